@@ -1,0 +1,29 @@
+# Helpers that keep the per-folder CMakeLists files to one line a target.
+
+# pellamor_platform_layer(<name> SOURCES ... [DEPS ...])
+# One static library per platform layer, named platform_<name>.
+function(pellamor_platform_layer name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(platform_${name} STATIC ${ARG_SOURCES})
+  target_include_directories(platform_${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  if(ARG_DEPS)
+    target_link_libraries(platform_${name} PUBLIC ${ARG_DEPS})
+  endif()
+endfunction()
+
+# pellamor_test(<name> SOURCES ... [DEPS ...])
+# A GoogleTest executable whose tests CTest discovers one by one.
+function(pellamor_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "PELLAMOR_TEST_SOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR}")
+endfunction()
+
+# pellamor_bench(<name> SOURCES ... [DEPS ...])
+function(pellamor_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+endfunction()

@@ -1,0 +1,20 @@
+// The base of every class of the object library.
+//
+// Creating the first object of the library on a thread runs the library's
+// start-up there (defaults and enumeration tables), as the in-process server
+// did before its first object was handed out.
+#pragma once
+
+#include "platform/automation/Object.h"
+
+namespace pellamor {
+
+class LibraryObject : public automation::Object {
+protected:
+  LibraryObject();
+};
+
+// Runs the library's start-up on this thread unless it already ran.
+void EnsureLibraryStarted();
+
+}  // namespace pellamor

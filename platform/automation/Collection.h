@@ -1,0 +1,39 @@
+// The late-bound VB Collection: Variants in the order they were added,
+// reached by 1-based position or by an optional text key that is compared
+// without regard to case.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/automation/KeyedCollection.h"
+#include "platform/automation/Object.h"
+#include "platform/automation/Variant.h"
+
+namespace automation {
+
+class Collection : public Object {
+public:
+  // Adds an item, at the end or just before or after another one. The key,
+  // when given, must be text (error 13) and not yet in use (error 457).
+  // Before and after name an item by position or by key; giving both is
+  // error 5.
+  void Add(const Variant& item, const Variant& key = Variant::Missing(),
+           const Variant& before = Variant::Missing(), const Variant& after = Variant::Missing());
+  // The item at a position (a number) or with a key (a text): error 9 for a
+  // position outside 1..Count, 5 for an unknown key, 13 for any other index.
+  Variant Item(const Variant& index) const;
+  int32_t Count() const noexcept;
+  // Removes the item that Item(index) returns; later items move down one.
+  void Remove(const Variant& index);
+
+  // For Each, in order.
+  auto begin() const noexcept { return items_.begin(); }
+  auto end() const noexcept { return items_.end(); }
+
+private:
+  size_t PositionOf(const Variant& index) const;
+
+  KeyedCollection<Variant> items_;
+};
+
+}  // namespace automation

@@ -1,0 +1,51 @@
+// Raised errors: the Automation error triple (number, source, description).
+//
+// A failure that stops an operation is thrown as a ComError; "On Error Resume
+// Next" becomes a try/catch around exactly the statements it covers.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace automation {
+
+class ComError : public std::runtime_error {
+public:
+  ComError(int32_t number, std::string source, std::string description);
+
+  int32_t Number() const noexcept { return number_; }
+  const std::string& Source() const noexcept { return source_; }
+  const std::string& Description() const noexcept { return description_; }
+
+private:
+  int32_t number_;
+  std::string source_;
+  std::string description_;
+};
+
+// The run-time error numbers that the components raise or test for.
+namespace errors {
+inline constexpr int32_t InvalidProcedureCall = 5;
+inline constexpr int32_t Overflow = 6;
+inline constexpr int32_t SubscriptOutOfRange = 9;
+inline constexpr int32_t TypeMismatch = 13;
+inline constexpr int32_t FileNotFound = 53;
+inline constexpr int32_t InputPastEndOfFile = 62;
+inline constexpr int32_t PathNotFound = 76;
+inline constexpr int32_t ObjectVariableNotSet = 91;
+inline constexpr int32_t ObjectRequired = 424;
+inline constexpr int32_t CannotCreateObject = 429;
+inline constexpr int32_t MemberNotFound = 438;
+inline constexpr int32_t WrongArgumentCount = 450;
+inline constexpr int32_t DuplicateKey = 457;
+}  // namespace errors
+
+// The platform's own description of a run-time error number ("Overflow",
+// "Subscript out of range", ...); empty for a number it does not know.
+const char* RuntimeErrorDescription(int32_t number) noexcept;
+
+// A run-time error with the platform's description.
+ComError RuntimeError(int32_t number, std::string source = {});
+
+}  // namespace automation

@@ -1,0 +1,103 @@
+#include "platform/automation/Currency.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "platform/automation/ComError.h"
+#include "platform/automation/VbConvert.h"
+
+namespace automation {
+
+namespace {
+
+[[noreturn]] void ThrowOverflow() { throw RuntimeError(errors::Overflow); }
+
+// Tick arithmetic that raises error 6 instead of wrapping.
+int64_t Add(int64_t a, int64_t b) {
+  int64_t result;
+  if (__builtin_add_overflow(a, b, &result)) ThrowOverflow();
+  return result;
+}
+
+int64_t Subtract(int64_t a, int64_t b) {
+  int64_t result;
+  if (__builtin_sub_overflow(a, b, &result)) ThrowOverflow();
+  return result;
+}
+
+int64_t Multiply(int64_t a, int64_t b) {
+  int64_t result;
+  if (__builtin_mul_overflow(a, b, &result)) ThrowOverflow();
+  return result;
+}
+
+// The quotient of a truncating division, rounded by what its remainder says.
+int64_t RoundQuotient(int64_t quotient, int64_t remainder, int64_t divisor, Rounding mode) {
+  const int64_t twiceRemainder = 2 * (remainder < 0 ? -remainder : remainder);
+  const int versusHalf = twiceRemainder < divisor ? -1 : twiceRemainder > divisor ? 1 : 0;
+  if (!RoundsAway(versusHalf, quotient % 2 != 0, mode)) return quotient;
+  return Add(quotient, remainder < 0 ? -1 : 1);
+}
+
+// An exact decimal number in ticks, rounded to four decimals with halves to even.
+Currency FromDecimal(DecimalNumber number) {
+  number.RoundTo(4, Rounding::HalfEven);
+  // Counted downwards: the negative range is one tick larger than the positive.
+  int64_t negativeTicks = 0;
+  const int32_t highestPower = static_cast<int32_t>(number.digits.size()) + number.exponent - 1;
+  for (int32_t power = highestPower; power >= -4; --power)
+    negativeTicks = Subtract(Multiply(negativeTicks, 10), number.DigitAt(power) - '0');
+  return Currency::FromTicks(number.negative ? negativeTicks : Subtract(0, negativeTicks));
+}
+
+}  // namespace
+
+Currency Currency::FromInteger(int64_t units) { return Currency(Multiply(units, Scale)); }
+
+Currency Currency::FromDouble(double value) {
+  // Anything this large is out of range; the test also turns away NaN and infinities.
+  if (!(std::fabs(value) < 1e15)) ThrowOverflow();
+  // Rounded from the double's exact decimal expansion, not from a product
+  // that has been rounded already. A double of at least 2^-15 below 1e15
+  // has at most 68 binary places, so 70 decimal places write it exactly;
+  // a smaller one is below half a tick whatever its later digits.
+  constexpr int kExactPlaces = 70;
+  char buffer[128];
+  char* end =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, kExactPlaces).ptr;
+  return FromDecimal(*DecimalNumber::Parse(std::string_view(buffer, static_cast<size_t>(end - buffer))));
+}
+
+Currency Currency::Parse(std::string_view text) {
+  const std::optional<DecimalNumber> number = DecimalNumber::Parse(text);
+  if (!number) throw RuntimeError(errors::TypeMismatch);
+  return FromDecimal(*number);
+}
+
+Currency Currency::Round(int decimals, Rounding mode) const {
+  if (decimals < 0 || decimals > 4) throw RuntimeError(errors::InvalidProcedureCall);
+  int64_t unit = 1;
+  for (int place = decimals; place < 4; ++place) unit *= 10;
+  return Currency(Multiply(RoundQuotient(ticks_ / unit, ticks_ % unit, unit, mode), unit));
+}
+
+std::string Currency::ToString() const { return DecimalNumber::FromInteger(ticks_, -4).ToPlainText(); }
+
+Currency Currency::operator+(Currency other) const { return Currency(Add(ticks_, other.ticks_)); }
+Currency Currency::operator-(Currency other) const { return Currency(Subtract(ticks_, other.ticks_)); }
+Currency Currency::operator-() const { return Currency(Subtract(0, ticks_)); }
+
+Currency Currency::operator*(Currency other) const {
+  // ticks × ticks / Scale without a 128-bit product: with a = aHigh × Scale + aLow
+  // and b = bHigh × Scale + bLow, the result is aHigh × b + aLow × bHigh +
+  // aLow × bLow / Scale. All three terms share the product's sign and only the
+  // last has a fraction, so the sum of their whole parts is the truncated
+  // result and the last remainder decides its rounding.
+  const int64_t aHigh = ticks_ / Scale, aLow = ticks_ % Scale;
+  const int64_t bHigh = other.ticks_ / Scale, bLow = other.ticks_ % Scale;
+  const int64_t lowProduct = aLow * bLow;  // below 10^8 in magnitude
+  const int64_t whole = Add(Add(Multiply(aHigh, other.ticks_), aLow * bHigh), lowProduct / Scale);
+  return Currency(RoundQuotient(whole, lowProduct % Scale, Scale, Rounding::HalfEven));
+}
+
+}  // namespace automation

@@ -1,0 +1,61 @@
+// The Automation date: days since 1899-12-30 as a double, the time of day as
+// the fraction. For days before 1899-12-30 the fraction still counts forward
+// from midnight (-1.25 is 1899-12-29 06:00).
+#pragma once
+
+#include <compare>
+#include <optional>
+#include <string>
+
+namespace automation {
+
+class Date {
+public:
+  struct Parts {
+    int year = 1899, month = 12, day = 30;
+    int hour = 0, minute = 0, second = 0;
+  };
+
+  // The zero date, 1899-12-30 00:00:00, which the components use as "no date".
+  constexpr Date() noexcept = default;
+  static constexpr Date FromSerial(double serial) noexcept { return Date(serial); }
+  // CDate of a number: the serial itself; error 6 (overflow) when it lies
+  // outside 100-01-01 .. 9999-12-31.
+  static Date FromNumber(double serial);
+  // A calendar date and time; error 5 when a part is out of its range or the
+  // date lies outside 100-01-01 .. 9999-12-31.
+  static Date FromParts(const Parts& parts);
+  static Date FromParts(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
+    return FromParts(Parts{year, month, day, hour, minute, second});
+  }
+  // FromParts for parts that may be invalid: no value instead of error 5.
+  static std::optional<Date> TryFromParts(const Parts& parts);
+
+  constexpr double Serial() const noexcept { return serial_; }
+  constexpr bool IsZero() const noexcept { return serial_ == 0.0; }
+
+  // Calendar parts, the time rounded to the nearest second (a time that
+  // rounds up to midnight belongs to the next day); error 6 for a serial
+  // outside the supported range.
+  Parts ToParts() const;
+  int Year() const { return ToParts().year; }
+  int Month() const { return ToParts().month; }
+  int Day() const { return ToParts().day; }
+  int Hour() const { return ToParts().hour; }
+  int Minute() const { return ToParts().minute; }
+  int Second() const { return ToParts().second; }
+  // 1 for Sunday .. 7 for Saturday.
+  int Weekday() const;
+
+  Date DatePart() const;  // midnight of the same day
+  Date AddDays(int days) const;
+
+  friend constexpr auto operator<=>(Date, Date) noexcept = default;
+  friend constexpr bool operator==(Date, Date) noexcept = default;
+
+private:
+  constexpr explicit Date(double serial) noexcept : serial_(serial) {}
+  double serial_ = 0.0;
+};
+
+}  // namespace automation

@@ -1,0 +1,319 @@
+// Late binding: calling an object's members by name, as a script or a
+// late-bound client does through IDispatch.
+//
+// Every public class describes its members once, in slot order, in a
+// MemberTable, and returns it from Object::Members(). The table is the type
+// library: one line per member, built from the C++ member functions, whose
+// arguments and results are converted to and from Variants here.
+//
+//   const MemberTable* PMEnum::Members() const noexcept {
+//     static const MemberTable table("PMEnum", {
+//         Method<&PMEnum::AddObject>("AddObject"),
+//         Default(Method<&PMEnum::Item>("Item")),
+//         Get<&PMEnum::Count>("Count"),
+//         EnumeratorMember(Method<&PMEnum::NewEnum>("NewEnum")),
+//     });
+//     return &table;
+//   }
+//
+// Arguments are passed first to last. A parameter taken by non-const
+// reference is by-reference: its value after the call is written back into
+// the caller's argument. An optional argument is a std::optional or a Variant
+// parameter (which then holds Missing). Member names compare without regard
+// to case.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/automation/Variant.h"
+
+namespace automation {
+
+enum class MemberKind : uint8_t { Get, Let, Set, Method };
+
+// The dispatch identifiers with a meaning of their own.
+inline constexpr int32_t DispidValue = 0;     // the default member
+inline constexpr int32_t DispidNewEnum = -4;  // the enumerator for For Each
+inline constexpr int32_t DispidNone = -1;
+
+using Arguments = std::vector<Variant>;
+using Invoker = Variant (*)(Object& self, Arguments& args);
+
+struct Member {
+  std::string_view name;
+  MemberKind kind;
+  Invoker invoke;
+  int32_t dispid = DispidNone;
+};
+
+class MemberTable {
+public:
+  MemberTable(std::string_view className, std::initializer_list<Member> members);
+
+  std::string_view ClassName() const noexcept { return className_; }
+  // The members in slot order.
+  const std::vector<Member>& Slots() const noexcept { return members_; }
+  // The member of that name (case ignored) and kind; a Get request is also
+  // answered by a Method of that name. Null when there is none.
+  const Member* Find(std::string_view name, MemberKind kind) const;
+  const Member* FindDispid(int32_t dispid) const;
+
+private:
+  std::string_view className_;
+  std::vector<Member> members_;
+  std::unordered_map<std::string, std::vector<size_t>> byName_;
+};
+
+// Enumerates a collection for For Each.
+class Enumerator : public Object {
+public:
+  // The next element, or false at the end.
+  virtual bool Next(Variant& element) = 0;
+  virtual void Reset() = 0;
+};
+
+// An enumerator over a snapshot of elements.
+Ref<Enumerator> MakeEnumerator(std::vector<Variant> elements);
+
+// Calls a method or reads a property by name. args are written back where
+// the member takes them by reference. Errors: 438 when the object has no
+// such member, 450 for a wrong number of arguments, 13 for an argument that
+// does not convert, 91 when target is Nothing.
+Variant Invoke(Object& target, std::string_view name, Arguments& args);
+Variant Invoke(const Ref<Object>& target, std::string_view name, Arguments args = {});
+// Assigns a property (Let, or Set when value holds an object and the class
+// has a Set member of that name). index holds the property's own arguments.
+void PutProperty(Object& target, std::string_view name, Variant value, Arguments index = {});
+// The default member (dispatch identifier 0) with arguments: obj(1), obj("key").
+Variant InvokeDefault(Object& target, Arguments& args);
+// Calls fn for each element of a collection, through its enumerator member.
+void ForEach(Object& collection, const std::function<void(const Variant&)>& fn);
+
+// ---- Conversions between Variants and the C++ types of member signatures ----
+
+template <class T> struct VariantTraits;
+
+template <class T> T FromVariant(const Variant& v) { return VariantTraits<T>::From(v); }
+template <class T> Variant ToVariant(const T& value) { return VariantTraits<T>::To(value); }
+
+template <> struct VariantTraits<Variant> {
+  static Variant From(const Variant& v) { return v; }
+  static Variant To(const Variant& v) { return v; }
+};
+
+#define AUTOMATION_SCALAR_TRAITS(Type, Convert)                                                    \
+  template <> struct VariantTraits<Type> {                                                         \
+    static Type From(const Variant& v) { return v.Convert(); }                                     \
+    static Variant To(const Type& value) { return Variant(value); }                                \
+  };
+AUTOMATION_SCALAR_TRAITS(bool, ToBool)
+AUTOMATION_SCALAR_TRAITS(int16_t, ToInteger)
+AUTOMATION_SCALAR_TRAITS(int32_t, ToLong)
+AUTOMATION_SCALAR_TRAITS(float, ToSingle)
+AUTOMATION_SCALAR_TRAITS(double, ToDouble)
+AUTOMATION_SCALAR_TRAITS(Currency, ToCurrency)
+AUTOMATION_SCALAR_TRAITS(Date, ToDate)
+AUTOMATION_SCALAR_TRAITS(std::string, ToString)
+#undef AUTOMATION_SCALAR_TRAITS
+
+// Enumerations travel as 32-bit integers.
+template <class E>
+  requires std::is_enum_v<E>
+struct VariantTraits<E> {
+  static E From(const Variant& v) { return static_cast<E>(v.ToLong()); }
+  static Variant To(E value) { return Variant(static_cast<int32_t>(value)); }
+};
+
+// An object argument may be Nothing; one that lacks the interface is error 13.
+template <class T> struct VariantTraits<Ref<T>> {
+  static Ref<T> From(const Variant& v) {
+    if (v.IsMissing() || v.IsEmpty()) return nullptr;
+    const Ref<Object>& object = v.AsObject();
+    if (!object) return nullptr;
+    Ref<T> typed = object.template As<T>();
+    if (!typed) throw RuntimeError(errors::TypeMismatch);
+    return typed;
+  }
+  static Variant To(const Ref<T>& value) { return Variant(value); }
+};
+
+template <class T> struct VariantTraits<std::optional<T>> {
+  static std::optional<T> From(const Variant& v) {
+    if (v.IsMissing()) return std::nullopt;
+    return FromVariant<T>(v);
+  }
+  static Variant To(const std::optional<T>& value) {
+    return value ? ToVariant(*value) : Variant::Missing();
+  }
+};
+
+template <class T> struct VariantTraits<BoundedArray<T>> {
+  static BoundedArray<T> From(const Variant& v);
+  static Variant To(const BoundedArray<T>& value);
+};
+
+namespace detail {
+
+template <class T> struct IsOptional : std::false_type {};
+template <class T> struct IsOptional<std::optional<T>> : std::true_type {};
+
+// Converts one argument, keeps the converted value for the call, and writes
+// it back afterwards when the parameter is by reference.
+template <class Param> class Argument {
+  using Value = std::remove_cvref_t<Param>;
+  static constexpr bool kByReference =
+      std::is_lvalue_reference_v<Param> && !std::is_const_v<std::remove_reference_t<Param>>;
+  static constexpr bool kOptional = std::is_same_v<Value, Variant> || IsOptional<Value>::value;
+
+public:
+  Argument(Arguments& args, size_t index)
+      : slot_(index < args.size() ? &args[index] : nullptr), value_(Convert(slot_)) {}
+
+  Param Get() { return static_cast<Param>(value_); }
+  void WriteBack() {
+    if constexpr (kByReference) {
+      if (slot_) *slot_ = ToVariant(value_);
+    }
+  }
+
+private:
+  static Value Convert(const Variant* slot) {
+    if (slot) return FromVariant<Value>(*slot);
+    if constexpr (kOptional) return FromVariant<Value>(Variant::Missing());
+    throw RuntimeError(errors::WrongArgumentCount);
+  }
+
+  Variant* slot_;
+  Value value_;
+};
+
+template <class T> struct MemberSignature;
+template <class C, class R, class... P> struct MemberSignature<R (C::*)(P...)> {
+  using Class = C;
+  using Result = R;
+  static constexpr size_t Arity = sizeof...(P);
+};
+template <class C, class R, class... P>
+struct MemberSignature<R (C::*)(P...) const> : MemberSignature<R (C::*)(P...)> {};
+template <class C, class R, class... P>
+struct MemberSignature<R (C::*)(P...) noexcept> : MemberSignature<R (C::*)(P...)> {};
+template <class C, class R, class... P>
+struct MemberSignature<R (C::*)(P...) const noexcept> : MemberSignature<R (C::*)(P...)> {};
+
+template <class C, class R, class... P, size_t... I>
+Variant CallWith(C& self, auto method, Arguments& args, std::index_sequence<I...>) {
+  std::tuple<Argument<P>...> converted{Argument<P>(args, I)...};
+  if constexpr (std::is_void_v<R>) {
+    (self.*method)(std::get<I>(converted).Get()...);
+    (std::get<I>(converted).WriteBack(), ...);
+    return Variant();
+  } else {
+    Variant result = ToVariant<std::remove_cvref_t<R>>((self.*method)(std::get<I>(converted).Get()...));
+    (std::get<I>(converted).WriteBack(), ...);
+    return result;
+  }
+}
+
+template <class C, class R, class... P>
+Variant Call(C& self, R (C::*method)(P...), Arguments& args) {
+  return CallWith<C, R, P...>(self, method, args, std::index_sequence_for<P...>{});
+}
+template <class C, class R, class... P>
+Variant Call(C& self, R (C::*method)(P...) const, Arguments& args) {
+  return CallWith<C, R, P...>(self, method, args, std::index_sequence_for<P...>{});
+}
+template <class C, class R, class... P>
+Variant Call(C& self, R (C::*method)(P...) noexcept, Arguments& args) {
+  return CallWith<C, R, P...>(self, method, args, std::index_sequence_for<P...>{});
+}
+template <class C, class R, class... P>
+Variant Call(C& self, R (C::*method)(P...) const noexcept, Arguments& args) {
+  return CallWith<C, R, P...>(self, method, args, std::index_sequence_for<P...>{});
+}
+
+// The C++ class behind a table may be reached through any of its bases.
+template <class C> C& Self(Object& object) {
+  if constexpr (std::is_polymorphic_v<C> && !std::is_base_of_v<Object, C>) {
+    return dynamic_cast<C&>(object);
+  } else if constexpr (requires { static_cast<C&>(object); }) {
+    return static_cast<C&>(object);
+  } else {
+    return dynamic_cast<C&>(object);
+  }
+}
+
+// Extra arguments beyond the member's parameters are refused, as IDispatch does.
+inline void CheckArity(const Arguments& args, size_t arity) {
+  if (args.size() > arity) throw RuntimeError(errors::WrongArgumentCount);
+}
+
+template <auto M> Variant Invoke(Object& object, Arguments& args) {
+  using Signature = MemberSignature<decltype(M)>;
+  CheckArity(args, Signature::Arity);
+  return Call(Self<typename Signature::Class>(object), M, args);
+}
+
+}  // namespace detail
+
+template <auto M> constexpr Member Get(std::string_view name) {
+  return Member{name, MemberKind::Get, &detail::Invoke<M>};
+}
+template <auto M> constexpr Member Let(std::string_view name) {
+  return Member{name, MemberKind::Let, &detail::Invoke<M>};
+}
+template <auto M> constexpr Member Set(std::string_view name) {
+  return Member{name, MemberKind::Set, &detail::Invoke<M>};
+}
+template <auto M> constexpr Member Method(std::string_view name) {
+  return Member{name, MemberKind::Method, &detail::Invoke<M>};
+}
+// Marks the default member (Item of a collection, Value of a value).
+constexpr Member Default(Member m) {
+  m.dispid = DispidValue;
+  return m;
+}
+// Marks the member that For Each asks for its enumerator.
+constexpr Member EnumeratorMember(Member m) {
+  m.dispid = DispidNewEnum;
+  return m;
+}
+
+template <class T> BoundedArray<T> VariantTraits<BoundedArray<T>>::From(const Variant& v) {
+  if (v.IsMissing() || v.IsEmpty()) return {};
+  const VariantArray& source = v.AsArray();
+  if constexpr (std::is_same_v<T, Variant>) {
+    return source;
+  } else {
+    std::vector<Bounds> dims;
+    for (int d = 1; d <= source.Dimensions(); ++d) dims.push_back({source.LBound(d), source.UBound(d)});
+    BoundedArray<T> result(dims);
+    for (size_t i = 0; i < source.Size(); ++i)
+      result.MutableElements()[i] = FromVariant<T>(source.Elements()[i]);
+    return result;
+  }
+}
+
+template <class T> Variant VariantTraits<BoundedArray<T>>::To(const BoundedArray<T>& value) {
+  if constexpr (std::is_same_v<T, Variant>) {
+    return Variant(value);
+  } else {
+    std::vector<Bounds> dims;
+    for (int d = 1; d <= value.Dimensions(); ++d) dims.push_back({value.LBound(d), value.UBound(d)});
+    VariantArray result;
+    if (!dims.empty()) result.ReDim(dims);
+    for (size_t i = 0; i < value.Size(); ++i) result.MutableElements()[i] = ToVariant(value.Elements()[i]);
+    return Variant(std::move(result));
+  }
+}
+
+}  // namespace automation

@@ -1,0 +1,71 @@
+#include "platform/system/Clock.h"
+
+#include <chrono>
+#include <ctime>
+#include <thread>
+
+namespace winsys {
+namespace {
+
+constexpr double kMillisecondsPerDay = 86'400'000.0;
+constexpr double kMinutesPerDay = 1'440.0;
+
+automation::Date FromCalendar(const std::tm& time) {
+  // A leap second (tm_sec 60) has no place in a Date; it reads as :59.
+  const int second = time.tm_sec < 59 ? time.tm_sec : 59;
+  return automation::Date::FromParts(time.tm_year + 1900, time.tm_mon + 1, time.tm_mday,
+                                     time.tm_hour, time.tm_min, second);
+}
+
+class SystemClock final : public Clock {
+public:
+  automation::Date Now() const override {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return FromCalendar(local);
+  }
+
+  automation::Date UtcNow() const override {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    return FromCalendar(utc);
+  }
+
+  void Sleep(uint32_t milliseconds) override {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+  }
+};
+
+SystemClock systemClock;
+std::atomic<Clock*> installedClock{nullptr};
+
+}  // namespace
+
+Clock& CurrentClock() {
+  Clock* clock = installedClock.load();
+  return clock != nullptr ? *clock : systemClock;
+}
+
+void SetClock(Clock* clock) { installedClock.store(clock); }
+
+ScopedClock::ScopedClock(Clock& clock) : previous_(installedClock.exchange(&clock)) {}
+
+ScopedClock::~ScopedClock() { installedClock.store(previous_); }
+
+FakeClock::FakeClock(automation::Date localStart, int utcOffsetMinutes)
+    : localStart_(localStart), utcOffsetMinutes_(utcOffsetMinutes) {}
+
+automation::Date FakeClock::Now() const {
+  return automation::Date::FromSerial(localStart_.Serial() +
+                                      static_cast<double>(slept_.load()) / kMillisecondsPerDay);
+}
+
+automation::Date FakeClock::UtcNow() const {
+  return automation::Date::FromSerial(Now().Serial() - utcOffsetMinutes_ / kMinutesPerDay);
+}
+
+void FakeClock::Sleep(uint32_t milliseconds) { slept_.fetch_add(milliseconds); }
+
+}  // namespace winsys

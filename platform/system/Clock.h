@@ -1,0 +1,63 @@
+// The time of day and waiting, behind one replaceable clock so that tests can
+// run code that stamps records or waits between retries without real time
+// passing.
+#pragma once
+
+#include "platform/automation/Date.h"
+
+#include <atomic>
+#include <cstdint>
+
+namespace winsys {
+
+class Clock {
+public:
+  virtual ~Clock() = default;
+
+  virtual automation::Date Now() const = 0;     // local time
+  virtual automation::Date UtcNow() const = 0;  // UTC, as GetSystemTime gives it
+  virtual void Sleep(uint32_t milliseconds) = 0;
+};
+
+// The clock in use: unless SetClock installed another, the real one, which
+// reads whole seconds in the machine's time zone (TZ) as VB's Now does.
+Clock& CurrentClock();
+
+// Installs clock for the whole process; nullptr restores the real clock. The
+// caller keeps clock alive while it is installed.
+void SetClock(Clock* clock);
+
+// Installs a clock for the life of a scope, then puts back the one before.
+class ScopedClock {
+public:
+  explicit ScopedClock(Clock& clock);
+  ScopedClock(const ScopedClock&) = delete;
+  ScopedClock& operator=(const ScopedClock&) = delete;
+  ~ScopedClock();
+
+private:
+  Clock* previous_;
+};
+
+// A clock for tests: it shows a set local time, and Sleep moves that time
+// forward instead of waiting; several threads may share it. Meant for dates
+// from 1899-12-30 on, where the date serial grows steadily with time.
+class FakeClock : public Clock {
+public:
+  // utcOffsetMinutes is local time minus UTC (+60 for Central European Time).
+  explicit FakeClock(automation::Date localStart, int utcOffsetMinutes = 0);
+
+  automation::Date Now() const override;
+  automation::Date UtcNow() const override;
+  void Sleep(uint32_t milliseconds) override;
+
+  // All the milliseconds passed to Sleep so far.
+  uint64_t SleptMilliseconds() const { return slept_.load(); }
+
+private:
+  const automation::Date localStart_;
+  const int utcOffsetMinutes_;
+  std::atomic<uint64_t> slept_{0};
+};
+
+}  // namespace winsys

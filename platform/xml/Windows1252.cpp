@@ -1,0 +1,105 @@
+#include "platform/xml/Windows1252.h"
+
+#include <algorithm>
+#include <array>
+
+namespace xmldom {
+
+namespace {
+
+// The characters of bytes 0x80..0x9F, one row of 16 a line.
+constexpr std::array<char32_t, 32> HighRange = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+constexpr uint8_t HighRangeStart = 0x80;
+
+bool IsHighRange(uint32_t value) {
+  return value >= HighRangeStart && value < HighRangeStart + HighRange.size();
+}
+
+// The bits, length and smallest honest value of a sequence by its lead byte;
+// the bytes that never lead one (C0, C1, F5..FF, continuations) have none.
+struct Sequence {
+  size_t continuationBytes;
+  char32_t leadBits;
+  char32_t smallest;
+};
+
+std::optional<Sequence> SequenceLedBy(uint8_t lead) {
+  if (lead >= 0xC2 && lead <= 0xDF) return Sequence{1, lead & 0x1Fu, 0x80};
+  if (lead >= 0xE0 && lead <= 0xEF) return Sequence{2, lead & 0x0Fu, 0x800};
+  if (lead >= 0xF0 && lead <= 0xF4) return Sequence{3, lead & 0x07u, 0x10000};
+  return std::nullopt;
+}
+
+bool IsCharacter(char32_t c, char32_t smallest) {
+  return c >= smallest && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF);
+}
+
+// Decodes the character at text[pos] and moves pos past it; a malformed
+// sequence gives nullopt and moves pos on by one byte.
+std::optional<char32_t> NextCharacter(std::string_view text, size_t& pos) {
+  const auto lead = static_cast<uint8_t>(text[pos++]);
+  if (lead < 0x80) return lead;
+  const std::optional<Sequence> sequence = SequenceLedBy(lead);
+  if (!sequence || text.size() - pos < sequence->continuationBytes) return std::nullopt;
+  char32_t character = sequence->leadBits;
+  for (size_t i = 0; i < sequence->continuationBytes; ++i) {
+    const auto byte = static_cast<uint8_t>(text[pos + i]);
+    if ((byte & 0xC0) != 0x80) return std::nullopt;
+    character = (character << 6) | (byte & 0x3Fu);
+  }
+  if (!IsCharacter(character, sequence->smallest)) return std::nullopt;
+  pos += sequence->continuationBytes;
+  return character;
+}
+
+// Windows-1252's characters all lie in the Basic Multilingual Plane, so three
+// bytes are the most any of them takes.
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+    return;
+  }
+  if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+  } else {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+  }
+  out += static_cast<char>(0x80 | (c & 0x3F));
+}
+
+}  // namespace
+
+char32_t Windows1252ToUnicode(uint8_t byte) noexcept {
+  return IsHighRange(byte) ? HighRange[byte - HighRangeStart] : byte;
+}
+
+std::optional<uint8_t> UnicodeToWindows1252(char32_t character) noexcept {
+  if (character <= 0xFF && !IsHighRange(character)) return static_cast<uint8_t>(character);
+  const auto* found = std::find(HighRange.begin(), HighRange.end(), character);
+  if (found == HighRange.end()) return std::nullopt;
+  return static_cast<uint8_t>(HighRangeStart + (found - HighRange.begin()));
+}
+
+std::string Windows1252ToUtf8(std::string_view bytes) {
+  std::string utf8;
+  utf8.reserve(bytes.size());
+  for (char byte : bytes) AppendUtf8(utf8, Windows1252ToUnicode(static_cast<uint8_t>(byte)));
+  return utf8;
+}
+
+std::string Utf8ToWindows1252(std::string_view utf8, char substitute) {
+  std::string bytes;
+  bytes.reserve(utf8.size());
+  for (size_t pos = 0; pos < utf8.size();) {
+    const std::optional<char32_t> character = NextCharacter(utf8, pos);
+    const std::optional<uint8_t> byte = character ? UnicodeToWindows1252(*character) : std::nullopt;
+    bytes += byte ? static_cast<char>(*byte) : substitute;
+  }
+  return bytes;
+}
+
+}  // namespace xmldom

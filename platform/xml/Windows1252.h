@@ -1,0 +1,28 @@
+// The Windows-1252 code page ("ANSI" on Western Windows), in both directions.
+//
+// Bytes 0x80..0x9F hold typographic characters (the euro sign, curly quotes,
+// dashes); every other byte is the Latin-1 character of the same number. The
+// five bytes the code page leaves undefined map to the C1 control with their
+// number, as Windows does, so any byte survives a round trip.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace xmldom {
+
+char32_t Windows1252ToUnicode(uint8_t byte) noexcept;
+
+// The byte for a character; nullopt when the code page lacks it.
+std::optional<uint8_t> UnicodeToWindows1252(char32_t character) noexcept;
+
+// Windows-1252 bytes as UTF-8 text.
+std::string Windows1252ToUtf8(std::string_view bytes);
+
+// UTF-8 text as Windows-1252 bytes. A character the code page lacks, and each
+// byte of a malformed sequence, becomes the substitute.
+std::string Utf8ToWindows1252(std::string_view utf8, char substitute = '?');
+
+}  // namespace xmldom

@@ -1,0 +1,215 @@
+#include "platform/automation/Currency.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "platform/automation/ComError.h"
+
+namespace automation {
+namespace {
+
+using ::testing::Property;
+using ::testing::Throws;
+
+auto RaisesError(int32_t number) { return Throws<ComError>(Property(&ComError::Number, number)); }
+
+constexpr int64_t kMaxTicks = std::numeric_limits<int64_t>::max();
+constexpr int64_t kMinTicks = std::numeric_limits<int64_t>::min();
+
+TEST(Currency, ParseIsExactToTheTick) {
+  const struct {
+    const char* text;
+    int64_t ticks;
+  } cases[] = {
+      {"0", 0},
+      {"12.5", 125000},
+      {"  -12.5\t", -125000},
+      {"+3", 30000},
+      {"0012.3400", 123400},
+      {".5", 5000},
+      {"5.", 50000},
+      {"1,234.5", 12345000},
+      {"1.5e3", 15000000},
+      {"1.5E-2", 150},
+      {"2.5D1", 250000},
+      {"&HFF", 2550000},
+      {"&HFFFF", -10000},
+      {"0.1", 1000},  // no binary fraction on the way: exactly 1000 ticks
+      {"922337203685477.5807", kMaxTicks},
+      {"-922337203685477.5808", kMinTicks},
+      {"-0", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Currency::Parse(c.text).Ticks(), c.ticks) << c.text;
+}
+
+TEST(Currency, ParseRoundsHalvesToEvenBeyondFourDecimals) {
+  const struct {
+    const char* text;
+    int64_t ticks;
+  } cases[] = {
+      {"1.23456", 12346},
+      {"1.23454", 12345},
+      {"1.00005", 10000},   // a half, and 0 is even
+      {"1.00015", 10002},   // a half, and 1 is odd
+      {"1.000050001", 10001},
+      {"-1.00005", -10000},
+      {"-0.00015", -2},
+      {"0.00004999999", 0},
+      {"0.00005", 0},
+      {"0.0000500000000000000000000001", 1},
+      {"1e-30", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Currency::Parse(c.text).Ticks(), c.ticks) << c.text;
+}
+
+TEST(Currency, ParseRejectsTextThatIsNotANumberAndNumbersOutOfRange) {
+  const struct {
+    const char* text;
+    int32_t error;
+  } cases[] = {
+      {"", errors::TypeMismatch},
+      {"   ", errors::TypeMismatch},
+      {"abc", errors::TypeMismatch},
+      {"12abc", errors::TypeMismatch},
+      {"1.2.3", errors::TypeMismatch},
+      {"1 2", errors::TypeMismatch},
+      {"1e", errors::TypeMismatch},
+      {"--1", errors::TypeMismatch},
+      {".", errors::TypeMismatch},
+      {"-", errors::TypeMismatch},
+      {",5", errors::TypeMismatch},
+      {"922337203685477.5808", errors::Overflow},
+      {"-922337203685477.5809", errors::Overflow},
+      {"922337203685477.58075", errors::Overflow},  // rounds up to the next tick
+      {"1e15", errors::Overflow},
+      {"1e1000000000", errors::Overflow},
+  };
+  for (const auto& c : cases) EXPECT_THAT([&] { Currency::Parse(c.text); }, RaisesError(c.error)) << c.text;
+}
+
+TEST(Currency, FromDoubleRoundsTheExactValueToTheNearestTick) {
+  const struct {
+    double value;
+    int64_t ticks;
+  } cases[] = {
+      {2.345, 23450},        // the double lies just above 2.345
+      {2.675, 26750},        // and this one just below 2.675
+      {0.03125, 312},        // an exact half: to even
+      {0.15625, 1562},
+      {0.46875, 4688},
+      {-0.46875, -4688},
+      {1.00005, 10001},      // the double lies above the half
+      {0.00005, 1},
+      {0.0000499, 0},
+      {1e-300, 0},
+      {-2.5, -25000},
+      {0.0, 0},
+      {922337203685477.0, 9223372036854770000},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Currency::FromDouble(c.value).Ticks(), c.ticks) << c.value;
+}
+
+TEST(Currency, FromDoubleOverflowsOutsideTheRange) {
+  const double cases[] = {1e15, -1e15, 922337203685478.0, -922337203685478.0,
+                          std::numeric_limits<double>::infinity(), std::nan("")};
+  for (double value : cases)
+    EXPECT_THAT([&] { Currency::FromDouble(value); }, RaisesError(errors::Overflow)) << value;
+}
+
+TEST(Currency, FromIntegerCountsWholeUnits) {
+  EXPECT_EQ(Currency::FromInteger(-5).Ticks(), -50000);
+  EXPECT_EQ(Currency::FromInteger(922337203685477).Ticks(), 9223372036854770000);
+  EXPECT_THAT([] { Currency::FromInteger(922337203685478); }, RaisesError(errors::Overflow));
+  EXPECT_THAT([] { Currency::FromInteger(-922337203685478); }, RaisesError(errors::Overflow));
+}
+
+TEST(Currency, ToStringWritesWithoutTrailingZeros) {
+  const struct {
+    int64_t ticks;
+    const char* text;
+  } cases[] = {
+      {0, "0"},           {125000, "12.5"},  {-1, "-0.0001"}, {10000, "1"}, {12345678, "1234.5678"},
+      {-5000, "-0.5"},    {1000000000, "100000"},
+      {kMinTicks, "-922337203685477.5808"},  {kMaxTicks, "922337203685477.5807"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Currency::FromTicks(c.ticks).ToString(), c.text) << c.ticks;
+}
+
+TEST(Currency, RoundInBothModes) {
+  const struct {
+    int64_t ticks;
+    int decimals;
+    Rounding mode;
+    int64_t expected;
+  } cases[] = {
+      {12345, 3, Rounding::HalfEven, 12340},          {12345, 3, Rounding::HalfAwayFromZero, 12350},
+      {12355, 3, Rounding::HalfEven, 12360},          {12346, 3, Rounding::HalfEven, 12350},
+      {25000, 0, Rounding::HalfEven, 20000},          {35000, 0, Rounding::HalfEven, 40000},
+      {-25000, 0, Rounding::HalfEven, -20000},        {-25000, 0, Rounding::HalfAwayFromZero, -30000},
+      {-24999, 0, Rounding::HalfAwayFromZero, -20000}, {12345, 4, Rounding::HalfEven, 12345},
+      {1250, 2, Rounding::HalfAwayFromZero, 1300},    {1250, 2, Rounding::HalfEven, 1200},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Currency::FromTicks(c.ticks).Round(c.decimals, c.mode).Ticks(), c.expected)
+        << c.ticks << " to " << c.decimals;
+}
+
+TEST(Currency, RoundRaisesForDecimalsOutsideZeroToFour) {
+  for (int decimals : {-1, 5})
+    EXPECT_THAT([&] { Currency::FromTicks(1).Round(decimals, Rounding::HalfEven); },
+                RaisesError(errors::InvalidProcedureCall));
+  EXPECT_THAT([] { Currency::FromTicks(kMaxTicks).Round(0, Rounding::HalfEven); },
+              RaisesError(errors::Overflow));
+}
+
+TEST(Currency, ProductRoundsHalvesToEven) {
+  const struct {
+    const char* a;
+    const char* b;
+    const char* product;
+  } cases[] = {
+      {"1.5", "2", "3"},
+      {"-1.5", "1.5", "-2.25"},
+      {"0.0001", "0.5", "0"},       // 0.00005: a half, to even
+      {"0.0003", "0.5", "0.0002"},  // 0.00015: a half, to even
+      {"-0.0003", "0.5", "-0.0002"},
+      {"0.0001", "0.0001", "0"},
+      {"1.2345", "1.2345", "1.524"},  // 1.52399025
+      {"922337203685477.5807", "1", "922337203685477.5807"},
+      {"-922337203685477.5808", "1", "-922337203685477.5808"},
+      {"123456789.1234", "-1000", "-123456789123.4"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ((Currency::Parse(c.a) * Currency::Parse(c.b)).ToString(), c.product) << c.a << " * " << c.b;
+    EXPECT_EQ((Currency::Parse(c.b) * Currency::Parse(c.a)).ToString(), c.product) << c.b << " * " << c.a;
+  }
+}
+
+TEST(Currency, ArithmeticOverflows) {
+  const Currency max = Currency::FromTicks(kMaxTicks), min = Currency::FromTicks(kMinTicks);
+  const Currency tick = Currency::FromTicks(1);
+  EXPECT_THAT([&] { max + tick; }, RaisesError(errors::Overflow));
+  EXPECT_THAT([&] { min - tick; }, RaisesError(errors::Overflow));
+  EXPECT_THAT([&] { -min; }, RaisesError(errors::Overflow));
+  EXPECT_THAT([&] { max * Currency::FromInteger(2); }, RaisesError(errors::Overflow));
+  EXPECT_THAT([&] { min * Currency::FromInteger(-1); }, RaisesError(errors::Overflow));
+  EXPECT_THAT([] { Currency::FromInteger(100000000) * Currency::FromInteger(100000000); },
+              RaisesError(errors::Overflow));
+  EXPECT_EQ((max - tick + tick), max);
+  EXPECT_EQ(-max, Currency::FromTicks(-kMaxTicks));
+}
+
+TEST(Currency, CompoundAssignmentAndOrdering) {
+  Currency total;
+  total += Currency::Parse("10.25");
+  total -= Currency::Parse("0.5");
+  EXPECT_EQ(total.ToString(), "9.75");
+  EXPECT_LT(Currency::Parse("-1"), Currency::Parse("0.0001"));
+  EXPECT_DOUBLE_EQ(total.ToDouble(), 9.75);
+}
+
+}  // namespace
+}  // namespace automation

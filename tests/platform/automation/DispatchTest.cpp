@@ -1,0 +1,172 @@
+#include "platform/automation/Dispatch.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/automation/ClassRegistry.h"
+
+namespace automation {
+namespace {
+
+enum Colour : int32_t { ColourRed = 1, ColourBlue = 2 };
+
+// A small class with one member of every kind the components use.
+class Sample : public Object {
+public:
+  int32_t Count() const { return static_cast<int32_t>(names_.size()); }
+  std::string Item(const Variant& index) const { return names_.at(static_cast<size_t>(index.ToLong() - 1)); }
+  std::string Name() const { return name_; }
+  void SetName(std::string value) { name_ = std::move(value); }
+  Ref<Sample> Partner() const { return partner_; }
+  void SetPartner(Ref<Sample> value) { partner_ = std::move(value); }
+  Colour Tint() const { return tint_; }
+  void SetTint(Colour value) { tint_ = value; }
+  // Adds a name; a left-out position means the end. Reports the new count
+  // through its by-reference argument.
+  bool Add(const std::string& name, std::optional<int32_t> position, int32_t& newCount) {
+    auto at = position ? names_.begin() + (*position - 1) : names_.end();
+    names_.insert(at, name);
+    newCount = Count();
+    return true;
+  }
+  Ref<Object> NewEnum() const {
+    std::vector<Variant> all(names_.begin(), names_.end());
+    return MakeEnumerator(std::move(all));
+  }
+  int32_t Total(BoundedArray<int32_t> values) const {
+    int32_t sum = 0;
+    for (int32_t v : values.Elements()) sum += v;
+    return sum;
+  }
+
+  const MemberTable* Members() const noexcept override {
+    static const MemberTable table("Sample", {
+        Get<&Sample::Count>("Count"),
+        Default(Method<&Sample::Item>("Item")),
+        Get<&Sample::Name>("Name"),
+        Let<&Sample::SetName>("Name"),
+        Get<&Sample::Partner>("Partner"),
+        Set<&Sample::SetPartner>("Partner"),
+        Get<&Sample::Tint>("Tint"),
+        Let<&Sample::SetTint>("Tint"),
+        Method<&Sample::Add>("Add"),
+        EnumeratorMember(Method<&Sample::NewEnum>("NewEnum")),
+        Method<&Sample::Total>("Total"),
+    });
+    return &table;
+  }
+
+private:
+  std::vector<std::string> names_;
+  std::string name_;
+  Ref<Sample> partner_;
+  Colour tint_ = ColourRed;
+};
+
+int32_t ErrorOf(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const ComError& e) {
+    return e.Number();
+  }
+  return 0;
+}
+
+TEST(Dispatch, TableKeepsSlotOrder) {
+  Sample s;
+  const auto& slots = s.Members()->Slots();
+  ASSERT_EQ(slots.size(), 11u);
+  EXPECT_EQ(slots[0].name, "Count");
+  EXPECT_EQ(slots[3].kind, MemberKind::Let);
+  EXPECT_EQ(slots[1].dispid, DispidValue);
+  EXPECT_EQ(slots[9].dispid, DispidNewEnum);
+}
+
+TEST(Dispatch, NamesCompareWithoutCaseAndByRefArgumentsAreWrittenBack) {
+  Ref<Sample> s = New<Sample>();
+  Arguments args{Variant("Alpha"), Variant::Missing(), Variant(0)};
+  EXPECT_TRUE(Invoke(*s, "ADD", args).ToBool());
+  EXPECT_EQ(args[2].ToLong(), 1);
+
+  Arguments atFront{Variant("Zulu"), Variant(int16_t{1}), Variant()};
+  Invoke(*s, "add", atFront);
+  EXPECT_EQ(atFront[2].ToLong(), 2);
+  EXPECT_EQ(Invoke(s, "count").ToLong(), 2);
+
+  Arguments first{Variant(1)};
+  EXPECT_EQ(InvokeDefault(*s, first).ToString(), "Zulu");
+}
+
+TEST(Dispatch, OptionalArgumentsMayBeLeftOffTheEnd) {
+  Ref<Sample> s = New<Sample>();
+  Arguments args{Variant("Alpha")};  // position and count left out
+  EXPECT_EQ(ErrorOf([&] { Invoke(*s, "Add", args); }), errors::WrongArgumentCount);
+  Arguments withCount{Variant("Alpha"), Variant::Missing(), Variant(0)};
+  EXPECT_EQ(ErrorOf([&] { Invoke(*s, "Add", withCount); }), 0);
+}
+
+TEST(Dispatch, PropertiesLetSetAndEnumerations) {
+  Ref<Sample> s = New<Sample>();
+  PutProperty(*s, "name", Variant("Brennick"));
+  EXPECT_EQ(Invoke(s, "Name").ToString(), "Brennick");
+
+  Ref<Sample> partner = New<Sample>();
+  PutProperty(*s, "Partner", Variant(partner));
+  EXPECT_EQ(Invoke(s, "Partner").ToObject().get(), partner.get());
+
+  PutProperty(*s, "Tint", Variant(int32_t{ColourBlue}));
+  EXPECT_EQ(s->Tint(), ColourBlue);
+  EXPECT_EQ(Invoke(s, "Tint").ToLong(), ColourBlue);
+}
+
+TEST(Dispatch, ArraysConvertElementByElement) {
+  Ref<Sample> s = New<Sample>();
+  VariantArray values(1, 3);
+  values(1) = Variant(2);
+  values(2) = Variant("3");
+  values(3) = Variant(4.0);
+  EXPECT_EQ(Invoke(s, "Total", {Variant(values)}).ToLong(), 9);
+}
+
+TEST(Dispatch, ForEachWalksTheEnumerator) {
+  Ref<Sample> s = New<Sample>();
+  for (const char* name : {"a", "b", "c"}) {
+    Arguments args{Variant(name), Variant::Missing(), Variant(0)};
+    Invoke(*s, "Add", args);
+  }
+  std::string seen;
+  ForEach(*s, [&](const Variant& v) { seen += v.ToString(); });
+  EXPECT_EQ(seen, "abc");
+}
+
+TEST(Dispatch, ErrorsOfLateBoundCalls) {
+  Ref<Sample> s = New<Sample>();
+  struct Case {
+    const char* what;
+    std::function<void()> call;
+    int32_t number;
+  };
+  const Case cases[] = {
+      {"unknown member", [&] { Invoke(s, "Frobnicate"); }, errors::MemberNotFound},
+      {"too many arguments", [&] { Invoke(s, "Count", {Variant(1)}); }, errors::WrongArgumentCount},
+      {"argument of the wrong type", [&] { Invoke(s, "Total", {Variant("x")}); }, errors::TypeMismatch},
+      {"object of the wrong class", [&] { PutProperty(*s, "Partner", Variant(MakeEnumerator({}))); },
+       errors::TypeMismatch},
+      {"call on Nothing", [&] { Invoke(Ref<Object>(), "Count"); }, errors::ObjectVariableNotSet},
+      {"let of a get-only property", [&] { PutProperty(*s, "Count", Variant(3)); }, errors::MemberNotFound},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ErrorOf(c.call), c.number) << c.what;
+}
+
+TEST(ClassRegistry, CreatesByProgIdWithoutRegardToCase) {
+  RegisterClass("Tests.Sample", &Create<Sample>);
+  Ref<Object> created = CreateObject("TESTS.sample");
+  ASSERT_TRUE(created.As<Sample>());
+  EXPECT_TRUE(IsClassRegistered("tests.SAMPLE"));
+
+  UnregisterClass("Tests.Sample");
+  EXPECT_EQ(ErrorOf([] { CreateObject("Tests.Sample"); }), errors::CannotCreateObject);
+  EXPECT_EQ(ErrorOf([] { CreateObject("No.Such.Class"); }), errors::CannotCreateObject);
+}
+
+}  // namespace
+}  // namespace automation

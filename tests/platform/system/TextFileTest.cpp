@@ -1,0 +1,76 @@
+#include "platform/system/TextFile.h"
+
+#include "tests/platform/system/SystemTestSupport.h"
+
+namespace winsys {
+namespace {
+
+namespace fs = std::filesystem;
+using automation::errors::FileNotFound;
+using automation::errors::PathNotFound;
+using test_support::ErrorNumberOf;
+using test_support::TemporaryFolder;
+
+class TextFileTest : public ::testing::Test {
+protected:
+  TemporaryFolder temp;
+
+  size_t EntriesIn(const fs::path& folder) {
+    const fs::directory_iterator entries(folder);
+    return static_cast<size_t>(std::distance(begin(entries), end(entries)));
+  }
+};
+
+TEST_F(TextFileTest, AppendLineCreatesFoldersAndEndsEachLineWithCrLf) {
+  const fs::path log = temp.Path() / "Logs/2024/sync.log";
+  AppendLine(log, "first");
+  AppendLine(log, "");
+  AppendLine(log, "third line");
+  EXPECT_EQ(ReadTextFile(log), "first\r\n\r\nthird line\r\n");
+}
+
+TEST_F(TextFileTest, AppendLineKeepsWhatIsThere) {
+  const fs::path log = temp.Path() / "sync.log";
+  WriteTextFile(log, "earlier\n");
+  AppendLine(log, "later");
+  EXPECT_EQ(ReadTextFile(log), "earlier\nlater\r\n");
+}
+
+TEST_F(TextFileTest, AppendLineUnderAFileIsPathNotFound) {
+  const fs::path notAFolder = temp.Path() / "plain";
+  WriteTextFile(notAFolder, "x");
+  EXPECT_EQ(ErrorNumberOf([&] { AppendLine(notAFolder / "sync.log", "line"); }), PathNotFound);
+}
+
+TEST_F(TextFileTest, WriteThenReadGivesTheSameBytes) {
+  const fs::path file = temp.Path() / "Settings.xml";
+  const std::string text("caf\xC3\xA9\r\nzero\0byte\n", 17);
+  WriteTextFile(file, "an older and longer content that must go");
+  WriteTextFile(file, text);
+  EXPECT_EQ(ReadTextFile(file), text);
+  EXPECT_EQ(EntriesIn(temp.Path()), 1u) << "no temporary file may be left behind";
+}
+
+TEST_F(TextFileTest, WriteIntoAMissingFolderIsPathNotFound) {
+  const fs::path inMissingFolder = temp.Path() / "missing/x.txt";
+  EXPECT_EQ(ErrorNumberOf([&] { WriteTextFile(inMissingFolder, "x"); }), PathNotFound);
+  EXPECT_FALSE(fs::exists(temp.Path() / "missing"));
+}
+
+TEST_F(TextFileTest, FailedReplaceLeavesNoTemporaryFile) {
+  const fs::path folderInTheWay = temp.Path() / "taken";
+  fs::create_directory(folderInTheWay);
+  EXPECT_EQ(ErrorNumberOf([&] { WriteTextFile(folderInTheWay, "x"); }), PathNotFound);
+  EXPECT_TRUE(fs::is_directory(folderInTheWay));
+  EXPECT_EQ(EntriesIn(temp.Path()), 1u);
+}
+
+TEST_F(TextFileTest, ReadingAMissingFileIsFileNotFound) {
+  const fs::path missing = temp.Path() / "absent.txt";
+  EXPECT_EQ(ErrorNumberOf([&] { ReadTextFile(missing); }), FileNotFound);
+  EXPECT_EQ(TryReadTextFile(missing), std::nullopt);
+  EXPECT_EQ(TryReadTextFile(temp.Path()), std::nullopt) << "a folder is not a file";
+}
+
+}  // namespace
+}  // namespace winsys
