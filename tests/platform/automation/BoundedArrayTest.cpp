@@ -5,15 +5,14 @@
 
 #include <functional>
 #include <vector>
+#include "tests/support/ComErrors.h"
 
 namespace automation {
 namespace {
 
 using ::testing::ElementsAre;
-using ::testing::Property;
-using ::testing::Throws;
 
-auto RaisesError(int32_t number) { return Throws<ComError>(Property(&ComError::Number, number)); }
+using test_support::RaisesError;
 
 // A one-dimensional array lower..upper whose elements hold their own index.
 BoundedArray<int> Numbered(int32_t lower, int32_t upper) {

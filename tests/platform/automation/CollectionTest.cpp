@@ -6,15 +6,14 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "tests/support/ComErrors.h"
 
 namespace automation {
 namespace {
 
 using ::testing::ElementsAre;
-using ::testing::Property;
-using ::testing::Throws;
 
-auto RaisesError(int32_t number) { return Throws<ComError>(Property(&ComError::Number, number)); }
+using test_support::RaisesError;
 
 std::vector<std::string> TextsOf(const Collection& collection) {
   std::vector<std::string> texts;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/automation/ClassRegistry.h"
+#include "tests/support/ComErrors.h"
 
 namespace automation {
 namespace {
@@ -62,14 +63,7 @@ private:
   Colour tint_ = ColourRed;
 };
 
-int32_t ErrorOf(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const ComError& e) {
-    return e.Number();
-  }
-  return 0;
-}
+using test_support::ErrorNumberOf;
 
 TEST(Dispatch, TableKeepsSlotOrder) {
   Sample s;
@@ -99,9 +93,9 @@ TEST(Dispatch, NamesCompareWithoutCaseAndByRefArgumentsAreWrittenBack) {
 TEST(Dispatch, OptionalArgumentsMayBeLeftOffTheEnd) {
   Ref<Sample> s = New<Sample>();
   Arguments args{Variant("Alpha")};  // position and count left out
-  EXPECT_EQ(ErrorOf([&] { Invoke(*s, "Add", args); }), errors::WrongArgumentCount);
+  EXPECT_EQ(ErrorNumberOf([&] { Invoke(*s, "Add", args); }), errors::WrongArgumentCount);
   Arguments withCount{Variant("Alpha"), Variant::Missing(), Variant(0)};
-  EXPECT_EQ(ErrorOf([&] { Invoke(*s, "Add", withCount); }), 0);
+  EXPECT_EQ(ErrorNumberOf([&] { Invoke(*s, "Add", withCount); }), 0);
 }
 
 TEST(Dispatch, PropertiesLetSetAndEnumerations) {
@@ -154,7 +148,7 @@ TEST(Dispatch, ErrorsOfLateBoundCalls) {
       {"call on Nothing", [&] { Invoke(Ref<Object>(), "Count"); }, errors::ObjectVariableNotSet},
       {"let of a get-only property", [&] { PutProperty(*s, "Count", Variant(3)); }, errors::MemberNotFound},
   };
-  for (const Case& c : cases) EXPECT_EQ(ErrorOf(c.call), c.number) << c.what;
+  for (const Case& c : cases) EXPECT_EQ(ErrorNumberOf(c.call), c.number) << c.what;
 }
 
 TEST(ClassRegistry, CreatesByProgIdWithoutRegardToCase) {
@@ -164,8 +158,8 @@ TEST(ClassRegistry, CreatesByProgIdWithoutRegardToCase) {
   EXPECT_TRUE(IsClassRegistered("tests.SAMPLE"));
 
   UnregisterClass("Tests.Sample");
-  EXPECT_EQ(ErrorOf([] { CreateObject("Tests.Sample"); }), errors::CannotCreateObject);
-  EXPECT_EQ(ErrorOf([] { CreateObject("No.Such.Class"); }), errors::CannotCreateObject);
+  EXPECT_EQ(ErrorNumberOf([] { CreateObject("Tests.Sample"); }), errors::CannotCreateObject);
+  EXPECT_EQ(ErrorNumberOf([] { CreateObject("No.Such.Class"); }), errors::CannotCreateObject);
 }
 
 }  // namespace

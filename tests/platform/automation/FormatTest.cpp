@@ -6,14 +6,13 @@
 #include <limits>
 
 #include "platform/automation/ComError.h"
+#include "tests/support/ComErrors.h"
 
 namespace automation {
 namespace {
 
-using ::testing::Property;
-using ::testing::Throws;
 
-auto RaisesError(int32_t number) { return Throws<ComError>(Property(&ComError::Number, number)); }
+using test_support::RaisesError;
 
 TEST(FormatNumber, DoublesWithPlaceholderPatterns) {
   const struct {

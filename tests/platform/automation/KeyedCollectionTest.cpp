@@ -8,15 +8,14 @@
 #include <vector>
 
 #include "platform/automation/Text.h"
+#include "tests/support/ComErrors.h"
 
 namespace automation {
 namespace {
 
 using ::testing::ElementsAre;
-using ::testing::Property;
-using ::testing::Throws;
 
-auto RaisesError(int32_t number) { return Throws<ComError>(Property(&ComError::Number, number)); }
+using test_support::RaisesError;
 
 using Names = KeyedCollection<std::string>;
 

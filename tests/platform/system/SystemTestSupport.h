@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/automation/ComError.h"
+#include "tests/support/ComErrors.h"
 
 namespace winsys::test_support {
 
@@ -59,15 +60,6 @@ private:
   std::optional<std::string> previous_;
 };
 
-// The number of the ComError that action raises; 0 when it raises none.
-template <class Action>
-int32_t ErrorNumberOf(Action&& action) {
-  try {
-    action();
-  } catch (const automation::ComError& error) {
-    return error.Number();
-  }
-  return 0;
-}
+using ::test_support::ErrorNumberOf;
 
 }  // namespace winsys::test_support
