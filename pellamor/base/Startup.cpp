@@ -1,5 +1,6 @@
 #include "pellamor/base/Startup.h"
 
+#include "pellamor/base/Enumerations.h"
 #include "pellamor/core/SessionState.h"
 
 namespace pellamor {
@@ -9,6 +10,10 @@ void Main() {
   session.errorMode = true;
   session.dbUseTransactions = true;
   session.dbRecursiveUpdates = false;
+  // The tables are built once per thread; a later run only restores the
+  // defaults above.
+  if (ThreadEnumerations().Count() != 0) return;
+  BuildEnumerationTables();
 }
 
 }  // namespace pellamor
