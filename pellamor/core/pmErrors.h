@@ -1,0 +1,76 @@
+// The gathered errors of a record or collection.
+//
+// A failure that belongs to one record of a batch (a validation message, an
+// add the product refused) does not stop the batch: it becomes a pmError in
+// the Errors of the record or collection, and the operation goes on.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "pellamor/core/LibraryErrors.h"
+#include "pellamor/core/LibraryObject.h"
+#include "platform/automation/Variant.h"
+
+namespace automation {
+class Collection;
+}
+
+namespace pellamor {
+
+// One gathered error. Clients read it; only the library writes it.
+class pmError : public LibraryObject {
+public:
+  std::string Key() const { return key_; }
+  foEnumErrors Number() const noexcept { return static_cast<foEnumErrors>(number_); }
+  std::string Field() const { return field_; }
+  std::string Description() const { return description_; }
+  // The key it is stored under in a keyed pmErrors.
+  std::string CollectionKey() const { return key_; }
+
+  void SetKey(std::string value) { key_ = std::move(value); }
+  void SetNumber(int32_t value) noexcept { number_ = value; }
+  void SetField(std::string value) { field_ = std::move(value); }
+  void SetDescription(std::string value) { description_ = std::move(value); }
+
+  const automation::MemberTable* Members() const noexcept override;
+
+private:
+  std::string key_;
+  int32_t number_ = 0;
+  std::string field_;
+  std::string description_;
+};
+
+// The errors in the order they were gathered; those added with AddObject
+// are also reached by their key.
+class pmErrors : public LibraryObject {
+public:
+  pmErrors();
+
+  // Starts over with an empty collection; entries already handed out stay valid.
+  void Clear();
+  automation::Ref<pmError> Add(int32_t Code, const std::string& sField, const std::string& sMsg);
+  // A 1-based position (a number) or a key (a text).
+  automation::Ref<pmError> Item(const automation::Variant& vntIndexKey) const;
+  int32_t Count() const noexcept;
+  automation::Ref<automation::Object> NewEnum() const;
+  // Stores oNew under its CollectionKey (error 457 when the key is taken)
+  // and returns the new Count.
+  int32_t AddObject(automation::Ref<pmError>& oNew);
+  void Remove(const automation::Variant& vntIndexKey);
+
+  // Gathers one of the library's own errors.
+  automation::Ref<pmError> Add(const LibraryError& error, const std::string& sField);
+
+  const automation::MemberTable* Members() const noexcept override;
+
+protected:
+  ~pmErrors() override;
+
+private:
+  automation::Ref<automation::Collection> entries_;
+};
+
+}  // namespace pellamor

@@ -1,0 +1,368 @@
+// The builder's envelope, sending and status. The element writers and the
+// escaping are in xmlBldrWriters.cpp.
+#include "pellamor/core/xmlBldr.h"
+
+#include <atomic>
+
+#include "pellamor/core/DocumentVariant.h"
+#include "pellamor/core/LibraryErrors.h"
+#include "pellamor/core/SessionState.h"
+#include "platform/automation/ComError.h"
+#include "platform/automation/Dispatch.h"
+#include "platform/automation/VbConvert.h"
+
+namespace pellamor {
+
+using automation::ComError;
+
+namespace {
+
+// The envelope head names the DOCTYPE of the session's fwXML version; 1.0
+// (and a session that has not said) gets the declaration without encoding.
+constexpr std::string_view Version1Head =
+    "<?xml version=\"1.0\" ?><!DOCTYPE FWXML PUBLIC '-//BRENNICK//DTD FWXML ZEZ 1.0//EN' >";
+constexpr std::string_view VersionedHeadStart =
+    "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><!DOCTYPE FWXML PUBLIC '-//BRENNICK//DTD FWXML ZEZ ";
+constexpr std::string_view VersionedHeadEnd = "//EN' >";
+
+constexpr std::string_view RootTag = "FWXML";
+constexpr std::string_view MessagesTag = "FWXMLMsgsRq";
+constexpr std::string_view SubscriptionMessagesTag = "FWXMLSubscriptionMsgsRq";
+
+// The record requests, filters and save files arrive with the record types;
+// until then their members fail plainly.
+constexpr int32_t NotImplemented = static_cast<int32_t>(0x80004001u);
+
+[[noreturn]] void NotYetAvailable(std::string_view member) {
+  throw ComError(NotImplemented, "XMLBldr",
+                 "xmlBldr." + std::string(member) + " is not available in this version of the library.");
+}
+
+xmldom::Document PlatformDocument() { return xmldom::Document::New(); }
+
+std::atomic<ResponseDocumentFactory> documentFactory{&PlatformDocument};
+std::atomic<ParserNoticeHook> parserNotice{nullptr};
+
+void ShowParserNotice() {
+  if (const ParserNoticeHook show = parserNotice.load()) show();
+}
+
+std::string CallRequestProcessor(const std::string& request, bool subscription) {
+  const SessionState& session = Session();
+  // Held here, so that a processor that ends the session from inside the
+  // call does not go away under it.
+  const automation::Ref<automation::Object> processor = session.requestProcessor;
+  if (subscription) return automation::Invoke(processor, "ProcessSubscription", {request}).ToString();
+  return automation::Invoke(processor, "ProcessRequest", {session.ticket, request}).ToString();
+}
+
+xmldom::Node FirstChildElement(const xmldom::Node& parent) {
+  xmldom::Node child = parent.FirstChild();
+  while (child && child.NodeType() != xmldom::DomNodeType::Element) child = child.NextSibling();
+  return child;
+}
+
+// The first response: under the root (FWXML), the first element of the
+// message set (FWXMLMsgsRs) holds it. Nothing when the response is shorter.
+xmldom::Node FirstResponseElement(const xmldom::Document& response) {
+  const xmldom::Node root = response.DocumentElement();
+  if (!root) return {};
+  const xmldom::Node messages = FirstChildElement(root);
+  return messages ? FirstChildElement(messages) : xmldom::Node();
+}
+
+// The product's status 1 ("no matching record") is success for the library,
+// and so is a code that is not a number.
+std::string StatusCodeText(std::string text) {
+  if (!automation::IsNumericText(text) || automation::Val(text) == 1) return "0";
+  return text;
+}
+
+}  // namespace
+
+ResponseDocumentFactory SetResponseDocumentFactory(ResponseDocumentFactory factory) noexcept {
+  return documentFactory.exchange(factory ? factory : &PlatformDocument);
+}
+
+ParserNoticeHook SetParserNoticeHook(ParserNoticeHook hook) noexcept { return parserNotice.exchange(hook); }
+
+// ---- The request text ----
+
+std::string xmlBldr::InsertRawXML(const std::string& XMLString) {
+  fragments_ += XMLString;
+  return {};
+}
+
+std::string xmlBldr::GetXML() {
+  JoinFragments();
+  return request_;
+}
+
+void xmlBldr::Clear() noexcept {
+  fragments_.clear();
+  subscriptionEnvelope_ = false;
+}
+
+// The fragments already stand end to end, so the join is one copy into a text
+// of the final length, however many fragments the request has.
+void xmlBldr::JoinFragments() { request_.assign(fragments_); }
+
+// ---- The envelope ----
+
+void xmlBldr::CreateRptTop() { fragments_ += "<?xml version=\"1.0\" ?>"; }
+
+void xmlBldr::CreateTop() {
+  Clear();
+  const std::string& version = Session().fwXMLVersion;
+  if (version.empty() || version == "1.0") {
+    fragments_ += Version1Head;
+    return;
+  }
+  // The version text stands as the product reported it, country prefix and all.
+  fragments_.append(VersionedHeadStart).append(version).append(VersionedHeadEnd);
+}
+
+void xmlBldr::NewClear() {
+  CreateTop();
+  OpenAggregateOnly(std::string(RootTag));
+  OpenAggregate(std::string(MessagesTag), "onError", "continueOnError");
+}
+
+void xmlBldr::NewClearSubscriptions() {
+  CreateTop();
+  OpenAggregateOnly(std::string(RootTag));
+  OpenAggregateOnly(std::string(SubscriptionMessagesTag));
+  subscriptionEnvelope_ = true;
+}
+
+std::string xmlBldr::XMLInsertBegin(const std::string& QueryType, const std::string& InsertCmd) {
+  NewClear();
+  OpenAggregate(QueryType, "requestID", "2");
+  OpenAggregateOnly(InsertCmd);
+  return {};
+}
+
+xmldom::Document xmlBldr::XMLInsertFinish(const std::string& QueryType, const std::string& InsertCmd) {
+  EndAggregate(InsertCmd);
+  EndAggregate(QueryType);
+  try {
+    return NewSendRequest();
+  } catch (const ComError& failure) {
+    SetStatus(failure.Number(), failure.Description());
+    return {};
+  }
+}
+
+// ---- Sending ----
+
+void xmlBldr::CloseEnvelope(std::string_view messagesTag) {
+  AppendCloseTag(messagesTag);
+  AppendCloseTag(RootTag);
+}
+
+xmldom::Document xmlBldr::NewSendRequest() {
+  CloseEnvelope(MessagesTag);
+  return SendToFW();
+}
+
+xmldom::Document xmlBldr::NewSendSubscriptionRequest() {
+  CloseEnvelope(SubscriptionMessagesTag);
+  return SendToFW();
+}
+
+// Every send starts from a clean status, so that a response without one can
+// never pass off the previous request's status as its own.
+xmldom::Document xmlBldr::SendToFW() {
+  ResetStatus();
+  xmldom::Document response = NewResponseDocument();
+  // Subscriptions are told by the envelope this builder opened; a value that
+  // happens to hold the subscription tag does not reroute a request.
+  const std::string text = Transmit(subscriptionEnvelope_ ? Route::Subscription : Route::Request);
+  Clear();
+  response.LoadXml(text);
+  ReadStatus(response);
+  return response;
+}
+
+// Always ProcessRequest: this send closes a request envelope.
+std::string xmlBldr::XMLSendToFW() {
+  CloseEnvelope(MessagesTag);
+  ResetStatus();
+  return Transmit(Route::Request);
+}
+
+void xmlBldr::ResetStatus() noexcept {
+  statusCode_.clear();
+  statusMessage_.clear();
+}
+
+// Only a document that cannot be created means a missing parser: any other
+// 429 (from the request processor, say) is an ordinary send failure.
+xmldom::Document xmlBldr::NewResponseDocument() {
+  try {
+    return documentFactory.load()();
+  } catch (const ComError& failure) {
+    if (failure.Number() != automation::errors::CannotCreateObject) FailSend(failure);
+    ShowParserNotice();
+    throw errors::XmlParserMissing.Error();
+  }
+}
+
+std::string xmlBldr::Transmit(Route route) {
+  try {
+    JoinFragments();
+    return CallRequestProcessor(request_, route == Route::Subscription);
+  } catch (const ComError& failure) {
+    FailSend(failure);
+  }
+}
+
+// The processor's own number reaches the caller, from the builder.
+void xmlBldr::FailSend(const ComError& failure) {
+  SetStatus(failure.Number(), failure.Description());
+  throw ComError(failure.Number(), "XMLBldr", failure.Description());
+}
+
+// ---- Status ----
+
+void xmlBldr::ReadStatus(const xmldom::Document& response) {
+  const xmldom::ParseErrorInfo& parseError = response.ParseError();
+  if (parseError.Failed()) {
+    SetUnreadable(parseError.reason + " at character " + std::to_string(parseError.offset));
+    return;
+  }
+  const xmldom::Node first = FirstResponseElement(response);
+  if (!first) {
+    SetUnreadable("it holds no response element");
+    return;
+  }
+  // Only the first response sets the status; the severity and the request
+  // identifier are not read.
+  const xmldom::AttributeList attributes = first.Attributes();
+  for (int32_t i = 0; i < attributes.Length(); ++i) {
+    const xmldom::Attribute attribute = attributes.Item(i);
+    const std::string name = attribute.BaseName();
+    if (name == "statusCode")
+      statusCode_ = StatusCodeText(attribute.Text());
+    else if (name == "statusMessage")
+      statusMessage_ = attribute.Text();
+  }
+}
+
+void xmlBldr::SetUnreadable(std::string_view reason) {
+  SetStatus(errors::ResponseUnreadable.number, errors::ResponseUnreadable.Describe(reason));
+}
+
+void xmlBldr::SetStatus(int32_t number, std::string message) {
+  statusCode_ = std::to_string(number);
+  statusMessage_ = std::move(message);
+}
+
+int32_t xmlBldr::ErrNumber() const { return automation::CLng(automation::Val(statusCode_)); }
+
+std::string xmlBldr::ErrMsg() const { return statusMessage_; }
+
+// ---- Members still to come ----
+
+xmldom::Document xmlBldr::QueryFullTableExecute(const std::string&, int32_t) {
+  NotYetAvailable("QueryFullTableExecute");
+}
+
+xmldom::Document xmlBldr::QuerySingleExecute(const std::string&, const std::string&, const std::string&,
+                                             int32_t, int32_t, std::optional<std::string>,
+                                             std::optional<bool>) {
+  NotYetAvailable("QuerySingleExecute");
+}
+
+automation::Variant xmlBldr::InsertAccountFilter(const automation::BoundedArray<std::string>&, bool) {
+  NotYetAvailable("InsertAccountFilter");
+}
+
+automation::Variant xmlBldr::InsertEntityFilter(const automation::BoundedArray<std::string>&, bool) {
+  NotYetAvailable("InsertEntityFilter");
+}
+
+int32_t xmlBldr::InsertDateFilter(const std::string&, std::optional<automation::Date>,
+                                  std::optional<automation::Date>, std::optional<int32_t>) {
+  NotYetAvailable("InsertDateFilter");
+}
+
+void xmlBldr::InsertQueryRs(const automation::Ref<automation::Object>&, int16_t) {
+  NotYetAvailable("InsertQueryRs");
+}
+
+void xmlBldr::InsertAddRq(const automation::Ref<automation::Object>&, int16_t) {
+  NotYetAvailable("InsertAddRq");
+}
+
+void xmlBldr::InsertModRq(const automation::Ref<automation::Object>&, int16_t) {
+  NotYetAvailable("InsertModRq");
+}
+
+void xmlBldr::IOClear() { NotYetAvailable("IOClear"); }
+
+xmldom::Document xmlBldr::ReadXml(const std::string&) { NotYetAvailable("ReadXml"); }
+
+int32_t xmlBldr::SaveToFile(const std::string&) { NotYetAvailable("SaveToFile"); }
+
+void xmlBldr::AddDataExtTag(bool, int32_t) { NotYetAvailable("AddDataExtTag"); }
+
+std::string xmlBldr::XMLQuerySingleExecute(const std::string&, const std::string&, const std::string&,
+                                           int32_t, int32_t, std::optional<std::string>,
+                                           std::optional<bool>) {
+  NotYetAvailable("XMLQuerySingleExecute");
+}
+
+// ---- Late binding ----
+
+void xmlBldr::EndAggregateOptional(std::optional<std::string>& TagName) {
+  if (TagName)
+    EndAggregate(*TagName);
+  else
+    EndAggregate();
+}
+
+const automation::MemberTable* xmlBldr::Members() const noexcept {
+  using namespace automation;
+  static const MemberTable table("xmlBldr", {
+      Method<&xmlBldr::InsertRawXML>("InsertRawXML"),
+      Get<&xmlBldr::ErrNumber>("ErrNumber"),
+      Get<&xmlBldr::ErrMsg>("ErrMsg"),
+      Method<&xmlBldr::GetXML>("GetXML"),
+      Method<&xmlBldr::Clear>("Clear"),
+      Method<&xmlBldr::CreateRptTop>("CreateRptTop"),
+      Method<&xmlBldr::CreateTop>("CreateTop"),
+      Method<&xmlBldr::CreateElement2>("CreateElement2"),
+      Method<&xmlBldr::CreateElement>("CreateElement"),
+      Method<&xmlBldr::CreateDateElement>("CreateDateElement"),
+      Method<&xmlBldr::CreateBlankTag>("CreateBlankTag"),
+      Method<&xmlBldr::OpenAggregate>("OpenAggregate"),
+      Method<&xmlBldr::OpenAggregateOnly>("OpenAggregateOnly"),
+      Method<&xmlBldr::EndAggregateOptional>("EndAggregate"),
+      Method<&xmlBldr::EnterValueOnly>("EnterValueOnly"),
+      Method<&xmlBldr::QueryFullTableExecute>("QueryFullTableExecute"),
+      Method<&xmlBldr::QuerySingleExecute>("QuerySingleExecute"),
+      Method<&xmlBldr::InsertAccountFilter>("InsertAccountFilter"),
+      Method<&xmlBldr::InsertEntityFilter>("InsertEntityFilter"),
+      Method<&xmlBldr::InsertDateFilter>("InsertDateFilter"),
+      Method<&xmlBldr::InsertQueryRs>("InsertQueryRs"),
+      Method<&xmlBldr::InsertAddRq>("InsertAddRq"),
+      Method<&xmlBldr::InsertModRq>("InsertModRq"),
+      Method<&xmlBldr::NewClearSubscriptions>("NewClearSubscriptions"),
+      Method<&xmlBldr::NewClear>("NewClear"),
+      Method<&xmlBldr::IOClear>("IOClear"),
+      Method<&xmlBldr::ReadXml>("ReadXml"),
+      Method<&xmlBldr::SaveToFile>("SaveToFile"),
+      Method<&xmlBldr::XMLInsertBegin>("XMLInsertBegin"),
+      Method<&xmlBldr::XMLInsertFinish>("XMLInsertFinish"),
+      Method<&xmlBldr::SendToFW>("SendToFW"),
+      Method<&xmlBldr::NewSendRequest>("NewSendRequest"),
+      Method<&xmlBldr::NewSendSubscriptionRequest>("NewSendSubscriptionRequest"),
+      Method<&xmlBldr::AddDataExtTag>("AddDataExtTag"),
+      Method<&xmlBldr::XMLQuerySingleExecute>("XMLQuerySingleExecute"),
+      Method<&xmlBldr::XMLSendToFW>("XMLSendToFW"),
+  });
+  return &table;
+}
+
+}  // namespace pellamor

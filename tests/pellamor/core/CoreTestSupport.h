@@ -1,0 +1,107 @@
+// Shared by the request core's tests: a clean session per test, and a
+// request processor whose answers the test writes.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pellamor/core/SessionState.h"
+#include "platform/automation/ClassRegistry.h"
+#include "platform/automation/ComError.h"
+#include "platform/automation/Dispatch.h"
+
+namespace pellamor::test_support {
+
+// Gives each test the session state it had before, whatever the test set.
+class SessionTest : public ::testing::Test {
+protected:
+  void TearDown() override { Session() = saved_; }
+
+  // The session at fwXML `version` ("2.0", "CA3.0", or "" before any connection).
+  static void SetVersion(const std::string& version, const char* number) {
+    Session().fwXMLVersion = version;
+    Session().fwXMLVersionNumber = automation::Currency::Parse(number);
+  }
+
+private:
+  SessionState saved_ = Session();
+};
+
+// A request processor as the product's is reached: late-bound, by name. It
+// answers from a script of responses (or failures) and records every call.
+class ScriptedProcessor : public automation::Object {
+public:
+  static constexpr const char* ProgId = "PellamorTest.ScriptedProcessor";
+
+  struct Call {
+    std::string method;
+    std::string ticket;
+    std::string request;
+  };
+
+  void Answer(std::string response) { script_.push_back(Step{std::move(response), std::nullopt}); }
+  void Fail(automation::ComError failure) { script_.push_back(Step{{}, std::move(failure)}); }
+  const std::vector<Call>& Calls() const { return calls_; }
+
+  std::string ProcessRequest(const std::string& ticket, const std::string& request) {
+    return Next(Call{"ProcessRequest", ticket, request});
+  }
+  std::string ProcessSubscription(const std::string& request) {
+    return Next(Call{"ProcessSubscription", {}, request});
+  }
+
+  const automation::MemberTable* Members() const noexcept override {
+    using namespace automation;
+    static const MemberTable table("ScriptedProcessor", {
+        Method<&ScriptedProcessor::ProcessRequest>("ProcessRequest"),
+        Method<&ScriptedProcessor::ProcessSubscription>("ProcessSubscription"),
+    });
+    return &table;
+  }
+
+  // A processor created through the class registry, as the library creates
+  // the product's, made the session's with `ticket`.
+  static automation::Ref<ScriptedProcessor> InstallInSession(const std::string& ticket = "ticket-1") {
+    automation::RegisterClass(ProgId, &automation::Create<ScriptedProcessor>);
+    automation::Ref<automation::Object> created = automation::CreateObject(ProgId);
+    Session().requestProcessor = created;
+    Session().ticket = ticket;
+    return created.As<ScriptedProcessor>();
+  }
+
+private:
+  struct Step {
+    std::string response;
+    std::optional<automation::ComError> failure;
+  };
+
+  std::string Next(Call call) {
+    calls_.push_back(std::move(call));
+    if (script_.empty()) throw automation::ComError(1, "ScriptedProcessor", "No response scripted");
+    Step step = std::move(script_.front());
+    script_.pop_front();
+    if (step.failure) throw *step.failure;
+    return step.response;
+  }
+
+  std::deque<Step> script_;
+  std::vector<Call> calls_;
+};
+
+// A response as the product writes it: declaration, FWXML, the message set
+// and the given responses.
+inline std::string ResponseOf(const std::string& responses) {
+  return "<?xml version=\"1.0\" ?>\r\n<FWXML>\r\n<FWXMLMsgsRs>\r\n" + responses +
+         "</FWXMLMsgsRs>\r\n</FWXML>\r\n";
+}
+
+inline std::string StatusElement(const std::string& name, const std::string& code, const std::string& message) {
+  return "<" + name + " requestID=\"1\" statusCode=\"" + code + "\" statusSeverity=\"Info\" statusMessage=\"" +
+         message + "\"/>\r\n";
+}
+
+}  // namespace pellamor::test_support

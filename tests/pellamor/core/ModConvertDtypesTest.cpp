@@ -1,0 +1,155 @@
+#include "pellamor/core/ModConvertDtypes.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/pellamor/core/CoreTestSupport.h"
+#include "tests/support/ComErrors.h"
+
+namespace pellamor {
+namespace {
+
+using namespace ModConvertDtypes;
+using automation::Currency;
+using automation::Date;
+using ::test_support::RaisesError;
+
+Currency Cur(const char* text) { return Currency::Parse(text); }
+
+TEST(ModConvertDtypes, StrToSingle) {
+  const struct {
+    const char* text;
+    float value;
+  } cases[] = {
+      {"", 0.0f},
+      {"1.5", 1.5f},
+      {"-0.25", -0.25f},
+      {"1.23456", 1.2346f},  // four decimals first, as a currency holds it
+      {"0.00005", 0.0f},     // a half rounds to even
+  };
+  for (const auto& c : cases) EXPECT_FLOAT_EQ(StrToSingle(c.text), c.value) << c.text;
+  EXPECT_THAT([] { StrToSingle("1.5 each"); }, RaisesError(automation::errors::TypeMismatch));
+}
+
+TEST(ModConvertDtypes, StrToCurrencyDropsATrailingPercentFromTheCallersText) {
+  const struct {
+    const char* text;
+    const char* value;
+    const char* textAfter;
+  } cases[] = {
+      {"12.5%", "12.5", "12.5"},
+      {"", "0", ""},
+      {"-3", "-3", "-3"},
+      {"1234.5678", "1234.5678", "1234.5678"},
+  };
+  for (const auto& c : cases) {
+    std::string text = c.text;
+    EXPECT_EQ(StrToCurrency(text), Cur(c.value)) << c.text;
+    EXPECT_EQ(text, c.textAfter);
+  }
+  for (const char* notANumber : {"abc", "%", "5%%"}) {
+    std::string text = notANumber;
+    EXPECT_THAT([&] { StrToCurrency(text); }, RaisesError(automation::errors::TypeMismatch)) << notANumber;
+  }
+}
+
+TEST(ModConvertDtypes, XMLToDate) {
+  const struct {
+    const char* text;
+    Date date;
+  } cases[] = {
+      {"2005-03-07", Date::FromParts(2005, 3, 7)},
+      {"2005-03-07T14:05:09-08:00", Date::FromParts(2005, 3, 7, 14, 5, 9)},  // the offset is ignored
+      {"2005-03-07T14:05:09", Date::FromParts(2005, 3, 7, 14, 5, 9)},
+      {"None", Date()},
+      {"", Date()},
+      // Not at the fixed positions: the general date conversion reads them.
+      {"2005-03-07T14:05", Date::FromParts(2005, 3, 7, 14, 5)},
+      {"3/7/2005", Date::FromParts(2005, 3, 7)},
+  };
+  for (const auto& c : cases) EXPECT_EQ(XMLToDate(c.text), c.date) << c.text;
+}
+
+TEST(ModConvertDtypes, XMLToDateRaisesForTextThatIsNoDate) {
+  for (const char* text : {"soon", "2005-13-45", "2005-02-30", "2005-03-07T25:00:00", "none"})
+    EXPECT_THAT([&] { XMLToDate(text); }, RaisesError(automation::errors::TypeMismatch)) << text;
+}
+
+class DateTextTest : public test_support::SessionTest {};
+
+TEST_F(DateTextTest, DateToXMLDropsTheTime) {
+  EXPECT_EQ(DateToXML(Date()), "None");
+  EXPECT_EQ(DateToXML(Date::FromParts(2005, 3, 7, 14, 5)), "2005-03-07");
+  EXPECT_EQ(DateToXML(Date::FromParts(1999, 12, 31)), "1999-12-31");
+}
+
+TEST_F(DateTextTest, DateTimeToXMLCarriesTheTimeFromVersion2) {
+  const Date date = Date::FromParts(2005, 3, 7, 14, 5, 9);
+  const struct {
+    const char* text;
+    const char* number;
+    const char* written;
+  } cases[] = {
+      {"", "0", "2005-03-07"},
+      {"1.1", "1.1", "2005-03-07"},
+      {"2.0", "2", "2005-03-07T14:05:09"},
+      {"CA3.0", "3", "2005-03-07T14:05:09"},
+  };
+  for (const auto& c : cases) {
+    SetVersion(c.text, c.number);
+    EXPECT_EQ(DateTimeToXML(date), c.written) << c.text;
+    EXPECT_EQ(DateTimeToXML(Date()), "None") << c.text;
+  }
+  SetVersion("2.0", "2");
+  EXPECT_EQ(DateTimeToXML(Date::FromParts(2004, 5, 1, 0, 0, 0)), "2004-05-01T00:00:00");
+}
+
+TEST(ModConvertDtypes, QuantitiesAndPricesHaveSevenIntegerDigits) {
+  const struct {
+    const char* value;
+    const char* text;
+  } cases[] = {
+      {"0", "0000000.0000"},
+      {"5", "0000005.0000"},
+      {"-2.5", "-0000002.5000"},
+      {"12345678", "12345678.0000"},
+      {"0.0001", "0000000.0001"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(QuantityToXML(Cur(c.value)), c.text) << c.value;
+  EXPECT_EQ(PriceToXML(Cur("19.99")), "0000019.9900");
+}
+
+TEST(ModConvertDtypes, CurrencyToDisplayGroupsThousands) {
+  const struct {
+    const char* value;
+    const char* text;
+  } cases[] = {
+      {"1234.5", "1,234.50"}, {"0.125", "0.13"},       {"0", "0.00"},
+      {"-0.125", "-0.13"},    {"-1234567.891", "-1,234,567.89"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CurrencyToDisplay(Cur(c.value)), c.text) << c.value;
+}
+
+TEST(ModConvertDtypes, AmountToXMLRoundsTheExactValueHalvesAwayFromZero) {
+  const struct {
+    const char* value;
+    const char* text;
+  } cases[] = {
+      {"2.345", "2.35"},   {"2.335", "2.34"},   {"1.014", "1.01"},
+      {"1.024", "1.02"},   {"1.005", "1.01"},   {"-1.005", "-1.01"},
+      {"0.004", "0.00"},   {"-0.004", "0.00"},  {"10", "10.00"},
+      {"0", "0.00"},       {"1234567.891", "1234567.89"},
+      {"-12345678.9", "-12345678.90"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(AmountToXML(Cur(c.value)), c.text) << c.value;
+}
+
+TEST(ModConvertDtypes, BoolToXML) {
+  EXPECT_EQ(BoolToXML(true), "1");
+  EXPECT_EQ(BoolToXML(false), "0");
+}
+
+}  // namespace
+}  // namespace pellamor

@@ -1,0 +1,142 @@
+#include "pellamor/core/pmErrors.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/automation/Dispatch.h"
+#include "tests/support/ComErrors.h"
+
+namespace pellamor {
+namespace {
+
+using automation::Ref;
+using automation::Variant;
+using ::test_support::RaisesError;
+
+Ref<pmError> KeyedError(const std::string& key) {
+  Ref<pmError> error = automation::New<pmError>();
+  error->SetKey(key);
+  error->SetField("Name");
+  error->SetDescription("Name must be entered");
+  return error;
+}
+
+TEST(pmErrors, AddGathersAnUnkeyedEntry) {
+  Ref<pmErrors> errors = automation::New<pmErrors>();
+  Ref<pmError> added = errors->Add(errors::NameCannotBeNull.number, "Name", "Name cannot be null");
+
+  EXPECT_EQ(added->Number(), -2147220492);
+  EXPECT_EQ(added->Field(), "Name");
+  EXPECT_EQ(added->Description(), "Name cannot be null");
+  EXPECT_EQ(added->Key(), "");
+  EXPECT_EQ(added->CollectionKey(), "");
+  EXPECT_EQ(errors->Count(), 1);
+  EXPECT_EQ(errors->Item(Variant(1)), added);
+}
+
+TEST(pmErrors, SameValuesTwiceAreTwoEntries) {
+  Ref<pmErrors> errors = automation::New<pmErrors>();
+  errors->Add(errors::NameExists, "Name");
+  errors->Add(errors::NameExists, "Name");
+
+  ASSERT_EQ(errors->Count(), 2);
+  EXPECT_NE(errors->Item(Variant(1)), errors->Item(Variant(2)));
+  EXPECT_EQ(errors->Item(Variant(2))->Description(), "Name specified already exists on file");
+}
+
+TEST(pmErrors, ProductStatusCodeIsTheNumber) {
+  Ref<pmErrors> errors = automation::New<pmErrors>();
+  EXPECT_EQ(errors->Add(3100, "", "The name is in use")->Number(), 3100);
+}
+
+TEST(pmErrors, ClearEmptiesButEntriesHandedOutStayValid) {
+  Ref<pmErrors> errors = automation::New<pmErrors>();
+  Ref<pmError> kept = errors->Add(errors::NameTooLong, "Name");
+  errors->Clear();
+
+  EXPECT_EQ(errors->Count(), 0);
+  EXPECT_EQ(kept->Description(), "Name cannot exceed 31 characters");
+  EXPECT_EQ(kept->RefCount(), 1u);
+}
+
+TEST(pmErrors, AddObjectKeysTheEntryByItsCollectionKey) {
+  Ref<pmErrors> errors = automation::New<pmErrors>();
+  errors->Add(errors::NameTooLong, "Name");
+  Ref<pmError> keyed = KeyedError("0");
+
+  EXPECT_EQ(errors->AddObject(keyed), 2);
+  EXPECT_EQ(errors->Item(Variant("0")), keyed);
+  EXPECT_EQ(errors->Item(Variant(2)), keyed);
+
+  Ref<pmError> again = KeyedError("0");
+  EXPECT_THAT([&] { errors->AddObject(again); }, RaisesError(automation::errors::DuplicateKey));
+  EXPECT_EQ(errors->Count(), 2);
+}
+
+TEST(pmErrors, RemoveByPositionOrKey) {
+  Ref<pmErrors> errors = automation::New<pmErrors>();
+  Ref<pmError> first = errors->Add(errors::NameTooLong, "Name");
+  Ref<pmError> keyed = KeyedError("line 2");
+  errors->AddObject(keyed);
+  Ref<pmError> last = errors->Add(errors::MemoTooLong, "Memo");
+
+  errors->Remove(Variant("LINE 2"));
+  errors->Remove(Variant(1));
+
+  ASSERT_EQ(errors->Count(), 1);
+  EXPECT_EQ(errors->Item(Variant(1)), last);
+}
+
+TEST(pmErrors, MissingEntriesRaiseTheCollectionsErrors) {
+  Ref<pmErrors> errors = automation::New<pmErrors>();
+  errors->Add(errors::NameTooLong, "Name");
+
+  EXPECT_THAT([&] { errors->Item(Variant(2)); }, RaisesError(automation::errors::SubscriptOutOfRange));
+  EXPECT_THAT([&] { errors->Item(Variant(0)); }, RaisesError(automation::errors::SubscriptOutOfRange));
+  EXPECT_THAT([&] { errors->Item(Variant("absent")); }, RaisesError(automation::errors::InvalidProcedureCall));
+  EXPECT_THAT([&] { errors->Remove(Variant(5)); }, RaisesError(automation::errors::SubscriptOutOfRange));
+}
+
+TEST(pmErrors, LateBoundClientsReadAndEnumerate) {
+  Ref<pmErrors> errors = automation::New<pmErrors>();
+  automation::Arguments add{Variant(errors::BadAccount.number), Variant("ARAccount"),
+                            Variant("Invalid account specified")};
+  automation::Invoke(*errors, "Add", add);
+  errors->Add(errors::BadVendor, "PrefVendor");
+
+  automation::Arguments first{Variant(1)};
+  const Ref<automation::Object> entry = automation::InvokeDefault(*errors, first).ToObject();
+  EXPECT_EQ(automation::Invoke(entry, "Number").ToLong(), fErrorBadAccount);
+  EXPECT_EQ(automation::Invoke(entry, "Field").ToString(), "ARAccount");
+
+  std::vector<std::string> fields;
+  automation::ForEach(*errors, [&](const Variant& each) {
+    fields.push_back(automation::Invoke(each.ToObject(), "Field").ToString());
+  });
+  EXPECT_THAT(fields, ::testing::ElementsAre("ARAccount", "PrefVendor"));
+}
+
+TEST(pmErrors, MembersInSlotOrder) {
+  auto names = [](const automation::MemberTable* table) {
+    std::vector<std::string> result;
+    for (const automation::Member& member : table->Slots()) result.emplace_back(member.name);
+    return result;
+  };
+  EXPECT_THAT(names(automation::New<pmErrors>()->Members()),
+              ::testing::ElementsAre("Clear", "Add", "Item", "Count", "NewEnum", "AddObject", "Remove"));
+  EXPECT_THAT(names(automation::New<pmError>()->Members()),
+              ::testing::ElementsAre("Key", "Number", "Field", "Description", "CollectionKey"));
+}
+
+TEST(pmErrors, ClientsCannotChangeAnEntry) {
+  Ref<pmErrors> errors = automation::New<pmErrors>();
+  Ref<pmError> entry = errors->Add(errors::NameTooLong, "Name");
+  EXPECT_THAT([&] { automation::PutProperty(*entry, "Description", Variant("changed")); },
+              RaisesError(automation::errors::MemberNotFound));
+}
+
+}  // namespace
+}  // namespace pellamor

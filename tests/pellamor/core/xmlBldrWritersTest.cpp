@@ -1,0 +1,131 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "pellamor/core/xmlBldr.h"
+#include "tests/pellamor/core/CoreTestSupport.h"
+
+namespace pellamor {
+namespace {
+
+using automation::Currency;
+using automation::Date;
+
+class xmlBldrWriters : public test_support::SessionTest {
+protected:
+  automation::Ref<xmlBldr> builder = automation::New<xmlBldr>();
+};
+
+TEST_F(xmlBldrWriters, ElementsAndEmptyValues) {
+  builder->CreateElement("Name", "");
+  builder->CreateElement2("Name", "", false, Currency());
+  builder->CreateElement2("Name", "", true, Currency());
+  builder->CreateElement2("Phone", "555", false, Currency());
+  builder->CreateBlankTag("IncludeRetElement");
+  EXPECT_EQ(builder->GetXML(), "<Name></Name><Name></Name><Phone>555</Phone><IncludeRetElement/>");
+}
+
+TEST_F(xmlBldrWriters, VersionGatesCompareExactly) {
+  const struct {
+    const char* session;
+    const char* minimum;
+    bool written;
+  } cases[] = {
+      {"2", "3", false}, {"2", "2", true},          {"2", "1.1", true}, {"2", "2.0001", false},
+      {"0", "0", true},  {"0", "0.0001", false},    {"0", "-1", true},
+  };
+  for (const auto& c : cases) {
+    SetVersion(c.session, c.session);
+    builder->Clear();
+    builder->CreateElement("X", "1", Currency::Parse(c.minimum));
+    builder->CreateElement2("Y", "2", false, Currency::Parse(c.minimum));
+    builder->CreateDateElement("Z", Date::FromParts(2005, 3, 7), Currency::Parse(c.minimum));
+    EXPECT_EQ(builder->GetXML(), c.written ? "<X>1</X><Y>2</Y><Z>2005-03-07</Z>" : "")
+        << "session " << c.session << ", minimum " << c.minimum;
+  }
+}
+
+TEST_F(xmlBldrWriters, DateElementsLeaveOutTheEmptyDate) {
+  builder->CreateDateElement("TxnDate", Date(), Currency());
+  builder->CreateDateElement("TxnDate", Date::FromParts(2005, 3, 7, 14, 5), Currency());
+  EXPECT_EQ(builder->GetXML(), "<TxnDate>2005-03-07</TxnDate>");
+}
+
+TEST_F(xmlBldrWriters, AggregatesAndTheLastAggregateName) {
+  builder->OpenAggregate("CustomerAddRq", "requestID", "3");
+  builder->OpenAggregateOnly("ShipAddress");
+  std::string closed;
+  builder->EndAggregate(closed);
+  EXPECT_EQ(closed, "ShipAddress");
+  // One name is remembered, not a stack: the next empty end closes it again.
+  builder->EndAggregate();
+  builder->EndAggregate("CustomerAddRq");
+  EXPECT_EQ(builder->GetXML(),
+            "<CustomerAddRq requestID = \"3\"><ShipAddress></ShipAddress></ShipAddress></CustomerAddRq>");
+}
+
+TEST_F(xmlBldrWriters, NamedEndLeavesTheCallersNameAlone) {
+  builder->OpenAggregateOnly("BillAddress");
+  std::string name = "Other";
+  builder->EndAggregate(name);
+  EXPECT_EQ(name, "Other");
+  EXPECT_EQ(builder->GetXML(), "<BillAddress></Other>");
+}
+
+TEST_F(xmlBldrWriters, ValuesAreEscapedAndNamesAreNot) {
+  builder->OpenAggregate("Q&A", "note", "a<b");
+  builder->CreateElement("Name", "Smith & \"Sons\"");
+  builder->EnterValueOnly("O'Brien @ 5€");
+  EXPECT_EQ(builder->GetXML(),
+            "<Q&A note = \"a&lt;b\"><Name>Smith &amp; &quot;Sons&quot;</Name>O&apos;Brien &#64; 5&#128;");
+}
+
+TEST_F(xmlBldrWriters, RawTextAndReportHeadAreAppendedAsTheyStand) {
+  builder->CreateElement("A", "1");
+  EXPECT_EQ(builder->InsertRawXML("<B>&amp;</B>"), "");
+  builder->CreateRptTop();
+  EXPECT_EQ(builder->GetXML(), "<A>1</A><B>&amp;</B><?xml version=\"1.0\" ?>");
+}
+
+TEST(EscapeXML, SpecialsAndWindows1252Codes) {
+  const struct {
+    const char* text;
+    const char* escaped;
+  } cases[] = {
+      {"", ""},
+      {"plain text 123", "plain text 123"},
+      {"&<>\"'@", "&amp;&lt;&gt;&quot;&apos;&#64;"},
+      {"&amp;", "&amp;amp;"},
+      {"Caf\u00e9 5\u20ac", "Caf&#233; 5&#128;"},
+      {"\u201cquoted\u201d", "&#147;quoted&#148;"},
+      {"\u00a0\u00ff", "&#160;&#255;"},
+      {"\u4e2d\u6587", "\u4e2d\u6587"},           // outside Windows-1252: unchanged
+      {"\U0001F600", "\U0001F600"},
+      // The code page's five unassigned codes stand for these controls.
+      {"\u0081\u008d\u008f\u0090\u009d", "&#129;&#141;&#143;&#144;&#157;"},
+      {"\u0080", "\u0080"},                       // a control the code page lacks
+  };
+  for (const auto& c : cases) EXPECT_EQ(xmlBldr::EscapeXML(c.text), c.escaped) << c.text;
+}
+
+TEST(EscapeXML, DropsTheControlsNoXmlDocumentMayHold) {
+  const std::string text = std::string("a") + '\0' + "b\x01\x08\x0b\x0c\x1f" + "c\td\ne\rf\x7f";
+  EXPECT_EQ(xmlBldr::EscapeXML(text), "abc\td\ne\rf\x7f");
+}
+
+TEST(EscapeXML, PassesBytesThatAreNotUtf8) {
+  const struct {
+    std::string text;
+    std::string escaped;
+  } cases[] = {
+      {"a\xe9z", "a\xe9z"},                // a Latin-1 byte on its own
+      {"\xc3", "\xc3"},                    // a sequence cut short
+      {"\xed\xa0\x80", "\xed\xa0\x80"},    // a surrogate
+      {"\xc0\xaf&", "\xc0\xaf&amp;"},      // an overlong form
+  };
+  for (const auto& c : cases) EXPECT_EQ(xmlBldr::EscapeXML(c.text), c.escaped);
+}
+
+}  // namespace
+}  // namespace pellamor
