@@ -84,10 +84,6 @@ fs::path UserDataHome() {
   return HomeFolder() / ".local" / "share";
 }
 
-fs::path FolderFromEnvironment(const char* name, const char* defaultUnderDataHome) {
-  if (auto folder = Environment(name)) return *folder;
-  return UserDataHome() / "pellamor" / defaultUnderDataHome;
-}
 
 // "\\server\share\rest": the server and the share name the root that ".." may
 // not leave, so both must be plain names.
@@ -101,7 +97,12 @@ fs::path MapUncPath(std::string_view afterLeadingSeparators) {
 
 }  // namespace
 
-fs::path DriveRoot() { return FolderFromEnvironment("PELLAMOR_DRIVE_ROOT", "drives"); }
+fs::path LocationFromEnvironment(const char* variable, const char* defaultUnderDataHome) {
+  if (auto location = Environment(variable)) return *location;
+  return UserDataHome() / "pellamor" / defaultUnderDataHome;
+}
+
+fs::path DriveRoot() { return LocationFromEnvironment("PELLAMOR_DRIVE_ROOT", "drives"); }
 
 fs::path MapWindowsPath(std::string_view windowsPath) {
   if (HasDriveLetter(windowsPath)) {
@@ -117,7 +118,7 @@ fs::path JoinWindowsTail(const fs::path& base, std::string_view tail) {
 }
 
 fs::path CommonAppData() {
-  return FolderFromEnvironment("PELLAMOR_COMMON_APPDATA", "common-appdata");
+  return LocationFromEnvironment("PELLAMOR_COMMON_APPDATA", "common-appdata");
 }
 
 fs::path ProgramFiles() { return MapWindowsPath("c:\\Program Files"); }

@@ -14,6 +14,8 @@
 //   HOME                     The user's home folder; when unset, the one in
 //                            the user database.
 //   TMPDIR                   The Windows temporary folder; /tmp when unset.
+//   PELLAMOR_REGISTRY_FILE   The registry stand-in (Registry.h).
+//                            Default: <data home>/pellamor/registry.txt.
 //
 // The variables are read on every call, so a change takes effect at once.
 #pragma once
@@ -38,6 +40,10 @@ std::filesystem::path JoinWindowsTail(const std::filesystem::path& base, std::st
 
 // The folder holding the mapped drives (see PELLAMOR_DRIVE_ROOT above).
 std::filesystem::path DriveRoot();
+
+// A location of our own: the environment variable when it is set, else
+// defaultUnderDataHome in the "pellamor" folder of the user's data home.
+std::filesystem::path LocationFromEnvironment(const char* variable, const char* defaultUnderDataHome);
 
 // The Windows special folders.
 std::filesystem::path CommonAppData();

@@ -1,0 +1,388 @@
+// The settings file, Settings.xml: how fwSyncDataShare writes and reads it.
+//
+//   <FWXML>
+//     <Toolbar> Position RowIndex Left Top IsVisible </Toolbar>
+//     <Settings> DontShowStartup DebugLevel UpdatesWebPage ... XMLPath </Settings>
+//     <Databases>
+//       <Database> FilePath, then the company file's other settings </Database>
+//     </Databases>
+//   </FWXML>
+//
+// Every value is the text of an element of its own. Reading walks the file in
+// document order and goes by element names compared exactly; what it does not
+// know (other names, comments, stray text) it skips.
+#include "fwSyncDataShare/fwSyncDataShare.h"
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <system_error>
+#include <variant>
+
+#include "fwSyncDataShare/SpitLog.h"
+#include "platform/automation/ComError.h"
+#include "platform/automation/Dispatch.h"
+#include "platform/automation/VbConvert.h"
+#include "platform/system/Paths.h"
+#include "platform/system/TextFile.h"
+#include "platform/xml/CharacterData.h"
+#include "platform/xml/Dom.h"
+
+namespace ombrise {
+namespace {
+
+namespace fs = std::filesystem;
+using automation::ComError;
+using automation::Ref;
+using automation::Variant;
+
+template <class... Visitors> struct Overloaded : Visitors... {
+  using Visitors::operator()...;
+};
+
+// A value of the Toolbar or Settings section: a field of the settings object.
+struct SectionRow {
+  std::string_view element;
+  std::variant<std::string fwSyncDataShare::*, bool fwSyncDataShare::*, fwDebugLevel fwSyncDataShare::*> field;
+  std::string_view emptyText = {};  // what an empty element stands for
+};
+
+// A value of a Database element: the company file's property of the same
+// name, so that reading one has the side effects of setting it.
+struct DatabaseRow {
+  std::string_view element;
+  std::string_view emptyText = {};  // what an empty element stands for
+};
+
+constexpr std::string_view kFilePath = "FilePath";
+
+// In the order written. FilePath comes first, for it names the company file
+// that the others apply to. Where an empty Boolean, number or date has no
+// meaning of its own here, the property refuses it as it refuses any text it
+// cannot read.
+constexpr DatabaseRow kDatabaseRows[] = {
+    {kFilePath},
+    {"CustAltContactMap"}, {"CustAltPhoneMap"}, {"CustBillToMap"}, {"CustCompanyMap"}, {"CustContactMap"},
+    {"CustEmailMap"}, {"CustFaxMap"}, {"CustFullNameMap"}, {"CustPhoneMap"}, {"CustShipToMap"},
+    {"CustNotesMap"}, {"CustFileAs"},
+    {"VendAltContactMap"}, {"VendAltPhoneMap"}, {"VendCompanyMap"}, {"VendContactMap"}, {"VendEmailMap"},
+    {"VendFaxMap"}, {"VendFullNameMap"}, {"VendPhoneMap"}, {"VendAddressMap"}, {"VendNotesMap"},
+    {"VendFileAs"},
+    {"InitialRun", "4"},  // RunBoth
+    {"ArchiveFolderID"}, {"DirtyFile"}, {"CompanyName"}, {"CustFolderID"},
+    {"IncludeJobs"}, {"IncludeCustomers"}, {"IncludeVendors"},
+    {"CustomerLastSyncDate"}, {"VendorLastSyncDate"},
+    {"RootFolderID"}, {"VendFolderID"},
+    {"SyncRestrictPersonal"}, {"SyncRestrictPrivate"}, {"SyncFolderID"}, {"SyncConflictAction"},
+    {"SyncInitialPending"},
+    {"LastSyncDate"},
+};
+
+template <class Row, size_t Extent>
+const Row* FindRow(std::span<const Row, Extent> rows, std::string_view element) {
+  for (const Row& row : rows)
+    if (row.element == element) return &row;
+  return nullptr;
+}
+
+std::string TextOrDefault(std::string_view text, std::string_view emptyText) {
+  return std::string(text.empty() ? emptyText : text);
+}
+
+std::string TextOf(const fwSyncDataShare& settings, const SectionRow& row) {
+  return std::visit(
+      Overloaded{
+          [&](std::string fwSyncDataShare::*field) { return settings.*field; },
+          [&](bool fwSyncDataShare::*field) { return std::string(automation::BoolToText(settings.*field)); },
+          [&](fwDebugLevel fwSyncDataShare::*field) { return std::to_string(settings.*field); },
+      },
+      row.field);
+}
+
+void Apply(fwSyncDataShare& settings, const SectionRow& row, std::string_view elementText) {
+  const std::string text = TextOrDefault(elementText, row.emptyText);
+  std::visit(Overloaded{
+                 [&](std::string fwSyncDataShare::*field) { settings.*field = text; },
+                 [&](bool fwSyncDataShare::*field) { settings.*field = automation::TextToBool(text); },
+                 [&](fwDebugLevel fwSyncDataShare::*field) {
+                   settings.*field = static_cast<fwDebugLevel>(Variant(text).ToLong());
+                 },
+             },
+             row.field);
+}
+
+template <class Visit> void ForEachChild(const xmldom::Node& parent, Visit visit) {
+  const xmldom::NodeList children = parent.ChildNodes();
+  for (int32_t i = 0; i < children.Length(); ++i) visit(children.Item(i));
+}
+
+// Writes the file the way our XML writer component did: the root element
+// "FWXML" open from the start, sections opened and closed by name, and
+// elements that hold one text each, written so that the DOM reads every
+// value back unchanged.
+class SettingsWriter {
+public:
+  SettingsWriter() : text_("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n") { Open("FWXML"); }
+
+  void Open(std::string_view name) {
+    Indent();
+    text_.append("<").append(name).append(">\n");
+    ++depth_;
+  }
+
+  void Close(std::string_view name) {
+    --depth_;
+    Indent();
+    text_.append("</").append(name).append(">\n");
+  }
+
+  void Element(std::string_view name, std::string_view value) {
+    Indent();
+    text_.append("<").append(name).append(">");
+    text_.append(xmldom::CharacterData(value));
+    text_.append("</").append(name).append(">\n");
+  }
+
+  std::string Finish() {
+    Close("FWXML");
+    return std::move(text_);
+  }
+
+private:
+  void Indent() { text_.append(2 * depth_, ' '); }
+
+  std::string text_;
+  size_t depth_ = 0;
+};
+
+// The file on this machine that a path of the settings names. Paths from the
+// registry, the settings file or our callers are in Windows form
+// ("C:\ProgramData\Brennick\Tandera\Settings.xml") and go through the drive
+// mapping. When the data folder is our own default, the path is a folder of
+// this machine followed by the Windows tail
+// ("/home/ann/.local/share/pellamor/common-appdata\Brennick\Tandera\Settings.xml").
+fs::path LocalFile(const std::string& path) {
+  if (path.starts_with('/')) return winsys::JoinWindowsTail("/", path);
+  return winsys::MapWindowsPath(path);
+}
+
+fs::path BackupOf(const fs::path& file) { return fs::path(file) += ".bak"; }
+
+}  // namespace
+
+// Reads and writes the settings file of one settings object.
+class SettingsFile {
+public:
+  explicit SettingsFile(fwSyncDataShare& settings) : settings_(settings) {}
+
+  void Save(bool createNew) {
+    if (createNew) {
+      settings_.databases_->Clear();
+      settings_.GetDirs();
+      settings_.SetToolbarVisible(true);
+    }
+    const std::string text = Text();
+    const fs::path file = LocalFile(settings_.XMLPath());
+    KeepIfUnread(file);
+    winsys::WriteTextFile(file, text);
+  }
+
+  void Load() {
+    try {
+      std::optional<OpenedFile> opened = Open();
+      if (!opened) opened = CreateForLoad();
+      if (opened) Read(*opened, Reading::Load);
+    } catch (const ComError& failure) {
+      SpitLog("LoadFromManifest - ERROR: " + failure.Description(), LowLevel);
+    }
+  }
+
+  void Refresh() {
+    LogProgress("RefreshFromManifest - Reading XML File: ");
+    std::optional<OpenedFile> opened = Open();
+    if (!opened) {
+      LogProgress("RefreshFromManifest - File not located: ");
+      CreateFolder();
+      LogProgress("RefreshFromManifest - Directory Created: ");
+      Save(false);
+      LogProgress("RefreshFromManifest - New file saved: ");
+      opened = Open();
+      if (!opened) throw automation::RuntimeError(automation::errors::FileNotFound);
+    }
+    LogProgress("RefreshFromManifest - File Loaded: ");
+    Read(*opened, Reading::Refresh);
+  }
+
+private:
+  // LoadFromManifest starts the company files afresh from the file;
+  // RefreshFromManifest updates the ones the object knows.
+  enum class Reading { Load, Refresh };
+
+  struct OpenedFile {
+    fs::path file;
+    xmldom::Document document;
+  };
+
+  static std::span<const SectionRow> ToolbarRows() {
+    static constexpr SectionRow rows[] = {
+        {"Position", &fwSyncDataShare::ToolbarLocation_},
+        {"RowIndex", &fwSyncDataShare::ToolbarRowIndex_},
+        {"Left", &fwSyncDataShare::ToolbarLeft_},
+        {"Top", &fwSyncDataShare::ToolbarTop_},
+        {"IsVisible", &fwSyncDataShare::ToolbarVisible_, "True"},
+    };
+    return rows;
+  }
+
+  // The web pages are written as they were set, empty when they were not:
+  // their defaults are only ever answered, never stored.
+  static std::span<const SectionRow> SettingsRows() {
+    static constexpr SectionRow rows[] = {
+        {"DontShowStartup", &fwSyncDataShare::DontShowStartup_, "False"},
+        {"DebugLevel", &fwSyncDataShare::DebugLevel_, "1"},
+        {"UpdatesWebPage", &fwSyncDataShare::updatesWebPage_},
+        {"HelpWebPage", &fwSyncDataShare::helpWebPage_},
+        {"ActiveProfile", &fwSyncDataShare::ActiveProfile_},
+        {"DatabasePath", &fwSyncDataShare::DatabasePath_},
+        {"SyncLogPath", &fwSyncDataShare::SyncLogPath_},
+        {"SpitLogPath", &fwSyncDataShare::SpitLogPath_},
+        {"XMLPath", &fwSyncDataShare::XMLPath_},
+    };
+    return rows;
+  }
+
+  std::string Text() const {
+    SettingsWriter writer;
+    WriteSection(writer, "Toolbar", ToolbarRows());
+    WriteSection(writer, "Settings", SettingsRows());
+    writer.Open("Databases");
+    for (const Ref<fwDatabase>& database : *settings_.Databases()) {
+      writer.Open("Database");
+      for (const DatabaseRow& row : kDatabaseRows)
+        writer.Element(row.element, automation::Invoke(database, row.element).ToString());
+      writer.Close("Database");
+    }
+    writer.Close("Databases");
+    return writer.Finish();
+  }
+
+  void WriteSection(SettingsWriter& writer, std::string_view name, std::span<const SectionRow> rows) const {
+    writer.Open(name);
+    for (const SectionRow& row : rows) writer.Element(row.element, TextOf(settings_, row));
+    writer.Close(name);
+  }
+
+  // The file at XMLPath as a document, or nothing when it is missing. A file
+  // that is not well-formed reads as missing too, and so gets replaced; what
+  // it holds is kept as a backup first.
+  std::optional<OpenedFile> Open() {
+    fs::path file = LocalFile(settings_.XMLPath());
+    const std::optional<std::string> text = winsys::TryReadTextFile(file);
+    if (!text) return std::nullopt;
+    xmldom::Document document = xmldom::Document::New();
+    if (document.LoadXml(*text)) return OpenedFile{std::move(file), std::move(document)};
+    SpitLog("Settings file not well-formed (" + document.ParseError().reason + "), to be kept as " +
+                BackupOf(file).string(),
+            LowLevel);
+    settings_.unreadSettingsFile_ = std::move(file);
+    return std::nullopt;
+  }
+
+  // Without a file LoadFromManifest writes a new one with no company files
+  // and reads that. Its failures are passed over: the load then ends quietly.
+  std::optional<OpenedFile> CreateForLoad() {
+    try {
+      Save(true);
+    } catch (const ComError&) {
+      // reading back below tells whether the file is there
+    }
+    try {
+      return Open();
+    } catch (const ComError&) {
+      return std::nullopt;
+    }
+  }
+
+  // Only the last folder is made: the data folder itself must be there.
+  void CreateFolder() const {
+    std::error_code error;
+    fs::create_directory(LocalFile(settings_.XMLPath()).parent_path(), error);
+    if (error) throw automation::RuntimeError(automation::errors::PathNotFound);
+  }
+
+  void LogProgress(std::string_view text) const {
+    SpitLog(std::string(text) + settings_.XMLPath(), HighLevel);
+  }
+
+  // Before a file that a read left unfinished is replaced, what the object
+  // never took in from it is kept beside it.
+  void KeepIfUnread(const fs::path& file) {
+    if (settings_.unreadSettingsFile_ != file) return;
+    if (const std::optional<std::string> old = winsys::TryReadTextFile(file))
+      winsys::WriteTextFile(BackupOf(file), *old);
+    settings_.unreadSettingsFile_.reset();
+  }
+
+  void Read(const OpenedFile& opened, Reading reading) {
+    try {
+      ForEachChild(opened.document.DocumentElement(),
+                   [&](const xmldom::Node& section) { ReadSection(section, reading); });
+    } catch (const ComError&) {
+      settings_.unreadSettingsFile_ = opened.file;
+      throw;
+    }
+    if (reading == Reading::Load && settings_.unreadSettingsFile_ == opened.file)
+      settings_.unreadSettingsFile_.reset();
+  }
+
+  void ReadSection(const xmldom::Node& section, Reading reading) {
+    const std::string name = section.BaseName();
+    if (name == "Toolbar") {
+      ReadValues(section, ToolbarRows());
+    } else if (name == "Settings") {
+      ReadValues(section, SettingsRows());
+      if (reading == Reading::Load) settings_.databases_->Clear();
+    } else if (name == "Databases") {
+      ForEachChild(section, [&](const xmldom::Node& database) {
+        if (database.BaseName() == "Database") ReadDatabase(database, reading);
+      });
+    }
+  }
+
+  void ReadValues(const xmldom::Node& section, std::span<const SectionRow> rows) {
+    ForEachChild(section, [&](const xmldom::Node& value) {
+      if (const SectionRow* row = FindRow(rows, value.BaseName())) Apply(settings_, *row, value.Text());
+    });
+  }
+
+  // A value before the FilePath, or after one that names no company file the
+  // object knows in a refresh, has no company file to go to and is skipped.
+  void ReadDatabase(const xmldom::Node& database, Reading reading) {
+    Ref<fwDatabase> target;
+    ForEachChild(database, [&](const xmldom::Node& value) {
+      const std::string name = value.BaseName();
+      if (name == kFilePath) {
+        target = CompanyFile(value.Text(), reading);
+      } else if (const DatabaseRow* row = FindRow(std::span(kDatabaseRows), name); row && target) {
+        automation::PutProperty(*target, name, Variant(TextOrDefault(value.Text(), row->emptyText)));
+      }
+    });
+  }
+
+  Ref<fwDatabase> CompanyFile(const std::string& path, Reading reading) {
+    fwDatabases& databases = *settings_.Databases();
+    return reading == Reading::Load ? databases.Add(path) : databases.Item(path);
+  }
+
+  fwSyncDataShare& settings_;
+};
+
+void fwSyncDataShare::SaveManifest(std::optional<bool> CreateNew) {
+  SettingsFile(*this).Save(CreateNew.value_or(false));
+}
+
+void fwSyncDataShare::LoadFromManifest() { SettingsFile(*this).Load(); }
+
+void fwSyncDataShare::RefreshFromManifest() { SettingsFile(*this).Refresh(); }
+
+}  // namespace ombrise
