@@ -1,0 +1,330 @@
+#include "platform/fenwold/CompanyFile.h"
+
+#include <pugixml.hpp>
+
+#include "platform/fenwold/Values.h"
+#include "platform/fenwold/XmlText.h"
+#include "platform/system/Clock.h"
+
+namespace fenwold {
+namespace {
+
+constexpr std::string_view kSchemaVersion = "1";
+constexpr int64_t kFirstListNumber = 0x80000001;
+
+constexpr std::string_view kSchema = R"sql(
+CREATE TABLE meta (
+  key   TEXT PRIMARY KEY,
+  value TEXT NOT NULL
+);
+
+CREATE TABLE host (
+  id             INTEGER PRIMARY KEY CHECK (id = 1),
+  product_name   TEXT NOT NULL,
+  major_version  INTEGER NOT NULL,
+  minor_version  INTEGER NOT NULL,
+  fwxml_versions TEXT NOT NULL,  -- oldest first, separated by commas
+  edition        TEXT NOT NULL,  -- the country prefix of the version texts
+  country        TEXT NOT NULL
+);
+
+CREATE TABLE company (
+  id                 INTEGER PRIMARY KEY CHECK (id = 1),
+  ret                TEXT NOT NULL,  -- CompanyRet
+  preferences        TEXT NOT NULL,  -- PreferencesRet
+  last_restore_time  TEXT,
+  last_condense_time TEXT
+);
+
+-- Every list record, as its Ret element, with the columns the product looks
+-- records up by.
+CREATE TABLE records (
+  record_id     TEXT PRIMARY KEY,  -- ListID
+  type          TEXT NOT NULL,
+  name_group    TEXT NOT NULL,     -- full names are unique within a group
+  name          TEXT NOT NULL,
+  full_name     TEXT NOT NULL,
+  name_key      TEXT NOT NULL,     -- the full name folded for lookups and list order
+  parent_id     TEXT,
+  sublevel      INTEGER NOT NULL,
+  is_active     INTEGER NOT NULL,
+  edit_sequence TEXT NOT NULL,
+  time_created  TEXT NOT NULL,
+  time_modified TEXT NOT NULL,
+  balance       INTEGER,           -- in ten-thousandths, for balance filters
+  category      TEXT,              -- the value queries select a type on (AccountType)
+  ret           TEXT NOT NULL
+);
+CREATE UNIQUE INDEX records_by_name ON records (name_group, name_key);
+CREATE INDEX records_by_type ON records (type, name_key);
+CREATE INDEX records_by_modification ON records (type, time_modified);
+CREATE INDEX records_by_parent ON records (parent_id);
+
+-- Which record names which: a record that others name cannot be deleted,
+-- and a renamed record's new name reaches every record that names it.
+CREATE TABLE record_references (
+  from_id TEXT NOT NULL,
+  to_id   TEXT NOT NULL
+);
+CREATE INDEX references_from ON record_references (from_id);
+CREATE INDEX references_to ON record_references (to_id);
+
+CREATE TABLE deleted_records (
+  id           INTEGER PRIMARY KEY,
+  type         TEXT NOT NULL,
+  record_id    TEXT NOT NULL,
+  full_name    TEXT NOT NULL,
+  time_created TEXT NOT NULL,
+  time_deleted TEXT NOT NULL
+);
+CREATE INDEX deleted_by_type ON deleted_records (type, time_deleted);
+
+CREATE TABLE custom_field_definitions (
+  id        INTEGER PRIMARY KEY,
+  owner_id  TEXT NOT NULL,
+  name      TEXT NOT NULL,
+  name_key  TEXT NOT NULL,
+  data_type TEXT NOT NULL,
+  UNIQUE (owner_id, name_key)
+);
+
+CREATE TABLE custom_field_assignments (
+  definition_id INTEGER NOT NULL REFERENCES custom_field_definitions (id) ON DELETE CASCADE,
+  object_type   TEXT NOT NULL,
+  position      INTEGER NOT NULL,
+  PRIMARY KEY (definition_id, object_type)
+);
+
+CREATE TABLE custom_field_values (
+  definition_id INTEGER NOT NULL REFERENCES custom_field_definitions (id) ON DELETE CASCADE,
+  object_type   TEXT NOT NULL,
+  record_id     TEXT NOT NULL,  -- ListID or TxnID; empty for the company
+  txn_line_id   TEXT NOT NULL DEFAULT '',
+  value         TEXT NOT NULL,
+  PRIMARY KEY (definition_id, record_id, txn_line_id)
+);
+CREATE INDEX custom_field_values_by_record ON custom_field_values (record_id);
+
+-- Record types the connected application may not read or change.
+CREATE TABLE denied_record_types (
+  type TEXT PRIMARY KEY
+);
+
+CREATE TABLE subscriptions (
+  id            INTEGER PRIMARY KEY,
+  subscriber_id TEXT NOT NULL,
+  kind          TEXT NOT NULL,
+  ret           TEXT NOT NULL
+);
+)sql";
+
+std::string JoinVersions(const std::vector<std::string>& versions) {
+  std::string joined;
+  for (const std::string& version : versions) {
+    if (!joined.empty()) joined += ',';
+    joined += version;
+  }
+  return joined;
+}
+
+std::vector<std::string> SplitVersions(std::string_view joined) {
+  std::vector<std::string> versions;
+  while (!joined.empty()) {
+    const size_t comma = std::min(joined.find(','), joined.size());
+    versions.emplace_back(joined.substr(0, comma));
+    joined.remove_prefix(std::min(comma + 1, joined.size()));
+  }
+  return versions;
+}
+
+std::string NewCompanyRet(const std::filesystem::path& path) {
+  pugi::xml_document doc;
+  pugi::xml_node ret = doc.append_child("CompanyRet");
+  ret.append_child("CompanyName").text() = path.stem().string().c_str();
+  ret.append_child("FirstMonthFiscalYear").text() = "January";
+  ret.append_child("FirstMonthIncomeTaxYear").text() = "January";
+  ret.append_child("TaxForm").text() = "OtherOrNone";
+  ret.append_child("IsSampleCompany").text() = "false";
+  return XmlText(ret);
+}
+
+// The preferences a new company starts with, as the product's set-up leaves them.
+constexpr std::string_view kNewCompanyPreferences =
+    "<PreferencesRet>"
+    "<AccountingPreferences>"
+    "<IsUsingAccountNumbers>false</IsUsingAccountNumbers>"
+    "<IsRequiringAccounts>true</IsRequiringAccounts>"
+    "<IsUsingClassTracking>false</IsUsingClassTracking>"
+    "<IsUsingAuditTrail>false</IsUsingAuditTrail>"
+    "<IsAssigningJournalEntryNumbers>true</IsAssigningJournalEntryNumbers>"
+    "</AccountingPreferences>"
+    "<FinanceChargePreferences>"
+    "<AnnualInterestRate>0.00</AnnualInterestRate>"
+    "<MinFinanceCharge>0.00</MinFinanceCharge>"
+    "<GracePeriod>0</GracePeriod>"
+    "<IsAssessingForOverdueCharges>false</IsAssessingForOverdueCharges>"
+    "<CalculateChargesFrom>DueDate</CalculateChargesFrom>"
+    "<IsMarkedToBePrinted>false</IsMarkedToBePrinted>"
+    "</FinanceChargePreferences>"
+    "<JobsAndEstimatesPreferences>"
+    "<IsUsingEstimates>false</IsUsingEstimates>"
+    "<IsUsingProgressInvoicing>false</IsUsingProgressInvoicing>"
+    "<IsPrintingItemsWithZeroAmounts>false</IsPrintingItemsWithZeroAmounts>"
+    "</JobsAndEstimatesPreferences>"
+    "<PurchasesAndVendorsPreferences>"
+    "<IsUsingInventory>false</IsUsingInventory>"
+    "<DaysBillsAreDue>10</DaysBillsAreDue>"
+    "<IsAutomaticallyUsingDiscounts>false</IsAutomaticallyUsingDiscounts>"
+    "</PurchasesAndVendorsPreferences>"
+    "<ReportsPreferences>"
+    "<AgingReportBasis>AgeFromDueDate</AgingReportBasis>"
+    "<SummaryReportBasis>Accrual</SummaryReportBasis>"
+    "</ReportsPreferences>"
+    "<SalesAndCustomersPreferences>"
+    "<IsTrackingReimbursedExpensesAsIncome>false</IsTrackingReimbursedExpensesAsIncome>"
+    "<IsAutoApplyingPayments>true</IsAutoApplyingPayments>"
+    "</SalesAndCustomersPreferences>"
+    "<CurrentAppAccessRights>"
+    "<IsAutomaticLoginAllowed>false</IsAutomaticLoginAllowed>"
+    "<IsPersonalDataAccessAllowed>true</IsPersonalDataAccessAllowed>"
+    "</CurrentAppAccessRights>"
+    "</PreferencesRet>";
+
+std::optional<std::string> OptionalText(const Statement& statement, int column) {
+  if (statement.IsNull(column)) return std::nullopt;
+  return statement.Text(column);
+}
+
+void BindOptional(Statement& statement, int index, const std::optional<std::string>& value) {
+  if (value)
+    statement.Bind(index, *value);
+  else
+    statement.BindNull(index);
+}
+
+}  // namespace
+
+CompanyFile::CompanyFile(const std::filesystem::path& path) : path_(path), db_(path) {
+  db_.Execute("PRAGMA foreign_keys = ON");
+  Transaction transaction(db_);
+  auto tables = db_.Cached("SELECT count(*) FROM sqlite_master");
+  const bool empty = tables->Step() && tables->Integer(0) == 0;
+  tables->Reset();
+  if (empty) {
+    CreateCompany(winsys::CurrentClock().Now());
+  } else {
+    auto schema = db_.Cached("SELECT value FROM meta WHERE key = 'schema'");
+    if (!schema->Step() || schema->Text(0) != kSchemaVersion)
+      throw DatabaseError(path.string() + " is not a company file of this product");
+  }
+  transaction.Commit();
+}
+
+void CompanyFile::CreateCompany(automation::Date now) {
+  db_.Execute(kSchema);
+  auto meta = db_.Cached("INSERT INTO meta (key, value) VALUES (?, ?)");
+  meta->Bind(1, "schema").Bind(2, kSchemaVersion).Run();
+  meta->Reset();
+  meta->Bind(1, "list_number").Bind(2, std::to_string(kFirstListNumber)).Run();
+  meta->Reset();
+  meta->Bind(1, "edit_sequence").Bind(2, std::to_string(SecondsSince1970(now))).Run();
+  auto company = db_.Cached("INSERT INTO company (id, ret, preferences) VALUES (1, ?, ?)");
+  company->Bind(1, NewCompanyRet(path_)).Bind(2, kNewCompanyPreferences).Run();
+  auto host = db_.Cached(
+      "INSERT INTO host (id, product_name, major_version, minor_version, fwxml_versions, edition, "
+      "country) VALUES (1, '', 0, 0, '', '', '')");
+  host->Run();
+  SetHost(HostSettings{});
+}
+
+HostSettings CompanyFile::Host() {
+  auto query = db_.Cached(
+      "SELECT product_name, major_version, minor_version, fwxml_versions, edition, country "
+      "FROM host");
+  if (!query->Step()) throw DatabaseError("the company file has no host record");
+  HostSettings host;
+  host.productName = query->Text(0);
+  host.majorVersion = static_cast<int>(query->Integer(1));
+  host.minorVersion = static_cast<int>(query->Integer(2));
+  host.fwxmlVersions = SplitVersions(query->Text(3));
+  host.edition = query->Text(4);
+  host.country = query->Text(5);
+  return host;
+}
+
+void CompanyFile::SetHost(const HostSettings& host) {
+  auto update = db_.Cached(
+      "UPDATE host SET product_name = ?, major_version = ?, minor_version = ?, "
+      "fwxml_versions = ?, edition = ?, country = ?");
+  update->Bind(1, host.productName)
+      .Bind(2, host.majorVersion)
+      .Bind(3, host.minorVersion)
+      .Bind(4, JoinVersions(host.fwxmlVersions))
+      .Bind(5, host.edition)
+      .Bind(6, host.country)
+      .Run();
+}
+
+std::string CompanyFile::CompanyRet() {
+  auto query = db_.Cached("SELECT ret FROM company");
+  return query->Step() ? query->Text(0) : std::string();
+}
+
+void CompanyFile::SetCompanyRet(std::string_view ret) {
+  db_.Cached("UPDATE company SET ret = ?")->Bind(1, ret).Run();
+}
+
+std::string CompanyFile::PreferencesRet() {
+  auto query = db_.Cached("SELECT preferences FROM company");
+  return query->Step() ? query->Text(0) : std::string();
+}
+
+void CompanyFile::SetPreferencesRet(std::string_view ret) {
+  db_.Cached("UPDATE company SET preferences = ?")->Bind(1, ret).Run();
+}
+
+CompanyActivity CompanyFile::Activity() {
+  auto query = db_.Cached("SELECT last_restore_time, last_condense_time FROM company");
+  if (!query->Step()) return {};
+  return {OptionalText(*query, 0), OptionalText(*query, 1)};
+}
+
+void CompanyFile::SetActivity(const CompanyActivity& activity) {
+  auto update = db_.Cached("UPDATE company SET last_restore_time = ?, last_condense_time = ?");
+  BindOptional(*update, 1, activity.lastRestoreTime);
+  BindOptional(*update, 2, activity.lastCondenseTime);
+  update->Run();
+}
+
+bool CompanyFile::MayUse(std::string_view recordType) {
+  auto query = db_.Cached("SELECT 1 FROM denied_record_types WHERE type = ?");
+  return !query->Bind(1, recordType).Step();
+}
+
+void CompanyFile::SetPermission(std::string_view recordType, bool allowed) {
+  auto change = db_.Cached(allowed ? "DELETE FROM denied_record_types WHERE type = ?"
+                                   : "INSERT OR IGNORE INTO denied_record_types (type) VALUES (?)");
+  change->Bind(1, recordType).Run();
+}
+
+int64_t CompanyFile::NextCounter(std::string_view name) {
+  auto next = db_.Cached(
+      "UPDATE meta SET value = CAST(value AS INTEGER) + 1 WHERE key = ? RETURNING value");
+  if (!next->Bind(1, name).Step()) throw DatabaseError("the company file has no counter " + std::string(name));
+  return std::stoll(next->Text(0));
+}
+
+std::string CompanyFile::NewListId(automation::Date now) {
+  static constexpr char kHexDigits[] = "0123456789ABCDEF";
+  int64_t number = NextCounter("list_number") - 1;
+  std::string hex;
+  do {
+    hex.insert(hex.begin(), kHexDigits[number % 16]);
+    number /= 16;
+  } while (number > 0);
+  return hex + "-" + std::to_string(SecondsSince1970(now));
+}
+
+std::string CompanyFile::NewEditSequence() { return std::to_string(NextCounter("edit_sequence")); }
+
+}  // namespace fenwold

@@ -1,0 +1,62 @@
+// The company file: one SQLite database holding everything the product knows
+// about one company. This class opens it (creating a new, empty company when
+// no file is there), and keeps the company-wide parts: the host record, the
+// company record and preferences, the activity times, the application's
+// permissions and the counters behind identifiers and edit sequences.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/automation/Date.h"
+#include "platform/fenwold/HostSettings.h"
+#include "platform/fenwold/Sqlite.h"
+
+namespace fenwold {
+
+struct CompanyActivity {
+  std::optional<std::string> lastRestoreTime;  // "yyyy-mm-ddThh:mm:ss"
+  std::optional<std::string> lastCondenseTime;
+};
+
+class CompanyFile {
+public:
+  // Opens the file at path; when there is none, creates a new company there
+  // named after the file. DatabaseError when the file is not a company file
+  // or cannot be opened or created.
+  explicit CompanyFile(const std::filesystem::path& path);
+
+  Database& Db() { return db_; }
+  const std::filesystem::path& Path() const { return path_; }
+
+  HostSettings Host();
+  void SetHost(const HostSettings& host);
+
+  // The company record and the preferences, each as its Ret element.
+  std::string CompanyRet();
+  void SetCompanyRet(std::string_view ret);
+  std::string PreferencesRet();
+  void SetPreferencesRet(std::string_view ret);
+  CompanyActivity Activity();
+  void SetActivity(const CompanyActivity& activity);
+
+  // Whether the connected application may read and change records of a type.
+  bool MayUse(std::string_view recordType);
+  void SetPermission(std::string_view recordType, bool allowed);
+
+  // A new ListID: a running number and the time it was given out.
+  std::string NewListId(automation::Date now);
+  // A new edit sequence, different from every one given out before.
+  std::string NewEditSequence();
+
+private:
+  void CreateCompany(automation::Date now);
+  int64_t NextCounter(std::string_view name);
+
+  std::filesystem::path path_;
+  Database db_;
+};
+
+}  // namespace fenwold

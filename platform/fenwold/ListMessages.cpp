@@ -1,0 +1,641 @@
+// The list engine: queries, adds, modifies and deletes of every record type
+// of the table in RecordTypes, and the deleted-record log.
+#include <map>
+
+#include "platform/fenwold/Messages.h"
+
+namespace fenwold {
+namespace {
+
+constexpr Version k2_0 = MakeVersion(2, 0);
+constexpr Version k4_0 = MakeVersion(4, 0);
+
+using ComputedFields = std::map<std::string_view, std::string>;
+
+// The child called tag, or nothing; two of them are refused.
+pugi::xml_node SingleChild(const pugi::xml_node& parent, const char* tag) {
+  const pugi::xml_node first = parent.child(tag);
+  if (first && first.next_sibling(tag)) Unexpected(first.next_sibling(tag));
+  return first;
+}
+
+std::string RequiredText(const pugi::xml_node& parent, const char* tag) {
+  const pugi::xml_node element = SingleChild(parent, tag);
+  const std::string text = element ? LeafText(element) : std::string();
+  if (text.empty()) Refuse(std::string(parent.name()) + " needs a " + tag + ".");
+  return text;
+}
+
+pugi::xml_node AppendReference(pugi::xml_node parent, std::string_view tag, const StoredRecord& to) {
+  pugi::xml_node reference = parent.append_child(std::string(tag).c_str());
+  AppendText(reference, "ListID", to.listId);
+  AppendText(reference, "FullName", to.fullName);
+  return reference;
+}
+
+pugi::xml_document ParseStored(const StoredRecord& record) {
+  pugi::xml_document doc;
+  doc.load_buffer(record.ret.data(), record.ret.size(), pugi::parse_default, pugi::encoding_utf8);
+  return doc;
+}
+
+// Reads the fields of an add or modify request into the form the product
+// keeps: values checked and written in one form, references resolved, and
+// every field in the place of its Ret element.
+class FieldReader {
+public:
+  FieldReader(MessageContext& message, const RecordType& type, bool inMod)
+      : message_(message), type_(type), inMod_(inMod) {}
+
+  // Appends to out, in the order of fields, the fields that input gives; a
+  // field that input leaves out is taken from computed or copied from stored
+  // (the record as it was, for a Mod). Children of input that skip accepts
+  // are the caller's.
+  template <class Skip>
+  void Assemble(std::span<const FieldSpec> fields, const pugi::xml_node& input,
+                const pugi::xml_node& stored, pugi::xml_node out, const ComputedFields& computed,
+                Skip skip) {
+    const std::vector<int> given = CountGiven(fields, input, skip);
+    for (size_t i = 0; i < fields.size(); ++i) {
+      const FieldSpec& field = fields[i];
+      const std::string tag(field.TagIn(inMod_));
+      if (given[i] > 0) {
+        for (pugi::xml_node element : input.children(tag.c_str()))
+          Read(field, element, (field.use & kInRet) != 0 ? out : inputsOnly_);
+      } else if (const auto value = computed.find(field.tag); value != computed.end()) {
+        AppendText(out, field.tag, value->second);
+      } else if ((field.use & kInRet) != 0) {
+        const std::string storedTag(field.tag);
+        for (pugi::xml_node element : stored.children(storedTag.c_str())) out.append_copy(element);
+      }
+    }
+  }
+
+  // The record a reference element names, or nothing for an empty one.
+  std::optional<StoredRecord> Resolve(std::string_view targetName, const pugi::xml_node& element) {
+    const ReferenceName name = ReadReferenceName(element);
+    if (name.IsEmpty()) return std::nullopt;
+    auto record =
+        message_.request.records.ByReference(ResolveTarget(targetName), name.listId, name.fullName);
+    if (!record) throw MessageFailed(InvalidReference(targetName, name.Shown(), type_.name));
+    return record;
+  }
+
+private:
+  template <class Skip>
+  std::vector<int> CountGiven(std::span<const FieldSpec> fields, const pugi::xml_node& input,
+                              Skip skip) {
+    std::vector<int> given(fields.size());
+    const uint8_t allowed = inMod_ ? kInMod : kInAdd;
+    for (pugi::xml_node element : input.children()) {
+      if (element.type() == pugi::node_element && skip(std::string_view(element.name()))) continue;
+      size_t i = 0;
+      while (i < fields.size() &&
+             !(fields[i].TagIn(inMod_) == element.name() && (fields[i].use & allowed) != 0))
+        ++i;
+      if (i == fields.size() || element.type() != pugi::node_element) Unexpected(element);
+      if (++given[i] > 1 && (fields[i].use & kRepeated) == 0) Unexpected(element);
+    }
+    return given;
+  }
+
+  void Read(const FieldSpec& field, const pugi::xml_node& element, pugi::xml_node out) {
+    RequireVersion(message_, element, inMod_ ? field.modSince : field.addSince);
+    if (field.kind == FieldKind::Aggregate) {
+      pugi::xml_node group = out.append_child(std::string(field.tag).c_str());
+      Assemble(field.children, element, {}, group, {}, [](std::string_view) { return false; });
+      if (!group.first_child()) out.remove_child(group);
+      return;
+    }
+    if (field.kind == FieldKind::Reference) {
+      if (auto record = Resolve(field.target, element)) AppendReference(out, field.tag, *record);
+      return;
+    }
+    const std::string text = LeafText(element);
+    if (text.empty()) return;
+    const auto value = Normalize(field, text);
+    if (!value) Refuse("\"" + text + "\" is not a valid " + std::string(field.tag) + ".");
+    if (!value->empty()) AppendText(out, field.tag, *value);
+  }
+
+  // The stored form of a value; empty to clear the field; nothing when the
+  // text is not a value of the field's kind.
+  static std::optional<std::string> Normalize(const FieldSpec& field, const std::string& text) {
+    switch (field.kind) {
+    case FieldKind::Boolean:
+      return NormalizeBoolean(text);
+    case FieldKind::Amount:
+      if (const auto amount = ParseAmount(text)) return FormatAmount(*amount);
+      return std::nullopt;
+    case FieldKind::Integer:
+      if (const auto number = ParseInteger(text)) return std::to_string(*number);
+      return std::nullopt;
+    case FieldKind::Date:
+      if (text == "None") return std::string();
+      if (const auto date = ParseDate(text)) return FormatDate(*date);
+      return std::nullopt;
+    case FieldKind::Choice:
+      for (std::string_view choice : field.choices)
+        if (choice == text) return text;
+      return std::nullopt;
+    default:
+      return text;
+    }
+  }
+
+  MessageContext& message_;
+  const RecordType& type_;
+  bool inMod_;
+  // Fields an add request gives only to have them used (an opening
+  // balance): read to check them, then dropped.
+  pugi::xml_document scratch_;
+  pugi::xml_node inputsOnly_ = scratch_.append_child("Inputs");
+};
+
+// ---- Identity ----
+
+bool IsAddIdentity(const RecordType& type, std::string_view tag) {
+  return tag == "Name" || tag == "IsActive" || (type.hierarchical && tag == "ParentRef");
+}
+
+bool IsModIdentity(std::string_view tag) {
+  return tag == "ListID" || tag == "EditSequence" || tag == "Name" || tag == "IsActive";
+}
+
+std::string ActiveFlag(const pugi::xml_node& element, std::string fallback) {
+  if (!element) return fallback;
+  const auto flag = NormalizeBoolean(LeafText(element));
+  if (!flag) Refuse("\"" + LeafText(element) + "\" is not a valid IsActive.");
+  return *flag;
+}
+
+// The name of a record being added: its Name, or, for types that name a
+// record after its parts (an employee after first, middle and last name),
+// those parts joined.
+std::string NewRecordName(const RecordType& type, const pugi::xml_node& input) {
+  const pugi::xml_node given = SingleChild(input, "Name");
+  std::string name = given ? LeafText(given) : std::string();
+  if (name.empty() && !given) {
+    for (std::string_view part : type.nameParts) {
+      const std::string text = input.child_value(std::string(part).c_str());
+      if (text.empty()) continue;
+      if (!name.empty()) name += ' ';
+      name += text;
+    }
+  }
+  if (name.empty()) Refuse(std::string(input.name()) + " needs a Name.");
+  return name;
+}
+
+// Writes the identity elements that open every Ret element.
+struct Identity {
+  std::string listId;
+  std::string timeCreated;
+  std::string timeModified;
+  std::string editSequence;
+  std::string name;
+  std::string fullName;
+  std::string isActive;
+  pugi::xml_node parentRef;  // hierarchical types; may be empty
+  std::string sublevel;
+
+  pugi::xml_node WriteInto(pugi::xml_document& doc, const RecordType& type) const {
+    pugi::xml_node ret = doc.append_child(type.RetTag().c_str());
+    AppendText(ret, "ListID", listId);
+    AppendText(ret, "TimeCreated", timeCreated);
+    AppendText(ret, "TimeModified", timeModified);
+    AppendText(ret, "EditSequence", editSequence);
+    AppendText(ret, "Name", name);
+    if (type.hierarchical) AppendText(ret, "FullName", fullName);
+    AppendText(ret, "IsActive", isActive);
+    if (type.hierarchical) {
+      if (parentRef) ret.append_copy(parentRef);
+      AppendText(ret, "Sublevel", sublevel);
+    }
+    return ret;
+  }
+};
+
+// ---- Balances and names that follow from other records ----
+
+// Adds delta to the total balance of parentId and every record above it.
+void AdjustTotals(RequestContext& request, const RecordType& type, std::string parentId,
+                  int64_t delta) {
+  const std::string total(type.balance.total);
+  while (!parentId.empty() && delta != 0) {
+    const auto record = request.records.ById(parentId);
+    if (!record) return;
+    pugi::xml_document doc = ParseStored(*record);
+    pugi::xml_node amount = doc.document_element().child(total.c_str());
+    amount.text() = FormatAmount(ParseAmount(amount.child_value()).value_or(0) + delta).c_str();
+    request.records.Save(type, doc.document_element());
+    parentId = record->parentId;
+  }
+}
+
+void RenameReferences(pugi::xml_node node, std::string_view listId, std::string_view fullName) {
+  for (pugi::xml_node child : node.children()) {
+    if (child.type() != pugi::node_element) continue;
+    if (IsReferenceTag(child.name()) && child.child_value("ListID") == listId)
+      child.child("FullName").text() = std::string(fullName).c_str();
+    else
+      RenameReferences(child, listId, fullName);
+  }
+}
+
+// A record's full name changed: every reference to it shows the new one,
+// and the records below it get theirs.
+void PropagateFullName(RequestContext& request, const std::string& listId,
+                       const std::string& fullName) {
+  RecordStore& records = request.records;
+  for (const std::string& from : records.ReferencedBy(listId)) {
+    const auto record = records.ById(from);
+    pugi::xml_document doc = ParseStored(*record);
+    RenameReferences(doc.document_element(), listId, fullName);
+    records.Save(*FindRecordType(record->type), doc.document_element());
+  }
+  for (const std::string& child : records.Children(listId)) {
+    const auto record = records.ById(child);
+    pugi::xml_document doc = ParseStored(*record);
+    const std::string childFullName = fullName + ":" + record->name;
+    doc.document_element().child("FullName").text() = childFullName.c_str();
+    records.Save(*FindRecordType(record->type), doc.document_element());
+    PropagateFullName(request, child, childFullName);
+  }
+}
+
+// ---- Queries ----
+
+struct ListQuery {
+  Selection selection;
+  std::vector<std::string> owners;
+  std::optional<std::vector<std::string>> include;  // IncludeRetElement: only these elements
+};
+
+ActiveStatus ReadActiveStatus(const pugi::xml_node& element) {
+  const std::string text = LeafText(element);
+  if (text == "ActiveOnly") return ActiveStatus::ActiveOnly;
+  if (text == "InactiveOnly") return ActiveStatus::InactiveOnly;
+  if (text == "All") return ActiveStatus::All;
+  Refuse("\"" + text + "\" is not a valid ActiveStatus.");
+}
+
+// A bound of a modification-date filter; "None" leaves that side open. A To
+// bound given as a date alone takes in the whole day.
+std::string ReadDateBound(const pugi::xml_node& element, bool upper) {
+  const std::string text = LeafText(element);
+  if (text == "None") return {};
+  const auto date = ParseDateTime(text);
+  if (!date) Refuse("\"" + text + "\" is not a valid " + element.name() + ".");
+  return upper && text.size() == 10 ? FormatDate(*date) + "T23:59:59" : FormatDateTime(*date);
+}
+
+void ReadNameFilter(const pugi::xml_node& element, Selection& selection) {
+  std::optional<NameMatch> match;
+  std::optional<std::string> name;
+  for (pugi::xml_node child : element.children()) {
+    const std::string_view tag = child.name();
+    const std::string text = LeafText(child);
+    if (tag == "MatchCriterion" && !match) {
+      if (text == "StartsWith") match = NameMatch::StartsWith;
+      else if (text == "Contains") match = NameMatch::Contains;
+      else if (text == "EndsWith") match = NameMatch::EndsWith;
+      else Refuse("\"" + text + "\" is not a valid MatchCriterion.");
+    } else if (tag == "Name" && !name) {
+      name = text;
+    } else {
+      Unexpected(child);
+    }
+  }
+  if (!match || !name) Refuse("NameFilter needs a MatchCriterion and a Name.");
+  selection.nameMatch.emplace(*match, *name);
+}
+
+void ReadNameRange(const pugi::xml_node& element, Selection& selection) {
+  std::pair<std::string, std::string> range;
+  for (pugi::xml_node child : element.children()) {
+    const std::string_view tag = child.name();
+    if (tag == "FromName")
+      range.first = LeafText(child);
+    else if (tag == "ToName")
+      range.second = LeafText(child);
+    else
+      Unexpected(child);
+  }
+  selection.nameRange = std::move(range);
+}
+
+void ReadBalanceFilter(const pugi::xml_node& element, Selection& selection) {
+  static constexpr std::pair<std::string_view, std::string_view> kOperators[] = {
+      {"LessThan", "<"}, {"LessThanEqual", "<="}, {"Equal", "="},
+      {"GreaterThan", ">"}, {"GreaterThanEqual", ">="}};
+  std::string_view sqlOperator;
+  std::optional<int64_t> amount;
+  for (pugi::xml_node child : element.children()) {
+    const std::string_view tag = child.name();
+    const std::string text = LeafText(child);
+    if (tag == "Operator") {
+      for (const auto& [name, sql] : kOperators)
+        if (name == text) sqlOperator = sql;
+      if (sqlOperator.empty()) Refuse("\"" + text + "\" is not a valid Operator.");
+    } else if (tag == "Amount") {
+      amount = ParseAmount(text);
+      if (!amount) Refuse("\"" + text + "\" is not a valid Amount.");
+    } else {
+      Unexpected(child);
+    }
+  }
+  if (sqlOperator.empty() || !amount) Refuse("TotalBalanceFilter needs an Operator and an Amount.");
+  selection.balance.emplace(std::string(sqlOperator), *amount);
+}
+
+// One filter element of a list query; type is null for the entity query,
+// which knows only the filters common to all name lists.
+void ReadFilter(const pugi::xml_node& element, const RecordType* type, Selection& selection) {
+  const std::string_view tag = element.name();
+  if (tag == "MaxReturned") {
+    const auto count = ParseInteger(LeafText(element));
+    if (!count || *count < 1) Refuse("MaxReturned must be a number above 0.");
+    selection.maxReturned = *count;
+  } else if (tag == "ActiveStatus") {
+    selection.active = ReadActiveStatus(element);
+  } else if (tag == "FromModifiedDate") {
+    selection.fromModified = ReadDateBound(element, false);
+  } else if (tag == "ToModifiedDate") {
+    selection.toModified = ReadDateBound(element, true);
+  } else if (tag == "NameFilter") {
+    ReadNameFilter(element, selection);
+  } else if (tag == "NameRangeFilter") {
+    ReadNameRange(element, selection);
+  } else if (tag == "TotalBalanceFilter" && type && !type->balance.balance.empty()) {
+    ReadBalanceFilter(element, selection);
+  } else if (type && !type->category.empty() && tag == type->category) {
+    const std::string value = LeafText(element);
+    const FieldSpec* field = type->Field(type->category, false);
+    bool known = false;
+    for (std::string_view choice : field->choices) known = known || choice == value;
+    if (!known) Refuse("\"" + value + "\" is not a valid " + std::string(tag) + ".");
+    selection.category = value;
+  } else {
+    Unexpected(element);
+  }
+}
+
+ListQuery ReadQuery(MessageContext& message, const RecordType* type) {
+  ListQuery query;
+  bool filtered = false;
+  for (pugi::xml_node element : message.in.children()) {
+    const std::string_view tag = element.name();
+    if (tag == "ListID") {
+      query.selection.listIds.push_back(LeafText(element));
+    } else if (tag == "FullName") {
+      query.selection.fullNames.push_back(LeafText(element));
+    } else if (tag == "OwnerID") {
+      RequireVersion(message, element, k2_0);
+      query.owners.push_back(LeafText(element));
+    } else if (tag == "IncludeRetElement") {
+      RequireVersion(message, element, k4_0);
+      if (!query.include) query.include.emplace();
+      query.include->push_back(LeafText(element));
+    } else {
+      filtered = true;
+      ReadFilter(element, type, query.selection);
+    }
+  }
+  if (!query.selection.listIds.empty() || !query.selection.fullNames.empty()) {
+    // A query by identity names its records; no other filter goes with it.
+    if (filtered) Refuse("ListID and FullName take no other filter in " + std::string(message.in.name()) + ".");
+    query.selection.active = ActiveStatus::All;
+  }
+  return query;
+}
+
+bool Included(const ListQuery& query, std::string_view tag) {
+  if (!query.include) return true;
+  for (const std::string& included : *query.include)
+    if (included == tag) return true;
+  return false;
+}
+
+void AppendRecord(MessageContext& message, const ListQuery& query, const StoredRecord& record) {
+  pugi::xml_node ret = AppendStored(message.out, record.ret);
+  if (query.include) {
+    for (pugi::xml_node child = ret.first_child(); child;) {
+      const pugi::xml_node next = child.next_sibling();
+      if (!Included(query, child.name())) ret.remove_child(child);
+      child = next;
+    }
+  }
+  if (!query.owners.empty() && Included(query, "DataExtRet"))
+    AppendCustomFieldValues(message.request.file.Db(), ret, record.listId, query.owners);
+}
+
+int AppendSelection(MessageContext& message, const ListQuery& query) {
+  int count = 0;
+  message.request.records.Select(query.selection, [&](const StoredRecord& record) {
+    AppendRecord(message, query, record);
+    ++count;
+    return true;
+  });
+  return count;
+}
+
+}  // namespace
+
+Status AnswerListQuery(MessageContext& message) {
+  const RecordType& type = *message.type;
+  ListQuery query = ReadQuery(message, &type);
+  if (!message.request.file.MayUse(type.name)) return PermissionDenied();
+  query.selection.types = {type.name};
+  return AppendSelection(message, query) > 0 ? Success() : NothingFound();
+}
+
+Status AnswerEntityQuery(MessageContext& message) {
+  ListQuery query = ReadQuery(message, nullptr);
+  bool denied = false;
+  for (const RecordType& type : RecordTypes()) {
+    if (type.group != kEntityGroup) continue;
+    if (message.request.file.MayUse(type.name))
+      query.selection.types.push_back(type.name);
+    else
+      denied = true;
+  }
+  const int count = AppendSelection(message, query);
+  if (denied) {
+    // The names the application may see still answer, with a warning.
+    const Status refused = PermissionDenied();
+    return count > 0 ? Warning(refused.code, refused.message) : refused;
+  }
+  return count > 0 ? Success() : NothingFound();
+}
+
+Status AnswerListAdd(MessageContext& message) {
+  const RecordType& type = *message.type;
+  const pugi::xml_node input = OnlyChild(message.in, std::string(type.name) + "Add");
+  RequestContext& request = message.request;
+  if (!request.file.MayUse(type.name)) return PermissionDenied();
+
+  FieldReader reader(message, type, false);
+  Identity identity;
+  identity.name = NewRecordName(type, input);
+  identity.isActive = ActiveFlag(SingleChild(input, "IsActive"), "true");
+  identity.fullName = identity.name;
+  std::optional<StoredRecord> parent;
+  pugi::xml_document parentDoc;
+  if (const pugi::xml_node parentRef = SingleChild(input, "ParentRef"); parentRef && type.hierarchical)
+    parent = reader.Resolve(type.name, parentRef);
+  if (parent) {
+    identity.fullName = parent->fullName + ":" + identity.name;
+    identity.parentRef = AppendReference(parentDoc, "ParentRef", *parent);
+    identity.sublevel = std::to_string(parent->sublevel + 1);
+  } else {
+    identity.sublevel = "0";
+  }
+  if (request.records.NameTaken(type.group, identity.fullName, "")) return NameInUse(identity.fullName);
+
+  const automation::Date now = request.Now();
+  identity.listId = request.file.NewListId(now);
+  identity.timeCreated = identity.timeModified = FormatDateTime(now);
+  identity.editSequence = request.file.NewEditSequence();
+
+  ComputedFields computed;
+  int64_t opening = 0;
+  if (!type.balance.opening.empty()) {
+    const pugi::xml_node given = input.child(std::string(type.balance.opening).c_str());
+    const std::string text = given ? LeafText(given) : std::string();
+    if (!text.empty()) opening = ParseAmount(text).value_or(0);
+    computed[type.balance.balance] = FormatAmount(opening);
+    if (!type.balance.total.empty()) computed[type.balance.total] = FormatAmount(opening);
+  }
+
+  pugi::xml_document doc;
+  pugi::xml_node ret = identity.WriteInto(doc, type);
+  reader.Assemble(type.fields, input, {}, ret, computed,
+                  [&](std::string_view tag) { return IsAddIdentity(type, tag); });
+  request.records.Save(type, ret);
+  if (parent && !type.balance.total.empty()) AdjustTotals(request, type, parent->listId, opening);
+  message.out.append_copy(ret);
+  return Success();
+}
+
+Status AnswerListMod(MessageContext& message) {
+  const RecordType& type = *message.type;
+  const pugi::xml_node input = OnlyChild(message.in, std::string(type.name) + "Mod");
+  RequestContext& request = message.request;
+  const std::string listId = RequiredText(input, "ListID");
+  const std::string editSequence = RequiredText(input, "EditSequence");
+  if (!request.file.MayUse(type.name)) return PermissionDenied();
+  const auto record = request.records.ById(listId);
+  if (!record || record->type != type.name) return NotFound(listId);
+  if (record->editSequence != editSequence) return StaleEditSequence(editSequence);
+
+  const pugi::xml_document storedDoc = ParseStored(*record);
+  const pugi::xml_node stored = storedDoc.document_element();
+  Identity identity;
+  identity.listId = listId;
+  identity.timeCreated = record->timeCreated;
+  identity.name = record->name;
+  if (const pugi::xml_node name = SingleChild(input, "Name")) {
+    identity.name = LeafText(name);
+    if (identity.name.empty()) Refuse(std::string(input.name()) + " needs a Name.");
+  }
+  const pugi::xml_node parentRef = stored.child("ParentRef");
+  identity.parentRef = parentRef;
+  identity.sublevel = stored.child_value("Sublevel");
+  identity.fullName = parentRef ? std::string(parentRef.child_value("FullName")) + ":" + identity.name
+                                : identity.name;
+  const bool renamed = identity.fullName != record->fullName;
+  if (renamed && request.records.NameTaken(type.group, identity.fullName, listId))
+    return NameInUse(identity.fullName);
+  const pugi::xml_node active = SingleChild(input, "IsActive");
+  if (active) RequireVersion(message, active, type.activeModSince);
+  identity.isActive = ActiveFlag(active, stored.child_value("IsActive"));
+  identity.timeModified = FormatDateTime(request.Now());
+  identity.editSequence = request.file.NewEditSequence();
+
+  pugi::xml_document doc;
+  pugi::xml_node ret = identity.WriteInto(doc, type);
+  FieldReader(message, type, true)
+      .Assemble(type.fields, input, stored, ret, {}, [](std::string_view tag) { return IsModIdentity(tag); });
+  request.records.Save(type, ret);
+  if (renamed) PropagateFullName(request, listId, identity.fullName);
+  message.out.append_copy(ret);
+  return Success();
+}
+
+Status AnswerListDel(MessageContext& message) {
+  std::string typeName;
+  std::string listId;
+  for (pugi::xml_node element : message.in.children()) {
+    const std::string_view tag = element.name();
+    if (tag == "ListDelType" && typeName.empty())
+      typeName = LeafText(element);
+    else if (tag == "ListID" && listId.empty())
+      listId = LeafText(element);
+    else
+      Unexpected(element);
+  }
+  const RecordType* type = FindRecordType(typeName);
+  if (type == nullptr) Refuse("Fenwold does not know the list type \"" + typeName + "\".");
+  if (listId.empty()) Refuse("ListDelRq needs a ListID.");
+  RequestContext& request = message.request;
+  if (!request.file.MayUse(type->name)) return PermissionDenied();
+  const auto record = request.records.ById(listId);
+  if (!record || record->type != type->name) return NotFound(listId);
+  if (!request.records.ReferencedBy(listId).empty()) return InUse(type->name, record->fullName);
+
+  if (!type->balance.total.empty()) {
+    const pugi::xml_document doc = ParseStored(*record);
+    const std::string total(type->balance.total);
+    const int64_t amount = ParseAmount(doc.document_element().child_value(total.c_str())).value_or(0);
+    AdjustTotals(request, *type, record->parentId, -amount);
+  }
+  request.records.Remove(listId);
+  RemoveCustomFieldValues(request.file.Db(), listId);
+  const std::string deleted = FormatDateTime(request.Now());
+  request.records.LogDeletion({record->type, listId, record->fullName, record->timeCreated, deleted});
+
+  AppendText(message.out, "ListDelType", type->name);
+  AppendText(message.out, "ListID", listId);
+  AppendText(message.out, "TimeDeleted", deleted);
+  AppendText(message.out, "FullName", record->fullName);
+  return Success();
+}
+
+Status AnswerListDeletedQuery(MessageContext& message) {
+  std::vector<std::string> types;
+  std::string from;
+  std::string to;
+  for (pugi::xml_node element : message.in.children()) {
+    const std::string_view tag = element.name();
+    if (tag == "ListDelType") {
+      types.push_back(LeafText(element));
+      if (types.back().empty()) Refuse("ListDelType must name a list type.");
+    } else if (tag == "DeletedDateRangeFilter") {
+      for (pugi::xml_node bound : element.children()) {
+        const std::string_view boundTag = bound.name();
+        if (boundTag == "FromDeletedDate")
+          from = ReadDateBound(bound, false);
+        else if (boundTag == "ToDeletedDate")
+          to = ReadDateBound(bound, true);
+        else
+          Unexpected(bound);
+      }
+    } else {
+      Unexpected(element);
+    }
+  }
+  if (types.empty()) Refuse("ListDeletedQueryRq needs a ListDelType.");
+  const std::vector<DeletedRecord> deletions = message.request.records.Deletions(types, from, to);
+  for (const DeletedRecord& deletion : deletions) {
+    pugi::xml_node ret = message.out.append_child("ListDeletedRet");
+    AppendText(ret, "ListDelType", deletion.type);
+    AppendText(ret, "ListID", deletion.listId);
+    AppendText(ret, "TimeCreated", deletion.timeCreated);
+    AppendText(ret, "TimeDeleted", deletion.timeDeleted);
+    AppendText(ret, "FullName", deletion.fullName);
+  }
+  return deletions.empty() ? NothingFound() : Success();
+}
+
+}  // namespace fenwold

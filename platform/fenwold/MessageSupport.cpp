@@ -1,0 +1,71 @@
+#include "platform/fenwold/Messages.h"
+
+#include "platform/system/Clock.h"
+
+namespace fenwold {
+namespace {
+
+std::string Describe(const pugi::xml_node& element) {
+  const pugi::xml_node parent = element.parent();
+  std::string where = element.type() == pugi::node_element ? std::string(element.name()) : "text";
+  if (parent && parent.type() == pugi::node_element) where += std::string(" in ") + parent.name();
+  return where;
+}
+
+}  // namespace
+
+automation::Date RequestContext::Now() const { return winsys::CurrentClock().Now(); }
+
+void Unexpected(const pugi::xml_node& element) {
+  Refuse("Fenwold does not expect " + Describe(element) + ".");
+}
+
+void Refuse(std::string reason) { throw MalformedRequest(std::move(reason)); }
+
+std::string LeafText(const pugi::xml_node& element) {
+  for (pugi::xml_node child : element.children())
+    if (child.type() == pugi::node_element) Unexpected(child);
+  return element.text().get();
+}
+
+pugi::xml_node OnlyChild(const pugi::xml_node& parent, std::string_view tag) {
+  pugi::xml_node found;
+  for (pugi::xml_node child : parent.children()) {
+    if (found || std::string_view(child.name()) != tag) Unexpected(child);
+    found = child;
+  }
+  if (!found) Refuse(std::string(parent.name()) + " needs a " + std::string(tag) + ".");
+  return found;
+}
+
+void RequireVersion(const MessageContext& message, const pugi::xml_node& element, Version since) {
+  if (message.request.version < since)
+    Refuse(Describe(element) + " is not part of the request's fwXML version.");
+}
+
+ReferenceName ReadReferenceName(const pugi::xml_node& element) {
+  ReferenceName name;
+  for (pugi::xml_node child : element.children()) {
+    const std::string_view tag = child.name();
+    if (tag == "ListID" && name.listId.empty())
+      name.listId = LeafText(child);
+    else if (tag == "FullName" && name.fullName.empty())
+      name.fullName = LeafText(child);
+    else
+      Unexpected(child);
+  }
+  return name;
+}
+
+pugi::xml_node AppendText(pugi::xml_node parent, std::string_view tag, std::string_view text) {
+  pugi::xml_node element = parent.append_child(std::string(tag).c_str());
+  element.text() = std::string(text).c_str();
+  return element;
+}
+
+pugi::xml_node AppendStored(pugi::xml_node parent, std::string_view ret) {
+  parent.append_buffer(ret.data(), ret.size(), pugi::parse_default, pugi::encoding_utf8);
+  return parent.last_child();
+}
+
+}  // namespace fenwold

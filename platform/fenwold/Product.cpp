@@ -1,0 +1,114 @@
+#include "platform/fenwold/Product.h"
+
+#include <cstdlib>
+#include <utility>
+
+#include "platform/system/IniFile.h"
+#include "platform/system/Paths.h"
+
+namespace fenwold {
+namespace {
+
+constexpr std::string_view kProductIniFile = "c:\\Program Files\\Brennick\\Fenwold Pro\\fww.ini";
+// The early-bound interface of this product's processors answers 3 and up:
+// the second processor ProgID is there.
+constexpr int16_t kInterfaceVersion = 3;
+
+}  // namespace
+
+std::filesystem::path ProductIniFile() { return winsys::MapWindowsPath(kProductIniFile); }
+
+std::string OpenCompanyFileName() {
+  if (const char* path = std::getenv(kCompanyFileVariable); path != nullptr && *path != '\0')
+    return path;
+  return winsys::GetPrivateProfileString("PREFS", "DataFile", "", ProductIniFile());
+}
+
+std::filesystem::path LocalCompanyPath(std::string_view path) {
+  if (path.starts_with('/')) return std::filesystem::path(path);
+  return winsys::MapWindowsPath(path);
+}
+
+void FaultPlan::RefuseConnections(std::string reason) {
+  std::lock_guard lock(mutex_);
+  connectionRefusal_ = std::move(reason);
+}
+
+void FaultPlan::RefuseSessions(std::string reason) {
+  std::lock_guard lock(mutex_);
+  sessionRefusal_ = std::move(reason);
+}
+
+void FaultPlan::ForceStatus(std::string messageName, int32_t code, std::string message) {
+  std::lock_guard lock(mutex_);
+  if (message.empty()) message = DefaultMessage(code);
+  forcedStatuses_[std::move(messageName)] =
+      code > status::NoMatch ? Failure(code, std::move(message))
+                             : Status{code, "Info", std::move(message)};
+}
+
+void FaultPlan::MalformNextResponse() {
+  std::lock_guard lock(mutex_);
+  malformNextResponse_ = true;
+}
+
+void FaultPlan::OverrideHost(HostSettings host) {
+  std::lock_guard lock(mutex_);
+  host_ = std::move(host);
+}
+
+void FaultPlan::SetInterfaceVersion(int16_t version) {
+  std::lock_guard lock(mutex_);
+  interfaceVersion_ = version;
+}
+
+void FaultPlan::Clear() {
+  std::lock_guard lock(mutex_);
+  connectionRefusal_.reset();
+  sessionRefusal_.reset();
+  forcedStatuses_.clear();
+  malformNextResponse_ = false;
+  host_.reset();
+  interfaceVersion_.reset();
+}
+
+std::optional<std::string> FaultPlan::ConnectionRefusal() const {
+  std::lock_guard lock(mutex_);
+  return connectionRefusal_;
+}
+
+std::optional<std::string> FaultPlan::SessionRefusal() const {
+  std::lock_guard lock(mutex_);
+  return sessionRefusal_;
+}
+
+std::optional<Status> FaultPlan::TakeForcedStatus(std::string_view messageName) {
+  std::lock_guard lock(mutex_);
+  const auto found = forcedStatuses_.find(messageName);
+  if (found == forcedStatuses_.end()) return std::nullopt;
+  Status forced = std::move(found->second);
+  forcedStatuses_.erase(found);
+  return forced;
+}
+
+bool FaultPlan::TakeMalformedResponse() {
+  std::lock_guard lock(mutex_);
+  return std::exchange(malformNextResponse_, false);
+}
+
+std::optional<HostSettings> FaultPlan::Host() const {
+  std::lock_guard lock(mutex_);
+  return host_;
+}
+
+int16_t FaultPlan::InterfaceVersion() const {
+  std::lock_guard lock(mutex_);
+  return interfaceVersion_.value_or(kInterfaceVersion);
+}
+
+FaultPlan& Faults() {
+  static FaultPlan faults;
+  return faults;
+}
+
+}  // namespace fenwold

@@ -1,0 +1,82 @@
+// The installed product as the machine sees it: where its ini file is, which
+// company file it has open, and the faults that tests can make it show.
+//
+// The company file the product has open is, in this order:
+//   PELLAMOR_COMPANY_FILE   a company file path (a path of this machine, or a
+//                           Windows path, which platform/system maps)
+//   the "DataFile" value of section "PREFS" of the product's ini file,
+//   "c:\Program Files\Brennick\Fenwold Pro\fww.ini" (mapped the same way).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/fenwold/HostSettings.h"
+#include "platform/fenwold/Status.h"
+
+namespace fenwold {
+
+inline constexpr const char* kCompanyFileVariable = "PELLAMOR_COMPANY_FILE";
+
+std::filesystem::path ProductIniFile();
+// The path of the company file the product has open, as the product names
+// it; empty when it has none open.
+std::string OpenCompanyFileName();
+// A company file path as clients give it, on this machine: a path that starts
+// with "/" stands as it is, any other is a Windows path.
+std::filesystem::path LocalCompanyPath(std::string_view path);
+
+// Faults for tests, process-wide: every request processor of the process
+// shows them. The clock the product stamps records with is the one of
+// platform/system (winsys::ScopedClock installs another).
+class FaultPlan {
+public:
+  // OpenConnection, or BeginSession, fails with this reason until Clear.
+  void RefuseConnections(std::string reason);
+  void RefuseSessions(std::string reason);
+  // The next message called messageName ("CustomerAddRq") is answered with
+  // this status and not carried out.
+  void ForceStatus(std::string messageName, int32_t code, std::string message = {});
+  // The next response is cut short, so that it is not well-formed XML.
+  void MalformNextResponse();
+  // Every session reports this host instead of its company file's.
+  void OverrideHost(HostSettings host);
+  // The version value of the processor's early-bound interface.
+  void SetInterfaceVersion(int16_t version);
+  void Clear();
+
+  std::optional<std::string> ConnectionRefusal() const;
+  std::optional<std::string> SessionRefusal() const;
+  std::optional<Status> TakeForcedStatus(std::string_view messageName);
+  bool TakeMalformedResponse();
+  std::optional<HostSettings> Host() const;
+  int16_t InterfaceVersion() const;
+
+private:
+  mutable std::mutex mutex_;
+  std::optional<std::string> connectionRefusal_;
+  std::optional<std::string> sessionRefusal_;
+  std::map<std::string, Status, std::less<>> forcedStatuses_;
+  bool malformNextResponse_ = false;
+  std::optional<HostSettings> host_;
+  std::optional<int16_t> interfaceVersion_;
+};
+
+FaultPlan& Faults();
+
+// Clears the faults when a test ends.
+class ScopedFaults {
+public:
+  ScopedFaults() { Faults().Clear(); }
+  ScopedFaults(const ScopedFaults&) = delete;
+  ScopedFaults& operator=(const ScopedFaults&) = delete;
+  ~ScopedFaults() { Faults().Clear(); }
+  FaultPlan* operator->() const { return &Faults(); }
+};
+
+}  // namespace fenwold

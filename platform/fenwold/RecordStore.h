@@ -1,0 +1,102 @@
+// The list records of a company file. A record is kept as its Ret element;
+// the columns beside it (type, ListID, names, parent, sublevel, active flag,
+// edit sequence, times, balance) are read from that element when it is
+// saved, so the element is the one truth and the columns only find it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/fenwold/RecordTypes.h"
+#include "platform/fenwold/Sqlite.h"
+
+namespace pugi {
+class xml_node;
+}
+
+namespace fenwold {
+
+struct StoredRecord {
+  std::string type;
+  std::string listId;
+  std::string name;
+  std::string fullName;
+  std::string parentId;
+  int sublevel = 0;
+  std::string editSequence;
+  std::string timeCreated;
+  std::string ret;  // the Ret element
+};
+
+enum class ActiveStatus { ActiveOnly, InactiveOnly, All };
+enum class NameMatch { StartsWith, Contains, EndsWith };
+
+// Which records a query asks for. Records come in list order: by full name,
+// letter case ignored, each parent before the records below it.
+struct Selection {
+  std::vector<std::string_view> types;
+  std::vector<std::string> listIds;    // when given, only these (any active status)
+  std::vector<std::string> fullNames;  // likewise
+  ActiveStatus active = ActiveStatus::ActiveOnly;
+  std::string fromModified;  // "yyyy-mm-ddThh:mm:ss", inclusive; empty: no bound
+  std::string toModified;
+  std::optional<std::pair<NameMatch, std::string>> nameMatch;
+  std::optional<std::pair<std::string, std::string>> nameRange;  // from, to; empty: open
+  std::optional<std::pair<std::string, int64_t>> balance;  // SQL operator and amount
+  std::string category;
+  int64_t maxReturned = 0;  // 0: no limit
+};
+
+struct DeletedRecord {
+  std::string type;
+  std::string listId;
+  std::string fullName;
+  std::string timeCreated;
+  std::string timeDeleted;
+};
+
+class RecordStore {
+public:
+  explicit RecordStore(Database& db) : db_(db) {}
+
+  std::optional<StoredRecord> ById(std::string_view listId);
+  // The record of a reference target with that full name (letter case ignored).
+  std::optional<StoredRecord> ByFullName(const ReferenceTarget& target, std::string_view fullName);
+  // The record of the target that a reference names: by its ListID when one
+  // is given, else by its full name.
+  std::optional<StoredRecord> ByReference(const ReferenceTarget& target, std::string_view listId,
+                                          std::string_view fullName);
+  // Whether another record of the group already has that full name.
+  bool NameTaken(std::string_view group, std::string_view fullName, std::string_view exceptListId);
+  std::vector<std::string> Children(std::string_view listId);
+  // The records that name listId in a reference.
+  std::vector<std::string> ReferencedBy(std::string_view listId);
+
+  // Adds or replaces the record whose Ret element is ret.
+  void Save(const RecordType& type, const pugi::xml_node& ret);
+  void Remove(std::string_view listId);
+
+  // Calls visit for every selected record, in list order, until it returns false.
+  void Select(const Selection& selection, const std::function<bool(const StoredRecord&)>& visit);
+
+  void LogDeletion(const DeletedRecord& record);
+  std::vector<DeletedRecord> Deletions(const std::vector<std::string>& types,
+                                       std::string_view from, std::string_view to);
+
+private:
+  Database& db_;
+};
+
+// Whether an element names another record (ParentRef, TermsRef, ...).
+inline bool IsReferenceTag(std::string_view tag) { return tag.size() > 3 && tag.ends_with("Ref"); }
+
+// The key that orders and finds full names: folded for letter case, with the
+// separator ':' sorting before every other character so that a parent comes
+// right before the records below it.
+std::string NameKey(std::string_view fullName);
+
+}  // namespace fenwold

@@ -1,0 +1,277 @@
+#include "platform/fenwold/RecordTypes.h"
+
+#include <string>
+
+namespace fenwold {
+namespace {
+
+constexpr Version k2_0 = MakeVersion(2, 0);
+constexpr Version k2_1 = MakeVersion(2, 1);
+constexpr Version k3_0 = MakeVersion(3, 0);
+
+constexpr FieldSpec Text(std::string_view tag) { return {.tag = tag}; }
+constexpr FieldSpec Flag(std::string_view tag) { return {.tag = tag, .kind = FieldKind::Boolean}; }
+constexpr FieldSpec Money(std::string_view tag) { return {.tag = tag, .kind = FieldKind::Amount}; }
+constexpr FieldSpec Whole(std::string_view tag) { return {.tag = tag, .kind = FieldKind::Integer}; }
+constexpr FieldSpec Day(std::string_view tag) { return {.tag = tag, .kind = FieldKind::Date}; }
+constexpr FieldSpec OneOf(std::string_view tag, std::span<const std::string_view> choices) {
+  return {.tag = tag, .kind = FieldKind::Choice, .choices = choices};
+}
+constexpr FieldSpec Ref(std::string_view tag, std::string_view target) {
+  return {.tag = tag, .kind = FieldKind::Reference, .target = target};
+}
+constexpr FieldSpec Group(std::string_view tag, std::span<const FieldSpec> children) {
+  return {.tag = tag, .kind = FieldKind::Aggregate, .children = children};
+}
+
+// ---- Shared parts ----
+
+constexpr FieldSpec kAddress[] = {
+    Text("Addr1"), Text("Addr2"), Text("Addr3"),    Text("Addr4"),      Text("Addr5"),
+    Text("City"),  Text("State"), Text("Province"), Text("County"),     Text("PostalCode"),
+    Text("Country"), Text("Note"),
+};
+
+constexpr FieldSpec kCreditCard[] = {
+    Text("CreditCardNumber"), Whole("ExpirationMonth"),  Whole("ExpirationYear"),
+    Text("NameOnCard"),       Text("CreditCardAddress"), Text("CreditCardPostalCode"),
+};
+
+// ---- Customer ----
+
+constexpr std::string_view kJobStatuses[] = {"None",   "Pending", "Awarded",
+                                             "InProgress", "Closed",  "NotAwarded"};
+constexpr std::string_view kDeliveryMethods[] = {"Print", "Fax", "Email"};
+
+constexpr FieldSpec kCustomerFields[] = {
+    Text("CompanyName"),
+    Text("Salutation"),
+    Text("FirstName"),
+    Text("MiddleName"),
+    Text("LastName"),
+    Text("Suffix"),
+    Group("BillAddress", kAddress),
+    Group("ShipAddress", kAddress),
+    Text("PrintAs"),
+    Text("Phone"),
+    Text("Mobile"),
+    Text("Pager"),
+    Text("AltPhone"),
+    Text("Fax"),
+    Text("Email"),
+    Text("Contact"),
+    Text("AltContact"),
+    Ref("CustomerTypeRef", "CustomerType").ModSince(k3_0),
+    Ref("TermsRef", "Terms").ModSince(k3_0),
+    Ref("SalesRepRef", "SalesRep").ModSince(k3_0),
+    Money("Balance").Computed(),
+    Money("TotalBalance").Computed(),
+    Money("OpenBalance").AddInput(),
+    Day("OpenBalanceDate").AddInput(),
+    Ref("SalesTaxCodeRef", "SalesTaxCode").ModSince(k3_0),
+    Ref("ItemSalesTaxRef", "Item").ModSince(k3_0),
+    Text("ResaleNumber").ModSince(k3_0),
+    Text("AccountNumber"),
+    Money("CreditLimit").ModSince(k3_0),
+    Ref("PreferredPaymentMethodRef", "PaymentMethod").ModSince(k3_0),
+    Group("CreditCardInfo", kCreditCard),
+    OneOf("JobStatus", kJobStatuses).ModSince(k3_0),
+    Day("JobStartDate").ModSince(k3_0),
+    Day("JobProjectedEndDate").ModSince(k3_0),
+    Day("JobEndDate").ModSince(k3_0),
+    Text("JobDesc").ModSince(k3_0),
+    Ref("JobTypeRef", "JobType").ModSince(k3_0),
+    Text("Notes").Since(k3_0),
+    Flag("IsStatementWithParent"),
+    OneOf("DeliveryMethod", kDeliveryMethods),
+};
+
+// ---- Vendor ----
+
+constexpr FieldSpec kVendorFields[] = {
+    Text("CompanyName"),
+    Text("Salutation"),
+    Text("FirstName"),
+    Text("MiddleName"),
+    Text("LastName"),
+    Text("Suffix"),
+    Group("VendorAddress", kAddress),
+    Text("Phone"),
+    Text("Mobile"),
+    Text("Pager"),
+    Text("AltPhone"),
+    Text("Fax"),
+    Text("Email"),
+    Text("Contact"),
+    Text("AltContact"),
+    Text("NameOnCheck"),
+    Text("Notes").ModSince(k3_0),
+    Text("AccountNumber"),
+    Ref("VendorTypeRef", "VendorType").ModSince(k3_0),
+    Ref("TermsRef", "Terms").ModSince(k3_0),
+    Money("CreditLimit").ModSince(k3_0),
+    Text("VendorTaxIdent").ModSince(k3_0),
+    Flag("IsVendorEligibleFor1099"),
+    Money("Balance").Computed(),
+    Money("OpenBalance").AddInput(),
+    Day("OpenBalanceDate").AddInput(),
+};
+
+// ---- Employee ----
+
+constexpr std::string_view kEmployeeTypes[] = {"Regular", "Officer", "Statutory", "Owner"};
+constexpr std::string_view kGenders[] = {"Male", "Female"};
+constexpr std::string_view kPayPeriods[] = {"Daily",       "Weekly",  "Biweekly", "Semimonthly",
+                                            "Monthly",     "Quarterly", "Yearly"};
+constexpr std::string_view kAccrualPeriods[] = {"BeginningOfYear", "EveryPaycheck",
+                                                "EveryHourOnPaycheck"};
+constexpr std::string_view kTimeDataUses[] = {"UseTimeData", "DoNotUseTimeData", "NotSet"};
+
+constexpr FieldSpec kEarnings[] = {
+    Ref("PayrollItemWageRef", "PayrollItemWage"),
+    Money("Rate"),
+    Money("RatePercent"),
+};
+
+constexpr FieldSpec kAccruedHours[] = {
+    Text("HoursAvailable"),
+    OneOf("AccrualPeriod", kAccrualPeriods),
+    Text("HoursAccrued"),
+    Text("MaximumHours"),
+    Flag("IsResettingHoursEachNewYear"),
+};
+
+constexpr FieldSpec kPayrollInfo[] = {
+    OneOf("PayPeriod", kPayPeriods),
+    Ref("ClassRef", "Class"),
+    Group("Earnings", kEarnings).Repeated(),
+    Flag("IsUsingTimeDataToCreatePaychecks"),
+    OneOf("UseTimeDataToCreatePaychecks", kTimeDataUses).Since(k3_0),
+    Group("SickHours", kAccruedHours),
+    Group("VacationHours", kAccruedHours),
+};
+
+constexpr FieldSpec kEmployeeFields[] = {
+    Text("Salutation"),
+    Text("FirstName"),
+    Text("MiddleName"),
+    Text("LastName"),
+    Text("Suffix"),
+    Group("EmployeeAddress", kAddress),
+    Text("PrintAs"),
+    Text("Phone"),
+    Text("Mobile").Since(k2_1),
+    Text("Pager").Since(k2_1),
+    Text("PagerPIN").Since(k2_1),
+    Text("AltPhone"),
+    Text("Fax"),
+    Text("Email"),
+    Text("SSN"),
+    OneOf("EmployeeType", kEmployeeTypes),
+    OneOf("Gender", kGenders),
+    Day("HiredDate"),
+    Day("ReleasedDate"),
+    Day("BirthDate").Since(k2_0),
+    Text("AccountNumber"),
+    Text("Notes").Since(k3_0),
+    Group("EmployeePayrollInfo", kPayrollInfo).Since(k2_0).ModTag("EmployeePayrollInfoMod"),
+};
+
+constexpr std::string_view kPersonNameParts[] = {"FirstName", "MiddleName", "LastName"};
+
+// ---- Other name ----
+
+constexpr FieldSpec kOtherNameFields[] = {
+    Text("CompanyName"), Text("Salutation"), Text("FirstName"),
+    Text("MiddleName"),  Text("LastName"),   Text("Suffix"),
+    Group("OtherNameAddress", kAddress),
+    Text("Phone"),       Text("Mobile"),     Text("Pager"),
+    Text("AltPhone"),    Text("Fax"),        Text("Email"),
+    Text("Contact"),     Text("AltContact"), Text("AccountNumber"),
+    Text("Notes"),
+};
+
+// ---- Account ----
+
+constexpr std::string_view kAccountTypes[] = {
+    "AccountsPayable", "AccountsReceivable", "Bank",          "CostOfGoodsSold",
+    "CreditCard",      "Equity",             "Expense",       "FixedAsset",
+    "Income",          "LongTermLiability",  "OtherAsset",    "OtherCurrentAsset",
+    "OtherCurrentLiability", "OtherExpense", "OtherIncome",   "NonPosting",
+};
+
+constexpr FieldSpec kAccountFields[] = {
+    OneOf("AccountType", kAccountTypes),
+    Text("AccountNumber"),
+    Text("BankNumber"),
+    Text("Desc"),
+    Money("Balance").Computed(),
+    Money("TotalBalance").Computed(),
+    Money("OpenBalance").AddInput(),
+    Day("OpenBalanceDate").AddInput(),
+};
+
+// ---- Wage payroll item ----
+
+constexpr std::string_view kWageTypes[] = {"HourlyRegular", "HourlySick",     "HourlyVacation",
+                                           "SalaryRegular", "SalarySick",     "SalaryVacation",
+                                           "Bonus",         "Commission"};
+
+constexpr FieldSpec kPayrollItemWageFields[] = {
+    OneOf("WageType", kWageTypes),
+    Ref("ExpenseAccountRef", "Account"),
+};
+
+constexpr BalanceRule kBalanceWithTotal{"OpenBalance", "Balance", "TotalBalance"};
+
+const RecordType kRecordTypes[] = {
+    {.name = "Customer",
+     .group = kEntityGroup,
+     .hierarchical = true,
+     .fields = kCustomerFields,
+     .activeModSince = k3_0,
+     .balance = kBalanceWithTotal},
+    {.name = "Vendor",
+     .group = kEntityGroup,
+     .fields = kVendorFields,
+     .balance = {"OpenBalance", "Balance", {}}},
+    {.name = "Employee",
+     .group = kEntityGroup,
+     .fields = kEmployeeFields,
+     .activeModSince = k3_0,
+     .nameParts = kPersonNameParts},
+    {.name = "OtherName", .group = kEntityGroup, .fields = kOtherNameFields},
+    {.name = "Account",
+     .group = "Account",
+     .hierarchical = true,
+     .fields = kAccountFields,
+     .balance = kBalanceWithTotal,
+     .category = "AccountType"},
+    {.name = "Class", .group = "Class", .hierarchical = true},
+    {.name = "PayrollItemWage", .group = "PayrollItemWage", .fields = kPayrollItemWageFields},
+};
+
+}  // namespace
+
+std::string RecordType::RetTag() const { return std::string(name) + "Ret"; }
+
+const FieldSpec* RecordType::Field(std::string_view tag, bool inMod) const {
+  for (const FieldSpec& field : fields)
+    if (field.TagIn(inMod) == tag) return &field;
+  return nullptr;
+}
+
+std::span<const RecordType> RecordTypes() { return kRecordTypes; }
+
+const RecordType* FindRecordType(std::string_view name) {
+  for (const RecordType& type : kRecordTypes)
+    if (type.name == name) return &type;
+  return nullptr;
+}
+
+ReferenceTarget ResolveTarget(std::string_view target) {
+  if (const RecordType* type = FindRecordType(target)) return {type->group, type->name};
+  return {target, {}};
+}
+
+}  // namespace fenwold

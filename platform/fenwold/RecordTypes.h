@@ -1,0 +1,114 @@
+// The record types the product keeps, as a table: for each type its fields in
+// the order of its Ret element, where each may appear (add, modify, Ret), from
+// which fwXML version, and how its value is read. One engine serves every row
+// (ListEngine); a new list type is a new row.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/fenwold/Values.h"
+
+namespace fenwold {
+
+enum class FieldKind : uint8_t {
+  Text,
+  Boolean,    // stored "true" or "false"
+  Amount,     // stored with two decimals
+  Integer,
+  Date,       // "yyyy-mm-dd"; "None" clears it
+  Choice,     // one of a fixed set of texts
+  Reference,  // names another record by ListID or FullName; stored with both
+  Aggregate,  // a group of fields of its own
+};
+
+// Where a field may stand.
+enum FieldUse : uint8_t {
+  kInAdd = 1,
+  kInMod = 2,
+  kInRet = 4,     // kept in the record and answered in its Ret
+  kRepeated = 8,  // may occur more than once, in order (earnings lines)
+};
+
+struct FieldSpec {
+  std::string_view tag;
+  FieldKind kind = FieldKind::Text;
+  uint8_t use = kInAdd | kInMod | kInRet;
+  Version addSince = 0;
+  Version modSince = 0;
+  std::string_view modTag = {};                     // its name inside a Mod, when that differs
+  std::string_view target = {};                     // Reference: a record type or a name group
+  std::span<const FieldSpec> children = {};         // Aggregate
+  std::span<const std::string_view> choices = {};   // Choice
+
+  constexpr FieldSpec Since(Version version) const { return AddSince(version).ModSince(version); }
+  constexpr FieldSpec AddSince(Version version) const {
+    FieldSpec f = *this;
+    f.addSince = version;
+    return f;
+  }
+  constexpr FieldSpec ModSince(Version version) const {
+    FieldSpec f = *this;
+    f.modSince = version;
+    return f;
+  }
+  constexpr FieldSpec ModTag(std::string_view tag) const {
+    FieldSpec f = *this;
+    f.modTag = tag;
+    return f;
+  }
+  constexpr FieldSpec Repeated() const { return WithUse(use | kRepeated); }
+  // Set by the product, never by a request.
+  constexpr FieldSpec Computed() const { return WithUse(kInRet); }
+  // Read from an add request and used there, but not kept as it stands.
+  constexpr FieldSpec AddInput() const { return WithUse(kInAdd); }
+  constexpr FieldSpec WithUse(unsigned value) const {
+    FieldSpec f = *this;
+    f.use = static_cast<uint8_t>(value);
+    return f;
+  }
+
+  std::string_view TagIn(bool inMod) const { return inMod && !modTag.empty() ? modTag : tag; }
+};
+
+// Balances the product keeps for a type: the add request's opening balance
+// becomes the record's own balance, and, where the type has one, the total
+// of the record and everything below it.
+struct BalanceRule {
+  std::string_view opening;  // "OpenBalance"; empty for types without a balance
+  std::string_view balance;  // "Balance"
+  std::string_view total;    // "TotalBalance"; empty when the type keeps no total
+  std::string_view filterOn() const { return total.empty() ? balance : total; }
+};
+
+struct RecordType {
+  std::string_view name = {};   // message stem, ListDelType and custom-field object type
+  std::string_view group = {};  // full names are unique within a group
+  bool hierarchical = false;
+  std::span<const FieldSpec> fields = {};  // after the identity elements, in Ret order
+  Version activeModSince = 0;         // IsActive in a Mod
+  BalanceRule balance = {};
+  std::string_view category = {};     // a Choice field that queries select on ("AccountType")
+  // Fields whose texts, joined by blanks, name a record added without a Name.
+  std::span<const std::string_view> nameParts = {};
+
+  std::string RetTag() const;
+  const FieldSpec* Field(std::string_view tag, bool inMod) const;
+};
+
+std::span<const RecordType> RecordTypes();
+const RecordType* FindRecordType(std::string_view name);
+// The record types that EntityQueryRq reads together.
+constexpr std::string_view kEntityGroup = "Entity";
+
+// What a Reference's target means: records of one type, or of any type of a
+// name group.
+struct ReferenceTarget {
+  std::string_view group;
+  std::string_view type;  // empty: any type of the group
+};
+ReferenceTarget ResolveTarget(std::string_view target);
+
+}  // namespace fenwold

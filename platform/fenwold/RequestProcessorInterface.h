@@ -1,0 +1,27 @@
+// The early-bound interface {2BD4BAFB-C62A-5D66-BE30-27ED43E5040A} of the
+// product's request processors, its methods in slot order. Clients that bind
+// early (the automatic numbering's second session, the choice between the
+// processor ProgIDs) reach a processor object through it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace fenwold {
+
+class RequestProcessorInterface {
+public:
+  virtual std::string ProcessRequest(const std::string& ticket, const std::string& request) = 0;
+  virtual void OpenConnection(const std::string& appId, const std::string& appName) = 0;
+  virtual void CloseConnection() = 0;
+  virtual std::string BeginSession(const std::string& companyPath, int32_t openMode) = 0;
+  virtual void EndSession(const std::string& ticket) = 0;
+  virtual std::string GetCurrentCompanyFileName(const std::string& ticket) = 0;
+  // 3 and up where the processor of the second ProgID is installed.
+  virtual int16_t InterfaceVersion() = 0;
+
+protected:
+  ~RequestProcessorInterface() = default;
+};
+
+}  // namespace fenwold

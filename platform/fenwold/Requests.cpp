@@ -1,0 +1,232 @@
+#include "platform/fenwold/Requests.h"
+
+#include <unordered_map>
+
+#include "platform/fenwold/Messages.h"
+#include "platform/fenwold/Product.h"
+#include "platform/fenwold/XmlText.h"
+#include "platform/xml/Windows1252.h"
+
+namespace fenwold {
+namespace {
+
+constexpr Version k1_0 = MakeVersion(1, 0);
+constexpr Version k1_1 = MakeVersion(1, 1);
+constexpr Version k2_0 = MakeVersion(2, 0);
+
+struct Route {
+  MessageHandler handler;
+  Version since;
+  const RecordType* type = nullptr;
+};
+
+using RouteTable = std::unordered_map<std::string, Route>;
+
+const RouteTable& Routes() {
+  static const RouteTable routes = [] {
+    RouteTable table = {
+        {"HostQueryRq", {&AnswerHostQuery, k1_0}},
+        {"CompanyQueryRq", {&AnswerCompanyQuery, k1_0}},
+        {"PreferencesQueryRq", {&AnswerPreferencesQuery, k1_1}},
+        {"CompanyActivityQueryRq", {&AnswerCompanyActivityQuery, k1_0}},
+        {"EntityQueryRq", {&AnswerEntityQuery, k1_0}},
+        {"ListDelRq", {&AnswerListDel, k1_0}},
+        {"ListDeletedQueryRq", {&AnswerListDeletedQuery, k2_0}},
+        {"DataExtDefQueryRq", {&AnswerDataExtDefQuery, k2_0}},
+        {"DataExtDefAddRq", {&AnswerDataExtDefAdd, k2_0}},
+        {"DataExtDefModRq", {&AnswerDataExtDefMod, k2_0}},
+        {"DataExtDefDelRq", {&AnswerDataExtDefDel, k2_0}},
+        {"DataExtAddRq", {&AnswerDataExtAdd, k2_0}},
+        {"DataExtModRq", {&AnswerDataExtMod, k2_0}},
+        {"DataExtDelRq", {&AnswerDataExtDel, k2_0}},
+    };
+    for (const RecordType& type : RecordTypes()) {
+      const std::string stem(type.name);
+      table.emplace(stem + "QueryRq", Route{&AnswerListQuery, k1_0, &type});
+      table.emplace(stem + "AddRq", Route{&AnswerListAdd, k1_0, &type});
+      table.emplace(stem + "ModRq", Route{&AnswerListMod, k1_0, &type});
+    }
+    return table;
+  }();
+  return routes;
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// Clients write the characters 128 to 255 of Windows-1252 as references with
+// their Windows-1252 code ("&#128;" for the euro sign), which the parser
+// reads as the control characters U+0080 to U+009F. The product reads them as
+// the characters the client meant.
+std::string FromWindows1252References(std::string_view text) {
+  std::string decoded;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+    if (lead == 0xC2 && next >= 0x80 && next <= 0x9F) {
+      AppendUtf8(decoded, xmldom::Windows1252ToUnicode(next));
+      ++i;
+    } else {
+      decoded += text[i];
+    }
+  }
+  return decoded;
+}
+
+bool HoldsControlCharacters(std::string_view text) {
+  for (size_t i = 0; i + 1 < text.size(); ++i)
+    if (static_cast<unsigned char>(text[i]) == 0xC2 && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+        static_cast<unsigned char>(text[i + 1]) <= 0x9F)
+      return true;
+  return false;
+}
+
+void DecodeWindows1252References(pugi::xml_node node) {
+  for (pugi::xml_node child : node.children()) {
+    if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
+      if (HoldsControlCharacters(child.value()))
+        child.set_value(FromWindows1252References(child.value()).c_str());
+    } else {
+      DecodeWindows1252References(child);
+    }
+  }
+}
+
+void Parse(pugi::xml_document& doc, std::string_view text) {
+  const pugi::xml_parse_result parsed =
+      doc.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_doctype,
+                      pugi::encoding_utf8);
+  if (!parsed)
+    Refuse(std::string("The request is not well-formed XML: ") + parsed.description() +
+           " at offset " + std::to_string(parsed.offset) + ".");
+  DecodeWindows1252References(doc);
+}
+
+// The version in the DOCTYPE's public identifier,
+// "FWXML PUBLIC '-//BRENNICK//DTD FWXML ZEZ 2.0//EN'".
+std::string_view DoctypeVersion(std::string_view doctype) {
+  const size_t end = doctype.find("//EN");
+  if (!doctype.starts_with("FWXML PUBLIC") || end == std::string_view::npos) return {};
+  const std::string_view identifier = doctype.substr(0, end);
+  return identifier.substr(identifier.rfind(' ') + 1);
+}
+
+Version RequestVersion(const pugi::xml_document& doc, const HostSettings& host) {
+  std::string_view text;
+  for (pugi::xml_node node : doc.children())
+    if (node.type() == pugi::node_doctype) text = DoctypeVersion(node.value());
+  const auto version = ParseVersion(text);
+  if (!version) Refuse("The request names no fwXML version in its DOCTYPE.");
+  const bool knownEdition = version->prefix.empty() || version->prefix == host.edition;
+  for (const std::string& supported : host.fwxmlVersions) {
+    const auto number = ParseVersion(supported);
+    if (knownEdition && number && number->number == version->number) return version->number;
+  }
+  Refuse("This Fenwold does not support fwXML version " + std::string(text) + ".");
+}
+
+// The message set element of the request, which must be the only content of
+// its FWXML root.
+pugi::xml_node MessageSet(const pugi::xml_document& doc, std::string_view tag) {
+  const pugi::xml_node root = doc.document_element();
+  if (std::string_view(root.name()) != "FWXML") Unexpected(root);
+  return OnlyChild(root, tag);
+}
+
+bool StopsOnError(const pugi::xml_node& set) {
+  const std::string_view onError = set.attribute("onError").value();
+  if (onError == "stopOnError") return true;
+  if (onError == "continueOnError") return false;
+  Refuse("The message set needs onError \"stopOnError\" or \"continueOnError\".");
+}
+
+std::string Serialize(const pugi::xml_document& response) {
+  std::string text = "<?xml version=\"1.0\" ?>";
+  AppendXmlText(text, response.document_element());
+  return text;
+}
+
+HostSettings EffectiveHost(CompanyFile* file) {
+  if (auto host = Faults().Host()) return *host;
+  return file != nullptr ? file->Host() : HostSettings{};
+}
+
+// Answers one message into answer; its changes stay only when it succeeds.
+Status AnswerMessage(RequestContext& context, const pugi::xml_node& message, pugi::xml_node answer) {
+  const std::string name = message.name();
+  const auto route = Routes().find(name);
+  if (route == Routes().end()) Refuse("Fenwold does not know the message " + name + ".");
+  if (context.version < route->second.since)
+    Refuse(name + " is not part of the request's fwXML version.");
+  if (auto forced = Faults().TakeForcedStatus(name)) return *forced;
+
+  Savepoint savepoint(context.file.Db(), "message");
+  MessageContext messageContext{context, message, answer, route->second.type};
+  try {
+    Status status = route->second.handler(messageContext);
+    if (!status.IsError()) savepoint.Release();
+    return status;
+  } catch (const MessageFailed& failed) {
+    return failed.GetStatus();
+  }
+}
+
+}  // namespace
+
+std::string AnswerRequest(CompanyFile& file, std::string_view fileMode, std::string_view request) {
+  pugi::xml_document doc;
+  Parse(doc, request);
+  HostSettings host = EffectiveHost(&file);
+  const Version version = RequestVersion(doc, host);
+  const pugi::xml_node set = MessageSet(doc, "FWXMLMsgsRq");
+  const bool stopOnError = StopsOnError(set);
+
+  pugi::xml_document response;
+  pugi::xml_node answers = response.append_child("FWXML").append_child("FWXMLMsgsRs");
+  Transaction transaction(file.Db());
+  RequestContext context(file, version, std::move(host), std::string(fileMode));
+  for (pugi::xml_node message : set.children()) {
+    if (message.type() != pugi::node_element) Unexpected(message);
+    std::string answerName = message.name();
+    if (answerName.ends_with("Rq")) answerName.back() = 's';
+    pugi::xml_node answer = answers.append_child(answerName.c_str());
+    if (const pugi::xml_attribute id = message.attribute("requestID"))
+      answer.append_attribute("requestID") = id.value();
+
+    const Status status = AnswerMessage(context, message, answer);
+    if (status.IsError())
+      while (answer.first_child()) answer.remove_child(answer.first_child());
+    answer.append_attribute("statusCode") = std::to_string(status.code).c_str();
+    answer.append_attribute("statusSeverity") = status.severity.c_str();
+    answer.append_attribute("statusMessage") = status.message.c_str();
+    if (status.IsError() && stopOnError) break;
+  }
+  transaction.Commit();
+  return Serialize(response);
+}
+
+std::string AnswerSubscriptionRequest(std::string_view request) {
+  pugi::xml_document doc;
+  Parse(doc, request);
+  RequestVersion(doc, EffectiveHost(nullptr));
+  const pugi::xml_node set = MessageSet(doc, "FWXMLSubscriptionMsgsRq");
+  // This product offers no subscription messages yet.
+  if (const pugi::xml_node message = set.first_child())
+    Refuse("Fenwold does not know the subscription message " + std::string(message.name()) + ".");
+
+  pugi::xml_document response;
+  response.append_child("FWXML").append_child("FWXMLSubscriptionMsgsRs");
+  return Serialize(response);
+}
+
+}  // namespace fenwold

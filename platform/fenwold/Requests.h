@@ -1,0 +1,22 @@
+// Answering one fwXML request: the envelope, the messages in order, and the
+// response as the product writes it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/fenwold/CompanyFile.h"
+
+namespace fenwold {
+
+// The response to a request of the ordinary message set (FWXMLMsgsRq) on a
+// company file. The whole request is one transaction: a message that fails
+// leaves nothing of its own behind, and a request that cannot be read
+// (MalformedRequest) changes nothing at all.
+std::string AnswerRequest(CompanyFile& file, std::string_view fileMode, std::string_view request);
+
+// The response to a request of the subscription message set
+// (FWXMLSubscriptionMsgsRq).
+std::string AnswerSubscriptionRequest(std::string_view request);
+
+}  // namespace fenwold

@@ -1,0 +1,550 @@
+#include "platform/fenwold/SampleCompany.h"
+
+#include <pugixml.hpp>
+
+#include <random>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/automation/Object.h"
+#include "platform/automation/Text.h"
+#include "platform/fenwold/CompanyFile.h"
+#include "platform/fenwold/RequestProcessor.h"
+#include "platform/fenwold/Values.h"
+#include "platform/fenwold/XmlText.h"
+#include "platform/system/Clock.h"
+
+namespace fenwold {
+namespace {
+
+constexpr std::string_view kVersion = "4.0";
+constexpr int kMessagesPerRequest = 40;
+constexpr int kVendors = 48;
+constexpr int kEmployees = 12;
+
+// ---- Name and address pools ----
+
+constexpr std::string_view kStems[] = {
+    "Alder",      "Birchwood", "Copperfield", "Driftwood",  "Elmstead",  "Foxglove",  "Granite",
+    "Harbour",    "Ironbridge", "Juniper",    "Kestrel",    "Larkspur",  "Millstone", "Northgate",
+    "Oakhurst",   "Pinecrest",  "Quarry",     "Riverside",  "Saltmarsh", "Thornbury", "Upland",
+    "Valley",     "Willow",     "Yarrow",     "Zephyr",     "Crème",     "Müller",    "Sørensen",
+    "Łódź",       "São Paulo",  "Zürich",     "Ångström",   "Čapek",     "Αθηνά",     "東京",
+    "Ñandú",      "Øresund",    "Île Verte",  "Þórsmörk",   "Dvořák",
+};
+constexpr std::string_view kTrades[] = {
+    "Bakery",   "Books",     "Builders", "Café",       "Cycles",     "Design",   "Electric",
+    "Florists", "Garage",    "Hardware", "Joinery",    "Kitchens",   "Landscaping", "Motors",
+    "Nurseries", "Opticians", "Printing", "Roofing",   "Surveyors",  "Textiles", "Upholstery",
+    "Veterinary", "Wines",
+};
+constexpr std::string_view kCompanyForms[] = {"", " Ltd", " & Sons", " Co.", " GmbH",
+                                              " S.A.", " Partners", " Group"};
+constexpr std::string_view kSupplies[] = {"Supply", "Wholesale", "Distributors", "Logistics",
+                                          "Imports", "Paper Mill", "Freight", "Packaging"};
+constexpr std::string_view kFirstNames[] = {
+    "Ada",    "Bjørn",  "Camille", "Dmitri", "Émile",  "Fatima", "Greta",  "Hiroshi", "Ines",
+    "José",   "Kalani", "Lena",    "Mateo",  "Nadia",  "Oskar",  "Priya",  "Quentin", "Rosa",
+    "Søren",  "Tomás",  "Ulla",    "Vera",   "Wojciech", "Xiu",  "Yusuf",  "Zoë",
+};
+constexpr std::string_view kLastNames[] = {
+    "Abernathy", "Brønsted", "Castellanos", "Dubois",  "Eriksson", "Fitzgerald", "García",
+    "Håkansson", "Ibáñez",   "Jankowski",   "Kowalczyk", "Lefèvre", "Mbeki",     "Nakamura",
+    "O'Brien",   "Papadopoulos", "Quiñones", "Rasmussen", "Schröder", "Tanaka",  "Urquhart",
+    "Vasquez",   "Wiśniewski", "Xu",        "Yilmaz",   "Zimmermann",
+};
+constexpr std::string_view kSalutations[] = {"Mr.", "Ms.", "Dr.", "Mx."};
+constexpr std::string_view kJobs[] = {"Kitchen Remodel", "Office Fit-out",   "Spring Campaign",
+                                      "Warehouse Roof",  "Website Redesign", "Annual Service",
+                                      "Garden Project",  "Façade Repair",    "Phase 2"};
+constexpr std::string_view kStreets[] = {"Main Street",    "Harbour Road",      "Rue Sainte-Catherine",
+                                         "Königsallee",    "Elm Avenue",        "Station Road",
+                                         "Ulica Floriańska", "Bahnhofstrasse",  "Queen Street",
+                                         "Mill Lane"};
+
+struct Place {
+  std::string_view city;
+  std::string_view state;
+  std::string_view postalCode;
+  std::string_view country;
+  std::string_view region;  // the value of the "Region" custom field
+};
+constexpr Place kPlaces[] = {
+    {"Portland", "OR", "97205", "US", "West"},
+    {"Austin", "TX", "78701", "US", "South"},
+    {"Burlington", "VT", "05401", "US", "Northeast"},
+    {"Chicago", "IL", "60601", "US", "Midwest"},
+    {"Halifax", "NS", "B3H 1A1", "Canada", "Canada"},
+    {"Montréal", "QC", "H2X 1Y4", "Canada", "Canada"},
+    {"Manchester", "", "M1 1AE", "United Kingdom", "Europe"},
+    {"Cork", "", "T12 X70A", "Ireland", "Europe"},
+    {"München", "Bayern", "80331", "Germany", "Europe"},
+    {"Zürich", "ZH", "8001", "Switzerland", "Europe"},
+    {"Kraków", "", "31-042", "Poland", "Europe"},
+    {"Melbourne", "VIC", "3000", "Australia", "Pacific"},
+};
+
+// ---- The company record ----
+
+constexpr std::string_view kCompanyRet =
+    "<CompanyRet>"
+    "<CompanyName>Tarnwood Trading Co.</CompanyName>"
+    "<LegalCompanyName>Tarnwood Trading Company, Inc.</LegalCompanyName>"
+    "<Address><Addr1>Tarnwood Trading Co.</Addr1><Addr2>418 Harbour Road</Addr2>"
+    "<City>Portland</City><State>OR</State><PostalCode>97209</PostalCode><Country>US</Country>"
+    "</Address>"
+    "<LegalAddress><Addr1>418 Harbour Road</Addr1><City>Portland</City><State>OR</State>"
+    "<PostalCode>97209</PostalCode><Country>US</Country></LegalAddress>"
+    "<CompanyAddressForCustomer><Addr1>Tarnwood Trading Co.</Addr1><Addr2>PO Box 2210</Addr2>"
+    "<City>Portland</City><State>OR</State><PostalCode>97208</PostalCode></CompanyAddressForCustomer>"
+    "<Phone>503-555-0142</Phone>"
+    "<Fax>503-555-0143</Fax>"
+    "<Email>office@tarnwood.example</Email>"
+    "<CompanyEmailForCustomer>orders@tarnwood.example</CompanyEmailForCustomer>"
+    "<CompanyWebSite>https://tarnwood.example</CompanyWebSite>"
+    "<FirstMonthFiscalYear>April</FirstMonthFiscalYear>"
+    "<FirstMonthIncomeTaxYear>January</FirstMonthIncomeTaxYear>"
+    "<CompanyType>Retail</CompanyType>"
+    "<EIN>93-1234567</EIN>"
+    "<TaxForm>Form1120S</TaxForm>"
+    "<IsSampleCompany>true</IsSampleCompany>"
+    "</CompanyRet>";
+
+// ---- Accounts, classes and wage items ----
+
+struct AccountRow {
+  std::string_view name;
+  std::string_view parent;
+  std::string_view type;
+  std::string_view number;
+  std::string_view openBalance;
+};
+constexpr AccountRow kAccounts[] = {
+    {"Checking", "", "Bank", "1000", "24350.00"},
+    {"Savings", "", "Bank", "1010", "60000.00"},
+    {"Accounts Receivable", "", "AccountsReceivable", "1200", ""},
+    {"Undeposited Funds", "", "OtherCurrentAsset", "1499", ""},
+    {"Inventory Asset", "", "OtherCurrentAsset", "1500", ""},
+    {"Furniture and Equipment", "", "FixedAsset", "1700", "18500.00"},
+    {"Vehicles", "Furniture and Equipment", "FixedAsset", "1710", "32000.00"},
+    {"Accounts Payable", "", "AccountsPayable", "2000", ""},
+    {"Company Card", "", "CreditCard", "2050", ""},
+    {"Payroll Liabilities", "", "OtherCurrentLiability", "2100", ""},
+    {"Bank Loan", "", "LongTermLiability", "2700", ""},
+    {"Opening Balance Equity", "", "Equity", "3000", ""},
+    {"Retained Earnings", "", "Equity", "3900", ""},
+    {"Sales", "", "Income", "4000", ""},
+    {"Retail", "Sales", "Income", "4010", ""},
+    {"Wholesale", "Sales", "Income", "4020", ""},
+    {"Cost of Goods Sold", "", "CostOfGoodsSold", "5000", ""},
+    {"Rent", "", "Expense", "6100", ""},
+    {"Utilities", "", "Expense", "6200", ""},
+    {"Gas and Electric", "Utilities", "Expense", "6210", ""},
+    {"Telephone", "Utilities", "Expense", "6220", ""},
+    {"Payroll Expenses", "", "Expense", "6500", ""},
+    {"Wages", "Payroll Expenses", "Expense", "6510", ""},
+    {"Office Supplies", "", "Expense", "6700", ""},
+    {"Interest Income", "", "OtherIncome", "7000", ""},
+    {"Suspense", "", "NonPosting", "9999", ""},
+};
+
+struct ClassRow {
+  std::string_view name;
+  std::string_view parent;
+  bool active;
+};
+constexpr ClassRow kClasses[] = {
+    {"Retail", "", true},      {"Online", "Retail", true}, {"Stores", "Retail", true},
+    {"Wholesale", "", true},   {"Services", "", true},     {"Legacy", "", false},
+};
+
+struct WageRow {
+  std::string_view name;
+  std::string_view type;
+};
+constexpr WageRow kWageItems[] = {
+    {"Hourly Wage", "HourlyRegular"},  {"Salary", "SalaryRegular"},
+    {"Sick Hourly", "HourlySick"},     {"Vacation Salary", "SalaryVacation"},
+    {"Bonus", "Bonus"},                {"Sales Commission", "Commission"},
+};
+constexpr std::string_view kWageAccount = "Payroll Expenses:Wages";
+
+constexpr std::string_view kOtherNames[] = {"Petty Cash",         "Owner's Draw",
+                                            "Harbour Authority",  "Bücherei Fund",
+                                            "Street Fair Committee", "Jürgen Vogel (contractor)",
+                                            "Tax Refunds",        "Misc. Refunds"};
+
+// ---- Writing records through the product ----
+
+void AppendText(pugi::xml_node parent, std::string_view tag, std::string_view text) {
+  if (text.empty()) return;
+  parent.append_child(std::string(tag).c_str()).text() = std::string(text).c_str();
+}
+
+void AppendRef(pugi::xml_node parent, std::string_view tag, std::string_view fullName) {
+  if (fullName.empty()) return;
+  AppendText(parent.append_child(std::string(tag).c_str()), "FullName", fullName);
+}
+
+// Collects messages into requests and sends them through a session of the
+// product, moving the clock on between requests.
+class SampleWriter {
+public:
+  SampleWriter(const std::filesystem::path& path, uint32_t seed, winsys::FakeClock& clock)
+      : random_(seed), clock_(clock) {
+    processor_->OpenConnection("", "Sample company");
+    ticket_ = processor_->BeginSession(path.string(), static_cast<int32_t>(OpenMode::SingleUser));
+    Start();
+  }
+  SampleWriter(const SampleWriter&) = delete;
+  SampleWriter& operator=(const SampleWriter&) = delete;
+  ~SampleWriter() { processor_->CloseConnection(); }
+
+  pugi::xml_node Add(std::string_view type) {
+    return Message(std::string(type) + "AddRq").append_child((std::string(type) + "Add").c_str());
+  }
+
+  pugi::xml_node Message(const std::string& name) {
+    if (pending_ == kMessagesPerRequest) Flush();
+    ++pending_;
+    return set_.append_child(name.c_str());
+  }
+
+  void Flush() {
+    if (pending_ == 0) return;
+    std::string request = "<?xml version=\"1.0\"?><!DOCTYPE FWXML PUBLIC '-//BRENNICK//DTD FWXML ZEZ ";
+    request.append(kVersion).append("//EN' >");
+    AppendXmlText(request, doc_.document_element());
+    Check(processor_->ProcessRequest(ticket_, request));
+    clock_.Sleep(static_cast<uint32_t>(Pick(5, 240)) * 60'000);
+    Start();
+  }
+
+  int Pick(int low, int high) {
+    return low + static_cast<int>(random_() % static_cast<uint32_t>(high - low + 1));
+  }
+  bool Chance(int percent) { return Pick(1, 100) <= percent; }
+  template <class T, size_t N> const T& PickFrom(const T (&pool)[N]) {
+    return pool[static_cast<size_t>(Pick(0, static_cast<int>(N) - 1))];
+  }
+
+  // A name not yet used by any name record: the four name lists share their names.
+  std::string UniqueName(std::string name) {
+    std::string candidate = name;
+    for (int n = 2; !names_.insert(automation::FoldCase(candidate)).second; ++n)
+      candidate = name + " " + std::to_string(n);
+    return candidate;
+  }
+
+private:
+  void Start() {
+    doc_.reset();
+    set_ = doc_.append_child("FWXML").append_child("FWXMLMsgsRq");
+    set_.append_attribute("onError") = "stopOnError";
+    pending_ = 0;
+  }
+
+  static void Check(const std::string& response) {
+    pugi::xml_document doc;
+    doc.load_string(response.c_str());
+    for (pugi::xml_node answer : doc.document_element().first_child().children()) {
+      if (std::string_view(answer.attribute("statusCode").value()) != "0")
+        throw std::runtime_error(std::string("the product refused a sample record: ") +
+                                 answer.name() + ": " + answer.attribute("statusMessage").value());
+    }
+  }
+
+  std::mt19937 random_;
+  winsys::FakeClock& clock_;
+  automation::Ref<RequestProcessor> processor_ = automation::New<RequestProcessor>();
+  std::string ticket_;
+  pugi::xml_document doc_;
+  pugi::xml_node set_;
+  int pending_ = 0;
+  std::set<std::string> names_;
+};
+
+std::string Phone(SampleWriter& writer) {
+  return std::to_string(writer.Pick(201, 989)) + "-555-0" + std::to_string(writer.Pick(100, 199));
+}
+
+std::string EmailFor(std::string_view first, std::string_view last) {
+  std::string local;
+  for (char c : std::string(first) + "." + std::string(last)) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || c == '.')
+      local += static_cast<char>(c | 0x20);
+  }
+  return local + "@mail.example";
+}
+
+const Place& AppendAddress(SampleWriter& writer, pugi::xml_node parent, std::string_view tag,
+                           std::string_view firstLine) {
+  const Place& place = writer.PickFrom(kPlaces);
+  pugi::xml_node address = parent.append_child(std::string(tag).c_str());
+  AppendText(address, "Addr1", firstLine);
+  AppendText(address, "Addr2",
+             std::to_string(writer.Pick(1, 2400)) + " " + std::string(writer.PickFrom(kStreets)));
+  if (writer.Chance(20)) AppendText(address, "Addr3", "Unit " + std::to_string(writer.Pick(1, 40)));
+  AppendText(address, "City", place.city);
+  AppendText(address, "State", place.state);
+  AppendText(address, "PostalCode", place.postalCode);
+  AppendText(address, "Country", place.country);
+  return place;
+}
+
+void WriteAccounts(SampleWriter& writer) {
+  for (const AccountRow& row : kAccounts) {
+    pugi::xml_node add = writer.Add("Account");
+    AppendText(add, "Name", row.name);
+    AppendRef(add, "ParentRef", row.parent);
+    AppendText(add, "AccountType", row.type);
+    AppendText(add, "AccountNumber", row.number);
+    if (!row.openBalance.empty()) {
+      AppendText(add, "OpenBalance", row.openBalance);
+      AppendText(add, "OpenBalanceDate", "2023-01-01");
+    }
+  }
+}
+
+void WriteClassesAndWageItems(SampleWriter& writer) {
+  for (const ClassRow& row : kClasses) {
+    pugi::xml_node add = writer.Add("Class");
+    AppendText(add, "Name", row.name);
+    AppendText(add, "IsActive", row.active ? "true" : "false");
+    AppendRef(add, "ParentRef", row.parent);
+  }
+  for (const WageRow& row : kWageItems) {
+    pugi::xml_node add = writer.Add("PayrollItemWage");
+    AppendText(add, "Name", row.name);
+    AppendText(add, "WageType", row.type);
+    AppendRef(add, "ExpenseAccountRef", kWageAccount);
+  }
+}
+
+void WriteCustomFieldDefinitions(SampleWriter& writer) {
+  struct Definition {
+    std::string_view name;
+    std::string_view type;
+    std::vector<std::string_view> objects;
+  };
+  const Definition definitions[] = {
+      {"Region", "STR255TYPE", {"Customer", "Vendor"}},
+      {"Credit Rating", "INTTYPE", {"Customer"}},
+      {"Contract Renewal", "DATETIMETYPE", {"Vendor"}},
+      {"Badge Number", "STR255TYPE", {"Employee"}},
+  };
+  for (const Definition& definition : definitions) {
+    pugi::xml_node add = writer.Message("DataExtDefAddRq").append_child("DataExtDefAdd");
+    AppendText(add, "OwnerID", "0");
+    AppendText(add, "DataExtName", definition.name);
+    AppendText(add, "DataExtType", definition.type);
+    for (std::string_view object : definition.objects) AppendText(add, "AssignToObject", object);
+  }
+}
+
+void WriteCustomFieldValue(SampleWriter& writer, std::string_view objectType,
+                           std::string_view fullName, std::string_view field,
+                           std::string_view value) {
+  pugi::xml_node add = writer.Message("DataExtAddRq").append_child("DataExtAdd");
+  AppendText(add, "OwnerID", "0");
+  AppendText(add, "DataExtName", field);
+  AppendText(add, "ListDataExtType", objectType);
+  AppendText(add.append_child("ListObjRef"), "FullName", fullName);
+  AppendText(add, "DataExtValue", value);
+}
+
+void WriteEmployees(SampleWriter& writer) {
+  for (int i = 0; i < kEmployees; ++i) {
+    const std::string_view first = writer.PickFrom(kFirstNames);
+    const std::string_view last = writer.PickFrom(kLastNames);
+    const std::string name = writer.UniqueName(std::string(first) + " " + std::string(last));
+    const bool released = i == kEmployees - 1;
+    pugi::xml_node add = writer.Add("Employee");
+    AppendText(add, "Name", name);
+    AppendText(add, "IsActive", released ? "false" : "true");
+    AppendText(add, "FirstName", first);
+    AppendText(add, "LastName", last);
+    AppendAddress(writer, add, "EmployeeAddress", "");
+    AppendText(add, "Phone", Phone(writer));
+    AppendText(add, "Email", EmailFor(first, last));
+    AppendText(add, "SSN", "123-45-" + std::to_string(6000 + i));
+    AppendText(add, "EmployeeType", i == 0 ? "Owner" : "Regular");
+    AppendText(add, "Gender", writer.Chance(50) ? "Female" : "Male");
+    AppendText(add, "HiredDate", "20" + std::to_string(writer.Pick(10, 22)) + "-0" +
+                                     std::to_string(writer.Pick(1, 9)) + "-15");
+    if (released) AppendText(add, "ReleasedDate", "2023-06-30");
+    AppendText(add, "BirthDate", "19" + std::to_string(writer.Pick(60, 99)) + "-1" +
+                                     std::to_string(writer.Pick(0, 2)) + "-0" +
+                                     std::to_string(writer.Pick(1, 9)));
+    pugi::xml_node payroll = add.append_child("EmployeePayrollInfo");
+    const bool salaried = writer.Chance(40);
+    AppendText(payroll, "PayPeriod", salaried ? "Semimonthly" : "Biweekly");
+    AppendRef(payroll, "ClassRef", writer.Chance(50) ? "Retail:Stores" : "Services");
+    pugi::xml_node earnings = payroll.append_child("Earnings");
+    AppendRef(earnings, "PayrollItemWageRef", salaried ? "Salary" : "Hourly Wage");
+    AppendText(earnings, "Rate", salaried ? std::to_string(writer.Pick(38, 95)) + "000.00"
+                                          : std::to_string(writer.Pick(16, 42)) + ".50");
+    for (std::string_view hours : {"SickHours", "VacationHours"}) {
+      pugi::xml_node accrual = payroll.append_child(std::string(hours).c_str());
+      AppendText(accrual, "HoursAvailable", "PT" + std::to_string(writer.Pick(0, 80)) + "H0M0S");
+      AppendText(accrual, "AccrualPeriod", "EveryPaycheck");
+      AppendText(accrual, "HoursAccrued", "PT4H0M0S");
+      AppendText(accrual, "MaximumHours", "PT120H0M0S");
+      AppendText(accrual, "IsResettingHoursEachNewYear", "false");
+    }
+    WriteCustomFieldValue(writer, "Employee", name, "Badge Number",
+                          "B-" + std::to_string(1040 + i * 7));
+  }
+}
+
+void WriteOtherNames(SampleWriter& writer) {
+  for (size_t i = 0; i < std::size(kOtherNames); ++i) {
+    pugi::xml_node add = writer.Add("OtherName");
+    AppendText(add, "Name", writer.UniqueName(std::string(kOtherNames[i])));
+    AppendText(add, "IsActive", i + 1 == std::size(kOtherNames) ? "false" : "true");
+    if (writer.Chance(50)) AppendAddress(writer, add, "OtherNameAddress", kOtherNames[i]);
+    if (writer.Chance(50)) AppendText(add, "Phone", Phone(writer));
+  }
+}
+
+void WriteVendors(SampleWriter& writer) {
+  for (int i = 0; i < kVendors; ++i) {
+    const std::string company = std::string(writer.PickFrom(kStems)) + " " +
+                                std::string(writer.PickFrom(kSupplies)) +
+                                std::string(writer.PickFrom(kCompanyForms));
+    const std::string name = writer.UniqueName(company);
+    const std::string_view first = writer.PickFrom(kFirstNames);
+    const std::string_view last = writer.PickFrom(kLastNames);
+    pugi::xml_node add = writer.Add("Vendor");
+    AppendText(add, "Name", name);
+    AppendText(add, "IsActive", i % 11 == 10 ? "false" : "true");
+    AppendText(add, "CompanyName", company);
+    AppendText(add, "FirstName", first);
+    AppendText(add, "LastName", last);
+    const Place& place = AppendAddress(writer, add, "VendorAddress", company);
+    AppendText(add, "Phone", Phone(writer));
+    if (writer.Chance(40)) AppendText(add, "Fax", Phone(writer));
+    AppendText(add, "Email", EmailFor(first, last));
+    AppendText(add, "Contact", std::string(first) + " " + std::string(last));
+    AppendText(add, "NameOnCheck", company);
+    if (writer.Chance(50)) AppendText(add, "AccountNumber", "V-" + std::to_string(7000 + i * 13));
+    if (writer.Chance(30)) AppendText(add, "CreditLimit", std::to_string(writer.Pick(5, 50)) + "000.00");
+    if (writer.Chance(25)) AppendText(add, "VendorTaxIdent", "94-" + std::to_string(3000000 + i * 977));
+    AppendText(add, "IsVendorEligibleFor1099", writer.Chance(20) ? "true" : "false");
+    if (writer.Chance(35)) {
+      AppendText(add, "OpenBalance", std::to_string(writer.Pick(120, 9800)) + ".00");
+      AppendText(add, "OpenBalanceDate", "2023-01-01");
+    }
+    WriteCustomFieldValue(writer, "Vendor", name, "Region", place.region);
+    if (writer.Chance(40))
+      WriteCustomFieldValue(writer, "Vendor", name, "Contract Renewal",
+                            "2024-0" + std::to_string(writer.Pick(1, 9)) + "-01");
+  }
+}
+
+// One customer, a company or a person, with its address, contact data and
+// custom fields; returns its name.
+std::string WriteCustomer(SampleWriter& writer, int index) {
+  const bool person = writer.Chance(30);
+  const std::string_view first = writer.PickFrom(kFirstNames);
+  const std::string_view last = writer.PickFrom(kLastNames);
+  const std::string company = person ? std::string()
+                                     : std::string(writer.PickFrom(kStems)) + " " +
+                                           std::string(writer.PickFrom(kTrades)) +
+                                           std::string(writer.PickFrom(kCompanyForms));
+  const std::string name =
+      writer.UniqueName(person ? std::string(last) + ", " + std::string(first) : company);
+  pugi::xml_node add = writer.Add("Customer");
+  AppendText(add, "Name", name);
+  AppendText(add, "IsActive", index % 17 == 16 ? "false" : "true");
+  AppendText(add, "CompanyName", company);
+  if (writer.Chance(40)) AppendText(add, "Salutation", writer.PickFrom(kSalutations));
+  AppendText(add, "FirstName", first);
+  AppendText(add, "LastName", last);
+  const Place& place = AppendAddress(writer, add, "BillAddress", person ? name : company);
+  if (writer.Chance(30)) AppendAddress(writer, add, "ShipAddress", person ? name : company);
+  AppendText(add, "Phone", Phone(writer));
+  if (writer.Chance(25)) AppendText(add, "AltPhone", Phone(writer));
+  if (writer.Chance(20)) AppendText(add, "Fax", Phone(writer));
+  AppendText(add, "Email", EmailFor(first, last));
+  AppendText(add, "Contact", std::string(first) + " " + std::string(last));
+  if (writer.Chance(40)) {
+    AppendText(add, "OpenBalance", std::to_string(writer.Pick(25, 12000)) + "." +
+                                       std::to_string(writer.Pick(10, 99)));
+    AppendText(add, "OpenBalanceDate", "2023-01-01");
+  }
+  if (writer.Chance(50)) AppendText(add, "AccountNumber", "C-" + std::to_string(10000 + index));
+  if (writer.Chance(30)) AppendText(add, "CreditLimit", std::to_string(writer.Pick(1, 25)) + "000.00");
+  if (writer.Chance(15)) AppendText(add, "Notes", "Prefers delivery before noon. Très ponctuel.");
+  AppendText(add, "DeliveryMethod", writer.Chance(60) ? "Email" : "Print");
+  WriteCustomFieldValue(writer, "Customer", name, "Region", place.region);
+  if (writer.Chance(60))
+    WriteCustomFieldValue(writer, "Customer", name, "Credit Rating", std::to_string(writer.Pick(1, 5)));
+  return name;
+}
+
+void WriteJob(SampleWriter& writer, const std::string& customer, std::string_view job) {
+  static constexpr std::string_view kStatuses[] = {"Pending", "Awarded", "InProgress", "Closed",
+                                                   "NotAwarded"};
+  pugi::xml_node add = writer.Add("Customer");
+  AppendText(add, "Name", job);
+  AppendRef(add, "ParentRef", customer);
+  AppendText(add, "JobStatus", writer.PickFrom(kStatuses));
+  AppendText(add, "JobStartDate", "2023-0" + std::to_string(writer.Pick(1, 9)) + "-1" +
+                                      std::to_string(writer.Pick(0, 9)));
+  AppendText(add, "JobDesc", std::string(job) + " for " + customer);
+  if (writer.Chance(50)) {
+    AppendText(add, "OpenBalance", std::to_string(writer.Pick(100, 4000)) + ".00");
+    AppendText(add, "OpenBalanceDate", "2023-01-01");
+  }
+}
+
+void WriteCustomers(SampleWriter& writer, int total) {
+  int written = 0;
+  while (written < total) {
+    const std::string customer = WriteCustomer(writer, written++);
+    const int jobs = writer.Chance(30) ? writer.Pick(1, 3) : 0;
+    int start = writer.Pick(0, static_cast<int>(std::size(kJobs)) - 1);
+    for (int j = 0; j < jobs && written < total; ++j, ++written)
+      WriteJob(writer, customer, kJobs[static_cast<size_t>(start++) % std::size(kJobs)]);
+  }
+}
+
+void WriteCompanyRecord(const std::filesystem::path& path) {
+  CompanyFile file(path);
+  file.SetCompanyRet(kCompanyRet);
+  // The sample numbers its accounts and tracks classes.
+  pugi::xml_document preferences;
+  preferences.load_string(file.PreferencesRet().c_str());
+  pugi::xml_node accounting = preferences.document_element().child("AccountingPreferences");
+  for (const char* setting : {"IsUsingAccountNumbers", "IsUsingClassTracking"})
+    accounting.child(setting).text() = "true";
+  file.SetPreferencesRet(XmlText(preferences.document_element()));
+  file.SetActivity({FormatDateTime(automation::Date::FromParts(2023, 11, 2, 18, 5, 0)), std::nullopt});
+}
+
+}  // namespace
+
+void WriteSampleCompany(const std::filesystem::path& path, const SampleCompanyOptions& options) {
+  // The company's records carry the times of a working year that began on
+  // 9 January 2023, whenever the sample is made.
+  winsys::FakeClock clock(automation::Date::FromParts(2023, 1, 9, 8, 0, 0));
+  winsys::ScopedClock scopedClock(clock);
+  std::filesystem::remove(path);
+  WriteCompanyRecord(path);
+  SampleWriter writer(path, options.seed, clock);
+  WriteAccounts(writer);
+  WriteClassesAndWageItems(writer);
+  WriteCustomFieldDefinitions(writer);
+  WriteEmployees(writer);
+  WriteOtherNames(writer);
+  WriteVendors(writer);
+  WriteCustomers(writer, options.customers);
+  writer.Flush();
+}
+
+}  // namespace fenwold

@@ -1,0 +1,25 @@
+// A sample company to run the system on: a chart of accounts, classes, wage
+// items, employees, vendors, other names and customers with jobs, with varied
+// addresses, names written in many scripts, inactive records and custom
+// fields. It is built through the product's own requests, so it holds what
+// the product itself would hold.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+
+namespace fenwold {
+
+struct SampleCompanyOptions {
+  // Customer records in all, jobs included.
+  int customers = 300;
+  // The same seed gives the same company.
+  uint32_t seed = 20240314;
+};
+
+// Writes a new sample company file at path, replacing any file there.
+// Errors: DatabaseError when the file cannot be written; std::runtime_error
+// when the product refuses a record (which would be a fault of the product).
+void WriteSampleCompany(const std::filesystem::path& path, const SampleCompanyOptions& options = {});
+
+}  // namespace fenwold

@@ -1,0 +1,158 @@
+#include "platform/fenwold/Sqlite.h"
+
+#include <sqlite3.h>
+
+namespace fenwold {
+namespace {
+
+// Another session holding the write lock finishes its request in far less.
+constexpr int kBusyTimeoutMilliseconds = 10'000;
+
+[[noreturn]] void Fail(sqlite3* db, std::string_view what) {
+  throw DatabaseError(std::string(what) + ": " + sqlite3_errmsg(db));
+}
+
+}  // namespace
+
+Statement::Statement(sqlite3* db, std::string_view sql) : db_(db) {
+  if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &statement_, nullptr) !=
+      SQLITE_OK)
+    Fail(db_, "cannot prepare a statement");
+}
+
+Statement::~Statement() { sqlite3_finalize(statement_); }
+
+Statement& Statement::Bind(int index, std::string_view value) {
+  if (sqlite3_bind_text(statement_, index, value.data(), static_cast<int>(value.size()),
+                        SQLITE_TRANSIENT) != SQLITE_OK)
+    Fail(db_, "cannot bind a value");
+  return *this;
+}
+
+Statement& Statement::Bind(int index, int64_t value) {
+  if (sqlite3_bind_int64(statement_, index, value) != SQLITE_OK) Fail(db_, "cannot bind a value");
+  return *this;
+}
+
+Statement& Statement::BindNull(int index) {
+  if (sqlite3_bind_null(statement_, index) != SQLITE_OK) Fail(db_, "cannot bind a value");
+  return *this;
+}
+
+bool Statement::Step() {
+  switch (sqlite3_step(statement_)) {
+  case SQLITE_ROW:
+    return true;
+  case SQLITE_DONE:
+    return false;
+  default:
+    Fail(db_, "cannot run a statement");
+  }
+}
+
+void Statement::Run() {
+  while (Step()) {
+  }
+}
+
+void Statement::Reset() {
+  sqlite3_reset(statement_);
+  sqlite3_clear_bindings(statement_);
+}
+
+std::string Statement::Text(int column) const {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+  if (text == nullptr) return {};
+  return std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement_, column)));
+}
+
+int64_t Statement::Integer(int column) const { return sqlite3_column_int64(statement_, column); }
+
+bool Statement::IsNull(int column) const {
+  return sqlite3_column_type(statement_, column) == SQLITE_NULL;
+}
+
+Database::Database(const std::filesystem::path& file) {
+  if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+      SQLITE_OK) {
+    const std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory";
+    sqlite3_close(db_);
+    throw DatabaseError("cannot open " + file.string() + ": " + message);
+  }
+  sqlite3_busy_timeout(db_, kBusyTimeoutMilliseconds);
+  sqlite3_extended_result_codes(db_, 1);
+  try {
+    // A company's lists are read whole again and again (every customer,
+    // every account); a cache that holds them spares reading them from the file.
+    Execute("PRAGMA cache_size = -32768");
+  } catch (const DatabaseError&) {
+    sqlite3_close(db_);  // no destructor runs for an object whose constructor failed
+    throw;
+  }
+}
+
+Database::~Database() {
+  cache_.clear();  // every statement must be finalized before the connection closes
+  sqlite3_close(db_);
+}
+
+void Database::Execute(std::string_view sql) {
+  const std::string text(sql);
+  if (sqlite3_exec(db_, text.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+    Fail(db_, "cannot run a statement");
+}
+
+CachedStatement Database::Cached(const std::string& sql) {
+  auto found = cache_.find(sql);
+  if (found == cache_.end()) found = cache_.emplace(sql, Prepare(sql)).first;
+  return CachedStatement(*found->second);
+}
+
+std::unique_ptr<Statement> Database::Prepare(std::string_view sql) {
+  return std::make_unique<Statement>(db_, sql);
+}
+
+int64_t Database::Changes() const { return sqlite3_changes64(db_); }
+
+std::string SqlPlaceholders(size_t count) {
+  std::string text;
+  for (size_t i = 0; i < count; ++i) text += i == 0 ? "?" : ", ?";
+  return text;
+}
+
+Transaction::Transaction(Database& db) : db_(db) { db_.Execute("BEGIN IMMEDIATE"); }
+
+Transaction::~Transaction() {
+  if (!open_) return;
+  try {
+    db_.Execute("ROLLBACK");
+  } catch (const DatabaseError&) {
+    // SQLite has already rolled back after the failure that brought us here.
+  }
+}
+
+void Transaction::Commit() {
+  db_.Execute("COMMIT");
+  open_ = false;
+}
+
+Savepoint::Savepoint(Database& db, std::string name) : db_(db), name_(std::move(name)) {
+  db_.Execute("SAVEPOINT " + name_);
+}
+
+Savepoint::~Savepoint() {
+  if (!open_) return;
+  try {
+    db_.Execute("ROLLBACK TO " + name_);
+    db_.Execute("RELEASE " + name_);
+  } catch (const DatabaseError&) {
+    // The enclosing transaction is rolled back as a whole in that case.
+  }
+}
+
+void Savepoint::Release() {
+  db_.Execute("RELEASE " + name_);
+  open_ = false;
+}
+
+}  // namespace fenwold

@@ -1,0 +1,132 @@
+// A thin layer over SQLite for the company file: one connection, statements
+// that are prepared once and reused, and values always passed as bound
+// parameters.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace fenwold {
+
+// A failure of the database engine: a file that is not a company file, a
+// full disk, a broken constraint that the product's own checks should have
+// caught.
+class DatabaseError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+class Statement {
+public:
+  Statement(sqlite3* db, std::string_view sql);
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+  ~Statement();
+
+  // Parameters count from 1, as in SQLite.
+  Statement& Bind(int index, std::string_view value);
+  Statement& Bind(int index, int64_t value);
+  Statement& BindNull(int index);
+
+  // Advances to the next row; false when there is none left.
+  bool Step();
+  // Runs a statement that returns no rows.
+  void Run();
+  // Back to the start, bindings cleared, ready for the next use.
+  void Reset();
+
+  std::string Text(int column) const;
+  int64_t Integer(int column) const;
+  bool IsNull(int column) const;
+
+private:
+  sqlite3* db_;
+  sqlite3_stmt* statement_ = nullptr;
+};
+
+// A statement from the connection's cache, reset again when the use ends, so
+// that the next user finds it fresh.
+class CachedStatement {
+public:
+  explicit CachedStatement(Statement& statement) : statement_(statement) {}
+  CachedStatement(const CachedStatement&) = delete;
+  CachedStatement& operator=(const CachedStatement&) = delete;
+  ~CachedStatement() { statement_.Reset(); }
+
+  Statement* operator->() const { return &statement_; }
+  Statement& operator*() const { return statement_; }
+
+private:
+  Statement& statement_;
+};
+
+class Database {
+public:
+  // Opens (creating when missing) the database file.
+  explicit Database(const std::filesystem::path& file);
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+  ~Database();
+
+  void Execute(std::string_view sql);
+  // The cached statement for sql. A statement serves one use at a time: a
+  // caller that needs the same text again while still stepping through its
+  // rows must finish (or copy) them first.
+  CachedStatement Cached(const std::string& sql);
+  // A statement of its own, for text built at run time.
+  std::unique_ptr<Statement> Prepare(std::string_view sql);
+
+  int64_t Changes() const;
+
+private:
+  sqlite3* db_ = nullptr;
+  std::unordered_map<std::string, std::unique_ptr<Statement>> cache_;
+};
+
+// The transaction of one request: it takes the file's write lock at once, so
+// that two sessions writing the same file wait for each other instead of
+// failing half-way. Its changes are kept by Commit and undone when it ends
+// without.
+class Transaction {
+public:
+  explicit Transaction(Database& db);
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+  ~Transaction();
+
+  void Commit();
+
+private:
+  Database& db_;
+  bool open_ = true;
+};
+
+// "?, ?, ?": the placeholders of an IN list of count values.
+std::string SqlPlaceholders(size_t count);
+
+// A savepoint inside a transaction: its changes stay when Release is called, and are undone when
+// it ends without (an exception, an error status).
+class Savepoint {
+public:
+  Savepoint(Database& db, std::string name);
+  Savepoint(const Savepoint&) = delete;
+  Savepoint& operator=(const Savepoint&) = delete;
+  ~Savepoint();
+
+  void Release();
+
+private:
+  Database& db_;
+  std::string name_;
+  bool open_ = true;
+};
+
+}  // namespace fenwold

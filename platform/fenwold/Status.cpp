@@ -1,0 +1,67 @@
+#include "platform/fenwold/Status.h"
+
+namespace fenwold {
+namespace {
+
+std::string Quoted(std::string_view text) {
+  std::string quoted(1, '"');
+  quoted.append(text).push_back('"');
+  return quoted;
+}
+
+}  // namespace
+
+Status Success() { return {status::Ok, "Info", "Status OK"}; }
+
+Status NothingFound() {
+  return {status::NoMatch, "Info", "A query request did not find a matching object in Fenwold"};
+}
+
+Status Failure(int32_t code, std::string message) { return {code, "Error", std::move(message)}; }
+
+Status Warning(int32_t code, std::string message) { return {code, "Warn", std::move(message)}; }
+
+std::string DefaultMessage(int32_t code) {
+  switch (code) {
+  case status::Ok:
+    return Success().message;
+  case status::NoMatch:
+    return NothingFound().message;
+  case status::PermissionDenied:
+    return PermissionDenied().message;
+  default:
+    return "Fenwold could not carry out the request (status " + std::to_string(code) + ").";
+  }
+}
+
+Status NameInUse(std::string_view name) {
+  return Failure(status::NameInUse,
+                 "The name " + Quoted(name) + " of the list element is already in use.");
+}
+
+Status NotFound(std::string_view what) {
+  return Failure(status::NotFound,
+                 "Object " + Quoted(what) + " specified in the request cannot be found.");
+}
+
+Status InvalidReference(std::string_view kind, std::string_view value, std::string_view in) {
+  return Failure(status::InvalidReference, "There is an invalid reference to Fenwold " +
+                                               std::string(kind) + " " + Quoted(value) +
+                                               " in the " + std::string(in) + ".");
+}
+
+Status InUse(std::string_view kind, std::string_view name) {
+  return Failure(status::InUse, "The " + std::string(kind) + " " + Quoted(name) +
+                                    " cannot be deleted because it is in use.");
+}
+
+Status StaleEditSequence(std::string_view editSequence) {
+  return Failure(status::StaleEditSequence,
+                 "The provided edit sequence " + Quoted(editSequence) + " is out-of-date.");
+}
+
+Status PermissionDenied() {
+  return Failure(status::PermissionDenied, "Insufficient permission level to perform this action.");
+}
+
+}  // namespace fenwold

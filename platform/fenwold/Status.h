@@ -1,0 +1,68 @@
+// How the product answers: the status of one message, and the two ways a
+// message or a request fails.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace fenwold {
+
+namespace status {
+inline constexpr int32_t Ok = 0;
+inline constexpr int32_t NoMatch = 1;  // a query that found nothing
+inline constexpr int32_t NameInUse = 3100;
+inline constexpr int32_t NotFound = 3120;
+inline constexpr int32_t InvalidReference = 3140;
+inline constexpr int32_t InUse = 3170;  // a record that others still refer to
+inline constexpr int32_t StaleEditSequence = 3200;
+inline constexpr int32_t PermissionDenied = 3260;
+}  // namespace status
+
+struct Status {
+  int32_t code = status::Ok;
+  std::string severity;  // "Info", "Warn" or "Error"
+  std::string message;
+
+  bool IsError() const { return severity == "Error"; }
+};
+
+Status Success();
+Status NothingFound();
+// An error status, or a warning when the message still answered.
+Status Failure(int32_t code, std::string message);
+Status Warning(int32_t code, std::string message);
+// The product's own message for a code, for statuses forced from outside.
+std::string DefaultMessage(int32_t code);
+
+Status NameInUse(std::string_view name);
+Status NotFound(std::string_view what);
+Status InvalidReference(std::string_view kind, std::string_view value, std::string_view in);
+Status InUse(std::string_view kind, std::string_view name);
+Status StaleEditSequence(std::string_view editSequence);
+Status PermissionDenied();
+
+// Ends one message with an error status; everything the message changed is
+// undone, and the request goes on with the next message (or stops, as its
+// onError attribute says).
+class MessageFailed : public std::exception {
+public:
+  explicit MessageFailed(Status status) : status_(std::move(status)) {}
+  const Status& GetStatus() const noexcept { return status_; }
+  const char* what() const noexcept override { return status_.message.c_str(); }
+
+private:
+  Status status_;
+};
+
+// A request the product cannot read: not well-formed, an fwXML version it
+// does not speak, a message or element it does not know there, a value not
+// in its form. Nothing of the request is carried out, and the caller of
+// ProcessRequest gets an error instead of a response.
+class MalformedRequest : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+}  // namespace fenwold

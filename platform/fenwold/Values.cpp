@@ -1,0 +1,167 @@
+#include "platform/fenwold/Values.h"
+
+#include <limits>
+
+#include "platform/automation/Text.h"
+
+namespace fenwold {
+namespace {
+
+constexpr int64_t kTicksPerUnit = 10'000;
+constexpr double kUnixEpochSerial = 25'569.0;  // 1970-01-01 as an Automation date
+constexpr double kSecondsPerDay = 86'400.0;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool AllDigits(std::string_view text) {
+  if (text.empty()) return false;
+  for (char c : text)
+    if (!IsDigit(c)) return false;
+  return true;
+}
+
+// The number in text, which must be all digits and fit comfortably.
+std::optional<int64_t> Digits(std::string_view text) {
+  if (!AllDigits(text) || text.size() > 15) return std::nullopt;
+  int64_t value = 0;
+  for (char c : text) value = value * 10 + (c - '0');
+  return value;
+}
+
+int Field(std::string_view text, size_t at, size_t length) {
+  return static_cast<int>(*Digits(text.substr(at, length)));
+}
+
+void AppendPadded(std::string& out, int value, int width) {
+  std::string digits = std::to_string(value);
+  if (digits.size() < static_cast<size_t>(width)) out.append(width - digits.size(), '0');
+  out += digits;
+}
+
+// Splits an optional leading sign from text.
+std::string_view WithoutSign(std::string_view text, bool& negative) {
+  negative = !text.empty() && text.front() == '-';
+  if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
+  return text;
+}
+
+}  // namespace
+
+std::optional<VersionText> ParseVersion(std::string_view text) {
+  VersionText version;
+  if (text.size() > 2 && !IsDigit(text[0]) && !IsDigit(text[1])) {
+    version.prefix = std::string(text.substr(0, 2));
+    text.remove_prefix(2);
+  }
+  const size_t period = text.find('.');
+  if (period == std::string_view::npos) return std::nullopt;
+  const auto major = Digits(text.substr(0, period));
+  const std::string_view decimals = text.substr(period + 1);
+  if (!major || !AllDigits(decimals) || decimals.size() > 4 || *major > 99) return std::nullopt;
+  int64_t fraction = *Digits(decimals);
+  for (size_t i = decimals.size(); i < 4; ++i) fraction *= 10;
+  version.number = static_cast<Version>(*major * 10'000 + fraction);
+  return version;
+}
+
+std::optional<std::string> NormalizeBoolean(std::string_view text) {
+  if (text == "1" || automation::EqualsNoCase(text, "true")) return "true";
+  if (text == "0" || automation::EqualsNoCase(text, "false")) return "false";
+  return std::nullopt;
+}
+
+std::optional<int64_t> ParseAmount(std::string_view text) {
+  bool negative = false;
+  text = WithoutSign(text, negative);
+  const size_t period = text.find('.');
+  const std::string_view whole = text.substr(0, period);
+  const std::string_view decimals =
+      period == std::string_view::npos ? std::string_view{} : text.substr(period + 1);
+  if (whole.empty() && decimals.empty()) return std::nullopt;
+  if ((!whole.empty() && !AllDigits(whole)) || (!decimals.empty() && !AllDigits(decimals)))
+    return std::nullopt;
+  const auto units = whole.empty() ? std::optional<int64_t>(0) : Digits(whole);
+  if (!units) return std::nullopt;
+  int64_t ticks = *units * kTicksPerUnit;
+  int64_t scale = kTicksPerUnit;
+  for (size_t i = 0; i < decimals.size(); ++i) {
+    const int digit = decimals[i] - '0';
+    if (i < 4) {
+      scale /= 10;
+      ticks += digit * scale;
+    } else {
+      if (digit >= 5) ++ticks;  // the first dropped digit decides, away from zero
+      break;
+    }
+  }
+  return negative ? -ticks : ticks;
+}
+
+std::string FormatAmount(int64_t tenThousandths) {
+  const bool negative = tenThousandths < 0;
+  const int64_t magnitude = negative ? -tenThousandths : tenThousandths;
+  const int64_t cents = (magnitude + 50) / 100;
+  std::string text = negative && cents != 0 ? "-" : "";
+  text += std::to_string(cents / 100);
+  text += '.';
+  AppendPadded(text, static_cast<int>(cents % 100), 2);
+  return text;
+}
+
+std::optional<int64_t> ParseInteger(std::string_view text) {
+  bool negative = false;
+  const auto value = Digits(WithoutSign(text, negative));
+  if (!value || *value > std::numeric_limits<int32_t>::max()) return std::nullopt;
+  return negative ? -*value : *value;
+}
+
+std::optional<automation::Date> ParseDate(std::string_view text) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+  if (!AllDigits(text.substr(0, 4)) || !AllDigits(text.substr(5, 2)) ||
+      !AllDigits(text.substr(8, 2)))
+    return std::nullopt;
+  return automation::Date::TryFromParts({Field(text, 0, 4), Field(text, 5, 2), Field(text, 8, 2)});
+}
+
+std::optional<automation::Date> ParseDateTime(std::string_view text) {
+  if (text.size() == 10) return ParseDate(text);
+  if (text.size() < 19 || text[10] != 'T' || text[13] != ':' || text[16] != ':')
+    return std::nullopt;
+  if (!AllDigits(text.substr(11, 2)) || !AllDigits(text.substr(14, 2)) ||
+      !AllDigits(text.substr(17, 2)))
+    return std::nullopt;
+  const auto day = ParseDate(text.substr(0, 10));
+  if (!day) return std::nullopt;
+  const automation::Date::Parts parts = day->ToParts();
+  return automation::Date::TryFromParts({parts.year, parts.month, parts.day, Field(text, 11, 2),
+                                         Field(text, 14, 2), Field(text, 17, 2)});
+}
+
+std::string FormatDate(automation::Date date) {
+  const automation::Date::Parts parts = date.ToParts();
+  std::string text;
+  AppendPadded(text, parts.year, 4);
+  text += '-';
+  AppendPadded(text, parts.month, 2);
+  text += '-';
+  AppendPadded(text, parts.day, 2);
+  return text;
+}
+
+std::string FormatDateTime(automation::Date date) {
+  const automation::Date::Parts parts = date.ToParts();
+  std::string text = FormatDate(date);
+  text += 'T';
+  AppendPadded(text, parts.hour, 2);
+  text += ':';
+  AppendPadded(text, parts.minute, 2);
+  text += ':';
+  AppendPadded(text, parts.second, 2);
+  return text;
+}
+
+int64_t SecondsSince1970(automation::Date date) {
+  return static_cast<int64_t>((date.Serial() - kUnixEpochSerial) * kSecondsPerDay + 0.5);
+}
+
+}  // namespace fenwold

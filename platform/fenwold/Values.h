@@ -1,0 +1,54 @@
+// The value forms of fwXML as the product reads and writes them: versions,
+// Booleans, amounts, numbers, dates and time stamps. Readers are strict (a
+// text that is not in the form is refused, never guessed at); writers give
+// the one form the product answers with.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/automation/Date.h"
+
+namespace fenwold {
+
+// An fwXML version as a fixed-point number with four decimals: 2.0 is 20000.
+using Version = int32_t;
+
+constexpr Version MakeVersion(int major, int minor) { return major * 10000 + minor * 1000; }
+
+// A version text as the product's editions write it: an optional two-letter
+// country prefix ("CA", "UK", "AU", "OZ") and the number ("CA2.0").
+struct VersionText {
+  std::string prefix;
+  Version number = 0;
+};
+std::optional<VersionText> ParseVersion(std::string_view text);
+
+// "true" or "false" for the Boolean forms the product accepts: "true",
+// "false" (any letter case), "1" and "0".
+std::optional<std::string> NormalizeBoolean(std::string_view text);
+
+// An amount in ten-thousandths from a plain decimal text: optional sign,
+// digits, optional period and decimals (more than four round half away from
+// zero). No blanks, grouping or exponent.
+std::optional<int64_t> ParseAmount(std::string_view text);
+// Two decimals, rounded half away from zero: "-25.00", "1234.50".
+std::string FormatAmount(int64_t tenThousandths);
+// A whole number: optional sign and digits.
+std::optional<int64_t> ParseInteger(std::string_view text);
+
+// "yyyy-mm-dd", a real calendar date.
+std::optional<automation::Date> ParseDate(std::string_view text);
+// "yyyy-mm-dd" or "yyyy-mm-ddThh:mm:ss", with anything after the seconds (a
+// fraction, a time-zone offset) ignored.
+std::optional<automation::Date> ParseDateTime(std::string_view text);
+std::string FormatDate(automation::Date date);
+// "yyyy-mm-ddThh:mm:ss", the form of TimeCreated and TimeModified.
+std::string FormatDateTime(automation::Date date);
+// Seconds since 1970-01-01 of a local time, for identifiers that grow with
+// the clock.
+int64_t SecondsSince1970(automation::Date date);
+
+}  // namespace fenwold

@@ -1,0 +1,156 @@
+// Shared by the product's tests: a company file in a private folder, a clock
+// that stands still until a test moves it, one open session, and helpers that
+// wrap messages in a request and read the answers.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/automation/Object.h"
+#include "platform/fenwold/Product.h"
+#include "platform/fenwold/RequestProcessor.h"
+#include "platform/system/Clock.h"
+#include "tests/platform/system/SystemTestSupport.h"
+
+namespace fenwold::test_support {
+
+using ::test_support::ErrorNumberOf;
+using ::test_support::RaisesError;
+using winsys::test_support::ScopedEnvironment;
+using winsys::test_support::TemporaryFolder;
+
+// 2024-03-14 09:26:53, which is 1710408413 seconds after 1970 began.
+inline automation::Date StartTime() { return automation::Date::FromParts(2024, 3, 14, 9, 26, 53); }
+
+// A request as clients write it for an fwXML version.
+inline std::string Request(std::string_view messages, std::string_view version = "3.0",
+                           std::string_view onError = "continueOnError") {
+  return std::string("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"
+                     "<!DOCTYPE FWXML PUBLIC '-//BRENNICK//DTD FWXML ZEZ ") +
+         std::string(version) + "//EN' ><FWXML><FWXMLMsgsRq onError = \"" + std::string(onError) +
+         "\">" + std::string(messages) + "</FWXMLMsgsRq></FWXML>";
+}
+
+// The answers inside a response: everything between <FWXMLMsgsRs> and its end.
+inline std::string Answers(std::string_view response) {
+  const std::string_view open = "<FWXMLMsgsRs>";
+  const size_t begin = response.find(open);
+  const size_t end = response.rfind("</FWXMLMsgsRs>");
+  if (begin == std::string_view::npos || end == std::string_view::npos) return std::string(response);
+  return std::string(response.substr(begin + open.size(), end - begin - open.size()));
+}
+
+// The text of the first element or attribute that an XPath finds in a
+// response; empty when it finds none.
+inline std::string Find(std::string_view response, const char* xpath) {
+  pugi::xml_document doc;
+  doc.load_buffer(response.data(), response.size());
+  const pugi::xpath_node found = doc.select_node(xpath);
+  return found.attribute() ? found.attribute().value() : found.node().child_value();
+}
+
+inline int Count(std::string_view response, const char* xpath) {
+  pugi::xml_document doc;
+  doc.load_buffer(response.data(), response.size());
+  return static_cast<int>(doc.select_nodes(xpath).size());
+}
+
+class ProductTest : public ::testing::Test {
+protected:
+  ProductTest() : clock_(StartTime()), scopedClock_(clock_) {
+    processor_->OpenConnection("", "Product tests");
+    ticket_ = processor_->BeginSession(CompanyPath().string(), 2);
+  }
+
+  std::filesystem::path CompanyPath() const { return folder_.Path() / "Harbour Lights.fww"; }
+
+  // Sends messages in one request and returns the answers.
+  std::string Send(std::string_view messages, std::string_view version = "3.0") {
+    return Answers(processor_->ProcessRequest(ticket_, Request(messages, version)));
+  }
+
+  // Ends the session and begins a new one on the same file, as a client
+  // does that comes back later.
+  void Reopen() {
+    processor_->EndSession(ticket_);
+    ticket_ = processor_->BeginSession(CompanyPath().string(), 2);
+  }
+
+  std::string AddCustomer(std::string_view name, std::string_view parent = {},
+                          std::string_view more = {}) {
+    std::string add = "<CustomerAddRq><CustomerAdd><Name>" + std::string(name) + "</Name>";
+    if (!parent.empty()) add += "<ParentRef><FullName>" + std::string(parent) + "</FullName></ParentRef>";
+    add += std::string(more) + "</CustomerAdd></CustomerAddRq>";
+    return Find(Send(add), "//ListID");
+  }
+
+  TemporaryFolder folder_;
+  winsys::FakeClock clock_;
+  winsys::ScopedClock scopedClock_;
+  ScopedFaults faults_;
+  automation::Ref<RequestProcessor> processor_ = automation::New<RequestProcessor>();
+  std::string ticket_;
+};
+
+// The names of the records a response answers, in order: each record's
+// FullName, or its Name where it has no FullName.
+inline std::vector<std::string> Names(std::string_view response) {
+  pugi::xml_document doc;
+  doc.load_buffer(response.data(), response.size());
+  std::vector<std::string> names;
+  for (pugi::xml_node answer : doc.children())
+    for (pugi::xml_node record : answer.children())
+      names.emplace_back(record.child("FullName") ? record.child_value("FullName")
+                                                  : record.child_value("Name"));
+  return names;
+}
+
+// A small company whose every record is known, added in this order (the
+// ListIDs count up from 80000001): the accounts Wages and Checking, the
+// classes Retail and Retail:Online, the wage item Hourly, the customers Acme,
+// its job Acme:Harbour Job, the inactive Bolt & Nut and Zebra Café, the
+// vendor Ironbridge Supply, the employee Dana Whitfield and the other name
+// Petty Cash.
+class KnownCompanyTest : public ProductTest {
+protected:
+  KnownCompanyTest() {
+    Send("<AccountAddRq><AccountAdd><Name>Wages</Name><AccountType>Expense</AccountType>"
+         "<AccountNumber>6510</AccountNumber></AccountAdd></AccountAddRq>"
+         "<AccountAddRq><AccountAdd><Name>Checking</Name><AccountType>Bank</AccountType>"
+         "<AccountNumber>1000</AccountNumber><BankNumber>0044-1187</BankNumber>"
+         "<OpenBalance>1500.5</OpenBalance><OpenBalanceDate>2024-01-01</OpenBalanceDate>"
+         "</AccountAdd></AccountAddRq>"
+         "<ClassAddRq><ClassAdd><Name>Retail</Name></ClassAdd></ClassAddRq>"
+         "<ClassAddRq><ClassAdd><Name>Online</Name><ParentRef><FullName>Retail</FullName>"
+         "</ParentRef></ClassAdd></ClassAddRq>"
+         "<PayrollItemWageAddRq><PayrollItemWageAdd><Name>Hourly</Name>"
+         "<WageType>HourlyRegular</WageType><ExpenseAccountRef><FullName>Wages</FullName>"
+         "</ExpenseAccountRef></PayrollItemWageAdd></PayrollItemWageAddRq>"
+         "<CustomerAddRq><CustomerAdd><Name>Acme</Name><CompanyName>Acme Ltd</CompanyName>"
+         "<BillAddress><Addr1>Acme Ltd</Addr1><Addr2>1 Quay Street</Addr2><City>Portland</City>"
+         "<State>OR</State><PostalCode>97209</PostalCode></BillAddress>"
+         "<Phone>503-555-0100</Phone><Email>ap@acme.example</Email></CustomerAdd></CustomerAddRq>"
+         "<CustomerAddRq><CustomerAdd><Name>Harbour Job</Name><ParentRef><FullName>Acme</FullName>"
+         "</ParentRef><OpenBalance>250</OpenBalance><JobStatus>InProgress</JobStatus>"
+         "</CustomerAdd></CustomerAddRq>"
+         "<CustomerAddRq><CustomerAdd><Name>Bolt &amp; Nut</Name><IsActive>0</IsActive>"
+         "</CustomerAdd></CustomerAddRq>"
+         "<CustomerAddRq><CustomerAdd><Name>Zebra Café</Name><CreditLimit>1000</CreditLimit>"
+         "</CustomerAdd></CustomerAddRq>"
+         "<VendorAddRq><VendorAdd><Name>Ironbridge Supply</Name><OpenBalance>75.25</OpenBalance>"
+         "<OpenBalanceDate>2024-02-01</OpenBalanceDate></VendorAdd></VendorAddRq>"
+         "<EmployeeAddRq><EmployeeAdd><FirstName>Dana</FirstName><LastName>Whitfield</LastName>"
+         "<EmployeePayrollInfo><PayPeriod>Weekly</PayPeriod><ClassRef><FullName>Retail:Online"
+         "</FullName></ClassRef><Earnings><PayrollItemWageRef><FullName>Hourly</FullName>"
+         "</PayrollItemWageRef><Rate>22.5</Rate></Earnings></EmployeePayrollInfo>"
+         "</EmployeeAdd></EmployeeAddRq>"
+         "<OtherNameAddRq><OtherNameAdd><Name>Petty Cash</Name></OtherNameAdd></OtherNameAddRq>");
+  }
+};
+
+}  // namespace fenwold::test_support

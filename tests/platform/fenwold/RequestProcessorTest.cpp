@@ -1,0 +1,219 @@
+#include "platform/fenwold/RequestProcessor.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <thread>
+
+#include "platform/automation/ClassRegistry.h"
+#include "platform/automation/Dispatch.h"
+#include "platform/fenwold/CompanyFile.h"
+#include "tests/platform/fenwold/FenwoldTestSupport.h"
+
+namespace fenwold::test_support {
+namespace {
+
+using automation::Invoke;
+using automation::Variant;
+using automation::VariantArray;
+namespace errors = processor_errors;
+
+constexpr const char* kHostQuery = "<HostQueryRq></HostQueryRq>";
+
+class RequestProcessorTest : public ::testing::Test {
+protected:
+  std::filesystem::path FilePath(const char* name) const { return folder_.Path() / name; }
+
+  TemporaryFolder folder_;
+  ScopedFaults faults_;
+  automation::Ref<RequestProcessor> processor_ = automation::New<RequestProcessor>();
+};
+
+TEST_F(RequestProcessorTest, IsRegisteredUnderTheProductsProgIdsInAnyLetterCase) {
+  RegisterRequestProcessor();
+  for (const char* progId : {"FWXMLRP.RequestProcessor", "fwxmlrp2.requestprocessor",
+                             "PELLAMORRQP.REQUESTPROCESSOR"}) {
+    const automation::Ref<automation::Object> created = automation::CreateObject(progId);
+    EXPECT_TRUE(created.As<RequestProcessor>()) << progId;
+  }
+}
+
+TEST_F(RequestProcessorTest, AnswersALateBoundClientFromConnectionToClose) {
+  automation::Ref<automation::Object> processor = processor_;
+  Invoke(processor, "OpenConnection", {Variant(""), Variant("Late binder")});
+  const std::string path = FilePath("Late.fww").string();
+  const std::string ticket = Invoke(processor, "BeginSession", {Variant(path), Variant(1)}).ToString();
+
+  EXPECT_EQ(Invoke(processor, "GetCurrentCompanyFileName", {Variant(ticket)}).ToString(), path);
+  const Variant versions = Invoke(processor, "FWXMLVersionsForSession", {Variant(ticket)});
+  ASSERT_TRUE(versions.IsArray());
+  EXPECT_EQ(versions.AsArray().UBound(), 5);
+  EXPECT_EQ(versions.AsArray()(5).ToString(), "4.0");
+  const std::string response =
+      Invoke(processor, "ProcessRequest", {Variant(ticket), Variant(Request(kHostQuery))}).ToString();
+  EXPECT_EQ(Find(response, "//FWFileMode"), "MultiUser");
+  EXPECT_EQ(Invoke(processor, "MajorVersion").ToLong(), 13);
+  EXPECT_EQ(Invoke(processor, "MinorVersion").ToLong(), 0);
+
+  Invoke(processor, "EndSession", {Variant(ticket)});
+  Invoke(processor, "CloseConnection");
+  EXPECT_EQ(ErrorNumberOf([&] { Invoke(processor, "GetCurrentCompanyFileName", {Variant(ticket)}); }),
+            errors::InvalidTicket);
+}
+
+TEST_F(RequestProcessorTest, OpenConnectionTakesTwoOrThreeArguments) {
+  automation::Ref<automation::Object> processor = processor_;
+  EXPECT_EQ(ErrorNumberOf([&] { Invoke(processor, "OpenConnection", {Variant(""), Variant("A")}); }), 0);
+  EXPECT_EQ(ErrorNumberOf([&] {
+              Invoke(processor, "OpenConnection",
+                     {Variant(""), Variant("A"), Variant("{7B1A8F3C-2D4E-4C1B-9A6F-0E5D3C2B1A09}")});
+            }),
+            0);
+  EXPECT_EQ(ErrorNumberOf([&] {
+              Invoke(processor, "OpenConnection", {Variant(""), Variant("A"), Variant("g"), Variant(1)});
+            }),
+            automation::errors::WrongArgumentCount);
+}
+
+TEST_F(RequestProcessorTest, EarlyBoundInterfaceOpensBeginsSendsEndsAndCloses) {
+  RequestProcessorInterface& early = *processor_;
+  early.OpenConnection("", "Early binder");
+  const std::string ticket = early.BeginSession(FilePath("Early.fww").string(), 2);
+  EXPECT_EQ(Find(early.ProcessRequest(ticket, Request(kHostQuery)), "//MajorVersion"), "13");
+  EXPECT_EQ(early.GetCurrentCompanyFileName(ticket), FilePath("Early.fww").string());
+  EXPECT_EQ(early.InterfaceVersion(), 3);
+  Faults().SetInterfaceVersion(2);
+  EXPECT_EQ(early.InterfaceVersion(), 2);
+  early.EndSession(ticket);
+  early.CloseConnection();
+  EXPECT_THAT([&] { early.BeginSession(FilePath("Early.fww").string(), 2); },
+              RaisesError(errors::NotConnected));
+}
+
+TEST_F(RequestProcessorTest, RefusesSessionsWithoutAConnectionOrWithABadOpenMode) {
+  EXPECT_THAT([&] { processor_->BeginSession(FilePath("A.fww").string(), 0); },
+              RaisesError(errors::NotConnected));
+  processor_->OpenConnection("", "Tests");
+  EXPECT_THAT([&] { processor_->BeginSession(FilePath("A.fww").string(), 3); },
+              RaisesError(errors::SessionRefused));
+}
+
+TEST_F(RequestProcessorTest, RefusedConnectionsAndSessionsRaiseUntilCleared) {
+  Faults().RefuseConnections("the product is busy");
+  EXPECT_THAT([&] { processor_->OpenConnection("", "Tests"); }, RaisesError(errors::ConnectionRefused));
+  Faults().Clear();
+  processor_->OpenConnection("", "Tests");
+  Faults().RefuseSessions("the file is locked");
+  EXPECT_THAT([&] { processor_->BeginSession(FilePath("A.fww").string(), 2); },
+              RaisesError(errors::SessionRefused));
+  Faults().Clear();
+  EXPECT_FALSE(processor_->BeginSession(FilePath("A.fww").string(), 2).empty());
+}
+
+TEST_F(RequestProcessorTest, BeginSessionWithoutAPathOpensTheFileTheProductHasOpen) {
+  processor_->OpenConnection("", "Tests");
+  ScopedEnvironment drives("PELLAMOR_DRIVE_ROOT", folder_.Path().string());
+  {
+    ScopedEnvironment chosen(kCompanyFileVariable, std::nullopt);
+    EXPECT_THAT([&] { processor_->BeginSession("", 2); }, RaisesError(errors::NoCompanyFileOpen));
+
+    std::filesystem::create_directories(ProductIniFile().parent_path());
+    std::filesystem::create_directories(folder_.Path() / "c" / "Books");
+    std::ofstream(ProductIniFile()) << "[PREFS]\r\nDataFile=C:\\Books\\Ini Company.fww\r\n";
+    const std::string ticket = processor_->BeginSession("", 2);
+    EXPECT_EQ(processor_->GetCurrentCompanyFileName(ticket), "C:\\Books\\Ini Company.fww");
+    EXPECT_TRUE(std::filesystem::exists(folder_.Path() / "c" / "Books" / "Ini Company.fww"));
+  }
+  ScopedEnvironment chosen(kCompanyFileVariable, FilePath("Chosen.fww").string());
+  const std::string ticket = processor_->BeginSession("", 2);
+  EXPECT_EQ(processor_->GetCurrentCompanyFileName(ticket), FilePath("Chosen.fww").string());
+  EXPECT_EQ(Find(processor_->ProcessRequest(ticket, Request("<CompanyQueryRq></CompanyQueryRq>")),
+                 "//CompanyName"),
+            "Chosen");
+}
+
+TEST_F(RequestProcessorTest, AFileThatIsNotACompanyFileRefusesTheSession) {
+  processor_->OpenConnection("", "Tests");
+  std::ofstream(FilePath("Letter.fww")) << "Dear customer, this is not a database.";
+  EXPECT_THAT([&] { processor_->BeginSession(FilePath("Letter.fww").string(), 2); },
+              RaisesError(errors::SessionRefused));
+  EXPECT_THAT([&] { processor_->BeginSession((FilePath("missing") / "x.fww").string(), 2); },
+              RaisesError(errors::SessionRefused));
+}
+
+TEST_F(RequestProcessorTest, SessionsOnOneFileSeeEachOthersChanges) {
+  processor_->OpenConnection("", "Tests");
+  const std::string path = FilePath("Shared.fww").string();
+  const std::string first = processor_->BeginSession(path, 1);
+  const std::string second = processor_->BeginSession(path, 1);
+  ASSERT_NE(first, second);
+
+  processor_->ProcessRequest(
+      first, Request("<CustomerAddRq><CustomerAdd><Name>Shared</Name></CustomerAdd></CustomerAddRq>"));
+  const std::string seen = processor_->ProcessRequest(
+      second, Request("<CustomerQueryRq><FullName>Shared</FullName></CustomerQueryRq>"));
+  EXPECT_EQ(Find(seen, "//CustomerRet/Name"), "Shared");
+
+  processor_->EndSession(first);
+  EXPECT_THAT([&] { processor_->ProcessRequest(first, Request(kHostQuery)); },
+              RaisesError(errors::InvalidTicket));
+  EXPECT_EQ(Find(processor_->ProcessRequest(second, Request(kHostQuery)), "//@statusCode"), "0");
+}
+
+TEST_F(RequestProcessorTest, SessionsOnTwoThreadsWriteOneFileWithoutLosingAChange) {
+  const std::string path = FilePath("Busy.fww").string();
+  constexpr int kPerThread = 25;
+  const auto addCustomers = [&](const std::string& prefix) {
+    auto processor = automation::New<RequestProcessor>();
+    processor->OpenConnection("", prefix);
+    const std::string ticket = processor->BeginSession(path, 1);
+    for (int i = 0; i < kPerThread; ++i)
+      processor->ProcessRequest(ticket, Request("<CustomerAddRq><CustomerAdd><Name>" + prefix +
+                                                std::to_string(i) + "</Name></CustomerAdd></CustomerAddRq>"));
+  };
+  std::thread first(addCustomers, "North ");
+  std::thread second(addCustomers, "South ");
+  first.join();
+  second.join();
+
+  processor_->OpenConnection("", "Tests");
+  const std::string ticket = processor_->BeginSession(path, 1);
+  const std::string all = processor_->ProcessRequest(ticket, Request("<CustomerQueryRq></CustomerQueryRq>"));
+  EXPECT_EQ(Count(all, "//CustomerRet"), 2 * kPerThread);
+  const std::vector<std::string> names = Names(Answers(all));
+  EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size());
+}
+
+TEST_F(RequestProcessorTest, ConfiguredHostShowsInVersionsAndProperties) {
+  HostSettings host;
+  host.majorVersion = 9;
+  host.minorVersion = 2;
+  host.fwxmlVersions = {"1.0", "2.0"};
+  host.edition = "CA";
+  Faults().OverrideHost(host);
+  processor_->OpenConnection("", "Tests");
+  const std::string ticket = processor_->BeginSession(FilePath("A.fww").string(), 2);
+  const automation::BoundedArray<std::string> versions = processor_->FWXMLVersionsForSession(ticket);
+  EXPECT_EQ(versions.Elements(), (std::vector<std::string>{"CA1.0", "CA2.0"}));
+  EXPECT_EQ(processor_->MajorVersion(), 9);
+  EXPECT_EQ(processor_->MinorVersion(), 2);
+}
+
+TEST_F(RequestProcessorTest, HostSettingsLiveInTheCompanyFile) {
+  const std::filesystem::path path = FilePath("Host.fww");
+  HostSettings host;
+  host.productName = "Fenwold Premier 2006";
+  host.fwxmlVersions = {"2.0", "3.0"};
+  CompanyFile(path).SetHost(host);
+  processor_->OpenConnection("", "Tests");
+  const std::string ticket = processor_->BeginSession(path.string(), 2);
+  EXPECT_EQ(processor_->FWXMLVersionsForSession(ticket).Elements(),
+            (std::vector<std::string>{"2.0", "3.0"}));
+  EXPECT_EQ(Find(processor_->ProcessRequest(ticket, Request(kHostQuery)), "//ProductName"),
+            "Fenwold Premier 2006");
+}
+
+}  // namespace
+}  // namespace fenwold::test_support

@@ -1,0 +1,89 @@
+#include "platform/fenwold/SampleCompany.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "tests/platform/fenwold/FenwoldTestSupport.h"
+
+namespace fenwold::test_support {
+namespace {
+
+class SampleCompanyTest : public ::testing::Test {
+protected:
+  std::string Open(const std::filesystem::path& path) {
+    processor_->OpenConnection("", "Sample tests");
+    return processor_->BeginSession(path.string(), 2);
+  }
+  std::string Query(const std::string& ticket, std::string_view messages) {
+    return Answers(processor_->ProcessRequest(ticket, Request(messages, "4.0")));
+  }
+
+  TemporaryFolder folder_;
+  ScopedFaults faults_;
+  automation::Ref<RequestProcessor> processor_ = automation::New<RequestProcessor>();
+};
+
+bool HasCharacterOutsideAscii(const std::vector<std::string>& names) {
+  for (const std::string& name : names)
+    for (char c : name)
+      if (static_cast<unsigned char>(c) >= 0x80) return true;
+  return false;
+}
+
+TEST_F(SampleCompanyTest, HoldsAVariedCompanyToRunOn) {
+  const std::filesystem::path path = folder_.Path() / "Sample.fww";
+  WriteSampleCompany(path);
+  const std::string ticket = Open(path);
+
+  const std::string customers =
+      Query(ticket, "<CustomerQueryRq><ActiveStatus>All</ActiveStatus><OwnerID>0</OwnerID></CustomerQueryRq>");
+  EXPECT_EQ(Count(customers, "//CustomerRet"), 300);
+  EXPECT_GT(Count(customers, "//CustomerRet[Sublevel='1']"), 20) << "customers have jobs";
+  EXPECT_GT(Count(customers, "//CustomerRet[IsActive='false']"), 5);
+  EXPECT_GT(Count(customers, "//CustomerRet/DataExtRet"), 200) << "customers carry custom fields";
+  EXPECT_GT(Count(customers, "//CustomerRet[BillAddress/Country='Canada']"), 0);
+  EXPECT_GT(Count(customers, "//CustomerRet[BillAddress/Country='Germany']"), 0);
+  const std::vector<std::string> names = Names(customers);
+  EXPECT_TRUE(HasCharacterOutsideAscii(names));
+  const std::set<std::string> distinct(names.begin(), names.end());
+  EXPECT_EQ(distinct.size(), 300u);
+
+  EXPECT_EQ(Count(Query(ticket, "<VendorQueryRq><ActiveStatus>All</ActiveStatus></VendorQueryRq>"),
+                  "//VendorRet"),
+            48);
+  EXPECT_EQ(Count(Query(ticket, "<EmployeeQueryRq><ActiveStatus>All</ActiveStatus></EmployeeQueryRq>"),
+                  "//EmployeeRet/EmployeePayrollInfo/Earnings"),
+            12);
+  EXPECT_EQ(Count(Query(ticket, "<OtherNameQueryRq><ActiveStatus>All</ActiveStatus></OtherNameQueryRq>"),
+                  "//OtherNameRet"),
+            8);
+  const std::string accounts = Query(ticket, "<AccountQueryRq></AccountQueryRq>");
+  EXPECT_EQ(Count(accounts, "//AccountRet"), 26);
+  EXPECT_EQ(Find(accounts, "//AccountRet[Name='Furniture and Equipment']/TotalBalance"), "50500.00");
+  EXPECT_EQ(Count(Query(ticket, "<ClassQueryRq><ActiveStatus>InactiveOnly</ActiveStatus></ClassQueryRq>"),
+                  "//ClassRet"),
+            1);
+  EXPECT_EQ(Count(Query(ticket, "<DataExtDefQueryRq></DataExtDefQueryRq>"), "//DataExtDefRet"), 4);
+
+  const std::string company = Query(ticket, "<CompanyQueryRq></CompanyQueryRq>");
+  EXPECT_EQ(Find(company, "//CompanyName"), "Tarnwood Trading Co.");
+  EXPECT_EQ(Find(company, "//IsSampleCompany"), "true");
+  EXPECT_EQ(Find(Query(ticket, "<PreferencesQueryRq></PreferencesQueryRq>"), "//IsUsingClassTracking"),
+            "true");
+}
+
+TEST_F(SampleCompanyTest, TheSameSeedGivesTheSameCompany) {
+  const SampleCompanyOptions options{.customers = 25, .seed = 7};
+  WriteSampleCompany(folder_.Path() / "One.fww", options);
+  WriteSampleCompany(folder_.Path() / "Two.fww", options);
+  const std::string everything =
+      "<EntityQueryRq><ActiveStatus>All</ActiveStatus></EntityQueryRq>"
+      "<DataExtDefQueryRq></DataExtDefQueryRq>";
+  const std::string one = Query(Open(folder_.Path() / "One.fww"), everything);
+  EXPECT_EQ(Count(one, "//CustomerRet"), 25);
+  EXPECT_EQ(Query(Open(folder_.Path() / "Two.fww"), everything), one);
+}
+
+}  // namespace
+}  // namespace fenwold::test_support
