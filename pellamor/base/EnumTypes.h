@@ -352,6 +352,15 @@ enum foEnumWarning : int32_t {
   foWarningJournalEntryDebitCreditError = 2,
 };
 
+// What a line reports to its transaction through their event sink. No
+// table holds these codes.
+enum foEnumEventTypes : int32_t {
+  foEventAmountChange = 1,
+  foEventItemTaxCodeQuery = 2,
+  foEventWarning = 3,
+  foEventNoQuantity = 4,
+};
+
 // States of a transaction (the "TxnState" table).
 enum foEnumTxnState : int32_t {
   foTxnStateActive = 1,

@@ -3,19 +3,13 @@
 #include <utility>
 #include <vector>
 
+#include "pellamor/base/modFWObjLib.h"
+#include "pellamor/core/LibraryErrors.h"
 #include "platform/automation/ComError.h"
 #include "platform/automation/Dispatch.h"
 
 namespace pellamor {
 namespace {
-
-// The library's generic error, with the context and description that a
-// failed lookup by code reports.
-constexpr int32_t kLibraryError = static_cast<int32_t>(0x800403EB);
-
-[[noreturn]] void RaiseUnknownCode() {
-  throw automation::ComError(kLibraryError, "Pellamor: TypeCodes", "Unknown Code");
-}
 
 // The position that a non-text index names. A number below 1 becomes 0,
 // which is never a position, so the collection raises its range error.
@@ -59,7 +53,7 @@ automation::Ref<pmEnumValue> PMEnum::Item(const automation::Variant& index) cons
 automation::Ref<pmEnumValue> PMEnum::ItemByCode(int16_t code) const {
   for (const auto& row : rows_)
     if (row->Code() == code) return row;
-  RaiseUnknownCode();
+  RaiseLibError("TypeCodes", errors::UnknownCode);
 }
 
 automation::Ref<automation::Object> PMEnum::NewEnum() const {

@@ -1,8 +1,9 @@
-// A DOM document in a Variant: what a late-bound client receives from the
-// members that return a response or a loaded file.
+// DOM documents and nodes in Variants: what a late-bound client receives from
+// the members that return a response or a loaded file, and what it passes to
+// the members that read an element.
 //
-// Include this wherever a member table returns or takes an xmldom::Document,
-// so that every table converts documents the same way.
+// Include this wherever a member table returns or takes an xmldom::Document
+// or xmldom::Node, so that every table converts them the same way.
 #pragma once
 
 #include <utility>
@@ -21,6 +22,15 @@ private:
   xmldom::Document document_;
 };
 
+class NodeObject final : public automation::Object {
+public:
+  explicit NodeObject(xmldom::Node node) : node_(std::move(node)) {}
+  const xmldom::Node& Node() const noexcept { return node_; }
+
+private:
+  xmldom::Node node_;
+};
+
 }  // namespace pellamor
 
 // No document is the object Nothing.
@@ -32,5 +42,17 @@ template <> struct automation::VariantTraits<xmldom::Document> {
   static Variant To(const xmldom::Document& document) {
     if (!document) return Variant(Ref<Object>());
     return Variant(New<pellamor::DocumentObject>(document));
+  }
+};
+
+// No node is the object Nothing.
+template <> struct automation::VariantTraits<xmldom::Node> {
+  static xmldom::Node From(const Variant& v) {
+    const Ref<pellamor::NodeObject> object = VariantTraits<Ref<pellamor::NodeObject>>::From(v);
+    return object ? object->Node() : xmldom::Node();
+  }
+  static Variant To(const xmldom::Node& node) {
+    if (!node) return Variant(Ref<Object>());
+    return Variant(New<pellamor::NodeObject>(node));
   }
 };

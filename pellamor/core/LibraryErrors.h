@@ -111,6 +111,9 @@ inline constexpr LibraryError InvalidCharacter{Number(0x80040404), "This field c
 // the builder's status to this number, with the parser's reason as detail.
 // It is never raised: callers read it from ErrNumber like a product status.
 inline constexpr LibraryError ResponseUnreadable{Number(0x80040405), "The response could not be read: {}"};
+// A collection's LoadFromXml of a file that holds no save file; the members
+// stay as they were.
+inline constexpr LibraryError SaveFileUnreadable{Number(0x80040405), "The save file could not be read: {}"};
 inline constexpr LibraryError UnsupportedObjectType{Number(0x80040406), "This operation is not supported for the indicated object type."};
 inline constexpr LibraryError InvalidListOrTxnID{Number(0x80040407), "An invalid list or txn ID was passed."};
 inline constexpr LibraryError InvalidItemType{Number(0x8004044D), "Invalid item type specified"};

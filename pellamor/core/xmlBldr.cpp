@@ -4,6 +4,8 @@
 
 #include <atomic>
 
+#include "pellamor/base/Interfaces.h"
+#include "pellamor/core/DebugLog.h"
 #include "pellamor/core/DocumentVariant.h"
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/SessionState.h"
@@ -28,15 +30,6 @@ constexpr std::string_view VersionedHeadEnd = "//EN' >";
 constexpr std::string_view RootTag = "FWXML";
 constexpr std::string_view MessagesTag = "FWXMLMsgsRq";
 constexpr std::string_view SubscriptionMessagesTag = "FWXMLSubscriptionMsgsRq";
-
-// The record requests, filters and save files arrive with the record types;
-// until then their members fail plainly.
-constexpr int32_t NotImplemented = static_cast<int32_t>(0x80004001u);
-
-[[noreturn]] void NotYetAvailable(std::string_view member) {
-  throw ComError(NotImplemented, "XMLBldr",
-                 "xmlBldr." + std::string(member) + " is not available in this version of the library.");
-}
 
 xmldom::Document PlatformDocument() { return xmldom::Document::New(); }
 
@@ -208,10 +201,19 @@ xmldom::Document xmlBldr::NewResponseDocument() {
   }
 }
 
+// The debug log holds the request before the processor sees it, and the
+// response only once the processor has answered.
 std::string xmlBldr::Transmit(Route route) {
   try {
     JoinFragments();
-    return CallRequestProcessor(request_, route == Route::Subscription);
+    LogDebug("<OUTGOING>");
+    LogDebug(request_);
+    LogDebug("</OUTGOING>");
+    std::string response = CallRequestProcessor(request_, route == Route::Subscription);
+    LogDebug("<RETURNS>");
+    LogDebug(response);
+    LogDebug("</RETURNS>");
+    return response;
   } catch (const ComError& failure) {
     FailSend(failure);
   }
@@ -261,57 +263,6 @@ void xmlBldr::SetStatus(int32_t number, std::string message) {
 int32_t xmlBldr::ErrNumber() const { return automation::CLng(automation::Val(statusCode_)); }
 
 std::string xmlBldr::ErrMsg() const { return statusMessage_; }
-
-// ---- Members still to come ----
-
-xmldom::Document xmlBldr::QueryFullTableExecute(const std::string&, int32_t) {
-  NotYetAvailable("QueryFullTableExecute");
-}
-
-xmldom::Document xmlBldr::QuerySingleExecute(const std::string&, const std::string&, const std::string&,
-                                             int32_t, int32_t, std::optional<std::string>,
-                                             std::optional<bool>) {
-  NotYetAvailable("QuerySingleExecute");
-}
-
-automation::Variant xmlBldr::InsertAccountFilter(const automation::BoundedArray<std::string>&, bool) {
-  NotYetAvailable("InsertAccountFilter");
-}
-
-automation::Variant xmlBldr::InsertEntityFilter(const automation::BoundedArray<std::string>&, bool) {
-  NotYetAvailable("InsertEntityFilter");
-}
-
-int32_t xmlBldr::InsertDateFilter(const std::string&, std::optional<automation::Date>,
-                                  std::optional<automation::Date>, std::optional<int32_t>) {
-  NotYetAvailable("InsertDateFilter");
-}
-
-void xmlBldr::InsertQueryRs(const automation::Ref<automation::Object>&, int16_t) {
-  NotYetAvailable("InsertQueryRs");
-}
-
-void xmlBldr::InsertAddRq(const automation::Ref<automation::Object>&, int16_t) {
-  NotYetAvailable("InsertAddRq");
-}
-
-void xmlBldr::InsertModRq(const automation::Ref<automation::Object>&, int16_t) {
-  NotYetAvailable("InsertModRq");
-}
-
-void xmlBldr::IOClear() { NotYetAvailable("IOClear"); }
-
-xmldom::Document xmlBldr::ReadXml(const std::string&) { NotYetAvailable("ReadXml"); }
-
-int32_t xmlBldr::SaveToFile(const std::string&) { NotYetAvailable("SaveToFile"); }
-
-void xmlBldr::AddDataExtTag(bool, int32_t) { NotYetAvailable("AddDataExtTag"); }
-
-std::string xmlBldr::XMLQuerySingleExecute(const std::string&, const std::string&, const std::string&,
-                                           int32_t, int32_t, std::optional<std::string>,
-                                           std::optional<bool>) {
-  NotYetAvailable("XMLQuerySingleExecute");
-}
 
 // ---- Late binding ----
 

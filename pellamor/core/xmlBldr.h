@@ -6,7 +6,8 @@
 // request processor and reads the status of the first response into
 // ErrNumber and ErrMsg; the caller tests ErrNumber and walks the returned
 // document. It keeps no reference to the session: each use reads this
-// thread's session state (request processor, ticket, fwXML version).
+// thread's session state (request processor, ticket, fwXML version). Around
+// every send it writes the thread's debug log (pellamor/core/DebugLog.h).
 //
 // Calling order of a request: NewClear (or NewClearSubscriptions), the body,
 // NewSendRequest (or NewSendSubscriptionRequest), then ErrNumber, ErrMsg and
@@ -18,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include "pellamor/base/EnumTypes.h"
 #include "pellamor/core/LibraryObject.h"
 #include "platform/automation/BoundedArray.h"
 #include "platform/automation/Currency.h"
@@ -26,6 +28,8 @@
 #include "platform/xml/Dom.h"
 
 namespace pellamor {
+
+class pmBase;
 
 class xmlBldr : public LibraryObject {
 public:
@@ -70,28 +74,48 @@ public:
   // The text, escaped, without a tag.
   void EnterValueOnly(const std::string& TagName);
 
-  // Record requests, queries and filters, and save files: these arrive with
-  // the record types and fail until then.
+  // One-query requests, built and sent in one call: the builder's earlier
+  // fragments are dropped. QueryFullTableExecute sends <QueryName
+  // requestID = "1"></QueryName> and never a MaxReturned.
   xmldom::Document QueryFullTableExecute(const std::string& QueryName, int32_t MaxRows);
+  // <QueryType requestID = "1">, MaxReturned (when MaxRows is not 0), the
+  // criterion <sIdentifier>sValue</sIdentifier> (inside an sFilterType
+  // aggregate when one is named), the custom-field owners, </QueryType>.
   xmldom::Document QuerySingleExecute(const std::string& QueryType, const std::string& sValue,
-                                      const std::string& sIdentifier, int32_t MaxRows, int32_t ObjType,
+                                      const std::string& sIdentifier, int32_t MaxRows,
+                                      foEnumListObjectType ObjType,
                                       std::optional<std::string> sFilterType = std::nullopt,
                                       std::optional<bool> IncludeDataExtensions = std::nullopt);
+  // <AccountFilter> (or <EntityFilter>) with one FullName per name, or with
+  // WithChildren one FullNameWithChildren holding the first name alone. An
+  // array without elements raises error 9 after the opening tag.
   automation::Variant InsertAccountFilter(const automation::BoundedArray<std::string>& Accounts,
                                           bool WithChildren);
   automation::Variant InsertEntityFilter(const automation::BoundedArray<std::string>& Entities,
                                          bool WithChildren);
+  // <F DateRangeFilter> with whatever it is given: From and To dates (the
+  // zero date writes nothing; "Modified" dates carry the time from fwXML 2.0
+  // on, every other filter plain dates) and a date macro by its key.
   int32_t InsertDateFilter(const std::string& FilterType, std::optional<automation::Date> FromDate,
-                           std::optional<automation::Date> ToDate, std::optional<int32_t> DateMacro);
-  void InsertQueryRs(const automation::Ref<automation::Object>& o, int16_t iRequestId);
-  void InsertAddRq(const automation::Ref<automation::Object>& o, int16_t iRequestId);
-  void InsertModRq(const automation::Ref<automation::Object>& o, int16_t iRequestId);
+                           std::optional<automation::Date> ToDate, std::optional<fwEnumDateMacro> DateMacro);
+  // A record's request element: <XQueryRs requestID = "n"><XRet> (the saved
+  // form of a save file), <XAddRq ...><XAdd> or <XModRq ...><XMod>, the
+  // body the record writes, and the end tags. X is the stem of the record's
+  // object type ("Customer").
+  void InsertQueryRs(const automation::Ref<pmBase>& o, int32_t iRequestId);
+  void InsertAddRq(const automation::Ref<pmBase>& o, int32_t iRequestId);
+  void InsertModRq(const automation::Ref<pmBase>& o, int32_t iRequestId);
 
   // Starts a subscription request; it goes to the processor's ProcessSubscription.
   void NewClearSubscriptions();
   // Starts a request: envelope head, <FWXML>, <FWXMLMsgsRq onError = "continueOnError">.
   void NewClear();
 
+  // Save files: IOClear starts one (<Pellamor><FWXMLMsgsRq ...>), the
+  // collection writes each record with InsertQueryRs, SaveToFile closes the
+  // envelope and writes the text and a line end to Path (an existing file is
+  // replaced; the fragments stay). ReadXml gives the file's document, empty
+  // for a file that is missing or not well-formed; an empty file is error 62.
   void IOClear();
   xmldom::Document ReadXml(const std::string& sFile);
   int32_t SaveToFile(const std::string& Path);
@@ -109,9 +133,14 @@ public:
   xmldom::Document NewSendRequest();
   xmldom::Document NewSendSubscriptionRequest();
 
-  void AddDataExtTag(bool bAdd, int32_t mObjectType);
+  // The OwnerID elements that end every collection query: nothing unless
+  // bAdd and fwXML 2.0; then "0" (the company's own custom fields), and the
+  // registered owner GUID when an application field is assigned to the type.
+  void AddDataExtTag(bool bAdd, foEnumListObjectType mObjectType);
+  // QuerySingleExecute's request, sent with XMLSendToFW: the response text
+  // unparsed, without status.
   std::string XMLQuerySingleExecute(const std::string& QueryType, const std::string& sValue,
-                                    const std::string& sIdentifier, int32_t MaxRows, int32_t ObjType,
+                                    const std::string& sIdentifier, int32_t MaxRows, foEnumListObjectType ObjType,
                                     std::optional<std::string> sFilterType = std::nullopt,
                                     std::optional<bool> IncludeDataExtensions = std::nullopt);
 
@@ -124,6 +153,11 @@ public:
   // to 255 as references with that code ("é" is "&#233;", "€" "&#128;"), and
   // the control characters that no XML document may hold left out.
   static std::string EscapeXML(std::string_view text);
+
+  // Whether an application custom field of the session's company is assigned
+  // to the object type (for Entity: to a customer, vendor, other name or
+  // employee). Without a company: error 91.
+  static bool ObjectTypeHasAppFields(foEnumListObjectType mObjectType);
 
   const automation::MemberTable* Members() const noexcept override;
 
@@ -143,6 +177,13 @@ private:
   void SetUnreadable(std::string_view reason);
   // EndAggregate as a late-bound client calls it, with TagName optional.
   void EndAggregateOptional(std::optional<std::string>& TagName);
+  void WriteSingleQuery(const std::string& QueryType, const std::string& sValue, const std::string& sIdentifier,
+                        int32_t MaxRows, foEnumListObjectType ObjType, const std::optional<std::string>& sFilterType,
+                        std::optional<bool> IncludeDataExtensions);
+  void WriteNameFilter(std::string_view filterTag, const automation::BoundedArray<std::string>& names,
+                       bool WithChildren);
+  void WriteRecordRequest(const automation::Ref<pmBase>& o, int32_t iRequestId, std::string_view requestSuffix,
+                          std::string_view recordSuffix, int32_t (pmBase::*body)(const automation::Ref<xmlBldr>&));
 
   std::string request_;        // the last join: the request as sent
   std::string statusCode_;     // the status code as text

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "pellamor/base/Interfaces.h"
 #include "pellamor/core/SessionState.h"
+#include "pellamor/core/xmlBldr.h"
 #include "platform/automation/ClassRegistry.h"
 #include "platform/automation/ComError.h"
 #include "platform/automation/Dispatch.h"
@@ -103,5 +105,28 @@ inline std::string StatusElement(const std::string& name, const std::string& cod
   return "<" + name + " requestID=\"1\" statusCode=\"" + code + "\" statusSeverity=\"Info\" statusMessage=\"" +
          message + "\"/>\r\n";
 }
+
+// A record that writes which body it was asked for ("add", "modify" or
+// "saved") and, when it has one, its name.
+class StubRecord : public pmBase {
+public:
+  explicit StubRecord(foEnumListObjectType type, std::string name = {}) : type_(type), name_(std::move(name)) {}
+
+protected:
+  int32_t pmBase_XMLInsert(const automation::Ref<xmlBldr>& b) override { return Write(*b, "add"); }
+  int32_t pmBase_XMLQueryRs(const automation::Ref<xmlBldr>& b) override { return Write(*b, "saved"); }
+  int32_t pmBase_XMLModify(const automation::Ref<xmlBldr>& b) override { return Write(*b, "modify"); }
+  foEnumListObjectType pmBase_ObjectType() const override { return type_; }
+
+private:
+  int32_t Write(xmlBldr& builder, const std::string& body) const {
+    builder.CreateElement("Body", body);
+    if (!name_.empty()) builder.CreateElement("Name", name_);
+    return 0;
+  }
+
+  foEnumListObjectType type_;
+  std::string name_;
+};
 
 }  // namespace pellamor::test_support

@@ -7,12 +7,9 @@
 #include "pellamor/core/xmlBldr.h"
 #include "platform/automation/Dispatch.h"
 #include "tests/pellamor/core/CoreTestSupport.h"
-#include "tests/support/ComErrors.h"
 
 namespace pellamor {
 namespace {
-
-using ::test_support::ErrorNumberOf;
 
 class xmlBldrEnvelope : public test_support::SessionTest {
 protected:
@@ -125,20 +122,6 @@ TEST_F(xmlBldrEnvelope, LateBoundWritersTakeOptionalAndByReferenceArguments) {
   EXPECT_EQ(end[0].ToString(), "ShipAddress");
   EXPECT_EQ(automation::Invoke(builder, "GetXML").ToString(),
             "<Name>A&amp;B</Name><ShipAddress></ShipAddress></ShipAddress>");
-}
-
-TEST_F(xmlBldrEnvelope, MembersOfLaterPartsFailPlainly) {
-  constexpr int32_t NotImplemented = static_cast<int32_t>(0x80004001u);
-  try {
-    builder->QueryFullTableExecute("HostQueryRq", 0);
-    FAIL() << "raised nothing";
-  } catch (const automation::ComError& e) {
-    EXPECT_EQ(e.Number(), NotImplemented);
-    EXPECT_EQ(e.Source(), "XMLBldr");
-    EXPECT_THAT(e.Description(), ::testing::HasSubstr("QueryFullTableExecute"));
-  }
-  EXPECT_EQ(ErrorNumberOf([&] { automation::Invoke(builder, "IOClear"); }), NotImplemented);
-  EXPECT_EQ(ErrorNumberOf([&] { automation::Invoke(builder, "SaveToFile", {"x.xml"}); }), NotImplemented);
 }
 
 }  // namespace

@@ -1,0 +1,241 @@
+// The list-collection engine: the algorithms that every list collection of
+// the library shares, written once, and a policy per collection that says
+// where it differs.
+//
+// What the engine does:
+//   Membership  records in insertion order, positions from 1, each under the
+//               key its own class gives it (CollectionKey: the pending key of
+//               a New customer or vendor, the full name otherwise), compared
+//               without regard to case; Item, ItemExists, Count, NewEnum,
+//               Remove, Clear; the keyed add and AddExisting.
+//   Queries     the road of every query: clear Errors, write <XQueryRq> with
+//               the collection's elements and the OwnerID elements, send it
+//               in the collection's own builder, put a refused status into
+//               Errors, hand the response to the database export when a path
+//               is given, and otherwise load the records of <XQueryRs>. On
+//               it stand GetAll and GetActive (QueryByStatus), GetByFullName
+//               and GetByListID; a collection's other queries pass their
+//               elements to QueryList.
+//   Commit      on the master collection: one add request per valid New member
+//               and one modify request per valid Dirty one, each with its
+//               position as requestID, in one request; each response is
+//               matched to the member that held its requestID when the
+//               requests were written (requestID, statusCode and
+//               statusMessage read by name); a stored member re-reads its Ret
+//               element and a New one is re-keyed at the end; failures go into
+//               the member's and the collection's Errors; with ErrorMode on
+//               the commit raises when anything failed; from fwXML 2.0 on the
+//               members' custom fields are saved.
+//   Upkeep      Validate, Delete (ListDelRq), save files (SaveToXml with its
+//               window, LoadFromXml).
+//   pmList      every member of the interface.
+//
+// What a policy says (ListPolicy): the record type (its name, object type,
+// list type and a factory), how a taken key is reported, which builder a
+// commit uses, how a refused member's error reads, whether the status query
+// carries a requestID and whether records loaded from a save file are New.
+// Behaviour that is not data is a virtual hook: OnMembersLoaded (the
+// hierarchical lists link children to parents there) and OnMembersStored
+// (Customers raises CustomersChanged there).
+//
+// A collection class derives from ListCollection, passes its policy, and adds
+// the members of its own interface in its member table: its typed Item, its
+// Add with the record's fields, its own queries through QueryList.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "pellamor/base/Interfaces.h"
+#include "pellamor/base/ListRecord.h"
+#include "platform/automation/KeyedCollection.h"
+
+namespace xmldom {
+class Document;
+}
+
+namespace pellamor {
+
+struct LibraryError;
+
+struct ListPolicy {
+  // Which builder a commit writes its request in.
+  enum class CommitBuilder : uint8_t { Fresh, Own };
+
+  std::string_view recordName{};  // "Customer": the source of the collection's errors
+  foEnumListObjectType objectType{};
+  foEnumListType listType{};
+  automation::Ref<ListRecord> (*newMember)() = nullptr;
+  // A keyed add whose key is taken raises this error, with the record's full
+  // name as its detail; without one, the member set's own duplicate-key error.
+  const LibraryError* duplicateKey = nullptr;
+  CommitBuilder commitBuilder = CommitBuilder::Fresh;
+  // The Field of a member's entry for a status that the product refused.
+  std::string_view refusedField{};
+  // A text of the product's status message that is cut off with everything
+  // before it ("Fenwold error message: "); empty for none.
+  std::string_view refusedMessageAfter{};
+  // GetAll and GetActive write their query with requestID "1".
+  bool statusQueryHasRequestID = false;
+  // Records loaded from a save file become New, so that a commit adds them.
+  bool savedRecordsLoadAsNew = true;
+};
+
+class ListCollection : public pmList {
+public:
+  // Writes the elements of a query inside its <XQueryRq>.
+  using QueryElements = std::function<void(xmlBldr&)>;
+
+  // ---- Membership ----
+
+  // A number is a position from 1, a text a key, an object its default
+  // member's value; a missing one is the member set's error (9 or 5).
+  automation::Ref<ListRecord> Item(const automation::Variant& vntIndexKey) const;
+  bool ItemExists(const automation::Variant& vntIndexKey) const;
+  int32_t Count() const noexcept { return static_cast<int32_t>(members_.Count()); }
+  automation::Ref<automation::Object> NewEnum() const;
+  void Remove(const automation::Variant& vntIndexKey);
+  // Empties the member set; the records live on while others hold them, and
+  // Errors stays as it is.
+  void Clear() noexcept { members_.Clear(); }
+  automation::Ref<pmErrors> Errors() const;
+
+  // ---- Settings ----
+
+  bool IncludeDataExtensions() const noexcept { return includeDataExtensions_; }
+  // From fwXML 2.0 on: the queries ask for custom-field values.
+  void SetIncludeDataExtensions(bool value);
+  int32_t XMLSaveStart() const noexcept { return xmlSaveStart_; }
+  void SetXMLSaveStart(int32_t value) noexcept { xmlSaveStart_ = value; }
+  int32_t XMLSaveEnd() const noexcept { return xmlSaveEnd_; }
+  void SetXMLSaveEnd(int32_t value) noexcept { xmlSaveEnd_ = value; }
+
+  // ---- Queries ----
+
+  // Replaces the members by the records of one status ("ActiveOnly",
+  // "InactiveOnly", "All"), at most MaxReturned of them when it is above 0;
+  // moreElements follow ActiveStatus. The result is Count.
+  int32_t QueryByStatus(fwEnumActiveStatus status, int32_t MaxReturned, const std::string& sMDBPath,
+                        const QueryElements& moreElements = {});
+  automation::Ref<pmListObject> GetByFullName(const std::string& sFullName,
+                                              std::optional<std::string> sMDBPath = std::nullopt);
+  automation::Ref<pmListObject> GetByListID(const std::string& sListID,
+                                            std::optional<std::string> sMDBPath = std::nullopt);
+
+  // ---- Commit and upkeep ----
+
+  // Commits every member, or the one given; the number of entries in Errors.
+  int32_t Commit(std::optional<automation::Ref<automation::Object>> Member = std::nullopt);
+  bool Validate();
+  // Deletes a record in the company file by its ListID; a refusal raises
+  // 0x80040402 with the product's message. With bRemove the member goes too.
+  int32_t Delete(const std::string& ListID, std::optional<bool> bRemove = std::nullopt);
+  // The members in the window XMLSaveStart..XMLSaveEnd (all of them while
+  // both are 0), each with its position as requestID.
+  int32_t SaveToXml(const std::string& FilePath);
+  // Replaces the members by the records of a save file; always Nothing. A
+  // file that holds no save file raises and leaves the members as they were.
+  automation::Ref<automation::Object> LoadFromXml(const std::string& FilePath);
+
+  // ---- Library-internal ----
+
+  bool IsMaster() const noexcept { return isMaster_; }
+  void SetIsMaster(bool value) noexcept { isMaster_ = value; }
+  // Adds the record at the end under its own CollectionKey; the new Count.
+  int32_t KeyedAdd(const automation::Ref<ListRecord>& record);
+  // The position of that very object (not of an equal key); 0 when it is no member.
+  int32_t IndexOfMember(const automation::Object& record) const;
+  // The commit's passes, with requestIDs = positions: every valid member, or
+  // one member; bAsQueryRs writes the saved Ret form instead (save files).
+  int32_t AddAllRequests(xmlBldr& builder, bool bAsQueryRs);
+  bool AddMemberRequest(const automation::Ref<ListRecord>& record, xmlBldr& builder, bool bAsQueryRs,
+                        int32_t requestID);
+
+  const automation::MemberTable* Members() const noexcept override = 0;
+
+protected:
+  explicit ListCollection(const ListPolicy& policy);
+  ~ListCollection() override;
+
+  const ListPolicy& Policy() const noexcept { return policy_; }
+  // The collection's own builder, created on first use.
+  xmlBldr& Builder();
+
+  // Add and Commit work only on the master collection (0x800403FD).
+  void RequireMaster() const;
+  // AddExisting: the keyed add, refused on the master collection (0x80040401).
+  int32_t AddExisting(const automation::Ref<pmListObject>& oNew);
+  // A new record at the end under its own key, without the policy's error.
+  void Append(const automation::Ref<ListRecord>& record);
+
+  // How a list query treats the members held before it.
+  enum class QueryLoad : uint8_t {
+    ClearFirst,        // emptied before the request, whatever its outcome
+    ReplaceOnSuccess,  // replaced by the response's records when it succeeds
+  };
+  // The query road for a list of records; the result is Count.
+  int32_t QueryList(const QueryElements& elements, const std::string& sMDBPath, QueryLoad load,
+                    bool withRequestID = false);
+  // The query road for one record, added to the members; Nothing when the
+  // request failed, the response went to the export, or it held no record.
+  automation::Ref<ListRecord> QueryOne(const QueryElements& elements, const std::string& sMDBPath);
+
+  // After the members were loaded from a response or a save file.
+  virtual void OnMembersLoaded();
+  // After a commit stored some members, with them in the order of the responses.
+  virtual void OnMembersStored(const std::vector<automation::Ref<ListRecord>>& stored);
+
+  foEnumListType pmList_ListType() const override;
+  automation::Ref<automation::Object> pmList_NewEnum() const override;
+  automation::Ref<pmListObject> pmList_Item(const automation::Variant& vKey) const override;
+  automation::Ref<pmErrors> pmList_Errors() const override;
+  bool pmList_ItemExists(const automation::Variant& vntIndexKey) const override;
+  int32_t pmList_Count() const override;
+  void pmList_Remove(const automation::Variant& vntIndexKey) override;
+  void pmList_Clear() override;
+  int32_t pmList_Commit() override;
+  bool pmList_Validate() override;
+  int32_t pmList_GetActive(int32_t MaxReturned, const std::string& sMDBPath) override;
+  int32_t pmList_GetAll(int32_t MaxReturned, const std::string& sMDBPath) override;
+  automation::Ref<pmListObject> pmList_GetByFullName(const std::string& sFullName) override;
+  automation::Ref<pmListObject> pmList_GetByListID(const std::string& sListID) override;
+  bool pmList_AddRequests(const automation::Ref<xmlBldr>& oXmlBldr, bool bAsQueryRs) override;
+  bool pmList_AddRequest(const automation::Ref<pmListObject>& o, const automation::Ref<xmlBldr>& oXmlBldr,
+                         bool bAsQueryRs, int32_t iRequestID) override;
+  int32_t pmList_AddObject(const automation::Ref<pmListObject>& o) override;
+
+private:
+  // The members whose requests a commit wrote, by requestID.
+  using WrittenRequests = std::unordered_map<int32_t, automation::Ref<ListRecord>>;
+
+  const automation::Ref<ListRecord>& Find(const automation::Variant& vntIndexKey) const;
+  xmldom::Document SendQuery(const QueryElements& elements, bool withRequestID);
+  bool StatusIsSuccess();
+  void LoadRetList(const xmldom::Node& queryResponse);
+  void LoadSaveFile(const xmldom::Node& messages);
+  void ExportResponse(const xmldom::Document& response, const std::string& sMDBPath);
+  void WriteAllRequests(xmlBldr& builder, bool bAsQueryRs, WrittenRequests& written);
+  void WriteMemberRequest(const automation::Ref<automation::Object>& Member, xmlBldr& builder,
+                          WrittenRequests& written);
+  void ReadCommitResponses(const xmldom::Document& response, const WrittenRequests& written);
+  automation::Ref<ListRecord> ReadCommitResponse(const xmldom::Node& response, const WrittenRequests& written);
+  void Rekey(const automation::Ref<ListRecord>& record, const std::string& oldKey);
+  void RaiseCommitFailures(const xmlBldr* sentWith) const;
+  void SaveCustomFields(const automation::Ref<automation::Object>& Member);
+
+  const ListPolicy& policy_;
+  automation::KeyedCollection<automation::Ref<ListRecord>> members_;
+  automation::Ref<pmErrors> errors_;
+  automation::Ref<xmlBldr> builder_;
+  bool includeDataExtensions_ = false;
+  bool isMaster_ = false;
+  int32_t xmlSaveStart_ = 0;
+  int32_t xmlSaveEnd_ = 0;
+};
+
+}  // namespace pellamor

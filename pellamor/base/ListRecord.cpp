@@ -1,0 +1,91 @@
+#include "pellamor/base/ListRecord.h"
+
+#include "pellamor/base/modFWObjLib.h"
+#include "pellamor/core/LibraryErrors.h"
+#include "pellamor/core/pmErrors.h"
+#include "platform/automation/Dispatch.h"
+
+namespace pellamor {
+
+ListRecord::ListRecord(foEnumListObjectType type, NewRecordKey keying, SetterRule nameRule)
+    : type_(type),
+      nameRule_(nameRule),
+      pendingKey_(keying == NewRecordKey::Pending ? NewPendingKey() : std::string()),
+      errors_(automation::New<pmErrors>()) {}
+
+ListRecord::~ListRecord() = default;
+
+foEnumObjectState ListRecord::ObjectState() const { return state_; }
+
+std::string ListRecord::FullName() const {
+  const std::string parent = Parent();
+  return parent.empty() ? name_ : parent + ":" + name_;
+}
+
+std::string ListRecord::CollectionKey() const {
+  return state_ == foObjectStateNew && !pendingKey_.empty() ? pendingKey_ : FullName();
+}
+
+automation::Ref<pmErrors> ListRecord::Errors() const { return errors_; }
+
+std::string ListRecord::Parent() const { return {}; }
+
+void ListRecord::SetName(const std::string& value) {
+  Admit(nameRule_);
+  name_ = value;
+}
+
+void ListRecord::Admit(const SetterRule& rule) {
+  using Kind = SetterRule::Kind;
+  if (rule.kind != Kind::Gated && rule.kind != Kind::GatedIfChanged) return;
+  if (rule.refusal == SetterRule::Refusal::FeatureNotSupported)
+    MarkDirtyForVersion(rule.minVersion, state_);
+  else
+    GateChange(rule.minVersion, state_, errors::FieldCannotBeModified, ClassName());
+}
+
+std::string_view ListRecord::ClassName() const { return Members()->ClassName(); }
+
+ListRecord::CommitRequest ListRecord::RequestAtCommit() const {
+  switch (ObjectState()) {
+    case foObjectStateNew:
+      return CommitRequest::Add;
+    case foObjectStateDirty:
+      return CommitRequest::Modify;
+    case foObjectStateClean:
+      return CommitRequest::None;
+  }
+  RaiseLibError(ClassName(), errors::UnknownObjectState);
+}
+
+void ListRecord::MarkLoadedAsNew() { state_ = foObjectStateNew; }
+
+bool ListRecord::SaveDataExtensions(const std::string&) { return false; }
+
+// ---- pmBase and pmListObject ----
+
+foEnumListObjectType ListRecord::pmBase_ObjectType() const { return type_; }
+
+automation::Variant ListRecord::pmBase_FromDom(const xmldom::Node& obj) {
+  ParseRet(obj);
+  return {};
+}
+
+foEnumListObjectType ListRecord::pmListObject_ObjectType() const { return type_; }
+std::string ListRecord::pmListObject_ListID() const { return listID_; }
+std::string ListRecord::pmListObject_Name() const { return name_; }
+std::string ListRecord::pmListObject_CollectionKey() const { return FullName(); }
+automation::Ref<pmErrors> ListRecord::pmListObject_Errors() const { return errors_; }
+std::string ListRecord::pmListObject_Parent() const { return Parent(); }
+std::string ListRecord::pmListObject_FullName() const { return FullName(); }
+int16_t ListRecord::pmListObject_Sublevel() const { return sublevel_; }
+foEnumObjectState ListRecord::pmListObject_ObjectState() const { return ObjectState(); }
+
+int32_t ListRecord::pmListObject_FromDom(const xmldom::Node& obj) {
+  ParseRet(obj);
+  return 0;
+}
+
+bool ListRecord::pmListObject_Validate() { return Validate(); }
+
+}  // namespace pellamor

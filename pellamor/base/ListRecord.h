@@ -1,0 +1,167 @@
+// The base of every list record: what customers, vendors, accounts, items and
+// the other list records share, and their answers to pmBase and pmListObject.
+//
+// A list record holds its identity (ListID, Name, EditSequence, the two
+// times, Sublevel), its state, its errors, its key and the client's UserData.
+// Everything else it declares once, in the tables of its .cpp file
+// (pellamor/base/RecordTable.h tells how): its fields with their fwXML
+// elements and setter rules, one ordered list of steps per request body and
+// one reader per response element. The class itself keeps only what no table
+// can say.
+//
+// A new record is New and, when its list keys New records that way, holds a
+// "Pending" key until its first commit: CollectionKey gives that key while
+// the record is New and the full name afterwards, while
+// pmListObject.CollectionKey is always the full name.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "pellamor/base/Interfaces.h"
+#include "platform/automation/Currency.h"
+#include "platform/automation/Date.h"
+#include "platform/automation/Variant.h"
+
+namespace pellamor {
+
+// What a public setter does with the record's state before it stores.
+struct SetterRule {
+  enum class Kind : uint8_t {
+    ReadOnly,        // no public setter; the library's own setter stores as it is
+    Plain,           // stores without touching the state (UserData)
+    Gated,           // the version gate (GateChange) before storing
+    GatedIfChanged,  // only a changed value is stored, through the gate
+  };
+  // Who refuses a change below the minimum version.
+  enum class Refusal : uint8_t {
+    FieldCannotBeModified,  // 0x800403EA from the record's class
+    FeatureNotSupported,    // 0x800403ED from "Pellamor" (MarkDirtyForVersion)
+  };
+
+  Kind kind = Kind::ReadOnly;
+  automation::Currency minVersion;
+  Refusal refusal = Refusal::FieldCannotBeModified;
+
+  static constexpr SetterRule ReadOnly() { return {}; }
+  static constexpr SetterRule Plain() { return {Kind::Plain, {}, {}}; }
+  // Settable on a loaded record from fwXML `minVersion` on; a New record
+  // always. The add-only fields name a version that no session reaches.
+  static constexpr SetterRule Gated(automation::Currency minVersion) { return {Kind::Gated, minVersion, {}}; }
+  static constexpr SetterRule GatedIfChanged(automation::Currency minVersion) {
+    return {Kind::GatedIfChanged, minVersion, {}};
+  }
+  static constexpr SetterRule MarkDirtyForVersion(automation::Currency minVersion) {
+    return {Kind::Gated, minVersion, Refusal::FeatureNotSupported};
+  }
+};
+
+// How a list keys its records while they are New.
+enum class NewRecordKey : uint8_t {
+  FullName,  // always by full name
+  Pending,   // by a "Pending" key until the first commit (customers, vendors)
+};
+
+class ListRecord : public pmBase, public pmListObject {
+public:
+  // What a commit writes for the record.
+  enum class CommitRequest : uint8_t { None, Add, Modify };
+
+  foEnumListObjectType ObjectType() const noexcept { return type_; }
+  // The state that clients and commits see; a record whose parts (an address,
+  // a price block) carry states of their own may report Dirty while its own
+  // state is Clean.
+  virtual foEnumObjectState ObjectState() const;
+  std::string ListID() const { return listID_; }
+  std::string Name() const { return name_; }
+  // The parent's full name, ":" and the name; the name alone at the top.
+  std::string FullName() const;
+  // The key in the record's list: the pending key while New (in lists that
+  // use one), the full name otherwise.
+  std::string CollectionKey() const;
+  automation::Ref<pmErrors> Errors() const;
+  automation::Date TimeCreated() const noexcept { return timeCreated_; }
+  automation::Date TimeModified() const noexcept { return timeModified_; }
+  std::string EditSequence() const { return editSequence_; }
+  int16_t Sublevel() const noexcept { return sublevel_; }
+  // The parent's full name; empty at the top and for lists without hierarchy.
+  virtual std::string Parent() const;
+  // The client's own value: never sent, never changes the state. An object
+  // is held by reference, any other value as a copy.
+  automation::Variant UserData() const { return userData_; }
+  void SetUserData(const automation::Variant& value) { userData_ = value; }
+
+  // ---- Library-internal ----
+
+  foEnumObjectState StoredState() const noexcept { return state_; }
+  // Stores any state, unchecked (the loaders and the collection's Add).
+  void SetObjectState(foEnumObjectState value) noexcept { state_ = value; }
+  // The record's name, through the gate of its Name rule.
+  void SetName(const std::string& value);
+  void SetSublevel(int16_t value) noexcept { sublevel_ = value; }
+  // Applies a setter's rule to the state before the value changes; raises
+  // the rule's refusal and changes nothing when the change is refused.
+  void Admit(const SetterRule& rule);
+  // The late-bound class name ("Customer"): the source of the record's errors.
+  std::string_view ClassName() const;
+
+  // Reads one Ret element and leaves the record Clean.
+  virtual void ParseRet(const xmldom::Node& element) = 0;
+  // Clears Errors; a Clean record passes at once; otherwise one entry per
+  // failed check. True when Errors stays empty.
+  virtual bool Validate() = 0;
+  // Add for New, Modify for Dirty, nothing for Clean, from the state that
+  // ObjectState reports; the library error "Unknown Object State" otherwise.
+  virtual CommitRequest RequestAtCommit() const;
+  // A record read from a save file is New again, so that a commit adds it;
+  // a record with parts of its own makes them New too.
+  virtual void MarkLoadedAsNew();
+  // Commits the record's custom-field values after its own commit; True when
+  // that commit reported failures. A record without custom fields has none.
+  virtual bool SaveDataExtensions(const std::string& ListOrTxnId);
+
+  const automation::MemberTable* Members() const noexcept override = 0;
+
+protected:
+  ListRecord(foEnumListObjectType type, NewRecordKey keying, SetterRule nameRule);
+  ~ListRecord() override;
+
+  // The identity that every list record reads from its Ret element; the
+  // record's tables bind these through the record's own class.
+  std::string listID_;
+  std::string name_;
+  std::string editSequence_;
+  automation::Date timeCreated_;
+  automation::Date timeModified_;
+  int16_t sublevel_ = 0;
+  automation::Variant userData_;
+
+  // The builder writes each body between the element tags it writes itself.
+  int32_t pmBase_XMLInsert(const automation::Ref<xmlBldr>& cxmlbldr) override = 0;
+  int32_t pmBase_XMLQueryRs(const automation::Ref<xmlBldr>& cxmlbldr) override = 0;
+  int32_t pmBase_XMLModify(const automation::Ref<xmlBldr>& cxmlbldr) override = 0;
+  foEnumListObjectType pmBase_ObjectType() const override;
+  automation::Variant pmBase_FromDom(const xmldom::Node& obj) override;
+
+  foEnumListObjectType pmListObject_ObjectType() const override;
+  std::string pmListObject_ListID() const override;
+  std::string pmListObject_Name() const override;
+  std::string pmListObject_CollectionKey() const override;
+  automation::Ref<pmErrors> pmListObject_Errors() const override;
+  std::string pmListObject_Parent() const override;
+  std::string pmListObject_FullName() const override;
+  int16_t pmListObject_Sublevel() const override;
+  foEnumObjectState pmListObject_ObjectState() const override;
+  int32_t pmListObject_FromDom(const xmldom::Node& obj) override;
+  bool pmListObject_Validate() override;
+
+private:
+  foEnumListObjectType type_;
+  foEnumObjectState state_ = foObjectStateNew;
+  SetterRule nameRule_;
+  std::string pendingKey_;  // empty in lists that key New records by full name
+  automation::Ref<pmErrors> errors_;
+};
+
+}  // namespace pellamor

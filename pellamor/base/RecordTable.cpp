@@ -1,0 +1,70 @@
+// The conversions between a field's value and its fwXML text, the same for
+// every record class.
+#include "pellamor/base/RecordTable.h"
+
+#include "pellamor/core/ModConvertDtypes.h"
+#include "pellamor/core/SessionState.h"
+#include "platform/automation/VbConvert.h"
+
+namespace pellamor::record::detail {
+
+using automation::Variant;
+
+bool SessionIsUSEdition() { return !Session().nonUSEdition; }
+
+// ---- Reading ----
+
+void ReadInto(std::string& value, std::string&& text, const FieldInfo&) { value = std::move(text); }
+
+void ReadInto(bool& value, std::string&& text, const FieldInfo&) { value = automation::TextToBool(text); }
+
+void ReadInto(automation::Currency& value, std::string&& text, const FieldInfo& field) {
+  value = field.reading == Reading::Strictly ? Variant(std::move(text)).ToCurrency()
+                                             : ModConvertDtypes::StrToCurrency(text);
+}
+
+void ReadInto(automation::Date& value, std::string&& text, const FieldInfo&) {
+  value = ModConvertDtypes::XMLToDate(text);
+}
+
+void ReadInto(int16_t& value, std::string&& text, const FieldInfo&) { value = Variant(std::move(text)).ToInteger(); }
+
+void ReadInto(int32_t& value, std::string&& text, const FieldInfo& field) {
+  value = field.table != foEnumerationType{} ? EnumFromKey(text, field.table) : Variant(std::move(text)).ToLong();
+}
+
+void ReadInto(automation::Variant& value, std::string&& text, const FieldInfo&) { value = Variant(std::move(text)); }
+
+// ---- Writing ----
+
+std::string TextOf(const Variant& value, const FieldInfo& field, Form form) {
+  namespace convert = ModConvertDtypes;
+  switch (form) {
+    case Form::Natural:
+    case Form::Text:
+      return value.ToString();
+    case Form::Flag:
+      return convert::BoolToXML(value.ToBool());
+    case Form::FlagWord:
+      return value.ToBool() ? "true" : "false";
+    case Form::Amount:
+      return convert::AmountToXML(value.ToCurrency());
+    case Form::Quantity:
+      return convert::QuantityToXML(value.ToCurrency());
+    case Form::Date:
+      return convert::DateToXML(value.ToDate());
+    case Form::DateTime:
+      return convert::DateTimeToXML(value.ToDate());
+    case Form::Number:
+      return std::to_string(value.ToLong());
+    case Form::EnumKey:
+      return EnumKey(value.ToLong(), field.table);
+    case Form::EnumXMLTag:
+      return EnumToXMLTag(value.ToLong(), field.table);
+    case Form::EnumDescription:
+      return EnumToDescription(value.ToLong(), field.table);
+  }
+  return value.ToString();
+}
+
+}  // namespace pellamor::record::detail

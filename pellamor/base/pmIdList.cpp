@@ -1,0 +1,30 @@
+#include "pellamor/base/pmIdList.h"
+
+#include "platform/automation/Dispatch.h"
+
+namespace pellamor {
+
+pmIdList::pmIdList() : ids_(automation::New<automation::Collection>()) {}
+
+void pmIdList::Clear() { ids_ = automation::New<automation::Collection>(); }
+
+void pmIdList::Add(const std::string& ID) { ids_->Add(ID, ID); }
+
+std::string pmIdList::Item(const automation::Variant& vntIndexKey) const {
+  return ids_->Item(vntIndexKey).ToString();
+}
+
+// No enumerator: the report walks the list by position.
+const automation::MemberTable* pmIdList::Members() const noexcept {
+  using namespace automation;
+  static const MemberTable table("pmIdList", {
+      Method<&pmIdList::Clear>("Clear"),
+      Method<&pmIdList::Add>("Add"),
+      Method<&pmIdList::Item>("Item"),
+      Get<&pmIdList::Count>("Count"),
+      Method<&pmIdList::Remove>("Remove"),
+  });
+  return &table;
+}
+
+}  // namespace pellamor

@@ -1,0 +1,41 @@
+// A duration in hours, minutes and seconds, read from and written as the
+// fwXML duration text "PT8H30M0S". No range is enforced and minutes and
+// seconds are not carried over into the larger unit: the value is what the
+// product or the client gave.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "pellamor/base/EnumTypes.h"
+#include "pellamor/core/LibraryObject.h"
+
+namespace pellamor {
+
+class pmTimeInterval : public LibraryObject {
+public:
+  // New for the life of the interval; nothing changes it.
+  foEnumObjectState ObjectState() const noexcept { return foObjectStateNew; }
+  int32_t Hours() const noexcept { return hours_; }
+  void SetHours(int32_t value) noexcept { hours_ = value; }
+  int32_t Minutes() const noexcept { return minutes_; }
+  void SetMinutes(int32_t value) noexcept { minutes_ = value; }
+  int32_t Seconds() const noexcept { return seconds_; }
+  void SetSeconds(int32_t value) noexcept { seconds_ = value; }
+  // Whether the interval is no time at all.
+  bool IsZero() const;
+  // Reads a duration text: its first two characters (the "PT") are dropped
+  // unread; each number is the one in front of its letter, rounded to a whole
+  // number (halves to even), and 0 when the letter is missing.
+  void FromString(const std::string& s);
+  std::string ToFWString() const;
+
+  const automation::MemberTable* Members() const noexcept override;
+
+private:
+  int32_t hours_ = 0;
+  int32_t minutes_ = 0;
+  int32_t seconds_ = 0;
+};
+
+}  // namespace pellamor

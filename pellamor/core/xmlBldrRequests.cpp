@@ -1,0 +1,173 @@
+// The parts of a request that are the same for every record type: the add,
+// modify and saved wrappers around a record's body, the one-query requests of
+// the collections' lookups, the account, entity and date-range filters, and
+// the OwnerID elements that ask for custom-field values.
+#include <string>
+
+#include "pellamor/base/Interfaces.h"
+#include "pellamor/base/modFWObjLib.h"
+#include "pellamor/core/ModConvertDtypes.h"
+#include "pellamor/core/SessionState.h"
+#include "pellamor/core/xmlBldr.h"
+#include "platform/automation/ComError.h"
+#include "platform/automation/Dispatch.h"
+
+namespace pellamor {
+
+using automation::Ref;
+
+// ---- Record requests ----
+
+void xmlBldr::WriteRecordRequest(const Ref<pmBase>& o, int32_t iRequestId, std::string_view requestSuffix,
+                                 std::string_view recordSuffix, int32_t (pmBase::*body)(const Ref<xmlBldr>&)) {
+  if (!o) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet);
+  const std::string stem = MessageStem(o->ObjectType());
+  const std::string requestTag = stem + std::string(requestSuffix);
+  const std::string recordTag = stem + std::string(recordSuffix);
+  OpenAggregate(requestTag, "requestID", std::to_string(iRequestId));
+  OpenAggregateOnly(recordTag);
+  ((*o).*body)(Ref<xmlBldr>(this));
+  EndAggregate(std::string_view(recordTag));
+  EndAggregate(std::string_view(requestTag));
+}
+
+void xmlBldr::InsertQueryRs(const Ref<pmBase>& o, int32_t iRequestId) {
+  WriteRecordRequest(o, iRequestId, "QueryRs", "Ret", &pmBase::XMLQueryRs);
+}
+
+void xmlBldr::InsertAddRq(const Ref<pmBase>& o, int32_t iRequestId) {
+  WriteRecordRequest(o, iRequestId, "AddRq", "Add", &pmBase::XMLInsert);
+}
+
+void xmlBldr::InsertModRq(const Ref<pmBase>& o, int32_t iRequestId) {
+  WriteRecordRequest(o, iRequestId, "ModRq", "Mod", &pmBase::XMLModify);
+}
+
+// ---- One-query requests ----
+
+xmldom::Document xmlBldr::QueryFullTableExecute(const std::string& QueryName, int32_t /*MaxRows*/) {
+  NewClear();
+  OpenAggregate(QueryName, "requestID", "1");
+  EndAggregate(std::string_view(QueryName));
+  return NewSendRequest();
+}
+
+void xmlBldr::WriteSingleQuery(const std::string& QueryType, const std::string& sValue,
+                               const std::string& sIdentifier, int32_t MaxRows, foEnumListObjectType ObjType,
+                               const std::optional<std::string>& sFilterType,
+                               std::optional<bool> IncludeDataExtensions) {
+  NewClear();
+  OpenAggregate(QueryType, "requestID", "1");
+  if (MaxRows != 0) CreateElement("MaxReturned", std::to_string(MaxRows));
+  const std::string filter = sFilterType.value_or("");
+  if (filter.empty()) {
+    CreateElement(sIdentifier, sValue);
+  } else {
+    OpenAggregateOnly(filter);
+    CreateElement(sIdentifier, sValue);
+    EndAggregate(std::string_view(filter));
+  }
+  AddDataExtTag(IncludeDataExtensions.value_or(false), ObjType);
+  EndAggregate(std::string_view(QueryType));
+}
+
+xmldom::Document xmlBldr::QuerySingleExecute(const std::string& QueryType, const std::string& sValue,
+                                             const std::string& sIdentifier, int32_t MaxRows,
+                                             foEnumListObjectType ObjType, std::optional<std::string> sFilterType,
+                                             std::optional<bool> IncludeDataExtensions) {
+  WriteSingleQuery(QueryType, sValue, sIdentifier, MaxRows, ObjType, sFilterType, IncludeDataExtensions);
+  return NewSendRequest();
+}
+
+std::string xmlBldr::XMLQuerySingleExecute(const std::string& QueryType, const std::string& sValue,
+                                           const std::string& sIdentifier, int32_t MaxRows,
+                                           foEnumListObjectType ObjType, std::optional<std::string> sFilterType,
+                                           std::optional<bool> IncludeDataExtensions) {
+  WriteSingleQuery(QueryType, sValue, sIdentifier, MaxRows, ObjType, sFilterType, IncludeDataExtensions);
+  return XMLSendToFW();
+}
+
+// ---- Filters ----
+
+void xmlBldr::WriteNameFilter(std::string_view filterTag, const automation::BoundedArray<std::string>& names,
+                              bool WithChildren) {
+  const std::string tag(filterTag);
+  OpenAggregateOnly(tag);
+  if (WithChildren) {
+    CreateElement("FullNameWithChildren", names(names.LBound()));
+  } else {
+    for (int32_t at = names.LBound(); at <= names.UBound(); ++at) CreateElement("FullName", names(at));
+  }
+  EndAggregate(filterTag);
+}
+
+automation::Variant xmlBldr::InsertAccountFilter(const automation::BoundedArray<std::string>& Accounts,
+                                                 bool WithChildren) {
+  WriteNameFilter("AccountFilter", Accounts, WithChildren);
+  return {};
+}
+
+automation::Variant xmlBldr::InsertEntityFilter(const automation::BoundedArray<std::string>& Entities,
+                                                bool WithChildren) {
+  WriteNameFilter("EntityFilter", Entities, WithChildren);
+  return {};
+}
+
+int32_t xmlBldr::InsertDateFilter(const std::string& FilterType, std::optional<automation::Date> FromDate,
+                                  std::optional<automation::Date> ToDate, std::optional<fwEnumDateMacro> DateMacro) {
+  // Modification dates are date-times; every other filter takes plain dates.
+  const auto dateText = FilterType == "Modified" ? &ModConvertDtypes::DateTimeToXML : &ModConvertDtypes::DateToXML;
+  const std::string filterTag = FilterType + "DateRangeFilter";
+  OpenAggregateOnly(filterTag);
+  if (const automation::Date from = FromDate.value_or(automation::Date()); !from.IsZero())
+    CreateElement("From" + FilterType + "Date", dateText(from));
+  if (const automation::Date to = ToDate.value_or(automation::Date()); !to.IsZero())
+    CreateElement("To" + FilterType + "Date", dateText(to));
+  if (const int32_t macro = DateMacro.value_or(fwEnumDateMacro{}); macro != 0)
+    CreateElement("DateMacro", EnumKey(macro, foeDateMacro));
+  EndAggregate(std::string_view(filterTag));
+  return 0;
+}
+
+// ---- Custom-field owners ----
+
+void xmlBldr::AddDataExtTag(bool bAdd, foEnumListObjectType mObjectType) {
+  if (!bAdd || !SessionReaches(FwXML(2))) return;
+  CreateElement("OwnerID", "0");
+  const std::string& guid = Session().dataExtOwnerGUID;
+  if (!guid.empty() && ObjectTypeHasAppFields(mObjectType)) CreateElement("OwnerID", guid);
+}
+
+namespace {
+
+// Whether a field assigned to `assigned` is one of `type`'s fields: an entity
+// has the fields of every name type.
+bool AssignmentCovers(foEnumListObjectType type, int32_t assigned) {
+  if (type != foObjectTypeEntity) return assigned == type;
+  return assigned == foObjectTypeCustomer || assigned == foObjectTypeVendor || assigned == foObjectTypeOtherName ||
+         assigned == foObjectTypeEmployee;
+}
+
+// The definitions and their assignments are reached by name, as the company
+// and the custom-field classes offer them.
+bool DefinitionAssignedTo(const automation::Variant& definition, foEnumListObjectType type) {
+  const Ref<automation::Object> assignedTos = automation::Invoke(definition.ToObject(), "AssignedTos").ToObject();
+  const int32_t count = automation::Invoke(assignedTos, "Count").ToLong();
+  for (int32_t at = 1; at <= count; ++at)
+    if (AssignmentCovers(type, automation::Invoke(assignedTos, "Item", {at}).ToLong())) return true;
+  return false;
+}
+
+}  // namespace
+
+bool xmlBldr::ObjectTypeHasAppFields(foEnumListObjectType mObjectType) {
+  const Ref<automation::Object> definitions =
+      automation::Invoke(Session().company, "ApplicationFields").ToObject();
+  bool assigned = false;
+  automation::ForEach(*definitions, [&](const automation::Variant& definition) {
+    assigned = assigned || DefinitionAssignedTo(definition, mObjectType);
+  });
+  return assigned;
+}
+
+}  // namespace pellamor

@@ -1,0 +1,94 @@
+// A small list record and its collection, built the way every list type of
+// the library is built: the record declares its fields and bodies as tables
+// (ExampleList.cpp), the collection is the engine with a policy. The engine's
+// tests run on it.
+//
+// The record stands in the ship-method messages (ShipMethodAddRq, ...), keys
+// New records by a pending key like customers and vendors, and has one field
+// of each kind the engine converts, plus a terms reference that it writes and
+// reads through hooks, as references are until pmListObjectRef exists.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "pellamor/base/ListCollection.h"
+#include "pellamor/base/ListRecord.h"
+
+namespace pellamor::example {
+
+class ExampleRecord : public ListRecord {
+public:
+  ExampleRecord();
+
+  bool IsActive() const noexcept { return isActive_; }
+  void SetIsActive(bool value);
+  std::string Phone() const { return phone_; }
+  void SetPhone(const std::string& value);
+  std::string Contact() const { return contact_; }
+  void SetContact(const std::string& value);
+  automation::Currency CreditLimit() const noexcept { return creditLimit_; }
+  void SetCreditLimit(automation::Currency value);
+  automation::Date OpenBalanceDate() const noexcept { return openBalanceDate_; }
+  void SetOpenBalanceDate(automation::Date value);
+  fwEnumJobStatus JobStatus() const noexcept { return static_cast<fwEnumJobStatus>(jobStatus_); }
+  void SetJobStatus(fwEnumJobStatus value);
+  std::string Terms() const { return terms_; }
+  void SetTerms(const std::string& value);
+  // Read from responses and written in adds, without a public property.
+  std::string Suffix() const { return suffix_; }
+
+  void ParseRet(const xmldom::Node& element) override;
+  bool Validate() override;
+
+  const automation::MemberTable* Members() const noexcept override;
+
+protected:
+  int32_t pmBase_XMLInsert(const automation::Ref<xmlBldr>& cxmlbldr) override;
+  int32_t pmBase_XMLQueryRs(const automation::Ref<xmlBldr>& cxmlbldr) override;
+  int32_t pmBase_XMLModify(const automation::Ref<xmlBldr>& cxmlbldr) override;
+
+private:
+  friend struct ExampleTable;
+
+  static void WriteTermsRef(const ExampleRecord& record, xmlBldr& builder);
+  static void ReadTermsRef(ExampleRecord& record, const xmldom::Node& element);
+
+  bool isActive_ = true;
+  std::string phone_;
+  std::string contact_;
+  automation::Currency creditLimit_;
+  automation::Date openBalanceDate_;
+  int32_t jobStatus_ = 0;
+  std::string terms_;
+  std::string suffix_;
+};
+
+// The policy of the example list: pending keys while New, the member set's
+// own duplicate-key error, a fresh builder per commit.
+const ListPolicy& ExamplePolicy();
+
+class ExampleList : public ListCollection {
+public:
+  explicit ExampleList(const ListPolicy& policy = ExamplePolicy());
+
+  automation::Ref<ExampleRecord> Item(const automation::Variant& vntIndexKey) const;
+  // A New record under its pending key; master collection only.
+  automation::Ref<ExampleRecord> Add(const std::string& Name);
+  int32_t AddExisting(const automation::Ref<pmListObject>& oNew) { return ListCollection::AddExisting(oNew); }
+  // One request for all identifiers; members replaced on success; always 0.
+  int32_t GetByListIDs(const automation::BoundedArray<std::string>& sListID,
+                       std::optional<std::string> sMDBPath = std::nullopt);
+
+  // What the hooks saw, for the tests.
+  std::vector<std::vector<std::string>> storedBatches;
+  int loads = 0;
+
+  const automation::MemberTable* Members() const noexcept override;
+
+protected:
+  void OnMembersLoaded() override;
+  void OnMembersStored(const std::vector<automation::Ref<ListRecord>>& stored) override;
+};
+
+}  // namespace pellamor::example

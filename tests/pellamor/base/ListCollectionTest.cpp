@@ -1,0 +1,560 @@
+// The collection engine on the example list: membership and keys, the query
+// road, the commit and its matching of responses, delete, validation and save
+// files, and the rows of the policy where collections differ.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "pellamor/base/ListCollection.h"
+#include "pellamor/core/LibraryErrors.h"
+#include "pellamor/core/SessionState.h"
+#include "pellamor/core/pmErrors.h"
+#include "pellamor/core/xmlBldr.h"
+#include "platform/automation/Dispatch.h"
+#include "platform/system/TextFile.h"
+#include "tests/pellamor/base/ExampleList.h"
+#include "tests/pellamor/core/CoreTestSupport.h"
+#include "tests/platform/system/SystemTestSupport.h"
+#include "tests/support/ComErrors.h"
+
+namespace pellamor {
+namespace {
+
+using automation::ComError;
+using automation::New;
+using automation::Ref;
+using automation::Variant;
+using example::ExampleList;
+using example::ExampleRecord;
+using test_support::ResponseOf;
+using test_support::ScriptedProcessor;
+using ::test_support::ErrorNumberOf;
+using testing::ElementsAre;
+using testing::StartsWith;
+
+constexpr const char* kHead =
+    "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><!DOCTYPE FWXML PUBLIC '-//BRENNICK//DTD FWXML ZEZ 3.0//EN' >"
+    "<FWXML><FWXMLMsgsRq onError = \"continueOnError\">";
+constexpr const char* kTail = "</FWXMLMsgsRq></FWXML>";
+
+xmldom::Node ElementOf(const std::string& xml) {
+  xmldom::Document document = xmldom::Document::New();
+  EXPECT_TRUE(document.LoadXml(xml)) << xml;
+  return document.DocumentElement();
+}
+
+std::string Ret(const std::string& name, const std::string& listID) {
+  return "<ShipMethodRet><ListID>" + listID + "</ListID><EditSequence>9</EditSequence><Name>" + name +
+         "</Name><IsActive>true</IsActive></ShipMethodRet>";
+}
+
+std::string Answer(const std::string& message, const std::string& requestID, const std::string& code,
+                   const std::string& statusMessage, const std::string& rets = "") {
+  return "<" + message + " requestID=\"" + requestID + "\" statusCode=\"" + code +
+         "\" statusSeverity=\"Info\" statusMessage=\"" + statusMessage + "\">" + rets + "</" + message + ">\r\n";
+}
+
+std::string QueryAnswer(const std::string& rets, const std::string& code = "0",
+                        const std::string& message = "Status OK") {
+  return ResponseOf(Answer("ShipMethodQueryRs", "1", code, message, rets));
+}
+
+class ListCollectionEngine : public test_support::SessionTest {
+protected:
+  void SetUp() override {
+    SetVersion("3.0", "3");
+    Session().errorMode = true;
+    list->SetIsMaster(true);
+  }
+
+  // Loads Clean records through a query.
+  void Load(const std::vector<std::string>& names) {
+    std::string rets;
+    int id = 1;
+    for (const std::string& name : names) rets += Ret(name, "80-" + std::to_string(id++));
+    processor->Answer(QueryAnswer(rets));
+    list->GetAll();
+  }
+
+  std::string LastRequest() const { return processor->Calls().back().request; }
+
+  std::vector<std::string> Keys() const {
+    std::vector<std::string> keys;
+    for (int32_t at = 1; at <= list->Count(); ++at) keys.push_back(list->Item(Variant(at))->CollectionKey());
+    return keys;
+  }
+
+  Ref<ScriptedProcessor> processor = ScriptedProcessor::InstallInSession();
+  Ref<ExampleList> list = New<ExampleList>();
+};
+
+// ---- Membership ----
+
+TEST_F(ListCollectionEngine, MembersAreFoundByPositionKeyOrObject) {
+  Load({"Acme", "Bolt"});
+  const Ref<ExampleRecord> acme = list->Item(Variant(1));
+  EXPECT_EQ(acme->Name(), "Acme");
+  EXPECT_EQ(list->Item(Variant("ACME")).get(), acme.get());
+  EXPECT_EQ(list->Item(Variant(acme)).get(), acme.get());
+  EXPECT_EQ(list->Item(Variant(2.0))->Name(), "Bolt");
+
+  EXPECT_EQ(ErrorNumberOf([&] { list->Item(Variant("Zed")); }), automation::errors::InvalidProcedureCall);
+  EXPECT_EQ(ErrorNumberOf([&] { list->Item(Variant(3)); }), automation::errors::SubscriptOutOfRange);
+  for (const Variant& missing : {Variant("Zed"), Variant(0), Variant(3)}) EXPECT_FALSE(list->ItemExists(missing));
+
+  std::vector<std::string> enumerated;
+  automation::ForEach(*list, [&](const Variant& member) {
+    enumerated.push_back(member.AsObject().As<ExampleRecord>()->Name());
+  });
+  EXPECT_THAT(enumerated, ElementsAre("Acme", "Bolt"));
+
+  list->Remove(Variant("acme"));
+  EXPECT_THAT(Keys(), ElementsAre("Bolt"));
+  list->Remove(Variant(1));
+  EXPECT_EQ(list->Count(), 0);
+}
+
+TEST_F(ListCollectionEngine, OnlyTheMasterAddsAndOnlyOthersTakeExistingRecords) {
+  const auto other = New<ExampleList>();
+  try {
+    other->Add("Acme");
+    FAIL() << "Add worked on a collection that is not the master";
+  } catch (const ComError& e) {
+    EXPECT_EQ(e.Number(), errors::MasterOnly.number);
+    EXPECT_EQ(e.Source(), "ExampleRecord");
+  }
+  const auto added = list->Add("Acme");
+  EXPECT_EQ(added->ObjectState(), foObjectStateNew);
+  EXPECT_THAT(Keys(), ElementsAre(StartsWith("Pending")));
+
+  EXPECT_EQ(ErrorNumberOf([&] { list->AddExisting(added); }), errors::NotOnMaster.number);
+  EXPECT_EQ(other->AddExisting(added), 1);
+  EXPECT_EQ(other->Item(Variant(1)).get(), added.get());
+}
+
+TEST_F(ListCollectionEngine, ATakenKeyIsReportedAsThePolicySays) {
+  Load({"Acme"});
+  auto twin = New<ExampleRecord>();
+  twin->ParseRet(ElementOf(Ret("ACME", "80-9")));
+  EXPECT_EQ(ErrorNumberOf([&] { list->KeyedAdd(twin); }), automation::errors::DuplicateKey);
+
+  ListPolicy named = example::ExamplePolicy();
+  named.duplicateKey = &errors::CustomerJobDuplicated;
+  const auto customers = New<ExampleList>(named);
+  customers->KeyedAdd(list->Item(Variant(1)));
+  try {
+    customers->KeyedAdd(twin);
+    FAIL() << "the taken key was not reported";
+  } catch (const ComError& e) {
+    EXPECT_EQ(e.Number(), errors::CustomerJobDuplicated.number);
+    EXPECT_EQ(e.Source(), "Customers:Getxxx");
+    EXPECT_EQ(e.Description(), "The Customer:Job: ACME is duplicated in the Fenwold file.");
+  }
+  EXPECT_EQ(customers->Count(), 1);
+}
+
+// ---- Queries ----
+
+TEST_F(ListCollectionEngine, TheStatusQueries) {
+  processor->Answer(QueryAnswer(""));
+  list->SetIncludeDataExtensions(true);
+  list->QueryByStatus(fwStatusAny, 5, "");
+  EXPECT_EQ(LastRequest(), std::string(kHead) +
+                               "<ShipMethodQueryRq><MaxReturned>5</MaxReturned><ActiveStatus>All</ActiveStatus>"
+                               "<OwnerID>0</OwnerID></ShipMethodQueryRq>" + kTail);
+
+  ListPolicy numbered = example::ExamplePolicy();
+  numbered.statusQueryHasRequestID = true;
+  const auto other = New<ExampleList>(numbered);
+  processor->Answer(QueryAnswer(""));
+  Ref<pmList>(other)->GetActive();
+  EXPECT_EQ(LastRequest(), std::string(kHead) +
+                               "<ShipMethodQueryRq requestID = \"1\"><ActiveStatus>ActiveOnly</ActiveStatus>"
+                               "</ShipMethodQueryRq>" + kTail);
+}
+
+TEST_F(ListCollectionEngine, AQueryLoadsCleanRecordsUnderTheirFullNames) {
+  Load({"Acme", "Bolt"});
+  EXPECT_EQ(list->Count(), 2);
+  EXPECT_THAT(Keys(), ElementsAre("Acme", "Bolt"));
+  EXPECT_EQ(list->Item(Variant(2))->ObjectState(), foObjectStateClean);
+  EXPECT_EQ(list->Item(Variant(2))->ListID(), "80-2");
+  EXPECT_EQ(list->loads, 1);
+}
+
+TEST_F(ListCollectionEngine, ARefusedQueryLeavesOneErrorAndTheMembersItsLoadAllows) {
+  Load({"Acme"});
+  processor->Answer(QueryAnswer("", "3250", "No permission"));
+  automation::BoundedArray<std::string> ids(0, 0);
+  ids(0) = "80-5";
+  EXPECT_EQ(list->GetByListIDs(ids), 0);
+  EXPECT_THAT(Keys(), ElementsAre("Acme"));
+  ASSERT_EQ(list->Errors()->Count(), 1);
+  const auto error = list->Errors()->Item(Variant(1));
+  EXPECT_EQ(error->Number(), 3250);
+  EXPECT_EQ(error->Field(), "");
+  EXPECT_EQ(error->Description(), "No permission");
+
+  processor->Answer(QueryAnswer("", "3250", "No permission"));
+  EXPECT_EQ(Ref<pmList>(list)->GetAll(), 0);
+  EXPECT_EQ(list->Errors()->Count(), 1);
+}
+
+TEST_F(ListCollectionEngine, ListQueriesReplaceTheMembersOnSuccess) {
+  Load({"Acme"});
+  processor->Answer(QueryAnswer(Ret("Bolt", "80-2") + Ret("Cask", "80-3")));
+  automation::BoundedArray<std::string> ids(1, 2);
+  ids(1) = "80-2";
+  ids(2) = "80-3";
+  EXPECT_EQ(list->GetByListIDs(ids), 0);
+  EXPECT_EQ(LastRequest(), std::string(kHead) +
+                               "<ShipMethodQueryRq><ListID>80-2</ListID><ListID>80-3</ListID></ShipMethodQueryRq>" +
+                               kTail);
+  EXPECT_THAT(Keys(), ElementsAre("Bolt", "Cask"));
+}
+
+TEST_F(ListCollectionEngine, SingleLookupsAskOnlyForWhatIsNotHeld) {
+  Load({"Acme"});
+  const size_t calls = processor->Calls().size();
+  const Ref<pmList> asList = list;
+  list->Errors()->Add(1, "", "earlier");
+
+  EXPECT_EQ(asList->GetByFullName(""), nullptr);
+  EXPECT_EQ(list->GetByListID(""), nullptr);
+  EXPECT_EQ(list->Errors()->Count(), 1);
+  EXPECT_EQ(asList->GetByFullName("acme")->Name(), "Acme");
+  EXPECT_EQ(asList->GetByListID("80-1")->Name(), "Acme");
+  EXPECT_EQ(processor->Calls().size(), calls);
+
+  processor->Answer(QueryAnswer(Ret("Zed", "80-26")));
+  const Ref<pmListObject> zed = asList->GetByFullName("Zed");
+  EXPECT_EQ(LastRequest(), std::string(kHead) + "<ShipMethodQueryRq><FullName>Zed</FullName></ShipMethodQueryRq>" +
+                               kTail);
+  ASSERT_NE(zed, nullptr);
+  EXPECT_EQ(list->Item(Variant("Zed")).get(), zed.As<ExampleRecord>().get());
+
+  processor->Answer(QueryAnswer("", "1", "A query request did not find a matching object"));
+  EXPECT_EQ(asList->GetByFullName("Nobody"), nullptr);
+  EXPECT_EQ(list->Errors()->Count(), 0);
+  EXPECT_EQ(list->Count(), 2);
+}
+
+TEST_F(ListCollectionEngine, ADatabasePathHandsTheResponseOnInsteadOfLoadingIt) {
+  Load({"Acme"});
+  processor->Answer(QueryAnswer(Ret("Bolt", "80-2")));
+  automation::BoundedArray<std::string> ids(0, 0);
+  ids(0) = "80-2";
+  EXPECT_EQ(ErrorNumberOf([&] { list->GetByListIDs(ids, "c:\\export\\company.mdb"); }),
+            errors::NotSupportedByLibrary.number);
+  EXPECT_THAT(Keys(), ElementsAre("Acme"));
+}
+
+// ---- Commit ----
+
+class ListCollectionCommit : public ListCollectionEngine {
+protected:
+  // Acme is New (position 1), Bolt Clean (2), Cask Dirty (3).
+  void SetUp() override {
+    ListCollectionEngine::SetUp();
+    list->Add("Acme");
+    for (const auto& [name, id] : {std::pair{"Bolt", "80-2"}, std::pair{"Cask", "80-3"}}) {
+      auto record = New<ExampleRecord>();
+      record->ParseRet(ElementOf(Ret(name, id)));
+      Ref<pmList>(list)->AddObject(record);
+    }
+    list->Item(Variant(3))->SetPhone("555-0100");
+  }
+
+  std::string AddAnswer(const std::string& requestID, const std::string& name, const std::string& listID) {
+    return Answer("ShipMethodAddRs", requestID, "0", "Status OK", Ret(name, listID));
+  }
+  std::string ModAnswer(const std::string& requestID, const std::string& name, const std::string& listID) {
+    return Answer("ShipMethodModRs", requestID, "0", "Status OK", Ret(name, listID));
+  }
+};
+
+TEST_F(ListCollectionCommit, OneRequestAddsTheNewAndModifiesTheDirtyMembers) {
+  const std::string pendingKey = list->Item(Variant(1))->CollectionKey();
+  processor->Answer(ResponseOf(ModAnswer("3", "Cask", "80-3") + AddAnswer("1", "Acme", "80-1")));
+  EXPECT_EQ(list->Commit(), 0);
+
+  EXPECT_EQ(LastRequest(),
+            std::string(kHead) +
+                "<ShipMethodAddRq requestID = \"1\"><ShipMethodAdd><Name>Acme</Name><IsActive>1</IsActive>"
+                "</ShipMethodAdd></ShipMethodAddRq>"
+                "<ShipMethodModRq requestID = \"3\"><ShipMethodMod><ListID>80-3</ListID><EditSequence>9"
+                "</EditSequence><Name>Cask</Name><IsActive>1</IsActive><Phone>555-0100</Phone><Contact></Contact>"
+                "<CreditLimit>0.00</CreditLimit><JobStatus>None</JobStatus></ShipMethodMod></ShipMethodModRq>" +
+                kTail);
+  EXPECT_THAT(Keys(), ElementsAre("Bolt", "Cask", "Acme"));
+  EXPECT_FALSE(list->ItemExists(Variant(pendingKey)));
+  const auto acme = list->Item(Variant("Acme"));
+  EXPECT_EQ(acme->ObjectState(), foObjectStateClean);
+  EXPECT_EQ(acme->ListID(), "80-1");
+  EXPECT_EQ(list->Item(Variant("Cask"))->ObjectState(), foObjectStateClean);
+  EXPECT_THAT(list->storedBatches, ElementsAre(ElementsAre("Cask", "Acme")));
+}
+
+TEST_F(ListCollectionCommit, RefusedMembersKeepTheirStateAndCarryTheProductsWords) {
+  Session().errorMode = false;
+  const std::string pendingKey = list->Item(Variant(1))->CollectionKey();
+  // The attributes are read by name, whatever their order, and decoded.
+  processor->Answer(ResponseOf(
+      Answer("ShipMethodAddRs", "1", "3100", "The name &quot;Acme&quot; of the list element is already in use.") +
+      "<ShipMethodModRs statusMessage=\"There was an error when modifying &quot;Cask&quot;.\" "
+      "statusSeverity=\"Error\" statusCode=\"3170\" requestID=\"3\"/>\r\n"));
+  EXPECT_EQ(list->Commit(), 2);
+
+  const auto acme = list->Item(Variant(pendingKey));
+  EXPECT_EQ(acme->ObjectState(), foObjectStateNew);
+  ASSERT_EQ(acme->Errors()->Count(), 1);
+  EXPECT_EQ(acme->Errors()->Item(Variant(1))->Number(), errors::NameExists.number);
+  EXPECT_EQ(acme->Errors()->Item(Variant(1))->Field(), "Name");
+
+  const auto cask = list->Item(Variant("Cask"));
+  EXPECT_EQ(cask->ObjectState(), foObjectStateDirty);
+  ASSERT_EQ(cask->Errors()->Count(), 1);
+  EXPECT_EQ(cask->Errors()->Item(Variant(1))->Number(), errors::ProductRefused.number);
+  EXPECT_EQ(cask->Errors()->Item(Variant(1))->Field(), "Fenwold response: ");
+  EXPECT_EQ(cask->Errors()->Item(Variant(1))->Description(), "There was an error when modifying \"Cask\".");
+
+  ASSERT_EQ(list->Errors()->Count(), 2);
+  EXPECT_EQ(list->Errors()->Item(Variant(1))->Number(), errors::CommitFailed.number);
+  EXPECT_EQ(list->Errors()->Item(Variant(1))->Field(), pendingKey);
+  EXPECT_EQ(list->Errors()->Item(Variant(2))->Field(), "Cask");
+  EXPECT_TRUE(list->storedBatches.empty());
+}
+
+TEST_F(ListCollectionCommit, WithErrorModeOnAFailedCommitRaises) {
+  processor->Answer(ResponseOf(Answer("ShipMethodAddRs", "1", "3100", "In use") + ModAnswer("3", "Cask", "80-3")));
+  try {
+    list->Commit();
+    FAIL() << "the commit did not raise";
+  } catch (const ComError& e) {
+    EXPECT_EQ(e.Number(), errors::CommitErrors.number);
+    EXPECT_EQ(e.Source(), "ExampleRecord");
+  }
+  EXPECT_EQ(list->Item(Variant("Cask"))->ObjectState(), foObjectStateClean);
+}
+
+TEST_F(ListCollectionCommit, ARefusedRequestWithoutMemberAnswersRaisesItsStatus) {
+  processor->Answer(ResponseOf(Answer("ShipMethodAddRs", "99", "3180", "The request could not be processed")));
+  try {
+    list->Commit();
+    FAIL() << "the commit did not raise";
+  } catch (const ComError& e) {
+    EXPECT_EQ(e.Number(), 3180);
+    EXPECT_EQ(e.Source(), "ExampleRecord");
+    EXPECT_EQ(e.Description(), "The request could not be processed");
+  }
+  EXPECT_EQ(list->Errors()->Count(), 0);
+  EXPECT_EQ(list->Item(Variant(1))->ObjectState(), foObjectStateNew);
+}
+
+TEST_F(ListCollectionCommit, ASuccessWithoutItsRecordLeavesTheMemberAsItWas) {
+  const std::string pendingKey = list->Item(Variant(1))->CollectionKey();
+  processor->Answer(ResponseOf(Answer("ShipMethodAddRs", "1", "0", "Status OK") + ModAnswer("3", "Cask", "80-3")));
+  EXPECT_EQ(list->Commit(), 0);
+  EXPECT_EQ(list->Item(Variant(pendingKey))->ObjectState(), foObjectStateNew);
+  EXPECT_THAT(list->storedBatches, ElementsAre(ElementsAre("Cask")));
+}
+
+TEST_F(ListCollectionCommit, APolicyShortensTheProductsMessageAndNamesItsField) {
+  Session().errorMode = false;
+  ListPolicy vendors = example::ExamplePolicy();
+  vendors.refusedField = errors::ProductField;
+  vendors.refusedMessageAfter = "Fenwold error message: ";
+  vendors.commitBuilder = ListPolicy::CommitBuilder::Own;
+  const auto other = New<ExampleList>(vendors);
+  other->SetIsMaster(true);
+  other->Add("Acme");
+  processor->Answer(ResponseOf(
+      Answer("ShipMethodAddRs", "1", "3000", "Error 17. Fenwold error message: The file is read-only.")));
+  EXPECT_EQ(other->Commit(), 1);
+  const auto error = other->Item(Variant(1))->Errors()->Item(Variant(1));
+  EXPECT_EQ(error->Field(), "Fenwold: ");
+  EXPECT_EQ(error->Description(), "The file is read-only.");
+}
+
+TEST_F(ListCollectionCommit, OneMemberIsCommittedOnlyWhenValidAndHeld) {
+  Session().errorMode = false;
+  const size_t calls = processor->Calls().size();
+  const auto stranger = New<ExampleRecord>();
+  stranger->SetName("Stranger");
+  EXPECT_EQ(list->Commit(Ref<automation::Object>(stranger)), 1);
+  EXPECT_EQ(list->Errors()->Item(Variant(1))->Number(), errors::NotAMember.number);
+  EXPECT_EQ(list->Errors()->Item(Variant(1))->Field(), "ExampleRecord");
+
+  const auto nameless = list->Add("");
+  EXPECT_EQ(list->Commit(Ref<automation::Object>(nameless)), 1);
+  EXPECT_EQ(list->Errors()->Item(Variant(1))->Number(), errors::ValidateFailed.number);
+  EXPECT_EQ(list->Errors()->Item(Variant(1))->Field(), nameless->CollectionKey());
+  EXPECT_EQ(processor->Calls().size(), calls);
+
+  processor->Answer(ResponseOf(ModAnswer("3", "Cask", "80-3")));
+  EXPECT_EQ(list->Commit(Ref<automation::Object>(list->Item(Variant(3)))), 0);
+  EXPECT_THAT(LastRequest(), testing::HasSubstr("<ShipMethodModRq requestID = \"3\">"));
+  EXPECT_THAT(LastRequest(), testing::Not(testing::HasSubstr("ShipMethodAddRq")));
+}
+
+TEST_F(ListCollectionCommit, NothingToSendSendsNothing) {
+  const auto clean = New<ExampleList>();
+  clean->SetIsMaster(true);
+  const size_t calls = processor->Calls().size();
+  EXPECT_EQ(Ref<pmList>(clean)->Commit(), 0);
+  EXPECT_EQ(processor->Calls().size(), calls);
+  EXPECT_TRUE(clean->storedBatches.empty());
+  EXPECT_EQ(ErrorNumberOf([&] { New<ExampleList>()->Commit(); }), errors::MasterOnly.number);
+}
+
+TEST_F(ListCollectionCommit, AMemberInAStateThatIsNoneOfTheThreeStopsTheCommit) {
+  list->Item(Variant(2))->SetObjectState(static_cast<foEnumObjectState>(7));
+  try {
+    list->Commit();
+    FAIL() << "the commit went on";
+  } catch (const ComError& e) {
+    EXPECT_EQ(e.Number(), errors::UnknownObjectState.number);
+    EXPECT_EQ(e.Source(), "Pellamor: ExampleRecord");
+    EXPECT_EQ(e.Description(), "Unknown Object State");
+  }
+}
+
+TEST_F(ListCollectionCommit, TheInterfacesOwnPassesWriteWhatACommitWrites) {
+  const Ref<pmList> asList = list;
+  auto builder = New<xmlBldr>();
+  EXPECT_TRUE(asList->AddRequests(builder, false));
+  EXPECT_EQ(builder->GetXML(),
+            "<ShipMethodAddRq requestID = \"1\"><ShipMethodAdd><Name>Acme</Name><IsActive>1</IsActive>"
+            "</ShipMethodAdd></ShipMethodAddRq>"
+            "<ShipMethodModRq requestID = \"3\"><ShipMethodMod><ListID>80-3</ListID><EditSequence>9"
+            "</EditSequence><Name>Cask</Name><IsActive>1</IsActive><Phone>555-0100</Phone><Contact></Contact>"
+            "<CreditLimit>0.00</CreditLimit><JobStatus>None</JobStatus></ShipMethodMod></ShipMethodModRq>");
+
+  builder->Clear();
+  EXPECT_FALSE(asList->AddRequest(list->Item(Variant(2)), builder, false, 2));
+  EXPECT_FALSE(asList->AddRequest(list->Item(Variant(2)), builder, true, 2));
+  EXPECT_THAT(builder->GetXML(), StartsWith("<ShipMethodQueryRs requestID = \"2\"><ShipMethodRet><ListID>80-2"));
+}
+
+TEST_F(ListCollectionCommit, ValidateNamesEachFailingMember) {
+  list->Add("");
+  EXPECT_FALSE(list->Validate());
+  ASSERT_EQ(list->Errors()->Count(), 1);
+  EXPECT_EQ(list->Errors()->Item(Variant(1))->Field(), list->Item(Variant(4))->CollectionKey());
+  EXPECT_EQ(list->Errors()->Item(Variant(1))->Description(),
+            "Indicated object failed validation.  Check object's errors for details.");
+}
+
+// ---- Delete ----
+
+TEST_F(ListCollectionEngine, DeleteSendsAListDelRqAndRemovesTheMember) {
+  Load({"Acme", "Bolt"});
+  processor->Answer(ResponseOf(Answer("ListDelRs", "1", "0", "Status OK")));
+  EXPECT_EQ(list->Delete("80-1"), 0);
+  EXPECT_EQ(LastRequest(), std::string(kHead) +
+                               "<ListDelRq requestID = \"1\"><ListDelType>ShipMethod</ListDelType>"
+                               "<ListID>80-1</ListID></ListDelRq>" + kTail);
+  EXPECT_THAT(Keys(), ElementsAre("Bolt"));
+
+  processor->Answer(ResponseOf(Answer("ListDelRs", "1", "0", "Status OK")));
+  list->Delete("80-2", false);
+  EXPECT_THAT(Keys(), ElementsAre("Bolt"));
+
+  processor->Answer(ResponseOf(Answer("ListDelRs", "1", "3170", "It is in use")));
+  try {
+    list->Delete("80-2");
+    FAIL() << "the refused delete did not raise";
+  } catch (const ComError& e) {
+    EXPECT_EQ(e.Number(), errors::DeleteRefused.number);
+    EXPECT_EQ(e.Source(), "ExampleRecord");
+    EXPECT_EQ(e.Description(), "It is in use");
+  }
+  EXPECT_THAT(Keys(), ElementsAre("Bolt"));
+}
+
+// ---- Save files ----
+
+class ListCollectionSaveFiles : public ListCollectionEngine {
+protected:
+  std::string FilePath(const std::string& name) const { return (folder.Path() / name).string(); }
+
+  std::vector<std::string> SavedRequestIDs(const std::string& file) {
+    std::vector<std::string> ids;
+    const auto document = New<xmlBldr>()->ReadXml(file);
+    for (auto block = document.DocumentElement().FirstChild().FirstChild(); block; block = block.NextSibling())
+      ids.push_back(block.GetAttribute("requestID"));
+    return ids;
+  }
+
+  winsys::test_support::TemporaryFolder folder;
+};
+
+TEST_F(ListCollectionSaveFiles, TheWindowChoosesTheMembersAndTheirPositionsStay) {
+  Load({"A", "B", "C", "D", "E"});
+  const struct {
+    int32_t start;
+    int32_t end;
+    std::vector<std::string> ids;
+  } cases[] = {
+      {0, 0, {"1", "2", "3", "4", "5"}},
+      {2, 3, {"2", "3"}},
+      {4, 0, {"4", "5"}},
+  };
+  for (const auto& c : cases) {
+    list->SetXMLSaveStart(c.start);
+    list->SetXMLSaveEnd(c.end);
+    const std::string file = FilePath("window.xml");
+    EXPECT_EQ(list->SaveToXml(file), 0);
+    EXPECT_EQ(SavedRequestIDs(file), c.ids) << c.start << ".." << c.end;
+  }
+}
+
+TEST_F(ListCollectionSaveFiles, ALoadedFileGivesNewRecordsThatACommitAdds) {
+  Load({"A &amp; B", "5 \xE2\x82\xAC"});
+  const std::string file = FilePath("list.xml");
+  list->SaveToXml(file);
+  EXPECT_THAT(winsys::ReadTextFile(file), testing::HasSubstr("<Name>5 &#128;</Name>"));
+
+  const auto loaded = New<ExampleList>();
+  EXPECT_EQ(loaded->LoadFromXml(file), nullptr);
+  ASSERT_EQ(loaded->Count(), 2);
+  EXPECT_EQ(loaded->Item(Variant(1))->Name(), "A & B");
+  EXPECT_EQ(loaded->Item(Variant(2))->Name(), "5 \xE2\x82\xAC");
+  EXPECT_EQ(loaded->Item(Variant(2))->ListID(), "80-2");
+  EXPECT_EQ(loaded->Item(Variant(2))->ObjectState(), foObjectStateNew);
+  EXPECT_THAT(loaded->Item(Variant(2))->CollectionKey(), StartsWith("Pending"));
+  EXPECT_EQ(loaded->loads, 1);
+
+  ListPolicy items = example::ExamplePolicy();
+  items.savedRecordsLoadAsNew = false;
+  const auto clean = New<ExampleList>(items);
+  clean->LoadFromXml(file);
+  EXPECT_EQ(clean->Item(Variant("A & B"))->ObjectState(), foObjectStateClean);
+}
+
+TEST_F(ListCollectionSaveFiles, AFileThatHoldsNoSaveFileRaisesAndKeepsTheMembers) {
+  Load({"Acme"});
+  winsys::WriteTextFile(FilePath("broken.xml"), "<Pellamor><FWXMLMsgsRq>");
+  const struct {
+    std::string file;
+    const char* reason;
+  } cases[] = {
+      {FilePath("missing.xml"), "there is no such file"},
+      {FilePath("broken.xml"), ""},
+  };
+  for (const auto& c : cases) {
+    try {
+      list->LoadFromXml(c.file);
+      ADD_FAILURE() << c.file << " loaded";
+    } catch (const ComError& e) {
+      EXPECT_EQ(e.Number(), errors::SaveFileUnreadable.number);
+      EXPECT_THAT(e.Description(), StartsWith(std::string("The save file could not be read: ") + c.reason));
+    }
+    EXPECT_THAT(Keys(), ElementsAre("Acme"));
+  }
+}
+
+}  // namespace
+}  // namespace pellamor
