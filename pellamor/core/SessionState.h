@@ -6,6 +6,7 @@
 // start-up routine gives each thread.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/automation/Currency.h"
@@ -14,6 +15,13 @@
 namespace pellamor {
 
 struct SessionState {
+  SessionState() = default;
+  SessionState(const SessionState&) = default;
+  SessionState& operator=(const SessionState&) = default;
+  // Ends the thread's global connection first, while the state that its end
+  // reads and clears is still whole.
+  ~SessionState();
+
   // The request processor (a late-bound object) and the session ticket.
   automation::Ref<automation::Object> requestProcessor;
   std::string ticket;
@@ -21,6 +29,8 @@ struct SessionState {
   // for a single add request.
   automation::Ref<automation::Object> secondRequestProcessor;
   std::string secondTicket;
+  // The AppName of the last connect; the automatic numbering opens its
+  // second session under it.
   std::string applicationName;
 
   // The company record of the session and the thread's global connection;
@@ -41,13 +51,26 @@ struct SessionState {
   bool nonUSEdition = false;
   bool australianEdition = false;
   bool personalDataAccess = false;
+  // Set by a connect for subscriptions and kept for the thread's life: the
+  // connection then has no session to end.
   bool subscriptionMode = false;
+  // Set by Connect and cleared by CloseConnection; CloseConnectionDB leaves
+  // a session marked so alone.
   bool connected = false;
+  // Stored for clients; nothing in the library reads it.
   bool remote = false;
 
   // Database-export settings.
   bool dbUseTransactions = false;
   bool dbRecursiveUpdates = false;
+  // A foEnumDatabaseMode value, stored unchecked; 0 is none of the modes.
+  int32_t databaseMode = 0;
+  // Stored for clients; nothing in the library reads it.
+  bool dbLogDetail = false;
+  // The caller's ADO connection (used for the database path "ADOCON") and
+  // the connection string opened when that connection has none.
+  automation::Ref<automation::Object> adoConnection;
+  std::string adoConnectionString;
 };
 
 // This thread's session state, created on first use.

@@ -1,0 +1,195 @@
+#include "pellamor/base/Address.h"
+
+#include "pellamor/base/RecordTable.h"
+#include "pellamor/core/LibraryErrors.h"
+#include "pellamor/core/SessionState.h"
+#include "pellamor/core/pmErrors.h"
+#include "platform/automation/Text.h"
+
+namespace pellamor {
+
+using automation::Ref;
+
+namespace {
+
+// The line limit shares its number with the other address limits.
+constexpr LibraryError kAddressLineTooLong{errors::Number(0x800404B2), "Address lines cannot exceed 41 characters."};
+
+// The product names the state by the edition's word for it.
+std::string StateElement() {
+  if (Session().australianEdition) return "County";
+  if (Session().nonUSEdition) return "Province";
+  return "State";
+}
+
+}  // namespace
+
+struct AddressTable : record::Table<Address> {
+  // Line4 is the one field that the product reads and writes only from fwXML 2.0 on.
+  static constexpr SetterRule kAnyVersion = SetterRule::Gated(FwXML(0));
+  static constexpr SetterRule kFromFwXML2 = SetterRule::Gated(FwXML(2));
+
+  static constexpr Field Line1 = Field::Property("Line1", &Address::line1_, kAnyVersion).Element("Addr1");
+  static constexpr Field Line2 = Field::Property("Line2", &Address::line2_, kAnyVersion).Element("Addr2");
+  static constexpr Field Line3 = Field::Property("Line3", &Address::line3_, kAnyVersion).Element("Addr3");
+  static constexpr Field Line4 = Field::Property("Line4", &Address::line4_, kFromFwXML2).Element("Addr4");
+  static constexpr Field City = Field::Property("City", &Address::city_, kAnyVersion);
+  static constexpr Field State = Field::Property("State", &Address::state_, kAnyVersion);
+  static constexpr Field PostalCode = Field::Property("PostalCode", &Address::postalCode_, kAnyVersion);
+  static constexpr Field Country = Field::Property("Country", &Address::country_, kAnyVersion);
+
+  static void WriteState(const Address& address, xmlBldr& builder) {
+    builder.CreateElement(StateElement(), address.state_);
+  }
+
+  static constexpr Step Children[] = {
+      Always(Line1), Always(Line2), Always(Line3),      Always(Line4),
+      Always(City),  Write(&WriteState), Always(PostalCode), Always(Country),
+  };
+  // Whichever word the edition uses for the state, it lands in State.
+  static constexpr Reader Readers[] = {
+      Reads(Line1),
+      Reads(Line2),
+      Reads(Line3),
+      Reads(Line4),
+      Reads(City),
+      Reads(State),
+      Reader{"Province", &State},
+      Reader{"County", &State},
+      Reads(PostalCode),
+      Reads(Country),
+  };
+
+  // The longest value that validation accepts, and what it says of a longer one.
+  struct Limit {
+    const Field* field;
+    size_t length;
+    const LibraryError* error;
+    std::string_view errorField;
+  };
+  static constexpr Limit Limits[] = {
+      {&Line1, 41, &kAddressLineTooLong, "Line1"},
+      {&Line2, 41, &kAddressLineTooLong, "Line2"},
+      {&Line3, 41, &kAddressLineTooLong, "Line3"},
+      {&Line4, 41, &kAddressLineTooLong, "Line4"},
+      {&City, 31, &errors::AddressCityTooLong, "City"},
+      {&State, 21, &errors::AddressStateTooLong, "State"},
+      {&PostalCode, 13, &errors::AddressPostalCodeTooLong, "Postal Code"},
+      {&Country, 31, &errors::AddressCountryTooLong, "Country"},
+  };
+  static constexpr const Field* Lines[] = {&Line1, &Line2, &Line3, &Line4};
+
+  static std::string& Text(Address& address, const Field& field) {
+    return address.*std::get<std::string Address::*>(field.value);
+  }
+};
+
+Address::Address() = default;
+
+Ref<pmErrors> Address::Errors() const {
+  if (!errors_) errors_ = automation::New<pmErrors>();
+  return errors_;
+}
+
+bool Address::IsEmpty() const {
+  return line1_.empty() && line2_.empty() && line3_.empty() && city_.empty() && state_.empty() &&
+         postalCode_.empty() && country_.empty();
+}
+
+void Address::SetLine1(const std::string& value) { record::Assign(*this, AddressTable::Line1, value); }
+void Address::SetLine2(const std::string& value) { record::Assign(*this, AddressTable::Line2, value); }
+void Address::SetLine3(const std::string& value) { record::Assign(*this, AddressTable::Line3, value); }
+
+std::string Address::Line4() const {
+  RequireVersion(AddressTable::kFromFwXML2.minVersion);
+  return line4_;
+}
+
+void Address::SetLine4(const std::string& value) { record::Assign(*this, AddressTable::Line4, value); }
+void Address::SetCity(const std::string& value) { record::Assign(*this, AddressTable::City, value); }
+void Address::SetState(const std::string& value) { record::Assign(*this, AddressTable::State, value); }
+void Address::SetPostalCode(const std::string& value) { record::Assign(*this, AddressTable::PostalCode, value); }
+void Address::SetCountry(const std::string& value) { record::Assign(*this, AddressTable::Country, value); }
+
+void Address::Admit(const SetterRule& rule) {
+  RequireVersion(rule.minVersion);
+  if (objectState_ != foObjectStateNew) objectState_ = foObjectStateDirty;
+}
+
+bool Address::Validate() {
+  Errors()->Clear();
+  if (objectState_ == foObjectStateClean) return true;
+  // A line pasted from a multi-line text can start with the line feed that ended the one before.
+  for (const auto* line : AddressTable::Lines) {
+    std::string& text = AddressTable::Text(*this, *line);
+    if (text.starts_with('\n')) text.erase(0, 1);
+  }
+  for (const AddressTable::Limit& limit : AddressTable::Limits)
+    if (automation::CharCount(AddressTable::Text(*this, *limit.field)) > limit.length)
+      errors_->Add(*limit.error, std::string(limit.errorField));
+  return errors_->Count() == 0;
+}
+
+void Address::CopyAddress(const Ref<Address>& ToAddress) const {
+  ToAddress->SetLine1(line1_);
+  ToAddress->SetLine2(line2_);
+  ToAddress->SetLine3(line3_);
+  if (SessionReaches(AddressTable::kFromFwXML2.minVersion)) ToAddress->SetLine4(line4_);
+  ToAddress->SetCity(city_);
+  ToAddress->SetState(state_);
+  ToAddress->SetPostalCode(postalCode_);
+  ToAddress->SetCountry(country_);
+}
+
+int32_t Address::FromDom(const xmldom::Node& element) {
+  static const record::Parser<Address> parser(AddressTable::Readers, "Address");
+  parser.Read(*this, element);
+  objectState_ = foObjectStateClean;
+  return 0;
+}
+
+int32_t Address::ToXML(xmlBldr& builder) const {
+  record::Write(AddressTable::Children, *this, builder);
+  return 0;
+}
+
+void Address::ValidateInto(const std::string& label, pmErrors& errors) {
+  Validate();
+  for (int32_t at = 1; at <= errors_->Count(); ++at) {
+    const Ref<pmError> error = errors_->Item(automation::Variant(at));
+    errors.Add(error->Number(), error->Field(), label + " " + error->Description());
+  }
+}
+
+const automation::MemberTable* Address::Members() const noexcept {
+  using namespace automation;
+  using T = AddressTable;
+  static const MemberTable table("Address", {
+      Get<&Address::ObjectState>("ObjectState"),
+      Get<&Address::Errors>("Errors"),
+      Let<&Address::SetUserData>("UserData"),
+      Get<&Address::UserData>("UserData"),
+      Get<&Address::IsEmpty>("IsEmpty"),
+      record::Get<&T::Line1>(),
+      record::Let<&T::Line1>(),
+      record::Get<&T::Line2>(),
+      record::Let<&T::Line2>(),
+      record::Get<&T::Line3>(),
+      record::Let<&T::Line3>(),
+      Get<&Address::Line4>("Line4"),
+      record::Let<&T::Line4>(),
+      record::Get<&T::City>(),
+      record::Let<&T::City>(),
+      record::Get<&T::State>(),
+      record::Let<&T::State>(),
+      record::Get<&T::PostalCode>(),
+      record::Let<&T::PostalCode>(),
+      record::Get<&T::Country>(),
+      record::Let<&T::Country>(),
+      Method<&Address::Validate>("Validate"),
+      Method<&Address::CopyAddress>("CopyAddress"),
+  });
+  return &table;
+}
+
+}  // namespace pellamor

@@ -1,0 +1,98 @@
+// A postal address, owned by the record that carries it (a customer's bill-to
+// and ship-to address, a vendor's address, the company's three addresses).
+//
+// The owner creates it with itself, lets it read itself from the address
+// aggregate of a response, opens and closes the aggregate of a request and
+// lets it write its children in between, and folds its validation into its
+// own. The address knows nothing of its owner.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "pellamor/base/EnumTypes.h"
+#include "pellamor/core/LibraryObject.h"
+#include "platform/automation/Variant.h"
+
+namespace xmldom {
+class Node;
+}
+
+namespace pellamor {
+
+class pmErrors;
+class xmlBldr;
+struct SetterRule;
+
+class Address : public LibraryObject {
+public:
+  Address();
+
+  foEnumObjectState ObjectState() const noexcept { return objectState_; }
+  automation::Ref<pmErrors> Errors() const;
+  void SetUserData(const automation::Variant& value) { userData_ = value; }
+  automation::Variant UserData() const { return userData_; }
+  // True when every field but Line4 is empty.
+  bool IsEmpty() const;
+
+  // Each setter turns an address that is not New into Dirty, then stores the
+  // value unchecked. Line4 needs fwXML 2.0 to be read or set.
+  std::string Line1() const { return line1_; }
+  void SetLine1(const std::string& value);
+  std::string Line2() const { return line2_; }
+  void SetLine2(const std::string& value);
+  std::string Line3() const { return line3_; }
+  void SetLine3(const std::string& value);
+  std::string Line4() const;
+  void SetLine4(const std::string& value);
+  std::string City() const { return city_; }
+  void SetCity(const std::string& value);
+  std::string State() const { return state_; }
+  void SetState(const std::string& value);
+  std::string PostalCode() const { return postalCode_; }
+  void SetPostalCode(const std::string& value);
+  std::string Country() const { return country_; }
+  void SetCountry(const std::string& value);
+
+  // Empties Errors and checks the lengths of a New or Dirty address, one
+  // entry per field that is too long; a Clean address passes at once. A line
+  // that starts with a line feed loses it first, for good.
+  bool Validate();
+  // Copies the fields into ToAddress through its setters (Line4 only from
+  // fwXML 2.0 on); state, errors and UserData stay.
+  void CopyAddress(const automation::Ref<Address>& ToAddress) const;
+
+  // ---- Library-internal ----
+
+  void SetObjectState(foEnumObjectState value) noexcept { objectState_ = value; }
+  // Reads the children of an address aggregate; the address ends Clean.
+  int32_t FromDom(const xmldom::Node& element);
+  // Writes the eight children of the aggregate, empty ones too; the state
+  // element is "County" in the Australian edition, "Province" in the other
+  // editions outside the US, "State" in the US.
+  int32_t ToXML(xmlBldr& builder) const;
+  // Validates and adds each of the address's errors to the owner's, its
+  // description after the label and a blank.
+  void ValidateInto(const std::string& label, pmErrors& errors);
+  // The setter rule of a field, applied to the state before it is stored.
+  void Admit(const SetterRule& rule);
+
+  const automation::MemberTable* Members() const noexcept override;
+
+private:
+  friend struct AddressTable;
+
+  foEnumObjectState objectState_ = foObjectStateNew;
+  mutable automation::Ref<pmErrors> errors_;
+  automation::Variant userData_;
+  std::string line1_;
+  std::string line2_;
+  std::string line3_;
+  std::string line4_;
+  std::string city_;
+  std::string state_;
+  std::string postalCode_;
+  std::string country_;
+};
+
+}  // namespace pellamor

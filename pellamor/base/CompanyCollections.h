@@ -1,0 +1,90 @@
+// The collections a company holds: every list and transaction collection of
+// the library, the custom-field collections, and which of them the company
+// registers in its Lists and marks as master collections.
+//
+// The company creates them from the table in CompanyCollections.cpp; a
+// collection whose class is not built yet has no maker there, and the
+// company's getter for it raises until it has one.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "platform/automation/Object.h"
+
+namespace pellamor {
+
+// In the order of the company's getters, and the company's own custom-field
+// values last.
+enum class CompanyCollection : uint8_t {
+  SalesOrders,
+  Customers,
+  Accounts,
+  Classes,
+  SalesTaxCodes,
+  Items,
+  PaymentMethods,
+  CustomerTypes,
+  JournalEntries,
+  Vendors,
+  OtherNames,
+  Bills,
+  Terms,
+  Employees,
+  Checks,
+  SalesReps,
+  PurchaseOrders,
+  CustomerMessages,
+  ToDoList,
+  VendorCredits,
+  CreditCardCharges,
+  CreditCardCredits,
+  Invoices,
+  TimeTrackings,
+  ShipMethods,
+  JobTypes,
+  VendorTypes,
+  SalesReceipts,
+  CreditMemos,
+  Estimates,
+  Entities,
+  PayrollItemWages,
+  ReceivePayments,
+  BillPayments,
+  UndepositedFunds,
+  Deposits,
+  CustomFields,
+  ApplicationFields,
+  StatementCharges,
+  InventoryAdjustments,
+  SalesTaxPaymentChecks,
+  Templates,
+  ItemReceipts,
+  PayrollItemNonWages,
+  CompanyApplicationFields,
+};
+inline constexpr size_t kCompanyCollectionCount = static_cast<size_t>(CompanyCollection::CompanyApplicationFields) + 1;
+
+// How the company makes one of its collections.
+struct CollectionClass {
+  std::string_view name;  // the company's getter
+  // A new collection; Nothing while its class is not available.
+  automation::Ref<automation::Object> (*make)() = nullptr;
+  // What the company does to the collection it created with itself (sets
+  // its master flag, an owner); null for those created on first use.
+  void (*setUp)(automation::Object& collection) = nullptr;
+};
+
+const CollectionClass& ClassOf(CompanyCollection collection);
+
+struct ListsEntry {
+  std::string_view key;  // the collection key of the list type
+  CompanyCollection collection;
+};
+// The list collections in the order of their registration in Lists.
+std::span<const ListsEntry> ListsRegistration();
+// The collections created with the company, in the order they are set up.
+std::span<const CompanyCollection> SetUpOrder();
+
+}  // namespace pellamor

@@ -1,0 +1,44 @@
+#include "pellamor/base/Lists.h"
+
+#include <vector>
+
+#include "pellamor/base/Interfaces.h"
+#include "platform/automation/Collection.h"
+#include "platform/automation/Dispatch.h"
+
+namespace pellamor {
+
+using automation::Ref;
+using automation::Variant;
+
+Lists::Lists() : entries_(automation::New<automation::Collection>()) {}
+
+Lists::~Lists() = default;
+
+Variant Lists::AddObject(const Ref<pmList>& NewObject, const std::string& Key) {
+  entries_->Add(Variant(NewObject), Variant(Key));
+  return {};
+}
+
+Ref<pmList> Lists::Item(const Variant& vntIndexKey) const {
+  return entries_->Item(vntIndexKey).ToObject().As<pmList>();
+}
+
+int32_t Lists::Count() const noexcept { return entries_->Count(); }
+
+Ref<automation::Object> Lists::NewEnum() const {
+  return automation::MakeEnumerator(std::vector<Variant>(entries_->begin(), entries_->end()));
+}
+
+const automation::MemberTable* Lists::Members() const noexcept {
+  using namespace automation;
+  static const MemberTable table("Lists", {
+      Method<&Lists::AddObject>("AddObject"),
+      Default(Method<&Lists::Item>("Item")),
+      Get<&Lists::Count>("Count"),
+      EnumeratorMember(Method<&Lists::NewEnum>("NewEnum")),
+  });
+  return &table;
+}
+
+}  // namespace pellamor

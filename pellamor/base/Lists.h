@@ -1,0 +1,43 @@
+// The company's directory of its master list collections, each under the
+// key of its list type ("Account", "Customer", ...) in the order the company
+// registered them. List references find their collection here, and the
+// company validates these collections and no others.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "pellamor/core/LibraryObject.h"
+#include "platform/automation/Variant.h"
+
+namespace automation {
+class Collection;
+}
+
+namespace pellamor {
+
+class pmList;
+
+class Lists : public LibraryObject {
+public:
+  Lists();
+
+  // Registers a collection at the end under Key; a key already registered
+  // is the collection's duplicate-key error. Only the company registers.
+  automation::Variant AddObject(const automation::Ref<pmList>& NewObject, const std::string& Key);
+  // The default member: a key (case ignored) or a position from 1; one that
+  // no entry has raises the collection's error unchanged.
+  automation::Ref<pmList> Item(const automation::Variant& vntIndexKey) const;
+  int32_t Count() const noexcept;
+  automation::Ref<automation::Object> NewEnum() const;
+
+  const automation::MemberTable* Members() const noexcept override;
+
+protected:
+  ~Lists() override;
+
+private:
+  automation::Ref<automation::Collection> entries_;
+};
+
+}  // namespace pellamor

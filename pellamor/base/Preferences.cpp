@@ -1,0 +1,249 @@
+#include "pellamor/base/Preferences.h"
+
+#include "pellamor/base/RecordTable.h"
+#include "pellamor/base/pmListObjectRef.h"
+#include "pellamor/core/SessionState.h"
+
+namespace pellamor {
+
+using automation::Ref;
+
+struct PreferencesTable : record::Table<Preferences> {
+  using P = Preferences;
+
+  static constexpr Field IsUsingAccountNumbers = Field::Property("IsUsingAccountNumbers", &P::isUsingAccountNumbers_);
+  static constexpr Field IsRequiringAccounts = Field::Property("IsRequiringAccounts", &P::isRequiringAccounts_);
+  static constexpr Field IsUsingClassTracking = Field::Property("IsUsingClassTracking", &P::isUsingClassTracking_);
+  static constexpr Field IsUsingAuditTrail = Field::Property("IsUsingAuditTrail", &P::isUsingAuditTrail_);
+  static constexpr Field IsAssigningJournalNumbers =
+      Field::Property("IsAssigningJournalNumbers", &P::isAssigningJournalNumbers_)
+          .Element("IsAssigningJournalEntryNumbers");
+  static constexpr Field ClosingDate = Field::Property("ClosingDate", &P::closingDate_);
+  static constexpr Field AnnualInterestRate = Field::Property("AnnualInterestRate", &P::annualInterestRate_);
+  static constexpr Field MinimumFinanceCharge =
+      Field::Property("MinimumFinanceCharge", &P::minimumFinanceCharge_).Element("MinFinanceCharge");
+  static constexpr Field GracePeriod = Field::Property("GracePeriod", &P::gracePeriod_);
+  static constexpr Field IsAssessingForOverdueCharges =
+      Field::Property("IsAssessingForOverdueCharges", &P::isAssessingForOverdueCharges_);
+  static constexpr Field CalculateChargesFrom =
+      Field::Property("CalculateChargesFrom", &P::calculateChargesFrom_).Codes(foeCalculateChargesFrom);
+  static constexpr Field IsMarkedToBePrinted = Field::Property("IsMarkedToBePrinted", &P::isMarkedToBePrinted_);
+  static constexpr Field IsUsingEstimates = Field::Property("IsUsingEstimates", &P::isUsingEstimates_);
+  static constexpr Field IsUsingProgressInvoicing =
+      Field::Property("IsUsingProgressInvoicing", &P::isUsingProgressInvoicing_);
+  static constexpr Field IsPrintingItemsWithZeroAmounts =
+      Field::Property("IsPrintingItemsWithZeroAmounts", &P::isPrintingItemsWithZeroAmounts_);
+  static constexpr Field IsUsingInventory = Field::Property("IsUsingInventory", &P::isUsingInventory_);
+  static constexpr Field DaysBillsAreDue = Field::Property("DaysBillsAreDue", &P::daysBillsAreDue_);
+  static constexpr Field IsAutomaticallyUsingDiscounts =
+      Field::Property("IsAutomaticallyUsingDiscounts", &P::isAutomaticallyUsingDiscounts_);
+  static constexpr Field AgingReportBasis =
+      Field::Property("AgingReportBasis", &P::agingReportBasis_).Codes(foeAgingReportBasis);
+  static constexpr Field SummaryReportBasis =
+      Field::Property("SummaryReportBasis", &P::summaryReportBasis_).Codes(foeSummaryReportBasis);
+  static constexpr Field DefaultFOB = Field::Property("DefaultFOB", &P::defaultFOB_);
+  static constexpr Field DefaultMarkup = Field::Property("DefaultMarkup", &P::defaultMarkup_);
+  static constexpr Field IsTrackingReimbursedExpensesAsIncome =
+      Field::Property("IsTrackingReimbursedExpensesAsIncome", &P::isTrackingReimbursedExpensesAsIncome_);
+  static constexpr Field IsAutoApplyingPayments =
+      Field::Property("IsAutoApplyingPayments", &P::isAutoApplyingPayments_);
+  static constexpr Field PaySalesTax = Field::Property("PaySalesTax", &P::paySalesTax_).Codes(foePaySalesTax);
+  static constexpr Field FirstDayOfWeek =
+      Field::Property("FirstDayOfWeek", &P::firstDayOfWeek_).Codes(foeDayOfWeek);
+  static constexpr Field TimeTrackingEnabled = Field::Property("TimeTrackingEnabled", &P::timeTrackingEnabled_);
+  static constexpr Field IsAutomaticLoginAllowed =
+      Field::Property("IsAutomaticLoginAllowed", &P::isAutomaticLoginAllowed_);
+  static constexpr Field AutomaticLoginUserName =
+      Field::Property("AutomaticLoginUserName", &P::automaticLoginUserName_);
+  static constexpr Field IsSensitiveDataAccessAllowed =
+      Field::Property("IsSensitiveDataAccessAllowed", &P::isSensitiveDataAccessAllowed_)
+          .Element("IsPersonalDataAccessAllowed");
+
+  // The sections of a PreferencesRet. Every setting is accepted in any of
+  // them; the product's tax section holds nothing the library keeps.
+  static constexpr Reader Sections[] = {
+      Reads("AccountingPreferences", &P::ReadSectionOf),
+      Reads("FinanceChargePreferences", &P::ReadSectionOf),
+      Reads("JobsAndEstimatesPreferences", &P::ReadSectionOf),
+      Reads("PurchasesAndVendorsPreferences", &P::ReadSectionOf),
+      Reads("ReportsPreferences", &P::ReadSectionOf),
+      Reads("SalesAndCustomersPreferences", &P::ReadSectionOf),
+      Reads("SalesTaxPreferences", &P::ReadSectionOf),
+      Reads("TimeTrackingPreferences", &P::ReadSectionOf),
+      Reads("CurrentAppAccessRights", &P::ReadSectionOf),
+      Skips("TaxPreferences"),
+  };
+
+  static constexpr Reader Settings[] = {
+      Reads(IsUsingAccountNumbers),
+      Reads(IsRequiringAccounts),
+      Reads(IsUsingClassTracking),
+      Reads(IsUsingAuditTrail),
+      Reads(IsAssigningJournalNumbers),
+      Reads(ClosingDate),
+      Reads(AnnualInterestRate),
+      Reads(MinimumFinanceCharge),
+      Reads(GracePeriod),
+      Reads("FinanceChargeAccountRef", &P::ReadReference<&P::financeChargeAccount_>),
+      Reads(IsAssessingForOverdueCharges),
+      Reads(CalculateChargesFrom),
+      Reads(IsMarkedToBePrinted),
+      Reads(IsUsingEstimates),
+      Reads(IsUsingProgressInvoicing),
+      Reads(IsPrintingItemsWithZeroAmounts),
+      Reads(IsUsingInventory),
+      Reads(DaysBillsAreDue),
+      Reads(IsAutomaticallyUsingDiscounts),
+      Reads("DefaultDiscountAccountRef", &P::ReadReference<&P::defaultDiscountAccount_>),
+      Reads(AgingReportBasis),
+      Reads(SummaryReportBasis),
+      Reads("DefaultShipMethodRef", &P::ReadReference<&P::defaultShipMethod_>),
+      Reads(DefaultFOB),
+      Reads(DefaultMarkup),
+      Reads(IsTrackingReimbursedExpensesAsIncome),
+      Reads(IsAutoApplyingPayments),
+      Reads("DefaultItemSalesTaxRef", &P::ReadReference<&P::defaultItemSalesTax_>),
+      Reads(PaySalesTax),
+      Reads("DefaultTaxableSalesTaxCodeRef", &P::ReadReference<&P::defaultTaxableSalesTaxCode_>),
+      Reads("DefaultNonTaxableSalesTaxCodeRef", &P::ReadReference<&P::defaultNonTaxableSalesTaxCode_>),
+      Reads(FirstDayOfWeek.element, &P::ReadFirstDayOfWeek),
+      Reads(IsAutomaticLoginAllowed),
+      Reads(AutomaticLoginUserName),
+      Reads(IsSensitiveDataAccessAllowed.element, &P::ReadPersonalDataAccess),
+      // Multiple currencies and units of measure are not kept.
+      Skips("IsUsingMulticurrency"),
+      Skips("IsUsingUnitsOfMeasure"),
+      Skips("HomeCurrencyRef"),
+      Skips("IsUsingForeignPricesOnItems"),
+      Skips("ForeignCurrencyRef"),
+  };
+
+  static const record::Parser<Preferences>& SectionParser() {
+    static const record::Parser<Preferences> parser(Sections, "Preferences");
+    return parser;
+  }
+  static const record::Parser<Preferences>& SettingParser() {
+    static const record::Parser<Preferences> parser(Settings, "Preferences");
+    return parser;
+  }
+};
+
+namespace {
+
+Ref<pmListObjectRef> NewReference(foEnumListType list) {
+  const Ref<pmListObjectRef> reference = automation::New<pmListObjectRef>();
+  reference->SetList(list);
+  return reference;
+}
+
+}  // namespace
+
+Preferences::Preferences()
+    : financeChargeAccount_(NewReference(foListAccounts)),
+      defaultDiscountAccount_(NewReference(foListAccounts)),
+      defaultShipMethod_(NewReference(foListShipMethods)),
+      defaultItemSalesTax_(NewReference(foListItems)),
+      defaultTaxableSalesTaxCode_(NewReference(foListSalesTaxCodes)),
+      defaultNonTaxableSalesTaxCode_(NewReference(foListSalesTaxCodes)) {}
+
+Preferences::~Preferences() = default;
+
+bool Preferences::IsAutomaticLoginAllowed() const {
+  RequireVersion(FwXML(2));
+  return isAutomaticLoginAllowed_;
+}
+
+std::string Preferences::AutomaticLoginUserName() const {
+  RequireVersion(FwXML(2));
+  return automaticLoginUserName_;
+}
+
+bool Preferences::IsSensitiveDataAccessAllowed() const {
+  RequireVersion(FwXML(2));
+  return isSensitiveDataAccessAllowed_;
+}
+
+std::string Preferences::FinanceChargeAccount() const { return financeChargeAccount_->FullName(); }
+std::string Preferences::DefaultDiscountAccount() const { return defaultDiscountAccount_->FullName(); }
+std::string Preferences::DefaultShipMethod() const { return defaultShipMethod_->FullName(); }
+std::string Preferences::DefaultItemSalesTax() const { return defaultItemSalesTax_->FullName(); }
+std::string Preferences::DefaultTaxableSalesTaxCode() const { return defaultTaxableSalesTaxCode_->FullName(); }
+std::string Preferences::DefaultNonTaxableSalesTaxCode() const {
+  return defaultNonTaxableSalesTaxCode_->FullName();
+}
+
+int32_t Preferences::FromDom(const xmldom::Node& preferencesRet) {
+  PreferencesTable::SectionParser().Read(*this, preferencesRet);
+  return 0;
+}
+
+void Preferences::ReadSection(const xmldom::Node& section) { PreferencesTable::SettingParser().Read(*this, section); }
+
+void Preferences::ReadSectionOf(Preferences& preferences, const xmldom::Node& section) {
+  preferences.ReadSection(section);
+}
+
+// Only time tracking reports a first day of the week.
+void Preferences::ReadFirstDayOfWeek(Preferences& preferences, const xmldom::Node& element) {
+  preferences.timeTrackingEnabled_ = true;
+  record::detail::ReadField(preferences, PreferencesTable::FirstDayOfWeek, element.Text());
+}
+
+void Preferences::ReadPersonalDataAccess(Preferences& preferences, const xmldom::Node& element) {
+  record::detail::ReadField(preferences, PreferencesTable::IsSensitiveDataAccessAllowed, element.Text());
+  Session().personalDataAccess = preferences.isSensitiveDataAccessAllowed_;
+}
+
+template <Ref<pmListObjectRef> Preferences::*reference>
+void Preferences::ReadReference(Preferences& preferences, const xmldom::Node& element) {
+  (preferences.*reference)->FromDom(element);
+}
+
+const automation::MemberTable* Preferences::Members() const noexcept {
+  using namespace automation;
+  using T = PreferencesTable;
+  static const MemberTable table("Preferences", {
+      Get<&Preferences::IsAutomaticLoginAllowed>("IsAutomaticLoginAllowed"),
+      Get<&Preferences::AutomaticLoginUserName>("AutomaticLoginUserName"),
+      Get<&Preferences::IsSensitiveDataAccessAllowed>("IsSensitiveDataAccessAllowed"),
+      Get<&Preferences::ObjectState>("ObjectState"),
+      Get<&Preferences::UserData>("UserData"),
+      Let<&Preferences::SetUserData>("UserData"),
+      record::Get<&T::IsUsingAccountNumbers>(),
+      record::Get<&T::IsRequiringAccounts>(),
+      record::Get<&T::IsUsingClassTracking>(),
+      record::Get<&T::IsUsingAuditTrail>(),
+      record::Get<&T::IsAssigningJournalNumbers>(),
+      record::Get<&T::ClosingDate>(),
+      record::Get<&T::AnnualInterestRate>(),
+      record::Get<&T::MinimumFinanceCharge>(),
+      record::Get<&T::GracePeriod>(),
+      Get<&Preferences::FinanceChargeAccount>("FinanceChargeAccount"),
+      record::Get<&T::IsAssessingForOverdueCharges>(),
+      record::Get<&T::CalculateChargesFrom>(),
+      record::Get<&T::IsMarkedToBePrinted>(),
+      record::Get<&T::IsUsingEstimates>(),
+      record::Get<&T::IsUsingProgressInvoicing>(),
+      record::Get<&T::IsPrintingItemsWithZeroAmounts>(),
+      record::Get<&T::IsUsingInventory>(),
+      record::Get<&T::DaysBillsAreDue>(),
+      record::Get<&T::IsAutomaticallyUsingDiscounts>(),
+      Get<&Preferences::DefaultDiscountAccount>("DefaultDiscountAccount"),
+      record::Get<&T::AgingReportBasis>(),
+      record::Get<&T::SummaryReportBasis>(),
+      Get<&Preferences::DefaultShipMethod>("DefaultShipMethod"),
+      record::Get<&T::DefaultFOB>(),
+      record::Get<&T::DefaultMarkup>(),
+      record::Get<&T::IsTrackingReimbursedExpensesAsIncome>(),
+      record::Get<&T::IsAutoApplyingPayments>(),
+      Get<&Preferences::DefaultItemSalesTax>("DefaultItemSalesTax"),
+      record::Get<&T::PaySalesTax>(),
+      Get<&Preferences::DefaultTaxableSalesTaxCode>("DefaultTaxableSalesTaxCode"),
+      Get<&Preferences::DefaultNonTaxableSalesTaxCode>("DefaultNonTaxableSalesTaxCode"),
+      record::Get<&T::FirstDayOfWeek>(),
+      record::Get<&T::TimeTrackingEnabled>(),
+  });
+  return &table;
+}
+
+}  // namespace pellamor

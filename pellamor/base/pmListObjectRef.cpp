@@ -1,0 +1,143 @@
+#include "pellamor/base/pmListObjectRef.h"
+
+#include "pellamor/base/Interfaces.h"
+#include "pellamor/base/modFWObjLib.h"
+#include "pellamor/base/pmListObjectRefRoutines.h"
+#include "pellamor/core/xmlBldr.h"
+#include "platform/automation/Collection.h"
+#include "platform/automation/Dispatch.h"
+#include "platform/xml/Dom.h"
+
+namespace pellamor {
+
+using automation::Ref;
+using automation::Variant;
+
+namespace {
+
+// <tag><child>value</child></tag>
+void WriteReferenceAggregate(xmlBldr& builder, const std::string& tag, const std::string& child,
+                             const std::string& value) {
+  builder.OpenAggregateOnly(tag);
+  builder.CreateElement(child, value);
+  builder.EndAggregate(tag);
+}
+
+}  // namespace
+
+// ---- pmListObjectRef ----
+
+Ref<pmListObject> pmListObjectRef::Object() {
+  if (fullName_.empty()) return nullptr;
+  if (resolved_) return resolved_;
+  const Ref<pmList> list = ListOfType(list_);
+  const Variant key(fullName_);
+  resolved_ = list->ItemExists(key) ? list->Item(key) : list->GetByFullName(fullName_);
+  return resolved_;
+}
+
+void pmListObjectRef::SetListID(const std::string& value) {
+  listID_ = value;
+  resolved_ = nullptr;
+}
+
+void pmListObjectRef::SetFullName(const std::string& value) {
+  fullName_ = value;
+  resolved_ = nullptr;
+}
+
+void pmListObjectRef::FromDom(const xmldom::Node& node) {
+  for (xmldom::Node child = node.FirstChild(); child; child = child.NextSibling()) {
+    const std::string name = child.BaseName();
+    if (name == "ListID")
+      listID_ = child.Text();
+    else if (name == "FullName")
+      fullName_ = child.Text();
+  }
+}
+
+void pmListObjectRef::ToXML(xmlBldr& builder, std::string& tag) {
+  if (tag.empty()) {
+    if (isParentRef_) {
+      tag = "ParentRef";
+      if (const Ref<pmListObject> parent = Object()) listID_ = parent->ListID();
+    } else {
+      tag = EnumKey(list_, foeListType) + "Ref";
+    }
+  }
+  if (!listID_.empty())
+    WriteReferenceAggregate(builder, tag, "ListID", listID_);
+  else if (!fullName_.empty())
+    WriteReferenceAggregate(builder, tag, "FullName", fullName_);
+}
+
+const automation::MemberTable* pmListObjectRef::Members() const noexcept {
+  using namespace automation;
+  static const MemberTable table("pmListObjectRef", {
+      Get<&pmListObjectRef::ListID>("ListID"),
+      Get<&pmListObjectRef::List>("List"),
+      Default(Get<&pmListObjectRef::FullName>("FullName")),
+      Get<&pmListObjectRef::Object>("Object"),
+      Let<&pmListObjectRef::SetUserData>("UserData"),
+      Get<&pmListObjectRef::UserData>("UserData"),
+  });
+  return &table;
+}
+
+// ---- pmListObjectRefs ----
+
+pmListObjectRefs::pmListObjectRefs() : entries_(automation::New<automation::Collection>()) {}
+
+pmListObjectRefs::~pmListObjectRefs() = default;
+
+Ref<pmListObjectRef> pmListObjectRefs::Add(const std::string& FullName, foEnumListType ListType,
+                                           std::optional<std::string> ListID) {
+  const Ref<pmListObjectRef> ref = automation::New<pmListObjectRef>();
+  ref->SetFullName(FullName);
+  ref->SetList(ListType);
+  ref->SetListID(ListID.value_or(""));
+  entries_->Add(Variant(ref), Variant(FullName));
+  return ref;
+}
+
+bool pmListObjectRefs::ItemExists(const Variant& vntIndexKey) const {
+  try {
+    entries_->Item(vntIndexKey);
+    return true;
+  } catch (const automation::ComError&) {
+    return false;
+  }
+}
+
+Ref<pmListObjectRef> pmListObjectRefs::Item(const Variant& vntIndexKey) const {
+  return entries_->Item(vntIndexKey).ToObject().As<pmListObjectRef>();
+}
+
+void pmListObjectRefs::Clear() { entries_ = automation::New<automation::Collection>(); }
+
+Ref<pmListObject> pmListObjectRefs::Object(const Variant& vKey) const { return ResolveListObjectRef(*Item(vKey)); }
+
+int32_t pmListObjectRefs::Count() const noexcept { return entries_->Count(); }
+
+Ref<automation::Object> pmListObjectRefs::NewEnum() const {
+  return automation::MakeEnumerator(std::vector<Variant>(entries_->begin(), entries_->end()));
+}
+
+void pmListObjectRefs::Remove(const Variant& vntIndexKey) { entries_->Remove(vntIndexKey); }
+
+const automation::MemberTable* pmListObjectRefs::Members() const noexcept {
+  using namespace automation;
+  static const MemberTable table("pmListObjectRefs", {
+      Method<&pmListObjectRefs::Add>("Add"),
+      Get<&pmListObjectRefs::ItemExists>("ItemExists"),
+      Default(Method<&pmListObjectRefs::Item>("Item")),
+      Method<&pmListObjectRefs::Clear>("Clear"),
+      Get<&pmListObjectRefs::Object>("Object"),
+      Get<&pmListObjectRefs::Count>("Count"),
+      EnumeratorMember(Get<&pmListObjectRefs::NewEnum>("NewEnum")),
+      Method<&pmListObjectRefs::Remove>("Remove"),
+  });
+  return &table;
+}
+
+}  // namespace pellamor

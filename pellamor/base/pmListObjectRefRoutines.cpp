@@ -1,0 +1,105 @@
+#include "pellamor/base/pmListObjectRefRoutines.h"
+
+#include "pellamor/base/Company.h"
+#include "pellamor/base/Interfaces.h"
+#include "pellamor/base/Lists.h"
+#include "pellamor/base/modFWObjLib.h"
+#include "pellamor/base/pmListObjectRef.h"
+#include "pellamor/core/LibraryErrors.h"
+#include "pellamor/core/SessionState.h"
+#include "pellamor/core/pmErrors.h"
+#include "pellamor/core/xmlBldr.h"
+#include "platform/automation/ComError.h"
+
+namespace pellamor {
+
+using automation::Ref;
+using automation::Variant;
+
+namespace {
+
+Company& SessionCompany() {
+  const Ref<Company> company = Session().company.As<Company>();
+  if (!company) throw errors::NoSession.Error();
+  return *company;
+}
+
+// Adds a reference to the child to its parent's children; a record without
+// children cannot be a parent.
+void AddToParent(pmList& list, const Ref<pmListObject>& parent, const pmListObject& child) {
+  const Ref<pmListObjectRefs> children = parent ? parent->Children().As<pmListObjectRefs>() : nullptr;
+  if (!children) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet);
+  children->Add(child.FullName(), list.ListType(), std::string());
+}
+
+}  // namespace
+
+Ref<pmList> ListOfType(foEnumListType ListType) {
+  Company& company = SessionCompany();
+  return company.Lists()->Item(Variant(EnumKey(ListType, foeListType)));
+}
+
+Ref<pmListObject> ResolveListObjectRef(pmListObjectRef& ref) {
+  const Ref<pmList> list = ListOfType(ref.List());
+  const Variant fullName(ref.FullName());
+  if (list->ItemExists(fullName)) return list->Item(fullName);
+  if (!ref.ListID().empty()) return list->GetByListID(ref.ListID());
+  const Ref<pmListObject> found = list->GetByFullName(ref.FullName());
+  if (found) ref.SetListID(found->ListID());
+  return found;
+}
+
+bool IsRefValid(pmListObjectRef& ref) { return ResolveListObjectRef(ref) != nullptr; }
+
+bool IsRefEmptyOrValid(pmListObjectRef& ref) {
+  return (ref.ListID().empty() && ref.FullName().empty()) || IsRefValid(ref);
+}
+
+Ref<pmListObject> FindListObjectByName(const std::string& FullName, foEnumListType ListType) {
+  const Ref<pmList> list = ListOfType(ListType);
+  const Variant key(FullName);
+  return list->ItemExists(key) ? list->Item(key) : list->GetByFullName(FullName);
+}
+
+Ref<pmListObject> ResolveParent(pmListObject& record, foEnumListType ListType) {
+  const std::string parentName = record.Parent();
+  if (parentName.empty()) return nullptr;
+  const Ref<pmListObject> parent = FindListObjectByName(parentName, ListType);
+  if (!parent) record.Errors()->Add(errors::InvalidParent, "Parent");
+  return parent;
+}
+
+void WriteRefXML(const pmListObjectRef& ref, xmlBldr& builder, const std::string& tag, bool ForceFullName,
+                 automation::Currency MinVersion) {
+  if (!SessionReaches(MinVersion)) return;
+  const bool byFullName = !ref.FullName().empty() || ForceFullName;
+  if (!byFullName && ref.ListID().empty()) return;
+  builder.OpenAggregateOnly(tag);
+  if (byFullName)
+    builder.CreateElement("FullName", ref.FullName());
+  else
+    builder.CreateElement("ListID", ref.ListID());
+  builder.EndAggregate(tag);
+}
+
+void LinkChildren(pmList& list) {
+  const int32_t count = list.Count();
+  for (int32_t position = 1; position <= count; ++position) {
+    const Ref<pmListObject> record = list.Item(Variant(position));
+    if (!record || record->Parent().empty()) continue;
+    const Variant parentName(record->Parent());
+    if (list.ItemExists(parentName)) AddToParent(list, list.Item(parentName), *record);
+  }
+}
+
+void LinkChild(pmList& list, pmListObject& record) {
+  const std::string parentName = record.Parent();
+  if (parentName.empty()) return;
+  try {
+    AddToParent(list, list.Item(Variant(parentName)), record);
+  } catch (const automation::ComError&) {
+    // A parent that is not held yet links its children when it is loaded.
+  }
+}
+
+}  // namespace pellamor

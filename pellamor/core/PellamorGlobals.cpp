@@ -1,0 +1,100 @@
+#include "pellamor/core/PellamorGlobals.h"
+
+#include "pellamor/base/Company.h"
+#include "pellamor/base/Enumerations.h"
+#include "pellamor/base/PMEnum.h"
+#include "pellamor/core/FWConnection.h"
+#include "pellamor/core/LibraryErrors.h"
+#include "pellamor/core/SessionState.h"
+#include "platform/automation/ComError.h"
+#include "platform/automation/Dispatch.h"
+#include "platform/automation/VbConvert.h"
+
+namespace pellamor {
+
+using automation::Ref;
+
+namespace {
+
+// A session whose company query failed, or whose company an ending
+// FWConnection released, has no company to take a collection from.
+constexpr LibraryError kNoCompany{
+    errors::NoSession.number,
+    "The session has no company: its company query failed, or a connection object ended and released it",
+    "Pellamor"};
+
+}  // namespace
+
+std::string PellamorGlobals::EStr(int32_t Code, foEnumerationType Enumeration) const {
+  try {
+    const int16_t code = automation::CInt(static_cast<double>(Code));
+    return ThreadEnumerations().Item(Enumeration)->ItemByCode(code)->Description();
+  } catch (const automation::ComError&) {
+    return {};
+  }
+}
+
+int32_t PellamorGlobals::eVal(const std::string& Description, foEnumerationType Enumeration) const {
+  try {
+    return ThreadEnumerations().Item(Enumeration)->Item(automation::Variant(Description))->Code();
+  } catch (const automation::ComError&) {
+    return 0;
+  }
+}
+
+Ref<Enumerations> PellamorGlobals::FWEnumerations() const { return Ref<Enumerations>(&ThreadEnumerations()); }
+
+Ref<FWConnection> PellamorGlobals::FWConnection() const { return GlobalConnection(); }
+
+int32_t PellamorGlobals::FWConnect(const std::string& AppID, const std::string& AppName,
+                                   fwEnumFileOpenMode ConnectionType, const std::optional<std::string>& FWWFilePath) {
+  return GlobalConnection()->Connect(AppID, AppName, ConnectionType, FWWFilePath);
+}
+
+Ref<Company> PellamorGlobals::Company() const {
+  RequireSession();
+  return Session().company.As<pellamor::Company>();
+}
+
+Ref<automation::Object> PellamorGlobals::Collection(CompanyCollection collection) const {
+  const Ref<pellamor::Company> company = Company();
+  if (!company) throw kNoCompany.Error();
+  return company->Collection(collection);
+}
+
+Ref<automation::Object> PellamorGlobals::UIExtensionSubscriptions() const {
+  return GlobalConnection()->UIExtensionSubscriptions();
+}
+
+Ref<automation::Object> PellamorGlobals::UISubscriptions() const { return GlobalConnection()->UISubscriptions(); }
+
+// The guard looks at the ticket alone: the end of an FWConnection ends the
+// product's session but leaves the ticket, and the guard still passes.
+void PellamorGlobals::RequireSession() {
+  if (Session().ticket.empty()) throw errors::NoSession.Error();
+}
+
+template <std::size_t... Slots>
+const automation::MemberTable& PellamorGlobals::MemberTableWith(std::index_sequence<Slots...>) {
+  using namespace automation;
+  using C = PellamorGlobals;
+  static const MemberTable table("PellamorGlobals", {
+      Method<&C::EStr>("EStr"),
+      Method<&C::eVal>("eVal"),
+      Get<&C::fwNullDate>("fwNullDate"),
+      Get<&C::FWEnumerations>("FWEnumerations"),
+      Get<&C::FWConnection>("FWConnection"),
+      Method<&C::FWConnect>("FWConnect"),
+      Get<&C::Company>("Company"),
+      Get<&C::Shortcut<Slots>>(kCompanyShortcuts[Slots].name)...,
+      Get<&C::UIExtensionSubscriptions>("UIExtensionSubscriptions"),
+      Get<&C::UISubscriptions>("UISubscriptions"),
+  });
+  return table;
+}
+
+const automation::MemberTable* PellamorGlobals::Members() const noexcept {
+  return &MemberTableWith(std::make_index_sequence<kCompanyShortcuts.size()>());
+}
+
+}  // namespace pellamor

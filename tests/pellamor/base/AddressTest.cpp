@@ -1,0 +1,255 @@
+// The address value: reading an address aggregate, writing it back in each
+// edition's form, the setters' state rule, validation and copies.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "pellamor/base/Address.h"
+#include "pellamor/core/LibraryErrors.h"
+#include "pellamor/core/pmErrors.h"
+#include "pellamor/core/xmlBldr.h"
+#include "platform/automation/Dispatch.h"
+#include "platform/xml/Dom.h"
+#include "tests/pellamor/core/CoreTestSupport.h"
+#include "tests/support/ComErrors.h"
+
+namespace pellamor {
+namespace {
+
+using automation::New;
+using automation::Ref;
+using automation::Variant;
+using ::test_support::ErrorNumberOf;
+
+xmldom::Node ElementOf(const std::string& xml) {
+  xmldom::Document document = xmldom::Document::New();
+  EXPECT_TRUE(document.LoadXml(xml)) << xml;
+  return document.DocumentElement();
+}
+
+std::string Written(const Address& address) {
+  const auto builder = New<xmlBldr>();
+  address.ToXML(*builder);
+  return builder->GetXML();
+}
+
+Ref<Address> Read(const std::string& aggregate) {
+  const auto address = New<Address>();
+  EXPECT_EQ(address->FromDom(ElementOf(aggregate)), 0);
+  return address;
+}
+
+class AddressValue : public test_support::SessionTest {
+protected:
+  void SetUp() override { SetVersion("2.0", "2"); }
+
+  static void SetEdition(bool nonUS, bool australian) {
+    Session().nonUSEdition = nonUS;
+    Session().australianEdition = australian;
+  }
+};
+
+TEST_F(AddressValue, EachEditionReadsItsOwnFormAndWritesItBack) {
+  const struct {
+    const char* edition;
+    bool nonUS;
+    bool australian;
+    const char* children;
+  } cases[] = {
+      {"US", false, false,
+       "<Addr1>Tarnwood Trading Co.</Addr1><Addr2>418 Harbour Road</Addr2><Addr3></Addr3><Addr4></Addr4>"
+       "<City>Portland</City><State>OR</State><PostalCode>97209</PostalCode><Country>US</Country>"},
+      {"Canada", true, false,
+       "<Addr1>Maple &amp; Pine</Addr1><Addr2>12 Rue Sainte-Catherine</Addr2><Addr3></Addr3><Addr4>Suite 4</Addr4>"
+       "<City>Montreal</City><Province>QC</Province><PostalCode>H3B 1A7</PostalCode><Country>Canada</Country>"},
+      {"UK", true, false,
+       "<Addr1>Ashdown Mill</Addr1><Addr2>7 Quay Street</Addr2><Addr3></Addr3><Addr4></Addr4>"
+       "<City>Bristol</City><Province>Avon</Province><PostalCode>BS1 4DJ</PostalCode><Country>UK</Country>"},
+      {"Australia", true, true,
+       "<Addr1>Yarra Traders</Addr1><Addr2>200 Collins Street</Addr2><Addr3></Addr3><Addr4></Addr4>"
+       "<City>Melbourne</City><County>VIC</County><PostalCode>3000</PostalCode><Country>Australia</Country>"},
+  };
+  for (const auto& c : cases) {
+    SetEdition(c.nonUS, c.australian);
+    const auto address = Read(std::string("<ShipAddress>") + c.children + "</ShipAddress>");
+    EXPECT_EQ(address->ObjectState(), foObjectStateClean);
+    EXPECT_EQ(Written(*address), c.children) << c.edition;
+  }
+}
+
+TEST_F(AddressValue, EveryWordForTheStateIsReadInAnyEdition) {
+  SetEdition(false, false);
+  for (const char* word : {"State", "Province", "County"}) {
+    const std::string tag = word;
+    EXPECT_EQ(Read("<Address><" + tag + ">VIC</" + tag + "></Address>")->State(), "VIC") << word;
+  }
+}
+
+TEST_F(AddressValue, AnEmptyAddressWritesEveryElementEmpty) {
+  SetEdition(false, false);
+  EXPECT_EQ(Written(*New<Address>()),
+            "<Addr1></Addr1><Addr2></Addr2><Addr3></Addr3><Addr4></Addr4><City></City><State></State>"
+            "<PostalCode></PostalCode><Country></Country>");
+}
+
+TEST_F(AddressValue, ReadingSkipsUnknownChildrenAndKeepsWhatIsAbsent) {
+  const auto address = New<Address>();
+  address->SetCountry("US");
+  address->FromDom(ElementOf("<BillAddress><Addr1>Dock 4</Addr1><Note>x</Note><City>Salem</City></BillAddress>"));
+  EXPECT_EQ(address->Line1(), "Dock 4");
+  EXPECT_EQ(address->City(), "Salem");
+  EXPECT_EQ(address->Country(), "US");
+  EXPECT_EQ(address->ObjectState(), foObjectStateClean);
+}
+
+TEST_F(AddressValue, SettersTurnAReadAddressDirtyAndLeaveANewOneNew) {
+  const auto fresh = New<Address>();
+  fresh->SetCity("Salem");
+  EXPECT_EQ(fresh->ObjectState(), foObjectStateNew);
+
+  const auto read = Read("<Address><City>Salem</City></Address>");
+  automation::PutProperty(*read, "City", Variant("Eugene"));
+  EXPECT_EQ(read->City(), "Eugene");
+  EXPECT_EQ(read->ObjectState(), foObjectStateDirty);
+
+  read->SetObjectState(static_cast<foEnumObjectState>(7));
+  read->SetLine1("  padded  ");
+  EXPECT_EQ(read->ObjectState(), foObjectStateDirty);
+  EXPECT_EQ(read->Line1(), "  padded  ");
+}
+
+TEST_F(AddressValue, Line4NeedsFwXML2) {
+  const auto address = Read("<Address><Addr4>Floor 2</Addr4></Address>");
+  SetVersion("1.1", "1.1");
+  EXPECT_EQ(ErrorNumberOf([&] { address->Line4(); }), errors::FeatureNotSupported.number);
+  EXPECT_EQ(ErrorNumberOf([&] { address->SetLine4("Floor 3"); }), errors::FeatureNotSupported.number);
+  EXPECT_EQ(ErrorNumberOf([&] { New<Address>()->SetLine4("Floor 3"); }), errors::FeatureNotSupported.number);
+  EXPECT_EQ(address->ObjectState(), foObjectStateClean);
+  SetVersion("2.0", "2");
+  EXPECT_EQ(address->Line4(), "Floor 2");
+}
+
+TEST_F(AddressValue, IsEmptyDisregardsLine4) {
+  const auto address = New<Address>();
+  EXPECT_TRUE(address->IsEmpty());
+  address->SetLine4("Floor 2");
+  EXPECT_TRUE(address->IsEmpty());
+  address->SetPostalCode("97209");
+  EXPECT_FALSE(address->IsEmpty());
+}
+
+// ---- Validation ----
+
+struct AddressEntry {
+  std::string field;
+  std::string description;
+  friend bool operator==(const AddressEntry&, const AddressEntry&) = default;
+};
+
+std::vector<AddressEntry> EntriesOf(const pmErrors& errors) {
+  std::vector<AddressEntry> entries;
+  for (int32_t at = 1; at <= errors.Count(); ++at) {
+    const auto error = errors.Item(Variant(at));
+    EXPECT_EQ(error->Number(), static_cast<int32_t>(0x800404B2u));
+    entries.push_back({error->Field(), error->Description()});
+  }
+  return entries;
+}
+
+TEST_F(AddressValue, ValidationNamesEveryFieldThatIsTooLong) {
+  const auto address = New<Address>();
+  address->SetLine1(std::string(41, 'a'));
+  address->SetLine2(std::string(42, 'b'));
+  address->SetLine4(std::string(42, 'd'));
+  address->SetCity(std::string(32, 'c'));
+  address->SetState(std::string(22, 's'));
+  address->SetPostalCode(std::string(14, '9'));
+  address->SetCountry(std::string(32, 'n'));
+  EXPECT_FALSE(address->Validate());
+  EXPECT_THAT(EntriesOf(*address->Errors()),
+              testing::ElementsAre(AddressEntry{"Line2", "Address lines cannot exceed 41 characters."},
+                                   AddressEntry{"Line4", "Address lines cannot exceed 41 characters."},
+                                   AddressEntry{"City", "Address city cannot exceed 31 characters."},
+                                   AddressEntry{"State", "Address state cannot exceed 21 characters."},
+                                   AddressEntry{"Postal Code", "Address postal code cannot exceed 13 characters."},
+                                   AddressEntry{"Country", "Address country cannot exceed 31 characters."}));
+
+  address->SetLine2("short");
+  address->SetLine4("");
+  address->SetCity("Portland");
+  address->SetState("OR");
+  address->SetPostalCode("97209");
+  address->SetCountry("US");
+  EXPECT_TRUE(address->Validate());
+  EXPECT_EQ(address->Errors()->Count(), 0);
+}
+
+TEST_F(AddressValue, CharactersAreCountedNotBytes) {
+  const auto address = New<Address>();
+  std::string city;
+  for (int i = 0; i < 31; ++i) city += "\xC3\xA9";
+  address->SetCity(city);
+  EXPECT_TRUE(address->Validate());
+  address->SetCity(city + "\xC3\xA9");
+  EXPECT_FALSE(address->Validate());
+}
+
+TEST_F(AddressValue, ALeadingLineFeedIsDroppedForGood) {
+  const auto address = New<Address>();
+  std::string pasted = "\n";
+  pasted += std::string(41, 'b');
+  address->SetLine2(pasted);
+  address->SetLine3("\n");
+  EXPECT_TRUE(address->Validate());
+  EXPECT_EQ(address->Line2(), std::string(41, 'b'));
+  EXPECT_EQ(address->Line3(), "");
+}
+
+TEST_F(AddressValue, AReadAddressPassesAsItIs) {
+  std::string aggregate = "<Address><Addr1>";
+  aggregate += std::string(60, 'a');
+  aggregate += "</Addr1></Address>";
+  const auto address = Read(aggregate);
+  EXPECT_TRUE(address->Validate());
+  EXPECT_EQ(address->Errors()->Count(), 0);
+}
+
+TEST_F(AddressValue, ValidateIntoLabelsTheAddressErrorsForTheOwner) {
+  const auto address = New<Address>();
+  address->SetLine1(std::string(42, 'a'));
+  const auto owner = New<pmErrors>();
+  owner->Add(1, "Name", "earlier");
+  address->ValidateInto("Bill To", *owner);
+  ASSERT_EQ(owner->Count(), 2);
+  const auto entry = owner->Item(Variant(2));
+  EXPECT_EQ(entry->Number(), static_cast<int32_t>(0x800404B2u));
+  EXPECT_EQ(entry->Field(), "Line1");
+  EXPECT_EQ(entry->Description(), "Bill To Address lines cannot exceed 41 characters.");
+}
+
+// ---- Copies ----
+
+TEST_F(AddressValue, CopyAddressGoesThroughTheTargetsSetters) {
+  const auto source = Read(
+      "<Address><Addr1>1</Addr1><Addr2>2</Addr2><Addr3>3</Addr3><Addr4>4</Addr4><City>C</City><State>S</State>"
+      "<PostalCode>P</PostalCode><Country>N</Country></Address>");
+  source->SetUserData(Variant("source's own"));
+  const auto target = Read("<Address><Addr4>kept</Addr4></Address>");
+
+  SetVersion("1.1", "1.1");
+  automation::Invoke(source, "CopyAddress", {Variant(target)});
+  EXPECT_EQ(target->ObjectState(), foObjectStateDirty);
+  EXPECT_TRUE(target->UserData().IsEmpty());
+  SetVersion("2.0", "2");
+  EXPECT_EQ(Written(*target), "<Addr1>1</Addr1><Addr2>2</Addr2><Addr3>3</Addr3><Addr4>kept</Addr4><City>C</City>"
+                              "<State>S</State><PostalCode>P</PostalCode><Country>N</Country>");
+
+  const auto fresh = New<Address>();
+  source->CopyAddress(fresh);
+  EXPECT_EQ(fresh->Line4(), "4");
+  EXPECT_EQ(fresh->ObjectState(), foObjectStateNew);
+}
+
+}  // namespace
+}  // namespace pellamor
