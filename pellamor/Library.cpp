@@ -8,6 +8,7 @@
 #include "pellamor/core/FWConnection.h"
 #include "pellamor/core/PellamorGlobals.h"
 #include "pellamor/core/xmlBldr.h"
+#include "pellamor/lists/Customers.h"
 #include "platform/automation/ClassRegistry.h"
 
 namespace pellamor {
@@ -21,6 +22,7 @@ const bool kClassesRegistered = [] {
   automation::RegisterClass("Pellamorfw.pmBase", &automation::Create<pmBase>);
   automation::RegisterClass("Pellamorfw.pmIdList", &automation::Create<pmIdList>);
   automation::RegisterClass("Pellamorfw.pmTimeInterval", &automation::Create<pmTimeInterval>);
+  automation::RegisterClass("Pellamorfw.Customers", &automation::Create<Customers>);
   return true;
 }();
 

@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "pellamor/base/EnumTypes.h"
+#include "pellamor/lists/Customers.h"
 #include "platform/automation/ClassRegistry.h"
 #include "platform/automation/Dispatch.h"
 
@@ -61,7 +62,7 @@ void SetUpCompanyValues(Object& values) {
 
 constexpr CollectionClass kClasses[] = {
     {"SalesOrders"},
-    {"Customers"},
+    MasterCollection<Customers>("Customers"),
     {"Accounts"},
     {"Classes"},
     {"SalesTaxCodes"},

@@ -350,11 +350,12 @@ void ListCollection::RaiseCommitFailures(const xmlBldr* sentWith) const {
 
 void ListCollection::SaveCustomFields(const Ref<Object>& Member) {
   if (!Member) {
-    for (const Ref<ListRecord>& member : members_) member->SaveDataExtensions(member->ListID());
+    for (const Ref<ListRecord>& member : members_)
+      if (!member->ListID().empty()) member->SaveDataExtensions(member->ListID());
     return;
   }
   if (const Ref<ListRecord> record = Member.As<ListRecord>()) {
-    record->SaveDataExtensions(record->ListID());
+    if (!record->ListID().empty()) record->SaveDataExtensions(record->ListID());
     return;
   }
   automation::Invoke(Member, "SaveDataExtensions", {automation::Invoke(Member, "ListID")});
@@ -374,8 +375,10 @@ int32_t ListCollection::Commit(std::optional<Ref<Object>> OptionalMember) {
     WriteAllRequests(*builder, false, written);
   const bool sent = !written.empty();
   if (sent) ReadCommitResponses(builder->NewSendRequest(), written);
-  if (Session().errorMode) RaiseCommitFailures(sent ? builder.get() : nullptr);
+  // The records that were stored keep their custom-field values even when
+  // others failed and the commit raises for them.
   if (SessionReaches(FwXML(2))) SaveCustomFields(Member);
+  if (Session().errorMode) RaiseCommitFailures(sent ? builder.get() : nullptr);
   return errors_->Count();
 }
 

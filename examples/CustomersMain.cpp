@@ -1,0 +1,127 @@
+// A client of the object library, as a new user's first program would be:
+// it connects to the company file that the simulated product has open
+// (PELLAMOR_COMPANY_FILE), lists a page of customers, adds a customer with a
+// job, changes it, commits, and keeps the list in a save file that it reads
+// back.
+//
+//   pellamor-customers SAVE-FILE
+#include <ctime>
+#include <iostream>
+#include <string>
+
+#include "pellamor/base/Address.h"
+#include "pellamor/base/Company.h"
+#include "pellamor/core/FWConnection.h"
+#include "pellamor/core/ModConvertDtypes.h"
+#include "pellamor/core/pmErrors.h"
+#include "pellamor/lists/Customer.h"
+#include "pellamor/lists/Customers.h"
+#include "platform/automation/ComError.h"
+#include "platform/automation/Dispatch.h"
+#include "platform/automation/Text.h"
+#include "platform/fenwold/RequestProcessor.h"
+
+namespace {
+
+using automation::Ref;
+using automation::Variant;
+using pellamor::Customer;
+using pellamor::Customers;
+
+constexpr int32_t kPageSize = 10;
+
+std::string Amount(automation::Currency value) { return pellamor::ModConvertDtypes::AmountToXML(value); }
+
+void PrintPage(Customers& customers) {
+  std::cout << "First " << customers.Count() << " active customers and jobs (balance, total with jobs):\n";
+  for (int32_t at = 1; at <= customers.Count(); ++at) {
+    const Ref<Customer> customer = customers.Item(Variant(at));
+    std::string line = "  ";
+    line += customer->FullName();
+    while (automation::CharCount(line) < 44) line += ' ';
+    std::cout << line << " " << Amount(customer->Balance()) << "  " << Amount(customer->TotalBalance()) << "\n";
+  }
+}
+
+// A name no earlier run used: the product refuses a name it holds.
+std::string NewCustomerName() {
+  std::string name = "Main Job Customer ";
+  name += std::to_string(std::time(nullptr));
+  return name;
+}
+
+void PrintErrors(const pellamor::pmErrors& errors) {
+  for (int32_t at = 1; at <= errors.Count(); ++at) {
+    const auto error = errors.Item(Variant(at));
+    std::cout << "  error " << error->Field() << ": " << error->Description() << "\n";
+  }
+}
+
+void Commit(Customers& customers, const Ref<Customer>& customer) {
+  if (customers.Commit(Ref<automation::Object>(customer)) == 0) return;
+  PrintErrors(*customers.Errors());
+  PrintErrors(*customer->Errors());
+}
+
+int Run(const std::string& saveFile) {
+  // Installing the product registers its request processor.
+  fenwold::RegisterRequestProcessor();
+  const auto connection = automation::New<pellamor::FWConnection>();
+  connection->Connect("", "Pellamor main job", pellamor::fwOpenModeDontCare);
+  // Failures are reported here, not raised.
+  connection->SetErrorMode(false);
+  const Ref<pellamor::Company> company = connection->Company();
+  std::cout << "Company:  " << company->Name() << "\n"
+            << "File:     " << connection->CompanyPath() << "\n"
+            << "Product:  " << connection->ProductName() << ", fwXML " << connection->fwXMLVersion() << "\n\n";
+
+  const Ref<Customers> customers = company->Collection(pellamor::CompanyCollection::Customers).As<Customers>();
+  customers->GetActive(kPageSize);
+  PrintPage(*customers);
+
+  const std::string name = NewCustomerName();
+  const Ref<Customer> customer = customers->Add(name);
+  customer->SetCompanyName("Harbourside Traders");
+  customer->SetFirstName("Ada");
+  customer->SetLastName("Quill");
+  customer->SetPhone("555-0100");
+  customer->BillTo()->SetLine1("1 Quay Street");
+  customer->BillTo()->SetCity("Portmere");
+  // A job's parent must be in the company file before the job is validated.
+  Commit(*customers, customer);
+  const Ref<Customer> job = customers->Add("Shop Fit-out", name);
+  job->SetJobDescription("Fitting out the new shop");
+  job->SetJobStatus(pellamor::fwJobStatusInProgress);
+  Commit(*customers, job);
+  std::cout << "\nAdded    " << customer->FullName() << " (ListID " << customer->ListID() << ")\n"
+            << "Added    " << job->FullName() << " (ListID " << job->ListID() << ")\n";
+
+  customer->SetPhone("555-0199");
+  customer->SetNotes("Changed by the main job.");
+  Commit(*customers, customer);
+  std::cout << "Modified " << customer->FullName() << ": phone " << customer->Phone() << ", edit sequence "
+            << customer->EditSequence() << "\n";
+
+  customers->SaveToXml(saveFile);
+  const auto loaded = automation::New<Customers>();
+  loaded->LoadFromXml(saveFile);
+  std::cout << "Saved    " << customers->Count() << " customers to " << saveFile << "\n"
+            << "Loaded   " << loaded->Count() << " customers back from it, as New records ready to add elsewhere\n";
+  connection->CloseConnection();
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "usage: pellamor-customers SAVE-FILE\n";
+    return 2;
+  }
+  try {
+    return Run(argv[1]);
+  } catch (const automation::ComError& failure) {
+    std::cerr << "pellamor-customers: " << failure.Description() << " (" << failure.Source() << ")\n";
+    return 1;
+  }
+}

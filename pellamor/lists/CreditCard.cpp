@@ -1,0 +1,90 @@
+#include "pellamor/lists/CreditCard.h"
+
+#include "pellamor/base/RecordTable.h"
+
+namespace pellamor {
+
+struct CreditCardTable : record::Table<CreditCard> {
+  // Any version may change a card; the rule only marks a loaded card Dirty.
+  static constexpr SetterRule kMarksChange = SetterRule::Gated(FwXML(0));
+
+  static constexpr Field CardNumber =
+      Field::Property("CardNumber", &CreditCard::cardNumber_, kMarksChange).Element("CreditCardNumber");
+  static constexpr Field ExpirationMonth =
+      Field::Property("ExpirationMonth", &CreditCard::expirationMonth_, kMarksChange);
+  static constexpr Field ExpirationYear =
+      Field::Property("ExpirationYear", &CreditCard::expirationYear_, kMarksChange);
+  static constexpr Field NameOnCard = Field::Property("NameOnCard", &CreditCard::nameOnCard_, kMarksChange);
+  static constexpr Field Address =
+      Field::Property("Address", &CreditCard::address_, kMarksChange).Element("CreditCardAddress");
+  static constexpr Field PostalCode =
+      Field::Property("PostalCode", &CreditCard::postalCode_, kMarksChange).Element("CreditCardPostalCode");
+
+  static constexpr Step Children[] = {
+      Always(CardNumber),  UnlessEmpty(ExpirationMonth), UnlessEmpty(ExpirationYear),
+      Always(NameOnCard),  Always(Address),              Always(PostalCode),
+  };
+  static constexpr Reader Readers[] = {
+      Reads(CardNumber), Reads(ExpirationMonth), Reads(ExpirationYear),
+      Reads(NameOnCard), Reads(Address),         Reads(PostalCode),
+  };
+};
+
+void CreditCard::SetCardNumber(const std::string& value) { record::Assign(*this, CreditCardTable::CardNumber, value); }
+void CreditCard::SetExpirationMonth(int16_t value) { record::Assign(*this, CreditCardTable::ExpirationMonth, value); }
+void CreditCard::SetExpirationYear(int16_t value) { record::Assign(*this, CreditCardTable::ExpirationYear, value); }
+void CreditCard::SetNameOnCard(const std::string& value) { record::Assign(*this, CreditCardTable::NameOnCard, value); }
+void CreditCard::SetAddress(const std::string& value) { record::Assign(*this, CreditCardTable::Address, value); }
+void CreditCard::SetPostalCode(const std::string& value) { record::Assign(*this, CreditCardTable::PostalCode, value); }
+
+bool CreditCard::IsEmpty() const {
+  return cardNumber_.empty() && expirationMonth_ == 0 && expirationYear_ == 0 && nameOnCard_.empty() &&
+         address_.empty() && postalCode_.empty();
+}
+
+void CreditCard::Admit(const SetterRule&) {
+  if (objectState_ != foObjectStateNew) objectState_ = foObjectStateDirty;
+}
+
+void CreditCard::ParseRet(const xmldom::Node& element) {
+  static const record::Parser<CreditCard> parser(CreditCardTable::Readers, "CreditCard");
+  parser.Read(*this, element);
+  objectState_ = foObjectStateClean;
+}
+
+void CreditCard::ToXML(xmlBldr& builder) const { record::Write(CreditCardTable::Children, *this, builder); }
+
+void CreditCard::CopyFrom(const CreditCard& source) {
+  SetAddress(source.address_);
+  SetCardNumber(source.cardNumber_);
+  SetExpirationMonth(source.expirationMonth_);
+  SetExpirationYear(source.expirationYear_);
+  SetNameOnCard(source.nameOnCard_);
+  SetPostalCode(source.postalCode_);
+}
+
+const automation::MemberTable* CreditCard::Members() const noexcept {
+  using namespace automation;
+  using T = CreditCardTable;
+  static const MemberTable table("CreditCard", {
+      Get<&CreditCard::AuthCode>("AuthCode"),
+      Let<&CreditCard::SetAuthCode>("AuthCode"),
+      Get<&CreditCard::ObjectState>("ObjectState"),
+      record::Get<&T::CardNumber>(),
+      record::Let<&T::CardNumber>(),
+      record::Get<&T::ExpirationMonth>(),
+      record::Let<&T::ExpirationMonth>(),
+      record::Get<&T::ExpirationYear>(),
+      record::Let<&T::ExpirationYear>(),
+      record::Get<&T::NameOnCard>(),
+      record::Let<&T::NameOnCard>(),
+      record::Get<&T::Address>(),
+      record::Let<&T::Address>(),
+      record::Get<&T::PostalCode>(),
+      record::Let<&T::PostalCode>(),
+      Method<&CreditCard::IsEmpty>("IsEmpty"),
+  });
+  return &table;
+}
+
+}  // namespace pellamor

@@ -1,0 +1,71 @@
+// The credit-card information of one customer: the CreditCardInfo aggregate
+// of its records. The customer creates it on first use, lets it read itself
+// from a response, and asks IsEmpty and ObjectState whether a request has to
+// carry it. It sends nothing of its own and checks none of its values.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "pellamor/base/EnumTypes.h"
+#include "pellamor/core/LibraryObject.h"
+
+namespace xmldom {
+class Node;
+}
+
+namespace pellamor {
+
+class xmlBldr;
+struct SetterRule;
+
+class CreditCard : public LibraryObject {
+public:
+  // A value of the client's own: never read, written, tested or copied.
+  std::string AuthCode() const { return authCode_; }
+  void SetAuthCode(const std::string& value) { authCode_ = value; }
+  foEnumObjectState ObjectState() const noexcept { return objectState_; }
+
+  // Each setter turns a card that is not New into Dirty, then stores.
+  std::string CardNumber() const { return cardNumber_; }
+  void SetCardNumber(const std::string& value);
+  int16_t ExpirationMonth() const noexcept { return expirationMonth_; }
+  void SetExpirationMonth(int16_t value);
+  int16_t ExpirationYear() const noexcept { return expirationYear_; }
+  void SetExpirationYear(int16_t value);
+  std::string NameOnCard() const { return nameOnCard_; }
+  void SetNameOnCard(const std::string& value);
+  std::string Address() const { return address_; }
+  void SetAddress(const std::string& value);
+  std::string PostalCode() const { return postalCode_; }
+  void SetPostalCode(const std::string& value);
+  // True while none of the six card fields holds a value.
+  bool IsEmpty() const;
+
+  // ---- Library-internal ----
+
+  void SetObjectState(foEnumObjectState value) noexcept { objectState_ = value; }
+  // Reads the children of a CreditCardInfo aggregate; the card ends Clean.
+  void ParseRet(const xmldom::Node& element);
+  // Writes the children of the aggregate that the customer opened.
+  void ToXML(xmlBldr& builder) const;
+  // Takes over the six card fields of another card through the setters.
+  void CopyFrom(const CreditCard& source);
+  void Admit(const SetterRule& rule);
+
+  const automation::MemberTable* Members() const noexcept override;
+
+private:
+  friend struct CreditCardTable;
+
+  std::string authCode_;
+  std::string cardNumber_;
+  int16_t expirationMonth_ = 0;
+  int16_t expirationYear_ = 0;
+  std::string nameOnCard_;
+  std::string address_;
+  std::string postalCode_;
+  foEnumObjectState objectState_ = foObjectStateNew;
+};
+
+}  // namespace pellamor

@@ -1,0 +1,127 @@
+// The customer record: its request bodies whole, its validation rules, its
+// version gate, and its collection's commit against scripted answers.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "pellamor/base/Address.h"
+#include "pellamor/core/LibraryErrors.h"
+#include "pellamor/core/SessionState.h"
+#include "pellamor/core/pmErrors.h"
+#include "pellamor/core/xmlBldr.h"
+#include "pellamor/lists/Customer.h"
+#include "pellamor/lists/Customers.h"
+#include "platform/automation/Dispatch.h"
+#include "tests/pellamor/core/CoreTestSupport.h"
+#include "tests/support/ComErrors.h"
+
+namespace pellamor {
+namespace {
+
+using automation::New;
+using automation::Ref;
+using automation::Variant;
+using ::test_support::ErrorNumberOf;
+
+constexpr const char* kEmptyAddress =
+    "<Addr1></Addr1><Addr2></Addr2><Addr3></Addr3><Addr4></Addr4><City></City><State></State>"
+    "<PostalCode></PostalCode><Country></Country>";
+
+class CustomerRecord : public test_support::SessionTest {
+protected:
+  void SetUp() override { SetVersion("3.0", "3"); }
+
+  static std::string AddBody(Customer& customer) {
+    const Ref<xmlBldr> builder = New<xmlBldr>();
+    builder->NewClear();
+    customer.XMLInsert(builder);
+    return builder->GetXML();
+  }
+};
+
+TEST_F(CustomerRecord, ANewCustomerWithOnlyANameAddsItsNameAndTwoEmptyAddresses) {
+  const auto customer = New<Customer>();
+  customer->SetName("Harbour Works");
+  const std::string body = AddBody(*customer);
+  EXPECT_NE(body.find(std::string("<Name>Harbour Works</Name><IsActive>1</IsActive><BillAddress>") + kEmptyAddress +
+                      "</BillAddress><ShipAddress>" + kEmptyAddress + "</ShipAddress>"),
+            std::string::npos)
+      << body;
+  EXPECT_EQ(body.find("<Phone>"), std::string::npos) << body;
+}
+
+TEST_F(CustomerRecord, NotesJoinTheAddBodyFromFwXML3) {
+  const auto customer = New<Customer>();
+  customer->SetName("Harbour Works");
+  customer->SetNotes("Call first");
+  EXPECT_NE(AddBody(*customer).find("<Notes>Call first</Notes>"), std::string::npos);
+  SetVersion("2.0", "2");
+  EXPECT_EQ(AddBody(*customer).find("<Notes>"), std::string::npos);
+}
+
+TEST_F(CustomerRecord, ValidationReportsEachFailedRuleInOrder) {
+  struct Case {
+    const char* name;
+    void (*change)(Customer&);
+    int32_t number;
+  };
+  const Case cases[] = {
+      {"empty name", [](Customer&) {}, errors::NameCannotBeNull.number},
+      {"long name", [](Customer& c) { c.SetName(std::string(42, 'n')); }, errors::CustomerNameTooLong.number},
+      {"long phone",
+       [](Customer& c) {
+         c.SetName("A");
+         c.SetPhone(std::string(22, '5'));
+       },
+       errors::PhoneTooLong.number},
+      {"long job description",
+       [](Customer& c) {
+         c.SetName("A");
+         c.SetJobDescription(std::string(100, 'j'));
+       },
+       errors::JobDescriptionTooLong.number},
+  };
+  for (const Case& c : cases) {
+    const auto customer = New<Customer>();
+    c.change(*customer);
+    EXPECT_FALSE(customer->Validate()) << c.name;
+    ASSERT_EQ(customer->Errors()->Count(), 1) << c.name;
+    EXPECT_EQ(customer->Errors()->Item(Variant(1))->Number(), c.number) << c.name;
+  }
+}
+
+TEST_F(CustomerRecord, ALoadedCustomerRefusesFwXML3FieldsBelowIt) {
+  SetVersion("2.0", "2");
+  const auto customer = New<Customer>();
+  customer->SetObjectState(foObjectStateClean);
+  customer->SetPhone("555");
+  EXPECT_EQ(customer->ObjectState(), foObjectStateDirty);
+  customer->SetObjectState(foObjectStateClean);
+  EXPECT_EQ(ErrorNumberOf([&] { customer->SetIsActive(false); }), errors::FieldCannotBeModified.number);
+  EXPECT_TRUE(customer->IsActive());
+  EXPECT_EQ(customer->ObjectState(), foObjectStateClean);
+}
+
+TEST_F(CustomerRecord, AChangedShipToMakesACleanCustomerReportDirty) {
+  const auto customer = New<Customer>();
+  customer->SetName("Harbour Works");
+  customer->SetObjectState(foObjectStateClean);
+  customer->ShipTo()->SetObjectState(foObjectStateClean);
+  customer->ShipTo()->SetCity("Portmere");
+  EXPECT_EQ(customer->ObjectState(), foObjectStateDirty);
+  EXPECT_EQ(customer->StoredState(), foObjectStateClean);
+}
+
+TEST_F(CustomerRecord, AddWorksOnlyOnTheMasterCollection) {
+  const auto customers = New<Customers>();
+  EXPECT_EQ(ErrorNumberOf([&] { customers->Add("Acme"); }), errors::MasterOnly.number);
+  customers->SetIsMaster(true);
+  const auto job = customers->Add("Job1", "Acme:Site");
+  EXPECT_EQ(job->Sublevel(), 2);
+  EXPECT_EQ(job->ObjectState(), foObjectStateNew);
+  EXPECT_EQ(job->FullName(), "Acme:Site:Job1");
+  EXPECT_EQ(job->CollectionKey().rfind("Pending", 0), 0u);
+}
+
+}  // namespace
+}  // namespace pellamor
