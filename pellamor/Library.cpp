@@ -9,6 +9,7 @@
 #include "pellamor/core/PellamorGlobals.h"
 #include "pellamor/core/xmlBldr.h"
 #include "pellamor/lists/Customers.h"
+#include "pellamor/lists/Vendors.h"
 #include "platform/automation/ClassRegistry.h"
 
 namespace pellamor {
@@ -23,6 +24,7 @@ const bool kClassesRegistered = [] {
   automation::RegisterClass("Pellamorfw.pmIdList", &automation::Create<pmIdList>);
   automation::RegisterClass("Pellamorfw.pmTimeInterval", &automation::Create<pmTimeInterval>);
   automation::RegisterClass("Pellamorfw.Customers", &automation::Create<Customers>);
+  automation::RegisterClass("Pellamorfw.Vendors", &automation::Create<Vendors>);
   return true;
 }();
 

@@ -12,6 +12,7 @@
 
 #include "pellamor/base/EnumTypes.h"
 #include "pellamor/lists/Customers.h"
+#include "pellamor/lists/Vendors.h"
 #include "platform/automation/ClassRegistry.h"
 #include "platform/automation/Dispatch.h"
 
@@ -70,7 +71,7 @@ constexpr CollectionClass kClasses[] = {
     {"PaymentMethods"},
     {"CustomerTypes"},
     {"JournalEntries"},
-    {"Vendors"},
+    MasterCollection<Vendors>("Vendors"),
     {"OtherNames"},
     {"Bills"},
     {"Terms"},

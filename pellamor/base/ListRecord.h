@@ -100,6 +100,11 @@ public:
   // The record's name, through the gate of its Name rule.
   void SetName(const std::string& value);
   void SetSublevel(int16_t value) noexcept { sublevel_ = value; }
+  // Takes over another record's key (a copy keeps its source's place while
+  // New); lists that key by full name have nothing to take.
+  void AdoptKey(const std::string& key) {
+    if (!pendingKey_.empty()) pendingKey_ = key;
+  }
   // Applies a setter's rule to the state before the value changes; raises
   // the rule's refusal and changes nothing when the change is refused.
   void Admit(const SetterRule& rule);

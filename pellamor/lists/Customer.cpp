@@ -8,11 +8,10 @@
 #include "pellamor/base/pmListObjectRef.h"
 #include "pellamor/base/pmListObjectRefRoutines.h"
 #include "pellamor/core/LibraryErrors.h"
-#include "pellamor/core/NotYetAvailable.h"
 #include "pellamor/core/SessionState.h"
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/lists/CreditCard.h"
-#include "platform/automation/ClassRegistry.h"
+#include "pellamor/lists/NameRecordParts.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/automation/Text.h"
 
@@ -25,7 +24,6 @@ using record::Reading;
 
 namespace {
 
-constexpr std::string_view kDataExtensionsClass = "Pellamorfw.DataExtensions";
 constexpr std::string_view kPublicOwner = "0";
 
 using RefMember = Ref<pmListObjectRef> Customer::*;
@@ -40,12 +38,6 @@ Ref<pmListObjectRef> NewReference(foEnumListType list) {
   Ref<pmListObjectRef> reference = automation::New<pmListObjectRef>();
   reference->SetList(list);
   return reference;
-}
-
-void WriteAddressAggregate(const Address& address, std::string_view tag, xmlBldr& builder) {
-  builder.OpenAggregateOnly(std::string(tag));
-  address.ToXML(builder);
-  builder.EndAggregate(tag);
 }
 
 }  // namespace
@@ -357,13 +349,7 @@ struct CustomerTable : record::Table<Customer> {
 
   // ---- Validation: one entry per failed check, in this order ----
 
-  struct Check {
-    std::string_view label;
-    const Field* field;  // a length check of this field
-    size_t longest;
-    const LibraryError* error;
-    void (*rule)(Customer&);  // a check of its own
-  };
+  using Check = FieldCheck<Customer>;
   static void CheckName(Customer& customer) {
     if (customer.name_.empty())
       customer.Errors()->Add(errors::NameCannotBeNull, "Name");
@@ -378,29 +364,26 @@ struct CustomerTable : record::Table<Customer> {
   static void CheckShipTo(Customer& customer) { customer.ShipTo()->ValidateInto("Ship To", *customer.Errors()); }
 
   static constexpr Check Checks[] = {
-      {"Name", nullptr, 0, nullptr, &CheckName},
-      {"Parent", nullptr, 0, nullptr, &CheckParent},
-      {"Company Name", &CompanyName, 41, &errors::CustomerNameTooLong, nullptr},
-      {"Salutation", &Salutation, 15, &errors::SalutationTooLong, nullptr},
-      {"First Name", &FirstName, 25, &errors::FirstLastNameTooLong, nullptr},
-      {"Middle Name", &MiddleName, 5, &errors::MiddleNameTooLong, nullptr},
-      {"Last Name", &LastName, 25, &errors::FirstLastNameTooLong, nullptr},
-      {"Phone", &Phone, 21, &errors::PhoneTooLong, nullptr},
-      {"Bill To", nullptr, 0, nullptr, &CheckBillTo},
-      {"Ship To", nullptr, 0, nullptr, &CheckShipTo},
-      {"Alt Phone", &AltPhone, 21, &errors::PhoneTooLong, nullptr},
-      {"Email", &Email, 99, &errors::EmailTooLong, nullptr},
-      {"Contact", &Contact, 41, &errors::CustomerNameTooLong, nullptr},
-      {"Alt Contact", &AltContact, 41, &errors::CustomerNameTooLong, nullptr},
-      {"Resale Number", &ResaleNumber, 15, &errors::ResaleNumberTooLong, nullptr},
-      {"Account Number", &AccountNumber, 99, &errors::CustomerAccountNumberTooLong, nullptr},
-      {"Job Description", &JobDescription, 99, &errors::JobDescriptionTooLong, nullptr},
-      {"Notes", &Notes, 4095, &errors::NotesTooLong, nullptr},
-      {"Fax", &Fax, 21, &errors::PhoneTooLong, nullptr},
+      Check::Rule("Name", &CheckName),
+      Check::Rule("Parent", &CheckParent),
+      Check::Length("Company Name", CompanyName, 41, errors::CustomerNameTooLong),
+      Check::Length("Salutation", Salutation, 15, errors::SalutationTooLong),
+      Check::Length("First Name", FirstName, 25, errors::FirstLastNameTooLong),
+      Check::Length("Middle Name", MiddleName, 5, errors::MiddleNameTooLong),
+      Check::Length("Last Name", LastName, 25, errors::FirstLastNameTooLong),
+      Check::Length("Phone", Phone, 21, errors::PhoneTooLong),
+      Check::Rule("Bill To", &CheckBillTo),
+      Check::Rule("Ship To", &CheckShipTo),
+      Check::Length("Alt Phone", AltPhone, 21, errors::PhoneTooLong),
+      Check::Length("Email", Email, 99, errors::EmailTooLong),
+      Check::Length("Contact", Contact, 41, errors::CustomerNameTooLong),
+      Check::Length("Alt Contact", AltContact, 41, errors::CustomerNameTooLong),
+      Check::Length("Resale Number", ResaleNumber, 15, errors::ResaleNumberTooLong),
+      Check::Length("Account Number", AccountNumber, 99, errors::CustomerAccountNumberTooLong),
+      Check::Length("Job Description", JobDescription, 99, errors::JobDescriptionTooLong),
+      Check::Length("Notes", Notes, 4095, errors::NotesTooLong),
+      Check::Length("Fax", Fax, 21, errors::PhoneTooLong),
   };
-  static const std::string& Text(const Customer& customer, const Field& field) {
-    return customer.*std::get<std::string Customer::*>(field.value);
-  }
 };
 
 // ---- Creation and references ----
@@ -493,16 +476,8 @@ Ref<CreditCard> Customer::CreditCard() const {
   return Card();
 }
 
-// The custom-field collections come from the extension points; until their
-// class is registered, a customer has none to give.
 Ref<Object> Customer::DataExtensions(Ref<Object>& held, const std::string& ownerID) const {
-  if (!held) {
-    if (!automation::IsClassRegistered(kDataExtensionsClass)) RaiseNotYetAvailable("CustomFields");
-    held = automation::CreateObject(kDataExtensionsClass);
-  }
-  automation::PutProperty(*held, "OwnerId", ownerID);
-  automation::PutProperty(*held, "OwnerType", static_cast<int32_t>(foObjectTypeCustomer));
-  return held;
+  return DataExtensionsOf(held, ownerID, foObjectTypeCustomer);
 }
 
 Ref<Object> Customer::CustomFields() const { return DataExtensions(customFields_, std::string(kPublicOwner)); }
@@ -511,14 +486,8 @@ Ref<Object> Customer::ApplicationFields() const {
   return DataExtensions(applicationFields_, Session().dataExtOwnerGUID);
 }
 
-// Collections never asked for hold nothing to save.
 bool Customer::SaveDataExtensions(const std::string& ListOrTxnId) {
-  const auto commit = [&](const Ref<Object>& values) {
-    return values && automation::Invoke(values, "Commit", {ListOrTxnId, std::string()}).ToLong() != 0;
-  };
-  bool failed = commit(applicationFields_);
-  if (SessionReaches(FwXML(3))) failed = commit(customFields_);
-  return failed;
+  return CommitDataExtensions(applicationFields_, customFields_, ListOrTxnId);
 }
 
 // ---- Reading and writing ----
@@ -559,12 +528,7 @@ int32_t Customer::pmBase_XMLQueryRs(const Ref<xmlBldr>& cxmlbldr) {
 bool Customer::Validate() {
   Errors()->Clear();
   if (StoredState() == foObjectStateClean) return true;
-  for (const CustomerTable::Check& check : CustomerTable::Checks) {
-    if (check.rule)
-      check.rule(*this);
-    else if (automation::CharCount(CustomerTable::Text(*this, *check.field)) > check.longest)
-      Errors()->Add(*check.error, std::string(check.label));
-  }
+  RunChecks(CustomerTable::Checks, *this);
   return Errors()->Count() == 0;
 }
 

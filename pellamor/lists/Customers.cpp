@@ -22,8 +22,6 @@ using automation::Variant;
 
 namespace {
 
-constexpr int32_t kCustomFieldSlots = 7;
-
 const ListPolicy& CustomerPolicy() {
   static const ListPolicy policy{
       .recordName = "Customer",
@@ -34,21 +32,6 @@ const ListPolicy& CustomerPolicy() {
       .refusedField = errors::ProductResponseField,
   };
   return policy;
-}
-
-void WriteMaxReturned(xmlBldr& builder, std::optional<int32_t> MaxReturned) {
-  if (MaxReturned.value_or(0) > 0) builder.CreateElement("MaxReturned", std::to_string(*MaxReturned));
-}
-
-// Left out while no operator is given; the operator's lookup refuses a bad code before anything is sent.
-void WriteBalanceFilter(xmlBldr& builder, std::optional<fwEnumOperator> BalanceFilter,
-                        std::optional<Currency> Balance) {
-  if (BalanceFilter.value_or(fwEnumOperator{}) == fwEnumOperator{}) return;
-  const std::string op = EnumToXMLTag(*BalanceFilter, foeOperator);
-  builder.OpenAggregateOnly("TotalBalanceFilter");
-  builder.CreateElement("Operator", op);
-  builder.CreateElement("Amount", ModConvertDtypes::AmountToXML(Balance.value_or(Currency())));
-  builder.EndAggregate("TotalBalanceFilter");
 }
 
 // The number of parts of a full name ("A:B" has two); none for an empty one.
@@ -62,35 +45,12 @@ int16_t PartsOf(const std::string& fullName) {
 
 }  // namespace
 
-Customers::Customers() : ListCollection(CustomerPolicy()) {}
+Customers::Customers() : NameListCollection(CustomerPolicy()) {}
 
 Customers::~Customers() = default;
 
 Ref<Customer> Customers::Item(const Variant& vntIndexKey) const {
   return ListCollection::Item(vntIndexKey).As<Customer>();
-}
-
-// ---- Custom-field names ----
-
-automation::BoundedArray<std::string> Customers::CustomFieldNames() {
-  if (!customFieldNames_) {
-    customFieldNames_.emplace(1, kCustomFieldSlots);
-    if (!Session().company) throw errors::NoSession.Error();
-    const Ref<automation::Object> definitions =
-        automation::Invoke(Session().company, "CustomFields").AsObject();
-    int32_t slot = 0;
-    automation::ForEach(*definitions, [&](const Variant& entry) {
-      const Ref<automation::Object> definition = entry.AsObject();
-      const Ref<automation::Object> assignedTos = automation::Invoke(definition, "AssignedTos").AsObject();
-      const int32_t count = automation::Invoke(assignedTos, "Count").ToLong();
-      for (int32_t at = 1; at <= count; ++at) {
-        if (automation::Invoke(assignedTos, "Item", {Variant(at)}).ToLong() != foObjectTypeCustomer) continue;
-        (*customFieldNames_)(++slot) = automation::Invoke(definition, "Name").ToString();
-        break;
-      }
-    });
-  }
-  return *customFieldNames_;
 }
 
 // ---- Adding and renaming ----
@@ -197,85 +157,6 @@ bool Customers::Rename(const Ref<Customer>& Cust, const std::string& NewName) {
 }
 
 // ---- Queries ----
-
-int32_t Customers::QueryWithBalance(const QueryElements& elements, std::optional<fwEnumOperator> BalanceFilter,
-                                    std::optional<Currency> Balance, const std::string& sMDBPath) {
-  return QueryList(
-      [&](xmlBldr& builder) {
-        elements(builder);
-        WriteBalanceFilter(builder, BalanceFilter, Balance);
-      },
-      sMDBPath, QueryLoad::ReplaceOnSuccess);
-}
-
-int32_t Customers::QueryStatusWithBalance(fwEnumActiveStatus status, std::optional<int32_t> MaxReturned,
-                                          std::optional<fwEnumOperator> BalanceFilter,
-                                          std::optional<Currency> Balance, std::optional<std::string> sMDBPath) {
-  return QueryByStatus(status, MaxReturned.value_or(0), sMDBPath.value_or(""),
-                       [&](xmlBldr& builder) { WriteBalanceFilter(builder, BalanceFilter, Balance); });
-}
-
-int32_t Customers::GetAll(std::optional<int32_t> MaxReturned, std::optional<fwEnumOperator> BalanceFilter,
-                          std::optional<Currency> Balance, std::optional<std::string> sMDBPath) {
-  return QueryStatusWithBalance(fwStatusAny, MaxReturned, BalanceFilter, Balance, std::move(sMDBPath));
-}
-
-int32_t Customers::GetActive(std::optional<int32_t> MaxReturned, std::optional<fwEnumOperator> BalanceFilter,
-                             std::optional<Currency> Balance, std::optional<std::string> sMDBPath) {
-  return QueryStatusWithBalance(fwStatusActive, MaxReturned, BalanceFilter, Balance, std::move(sMDBPath));
-}
-
-int32_t Customers::GetByListIDs(const automation::BoundedArray<std::string>& sListID,
-                                std::optional<std::string> sMDBPath) {
-  QueryList(
-      [&](xmlBldr& builder) {
-        for (int32_t at = sListID.LBound(); at <= sListID.UBound(); ++at) builder.CreateElement("ListID", sListID(at));
-      },
-      sMDBPath.value_or(""), QueryLoad::ReplaceOnSuccess);
-  return 0;
-}
-
-int32_t Customers::GetByNameRange(const std::string& FromName, const std::string& ToName,
-                                  std::optional<int32_t> MaxReturned, std::optional<fwEnumOperator> BalanceFilter,
-                                  std::optional<Currency> Balance, std::optional<std::string> sMDBPath) {
-  return QueryWithBalance(
-      [&](xmlBldr& builder) {
-        WriteMaxReturned(builder, MaxReturned);
-        builder.OpenAggregateOnly("NameRangeFilter");
-        builder.CreateElement("FromName", FromName);
-        builder.CreateElement("ToName", ToName);
-        builder.EndAggregate("NameRangeFilter");
-      },
-      BalanceFilter, Balance, sMDBPath.value_or(""));
-}
-
-int32_t Customers::GetByNameMatch(const std::string& MatchString, fwEnumMatchType MatchType,
-                                  std::optional<int32_t> MaxReturned, std::optional<fwEnumOperator> BalanceFilter,
-                                  std::optional<Currency> Balance, std::optional<std::string> sMDBPath) {
-  const std::string criterion = EnumToXMLTag(MatchType, foeMatchType);
-  return QueryWithBalance(
-      [&](xmlBldr& builder) {
-        WriteMaxReturned(builder, MaxReturned);
-        builder.OpenAggregateOnly("NameFilter");
-        builder.CreateElement("MatchCriterion", criterion);
-        builder.CreateElement("Name", MatchString);
-        builder.EndAggregate("NameFilter");
-      },
-      BalanceFilter, Balance, sMDBPath.value_or(""));
-}
-
-int32_t Customers::GetByDateSpan(Date FromDate, Date ToDate, std::optional<int32_t> MaxReturned,
-                                 std::optional<fwEnumOperator> BalanceFilter, std::optional<Currency> Balance,
-                                 std::optional<std::string> sMDBPath) {
-  return QueryWithBalance(
-      [&](xmlBldr& builder) {
-        WriteMaxReturned(builder, MaxReturned);
-        builder.CreateElement("ActiveStatus", EnumToXMLTag(fwStatusAny, foeActiveStatus));
-        builder.CreateElement("FromModifiedDate", ModConvertDtypes::DateTimeToXML(FromDate));
-        builder.CreateElement("ToModifiedDate", ModConvertDtypes::DateTimeToXML(ToDate));
-      },
-      BalanceFilter, Balance, sMDBPath.value_or(""));
-}
 
 int32_t Customers::ListGetByActiveStatus(fwEnumActiveStatus ActiveStatus, std::optional<int32_t> MaxReturned,
                                          std::optional<fwEnumOperator> BalanceFilter,

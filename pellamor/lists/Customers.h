@@ -11,8 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "pellamor/base/ListCollection.h"
-#include "platform/automation/BoundedArray.h"
+#include "pellamor/lists/NameListCollection.h"
 #include "platform/automation/Currency.h"
 #include "platform/automation/Date.h"
 #include "platform/automation/Events.h"
@@ -30,13 +29,10 @@ protected:
   ~CustomersEvents() = default;
 };
 
-class Customers : public ListCollection {
+class Customers : public NameListCollection {
 public:
   Customers();
 
-  // The names of the company's custom fields assigned to customers, in
-  // slots 1 to 7; gathered on the first read and kept.
-  automation::BoundedArray<std::string> CustomFieldNames();
   automation::Ref<Customer> Item(const automation::Variant& vntIndexKey) const;
   int32_t AddExisting(const automation::Ref<pmListObject>& oNew) { return ListCollection::AddExisting(oNew); }
   // A New record under a pending key, linked to its parent's jobs; master
@@ -74,24 +70,6 @@ public:
   int32_t ListGetByActiveStatus(fwEnumActiveStatus ActiveStatus, std::optional<int32_t> MaxReturned = {},
                                 std::optional<fwEnumOperator> BalanceFilter = {},
                                 std::optional<automation::Currency> Balance = {});
-  int32_t GetAll(std::optional<int32_t> MaxReturned = {}, std::optional<fwEnumOperator> BalanceFilter = {},
-                 std::optional<automation::Currency> Balance = {}, std::optional<std::string> sMDBPath = {});
-  int32_t GetActive(std::optional<int32_t> MaxReturned = {}, std::optional<fwEnumOperator> BalanceFilter = {},
-                    std::optional<automation::Currency> Balance = {}, std::optional<std::string> sMDBPath = {});
-  // One request for every identifier; members replaced on success; always 0.
-  int32_t GetByListIDs(const automation::BoundedArray<std::string>& sListID,
-                       std::optional<std::string> sMDBPath = {});
-  int32_t GetByNameRange(const std::string& FromName, const std::string& ToName,
-                         std::optional<int32_t> MaxReturned = {}, std::optional<fwEnumOperator> BalanceFilter = {},
-                         std::optional<automation::Currency> Balance = {}, std::optional<std::string> sMDBPath = {});
-  int32_t GetByNameMatch(const std::string& MatchString, fwEnumMatchType MatchType,
-                         std::optional<int32_t> MaxReturned = {}, std::optional<fwEnumOperator> BalanceFilter = {},
-                         std::optional<automation::Currency> Balance = {}, std::optional<std::string> sMDBPath = {});
-  int32_t GetByDateSpan(automation::Date FromDate, automation::Date ToDate, std::optional<int32_t> MaxReturned = {},
-                        std::optional<fwEnumOperator> BalanceFilter = {},
-                        std::optional<automation::Currency> Balance = {}, std::optional<std::string> sMDBPath = {});
-  int32_t Commit2() { return Commit(); }
-
   automation::EventSource<CustomersEvents>& Events() noexcept { return events_; }
 
   const automation::MemberTable* Members() const noexcept override;
@@ -103,14 +81,6 @@ protected:
   void OnMembersStored(const std::vector<automation::Ref<ListRecord>>& stored) override;
 
 private:
-  // A list query whose elements end with the balance filter.
-  int32_t QueryWithBalance(const QueryElements& elements, std::optional<fwEnumOperator> BalanceFilter,
-                           std::optional<automation::Currency> Balance, const std::string& sMDBPath);
-  int32_t QueryStatusWithBalance(fwEnumActiveStatus status, std::optional<int32_t> MaxReturned,
-                                 std::optional<fwEnumOperator> BalanceFilter,
-                                 std::optional<automation::Currency> Balance, std::optional<std::string> sMDBPath);
-
-  std::optional<automation::BoundedArray<std::string>> customFieldNames_;
   automation::EventSource<CustomersEvents> events_;
 };
 

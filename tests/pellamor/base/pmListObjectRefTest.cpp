@@ -237,7 +237,7 @@ TEST_F(ListReferences, ListTypesWithoutACollectionOrARowCannotResolve) {
     int32_t list;
     int32_t error;
   } cases[] = {
-      {foListVendors, automation::errors::InvalidProcedureCall},
+      {foListAccounts, automation::errors::InvalidProcedureCall},
       {foListJournalEntries, automation::errors::InvalidProcedureCall},
       {12, errors::UnknownCode.number},
       {0, errors::UnknownCode.number},

@@ -1,0 +1,62 @@
+// The collections of the company's name lists that share their queries
+// (customers, vendors): the engine plus the queries with a balance filter,
+// by identifiers, name range, name match and modification date, and the
+// custom-field names assigned to the list's record type.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "pellamor/base/ListCollection.h"
+#include "platform/automation/BoundedArray.h"
+#include "platform/automation/Currency.h"
+#include "platform/automation/Date.h"
+
+namespace pellamor {
+
+class NameListCollection : public ListCollection {
+public:
+  // The names of the company's custom fields assigned to the record type,
+  // in slots 1 to 7; gathered on the first read and kept.
+  automation::BoundedArray<std::string> CustomFieldNames();
+
+  int32_t GetAll(std::optional<int32_t> MaxReturned = {}, std::optional<fwEnumOperator> BalanceFilter = {},
+                 std::optional<automation::Currency> Balance = {}, std::optional<std::string> sMDBPath = {});
+  int32_t GetActive(std::optional<int32_t> MaxReturned = {}, std::optional<fwEnumOperator> BalanceFilter = {},
+                    std::optional<automation::Currency> Balance = {}, std::optional<std::string> sMDBPath = {});
+  // One request for every identifier; members replaced on success; always 0.
+  int32_t GetByListIDs(const automation::BoundedArray<std::string>& sListID,
+                       std::optional<std::string> sMDBPath = {});
+  int32_t GetByNameRange(const std::string& FromName, const std::string& ToName,
+                         std::optional<int32_t> MaxReturned = {}, std::optional<fwEnumOperator> BalanceFilter = {},
+                         std::optional<automation::Currency> Balance = {}, std::optional<std::string> sMDBPath = {});
+  int32_t GetByNameMatch(const std::string& MatchString, fwEnumMatchType MatchType,
+                         std::optional<int32_t> MaxReturned = {}, std::optional<fwEnumOperator> BalanceFilter = {},
+                         std::optional<automation::Currency> Balance = {}, std::optional<std::string> sMDBPath = {});
+  int32_t GetByDateSpan(automation::Date FromDate, automation::Date ToDate, std::optional<int32_t> MaxReturned = {},
+                        std::optional<fwEnumOperator> BalanceFilter = {},
+                        std::optional<automation::Currency> Balance = {}, std::optional<std::string> sMDBPath = {});
+  int32_t Commit2() { return Commit(); }
+
+protected:
+  explicit NameListCollection(const ListPolicy& policy);
+  ~NameListCollection() override;
+
+  static void WriteMaxReturned(xmlBldr& builder, std::optional<int32_t> MaxReturned);
+  // Left out while no operator is given.
+  static void WriteBalanceFilter(xmlBldr& builder, std::optional<fwEnumOperator> BalanceFilter,
+                                 std::optional<automation::Currency> Balance);
+
+private:
+  // A list query whose elements end with the balance filter.
+  int32_t QueryWithBalance(const QueryElements& elements, std::optional<fwEnumOperator> BalanceFilter,
+                           std::optional<automation::Currency> Balance, const std::string& sMDBPath);
+  int32_t QueryStatusWithBalance(fwEnumActiveStatus status, std::optional<int32_t> MaxReturned,
+                                 std::optional<fwEnumOperator> BalanceFilter,
+                                 std::optional<automation::Currency> Balance, std::optional<std::string> sMDBPath);
+
+  std::optional<automation::BoundedArray<std::string>> customFieldNames_;
+};
+
+}  // namespace pellamor

@@ -1,0 +1,145 @@
+// A vendor of the company file: a list record without hierarchy, built on the
+// customer's shape.
+//
+// Its fields, request bodies, response readers and validation are tables in
+// Vendor.cpp; what stands here is what no table says: its two list
+// references, its one address (made with the record; a changed address does
+// not make the vendor report Dirty, the commit looks at it itself), its
+// custom-field collections, its open bills and credits, and copying one
+// vendor into another.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "pellamor/base/ListRecord.h"
+#include "platform/automation/Currency.h"
+#include "platform/automation/Date.h"
+
+namespace pellamor {
+
+class Address;
+class pmListObjectRef;
+class txnLinkedTransactions;
+
+class Vendor : public ListRecord {
+public:
+  Vendor();
+
+  // The references, by the public property that gets and sets their full name.
+  enum class Reference : uint8_t { VendorType, Terms };
+  std::string ReferenceName(Reference which) const;
+  // Through the version gate of fwXML 3.0.
+  void SetReferenceName(Reference which, const std::string& FullName);
+  template <Reference R> std::string ReferenceNameOf() const { return ReferenceName(R); }
+  template <Reference R> void SetReferenceNameOf(const std::string& FullName) { SetReferenceName(R, FullName); }
+
+  bool IsActive() const noexcept { return isActive_; }
+  std::string CompanyName() const { return companyName_; }
+  void SetCompanyName(const std::string& value);
+  std::string FirstName() const { return firstName_; }
+  void SetFirstName(const std::string& value);
+  std::string Phone() const { return phone_; }
+  void SetPhone(const std::string& value);
+  std::string Notes() const { return notes_; }
+  void SetNotes(const std::string& value);
+  std::string AppendNotes() const { return appendNotes_; }
+  void SetAppendNotes(const std::string& value);
+  std::string TaxId() const { return taxId_; }
+  void SetTaxId(const std::string& value);
+  bool EligibleFor1099() const noexcept { return eligibleFor1099_; }
+  void SetEligibleFor1099(bool value);
+  automation::Currency CreditLimit() const noexcept { return creditLimit_; }
+  void SetCreditLimit(automation::Currency value);
+  automation::Currency Balance() const noexcept { return balance_; }
+  void SetBalance(automation::Currency value);
+  automation::Currency OpeningBalance() const noexcept { return openingBalance_; }
+  void SetOpeningBalance(automation::Currency value);
+
+  // Made with the vendor; the same object for its whole life.
+  automation::Ref<::pellamor::Address> Address() const;
+  automation::Ref<automation::Object> CustomFields() const;
+  automation::Ref<automation::Object> ApplicationFields() const;
+  bool SaveDataExtensions(const std::string& ListOrTxnId) override;
+
+  // Takes over another vendor's values, key and state without the version
+  // gate; not its suffix, mobile and pager numbers, UserData, custom fields,
+  // errors, open bills and credits or pending payment.
+  void Copy(const automation::Ref<Vendor>& From);
+  automation::Ref<Vendor> Clone() const;
+  bool Validate() override;
+
+  // ---- Open bills and credits ----
+
+  // Reads the vendor's bills to pay and credits to apply, optionally of one
+  // accounts-payable account, into two new collections; always 0.
+  int32_t GetBillsAndCredits(const std::string& APAccount);
+  bool HaveOpenBillsAndCredits() const noexcept { return static_cast<bool>(openCredits_); }
+  automation::Ref<txnLinkedTransactions> OpenBills() const;
+  automation::Ref<txnLinkedTransactions> OpenCredits() const;
+  // The bill payment waits for the payments subsystem.
+  automation::Ref<automation::Object> Payment() const;
+  int32_t AddPaymentForPosting();
+
+  int32_t XMLQueryRs(const automation::Ref<xmlBldr>& cxmlbldr) { return pmBase_XMLQueryRs(cxmlbldr); }
+
+  // ---- Library-internal ----
+
+  // Stores the flag without the version gate or a change of state.
+  void SetIsActive(bool value) noexcept { isActive_ = value; }
+  void ParseRet(const xmldom::Node& element) override;
+  void MarkLoadedAsNew() override;
+  // Clean asks the address: Dirty sends a modify, New or Clean nothing.
+  CommitRequest RequestAtCommit() const override;
+
+  const automation::MemberTable* Members() const noexcept override;
+
+protected:
+  ~Vendor() override;
+
+  int32_t pmBase_XMLInsert(const automation::Ref<xmlBldr>& cxmlbldr) override;
+  int32_t pmBase_XMLQueryRs(const automation::Ref<xmlBldr>& cxmlbldr) override;
+  int32_t pmBase_XMLModify(const automation::Ref<xmlBldr>& cxmlbldr) override;
+
+private:
+  friend struct VendorTable;
+
+  const automation::Ref<txnLinkedTransactions>& ReadBillsAndCredits(
+      const automation::Ref<txnLinkedTransactions>& held) const;
+
+  bool isActive_ = true;
+  bool eligibleFor1099_ = false;
+  automation::Ref<pmListObjectRef> vendorType_;
+  automation::Ref<pmListObjectRef> terms_;
+  std::string companyName_;
+  std::string salutation_;
+  std::string firstName_;
+  std::string middleName_;
+  std::string lastName_;
+  std::string suffix_;
+  std::string phone_;
+  std::string mobile_;
+  std::string pager_;
+  std::string altPhone_;
+  std::string fax_;
+  std::string email_;
+  std::string contact_;
+  std::string altContact_;
+  std::string nameOnCheck_;
+  std::string notes_;
+  std::string appendNotes_;
+  std::string accountNumber_;
+  automation::Currency creditLimit_;
+  std::string taxId_;
+  automation::Currency balance_;
+  automation::Currency openingBalance_;
+  automation::Date openingBalanceDate_;
+  automation::Ref<::pellamor::Address> address_;
+  mutable automation::Ref<automation::Object> customFields_;
+  mutable automation::Ref<automation::Object> applicationFields_;
+  automation::Ref<xmlBldr> builder_;
+  automation::Ref<txnLinkedTransactions> openBills_;
+  automation::Ref<txnLinkedTransactions> openCredits_;
+};
+
+}  // namespace pellamor

@@ -1,0 +1,159 @@
+// The vendors collection and a vendor's open bills and credits against
+// scripted answers: the requests whole, the refused commit, GetMultiple.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "pellamor/core/LibraryErrors.h"
+#include "pellamor/core/SessionState.h"
+#include "pellamor/core/pmErrors.h"
+#include "pellamor/lists/Vendor.h"
+#include "pellamor/lists/Vendors.h"
+#include "pellamor/transactions/txnLinkedTransactions.h"
+#include "platform/automation/BoundedArray.h"
+#include "platform/automation/Dispatch.h"
+#include "tests/pellamor/core/CoreTestSupport.h"
+#include "tests/support/ComErrors.h"
+
+namespace pellamor {
+namespace {
+
+using automation::Currency;
+using automation::New;
+using automation::Ref;
+using automation::Variant;
+using test_support::ResponseOf;
+using test_support::ScriptedProcessor;
+using ::test_support::ErrorNumberOf;
+
+std::string VendorRetOf(const std::string& name, const std::string& listID) {
+  return "<VendorRet><ListID>" + listID + "</ListID><EditSequence>1</EditSequence><Name>" + name +
+         "</Name></VendorRet>";
+}
+
+std::string VendorAnswer(const std::string& message, const std::string& code, const std::string& statusMessage,
+                         const std::string& rets = "") {
+  return "<" + message + " requestID=\"1\" statusCode=\"" + code + "\" statusSeverity=\"Info\" statusMessage=\"" +
+         statusMessage + "\">" + rets + "</" + message + ">\r\n";
+}
+
+// The request text between the envelope's message-set tags.
+std::string VendorRequestBody(const std::string& request) {
+  const std::string open = "continueOnError\">";
+  const size_t from = request.find(open) + open.size();
+  return request.substr(from, request.find("</FWXMLMsgsRq>") - from);
+}
+
+class VendorsCollection : public test_support::SessionTest {
+protected:
+  void SetUp() override { SetVersion("3.0", "3"); }
+  Ref<ScriptedProcessor> processor = ScriptedProcessor::InstallInSession();
+};
+
+TEST_F(VendorsCollection, AddWorksOnlyOnTheMasterCollection) {
+  const auto vendors = New<Vendors>();
+  EXPECT_EQ(ErrorNumberOf([&] { vendors->Add("Brindle Supply"); }), errors::MasterOnly.number);
+  vendors->SetIsMaster(true);
+  const Ref<Vendor> vendor =
+      vendors->Add("Brindle Supply", "Brindle Ltd", "Suppliers", {}, "Net 30", Currency::Parse("100"));
+  EXPECT_EQ(vendor->ObjectState(), foObjectStateNew);
+  EXPECT_EQ(vendor->CompanyName(), "Brindle Ltd");
+  EXPECT_EQ(vendor->ReferenceName(Vendor::Reference::Terms), "Net 30");
+  EXPECT_TRUE(vendor->IsActive());
+  EXPECT_EQ(vendors->Item(Variant(vendor->CollectionKey())).get(), vendor.get());
+}
+
+TEST_F(VendorsCollection, ARefusedCommitKeepsOnlyTheProductsMessage) {
+  const auto vendors = New<Vendors>();
+  vendors->SetIsMaster(true);
+  const Ref<Vendor> vendor = vendors->Add("Brindle Supply");
+  Session().errorMode = false;  // the library starts with it on
+  processor->Answer(ResponseOf(
+      VendorAnswer("VendorAddRs", "3120", "Fenwold error message: Tax ID is not valid")));
+  EXPECT_EQ(vendors->Commit(), 1);
+  ASSERT_EQ(vendor->Errors()->Count(), 1);
+  EXPECT_EQ(vendor->Errors()->Item(Variant(1))->Field(), "Fenwold: ");
+  EXPECT_EQ(vendor->Errors()->Item(Variant(1))->Number(), errors::ProductRefused.number);
+  EXPECT_EQ(vendor->Errors()->Item(Variant(1))->Description(), "Tax ID is not valid");
+  EXPECT_EQ(vendor->ObjectState(), foObjectStateNew);
+}
+
+TEST_F(VendorsCollection, AStoredVendorIsKeyedByItsName) {
+  const auto vendors = New<Vendors>();
+  vendors->SetIsMaster(true);
+  const Ref<Vendor> vendor = vendors->Add("Brindle Supply");
+  processor->Answer(ResponseOf(VendorAnswer("VendorAddRs", "0", "Status OK", VendorRetOf("Brindle Supply", "80-1"))));
+  EXPECT_EQ(vendors->Commit(), 0);
+  EXPECT_EQ(vendor->ObjectState(), foObjectStateClean);
+  EXPECT_EQ(vendors->Item(Variant("Brindle Supply"))->ListID(), "80-1");
+}
+
+TEST_F(VendorsCollection, GetMultipleAsksForEachFullNameAndLoadsTheAnswer) {
+  const auto vendors = New<Vendors>();
+  automation::BoundedArray<std::string> names(1, 2);
+  names(1) = "Brindle Supply";
+  names(2) = "Cask & Co";
+  processor->Answer(ResponseOf(VendorAnswer("VendorQueryRs", "0", "Status OK",
+                                            VendorRetOf("Brindle Supply", "80-1") + VendorRetOf("Cask", "80-2"))));
+  EXPECT_TRUE(vendors->GetMultiple(names).IsEmpty());
+  EXPECT_EQ(VendorRequestBody(processor->Calls().back().request),
+            "<VendorQueryRq><FullName>Brindle Supply</FullName><FullName>Cask &amp; Co</FullName></VendorQueryRq>");
+  EXPECT_EQ(vendors->Count(), 2);
+}
+
+TEST_F(VendorsCollection, OpenBillsAndCreditsAreReadIntoTwoCollections) {
+  const auto vendor = New<Vendor>();
+  vendor->SetName("Brindle Supply");
+  EXPECT_FALSE(vendor->HaveOpenBillsAndCredits());
+  EXPECT_EQ(ErrorNumberOf([&] { vendor->OpenBills(); }), errors::BillsAndCreditsNotRead.number);
+  EXPECT_EQ(ErrorNumberOf([&] { vendor->OpenCredits(); }), errors::BillsAndCreditsNotRead.number);
+
+  const std::string bill = "<BillToPayRet><BillToPay><TxnID>B-1</TxnID><TxnType>Bill</TxnType>"
+                           "<TxnDate>2024-03-05</TxnDate><RefNumber>71</RefNumber><DueDate>2024-04-04</DueDate>"
+                           "<AmountDue>150.00</AmountDue></BillToPay></BillToPayRet>";
+  const std::string secondBill = "<BillToPayRet><BillToPay><TxnID>B-2</TxnID><AmountDue>20.00</AmountDue>"
+                                 "</BillToPay></BillToPayRet>";
+  const std::string credit = "<BillToPayRet><CreditToApply><TxnID>C-1</TxnID><TxnType>VendorCredit</TxnType>"
+                             "<CreditRemaining>12.50</CreditRemaining></CreditToApply></BillToPayRet>";
+  processor->Answer(ResponseOf(VendorAnswer("BillToPayQueryRs", "0", "Status OK", bill + credit + secondBill)));
+  EXPECT_EQ(vendor->GetBillsAndCredits("Accounts Payable"), 0);
+  EXPECT_EQ(VendorRequestBody(processor->Calls().back().request),
+            "<BillToPayQueryRq><PayeeEntityRef><FullName>Brindle Supply</FullName></PayeeEntityRef>"
+            "<APAccountRef><FullName>Accounts Payable</FullName></APAccountRef></BillToPayQueryRq>");
+  EXPECT_TRUE(vendor->HaveOpenBillsAndCredits());
+  ASSERT_EQ(vendor->OpenBills()->Count(), 2);
+  ASSERT_EQ(vendor->OpenCredits()->Count(), 1);
+  const Ref<txnLinkedTransaction> first = vendor->OpenBills()->Item(Variant("B-1"));
+  EXPECT_EQ(first->Amount(), Currency::Parse("150"));
+  EXPECT_EQ(first->TxnType(), fwLinkedBill);
+  EXPECT_EQ(first->RefNumber(), "71");
+  EXPECT_EQ(vendor->OpenCredits()->Item(Variant("C-1"))->Amount(), Currency::Parse("12.5"));
+}
+
+TEST_F(VendorsCollection, AVendorWithoutOpenBillsHasTwoEmptyCollections) {
+  const auto vendor = New<Vendor>();
+  vendor->SetName("Brindle Supply");
+  processor->Answer(ResponseOf(VendorAnswer("BillToPayQueryRs", "1", "No matches")));
+  EXPECT_EQ(vendor->GetBillsAndCredits(""), 0);
+  EXPECT_EQ(VendorRequestBody(processor->Calls().back().request),
+            "<BillToPayQueryRq><PayeeEntityRef><FullName>Brindle Supply</FullName></PayeeEntityRef>"
+            "</BillToPayQueryRq>");
+  EXPECT_EQ(vendor->OpenBills()->Count(), 0);
+  EXPECT_EQ(vendor->OpenCredits()->Count(), 0);
+}
+
+TEST_F(VendorsCollection, OpenBillsNeedFwXML2) {
+  SetVersion("1.1", "1.1");
+  const auto vendor = New<Vendor>();
+  EXPECT_EQ(ErrorNumberOf([&] { vendor->GetBillsAndCredits(""); }), errors::FeatureNotSupported.number);
+  EXPECT_TRUE(processor->Calls().empty());
+}
+
+TEST_F(VendorsCollection, TheBillPaymentFailsClearlyUntilPaymentsArrive) {
+  const auto vendor = New<Vendor>();
+  EXPECT_EQ(ErrorNumberOf([&] { vendor->Payment(); }), static_cast<int32_t>(0x80004001));
+  EXPECT_EQ(ErrorNumberOf([&] { vendor->AddPaymentForPosting(); }), static_cast<int32_t>(0x80004001));
+}
+
+}  // namespace
+}  // namespace pellamor
