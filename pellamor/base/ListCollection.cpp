@@ -238,9 +238,35 @@ Ref<pmListObject> ListCollection::GetByFullName(const std::string& sFullName, st
 Ref<pmListObject> ListCollection::GetByListID(const std::string& sListID, std::optional<std::string> sMDBPath) {
   if (sListID.empty()) return nullptr;
   errors_->Clear();
-  for (const Ref<ListRecord>& member : members_)
-    if (member->ListID() == sListID) return member;
+  if (const Ref<ListRecord> held = HeldByListID(sListID)) return held;
   return QueryOne([&](xmlBldr& builder) { builder.CreateElement("ListID", sListID); }, sMDBPath.value_or(""));
+}
+
+// The index answers a hit only after checking that the member it names still
+// holds that ListID; otherwise the members are searched in order, and a hit
+// there rebuilds the index. A miss costs the search alone, since a miss is
+// followed by a request to the product anyway.
+Ref<ListRecord> ListCollection::HeldByListID(const std::string& sListID) {
+  if (const Ref<ListRecord>* indexed = IndexedByListID(sListID)) return *indexed;
+  for (const Ref<ListRecord>& member : members_) {
+    if (member->ListID() != sListID) continue;
+    IndexListIDs();
+    return member;
+  }
+  return nullptr;
+}
+
+const Ref<ListRecord>* ListCollection::IndexedByListID(const std::string& sListID) const {
+  const auto entry = listIDKeys_.find(sListID);
+  if (entry == listIDKeys_.end()) return nullptr;
+  const Ref<ListRecord>* member = members_.Find(entry->second);
+  return member && (*member)->ListID() == sListID ? member : nullptr;
+}
+
+// The first member holding a ListID wins, as in the search in order.
+void ListCollection::IndexListIDs() {
+  listIDKeys_.clear();
+  for (const Ref<ListRecord>& member : members_) listIDKeys_.emplace(member->ListID(), member->CollectionKey());
 }
 
 // ---- Commit ----

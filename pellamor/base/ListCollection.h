@@ -216,6 +216,10 @@ private:
   const automation::Ref<ListRecord>& Find(const automation::Variant& vntIndexKey) const;
   xmldom::Document SendQuery(const QueryElements& elements, bool withRequestID);
   bool StatusIsSuccess();
+  // The member holding a ListID without a request; Nothing when none does.
+  automation::Ref<ListRecord> HeldByListID(const std::string& sListID);
+  const automation::Ref<ListRecord>* IndexedByListID(const std::string& sListID) const;
+  void IndexListIDs();
   void LoadRetList(const xmldom::Node& queryResponse);
   void LoadSaveFile(const xmldom::Node& messages);
   void ExportResponse(const xmldom::Document& response, const std::string& sMDBPath);
@@ -232,6 +236,9 @@ private:
   automation::KeyedCollection<automation::Ref<ListRecord>> members_;
   automation::Ref<pmErrors> errors_;
   automation::Ref<xmlBldr> builder_;
+  // Member keys by ListID, so that repeated lookups by ListID cost no search;
+  // checked on every hit, because records change their ListID without telling.
+  std::unordered_map<std::string, std::string> listIDKeys_;
   bool includeDataExtensions_ = false;
   bool isMaster_ = false;
   int32_t xmlSaveStart_ = 0;

@@ -241,6 +241,23 @@ TEST_F(ListCollectionEngine, SingleLookupsAskOnlyForWhatIsNotHeld) {
   EXPECT_EQ(list->Count(), 2);
 }
 
+// Lookups by ListID go through an index; it must follow the members when
+// they are replaced or removed between lookups.
+TEST_F(ListCollectionEngine, ALookupByListIDFollowsTheMembersAsTheyChange) {
+  Load({"Acme", "Bolt"});
+  EXPECT_EQ(list->GetByListID("80-2").As<ExampleRecord>()->Name(), "Bolt");
+  Load({"Cask", "Bolt"});
+  const size_t calls = processor->Calls().size();
+  EXPECT_EQ(list->GetByListID("80-1").As<ExampleRecord>()->Name(), "Cask");
+  EXPECT_EQ(list->GetByListID("80-2").As<ExampleRecord>()->Name(), "Bolt");
+  EXPECT_EQ(processor->Calls().size(), calls);
+
+  list->Remove(Variant("Cask"));
+  processor->Answer(QueryAnswer(Ret("Dale", "80-1")));
+  EXPECT_EQ(list->GetByListID("80-1").As<ExampleRecord>()->Name(), "Dale");
+  EXPECT_EQ(processor->Calls().size(), calls + 1);
+}
+
 TEST_F(ListCollectionEngine, ADatabasePathHandsTheResponseOnInsteadOfLoadingIt) {
   Load({"Acme"});
   processor->Answer(QueryAnswer(Ret("Bolt", "80-2")));

@@ -1,0 +1,220 @@
+// The customer collection at 10,000 and 100,000 records, each operation
+// against the bare work it cannot do without in the same run (the counter
+// `ratio` is how many times slower the library is):
+//   GetAllPrepared  GetAll from a prepared response   vs  pugixml parsing it
+//   CommitNew       a commit of New customers         vs  appending the request's bytes
+//   SaveToXml       a save file of every member       vs  writing its bytes
+//   LoadFromXml     the members of that save file     vs  pugixml parsing it
+//   GetByListID     10,000 hits on a loaded collection vs a hash lookup
+//   GetAllProduct   GetAll through the simulated product vs the product alone
+// The prepared response is the simulated product's own answer.
+#include <benchmark/benchmark.h>
+
+#include <pugixml.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "bench/BenchSupport.h"
+#include "pellamor/lists/Customer.h"
+#include "pellamor/lists/Customers.h"
+
+namespace {
+
+using automation::New;
+using automation::Ref;
+using automation::Variant;
+using bench_support::MeasureAgainst;
+using bench_support::PreparedProcessor;
+using bench_support::ProductSession;
+using bench_support::SampleFile;
+using pellamor::Customers;
+
+constexpr int kLookups = 10'000;
+
+// One sample company per size, made on first use and kept for the run.
+const SampleFile& SampleOf(int customers) {
+  static std::map<int, std::unique_ptr<SampleFile>> samples;
+  std::unique_ptr<SampleFile>& sample = samples[customers];
+  if (!sample) sample = std::make_unique<SampleFile>(customers);
+  return *sample;
+}
+
+// The product's answer to the query for every customer of a sample company.
+const std::string& ResponseOf(int customers) {
+  static std::map<int, std::string> responses;
+  std::string& response = responses[customers];
+  if (response.empty()) response = ProductSession(SampleOf(customers).Path()).ProcessRequest(
+      bench_support::CustomerQueryAll());
+  return response;
+}
+
+// A collection loaded with every customer of the prepared response.
+Ref<Customers> LoadedCustomers(int customers) {
+  PreparedProcessor::InstallInSession(ResponseOf(customers));
+  Ref<Customers> loaded = New<Customers>();
+  loaded->GetAll();
+  if (loaded->Count() != customers) std::abort();
+  return loaded;
+}
+
+void ParseWithPugixml(const std::string& text) {
+  pugi::xml_document document;
+  const pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size());
+  benchmark::DoNotOptimize(parsed.status);
+}
+
+// A temporary file removed with the object.
+class TempFile {
+public:
+  explicit TempFile(const std::string& name) : path_(std::filesystem::temp_directory_path() / name) {}
+  TempFile(const TempFile&) = delete;
+  TempFile& operator=(const TempFile&) = delete;
+  ~TempFile() { std::filesystem::remove(path_); }
+  std::string Path() const { return path_.string(); }
+
+private:
+  std::filesystem::path path_;
+};
+
+std::string ReadWhole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void BM_GetAllPrepared(benchmark::State& state) {
+  const int customers = static_cast<int>(state.range(0));
+  const std::string& response = ResponseOf(customers);
+  PreparedProcessor::InstallInSession(response);
+  const Ref<Customers> collection = New<Customers>();
+  MeasureAgainst(
+      state, [&] { benchmark::DoNotOptimize(collection->GetAll()); }, [&] { ParseWithPugixml(response); });
+  state.counters["response_bytes"] = static_cast<double>(response.size());
+}
+
+// The request's pieces, cut before every add request, as a builder writes them.
+std::vector<std::string> PiecesOf(const std::string& request) {
+  std::vector<std::string> pieces;
+  size_t from = 0;
+  for (size_t at = request.find("<CustomerAddRq", 1); at != std::string::npos;
+       at = request.find("<CustomerAddRq", at + 1)) {
+    pieces.push_back(request.substr(from, at - from));
+    from = at;
+  }
+  pieces.push_back(request.substr(from));
+  return pieces;
+}
+
+// The response of a product that answered no request of the commit: the
+// members stay New, so every iteration commits the same request.
+constexpr const char* kNoMatchResponse =
+    "<?xml version=\"1.0\" ?>\r\n<FWXML>\r\n<FWXMLMsgsRs>\r\n<CustomerAddRs requestID=\"0\" statusCode=\"0\" "
+    "statusSeverity=\"Info\" statusMessage=\"Status OK\"/>\r\n</FWXMLMsgsRs>\r\n</FWXML>\r\n";
+
+void BM_CommitNew(benchmark::State& state) {
+  const int customers = static_cast<int>(state.range(0));
+  const Ref<PreparedProcessor> processor = PreparedProcessor::InstallInSession(kNoMatchResponse);
+  const Ref<Customers> master = New<Customers>();
+  master->SetIsMaster(true);
+  for (int at = 0; at < customers; ++at) {
+    std::string name = "Customer ";
+    name += std::to_string(at);
+    master->Add(name, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, "Company",
+                "Contact", "mail@example.com", {}, "First", {}, "Last", {}, "555-0100", {}, "1 Main Street", {}, {},
+                "Springfield", "IL", "62701");
+  }
+  master->Commit();
+  const std::vector<std::string> pieces = PiecesOf(processor->LastRequest());
+  MeasureAgainst(
+      state, [&] { benchmark::DoNotOptimize(master->Commit()); },
+      [&] {
+        std::string joined;
+        for (const std::string& piece : pieces) joined += piece;
+        benchmark::DoNotOptimize(joined.data());
+      });
+  state.counters["request_bytes"] = static_cast<double>(processor->LastRequest().size());
+}
+
+void BM_SaveToXml(benchmark::State& state) {
+  const Ref<Customers> collection = LoadedCustomers(static_cast<int>(state.range(0)));
+  const TempFile saved("pellamor-bench-save.xml");
+  const TempFile copy("pellamor-bench-copy.xml");
+  collection->SaveToXml(saved.Path());
+  const std::string bytes = ReadWhole(saved.Path());
+  MeasureAgainst(
+      state, [&] { benchmark::DoNotOptimize(collection->SaveToXml(saved.Path())); },
+      [&] { std::ofstream(copy.Path(), std::ios::binary) << bytes; });
+  state.counters["file_bytes"] = static_cast<double>(bytes.size());
+}
+
+void BM_LoadFromXml(benchmark::State& state) {
+  const int customers = static_cast<int>(state.range(0));
+  const TempFile saved("pellamor-bench-load.xml");
+  LoadedCustomers(customers)->SaveToXml(saved.Path());
+  const Ref<Customers> collection = New<Customers>();
+  MeasureAgainst(
+      state,
+      [&] {
+        collection->LoadFromXml(saved.Path());
+        if (collection->Count() != customers) std::abort();
+      },
+      [&] {
+        pugi::xml_document document;
+        benchmark::DoNotOptimize(document.load_file(saved.Path().c_str()).status);
+      });
+}
+
+void BM_GetByListID(benchmark::State& state) {
+  const int customers = static_cast<int>(state.range(0));
+  const Ref<Customers> collection = LoadedCustomers(customers);
+  std::vector<std::string> wanted;
+  std::unordered_map<std::string, int32_t> positions;
+  for (int32_t at = 1; at <= customers; ++at) positions.emplace(collection->Item(Variant(at))->ListID(), at);
+  for (int i = 0; i < kLookups; ++i)
+    wanted.push_back(collection->Item(Variant(static_cast<int32_t>(1 + i * int64_t{customers} / kLookups)))->ListID());
+  MeasureAgainst(
+      state,
+      [&] {
+        for (const std::string& listID : wanted) benchmark::DoNotOptimize(collection->GetByListID(listID).get());
+      },
+      [&] {
+        for (const std::string& listID : wanted) benchmark::DoNotOptimize(positions.find(listID));
+      });
+}
+
+void BM_GetAllProduct(benchmark::State& state) {
+  const int customers = static_cast<int>(state.range(0));
+  ProductSession product(SampleOf(customers).Path());
+  product.InstallInSession();
+  const Ref<Customers> collection = New<Customers>();
+  MeasureAgainst(
+      state,
+      [&] {
+        if (collection->GetAll() != customers) std::abort();
+      },
+      [&] { benchmark::DoNotOptimize(product.ProcessRequest(bench_support::CustomerQueryAll()).size()); });
+}
+
+void Sizes(benchmark::internal::Benchmark* bench) {
+  bench->Arg(10'000)->Arg(100'000)->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_GetAllPrepared)->Apply(Sizes);
+BENCHMARK(BM_CommitNew)->Arg(1'000)->Arg(10'000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveToXml)->Apply(Sizes);
+BENCHMARK(BM_LoadFromXml)->Apply(Sizes);
+BENCHMARK(BM_GetByListID)->Apply(Sizes);
+BENCHMARK(BM_GetAllProduct)->Apply(Sizes);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,59 @@
+// A request processor that answers every request with one prepared text:
+// the library's request road without the product, for the benchmarks and
+// the fuzz targets.
+#pragma once
+
+#include <string>
+#include <utility>
+
+#include "pellamor/core/SessionState.h"
+#include "platform/automation/ClassRegistry.h"
+#include "platform/automation/Dispatch.h"
+#include "platform/automation/Object.h"
+
+namespace bench_support {
+
+// The session at fwXML 3.0 with `processor` and `ticket`.
+inline void UseInSession(const automation::Ref<automation::Object>& processor, const std::string& ticket) {
+  pellamor::Session().requestProcessor = processor;
+  pellamor::Session().ticket = ticket;
+  pellamor::Session().fwXMLVersion = "3.0";
+  pellamor::Session().fwXMLVersionNumber = automation::Currency::Parse("3");
+}
+
+// A request processor reached by name, as the library reaches the product's,
+// that answers every request with one prepared text and keeps the last
+// request it was sent.
+class PreparedProcessor : public automation::Object {
+public:
+  static constexpr const char* ProgId = "PellamorBench.PreparedProcessor";
+
+  void SetResponse(std::string response) { response_ = std::move(response); }
+  const std::string& LastRequest() const noexcept { return lastRequest_; }
+
+  std::string ProcessRequest(const std::string& /*ticket*/, const std::string& request) {
+    lastRequest_ = request;
+    return response_;
+  }
+
+  const automation::MemberTable* Members() const noexcept override {
+    static const automation::MemberTable table(
+        "PreparedProcessor", {automation::Method<&PreparedProcessor::ProcessRequest>("ProcessRequest")});
+    return &table;
+  }
+
+  // A processor created through the class registry, made the session's.
+  static automation::Ref<PreparedProcessor> InstallInSession(std::string response) {
+    automation::RegisterClass(ProgId, &automation::Create<PreparedProcessor>);
+    const automation::Ref<PreparedProcessor> created = automation::CreateObject(ProgId).As<PreparedProcessor>();
+    created->SetResponse(std::move(response));
+    UseInSession(created, "bench-ticket");
+    return created;
+  }
+
+private:
+  std::string response_;
+  std::string lastRequest_;
+};
+
+}  // namespace bench_support
