@@ -1,7 +1,9 @@
 #include "pellamor/base/ListCollection.h"
 
+#include <exception>
 #include <filesystem>
 #include <system_error>
+#include <unordered_set>
 #include <utility>
 
 #include "pellamor/base/DatabaseHandOff.h"
@@ -325,15 +327,31 @@ void ListCollection::WriteMemberRequest(const Ref<Object>& Member, xmlBldr& buil
 }
 
 // A member that the product stored re-reads itself from its Ret element; a
-// New one moves to the end under its new key, the full name.
-void ListCollection::Rekey(const Ref<ListRecord>& record, const std::string& oldKey) {
-  members_.Remove(oldKey);
-  KeyedAdd(record);
+// New one moves to the end under its new key, the full name. The moves of a
+// commit are made together, in response order, so that a commit of many new
+// records takes them out of the collection in one pass. When a new key is
+// taken already, the other records still find their places before the first
+// such error is raised.
+void ListCollection::Rekey(const std::vector<Ref<ListRecord>>& records) {
+  if (records.empty()) return;
+  std::unordered_set<const ListRecord*> moving;
+  for (const Ref<ListRecord>& record : records) moving.insert(record.get());
+  members_.RemoveIf([&](const Ref<ListRecord>& member) { return moving.count(member.get()) != 0; });
+  std::exception_ptr firstFailure;
+  for (const Ref<ListRecord>& record : records) {
+    try {
+      KeyedAdd(record);
+    } catch (...) {
+      if (!firstFailure) firstFailure = std::current_exception();
+    }
+  }
+  if (firstFailure) std::rethrow_exception(firstFailure);
 }
 
 // One response, matched to its member by requestID; the member when the
 // product stored it, Nothing otherwise.
-Ref<ListRecord> ListCollection::ReadCommitResponse(const xmldom::Node& response, const WrittenRequests& written) {
+Ref<ListRecord> ListCollection::ReadCommitResponse(const xmldom::Node& response, const WrittenRequests& written,
+                                                   std::vector<Ref<ListRecord>>& rekeyed) {
   const std::optional<int32_t> requestID = NumberAttribute(response, "requestID");
   const auto request = requestID ? written.find(*requestID) : written.end();
   if (request == written.end()) return nullptr;  // answers no request of this commit
@@ -354,17 +372,18 @@ Ref<ListRecord> ListCollection::ReadCommitResponse(const xmldom::Node& response,
   const xmldom::Node ret = FirstChildElement(response);
   if (!ret) return nullptr;
   const bool wasNew = member->ObjectState() == foObjectStateNew;
-  const std::string oldKey = member->CollectionKey();
   member->ParseRet(ret);
-  if (wasNew) Rekey(member, oldKey);
+  if (wasNew) rekeyed.push_back(member);
   return member;
 }
 
 void ListCollection::ReadCommitResponses(const xmldom::Document& response, const WrittenRequests& written) {
   std::vector<Ref<ListRecord>> stored;
+  std::vector<Ref<ListRecord>> rekeyed;
   ForEachChildElement(MessagesOf(response), [&](const xmldom::Node& answer) {
-    if (Ref<ListRecord> member = ReadCommitResponse(answer, written)) stored.push_back(std::move(member));
+    if (Ref<ListRecord> member = ReadCommitResponse(answer, written, rekeyed)) stored.push_back(std::move(member));
   });
+  Rekey(rekeyed);
   if (!stored.empty()) OnMembersStored(stored);
 }
 

@@ -227,8 +227,9 @@ private:
   void WriteMemberRequest(const automation::Ref<automation::Object>& Member, xmlBldr& builder,
                           WrittenRequests& written);
   void ReadCommitResponses(const xmldom::Document& response, const WrittenRequests& written);
-  automation::Ref<ListRecord> ReadCommitResponse(const xmldom::Node& response, const WrittenRequests& written);
-  void Rekey(const automation::Ref<ListRecord>& record, const std::string& oldKey);
+  automation::Ref<ListRecord> ReadCommitResponse(const xmldom::Node& response, const WrittenRequests& written,
+                                                 std::vector<automation::Ref<ListRecord>>& rekeyed);
+  void Rekey(const std::vector<automation::Ref<ListRecord>>& records);
   void RaiseCommitFailures(const xmlBldr* sentWith) const;
   void SaveCustomFields(const automation::Ref<automation::Object>& Member);
 

@@ -199,6 +199,17 @@ public:
 
   void Remove(size_t position) { Erase(IndexAt(position)); }
   void Remove(std::string_view key) { Erase(IndexOf(key)); }
+  // Removes every item for which remove(item) holds, in one pass: the items
+  // that stay keep their order, and the key index is rebuilt once, so that
+  // taking many items out costs O(n) instead of O(n) each.
+  template <class Predicate> size_t RemoveIf(Predicate remove) {
+    const auto kept = std::remove_if(slots_.begin(), slots_.end(),
+                                     [&](const Slot& slot) { return remove(static_cast<const T&>(slot.item)); });
+    const size_t removed = static_cast<size_t>(slots_.end() - kept);
+    slots_.erase(kept, slots_.end());
+    if (removed != 0) RebuildKeyIndex();
+    return removed;
+  }
   void Clear() noexcept {
     slots_.clear();
     keys_.Clear();
@@ -244,6 +255,13 @@ private:
     // Nothing below can fail.
     if (index + 1 < slots_.size()) keys_.Inserted(static_cast<uint32_t>(index));
     if (key) keys_.Insert(hash, static_cast<uint32_t>(index));
+  }
+
+  void RebuildKeyIndex() {
+    keys_.Clear();
+    keys_.Reserve(slots_.size());
+    for (uint32_t index = 0; index < slots_.size(); ++index)
+      if (slots_[index].keyed) keys_.Insert(KeyHash(slots_[index].key), index);
   }
 
   void Erase(size_t index) {

@@ -140,6 +140,19 @@ TEST(KeyedCollection, ARemovedKeyCanBeAddedAgain) {
   EXPECT_EQ(names.KeyAt(4), "a");
 }
 
+TEST(KeyedCollection, RemoveIfTakesManyOutInOnePassAndKeepsTheKeys) {
+  Names names = Abcd();
+  EXPECT_EQ(names.RemoveIf([](const std::string& item) { return item == "a" || item == "c"; }), 2u);
+  EXPECT_THAT(ItemsOf(names), ElementsAre("b", "d"));
+  EXPECT_EQ(names.PositionOf("b"), 1u);
+  EXPECT_FALSE(names.Contains("A"));
+  EXPECT_FALSE(names.Contains("C"));
+  names.Add("c again", "C");  // a removed key is free again
+  EXPECT_THAT(KeysOf(names), ElementsAre("B", "", "C"));
+  EXPECT_EQ(names.RemoveIf([](const std::string&) { return false; }), 0u);
+  EXPECT_EQ(names.Item("c"), "c again");
+}
+
 TEST(KeyedCollection, AddBeforeAndAfterInsertAtThePosition) {
   const struct {
     const char* what;
