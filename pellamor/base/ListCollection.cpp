@@ -488,7 +488,9 @@ void ListCollection::LoadSaveFile(const xmldom::Node& messages) {
 Ref<Object> ListCollection::LoadFromXml(const std::string& FilePath) {
   const xmldom::Document document = Builder().ReadXml(FilePath);
   const xmldom::Node messages = MessagesOf(document);
-  if (!messages)
+  // Only a save file's own envelope is read: any other document would
+  // replace the members with nothing.
+  if (!messages || document.DocumentElement().BaseName() != "Pellamor" || messages.BaseName() != "FWXMLMsgsRq")
     throw automation::ComError(errors::SaveFileUnreadable.number, std::string(policy_.recordName),
                                errors::SaveFileUnreadable.Describe(UnreadableReason(document, FilePath)));
   LoadSaveFile(messages);
