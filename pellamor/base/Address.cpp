@@ -12,9 +12,6 @@ using automation::Ref;
 
 namespace {
 
-// The line limit shares its number with the other address limits.
-constexpr LibraryError kAddressLineTooLong{errors::Number(0x800404B2), "Address lines cannot exceed 41 characters."};
-
 // The product names the state by the edition's word for it.
 std::string StateElement() {
   if (Session().australianEdition) return "County";
@@ -68,10 +65,10 @@ struct AddressTable : record::Table<Address> {
     std::string_view errorField;
   };
   static constexpr Limit Limits[] = {
-      {&Line1, 41, &kAddressLineTooLong, "Line1"},
-      {&Line2, 41, &kAddressLineTooLong, "Line2"},
-      {&Line3, 41, &kAddressLineTooLong, "Line3"},
-      {&Line4, 41, &kAddressLineTooLong, "Line4"},
+      {&Line1, 41, &errors::AddressLineTooLong, "Line1"},
+      {&Line2, 41, &errors::AddressLineTooLong, "Line2"},
+      {&Line3, 41, &errors::AddressLineTooLong, "Line3"},
+      {&Line4, 41, &errors::AddressLineTooLong, "Line4"},
       {&City, 31, &errors::AddressCityTooLong, "City"},
       {&State, 21, &errors::AddressStateTooLong, "State"},
       {&PostalCode, 13, &errors::AddressPostalCodeTooLong, "Postal Code"},

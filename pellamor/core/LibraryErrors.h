@@ -48,6 +48,12 @@ inline constexpr std::string_view ProductField = "Fenwold: ";
 inline constexpr std::string_view ProductResponseField = "Fenwold response: ";
 
 inline constexpr LibraryError NoSession{Number(0x800403E8), "FWConnect has not been called, or it failed", "Pellamor"};
+// A session whose company query failed, or whose company an ending
+// FWConnection released, has no company to take a collection from.
+inline constexpr LibraryError NoCompany{
+    Number(0x800403E8),
+    "The session has no company: its company query failed, or a connection object ended and released it",
+    "Pellamor"};
 // The product's own status message is the description.
 inline constexpr LibraryError ProductRefused{Number(0x800403E9), ""};
 inline constexpr LibraryError DatabaseConnectionFailed{Number(0x800403E9), "Unable to open database connection."};
@@ -123,6 +129,7 @@ inline constexpr LibraryError DiscountQuantity{Number(0x80040451), "Cannot speci
 inline constexpr LibraryError FixedAssetPurchaseDate{Number(0x80040451), "Fixed Assets require a purchase date"};
 inline constexpr LibraryError FixedAssetPurchaseDescription{Number(0x80040452), "Fixed Assets require a purchase description"};
 inline constexpr LibraryError AddressError{Number(0x800404B1), "Address error"};
+inline constexpr LibraryError AddressLineTooLong{Number(0x800404B2), "Address lines cannot exceed 41 characters."};
 inline constexpr LibraryError AddressCityTooLong{Number(0x800404B2), "Address city cannot exceed 31 characters."};
 inline constexpr LibraryError AddressStateTooLong{Number(0x800404B2), "Address state cannot exceed 21 characters."};
 inline constexpr LibraryError AddressPostalCodeTooLong{Number(0x800404B2), "Address postal code cannot exceed 13 characters."};

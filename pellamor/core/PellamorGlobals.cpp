@@ -14,17 +14,6 @@ namespace pellamor {
 
 using automation::Ref;
 
-namespace {
-
-// A session whose company query failed, or whose company an ending
-// FWConnection released, has no company to take a collection from.
-constexpr LibraryError kNoCompany{
-    errors::NoSession.number,
-    "The session has no company: its company query failed, or a connection object ended and released it",
-    "Pellamor"};
-
-}  // namespace
-
 std::string PellamorGlobals::EStr(int32_t Code, foEnumerationType Enumeration) const {
   try {
     const int16_t code = automation::CInt(static_cast<double>(Code));
@@ -58,7 +47,7 @@ Ref<Company> PellamorGlobals::Company() const {
 
 Ref<automation::Object> PellamorGlobals::Collection(CompanyCollection collection) const {
   const Ref<pellamor::Company> company = Company();
-  if (!company) throw kNoCompany.Error();
+  if (!company) throw errors::NoCompany.Error();
   return company->Collection(collection);
 }
 
