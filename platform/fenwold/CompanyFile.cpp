@@ -9,7 +9,7 @@
 namespace fenwold {
 namespace {
 
-constexpr std::string_view kSchemaVersion = "1";
+constexpr std::string_view kSchemaVersion = "2";
 constexpr int64_t kFirstListNumber = 0x80000001;
 
 constexpr std::string_view kSchema = R"sql(
@@ -118,6 +118,24 @@ CREATE TABLE subscriptions (
 );
 )sql";
 
+// Added by schema 2: a file of schema 1 gets it when it is opened.
+constexpr std::string_view kPayablesSchema = R"sql(
+-- Bills and vendor credits with an amount still open. They name the vendor
+-- and the account in record_references under their TxnID.
+CREATE TABLE open_payables (
+  txn_id        TEXT PRIMARY KEY,
+  kind          TEXT NOT NULL,     -- 'Bill' or 'VendorCredit'
+  vendor_id     TEXT NOT NULL,
+  ap_account_id TEXT NOT NULL,
+  txn_date      TEXT NOT NULL,     -- yyyy-mm-dd
+  due_date      TEXT,              -- bills only
+  ref_number    TEXT NOT NULL,
+  open_amount   INTEGER NOT NULL,  -- in ten-thousandths: the amount due or the credit remaining
+  time_created  TEXT NOT NULL
+);
+CREATE INDEX open_payables_by_vendor ON open_payables (vendor_id, kind, txn_date);
+)sql";
+
 std::string JoinVersions(const std::vector<std::string>& versions) {
   std::string joined;
   for (const std::string& version : versions) {
@@ -214,14 +232,24 @@ CompanyFile::CompanyFile(const std::filesystem::path& path) : path_(path), db_(p
     CreateCompany(winsys::CurrentClock().Now());
   } else {
     auto schema = db_.Cached("SELECT value FROM meta WHERE key = 'schema'");
-    if (!schema->Step() || schema->Text(0) != kSchemaVersion)
+    const std::string version = schema->Step() ? schema->Text(0) : std::string();
+    schema->Reset();
+    if (version == "1")
+      UpgradeFromSchema1();
+    else if (version != kSchemaVersion)
       throw DatabaseError(path.string() + " is not a company file of this product");
   }
   transaction.Commit();
 }
 
+void CompanyFile::UpgradeFromSchema1() {
+  db_.Execute(kPayablesSchema);
+  db_.Cached("UPDATE meta SET value = ? WHERE key = 'schema'")->Bind(1, kSchemaVersion).Run();
+}
+
 void CompanyFile::CreateCompany(automation::Date now) {
   db_.Execute(kSchema);
+  db_.Execute(kPayablesSchema);
   auto meta = db_.Cached("INSERT INTO meta (key, value) VALUES (?, ?)");
   meta->Bind(1, "schema").Bind(2, kSchemaVersion).Run();
   meta->Reset();

@@ -53,6 +53,7 @@ public:
 
 private:
   void CreateCompany(automation::Date now);
+  void UpgradeFromSchema1();
   int64_t NextCounter(std::string_view name);
 
   std::filesystem::path path_;

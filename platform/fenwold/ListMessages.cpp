@@ -33,12 +33,6 @@ pugi::xml_node AppendReference(pugi::xml_node parent, std::string_view tag, cons
   return reference;
 }
 
-pugi::xml_document ParseStored(const StoredRecord& record) {
-  pugi::xml_document doc;
-  doc.load_buffer(record.ret.data(), record.ret.size(), pugi::parse_default, pugi::encoding_utf8);
-  return doc;
-}
-
 // Reads the fields of an add or modify request into the form the product
 // keeps: values checked and written in one form, references resolved, and
 // every field in the place of its Ret element.
@@ -221,14 +215,10 @@ struct Identity {
 // Adds delta to the total balance of parentId and every record above it.
 void AdjustTotals(RequestContext& request, const RecordType& type, std::string parentId,
                   int64_t delta) {
-  const std::string total(type.balance.total);
   while (!parentId.empty() && delta != 0) {
     const auto record = request.records.ById(parentId);
     if (!record) return;
-    pugi::xml_document doc = ParseStored(*record);
-    pugi::xml_node amount = doc.document_element().child(total.c_str());
-    amount.text() = FormatAmount(ParseAmount(amount.child_value()).value_or(0) + delta).c_str();
-    request.records.Save(type, doc.document_element());
+    request.records.AddToAmount(*record, type.balance.total, delta);
     parentId = record->parentId;
   }
 }
@@ -250,6 +240,9 @@ void PropagateFullName(RequestContext& request, const std::string& listId,
   RecordStore& records = request.records;
   for (const std::string& from : records.ReferencedBy(listId)) {
     const auto record = records.ById(from);
+    // Open bills and credits name records by ListID alone; BillToPayQueryRq
+    // reads the names when it answers.
+    if (!record) continue;
     pugi::xml_document doc = ParseStored(*record);
     RenameReferences(doc.document_element(), listId, fullName);
     records.Save(*FindRecordType(record->type), doc.document_element());

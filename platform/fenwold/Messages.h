@@ -58,6 +58,9 @@ Status AnswerListMod(MessageContext& message);
 Status AnswerListDel(MessageContext& message);
 Status AnswerListDeletedQuery(MessageContext& message);
 
+// ---- Open bills and credits (Payables.cpp) ----
+Status AnswerBillToPayQuery(MessageContext& message);
+
 // ---- Custom fields (CustomFieldMessages.cpp) ----
 Status AnswerDataExtDefQuery(MessageContext& message);
 Status AnswerDataExtDefAdd(MessageContext& message);

@@ -123,6 +123,12 @@ private:
 
 }  // namespace
 
+pugi::xml_document ParseStored(const StoredRecord& record) {
+  pugi::xml_document doc;
+  doc.load_buffer(record.ret.data(), record.ret.size(), pugi::parse_default, pugi::encoding_utf8);
+  return doc;
+}
+
 std::string NameKey(std::string_view fullName) {
   std::string key = automation::FoldCase(fullName);
   for (char& c : key)
@@ -227,6 +233,13 @@ void RecordStore::Save(const RecordType& type, const pugi::xml_node& ret) {
 void RecordStore::Remove(std::string_view listId) {
   db_.Cached("DELETE FROM records WHERE record_id = ?")->Bind(1, listId).Run();
   db_.Cached("DELETE FROM record_references WHERE from_id = ?")->Bind(1, listId).Run();
+}
+
+void RecordStore::AddToAmount(const StoredRecord& record, std::string_view tag, int64_t delta) {
+  pugi::xml_document doc = ParseStored(record);
+  pugi::xml_node amount = doc.document_element().child(std::string(tag).c_str());
+  amount.text() = FormatAmount(ParseAmount(amount.child_value()).value_or(0) + delta).c_str();
+  Save(*FindRecordType(record.type), doc.document_element());
 }
 
 void RecordStore::Select(const Selection& selection,

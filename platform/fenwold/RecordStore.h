@@ -4,6 +4,8 @@
 // saved, so the element is the one truth and the columns only find it.
 #pragma once
 
+#include <pugixml.hpp>
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -13,10 +15,6 @@
 
 #include "platform/fenwold/RecordTypes.h"
 #include "platform/fenwold/Sqlite.h"
-
-namespace pugi {
-class xml_node;
-}
 
 namespace fenwold {
 
@@ -31,6 +29,9 @@ struct StoredRecord {
   std::string timeCreated;
   std::string ret;  // the Ret element
 };
+
+// The record's Ret element as a document of its own.
+pugi::xml_document ParseStored(const StoredRecord& record);
 
 enum class ActiveStatus { ActiveOnly, InactiveOnly, All };
 enum class NameMatch { StartsWith, Contains, EndsWith };
@@ -79,6 +80,9 @@ public:
   // Adds or replaces the record whose Ret element is ret.
   void Save(const RecordType& type, const pugi::xml_node& ret);
   void Remove(std::string_view listId);
+  // Adds delta to the amount element tag of the record (Balance, TotalBalance)
+  // and saves it.
+  void AddToAmount(const StoredRecord& record, std::string_view tag, int64_t delta);
 
   // Calls visit for every selected record, in list order, until it returns false.
   void Select(const Selection& selection, const std::function<bool(const StoredRecord&)>& visit);

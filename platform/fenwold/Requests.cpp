@@ -32,6 +32,7 @@ const RouteTable& Routes() {
         {"EntityQueryRq", {&AnswerEntityQuery, k1_0}},
         {"ListDelRq", {&AnswerListDel, k1_0}},
         {"ListDeletedQueryRq", {&AnswerListDeletedQuery, k2_0}},
+        {"BillToPayQueryRq", {&AnswerBillToPayQuery, k2_0}},
         {"DataExtDefQueryRq", {&AnswerDataExtDefQuery, k2_0}},
         {"DataExtDefAddRq", {&AnswerDataExtDefAdd, k2_0}},
         {"DataExtDefModRq", {&AnswerDataExtDefMod, k2_0}},

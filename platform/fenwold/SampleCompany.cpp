@@ -12,6 +12,7 @@
 #include "platform/automation/Object.h"
 #include "platform/automation/Text.h"
 #include "platform/fenwold/CompanyFile.h"
+#include "platform/fenwold/Payables.h"
 #include "platform/fenwold/RequestProcessor.h"
 #include "platform/fenwold/Values.h"
 #include "platform/fenwold/XmlText.h"
@@ -24,6 +25,7 @@ constexpr std::string_view kVersion = "4.0";
 constexpr int kMessagesPerRequest = 40;
 constexpr int kVendors = 48;
 constexpr int kEmployees = 12;
+constexpr std::string_view kPayablesAccount = "Accounts Payable";
 
 // ---- Name and address pools ----
 
@@ -411,7 +413,9 @@ void WriteOtherNames(SampleWriter& writer) {
   }
 }
 
-void WriteVendors(SampleWriter& writer) {
+// Writes the vendors; returns the names of the active ones.
+std::vector<std::string> WriteVendors(SampleWriter& writer) {
+  std::vector<std::string> active;
   for (int i = 0; i < kVendors; ++i) {
     const std::string company = std::string(writer.PickFrom(kStems)) + " " +
                                 std::string(writer.PickFrom(kSupplies)) +
@@ -422,6 +426,7 @@ void WriteVendors(SampleWriter& writer) {
     pugi::xml_node add = writer.Add("Vendor");
     AppendText(add, "Name", name);
     AppendText(add, "IsActive", i % 11 == 10 ? "false" : "true");
+    if (i % 11 != 10) active.push_back(name);
     AppendText(add, "CompanyName", company);
     AppendText(add, "FirstName", first);
     AppendText(add, "LastName", last);
@@ -443,6 +448,34 @@ void WriteVendors(SampleWriter& writer) {
     if (writer.Chance(40))
       WriteCustomFieldValue(writer, "Vendor", name, "Contract Renewal",
                             "2024-0" + std::to_string(writer.Pick(1, 9)) + "-01");
+  }
+  return active;
+}
+
+// Amounts in ten-thousandths with whole cents, from low to high dollars.
+int64_t SampleAmount(SampleWriter& writer, int low, int high) {
+  return (int64_t{writer.Pick(low, high)} * 100 + writer.Pick(0, 99)) * 100;
+}
+
+// Open bills, and now and then a credit, for about a third of the active
+// vendors. The product serves no bill messages, so they are recorded in the
+// file directly.
+void WritePayables(SampleWriter& writer, const std::filesystem::path& path,
+                   const std::vector<std::string>& vendors) {
+  CompanyFile file(path);
+  int refNumber = 4100;
+  for (const std::string& vendor : vendors) {
+    if (!writer.Chance(35)) continue;
+    for (int bills = writer.Pick(1, 3); bills > 0; --bills) {
+      const auto date = automation::Date::FromParts(2023, writer.Pick(2, 11), writer.Pick(1, 28));
+      RecordPayable(file, {PayableKind::Bill, vendor, std::string(kPayablesAccount), date, date.AddDays(30),
+                           "INV-" + std::to_string(++refNumber), SampleAmount(writer, 40, 4800)});
+    }
+    if (writer.Chance(30)) {
+      const auto date = automation::Date::FromParts(2023, 12, writer.Pick(1, 20));
+      RecordPayable(file, {PayableKind::VendorCredit, vendor, std::string(kPayablesAccount), date, {},
+                           "CR-" + std::to_string(++refNumber), SampleAmount(writer, 10, 300)});
+    }
   }
 }
 
@@ -542,9 +575,10 @@ void WriteSampleCompany(const std::filesystem::path& path, const SampleCompanyOp
   WriteCustomFieldDefinitions(writer);
   WriteEmployees(writer);
   WriteOtherNames(writer);
-  WriteVendors(writer);
+  const std::vector<std::string> vendors = WriteVendors(writer);
   WriteCustomers(writer, options.customers);
   writer.Flush();
+  WritePayables(writer, path, vendors);
 }
 
 }  // namespace fenwold

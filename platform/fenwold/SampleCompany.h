@@ -1,8 +1,9 @@
 // A sample company to run the system on: a chart of accounts, classes, wage
 // items, employees, vendors, other names and customers with jobs, with varied
 // addresses, names written in many scripts, inactive records and custom
-// fields. It is built through the product's own requests, so it holds what
-// the product itself would hold.
+// fields, and open bills and credits of some vendors. Its records are built
+// through the product's own requests, so it holds what the product itself
+// would hold.
 #pragma once
 
 #include <cstdint>

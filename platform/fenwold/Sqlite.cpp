@@ -23,8 +23,10 @@ Statement::Statement(sqlite3* db, std::string_view sql) : db_(db) {
 Statement::~Statement() { sqlite3_finalize(statement_); }
 
 Statement& Statement::Bind(int index, std::string_view value) {
-  if (sqlite3_bind_text(statement_, index, value.data(), static_cast<int>(value.size()),
-                        SQLITE_TRANSIENT) != SQLITE_OK)
+  // SQLite binds a null pointer as NULL; an empty view is the empty text.
+  const char* text = value.data() != nullptr ? value.data() : "";
+  if (sqlite3_bind_text(statement_, index, text, static_cast<int>(value.size()), SQLITE_TRANSIENT) !=
+      SQLITE_OK)
     Fail(db_, "cannot bind a value");
   return *this;
 }

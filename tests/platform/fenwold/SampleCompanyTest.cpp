@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "platform/fenwold/XmlText.h"
 #include "tests/platform/fenwold/FenwoldTestSupport.h"
 
 namespace fenwold::test_support {
@@ -52,6 +53,16 @@ TEST_F(SampleCompanyTest, HoldsAVariedCompanyToRunOn) {
   EXPECT_EQ(Count(Query(ticket, "<VendorQueryRq><ActiveStatus>All</ActiveStatus></VendorQueryRq>"),
                   "//VendorRet"),
             48);
+  pugi::xml_document queries;
+  for (const std::string& vendor : Names(Query(ticket, "<VendorQueryRq></VendorQueryRq>")))
+    queries.append_child("BillToPayQueryRq").append_child("PayeeEntityRef").append_child("FullName").text() =
+        vendor.c_str();
+  std::string openItems;
+  for (pugi::xml_node query : queries.children()) AppendXmlText(openItems, query);
+  const std::string payables = Query(ticket, openItems);
+  EXPECT_GT(Count(payables, "//BillToPayQueryRs[@statusCode='0']"), 8) << "some vendors have open bills";
+  EXPECT_GT(Count(payables, "//BillToPayQueryRs[@statusCode='1']"), 8) << "others have none";
+  EXPECT_GT(Count(payables, "//CreditToApply"), 0);
   EXPECT_EQ(Count(Query(ticket, "<EmployeeQueryRq><ActiveStatus>All</ActiveStatus></EmployeeQueryRq>"),
                   "//EmployeeRet/EmployeePayrollInfo/Earnings"),
             12);

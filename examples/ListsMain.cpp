@@ -2,9 +2,10 @@
 // it connects to the company file that the simulated product has open
 // (PELLAMOR_COMPANY_FILE), lists a page of customers, adds a customer with a
 // job, changes it, commits, and keeps the list in a save file that it reads
-// back.
+// back; then it lists a few vendors that are owed money, with their open
+// bills and credits.
 //
-//   pellamor-customers SAVE-FILE
+//   pellamor-lists SAVE-FILE
 #include <ctime>
 #include <iostream>
 #include <string>
@@ -16,8 +17,12 @@
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/lists/Customer.h"
 #include "pellamor/lists/Customers.h"
+#include "pellamor/lists/Vendor.h"
+#include "pellamor/lists/Vendors.h"
+#include "pellamor/transactions/txnLinkedTransactions.h"
 #include "platform/automation/ComError.h"
 #include "platform/automation/Dispatch.h"
+#include "platform/automation/Format.h"
 #include "platform/automation/Text.h"
 #include "platform/fenwold/RequestProcessor.h"
 
@@ -27,19 +32,26 @@ using automation::Ref;
 using automation::Variant;
 using pellamor::Customer;
 using pellamor::Customers;
+using pellamor::Vendor;
+using pellamor::Vendors;
 
 constexpr int32_t kPageSize = 10;
+constexpr int32_t kVendorsShown = 3;
 
 std::string Amount(automation::Currency value) { return pellamor::ModConvertDtypes::AmountToXML(value); }
+
+// text padded with blanks to width characters, for columns.
+std::string Padded(std::string text, size_t width) {
+  while (automation::CharCount(text) < width) text += ' ';
+  return text;
+}
 
 void PrintPage(Customers& customers) {
   std::cout << "First " << customers.Count() << " active customers and jobs (balance, total with jobs):\n";
   for (int32_t at = 1; at <= customers.Count(); ++at) {
     const Ref<Customer> customer = customers.Item(Variant(at));
-    std::string line = "  ";
-    line += customer->FullName();
-    while (automation::CharCount(line) < 44) line += ' ';
-    std::cout << line << " " << Amount(customer->Balance()) << "  " << Amount(customer->TotalBalance()) << "\n";
+    std::cout << "  " << Padded(customer->FullName(), 42) << " " << Amount(customer->Balance()) << "  "
+              << Amount(customer->TotalBalance()) << "\n";
   }
 }
 
@@ -61,6 +73,32 @@ void Commit(Customers& customers, const Ref<Customer>& customer) {
   if (customers.Commit(Ref<automation::Object>(customer)) == 0) return;
   PrintErrors(*customers.Errors());
   PrintErrors(*customer->Errors());
+}
+
+void PrintOpenItems(const char* heading, pellamor::txnLinkedTransactions& items) {
+  for (int32_t at = 1; at <= items.Count(); ++at) {
+    const Ref<pellamor::txnLinkedTransaction> item = items.Item(Variant(at));
+    std::cout << "    " << heading << " " << Padded(item->RefNumber(), 10) << " of "
+              << automation::FormatDate(item->TxnDate(), "yyyy-mm-dd") << "  " << Amount(item->Amount()) << "\n";
+  }
+}
+
+// The first active vendors with open bills, each with the bills it waits to
+// be paid for and the credits it has left. Only a vendor with a balance above
+// zero can have them.
+void PrintOpenBills(Vendors& vendors) {
+  vendors.GetActive(std::nullopt, pellamor::fwGreaterThan, automation::Currency());
+  std::cout << "\nVendors with open bills (balance; bills and credits by reference, date and amount):\n";
+  int32_t shown = 0;
+  for (int32_t at = 1; at <= vendors.Count() && shown < kVendorsShown; ++at) {
+    const Ref<Vendor> vendor = vendors.Item(Variant(at));
+    vendor->GetBillsAndCredits("");
+    if (vendor->OpenBills()->Count() == 0) continue;
+    ++shown;
+    std::cout << "  " << Padded(vendor->Name(), 42) << " " << Amount(vendor->Balance()) << "\n";
+    PrintOpenItems("bill  ", *vendor->OpenBills());
+    PrintOpenItems("credit", *vendor->OpenCredits());
+  }
 }
 
 int Run(const std::string& saveFile) {
@@ -107,6 +145,7 @@ int Run(const std::string& saveFile) {
   loaded->LoadFromXml(saveFile);
   std::cout << "Saved    " << customers->Count() << " customers to " << saveFile << "\n"
             << "Loaded   " << loaded->Count() << " customers back from it, as New records ready to add elsewhere\n";
+  PrintOpenBills(*company->Collection(pellamor::CompanyCollection::Vendors).As<Vendors>());
   connection->CloseConnection();
   return 0;
 }
@@ -115,13 +154,13 @@ int Run(const std::string& saveFile) {
 
 int main(int argc, char** argv) {
   if (argc != 2) {
-    std::cerr << "usage: pellamor-customers SAVE-FILE\n";
+    std::cerr << "usage: pellamor-lists SAVE-FILE\n";
     return 2;
   }
   try {
     return Run(argv[1]);
   } catch (const automation::ComError& failure) {
-    std::cerr << "pellamor-customers: " << failure.Description() << " (" << failure.Source() << ")\n";
+    std::cerr << "pellamor-lists: " << failure.Description() << " (" << failure.Source() << ")\n";
     return 1;
   }
 }

@@ -1,0 +1,138 @@
+#include "platform/fenwold/Payables.h"
+
+#include <stdexcept>
+
+#include "platform/fenwold/Messages.h"
+#include "platform/system/Clock.h"
+
+namespace fenwold {
+namespace {
+
+constexpr std::string_view kKindNames[] = {"Bill", "VendorCredit"};
+
+std::string_view KindName(PayableKind kind) { return kKindNames[static_cast<int>(kind)]; }
+
+StoredRecord RequireRecord(RecordStore& records, std::string_view type, std::string_view fullName) {
+  auto record = records.ByFullName(ResolveTarget(type), fullName);
+  if (!record) {
+    std::string reason = "The company file holds no ";
+    reason.append(type).append(" \"").append(fullName).append("\".");
+    throw std::invalid_argument(reason);
+  }
+  return *record;
+}
+
+void RequirePayablesAccount(const StoredRecord& account) {
+  const pugi::xml_document doc = ParseStored(account);
+  if (std::string_view(doc.document_element().child_value("AccountType")) != "AccountsPayable")
+    throw std::invalid_argument("\"" + account.fullName + "\" is not an accounts-payable account.");
+}
+
+void Reference(Database& db, std::string_view from, std::string_view to) {
+  db.Cached("INSERT INTO record_references (from_id, to_id) VALUES (?, ?)")
+      ->Bind(1, from)
+      .Bind(2, to)
+      .Run();
+}
+
+// ---- BillToPayQueryRq ----
+
+struct BillToPayQuery {
+  ReferenceName payee;
+  ReferenceName apAccount;
+};
+
+BillToPayQuery ReadBillToPayQuery(const pugi::xml_node& in) {
+  BillToPayQuery query;
+  bool payeeGiven = false;
+  bool accountGiven = false;
+  for (pugi::xml_node element : in.children()) {
+    const std::string_view tag = element.name();
+    if (tag == "PayeeEntityRef" && !payeeGiven) {
+      query.payee = ReadReferenceName(element);
+      payeeGiven = true;
+    } else if (tag == "APAccountRef" && !accountGiven) {
+      query.apAccount = ReadReferenceName(element);
+      accountGiven = true;
+    } else {
+      Unexpected(element);
+    }
+  }
+  if (query.payee.IsEmpty()) Refuse("BillToPayQueryRq needs a PayeeEntityRef.");
+  return query;
+}
+
+// One open bill (a BillToPay element) or credit (CreditToApply) of the row.
+void AppendPayable(RecordStore& records, const Statement& row, pugi::xml_node out) {
+  const bool bill = row.Text(1) == KindName(PayableKind::Bill);
+  pugi::xml_node payable = out.append_child("BillToPayRet").append_child(bill ? "BillToPay" : "CreditToApply");
+  AppendText(payable, "TxnID", row.Text(0));
+  AppendText(payable, "TxnType", row.Text(1));
+  if (const auto account = records.ById(row.Text(2))) {
+    pugi::xml_node reference = payable.append_child("APAccountRef");
+    AppendText(reference, "ListID", account->listId);
+    AppendText(reference, "FullName", account->fullName);
+  }
+  AppendText(payable, "TxnDate", row.Text(3));
+  if (!row.Text(5).empty()) AppendText(payable, "RefNumber", row.Text(5));
+  if (bill) AppendText(payable, "DueDate", row.Text(4));
+  AppendText(payable, bill ? "AmountDue" : "CreditRemaining", FormatAmount(row.Integer(6)));
+}
+
+}  // namespace
+
+std::string RecordPayable(CompanyFile& file, const Payable& payable) {
+  if (payable.openAmount <= 0) throw std::invalid_argument("An open bill or credit needs an amount above zero.");
+  Database& db = file.Db();
+  Transaction transaction(db);
+  RecordStore records(db);
+  const StoredRecord vendor = RequireRecord(records, "Vendor", payable.vendor);
+  const StoredRecord account = RequireRecord(records, "Account", payable.apAccount);
+  RequirePayablesAccount(account);
+
+  const automation::Date now = winsys::CurrentClock().Now();
+  const std::string txnId = file.NewListId(now);
+  const bool bill = payable.kind == PayableKind::Bill;
+  auto insert = db.Cached(
+      "INSERT INTO open_payables (txn_id, kind, vendor_id, ap_account_id, txn_date, due_date, "
+      "ref_number, open_amount, time_created) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+  insert->Bind(1, txnId).Bind(2, KindName(payable.kind)).Bind(3, vendor.listId).Bind(4, account.listId);
+  insert->Bind(5, FormatDate(payable.txnDate));
+  if (bill)
+    insert->Bind(6, FormatDate(payable.dueDate));
+  else
+    insert->BindNull(6);
+  insert->Bind(7, payable.refNumber).Bind(8, payable.openAmount).Bind(9, FormatDateTime(now)).Run();
+  Reference(db, txnId, vendor.listId);
+  Reference(db, txnId, account.listId);
+  records.AddToAmount(vendor, "Balance", bill ? payable.openAmount : -payable.openAmount);
+  transaction.Commit();
+  return txnId;
+}
+
+Status AnswerBillToPayQuery(MessageContext& message) {
+  const BillToPayQuery query = ReadBillToPayQuery(message.in);
+  RequestContext& request = message.request;
+  const auto payee = request.records.ByReference(ResolveTarget(kEntityGroup), query.payee.listId,
+                                                 query.payee.fullName);
+  if (!payee) return InvalidReference(kEntityGroup, query.payee.Shown(), "BillToPayQuery");
+  std::string accountId;
+  if (!query.apAccount.IsEmpty()) {
+    const auto account = request.records.ByReference(ResolveTarget("Account"), query.apAccount.listId,
+                                                     query.apAccount.fullName);
+    if (!account) return InvalidReference("Account", query.apAccount.Shown(), "BillToPayQuery");
+    accountId = account->listId;
+  }
+
+  // Bills first, then credits, each oldest first.
+  auto rows = request.file.Db().Cached(
+      "SELECT txn_id, kind, ap_account_id, txn_date, ifnull(due_date, ''), ref_number, open_amount "
+      "FROM open_payables WHERE vendor_id = ?1 AND (?2 = '' OR ap_account_id = ?2) "
+      "ORDER BY kind, txn_date, rowid");
+  rows->Bind(1, payee->listId).Bind(2, accountId);
+  int count = 0;
+  for (; rows->Step(); ++count) AppendPayable(request.records, *rows, message.out);
+  return count > 0 ? Success() : NothingFound();
+}
+
+}  // namespace fenwold

@@ -1,0 +1,34 @@
+// Bills and vendor credits with an amount still open: what the company owes a
+// vendor and what the vendor has left to credit. BillToPayQueryRq answers from
+// them. The product serves no bill or credit messages yet, so a company file
+// gets them through RecordPayable (the sample company, tests).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/automation/Date.h"
+#include "platform/fenwold/CompanyFile.h"
+
+namespace fenwold {
+
+enum class PayableKind { Bill, VendorCredit };
+
+struct Payable {
+  PayableKind kind = PayableKind::Bill;
+  std::string vendor;     // the vendor's full name
+  std::string apAccount;  // the full name of an accounts-payable account
+  automation::Date txnDate;
+  automation::Date dueDate;  // bills only
+  std::string refNumber;
+  int64_t openAmount = 0;  // in ten-thousandths: the amount due, or the credit remaining
+};
+
+// Records an open bill or credit and carries it into the vendor's balance (a
+// bill raises it, a credit lowers it); returns its TxnID. The vendor can no
+// longer be deleted. std::invalid_argument when the vendor or the account is
+// not in the file, the account is not an accounts-payable account, or the
+// amount is not above zero; nothing is recorded then.
+std::string RecordPayable(CompanyFile& file, const Payable& payable);
+
+}  // namespace fenwold
