@@ -7,9 +7,9 @@
 
 namespace pellamor {
 
-ListRecord::ListRecord(foEnumListObjectType type, NewRecordKey keying, SetterRule nameRule)
+ListRecord::ListRecord(foEnumListObjectType type, NewRecordKey keying, const RecordTables& tables)
     : type_(type),
-      nameRule_(nameRule),
+      tables_(tables),
       pendingKey_(keying == NewRecordKey::Pending ? NewPendingKey() : std::string()),
       errors_(automation::New<pmErrors>()) {}
 
@@ -31,7 +31,7 @@ automation::Ref<pmErrors> ListRecord::Errors() const { return errors_; }
 std::string ListRecord::Parent() const { return {}; }
 
 void ListRecord::SetName(const std::string& value) {
-  Admit(nameRule_);
+  Admit(tables_.nameRule);
   name_ = value;
 }
 
@@ -83,6 +83,28 @@ foEnumObjectState ListRecord::pmListObject_ObjectState() const { return ObjectSt
 
 int32_t ListRecord::pmListObject_FromDom(const xmldom::Node& obj) {
   ParseRet(obj);
+  return 0;
+}
+
+bool ListRecord::Validate() {
+  errors_->Clear();
+  if (state_ == foObjectStateClean) return true;
+  tables_.check(*this);
+  return errors_->Count() == 0;
+}
+
+int32_t ListRecord::pmBase_XMLInsert(const automation::Ref<xmlBldr>& cxmlbldr) {
+  tables_.writeAdd(*this, *cxmlbldr);
+  return 0;
+}
+
+int32_t ListRecord::pmBase_XMLQueryRs(const automation::Ref<xmlBldr>& cxmlbldr) {
+  tables_.writeSaved(*this, *cxmlbldr);
+  return 0;
+}
+
+int32_t ListRecord::pmBase_XMLModify(const automation::Ref<xmlBldr>& cxmlbldr) {
+  tables_.writeModify(*this, *cxmlbldr);
   return 0;
 }
 

@@ -57,6 +57,20 @@ struct SetterRule {
   }
 };
 
+class ListRecord;
+
+// A record class's tables as ListRecord uses them: the rule of its Name, the
+// three request bodies it writes and the checks that Validate runs.
+// record::TablesOf (RecordTable.h) binds them to the class.
+struct RecordTables {
+  SetterRule nameRule;
+  void (*writeAdd)(const ListRecord& record, xmlBldr& builder);
+  void (*writeModify)(const ListRecord& record, xmlBldr& builder);
+  void (*writeSaved)(const ListRecord& record, xmlBldr& builder);
+  // Enters one error per failed check into the record's Errors.
+  void (*check)(ListRecord& record);
+};
+
 // How a list keys its records while they are New.
 enum class NewRecordKey : uint8_t {
   FullName,  // always by full name
@@ -114,8 +128,8 @@ public:
   // Reads one Ret element and leaves the record Clean.
   virtual void ParseRet(const xmldom::Node& element) = 0;
   // Clears Errors; a Clean record passes at once; otherwise one entry per
-  // failed check. True when Errors stays empty.
-  virtual bool Validate() = 0;
+  // failed check of the record's table. True when Errors stays empty.
+  virtual bool Validate();
   // Add for New, Modify for Dirty, nothing for Clean, from the state that
   // ObjectState reports; the library error "Unknown Object State" otherwise.
   virtual CommitRequest RequestAtCommit() const;
@@ -129,7 +143,7 @@ public:
   const automation::MemberTable* Members() const noexcept override = 0;
 
 protected:
-  ListRecord(foEnumListObjectType type, NewRecordKey keying, SetterRule nameRule);
+  ListRecord(foEnumListObjectType type, NewRecordKey keying, const RecordTables& tables);
   ~ListRecord() override;
 
   // The identity that every list record reads from its Ret element; the
@@ -142,10 +156,11 @@ protected:
   int16_t sublevel_ = 0;
   automation::Variant userData_;
 
-  // The builder writes each body between the element tags it writes itself.
-  int32_t pmBase_XMLInsert(const automation::Ref<xmlBldr>& cxmlbldr) override = 0;
-  int32_t pmBase_XMLQueryRs(const automation::Ref<xmlBldr>& cxmlbldr) override = 0;
-  int32_t pmBase_XMLModify(const automation::Ref<xmlBldr>& cxmlbldr) override = 0;
+  // The bodies of the record's tables; the builder writes the element tags
+  // around each itself.
+  int32_t pmBase_XMLInsert(const automation::Ref<xmlBldr>& cxmlbldr) override;
+  int32_t pmBase_XMLQueryRs(const automation::Ref<xmlBldr>& cxmlbldr) override;
+  int32_t pmBase_XMLModify(const automation::Ref<xmlBldr>& cxmlbldr) override;
   foEnumListObjectType pmBase_ObjectType() const override;
   automation::Variant pmBase_FromDom(const xmldom::Node& obj) override;
 
@@ -164,7 +179,7 @@ protected:
 private:
   foEnumListObjectType type_;
   foEnumObjectState state_ = foObjectStateNew;
-  SetterRule nameRule_;
+  RecordTables tables_;
   std::string pendingKey_;  // empty in lists that key New records by full name
   automation::Ref<pmErrors> errors_;
 };

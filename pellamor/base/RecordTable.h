@@ -15,6 +15,7 @@
 //   Readers  the elements of the Ret element: each reads into a field, hands
 //            the element to a hook, or skips it without a word. Any element
 //            that no reader names goes to ReportUnknownField.
+//   Checks   the validation, in the order the record reports its failures.
 //
 //   struct ShipMethodTable : record::Table<ShipMethod> {
 //     static constexpr Field Name =
@@ -23,14 +24,17 @@
 //         Field::Property("IsActive", &ShipMethod::isActive_, SetterRule::Gated(FwXML(3)));
 //     static constexpr Step AddBody[] = {UnlessEmpty(Name), Always(IsActive)};
 //     static constexpr Step ModBody[] = {Always(Name), Always(IsActive).From(FwXML(3))};
+//     static constexpr Step RetForm[] = {Always(Name), Always(IsActive)};
 //     static constexpr Reader RetReaders[] = {Reads(Name), Reads(IsActive), Skips("CurrencyRef")};
+//     static constexpr Check Checks[] = {Check::Name(Name, 31, errors::NameTooLong)};
 //   };
 //
-// The record then writes a body with record::Write(ShipMethodTable::AddBody,
-// *this, builder), reads its Ret element through a record::Parser built once
-// from its readers, stores a public setter's value with record::Assign (which
-// applies the field's setter rule to the state first), and lists its
-// late-bound properties as record::Get<&ShipMethodTable::Name>() and
+// The record hands record::TablesOf<ShipMethod, ShipMethodTable>() to
+// ListRecord, which writes the three bodies and runs the checks from them. It
+// reads its Ret element through a record::Parser built once from its
+// readers, stores a public setter's value with record::Assign (which applies
+// the field's setter rule to the state first), and lists its late-bound
+// properties as record::Get<&ShipMethodTable::Name>() and
 // record::Let<&ShipMethodTable::IsActive>() in its member table, in slot
 // order, so that every property is named once. A complete small record and
 // its collection stand in tests/pellamor/base/ExampleList.cpp.
@@ -63,8 +67,11 @@
 
 #include "pellamor/base/ListRecord.h"
 #include "pellamor/base/modFWObjLib.h"
+#include "pellamor/core/LibraryErrors.h"
+#include "pellamor/core/pmErrors.h"
 #include "pellamor/core/xmlBldr.h"
 #include "platform/automation/Dispatch.h"
+#include "platform/automation/Text.h"
 #include "platform/xml/Dom.h"
 
 namespace pellamor::record {
@@ -176,11 +183,51 @@ namespace detail {
 bool SessionIsUSEdition();
 }
 
+// One line of a record's validation, entered under its label when it fails:
+// the name (required, and no longer than its limit), the length of a text
+// field (in characters), or a rule of the record's own, which enters its
+// failures itself.
+template <class R> struct Check {
+  enum class Kind : uint8_t { Name, Length, Rule };
+  Kind kind;
+  std::string_view label;
+  const Field<R>* field;
+  size_t longest;
+  const LibraryError* tooLong;
+  void (*rule)(R&);
+
+  static constexpr Check Name(const Field<R>& field, size_t longest, const LibraryError& tooLong) {
+    return Check{Kind::Name, "Name", &field, longest, &tooLong, nullptr};
+  }
+  static constexpr Check Length(std::string_view label, const Field<R>& field, size_t longest,
+                                const LibraryError& tooLong) {
+    return Check{Kind::Length, label, &field, longest, &tooLong, nullptr};
+  }
+  static constexpr Check Rule(void (*rule)(R&)) { return Check{Kind::Rule, {}, nullptr, 0, nullptr, rule}; }
+};
+
+// Every check in order, one entry in the record's Errors per failure.
+template <class R> void RunChecks(std::span<const Check<R>> checks, R& record) {
+  for (const Check<R>& check : checks) {
+    if (check.kind == Check<R>::Kind::Rule) {
+      check.rule(record);
+      continue;
+    }
+    const std::string& text = record.*std::get<std::string R::*>(check.field->value);
+    const std::string label(check.label);
+    if (check.kind == Check<R>::Kind::Name && text.empty())
+      record.Errors()->Add(errors::NameCannotBeNull, label);
+    else if (automation::CharCount(text) > check.longest)
+      record.Errors()->Add(*check.tooLong, label);
+  }
+}
+
 // The vocabulary of a record's table struct, which derives from it.
 template <class R> struct Table {
   using Field = record::Field<R>;
   using Step = record::Step<R>;
   using Reader = record::Reader<R>;
+  using Check = record::Check<R>;
 
   static constexpr Step Always(const Field& field) { return Step{&field}; }
   static constexpr Step UnlessEmpty(const Field& field) { return Step{&field, Presence::UnlessEmpty}; }
@@ -340,6 +387,20 @@ template <class R> void AssignVariant(R& record, const Field<R>& field, const au
         Assign(record, field, automation::FromVariant<T>(value));
       },
       field.value);
+}
+
+// ---- Binding the tables to the record ----
+
+// What ListRecord writes and checks for R, from R's table struct T: its Name
+// field, its AddBody, ModBody and RetForm steps and its Checks.
+template <class R, class T> constexpr RecordTables TablesOf() {
+  return RecordTables{
+      T::Name.setter,
+      [](const ListRecord& record, xmlBldr& builder) { Write(T::AddBody, static_cast<const R&>(record), builder); },
+      [](const ListRecord& record, xmlBldr& builder) { Write(T::ModBody, static_cast<const R&>(record), builder); },
+      [](const ListRecord& record, xmlBldr& builder) { Write(T::RetForm, static_cast<const R&>(record), builder); },
+      [](ListRecord& record) { RunChecks(std::span<const Check<R>>(T::Checks), static_cast<R&>(record)); },
+  };
 }
 
 // ---- Late-bound properties ----

@@ -349,13 +349,6 @@ struct CustomerTable : record::Table<Customer> {
 
   // ---- Validation: one entry per failed check, in this order ----
 
-  using Check = FieldCheck<Customer>;
-  static void CheckName(Customer& customer) {
-    if (customer.name_.empty())
-      customer.Errors()->Add(errors::NameCannotBeNull, "Name");
-    else if (automation::CharCount(customer.name_) > 41)
-      customer.Errors()->Add(errors::CustomerNameTooLong, "Name");
-  }
   // ResolveParent enters the failure itself.
   static void CheckParent(Customer& customer) {
     if (!customer.Parent().empty()) ResolveParent(customer, foListCustomers);
@@ -364,16 +357,16 @@ struct CustomerTable : record::Table<Customer> {
   static void CheckShipTo(Customer& customer) { customer.ShipTo()->ValidateInto("Ship To", *customer.Errors()); }
 
   static constexpr Check Checks[] = {
-      Check::Rule("Name", &CheckName),
-      Check::Rule("Parent", &CheckParent),
+      Check::Name(Name, 41, errors::CustomerNameTooLong),
+      Check::Rule(&CheckParent),
       Check::Length("Company Name", CompanyName, 41, errors::CustomerNameTooLong),
       Check::Length("Salutation", Salutation, 15, errors::SalutationTooLong),
       Check::Length("First Name", FirstName, 25, errors::FirstLastNameTooLong),
       Check::Length("Middle Name", MiddleName, 5, errors::MiddleNameTooLong),
       Check::Length("Last Name", LastName, 25, errors::FirstLastNameTooLong),
       Check::Length("Phone", Phone, 21, errors::PhoneTooLong),
-      Check::Rule("Bill To", &CheckBillTo),
-      Check::Rule("Ship To", &CheckShipTo),
+      Check::Rule(&CheckBillTo),
+      Check::Rule(&CheckShipTo),
       Check::Length("Alt Phone", AltPhone, 21, errors::PhoneTooLong),
       Check::Length("Email", Email, 99, errors::EmailTooLong),
       Check::Length("Contact", Contact, 41, errors::CustomerNameTooLong),
@@ -389,7 +382,7 @@ struct CustomerTable : record::Table<Customer> {
 // ---- Creation and references ----
 
 Customer::Customer()
-    : ListRecord(foObjectTypeCustomer, NewRecordKey::Pending, CustomerTable::Name.setter),
+    : ListRecord(foObjectTypeCustomer, NewRecordKey::Pending, record::TablesOf<Customer, CustomerTable>()),
       customerType_(NewReference(foListCustomerTypes)),
       terms_(NewReference(foListTerms)),
       salesRep_(NewReference(foListSalesRep)),
@@ -508,29 +501,7 @@ void Customer::MarkLoadedAsNew() {
   ShipTo()->SetObjectState(foObjectStateNew);
 }
 
-int32_t Customer::pmBase_XMLInsert(const Ref<xmlBldr>& cxmlbldr) {
-  record::Write(CustomerTable::AddBody, *this, *cxmlbldr);
-  return 0;
-}
-
-int32_t Customer::pmBase_XMLModify(const Ref<xmlBldr>& cxmlbldr) {
-  record::Write(CustomerTable::ModBody, *this, *cxmlbldr);
-  return 0;
-}
-
-int32_t Customer::pmBase_XMLQueryRs(const Ref<xmlBldr>& cxmlbldr) {
-  record::Write(CustomerTable::RetForm, *this, *cxmlbldr);
-  return 0;
-}
-
 // ---- Validation and copies ----
-
-bool Customer::Validate() {
-  Errors()->Clear();
-  if (StoredState() == foObjectStateClean) return true;
-  RunChecks(CustomerTable::Checks, *this);
-  return Errors()->Count() == 0;
-}
 
 // Field by field, as the source's public getters give them; the card comes
 // from the source's own card, so a copy never stops halfway on the version

@@ -80,7 +80,6 @@ public:
   // custom fields) without the version gate, the state last but one.
   void Copy(const automation::Ref<Customer>& FromCustomer);
   automation::Ref<Customer> Clone() const;
-  bool Validate() override;
 
   // ---- Library-internal ----
 
@@ -91,9 +90,6 @@ public:
   const automation::MemberTable* Members() const noexcept override;
 
 protected:
-  int32_t pmBase_XMLInsert(const automation::Ref<xmlBldr>& cxmlbldr) override;
-  int32_t pmBase_XMLQueryRs(const automation::Ref<xmlBldr>& cxmlbldr) override;
-  int32_t pmBase_XMLModify(const automation::Ref<xmlBldr>& cxmlbldr) override;
   bool pmListObject_SupportsChildren() const override { return true; }
   automation::Ref<automation::Object> pmListObject_Children() const override;
 

@@ -231,13 +231,6 @@ struct VendorTable : record::Table<Vendor> {
 
   // ---- Validation: one entry per failed check, in this order ----
 
-  using Check = FieldCheck<Vendor>;
-  static void CheckName(Vendor& vendor) {
-    if (vendor.name_.empty())
-      vendor.Errors()->Add(errors::NameCannotBeNull, "Name");
-    else if (automation::CharCount(vendor.name_) > 41)
-      vendor.Errors()->Add(errors::NameTooLong, "Name");
-  }
   static void CheckAddress(Vendor& vendor) { vendor.address_->ValidateInto("Address", *vendor.Errors()); }
   static void CheckVendorType(Vendor& vendor) {
     if (automation::CharCount(vendor.vendorType_->FullName()) > 159)
@@ -254,13 +247,13 @@ struct VendorTable : record::Table<Vendor> {
   }
 
   static constexpr Check Checks[] = {
-      Check::Rule("Name", &CheckName),
+      Check::Name(Name, 41, errors::NameTooLong),
       Check::Length("Company Name", CompanyName, 41, errors::VendorNameTooLong),
       Check::Length("Salutation", Salutation, 15, errors::SalutationTooLong),
       Check::Length("First Name", FirstName, 25, errors::FirstLastNameTooLong),
       Check::Length("Middle Name", MiddleName, 5, errors::MiddleNameTooLong),
       Check::Length("Last Name", LastName, 25, errors::FirstLastNameTooLong),
-      Check::Rule("Address", &CheckAddress),
+      Check::Rule(&CheckAddress),
       Check::Length("Phone", Phone, 21, errors::PhoneTooLong),
       Check::Length("Alt Phone", AltPhone, 21, errors::PhoneTooLong),
       Check::Length("Fax", Fax, 21, errors::PhoneTooLong),
@@ -269,18 +262,18 @@ struct VendorTable : record::Table<Vendor> {
       Check::Length("Alt Contact", AltContact, 41, errors::ContactNameTooLong),
       Check::Length("Name On Check", NameOnCheck, 41, errors::NameOnCheckTooLong),
       Check::Length("Account Number", AccountNumber, 99, errors::CustomerAccountNumberTooLong),
-      Check::Rule("Vendor Type: Full Name", &CheckVendorType),
-      Check::Rule("TermsRef: Full Name", &CheckTerms),
+      Check::Rule(&CheckVendorType),
+      Check::Rule(&CheckTerms),
       Check::Length("Tax ID", TaxId, 15, errors::VendorTaxIDTooLong),
       Check::Length("Notes", Notes, 4095, errors::NotesTooLong),
-      Check::Rule("Eligible For 1099", &Check1099),
+      Check::Rule(&Check1099),
   };
 };
 
 // ---- Creation and references ----
 
 Vendor::Vendor()
-    : ListRecord(foObjectTypeVendor, NewRecordKey::Pending, VendorTable::Name.setter),
+    : ListRecord(foObjectTypeVendor, NewRecordKey::Pending, record::TablesOf<Vendor, VendorTable>()),
       vendorType_(NewReference(foListVendorTypes)),
       terms_(NewReference(foListTerms)),
       address_(automation::New<::pellamor::Address>()) {}
@@ -354,29 +347,7 @@ ListRecord::CommitRequest Vendor::RequestAtCommit() const {
   RaiseLibError(ClassName(), errors::UnknownChildObjectState);
 }
 
-int32_t Vendor::pmBase_XMLInsert(const Ref<xmlBldr>& cxmlbldr) {
-  record::Write(VendorTable::AddBody, *this, *cxmlbldr);
-  return 0;
-}
-
-int32_t Vendor::pmBase_XMLModify(const Ref<xmlBldr>& cxmlbldr) {
-  record::Write(VendorTable::ModBody, *this, *cxmlbldr);
-  return 0;
-}
-
-int32_t Vendor::pmBase_XMLQueryRs(const Ref<xmlBldr>& cxmlbldr) {
-  record::Write(VendorTable::RetForm, *this, *cxmlbldr);
-  return 0;
-}
-
 // ---- Validation and copies ----
-
-bool Vendor::Validate() {
-  Errors()->Clear();
-  if (StoredState() == foObjectStateClean) return true;
-  RunChecks(VendorTable::Checks, *this);
-  return Errors()->Count() == 0;
-}
 
 void Vendor::Copy(const Ref<Vendor>& From) {
   const Vendor& from = *From;

@@ -67,7 +67,6 @@ public:
   // errors, open bills and credits or pending payment.
   void Copy(const automation::Ref<Vendor>& From);
   automation::Ref<Vendor> Clone() const;
-  bool Validate() override;
 
   // ---- Open bills and credits ----
 
@@ -96,10 +95,6 @@ public:
 
 protected:
   ~Vendor() override;
-
-  int32_t pmBase_XMLInsert(const automation::Ref<xmlBldr>& cxmlbldr) override;
-  int32_t pmBase_XMLQueryRs(const automation::Ref<xmlBldr>& cxmlbldr) override;
-  int32_t pmBase_XMLModify(const automation::Ref<xmlBldr>& cxmlbldr) override;
 
 private:
   friend struct VendorTable;

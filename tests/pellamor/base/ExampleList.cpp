@@ -79,10 +79,11 @@ struct ExampleTable : record::Table<ExampleRecord> {
       Reads(JobStatus),       Reads(UserData),
       Skips("CurrencyRef"),
   };
+  static constexpr Check Checks[] = {Check::Name(Name, 31, errors::NameTooLong)};
 };
 
 ExampleRecord::ExampleRecord()
-    : ListRecord(foObjectTypeShipMethod, NewRecordKey::Pending, ExampleTable::Name.setter) {}
+    : ListRecord(foObjectTypeShipMethod, NewRecordKey::Pending, record::TablesOf<ExampleRecord, ExampleTable>()) {}
 
 void ExampleRecord::SetIsActive(bool value) { record::Assign(*this, ExampleTable::IsActive, value); }
 void ExampleRecord::SetPhone(const std::string& value) { record::Assign(*this, ExampleTable::Phone, value); }
@@ -119,31 +120,6 @@ void ExampleRecord::ParseRet(const xmldom::Node& element) {
   static const record::Parser<ExampleRecord> parser(ExampleTable::RetReaders, "ExampleRecord");
   parser.Read(*this, element);
   SetObjectState(foObjectStateClean);
-}
-
-bool ExampleRecord::Validate() {
-  Errors()->Clear();
-  if (StoredState() == foObjectStateClean) return true;
-  if (name_.empty())
-    Errors()->Add(errors::NameCannotBeNull, "Name");
-  else if (automation::CharCount(name_) > 31)
-    Errors()->Add(errors::NameTooLong, "Name");
-  return Errors()->Count() == 0;
-}
-
-int32_t ExampleRecord::pmBase_XMLInsert(const Ref<xmlBldr>& cxmlbldr) {
-  record::Write(ExampleTable::AddBody, *this, *cxmlbldr);
-  return 0;
-}
-
-int32_t ExampleRecord::pmBase_XMLQueryRs(const Ref<xmlBldr>& cxmlbldr) {
-  record::Write(ExampleTable::RetForm, *this, *cxmlbldr);
-  return 0;
-}
-
-int32_t ExampleRecord::pmBase_XMLModify(const Ref<xmlBldr>& cxmlbldr) {
-  record::Write(ExampleTable::ModBody, *this, *cxmlbldr);
-  return 0;
 }
 
 const automation::MemberTable* ExampleRecord::Members() const noexcept {

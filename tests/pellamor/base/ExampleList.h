@@ -39,14 +39,8 @@ public:
   std::string Suffix() const { return suffix_; }
 
   void ParseRet(const xmldom::Node& element) override;
-  bool Validate() override;
 
   const automation::MemberTable* Members() const noexcept override;
-
-protected:
-  int32_t pmBase_XMLInsert(const automation::Ref<xmlBldr>& cxmlbldr) override;
-  int32_t pmBase_XMLQueryRs(const automation::Ref<xmlBldr>& cxmlbldr) override;
-  int32_t pmBase_XMLModify(const automation::Ref<xmlBldr>& cxmlbldr) override;
 
 private:
   friend struct ExampleTable;
