@@ -257,11 +257,13 @@ private:
     if (key) keys_.Insert(hash, static_cast<uint32_t>(index));
   }
 
+  // Built aside, so that running out of memory leaves the old index whole.
   void RebuildKeyIndex() {
-    keys_.Clear();
-    keys_.Reserve(slots_.size());
+    detail::KeyIndex keys;
+    keys.Reserve(slots_.size());
     for (uint32_t index = 0; index < slots_.size(); ++index)
-      if (slots_[index].keyed) keys_.Insert(KeyHash(slots_[index].key), index);
+      if (slots_[index].keyed) keys.Insert(KeyHash(slots_[index].key), index);
+    keys_ = std::move(keys);
   }
 
   void Erase(size_t index) {

@@ -84,7 +84,6 @@ fs::path UserDataHome() {
   return HomeFolder() / ".local" / "share";
 }
 
-
 // "\\server\share\rest": the server and the share name the root that ".." may
 // not leave, so both must be plain names.
 fs::path MapUncPath(std::string_view afterLeadingSeparators) {

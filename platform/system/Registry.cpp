@@ -2,10 +2,10 @@
 
 #include "platform/automation/ComError.h"
 #include "platform/automation/Text.h"
+#include "platform/system/Ascii.h"
 #include "platform/system/Paths.h"
 #include "platform/system/TextFile.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <optional>
@@ -108,7 +108,7 @@ private:
   bool Accept(std::string_view word) {
     SkipBlanks();
     if (line_.size() - pos_ < word.size() ||
-        !automation::EqualsNoCase(line_.substr(pos_, word.size()), word))
+        !EqualsIgnoringAsciiCase(line_.substr(pos_, word.size()), word))
       return false;
     pos_ += word.size();
     return true;
@@ -192,14 +192,18 @@ ValueList& AddKey(RegistryKeys& keys, std::string_view path) {
   return keys[automation::FoldCase(path)];
 }
 
+// The value of that name (letter case ignored) in a const or changeable list.
+template <class Values> auto FindValue(Values& values, std::string_view name) -> decltype(&values.front()) {
+  for (auto& value : values)
+    if (automation::EqualsNoCase(value.name, name)) return &value;
+  return nullptr;
+}
+
 void SetValue(ValueList& values, RegistryValue value) {
-  for (RegistryValue& existing : values) {
-    if (automation::EqualsNoCase(existing.name, value.name)) {
-      existing = std::move(value);
-      return;
-    }
-  }
-  values.push_back(std::move(value));
+  if (RegistryValue* existing = FindValue(values, value.name))
+    *existing = std::move(value);
+  else
+    values.push_back(std::move(value));
 }
 
 // The keys a registry file holds; nothing when it is not in the form above.
@@ -295,12 +299,6 @@ OpenKeyTable& OpenKeys() {
   return table;
 }
 
-const RegistryValue* FindValue(const ValueList& values, std::string_view name) {
-  for (const RegistryValue& value : values)
-    if (automation::EqualsNoCase(value.name, name)) return &value;
-  return nullptr;
-}
-
 int32_t CopyValue(const RegistryValue& value, uint32_t* type, char* data, uint32_t* size) {
   if (data != nullptr && size == nullptr) return ERROR_INVALID_PARAMETER;
   if (type != nullptr) *type = value.type;
@@ -328,11 +326,11 @@ int32_t RegOpenKeyEx(RegistryKey root, std::string_view subKey, RegistryKey& ope
     *path += '\\';
     *path += subKey;
   }
-  const std::optional<RegistryKeys> keys = ReadRegistry();
+  std::optional<RegistryKeys> keys = ReadRegistry();
   if (!keys) return ERROR_BADDB;
   OpenKey key{*path, {}};
   if (const auto found = keys->find(automation::FoldCase(*path)); found != keys->end())
-    key.values = found->second;
+    key.values = std::move(found->second);
   else if (!IsHiveName(*path))
     return ERROR_FILE_NOT_FOUND;
   opened = OpenKeys().Add(std::move(key));
