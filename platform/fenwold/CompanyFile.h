@@ -29,7 +29,6 @@ public:
   explicit CompanyFile(const std::filesystem::path& path);
 
   Database& Db() { return db_; }
-  const std::filesystem::path& Path() const { return path_; }
 
   HostSettings Host();
   void SetHost(const HostSettings& host);

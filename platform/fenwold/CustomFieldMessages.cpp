@@ -165,8 +165,6 @@ private:
   }
 
   std::string RecordId() {
-    RecordStore& records = message_.request.records;
-    const ReferenceTarget target = ResolveTarget(address_.objectType);
     if (address_.kindTag == "OtherDataExtType") {
       if (address_.objectType != kCompany) Refuse("OtherDataExtType must be \"Company\".");
       return {};
@@ -179,10 +177,7 @@ private:
       if (txnId_.empty()) Refuse("TxnDataExtType needs a TxnID.");
       name.listId = txnId_;
     }
-    const auto record = records.ByReference(target, name.listId, name.fullName);
-    if (!record)
-      throw MessageFailed(InvalidReference(address_.objectType, name.Shown(), "custom field"));
-    return record->listId;
+    return RequireReference(message_.request.records, address_.objectType, name, "custom field").listId;
   }
 
   MessageContext& message_;

@@ -26,13 +26,6 @@ std::string RequiredText(const pugi::xml_node& parent, const char* tag) {
   return text;
 }
 
-pugi::xml_node AppendReference(pugi::xml_node parent, std::string_view tag, const StoredRecord& to) {
-  pugi::xml_node reference = parent.append_child(std::string(tag).c_str());
-  AppendText(reference, "ListID", to.listId);
-  AppendText(reference, "FullName", to.fullName);
-  return reference;
-}
-
 // Reads the fields of an add or modify request into the form the product
 // keeps: values checked and written in one form, references resolved, and
 // every field in the place of its Ret element.
@@ -69,10 +62,7 @@ public:
   std::optional<StoredRecord> Resolve(std::string_view targetName, const pugi::xml_node& element) {
     const ReferenceName name = ReadReferenceName(element);
     if (name.IsEmpty()) return std::nullopt;
-    auto record =
-        message_.request.records.ByReference(ResolveTarget(targetName), name.listId, name.fullName);
-    if (!record) throw MessageFailed(InvalidReference(targetName, name.Shown(), type_.name));
-    return record;
+    return RequireReference(message_.request.records, targetName, name, type_.name);
   }
 
 private:
@@ -238,14 +228,12 @@ void RenameReferences(pugi::xml_node node, std::string_view listId, std::string_
 void PropagateFullName(RequestContext& request, const std::string& listId,
                        const std::string& fullName) {
   RecordStore& records = request.records;
-  for (const std::string& from : records.ReferencedBy(listId)) {
-    const auto record = records.ById(from);
-    // Open bills and credits name records by ListID alone; BillToPayQueryRq
-    // reads the names when it answers.
-    if (!record) continue;
-    pugi::xml_document doc = ParseStored(*record);
+  // Open bills and credits name records by ListID alone; BillToPayQueryRq
+  // reads the names when it answers.
+  for (const StoredRecord& record : records.RecordsReferencing(listId)) {
+    pugi::xml_document doc = ParseStored(record);
     RenameReferences(doc.document_element(), listId, fullName);
-    records.Save(*FindRecordType(record->type), doc.document_element());
+    records.Save(*FindRecordType(record.type), doc.document_element());
   }
   for (const std::string& child : records.Children(listId)) {
     const auto record = records.ById(child);
@@ -575,7 +563,7 @@ Status AnswerListDel(MessageContext& message) {
   if (!request.file.MayUse(type->name)) return PermissionDenied();
   const auto record = request.records.ById(listId);
   if (!record || record->type != type->name) return NotFound(listId);
-  if (!request.records.ReferencedBy(listId).empty()) return InUse(type->name, record->fullName);
+  if (request.records.IsReferenced(listId)) return InUse(type->name, record->fullName);
 
   if (!type->balance.total.empty()) {
     const pugi::xml_document doc = ParseStored(*record);

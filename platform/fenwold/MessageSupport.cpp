@@ -57,10 +57,23 @@ ReferenceName ReadReferenceName(const pugi::xml_node& element) {
   return name;
 }
 
+StoredRecord RequireReference(RecordStore& records, std::string_view target, const ReferenceName& name,
+                              std::string_view in) {
+  if (auto record = records.ByReference(ResolveTarget(target), name.listId, name.fullName)) return *record;
+  throw MessageFailed(InvalidReference(target, name.Shown(), in));
+}
+
 pugi::xml_node AppendText(pugi::xml_node parent, std::string_view tag, std::string_view text) {
   pugi::xml_node element = parent.append_child(std::string(tag).c_str());
   element.text() = std::string(text).c_str();
   return element;
+}
+
+pugi::xml_node AppendReference(pugi::xml_node parent, std::string_view tag, const StoredRecord& to) {
+  pugi::xml_node reference = parent.append_child(std::string(tag).c_str());
+  AppendText(reference, "ListID", to.listId);
+  AppendText(reference, "FullName", to.fullName);
+  return reference;
 }
 
 pugi::xml_node AppendStored(pugi::xml_node parent, std::string_view ret) {

@@ -98,8 +98,14 @@ struct ReferenceName {
   const std::string& Shown() const { return listId.empty() ? fullName : listId; }
 };
 ReferenceName ReadReferenceName(const pugi::xml_node& element);
+// The record of the target (a record type or a name group) that name names;
+// the message fails with InvalidReference, as met in `in`, when there is none.
+StoredRecord RequireReference(RecordStore& records, std::string_view target, const ReferenceName& name,
+                              std::string_view in);
 
 pugi::xml_node AppendText(pugi::xml_node parent, std::string_view tag, std::string_view text);
+// A reference element (ParentRef, APAccountRef, ...) naming the record.
+pugi::xml_node AppendReference(pugi::xml_node parent, std::string_view tag, const StoredRecord& to);
 // Appends the product's Ret element held as text.
 pugi::xml_node AppendStored(pugi::xml_node parent, std::string_view ret);
 

@@ -28,13 +28,6 @@ void RequirePayablesAccount(const StoredRecord& account) {
     throw std::invalid_argument("\"" + account.fullName + "\" is not an accounts-payable account.");
 }
 
-void Reference(Database& db, std::string_view from, std::string_view to) {
-  db.Cached("INSERT INTO record_references (from_id, to_id) VALUES (?, ?)")
-      ->Bind(1, from)
-      .Bind(2, to)
-      .Run();
-}
-
 // ---- BillToPayQueryRq ----
 
 struct BillToPayQuery {
@@ -68,11 +61,7 @@ void AppendPayable(RecordStore& records, const Statement& row, pugi::xml_node ou
   pugi::xml_node payable = out.append_child("BillToPayRet").append_child(bill ? "BillToPay" : "CreditToApply");
   AppendText(payable, "TxnID", row.Text(0));
   AppendText(payable, "TxnType", row.Text(1));
-  if (const auto account = records.ById(row.Text(2))) {
-    pugi::xml_node reference = payable.append_child("APAccountRef");
-    AppendText(reference, "ListID", account->listId);
-    AppendText(reference, "FullName", account->fullName);
-  }
+  if (const auto account = records.ById(row.Text(2))) AppendReference(payable, "APAccountRef", *account);
   AppendText(payable, "TxnDate", row.Text(3));
   if (!row.Text(5).empty()) AppendText(payable, "RefNumber", row.Text(5));
   if (bill) AppendText(payable, "DueDate", row.Text(4));
@@ -103,8 +92,7 @@ std::string RecordPayable(CompanyFile& file, const Payable& payable) {
   else
     insert->BindNull(6);
   insert->Bind(7, payable.refNumber).Bind(8, payable.openAmount).Bind(9, FormatDateTime(now)).Run();
-  Reference(db, txnId, vendor.listId);
-  Reference(db, txnId, account.listId);
+  records.AddReferences(txnId, {vendor.listId, account.listId});
   records.AddToAmount(vendor, "Balance", bill ? payable.openAmount : -payable.openAmount);
   transaction.Commit();
   return txnId;
@@ -113,23 +101,18 @@ std::string RecordPayable(CompanyFile& file, const Payable& payable) {
 Status AnswerBillToPayQuery(MessageContext& message) {
   const BillToPayQuery query = ReadBillToPayQuery(message.in);
   RequestContext& request = message.request;
-  const auto payee = request.records.ByReference(ResolveTarget(kEntityGroup), query.payee.listId,
-                                                 query.payee.fullName);
-  if (!payee) return InvalidReference(kEntityGroup, query.payee.Shown(), "BillToPayQuery");
-  std::string accountId;
-  if (!query.apAccount.IsEmpty()) {
-    const auto account = request.records.ByReference(ResolveTarget("Account"), query.apAccount.listId,
-                                                     query.apAccount.fullName);
-    if (!account) return InvalidReference("Account", query.apAccount.Shown(), "BillToPayQuery");
-    accountId = account->listId;
-  }
+  const StoredRecord payee = RequireReference(request.records, kEntityGroup, query.payee, "BillToPayQuery");
+  const std::string accountId =
+      query.apAccount.IsEmpty()
+          ? std::string()
+          : RequireReference(request.records, "Account", query.apAccount, "BillToPayQuery").listId;
 
   // Bills first, then credits, each oldest first.
   auto rows = request.file.Db().Cached(
       "SELECT txn_id, kind, ap_account_id, txn_date, ifnull(due_date, ''), ref_number, open_amount "
       "FROM open_payables WHERE vendor_id = ?1 AND (?2 = '' OR ap_account_id = ?2) "
       "ORDER BY kind, txn_date, rowid");
-  rows->Bind(1, payee->listId).Bind(2, accountId);
+  rows->Bind(1, payee.listId).Bind(2, accountId);
   int count = 0;
   for (; rows->Step(); ++count) AppendPayable(request.records, *rows, message.out);
   return count > 0 ? Success() : NothingFound();

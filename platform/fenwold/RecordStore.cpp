@@ -178,12 +178,18 @@ std::vector<std::string> RecordStore::Children(std::string_view listId) {
   return children;
 }
 
-std::vector<std::string> RecordStore::ReferencedBy(std::string_view listId) {
-  auto query = db_.Cached("SELECT DISTINCT from_id FROM record_references WHERE to_id = ?");
+bool RecordStore::IsReferenced(std::string_view listId) {
+  return db_.Cached("SELECT 1 FROM record_references WHERE to_id = ?")->Bind(1, listId).Step();
+}
+
+std::vector<StoredRecord> RecordStore::RecordsReferencing(std::string_view listId) {
+  auto query = db_.Cached(std::string("SELECT ") + kRecordColumns +
+                          " FROM records WHERE record_id IN "
+                          "(SELECT from_id FROM record_references WHERE to_id = ?)");
   query->Bind(1, listId);
-  std::vector<std::string> ids;
-  while (query->Step()) ids.push_back(query->Text(0));
-  return ids;
+  std::vector<StoredRecord> records;
+  while (query->Step()) records.push_back(ReadRecord(*query));
+  return records;
 }
 
 void RecordStore::Save(const RecordType& type, const pugi::xml_node& ret) {
@@ -221,11 +227,15 @@ void RecordStore::Save(const RecordType& type, const pugi::xml_node& ret) {
   save->Run();
 
   db_.Cached("DELETE FROM record_references WHERE from_id = ?")->Bind(1, listId).Run();
-  auto reference = db_.Cached("INSERT INTO record_references (from_id, to_id) VALUES (?, ?)");
   std::vector<std::string> targets;
   CollectReferencedIds(ret, targets);
-  for (const std::string& target : targets) {
-    reference->Bind(1, listId).Bind(2, target).Run();
+  AddReferences(listId, targets);
+}
+
+void RecordStore::AddReferences(std::string_view from, const std::vector<std::string>& to) {
+  auto reference = db_.Cached("INSERT INTO record_references (from_id, to_id) VALUES (?, ?)");
+  for (const std::string& target : to) {
+    reference->Bind(1, from).Bind(2, target).Run();
     reference->Reset();
   }
 }

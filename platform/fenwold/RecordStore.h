@@ -74,12 +74,16 @@ public:
   // Whether another record of the group already has that full name.
   bool NameTaken(std::string_view group, std::string_view fullName, std::string_view exceptListId);
   std::vector<std::string> Children(std::string_view listId);
+  // Whether a record or an open bill or credit names listId.
+  bool IsReferenced(std::string_view listId);
   // The records that name listId in a reference.
-  std::vector<std::string> ReferencedBy(std::string_view listId);
+  std::vector<StoredRecord> RecordsReferencing(std::string_view listId);
 
   // Adds or replaces the record whose Ret element is ret.
   void Save(const RecordType& type, const pugi::xml_node& ret);
   void Remove(std::string_view listId);
+  // Notes that the record or transaction from names each record of to.
+  void AddReferences(std::string_view from, const std::vector<std::string>& to);
   // Adds delta to the amount element tag of the record (Balance, TotalBalance)
   // and saves it.
   void AddToAmount(const StoredRecord& record, std::string_view tag, int64_t delta);

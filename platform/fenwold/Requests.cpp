@@ -52,19 +52,6 @@ const RouteTable& Routes() {
   return routes;
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 // Clients write the characters 128 to 255 of Windows-1252 as references with
 // their Windows-1252 code ("&#128;" for the euro sign), which the parser
 // reads as the control characters U+0080 to U+009F. The product reads them as
@@ -75,7 +62,7 @@ std::string FromWindows1252References(std::string_view text) {
     const auto lead = static_cast<unsigned char>(text[i]);
     const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
     if (lead == 0xC2 && next >= 0x80 && next <= 0x9F) {
-      AppendUtf8(decoded, xmldom::Windows1252ToUnicode(next));
+      decoded += xmldom::Windows1252ToUtf8(text.substr(i + 1, 1));
       ++i;
     } else {
       decoded += text[i];

@@ -425,8 +425,9 @@ std::vector<std::string> WriteVendors(SampleWriter& writer) {
     const std::string_view last = writer.PickFrom(kLastNames);
     pugi::xml_node add = writer.Add("Vendor");
     AppendText(add, "Name", name);
-    AppendText(add, "IsActive", i % 11 == 10 ? "false" : "true");
-    if (i % 11 != 10) active.push_back(name);
+    const bool isActive = i % 11 != 10;
+    AppendText(add, "IsActive", isActive ? "true" : "false");
+    if (isActive) active.push_back(name);
     AppendText(add, "CompanyName", company);
     AppendText(add, "FirstName", first);
     AppendText(add, "LastName", last);

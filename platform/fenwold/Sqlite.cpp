@@ -114,8 +114,6 @@ std::unique_ptr<Statement> Database::Prepare(std::string_view sql) {
   return std::make_unique<Statement>(db_, sql);
 }
 
-int64_t Database::Changes() const { return sqlite3_changes64(db_); }
-
 std::string SqlPlaceholders(size_t count) {
   std::string text;
   for (size_t i = 0; i < count; ++i) text += i == 0 ? "?" : ", ?";

@@ -84,8 +84,6 @@ public:
   // A statement of its own, for text built at run time.
   std::unique_ptr<Statement> Prepare(std::string_view sql);
 
-  int64_t Changes() const;
-
 private:
   sqlite3* db_ = nullptr;
   std::unordered_map<std::string, std::unique_ptr<Statement>> cache_;
