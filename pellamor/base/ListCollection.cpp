@@ -169,6 +169,10 @@ xmldom::Document ListCollection::SendQuery(const QueryElements& elements, bool w
   return builder.NewSendRequest();
 }
 
+void ListCollection::WriteMaxReturned(xmlBldr& builder, std::optional<int32_t> MaxReturned) {
+  if (MaxReturned.value_or(0) > 0) builder.CreateElement("MaxReturned", std::to_string(*MaxReturned));
+}
+
 // A refused request leaves one entry with the product's status and message.
 bool ListCollection::StatusIsSuccess() {
   const xmlBldr& builder = Builder();
@@ -223,7 +227,7 @@ int32_t ListCollection::QueryByStatus(fwEnumActiveStatus status, int32_t MaxRetu
                                       const QueryElements& moreElements) {
   return QueryList(
       [&](xmlBldr& builder) {
-        if (MaxReturned > 0) builder.CreateElement("MaxReturned", std::to_string(MaxReturned));
+        WriteMaxReturned(builder, MaxReturned);
         builder.CreateElement("ActiveStatus", EnumToXMLTag(status, foeActiveStatus));
         if (moreElements) moreElements(builder);
       },

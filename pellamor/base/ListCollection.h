@@ -178,6 +178,11 @@ protected:
     ClearFirst,        // emptied before the request, whatever its outcome
     ReplaceOnSuccess,  // replaced by the response's records when it succeeds
   };
+  // The query request of the collection's record type around elements, with
+  // the custom-field tag; the response, whatever its status.
+  xmldom::Document SendQuery(const QueryElements& elements, bool withRequestID);
+  // MaxReturned, left out unless above zero.
+  static void WriteMaxReturned(xmlBldr& builder, std::optional<int32_t> MaxReturned);
   // The query road for a list of records; the result is Count.
   int32_t QueryList(const QueryElements& elements, const std::string& sMDBPath, QueryLoad load,
                     bool withRequestID = false);
@@ -214,7 +219,6 @@ private:
   using WrittenRequests = std::unordered_map<int32_t, automation::Ref<ListRecord>>;
 
   const automation::Ref<ListRecord>& Find(const automation::Variant& vntIndexKey) const;
-  xmldom::Document SendQuery(const QueryElements& elements, bool withRequestID);
   bool StatusIsSuccess();
   // The member holding a ListID without a request; Nothing when none does.
   automation::Ref<ListRecord> HeldByListID(const std::string& sListID);

@@ -128,23 +128,13 @@ struct PreferencesTable : record::Table<Preferences> {
   }
 };
 
-namespace {
-
-Ref<pmListObjectRef> NewReference(foEnumListType list) {
-  const Ref<pmListObjectRef> reference = automation::New<pmListObjectRef>();
-  reference->SetList(list);
-  return reference;
-}
-
-}  // namespace
-
 Preferences::Preferences()
-    : financeChargeAccount_(NewReference(foListAccounts)),
-      defaultDiscountAccount_(NewReference(foListAccounts)),
-      defaultShipMethod_(NewReference(foListShipMethods)),
-      defaultItemSalesTax_(NewReference(foListItems)),
-      defaultTaxableSalesTaxCode_(NewReference(foListSalesTaxCodes)),
-      defaultNonTaxableSalesTaxCode_(NewReference(foListSalesTaxCodes)) {}
+    : financeChargeAccount_(NewListObjectRef(foListAccounts)),
+      defaultDiscountAccount_(NewListObjectRef(foListAccounts)),
+      defaultShipMethod_(NewListObjectRef(foListShipMethods)),
+      defaultItemSalesTax_(NewListObjectRef(foListItems)),
+      defaultTaxableSalesTaxCode_(NewListObjectRef(foListSalesTaxCodes)),
+      defaultNonTaxableSalesTaxCode_(NewListObjectRef(foListSalesTaxCodes)) {}
 
 Preferences::~Preferences() = default;
 

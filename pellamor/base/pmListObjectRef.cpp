@@ -27,12 +27,16 @@ void WriteReferenceAggregate(xmlBldr& builder, const std::string& tag, const std
 
 // ---- pmListObjectRef ----
 
+Ref<pmListObjectRef> NewListObjectRef(foEnumListType list) {
+  const Ref<pmListObjectRef> reference = automation::New<pmListObjectRef>();
+  reference->SetList(list);
+  return reference;
+}
+
 Ref<pmListObject> pmListObjectRef::Object() {
   if (fullName_.empty()) return nullptr;
   if (resolved_) return resolved_;
-  const Ref<pmList> list = ListOfType(list_);
-  const Variant key(fullName_);
-  resolved_ = list->ItemExists(key) ? list->Item(key) : list->GetByFullName(fullName_);
+  resolved_ = FindListObjectByName(fullName_, list_);
   return resolved_;
 }
 

@@ -73,6 +73,9 @@ private:
   automation::Ref<pmListObject> resolved_;
 };
 
+// A new, empty reference into the list of that type, as a record makes its own.
+automation::Ref<pmListObjectRef> NewListObjectRef(foEnumListType list);
+
 // References keyed by full name (case ignored), in the order they were added.
 class pmListObjectRefs : public LibraryObject {
 public:

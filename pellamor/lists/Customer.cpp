@@ -24,8 +24,6 @@ using record::Reading;
 
 namespace {
 
-constexpr std::string_view kPublicOwner = "0";
-
 using RefMember = Ref<pmListObjectRef> Customer::*;
 
 // The element of each reference, in the order of Customer::Reference.
@@ -33,12 +31,6 @@ constexpr std::array<std::string_view, 7> kReferenceTags = {
     "CustomerTypeRef", "TermsRef", "SalesRepRef", "SalesTaxCodeRef", "ItemSalesTaxRef", "JobTypeRef",
     "PreferredPaymentMethodRef",
 };
-
-Ref<pmListObjectRef> NewReference(foEnumListType list) {
-  Ref<pmListObjectRef> reference = automation::New<pmListObjectRef>();
-  reference->SetList(list);
-  return reference;
-}
 
 }  // namespace
 
@@ -100,9 +92,6 @@ struct CustomerTable : record::Table<Customer> {
 
   // ---- What the tables cannot say ----
 
-  template <Customer::Reference R> static Ref<pmListObjectRef>& RefIn(const Customer& customer) {
-    return const_cast<Ref<pmListObjectRef>&>(customer.RefOf(R));
-  }
   // A reference by full name, else by ListID (or its full name always,
   // an empty one too), from a version on.
   template <Customer::Reference R, bool ByFullNameAlways, int FromMajor>
@@ -113,10 +102,10 @@ struct CustomerTable : record::Table<Customer> {
   // A reference by its own writer: by ListID when it has one.
   template <Customer::Reference R> static void WriteOwnRef(const Customer& customer, xmlBldr& builder) {
     std::string tag;
-    RefIn<R>(customer)->ToXML(builder, tag);
+    customer.RefOf(R)->ToXML(builder, tag);
   }
   template <Customer::Reference R> static void ReadRef(Customer& customer, const xmldom::Node& element) {
-    RefIn<R>(customer)->FromDom(element);
+    customer.RefOf(R)->FromDom(element);
   }
 
   static void WriteParentRef(const Customer& customer, xmlBldr& builder) {
@@ -383,15 +372,15 @@ struct CustomerTable : record::Table<Customer> {
 
 Customer::Customer()
     : ListRecord(foObjectTypeCustomer, NewRecordKey::Pending, record::TablesOf<Customer, CustomerTable>()),
-      customerType_(NewReference(foListCustomerTypes)),
-      terms_(NewReference(foListTerms)),
-      salesRep_(NewReference(foListSalesRep)),
-      salesTaxCode_(NewReference(foListSalesTaxCodes)),
-      salesTaxItem_(NewReference(foListItems)),
-      jobType_(NewReference(foListJobTypes)),
-      parent_(NewReference(foListCustomers)),
+      customerType_(NewListObjectRef(foListCustomerTypes)),
+      terms_(NewListObjectRef(foListTerms)),
+      salesRep_(NewListObjectRef(foListSalesRep)),
+      salesTaxCode_(NewListObjectRef(foListSalesTaxCodes)),
+      salesTaxItem_(NewListObjectRef(foListItems)),
+      jobType_(NewListObjectRef(foListJobTypes)),
+      parent_(NewListObjectRef(foListCustomers)),
       jobs_(automation::New<pmListObjectRefs>()),
-      paymentMethod_(NewReference(foListPaymentMethods)) {
+      paymentMethod_(NewListObjectRef(foListPaymentMethods)) {
   parent_->SetIsParentRef(true);
 }
 
@@ -469,19 +458,11 @@ Ref<CreditCard> Customer::CreditCard() const {
   return Card();
 }
 
-Ref<Object> Customer::DataExtensions(Ref<Object>& held, const std::string& ownerID) const {
-  return DataExtensionsOf(held, ownerID, foObjectTypeCustomer);
-}
+Ref<Object> Customer::CustomFields() const { return fields_.Custom(); }
 
-Ref<Object> Customer::CustomFields() const { return DataExtensions(customFields_, std::string(kPublicOwner)); }
+Ref<Object> Customer::ApplicationFields() const { return fields_.Application(); }
 
-Ref<Object> Customer::ApplicationFields() const {
-  return DataExtensions(applicationFields_, Session().dataExtOwnerGUID);
-}
-
-bool Customer::SaveDataExtensions(const std::string& ListOrTxnId) {
-  return CommitDataExtensions(applicationFields_, customFields_, ListOrTxnId);
-}
+bool Customer::SaveDataExtensions(const std::string& ListOrTxnId) { return fields_.Commit(ListOrTxnId); }
 
 // ---- Reading and writing ----
 
@@ -524,7 +505,7 @@ void Customer::Copy(const Ref<Customer>& FromCustomer) {
   jobDescription_ = from.jobDescription_;
   jobEndDate_ = from.jobEndDate_;
   jobProjectedEndDate_ = from.jobProjectedEndDate_;
-  while (jobs_->Count() > 0) jobs_->Remove(automation::Variant(1));
+  jobs_->Clear();
   automation::ForEach(*from.jobs_, [&](const automation::Variant& entry) {
     const Ref<pmListObjectRef> job = entry.AsObject().As<pmListObjectRef>();
     jobs_->Add(job->FullName(), foListCustomers, job->ListID());

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "pellamor/base/ListRecord.h"
+#include "pellamor/lists/NameRecordParts.h"
 #include "platform/automation/Currency.h"
 #include "platform/automation/Date.h"
 
@@ -98,8 +99,6 @@ private:
 
   const automation::Ref<pmListObjectRef>& RefOf(Reference which) const;
   automation::Ref<::pellamor::CreditCard> Card() const;
-  automation::Ref<automation::Object> DataExtensions(automation::Ref<automation::Object>& held,
-                                                     const std::string& ownerID) const;
 
   bool isActive_ = true;
   automation::Ref<pmListObjectRef> customerType_;
@@ -145,8 +144,7 @@ private:
   mutable automation::Ref<Address> shipTo_;
   int32_t jobStatus_ = 0;
   int32_t deliveryMethod_ = 0;
-  mutable automation::Ref<automation::Object> customFields_;
-  mutable automation::Ref<automation::Object> applicationFields_;
+  NameRecordFields fields_{foObjectTypeCustomer};
 };
 
 }  // namespace pellamor

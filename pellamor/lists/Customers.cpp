@@ -146,13 +146,7 @@ bool Customers::Rename(const Ref<Customer>& Cust, const std::string& NewName) {
   newFullName += NewName;
   if (GetByFullName(newFullName)) return false;
   if (!Cust) return false;
-  if (Cust->ObjectState() == foObjectStateNew) {
-    Cust->SetName(NewName);
-    return true;
-  }
-  Remove(Variant(Cust->CollectionKey()));
-  Cust->SetName(NewName);
-  KeyedAdd(Cust);
+  RenameMember(Cust, NewName);
   return true;
 }
 
@@ -163,15 +157,13 @@ int32_t Customers::ListGetByActiveStatus(fwEnumActiveStatus ActiveStatus, std::o
                                          std::optional<Currency> Balance) {
   Clear();
   Errors()->Clear();
-  xmlBldr& builder = Builder();
-  builder.NewClear();
-  builder.OpenAggregate("CustomerQueryRq", "requestID", "1");
-  WriteMaxReturned(builder, MaxReturned);
-  builder.CreateElement("ActiveStatus", EnumToDescription(ActiveStatus, foeActiveStatus));
-  WriteBalanceFilter(builder, BalanceFilter, Balance);
-  builder.AddDataExtTag(IncludeDataExtensions(), foObjectTypeCustomer);
-  builder.EndAggregate("CustomerQueryRq");
-  const xmldom::Document response = builder.NewSendRequest();
+  const xmldom::Document response = SendQuery(
+      [&](xmlBldr& builder) {
+        WriteMaxReturned(builder, MaxReturned);
+        builder.CreateElement("ActiveStatus", EnumToDescription(ActiveStatus, foeActiveStatus));
+        WriteBalanceFilter(builder, BalanceFilter, Balance);
+      },
+      true);
   int32_t found = 0;
   const xmldom::Node messages = response.DocumentElement() ? response.DocumentElement().FirstChild() : xmldom::Node();
   const xmldom::Node queryResponse = messages ? messages.FirstChild() : xmldom::Node();

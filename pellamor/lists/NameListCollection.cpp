@@ -22,10 +22,6 @@ NameListCollection::NameListCollection(const ListPolicy& policy) : ListCollectio
 
 NameListCollection::~NameListCollection() = default;
 
-void NameListCollection::WriteMaxReturned(xmlBldr& builder, std::optional<int32_t> MaxReturned) {
-  if (MaxReturned.value_or(0) > 0) builder.CreateElement("MaxReturned", std::to_string(*MaxReturned));
-}
-
 // Left out while no operator is given; the operator's lookup refuses a bad code before anything is sent.
 void NameListCollection::WriteBalanceFilter(xmlBldr& builder, std::optional<fwEnumOperator> BalanceFilter,
                         std::optional<Currency> Balance) {
@@ -87,12 +83,28 @@ int32_t NameListCollection::GetActive(std::optional<int32_t> MaxReturned, std::o
 
 int32_t NameListCollection::GetByListIDs(const automation::BoundedArray<std::string>& sListID,
                                 std::optional<std::string> sMDBPath) {
+  QueryEach("ListID", sListID, std::move(sMDBPath));
+  return 0;
+}
+
+void NameListCollection::QueryEach(std::string_view tag, const automation::BoundedArray<std::string>& values,
+                                   std::optional<std::string> sMDBPath) {
+  const std::string element(tag);
   QueryList(
       [&](xmlBldr& builder) {
-        for (int32_t at = sListID.LBound(); at <= sListID.UBound(); ++at) builder.CreateElement("ListID", sListID(at));
+        for (int32_t at = values.LBound(); at <= values.UBound(); ++at) builder.CreateElement(element, values(at));
       },
       sMDBPath.value_or(""), QueryLoad::ReplaceOnSuccess);
-  return 0;
+}
+
+void NameListCollection::RenameMember(const Ref<ListRecord>& record, const std::string& NewName) {
+  if (record->ObjectState() == foObjectStateNew) {
+    record->SetName(NewName);
+    return;
+  }
+  Remove(Variant(record->CollectionKey()));
+  record->SetName(NewName);
+  KeyedAdd(record);
 }
 
 int32_t NameListCollection::GetByNameRange(const std::string& FromName, const std::string& ToName,

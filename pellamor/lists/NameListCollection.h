@@ -43,10 +43,15 @@ protected:
   explicit NameListCollection(const ListPolicy& policy);
   ~NameListCollection() override;
 
-  static void WriteMaxReturned(xmlBldr& builder, std::optional<int32_t> MaxReturned);
   // Left out while no operator is given.
   static void WriteBalanceFilter(xmlBldr& builder, std::optional<fwEnumOperator> BalanceFilter,
                                  std::optional<automation::Currency> Balance);
+
+  // Renames a member and, unless it is New, moves it to its new key.
+  void RenameMember(const automation::Ref<ListRecord>& record, const std::string& NewName);
+  // One request with an element tag for each value; members replaced on success.
+  void QueryEach(std::string_view tag, const automation::BoundedArray<std::string>& values,
+                 std::optional<std::string> sMDBPath);
 
 private:
   // A list query whose elements end with the balance filter.

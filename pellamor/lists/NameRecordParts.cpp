@@ -3,6 +3,7 @@
 #include "pellamor/base/Address.h"
 #include "pellamor/base/modFWObjLib.h"
 #include "pellamor/core/NotYetAvailable.h"
+#include "pellamor/core/SessionState.h"
 #include "pellamor/core/xmlBldr.h"
 #include "platform/automation/ClassRegistry.h"
 #include "platform/automation/Dispatch.h"
@@ -14,27 +15,32 @@ using automation::Ref;
 
 namespace {
 constexpr std::string_view kDataExtensionsClass = "Pellamorfw.DataExtensions";
+// The owner of the public custom fields.
+constexpr std::string_view kPublicOwner = "0";
 }
+
+Ref<Object> NameRecordFields::Custom() const { return Of(custom_, std::string(kPublicOwner)); }
+
+Ref<Object> NameRecordFields::Application() const { return Of(application_, Session().dataExtOwnerGUID); }
 
 // The custom-field collections come from the extension points; until their
 // class is registered, a record has none to give.
-Ref<Object> DataExtensionsOf(Ref<Object>& held, const std::string& ownerID, foEnumListObjectType ownerType) {
+Ref<Object> NameRecordFields::Of(Ref<Object>& held, const std::string& ownerID) const {
   if (!held) {
     if (!automation::IsClassRegistered(kDataExtensionsClass)) RaiseNotYetAvailable("CustomFields");
     held = automation::CreateObject(kDataExtensionsClass);
   }
   automation::PutProperty(*held, "OwnerId", ownerID);
-  automation::PutProperty(*held, "OwnerType", static_cast<int32_t>(ownerType));
+  automation::PutProperty(*held, "OwnerType", static_cast<int32_t>(ownerType_));
   return held;
 }
 
-bool CommitDataExtensions(const Ref<Object>& applicationFields, const Ref<Object>& customFields,
-                          const std::string& ListOrTxnId) {
+bool NameRecordFields::Commit(const std::string& ListOrTxnId) const {
   const auto commit = [&](const Ref<Object>& values) {
     return values && automation::Invoke(values, "Commit", {ListOrTxnId, std::string()}).ToLong() != 0;
   };
-  bool failed = commit(applicationFields);
-  if (SessionReaches(FwXML(3))) failed = commit(customFields);
+  bool failed = commit(application_);
+  if (SessionReaches(FwXML(3))) failed = commit(custom_);
   return failed;
 }
 

@@ -14,16 +14,27 @@ namespace pellamor {
 class Address;
 class xmlBldr;
 
-// The custom-field values of one owner: made on first use (raising while the
-// extension points are not built), then pointed at the owner on every read.
-automation::Ref<automation::Object> DataExtensionsOf(automation::Ref<automation::Object>& held,
-                                                     const std::string& ownerID, foEnumListObjectType ownerType);
+// The two custom-field collections of a name record: the public fields and
+// the connected application's own. Each is made on first use (raising while
+// the extension points are not built), then pointed at its owner on every read.
+class NameRecordFields {
+public:
+  explicit NameRecordFields(foEnumListObjectType ownerType) : ownerType_(ownerType) {}
 
-// Commits the application's values, then, from fwXML 3.0 on, the public ones;
-// True when the last commit reported failures. Collections never asked for
-// hold nothing to save.
-bool CommitDataExtensions(const automation::Ref<automation::Object>& applicationFields,
-                          const automation::Ref<automation::Object>& customFields, const std::string& ListOrTxnId);
+  automation::Ref<automation::Object> Custom() const;
+  automation::Ref<automation::Object> Application() const;
+  // Commits the application's values, then, from fwXML 3.0 on, the public
+  // ones; True when the last commit reported failures. Collections never
+  // asked for hold nothing to save.
+  bool Commit(const std::string& ListOrTxnId) const;
+
+private:
+  automation::Ref<automation::Object> Of(automation::Ref<automation::Object>& held, const std::string& ownerID) const;
+
+  foEnumListObjectType ownerType_;
+  mutable automation::Ref<automation::Object> custom_;
+  mutable automation::Ref<automation::Object> application_;
+};
 
 // <tag> with the address's eight children </tag>.
 void WriteAddressAggregate(const Address& address, std::string_view tag, xmlBldr& builder);

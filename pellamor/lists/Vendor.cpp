@@ -20,14 +20,6 @@ using automation::Ref;
 
 namespace {
 
-constexpr std::string_view kPublicOwner = "0";
-
-Ref<pmListObjectRef> NewReference(foEnumListType list) {
-  Ref<pmListObjectRef> reference = automation::New<pmListObjectRef>();
-  reference->SetList(list);
-  return reference;
-}
-
 // The element under which each reference travels, in the order of Vendor::Reference.
 constexpr std::string_view kReferenceTags[] = {"VendorTypeRef", "TermsRef"};
 
@@ -274,8 +266,8 @@ struct VendorTable : record::Table<Vendor> {
 
 Vendor::Vendor()
     : ListRecord(foObjectTypeVendor, NewRecordKey::Pending, record::TablesOf<Vendor, VendorTable>()),
-      vendorType_(NewReference(foListVendorTypes)),
-      terms_(NewReference(foListTerms)),
+      vendorType_(NewListObjectRef(foListVendorTypes)),
+      terms_(NewListObjectRef(foListTerms)),
       address_(automation::New<::pellamor::Address>()) {}
 
 Vendor::~Vendor() = default;
@@ -308,17 +300,11 @@ void Vendor::SetOpeningBalance(automation::Currency value) {
 
 // ---- Custom fields ----
 
-Ref<Object> Vendor::CustomFields() const {
-  return DataExtensionsOf(customFields_, std::string(kPublicOwner), foObjectTypeVendor);
-}
+Ref<Object> Vendor::CustomFields() const { return fields_.Custom(); }
 
-Ref<Object> Vendor::ApplicationFields() const {
-  return DataExtensionsOf(applicationFields_, Session().dataExtOwnerGUID, foObjectTypeVendor);
-}
+Ref<Object> Vendor::ApplicationFields() const { return fields_.Application(); }
 
-bool Vendor::SaveDataExtensions(const std::string& ListOrTxnId) {
-  return CommitDataExtensions(applicationFields_, customFields_, ListOrTxnId);
-}
+bool Vendor::SaveDataExtensions(const std::string& ListOrTxnId) { return fields_.Commit(ListOrTxnId); }
 
 // ---- Reading and writing ----
 

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "pellamor/base/ListRecord.h"
+#include "pellamor/lists/NameRecordParts.h"
 #include "platform/automation/Currency.h"
 #include "platform/automation/Date.h"
 
@@ -130,8 +131,7 @@ private:
   automation::Currency openingBalance_;
   automation::Date openingBalanceDate_;
   automation::Ref<::pellamor::Address> address_;
-  mutable automation::Ref<automation::Object> customFields_;
-  mutable automation::Ref<automation::Object> applicationFields_;
+  NameRecordFields fields_{foObjectTypeVendor};
   automation::Ref<xmlBldr> builder_;
   automation::Ref<txnLinkedTransactions> openBills_;
   automation::Ref<txnLinkedTransactions> openCredits_;

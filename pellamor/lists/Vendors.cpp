@@ -100,13 +100,7 @@ Ref<Vendor> Vendors::Add(std::optional<std::string> Name, std::optional<std::str
 
 bool Vendors::Rename(const Ref<Vendor>& o, const std::string& NewName) {
   if (!o) return false;
-  if (o->ObjectState() == foObjectStateNew) {
-    o->SetName(NewName);
-    return true;
-  }
-  Remove(Variant(o->CollectionKey()));
-  o->SetName(NewName);
-  KeyedAdd(o);
+  RenameMember(o, NewName);
   return true;
 }
 
@@ -114,12 +108,7 @@ bool Vendors::Rename(const Ref<Vendor>& o, const std::string& NewName) {
 
 Variant Vendors::GetMultiple(const automation::BoundedArray<std::string>& FullNames,
                              std::optional<std::string> sMDBPath) {
-  QueryList(
-      [&](xmlBldr& builder) {
-        for (int32_t at = FullNames.LBound(); at <= FullNames.UBound(); ++at)
-          builder.CreateElement("FullName", FullNames(at));
-      },
-      sMDBPath.value_or(""), QueryLoad::ReplaceOnSuccess);
+  QueryEach("FullName", FullNames, std::move(sMDBPath));
   return {};
 }
 
