@@ -9,6 +9,7 @@
 #include "pellamor/base/DatabaseHandOff.h"
 #include "pellamor/base/modFWObjLib.h"
 #include "pellamor/core/ClientPaths.h"
+#include "pellamor/core/DomElements.h"
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/SessionState.h"
 #include "pellamor/core/pmErrors.h"
@@ -24,26 +25,6 @@ using automation::Ref;
 using automation::Variant;
 
 namespace {
-
-xmldom::Node FirstChildElement(const xmldom::Node& parent) {
-  xmldom::Node child = parent ? parent.FirstChild() : xmldom::Node();
-  while (child && child.NodeType() != xmldom::DomNodeType::Element) child = child.NextSibling();
-  return child;
-}
-
-xmldom::Node NextSiblingElement(const xmldom::Node& node) {
-  xmldom::Node next = node.NextSibling();
-  while (next && next.NodeType() != xmldom::DomNodeType::Element) next = next.NextSibling();
-  return next;
-}
-
-// Calls visit for every element child of parent, in document order.
-template <class Visit> void ForEachChildElement(const xmldom::Node& parent, Visit&& visit) {
-  for (xmldom::Node child = FirstChildElement(parent); child; child = NextSiblingElement(child)) visit(child);
-}
-
-// The message set of a response or save file: the first element under its root.
-xmldom::Node MessagesOf(const xmldom::Document& document) { return FirstChildElement(document.DocumentElement()); }
 
 // A key handed over as an object stands for its default member's value (a
 // list reference stands for its full name).
@@ -119,13 +100,12 @@ void ListCollection::Remove(const Variant& vntIndexKey) {
 Ref<pmErrors> ListCollection::Errors() const { return errors_; }
 
 int32_t ListCollection::KeyedAdd(const Ref<ListRecord>& record) {
-  const std::string key = record->CollectionKey();
-  if (const LibraryError* taken = policy_.duplicateKey; taken && members_.Contains(key)) {
+  if (members_.TryAdd(record, record->CollectionKey())) return Count();
+  if (const LibraryError* taken = policy_.duplicateKey) {
     const std::string_view source = taken->source.empty() ? policy_.recordName : taken->source;
     throw automation::ComError(taken->number, std::string(source), taken->Describe(record->FullName()));
   }
-  members_.Add(record, key);
-  return Count();
+  throw automation::RuntimeError(automation::errors::DuplicateKey);
 }
 
 void ListCollection::Append(const Ref<ListRecord>& record) { members_.Add(record, record->CollectionKey()); }
@@ -182,7 +162,7 @@ bool ListCollection::StatusIsSuccess() {
 }
 
 void ListCollection::ExportResponse(const xmldom::Document& response, const std::string& sMDBPath) {
-  GenMakeDBRecs(FirstChildElement(MessagesOf(response)), sMDBPath, std::string(policy_.recordName));
+  GenMakeDBRecs(FirstResponseElement(response), sMDBPath, std::string(policy_.recordName));
 }
 
 int32_t ListCollection::QueryList(const QueryElements& elements, const std::string& sMDBPath, QueryLoad load,
@@ -194,7 +174,7 @@ int32_t ListCollection::QueryList(const QueryElements& elements, const std::stri
   if (!sMDBPath.empty())
     ExportResponse(response, sMDBPath);
   else
-    LoadRetList(FirstChildElement(MessagesOf(response)));
+    LoadRetList(FirstResponseElement(response));
   return Count();
 }
 
@@ -205,7 +185,7 @@ Ref<ListRecord> ListCollection::QueryOne(const QueryElements& elements, const st
     ExportResponse(response, sMDBPath);
     return nullptr;
   }
-  const xmldom::Node ret = FirstChildElement(FirstChildElement(MessagesOf(response)));
+  const xmldom::Node ret = FirstChildElement(FirstResponseElement(response));
   if (!ret) return nullptr;
   Ref<ListRecord> record = policy_.newMember();
   record->ParseRet(ret);

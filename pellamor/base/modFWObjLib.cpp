@@ -48,8 +48,6 @@ std::string FwXMLName(const pmEnumValue& row) {
 
 }  // namespace
 
-bool SessionReaches(Currency version) { return Session().fwXMLVersionNumber >= version; }
-
 // ---- Enumeration codes and their texts ----
 
 std::string EnumToXMLTag(int32_t Code, foEnumerationType Table) {

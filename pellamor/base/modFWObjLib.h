@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "pellamor/base/EnumTypes.h"
+#include "pellamor/core/SessionState.h"
 #include "platform/automation/Currency.h"
 
 namespace automation {
@@ -25,15 +26,6 @@ class Node;
 namespace pellamor {
 
 struct LibraryError;
-
-// An fwXML version as the session holds it (1.0 is 10000), for the version
-// gates: FwXML(3) is 3.0, FwXML(2, 1) is 2.1.
-constexpr automation::Currency FwXML(int major, int minor = 0) {
-  return automation::Currency::FromTicks((int64_t{major} * 10 + minor) * 1000);
-}
-
-// Whether the session's fwXML version is at least `version`.
-bool SessionReaches(automation::Currency version);
 
 // ---- Enumeration codes and their texts ----
 //

@@ -14,8 +14,6 @@ using automation::Date;
 namespace {
 
 constexpr std::string_view NoDate = "None";
-// The version from which the product takes a time with a date.
-constexpr Currency DateTimeVersion = Currency::FromTicks(2 * Currency::Scale);
 
 // The number spelled by `length` characters from the 1-based character
 // `start`; nothing when they are not all digits.
@@ -79,7 +77,8 @@ std::string DateToXML(Date value) {
 }
 
 std::string DateTimeToXML(Date value) {
-  if (value.IsZero() || Session().fwXMLVersionNumber < DateTimeVersion) return DateToXML(value);
+  // The product takes a time with the date from fwXML 2.0 on.
+  if (value.IsZero() || !SessionReaches(FwXML(2))) return DateToXML(value);
   return automation::FormatDate(value, "yyyy-mm-ddThh:nn:ss");
 }
 

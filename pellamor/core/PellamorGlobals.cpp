@@ -2,13 +2,12 @@
 
 #include "pellamor/base/Company.h"
 #include "pellamor/base/Enumerations.h"
-#include "pellamor/base/PMEnum.h"
+#include "pellamor/base/modFWObjLib.h"
 #include "pellamor/core/FWConnection.h"
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/SessionState.h"
 #include "platform/automation/ComError.h"
 #include "platform/automation/Dispatch.h"
-#include "platform/automation/VbConvert.h"
 
 namespace pellamor {
 
@@ -16,8 +15,7 @@ using automation::Ref;
 
 std::string PellamorGlobals::EStr(int32_t Code, foEnumerationType Enumeration) const {
   try {
-    const int16_t code = automation::CInt(static_cast<double>(Code));
-    return ThreadEnumerations().Item(Enumeration)->ItemByCode(code)->Description();
+    return EnumToDescription(Code, Enumeration);
   } catch (const automation::ComError&) {
     return {};
   }
@@ -25,7 +23,7 @@ std::string PellamorGlobals::EStr(int32_t Code, foEnumerationType Enumeration) c
 
 int32_t PellamorGlobals::eVal(const std::string& Description, foEnumerationType Enumeration) const {
   try {
-    return ThreadEnumerations().Item(Enumeration)->Item(automation::Variant(Description))->Code();
+    return EnumFromKey(Description, Enumeration);
   } catch (const automation::ComError&) {
     return 0;
   }
@@ -75,7 +73,7 @@ const automation::MemberTable& PellamorGlobals::MemberTableWith(std::index_seque
       Get<&C::FWConnection>("FWConnection"),
       Method<&C::FWConnect>("FWConnect"),
       Get<&C::Company>("Company"),
-      Get<&C::Shortcut<Slots>>(kCompanyShortcuts[Slots].name)...,
+      Get<&C::Shortcut<Slots>>(ClassOf(kCompanyShortcuts[Slots]).name)...,
       Get<&C::UIExtensionSubscriptions>("UIExtensionSubscriptions"),
       Get<&C::UISubscriptions>("UISubscriptions"),
   });

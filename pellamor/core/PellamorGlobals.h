@@ -14,7 +14,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <utility>
 
 #include "pellamor/base/CompanyCollections.h"
@@ -28,55 +27,52 @@ class Company;
 class Enumerations;
 class FWConnection;
 
-// The company's collections that the global object reaches, in slot order.
-struct CompanyShortcut {
-  std::string_view name;
-  CompanyCollection collection;
+// The company's collections that the global object reaches, in slot order;
+// each shortcut has the name of the company's own getter.
+inline constexpr std::array<CompanyCollection, 42> kCompanyShortcuts = {
+    CompanyCollection::Accounts,
+    CompanyCollection::Customers,
+    CompanyCollection::SalesOrders,
+    CompanyCollection::Items,
+    CompanyCollection::Vendors,
+    CompanyCollection::JournalEntries,
+    CompanyCollection::SalesTaxCodes,
+    CompanyCollection::PaymentMethods,
+    CompanyCollection::Classes,
+    CompanyCollection::CustomerTypes,
+    CompanyCollection::OtherNames,
+    CompanyCollection::Bills,
+    CompanyCollection::Terms,
+    CompanyCollection::Employees,
+    CompanyCollection::Checks,
+    CompanyCollection::SalesReps,
+    CompanyCollection::PurchaseOrders,
+    CompanyCollection::CustomerMessages,
+    CompanyCollection::ToDoList,
+    CompanyCollection::VendorCredits,
+    CompanyCollection::CreditCardCharges,
+    CompanyCollection::CreditCardCredits,
+    CompanyCollection::Invoices,
+    CompanyCollection::TimeTrackings,
+    CompanyCollection::ShipMethods,
+    CompanyCollection::SalesReceipts,
+    CompanyCollection::CreditMemos,
+    CompanyCollection::Estimates,
+    CompanyCollection::Entities,
+    CompanyCollection::JobTypes,
+    CompanyCollection::VendorTypes,
+    CompanyCollection::PayrollItemWages,
+    CompanyCollection::ReceivePayments,
+    CompanyCollection::BillPayments,
+    CompanyCollection::UndepositedFunds,
+    CompanyCollection::Deposits,
+    CompanyCollection::StatementCharges,
+    CompanyCollection::InventoryAdjustments,
+    CompanyCollection::SalesTaxPaymentChecks,
+    CompanyCollection::Templates,
+    CompanyCollection::ItemReceipts,
+    CompanyCollection::PayrollItemNonWages,
 };
-inline constexpr std::array<CompanyShortcut, 42> kCompanyShortcuts = {{
-    {"Accounts", CompanyCollection::Accounts},
-    {"Customers", CompanyCollection::Customers},
-    {"SalesOrders", CompanyCollection::SalesOrders},
-    {"Items", CompanyCollection::Items},
-    {"Vendors", CompanyCollection::Vendors},
-    {"JournalEntries", CompanyCollection::JournalEntries},
-    {"SalesTaxCodes", CompanyCollection::SalesTaxCodes},
-    {"PaymentMethods", CompanyCollection::PaymentMethods},
-    {"Classes", CompanyCollection::Classes},
-    {"CustomerTypes", CompanyCollection::CustomerTypes},
-    {"OtherNames", CompanyCollection::OtherNames},
-    {"Bills", CompanyCollection::Bills},
-    {"Terms", CompanyCollection::Terms},
-    {"Employees", CompanyCollection::Employees},
-    {"Checks", CompanyCollection::Checks},
-    {"SalesReps", CompanyCollection::SalesReps},
-    {"PurchaseOrders", CompanyCollection::PurchaseOrders},
-    {"CustomerMessages", CompanyCollection::CustomerMessages},
-    {"ToDoList", CompanyCollection::ToDoList},
-    {"VendorCredits", CompanyCollection::VendorCredits},
-    {"CreditCardCharges", CompanyCollection::CreditCardCharges},
-    {"CreditCardCredits", CompanyCollection::CreditCardCredits},
-    {"Invoices", CompanyCollection::Invoices},
-    {"TimeTrackings", CompanyCollection::TimeTrackings},
-    {"ShipMethods", CompanyCollection::ShipMethods},
-    {"SalesReceipts", CompanyCollection::SalesReceipts},
-    {"CreditMemos", CompanyCollection::CreditMemos},
-    {"Estimates", CompanyCollection::Estimates},
-    {"Entities", CompanyCollection::Entities},
-    {"JobTypes", CompanyCollection::JobTypes},
-    {"VendorTypes", CompanyCollection::VendorTypes},
-    {"PayrollItemWages", CompanyCollection::PayrollItemWages},
-    {"ReceivePayments", CompanyCollection::ReceivePayments},
-    {"BillPayments", CompanyCollection::BillPayments},
-    {"UndepositedFunds", CompanyCollection::UndepositedFunds},
-    {"Deposits", CompanyCollection::Deposits},
-    {"StatementCharges", CompanyCollection::StatementCharges},
-    {"InventoryAdjustments", CompanyCollection::InventoryAdjustments},
-    {"SalesTaxPaymentChecks", CompanyCollection::SalesTaxPaymentChecks},
-    {"Templates", CompanyCollection::Templates},
-    {"ItemReceipts", CompanyCollection::ItemReceipts},
-    {"PayrollItemNonWages", CompanyCollection::PayrollItemNonWages},
-}};
 
 class PellamorGlobals : public LibraryObject {
 public:
@@ -119,7 +115,7 @@ public:
 
 private:
   template <std::size_t Slot> automation::Ref<automation::Object> Shortcut() const {
-    return Collection(kCompanyShortcuts[Slot].collection);
+    return Collection(kCompanyShortcuts[Slot]);
   }
   template <std::size_t... Slots>
   static const automation::MemberTable& MemberTableWith(std::index_sequence<Slots...>);

@@ -11,4 +11,6 @@ SessionState& Session() {
   return state;
 }
 
+bool SessionReaches(automation::Currency version) { return Session().fwXMLVersionNumber >= version; }
+
 }  // namespace pellamor

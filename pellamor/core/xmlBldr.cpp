@@ -6,6 +6,7 @@
 
 #include "pellamor/base/Interfaces.h"
 #include "pellamor/core/DebugLog.h"
+#include "pellamor/core/DomElements.h"
 #include "pellamor/core/DocumentVariant.h"
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/SessionState.h"
@@ -49,21 +50,6 @@ std::string CallRequestProcessor(const std::string& request, bool subscription) 
   return automation::Invoke(processor, "ProcessRequest", {session.ticket, request}).ToString();
 }
 
-xmldom::Node FirstChildElement(const xmldom::Node& parent) {
-  xmldom::Node child = parent.FirstChild();
-  while (child && child.NodeType() != xmldom::DomNodeType::Element) child = child.NextSibling();
-  return child;
-}
-
-// The first response: under the root (FWXML), the first element of the
-// message set (FWXMLMsgsRs) holds it. Nothing when the response is shorter.
-xmldom::Node FirstResponseElement(const xmldom::Document& response) {
-  const xmldom::Node root = response.DocumentElement();
-  if (!root) return {};
-  const xmldom::Node messages = FirstChildElement(root);
-  return messages ? FirstChildElement(messages) : xmldom::Node();
-}
-
 // The product's status 1 ("no matching record") is success for the library,
 // and so is a code that is not a number.
 std::string StatusCodeText(std::string text) {
@@ -86,19 +72,12 @@ std::string xmlBldr::InsertRawXML(const std::string& XMLString) {
   return {};
 }
 
-std::string xmlBldr::GetXML() {
-  JoinFragments();
-  return request_;
-}
+std::string xmlBldr::GetXML() { return fragments_; }
 
 void xmlBldr::Clear() noexcept {
   fragments_.clear();
   subscriptionEnvelope_ = false;
 }
-
-// The fragments already stand end to end, so the join is one copy into a text
-// of the final length, however many fragments the request has.
-void xmlBldr::JoinFragments() { request_.assign(fragments_); }
 
 // ---- The envelope ----
 
@@ -205,11 +184,10 @@ xmldom::Document xmlBldr::NewResponseDocument() {
 // response only once the processor has answered.
 std::string xmlBldr::Transmit(Route route) {
   try {
-    JoinFragments();
     LogDebug("<OUTGOING>");
-    LogDebug(request_);
+    LogDebug(fragments_);
     LogDebug("</OUTGOING>");
-    std::string response = CallRequestProcessor(request_, route == Route::Subscription);
+    std::string response = CallRequestProcessor(fragments_, route == Route::Subscription);
     LogDebug("<RETURNS>");
     LogDebug(response);
     LogDebug("</RETURNS>");

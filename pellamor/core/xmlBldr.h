@@ -1,8 +1,8 @@
 // The request builder: every fwXML request of the library is built, sent and
 // checked in one.
 //
-// A builder collects the request fragment by fragment (the envelope, elements,
-// aggregates), joins it once when it is sent, hands it to the session's
+// A builder appends the request fragment by fragment (the envelope, elements,
+// aggregates) to one text, hands that text to the session's
 // request processor and reads the status of the first response into
 // ErrNumber and ErrMsg; the caller tests ErrNumber and walks the returned
 // document. It keeps no reference to the session: each use reads this
@@ -40,9 +40,9 @@ public:
   int32_t ErrNumber() const;
   // The product's statusMessage, or the description of the failure.
   std::string ErrMsg() const;
-  // The request built so far, joined.
+  // The request built so far.
   std::string GetXML();
-  // Drops the request being built; the last request text and status stay.
+  // Drops the request being built; the last status stays.
   void Clear() noexcept;
   void CreateRptTop();
   // Starts a request with the XML declaration and DOCTYPE of the session's
@@ -166,7 +166,6 @@ private:
 
   void AppendElement(std::string_view tag, std::string_view value);
   void AppendCloseTag(std::string_view tag);
-  void JoinFragments();
   void CloseEnvelope(std::string_view messagesTag);
   void ResetStatus() noexcept;
   void SetStatus(int32_t number, std::string message);
@@ -185,10 +184,9 @@ private:
   void WriteRecordRequest(const automation::Ref<pmBase>& o, int32_t iRequestId, std::string_view requestSuffix,
                           std::string_view recordSuffix, int32_t (pmBase::*body)(const automation::Ref<xmlBldr>&));
 
-  std::string request_;        // the last join: the request as sent
   std::string statusCode_;     // the status code as text
   std::string statusMessage_;
-  std::string fragments_;      // the request being built, its fragments end to end
+  std::string fragments_;      // the request being built, its fragments end to end: the request as sent
   std::string lastAggregate_;
   bool subscriptionEnvelope_ = false;  // NewClearSubscriptions opened the request
 };

@@ -68,8 +68,7 @@ void xmlBldr::IOClear() {
 int32_t xmlBldr::SaveToFile(const std::string& Path) {
   AppendCloseTag(kMessages);
   AppendCloseTag(kSaveFileRoot);
-  JoinFragments();
-  winsys::WriteTextFile(LocalPathOf(Path), request_ + "\r\n");
+  winsys::WriteTextFile(LocalPathOf(Path), fragments_ + "\r\n");
   return 0;
 }
 

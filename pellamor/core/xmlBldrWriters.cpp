@@ -118,9 +118,6 @@ void AppendEscaped(std::string& out, std::string_view text) {
   }
 }
 
-// An element whose minimum version the session has not reached is left out.
-bool SessionReaches(automation::Currency minVersion) { return Session().fwXMLVersionNumber >= minVersion; }
-
 }  // namespace
 
 std::string xmlBldr::EscapeXML(std::string_view text) {

@@ -168,6 +168,14 @@ public:
   void Add(T item, std::optional<std::string_view> key = std::nullopt) {
     Insert(slots_.size(), std::move(item), key);
   }
+  // Adds at the end under key; false, with nothing added, when an item
+  // already has that key.
+  bool TryAdd(T item, std::string_view key) {
+    const uint32_t hash = KeyHash(key);
+    if (FindIndex(key, hash)) return false;
+    InsertUnique(slots_.size(), std::move(item), key, hash);
+    return true;
+  }
   // Adds just before or just after the item at `position`.
   void AddBefore(T item, std::optional<std::string_view> key, size_t position) {
     Insert(IndexAt(position), std::move(item), key);
@@ -246,10 +254,13 @@ private:
 
   void Insert(size_t index, T&& item, std::optional<std::string_view> key) {
     const uint32_t hash = key ? KeyHash(*key) : 0;
-    if (key) {
-      if (FindIndex(*key, hash)) throw RuntimeError(errors::DuplicateKey);
-      keys_.Reserve(keys_.Count() + 1);
-    }
+    if (key && FindIndex(*key, hash)) throw RuntimeError(errors::DuplicateKey);
+    InsertUnique(index, std::move(item), key, hash);
+  }
+
+  // Inserts an item whose key, if it has one, no other item has.
+  void InsertUnique(size_t index, T&& item, std::optional<std::string_view> key, uint32_t hash) {
+    if (key) keys_.Reserve(keys_.Count() + 1);
     const auto at = slots_.begin() + static_cast<std::ptrdiff_t>(index);
     slots_.insert(at, Slot{std::move(item), std::string(key.value_or("")), key.has_value()});
     // Nothing below can fail.

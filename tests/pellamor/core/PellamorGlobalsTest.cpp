@@ -46,7 +46,7 @@ protected:
   // Every member that needs the session: Company and the shortcuts.
   static std::vector<std::string> SessionMembers() {
     std::vector<std::string> names{"Company"};
-    for (const CompanyShortcut& shortcut : kCompanyShortcuts) names.emplace_back(shortcut.name);
+    for (const CompanyCollection shortcut : kCompanyShortcuts) names.emplace_back(ClassOf(shortcut).name);
     return names;
   }
 
@@ -83,8 +83,8 @@ TEST_F(PellamorGlobalsTest, AfterAConnectTheShortcutsGiveWhatTheCompanyGives) {
   EXPECT_EQ(company, globals->FWConnection()->Company());
   EXPECT_EQ(company->Name(), "Quayside");
   EXPECT_EQ(globals->FWConnection()->CompanyPath(), CompanyFile("Quayside"));
-  for (const CompanyShortcut& shortcut : kCompanyShortcuts) {
-    const std::string name(shortcut.name);
+  for (const CompanyCollection shortcut : kCompanyShortcuts) {
+    const std::string name(ClassOf(shortcut).name);
     EXPECT_EQ(Outcome([&] { return automation::Invoke(globals, name); }),
               Outcome([&] { return automation::Invoke(Ref<automation::Object>(company), name); }))
         << name;

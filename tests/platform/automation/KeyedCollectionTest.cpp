@@ -76,6 +76,15 @@ TEST(KeyedCollection, FindAndContainsDoNotRaiseForAMissingKey) {
   EXPECT_FALSE(names.Contains(""));
 }
 
+TEST(KeyedCollection, TryAddRefusesATakenKeyWithoutRaising) {
+  Names names = Abcd();
+  EXPECT_FALSE(names.TryAdd("x", "b"));
+  EXPECT_THAT(ItemsOf(names), ElementsAre("a", "b", "c", "d"));
+  EXPECT_TRUE(names.TryAdd("e", "E"));
+  EXPECT_EQ(names.Item("e"), "e");
+  EXPECT_EQ(names.PositionOf("E"), 5u);
+}
+
 TEST(KeyedCollection, ErrorsAreDistinctAndLeaveTheCollectionUnchanged) {
   const struct {
     const char* what;
