@@ -20,9 +20,11 @@
 #include <sstream>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "bench/BenchSupport.h"
+#include "pellamor/base/Address.h"
 #include "pellamor/lists/Customer.h"
 #include "pellamor/lists/Customers.h"
 
@@ -120,6 +122,11 @@ constexpr const char* kNoMatchResponse =
     "<?xml version=\"1.0\" ?>\r\n<FWXML>\r\n<FWXMLMsgsRs>\r\n<CustomerAddRs requestID=\"0\" statusCode=\"0\" "
     "statusSeverity=\"Info\" statusMessage=\"Status OK\"/>\r\n</FWXMLMsgsRs>\r\n</FWXML>\r\n";
 
+constexpr std::pair<std::string_view, const char*> kNewCustomerFields[] = {
+    {"CompanyName", "Company"}, {"Contact", "Contact"}, {"Email", "mail@example.com"},
+    {"FirstName", "First"},     {"LastName", "Last"},   {"Phone", "555-0100"},
+};
+
 void BM_CommitNew(benchmark::State& state) {
   const int customers = static_cast<int>(state.range(0));
   const Ref<PreparedProcessor> processor = PreparedProcessor::InstallInSession(kNoMatchResponse);
@@ -128,9 +135,13 @@ void BM_CommitNew(benchmark::State& state) {
   for (int at = 0; at < customers; ++at) {
     std::string name = "Customer ";
     name += std::to_string(at);
-    master->Add(name, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, "Company",
-                "Contact", "mail@example.com", {}, "First", {}, "Last", {}, "555-0100", {}, "1 Main Street", {}, {},
-                "Springfield", "IL", "62701");
+    const Ref<pellamor::Customer> customer = master->Add(name);
+    for (const auto& [property, value] : kNewCustomerFields) customer->SetProperty(property, value);
+    const Ref<pellamor::Address> billTo = customer->BillTo();
+    billTo->SetLine1("1 Main Street");
+    billTo->SetCity("Springfield");
+    billTo->SetState("IL");
+    billTo->SetPostalCode("62701");
   }
   master->Commit();
   const std::vector<std::string> pieces = PiecesOf(processor->LastRequest());

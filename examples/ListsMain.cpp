@@ -119,23 +119,23 @@ int Run(const std::string& saveFile) {
 
   const std::string name = NewCustomerName();
   const Ref<Customer> customer = customers->Add(name);
-  customer->SetCompanyName("Harbourside Traders");
-  customer->SetFirstName("Ada");
-  customer->SetLastName("Quill");
-  customer->SetPhone("555-0100");
+  customer->SetProperty("CompanyName", "Harbourside Traders");
+  customer->SetProperty("FirstName", "Ada");
+  customer->SetProperty("LastName", "Quill");
+  customer->SetProperty("Phone", "555-0100");
   customer->BillTo()->SetLine1("1 Quay Street");
   customer->BillTo()->SetCity("Portmere");
   // A job's parent must be in the company file before the job is validated.
   Commit(*customers, customer);
   const Ref<Customer> job = customers->Add("Shop Fit-out", name);
-  job->SetJobDescription("Fitting out the new shop");
-  job->SetJobStatus(pellamor::fwJobStatusInProgress);
+  job->SetProperty("JobDescription", "Fitting out the new shop");
+  job->SetProperty("JobStatus", static_cast<int32_t>(pellamor::fwJobStatusInProgress));
   Commit(*customers, job);
   std::cout << "\nAdded    " << customer->FullName() << " (ListID " << customer->ListID() << ")\n"
             << "Added    " << job->FullName() << " (ListID " << job->ListID() << ")\n";
 
-  customer->SetPhone("555-0199");
-  customer->SetNotes("Changed by the main job.");
+  customer->SetProperty("Phone", "555-0199");
+  customer->SetProperty("Notes", "Changed by the main job.");
   Commit(*customers, customer);
   std::cout << "Modified " << customer->FullName() << ": phone " << customer->Phone() << ", edit sequence "
             << customer->EditSequence() << "\n";

@@ -133,6 +133,46 @@ void ListCollection::SetIncludeDataExtensions(bool value) {
   includeDataExtensions_ = value;
 }
 
+// ---- Add ----
+
+namespace {
+
+void ApplyAddParameter(ListRecord& record, const AddParameter& parameter, const Variant& argument) {
+  if (parameter.apply) {
+    parameter.apply(record, argument);
+    return;
+  }
+  Ref<Object> target(&record);
+  if (!parameter.part.empty()) target = automation::Invoke(target, parameter.part).ToObject();
+  const std::string_view property = parameter.property.empty() ? parameter.name : parameter.property;
+  Variant value = argument;
+  if (value.IsMissing()) value = automation::Invoke(target, property);
+  automation::PutProperty(*target, property, std::move(value));
+}
+
+Variant InvokeAdd(Object& self, automation::Arguments& args) {
+  ListCollection& collection = automation::detail::Self<ListCollection>(self);
+  return Variant(Ref<Object>(collection.AddFromArguments(args)));
+}
+
+}  // namespace
+
+Ref<ListRecord> ListCollection::AddFromArguments(const automation::Arguments& args) {
+  automation::detail::CheckArity(args, policy_.addParameters.size());
+  const Ref<ListRecord> record = policy_.newMember();
+  if (policy_.addClearsErrors) errors_->Clear();
+  RequireMaster();
+  for (const AddParameter& parameter : policy_.addParameters) {
+    const size_t slot = static_cast<size_t>(parameter.slot);
+    ApplyAddParameter(*record, parameter, slot < args.size() ? args[slot] : Variant::Missing());
+  }
+  Append(record);
+  OnMemberAdded(*record);
+  return record;
+}
+
+automation::Member ListCollection::AddMember() { return {"Add", automation::MemberKind::Method, &InvokeAdd}; }
+
 // ---- Queries ----
 
 xmldom::Document ListCollection::SendQuery(const QueryElements& elements, bool withRequestID) {
@@ -482,6 +522,8 @@ Ref<Object> ListCollection::LoadFromXml(const std::string& FilePath) {
 }
 
 // ---- Hooks ----
+
+void ListCollection::OnMemberAdded(ListRecord&) {}
 
 void ListCollection::OnMembersLoaded() {}
 

@@ -46,6 +46,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -55,6 +56,10 @@
 #include "pellamor/base/ListRecord.h"
 #include "platform/automation/KeyedCollection.h"
 
+namespace automation {
+struct Member;
+using Arguments = std::vector<Variant>;
+}  // namespace automation
 namespace xmldom {
 class Document;
 }
@@ -62,6 +67,32 @@ class Document;
 namespace pellamor {
 
 struct LibraryError;
+
+// One argument of a collection's Add: where it stands among the arguments,
+// and what the new record does with it. The rows of a collection are in the
+// order Add applies them, which is not always the order of the arguments.
+struct AddParameter {
+  std::string_view name;  // as late-bound callers know it
+  int slot;               // its position among Add's arguments, from 0
+  // The part whose property it sets ("BillTo"); empty for the record itself.
+  std::string_view part{};
+  // The property it sets; empty for the parameter's own name.
+  std::string_view property{};
+  // A library-internal setter instead of the public one; it is handed a
+  // missing argument as Missing.
+  void (*apply)(ListRecord& record, const automation::Variant& value) = nullptr;
+
+  // Sets a part's property: Part("BillToLine1", 30, "BillTo", "Line1").
+  static constexpr AddParameter Part(std::string_view name, int slot, std::string_view part,
+                                     std::string_view property) {
+    return AddParameter{name, slot, part, property};
+  }
+  // Stores through the record's library-internal setter.
+  static constexpr AddParameter Internal(std::string_view name, int slot,
+                                         void (*apply)(ListRecord&, const automation::Variant&)) {
+    return AddParameter{name, slot, {}, {}, apply};
+  }
+};
 
 struct ListPolicy {
   // Which builder a commit writes its request in.
@@ -84,6 +115,11 @@ struct ListPolicy {
   bool statusQueryHasRequestID = false;
   // Records loaded from a save file become New, so that a commit adds them.
   bool savedRecordsLoadAsNew = true;
+  // Add's arguments, in the order it applies them; every one is set, a
+  // missing one with the value the new record holds already.
+  std::span<const AddParameter> addParameters{};
+  // Add clears Errors first.
+  bool addClearsErrors = false;
 };
 
 class ListCollection : public pmList {
@@ -146,6 +182,12 @@ public:
 
   bool IsMaster() const noexcept { return isMaster_; }
   void SetIsMaster(bool value) noexcept { isMaster_ = value; }
+  // Add: a new record from the arguments of the policy's parameters, at the
+  // end under its own key; master collection only. Nothing is sent before
+  // Commit.
+  automation::Ref<ListRecord> AddFromArguments(const automation::Arguments& args);
+  // The late-bound Add, with its arguments in slot order.
+  static automation::Member AddMember();
   // Adds the record at the end under its own CollectionKey; the new Count.
   int32_t KeyedAdd(const automation::Ref<ListRecord>& record);
   // The position of that very object (not of an equal key); 0 when it is no member.
@@ -190,6 +232,8 @@ protected:
   // request failed, the response went to the export, or it held no record.
   automation::Ref<ListRecord> QueryOne(const QueryElements& elements, const std::string& sMDBPath);
 
+  // After Add put a new record among the members.
+  virtual void OnMemberAdded(ListRecord& record);
   // After the members were loaded from a response or a save file.
   virtual void OnMembersLoaded();
   // After a commit stored some members, with them in the order of the responses.

@@ -35,8 +35,21 @@ void ListRecord::SetName(const std::string& value) {
   name_ = value;
 }
 
+void ListRecord::SetProperty(std::string_view name, const automation::Variant& value) {
+  automation::PutProperty(*this, name, value);
+}
+
+automation::Variant ListRecord::Property(std::string_view name) const {
+  automation::Arguments none;
+  return automation::Invoke(const_cast<ListRecord&>(*this), name, none);
+}
+
 void ListRecord::Admit(const SetterRule& rule) {
   using Kind = SetterRule::Kind;
+  if (rule.kind == Kind::WhileNew) {
+    if (state_ != foObjectStateNew) throw errors::FieldCannotBeModified.Error(ClassName());
+    return;
+  }
   if (rule.kind != Kind::Gated && rule.kind != Kind::GatedIfChanged) return;
   if (rule.refusal == SetterRule::Refusal::FeatureNotSupported)
     MarkDirtyForVersion(rule.minVersion, state_);
@@ -56,6 +69,12 @@ ListRecord::CommitRequest ListRecord::RequestAtCommit() const {
       return CommitRequest::None;
   }
   RaiseLibError(ClassName(), errors::UnknownObjectState);
+}
+
+void ListRecord::ParseRet(const xmldom::Node& element) {
+  tables_.read(*this, element);
+  AfterRead();
+  state_ = foObjectStateClean;
 }
 
 void ListRecord::MarkLoadedAsNew() { state_ = foObjectStateNew; }

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "pellamor/base/Interfaces.h"
 #include "platform/automation/Currency.h"
@@ -33,6 +34,7 @@ struct SetterRule {
     Plain,           // stores without touching the state (UserData)
     Gated,           // the version gate (GateChange) before storing
     GatedIfChanged,  // only a changed value is stored, through the gate
+    WhileNew,        // settable only while the record is New: a loaded one refuses
   };
   // Who refuses a change below the minimum version.
   enum class Refusal : uint8_t {
@@ -46,8 +48,7 @@ struct SetterRule {
 
   static constexpr SetterRule ReadOnly() { return {}; }
   static constexpr SetterRule Plain() { return {Kind::Plain, {}, {}}; }
-  // Settable on a loaded record from fwXML `minVersion` on; a New record
-  // always. The add-only fields name a version that no session reaches.
+  // Settable on a loaded record from fwXML `minVersion` on; a New record always.
   static constexpr SetterRule Gated(automation::Currency minVersion) { return {Kind::Gated, minVersion, {}}; }
   static constexpr SetterRule GatedIfChanged(automation::Currency minVersion) {
     return {Kind::GatedIfChanged, minVersion, {}};
@@ -55,20 +56,41 @@ struct SetterRule {
   static constexpr SetterRule MarkDirtyForVersion(automation::Currency minVersion) {
     return {Kind::Gated, minVersion, Refusal::FeatureNotSupported};
   }
+  // The add-only fields: whatever the session's version, a loaded record
+  // refuses them with 0x800403EA.
+  static constexpr SetterRule WhileNew() { return {Kind::WhileNew, {}, {}}; }
 };
 
 class ListRecord;
 
+// What a record's tables say about its shape, for the checks that keep them
+// honest: the elements its request bodies write as fields, the elements it
+// reads, and its public properties with whether each has a setter.
+struct TableShape {
+  struct Property {
+    std::string_view name;
+    bool settable;
+  };
+  std::vector<std::string_view> written;  // by AddBody and ModBody
+  std::vector<std::string_view> read;     // by the reader
+  std::vector<Property> properties;
+};
+
 // A record class's tables as ListRecord uses them: the rule of its Name, the
-// three request bodies it writes and the checks that Validate runs.
-// record::TablesOf (RecordTable.h) binds them to the class.
+// three request bodies it writes, its reader, its copy and the checks that
+// Validate runs. record::TablesOf (RecordTable.h) binds them to the class.
 struct RecordTables {
   SetterRule nameRule;
   void (*writeAdd)(const ListRecord& record, xmlBldr& builder);
   void (*writeModify)(const ListRecord& record, xmlBldr& builder);
   void (*writeSaved)(const ListRecord& record, xmlBldr& builder);
+  // Reads the children of one Ret element into the record's fields.
+  void (*read)(ListRecord& record, const xmldom::Node& element);
+  // Takes over every copied field of another record of the same class.
+  void (*copy)(ListRecord& record, const ListRecord& from);
   // Enters one error per failed check into the record's Errors.
   void (*check)(ListRecord& record);
+  TableShape (*shape)();
 };
 
 // How a list keys its records while they are New.
@@ -106,6 +128,11 @@ public:
   automation::Variant UserData() const { return userData_; }
   void SetUserData(const automation::Variant& value) { userData_ = value; }
 
+  // A property by its late-bound name, for C++ callers: what a client's
+  // property assignment and read do, setter rule included.
+  void SetProperty(std::string_view name, const automation::Variant& value);
+  automation::Variant Property(std::string_view name) const;
+
   // ---- Library-internal ----
 
   foEnumObjectState StoredState() const noexcept { return state_; }
@@ -125,8 +152,9 @@ public:
   // The late-bound class name ("Customer"): the source of the record's errors.
   std::string_view ClassName() const;
 
-  // Reads one Ret element and leaves the record Clean.
-  virtual void ParseRet(const xmldom::Node& element) = 0;
+  // Reads one Ret element through the record's tables and leaves the record
+  // and its parts Clean.
+  void ParseRet(const xmldom::Node& element);
   // Clears Errors; a Clean record passes at once; otherwise one entry per
   // failed check of the record's table. True when Errors stays empty.
   virtual bool Validate();
@@ -145,6 +173,12 @@ public:
 protected:
   ListRecord(foEnumListObjectType type, NewRecordKey keying, const RecordTables& tables);
   ~ListRecord() override;
+
+  // After ParseRet read the fields: a record with parts of its own sets them
+  // Clean here.
+  virtual void AfterRead() {}
+  // Takes over another record's copied fields, without the setter rules.
+  void CopyFields(const ListRecord& from) { tables_.copy(*this, from); }
 
   // The identity that every list record reads from its Ret element; the
   // record's tables bind these through the record's own class.

@@ -1,7 +1,6 @@
 #include "pellamor/base/Preferences.h"
 
 #include "pellamor/base/RecordTable.h"
-#include "pellamor/base/pmListObjectRef.h"
 #include "pellamor/core/SessionState.h"
 
 namespace pellamor {
@@ -59,6 +58,19 @@ struct PreferencesTable : record::Table<Preferences> {
       Field::Property("IsSensitiveDataAccessAllowed", &P::isSensitiveDataAccessAllowed_)
           .Element("IsPersonalDataAccessAllowed");
 
+  static constexpr Field FinanceChargeAccount =
+      Field::Reference("FinanceChargeAccount", "FinanceChargeAccountRef", &P::financeChargeAccount_, foListAccounts);
+  static constexpr Field DefaultDiscountAccount =
+      Field::Reference("DefaultDiscountAccount", "DefaultDiscountAccountRef", &P::defaultDiscountAccount_, foListAccounts);
+  static constexpr Field DefaultShipMethod =
+      Field::Reference("DefaultShipMethod", "DefaultShipMethodRef", &P::defaultShipMethod_, foListShipMethods);
+  static constexpr Field DefaultItemSalesTax =
+      Field::Reference("DefaultItemSalesTax", "DefaultItemSalesTaxRef", &P::defaultItemSalesTax_, foListItems);
+  static constexpr Field DefaultTaxableSalesTaxCode =
+      Field::Reference("DefaultTaxableSalesTaxCode", "DefaultTaxableSalesTaxCodeRef", &P::defaultTaxableSalesTaxCode_, foListSalesTaxCodes);
+  static constexpr Field DefaultNonTaxableSalesTaxCode =
+      Field::Reference("DefaultNonTaxableSalesTaxCode", "DefaultNonTaxableSalesTaxCodeRef", &P::defaultNonTaxableSalesTaxCode_, foListSalesTaxCodes);
+
   // The sections of a PreferencesRet. Every setting is accepted in any of
   // them; the product's tax section holds nothing the library keeps.
   static constexpr Reader Sections[] = {
@@ -84,7 +96,7 @@ struct PreferencesTable : record::Table<Preferences> {
       Reads(AnnualInterestRate),
       Reads(MinimumFinanceCharge),
       Reads(GracePeriod),
-      Reads("FinanceChargeAccountRef", &P::ReadReference<&P::financeChargeAccount_>),
+      Reads(FinanceChargeAccount),
       Reads(IsAssessingForOverdueCharges),
       Reads(CalculateChargesFrom),
       Reads(IsMarkedToBePrinted),
@@ -94,18 +106,18 @@ struct PreferencesTable : record::Table<Preferences> {
       Reads(IsUsingInventory),
       Reads(DaysBillsAreDue),
       Reads(IsAutomaticallyUsingDiscounts),
-      Reads("DefaultDiscountAccountRef", &P::ReadReference<&P::defaultDiscountAccount_>),
+      Reads(DefaultDiscountAccount),
       Reads(AgingReportBasis),
       Reads(SummaryReportBasis),
-      Reads("DefaultShipMethodRef", &P::ReadReference<&P::defaultShipMethod_>),
+      Reads(DefaultShipMethod),
       Reads(DefaultFOB),
       Reads(DefaultMarkup),
       Reads(IsTrackingReimbursedExpensesAsIncome),
       Reads(IsAutoApplyingPayments),
-      Reads("DefaultItemSalesTaxRef", &P::ReadReference<&P::defaultItemSalesTax_>),
+      Reads(DefaultItemSalesTax),
       Reads(PaySalesTax),
-      Reads("DefaultTaxableSalesTaxCodeRef", &P::ReadReference<&P::defaultTaxableSalesTaxCode_>),
-      Reads("DefaultNonTaxableSalesTaxCodeRef", &P::ReadReference<&P::defaultNonTaxableSalesTaxCode_>),
+      Reads(DefaultTaxableSalesTaxCode),
+      Reads(DefaultNonTaxableSalesTaxCode),
       Reads(FirstDayOfWeek.element, &P::ReadFirstDayOfWeek),
       Reads(IsAutomaticLoginAllowed),
       Reads(AutomaticLoginUserName),
@@ -128,13 +140,7 @@ struct PreferencesTable : record::Table<Preferences> {
   }
 };
 
-Preferences::Preferences()
-    : financeChargeAccount_(NewListObjectRef(foListAccounts)),
-      defaultDiscountAccount_(NewListObjectRef(foListAccounts)),
-      defaultShipMethod_(NewListObjectRef(foListShipMethods)),
-      defaultItemSalesTax_(NewListObjectRef(foListItems)),
-      defaultTaxableSalesTaxCode_(NewListObjectRef(foListSalesTaxCodes)),
-      defaultNonTaxableSalesTaxCode_(NewListObjectRef(foListSalesTaxCodes)) {}
+Preferences::Preferences() = default;
 
 Preferences::~Preferences() = default;
 
@@ -153,14 +159,12 @@ bool Preferences::IsSensitiveDataAccessAllowed() const {
   return isSensitiveDataAccessAllowed_;
 }
 
-std::string Preferences::FinanceChargeAccount() const { return financeChargeAccount_->FullName(); }
-std::string Preferences::DefaultDiscountAccount() const { return defaultDiscountAccount_->FullName(); }
-std::string Preferences::DefaultShipMethod() const { return defaultShipMethod_->FullName(); }
-std::string Preferences::DefaultItemSalesTax() const { return defaultItemSalesTax_->FullName(); }
-std::string Preferences::DefaultTaxableSalesTaxCode() const { return defaultTaxableSalesTaxCode_->FullName(); }
-std::string Preferences::DefaultNonTaxableSalesTaxCode() const {
-  return defaultNonTaxableSalesTaxCode_->FullName();
-}
+std::string Preferences::FinanceChargeAccount() const { return record::RefOf(*this, PreferencesTable::FinanceChargeAccount).FullName(); }
+std::string Preferences::DefaultDiscountAccount() const { return record::RefOf(*this, PreferencesTable::DefaultDiscountAccount).FullName(); }
+std::string Preferences::DefaultShipMethod() const { return record::RefOf(*this, PreferencesTable::DefaultShipMethod).FullName(); }
+std::string Preferences::DefaultItemSalesTax() const { return record::RefOf(*this, PreferencesTable::DefaultItemSalesTax).FullName(); }
+std::string Preferences::DefaultTaxableSalesTaxCode() const { return record::RefOf(*this, PreferencesTable::DefaultTaxableSalesTaxCode).FullName(); }
+std::string Preferences::DefaultNonTaxableSalesTaxCode() const { return record::RefOf(*this, PreferencesTable::DefaultNonTaxableSalesTaxCode).FullName(); }
 
 int32_t Preferences::FromDom(const xmldom::Node& preferencesRet) {
   PreferencesTable::SectionParser().Read(*this, preferencesRet);
@@ -176,17 +180,12 @@ void Preferences::ReadSectionOf(Preferences& preferences, const xmldom::Node& se
 // Only time tracking reports a first day of the week.
 void Preferences::ReadFirstDayOfWeek(Preferences& preferences, const xmldom::Node& element) {
   preferences.timeTrackingEnabled_ = true;
-  record::detail::ReadField(preferences, PreferencesTable::FirstDayOfWeek, element.Text());
+  record::detail::ReadField(preferences, PreferencesTable::FirstDayOfWeek, element);
 }
 
 void Preferences::ReadPersonalDataAccess(Preferences& preferences, const xmldom::Node& element) {
-  record::detail::ReadField(preferences, PreferencesTable::IsSensitiveDataAccessAllowed, element.Text());
+  record::detail::ReadField(preferences, PreferencesTable::IsSensitiveDataAccessAllowed, element);
   Session().personalDataAccess = preferences.isSensitiveDataAccessAllowed_;
-}
-
-template <Ref<pmListObjectRef> Preferences::*reference>
-void Preferences::ReadReference(Preferences& preferences, const xmldom::Node& element) {
-  (preferences.*reference)->FromDom(element);
 }
 
 const automation::MemberTable* Preferences::Members() const noexcept {
@@ -208,7 +207,7 @@ const automation::MemberTable* Preferences::Members() const noexcept {
       record::Get<&T::AnnualInterestRate>(),
       record::Get<&T::MinimumFinanceCharge>(),
       record::Get<&T::GracePeriod>(),
-      Get<&Preferences::FinanceChargeAccount>("FinanceChargeAccount"),
+      record::Get<&T::FinanceChargeAccount>(),
       record::Get<&T::IsAssessingForOverdueCharges>(),
       record::Get<&T::CalculateChargesFrom>(),
       record::Get<&T::IsMarkedToBePrinted>(),
@@ -218,18 +217,18 @@ const automation::MemberTable* Preferences::Members() const noexcept {
       record::Get<&T::IsUsingInventory>(),
       record::Get<&T::DaysBillsAreDue>(),
       record::Get<&T::IsAutomaticallyUsingDiscounts>(),
-      Get<&Preferences::DefaultDiscountAccount>("DefaultDiscountAccount"),
+      record::Get<&T::DefaultDiscountAccount>(),
       record::Get<&T::AgingReportBasis>(),
       record::Get<&T::SummaryReportBasis>(),
-      Get<&Preferences::DefaultShipMethod>("DefaultShipMethod"),
+      record::Get<&T::DefaultShipMethod>(),
       record::Get<&T::DefaultFOB>(),
       record::Get<&T::DefaultMarkup>(),
       record::Get<&T::IsTrackingReimbursedExpensesAsIncome>(),
       record::Get<&T::IsAutoApplyingPayments>(),
-      Get<&Preferences::DefaultItemSalesTax>("DefaultItemSalesTax"),
+      record::Get<&T::DefaultItemSalesTax>(),
       record::Get<&T::PaySalesTax>(),
-      Get<&Preferences::DefaultTaxableSalesTaxCode>("DefaultTaxableSalesTaxCode"),
-      Get<&Preferences::DefaultNonTaxableSalesTaxCode>("DefaultNonTaxableSalesTaxCode"),
+      record::Get<&T::DefaultTaxableSalesTaxCode>(),
+      record::Get<&T::DefaultNonTaxableSalesTaxCode>(),
       record::Get<&T::FirstDayOfWeek>(),
       record::Get<&T::TimeTrackingEnabled>(),
   });

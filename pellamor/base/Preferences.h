@@ -100,8 +100,6 @@ private:
   static void ReadSectionOf(Preferences& preferences, const xmldom::Node& section);
   static void ReadFirstDayOfWeek(Preferences& preferences, const xmldom::Node& element);
   static void ReadPersonalDataAccess(Preferences& preferences, const xmldom::Node& element);
-  template <automation::Ref<pmListObjectRef> Preferences::*reference>
-  static void ReadReference(Preferences& preferences, const xmldom::Node& element);
 
   foEnumObjectState objectState_ = foObjectStateNew;
   automation::Variant userData_;

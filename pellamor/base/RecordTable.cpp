@@ -2,6 +2,7 @@
 // every record class.
 #include "pellamor/base/RecordTable.h"
 
+#include "pellamor/base/pmListObjectRefRoutines.h"
 #include "pellamor/core/ModConvertDtypes.h"
 #include "pellamor/core/SessionState.h"
 #include "platform/automation/VbConvert.h"
@@ -63,8 +64,28 @@ std::string TextOf(const Variant& value, const FieldInfo& field, Form form) {
       return EnumToXMLTag(value.ToLong(), field.table);
     case Form::EnumDescription:
       return EnumToDescription(value.ToLong(), field.table);
+    case Form::RefByName:
+    case Form::RefByNameAlways:
+    case Form::RefOwn:
+      break;
   }
   return value.ToString();
+}
+
+void WriteReference(pmListObjectRef& ref, const FieldInfo& field, Form form, automation::Currency minVersion,
+                    xmlBldr& builder) {
+  const std::string tag(field.element);
+  switch (form) {
+    case Form::RefByName:
+    case Form::RefByNameAlways:
+      WriteRefXML(ref, builder, tag, form == Form::RefByNameAlways, minVersion);
+      return;
+    default:
+      if (!SessionReaches(minVersion)) return;
+      std::string ownTag = tag;
+      ref.ToXML(builder, ownTag);
+      return;
+  }
 }
 
 }  // namespace pellamor::record::detail

@@ -1,43 +1,51 @@
 // Record bodies as tables: how a record class describes its fields once and
-// lets one writer, one reader and one set of property members serve it.
+// lets one writer, one reader, one copy and one set of property members serve
+// it.
 //
 // A record class (pellamor/base/ListRecord.h) declares, in a table struct of
 // its .cpp file that is a friend of the class:
 //
-//   Fields   one per value: the public property name, the fwXML element, the
-//            member that holds the value, the setter rule (SetterRule: the
-//            minimum fwXML version from which a loaded record may change it),
-//            and, for a code, its enumeration table.
-//   Steps    one ordered list per request body (add, modify, saved Ret
-//            form), each step naming a field and how it is written: always
-//            (an empty value too) or unless empty, from which fwXML version,
-//            in which text form, and on which condition.
-//   Readers  the elements of the Ret element: each reads into a field, hands
-//            the element to a hook, or skips it without a word. Any element
-//            that no reader names goes to ReportUnknownField.
-//   Checks   the validation, in the order the record reports its failures.
+//   Fields     one per value: the public property name, the fwXML element,
+//              the member that holds the value, the setter rule (SetterRule:
+//              from which fwXML version a loaded record may change it, or
+//              only while New), and, for a code, its enumeration table. A
+//              list reference is a field too (Field::Reference): its member
+//              is a pmListObjectRef that the engine makes on first use, its
+//              property gets and sets the reference's full name.
+//   Steps      one ordered list per request body (AddBody, ModBody, and the
+//              saved Ret form RetForm), each step naming a field and how it
+//              is written: always (an empty value too) or unless empty, from
+//              which fwXML version, in which text form, on which condition; a
+//              reference by name, by name always, or by its own writer.
+//   AlsoReads  the reader is derived from RetForm: every field it writes is
+//              read back from its element. AlsoReads names what is read
+//              besides: fields that the saved form leaves out, elements that
+//              a hook reads (an address), and elements skipped without a word.
+//              Any element that neither names goes to ReportUnknownField.
+//   Checks     the validation, in the order the record reports its failures.
 //
 //   struct ShipMethodTable : record::Table<ShipMethod> {
-//     static constexpr Field Name =
-//         Field::Property("Name", &ShipMethod::name_, SetterRule::Gated(FwXML(1)));
-//     static constexpr Field IsActive =
-//         Field::Property("IsActive", &ShipMethod::isActive_, SetterRule::Gated(FwXML(3)));
-//     static constexpr Step AddBody[] = {UnlessEmpty(Name), Always(IsActive)};
+//     static constexpr Field Name = Field::Property("Name", &ShipMethod::name_, FromFwXML1);
+//     static constexpr Field IsActive = Field::Property("IsActive", &ShipMethod::isActive_, FromFwXML3);
+//     static constexpr Field Terms =
+//         Field::Reference("Terms", "TermsRef", &ShipMethod::terms_, foListTerms, FromFwXML3);
+//     static constexpr Step AddBody[] = {UnlessEmpty(Name), Always(IsActive), ByName(Terms)};
 //     static constexpr Step ModBody[] = {Always(Name), Always(IsActive).From(FwXML(3))};
-//     static constexpr Step RetForm[] = {Always(Name), Always(IsActive)};
-//     static constexpr Reader RetReaders[] = {Reads(Name), Reads(IsActive), Skips("CurrencyRef")};
+//     static constexpr Step RetForm[] = {Always(Name), Always(IsActive), Own(Terms)};
+//     static constexpr Reader AlsoReads[] = {Skips("CurrencyRef")};
 //     static constexpr Check Checks[] = {Check::Name(Name, 31, errors::NameTooLong)};
 //   };
 //
 // The record hands record::TablesOf<ShipMethod, ShipMethodTable>() to
-// ListRecord, which writes the three bodies and runs the checks from them. It
-// reads its Ret element through a record::Parser built once from its
-// readers, stores a public setter's value with record::Assign (which applies
-// the field's setter rule to the state first), and lists its late-bound
-// properties as record::Get<&ShipMethodTable::Name>() and
-// record::Let<&ShipMethodTable::IsActive>() in its member table, in slot
-// order, so that every property is named once. A complete small record and
-// its collection stand in tests/pellamor/base/ExampleList.cpp.
+// ListRecord, which writes the three bodies, reads the Ret element, copies
+// and runs the checks from them. A public setter stores with record::Assign
+// (which applies the field's setter rule first); the late-bound properties
+// are one member-table line each, record::Property<&ShipMethodTable::IsActive>()
+// (Let then Get) or record::Get<&ShipMethodTable::Name>() for a read-only
+// one, in slot order, so that every property is named once. A field that
+// Copy leaves alone says so on its row (.NotCopied()). A complete small
+// record and its collection stand in tests/pellamor/base/ExampleList.cpp;
+// docs/adding-a-record-class.md is the checklist for a new class.
 //
 // Values and their texts:
 //   std::string            as it is
@@ -50,12 +58,13 @@
 //                          (EnumFromKey), written as the row's key, XML tag or
 //                          description; without a table, CLng and decimal
 //   Variant                as text; written unless Empty or an object
-// What a table cannot say (an address aggregate, a list reference, a value
-// written only on some condition of the record) is a hook: a step or reader
-// that calls a function of the record. List references join as a kind of
-// their own once pmListObjectRef exists; until then they are hooks.
+//   pmListObjectRef        the ListID and FullName children of its element
+// What a table cannot say (an address aggregate, a value written only on some
+// condition of the record) is a hook: a step or reader that calls a function
+// of the record.
 #pragma once
 
+#include <algorithm>
 #include <concepts>
 #include <span>
 #include <string>
@@ -64,9 +73,11 @@
 #include <unordered_map>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "pellamor/base/ListRecord.h"
 #include "pellamor/base/modFWObjLib.h"
+#include "pellamor/base/pmListObjectRef.h"
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/core/xmlBldr.h"
@@ -91,6 +102,10 @@ enum class Form : uint8_t {
   EnumKey,          // the row's CollectionKey; "Unknown Code" for a code without a row
   EnumXMLTag,       // EnumToXMLTag
   EnumDescription,  // EnumToDescription
+  // A list reference:
+  RefByName,        // <tag><FullName/></tag>, or the ListID when it has no full name; nothing when it has neither
+  RefByNameAlways,  // <tag><FullName/></tag>, an empty full name too
+  RefOwn,           // its own writer: the ListID when it has one, else the full name; nothing when it has neither
 };
 
 // How an element's text is read into its field.
@@ -112,11 +127,16 @@ struct FieldInfo {
   foEnumerationType table{};  // the table of a code's rows
   Form form = Form::Natural;
   Reading reading = Reading::Converted;
+  foEnumListType list{};      // the list a reference points into
+  bool parentRef = false;     // a reference to the record's parent, which writes itself as ParentRef
+  bool copied = true;         // Copy takes the field over
 };
+
+template <class R> using RefMember = automation::Ref<pmListObjectRef> R::*;
 
 template <class R>
 using Storage = std::variant<std::string R::*, bool R::*, automation::Currency R::*, automation::Date R::*,
-                             int16_t R::*, int32_t R::*, automation::Variant R::*>;
+                             int16_t R::*, int32_t R::*, automation::Variant R::*, RefMember<R>>;
 
 template <class R> struct Field : FieldInfo {
   using Record = R;
@@ -131,12 +151,25 @@ template <class R> struct Field : FieldInfo {
   static constexpr Field Value(std::string_view element, Storage<R> value) {
     return Field{FieldInfo{{}, element, SetterRule::ReadOnly()}, value};
   }
+  // A reference into `list`, travelling as `element`, whose property (empty
+  // for none) is its full name.
+  static constexpr Field Reference(std::string_view name, std::string_view element, RefMember<R> member,
+                                   foEnumListType list, SetterRule setter = SetterRule::ReadOnly()) {
+    Field field{FieldInfo{name, element, setter}, member};
+    field.list = list;
+    return field;
+  }
 
   constexpr Field Element(std::string_view tag) const { return With(&FieldInfo::element, tag); }
   // A code of `rows`: read by its key, written by its key unless a step says otherwise.
   constexpr Field Codes(foEnumerationType rows) const { return With(&FieldInfo::table, rows); }
   constexpr Field WrittenAs(Form written) const { return With(&FieldInfo::form, written); }
   constexpr Field Read(Reading read) const { return With(&FieldInfo::reading, read); }
+  // A reference to the record's parent in its own list.
+  constexpr Field AsParent() const { return With(&FieldInfo::parentRef, true); }
+  // Copy leaves the field as it is.
+  constexpr Field NotCopied() const { return With(&FieldInfo::copied, false); }
+  constexpr bool IsReference() const { return std::holds_alternative<RefMember<R>>(value); }
 
 private:
   template <class T, class V> constexpr Field With(T FieldInfo::*part, V newValue) const {
@@ -229,24 +262,57 @@ template <class R> struct Table {
   using Reader = record::Reader<R>;
   using Check = record::Check<R>;
 
+  // The setter rules that record tables name.
+  static constexpr SetterRule AnyVersion = SetterRule::Gated(FwXML(0));  // never refused; a Clean record turns Dirty
+  static constexpr SetterRule FromFwXML1 = SetterRule::Gated(FwXML(1));
+  static constexpr SetterRule FromFwXML2 = SetterRule::Gated(FwXML(2));
+  static constexpr SetterRule FromFwXML3 = SetterRule::Gated(FwXML(3));
+  static constexpr SetterRule WhileNew = SetterRule::WhileNew();
+
   static constexpr Step Always(const Field& field) { return Step{&field}; }
   static constexpr Step UnlessEmpty(const Field& field) { return Step{&field, Presence::UnlessEmpty}; }
+  // A reference by its full name, else by its ListID; nothing when it has neither.
+  static constexpr Step ByName(const Field& field) { return Always(field).As(Form::RefByName); }
+  // A reference by its full name, an empty one too.
+  static constexpr Step ByNameAlways(const Field& field) { return Always(field).As(Form::RefByNameAlways); }
+  // A reference by its own writer: by ListID when it has one.
+  static constexpr Step Own(const Field& field) { return Always(field).As(Form::RefOwn); }
   // A step that the record writes itself.
   static constexpr Step Write(void (*hook)(const R&, xmlBldr&)) {
     Step step;
     step.hook = hook;
     return step;
   }
+  // A field that the saved form does not write, read from its element.
   static constexpr Reader Reads(const Field& field) { return Reader{field.element, &field, nullptr}; }
   // An element that the record reads itself.
   static constexpr Reader Reads(std::string_view element, void (*hook)(R&, const xmldom::Node&)) {
     return Reader{element, nullptr, hook};
+  }
+  // A field read from an element of another name.
+  static constexpr Reader Reads(std::string_view element, const Field& field) {
+    return Reader{element, &field, nullptr};
   }
   // An element that is known and not read: no report.
   static constexpr Reader Skips(std::string_view element) { return Reader{element, nullptr, nullptr}; }
   // The condition of the elements that only the US edition takes.
   static bool InUSEdition(const R&) { return detail::SessionIsUSEdition(); }
 };
+
+// ---- References ----
+
+// The reference that a reference field names, made on first use with the
+// field's list (and parent flag): a record pays for the references it uses.
+template <class R> pmListObjectRef& RefOf(const R& record, const Field<R>& field) {
+  // Records live on the heap and are never const objects; a const record
+  // still makes its references on first use.
+  automation::Ref<pmListObjectRef>& held = const_cast<R&>(record).*std::get<RefMember<R>>(field.value);
+  if (!held) {
+    held = NewListObjectRef(field.list);
+    held->SetIsParentRef(field.parentRef);
+  }
+  return *held;
+}
 
 // ---- The conversions, shared by every record class ----
 
@@ -262,6 +328,9 @@ void ReadInto(automation::Variant& value, std::string&& text, const FieldInfo& f
 
 // The text of a value in a form other than Natural.
 std::string TextOf(const automation::Variant& value, const FieldInfo& field, Form form);
+// Writes a reference in one of the reference forms, from a version on.
+void WriteReference(pmListObjectRef& ref, const FieldInfo& field, Form form, automation::Currency minVersion,
+                    xmlBldr& builder);
 
 inline bool IsEmptyValue(const std::string& value) { return value.empty(); }
 inline bool IsEmptyValue(bool value) { return !value; }
@@ -288,8 +357,19 @@ template <class T, class C> struct MemberValueOf<T C::*> {
   using type = T;
 };
 
+template <class T> constexpr bool kIsReference = std::is_same_v<T, automation::Ref<pmListObjectRef>>;
+
+// A field's value as its property gives it: a reference as its full name.
 template <class R> automation::Variant ValueOf(const Field<R>& field, const R& record) {
-  return std::visit([&](auto member) { return automation::Variant(record.*member); }, field.value);
+  return std::visit(
+      [&](auto member) {
+        using T = typename MemberValueOf<decltype(member)>::type;
+        if constexpr (kIsReference<T>)
+          return automation::Variant(RefOf(record, field).FullName());
+        else
+          return automation::Variant(record.*member);
+      },
+      field.value);
 }
 
 template <class R> void WriteField(const Step<R>& step, const R& record, xmlBldr& builder) {
@@ -297,18 +377,46 @@ template <class R> void WriteField(const Step<R>& step, const R& record, xmlBldr
   std::visit(
       [&](auto member) {
         using T = typename MemberValueOf<decltype(member)>::type;
-        const T& value = record.*member;
-        if (step.presence == Presence::UnlessEmpty && IsEmptyValue(value)) return;
-        const Form form = step.form != Form::Natural ? step.form : NaturalForm<T>(field);
-        builder.CreateElement(std::string(field.element), TextOf(automation::Variant(value), field, form),
-                              step.minVersion);
+        if constexpr (kIsReference<T>) {
+          WriteReference(RefOf(record, field), field, step.form, step.minVersion, builder);
+        } else {
+          const T& value = record.*member;
+          if (step.presence == Presence::UnlessEmpty && IsEmptyValue(value)) return;
+          const Form form = step.form != Form::Natural ? step.form : NaturalForm<T>(field);
+          builder.CreateElement(std::string(field.element), TextOf(automation::Variant(value), field, form),
+                                step.minVersion);
+        }
       },
       field.value);
 }
 
-template <class R> void ReadField(R& record, const Field<R>& field, std::string&& text) {
-  if (field.reading == Reading::UnlessEmpty && text.empty()) return;
-  std::visit([&](auto member) { ReadInto(record.*member, std::move(text), field); }, field.value);
+template <class R> void ReadField(R& record, const Field<R>& field, const xmldom::Node& element) {
+  std::visit(
+      [&](auto member) {
+        using T = typename MemberValueOf<decltype(member)>::type;
+        if constexpr (kIsReference<T>) {
+          RefOf(record, field).FromDom(element);
+        } else {
+          std::string text = element.Text();
+          if (field.reading == Reading::UnlessEmpty && text.empty()) return;
+          ReadInto(record.*member, std::move(text), field);
+        }
+      },
+      field.value);
+}
+
+// Copy's store: the value as it is, a reference by its full name (the
+// reference keeps its own ListID).
+template <class R> void CopyField(R& record, const R& from, const Field<R>& field) {
+  std::visit(
+      [&](auto member) {
+        using T = typename MemberValueOf<decltype(member)>::type;
+        if constexpr (kIsReference<T>)
+          RefOf(record, field).SetFullName(RefOf(from, field).FullName());
+        else
+          record.*member = from.*member;
+      },
+      field.value);
 }
 
 }  // namespace detail
@@ -335,12 +443,20 @@ template <class R, size_t N> void Write(const Step<R> (&body)[N], const R& recor
 // A record class's readers, found by element name (exact, case counts). Built
 // once per class, it reads one Ret element in a single pass over its
 // children, so a response of many records reads in time linear in its size.
+// It also knows every field the class reads, which is what Copy takes over.
 template <class R> class Parser {
 public:
-  Parser(std::span<const Reader<R>> readers, std::string_view group) : group_(group) {
-    byElement_.reserve(readers.size());
-    for (const Reader<R>& reader : readers) byElement_.emplace(reader.element, &reader);  // the first one decides
+  // Every field that the saved form writes, read from its element; then the
+  // readers besides. The first reader of an element decides.
+  Parser(std::span<const Step<R>> savedForm, std::span<const Reader<R>> alsoReads, std::string_view group)
+      : group_(group) {
+    derived_.reserve(savedForm.size());
+    for (const Step<R>& step : savedForm)
+      if (step.field) derived_.push_back(Reader<R>{step.field->element, step.field, nullptr});
+    Index(derived_);
+    Index(alsoReads);
   }
+  Parser(std::span<const Reader<R>> readers, std::string_view group) : Parser({}, readers, group) {}
 
   // Fields whose elements are absent keep their values; nothing is reset.
   void Read(R& record, const xmldom::Node& element) const {
@@ -355,12 +471,31 @@ public:
       if (reader.hook)
         reader.hook(record, child);
       else if (reader.field)
-        detail::ReadField(record, *reader.field, child.Text());
+        detail::ReadField(record, *reader.field, child);
     }
   }
 
+  // Every field read, each once, in the order of the saved form and then the readers besides.
+  const std::vector<const Field<R>*>& Fields() const noexcept { return fields_; }
+  // Every element read, by a field, a hook or a skip.
+  std::vector<std::string_view> Elements() const {
+    std::vector<std::string_view> elements;
+    for (const auto& [element, reader] : byElement_) elements.push_back(element);
+    return elements;
+  }
+
 private:
+  void Index(std::span<const Reader<R>> readers) {
+    for (const Reader<R>& reader : readers) {
+      byElement_.emplace(reader.element, &reader);
+      if (reader.field && std::find(fields_.begin(), fields_.end(), reader.field) == fields_.end())
+        fields_.push_back(reader.field);
+    }
+  }
+
+  std::vector<Reader<R>> derived_;
   std::unordered_map<std::string_view, const Reader<R>*> byElement_;
+  std::vector<const Field<R>*> fields_;
   std::string_view group_;
 };
 
@@ -368,8 +503,16 @@ private:
 
 // A public setter's store: the field's setter rule first (which may refuse
 // and leave value and state as they were), then the value. A field whose rule
-// stores only changes does nothing at all for an equal value.
+// stores only changes does nothing at all for an equal value. A reference
+// stores the text as its full name and keeps its ListID.
 template <class R, class T> void Assign(R& record, const Field<R>& field, T value) {
+  if constexpr (std::is_same_v<T, std::string>) {
+    if (field.IsReference()) {
+      record.Admit(field.setter);
+      RefOf(record, field).SetFullName(value);
+      return;
+    }
+  }
   T R::*member = std::get<T R::*>(field.value);
   if constexpr (std::equality_comparable<T>) {
     if (field.setter.kind == SetterRule::Kind::GatedIfChanged && record.*member == value) return;
@@ -384,23 +527,77 @@ template <class R> void AssignVariant(R& record, const Field<R>& field, const au
   std::visit(
       [&](auto member) {
         using T = typename detail::MemberValueOf<decltype(member)>::type;
-        Assign(record, field, automation::FromVariant<T>(value));
+        if constexpr (detail::kIsReference<T>)
+          Assign(record, field, automation::FromVariant<std::string>(value));
+        else
+          Assign(record, field, automation::FromVariant<T>(value));
       },
       field.value);
 }
 
 // ---- Binding the tables to the record ----
 
-// What ListRecord writes and checks for R, from R's table struct T: its Name
-// field, its AddBody, ModBody and RetForm steps and its Checks.
+namespace detail {
+
+// Built on first use, named after the class whose unknown elements it reports.
+template <class R, class T> const Parser<R>& ParserOf(std::string_view group) {
+  static const Parser<R> parser(T::RetForm, T::AlsoReads, group);
+  return parser;
+}
+
+template <class R, class T> void AddWritten(std::vector<std::string_view>& written, std::span<const Step<R>> body) {
+  for (const Step<R>& step : body)
+    if (step.field) written.push_back(step.field->element);
+}
+
+template <class R, class T> TableShape ShapeOf() {
+  TableShape shape;
+  AddWritten<R, T>(shape.written, T::AddBody);
+  AddWritten<R, T>(shape.written, T::ModBody);
+  const Parser<R> parser(T::RetForm, T::AlsoReads, {});
+  shape.read = parser.Elements();
+  for (const Field<R>* field : parser.Fields())
+    if (!field->property.empty())
+      shape.properties.push_back({field->property, field->setter.kind != SetterRule::Kind::ReadOnly});
+  return shape;
+}
+
+}  // namespace detail
+
+// What ListRecord writes, reads, copies and checks for R, from R's table
+// struct T: its Name field, its AddBody, ModBody and RetForm steps, its
+// AlsoReads and its Checks.
 template <class R, class T> constexpr RecordTables TablesOf() {
   return RecordTables{
       T::Name.setter,
       [](const ListRecord& record, xmlBldr& builder) { Write(T::AddBody, static_cast<const R&>(record), builder); },
       [](const ListRecord& record, xmlBldr& builder) { Write(T::ModBody, static_cast<const R&>(record), builder); },
       [](const ListRecord& record, xmlBldr& builder) { Write(T::RetForm, static_cast<const R&>(record), builder); },
+      [](ListRecord& record, const xmldom::Node& element) {
+        detail::ParserOf<R, T>(record.ClassName()).Read(static_cast<R&>(record), element);
+      },
+      [](ListRecord& record, const ListRecord& from) {
+        for (const Field<R>* field : detail::ParserOf<R, T>(record.ClassName()).Fields())
+          if (field->copied) detail::CopyField(static_cast<R&>(record), static_cast<const R&>(from), *field);
+      },
       [](ListRecord& record) { RunChecks(std::span<const Check<R>>(T::Checks), static_cast<R&>(record)); },
+      &detail::ShapeOf<R, T>,
   };
+}
+
+// ---- Copies ----
+
+// Copy's first step: Nothing is refused with error 91 before anything changes.
+template <class R> const R& SourceOf(const automation::Ref<R>& from) {
+  if (!from) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet);
+  return *from;
+}
+
+// A new record of the class filled by its own Copy from this one.
+template <class R> automation::Ref<R> CloneOf(const R& record) {
+  const automation::Ref<R> clone = automation::New<R>();
+  clone->Copy(automation::Ref<R>(const_cast<R*>(&record)));
+  return clone;
 }
 
 // ---- Late-bound properties ----
@@ -423,7 +620,9 @@ template <const auto* F> automation::Variant LetProperty(automation::Object& sel
 
 }  // namespace detail
 
-// The member-table lines of a field's property: Get<&Table::Phone>().
+// The member-table lines of a field's property: Get<&Table::Balance>() for
+// a read-only one, Property<&Table::Phone>() for Let then Get, and
+// PropertyGetFirst<&Table::Terms>() for Get then Let.
 template <const auto* F> constexpr automation::Member Get() {
   return automation::Member{F->property, automation::MemberKind::Get, &detail::GetProperty<F>};
 }
@@ -431,5 +630,32 @@ template <const auto* F> constexpr automation::Member Let() {
   static_assert(F->setter.kind != SetterRule::Kind::ReadOnly, "a read-only field has no public setter");
   return automation::Member{F->property, automation::MemberKind::Let, &detail::LetProperty<F>};
 }
+template <const auto* F> constexpr automation::MemberLine Property() { return {Let<F>(), Get<F>()}; }
+template <const auto* F> constexpr automation::MemberLine PropertyGetFirst() { return {Get<F>(), Let<F>()}; }
+
+// The member-table lines that every list record answers alike, named once.
+// The order of a class's interface is its own, so each class still lists
+// them where they stand in its slots.
+namespace members {
+using automation::Get;
+inline constexpr automation::Member ObjectType = Get<&ListRecord::ObjectType>("ObjectType");
+inline constexpr automation::Member ObjectState = Get<&ListRecord::ObjectState>("ObjectState");
+inline constexpr automation::Member ListID = Get<&ListRecord::ListID>("ListID");
+inline constexpr automation::Member Name = automation::Default(Get<&ListRecord::Name>("Name"));
+inline constexpr automation::Member CollectionKey = Get<&ListRecord::CollectionKey>("CollectionKey");
+inline constexpr automation::Member Errors = Get<&ListRecord::Errors>("Errors");
+// Let then Get; neither touches the state.
+inline constexpr automation::MemberLine UserData = {automation::Let<&ListRecord::SetUserData>("UserData"),
+                                                    Get<&ListRecord::UserData>("UserData")};
+// The Set of an object reference, where a class has one besides the Let.
+inline constexpr automation::Member UserDataSet = automation::Set<&ListRecord::SetUserData>("UserData");
+inline constexpr automation::Member TimeCreated = Get<&ListRecord::TimeCreated>("TimeCreated");
+inline constexpr automation::Member TimeModified = Get<&ListRecord::TimeModified>("TimeModified");
+inline constexpr automation::Member EditSequence = Get<&ListRecord::EditSequence>("EditSequence");
+inline constexpr automation::Member Parent = Get<&ListRecord::Parent>("Parent");
+inline constexpr automation::Member FullName = Get<&ListRecord::FullName>("FullName");
+inline constexpr automation::Member Sublevel = Get<&ListRecord::Sublevel>("Sublevel");
+inline constexpr automation::Member Validate = automation::Method<&ListRecord::Validate>("Validate");
+}  // namespace members
 
 }  // namespace pellamor::record

@@ -1,9 +1,8 @@
 // A customer or job of the company file: the first complete list record, on
 // whose shape the other list records are built.
 //
-// Its fields, request bodies and response readers are tables in
-// Customer.cpp; what stands here is what no table says: the list references
-// (each a pmListObjectRef made with the record), the parts with states of
+// Its fields, list references, request bodies and validation are tables in
+// Customer.cpp; what stands here is what no table says: the parts with states of
 // their own (two addresses and the credit card, made on first use, which
 // make a Clean customer report Dirty), the custom-field collections, the
 // jobs under the customer, and copying one customer into another.
@@ -28,38 +27,20 @@ class Customer : public ListRecord {
 public:
   Customer();
 
-  // The references, by the public property that gets and sets their full name.
-  enum class Reference : uint8_t { CustomerType, Terms, SalesRep, SalesTaxCode, SalesTaxItem, JobType, PaymentMethod };
-  std::string ReferenceName(Reference which) const;
-  // Through the version gate of fwXML 3.0; the reference keeps its ListID.
-  void SetReferenceName(Reference which, const std::string& FullName);
-  // The same for one reference, as its late-bound property.
-  template <Reference R> std::string ReferenceNameOf() const { return ReferenceName(R); }
-  template <Reference R> void SetReferenceNameOf(const std::string& FullName) { SetReferenceName(R, FullName); }
-
   std::string Parent() const override;
   automation::Ref<pmListObjectRefs> Jobs() const;
   // Clean is reported Dirty while an address or the credit card is Dirty.
   foEnumObjectState ObjectState() const override;
 
   bool IsActive() const noexcept { return isActive_; }
-  void SetIsActive(bool value);
   std::string CompanyName() const { return companyName_; }
-  void SetCompanyName(const std::string& value);
   std::string FirstName() const { return firstName_; }
-  void SetFirstName(const std::string& value);
   std::string LastName() const { return lastName_; }
-  void SetLastName(const std::string& value);
   std::string Phone() const { return phone_; }
-  void SetPhone(const std::string& value);
   std::string Email() const { return email_; }
-  void SetEmail(const std::string& value);
   std::string Notes() const { return notes_; }
-  void SetNotes(const std::string& value);
   std::string JobDescription() const { return jobDescription_; }
-  void SetJobDescription(const std::string& value);
   fwEnumJobStatus JobStatus() const noexcept { return static_cast<fwEnumJobStatus>(jobStatus_); }
-  void SetJobStatus(fwEnumJobStatus value);
   automation::Currency CreditLimit() const noexcept { return creditLimit_; }
   // Also marks the limit as set, so that a modify sends a limit of 0.
   void SetCreditLimit(automation::Currency value);
@@ -85,7 +66,6 @@ public:
   // ---- Library-internal ----
 
   void SetParent(const std::string& FullName);
-  void ParseRet(const xmldom::Node& element) override;
   void MarkLoadedAsNew() override;
 
   const automation::MemberTable* Members() const noexcept override;
@@ -93,11 +73,11 @@ public:
 protected:
   bool pmListObject_SupportsChildren() const override { return true; }
   automation::Ref<automation::Object> pmListObject_Children() const override;
+  void AfterRead() override;
 
 private:
   friend struct CustomerTable;
 
-  const automation::Ref<pmListObjectRef>& RefOf(Reference which) const;
   automation::Ref<::pellamor::CreditCard> Card() const;
 
   bool isActive_ = true;

@@ -22,6 +22,79 @@ using automation::Variant;
 
 namespace {
 
+// The number of parts of a full name ("A:B" has two); none for an empty one.
+int16_t PartsOf(const std::string& fullName) {
+  if (fullName.empty()) return 0;
+  int16_t parts = 1;
+  for (const char c : fullName)
+    if (c == ':') ++parts;
+  return parts;
+}
+
+std::string TextOr(const Variant& argument, std::string_view missing) {
+  return argument.IsMissing() ? std::string(missing) : argument.ToString();
+}
+
+void ApplyName(ListRecord& record, const Variant& Name) { record.SetName(TextOr(Name, "")); }
+
+// The parent's full name, and the sublevel that it gives.
+void ApplyParent(ListRecord& record, const Variant& Parent) {
+  Customer& customer = static_cast<Customer&>(record);
+  const std::string parent = TextOr(Parent, "");
+  customer.SetParent(parent);
+  customer.SetSublevel(PartsOf(parent));
+}
+
+using P = AddParameter;
+
+// In the order Add applies them; Country goes before PostalCode.
+constexpr AddParameter kAddParameters[] = {
+    P::Internal("Name", 0, &ApplyName),
+    P::Internal("Parent", 1, &ApplyParent),
+    {"CustomerType", 2},
+    {"Terms", 3},
+    {"SalesRep", 4},
+    {"SalesTaxCode", 5},
+    {"SalesTaxItem", 6},
+    {"ResaleNumber", 7},
+    {"CreditLimit", 8},
+    {"OpeningBalance", 9},
+    {"OpeningBalanceDate", 10},
+    {"JobStatus", 11},
+    {"JobStartDate", 12},
+    {"JobProjectedEndDate", 13},
+    {"JobEndDate", 14},
+    {"JobDescription", 15},
+    {"JobType", 16},
+    {"AccountNumber", 17},
+    {"AltContact", 18},
+    {"AltPhone", 19},
+    {"CompanyName", 20},
+    {"Contact", 21},
+    {"Email", 22},
+    {"Fax", 23},
+    {"FirstName", 24},
+    {"IsActive", 27},
+    {"LastName", 26},
+    {"MiddleName", 25},
+    {"Phone", 28},
+    {"Salutation", 29},
+    P::Part("BillToLine1", 30, "BillTo", "Line1"),
+    P::Part("BillToLine2", 31, "BillTo", "Line2"),
+    P::Part("BillToLine3", 32, "BillTo", "Line3"),
+    P::Part("BillToCity", 33, "BillTo", "City"),
+    P::Part("BillToState", 34, "BillTo", "State"),
+    P::Part("BillToCountry", 36, "BillTo", "Country"),
+    P::Part("BillToPostalCode", 35, "BillTo", "PostalCode"),
+    P::Part("ShipToLine1", 37, "ShipTo", "Line1"),
+    P::Part("ShipToLine2", 38, "ShipTo", "Line2"),
+    P::Part("ShipToLine3", 39, "ShipTo", "Line3"),
+    P::Part("ShipToCity", 40, "ShipTo", "City"),
+    P::Part("ShipToState", 41, "ShipTo", "State"),
+    P::Part("ShipToCountry", 43, "ShipTo", "Country"),
+    P::Part("ShipToPostalCode", 42, "ShipTo", "PostalCode"),
+};
+
 const ListPolicy& CustomerPolicy() {
   static const ListPolicy policy{
       .recordName = "Customer",
@@ -30,17 +103,9 @@ const ListPolicy& CustomerPolicy() {
       .newMember = [] { return Ref<ListRecord>(automation::New<Customer>()); },
       .duplicateKey = &errors::CustomerJobDuplicated,
       .refusedField = errors::ProductResponseField,
+      .addParameters = kAddParameters,
   };
   return policy;
-}
-
-// The number of parts of a full name ("A:B" has two); none for an empty one.
-int16_t PartsOf(const std::string& fullName) {
-  if (fullName.empty()) return 0;
-  int16_t parts = 1;
-  for (const char c : fullName)
-    if (c == ':') ++parts;
-  return parts;
 }
 
 }  // namespace
@@ -55,86 +120,17 @@ Ref<Customer> Customers::Item(const Variant& vntIndexKey) const {
 
 // ---- Adding and renaming ----
 
-Ref<Customer> Customers::Add(
-    std::optional<std::string> Name, std::optional<std::string> Parent, std::optional<std::string> CustomerType,
-    std::optional<std::string> Terms, std::optional<std::string> SalesRep, std::optional<std::string> SalesTaxCode,
-    std::optional<std::string> SalesTaxItem, std::optional<std::string> ResaleNumber,
-    std::optional<Currency> CreditLimit, std::optional<Currency> OpeningBalance,
-    std::optional<Date> OpeningBalanceDate, std::optional<fwEnumJobStatus> JobStatus,
-    std::optional<Date> JobStartDate, std::optional<Date> JobProjectedEndDate, std::optional<Date> JobEndDate,
-    std::optional<std::string> JobDescription, std::optional<std::string> JobType,
-    std::optional<std::string> AccountNumber, std::optional<std::string> AltContact,
-    std::optional<std::string> AltPhone, std::optional<std::string> CompanyName, std::optional<std::string> Contact,
-    std::optional<std::string> Email, std::optional<std::string> Fax, std::optional<std::string> FirstName,
-    std::optional<std::string> MiddleName, std::optional<std::string> LastName, std::optional<bool> IsActive,
-    std::optional<std::string> Phone, std::optional<std::string> Salutation, std::optional<std::string> BillToLine1,
-    std::optional<std::string> BillToLine2, std::optional<std::string> BillToLine3,
-    std::optional<std::string> BillToCity, std::optional<std::string> BillToState,
-    std::optional<std::string> BillToPostalCode, std::optional<std::string> BillToCountry,
-    std::optional<std::string> ShipToLine1, std::optional<std::string> ShipToLine2,
-    std::optional<std::string> ShipToLine3, std::optional<std::string> ShipToCity,
-    std::optional<std::string> ShipToState, std::optional<std::string> ShipToPostalCode,
-    std::optional<std::string> ShipToCountry) {
-  const Ref<Customer> customer = automation::New<Customer>();
-  RequireMaster();
-  customer->SetName(Name.value_or(""));
-  customer->SetParent(Parent.value_or(""));
-  customer->SetSublevel(PartsOf(Parent.value_or("")));
-
-  // Every field passes its public setter, a missing one with its default.
-  const auto let = [&](std::string_view property, const Variant& value) {
-    automation::PutProperty(*customer, property, value);
+Ref<Customer> Customers::Add(std::optional<std::string> Name, std::optional<std::string> Parent) {
+  const auto argument = [](const std::optional<std::string>& value) {
+    return value ? Variant(*value) : Variant::Missing();
   };
-  const auto text = [](const std::optional<std::string>& value) { return Variant(value.value_or("")); };
-  const auto date = [](const std::optional<Date>& value) { return Variant(value.value_or(Date())); };
-  let("CustomerType", text(CustomerType));
-  let("Terms", text(Terms));
-  let("SalesRep", text(SalesRep));
-  let("SalesTaxCode", text(SalesTaxCode));
-  let("SalesTaxItem", text(SalesTaxItem));
-  let("ResaleNumber", text(ResaleNumber));
-  let("CreditLimit", Variant(CreditLimit.value_or(Currency())));
-  let("OpeningBalance", Variant(OpeningBalance.value_or(Currency())));
-  let("OpeningBalanceDate", date(OpeningBalanceDate));
-  let("JobStatus", Variant(static_cast<int32_t>(JobStatus.value_or(fwJobStatusNone))));
-  let("JobStartDate", date(JobStartDate));
-  let("JobProjectedEndDate", date(JobProjectedEndDate));
-  let("JobEndDate", date(JobEndDate));
-  let("JobDescription", text(JobDescription));
-  let("JobType", text(JobType));
-  let("AccountNumber", text(AccountNumber));
-  let("AltContact", text(AltContact));
-  let("AltPhone", text(AltPhone));
-  let("CompanyName", text(CompanyName));
-  let("Contact", text(Contact));
-  let("Email", text(Email));
-  let("Fax", text(Fax));
-  let("FirstName", text(FirstName));
-  let("IsActive", Variant(IsActive.value_or(true)));
-  let("LastName", text(LastName));
-  let("MiddleName", text(MiddleName));
-  let("Phone", text(Phone));
-  let("Salutation", text(Salutation));
-  const auto fill = [](Address& address, const std::optional<std::string>* lines) {
-    address.SetLine1(lines[0].value_or(""));
-    address.SetLine2(lines[1].value_or(""));
-    address.SetLine3(lines[2].value_or(""));
-    address.SetCity(lines[3].value_or(""));
-    address.SetState(lines[4].value_or(""));
-    address.SetCountry(lines[6].value_or(""));
-    address.SetPostalCode(lines[5].value_or(""));
-  };
-  const std::optional<std::string> billTo[] = {BillToLine1, BillToLine2,      BillToLine3,  BillToCity,
-                                               BillToState, BillToPostalCode, BillToCountry};
-  const std::optional<std::string> shipTo[] = {ShipToLine1, ShipToLine2,      ShipToLine3,  ShipToCity,
-                                               ShipToState, ShipToPostalCode, ShipToCountry};
-  fill(*customer->BillTo(), billTo);
-  fill(*customer->ShipTo(), shipTo);
+  return AddFromArguments({argument(Name), argument(Parent)}).As<Customer>();
+}
 
-  Append(customer);
-  customer->MarkLoadedAsNew();
-  LinkChild(*this, *customer);
-  return customer;
+// Every part is New with the record, and a job joins its parent's jobs.
+void Customers::OnMemberAdded(ListRecord& record) {
+  record.MarkLoadedAsNew();
+  LinkChild(*this, record);
 }
 
 // A job's new full name is its parent's, ":" and the new name: that is the
@@ -199,7 +195,7 @@ const automation::MemberTable* Customers::Members() const noexcept {
       Method<&ListCollection::Remove>("Remove"),
       Method<&ListCollection::Clear>("Clear"),
       Method<&Customers::AddExisting>("AddExisting"),
-      Method<&Customers::Add>("Add"),
+      AddMember(),
       Method<&ListCollection::Delete>("Delete"),
       Method<&Customers::Rename>("Rename"),
       Method<&Customers::ListGetByActiveStatus>("ListGetByActiveStatus"),

@@ -18,67 +18,50 @@ namespace pellamor {
 using automation::Object;
 using automation::Ref;
 
-namespace {
-
-// The element under which each reference travels, in the order of Vendor::Reference.
-constexpr std::string_view kReferenceTags[] = {"VendorTypeRef", "TermsRef"};
-
-}  // namespace
-
 struct VendorTable : record::Table<Vendor> {
   using V = Vendor;
-  static constexpr SetterRule kFromFwXML1 = SetterRule::Gated(FwXML(1));
-  static constexpr SetterRule kFromFwXML3 = SetterRule::Gated(FwXML(3));
-  // Below every version: never refused, but a Clean vendor becomes Dirty.
-  static constexpr SetterRule kAlways = SetterRule::Gated(FwXML(0));
-  // Add-only in effect: no session reaches this version.
-  static constexpr SetterRule kWhileNew = SetterRule::Gated(FwXML(99));
 
   static constexpr Field ListID = Field::Property("ListID", &V::listID_);
   static constexpr Field TimeCreated = Field::Property("TimeCreated", &V::timeCreated_);
   static constexpr Field TimeModified = Field::Property("TimeModified", &V::timeModified_);
   static constexpr Field EditSequence = Field::Property("EditSequence", &V::editSequence_);
-  static constexpr Field Name = Field::Property("Name", &V::name_, kFromFwXML1);
+  static constexpr Field Name = Field::Property("Name", &V::name_, FromFwXML1);
   static constexpr Field IsActive = Field::Property("IsActive", &V::isActive_);
-  static constexpr Field UserData = Field::Property("UserData", &V::userData_, SetterRule::Plain());
-  static constexpr Field CompanyName = Field::Property("CompanyName", &V::companyName_, kFromFwXML1);
-  static constexpr Field Salutation = Field::Property("Salutation", &V::salutation_, kFromFwXML1);
-  static constexpr Field FirstName = Field::Property("FirstName", &V::firstName_, kFromFwXML1);
-  static constexpr Field MiddleName = Field::Property("MiddleName", &V::middleName_, kFromFwXML1);
-  static constexpr Field LastName = Field::Property("LastName", &V::lastName_, kFromFwXML1);
-  static constexpr Field Suffix = Field::Value("Suffix", &V::suffix_);
-  static constexpr Field Phone = Field::Property("Phone", &V::phone_, kFromFwXML1);
-  static constexpr Field Mobile = Field::Value("Mobile", &V::mobile_);
-  static constexpr Field Pager = Field::Value("Pager", &V::pager_);
-  static constexpr Field AltPhone = Field::Property("AltPhone", &V::altPhone_, kFromFwXML1);
-  static constexpr Field Fax = Field::Property("Fax", &V::fax_, kFromFwXML1);
-  static constexpr Field Email = Field::Property("Email", &V::email_, kFromFwXML1);
-  static constexpr Field Contact = Field::Property("Contact", &V::contact_, kFromFwXML1);
-  static constexpr Field AltContact = Field::Property("AltContact", &V::altContact_, kFromFwXML1);
-  static constexpr Field NameOnCheck = Field::Property("NameOnCheck", &V::nameOnCheck_, kFromFwXML1);
-  static constexpr Field Notes = Field::Property("Notes", &V::notes_, kFromFwXML3);
-  static constexpr Field AppendNotes = Field::Property("AppendNotes", &V::appendNotes_, kAlways);
-  static constexpr Field AccountNumber = Field::Property("AccountNumber", &V::accountNumber_, kFromFwXML1);
-  // Amounts read as StrToCurrency reads them, whatever the user's locale.
-  static constexpr Field CreditLimit = Field::Property("CreditLimit", &V::creditLimit_, kFromFwXML3);
-  static constexpr Field TaxId = Field::Property("TaxId", &V::taxId_, kFromFwXML3).Element("VendorTaxIdent");
+  static constexpr Field UserData = Field::Value("UserData", &V::userData_).NotCopied();
+  static constexpr Field CompanyName = Field::Property("CompanyName", &V::companyName_, FromFwXML1);
+  static constexpr Field Salutation = Field::Property("Salutation", &V::salutation_, FromFwXML1);
+  static constexpr Field FirstName = Field::Property("FirstName", &V::firstName_, FromFwXML1);
+  static constexpr Field MiddleName = Field::Property("MiddleName", &V::middleName_, FromFwXML1);
+  static constexpr Field LastName = Field::Property("LastName", &V::lastName_, FromFwXML1);
+  static constexpr Field Suffix = Field::Value("Suffix", &V::suffix_).NotCopied();
+  static constexpr Field Phone = Field::Property("Phone", &V::phone_, FromFwXML1);
+  static constexpr Field Mobile = Field::Value("Mobile", &V::mobile_).NotCopied();
+  static constexpr Field Pager = Field::Value("Pager", &V::pager_).NotCopied();
+  static constexpr Field AltPhone = Field::Property("AltPhone", &V::altPhone_, FromFwXML1);
+  static constexpr Field Fax = Field::Property("Fax", &V::fax_, FromFwXML1);
+  static constexpr Field Email = Field::Property("Email", &V::email_, FromFwXML1);
+  static constexpr Field Contact = Field::Property("Contact", &V::contact_, FromFwXML1);
+  static constexpr Field AltContact = Field::Property("AltContact", &V::altContact_, FromFwXML1);
+  static constexpr Field NameOnCheck = Field::Property("NameOnCheck", &V::nameOnCheck_, FromFwXML1);
+  static constexpr Field Notes = Field::Property("Notes", &V::notes_, FromFwXML3);
+  static constexpr Field AppendNotes = Field::Property("AppendNotes", &V::appendNotes_, AnyVersion);
+  static constexpr Field AccountNumber = Field::Property("AccountNumber", &V::accountNumber_, FromFwXML1);
+  static constexpr Field CreditLimit = Field::Property("CreditLimit", &V::creditLimit_, FromFwXML3);
+  static constexpr Field TaxId = Field::Property("TaxId", &V::taxId_, FromFwXML3).Element("VendorTaxIdent");
   static constexpr Field EligibleFor1099 =
-      Field::Property("EligibleFor1099", &V::eligibleFor1099_, kFromFwXML1).Element("IsVendorEligibleFor1099");
-  static constexpr Field Balance = Field::Property("Balance", &V::balance_, kWhileNew);
+      Field::Property("EligibleFor1099", &V::eligibleFor1099_, FromFwXML1).Element("IsVendorEligibleFor1099");
+  static constexpr Field Balance = Field::Property("Balance", &V::balance_, WhileNew);
   static constexpr Field OpeningBalance =
-      Field::Property("OpeningBalance", &V::openingBalance_, kWhileNew).Element("OpenBalance");
+      Field::Property("OpeningBalance", &V::openingBalance_, WhileNew).Element("OpenBalance");
   static constexpr Field OpeningBalanceDate =
-      Field::Property("OpeningBalanceDate", &V::openingBalanceDate_, kWhileNew).Element("OpenBalanceDate");
+      Field::Property("OpeningBalanceDate", &V::openingBalanceDate_, WhileNew).Element("OpenBalanceDate");
+
+  static constexpr Field VendorType =
+      Field::Reference("VendorType", "VendorTypeRef", &V::vendorType_, foListVendorTypes, FromFwXML3);
+  static constexpr Field Terms = Field::Reference("Terms", "TermsRef", &V::terms_, foListTerms, FromFwXML3);
 
   // ---- What the tables cannot say ----
 
-  template <Vendor::Reference R> static void WriteRef(const Vendor& vendor, xmlBldr& builder) {
-    std::string tag(kReferenceTags[static_cast<size_t>(R)]);
-    (R == Vendor::Reference::VendorType ? vendor.vendorType_ : vendor.terms_)->ToXML(builder, tag);
-  }
-  template <Vendor::Reference R> static void ReadRef(Vendor& vendor, const xmldom::Node& element) {
-    (R == Vendor::Reference::VendorType ? vendor.vendorType_ : vendor.terms_)->FromDom(element);
-  }
   static void WriteAddress(const Vendor& vendor, xmlBldr& builder) {
     WriteAddressAggregate(*vendor.address_, "VendorAddress", builder);
   }
@@ -91,8 +74,6 @@ struct VendorTable : record::Table<Vendor> {
   static bool CreditLimitFromFwXML3(const Vendor& vendor) {
     return FromFwXML3(vendor) && CreditLimitAboveZero(vendor);
   }
-
-  using R = Vendor::Reference;
 
   static constexpr Step AddBody[] = {
       Always(Name),
@@ -115,8 +96,8 @@ struct VendorTable : record::Table<Vendor> {
       UnlessEmpty(NameOnCheck),
       UnlessEmpty(Notes),
       UnlessEmpty(AccountNumber),
-      Write(&WriteRef<R::VendorType>),
-      Write(&WriteRef<R::Terms>),
+      Own(VendorType),
+      Own(Terms),
       Always(CreditLimit).When(&CreditLimitAboveZero),
       UnlessEmpty(TaxId),
       Always(EligibleFor1099).When(InUSEdition),
@@ -143,8 +124,8 @@ struct VendorTable : record::Table<Vendor> {
       Always(NameOnCheck),
       Always(AccountNumber),
       Always(Notes).When(&FromFwXML3),
-      Write(&WriteRef<R::VendorType>).When(&FromFwXML3),
-      Write(&WriteRef<R::Terms>).When(&FromFwXML3),
+      Own(VendorType).When(&FromFwXML3),
+      Own(Terms).When(&FromFwXML3),
       Always(CreditLimit).When(&CreditLimitFromFwXML3),
       Always(TaxId).When(&FromFwXML3),
   };
@@ -174,8 +155,8 @@ struct VendorTable : record::Table<Vendor> {
       Always(NameOnCheck),
       Always(Notes),
       Always(AccountNumber),
-      Write(&WriteRef<R::VendorType>),
-      Write(&WriteRef<R::Terms>),
+      Own(VendorType),
+      Own(Terms),
       Always(CreditLimit),
       Always(TaxId),
       Always(EligibleFor1099),
@@ -183,41 +164,12 @@ struct VendorTable : record::Table<Vendor> {
       UnlessEmpty(UserData),
   };
 
-  static constexpr Reader RetReaders[] = {
-      Reads(AccountNumber),
-      Reads(AltContact),
-      Reads(AltPhone),
+  // Read besides the fields of the saved form.
+  static constexpr Reader AlsoReads[] = {
       Reads(AppendNotes),
-      Reads(Balance),
-      Reads(CompanyName),
-      Reads(Contact),
-      Reads(CreditLimit),
-      Reads(EditSequence),
-      Reads(Email),
-      Reads("VendorTypeRef", &ReadRef<R::VendorType>),
-      Reads("VendorAddress", &ReadAddress),
-      Reads(Fax),
-      Reads(FirstName),
-      Reads(IsActive),
-      Reads(EligibleFor1099),
-      Reads(LastName),
-      Reads(ListID),
-      Reads(MiddleName),
-      Reads(Mobile),
-      Reads(Name),
-      Reads(NameOnCheck),
-      Reads(Notes),
       Reads(OpeningBalance),
       Reads(OpeningBalanceDate),
-      Reads(Pager),
-      Reads(Phone),
-      Reads(Salutation),
-      Reads(Suffix),
-      Reads(TimeCreated),
-      Reads(TimeModified),
-      Reads(TaxId),
-      Reads("TermsRef", &ReadRef<R::Terms>),
-      Reads(UserData),
+      Reads("VendorAddress", &ReadAddress),
       Reads("DataExtRet", &ReadDataExtRet),
   };
 
@@ -225,11 +177,11 @@ struct VendorTable : record::Table<Vendor> {
 
   static void CheckAddress(Vendor& vendor) { vendor.address_->ValidateInto("Address", *vendor.Errors()); }
   static void CheckVendorType(Vendor& vendor) {
-    if (automation::CharCount(vendor.vendorType_->FullName()) > 159)
+    if (automation::CharCount(record::RefOf(vendor, VendorType).FullName()) > 159)
       vendor.Errors()->Add(errors::VendorTypeTooLong, "Vendor Type: Full Name");
   }
   static void CheckTerms(Vendor& vendor) {
-    if (automation::CharCount(vendor.terms_->FullName()) > 31)
+    if (automation::CharCount(record::RefOf(vendor, Terms).FullName()) > 31)
       vendor.Errors()->Add(errors::TermsRefTooLong, "TermsRef: Full Name");
   }
   // A 1099 vendor needs a tax ID and an address to report to.
@@ -262,41 +214,15 @@ struct VendorTable : record::Table<Vendor> {
   };
 };
 
-// ---- Creation and references ----
+// ---- Creation ----
 
 Vendor::Vendor()
     : ListRecord(foObjectTypeVendor, NewRecordKey::Pending, record::TablesOf<Vendor, VendorTable>()),
-      vendorType_(NewListObjectRef(foListVendorTypes)),
-      terms_(NewListObjectRef(foListTerms)),
       address_(automation::New<::pellamor::Address>()) {}
 
 Vendor::~Vendor() = default;
 
 Ref<Address> Vendor::Address() const { return address_; }
-
-std::string Vendor::ReferenceName(Reference which) const {
-  return (which == Reference::VendorType ? vendorType_ : terms_)->FullName();
-}
-
-void Vendor::SetReferenceName(Reference which, const std::string& FullName) {
-  Admit(VendorTable::kFromFwXML3);
-  (which == Reference::VendorType ? vendorType_ : terms_)->SetFullName(FullName);
-}
-
-// ---- Setters ----
-
-void Vendor::SetCompanyName(const std::string& value) { record::Assign(*this, VendorTable::CompanyName, value); }
-void Vendor::SetFirstName(const std::string& value) { record::Assign(*this, VendorTable::FirstName, value); }
-void Vendor::SetPhone(const std::string& value) { record::Assign(*this, VendorTable::Phone, value); }
-void Vendor::SetNotes(const std::string& value) { record::Assign(*this, VendorTable::Notes, value); }
-void Vendor::SetAppendNotes(const std::string& value) { record::Assign(*this, VendorTable::AppendNotes, value); }
-void Vendor::SetTaxId(const std::string& value) { record::Assign(*this, VendorTable::TaxId, value); }
-void Vendor::SetEligibleFor1099(bool value) { record::Assign(*this, VendorTable::EligibleFor1099, value); }
-void Vendor::SetCreditLimit(automation::Currency value) { record::Assign(*this, VendorTable::CreditLimit, value); }
-void Vendor::SetBalance(automation::Currency value) { record::Assign(*this, VendorTable::Balance, value); }
-void Vendor::SetOpeningBalance(automation::Currency value) {
-  record::Assign(*this, VendorTable::OpeningBalance, value);
-}
 
 // ---- Custom fields ----
 
@@ -309,12 +235,7 @@ bool Vendor::SaveDataExtensions(const std::string& ListOrTxnId) { return fields_
 // ---- Reading and writing ----
 
 // A response without an address still leaves the address Clean.
-void Vendor::ParseRet(const xmldom::Node& element) {
-  static const record::Parser<Vendor> parser(VendorTable::RetReaders, "Vendor");
-  parser.Read(*this, element);
-  address_->SetObjectState(foObjectStateClean);
-  SetObjectState(foObjectStateClean);
-}
+void Vendor::AfterRead() { address_->SetObjectState(foObjectStateClean); }
 
 void Vendor::MarkLoadedAsNew() {
   SetObjectState(foObjectStateNew);
@@ -335,47 +256,17 @@ ListRecord::CommitRequest Vendor::RequestAtCommit() const {
 
 // ---- Validation and copies ----
 
+// The fields from the table, the address through its setters, the source's
+// key, then its state.
 void Vendor::Copy(const Ref<Vendor>& From) {
-  const Vendor& from = *From;
-  accountNumber_ = from.accountNumber_;
+  const Vendor& from = record::SourceOf(From);
+  CopyFields(from);
   from.address_->CopyAddress(address_);
-  altContact_ = from.altContact_;
-  altPhone_ = from.altPhone_;
-  appendNotes_ = from.appendNotes_;
-  balance_ = from.balance_;
   AdoptKey(from.CollectionKey());
-  companyName_ = from.companyName_;
-  contact_ = from.contact_;
-  creditLimit_ = from.creditLimit_;
-  editSequence_ = from.editSequence_;
-  eligibleFor1099_ = from.eligibleFor1099_;
-  email_ = from.email_;
-  fax_ = from.fax_;
-  firstName_ = from.firstName_;
-  isActive_ = from.isActive_;
-  lastName_ = from.lastName_;
-  listID_ = from.listID_;
-  middleName_ = from.middleName_;
-  name_ = from.name_;
-  nameOnCheck_ = from.nameOnCheck_;
-  notes_ = from.notes_;
   SetObjectState(from.ObjectState());
-  openingBalance_ = from.openingBalance_;
-  openingBalanceDate_ = from.openingBalanceDate_;
-  phone_ = from.phone_;
-  salutation_ = from.salutation_;
-  taxId_ = from.taxId_;
-  terms_->SetFullName(from.terms_->FullName());
-  timeCreated_ = from.timeCreated_;
-  timeModified_ = from.timeModified_;
-  vendorType_->SetFullName(from.vendorType_->FullName());
 }
 
-Ref<Vendor> Vendor::Clone() const {
-  const Ref<Vendor> clone = automation::New<Vendor>();
-  clone->Copy(Ref<Vendor>(const_cast<Vendor*>(this)));
-  return clone;
-}
+Ref<Vendor> Vendor::Clone() const { return record::CloneOf(*this); }
 
 // ---- Open bills and credits ----
 
@@ -427,71 +318,46 @@ int32_t Vendor::AddPaymentForPosting() { RaiseNotYetAvailable("AddPaymentForPost
 const automation::MemberTable* Vendor::Members() const noexcept {
   using namespace automation;
   using T = VendorTable;
-  using R = Reference;
   static const MemberTable table("Vendor", {
       Get<&Vendor::CustomFields>("CustomFields"),
       Get<&Vendor::ApplicationFields>("ApplicationFields"),
       Method<&Vendor::SaveDataExtensions>("SaveDataExtensions"),
-      Get<&Vendor::ObjectType>("ObjectType"),
-      Get<&Vendor::ObjectState>("ObjectState"),
-      record::Get<&T::ListID>(),
-      Default(record::Get<&T::Name>()),
-      Get<&Vendor::CollectionKey>("CollectionKey"),
-      Get<&Vendor::Errors>("Errors"),
-      Set<&Vendor::SetUserData>("UserData"),
-      record::Let<&T::UserData>(),
-      record::Get<&T::UserData>(),
+      record::members::ObjectType,
+      record::members::ObjectState,
+      record::members::ListID,
+      record::members::Name,
+      record::members::CollectionKey,
+      record::members::Errors,
+      record::members::UserDataSet,
+      record::members::UserData,
       record::Get<&T::IsActive>(),
-      record::Get<&T::TimeCreated>(),
-      record::Get<&T::TimeModified>(),
-      record::Get<&T::EditSequence>(),
-      Get<&Vendor::FullName>("FullName"),
-      record::Let<&T::EligibleFor1099>(),
-      record::Get<&T::EligibleFor1099>(),
-      Get<&Vendor::ReferenceNameOf<R::VendorType>>("VendorType"),
-      Let<&Vendor::SetReferenceNameOf<R::VendorType>>("VendorType"),
-      Get<&Vendor::ReferenceNameOf<R::Terms>>("Terms"),
-      Let<&Vendor::SetReferenceNameOf<R::Terms>>("Terms"),
-      record::Let<&T::CompanyName>(),
-      record::Get<&T::CompanyName>(),
-      record::Let<&T::Salutation>(),
-      record::Get<&T::Salutation>(),
-      record::Let<&T::FirstName>(),
-      record::Get<&T::FirstName>(),
-      record::Let<&T::MiddleName>(),
-      record::Get<&T::MiddleName>(),
-      record::Let<&T::LastName>(),
-      record::Get<&T::LastName>(),
-      record::Let<&T::Phone>(),
-      record::Get<&T::Phone>(),
-      record::Let<&T::AltPhone>(),
-      record::Get<&T::AltPhone>(),
-      record::Let<&T::Fax>(),
-      record::Get<&T::Fax>(),
-      record::Let<&T::Email>(),
-      record::Get<&T::Email>(),
-      record::Let<&T::Contact>(),
-      record::Get<&T::Contact>(),
-      record::Let<&T::AltContact>(),
-      record::Get<&T::AltContact>(),
-      record::Let<&T::NameOnCheck>(),
-      record::Get<&T::NameOnCheck>(),
-      record::Let<&T::Notes>(),
-      record::Get<&T::Notes>(),
-      record::Let<&T::AppendNotes>(),
-      record::Get<&T::AppendNotes>(),
-      record::Let<&T::AccountNumber>(),
-      record::Get<&T::AccountNumber>(),
-      record::Let<&T::CreditLimit>(),
-      record::Get<&T::CreditLimit>(),
-      record::Let<&T::TaxId>(),
-      record::Get<&T::TaxId>(),
-      record::Let<&T::Balance>(),
-      record::Get<&T::Balance>(),
-      record::Let<&T::OpeningBalance>(),
-      record::Get<&T::OpeningBalance>(),
-      record::Let<&T::OpeningBalanceDate>(),
-      record::Get<&T::OpeningBalanceDate>(),
+      record::members::TimeCreated,
+      record::members::TimeModified,
+      record::members::EditSequence,
+      record::members::FullName,
+      record::Property<&T::EligibleFor1099>(),
+      record::PropertyGetFirst<&T::VendorType>(),
+      record::PropertyGetFirst<&T::Terms>(),
+      record::Property<&T::CompanyName>(),
+      record::Property<&T::Salutation>(),
+      record::Property<&T::FirstName>(),
+      record::Property<&T::MiddleName>(),
+      record::Property<&T::LastName>(),
+      record::Property<&T::Phone>(),
+      record::Property<&T::AltPhone>(),
+      record::Property<&T::Fax>(),
+      record::Property<&T::Email>(),
+      record::Property<&T::Contact>(),
+      record::Property<&T::AltContact>(),
+      record::Property<&T::NameOnCheck>(),
+      record::Property<&T::Notes>(),
+      record::Property<&T::AppendNotes>(),
+      record::Property<&T::AccountNumber>(),
+      record::Property<&T::CreditLimit>(),
+      record::Property<&T::TaxId>(),
+      record::Property<&T::Balance>(),
+      record::Property<&T::OpeningBalance>(),
+      record::Property<&T::OpeningBalanceDate>(),
       Get<&Vendor::Address>("Address"),
       Method<&Vendor::Copy>("Copy"),
       Method<&Vendor::Clone>("Clone"),
@@ -502,7 +368,7 @@ const automation::MemberTable* Vendor::Members() const noexcept {
       Get<&Vendor::Payment>("Payment"),
       Method<&Vendor::AddPaymentForPosting>("AddPaymentForPosting"),
       Method<&Vendor::XMLQueryRs>("XMLQueryRs"),
-      Method<&Vendor::Validate>("Validate"),
+      record::members::Validate,
   });
   return &table;
 }

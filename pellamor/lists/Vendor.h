@@ -1,9 +1,8 @@
 // A vendor of the company file: a list record without hierarchy, built on the
 // customer's shape.
 //
-// Its fields, request bodies, response readers and validation are tables in
-// Vendor.cpp; what stands here is what no table says: its two list
-// references, its one address (made with the record; a changed address does
+// Its fields, list references, request bodies and validation are tables in
+// Vendor.cpp; what stands here is what no table says: its one address (made with the record; a changed address does
 // not make the vendor report Dirty, the commit looks at it itself), its
 // custom-field collections, its open bills and credits, and copying one
 // vendor into another.
@@ -27,35 +26,17 @@ class Vendor : public ListRecord {
 public:
   Vendor();
 
-  // The references, by the public property that gets and sets their full name.
-  enum class Reference : uint8_t { VendorType, Terms };
-  std::string ReferenceName(Reference which) const;
-  // Through the version gate of fwXML 3.0.
-  void SetReferenceName(Reference which, const std::string& FullName);
-  template <Reference R> std::string ReferenceNameOf() const { return ReferenceName(R); }
-  template <Reference R> void SetReferenceNameOf(const std::string& FullName) { SetReferenceName(R, FullName); }
-
   bool IsActive() const noexcept { return isActive_; }
   std::string CompanyName() const { return companyName_; }
-  void SetCompanyName(const std::string& value);
   std::string FirstName() const { return firstName_; }
-  void SetFirstName(const std::string& value);
   std::string Phone() const { return phone_; }
-  void SetPhone(const std::string& value);
   std::string Notes() const { return notes_; }
-  void SetNotes(const std::string& value);
   std::string AppendNotes() const { return appendNotes_; }
-  void SetAppendNotes(const std::string& value);
   std::string TaxId() const { return taxId_; }
-  void SetTaxId(const std::string& value);
   bool EligibleFor1099() const noexcept { return eligibleFor1099_; }
-  void SetEligibleFor1099(bool value);
   automation::Currency CreditLimit() const noexcept { return creditLimit_; }
-  void SetCreditLimit(automation::Currency value);
   automation::Currency Balance() const noexcept { return balance_; }
-  void SetBalance(automation::Currency value);
   automation::Currency OpeningBalance() const noexcept { return openingBalance_; }
-  void SetOpeningBalance(automation::Currency value);
 
   // Made with the vendor; the same object for its whole life.
   automation::Ref<::pellamor::Address> Address() const;
@@ -87,7 +68,6 @@ public:
 
   // Stores the flag without the version gate or a change of state.
   void SetIsActive(bool value) noexcept { isActive_ = value; }
-  void ParseRet(const xmldom::Node& element) override;
   void MarkLoadedAsNew() override;
   // Clean asks the address: Dirty sends a modify, New or Clean nothing.
   CommitRequest RequestAtCommit() const override;
@@ -96,6 +76,7 @@ public:
 
 protected:
   ~Vendor() override;
+  void AfterRead() override;
 
 private:
   friend struct VendorTable;

@@ -1,6 +1,5 @@
 #include "pellamor/lists/Vendors.h"
 
-#include "pellamor/base/Address.h"
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/core/xmlBldr.h"
 #include "pellamor/lists/Vendor.h"
@@ -8,12 +7,54 @@
 
 namespace pellamor {
 
-using automation::Currency;
-using automation::Date;
 using automation::Ref;
 using automation::Variant;
 
 namespace {
+
+void ApplyName(ListRecord& record, const Variant& Name) {
+  record.SetName(Name.IsMissing() ? std::string() : Name.ToString());
+}
+
+// The flag is stored without the version gate.
+void ApplyIsActive(ListRecord& record, const Variant& IsActive) {
+  static_cast<Vendor&>(record).SetIsActive(IsActive.IsMissing() || IsActive.ToBool());
+}
+
+using P = AddParameter;
+
+// In the order Add applies them.
+constexpr AddParameter kAddParameters[] = {
+    P::Internal("Name", 0, &ApplyName),
+    {"AccountNumber", 9},
+    {"AltContact", 10},
+    {"AltPhone", 11},
+    {"CompanyName", 1},
+    {"Contact", 12},
+    {"CreditLimit", 5},
+    {"EligibleFor1099", 27},
+    {"Email", 13},
+    {"Fax", 14},
+    {"FirstName", 15},
+    P::Internal("IsActive", 28, &ApplyIsActive),
+    {"LastName", 17},
+    {"MiddleName", 16},
+    {"NameOnCheck", 3},
+    {"OpeningBalance", 7},
+    {"OpeningBalanceDate", 8},
+    {"Phone", 18},
+    {"Salutation", 19},
+    {"TaxId", 6},
+    {"Terms", 4},
+    {"VendorType", 2},
+    P::Part("AddressLine1", 20, "Address", "Line1"),
+    P::Part("AddressLine2", 21, "Address", "Line2"),
+    P::Part("AddressLine3", 22, "Address", "Line3"),
+    P::Part("AddressCity", 23, "Address", "City"),
+    P::Part("AddressState", 24, "Address", "State"),
+    P::Part("AddressPostalCode", 25, "Address", "PostalCode"),
+    P::Part("AddressCountry", 26, "Address", "Country"),
+};
 
 const ListPolicy& VendorPolicy() {
   static const ListPolicy policy{
@@ -25,6 +66,8 @@ const ListPolicy& VendorPolicy() {
       .refusedField = "Fenwold: ",
       .refusedMessageAfter = "Fenwold error message: ",
       .statusQueryHasRequestID = true,
+      .addParameters = kAddParameters,
+      .addClearsErrors = true,
   };
   return policy;
 }
@@ -39,63 +82,8 @@ Ref<Vendor> Vendors::Item(const Variant& vntIndexKey) const { return ListCollect
 
 // ---- Adding and renaming ----
 
-Ref<Vendor> Vendors::Add(std::optional<std::string> Name, std::optional<std::string> CompanyName,
-                         std::optional<std::string> VendorType, std::optional<std::string> NameOnCheck,
-                         std::optional<std::string> Terms, std::optional<Currency> CreditLimit,
-                         std::optional<std::string> TaxId, std::optional<Currency> OpeningBalance,
-                         std::optional<Date> OpeningBalanceDate, std::optional<std::string> AccountNumber,
-                         std::optional<std::string> AltContact, std::optional<std::string> AltPhone,
-                         std::optional<std::string> Contact, std::optional<std::string> Email,
-                         std::optional<std::string> Fax, std::optional<std::string> FirstName,
-                         std::optional<std::string> MiddleName, std::optional<std::string> LastName,
-                         std::optional<std::string> Phone, std::optional<std::string> Salutation,
-                         std::optional<std::string> AddressLine1, std::optional<std::string> AddressLine2,
-                         std::optional<std::string> AddressLine3, std::optional<std::string> AddressCity,
-                         std::optional<std::string> AddressState, std::optional<std::string> AddressPostalCode,
-                         std::optional<std::string> AddressCountry, std::optional<bool> EligibleFor1099,
-                         std::optional<bool> IsActive) {
-  const Ref<Vendor> vendor = automation::New<Vendor>();
-  Errors()->Clear();
-  RequireMaster();
-  vendor->SetName(Name.value_or(""));
-
-  // Every field passes its public setter, a missing one with its default.
-  const auto let = [&](std::string_view property, const Variant& value) {
-    automation::PutProperty(*vendor, property, value);
-  };
-  const auto text = [](const std::optional<std::string>& value) { return Variant(value.value_or("")); };
-  let("AccountNumber", text(AccountNumber));
-  let("AltContact", text(AltContact));
-  let("AltPhone", text(AltPhone));
-  let("CompanyName", text(CompanyName));
-  let("Contact", text(Contact));
-  let("CreditLimit", Variant(CreditLimit.value_or(Currency())));
-  let("EligibleFor1099", Variant(EligibleFor1099.value_or(false)));
-  let("Email", text(Email));
-  let("Fax", text(Fax));
-  let("FirstName", text(FirstName));
-  vendor->SetIsActive(IsActive.value_or(true));
-  let("LastName", text(LastName));
-  let("MiddleName", text(MiddleName));
-  let("NameOnCheck", text(NameOnCheck));
-  let("OpeningBalance", Variant(OpeningBalance.value_or(Currency())));
-  let("OpeningBalanceDate", Variant(OpeningBalanceDate.value_or(Date())));
-  let("Phone", text(Phone));
-  let("Salutation", text(Salutation));
-  let("TaxId", text(TaxId));
-  let("Terms", text(Terms));
-  let("VendorType", text(VendorType));
-  Address& address = *vendor->Address();
-  address.SetLine1(AddressLine1.value_or(""));
-  address.SetLine2(AddressLine2.value_or(""));
-  address.SetLine3(AddressLine3.value_or(""));
-  address.SetCity(AddressCity.value_or(""));
-  address.SetState(AddressState.value_or(""));
-  address.SetPostalCode(AddressPostalCode.value_or(""));
-  address.SetCountry(AddressCountry.value_or(""));
-
-  Append(vendor);
-  return vendor;
+Ref<Vendor> Vendors::Add(std::optional<std::string> Name) {
+  return AddFromArguments({Name ? Variant(*Name) : Variant::Missing()}).As<Vendor>();
 }
 
 bool Vendors::Rename(const Ref<Vendor>& o, const std::string& NewName) {
@@ -125,7 +113,7 @@ const automation::MemberTable* Vendors::Members() const noexcept {
       EnumeratorMember(Get<&ListCollection::NewEnum>("NewEnum")),
       Method<&ListCollection::Remove>("Remove"),
       Method<&ListCollection::Clear>("Clear"),
-      Method<&Vendors::Add>("Add"),
+      AddMember(),
       Method<&ListCollection::Delete>("Delete"),
       Method<&Vendors::Rename>("Rename"),
       Method<&Vendors::GetAll>("GetAll"),

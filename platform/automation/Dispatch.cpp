@@ -45,6 +45,12 @@ MemberTable::MemberTable(std::string_view className, std::initializer_list<Membe
   for (size_t i = 0; i < members_.size(); ++i) byName_[FoldName(members_[i].name)].push_back(i);
 }
 
+MemberTable::MemberTable(std::string_view className, std::initializer_list<MemberLine> lines)
+    : className_(className) {
+  for (const MemberLine& line : lines) members_.insert(members_.end(), line.members, line.members + line.count);
+  for (size_t i = 0; i < members_.size(); ++i) byName_[FoldName(members_[i].name)].push_back(i);
+}
+
 const Member* MemberTable::Find(std::string_view name, MemberKind kind) const {
   auto it = byName_.find(FoldName(name));
   if (it == byName_.end()) return nullptr;

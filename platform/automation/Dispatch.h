@@ -56,9 +56,20 @@ struct Member {
   int32_t dispid = DispidNone;
 };
 
+// One line of a member table: a member, or a property's two members (Let
+// then Get, or Get then Let) written once.
+struct MemberLine {
+  constexpr MemberLine(Member member) : members{member, member}, count(1) {}  // NOLINT: a member is a line
+  constexpr MemberLine(Member first, Member second) : members{first, second}, count(2) {}
+
+  Member members[2];
+  uint8_t count;
+};
+
 class MemberTable {
 public:
   MemberTable(std::string_view className, std::initializer_list<Member> members);
+  MemberTable(std::string_view className, std::initializer_list<MemberLine> lines);
 
   std::string_view ClassName() const noexcept { return className_; }
   // The members in slot order.

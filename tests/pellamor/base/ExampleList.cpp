@@ -11,25 +11,22 @@ using automation::Ref;
 using record::Form;
 
 struct ExampleTable : record::Table<ExampleRecord> {
-  static constexpr Field ListID = Field::Property("ListID", &ExampleRecord::listID_);
-  static constexpr Field TimeCreated = Field::Property("TimeCreated", &ExampleRecord::timeCreated_);
-  static constexpr Field TimeModified = Field::Property("TimeModified", &ExampleRecord::timeModified_);
-  static constexpr Field EditSequence = Field::Property("EditSequence", &ExampleRecord::editSequence_);
-  static constexpr Field Name = Field::Property("Name", &ExampleRecord::name_, SetterRule::Gated(FwXML(1)));
-  static constexpr Field IsActive =
-      Field::Property("IsActive", &ExampleRecord::isActive_, SetterRule::Gated(FwXML(3)));
-  static constexpr Field Phone = Field::Property("Phone", &ExampleRecord::phone_, SetterRule::Gated(FwXML(1)));
-  static constexpr Field Contact =
-      Field::Property("Contact", &ExampleRecord::contact_, SetterRule::GatedIfChanged(FwXML(0)));
-  static constexpr Field CreditLimit =
-      Field::Property("CreditLimit", &ExampleRecord::creditLimit_, SetterRule::Gated(FwXML(3)));
-  // Settable only while the record is New: no session reaches 999.
-  static constexpr Field OpenBalanceDate =
-      Field::Property("OpenBalanceDate", &ExampleRecord::openBalanceDate_, SetterRule::Gated(FwXML(999)));
-  static constexpr Field JobStatus =
-      Field::Property("JobStatus", &ExampleRecord::jobStatus_, SetterRule::Gated(FwXML(3))).Codes(foeJobStatus);
-  static constexpr Field Suffix = Field::Value("Suffix", &ExampleRecord::suffix_).Read(record::Reading::UnlessEmpty);
-  static constexpr Field UserData = Field::Property("UserData", &ExampleRecord::userData_, SetterRule::Plain());
+  using E = ExampleRecord;
+
+  static constexpr Field ListID = Field::Property("ListID", &E::listID_);
+  static constexpr Field TimeCreated = Field::Property("TimeCreated", &E::timeCreated_);
+  static constexpr Field TimeModified = Field::Property("TimeModified", &E::timeModified_);
+  static constexpr Field EditSequence = Field::Property("EditSequence", &E::editSequence_);
+  static constexpr Field Name = Field::Property("Name", &E::name_, FromFwXML1);
+  static constexpr Field IsActive = Field::Property("IsActive", &E::isActive_, FromFwXML3);
+  static constexpr Field Phone = Field::Property("Phone", &E::phone_, FromFwXML1);
+  static constexpr Field Contact = Field::Property("Contact", &E::contact_, SetterRule::GatedIfChanged(FwXML(0)));
+  static constexpr Field CreditLimit = Field::Property("CreditLimit", &E::creditLimit_, FromFwXML3);
+  static constexpr Field OpenBalanceDate = Field::Property("OpenBalanceDate", &E::openBalanceDate_, WhileNew);
+  static constexpr Field JobStatus = Field::Property("JobStatus", &E::jobStatus_, FromFwXML3).Codes(foeJobStatus);
+  static constexpr Field Terms = Field::Reference("Terms", "TermsRef", &E::terms_, foListTerms, FromFwXML3);
+  static constexpr Field Suffix = Field::Value("Suffix", &E::suffix_).Read(record::Reading::UnlessEmpty).NotCopied();
+  static constexpr Field UserData = Field::Value("UserData", &E::userData_);
 
   static constexpr Step AddBody[] = {
       UnlessEmpty(Name),
@@ -37,7 +34,8 @@ struct ExampleTable : record::Table<ExampleRecord> {
       UnlessEmpty(Suffix),
       UnlessEmpty(Phone),
       UnlessEmpty(Contact),
-      Write(&ExampleRecord::WriteTermsRef).When(InUSEdition),
+      ByName(Terms).When(InUSEdition),
+      Write(&E::WriteMemo),
       UnlessEmpty(CreditLimit),
       UnlessEmpty(OpenBalanceDate),
       UnlessEmpty(JobStatus),
@@ -49,7 +47,7 @@ struct ExampleTable : record::Table<ExampleRecord> {
       Always(IsActive).From(FwXML(3)),
       Always(Phone),
       Always(Contact),
-      Write(&ExampleRecord::WriteTermsRef).When(InUSEdition),
+      ByName(Terms).When(InUSEdition),
       Always(CreditLimit).From(FwXML(3)),
       Always(JobStatus).From(FwXML(3)),
   };
@@ -63,20 +61,16 @@ struct ExampleTable : record::Table<ExampleRecord> {
       Always(Suffix),
       Always(Phone),
       Always(Contact),
-      Write(&ExampleRecord::WriteTermsRef),
+      ByName(Terms),
+      Write(&E::WriteMemo),
       Always(CreditLimit),
       Always(OpenBalanceDate),
       Always(JobStatus).As(Form::EnumDescription),
       UnlessEmpty(UserData),
   };
-  static constexpr Reader RetReaders[] = {
-      Reads(ListID),          Reads(TimeCreated),
-      Reads(TimeModified),    Reads(EditSequence),
-      Reads(Name),            Reads(IsActive),
-      Reads(Suffix),          Reads(Phone),
-      Reads(Contact),         Reads("TermsRef", &ExampleRecord::ReadTermsRef),
-      Reads(CreditLimit),     Reads(OpenBalanceDate),
-      Reads(JobStatus),       Reads(UserData),
+  // Read besides the fields of the saved form.
+  static constexpr Reader AlsoReads[] = {
+      Reads("Memo", &E::ReadMemo),
       Skips("CurrencyRef"),
   };
   static constexpr Check Checks[] = {Check::Name(Name, 31, errors::NameTooLong)};
@@ -85,75 +79,68 @@ struct ExampleTable : record::Table<ExampleRecord> {
 ExampleRecord::ExampleRecord()
     : ListRecord(foObjectTypeShipMethod, NewRecordKey::Pending, record::TablesOf<ExampleRecord, ExampleTable>()) {}
 
-void ExampleRecord::SetIsActive(bool value) { record::Assign(*this, ExampleTable::IsActive, value); }
-void ExampleRecord::SetPhone(const std::string& value) { record::Assign(*this, ExampleTable::Phone, value); }
-void ExampleRecord::SetContact(const std::string& value) { record::Assign(*this, ExampleTable::Contact, value); }
-void ExampleRecord::SetCreditLimit(automation::Currency value) {
-  record::Assign(*this, ExampleTable::CreditLimit, value);
-}
-void ExampleRecord::SetOpenBalanceDate(automation::Date value) {
-  record::Assign(*this, ExampleTable::OpenBalanceDate, value);
-}
-void ExampleRecord::SetJobStatus(fwEnumJobStatus value) {
-  record::Assign(*this, ExampleTable::JobStatus, static_cast<int32_t>(value));
-}
-
-// A property that no table row describes: its own gate, its own storage.
-void ExampleRecord::SetTerms(const std::string& value) {
+void ExampleRecord::SetMemo(const std::string& value) {
   Admit(SetterRule::Gated(FwXML(3)));
-  terms_ = value;
+  memo_ = value;
 }
 
-void ExampleRecord::WriteTermsRef(const ExampleRecord& record, xmlBldr& builder) {
-  if (record.terms_.empty()) return;
-  builder.OpenAggregateOnly("TermsRef");
-  builder.CreateElement("FullName", record.terms_);
-  builder.EndAggregate("TermsRef");
+void ExampleRecord::WriteMemo(const ExampleRecord& record, xmlBldr& builder) {
+  if (!record.memo_.empty()) builder.CreateElement("Memo", record.memo_);
 }
 
-void ExampleRecord::ReadTermsRef(ExampleRecord& record, const xmldom::Node& element) {
-  for (xmldom::Node child = element.FirstChild(); child; child = child.NextSibling())
-    if (child.BaseName() == "FullName") record.terms_ = child.Text();
+void ExampleRecord::ReadMemo(ExampleRecord& record, const xmldom::Node& element) { record.memo_ = element.Text(); }
+
+void ExampleRecord::Copy(const Ref<ExampleRecord>& From) {
+  const ExampleRecord& from = record::SourceOf(From);
+  CopyFields(from);
+  SetObjectState(from.ObjectState());
 }
 
-void ExampleRecord::ParseRet(const xmldom::Node& element) {
-  static const record::Parser<ExampleRecord> parser(ExampleTable::RetReaders, "ExampleRecord");
-  parser.Read(*this, element);
-  SetObjectState(foObjectStateClean);
-}
+Ref<ExampleRecord> ExampleRecord::Clone() const { return record::CloneOf(*this); }
 
 const automation::MemberTable* ExampleRecord::Members() const noexcept {
   using namespace automation;
   using T = ExampleTable;
   static const MemberTable table("ExampleRecord", {
-      Get<&ExampleRecord::ObjectState>("ObjectState"),
-      record::Get<&T::ListID>(),
-      Default(record::Get<&T::Name>()),
-      Get<&ExampleRecord::CollectionKey>("CollectionKey"),
-      Get<&ExampleRecord::Errors>("Errors"),
-      record::Let<&T::IsActive>(),
-      record::Get<&T::IsActive>(),
-      record::Let<&T::Phone>(),
-      record::Get<&T::Phone>(),
-      record::Let<&T::Contact>(),
-      record::Get<&T::Contact>(),
-      record::Let<&T::CreditLimit>(),
-      record::Get<&T::CreditLimit>(),
-      record::Let<&T::OpenBalanceDate>(),
-      record::Get<&T::OpenBalanceDate>(),
-      record::Let<&T::JobStatus>(),
-      record::Get<&T::JobStatus>(),
-      Let<&ExampleRecord::SetTerms>("Terms"),
-      Get<&ExampleRecord::Terms>("Terms"),
-      Set<&ExampleRecord::SetUserData>("UserData"),
-      record::Let<&T::UserData>(),
-      record::Get<&T::UserData>(),
-      Method<&ExampleRecord::Validate>("Validate"),
+      record::members::ObjectState,
+      record::members::ListID,
+      record::members::Name,
+      record::members::CollectionKey,
+      record::members::Errors,
+      record::Property<&T::IsActive>(),
+      record::Property<&T::Phone>(),
+      record::Property<&T::Contact>(),
+      record::Property<&T::CreditLimit>(),
+      record::Property<&T::OpenBalanceDate>(),
+      record::Property<&T::JobStatus>(),
+      record::PropertyGetFirst<&T::Terms>(),
+      Let<&ExampleRecord::SetMemo>("Memo"),
+      Get<&ExampleRecord::Memo>("Memo"),
+      record::members::UserDataSet,
+      record::members::UserData,
+      Method<&ExampleRecord::Copy>("Copy"),
+      Method<&ExampleRecord::Clone>("Clone"),
+      record::members::Validate,
   });
   return &table;
 }
 
 // ---- The collection ----
+
+namespace {
+
+void ApplyName(ListRecord& record, const automation::Variant& Name) {
+  record.SetName(Name.IsMissing() ? std::string() : Name.ToString());
+}
+
+// Phone comes before the name among the arguments, but is set after it.
+constexpr AddParameter kAddParameters[] = {
+    AddParameter::Internal("Name", 1, &ApplyName),
+    {"Phone", 0},
+    {"IsActive", 2},
+};
+
+}  // namespace
 
 const ListPolicy& ExamplePolicy() {
   static const ListPolicy policy{
@@ -162,6 +149,7 @@ const ListPolicy& ExamplePolicy() {
       .listType = foListShipMethods,
       .newMember = [] { return Ref<ListRecord>(automation::New<ExampleRecord>()); },
       .refusedField = errors::ProductResponseField,
+      .addParameters = kAddParameters,
   };
   return policy;
 }
@@ -173,11 +161,7 @@ Ref<ExampleRecord> ExampleList::Item(const automation::Variant& vntIndexKey) con
 }
 
 Ref<ExampleRecord> ExampleList::Add(const std::string& Name) {
-  const Ref<ExampleRecord> record = automation::New<ExampleRecord>();
-  RequireMaster();
-  record->SetName(Name);
-  Append(record);
-  return record;
+  return AddFromArguments({automation::Variant::Missing(), Name}).As<ExampleRecord>();
 }
 
 int32_t ExampleList::GetByListIDs(const automation::BoundedArray<std::string>& sListID,
@@ -211,7 +195,7 @@ const automation::MemberTable* ExampleList::Members() const noexcept {
       Method<&ListCollection::Remove>("Remove"),
       Method<&ListCollection::Clear>("Clear"),
       Method<&ExampleList::AddExisting>("AddExisting"),
-      Method<&ExampleList::Add>("Add"),
+      AddMember(),
       Method<&ListCollection::Delete>("Delete"),
       Method<&pmList::GetAll>("GetAll"),
       Method<&pmList::GetActive>("GetActive"),

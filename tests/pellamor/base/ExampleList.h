@@ -5,8 +5,8 @@
 //
 // The record stands in the ship-method messages (ShipMethodAddRq, ...), keys
 // New records by a pending key like customers and vendors, and has one field
-// of each kind the engine converts, plus a terms reference that it writes and
-// reads through hooks, as references are until pmListObjectRef exists.
+// of each kind the engine converts, a terms reference, and one field that it
+// writes and reads through hooks.
 #pragma once
 
 #include <string>
@@ -15,6 +15,10 @@
 #include "pellamor/base/ListCollection.h"
 #include "pellamor/base/ListRecord.h"
 
+namespace pellamor {
+class pmListObjectRef;
+}
+
 namespace pellamor::example {
 
 class ExampleRecord : public ListRecord {
@@ -22,31 +26,27 @@ public:
   ExampleRecord();
 
   bool IsActive() const noexcept { return isActive_; }
-  void SetIsActive(bool value);
   std::string Phone() const { return phone_; }
-  void SetPhone(const std::string& value);
   std::string Contact() const { return contact_; }
-  void SetContact(const std::string& value);
   automation::Currency CreditLimit() const noexcept { return creditLimit_; }
-  void SetCreditLimit(automation::Currency value);
   automation::Date OpenBalanceDate() const noexcept { return openBalanceDate_; }
-  void SetOpenBalanceDate(automation::Date value);
   fwEnumJobStatus JobStatus() const noexcept { return static_cast<fwEnumJobStatus>(jobStatus_); }
-  void SetJobStatus(fwEnumJobStatus value);
-  std::string Terms() const { return terms_; }
-  void SetTerms(const std::string& value);
   // Read from responses and written in adds, without a public property.
   std::string Suffix() const { return suffix_; }
+  // A property that no table row describes: its own gate, its own storage.
+  std::string Memo() const { return memo_; }
+  void SetMemo(const std::string& value);
 
-  void ParseRet(const xmldom::Node& element) override;
+  void Copy(const automation::Ref<ExampleRecord>& From);
+  automation::Ref<ExampleRecord> Clone() const;
 
   const automation::MemberTable* Members() const noexcept override;
 
 private:
   friend struct ExampleTable;
 
-  static void WriteTermsRef(const ExampleRecord& record, xmlBldr& builder);
-  static void ReadTermsRef(ExampleRecord& record, const xmldom::Node& element);
+  static void WriteMemo(const ExampleRecord& record, xmlBldr& builder);
+  static void ReadMemo(ExampleRecord& record, const xmldom::Node& element);
 
   bool isActive_ = true;
   std::string phone_;
@@ -54,8 +54,9 @@ private:
   automation::Currency creditLimit_;
   automation::Date openBalanceDate_;
   int32_t jobStatus_ = 0;
-  std::string terms_;
+  automation::Ref<pmListObjectRef> terms_;
   std::string suffix_;
+  std::string memo_;
 };
 
 // The policy of the example list: pending keys while New, the member set's
@@ -67,7 +68,8 @@ public:
   explicit ExampleList(const ListPolicy& policy = ExamplePolicy());
 
   automation::Ref<ExampleRecord> Item(const automation::Variant& vntIndexKey) const;
-  // A New record under its pending key; master collection only.
+  // A New record under its pending key; master collection only. Late-bound
+  // callers may pass its Phone and IsActive as well.
   automation::Ref<ExampleRecord> Add(const std::string& Name);
   int32_t AddExisting(const automation::Ref<pmListObject>& oNew) { return ListCollection::AddExisting(oNew); }
   // One request for all identifiers; members replaced on success; always 0.

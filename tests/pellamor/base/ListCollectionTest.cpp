@@ -281,7 +281,7 @@ protected:
       record->ParseRet(ElementOf(Ret(name, id)));
       Ref<pmList>(list)->AddObject(record);
     }
-    list->Item(Variant(3))->SetPhone("555-0100");
+    list->Item(Variant(3))->SetProperty("Phone", "555-0100");
   }
 
   std::string AddAnswer(const std::string& requestID, const std::string& name, const std::string& listID) {

@@ -92,12 +92,12 @@ TEST_F(RecordTable, ANewRecordIsNewUnderItsPendingKey) {
 
 TEST_F(RecordTable, SettersFollowTheirFieldsRules) {
   using Setter = std::function<void(ExampleRecord&)>;
-  const Setter phone = [](ExampleRecord& r) { r.SetPhone("555-0199"); };
-  const Setter samePhone = [](ExampleRecord& r) { r.SetPhone(r.Phone()); };
-  const Setter isActive = [](ExampleRecord& r) { r.SetIsActive(true); };
-  const Setter contact = [](ExampleRecord& r) { r.SetContact("Bob"); };
-  const Setter sameContact = [](ExampleRecord& r) { r.SetContact(r.Contact()); };
-  const Setter openDate = [](ExampleRecord& r) { r.SetOpenBalanceDate(Date::FromParts(2006, 1, 1)); };
+  const Setter phone = [](ExampleRecord& r) { r.SetProperty("Phone", "555-0199"); };
+  const Setter samePhone = [](ExampleRecord& r) { r.SetProperty("Phone", r.Phone()); };
+  const Setter isActive = [](ExampleRecord& r) { r.SetProperty("IsActive", true); };
+  const Setter contact = [](ExampleRecord& r) { r.SetProperty("Contact", "Bob"); };
+  const Setter sameContact = [](ExampleRecord& r) { r.SetProperty("Contact", r.Contact()); };
+  const Setter openDate = [](ExampleRecord& r) { r.SetProperty("OpenBalanceDate", Date::FromParts(2006, 1, 1)); };
   const Setter name = [](ExampleRecord& r) { r.SetName("Zenith"); };
   const Setter userData = [](ExampleRecord& r) { r.SetUserData(Variant("mine")); };
   const struct {
@@ -137,7 +137,7 @@ TEST_F(RecordTable, ARefusedSetterKeepsTheValueAndNamesTheRecordsClass) {
   SetVersion("2.0", "2");
   const auto record = Loaded();
   try {
-    record->SetIsActive(true);
+    record->SetProperty("IsActive", true);
     FAIL() << "the setter was not refused";
   } catch (const ComError& e) {
     EXPECT_EQ(e.Number(), errors::FieldCannotBeModified.number);
@@ -159,7 +159,7 @@ TEST_F(RecordTable, TheReaderFillsEveryFieldAndLeavesTheRecordClean) {
   EXPECT_EQ(record->Suffix(), "Jr.");
   EXPECT_EQ(record->Phone(), "555-0100");
   EXPECT_EQ(record->Contact(), "Ann");
-  EXPECT_EQ(record->Terms(), "Net 30");
+  EXPECT_EQ(record->Property("Terms").ToString(), "Net 30");
   EXPECT_EQ(record->CreditLimit(), Currency::Parse("1200.5"));
   EXPECT_EQ(record->OpenBalanceDate(), Date::FromParts(2004, 12, 31));
   EXPECT_EQ(record->JobStatus(), fwJobStatusInProgress);
@@ -204,12 +204,12 @@ TEST_F(RecordTable, TheAddBodyLeavesOutEmptyValues) {
             "<ShipMethodAddRq requestID = \"3\"><ShipMethodAdd><Name>Acme &amp; Co</Name><IsActive>1</IsActive>"
             "</ShipMethodAdd></ShipMethodAddRq>");
 
-  record->SetPhone("555-0100");
-  record->SetTerms("Net 30");
-  record->SetCreditLimit(Currency::Parse("1200.505"));
-  record->SetOpenBalanceDate(Date::FromParts(2004, 12, 31, 10, 0, 0));
-  record->SetJobStatus(fwJobStatusInProgress);
-  record->SetIsActive(false);
+  record->SetProperty("Phone", "555-0100");
+  record->SetProperty("Terms", "Net 30");
+  record->SetProperty("CreditLimit", Currency::Parse("1200.505"));
+  record->SetProperty("OpenBalanceDate", Date::FromParts(2004, 12, 31, 10, 0, 0));
+  record->SetProperty("JobStatus", static_cast<int32_t>(fwJobStatusInProgress));
+  record->SetProperty("IsActive", false);
   const std::string usBody =
       "<ShipMethodAddRq requestID = \"3\"><ShipMethodAdd><Name>Acme &amp; Co</Name><IsActive>0</IsActive>"
       "<Phone>555-0100</Phone><TermsRef><FullName>Net 30</FullName></TermsRef><CreditLimit>1200.51</CreditLimit>"
@@ -240,8 +240,8 @@ TEST_F(RecordTable, TheModifyBodyFollowsTheSessionsVersion) {
   for (const auto& c : cases) {
     SetVersion(c.version, c.version);
     const auto record = Loaded();
-    record->SetPhone("555-0199");
-    record->SetContact("");
+    record->SetProperty("Phone", "555-0199");
+    record->SetProperty("Contact", "");
     EXPECT_EQ(Body(record, &xmlBldr::InsertModRq, 2), c.body) << c.version;
   }
 }
@@ -287,7 +287,7 @@ TEST_F(RecordTable, UserDataIsSavedOnlyAsAText) {
 
 TEST_F(RecordTable, ACodeWithoutARowFailsAsItsFormSays) {
   const auto record = Loaded();
-  record->SetJobStatus(static_cast<fwEnumJobStatus>(9));
+  record->SetProperty("JobStatus", static_cast<int32_t>(static_cast<fwEnumJobStatus>(9)));
   try {
     Body(record, &xmlBldr::InsertModRq, 1);
     FAIL() << "the modify body wrote an unknown code";

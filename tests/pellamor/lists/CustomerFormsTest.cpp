@@ -176,30 +176,30 @@ protected:
     const auto customer = New<Customer>();
     customer->SetName("Harbour Works");
     customer->SetParent("Acme");
-    customer->SetCompanyName("Harbour Works Ltd");
+    customer->SetProperty("CompanyName", "Harbour Works Ltd");
     Let(*customer, "Salutation", Variant(std::string("Ms")));
-    customer->SetFirstName("Ada");
+    customer->SetProperty("FirstName", "Ada");
     Let(*customer, "MiddleName", Variant(std::string("J")));
-    customer->SetLastName("Quill");
+    customer->SetProperty("LastName", "Quill");
     customer->BillTo()->SetLine1("1 Quay Street");
     customer->BillTo()->SetCity("Portmere");
-    customer->SetPhone("555-0100");
+    customer->SetProperty("Phone", "555-0100");
     Let(*customer, "AltPhone", Variant(std::string("555-0101")));
     Let(*customer, "Fax", Variant(std::string("555-0102")));
-    customer->SetEmail("ap@harbour.example");
+    customer->SetProperty("Email", "ap@harbour.example");
     Let(*customer, "Contact", Variant(std::string("Ada Quill")));
     Let(*customer, "AltContact", Variant(std::string("Bo Reed")));
-    customer->SetReferenceName(Customer::Reference::CustomerType, "Retail");
-    customer->SetReferenceName(Customer::Reference::Terms, "Net 30");
-    customer->SetReferenceName(Customer::Reference::SalesRep, "DW");
+    customer->SetProperty("CustomerType", "Retail");
+    customer->SetProperty("Terms", "Net 30");
+    customer->SetProperty("SalesRep", "DW");
     Let(*customer, "OpeningBalance", Variant(Currency::Parse("250")));
     Let(*customer, "OpeningBalanceDate", Variant(Date::FromParts(2024, 1, 2)));
-    customer->SetReferenceName(Customer::Reference::SalesTaxCode, "Tax");
-    customer->SetReferenceName(Customer::Reference::SalesTaxItem, "State Tax");
+    customer->SetProperty("SalesTaxCode", "Tax");
+    customer->SetProperty("SalesTaxItem", "State Tax");
     Let(*customer, "ResaleNumber", Variant(std::string("R-1")));
     Let(*customer, "AccountNumber", Variant(std::string("A-9")));
     customer->SetCreditLimit(Currency::Parse("1000"));
-    customer->SetReferenceName(Customer::Reference::PaymentMethod, "Visa");
+    customer->SetProperty("PaymentMethod", "Visa");
     const Ref<CreditCard> card = customer->CreditCard();
     card->SetCardNumber("4111");
     card->SetExpirationMonth(7);
@@ -207,13 +207,13 @@ protected:
     card->SetNameOnCard("A Quill");
     card->SetAddress("1 Quay Street");
     card->SetPostalCode("97209");
-    customer->SetJobStatus(fwJobStatusAwarded);
+    customer->SetProperty("JobStatus", static_cast<int32_t>(fwJobStatusAwarded));
     Let(*customer, "JobStartDate", Variant(Date::FromParts(2024, 2, 1)));
     Let(*customer, "JobProjectedEndDate", Variant(Date::FromParts(2024, 6, 30)));
     Let(*customer, "JobEndDate", Variant(Date::FromParts(2024, 7, 15)));
-    customer->SetJobDescription("Fit-out");
-    customer->SetReferenceName(Customer::Reference::JobType, "Refit");
-    customer->SetNotes("Call first");
+    customer->SetProperty("JobDescription", "Fit-out");
+    customer->SetProperty("JobType", "Refit");
+    customer->SetProperty("Notes", "Call first");
     return customer;
   }
 };
@@ -260,9 +260,9 @@ TEST_F(CustomerForms, ModifyBodyOfAChangedLoadedJobAtEachVersionAndEdition) {
     const Ref<Customer> customer = Parsed(kFullCustomerRet);
     // Terms cleared before the record counted as loaded: only its full name goes.
     customer->SetObjectState(foObjectStateNew);
-    customer->SetReferenceName(Customer::Reference::Terms, "");
+    customer->SetProperty("Terms", "");
     customer->SetObjectState(foObjectStateClean);
-    customer->SetPhone("555-0199");
+    customer->SetProperty("Phone", "555-0199");
     customer->ShipTo()->SetCity("Eastport");
     ASSERT_EQ(customer->StoredState(), foObjectStateDirty);
     const std::string stateTag = edition.nonUS ? "Province" : "State";
@@ -388,7 +388,7 @@ TEST_F(CustomerForms, TheSavedFormReadsBackIntoTheSameSavedForm) {
   EXPECT_EQ(again->JobStatus(), fwJobStatusInProgress);
   EXPECT_EQ(automation::Invoke(again, "OpeningBalance").ToCurrency(), Currency());
   EXPECT_TRUE(again->CreditCard()->IsEmpty());
-  EXPECT_EQ(again->ReferenceName(Customer::Reference::PaymentMethod), "");
+  EXPECT_EQ(again->Property("PaymentMethod").ToString(), "");
   EXPECT_EQ(again->TimeCreated(), Date::FromParts(2024, 3, 14));
 }
 

@@ -53,7 +53,7 @@ TEST_F(CustomerRecord, ANewCustomerWithOnlyANameAddsItsNameAndTwoEmptyAddresses)
 TEST_F(CustomerRecord, NotesJoinTheAddBodyFromFwXML3) {
   const auto customer = New<Customer>();
   customer->SetName("Harbour Works");
-  customer->SetNotes("Call first");
+  customer->SetProperty("Notes", "Call first");
   EXPECT_NE(AddBody(*customer).find("<Notes>Call first</Notes>"), std::string::npos);
   SetVersion("2.0", "2");
   EXPECT_EQ(AddBody(*customer).find("<Notes>"), std::string::npos);
@@ -71,13 +71,13 @@ TEST_F(CustomerRecord, ValidationReportsEachFailedRuleInOrder) {
       {"long phone",
        [](Customer& c) {
          c.SetName("A");
-         c.SetPhone(std::string(22, '5'));
+         c.SetProperty("Phone", std::string(22, '5'));
        },
        errors::PhoneTooLong.number},
       {"long job description",
        [](Customer& c) {
          c.SetName("A");
-         c.SetJobDescription(std::string(100, 'j'));
+         c.SetProperty("JobDescription", std::string(100, 'j'));
        },
        errors::JobDescriptionTooLong.number},
   };
@@ -94,10 +94,10 @@ TEST_F(CustomerRecord, ALoadedCustomerRefusesFwXML3FieldsBelowIt) {
   SetVersion("2.0", "2");
   const auto customer = New<Customer>();
   customer->SetObjectState(foObjectStateClean);
-  customer->SetPhone("555");
+  customer->SetProperty("Phone", "555");
   EXPECT_EQ(customer->ObjectState(), foObjectStateDirty);
   customer->SetObjectState(foObjectStateClean);
-  EXPECT_EQ(ErrorNumberOf([&] { customer->SetIsActive(false); }), errors::FieldCannotBeModified.number);
+  EXPECT_EQ(ErrorNumberOf([&] { customer->SetProperty("IsActive", false); }), errors::FieldCannotBeModified.number);
   EXPECT_TRUE(customer->IsActive());
   EXPECT_EQ(customer->ObjectState(), foObjectStateClean);
 }

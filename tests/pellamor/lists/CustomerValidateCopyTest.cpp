@@ -111,7 +111,7 @@ TEST_F(CustomerRules, ACleanRecordPassesUntilASetterMakesItDirty) {
   customer->SetObjectState(foObjectStateClean);
   EXPECT_TRUE(customer->Validate());
   EXPECT_EQ(customer->Errors()->Count(), 0);
-  customer->SetPhone("555");
+  customer->SetProperty("Phone", "555");
   EXPECT_FALSE(customer->Validate());
   ASSERT_EQ(customer->Errors()->Count(), 1);
   EXPECT_EQ(customer->Errors()->Item(Variant(1))->Number(), errors::CustomerNameTooLong.number);
@@ -123,9 +123,9 @@ protected:
   static Ref<Customer> LoadedWithCard() {
     const auto source = New<Customer>();
     source->SetName("Harbour Works");
-    source->SetPhone("555-0100");
+    source->SetProperty("Phone", "555-0100");
     source->BillTo()->SetCity("Portmere");
-    source->SetReferenceName(Customer::Reference::Terms, "Net 30");
+    source->SetProperty("Terms", "Net 30");
     const Ref<CreditCard> card = source->CreditCard();
     card->SetCardNumber("4111");
     card->SetExpirationMonth(7);
@@ -166,7 +166,7 @@ TEST_F(CustomerCopies, CloneTakesTheCardFromTheSourceAtEveryVersion) {
     EXPECT_EQ(clone->Phone(), "555-0100") << version;
     EXPECT_EQ(clone->BillTo()->City(), "Portmere") << version;
     EXPECT_EQ(clone->BillTo()->ObjectState(), foObjectStateNew) << version;
-    EXPECT_EQ(clone->ReferenceName(Customer::Reference::Terms), "Net 30") << version;
+    EXPECT_EQ(clone->Property("Terms").ToString(), "Net 30") << version;
   }
 }
 

@@ -116,7 +116,7 @@ TEST_F(CustomersAgainstProduct, ACommitThatTheProductPartlyRefusesFillsTheErrors
     const Ref<Customer> clean = master->Add("Acme" + s);
     const Ref<Customer> dirty = master->Add("Bolt" + s);
     ASSERT_EQ(master->Commit(), 0);
-    dirty->SetPhone("555-0199");
+    dirty->SetProperty("Phone", "555-0199");
     const Ref<Customer> taken = master->Add("Acme" + s);
     const Ref<Customer> stored = master->Add("Cobalt" + s);
     const Ref<Customer> invalid = master->Add("");
@@ -211,7 +211,7 @@ TEST_F(CustomersAgainstProduct, CommitOfOneRecordThatIsNoMemberOrInvalidSendsNot
 TEST_F(CustomersAgainstProduct, EveryQueryLoadsWhatTheProductHolds) {
   StoreCustomers({{"Acme", ""}, {"Harbour Job", "Acme"}, {"Bolt & Nut", ""}, {"Zebra Café", ""}});
   const Ref<Customer> bolt = master->Item(Variant("Bolt & Nut"));
-  bolt->SetIsActive(false);
+  bolt->SetProperty("IsActive", false);
   master->Commit(Ref<automation::Object>(bolt));
   const std::string acmeID = master->Item(Variant("Acme"))->ListID();
   const std::string zebraID = master->Item(Variant("Zebra Café"))->ListID();

@@ -76,17 +76,17 @@ TEST_F(VendorRecord, AddBodiesAreWholeForEachEditionAndOpeningBalance) {
        head + kVendorEmptyAddress + "<IsVendorEligibleFor1099>0</IsVendorEligibleFor1099>"},
       {"non-US edition, name only", true, [](Vendor&) {}, head + kVendorEmptyNonUSAddress},
       {"negative opening balance without date", true,
-       [](Vendor& v) { v.SetOpeningBalance(Currency::Parse("-25")); },
+       [](Vendor& v) { v.SetProperty("OpeningBalance", Currency::Parse("-25")); },
        head + kVendorEmptyNonUSAddress + "<OpenBalance>-25.00</OpenBalance><OpenBalanceDate>None</OpenBalanceDate>"},
       {"fields, references and a positive limit", true,
        [](Vendor& v) {
-         v.SetCompanyName("Brindle Ltd");
-         v.SetPhone("555-0100");
-         v.SetNotes("Net 30 only");
-         v.SetReferenceName(Vendor::Reference::VendorType, "Suppliers");
-         v.SetReferenceName(Vendor::Reference::Terms, "Net 30");
-         v.SetCreditLimit(Currency::Parse("1500"));
-         v.SetTaxId("12-3456789");
+         v.SetProperty("CompanyName", "Brindle Ltd");
+         v.SetProperty("Phone", "555-0100");
+         v.SetProperty("Notes", "Net 30 only");
+         v.SetProperty("VendorType", "Suppliers");
+         v.SetProperty("Terms", "Net 30");
+         v.SetProperty("CreditLimit", Currency::Parse("1500"));
+         v.SetProperty("TaxId", "12-3456789");
        },
        head + "<CompanyName>Brindle Ltd</CompanyName>" + kVendorEmptyNonUSAddress +
            "<Phone>555-0100</Phone><Notes>Net 30 only</Notes><VendorTypeRef><FullName>Suppliers</FullName>"
@@ -129,7 +129,7 @@ TEST_F(VendorRecord, ModifyBodiesEndAtAccountNumberBelowFwXML3) {
 
 TEST_F(VendorRecord, AModifyAfterALimitOfZeroSendsNoLimit) {
   const auto vendor = VendorFromRet("<Name>Brindle Supply</Name><CreditLimit>200.00</CreditLimit>");
-  vendor->SetCreditLimit(Currency());
+  vendor->SetProperty("CreditLimit", Currency());
   EXPECT_EQ(VendorBody(*vendor, Body::Modify).find("<CreditLimit>"), std::string::npos);
 }
 
@@ -187,16 +187,16 @@ TEST_F(VendorRecord, TheSetterGateFollowsEachFieldsVersion) {
     bool refused;
   };
   const Case cases[] = {
-      {"Notes under 2.1", "2.1", "2.1", [](Vendor& v) { v.SetNotes("x"); }, true},
-      {"TaxId under 2.1", "2.1", "2.1", [](Vendor& v) { v.SetTaxId("x"); }, true},
-      {"Terms under 2.1", "2.1", "2.1", [](Vendor& v) { v.SetReferenceName(Vendor::Reference::Terms, "x"); }, true},
-      {"CreditLimit under 2.1", "2.1", "2.1", [](Vendor& v) { v.SetCreditLimit(Currency::Parse("5")); }, true},
-      {"Notes under 3.0", "3.0", "3", [](Vendor& v) { v.SetNotes("x"); }, false},
-      {"Balance under 3.0", "3.0", "3", [](Vendor& v) { v.SetBalance(Currency::Parse("5")); }, true},
-      {"OpeningBalance under 3.0", "3.0", "3", [](Vendor& v) { v.SetOpeningBalance(Currency::Parse("5")); }, true},
-      {"AppendNotes under 1.1", "1.1", "1.1", [](Vendor& v) { v.SetAppendNotes("x"); }, false},
-      {"EligibleFor1099 under 1.1", "1.1", "1.1", [](Vendor& v) { v.SetEligibleFor1099(true); }, false},
-      {"the same Phone again", "1.1", "1.1", [](Vendor& v) { v.SetPhone(v.Phone()); }, false},
+      {"Notes under 2.1", "2.1", "2.1", [](Vendor& v) { v.SetProperty("Notes", "x"); }, true},
+      {"TaxId under 2.1", "2.1", "2.1", [](Vendor& v) { v.SetProperty("TaxId", "x"); }, true},
+      {"Terms under 2.1", "2.1", "2.1", [](Vendor& v) { v.SetProperty("Terms", "x"); }, true},
+      {"CreditLimit under 2.1", "2.1", "2.1", [](Vendor& v) { v.SetProperty("CreditLimit", Currency::Parse("5")); }, true},
+      {"Notes under 3.0", "3.0", "3", [](Vendor& v) { v.SetProperty("Notes", "x"); }, false},
+      {"Balance under 3.0", "3.0", "3", [](Vendor& v) { v.SetProperty("Balance", Currency::Parse("5")); }, true},
+      {"OpeningBalance under 3.0", "3.0", "3", [](Vendor& v) { v.SetProperty("OpeningBalance", Currency::Parse("5")); }, true},
+      {"AppendNotes under 1.1", "1.1", "1.1", [](Vendor& v) { v.SetProperty("AppendNotes", "x"); }, false},
+      {"EligibleFor1099 under 1.1", "1.1", "1.1", [](Vendor& v) { v.SetProperty("EligibleFor1099", true); }, false},
+      {"the same Phone again", "1.1", "1.1", [](Vendor& v) { v.SetProperty("Phone", v.Phone()); }, false},
   };
   for (const Case& c : cases) {
     SetVersion(c.version, c.number);
@@ -210,7 +210,7 @@ TEST_F(VendorRecord, TheSetterGateFollowsEachFieldsVersion) {
 TEST_F(VendorRecord, ANewVendorTakesEveryFieldUnderAnyVersion) {
   SetVersion("1.1", "1.1");
   const auto vendor = NamedVendor("Brindle Supply");
-  vendor->SetNotes("Call first");
+  vendor->SetProperty("Notes", "Call first");
   EXPECT_EQ(vendor->Notes(), "Call first");
   EXPECT_EQ(vendor->ObjectState(), foObjectStateNew);
   EXPECT_EQ(vendor->CollectionKey().rfind("Pending", 0), 0u);
@@ -227,34 +227,34 @@ TEST_F(VendorRecord, ValidationReportsEachFailedRule) {
       {"empty name", [](Vendor& v) { v.SetName(""); }, errors::NameCannotBeNull.number, "Name"},
       {"41 characters", [](Vendor& v) { v.SetName(std::string(41, 'n')); }, 0, ""},
       {"42 characters", [](Vendor& v) { v.SetName(std::string(42, 'n')); }, errors::NameTooLong.number, "Name"},
-      {"long company", [](Vendor& v) { v.SetCompanyName(std::string(42, 'c')); }, errors::VendorNameTooLong.number,
+      {"long company", [](Vendor& v) { v.SetProperty("CompanyName", std::string(42, 'c')); }, errors::VendorNameTooLong.number,
        "Company Name"},
-      {"long phone", [](Vendor& v) { v.SetPhone(std::string(22, '5')); }, errors::PhoneTooLong.number, "Phone"},
+      {"long phone", [](Vendor& v) { v.SetProperty("Phone", std::string(22, '5')); }, errors::PhoneTooLong.number, "Phone"},
       {"long address line", [](Vendor& v) { v.Address()->SetCity(std::string(32, 'c')); },
        errors::AddressCityTooLong.number, "City"},
       {"long vendor type",
-       [](Vendor& v) { v.SetReferenceName(Vendor::Reference::VendorType, std::string(160, 't')); },
+       [](Vendor& v) { v.SetProperty("VendorType", std::string(160, 't')); },
        errors::VendorTypeTooLong.number, "Vendor Type: Full Name"},
-      {"long terms", [](Vendor& v) { v.SetReferenceName(Vendor::Reference::Terms, std::string(32, 't')); },
+      {"long terms", [](Vendor& v) { v.SetProperty("Terms", std::string(32, 't')); },
        errors::TermsRefTooLong.number, "TermsRef: Full Name"},
-      {"long tax id", [](Vendor& v) { v.SetTaxId(std::string(16, '1')); }, errors::VendorTaxIDTooLong.number,
+      {"long tax id", [](Vendor& v) { v.SetProperty("TaxId", std::string(16, '1')); }, errors::VendorTaxIDTooLong.number,
        "Tax ID"},
       {"1099 with tax id and a city",
        [](Vendor& v) {
-         v.SetEligibleFor1099(true);
-         v.SetTaxId("12");
+         v.SetProperty("EligibleFor1099", true);
+         v.SetProperty("TaxId", "12");
          v.Address()->SetCity("Portmere");
        },
        0, ""},
       {"1099 with tax id and no address",
        [](Vendor& v) {
-         v.SetEligibleFor1099(true);
-         v.SetTaxId("12");
+         v.SetProperty("EligibleFor1099", true);
+         v.SetProperty("TaxId", "12");
        },
        errors::Vendor1099NeedsAddressAndTaxID.number, "Eligible For 1099"},
       {"1099 without tax id",
        [](Vendor& v) {
-         v.SetEligibleFor1099(true);
+         v.SetProperty("EligibleFor1099", true);
          v.Address()->SetCity("Portmere");
        },
        errors::Vendor1099NeedsAddressAndTaxID.number, "Eligible For 1099"},
@@ -290,7 +290,7 @@ TEST_F(VendorRecord, ACloneIsASeparateVendorWithTheSameIdentity) {
   EXPECT_EQ(clone->ListID(), "80-1");
   EXPECT_EQ(clone->EditSequence(), "7");
   EXPECT_EQ(clone->TimeCreated(), vendor->TimeCreated());
-  EXPECT_EQ(clone->ReferenceName(Vendor::Reference::Terms), "Net 30");
+  EXPECT_EQ(clone->Property("Terms").ToString(), "Net 30");
   EXPECT_TRUE(clone->UserData().IsEmpty());
   EXPECT_NE(clone->Address().get(), vendor->Address().get());
   EXPECT_EQ(clone->Address()->City(), "Portmere");

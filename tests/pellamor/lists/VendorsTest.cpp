@@ -55,10 +55,14 @@ TEST_F(VendorsCollection, AddWorksOnlyOnTheMasterCollection) {
   EXPECT_EQ(ErrorNumberOf([&] { vendors->Add("Brindle Supply"); }), errors::MasterOnly.number);
   vendors->SetIsMaster(true);
   const Ref<Vendor> vendor =
-      vendors->Add("Brindle Supply", "Brindle Ltd", "Suppliers", {}, "Net 30", Currency::Parse("100"));
+      automation::Invoke(Ref<automation::Object>(vendors), "Add",
+                         {Variant("Brindle Supply"), Variant("Brindle Ltd"), Variant("Suppliers"), Variant::Missing(),
+                          Variant("Net 30"), Variant(Currency::Parse("100"))})
+          .ToObject()
+          .As<Vendor>();
   EXPECT_EQ(vendor->ObjectState(), foObjectStateNew);
   EXPECT_EQ(vendor->CompanyName(), "Brindle Ltd");
-  EXPECT_EQ(vendor->ReferenceName(Vendor::Reference::Terms), "Net 30");
+  EXPECT_EQ(vendor->Property("Terms").ToString(), "Net 30");
   EXPECT_TRUE(vendor->IsActive());
   EXPECT_EQ(vendors->Item(Variant(vendor->CollectionKey())).get(), vendor.get());
 }
