@@ -23,17 +23,15 @@ std::string StateElement() {
 
 struct AddressTable : record::Table<Address> {
   // Line4 is the one field that the product reads and writes only from fwXML 2.0 on.
-  static constexpr SetterRule kAnyVersion = SetterRule::Gated(FwXML(0));
-  static constexpr SetterRule kFromFwXML2 = SetterRule::Gated(FwXML(2));
 
-  static constexpr Field Line1 = Field::Property("Line1", &Address::line1_, kAnyVersion).Element("Addr1");
-  static constexpr Field Line2 = Field::Property("Line2", &Address::line2_, kAnyVersion).Element("Addr2");
-  static constexpr Field Line3 = Field::Property("Line3", &Address::line3_, kAnyVersion).Element("Addr3");
-  static constexpr Field Line4 = Field::Property("Line4", &Address::line4_, kFromFwXML2).Element("Addr4");
-  static constexpr Field City = Field::Property("City", &Address::city_, kAnyVersion);
-  static constexpr Field State = Field::Property("State", &Address::state_, kAnyVersion);
-  static constexpr Field PostalCode = Field::Property("PostalCode", &Address::postalCode_, kAnyVersion);
-  static constexpr Field Country = Field::Property("Country", &Address::country_, kAnyVersion);
+  static constexpr Field Line1 = Field::Property("Line1", &Address::line1_, AnyVersion).Element("Addr1");
+  static constexpr Field Line2 = Field::Property("Line2", &Address::line2_, AnyVersion).Element("Addr2");
+  static constexpr Field Line3 = Field::Property("Line3", &Address::line3_, AnyVersion).Element("Addr3");
+  static constexpr Field Line4 = Field::Property("Line4", &Address::line4_, FromFwXML2).Element("Addr4");
+  static constexpr Field City = Field::Property("City", &Address::city_, AnyVersion);
+  static constexpr Field State = Field::Property("State", &Address::state_, AnyVersion);
+  static constexpr Field PostalCode = Field::Property("PostalCode", &Address::postalCode_, AnyVersion);
+  static constexpr Field Country = Field::Property("Country", &Address::country_, AnyVersion);
 
   static void WriteState(const Address& address, xmlBldr& builder) {
     builder.CreateElement(StateElement(), address.state_);
@@ -43,19 +41,9 @@ struct AddressTable : record::Table<Address> {
       Always(Line1), Always(Line2), Always(Line3),      Always(Line4),
       Always(City),  Write(&WriteState), Always(PostalCode), Always(Country),
   };
-  // Whichever word the edition uses for the state, it lands in State.
-  static constexpr Reader Readers[] = {
-      Reads(Line1),
-      Reads(Line2),
-      Reads(Line3),
-      Reads(Line4),
-      Reads(City),
-      Reads(State),
-      Reader{"Province", &State},
-      Reader{"County", &State},
-      Reads(PostalCode),
-      Reads(Country),
-  };
+  // Read besides the fields it writes: whichever word the edition uses for
+  // the state, it lands in State.
+  static constexpr Reader AlsoReads[] = {Reads(State), Reads("Province", State), Reads("County", State)};
 
   // The longest value that validation accepts, and what it says of a longer one.
   struct Limit {
@@ -98,7 +86,7 @@ void Address::SetLine2(const std::string& value) { record::Assign(*this, Address
 void Address::SetLine3(const std::string& value) { record::Assign(*this, AddressTable::Line3, value); }
 
 std::string Address::Line4() const {
-  RequireVersion(AddressTable::kFromFwXML2.minVersion);
+  RequireVersion(AddressTable::FromFwXML2.minVersion);
   return line4_;
 }
 
@@ -131,7 +119,7 @@ void Address::CopyAddress(const Ref<Address>& ToAddress) const {
   ToAddress->SetLine1(line1_);
   ToAddress->SetLine2(line2_);
   ToAddress->SetLine3(line3_);
-  if (SessionReaches(AddressTable::kFromFwXML2.minVersion)) ToAddress->SetLine4(line4_);
+  if (SessionReaches(AddressTable::FromFwXML2.minVersion)) ToAddress->SetLine4(line4_);
   ToAddress->SetCity(city_);
   ToAddress->SetState(state_);
   ToAddress->SetPostalCode(postalCode_);
@@ -139,7 +127,7 @@ void Address::CopyAddress(const Ref<Address>& ToAddress) const {
 }
 
 int32_t Address::FromDom(const xmldom::Node& element) {
-  static const record::Parser<Address> parser(AddressTable::Readers, "Address");
+  static const record::Parser<Address> parser(AddressTable::Children, AddressTable::AlsoReads, "Address");
   parser.Read(*this, element);
   objectState_ = foObjectStateClean;
   return 0;
@@ -167,22 +155,15 @@ const automation::MemberTable* Address::Members() const noexcept {
       Let<&Address::SetUserData>("UserData"),
       Get<&Address::UserData>("UserData"),
       Get<&Address::IsEmpty>("IsEmpty"),
-      record::Get<&T::Line1>(),
-      record::Let<&T::Line1>(),
-      record::Get<&T::Line2>(),
-      record::Let<&T::Line2>(),
-      record::Get<&T::Line3>(),
-      record::Let<&T::Line3>(),
+      record::PropertyGetFirst<&T::Line1>(),
+      record::PropertyGetFirst<&T::Line2>(),
+      record::PropertyGetFirst<&T::Line3>(),
       Get<&Address::Line4>("Line4"),
       record::Let<&T::Line4>(),
-      record::Get<&T::City>(),
-      record::Let<&T::City>(),
-      record::Get<&T::State>(),
-      record::Let<&T::State>(),
-      record::Get<&T::PostalCode>(),
-      record::Let<&T::PostalCode>(),
-      record::Get<&T::Country>(),
-      record::Let<&T::Country>(),
+      record::PropertyGetFirst<&T::City>(),
+      record::PropertyGetFirst<&T::State>(),
+      record::PropertyGetFirst<&T::PostalCode>(),
+      record::PropertyGetFirst<&T::Country>(),
       Method<&Address::Validate>("Validate"),
       Method<&Address::CopyAddress>("CopyAddress"),
   });

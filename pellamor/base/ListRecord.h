@@ -149,6 +149,8 @@ public:
   // Applies a setter's rule to the state before the value changes; raises
   // the rule's refusal and changes nothing when the change is refused.
   void Admit(const SetterRule& rule);
+  // What the record's tables write and read, for the checks of the tables.
+  TableShape Shape() const { return tables_.shape(); }
   // The late-bound class name ("Customer"): the source of the record's errors.
   std::string_view ClassName() const;
 

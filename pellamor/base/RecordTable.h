@@ -556,9 +556,10 @@ template <class R, class T> TableShape ShapeOf() {
   AddWritten<R, T>(shape.written, T::ModBody);
   const Parser<R> parser(T::RetForm, T::AlsoReads, {});
   shape.read = parser.Elements();
+  // The name's rule is that of the library's own Name (let); its property is read-only.
   for (const Field<R>* field : parser.Fields())
     if (!field->property.empty())
-      shape.properties.push_back({field->property, field->setter.kind != SetterRule::Kind::ReadOnly});
+      shape.properties.push_back({field->property, field->setter.kind != SetterRule::Kind::ReadOnly && field != &T::Name});
   return shape;
 }
 

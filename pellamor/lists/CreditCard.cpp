@@ -6,7 +6,7 @@ namespace pellamor {
 
 struct CreditCardTable : record::Table<CreditCard> {
   // Any version may change a card; the rule only marks a loaded card Dirty.
-  static constexpr SetterRule kMarksChange = SetterRule::Gated(FwXML(0));
+  static constexpr SetterRule kMarksChange = AnyVersion;
 
   static constexpr Field CardNumber =
       Field::Property("CardNumber", &CreditCard::cardNumber_, kMarksChange).Element("CreditCardNumber");
@@ -23,10 +23,6 @@ struct CreditCardTable : record::Table<CreditCard> {
   static constexpr Step Children[] = {
       Always(CardNumber),  UnlessEmpty(ExpirationMonth), UnlessEmpty(ExpirationYear),
       Always(NameOnCard),  Always(Address),              Always(PostalCode),
-  };
-  static constexpr Reader Readers[] = {
-      Reads(CardNumber), Reads(ExpirationMonth), Reads(ExpirationYear),
-      Reads(NameOnCard), Reads(Address),         Reads(PostalCode),
   };
 };
 
@@ -47,7 +43,7 @@ void CreditCard::Admit(const SetterRule&) {
 }
 
 void CreditCard::ParseRet(const xmldom::Node& element) {
-  static const record::Parser<CreditCard> parser(CreditCardTable::Readers, "CreditCard");
+  static const record::Parser<CreditCard> parser(CreditCardTable::Children, {}, "CreditCard");
   parser.Read(*this, element);
   objectState_ = foObjectStateClean;
 }
@@ -70,18 +66,12 @@ const automation::MemberTable* CreditCard::Members() const noexcept {
       Get<&CreditCard::AuthCode>("AuthCode"),
       Let<&CreditCard::SetAuthCode>("AuthCode"),
       Get<&CreditCard::ObjectState>("ObjectState"),
-      record::Get<&T::CardNumber>(),
-      record::Let<&T::CardNumber>(),
-      record::Get<&T::ExpirationMonth>(),
-      record::Let<&T::ExpirationMonth>(),
-      record::Get<&T::ExpirationYear>(),
-      record::Let<&T::ExpirationYear>(),
-      record::Get<&T::NameOnCard>(),
-      record::Let<&T::NameOnCard>(),
-      record::Get<&T::Address>(),
-      record::Let<&T::Address>(),
-      record::Get<&T::PostalCode>(),
-      record::Let<&T::PostalCode>(),
+      record::PropertyGetFirst<&T::CardNumber>(),
+      record::PropertyGetFirst<&T::ExpirationMonth>(),
+      record::PropertyGetFirst<&T::ExpirationYear>(),
+      record::PropertyGetFirst<&T::NameOnCard>(),
+      record::PropertyGetFirst<&T::Address>(),
+      record::PropertyGetFirst<&T::PostalCode>(),
       Method<&CreditCard::IsEmpty>("IsEmpty"),
   });
   return &table;

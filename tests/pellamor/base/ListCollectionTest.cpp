@@ -134,6 +134,30 @@ TEST_F(ListCollectionEngine, OnlyTheMasterAddsAndOnlyOthersTakeExistingRecords) 
   EXPECT_EQ(other->Item(Variant(1)).get(), added.get());
 }
 
+TEST_F(ListCollectionEngine, AddAppliesItsParametersInTheTablesOrderFromTheirSlots) {
+  SetVersion("1.0", "1");  // a New record takes every setter under any version
+  const auto add = [&](automation::Arguments args) {
+    return automation::Invoke(Ref<automation::Object>(list), "Add", std::move(args)).ToObject().As<ExampleRecord>();
+  };
+  const Ref<ExampleRecord> full = add({Variant("555-0100"), Variant("Acme"), Variant(false)});
+  EXPECT_EQ(full->Name(), "Acme");
+  EXPECT_EQ(full->Phone(), "555-0100");
+  EXPECT_FALSE(full->IsActive());
+  EXPECT_EQ(full->ObjectState(), foObjectStateNew);
+
+  // A missing argument leaves the value a new record holds.
+  const Ref<ExampleRecord> sparse = add({Variant::Missing(), Variant("Bolt")});
+  EXPECT_EQ(sparse->Phone(), "");
+  EXPECT_TRUE(sparse->IsActive());
+  EXPECT_THAT(Keys(), ElementsAre(StartsWith("Pending"), StartsWith("Pending")));
+
+  EXPECT_EQ(ErrorNumberOf([&] { add({Variant(), Variant("C"), Variant(true), Variant(1)}); }),
+            automation::errors::WrongArgumentCount);
+  EXPECT_EQ(ErrorNumberOf([&] { add({Variant(), Variant("C"), Variant("not a flag")}); }),
+            automation::errors::TypeMismatch);
+  EXPECT_EQ(list->Count(), 2);
+}
+
 TEST_F(ListCollectionEngine, ATakenKeyIsReportedAsThePolicySays) {
   Load({"Acme"});
   auto twin = New<ExampleRecord>();

@@ -14,6 +14,7 @@
 #include "platform/automation/Dispatch.h"
 #include "platform/automation/Text.h"
 #include "tests/pellamor/base/ExampleList.h"
+#include "tests/pellamor/base/RecordTableChecks.h"
 #include "tests/pellamor/core/CoreTestSupport.h"
 #include "tests/support/ComErrors.h"
 
@@ -43,6 +44,7 @@ constexpr const char* kFullRet =
     "<Phone>555-0100</Phone>"
     "<Contact>Ann</Contact>"
     "<TermsRef><ListID>20-7</ListID><FullName>Net 30</FullName></TermsRef>"
+    "<Memo>Call first</Memo>"
     "<CurrencyRef><FullName>US Dollar</FullName></CurrencyRef>"
     "<CreditLimit>1200.5</CreditLimit>"
     "<OpenBalanceDate>2004-12-31</OpenBalanceDate>"
@@ -100,6 +102,7 @@ TEST_F(RecordTable, SettersFollowTheirFieldsRules) {
   const Setter openDate = [](ExampleRecord& r) { r.SetProperty("OpenBalanceDate", Date::FromParts(2006, 1, 1)); };
   const Setter name = [](ExampleRecord& r) { r.SetName("Zenith"); };
   const Setter userData = [](ExampleRecord& r) { r.SetUserData(Variant("mine")); };
+  const Setter terms = [](ExampleRecord& r) { r.SetProperty("Terms", "Net 60"); };
   const struct {
     const char* what;
     foEnumObjectState before;
@@ -117,6 +120,9 @@ TEST_F(RecordTable, SettersFollowTheirFieldsRules) {
       {"3.0 field on a Dirty record at 2.1", foObjectStateDirty, "2.1", isActive, foObjectStateDirty, true},
       {"3.0 field on a Clean record at 3.0", foObjectStateClean, "3", isActive, foObjectStateDirty, false},
       {"add-only field on a Clean record", foObjectStateClean, "5", openDate, foObjectStateClean, true},
+      {"add-only field on a Dirty record at 999", foObjectStateDirty, "999", openDate, foObjectStateDirty, true},
+      {"a reference on a Clean record at 2.0", foObjectStateClean, "2", terms, foObjectStateClean, true},
+      {"a reference on a Clean record at 3.0", foObjectStateClean, "3", terms, foObjectStateDirty, false},
       {"a changed contact", foObjectStateClean, "1", contact, foObjectStateDirty, false},
       {"the same contact", foObjectStateClean, "1", sameContact, foObjectStateClean, false},
       {"the name at 1.0", foObjectStateClean, "1", name, foObjectStateDirty, false},
@@ -131,6 +137,47 @@ TEST_F(RecordTable, SettersFollowTheirFieldsRules) {
     EXPECT_EQ(error, c.refused ? errors::FieldCannotBeModified.number : 0) << c.what;
     EXPECT_EQ(record->ObjectState(), c.after) << c.what;
   }
+}
+
+TEST_F(RecordTable, TheTablesAgree) { ::test_support::ExpectTablesConsistent<ExampleRecord>(kFullRet); }
+
+TEST_F(RecordTable, CopyTakesEveryCopiedFieldAndTheStateWithoutTheSetterRules) {
+  SetVersion("1.0", "1");
+  const auto source = Loaded();
+  source->SetObjectState(foObjectStateDirty);
+  const auto copy = New<ExampleRecord>();
+  copy->Copy(source);
+  EXPECT_EQ(copy->Name(), "Acme & Co");
+  EXPECT_EQ(copy->ListID(), "80-1");
+  EXPECT_EQ(copy->Phone(), "555-0100");
+  EXPECT_EQ(copy->CreditLimit(), Currency::Parse("1200.5"));
+  EXPECT_EQ(copy->JobStatus(), fwJobStatusInProgress);
+  EXPECT_EQ(copy->Property("Terms").ToString(), "Net 30");
+  EXPECT_EQ(copy->UserData().ToString(), "seen");
+  EXPECT_EQ(copy->Suffix(), "");  // its row says it is not copied
+  EXPECT_EQ(copy->Memo(), "");    // no row: the class copies it or not
+  EXPECT_EQ(copy->ObjectState(), foObjectStateDirty);
+  EXPECT_EQ(copy->CollectionKey(), "Acme & Co");
+
+  // A copy's reference is its own.
+  SetVersion("3.0", "3");
+  source->SetProperty("Terms", "Net 60");
+  EXPECT_EQ(copy->Property("Terms").ToString(), "Net 30");
+  const auto clone = source->Clone();
+  EXPECT_NE(clone.get(), source.get());
+  EXPECT_EQ(clone->Property("Terms").ToString(), "Net 60");
+}
+
+TEST_F(RecordTable, CopyFromNothingOrFromAnotherClassChangesNothing) {
+  const auto record = Loaded();
+  EXPECT_EQ(ErrorNumberOf([&] { record->Copy(nullptr); }), automation::errors::ObjectVariableNotSet);
+  EXPECT_EQ(ErrorNumberOf([&] { automation::Invoke(record, "Copy", {Variant(Ref<automation::Object>())}); }),
+            automation::errors::ObjectVariableNotSet);
+  const Ref<automation::Object> other = New<pmErrors>();
+  EXPECT_EQ(ErrorNumberOf([&] { automation::Invoke(record, "Copy", {Variant(other)}); }),
+            automation::errors::TypeMismatch);
+  EXPECT_EQ(record->Name(), "Acme & Co");
+  EXPECT_EQ(record->ObjectState(), foObjectStateClean);
 }
 
 TEST_F(RecordTable, ARefusedSetterKeepsTheValueAndNamesTheRecordsClass) {
@@ -254,7 +301,7 @@ TEST_F(RecordTable, TheSavedFormWritesEveryValueAndReadsBack) {
             "<TimeCreated>2004-11-02</TimeCreated><TimeModified>2005-01-20</TimeModified>"
             "<EditSequence>1104</EditSequence><Name>Acme &amp; Co</Name><IsActive>0</IsActive><Suffix>Jr.</Suffix>"
             "<Phone>555-0100</Phone><Contact>Ann</Contact><TermsRef><FullName>Net 30</FullName></TermsRef>"
-            "<CreditLimit>1200.50</CreditLimit><OpenBalanceDate>2004-12-31</OpenBalanceDate>"
+            "<Memo>Call first</Memo><CreditLimit>1200.50</CreditLimit><OpenBalanceDate>2004-12-31</OpenBalanceDate>"
             "<JobStatus>In Progress</JobStatus><UserData>seen</UserData></ShipMethodRet></ShipMethodQueryRs>");
 
   const auto reread = New<ExampleRecord>();

@@ -11,6 +11,9 @@
 #include "pellamor/core/xmlBldr.h"
 #include "pellamor/lists/CreditCard.h"
 #include "pellamor/lists/Customer.h"
+#include "pellamor/lists/Vendor.h"
+#include "tests/pellamor/base/RecordTableChecks.h"
+#include "tests/support/ComErrors.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/xml/Dom.h"
 #include "tests/pellamor/core/CoreTestSupport.h"
@@ -381,6 +384,20 @@ TEST_F(CustomerForms, AFullCustomerRetFillsEveryField) {
 
 // The saved form read again writes itself unchanged; what it does not carry
 // (opening balance, card, payment method) is gone.
+TEST_F(CustomerForms, TheTablesAgree) { ::test_support::ExpectTablesConsistent<Customer>(kFullCustomerRet); }
+
+TEST_F(CustomerForms, CopyFromNothingOrFromAVendorChangesNothing) {
+  const Ref<Customer> customer = Parsed(kFullCustomerRet);
+  const std::string before = BodyOf(*customer, Body::Saved);
+  EXPECT_EQ(::test_support::ErrorNumberOf([&] { customer->Copy(nullptr); }),
+            automation::errors::ObjectVariableNotSet);
+  const Ref<automation::Object> vendor = New<Vendor>();
+  EXPECT_EQ(::test_support::ErrorNumberOf([&] { automation::Invoke(customer, "Copy", {Variant(vendor)}); }),
+            automation::errors::TypeMismatch);
+  EXPECT_EQ(BodyOf(*customer, Body::Saved), before);
+  EXPECT_EQ(customer->ObjectState(), foObjectStateClean);
+}
+
 TEST_F(CustomerForms, TheSavedFormReadsBackIntoTheSameSavedForm) {
   const std::string saved = BodyOf(*Parsed(kFullCustomerRet), Body::Saved);
   const Ref<Customer> again = Parsed("<CustomerRet>" + saved + "</CustomerRet>");

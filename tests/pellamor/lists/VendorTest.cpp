@@ -10,6 +10,7 @@
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/core/xmlBldr.h"
 #include "pellamor/lists/Vendor.h"
+#include "tests/pellamor/base/RecordTableChecks.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/xml/Dom.h"
 #include "tests/pellamor/core/CoreTestSupport.h"
@@ -155,6 +156,26 @@ TEST_F(VendorRecord, TheSavedFormReadsBackWhole) {
   std::string expected = saved;
   expected.replace(expected.find('@'), 1, "&#64;");
   EXPECT_EQ(VendorBody(*vendor, Body::Saved), expected);
+}
+
+TEST_F(VendorRecord, TheTablesAgree) {
+  ::test_support::ExpectTablesConsistent<Vendor>(
+      "<VendorRet><ListID>80-1</ListID><Name>Brindle Supply</Name><CompanyName>Brindle Ltd</CompanyName>"
+      "<Suffix>Jr</Suffix><VendorAddress><Addr1>1 Quay St</Addr1><City>Portmere</City></VendorAddress>"
+      "<Mobile>555-0101</Mobile><VendorTypeRef><ListID>30-1</ListID></VendorTypeRef>"
+      "<TermsRef><FullName>Net 30</FullName></TermsRef><VendorTaxIdent>12-3456789</VendorTaxIdent>"
+      "<IsVendorEligibleFor1099>1</IsVendorEligibleFor1099><Balance>1234.50</Balance>"
+      "<OpenBalance>10.00</OpenBalance><OpenBalanceDate>2024-01-02</OpenBalanceDate><AppendNotes>x</AppendNotes>"
+      "<UserData>7</UserData></VendorRet>");
+}
+
+TEST_F(VendorRecord, CopyFromNothingChangesNothing) {
+  const auto vendor = NamedVendor("Brindle Supply");
+  EXPECT_EQ(ErrorNumberOf([&] { vendor->Copy(nullptr); }), automation::errors::ObjectVariableNotSet);
+  EXPECT_EQ(ErrorNumberOf([&] { automation::Invoke(vendor, "Copy", {Variant()}); }),
+            automation::errors::ObjectVariableNotSet);
+  EXPECT_EQ(vendor->Name(), "Brindle Supply");
+  EXPECT_EQ(vendor->ObjectState(), foObjectStateNew);
 }
 
 TEST_F(VendorRecord, AmountsReadTheSameInEveryLocale) {

@@ -1,0 +1,77 @@
+// The checks that keep a record class's tables honest, run once per class:
+// every field a request body writes is read back, every property has its
+// member lines, a full Ret element reads and writes back unchanged, and the
+// member table stands in the slot order of the class's interface.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pellamor/base/ListRecord.h"
+#include "pellamor/core/xmlBldr.h"
+#include "platform/automation/Dispatch.h"
+#include "platform/xml/Dom.h"
+
+namespace test_support {
+
+// The saved form of a record: its Ret element inside the query response.
+inline std::string SavedFormOf(const automation::Ref<pellamor::ListRecord>& record) {
+  const auto builder = automation::New<pellamor::xmlBldr>();
+  builder->InsertQueryRs(record, 1);
+  return builder->GetXML();
+}
+
+// A record of class R read from its saved form (the query response element).
+template <class R> automation::Ref<R> ReadSavedForm(const std::string& savedForm) {
+  xmldom::Document document = xmldom::Document::New();
+  EXPECT_TRUE(document.LoadXml(savedForm)) << savedForm;
+  const auto record = automation::New<R>();
+  record->ParseRet(document.DocumentElement().FirstChild());
+  return record;
+}
+
+// fullRet holds every element the class reads.
+template <class R> void ExpectTablesConsistent(const std::string& fullRet) {
+  const auto record = automation::New<R>();
+  const pellamor::TableShape shape = record->Shape();
+  const auto reads = [&](std::string_view element) {
+    return std::find(shape.read.begin(), shape.read.end(), element) != shape.read.end();
+  };
+  for (const std::string_view element : shape.written)
+    EXPECT_TRUE(reads(element)) << element << " is written in a request body but never read back";
+
+  const automation::MemberTable& members = *record->Members();
+  for (const pellamor::TableShape::Property& property : shape.properties) {
+    EXPECT_NE(members.Find(property.name, automation::MemberKind::Get), nullptr) << property.name << " has no Get";
+    if (property.settable) {
+      EXPECT_NE(members.Find(property.name, automation::MemberKind::Let), nullptr) << property.name << " has no Let";
+    }
+  }
+
+  xmldom::Document document = xmldom::Document::New();
+  ASSERT_TRUE(document.LoadXml(fullRet)) << fullRet;
+  record->ParseRet(document.DocumentElement());
+  const std::string saved = SavedFormOf(record);
+  EXPECT_EQ(SavedFormOf(ReadSavedForm<R>(saved)), saved);
+}
+
+struct Slot {
+  std::string_view name;
+  automation::MemberKind kind;
+};
+
+// The member table against the interface's list, slot by slot.
+inline void ExpectSlots(const automation::MemberTable& table, const std::vector<Slot>& interface) {
+  const std::vector<automation::Member>& slots = table.Slots();
+  ASSERT_EQ(slots.size(), interface.size()) << table.ClassName();
+  for (size_t at = 0; at < slots.size(); ++at) {
+    EXPECT_EQ(slots[at].name, interface[at].name) << table.ClassName() << " slot " << at + 1;
+    EXPECT_EQ(slots[at].kind, interface[at].kind) << table.ClassName() << " slot " << at + 1 << " " << slots[at].name;
+  }
+}
+
+}  // namespace test_support
