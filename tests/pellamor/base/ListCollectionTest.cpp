@@ -356,18 +356,42 @@ TEST_F(ListCollectionCommit, WithErrorModeOnAFailedCommitRaises) {
   EXPECT_EQ(list->Item(Variant("Cask"))->ObjectState(), foObjectStateClean);
 }
 
-TEST_F(ListCollectionCommit, ARefusedRequestWithoutMemberAnswersRaisesItsStatus) {
-  processor->Answer(ResponseOf(Answer("ShipMethodAddRs", "99", "3180", "The request could not be processed")));
-  try {
-    list->Commit();
-    FAIL() << "the commit did not raise";
-  } catch (const ComError& e) {
-    EXPECT_EQ(e.Number(), 3180);
-    EXPECT_EQ(e.Source(), "ExampleRecord");
-    EXPECT_EQ(e.Description(), "The request could not be processed");
+// A member whose request was written but whose answer was not read was not
+// stored: each one is an entry, with the request's status when it has one.
+TEST_F(ListCollectionCommit, MembersWithoutARecordedAnswerAreErrorsNotASuccess) {
+  Session().errorMode = false;
+  const std::string whole = ResponseOf(AddAnswer("1", "Acme", "80-1") + ModAnswer("3", "Cask", "80-3"));
+  const struct {
+    const char* what;
+    std::string response;
+    int32_t number;
+  } cases[] = {
+      {"answered for no request", ResponseOf(Answer("ShipMethodAddRs", "99", "3180", "Not processed")), 3180},
+      {"truncated", whole.substr(0, whole.size() / 2), errors::ResponseUnreadable.number},
+      {"no message set", "<?xml version=\"1.0\" ?><FWXML></FWXML>", errors::ResponseUnreadable.number},
+  };
+  const std::string pendingKey = list->Item(Variant(1))->CollectionKey();
+  for (const auto& c : cases) {
+    processor->Answer(c.response);
+    EXPECT_EQ(list->Commit(), 2) << c.what;
+    EXPECT_THAT(Keys(), ElementsAre(pendingKey, "Bolt", "Cask")) << c.what;
+    ASSERT_EQ(list->Errors()->Count(), 2) << c.what;
+    EXPECT_EQ(list->Errors()->Item(Variant(1))->Number(), errors::CommitFailed.number) << c.what;
+    EXPECT_EQ(list->Errors()->Item(Variant(1))->Field(), pendingKey) << c.what;
+    EXPECT_EQ(list->Errors()->Item(Variant(2))->Field(), "Cask") << c.what;
+    for (const char* key : {pendingKey.c_str(), "Cask"}) {
+      const auto member = list->Item(Variant(key));
+      EXPECT_NE(member->ObjectState(), foObjectStateClean) << c.what;
+      ASSERT_EQ(member->Errors()->Count(), 1) << c.what;
+      EXPECT_EQ(member->Errors()->Item(Variant(1))->Number(), c.number) << c.what;
+      member->Errors()->Clear();
+    }
   }
-  EXPECT_EQ(list->Errors()->Count(), 0);
-  EXPECT_EQ(list->Item(Variant(1))->ObjectState(), foObjectStateNew);
+  EXPECT_TRUE(list->storedBatches.empty());
+
+  Session().errorMode = true;
+  processor->Answer(cases[1].response);
+  EXPECT_EQ(ErrorNumberOf([&] { list->Commit(); }), errors::CommitErrors.number);
 }
 
 TEST_F(ListCollectionCommit, ASuccessWithoutItsRecordLeavesTheMemberAsItWas) {
