@@ -163,7 +163,8 @@ int32_t Customers::ListGetByActiveStatus(fwEnumActiveStatus ActiveStatus, std::o
       },
       true);
   int32_t found = 0;
-  for (const xmldom::Node& ret : FirstResponseElement(response).ChildElements()) found += ret.BaseName() == "CustomerRet";
+  for (const xmldom::Node& ret : FirstResponseElement(response).ChildElements())
+    if (ret.BaseName() == "CustomerRet") ++found;
   return found;
 }
 

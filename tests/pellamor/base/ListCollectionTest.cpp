@@ -427,7 +427,6 @@ TEST_F(ListCollectionCommit, MembersWithoutARecordedAnswerAreErrorsNotASuccess) 
       EXPECT_NE(member->ObjectState(), foObjectStateClean) << c.what;
       ASSERT_EQ(member->Errors()->Count(), 1) << c.what;
       EXPECT_EQ(member->Errors()->Item(Variant(1))->Number(), c.number) << c.what;
-      member->Errors()->Clear();
     }
   }
   EXPECT_TRUE(list->storedBatches.empty());
@@ -688,8 +687,8 @@ TEST_F(ListCollectionSaveFiles, ADamagedOrForeignSaveFileRaisesNamingTheRecordAn
       {"a block without its record", good + block(2, "<!-- nothing -->"), "record 2: it holds no ShipMethodRet"},
   };
   for (const auto& c : cases) {
-    winsys::WriteTextFile(FilePath("damaged.xml"),
-                          "<Pellamor><FWXMLMsgsRq onError = \"continueOnError\">" + c.blocks + "</FWXMLMsgsRq></Pellamor>");
+    winsys::WriteTextFile(FilePath("damaged.xml"), "<Pellamor><FWXMLMsgsRq onError = \"continueOnError\">" +
+                                                       c.blocks + "</FWXMLMsgsRq></Pellamor>");
     try {
       list->LoadFromXml(FilePath("damaged.xml"));
       ADD_FAILURE() << c.what << " loaded";

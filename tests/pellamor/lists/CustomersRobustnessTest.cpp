@@ -1,7 +1,8 @@
 // Hostile input to the customers collection: responses that are not what
 // the product sends, values far larger than any field, save files that are
-// not save files or hold other records, and objects that are no customers. Each ends in a clear error or an empty result, never a
-// crash, a hang or a lost member.
+// not save files or hold other records, and objects that are no customers.
+// Each ends in a clear error or an empty result, never a crash, a hang or a
+// lost member.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
