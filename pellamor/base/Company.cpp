@@ -41,14 +41,6 @@ Ref<Object> NewCollection(CompanyCollection collection) {
   return made;
 }
 
-// The first child element of that name; Nothing when there is none.
-xmldom::Node ChildNamed(const xmldom::Node& parent, std::string_view name) {
-  if (!parent) return {};
-  for (xmldom::Node child = parent.FirstChild(); child; child = child.NextSibling())
-    if (child.NodeType() == xmldom::DomNodeType::Element && child.BaseName() == name) return child;
-  return {};
-}
-
 }  // namespace
 
 struct CompanyTable : record::Table<Company> {
@@ -294,12 +286,11 @@ automation::Date Company::ActivityTime(const char* element) {
   builder.OpenAggregateOnly("CompanyActivityQueryRq");
   builder.EndAggregate("CompanyActivityQueryRq");
   const xmldom::Document response = builder.NewSendRequest();
-  const xmldom::Node activity = ChildNamed(
-      ChildNamed(ChildNamed(response.DocumentElement(), "FWXMLMsgsRs"), "CompanyActivityQueryRs"),
-      "CompanyActivityRet");
+  const xmldom::Node activity =
+      response.DocumentElement().Child("FWXMLMsgsRs").Child("CompanyActivityQueryRs").Child("CompanyActivityRet");
   if (!activity)
     throw automation::ComError(errors::ProductRefused.number, std::string(kCompany), builder.ErrMsg());
-  const xmldom::Node time = ChildNamed(activity, element);
+  const xmldom::Node time = activity.Child(element);
   return time ? ModConvertDtypes::XMLToDate(time.Text()) : automation::Date();
 }
 

@@ -47,6 +47,12 @@ std::string UnreadableReason(const xmldom::Document& document, const std::string
   return std::filesystem::exists(LocalPathOf(FilePath), ignored) ? "it holds no records" : "there is no such file";
 }
 
+// The builder a caller hands over; Nothing is error 91.
+xmlBldr& GivenBuilder(const Ref<xmlBldr>& builder) {
+  if (!builder) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet);
+  return *builder;
+}
+
 // A number an attribute holds; nothing when it holds none.
 std::optional<int32_t> NumberAttribute(const xmldom::Node& element, std::string_view name) {
   const std::string text = element.GetAttribute(name);
@@ -100,10 +106,18 @@ void ListCollection::Remove(const Variant& vntIndexKey) {
 Ref<pmErrors> ListCollection::Errors() const { return errors_; }
 
 int32_t ListCollection::KeyedAdd(const Ref<ListRecord>& record) {
-  if (members_.TryAdd(record, record->CollectionKey())) return Count();
+  AddUnderOwnKey(members_, record);
+  return Count();
+}
+
+void ListCollection::AddUnderOwnKey(MemberSet& into, const Ref<ListRecord>& record) const {
+  if (!into.TryAdd(record, record->CollectionKey())) RaiseKeyTaken(record->FullName());
+}
+
+void ListCollection::RaiseKeyTaken(const std::string& fullName) const {
   if (const LibraryError* taken = policy_.duplicateKey) {
     const std::string_view source = taken->source.empty() ? policy_.recordName : taken->source;
-    throw automation::ComError(taken->number, std::string(source), taken->Describe(record->FullName()));
+    throw automation::ComError(taken->number, std::string(source), taken->Describe(fullName));
   }
   throw automation::RuntimeError(automation::errors::DuplicateKey);
 }
@@ -112,7 +126,23 @@ void ListCollection::Append(const Ref<ListRecord>& record) { members_.Add(record
 
 int32_t ListCollection::AddExisting(const Ref<pmListObject>& oNew) {
   if (isMaster_) throw errors::NotOnMaster.Error(policy_.recordName);
-  return KeyedAdd(oNew.As<ListRecord>());
+  return KeyedAdd(RecordOfThisList(oNew));
+}
+
+// A caller's object that the engine is to keep or write: Nothing is error 91,
+// a record of another list error 13, before anything is changed.
+Ref<ListRecord> ListCollection::RecordOfThisList(const Ref<Object>& object) const {
+  if (!object) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet);
+  Ref<ListRecord> record = object.As<ListRecord>();
+  if (!record || record->ObjectType() != policy_.objectType)
+    throw automation::RuntimeError(automation::errors::TypeMismatch);
+  return record;
+}
+
+// A member already holding key, other than record itself.
+bool ListCollection::KeyHeldByOther(const std::string& key, const ListRecord& record) const {
+  const Ref<ListRecord>* holder = members_.Find(key);
+  return holder && holder->get() != &record;
 }
 
 void ListCollection::RequireMaster() const {
@@ -225,7 +255,7 @@ Ref<ListRecord> ListCollection::QueryOne(const QueryElements& elements, const st
     ExportResponse(response, sMDBPath);
     return nullptr;
   }
-  const xmldom::Node ret = FirstChildElement(FirstResponseElement(response));
+  const xmldom::Node ret = FirstResponseElement(response).Child();
   if (!ret) return nullptr;
   Ref<ListRecord> record = policy_.newMember();
   record->ParseRet(ret);
@@ -235,11 +265,11 @@ Ref<ListRecord> ListCollection::QueryOne(const QueryElements& elements, const st
 
 void ListCollection::LoadRetList(const xmldom::Node& queryResponse) {
   members_.Clear();
-  ForEachChildElement(queryResponse, [&](const xmldom::Node& ret) {
+  for (const xmldom::Node& ret : queryResponse.ChildElements()) {
     Ref<ListRecord> record = policy_.newMember();
     record->ParseRet(ret);
     KeyedAdd(record);
-  });
+  }
   OnMembersLoaded();
 }
 
@@ -334,20 +364,18 @@ void ListCollection::WriteAllRequests(xmlBldr& builder, bool bAsQueryRs, Written
   }
 }
 
-// The one member is validated late-bound, so that any object with a Validate
-// member passes this step; only a member of this collection is written.
-void ListCollection::WriteMemberRequest(const Ref<Object>& Member, xmlBldr& builder, WrittenRequests& written) {
-  if (!automation::Invoke(Member, "Validate").ToBool()) {
-    errors_->Add(errors::ValidateFailed, automation::Invoke(Member, "CollectionKey").ToString());
+// Only a member of this collection is written.
+void ListCollection::WriteMemberRequest(const Ref<ListRecord>& record, xmlBldr& builder, WrittenRequests& written) {
+  if (!record->Validate()) {
+    errors_->Add(errors::ValidateFailed, record->CollectionKey());
     return;
   }
-  const int32_t position = IndexOfMember(*Member);
+  const int32_t position = IndexOfMember(*record);
   if (position == 0) {
     errors_->Add(errors::NotAMember, std::string(policy_.recordName));
     return;
   }
-  const Ref<ListRecord>& member = members_.Item(static_cast<size_t>(position));
-  if (AddMemberRequest(member, builder, false, position)) written.emplace(position, member);
+  if (AddMemberRequest(record, builder, false, position)) written.emplace(position, record);
 }
 
 // A member that the product stored re-reads itself from its Ret element; a
@@ -372,43 +400,85 @@ void ListCollection::Rekey(const std::vector<Ref<ListRecord>>& records) {
   if (firstFailure) std::rethrow_exception(firstFailure);
 }
 
-// One response, matched to its member by requestID; the member when the
-// product stored it, Nothing otherwise.
-Ref<ListRecord> ListCollection::ReadCommitResponse(const xmldom::Node& response, const WrittenRequests& written,
-                                                   std::vector<Ref<ListRecord>>& rekeyed) {
+// What the responses of one commit did: the members stored (in response
+// order), the New ones among them that move to their new keys, and the
+// requestIDs that found their answer.
+struct ListCollection::CommitReading {
+  std::vector<Ref<ListRecord>> stored;
+  std::vector<Ref<ListRecord>> rekeyed;
+  std::unordered_set<int32_t> answered;
+};
+
+// The member's entry, and the collection's entry that points to it.
+void ListCollection::RecordCommitFailure(ListRecord& member, int32_t number, const std::string& field,
+                                         const std::string& description) {
+  errors_->Add(errors::CommitFailed, member.CollectionKey());
+  member.Errors()->Add(number, field, description);
+}
+
+void ListCollection::RecordRefusal(ListRecord& member, int32_t status, std::string message) {
+  if (status == 3100) {
+    RecordCommitFailure(member, errors::NameExists.number, "Name", std::string(errors::NameExists.message));
+    return;
+  }
+  const std::string_view cut = policy_.refusedMessageAfter;
+  if (const size_t at = cut.empty() ? std::string::npos : message.find(cut); at != std::string::npos)
+    message.erase(0, at + cut.size());
+  RecordCommitFailure(member, errors::ProductRefused.number, std::string(policy_.refusedField), message);
+}
+
+// One response, matched to its member by requestID. A Ret element that the
+// member cannot read costs that member alone: the records after it were
+// stored by the product too and must still learn their identifiers, or the
+// next commit would add them a second time.
+void ListCollection::ReadCommitResponse(const xmldom::Node& response, const WrittenRequests& written,
+                                        CommitReading& reading) {
   const std::optional<int32_t> requestID = NumberAttribute(response, "requestID");
   const auto request = requestID ? written.find(*requestID) : written.end();
-  if (request == written.end()) return nullptr;  // answers no request of this commit
+  if (request == written.end()) return;  // answers no request of this commit
+  reading.answered.insert(*requestID);
   const Ref<ListRecord>& member = request->second;
   const int32_t status = NumberAttribute(response, "statusCode").value_or(0);
   if (status != 0) {
-    std::string message = response.GetAttribute("statusMessage");
-    const std::string_view cut = policy_.refusedMessageAfter;
-    if (const size_t at = cut.empty() ? std::string::npos : message.find(cut); at != std::string::npos)
-      message.erase(0, at + cut.size());
-    errors_->Add(errors::CommitFailed, member->CollectionKey());
-    if (status == 3100)
-      member->Errors()->Add(errors::NameExists, "Name");
-    else
-      member->Errors()->Add(errors::ProductRefused.number, std::string(policy_.refusedField), message);
-    return nullptr;
+    RecordRefusal(*member, status, response.GetAttribute("statusMessage"));
+    return;
   }
-  const xmldom::Node ret = FirstChildElement(response);
-  if (!ret) return nullptr;
+  const xmldom::Node ret = response.Child();
+  if (!ret) return;
   const bool wasNew = member->ObjectState() == foObjectStateNew;
-  member->ParseRet(ret);
-  if (wasNew) rekeyed.push_back(member);
-  return member;
+  try {
+    member->ParseRet(ret);
+  } catch (const automation::ComError& unreadable) {
+    RecordCommitFailure(*member, errors::ResponseUnreadable.number, std::string(policy_.refusedField),
+                        errors::ResponseUnreadable.Describe(unreadable.Description()));
+    return;
+  }
+  if (wasNew) reading.rekeyed.push_back(member);
+  reading.stored.push_back(member);
 }
 
-void ListCollection::ReadCommitResponses(const xmldom::Document& response, const WrittenRequests& written) {
-  std::vector<Ref<ListRecord>> stored;
-  std::vector<Ref<ListRecord>> rekeyed;
-  ForEachChildElement(MessagesOf(response), [&](const xmldom::Node& answer) {
-    if (Ref<ListRecord> member = ReadCommitResponse(answer, written, rekeyed)) stored.push_back(std::move(member));
-  });
-  Rekey(rekeyed);
-  if (!stored.empty()) OnMembersStored(stored);
+// A member whose request was written but whose answer was never read (a
+// response cut short, or one refused as a whole) was not stored, and the
+// next commit sends it again: Errors says so, rather than the commit passing
+// for a success. The entry carries the request's status when it has one.
+void ListCollection::RecordUnanswered(const xmlBldr& builder, const WrittenRequests& written,
+                                      const std::unordered_set<int32_t>& answered) {
+  const bool failed = builder.ErrNumber() != 0;
+  const int32_t number = failed ? builder.ErrNumber() : errors::ResponseUnreadable.number;
+  const std::string description =
+      failed ? builder.ErrMsg() : errors::ResponseUnreadable.Describe("it holds no answer to this record's request");
+  for (const auto& [requestID, member] : written)
+    if (!answered.contains(requestID))
+      RecordCommitFailure(*member, number, std::string(policy_.refusedField), description);
+}
+
+void ListCollection::ReadCommitResponses(const xmlBldr& builder, const xmldom::Document& response,
+                                         const WrittenRequests& written) {
+  CommitReading reading;
+  for (const xmldom::Node& answer : MessagesOf(response).ChildElements()) ReadCommitResponse(answer, written, reading);
+  RecordUnanswered(builder, written, reading.answered);
+  Rekey(reading.rekeyed);
+  if (!reading.stored.empty()) OnMembersStored(reading.stored);
 }
 
 void ListCollection::RaiseCommitFailures(const xmlBldr* sentWith) const {
@@ -417,22 +487,22 @@ void ListCollection::RaiseCommitFailures(const xmlBldr* sentWith) const {
     throw automation::ComError(sentWith->ErrNumber(), std::string(policy_.recordName), sentWith->ErrMsg());
 }
 
-void ListCollection::SaveCustomFields(const Ref<Object>& Member) {
-  if (!Member) {
-    for (const Ref<ListRecord>& member : members_)
-      if (!member->ListID().empty()) member->SaveDataExtensions(member->ListID());
+void ListCollection::SaveCustomFields(const Ref<ListRecord>& Member) {
+  const auto save = [](ListRecord& record) {
+    if (!record.ListID().empty()) record.SaveDataExtensions(record.ListID());
+  };
+  if (Member) {
+    save(*Member);
     return;
   }
-  if (const Ref<ListRecord> record = Member.As<ListRecord>()) {
-    if (!record->ListID().empty()) record->SaveDataExtensions(record->ListID());
-    return;
-  }
-  automation::Invoke(Member, "SaveDataExtensions", {automation::Invoke(Member, "ListID")});
+  for (const Ref<ListRecord>& member : members_) save(*member);
 }
 
 int32_t ListCollection::Commit(std::optional<Ref<Object>> OptionalMember) {
-  const Ref<Object> Member = OptionalMember.value_or(nullptr);
   RequireMaster();
+  // Nothing commits every member.
+  const Ref<Object> given = OptionalMember.value_or(nullptr);
+  const Ref<ListRecord> Member = given ? RecordOfThisList(given) : nullptr;
   errors_->Clear();
   const Ref<xmlBldr> builder =
       policy_.commitBuilder == ListPolicy::CommitBuilder::Own ? Ref<xmlBldr>(&Builder()) : automation::New<xmlBldr>();
@@ -443,7 +513,7 @@ int32_t ListCollection::Commit(std::optional<Ref<Object>> OptionalMember) {
   else
     WriteAllRequests(*builder, false, written);
   const bool sent = !written.empty();
-  if (sent) ReadCommitResponses(builder->NewSendRequest(), written);
+  if (sent) ReadCommitResponses(*builder, builder->NewSendRequest(), written);
   // The records that were stored keep their custom-field values even when
   // others failed and the commit raises for them.
   if (SessionReaches(FwXML(2))) SaveCustomFields(Member);
@@ -498,15 +568,34 @@ int32_t ListCollection::SaveToXml(const std::string& FilePath) {
   return builder.SaveToFile(FilePath);
 }
 
+// The records are read into a member set of their own, which takes the
+// place of the members only once the whole file was read: a damaged record,
+// or a file of another record type, leaves the members as they were.
 void ListCollection::LoadSaveFile(const xmldom::Node& messages) {
-  members_.Clear();
-  ForEachChildElement(messages, [&](const xmldom::Node& block) {
+  const std::string retTag = MessageStem(policy_.objectType) + "Ret";
+  MemberSet loaded;
+  int32_t position = 0;
+  for (const xmldom::Node& block : messages.ChildElements()) {
+    ++position;
+    const xmldom::Node ret = block.Child();
+    if (!ret || ret.BaseName() != retTag)
+      RaiseUnreadableRecord(position, "it holds no " + retTag);
     Ref<ListRecord> record = policy_.newMember();
-    record->ParseRet(FirstChildElement(block));
+    try {
+      record->ParseRet(ret);
+    } catch (const automation::ComError& damaged) {
+      RaiseUnreadableRecord(position, damaged.Description());
+    }
     if (policy_.savedRecordsLoadAsNew) record->MarkLoadedAsNew();
-    KeyedAdd(record);
-  });
+    AddUnderOwnKey(loaded, record);
+  }
+  members_ = std::move(loaded);
   OnMembersLoaded();
+}
+
+void ListCollection::RaiseUnreadableRecord(int32_t position, const std::string& reason) const {
+  throw automation::ComError(errors::SaveFileUnreadable.number, std::string(policy_.recordName),
+                             errors::SaveFileUnreadable.Describe("record " + std::to_string(position) + ": " + reason));
 }
 
 Ref<Object> ListCollection::LoadFromXml(const std::string& FilePath) {
@@ -557,14 +646,15 @@ Ref<pmListObject> ListCollection::pmList_GetByFullName(const std::string& sFullN
 Ref<pmListObject> ListCollection::pmList_GetByListID(const std::string& sListID) { return GetByListID(sListID); }
 
 bool ListCollection::pmList_AddRequests(const Ref<xmlBldr>& oXmlBldr, bool bAsQueryRs) {
-  return AddAllRequests(*oXmlBldr, bAsQueryRs) > 0;
+  return AddAllRequests(GivenBuilder(oXmlBldr), bAsQueryRs) > 0;
 }
 
 bool ListCollection::pmList_AddRequest(const Ref<pmListObject>& o, const Ref<xmlBldr>& oXmlBldr, bool bAsQueryRs,
                                        int32_t iRequestID) {
-  return AddMemberRequest(o.As<ListRecord>(), *oXmlBldr, bAsQueryRs, iRequestID);
+  const Ref<ListRecord> record = RecordOfThisList(o);
+  return AddMemberRequest(record, GivenBuilder(oXmlBldr), bAsQueryRs, iRequestID);
 }
 
-int32_t ListCollection::pmList_AddObject(const Ref<pmListObject>& o) { return KeyedAdd(o.As<ListRecord>()); }
+int32_t ListCollection::pmList_AddObject(const Ref<pmListObject>& o) { return KeyedAdd(RecordOfThisList(o)); }
 
 }  // namespace pellamor

@@ -23,7 +23,8 @@
 //               requests were written (requestID, statusCode and
 //               statusMessage read by name); a stored member re-reads its Ret
 //               element and a New one is re-keyed at the end; failures go into
-//               the member's and the collection's Errors; with ErrorMode on
+//               the member's and the collection's Errors, and so does every
+//               member whose answer could not be read; with ErrorMode on
 //               the commit raises when anything failed; from fwXML 2.0 on the
 //               members' custom fields are saved.
 //   Upkeep      Validate, Delete (ListDelRq), save files (SaveToXml with its
@@ -45,11 +46,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "pellamor/base/Interfaces.h"
@@ -165,7 +168,8 @@ public:
 
   // ---- Commit and upkeep ----
 
-  // Commits every member, or the one given; the number of entries in Errors.
+  // Commits every member, or the one given (a record of another list raises
+  // 13); the number of entries in Errors.
   int32_t Commit(std::optional<automation::Ref<automation::Object>> Member = std::nullopt);
   bool Validate();
   // Deletes a record in the company file by its ListID; a refusal raises
@@ -175,7 +179,8 @@ public:
   // both are 0), each with its position as requestID.
   int32_t SaveToXml(const std::string& FilePath);
   // Replaces the members by the records of a save file; always Nothing. A
-  // file that holds no save file raises and leaves the members as they were.
+  // file that holds no save file, a record that cannot be read and a file of
+  // another record type raise 0x80040405 and leave the members as they were.
   automation::Ref<automation::Object> LoadFromXml(const std::string& FilePath);
 
   // ---- Library-internal ----
@@ -211,7 +216,16 @@ protected:
   // Add and Commit work only on the master collection (0x800403FD).
   void RequireMaster() const;
   // AddExisting: the keyed add, refused on the master collection (0x80040401).
+  // Nothing raises 91 and a record of another list 13.
   int32_t AddExisting(const automation::Ref<pmListObject>& oNew);
+  // The caller's object as a record of this list's type: Nothing raises 91,
+  // anything else 13.
+  automation::Ref<ListRecord> RecordOfThisList(const automation::Ref<automation::Object>& object) const;
+  // A member other than record is stored under key.
+  bool KeyHeldByOther(const std::string& key, const ListRecord& record) const;
+  // The error of a keyed add whose key is taken: the policy's, with the full
+  // name as its detail, else the member set's duplicate-key error.
+  [[noreturn]] void RaiseKeyTaken(const std::string& fullName) const;
   // A new record at the end under its own key, without the policy's error.
   void Append(const automation::Ref<ListRecord>& record);
 
@@ -259,8 +273,10 @@ protected:
   int32_t pmList_AddObject(const automation::Ref<pmListObject>& o) override;
 
 private:
-  // The members whose requests a commit wrote, by requestID.
-  using WrittenRequests = std::unordered_map<int32_t, automation::Ref<ListRecord>>;
+  using MemberSet = automation::KeyedCollection<automation::Ref<ListRecord>>;
+  // The members whose requests a commit wrote, by requestID in order.
+  using WrittenRequests = std::map<int32_t, automation::Ref<ListRecord>>;
+  struct CommitReading;
 
   const automation::Ref<ListRecord>& Find(const automation::Variant& vntIndexKey) const;
   bool StatusIsSuccess();
@@ -269,20 +285,26 @@ private:
   const automation::Ref<ListRecord>* IndexedByListID(const std::string& sListID) const;
   void IndexListIDs();
   void LoadRetList(const xmldom::Node& queryResponse);
+  void AddUnderOwnKey(MemberSet& into, const automation::Ref<ListRecord>& record) const;
   void LoadSaveFile(const xmldom::Node& messages);
+  // The save-file error for the record at a position from 1.
+  [[noreturn]] void RaiseUnreadableRecord(int32_t position, const std::string& reason) const;
   void ExportResponse(const xmldom::Document& response, const std::string& sMDBPath);
   void WriteAllRequests(xmlBldr& builder, bool bAsQueryRs, WrittenRequests& written);
-  void WriteMemberRequest(const automation::Ref<automation::Object>& Member, xmlBldr& builder,
-                          WrittenRequests& written);
-  void ReadCommitResponses(const xmldom::Document& response, const WrittenRequests& written);
-  automation::Ref<ListRecord> ReadCommitResponse(const xmldom::Node& response, const WrittenRequests& written,
-                                                 std::vector<automation::Ref<ListRecord>>& rekeyed);
+  void WriteMemberRequest(const automation::Ref<ListRecord>& record, xmlBldr& builder, WrittenRequests& written);
+  void ReadCommitResponses(const xmlBldr& builder, const xmldom::Document& response, const WrittenRequests& written);
+  void ReadCommitResponse(const xmldom::Node& response, const WrittenRequests& written, CommitReading& reading);
+  void RecordCommitFailure(ListRecord& member, int32_t number, const std::string& field,
+                           const std::string& description);
+  void RecordRefusal(ListRecord& member, int32_t status, std::string message);
+  void RecordUnanswered(const xmlBldr& builder, const WrittenRequests& written,
+                        const std::unordered_set<int32_t>& answered);
   void Rekey(const std::vector<automation::Ref<ListRecord>>& records);
   void RaiseCommitFailures(const xmlBldr* sentWith) const;
-  void SaveCustomFields(const automation::Ref<automation::Object>& Member);
+  void SaveCustomFields(const automation::Ref<ListRecord>& Member);
 
   const ListPolicy& policy_;
-  automation::KeyedCollection<automation::Ref<ListRecord>> members_;
+  MemberSet members_;
   automation::Ref<pmErrors> errors_;
   automation::Ref<xmlBldr> builder_;
   // Member keys by ListID, so that repeated lookups by ListID cost no search;

@@ -1,5 +1,8 @@
 #include "pellamor/base/pmListObjectRefRoutines.h"
 
+#include <utility>
+#include <vector>
+
 #include "pellamor/base/Company.h"
 #include "pellamor/base/Interfaces.h"
 #include "pellamor/base/Lists.h"
@@ -10,6 +13,7 @@
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/core/xmlBldr.h"
 #include "platform/automation/ComError.h"
+#include "platform/automation/KeyedCollection.h"
 
 namespace pellamor {
 
@@ -82,13 +86,25 @@ void WriteRefXML(const pmListObjectRef& ref, xmlBldr& builder, const std::string
   builder.EndAggregate(tag);
 }
 
+// Parents are found by their full names, not by their keys: records loaded
+// from a save file are New and keyed by pending keys, and their jobs name
+// them by full name all the same. One pass indexes the full names (the
+// first record of a name wins), one links.
 void LinkChildren(pmList& list) {
   const int32_t count = list.Count();
+  std::vector<Ref<pmListObject>> records;
+  records.reserve(static_cast<size_t>(count));
+  automation::KeyedCollection<Ref<pmListObject>> byFullName;
   for (int32_t position = 1; position <= count; ++position) {
-    const Ref<pmListObject> record = list.Item(Variant(position));
-    if (!record || record->Parent().empty()) continue;
-    const Variant parentName(record->Parent());
-    if (list.ItemExists(parentName)) AddToParent(list, list.Item(parentName), *record);
+    Ref<pmListObject> record = list.Item(Variant(position));
+    if (!record) continue;
+    byFullName.TryAdd(record, record->FullName());
+    records.push_back(std::move(record));
+  }
+  for (const Ref<pmListObject>& record : records) {
+    const std::string parentName = record->Parent();
+    if (parentName.empty()) continue;
+    if (const Ref<pmListObject>* parent = byFullName.Find(parentName)) AddToParent(list, *parent, *record);
   }
 }
 

@@ -48,8 +48,9 @@ automation::Ref<pmListObject> ResolveParent(pmListObject& record, foEnumListType
 void WriteRefXML(const pmListObjectRef& ref, xmlBldr& builder, const std::string& tag, bool ForceFullName,
                  automation::Currency MinVersion);
 
-// Gives every record of the list whose parent the list holds a reference in
-// its parent's Children. A child already linked raises the duplicate-key error.
+// Gives every record of the list whose parent the list holds (by full name,
+// whatever key the parent is held under) a reference in its parent's
+// Children. A child already linked raises the duplicate-key error.
 void LinkChildren(pmList& list);
 // The same for one record, ignoring every failure on the way (a parent the
 // list does not hold, a child already linked).

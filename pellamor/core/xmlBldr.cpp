@@ -13,6 +13,7 @@
 #include "platform/automation/ComError.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/automation/VbConvert.h"
+#include "platform/xml/Windows1252.h"
 
 namespace pellamor {
 
@@ -151,7 +152,9 @@ xmldom::Document xmlBldr::SendToFW() {
   // happens to hold the subscription tag does not reroute a request.
   const std::string text = Transmit(subscriptionEnvelope_ ? Route::Subscription : Route::Request);
   Clear();
-  response.LoadXml(text);
+  // The product answers characters 128 to 159 with references in its code
+  // page, as the requests carry them ("&#150;" is the en dash).
+  response.LoadXml(xmldom::DecodeWindows1252References(text));
   ReadStatus(response);
   return response;
 }

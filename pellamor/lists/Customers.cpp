@@ -4,6 +4,7 @@
 #include "pellamor/base/modFWObjLib.h"
 #include "pellamor/base/pmListObjectRef.h"
 #include "pellamor/base/pmListObjectRefRoutines.h"
+#include "pellamor/core/DomElements.h"
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/ModConvertDtypes.h"
 #include "pellamor/core/SessionState.h"
@@ -136,10 +137,7 @@ void Customers::OnMemberAdded(ListRecord& record) {
 // A job's new full name is its parent's, ":" and the new name: that is the
 // name that must be free.
 bool Customers::Rename(const Ref<Customer>& Cust, const std::string& NewName) {
-  const std::string parent = Cust ? Cust->Parent() : std::string();
-  std::string newFullName = parent;
-  if (!parent.empty()) newFullName += ":";
-  newFullName += NewName;
+  const std::string newFullName = Cust ? FullNameAfterRename(*Cust, NewName) : NewName;
   if (GetByFullName(newFullName)) return false;
   if (!Cust) return false;
   RenameMember(Cust, NewName);
@@ -161,9 +159,7 @@ int32_t Customers::ListGetByActiveStatus(fwEnumActiveStatus ActiveStatus, std::o
       },
       true);
   int32_t found = 0;
-  const xmldom::Node messages = response.DocumentElement() ? response.DocumentElement().FirstChild() : xmldom::Node();
-  const xmldom::Node queryResponse = messages ? messages.FirstChild() : xmldom::Node();
-  for (xmldom::Node ret = queryResponse ? queryResponse.FirstChild() : xmldom::Node(); ret; ret = ret.NextSibling())
+  for (const xmldom::Node& ret : FirstResponseElement(response).ChildElements())
     if (ret.BaseName() == "CustomerRet") ++found;
   return found;
 }

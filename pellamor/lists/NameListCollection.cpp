@@ -87,8 +87,12 @@ int32_t NameListCollection::GetByListIDs(const automation::BoundedArray<std::str
   return 0;
 }
 
+// An empty array asks for no records: nothing is sent, and the members and
+// Errors stay as they were, since no query took place. Sent without a single
+// value, the query would ask for the whole list.
 void NameListCollection::QueryEach(std::string_view tag, const automation::BoundedArray<std::string>& values,
                                    std::optional<std::string> sMDBPath) {
+  if (values.UBound() < values.LBound()) return;
   const std::string element(tag);
   QueryList(
       [&](xmlBldr& builder) {
@@ -97,13 +101,25 @@ void NameListCollection::QueryEach(std::string_view tag, const automation::Bound
       sMDBPath.value_or(""), QueryLoad::ReplaceOnSuccess);
 }
 
+std::string NameListCollection::FullNameAfterRename(const ListRecord& record, const std::string& NewName) {
+  const std::string parent = record.Parent();
+  return parent.empty() ? NewName : parent + ":" + NewName;
+}
+
+// A refused rename changes nothing: the member's own key and the new one are
+// checked before the name is set, so the member keeps its name, its key and
+// its place.
 void NameListCollection::RenameMember(const Ref<ListRecord>& record, const std::string& NewName) {
   if (record->ObjectState() == foObjectStateNew) {
     record->SetName(NewName);
     return;
   }
-  Remove(Variant(record->CollectionKey()));
+  const Variant oldKey(record->CollectionKey());
+  Item(oldKey);  // a member not held under its key raises the member set's error here
+  const std::string newFullName = FullNameAfterRename(*record, NewName);
+  if (KeyHeldByOther(newFullName, *record)) RaiseKeyTaken(newFullName);
   record->SetName(NewName);
+  Remove(oldKey);
   KeyedAdd(record);
 }
 

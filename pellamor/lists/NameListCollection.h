@@ -47,9 +47,13 @@ protected:
   static void WriteBalanceFilter(xmlBldr& builder, std::optional<fwEnumOperator> BalanceFilter,
                                  std::optional<automation::Currency> Balance);
 
-  // Renames a member and, unless it is New, moves it to its new key.
+  // The record's full name once it is renamed.
+  static std::string FullNameAfterRename(const ListRecord& record, const std::string& NewName);
+  // Renames a member and, unless it is New, moves it to its new key; a key
+  // that another member holds raises as a keyed add does, before anything changes.
   void RenameMember(const automation::Ref<ListRecord>& record, const std::string& NewName);
-  // One request with an element tag for each value; members replaced on success.
+  // One request with an element tag for each value; members replaced on
+  // success. No values send nothing and change nothing.
   void QueryEach(std::string_view tag, const automation::BoundedArray<std::string>& values,
                  std::optional<std::string> sMDBPath);
 

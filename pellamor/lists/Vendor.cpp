@@ -289,11 +289,9 @@ int32_t Vendor::GetBillsAndCredits(const std::string& APAccount) {
 
   openCredits_ = automation::New<txnLinkedTransactions>();
   openBills_ = automation::New<txnLinkedTransactions>();
-  const xmldom::Node root = response.DocumentElement();
-  const xmldom::Node messages = root ? root.FirstChild() : xmldom::Node();
-  const xmldom::Node queryResponse = messages ? messages.FirstChild() : xmldom::Node();
-  for (xmldom::Node ret = queryResponse ? queryResponse.FirstChild() : xmldom::Node(); ret; ret = ret.NextSibling()) {
-    const xmldom::Node entry = ret.FirstChild();
+  // The document's root, its message set, its one response, the response's records.
+  for (const xmldom::Node& ret : response.DocumentElement().Child().Child().ChildElements()) {
+    const xmldom::Node entry = ret.Child();
     if (!entry) continue;
     (entry.BaseName() == "BillToPay" ? openBills_ : openCredits_)->AddFromDom(entry);
   }

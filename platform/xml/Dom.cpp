@@ -383,6 +383,24 @@ struct DomAccess {
     return Wrap(from.tree_, (from.tree_.get()->*step)(node));
   }
 
+  // The first element from node on among its siblings, with that local name
+  // when one is given; Nothing from Nothing.
+  static Node ElementFrom(const Node& owner, pugi::xml_node node, std::string_view name) {
+    const Tree& tree = *owner.tree_;
+    for (; node; node = tree.NextSibling(node))
+      if (node.type() == pugi::node_element && (name.empty() || LocalPart(node.name()) == name))
+        return Wrap(owner.tree_, node);
+    return {};
+  }
+  static Node FirstElement(const Node& parent, std::string_view name) {
+    if (!parent) return {};
+    return ElementFrom(parent, parent.tree_->FirstChild(Live(parent)), name);
+  }
+  static Node NextElement(const Node& node, std::string_view name) {
+    if (!node) return {};
+    return ElementFrom(node, node.tree_->NextSibling(Live(node)), name);
+  }
+
   static NodeList Children(const Node& parent) {
     const pugi::xml_node node = Live(parent);
     const Tree& tree = *parent.tree_;
@@ -464,6 +482,15 @@ Node Node::ParentNode() const { return DomAccess::Step(*this, &Tree::Parent); }
 bool Node::HasChildNodes() const { return !FirstChild().IsNull(); }
 
 AttributeList Node::Attributes() const { return DomAccess::Attributes(*this); }
+
+Node Node::Child(std::string_view name) const { return DomAccess::FirstElement(*this, name); }
+Node Node::NextElement(std::string_view name) const { return DomAccess::NextElement(*this, name); }
+ElementRange Node::ChildElements() const { return ElementRange(Child()); }
+
+std::string Node::ChildText(std::string_view name) const {
+  const Node child = Child(name);
+  return child ? child.Text() : std::string();
+}
 
 std::string Node::GetAttribute(std::string_view name) const {
   return DomAccess::Live(*this).attribute(std::string(name).c_str()).value();

@@ -15,8 +15,15 @@
 // between elements: the XML declaration (a ProcessingInstruction named "xml"),
 // the DOCTYPE (a DocumentType node named after the root element), comments,
 // processing instructions, text and CDATA sections.
+//
+// The library's own code walks responses and save files with the element
+// steps at the end of Node (Child, ChildElements, ChildText, NextElement):
+// they take Nothing and give Nothing back, and pass over every node that is
+// not an element, so a walk needs no guard at each step and a comment or a
+// processing instruction between the elements changes nothing.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -90,6 +97,7 @@ public:
 
 class Node;
 using NodeList = HandleList<Node>;
+class ElementRange;
 
 class Node {
 public:
@@ -139,6 +147,17 @@ public:
   // a text, CDATA, comment or processing instruction node takes it as its value.
   void SetText(std::string_view text);
 
+  // ---- Element steps for the library's own walks: Nothing in, Nothing out ----
+
+  // The first element child, with that local name when one is given.
+  Node Child(std::string_view name = {}) const;
+  // The next element among the siblings, with that local name when one is given.
+  Node NextElement(std::string_view name = {}) const;
+  // The element children in document order: for (Node ret : rs.ChildElements()).
+  ElementRange ChildElements() const;
+  // Text() of Child(name); empty when there is no such child.
+  std::string ChildText(std::string_view name) const;
+
 private:
   friend struct DomAccess;
   friend class HandleList<Node>;
@@ -148,6 +167,41 @@ private:
 
   std::shared_ptr<Tree> tree_;
   void* handle_ = nullptr;  // pugixml's node
+};
+
+// The element children of a node, walked as they stand in the tree.
+class ElementRange {
+public:
+  class iterator {
+  public:
+    using value_type = Node;
+    using difference_type = std::ptrdiff_t;
+
+    iterator() = default;
+    explicit iterator(Node at) : at_(std::move(at)) {}
+    const Node& operator*() const noexcept { return at_; }
+    iterator& operator++() {
+      at_ = at_.NextElement();
+      return *this;
+    }
+    iterator operator++(int) {
+      iterator before = *this;
+      ++*this;
+      return before;
+    }
+    friend bool operator==(const iterator& a, const iterator& b) noexcept { return a.at_ == b.at_; }
+
+  private:
+    Node at_;
+  };
+
+  explicit ElementRange(Node first) : first_(std::move(first)) {}
+  iterator begin() const { return iterator(first_); }
+  iterator end() const { return {}; }
+  bool empty() const noexcept { return first_.IsNull(); }
+
+private:
+  Node first_;
 };
 
 // Why the last load failed: pugixml's description of the fault, and where it

@@ -71,6 +71,20 @@ void AppendUtf8(std::string& out, char32_t c) {
   out += static_cast<char>(0x80 | (c & 0x3F));
 }
 
+// The Windows-1252 code of the reference "&#NNN;" at `at` when NNN is one of
+// the codes 128 to 159, where the code page and Unicode differ.
+std::optional<uint8_t> Windows1252ReferenceAt(std::string_view text, size_t at) {
+  constexpr size_t kLength = 6;  // "&#", three digits, ";"
+  if (text.size() < at + kLength || text[at + kLength - 1] != ';') return std::nullopt;
+  uint32_t code = 0;
+  for (const char digit : text.substr(at + 2, 3)) {
+    if (digit < '0' || digit > '9') return std::nullopt;
+    code = code * 10 + static_cast<uint32_t>(digit - '0');
+  }
+  if (!IsHighRange(code)) return std::nullopt;
+  return static_cast<uint8_t>(code);
+}
+
 }  // namespace
 
 char32_t Windows1252ToUnicode(uint8_t byte) noexcept {
@@ -100,6 +114,21 @@ std::string Utf8ToWindows1252(std::string_view utf8, char substitute) {
     bytes += byte ? static_cast<char>(*byte) : substitute;
   }
   return bytes;
+}
+
+std::string DecodeWindows1252References(std::string_view text) {
+  std::string decoded;
+  decoded.reserve(text.size());
+  size_t copied = 0;
+  for (size_t at = text.find("&#"); at != std::string_view::npos; at = text.find("&#", at + 1)) {
+    const std::optional<uint8_t> code = Windows1252ReferenceAt(text, at);
+    if (!code) continue;
+    decoded.append(text.substr(copied, at - copied));
+    AppendUtf8(decoded, Windows1252ToUnicode(*code));
+    copied = at + 6;
+  }
+  decoded.append(text.substr(copied));
+  return decoded;
 }
 
 }  // namespace xmldom

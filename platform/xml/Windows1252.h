@@ -25,4 +25,11 @@ std::string Windows1252ToUtf8(std::string_view bytes);
 // byte of a malformed sequence, becomes the substitute.
 std::string Utf8ToWindows1252(std::string_view utf8, char substitute = '?');
 
+// XML text whose references "&#128;" to "&#159;" name Windows-1252 codes,
+// as the library writes them into requests and save files and as the
+// product answers with them: each becomes its character (UTF-8), so that the
+// parser does not read it as the C1 control of that number. Every other
+// reference is left for the parser.
+std::string DecodeWindows1252References(std::string_view text);
+
 }  // namespace xmldom

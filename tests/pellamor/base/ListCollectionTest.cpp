@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -292,6 +293,48 @@ TEST_F(ListCollectionEngine, ADatabasePathHandsTheResponseOnInsteadOfLoadingIt) 
   EXPECT_THAT(Keys(), ElementsAre("Acme"));
 }
 
+// The library writes "–" as "&#150;", its Windows-1252 code, and the product
+// answers the same way: an answer reads it back as the dash, not as the
+// control character U+0096. Comments and processing instructions between the
+// elements are passed over.
+TEST_F(ListCollectionEngine, AnAnswerReadsWindows1252ReferencesAndPassesOverComments) {
+  processor->Answer(QueryAnswer("<!-- first --><?pi data?>" + Ret("A&#150;B", "80-1") + "<!-- between -->" +
+                                Ret("C&#128;", "80-2")));
+  EXPECT_EQ(list->GetAll(), 2);
+  EXPECT_THAT(Keys(), ElementsAre("A\xE2\x80\x93" "B", "C\xE2\x82\xAC"));
+}
+
+// Where the engine takes an object from its caller, Nothing is error 91 and
+// an object that is no record of the list error 13; nothing is added,
+// written or sent.
+TEST_F(ListCollectionEngine, NothingAndForeignObjectsAreRefusedWhereTheEngineTakesAnObject) {
+  Load({"Acme"});
+  const Ref<pmList> asList = list;
+  const auto other = New<ExampleList>();
+  const auto builder = New<xmlBldr>();
+  const Ref<automation::Object> foreign = New<pmErrors>();
+  const size_t calls = processor->Calls().size();
+  const struct {
+    const char* what;
+    std::function<void()> call;
+    int32_t number;
+  } cases[] = {
+      {"AddExisting", [&] { other->AddExisting(nullptr); }, automation::errors::ObjectVariableNotSet},
+      {"AddObject", [&] { asList->AddObject(nullptr); }, automation::errors::ObjectVariableNotSet},
+      {"AddRequest", [&] { asList->AddRequest(nullptr, builder, false, 1); }, automation::errors::ObjectVariableNotSet},
+      {"AddRequest without a builder", [&] { asList->AddRequest(list->Item(Variant(1)), nullptr, true, 1); },
+       automation::errors::ObjectVariableNotSet},
+      {"AddRequests without a builder", [&] { asList->AddRequests(nullptr, false); },
+       automation::errors::ObjectVariableNotSet},
+      {"Commit", [&] { list->Commit(foreign); }, automation::errors::TypeMismatch},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ErrorNumberOf(c.call), c.number) << c.what;
+  EXPECT_THAT(Keys(), ElementsAre("Acme"));
+  EXPECT_EQ(other->Count(), 0);
+  EXPECT_EQ(builder->GetXML(), "");
+  EXPECT_EQ(processor->Calls().size(), calls);
+}
+
 // ---- Commit ----
 
 class ListCollectionCommit : public ListCollectionEngine {
@@ -380,18 +423,69 @@ TEST_F(ListCollectionCommit, WithErrorModeOnAFailedCommitRaises) {
   EXPECT_EQ(list->Item(Variant("Cask"))->ObjectState(), foObjectStateClean);
 }
 
-TEST_F(ListCollectionCommit, ARefusedRequestWithoutMemberAnswersRaisesItsStatus) {
-  processor->Answer(ResponseOf(Answer("ShipMethodAddRs", "99", "3180", "The request could not be processed")));
-  try {
-    list->Commit();
-    FAIL() << "the commit did not raise";
-  } catch (const ComError& e) {
-    EXPECT_EQ(e.Number(), 3180);
-    EXPECT_EQ(e.Source(), "ExampleRecord");
-    EXPECT_EQ(e.Description(), "The request could not be processed");
+// A member whose request was written but whose answer was not read was not
+// stored: each one is an entry, with the request's status when it has one.
+TEST_F(ListCollectionCommit, MembersWithoutARecordedAnswerAreErrorsNotASuccess) {
+  Session().errorMode = false;
+  const std::string whole = ResponseOf(AddAnswer("1", "Acme", "80-1") + ModAnswer("3", "Cask", "80-3"));
+  const struct {
+    const char* what;
+    std::string response;
+    int32_t number;
+  } cases[] = {
+      {"answered for no request", ResponseOf(Answer("ShipMethodAddRs", "99", "3180", "Not processed")), 3180},
+      {"truncated", whole.substr(0, whole.size() / 2), errors::ResponseUnreadable.number},
+      {"no message set", "<?xml version=\"1.0\" ?><FWXML></FWXML>", errors::ResponseUnreadable.number},
+  };
+  const std::string pendingKey = list->Item(Variant(1))->CollectionKey();
+  for (const auto& c : cases) {
+    processor->Answer(c.response);
+    EXPECT_EQ(list->Commit(), 2) << c.what;
+    EXPECT_THAT(Keys(), ElementsAre(pendingKey, "Bolt", "Cask")) << c.what;
+    ASSERT_EQ(list->Errors()->Count(), 2) << c.what;
+    EXPECT_EQ(list->Errors()->Item(Variant(1))->Number(), errors::CommitFailed.number) << c.what;
+    EXPECT_EQ(list->Errors()->Item(Variant(1))->Field(), pendingKey) << c.what;
+    EXPECT_EQ(list->Errors()->Item(Variant(2))->Field(), "Cask") << c.what;
+    for (const char* key : {pendingKey.c_str(), "Cask"}) {
+      const auto member = list->Item(Variant(key));
+      EXPECT_NE(member->ObjectState(), foObjectStateClean) << c.what;
+      ASSERT_EQ(member->Errors()->Count(), 1) << c.what;
+      EXPECT_EQ(member->Errors()->Item(Variant(1))->Number(), c.number) << c.what;
+    }
   }
-  EXPECT_EQ(list->Errors()->Count(), 0);
-  EXPECT_EQ(list->Item(Variant(1))->ObjectState(), foObjectStateNew);
+  EXPECT_TRUE(list->storedBatches.empty());
+
+  Session().errorMode = true;
+  processor->Answer(cases[1].response);
+  EXPECT_EQ(ErrorNumberOf([&] { list->Commit(); }), errors::CommitErrors.number);
+}
+
+// A Ret element that its member cannot read costs that member alone: the
+// members answered after it are stored and re-keyed, so that the next commit
+// does not add them again.
+TEST_F(ListCollectionCommit, AnAnswerThatCannotBeReadCostsOnlyItsMember) {
+  Session().errorMode = false;
+  list->Add("Dart");
+  const std::string acmeKey = list->Item(Variant(1))->CollectionKey();
+  const std::string unreadable =
+      "<ShipMethodRet><ListID>80-1</ListID><JobStatus>NoSuchStatus</JobStatus></ShipMethodRet>";
+  processor->Answer(ResponseOf(Answer("ShipMethodAddRs", "1", "0", "Status OK", unreadable) +
+                               ModAnswer("3", "Cask", "80-3") + AddAnswer("4", "Dart", "80-4")));
+  EXPECT_EQ(list->Commit(), 1);
+
+  EXPECT_THAT(Keys(), ElementsAre(acmeKey, "Bolt", "Cask", "Dart"));
+  EXPECT_EQ(list->Item(Variant("Dart"))->ListID(), "80-4");
+  EXPECT_EQ(list->Item(Variant("Dart"))->ObjectState(), foObjectStateClean);
+  EXPECT_EQ(list->Item(Variant("Cask"))->ObjectState(), foObjectStateClean);
+  EXPECT_THAT(list->storedBatches, ElementsAre(ElementsAre("Cask", "Dart")));
+
+  const auto acme = list->Item(Variant(acmeKey));
+  EXPECT_EQ(acme->ObjectState(), foObjectStateNew);
+  ASSERT_EQ(acme->Errors()->Count(), 1);
+  EXPECT_EQ(acme->Errors()->Item(Variant(1))->Number(), errors::ResponseUnreadable.number);
+  ASSERT_EQ(list->Errors()->Count(), 1);
+  EXPECT_EQ(list->Errors()->Item(Variant(1))->Number(), errors::CommitFailed.number);
+  EXPECT_EQ(list->Errors()->Item(Variant(1))->Field(), acmeKey);
 }
 
 TEST_F(ListCollectionCommit, ASuccessWithoutItsRecordLeavesTheMemberAsItWas) {
@@ -595,6 +689,41 @@ TEST_F(ListCollectionSaveFiles, AFileThatHoldsNoSaveFileRaisesAndKeepsTheMembers
     }
     EXPECT_THAT(Keys(), ElementsAre("Acme"));
   }
+}
+
+// The file is read into a member set of its own, which replaces the members
+// only once every record was read; the error names the record that stopped it.
+TEST_F(ListCollectionSaveFiles, ADamagedOrForeignSaveFileRaisesNamingTheRecordAndKeepsTheMembers) {
+  Load({"Acme"});
+  const auto block = [](int id, const std::string& ret) {
+    return "<ShipMethodQueryRs requestID = \"" + std::to_string(id) + "\">" + ret + "</ShipMethodQueryRs>";
+  };
+  const std::string good = block(1, Ret("Bolt", "80-2"));
+  const struct {
+    const char* what;
+    std::string blocks;
+    const char* reason;
+  } cases[] = {
+      {"a damaged record", good + block(2, "<ShipMethodRet><JobStatus>NoSuchStatus</JobStatus></ShipMethodRet>"),
+       "record 2: "},
+      {"another record type", block(1, "<CustomerRet><Name>Bolt</Name></CustomerRet>"),
+       "record 1: it holds no ShipMethodRet"},
+      {"a block without its record", good + block(2, "<!-- nothing -->"), "record 2: it holds no ShipMethodRet"},
+  };
+  for (const auto& c : cases) {
+    winsys::WriteTextFile(FilePath("damaged.xml"), "<Pellamor><FWXMLMsgsRq onError = \"continueOnError\">" +
+                                                       c.blocks + "</FWXMLMsgsRq></Pellamor>");
+    try {
+      list->LoadFromXml(FilePath("damaged.xml"));
+      ADD_FAILURE() << c.what << " loaded";
+    } catch (const ComError& e) {
+      EXPECT_EQ(e.Number(), errors::SaveFileUnreadable.number) << c.what;
+      EXPECT_THAT(e.Description(), StartsWith(std::string("The save file could not be read: ") + c.reason)) << c.what;
+    }
+    EXPECT_THAT(Keys(), ElementsAre("Acme")) << c.what;
+    EXPECT_EQ(list->Item(Variant(1))->ObjectState(), foObjectStateClean) << c.what;
+  }
+  EXPECT_EQ(list->loads, 1);  // only the query's
 }
 
 }  // namespace

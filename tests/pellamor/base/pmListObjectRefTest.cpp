@@ -323,6 +323,25 @@ TEST_F(ListHierarchy, LoadedRecordsAreLinkedToTheParentsTheListHolds) {
   EXPECT_EQ(ErrorNumberOf([&] { LinkChildren(*tree); }), automation::errors::DuplicateKey);
 }
 
+// Records loaded from a save file are New and held under pending keys; their
+// parents are found by full name all the same.
+TEST_F(ListHierarchy, ParentsAreFoundByFullNameWhateverKeyTheyAreHeldUnder) {
+  const auto held = [&](const std::string& name, const std::string& parent) {
+    const auto record = New<TreeRecord>(name, parent);
+    record->MarkLoadedAsNew();
+    tree->AddExisting(record);
+    return record;
+  };
+  const auto freight = held("Freight", "");
+  const auto air = held("Air", "Freight");
+  held("Overnight", "FREIGHT:AIR");
+  ASSERT_THAT(freight->CollectionKey(), testing::StartsWith("Pending"));
+
+  LinkChildren(*tree);
+  EXPECT_THAT(ChildNames(*freight), ElementsAre("Freight:Air"));
+  EXPECT_THAT(ChildNames(*air), ElementsAre("FREIGHT:AIR:Overnight"));
+}
+
 TEST_F(ListHierarchy, LinkingOneRecordIgnoresWhatCannotBeLinked) {
   const auto freight = Hold("Freight");
   const auto sea = Hold("Sea", "Freight");

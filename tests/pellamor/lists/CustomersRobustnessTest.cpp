@@ -1,20 +1,28 @@
 // Hostile input to the customers collection: responses that are not what
-// the product sends, values far larger than any field, and save files that
-// are not save files. Each ends in a clear error or an empty result, never a
-// crash, a hang or a lost member.
+// the product sends, values far larger than any field, save files that are
+// not save files or hold other records, and objects that are no customers.
+// Each ends in a clear error or an empty result, never a crash, a hang or a
+// lost member.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
+#include "pellamor/base/pmListObjectRef.h"
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/SessionState.h"
 #include "pellamor/core/pmErrors.h"
+#include "pellamor/core/xmlBldr.h"
 #include "pellamor/lists/Customer.h"
 #include "pellamor/lists/Customers.h"
+#include "pellamor/lists/Vendor.h"
+#include "platform/automation/Dispatch.h"
+#include "platform/system/TextFile.h"
 #include "tests/pellamor/core/CoreTestSupport.h"
+#include "tests/platform/system/SystemTestSupport.h"
 #include "tests/support/ComErrors.h"
 
 namespace pellamor {
@@ -22,6 +30,8 @@ namespace {
 
 using automation::New;
 using automation::Ref;
+using automation::Variant;
+using ::test_support::ErrorNumberOf;
 using test_support::ResponseOf;
 using test_support::ScriptedProcessor;
 
@@ -104,6 +114,87 @@ TEST_F(CustomersRobustness, AHostileSaveFileRaisesAndKeepsTheMembers) {
     EXPECT_EQ(customers->Count(), 1) << c.what;
   }
   std::filesystem::remove_all(folder);
+}
+
+TEST_F(CustomersRobustness, NothingOrAVendorIsRefusedAndNothingIsAdded) {
+  const auto customers = New<Customers>();
+  const auto master = New<Customers>();
+  master->SetIsMaster(true);
+  const Ref<pmList> asList = master;
+  const Ref<Vendor> vendor = New<Vendor>();
+  vendor->SetName("Brindle Supply");
+  const auto builder = New<xmlBldr>();
+  const struct {
+    const char* what;
+    std::function<void()> call;
+    int32_t number;
+  } cases[] = {
+      {"AddExisting(Nothing)", [&] { customers->AddExisting(nullptr); }, automation::errors::ObjectVariableNotSet},
+      {"AddExisting(vendor)", [&] { customers->AddExisting(vendor); }, automation::errors::TypeMismatch},
+      {"AddObject(Nothing)", [&] { asList->AddObject(nullptr); }, automation::errors::ObjectVariableNotSet},
+      {"AddObject(vendor)", [&] { asList->AddObject(vendor); }, automation::errors::TypeMismatch},
+      {"AddRequest(vendor)", [&] { asList->AddRequest(vendor, builder, true, 1); }, automation::errors::TypeMismatch},
+      {"Commit(vendor)", [&] { master->Commit(Ref<automation::Object>(vendor)); }, automation::errors::TypeMismatch},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ErrorNumberOf(c.call), c.number) << c.what;
+  // A late-bound client hands Nothing over the same way.
+  EXPECT_EQ(ErrorNumberOf([&] { automation::Invoke(customers, "AddExisting", {Variant(Ref<automation::Object>())}); }),
+            automation::errors::ObjectVariableNotSet);
+  EXPECT_EQ(customers->Count(), 0);
+  EXPECT_EQ(master->Count(), 0);
+  EXPECT_EQ(builder->GetXML(), "");
+  EXPECT_TRUE(processor->Calls().empty());
+}
+
+// Comments and processing instructions before the elements are passed over.
+TEST_F(CustomersRobustness, TheStatusCountPassesOverCommentsBeforeTheElements) {
+  processor->Answer("<?xml version=\"1.0\" ?><!-- product --><FWXML><!-- set --><FWXMLMsgsRs><?pi x?>"
+                    "<CustomerQueryRs requestID=\"1\" statusCode=\"0\" statusSeverity=\"Info\" "
+                    "statusMessage=\"Status OK\"><!-- records -->" +
+                    HostileCustomerRet("Acme") + "<!-- between -->" + HostileCustomerRet("Bolt") +
+                    "</CustomerQueryRs></FWXMLMsgsRs></FWXML>");
+  const auto customers = New<Customers>();
+  EXPECT_EQ(customers->ListGetByActiveStatus(fwStatusActive), 2);
+  EXPECT_EQ(customers->Count(), 0);
+}
+
+class CustomersSaveFiles : public CustomersRobustness {
+protected:
+  std::string FilePath(const std::string& name) const { return (folder.Path() / name).string(); }
+  winsys::test_support::TemporaryFolder folder;
+};
+
+TEST_F(CustomersSaveFiles, LoadedJobsAreListedUnderTheirLoadedParents) {
+  processor->Answer(CustomerAnswer(HostileCustomerRet("Acme") +
+                                   "<CustomerRet><ListID>80000002-1</ListID><EditSequence>1</EditSequence>"
+                                   "<Name>Harbour</Name><FullName>Acme:Harbour</FullName>"
+                                   "<ParentRef><FullName>Acme</FullName></ParentRef><Sublevel>1</Sublevel>"
+                                   "</CustomerRet>"));
+  const auto queried = New<Customers>();
+  ASSERT_EQ(queried->GetAll(), 2);
+  queried->SaveToXml(FilePath("customers.xml"));
+
+  const auto loaded = New<Customers>();
+  loaded->LoadFromXml(FilePath("customers.xml"));
+  ASSERT_EQ(loaded->Count(), 2);
+  const Ref<Customer> acme = loaded->Item(Variant(1));
+  EXPECT_EQ(acme->ObjectState(), foObjectStateNew);
+  ASSERT_EQ(acme->Jobs()->Count(), 1);
+  EXPECT_EQ(acme->Jobs()->Item(Variant(1))->FullName(), "Acme:Harbour");
+}
+
+TEST_F(CustomersSaveFiles, AVendorSaveFileIsRefusedAndTheMembersStay) {
+  processor->Answer(CustomerAnswer(HostileCustomerRet("Kept")));
+  const auto customers = New<Customers>();
+  ASSERT_EQ(customers->GetAll(), 1);
+  winsys::WriteTextFile(FilePath("vendors.xml"),
+                        "<Pellamor><FWXMLMsgsRq onError = \"continueOnError\"><VendorQueryRs requestID = \"1\">"
+                        "<VendorRet><ListID>80-1</ListID><Name>Brindle</Name></VendorRet></VendorQueryRs>"
+                        "</FWXMLMsgsRq></Pellamor>");
+  EXPECT_THAT([&] { customers->LoadFromXml(FilePath("vendors.xml")); },
+              ::test_support::RaisesError(errors::SaveFileUnreadable.number));
+  ASSERT_EQ(customers->Count(), 1);
+  EXPECT_EQ(customers->Item(Variant(1))->Name(), "Kept");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The vendors collection and a vendor's open bills and credits against
-// scripted answers: the requests whole, the refused commit, GetMultiple.
+// scripted answers: the requests whole, the refused commit, GetMultiple and
+// its empty list, a rename onto a taken name.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -103,6 +104,63 @@ TEST_F(VendorsCollection, GetMultipleAsksForEachFullNameAndLoadsTheAnswer) {
   EXPECT_EQ(VendorRequestBody(processor->Calls().back().request),
             "<VendorQueryRq><FullName>Brindle Supply</FullName><FullName>Cask &amp; Co</FullName></VendorQueryRq>");
   EXPECT_EQ(vendors->Count(), 2);
+}
+
+// A rename onto a name that another vendor holds is refused before anything
+// changes: the vendor keeps its name, its key, its place and its state, so
+// the next commit still finds it.
+TEST_F(VendorsCollection, ARenameOntoAnotherVendorsNameChangesNothing) {
+  const auto vendors = New<Vendors>();
+  processor->Answer(ResponseOf(VendorAnswer("VendorQueryRs", "0", "Status OK",
+                                            VendorRetOf("Acme", "80-1") + VendorRetOf("Bolt", "80-2"))));
+  ASSERT_EQ(vendors->GetAll(), 2);
+  const Ref<Vendor> bolt = vendors->Item(Variant("Bolt"));
+  EXPECT_EQ(ErrorNumberOf([&] { vendors->Rename(bolt, "ACME"); }), automation::errors::DuplicateKey);
+  EXPECT_EQ(bolt->Name(), "Bolt");
+  EXPECT_EQ(bolt->ObjectState(), foObjectStateClean);
+  EXPECT_EQ(vendors->Item(Variant(2)).get(), bolt.get());
+  EXPECT_EQ(vendors->Item(Variant("Bolt")).get(), bolt.get());
+  EXPECT_EQ(vendors->Item(Variant("Acme"))->Name(), "Acme");
+
+  // Its own name in other letters is no other vendor's.
+  EXPECT_TRUE(vendors->Rename(bolt, "BOLT"));
+  EXPECT_EQ(vendors->Item(Variant(2))->Name(), "BOLT");
+  EXPECT_EQ(bolt->ObjectState(), foObjectStateDirty);
+}
+
+// Asked for no records, the queries by a list of values send nothing and
+// leave the members and Errors as they were.
+TEST_F(VendorsCollection, AnEmptyListOfValuesSendsNothingAndKeepsTheMembers) {
+  const auto vendors = New<Vendors>();
+  processor->Answer(ResponseOf(VendorAnswer("VendorQueryRs", "0", "Status OK", VendorRetOf("Kept", "80-1"))));
+  ASSERT_EQ(vendors->GetAll(), 1);
+  vendors->Errors()->Add(1, "Earlier", "an entry of an earlier call");
+  const size_t calls = processor->Calls().size();
+  const automation::BoundedArray<std::string> none(1, 0);
+  EXPECT_TRUE(vendors->GetMultiple(none).IsEmpty());
+  EXPECT_EQ(vendors->GetByListIDs(none), 0);
+  EXPECT_EQ(processor->Calls().size(), calls);
+  ASSERT_EQ(vendors->Count(), 1);
+  EXPECT_EQ(vendors->Item(Variant(1))->Name(), "Kept");
+  EXPECT_EQ(vendors->Errors()->Count(), 1);
+}
+
+// Comments and processing instructions before the elements are passed over.
+TEST_F(VendorsCollection, OpenBillsPassOverCommentsBeforeTheElements) {
+  const auto vendor = New<Vendor>();
+  vendor->SetName("Brindle Supply");
+  processor->Answer("<?xml version=\"1.0\" ?><!-- product --><FWXML><!-- set --><FWXMLMsgsRs><?pi x?>" +
+                    VendorAnswer("BillToPayQueryRs", "0", "Status OK",
+                                 "<!-- records --><BillToPayRet><!-- bill --><BillToPay><TxnID>B-1</TxnID>"
+                                 "<AmountDue>20.00</AmountDue></BillToPay></BillToPayRet>"
+                                 "<BillToPayRet><CreditToApply><TxnID>C-1</TxnID>"
+                                 "<CreditRemaining>5.00</CreditRemaining></CreditToApply></BillToPayRet>") +
+                    "</FWXMLMsgsRs></FWXML>");
+  EXPECT_EQ(vendor->GetBillsAndCredits(""), 0);
+  ASSERT_EQ(vendor->OpenBills()->Count(), 1);
+  EXPECT_EQ(vendor->OpenBills()->Item(Variant("B-1"))->Amount(), Currency::Parse("20"));
+  ASSERT_EQ(vendor->OpenCredits()->Count(), 1);
+  EXPECT_EQ(vendor->OpenCredits()->Item(Variant("C-1"))->Amount(), Currency::Parse("5"));
 }
 
 TEST_F(VendorsCollection, OpenBillsAndCreditsAreReadIntoTwoCollections) {

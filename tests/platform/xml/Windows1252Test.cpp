@@ -63,5 +63,23 @@ TEST(Windows1252Test, SubstitutesWhatItCannotWrite) {
   EXPECT_EQ(Utf8ToWindows1252("\xC4\x80", '_'), "_");
 }
 
+TEST(Windows1252Test, ReferencesToTheCodePagesHighCodesBecomeItsCharacters) {
+  struct Case {
+    const char* xml;
+    const char* decoded;
+  };
+  const Case cases[] = {
+      {"<a>1&#150;2</a>", "<a>1\xE2\x80\x93" "2</a>"},           // en dash
+      {"&#128;&#159;", "\xE2\x82\xAC\xC5\xB8"},                  // both ends of the range
+      {"&#127;&#160;&#233;", "&#127;&#160;&#233;"},              // outside it: left to the parser
+      {"&#x96;&#0150;&#15;&#150", "&#x96;&#0150;&#15;&#150"},    // not the three-digit form
+      {"&amp;#150; &#&#150;", "&amp;#150; &#\xE2\x80\x93"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.xml);
+    EXPECT_EQ(DecodeWindows1252References(c.xml), c.decoded);
+  }
+}
+
 }  // namespace
 }  // namespace xmldom
