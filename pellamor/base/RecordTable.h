@@ -459,8 +459,9 @@ public:
   Parser(std::span<const Reader<R>> readers, std::string_view group) : Parser({}, readers, group) {}
 
   // Fields whose elements are absent keep their values; nothing is reset.
+  // Comments and processing instructions between the elements pass unseen.
   void Read(R& record, const xmldom::Node& element) const {
-    for (xmldom::Node child = element.FirstChild(); child; child = child.NextSibling()) {
+    for (const xmldom::Node& child : element.ChildElements()) {
       const std::string name = child.BaseName();
       const auto found = byElement_.find(name);
       if (found == byElement_.end()) {

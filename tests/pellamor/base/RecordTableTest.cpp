@@ -215,6 +215,15 @@ TEST_F(RecordTable, TheReaderFillsEveryFieldAndLeavesTheRecordClean) {
   EXPECT_EQ(record->CollectionKey(), "Acme & Co");
 }
 
+TEST_F(RecordTable, CommentsBetweenTheElementsChangeNothing) {
+  const auto record = New<ExampleRecord>();
+  record->ParseRet(ElementOf("<ShipMethodRet><!-- first --><Name>Acme</Name><?note x?><Phone>555-0100</Phone>"
+                             "<TermsRef><!-- id --><FullName>Net 30</FullName></TermsRef></ShipMethodRet>"));
+  EXPECT_EQ(record->Name(), "Acme");
+  EXPECT_EQ(record->Phone(), "555-0100");
+  EXPECT_EQ(record->Property("Terms").ToString(), "Net 30");
+}
+
 TEST_F(RecordTable, ElementsThatAreAbsentOrEmptyWhereSkippedKeepTheirValues) {
   const auto record = Loaded();
   record->ParseRet(ElementOf("<ShipMethodRet><Phone>555-0142</Phone><Suffix></Suffix></ShipMethodRet>"));
