@@ -13,7 +13,7 @@ namespace pellamor {
 struct EnumRow {
   int16_t code;
   std::string_view description;
-  std::string_view xmlTag = {};
+  std::string_view xmlTag;
 };
 
 struct RegisteredTable {

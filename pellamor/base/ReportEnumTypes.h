@@ -2,12 +2,20 @@
 // kinds of report request, and the values of report settings and columns.
 //
 // As in pellamor/base/EnumTypes.h, names keep their declared spellings
-// (fwFldtxnLine, fpFldPhysicalCount, fwRptColSortday).
+// (fwFldtxnLine, fpFldPhysicalCount, fwRptColSortday). The enumerations of
+// report settings and columns are written once, with their table rows, in
+// ReportEnumTypes.def and expanded here into enumerators; the reports
+// themselves have a table of descriptors of their own (ReportTypes.cpp).
 #pragma once
 
 #include <cstdint>
 
 namespace pellamor {
+
+#define FO_ENUM(type) enum type : int32_t {
+#define FO_ENUM_ROW(member, code, description, xmlTag) member = code,
+#define FO_ENUM_END() };
+#include "pellamor/base/ReportEnumTypes.def"
 
 // The reports the library can request (the "ReportTypes" table).
 enum fwEnumReports : int32_t {
@@ -116,273 +124,11 @@ enum fwEnumReportType : int32_t {
   ReportTypePayrollSummary = 10,
 };
 
-// Columns of report responses (the "ReportFields" table).
-enum fwEnumReportFields : int32_t {
-  fwFldAccount = 1,
-  fwFldAddr1 = 2,
-  fwFldAddr2 = 3,
-  fwFldAddr3 = 4,
-  fwFldAddr4 = 5,
-  fwFldAddr5 = 6,
-  fwFldAging = 7,
-  fwFldAmount = 8,
-  fwFldBilledDate = 9,
-  fwFldBillingStatus = 10,
-  fwFldBlank = 11,
-  fwFldClass = 12,
-  fwFldClear = 13,
-  fwFldCredit = 14,
-  fwFldCustomField = 15,
-  fwFldDate = 16,
-  fwFldDebit = 17,
-  fwFldDueDate = 18,
-  fwFldFOB = 19,
-  fwFldIncomeSubjectToTax = 20,
-  fwFldItemCode = 21,
-  fwFldItemDesc = 22,
-  fwFldLabel1 = 23,
-  fwFldMemo = 24,
-  fwFldModifiedTime = 25,
-  fwFldModByUser = 26,
-  fwFldName = 27,
-  fwFldOpenBalance = 28,
-  fwFldOriginalAmount = 29,
-  fwFldPaidAmount = 30,
-  fwFldPaidStatus = 31,
-  fwFldPayItem = 32,
-  fwFldPaymentMethod = 33,
-  fwFldPercent = 34,
-  fwFldPercentChange = 35,
-  fwFldPrintStatus = 36,
-  fwFldQuantity = 37,
-  fwFldReceiveDate = 38,
-  fwFldRefDoc = 39,
-  fwFldRefNumber = 40,
-  fwFldRunningBalance = 41,
-  fwFldSalesRep = 42,
-  fwFldShipDate = 43,
-  fwFldShipMethod = 44,
-  fwFldShipToAddr1 = 45,
-  fwFldShipToAddr2 = 46,
-  fwFldShipToAddr3 = 47,
-  fwFldShipToAddr4 = 48,
-  fwFldShipToAddr5 = 49,
-  fwFldSourceName = 50,
-  fwFldSplitAccount = 51,
-  fwFldSSNOrTaxID = 52,
-  fwFldTerms = 53,
-  fwFldThruDate = 54,
-  fwFldTotal = 55,
-  fwFldtxnLine = 56,
-  fwFldTxnNumber = 57,
-  fwFldTxnType = 58,
-  fwFldUnitPrice = 59,
-  fwFldWageBase = 60,
-  fwFldWageBaseTips = 61,
-  fwFldClearedStatus = 62,
-  fwFldEstimateActive = 63,
-  fwFldCostPrice = 64,
-  fwFldQuantityOnHand = 65,
-  fwFldAverageCost = 66,
-  fwFldValueOnHand = 67,
-  fwFldProgressAmount = 68,
-  fwFldProgressPercent = 69,
-  fwFldPONumber = 70,
-  fwFldReceivedQuantity = 71,
-  fwFldItemVendor = 72,
-  fwFldReorderPoint = 73,
-  fwFldLabel = 74,
-  fwFldQuantityOnSalesOrder = 75,
-  fwFldQuantityAvailable = 76,
-  fwFldQuantityOnOrder = 77,
-  fwFldSuggestedReorder = 78,
-  fwFldEarliestReceiptDate = 79,
-  fwFldSalesPerWeek = 80,
-  fwFldAmountDifference = 81,
-  fwFldDuration = 82,
-  fwFldPercentOfTotalValue = 83,
-  fwFldRetailValueOnHand = 84,
-  fwFldPercentOfTotalRetail = 85,
-  fpFldPhysicalCount = 86,
-  fwFldTxnId = 87,
-  fwFldTaxTableVersion = 88,
-  fwFldUserEdit = 89,
-  fwFldCalculatedAmount = 90,
-  fwFldIsAdjustment = 91,
-};
-
-// Date macros of reports (the "Report Date Macros" table).
-enum fwEnumReportDateMacro : int32_t {
-  DateMacroAll = 1,
-  DateMacroToday = 2,
-  DateMacroThisWeek = 3,
-  DateMacroThisWeekToDate = 4,
-  DateMacroThisMonth = 5,
-  DateMacroThisMonthToDate = 6,
-  DateMacroThisQuarter = 7,
-  DateMacroThisQuarterToDate = 8,
-  DateMacroThisYear = 9,
-  DateMacroThisYearToDate = 10,
-  DateMacroYesterday = 11,
-  DateMacroLastWeek = 12,
-  DateMacroLastWeekToDate = 13,
-  DateMacroLastMonth = 14,
-  DateMacroLastMonthToDate = 15,
-  DateMacroLastQuarter = 16,
-  DateMacroLastQuarterToDate = 17,
-  DateMacroLastYear = 18,
-  DateMacroLastYearToDate = 19,
-  DateMacroNextWeek = 20,
-  DateMacroNextFourWeeks = 21,
-  DateMacroNextMonth = 22,
-  DateMacroNextQuarter = 23,
-  DateMacroNextYear = 24,
-  DateMacroCustom = 25,
-};
-
-// Groups of reports (the "Report Groups" table).
-enum fwEnumReportGroups : int32_t {
-  fwRptGrpCompanyAndFinancial = 1,
-  fwRptGrpCustomersAndReceivables = 2,
-  fwRptGrpSales = 3,
-  fwRptGrpJobsAndTime = 4,
-  fwRptGrpVendorsAndPayables = 5,
-  fwRptGrpPurchases = 6,
-  fwRptGrpInventory = 7,
-  fwRptGrpEmployeesAndPayroll = 8,
-  fwRptGrpBanking = 9,
-  fwRptGrpAccountantAndTaxes = 10,
-  fwRptGrpBudgetsAndForecasts = 11,
-  fwRptGrpList = 12,
-  fwRptGrpCustom = 13,
-};
-
-// Calendars of reports (the "Report Calendar" table).
-enum fwEnumReportCalendar : int32_t {
-  fwReportCalendarFiscalYear = 1,
-  fwReportCalendarCalendarYear = 2,
-  fwReportCalendarTaxYear = 3,
-};
-
-// Which rows or columns a report returns (the "Report Row/Col Returns" table).
-enum fwEnumReportReturnRowCol : int32_t {
-  fwReportReturnActiveOnly = 1,
-  fwReportReturnNonZero = 2,
-  fwReportReturnAll = 3,
-};
-
 // The same values under the second set of names that clients may use.
 enum fwEnumReportReturnRowsCols : int32_t {
-  ReportReturnActiveOnly = 1,
-  ReportReturnNonZeroOnly = 2,
-  ReportReturnAll = 3,
-};
-
-// Columns and sort fields of summary reports (the "Report Column Sort Fields" table).
-enum fwEnumReportColSortFields : int32_t {
-  fwRptColSortAccount = 1,
-  fwRptColSortBalanceSheet = 2,
-  fwRptColSortClass = 3,
-  fwRptColSortCustomer = 4,
-  fwRptColSortCustomerType = 5,
-  fwRptColSortday = 6,
-  fwRptColSortEmployee = 7,
-  fwRptColSortFourWeek = 8,
-  fwRptColSortHalfMonth = 9,
-  fwRptColSortIncomeStatement = 10,
-  fwRptColSortItemDetail = 11,
-  fwRptColSortItemType = 12,
-  fwRptColSortmonth = 13,
-  fwRptColSortPayee = 14,
-  fwRptColSortPaymentMethod = 15,
-  fwRptColSortPayrollItemDetail = 16,
-  fwRptColSortPayrollYtdDetail = 17,
-  fwRptColSortQuarter = 18,
-  fwRptColSortSalesRep = 19,
-  fwRptColSortSalesTaxCode = 20,
-  fwRptColSortShipMethod = 21,
-  fwRptColSortTerms = 22,
-  fwRptColSortTotalOnly = 23,
-  fwRptColSortTwoWeek = 24,
-  fwRptColSortVendor = 25,
-  fwRptColSortVendorType = 26,
-  fwRptColSortWeek = 27,
-  fwRptColSortyear = 28,
-};
-
-// Account filters of reports (the "Report Account Filters" table).
-enum fwEnumReportAccountFilters : int32_t {
-  fwRptAccountsPayable = 1,
-  fwRptAccountsReceivable = 2,
-  fwRptAllowedFor1099 = 3,
-  fwRptAPAndSalesTax = 4,
-  fwRptAPOrCreditCard = 5,
-  fwRptARAndAP = 6,
-  fwRptAsset = 7,
-  fwRptBalanceSheet = 8,
-  fwRptBank = 9,
-  fwRptBankAndARAndAPAndUF = 10,
-  fwRptBankAndUF = 11,
-  fwRptCostOfSales = 12,
-  fwRptCreditCard = 13,
-  fwRptCurrentAsset = 14,
-  fwRptCurrentAssetAndExpense = 15,
-  fwRptCurrentLiability = 16,
-  fwRptEquity = 17,
-  fwRptEquityAndIncomeAndExpense = 18,
-  fwRptExpenseAndOtherExpense = 19,
-  fwRptFixedAsset = 20,
-  fwRptIncomeAndExpense = 21,
-  fwRptIncomeAndOtherIncome = 22,
-  fwRptLiability = 23,
-  fwRptLiabilityAndEquity = 24,
-  fwRptLongTermLiability = 25,
-  fwRptNonPosting = 26,
-  fwRptOrdinaryExpense = 27,
-  fwRptOrdinaryIncome = 28,
-  fwRptOrdinaryIncomeAndCOGS = 29,
-  fwRptOrdinaryIncomeAndExpense = 30,
-  fwRptOtherAsset = 31,
-  fwRptOtherCurrentAsset = 32,
-  fwRptOtherCurrentLiability = 33,
-  fwRptOtherExpense = 34,
-  fwRptOtherIncome = 35,
-  fwRptOtherIncomeOrExpense = 36,
-};
-
-// Budget criteria (the "Budget Criterion" table).
-enum fwEnumReportBudgetCriterion : int32_t {
-  fwRptBudgetCriterionAccounts = 1,
-  fwRptBudgetCriterionAccountsAndClasses = 2,
-  fwRptBudgetCriterionAccountsAndCustomers = 3,
-};
-
-// How budget reports summarise columns (the "Budget Summarize Cols By" table).
-enum fwEnumReportBudgetSummarizeColsBy : int32_t {
-  fwRptBudgetColsByDate = 1,
-  fwRptBudgetColsByClass = 2,
-  fwRptBudgetColsByCustomer = 3,
-};
-
-// How budget reports summarise rows (the "Budget Summarize Rows By" table).
-enum fwEnumReportBudgetSummarizeRowsBy : int32_t {
-  fwRptBudgetRowsByAccount = 1,
-  fwRptBudgetRowsByClass = 2,
-  fwRptBudgetRowsByCustomer = 3,
-};
-
-// Detail-level filter of reports (the "Report Detail Level Filter" table).
-enum fwEnumReportDetailLevelFilter : int32_t {
-  fwReportDetailAll = 1,
-  fwReportDetailSummaryOnly = 2,
-  fwReportDetailAllExceptSummary = 3,
-};
-
-// Posting-status filter of reports (the "Report Posting Status Filter" table).
-enum fwEnumReportPostingStatusFilter : int32_t {
-  fwReportPostingStatusEither = 1,
-  fwReportPostingStatusNonPosting = 2,
-  fwReportPostingStatusPosting = 3,
+  ReportReturnActiveOnly = fwReportReturnActiveOnly,
+  ReportReturnNonZeroOnly = fwReportReturnNonZero,
+  ReportReturnAll = fwReportReturnAll,
 };
 
 }  // namespace pellamor

@@ -1,11 +1,16 @@
 // The tables that the start-up builds on every thread: the catalogue, the
-// row counts, and rows from every table group checked column by column.
+// row counts, rows from every table group checked column by column, and every
+// enumeration of the .def files reaching its one table whole.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <set>
+#include <span>
 #include <string>
 
+#include "pellamor/base/EnumCatalogue.h"
 #include "pellamor/base/EnumTypes.h"
 #include "pellamor/base/Enumerations.h"
 #include "pellamor/base/ReportEnumTypes.h"
@@ -87,10 +92,12 @@ constexpr CatalogueEntry kCatalogue[] = {
     {foeFieldNames, "Field Names", 34, false},
 };
 
-TEST(EnumerationTables, EveryRegisteredTableHasItsRowCount) {
+TEST(EnumerationTables, EveryRegisteredTableHasItsPositionAndRowCount) {
   ASSERT_EQ(ThreadEnumerations().Count(), 56);
+  int32_t position = 0;
   for (const CatalogueEntry& entry : kCatalogue) {
     SCOPED_TRACE(entry.key);
+    EXPECT_EQ(entry.position, ++position);  // the catalogue above is in position order
     EXPECT_EQ(ThreadEnumerations().Item(entry.position)->Count(), entry.rows);
   }
 }
@@ -152,7 +159,8 @@ TEST(EnumerationTables, CodesAreUniqueAndEqualPositionsWhereTheTableSaysSo) {
 struct SpotRow {
   foEnumerationType table;
   int32_t position;
-  int16_t code;
+  int32_t member;
+  int16_t code;  // the member's value in the type library
   const char* description;
   const char* xmlTag;
   const char* key;
@@ -162,77 +170,78 @@ struct SpotRow {
 // positions, empty and long descriptions, XML tags, misspelt members.
 constexpr SpotRow kSpotRows[] = {
     // Record and list types, database tables.
-    {foeObjectState, 2, foObjectStateClean, "Clean", "", "Clean"},
-    {foeObjectType, 3, foObjectTypeItemService, "Item Service", "", "ItemService"},
-    {foeObjectType, 13, foObjectTypeCustomer, "Customer", "", "Customer"},
-    {foeObjectType, 14, foObjectTypeClass, "Class", "", "Class"},
-    {foeObjectType, 30, foObjectTypeCustomerMessage, "CustomerMsg", "", "CustomerMsg"},
-    {foeObjectType, 42, foObjectTypeBillPayment, "BillPayment", "BillPaymentCheck", "BillPayment"},
-    {foeObjectType, 51, foObjectTypeSalesTaxPaymentCheck, "Sales Tax Payment Check", "", "SalesTaxPaymentCheck"},
-    {foeObjectType, 61, foObjectTypeItemFixedAssset, "ItemFixedAsset", "", "ItemFixedAsset"},
-    {foeObjectType, 63, foObjectTypeUISubscription, "UIEventSubscription", "", "UIEventSubscription"},
-    {foeListType, 11, foListPaymentMethods, "Payment Method", "", "PaymentMethod"},
-    {foeListType, 12, foListEntity, "Entity", "", "Entity"},
-    {foeListType, 19, foListCustomerMessages, "Customer Message", "", "CustomerMessage"},
-    {foeListType, 23, foListPayrollItemNonWage, "Payroll Item Non Wage", "", "PayrollItemNonWage"},
-    {foeDataBaseTableName, 13, foTableNameCustomer, "Customer", "", "Customer"},
-    {foeDataBaseTableName, 51, foTableNameSalesTaxPaymentChecks, "SalesTaxPaymentCheck", "", "SalesTaxPaymentCheck"},
-    {foeDataBaseTableName, 56, foTableNameTemplate, "Template", "", "Template"},
+    {foeObjectState, 2, foObjectStateClean, 2, "Clean", "", "Clean"},
+    {foeObjectType, 3, foObjectTypeItemService, 3, "Item Service", "", "ItemService"},
+    {foeObjectType, 13, foObjectTypeCustomer, 14, "Customer", "", "Customer"},
+    {foeObjectType, 14, foObjectTypeClass, 13, "Class", "", "Class"},
+    {foeObjectType, 30, foObjectTypeCustomerMessage, 30, "CustomerMsg", "", "CustomerMsg"},
+    {foeObjectType, 42, foObjectTypeBillPayment, 42, "BillPayment", "BillPaymentCheck", "BillPayment"},
+    {foeObjectType, 51, foObjectTypeSalesTaxPaymentCheck, 51, "Sales Tax Payment Check", "", "SalesTaxPaymentCheck"},
+    {foeObjectType, 61, foObjectTypeItemFixedAssset, 61, "ItemFixedAsset", "", "ItemFixedAsset"},
+    {foeObjectType, 63, foObjectTypeUISubscription, 63, "UIEventSubscription", "", "UIEventSubscription"},
+    {foeListType, 11, foListPaymentMethods, 11, "Payment Method", "", "PaymentMethod"},
+    {foeListType, 12, foListEntity, 13, "Entity", "", "Entity"},
+    {foeListType, 19, foListCustomerMessages, 20, "Customer Message", "", "CustomerMessage"},
+    {foeListType, 23, foListPayrollItemNonWage, 24, "Payroll Item Non Wage", "", "PayrollItemNonWage"},
+    {foeDataBaseTableName, 13, foTableNameCustomer, 14, "Customer", "", "Customer"},
+    {foeDataBaseTableName, 51, foTableNameSalesTaxPaymentChecks, 51, "SalesTaxPaymentCheck", "",
+     "SalesTaxPaymentCheck"},
+    {foeDataBaseTableName, 56, foTableNameTemplate, 56, "Template", "", "Template"},
     // Accounts, items, names, transactions.
-    {foeJobStatus, 1, fwJobStatusNone, "None", "", "None"},
-    {foeJobStatus, 3, fwJobStatusAwarded, "Awarded", "", "Awarded"},
-    {foeDeliveryMethod, 1, fwDeliveryMethodNone, "", "", ""},
-    {foeDeliveryMethod, 3, fwDeliveryMethodFax, "Fax", "", "Fax"},
-    {foeItemType, 11, fwItemAssembly, "Inventory Assembly", "", "InventoryAssembly"},
-    {foeAccountType, 4, fwCostOfGoodsSold, "Cost Of Goods Sold", "", "CostOfGoodsSold"},
-    {foeActiveStatus, 3, fwStatusAny, "All", "", "All"},
-    {foeMonth, 5, May, "May", "", "May"},
-    {foeOperator, 2, fwLessThanOrEqual, "LessThanEqual", "", "LessThanEqual"},
-    {foeDateMacro, 1, ThisWeekToDate, "This Week To Date", "", "ThisWeekToDate"},
-    {foeGenderType, 2, Female, "Female", "", "Female"},
-    {foeWarnings, 2, foWarningJournalEntryDebitCreditError,
+    {foeJobStatus, 1, fwJobStatusNone, 0, "None", "", "None"},
+    {foeJobStatus, 3, fwJobStatusAwarded, 2, "Awarded", "", "Awarded"},
+    {foeDeliveryMethod, 1, fwDeliveryMethodNone, 0, "", "", ""},
+    {foeDeliveryMethod, 3, fwDeliveryMethodFax, 2, "Fax", "", "Fax"},
+    {foeItemType, 11, fwItemAssembly, 11, "Inventory Assembly", "", "InventoryAssembly"},
+    {foeAccountType, 4, fwCostOfGoodsSold, 4, "Cost Of Goods Sold", "", "CostOfGoodsSold"},
+    {foeActiveStatus, 3, fwStatusAny, 3, "All", "", "All"},
+    {foeMonth, 5, May, 5, "May", "", "May"},
+    {foeOperator, 2, fwLessThanOrEqual, 2, "LessThanEqual", "", "LessThanEqual"},
+    {foeDateMacro, 1, ThisWeekToDate, 1, "This Week To Date", "", "ThisWeekToDate"},
+    {foeGenderType, 2, Female, 2, "Female", "", "Female"},
+    {foeWarnings, 2, foWarningJournalEntryDebitCreditError, 2,
      "This JournalEntryLine is out of order. All DebitLines must come first, followed by all CreditLines.", "",
      "ThisJournalEntryLineisoutoforder.AllDebitLinesmustcomefirst,followedbyallCreditLines."},
-    {foeLinkedTxnType, 7, fwLinkedPayment, "ReceivePayment", "", "ReceivePayment"},
-    {foeTxnType, 13, fwTxnInvoice, "Invoice", "", "Invoice"},
-    {foeEntityType, 3, fwOtherName, "Other Name", "", "OtherName"},
-    {foeBillableStatus, 3, fwBillStatusHasBeenBilled, "HasBeenBilled", "", "HasBeenBilled"},
-    {foeDataExtDataTypes, 8, fwDataExtTypeSTR1024TYPE, "STR1024TYPE", "", "STR1024TYPE"},
-    {foeClearedStatus, 3, fwClearedStatusPending, "Pending", "", "Pending"},
-    {foeCashFlowClassification, 5, fwCashFlowNotApplicable, "Not Applicable", "", "NotApplicable"},
-    {foeSpecialAcountType, 17, fwSpecialAccountTypeUndepositedFunds, "UndepositedFunds", "", "UndepositedFunds"},
+    {foeLinkedTxnType, 7, fwLinkedPayment, 7, "ReceivePayment", "", "ReceivePayment"},
+    {foeTxnType, 13, fwTxnInvoice, 13, "Invoice", "", "Invoice"},
+    {foeEntityType, 3, fwOtherName, 3, "Other Name", "", "OtherName"},
+    {foeBillableStatus, 3, fwBillStatusHasBeenBilled, 3, "HasBeenBilled", "", "HasBeenBilled"},
+    {foeDataExtDataTypes, 8, fwDataExtTypeSTR1024TYPE, 8, "STR1024TYPE", "", "STR1024TYPE"},
+    {foeClearedStatus, 3, fwClearedStatusPending, 3, "Pending", "", "Pending"},
+    {foeCashFlowClassification, 5, fwCashFlowNotApplicable, 5, "Not Applicable", "", "NotApplicable"},
+    {foeSpecialAcountType, 17, fwSpecialAccountTypeUndepositedFunds, 17, "UndepositedFunds", "", "UndepositedFunds"},
     // Report settings.
-    {foeReportField, 56, fwFldtxnLine, "Fld Txn Line", "", "FldTxnLine"},
-    {foeReportField, 86, fpFldPhysicalCount, "Physical Count", "", "PhysicalCount"},
-    {foeReportField, 91, fwFldIsAdjustment, "Is Adjustment", "", "IsAdjustment"},
-    {foeReportDateMacro, 4, DateMacroThisWeekToDate, "This Week To Date", "", "ThisWeekToDate"},
-    {foeReportGroup, 1, fwRptGrpCompanyAndFinancial, "Company & Financial", "", "Company&Financial"},
-    {foeReportGroup, 2, fwRptGrpCustomersAndReceivables, "Customers & Recievables", "", "Customers&Recievables"},
-    {foeReportCalendar, 3, fwReportCalendarTaxYear, "Tax Year", "", "TaxYear"},
-    {foeReportRowColReturn, 2, fwReportReturnNonZero, "Non Zero", "", "NonZero"},
-    {foeReportColSortFields, 6, fwRptColSortday, "Day", "", "Day"},
-    {foeReportAccountFilters, 10, fwRptBankAndARAndAPAndUF, "Bank And AR And AP And UF", "", "BankAndARAndAPAndUF"},
-    {foeReportBudgetSumColsByEnum, 1, fwRptBudgetColsByDate, "Date", "", "Date"},
-    {foeReportDetailLevelFilterEnum, 3, fwReportDetailAllExceptSummary, "AllExceptSummary", "", "AllExceptSummary"},
-    {foeReportPostingStatusFilter, 2, fwReportPostingStatusNonPosting, "NonPosting", "", "NonPosting"},
+    {foeReportField, 56, fwFldtxnLine, 56, "Fld Txn Line", "", "FldTxnLine"},
+    {foeReportField, 86, fpFldPhysicalCount, 86, "Physical Count", "", "PhysicalCount"},
+    {foeReportField, 91, fwFldIsAdjustment, 91, "Is Adjustment", "", "IsAdjustment"},
+    {foeReportDateMacro, 4, DateMacroThisWeekToDate, 4, "This Week To Date", "", "ThisWeekToDate"},
+    {foeReportGroup, 1, fwRptGrpCompanyAndFinancial, 1, "Company & Financial", "", "Company&Financial"},
+    {foeReportGroup, 2, fwRptGrpCustomersAndReceivables, 2, "Customers & Recievables", "", "Customers&Recievables"},
+    {foeReportCalendar, 3, fwReportCalendarTaxYear, 3, "Tax Year", "", "TaxYear"},
+    {foeReportRowColReturn, 2, fwReportReturnNonZero, 2, "Non Zero", "", "NonZero"},
+    {foeReportColSortFields, 6, fwRptColSortday, 6, "Day", "", "Day"},
+    {foeReportAccountFilters, 10, fwRptBankAndARAndAPAndUF, 10, "Bank And AR And AP And UF", "", "BankAndARAndAPAndUF"},
+    {foeReportBudgetSumColsByEnum, 1, fwRptBudgetColsByDate, 1, "Date", "", "Date"},
+    {foeReportDetailLevelFilterEnum, 3, fwReportDetailAllExceptSummary, 3, "AllExceptSummary", "", "AllExceptSummary"},
+    {foeReportPostingStatusFilter, 2, fwReportPostingStatusNonPosting, 2, "NonPosting", "", "NonPosting"},
     // Preferences, payroll, menus, field names.
-    {foeCalculateChargesFrom, 2, fwInvoiceOrBilledDate, "InvoiceOrBilledDate", "", "InvoiceOrBilledDate"},
-    {foeAgingReportBasis, 2, fwAgeFromTxnDate, "AgeFromTransactionDate", "", "AgeFromTransactionDate"},
-    {foePaySalesTax, 3, fwPayAnnually, "Annually", "", "Annually"},
-    {foeDayOfWeek, 7, Sunday, "Sunday", "", "Sunday"},
-    {foePayrollAccrualPeriod, 3, fwPayrollAccrualPeriodEveryHourOnPaycheck, "Every Hour On Paycheck", "",
+    {foeCalculateChargesFrom, 2, fwInvoiceOrBilledDate, 2, "InvoiceOrBilledDate", "", "InvoiceOrBilledDate"},
+    {foeAgingReportBasis, 2, fwAgeFromTxnDate, 2, "AgeFromTransactionDate", "", "AgeFromTransactionDate"},
+    {foePaySalesTax, 3, fwPayAnnually, 3, "Annually", "", "Annually"},
+    {foeDayOfWeek, 7, Sunday, 7, "Sunday", "", "Sunday"},
+    {foePayrollAccrualPeriod, 3, fwPayrollAccrualPeriodEveryHourOnPaycheck, 3, "Every Hour On Paycheck", "",
      "EveryHourOnPaycheck"},
-    {foePayrollPayFrequency, 3, fwPayFrequencyBiweekly, "Biweekly", "", "Biweekly"},
-    {foePayrollItemNonWage, 3, fwNonWageCompanyContribution, "Contribution", "", "Contribution"},
-    {foeMenuConditions, 14, fwMnuAccountantCopyExists, "AccountantCopyExists", "", "AccountantCopyExists"},
-    {foeMenuNames, 6, fwMnuBanking, "Banking", "", "Banking"},
-    {foeFieldNames, 3, foFldItemSalesDesc, "Sales Description", "SalesDesc", "SalesDescription"},
-    {foeFieldNames, 15, foFldCustCompanyName, "Company Name", "", "CompanyName"},
-    {foeFieldNames, 34, foFldItemPrice, "Price", "", "Price"},
+    {foePayrollPayFrequency, 3, fwPayFrequencyBiweekly, 3, "Biweekly", "", "Biweekly"},
+    {foePayrollItemNonWage, 3, fwNonWageCompanyContribution, 3, "Contribution", "", "Contribution"},
+    {foeMenuConditions, 14, fwMnuAccountantCopyExists, 14, "AccountantCopyExists", "", "AccountantCopyExists"},
+    {foeMenuNames, 6, fwMnuBanking, 6, "Banking", "", "Banking"},
+    {foeFieldNames, 3, foFldItemSalesDesc, 3, "Sales Description", "SalesDesc", "SalesDescription"},
+    {foeFieldNames, 15, foFldCustCompanyName, 100, "Company Name", "", "CompanyName"},
+    {foeFieldNames, 34, foFldItemPrice, 203, "Price", "", "Price"},
     // The report table, whose rows are report descriptors.
-    {foeReport, 9, fwRptGeneralLedger, "General Ledger", "", "GeneralLedger"},
-    {foeReport, 17, fwRptOpenPOs, "Open Purchase Orders", "OpenPOs", "OpenPurchaseOrders"},
-    {foeReport, 88, fwRptCustomDetail, "Transaction Detail", "CustomTxnDetail", "TransactionDetail"},
+    {foeReport, 9, fwRptGeneralLedger, 9, "General Ledger", "", "GeneralLedger"},
+    {foeReport, 17, fwRptOpenPOs, 17, "Open Purchase Orders", "OpenPOs", "OpenPurchaseOrders"},
+    {foeReport, 88, fwRptCustomDetail, 88, "Transaction Detail", "CustomTxnDetail", "TransactionDetail"},
 };
 
 TEST(EnumerationTables, SpotRowsHaveTheirColumnsAndAreFoundByPositionCodeAndKey) {
@@ -240,6 +249,7 @@ TEST(EnumerationTables, SpotRowsHaveTheirColumnsAndAreFoundByPositionCodeAndKey)
     SCOPED_TRACE(std::to_string(spot.table) + " at " + std::to_string(spot.position));
     PMEnum& table = EnumTable(spot.table);
     const auto row = table.Item(Variant(spot.position));
+    EXPECT_EQ(spot.member, spot.code);
     EXPECT_EQ(row->Code(), spot.code);
     EXPECT_EQ(row->Description(), spot.description);
     EXPECT_EQ(row->XMLTag(), spot.xmlTag);
@@ -277,6 +287,42 @@ TEST(EnumerationTables, TheDoneStatusTableStandsApart) {
     EXPECT_EQ(row->CollectionKey(), row->Description());
   }
   for (const CatalogueEntry& entry : kCatalogue) EXPECT_NE(&EnumTable(entry.position), &doneStatus);
+}
+
+// How many enumerations of the .def files have rows; each fills one table.
+constexpr size_t kEnumerationsWithRows = 0
+#define FO_ENUM(type) +1
+#define FO_ENUM_ROW(member, code, description, xmlTag)
+#define FO_ENUM_CODE(member, code)
+#define FO_ENUM_END()
+#include "pellamor/base/EnumTypes.def"
+#define FO_ENUM(type) +1
+#define FO_ENUM_ROW(member, code, description, xmlTag)
+#define FO_ENUM_END()
+#include "pellamor/base/ReportEnumTypes.def"
+    ;
+
+void ExpectHoldsInOrder(PMEnum& table, std::span<const EnumRow> rows) {
+  ASSERT_EQ(table.Count(), static_cast<int32_t>(rows.size()));
+  for (int32_t position = 1; position <= table.Count(); ++position) {
+    const auto row = table.Item(Variant(position));
+    const EnumRow& expected = rows[static_cast<size_t>(position) - 1];
+    EXPECT_EQ(row->Code(), expected.code) << "at " << position;
+    EXPECT_EQ(row->Description(), expected.description) << "at " << position;
+    EXPECT_EQ(row->XMLTag(), expected.xmlTag) << "at " << position;
+  }
+}
+
+TEST(EnumerationTables, EveryEnumerationWithRowsFillsOneTableWithAllItsRowsInOrder) {
+  std::set<const EnumRow*> filledFrom{DoneStatusRows().data()};
+  ExpectHoldsInOrder(DoneStatusTable(), DoneStatusRows());
+  for (const RegisteredTable& entry : RegisteredTables()) {
+    if (entry.rows.empty()) continue;  // the report table and the tables without rows, counted above
+    SCOPED_TRACE(entry.key);
+    EXPECT_TRUE(filledFrom.insert(entry.rows.data()).second) << "rows that another table has too";
+    ExpectHoldsInOrder(EnumTable(entry.position), entry.rows);
+  }
+  EXPECT_EQ(filledFrom.size(), kEnumerationsWithRows);
 }
 
 }  // namespace
