@@ -3,6 +3,7 @@
 #include "pellamor/base/RecordTable.h"
 #include "pellamor/base/pmListObjectRef.h"
 #include "pellamor/core/SessionState.h"
+#include "pellamor/core/VersionGates.h"
 
 namespace pellamor {
 
