@@ -1,6 +1,7 @@
 #include "pellamor/core/EnumTexts.h"
 
 #include <limits>
+#include <string_view>
 
 #include "pellamor/core/Enumerations.h"
 #include "pellamor/core/LibraryErrors.h"
