@@ -1,14 +1,14 @@
 # Helpers that keep the per-folder CMakeLists files to one line a target.
 
-# pellamor_platform_layer(<name> SOURCES ... [DEPS ...])
-# One static library per platform layer, named platform_<name>.
+# pellamor_platform_layer(<name> SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
+# One static library per platform layer, named platform_<name>. DEPS are the
+# layers below it; PRIVATE_DEPS the third-party libraries it wraps, which its
+# users neither see nor include.
 function(pellamor_platform_layer name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(platform_${name} STATIC ${ARG_SOURCES})
   target_include_directories(platform_${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  if(ARG_DEPS)
-    target_link_libraries(platform_${name} PUBLIC ${ARG_DEPS})
-  endif()
+  target_link_libraries(platform_${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
 # pellamor_test(<name> SOURCES ... [DEPS ...])

@@ -3,12 +3,13 @@
 #include <utility>
 
 #include "pellamor/base/Address.h"
-#include "pellamor/base/Enumerations.h"
+#include "pellamor/base/CustomFieldResponses.h"
 #include "pellamor/base/Interfaces.h"
 #include "pellamor/base/Lists.h"
 #include "pellamor/base/Preferences.h"
 #include "pellamor/base/RecordTable.h"
-#include "pellamor/base/modFWObjLib.h"
+#include "pellamor/core/EnumTexts.h"
+#include "pellamor/core/Enumerations.h"
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/ModConvertDtypes.h"
 #include "pellamor/core/NotYetAvailable.h"

@@ -16,7 +16,7 @@
 #include <string>
 
 #include "pellamor/base/CompanyCollections.h"
-#include "pellamor/base/EnumTypes.h"
+#include "pellamor/core/EnumTypes.h"
 #include "pellamor/core/LibraryObject.h"
 #include "platform/automation/Date.h"
 #include "platform/automation/Object.h"

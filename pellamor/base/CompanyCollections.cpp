@@ -1,18 +1,17 @@
 // Which collection classes the company holds and how it sets them up.
 //
-// A collection class that is built joins here and nowhere else: its row in
-// kClasses names its maker (MasterCollection<TheClass> for a master
-// collection, OnFirstUse<TheClass> for one created when it is first asked
-// for). Rows without a maker are the classes still to come; the company's
-// getter for one of them raises, and Lists holds only the collections that
-// exist.
+// The rows name every collection the company has a getter for. The custom-
+// field collections are reached through the class registry; the list and
+// transaction collections are built in the layers above this one, which hand
+// their makers in through ProvideCollectionClass (the library does so when it
+// is loaded). Rows without a maker are the classes still to come; the
+// company's getter for one of them raises, and Lists holds only the
+// collections that exist.
 #include "pellamor/base/CompanyCollections.h"
 
 #include <iterator>
 
-#include "pellamor/base/EnumTypes.h"
-#include "pellamor/lists/Customers.h"
-#include "pellamor/lists/Vendors.h"
+#include "pellamor/core/EnumTypes.h"
 #include "platform/automation/ClassRegistry.h"
 #include "platform/automation/Dispatch.h"
 
@@ -24,18 +23,6 @@ using automation::Ref;
 namespace {
 
 using C = CompanyCollection;
-
-template <class Collection> Ref<Object> Make() { return automation::New<Collection>(); }
-
-// A master collection of a class built into the library.
-template <class Collection> constexpr CollectionClass MasterCollection(std::string_view name) {
-  return {name, &Make<Collection>, [](Object& collection) { dynamic_cast<Collection&>(collection).SetIsMaster(true); }};
-}
-
-// A collection that only reads, created when it is first asked for.
-template <class Collection> constexpr CollectionClass OnFirstUse(std::string_view name) {
-  return {name, &Make<Collection>};
-}
 
 // ---- The custom-field collections ----
 //
@@ -61,9 +48,10 @@ void SetUpCompanyValues(Object& values) {
   automation::PutProperty(values, "OwnerType", static_cast<int32_t>(foObjectTypeCompany));
 }
 
-constexpr CollectionClass kClasses[] = {
+// Filled in from above before the first company is made, and only read after.
+constinit CollectionClass kClasses[] = {
     {"SalesOrders"},
-    MasterCollection<Customers>("Customers"),
+    {"Customers"},
     {"Accounts"},
     {"Classes"},
     {"SalesTaxCodes"},
@@ -71,7 +59,7 @@ constexpr CollectionClass kClasses[] = {
     {"PaymentMethods"},
     {"CustomerTypes"},
     {"JournalEntries"},
-    MasterCollection<Vendors>("Vendors"),
+    {"Vendors"},
     {"OtherNames"},
     {"Bills"},
     {"Terms"},
@@ -156,6 +144,12 @@ constexpr CompanyCollection kSetUpOrder[] = {
 }  // namespace
 
 const CollectionClass& ClassOf(CompanyCollection collection) { return kClasses[static_cast<size_t>(collection)]; }
+
+void ProvideCollectionClass(CompanyCollection collection, CollectionClass::Maker make, CollectionClass::SetUp setUp) {
+  CollectionClass& row = kClasses[static_cast<size_t>(collection)];
+  row.make = make;
+  row.setUp = setUp;
+}
 
 std::span<const ListsEntry> ListsRegistration() { return kListsRegistration; }
 

@@ -2,9 +2,10 @@
 // the library, the custom-field collections, and which of them the company
 // registers in its Lists and marks as master collections.
 //
-// The company creates them from the table in CompanyCollections.cpp; a
-// collection whose class is not built yet has no maker there, and the
-// company's getter for it raises until it has one.
+// The company creates them from the table in CompanyCollections.cpp. The
+// collection classes live in the layers above the company's, so those layers
+// provide the makers of their rows; a collection whose class is not built
+// yet has no maker, and the company's getter for it raises until it has one.
 #pragma once
 
 #include <cstdint>
@@ -68,15 +69,32 @@ inline constexpr size_t kCompanyCollectionCount = static_cast<size_t>(CompanyCol
 
 // How the company makes one of its collections.
 struct CollectionClass {
+  using Maker = automation::Ref<automation::Object> (*)();
+  using SetUp = void (*)(automation::Object& collection);
+
   std::string_view name;  // the company's getter
   // A new collection; Nothing while its class is not available.
-  automation::Ref<automation::Object> (*make)() = nullptr;
+  Maker make = nullptr;
   // What the company does to the collection it created with itself (sets
   // its master flag, an owner); null for those created on first use.
-  void (*setUp)(automation::Object& collection) = nullptr;
+  SetUp setUp = nullptr;
 };
 
 const CollectionClass& ClassOf(CompanyCollection collection);
+
+// Gives a collection's row the maker of its class and what the company does
+// to the collection it creates with itself. Called from the layers that
+// build the classes, before the first company is made; not thread-safe.
+void ProvideCollectionClass(CompanyCollection collection, CollectionClass::Maker make,
+                            CollectionClass::SetUp setUp = nullptr);
+
+// The row of a master collection of a class built into the library: the
+// company makes it with itself and sets its master flag.
+template <class Collection> void ProvideMasterCollection(CompanyCollection collection) {
+  ProvideCollectionClass(
+      collection, [] { return automation::Ref<automation::Object>(automation::New<Collection>()); },
+      [](automation::Object& made) { dynamic_cast<Collection&>(made).SetIsMaster(true); });
+}
 
 struct ListsEntry {
   std::string_view key;  // the collection key of the list type

@@ -15,26 +15,6 @@ using automation::Object;
 using automation::Ref;
 using automation::Variant;
 
-// ---- pmBase ----
-
-int32_t pmBase::pmBase_XMLInsert(const Ref<xmlBldr>&) { return 0; }
-int32_t pmBase::pmBase_XMLQueryRs(const Ref<xmlBldr>&) { return 0; }
-int32_t pmBase::pmBase_XMLModify(const Ref<xmlBldr>&) { return 0; }
-foEnumListObjectType pmBase::pmBase_ObjectType() const { return {}; }
-Variant pmBase::pmBase_FromDom(const xmldom::Node&) { return {}; }
-
-const automation::MemberTable* pmBase::Members() const noexcept {
-  using namespace automation;
-  static const MemberTable table("pmBase", {
-      Method<&pmBase::XMLInsert>("XMLInsert"),
-      Method<&pmBase::XMLQueryRs>("XMLQueryRs"),
-      Method<&pmBase::XMLModify>("XMLModify"),
-      Get<&pmBase::ObjectType>("ObjectType"),
-      Method<&pmBase::FromDom>("FromDom"),
-  });
-  return &table;
-}
-
 // ---- pmListObject ----
 
 Ref<pmErrors> pmListObject::Errors() const { return pmListObject_Errors(); }

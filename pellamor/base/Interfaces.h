@@ -1,7 +1,8 @@
 // The six interfaces that tie the library's records and collections together,
 // and the object state that every record carries.
 //
-//   pmBase        every record that can be written into a request
+//   pmBase        every record that can be written into a request (declared
+//                 with the builder, in pellamor/core/pmBase.h, which calls it)
 //   pmListObject  every list record (customers, vendors, accounts, items, ...)
 //   pmList        every list collection
 //   pmItem        the twelve item records
@@ -31,8 +32,9 @@
 #include <optional>
 #include <string>
 
-#include "pellamor/base/EnumTypes.h"
+#include "pellamor/core/EnumTypes.h"
 #include "pellamor/core/LibraryObject.h"
+#include "pellamor/core/pmBase.h"
 #include "platform/automation/Currency.h"
 #include "platform/automation/Date.h"
 #include "platform/automation/Variant.h"
@@ -54,27 +56,6 @@ class xmlBldr;
 // minimum fwXML version the session reaches turns Clean into Dirty, and a
 // setter refused for its version changes neither value nor state; a New
 // record passes every gate.
-
-class pmBase : public virtual LibraryObject {
-public:
-  // Each writer appends the children of the record's add, saved (Ret) or
-  // modify element to the builder; the builder writes the element itself.
-  int32_t XMLInsert(const automation::Ref<xmlBldr>& cxmlbldr) { return pmBase_XMLInsert(cxmlbldr); }
-  int32_t XMLQueryRs(const automation::Ref<xmlBldr>& cxmlbldr) { return pmBase_XMLQueryRs(cxmlbldr); }
-  int32_t XMLModify(const automation::Ref<xmlBldr>& cxmlbldr) { return pmBase_XMLModify(cxmlbldr); }
-  foEnumListObjectType ObjectType() const { return pmBase_ObjectType(); }
-  // Fills the record from its Ret element and leaves it Clean.
-  automation::Variant FromDom(const xmldom::Node& obj) { return pmBase_FromDom(obj); }
-
-  const automation::MemberTable* Members() const noexcept override;
-
-protected:
-  virtual int32_t pmBase_XMLInsert(const automation::Ref<xmlBldr>& cxmlbldr);
-  virtual int32_t pmBase_XMLQueryRs(const automation::Ref<xmlBldr>& cxmlbldr);
-  virtual int32_t pmBase_XMLModify(const automation::Ref<xmlBldr>& cxmlbldr);
-  virtual foEnumListObjectType pmBase_ObjectType() const;
-  virtual automation::Variant pmBase_FromDom(const xmldom::Node& obj);
-};
 
 class pmListObject : public virtual LibraryObject {
 public:

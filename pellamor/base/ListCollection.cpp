@@ -7,11 +7,12 @@
 #include <utility>
 
 #include "pellamor/base/DatabaseHandOff.h"
-#include "pellamor/base/modFWObjLib.h"
 #include "pellamor/core/ClientPaths.h"
 #include "pellamor/core/DomElements.h"
+#include "pellamor/core/EnumTexts.h"
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/SessionState.h"
+#include "pellamor/core/VersionGates.h"
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/core/xmlBldr.h"
 #include "platform/automation/Dispatch.h"

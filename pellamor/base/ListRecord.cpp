@@ -1,7 +1,8 @@
 #include "pellamor/base/ListRecord.h"
 
-#include "pellamor/base/modFWObjLib.h"
+#include "pellamor/base/PendingKeys.h"
 #include "pellamor/core/LibraryErrors.h"
+#include "pellamor/core/VersionGates.h"
 #include "pellamor/core/pmErrors.h"
 #include "platform/automation/Dispatch.h"
 

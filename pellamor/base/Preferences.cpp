@@ -2,6 +2,7 @@
 
 #include "pellamor/base/RecordTable.h"
 #include "pellamor/core/SessionState.h"
+#include "pellamor/core/VersionGates.h"
 
 namespace pellamor {
 

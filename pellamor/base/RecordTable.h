@@ -76,9 +76,11 @@
 #include <vector>
 
 #include "pellamor/base/ListRecord.h"
-#include "pellamor/base/modFWObjLib.h"
 #include "pellamor/base/pmListObjectRef.h"
+#include "pellamor/core/EnumTexts.h"
 #include "pellamor/core/LibraryErrors.h"
+#include "pellamor/core/ResponseReading.h"
+#include "pellamor/core/SessionState.h"
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/core/xmlBldr.h"
 #include "platform/automation/Dispatch.h"

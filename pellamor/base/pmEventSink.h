@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "pellamor/base/EnumTypes.h"
+#include "pellamor/core/EnumTypes.h"
 #include "pellamor/core/LibraryObject.h"
 #include "platform/automation/Events.h"
 #include "platform/automation/Variant.h"

@@ -1,8 +1,8 @@
 #include "pellamor/base/pmListObjectRef.h"
 
 #include "pellamor/base/Interfaces.h"
-#include "pellamor/base/modFWObjLib.h"
 #include "pellamor/base/pmListObjectRefRoutines.h"
+#include "pellamor/core/EnumTexts.h"
 #include "pellamor/core/xmlBldr.h"
 #include "platform/automation/Collection.h"
 #include "platform/automation/Dispatch.h"

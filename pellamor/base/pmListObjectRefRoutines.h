@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "pellamor/base/EnumTypes.h"
+#include "pellamor/core/EnumTypes.h"
 #include "platform/automation/Currency.h"
 #include "platform/automation/Object.h"
 

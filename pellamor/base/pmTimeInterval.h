@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "pellamor/base/EnumTypes.h"
+#include "pellamor/core/EnumTypes.h"
 #include "pellamor/core/LibraryObject.h"
 
 namespace pellamor {

@@ -16,4 +16,12 @@ std::string LibraryError::Describe(std::string_view detail) const {
   return text;
 }
 
+void RaiseLibError(std::string_view Context, std::string_view Description) {
+  // The number of every case that a record or collection does not handle.
+  constexpr int32_t kLibraryErrorNumber = errors::Number(0x800403EB);
+  throw automation::ComError(kLibraryErrorNumber, "Pellamor: " + std::string(Context), std::string(Description));
+}
+
+void RaiseLibError(std::string_view Context, const LibraryError& error) { RaiseLibError(Context, error.message); }
+
 }  // namespace pellamor

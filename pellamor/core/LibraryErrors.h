@@ -246,4 +246,9 @@ inline constexpr LibraryError NotSupportedByLibrary{Number(0x80040B5E), "This ve
 inline constexpr LibraryError ListTypeNotSet{Number(0x80040B5F), "The ListType property has not been set or is invalid"};
 
 }  // namespace errors
+
+// Raises 0x800403EB from "Pellamor: " followed by Context.
+[[noreturn]] void RaiseLibError(std::string_view Context, std::string_view Description);
+[[noreturn]] void RaiseLibError(std::string_view Context, const LibraryError& error);
+
 }  // namespace pellamor

@@ -1,11 +1,11 @@
 #include "pellamor/core/LibraryObject.h"
 
-#include "pellamor/base/Startup.h"
+#include "pellamor/core/Startup.h"
 #include "platform/automation/Apartment.h"
 
 namespace pellamor {
 namespace {
-constexpr automation::Component kLibrary("pellamorfw", &Main);
+constexpr automation::Component kLibrary("pellamorfw", &RunThreadStartup);
 }
 
 void EnsureLibraryStarted() { kLibrary.EnsureStarted(); }

@@ -4,12 +4,12 @@
 
 #include <atomic>
 
-#include "pellamor/base/Interfaces.h"
 #include "pellamor/core/DebugLog.h"
-#include "pellamor/core/DomElements.h"
 #include "pellamor/core/DocumentVariant.h"
+#include "pellamor/core/DomElements.h"
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/SessionState.h"
+#include "pellamor/core/pmBase.h"
 #include "platform/automation/ComError.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/automation/VbConvert.h"

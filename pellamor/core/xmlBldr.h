@@ -19,7 +19,7 @@
 #include <string>
 #include <string_view>
 
-#include "pellamor/base/EnumTypes.h"
+#include "pellamor/core/EnumTypes.h"
 #include "pellamor/core/LibraryObject.h"
 #include "platform/automation/BoundedArray.h"
 #include "platform/automation/Currency.h"

@@ -4,10 +4,10 @@
 // the OwnerID elements that ask for custom-field values.
 #include <string>
 
-#include "pellamor/base/Interfaces.h"
-#include "pellamor/base/modFWObjLib.h"
+#include "pellamor/core/EnumTexts.h"
 #include "pellamor/core/ModConvertDtypes.h"
 #include "pellamor/core/SessionState.h"
+#include "pellamor/core/pmBase.h"
 #include "pellamor/core/xmlBldr.h"
 #include "platform/automation/ComError.h"
 #include "platform/automation/Dispatch.h"

@@ -1,6 +1,7 @@
 #include "pellamor/lists/CreditCard.h"
 
 #include "pellamor/base/RecordTable.h"
+#include "pellamor/core/SessionState.h"
 
 namespace pellamor {
 

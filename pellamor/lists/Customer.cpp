@@ -3,12 +3,13 @@
 #include <array>
 
 #include "pellamor/base/Address.h"
+#include "pellamor/base/CustomFieldResponses.h"
 #include "pellamor/base/RecordTable.h"
-#include "pellamor/base/modFWObjLib.h"
 #include "pellamor/base/pmListObjectRef.h"
 #include "pellamor/base/pmListObjectRefRoutines.h"
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/SessionState.h"
+#include "pellamor/core/VersionGates.h"
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/lists/CreditCard.h"
 #include "pellamor/lists/NameRecordParts.h"

@@ -1,10 +1,10 @@
 #include "pellamor/lists/Customers.h"
 
 #include "pellamor/base/Address.h"
-#include "pellamor/base/modFWObjLib.h"
 #include "pellamor/base/pmListObjectRef.h"
 #include "pellamor/base/pmListObjectRefRoutines.h"
 #include "pellamor/core/DomElements.h"
+#include "pellamor/core/EnumTexts.h"
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/ModConvertDtypes.h"
 #include "pellamor/core/SessionState.h"

@@ -1,6 +1,6 @@
 #include "pellamor/lists/NameListCollection.h"
 
-#include "pellamor/base/modFWObjLib.h"
+#include "pellamor/core/EnumTexts.h"
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/ModConvertDtypes.h"
 #include "pellamor/core/SessionState.h"

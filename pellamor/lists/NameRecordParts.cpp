@@ -1,7 +1,6 @@
 #include "pellamor/lists/NameRecordParts.h"
 
 #include "pellamor/base/Address.h"
-#include "pellamor/base/modFWObjLib.h"
 #include "pellamor/core/NotYetAvailable.h"
 #include "pellamor/core/SessionState.h"
 #include "pellamor/core/xmlBldr.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "pellamor/base/EnumTypes.h"
+#include "pellamor/core/EnumTypes.h"
 #include "platform/automation/Object.h"
 
 namespace pellamor {

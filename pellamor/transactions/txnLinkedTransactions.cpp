@@ -1,8 +1,9 @@
 #include "pellamor/transactions/txnLinkedTransactions.h"
 
-#include "pellamor/base/modFWObjLib.h"
+#include "pellamor/core/EnumTexts.h"
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/ModConvertDtypes.h"
+#include "pellamor/core/ResponseReading.h"
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/core/xmlBldr.h"
 #include "platform/automation/Collection.h"

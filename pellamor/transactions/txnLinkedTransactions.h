@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "pellamor/base/EnumTypes.h"
+#include "pellamor/core/EnumTypes.h"
 #include "pellamor/core/LibraryObject.h"
 #include "platform/automation/Currency.h"
 #include "platform/automation/Date.h"

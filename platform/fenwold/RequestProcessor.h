@@ -15,7 +15,7 @@
 
 #include "platform/automation/BoundedArray.h"
 #include "platform/automation/Object.h"
-#include "platform/fenwold/RequestProcessorInterface.h"
+#include "platform/processor/RequestProcessorInterface.h"
 
 namespace fenwold {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "pellamor/base/Preferences.h"
-#include "pellamor/base/modFWObjLib.h"
 #include "pellamor/core/LibraryErrors.h"
+#include "pellamor/core/VersionGates.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/xml/Dom.h"
 #include "tests/pellamor/core/CoreTestSupport.h"

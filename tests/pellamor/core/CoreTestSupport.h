@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "pellamor/base/Interfaces.h"
 #include "pellamor/core/SessionState.h"
+#include "pellamor/core/pmBase.h"
 #include "pellamor/core/xmlBldr.h"
 #include "platform/automation/ClassRegistry.h"
 #include "platform/automation/ComError.h"

@@ -49,5 +49,16 @@ TEST(LibraryErrors, DescribeFillsTheDetail) {
   EXPECT_EQ(errors::NameTooLong.Describe("ignored"), "Name cannot exceed 31 characters");
 }
 
+TEST(LibraryErrors, TheLibraryErrorNamesItsContext) {
+  try {
+    RaiseLibError("Customer", "Unknown Address Object State");
+    FAIL() << "raised nothing";
+  } catch (const automation::ComError& e) {
+    EXPECT_EQ(e.Number(), static_cast<int32_t>(0x800403EB));
+    EXPECT_EQ(e.Source(), "Pellamor: Customer");
+    EXPECT_EQ(e.Description(), "Unknown Address Object State");
+  }
+}
+
 }  // namespace
 }  // namespace pellamor

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "pellamor/base/Interfaces.h"
 #include "pellamor/core/LibraryErrors.h"
+#include "pellamor/core/pmBase.h"
 #include "pellamor/core/xmlBldr.h"
 #include "platform/automation/Dispatch.h"
 #include "tests/pellamor/core/CoreTestSupport.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "pellamor/base/EnumTypes.h"
+#include "pellamor/core/EnumTypes.h"
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/xmlBldr.h"
 #include "pellamor/transactions/txnLinkedTransactions.h"

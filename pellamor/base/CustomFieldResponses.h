@@ -1,0 +1,20 @@
+// The reader of the custom-field values that a response carries for a
+// record or the company (DataExtRet elements).
+#pragma once
+
+namespace automation {
+class Object;
+}
+namespace xmldom {
+class Node;
+}
+
+namespace pellamor {
+
+// Stores the values of one DataExtRet element in the owner's custom-field
+// collections, reached by name: "CustomFields" for OwnerID "0", otherwise
+// "ApplicationFields" ("CompanyApplicationFields" on the company). An owner
+// without the collection that an OwnerID names fails as that call does.
+void ParseDataExtRet(automation::Object& Owner, const xmldom::Node& Node);
+
+}  // namespace pellamor

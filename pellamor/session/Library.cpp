@@ -1,0 +1,40 @@
+// The deliverable's entry: its creatable classes register themselves with
+// the class registry when the library is loaded, as installing the
+// in-process server registered them, and the company learns the makers of
+// the collections that the layers above it build.
+#include "pellamor/base/CompanyCollections.h"
+#include "pellamor/base/Interfaces.h"
+#include "pellamor/base/pmIdList.h"
+#include "pellamor/base/pmTimeInterval.h"
+#include "pellamor/core/PMEnum.h"
+#include "pellamor/core/xmlBldr.h"
+#include "pellamor/lists/Customers.h"
+#include "pellamor/lists/Vendors.h"
+#include "pellamor/session/FWConnection.h"
+#include "pellamor/session/PellamorGlobals.h"
+#include "platform/automation/ClassRegistry.h"
+
+namespace pellamor {
+namespace {
+
+const bool kClassesRegistered = [] {
+  automation::RegisterClass("Pellamorfw.FWConnection", &automation::Create<FWConnection>);
+  automation::RegisterClass("Pellamorfw.PellamorGlobals", &automation::Create<PellamorGlobals>);
+  automation::RegisterClass("Pellamorfw.xmlBldr", &automation::Create<xmlBldr>);
+  automation::RegisterClass("Pellamorfw.PMEnum", &automation::Create<PMEnum>);
+  automation::RegisterClass("Pellamorfw.pmBase", &automation::Create<pmBase>);
+  automation::RegisterClass("Pellamorfw.pmIdList", &automation::Create<pmIdList>);
+  automation::RegisterClass("Pellamorfw.pmTimeInterval", &automation::Create<pmTimeInterval>);
+  automation::RegisterClass("Pellamorfw.Customers", &automation::Create<Customers>);
+  automation::RegisterClass("Pellamorfw.Vendors", &automation::Create<Vendors>);
+  return true;
+}();
+
+const bool kCompanyCollectionsProvided = [] {
+  ProvideMasterCollection<Customers>(CompanyCollection::Customers);
+  ProvideMasterCollection<Vendors>(CompanyCollection::Vendors);
+  return true;
+}();
+
+}  // namespace
+}  // namespace pellamor

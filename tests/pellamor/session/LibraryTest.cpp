@@ -1,0 +1,47 @@
+// The deliverable as a late-bound client finds it once it is loaded: every
+// creatable class under its ProgID, and a company that makes the list
+// collections of the layers above its own.
+#include <gtest/gtest.h>
+
+#include <utility>
+
+#include "pellamor/base/Company.h"
+#include "pellamor/base/ListCollection.h"
+#include "platform/automation/ClassRegistry.h"
+#include "platform/automation/Dispatch.h"
+
+namespace pellamor {
+namespace {
+
+TEST(Library, EveryCreatableClassIsFoundUnderItsProgID) {
+  const struct {
+    const char* progId;
+    const char* className;
+  } cases[] = {
+      {"Pellamorfw.FWConnection", "FWConnection"}, {"Pellamorfw.PellamorGlobals", "PellamorGlobals"},
+      {"Pellamorfw.xmlBldr", "xmlBldr"},           {"Pellamorfw.PMEnum", "PMEnum"},
+      {"Pellamorfw.pmBase", "pmBase"},             {"Pellamorfw.pmIdList", "pmIdList"},
+      {"Pellamorfw.pmTimeInterval", "pmTimeInterval"}, {"Pellamorfw.Customers", "Customers"},
+      {"Pellamorfw.Vendors", "Vendors"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(automation::IsClassRegistered(c.progId)) << c.progId;
+    const automation::Ref<automation::Object> made = automation::CreateObject(c.progId);
+    ASSERT_TRUE(made && made->Members()) << c.progId;
+    EXPECT_EQ(made->Members()->ClassName(), c.className) << c.progId;
+  }
+}
+
+TEST(Library, TheCompanyMakesTheListCollectionsAsMasters) {
+  const auto company = automation::New<Company>();
+  for (const auto& [collection, className] :
+       {std::pair{CompanyCollection::Customers, "Customers"}, std::pair{CompanyCollection::Vendors, "Vendors"}}) {
+    const automation::Ref<automation::Object> made = company->Collection(collection);
+    ASSERT_TRUE(made) << className;
+    EXPECT_EQ(made->Members()->ClassName(), className);
+    EXPECT_TRUE(made.As<ListCollection>()->IsMaster()) << className;
+  }
+}
+
+}  // namespace
+}  // namespace pellamor
