@@ -204,6 +204,35 @@ Ref<ListRecord> ListCollection::AddFromArguments(const automation::Arguments& ar
 
 automation::Member ListCollection::AddMember() { return {"Add", automation::MemberKind::Method, &InvokeAdd}; }
 
+automation::MemberLine ListCollection::MembershipMembers() {
+  using namespace automation;
+  static constexpr Member members[] = {
+      Get<&ListCollection::IncludeDataExtensions>("IncludeDataExtensions"),
+      Let<&ListCollection::SetIncludeDataExtensions>("IncludeDataExtensions"),
+      Get<&ListCollection::Errors>("Errors"),
+      Get<&ListCollection::ItemExists>("ItemExists"),
+      Default(Method<&ListCollection::Item>("Item")),
+      Get<&ListCollection::Count>("Count"),
+      EnumeratorMember(Get<&ListCollection::NewEnum>("NewEnum")),
+      Method<&ListCollection::Remove>("Remove"),
+      Method<&ListCollection::Clear>("Clear"),
+  };
+  return members;
+}
+
+automation::MemberLine ListCollection::SaveFileMembers() {
+  using namespace automation;
+  static constexpr Member members[] = {
+      Method<&ListCollection::SaveToXml>("SaveToXml"),
+      Method<&ListCollection::LoadFromXml>("LoadFromXml"),
+      Get<&ListCollection::XMLSaveStart>("XMLSaveStart"),
+      Let<&ListCollection::SetXMLSaveStart>("XMLSaveStart"),
+      Get<&ListCollection::XMLSaveEnd>("XMLSaveEnd"),
+      Let<&ListCollection::SetXMLSaveEnd>("XMLSaveEnd"),
+  };
+  return members;
+}
+
 // ---- Queries ----
 
 xmldom::Document ListCollection::SendQuery(const QueryElements& elements, bool withRequestID) {

@@ -61,6 +61,7 @@
 
 namespace automation {
 struct Member;
+struct MemberLine;
 using Arguments = std::vector<Variant>;
 }  // namespace automation
 namespace xmldom {
@@ -193,6 +194,11 @@ public:
   automation::Ref<ListRecord> AddFromArguments(const automation::Arguments& args);
   // The late-bound Add, with its arguments in slot order.
   static automation::Member AddMember();
+  // The member groups that list collections' interfaces share, in their
+  // order: the settings and membership (IncludeDataExtensions to Clear),
+  // and the save files (SaveToXml to XMLSaveEnd).
+  static automation::MemberLine MembershipMembers();
+  static automation::MemberLine SaveFileMembers();
   // Adds the record at the end under its own CollectionKey; the new Count.
   int32_t KeyedAdd(const automation::Ref<ListRecord>& record);
   // The position of that very object (not of an equal key); 0 when it is no member.

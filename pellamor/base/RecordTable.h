@@ -188,6 +188,8 @@ template <class R> struct Step {
   Form form = Form::Natural;
   bool (*when)(const R&) = nullptr;
   void (*hook)(const R&, xmlBldr&) = nullptr;
+  // The steps of a group that several bodies or classes write alike.
+  std::span<const Step> group{};
 
   // Left out while the session's fwXML version is below `version`.
   constexpr Step From(automation::Currency version) const {
@@ -223,13 +225,14 @@ bool SessionIsUSEdition();
 // field (in characters), or a rule of the record's own, which enters its
 // failures itself.
 template <class R> struct Check {
-  enum class Kind : uint8_t { Name, Length, Rule };
+  enum class Kind : uint8_t { Name, Length, Rule, Group };
   Kind kind;
   std::string_view label;
   const Field<R>* field;
   size_t longest;
   const LibraryError* tooLong;
   void (*rule)(R&);
+  std::span<const Check> group{};
 
   static constexpr Check Name(const Field<R>& field, size_t longest, const LibraryError& tooLong) {
     return Check{Kind::Name, "Name", &field, longest, &tooLong, nullptr};
@@ -239,11 +242,19 @@ template <class R> struct Check {
     return Check{Kind::Length, label, &field, longest, &tooLong, nullptr};
   }
   static constexpr Check Rule(void (*rule)(R&)) { return Check{Kind::Rule, {}, nullptr, 0, nullptr, rule}; }
+  // The checks of a group that several classes run alike, in its order.
+  static constexpr Check Group(std::span<const Check> checks) {
+    return Check{Kind::Group, {}, nullptr, 0, nullptr, nullptr, checks};
+  }
 };
 
 // Every check in order, one entry in the record's Errors per failure.
 template <class R> void RunChecks(std::span<const Check<R>> checks, R& record) {
   for (const Check<R>& check : checks) {
+    if (check.kind == Check<R>::Kind::Group) {
+      RunChecks(check.group, record);
+      continue;
+    }
     if (check.kind == Check<R>::Kind::Rule) {
       check.rule(record);
       continue;
@@ -283,6 +294,12 @@ template <class R> struct Table {
   static constexpr Step Write(void (*hook)(const R&, xmlBldr&)) {
     Step step;
     step.hook = hook;
+    return step;
+  }
+  // The steps of a group, in its order.
+  static constexpr Step Steps(std::span<const Step> group) {
+    Step step;
+    step.group = group;
     return step;
   }
   // A field that the saved form does not write, read from its element.
@@ -429,7 +446,9 @@ template <class R> void CopyField(R& record, const R& from, const Field<R>& fiel
 template <class R> void Write(std::span<const Step<R>> body, const R& record, xmlBldr& builder) {
   for (const Step<R>& step : body) {
     if (step.when && !step.when(record)) continue;
-    if (step.hook)
+    if (!step.group.empty())
+      Write(step.group, record, builder);
+    else if (step.hook)
       step.hook(record, builder);
     else
       detail::WriteField(step, record, builder);
@@ -452,9 +471,7 @@ public:
   // readers besides. The first reader of an element decides.
   Parser(std::span<const Step<R>> savedForm, std::span<const Reader<R>> alsoReads, std::string_view group)
       : group_(group) {
-    derived_.reserve(savedForm.size());
-    for (const Step<R>& step : savedForm)
-      if (step.field) derived_.push_back(Reader<R>{step.field->element, step.field, nullptr});
+    Derive(savedForm);
     Index(derived_);
     Index(alsoReads);
   }
@@ -488,6 +505,12 @@ public:
   }
 
 private:
+  void Derive(std::span<const Step<R>> steps) {
+    for (const Step<R>& step : steps) {
+      Derive(step.group);
+      if (step.field) derived_.push_back(Reader<R>{step.field->element, step.field, nullptr});
+    }
+  }
   void Index(std::span<const Reader<R>> readers) {
     for (const Reader<R>& reader : readers) {
       byElement_.emplace(reader.element, &reader);
@@ -548,15 +571,17 @@ template <class R, class T> const Parser<R>& ParserOf(std::string_view group) {
   return parser;
 }
 
-template <class R, class T> void AddWritten(std::vector<std::string_view>& written, std::span<const Step<R>> body) {
-  for (const Step<R>& step : body)
+template <class R> void AddWritten(std::vector<std::string_view>& written, std::span<const Step<R>> body) {
+  for (const Step<R>& step : body) {
+    AddWritten<R>(written, step.group);
     if (step.field) written.push_back(step.field->element);
+  }
 }
 
 template <class R, class T> TableShape ShapeOf() {
   TableShape shape;
-  AddWritten<R, T>(shape.written, T::AddBody);
-  AddWritten<R, T>(shape.written, T::ModBody);
+  AddWritten<R>(shape.written, T::AddBody);
+  AddWritten<R>(shape.written, T::ModBody);
   const Parser<R> parser(T::RetForm, T::AlsoReads, {});
   shape.read = parser.Elements();
   // The name's rule is that of the library's own Name (let); its property is read-only.
@@ -660,6 +685,9 @@ inline constexpr automation::Member Parent = Get<&ListRecord::Parent>("Parent");
 inline constexpr automation::Member FullName = Get<&ListRecord::FullName>("FullName");
 inline constexpr automation::Member Sublevel = Get<&ListRecord::Sublevel>("Sublevel");
 inline constexpr automation::Member Validate = automation::Method<&ListRecord::Validate>("Validate");
+// The groups that interfaces list together.
+inline constexpr automation::Member Identity[] = {ListID, Name, CollectionKey, Errors};
+inline constexpr automation::Member Times[] = {TimeCreated, TimeModified, EditSequence};
 }  // namespace members
 
 }  // namespace pellamor::record

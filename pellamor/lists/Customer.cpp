@@ -12,7 +12,7 @@
 #include "pellamor/core/VersionGates.h"
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/lists/CreditCard.h"
-#include "pellamor/lists/NameRecordParts.h"
+#include "pellamor/lists/NameRecordTable.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/automation/Text.h"
 
@@ -23,42 +23,22 @@ using automation::Ref;
 using record::Form;
 using record::Reading;
 
-struct CustomerTable : record::Table<Customer> {
+struct CustomerTable : NameRecordTable<Customer> {
   using C = Customer;
 
   static constexpr Field ListID = Field::Property("ListID", &C::listID_).NotCopied();
   static constexpr Field TimeCreated = Field::Property("TimeCreated", &C::timeCreated_).NotCopied();
   static constexpr Field TimeModified = Field::Property("TimeModified", &C::timeModified_).NotCopied();
   static constexpr Field EditSequence = Field::Property("EditSequence", &C::editSequence_).NotCopied();
-  static constexpr Field Name = Field::Property("Name", &C::name_, FromFwXML1);
   static constexpr Field IsActive = Field::Property("IsActive", &C::isActive_, FromFwXML3);
   static constexpr Field UserData = Field::Value("UserData", &C::userData_);
   static constexpr Field Sublevel = Field::Value("Sublevel", &C::sublevel_);
-  static constexpr Field CompanyName = Field::Property("CompanyName", &C::companyName_, FromFwXML1);
-  static constexpr Field Salutation = Field::Property("Salutation", &C::salutation_, FromFwXML1);
-  static constexpr Field FirstName = Field::Property("FirstName", &C::firstName_, FromFwXML1);
-  static constexpr Field MiddleName = Field::Property("MiddleName", &C::middleName_, FromFwXML1);
-  static constexpr Field LastName = Field::Property("LastName", &C::lastName_, FromFwXML1);
-  static constexpr Field Suffix = Field::Value("Suffix", &C::suffix_).NotCopied();
   static constexpr Field PrintAs = Field::Value("PrintAs", &C::printAs_).NotCopied();
-  static constexpr Field Phone = Field::Property("Phone", &C::phone_, FromFwXML1);
-  static constexpr Field Mobile = Field::Value("Mobile", &C::mobile_).NotCopied();
-  static constexpr Field Pager = Field::Value("Pager", &C::pager_).NotCopied();
-  static constexpr Field AltPhone = Field::Property("AltPhone", &C::altPhone_, FromFwXML1);
-  static constexpr Field Fax = Field::Property("Fax", &C::fax_, FromFwXML1);
-  static constexpr Field Email = Field::Property("Email", &C::email_, FromFwXML1);
-  static constexpr Field Contact = Field::Property("Contact", &C::contact_, FromFwXML1);
   static constexpr Field AltContact =
       Field::Property("AltContact", &C::altContact_, SetterRule::GatedIfChanged(FwXML(0)));
   static constexpr Field Balance = Field::Property("Balance", &C::balance_);
-  static constexpr Field OpeningBalance =
-      Field::Property("OpeningBalance", &C::openingBalance_, WhileNew).Element("OpenBalance");
-  static constexpr Field OpeningBalanceDate =
-      Field::Property("OpeningBalanceDate", &C::openingBalanceDate_, WhileNew).Element("OpenBalanceDate");
   static constexpr Field TotalBalance = Field::Property("TotalBalance", &C::totalBalance_);
   static constexpr Field ResaleNumber = Field::Property("ResaleNumber", &C::resaleNumber_, FromFwXML3);
-  static constexpr Field AccountNumber = Field::Property("AccountNumber", &C::accountNumber_, FromFwXML1);
-  static constexpr Field CreditLimit = Field::Property("CreditLimit", &C::creditLimit_, FromFwXML3);
   static constexpr Field JobStartDate = Field::Property("JobStartDate", &C::jobStartDate_, FromFwXML3);
   static constexpr Field JobProjectedEndDate =
       Field::Property("JobProjectedEndDate", &C::jobProjectedEndDate_, FromFwXML3);
@@ -80,7 +60,6 @@ struct CustomerTable : record::Table<Customer> {
       Field::Reference({}, "ParentRef", &C::parent_, foListCustomers).AsParent();
   static constexpr Field CustomerType =
       Field::Reference("CustomerType", "CustomerTypeRef", &C::customerType_, foListCustomerTypes, FromFwXML3);
-  static constexpr Field Terms = Field::Reference("Terms", "TermsRef", &C::terms_, foListTerms, FromFwXML3);
   static constexpr Field SalesRep =
       Field::Reference("SalesRep", "SalesRepRef", &C::salesRep_, foListSalesRep, FromFwXML3);
   static constexpr Field SalesTaxCode =
@@ -133,21 +112,10 @@ struct CustomerTable : record::Table<Customer> {
       UnlessEmpty(Name),
       Always(IsActive),
       ByName(Parent),
-      UnlessEmpty(CompanyName),
-      UnlessEmpty(Salutation),
-      UnlessEmpty(FirstName),
-      UnlessEmpty(MiddleName),
-      UnlessEmpty(LastName),
-      UnlessEmpty(Suffix),
+      Steps(AddName),
       Write(&WriteBillAddress).When(&BillToChanged),
       Write(&WriteShipAddress).When(&ShipToChanged),
-      UnlessEmpty(Phone),
-      UnlessEmpty(Mobile),
-      UnlessEmpty(Pager),
-      UnlessEmpty(AltPhone),
-      UnlessEmpty(Fax),
-      UnlessEmpty(Email),
-      UnlessEmpty(Contact),
+      Steps(AddPhones),
       UnlessEmpty(AltContact),
       ByName(CustomerType),
       ByName(Terms),
@@ -177,18 +145,10 @@ struct CustomerTable : record::Table<Customer> {
       Always(EditSequence),
       Always(Name),
       Always(IsActive).From(FwXML(3)),
-      Always(CompanyName),
-      Always(Salutation),
-      Always(FirstName),
-      Always(MiddleName),
-      Always(LastName),
+      Steps(ModName),
       Write(&WriteBillAddress).When(&BillToChanged),
       Write(&WriteShipAddress).When(&ShipToChanged),
-      Always(Phone),
-      Always(AltPhone),
-      Always(Fax),
-      Always(Email),
-      Always(Contact),
+      Steps(ModPhones),
       Always(AltContact),
       ByNameAlways(CustomerType).From(FwXML(3)),
       ByNameAlways(Terms).From(FwXML(3)),
@@ -219,22 +179,11 @@ struct CustomerTable : record::Table<Customer> {
       Always(IsActive),
       ByName(Parent),
       Always(Sublevel),
-      Always(CompanyName),
-      Always(Salutation),
-      Always(FirstName),
-      Always(MiddleName),
-      Always(LastName),
-      Always(Suffix),
+      Steps(SavedName),
       Write(&WriteBillAddress),
       Write(&WriteShipAddress),
       Always(PrintAs),
-      Always(Phone),
-      Always(Mobile),
-      Always(Pager),
-      Always(AltPhone),
-      Always(Fax),
-      Always(Email),
-      Always(Contact),
+      Steps(SavedPhones),
       Always(AltContact),
       Own(CustomerType),
       ByName(Terms),
@@ -286,29 +235,26 @@ struct CustomerTable : record::Table<Customer> {
       Check::Name(Name, 41, errors::CustomerNameTooLong),
       Check::Rule(&CheckParent),
       Check::Length("Company Name", CompanyName, 41, errors::CustomerNameTooLong),
-      Check::Length("Salutation", Salutation, 15, errors::SalutationTooLong),
-      Check::Length("First Name", FirstName, 25, errors::FirstLastNameTooLong),
-      Check::Length("Middle Name", MiddleName, 5, errors::MiddleNameTooLong),
-      Check::Length("Last Name", LastName, 25, errors::FirstLastNameTooLong),
-      Check::Length("Phone", Phone, 21, errors::PhoneTooLong),
+      Check::Group(NameChecks),
+      PhoneLength,
       Check::Rule(&CheckBillTo),
       Check::Rule(&CheckShipTo),
-      Check::Length("Alt Phone", AltPhone, 21, errors::PhoneTooLong),
-      Check::Length("Email", Email, 99, errors::EmailTooLong),
+      AltPhoneLength,
+      EmailLength,
       Check::Length("Contact", Contact, 41, errors::CustomerNameTooLong),
       Check::Length("Alt Contact", AltContact, 41, errors::CustomerNameTooLong),
       Check::Length("Resale Number", ResaleNumber, 15, errors::ResaleNumberTooLong),
-      Check::Length("Account Number", AccountNumber, 99, errors::CustomerAccountNumberTooLong),
+      AccountNumberLength,
       Check::Length("Job Description", JobDescription, 99, errors::JobDescriptionTooLong),
       Check::Length("Notes", Notes, 4095, errors::NotesTooLong),
-      Check::Length("Fax", Fax, 21, errors::PhoneTooLong),
+      FaxLength,
   };
 };
 
 // ---- Creation and references ----
 
 Customer::Customer()
-    : ListRecord(foObjectTypeCustomer, NewRecordKey::Pending, record::TablesOf<Customer, CustomerTable>()),
+    : NameRecord(foObjectTypeCustomer, record::TablesOf<Customer, CustomerTable>()),
       jobs_(automation::New<pmListObjectRefs>()) {}
 
 std::string Customer::Parent() const { return record::RefOf(*this, CustomerTable::Parent).FullName(); }
@@ -357,11 +303,6 @@ Ref<CreditCard> Customer::CreditCard() const {
   return Card();
 }
 
-Ref<Object> Customer::CustomFields() const { return fields_.Custom(); }
-
-Ref<Object> Customer::ApplicationFields() const { return fields_.Application(); }
-
-bool Customer::SaveDataExtensions(const std::string& ListOrTxnId) { return fields_.Commit(ListOrTxnId); }
 
 // ---- Reading and copies ----
 
@@ -403,21 +344,14 @@ const automation::MemberTable* Customer::Members() const noexcept {
   using namespace automation;
   using T = CustomerTable;
   static const MemberTable table("Customer", {
-      Get<&Customer::CustomFields>("CustomFields"),
-      Get<&Customer::ApplicationFields>("ApplicationFields"),
-      Method<&Customer::SaveDataExtensions>("SaveDataExtensions"),
+      T::CustomFieldMembers,
       Method<&Customer::Clone>("Clone"),
       Method<&Customer::Copy>("Copy"),
       record::members::ObjectState,
-      record::members::ListID,
-      record::members::Name,
-      record::members::CollectionKey,
-      record::members::Errors,
+      record::members::Identity,
       record::members::UserData,
       record::Property<&T::IsActive>(),
-      record::members::TimeCreated,
-      record::members::TimeModified,
-      record::members::EditSequence,
+      record::members::Times,
       record::members::Parent,
       Get<&Customer::Jobs>("Jobs"),
       record::members::FullName,
@@ -437,16 +371,7 @@ const automation::MemberTable* Customer::Members() const noexcept {
       record::Get<&T::Notes>(),
       Get<&Customer::BillTo>("BillTo"),
       Get<&Customer::ShipTo>("ShipTo"),
-      record::Property<&T::CompanyName>(),
-      record::Property<&T::Salutation>(),
-      record::Property<&T::FirstName>(),
-      record::Property<&T::MiddleName>(),
-      record::Property<&T::LastName>(),
-      record::Property<&T::Phone>(),
-      record::Property<&T::AltPhone>(),
-      record::Property<&T::Fax>(),
-      record::Property<&T::Email>(),
-      record::Property<&T::Contact>(),
+      T::PersonMembers,
       record::Property<&T::AltContact>(),
       record::Property<&T::AccountNumber>(),
       record::Property<&T::JobStartDate>(),

@@ -11,8 +11,7 @@
 #include <cstdint>
 #include <string>
 
-#include "pellamor/base/ListRecord.h"
-#include "pellamor/lists/NameRecordParts.h"
+#include "pellamor/lists/NameRecord.h"
 #include "platform/automation/Currency.h"
 #include "platform/automation/Date.h"
 
@@ -23,7 +22,7 @@ class CreditCard;
 class pmListObjectRef;
 class pmListObjectRefs;
 
-class Customer : public ListRecord {
+class Customer : public NameRecord {
 public:
   Customer();
 
@@ -32,19 +31,10 @@ public:
   // Clean is reported Dirty while an address or the credit card is Dirty.
   foEnumObjectState ObjectState() const override;
 
-  bool IsActive() const noexcept { return isActive_; }
-  std::string CompanyName() const { return companyName_; }
-  std::string FirstName() const { return firstName_; }
-  std::string LastName() const { return lastName_; }
-  std::string Phone() const { return phone_; }
-  std::string Email() const { return email_; }
-  std::string Notes() const { return notes_; }
   std::string JobDescription() const { return jobDescription_; }
   fwEnumJobStatus JobStatus() const noexcept { return static_cast<fwEnumJobStatus>(jobStatus_); }
-  automation::Currency CreditLimit() const noexcept { return creditLimit_; }
   // Also marks the limit as set, so that a modify sends a limit of 0.
   void SetCreditLimit(automation::Currency value);
-  automation::Currency Balance() const noexcept { return balance_; }
   automation::Currency TotalBalance() const noexcept { return totalBalance_; }
 
   // Made New on first use, the same object afterwards.
@@ -52,11 +42,6 @@ public:
   automation::Ref<Address> ShipTo() const;
   // From fwXML 3.0 on; made New on first use.
   automation::Ref<::pellamor::CreditCard> CreditCard() const;
-  // The custom-field values of owner "0", and those of the application that
-  // registered its GUID with the session.
-  automation::Ref<automation::Object> CustomFields() const;
-  automation::Ref<automation::Object> ApplicationFields() const;
-  bool SaveDataExtensions(const std::string& ListOrTxnId) override;
 
   // Takes over another customer's values (not its identity, key, errors or
   // custom fields) without the version gate, the state last but one.
@@ -80,42 +65,20 @@ private:
 
   automation::Ref<::pellamor::CreditCard> Card() const;
 
-  bool isActive_ = true;
   automation::Ref<pmListObjectRef> customerType_;
-  automation::Ref<pmListObjectRef> terms_;
   automation::Ref<pmListObjectRef> salesRep_;
   automation::Ref<pmListObjectRef> salesTaxCode_;
   automation::Ref<pmListObjectRef> salesTaxItem_;
   automation::Ref<pmListObjectRef> jobType_;
   automation::Ref<pmListObjectRef> parent_;
   automation::Ref<pmListObjectRefs> jobs_;
-  std::string companyName_;
-  std::string salutation_;
-  std::string firstName_;
-  std::string middleName_;
-  std::string lastName_;
-  std::string suffix_;
   std::string printAs_;
-  std::string phone_;
-  std::string mobile_;
-  std::string pager_;
-  std::string altPhone_;
-  std::string fax_;
-  std::string email_;
-  std::string contact_;
-  std::string altContact_;
-  automation::Currency balance_;
-  automation::Currency openingBalance_;
-  automation::Date openingBalanceDate_;
   automation::Currency totalBalance_;
   std::string resaleNumber_;
-  std::string accountNumber_;
-  automation::Currency creditLimit_;
   automation::Date jobStartDate_;
   automation::Date jobProjectedEndDate_;
   automation::Date jobEndDate_;
   std::string jobDescription_;
-  std::string notes_;
   bool isStatementWithParent_ = false;
   bool creditLimitSet_ = false;
   automation::Ref<pmListObjectRef> paymentMethod_;
@@ -124,7 +87,6 @@ private:
   mutable automation::Ref<Address> shipTo_;
   int32_t jobStatus_ = 0;
   int32_t deliveryMethod_ = 0;
-  NameRecordFields fields_{foObjectTypeCustomer};
 };
 
 }  // namespace pellamor

@@ -17,7 +17,6 @@
 namespace pellamor {
 
 using automation::Currency;
-using automation::Date;
 using automation::Ref;
 using automation::Variant;
 
@@ -181,15 +180,7 @@ const automation::MemberTable* Customers::Members() const noexcept {
   using namespace automation;
   static const MemberTable table("Customers", {
       Get<&Customers::CustomFieldNames>("CustomFieldNames"),
-      Get<&ListCollection::IncludeDataExtensions>("IncludeDataExtensions"),
-      Let<&ListCollection::SetIncludeDataExtensions>("IncludeDataExtensions"),
-      Get<&ListCollection::Errors>("Errors"),
-      Get<&ListCollection::ItemExists>("ItemExists"),
-      Default(Method<&Customers::Item>("Item")),
-      Get<&ListCollection::Count>("Count"),
-      EnumeratorMember(Get<&ListCollection::NewEnum>("NewEnum")),
-      Method<&ListCollection::Remove>("Remove"),
-      Method<&ListCollection::Clear>("Clear"),
+      MembershipMembers(),
       Method<&Customers::AddExisting>("AddExisting"),
       AddMember(),
       Method<&ListCollection::Delete>("Delete"),
@@ -199,19 +190,9 @@ const automation::MemberTable* Customers::Members() const noexcept {
       Method<&Customers::GetActive>("GetActive"),
       Method<&ListCollection::GetByFullName>("GetByFullName"),
       Method<&ListCollection::GetByListID>("GetByListID"),
-      Method<&Customers::GetByListIDs>("GetByListIDs"),
-      Method<&Customers::GetByNameRange>("GetByNameRange"),
-      Method<&Customers::GetByNameMatch>("GetByNameMatch"),
-      Method<&Customers::GetByDateSpan>("GetByDateSpan"),
-      Method<&Customers::Commit2>("Commit2"),
-      Method<&ListCollection::Commit>("Commit"),
+      QueryAndCommitMembers(),
       Method<&ListCollection::Validate>("Validate"),
-      Method<&ListCollection::SaveToXml>("SaveToXml"),
-      Method<&ListCollection::LoadFromXml>("LoadFromXml"),
-      Get<&ListCollection::XMLSaveStart>("XMLSaveStart"),
-      Let<&ListCollection::SetXMLSaveStart>("XMLSaveStart"),
-      Get<&ListCollection::XMLSaveEnd>("XMLSaveEnd"),
-      Let<&ListCollection::SetXMLSaveEnd>("XMLSaveEnd"),
+      SaveFileMembers(),
   });
   return &table;
 }

@@ -165,4 +165,17 @@ int32_t NameListCollection::GetByDateSpan(Date FromDate, Date ToDate, std::optio
       BalanceFilter, Balance, sMDBPath.value_or(""));
 }
 
+automation::MemberLine NameListCollection::QueryAndCommitMembers() {
+  using namespace automation;
+  static constexpr Member members[] = {
+      Method<&NameListCollection::GetByListIDs>("GetByListIDs"),
+      Method<&NameListCollection::GetByNameRange>("GetByNameRange"),
+      Method<&NameListCollection::GetByNameMatch>("GetByNameMatch"),
+      Method<&NameListCollection::GetByDateSpan>("GetByDateSpan"),
+      Method<&NameListCollection::Commit2>("Commit2"),
+      Method<&ListCollection::Commit>("Commit"),
+  };
+  return members;
+}
+
 }  // namespace pellamor

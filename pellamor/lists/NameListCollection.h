@@ -39,6 +39,10 @@ public:
                         std::optional<automation::Currency> Balance = {}, std::optional<std::string> sMDBPath = {});
   int32_t Commit2() { return Commit(); }
 
+  // The queries that customers and vendors list together, in their order
+  // (GetByListIDs to Commit).
+  static automation::MemberLine QueryAndCommitMembers();
+
 protected:
   explicit NameListCollection(const ListPolicy& policy);
   ~NameListCollection() override;

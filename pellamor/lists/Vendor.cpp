@@ -9,7 +9,7 @@
 #include "pellamor/core/SessionState.h"
 #include "pellamor/core/VersionGates.h"
 #include "pellamor/core/pmErrors.h"
-#include "pellamor/lists/NameRecordParts.h"
+#include "pellamor/lists/NameRecordTable.h"
 #include "pellamor/transactions/txnLinkedTransactions.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/automation/Text.h"
@@ -19,47 +19,26 @@ namespace pellamor {
 using automation::Object;
 using automation::Ref;
 
-struct VendorTable : record::Table<Vendor> {
+struct VendorTable : NameRecordTable<Vendor> {
   using V = Vendor;
 
   static constexpr Field ListID = Field::Property("ListID", &V::listID_);
   static constexpr Field TimeCreated = Field::Property("TimeCreated", &V::timeCreated_);
   static constexpr Field TimeModified = Field::Property("TimeModified", &V::timeModified_);
   static constexpr Field EditSequence = Field::Property("EditSequence", &V::editSequence_);
-  static constexpr Field Name = Field::Property("Name", &V::name_, FromFwXML1);
   static constexpr Field IsActive = Field::Property("IsActive", &V::isActive_);
   static constexpr Field UserData = Field::Value("UserData", &V::userData_).NotCopied();
-  static constexpr Field CompanyName = Field::Property("CompanyName", &V::companyName_, FromFwXML1);
-  static constexpr Field Salutation = Field::Property("Salutation", &V::salutation_, FromFwXML1);
-  static constexpr Field FirstName = Field::Property("FirstName", &V::firstName_, FromFwXML1);
-  static constexpr Field MiddleName = Field::Property("MiddleName", &V::middleName_, FromFwXML1);
-  static constexpr Field LastName = Field::Property("LastName", &V::lastName_, FromFwXML1);
-  static constexpr Field Suffix = Field::Value("Suffix", &V::suffix_).NotCopied();
-  static constexpr Field Phone = Field::Property("Phone", &V::phone_, FromFwXML1);
-  static constexpr Field Mobile = Field::Value("Mobile", &V::mobile_).NotCopied();
-  static constexpr Field Pager = Field::Value("Pager", &V::pager_).NotCopied();
-  static constexpr Field AltPhone = Field::Property("AltPhone", &V::altPhone_, FromFwXML1);
-  static constexpr Field Fax = Field::Property("Fax", &V::fax_, FromFwXML1);
-  static constexpr Field Email = Field::Property("Email", &V::email_, FromFwXML1);
-  static constexpr Field Contact = Field::Property("Contact", &V::contact_, FromFwXML1);
   static constexpr Field AltContact = Field::Property("AltContact", &V::altContact_, FromFwXML1);
   static constexpr Field NameOnCheck = Field::Property("NameOnCheck", &V::nameOnCheck_, FromFwXML1);
   static constexpr Field Notes = Field::Property("Notes", &V::notes_, FromFwXML3);
   static constexpr Field AppendNotes = Field::Property("AppendNotes", &V::appendNotes_, AnyVersion);
-  static constexpr Field AccountNumber = Field::Property("AccountNumber", &V::accountNumber_, FromFwXML1);
-  static constexpr Field CreditLimit = Field::Property("CreditLimit", &V::creditLimit_, FromFwXML3);
   static constexpr Field TaxId = Field::Property("TaxId", &V::taxId_, FromFwXML3).Element("VendorTaxIdent");
   static constexpr Field EligibleFor1099 =
       Field::Property("EligibleFor1099", &V::eligibleFor1099_, FromFwXML1).Element("IsVendorEligibleFor1099");
   static constexpr Field Balance = Field::Property("Balance", &V::balance_, WhileNew);
-  static constexpr Field OpeningBalance =
-      Field::Property("OpeningBalance", &V::openingBalance_, WhileNew).Element("OpenBalance");
-  static constexpr Field OpeningBalanceDate =
-      Field::Property("OpeningBalanceDate", &V::openingBalanceDate_, WhileNew).Element("OpenBalanceDate");
 
   static constexpr Field VendorType =
       Field::Reference("VendorType", "VendorTypeRef", &V::vendorType_, foListVendorTypes, FromFwXML3);
-  static constexpr Field Terms = Field::Reference("Terms", "TermsRef", &V::terms_, foListTerms, FromFwXML3);
 
   // ---- What the tables cannot say ----
 
@@ -79,20 +58,9 @@ struct VendorTable : record::Table<Vendor> {
   static constexpr Step AddBody[] = {
       Always(Name),
       Always(IsActive),
-      UnlessEmpty(CompanyName),
-      UnlessEmpty(Salutation),
-      UnlessEmpty(FirstName),
-      UnlessEmpty(MiddleName),
-      UnlessEmpty(LastName),
-      UnlessEmpty(Suffix),
+      Steps(AddName),
       Write(&WriteAddress),
-      UnlessEmpty(Phone),
-      UnlessEmpty(Mobile),
-      UnlessEmpty(Pager),
-      UnlessEmpty(AltPhone),
-      UnlessEmpty(Fax),
-      UnlessEmpty(Email),
-      UnlessEmpty(Contact),
+      Steps(AddPhones),
       UnlessEmpty(AltContact),
       UnlessEmpty(NameOnCheck),
       UnlessEmpty(Notes),
@@ -110,17 +78,9 @@ struct VendorTable : record::Table<Vendor> {
       Always(ListID),
       Always(EditSequence),
       Always(Name),
-      Always(CompanyName),
-      Always(Salutation),
-      Always(FirstName),
-      Always(MiddleName),
-      Always(LastName),
+      Steps(ModName),
       Write(&WriteAddress),
-      Always(Phone),
-      Always(AltPhone),
-      Always(Fax),
-      Always(Email),
-      Always(Contact),
+      Steps(ModPhones),
       Always(AltContact),
       Always(NameOnCheck),
       Always(AccountNumber),
@@ -138,20 +98,9 @@ struct VendorTable : record::Table<Vendor> {
       Always(EditSequence),
       Always(Name),
       Always(IsActive),
-      Always(CompanyName),
-      Always(Salutation),
-      Always(FirstName),
-      Always(MiddleName),
-      Always(LastName),
-      Always(Suffix),
+      Steps(SavedName),
       Write(&WriteAddress),
-      Always(Phone),
-      Always(Mobile),
-      Always(Pager),
-      Always(AltPhone),
-      Always(Fax),
-      Always(Email),
-      Always(Contact),
+      Steps(SavedPhones),
       Always(AltContact),
       Always(NameOnCheck),
       Always(Notes),
@@ -194,19 +143,16 @@ struct VendorTable : record::Table<Vendor> {
   static constexpr Check Checks[] = {
       Check::Name(Name, 41, errors::NameTooLong),
       Check::Length("Company Name", CompanyName, 41, errors::VendorNameTooLong),
-      Check::Length("Salutation", Salutation, 15, errors::SalutationTooLong),
-      Check::Length("First Name", FirstName, 25, errors::FirstLastNameTooLong),
-      Check::Length("Middle Name", MiddleName, 5, errors::MiddleNameTooLong),
-      Check::Length("Last Name", LastName, 25, errors::FirstLastNameTooLong),
+      Check::Group(NameChecks),
       Check::Rule(&CheckAddress),
-      Check::Length("Phone", Phone, 21, errors::PhoneTooLong),
-      Check::Length("Alt Phone", AltPhone, 21, errors::PhoneTooLong),
-      Check::Length("Fax", Fax, 21, errors::PhoneTooLong),
-      Check::Length("Email", Email, 99, errors::EmailTooLong),
+      PhoneLength,
+      AltPhoneLength,
+      FaxLength,
+      EmailLength,
       Check::Length("Contact", Contact, 41, errors::ContactNameTooLong),
       Check::Length("Alt Contact", AltContact, 41, errors::ContactNameTooLong),
       Check::Length("Name On Check", NameOnCheck, 41, errors::NameOnCheckTooLong),
-      Check::Length("Account Number", AccountNumber, 99, errors::CustomerAccountNumberTooLong),
+      AccountNumberLength,
       Check::Rule(&CheckVendorType),
       Check::Rule(&CheckTerms),
       Check::Length("Tax ID", TaxId, 15, errors::VendorTaxIDTooLong),
@@ -218,20 +164,12 @@ struct VendorTable : record::Table<Vendor> {
 // ---- Creation ----
 
 Vendor::Vendor()
-    : ListRecord(foObjectTypeVendor, NewRecordKey::Pending, record::TablesOf<Vendor, VendorTable>()),
+    : NameRecord(foObjectTypeVendor, record::TablesOf<Vendor, VendorTable>()),
       address_(automation::New<::pellamor::Address>()) {}
 
 Vendor::~Vendor() = default;
 
 Ref<Address> Vendor::Address() const { return address_; }
-
-// ---- Custom fields ----
-
-Ref<Object> Vendor::CustomFields() const { return fields_.Custom(); }
-
-Ref<Object> Vendor::ApplicationFields() const { return fields_.Application(); }
-
-bool Vendor::SaveDataExtensions(const std::string& ListOrTxnId) { return fields_.Commit(ListOrTxnId); }
 
 // ---- Reading and writing ----
 
@@ -318,35 +256,19 @@ const automation::MemberTable* Vendor::Members() const noexcept {
   using namespace automation;
   using T = VendorTable;
   static const MemberTable table("Vendor", {
-      Get<&Vendor::CustomFields>("CustomFields"),
-      Get<&Vendor::ApplicationFields>("ApplicationFields"),
-      Method<&Vendor::SaveDataExtensions>("SaveDataExtensions"),
+      T::CustomFieldMembers,
       record::members::ObjectType,
       record::members::ObjectState,
-      record::members::ListID,
-      record::members::Name,
-      record::members::CollectionKey,
-      record::members::Errors,
+      record::members::Identity,
       record::members::UserDataSet,
       record::members::UserData,
       record::Get<&T::IsActive>(),
-      record::members::TimeCreated,
-      record::members::TimeModified,
-      record::members::EditSequence,
+      record::members::Times,
       record::members::FullName,
       record::Property<&T::EligibleFor1099>(),
       record::PropertyGetFirst<&T::VendorType>(),
       record::PropertyGetFirst<&T::Terms>(),
-      record::Property<&T::CompanyName>(),
-      record::Property<&T::Salutation>(),
-      record::Property<&T::FirstName>(),
-      record::Property<&T::MiddleName>(),
-      record::Property<&T::LastName>(),
-      record::Property<&T::Phone>(),
-      record::Property<&T::AltPhone>(),
-      record::Property<&T::Fax>(),
-      record::Property<&T::Email>(),
-      record::Property<&T::Contact>(),
+      T::PersonMembers,
       record::Property<&T::AltContact>(),
       record::Property<&T::NameOnCheck>(),
       record::Property<&T::Notes>(),

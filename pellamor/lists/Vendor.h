@@ -11,8 +11,7 @@
 #include <cstdint>
 #include <string>
 
-#include "pellamor/base/ListRecord.h"
-#include "pellamor/lists/NameRecordParts.h"
+#include "pellamor/lists/NameRecord.h"
 #include "platform/automation/Currency.h"
 #include "platform/automation/Date.h"
 
@@ -22,27 +21,16 @@ class Address;
 class pmListObjectRef;
 class txnLinkedTransactions;
 
-class Vendor : public ListRecord {
+class Vendor : public NameRecord {
 public:
   Vendor();
 
-  bool IsActive() const noexcept { return isActive_; }
-  std::string CompanyName() const { return companyName_; }
-  std::string FirstName() const { return firstName_; }
-  std::string Phone() const { return phone_; }
-  std::string Notes() const { return notes_; }
   std::string AppendNotes() const { return appendNotes_; }
   std::string TaxId() const { return taxId_; }
   bool EligibleFor1099() const noexcept { return eligibleFor1099_; }
-  automation::Currency CreditLimit() const noexcept { return creditLimit_; }
-  automation::Currency Balance() const noexcept { return balance_; }
-  automation::Currency OpeningBalance() const noexcept { return openingBalance_; }
 
   // Made with the vendor; the same object for its whole life.
   automation::Ref<::pellamor::Address> Address() const;
-  automation::Ref<automation::Object> CustomFields() const;
-  automation::Ref<automation::Object> ApplicationFields() const;
-  bool SaveDataExtensions(const std::string& ListOrTxnId) override;
 
   // Takes over another vendor's values, key and state without the version
   // gate; not its suffix, mobile and pager numbers, UserData, custom fields,
@@ -84,35 +72,12 @@ private:
   const automation::Ref<txnLinkedTransactions>& ReadBillsAndCredits(
       const automation::Ref<txnLinkedTransactions>& held) const;
 
-  bool isActive_ = true;
   bool eligibleFor1099_ = false;
   automation::Ref<pmListObjectRef> vendorType_;
-  automation::Ref<pmListObjectRef> terms_;
-  std::string companyName_;
-  std::string salutation_;
-  std::string firstName_;
-  std::string middleName_;
-  std::string lastName_;
-  std::string suffix_;
-  std::string phone_;
-  std::string mobile_;
-  std::string pager_;
-  std::string altPhone_;
-  std::string fax_;
-  std::string email_;
-  std::string contact_;
-  std::string altContact_;
   std::string nameOnCheck_;
-  std::string notes_;
   std::string appendNotes_;
-  std::string accountNumber_;
-  automation::Currency creditLimit_;
   std::string taxId_;
-  automation::Currency balance_;
-  automation::Currency openingBalance_;
-  automation::Date openingBalanceDate_;
   automation::Ref<::pellamor::Address> address_;
-  NameRecordFields fields_{foObjectTypeVendor};
   automation::Ref<xmlBldr> builder_;
   automation::Ref<txnLinkedTransactions> openBills_;
   automation::Ref<txnLinkedTransactions> openCredits_;

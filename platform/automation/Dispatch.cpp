@@ -47,7 +47,10 @@ MemberTable::MemberTable(std::string_view className, std::initializer_list<Membe
 
 MemberTable::MemberTable(std::string_view className, std::initializer_list<MemberLine> lines)
     : className_(className) {
-  for (const MemberLine& line : lines) members_.insert(members_.end(), line.members, line.members + line.count);
+  for (const MemberLine& line : lines) {
+    const std::span<const Member> members = line.Members();
+    members_.insert(members_.end(), members.begin(), members.end());
+  }
   for (size_t i = 0; i < members_.size(); ++i) byName_[FoldName(members_[i].name)].push_back(i);
 }
 

@@ -27,6 +27,7 @@
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -56,14 +57,19 @@ struct Member {
   int32_t dispid = DispidNone;
 };
 
-// One line of a member table: a member, or a property's two members (Let
-// then Get, or Get then Let) written once.
+// One line of a member table: a member, a property's two members (Let then
+// Get, or Get then Let) written once, or a group of members that several
+// classes list together in the same order.
 struct MemberLine {
-  constexpr MemberLine(Member member) : members{member, member}, count(1) {}  // NOLINT: a member is a line
-  constexpr MemberLine(Member first, Member second) : members{first, second}, count(2) {}
+  constexpr MemberLine(Member member) : pair{member, member}, count(1) {}  // NOLINT: a member is a line
+  constexpr MemberLine(Member first, Member second) : pair{first, second}, count(2) {}
+  template <size_t N> constexpr MemberLine(const Member (&members)[N]) : group(members) {}  // NOLINT: so is a group
 
-  Member members[2];
-  uint8_t count;
+  std::span<const Member> Members() const { return group.empty() ? std::span<const Member>(pair, count) : group; }
+
+  Member pair[2]{};
+  uint8_t count = 0;
+  std::span<const Member> group;
 };
 
 class MemberTable {

@@ -188,15 +188,7 @@ void ExampleList::OnMembersStored(const std::vector<Ref<ListRecord>>& stored) {
 const automation::MemberTable* ExampleList::Members() const noexcept {
   using namespace automation;
   static const MemberTable table("ExampleList", {
-      Get<&ListCollection::IncludeDataExtensions>("IncludeDataExtensions"),
-      Let<&ListCollection::SetIncludeDataExtensions>("IncludeDataExtensions"),
-      Get<&ListCollection::Errors>("Errors"),
-      Get<&ListCollection::ItemExists>("ItemExists"),
-      Default(Method<&ExampleList::Item>("Item")),
-      Get<&ListCollection::Count>("Count"),
-      EnumeratorMember(Get<&ListCollection::NewEnum>("NewEnum")),
-      Method<&ListCollection::Remove>("Remove"),
-      Method<&ListCollection::Clear>("Clear"),
+      MembershipMembers(),
       Method<&ExampleList::AddExisting>("AddExisting"),
       AddMember(),
       Method<&ListCollection::Delete>("Delete"),
@@ -207,12 +199,7 @@ const automation::MemberTable* ExampleList::Members() const noexcept {
       Method<&ExampleList::GetByListIDs>("GetByListIDs"),
       Method<&ListCollection::Commit>("Commit"),
       Method<&ListCollection::Validate>("Validate"),
-      Method<&ListCollection::SaveToXml>("SaveToXml"),
-      Method<&ListCollection::LoadFromXml>("LoadFromXml"),
-      Get<&ListCollection::XMLSaveStart>("XMLSaveStart"),
-      Let<&ListCollection::SetXMLSaveStart>("XMLSaveStart"),
-      Get<&ListCollection::XMLSaveEnd>("XMLSaveEnd"),
-      Let<&ListCollection::SetXMLSaveEnd>("XMLSaveEnd"),
+      SaveFileMembers(),
   });
   return &table;
 }

@@ -1,6 +1,7 @@
-#include "pellamor/lists/NameRecordParts.h"
+#include "pellamor/lists/NameRecord.h"
 
 #include "pellamor/base/Address.h"
+#include "pellamor/base/pmListObjectRef.h"
 #include "pellamor/core/NotYetAvailable.h"
 #include "pellamor/core/SessionState.h"
 #include "pellamor/core/xmlBldr.h"
@@ -42,6 +43,17 @@ bool NameRecordFields::Commit(const std::string& ListOrTxnId) const {
   if (SessionReaches(FwXML(3))) failed = commit(custom_);
   return failed;
 }
+
+NameRecord::NameRecord(foEnumListObjectType type, const RecordTables& tables)
+    : ListRecord(type, NewRecordKey::Pending, tables), fields_(type) {}
+
+NameRecord::~NameRecord() = default;
+
+Ref<Object> NameRecord::CustomFields() const { return fields_.Custom(); }
+
+Ref<Object> NameRecord::ApplicationFields() const { return fields_.Application(); }
+
+bool NameRecord::SaveDataExtensions(const std::string& ListOrTxnId) { return fields_.Commit(ListOrTxnId); }
 
 void WriteAddressAggregate(const Address& address, std::string_view tag, xmlBldr& builder) {
   builder.OpenAggregateOnly(std::string(tag));

@@ -1,0 +1,98 @@
+// The table rows that customers and vendors share, written once: a name
+// record's table struct derives from NameRecordTable<ItsClass> and adds the
+// rows where the two differ (a setter rule, a copy, an element of its own).
+// Included by the name records' own .cpp files only.
+#pragma once
+
+#include "pellamor/base/RecordTable.h"
+#include "pellamor/core/LibraryErrors.h"
+#include "pellamor/lists/NameRecord.h"
+#include "platform/automation/Dispatch.h"
+
+namespace pellamor {
+
+template <class R> struct NameRecordTable : record::Table<R> {
+  using Base = record::Table<R>;
+  using Field = record::Field<R>;
+  using N = NameRecord;
+
+  static constexpr Field Name = Field::Property("Name", &N::name_, Base::FromFwXML1);
+  static constexpr Field CompanyName = Field::Property("CompanyName", &N::companyName_, Base::FromFwXML1);
+  static constexpr Field Salutation = Field::Property("Salutation", &N::salutation_, Base::FromFwXML1);
+  static constexpr Field FirstName = Field::Property("FirstName", &N::firstName_, Base::FromFwXML1);
+  static constexpr Field MiddleName = Field::Property("MiddleName", &N::middleName_, Base::FromFwXML1);
+  static constexpr Field LastName = Field::Property("LastName", &N::lastName_, Base::FromFwXML1);
+  static constexpr Field Suffix = Field::Value("Suffix", &N::suffix_).NotCopied();
+  static constexpr Field Phone = Field::Property("Phone", &N::phone_, Base::FromFwXML1);
+  static constexpr Field Mobile = Field::Value("Mobile", &N::mobile_).NotCopied();
+  static constexpr Field Pager = Field::Value("Pager", &N::pager_).NotCopied();
+  static constexpr Field AltPhone = Field::Property("AltPhone", &N::altPhone_, Base::FromFwXML1);
+  static constexpr Field Fax = Field::Property("Fax", &N::fax_, Base::FromFwXML1);
+  static constexpr Field Email = Field::Property("Email", &N::email_, Base::FromFwXML1);
+  static constexpr Field Contact = Field::Property("Contact", &N::contact_, Base::FromFwXML1);
+  static constexpr Field AccountNumber = Field::Property("AccountNumber", &N::accountNumber_, Base::FromFwXML1);
+  static constexpr Field CreditLimit = Field::Property("CreditLimit", &N::creditLimit_, Base::FromFwXML3);
+  static constexpr Field OpeningBalance =
+      Field::Property("OpeningBalance", &N::openingBalance_, Base::WhileNew).Element("OpenBalance");
+  static constexpr Field OpeningBalanceDate =
+      Field::Property("OpeningBalanceDate", &N::openingBalanceDate_, Base::WhileNew).Element("OpenBalanceDate");
+  static constexpr Field Terms = Field::Reference("Terms", "TermsRef", &N::terms_, foListTerms, Base::FromFwXML3);
+
+  // The runs of steps that both classes write alike: the name of the person
+  // or company, then, after the address, the phones and contact.
+  static constexpr typename Base::Step AddName[] = {
+      Base::UnlessEmpty(CompanyName), Base::UnlessEmpty(Salutation), Base::UnlessEmpty(FirstName),
+      Base::UnlessEmpty(MiddleName),  Base::UnlessEmpty(LastName),   Base::UnlessEmpty(Suffix),
+  };
+  static constexpr typename Base::Step ModName[] = {
+      Base::Always(CompanyName), Base::Always(Salutation), Base::Always(FirstName),
+      Base::Always(MiddleName),  Base::Always(LastName),
+  };
+  static constexpr typename Base::Step SavedName[] = {
+      Base::Always(CompanyName), Base::Always(Salutation), Base::Always(FirstName),
+      Base::Always(MiddleName),  Base::Always(LastName),   Base::Always(Suffix),
+  };
+  static constexpr typename Base::Step AddPhones[] = {
+      Base::UnlessEmpty(Phone), Base::UnlessEmpty(Mobile), Base::UnlessEmpty(Pager),   Base::UnlessEmpty(AltPhone),
+      Base::UnlessEmpty(Fax),   Base::UnlessEmpty(Email),  Base::UnlessEmpty(Contact),
+  };
+  static constexpr typename Base::Step ModPhones[] = {
+      Base::Always(Phone), Base::Always(AltPhone), Base::Always(Fax), Base::Always(Email), Base::Always(Contact),
+  };
+  static constexpr typename Base::Step SavedPhones[] = {
+      Base::Always(Phone), Base::Always(Mobile), Base::Always(Pager),   Base::Always(AltPhone),
+      Base::Always(Fax),   Base::Always(Email),  Base::Always(Contact),
+  };
+  // The checks that both classes run alike, each where its class runs it.
+  static constexpr typename Base::Check PhoneLength =
+      Base::Check::Length("Phone", Phone, 21, errors::PhoneTooLong);
+  static constexpr typename Base::Check AltPhoneLength =
+      Base::Check::Length("Alt Phone", AltPhone, 21, errors::PhoneTooLong);
+  static constexpr typename Base::Check FaxLength = Base::Check::Length("Fax", Fax, 21, errors::PhoneTooLong);
+  static constexpr typename Base::Check EmailLength = Base::Check::Length("Email", Email, 99, errors::EmailTooLong);
+  static constexpr typename Base::Check AccountNumberLength =
+      Base::Check::Length("Account Number", AccountNumber, 99, errors::CustomerAccountNumberTooLong);
+  // The lengths of a person's name.
+  static constexpr typename Base::Check NameChecks[] = {
+      Base::Check::Length("Salutation", Salutation, 15, errors::SalutationTooLong),
+      Base::Check::Length("First Name", FirstName, 25, errors::FirstLastNameTooLong),
+      Base::Check::Length("Middle Name", MiddleName, 5, errors::MiddleNameTooLong),
+      Base::Check::Length("Last Name", LastName, 25, errors::FirstLastNameTooLong),
+  };
+
+  // The members that both interfaces list together, in this order.
+  static constexpr automation::Member CustomFieldMembers[] = {
+      automation::Get<&N::CustomFields>("CustomFields"),
+      automation::Get<&N::ApplicationFields>("ApplicationFields"),
+      automation::Method<&N::SaveDataExtensions>("SaveDataExtensions"),
+  };
+  static constexpr automation::Member PersonMembers[] = {
+      record::Let<&CompanyName>(), record::Get<&CompanyName>(), record::Let<&Salutation>(), record::Get<&Salutation>(),
+      record::Let<&FirstName>(),   record::Get<&FirstName>(),   record::Let<&MiddleName>(), record::Get<&MiddleName>(),
+      record::Let<&LastName>(),    record::Get<&LastName>(),    record::Let<&Phone>(),      record::Get<&Phone>(),
+      record::Let<&AltPhone>(),    record::Get<&AltPhone>(),    record::Let<&Fax>(),        record::Get<&Fax>(),
+      record::Let<&Email>(),       record::Get<&Email>(),       record::Let<&Contact>(),    record::Get<&Contact>(),
+  };
+};
+
+}  // namespace pellamor
