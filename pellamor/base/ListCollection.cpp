@@ -394,18 +394,20 @@ void ListCollection::WriteAllRequests(xmlBldr& builder, bool bAsQueryRs, Written
   }
 }
 
-// Only a member of this collection is written.
-void ListCollection::WriteMemberRequest(const Ref<ListRecord>& record, xmlBldr& builder, WrittenRequests& written) {
-  if (!record->Validate()) {
-    errors_->Add(errors::ValidateFailed, record->CollectionKey());
+// The one member is validated late-bound, so that any object with a Validate
+// member passes this step; only a member of this collection is written.
+void ListCollection::WriteMemberRequest(const Ref<Object>& Member, xmlBldr& builder, WrittenRequests& written) {
+  if (!automation::Invoke(Member, "Validate").ToBool()) {
+    errors_->Add(errors::ValidateFailed, automation::Invoke(Member, "CollectionKey").ToString());
     return;
   }
-  const int32_t position = IndexOfMember(*record);
+  const int32_t position = IndexOfMember(*Member);
   if (position == 0) {
     errors_->Add(errors::NotAMember, std::string(policy_.recordName));
     return;
   }
-  if (AddMemberRequest(record, builder, false, position)) written.emplace(position, record);
+  const Ref<ListRecord>& member = members_.Item(static_cast<size_t>(position));
+  if (AddMemberRequest(member, builder, false, position)) written.emplace(position, member);
 }
 
 // A member that the product stored re-reads itself from its Ret element; a
@@ -517,22 +519,25 @@ void ListCollection::RaiseCommitFailures(const xmlBldr* sentWith) const {
     throw automation::ComError(sentWith->ErrNumber(), std::string(policy_.recordName), sentWith->ErrMsg());
 }
 
-void ListCollection::SaveCustomFields(const Ref<ListRecord>& Member) {
+void ListCollection::SaveCustomFields(const Ref<Object>& Member) {
   const auto save = [](ListRecord& record) {
     if (!record.ListID().empty()) record.SaveDataExtensions(record.ListID());
   };
-  if (Member) {
-    save(*Member);
+  if (!Member) {
+    for (const Ref<ListRecord>& member : members_) save(*member);
     return;
   }
-  for (const Ref<ListRecord>& member : members_) save(*member);
+  if (const Ref<ListRecord> record = Member.As<ListRecord>()) {
+    save(*record);
+    return;
+  }
+  automation::Invoke(Member, "SaveDataExtensions", {automation::Invoke(Member, "ListID")});
 }
 
 int32_t ListCollection::Commit(std::optional<Ref<Object>> OptionalMember) {
+  // Nothing commits every member; any other object is validated late-bound.
+  const Ref<Object> Member = OptionalMember.value_or(nullptr);
   RequireMaster();
-  // Nothing commits every member.
-  const Ref<Object> given = OptionalMember.value_or(nullptr);
-  const Ref<ListRecord> Member = given ? RecordOfThisList(given) : nullptr;
   errors_->Clear();
   const Ref<xmlBldr> builder =
       policy_.commitBuilder == ListPolicy::CommitBuilder::Own ? Ref<xmlBldr>(&Builder()) : automation::New<xmlBldr>();

@@ -297,7 +297,8 @@ private:
   [[noreturn]] void RaiseUnreadableRecord(int32_t position, const std::string& reason) const;
   void ExportResponse(const xmldom::Document& response, const std::string& sMDBPath);
   void WriteAllRequests(xmlBldr& builder, bool bAsQueryRs, WrittenRequests& written);
-  void WriteMemberRequest(const automation::Ref<ListRecord>& record, xmlBldr& builder, WrittenRequests& written);
+  void WriteMemberRequest(const automation::Ref<automation::Object>& Member, xmlBldr& builder,
+                          WrittenRequests& written);
   void ReadCommitResponses(const xmlBldr& builder, const xmldom::Document& response, const WrittenRequests& written);
   void ReadCommitResponse(const xmldom::Node& response, const WrittenRequests& written, CommitReading& reading);
   void RecordCommitFailure(ListRecord& member, int32_t number, const std::string& field,
@@ -307,7 +308,7 @@ private:
                         const std::unordered_set<int32_t>& answered);
   void Rekey(const std::vector<automation::Ref<ListRecord>>& records);
   void RaiseCommitFailures(const xmlBldr* sentWith) const;
-  void SaveCustomFields(const automation::Ref<ListRecord>& Member);
+  void SaveCustomFields(const automation::Ref<automation::Object>& Member);
 
   const ListPolicy& policy_;
   MemberSet members_;

@@ -326,7 +326,8 @@ TEST_F(ListCollectionEngine, NothingAndForeignObjectsAreRefusedWhereTheEngineTak
        automation::errors::ObjectVariableNotSet},
       {"AddRequests without a builder", [&] { asList->AddRequests(nullptr, false); },
        automation::errors::ObjectVariableNotSet},
-      {"Commit", [&] { list->Commit(foreign); }, automation::errors::TypeMismatch},
+      // Commit asks any object for its Validate, late-bound.
+      {"Commit", [&] { list->Commit(foreign); }, automation::errors::MemberNotFound},
   };
   for (const auto& c : cases) EXPECT_EQ(ErrorNumberOf(c.call), c.number) << c.what;
   EXPECT_THAT(Keys(), ElementsAre("Acme"));

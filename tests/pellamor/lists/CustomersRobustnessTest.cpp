@@ -134,9 +134,12 @@ TEST_F(CustomersRobustness, NothingOrAVendorIsRefusedAndNothingIsAdded) {
       {"AddObject(Nothing)", [&] { asList->AddObject(nullptr); }, automation::errors::ObjectVariableNotSet},
       {"AddObject(vendor)", [&] { asList->AddObject(vendor); }, automation::errors::TypeMismatch},
       {"AddRequest(vendor)", [&] { asList->AddRequest(vendor, builder, true, 1); }, automation::errors::TypeMismatch},
-      {"Commit(vendor)", [&] { master->Commit(Ref<automation::Object>(vendor)); }, automation::errors::TypeMismatch},
   };
   for (const auto& c : cases) EXPECT_EQ(ErrorNumberOf(c.call), c.number) << c.what;
+  // Commit asks any object it is given for its Validate and writes only a member.
+  Session().errorMode = false;
+  EXPECT_EQ(master->Commit(Ref<automation::Object>(vendor)), 1);
+  EXPECT_EQ(master->Errors()->Item(Variant(1))->Number(), errors::NotAMember.number);
   // A late-bound client hands Nothing over the same way.
   EXPECT_EQ(ErrorNumberOf([&] { automation::Invoke(customers, "AddExisting", {Variant(Ref<automation::Object>())}); }),
             automation::errors::ObjectVariableNotSet);
