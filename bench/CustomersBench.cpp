@@ -25,6 +25,7 @@
 
 #include "bench/BenchSupport.h"
 #include "pellamor/base/Address.h"
+#include "pellamor/core/SessionState.h"
 #include "pellamor/lists/Customer.h"
 #include "pellamor/lists/Customers.h"
 
@@ -117,7 +118,9 @@ std::vector<std::string> PiecesOf(const std::string& request) {
 }
 
 // The response of a product that answered no request of the commit: the
-// members stay New, so every iteration commits the same request.
+// members stay New, so every iteration commits the same request. Each
+// unanswered member is an entry in Errors, which the commit returns rather
+// than raises with ErrorMode off.
 constexpr const char* kNoMatchResponse =
     "<?xml version=\"1.0\" ?>\r\n<FWXML>\r\n<FWXMLMsgsRs>\r\n<CustomerAddRs requestID=\"0\" statusCode=\"0\" "
     "statusSeverity=\"Info\" statusMessage=\"Status OK\"/>\r\n</FWXMLMsgsRs>\r\n</FWXML>\r\n";
@@ -130,6 +133,7 @@ constexpr std::pair<std::string_view, const char*> kNewCustomerFields[] = {
 void BM_CommitNew(benchmark::State& state) {
   const int customers = static_cast<int>(state.range(0));
   const Ref<PreparedProcessor> processor = PreparedProcessor::InstallInSession(kNoMatchResponse);
+  pellamor::Session().errorMode = false;
   const Ref<Customers> master = New<Customers>();
   master->SetIsMaster(true);
   for (int at = 0; at < customers; ++at) {
