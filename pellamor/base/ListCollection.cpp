@@ -11,6 +11,7 @@
 #include "pellamor/core/DomElements.h"
 #include "pellamor/core/EnumTexts.h"
 #include "pellamor/core/LibraryErrors.h"
+#include "pellamor/core/ResponseReading.h"
 #include "pellamor/core/SessionState.h"
 #include "pellamor/core/VersionGates.h"
 #include "pellamor/core/pmErrors.h"
@@ -41,24 +42,10 @@ size_t PositionOf(const Variant& index) {
   return position < 1 ? 0 : static_cast<size_t>(position);
 }
 
-// The reason a file holds no save file, for the error that says so.
-std::string UnreadableReason(const xmldom::Document& document, const std::string& FilePath) {
-  if (document.ParseError().Failed()) return document.ParseError().reason;
-  std::error_code ignored;
-  return std::filesystem::exists(LocalPathOf(FilePath), ignored) ? "it holds no records" : "there is no such file";
-}
-
 // The builder a caller hands over; Nothing is error 91.
 xmlBldr& GivenBuilder(const Ref<xmlBldr>& builder) {
   if (!builder) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet);
   return *builder;
-}
-
-// A number an attribute holds; nothing when it holds none.
-std::optional<int32_t> NumberAttribute(const xmldom::Node& element, std::string_view name) {
-  const std::string text = element.GetAttribute(name);
-  if (!automation::IsNumericText(text)) return std::nullopt;
-  return automation::CLng(automation::Val(text));
 }
 
 }  // namespace
@@ -453,10 +440,8 @@ void ListCollection::RecordRefusal(ListRecord& member, int32_t status, std::stri
     RecordCommitFailure(member, errors::NameExists.number, "Name", std::string(errors::NameExists.message));
     return;
   }
-  const std::string_view cut = policy_.refusedMessageAfter;
-  if (const size_t at = cut.empty() ? std::string::npos : message.find(cut); at != std::string::npos)
-    message.erase(0, at + cut.size());
-  RecordCommitFailure(member, errors::ProductRefused.number, std::string(policy_.refusedField), message);
+  RecordCommitFailure(member, errors::ProductRefused.number, std::string(policy_.refusedField),
+                      MessageAfter(std::move(message), policy_.refusedMessageAfter));
 }
 
 // One response, matched to its member by requestID. A Ret element that the
@@ -465,14 +450,13 @@ void ListCollection::RecordRefusal(ListRecord& member, int32_t status, std::stri
 // next commit would add them a second time.
 void ListCollection::ReadCommitResponse(const xmldom::Node& response, const WrittenRequests& written,
                                         CommitReading& reading) {
-  const std::optional<int32_t> requestID = NumberAttribute(response, "requestID");
-  const auto request = requestID ? written.find(*requestID) : written.end();
+  Answer answer = AnswerOf(response);
+  const auto request = answer.requestID ? written.find(*answer.requestID) : written.end();
   if (request == written.end()) return;  // answers no request of this commit
-  reading.answered.insert(*requestID);
+  reading.answered.insert(*answer.requestID);
   const Ref<ListRecord>& member = request->second;
-  const int32_t status = NumberAttribute(response, "statusCode").value_or(0);
-  if (status != 0) {
-    RecordRefusal(*member, status, response.GetAttribute("statusMessage"));
+  if (answer.status != 0) {
+    RecordRefusal(*member, answer.status, std::move(answer.message));
     return;
   }
   const xmldom::Node ret = response.Child();
@@ -606,42 +590,21 @@ int32_t ListCollection::SaveToXml(const std::string& FilePath) {
 // The records are read into a member set of their own, which takes the
 // place of the members only once the whole file was read: a damaged record,
 // or a file of another record type, leaves the members as they were.
-void ListCollection::LoadSaveFile(const xmldom::Node& messages) {
-  const std::string retTag = MessageStem(policy_.objectType) + "Ret";
+Ref<Object> ListCollection::LoadFromXml(const std::string& FilePath) {
   MemberSet loaded;
-  int32_t position = 0;
-  for (const xmldom::Node& block : messages.ChildElements()) {
-    ++position;
-    const xmldom::Node ret = block.Child();
-    if (!ret || ret.BaseName() != retTag)
-      RaiseUnreadableRecord(position, "it holds no " + retTag);
-    Ref<ListRecord> record = policy_.newMember();
-    try {
-      record->ParseRet(ret);
-    } catch (const automation::ComError& damaged) {
-      RaiseUnreadableRecord(position, damaged.Description());
-    }
-    if (policy_.savedRecordsLoadAsNew) record->MarkLoadedAsNew();
-    AddUnderOwnKey(loaded, record);
-  }
+  ForEachSavedRecord(Builder(), FilePath, MessageStem(policy_.objectType) + "Ret", policy_.recordName,
+                     [&](const xmldom::Node& ret, int32_t position) {
+                       Ref<ListRecord> record = policy_.newMember();
+                       try {
+                         record->ParseRet(ret);
+                       } catch (const automation::ComError& damaged) {
+                         RaiseUnreadableSavedRecord(policy_.recordName, position, damaged.Description());
+                       }
+                       if (policy_.savedRecordsLoadAsNew) record->MarkLoadedAsNew();
+                       AddUnderOwnKey(loaded, record);
+                     });
   members_ = std::move(loaded);
   OnMembersLoaded();
-}
-
-void ListCollection::RaiseUnreadableRecord(int32_t position, const std::string& reason) const {
-  throw automation::ComError(errors::SaveFileUnreadable.number, std::string(policy_.recordName),
-                             errors::SaveFileUnreadable.Describe("record " + std::to_string(position) + ": " + reason));
-}
-
-Ref<Object> ListCollection::LoadFromXml(const std::string& FilePath) {
-  const xmldom::Document document = Builder().ReadXml(FilePath);
-  const xmldom::Node messages = MessagesOf(document);
-  // Only a save file's own envelope is read: any other document would
-  // replace the members with nothing.
-  if (!messages || document.DocumentElement().BaseName() != "Pellamor" || messages.BaseName() != "FWXMLMsgsRq")
-    throw automation::ComError(errors::SaveFileUnreadable.number, std::string(policy_.recordName),
-                               errors::SaveFileUnreadable.Describe(UnreadableReason(document, FilePath)));
-  LoadSaveFile(messages);
   return nullptr;
 }
 

@@ -292,9 +292,6 @@ private:
   void IndexListIDs();
   void LoadRetList(const xmldom::Node& queryResponse);
   void AddUnderOwnKey(MemberSet& into, const automation::Ref<ListRecord>& record) const;
-  void LoadSaveFile(const xmldom::Node& messages);
-  // The save-file error for the record at a position from 1.
-  [[noreturn]] void RaiseUnreadableRecord(int32_t position, const std::string& reason) const;
   void ExportResponse(const xmldom::Document& response, const std::string& sMDBPath);
   void WriteAllRequests(xmlBldr& builder, bool bAsQueryRs, WrittenRequests& written);
   void WriteMemberRequest(const automation::Ref<automation::Object>& Member, xmlBldr& builder,

@@ -4,7 +4,31 @@
 #include <array>
 #include <utility>
 
+#include "platform/automation/VbConvert.h"
+#include "platform/xml/Dom.h"
+
 namespace pellamor {
+
+namespace {
+
+std::optional<int32_t> NumberAttribute(const xmldom::Node& element, std::string_view name) {
+  const std::string text = element.GetAttribute(name);
+  if (!automation::IsNumericText(text)) return std::nullopt;
+  return automation::CLng(automation::Val(text));
+}
+
+}  // namespace
+
+Answer AnswerOf(const xmldom::Node& response) {
+  return Answer{NumberAttribute(response, "requestID"), NumberAttribute(response, "statusCode").value_or(0),
+                response.GetAttribute("statusMessage")};
+}
+
+std::string MessageAfter(std::string message, std::string_view marker) {
+  if (const size_t at = marker.empty() ? std::string::npos : message.find(marker); at != std::string::npos)
+    message.erase(0, at + marker.size());
+  return message;
+}
 
 std::string XMLUnescape(std::string_view Text) {
   static constexpr std::array<std::pair<std::string_view, char>, 6> kEntities{{

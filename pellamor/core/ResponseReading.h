@@ -2,8 +2,14 @@
 // does not know go, and the decoding of the entities that the builder writes.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+
+namespace xmldom {
+class Node;
+}
 
 namespace pellamor {
 
@@ -11,6 +17,21 @@ namespace pellamor {
 // elements are skipped on purpose: the product adds elements in later
 // versions, and a reader must not fail on them.
 inline void ReportUnknownField(std::string_view /*Group*/, std::string_view /*Message*/) {}
+
+// One answer of a batch request, read by attribute name whatever the
+// attributes' order: the request it answers (nothing when the attribute holds
+// no number), its status (0 when it holds none) and the status message.
+struct Answer {
+  std::optional<int32_t> requestID;
+  int32_t status = 0;
+  std::string message;
+};
+Answer AnswerOf(const xmldom::Node& response);
+
+// The product's message with everything up to and including `marker` cut
+// off ("Fenwold error message: "); the whole message when the marker is not
+// in it or is empty.
+std::string MessageAfter(std::string message, std::string_view marker);
 
 // Decodes the six entities that the builder writes ("&amp;", "&lt;", "&gt;",
 // "&quot;", "&apos;", "&#64;") in one pass, left to right; every other

@@ -10,6 +10,8 @@
 #include <system_error>
 
 #include "pellamor/core/ClientPaths.h"
+#include "pellamor/core/DomElements.h"
+#include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/xmlBldr.h"
 #include "platform/automation/ComError.h"
 #include "platform/system/TextFile.h"
@@ -21,6 +23,13 @@ namespace {
 
 constexpr std::string_view kSaveFileRoot = "Pellamor";
 constexpr std::string_view kMessages = "FWXMLMsgsRq";
+
+// The reason a file holds no save file, for the error that says so.
+std::string UnreadableReason(const xmldom::Document& document, const std::string& FilePath) {
+  if (document.ParseError().Failed()) return document.ParseError().reason;
+  std::error_code ignored;
+  return std::filesystem::exists(LocalPathOf(FilePath), ignored) ? "it holds no records" : "there is no such file";
+}
 
 }  // namespace
 
@@ -49,6 +58,31 @@ xmldom::Document xmlBldr::ReadXml(const std::string& sFile) {
   // same code page. A text that is not well-formed leaves the document empty.
   document.LoadXml(xmldom::DecodeWindows1252References(text));
   return document;
+}
+
+void RaiseUnreadableSavedRecord(std::string_view source, int32_t position, const std::string& reason) {
+  throw automation::ComError(errors::SaveFileUnreadable.number, std::string(source),
+                             errors::SaveFileUnreadable.Describe("record " + std::to_string(position) + ": " + reason));
+}
+
+void ForEachSavedRecord(xmlBldr& builder, const std::string& FilePath, std::string_view retTag,
+                        std::string_view source,
+                        const std::function<void(const xmldom::Node& ret, int32_t position)>& read) {
+  const xmldom::Document document = builder.ReadXml(FilePath);
+  const xmldom::Node messages = MessagesOf(document);
+  // Only a save file's own envelope is read: any other document would
+  // replace the members with nothing.
+  if (!messages || document.DocumentElement().BaseName() != kSaveFileRoot || messages.BaseName() != kMessages)
+    throw automation::ComError(errors::SaveFileUnreadable.number, std::string(source),
+                               errors::SaveFileUnreadable.Describe(UnreadableReason(document, FilePath)));
+  int32_t position = 0;
+  for (const xmldom::Node& block : messages.ChildElements()) {
+    ++position;
+    const xmldom::Node ret = block.Child();
+    if (!ret || ret.BaseName() != retTag)
+      RaiseUnreadableSavedRecord(source, position, "it holds no " + std::string(retTag));
+    read(ret, position);
+  }
 }
 
 }  // namespace pellamor
