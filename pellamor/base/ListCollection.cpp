@@ -503,9 +503,14 @@ void ListCollection::RaiseCommitFailures(const xmlBldr* sentWith) const {
     throw automation::ComError(sentWith->ErrNumber(), std::string(policy_.recordName), sentWith->ErrMsg());
 }
 
+// Only a record that the company file holds, and whose own request (if it
+// had one) succeeded, saves its values: a refused add has no ListID to give
+// them, and a refused modify would store half a change. The values of the
+// others wait for the next commit. A record's Errors is cleared when the
+// commit validates it, so an entry there is this commit's failure.
 void ListCollection::SaveCustomFields(const Ref<Object>& Member) {
   const auto save = [](ListRecord& record) {
-    if (!record.ListID().empty()) record.SaveDataExtensions(record.ListID());
+    if (!record.ListID().empty() && record.Errors()->Count() == 0) record.SaveDataExtensions(record.ListID());
   };
   if (!Member) {
     for (const Ref<ListRecord>& member : members_) save(*member);

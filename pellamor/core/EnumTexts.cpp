@@ -64,6 +64,19 @@ int32_t EnumFromXMLTag(const std::string& Tag, foEnumerationType Table) {
   });
 }
 
+std::optional<int32_t> EnumCodeOfName(const std::string& Name, foEnumerationType Table) {
+  try {
+    return EnumFromKey(Name, Table);
+  } catch (const ComError&) {
+  }
+  const automation::Ref<PMEnum> rows = ThreadEnumerations().Item(Table);
+  for (int32_t at = 1; at <= rows->Count(); ++at) {
+    const automation::Ref<pmEnumValue> row = rows->Item(automation::Variant(at));
+    if (FwXMLName(*row) == Name) return row->Code();
+  }
+  return std::nullopt;
+}
+
 std::string EnumKey(int32_t code, foEnumerationType table) { return RowOf(code, table).CollectionKey(); }
 
 std::string MessageStem(foEnumListObjectType type) { return EnumKey(type, foeObjectType); }

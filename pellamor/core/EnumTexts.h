@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "pellamor/core/EnumTypes.h"
@@ -23,6 +24,11 @@ int32_t EnumFromKey(const std::string& Key, foEnumerationType Table);
 // The position of the first row whose XMLTag (or CollectionKey, where the
 // tag is empty) is exactly Tag. 0x800403F0.
 int32_t EnumFromXMLTag(const std::string& Tag, foEnumerationType Table);
+
+// The code of the row that a response's text names: by the row's key (as
+// EnumFromKey finds it) or by the fwXML name the library writes for it (as
+// EnumToXMLTag gives it); nothing when it names no row.
+std::optional<int32_t> EnumCodeOfName(const std::string& Name, foEnumerationType Table);
 
 // The CollectionKey of the row with this code, raising the table lookup's
 // own "Unknown Code" when there is none: the writers that name a row by its

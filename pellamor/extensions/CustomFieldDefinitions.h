@@ -110,7 +110,7 @@ class DataExtensionDefinitions : public LibraryObject {
 public:
   DataExtensionDefinitions();
 
-  automation::Ref<pmErrors> Errors() const { return errors_; }
+  automation::Ref<pmErrors> Errors() const;
   bool ItemExists(const automation::Variant& vntIndexKey) const;
   // By name (case ignored) or position from 1; the store's error otherwise.
   automation::Ref<DataExtensionDefinition> Item(const automation::Variant& vntIndexKey) const;
@@ -165,6 +165,8 @@ private:
   xmlBldr& Builder();
   void RequireMaster() const;
   bool WriteRequest(const automation::Ref<DataExtensionDefinition>& definition, int32_t position);
+  // The position from 1 of that very object; 0 when it is no member.
+  int32_t PositionOf(const automation::Object& member) const;
   void WriteMemberRequest(const automation::Ref<automation::Object>& Member, bool& written);
   void ReadAnswer(const xmldom::Node& response);
   void RaiseCommitFailures() const;

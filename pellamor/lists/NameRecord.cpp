@@ -2,10 +2,9 @@
 
 #include "pellamor/base/Address.h"
 #include "pellamor/base/pmListObjectRef.h"
-#include "pellamor/core/NotYetAvailable.h"
 #include "pellamor/core/SessionState.h"
 #include "pellamor/core/xmlBldr.h"
-#include "platform/automation/ClassRegistry.h"
+#include "pellamor/extensions/CustomFieldValues.h"
 #include "platform/automation/Dispatch.h"
 
 namespace pellamor {
@@ -14,31 +13,28 @@ using automation::Object;
 using automation::Ref;
 
 namespace {
-constexpr std::string_view kDataExtensionsClass = "Pellamorfw.DataExtensions";
 // The owner of the public custom fields.
 constexpr std::string_view kPublicOwner = "0";
-}
+}  // namespace
+
+NameRecordFields::NameRecordFields(foEnumListObjectType ownerType) : ownerType_(ownerType) {}
+
+NameRecordFields::~NameRecordFields() = default;
 
 Ref<Object> NameRecordFields::Custom() const { return Of(custom_, std::string(kPublicOwner)); }
 
 Ref<Object> NameRecordFields::Application() const { return Of(application_, Session().dataExtOwnerGUID); }
 
-// The custom-field collections come from the extension points; until their
-// class is registered, a record has none to give.
-Ref<Object> NameRecordFields::Of(Ref<Object>& held, const std::string& ownerID) const {
-  if (!held) {
-    if (!automation::IsClassRegistered(kDataExtensionsClass)) RaiseNotYetAvailable("CustomFields");
-    held = automation::CreateObject(kDataExtensionsClass);
-  }
-  automation::PutProperty(*held, "OwnerId", ownerID);
-  automation::PutProperty(*held, "OwnerType", static_cast<int32_t>(ownerType_));
+// Made on first use, and pointed at the record's owner on every use.
+Ref<Object> NameRecordFields::Of(Ref<DataExtensions>& held, const std::string& ownerID) const {
+  if (!held) held = automation::New<DataExtensions>();
+  held->SetOwnerId(ownerID);
+  held->SetOwnerType(ownerType_);
   return held;
 }
 
 bool NameRecordFields::Commit(const std::string& ListOrTxnId) const {
-  const auto commit = [&](const Ref<Object>& values) {
-    return values && automation::Invoke(values, "Commit", {ListOrTxnId, std::string()}).ToLong() != 0;
-  };
+  const auto commit = [&](const Ref<DataExtensions>& values) { return values && values->Commit(ListOrTxnId) != 0; };
   bool failed = commit(application_);
   if (SessionReaches(FwXML(3))) failed = commit(custom_);
   return failed;

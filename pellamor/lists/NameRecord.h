@@ -16,15 +16,19 @@
 namespace pellamor {
 
 class Address;
+class DataExtensions;
 class pmListObjectRef;
 class xmlBldr;
 
 // The two custom-field collections of a name record: the public fields and
-// the connected application's own. Each is made on first use (raising while
-// the extension points are not built), then pointed at its owner on every read.
+// the connected application's own. Each is made on first use, then pointed at
+// its owner on every read.
 class NameRecordFields {
 public:
-  explicit NameRecordFields(foEnumListObjectType ownerType) : ownerType_(ownerType) {}
+  explicit NameRecordFields(foEnumListObjectType ownerType);
+  ~NameRecordFields();
+  NameRecordFields(const NameRecordFields&) = delete;
+  NameRecordFields& operator=(const NameRecordFields&) = delete;
 
   automation::Ref<automation::Object> Custom() const;
   automation::Ref<automation::Object> Application() const;
@@ -34,11 +38,11 @@ public:
   bool Commit(const std::string& ListOrTxnId) const;
 
 private:
-  automation::Ref<automation::Object> Of(automation::Ref<automation::Object>& held, const std::string& ownerID) const;
+  automation::Ref<automation::Object> Of(automation::Ref<DataExtensions>& held, const std::string& ownerID) const;
 
   foEnumListObjectType ownerType_;
-  mutable automation::Ref<automation::Object> custom_;
-  mutable automation::Ref<automation::Object> application_;
+  mutable automation::Ref<DataExtensions> custom_;
+  mutable automation::Ref<DataExtensions> application_;
 };
 
 // A customer or vendor: a list record keyed by a pending key while New.

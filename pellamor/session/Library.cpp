@@ -8,6 +8,8 @@
 #include "pellamor/base/pmTimeInterval.h"
 #include "pellamor/core/PMEnum.h"
 #include "pellamor/core/xmlBldr.h"
+#include "pellamor/extensions/CustomFieldDefinitions.h"
+#include "pellamor/extensions/CustomFieldValues.h"
 #include "pellamor/lists/Customers.h"
 #include "pellamor/lists/Vendors.h"
 #include "pellamor/session/FWConnection.h"
@@ -27,6 +29,8 @@ const bool kClassesRegistered = [] {
   automation::RegisterClass("Pellamorfw.pmTimeInterval", &automation::Create<pmTimeInterval>);
   automation::RegisterClass("Pellamorfw.Customers", &automation::Create<Customers>);
   automation::RegisterClass("Pellamorfw.Vendors", &automation::Create<Vendors>);
+  automation::RegisterClass("Pellamorfw.DataExtensionDefinitions", &automation::Create<DataExtensionDefinitions>);
+  automation::RegisterClass("Pellamorfw.DataExtensions", &automation::Create<DataExtensions>);
   return true;
 }();
 

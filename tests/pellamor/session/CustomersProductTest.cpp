@@ -14,6 +14,8 @@
 #include "pellamor/base/pmListObjectRef.h"
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/pmErrors.h"
+#include "pellamor/extensions/CustomFieldDefinitions.h"
+#include "pellamor/extensions/CustomFieldValues.h"
 #include "pellamor/lists/Customer.h"
 #include "pellamor/lists/Customers.h"
 #include "platform/automation/BoundedArray.h"
@@ -31,34 +33,6 @@ using ::test_support::ErrorNumberOf;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
-
-// Stands in for the custom-field values of one record: writes down every
-// commit it is asked for, with the identifier it was given.
-class CustProductFieldValues : public automation::Object {
-public:
-  static constexpr const char* ProgId = "Pellamorfw.DataExtensions";
-  static std::vector<std::string>& Commits() {
-    thread_local std::vector<std::string> commits;
-    return commits;
-  }
-
-  void SetOwnerId(const std::string&) {}
-  void SetOwnerType(int32_t) {}
-  int32_t Commit(const std::string& ListOrTxnId, const std::string&) {
-    Commits().push_back(ListOrTxnId);
-    return 0;
-  }
-
-  const automation::MemberTable* Members() const noexcept override {
-    using namespace automation;
-    static const MemberTable table("CustProductFieldValues", {
-        Let<&CustProductFieldValues::SetOwnerId>("OwnerId"),
-        Let<&CustProductFieldValues::SetOwnerType>("OwnerType"),
-        Method<&CustProductFieldValues::Commit>("Commit"),
-    });
-    return &table;
-  }
-};
 
 // Writes down the collections that CustomersChanged hands over, as names.
 class CustProductChangedLog : public CustomersEvents {
@@ -79,13 +53,35 @@ protected:
     Session().errorMode = true;
   }
   void TearDown() override {
-    automation::UnregisterClass(CustProductFieldValues::ProgId);
-    CustProductFieldValues::Commits().clear();
     master = nullptr;
     ConnectionTest::TearDown();
   }
 
   std::string LastRequest() { return SessionProcessor()->Requests().back(); }
+
+  // The ListIDs of the records whose custom-field values were added, in the
+  // requests from the one at `from` on.
+  static std::vector<std::string> ValueOwnersSince(size_t from) {
+    std::vector<std::string> owners;
+    const auto& requests = SessionProcessor()->Requests();
+    for (size_t at = from; at < requests.size(); ++at) {
+      const std::string& request = requests[at];
+      for (size_t add = request.find("<DataExtAdd>"); add != std::string::npos;
+           add = request.find("<DataExtAdd>", add + 1)) {
+        const size_t id = request.find("<ListID>", add) + std::string_view("<ListID>").size();
+        owners.push_back(request.substr(id, request.find("</ListID>", id) - id));
+      }
+    }
+    return owners;
+  }
+
+  // A public text field of the customers, defined once in the company file.
+  void DefineRegion() {
+    const auto definitions = connection->Company()->CustomFields().As<DataExtensionDefinitions>();
+    if (definitions->ItemExists(Variant("Region"))) return;
+    definitions->Add("Region", fwDataExtTypeSTR255TYPE)->AssignedTos()->Add(foObjectTypeCustomer);
+    ASSERT_EQ(definitions->Commit(), 0);
+  }
   size_t RequestCount() { return SessionProcessor()->Requests().size(); }
 
   // Adds and stores the customers, each committed alone so that a job finds
@@ -123,9 +119,10 @@ TEST_F(CustomersAgainstProduct, ACommitThatTheProductPartlyRefusesFillsTheErrors
     const std::string takenKey = taken->CollectionKey();
     const std::string invalidKey = invalid->CollectionKey();
 
-    automation::RegisterClass(CustProductFieldValues::ProgId, &automation::Create<CustProductFieldValues>);
-    CustProductFieldValues::Commits().clear();
-    for (const auto& member : {clean, dirty, taken, stored, invalid}) member->CustomFields();
+    DefineRegion();
+    for (const auto& member : {clean, dirty, taken, stored, invalid})
+      member->CustomFields().As<DataExtensions>()->Item(Variant("Region"))->SetValue(Variant("North" + s));
+    const size_t requestsBefore = RequestCount();
     faults_->ForceStatus("CustomerModRq", 3200, "The edit sequence is out of date.");
     CustProductChangedLog log;
     const auto cookie = master->Events().Connect(log);
@@ -138,7 +135,7 @@ TEST_F(CustomersAgainstProduct, ACommitThatTheProductPartlyRefusesFillsTheErrors
     master->Events().Disconnect(cookie);
 
     // One request: the Clean member and the invalid one are not in it.
-    const std::string request = LastRequest();
+    const std::string request = SessionProcessor()->Requests().at(requestsBefore);
     EXPECT_THAT(request, Not(HasSubstr("requestID = \"1\"")));
     EXPECT_THAT(request, HasSubstr("<CustomerModRq requestID = \"2\">"));
     EXPECT_THAT(request, HasSubstr("<CustomerAddRq requestID = \"3\">"));
@@ -182,11 +179,11 @@ TEST_F(CustomersAgainstProduct, ACommitThatTheProductPartlyRefusesFillsTheErrors
     EXPECT_EQ(master->Item(Variant("COBALT" + s)).get(), stored.get());
     EXPECT_THAT(log.raised, ElementsAre(ElementsAre("Cobalt" + s)));
 
-    // Custom-field values go for every member with an identifier, the
-    // refused and the Clean ones too, even when the commit then raises.
-    EXPECT_THAT(CustProductFieldValues::Commits(),
-                ElementsAre(clean->ListID(), dirty->ListID(), stored->ListID()));
-    automation::UnregisterClass(CustProductFieldValues::ProgId);
+    // Custom-field values go for the members that the company file holds and
+    // whose own request did not fail, even when the commit then raises; the
+    // refused modify keeps its values for the next commit.
+    EXPECT_THAT(ValueOwnersSince(requestsBefore), ElementsAre(clean->ListID(), stored->ListID()));
+    EXPECT_EQ(dirty->CustomFields().As<DataExtensions>()->Item(Variant("Region"))->ObjectState(), foObjectStateNew);
   }
 }
 
