@@ -4,14 +4,79 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
+#include "pellamor/core/LibraryErrors.h"
+#include "pellamor/core/SessionState.h"
+#include "pellamor/core/pmErrors.h"
+#include "pellamor/core/xmlBldr.h"
 #include "pellamor/extensions/CustomFieldDefinitions.h"
+#include "platform/automation/Dispatch.h"
+#include "platform/xml/Dom.h"
+#include "tests/pellamor/core/CoreTestSupport.h"
 #include "tests/support/ComErrors.h"
 
 namespace pellamor {
 namespace {
 
 using automation::New;
+using automation::Ref;
 using automation::Variant;
+using ::test_support::ErrorNumberOf;
+using test_support::ResponseOf;
+using test_support::ScriptedProcessor;
+using test_support::StatusElement;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+constexpr const char* kGuid = "{5C4E2A7B-1D3F-4B6A-9E8C-0A1B2C3D4E5F}";
+
+std::string DefinitionRet(const std::string& name, const std::string& assigned,
+                          const std::string& owner = "0") {
+  return "<DataExtDefRet><OwnerID>" + owner + "</OwnerID><DataExtName>" + name +
+         "</DataExtName><DataExtType>STR255TYPE</DataExtType>" + assigned + "</DataExtDefRet>";
+}
+
+std::string QueryAnswer(const std::string& rets, const std::string& status = "0") {
+  return ResponseOf("<DataExtDefQueryRs requestID=\"1\" statusCode=\"" + status +
+                    "\" statusSeverity=\"Info\" statusMessage=\"Status OK\">" + rets + "</DataExtDefQueryRs>");
+}
+
+std::string CommitAnswer(const std::string& message, int requestID, const std::string& status,
+                         const std::string& text, const std::string& ret = "") {
+  return "<" + message + " requestID=\"" + std::to_string(requestID) + "\" statusCode=\"" + status +
+         "\" statusSeverity=\"Error\" statusMessage=\"" + text + "\">" + ret + "</" + message + ">";
+}
+
+// The request's body between the envelope's message set tags.
+std::string BodyOf(const std::string& request) {
+  const size_t open = request.find('>', request.find("<FWXMLMsgsRq")) + 1;
+  return request.substr(open, request.find("</FWXMLMsgsRq>") - open);
+}
+
+class CustomFieldDefinitions : public test_support::SessionTest {
+protected:
+  void SetUp() override {
+    SetVersion("3.0", "3");
+    Session().errorMode = false;
+    Session().dataExtOwnerGUID = kGuid;
+    definitions->SetIsMaster(true);
+    definitions->SetOwnerId(kGuid);
+  }
+
+  // Loads Region (Customer, Vendor) and Badge (Employee) through a query.
+  void Load() {
+    processor->Answer(QueryAnswer(
+        DefinitionRet("Region", "<AssignToObject>Customer</AssignToObject><AssignToObject>Vendor</AssignToObject>",
+                      kGuid) +
+        DefinitionRet("Badge", "<AssignToObject>Employee</AssignToObject>", kGuid)));
+    ASSERT_EQ(definitions->GetBy(std::nullopt, kGuid), 2);
+  }
+
+  Ref<ScriptedProcessor> processor = ScriptedProcessor::InstallInSession();
+  Ref<DataExtensionDefinitions> definitions = New<DataExtensionDefinitions>();
+};
 
 TEST(AssignedTos, AChangeLeavesANewListNewAndMakesAnyOtherDirty) {
   const auto list = New<dataExtAssignedTos>();
@@ -21,7 +86,161 @@ TEST(AssignedTos, AChangeLeavesANewListNewAndMakesAnyOtherDirty) {
   list->Add(foObjectTypeVendor);
   EXPECT_EQ(list->ObjectState(), foObjectStateDirty);
   EXPECT_EQ(list->Item(Variant(2)), foObjectTypeVendor);
-  EXPECT_EQ(::test_support::ErrorNumberOf([&] { list->Item(Variant(3)); }), automation::errors::SubscriptOutOfRange);
+  EXPECT_EQ(ErrorNumberOf([&] { list->Item(Variant(3)); }), automation::errors::SubscriptOutOfRange);
+  list->Remove(Variant(1));
+  EXPECT_EQ(list->Count(), 1);
+}
+
+TEST_F(CustomFieldDefinitions, AQueryFiltersByOwnerElseByObjectTypeAndReplacesTheMembers) {
+  Load();
+  EXPECT_THAT(BodyOf(processor->Calls().back().request),
+              "<DataExtDefQueryRq><OwnerID>" + std::string(kGuid) + "</OwnerID></DataExtDefQueryRq>");
+  const auto region = definitions->Item(Variant("REGION"));
+  EXPECT_EQ(region->OwnerId(), kGuid);
+  EXPECT_EQ(region->DataType(), fwDataExtTypeSTR255TYPE);
+  EXPECT_EQ(region->ObjectState(), foObjectStateClean);
+  EXPECT_THAT(region->AssignedTos()->Codes(), ElementsAre(foObjectTypeCustomer, foObjectTypeVendor));
+
+  processor->Answer(QueryAnswer(""));
+  definitions->GetByAssignedToObject(foObjectTypeBillPayment);
+  EXPECT_EQ(BodyOf(processor->Calls().back().request),
+            "<DataExtDefQueryRq><AssignToObject>BillPaymentCheck</AssignToObject></DataExtDefQueryRq>");
+  EXPECT_EQ(definitions->Count(), 0);
+
+  // A refused query keeps the members and leaves one entry.
+  Load();
+  processor->Answer(QueryAnswer("", "3120"));
+  definitions->GetBy();
+  EXPECT_EQ(BodyOf(processor->Calls().back().request), "<DataExtDefQueryRq></DataExtDefQueryRq>");
+  EXPECT_EQ(definitions->Count(), 2);
+  EXPECT_EQ(definitions->Errors()->Count(), 1);
+}
+
+// The library writes BillPaymentCheck for object type 42; reading it back, or
+// meeting a kind it does not know, must not fail the query.
+TEST_F(CustomFieldDefinitions, AssignmentsReadByKeyOrByTheTagTheLibraryWritesAndUnknownOnesPassOver) {
+  processor->Answer(QueryAnswer(DefinitionRet(
+      "Paid By", "<AssignToObject>BillPaymentCheck</AssignToObject><AssignToObject>Spaceship</AssignToObject>"
+                 "<AssignToObject>Other Name</AssignToObject>")));
+  ASSERT_EQ(definitions->GetBy(), 1);
+  EXPECT_THAT(definitions->Item(Variant(1))->AssignedTos()->Codes(),
+              ElementsAre(foObjectTypeBillPayment, foObjectTypeOtherName));
+}
+
+TEST_F(CustomFieldDefinitions, TheModifyBodyWritesTheRenameAndTheAssignmentChanges) {
+  Load();
+  const auto region = definitions->Item(Variant("Region"));
+  region->AssignedTos()->Remove(Variant(2));
+  region->AssignedTos()->Add(foObjectTypeEmployee);
+  EXPECT_EQ(region->ObjectState(), foObjectStateDirty);
+  definitions->Rename(region, "Area");
+  EXPECT_EQ(definitions->Item(Variant(2)).get(), region.get());  // moved to the end
+
+  const auto added = definitions->Add("Shift", fwDataExtTypeINTTYPE);
+  added->AssignedTos()->Add(foObjectTypeEmployee);
+  processor->Answer(ResponseOf(
+      CommitAnswer("DataExtDefModRq", 2, "0", "Status OK",
+                   DefinitionRet("Area", "<AssignToObject>Customer</AssignToObject>"
+                                         "<AssignToObject>Employee</AssignToObject>", kGuid)) +
+      CommitAnswer("DataExtDefAddRq", 3, "3100", "The name is taken")));
+  EXPECT_EQ(definitions->Commit(), 1);
+  EXPECT_EQ(BodyOf(processor->Calls().back().request),
+            "<DataExtDefModRq requestID = \"2\"><DataExtDefMod><OwnerID>" + std::string(kGuid) +
+                "</OwnerID><DataExtName>Region</DataExtName><DataExtNewName>Area</DataExtNewName>"
+                "<AssignToObject>Employee</AssignToObject><RemoveFromObject>Vendor</RemoveFromObject>"
+                "</DataExtDefMod></DataExtDefModRq>"
+                "<DataExtDefAddRq requestID = \"3\"><DataExtDefAdd><OwnerID>" +
+                kGuid +
+                "</OwnerID><DataExtName>Shift</DataExtName><DataExtType>INTTYPE</DataExtType>"
+                "<AssignToObject>Employee</AssignToObject></DataExtDefAdd></DataExtDefAddRq>");
+  EXPECT_EQ(region->ObjectState(), foObjectStateClean);
+  EXPECT_EQ(added->ObjectState(), foObjectStateNew);
+  ASSERT_EQ(added->Errors()->Count(), 1);
+  EXPECT_EQ(added->Errors()->Item(Variant(1))->Number(), errors::NameExists.number);
+  EXPECT_EQ(definitions->Errors()->Item(Variant(1))->Field(), "Shift");
+
+  // Back to the name as read: no new name, still a modify.
+  region->AssignedTos()->Add(foObjectTypeVendor);
+  definitions->Rename(region, "Area");
+  processor->Answer(ResponseOf(CommitAnswer("DataExtDefModRq", 2, "0", "Status OK")));
+  definitions->Commit(Ref<automation::Object>(region));
+  EXPECT_THAT(processor->Calls().back().request, Not(HasSubstr("DataExtNewName")));
+  EXPECT_THAT(processor->Calls().back().request, HasSubstr("<AssignToObject>Vendor</AssignToObject>"));
+}
+
+TEST_F(CustomFieldDefinitions, ARenameOntoATakenNameChangesNothing) {
+  Load();
+  const auto region = definitions->Item(Variant("Region"));
+  EXPECT_EQ(ErrorNumberOf([&] { definitions->Rename(region, "badge"); }), automation::errors::DuplicateKey);
+  EXPECT_EQ(region->Name(), "Region");
+  EXPECT_EQ(region->ObjectState(), foObjectStateClean);
+  EXPECT_EQ(definitions->Item(Variant(1)).get(), region.get());
+  EXPECT_EQ(ErrorNumberOf([&] { definitions->Rename(region, ""); }), errors::NameCannotBeNull.number);
+}
+
+TEST_F(CustomFieldDefinitions, ValidationTakesThirtyOneCharactersAndACleanDefinitionAtOnce) {
+  const struct {
+    std::string name;
+    int32_t error;
+  } cases[] = {{std::string(31, 'n'), 0}, {std::string(32, 'n'), errors::NameTooLong.number}};
+  for (const auto& c : cases) {
+    const auto definition = definitions->Add(c.name, fwDataExtTypeSTR255TYPE);
+    EXPECT_EQ(definition->Validate(), c.error == 0) << c.name.size();
+    if (c.error != 0) {
+      EXPECT_EQ(definition->Errors()->Item(Variant(1))->Number(), c.error);
+    }
+    definition->SetObjectState(foObjectStateClean);
+    EXPECT_TRUE(definition->Validate());
+  }
+  // A data type is taken only while New.
+  EXPECT_EQ(ErrorNumberOf([&] { definitions->Item(Variant(1))->SetDataType(fwDataExtTypeINTTYPE); }),
+            errors::FieldCannotBeModified.number);
+}
+
+TEST_F(CustomFieldDefinitions, ThePublicFieldsAndAMissingGuidAreRefusedWhereOnlyApplicationFieldsMayChange) {
+  SetVersion("2.0", "2");
+  definitions->SetOwnerId("0");
+  EXPECT_EQ(ErrorNumberOf([&] { definitions->Add("Region"); }), errors::ApplicationFieldsOnly.number);
+  definitions->SetOwnerId(kGuid);
+  Session().dataExtOwnerGUID.clear();
+  EXPECT_EQ(ErrorNumberOf([&] { definitions->Commit(); }), errors::NoApplicationGUID.number);
+  SetVersion("3.0", "3");
+  definitions->SetOwnerId("0");
+  EXPECT_EQ(definitions->Add("Region")->OwnerId(), "0");
+  const auto other = New<DataExtensionDefinitions>();
+  EXPECT_EQ(ErrorNumberOf([&] { other->Add("Region"); }), errors::MasterOnly.number);
+}
+
+// A definition that is not loaded is deleted in the company file all the same.
+TEST_F(CustomFieldDefinitions, DeleteSendsTheGuidAndRemovesOnlyWhatIsLoaded) {
+  Load();
+  processor->Answer(ResponseOf(StatusElement("DataExtDefDelRs", "0", "Status OK")));
+  EXPECT_EQ(definitions->Delete("Unloaded"), 0);
+  EXPECT_EQ(BodyOf(processor->Calls().back().request),
+            "<DataExtDefDelRq requestID = \"1\"><OwnerID>" + std::string(kGuid) +
+                "</OwnerID><DataExtName>Unloaded</DataExtName></DataExtDefDelRq>");
+  processor->Answer(ResponseOf(StatusElement("DataExtDefDelRs", "0", "Status OK")));
+  definitions->Delete("region");
+  EXPECT_EQ(definitions->Count(), 1);
+  processor->Answer(ResponseOf(StatusElement("DataExtDefDelRs", "3120", "Not found")));
+  EXPECT_EQ(ErrorNumberOf([&] { definitions->Delete("Badge"); }), errors::DeleteRefused.number);
+  EXPECT_EQ(definitions->Count(), 1);
+}
+
+TEST_F(CustomFieldDefinitions, ASaveFileHoldsEveryDefinitionAndLoadsBackNew) {
+  Load();
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / "pellamor-definitions-save.xml";
+  definitions->SaveToXml(file.string());
+  const auto loaded = New<DataExtensionDefinitions>();
+  loaded->LoadFromXml(file.string());
+  std::filesystem::remove(file);
+  ASSERT_EQ(loaded->Count(), 2);
+  const auto region = loaded->Item(Variant("Region"));
+  EXPECT_EQ(region->ObjectState(), foObjectStateNew);
+  EXPECT_EQ(region->OwnerId(), kGuid);
+  EXPECT_EQ(region->DataType(), fwDataExtTypeSTR255TYPE);
+  EXPECT_THAT(region->AssignedTos()->Codes(), ElementsAre(foObjectTypeCustomer, foObjectTypeVendor));
+  EXPECT_EQ(loaded->Item(Variant(2))->Name(), "Badge");
 }
 
 }  // namespace
