@@ -88,6 +88,14 @@ TEST_F(CustomFieldsAgainstProduct, DefinitionsAreAddedChangedAndDeletedInTheComp
   EXPECT_TRUE(reread->ItemExists(Variant("Stamp")));
   EXPECT_FALSE(reread->ItemExists(Variant("Lock")));
 
+  // A customers query asks for the application's values once a field of it
+  // is assigned to customers.
+  const auto customers = New<Customers>();
+  customers->SetIncludeDataExtensions(true);
+  customers->GetAll();
+  EXPECT_THAT(SessionProcessor()->Requests().back(),
+              testing::HasSubstr("<OwnerID>0</OwnerID><OwnerID>" + std::string(kGuid) + "</OwnerID>"));
+
   definitions->Delete("Stamp");
   reread->GetByOwner(kGuid);
   EXPECT_FALSE(reread->ItemExists(Variant("Stamp")));
@@ -97,6 +105,7 @@ TEST_F(CustomFieldsAgainstProduct, ValuesOfACustomerAVendorAndTheCompanyRoundTri
   Define();
   const auto customers = Master<Customers>(CompanyCollection::Customers);
   const auto vendors = Master<Vendors>(CompanyCollection::Vendors);
+  EXPECT_EQ(customers->CustomFieldNames()(1), "Region");
   const Ref<Customer> customer = customers->Add("Harbour Works");
   ValueOf(customer->CustomFields(), "Region")->SetValue(Variant("North"));
   ASSERT_EQ(customers->Commit(Ref<automation::Object>(customer)), 0);
