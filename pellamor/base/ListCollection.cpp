@@ -436,12 +436,8 @@ void ListCollection::RecordCommitFailure(ListRecord& member, int32_t number, con
 }
 
 void ListCollection::RecordRefusal(ListRecord& member, int32_t status, std::string message) {
-  if (status == 3100) {
-    RecordCommitFailure(member, errors::NameExists.number, "Name", std::string(errors::NameExists.message));
-    return;
-  }
-  RecordCommitFailure(member, errors::ProductRefused.number, std::string(policy_.refusedField),
-                      MessageAfter(std::move(message), policy_.refusedMessageAfter));
+  EnterRefusal(*errors_, *member.Errors(), member.CollectionKey(), status,
+               MessageAfter(std::move(message), policy_.refusedMessageAfter), std::string(policy_.refusedField));
 }
 
 // One response, matched to its member by requestID. A Ret element that the

@@ -74,4 +74,13 @@ const automation::MemberTable* pmErrors::Members() const noexcept {
   return &table;
 }
 
+void EnterRefusal(pmErrors& collection, pmErrors& record, const std::string& key, int32_t status,
+                  const std::string& message, const std::string& field) {
+  collection.Add(errors::CommitFailed, key);
+  if (status == 3100)
+    record.Add(errors::NameExists, "Name");
+  else
+    record.Add(errors::ProductRefused.number, field, message);
+}
+
 }  // namespace pellamor

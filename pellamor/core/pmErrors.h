@@ -73,4 +73,11 @@ private:
   automation::Ref<automation::Collection> entries_;
 };
 
+// The entries of a record that the product refused in a commit: the
+// collection's, which names the record by its key, and the record's own,
+// which says why: a taken name for status 3100, otherwise the product's
+// message under `field`.
+void EnterRefusal(pmErrors& collection, pmErrors& record, const std::string& key, int32_t status,
+                  const std::string& message, const std::string& field);
+
 }  // namespace pellamor

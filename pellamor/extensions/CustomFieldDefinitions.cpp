@@ -406,11 +406,7 @@ void DataExtensionDefinitions::ReadAnswer(const xmldom::Node& response) {
     if (const xmldom::Node ret = response.Child()) member->ParseRet(ret);
     return;
   }
-  errors_->Add(errors::CommitFailed, member->CollectionKey());
-  if (answer.status == 3100)
-    member->Errors()->Add(errors::NameExists, "Name");
-  else
-    member->Errors()->Add(errors::ProductRefused.number, "Fenwold: ", answer.message);
+  EnterRefusal(*errors_, *member->Errors(), member->CollectionKey(), answer.status, answer.message, "Fenwold: ");
 }
 
 void DataExtensionDefinitions::RaiseCommitFailures() const {

@@ -322,11 +322,8 @@ void DataExtensions::ReadAnswer(const xmldom::Node& response) {
     value->SetObjectState(foObjectStateClean);
     return;
   }
-  Errors()->Add(errors::CommitFailed, value->Name());
-  if (answer.status == 3100)
-    value->Errors()->Add(errors::NameExists, "Name");
-  else
-    value->Errors()->Add(errors::ProductRefused.number, "Fenwold: ", MessageAfter(answer.message, kProductMessage));
+  EnterRefusal(*Errors(), *value->Errors(), value->Name(), answer.status, MessageAfter(answer.message, kProductMessage),
+               "Fenwold: ");
 }
 
 int32_t DataExtensions::Commit(const std::string& ListOrTxnId, std::optional<std::string> TxnLineId) {

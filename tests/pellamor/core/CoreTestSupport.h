@@ -101,6 +101,12 @@ inline std::string ResponseOf(const std::string& responses) {
          "</FWXMLMsgsRs>\r\n</FWXML>\r\n";
 }
 
+// What a request holds inside its message set.
+inline std::string MessagesIn(const std::string& request) {
+  const size_t open = request.find('>', request.find("<FWXMLMsgsRq")) + 1;
+  return request.substr(open, request.find("</FWXMLMsgsRq>") - open);
+}
+
 inline std::string StatusElement(const std::string& name, const std::string& code, const std::string& message) {
   return "<" + name + " requestID=\"1\" statusCode=\"" + code + "\" statusSeverity=\"Info\" statusMessage=\"" +
          message + "\"/>\r\n";

@@ -24,6 +24,7 @@ using automation::New;
 using automation::Ref;
 using automation::Variant;
 using ::test_support::ErrorNumberOf;
+using test_support::MessagesIn;
 using test_support::ResponseOf;
 using test_support::ScriptedProcessor;
 using test_support::StatusElement;
@@ -47,12 +48,6 @@ std::string CommitAnswer(const std::string& message, int requestID, const std::s
                          const std::string& text, const std::string& ret = "") {
   return "<" + message + " requestID=\"" + std::to_string(requestID) + "\" statusCode=\"" + status +
          "\" statusSeverity=\"Error\" statusMessage=\"" + text + "\">" + ret + "</" + message + ">";
-}
-
-// The request's body between the envelope's message set tags.
-std::string BodyOf(const std::string& request) {
-  const size_t open = request.find('>', request.find("<FWXMLMsgsRq")) + 1;
-  return request.substr(open, request.find("</FWXMLMsgsRq>") - open);
 }
 
 class CustomFieldDefinitions : public test_support::SessionTest {
@@ -93,7 +88,7 @@ TEST(AssignedTos, AChangeLeavesANewListNewAndMakesAnyOtherDirty) {
 
 TEST_F(CustomFieldDefinitions, AQueryFiltersByOwnerElseByObjectTypeAndReplacesTheMembers) {
   Load();
-  EXPECT_THAT(BodyOf(processor->Calls().back().request),
+  EXPECT_THAT(MessagesIn(processor->Calls().back().request),
               "<DataExtDefQueryRq><OwnerID>" + std::string(kGuid) + "</OwnerID></DataExtDefQueryRq>");
   const auto region = definitions->Item(Variant("REGION"));
   EXPECT_EQ(region->OwnerId(), kGuid);
@@ -103,7 +98,7 @@ TEST_F(CustomFieldDefinitions, AQueryFiltersByOwnerElseByObjectTypeAndReplacesTh
 
   processor->Answer(QueryAnswer(""));
   definitions->GetByAssignedToObject(foObjectTypeBillPayment);
-  EXPECT_EQ(BodyOf(processor->Calls().back().request),
+  EXPECT_EQ(MessagesIn(processor->Calls().back().request),
             "<DataExtDefQueryRq><AssignToObject>BillPaymentCheck</AssignToObject></DataExtDefQueryRq>");
   EXPECT_EQ(definitions->Count(), 0);
 
@@ -111,7 +106,7 @@ TEST_F(CustomFieldDefinitions, AQueryFiltersByOwnerElseByObjectTypeAndReplacesTh
   Load();
   processor->Answer(QueryAnswer("", "3120"));
   definitions->GetBy();
-  EXPECT_EQ(BodyOf(processor->Calls().back().request), "<DataExtDefQueryRq></DataExtDefQueryRq>");
+  EXPECT_EQ(MessagesIn(processor->Calls().back().request), "<DataExtDefQueryRq></DataExtDefQueryRq>");
   EXPECT_EQ(definitions->Count(), 2);
   EXPECT_EQ(definitions->Errors()->Count(), 1);
 }
@@ -144,7 +139,7 @@ TEST_F(CustomFieldDefinitions, TheModifyBodyWritesTheRenameAndTheAssignmentChang
                                          "<AssignToObject>Employee</AssignToObject>", kGuid)) +
       CommitAnswer("DataExtDefAddRq", 3, "3100", "The name is taken")));
   EXPECT_EQ(definitions->Commit(), 1);
-  EXPECT_EQ(BodyOf(processor->Calls().back().request),
+  EXPECT_EQ(MessagesIn(processor->Calls().back().request),
             "<DataExtDefModRq requestID = \"2\"><DataExtDefMod><OwnerID>" + std::string(kGuid) +
                 "</OwnerID><DataExtName>Region</DataExtName><DataExtNewName>Area</DataExtNewName>"
                 "<AssignToObject>Employee</AssignToObject><RemoveFromObject>Vendor</RemoveFromObject>"
@@ -216,7 +211,7 @@ TEST_F(CustomFieldDefinitions, DeleteSendsTheGuidAndRemovesOnlyWhatIsLoaded) {
   Load();
   processor->Answer(ResponseOf(StatusElement("DataExtDefDelRs", "0", "Status OK")));
   EXPECT_EQ(definitions->Delete("Unloaded"), 0);
-  EXPECT_EQ(BodyOf(processor->Calls().back().request),
+  EXPECT_EQ(MessagesIn(processor->Calls().back().request),
             "<DataExtDefDelRq requestID = \"1\"><OwnerID>" + std::string(kGuid) +
                 "</OwnerID><DataExtName>Unloaded</DataExtName></DataExtDefDelRq>");
   processor->Answer(ResponseOf(StatusElement("DataExtDefDelRs", "0", "Status OK")));

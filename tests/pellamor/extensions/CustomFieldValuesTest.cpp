@@ -27,6 +27,7 @@ using automation::Variant;
 using ::test_support::ErrorNumberOf;
 using ::testing::HasSubstr;
 using ::testing::Not;
+using test_support::MessagesIn;
 using test_support::ResponseOf;
 using test_support::ScriptedProcessor;
 
@@ -54,11 +55,6 @@ public:
 xmldom::Node ElementOf(xmldom::Document& document, const std::string& xml) {
   EXPECT_TRUE(document.LoadXml(xml)) << xml;
   return document.DocumentElement();
-}
-
-std::string BodyOf(const std::string& request) {
-  const size_t open = request.find('>', request.find("<FWXMLMsgsRq")) + 1;
-  return request.substr(open, request.find("</FWXMLMsgsRq>") - open);
 }
 
 class CustomFieldValues : public test_support::SessionTest {
@@ -97,7 +93,7 @@ protected:
   std::string Committed(DataExtensions& values, const std::string& answers = "") {
     processor->Answer(ResponseOf(answers));
     values.Commit("80-1", "L-1");
-    return BodyOf(processor->Calls().back().request);
+    return MessagesIn(processor->Calls().back().request);
   }
 
   Ref<ScriptedProcessor> processor = ScriptedProcessor::InstallInSession();
