@@ -57,4 +57,17 @@ enum foEnumEventTypes : int32_t {
   foEventNoQuantity = 4,
 };
 
+// The kinds of event notification the product delivers. No table holds
+// these codes.
+enum fwEventTypes : int32_t {
+  fwEventData = 1,
+  fwEventUI = 2,
+  fwEventUIExtension = 3,
+};
+
+// What happened to a list record or a transaction in a data event; the two
+// name their values alike, so each keeps its members in a scope of its own.
+enum class fwListEventOperations : int32_t { fwEventAdd = 1, fwEventModify = 2, fwEventDelete = 3, fwEventMerge = 4 };
+enum class fwTxnEventOperations : int32_t { fwEventAdd = 1, fwEventModify = 2, fwEventDelete = 3 };
+
 }  // namespace pellamor

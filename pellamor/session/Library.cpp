@@ -10,6 +10,9 @@
 #include "pellamor/core/xmlBldr.h"
 #include "pellamor/extensions/CustomFieldDefinitions.h"
 #include "pellamor/extensions/CustomFieldValues.h"
+#include "pellamor/extensions/DeletedItems.h"
+#include "pellamor/extensions/EventNotifications.h"
+#include "pellamor/extensions/GenericReaders.h"
 #include "pellamor/lists/Customers.h"
 #include "pellamor/lists/Vendors.h"
 #include "pellamor/session/FWConnection.h"
@@ -31,6 +34,10 @@ const bool kClassesRegistered = [] {
   automation::RegisterClass("Pellamorfw.Vendors", &automation::Create<Vendors>);
   automation::RegisterClass("Pellamorfw.DataExtensionDefinitions", &automation::Create<DataExtensionDefinitions>);
   automation::RegisterClass("Pellamorfw.DataExtensions", &automation::Create<DataExtensions>);
+  automation::RegisterClass("Pellamorfw.DeletedItems", &automation::Create<DeletedItems>);
+  automation::RegisterClass("Pellamorfw.ListEntries", &automation::Create<ListEntries>);
+  automation::RegisterClass("Pellamorfw.TxnEntries", &automation::Create<TxnEntries>);
+  automation::RegisterClass("Pellamorfw.fwEvent", &automation::Create<fwEvent>);
   return true;
 }();
 

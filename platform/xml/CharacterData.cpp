@@ -1,5 +1,12 @@
 #include "platform/xml/CharacterData.h"
 
+#include <array>
+#include <charconv>
+#include <optional>
+#include <utility>
+
+#include "platform/xml/Windows1252.h"
+
 namespace xmldom {
 namespace {
 
@@ -11,7 +18,61 @@ void AppendCharacterReference(std::string& out, char c) {
   out += ';';
 }
 
+constexpr std::array<std::pair<std::string_view, char>, 5> kEntities{{
+    {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''},
+}};
+
+// The character that the reference body (between "&" and ";") names.
+std::optional<char32_t> ReferencedCharacter(std::string_view body) {
+  for (const auto& [name, character] : kEntities)
+    if (body == name) return static_cast<char32_t>(character);
+  if (body.size() < 2 || body[0] != '#') return std::nullopt;
+  const bool hex = body[1] == 'x';
+  const std::string_view digits = body.substr(hex ? 2 : 1);
+  uint32_t code = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), code, hex ? 16 : 10);
+  if (error != std::errc() || end != digits.data() + digits.size() || digits.empty() || code > 0x10FFFF)
+    return std::nullopt;
+  if (code >= 0x80 && code <= 0x9F) return Windows1252ToUnicode(static_cast<uint8_t>(code));
+  return static_cast<char32_t>(code);
+}
+
 }  // namespace
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+    return;
+  }
+  if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+  }
+  out += static_cast<char>(0x80 | (c & 0x3F));
+}
+
+std::string DecodeCharacterData(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = text[at] == '&' ? text.find(';', at) : std::string_view::npos;
+    const std::optional<char32_t> character =
+        end == std::string_view::npos ? std::nullopt : ReferencedCharacter(text.substr(at + 1, end - at - 1));
+    if (!character) {
+      out += text[at++];
+      continue;
+    }
+    AppendUtf8(out, *character);
+    at = end + 1;
+  }
+  return out;
+}
 
 std::string CharacterData(std::string_view text) {
   const bool whitespaceAlone = text.find_first_not_of(kWhitespace) == std::string_view::npos;

@@ -13,4 +13,14 @@ namespace xmldom {
 // references, because parsing drops white space standing alone between tags.
 std::string CharacterData(std::string_view text);
 
+// The characters of XML character data taken from a text as it stands: the
+// five predefined entities and every character reference become their
+// characters, references 128 to 159 as the Windows-1252 codes that the
+// product means by them; anything else, a malformed reference included,
+// stays as it is. For readers that scan a response's text without a DOM.
+std::string DecodeCharacterData(std::string_view text);
+
+// A character as UTF-8.
+void AppendUtf8(std::string& out, char32_t c);
+
 }  // namespace xmldom

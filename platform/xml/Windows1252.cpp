@@ -1,5 +1,7 @@
 #include "platform/xml/Windows1252.h"
 
+#include "platform/xml/CharacterData.h"
+
 #include <algorithm>
 #include <array>
 
@@ -53,22 +55,6 @@ std::optional<char32_t> NextCharacter(std::string_view text, size_t& pos) {
   if (!IsCharacter(character, sequence->smallest)) return std::nullopt;
   pos += sequence->continuationBytes;
   return character;
-}
-
-// Windows-1252's characters all lie in the Basic Multilingual Plane, so three
-// bytes are the most any of them takes.
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-    return;
-  }
-  if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-  }
-  out += static_cast<char>(0x80 | (c & 0x3F));
 }
 
 // The Windows-1252 code of the reference "&#NNN;" at `at` when NNN is one of

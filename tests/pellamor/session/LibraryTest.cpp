@@ -23,6 +23,12 @@ TEST(Library, EveryCreatableClassIsFoundUnderItsProgID) {
       {"Pellamorfw.pmBase", "pmBase"},             {"Pellamorfw.pmIdList", "pmIdList"},
       {"Pellamorfw.pmTimeInterval", "pmTimeInterval"}, {"Pellamorfw.Customers", "Customers"},
       {"Pellamorfw.Vendors", "Vendors"},
+      {"Pellamorfw.DataExtensionDefinitions", "DataExtensionDefinitions"},
+      {"Pellamorfw.DataExtensions", "DataExtensions"},
+      {"Pellamorfw.DeletedItems", "DeletedItems"},
+      {"Pellamorfw.ListEntries", "ListEntries"},
+      {"Pellamorfw.TxnEntries", "TxnEntries"},
+      {"Pellamorfw.fwEvent", "fwEvent"},
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(automation::IsClassRegistered(c.progId)) << c.progId;
