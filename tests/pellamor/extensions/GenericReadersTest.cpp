@@ -87,6 +87,14 @@ TEST_F(GenericReaders, DeletedItemsAskByTypeAndDatesAndReadEveryKind) {
   }
 }
 
+// Deleted transactions are not asked for: the request holds no message.
+TEST_F(GenericReaders, ATransactionTypeAsksForNothing) {
+  const auto deleted = New<DeletedItems>();
+  processor->Answer(ResponseOf(""));
+  EXPECT_EQ(deleted->GetAll(foObjectTypeInvoice), 0);
+  EXPECT_EQ(LastMessages(), "");
+}
+
 TEST_F(GenericReaders, ARefusedDeletedItemsQueryIsAnErrorNotAnEmptyList) {
   const auto deleted = New<DeletedItems>();
   processor->Answer(ResponseOf(

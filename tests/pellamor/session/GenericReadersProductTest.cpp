@@ -60,8 +60,11 @@ protected:
 };
 
 TEST_F(GenericReadersAgainstProduct, CustomersReadTheirNamesAndACustomFieldColumn) {
+  // Eight public fields apply to customers: the first seven take the slots.
   const auto definitions = connection->Company()->CustomFields().As<DataExtensionDefinitions>();
   definitions->Add("Region", fwDataExtTypeSTR255TYPE)->AssignedTos()->Add(foObjectTypeCustomer);
+  for (int field = 2; field <= 8; ++field)
+    definitions->Add("Field " + std::to_string(field), fwDataExtTypeSTR255TYPE)->AssignedTos()->Add(foObjectTypeCustomer);
   ASSERT_EQ(definitions->Commit(), 0);
   const Ref<Customer> first = StoreCustomer("Alder & Sons", "North");
   StoreCustomer("Bolt \u2013 Works");
