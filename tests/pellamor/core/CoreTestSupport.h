@@ -12,6 +12,7 @@
 #include "pellamor/core/SessionState.h"
 #include "pellamor/core/pmBase.h"
 #include "pellamor/core/xmlBldr.h"
+#include "platform/automation/BoundedArray.h"
 #include "platform/automation/ClassRegistry.h"
 #include "platform/automation/ComError.h"
 #include "platform/automation/Dispatch.h"
@@ -99,6 +100,13 @@ private:
 inline std::string ResponseOf(const std::string& responses) {
   return "<?xml version=\"1.0\" ?>\r\n<FWXML>\r\n<FWXMLMsgsRs>\r\n" + responses +
          "</FWXMLMsgsRs>\r\n</FWXML>\r\n";
+}
+
+// The texts of one column of a two-dimensional array, row by row.
+inline std::vector<std::string> ColumnOf(const automation::BoundedArray<std::string>& values, int32_t column) {
+  std::vector<std::string> cells;
+  for (int32_t row = values.LBound(2); row <= values.UBound(2); ++row) cells.push_back(values(column, row));
+  return cells;
 }
 
 // What a request holds inside its message set.

@@ -33,13 +33,6 @@ std::string QueryRs(const std::string& stem, const std::string& records, const s
          "\" statusSeverity=\"Info\" statusMessage=\"Refused &amp; logged\">" + records + "</" + stem + "QueryRs>";
 }
 
-// The texts of one column, record by record.
-std::vector<std::string> Column(const BoundedArray<std::string>& values, int32_t column) {
-  std::vector<std::string> cells;
-  for (int32_t row = values.LBound(2); row <= values.UBound(2); ++row) cells.push_back(values(column, row));
-  return cells;
-}
-
 class GenericReaders : public test_support::SessionTest {
 protected:
   void SetUp() override { SetVersion("4.0", "4"); }
@@ -133,11 +126,11 @@ TEST_F(GenericReaders, FromFwXML4TheQueryAsksOnlyForTheChosenFieldsAndFillsTheir
   const BoundedArray<std::string> values = entries->FieldValueStrings();
   EXPECT_EQ(values.LBound(1), 1);
   EXPECT_EQ(values.UBound(1), 5);
-  EXPECT_THAT(Column(values, 1), testing::ElementsAre("80-1", "80-2"));
-  EXPECT_THAT(Column(values, 2), testing::ElementsAre("Harbour", ""));
-  EXPECT_THAT(Column(values, 3), testing::ElementsAre("Harbour & Co", "Quay \u2013 Works"));
-  EXPECT_THAT(Column(values, 4), testing::ElementsAre("", ""));
-  EXPECT_THAT(Column(values, 5), testing::ElementsAre("Retail", ""));
+  EXPECT_THAT(test_support::ColumnOf(values, 1), testing::ElementsAre("80-1", "80-2"));
+  EXPECT_THAT(test_support::ColumnOf(values, 2), testing::ElementsAre("Harbour", ""));
+  EXPECT_THAT(test_support::ColumnOf(values, 3), testing::ElementsAre("Harbour & Co", "Quay \u2013 Works"));
+  EXPECT_THAT(test_support::ColumnOf(values, 4), testing::ElementsAre("", ""));
+  EXPECT_THAT(test_support::ColumnOf(values, 5), testing::ElementsAre("Retail", ""));
   EXPECT_EQ(entries->Errors()->Count(), 0);
 
   // No records: one empty row at 0; a refusal says so in Errors.
@@ -191,10 +184,10 @@ TEST_F(GenericReaders, ItemsOfEveryKindGiveTheirKindDescriptionPriceAndName) {
   EXPECT_THAT(LastMessages(), testing::HasSubstr("<IncludeRetElement>FullName</IncludeRetElement>"
                                                  "<IncludeRetElement>Name</IncludeRetElement>"));
   const BoundedArray<std::string> values = entries->FieldValueStrings();
-  EXPECT_THAT(Column(values, 1), testing::ElementsAre("Parts:Bolt", "Labour", "Paint", "Kit"));
-  EXPECT_THAT(Column(values, 2), testing::ElementsAre("Inventory", "Service", "NonInventory", "InventoryAssembly"));
-  EXPECT_THAT(Column(values, 3), testing::ElementsAre("A bolt", "Work", "Tin", ""));
-  EXPECT_THAT(Column(values, 4), testing::ElementsAre("1.50", "15%", "9.00", "4.00"));
+  EXPECT_THAT(test_support::ColumnOf(values, 1), testing::ElementsAre("Parts:Bolt", "Labour", "Paint", "Kit"));
+  EXPECT_THAT(test_support::ColumnOf(values, 2), testing::ElementsAre("Inventory", "Service", "NonInventory", "InventoryAssembly"));
+  EXPECT_THAT(test_support::ColumnOf(values, 3), testing::ElementsAre("A bolt", "Work", "Tin", ""));
+  EXPECT_THAT(test_support::ColumnOf(values, 4), testing::ElementsAre("1.50", "15%", "9.00", "4.00"));
 }
 
 // ---- TxnEntries ----
@@ -213,7 +206,7 @@ TEST_F(GenericReaders, TxnEntriesReadTheInvoicesIdentifiers) {
             "<InvoiceQueryRq><MaxReturned>10</MaxReturned><IncludeRetElement>TxnID</IncludeRetElement>"
             "</InvoiceQueryRq>");
   EXPECT_EQ(entries->Count(), 2);
-  EXPECT_THAT(Column(entries->FieldValueStrings(), 1), testing::ElementsAre("1-2", "3&4"));
+  EXPECT_THAT(test_support::ColumnOf(entries->FieldValueStrings(), 1), testing::ElementsAre("1-2", "3&4"));
 }
 
 }  // namespace

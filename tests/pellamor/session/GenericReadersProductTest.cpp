@@ -32,12 +32,6 @@ using automation::Ref;
 using automation::Variant;
 using testing::ElementsAre;
 
-std::vector<std::string> Column(const BoundedArray<std::string>& values, int32_t column) {
-  std::vector<std::string> cells;
-  for (int32_t row = values.LBound(2); row <= values.UBound(2); ++row) cells.push_back(values(column, row));
-  return cells;
-}
-
 class GenericReadersAgainstProduct : public test_support::ConnectionTest {
 protected:
   void SetUp() override {
@@ -81,15 +75,15 @@ TEST_F(GenericReadersAgainstProduct, CustomersReadTheirNamesAndACustomFieldColum
   ASSERT_EQ(entries->Count(), 2);
   const BoundedArray<std::string> values = entries->FieldValueStrings();
   EXPECT_EQ(values(1, 1), first->ListID());
-  EXPECT_THAT(Column(values, 2), ElementsAre("Alder & Sons", "Bolt \u2013 Works"));
-  EXPECT_THAT(Column(values, 3), ElementsAre("North", ""));
+  EXPECT_THAT(test_support::ColumnOf(values, 2), ElementsAre("Alder & Sons", "Bolt \u2013 Works"));
+  EXPECT_THAT(test_support::ColumnOf(values, 3), ElementsAre("North", ""));
 
   // The same at fwXML 3.0: whole records, no custom fields.
   SetVersion("3.0", "3");
   const auto older = New<ListEntries>();
   older->SetListType(foListCustomers);
   older->GetByActiveStatus(fwStatusActive);
-  EXPECT_THAT(Column(older->FieldValueStrings(), 1), ElementsAre("Alder & Sons", "Bolt \u2013 Works"));
+  EXPECT_THAT(test_support::ColumnOf(older->FieldValueStrings(), 1), ElementsAre("Alder & Sons", "Bolt \u2013 Works"));
 }
 
 TEST_F(GenericReadersAgainstProduct, GetFirstAndGetNextGiveRecordsOfTheListsOwnClass) {
