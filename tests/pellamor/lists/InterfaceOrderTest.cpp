@@ -110,7 +110,11 @@ protected:
     return automation::Invoke(Ref<automation::Object>(collection), "Add", std::move(args)).ToObject();
   }
   // A text argument that names its own slot.
-  static Variant Text(int slot) { return Variant("a" + std::to_string(slot)); }
+  static Variant Text(int slot) {
+    std::string text = "a";
+    text += std::to_string(slot);
+    return Variant(text);
+  }
 };
 
 TEST_F(AddArguments, EachOfTheCustomersFortyFourReachesItsField) {
