@@ -10,6 +10,8 @@
 #include "pellamor/core/xmlBldr.h"
 #include "pellamor/extensions/CustomFieldDefinitions.h"
 #include "pellamor/extensions/CustomFieldValues.h"
+#include "pellamor/extensions/DataEventSubscriptions.h"
+#include "pellamor/extensions/MenuExtensions.h"
 #include "pellamor/lists/Customers.h"
 #include "pellamor/lists/Vendors.h"
 #include "pellamor/session/FWConnection.h"
@@ -31,6 +33,9 @@ const bool kClassesRegistered = [] {
   automation::RegisterClass("Pellamorfw.Vendors", &automation::Create<Vendors>);
   automation::RegisterClass("Pellamorfw.DataExtensionDefinitions", &automation::Create<DataExtensionDefinitions>);
   automation::RegisterClass("Pellamorfw.DataExtensions", &automation::Create<DataExtensions>);
+  automation::RegisterClass("Pellamorfw.UISubscriptions", &automation::Create<UISubscriptions>);
+  automation::RegisterClass("Pellamorfw.UIExtensionSubscriptions", &automation::Create<UIExtensionSubscriptions>);
+  automation::RegisterClass("Pellamorfw.DataEventSubcriptions", &automation::Create<DataEventSubcriptions>);
   return true;
 }();
 
