@@ -23,6 +23,9 @@ TEST(Library, EveryCreatableClassIsFoundUnderItsProgID) {
       {"Pellamorfw.pmBase", "pmBase"},             {"Pellamorfw.pmIdList", "pmIdList"},
       {"Pellamorfw.pmTimeInterval", "pmTimeInterval"}, {"Pellamorfw.Customers", "Customers"},
       {"Pellamorfw.Vendors", "Vendors"},
+      {"Pellamorfw.UISubscriptions", "UISubscriptions"},
+      {"Pellamorfw.UIExtensionSubscriptions", "UIExtensionSubscriptions"},
+      {"Pellamorfw.DataEventSubcriptions", "DataEventSubcriptions"},
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(automation::IsClassRegistered(c.progId)) << c.progId;
