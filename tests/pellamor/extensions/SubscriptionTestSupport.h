@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "pellamor/core/LibraryObject.h"
 #include "pellamor/core/SessionState.h"
 #include "tests/pellamor/core/CoreTestSupport.h"
 
@@ -47,7 +48,10 @@ inline std::string SubscriptionRet(const std::string& name, const std::string& s
 
 class SubscriptionTest : public SessionTest {
 protected:
-  SubscriptionTest() {
+  // After the fixture's members are made: the first object of the library
+  // starts it on the thread, which sets the session's defaults.
+  void SetUp() override {
+    EnsureLibraryStarted();
     SetVersion("4.0", "4");
     Session().errorMode = false;
     Session().eventSubscriberGUID = kSubscriber;
