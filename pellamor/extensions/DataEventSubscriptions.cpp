@@ -86,25 +86,15 @@ Ref<dataEventDescriptor> dataEventDescriptors::Add(foEnumListObjectType ObjectTy
 }
 
 Ref<dataEventDescriptor> dataEventDescriptors::Item(const Variant& vntIndexKey) const {
-  return descriptors_[ListIndex(vntIndexKey, descriptors_.size())];
+  return ItemAt(descriptors_, vntIndexKey);
 }
 
-void dataEventDescriptors::Remove(const Variant& vntIndexKey) {
-  descriptors_.erase(descriptors_.begin() +
-                     static_cast<std::ptrdiff_t>(ListIndex(vntIndexKey, descriptors_.size())));
-}
+void dataEventDescriptors::Remove(const Variant& vntIndexKey) { RemoveAt(descriptors_, vntIndexKey); }
 
 const automation::MemberTable* dataEventDescriptors::Members() const noexcept {
   using namespace automation;
   using L = dataEventDescriptors;
-  static const MemberTable table("dataEventDescriptors", {
-      Get<&L::ObjectState>("ObjectState"),
-      Method<&L::Clear>("Clear"),
-      Method<&L::Add>("Add"),
-      Method<&L::Item>("Item"),
-      Get<&L::Count>("Count"),
-      Method<&L::Remove>("Remove"),
-  });
+  static const MemberTable table("dataEventDescriptors", {PartListMembers<L>()});
   return &table;
 }
 
@@ -156,8 +146,6 @@ const automation::MemberTable* DataEventSubcription::Members() const noexcept {
 
 namespace {
 
-Ref<SubscriptionRecord> NewDataEventSubscription() { return automation::New<DataEventSubcription>(); }
-
 constexpr SubscriptionPolicy kDataEvents{
     .recordName = kDataEventKind,
     .kind = kDataEventKind,
@@ -166,7 +154,7 @@ constexpr SubscriptionPolicy kDataEvents{
     .querySet = MessageSet::Ordinary,
     .queryNamesSubscriber = false,
     .raisesRefusals = false,
-    .newMember = &NewDataEventSubscription,
+    .newMember = &NewMember<DataEventSubcription>,
 };
 
 }  // namespace
@@ -181,15 +169,7 @@ Ref<DataEventSubcription> DataEventSubcriptions::Add(const std::string& AppName,
 }
 
 const automation::MemberTable* DataEventSubcriptions::Members() const noexcept {
-  using namespace automation;
-  using C = DataEventSubcriptions;
-  static const MemberTable table("DataEventSubcriptions", {
-      MembershipMembers(),
-      Method<&C::Add>("Add"),
-      Method<&C::Delete>("Delete"),
-      CommitMembers(),
-  });
-  return &table;
+  return InterfaceOf<DataEventSubcriptions>("DataEventSubcriptions");
 }
 
 }  // namespace pellamor

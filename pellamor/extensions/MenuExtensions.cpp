@@ -14,12 +14,10 @@ using automation::Variant;
 // ---- mnuConditions ----
 
 foEnumListObjectType mnuConditions::Item(const Variant& vntIndexKey) const {
-  return static_cast<foEnumListObjectType>(conditions_[ListIndex(vntIndexKey, conditions_.size())]);
+  return static_cast<foEnumListObjectType>(ItemAt(conditions_, vntIndexKey));
 }
 
-void mnuConditions::Remove(const Variant& vntIndexKey) {
-  conditions_.erase(conditions_.begin() + static_cast<std::ptrdiff_t>(ListIndex(vntIndexKey, conditions_.size())));
-}
+void mnuConditions::Remove(const Variant& vntIndexKey) { RemoveAt(conditions_, vntIndexKey); }
 
 // A condition outside the table raises 0x800403EF here, while the request
 // is written, and the commit sends nothing.
@@ -31,14 +29,7 @@ void mnuConditions::WriteEach(xmlBldr& builder, const std::string& tag) const {
 const automation::MemberTable* mnuConditions::Members() const noexcept {
   using namespace automation;
   using L = mnuConditions;
-  static const MemberTable table("mnuConditions", {
-      Get<&L::ObjectState>("ObjectState"),
-      Method<&L::Clear>("Clear"),
-      Method<&L::Add>("Add"),
-      Method<&L::Item>("Item"),
-      Get<&L::Count>("Count"),
-      Method<&L::Remove>("Remove"),
-  });
+  static const MemberTable table("mnuConditions", {PartListMembers<L>()});
   return &table;
 }
 
@@ -102,11 +93,9 @@ const automation::MemberTable* mnuItem::Members() const noexcept {
 
 Ref<mnuItem> mnuItems::Add() { return items_.emplace_back(automation::New<mnuItem>()); }
 
-Ref<mnuItem> mnuItems::Item(const Variant& vntIndexKey) const { return items_[ListIndex(vntIndexKey, items_.size())]; }
+Ref<mnuItem> mnuItems::Item(const Variant& vntIndexKey) const { return ItemAt(items_, vntIndexKey); }
 
-void mnuItems::Remove(const Variant& vntIndexKey) {
-  items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(ListIndex(vntIndexKey, items_.size())));
-}
+void mnuItems::Remove(const Variant& vntIndexKey) { RemoveAt(items_, vntIndexKey); }
 
 void mnuItems::ToXML(const Ref<xmlBldr>& builder) const {
   for (const Ref<mnuItem>& item : items_) item->ToXML(builder);
@@ -115,15 +104,7 @@ void mnuItems::ToXML(const Ref<xmlBldr>& builder) const {
 const automation::MemberTable* mnuItems::Members() const noexcept {
   using namespace automation;
   using L = mnuItems;
-  static const MemberTable table("mnuItems", {
-      Get<&L::ObjectState>("ObjectState"),
-      Method<&L::Clear>("Clear"),
-      Method<&L::Add>("Add"),
-      Method<&L::Item>("Item"),
-      Get<&L::Count>("Count"),
-      Method<&L::Remove>("Remove"),
-      Method<&L::ToXML>("ToXML"),
-  });
+  static const MemberTable table("mnuItems", {PartListMembers<L>(), Method<&L::ToXML>("ToXML")});
   return &table;
 }
 
@@ -192,8 +173,6 @@ namespace {
 
 constexpr std::string_view kExtensionKind = "UIExtensionSubscription";
 
-Ref<SubscriptionRecord> NewExtension() { return automation::New<UIExtensionSubscription>(); }
-
 constexpr SubscriptionPolicy kExtensions{
     .recordName = kExtensionKind,
     .kind = kExtensionKind,
@@ -202,7 +181,7 @@ constexpr SubscriptionPolicy kExtensions{
     .querySet = MessageSet::Subscription,
     .queryNamesSubscriber = true,
     .raisesRefusals = false,
-    .newMember = &NewExtension,
+    .newMember = &NewMember<UIExtensionSubscription>,
 };
 
 }  // namespace
@@ -232,15 +211,7 @@ int32_t UIExtensionSubscriptions::Delete(int16_t /*Index*/) {
 }
 
 const automation::MemberTable* UIExtensionSubscriptions::Members() const noexcept {
-  using namespace automation;
-  using C = UIExtensionSubscriptions;
-  static const MemberTable table("UIExtensionSubscriptions", {
-      MembershipMembers(),
-      Method<&C::Add>("Add"),
-      Method<&C::Delete>("Delete"),
-      CommitMembers(),
-  });
-  return &table;
+  return InterfaceOf<UIExtensionSubscriptions>("UIExtensionSubscriptions");
 }
 
 }  // namespace pellamor

@@ -344,8 +344,6 @@ automation::MemberLine SubscriptionCollection::CommitMembers() {
 
 namespace {
 
-Ref<SubscriptionRecord> NewUISubscription() { return automation::New<UISubscription>(); }
-
 constexpr SubscriptionPolicy kUISubscriptions{
     .recordName = "UISubscription",
     .kind = "UIEventSubscription",
@@ -354,7 +352,7 @@ constexpr SubscriptionPolicy kUISubscriptions{
     .querySet = MessageSet::Ordinary,
     .queryNamesSubscriber = false,
     .raisesRefusals = true,
-    .newMember = &NewUISubscription,
+    .newMember = &NewMember<UISubscription>,
 };
 
 }  // namespace
@@ -395,15 +393,7 @@ Ref<UISubscription> UISubscriptions::Add(const std::string& AppName, std::option
 }
 
 const automation::MemberTable* UISubscriptions::Members() const noexcept {
-  using namespace automation;
-  using C = UISubscriptions;
-  static const MemberTable table("UISubscriptions", {
-      MembershipMembers(),
-      Method<&C::Add>("Add"),
-      Method<&C::Delete>("Delete"),
-      CommitMembers(),
-  });
-  return &table;
+  return InterfaceOf<UISubscriptions>("UISubscriptions");
 }
 
 }  // namespace pellamor

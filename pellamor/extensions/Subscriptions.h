@@ -16,6 +16,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "pellamor/core/pmBase.h"
 #include "platform/automation/Dispatch.h"
@@ -33,6 +34,25 @@ class pmErrors;
 // The 0-based index of a position from 1 in a list of count entries;
 // error 9 for a position outside the list.
 size_t ListIndex(const automation::Variant& vntIndexKey, size_t count);
+
+// The parts of a subscription (menu entries, conditions, event descriptors)
+// are lists that clients reach by position from 1.
+template <class T> const T& ItemAt(const std::vector<T>& list, const automation::Variant& vntIndexKey) {
+  return list[ListIndex(vntIndexKey, list.size())];
+}
+template <class T> void RemoveAt(std::vector<T>& list, const automation::Variant& vntIndexKey) {
+  list.erase(list.begin() + static_cast<std::ptrdiff_t>(ListIndex(vntIndexKey, list.size())));
+}
+// Their interface, which every such list begins with: ObjectState, Clear,
+// Add, Item, Count and Remove.
+template <class L> automation::MemberLine PartListMembers() {
+  using namespace automation;
+  static constexpr Member members[] = {
+      Get<&L::ObjectState>("ObjectState"), Method<&L::Clear>("Clear"), Method<&L::Add>("Add"),
+      Method<&L::Item>("Item"),            Get<&L::Count>("Count"),    Method<&L::Remove>("Remove"),
+  };
+  return members;
+}
 
 // The record side: the component the product calls and the reading of the
 // product's answer, which every kind shares.
@@ -131,6 +151,8 @@ struct SubscriptionPolicy {
   automation::Ref<SubscriptionRecord> (*newMember)();
 };
 
+template <class Record> automation::Ref<SubscriptionRecord> NewMember() { return automation::New<Record>(); }
+
 // The collection side: members by position, without keys; Errors; one
 // builder kept for every request of the collection.
 class SubscriptionCollection : public LibraryObject {
@@ -160,6 +182,18 @@ public:
   static automation::MemberLine MembershipMembers();
   // GetAll, Commit2, Commit and Validate, which end every interface.
   static automation::MemberLine CommitMembers();
+  // The interface of collection class C: the shared members around its own
+  // Add and Delete.
+  template <class C> static const automation::MemberTable* InterfaceOf(std::string_view className) {
+    using namespace automation;
+    static const MemberTable table(className, {
+        MembershipMembers(),
+        Method<&C::Add>("Add"),
+        Method<&C::Delete>("Delete"),
+        CommitMembers(),
+    });
+    return &table;
+  }
 
 protected:
   explicit SubscriptionCollection(const SubscriptionPolicy& policy);

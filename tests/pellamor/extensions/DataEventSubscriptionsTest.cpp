@@ -166,19 +166,17 @@ TEST(DataEventInterfaces, TheMembersStandInSlotOrder) {
   const auto S = MemberKind::Set;
   const auto M = MemberKind::Method;
   ExpectSlots(*New<DataEventSubcription>()->Members(),
-              {{"SubscriberId", G}, {"SubscriberId", L}, {"AppName", G}, {"AppName", L}, {"CLSID", G},
-               {"CLSID", L}, {"ProgId", G}, {"ProgId", L}, {"DeliveryAlways", G}, {"DeliveryAlways", L},
-               {"TrackLostEvents", G}, {"TrackLostEvents", L}, {"EventDescriptors", G}, {"EventDescriptors", S},
-               {"ObjectState", G}, {"Validate", M}});
+              test_support::DeliveredSlots({{"TrackLostEvents", G},
+                                            {"TrackLostEvents", L},
+                                            {"EventDescriptors", G},
+                                            {"EventDescriptors", S}}));
   ExpectSlots(*New<dataEventDescriptor>()->Members(),
               {{"ObjectType", G}, {"ObjectType", L}, {"TrackAdd", G}, {"TrackAdd", L}, {"TrackModify", G},
                {"TrackModify", L}, {"TrackDelete", G}, {"TrackDelete", L}, {"TrackMerge", G}, {"TrackMerge", L}});
   ExpectSlots(*New<dataEventDescriptors>()->Members(),
               {{"ObjectState", G}, {"Clear", M}, {"Add", M}, {"Item", M}, {"Count", G}, {"Remove", M}});
   ExpectSlots(*New<DataEventSubcriptions>()->Members(),
-              {{"Errors", G}, {"ItemExists", G}, {"Item", M}, {"Count", G}, {"NewEnum", G}, {"Remove", M},
-               {"Clear", M}, {"Add", M}, {"Delete", M}, {"GetAll", M}, {"Commit2", M}, {"Commit", M},
-               {"Validate", M}});
+              test_support::CollectionSlots());
 }
 
 }  // namespace

@@ -263,9 +263,7 @@ TEST(MenuExtensionInterfaces, TheMembersStandInSlotOrder) {
               {{"VisibleIfs", G}, {"VisibleIfs", S}, {"VisibleIfNots", G}, {"VisibleIfNots", S}, {"EnabledIfs", G},
                {"EnabledIfs", S}, {"EnabledIfNots", G}, {"EnabledIfNots", S}, {"ToXML", M}});
   ExpectSlots(*New<UIExtensionSubscriptions>()->Members(),
-              {{"Errors", G}, {"ItemExists", G}, {"Item", M}, {"Count", G}, {"NewEnum", G}, {"Remove", M},
-               {"Clear", M}, {"Add", M}, {"Delete", M}, {"GetAll", M}, {"Commit2", M}, {"Commit", M},
-               {"Validate", M}});
+              test_support::CollectionSlots());
 }
 
 }  // namespace

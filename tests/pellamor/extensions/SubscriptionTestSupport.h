@@ -4,9 +4,11 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "pellamor/core/LibraryObject.h"
 #include "pellamor/core/SessionState.h"
+#include "tests/pellamor/base/RecordTableChecks.h"
 #include "tests/pellamor/core/CoreTestSupport.h"
 
 namespace pellamor::test_support {
@@ -44,6 +46,28 @@ inline std::string SubscriptionRet(const std::string& name, const std::string& s
   return "<" + name + "><SubscriberID>" + subscriber +
          "</SubscriberID><COMCallbackInfo><AppName>Ledger Bell</AppName><ProgID>Ledger.Bell</ProgID>"
          "</COMCallbackInfo><DeliveryPolicy>DeliverAlways</DeliveryPolicy></" + name + ">";
+}
+
+// The interface of every subscription collection, slot by slot.
+inline std::vector<::test_support::Slot> CollectionSlots() {
+  const auto G = automation::MemberKind::Get;
+  const auto M = automation::MemberKind::Method;
+  return {{"Errors", G}, {"ItemExists", G}, {"Item", M},    {"Count", G},   {"NewEnum", G},
+          {"Remove", M}, {"Clear", M},      {"Add", M},     {"Delete", M},  {"GetAll", M},
+          {"Commit2", M}, {"Commit", M},    {"Validate", M}};
+}
+
+// The interface of a subscription with a subscriber and a delivery policy:
+// those five properties, the kind's own, then ObjectState and Validate.
+inline std::vector<::test_support::Slot> DeliveredSlots(const std::vector<::test_support::Slot>& own) {
+  const auto G = automation::MemberKind::Get;
+  const auto L = automation::MemberKind::Let;
+  std::vector<::test_support::Slot> slots = {
+      {"SubscriberId", G}, {"SubscriberId", L}, {"AppName", G}, {"AppName", L},        {"CLSID", G},
+      {"CLSID", L},        {"ProgId", G},       {"ProgId", L},  {"DeliveryAlways", G}, {"DeliveryAlways", L}};
+  slots.insert(slots.end(), own.begin(), own.end());
+  slots.insert(slots.end(), {{"ObjectState", G}, {"Validate", automation::MemberKind::Method}});
+  return slots;
 }
 
 class SubscriptionTest : public SessionTest {

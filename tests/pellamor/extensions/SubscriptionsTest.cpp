@@ -251,16 +251,13 @@ TEST(UISubscriptionInterfaces, TheMembersStandInSlotOrder) {
   using ::test_support::ExpectSlots;
   const auto G = MemberKind::Get;
   const auto L = MemberKind::Let;
-  const auto M = MemberKind::Method;
   ExpectSlots(*New<UISubscription>()->Members(),
-              {{"SubscriberId", G}, {"SubscriberId", L}, {"AppName", G}, {"AppName", L}, {"CLSID", G},
-               {"CLSID", L}, {"ProgId", G}, {"ProgId", L}, {"DeliveryAlways", G}, {"DeliveryAlways", L},
-               {"CompanyFileOpenEvent", G}, {"CompanyFileOpenEvent", L}, {"CompanyFileCloseEvent", G},
-               {"CompanyFileCloseEvent", L}, {"ObjectState", G}, {"Validate", M}});
+              test_support::DeliveredSlots({{"CompanyFileOpenEvent", G},
+                                            {"CompanyFileOpenEvent", L},
+                                            {"CompanyFileCloseEvent", G},
+                                            {"CompanyFileCloseEvent", L}}));
   ExpectSlots(*New<UISubscriptions>()->Members(),
-              {{"Errors", G}, {"ItemExists", G}, {"Item", M}, {"Count", G}, {"NewEnum", G}, {"Remove", M},
-               {"Clear", M}, {"Add", M}, {"Delete", M}, {"GetAll", M}, {"Commit2", M}, {"Commit", M},
-               {"Validate", M}});
+              test_support::CollectionSlots());
   EXPECT_EQ(New<UISubscriptions>()->Members()->FindDispid(automation::DispidValue), nullptr)
       << "Item is no default member";
 }
