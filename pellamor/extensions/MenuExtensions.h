@@ -152,6 +152,9 @@ private:
   std::string collectionKey_;
 };
 
+// The menu extension subscriptions. Note that Delete deletes all of the
+// registered subscriber's menu extensions in the product at once, whichever
+// member it is given.
 class UIExtensionSubscriptions : public SubscriptionCollection {
 public:
   UIExtensionSubscriptions();
