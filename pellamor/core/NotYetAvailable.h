@@ -1,6 +1,6 @@
 // Members whose work belongs to a part of the library that is not built yet
-// (the database export, the subscriptions, the ADO layer) stand in their
-// slots and raise this until it arrives.
+// (the database export, the ADO layer) stand in their slots and raise this
+// until it arrives.
 #pragma once
 
 #include <string_view>

@@ -182,7 +182,8 @@ public:
   std::string adoConnStr() const;
   void SetAdoConnStr(const std::string& value);
 
-  // The subscription collections arrive with their subsystem.
+  // This object's collections of menu extension and UI event subscriptions,
+  // created on first read and kept for the object's life.
   automation::Ref<automation::Object> UIExtensionSubscriptions();
   automation::Ref<automation::Object> UISubscriptions();
   // Nothing assigns it: always Nothing. Clients create their own collection.
@@ -237,6 +238,8 @@ private:
   bool isAutomaticLogin_ = false;
   std::string fwFileMode_;
   bool handedOver_ = false;
+  automation::Ref<automation::Object> uiExtensionSubscriptions_;
+  automation::Ref<automation::Object> uiSubscriptions_;
 
   automation::EventSource<FWConnectionEvents> events_;
 };

@@ -17,6 +17,7 @@
 #include "pellamor/core/VersionGates.h"
 #include "pellamor/core/modSystem.h"
 #include "pellamor/core/xmlBldr.h"
+#include "pellamor/extensions/MenuExtensions.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/automation/VbConvert.h"
 
@@ -207,10 +208,14 @@ void FWConnection::DisplayFWForm(foEnumListObjectType FormType, const std::optio
 // ---- Subscriptions ----
 
 Ref<automation::Object> FWConnection::UIExtensionSubscriptions() {
-  RaiseNotYetAvailable("FWConnection.UIExtensionSubscriptions");
+  if (!uiExtensionSubscriptions_) uiExtensionSubscriptions_ = automation::New<pellamor::UIExtensionSubscriptions>();
+  return uiExtensionSubscriptions_;
 }
 
-Ref<automation::Object> FWConnection::UISubscriptions() { RaiseNotYetAvailable("FWConnection.UISubscriptions"); }
+Ref<automation::Object> FWConnection::UISubscriptions() {
+  if (!uiSubscriptions_) uiSubscriptions_ = automation::New<pellamor::UISubscriptions>();
+  return uiSubscriptions_;
+}
 
 // ---- Late binding ----
 

@@ -10,9 +10,11 @@
 #include "pellamor/core/xmlBldr.h"
 #include "pellamor/extensions/CustomFieldDefinitions.h"
 #include "pellamor/extensions/CustomFieldValues.h"
+#include "pellamor/extensions/DataEventSubscriptions.h"
 #include "pellamor/extensions/DeletedItems.h"
 #include "pellamor/extensions/EventNotifications.h"
 #include "pellamor/extensions/GenericReaders.h"
+#include "pellamor/extensions/MenuExtensions.h"
 #include "pellamor/lists/Customers.h"
 #include "pellamor/lists/Vendors.h"
 #include "pellamor/session/FWConnection.h"
@@ -38,6 +40,9 @@ const bool kClassesRegistered = [] {
   automation::RegisterClass("Pellamorfw.ListEntries", &automation::Create<ListEntries>);
   automation::RegisterClass("Pellamorfw.TxnEntries", &automation::Create<TxnEntries>);
   automation::RegisterClass("Pellamorfw.fwEvent", &automation::Create<fwEvent>);
+  automation::RegisterClass("Pellamorfw.UISubscriptions", &automation::Create<UISubscriptions>);
+  automation::RegisterClass("Pellamorfw.UIExtensionSubscriptions", &automation::Create<UIExtensionSubscriptions>);
+  automation::RegisterClass("Pellamorfw.DataEventSubcriptions", &automation::Create<DataEventSubcriptions>);
   return true;
 }();
 

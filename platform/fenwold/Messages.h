@@ -70,6 +70,18 @@ Status AnswerDataExtAdd(MessageContext& message);
 Status AnswerDataExtMod(MessageContext& message);
 Status AnswerDataExtDel(MessageContext& message);
 
+// ---- Subscriptions (SubscriptionMessages.cpp) ----
+// The adds of UI event and menu extension subscriptions, the menu extension
+// query and the deletion come in the subscription message set; the data
+// event messages and the UI event query in the ordinary one.
+Status AnswerUIEventSubscriptionAdd(MessageContext& message);
+Status AnswerUISubscriptionQuery(MessageContext& message);
+Status AnswerUIExtensionSubscriptionAdd(MessageContext& message);
+Status AnswerUIExtensionSubscriptionQuery(MessageContext& message);
+Status AnswerDataEventSubscriptionAdd(MessageContext& message);
+Status AnswerDataEventSubscriptionQuery(MessageContext& message);
+Status AnswerSubscriptionDel(MessageContext& message);
+
 // Appends to ret one DataExtRet for every custom-field value of the record
 // (its ListID; the empty text for the company) whose owner is in owners.
 void AppendCustomFieldValues(Database& db, pugi::xml_node ret, std::string_view recordId,

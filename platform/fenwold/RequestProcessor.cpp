@@ -134,9 +134,19 @@ automation::BoundedArray<std::string> RequestProcessor::FWXMLVersionsForSession(
   return array;
 }
 
+// A subscription request names no session. It is answered on the company
+// file of the processor's one session, or else on the file the product has
+// open.
 std::string RequestProcessor::ProcessSubscription(const std::string& request) {
   RequireConnection();
-  return Answering([&] { return AnswerSubscriptionRequest(request); });
+  return Answering([&] {
+    if (sessions_.size() == 1) return AnswerSubscriptionRequest(*sessions_.begin()->second->file, request);
+    const std::string openFile = OpenCompanyFileName();
+    if (openFile.empty())
+      Raise(processor_errors::NoCompanyFileOpen, "Fenwold has no company file open for the subscription.");
+    CompanyFile file(LocalCompanyPath(openFile));
+    return AnswerSubscriptionRequest(file, request);
+  });
 }
 
 int16_t RequestProcessor::MajorVersion() { return static_cast<int16_t>(ProductHost().majorVersion); }

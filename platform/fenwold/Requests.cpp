@@ -14,10 +14,15 @@ constexpr Version k1_0 = MakeVersion(1, 0);
 constexpr Version k1_1 = MakeVersion(1, 1);
 constexpr Version k2_0 = MakeVersion(2, 0);
 
+// The two message sets: the ordinary one, and the subscription one that
+// ProcessSubscription answers.
+enum class MessageSetKind { Ordinary, Subscription };
+
 struct Route {
   MessageHandler handler;
   Version since;
   const RecordType* type = nullptr;
+  MessageSetKind set = MessageSetKind::Ordinary;
 };
 
 using RouteTable = std::unordered_map<std::string, Route>;
@@ -40,6 +45,15 @@ const RouteTable& Routes() {
         {"DataExtAddRq", {&AnswerDataExtAdd, k2_0}},
         {"DataExtModRq", {&AnswerDataExtMod, k2_0}},
         {"DataExtDelRq", {&AnswerDataExtDel, k2_0}},
+        {"UISubscriptionQueryRq", {&AnswerUISubscriptionQuery, k1_0}},
+        {"DataEventSubscriptionAddRq", {&AnswerDataEventSubscriptionAdd, k1_0}},
+        {"DataEventSubscriptionQueryRq", {&AnswerDataEventSubscriptionQuery, k1_0}},
+        {"UIEventSubscriptionAddRq", {&AnswerUIEventSubscriptionAdd, k1_0, nullptr, MessageSetKind::Subscription}},
+        {"UIExtensionSubscriptionAddRq",
+         {&AnswerUIExtensionSubscriptionAdd, k1_0, nullptr, MessageSetKind::Subscription}},
+        {"UIExtensionSubscriptionQueryRq",
+         {&AnswerUIExtensionSubscriptionQuery, k1_0, nullptr, MessageSetKind::Subscription}},
+        {"SubscriptionDelRq", {&AnswerSubscriptionDel, k1_0, nullptr, MessageSetKind::Subscription}},
     };
     for (const RecordType& type : RecordTypes()) {
       const std::string stem(type.name);
@@ -149,11 +163,13 @@ HostSettings EffectiveHost(CompanyFile* file) {
   return file != nullptr ? file->Host() : HostSettings{};
 }
 
-// Answers one message into answer; its changes stay only when it succeeds.
-Status AnswerMessage(RequestContext& context, const pugi::xml_node& message, pugi::xml_node answer) {
+// Answers one message of the set into answer; its changes stay only when it succeeds.
+Status AnswerMessage(RequestContext& context, const pugi::xml_node& message, pugi::xml_node answer,
+                     MessageSetKind set) {
   const std::string name = message.name();
   const auto route = Routes().find(name);
-  if (route == Routes().end()) Refuse("Fenwold does not know the message " + name + ".");
+  if (route == Routes().end() || route->second.set != set)
+    Refuse("Fenwold does not know the message " + name + " in this message set.");
   if (context.version < route->second.since)
     Refuse(name + " is not part of the request's fwXML version.");
   if (auto forced = Faults().TakeForcedStatus(name)) return *forced;
@@ -169,18 +185,31 @@ Status AnswerMessage(RequestContext& context, const pugi::xml_node& message, pug
   }
 }
 
-}  // namespace
+// How a message set is written: its request and response elements, and
+// whether it says what to do on an error (the subscription set does not, and
+// answers every message).
+struct MessageSetForm {
+  MessageSetKind kind;
+  const char* requestTag;
+  const char* responseTag;
+  bool hasOnError;
+};
 
-std::string AnswerRequest(CompanyFile& file, std::string_view fileMode, std::string_view request) {
+constexpr MessageSetForm kOrdinarySet{MessageSetKind::Ordinary, "FWXMLMsgsRq", "FWXMLMsgsRs", true};
+constexpr MessageSetForm kSubscriptionSet{MessageSetKind::Subscription, "FWXMLSubscriptionMsgsRq",
+                                          "FWXMLSubscriptionMsgsRs", false};
+
+std::string AnswerMessageSet(CompanyFile& file, std::string_view fileMode, std::string_view request,
+                             const MessageSetForm& form) {
   pugi::xml_document doc;
   Parse(doc, request);
   HostSettings host = EffectiveHost(&file);
   const Version version = RequestVersion(doc, host);
-  const pugi::xml_node set = MessageSet(doc, "FWXMLMsgsRq");
-  const bool stopOnError = StopsOnError(set);
+  const pugi::xml_node set = MessageSet(doc, form.requestTag);
+  const bool stopOnError = form.hasOnError && StopsOnError(set);
 
   pugi::xml_document response;
-  pugi::xml_node answers = response.append_child("FWXML").append_child("FWXMLMsgsRs");
+  pugi::xml_node answers = response.append_child("FWXML").append_child(form.responseTag);
   Transaction transaction(file.Db());
   RequestContext context(file, version, std::move(host), std::string(fileMode));
   for (pugi::xml_node message : set.children()) {
@@ -191,7 +220,7 @@ std::string AnswerRequest(CompanyFile& file, std::string_view fileMode, std::str
     if (const pugi::xml_attribute id = message.attribute("requestID"))
       answer.append_attribute("requestID") = id.value();
 
-    const Status status = AnswerMessage(context, message, answer);
+    const Status status = AnswerMessage(context, message, answer, form.kind);
     if (status.IsError())
       while (answer.first_child()) answer.remove_child(answer.first_child());
     answer.append_attribute("statusCode") = std::to_string(status.code).c_str();
@@ -203,18 +232,14 @@ std::string AnswerRequest(CompanyFile& file, std::string_view fileMode, std::str
   return Serialize(response);
 }
 
-std::string AnswerSubscriptionRequest(std::string_view request) {
-  pugi::xml_document doc;
-  Parse(doc, request);
-  RequestVersion(doc, EffectiveHost(nullptr));
-  const pugi::xml_node set = MessageSet(doc, "FWXMLSubscriptionMsgsRq");
-  // This product offers no subscription messages yet.
-  if (const pugi::xml_node message = set.first_child())
-    Refuse("Fenwold does not know the subscription message " + std::string(message.name()) + ".");
+}  // namespace
 
-  pugi::xml_document response;
-  response.append_child("FWXML").append_child("FWXMLSubscriptionMsgsRs");
-  return Serialize(response);
+std::string AnswerRequest(CompanyFile& file, std::string_view fileMode, std::string_view request) {
+  return AnswerMessageSet(file, fileMode, request, kOrdinarySet);
+}
+
+std::string AnswerSubscriptionRequest(CompanyFile& file, std::string_view request) {
+  return AnswerMessageSet(file, {}, request, kSubscriptionSet);
 }
 
 }  // namespace fenwold

@@ -16,7 +16,8 @@ namespace fenwold {
 std::string AnswerRequest(CompanyFile& file, std::string_view fileMode, std::string_view request);
 
 // The response to a request of the subscription message set
-// (FWXMLSubscriptionMsgsRq).
-std::string AnswerSubscriptionRequest(std::string_view request);
+// (FWXMLSubscriptionMsgsRq) on a company file, where the product keeps the
+// subscriptions. The set says nothing of errors: every message is answered.
+std::string AnswerSubscriptionRequest(CompanyFile& file, std::string_view request);
 
 }  // namespace fenwold

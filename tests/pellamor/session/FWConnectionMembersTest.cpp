@@ -143,7 +143,7 @@ TEST_F(FWConnectionMembers, TheEnumerationTablesAreTheThreads) {
 }
 
 TEST_F(FWConnectionMembers, MembersOfPartsStillToComeSaySo) {
-  const char* members[] = {"DBLog", "UIExtensionSubscriptions", "UISubscriptions", "adoConnection"};
+  const char* members[] = {"DBLog", "adoConnection"};
   for (const char* member : members) {
     try {
       automation::Invoke(Ref<automation::Object>(connection), member);
@@ -152,6 +152,19 @@ TEST_F(FWConnectionMembers, MembersOfPartsStillToComeSaySo) {
       EXPECT_EQ(failure.Number(), NotImplemented) << member;
       EXPECT_THAT(failure.Description(), HasSubstr(member));
     }
+  }
+}
+
+// Each connection object keeps its own collections from the first read on;
+// the data event property stays Nothing, for clients create that collection.
+TEST_F(FWConnectionMembers, SubscriptionCollectionsAreMadeOnFirstReadOneEachPerConnection) {
+  const auto other = New<FWConnection>();
+  for (const char* member : {"UIExtensionSubscriptions", "UISubscriptions"}) {
+    const Ref<automation::Object> first = automation::Invoke(Ref<automation::Object>(connection), member).ToObject();
+    ASSERT_TRUE(first) << member;
+    EXPECT_EQ(first->Members()->ClassName(), member);
+    EXPECT_EQ(automation::Invoke(Ref<automation::Object>(connection), member).ToObject(), first) << member;
+    EXPECT_NE(automation::Invoke(Ref<automation::Object>(other), member).ToObject(), first) << member;
   }
   EXPECT_FALSE(connection->DataEventSubscriptions());
 }

@@ -29,6 +29,9 @@ TEST(Library, EveryCreatableClassIsFoundUnderItsProgID) {
       {"Pellamorfw.ListEntries", "ListEntries"},
       {"Pellamorfw.TxnEntries", "TxnEntries"},
       {"Pellamorfw.fwEvent", "fwEvent"},
+      {"Pellamorfw.UISubscriptions", "UISubscriptions"},
+      {"Pellamorfw.UIExtensionSubscriptions", "UIExtensionSubscriptions"},
+      {"Pellamorfw.DataEventSubcriptions", "DataEventSubcriptions"},
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(automation::IsClassRegistered(c.progId)) << c.progId;

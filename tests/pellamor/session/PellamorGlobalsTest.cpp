@@ -147,6 +147,14 @@ TEST_F(PellamorGlobalsTest, TheMembersStandInSlotOrder) {
   EXPECT_EQ(slots[50].name, "UISubscriptions");
 }
 
+// A thread without a session has them too: a subscriber needs no company.
+TEST_F(PellamorGlobalsTest, TheSubscriptionShortcutsAreTheGlobalConnectionsCollections) {
+  EXPECT_EQ(globals->UISubscriptions(), GlobalConnection()->UISubscriptions());
+  EXPECT_EQ(globals->UIExtensionSubscriptions(), GlobalConnection()->UIExtensionSubscriptions());
+  EXPECT_TRUE(globals->UISubscriptions());
+  EXPECT_NE(globals->UISubscriptions(), connection->UISubscriptions());
+}
+
 TEST_F(PellamorGlobalsTest, RecordProcessed2ReachesOnlyTheGlobalConnectionsSinks) {
   EventLog global(*GlobalConnection());
   EventLog client(*connection);
