@@ -11,6 +11,7 @@
 #include "pellamor/core/DomElements.h"
 #include "pellamor/core/EnumTexts.h"
 #include "pellamor/core/LibraryErrors.h"
+#include "pellamor/core/ModConvertDtypes.h"
 #include "pellamor/core/ResponseReading.h"
 #include "pellamor/core/SessionState.h"
 #include "pellamor/core/VersionGates.h"
@@ -240,6 +241,25 @@ void ListCollection::WriteMaxReturned(xmlBldr& builder, std::optional<int32_t> M
   if (MaxReturned.value_or(0) > 0) builder.CreateElement("MaxReturned", std::to_string(*MaxReturned));
 }
 
+void ListCollection::WriteNameRangeFilter(xmlBldr& builder, const std::string& FromName, const std::string& ToName) {
+  builder.OpenAggregateOnly("NameRangeFilter");
+  builder.CreateElement("FromName", FromName);
+  builder.CreateElement("ToName", ToName);
+  builder.EndAggregate("NameRangeFilter");
+}
+
+void ListCollection::WriteNameFilter(xmlBldr& builder, const std::string& criterion, const std::string& MatchString) {
+  builder.OpenAggregateOnly("NameFilter");
+  builder.CreateElement("MatchCriterion", criterion);
+  builder.CreateElement("Name", MatchString);
+  builder.EndAggregate("NameFilter");
+}
+
+void ListCollection::WriteModifiedDates(xmlBldr& builder, automation::Date FromDate, automation::Date ToDate) {
+  builder.CreateElement("FromModifiedDate", ModConvertDtypes::DateTimeToXML(FromDate));
+  builder.CreateElement("ToModifiedDate", ModConvertDtypes::DateTimeToXML(ToDate));
+}
+
 // A refused request leaves one entry with the product's status and message.
 bool ListCollection::StatusIsSuccess() {
   const xmlBldr& builder = Builder();
@@ -266,7 +286,7 @@ int32_t ListCollection::QueryList(const QueryElements& elements, const std::stri
 }
 
 Ref<ListRecord> ListCollection::QueryOne(const QueryElements& elements, const std::string& sMDBPath) {
-  const xmldom::Document response = SendQuery(elements, false);
+  const xmldom::Document response = SendQuery(elements, policy_.lookupHasRequestID);
   if (!StatusIsSuccess()) return nullptr;
   if (!sMDBPath.empty()) {
     ExportResponse(response, sMDBPath);
@@ -294,7 +314,7 @@ int32_t ListCollection::QueryByStatus(fwEnumActiveStatus status, int32_t MaxRetu
                                       const QueryElements& moreElements) {
   return QueryList(
       [&](xmlBldr& builder) {
-        WriteMaxReturned(builder, MaxReturned);
+        if (policy_.statusQueryLimited) WriteMaxReturned(builder, MaxReturned);
         builder.CreateElement("ActiveStatus", EnumToXMLTag(status, foeActiveStatus));
         if (moreElements) moreElements(builder);
       },
@@ -355,6 +375,7 @@ bool ListCollection::AddMemberRequest(const Ref<ListRecord>& record, xmlBldr& bu
       builder.InsertAddRq(record, requestID);
       return true;
     case ListRecord::CommitRequest::Modify:
+      if (policy_.modifyRefused) RaiseLibError(policy_.recordName, *policy_.modifyRefused);
       builder.InsertModRq(record, requestID);
       return true;
     case ListRecord::CommitRequest::None:

@@ -117,6 +117,13 @@ struct ListPolicy {
   std::string_view refusedMessageAfter{};
   // GetAll and GetActive write their query with requestID "1".
   bool statusQueryHasRequestID = false;
+  // GetAll and GetActive write MaxReturned; without it they read the whole list.
+  bool statusQueryLimited = true;
+  // GetByFullName and GetByListID write their query with requestID "1".
+  bool lookupHasRequestID = false;
+  // A list the library never modifies: a Dirty member stops the commit with
+  // this error (the record name as its context) before anything is sent.
+  const LibraryError* modifyRefused = nullptr;
   // Records loaded from a save file become New, so that a commit adds them.
   bool savedRecordsLoadAsNew = true;
   // Add's arguments, in the order it applies them; every one is set, a
@@ -248,6 +255,12 @@ protected:
   xmldom::Document SendQuery(const QueryElements& elements, bool withRequestID);
   // MaxReturned, left out unless above zero.
   static void WriteMaxReturned(xmlBldr& builder, std::optional<int32_t> MaxReturned);
+  // The filters of the name and date queries that several lists share.
+  static void WriteNameRangeFilter(xmlBldr& builder, const std::string& FromName, const std::string& ToName);
+  // The criterion is the match type's XML tag, which the caller looks up
+  // before it starts the request, so that a bad type sends nothing.
+  static void WriteNameFilter(xmlBldr& builder, const std::string& criterion, const std::string& MatchString);
+  static void WriteModifiedDates(xmlBldr& builder, automation::Date FromDate, automation::Date ToDate);
   // The query road for a list of records; the result is Count.
   int32_t QueryList(const QueryElements& elements, const std::string& sMDBPath, QueryLoad load,
                     bool withRequestID = false);

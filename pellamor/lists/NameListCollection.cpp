@@ -129,10 +129,7 @@ int32_t NameListCollection::GetByNameRange(const std::string& FromName, const st
   return QueryWithBalance(
       [&](xmlBldr& builder) {
         WriteMaxReturned(builder, MaxReturned);
-        builder.OpenAggregateOnly("NameRangeFilter");
-        builder.CreateElement("FromName", FromName);
-        builder.CreateElement("ToName", ToName);
-        builder.EndAggregate("NameRangeFilter");
+        WriteNameRangeFilter(builder, FromName, ToName);
       },
       BalanceFilter, Balance, sMDBPath.value_or(""));
 }
@@ -144,10 +141,7 @@ int32_t NameListCollection::GetByNameMatch(const std::string& MatchString, fwEnu
   return QueryWithBalance(
       [&](xmlBldr& builder) {
         WriteMaxReturned(builder, MaxReturned);
-        builder.OpenAggregateOnly("NameFilter");
-        builder.CreateElement("MatchCriterion", criterion);
-        builder.CreateElement("Name", MatchString);
-        builder.EndAggregate("NameFilter");
+        WriteNameFilter(builder, criterion, MatchString);
       },
       BalanceFilter, Balance, sMDBPath.value_or(""));
 }
@@ -159,8 +153,7 @@ int32_t NameListCollection::GetByDateSpan(Date FromDate, Date ToDate, std::optio
       [&](xmlBldr& builder) {
         WriteMaxReturned(builder, MaxReturned);
         builder.CreateElement("ActiveStatus", EnumToXMLTag(fwStatusAny, foeActiveStatus));
-        builder.CreateElement("FromModifiedDate", ModConvertDtypes::DateTimeToXML(FromDate));
-        builder.CreateElement("ToModifiedDate", ModConvertDtypes::DateTimeToXML(ToDate));
+        WriteModifiedDates(builder, FromDate, ToDate);
       },
       BalanceFilter, Balance, sMDBPath.value_or(""));
 }

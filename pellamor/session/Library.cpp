@@ -15,6 +15,7 @@
 #include "pellamor/extensions/EventNotifications.h"
 #include "pellamor/extensions/GenericReaders.h"
 #include "pellamor/extensions/MenuExtensions.h"
+#include "pellamor/lists/ClassificationLists.h"
 #include "pellamor/lists/Customers.h"
 #include "pellamor/lists/Vendors.h"
 #include "pellamor/session/FWConnection.h"
@@ -43,12 +44,26 @@ const bool kClassesRegistered = [] {
   automation::RegisterClass("Pellamorfw.UISubscriptions", &automation::Create<UISubscriptions>);
   automation::RegisterClass("Pellamorfw.UIExtensionSubscriptions", &automation::Create<UIExtensionSubscriptions>);
   automation::RegisterClass("Pellamorfw.DataEventSubcriptions", &automation::Create<DataEventSubcriptions>);
+  automation::RegisterClass("Pellamorfw.Classes", &automation::Create<Classes>);
+  automation::RegisterClass("Pellamorfw.CustomerMessages", &automation::Create<CustomerMessages>);
+  automation::RegisterClass("Pellamorfw.CustomerTypes", &automation::Create<CustomerTypes>);
+  automation::RegisterClass("Pellamorfw.JobTypes", &automation::Create<JobTypes>);
+  automation::RegisterClass("Pellamorfw.VendorTypes", &automation::Create<VendorTypes>);
+  automation::RegisterClass("Pellamorfw.ShipMethods", &automation::Create<ShipMethods>);
+  automation::RegisterClass("Pellamorfw.PaymentMethods", &automation::Create<PaymentMethods>);
   return true;
 }();
 
 const bool kCompanyCollectionsProvided = [] {
   ProvideMasterCollection<Customers>(CompanyCollection::Customers);
   ProvideMasterCollection<Vendors>(CompanyCollection::Vendors);
+  ProvideMasterCollection<Classes>(CompanyCollection::Classes);
+  ProvideMasterCollection<CustomerMessages>(CompanyCollection::CustomerMessages);
+  ProvideMasterCollection<CustomerTypes>(CompanyCollection::CustomerTypes);
+  ProvideMasterCollection<JobTypes>(CompanyCollection::JobTypes);
+  ProvideMasterCollection<VendorTypes>(CompanyCollection::VendorTypes);
+  ProvideMasterCollection<ShipMethods>(CompanyCollection::ShipMethods);
+  ProvideMasterCollection<PaymentMethods>(CompanyCollection::PaymentMethods);
   return true;
 }();
 

@@ -1,0 +1,132 @@
+// The collections of the classification lists: classes, customer messages,
+// customer, job and vendor types, ship methods and payment methods.
+//
+// Each is the collection engine with a policy of its own; they share the
+// engine's settings for a list the library only adds to (a lookup and the
+// status queries carry requestID "1" and no MaxReturned, a Dirty member stops
+// the commit with "Modify not allowed", a refused record keeps the product's
+// own message), their queries by name range, name match and modification
+// date, and, for the hierarchical lists, linking children to their parents
+// after an Add and after every load. Where they differ (the Add's arguments,
+// whether Add clears Errors, which builder a commit writes in) stands in
+// each collection's policy, in ClassificationLists.cpp.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "pellamor/base/ListCollection.h"
+#include "pellamor/lists/ClassificationRecords.h"
+#include "platform/automation/Date.h"
+
+namespace pellamor {
+
+class ClassificationList : public ListCollection {
+public:
+  // The whole list, or its active records; MaxReturned limits nothing, the
+  // product answers every record. The result is Count.
+  int32_t GetAll(std::optional<int32_t> MaxReturned = {}, std::optional<std::string> sMDBPath = {});
+  int32_t GetActive(std::optional<int32_t> MaxReturned = {}, std::optional<std::string> sMDBPath = {});
+  // The members are replaced only when the product answers; the result is Count.
+  int32_t GetByNameRange(const std::string& FromName, const std::string& ToName,
+                         std::optional<int32_t> MaxReturned = {}, std::optional<std::string> sMDBPath = {});
+  int32_t GetByNameMatch(const std::string& MatchString, fwEnumMatchType MatchType,
+                         std::optional<int32_t> MaxReturned = {}, std::optional<std::string> sMDBPath = {});
+  int32_t GetByDateSpan(automation::Date FromDate, automation::Date ToDate, std::optional<int32_t> MaxReturned = {},
+                        std::optional<std::string> sMDBPath = {});
+  int32_t Commit2() { return Commit(); }
+
+protected:
+  explicit ClassificationList(const ListPolicy& policy);
+  ~ClassificationList() override;
+
+  automation::Ref<ListRecord> AddOf(std::optional<std::string> Name, std::optional<bool> IsActive,
+                                    std::optional<std::string> ParentFullName = {});
+};
+
+// A list whose records nest: a member joins its parent's Children when Add
+// makes it, and every load links the whole list.
+class HierarchicalClassificationList : public ClassificationList {
+protected:
+  using ClassificationList::ClassificationList;
+
+  void OnMemberAdded(ListRecord& record) override;
+  void OnMembersLoaded() override;
+};
+
+// A hierarchical list of records R: Add takes a name, the active flag and
+// the parent's full name.
+template <class R> class HierarchicalListOf : public HierarchicalClassificationList {
+public:
+  automation::Ref<R> Item(const automation::Variant& vntIndexKey) const {
+    return ListCollection::Item(vntIndexKey).template As<R>();
+  }
+  // A New record under its full name; master collection only.
+  automation::Ref<R> Add(std::optional<std::string> Name = {}, std::optional<bool> IsActive = {},
+                         std::optional<std::string> ParentFullName = {}) {
+    return AddOf(std::move(Name), IsActive, std::move(ParentFullName)).template As<R>();
+  }
+
+protected:
+  using HierarchicalClassificationList::HierarchicalClassificationList;
+};
+
+// A flat list of records R: Add takes a name and the active flag.
+template <class R> class FlatListOf : public ClassificationList {
+public:
+  automation::Ref<R> Item(const automation::Variant& vntIndexKey) const {
+    return ListCollection::Item(vntIndexKey).template As<R>();
+  }
+  // A New record under its name; master collection only.
+  automation::Ref<R> Add(std::optional<std::string> Name = {}, std::optional<bool> IsActive = {}) {
+    return AddOf(std::move(Name), IsActive).template As<R>();
+  }
+
+protected:
+  using ClassificationList::ClassificationList;
+};
+
+class Classes : public HierarchicalListOf<Class> {
+public:
+  Classes();
+  const automation::MemberTable* Members() const noexcept override;
+};
+
+class CustomerTypes : public HierarchicalListOf<CustomerType> {
+public:
+  CustomerTypes();
+  const automation::MemberTable* Members() const noexcept override;
+};
+
+class JobTypes : public HierarchicalListOf<JobType> {
+public:
+  JobTypes();
+  const automation::MemberTable* Members() const noexcept override;
+};
+
+class VendorTypes : public HierarchicalListOf<VendorType> {
+public:
+  VendorTypes();
+  const automation::MemberTable* Members() const noexcept override;
+};
+
+class ShipMethods : public FlatListOf<ShipMethod> {
+public:
+  ShipMethods();
+  const automation::MemberTable* Members() const noexcept override;
+};
+
+class PaymentMethods : public FlatListOf<PaymentMethod> {
+public:
+  PaymentMethods();
+  const automation::MemberTable* Members() const noexcept override;
+};
+
+class CustomerMessages : public FlatListOf<CustomerMessage> {
+public:
+  CustomerMessages();
+  const automation::MemberTable* Members() const noexcept override;
+};
+
+}  // namespace pellamor

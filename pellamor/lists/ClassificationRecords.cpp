@@ -1,0 +1,253 @@
+// The tables of the classification records: one for the fields they all
+// share, one for the flat shape and one for the hierarchical shape, each
+// instantiated with the few values in which the classes differ.
+#include "pellamor/lists/ClassificationRecords.h"
+
+#include <span>
+
+#include "pellamor/base/RecordTable.h"
+#include "pellamor/base/pmListObjectRef.h"
+#include "pellamor/base/pmListObjectRefRoutines.h"
+#include "pellamor/core/LibraryErrors.h"
+#include "platform/automation/Dispatch.h"
+
+namespace pellamor {
+
+using automation::Member;
+using automation::MemberTable;
+using automation::Ref;
+using record::Form;
+using record::Presence;
+
+// What one class of the family says beyond the shared tables.
+struct ClassificationShape {
+  foEnumListType list{};  // of its collection, and of a hierarchical record's parent
+  size_t longestName = 31;
+  const LibraryError* nameTooLong = &errors::NameTooLong;
+  // Library-internal for every class but the customer message, whose public
+  // setter stores without touching the state.
+  SetterRule nameRule = SetterRule::WhileNew();
+  Presence nameInAdd = Presence::Always;
+  Form activeSaved = Form::Flag;  // "1"/"0" or "true"/"false" in the saved form
+  // The product has no modify request for these lists.
+  const LibraryError* modifyRefusal = &errors::ModifyNotAllowed;
+};
+
+template <class R, const ClassificationShape& S> struct ClassificationFields : record::Table<R> {
+  using Base = record::Table<R>;
+  using Field = record::Field<R>;
+  using Step = record::Step<R>;
+  using Reader = record::Reader<R>;
+  using Check = record::Check<R>;
+  using Base::Always;
+  using Base::UnlessEmpty;
+
+  static constexpr Field ListID = Field::Property("ListID", &R::listID_);
+  static constexpr Field TimeCreated = Field::Property("TimeCreated", &R::timeCreated_);
+  static constexpr Field TimeModified = Field::Property("TimeModified", &R::timeModified_);
+  static constexpr Field EditSequence = Field::Property("EditSequence", &R::editSequence_);
+  static constexpr Field Name = Field::Property("Name", &R::name_, S.nameRule);
+  static constexpr Field IsActive = Field::Property("IsActive", &R::isActive_);
+  static constexpr Field UserData = Field::Value("UserData", &R::userData_);
+
+  // The saved form's opening, in every class.
+  static constexpr Step SavedIdentity[] = {
+      Always(ListID), Always(TimeCreated), Always(TimeModified), Always(EditSequence), Always(Name),
+  };
+  static constexpr Step NameInAdd = Step{&Name, S.nameInAdd};
+  static constexpr Step ActiveInAdd = Always(IsActive);
+  static constexpr Step ActiveSaved = Always(IsActive).As(S.activeSaved);
+  static constexpr Step UserDataSaved = UnlessEmpty(UserData);
+
+  // XMLModify writes nothing and refuses.
+  static void RefuseModify(const R& record, xmlBldr&) { RaiseLibError(record.ClassName(), *S.modifyRefusal); }
+  static constexpr Step ModBody[] = {Base::Write(&RefuseModify)};
+  // Every element the class reads is one its saved form writes.
+  static constexpr std::span<const Reader> AlsoReads{};
+  static constexpr Check NameCheck = Check::Name(Name, S.longestName, *S.nameTooLong);
+};
+
+template <class R, const ClassificationShape& S> struct FlatClassificationTable : ClassificationFields<R, S> {
+  using F = ClassificationFields<R, S>;
+  using Step = typename F::Step;
+  using Check = typename F::Check;
+
+  static constexpr Step AddBody[] = {F::NameInAdd, F::ActiveInAdd};
+  static constexpr Step RetForm[] = {F::Steps(F::SavedIdentity), F::ActiveSaved, F::UserDataSaved};
+  static constexpr Check Checks[] = {F::NameCheck};
+};
+
+template <class R, const ClassificationShape& S>
+struct HierarchicalClassificationTable : ClassificationFields<R, S> {
+  using F = ClassificationFields<R, S>;
+  using Field = typename F::Field;
+  using Step = typename F::Step;
+  using Check = typename F::Check;
+
+  static constexpr Field FullName = Field::Value("FullName", &R::fullNameAsRead_);
+  static constexpr Field Parent = Field::Reference({}, "ParentRef", &R::parent_, S.list).AsParent();
+  static constexpr Field Sublevel = Field::Property("Sublevel", &R::sublevel_);
+
+  static constexpr Step AddBody[] = {F::NameInAdd, F::ActiveInAdd, F::ByName(Parent)};
+  static constexpr Step RetForm[] = {
+      F::Steps(F::SavedIdentity), F::Always(FullName), F::ActiveSaved,
+      F::ByName(Parent),          F::Always(Sublevel), F::UserDataSaved,
+  };
+
+  // Whatever the name check found; ResolveParent enters its failure itself.
+  static void CheckParent(R& record) {
+    if (!record.Parent().empty()) ResolveParent(record, S.list);
+  }
+  static constexpr Check Checks[] = {F::NameCheck, Check::Rule(&CheckParent)};
+};
+
+namespace {
+
+constexpr ClassificationShape kClassShape{.list = foListClasses,
+                                          .activeSaved = Form::FlagWord,
+                                          .modifyRefusal = &errors::XMLModifyNotAllowed};
+constexpr ClassificationShape kCustomerTypeShape{.list = foListCustomerTypes,
+                                                 .modifyRefusal = &errors::XMLModifyNotAllowed};
+constexpr ClassificationShape kJobTypeShape{.list = foListJobTypes,
+                                            .activeSaved = Form::FlagWord,
+                                            .modifyRefusal = &errors::XMLModifyNotAllowed};
+constexpr ClassificationShape kVendorTypeShape{.list = foListVendorTypes,
+                                               .activeSaved = Form::FlagWord,
+                                               .modifyRefusal = &errors::XMLModifyNotAllowed};
+constexpr ClassificationShape kShipMethodShape{.list = foListShipMethods};
+constexpr ClassificationShape kCustomerMessageShape{.list = foListCustomerMessages,
+                                                    .longestName = 101,
+                                                    .nameTooLong = &errors::CustomerMessageTooLong,
+                                                    .nameRule = SetterRule::Plain(),
+                                                    .nameInAdd = Presence::UnlessEmpty};
+constexpr ClassificationShape kPaymentMethodShape{.list = foListPaymentMethods};
+
+// ---- The interfaces' members ----
+
+namespace members = record::members;
+
+constexpr Member kIsActive = automation::Get<&FlatClassificationRecord::IsActive>("IsActive");
+constexpr Member kChildren = automation::Get<&HierarchicalClassificationRecord::Children>("Children");
+
+constexpr Member kHierarchyTail[] = {
+    kIsActive,       members::TimeCreated, members::TimeModified, members::EditSequence, members::Parent,
+    kChildren,       members::FullName,    members::Sublevel,     members::Validate,
+};
+constexpr Member kFlatTail[] = {
+    kIsActive, members::TimeCreated, members::TimeModified, members::EditSequence, members::FullName, members::Validate,
+};
+
+// The customer, job and vendor types answer alike.
+MemberTable TypeMembers(std::string_view className) {
+  return MemberTable(className, {members::ObjectState, members::Identity, members::UserData, kHierarchyTail});
+}
+
+}  // namespace
+
+// ---- Construction ----
+
+FlatClassificationRecord::FlatClassificationRecord(foEnumListObjectType type, const RecordTables& tables)
+    : ListRecord(type, NewRecordKey::FullName, tables) {}
+
+void FlatClassificationRecord::SetIsActive(bool value) {
+  Admit(SetterRule::WhileNew());
+  isActive_ = value;
+}
+
+HierarchicalClassificationRecord::HierarchicalClassificationRecord(foEnumListObjectType type, foEnumListType list,
+                                                                   const RecordTables& tables)
+    : FlatClassificationRecord(type, tables),
+      parent_(NewListObjectRef(list)),
+      children_(automation::New<pmListObjectRefs>()) {
+  parent_->SetIsParentRef(true);
+}
+
+std::string HierarchicalClassificationRecord::Parent() const { return parent_->FullName(); }
+
+void HierarchicalClassificationRecord::SetParent(const std::string& FullName) { parent_->SetFullName(FullName); }
+
+Ref<pmListObjectRefs> HierarchicalClassificationRecord::Children() const { return children_; }
+
+Ref<automation::Object> HierarchicalClassificationRecord::pmListObject_Children() const { return children_; }
+
+Class::Class()
+    : HierarchicalClassificationRecord(foObjectTypeClass, foListClasses,
+                                       record::TablesOf<Class, HierarchicalClassificationTable<Class, kClassShape>>()) {}
+
+CustomerType::CustomerType()
+    : HierarchicalClassificationRecord(
+          foObjectTypeCustomerType, foListCustomerTypes,
+          record::TablesOf<CustomerType, HierarchicalClassificationTable<CustomerType, kCustomerTypeShape>>()) {}
+
+JobType::JobType()
+    : HierarchicalClassificationRecord(
+          foObjectTypeJobType, foListJobTypes,
+          record::TablesOf<JobType, HierarchicalClassificationTable<JobType, kJobTypeShape>>()) {}
+
+VendorType::VendorType()
+    : HierarchicalClassificationRecord(
+          foObjectTypeVendorType, foListVendorTypes,
+          record::TablesOf<VendorType, HierarchicalClassificationTable<VendorType, kVendorTypeShape>>()) {}
+
+ShipMethod::ShipMethod()
+    : FlatClassificationRecord(foObjectTypeShipMethod,
+                               record::TablesOf<ShipMethod, FlatClassificationTable<ShipMethod, kShipMethodShape>>()) {}
+
+CustomerMessage::CustomerMessage()
+    : FlatClassificationRecord(
+          foObjectTypeCustomerMessage,
+          record::TablesOf<CustomerMessage, FlatClassificationTable<CustomerMessage, kCustomerMessageShape>>()) {}
+
+PaymentMethod::PaymentMethod()
+    : FlatClassificationRecord(
+          foObjectTypePaymentMethod,
+          record::TablesOf<PaymentMethod, FlatClassificationTable<PaymentMethod, kPaymentMethodShape>>()) {}
+
+// ---- Late-bound members, in slot order ----
+
+const MemberTable* Class::Members() const noexcept {
+  static const MemberTable table("Class",
+                                 {members::ObjectState, members::UserData, members::Identity, kHierarchyTail});
+  return &table;
+}
+
+const MemberTable* CustomerType::Members() const noexcept {
+  static const MemberTable table = TypeMembers("CustomerType");
+  return &table;
+}
+
+const MemberTable* JobType::Members() const noexcept {
+  static const MemberTable table = TypeMembers("JobType");
+  return &table;
+}
+
+const MemberTable* VendorType::Members() const noexcept {
+  static const MemberTable table = TypeMembers("VendorType");
+  return &table;
+}
+
+// Its CollectionKey is a method, not a property.
+const MemberTable* ShipMethod::Members() const noexcept {
+  static const MemberTable table(
+      "ShipMethod", {members::ObjectState, members::ListID, members::Name,
+                     automation::Method<&ListRecord::CollectionKey>("CollectionKey"), members::Errors,
+                     members::UserData, kFlatTail});
+  return &table;
+}
+
+const MemberTable* CustomerMessage::Members() const noexcept {
+  using T = FlatClassificationTable<CustomerMessage, kCustomerMessageShape>;
+  static const MemberTable table(
+      "CustomerMessage", {members::ObjectState, members::ListID, record::Let<&T::Name>(),
+                          automation::Default(record::Get<&T::Name>()), members::CollectionKey, members::Errors,
+                          members::UserData, kFlatTail});
+  return &table;
+}
+
+const MemberTable* PaymentMethod::Members() const noexcept {
+  static const MemberTable table("PaymentMethod",
+                                 {members::ObjectState, members::Identity, members::UserData, kFlatTail});
+  return &table;
+}
+
+}  // namespace pellamor

@@ -1,0 +1,118 @@
+// The records of the company's small classification lists: classes,
+// customer, job and vendor types (hierarchical), and ship methods, customer
+// messages and payment methods (flat).
+//
+// Each is a name, an active flag and the identity every list record holds;
+// the hierarchical ones also know their parent (by full name) and their
+// children (references the collection fills when it links a load or an add).
+// The product has no modify request for these lists, so nothing a client
+// does makes one of them Dirty: the library sets name, flag and parent only
+// while the record is New, and UserData (and a customer message's Name,
+// which is never sent) change the local value alone.
+//
+// The classes of one shape share their tables (ClassificationRecords.cpp);
+// each class says only its codes, its limits and its interface's order.
+#pragma once
+
+#include <string>
+
+#include "pellamor/base/ListRecord.h"
+
+namespace pellamor {
+
+class pmListObjectRef;
+class pmListObjectRefs;
+struct ClassificationShape;
+template <class R, const ClassificationShape& S> struct ClassificationFields;
+template <class R, const ClassificationShape& S> struct HierarchicalClassificationTable;
+
+// A record of a classification list without hierarchy.
+class FlatClassificationRecord : public ListRecord {
+public:
+  bool IsActive() const noexcept { return isActive_; }
+
+  // ---- Library-internal ----
+
+  // Add's store: only while the record is New (0x800403EA otherwise).
+  void SetIsActive(bool value);
+
+protected:
+  FlatClassificationRecord(foEnumListObjectType type, const RecordTables& tables);
+
+  template <class R, const ClassificationShape& S> friend struct ClassificationFields;
+
+  bool isActive_ = true;
+};
+
+// A record of a classification list whose entries nest: its full name is
+// its parent's full name, ":" and its name.
+class HierarchicalClassificationRecord : public FlatClassificationRecord {
+public:
+  std::string Parent() const override;
+  // References to the records directly below, keyed by their full names.
+  automation::Ref<pmListObjectRefs> Children() const;
+
+  // ---- Library-internal ----
+
+  // Names the parent by full name; its ListID stays as it was.
+  void SetParent(const std::string& FullName);
+
+protected:
+  HierarchicalClassificationRecord(foEnumListObjectType type, foEnumListType list, const RecordTables& tables);
+
+  bool pmListObject_SupportsChildren() const override { return true; }
+  automation::Ref<automation::Object> pmListObject_Children() const override;
+
+  template <class R, const ClassificationShape& S> friend struct HierarchicalClassificationTable;
+
+  // The FullName element as last read; the saved form writes it back, and
+  // FullName itself always comes from the parent and the name.
+  std::string fullNameAsRead_;
+  automation::Ref<pmListObjectRef> parent_;
+  automation::Ref<pmListObjectRefs> children_;
+};
+
+class Class : public HierarchicalClassificationRecord {
+public:
+  Class();
+  const automation::MemberTable* Members() const noexcept override;
+};
+
+class CustomerType : public HierarchicalClassificationRecord {
+public:
+  CustomerType();
+  const automation::MemberTable* Members() const noexcept override;
+};
+
+class JobType : public HierarchicalClassificationRecord {
+public:
+  JobType();
+  const automation::MemberTable* Members() const noexcept override;
+};
+
+class VendorType : public HierarchicalClassificationRecord {
+public:
+  VendorType();
+  const automation::MemberTable* Members() const noexcept override;
+};
+
+class ShipMethod : public FlatClassificationRecord {
+public:
+  ShipMethod();
+  const automation::MemberTable* Members() const noexcept override;
+};
+
+// Its Name is the message text, which clients may change locally.
+class CustomerMessage : public FlatClassificationRecord {
+public:
+  CustomerMessage();
+  const automation::MemberTable* Members() const noexcept override;
+};
+
+class PaymentMethod : public FlatClassificationRecord {
+public:
+  PaymentMethod();
+  const automation::MemberTable* Members() const noexcept override;
+};
+
+}  // namespace pellamor
