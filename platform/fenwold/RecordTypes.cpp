@@ -248,6 +248,12 @@ const RecordType kRecordTypes[] = {
      .balance = kBalanceWithTotal,
      .category = "AccountType"},
     {.name = "Class", .group = "Class", .hierarchical = true},
+    {.name = "CustomerType", .group = "CustomerType", .hierarchical = true},
+    {.name = "JobType", .group = "JobType", .hierarchical = true},
+    {.name = "VendorType", .group = "VendorType", .hierarchical = true},
+    {.name = "ShipMethod", .group = "ShipMethod"},
+    {.name = "PaymentMethod", .group = "PaymentMethod"},
+    {.name = "CustomerMsg", .group = "CustomerMsg"},
     {.name = "PayrollItemWage", .group = "PayrollItemWage", .fields = kPayrollItemWageFields},
 };
 

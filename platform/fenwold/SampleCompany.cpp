@@ -163,6 +163,25 @@ constexpr ClassRow kClasses[] = {
     {"Wholesale", "", true},   {"Services", "", true},     {"Legacy", "", false},
 };
 
+// The small lists: a few entries each, nested where the list nests.
+struct ListEntryRow {
+  std::string_view type;
+  std::string_view name;
+  std::string_view parent;
+};
+constexpr ListEntryRow kListEntries[] = {
+    {"CustomerType", "Commercial", ""},          {"CustomerType", "Retailer", "Commercial"},
+    {"CustomerType", "Wholesaler", "Commercial"}, {"CustomerType", "Private", ""},
+    {"JobType", "Installation", ""},             {"JobType", "Repair", ""},
+    {"JobType", "Warranty", "Repair"},           {"VendorType", "Suppliers", ""},
+    {"VendorType", "Raw Materials", "Suppliers"}, {"VendorType", "Services", ""},
+    {"ShipMethod", "Courier", ""},               {"ShipMethod", "Freight", ""},
+    {"ShipMethod", "Pick-up", ""},               {"PaymentMethod", "Cash", ""},
+    {"PaymentMethod", "Check", ""},              {"PaymentMethod", "Credit Card", ""},
+    {"CustomerMsg", "Thank you for your business.", ""},
+    {"CustomerMsg", "Please remit within 30 days.", ""},
+};
+
 struct WageRow {
   std::string_view name;
   std::string_view type;
@@ -312,11 +331,16 @@ void WriteAccounts(SampleWriter& writer) {
   }
 }
 
-void WriteClassesAndWageItems(SampleWriter& writer) {
+void WriteSmallListsAndWageItems(SampleWriter& writer) {
   for (const ClassRow& row : kClasses) {
     pugi::xml_node add = writer.Add("Class");
     AppendText(add, "Name", row.name);
     AppendText(add, "IsActive", row.active ? "true" : "false");
+    AppendRef(add, "ParentRef", row.parent);
+  }
+  for (const ListEntryRow& row : kListEntries) {
+    pugi::xml_node add = writer.Add(row.type);
+    AppendText(add, "Name", row.name);
     AppendRef(add, "ParentRef", row.parent);
   }
   for (const WageRow& row : kWageItems) {
@@ -572,7 +596,7 @@ void WriteSampleCompany(const std::filesystem::path& path, const SampleCompanyOp
   WriteCompanyRecord(path);
   SampleWriter writer(path, options.seed, clock);
   WriteAccounts(writer);
-  WriteClassesAndWageItems(writer);
+  WriteSmallListsAndWageItems(writer);
   WriteCustomFieldDefinitions(writer);
   WriteEmployees(writer);
   WriteOtherNames(writer);

@@ -84,6 +84,24 @@ TEST_F(SampleCompanyTest, HoldsAVariedCompanyToRunOn) {
             "true");
 }
 
+TEST_F(SampleCompanyTest, HoldsAFewEntriesOfEverySmallListNestedWhereTheListNests) {
+  const std::filesystem::path path = folder_.Path() / "Sample.fww";
+  WriteSampleCompany(path, {.customers = 5});
+  const std::string ticket = Open(path);
+  struct Case {
+    std::string type;
+    int entries;
+    int nested;
+  };
+  for (const Case& c : {Case{"CustomerType", 4, 2}, Case{"JobType", 3, 1}, Case{"VendorType", 3, 1},
+                        Case{"ShipMethod", 3, 0}, Case{"PaymentMethod", 3, 0}, Case{"CustomerMsg", 2, 0}}) {
+    const std::string answer = Query(ticket, "<" + c.type + "QueryRq></" + c.type + "QueryRq>");
+    const std::string ret = "//" + c.type + "Ret";
+    EXPECT_EQ(Count(answer, ret.c_str()), c.entries) << c.type;
+    EXPECT_EQ(Count(answer, (ret + "[Sublevel='1']").c_str()), c.nested) << c.type;
+  }
+}
+
 TEST_F(SampleCompanyTest, TheSameSeedGivesTheSameCompany) {
   const SampleCompanyOptions options{.customers = 25, .seed = 7};
   WriteSampleCompany(folder_.Path() / "One.fww", options);
