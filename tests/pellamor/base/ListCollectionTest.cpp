@@ -557,6 +557,55 @@ TEST_F(ListCollectionCommit, AMemberInAStateThatIsNoneOfTheThreeStopsTheCommit) 
   }
 }
 
+// The policy of the lists that the library only adds to: their status
+// queries and lookups are the builder's single queries (requestID "1", no
+// MaxReturned), and a Dirty member stops the commit before anything is sent.
+TEST_F(ListCollectionCommit, AListThatIsNeverModifiedAsksWithSingleQueriesAndRefusesADirtyMember) {
+  ListPolicy addOnly = example::ExamplePolicy();
+  addOnly.statusQueryHasRequestID = true;
+  addOnly.statusQueryLimited = false;
+  addOnly.lookupHasRequestID = true;
+  addOnly.modifyRefused = &errors::ModifyNotAllowed;
+  const auto other = New<ExampleList>(addOnly);
+  other->SetIsMaster(true);
+  processor->Answer(QueryAnswer(Ret("Cask", "80-3")));
+  other->QueryByStatus(fwStatusAny, 5, "");
+  EXPECT_EQ(LastRequest(), std::string(kHead) +
+                               "<ShipMethodQueryRq requestID = \"1\"><ActiveStatus>All</ActiveStatus>"
+                               "</ShipMethodQueryRq>" + kTail);
+  processor->Answer(QueryAnswer(Ret("Zed", "80-26")));
+  other->GetByListID("80-26");
+  EXPECT_EQ(LastRequest(), std::string(kHead) +
+                               "<ShipMethodQueryRq requestID = \"1\"><ListID>80-26</ListID></ShipMethodQueryRq>" +
+                               kTail);
+
+  other->Item(Variant("Cask"))->SetProperty("Phone", "555-0100");
+  const size_t calls = processor->Calls().size();
+  try {
+    other->Commit();
+    FAIL() << "the commit went on";
+  } catch (const ComError& e) {
+    EXPECT_EQ(e.Number(), errors::ModifyNotAllowed.number);
+    EXPECT_EQ(e.Source(), "Pellamor: ExampleRecord");
+    EXPECT_EQ(e.Description(), "Modify not allowed");
+  }
+  EXPECT_EQ(processor->Calls().size(), calls);
+}
+
+// A commit in the collection's own builder that has nothing to send leaves
+// that builder's last status, an earlier query's, where it was.
+TEST_F(ListCollectionCommit, ACommitThatSendsNothingRaisesNoEarlierStatus) {
+  ListPolicy own = example::ExamplePolicy();
+  own.commitBuilder = ListPolicy::CommitBuilder::Own;
+  const auto clean = New<ExampleList>(own);
+  clean->SetIsMaster(true);
+  processor->Answer(QueryAnswer("", "3100", "Earlier refusal"));
+  clean->GetByFullName("Zed");
+  ASSERT_EQ(clean->Errors()->Count(), 1);
+  EXPECT_EQ(clean->Commit(), 0);
+  EXPECT_EQ(clean->Errors()->Count(), 0);
+}
+
 TEST_F(ListCollectionCommit, TheInterfacesOwnPassesWriteWhatACommitWrites) {
   const Ref<pmList> asList = list;
   auto builder = New<xmlBldr>();
