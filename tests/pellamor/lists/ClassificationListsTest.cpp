@@ -1,0 +1,313 @@
+// The seven classification collections against scripted answers: each on the
+// rows where its policy differs (its words, its keys, linking, Add's gate),
+// the queries they share, their commit answers and their interfaces.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "pellamor/base/pmListObjectRef.h"
+#include "pellamor/core/LibraryErrors.h"
+#include "pellamor/core/SessionState.h"
+#include "pellamor/core/pmErrors.h"
+#include "pellamor/lists/ClassificationLists.h"
+#include "platform/automation/Dispatch.h"
+#include "tests/pellamor/base/RecordTableChecks.h"
+#include "tests/pellamor/core/CoreTestSupport.h"
+#include "tests/platform/system/SystemTestSupport.h"
+#include "tests/support/ComErrors.h"
+
+namespace pellamor {
+namespace {
+
+using automation::ComError;
+using automation::MemberKind;
+using automation::New;
+using automation::Ref;
+using automation::Variant;
+using test_support::ResponseOf;
+using test_support::ScriptedProcessor;
+using ::test_support::ErrorNumberOf;
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+
+constexpr const char* kHead =
+    "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><!DOCTYPE FWXML PUBLIC '-//BRENNICK//DTD FWXML ZEZ 3.0//EN' >"
+    "<FWXML><FWXMLMsgsRq onError = \"continueOnError\">";
+constexpr const char* kTail = "</FWXMLMsgsRq></FWXML>";
+
+// One collection's row of the differences.
+struct ListRow {
+  std::function<Ref<ListCollection>()> make;
+  std::string word;  // message stem, error source and ListDelType
+  foEnumListType listType;
+  bool hierarchical;
+  bool addClearsErrors;
+};
+
+template <class C> Ref<ListCollection> Make() { return New<C>(); }
+
+const ListRow kRows[] = {
+    {&Make<Classes>, "Class", foListClasses, true, false},
+    {&Make<CustomerTypes>, "CustomerType", foListCustomerTypes, true, false},
+    {&Make<JobTypes>, "JobType", foListJobTypes, true, false},
+    {&Make<VendorTypes>, "VendorType", foListVendorTypes, true, false},
+    {&Make<ShipMethods>, "ShipMethod", foListShipMethods, false, false},
+    {&Make<PaymentMethods>, "PaymentMethod", foListPaymentMethods, false, false},
+    {&Make<CustomerMessages>, "CustomerMsg", foListCustomerMessages, false, true},
+};
+
+std::string Ret(const std::string& word, const std::string& name, const std::string& parent = "",
+                const std::string& listID = "80-1") {
+  const std::string parentRef = parent.empty() ? "" : "<ParentRef><FullName>" + parent + "</FullName></ParentRef>";
+  return "<" + word + "Ret><ListID>" + listID + "</ListID><EditSequence>3</EditSequence><Name>" + name + "</Name>" +
+         parentRef + "<IsActive>true</IsActive></" + word + "Ret>";
+}
+
+std::string Answer(const std::string& message, const std::string& requestID, const std::string& code,
+                   const std::string& statusMessage, const std::string& content = "") {
+  return "<" + message + " requestID=\"" + requestID + "\" statusCode=\"" + code +
+         "\" statusSeverity=\"Info\" statusMessage=\"" + statusMessage + "\">" + content + "</" + message + ">\r\n";
+}
+
+class ClassificationCollections : public test_support::SessionTest {
+protected:
+  void SetUp() override {
+    SetVersion("3.0", "3");
+    Session().errorMode = true;
+  }
+
+  Ref<ListCollection> Master(const ListRow& row) {
+    const Ref<ListCollection> list = row.make();
+    list->SetIsMaster(true);
+    return list;
+  }
+
+  // Loads the list with Sales, and East under it where the list nests.
+  void LoadSalesAndEast(const ListRow& row, ListCollection& list) {
+    const std::string east = row.hierarchical ? Ret(row.word, "East", "Sales", "80-2") : Ret(row.word, "East", "", "80-2");
+    processor->Answer(ResponseOf(Answer(row.word + "QueryRs", "1", "0", "Status OK", Ret(row.word, "Sales") + east)));
+    Ref<pmList>(&list)->GetAll(0, "");
+  }
+
+  static std::vector<std::string> Keys(const ListCollection& list) {
+    std::vector<std::string> keys;
+    for (int32_t at = 1; at <= list.Count(); ++at) keys.push_back(list.Item(Variant(at))->CollectionKey());
+    return keys;
+  }
+
+  static std::vector<std::string> ChildrenOf(const ListCollection& list, const std::string& key) {
+    const Ref<automation::Object> children = Ref<pmListObject>(list.Item(Variant(key)))->Children();
+    std::vector<std::string> names;
+    if (!children) return names;
+    automation::ForEach(*children, [&](const Variant& child) {
+      names.push_back(child.AsObject().As<pmListObjectRef>()->FullName());
+    });
+    return names;
+  }
+
+  static Ref<ListRecord> AddTo(ListCollection& list, automation::Arguments args) {
+    return automation::Invoke(Ref<automation::Object>(&list), "Add", std::move(args)).ToObject().As<ListRecord>();
+  }
+
+  std::string LastRequest() const { return processor->Calls().back().request; }
+
+  Ref<ScriptedProcessor> processor = ScriptedProcessor::InstallInSession();
+};
+
+TEST_F(ClassificationCollections, EachListSpeaksWithItsOwnWord) {
+  for (const ListRow& row : kRows) {
+    const Ref<ListCollection> list = Master(row);
+    EXPECT_EQ(Ref<pmList>(list)->ListType(), row.listType);
+
+    processor->Answer(ResponseOf(Answer(row.word + "QueryRs", "1", "0", "Status OK")));
+    automation::Invoke(Ref<automation::Object>(list), "GetAll", {Variant(5)});
+    EXPECT_EQ(LastRequest(), kHead + ("<" + row.word + "QueryRq requestID = \"1\"><ActiveStatus>All</ActiveStatus></" +
+                                      row.word + "QueryRq>") + kTail);
+
+    // A lookup that finds nothing is Nothing, without an error.
+    processor->Answer(ResponseOf(Answer(row.word + "QueryRs", "1", "1", "Nothing matched")));
+    EXPECT_EQ(list->GetByFullName("Nobody"), nullptr);
+    EXPECT_EQ(LastRequest(), kHead + ("<" + row.word + "QueryRq requestID = \"1\"><FullName>Nobody</FullName></" +
+                                      row.word + "QueryRq>") + kTail);
+    EXPECT_EQ(list->Errors()->Count(), 0);
+
+    processor->Answer(ResponseOf(Answer(row.word + "QueryRs", "1", "1", "Nothing matched")));
+    processor->Answer(ResponseOf(Answer("ListDelRs", "1", "0", "Status OK")));
+    list->Delete("80-9");
+    EXPECT_EQ(LastRequest(), kHead + ("<ListDelRq requestID = \"1\"><ListDelType>" + row.word +
+                                      "</ListDelType><ListID>80-9</ListID></ListDelRq>") + kTail);
+
+    processor->Answer(ResponseOf(Answer(row.word + "QueryRs", "1", "0", "Status OK", Ret(row.word, "Sales"))));
+    ASSERT_NE(list->GetByFullName("Sales"), nullptr);
+    list->Item(Variant(1))->SetObjectState(foObjectStateDirty);
+    const size_t calls = processor->Calls().size();
+    try {
+      list->Commit();
+      ADD_FAILURE() << row.word << " committed a Dirty member";
+    } catch (const ComError& e) {
+      EXPECT_EQ(e.Source(), "Pellamor: " + row.word);
+      EXPECT_EQ(e.Description(), "Modify not allowed");
+    }
+    EXPECT_EQ(processor->Calls().size(), calls);
+  }
+}
+
+TEST_F(ClassificationCollections, OnlyTheMasterAddsAndOnlyCustomerMessagesClearErrorsFirst) {
+  for (const ListRow& row : kRows) {
+    const Ref<ListCollection> other = row.make();
+    other->Errors()->Add(1, "", "earlier");
+    try {
+      AddTo(*other, {Variant("West")});
+      ADD_FAILURE() << row.word << " added to a collection that is not the master";
+    } catch (const ComError& e) {
+      EXPECT_EQ(e.Number(), errors::MasterOnly.number);
+      EXPECT_EQ(e.Source(), row.word);
+    }
+    EXPECT_EQ(other->Count(), 0);
+    EXPECT_EQ(other->Errors()->Count(), row.addClearsErrors ? 0 : 1) << row.word;
+  }
+}
+
+TEST_F(ClassificationCollections, HierarchicalListsKeyByFullNameAndLinkAddsAndLoads) {
+  for (const ListRow& row : kRows) {
+    const Ref<ListCollection> list = Master(row);
+    LoadSalesAndEast(row, *list);
+    const std::string east = row.hierarchical ? "Sales:East" : "East";
+    EXPECT_THAT(Keys(*list), ElementsAre("Sales", east)) << row.word;
+
+    // A flat list takes the whole text as the name.
+    const Ref<ListRecord> west = row.hierarchical ? AddTo(*list, {Variant("West"), Variant::Missing(), Variant("Sales")})
+                                                  : AddTo(*list, {Variant("Sales:West")});
+    EXPECT_EQ(west->ObjectState(), foObjectStateNew);
+    EXPECT_EQ(list->Item(Variant("SALES:WEST")).get(), west.get()) << row.word;
+    if (row.hierarchical)
+      EXPECT_THAT(ChildrenOf(*list, "Sales"), ElementsAre("Sales:East", "Sales:West"));
+    else
+      EXPECT_THAT(ChildrenOf(*list, "Sales"), ElementsAre());
+    EXPECT_EQ(ErrorNumberOf([&] { AddTo(*list, {Variant("sales")}); }), automation::errors::DuplicateKey);
+
+    // A record that a lookup appends joins no parent.
+    const std::string north = row.hierarchical ? Ret(row.word, "North", "Sales", "80-3") : Ret(row.word, "North");
+    processor->Answer(ResponseOf(Answer(row.word + "QueryRs", "1", "0", "Status OK", north)));
+    list->GetByListID("80-3");
+    EXPECT_EQ(ChildrenOf(*list, "Sales").size(), row.hierarchical ? 2u : 0u) << row.word;
+  }
+}
+
+TEST_F(ClassificationCollections, ASaveFileLoadsBackNewAndLinked) {
+  winsys::test_support::TemporaryFolder folder;
+  const std::string file = (folder.Path() / "list.xml").string();
+  for (const ListRow& row : kRows) {
+    const Ref<ListCollection> list = Master(row);
+    LoadSalesAndEast(row, *list);
+    EXPECT_EQ(list->SaveToXml(file), 0);
+
+    const Ref<ListCollection> loaded = row.make();
+    EXPECT_EQ(loaded->LoadFromXml(file), nullptr);
+    EXPECT_EQ(Keys(*loaded), Keys(*list));
+    EXPECT_EQ(loaded->Item(Variant(2))->ObjectState(), foObjectStateNew);
+    EXPECT_EQ(ChildrenOf(*loaded, "Sales").size(), row.hierarchical ? 1u : 0u) << row.word;
+
+    EXPECT_EQ(ErrorNumberOf([&] { loaded->LoadFromXml((folder.Path() / "missing.xml").string()); }),
+              errors::SaveFileUnreadable.number);
+    EXPECT_EQ(Keys(*loaded), Keys(*list));
+  }
+}
+
+TEST_F(ClassificationCollections, TheFilteredQueriesReplaceTheMembersOnlyWhenAnswered) {
+  const auto classes = New<Classes>();
+  processor->Answer(ResponseOf(Answer("ClassQueryRs", "1", "0", "Status OK", Ret("Class", "Sales"))));
+  EXPECT_EQ(classes->GetByNameRange("A", "C", 10), 1);
+  processor->Answer(ResponseOf(Answer("ClassQueryRs", "1", "500", "Not now")));
+  EXPECT_EQ(classes->GetByNameMatch("al", fwMatchContains), 1);
+  processor->Answer(ResponseOf(Answer("ClassQueryRs", "1", "0", "Status OK")));
+  EXPECT_EQ(classes->GetByDateSpan(automation::Date(), automation::Date::FromParts(2023, 3, 1, 12, 0, 0)), 0);
+  const size_t calls = processor->Calls().size();
+  EXPECT_EQ(ErrorNumberOf([&] { classes->GetByNameMatch("al", static_cast<fwEnumMatchType>(4)); }),
+            errors::InvalidEnumValue.number);
+  EXPECT_EQ(processor->Calls().size(), calls);
+
+  std::vector<std::string> sent;
+  for (const auto& call : processor->Calls()) sent.push_back(call.request);
+  EXPECT_THAT(sent, ElementsAreArray(std::vector<std::string>{
+                        kHead + std::string("<ClassQueryRq><MaxReturned>10</MaxReturned><NameRangeFilter>"
+                                            "<FromName>A</FromName><ToName>C</ToName></NameRangeFilter>"
+                                            "</ClassQueryRq>") + kTail,
+                        kHead + std::string("<ClassQueryRq><NameFilter><MatchCriterion>Contains</MatchCriterion>"
+                                            "<Name>al</Name></NameFilter></ClassQueryRq>") + kTail,
+                        kHead + std::string("<ClassQueryRq><FromModifiedDate>None</FromModifiedDate>"
+                                            "<ToModifiedDate>2023-03-01T12:00:00</ToModifiedDate></ClassQueryRq>") +
+                            kTail,
+                    }));
+}
+
+// The customer messages commit in their own builder: the product's words
+// reach the members decoded, and a later commit that sends nothing does not
+// raise the status that builder kept.
+TEST_F(ClassificationCollections, CommitAnswersReachTheirMembersDecoded) {
+  const auto messages = New<CustomerMessages>();
+  messages->SetIsMaster(true);
+  const Ref<CustomerMessage> thanks = messages->Add("Thanks");
+  const Ref<CustomerMessage> again = messages->Add("Again");
+  const Ref<CustomerMessage> later = messages->Add("Later");
+  processor->Answer(ResponseOf(
+      Answer("CustomerMsgAddRs", "1", "0", "Status OK", Ret("CustomerMsg", "Thanks", "", "80-7")) +
+      Answer("CustomerMsgAddRs", "2", "3100", "The name &quot;Again&quot; is in use") +
+      Answer("CustomerMsgAddRs", "3", "3180", "Fenwold error message: Tom &amp; Jerry are busy")));
+  EXPECT_EQ(ErrorNumberOf([&] { messages->Commit(); }), errors::CommitErrors.number);
+  EXPECT_EQ(thanks->ObjectState(), foObjectStateClean);
+  EXPECT_EQ(thanks->ListID(), "80-7");
+  EXPECT_EQ(messages->Errors()->Count(), 2);
+  ASSERT_EQ(again->Errors()->Count(), 1);
+  EXPECT_EQ(again->Errors()->Item(Variant(1))->Number(), errors::NameExists.number);
+  EXPECT_EQ(again->Errors()->Item(Variant(1))->Field(), "Name");
+  ASSERT_EQ(later->Errors()->Count(), 1);
+  EXPECT_EQ(later->Errors()->Item(Variant(1))->Field(), "Fenwold: ");
+  EXPECT_EQ(later->Errors()->Item(Variant(1))->Description(), "Tom & Jerry are busy");
+  EXPECT_EQ(later->ObjectState(), foObjectStateNew);
+
+  messages->Remove(Variant("Again"));
+  messages->Remove(Variant("Later"));
+  processor->Answer(ResponseOf(Answer("CustomerMsgQueryRs", "1", "500", "Not now")));
+  EXPECT_EQ(messages->GetByFullName("Nobody"), nullptr);
+  const size_t calls = processor->Calls().size();
+  EXPECT_EQ(messages->Commit2(), 0);
+  EXPECT_EQ(processor->Calls().size(), calls);
+}
+
+TEST(ClassificationCollectionInterfaces, StandInTheirSlotOrder) {
+  using ::test_support::Slot;
+  const std::vector<Slot> front = {{"Item", MemberKind::Method},     {"Add", MemberKind::Method},
+                                   {"Delete", MemberKind::Method},   {"Errors", MemberKind::Get},
+                                   {"ItemExists", MemberKind::Get},  {"Count", MemberKind::Get},
+                                   {"NewEnum", MemberKind::Get},     {"Remove", MemberKind::Method},
+                                   {"Clear", MemberKind::Method}};
+  std::vector<Slot> queries;
+  for (const std::string_view name : {"GetAll", "GetActive", "GetByFullName", "GetByListID", "GetByNameRange",
+                                      "GetByNameMatch", "GetByDateSpan", "Commit2", "Commit"})
+    queries.push_back({name, MemberKind::Method});
+  const std::vector<Slot> saveFiles = {{"SaveToXml", MemberKind::Method},   {"LoadFromXml", MemberKind::Method},
+                                       {"XMLSaveStart", MemberKind::Get},   {"XMLSaveStart", MemberKind::Let},
+                                       {"XMLSaveEnd", MemberKind::Get},     {"XMLSaveEnd", MemberKind::Let}};
+  const Slot validate{"Validate", MemberKind::Method};
+
+  std::vector<Slot> standard = front;
+  standard.insert(standard.end(), queries.begin(), queries.end());
+  standard.push_back(validate);
+  standard.insert(standard.end(), saveFiles.begin(), saveFiles.end());
+  for (const ListRow& row : kRows)
+    if (row.word != "CustomerMsg") ::test_support::ExpectSlots(*row.make()->Members(), standard);
+
+  std::vector<Slot> messages = {front[3], front[4], front[0], front[5], front[6],
+                                front[7], front[8], front[1], front[2]};
+  messages.insert(messages.end(), queries.begin(), queries.end());
+  messages.insert(messages.end(), saveFiles.begin(), saveFiles.end());
+  messages.push_back(validate);
+  ::test_support::ExpectSlots(*New<CustomerMessages>()->Members(), messages);
+}
+
+}  // namespace
+}  // namespace pellamor
