@@ -154,6 +154,10 @@ void ListCollection::SetIncludeDataExtensions(bool value) {
 
 // ---- Add ----
 
+void ApplyNameArgument(ListRecord& record, const Variant& Name) {
+  record.SetName(Name.IsMissing() ? std::string() : Name.ToString());
+}
+
 namespace {
 
 void ApplyAddParameter(ListRecord& record, const AddParameter& parameter, const Variant& argument) {

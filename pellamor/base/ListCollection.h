@@ -72,6 +72,10 @@ namespace pellamor {
 
 struct LibraryError;
 
+// Add's store of the record's name through its library-internal setter; a
+// missing name is empty.
+void ApplyNameArgument(ListRecord& record, const automation::Variant& Name);
+
 // One argument of a collection's Add: where it stands among the arguments,
 // and what the new record does with it. The rows of a collection are in the
 // order Add applies them, which is not always the order of the arguments.
@@ -91,12 +95,16 @@ struct AddParameter {
                                      std::string_view property) {
     return AddParameter{name, slot, part, property};
   }
+  // The record's name, through ApplyNameArgument.
+  static constexpr AddParameter Name(int slot);
   // Stores through the record's library-internal setter.
   static constexpr AddParameter Internal(std::string_view name, int slot,
                                          void (*apply)(ListRecord&, const automation::Variant&)) {
     return AddParameter{name, slot, {}, {}, apply};
   }
 };
+
+constexpr AddParameter AddParameter::Name(int slot) { return Internal("Name", slot, &ApplyNameArgument); }
 
 struct ListPolicy {
   // Which builder a commit writes its request in.

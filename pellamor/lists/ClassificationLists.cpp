@@ -20,10 +20,6 @@ namespace {
 
 // ---- Add's arguments ----
 
-void ApplyName(ListRecord& record, const Variant& Name) {
-  record.SetName(Name.IsMissing() ? std::string() : Name.ToString());
-}
-
 void ApplyIsActive(ListRecord& record, const Variant& IsActive) {
   static_cast<FlatClassificationRecord&>(record).SetIsActive(IsActive.IsMissing() || IsActive.ToBool());
 }
@@ -34,7 +30,7 @@ void ApplyParent(ListRecord& record, const Variant& ParentFullName) {
 }
 
 constexpr AddParameter kFlatAdd[] = {
-    AddParameter::Internal("Name", 0, &ApplyName),
+    AddParameter::Name(0),
     AddParameter::Internal("IsActive", 1, &ApplyIsActive),
 };
 constexpr AddParameter kHierarchicalAdd[] = {
@@ -146,31 +142,29 @@ int32_t ClassificationList::GetActive(std::optional<int32_t> MaxReturned, std::o
 
 int32_t ClassificationList::GetByNameRange(const std::string& FromName, const std::string& ToName,
                                            std::optional<int32_t> MaxReturned, std::optional<std::string> sMDBPath) {
-  return QueryList(
-      [&](xmlBldr& builder) {
-        WriteMaxReturned(builder, MaxReturned);
-        WriteNameRangeFilter(builder, FromName, ToName);
-      },
-      sMDBPath.value_or(""), QueryLoad::ReplaceOnSuccess);
+  return FilteredQuery([&](xmlBldr& builder) { WriteNameRangeFilter(builder, FromName, ToName); }, MaxReturned,
+                       sMDBPath);
 }
 
 int32_t ClassificationList::GetByNameMatch(const std::string& MatchString, fwEnumMatchType MatchType,
                                            std::optional<int32_t> MaxReturned, std::optional<std::string> sMDBPath) {
   const std::string criterion = EnumToXMLTag(MatchType, foeMatchType);
-  return QueryList(
-      [&](xmlBldr& builder) {
-        WriteMaxReturned(builder, MaxReturned);
-        WriteNameFilter(builder, criterion, MatchString);
-      },
-      sMDBPath.value_or(""), QueryLoad::ReplaceOnSuccess);
+  return FilteredQuery([&](xmlBldr& builder) { WriteNameFilter(builder, criterion, MatchString); }, MaxReturned,
+                       sMDBPath);
 }
 
 int32_t ClassificationList::GetByDateSpan(automation::Date FromDate, automation::Date ToDate,
                                           std::optional<int32_t> MaxReturned, std::optional<std::string> sMDBPath) {
+  return FilteredQuery([&](xmlBldr& builder) { WriteModifiedDates(builder, FromDate, ToDate); }, MaxReturned,
+                       sMDBPath);
+}
+
+int32_t ClassificationList::FilteredQuery(const QueryElements& filter, std::optional<int32_t> MaxReturned,
+                                          const std::optional<std::string>& sMDBPath) {
   return QueryList(
       [&](xmlBldr& builder) {
         WriteMaxReturned(builder, MaxReturned);
-        WriteModifiedDates(builder, FromDate, ToDate);
+        filter(builder);
       },
       sMDBPath.value_or(""), QueryLoad::ReplaceOnSuccess);
 }

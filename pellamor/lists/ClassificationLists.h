@@ -41,6 +41,9 @@ protected:
   explicit ClassificationList(const ListPolicy& policy);
   ~ClassificationList() override;
 
+  // MaxReturned, then the filter; the members are replaced on success.
+  int32_t FilteredQuery(const QueryElements& filter, std::optional<int32_t> MaxReturned,
+                        const std::optional<std::string>& sMDBPath);
   automation::Ref<ListRecord> AddOf(std::optional<std::string> Name, std::optional<bool> IsActive,
                                     std::optional<std::string> ParentFullName = {});
 };

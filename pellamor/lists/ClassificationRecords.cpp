@@ -170,38 +170,30 @@ Ref<pmListObjectRefs> HierarchicalClassificationRecord::Children() const { retur
 
 Ref<automation::Object> HierarchicalClassificationRecord::pmListObject_Children() const { return children_; }
 
+template <class R, const ClassificationShape& S> RecordTables HierarchicalTables() {
+  return record::TablesOf<R, HierarchicalClassificationTable<R, S>>();
+}
+template <class R, const ClassificationShape& S> RecordTables FlatTables() {
+  return record::TablesOf<R, FlatClassificationTable<R, S>>();
+}
+
 Class::Class()
-    : HierarchicalClassificationRecord(foObjectTypeClass, foListClasses,
-                                       record::TablesOf<Class, HierarchicalClassificationTable<Class, kClassShape>>()) {}
-
+    : HierarchicalClassificationRecord(foObjectTypeClass, foListClasses, HierarchicalTables<Class, kClassShape>()) {}
 CustomerType::CustomerType()
-    : HierarchicalClassificationRecord(
-          foObjectTypeCustomerType, foListCustomerTypes,
-          record::TablesOf<CustomerType, HierarchicalClassificationTable<CustomerType, kCustomerTypeShape>>()) {}
-
+    : HierarchicalClassificationRecord(foObjectTypeCustomerType, foListCustomerTypes,
+                                       HierarchicalTables<CustomerType, kCustomerTypeShape>()) {}
 JobType::JobType()
-    : HierarchicalClassificationRecord(
-          foObjectTypeJobType, foListJobTypes,
-          record::TablesOf<JobType, HierarchicalClassificationTable<JobType, kJobTypeShape>>()) {}
-
+    : HierarchicalClassificationRecord(foObjectTypeJobType, foListJobTypes,
+                                       HierarchicalTables<JobType, kJobTypeShape>()) {}
 VendorType::VendorType()
-    : HierarchicalClassificationRecord(
-          foObjectTypeVendorType, foListVendorTypes,
-          record::TablesOf<VendorType, HierarchicalClassificationTable<VendorType, kVendorTypeShape>>()) {}
-
+    : HierarchicalClassificationRecord(foObjectTypeVendorType, foListVendorTypes,
+                                       HierarchicalTables<VendorType, kVendorTypeShape>()) {}
 ShipMethod::ShipMethod()
-    : FlatClassificationRecord(foObjectTypeShipMethod,
-                               record::TablesOf<ShipMethod, FlatClassificationTable<ShipMethod, kShipMethodShape>>()) {}
-
+    : FlatClassificationRecord(foObjectTypeShipMethod, FlatTables<ShipMethod, kShipMethodShape>()) {}
 CustomerMessage::CustomerMessage()
-    : FlatClassificationRecord(
-          foObjectTypeCustomerMessage,
-          record::TablesOf<CustomerMessage, FlatClassificationTable<CustomerMessage, kCustomerMessageShape>>()) {}
-
+    : FlatClassificationRecord(foObjectTypeCustomerMessage, FlatTables<CustomerMessage, kCustomerMessageShape>()) {}
 PaymentMethod::PaymentMethod()
-    : FlatClassificationRecord(
-          foObjectTypePaymentMethod,
-          record::TablesOf<PaymentMethod, FlatClassificationTable<PaymentMethod, kPaymentMethodShape>>()) {}
+    : FlatClassificationRecord(foObjectTypePaymentMethod, FlatTables<PaymentMethod, kPaymentMethodShape>()) {}
 
 // ---- Late-bound members, in slot order ----
 

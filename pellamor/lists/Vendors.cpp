@@ -12,10 +12,6 @@ using automation::Variant;
 
 namespace {
 
-void ApplyName(ListRecord& record, const Variant& Name) {
-  record.SetName(Name.IsMissing() ? std::string() : Name.ToString());
-}
-
 // The flag is stored without the version gate.
 void ApplyIsActive(ListRecord& record, const Variant& IsActive) {
   static_cast<Vendor&>(record).SetIsActive(IsActive.IsMissing() || IsActive.ToBool());
@@ -25,7 +21,7 @@ using P = AddParameter;
 
 // In the order Add applies them.
 constexpr AddParameter kAddParameters[] = {
-    P::Internal("Name", 0, &ApplyName),
+    P::Name(0),
     {"AccountNumber", 9},
     {"AltContact", 10},
     {"AltPhone", 11},

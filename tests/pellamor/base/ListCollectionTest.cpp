@@ -581,14 +581,16 @@ TEST_F(ListCollectionCommit, AListThatIsNeverModifiedAsksWithSingleQueriesAndRef
 
   other->Item(Variant("Cask"))->SetProperty("Phone", "555-0100");
   const size_t calls = processor->Calls().size();
-  try {
-    other->Commit();
-    FAIL() << "the commit went on";
-  } catch (const ComError& e) {
-    EXPECT_EQ(e.Number(), errors::ModifyNotAllowed.number);
-    EXPECT_EQ(e.Source(), "Pellamor: ExampleRecord");
-    EXPECT_EQ(e.Description(), "Modify not allowed");
-  }
+  const auto refusal = [&]() -> ComError {
+    try {
+      other->Commit();
+    } catch (const ComError& e) {
+      return e;
+    }
+    return ComError(0, "", "the commit went on");
+  }();
+  EXPECT_EQ(refusal.Number(), errors::ModifyNotAllowed.number);
+  EXPECT_EQ(refusal.Source() + " / " + refusal.Description(), "Pellamor: ExampleRecord / Modify not allowed");
   EXPECT_EQ(processor->Calls().size(), calls);
 }
 

@@ -15,28 +15,22 @@
 #include "pellamor/lists/ClassificationLists.h"
 #include "platform/automation/Dispatch.h"
 #include "tests/pellamor/base/RecordTableChecks.h"
-#include "tests/pellamor/core/CoreTestSupport.h"
+#include "tests/pellamor/base/CompanyTestSupport.h"
 #include "tests/platform/system/SystemTestSupport.h"
 #include "tests/support/ComErrors.h"
 
 namespace pellamor {
 namespace {
 
-using automation::ComError;
 using automation::MemberKind;
 using automation::New;
 using automation::Ref;
 using automation::Variant;
+using test_support::Message;
+using test_support::Request;
 using test_support::ResponseOf;
-using test_support::ScriptedProcessor;
 using ::test_support::ErrorNumberOf;
 using testing::ElementsAre;
-using testing::ElementsAreArray;
-
-constexpr const char* kHead =
-    "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><!DOCTYPE FWXML PUBLIC '-//BRENNICK//DTD FWXML ZEZ 3.0//EN' >"
-    "<FWXML><FWXMLMsgsRq onError = \"continueOnError\">";
-constexpr const char* kTail = "</FWXMLMsgsRq></FWXML>";
 
 // One collection's row of the differences.
 struct ListRow {
@@ -66,10 +60,9 @@ std::string Ret(const std::string& word, const std::string& name, const std::str
          parentRef + "<IsActive>true</IsActive></" + word + "Ret>";
 }
 
-std::string Answer(const std::string& message, const std::string& requestID, const std::string& code,
-                   const std::string& statusMessage, const std::string& content = "") {
-  return "<" + message + " requestID=\"" + requestID + "\" statusCode=\"" + code +
-         "\" statusSeverity=\"Info\" statusMessage=\"" + statusMessage + "\">" + content + "</" + message + ">\r\n";
+// The answer to one query of the list of that word.
+std::string QueryAnswer(const std::string& word, const std::string& code, const std::string& rets = "") {
+  return ResponseOf(Message(word + "QueryRs", code, rets));
 }
 
 class ClassificationCollections : public test_support::SessionTest {
@@ -87,8 +80,8 @@ protected:
 
   // Loads the list with Sales, and East under it where the list nests.
   void LoadSalesAndEast(const ListRow& row, ListCollection& list) {
-    const std::string east = row.hierarchical ? Ret(row.word, "East", "Sales", "80-2") : Ret(row.word, "East", "", "80-2");
-    processor->Answer(ResponseOf(Answer(row.word + "QueryRs", "1", "0", "Status OK", Ret(row.word, "Sales") + east)));
+    const std::string east = Ret(row.word, "East", row.hierarchical ? "Sales" : "", "80-2");
+    processor->Answer(QueryAnswer(row.word, "0", Ret(row.word, "Sales") + east));
     Ref<pmList>(&list)->GetAll(0, "");
   }
 
@@ -114,7 +107,7 @@ protected:
 
   std::string LastRequest() const { return processor->Calls().back().request; }
 
-  Ref<ScriptedProcessor> processor = ScriptedProcessor::InstallInSession();
+  Ref<test_support::ScriptedProcessor> processor = test_support::ScriptedProcessor::InstallInSession();
 };
 
 TEST_F(ClassificationCollections, EachListSpeaksWithItsOwnWord) {
@@ -122,32 +115,32 @@ TEST_F(ClassificationCollections, EachListSpeaksWithItsOwnWord) {
     const Ref<ListCollection> list = Master(row);
     EXPECT_EQ(Ref<pmList>(list)->ListType(), row.listType);
 
-    processor->Answer(ResponseOf(Answer(row.word + "QueryRs", "1", "0", "Status OK")));
+    processor->Answer(QueryAnswer(row.word, "0"));
     automation::Invoke(Ref<automation::Object>(list), "GetAll", {Variant(5)});
-    EXPECT_EQ(LastRequest(), kHead + ("<" + row.word + "QueryRq requestID = \"1\"><ActiveStatus>All</ActiveStatus></" +
-                                      row.word + "QueryRq>") + kTail);
+    EXPECT_EQ(LastRequest(), Request("<" + row.word + "QueryRq requestID = \"1\"><ActiveStatus>All</ActiveStatus></" +
+                                     row.word + "QueryRq>"));
 
     // A lookup that finds nothing is Nothing, without an error.
-    processor->Answer(ResponseOf(Answer(row.word + "QueryRs", "1", "1", "Nothing matched")));
+    processor->Answer(QueryAnswer(row.word, "1"));
     EXPECT_EQ(list->GetByFullName("Nobody"), nullptr);
-    EXPECT_EQ(LastRequest(), kHead + ("<" + row.word + "QueryRq requestID = \"1\"><FullName>Nobody</FullName></" +
-                                      row.word + "QueryRq>") + kTail);
+    EXPECT_EQ(LastRequest(), Request("<" + row.word + "QueryRq requestID = \"1\"><FullName>Nobody</FullName></" +
+                                     row.word + "QueryRq>"));
     EXPECT_EQ(list->Errors()->Count(), 0);
 
-    processor->Answer(ResponseOf(Answer(row.word + "QueryRs", "1", "1", "Nothing matched")));
-    processor->Answer(ResponseOf(Answer("ListDelRs", "1", "0", "Status OK")));
+    processor->Answer(QueryAnswer(row.word, "1"));
+    processor->Answer(ResponseOf(Message("ListDelRs", "0")));
     list->Delete("80-9");
-    EXPECT_EQ(LastRequest(), kHead + ("<ListDelRq requestID = \"1\"><ListDelType>" + row.word +
-                                      "</ListDelType><ListID>80-9</ListID></ListDelRq>") + kTail);
+    EXPECT_EQ(LastRequest(), Request("<ListDelRq requestID = \"1\"><ListDelType>" + row.word +
+                                     "</ListDelType><ListID>80-9</ListID></ListDelRq>"));
 
-    processor->Answer(ResponseOf(Answer(row.word + "QueryRs", "1", "0", "Status OK", Ret(row.word, "Sales"))));
+    processor->Answer(QueryAnswer(row.word, "0", Ret(row.word, "Sales")));
     ASSERT_NE(list->GetByFullName("Sales"), nullptr);
     list->Item(Variant(1))->SetObjectState(foObjectStateDirty);
     const size_t calls = processor->Calls().size();
     try {
       list->Commit();
       ADD_FAILURE() << row.word << " committed a Dirty member";
-    } catch (const ComError& e) {
+    } catch (const automation::ComError& e) {
       EXPECT_EQ(e.Source(), "Pellamor: " + row.word);
       EXPECT_EQ(e.Description(), "Modify not allowed");
     }
@@ -162,7 +155,7 @@ TEST_F(ClassificationCollections, OnlyTheMasterAddsAndOnlyCustomerMessagesClearE
     try {
       AddTo(*other, {Variant("West")});
       ADD_FAILURE() << row.word << " added to a collection that is not the master";
-    } catch (const ComError& e) {
+    } catch (const automation::ComError& e) {
       EXPECT_EQ(e.Number(), errors::MasterOnly.number);
       EXPECT_EQ(e.Source(), row.word);
     }
@@ -179,8 +172,9 @@ TEST_F(ClassificationCollections, HierarchicalListsKeyByFullNameAndLinkAddsAndLo
     EXPECT_THAT(Keys(*list), ElementsAre("Sales", east)) << row.word;
 
     // A flat list takes the whole text as the name.
-    const Ref<ListRecord> west = row.hierarchical ? AddTo(*list, {Variant("West"), Variant::Missing(), Variant("Sales")})
-                                                  : AddTo(*list, {Variant("Sales:West")});
+    const Ref<ListRecord> west = row.hierarchical
+                                     ? AddTo(*list, {Variant("West"), Variant::Missing(), Variant("Sales")})
+                                     : AddTo(*list, {Variant("Sales:West")});
     EXPECT_EQ(west->ObjectState(), foObjectStateNew);
     EXPECT_EQ(list->Item(Variant("SALES:WEST")).get(), west.get()) << row.word;
     if (row.hierarchical)
@@ -190,8 +184,7 @@ TEST_F(ClassificationCollections, HierarchicalListsKeyByFullNameAndLinkAddsAndLo
     EXPECT_EQ(ErrorNumberOf([&] { AddTo(*list, {Variant("sales")}); }), automation::errors::DuplicateKey);
 
     // A record that a lookup appends joins no parent.
-    const std::string north = row.hierarchical ? Ret(row.word, "North", "Sales", "80-3") : Ret(row.word, "North");
-    processor->Answer(ResponseOf(Answer(row.word + "QueryRs", "1", "0", "Status OK", north)));
+    processor->Answer(QueryAnswer(row.word, "0", Ret(row.word, "North", row.hierarchical ? "Sales" : "", "80-3")));
     list->GetByListID("80-3");
     EXPECT_EQ(ChildrenOf(*list, "Sales").size(), row.hierarchical ? 2u : 0u) << row.word;
   }
@@ -219,11 +212,11 @@ TEST_F(ClassificationCollections, ASaveFileLoadsBackNewAndLinked) {
 
 TEST_F(ClassificationCollections, TheFilteredQueriesReplaceTheMembersOnlyWhenAnswered) {
   const auto classes = New<Classes>();
-  processor->Answer(ResponseOf(Answer("ClassQueryRs", "1", "0", "Status OK", Ret("Class", "Sales"))));
+  processor->Answer(QueryAnswer("Class", "0", Ret("Class", "Sales")));
   EXPECT_EQ(classes->GetByNameRange("A", "C", 10), 1);
-  processor->Answer(ResponseOf(Answer("ClassQueryRs", "1", "500", "Not now")));
+  processor->Answer(QueryAnswer("Class", "500"));
   EXPECT_EQ(classes->GetByNameMatch("al", fwMatchContains), 1);
-  processor->Answer(ResponseOf(Answer("ClassQueryRs", "1", "0", "Status OK")));
+  processor->Answer(QueryAnswer("Class", "0"));
   EXPECT_EQ(classes->GetByDateSpan(automation::Date(), automation::Date::FromParts(2023, 3, 1, 12, 0, 0)), 0);
   const size_t calls = processor->Calls().size();
   EXPECT_EQ(ErrorNumberOf([&] { classes->GetByNameMatch("al", static_cast<fwEnumMatchType>(4)); }),
@@ -232,16 +225,12 @@ TEST_F(ClassificationCollections, TheFilteredQueriesReplaceTheMembersOnlyWhenAns
 
   std::vector<std::string> sent;
   for (const auto& call : processor->Calls()) sent.push_back(call.request);
-  EXPECT_THAT(sent, ElementsAreArray(std::vector<std::string>{
-                        kHead + std::string("<ClassQueryRq><MaxReturned>10</MaxReturned><NameRangeFilter>"
-                                            "<FromName>A</FromName><ToName>C</ToName></NameRangeFilter>"
-                                            "</ClassQueryRq>") + kTail,
-                        kHead + std::string("<ClassQueryRq><NameFilter><MatchCriterion>Contains</MatchCriterion>"
-                                            "<Name>al</Name></NameFilter></ClassQueryRq>") + kTail,
-                        kHead + std::string("<ClassQueryRq><FromModifiedDate>None</FromModifiedDate>"
-                                            "<ToModifiedDate>2023-03-01T12:00:00</ToModifiedDate></ClassQueryRq>") +
-                            kTail,
-                    }));
+  EXPECT_THAT(sent, ElementsAre(Request("<ClassQueryRq><MaxReturned>10</MaxReturned><NameRangeFilter>"
+                                         "<FromName>A</FromName><ToName>C</ToName></NameRangeFilter></ClassQueryRq>"),
+                                 Request("<ClassQueryRq><NameFilter><MatchCriterion>Contains</MatchCriterion>"
+                                         "<Name>al</Name></NameFilter></ClassQueryRq>"),
+                                 Request("<ClassQueryRq><FromModifiedDate>None</FromModifiedDate>"
+                                         "<ToModifiedDate>2023-03-01T12:00:00</ToModifiedDate></ClassQueryRq>")));
 }
 
 // The customer messages commit in their own builder: the product's words
@@ -253,10 +242,14 @@ TEST_F(ClassificationCollections, CommitAnswersReachTheirMembersDecoded) {
   const Ref<CustomerMessage> thanks = messages->Add("Thanks");
   const Ref<CustomerMessage> again = messages->Add("Again");
   const Ref<CustomerMessage> later = messages->Add("Later");
+  const std::string stored = Ret("CustomerMsg", "Thanks", "", "80-7");
   processor->Answer(ResponseOf(
-      Answer("CustomerMsgAddRs", "1", "0", "Status OK", Ret("CustomerMsg", "Thanks", "", "80-7")) +
-      Answer("CustomerMsgAddRs", "2", "3100", "The name &quot;Again&quot; is in use") +
-      Answer("CustomerMsgAddRs", "3", "3180", "Fenwold error message: Tom &amp; Jerry are busy")));
+      "<CustomerMsgAddRs requestID=\"1\" statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"Status OK\">" +
+      stored +
+      "</CustomerMsgAddRs><CustomerMsgAddRs requestID=\"2\" statusCode=\"3100\" statusSeverity=\"Error\" "
+      "statusMessage=\"The name &quot;Again&quot; is in use\"/><CustomerMsgAddRs requestID=\"3\" "
+      "statusCode=\"3180\" statusSeverity=\"Error\" "
+      "statusMessage=\"Fenwold error message: Tom &amp; Jerry are busy\"/>"));
   EXPECT_EQ(ErrorNumberOf([&] { messages->Commit(); }), errors::CommitErrors.number);
   EXPECT_EQ(thanks->ObjectState(), foObjectStateClean);
   EXPECT_EQ(thanks->ListID(), "80-7");
@@ -271,7 +264,7 @@ TEST_F(ClassificationCollections, CommitAnswersReachTheirMembersDecoded) {
 
   messages->Remove(Variant("Again"));
   messages->Remove(Variant("Later"));
-  processor->Answer(ResponseOf(Answer("CustomerMsgQueryRs", "1", "500", "Not now")));
+  processor->Answer(QueryAnswer("CustomerMsg", "500"));
   EXPECT_EQ(messages->GetByFullName("Nobody"), nullptr);
   const size_t calls = processor->Calls().size();
   EXPECT_EQ(messages->Commit2(), 0);
