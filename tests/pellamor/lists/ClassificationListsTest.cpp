@@ -22,7 +22,6 @@
 namespace pellamor {
 namespace {
 
-using automation::MemberKind;
 using automation::New;
 using automation::Ref;
 using automation::Variant;
@@ -273,19 +272,18 @@ TEST_F(ClassificationCollections, CommitAnswersReachTheirMembersDecoded) {
 
 TEST(ClassificationCollectionInterfaces, StandInTheirSlotOrder) {
   using ::test_support::Slot;
-  const std::vector<Slot> front = {{"Item", MemberKind::Method},     {"Add", MemberKind::Method},
-                                   {"Delete", MemberKind::Method},   {"Errors", MemberKind::Get},
-                                   {"ItemExists", MemberKind::Get},  {"Count", MemberKind::Get},
-                                   {"NewEnum", MemberKind::Get},     {"Remove", MemberKind::Method},
-                                   {"Clear", MemberKind::Method}};
+  using Kind = automation::MemberKind;
+  const std::vector<Slot> front = {{"Item", Kind::Method},   {"Add", Kind::Method},     {"Delete", Kind::Method},
+                                   {"Errors", Kind::Get},    {"ItemExists", Kind::Get}, {"Count", Kind::Get},
+                                   {"NewEnum", Kind::Get},   {"Remove", Kind::Method},  {"Clear", Kind::Method}};
   std::vector<Slot> queries;
   for (const std::string_view name : {"GetAll", "GetActive", "GetByFullName", "GetByListID", "GetByNameRange",
                                       "GetByNameMatch", "GetByDateSpan", "Commit2", "Commit"})
-    queries.push_back({name, MemberKind::Method});
-  const std::vector<Slot> saveFiles = {{"SaveToXml", MemberKind::Method},   {"LoadFromXml", MemberKind::Method},
-                                       {"XMLSaveStart", MemberKind::Get},   {"XMLSaveStart", MemberKind::Let},
-                                       {"XMLSaveEnd", MemberKind::Get},     {"XMLSaveEnd", MemberKind::Let}};
-  const Slot validate{"Validate", MemberKind::Method};
+    queries.push_back({name, Kind::Method});
+  const std::vector<Slot> saveFiles = {{"SaveToXml", Kind::Method}, {"LoadFromXml", Kind::Method},
+                                       {"XMLSaveStart", Kind::Get}, {"XMLSaveStart", Kind::Let},
+                                       {"XMLSaveEnd", Kind::Get},   {"XMLSaveEnd", Kind::Let}};
+  const Slot validate{"Validate", Kind::Method};
 
   std::vector<Slot> standard = front;
   standard.insert(standard.end(), queries.begin(), queries.end());
