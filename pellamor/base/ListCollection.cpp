@@ -396,14 +396,37 @@ int32_t ListCollection::AddAllRequests(xmlBldr& builder, bool bAsQueryRs) {
 
 void ListCollection::WriteAllRequests(xmlBldr& builder, bool bAsQueryRs, WrittenRequests& written) {
   errors_->Clear();
-  int32_t position = 1;
-  for (const Ref<ListRecord>& member : members_) {
-    if (!member->Validate())
-      errors_->Add(errors::ValidateFailed, member->CollectionKey());
-    else if (AddMemberRequest(member, builder, bAsQueryRs, position))
-      written.emplace(position, member);
-    ++position;
+  ValidateMembers([&](const Ref<ListRecord>& member, int32_t position) {
+    if (AddMemberRequest(member, builder, bAsQueryRs, position)) written.emplace(position, member);
+  });
+}
+
+// A member's validation may look its parent up in this very list, which
+// appends the parent to the members and clears Errors. So the walk keeps its
+// own copy of the members as they stood when it began (their positions stay
+// those of the request), and enters the failures it gathered once it ends,
+// also when a member stops it.
+bool ListCollection::ValidateMembers(const std::function<void(const Ref<ListRecord>&, int32_t)>& valid) {
+  const std::vector<Ref<ListRecord>> members(members_.begin(), members_.end());
+  std::vector<std::string> failed;
+  const auto enterFailures = [&] {
+    for (const std::string& key : failed) errors_->Add(errors::ValidateFailed, key);
+  };
+  try {
+    int32_t position = 0;
+    for (const Ref<ListRecord>& member : members) {
+      ++position;
+      if (!member->Validate())
+        failed.push_back(member->CollectionKey());
+      else if (valid)
+        valid(member, position);
+    }
+  } catch (...) {
+    enterFailures();
+    throw;
   }
+  enterFailures();
+  return failed.empty();
 }
 
 // The one member is validated late-bound, so that any object with a Validate
@@ -568,13 +591,7 @@ int32_t ListCollection::Commit(std::optional<Ref<Object>> OptionalMember) {
 
 bool ListCollection::Validate() {
   errors_->Clear();
-  bool allValid = true;
-  for (const Ref<ListRecord>& member : members_) {
-    if (member->Validate()) continue;
-    errors_->Add(errors::ValidateFailed, member->CollectionKey());
-    allValid = false;
-  }
-  return allValid;
+  return ValidateMembers({});
 }
 
 // ---- Delete ----

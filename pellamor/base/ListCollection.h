@@ -318,6 +318,9 @@ private:
   void AddUnderOwnKey(MemberSet& into, const automation::Ref<ListRecord>& record) const;
   void ExportResponse(const xmldom::Document& response, const std::string& sMDBPath);
   void WriteAllRequests(xmlBldr& builder, bool bAsQueryRs, WrittenRequests& written);
+  // Validates every member in position order and hands each valid one, with
+  // its position, to valid; one entry in Errors per failure. True when none failed.
+  bool ValidateMembers(const std::function<void(const automation::Ref<ListRecord>&, int32_t)>& valid);
   void WriteMemberRequest(const automation::Ref<automation::Object>& Member, xmlBldr& builder,
                           WrittenRequests& written);
   void ReadCommitResponses(const xmlBldr& builder, const xmldom::Document& response, const WrittenRequests& written);
