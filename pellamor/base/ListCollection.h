@@ -34,7 +34,9 @@
 // What a policy says (ListPolicy): the record type (its name, object type,
 // list type and a factory), how a taken key is reported, which builder a
 // commit uses, how a refused member's error reads, whether the status query
-// carries a requestID and whether records loaded from a save file are New.
+// carries a requestID and a row limit, whether a lookup carries a requestID,
+// whether the list refuses to modify a Dirty member (the lists the library
+// only adds to) and whether records loaded from a save file are New.
 // Behaviour that is not data is a virtual hook: OnMembersLoaded (the
 // hierarchical lists link children to parents there) and OnMembersStored
 // (Customers raises CustomersChanged there).

@@ -230,6 +230,14 @@ TEST_F(ClassificationCollections, TheFilteredQueriesReplaceTheMembersOnlyWhenAns
                                          "<Name>al</Name></NameFilter></ClassQueryRq>"),
                                  Request("<ClassQueryRq><FromModifiedDate>None</FromModifiedDate>"
                                          "<ToModifiedDate>2023-03-01T12:00:00</ToModifiedDate></ClassQueryRq>")));
+
+  // With a database path the answer goes to the export, which is not there yet.
+  processor->Answer(QueryAnswer("Class", "0", Ret("Class", "Sales")));
+  classes->GetAll();
+  processor->Answer(QueryAnswer("Class", "0", Ret("Class", "Other")));
+  EXPECT_EQ(ErrorNumberOf([&] { classes->GetByNameRange("A", "Z", 0, "c:\\export\\company.mdb"); }),
+            errors::NotSupportedByLibrary.number);
+  EXPECT_THAT(Keys(*classes), ElementsAre("Sales"));
 }
 
 // The customer messages commit in their own builder: the product's words
