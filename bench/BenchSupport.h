@@ -1,14 +1,18 @@
 // Shared by the benchmarks: a sample company file, the simulated product in
-// the session, and the timing of a library operation against
-// its bare baseline in the same run.
+// the session, and the timing of a library operation against its floor in
+// the same iteration (bench/README.md says how and why).
 #pragma once
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "bench/PreparedProcessor.h"
 #include "platform/automation/Object.h"
@@ -70,28 +74,96 @@ private:
 
 inline void ProductSession::InstallInSession() const { UseInSession(processor_, ticket_); }
 
-// Runs `library` as the benchmark's timed work and `baseline` beside it in
-// every iteration, and reports how many times slower the library is as the
-// counter `ratio`. The benchmark must be registered with UseManualTime.
+// Wall and process CPU time together, in seconds.
+struct Instant {
+  double wall;
+  double cpu;
+
+  static Instant Now() {
+    timespec cpu{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+    const auto wall = std::chrono::steady_clock::now().time_since_epoch();
+    return {std::chrono::duration<double>(wall).count(), static_cast<double>(cpu.tv_sec) + cpu.tv_nsec * 1e-9};
+  }
+  Instant operator-(const Instant& earlier) const { return {wall - earlier.wall, cpu - earlier.cpu}; }
+};
+
+template <class Work> Instant TimeOf(Work&& work) {
+  const Instant start = Instant::Now();
+  work();
+  return Instant::Now() - start;
+}
+
+// The process's peak resident set, restarted at the present size: the kernel
+// resets the high-water mark when "5" is written to clear_refs.
+inline void RestartPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+inline double PeakMemoryMB() {
+  std::ifstream status("/proc/self/status");
+  std::string word;
+  while (status >> word)
+    if (word == "VmHWM:") {
+      double kilobytes = 0;
+      status >> kilobytes;
+      return kilobytes / 1024;
+    }
+  return 0;
+}
+
+inline double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+  return values[values.size() / 2];
+}
+
+inline double Milliseconds(double seconds) { return seconds * 1000; }
+
+// Runs `library` and its floor `baseline` in every iteration, each after
+// `prepare` (untimed: it hands the library fresh input without charging a
+// copy to either side). The first pair is the cold call, reported apart with
+// the peak memory of each side; the iterations after it give the medians of
+// CPU and wall time and of the per-iteration ratios library / floor. The
+// benchmark must be registered with UseManualTime; its time is the wall time
+// of the library.
+template <class Library, class Baseline, class Prepare>
+void MeasureAgainst(benchmark::State& state, Library&& library, Baseline&& baseline, Prepare&& prepare) {
+  prepare();
+  RestartPeakMemory();
+  const Instant cold = TimeOf(library);
+  state.counters["peak_mb"] = PeakMemoryMB();
+  RestartPeakMemory();
+  const Instant coldFloor = TimeOf(baseline);
+  state.counters["floor_peak_mb"] = PeakMemoryMB();
+
+  std::vector<double> libraryCpu, libraryWall, floorCpu, floorWall, cpuRatio, wallRatio;
+  for (auto _ : state) {
+    state.PauseTiming();
+    prepare();
+    state.ResumeTiming();
+    const Instant spent = TimeOf(library);
+    const Instant floor = TimeOf(baseline);
+    state.SetIterationTime(spent.wall);
+    libraryCpu.push_back(spent.cpu);
+    libraryWall.push_back(spent.wall);
+    floorCpu.push_back(floor.cpu);
+    floorWall.push_back(floor.wall);
+    cpuRatio.push_back(spent.cpu / floor.cpu);
+    wallRatio.push_back(spent.wall / floor.wall);
+  }
+  state.counters["ratio"] = Median(cpuRatio);
+  state.counters["wall_ratio"] = Median(wallRatio);
+  state.counters["cpu_ms"] = Milliseconds(Median(libraryCpu));
+  state.counters["floor_cpu_ms"] = Milliseconds(Median(floorCpu));
+  state.counters["wall_ms"] = Milliseconds(Median(libraryWall));
+  state.counters["floor_wall_ms"] = Milliseconds(Median(floorWall));
+  state.counters["cold_cpu_ms"] = Milliseconds(cold.cpu);
+  state.counters["cold_wall_ms"] = Milliseconds(cold.wall);
+  state.counters["cold_ratio"] = cold.cpu / coldFloor.cpu;
+}
+
 template <class Library, class Baseline>
 void MeasureAgainst(benchmark::State& state, Library&& library, Baseline&& baseline) {
-  using Clock = std::chrono::steady_clock;
-  Clock::duration libraryTotal{};
-  Clock::duration baselineTotal{};
-  for (auto _ : state) {
-    const Clock::time_point start = Clock::now();
-    library();
-    const Clock::time_point middle = Clock::now();
-    baseline();
-    const Clock::time_point end = Clock::now();
-    libraryTotal += middle - start;
-    baselineTotal += end - middle;
-    state.SetIterationTime(std::chrono::duration<double>(middle - start).count());
-  }
-  state.counters["ratio"] = std::chrono::duration<double>(libraryTotal).count() /
-                            std::chrono::duration<double>(baselineTotal).count();
-  state.counters["baseline_ms"] = benchmark::Counter(
-      std::chrono::duration<double, std::milli>(baselineTotal).count(), benchmark::Counter::kAvgIterations);
+  MeasureAgainst(state, library, baseline, [] {});
 }
 
 }  // namespace bench_support

@@ -1,14 +1,17 @@
 // The customer collection at 10,000 and 100,000 records, each operation
-// against the bare work it cannot do without in the same run (the counter
-// `ratio` is how many times slower the library is):
+// against the bare work it cannot do without, timed in the same iteration
+// (bench/README.md gives the method; the counter `ratio` is how many times
+// more CPU the library spends):
 //   GetAllPrepared  GetAll from a prepared response   vs  pugixml parsing it
 //   CommitNew       a commit of New customers         vs  appending the request's bytes
-//   SaveToXml       a save file of every member       vs  writing its bytes
+//   SaveToXml       a save file of every member       vs  writing its bytes, with the same fsync and rename
 //   LoadFromXml     the members of that save file     vs  pugixml parsing it
 //   GetByListID     10,000 hits on a loaded collection vs a hash lookup
 //   GetAllProduct   GetAll through the simulated product vs the product alone
 // The prepared response is the simulated product's own answer.
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 #include <pugixml.hpp>
 
@@ -24,6 +27,7 @@
 #include <vector>
 
 #include "bench/BenchSupport.h"
+#include "platform/system/TextFile.h"
 #include "pellamor/base/Address.h"
 #include "pellamor/core/SessionState.h"
 #include "pellamor/lists/Customer.h"
@@ -94,14 +98,27 @@ std::string ReadWhole(const std::string& path) {
   return text.str();
 }
 
+// The heap that a collection keeps per record after GetAll, the response and
+// its document gone.
+double RetainedPerRecord(PreparedProcessor& processor, const std::string& response, int customers) {
+  const size_t before = mallinfo2().uordblks;
+  Ref<Customers> collection = New<Customers>();
+  processor.Prepare(response);
+  collection->GetAll();
+  const size_t after = mallinfo2().uordblks;
+  return (static_cast<double>(after) - static_cast<double>(before)) / customers;
+}
+
 void BM_GetAllPrepared(benchmark::State& state) {
   const int customers = static_cast<int>(state.range(0));
   const std::string& response = ResponseOf(customers);
-  PreparedProcessor::InstallInSession(response);
+  const Ref<PreparedProcessor> processor = PreparedProcessor::InstallInSession({});
   const Ref<Customers> collection = New<Customers>();
   MeasureAgainst(
-      state, [&] { benchmark::DoNotOptimize(collection->GetAll()); }, [&] { ParseWithPugixml(response); });
+      state, [&] { benchmark::DoNotOptimize(collection->GetAll()); }, [&] { ParseWithPugixml(response); },
+      [&] { processor->Prepare(response); });
   state.counters["response_bytes"] = static_cast<double>(response.size());
+  state.counters["retained_bytes_per_record"] = RetainedPerRecord(*processor, response, customers);
 }
 
 // The request's pieces, cut before every add request, as a builder writes them.
@@ -149,14 +166,17 @@ void BM_CommitNew(benchmark::State& state) {
   }
   master->Commit();
   const std::vector<std::string> pieces = PiecesOf(processor->LastRequest());
+  state.counters["request_bytes"] = static_cast<double>(processor->LastRequest().size());
+  processor->SetKeepsRequests(false);
+  // The floor appends into a text that keeps its buffer, as the builder does.
+  std::string joined;
   MeasureAgainst(
       state, [&] { benchmark::DoNotOptimize(master->Commit()); },
       [&] {
-        std::string joined;
+        joined.clear();
         for (const std::string& piece : pieces) joined += piece;
         benchmark::DoNotOptimize(joined.data());
       });
-  state.counters["request_bytes"] = static_cast<double>(processor->LastRequest().size());
 }
 
 void BM_SaveToXml(benchmark::State& state) {
@@ -167,7 +187,7 @@ void BM_SaveToXml(benchmark::State& state) {
   const std::string bytes = ReadWhole(saved.Path());
   MeasureAgainst(
       state, [&] { benchmark::DoNotOptimize(collection->SaveToXml(saved.Path())); },
-      [&] { std::ofstream(copy.Path(), std::ios::binary) << bytes; });
+      [&] { winsys::WriteTextFile(copy.Path(), bytes); });
   state.counters["file_bytes"] = static_cast<double>(bytes.size());
 }
 
@@ -219,12 +239,13 @@ void BM_GetAllProduct(benchmark::State& state) {
       [&] { benchmark::DoNotOptimize(product.ProcessRequest(bench_support::CustomerQueryAll()).size()); });
 }
 
+// Five iterations at each size, after the cold call.
 void Sizes(benchmark::internal::Benchmark* bench) {
-  bench->Arg(10'000)->Arg(100'000)->UseManualTime()->Unit(benchmark::kMillisecond);
+  bench->Arg(10'000)->Arg(100'000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
 BENCHMARK(BM_GetAllPrepared)->Apply(Sizes);
-BENCHMARK(BM_CommitNew)->Arg(1'000)->Arg(10'000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CommitNew)->Apply(Sizes);
 BENCHMARK(BM_SaveToXml)->Apply(Sizes);
 BENCHMARK(BM_LoadFromXml)->Apply(Sizes);
 BENCHMARK(BM_GetByListID)->Apply(Sizes);

@@ -1,37 +1,43 @@
-// The simulated product answering a CustomerQueryRq for 10,000 customers of a
-// sample company file: the time of one ProcessRequest, and the size of the
-// response as the counter response_bytes.
+// The simulated product answering a CustomerQueryRq for every customer of a
+// sample company file at 10,000 and 100,000 customers: the time of one
+// ProcessRequest, and per customer (cpu_us_per_customer, which stays flat
+// when the answer grows linearly), with the size of the response.
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "bench/BenchSupport.h"
 
 namespace {
 
-constexpr int kCustomers = 10'000;
-
-const bench_support::SampleFile& Sample() {
-  static const bench_support::SampleFile sample(kCustomers);
-  return sample;
-}
+using bench_support::Instant;
 
 void BM_CustomerQueryAll(benchmark::State& state) {
-  auto processor = automation::New<fenwold::RequestProcessor>();
-  processor->OpenConnection("", "Benchmark");
-  const std::string ticket = processor->BeginSession(Sample().Path().string(), 2);
+  const int customers = static_cast<int>(state.range(0));
+  const bench_support::SampleFile sample(customers);
+  bench_support::ProductSession product(sample.Path());
   const std::string& request = bench_support::CustomerQueryAll();
   size_t bytes = 0;
+  const Instant cold = bench_support::TimeOf([&] { bytes = product.ProcessRequest(request).size(); });
+  std::vector<double> cpu;
   for (auto _ : state) {
-    const std::string response = processor->ProcessRequest(ticket, request);
-    bytes = response.size();
-    benchmark::DoNotOptimize(response.data());
+    const Instant spent =
+        bench_support::TimeOf([&] { benchmark::DoNotOptimize(product.ProcessRequest(request).size()); });
+    state.SetIterationTime(spent.wall);
+    cpu.push_back(spent.cpu);
   }
   state.counters["response_bytes"] = static_cast<double>(bytes);
-  state.counters["customers"] = kCustomers;
-  processor->CloseConnection();
+  state.counters["cold_cpu_ms"] = bench_support::Milliseconds(cold.cpu);
+  state.counters["cpu_ms"] = bench_support::Milliseconds(bench_support::Median(cpu));
+  state.counters["cpu_us_per_customer"] = bench_support::Median(cpu) * 1e6 / customers;
 }
-BENCHMARK(BM_CustomerQueryAll)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CustomerQueryAll)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 // the fuzz targets.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -23,16 +24,22 @@ inline void UseInSession(const automation::Ref<automation::Object>& processor, c
 
 // A request processor reached by name, as the library reaches the product's,
 // that answers every request with one prepared text and keeps the last
-// request it was sent.
+// request it was sent. A benchmark hands it each answer ahead (Prepare), so
+// that answering moves the text out and the timed call pays for no copy.
 class PreparedProcessor : public automation::Object {
 public:
   static constexpr const char* ProgId = "PellamorBench.PreparedProcessor";
 
   void SetResponse(std::string response) { response_ = std::move(response); }
+  // The next answer alone, moved out when it is given.
+  void Prepare(std::string answer) { prepared_ = std::move(answer); }
   const std::string& LastRequest() const noexcept { return lastRequest_; }
+  // A timed commit keeps no copy of its request.
+  void SetKeepsRequests(bool keeps) noexcept { keepsRequests_ = keeps; }
 
   std::string ProcessRequest(const std::string& /*ticket*/, const std::string& request) {
-    lastRequest_ = request;
+    if (keepsRequests_) lastRequest_ = request;
+    if (prepared_) return std::exchange(prepared_, std::nullopt).value();
     return response_;
   }
 
@@ -53,7 +60,9 @@ public:
 
 private:
   std::string response_;
+  std::optional<std::string> prepared_;
   std::string lastRequest_;
+  bool keepsRequests_ = true;
 };
 
 }  // namespace bench_support
