@@ -94,20 +94,28 @@ template <class Work> Instant TimeOf(Work&& work) {
   return Instant::Now() - start;
 }
 
-// The process's peak resident set, restarted at the present size: the kernel
-// resets the high-water mark when "5" is written to clear_refs.
-inline void RestartPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
-
-inline double PeakMemoryMB() {
+// A line of /proc/self/status in MiB: VmRSS (resident now) or VmHWM (its
+// peak since the last restart).
+inline double StatusMB(const std::string& field) {
   std::ifstream status("/proc/self/status");
   std::string word;
   while (status >> word)
-    if (word == "VmHWM:") {
+    if (word == field) {
       double kilobytes = 0;
       status >> kilobytes;
       return kilobytes / 1024;
     }
   return 0;
+}
+
+// How far the resident set rises above where it stood while `work` runs: the
+// kernel restarts the peak at the present size when "5" is written to
+// clear_refs.
+template <class Work> double PeakGrowthMB(Work&& work) {
+  std::ofstream("/proc/self/clear_refs") << "5";
+  const double before = StatusMB("VmRSS:");
+  work();
+  return StatusMB("VmHWM:") - before;
 }
 
 inline double Median(std::vector<double> values) {
@@ -128,12 +136,10 @@ inline double Milliseconds(double seconds) { return seconds * 1000; }
 template <class Library, class Baseline, class Prepare>
 void MeasureAgainst(benchmark::State& state, Library&& library, Baseline&& baseline, Prepare&& prepare) {
   prepare();
-  RestartPeakMemory();
-  const Instant cold = TimeOf(library);
-  state.counters["peak_mb"] = PeakMemoryMB();
-  RestartPeakMemory();
-  const Instant coldFloor = TimeOf(baseline);
-  state.counters["floor_peak_mb"] = PeakMemoryMB();
+  Instant cold{};
+  state.counters["peak_growth_mb"] = PeakGrowthMB([&] { cold = TimeOf(library); });
+  Instant coldFloor{};
+  state.counters["floor_peak_growth_mb"] = PeakGrowthMB([&] { coldFloor = TimeOf(baseline); });
 
   std::vector<double> libraryCpu, libraryWall, floorCpu, floorWall, cpuRatio, wallRatio;
   for (auto _ : state) {

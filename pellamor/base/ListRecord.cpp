@@ -11,8 +11,7 @@ namespace pellamor {
 ListRecord::ListRecord(foEnumListObjectType type, NewRecordKey keying, const RecordTables& tables)
     : type_(type),
       tables_(tables),
-      pendingKey_(keying == NewRecordKey::Pending ? NewPendingKey() : std::string()),
-      errors_(automation::New<pmErrors>()) {}
+      pendingKey_(keying == NewRecordKey::Pending ? NewPendingKey() : std::string()) {}
 
 ListRecord::~ListRecord() = default;
 
@@ -27,7 +26,10 @@ std::string ListRecord::CollectionKey() const {
   return state_ == foObjectStateNew && !pendingKey_.empty() ? pendingKey_ : FullName();
 }
 
-automation::Ref<pmErrors> ListRecord::Errors() const { return errors_; }
+automation::Ref<pmErrors> ListRecord::Errors() const {
+  if (!errors_) errors_ = automation::New<pmErrors>();
+  return errors_;
+}
 
 std::string ListRecord::Parent() const { return {}; }
 
@@ -95,7 +97,7 @@ foEnumListObjectType ListRecord::pmListObject_ObjectType() const { return type_;
 std::string ListRecord::pmListObject_ListID() const { return listID_; }
 std::string ListRecord::pmListObject_Name() const { return name_; }
 std::string ListRecord::pmListObject_CollectionKey() const { return FullName(); }
-automation::Ref<pmErrors> ListRecord::pmListObject_Errors() const { return errors_; }
+automation::Ref<pmErrors> ListRecord::pmListObject_Errors() const { return Errors(); }
 std::string ListRecord::pmListObject_Parent() const { return Parent(); }
 std::string ListRecord::pmListObject_FullName() const { return FullName(); }
 int16_t ListRecord::pmListObject_Sublevel() const { return sublevel_; }
@@ -107,10 +109,10 @@ int32_t ListRecord::pmListObject_FromDom(const xmldom::Node& obj) {
 }
 
 bool ListRecord::Validate() {
-  errors_->Clear();
+  if (errors_) errors_->Clear();
   if (state_ == foObjectStateClean) return true;
   tables_.check(*this);
-  return errors_->Count() == 0;
+  return !errors_ || errors_->Count() == 0;
 }
 
 int32_t ListRecord::pmBase_XMLInsert(const automation::Ref<xmlBldr>& cxmlbldr) {

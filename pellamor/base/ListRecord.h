@@ -217,7 +217,8 @@ private:
   foEnumObjectState state_ = foObjectStateNew;
   RecordTables tables_;
   std::string pendingKey_;  // empty in lists that key New records by full name
-  automation::Ref<pmErrors> errors_;
+  // Made on first use: most records read from a response never hold an error.
+  mutable automation::Ref<pmErrors> errors_;
 };
 
 }  // namespace pellamor

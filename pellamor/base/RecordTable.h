@@ -260,11 +260,12 @@ template <class R> void RunChecks(std::span<const Check<R>> checks, R& record) {
       continue;
     }
     const std::string& text = record.*std::get<std::string R::*>(check.field->value);
-    const std::string label(check.label);
+    // A text has no more characters than bytes: most pass without a count,
+    // and the label is made only for an entry.
     if (check.kind == Check<R>::Kind::Name && text.empty())
-      record.Errors()->Add(errors::NameCannotBeNull, label);
-    else if (automation::CharCount(text) > check.longest)
-      record.Errors()->Add(*check.tooLong, label);
+      record.Errors()->Add(errors::NameCannotBeNull, std::string(check.label));
+    else if (text.size() > check.longest && automation::CharCount(text) > check.longest)
+      record.Errors()->Add(*check.tooLong, std::string(check.label));
   }
 }
 

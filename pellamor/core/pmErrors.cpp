@@ -26,7 +26,12 @@ pmErrors::pmErrors() : entries_(automation::New<automation::Collection>()) {}
 
 pmErrors::~pmErrors() = default;
 
-void pmErrors::Clear() { entries_ = automation::New<automation::Collection>(); }
+// Enumerators take a snapshot of the entries, so keeping an empty collection
+// is the same to a client as replacing it, and costs nothing on the many
+// calls that clear an empty one.
+void pmErrors::Clear() {
+  if (entries_->Count() != 0) entries_ = automation::New<automation::Collection>();
+}
 
 Ref<pmError> pmErrors::Add(int32_t Code, const std::string& sField, const std::string& sMsg) {
   Ref<pmError> error = automation::New<pmError>();

@@ -42,13 +42,27 @@ void ShowParserNotice() {
   if (const ParserNoticeHook show = parserNotice.load()) show();
 }
 
-std::string CallRequestProcessor(const std::string& request, bool subscription) {
+// The request moves into the call's arguments and back into the builder
+// afterwards (also when the call fails), and the response moves out of the
+// result: a long request or response crosses the late-bound call without a
+// copy, and the builder keeps its buffer.
+std::string CallRequestProcessor(std::string& request, bool subscription) {
   const SessionState& session = Session();
   // Held here, so that a processor that ends the session from inside the
   // call does not go away under it.
   const automation::Ref<automation::Object> processor = session.requestProcessor;
-  if (subscription) return automation::Invoke(processor, "ProcessSubscription", {request}).ToString();
-  return automation::Invoke(processor, "ProcessRequest", {session.ticket, request}).ToString();
+  if (!processor) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet);
+  automation::Arguments args;
+  if (!subscription) args.emplace_back(session.ticket);
+  automation::Variant& lent = args.emplace_back(std::move(request));
+  struct GiveBack {
+    std::string& request;
+    automation::Variant& lent;
+    ~GiveBack() {
+      if (lent.Type() == automation::VarType::String) request = std::move(lent).ToString();
+    }
+  } giveBack{request, lent};
+  return automation::Invoke(*processor, subscription ? "ProcessSubscription" : "ProcessRequest", args).ToString();
 }
 
 // The product's status 1 ("no matching record") is success for the library,
@@ -154,7 +168,7 @@ xmldom::Document xmlBldr::SendToFW() {
   Clear();
   // The product answers characters 128 to 159 with references in its code
   // page, as the requests carry them ("&#150;" is the en dash).
-  response.LoadXml(xmldom::DecodeWindows1252References(text));
+  xmldom::LoadWithWindows1252References(response, text);
   ReadStatus(response);
   return response;
 }

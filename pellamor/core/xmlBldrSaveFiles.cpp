@@ -42,7 +42,7 @@ void xmlBldr::IOClear() {
 int32_t xmlBldr::SaveToFile(const std::string& Path) {
   AppendCloseTag(kMessages);
   AppendCloseTag(kSaveFileRoot);
-  winsys::WriteTextFile(LocalPathOf(Path), fragments_ + "\r\n");
+  winsys::WriteTextFile(LocalPathOf(Path), {fragments_, "\r\n"});
   return 0;
 }
 
@@ -56,7 +56,7 @@ xmldom::Document xmlBldr::ReadXml(const std::string& sFile) {
   // The file's characters 128 to 159 were written as references with their
   // Windows-1252 codes, as requests carry them, and are read back through the
   // same code page. A text that is not well-formed leaves the document empty.
-  document.LoadXml(xmldom::DecodeWindows1252References(text));
+  xmldom::LoadWithWindows1252References(document, text);
   return document;
 }
 

@@ -76,17 +76,22 @@ struct CustomerTable : NameRecordTable<Customer> {
     builder.CreateElement("FullName", customer.FullName());
   }
 
+  // An address never made holds no values: it is written as the empty one.
+  static const Address& Written(const Ref<Address>& address) {
+    static const Ref<Address> empty = automation::New<Address>();
+    return address ? *address : *empty;
+  }
   static void WriteBillAddress(const Customer& customer, xmlBldr& builder) {
-    WriteAddressAggregate(*customer.BillTo(), "BillAddress", builder);
+    WriteAddressAggregate(Written(customer.billTo_), "BillAddress", builder);
   }
   static void WriteShipAddress(const Customer& customer, xmlBldr& builder) {
-    WriteAddressAggregate(*customer.ShipTo(), "ShipAddress", builder);
+    WriteAddressAggregate(Written(customer.shipTo_), "ShipAddress", builder);
   }
   static bool BillToChanged(const Customer& customer) {
-    return customer.BillTo()->ObjectState() != foObjectStateClean;
+    return customer.AddressState(customer.billTo_) != foObjectStateClean;
   }
   static bool ShipToChanged(const Customer& customer) {
-    return customer.ShipTo()->ObjectState() != foObjectStateClean;
+    return customer.AddressState(customer.shipTo_) != foObjectStateClean;
   }
   static void ReadBillAddress(Customer& customer, const xmldom::Node& element) { customer.BillTo()->FromDom(element); }
   static void ReadShipAddress(Customer& customer, const xmldom::Node& element) { customer.ShipTo()->FromDom(element); }
@@ -96,7 +101,9 @@ struct CustomerTable : NameRecordTable<Customer> {
     customer.Card()->ToXML(builder);
     builder.EndAggregate("CreditCardInfo");
   }
-  static bool CardHoldsValues(const Customer& customer) { return !customer.Card()->IsEmpty(); }
+  static bool CardHoldsValues(const Customer& customer) {
+    return customer.creditCard_ && !customer.creditCard_->IsEmpty();
+  }
   static bool CardChanged(const Customer& customer) {
     return CardHoldsValues(customer) && customer.Card()->ObjectState() != foObjectStateClean;
   }
@@ -228,8 +235,13 @@ struct CustomerTable : NameRecordTable<Customer> {
   static void CheckParent(Customer& customer) {
     if (!customer.Parent().empty()) ResolveParent(customer, foListCustomers);
   }
-  static void CheckBillTo(Customer& customer) { customer.BillTo()->ValidateInto("Bill To", *customer.Errors()); }
-  static void CheckShipTo(Customer& customer) { customer.ShipTo()->ValidateInto("Ship To", *customer.Errors()); }
+  // An address never made is empty and passes.
+  static void CheckBillTo(Customer& customer) {
+    if (customer.billTo_) customer.billTo_->ValidateInto("Bill To", *customer.Errors());
+  }
+  static void CheckShipTo(Customer& customer) {
+    if (customer.shipTo_) customer.shipTo_->ValidateInto("Ship To", *customer.Errors());
+  }
 
   static constexpr Check Checks[] = {
       Check::Name(Name, 41, errors::CustomerNameTooLong),
@@ -254,8 +266,7 @@ struct CustomerTable : NameRecordTable<Customer> {
 // ---- Creation and references ----
 
 Customer::Customer()
-    : NameRecord(foObjectTypeCustomer, record::TablesOf<Customer, CustomerTable>()),
-      jobs_(automation::New<pmListObjectRefs>()) {}
+    : NameRecord(foObjectTypeCustomer, record::TablesOf<Customer, CustomerTable>()) {}
 
 std::string Customer::Parent() const { return record::RefOf(*this, CustomerTable::Parent).FullName(); }
 
@@ -263,16 +274,20 @@ void Customer::SetParent(const std::string& FullName) {
   record::RefOf(*this, CustomerTable::Parent).SetFullName(FullName);
 }
 
-Ref<pmListObjectRefs> Customer::Jobs() const { return jobs_; }
+Ref<pmListObjectRefs> Customer::Jobs() const {
+  if (!jobs_) jobs_ = automation::New<pmListObjectRefs>();
+  return jobs_;
+}
 
-Ref<Object> Customer::pmListObject_Children() const { return jobs_; }
+Ref<Object> Customer::pmListObject_Children() const { return Jobs(); }
 
 foEnumObjectState Customer::ObjectState() const {
   const foEnumObjectState stored = StoredState();
   if (stored != foObjectStateClean) return stored;
-  const bool partChanged = BillTo()->ObjectState() == foObjectStateDirty ||
-                           ShipTo()->ObjectState() == foObjectStateDirty ||
-                           Card()->ObjectState() == foObjectStateDirty;
+  // A part never made is never Dirty.
+  const bool partChanged = AddressState(billTo_) == foObjectStateDirty ||
+                           AddressState(shipTo_) == foObjectStateDirty ||
+                           (creditCard_ && creditCard_->ObjectState() == foObjectStateDirty);
   return partChanged ? foObjectStateDirty : stored;
 }
 
@@ -283,19 +298,34 @@ void Customer::SetCreditLimit(automation::Currency value) {
 
 // ---- Parts made on first use ----
 
-Ref<Address> Customer::BillTo() const {
-  if (!billTo_) billTo_ = automation::New<Address>();
-  return billTo_;
+namespace {
+
+template <class Part> const Ref<Part>& MadeIn(Ref<Part>& part, foEnumObjectState state) {
+  if (!part) {
+    part = automation::New<Part>();
+    part->SetObjectState(state);
+  }
+  return part;
 }
 
-Ref<Address> Customer::ShipTo() const {
-  if (!shipTo_) shipTo_ = automation::New<Address>();
-  return shipTo_;
+// Sets a part's state, or the state it will be made in.
+template <class Part> void SetPartState(const Ref<Part>& part, foEnumObjectState& unmadeState, foEnumObjectState state) {
+  if (part)
+    part->SetObjectState(state);
+  else
+    unmadeState = state;
 }
 
-Ref<CreditCard> Customer::Card() const {
-  if (!creditCard_) creditCard_ = automation::New<::pellamor::CreditCard>();
-  return creditCard_;
+}  // namespace
+
+Ref<Address> Customer::BillTo() const { return MadeIn(billTo_, unmadeAddressState_); }
+
+Ref<Address> Customer::ShipTo() const { return MadeIn(shipTo_, unmadeAddressState_); }
+
+Ref<CreditCard> Customer::Card() const { return MadeIn(creditCard_, unmadeCardState_); }
+
+foEnumObjectState Customer::AddressState(const Ref<Address>& address) const {
+  return address ? address->ObjectState() : unmadeAddressState_;
 }
 
 Ref<CreditCard> Customer::CreditCard() const {
@@ -306,17 +336,18 @@ Ref<CreditCard> Customer::CreditCard() const {
 
 // ---- Reading and copies ----
 
+// A part made takes the state now; one not made yet will start in it.
 void Customer::AfterRead() {
-  BillTo()->SetObjectState(foObjectStateClean);
-  ShipTo()->SetObjectState(foObjectStateClean);
-  Card()->SetObjectState(foObjectStateClean);
+  SetPartState(billTo_, unmadeAddressState_, foObjectStateClean);
+  SetPartState(shipTo_, unmadeAddressState_, foObjectStateClean);
+  SetPartState(creditCard_, unmadeCardState_, foObjectStateClean);
   creditLimitSet_ = false;
 }
 
 void Customer::MarkLoadedAsNew() {
   SetObjectState(foObjectStateNew);
-  BillTo()->SetObjectState(foObjectStateNew);
-  ShipTo()->SetObjectState(foObjectStateNew);
+  SetPartState(billTo_, unmadeAddressState_, foObjectStateNew);
+  SetPartState(shipTo_, unmadeAddressState_, foObjectStateNew);
 }
 
 // The fields from the table; then the parts, which pass their own setters;
@@ -327,10 +358,11 @@ void Customer::Copy(const Ref<Customer>& FromCustomer) {
   CopyFields(from);
   from.BillTo()->CopyAddress(BillTo());
   from.ShipTo()->CopyAddress(ShipTo());
-  jobs_->Clear();
-  automation::ForEach(*from.jobs_, [&](const automation::Variant& entry) {
+  const Ref<pmListObjectRefs> jobs = Jobs();
+  jobs->Clear();
+  automation::ForEach(*from.Jobs(), [&](const automation::Variant& entry) {
     const Ref<pmListObjectRef> job = entry.AsObject().As<pmListObjectRef>();
-    jobs_->Add(job->FullName(), foListCustomers, job->ListID());
+    jobs->Add(job->FullName(), foListCustomers, job->ListID());
   });
   SetObjectState(from.ObjectState());
   Card()->CopyFrom(*from.Card());

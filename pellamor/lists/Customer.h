@@ -64,6 +64,8 @@ private:
   friend struct CustomerTable;
 
   automation::Ref<::pellamor::CreditCard> Card() const;
+  // The state of an address, whether it was made or not.
+  foEnumObjectState AddressState(const automation::Ref<Address>& address) const;
 
   automation::Ref<pmListObjectRef> customerType_;
   automation::Ref<pmListObjectRef> salesRep_;
@@ -71,7 +73,7 @@ private:
   automation::Ref<pmListObjectRef> salesTaxItem_;
   automation::Ref<pmListObjectRef> jobType_;
   automation::Ref<pmListObjectRef> parent_;
-  automation::Ref<pmListObjectRefs> jobs_;
+  mutable automation::Ref<pmListObjectRefs> jobs_;
   std::string printAs_;
   automation::Currency totalBalance_;
   std::string resaleNumber_;
@@ -85,6 +87,11 @@ private:
   mutable automation::Ref<::pellamor::CreditCard> creditCard_;
   mutable automation::Ref<Address> billTo_;
   mutable automation::Ref<Address> shipTo_;
+  // The states that the addresses and the card start in when they are made:
+  // a read leaves the parts Clean without making them, since most customers
+  // read are never asked for them.
+  foEnumObjectState unmadeAddressState_ = foObjectStateNew;
+  foEnumObjectState unmadeCardState_ = foObjectStateNew;
   int32_t jobStatus_ = 0;
   int32_t deliveryMethod_ = 0;
 };

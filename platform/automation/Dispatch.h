@@ -214,6 +214,28 @@ private:
   Value value_;
 };
 
+// A text taken by const reference borrows the argument's own text when it
+// holds one, so that a request crosses the call without a copy; any other
+// value is converted as ever.
+template <> class Argument<const std::string&> {
+public:
+  Argument(Arguments& args, size_t index) {
+    if (index >= args.size()) throw RuntimeError(errors::WrongArgumentCount);
+    const Variant& slot = args[index];
+    if (slot.Type() == VarType::String)
+      borrowed_ = &slot.AsString();
+    else
+      converted_ = FromVariant<std::string>(slot);
+  }
+
+  const std::string& Get() const { return borrowed_ ? *borrowed_ : converted_; }
+  void WriteBack() noexcept {}
+
+private:
+  const std::string* borrowed_ = nullptr;
+  std::string converted_;
+};
+
 template <class T> struct MemberSignature;
 template <class C, class R, class... P> struct MemberSignature<R (C::*)(P...)> {
   using Class = C;
@@ -227,6 +249,14 @@ struct MemberSignature<R (C::*)(P...) noexcept> : MemberSignature<R (C::*)(P...)
 template <class C, class R, class... P>
 struct MemberSignature<R (C::*)(P...) const noexcept> : MemberSignature<R (C::*)(P...)> {};
 
+// A text returned by value moves into the result.
+template <class R, class V> Variant ResultOf(V&& value) {
+  if constexpr (std::is_same_v<R, std::string>)
+    return Variant(std::forward<V>(value));
+  else
+    return ToVariant<std::remove_cvref_t<R>>(value);
+}
+
 template <class C, class R, class... P, size_t... I>
 Variant CallWith(C& self, auto method, Arguments& args, std::index_sequence<I...>) {
   std::tuple<Argument<P>...> converted{Argument<P>(args, I)...};
@@ -235,7 +265,7 @@ Variant CallWith(C& self, auto method, Arguments& args, std::index_sequence<I...
     (std::get<I>(converted).WriteBack(), ...);
     return Variant();
   } else {
-    Variant result = ToVariant<std::remove_cvref_t<R>>((self.*method)(std::get<I>(converted).Get()...));
+    Variant result = ResultOf<R>((self.*method)(std::get<I>(converted).Get()...));
     (std::get<I>(converted).WriteBack(), ...);
     return result;
   }

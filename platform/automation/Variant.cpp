@@ -128,7 +128,7 @@ Date Variant::ToDate() const {
   }
 }
 
-std::string Variant::ToString() const {
+std::string Variant::ToString() const& {
   switch (Type()) {
   case VarType::Empty: return {};
   case VarType::Boolean: return BoolToText(AsBool());
@@ -141,6 +141,11 @@ std::string Variant::ToString() const {
   case VarType::String: return AsString();
   default: ThrowTypeMismatch();
   }
+}
+
+std::string Variant::ToString() && {
+  if (std::string* text = std::get_if<std::string>(&value_)) return std::move(*text);
+  return ToString();
 }
 
 Ref<Object> Variant::ToObject() const {

@@ -98,7 +98,10 @@ public:
   double ToDouble() const;
   Currency ToCurrency() const;
   Date ToDate() const;
-  std::string ToString() const;
+  std::string ToString() const&;
+  // The same, moving a text out of a Variant that is going away, so that a
+  // long text (a response) crosses a late-bound call without a copy.
+  std::string ToString() &&;
   // The object, error 424 (object required) when the Variant holds none.
   Ref<Object> ToObject() const;
 

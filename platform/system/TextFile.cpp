@@ -3,8 +3,10 @@
 #include "platform/automation/ComError.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -77,9 +79,17 @@ std::pair<fs::path, int> CreateTemporarySibling(const fs::path& file) {
 
 // fsync before the rename, or a crash could leave the new name pointing at a
 // file whose content never reached the disk.
-bool WriteDurablyAndClose(int fd, std::string_view text) {
+bool WriteDurablyAndClose(int fd, std::initializer_list<std::string_view> pieces) {
   const FileDescriptor output(fd);
-  return WriteAll(output.Get(), text) && fsync(output.Get()) == 0;
+  for (const std::string_view piece : pieces)
+    if (!WriteAll(output.Get(), piece)) return false;
+  return fsync(output.Get()) == 0;
+}
+
+// The size of an open file, to read it in one buffer; 0 when it is unknown.
+size_t SizeOf(int fd) {
+  struct stat status {};
+  return fstat(fd, &status) == 0 && status.st_size > 0 ? static_cast<size_t>(status.st_size) : 0;
 }
 
 }  // namespace
@@ -95,9 +105,11 @@ void AppendLine(const fs::path& file, std::string_view line) {
   if (!WriteAll(log.Get(), record)) throw RuntimeError(errors::PathNotFound);
 }
 
-void WriteTextFile(const fs::path& file, std::string_view text) {
+void WriteTextFile(const fs::path& file, std::string_view text) { WriteTextFile(file, {text}); }
+
+void WriteTextFile(const fs::path& file, std::initializer_list<std::string_view> pieces) {
   const auto [temporary, fd] = CreateTemporarySibling(file);
-  if (!WriteDurablyAndClose(fd, text) || std::rename(temporary.c_str(), file.c_str()) != 0) {
+  if (!WriteDurablyAndClose(fd, pieces) || std::rename(temporary.c_str(), file.c_str()) != 0) {
     std::error_code ignored;
     fs::remove(temporary, ignored);
     throw RuntimeError(errors::PathNotFound);
@@ -107,15 +119,21 @@ void WriteTextFile(const fs::path& file, std::string_view text) {
 std::optional<std::string> TryReadTextFile(const fs::path& file) {
   const FileDescriptor input(OpenRetryingInterrupts(file, O_RDONLY));
   if (!input.IsOpen()) return std::nullopt;
-  std::string content;
-  char buffer[65536];
+  // Read straight into a buffer of the file's size, growing it only for a
+  // file that grows meanwhile (or reports no size), so that a long save file
+  // is neither copied nor regrown.
+  std::string content(std::max<size_t>(SizeOf(input.Get()), 65536), '\0');
+  size_t filled = 0;
   for (;;) {
-    const ssize_t got = read(input.Get(), buffer, sizeof buffer);
+    if (filled == content.size()) content.resize(content.size() * 2);
+    const ssize_t got = read(input.Get(), content.data() + filled, content.size() - filled);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return std::nullopt;
-    if (got == 0) return content;
-    content.append(buffer, static_cast<size_t>(got));
+    if (got == 0) break;
+    filled += static_cast<size_t>(got);
   }
+  content.resize(filled);
+  return content;
 }
 
 std::string ReadTextFile(const fs::path& file) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,9 @@ void AppendLine(const std::filesystem::path& file, std::string_view line);
 // folder that is then renamed over file, so a failure leaves the old content
 // whole. Error 76 when the folder is missing or the file cannot be written.
 void WriteTextFile(const std::filesystem::path& file, std::string_view text);
+// The same for a text given in pieces, written one after the other, so that
+// a caller never joins a long text into a copy to write it.
+void WriteTextFile(const std::filesystem::path& file, std::initializer_list<std::string_view> pieces);
 
 // The content of file; error 53 (File not found) when it cannot be read.
 std::string ReadTextFile(const std::filesystem::path& file);

@@ -1,6 +1,7 @@
 #include "platform/xml/Windows1252.h"
 
 #include "platform/xml/CharacterData.h"
+#include "platform/xml/Dom.h"
 
 #include <algorithm>
 #include <array>
@@ -115,6 +116,12 @@ std::string DecodeWindows1252References(std::string_view text) {
   }
   decoded.append(text.substr(copied));
   return decoded;
+}
+
+bool LoadWithWindows1252References(Document& document, std::string_view text) {
+  for (size_t at = text.find("&#"); at != std::string_view::npos; at = text.find("&#", at + 1))
+    if (Windows1252ReferenceAt(text, at)) return document.LoadXml(DecodeWindows1252References(text));
+  return document.LoadXml(text);
 }
 
 }  // namespace xmldom

@@ -32,4 +32,11 @@ std::string Utf8ToWindows1252(std::string_view utf8, char substitute = '?');
 // reference is left for the parser.
 std::string DecodeWindows1252References(std::string_view text);
 
+class Document;
+
+// Loads the text into the document as DecodeWindows1252References decodes
+// it; a text without such a reference (most responses) is parsed as it
+// stands, without a decoded copy of the whole. True when it is well-formed.
+bool LoadWithWindows1252References(Document& document, std::string_view text);
+
 }  // namespace xmldom

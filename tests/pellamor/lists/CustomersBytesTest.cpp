@@ -53,7 +53,6 @@ class CustomersBytes : public test_support::SessionTest {
 protected:
   void SetUp() override {
     SetVersion("3.0", "3");
-    Session().errorMode = false;
     folder_ = fs::temp_directory_path() / ("pellamor-bytes-" + std::to_string(::getpid()));
     fs::create_directories(folder_);
   }
@@ -86,7 +85,9 @@ protected:
     ADD_FAILURE() << fixture << " differs; the text written is in " << kept.string();
   }
 
+  // With ErrorMode off, the unanswered members are entries in Errors.
   std::string CommitRequest(Customers& customers) {
+    Session().errorMode = false;
     processor_->Answer(kNoMatchResponse);
     customers.Commit();
     return processor_->Calls().back().request;
