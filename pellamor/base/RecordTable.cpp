@@ -72,6 +72,49 @@ std::string TextOf(const Variant& value, const FieldInfo& field, Form form) {
   return value.ToString();
 }
 
+std::string TextOf(const std::string& value, const FieldInfo& field, Form form) {
+  if (form == Form::Natural || form == Form::Text) return value;
+  return TextOf(Variant(value), field, form);
+}
+
+std::string TextOf(bool value, const FieldInfo& field, Form form) {
+  if (form == Form::Flag) return ModConvertDtypes::BoolToXML(value);
+  if (form == Form::FlagWord) return value ? "true" : "false";
+  return TextOf(Variant(value), field, form);
+}
+
+std::string TextOf(automation::Currency value, const FieldInfo& field, Form form) {
+  if (form == Form::Amount) return ModConvertDtypes::AmountToXML(value);
+  if (form == Form::Quantity) return ModConvertDtypes::QuantityToXML(value);
+  return TextOf(Variant(value), field, form);
+}
+
+std::string TextOf(automation::Date value, const FieldInfo& field, Form form) {
+  if (form == Form::Date) return ModConvertDtypes::DateToXML(value);
+  if (form == Form::DateTime) return ModConvertDtypes::DateTimeToXML(value);
+  return TextOf(Variant(value), field, form);
+}
+
+std::string TextOf(int16_t value, const FieldInfo& field, Form form) {
+  if (form == Form::Number) return std::to_string(value);
+  return TextOf(Variant(value), field, form);
+}
+
+std::string TextOf(int32_t value, const FieldInfo& field, Form form) {
+  switch (form) {
+    case Form::Number:
+      return std::to_string(value);
+    case Form::EnumKey:
+      return EnumKey(value, field.table);
+    case Form::EnumXMLTag:
+      return EnumToXMLTag(value, field.table);
+    case Form::EnumDescription:
+      return EnumToDescription(value, field.table);
+    default:
+      return TextOf(Variant(value), field, form);
+  }
+}
+
 void WriteReference(pmListObjectRef& ref, const FieldInfo& field, Form form, automation::Currency minVersion,
                     xmlBldr& builder) {
   const std::string tag(field.element);

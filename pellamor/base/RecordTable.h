@@ -346,8 +346,16 @@ void ReadInto(int16_t& value, std::string&& text, const FieldInfo& field);
 void ReadInto(int32_t& value, std::string&& text, const FieldInfo& field);
 void ReadInto(automation::Variant& value, std::string&& text, const FieldInfo& field);
 
-// The text of a value in a form other than Natural.
+// The text of a value in a form other than Natural. Each type writes the
+// forms of its own kind directly; any other form converts the value as a
+// Variant would.
 std::string TextOf(const automation::Variant& value, const FieldInfo& field, Form form);
+std::string TextOf(const std::string& value, const FieldInfo& field, Form form);
+std::string TextOf(bool value, const FieldInfo& field, Form form);
+std::string TextOf(automation::Currency value, const FieldInfo& field, Form form);
+std::string TextOf(automation::Date value, const FieldInfo& field, Form form);
+std::string TextOf(int16_t value, const FieldInfo& field, Form form);
+std::string TextOf(int32_t value, const FieldInfo& field, Form form);
 // Writes a reference in one of the reference forms, from a version on.
 void WriteReference(pmListObjectRef& ref, const FieldInfo& field, Form form, automation::Currency minVersion,
                     xmlBldr& builder);
@@ -403,8 +411,10 @@ template <class R> void WriteField(const Step<R>& step, const R& record, xmlBldr
           const T& value = record.*member;
           if (step.presence == Presence::UnlessEmpty && IsEmptyValue(value)) return;
           const Form form = step.form != Form::Natural ? step.form : NaturalForm<T>(field);
-          builder.CreateElement(std::string(field.element), TextOf(automation::Variant(value), field, form),
-                                step.minVersion);
+          if constexpr (std::is_same_v<T, std::string>) {
+            if (form == Form::Text) return builder.WriteElement(field.element, value, step.minVersion);
+          }
+          builder.WriteElement(field.element, TextOf(value, field, form), step.minVersion);
         }
       },
       field.value);

@@ -1,6 +1,8 @@
 #include "pellamor/core/ModConvertDtypes.h"
 
+#include <cstdint>
 #include <optional>
+#include <string>
 
 #include "pellamor/core/SessionState.h"
 #include "platform/automation/Format.h"
@@ -52,6 +54,30 @@ std::optional<Date> ReadFixedPositions(std::string_view text) {
   return Date::TryFromParts(parts);
 }
 
+// The parts of a date whose year has four digits, which the fixed
+// formatters write without the general format parser; nothing for the
+// years that the general formatter writes with fewer digits.
+std::optional<Date::Parts> FourDigitYearParts(Date value) {
+  const Date::Parts parts = value.ToParts();
+  if (parts.year < 1000 || parts.year > 9999) return std::nullopt;
+  return parts;
+}
+
+void AppendTwoDigits(std::string& text, int value) {
+  text += static_cast<char>('0' + value / 10);
+  text += static_cast<char>('0' + value % 10);
+}
+
+// yyyy-mm-dd
+std::string FixedDate(const Date::Parts& parts) {
+  std::string text = std::to_string(parts.year);
+  text += '-';
+  AppendTwoDigits(text, parts.month);
+  text += '-';
+  AppendTwoDigits(text, parts.day);
+  return text;
+}
+
 }  // namespace
 
 float StrToSingle(std::string_view text) {
@@ -73,12 +99,23 @@ Date XMLToDate(std::string_view text) {
 
 std::string DateToXML(Date value) {
   if (value.IsZero()) return std::string(NoDate);
+  if (const std::optional<Date::Parts> parts = FourDigitYearParts(value)) return FixedDate(*parts);
   return automation::FormatDate(value, "yyyy-mm-dd");
 }
 
 std::string DateTimeToXML(Date value) {
   // The product takes a time with the date from fwXML 2.0 on.
   if (value.IsZero() || !SessionReaches(FwXML(2))) return DateToXML(value);
+  if (const std::optional<Date::Parts> parts = FourDigitYearParts(value)) {
+    std::string text = FixedDate(*parts);
+    text += 'T';
+    AppendTwoDigits(text, parts->hour);
+    text += ':';
+    AppendTwoDigits(text, parts->minute);
+    text += ':';
+    AppendTwoDigits(text, parts->second);
+    return text;
+  }
   return automation::FormatDate(value, "yyyy-mm-ddThh:nn:ss");
 }
 
@@ -93,7 +130,16 @@ std::string CurrencyToDisplay(Currency value) { return automation::FormatNumber(
 // a tenth of a cent first and rounding halves to even would write both a
 // cent off.
 std::string AmountToXML(Currency value) {
-  return automation::FormatNumber(value, "#######0.00", automation::Rounding::HalfAwayFromZero);
+  const int64_t ticks = value.Ticks();
+  const uint64_t magnitude = ticks < 0 ? 0 - static_cast<uint64_t>(ticks) : static_cast<uint64_t>(ticks);
+  constexpr uint64_t kTicksPerCent = Currency::Scale / 100;
+  const uint64_t cents = (magnitude + kTicksPerCent / 2) / kTicksPerCent;
+  // An amount that rounds to nothing carries no sign.
+  std::string text = ticks < 0 && cents != 0 ? "-" : "";
+  text += std::to_string(cents / 100);
+  text += '.';
+  AppendTwoDigits(text, static_cast<int>(cents % 100));
+  return text;
 }
 
 std::string BoolToXML(bool value) { return value ? "1" : "0"; }

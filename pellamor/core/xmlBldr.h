@@ -60,6 +60,9 @@ public:
   // <TagName>Value</TagName>, also for an empty Value.
   void CreateElement(const std::string& TagName, const std::string& Value,
                      std::optional<automation::Currency> MinVersion = std::nullopt);
+  // CreateElement for the library's own record tables, which hold their tags
+  // and values as they stand: nothing is copied to write them.
+  void WriteElement(std::string_view tag, std::string_view value, automation::Currency minVersion);
   // <Tag>yyyy-mm-dd</Tag>; nothing for the empty date.
   void CreateDateElement(const std::string& Tag, automation::Date d, automation::Currency MinVersion);
   // <TagName/>

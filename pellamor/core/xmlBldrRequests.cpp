@@ -2,7 +2,10 @@
 // modify and saved wrappers around a record's body, the one-query requests of
 // the collections' lookups, the account, entity and date-range filters, and
 // the OwnerID elements that ask for custom-field values.
+#include <map>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "pellamor/core/EnumTexts.h"
 #include "pellamor/core/ModConvertDtypes.h"
@@ -18,12 +21,24 @@ using automation::Ref;
 
 // ---- Record requests ----
 
+namespace {
+
+// The stem of a type and a suffix ("CustomerAddRq"), made once per thread for
+// each pair: a commit or a save file of many records writes the same tags.
+const std::string& TagOf(foEnumListObjectType type, std::string_view suffix) {
+  thread_local std::map<std::pair<foEnumListObjectType, std::string_view>, std::string> tags;
+  std::string& tag = tags[{type, suffix}];
+  if (tag.empty()) tag = MessageStem(type) + std::string(suffix);
+  return tag;
+}
+
+}  // namespace
+
 void xmlBldr::WriteRecordRequest(const Ref<pmBase>& o, int32_t iRequestId, std::string_view requestSuffix,
                                  std::string_view recordSuffix, int32_t (pmBase::*body)(const Ref<xmlBldr>&)) {
   if (!o) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet);
-  const std::string stem = MessageStem(o->ObjectType());
-  const std::string requestTag = stem + std::string(requestSuffix);
-  const std::string recordTag = stem + std::string(recordSuffix);
+  const std::string& requestTag = TagOf(o->ObjectType(), requestSuffix);
+  const std::string& recordTag = TagOf(o->ObjectType(), recordSuffix);
   OpenAggregate(requestTag, "requestID", std::to_string(iRequestId));
   OpenAggregateOnly(recordTag);
   ((*o).*body)(Ref<xmlBldr>(this));

@@ -145,6 +145,10 @@ void xmlBldr::CreateElement(const std::string& TagName, const std::string& Value
   if (SessionReaches(MinVersion.value_or(automation::Currency()))) AppendElement(TagName, Value);
 }
 
+void xmlBldr::WriteElement(std::string_view tag, std::string_view value, automation::Currency minVersion) {
+  if (SessionReaches(minVersion)) AppendElement(tag, value);
+}
+
 void xmlBldr::CreateDateElement(const std::string& Tag, automation::Date d, automation::Currency MinVersion) {
   if (!d.IsZero()) CreateElement2(Tag, ModConvertDtypes::DateToXML(d), true, MinVersion);
 }

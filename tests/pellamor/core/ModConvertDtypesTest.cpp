@@ -3,8 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
+#include <vector>
 
+#include "platform/automation/Format.h"
 #include "tests/pellamor/core/CoreTestSupport.h"
 #include "tests/support/ComErrors.h"
 
@@ -104,6 +108,39 @@ TEST_F(DateTextTest, DateTimeToXMLCarriesTheTimeFromVersion2) {
   }
   SetVersion("2.0", "2");
   EXPECT_EQ(DateTimeToXML(Date::FromParts(2004, 5, 1, 0, 0, 0)), "2004-05-01T00:00:00");
+}
+
+// The request texts of dates are written without the general format parser;
+// over every kind of date (before 1900, the years 100 to 999 that it leaves
+// to the general formatter, times that round up to the next day) they agree
+// with it.
+TEST_F(DateTextTest, DatesAreWrittenAsTheGeneralFormatterWritesThem) {
+  SetVersion("2.0", "2");
+  for (double serial = -657434.0; serial < 2958465.0; serial += 997.123457) {
+    for (const double time : {0.0, 0.25, 0.4999999, 0.99999999}) {
+      const Date date = Date::FromSerial(serial < 0 ? serial - time : serial + time);
+      if (date.IsZero()) continue;
+      ASSERT_EQ(DateToXML(date), automation::FormatDate(date, "yyyy-mm-dd")) << date.Serial();
+      ASSERT_EQ(DateTimeToXML(date), automation::FormatDate(date, "yyyy-mm-ddThh:nn:ss")) << date.Serial();
+    }
+  }
+}
+
+// The same for amounts, against the general formatter with its rounding.
+TEST(ModConvertDtypes, AmountsAreWrittenAsTheGeneralFormatterWritesThem) {
+  std::vector<int64_t> ticks = {0, 1, 49, 50, 51, 99, 149, 150, 9999, 10000, 10050, -1, -49, -50, -51, -150,
+                                std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::min()};
+  for (int64_t magnitude = 7; magnitude < std::numeric_limits<int64_t>::max() / 13; magnitude *= 13)
+    for (const int64_t nudge : {-50, 0, 50}) {
+      ticks.push_back(magnitude + nudge);
+      ticks.push_back(-magnitude - nudge);
+    }
+  for (const int64_t tick : ticks) {
+    const Currency amount = Currency::FromTicks(tick);
+    EXPECT_EQ(AmountToXML(amount),
+              automation::FormatNumber(amount, "#######0.00", automation::Rounding::HalfAwayFromZero))
+        << tick;
+  }
 }
 
 TEST(ModConvertDtypes, QuantitiesAndPricesHaveSevenIntegerDigits) {
