@@ -567,13 +567,37 @@ void ListCollection::SaveCustomFields(const Ref<Object>& Member) {
   automation::Invoke(Member, "SaveDataExtensions", {automation::Invoke(Member, "ListID")});
 }
 
+// The builder of a commit: the collection's own, or one apart from it that
+// the collection keeps between commits, so that its buffer serves again. A
+// commit made while another runs (from an event of the first) is lent none
+// and gets a new one.
+struct ListCollection::BuilderLoan {
+  explicit BuilderLoan(ListCollection& lender)
+      : collection(lender),
+        builder(lender.policy_.commitBuilder == ListPolicy::CommitBuilder::Own ? Ref<xmlBldr>(&lender.Builder())
+                                                                               : Borrowed(lender.spareBuilder_)) {}
+  BuilderLoan(const BuilderLoan&) = delete;
+  BuilderLoan& operator=(const BuilderLoan&) = delete;
+  ~BuilderLoan() {
+    if (builder.get() != collection.builder_.get()) collection.spareBuilder_ = builder;
+  }
+
+  static Ref<xmlBldr> Borrowed(Ref<xmlBldr>& spare) {
+    Ref<xmlBldr> taken = std::exchange(spare, nullptr);
+    return taken ? taken : automation::New<xmlBldr>();
+  }
+
+  ListCollection& collection;
+  const Ref<xmlBldr> builder;
+};
+
 int32_t ListCollection::Commit(std::optional<Ref<Object>> OptionalMember) {
   // Nothing commits every member; any other object is validated late-bound.
   const Ref<Object> Member = OptionalMember.value_or(nullptr);
   RequireMaster();
   errors_->Clear();
-  const Ref<xmlBldr> builder =
-      policy_.commitBuilder == ListPolicy::CommitBuilder::Own ? Ref<xmlBldr>(&Builder()) : automation::New<xmlBldr>();
+  const BuilderLoan loan(*this);
+  const Ref<xmlBldr>& builder = loan.builder;
   builder->NewClear();
   WrittenRequests written;
   if (Member)

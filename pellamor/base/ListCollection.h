@@ -309,6 +309,7 @@ private:
   // The members whose requests a commit wrote, by requestID in order.
   using WrittenRequests = std::map<int32_t, automation::Ref<ListRecord>>;
   struct CommitReading;
+  struct BuilderLoan;
 
   const automation::Ref<ListRecord>& Find(const automation::Variant& vntIndexKey) const;
   bool StatusIsSuccess();
@@ -340,6 +341,7 @@ private:
   MemberSet members_;
   automation::Ref<pmErrors> errors_;
   automation::Ref<xmlBldr> builder_;
+  automation::Ref<xmlBldr> spareBuilder_;  // the commits' own, between commits
   // Member keys by ListID, so that repeated lookups by ListID cost no search;
   // checked on every hit, because records change their ListID without telling.
   std::unordered_map<std::string, std::string> listIDKeys_;

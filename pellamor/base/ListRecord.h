@@ -109,7 +109,7 @@ public:
   // a price block) carry states of their own may report Dirty while its own
   // state is Clean.
   virtual foEnumObjectState ObjectState() const;
-  std::string ListID() const { return listID_; }
+  const std::string& ListID() const noexcept { return listID_; }
   std::string Name() const { return name_; }
   // The parent's full name, ":" and the name; the name alone at the top.
   std::string FullName() const;
