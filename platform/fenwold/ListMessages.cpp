@@ -399,6 +399,11 @@ bool Included(const ListQuery& query, std::string_view tag) {
 }
 
 void AppendRecord(MessageContext& message, const ListQuery& query, const StoredRecord& record) {
+  // A record answered whole goes into the response as the text it is stored as.
+  if (!query.include && query.owners.empty()) {
+    message.request.stored.Append(message.out, record.ret);
+    return;
+  }
   pugi::xml_node ret = AppendStored(message.out, record.ret);
   if (query.include) {
     for (pugi::xml_node child = ret.first_child(); child;) {

@@ -14,6 +14,7 @@
 #include "platform/fenwold/RecordTypes.h"
 #include "platform/fenwold/Status.h"
 #include "platform/fenwold/Values.h"
+#include "platform/fenwold/XmlText.h"
 
 namespace fenwold {
 
@@ -24,6 +25,7 @@ struct RequestContext {
   Version version;        // the request's fwXML version
   HostSettings host;
   std::string fileMode;   // how the session opened the file: "SingleUser" or "MultiUser"
+  StoredTexts stored;     // the stored Ret texts that the response takes as they stand
 
   RequestContext(CompanyFile& file, Version version, HostSettings host, std::string fileMode)
       : file(file), records(file.Db()), version(version), host(std::move(host)),

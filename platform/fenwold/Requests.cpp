@@ -152,9 +152,14 @@ bool StopsOnError(const pugi::xml_node& set) {
   Refuse("The message set needs onError \"stopOnError\" or \"continueOnError\".");
 }
 
-std::string Serialize(const pugi::xml_document& response) {
-  std::string text = "<?xml version=\"1.0\" ?>";
-  AppendXmlText(text, response.document_element());
+// Reserved for the stored texts and what the document adds around them, so
+// that a long answer is written into one buffer that never regrows.
+std::string Serialize(const pugi::xml_document& response, const StoredTexts& stored) {
+  constexpr size_t kAroundStored = 64 * 1024;
+  std::string text;
+  text.reserve(stored.Size() + kAroundStored);
+  text = "<?xml version=\"1.0\" ?>";
+  stored.AppendXmlText(text, response.document_element());
   return text;
 }
 
@@ -229,7 +234,7 @@ std::string AnswerMessageSet(CompanyFile& file, std::string_view fileMode, std::
     if (status.IsError() && stopOnError) break;
   }
   transaction.Commit();
-  return Serialize(response);
+  return Serialize(response, context.stored);
 }
 
 }  // namespace

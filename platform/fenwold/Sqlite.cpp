@@ -2,6 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
 namespace fenwold {
 namespace {
 
@@ -10,6 +16,16 @@ constexpr int kBusyTimeoutMilliseconds = 10'000;
 
 [[noreturn]] void Fail(sqlite3* db, std::string_view what) {
   throw DatabaseError(std::string(what) + ": " + sqlite3_errmsg(db));
+}
+
+// The file's size and a quarter more for what it grows by while open, never
+// below 32 MiB; SQLite takes the pages only as it reads them.
+int64_t CacheKibibytesFor(const std::filesystem::path& file) {
+  constexpr int64_t kLeastKibibytes = 32 * 1024;
+  std::error_code unknown;
+  const std::uintmax_t bytes = std::filesystem::file_size(file, unknown);
+  if (unknown) return kLeastKibibytes;
+  return std::max(kLeastKibibytes, static_cast<int64_t>(bytes / 1024 * 5 / 4));
 }
 
 }  // namespace
@@ -85,8 +101,10 @@ Database::Database(const std::filesystem::path& file) {
   sqlite3_extended_result_codes(db_, 1);
   try {
     // A company's lists are read whole again and again (every customer,
-    // every account); a cache that holds them spares reading them from the file.
-    Execute("PRAGMA cache_size = -32768");
+    // every account), in name order through an index: a cache that holds the
+    // whole file spares reading them from it, and keeps such a read from
+    // turning into random reads of the file once the file outgrows the cache.
+    Execute("PRAGMA cache_size = -" + std::to_string(CacheKibibytesFor(file)));
   } catch (const DatabaseError&) {
     sqlite3_close(db_);  // no destructor runs for an object whose constructor failed
     throw;

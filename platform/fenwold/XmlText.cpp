@@ -2,6 +2,9 @@
 
 #include <pugixml.hpp>
 
+#include <charconv>
+#include <string_view>
+
 namespace fenwold {
 namespace {
 
@@ -16,6 +19,83 @@ private:
   std::string& text_;
 };
 
+constexpr std::string_view kStoredMarker = "fenwold-stored";
+
+bool IsStoredMarker(const pugi::xml_node& node) {
+  return node.type() == pugi::node_pi && node.name() == kStoredMarker;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool HoldsStoredMarker(const pugi::xml_node& node) {
+  return IsStoredMarker(node) || node.find_node(IsStoredMarker);
+}
+
+// The references that the printer writes in element text, which the parser
+// reads back to the same character: &amp; &lt; &gt;, and a control
+// character other than a tab or a line end by two digits ("&#01;").
+bool IsPrintedReference(std::string_view text) {
+  for (const std::string_view special : {"&amp;", "&lt;", "&gt;"})
+    if (text.starts_with(special)) return true;
+  if (text.size() < 5 || text[1] != '#' || text[4] != ';' || !IsDigit(text[2]) || !IsDigit(text[3])) return false;
+  const int code = (text[2] - '0') * 10 + (text[3] - '0');
+  return code < 32 && code != '\t' && code != '\n' && code != '\r';
+}
+
+// Element text as the printer writes it, which the parser reads back to the
+// same value: not white space alone (which the parser drops), no "\r" (which
+// it turns into a line feed), no character that the printer escapes, no
+// reference that the printer does not write.
+bool TextReprintsUnchanged(std::string_view text) {
+  if (text.find_first_not_of(" \t\n\r") == std::string_view::npos) return false;
+  for (size_t at = 0; at < text.size(); ++at) {
+    const auto c = static_cast<unsigned char>(text[at]);
+    if (c == '>' || (c < 32 && c != '\t' && c != '\n')) return false;
+    if (c == '&' && !IsPrintedReference(text.substr(at))) return false;
+  }
+  return true;
+}
+
+// Whether parsing the text and printing it again gives the text unchanged:
+// elements without attributes, each with a start and an end tag, their text
+// as the printer writes it, CDATA sections without a "\r", and nothing that
+// the parser drops (comments, processing instructions, a doctype) or that
+// the printer writes otherwise. Any other text is parsed as it always was,
+// so a doubt costs time, never a byte of the answer.
+bool ReprintsUnchanged(std::string_view ret) {
+  if (ret.empty() || ret.front() != '<') return false;
+  for (size_t at = 0; at < ret.size();) {
+    if (ret[at] != '<') {
+      const size_t tag = ret.find('<', at);
+      if (tag == std::string_view::npos || !TextReprintsUnchanged(ret.substr(at, tag - at))) return false;
+      at = tag;
+    } else if (ret.substr(at).starts_with("<![CDATA[")) {
+      const size_t end = ret.find("]]>", at);
+      if (end == std::string_view::npos || ret.substr(at, end - at).find('\r') != std::string_view::npos)
+        return false;
+      at = end + 3;
+    } else {
+      const size_t end = ret.find_first_of("\">", at);
+      if (end == std::string_view::npos || ret[end] == '"' || ret[at + 1] == '?' || ret[at + 1] == '!' ||
+          ret[end - 1] == '/')
+        return false;
+      at = end + 1;
+    }
+  }
+  return true;
+}
+
+// The start tag of an element with its attributes, as the printer writes it.
+void AppendStartTag(std::string& text, const pugi::xml_node& element) {
+  pugi::xml_document shallow;
+  pugi::xml_node copy = shallow.append_child(element.name());
+  for (const pugi::xml_attribute attribute : element.attributes())
+    copy.append_attribute(attribute.name()) = attribute.value();
+  std::string whole;
+  AppendXmlText(whole, copy);
+  text.append(whole, 0, whole.size() - std::string_view(element.name()).size() - 3);
+}
+
 }  // namespace
 
 std::string XmlText(const pugi::xml_node& node) {
@@ -27,6 +107,36 @@ std::string XmlText(const pugi::xml_node& node) {
 void AppendXmlText(std::string& text, const pugi::xml_node& node) {
   TextWriter writer(text);
   node.print(writer, "", pugi::format_raw | pugi::format_no_empty_element_tags);
+}
+
+void StoredTexts::Append(pugi::xml_node parent, std::string_view ret) {
+  if (!ReprintsUnchanged(ret)) {
+    parent.append_buffer(ret.data(), ret.size(), pugi::parse_default, pugi::encoding_utf8);
+    return;
+  }
+  pugi::xml_node marker = parent.append_child(pugi::node_pi);
+  marker.set_name(kStoredMarker.data());
+  marker.set_value((std::to_string(texts_.size()) + " " + std::to_string(ret.size())).c_str());
+  texts_.append(ret);
+}
+
+void StoredTexts::AppendXmlText(std::string& text, const pugi::xml_node& node) const {
+  if (IsStoredMarker(node)) {
+    const std::string_view place = node.value();
+    size_t offset = 0;
+    size_t length = 0;
+    const char* end = std::from_chars(place.data(), place.data() + place.size(), offset).ptr;
+    std::from_chars(end + 1, place.data() + place.size(), length);
+    text.append(texts_, offset, length);
+    return;
+  }
+  if (!HoldsStoredMarker(node)) {
+    fenwold::AppendXmlText(text, node);
+    return;
+  }
+  AppendStartTag(text, node);
+  for (const pugi::xml_node child : node.children()) AppendXmlText(text, child);
+  text.append("</").append(node.name()).append(">");
 }
 
 }  // namespace fenwold

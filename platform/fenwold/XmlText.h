@@ -2,7 +2,9 @@
 // declaration of its own, every element with a start and an end tag.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace pugi {
 class xml_node;
@@ -13,5 +15,24 @@ namespace fenwold {
 std::string XmlText(const pugi::xml_node& node);
 // Appends the text of node to text, without copying what is there.
 void AppendXmlText(std::string& text, const pugi::xml_node& node);
+
+// Stored Ret texts that an answer takes as they stand. A list answer of many
+// records would otherwise parse every stored text into the response document
+// only to print it again: instead the texts go end to end into one buffer,
+// and the document holds a marker for each, which the response's text
+// replaces by the stored text itself.
+class StoredTexts {
+public:
+  // Appends ret under parent as a marker, when its text is what parsing and
+  // printing it would give; otherwise parses it into parent as a node, as
+  // every stored text was before. Either way the response's text is the same.
+  void Append(pugi::xml_node parent, std::string_view ret);
+  // The text of node (AppendXmlText), each marker replaced by its stored text.
+  void AppendXmlText(std::string& text, const pugi::xml_node& node) const;
+  size_t Size() const noexcept { return texts_.size(); }
+
+private:
+  std::string texts_;
+};
 
 }  // namespace fenwold
