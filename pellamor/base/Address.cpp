@@ -14,7 +14,7 @@ using automation::Ref;
 namespace {
 
 // The product names the state by the edition's word for it.
-std::string StateElement() {
+std::string_view StateElement() {
   if (Session().australianEdition) return "County";
   if (Session().nonUSEdition) return "Province";
   return "State";
@@ -35,7 +35,7 @@ struct AddressTable : record::Table<Address> {
   static constexpr Field Country = Field::Property("Country", &Address::country_, AnyVersion);
 
   static void WriteState(const Address& address, xmlBldr& builder) {
-    builder.CreateElement(StateElement(), address.state_);
+    builder.WriteElement(StateElement(), address.state_, automation::Currency());
   }
 
   static constexpr Step Children[] = {

@@ -492,10 +492,10 @@ public:
   // Comments and processing instructions between the elements pass unseen.
   void Read(R& record, const xmldom::Node& element) const {
     for (const xmldom::Node& child : element.ChildElements()) {
-      const std::string name = child.BaseName();
+      const std::string_view name = child.ElementBaseName();
       const auto found = byElement_.find(name);
       if (found == byElement_.end()) {
-        ReportUnknownField(group_, "Unknown Field: " + name);
+        ReportUnknownField(group_, "Unknown Field: " + std::string(name));
         continue;
       }
       const Reader<R>& reader = *found->second;

@@ -282,9 +282,13 @@ std::string DescendantTextAsWords(const Tree& tree, pugi::xml_node node) {
 std::string TextOf(const Tree& tree, pugi::xml_node node) {
   switch (KindOf(node)) {
   case DomNodeType::Element:
-  case DomNodeType::Document:
+  case DomNodeType::Document: {
+    // Most elements hold one text and nothing else: that text, in one step.
+    const pugi::xml_node first = tree.FirstChild(node);
+    if (first && IsText(first) && !tree.NextSibling(first)) return first.value();
     return HasChildElement(tree, node) ? DescendantTextAsWords(tree, node)
                                        : ChildTextAsItStands(tree, node);
+  }
   case DomNodeType::ProcessingInstruction: return ProcessingInstructionData(node);
   case DomNodeType::DocumentType: return {};
   default: return node.value();
@@ -460,6 +464,8 @@ std::string Node::BaseName() const {
   const pugi::xml_node node = DomAccess::Live(*this);
   return HasName(KindOf(node)) ? std::string(LocalPart(NameOf(node))) : std::string();
 }
+
+std::string_view Node::ElementBaseName() const { return LocalPart(DomAccess::Live(*this).name()); }
 
 std::string Node::Text() const {
   const pugi::xml_node node = DomAccess::Live(*this);

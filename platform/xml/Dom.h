@@ -114,6 +114,9 @@ public:
   std::string NodeName() const;
   // The name without its prefix; empty for the nodes without a name.
   std::string BaseName() const;
+  // BaseName of an element, without a copy: valid while the document holds
+  // the element. Readers that look every child element up by name use it.
+  std::string_view ElementBaseName() const;
   // A text, CDATA or comment node's text; a processing instruction's data.
   // An element without child elements gives its text as it stands; one with
   // child elements gives the text of every text descendant, trimmed, joined
