@@ -1,5 +1,7 @@
 #include "pellamor/core/ModConvertDtypes.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,7 +22,15 @@ constexpr std::string_view NoDate = "None";
 // The number spelled by `length` characters from the 1-based character
 // `start`; nothing when they are not all digits.
 std::optional<int> DigitsAt(std::string_view text, size_t start, size_t length) {
-  const std::string field = automation::Mid(text, start, length);
+  // Where every character before the field's end is ASCII, characters are
+  // bytes: the field is read in place, as every date the product writes is.
+  const size_t end = start - 1 + length;
+  const bool bytesAreCharacters =
+      end <= text.size() && std::all_of(text.begin(), text.begin() + static_cast<ptrdiff_t>(end),
+                                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  std::string copied;
+  if (!bytesAreCharacters) copied = automation::Mid(text, start, length);
+  const std::string_view field = bytesAreCharacters ? text.substr(start - 1, length) : std::string_view(copied);
   if (field.size() != length) return std::nullopt;
   int value = 0;
   for (char c : field) {

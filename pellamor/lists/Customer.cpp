@@ -268,7 +268,8 @@ struct CustomerTable : NameRecordTable<Customer> {
 Customer::Customer()
     : NameRecord(foObjectTypeCustomer, record::TablesOf<Customer, CustomerTable>()) {}
 
-std::string Customer::Parent() const { return record::RefOf(*this, CustomerTable::Parent).FullName(); }
+// A customer that names no parent has no parent reference to ask.
+std::string Customer::Parent() const { return parent_ ? parent_->FullName() : std::string(); }
 
 void Customer::SetParent(const std::string& FullName) {
   record::RefOf(*this, CustomerTable::Parent).SetFullName(FullName);
