@@ -51,6 +51,19 @@ TEST_F(TextFileTest, WriteThenReadGivesTheSameBytes) {
   EXPECT_EQ(EntriesIn(temp.Path()), 1u) << "no temporary file may be left behind";
 }
 
+// Pieces are written end to end, and a file of any size (an empty one, one
+// that fills the first read exactly, one far larger) reads back whole.
+TEST_F(TextFileTest, PiecesWrittenInTurnReadBackAsOneText) {
+  const fs::path file = temp.Path() / "Customers.xml";
+  for (const size_t size : {size_t{0}, size_t{1}, size_t{65535}, size_t{65536}, size_t{65537}, size_t{1} << 20}) {
+    std::string body(size, 'x');
+    for (size_t at = 0; at < size; at += 97) body[at] = static_cast<char>('a' + at % 26);
+    WriteTextFile(file, {body, "", "\r\n"});
+    EXPECT_EQ(ReadTextFile(file), body + "\r\n") << size;
+  }
+  EXPECT_EQ(EntriesIn(temp.Path()), 1u);
+}
+
 TEST_F(TextFileTest, WriteIntoAMissingFolderIsPathNotFound) {
   const fs::path inMissingFolder = temp.Path() / "missing/x.txt";
   EXPECT_EQ(ErrorNumberOf([&] { WriteTextFile(inMissingFolder, "x"); }), PathNotFound);
