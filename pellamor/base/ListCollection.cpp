@@ -354,16 +354,18 @@ Ref<ListRecord> ListCollection::HeldByListID(const std::string& sListID) {
 }
 
 const Ref<ListRecord>* ListCollection::IndexedByListID(const std::string& sListID) const {
-  const auto entry = listIDKeys_.find(sListID);
-  if (entry == listIDKeys_.end()) return nullptr;
-  const Ref<ListRecord>* member = members_.Find(entry->second);
-  return member && (*member)->ListID() == sListID ? member : nullptr;
+  const auto entry = listIDPositions_.find(sListID);
+  if (entry == listIDPositions_.end() || entry->second.position > members_.Count()) return nullptr;
+  const Ref<ListRecord>& member = members_.Item(entry->second.position);
+  return member.get() == entry->second.record && member->ListID() == sListID ? &member : nullptr;
 }
 
 // The first member holding a ListID wins, as in the search in order.
 void ListCollection::IndexListIDs() {
-  listIDKeys_.clear();
-  for (const Ref<ListRecord>& member : members_) listIDKeys_.emplace(member->ListID(), member->CollectionKey());
+  listIDPositions_.clear();
+  size_t position = 1;
+  for (const Ref<ListRecord>& member : members_)
+    listIDPositions_.try_emplace(member->ListID(), IndexedMember{position++, member.get()});
 }
 
 // ---- Commit ----

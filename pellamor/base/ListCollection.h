@@ -342,9 +342,15 @@ private:
   automation::Ref<pmErrors> errors_;
   automation::Ref<xmlBldr> builder_;
   automation::Ref<xmlBldr> spareBuilder_;  // the commits' own, between commits
-  // Member keys by ListID, so that repeated lookups by ListID cost no search;
-  // checked on every hit, because records change their ListID without telling.
-  std::unordered_map<std::string, std::string> listIDKeys_;
+  // Where each ListID's member stood when the index was built, so that
+  // repeated lookups by ListID cost no search; checked on every hit (the
+  // member at that position is still that record and holds that ListID),
+  // because records change their ListID and move without telling.
+  struct IndexedMember {
+    size_t position;
+    const ListRecord* record;
+  };
+  std::unordered_map<std::string, IndexedMember> listIDPositions_;
   bool includeDataExtensions_ = false;
   bool isMaster_ = false;
   int32_t xmlSaveStart_ = 0;

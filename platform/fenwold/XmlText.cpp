@@ -42,47 +42,52 @@ bool IsPrintedReference(std::string_view text) {
   return code < 32 && code != '\t' && code != '\n' && code != '\r';
 }
 
-// Element text as the printer writes it, which the parser reads back to the
-// same value: not white space alone (which the parser drops), no "\r" (which
-// it turns into a line feed), no character that the printer escapes, no
-// reference that the printer does not write.
-bool TextReprintsUnchanged(std::string_view text) {
-  if (text.find_first_not_of(" \t\n\r") == std::string_view::npos) return false;
-  for (size_t at = 0; at < text.size(); ++at) {
-    const auto c = static_cast<unsigned char>(text[at]);
-    if (c == '>' || (c < 32 && c != '\t' && c != '\n')) return false;
-    if (c == '&' && !IsPrintedReference(text.substr(at))) return false;
-  }
-  return true;
-}
+bool IsXmlSpace(unsigned char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
-// Whether parsing the text and printing it again gives the text unchanged:
-// elements without attributes, each with a start and an end tag, their text
-// as the printer writes it, CDATA sections without a "\r", and nothing that
-// the parser drops (comments, processing instructions, a doctype) or that
-// the printer writes otherwise. Any other text is parsed as it always was,
-// so a doubt costs time, never a byte of the answer.
+// Whether parsing the text and printing it again gives the text unchanged,
+// read in one pass: elements without attributes, each with a start and an
+// end tag; text as the printer writes it (no "\r", which the parser turns
+// into a line feed; no white space alone, which it drops; no character that
+// the printer escapes; no reference that it does not write); CDATA sections
+// without a "\r"; nothing that the parser drops (comments, processing
+// instructions, a doctype). Any other text is parsed as it always was, so a
+// doubt costs time, never a byte of the answer.
 bool ReprintsUnchanged(std::string_view ret) {
   if (ret.empty() || ret.front() != '<') return false;
-  for (size_t at = 0; at < ret.size();) {
-    if (ret[at] != '<') {
-      const size_t tag = ret.find('<', at);
-      if (tag == std::string_view::npos || !TextReprintsUnchanged(ret.substr(at, tag - at))) return false;
-      at = tag;
-    } else if (ret.substr(at).starts_with("<![CDATA[")) {
-      const size_t end = ret.find("]]>", at);
-      if (end == std::string_view::npos || ret.substr(at, end - at).find('\r') != std::string_view::npos)
-        return false;
-      at = end + 3;
-    } else {
-      const size_t end = ret.find_first_of("\">", at);
-      if (end == std::string_view::npos || ret[end] == '"' || ret[at + 1] == '?' || ret[at + 1] == '!' ||
-          ret[end - 1] == '/')
-        return false;
-      at = end + 1;
+  bool inTag = false;
+  size_t textLength = 0;      // of the text since the last tag
+  bool textIsSpace = true;    // whether that text is white space alone
+  for (size_t at = 0; at < ret.size(); ++at) {
+    const auto c = static_cast<unsigned char>(ret[at]);
+    if (inTag) {
+      if (c == '"') return false;
+      if (c == '>') {
+        if (ret[at - 1] == '/') return false;
+        inTag = false;
+      }
+      continue;
     }
+    if (c == '<') {
+      if (textLength != 0 && textIsSpace) return false;
+      textLength = 0;
+      textIsSpace = true;
+      if (ret.substr(at).starts_with("<![CDATA[")) {
+        const size_t end = ret.find("]]>", at);
+        if (end == std::string_view::npos || ret.substr(at, end - at).find('\r') != std::string_view::npos)
+          return false;
+        at = end + 2;
+        continue;
+      }
+      if (at + 1 < ret.size() && (ret[at + 1] == '?' || ret[at + 1] == '!')) return false;
+      inTag = true;
+      continue;
+    }
+    if (c == '>' || c == '\r' || (c < 32 && c != '\t' && c != '\n')) return false;
+    if (c == '&' && !IsPrintedReference(ret.substr(at))) return false;
+    ++textLength;
+    textIsSpace = textIsSpace && IsXmlSpace(c);
   }
-  return true;
+  return !inTag && textLength == 0;
 }
 
 // The start tag of an element with its attributes, as the printer writes it.
