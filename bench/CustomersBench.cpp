@@ -150,8 +150,9 @@ constexpr std::pair<std::string_view, const char*> kNewCustomerFields[] = {
 void BM_CommitNew(benchmark::State& state) {
   const int customers = static_cast<int>(state.range(0));
   const Ref<PreparedProcessor> processor = PreparedProcessor::InstallInSession(kNoMatchResponse);
-  pellamor::Session().errorMode = false;
   const Ref<Customers> master = New<Customers>();
+  // After the first library object, whose thread start-up turns ErrorMode on.
+  pellamor::Session().errorMode = false;
   master->SetIsMaster(true);
   for (int at = 0; at < customers; ++at) {
     std::string name = "Customer ";

@@ -102,8 +102,9 @@ void Address::Admit(const SetterRule& rule) {
   if (objectState_ != foObjectStateNew) objectState_ = foObjectStateDirty;
 }
 
+// Errors is made only for an address that fails: most pass.
 bool Address::Validate() {
-  Errors()->Clear();
+  if (errors_) errors_->Clear();
   if (objectState_ == foObjectStateClean) return true;
   // A line pasted from a multi-line text can start with the line feed that ended the one before.
   for (const auto* line : AddressTable::Lines) {
@@ -112,8 +113,8 @@ bool Address::Validate() {
   }
   for (const AddressTable::Limit& limit : AddressTable::Limits)
     if (automation::CharCount(AddressTable::Text(*this, *limit.field)) > limit.length)
-      errors_->Add(*limit.error, std::string(limit.errorField));
-  return errors_->Count() == 0;
+      Errors()->Add(*limit.error, std::string(limit.errorField));
+  return !errors_ || errors_->Count() == 0;
 }
 
 void Address::CopyAddress(const Ref<Address>& ToAddress) const {
@@ -140,7 +141,7 @@ int32_t Address::ToXML(xmlBldr& builder) const {
 }
 
 void Address::ValidateInto(const std::string& label, pmErrors& errors) {
-  Validate();
+  if (Validate()) return;
   for (int32_t at = 1; at <= errors_->Count(); ++at) {
     const Ref<pmError> error = errors_->Item(automation::Variant(at));
     errors.Add(error->Number(), error->Field(), label + " " + error->Description());
