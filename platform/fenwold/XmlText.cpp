@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 
@@ -119,20 +120,32 @@ void StoredTexts::Append(pugi::xml_node parent, std::string_view ret) {
     parent.append_buffer(ret.data(), ret.size(), pugi::parse_default, pugi::encoding_utf8);
     return;
   }
+  constexpr size_t kBlockBytes = 1 << 20;
+  if (blocks_.empty() || blocks_.back().size() + ret.size() > blocks_.back().capacity()) {
+    blocks_.emplace_back().reserve(std::max(kBlockBytes, ret.size()));
+  }
+  std::string& block = blocks_.back();
   pugi::xml_node marker = parent.append_child(pugi::node_pi);
   marker.set_name(kStoredMarker.data());
-  marker.set_value((std::to_string(texts_.size()) + " " + std::to_string(ret.size())).c_str());
-  texts_.append(ret);
+  marker.set_value(
+      (std::to_string(blocks_.size() - 1) + " " + std::to_string(block.size()) + " " + std::to_string(ret.size()))
+          .c_str());
+  block.append(ret);
+  size_ += ret.size();
 }
 
 void StoredTexts::AppendXmlText(std::string& text, const pugi::xml_node& node) const {
   if (IsStoredMarker(node)) {
+    // "block offset length"
     const std::string_view place = node.value();
-    size_t offset = 0;
-    size_t length = 0;
-    const char* end = std::from_chars(place.data(), place.data() + place.size(), offset).ptr;
-    std::from_chars(end + 1, place.data() + place.size(), length);
-    text.append(texts_, offset, length);
+    size_t numbers[3] = {};
+    const char* const end = place.data() + place.size();
+    const char* at = place.data();
+    for (size_t& number : numbers) {
+      at = std::from_chars(at, end, number).ptr;
+      if (at != end) ++at;  // the blank between two numbers
+    }
+    text.append(blocks_[numbers[0]], numbers[1], numbers[2]);
     return;
   }
   if (!HoldsStoredMarker(node)) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pugi {
 class xml_node;
@@ -18,9 +19,10 @@ void AppendXmlText(std::string& text, const pugi::xml_node& node);
 
 // Stored Ret texts that an answer takes as they stand. A list answer of many
 // records would otherwise parse every stored text into the response document
-// only to print it again: instead the texts go end to end into one buffer,
-// and the document holds a marker for each, which the response's text
-// replaces by the stored text itself.
+// only to print it again: instead the texts go end to end into blocks of a
+// fixed size (so that a long answer never moves what it holds), and the
+// document holds a marker for each, which the response's text replaces by
+// the stored text itself.
 class StoredTexts {
 public:
   // Appends ret under parent as a marker, when its text is what parsing and
@@ -29,10 +31,12 @@ public:
   void Append(pugi::xml_node parent, std::string_view ret);
   // The text of node (AppendXmlText), each marker replaced by its stored text.
   void AppendXmlText(std::string& text, const pugi::xml_node& node) const;
-  size_t Size() const noexcept { return texts_.size(); }
+  // The bytes of all the texts taken.
+  size_t Size() const noexcept { return size_; }
 
 private:
-  std::string texts_;
+  std::vector<std::string> blocks_;
+  size_t size_ = 0;
 };
 
 }  // namespace fenwold
