@@ -335,7 +335,7 @@ Ref<pmListObject> ListCollection::GetByFullName(const std::string& sFullName, st
 Ref<pmListObject> ListCollection::GetByListID(const std::string& sListID, std::optional<std::string> sMDBPath) {
   if (sListID.empty()) return nullptr;
   errors_->Clear();
-  if (const Ref<ListRecord> held = HeldByListID(sListID)) return held;
+  if (const Ref<ListRecord>* held = HeldByListID(sListID)) return *held;
   return QueryOne([&](xmlBldr& builder) { builder.CreateElement("ListID", sListID); }, sMDBPath.value_or(""));
 }
 
@@ -343,12 +343,12 @@ Ref<pmListObject> ListCollection::GetByListID(const std::string& sListID, std::o
 // holds that ListID; otherwise the members are searched in order, and a hit
 // there rebuilds the index. A miss costs the search alone, since a miss is
 // followed by a request to the product anyway.
-Ref<ListRecord> ListCollection::HeldByListID(const std::string& sListID) {
-  if (const Ref<ListRecord>* indexed = IndexedByListID(sListID)) return *indexed;
+const Ref<ListRecord>* ListCollection::HeldByListID(const std::string& sListID) {
+  if (const Ref<ListRecord>* indexed = IndexedByListID(sListID)) return indexed;
   for (const Ref<ListRecord>& member : members_) {
     if (member->ListID() != sListID) continue;
     IndexListIDs();
-    return member;
+    return &member;
   }
   return nullptr;
 }

@@ -313,8 +313,8 @@ private:
 
   const automation::Ref<ListRecord>& Find(const automation::Variant& vntIndexKey) const;
   bool StatusIsSuccess();
-  // The member holding a ListID without a request; Nothing when none does.
-  automation::Ref<ListRecord> HeldByListID(const std::string& sListID);
+  // The member holding a ListID without a request; null when none does.
+  const automation::Ref<ListRecord>* HeldByListID(const std::string& sListID);
   const automation::Ref<ListRecord>* IndexedByListID(const std::string& sListID) const;
   void IndexListIDs();
   void LoadRetList(const xmldom::Node& queryResponse);
