@@ -73,6 +73,10 @@ Ref<Application> Application::Open() {
 
 std::string Application::Version() const { return kVersion; }
 
+Ref<Explorer> Application::ActiveExplorer() const {
+  return explorers_->Count() == 0 ? nullptr : explorers_->Item(1);
+}
+
 Ref<NameSpace> Application::GetNamespace(const std::string& type) {
   if (!automation::EqualsNoCase(type, "MAPI")) throw automation::RuntimeError(automation::errors::InvalidProcedureCall);
   return namespace_;
@@ -83,6 +87,9 @@ const automation::MemberTable* Application::Members() const noexcept {
   static const MemberTable table("Application", {
       Get<&Application::Version>("Version"),
       Method<&Application::GetNamespace>("GetNamespace"),
+      Method<&Application::ActiveExplorer>("ActiveExplorer"),
+      Get<&Application::Explorers>("Explorers"),
+      Get<&Application::Inspectors>("Inspectors"),
   });
   return &table;
 }

@@ -3,7 +3,9 @@
 //
 // Application::Open works on the vdir at winsys::MailStoreRoot(); tests give
 // it a store of their own (an in-memory one, or a vdir in a temporary
-// folder). Namespace.Folders lists the folders at the top of the store.
+// folder). Namespace.Folders lists the folders at the top of the store. No
+// window is open at the start; a test opens explorers and inspectors through
+// Explorers.Add and Inspectors.Add.
 #pragma once
 
 #include <memory>
@@ -13,6 +15,7 @@
 #include "platform/automation/Object.h"
 #include "platform/automation/Variant.h"
 #include "platform/mail/ContactItem.h"
+#include "platform/mail/Explorer.h"
 #include "platform/mail/MAPIFolder.h"
 #include "platform/mail/MailSession.h"
 
@@ -49,6 +52,11 @@ public:
   std::string Version() const;
   // Error 5 for a namespace other than "MAPI".
   automation::Ref<NameSpace> GetNamespace(const std::string& type);
+  // The first open explorer; null when none is open (the client started
+  // without a window).
+  automation::Ref<Explorer> ActiveExplorer() const;
+  automation::Ref<mail::Explorers> Explorers() const noexcept { return explorers_; }
+  automation::Ref<mail::Inspectors> Inspectors() const noexcept { return inspectors_; }
 
   // Failures on demand, for tests: while set, every Save fails.
   void SetSavesFail(bool fail) { namespace_->Session().SetSavesFail(fail); }
@@ -57,6 +65,8 @@ public:
 
 private:
   automation::Ref<NameSpace> namespace_;
+  automation::Ref<mail::Explorers> explorers_ = automation::New<mail::Explorers>();
+  automation::Ref<mail::Inspectors> inspectors_ = automation::New<mail::Inspectors>();
 };
 
 }  // namespace mail

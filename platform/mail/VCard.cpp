@@ -187,17 +187,25 @@ std::string WriteParameterValue(std::string_view value) {
     else written += c;
     needsQuotes = needsQuotes || c == ':' || c == ';' || c == ',';
   }
-  return needsQuotes ? '"' + written + '"' : written;
+  if (!needsQuotes) return written;
+  std::string quoted(1, '"');
+  quoted.append(written).push_back('"');
+  return quoted;
 }
 
 std::string UnfoldedLine(const VCardProperty& property) {
-  std::string line = property.group.empty() ? property.name : property.group + '.' + property.name;
+  std::string line;
+  if (!property.group.empty()) line.append(property.group).push_back('.');
+  line.append(property.name);
   for (const VCardParameter& parameter : property.parameters) {
-    line += ';' + parameter.name + '=';
-    for (size_t i = 0; i < parameter.values.size(); ++i)
-      line += (i ? "," : "") + WriteParameterValue(parameter.values[i]);
+    line.append(1, ';').append(parameter.name).push_back('=');
+    for (size_t i = 0; i < parameter.values.size(); ++i) {
+      if (i) line.push_back(',');
+      line.append(WriteParameterValue(parameter.values[i]));
+    }
   }
-  return line + ':' + property.value;
+  line.push_back(':');
+  return line.append(property.value);
 }
 
 bool IsContinuationByte(char c) { return (static_cast<uint8_t>(c) & 0xC0) == 0x80; }
