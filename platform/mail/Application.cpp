@@ -42,7 +42,8 @@ Ref<ContactItem> NameSpace::GetItemFromID(const std::string& entryId, const auto
     const Ref<MAPIFolder> folder = session_->Folder(pending.back());
     pending.pop_back();
     const std::vector<StoredFile> files = session_->Store().ListFiles(folder->Path());
-    const bool holds = std::any_of(files.begin(), files.end(), [&](const StoredFile& f) { return f.name == entryId + ".vcf"; });
+    const bool holds = std::any_of(files.begin(), files.end(),
+                                   [&](const StoredFile& f) { return f.name == entryId + ".vcf" || f.name == entryId; });
     if (holds) {
       folder->Refresh();
       for (const Ref<ContactItem>& item : folder->Contents())

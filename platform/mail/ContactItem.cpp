@@ -128,6 +128,18 @@ void ContactItem::Delete() {
   MoveTo(kDeletedItemsFolderID);
 }
 
+void ContactItem::Close(int32_t saveMode) {
+  bool cancel = false;
+  events_.Raise([&cancel](ContactItemEvents& sink) { sink.Close(cancel); });
+  if (cancel || !dirty_) return;
+  if (saveMode == olSave) {
+    Save();
+    return;
+  }
+  dirty_ = false;
+  stamp_ = 0;
+}
+
 void ContactItem::MoveTo(const std::string& folderId) {
   const Ref<MAPIFolder> from = Parent();
   const Ref<MAPIFolder> to = session_->Folder(folderId);
@@ -206,6 +218,7 @@ template <size_t... I> const automation::MemberTable& ContactItemTable(std::inde
       MemberLine(Get<&ContactItem::Parent>("Parent")),
       MemberLine(Method<&ContactItem::Save>("Save")),
       MemberLine(Method<&ContactItem::Delete>("Delete")),
+      MemberLine(Method<&ContactItem::Close>("Close")),
       MemberLine(Get<&ContactItem::LastModificationTime>("LastModificationTime")),
       MemberLine(Get<&ContactItem::FullName>("FullName")),
       MemberLine(Member{ContactPropertyNames()[I], MemberKind::Get, &GetNamed<I>},

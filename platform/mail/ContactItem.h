@@ -22,6 +22,8 @@ namespace mail {
 
 // OlObjectClass and OlItemType values that contact folders hold.
 enum OlObjectClass : int32_t { olContact = 40, olDistributionList = 69 };
+// OlInspectorClose: what Close does with changes not saved yet.
+enum OlInspectorClose : int32_t { olSave = 0, olDiscard = 1, olPromptForSave = 2 };
 inline constexpr int32_t olContactItem = 2;
 // The date the client gives when an item has none.
 inline constexpr automation::Date kNoDate = automation::Date::FromSerial(949998.0);
@@ -39,6 +41,10 @@ public:
   void Save();
   // Moves the item to Deleted Items; there, removes it for good.
   void Delete();
+  // Close to every sink, which may cancel; then olSave saves the changes,
+  // and olDiscard (or olPromptForSave, as no one is there to ask) drops
+  // them: the item is read again from its file when its folder is next read.
+  void Close(int32_t saveMode);
   automation::Date LastModificationTime() const;
   std::string FullName() const;
   // The X-FILE-AS text; when there is none, "Last, First" as the client

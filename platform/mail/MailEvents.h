@@ -33,6 +33,8 @@ class ContactItemEvents {
 public:
   virtual ~ContactItemEvents() = default;
   virtual void PropertyChange(const std::string& /*name*/) {}
+  // Part of the interface that callers sink; the layer keeps no user
+  // properties, so nothing raises it.
   virtual void CustomPropertyChange(const std::string& /*name*/) {}
   virtual void Close(bool& /*cancel*/) {}
 };

@@ -36,6 +36,12 @@ public:
   void FolderChange(const Ref<MAPIFolder>& folder) override { heard.push_back("FolderChange " + folder->Name()); }
   void FolderRemove() override { heard.push_back("FolderRemove"); }
   void PropertyChange(const std::string& name) override { heard.push_back("PropertyChange " + name); }
+  void Close(bool& cancel) override {
+    heard.push_back("Close");
+    cancel = cancelClose;
+  }
+
+  bool cancelClose = false;
 
   std::vector<std::string> heard;
 };
@@ -137,6 +143,28 @@ TEST_P(ObjectModelTest, EventsArriveSynchronouslyInOrder) {
   items->ItemEvents().Disconnect(itemCookie);
   contacts->FolderEvents().Disconnect(folderCookie);
   deleted->FolderEvents().Disconnect(deletedCookie);
+}
+
+TEST_P(ObjectModelTest, CloseSavesOrDropsChangesUnlessASinkCancels) {
+  const Ref<MAPIFolder> contacts = mail.Contacts();
+  const Ref<ContactItem> item = mail.SaveContact(contacts, "Jane", "Doe");
+  Recorder recorder;
+  const auto cookie = item->Events().Connect(recorder);
+
+  item->SetProperty("LastName", "Roe");
+  recorder.cancelClose = true;
+  item->Close(olDiscard);
+  EXPECT_EQ(item->FullName(), "Jane Roe") << "cancelled";
+  recorder.cancelClose = false;
+  item->Close(olDiscard);
+  contacts->Items();
+  EXPECT_EQ(item->FullName(), "Jane Doe") << "read again from its file";
+
+  item->SetProperty("LastName", "Poe");
+  item->Close(olSave);
+  EXPECT_THAT(mail.ns->Session().Store().ReadFile(kContactsFolderID, item->FileName()), ::testing::HasSubstr("N:Poe;Jane;"));
+  EXPECT_THAT(recorder.heard, ElementsAre("PropertyChange LastName", "Close", "Close", "PropertyChange LastName", "Close"));
+  item->Events().Disconnect(cookie);
 }
 
 TEST_P(ObjectModelTest, ASaveFailsOnDemandAndWritesNothing) {
