@@ -68,7 +68,6 @@ public:
   uint64_t Stamp() const noexcept { return stamp_; }
   bool IsDirty() const noexcept { return dirty_; }
   void Reload(VCard card, uint64_t stamp);
-  const VCard& Card() const noexcept { return card_; }
   // The value that a filter compares: the properties by name, and
   // MessageClass and LastModificationTime.
   automation::Variant FilterValue(std::string_view property) const;
