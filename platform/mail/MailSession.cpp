@@ -3,13 +3,26 @@
 #include "platform/mail/MAPIFolder.h"
 #include "platform/mail/MailErrors.h"
 
+#include <algorithm>
 #include <iostream>
 #include <random>
 
 namespace mail {
 
+namespace {
+
+// The file at the top of the store that keeps its ID from one session to
+// the next; contact managers read only the folders, so it disturbs none.
+constexpr const char* kStoreIDFile = "storeid";
+
+}  // namespace
+
 MailSession::MailSession(std::unique_ptr<ContactStore> store, LogSink log)
-    : store_(std::move(store)), log_(std::move(log)), storeId_(NewEntryID()) {
+    : store_(std::move(store)), log_(std::move(log)) {
+  const std::vector<StoredFile> topFiles = store_->ListFiles("");
+  const bool known = std::any_of(topFiles.begin(), topFiles.end(), [](const StoredFile& f) { return f.name == kStoreIDFile; });
+  storeId_ = known ? store_->ReadFile("", kStoreIDFile) : NewEntryID();
+  if (!known) store_->WriteFile("", kStoreIDFile, storeId_);
   EnsureFolder(kContactsFolderID, "Contacts");
   EnsureFolder(kDeletedItemsFolderID, "Deleted Items");
 }

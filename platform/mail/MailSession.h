@@ -4,7 +4,8 @@
 // A folder's entry ID is the name of its directory, which no rename and no
 // move changes; the default folders are "contacts" and "deleted-items" at the
 // top of the store, made when the session starts. A contact's entry ID is its
-// file name without ".vcf", which is also its UID when we made it.
+// file name without ".vcf", which is also its UID when we made it. The
+// store's ID is made once and kept in the store, so it too outlives sessions.
 //
 // The session knows open folders only weakly, so that a folder and its
 // contents live as long as a caller holds them and no longer; it hands out

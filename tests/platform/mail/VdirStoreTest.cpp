@@ -46,8 +46,10 @@ TEST_F(VdirStoreTest, EntryIdsOutliveTheSession) {
   const Ref<MAPIFolder> folder = mail.Contacts()->Folders()->Add("Customers");
   const std::string folderId = folder->EntryID();
   const std::string itemId = mail.SaveContact(folder, "Jane", "Doe")->EntryID();
+  const std::string storeId = folder->StoreID();
 
   mail.Reopen();
+  EXPECT_EQ(mail.Contacts()->StoreID(), storeId);
   const Ref<MAPIFolder> again = mail.ns->GetFolderFromID(folderId, Variant::Missing());
   EXPECT_EQ(again->Name(), "Customers");
   EXPECT_EQ(again->Parent()->EntryID(), kContactsFolderID);
