@@ -124,4 +124,6 @@ fs::path ProgramFiles() { return MapWindowsPath("c:\\Program Files"); }
 
 fs::path TempFolder() { return Environment("TMPDIR").value_or("/tmp"); }
 
+fs::path MailStoreRoot() { return LocationFromEnvironment("PELLAMOR_MAIL_STORE", "mail"); }
+
 }  // namespace winsys

@@ -16,6 +16,9 @@
 //   TMPDIR                   The Windows temporary folder; /tmp when unset.
 //   PELLAMOR_REGISTRY_FILE   The registry stand-in (Registry.h).
 //                            Default: <data home>/pellamor/registry.txt.
+//   PELLAMOR_MAIL_STORE      The mail client's contact store: a vdir, one
+//                            folder per address book, one vCard per contact.
+//                            Default: <data home>/pellamor/mail.
 //
 // The variables are read on every call, so a change takes effect at once.
 #pragma once
@@ -49,5 +52,8 @@ std::filesystem::path LocationFromEnvironment(const char* variable, const char* 
 std::filesystem::path CommonAppData();
 std::filesystem::path ProgramFiles();  // "c:\Program Files", mapped
 std::filesystem::path TempFolder();
+
+// The root of the mail client's contact store (PELLAMOR_MAIL_STORE above).
+std::filesystem::path MailStoreRoot();
 
 }  // namespace winsys

@@ -1,0 +1,277 @@
+#include "platform/mail/ContactCard.h"
+
+#include "platform/automation/ComError.h"
+#include "platform/automation/Text.h"
+
+#include <algorithm>
+#include <optional>
+#include <set>
+#include <string>
+
+namespace mail {
+namespace {
+
+using automation::EqualsNoCase;
+using automation::Variant;
+
+enum class Shape { Text, Phone, Structured, List, Sensitivity };
+
+// One vCard property that holds one or more of our properties. types "*"
+// takes any TYPE; pref picks one of several properties of the same name.
+// components is the number of parts that a structured value must have (N
+// and ADR have a fixed number; ORG as many as it uses).
+struct Slot {
+  std::string_view name;
+  std::string_view types;
+  int pref;
+  Shape shape;
+  size_t components = 0;
+};
+
+constexpr Slot kSlots[] = {
+    {"N", "*", 0, Shape::Structured, 5},        // 0
+    {"ORG", "*", 0, Shape::Structured},         // 1
+    {"TITLE", "*", 0, Shape::Text},             // 2
+    {"TEL", "work", 0, Shape::Phone},           // 3
+    {"TEL", "work,x-second", 0, Shape::Phone},  // 4
+    {"TEL", "cell", 0, Shape::Phone},           // 5
+    {"TEL", "home", 0, Shape::Phone},           // 6
+    {"TEL", "", 0, Shape::Phone},               // 7
+    {"TEL", "x-primary", 0, Shape::Phone},      // 8
+    {"TEL", "work,fax", 0, Shape::Phone},       // 9
+    {"TEL", "home,fax", 0, Shape::Phone},       // 10
+    {"TEL", "fax", 0, Shape::Phone},            // 11
+    {"EMAIL", "*", 1, Shape::Text},             // 12
+    {"EMAIL", "*", 2, Shape::Text},             // 13
+    {"EMAIL", "*", 3, Shape::Text},             // 14
+    {"ADR", "work", 0, Shape::Structured, 7},   // 15
+    {"ADR", "home", 0, Shape::Structured, 7},   // 16
+    {"ADR", "", 0, Shape::Structured, 7},       // 17
+    {"NOTE", "*", 0, Shape::Text},              // 18
+    {"CATEGORIES", "*", 0, Shape::List},        // 19
+    {"CLASS", "*", 0, Shape::Sensitivity},      // 20
+    {"X-FILE-AS", "*", 0, Shape::Text},         // 21
+    {"X-REFERRED-BY", "*", 0, Shape::Text},     // 22
+    {"X-MANAGER", "*", 0, Shape::Text},         // 23
+    {"X-ASSISTANT", "*", 0, Shape::Text},       // 24
+    {"RELATED", "spouse", 0, Shape::Text},      // 25
+    {"RELATED", "child", 0, Shape::Text},       // 26
+};
+
+// component is the position in a structured value (N: family, given,
+// additional, prefix; ORG: name, unit; ADR: box, extended, street,
+// locality, region, code, country).
+struct Field {
+  std::string_view name;
+  size_t slot;
+  int component = 0;
+};
+
+constexpr Field kFields[] = {
+    {"LastName", 0, 0}, {"FirstName", 0, 1}, {"MiddleName", 0, 2}, {"Title", 0, 3}, {"Suffix", 0, 4},
+    {"CompanyName", 1, 0}, {"Department", 1, 1}, {"JobTitle", 2},
+    {"BusinessTelephoneNumber", 3}, {"Business2TelephoneNumber", 4}, {"MobileTelephoneNumber", 5},
+    {"HomeTelephoneNumber", 6}, {"OtherTelephoneNumber", 7}, {"PrimaryTelephoneNumber", 8},
+    {"BusinessFaxNumber", 9}, {"HomeFaxNumber", 10}, {"OtherFaxNumber", 11},
+    {"Email1Address", 12}, {"Email2Address", 13}, {"Email3Address", 14},
+    {"BusinessAddressStreet", 15, 2}, {"BusinessAddressCity", 15, 3}, {"BusinessAddressState", 15, 4},
+    {"BusinessAddressPostalCode", 15, 5}, {"BusinessAddressCountry", 15, 6},
+    {"HomeAddressStreet", 16, 2}, {"HomeAddressCity", 16, 3}, {"HomeAddressState", 16, 4},
+    {"HomeAddressPostalCode", 16, 5}, {"HomeAddressCountry", 16, 6},
+    {"OtherAddressStreet", 17, 2}, {"OtherAddressCity", 17, 3}, {"OtherAddressState", 17, 4},
+    {"OtherAddressPostalCode", 17, 5}, {"OtherAddressCountry", 17, 6},
+    {"Body", 18}, {"Categories", 19}, {"Sensitivity", 20},
+    {"FileAs", 21}, {"ReferredBy", 22}, {"ManagerName", 23}, {"AssistantName", 24},
+    {"Spouse", 25}, {"Children", 26},
+};
+
+static_assert(std::size(kFields) == kContactPropertyCount);
+
+constexpr std::string_view kSensitivityClasses[] = {"PUBLIC", "X-PERSONAL", "PRIVATE", "CONFIDENTIAL"};
+
+const Field& FieldNamed(std::string_view name) {
+  for (const Field& field : kFields)
+    if (EqualsNoCase(field.name, name)) return field;
+  throw automation::RuntimeError(automation::errors::MemberNotFound);
+}
+
+std::set<std::string> TypeSet(std::string_view types) {
+  std::set<std::string> set;
+  for (const std::string& type : SplitValue(types, ','))
+    if (!type.empty()) set.insert(type);
+  return set;
+}
+
+// The TYPE values that tell properties apart: "voice", "pref" and
+// "internet" are added by many programs without meaning anything for us.
+std::set<std::string> DistinguishingTypes(const VCardProperty& property) {
+  std::set<std::string> types = property.Types();
+  for (const char* noise : {"voice", "pref", "internet"}) types.erase(noise);
+  return types;
+}
+
+int Pref(const VCardProperty& property) {
+  const VCardParameter* pref = property.Parameter("PREF");
+  if (pref == nullptr || pref->values.empty()) return 0;
+  const std::string& text = pref->values.front();
+  return text.size() == 1 && text[0] >= '1' && text[0] <= '9' ? text[0] - '0' : 0;
+}
+
+bool Matches(const Slot& slot, const VCardProperty& property) {
+  if (property.name != slot.name) return false;
+  if (slot.pref != 0) return Pref(property) == slot.pref;
+  return slot.types == "*" || DistinguishingTypes(property) == TypeSet(slot.types);
+}
+
+std::optional<size_t> ExactMatch(const VCard& card, const Slot& slot) {
+  for (size_t i = 0; i < card.properties.size(); ++i)
+    if (Matches(slot, card.properties[i])) return i;
+  return std::nullopt;
+}
+
+bool MatchesAnySlot(const VCardProperty& property) {
+  return std::any_of(std::begin(kSlots), std::end(kSlots), [&](const Slot& s) { return Matches(s, property); });
+}
+
+// A slot chosen by PREF that no property names takes the n-th property of
+// its name that no slot takes, n being its place among such free slots.
+std::optional<size_t> LeftoverMatch(const VCard& card, size_t slotIndex) {
+  const Slot& slot = kSlots[slotIndex];
+  size_t rank = 0;
+  for (size_t i = 0; i < slotIndex; ++i)
+    if (kSlots[i].name == slot.name && kSlots[i].pref != 0 && !ExactMatch(card, kSlots[i])) ++rank;
+  for (size_t i = 0; i < card.properties.size(); ++i) {
+    const VCardProperty& property = card.properties[i];
+    if (property.name != slot.name || MatchesAnySlot(property)) continue;
+    if (rank-- == 0) return i;
+  }
+  return std::nullopt;
+}
+
+std::optional<size_t> Resolve(const VCard& card, size_t slotIndex) {
+  if (auto exact = ExactMatch(card, kSlots[slotIndex])) return exact;
+  if (kSlots[slotIndex].pref != 0) return LeftoverMatch(card, slotIndex);
+  return std::nullopt;
+}
+
+// The mail client hands multi-line text out with CR LF.
+std::string WithCrLf(std::string_view text) { return automation::Replace(text, "\n", "\r\n"); }
+
+std::string Component(const std::vector<std::string>& parts, int component) {
+  return static_cast<size_t>(component) < parts.size() ? WithCrLf(parts[component]) : std::string();
+}
+
+std::string JoinCategories(const std::vector<std::string>& categories) {
+  std::string joined;
+  for (const std::string& category : categories) {
+    if (category.empty()) continue;
+    if (!joined.empty()) joined += ", ";
+    joined += category;
+  }
+  return joined;
+}
+
+std::vector<std::string> SplitCategories(std::string_view text) {
+  std::vector<std::string> categories;
+  for (const std::string& part : SplitValue(text, ','))
+    if (std::string trimmed = automation::Trim(part); !trimmed.empty()) categories.push_back(trimmed);
+  return categories;
+}
+
+int32_t SensitivityOf(std::string_view classValue) {
+  for (size_t i = 0; i < std::size(kSensitivityClasses); ++i)
+    if (EqualsNoCase(kSensitivityClasses[i], classValue)) return static_cast<int32_t>(i);
+  return olNormal;
+}
+
+std::string PhoneText(const VCardProperty& property) {
+  const std::string text = UnescapeText(property.value);
+  return text.starts_with("tel:") ? text.substr(4) : text;
+}
+
+Variant ReadField(const Field& field, const VCardProperty* property) {
+  const Shape shape = kSlots[field.slot].shape;
+  if (shape == Shape::Sensitivity) return property ? SensitivityOf(property->value) : olNormal;
+  if (property == nullptr) return std::string();
+  switch (shape) {
+    case Shape::Phone: return PhoneText(*property);
+    case Shape::Structured: return Component(SplitValue(property->value, ';'), field.component);
+    case Shape::List: return JoinCategories(SplitValue(property->value, ','));
+    default: return WithCrLf(UnescapeText(property->value));
+  }
+}
+
+VCardProperty NewProperty(const Slot& slot) {
+  VCardProperty property{{}, std::string(slot.name), {}, {}};
+  if (slot.types != "*" && !slot.types.empty()) property.SetParameter("TYPE", SplitValue(slot.types, ','));
+  if (slot.pref != 0) property.SetParameter("PREF", {std::to_string(slot.pref)});
+  if (slot.name == "RELATED") property.SetParameter("VALUE", {"text"});
+  return property;
+}
+
+// The property's new value, or nothing when it has nothing left to hold.
+std::optional<std::string> WrittenValue(const Field& field, const VCardProperty& property, const Variant& value) {
+  switch (kSlots[field.slot].shape) {
+    case Shape::Sensitivity: {
+      const int32_t sensitivity = value.ToLong();
+      if (sensitivity < olNormal || sensitivity > olConfidential)
+        throw automation::RuntimeError(automation::errors::InvalidProcedureCall);
+      return std::string(kSensitivityClasses[sensitivity]);
+    }
+    case Shape::Structured: {
+      std::vector<std::string> parts = SplitValue(property.value, ';');
+      parts.resize(std::max({parts.size(), static_cast<size_t>(field.component) + 1, kSlots[field.slot].components}));
+      parts[field.component] = value.ToString();
+      const bool blank = std::all_of(parts.begin(), parts.end(), [](const std::string& p) { return p.empty(); });
+      return blank ? std::nullopt : std::optional(JoinValue(parts, ';'));
+    }
+    case Shape::List: {
+      const std::vector<std::string> categories = SplitCategories(value.ToString());
+      return categories.empty() ? std::nullopt : std::optional(JoinValue(categories, ','));
+    }
+    default: {
+      const std::string text = value.ToString();
+      return text.empty() ? std::nullopt : std::optional(EscapeText(text));
+    }
+  }
+}
+
+}  // namespace
+
+const std::vector<std::string_view>& ContactPropertyNames() {
+  static const std::vector<std::string_view> names = [] {
+    std::vector<std::string_view> all;
+    for (const Field& field : kFields) all.push_back(field.name);
+    return all;
+  }();
+  return names;
+}
+
+std::string_view ContactPropertyName(std::string_view name) {
+  for (const Field& field : kFields)
+    if (EqualsNoCase(field.name, name)) return field.name;
+  return {};
+}
+
+Variant GetContactProperty(const VCard& card, std::string_view name) {
+  const Field& field = FieldNamed(name);
+  const std::optional<size_t> index = Resolve(card, field.slot);
+  return ReadField(field, index ? &card.properties[*index] : nullptr);
+}
+
+void SetContactProperty(VCard& card, std::string_view name, const Variant& value) {
+  const Field& field = FieldNamed(name);
+  const std::optional<size_t> index = Resolve(card, field.slot);
+  VCardProperty property = index ? card.properties[*index] : NewProperty(kSlots[field.slot]);
+  const std::optional<std::string> written = WrittenValue(field, property, value);
+  if (kSlots[field.slot].shape == Shape::Phone) property.SetParameter("VALUE", {});
+  if (!written) {
+    if (index) card.properties.erase(card.properties.begin() + static_cast<ptrdiff_t>(*index));
+    return;
+  }
+  property.value = *written;
+  if (index) card.properties[*index] = std::move(property);
+  else card.properties.push_back(std::move(property));
+}
+
+}  // namespace mail

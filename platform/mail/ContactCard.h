@@ -1,0 +1,40 @@
+// A contact's properties by name, read from and written to its vCard.
+//
+// The card itself is the contact's only state: a property is read from the
+// vCard property that holds it and written back into that same property, so
+// the parameters, groups and properties that we do not map stay exactly as
+// the program that wrote them left them. Where vCard has no property for
+// ours (File As, Referred By, the manager and the assistant) we use X-
+// properties; the spouse and the children are RELATED with a TYPE.
+//
+// Telephones are told apart by their TYPE set (ignoring "voice" and "pref",
+// which other programs add freely); the e-mail addresses by PREF 1 to 3, and
+// an address without PREF fills the first free one. Line breaks read back as
+// CR LF, the form in which the mail client hands text out, whatever line end
+// the writer used.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "platform/automation/Variant.h"
+#include "platform/mail/VCard.h"
+
+namespace mail {
+
+// OlSensitivity.
+enum OlSensitivity : int32_t { olNormal = 0, olPersonal = 1, olPrivate = 2, olConfidential = 3 };
+
+// Every property name that the mapping knows, in table order.
+inline constexpr size_t kContactPropertyCount = 44;
+const std::vector<std::string_view>& ContactPropertyNames();
+// The table's spelling of name (compared without regard to case); empty
+// when the mapping does not know it.
+std::string_view ContactPropertyName(std::string_view name);
+
+// Text for every property but Sensitivity, which is an OlSensitivity.
+// Error 438 for a name that the mapping does not know.
+automation::Variant GetContactProperty(const VCard& card, std::string_view name);
+void SetContactProperty(VCard& card, std::string_view name, const automation::Variant& value);
+
+}  // namespace mail

@@ -1,0 +1,236 @@
+#include "platform/mail/ContactItem.h"
+
+#include "platform/automation/Dispatch.h"
+#include "platform/automation/Format.h"
+#include "platform/automation/Text.h"
+#include "platform/mail/ContactCard.h"
+#include "platform/mail/MAPIFolder.h"
+#include "platform/mail/MailErrors.h"
+#include "platform/system/Clock.h"
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+#include <utility>
+
+namespace mail {
+namespace {
+
+using automation::Date;
+using automation::Ref;
+using automation::Variant;
+
+constexpr std::string_view kVCardVersion = "4.0";
+
+// Local time minus UTC, from the clock that the rest of the system uses.
+double LocalOffsetDays() {
+  const winsys::Clock& clock = winsys::CurrentClock();
+  return clock.Now().Serial() - clock.UtcNow().Serial();
+}
+
+std::string RevisionText(Date utc) {
+  return automation::FormatDate(utc, "yyyymmdd") + 'T' + automation::FormatDate(utc, "hhnnss") + 'Z';
+}
+
+int Digits(std::string_view text, size_t at, size_t count) {
+  int value = 0;
+  for (size_t i = at; i < at + count; ++i) value = value * 10 + (text[i] - '0');
+  return value;
+}
+
+// REV as 20261213T191319Z or 2026-12-13T19:13:19Z; a time without a Z is
+// taken as local. Nothing for a text that is not a time stamp.
+std::optional<Date> RevisionTime(std::string_view rev) {
+  std::string compact;
+  for (const char c : rev)
+    if (c != '-' && c != ':') compact += c;
+  const bool utc = compact.ends_with('Z');
+  if (utc) compact.pop_back();
+  const bool wellFormed = (compact.size() == 8 || (compact.size() == 15 && compact[8] == 'T')) &&
+                          std::all_of(compact.begin(), compact.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || c == 'T'; });
+  if (!wellFormed) return std::nullopt;
+  Date::Parts parts{Digits(compact, 0, 4), Digits(compact, 4, 2), Digits(compact, 6, 2)};
+  if (compact.size() == 15) {
+    parts.hour = Digits(compact, 9, 2);
+    parts.minute = Digits(compact, 11, 2);
+    parts.second = Digits(compact, 13, 2);
+  }
+  const std::optional<Date> time = Date::TryFromParts(parts);
+  if (!time || !utc) return time;
+  return Date::FromSerial(time->Serial() + LocalOffsetDays());
+}
+
+std::string JoinNonEmpty(std::initializer_list<std::string> parts, std::string_view separator) {
+  std::string joined;
+  for (const std::string& part : parts) {
+    if (part.empty()) continue;
+    if (!joined.empty()) joined += separator;
+    joined += part;
+  }
+  return joined;
+}
+
+void SetOnly(VCard& card, std::string_view name, std::string value) {
+  if (VCardProperty* property = card.Find(name)) property->value = std::move(value);
+  else card.properties.push_back({{}, std::string(name), {}, std::move(value)});
+}
+
+}  // namespace
+
+ContactItem::ContactItem(Ref<MailSession> session, std::string folderId, std::string fileName)
+    : session_(std::move(session)), folderId_(std::move(folderId)), fileName_(std::move(fileName)) {}
+
+int32_t ContactItem::Class() const {
+  const VCardProperty* kind = card_.Find("KIND");
+  return kind && automation::EqualsNoCase(kind->value, "group") ? olDistributionList : olContact;
+}
+
+std::string ContactItem::MessageClass() const { return Class() == olContact ? "IPM.Contact" : "IPM.DistList"; }
+
+std::string ContactItem::EntryID() const {
+  return fileName_.ends_with(".vcf") ? fileName_.substr(0, fileName_.size() - 4) : fileName_;
+}
+
+Ref<MAPIFolder> ContactItem::Parent() const { return session_->Folder(folderId_); }
+
+void ContactItem::Save() {
+  if (session_->SavesFail())
+    throw automation::ComError(errors::OperationFailed, errors::kSource, "The operation failed.");
+  const Ref<MAPIFolder> folder = Parent();
+  const bool added = fileName_.empty();
+  if (added) fileName_ = session_->NewEntryID() + ".vcf";
+  PrepareCardForSave();
+  stamp_ = session_->Store().WriteFile(folder->Path(), fileName_, WriteVCard(card_));
+  dirty_ = false;
+  folder->ItemSaved(Ref<ContactItem>(this), added);
+}
+
+// What every card we write carries: its version first, a UID, the name
+// that other programs show (FN, which vCard requires) and the time of
+// this save.
+void ContactItem::PrepareCardForSave() {
+  if (!card_.Find("VERSION")) card_.properties.insert(card_.properties.begin(), {{}, "VERSION", {}, std::string(kVCardVersion)});
+  if (!card_.Find("UID")) SetOnly(card_, "UID", EntryID());
+  const std::string shown = FullName().empty() ? FileAs() : FullName();
+  SetOnly(card_, "FN", EscapeText(shown));
+  SetOnly(card_, "REV", RevisionText(winsys::CurrentClock().UtcNow()));
+}
+
+void ContactItem::Delete() {
+  if (fileName_.empty()) return;
+  const Ref<MAPIFolder> folder = Parent();
+  if (folderId_ == kDeletedItemsFolderID) {
+    session_->Store().RemoveFile(folder->Path(), fileName_);
+    folder->ItemLeft(*this);
+    fileName_.clear();
+    return;
+  }
+  MoveTo(kDeletedItemsFolderID);
+}
+
+void ContactItem::Close(int32_t saveMode) {
+  bool cancel = false;
+  events_.Raise([&cancel](ContactItemEvents& sink) { sink.Close(cancel); });
+  if (cancel || !dirty_) return;
+  if (saveMode == olSave) {
+    Save();
+    return;
+  }
+  dirty_ = false;
+  stamp_ = 0;
+}
+
+void ContactItem::MoveTo(const std::string& folderId) {
+  const Ref<MAPIFolder> from = Parent();
+  const Ref<MAPIFolder> to = session_->Folder(folderId);
+  session_->Store().MoveFile(from->Path(), fileName_, to->Path());
+  const Ref<ContactItem> self(this);
+  from->ItemLeft(*this);
+  folderId_ = folderId;
+  to->ItemArrived(self);
+}
+
+Date ContactItem::LastModificationTime() const {
+  const VCardProperty* rev = card_.Find("REV");
+  if (fileName_.empty() || rev == nullptr) return kNoDate;
+  return RevisionTime(rev->value).value_or(kNoDate);
+}
+
+std::string ContactItem::FullName() const {
+  return JoinNonEmpty({GetProperty("FirstName").ToString(), GetProperty("MiddleName").ToString(),
+                       GetProperty("LastName").ToString()},
+                      " ");
+}
+
+std::string ContactItem::FileAs() const { return GetProperty("FileAs").ToString(); }
+void ContactItem::SetFileAs(const std::string& fileAs) { SetProperty("FileAs", fileAs); }
+std::string ContactItem::Categories() const { return GetProperty("Categories").ToString(); }
+void ContactItem::SetCategories(const std::string& categories) { SetProperty("Categories", categories); }
+int32_t ContactItem::Sensitivity() const { return GetProperty("Sensitivity").ToLong(); }
+void ContactItem::SetSensitivity(int32_t sensitivity) { SetProperty("Sensitivity", sensitivity); }
+
+Variant ContactItem::GetProperty(std::string_view name) const {
+  Variant value = GetContactProperty(card_, name);
+  if (!automation::EqualsNoCase(name, "FileAs") || !value.AsString().empty()) return value;
+  const std::string person = JoinNonEmpty({GetProperty("LastName").ToString(), GetProperty("FirstName").ToString()}, ", ");
+  return person.empty() ? GetProperty("CompanyName") : Variant(person);
+}
+
+void ContactItem::SetProperty(std::string_view name, const Variant& value) {
+  SetContactProperty(card_, name, value);
+  dirty_ = true;
+  const std::string changed(ContactPropertyName(name));
+  events_.Raise([&changed](ContactItemEvents& sink) { sink.PropertyChange(changed); });
+}
+
+void ContactItem::Reload(VCard card, uint64_t stamp) {
+  card_ = std::move(card);
+  stamp_ = stamp;
+  dirty_ = false;
+}
+
+Variant ContactItem::FilterValue(std::string_view property) const {
+  if (automation::EqualsNoCase(property, "MessageClass")) return MessageClass();
+  if (automation::EqualsNoCase(property, "LastModificationTime")) return LastModificationTime();
+  return GetProperty(property);
+}
+
+namespace {
+
+template <size_t I> Variant GetNamed(automation::Object& self, automation::Arguments& args) {
+  automation::detail::CheckArity(args, 0);
+  return static_cast<ContactItem&>(self).GetProperty(ContactPropertyNames()[I]);
+}
+
+template <size_t I> Variant LetNamed(automation::Object& self, automation::Arguments& args) {
+  if (args.size() != 1) throw automation::RuntimeError(automation::errors::WrongArgumentCount);
+  static_cast<ContactItem&>(self).SetProperty(ContactPropertyNames()[I], args[0]);
+  return Variant();
+}
+
+// Every mapped property is a Get and a Let of its own name.
+template <size_t... I> const automation::MemberTable& ContactItemTable(std::index_sequence<I...>) {
+  using namespace automation;
+  static const MemberTable table("ContactItem", {
+      MemberLine(Get<&ContactItem::Class>("Class")),
+      MemberLine(Get<&ContactItem::MessageClass>("MessageClass")),
+      MemberLine(Get<&ContactItem::EntryID>("EntryID")),
+      MemberLine(Get<&ContactItem::Parent>("Parent")),
+      MemberLine(Method<&ContactItem::Save>("Save")),
+      MemberLine(Method<&ContactItem::Delete>("Delete")),
+      MemberLine(Method<&ContactItem::Close>("Close")),
+      MemberLine(Get<&ContactItem::LastModificationTime>("LastModificationTime")),
+      MemberLine(Get<&ContactItem::FullName>("FullName")),
+      MemberLine(Member{ContactPropertyNames()[I], MemberKind::Get, &GetNamed<I>},
+                 Member{ContactPropertyNames()[I], MemberKind::Let, &LetNamed<I>})...,
+  });
+  return table;
+}
+
+}  // namespace
+
+const automation::MemberTable* ContactItem::Members() const noexcept {
+  return &ContactItemTable(std::make_index_sequence<kContactPropertyCount>());
+}
+
+}  // namespace mail

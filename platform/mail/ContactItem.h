@@ -1,0 +1,88 @@
+// A contact: one vCard file in a folder of the store.
+//
+// The item keeps its card in memory from the moment it is read or made
+// until Save writes it back, whole, over the old file; a property written
+// and not yet saved survives a refresh of its folder. Its entry ID is empty
+// until the first Save, and LastModificationTime is the client's "none" date
+// (1 January 4501) until then; after it, the card's REV in local time.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/automation/Date.h"
+#include "platform/automation/Events.h"
+#include "platform/automation/Object.h"
+#include "platform/automation/Variant.h"
+#include "platform/mail/MailEvents.h"
+#include "platform/mail/MailSession.h"
+#include "platform/mail/VCard.h"
+
+namespace mail {
+
+// OlObjectClass and OlItemType values that contact folders hold.
+enum OlObjectClass : int32_t { olContact = 40, olDistributionList = 69 };
+// OlInspectorClose: what Close does with changes not saved yet.
+enum OlInspectorClose : int32_t { olSave = 0, olDiscard = 1, olPromptForSave = 2 };
+inline constexpr int32_t olContactItem = 2;
+// The date the client gives when an item has none.
+inline constexpr automation::Date kNoDate = automation::Date::FromSerial(949998.0);
+
+class ContactItem : public automation::Object {
+public:
+  // An item of folderId; fileName is empty for one not saved yet.
+  ContactItem(automation::Ref<MailSession> session, std::string folderId, std::string fileName = {});
+
+  int32_t Class() const;
+  std::string MessageClass() const;
+  std::string EntryID() const;
+  automation::Ref<MAPIFolder> Parent() const;
+  // Error OperationFailed, and nothing written, while the session's saves fail.
+  void Save();
+  // Moves the item to Deleted Items; there, removes it for good.
+  void Delete();
+  // Close to every sink, which may cancel; then olSave saves the changes,
+  // and olDiscard (or olPromptForSave, as no one is there to ask) drops
+  // them: the item is read again from its file when its folder is next read.
+  void Close(int32_t saveMode);
+  automation::Date LastModificationTime() const;
+  std::string FullName() const;
+  // The X-FILE-AS text; when there is none, "Last, First" as the client
+  // files a contact, or the company.
+  std::string FileAs() const;
+  void SetFileAs(const std::string& fileAs);
+  std::string Categories() const;
+  void SetCategories(const std::string& categories);
+  int32_t Sensitivity() const;
+  void SetSensitivity(int32_t sensitivity);
+
+  // The properties by name (ContactCard.h); PropertyChange follows a write.
+  automation::Variant GetProperty(std::string_view name) const;
+  void SetProperty(std::string_view name, const automation::Variant& value);
+
+  automation::EventSource<ContactItemEvents>& Events() noexcept { return events_; }
+  const automation::MemberTable* Members() const noexcept override;
+
+  // For the folder and its Items.
+  const std::string& FileName() const noexcept { return fileName_; }
+  uint64_t Stamp() const noexcept { return stamp_; }
+  bool IsDirty() const noexcept { return dirty_; }
+  void Reload(VCard card, uint64_t stamp);
+  // The value that a filter compares: the properties by name, and
+  // MessageClass and LastModificationTime.
+  automation::Variant FilterValue(std::string_view property) const;
+
+private:
+  void PrepareCardForSave();
+  void MoveTo(const std::string& folderId);
+
+  automation::Ref<MailSession> session_;
+  std::string folderId_;
+  std::string fileName_;
+  VCard card_;
+  uint64_t stamp_ = 0;
+  bool dirty_ = false;
+  automation::EventSource<ContactItemEvents> events_;
+};
+
+}  // namespace mail

@@ -1,0 +1,57 @@
+// Where the mail client's folders and contacts are kept.
+//
+// A store is a tree of folders holding files, addressed by folder paths of
+// '/'-separated folder names relative to the root ("" is the root). The
+// object model above it decides what the files mean; the store only keeps
+// bytes, so the vdir on disk and the in-memory store that tests use behave
+// alike.
+//
+// The vdir store keeps a folder as a directory and a file as a file, which is
+// the layout that khard and vdirsyncer read and write. Every write goes to a
+// temporary file that is then renamed over the old one, so a reader (ours or
+// another program's) never sees half a contact. Files whose names start with
+// a dot are left out of listings: they are other programs' temporary files,
+// and ours.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace mail {
+
+struct StoredFile {
+  std::string name;
+  // Changes whenever the file's content may have changed.
+  uint64_t stamp = 0;
+};
+
+class ContactStore {
+public:
+  virtual ~ContactStore() = default;
+
+  // The names of the folders directly in folder, sorted.
+  virtual std::vector<std::string> ListFolders(const std::string& folder) const = 0;
+  virtual bool FolderExists(const std::string& folder) const = 0;
+  virtual void CreateFolder(const std::string& folder) = 0;
+  // Moves folder, with everything in it, into newParent under its own name.
+  virtual void MoveFolder(const std::string& folder, const std::string& newParent) = 0;
+  virtual void RemoveFolder(const std::string& folder) = 0;
+
+  // The files directly in folder, sorted by name.
+  virtual std::vector<StoredFile> ListFiles(const std::string& folder) const = 0;
+  // Error 53 when there is no such file.
+  virtual std::string ReadFile(const std::string& folder, const std::string& name) const = 0;
+  // Returns the file's new stamp.
+  virtual uint64_t WriteFile(const std::string& folder, const std::string& name, const std::string& content) = 0;
+  virtual void RemoveFile(const std::string& folder, const std::string& name) = 0;
+  virtual void MoveFile(const std::string& folder, const std::string& name, const std::string& newFolder) = 0;
+};
+
+std::unique_ptr<ContactStore> OpenVdirStore(const std::filesystem::path& root);
+std::unique_ptr<ContactStore> NewMemoryStore();
+
+}  // namespace mail

@@ -1,0 +1,201 @@
+#include "platform/mail/MAPIFolder.h"
+
+#include "platform/automation/Dispatch.h"
+#include "platform/automation/Text.h"
+#include "platform/mail/ContactItem.h"
+#include "platform/mail/Items.h"
+#include "platform/mail/MailErrors.h"
+#include "platform/mail/VCard.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace mail {
+namespace {
+
+using automation::Ref;
+
+// The vdir's metadata files, which are not contacts.
+bool IsFolderMetadata(const std::string& name) { return name == kDisplayNameFile || name == "color"; }
+
+std::string ParentPath(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+std::string LastSegment(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+bool IsDefaultFolder(const std::string& id) { return id == kContactsFolderID || id == kDeletedItemsFolderID; }
+
+}  // namespace
+
+MAPIFolder::MAPIFolder(Ref<MailSession> session, std::string entryId)
+    : session_(std::move(session)), entryId_(std::move(entryId)) {}
+
+std::string MAPIFolder::Path() const {
+  const std::optional<std::string> path = session_->PathOf(entryId_);
+  if (!path) throw errors::ObjectDeletedError();
+  return *path;
+}
+
+std::string MAPIFolder::Name() const {
+  const std::string path = Path();
+  for (const StoredFile& file : session_->Store().ListFiles(path))
+    if (file.name == kDisplayNameFile) return automation::Trim(session_->Store().ReadFile(path, file.name));
+  return entryId_;
+}
+
+void MAPIFolder::SetName(const std::string& name) {
+  session_->Store().WriteFile(Path(), kDisplayNameFile, name);
+  if (Ref<MAPIFolder> parent = Parent())
+    parent->FolderEvents().Raise([this](FoldersEvents& sink) { sink.FolderChange(Ref<MAPIFolder>(this)); });
+}
+
+Ref<Items> MAPIFolder::Items() {
+  Refresh();
+  return automation::New<mail::Items>(Ref<MAPIFolder>(this));
+}
+
+Ref<Folders> MAPIFolder::Folders() { return automation::New<mail::Folders>(session_, Ref<MAPIFolder>(this)); }
+
+Ref<MAPIFolder> MAPIFolder::Parent() const {
+  const std::string parentPath = ParentPath(Path());
+  return parentPath.empty() ? nullptr : session_->Folder(LastSegment(parentPath));
+}
+
+void MAPIFolder::Delete() {
+  if (IsDefaultFolder(entryId_)) throw automation::RuntimeError(automation::errors::InvalidProcedureCall);
+  const Ref<MAPIFolder> parent = Parent();
+  const Ref<MAPIFolder> deletedItems = session_->Folder(kDeletedItemsFolderID);
+  if (parent == deletedItems) {
+    session_->Store().RemoveFolder(Path());
+  } else {
+    session_->Store().MoveFolder(Path(), deletedItems->Path());
+  }
+  session_->FoldersMoved();
+  if (parent) parent->FolderEvents().Raise([](FoldersEvents& sink) { sink.FolderRemove(); });
+  if (parent != deletedItems)
+    deletedItems->FolderEvents().Raise([this](FoldersEvents& sink) { sink.FolderAdd(Ref<MAPIFolder>(this)); });
+}
+
+std::optional<VCard> MAPIFolder::ReadCard(const std::string& path, const StoredFile& file) {
+  std::optional<std::vector<VCard>> cards = ParseVCards(session_->Store().ReadFile(path, file.name));
+  if (cards && cards->size() == 1) return std::move(cards->front());
+  if (skipped_.insert({file.name, file.stamp}).second)
+    session_->Log("mail: skipped " + path + '/' + file.name + ": not a single vCard; the file is left as it is");
+  return std::nullopt;
+}
+
+void MAPIFolder::Refresh() {
+  const std::string path = Path();
+  std::map<std::string, Ref<ContactItem>> known;
+  for (const Ref<ContactItem>& item : contents_) known.emplace(item->FileName(), item);
+  std::vector<Ref<ContactItem>> contents;
+  bool changed = !loaded_;
+  for (const StoredFile& file : session_->Store().ListFiles(path)) {
+    if (IsFolderMetadata(file.name)) continue;
+    const auto it = known.find(file.name);
+    Ref<ContactItem> item = it == known.end() ? nullptr : it->second;
+    if (item && (item->Stamp() == file.stamp || item->IsDirty())) {
+      contents.push_back(item);
+      continue;
+    }
+    std::optional<VCard> card = ReadCard(path, file);
+    if (!card) continue;
+    if (!item) item = automation::New<ContactItem>(session_, entryId_, file.name);
+    item->Reload(std::move(*card), file.stamp);
+    contents.push_back(item);
+    changed = true;
+  }
+  changed = changed || contents.size() != contents_.size();
+  contents_ = std::move(contents);
+  loaded_ = true;
+  if (changed) ++version_;
+}
+
+void MAPIFolder::ItemSaved(const Ref<ContactItem>& item, bool added) {
+  if (added) {
+    ItemArrived(item);
+    return;
+  }
+  ++version_;
+  itemEvents_.Raise([&item](ItemsEvents& sink) { sink.ItemChange(item); });
+}
+
+void MAPIFolder::ItemArrived(const Ref<ContactItem>& item) {
+  if (loaded_) contents_.push_back(item);
+  ++version_;
+  itemEvents_.Raise([&item](ItemsEvents& sink) { sink.ItemAdd(item); });
+}
+
+void MAPIFolder::ItemLeft(const ContactItem& item) {
+  std::erase_if(contents_, [&item](const Ref<ContactItem>& held) { return held.get() == &item; });
+  ++version_;
+  itemEvents_.Raise([](ItemsEvents& sink) { sink.ItemRemove(); });
+}
+
+const automation::MemberTable* MAPIFolder::Members() const noexcept {
+  using namespace automation;
+  static const MemberTable table("MAPIFolder", {
+      Get<&MAPIFolder::EntryID>("EntryID"),
+      Get<&MAPIFolder::StoreID>("StoreID"),
+      MemberLine(Get<&MAPIFolder::Name>("Name"), Let<&MAPIFolder::SetName>("Name")),
+      Get<&MAPIFolder::Items>("Items"),
+      Get<&MAPIFolder::Folders>("Folders"),
+      Get<&MAPIFolder::Parent>("Parent"),
+      Method<&MAPIFolder::Delete>("Delete"),
+      MemberLine(Get<&MAPIFolder::ShowAsOutlookAB>("ShowAsOutlookAB"),
+                 Let<&MAPIFolder::SetShowAsOutlookAB>("ShowAsOutlookAB")),
+  });
+  return &table;
+}
+
+Folders::Folders(Ref<MailSession> session, Ref<MAPIFolder> parent)
+    : session_(std::move(session)), parent_(std::move(parent)) {}
+
+std::vector<Ref<MAPIFolder>> Folders::List() const {
+  std::vector<Ref<MAPIFolder>> folders;
+  for (const std::string& id : session_->ChildFolderIDs(parent_ ? parent_->EntryID() : std::string()))
+    folders.push_back(session_->Folder(id));
+  return folders;
+}
+
+int32_t Folders::Count() const { return static_cast<int32_t>(List().size()); }
+
+Ref<MAPIFolder> Folders::Item(const automation::Variant& index) const {
+  const std::vector<Ref<MAPIFolder>> folders = List();
+  if (index.Type() == automation::VarType::String) {
+    for (const Ref<MAPIFolder>& folder : folders)
+      if (automation::EqualsNoCase(folder->Name(), index.AsString())) return folder;
+    throw automation::RuntimeError(automation::errors::SubscriptOutOfRange);
+  }
+  const int32_t position = index.ToLong();
+  if (position < 1 || position > static_cast<int32_t>(folders.size()))
+    throw automation::RuntimeError(automation::errors::SubscriptOutOfRange);
+  return folders[static_cast<size_t>(position - 1)];
+}
+
+Ref<MAPIFolder> Folders::Add(const std::string& name) {
+  const std::string id = session_->NewEntryID();
+  const std::string path = parent_ ? parent_->Path() + '/' + id : id;
+  session_->Store().CreateFolder(path);
+  session_->Store().WriteFile(path, kDisplayNameFile, name);
+  Ref<MAPIFolder> folder = session_->Folder(id);
+  if (parent_) parent_->FolderEvents().Raise([&folder](FoldersEvents& sink) { sink.FolderAdd(folder); });
+  return folder;
+}
+
+void Folders::Remove(int32_t index) { Item(index)->Delete(); }
+
+const automation::MemberTable* Folders::Members() const noexcept {
+  using namespace automation;
+  static const MemberTable table("Folders", {
+      Get<&Folders::Count>("Count"),
+      Default(Method<&Folders::Item>("Item")),
+      Method<&Folders::Add>("Add"),
+      Method<&Folders::Remove>("Remove"),
+  });
+  return &table;
+}
+
+}  // namespace mail

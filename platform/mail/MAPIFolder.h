@@ -1,0 +1,101 @@
+// Folders: a folder of contacts and the collection of a folder's folders.
+//
+// A folder reads its directory when its Items are asked for, so a contact
+// that another program added, changed or removed is seen then; a file that
+// is not a single vCard is left alone and logged once. Deleting a folder
+// moves it into Deleted Items, and deleting it there removes it for good.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/automation/Events.h"
+#include "platform/automation/Object.h"
+#include "platform/automation/Variant.h"
+#include "platform/mail/MailEvents.h"
+#include "platform/mail/MailSession.h"
+#include "platform/mail/VCard.h"
+
+namespace mail {
+
+class ContactItem;
+class Folders;
+class Items;
+
+// The vdir's file that holds a folder's name.
+inline constexpr const char* kDisplayNameFile = "displayname";
+
+class MAPIFolder : public automation::Object {
+public:
+  MAPIFolder(automation::Ref<MailSession> session, std::string entryId);
+
+  const std::string& EntryID() const noexcept { return entryId_; }
+  const std::string& StoreID() const noexcept { return session_->StoreID(); }
+  std::string Name() const;
+  void SetName(const std::string& name);
+  // Reads the folder again and returns its contents.
+  automation::Ref<mail::Items> Items();
+  automation::Ref<mail::Folders> Folders();
+  // The folder that holds this one; null at the top of the store.
+  automation::Ref<MAPIFolder> Parent() const;
+  void Delete();
+  bool ShowAsOutlookAB() const noexcept { return showAsAddressBook_; }
+  void SetShowAsOutlookAB(bool show) noexcept { showAsAddressBook_ = show; }
+
+  automation::EventSource<ItemsEvents>& ItemEvents() noexcept { return itemEvents_; }
+  automation::EventSource<FoldersEvents>& FolderEvents() noexcept { return folderEvents_; }
+
+  const automation::MemberTable* Members() const noexcept override;
+
+  // For Items and ContactItem.
+  MailSession& Session() const noexcept { return *session_; }
+  std::string Path() const;
+  // Brings the contents in step with the store.
+  void Refresh();
+  const std::vector<automation::Ref<ContactItem>>& Contents() const noexcept { return contents_; }
+  // Moves on whenever the contents change.
+  uint64_t Version() const noexcept { return version_; }
+  void ItemSaved(const automation::Ref<ContactItem>& item, bool added);
+  void ItemLeft(const ContactItem& item);
+  void ItemArrived(const automation::Ref<ContactItem>& item);
+
+private:
+  // The file's card; nothing (and a log line, once) when it is not one vCard.
+  std::optional<VCard> ReadCard(const std::string& path, const StoredFile& file);
+
+  automation::Ref<MailSession> session_;
+  std::string entryId_;
+  std::vector<automation::Ref<ContactItem>> contents_;
+  std::set<std::pair<std::string, uint64_t>> skipped_;
+  uint64_t version_ = 0;
+  bool loaded_ = false;
+  bool showAsAddressBook_ = false;
+  automation::EventSource<ItemsEvents> itemEvents_;
+  automation::EventSource<FoldersEvents> folderEvents_;
+};
+
+// The folders in a folder, or at the top of the store (parent null).
+class Folders : public automation::Object {
+public:
+  Folders(automation::Ref<MailSession> session, automation::Ref<MAPIFolder> parent);
+
+  int32_t Count() const;
+  // By position (1-based) or by name; error 9 when there is none.
+  automation::Ref<MAPIFolder> Item(const automation::Variant& index) const;
+  automation::Ref<MAPIFolder> Add(const std::string& name);
+  void Remove(int32_t index);
+
+  const automation::MemberTable* Members() const noexcept override;
+
+private:
+  std::vector<automation::Ref<MAPIFolder>> List() const;
+
+  automation::Ref<MailSession> session_;
+  automation::Ref<MAPIFolder> parent_;
+};
+
+}  // namespace mail

@@ -1,0 +1,74 @@
+// What the objects of one mail session share: the store, the folders that
+// are open, the log, and the failures that tests ask for.
+//
+// A folder's entry ID is the name of its directory, which no rename and no
+// move changes; the default folders are "contacts" and "deleted-items" at the
+// top of the store, made when the session starts. A contact's entry ID is its
+// file name without ".vcf", which is also its UID when we made it. The
+// store's ID is made once and kept in the store, so it too outlives sessions.
+//
+// The session knows open folders only weakly, so that a folder and its
+// contents live as long as a caller holds them and no longer; it hands out
+// the same folder object for an ID as long as one is alive, so that events
+// reach the sinks connected to it.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/automation/Object.h"
+#include "platform/mail/ContactStore.h"
+
+namespace mail {
+
+class MAPIFolder;
+
+inline constexpr const char* kContactsFolderID = "contacts";
+inline constexpr const char* kDeletedItemsFolderID = "deleted-items";
+
+class MailSession : public automation::Object {
+public:
+  using LogSink = std::function<void(const std::string& line)>;
+
+  // log receives a line for every file that is skipped; std::clog when empty.
+  MailSession(std::unique_ptr<ContactStore> store, LogSink log = {});
+
+  ContactStore& Store() noexcept { return *store_; }
+  const std::string& StoreID() const noexcept { return storeId_; }
+  void Log(const std::string& line) const;
+
+  // The folder's path in the store, or nothing when it no longer exists.
+  std::optional<std::string> PathOf(const std::string& folderId);
+  // The IDs of the folders in folderId ("" for the top of the store).
+  std::vector<std::string> ChildFolderIDs(const std::string& folderId);
+  // The folder object; ObjectDeleted when the folder is gone.
+  automation::Ref<MAPIFolder> Folder(const std::string& folderId);
+  // The folder object when some caller holds it, else null.
+  automation::Ref<MAPIFolder> OpenFolder(const std::string& folderId) const;
+  // Forgets the paths it knows, after folders moved.
+  void FoldersMoved() { paths_.clear(); }
+
+  // 32 hexadecimal digits, unique for every call.
+  std::string NewEntryID();
+
+  // While set, every Save fails with OperationFailed and writes nothing.
+  void SetSavesFail(bool fail) noexcept { savesFail_ = fail; }
+  bool SavesFail() const noexcept { return savesFail_; }
+
+private:
+  void EnsureFolder(const std::string& id, const std::string& name);
+  void Rescan();
+
+  std::unique_ptr<ContactStore> store_;
+  LogSink log_;
+  std::string storeId_;
+  std::map<std::string, std::string> paths_;
+  std::map<std::string, automation::WeakRef<MAPIFolder>> open_;
+  bool savesFail_ = false;
+};
+
+}  // namespace mail

@@ -1,0 +1,341 @@
+#include "platform/mail/VCard.h"
+
+#include "platform/automation/Text.h"
+#include "platform/xml/Windows1252.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace mail {
+namespace {
+
+using automation::EqualsNoCase;
+using automation::LCase;
+using automation::UCase;
+
+constexpr size_t kFoldWidth = 75;  // octets per written line, as the vCard rules ask
+
+// Physical lines; CR LF and a bare LF both end one.
+std::vector<std::string_view> PhysicalLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  while (!text.empty()) {
+    const size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.push_back(line);
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+  return lines;
+}
+
+// The part of a line before its value: the first colon outside quotes ends it.
+size_t ValueColon(std::string_view line) {
+  bool quoted = false;
+  for (size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '"') quoted = !quoted;
+    if (line[i] == ':' && !quoted) return i;
+  }
+  return std::string_view::npos;
+}
+
+bool IsQuotedPrintable(std::string_view line) {
+  const size_t colon = ValueColon(line);
+  return colon != std::string_view::npos &&
+         UCase(line.substr(0, colon)).find("QUOTED-PRINTABLE") != std::string::npos;
+}
+
+// Logical lines: a line that starts with a blank or a tab continues the one
+// before it, and so does every line after a quoted-printable line that ends
+// in "=" (its soft line break).
+std::vector<std::string> LogicalLines(std::string_view text) {
+  std::vector<std::string> lines;
+  for (const std::string_view line : PhysicalLines(text)) {
+    const bool folded = !line.empty() && (line[0] == ' ' || line[0] == '\t');
+    if (!lines.empty() && folded) {
+      lines.back() += line.substr(1);
+    } else if (!lines.empty() && lines.back().ends_with('=') && IsQuotedPrintable(lines.back())) {
+      lines.back().pop_back();
+      lines.back() += line;
+    } else {
+      lines.emplace_back(line);
+    }
+  }
+  return lines;
+}
+
+// Splits at separators outside double quotes.
+std::vector<std::string_view> SplitOutsideQuotes(std::string_view text, char separator) {
+  std::vector<std::string_view> parts;
+  bool quoted = false;
+  size_t start = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '"') quoted = !quoted;
+    if (text[i] == separator && !quoted) {
+      parts.push_back(text.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  parts.push_back(text.substr(start));
+  return parts;
+}
+
+// A parameter value without its quotes, its ^-escapes undone.
+std::string ParameterValue(std::string_view raw) {
+  if (raw.size() >= 2 && raw.front() == '"' && raw.back() == '"') raw = raw.substr(1, raw.size() - 2);
+  std::string value;
+  for (size_t i = 0; i < raw.size(); ++i) {
+    if (raw[i] == '^' && i + 1 < raw.size()) {
+      const char next = raw[i + 1];
+      if (next == 'n' || next == 'N' || next == '^' || next == '\'') {
+        value += next == '^' ? '^' : next == '\'' ? '"' : '\n';
+        ++i;
+        continue;
+      }
+    }
+    value += raw[i];
+  }
+  return value;
+}
+
+// "TYPE=work,voice", "TYPE=\"work,voice\"" or the 2.1 form "WORK".
+VCardParameter ParseParameter(std::string_view text) {
+  const size_t equals = text.find('=');
+  if (equals == std::string_view::npos) return {"TYPE", {std::string(text)}};
+  VCardParameter parameter{UCase(text.substr(0, equals)), {}};
+  for (const std::string_view value : SplitOutsideQuotes(text.substr(equals + 1), ','))
+    parameter.values.push_back(ParameterValue(value));
+  return parameter;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+std::string DecodeQuotedPrintable(std::string_view encoded) {
+  std::string decoded;
+  for (size_t i = 0; i < encoded.size(); ++i) {
+    const int high = i + 2 < encoded.size() ? HexDigit(encoded[i + 1]) : -1;
+    const int low = high >= 0 ? HexDigit(encoded[i + 2]) : -1;
+    if (encoded[i] == '=' && low >= 0) {
+      decoded += static_cast<char>(high * 16 + low);
+      i += 2;
+    } else {
+      decoded += encoded[i];
+    }
+  }
+  return decoded;
+}
+
+bool IsValidUtf8(std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<uint8_t>(text[i]);
+    const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    if (length == 0 || i + length > text.size()) return false;
+    for (size_t k = 1; k < length; ++k)
+      if ((static_cast<uint8_t>(text[i + k]) & 0xC0) != 0x80) return false;
+    i += length;
+  }
+  return true;
+}
+
+bool NamesUtf8(const VCardParameter* charset) {
+  return charset == nullptr || charset->values.empty() || EqualsNoCase(charset->values.front(), "UTF-8");
+}
+
+// Undoes the transfer encodings, so that the value is plain UTF-8 text.
+void DecodeValue(VCardProperty& property) {
+  const VCardParameter* encoding = property.Parameter("ENCODING");
+  const bool quotedPrintable = encoding && !encoding->values.empty() &&
+                               EqualsNoCase(encoding->values.front(), "QUOTED-PRINTABLE");
+  if (quotedPrintable) property.value = DecodeQuotedPrintable(property.value);
+  if (!NamesUtf8(property.Parameter("CHARSET")) || !IsValidUtf8(property.value))
+    property.value = xmldom::Windows1252ToUtf8(property.value);
+  std::erase_if(property.parameters, [quotedPrintable](const VCardParameter& p) {
+    return p.name == "CHARSET" || (quotedPrintable && p.name == "ENCODING");
+  });
+}
+
+std::optional<VCardProperty> ParseProperty(std::string_view line) {
+  const size_t colon = ValueColon(line);
+  if (colon == std::string_view::npos || colon == 0) return std::nullopt;
+  const std::vector<std::string_view> head = SplitOutsideQuotes(line.substr(0, colon), ';');
+  VCardProperty property;
+  const size_t dot = head[0].find('.');
+  if (dot != std::string_view::npos) property.group = std::string(head[0].substr(0, dot));
+  property.name = UCase(dot == std::string_view::npos ? head[0] : head[0].substr(dot + 1));
+  for (size_t i = 1; i < head.size(); ++i) property.parameters.push_back(ParseParameter(head[i]));
+  property.value = std::string(line.substr(colon + 1));
+  DecodeValue(property);
+  return property;
+}
+
+bool IsCardLine(const VCardProperty& property, std::string_view name) {
+  return property.name == name && EqualsNoCase(property.value, "VCARD");
+}
+
+std::string WriteParameterValue(std::string_view value) {
+  std::string written;
+  bool needsQuotes = false;
+  for (const char c : value) {
+    if (c == '^') written += "^^";
+    else if (c == '"') written += "^'";
+    else if (c == '\n') written += "^n";
+    else written += c;
+    needsQuotes = needsQuotes || c == ':' || c == ';' || c == ',';
+  }
+  if (!needsQuotes) return written;
+  std::string quoted(1, '"');
+  quoted.append(written).push_back('"');
+  return quoted;
+}
+
+std::string UnfoldedLine(const VCardProperty& property) {
+  std::string line;
+  if (!property.group.empty()) line.append(property.group).push_back('.');
+  line.append(property.name);
+  for (const VCardParameter& parameter : property.parameters) {
+    line.append(1, ';').append(parameter.name).push_back('=');
+    for (size_t i = 0; i < parameter.values.size(); ++i) {
+      if (i) line.push_back(',');
+      line.append(WriteParameterValue(parameter.values[i]));
+    }
+  }
+  line.push_back(':');
+  return line.append(property.value);
+}
+
+bool IsContinuationByte(char c) { return (static_cast<uint8_t>(c) & 0xC0) == 0x80; }
+
+// Folds at kFoldWidth octets, never inside a UTF-8 sequence; a continuation
+// line's leading blank counts towards its width.
+void AppendFolded(std::string& out, std::string_view line) {
+  size_t width = kFoldWidth;
+  while (line.size() > width) {
+    size_t cut = width;
+    while (cut > 0 && IsContinuationByte(line[cut])) --cut;
+    out.append(line.substr(0, cut)).append("\r\n ");
+    line.remove_prefix(cut);
+    width = kFoldWidth - 1;
+  }
+  out.append(line).append("\r\n");
+}
+
+}  // namespace
+
+const VCardParameter* VCardProperty::Parameter(std::string_view parameterName) const {
+  for (const VCardParameter& p : parameters)
+    if (EqualsNoCase(p.name, parameterName)) return &p;
+  return nullptr;
+}
+
+std::set<std::string> VCardProperty::Types() const {
+  std::set<std::string> types;
+  for (const VCardParameter& p : parameters) {
+    if (p.name != "TYPE") continue;
+    for (const std::string& value : p.values)
+      for (const std::string_view type : SplitOutsideQuotes(value, ',')) types.insert(LCase(type));
+  }
+  return types;
+}
+
+void VCardProperty::SetParameter(std::string_view parameterName, std::vector<std::string> values) {
+  std::erase_if(parameters, [parameterName](const VCardParameter& p) { return EqualsNoCase(p.name, parameterName); });
+  if (!values.empty()) parameters.push_back({UCase(parameterName), std::move(values)});
+}
+
+VCardProperty* VCard::Find(std::string_view name) {
+  auto it = std::find_if(properties.begin(), properties.end(), [name](const VCardProperty& p) { return p.name == name; });
+  return it == properties.end() ? nullptr : &*it;
+}
+
+const VCardProperty* VCard::Find(std::string_view name) const { return const_cast<VCard*>(this)->Find(name); }
+
+std::optional<std::vector<VCard>> ParseVCards(std::string_view text) {
+  std::vector<VCard> cards;
+  bool inCard = false;
+  for (const std::string& line : LogicalLines(text)) {
+    if (line.find_first_not_of(" \t") == std::string::npos) continue;
+    std::optional<VCardProperty> property = ParseProperty(line);
+    if (!property) return std::nullopt;
+    if (IsCardLine(*property, "BEGIN")) {
+      if (inCard) return std::nullopt;
+      cards.emplace_back();
+      inCard = true;
+    } else if (IsCardLine(*property, "END")) {
+      if (!inCard) return std::nullopt;
+      inCard = false;
+    } else if (inCard) {
+      cards.back().properties.push_back(std::move(*property));
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (inCard || cards.empty()) return std::nullopt;
+  return cards;
+}
+
+std::string WriteVCard(const VCard& card) {
+  std::string out = "BEGIN:VCARD\r\n";
+  for (const VCardProperty& property : card.properties) AppendFolded(out, UnfoldedLine(property));
+  return out + "END:VCARD\r\n";
+}
+
+std::string EscapeText(std::string_view text) {
+  std::string escaped;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\\' || c == ',' || c == ';') {
+      escaped += '\\';
+      escaped += c;
+    } else if (c == '\r' || c == '\n') {
+      escaped += "\\n";
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      escaped += c;
+    }
+  }
+  return escaped;
+}
+
+std::string UnescapeText(std::string_view escaped) {
+  std::string text;
+  for (size_t i = 0; i < escaped.size(); ++i) {
+    if (escaped[i] != '\\' || i + 1 == escaped.size()) {
+      text += escaped[i];
+      continue;
+    }
+    const char next = escaped[++i];
+    text += (next == 'n' || next == 'N') ? '\n' : next;
+  }
+  return text;
+}
+
+std::vector<std::string> SplitValue(std::string_view escaped, char separator) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  for (size_t i = 0; i < escaped.size(); ++i) {
+    if (escaped[i] == '\\') {
+      ++i;
+    } else if (escaped[i] == separator) {
+      parts.push_back(UnescapeText(escaped.substr(start, i - start)));
+      start = i + 1;
+    }
+  }
+  parts.push_back(UnescapeText(escaped.substr(start)));
+  return parts;
+}
+
+std::string JoinValue(const std::vector<std::string>& parts, char separator) {
+  std::string joined;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i) joined += separator;
+    joined += EscapeText(parts[i]);
+  }
+  return joined;
+}
+
+}  // namespace mail

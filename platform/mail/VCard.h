@@ -1,0 +1,65 @@
+// vCard text: the file format of the contact store.
+//
+// A small reader and writer of our own. The reader takes what contact
+// managers actually write, vCard 2.1, 3.0 and 4.0: folded lines (CR LF or a
+// bare LF, then a blank or a tab), quoted and bare parameters, the ^-escapes
+// of 4.0 parameter values, quoted-printable values with soft line breaks, and
+// a CHARSET other than UTF-8 (ISO-8859-1 and Windows-1252; text that is not
+// valid UTF-8 is read as Windows-1252 too). Values are kept as written (still
+// escaped) so that a property we do not understand is written back as it
+// came; only the transfer encodings are undone on reading, so the card is
+// written back as plain UTF-8 with the ENCODING and CHARSET parameters gone.
+// The writer folds at 75 octets without splitting a character and ends lines
+// with CR LF.
+#pragma once
+
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mail {
+
+struct VCardParameter {
+  std::string name;  // upper case
+  std::vector<std::string> values;
+};
+
+struct VCardProperty {
+  std::string group;  // "item1" of "item1.TEL"; empty when there is none
+  std::string name;   // upper case
+  std::vector<VCardParameter> parameters;
+  std::string value;  // as written: escaped, in UTF-8
+
+  const VCardParameter* Parameter(std::string_view parameterName) const;
+  // The TYPE values in lower case.
+  std::set<std::string> Types() const;
+  void SetParameter(std::string_view parameterName, std::vector<std::string> values);
+};
+
+struct VCard {
+  std::vector<VCardProperty> properties;  // BEGIN and END are left out
+
+  VCardProperty* Find(std::string_view name);
+  const VCardProperty* Find(std::string_view name) const;
+};
+
+// The cards in text, or nothing when text is not vCard: it must start (after
+// blank lines) with BEGIN:VCARD and every card must end with END:VCARD.
+std::optional<std::vector<VCard>> ParseVCards(std::string_view text);
+
+std::string WriteVCard(const VCard& card);
+
+// TEXT values: backslash, comma, semicolon and line breaks are escaped; a
+// line break (CR LF, CR or LF) is written as \n and read back as LF.
+std::string EscapeText(std::string_view text);
+std::string UnescapeText(std::string_view escaped);
+
+// A structured (N, ADR, ORG: separator ';') or list (CATEGORIES: ',') value:
+// split at the separators that are not escaped, each part unescaped; and the
+// reverse.
+std::vector<std::string> SplitValue(std::string_view escaped, char separator);
+std::string JoinValue(const std::vector<std::string>& parts, char separator);
+
+}  // namespace mail

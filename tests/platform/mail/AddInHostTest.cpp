@@ -1,0 +1,115 @@
+#include "platform/mail/AddInHost.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/automation/ClassRegistry.h"
+#include "platform/system/TextFile.h"
+#include "tests/platform/mail/MailTestSupport.h"
+#include "tests/support/ComErrors.h"
+
+namespace mail {
+namespace {
+
+using automation::Ref;
+using test_support::MailFixture;
+using test_support::StoreKind;
+using ::test_support::RaisesError;
+using ::testing::ElementsAre;
+
+// What the add-ins that the host made were told, in order.
+std::vector<std::string> calls;
+
+class RecordingAddIn : public automation::Object, public IDTExtensibility2 {
+public:
+  void OnConnection(const Ref<automation::Object>& application, int32_t connectMode,
+                    const Ref<automation::Object>& addInInst, automation::VariantArray& /*custom*/) override {
+    const auto app = application.As<Application>();
+    const auto addIn = addInInst.As<COMAddIn>();
+    calls.push_back("OnConnection " + std::to_string(connectMode) + " " + (app ? app->Version() : "no application") +
+                    " " + (addIn ? addIn->ProgId() : "no add-in"));
+  }
+  void OnDisconnection(int32_t removeMode, automation::VariantArray& /*custom*/) override {
+    calls.push_back("OnDisconnection " + std::to_string(removeMode));
+  }
+  void OnAddInsUpdate(automation::VariantArray& /*custom*/) override { calls.push_back("OnAddInsUpdate"); }
+  void OnStartupComplete(automation::VariantArray& /*custom*/) override { calls.push_back("OnStartupComplete"); }
+  void OnBeginShutdown(automation::VariantArray& /*custom*/) override { calls.push_back("OnBeginShutdown"); }
+};
+
+class NotAnAddIn : public automation::Object {};
+
+class AddInHostTest : public ::testing::Test {
+protected:
+  AddInHostTest() {
+    calls.clear();
+    automation::RegisterClass("Test.RecordingAddIn", &automation::Create<RecordingAddIn>);
+    automation::RegisterClass("Test.NotAnAddIn", &automation::Create<NotAnAddIn>);
+  }
+  ~AddInHostTest() override {
+    automation::UnregisterClass("Test.RecordingAddIn");
+    automation::UnregisterClass("Test.NotAnAddIn");
+  }
+
+  AddInManifest Manifest(const std::string& body) {
+    const auto file = temp.Path() / "addin.manifest";
+    winsys::WriteTextFile(file, body);
+    return ReadAddInManifest(file);
+  }
+
+  MailFixture mail{StoreKind::Memory};
+  winsys::test_support::TemporaryFolder temp;
+};
+
+TEST_F(AddInHostTest, ReadsTheRegistrationFromItsManifest) {
+  const AddInManifest manifest =
+      Manifest("[AddIn]\nProgID=Tandera.Connect\nFriendlyName=Fenwold Tandera for Outlook\nLoadBehavior=3\n");
+  EXPECT_EQ(manifest.progId, "Tandera.Connect");
+  EXPECT_EQ(manifest.friendlyName, "Fenwold Tandera for Outlook");
+  EXPECT_EQ(manifest.loadBehavior, 3);
+  EXPECT_TRUE(manifest.module.empty());
+  EXPECT_THAT([&] { Manifest("[AddIn]\nFriendlyName=nameless\n"); }, RaisesError(5));
+  EXPECT_THAT([&] { ReadAddInManifest(temp.Path() / "missing"); }, RaisesError(53));
+}
+
+TEST_F(AddInHostTest, MakesTheStartUpAndShutdownCallsInOrder) {
+  {
+    AddInHost host(mail.app);
+    host.Start(Manifest("[AddIn]\nProgID=Test.RecordingAddIn\nFriendlyName=Recorder\nLoadBehavior=3\n"));
+    EXPECT_TRUE(host.AddIn()->Connect());
+    EXPECT_EQ(host.AddIn()->Description(), "Recorder");
+    host.Shutdown();
+    EXPECT_FALSE(host.AddIn()->Connect());
+    host.Shutdown();
+  }
+  EXPECT_THAT(calls, ElementsAre("OnConnection 1 16.0.0.0 Test.RecordingAddIn", "OnAddInsUpdate",
+                                 "OnStartupComplete", "OnBeginShutdown", "OnDisconnection 0"));
+}
+
+TEST_F(AddInHostTest, ShutsDownWhatIsStillConnectedWhenItGoes) {
+  {
+    AddInHost host(mail.app);
+    host.Start(Manifest("[AddIn]\nProgID=Test.RecordingAddIn\nLoadBehavior=3\n"));
+  }
+  EXPECT_THAT(calls, ElementsAre(::testing::StartsWith("OnConnection"), "OnAddInsUpdate", "OnStartupComplete",
+                                 "OnBeginShutdown", "OnDisconnection 0"));
+}
+
+TEST_F(AddInHostTest, LeavesAnAddInAloneThatIsNotLoadedAtStartUp) {
+  AddInHost host(mail.app);
+  host.Start(Manifest("[AddIn]\nProgID=Test.RecordingAddIn\nLoadBehavior=2\n"));
+  EXPECT_FALSE(host.AddIn()->Connect());
+  EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(AddInHostTest, RefusesWhatCannotBeStarted) {
+  AddInHost host(mail.app);
+  EXPECT_THAT([&] { host.Start(Manifest("[AddIn]\nProgID=Test.Nobody\nLoadBehavior=3\n")); }, RaisesError(429));
+  EXPECT_THAT([&] { host.Start(Manifest("[AddIn]\nProgID=Test.NotAnAddIn\nLoadBehavior=3\n")); }, RaisesError(13));
+  EXPECT_THAT([&] { host.Start(Manifest("[AddIn]\nProgID=Test.RecordingAddIn\nLoadBehavior=3\nModule=/nowhere/x.so\n")); },
+              RaisesError(53));
+  EXPECT_TRUE(calls.empty());
+}
+
+}  // namespace
+}  // namespace mail

@@ -1,0 +1,132 @@
+#include "platform/mail/ContactCard.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/automation/ComError.h"
+#include "tests/support/ComErrors.h"
+
+namespace mail {
+namespace {
+
+using automation::Variant;
+
+VCard ReadBack(const VCard& card) {
+  const auto cards = ParseVCards(WriteVCard(card));
+  EXPECT_TRUE(cards.has_value());
+  return cards ? cards->front() : VCard{};
+}
+
+VCard OneCard(const char* text) {
+  auto cards = ParseVCards(text);
+  EXPECT_TRUE(cards.has_value()) << text;
+  return cards ? cards->front() : VCard{};
+}
+
+// A value for every property that shows what can go wrong with it: commas,
+// semicolons and backslashes that need escaping, a line break, a non-ASCII
+// character.
+std::string SampleValue(std::string_view name, size_t position) {
+  if (name == "Sensitivity") return {};
+  if (name == "Categories") return "Customer, Key; Account";
+  return std::string(name) + " " + std::to_string(position) + ", \xC3\xA9\\;";
+}
+
+TEST(ContactCardTest, EveryPropertyRoundTripsThroughTheFile) {
+  VCard card;
+  const auto& names = ContactPropertyNames();
+  for (size_t i = 0; i < names.size(); ++i)
+    if (names[i] != "Sensitivity") SetContactProperty(card, names[i], SampleValue(names[i], i));
+  SetContactProperty(card, "Sensitivity", olPrivate);
+
+  const VCard read = ReadBack(card);
+  for (size_t i = 0; i < names.size(); ++i) {
+    SCOPED_TRACE(std::string(names[i]));
+    if (names[i] == "Sensitivity") EXPECT_EQ(GetContactProperty(read, names[i]).ToLong(), olPrivate);
+    else EXPECT_EQ(GetContactProperty(read, names[i]).ToString(), SampleValue(names[i], i));
+  }
+}
+
+struct WrittenCase {
+  const char* property;
+  Variant value;
+  const char* line;  // as written, without its CR LF
+};
+
+TEST(ContactCardTest, WritesTheVCardPropertiesThatOtherProgramsRead) {
+  const WrittenCase cases[] = {
+      {"LastName", "Doe", "N:Doe;;;;"},
+      {"FirstName", "Jane", "N:;Jane;;;"},
+      {"CompanyName", "Acme, Inc.", "ORG:Acme\\, Inc."},
+      {"BusinessTelephoneNumber", "+1 555 0100", "TEL;TYPE=work:+1 555 0100"},
+      {"MobileTelephoneNumber", "+1 555 0101", "TEL;TYPE=cell:+1 555 0101"},
+      {"BusinessFaxNumber", "+1 555 0102", "TEL;TYPE=work,fax:+1 555 0102"},
+      {"Email2Address", "j@example.com", "EMAIL;PREF=2:j@example.com"},
+      {"HomeAddressCity", "Springfield", "ADR;TYPE=home:;;;Springfield;;;"},
+      {"Categories", "A, B", "CATEGORIES:A,B"},
+      {"Sensitivity", int32_t{olConfidential}, "CLASS:CONFIDENTIAL"},
+      {"FileAs", "Doe, Jane", "X-FILE-AS:Doe\\, Jane"},
+      {"Spouse", "Sam", "RELATED;TYPE=spouse;VALUE=text:Sam"},
+  };
+  for (const WrittenCase& c : cases) {
+    SCOPED_TRACE(c.property);
+    VCard card;
+    SetContactProperty(card, c.property, c.value);
+    EXPECT_EQ(WriteVCard(card), std::string("BEGIN:VCARD\r\n") + c.line + "\r\nEND:VCARD\r\n");
+  }
+}
+
+TEST(ContactCardTest, KeepsWhatItDoesNotMapWhenItRewrites) {
+  VCard card = OneCard(
+      "BEGIN:VCARD\r\nVERSION:4.0\r\nX-UNKNOWN;X-P=1:keep me\r\nitem1.TEL;TYPE=work;X-LABEL=desk:+1 1\r\n"
+      "TEL;TYPE=pager:+1 2\r\nN:Doe;Jane;;Dr.;PhD\r\nPHOTO;ENCODING=b;TYPE=JPEG:AAAA\r\nEND:VCARD\r\n");
+  SetContactProperty(card, "FirstName", "Janet");
+  SetContactProperty(card, "BusinessTelephoneNumber", "+1 3");
+  EXPECT_EQ(WriteVCard(card),
+            "BEGIN:VCARD\r\nVERSION:4.0\r\nX-UNKNOWN;X-P=1:keep me\r\nitem1.TEL;TYPE=work;X-LABEL=desk:+1 3\r\n"
+            "TEL;TYPE=pager:+1 2\r\nN:Doe;Janet;;Dr.;PhD\r\nPHOTO;ENCODING=b;TYPE=JPEG:AAAA\r\nEND:VCARD\r\n");
+}
+
+TEST(ContactCardTest, ReadsCardsThatOtherProgramsWrote) {
+  const VCard card = OneCard(
+      "BEGIN:VCARD\r\nVERSION:4.0\r\nEMAIL;TYPE=work:first@example.com\r\nEMAIL;PREF=1:pref@example.com\r\n"
+      "EMAIL:second@example.com\r\nTEL;TYPE=cell;VALUE=uri:tel:+44 20 1234\r\nTEL;TYPE=WORK,VOICE:+44 20 9999\r\n"
+      "ORG:Analytical Engines\r\nADR;TYPE=work:;;1 Main St\\nSuite 2;Town;;;\r\nEND:VCARD\r\n");
+  EXPECT_EQ(GetContactProperty(card, "Email1Address").ToString(), "pref@example.com");
+  EXPECT_EQ(GetContactProperty(card, "Email2Address").ToString(), "first@example.com");
+  EXPECT_EQ(GetContactProperty(card, "Email3Address").ToString(), "second@example.com");
+  EXPECT_EQ(GetContactProperty(card, "MobileTelephoneNumber").ToString(), "+44 20 1234");
+  EXPECT_EQ(GetContactProperty(card, "BusinessTelephoneNumber").ToString(), "+44 20 9999");
+  EXPECT_EQ(GetContactProperty(card, "CompanyName").ToString(), "Analytical Engines");
+  EXPECT_EQ(GetContactProperty(card, "Department").ToString(), "");
+  EXPECT_EQ(GetContactProperty(card, "BusinessAddressStreet").ToString(), "1 Main St\r\nSuite 2");
+  EXPECT_EQ(GetContactProperty(card, "Sensitivity").ToLong(), olNormal);
+}
+
+TEST(ContactCardTest, LineBreaksOfEveryKindReadBackAsCrLf) {
+  for (const char* street : {"1 Main St\rSuite 2", "1 Main St\r\nSuite 2", "1 Main St\nSuite 2"}) {
+    VCard card;
+    SetContactProperty(card, "OtherAddressStreet", street);
+    EXPECT_EQ(GetContactProperty(ReadBack(card), "OtherAddressStreet").ToString(), "1 Main St\r\nSuite 2");
+  }
+}
+
+TEST(ContactCardTest, EmptyingAPropertyRemovesItsVCardPropertyOnlyWhenNothingIsLeft) {
+  VCard card;
+  SetContactProperty(card, "FirstName", "Jane");
+  SetContactProperty(card, "LastName", "Doe");
+  SetContactProperty(card, "Email1Address", "j@example.com");
+  SetContactProperty(card, "FirstName", "");
+  SetContactProperty(card, "Email1Address", "");
+  EXPECT_EQ(WriteVCard(card), "BEGIN:VCARD\r\nN:Doe;;;;\r\nEND:VCARD\r\n");
+}
+
+TEST(ContactCardTest, RefusesNamesAndValuesItDoesNotKnow) {
+  VCard card;
+  EXPECT_THAT([&] { GetContactProperty(card, "NoSuchProperty"); }, test_support::RaisesError(438));
+  EXPECT_THAT([&] { SetContactProperty(card, "Sensitivity", 7); }, test_support::RaisesError(5));
+  EXPECT_EQ(ContactPropertyName("firstname"), "FirstName");
+  EXPECT_EQ(ContactPropertyName("nosuch"), "");
+}
+
+}  // namespace
+}  // namespace mail

@@ -1,0 +1,108 @@
+#include "platform/mail/VCard.h"
+
+#include <gtest/gtest.h>
+
+namespace mail {
+namespace {
+
+struct ReadCase {
+  const char* label;
+  const char* text;
+  const char* name;   // of the card's second property (the first is VERSION)
+  const char* value;  // as kept: still escaped, in UTF-8
+};
+
+TEST(VCardTest, ReadsWhatContactManagersWrite) {
+  const ReadCase cases[] = {
+      {"folded with CR LF and a blank", "BEGIN:VCARD\r\nVERSION:4.0\r\nNOTE:one\r\n  two\r\nEND:VCARD\r\n", "NOTE", "one two"},
+      {"folded with LF and a tab", "BEGIN:VCARD\nVERSION:3.0\nNOTE:one\n\ttwo\nEND:VCARD\n", "NOTE", "onetwo"},
+      {"escapes kept", "BEGIN:VCARD\nVERSION:4.0\nNOTE:a\\, b\\; c\\nd\nEND:VCARD\n", "NOTE", "a\\, b\\; c\\nd"},
+      {"colon in a quoted parameter", "BEGIN:VCARD\nVERSION:4.0\nTEL;X-LABEL=\"a:b\":+1 555\nEND:VCARD\n", "TEL", "+1 555"},
+      {"quoted-printable with a soft break",
+       "BEGIN:VCARD\nVERSION:2.1\nNOTE;ENCODING=QUOTED-PRINTABLE:caf=\n=C3=A9\nEND:VCARD\n", "NOTE", "caf\xC3\xA9"},
+      {"Latin-1 by its charset", "BEGIN:VCARD\nVERSION:2.1\nN;CHARSET=ISO-8859-1:M\xFCller;\nEND:VCARD\n", "N", "M\xC3\xBCller;"},
+      {"bytes that are not UTF-8 read as Windows-1252", "BEGIN:VCARD\nVERSION:3.0\nNOTE:\x80 5\nEND:VCARD\n", "NOTE", "\xE2\x82\xAC 5"},
+      {"lower-case names", "begin:vcard\nversion:4.0\nnote:x\nend:vcard\n", "NOTE", "x"},
+  };
+  for (const ReadCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    const auto cards = ParseVCards(c.text);
+    ASSERT_TRUE(cards.has_value());
+    ASSERT_EQ(cards->size(), 1u);
+    ASSERT_EQ((*cards)[0].properties.size(), 2u);
+    EXPECT_EQ((*cards)[0].properties[1].name, c.name);
+    EXPECT_EQ((*cards)[0].properties[1].value, c.value);
+  }
+}
+
+TEST(VCardTest, ReadsParametersGroupsAndTheirEscapes) {
+  const auto cards = ParseVCards(
+      "BEGIN:VCARD\nVERSION:4.0\nitem1.TEL;TYPE=\"work,voice\";PREF=1;LABEL=say ^'hi^'^nthere:1\n"
+      "TEL;WORK;FAX:2\nEND:VCARD\n");
+  ASSERT_TRUE(cards.has_value());
+  const VCardProperty& tel = (*cards)[0].properties[1];
+  EXPECT_EQ(tel.group, "item1");
+  EXPECT_EQ(tel.Types(), (std::set<std::string>{"work", "voice"}));
+  ASSERT_NE(tel.Parameter("label"), nullptr);
+  EXPECT_EQ(tel.Parameter("label")->values, std::vector<std::string>{"say \"hi\"\nthere"});
+  EXPECT_EQ((*cards)[0].properties[2].Types(), (std::set<std::string>{"work", "fax"}));
+}
+
+TEST(VCardTest, RefusesTextThatIsNotOneOrMoreCards) {
+  const char* const texts[] = {
+      "",
+      "hello world\n",
+      "BEGIN:VCALENDAR\nEND:VCALENDAR\n",
+      "BEGIN:VCARD\nVERSION:4.0\nFN:no end\n",
+      "BEGIN:VCARD\nVERSION:4.0\nno colon here\nEND:VCARD\n",
+      "FN:outside\nBEGIN:VCARD\nEND:VCARD\n",
+      "BEGIN:VCARD\nBEGIN:VCARD\nEND:VCARD\nEND:VCARD\n",
+  };
+  for (const char* text : texts) EXPECT_FALSE(ParseVCards(text).has_value()) << text;
+}
+
+TEST(VCardTest, WritesFoldedLinesThatReadBackTheSame) {
+  VCard card;
+  const std::string longNote = EscapeText(std::string(70, 'x') + " \xC3\xA9\xC3\xA9\xC3\xA9 ; " + std::string(100, 'y'));
+  card.properties.push_back({"", "VERSION", {}, "4.0"});
+  card.properties.push_back({"g", "NOTE", {{"LANGUAGE", {"fr"}}, {"X-A", {"a:b", "c\"d"}}}, longNote});
+  const std::string text = WriteVCard(card);
+
+  size_t start = 0;
+  for (size_t end = text.find("\r\n"); end != std::string::npos; start = end + 2, end = text.find("\r\n", start)) {
+    EXPECT_LE(end - start, 75u);
+    EXPECT_NE(static_cast<unsigned char>(text[start]) & 0xC0, 0x80u) << "a line starts inside a character";
+  }
+  const auto cards = ParseVCards(text);
+  ASSERT_TRUE(cards.has_value());
+  const VCardProperty& note = (*cards)[0].properties[1];
+  EXPECT_EQ(note.group, "g");
+  EXPECT_EQ(note.value, longNote);
+  EXPECT_EQ(note.Parameter("X-A")->values, (std::vector<std::string>{"a:b", "c\"d"}));
+}
+
+struct EscapeCase {
+  const char* text;
+  const char* escaped;
+};
+
+TEST(VCardTest, EscapesTextBothWays) {
+  const EscapeCase cases[] = {
+      {"plain", "plain"}, {"a,b;c\\d", "a\\,b\\;c\\\\d"}, {"one\ntwo", "one\\ntwo"}, {"", ""},
+  };
+  for (const EscapeCase& c : cases) {
+    EXPECT_EQ(EscapeText(c.text), c.escaped);
+    EXPECT_EQ(UnescapeText(c.escaped), c.text);
+  }
+  EXPECT_EQ(EscapeText("one\r\ntwo\rthree"), "one\\ntwo\\nthree");
+  EXPECT_EQ(UnescapeText("one\\Ntwo"), "one\ntwo");
+}
+
+TEST(VCardTest, SplitsAndJoinsStructuredValuesAtUnescapedSeparators) {
+  EXPECT_EQ(SplitValue("Doe;John\\;Jr;;", ';'), (std::vector<std::string>{"Doe", "John;Jr", "", ""}));
+  EXPECT_EQ(SplitValue("a\\,b,c", ','), (std::vector<std::string>{"a,b", "c"}));
+  EXPECT_EQ(JoinValue({"Doe", "John;Jr", ""}, ';'), "Doe;John\\;Jr;");
+}
+
+}  // namespace
+}  // namespace mail

@@ -1,0 +1,120 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/mail/MailErrors.h"
+#include "platform/system/Paths.h"
+#include "platform/system/TextFile.h"
+#include "tests/platform/mail/MailTestSupport.h"
+
+namespace mail {
+namespace {
+
+namespace fs = std::filesystem;
+using automation::Ref;
+using automation::Variant;
+using test_support::MailFixture;
+using ::testing::HasSubstr;
+
+std::vector<std::string> FileNames(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string Card(const std::string& uid, const std::string& name) {
+  return "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:" + uid + "\r\nFN:" + name + "\r\nN:" + name + ";;;;\r\nEND:VCARD\r\n";
+}
+
+class VdirStoreTest : public ::testing::Test {
+protected:
+  MailFixture mail;
+  fs::path contactsDir = mail.Root() / kContactsFolderID;
+};
+
+TEST_F(VdirStoreTest, AContactIsOneVCardFileNamedByItsEntryId) {
+  const Ref<ContactItem> item = mail.SaveContact(mail.Contacts(), "Jane", "Doe");
+  EXPECT_EQ(FileNames(contactsDir), (std::vector<std::string>{item->EntryID() + ".vcf", "displayname"}))
+      << "nothing else, no temporary file left behind";
+  EXPECT_EQ(winsys::ReadTextFile(contactsDir / "displayname"), "Contacts");
+  EXPECT_EQ(winsys::ReadTextFile(contactsDir / (item->EntryID() + ".vcf")),
+            "BEGIN:VCARD\r\nVERSION:4.0\r\nN:Doe;Jane;;;\r\nUID:" + item->EntryID() +
+                "\r\nFN:Jane Doe\r\nREV:20261214T205240Z\r\nEND:VCARD\r\n");
+}
+
+TEST_F(VdirStoreTest, EntryIdsOutliveTheSession) {
+  const Ref<MAPIFolder> folder = mail.Contacts()->Folders()->Add("Customers");
+  const std::string folderId = folder->EntryID();
+  const std::string itemId = mail.SaveContact(folder, "Jane", "Doe")->EntryID();
+  const std::string storeId = folder->StoreID();
+
+  mail.Reopen();
+  EXPECT_EQ(mail.Contacts()->StoreID(), storeId);
+  const Ref<MAPIFolder> again = mail.ns->GetFolderFromID(folderId, Variant::Missing());
+  EXPECT_EQ(again->Name(), "Customers");
+  EXPECT_EQ(again->Parent()->EntryID(), kContactsFolderID);
+  EXPECT_EQ(again->Items()->Item(1)->EntryID(), itemId);
+  EXPECT_EQ(mail.ns->GetItemFromID(itemId, Variant::Missing())->FullName(), "Jane Doe");
+}
+
+TEST_F(VdirStoreTest, FilesThatOtherProgramsWriteAreSeenOnTheNextRead) {
+  const Ref<MAPIFolder> contacts = mail.Contacts();
+  winsys::WriteTextFile(contactsDir / "a.vcf", Card("a", "Able"));
+  const Ref<Items> items = contacts->Items();
+  ASSERT_EQ(items->Count(), 1);
+  const Ref<ContactItem> able = items->Item(1);
+  EXPECT_EQ(able->EntryID(), "a");
+  EXPECT_EQ(able->GetProperty("LastName").ToString(), "Able");
+
+  winsys::WriteTextFile(contactsDir / "a.vcf", Card("a", "Abel"));
+  winsys::WriteTextFile(contactsDir / "b.vcf", Card("b", "Baker"));
+  EXPECT_EQ(contacts->Items()->Count(), 2);
+  EXPECT_EQ(able->GetProperty("LastName").ToString(), "Abel") << "the same item, read again";
+
+  fs::remove(contactsDir / "b.vcf");
+  EXPECT_EQ(contacts->Items()->Count(), 1);
+}
+
+TEST_F(VdirStoreTest, AnEditNotYetSavedSurvivesARereadOfItsFolder) {
+  const Ref<MAPIFolder> contacts = mail.Contacts();
+  winsys::WriteTextFile(contactsDir / "a.vcf", Card("a", "Able"));
+  const Ref<ContactItem> able = contacts->Items()->Item(1);
+  able->SetProperty("FirstName", "Pat");
+  winsys::WriteTextFile(contactsDir / "a.vcf", Card("a", "Abel"));
+  contacts->Items();
+  EXPECT_EQ(able->FullName(), "Pat Able");
+  able->Save();
+  EXPECT_THAT(winsys::ReadTextFile(contactsDir / "a.vcf"), HasSubstr("N:Able;Pat;;;\r\n"));
+}
+
+TEST_F(VdirStoreTest, FilesThatAreNotOneVCardAreLoggedOnceAndLeftAlone) {
+  const std::string notACard = "just some notes\n";
+  const std::string twoCards = Card("x", "Xavier") + Card("y", "Young");
+  winsys::WriteTextFile(contactsDir / "notes.txt", notACard);
+  winsys::WriteTextFile(contactsDir / "two.vcf", twoCards);
+  winsys::WriteTextFile(contactsDir / "a.vcf", Card("a", "Able"));
+
+  const Ref<MAPIFolder> contacts = mail.Contacts();
+  EXPECT_EQ(contacts->Items()->Count(), 1);
+  EXPECT_EQ(contacts->Items()->Count(), 1);
+  mail.SaveContact(contacts, "Jane", "Doe");
+
+  ASSERT_EQ(mail.logged.size(), 2u) << "one line a file, however often the folder is read";
+  EXPECT_THAT(mail.logged[0], HasSubstr("contacts/notes.txt"));
+  EXPECT_THAT(mail.logged[1], HasSubstr("contacts/two.vcf"));
+  EXPECT_EQ(winsys::ReadTextFile(contactsDir / "notes.txt"), notACard);
+  EXPECT_EQ(winsys::ReadTextFile(contactsDir / "two.vcf"), twoCards);
+}
+
+TEST(MailStoreRootTest, ComesFromItsVariableOrTheDataHome) {
+  const winsys::test_support::ScopedEnvironment dataHome("XDG_DATA_HOME", "/data");
+  {
+    const winsys::test_support::ScopedEnvironment unset("PELLAMOR_MAIL_STORE", std::nullopt);
+    EXPECT_EQ(winsys::MailStoreRoot(), fs::path("/data/pellamor/mail"));
+  }
+  const winsys::test_support::ScopedEnvironment set("PELLAMOR_MAIL_STORE", "/elsewhere/mail");
+  EXPECT_EQ(winsys::MailStoreRoot(), fs::path("/elsewhere/mail"));
+}
+
+}  // namespace
+}  // namespace mail
