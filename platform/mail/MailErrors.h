@@ -16,7 +16,7 @@ inline constexpr int32_t CannotParseCondition = static_cast<int32_t>(0x80020009u
 // A save that the store refused.
 inline constexpr int32_t OperationFailed = static_cast<int32_t>(0x80004005u);
 
-inline constexpr const char* kSource = "Microsoft Outlook";
+inline constexpr const char* kSource = "Outlook";
 
 automation::ComError ObjectDeletedError();
 
