@@ -24,6 +24,12 @@ public:
   using std::runtime_error::runtime_error;
 };
 
+// A write that a unique key or another constraint of the file refuses.
+class ConstraintViolation : public DatabaseError {
+public:
+  using DatabaseError::DatabaseError;
+};
+
 class Statement {
 public:
   Statement(sqlite3* db, std::string_view sql);
