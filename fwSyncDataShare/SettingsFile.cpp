@@ -39,6 +39,8 @@ using automation::Variant;
 template <class... Visitors> struct Overloaded : Visitors... {
   using Visitors::operator()...;
 };
+// Spelt out for compilers that deduce no aggregate's arguments (clang before 17).
+template <class... Visitors> Overloaded(Visitors...) -> Overloaded<Visitors...>;
 
 // A value of the Toolbar or Settings section: a field of the settings object.
 struct SectionRow {
@@ -168,6 +170,16 @@ fs::path LocalFile(const std::string& path) {
 
 fs::path BackupOf(const fs::path& file) { return fs::path(file) += ".bak"; }
 
+// A settings file that is there but cannot be read (no read permission, a
+// device, a FIFO) is never taken for a missing one, which would be replaced
+// and lose what it holds: reading it fails with error 70.
+void RefuseIfPresent(const fs::path& file) {
+  std::error_code error;
+  if (fs::symlink_status(file, error).type() == fs::file_type::not_found) return;
+  SpitLog("Settings file cannot be read: " + file.string(), LowLevel);
+  throw automation::RuntimeError(automation::errors::PermissionDenied);
+}
+
 }  // namespace
 
 // Reads and writes the settings file of one settings object.
@@ -278,7 +290,10 @@ private:
   std::optional<OpenedFile> Open() {
     fs::path file = LocalFile(settings_.XMLPath());
     const std::optional<std::string> text = winsys::TryReadTextFile(file);
-    if (!text) return std::nullopt;
+    if (!text) {
+      RefuseIfPresent(file);
+      return std::nullopt;
+    }
     xmldom::Document document = xmldom::Document::New();
     if (document.LoadXml(*text)) return OpenedFile{std::move(file), std::move(document)};
     SpitLog("Settings file not well-formed (" + document.ParseError().reason + "), to be kept as " +

@@ -558,5 +558,17 @@ TEST_F(SettingsFileTest, ADamagedFileIsReplacedButKeptAsABackup) {
   EXPECT_THAT(log.lines.front().message, ::testing::StartsWith("Settings file not well-formed"));
 }
 
+TEST_F(SettingsFileTest, AFileThatIsThereButCannotBeReadIsNeverReplaced) {
+  fs::create_symlink("/dev/zero", SettingsFile());
+  const LogCapture log;
+  settings_->LoadFromManifest();
+  EXPECT_THAT([&] { settings_->RefreshFromManifest(); }, ::test_support::RaisesError(70));
+  EXPECT_TRUE(fs::is_symlink(SettingsFile()));
+  EXPECT_FALSE(fs::exists(Backup()));
+  ASSERT_FALSE(log.lines.empty());
+  EXPECT_THAT(log.lines.front().message, ::testing::StartsWith("Settings file cannot be read"));
+  EXPECT_THAT(log.lines, ::testing::Contains(LogCapture::Line{"LoadFromManifest - ERROR: Permission denied", LowLevel}));
+}
+
 }  // namespace
 }  // namespace ombrise
