@@ -224,6 +224,9 @@ void BindOptional(Statement& statement, int index, const std::optional<std::stri
 
 CompanyFile::CompanyFile(const std::filesystem::path& path) : path_(path), db_(path) {
   db_.Execute("PRAGMA foreign_keys = ON");
+  // With the write-ahead log, readers and the one writer pass each other:
+  // a program reading the file holds up no request and no session.
+  db_.Execute("PRAGMA journal_mode = WAL");
   Transaction transaction(db_);
   auto tables = db_.Cached("SELECT count(*) FROM sqlite_master");
   const bool empty = tables->Step() && tables->Integer(0) == 0;

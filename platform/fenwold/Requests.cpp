@@ -101,6 +101,13 @@ bool StopsOnError(const pugi::xml_node& set) {
   Refuse("The message set needs onError \"stopOnError\" or \"continueOnError\".");
 }
 
+// Whether a message of the set may change the file; queries only read it.
+bool WritesAnything(const pugi::xml_node& set) {
+  for (pugi::xml_node message : set.children())
+    if (!std::string_view(message.name()).ends_with("QueryRq")) return true;
+  return false;
+}
+
 std::string Serialize(const pugi::xml_document& response) {
   std::string text = "<?xml version=\"1.0\" ?>";
   AppendXmlText(text, response.document_element());
@@ -144,7 +151,7 @@ std::string AnswerRequest(CompanyFile& file, std::string_view fileMode, std::str
 
   pugi::xml_document response;
   pugi::xml_node answers = response.append_child("FWXML").append_child("FWXMLMsgsRs");
-  Transaction transaction(file.Db());
+  Transaction transaction(file.Db(), WritesAnything(set) ? Access::Write : Access::Read);
   RequestContext context(file, version, std::move(host), std::string(fileMode));
   for (pugi::xml_node message : set.children()) {
     if (message.type() != pugi::node_element) Unexpected(message);

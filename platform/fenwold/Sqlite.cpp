@@ -123,7 +123,9 @@ std::string SqlPlaceholders(size_t count) {
   return text;
 }
 
-Transaction::Transaction(Database& db) : db_(db) { db_.Execute("BEGIN IMMEDIATE"); }
+Transaction::Transaction(Database& db, Access access) : db_(db) {
+  db_.Execute(access == Access::Write ? "BEGIN IMMEDIATE" : "BEGIN DEFERRED");
+}
 
 Transaction::~Transaction() {
   if (!open_) return;
