@@ -38,10 +38,12 @@ private:
   int fd_;
 };
 
-int OpenRetryingInterrupts(const fs::path& file, int flags) {
+constexpr mode_t ModeFor(Readers readers) { return readers == Readers::OwnerOnly ? 0600 : 0666; }
+
+int OpenRetryingInterrupts(const fs::path& file, int flags, Readers readers = Readers::Everyone) {
   int fd;
   do {
-    fd = open(file.c_str(), flags | O_CLOEXEC, 0666);
+    fd = open(file.c_str(), flags | O_CLOEXEC, ModeFor(readers));
   } while (fd < 0 && errno == EINTR);
   return fd;
 }
@@ -73,7 +75,7 @@ bool IsRegularFile(int fd) {
 // crashed process with the same id left behind. Creating it with open()
 // rather than mkstemp() lets the umask set the mode, so a new file gets the
 // permissions a freshly created one would; a replaced one keeps its own
-// (KeepPermissions).
+// (SetPermissions).
 std::pair<fs::path, int> CreateTemporarySibling(const fs::path& file) {
   static std::atomic<unsigned> counter{0};
   std::string prefix(".");
@@ -90,9 +92,12 @@ std::pair<fs::path, int> CreateTemporarySibling(const fs::path& file) {
   }
 }
 
-void KeepPermissions(const fs::path& file, int temporary) {
+void SetPermissions(const fs::path& file, int temporary, Readers readers) {
   struct stat status {};
-  if (stat(file.c_str(), &status) == 0) fchmod(temporary, status.st_mode & 07777);
+  if (readers == Readers::OwnerOnly)
+    fchmod(temporary, ModeFor(readers));
+  else if (stat(file.c_str(), &status) == 0)
+    fchmod(temporary, status.st_mode & 07777);
 }
 
 // fsync before the rename, or a crash could leave the new name pointing at a
@@ -104,10 +109,10 @@ bool WriteDurablyAndClose(int fd, std::string_view text) {
 
 }  // namespace
 
-void AppendLine(const fs::path& file, std::string_view line) {
+void AppendLine(const fs::path& file, std::string_view line, Readers readers) {
   std::error_code ignored;
   if (file.has_parent_path()) fs::create_directories(file.parent_path(), ignored);
-  const FileDescriptor log(OpenRetryingInterrupts(file, O_WRONLY | O_CREAT | O_APPEND));
+  const FileDescriptor log(OpenRetryingInterrupts(file, O_WRONLY | O_CREAT | O_APPEND, readers));
   if (!log.IsOpen()) RaiseWriteFailure(errno);
   // One write() per line keeps lines from several writers apart.
   std::string record(line);
@@ -115,9 +120,9 @@ void AppendLine(const fs::path& file, std::string_view line) {
   if (!WriteAll(log.Get(), record)) RaiseWriteFailure(errno);
 }
 
-void WriteTextFile(const fs::path& file, std::string_view text) {
+void WriteTextFile(const fs::path& file, std::string_view text, Readers readers) {
   const auto [temporary, fd] = CreateTemporarySibling(file);
-  KeepPermissions(file, fd);
+  SetPermissions(file, fd, readers);
   if (!WriteDurablyAndClose(fd, text) || std::rename(temporary.c_str(), file.c_str()) != 0) {
     const int error = errno;
     std::error_code ignored;

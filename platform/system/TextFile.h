@@ -10,18 +10,23 @@
 
 namespace winsys {
 
+// Who may read a file that a call creates: everyone the umask lets, or its
+// owner alone (a log of requests, which may hold personal data).
+enum class Readers { Everyone, OwnerOnly };
+
 // Appends line and CR LF to file, creating the file and any missing parent
 // folders. Each call opens and closes the file, so a log stays complete when
 // the process dies, and several processes may append to one log.
 // Error 61 (Disk full) when the disk is full, else error 76 (Path not found)
 // when the file cannot be opened or written.
-void AppendLine(const std::filesystem::path& file, std::string_view line);
+void AppendLine(const std::filesystem::path& file, std::string_view line, Readers readers = Readers::Everyone);
 
 // Replaces file with text. The text goes to a temporary file in the same
 // folder that is then renamed over file, so a failure leaves the old content
 // whole, and a replaced file keeps its permissions. Error 61 when the disk
 // is full, error 76 when the folder is missing or the file cannot be written.
-void WriteTextFile(const std::filesystem::path& file, std::string_view text);
+// A file for Readers::OwnerOnly is left readable by its owner alone.
+void WriteTextFile(const std::filesystem::path& file, std::string_view text, Readers readers = Readers::Everyone);
 
 // The content of file; error 53 (File not found) when it cannot be read.
 // Only regular files are read: a device or a FIFO cannot be.
