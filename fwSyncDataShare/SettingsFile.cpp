@@ -163,9 +163,15 @@ private:
 // mapping. When the data folder is our own default, the path is a folder of
 // this machine followed by the Windows tail
 // ("/home/ann/.local/share/pellamor/common-appdata\Brennick\Tandera\Settings.xml").
-fs::path LocalFile(const std::string& path) {
-  if (path.starts_with('/')) return winsys::JoinWindowsTail("/", path);
-  return winsys::MapWindowsPath(path);
+// A relative path (no drive, no leading slash or backslash) lies in the data
+// folder: where the program was started from must not decide where the
+// settings go.
+fs::path LocalFile(const std::string& path, const std::string& dataFolder) {
+  const bool relative =
+      !path.empty() && path[0] != '/' && path[0] != '\\' && !(path.size() > 1 && path[1] == ':');
+  const std::string full = relative ? dataFolder + "\\" + path : path;
+  if (full.starts_with('/')) return winsys::JoinWindowsTail("/", full);
+  return winsys::MapWindowsPath(full);
 }
 
 fs::path BackupOf(const fs::path& file) { return fs::path(file) += ".bak"; }
@@ -194,7 +200,7 @@ public:
       settings_.SetToolbarVisible(true);
     }
     const std::string text = Text();
-    const fs::path file = LocalFile(settings_.XMLPath());
+    const fs::path file = SettingsPath();
     KeepIfUnread(file);
     winsys::WriteTextFile(file, text);
   }
@@ -288,7 +294,7 @@ private:
   // that is not well-formed reads as missing too, and so gets replaced; what
   // it holds is kept as a backup first.
   std::optional<OpenedFile> Open() {
-    fs::path file = LocalFile(settings_.XMLPath());
+    fs::path file = SettingsPath();
     const std::optional<std::string> text = winsys::TryReadTextFile(file);
     if (!text) {
       RefuseIfPresent(file);
@@ -321,9 +327,11 @@ private:
   // Only the last folder is made: the data folder itself must be there.
   void CreateFolder() const {
     std::error_code error;
-    fs::create_directory(LocalFile(settings_.XMLPath()).parent_path(), error);
+    fs::create_directory(SettingsPath().parent_path(), error);
     if (error) throw automation::RuntimeError(automation::errors::PathNotFound);
   }
+
+  fs::path SettingsPath() const { return LocalFile(settings_.XMLPath(), settings_.DataDir()); }
 
   void LogProgress(std::string_view text) const {
     SpitLog(std::string(text) + settings_.XMLPath(), HighLevel);

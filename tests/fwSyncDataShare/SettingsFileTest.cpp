@@ -453,6 +453,18 @@ TEST_F(SettingsFileTest, TheStoredPathsAreTakenAndTheNextSaveGoesWhereXMLPathSay
   EXPECT_TRUE(fs::exists(DataFolder() / "Moved.xml"));
 }
 
+TEST_F(SettingsFileTest, ARelativeStoredPathLiesInTheDataFolderNotTheCurrentOne) {
+  WriteSettings(SettingsXml("", "<XMLPath>Relative.xml</XMLPath>", ""));
+  settings_->LoadFromManifest();
+  settings_->SaveManifest();
+  EXPECT_TRUE(fs::exists(DataFolder() / "Relative.xml"));
+  EXPECT_FALSE(fs::exists(fs::current_path() / "Relative.xml"));
+  const Ref<fwSyncDataShare> again = New<fwSyncDataShare>();
+  again->SetXMLPath("Relative.xml");
+  again->RefreshFromManifest();
+  EXPECT_EQ(again->XMLPath(), "Relative.xml");
+}
+
 // ---- Missing, damaged and partly read files
 
 TEST_F(SettingsFileTest, LoadWithoutAFileWritesAFreshOne) {
