@@ -26,8 +26,6 @@ using ::test_support::ErrorNumberOf;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 
-constexpr std::string_view kNeverSynchronised = "1/16/1981 9:52:00 PM";
-
 std::string FileText(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   std::ostringstream text;
