@@ -201,6 +201,7 @@ public:
     }
     const std::string text = Text();
     const fs::path file = SettingsPath();
+    if (!winsys::TryReadTextFile(file)) RefuseIfPresent(file);
     KeepIfUnread(file);
     winsys::WriteTextFile(file, text);
   }

@@ -573,6 +573,7 @@ TEST_F(SettingsFileTest, AFileThatIsThereButCannotBeReadIsNeverReplaced) {
   const LogCapture log;
   settings_->LoadFromManifest();
   EXPECT_THAT([&] { settings_->RefreshFromManifest(); }, ::test_support::RaisesError(70));
+  EXPECT_THAT([&] { settings_->SaveManifest(); }, ::test_support::RaisesError(70));
   EXPECT_TRUE(fs::is_symlink(SettingsFile()));
   EXPECT_FALSE(fs::exists(Backup()));
   ASSERT_FALSE(log.lines.empty());
