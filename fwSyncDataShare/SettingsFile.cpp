@@ -39,6 +39,8 @@ using automation::Variant;
 template <class... Visitors> struct Overloaded : Visitors... {
   using Visitors::operator()...;
 };
+// Spelt out for compilers that deduce no aggregate's arguments (clang before 17).
+template <class... Visitors> Overloaded(Visitors...) -> Overloaded<Visitors...>;
 
 // A value of the Toolbar or Settings section: a field of the settings object.
 struct SectionRow {
@@ -161,12 +163,28 @@ private:
 // mapping. When the data folder is our own default, the path is a folder of
 // this machine followed by the Windows tail
 // ("/home/ann/.local/share/pellamor/common-appdata\Brennick\Tandera\Settings.xml").
-fs::path LocalFile(const std::string& path) {
-  if (path.starts_with('/')) return winsys::JoinWindowsTail("/", path);
-  return winsys::MapWindowsPath(path);
+// A relative path (no drive, no leading slash or backslash) lies in the data
+// folder: where the program was started from must not decide where the
+// settings go.
+fs::path LocalFile(const std::string& path, const std::string& dataFolder) {
+  const bool relative =
+      !path.empty() && path[0] != '/' && path[0] != '\\' && !(path.size() > 1 && path[1] == ':');
+  const std::string full = relative ? dataFolder + "\\" + path : path;
+  if (full.starts_with('/')) return winsys::JoinWindowsTail("/", full);
+  return winsys::MapWindowsPath(full);
 }
 
 fs::path BackupOf(const fs::path& file) { return fs::path(file) += ".bak"; }
+
+// A settings file that is there but cannot be read (no read permission, a
+// device, a FIFO) is never taken for a missing one, which would be replaced
+// and lose what it holds: reading it fails with error 70.
+void RefuseIfPresent(const fs::path& file) {
+  std::error_code error;
+  if (fs::symlink_status(file, error).type() == fs::file_type::not_found) return;
+  SpitLog("Settings file cannot be read: " + file.string(), LowLevel);
+  throw automation::RuntimeError(automation::errors::PermissionDenied);
+}
 
 }  // namespace
 
@@ -182,7 +200,8 @@ public:
       settings_.SetToolbarVisible(true);
     }
     const std::string text = Text();
-    const fs::path file = LocalFile(settings_.XMLPath());
+    const fs::path file = SettingsPath();
+    if (!winsys::TryReadTextFile(file)) RefuseIfPresent(file);
     KeepIfUnread(file);
     winsys::WriteTextFile(file, text);
   }
@@ -276,9 +295,12 @@ private:
   // that is not well-formed reads as missing too, and so gets replaced; what
   // it holds is kept as a backup first.
   std::optional<OpenedFile> Open() {
-    fs::path file = LocalFile(settings_.XMLPath());
+    fs::path file = SettingsPath();
     const std::optional<std::string> text = winsys::TryReadTextFile(file);
-    if (!text) return std::nullopt;
+    if (!text) {
+      RefuseIfPresent(file);
+      return std::nullopt;
+    }
     xmldom::Document document = xmldom::Document::New();
     if (document.LoadXml(*text)) return OpenedFile{std::move(file), std::move(document)};
     SpitLog("Settings file not well-formed (" + document.ParseError().reason + "), to be kept as " +
@@ -306,9 +328,11 @@ private:
   // Only the last folder is made: the data folder itself must be there.
   void CreateFolder() const {
     std::error_code error;
-    fs::create_directory(LocalFile(settings_.XMLPath()).parent_path(), error);
+    fs::create_directory(SettingsPath().parent_path(), error);
     if (error) throw automation::RuntimeError(automation::errors::PathNotFound);
   }
+
+  fs::path SettingsPath() const { return LocalFile(settings_.XMLPath(), settings_.DataDir()); }
 
   void LogProgress(std::string_view text) const {
     SpitLog(std::string(text) + settings_.XMLPath(), HighLevel);

@@ -1,6 +1,7 @@
 #include "pellamor/core/DebugLog.h"
 
 #include <array>
+#include <utility>
 
 #include "pellamor/core/ClientPaths.h"
 #include "pellamor/core/SessionState.h"
@@ -33,19 +34,44 @@ constexpr std::array<std::string_view, 9> kStrippedDeclarations{
 // The elements whose contents are personal data.
 constexpr std::array<std::string_view, 2> kSecretElements{"SSN", "CreditCardNumber"};
 
-// Every non-empty content of the element `tag` masked.
-std::string MaskElement(std::string text, std::string_view tag) {
-  const std::string open = std::string("<").append(tag).append(">");
-  const std::string close = std::string("</").append(tag).append(">");
-  for (size_t at = text.find(open); at != std::string::npos; at = text.find(open, at)) {
-    const size_t content = at + open.size();
-    size_t end = text.find(close, content);
-    if (end == std::string::npos) break;
-    if (end > content) {
-      text.replace(content, end - content, kMask);
-      end = content + kMask.size();
-    }
-    at = end + close.size();
+bool EndsName(char c) { return c == '>' || c == '/' || c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// Whether the tag whose name starts at text[at] is called `name`, whatever
+// the letter case, and its name ends there.
+bool NamesElement(std::string_view text, size_t at, std::string_view name) {
+  return at + name.size() < text.size() && automation::EqualsNoCase(text.substr(at, name.size()), name) &&
+         EndsName(text[at + name.size()]);
+}
+
+// The secret element whose start tag opens at text[at]; empty for any other.
+std::string_view SecretElementAt(std::string_view text, size_t at) {
+  for (std::string_view name : kSecretElements)
+    if (NamesElement(text, at + 1, name)) return name;
+  return {};
+}
+
+// Where the end tag of the element `name` begins at or after `from`; the end
+// of the text when it has none, so that a cut entry hides all it holds.
+size_t EndTagOf(std::string_view text, std::string_view name, size_t from) {
+  for (size_t at = text.find("</", from); at != std::string_view::npos; at = text.find("</", at + 2))
+    if (NamesElement(text, at + 2, name)) return at;
+  return text.size();
+}
+
+// Every non-empty content of a secret element masked, however its tags are
+// written: any letter case, blanks or attributes in the start tag, blanks in
+// the end tag.
+std::string MaskSecretElements(std::string text) {
+  for (size_t at = text.find('<'); at != std::string::npos; at = text.find('<', at + 1)) {
+    const std::string_view name = SecretElementAt(text, at);
+    if (name.empty()) continue;
+    const size_t startTagEnd = text.find('>', at);
+    if (startTagEnd == std::string::npos) break;
+    if (text[startTagEnd - 1] == '/') continue;  // an empty element
+    const size_t content = startTagEnd + 1;
+    const size_t end = EndTagOf(text, name, content);
+    if (end > content) text.replace(content, end - content, kMask);
+    at = content;
   }
   return text;
 }
@@ -57,7 +83,7 @@ std::string MaskTicket(const std::string& text, const std::string& ticket) {
 std::string LoggedForm(std::string_view text) {
   std::string entry(text);
   for (std::string_view declaration : kStrippedDeclarations) entry = automation::Replace(entry, declaration, "");
-  for (std::string_view tag : kSecretElements) entry = MaskElement(std::move(entry), tag);
+  entry = MaskSecretElements(std::move(entry));
   const SessionState& session = Session();
   return MaskTicket(MaskTicket(entry, session.ticket), session.secondTicket);
 }
@@ -71,10 +97,15 @@ std::string HeaderLine(const DebugLogHeader& header) {
          header.libraryVersion + "\">";
 }
 
+// The log may hold personal data: only its owner reads it.
+void Append(const std::string& path, std::string_view line) {
+  winsys::AppendLine(LocalPathOf(path), line, winsys::Readers::OwnerOnly);
+}
+
 // One line appended; a line that cannot be written is lost.
 void AppendQuietly(const std::string& path, std::string_view line) {
   try {
-    winsys::AppendLine(LocalPathOf(path), line);
+    Append(path, line);
   } catch (const automation::ComError&) {
   }
 }
@@ -83,12 +114,16 @@ void AppendQuietly(const std::string& path, std::string_view line) {
 
 void SetDebugLogPath(const std::string& path, const DebugLogHeader& header) {
   std::string& current = Session().debugLogPath;
-  if (!current.empty()) {
-    AppendQuietly(current, kClosingLine);
-  } else if (!path.empty()) {
-    winsys::WriteTextFile(LocalPathOf(path), HeaderLine(header) + "\r\n");
+  if (current.empty()) {
+    if (!path.empty())
+      winsys::WriteTextFile(LocalPathOf(path), HeaderLine(header) + "\r\n", winsys::Readers::OwnerOnly);
+    current = path;
+    return;
   }
-  current = path;
+  // The switch stands even when the old log cannot be closed, so that a
+  // broken log can always be left; the failure is raised all the same.
+  const std::string closed = std::exchange(current, path);
+  Append(closed, kClosingLine);
 }
 
 void EndDebugLog() {

@@ -13,9 +13,10 @@
 // The file is XML-like, not a document: requests keep the declaration with
 // encoding that requests for fwXML versions above 1.0 begin with, while the
 // bare declaration and the product's DOCTYPEs are left out. The contents of
-// SSN and CreditCardNumber elements and the session tickets never reach the
-// file. An entry that cannot be written is lost without a word: logging
-// never fails a request.
+// SSN and CreditCardNumber elements (however their tags are spelt) and the
+// session tickets never reach the file, which only its owner may read. An
+// entry that cannot be written is lost without a word: logging never fails a
+// request.
 #pragma once
 
 #include <string>
@@ -37,8 +38,9 @@ struct DebugLogHeader {
 // Sets the thread's debug-log path. From no path to a path: the file is
 // created (an existing one emptied) with the header line; when that fails
 // the platform's file error is raised and logging stays off. From a path to
-// another value: the closing line goes to the current file and the new value
-// is stored as it is, so a new file is appended to without a header.
+// another value: the new value is stored as it is, so a new file is appended
+// to without a header, and the closing line goes to the old file; when that
+// fails, the platform's file error is raised.
 void SetDebugLogPath(const std::string& path, const DebugLogHeader& header);
 
 // The end of a connection object: the closing line goes to the current file.

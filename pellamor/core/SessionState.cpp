@@ -6,10 +6,28 @@ namespace pellamor {
 // company through this very state, so it goes before any member does.
 SessionState::~SessionState() { globalConnection.reset(); }
 
+namespace {
+
+thread_local bool threadStateEnded = false;
+
+// The thread's state, which marks its end once the global connection has
+// ended while the state was still whole.
+struct ThreadSessionState {
+  SessionState state;
+  ~ThreadSessionState() {
+    state.globalConnection.reset();
+    threadStateEnded = true;
+  }
+};
+
+}  // namespace
+
 SessionState& Session() {
-  thread_local SessionState state;
-  return state;
+  thread_local ThreadSessionState thread;
+  return thread.state;
 }
+
+SessionState* LiveSession() { return threadStateEnded ? nullptr : &Session(); }
 
 bool SessionReaches(automation::Currency version) { return Session().fwXMLVersionNumber >= version; }
 

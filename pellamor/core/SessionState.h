@@ -75,6 +75,10 @@ struct SessionState {
 
 // This thread's session state, created on first use.
 SessionState& Session();
+// This thread's session state while it lasts; null once the thread has ended
+// it. An object that may outlive it (a connection held in a static object and
+// ended at exit, after the thread's state) asks here as it ends.
+SessionState* LiveSession();
 
 // An fwXML version as the session holds it (1.0 is 10000), for the version
 // gates: FwXML(3) is 3.0, FwXML(2, 1) is 2.1.

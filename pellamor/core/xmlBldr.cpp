@@ -3,6 +3,7 @@
 #include "pellamor/core/xmlBldr.h"
 
 #include <atomic>
+#include <limits>
 
 #include "pellamor/core/DebugLog.h"
 #include "pellamor/core/DocumentVariant.h"
@@ -255,7 +256,14 @@ void xmlBldr::SetStatus(int32_t number, std::string message) {
   statusMessage_ = std::move(message);
 }
 
-int32_t xmlBldr::ErrNumber() const { return automation::CLng(automation::Val(statusCode_)); }
+// A code beyond 32 bits still reads as the failure it is, at the nearer end
+// of the range: a getter never raises.
+int32_t xmlBldr::ErrNumber() const {
+  const double code = automation::Val(statusCode_);
+  if (code >= std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+  if (code <= std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+  return automation::CLng(code);
+}
 
 std::string xmlBldr::ErrMsg() const { return statusMessage_; }
 

@@ -84,14 +84,18 @@ void AppendCodeReference(std::string& out, unsigned code) {
 
 // The product reads requests in Windows-1252, so a character of that code
 // page above 127 travels as a reference with its code there, not with its
-// Unicode value. Characters the code page lacks, and bytes that are not
-// UTF-8, pass as they are.
+// Unicode value. Characters the code page lacks pass as they are. No XML
+// document may hold a byte that is not UTF-8, which becomes the replacement
+// character U+FFFD, or the non-characters U+FFFE and U+FFFF, which are
+// dropped: one such value would make the whole request unreadable.
 size_t AppendNonAscii(std::string& out, std::string_view text, size_t pos) {
+  constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
   const std::optional<Utf8Character> character = DecodeUtf8(text, pos);
   if (!character) {
-    out += text[pos];
+    out.append(kReplacementCharacter);
     return 1;
   }
+  if (character->value == 0xFFFE || character->value == 0xFFFF) return character->length;
   const std::optional<uint8_t> code = xmldom::UnicodeToWindows1252(character->value);
   if (code && *code >= 0x80)
     AppendCodeReference(out, *code);

@@ -219,7 +219,9 @@ automation::Variant FWConnection::CloseConnectionDB() {
 // the ticket in place: the thread keeps counting as connected until the next
 // connect or CloseConnection.
 FWConnection::~FWConnection() {
-  SessionState& session = Session();
+  SessionState* live = LiveSession();
+  if (live == nullptr) return;  // the thread's state, and the processor with it, are gone
+  SessionState& session = *live;
   if (!session.ticket.empty()) {
     const Ref<automation::Object> processor = session.requestProcessor;
     IgnoringFailure([&] { Invoke(processor, "EndSession", {session.ticket}); });

@@ -137,8 +137,8 @@ int32_t FWConnection::RegisterDataExtensionsGUID(const std::string& sGUID) {
   return 0;
 }
 
-// Only starting the log can fail here: the closing line of a running log is
-// written quietly, like every other entry.
+// Starting the log fails as an invalid path; closing a running one raises
+// the platform's file error as it is.
 void FWConnection::SetDebugLogPath(const std::string& value) {
   const bool starting = Session().debugLogPath.empty();
   const DebugLogHeader header{companyPath_,      fwXMLVersion_,     productName_,

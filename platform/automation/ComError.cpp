@@ -13,7 +13,9 @@ const char* RuntimeErrorDescription(int32_t number) noexcept {
   case errors::SubscriptOutOfRange: return "Subscript out of range";
   case errors::TypeMismatch: return "Type mismatch";
   case errors::FileNotFound: return "File not found";
+  case errors::DiskFull: return "Disk full";
   case errors::InputPastEndOfFile: return "Input past end of file";
+  case errors::PermissionDenied: return "Permission denied";
   case errors::PathNotFound: return "Path not found";
   case errors::ObjectVariableNotSet: return "Object variable or With block variable not set";
   case errors::ObjectRequired: return "Object required";

@@ -220,10 +220,23 @@ void BindOptional(Statement& statement, int index, const std::optional<std::stri
     statement.BindNull(index);
 }
 
+// A mistyped path must not become a new, empty company: only an explicit
+// creation makes one.
+void RequireCompanyFile(const std::filesystem::path& path, Opening opening) {
+  if (opening == Opening::CreateIfMissing) return;
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error) || std::filesystem::file_size(path, error) == 0 || error)
+    throw DatabaseError("there is no company file at " + path.string());
+}
+
 }  // namespace
 
-CompanyFile::CompanyFile(const std::filesystem::path& path) : path_(path), db_(path) {
+CompanyFile::CompanyFile(const std::filesystem::path& path, Opening opening)
+    : path_(path), db_((RequireCompanyFile(path, opening), path)) {
   db_.Execute("PRAGMA foreign_keys = ON");
+  // With the write-ahead log, readers and the one writer pass each other:
+  // a program reading the file holds up no request and no session.
+  db_.Execute("PRAGMA journal_mode = WAL");
   Transaction transaction(db_);
   auto tables = db_.Cached("SELECT count(*) FROM sqlite_master");
   const bool empty = tables->Step() && tables->Integer(0) == 0;

@@ -1,6 +1,6 @@
 // The company file: one SQLite database holding everything the product knows
-// about one company. This class opens it (creating a new, empty company when
-// no file is there), and keeps the company-wide parts: the host record, the
+// about one company. This class opens it (or creates a new, empty company
+// when asked to), and keeps the company-wide parts: the host record, the
 // company record and preferences, the activity times, the application's
 // permissions and the counters behind identifiers and edit sequences.
 #pragma once
@@ -21,12 +21,17 @@ struct CompanyActivity {
   std::optional<std::string> lastCondenseTime;
 };
 
+// How a company file is opened: only when it is there, or made as a new
+// company when it is not.
+enum class Opening { Existing, CreateIfMissing };
+
 class CompanyFile {
 public:
-  // Opens the file at path; when there is none, creates a new company there
-  // named after the file. DatabaseError when the file is not a company file
-  // or cannot be opened or created.
-  explicit CompanyFile(const std::filesystem::path& path);
+  // Opens the file at path. A path where no file is, or an empty file, is no
+  // company file, unless the opening creates one: then a new company named
+  // after the file is made there. DatabaseError when the file is not a
+  // company file or cannot be opened or created.
+  explicit CompanyFile(const std::filesystem::path& path, Opening opening = Opening::Existing);
 
   Database& Db() { return db_; }
 

@@ -36,14 +36,14 @@ Status AnswerCompanyQuery(MessageContext& message) {
     owners.push_back(LeafText(child));
   }
   RequestContext& request = message.request;
-  pugi::xml_node ret = AppendStored(message.out, request.file.CompanyRet());
+  pugi::xml_node ret = AppendStored(message.out, request.file.CompanyRet(), "Company");
   AppendCustomFieldValues(request.file.Db(), ret, "", owners);
   return Success();
 }
 
 Status AnswerPreferencesQuery(MessageContext& message) {
   RequireEmpty(message.in);
-  AppendStored(message.out, message.request.file.PreferencesRet());
+  AppendStored(message.out, message.request.file.PreferencesRet(), "Preferences");
   return Success();
 }
 

@@ -2,6 +2,7 @@
 // of the table in RecordTypes, and the deleted-record log.
 #include <map>
 
+#include "platform/automation/Text.h"
 #include "platform/fenwold/Messages.h"
 
 namespace fenwold {
@@ -11,6 +12,27 @@ constexpr Version k2_0 = MakeVersion(2, 0);
 constexpr Version k4_0 = MakeVersion(4, 0);
 
 using ComputedFields = std::map<std::string_view, std::string>;
+
+// The amount of a field's text; nothing when the text is no amount. An
+// amount beyond what the product stores fails the message.
+std::optional<int64_t> ReadAmount(std::string_view field, std::string_view text) {
+  if (const auto amount = ParseAmount(text)) return amount;
+  if (IsAmountText(text)) throw MessageFailed(AmountOutOfRange(field));
+  return std::nullopt;
+}
+
+// Fails the message when text is longer than the field holds.
+void RequireLength(std::string_view field, std::string_view text) {
+  const size_t longest = LongestText(field);
+  if (automation::CharCount(text) > longest) throw MessageFailed(TextTooLong(field, longest));
+}
+
+// Fails the message when a record cannot be called name: a colon parts the
+// names within a full name, and a name is as long as the field holds.
+void RequireValidName(std::string_view name) {
+  if (name.find(':') != std::string_view::npos) throw MessageFailed(NameNotValid(name));
+  RequireLength("Name", name);
+}
 
 // The child called tag, or nothing; two of them are refused.
 pugi::xml_node SingleChild(const pugi::xml_node& parent, const char* tag) {
@@ -109,7 +131,7 @@ private:
     case FieldKind::Boolean:
       return NormalizeBoolean(text);
     case FieldKind::Amount:
-      if (const auto amount = ParseAmount(text)) return FormatAmount(*amount);
+      if (const auto amount = ReadAmount(field.tag, text)) return FormatAmount(*amount);
       return std::nullopt;
     case FieldKind::Integer:
       if (const auto number = ParseInteger(text)) return std::to_string(*number);
@@ -123,6 +145,7 @@ private:
         if (choice == text) return text;
       return std::nullopt;
     default:
+      RequireLength(field.tag, text);
       return text;
     }
   }
@@ -168,6 +191,7 @@ std::string NewRecordName(const RecordType& type, const pugi::xml_node& input) {
     }
   }
   if (name.empty()) Refuse(std::string(input.name()) + " needs a Name.");
+  RequireValidName(name);
   return name;
 }
 
@@ -320,7 +344,7 @@ void ReadBalanceFilter(const pugi::xml_node& element, Selection& selection) {
         if (name == text) sqlOperator = sql;
       if (sqlOperator.empty()) Refuse("\"" + text + "\" is not a valid Operator.");
     } else if (tag == "Amount") {
-      amount = ParseAmount(text);
+      amount = ReadAmount(tag, text);
       if (!amount) Refuse("\"" + text + "\" is not a valid Amount.");
     } else {
       Unexpected(child);
@@ -399,12 +423,10 @@ bool Included(const ListQuery& query, std::string_view tag) {
 }
 
 void AppendRecord(MessageContext& message, const ListQuery& query, const StoredRecord& record) {
-  // A record answered whole goes into the response as the text it is stored as.
-  if (!query.include && query.owners.empty()) {
-    message.request.stored.Append(message.out, record.ret);
-    return;
-  }
-  pugi::xml_node ret = AppendStored(message.out, record.ret);
+  // A record answered whole goes into the response as the text it is stored
+  // as, when printing it would give that text; a damaged one fails below.
+  if (!query.include && query.owners.empty() && message.request.stored.Append(message.out, record.ret)) return;
+  pugi::xml_node ret = AppendStored(message.out, record.ret, record.listId);
   if (query.include) {
     for (pugi::xml_node child = ret.first_child(); child;) {
       const pugi::xml_node next = child.next_sibling();
@@ -524,6 +546,7 @@ Status AnswerListMod(MessageContext& message) {
   if (const pugi::xml_node name = SingleChild(input, "Name")) {
     identity.name = LeafText(name);
     if (identity.name.empty()) Refuse(std::string(input.name()) + " needs a Name.");
+    RequireValidName(identity.name);
   }
   const pugi::xml_node parentRef = stored.child("ParentRef");
   identity.parentRef = parentRef;

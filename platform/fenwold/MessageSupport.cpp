@@ -76,8 +76,11 @@ pugi::xml_node AppendReference(pugi::xml_node parent, std::string_view tag, cons
   return reference;
 }
 
-pugi::xml_node AppendStored(pugi::xml_node parent, std::string_view ret) {
-  parent.append_buffer(ret.data(), ret.size(), pugi::parse_default, pugi::encoding_utf8);
+pugi::xml_node AppendStored(pugi::xml_node parent, std::string_view ret, std::string_view name) {
+  const pugi::xml_node before = parent.last_child();
+  if (!parent.append_buffer(ret.data(), ret.size(), pugi::parse_default, pugi::encoding_utf8) ||
+      parent.last_child() == before || parent.last_child().type() != pugi::node_element)
+    throw MessageFailed(RecordDamaged(name));
   return parent.last_child();
 }
 

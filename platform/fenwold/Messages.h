@@ -120,7 +120,8 @@ StoredRecord RequireReference(RecordStore& records, std::string_view target, con
 pugi::xml_node AppendText(pugi::xml_node parent, std::string_view tag, std::string_view text);
 // A reference element (ParentRef, APAccountRef, ...) naming the record.
 pugi::xml_node AppendReference(pugi::xml_node parent, std::string_view tag, const StoredRecord& to);
-// Appends the product's Ret element held as text.
-pugi::xml_node AppendStored(pugi::xml_node parent, std::string_view ret);
+// Appends the product's Ret element held as text. A text that is not one
+// whole element fails the message: the record `name` is damaged.
+pugi::xml_node AppendStored(pugi::xml_node parent, std::string_view ret, std::string_view name);
 
 }  // namespace fenwold

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/fenwold/CompanyFile.h"
 #include "platform/system/IniFile.h"
 #include "platform/system/Paths.h"
 
@@ -28,6 +29,8 @@ std::filesystem::path LocalCompanyPath(std::string_view path) {
   if (path.starts_with('/')) return std::filesystem::path(path);
   return winsys::MapWindowsPath(path);
 }
+
+void CreateCompanyFile(const std::filesystem::path& path) { CompanyFile(path, Opening::CreateIfMissing); }
 
 void FaultPlan::RefuseConnections(std::string reason) {
   std::lock_guard lock(mutex_);

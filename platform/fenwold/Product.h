@@ -30,6 +30,10 @@ std::string OpenCompanyFileName();
 // A company file path as clients give it, on this machine: a path that starts
 // with "/" stands as it is, any other is a Windows path.
 std::filesystem::path LocalCompanyPath(std::string_view path);
+// Makes a new, empty company file at path, named after the file, as the
+// product's set-up does; a company file already there stays as it is.
+// Sessions open only company files that are there.
+void CreateCompanyFile(const std::filesystem::path& path);
 
 // Faults for tests, process-wide: every request processor of the process
 // shows them. The clock the product stamps records with is the one of

@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include "platform/automation/Text.h"
+#include "platform/fenwold/Status.h"
 #include "platform/fenwold/XmlText.h"
 
 namespace fenwold {
@@ -121,11 +122,46 @@ private:
   std::optional<int64_t> amount_;
 };
 
+std::string FullNameOf(const RecordType& type, const pugi::xml_node& ret) {
+  return type.hierarchical ? ret.child_value("FullName") : ret.child_value("Name");
+}
+
+// Binds the fifteen columns of the record whose Ret element is ret: its
+// ListID first, the element itself last.
+void BindRecord(Statement& save, const RecordType& type, const pugi::xml_node& ret) {
+  const std::string fullName = FullNameOf(type, ret);
+  const pugi::xml_node parent = ret.child("ParentRef").child("ListID");
+  const pugi::xml_node balance = ret.child(std::string(type.balance.filterOn()).c_str());
+  save.Bind(1, ret.child_value("ListID")).Bind(2, type.name).Bind(3, type.group);
+  save.Bind(4, ret.child_value("Name")).Bind(5, fullName).Bind(6, NameKey(fullName));
+  if (parent)
+    save.Bind(7, parent.child_value());
+  else
+    save.BindNull(7);
+  save.Bind(8, ret.child("Sublevel").text().as_llong(0));
+  save.Bind(9, int64_t{std::string_view(ret.child_value("IsActive")) == "true"});
+  save.Bind(10, ret.child_value("EditSequence"));
+  save.Bind(11, ret.child_value("TimeCreated"));
+  save.Bind(12, ret.child_value("TimeModified"));
+  const auto amount = ParseAmount(balance.child_value());
+  if (!type.balance.filterOn().empty() && amount)
+    save.Bind(13, *amount);
+  else
+    save.BindNull(13);
+  if (type.category.empty())
+    save.BindNull(14);
+  else
+    save.Bind(14, ret.child_value(std::string(type.category).c_str()));
+  save.Bind(15, XmlText(ret));
+}
+
 }  // namespace
 
 pugi::xml_document ParseStored(const StoredRecord& record) {
   pugi::xml_document doc;
-  doc.load_buffer(record.ret.data(), record.ret.size(), pugi::parse_default, pugi::encoding_utf8);
+  if (!doc.load_buffer(record.ret.data(), record.ret.size(), pugi::parse_default, pugi::encoding_utf8) ||
+      !doc.document_element())
+    throw MessageFailed(RecordDamaged(record.listId));
   return doc;
 }
 
@@ -194,37 +230,27 @@ std::vector<StoredRecord> RecordStore::RecordsReferencing(std::string_view listI
 
 void RecordStore::Save(const RecordType& type, const pugi::xml_node& ret) {
   const std::string listId = ret.child_value("ListID");
-  const std::string name = ret.child_value("Name");
-  const std::string fullName = type.hierarchical ? ret.child_value("FullName") : name;
-  const pugi::xml_node parent = ret.child("ParentRef").child("ListID");
-  const pugi::xml_node balance = ret.child(std::string(type.balance.filterOn()).c_str());
-
-  auto save = db_.Cached(
-      "INSERT OR REPLACE INTO records (record_id, type, name_group, name, full_name, name_key, "
+  const std::string fullName = FullNameOf(type, ret);
+  // A plain update, else a plain insert: a key that another record holds
+  // fails the message instead of replacing that record.
+  auto update = db_.Cached(
+      "UPDATE records SET type = ?2, name_group = ?3, name = ?4, full_name = ?5, name_key = ?6, "
+      "parent_id = ?7, sublevel = ?8, is_active = ?9, edit_sequence = ?10, time_created = ?11, "
+      "time_modified = ?12, balance = ?13, category = ?14, ret = ?15 WHERE record_id = ?1 "
+      "RETURNING record_id");
+  auto insert = db_.Cached(
+      "INSERT INTO records (record_id, type, name_group, name, full_name, name_key, "
       "parent_id, sublevel, is_active, edit_sequence, time_created, time_modified, balance, "
       "category, ret) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-  save->Bind(1, listId).Bind(2, type.name).Bind(3, type.group).Bind(4, name).Bind(5, fullName);
-  save->Bind(6, NameKey(fullName));
-  if (parent)
-    save->Bind(7, parent.child_value());
-  else
-    save->BindNull(7);
-  save->Bind(8, ret.child("Sublevel").text().as_llong(0));
-  save->Bind(9, int64_t{std::string_view(ret.child_value("IsActive")) == "true"});
-  save->Bind(10, ret.child_value("EditSequence"));
-  save->Bind(11, ret.child_value("TimeCreated"));
-  save->Bind(12, ret.child_value("TimeModified"));
-  const auto amount = ParseAmount(balance.child_value());
-  if (!type.balance.filterOn().empty() && amount)
-    save->Bind(13, *amount);
-  else
-    save->BindNull(13);
-  if (type.category.empty())
-    save->BindNull(14);
-  else
-    save->Bind(14, ret.child_value(std::string(type.category).c_str()));
-  save->Bind(15, XmlText(ret));
-  save->Run();
+  try {
+    BindRecord(*update, type, ret);
+    if (!update->Step()) {
+      BindRecord(*insert, type, ret);
+      insert->Run();
+    }
+  } catch (const ConstraintViolation&) {
+    throw MessageFailed(NameInUse(fullName));
+  }
 
   db_.Cached("DELETE FROM record_references WHERE from_id = ?")->Bind(1, listId).Run();
   std::vector<std::string> targets;
@@ -248,7 +274,9 @@ void RecordStore::Remove(std::string_view listId) {
 void RecordStore::AddToAmount(const StoredRecord& record, std::string_view tag, int64_t delta) {
   pugi::xml_document doc = ParseStored(record);
   pugi::xml_node amount = doc.document_element().child(std::string(tag).c_str());
-  amount.text() = FormatAmount(ParseAmount(amount.child_value()).value_or(0) + delta).c_str();
+  const std::optional<int64_t> sum = AddAmounts(ParseAmount(amount.child_value()).value_or(0), delta);
+  if (!sum) throw MessageFailed(AmountOutOfRange(tag));
+  amount.text() = FormatAmount(*sum).c_str();
   Save(*FindRecordType(record.type), doc.document_element());
 }
 

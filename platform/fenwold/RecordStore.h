@@ -30,7 +30,8 @@ struct StoredRecord {
   std::string ret;  // the Ret element
 };
 
-// The record's Ret element as a document of its own.
+// The record's Ret element as a document of its own; a record the product
+// cannot read fails the message (RecordDamaged).
 pugi::xml_document ParseStored(const StoredRecord& record);
 
 enum class ActiveStatus { ActiveOnly, InactiveOnly, All };
@@ -85,7 +86,7 @@ public:
   // Notes that the record or transaction from names each record of to.
   void AddReferences(std::string_view from, const std::vector<std::string>& to);
   // Adds delta to the amount element tag of the record (Balance, TotalBalance)
-  // and saves it.
+  // and saves it; a sum beyond what the product stores fails the message.
   void AddToAmount(const StoredRecord& record, std::string_view tag, int64_t delta);
 
   // Calls visit for every selected record, in list order, until it returns false.

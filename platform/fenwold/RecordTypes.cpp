@@ -1,6 +1,7 @@
 #include "platform/fenwold/RecordTypes.h"
 
 #include <string>
+#include <utility>
 
 namespace fenwold {
 namespace {
@@ -257,7 +258,26 @@ const RecordType kRecordTypes[] = {
     {.name = "PayrollItemWage", .group = "PayrollItemWage", .fields = kPayrollItemWageFields},
 };
 
+// The lengths the product gives its text fields, as clients check them
+// before they send.
+constexpr size_t kNotesLength = 4095;
+constexpr std::pair<std::string_view, size_t> kTextLengths[] = {
+    {"Name", 41},         {"CompanyName", 41},  {"Contact", 41},       {"AltContact", 41},
+    {"NameOnCheck", 41},  {"Salutation", 15},   {"FirstName", 25},     {"MiddleName", 5},
+    {"LastName", 25},     {"Phone", 21},        {"AltPhone", 21},      {"Fax", 21},
+    {"Email", 99},        {"AccountNumber", 99}, {"ResaleNumber", 15}, {"JobDesc", 99},
+    {"VendorTaxIdent", 15}, {"Notes", kNotesLength}, {"Addr1", 41},    {"Addr2", 41},
+    {"Addr3", 41},        {"Addr4", 41},        {"City", 31},          {"State", 21},
+    {"PostalCode", 13},   {"Country", 31},
+};
+
 }  // namespace
+
+size_t LongestText(std::string_view tag) {
+  for (const auto& [field, length] : kTextLengths)
+    if (field == tag) return length;
+  return kNotesLength;
+}
 
 std::string RecordType::RetTag() const { return std::string(name) + "Ret"; }
 

@@ -98,6 +98,10 @@ struct RecordType {
   const FieldSpec* Field(std::string_view tag, bool inMod) const;
 };
 
+// The most characters a text field holds, by its tag; a field without a
+// length of its own holds as many as the longest, Notes.
+size_t LongestText(std::string_view tag);
+
 std::span<const RecordType> RecordTypes();
 const RecordType* FindRecordType(std::string_view name);
 // The record types that EntityQueryRq reads together.

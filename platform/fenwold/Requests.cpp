@@ -4,8 +4,8 @@
 
 #include "platform/fenwold/Messages.h"
 #include "platform/fenwold/Product.h"
+#include "platform/fenwold/RequestText.h"
 #include "platform/fenwold/XmlText.h"
-#include "platform/xml/Windows1252.h"
 
 namespace fenwold {
 namespace {
@@ -66,52 +66,15 @@ const RouteTable& Routes() {
   return routes;
 }
 
-// Clients write the characters 128 to 255 of Windows-1252 as references with
-// their Windows-1252 code ("&#128;" for the euro sign), which the parser
-// reads as the control characters U+0080 to U+009F. The product reads them as
-// the characters the client meant.
-std::string FromWindows1252References(std::string_view text) {
-  std::string decoded;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
-    if (lead == 0xC2 && next >= 0x80 && next <= 0x9F) {
-      decoded += xmldom::Windows1252ToUtf8(text.substr(i + 1, 1));
-      ++i;
-    } else {
-      decoded += text[i];
-    }
-  }
-  return decoded;
-}
-
-bool HoldsControlCharacters(std::string_view text) {
-  for (size_t i = 0; i + 1 < text.size(); ++i)
-    if (static_cast<unsigned char>(text[i]) == 0xC2 && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
-        static_cast<unsigned char>(text[i + 1]) <= 0x9F)
-      return true;
-  return false;
-}
-
-void DecodeWindows1252References(pugi::xml_node node) {
-  for (pugi::xml_node child : node.children()) {
-    if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
-      if (HoldsControlCharacters(child.value()))
-        child.set_value(FromWindows1252References(child.value()).c_str());
-    } else {
-      DecodeWindows1252References(child);
-    }
-  }
-}
-
 void Parse(pugi::xml_document& doc, std::string_view text) {
+  RequireXmlText(text);
   const pugi::xml_parse_result parsed =
       doc.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_doctype,
                       pugi::encoding_utf8);
   if (!parsed)
     Refuse(std::string("The request is not well-formed XML: ") + parsed.description() +
            " at offset " + std::to_string(parsed.offset) + ".");
-  DecodeWindows1252References(doc);
+  CheckAndDecodeRequest(doc);
 }
 
 // The version in the DOCTYPE's public identifier,
@@ -150,6 +113,13 @@ bool StopsOnError(const pugi::xml_node& set) {
   if (onError == "stopOnError") return true;
   if (onError == "continueOnError") return false;
   Refuse("The message set needs onError \"stopOnError\" or \"continueOnError\".");
+}
+
+// Whether a message of the set may change the file; queries only read it.
+bool WritesAnything(const pugi::xml_node& set) {
+  for (pugi::xml_node message : set.children())
+    if (!std::string_view(message.name()).ends_with("QueryRq")) return true;
+  return false;
 }
 
 // Reserved for the stored texts and what the document adds around them, so
@@ -215,7 +185,7 @@ std::string AnswerMessageSet(CompanyFile& file, std::string_view fileMode, std::
 
   pugi::xml_document response;
   pugi::xml_node answers = response.append_child("FWXML").append_child(form.responseTag);
-  Transaction transaction(file.Db());
+  Transaction transaction(file.Db(), WritesAnything(set) ? Access::Write : Access::Read);
   RequestContext context(file, version, std::move(host), std::string(fileMode));
   for (pugi::xml_node message : set.children()) {
     if (message.type() != pugi::node_element) Unexpected(message);

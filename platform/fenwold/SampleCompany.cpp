@@ -573,7 +573,7 @@ void WriteCustomers(SampleWriter& writer, int total) {
 }
 
 void WriteCompanyRecord(const std::filesystem::path& path) {
-  CompanyFile file(path);
+  CompanyFile file(path, Opening::CreateIfMissing);
   file.SetCompanyRet(kCompanyRet);
   // The sample numbers its accounts and tracks classes.
   pugi::xml_document preferences;

@@ -58,12 +58,15 @@ Statement& Statement::BindNull(int index) {
 }
 
 bool Statement::Step() {
-  switch (sqlite3_step(statement_)) {
+  const int result = sqlite3_step(statement_);
+  switch (result) {
   case SQLITE_ROW:
     return true;
   case SQLITE_DONE:
     return false;
   default:
+    if ((result & 0xFF) == SQLITE_CONSTRAINT)
+      throw ConstraintViolation(std::string("a constraint refuses a change: ") + sqlite3_errmsg(db_));
     Fail(db_, "cannot run a statement");
   }
 }
@@ -138,7 +141,9 @@ std::string SqlPlaceholders(size_t count) {
   return text;
 }
 
-Transaction::Transaction(Database& db) : db_(db) { db_.Execute("BEGIN IMMEDIATE"); }
+Transaction::Transaction(Database& db, Access access) : db_(db) {
+  db_.Execute(access == Access::Write ? "BEGIN IMMEDIATE" : "BEGIN DEFERRED");
+}
 
 Transaction::~Transaction() {
   if (!open_) return;

@@ -24,6 +24,12 @@ public:
   using std::runtime_error::runtime_error;
 };
 
+// A write that a unique key or another constraint of the file refuses.
+class ConstraintViolation : public DatabaseError {
+public:
+  using DatabaseError::DatabaseError;
+};
+
 class Statement {
 public:
   Statement(sqlite3* db, std::string_view sql);
@@ -89,13 +95,17 @@ private:
   std::unordered_map<std::string, std::unique_ptr<Statement>> cache_;
 };
 
-// The transaction of one request: it takes the file's write lock at once, so
-// that two sessions writing the same file wait for each other instead of
-// failing half-way. Its changes are kept by Commit and undone when it ends
-// without.
+// What a transaction does with the file.
+enum class Access { Read, Write };
+
+// The transaction of one request. One that writes takes the file's write
+// lock at once, so that two sessions writing the same file wait for each
+// other instead of failing half-way; one that reads takes no lock that a
+// writer waits for, and sees the file as it was when it began. Its changes
+// are kept by Commit and undone when it ends without.
 class Transaction {
 public:
-  explicit Transaction(Database& db);
+  explicit Transaction(Database& db, Access access = Access::Write);
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;
   ~Transaction();

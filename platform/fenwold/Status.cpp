@@ -64,4 +64,25 @@ Status PermissionDenied() {
   return Failure(status::PermissionDenied, "Insufficient permission level to perform this action.");
 }
 
+Status AmountOutOfRange(std::string_view field) {
+  return Failure(status::AmountOutOfRange,
+                 "The amount in the field " + std::string(field) + " is out of the range Fenwold stores.");
+}
+
+Status TextTooLong(std::string_view field, size_t longest) {
+  return Failure(status::TextTooLong, "The text in the field " + std::string(field) +
+                                          " is longer than its " + std::to_string(longest) +
+                                          " characters.");
+}
+
+Status NameNotValid(std::string_view name) {
+  return Failure(status::NameNotValid,
+                 "The name " + Quoted(name) + " is not valid: a name may not hold a colon.");
+}
+
+Status RecordDamaged(std::string_view listId) {
+  return Failure(status::RecordDamaged,
+                 "The record " + Quoted(listId) + " is damaged in the company file and cannot be read.");
+}
+
 }  // namespace fenwold

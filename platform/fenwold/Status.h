@@ -12,12 +12,16 @@ namespace fenwold {
 namespace status {
 inline constexpr int32_t Ok = 0;
 inline constexpr int32_t NoMatch = 1;  // a query that found nothing
+inline constexpr int32_t AmountOutOfRange = 3030;
+inline constexpr int32_t TextTooLong = 3070;
+inline constexpr int32_t NameNotValid = 3090;
 inline constexpr int32_t NameInUse = 3100;
 inline constexpr int32_t NotFound = 3120;
 inline constexpr int32_t InvalidReference = 3140;
 inline constexpr int32_t InUse = 3170;  // a record that others still refer to
 inline constexpr int32_t StaleEditSequence = 3200;
 inline constexpr int32_t PermissionDenied = 3260;
+inline constexpr int32_t RecordDamaged = 3300;  // a stored record the product cannot read
 }  // namespace status
 
 struct Status {
@@ -42,6 +46,10 @@ Status InvalidReference(std::string_view kind, std::string_view value, std::stri
 Status InUse(std::string_view kind, std::string_view name);
 Status StaleEditSequence(std::string_view editSequence);
 Status PermissionDenied();
+Status AmountOutOfRange(std::string_view field);
+Status TextTooLong(std::string_view field, size_t longest);
+Status NameNotValid(std::string_view name);
+Status RecordDamaged(std::string_view listId);
 
 // Ends one message with an error status; everything the message changed is
 // undone, and the request goes on with the next message (or stops, as its

@@ -169,7 +169,7 @@ void ReadDataEventBody(Children& body) {
   }
 }
 
-void AppendSubscription(pugi::xml_node out, std::string_view ret) { AppendStored(out, ret); }
+void AppendSubscription(pugi::xml_node out, std::string_view ret) { AppendStored(out, ret, "Subscription"); }
 
 bool HoldsAlready(Database& db, const std::string& subscriber, const SubscriptionKind& kind, const std::string& ret) {
   auto query = db.Cached("SELECT 1 FROM subscriptions WHERE subscriber_id = ? AND kind = ? AND ret = ?");

@@ -45,6 +45,30 @@ std::string_view WithoutSign(std::string_view text, bool& negative) {
   return text;
 }
 
+struct AmountText {
+  bool negative = false;
+  std::string_view whole;
+  std::string_view decimals;
+};
+
+std::optional<AmountText> SplitAmount(std::string_view text) {
+  AmountText amount;
+  text = WithoutSign(text, amount.negative);
+  const size_t period = text.find('.');
+  amount.whole = text.substr(0, period);
+  if (period != std::string_view::npos) amount.decimals = text.substr(period + 1);
+  if (amount.whole.empty() && amount.decimals.empty()) return std::nullopt;
+  if ((!amount.whole.empty() && !AllDigits(amount.whole)) ||
+      (!amount.decimals.empty() && !AllDigits(amount.decimals)))
+    return std::nullopt;
+  return amount;
+}
+
+// value = value * factor + add, unless that leaves the range of amounts.
+bool Accumulate(int64_t& value, int64_t factor, int64_t add) {
+  return !__builtin_mul_overflow(value, factor, &value) && !__builtin_add_overflow(value, add, &value);
+}
+
 }  // namespace
 
 std::optional<VersionText> ParseVersion(std::string_view text) {
@@ -70,37 +94,43 @@ std::optional<std::string> NormalizeBoolean(std::string_view text) {
   return std::nullopt;
 }
 
+bool IsAmountText(std::string_view text) { return SplitAmount(text).has_value(); }
+
 std::optional<int64_t> ParseAmount(std::string_view text) {
-  bool negative = false;
-  text = WithoutSign(text, negative);
-  const size_t period = text.find('.');
-  const std::string_view whole = text.substr(0, period);
-  const std::string_view decimals =
-      period == std::string_view::npos ? std::string_view{} : text.substr(period + 1);
-  if (whole.empty() && decimals.empty()) return std::nullopt;
-  if ((!whole.empty() && !AllDigits(whole)) || (!decimals.empty() && !AllDigits(decimals)))
-    return std::nullopt;
-  const auto units = whole.empty() ? std::optional<int64_t>(0) : Digits(whole);
-  if (!units) return std::nullopt;
-  int64_t ticks = *units * kTicksPerUnit;
+  const std::optional<AmountText> amount = SplitAmount(text);
+  if (!amount) return std::nullopt;
+  int64_t ticks = 0;
+  for (const char digit : amount->whole)
+    if (!Accumulate(ticks, 10, digit - '0')) return std::nullopt;
+  if (!Accumulate(ticks, kTicksPerUnit, 0)) return std::nullopt;
   int64_t scale = kTicksPerUnit;
-  for (size_t i = 0; i < decimals.size(); ++i) {
-    const int digit = decimals[i] - '0';
+  for (size_t i = 0; i < amount->decimals.size(); ++i) {
+    const int digit = amount->decimals[i] - '0';
     if (i < 4) {
       scale /= 10;
-      ticks += digit * scale;
+      if (!Accumulate(ticks, 1, digit * scale)) return std::nullopt;
     } else {
-      if (digit >= 5) ++ticks;  // the first dropped digit decides, away from zero
+      // the first dropped digit decides, away from zero
+      if (digit >= 5 && !Accumulate(ticks, 1, 1)) return std::nullopt;
       break;
     }
   }
-  return negative ? -ticks : ticks;
+  return amount->negative ? -ticks : ticks;
+}
+
+std::optional<int64_t> AddAmounts(int64_t a, int64_t b) {
+  int64_t sum = 0;
+  if (__builtin_add_overflow(a, b, &sum) || sum == std::numeric_limits<int64_t>::min())
+    return std::nullopt;
+  return sum;
 }
 
 std::string FormatAmount(int64_t tenThousandths) {
   const bool negative = tenThousandths < 0;
-  const int64_t magnitude = negative ? -tenThousandths : tenThousandths;
-  const int64_t cents = (magnitude + 50) / 100;
+  // Unsigned, so that the magnitude of every amount and its rounding fit.
+  const uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(tenThousandths)
+                                      : static_cast<uint64_t>(tenThousandths);
+  const uint64_t cents = (magnitude + 50) / 100;
   std::string text = negative && cents != 0 ? "-" : "";
   text += std::to_string(cents / 100);
   text += '.';

@@ -30,10 +30,15 @@ std::optional<VersionText> ParseVersion(std::string_view text);
 // "false" (any letter case), "1" and "0".
 std::optional<std::string> NormalizeBoolean(std::string_view text);
 
-// An amount in ten-thousandths from a plain decimal text: optional sign,
-// digits, optional period and decimals (more than four round half away from
-// zero). No blanks, grouping or exponent.
+// Whether text is a plain decimal amount: optional sign, digits, optional
+// period and decimals. No blanks, grouping or exponent.
+bool IsAmountText(std::string_view text);
+// The amount of such a text in ten-thousandths (more than four decimals
+// round half away from zero); nothing when text is no amount or one beyond
+// what the product stores, a magnitude of 922337203685477.5807.
 std::optional<int64_t> ParseAmount(std::string_view text);
+// The sum of two amounts; nothing when it lies beyond what the product stores.
+std::optional<int64_t> AddAmounts(int64_t a, int64_t b);
 // Two decimals, rounded half away from zero: "-25.00", "1234.50".
 std::string FormatAmount(int64_t tenThousandths);
 // A whole number: optional sign and digits.

@@ -115,11 +115,8 @@ void AppendXmlText(std::string& text, const pugi::xml_node& node) {
   node.print(writer, "", pugi::format_raw | pugi::format_no_empty_element_tags);
 }
 
-void StoredTexts::Append(pugi::xml_node parent, std::string_view ret) {
-  if (!ReprintsUnchanged(ret)) {
-    parent.append_buffer(ret.data(), ret.size(), pugi::parse_default, pugi::encoding_utf8);
-    return;
-  }
+bool StoredTexts::Append(pugi::xml_node parent, std::string_view ret) {
+  if (!ReprintsUnchanged(ret)) return false;
   constexpr size_t kBlockBytes = 1 << 20;
   if (blocks_.empty() || blocks_.back().size() + ret.size() > blocks_.back().capacity()) {
     blocks_.emplace_back().reserve(std::max(kBlockBytes, ret.size()));
@@ -132,6 +129,7 @@ void StoredTexts::Append(pugi::xml_node parent, std::string_view ret) {
           .c_str());
   block.append(ret);
   size_ += ret.size();
+  return true;
 }
 
 void StoredTexts::AppendXmlText(std::string& text, const pugi::xml_node& node) const {

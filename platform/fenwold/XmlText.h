@@ -26,9 +26,9 @@ void AppendXmlText(std::string& text, const pugi::xml_node& node);
 class StoredTexts {
 public:
   // Appends ret under parent as a marker, when its text is what parsing and
-  // printing it would give; otherwise parses it into parent as a node, as
-  // every stored text was before. Either way the response's text is the same.
-  void Append(pugi::xml_node parent, std::string_view ret);
+  // printing it would give, and is true; otherwise appends nothing and is
+  // false, and the caller parses the text into the document as a node.
+  bool Append(pugi::xml_node parent, std::string_view ret);
   // The text of node (AppendXmlText), each marker replaced by its stored text.
   void AppendXmlText(std::string& text, const pugi::xml_node& node) const;
   // The bytes of all the texts taken.

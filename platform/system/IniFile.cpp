@@ -1,5 +1,7 @@
 #include "platform/system/IniFile.h"
 
+#include "platform/automation/Text.h"
+
 #include "platform/system/Ascii.h"
 #include "platform/system/TextFile.h"
 
@@ -92,10 +94,11 @@ std::optional<std::string> FindValue(std::string_view section, std::string_view 
 }
 
 // A caller's buffer of bufferSize characters holds one less than that, the
-// last place being taken by the terminating null.
+// last place being taken by the terminating null. It counts characters, so
+// the cut never splits one.
 void CutToBuffer(std::string& text, std::size_t bufferSize) {
   const std::size_t room = bufferSize == 0 ? 0 : bufferSize - 1;
-  if (text.size() > room) text.resize(room);
+  if (text.size() > room) text = automation::Left(text, room);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/system/Paths.h"
 #include "platform/system/TextFile.h"
 
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <optional>
@@ -206,27 +207,37 @@ void SetValue(ValueList& values, RegistryValue value) {
     values.push_back(std::move(value));
 }
 
-// The keys a registry file holds; nothing when it is not in the form above.
-std::optional<RegistryKeys> ParseRegistry(std::string_view text) {
+// One line that is no key or value is skipped alone, so that a slip in one
+// line does not hide every other key; the note says where it was.
+void SkipLine(const fs::path& file, size_t number) {
+  std::fprintf(stderr, "%s:%zu: skipped a line that is neither a key nor a value of a key\n", file.c_str(),
+               number);
+}
+
+// The keys that the registry file `file` holds, in the form above.
+RegistryKeys ParseRegistry(std::string_view text, const fs::path& file) {
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   RegistryKeys keys;
   ValueList* current = nullptr;
-  while (!text.empty()) {
+  for (size_t number = 1; !text.empty(); ++number) {
     const size_t end = text.find('\n');
     const std::string_view line = TrimBlanks(text.substr(0, end));
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     if (line.empty() || line.front() == ';') continue;
     if (line.front() == '[') {
-      if (!line.ends_with(']')) return std::nullopt;
-      const std::string_view path = line.substr(1, line.size() - 2);
-      if (!IsHiveName(FirstKeyName(path))) return std::nullopt;
-      current = &AddKey(keys, path);
+      const bool closed = line.ends_with(']');
+      const std::string_view path = line.substr(1, line.size() - (closed ? 2 : 1));
+      // The values below a key that cannot be placed have no key to go to.
+      current = closed && IsHiveName(FirstKeyName(path)) ? &AddKey(keys, path) : nullptr;
+      if (current == nullptr) SkipLine(file, number);
       continue;
     }
     std::optional<RegistryValue> value = ValueLineReader(line).Read();
-    if (!value || current == nullptr) return std::nullopt;
-    SetValue(*current, std::move(*value));
+    if (value && current != nullptr)
+      SetValue(*current, std::move(*value));
+    else
+      SkipLine(file, number);
   }
   return keys;
 }
@@ -240,7 +251,7 @@ std::optional<RegistryKeys> ReadRegistry() {
   } catch (const automation::ComError&) {
     return std::nullopt;
   }
-  if (std::optional<std::string> text = TryReadTextFile(file)) return ParseRegistry(*text);
+  if (std::optional<std::string> text = TryReadTextFile(file)) return ParseRegistry(*text, file);
   std::error_code error;
   if (fs::exists(file, error) || error) return std::nullopt;  // there, but unreadable
   return RegistryKeys{};

@@ -19,7 +19,8 @@
 // value of type t (hexadecimal), hex: those of a REG_BINARY value; this is how
 // a text without its NUL, or with one inside it, is written. A key implies its
 // parent keys. Key and value names compare without regard to case. A missing
-// file is an empty registry.
+// file is an empty registry; a line in none of these forms is skipped, with a
+// note on standard error, and so are the values of a key line skipped.
 //
 // The components only read the registry. The file is read whenever a key is
 // opened, so a change shows in every key opened after it.

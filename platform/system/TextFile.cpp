@@ -39,12 +39,20 @@ private:
   int fd_;
 };
 
-int OpenRetryingInterrupts(const fs::path& file, int flags) {
+constexpr mode_t ModeFor(Readers readers) { return readers == Readers::OwnerOnly ? 0600 : 0666; }
+
+int OpenRetryingInterrupts(const fs::path& file, int flags, Readers readers = Readers::Everyone) {
   int fd;
   do {
-    fd = open(file.c_str(), flags | O_CLOEXEC, 0666);
+    fd = open(file.c_str(), flags | O_CLOEXEC, ModeFor(readers));
   } while (fd < 0 && errno == EINTR);
   return fd;
+}
+
+// The error for a write that failed with errno `error`: a full disk (or
+// quota) is told as such, anything else as a path that cannot be written.
+[[noreturn]] void RaiseWriteFailure(int error) {
+  throw RuntimeError(error == ENOSPC || error == EDQUOT ? errors::DiskFull : errors::PathNotFound);
 }
 
 bool WriteAll(int fd, std::string_view data) {
@@ -57,10 +65,18 @@ bool WriteAll(int fd, std::string_view data) {
   return true;
 }
 
+// Only a regular file has an end: a device such as /dev/zero would be read
+// until memory ran out, and a FIFO waits for a writer.
+bool IsRegularFile(int fd) {
+  struct stat status {};
+  return fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+}
+
 // The name is unique within this process, and O_EXCL skips any file a
 // crashed process with the same id left behind. Creating it with open()
-// rather than mkstemp() lets the umask set the mode, so the replaced file
-// gets the permissions a freshly created one would.
+// rather than mkstemp() lets the umask set the mode, so a new file gets the
+// permissions a freshly created one would; a replaced one keeps its own
+// (SetPermissions).
 std::pair<fs::path, int> CreateTemporarySibling(const fs::path& file) {
   static std::atomic<unsigned> counter{0};
   std::string prefix(".");
@@ -73,8 +89,16 @@ std::pair<fs::path, int> CreateTemporarySibling(const fs::path& file) {
     candidate.replace_filename(prefix + std::to_string(counter++) + ".tmp");
     const int fd = OpenRetryingInterrupts(candidate, O_WRONLY | O_CREAT | O_EXCL);
     if (fd >= 0) return {candidate, fd};
-    if (errno != EEXIST) throw RuntimeError(errors::PathNotFound);
+    if (errno != EEXIST) RaiseWriteFailure(errno);
   }
+}
+
+void SetPermissions(const fs::path& file, int temporary, Readers readers) {
+  struct stat status {};
+  if (readers == Readers::OwnerOnly)
+    fchmod(temporary, ModeFor(readers));
+  else if (stat(file.c_str(), &status) == 0)
+    fchmod(temporary, status.st_mode & 07777);
 }
 
 // fsync before the rename, or a crash could leave the new name pointing at a
@@ -94,31 +118,36 @@ size_t SizeOf(int fd) {
 
 }  // namespace
 
-void AppendLine(const fs::path& file, std::string_view line) {
+void AppendLine(const fs::path& file, std::string_view line, Readers readers) {
   std::error_code ignored;
   if (file.has_parent_path()) fs::create_directories(file.parent_path(), ignored);
-  const FileDescriptor log(OpenRetryingInterrupts(file, O_WRONLY | O_CREAT | O_APPEND));
-  if (!log.IsOpen()) throw RuntimeError(errors::PathNotFound);
+  const FileDescriptor log(OpenRetryingInterrupts(file, O_WRONLY | O_CREAT | O_APPEND, readers));
+  if (!log.IsOpen()) RaiseWriteFailure(errno);
   // One write() per line keeps lines from several writers apart.
   std::string record(line);
   record += "\r\n";
-  if (!WriteAll(log.Get(), record)) throw RuntimeError(errors::PathNotFound);
+  if (!WriteAll(log.Get(), record)) RaiseWriteFailure(errno);
 }
 
-void WriteTextFile(const fs::path& file, std::string_view text) { WriteTextFile(file, {text}); }
+void WriteTextFile(const fs::path& file, std::string_view text, Readers readers) {
+  WriteTextFile(file, {text}, readers);
+}
 
-void WriteTextFile(const fs::path& file, std::initializer_list<std::string_view> pieces) {
+void WriteTextFile(const fs::path& file, std::initializer_list<std::string_view> pieces, Readers readers) {
   const auto [temporary, fd] = CreateTemporarySibling(file);
+  SetPermissions(file, fd, readers);
   if (!WriteDurablyAndClose(fd, pieces) || std::rename(temporary.c_str(), file.c_str()) != 0) {
+    const int error = errno;
     std::error_code ignored;
     fs::remove(temporary, ignored);
-    throw RuntimeError(errors::PathNotFound);
+    RaiseWriteFailure(error);
   }
 }
 
 std::optional<std::string> TryReadTextFile(const fs::path& file) {
-  const FileDescriptor input(OpenRetryingInterrupts(file, O_RDONLY));
-  if (!input.IsOpen()) return std::nullopt;
+  // Without O_NONBLOCK a FIFO would hold the open until a writer came.
+  const FileDescriptor input(OpenRetryingInterrupts(file, O_RDONLY | O_NONBLOCK));
+  if (!input.IsOpen() || !IsRegularFile(input.Get())) return std::nullopt;
   // Read straight into a buffer of the file's size, growing it only for a
   // file that grows meanwhile (or reports no size), so that a long save file
   // is neither copied nor regrown.

@@ -11,24 +11,34 @@
 
 namespace winsys {
 
+// Who may read a file that a call creates: everyone the umask lets, or its
+// owner alone (a log of requests, which may hold personal data).
+enum class Readers { Everyone, OwnerOnly };
+
 // Appends line and CR LF to file, creating the file and any missing parent
 // folders. Each call opens and closes the file, so a log stays complete when
 // the process dies, and several processes may append to one log.
-// Error 76 (Path not found) when the file cannot be opened or written.
-void AppendLine(const std::filesystem::path& file, std::string_view line);
+// Error 61 (Disk full) when the disk is full, else error 76 (Path not found)
+// when the file cannot be opened or written.
+void AppendLine(const std::filesystem::path& file, std::string_view line, Readers readers = Readers::Everyone);
 
 // Replaces file with text. The text goes to a temporary file in the same
 // folder that is then renamed over file, so a failure leaves the old content
-// whole. Error 76 when the folder is missing or the file cannot be written.
-void WriteTextFile(const std::filesystem::path& file, std::string_view text);
+// whole, and a replaced file keeps its permissions. Error 61 when the disk
+// is full, error 76 when the folder is missing or the file cannot be written.
+// A file for Readers::OwnerOnly is left readable by its owner alone.
+void WriteTextFile(const std::filesystem::path& file, std::string_view text, Readers readers = Readers::Everyone);
 // The same for a text given in pieces, written one after the other, so that
 // a caller never joins a long text into a copy to write it.
-void WriteTextFile(const std::filesystem::path& file, std::initializer_list<std::string_view> pieces);
+void WriteTextFile(const std::filesystem::path& file, std::initializer_list<std::string_view> pieces,
+                   Readers readers = Readers::Everyone);
 
 // The content of file; error 53 (File not found) when it cannot be read.
+// Only regular files are read: a device or a FIFO cannot be.
 std::string ReadTextFile(const std::filesystem::path& file);
 
-// The content of file, or nothing when it cannot be read.
+// The content of file, or nothing when it cannot be read (or is no regular
+// file).
 std::optional<std::string> TryReadTextFile(const std::filesystem::path& file);
 
 }  // namespace winsys

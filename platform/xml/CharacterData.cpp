@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/xml/Utf8.h"
 #include "platform/xml/Windows1252.h"
 
 namespace xmldom {
@@ -38,24 +39,6 @@ std::optional<char32_t> ReferencedCharacter(std::string_view body) {
 }
 
 }  // namespace
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-    return;
-  }
-  if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-  }
-  out += static_cast<char>(0x80 | (c & 0x3F));
-}
 
 std::string DecodeCharacterData(std::string_view text) {
   std::string out;

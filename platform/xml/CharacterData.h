@@ -20,7 +20,4 @@ std::string CharacterData(std::string_view text);
 // stays as it is. For readers that scan a response's text without a DOM.
 std::string DecodeCharacterData(std::string_view text);
 
-// A character as UTF-8.
-void AppendUtf8(std::string& out, char32_t c);
-
 }  // namespace xmldom

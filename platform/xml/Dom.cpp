@@ -1,7 +1,6 @@
 #include "platform/xml/Dom.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -9,6 +8,7 @@
 #include <pugixml.hpp>
 
 #include "platform/automation/ComError.h"
+#include "platform/system/TextFile.h"
 
 namespace xmldom {
 
@@ -347,16 +347,6 @@ Tree& TreeToLoadInto(std::shared_ptr<Tree>& tree) {
   return *tree;
 }
 
-std::optional<std::string> ReadFile(const std::string& path) {
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(path, error);  // fails on folders too
-  std::ifstream in(path, std::ios::binary);
-  if (error || !in) return std::nullopt;
-  std::string text(size, '\0');
-  if (!in.read(text.data(), static_cast<std::streamsize>(size))) return std::nullopt;
-  return text;
-}
-
 }  // namespace
 
 // ---- Handles
@@ -568,7 +558,7 @@ bool Document::LoadXml(std::string_view text) {
 }
 
 bool Document::Load(const std::string& path) {
-  if (const std::optional<std::string> text = ReadFile(path)) return LoadXml(*text);
+  if (const std::optional<std::string> text = winsys::TryReadTextFile(path)) return LoadXml(*text);
   DocumentState& state = State();
   TreeToLoadInto(state.tree).storage.reset();
   state.error = {"File was not found: " + path, 0};

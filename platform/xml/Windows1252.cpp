@@ -1,7 +1,7 @@
 #include "platform/xml/Windows1252.h"
 
-#include "platform/xml/CharacterData.h"
 #include "platform/xml/Dom.h"
+#include "platform/xml/Utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -19,43 +19,6 @@ constexpr uint8_t HighRangeStart = 0x80;
 
 bool IsHighRange(uint32_t value) {
   return value >= HighRangeStart && value < HighRangeStart + HighRange.size();
-}
-
-// The bits, length and smallest honest value of a sequence by its lead byte;
-// the bytes that never lead one (C0, C1, F5..FF, continuations) have none.
-struct Sequence {
-  size_t continuationBytes;
-  char32_t leadBits;
-  char32_t smallest;
-};
-
-std::optional<Sequence> SequenceLedBy(uint8_t lead) {
-  if (lead >= 0xC2 && lead <= 0xDF) return Sequence{1, lead & 0x1Fu, 0x80};
-  if (lead >= 0xE0 && lead <= 0xEF) return Sequence{2, lead & 0x0Fu, 0x800};
-  if (lead >= 0xF0 && lead <= 0xF4) return Sequence{3, lead & 0x07u, 0x10000};
-  return std::nullopt;
-}
-
-bool IsCharacter(char32_t c, char32_t smallest) {
-  return c >= smallest && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF);
-}
-
-// Decodes the character at text[pos] and moves pos past it; a malformed
-// sequence gives nullopt and moves pos on by one byte.
-std::optional<char32_t> NextCharacter(std::string_view text, size_t& pos) {
-  const auto lead = static_cast<uint8_t>(text[pos++]);
-  if (lead < 0x80) return lead;
-  const std::optional<Sequence> sequence = SequenceLedBy(lead);
-  if (!sequence || text.size() - pos < sequence->continuationBytes) return std::nullopt;
-  char32_t character = sequence->leadBits;
-  for (size_t i = 0; i < sequence->continuationBytes; ++i) {
-    const auto byte = static_cast<uint8_t>(text[pos + i]);
-    if ((byte & 0xC0) != 0x80) return std::nullopt;
-    character = (character << 6) | (byte & 0x3Fu);
-  }
-  if (!IsCharacter(character, sequence->smallest)) return std::nullopt;
-  pos += sequence->continuationBytes;
-  return character;
 }
 
 // The Windows-1252 code of the reference "&#NNN;" at `at` when NNN is one of
@@ -96,7 +59,7 @@ std::string Utf8ToWindows1252(std::string_view utf8, char substitute) {
   std::string bytes;
   bytes.reserve(utf8.size());
   for (size_t pos = 0; pos < utf8.size();) {
-    const std::optional<char32_t> character = NextCharacter(utf8, pos);
+    const std::optional<char32_t> character = NextUtf8Character(utf8, pos);
     const std::optional<uint8_t> byte = character ? UnicodeToWindows1252(*character) : std::nullopt;
     bytes += byte ? static_cast<char>(*byte) : substitute;
   }

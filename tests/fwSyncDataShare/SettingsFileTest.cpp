@@ -26,8 +26,6 @@ using ::test_support::ErrorNumberOf;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 
-constexpr std::string_view kNeverSynchronised = "1/16/1981 9:52:00 PM";
-
 std::string FileText(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   std::ostringstream text;
@@ -453,6 +451,18 @@ TEST_F(SettingsFileTest, TheStoredPathsAreTakenAndTheNextSaveGoesWhereXMLPathSay
   EXPECT_TRUE(fs::exists(DataFolder() / "Moved.xml"));
 }
 
+TEST_F(SettingsFileTest, ARelativeStoredPathLiesInTheDataFolderNotTheCurrentOne) {
+  WriteSettings(SettingsXml("", "<XMLPath>Relative.xml</XMLPath>", ""));
+  settings_->LoadFromManifest();
+  settings_->SaveManifest();
+  EXPECT_TRUE(fs::exists(DataFolder() / "Relative.xml"));
+  EXPECT_FALSE(fs::exists(fs::current_path() / "Relative.xml"));
+  const Ref<fwSyncDataShare> again = New<fwSyncDataShare>();
+  again->SetXMLPath("Relative.xml");
+  again->RefreshFromManifest();
+  EXPECT_EQ(again->XMLPath(), "Relative.xml");
+}
+
 // ---- Missing, damaged and partly read files
 
 TEST_F(SettingsFileTest, LoadWithoutAFileWritesAFreshOne) {
@@ -556,6 +566,19 @@ TEST_F(SettingsFileTest, ADamagedFileIsReplacedButKeptAsABackup) {
   EXPECT_THAT(FileText(SettingsFile()), ::testing::HasSubstr("<IsVisible>True</IsVisible>"));
   ASSERT_FALSE(log.lines.empty());
   EXPECT_THAT(log.lines.front().message, ::testing::StartsWith("Settings file not well-formed"));
+}
+
+TEST_F(SettingsFileTest, AFileThatIsThereButCannotBeReadIsNeverReplaced) {
+  fs::create_symlink("/dev/zero", SettingsFile());
+  const LogCapture log;
+  settings_->LoadFromManifest();
+  EXPECT_THAT([&] { settings_->RefreshFromManifest(); }, ::test_support::RaisesError(70));
+  EXPECT_THAT([&] { settings_->SaveManifest(); }, ::test_support::RaisesError(70));
+  EXPECT_TRUE(fs::is_symlink(SettingsFile()));
+  EXPECT_FALSE(fs::exists(Backup()));
+  ASSERT_FALSE(log.lines.empty());
+  EXPECT_THAT(log.lines.front().message, ::testing::StartsWith("Settings file cannot be read"));
+  EXPECT_THAT(log.lines, ::testing::Contains(LogCapture::Line{"LoadFromManifest - ERROR: Permission denied", LowLevel}));
 }
 
 }  // namespace

@@ -135,5 +135,45 @@ TEST_F(DebugLog, ALogThatCannotBeWrittenNeverFailsARequest) {
   EXPECT_EQ(builder->ErrNumber(), 3231);
 }
 
+struct SecretCase {
+  const char* raw;     // an entry as the request or response holds it
+  const char* logged;  // as it reaches the file
+};
+
+TEST_F(DebugLog, SecretsAreMaskedHoweverTheirTagsAreSpelt) {
+  const std::string log = PathOf("masked.log");
+  SetDebugLogPath(log, kHeader);
+  const SecretCase cases[] = {
+      {"<CreditCardNumber >4111111111111111</CreditCardNumber>", "<CreditCardNumber >********</CreditCardNumber>"},
+      {"<ssn>123-45-6789</ssn>", "<ssn>********</ssn>"},
+      {"<SSN id=\"1\">123-45-6789</SSN >", "<SSN id=\"1\">********</SSN >"},
+      {"<creditcardnumber>4111111111111111", "<creditcardnumber>********"},
+      {"<SSN/><SSNote>kept</SSNote>", "<SSN/><SSNote>kept</SSNote>"},
+  };
+  for (const SecretCase& c : cases) LogDebug(c.raw);
+  std::string expected = kHeaderLine;
+  for (const SecretCase& c : cases) expected.append(c.logged).append("\r\n");
+  EXPECT_EQ(winsys::ReadTextFile(log), expected);
+}
+
+TEST_F(DebugLog, OnlyItsOwnerMayReadTheLog) {
+  const std::string started = PathOf("started.log");
+  const std::string switched = PathOf("switched.log");
+  SetDebugLogPath(started, kHeader);
+  SetDebugLogPath(switched, kHeader);
+  LogDebug("<OUTGOING>");
+  for (const std::string& log : {started, switched})
+    EXPECT_EQ(std::filesystem::status(log).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+        << log;
+}
+
+TEST_F(DebugLog, AClosingLineThatCannotBeWrittenIsRaisedAndTheSwitchStands) {
+  Session().debugLogPath = folder.Path().string();  // a folder, not a file
+  const std::string next = PathOf("next.log");
+  EXPECT_EQ(ErrorNumberOf([&] { SetDebugLogPath(next, kHeader); }), automation::errors::PathNotFound);
+  EXPECT_EQ(Session().debugLogPath, next);
+}
+
 }  // namespace
 }  // namespace pellamor

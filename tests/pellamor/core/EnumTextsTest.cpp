@@ -48,8 +48,10 @@ TEST_F(EnumTexts, EnumerationTextsToTheirCodes) {
   EXPECT_EQ(EnumFromKey("noninventory", foeItemType), fwItemNonInventory);
   EXPECT_EQ(EnumFromXMLTag("NonInventory", foeItemType), 3);
   EXPECT_EQ(EnumFromXMLTag("BillPaymentCheck", foeObjectType), 42);
-  for (const auto& [text, table] : {std::pair{"noninventory", foeItemType}, std::pair{"BillPayment", foeObjectType}})
-    EXPECT_EQ(ErrorNumberOf([&] { EnumFromXMLTag(text, table); }), errors::InvalidEnumString.number) << text;
+  // Pairs, not bindings: clang before 16 lets no lambda capture a structured binding.
+  for (const auto& pair : {std::pair{"noninventory", foeItemType}, std::pair{"BillPayment", foeObjectType}})
+    EXPECT_EQ(ErrorNumberOf([&] { EnumFromXMLTag(pair.first, pair.second); }), errors::InvalidEnumString.number)
+        << pair.first;
   EXPECT_EQ(ErrorNumberOf([] { EnumFromKey("Sometimes", foeItemType); }), errors::InvalidEnumString.number);
   EXPECT_EQ(ErrorNumberOf([] { EnumFromKey("Service", static_cast<foEnumerationType>(0)); }),
             errors::InvalidEnumString.number);

@@ -62,6 +62,8 @@ TEST_F(xmlBldrSend, StatusOfTheFirstResponse) {
       {"3200", 3200},
       {"-1", -1},
       {"busy", 0},  // a code that is not a number
+      {"4294967296", 2147483647},  // beyond 32 bits: still a failure, never a raised error
+      {"-99999999999", -2147483647 - 1},
   };
   for (const auto& c : cases) {
     processor->Answer(ResponseOf(StatusElement("CustomerQueryRs", c.code, "Message " + std::string(c.code))));

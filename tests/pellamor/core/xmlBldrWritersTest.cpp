@@ -114,15 +114,16 @@ TEST(EscapeXML, DropsTheControlsNoXmlDocumentMayHold) {
   EXPECT_EQ(xmlBldr::EscapeXML(text), "abc\td\ne\rf\x7f");
 }
 
-TEST(EscapeXML, PassesBytesThatAreNotUtf8) {
+TEST(EscapeXML, ReplacesBytesThatAreNotUtf8AndDropsNonCharacters) {
   const struct {
     std::string text;
     std::string escaped;
   } cases[] = {
-      {"a\xe9z", "a\xe9z"},                // a Latin-1 byte on its own
-      {"\xc3", "\xc3"},                    // a sequence cut short
-      {"\xed\xa0\x80", "\xed\xa0\x80"},    // a surrogate
-      {"\xc0\xaf&", "\xc0\xaf&amp;"},      // an overlong form
+      {"a\xe9z", "a\uFFFDz"},                     // a Latin-1 byte on its own
+      {"\xc3", "\uFFFD"},                          // a sequence cut short
+      {"\xed\xa0\x80", "\uFFFD\uFFFD\uFFFD"},       // a surrogate, byte by byte
+      {"\xc0\xaf&", "\uFFFD\uFFFD&amp;"},            // an overlong form
+      {"a\uFFFEb\uFFFFc\uFFFD", "abc\uFFFD"},        // the two non-characters go, U+FFFD stays
   };
   for (const auto& c : cases) EXPECT_EQ(xmlBldr::EscapeXML(c.text), c.escaped);
 }

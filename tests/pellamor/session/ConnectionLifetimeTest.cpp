@@ -4,6 +4,8 @@
 // processor after close) fails it at exit.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "pellamor/lists/Customer.h"
 #include "pellamor/lists/Customers.h"
 #include "pellamor/session/FWConnection.h"
@@ -33,6 +35,17 @@ TEST_F(ConnectionLifetime, ConnectQueryCommitAndCloseLeaveNothingBehind) {
   EXPECT_EQ(customers->GetAll(), 6);
 
   connection->CloseConnection();
+}
+
+TEST_F(ConnectionLifetime, AConnectionThatOutlivesItsThreadsSessionStateEndsSafely) {
+  fenwold::WriteSampleCompany(CompanyFile(), {.customers = 1});
+  std::thread([] {
+    // Made before the thread's session state, so it ends after it, as a
+    // connection held in a static object ends at exit.
+    thread_local Ref<FWConnection> outliving;
+    outliving = New<FWConnection>();
+    EXPECT_EQ(outliving->Connect("", "Tandera", fwOpenModeDontCare), 0);
+  }).join();
 }
 
 }  // namespace

@@ -179,10 +179,13 @@ protected:
     fenwold::RegisterRequestProcessor();
   }
 
+  // A company file in the test's folder, made new and empty when it is not there yet.
   std::string CompanyFile(std::string_view name = "Harbour Lights") const {
     std::string file(name);
     file += ".fww";
-    return (folder_.Path() / file).string();
+    const std::filesystem::path path = folder_.Path() / file;
+    fenwold::CreateCompanyFile(path);
+    return path.string();
   }
 
   // The processor the session sends through.

@@ -44,7 +44,7 @@ protected:
         {"Connect", [](FWConnection& c) { c.Connect("", "X", fwOpenModeDontCare); }, {"EndSession", "CloseConnection"}},
         {"ConnectForDB", [](FWConnection& c) { c.ConnectForDB("", "X", fwOpenModeDontCare); },
          {"EndSession", "CloseConnection"}},
-        {"handed over", [this](FWConnection& c) {
+        {"handed over", [](FWConnection& c) {
            OpenOwnSession(c);
            c.Connect("", "Tandera", fwOpenModeDontCare);
          },

@@ -214,7 +214,8 @@ TEST_F(DebugLogPath, SwitchingClosesTheOldLogAndAppendsToTheNew) {
 TEST_F(DebugLogPath, AnEmptyPathWhileNoLogIsOnDoesNothing) {
   connection->SetDebugLogPath("");
   EXPECT_EQ(Session().debugLogPath, "");
-  EXPECT_TRUE(std::filesystem::is_empty(folder_.Path()));
+  const std::filesystem::directory_iterator entries(folder_.Path());
+  EXPECT_EQ(std::distance(begin(entries), end(entries)), 1) << "only the company file is there";
 }
 
 TEST_F(DebugLogPath, APathThatCannotBeCreatedLeavesLoggingOff) {

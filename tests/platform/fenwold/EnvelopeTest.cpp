@@ -63,6 +63,12 @@ TEST_F(EnvelopeTest, ReferencesToWindows1252CodesAreReadAsTheCharactersClientsMe
             "Café 5€ “Bar” €");
 }
 
+TEST_F(EnvelopeTest, AmpersandsInCdataAndCommentsAreNoReferences) {
+  Send("<CustomerAddRq><CustomerAdd><!-- & --><Name><![CDATA[Bolt & Nut]]></Name>"
+       "</CustomerAdd></CustomerAddRq>");
+  EXPECT_EQ(Find(Send("<CustomerQueryRq></CustomerQueryRq>"), "//CustomerRet/Name"), "Bolt & Nut");
+}
+
 TEST_F(EnvelopeTest, TheDoctypeMayNameTheDtdEitherWay) {
   const std::string request =
       "<?xml version=\"1.0\" ?><!DOCTYPE FWXML PUBLIC '-//BRENNICK//DTD FWXML FWD 1.0//EN' >"
@@ -78,6 +84,19 @@ struct UnreadableRequest {
 // Each request starts with a valid add, which must not be kept.
 const std::string kValidAdd =
     "<CustomerAddRq><CustomerAdd><Name>Kept If Readable</Name></CustomerAdd></CustomerAddRq>";
+
+// An add of a customer whose Name is `name` as it stands in the request.
+std::string NamedCustomer(std::string_view name) {
+  return "<CustomerAddRq><CustomerAdd><Name>" + std::string(name) + "</Name></CustomerAdd></CustomerAddRq>";
+}
+
+// A query holding elements nested `depth` deep.
+std::string Nested(size_t depth) {
+  std::string nested;
+  for (size_t i = 0; i < depth; ++i) nested += "<a>";
+  for (size_t i = 0; i < depth; ++i) nested += "</a>";
+  return "<CustomerQueryRq>" + nested + "</CustomerQueryRq>";
+}
 
 class UnreadableRequestTest : public EnvelopeTest,
                               public ::testing::WithParamInterface<UnreadableRequest> {};
@@ -120,7 +139,19 @@ INSTANTIATE_TEST_SUITE_P(
                           Request(kValidAdd + "<CustomerAddRq><CustomerAdd><Name>B</Name><Phone>1"
                                               "</Phone><Phone>2</Phone></CustomerAdd></CustomerAddRq>")},
         UnreadableRequest{"wrong root", "<?xml version=\"1.0\" ?><!DOCTYPE FWXML PUBLIC '-//BRENNICK"
-                                        "//DTD FWXML ZEZ 3.0//EN' ><QBXML></QBXML>"}),
+                                        "//DTD FWXML ZEZ 3.0//EN' ><QBXML></QBXML>"},
+        UnreadableRequest{"nested too deep", Request(kValidAdd + Nested(40'000))},
+        UnreadableRequest{"bytes not UTF-8", Request(kValidAdd + NamedCustomer("Caf\xE9"))},
+        UnreadableRequest{"surrogate as bytes", Request(kValidAdd + NamedCustomer("\xED\xA0\x80"))},
+        UnreadableRequest{"control character", Request(kValidAdd + NamedCustomer("a\x01"))},
+        UnreadableRequest{"reference to nul", Request(kValidAdd + NamedCustomer("Cut&#0;Short"))},
+        UnreadableRequest{"reference to a surrogate", Request(kValidAdd + NamedCustomer("&#xD800;"))},
+        UnreadableRequest{"reference to a noncharacter", Request(kValidAdd + NamedCustomer("&#xFFFF;"))},
+        UnreadableRequest{"undefined entity", Request(kValidAdd + NamedCustomer("&nbsp;"))},
+        UnreadableRequest{"unterminated reference", Request(kValidAdd + NamedCustomer("Bolt &amp Nut"))},
+        UnreadableRequest{"attribute given twice",
+                          Request(kValidAdd + "<CustomerQueryRq requestID=\"1\" requestID=\"2\">"
+                                              "</CustomerQueryRq>")}),
     [](const ::testing::TestParamInfo<UnreadableRequest>& info) {
       std::string name;
       for (char c : std::string(info.param.what))

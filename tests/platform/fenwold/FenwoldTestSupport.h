@@ -63,6 +63,7 @@ inline int Count(std::string_view response, const char* xpath) {
 class ProductTest : public ::testing::Test {
 protected:
   ProductTest() : clock_(StartTime()), scopedClock_(clock_) {
+    CreateCompanyFile(CompanyPath());
     processor_->OpenConnection("", "Product tests");
     ticket_ = processor_->BeginSession(CompanyPath().string(), 2);
   }

@@ -25,6 +25,11 @@ constexpr const char* kHostQuery = "<HostQueryRq></HostQueryRq>";
 class RequestProcessorTest : public ::testing::Test {
 protected:
   std::filesystem::path FilePath(const char* name) const { return folder_.Path() / name; }
+  // The path of a new, empty company file.
+  std::filesystem::path CompanyAt(const char* name) const {
+    CreateCompanyFile(FilePath(name));
+    return FilePath(name);
+  }
 
   TemporaryFolder folder_;
   ScopedFaults faults_;
@@ -43,7 +48,7 @@ TEST_F(RequestProcessorTest, IsRegisteredUnderTheProductsProgIdsInAnyLetterCase)
 TEST_F(RequestProcessorTest, AnswersALateBoundClientFromConnectionToClose) {
   automation::Ref<automation::Object> processor = processor_;
   Invoke(processor, "OpenConnection", {Variant(""), Variant("Late binder")});
-  const std::string path = FilePath("Late.fww").string();
+  const std::string path = CompanyAt("Late.fww").string();
   const std::string ticket = Invoke(processor, "BeginSession", {Variant(path), Variant(1)}).ToString();
 
   EXPECT_EQ(Invoke(processor, "GetCurrentCompanyFileName", {Variant(ticket)}).ToString(), path);
@@ -80,23 +85,23 @@ TEST_F(RequestProcessorTest, OpenConnectionTakesTwoOrThreeArguments) {
 TEST_F(RequestProcessorTest, EarlyBoundInterfaceOpensBeginsSendsEndsAndCloses) {
   RequestProcessorInterface& early = *processor_;
   early.OpenConnection("", "Early binder");
-  const std::string ticket = early.BeginSession(FilePath("Early.fww").string(), 2);
+  const std::string ticket = early.BeginSession(CompanyAt("Early.fww").string(), 2);
   EXPECT_EQ(Find(early.ProcessRequest(ticket, Request(kHostQuery)), "//MajorVersion"), "13");
-  EXPECT_EQ(early.GetCurrentCompanyFileName(ticket), FilePath("Early.fww").string());
+  EXPECT_EQ(early.GetCurrentCompanyFileName(ticket), CompanyAt("Early.fww").string());
   EXPECT_EQ(early.InterfaceVersion(), 3);
   Faults().SetInterfaceVersion(2);
   EXPECT_EQ(early.InterfaceVersion(), 2);
   early.EndSession(ticket);
   early.CloseConnection();
-  EXPECT_THAT([&] { early.BeginSession(FilePath("Early.fww").string(), 2); },
+  EXPECT_THAT([&] { early.BeginSession(CompanyAt("Early.fww").string(), 2); },
               RaisesError(errors::NotConnected));
 }
 
 TEST_F(RequestProcessorTest, RefusesSessionsWithoutAConnectionOrWithABadOpenMode) {
-  EXPECT_THAT([&] { processor_->BeginSession(FilePath("A.fww").string(), 0); },
+  EXPECT_THAT([&] { processor_->BeginSession(CompanyAt("A.fww").string(), 0); },
               RaisesError(errors::NotConnected));
   processor_->OpenConnection("", "Tests");
-  EXPECT_THAT([&] { processor_->BeginSession(FilePath("A.fww").string(), 3); },
+  EXPECT_THAT([&] { processor_->BeginSession(CompanyAt("A.fww").string(), 3); },
               RaisesError(errors::SessionRefused));
 }
 
@@ -106,10 +111,10 @@ TEST_F(RequestProcessorTest, RefusedConnectionsAndSessionsRaiseUntilCleared) {
   Faults().Clear();
   processor_->OpenConnection("", "Tests");
   Faults().RefuseSessions("the file is locked");
-  EXPECT_THAT([&] { processor_->BeginSession(FilePath("A.fww").string(), 2); },
+  EXPECT_THAT([&] { processor_->BeginSession(CompanyAt("A.fww").string(), 2); },
               RaisesError(errors::SessionRefused));
   Faults().Clear();
-  EXPECT_FALSE(processor_->BeginSession(FilePath("A.fww").string(), 2).empty());
+  EXPECT_FALSE(processor_->BeginSession(CompanyAt("A.fww").string(), 2).empty());
 }
 
 TEST_F(RequestProcessorTest, BeginSessionWithoutAPathOpensTheFileTheProductHasOpen) {
@@ -122,16 +127,31 @@ TEST_F(RequestProcessorTest, BeginSessionWithoutAPathOpensTheFileTheProductHasOp
     std::filesystem::create_directories(ProductIniFile().parent_path());
     std::filesystem::create_directories(folder_.Path() / "c" / "Books");
     std::ofstream(ProductIniFile()) << "[PREFS]\r\nDataFile=C:\\Books\\Ini Company.fww\r\n";
+    CreateCompanyFile(folder_.Path() / "c" / "Books" / "Ini Company.fww");
     const std::string ticket = processor_->BeginSession("", 2);
     EXPECT_EQ(processor_->GetCurrentCompanyFileName(ticket), "C:\\Books\\Ini Company.fww");
     EXPECT_TRUE(std::filesystem::exists(folder_.Path() / "c" / "Books" / "Ini Company.fww"));
   }
-  ScopedEnvironment chosen(kCompanyFileVariable, FilePath("Chosen.fww").string());
+  ScopedEnvironment chosen(kCompanyFileVariable, CompanyAt("Chosen.fww").string());
   const std::string ticket = processor_->BeginSession("", 2);
-  EXPECT_EQ(processor_->GetCurrentCompanyFileName(ticket), FilePath("Chosen.fww").string());
+  EXPECT_EQ(processor_->GetCurrentCompanyFileName(ticket), CompanyAt("Chosen.fww").string());
   EXPECT_EQ(Find(processor_->ProcessRequest(ticket, Request("<CompanyQueryRq></CompanyQueryRq>")),
                  "//CompanyName"),
             "Chosen");
+}
+
+TEST_F(RequestProcessorTest, AMissingOrEmptyFileIsNoCompanyAndStaysAsItWas) {
+  processor_->OpenConnection("", "Tests");
+  std::ofstream(FilePath("Empty.fww")).flush();
+  for (const char* name : {"Mistyped.fww", "Empty.fww"}) {
+    const bool existed = std::filesystem::exists(FilePath(name));
+    EXPECT_THAT([&] { processor_->BeginSession(FilePath(name).string(), 2); }, RaisesError(errors::SessionRefused))
+        << name;
+    EXPECT_EQ(std::filesystem::exists(FilePath(name)), existed) << name;
+  }
+  EXPECT_EQ(std::filesystem::file_size(FilePath("Empty.fww")), 0u);
+  CreateCompanyFile(FilePath("Empty.fww"));
+  EXPECT_FALSE(processor_->BeginSession(FilePath("Empty.fww").string(), 2).empty());
 }
 
 TEST_F(RequestProcessorTest, AFileThatIsNotACompanyFileRefusesTheSession) {
@@ -145,7 +165,7 @@ TEST_F(RequestProcessorTest, AFileThatIsNotACompanyFileRefusesTheSession) {
 
 TEST_F(RequestProcessorTest, SessionsOnOneFileSeeEachOthersChanges) {
   processor_->OpenConnection("", "Tests");
-  const std::string path = FilePath("Shared.fww").string();
+  const std::string path = CompanyAt("Shared.fww").string();
   const std::string first = processor_->BeginSession(path, 1);
   const std::string second = processor_->BeginSession(path, 1);
   ASSERT_NE(first, second);
@@ -163,7 +183,7 @@ TEST_F(RequestProcessorTest, SessionsOnOneFileSeeEachOthersChanges) {
 }
 
 TEST_F(RequestProcessorTest, SessionsOnTwoThreadsWriteOneFileWithoutLosingAChange) {
-  const std::string path = FilePath("Busy.fww").string();
+  const std::string path = CompanyAt("Busy.fww").string();
   constexpr int kPerThread = 25;
   const auto addCustomers = [&](const std::string& prefix) {
     auto processor = automation::New<RequestProcessor>();
@@ -194,7 +214,7 @@ TEST_F(RequestProcessorTest, ConfiguredHostShowsInVersionsAndProperties) {
   host.edition = "CA";
   Faults().OverrideHost(host);
   processor_->OpenConnection("", "Tests");
-  const std::string ticket = processor_->BeginSession(FilePath("A.fww").string(), 2);
+  const std::string ticket = processor_->BeginSession(CompanyAt("A.fww").string(), 2);
   const automation::BoundedArray<std::string> versions = processor_->FWXMLVersionsForSession(ticket);
   EXPECT_EQ(versions.Elements(), (std::vector<std::string>{"CA1.0", "CA2.0"}));
   EXPECT_EQ(processor_->MajorVersion(), 9);
@@ -202,7 +222,7 @@ TEST_F(RequestProcessorTest, ConfiguredHostShowsInVersionsAndProperties) {
 }
 
 TEST_F(RequestProcessorTest, HostSettingsLiveInTheCompanyFile) {
-  const std::filesystem::path path = FilePath("Host.fww");
+  const std::filesystem::path path = CompanyAt("Host.fww");
   HostSettings host;
   host.productName = "Fenwold Premier 2006";
   host.fwxmlVersions = {"2.0", "3.0"};

@@ -49,8 +49,10 @@ TEST(StoredTexts, AnAnswerReadsAsIfEveryStoredTextWereParsedAndPrinted) {
   const std::string parsed = AnswerText([](pugi::xml_node answer, std::string_view ret, StoredTexts&) {
     answer.append_buffer(ret.data(), ret.size(), pugi::parse_default, pugi::encoding_utf8);
   });
-  const std::string stored = AnswerText(
-      [](pugi::xml_node answer, std::string_view ret, StoredTexts& texts) { texts.Append(answer, ret); });
+  // A text not taken as it stands is parsed in, as the product's answers do.
+  const std::string stored = AnswerText([](pugi::xml_node answer, std::string_view ret, StoredTexts& texts) {
+    if (!texts.Append(answer, ret)) answer.append_buffer(ret.data(), ret.size(), pugi::parse_default, pugi::encoding_utf8);
+  });
   EXPECT_EQ(stored, parsed);
 }
 
@@ -75,7 +77,7 @@ TEST(StoredTexts, OnlyTextsAsThePrinterWritesThemAreTakenAsTheyStand) {
   for (const auto& c : cases) {
     pugi::xml_document response;
     StoredTexts stored;
-    stored.Append(response.append_child("CustomerQueryRs"), c.ret);
+    EXPECT_EQ(stored.Append(response.append_child("CustomerQueryRs"), c.ret), c.taken) << c.ret;
     EXPECT_EQ(stored.Size(), c.taken ? c.ret.size() : 0) << c.ret;
   }
 }

@@ -1,5 +1,7 @@
 #include "platform/fenwold/Values.h"
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 namespace fenwold {
@@ -37,6 +39,29 @@ TEST(ValuesTest, AmountsReadStrictlyAndWriteWithTwoDecimals) {
   }
   for (const char* text : {"", "-", ".", "1,000.00", "1e3", " 1", "12%", "abc"})
     EXPECT_FALSE(ParseAmount(text)) << text;
+}
+
+TEST(ValuesTest, AmountsHoldTheWholeRangeTheProductStoresAndNoMore) {
+  struct Case {
+    const char* text;
+    const char* written;
+  };
+  for (const Case& c : {Case{"922337203685477.5807", "922337203685477.58"},
+                        Case{"-922337203685477.5807", "-922337203685477.58"},
+                        Case{"00000000000000000000922337203685477", "922337203685477.00"}}) {
+    const auto amount = ParseAmount(c.text);
+    ASSERT_TRUE(amount) << c.text;
+    EXPECT_EQ(FormatAmount(*amount), c.written) << c.text;
+  }
+  for (const char* text : {"922337203685477.5808", "-922337203685477.5808", "999999999999999",
+                           "1000000000000000", "922337203685477.58075"}) {
+    EXPECT_FALSE(ParseAmount(text)) << text;
+    EXPECT_TRUE(IsAmountText(text)) << text;
+  }
+  EXPECT_EQ(FormatAmount(std::numeric_limits<int64_t>::min()), "-922337203685477.58");
+  EXPECT_EQ(AddAmounts(9'000'000'000'000'000'000, -1), 8'999'999'999'999'999'999);
+  EXPECT_FALSE(AddAmounts(9'000'000'000'000'000'000, 9'000'000'000'000'000'000));
+  EXPECT_FALSE(AddAmounts(-std::numeric_limits<int64_t>::max(), -1));
 }
 
 TEST(ValuesTest, BooleansAndWholeNumbers) {

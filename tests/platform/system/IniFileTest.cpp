@@ -78,5 +78,16 @@ TEST_F(IniFileTest, CutsTheResultToTheBufferSize) {
   EXPECT_EQ(GetPrivateProfileString("Main", "Missing", "default", file, 4), "def");
 }
 
+TEST_F(IniFileTest, CutsCharactersNeverBytes) {
+  const auto accents = [](int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += "é";
+    return text;
+  };
+  WriteTextFile(file, "[Main]\nPath=C:\\" + accents(300) + "\n");
+  EXPECT_EQ(GetPrivateProfileString("Main", "Path", "", file, 255), "C:\\" + accents(251));
+  EXPECT_EQ(GetPrivateProfileString("Main", "Path", "", file, 6), "C:\\" + accents(2));
+}
+
 }  // namespace
 }  // namespace winsys

@@ -131,24 +131,30 @@ TEST_F(RegistryTest, WithoutAFileTheRegistryIsEmpty) {
   EXPECT_EQ(Open(HKEY_LOCAL_MACHINE, "", key), ERROR_SUCCESS);
 }
 
-class MalformedRegistryFiles : public RegistryTest, public ::testing::WithParamInterface<std::string_view> {};
+class MalformedRegistryLines : public RegistryTest, public ::testing::WithParamInterface<std::string_view> {};
 
-TEST_P(MalformedRegistryFiles, CannotBeOpened) {
-  Seed(GetParam());
-  RegistryKey key = 0;
-  EXPECT_EQ(Open(HKEY_LOCAL_MACHINE, "", key), ERROR_BADDB);
+TEST_P(MalformedRegistryLines, AreSkippedAloneAndTheRestIsRead) {
+  Seed(std::string("[HKEY_LOCAL_MACHINE\\Before]\n\"Kept\"=\"first\"\n") + std::string(GetParam()) +
+       "[HKEY_LOCAL_MACHINE\\After]\n\"Kept\"=\"last\"\n");
+  EXPECT_EQ(Query(HKEY_LOCAL_MACHINE, "Before", "Kept").bytes, "first\0"s);
+  EXPECT_EQ(Query(HKEY_LOCAL_MACHINE, "After", "Kept").bytes, "last\0"s);
+  EXPECT_EQ(Query(HKEY_LOCAL_MACHINE, "Before", "Name").status, ERROR_FILE_NOT_FOUND);
 }
 
-INSTANTIATE_TEST_SUITE_P(Registry, MalformedRegistryFiles,
-                         ::testing::Values("\"Name\"=\"a value before any key\"\n",
-                                           "[HKEY_NOWHERE\\A]\n",
-                                           "[HKEY_LOCAL_MACHINE\\A\n",
-                                           "[HKEY_LOCAL_MACHINE\\A]\n\"Name\"=\"open\n",
-                                           "[HKEY_LOCAL_MACHINE\\A]\n\"Name\"=\"bad \\escape\"\n",
-                                           "[HKEY_LOCAL_MACHINE\\A]\n\"Name\"=dword:\n",
-                                           "[HKEY_LOCAL_MACHINE\\A]\n\"Name\"=hex:0g\n",
-                                           "[HKEY_LOCAL_MACHINE\\A]\n\"Name\"=\"x\" trailing\n",
-                                           "[HKEY_LOCAL_MACHINE\\A]\nName=\"unquoted name\"\n"));
+INSTANTIATE_TEST_SUITE_P(Registry, MalformedRegistryLines,
+                         ::testing::Values("\"Name\"=\"open\n",
+                                           "\"Name\"=\"bad \\escape\"\n",
+                                           "\"Name\"=dword:\n",
+                                           "\"Name\"=hex:0g\n",
+                                           "\"Name\"=\"x\" trailing\n",
+                                           "Name=\"unquoted name\"\n",
+                                           "[HKEY_NOWHERE\\A]\n\"Name\"=\"under a key skipped\"\n",
+                                           "[HKEY_LOCAL_MACHINE\\A\n\"Name\"=\"under a key skipped\"\n"));
+
+TEST_F(RegistryTest, AValueBeforeAnyKeyIsSkipped) {
+  Seed("\"Name\"=\"a value before any key\"\n[HKEY_LOCAL_MACHINE\\A]\n\"Kept\"=\"x\"\n");
+  EXPECT_EQ(Query(HKEY_LOCAL_MACHINE, "A", "Kept").bytes, "x\0"s);
+}
 
 TEST_F(RegistryTest, CommentsBlankLinesAndWindowsLineEndsAreAllowed) {
   Seed("\xEF\xBB\xBF; settings\r\n\r\n[HKEY_LOCAL_MACHINE\\A]\r\n\"Name\"=\"x\"\r\n");

@@ -1,5 +1,7 @@
 #include "platform/system/TextFile.h"
 
+#include <sys/stat.h>
+
 #include "tests/platform/system/SystemTestSupport.h"
 
 namespace winsys {
@@ -83,6 +85,30 @@ TEST_F(TextFileTest, ReadingAMissingFileIsFileNotFound) {
   EXPECT_EQ(ErrorNumberOf([&] { ReadTextFile(missing); }), FileNotFound);
   EXPECT_EQ(TryReadTextFile(missing), std::nullopt);
   EXPECT_EQ(TryReadTextFile(temp.Path()), std::nullopt) << "a folder is not a file";
+}
+
+TEST_F(TextFileTest, OnlyRegularFilesAreRead) {
+  const fs::path fifo = temp.Path() / "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const fs::path linkedToDevice = temp.Path() / "Settings.xml";
+  fs::create_symlink("/dev/zero", linkedToDevice);
+  for (const fs::path& file : {fs::path("/dev/zero"), fifo, linkedToDevice, temp.Path()}) {
+    EXPECT_FALSE(TryReadTextFile(file)) << file;
+    EXPECT_EQ(ErrorNumberOf([&] { ReadTextFile(file); }), FileNotFound) << file;
+  }
+}
+
+TEST_F(TextFileTest, AFullDiskIsDiskFull) {
+  EXPECT_EQ(ErrorNumberOf([] { AppendLine("/dev/full", "line"); }), automation::errors::DiskFull);
+}
+
+TEST_F(TextFileTest, AReplacedFileKeepsItsPermissions) {
+  const fs::path file = temp.Path() / "private.ini";
+  WriteTextFile(file, "old");
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+  WriteTextFile(file, "new");
+  EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(ReadTextFile(file), "new");
 }
 
 }  // namespace

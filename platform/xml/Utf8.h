@@ -1,0 +1,19 @@
+// UTF-8 one character at a time: read strictly (overlong forms, surrogates
+// and values beyond U+10FFFF are not characters), and written.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace xmldom {
+
+// Decodes the character at text[pos] and moves pos past it; a malformed
+// sequence gives nullopt and moves pos on by one byte.
+std::optional<char32_t> NextUtf8Character(std::string_view text, size_t& pos);
+
+// Appends a character as UTF-8.
+void AppendUtf8(std::string& out, char32_t c);
+
+}  // namespace xmldom
