@@ -3,6 +3,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/automation/ComError.h"
 
@@ -52,8 +53,12 @@ bool IsClassRegistered(std::string_view progId) { return FindFactory(progId) != 
 
 Ref<Object> CreateObject(std::string_view progId) {
   ClassFactory factory = FindFactory(progId);
-  if (!factory) throw RuntimeError(errors::CannotCreateObject);
-  return factory();
+  if (factory) return factory();
+  // The description names the class looked for, so that a missing request
+  // processor or component says which one it is.
+  std::string description(RuntimeErrorDescription(errors::CannotCreateObject));
+  description.append(": ").append(progId);
+  throw ComError(errors::CannotCreateObject, {}, std::move(description));
 }
 
 }  // namespace automation

@@ -18,7 +18,8 @@ void UnregisterClass(std::string_view progId);
 bool IsClassRegistered(std::string_view progId);
 
 // A new object of the class registered under progId; error 429 ("ActiveX
-// component can't create object") when no class is registered under it.
+// component can't create object: <progId>") when no class is registered
+// under it.
 Ref<Object> CreateObject(std::string_view progId);
 
 // The factory for a class created with its default constructor.

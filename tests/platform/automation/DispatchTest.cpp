@@ -162,5 +162,14 @@ TEST(ClassRegistry, CreatesByProgIdWithoutRegardToCase) {
   EXPECT_EQ(ErrorNumberOf([] { CreateObject("No.Such.Class"); }), errors::CannotCreateObject);
 }
 
+TEST(ClassRegistry, MissingClassIsNamedInTheError) {
+  try {
+    CreateObject("No.Such.Class");
+    FAIL() << "no error raised";
+  } catch (const ComError& e) {
+    EXPECT_EQ(e.Description(), "ActiveX component can't create object: No.Such.Class");
+  }
+}
+
 }  // namespace
 }  // namespace automation
