@@ -156,6 +156,16 @@ public:
   bool ItemExists(const automation::Variant& vntIndexKey) const;
   int32_t Count() const noexcept { return static_cast<int32_t>(members_.Count()); }
   automation::Ref<automation::Object> NewEnum() const;
+  // The C++ form of the enumerator, for a range-for:
+  //   for (const Ref<Customer>& customer : customers->Records<Customer>())
+  // Like the enumerator it walks the members as they are now, so the loop may
+  // change the collection; a member that is no R comes as an empty Ref.
+  template <class R = ListRecord> std::vector<automation::Ref<R>> Records() const {
+    std::vector<automation::Ref<R>> records;
+    records.reserve(members_.Count());
+    for (const automation::Ref<ListRecord>& member : members_) records.push_back(member.template As<R>());
+    return records;
+  }
   void Remove(const automation::Variant& vntIndexKey);
   // Empties the member set; the records live on while others hold them, and
   // Errors stays as it is.

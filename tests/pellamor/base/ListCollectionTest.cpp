@@ -117,6 +117,17 @@ TEST_F(ListCollectionEngine, MembersAreFoundByPositionKeyOrObject) {
   EXPECT_EQ(list->Count(), 0);
 }
 
+TEST_F(ListCollectionEngine, ARangeForWalksTheMembersAsTheyWereWhenItBegan) {
+  Load({"Acme", "Bolt"});
+  std::vector<std::string> walked;
+  for (const Ref<ExampleRecord>& record : list->Records<ExampleRecord>()) {
+    walked.push_back(record->Name());
+    list->Remove(Variant(record->CollectionKey()));
+  }
+  EXPECT_THAT(walked, ElementsAre("Acme", "Bolt"));
+  EXPECT_EQ(list->Count(), 0);
+}
+
 TEST_F(ListCollectionEngine, OnlyTheMasterAddsAndOnlyOthersTakeExistingRecords) {
   const auto other = New<ExampleList>();
   try {
