@@ -151,6 +151,19 @@ TEST_F(EmployeeRecord, MembersStandInTheInterfacesSlotOrder) {
   ::test_support::ExpectSlots(*New<Employee>()->Members(), slots);
 }
 
+TEST_F(EmployeeRecord, PayrollPartsStandInTheirInterfacesSlotOrder) {
+  ::test_support::ExpectSlots(*New<empEarningsTypes>()->Members(),
+                              {{"ObjectState", kGet}, {"Add", kMethod}, {"ItemExists", kGet}, {"Item", kMethod},
+                               {"Count", kGet}, {"NewEnum", kGet}, {"Clear", kMethod}, {"Remove", kMethod}});
+  ::test_support::ExpectSlots(*New<empEarningsType>()->Members(),
+                              {{"ObjectState", kGet}, {"WageItem", kGet}, {"WageItem", kLet}, {"Rate", kGet},
+                               {"Rate", kLet}, {"RateIsPercent", kGet}, {"RateIsPercent", kLet}});
+  ::test_support::ExpectSlots(*New<empAccruedTime>()->Members(),
+                              {{"ObjectState", kGet}, {"TimeAvailable", kGet}, {"TimeAccrued", kGet},
+                               {"MaximumTime", kGet}, {"AccrualPeriod", kGet}, {"AccraulPeriod", kLet},
+                               {"ResetEachYear", kGet}, {"ResetEachYear", kLet}});
+}
+
 TEST_F(EmployeeRecord, AddBodiesAreWholeForEachVersion) {
   const std::string names = "<Salutation>Ms</Salutation><FirstName>Ada</FirstName><LastName>Quill</LastName>"
                             "<Suffix>Jr</Suffix>" +

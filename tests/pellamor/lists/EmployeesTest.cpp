@@ -12,6 +12,7 @@
 #include "pellamor/lists/Employee.h"
 #include "pellamor/lists/Employees.h"
 #include "platform/automation/Dispatch.h"
+#include "tests/pellamor/base/RecordTableChecks.h"
 #include "tests/pellamor/core/CoreTestSupport.h"
 #include "tests/support/ComErrors.h"
 
@@ -105,6 +106,21 @@ TEST_F(EmployeesCollection, AddsArgumentsEachReachTheirField) {
   EXPECT_TRUE(employee->Property("ReleasedDate").ToDate().IsZero());
   EXPECT_EQ(employees->Item(Variant("ada quill")).get(), employee.get());
   EXPECT_EQ(ErrorNumberOf([&] { employees->Add("ADA QUILL"); }), automation::errors::DuplicateKey);
+}
+
+TEST_F(EmployeesCollection, MembersStandInTheInterfacesSlotOrder) {
+  constexpr auto G = automation::MemberKind::Get;
+  constexpr auto L = automation::MemberKind::Let;
+  constexpr auto M = automation::MemberKind::Method;
+  ::test_support::ExpectSlots(
+      *New<Employees>()->Members(),
+      {{"CustomFieldNames", G}, {"IncludeDataExtensions", G}, {"IncludeDataExtensions", L}, {"Errors", G},
+       {"ItemExists", G},       {"Item", M},                  {"Count", G},                 {"NewEnum", G},
+       {"Remove", M},           {"Clear", M},                 {"Add", M},                   {"Delete", M},
+       {"GetAll", M},           {"GetActive", M},             {"GetByFullName", M},         {"GetByListID", M},
+       {"GetByNameRange", M},   {"GetByNameMatch", M},        {"GetByDateSpan", M},         {"Commit2", M},
+       {"Commit", M},           {"SaveToXml", M},             {"LoadFromXml", M},           {"XMLSaveStart", G},
+       {"XMLSaveStart", L},     {"XMLSaveEnd", G},            {"XMLSaveEnd", L},            {"Validate", M}});
 }
 
 }  // namespace
