@@ -13,8 +13,10 @@
 #include "pellamor/lists/EmployeePayroll.h"
 #include "pellamor/lists/Employees.h"
 #include "pellamor/session/PellamorGlobals.h"
+#include "pellamor/base/Address.h"
 #include "tests/pellamor/session/ConnectionTestSupport.h"
 #include "tests/platform/fenwold/FenwoldTestSupport.h"
+#include "tests/platform/system/SystemTestSupport.h"
 #include "platform/automation/ClassRegistry.h"
 #include "tests/support/ComErrors.h"
 
@@ -135,6 +137,29 @@ TEST_F(EmployeesAgainstProduct, ThePayrollBlockComesBackFromTheCompanyFile) {
   const auto again = New<Employees>();
   again->GetActive();
   EXPECT_EQ(again->Item(Variant(1))->EarningsTypes()->Item(Variant(1))->Rate(), Currency::Parse("19"));
+}
+
+TEST_F(EmployeesAgainstProduct, ASaveFileGivesTheRecordsBackNewWithoutTheirPersonalAndPayrollData) {
+  const Ref<Employee> stored = AddHourly("Ada", "Quill");
+  master->Add("Bo Reed")->SetProperty("FirstName", "Bo");
+  ASSERT_EQ(master->Commit(), 0);
+
+  const test_support::TemporaryFolder folder;
+  const std::string file = (folder.Path() / "employees.xml").string();
+  EXPECT_EQ(master->SaveToXml(file), 0);
+  const auto loaded = New<Employees>();
+  EXPECT_FALSE(loaded->LoadFromXml(file));
+  ASSERT_EQ(loaded->Count(), 2);
+  const Ref<Employee> ada = loaded->Item(Variant(1));
+  EXPECT_EQ(ada->Name(), "Ada Quill");
+  EXPECT_EQ(ada->ListID(), stored->ListID());
+  EXPECT_EQ(ada->ObjectState(), foObjectStateNew);
+  EXPECT_EQ(ada->Address()->ObjectState(), foObjectStateNew);
+  EXPECT_EQ(ada->SSN(), "");
+  EXPECT_EQ(ada->Property("Class").ToString(), "");
+  EXPECT_EQ(ada->EarningsTypes()->Count(), 0);
+  // From fwXML 3.0 an add sends no name: the product named Bo from his first name.
+  EXPECT_EQ(loaded->Item(Variant(2))->Name(), "Bo");
 }
 
 TEST_F(EmployeesAgainstProduct, TheGlobalObjectReachesTheMasterEmployees) {
