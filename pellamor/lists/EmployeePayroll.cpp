@@ -138,7 +138,11 @@ Ref<automation::Object> empEarningsTypes::NewEnum() const {
   return automation::MakeEnumerator(std::vector<Variant>(lines_->begin(), lines_->end()));
 }
 
-void empEarningsTypes::Clear() { lines_ = automation::New<automation::Collection>(); }
+// An empty store is as good as a new one: every employee read from a response
+// clears its lines before it reads them, most of them having none yet.
+void empEarningsTypes::Clear() {
+  if (lines_->Count() != 0) lines_ = automation::New<automation::Collection>();
+}
 
 void empEarningsTypes::Remove(const Variant& vntIndexKey) {
   GatePart(state_, true, "empEarningsTypes");
