@@ -37,8 +37,8 @@ struct EmployeeTable : NameRecordTable<Employee> {
   static constexpr Field Mobile = Field::Property("Mobile", &E::mobile_, FromFwXML3);
   static constexpr Field Pager = Field::Property("Pager", &E::pager_, FromFwXML3);
   static constexpr Field PagerPIN = Field::Property("PagerPIN", &E::pagerPIN_, FromFwXML3);
-  // Read and settable, but no body carries it: the product keeps an
-  // employee's fax only as it was entered there.
+  // Read and settable, but no body carries it: setting it changes the local
+  // value (and the state) alone, as clients of the library have always seen.
   static constexpr Field Fax = Field::Property("Fax", &E::fax_, FromFwXML3);
   static constexpr Field SSN = Field::Property("SSN", &E::ssn_, WhileNew);
   static constexpr Field EmployeeType =
