@@ -21,15 +21,16 @@
 
 namespace bench_support {
 
-// A sample company of `customers` customers in a temporary folder, removed
-// with the object.
+// A sample company of `customers` customers (or made with other options) in a
+// temporary folder, removed with the object.
 class SampleFile {
 public:
-  explicit SampleFile(int customers) {
+  explicit SampleFile(int customers) : SampleFile(fenwold::SampleCompanyOptions{.customers = customers}) {}
+  explicit SampleFile(const fenwold::SampleCompanyOptions& options) {
     std::string folder = (std::filesystem::temp_directory_path() / "fenwold-bench-XXXXXX").string();
     if (mkdtemp(folder.data()) == nullptr) std::abort();
     folder_ = folder;
-    fenwold::WriteSampleCompany(Path(), {.customers = customers});
+    fenwold::WriteSampleCompany(Path(), options);
   }
   SampleFile(const SampleFile&) = delete;
   SampleFile& operator=(const SampleFile&) = delete;

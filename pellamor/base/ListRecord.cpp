@@ -75,6 +75,7 @@ ListRecord::CommitRequest ListRecord::RequestAtCommit() const {
 }
 
 void ListRecord::ParseRet(const xmldom::Node& element) {
+  BeforeRead();
   tables_.read(*this, element);
   AfterRead();
   state_ = foObjectStateClean;

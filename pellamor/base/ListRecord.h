@@ -176,6 +176,9 @@ protected:
   ListRecord(foEnumListObjectType type, NewRecordKey keying, const RecordTables& tables);
   ~ListRecord() override;
 
+  // Before ParseRet reads the fields: a record whose parts must not outlive a
+  // response empties them here.
+  virtual void BeforeRead() {}
   // After ParseRet read the fields: a record with parts of its own sets them
   // Clean here.
   virtual void AfterRead() {}

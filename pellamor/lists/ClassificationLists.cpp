@@ -80,6 +80,9 @@ constexpr ListPolicy kShipMethodsPolicy = PolicyOf("ShipMethod", foObjectTypeShi
 constexpr ListPolicy kPaymentMethodsPolicy =
     PolicyOf("PaymentMethod", foObjectTypePaymentMethod, foListPaymentMethods, &NewRecord<PaymentMethod>, kFlatAdd,
              ListPolicy::CommitBuilder::Own);
+constexpr ListPolicy kPayrollItemWagesPolicy =
+    PolicyOf("PayrollItemWage", foObjectTypePayrollItemWage, foListPayrollItemWages, &NewRecord<PayrollItemWage>,
+             kFlatAdd, ListPolicy::CommitBuilder::Own);
 constexpr ListPolicy kCustomerMessagesPolicy =
     PolicyOf("CustomerMsg", foObjectTypeCustomerMessage, foListCustomerMessages, &NewRecord<CustomerMessage>,
              kFlatAdd, ListPolicy::CommitBuilder::Own, true);
@@ -181,6 +184,7 @@ JobTypes::JobTypes() : HierarchicalListOf<JobType>(kJobTypesPolicy) {}
 VendorTypes::VendorTypes() : HierarchicalListOf<VendorType>(kVendorTypesPolicy) {}
 ShipMethods::ShipMethods() : FlatListOf<ShipMethod>(kShipMethodsPolicy) {}
 PaymentMethods::PaymentMethods() : FlatListOf<PaymentMethod>(kPaymentMethodsPolicy) {}
+PayrollItemWages::PayrollItemWages() : FlatListOf<PayrollItemWage>(kPayrollItemWagesPolicy) {}
 CustomerMessages::CustomerMessages() : FlatListOf<CustomerMessage>(kCustomerMessagesPolicy) {}
 
 const MemberTable* Classes::Members() const noexcept { return StandardMembersOf<Classes>("Classes"); }
@@ -190,6 +194,10 @@ const MemberTable* VendorTypes::Members() const noexcept { return StandardMember
 const MemberTable* ShipMethods::Members() const noexcept { return StandardMembersOf<ShipMethods>("ShipMethods"); }
 const MemberTable* PaymentMethods::Members() const noexcept {
   return StandardMembersOf<PaymentMethods>("PaymentMethods");
+}
+
+const MemberTable* PayrollItemWages::Members() const noexcept {
+  return StandardMembersOf<PayrollItemWages>("PayrollItemWages");
 }
 
 const MemberTable* CustomerMessages::Members() const noexcept {

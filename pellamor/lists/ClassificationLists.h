@@ -1,5 +1,6 @@
 // The collections of the classification lists: classes, customer messages,
-// customer, job and vendor types, ship methods and payment methods.
+// customer, job and vendor types, ship methods and payment methods; and the
+// wage payroll items, which an employee's earnings lines look up by name.
 //
 // Each is the collection engine with a policy of its own; they share the
 // engine's settings for a list the library only adds to (a lookup and the
@@ -123,6 +124,12 @@ public:
 class PaymentMethods : public FlatListOf<PaymentMethod> {
 public:
   PaymentMethods();
+  const automation::MemberTable* Members() const noexcept override;
+};
+
+class PayrollItemWages : public FlatListOf<PayrollItemWage> {
+public:
+  PayrollItemWages();
   const automation::MemberTable* Members() const noexcept override;
 };
 

@@ -121,6 +121,7 @@ constexpr ClassificationShape kCustomerMessageShape{.list = foListCustomerMessag
                                                     .nameRule = SetterRule::Plain(),
                                                     .nameInAdd = Presence::UnlessEmpty};
 constexpr ClassificationShape kPaymentMethodShape{.list = foListPaymentMethods};
+constexpr ClassificationShape kPayrollItemWageShape{.list = foListPayrollItemWages};
 
 // ---- The interfaces' members ----
 
@@ -194,6 +195,8 @@ CustomerMessage::CustomerMessage()
     : FlatClassificationRecord(foObjectTypeCustomerMessage, FlatTables<CustomerMessage, kCustomerMessageShape>()) {}
 PaymentMethod::PaymentMethod()
     : FlatClassificationRecord(foObjectTypePaymentMethod, FlatTables<PaymentMethod, kPaymentMethodShape>()) {}
+PayrollItemWage::PayrollItemWage()
+    : FlatClassificationRecord(foObjectTypePayrollItemWage, FlatTables<PayrollItemWage, kPayrollItemWageShape>()) {}
 
 // ---- Late-bound members, in slot order ----
 
@@ -238,6 +241,12 @@ const MemberTable* CustomerMessage::Members() const noexcept {
 
 const MemberTable* PaymentMethod::Members() const noexcept {
   static const MemberTable table("PaymentMethod",
+                                 {members::ObjectState, members::Identity, members::UserData, kFlatTail});
+  return &table;
+}
+
+const MemberTable* PayrollItemWage::Members() const noexcept {
+  static const MemberTable table("PayrollItemWage",
                                  {members::ObjectState, members::Identity, members::UserData, kFlatTail});
   return &table;
 }

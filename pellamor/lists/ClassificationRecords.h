@@ -1,6 +1,7 @@
 // The records of the company's small classification lists: classes,
 // customer, job and vendor types (hierarchical), and ship methods, customer
-// messages and payment methods (flat).
+// messages and payment methods (flat); and, with what an employee's earnings
+// line looks up of them, the wage payroll items (flat).
 //
 // Each is a name, an active flag and the identity every list record holds;
 // the hierarchical ones also know their parent (by full name) and their
@@ -112,6 +113,14 @@ public:
 class PaymentMethod : public FlatClassificationRecord {
 public:
   PaymentMethod();
+  const automation::MemberTable* Members() const noexcept override;
+};
+
+// A wage payroll item as an earnings line names it: its identity, name and
+// flag; the wage type and expense account are not read.
+class PayrollItemWage : public FlatClassificationRecord {
+public:
+  PayrollItemWage();
   const automation::MemberTable* Members() const noexcept override;
 };
 

@@ -40,8 +40,8 @@ bool NameRecordFields::Commit(const std::string& ListOrTxnId) const {
   return failed;
 }
 
-NameRecord::NameRecord(foEnumListObjectType type, const RecordTables& tables)
-    : ListRecord(type, NewRecordKey::Pending, tables), fields_(type) {}
+NameRecord::NameRecord(foEnumListObjectType type, const RecordTables& tables, NewRecordKey keying)
+    : ListRecord(type, keying, tables), fields_(type) {}
 
 NameRecord::~NameRecord() = default;
 

@@ -1,4 +1,4 @@
-// What the name records of the company file (customers, vendors) share:
+// What the name records of the company file (customers, vendors, employees) share:
 // the values of a person and a company, the amounts, the terms reference,
 // the custom-field collections and the address aggregates. The rows that
 // describe the shared values stand once, in NameRecordTable.h.
@@ -45,7 +45,8 @@ private:
   mutable automation::Ref<DataExtensions> application_;
 };
 
-// A customer or vendor: a list record keyed by a pending key while New.
+// A customer, vendor or employee: a list record keyed by a pending key while
+// New (customers, vendors) or by its name (employees).
 class NameRecord : public ListRecord {
 public:
   bool IsActive() const noexcept { return isActive_; }
@@ -66,7 +67,7 @@ public:
   bool SaveDataExtensions(const std::string& ListOrTxnId) override;
 
 protected:
-  NameRecord(foEnumListObjectType type, const RecordTables& tables);
+  NameRecord(foEnumListObjectType type, const RecordTables& tables, NewRecordKey keying = NewRecordKey::Pending);
   ~NameRecord() override;
 
   template <class R> friend struct NameRecordTable;

@@ -17,6 +17,7 @@
 #include "pellamor/extensions/MenuExtensions.h"
 #include "pellamor/lists/ClassificationLists.h"
 #include "pellamor/lists/Customers.h"
+#include "pellamor/lists/Employees.h"
 #include "pellamor/lists/Vendors.h"
 #include "pellamor/session/FWConnection.h"
 #include "pellamor/session/PellamorGlobals.h"
@@ -35,6 +36,7 @@ const bool kClassesRegistered = [] {
   automation::RegisterClass("Pellamorfw.pmTimeInterval", &automation::Create<pmTimeInterval>);
   automation::RegisterClass("Pellamorfw.Customers", &automation::Create<Customers>);
   automation::RegisterClass("Pellamorfw.Vendors", &automation::Create<Vendors>);
+  automation::RegisterClass("Pellamorfw.Employees", &automation::Create<Employees>);
   automation::RegisterClass("Pellamorfw.DataExtensionDefinitions", &automation::Create<DataExtensionDefinitions>);
   automation::RegisterClass("Pellamorfw.DataExtensions", &automation::Create<DataExtensions>);
   automation::RegisterClass("Pellamorfw.DeletedItems", &automation::Create<DeletedItems>);
@@ -51,12 +53,14 @@ const bool kClassesRegistered = [] {
   automation::RegisterClass("Pellamorfw.VendorTypes", &automation::Create<VendorTypes>);
   automation::RegisterClass("Pellamorfw.ShipMethods", &automation::Create<ShipMethods>);
   automation::RegisterClass("Pellamorfw.PaymentMethods", &automation::Create<PaymentMethods>);
+  automation::RegisterClass("Pellamorfw.PayrollItemWages", &automation::Create<PayrollItemWages>);
   return true;
 }();
 
 const bool kCompanyCollectionsProvided = [] {
   ProvideMasterCollection<Customers>(CompanyCollection::Customers);
   ProvideMasterCollection<Vendors>(CompanyCollection::Vendors);
+  ProvideMasterCollection<Employees>(CompanyCollection::Employees);
   ProvideMasterCollection<Classes>(CompanyCollection::Classes);
   ProvideMasterCollection<CustomerMessages>(CompanyCollection::CustomerMessages);
   ProvideMasterCollection<CustomerTypes>(CompanyCollection::CustomerTypes);
@@ -64,6 +68,7 @@ const bool kCompanyCollectionsProvided = [] {
   ProvideMasterCollection<VendorTypes>(CompanyCollection::VendorTypes);
   ProvideMasterCollection<ShipMethods>(CompanyCollection::ShipMethods);
   ProvideMasterCollection<PaymentMethods>(CompanyCollection::PaymentMethods);
+  ProvideMasterCollection<PayrollItemWages>(CompanyCollection::PayrollItemWages);
   return true;
 }();
 

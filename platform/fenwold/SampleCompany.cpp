@@ -24,7 +24,6 @@ namespace {
 constexpr std::string_view kVersion = "4.0";
 constexpr int kMessagesPerRequest = 40;
 constexpr int kVendors = 48;
-constexpr int kEmployees = 12;
 constexpr std::string_view kPayablesAccount = "Accounts Payable";
 
 // ---- Name and address pools ----
@@ -383,12 +382,12 @@ void WriteCustomFieldValue(SampleWriter& writer, std::string_view objectType,
   AppendText(add, "DataExtValue", value);
 }
 
-void WriteEmployees(SampleWriter& writer) {
-  for (int i = 0; i < kEmployees; ++i) {
+void WriteEmployees(SampleWriter& writer, int employees) {
+  for (int i = 0; i < employees; ++i) {
     const std::string_view first = writer.PickFrom(kFirstNames);
     const std::string_view last = writer.PickFrom(kLastNames);
     const std::string name = writer.UniqueName(std::string(first) + " " + std::string(last));
-    const bool released = i == kEmployees - 1;
+    const bool released = i == employees - 1;
     pugi::xml_node add = writer.Add("Employee");
     AppendText(add, "Name", name);
     AppendText(add, "IsActive", released ? "false" : "true");
@@ -598,7 +597,7 @@ void WriteSampleCompany(const std::filesystem::path& path, const SampleCompanyOp
   WriteAccounts(writer);
   WriteSmallListsAndWageItems(writer);
   WriteCustomFieldDefinitions(writer);
-  WriteEmployees(writer);
+  WriteEmployees(writer, options.employees);
   WriteOtherNames(writer);
   const std::vector<std::string> vendors = WriteVendors(writer);
   WriteCustomers(writer, options.customers);

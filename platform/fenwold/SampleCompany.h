@@ -14,6 +14,8 @@ namespace fenwold {
 struct SampleCompanyOptions {
   // Customer records in all, jobs included.
   int customers = 300;
+  // Employees, each with a payroll block; the last one is released.
+  int employees = 12;
   // The same seed gives the same company.
   uint32_t seed = 20240314;
 };

@@ -56,6 +56,7 @@ TEST(ClassificationRecordTables, EveryClassReadsBackWhatItWrites) {
   ::test_support::ExpectTablesConsistent<ShipMethod>(FullRet("ShipMethod", false));
   ::test_support::ExpectTablesConsistent<CustomerMessage>(FullRet("CustomerMsg", false));
   ::test_support::ExpectTablesConsistent<PaymentMethod>(FullRet("PaymentMethod", false));
+  ::test_support::ExpectTablesConsistent<PayrollItemWage>(FullRet("PayrollItemWage", false));
 }
 
 // ---- Interfaces ----
@@ -99,6 +100,7 @@ TEST(ClassificationRecordInterfaces, StandInTheirSlotOrder) {
        Joined({Gets({"ObjectState", "ListID"}), {{"Name", MemberKind::Let}, {"Name", MemberKind::Get}},
                Gets({"CollectionKey", "Errors"}), userData, flatTail})},
       {New<PaymentMethod>(), Joined({identity, userData, flatTail})},
+      {New<PayrollItemWage>(), Joined({identity, userData, flatTail})},
   };
   for (const Case& c : cases) ::test_support::ExpectSlots(*c.record->Members(), c.slots);
 }

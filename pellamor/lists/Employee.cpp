@@ -1,0 +1,408 @@
+#include "pellamor/lists/Employee.h"
+
+#include <span>
+#include <string_view>
+
+#include "pellamor/base/Address.h"
+#include "pellamor/base/CustomFieldResponses.h"
+#include "pellamor/base/RecordTable.h"
+#include "pellamor/base/pmListObjectRef.h"
+#include "pellamor/core/LibraryErrors.h"
+#include "pellamor/core/SessionState.h"
+#include "pellamor/core/VersionGates.h"
+#include "pellamor/core/pmErrors.h"
+#include "pellamor/lists/ClassificationRecords.h"
+#include "pellamor/lists/EmployeePayroll.h"
+#include "pellamor/lists/NameRecordTable.h"
+#include "platform/automation/Dispatch.h"
+#include "platform/automation/Text.h"
+
+namespace pellamor {
+
+using automation::Ref;
+using record::Form;
+
+struct EmployeeTable : NameRecordTable<Employee> {
+  using E = Employee;
+
+  static constexpr Field ListID = Field::Property("ListID", &E::listID_);
+  static constexpr Field TimeCreated = Field::Property("TimeCreated", &E::timeCreated_);
+  static constexpr Field TimeModified = Field::Property("TimeModified", &E::timeModified_);
+  static constexpr Field EditSequence = Field::Property("EditSequence", &E::editSequence_);
+  // Add's store of the name: no gate, no change of state.
+  static constexpr Field Name = Field::Property("Name", &E::name_, SetterRule::Plain());
+  static constexpr Field IsActive = Field::Property("IsActive", &E::isActive_, FromFwXML3);
+  static constexpr Field UserData = Field::Value("UserData", &E::userData_);
+  static constexpr Field PrintAs = Field::Property("PrintAs", &E::printAs_, FromFwXML1);
+  static constexpr Field Mobile = Field::Property("Mobile", &E::mobile_, FromFwXML3);
+  static constexpr Field Pager = Field::Property("Pager", &E::pager_, FromFwXML3);
+  static constexpr Field PagerPIN = Field::Property("PagerPIN", &E::pagerPIN_, FromFwXML3);
+  // Read and settable, but no body carries it: setting it changes the local
+  // value (and the state) alone, as clients of the library have always seen.
+  static constexpr Field Fax = Field::Property("Fax", &E::fax_, FromFwXML3);
+  static constexpr Field SSN = Field::Property("SSN", &E::ssn_, WhileNew);
+  static constexpr Field EmployeeType =
+      Field::Property("EmployeeType", &E::employeeType_, WhileNew).Codes(foeEmployeeType);
+  static constexpr Field Gender = Field::Property("Gender", &E::gender_, WhileNew).Codes(foeGenderType);
+  static constexpr Field HiredDate = Field::Property("HiredDate", &E::hiredDate_, WhileNew);
+  static constexpr Field ReleasedDate = Field::Property("ReleasedDate", &E::releasedDate_, WhileNew);
+  static constexpr Field BirthDate = Field::Property("BirthDate", &E::birthDate_, FromFwXML2);
+  static constexpr Field Notes = Field::Property("Notes", &E::notes_);
+
+  // ---- The payroll block's values ----
+
+  static constexpr Field PayFrequency =
+      Field::Property("PayFrequency", &E::payFrequency_, FromFwXML2).Element("PayPeriod").Codes(
+          foePayrollPayFrequency);
+  static constexpr Field Class = Field::Reference("Class", "ClassRef", &E::class_, foListClasses, FromFwXML2);
+  static constexpr Field UseTimeDataForPaychecks =
+      Field::Property("UseTimeDataForPaychecks", &E::useTimeDataForPaychecks_, FromFwXML2)
+          .Element("IsUsingTimeDataToCreatePaychecks");
+  static constexpr Field UseTimeDataToCreatePayChecks =
+      Field::Property("UseTimeDataToCreatePayChecks", &E::useTimeDataToCreatePayChecks_, FromFwXML3)
+          .Element("UseTimeDataToCreatePaychecks");
+
+  // ---- What the tables cannot say ----
+
+  static void WriteAddress(const Employee& employee, xmlBldr& builder) {
+    WriteAddressAggregate(*employee.address_, "EmployeeAddress", builder);
+  }
+  static bool AddressHoldsValues(const Employee& employee) { return !employee.address_->IsEmpty(); }
+  static void ReadAddress(Employee& employee, const xmldom::Node& element) { employee.address_->FromDom(element); }
+  static void ReadDataExtRet(Employee& employee, const xmldom::Node& element) { ParseDataExtRet(employee, element); }
+
+  static bool FromFwXML2(const Employee&) { return SessionReaches(FwXML(2)); }
+  static bool FromFwXML3(const Employee&) { return SessionReaches(FwXML(3)); }
+  static bool BelowFwXML3(const Employee& employee) { return !FromFwXML3(employee); }
+  static bool LastNameDiffers(const Employee& employee) { return employee.lastName_ != employee.firstName_; }
+  static bool ClassNamed(const Employee& employee) { return !record::RefOf(employee, Class).FullName().empty(); }
+
+  static void WriteEarnings(const Employee& employee, xmlBldr& builder) { employee.EarningsTypes()->ToXML(builder); }
+  static void WriteSickHours(const Employee& employee, xmlBldr& builder) {
+    employee.SickTime()->ToXML(builder, "SickHours");
+  }
+  static void WriteVacationHours(const Employee& employee, xmlBldr& builder) {
+    employee.VacationTime()->ToXML(builder, "VacationHours");
+  }
+  // A modify always states the choice, "NotSet" while there is none.
+  static void WriteTimeDataChoiceOrNotSet(const Employee& employee, xmlBldr& builder) {
+    const std::string& choice = employee.useTimeDataToCreatePayChecks_;
+    builder.CreateElement("UseTimeDataToCreatePaychecks", choice.empty() ? std::string("NotSet") : choice);
+  }
+
+  // The payroll block: its head and its accruals are alike in an add and a
+  // modify; the time-data choice between them is not.
+  static constexpr Step PayrollHead[] = {
+      UnlessEmpty(PayFrequency).As(Form::EnumXMLTag),
+      Own(Class).When(&ClassNamed),
+      Write(&WriteEarnings),
+      Always(UseTimeDataForPaychecks).As(Form::FlagWord).When(&BelowFwXML3),
+  };
+  static constexpr Step Accruals[] = {Write(&WriteSickHours), Write(&WriteVacationHours)};
+  static constexpr Step AddPayroll[] = {
+      Steps(PayrollHead),
+      UnlessEmpty(UseTimeDataToCreatePayChecks).When(&FromFwXML3),
+      Steps(Accruals),
+  };
+  static constexpr Step ModPayroll[] = {
+      Steps(PayrollHead),
+      Write(&WriteTimeDataChoiceOrNotSet).When(&FromFwXML3),
+      Steps(Accruals),
+  };
+  static void WritePayrollBlock(const Employee& employee, xmlBldr& builder, std::string_view tag,
+                                std::span<const Step> steps) {
+    builder.OpenAggregateOnly(std::string(tag));
+    record::Write(steps, employee, builder);
+    builder.EndAggregate(tag);
+  }
+  static void WriteAddPayroll(const Employee& employee, xmlBldr& builder) {
+    WritePayrollBlock(employee, builder, "EmployeePayrollInfo", AddPayroll);
+  }
+  static void WriteModPayroll(const Employee& employee, xmlBldr& builder) {
+    WritePayrollBlock(employee, builder, "EmployeePayrollInfoMod", ModPayroll);
+  }
+
+  static void ReadEarnings(Employee& employee, const xmldom::Node& element) {
+    employee.EarningsTypes()->AddFromDom(element);
+  }
+  static void ReadSickHours(Employee& employee, const xmldom::Node& element) { employee.SickTime()->ParseRet(element); }
+  static void ReadVacationHours(Employee& employee, const xmldom::Node& element) {
+    employee.VacationTime()->ParseRet(element);
+  }
+  static constexpr Reader PayrollReads[] = {
+      Reads(PayFrequency),
+      Reads(Class),
+      Reads("Earnings", &ReadEarnings),
+      Reads(UseTimeDataForPaychecks),
+      Reads("SickHours", &ReadSickHours),
+      Reads("VacationHours", &ReadVacationHours),
+      Reads(UseTimeDataToCreatePayChecks),
+  };
+  // A block read afresh holds only its own earnings lines.
+  static void ReadPayroll(Employee& employee, const xmldom::Node& element) {
+    static const record::Parser<Employee> payroll(PayrollReads, "Employee");
+    employee.EarningsTypes()->Clear();
+    payroll.Read(employee, element);
+  }
+
+  // ---- The bodies ----
+
+  static constexpr Step AddBody[] = {
+      Always(Name).When(&BelowFwXML3),
+      Always(IsActive),
+      UnlessEmpty(Salutation),
+      UnlessEmpty(FirstName),
+      UnlessEmpty(MiddleName),
+      UnlessEmpty(LastName),
+      UnlessEmpty(Suffix),
+      Write(&WriteAddress).When(&AddressHoldsValues),
+      UnlessEmpty(PrintAs),
+      UnlessEmpty(Phone).From(FwXML(1)),
+      UnlessEmpty(Mobile).From(FwXML(2, 1)),
+      UnlessEmpty(Pager).From(FwXML(2, 1)),
+      UnlessEmpty(PagerPIN).From(FwXML(2, 1)),
+      UnlessEmpty(AltPhone),
+      UnlessEmpty(SSN),
+      UnlessEmpty(Email),
+      UnlessEmpty(EmployeeType),
+      UnlessEmpty(Gender),
+      UnlessEmpty(HiredDate),
+      UnlessEmpty(ReleasedDate),
+      UnlessEmpty(BirthDate).From(FwXML(2)),
+      UnlessEmpty(AccountNumber),
+      UnlessEmpty(Notes).From(FwXML(3)),
+      Write(&WriteAddPayroll).When(&FromFwXML2),
+  };
+
+  static constexpr Step ModBody[] = {
+      Always(ListID),
+      Always(EditSequence),
+      Always(IsActive).From(FwXML(3)),
+      Always(Salutation),
+      Always(FirstName),
+      Always(MiddleName),
+      Always(LastName).When(&LastNameDiffers),
+      Write(&WriteAddress),
+      Always(PrintAs),
+      Always(Phone),
+      Always(Mobile).From(FwXML(2, 1)),
+      Always(Pager).From(FwXML(2, 1)),
+      Always(PagerPIN).From(FwXML(2, 1)),
+      Always(AltPhone),
+      Always(Email),
+      UnlessEmpty(BirthDate).From(FwXML(2)),
+      UnlessEmpty(AccountNumber),
+      Always(Notes).From(FwXML(3)),
+      Write(&WriteModPayroll).When(&FromFwXML2),
+  };
+
+  // The saved form leaves out the personal and payroll data.
+  static constexpr Step RetForm[] = {
+      Always(ListID),
+      Always(TimeCreated),
+      Always(TimeModified),
+      Always(EditSequence),
+      Always(Name),
+      Always(IsActive),
+      Always(Salutation),
+      Always(FirstName),
+      Always(MiddleName),
+      Always(LastName),
+      Always(Suffix),
+      Write(&WriteAddress),
+      Always(PrintAs),
+      Always(Phone),
+      Always(AltPhone),
+      Always(Email),
+      UnlessEmpty(EmployeeType),
+      UnlessEmpty(Gender),
+      Always(HiredDate),
+      Always(ReleasedDate),
+      Always(AccountNumber),
+      UnlessEmpty(UserData),
+  };
+
+  // Read besides the fields of the saved form.
+  static constexpr Reader AlsoReads[] = {
+      Reads(SSN),
+      Reads(Notes),
+      Reads(Mobile),
+      Reads(Pager),
+      Reads(PagerPIN),
+      Reads(Fax),
+      Reads(BirthDate),
+      Reads("EmployeeAddress", &ReadAddress),
+      Reads("DataExtRet", &ReadDataExtRet),
+      Reads("EmployeePayrollInfo", &ReadPayroll),
+  };
+
+  // ---- Validation: one entry per failed check, in this order ----
+
+  // Only a last name within its length is compared; two empty names are equal.
+  static void CheckLastNameDiffers(Employee& employee) {
+    if (automation::CharCount(employee.lastName_) <= 25 && !LastNameDiffers(employee))
+      employee.Errors()->Add(errors::LastNameSameAsFirst, "Last Name");
+  }
+  // The address keeps its own findings; the employee notes one error for them all.
+  static void CheckAddress(Employee& employee) {
+    if (!employee.address_->Validate()) employee.Errors()->Add(errors::AddressError, "Employee Address");
+  }
+
+  static constexpr Check Checks[] = {
+      Check::Name(Name, 31, errors::NameTooLong),
+      Check::Group(NameChecks),
+      Check::Rule(&CheckLastNameDiffers),
+      Check::Rule(&CheckAddress),
+      Check::Length("Print As", PrintAs, 41, errors::PrintAsTooLong),
+      PhoneLength,
+      AltPhoneLength,
+      Check::Length("SSN", SSN, 15, errors::SSNTooLong),
+      EmailLength,
+      AccountNumberLength,
+  };
+};
+
+// ---- Creation and parts ----
+
+Employee::Employee()
+    : NameRecord(foObjectTypeEmployee, record::TablesOf<Employee, EmployeeTable>(), NewRecordKey::FullName),
+      address_(automation::New<::pellamor::Address>()) {}
+
+Employee::~Employee() = default;
+
+Ref<Address> Employee::Address() const { return address_; }
+
+namespace {
+
+template <class Part> const Ref<Part>& MadeOnFirstUse(Ref<Part>& part) {
+  if (!part) part = automation::New<Part>();
+  return part;
+}
+
+}  // namespace
+
+Ref<empEarningsTypes> Employee::EarningsTypes() const { return MadeOnFirstUse(earnings_); }
+Ref<empAccruedTime> Employee::SickTime() const { return MadeOnFirstUse(sickTime_); }
+Ref<empAccruedTime> Employee::VacationTime() const { return MadeOnFirstUse(vacationTime_); }
+
+// ---- Setters that check more than a version ----
+
+std::string Employee::SSN() const {
+  CheckSensitiveDataAccess();
+  return ssn_;
+}
+
+void Employee::SetSSN(const std::string& value) {
+  if (StoredState() != foObjectStateNew) CheckSensitiveDataAccess();
+  record::Assign(*this, EmployeeTable::SSN, value);
+}
+
+// The gate first, as for every field of its version; a name that finds no
+// class then leaves the old class in place.
+void Employee::SetClass(const std::string& value) {
+  Admit(EmployeeTable::Class.setter);
+  const Ref<pmListObjectRef> named = NewListObjectRef(foListClasses);
+  named->SetFullName(value);
+  if (!value.empty() && !named->Object().As<::pellamor::Class>())
+    throw errors::ClassCodeDoesNotExist.Error(ClassName());
+  class_ = named;
+}
+
+void Employee::SetUseTimeDataToCreatePayChecks(const std::string& value) {
+  RequireVersion(FwXML(3));
+  Admit(EmployeeTable::UseTimeDataToCreatePayChecks.setter);
+  if (value.empty() || value == "UseTimeData" || value == "DoNotUseTimeData") useTimeDataToCreatePayChecks_ = value;
+}
+
+// ---- Reading and commits ----
+
+void Employee::BeforeRead() { EarningsTypes()->Clear(); }
+
+void Employee::AfterRead() {
+  address_->SetObjectState(foObjectStateClean);
+  EarningsTypes()->SetObjectState(foObjectStateClean);
+}
+
+void Employee::MarkLoadedAsNew() {
+  SetObjectState(foObjectStateNew);
+  address_->SetObjectState(foObjectStateNew);
+}
+
+ListRecord::CommitRequest Employee::RequestAtCommit() const {
+  if (StoredState() != foObjectStateClean) return ListRecord::RequestAtCommit();
+  switch (address_->ObjectState()) {
+    case foObjectStateDirty:
+      return CommitRequest::Modify;
+    case foObjectStateNew:
+    case foObjectStateClean:
+      return earnings_ && earnings_->ObjectState() == foObjectStateDirty ? CommitRequest::Modify
+                                                                         : CommitRequest::None;
+  }
+  RaiseLibError(ClassName(), errors::UnknownChildObjectState);
+}
+
+// ---- Late-bound members, in slot order ----
+
+namespace {
+
+// The Let of a field that exists only from fwXML 3.0 on: refused below it
+// even on a New record, then the field's own gate.
+template <const auto* F> automation::Variant LetFromFwXML3(automation::Object& self, automation::Arguments& args) {
+  RequireVersion(FwXML(3));
+  return record::detail::LetProperty<F>(self, args);
+}
+
+template <const auto* F> constexpr automation::MemberLine PropertyFromFwXML3() {
+  return {record::Get<F>(), automation::Member{F->property, automation::MemberKind::Let, &LetFromFwXML3<F>}};
+}
+
+}  // namespace
+
+const automation::MemberTable* Employee::Members() const noexcept {
+  using namespace automation;
+  using T = EmployeeTable;
+  static const MemberTable table("Employee", {
+      T::CustomFieldMembers,
+      record::members::ObjectState,
+      record::members::Identity,
+      record::members::UserData,
+      record::Property<&T::IsActive>(),
+      record::members::Times,
+      record::members::FullName,
+      record::Property<&T::EmployeeType>(),
+      record::Property<&T::Gender>(),
+      record::Property<&T::Salutation>(),
+      record::Property<&T::FirstName>(),
+      record::Property<&T::MiddleName>(),
+      record::Property<&T::LastName>(),
+      record::Property<&T::PrintAs>(),
+      record::Property<&T::Phone>(),
+      record::Property<&T::AltPhone>(),
+      record::Property<&T::Email>(),
+      record::Property<&T::HiredDate>(),
+      record::Property<&T::ReleasedDate>(),
+      record::Property<&T::AccountNumber>(),
+      Get<&Employee::Address>("Address"),
+      Get<&Employee::SSN>("SSN"),
+      Let<&Employee::SetSSN>("SSN"),
+      record::PropertyGetFirst<&T::BirthDate>(),
+      record::PropertyGetFirst<&T::PayFrequency>(),
+      record::Get<&T::Class>(),
+      Let<&Employee::SetClass>("Class"),
+      record::Get<&T::Notes>(),
+      Get<&Employee::EarningsTypes>("EarningsTypes"),
+      record::PropertyGetFirst<&T::UseTimeDataForPaychecks>(),
+      Get<&Employee::SickTime>("SickTime"),
+      Get<&Employee::VacationTime>("VacationTime"),
+      PropertyFromFwXML3<&T::Mobile>(),
+      PropertyFromFwXML3<&T::Pager>(),
+      PropertyFromFwXML3<&T::PagerPIN>(),
+      PropertyFromFwXML3<&T::Fax>(),
+      record::Get<&T::UseTimeDataToCreatePayChecks>(),
+      Let<&Employee::SetUseTimeDataToCreatePayChecks>("UseTimeDataToCreatePayChecks"),
+      record::members::Validate,
+  });
+  return &table;
+}
+
+}  // namespace pellamor

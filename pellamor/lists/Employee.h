@@ -1,0 +1,84 @@
+// An employee of the company file: a name record keyed by its name, with its
+// payroll information.
+//
+// Its fields, request bodies, readers and validation are tables in
+// Employee.cpp; what stands here is what no table says: its address (made
+// with the record), the parts of its payroll block (the earnings lines and
+// the two accruals, made on first use), the setters that check more than a
+// version (SSN, Class, the time-data choice), and what a commit asks of its
+// parts. None of the parts' states changes the employee's own: a Clean
+// employee whose address or earnings lines changed still reports Clean, and
+// the commit sends a modify for it all the same.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "pellamor/lists/NameRecord.h"
+#include "platform/automation/Date.h"
+
+namespace pellamor {
+
+class Address;
+class empAccruedTime;
+class empEarningsTypes;
+class pmListObjectRef;
+
+class Employee : public NameRecord {
+public:
+  Employee();
+
+  // Made with the employee; the same object for its whole life.
+  automation::Ref<::pellamor::Address> Address() const;
+  // Made on first use, then kept.
+  automation::Ref<empEarningsTypes> EarningsTypes() const;
+  automation::Ref<empAccruedTime> SickTime() const;
+  automation::Ref<empAccruedTime> VacationTime() const;
+
+  // Personal data: reading needs the company's permission from fwXML 2.0 on,
+  // and so does a change of a loaded record, which its gate then refuses.
+  std::string SSN() const;
+  void SetSSN(const std::string& value);
+  // A class of the company's class list, looked up by full name; the empty
+  // text clears the class without a lookup.
+  void SetClass(const std::string& value);
+  // From fwXML 3.0 on; only the empty text, "UseTimeData" and
+  // "DoNotUseTimeData" are kept, any other text passes the gate and is dropped.
+  void SetUseTimeDataToCreatePayChecks(const std::string& value);
+
+  // ---- Library-internal ----
+
+  // Clean asks the address, then the earnings lines: a change in either is a modify.
+  CommitRequest RequestAtCommit() const override;
+  void MarkLoadedAsNew() override;
+
+  const automation::MemberTable* Members() const noexcept override;
+
+protected:
+  ~Employee() override;
+  // The earnings lines never outlive a response: each read starts without them.
+  void BeforeRead() override;
+  void AfterRead() override;
+
+private:
+  friend struct EmployeeTable;
+
+  std::string printAs_;
+  std::string pagerPIN_;
+  std::string ssn_;
+  std::string useTimeDataToCreatePayChecks_;
+  automation::Date hiredDate_;
+  automation::Date releasedDate_;
+  automation::Date birthDate_;
+  int32_t employeeType_ = 0;
+  int32_t gender_ = 0;
+  int32_t payFrequency_ = 0;
+  bool useTimeDataForPaychecks_ = false;
+  automation::Ref<pmListObjectRef> class_;
+  automation::Ref<::pellamor::Address> address_;
+  mutable automation::Ref<empEarningsTypes> earnings_;
+  mutable automation::Ref<empAccruedTime> sickTime_;
+  mutable automation::Ref<empAccruedTime> vacationTime_;
+};
+
+}  // namespace pellamor

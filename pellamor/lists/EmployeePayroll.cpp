@@ -1,0 +1,249 @@
+#include "pellamor/lists/EmployeePayroll.h"
+
+#include <string_view>
+
+#include "pellamor/base/pmListObjectRef.h"
+#include "pellamor/base/pmTimeInterval.h"
+#include "pellamor/core/EnumTexts.h"
+#include "pellamor/core/LibraryErrors.h"
+#include "pellamor/core/ModConvertDtypes.h"
+#include "pellamor/core/xmlBldr.h"
+#include "pellamor/lists/ClassificationRecords.h"
+#include "platform/automation/Collection.h"
+#include "platform/automation/Dispatch.h"
+#include "platform/automation/VbConvert.h"
+#include "platform/xml/Dom.h"
+
+namespace pellamor {
+
+using automation::Currency;
+using automation::Ref;
+using automation::Variant;
+
+namespace {
+
+// The gate of the three parts. Where only a New part may change, any other
+// refuses; elsewhere a loaded part turns Dirty and the change goes through.
+void GatePart(foEnumObjectState& state, bool onlyWhileNew, std::string_view source) {
+  if (state == foObjectStateNew) return;
+  if (onlyWhileNew) throw errors::FieldCannotBeModified.Error(source);
+  state = foObjectStateDirty;
+}
+
+Currency CurrencyOfText(std::string text) { return ModConvertDtypes::StrToCurrency(text); }
+
+}  // namespace
+
+// ---- empEarningsType ----
+
+empEarningsType::empEarningsType() : wageItem_(NewListObjectRef(foListPayrollItemWages)) {}
+
+std::string empEarningsType::WageItem() const { return wageItem_->FullName(); }
+
+// The lookup runs first: a refused name changes nothing, not even on a New line.
+void empEarningsType::SetWageItem(const std::string& value) {
+  const Ref<pmListObjectRef> wageItem = NewListObjectRef(foListPayrollItemWages);
+  wageItem->SetFullName(value);
+  if (!wageItem->Object().As<PayrollItemWage>()) throw errors::InvalidWageItem.Error("empEarningsType");
+  GatePart(state_, true, "empEarningsType");
+  wageItem_ = wageItem;
+}
+
+void empEarningsType::SetRate(Currency value) {
+  GatePart(state_, false, "empEarningsType");
+  rate_ = value;
+}
+
+void empEarningsType::SetRateIsPercent(bool value) {
+  GatePart(state_, false, "empEarningsType");
+  rateIsPercent_ = Currency::FromInteger(value ? -1 : 0);
+}
+
+void empEarningsType::ParseRet(const xmldom::Node& element) {
+  for (const xmldom::Node& child : element.ChildElements()) {
+    const std::string_view name = child.ElementBaseName();
+    if (name == "PayrollItemWageRef") {
+      wageItem_->FromDom(child);
+    } else if (name == "Rate" || name == "RatePercent") {
+      rateIsPercent_ = Currency::FromInteger(name == "RatePercent" ? -1 : 0);
+      rate_ = CurrencyOfText(child.Text());
+    }
+  }
+  state_ = foObjectStateClean;
+}
+
+void empEarningsType::ToXML(xmlBldr& builder) const {
+  std::string tag = "PayrollItemWageRef";
+  wageItem_->ToXML(builder, tag);
+  builder.CreateElement(RateIsPercent() ? "RatePercent" : "Rate", ModConvertDtypes::AmountToXML(rate_));
+}
+
+const automation::MemberTable* empEarningsType::Members() const noexcept {
+  using namespace automation;
+  static const MemberTable table("empEarningsType", {
+      Get<&empEarningsType::ObjectState>("ObjectState"),
+      Get<&empEarningsType::WageItem>("WageItem"),
+      Let<&empEarningsType::SetWageItem>("WageItem"),
+      Get<&empEarningsType::Rate>("Rate"),
+      Let<&empEarningsType::SetRate>("Rate"),
+      Get<&empEarningsType::RateIsPercent>("RateIsPercent"),
+      Let<&empEarningsType::SetRateIsPercent>("RateIsPercent"),
+  });
+  return &table;
+}
+
+// ---- empEarningsTypes ----
+
+empEarningsTypes::empEarningsTypes() : lines_(automation::New<automation::Collection>()) {}
+
+foEnumObjectState empEarningsTypes::ObjectState() const {
+  if (state_ != foObjectStateClean) return state_;
+  for (const Variant& line : *lines_) {
+    if (line.AsObject().As<empEarningsType>()->ObjectState() != foObjectStateClean) {
+      state_ = foObjectStateDirty;
+      break;
+    }
+  }
+  return state_;
+}
+
+Ref<empEarningsType> empEarningsTypes::Add(std::optional<std::string> WageItem, std::optional<Currency> Rate,
+                                           std::optional<bool> RateIsPercent) {
+  GatePart(state_, false, "empEarningsTypes");
+  const Ref<empEarningsType> line = automation::New<empEarningsType>();
+  const std::string wageItem = WageItem.value_or("");
+  line->SetWageItem(wageItem);
+  line->SetRate(Rate.value_or(Currency()));
+  line->SetRateIsPercent(RateIsPercent.value_or(false));
+  lines_->Add(Variant(line), Variant(wageItem));
+  return line;
+}
+
+bool empEarningsTypes::ItemExists(const Variant& vntIndexKey) const {
+  try {
+    Item(vntIndexKey);
+    return true;
+  } catch (const automation::ComError&) {
+    return false;
+  }
+}
+
+Ref<empEarningsType> empEarningsTypes::Item(const Variant& vntIndexKey) const {
+  return lines_->Item(vntIndexKey).AsObject().As<empEarningsType>();
+}
+
+int32_t empEarningsTypes::Count() const noexcept { return lines_->Count(); }
+
+Ref<automation::Object> empEarningsTypes::NewEnum() const {
+  return automation::MakeEnumerator(std::vector<Variant>(lines_->begin(), lines_->end()));
+}
+
+// An empty store is as good as a new one: every employee read from a response
+// clears its lines before it reads them, most of them having none yet.
+void empEarningsTypes::Clear() {
+  if (lines_->Count() != 0) lines_ = automation::New<automation::Collection>();
+}
+
+void empEarningsTypes::Remove(const Variant& vntIndexKey) {
+  GatePart(state_, true, "empEarningsTypes");
+  lines_->Remove(vntIndexKey);
+}
+
+void empEarningsTypes::AddFromDom(const xmldom::Node& element) {
+  const Ref<empEarningsType> line = automation::New<empEarningsType>();
+  line->ParseRet(element);
+  state_ = foObjectStateClean;
+  lines_->Add(Variant(line), Variant(line->WageItem()));
+}
+
+void empEarningsTypes::ToXML(xmlBldr& builder) const {
+  for (const Variant& line : *lines_) {
+    builder.OpenAggregateOnly("Earnings");
+    line.AsObject().As<empEarningsType>()->ToXML(builder);
+    builder.EndAggregate("Earnings");
+  }
+}
+
+const automation::MemberTable* empEarningsTypes::Members() const noexcept {
+  using namespace automation;
+  static const MemberTable table("empEarningsTypes", {
+      Get<&empEarningsTypes::ObjectState>("ObjectState"),
+      Method<&empEarningsTypes::Add>("Add"),
+      Get<&empEarningsTypes::ItemExists>("ItemExists"),
+      Default(Method<&empEarningsTypes::Item>("Item")),
+      Get<&empEarningsTypes::Count>("Count"),
+      EnumeratorMember(Get<&empEarningsTypes::NewEnum>("NewEnum")),
+      Method<&empEarningsTypes::Clear>("Clear"),
+      Method<&empEarningsTypes::Remove>("Remove"),
+  });
+  return &table;
+}
+
+// ---- empAccruedTime ----
+
+namespace {
+
+const Ref<pmTimeInterval>& MadeOnFirstUse(Ref<pmTimeInterval>& interval) {
+  if (!interval) interval = automation::New<pmTimeInterval>();
+  return interval;
+}
+
+}  // namespace
+
+empAccruedTime::empAccruedTime() = default;
+
+empAccruedTime::~empAccruedTime() = default;
+
+Ref<pmTimeInterval> empAccruedTime::TimeAvailable() const { return MadeOnFirstUse(timeAvailable_); }
+Ref<pmTimeInterval> empAccruedTime::TimeAccrued() const { return MadeOnFirstUse(timeAccrued_); }
+Ref<pmTimeInterval> empAccruedTime::MaximumTime() const { return MadeOnFirstUse(maximumTime_); }
+
+void empAccruedTime::SetAccraulPeriod(fwPayrollAccrualPeriodType value) {
+  GatePart(state_, true, "empAccruedTime");
+  accrualPeriod_ = value;
+}
+
+void empAccruedTime::ParseRet(const xmldom::Node& element) {
+  for (const xmldom::Node& child : element.ChildElements()) {
+    const std::string_view name = child.ElementBaseName();
+    if (name == "HoursAvailable")
+      TimeAvailable()->FromString(child.Text());
+    else if (name == "AccrualPeriod")
+      accrualPeriod_ = static_cast<fwPayrollAccrualPeriodType>(EnumFromKey(child.Text(), foePayrollAccrualPeriod));
+    else if (name == "HoursAccrued")
+      TimeAccrued()->FromString(child.Text());
+    else if (name == "MaximumHours")
+      MaximumTime()->FromString(child.Text());
+    else if (name == "IsResettingHoursEachNewYear")
+      resetEachYear_ = automation::TextToBool(child.Text());
+  }
+  state_ = foObjectStateClean;
+}
+
+void empAccruedTime::ToXML(xmlBldr& builder, const std::string& TagName) const {
+  builder.OpenAggregateOnly(TagName);
+  builder.CreateElement("HoursAvailable", TimeAvailable()->ToFWString());
+  if (accrualPeriod_ != fwPayrollAccrualPeriodType{})
+    builder.CreateElement("AccrualPeriod", EnumToXMLTag(accrualPeriod_, foePayrollAccrualPeriod));
+  builder.CreateElement("HoursAccrued", TimeAccrued()->ToFWString());
+  builder.CreateElement("MaximumHours", MaximumTime()->ToFWString());
+  builder.CreateElement("IsResettingHoursEachNewYear", ModConvertDtypes::BoolToXML(resetEachYear_));
+  builder.EndAggregate(TagName);
+}
+
+const automation::MemberTable* empAccruedTime::Members() const noexcept {
+  using namespace automation;
+  static const MemberTable table("empAccruedTime", {
+      Get<&empAccruedTime::ObjectState>("ObjectState"),
+      Get<&empAccruedTime::TimeAvailable>("TimeAvailable"),
+      Get<&empAccruedTime::TimeAccrued>("TimeAccrued"),
+      Get<&empAccruedTime::MaximumTime>("MaximumTime"),
+      Get<&empAccruedTime::AccrualPeriod>("AccrualPeriod"),
+      Let<&empAccruedTime::SetAccraulPeriod>("AccraulPeriod"),
+      Get<&empAccruedTime::ResetEachYear>("ResetEachYear"),
+      Let<&empAccruedTime::SetResetEachYear>("ResetEachYear"),
+  });
+  return &table;
+}
+
+}  // namespace pellamor

@@ -1,0 +1,137 @@
+// The parts of an employee's payroll block: its earnings lines (each a wage
+// payroll item with a rate or a percentage) and its sick and vacation
+// accruals.
+//
+// Each part keeps a state of its own, which never changes the employee's:
+// a line and the collection of lines may change while New and turn Dirty
+// when a loaded one changes, so that the Employees commit sends a modify for
+// a Clean employee whose lines changed; an accrual never turns Dirty, it is
+// sent with whatever it holds whenever its employee is.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "pellamor/core/EnumTypes.h"
+#include "pellamor/core/LibraryObject.h"
+#include "platform/automation/Currency.h"
+#include "platform/automation/Variant.h"
+
+namespace automation {
+class Collection;
+}
+namespace xmldom {
+class Node;
+}
+
+namespace pellamor {
+
+class pmListObjectRef;
+class pmTimeInterval;
+class xmlBldr;
+
+// One earnings line.
+class empEarningsType : public LibraryObject {
+public:
+  empEarningsType();
+
+  foEnumObjectState ObjectState() const noexcept { return state_; }
+  // The wage item's full name.
+  std::string WageItem() const;
+  // Only a wage item of the company's wage item list, and only while the
+  // line is New.
+  void SetWageItem(const std::string& value);
+  automation::Currency Rate() const noexcept { return rate_; }
+  void SetRate(automation::Currency value);
+  bool RateIsPercent() const noexcept { return rateIsPercent_ != automation::Currency(); }
+  void SetRateIsPercent(bool value);
+
+  // ---- Library-internal ----
+
+  // Reads one Earnings element; the line ends Clean.
+  void ParseRet(const xmldom::Node& element);
+  // The wage item reference, then the rate or the percentage.
+  void ToXML(xmlBldr& builder) const;
+
+  const automation::MemberTable* Members() const noexcept override;
+
+private:
+  automation::Ref<pmListObjectRef> wageItem_;
+  automation::Currency rate_;
+  // Kept as a currency, as the product's own records keep the flag.
+  automation::Currency rateIsPercent_;
+  foEnumObjectState state_ = foObjectStateNew;
+};
+
+// The earnings lines of one employee, keyed by wage item name.
+class empEarningsTypes : public LibraryObject {
+public:
+  empEarningsTypes();
+
+  // A Clean collection reports Dirty, and stays so, once one of its lines is not Clean.
+  foEnumObjectState ObjectState() const;
+  // A new line; the collection turns Dirty first, even when the wage item is refused.
+  automation::Ref<empEarningsType> Add(std::optional<std::string> WageItem = {},
+                                       std::optional<automation::Currency> Rate = {},
+                                       std::optional<bool> RateIsPercent = {});
+  bool ItemExists(const automation::Variant& vntIndexKey) const;
+  automation::Ref<empEarningsType> Item(const automation::Variant& vntIndexKey) const;
+  int32_t Count() const noexcept;
+  automation::Ref<automation::Object> NewEnum() const;
+  // Empties the lines in any state, without touching the state.
+  void Clear();
+  // Only while the collection is New.
+  void Remove(const automation::Variant& vntIndexKey);
+
+  // ---- Library-internal ----
+
+  void SetObjectState(foEnumObjectState value) noexcept { state_ = value; }
+  // Reads one Earnings element into a new line at the end; the collection ends Clean.
+  void AddFromDom(const xmldom::Node& element);
+  // One Earnings aggregate per line.
+  void ToXML(xmlBldr& builder) const;
+
+  const automation::MemberTable* Members() const noexcept override;
+
+private:
+  automation::Ref<automation::Collection> lines_;
+  mutable foEnumObjectState state_ = foObjectStateNew;
+};
+
+// A sick or vacation accrual.
+class empAccruedTime : public LibraryObject {
+public:
+  empAccruedTime();
+  ~empAccruedTime() override;
+
+  foEnumObjectState ObjectState() const noexcept { return state_; }
+  // Each made on first use; their values change without touching any state.
+  automation::Ref<pmTimeInterval> TimeAvailable() const;
+  automation::Ref<pmTimeInterval> TimeAccrued() const;
+  automation::Ref<pmTimeInterval> MaximumTime() const;
+  fwPayrollAccrualPeriodType AccrualPeriod() const noexcept { return accrualPeriod_; }
+  // Only while the accrual is New. The misspelt name is the one clients call.
+  void SetAccraulPeriod(fwPayrollAccrualPeriodType value);
+  bool ResetEachYear() const noexcept { return resetEachYear_; }
+  void SetResetEachYear(bool value) noexcept { resetEachYear_ = value; }
+
+  // ---- Library-internal ----
+
+  // Reads a SickHours or VacationHours element; the accrual ends Clean.
+  void ParseRet(const xmldom::Node& element);
+  // <TagName> with the three durations, the period when set and the reset flag.
+  void ToXML(xmlBldr& builder, const std::string& TagName) const;
+
+  const automation::MemberTable* Members() const noexcept override;
+
+private:
+  mutable automation::Ref<pmTimeInterval> timeAvailable_;
+  mutable automation::Ref<pmTimeInterval> timeAccrued_;
+  mutable automation::Ref<pmTimeInterval> maximumTime_;
+  fwPayrollAccrualPeriodType accrualPeriod_{};
+  bool resetEachYear_ = false;
+  foEnumObjectState state_ = foObjectStateNew;
+};
+
+}  // namespace pellamor

@@ -1,0 +1,44 @@
+// The employees of the company file: the collection engine with the
+// employee's policy. Its queries are the name lists' queries without a
+// balance filter; the company's master collection adds and commits.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "pellamor/lists/NameListCollection.h"
+#include "platform/automation/Date.h"
+
+namespace pellamor {
+
+class Employee;
+
+class Employees : public NameListCollection {
+public:
+  Employees();
+
+  automation::Ref<Employee> Item(const automation::Variant& vntIndexKey) const;
+  // A New record under its name; master collection only. Nothing is sent
+  // before Commit. Late-bound callers pass any of its 23 arguments; C++
+  // callers set the other fields afterwards.
+  automation::Ref<Employee> Add(std::optional<std::string> Name = {});
+
+  // ---- Queries ----
+
+  int32_t GetAll(std::optional<int32_t> MaxReturned = {}, std::optional<std::string> sMDBPath = {});
+  int32_t GetActive(std::optional<int32_t> MaxReturned = {}, std::optional<std::string> sMDBPath = {});
+  int32_t GetByNameRange(const std::string& FromName, const std::string& ToName,
+                         std::optional<int32_t> MaxReturned = {}, std::optional<std::string> sMDBPath = {});
+  int32_t GetByNameMatch(const std::string& MatchString, fwEnumMatchType MatchType,
+                         std::optional<int32_t> MaxReturned = {}, std::optional<std::string> sMDBPath = {});
+  int32_t GetByDateSpan(automation::Date FromDate, automation::Date ToDate, std::optional<int32_t> MaxReturned = {},
+                        std::optional<std::string> sMDBPath = {});
+
+  const automation::MemberTable* Members() const noexcept override;
+
+protected:
+  ~Employees() override;
+};
+
+}  // namespace pellamor

@@ -1,0 +1,127 @@
+// The employees collection against scripted answers, on the rows where its
+// policy differs from the engine's: its queries carry no balance filter, and
+// Add's arguments each reach their field.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "pellamor/base/Address.h"
+#include "pellamor/core/LibraryErrors.h"
+#include "pellamor/core/SessionState.h"
+#include "pellamor/lists/Employee.h"
+#include "pellamor/lists/Employees.h"
+#include "platform/automation/Dispatch.h"
+#include "tests/pellamor/base/RecordTableChecks.h"
+#include "tests/pellamor/core/CoreTestSupport.h"
+#include "tests/support/ComErrors.h"
+
+namespace pellamor {
+namespace {
+
+using automation::Date;
+using automation::New;
+using automation::Ref;
+using automation::Variant;
+using test_support::ResponseOf;
+using test_support::ScriptedProcessor;
+using ::test_support::ErrorNumberOf;
+
+// The request text between the envelope's message-set tags.
+std::string RequestBody(const std::string& request) {
+  const std::string open = "continueOnError\">";
+  const size_t from = request.find(open) + open.size();
+  return request.substr(from, request.find("</FWXMLMsgsRq>") - from);
+}
+
+class EmployeesCollection : public test_support::SessionTest {
+protected:
+  void SetUp() override {
+    SetVersion("3.0", "3");
+    Session().personalDataAccess = true;
+  }
+  Ref<ScriptedProcessor> processor = ScriptedProcessor::InstallInSession();
+};
+
+TEST_F(EmployeesCollection, QueriesWriteTheirElementsWithoutABalanceFilter) {
+  struct Case {
+    const char* name;
+    std::function<void(Employees&)> query;
+    std::string request;
+  };
+  const Case cases[] = {
+      {"GetAll", [](Employees& e) { e.GetAll(5); },
+       "<EmployeeQueryRq><MaxReturned>5</MaxReturned><ActiveStatus>All</ActiveStatus></EmployeeQueryRq>"},
+      {"GetActive", [](Employees& e) { e.GetActive(-1); },
+       "<EmployeeQueryRq><ActiveStatus>ActiveOnly</ActiveStatus></EmployeeQueryRq>"},
+      {"GetByNameRange", [](Employees& e) { e.GetByNameRange("A", ""); },
+       "<EmployeeQueryRq><NameRangeFilter><FromName>A</FromName><ToName></ToName></NameRangeFilter>"
+       "</EmployeeQueryRq>"},
+      {"GetByNameMatch", [](Employees& e) { e.GetByNameMatch("Ad", fwMatchStartsWith, 2); },
+       "<EmployeeQueryRq><MaxReturned>2</MaxReturned><NameFilter><MatchCriterion>StartsWith</MatchCriterion>"
+       "<Name>Ad</Name></NameFilter></EmployeeQueryRq>"},
+      {"GetByDateSpan", [](Employees& e) { e.GetByDateSpan(Date::FromParts(2024, 3, 1), Date::FromParts(2024, 3, 2)); },
+       "<EmployeeQueryRq><ActiveStatus>All</ActiveStatus><FromModifiedDate>2024-03-01T00:00:00</FromModifiedDate>"
+       "<ToModifiedDate>2024-03-02T00:00:00</ToModifiedDate></EmployeeQueryRq>"},
+  };
+  for (const Case& c : cases) {
+    processor->Answer(ResponseOf("<EmployeeQueryRs statusCode=\"1\" statusSeverity=\"Info\" statusMessage=\"None\">"
+                                 "</EmployeeQueryRs>"));
+    const auto employees = New<Employees>();
+    c.query(*employees);
+    EXPECT_EQ(RequestBody(processor->Calls().back().request), c.request) << c.name;
+  }
+}
+
+TEST_F(EmployeesCollection, AddsArgumentsEachReachTheirField) {
+  const auto employees = New<Employees>();
+  EXPECT_EQ(ErrorNumberOf([&] { employees->Add("Ada Quill"); }), errors::MasterOnly.number);
+  employees->SetIsMaster(true);
+  const Variant missing = Variant::Missing();
+  const Ref<Employee> employee =
+      automation::Invoke(Ref<automation::Object>(employees), "Add",
+                         {Variant("Ada Quill"), Variant(false), Variant("Ms"), Variant("Ada"), Variant("B"),
+                          Variant("Quill"), Variant("1 Mill Lane"), Variant("Unit 2"), Variant("Rear"),
+                          Variant("Leeds"), Variant("WY"), Variant("LS1"), Variant("UK"), Variant("A. Quill"),
+                          Variant("555-0100"), Variant("555-0102"), Variant("123-45-6789"), Variant("ada.quill"),
+                          Variant(int32_t{fwOfficer}), Variant(int32_t{Female}), Variant(Date::FromParts(2020, 2, 3)),
+                          missing, Variant("E-7")})
+          .ToObject()
+          .As<Employee>();
+  EXPECT_EQ(employee->ObjectState(), foObjectStateNew);
+  EXPECT_EQ(employee->Name(), "Ada Quill");
+  const std::pair<const char*, std::string> texts[] = {
+      {"IsActive", "False"},      {"Salutation", "Ms"},      {"FirstName", "Ada"},
+      {"MiddleName", "B"},        {"LastName", "Quill"},     {"PrintAs", "A. Quill"},
+      {"Phone", "555-0100"},      {"AltPhone", "555-0102"},  {"SSN", "123-45-6789"},
+      {"Email", "ada.quill"},     {"EmployeeType", "2"},     {"Gender", "2"},
+      {"AccountNumber", "E-7"},
+  };
+  for (const auto& [property, text] : texts) EXPECT_EQ(employee->Property(property).ToString(), text) << property;
+  const Ref<Address> address = employee->Address();
+  EXPECT_EQ(address->Line1() + "|" + address->Line2() + "|" + address->Line3() + "|" + address->City() + "|" +
+                address->State() + "|" + address->PostalCode() + "|" + address->Country(),
+            "1 Mill Lane|Unit 2|Rear|Leeds|WY|LS1|UK");
+  EXPECT_EQ(employee->Property("HiredDate").ToDate(), Date::FromParts(2020, 2, 3));
+  EXPECT_TRUE(employee->Property("ReleasedDate").ToDate().IsZero());
+  EXPECT_EQ(employees->Item(Variant("ada quill")).get(), employee.get());
+  EXPECT_EQ(ErrorNumberOf([&] { employees->Add("ADA QUILL"); }), automation::errors::DuplicateKey);
+}
+
+TEST_F(EmployeesCollection, MembersStandInTheInterfacesSlotOrder) {
+  constexpr auto G = automation::MemberKind::Get;
+  constexpr auto L = automation::MemberKind::Let;
+  constexpr auto M = automation::MemberKind::Method;
+  ::test_support::ExpectSlots(
+      *New<Employees>()->Members(),
+      {{"CustomFieldNames", G}, {"IncludeDataExtensions", G}, {"IncludeDataExtensions", L}, {"Errors", G},
+       {"ItemExists", G},       {"Item", M},                  {"Count", G},                 {"NewEnum", G},
+       {"Remove", M},           {"Clear", M},                 {"Add", M},                   {"Delete", M},
+       {"GetAll", M},           {"GetActive", M},             {"GetByFullName", M},         {"GetByListID", M},
+       {"GetByNameRange", M},   {"GetByNameMatch", M},        {"GetByDateSpan", M},         {"Commit2", M},
+       {"Commit", M},           {"SaveToXml", M},             {"LoadFromXml", M},           {"XMLSaveStart", G},
+       {"XMLSaveStart", L},     {"XMLSaveEnd", G},            {"XMLSaveEnd", L},            {"Validate", M}});
+}
+
+}  // namespace
+}  // namespace pellamor
