@@ -255,6 +255,14 @@ TEST_F(EmployeeRecord, AnEmptyPayrollBlockWritesItsDefaults) {
   }
 }
 
+TEST_F(EmployeeRecord, ACodeWithoutARowStopsTheBody) {
+  for (const char* property : {"EmployeeType", "Gender"}) {
+    const Ref<Employee> employee = Named("Ada Quill");
+    employee->SetProperty(property, Variant(int32_t{99}));
+    EXPECT_EQ(ErrorNumberOf([&] { BodyOf(*employee, Body::Add); }), errors::UnknownCode.number) << property;
+  }
+}
+
 TEST_F(EmployeeRecord, ANewRecordFromFwXML3WritesNoName) {
   const Ref<Employee> employee = Named("Ada Quill");
   employee->SetProperty("FirstName", "Ada");
