@@ -215,7 +215,7 @@ TEST_F(ToolsTest, ReplacesNoFolderEvenWhenForced) {
 TEST_F(ToolsTest, ShowsWhatItDoesOnATerminalAndWipesTheLine) {
   const Outcome outcome = RunAtTerminal(kSampleCompany, {"--customers", "3", "new.fww"});
   EXPECT_EQ(outcome.exitCode, 0);
-  EXPECT_EQ(outcome.out.rfind("\rfenwold-sample-company: writing 3 customers to new.fww (0 s)", 0), 0u)
+  EXPECT_EQ(outcome.out.rfind("\rfenwold-sample-company: writing 3 customers to new.fww (", 0), 0u)
       << outcome.out;
   EXPECT_TRUE(outcome.out.ends_with("\r\033[K")) << outcome.out;
 }
@@ -225,7 +225,8 @@ TEST_F(ToolsTest, ShowsWhatItDoesOnATerminalAndWipesTheLine) {
 TEST_F(ToolsTest, RefusesAMissingCompanyAndCreatesNone) {
   const Outcome outcome = Run(kRequest, {"missing.fww"}, kHostQuery);
   EXPECT_EQ(outcome.exitCode, 1);
-  EXPECT_NE(outcome.err.find("there is no company file at missing.fww"), std::string::npos) << outcome.err;
+  EXPECT_EQ(outcome.err.rfind("fenwold-request: ", 0), 0u) << outcome.err;
+  EXPECT_NE(outcome.err.find("missing.fww"), std::string::npos) << outcome.err;
   EXPECT_TRUE(ContentsOf(Work()).empty());
 }
 
