@@ -3,7 +3,7 @@
 // (PELLAMOR_COMPANY_FILE), lists a page of customers, adds a customer with a
 // job, changes it, commits, and keeps the list in a save file that it reads
 // back; then it lists a few vendors that are owed money, with their open
-// bills and credits.
+// bills and credits. Last, it deletes the customer and the job it added.
 //
 //   pellamor-lists SAVE-FILE
 #include <ctime>
@@ -101,6 +101,18 @@ void PrintOpenBills(Vendors& vendors) {
   }
 }
 
+// The job leaves the company as it found it, so that every run shows the same
+// page of customers: the job goes before its customer, which the product
+// keeps while it has jobs. A record whose commit failed is not in the file.
+void DeleteAdded(Customers& customers, const Ref<Customer>& customer, const Ref<Customer>& job) {
+  for (const Ref<Customer>& added : {job, customer}) {
+    if (added->ListID().empty()) continue;
+    const std::string name = added->FullName();
+    customers.Delete(added->ListID(), true);
+    std::cout << "Deleted  " << name << "\n";
+  }
+}
+
 int Run(const std::string& saveFile) {
   // Installing the product registers its request processor.
   fenwold::RegisterRequestProcessor();
@@ -146,6 +158,8 @@ int Run(const std::string& saveFile) {
   std::cout << "Saved    " << customers->Count() << " customers to " << saveFile << "\n"
             << "Loaded   " << loaded->Count() << " customers back from it, as New records ready to add elsewhere\n";
   PrintOpenBills(*company->Collection(pellamor::CompanyCollection::Vendors).As<Vendors>());
+  std::cout << "\n";
+  DeleteAdded(*customers, customer, job);
   connection->CloseConnection();
   return 0;
 }

@@ -4,53 +4,83 @@
 //   fenwold-request COMPANY-FILE [REQUEST-FILE]
 //
 // The request is read from REQUEST-FILE, or from standard input when it is
-// left out or "-". A company file that does not exist is created, as the
-// product does.
+// left out or "-". The company file must exist: making one is the work of
+// fenwold-sample-company, and a mistyped path must not become a new company.
+#include <unistd.h>
+
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <sstream>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "platform/automation/ComError.h"
 #include "platform/automation/Object.h"
 #include "platform/fenwold/RequestProcessor.h"
+#include "platform/fenwold/tools/CommandLine.h"
 
 namespace {
+
+using fenwold::tools::ToolDescription;
+
+constexpr ToolDescription kTool{
+    "fenwold-request", "COMPANY-FILE [REQUEST-FILE|-]",
+    "Sends one fwXML request to the simulated accounting product, on the company file\n"
+    "COMPANY-FILE, and prints the product's answer. The request is read from REQUEST-FILE,\n"
+    "or from standard input when it is left out or \"-\".\n\n"
+    "  --help           print this help and exit\n"
+    "  --version        print the version and exit\n"};
 
 std::string ReadAll(std::istream& in) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-}  // namespace
+std::string ReadStandardInput() {
+  // Someone at a terminal would otherwise see a program that seems to hang.
+  if (fenwold::tools::IsTerminal(STDIN_FILENO))
+    std::cerr << kTool.name << ": reading the request from standard input (end it with Ctrl-D)\n";
+  return ReadAll(std::cin);
+}
 
-int main(int argc, char** argv) {
-  if (argc < 2 || argc > 3) {
-    std::cerr << "usage: fenwold-request COMPANY-FILE [REQUEST-FILE]\n";
-    return 2;
-  }
-  std::string request;
-  if (argc == 2 || std::string(argv[2]) == "-") {
-    request = ReadAll(std::cin);
-  } else {
-    std::ifstream file(argv[2], std::ios::binary);
-    if (!file) {
-      std::cerr << "fenwold-request: cannot read " << argv[2] << "\n";
-      return 1;
-    }
-    request = ReadAll(file);
-  }
+// The request, or nothing when its file cannot be read.
+std::optional<std::string> ReadRequest(std::string_view source) {
+  if (source == "-") return ReadStandardInput();
+  std::ifstream file{std::string(source), std::ios::binary};
+  if (!file) return std::nullopt;
+  return ReadAll(file);
+}
+
+int Send(const std::string& companyFile, const std::string& request) {
   try {
     auto processor = automation::New<fenwold::RequestProcessor>();
-    processor->OpenConnection("", "fenwold-request");
+    processor->OpenConnection("", kTool.name.data());
     const std::string ticket =
-        processor->BeginSession(argv[1], static_cast<int32_t>(fenwold::OpenMode::DontCare));
+        processor->BeginSession(companyFile, static_cast<int32_t>(fenwold::OpenMode::DontCare));
     std::cout << processor->ProcessRequest(ticket, request) << "\n";
     processor->CloseConnection();
   } catch (const automation::ComError& failure) {
-    std::cerr << "fenwold-request: " << failure.Description() << " (0x" << std::hex
-              << static_cast<uint32_t>(failure.Number()) << ")\n";
-    return 1;
+    std::ostringstream problem;
+    problem << failure.Description() << " (0x" << std::hex << static_cast<uint32_t>(failure.Number()) << ")";
+    return fenwold::tools::Failed(kTool, problem.str());
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto arguments = fenwold::tools::Arguments(argc, argv);
+  if (fenwold::tools::AnsweredHelpOrVersion(kTool, arguments)) return 0;
+  for (const std::string_view argument : arguments)
+    if (fenwold::tools::IsOption(argument))
+      return fenwold::tools::Misused(kTool, "unknown option " + std::string(argument));
+  if (arguments.empty()) return fenwold::tools::Misused(kTool, "COMPANY-FILE is missing");
+  if (arguments.size() > 2) return fenwold::tools::Misused(kTool, "too many arguments");
+  const std::string_view source = arguments.size() == 2 ? arguments[1] : "-";
+  const auto request = ReadRequest(source);
+  if (!request) return fenwold::tools::Failed(kTool, "cannot read " + std::string(source));
+  return Send(arguments[0], *request);
 }

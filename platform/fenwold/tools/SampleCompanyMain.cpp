@@ -1,43 +1,98 @@
 // Writes the sample company file that the system's main job runs on.
 //
-//   fenwold-sample-company FILE [--customers N] [--seed S]
-#include <cstdlib>
+//   fenwold-sample-company [--force] [--customers N] [--seed S] FILE
 #include <exception>
-#include <iostream>
+#include <filesystem>
+#include <limits>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "platform/fenwold/SampleCompany.h"
+#include "platform/fenwold/tools/CommandLine.h"
 
 namespace {
 
-int Usage() {
-  std::cerr << "usage: fenwold-sample-company FILE [--customers N] [--seed S]\n";
-  return 2;
+using fenwold::tools::ToolDescription;
+
+constexpr ToolDescription kTool{
+    "fenwold-sample-company", "[--force] [--customers N] [--seed S] FILE",
+    "Writes a sample company file of the simulated accounting product at FILE.\n\n"
+    "  --force          replace FILE when it exists (it is kept otherwise)\n"
+    "  --customers N    customer records in all, jobs included (default 300)\n"
+    "  --seed S         the same seed writes the same company (default 20240314)\n"
+    "  --help           print this help and exit\n"
+    "  --version        print the version and exit\n"};
+
+struct Call {
+  std::filesystem::path file;
+  bool force = false;
+  fenwold::SampleCompanyOptions options;
+};
+
+// The value of an option, or nothing when it is missing or not a number.
+std::optional<uint32_t> NumberAfter(std::span<char* const> arguments, size_t& at, uint32_t largest) {
+  if (++at == arguments.size()) return std::nullopt;
+  return fenwold::tools::ParseNumber(arguments[at], largest);
+}
+
+// The call the arguments make, or the problem with them.
+std::variant<Call, std::string> ReadCall(std::span<char* const> arguments) {
+  Call call;
+  for (size_t at = 0; at < arguments.size(); ++at) {
+    const std::string_view argument = arguments[at];
+    if (argument == "--force") {
+      call.force = true;
+    } else if (argument == "--customers") {
+      const auto customers = NumberAfter(arguments, at, std::numeric_limits<int>::max());
+      if (!customers) return "--customers takes a whole number of customers";
+      call.options.customers = static_cast<int>(*customers);
+    } else if (argument == "--seed") {
+      const auto seed = NumberAfter(arguments, at, std::numeric_limits<uint32_t>::max());
+      if (!seed) return "--seed takes a whole number from 0 to 4294967295";
+      call.options.seed = *seed;
+    } else if (fenwold::tools::IsOption(argument)) {
+      return "unknown option " + std::string(argument);
+    } else if (!call.file.empty()) {
+      return "one FILE only";
+    } else {
+      call.file = argument;
+    }
+  }
+  if (call.file.empty()) return "FILE is missing";
+  return call;
+}
+
+// Why the file must be left alone, if it must.
+std::optional<std::string> ReasonToKeep(const Call& call) {
+  std::error_code error;
+  const auto status = std::filesystem::symlink_status(call.file, error);
+  if (!std::filesystem::exists(status)) return std::nullopt;
+  if (!std::filesystem::is_regular_file(status)) return call.file.string() + " is not a regular file";
+  if (!call.force) return call.file.string() + " exists; --force replaces it";
+  return std::nullopt;
+}
+
+int Write(const Call& call) {
+  if (const auto reason = ReasonToKeep(call)) return fenwold::tools::Failed(kTool, *reason);
+  try {
+    const fenwold::tools::ProgressOnTerminal progress(
+        kTool, "writing " + std::to_string(call.options.customers) + " customers to " + call.file.string());
+    fenwold::WriteSampleCompany(call.file, call.options);
+  } catch (const std::exception& failure) {
+    return fenwold::tools::Failed(kTool, failure.what());
+  }
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) return Usage();
-  fenwold::SampleCompanyOptions options;
-  for (int i = 2; i < argc; ++i) {
-    const std::string_view option = argv[i];
-    if (i + 1 == argc) return Usage();
-    const char* value = argv[++i];
-    if (option == "--customers")
-      options.customers = std::atoi(value);
-    else if (option == "--seed")
-      options.seed = static_cast<uint32_t>(std::strtoul(value, nullptr, 10));
-    else
-      return Usage();
-  }
-  if (options.customers < 0) return Usage();
-  try {
-    fenwold::WriteSampleCompany(argv[1], options);
-  } catch (const std::exception& failure) {
-    std::cerr << "fenwold-sample-company: " << failure.what() << "\n";
-    return 1;
-  }
-  return 0;
+  const auto arguments = fenwold::tools::Arguments(argc, argv);
+  if (fenwold::tools::AnsweredHelpOrVersion(kTool, arguments)) return 0;
+  const auto call = ReadCall(arguments);
+  if (const auto* problem = std::get_if<std::string>(&call)) return fenwold::tools::Misused(kTool, *problem);
+  return Write(std::get<Call>(call));
 }

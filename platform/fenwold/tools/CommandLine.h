@@ -1,0 +1,72 @@
+// What the product's small programs share so that they behave like the other
+// programs of a Unix machine: --help and --version answered before anything
+// is touched, misuse told on standard error with exit code 2, numbers read
+// whole, and word of long work only where a person is watching.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <stop_token>
+#include <string>
+#include <string_view>
+#include <thread>
+
+namespace fenwold::tools {
+
+// Exit codes: the work failed, or the program was called wrongly.
+inline constexpr int kFailed = 1;
+inline constexpr int kMisused = 2;
+
+struct ToolDescription {
+  std::string_view name;
+  // The synopsis, without the program's name.
+  std::string_view synopsis;
+  // What the program does and what its options mean, for --help.
+  std::string_view help;
+};
+
+// The arguments after the program's name.
+std::span<char* const> Arguments(int argc, char** argv);
+
+// When the arguments ask for --help or --version, prints the answer to
+// standard output and returns true: the program then stops, having touched
+// nothing.
+bool AnsweredHelpOrVersion(const ToolDescription& tool, std::span<char* const> arguments);
+
+// Tells what was wrong with the call and how to call the program; returns
+// kMisused.
+int Misused(const ToolDescription& tool, std::string_view problem);
+
+// Tells why the work failed; returns kFailed.
+int Failed(const ToolDescription& tool, std::string_view problem);
+
+// Whether an argument looks like an option: "-" alone names standard input.
+bool IsOption(std::string_view argument);
+
+// A whole decimal number no greater than largest; nothing for any other text
+// ("abc", "12x", "-3", "").
+std::optional<uint32_t> ParseNumber(std::string_view text, uint32_t largest);
+
+bool IsTerminal(int fileDescriptor);
+
+// While it lives, and only when standard error is a terminal, shows on one
+// line what the program is doing and for how long it has been at it; the
+// line is wiped when the work ends.
+class ProgressOnTerminal {
+public:
+  ProgressOnTerminal(const ToolDescription& tool, std::string what);
+  ProgressOnTerminal(const ProgressOnTerminal&) = delete;
+  ProgressOnTerminal& operator=(const ProgressOnTerminal&) = delete;
+  ~ProgressOnTerminal();
+
+private:
+  void Show(std::stop_token stop) const;
+
+  std::string line_;
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  std::jthread shower_;
+};
+
+}  // namespace fenwold::tools

@@ -1,0 +1,260 @@
+// The product's two programs, run as a user runs them: through their paths,
+// in a folder of their own, with what they print and the files they leave
+// looked at afterwards.
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tests/platform/system/SystemTestSupport.h"
+
+namespace {
+
+using winsys::test_support::TemporaryFolder;
+
+constexpr const char* kSampleCompany = FENWOLD_SAMPLE_COMPANY_PROGRAM;
+constexpr const char* kRequest = FENWOLD_REQUEST_PROGRAM;
+
+constexpr const char* kHostQuery =
+    "<?xml version=\"1.0\" ?><!DOCTYPE FWXML PUBLIC '-//BRENNICK//DTD FWXML ZEZ 2.0//EN' ><FWXML>"
+    "<FWXMLMsgsRq onError=\"continueOnError\"><HostQueryRq/></FWXMLMsgsRq></FWXML>";
+
+std::string Quoted(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const std::filesystem::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+struct Outcome {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+// What is in a folder: each entry's name with its content (a folder's is
+// empty) and the time it was last written.
+using Contents = std::map<std::string, std::pair<std::string, std::filesystem::file_time_type>>;
+
+Contents ContentsOf(const std::filesystem::path& folder) {
+  Contents contents;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+    contents[entry.path().lexically_relative(folder).string()] = {
+        entry.is_regular_file() ? ReadFile(entry.path()) : std::string(), entry.last_write_time()};
+  return contents;
+}
+
+class ToolsTest : public ::testing::Test {
+protected:
+  // Runs a program in the work folder, its standard input read from input.
+  Outcome Run(const char* program, const std::vector<std::string>& arguments,
+              const std::string& input = "") {
+    WriteFile(output_.Path() / "in", input);
+    const std::string command = "cd " + Quoted(Work().string()) + " && " + Quoted(program) +
+                                ArgumentText(arguments) + " <" + Quoted(Output("in")) + " >" +
+                                Quoted(Output("out")) + " 2>" + Quoted(Output("err"));
+    return Finished(std::system(command.c_str()));
+  }
+
+  // Runs a program with a terminal for its standard input, output and error,
+  // as a person at a terminal does; returns what the terminal showed.
+  Outcome RunAtTerminal(const char* program, const std::vector<std::string>& arguments) {
+    const std::string inner = "cd " + Quoted(Work().string()) + " && " + Quoted(program) +
+                              ArgumentText(arguments) + " </dev/tty";
+    const std::string command = "script -qec " + Quoted(inner) + " /dev/null </dev/null >" +
+                                Quoted(Output("out")) + " 2>" + Quoted(Output("err"));
+    return Finished(std::system(command.c_str()));
+  }
+
+  const std::filesystem::path& Work() const { return work_.Path(); }
+
+  // Writes a small sample company at name in the work folder.
+  std::filesystem::path SmallCompany(const std::string& name) {
+    EXPECT_EQ(Run(kSampleCompany, {"--customers", "3", name}).exitCode, 0);
+    return Work() / name;
+  }
+
+private:
+  static std::string ArgumentText(const std::vector<std::string>& arguments) {
+    std::string text;
+    for (const std::string& argument : arguments) text += " " + Quoted(argument);
+    return text;
+  }
+
+  std::string Output(const char* name) const { return (output_.Path() / name).string(); }
+
+  Outcome Finished(int status) const {
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(output_.Path() / "out"),
+            ReadFile(output_.Path() / "err")};
+  }
+
+  TemporaryFolder work_;
+  TemporaryFolder output_;
+};
+
+// ---- --help and --version ----
+
+struct SelfDescription {
+  const char* program;
+  const char* argument;
+  const char* begins;
+};
+
+void PrintTo(const SelfDescription& call, std::ostream* out) {
+  *out << std::filesystem::path(call.program).filename().string() << " " << call.argument;
+}
+
+class SelfDescriptionTest : public ToolsTest, public ::testing::WithParamInterface<SelfDescription> {};
+
+TEST_P(SelfDescriptionTest, PrintsOnStandardOutputAndTouchesNothing) {
+  const Outcome outcome = Run(GetParam().program, {GetParam().argument, "company.fww"});
+  EXPECT_EQ(outcome.exitCode, 0);
+  EXPECT_EQ(outcome.out.rfind(GetParam().begins, 0), 0u) << outcome.out;
+  EXPECT_EQ(outcome.err, "");
+  EXPECT_TRUE(ContentsOf(Work()).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothTools, SelfDescriptionTest,
+    ::testing::Values(
+        SelfDescription{kSampleCompany, "--help", "usage: fenwold-sample-company [--force]"},
+        SelfDescription{kSampleCompany, "--version", "fenwold-sample-company (Pellamor) "},
+        SelfDescription{kRequest, "--help", "usage: fenwold-request COMPANY-FILE"},
+        SelfDescription{kRequest, "--version", "fenwold-request (Pellamor) "}));
+
+// ---- Calls that are wrong ----
+
+struct Misuse {
+  const char* program;
+  std::vector<std::string> arguments;
+  const char* message;
+};
+
+void PrintTo(const Misuse& call, std::ostream* out) {
+  *out << std::filesystem::path(call.program).filename().string();
+  for (const std::string& argument : call.arguments) *out << " " << argument;
+}
+
+class MisuseTest : public ToolsTest, public ::testing::WithParamInterface<Misuse> {};
+
+TEST_P(MisuseTest, ExitsWithTwoAndUsageAndTouchesNothing) {
+  WriteFile(Work() / "kept.fww", "not to be touched");
+  const Contents before = ContentsOf(Work());
+  const Outcome outcome = Run(GetParam().program, GetParam().arguments);
+  EXPECT_EQ(outcome.exitCode, 2);
+  EXPECT_NE(outcome.err.find(GetParam().message), std::string::npos) << outcome.err;
+  EXPECT_NE(outcome.err.find("usage: "), std::string::npos) << outcome.err;
+  EXPECT_EQ(outcome.out, "");
+  EXPECT_EQ(ContentsOf(Work()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothTools, MisuseTest,
+    ::testing::Values(
+        Misuse{kSampleCompany, {"--customers", "abc", "new.fww"}, "--customers takes a whole number"},
+        Misuse{kSampleCompany, {"--customers", "12x", "new.fww"}, "--customers takes a whole number"},
+        Misuse{kSampleCompany, {"--customers", "-3", "new.fww"}, "--customers takes a whole number"},
+        Misuse{kSampleCompany, {"--customers", "99999999999", "new.fww"}, "--customers takes a whole number"},
+        Misuse{kSampleCompany, {"new.fww", "--customers"}, "--customers takes a whole number"},
+        Misuse{kSampleCompany, {"--seed", "4294967296", "new.fww"}, "--seed takes a whole number"},
+        Misuse{kSampleCompany, {"--sead", "7", "new.fww"}, "unknown option --sead"},
+        Misuse{kSampleCompany, {"new.fww", "kept.fww"}, "one FILE only"},
+        Misuse{kSampleCompany, {}, "FILE is missing"},
+        Misuse{kRequest, {"-v", "kept.fww"}, "unknown option -v"},
+        Misuse{kRequest, {}, "COMPANY-FILE is missing"},
+        Misuse{kRequest, {"kept.fww", "a.xml", "b.xml"}, "too many arguments"}));
+
+// ---- The sample company ----
+
+TEST_F(ToolsTest, WritesANewCompanyQuietlyWhenNoTerminalWatches) {
+  const Outcome outcome = Run(kSampleCompany, {"--customers", "3", "new.fww"});
+  EXPECT_EQ(outcome.exitCode, 0);
+  EXPECT_EQ(outcome.out, "");
+  EXPECT_EQ(outcome.err, "");
+  const Outcome answer = Run(kRequest, {"new.fww"}, kHostQuery);
+  EXPECT_EQ(answer.exitCode, 0) << answer.err;
+  EXPECT_NE(answer.out.find("<ProductName>Fenwold Pro"), std::string::npos) << answer.out;
+}
+
+TEST_F(ToolsTest, KeepsAnExistingFileUnlessForced) {
+  WriteFile(Work() / "kept.fww", "not to be touched");
+  const Contents before = ContentsOf(Work());
+  const Outcome refused = Run(kSampleCompany, {"--customers", "3", "kept.fww"});
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_EQ(refused.err, "fenwold-sample-company: kept.fww exists; --force replaces it\n");
+  EXPECT_EQ(ContentsOf(Work()), before);
+
+  EXPECT_EQ(Run(kSampleCompany, {"--force", "--customers", "3", "kept.fww"}).exitCode, 0);
+  EXPECT_EQ(Run(kRequest, {"kept.fww"}, kHostQuery).exitCode, 0);
+}
+
+TEST_F(ToolsTest, ReplacesNoFolderEvenWhenForced) {
+  std::filesystem::create_directory(Work() / "folder.fww");
+  const Outcome outcome = Run(kSampleCompany, {"--force", "folder.fww"});
+  EXPECT_EQ(outcome.exitCode, 1);
+  EXPECT_EQ(outcome.err, "fenwold-sample-company: folder.fww is not a regular file\n");
+  EXPECT_TRUE(std::filesystem::is_directory(Work() / "folder.fww"));
+}
+
+TEST_F(ToolsTest, ShowsWhatItDoesOnATerminalAndWipesTheLine) {
+  const Outcome outcome = RunAtTerminal(kSampleCompany, {"--customers", "3", "new.fww"});
+  EXPECT_EQ(outcome.exitCode, 0);
+  EXPECT_EQ(outcome.out.rfind("\rfenwold-sample-company: writing 3 customers to new.fww (", 0), 0u)
+      << outcome.out;
+  EXPECT_TRUE(outcome.out.ends_with("\r\033[K")) << outcome.out;
+}
+
+// ---- One request ----
+
+TEST_F(ToolsTest, RefusesAMissingCompanyAndCreatesNone) {
+  const Outcome outcome = Run(kRequest, {"missing.fww"}, kHostQuery);
+  EXPECT_EQ(outcome.exitCode, 1);
+  EXPECT_EQ(outcome.err.rfind("fenwold-request: ", 0), 0u) << outcome.err;
+  EXPECT_NE(outcome.err.find("missing.fww"), std::string::npos) << outcome.err;
+  EXPECT_TRUE(ContentsOf(Work()).empty());
+}
+
+TEST_F(ToolsTest, RefusesARequestFileItCannotRead) {
+  SmallCompany("company.fww");
+  const Outcome outcome = Run(kRequest, {"company.fww", "missing.xml"});
+  EXPECT_EQ(outcome.exitCode, 1);
+  EXPECT_EQ(outcome.err, "fenwold-request: cannot read missing.xml\n");
+}
+
+TEST_F(ToolsTest, ReadsARequestFromAFileOrFromStandardInputWithoutAWord) {
+  SmallCompany("company.fww");
+  WriteFile(Work() / "host.xml", kHostQuery);
+  for (const Outcome& outcome : {Run(kRequest, {"company.fww", "host.xml"}),
+                                 Run(kRequest, {"company.fww", "-"}, kHostQuery),
+                                 Run(kRequest, {"company.fww"}, kHostQuery)}) {
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_NE(outcome.out.find("<HostQueryRs statusCode=\"0\""), std::string::npos) << outcome.out;
+  }
+}
+
+TEST_F(ToolsTest, SaysItReadsStandardInputWhenThatIsATerminal) {
+  SmallCompany("company.fww");
+  const Outcome outcome = RunAtTerminal(kRequest, {"company.fww"});
+  EXPECT_NE(outcome.out.find("fenwold-request: reading the request from standard input (end it with Ctrl-D)"),
+            std::string::npos)
+      << outcome.out;
+}
+
+}  // namespace
