@@ -584,14 +584,13 @@ void WriteCompanyRecord(const std::filesystem::path& path) {
   file.SetActivity({FormatDateTime(automation::Date::FromParts(2023, 11, 2, 18, 5, 0)), std::nullopt});
 }
 
-}  // namespace
+// The file and what the write-ahead log keeps beside it.
+void RemoveCompanyFiles(const std::filesystem::path& path) {
+  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(std::filesystem::path(path) += suffix);
+}
 
-void WriteSampleCompany(const std::filesystem::path& path, const SampleCompanyOptions& options) {
-  // The company's records carry the times of a working year that began on
-  // 9 January 2023, whenever the sample is made.
-  winsys::FakeClock clock(automation::Date::FromParts(2023, 1, 9, 8, 0, 0));
-  winsys::ScopedClock scopedClock(clock);
-  std::filesystem::remove(path);
+void WriteWholeCompany(const std::filesystem::path& path, const SampleCompanyOptions& options,
+                       winsys::FakeClock& clock) {
   WriteCompanyRecord(path);
   SampleWriter writer(path, options.seed, clock);
   WriteAccounts(writer);
@@ -603,6 +602,27 @@ void WriteSampleCompany(const std::filesystem::path& path, const SampleCompanyOp
   WriteCustomers(writer, options.customers);
   writer.Flush();
   WritePayables(writer, path, vendors);
+}
+
+}  // namespace
+
+void WriteSampleCompany(const std::filesystem::path& path, const SampleCompanyOptions& options) {
+  // The company's records carry the times of a working year that began on
+  // 9 January 2023, whenever the sample is made.
+  winsys::FakeClock clock(automation::Date::FromParts(2023, 1, 9, 8, 0, 0));
+  winsys::ScopedClock scopedClock(clock);
+  // Written beside the target and moved over it only when whole, so that a
+  // failure leaves the company that was there as it was.
+  const std::filesystem::path partial = std::filesystem::path(path) += ".partial";
+  RemoveCompanyFiles(partial);
+  try {
+    WriteWholeCompany(partial, options, clock);
+  } catch (...) {
+    RemoveCompanyFiles(partial);
+    throw;
+  }
+  RemoveCompanyFiles(path);
+  std::filesystem::rename(partial, path);
 }
 
 }  // namespace fenwold

@@ -20,7 +20,8 @@ struct SampleCompanyOptions {
   uint32_t seed = 20240314;
 };
 
-// Writes a new sample company file at path, replacing any file there.
+// Writes a new sample company file at path, replacing any file there only
+// once the new one is whole (it is written beside it as path.partial).
 // Errors: DatabaseError when the file cannot be written; std::runtime_error
 // when the product refuses a record (which would be a fault of the product).
 void WriteSampleCompany(const std::filesystem::path& path, const SampleCompanyOptions& options = {});

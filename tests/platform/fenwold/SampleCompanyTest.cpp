@@ -114,5 +114,25 @@ TEST_F(SampleCompanyTest, TheSameSeedGivesTheSameCompany) {
   EXPECT_EQ(Query(Open(folder_.Path() / "Two.fww"), everything), one);
 }
 
+TEST_F(SampleCompanyTest, AFailedWriteLeavesTheCompanyThatWasThere) {
+  const std::filesystem::path path = folder_.Path() / "Company.fww";
+  const std::string customers = "<CustomerQueryRq></CustomerQueryRq>";
+  WriteSampleCompany(path, {.customers = 3});
+
+  faults_->ForceStatus("CustomerAddRq", 3100, "The name is already in use.");
+  EXPECT_THROW(WriteSampleCompany(path, {.customers = 5}), std::runtime_error);
+  const std::string ticket = Open(path);
+  EXPECT_EQ(Count(Query(ticket, customers), "//CustomerRet"), 3);
+  processor_->EndSession(ticket);
+  processor_->CloseConnection();
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_.Path()))
+    files.push_back(entry.path().filename().string());
+  EXPECT_EQ(files, std::vector<std::string>{"Company.fww"});
+
+  WriteSampleCompany(path, {.customers = 5});
+  EXPECT_EQ(Count(Query(Open(path), customers), "//CustomerRet"), 5);
+}
+
 }  // namespace
 }  // namespace fenwold::test_support
