@@ -560,7 +560,7 @@ void WriteJob(SampleWriter& writer, const std::string& customer, std::string_vie
   }
 }
 
-void WriteCustomers(SampleWriter& writer, int total) {
+void WriteCustomers(SampleWriter& writer, int total, const std::function<void(int)>& customersWritten) {
   int written = 0;
   while (written < total) {
     const std::string customer = WriteCustomer(writer, written++);
@@ -568,6 +568,7 @@ void WriteCustomers(SampleWriter& writer, int total) {
     int start = writer.Pick(0, static_cast<int>(std::size(kJobs)) - 1);
     for (int j = 0; j < jobs && written < total; ++j, ++written)
       WriteJob(writer, customer, kJobs[static_cast<size_t>(start++) % std::size(kJobs)]);
+    if (customersWritten) customersWritten(written);
   }
 }
 
@@ -599,7 +600,7 @@ void WriteWholeCompany(const std::filesystem::path& path, const SampleCompanyOpt
   WriteEmployees(writer, options.employees);
   WriteOtherNames(writer);
   const std::vector<std::string> vendors = WriteVendors(writer);
-  WriteCustomers(writer, options.customers);
+  WriteCustomers(writer, options.customers, options.customersWritten);
   writer.Flush();
   WritePayables(writer, path, vendors);
 }

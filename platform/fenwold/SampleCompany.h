@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 
 namespace fenwold {
 
@@ -18,6 +19,8 @@ struct SampleCompanyOptions {
   int employees = 12;
   // The same seed gives the same company.
   uint32_t seed = 20240314;
+  // Told, as the customer records are written, how many are written so far.
+  std::function<void(int written)> customersWritten = {};
 };
 
 // Writes a new sample company file at path, replacing any file there only

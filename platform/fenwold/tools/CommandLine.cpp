@@ -52,8 +52,8 @@ std::optional<uint32_t> ParseNumber(std::string_view text, uint32_t largest) {
 
 bool IsTerminal(int fileDescriptor) { return isatty(fileDescriptor) == 1; }
 
-ProgressOnTerminal::ProgressOnTerminal(const ToolDescription& tool, std::string what)
-    : line_(std::string(tool.name) + ": " + what) {
+ProgressOnTerminal::ProgressOnTerminal(const ToolDescription& tool, std::string what, int total)
+    : line_(std::string(tool.name) + ": " + what), total_(total) {
   if (IsTerminal(STDERR_FILENO)) shower_ = std::jthread([this](std::stop_token stop) { Show(stop); });
 }
 
@@ -72,7 +72,9 @@ void ProgressOnTerminal::Show(std::stop_token stop) const {
   while (!stop.stop_requested()) {
     const auto seconds =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start_);
-    std::cerr << "\r" << line_ << " (" << seconds.count() << " s)" << std::flush;
+    std::cerr << "\r" << line_ << " (";
+    if (total_ > 0) std::cerr << done_.load(std::memory_order_relaxed) << " of " << total_ << ", ";
+    std::cerr << seconds.count() << " s)" << std::flush;
     tick.wait_for(lock, stop, std::chrono::seconds(1), [] { return false; });
   }
 }

@@ -4,6 +4,7 @@
 // whole, and word of long work only where a person is watching.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -52,19 +53,25 @@ std::optional<uint32_t> ParseNumber(std::string_view text, uint32_t largest);
 bool IsTerminal(int fileDescriptor);
 
 // While it lives, and only when standard error is a terminal, shows on one
-// line what the program is doing and for how long it has been at it; the
-// line is wiped when the work ends.
+// line what the program is doing, how far it has come of total (when that
+// is known) and for how long it has been at it; the line is wiped when the
+// work ends.
 class ProgressOnTerminal {
 public:
-  ProgressOnTerminal(const ToolDescription& tool, std::string what);
+  ProgressOnTerminal(const ToolDescription& tool, std::string what, int total = 0);
   ProgressOnTerminal(const ProgressOnTerminal&) = delete;
   ProgressOnTerminal& operator=(const ProgressOnTerminal&) = delete;
   ~ProgressOnTerminal();
+
+  // May be called from the working thread while the line is shown.
+  void Advance(int done) noexcept { done_.store(done, std::memory_order_relaxed); }
 
 private:
   void Show(std::stop_token stop) const;
 
   std::string line_;
+  int total_;
+  std::atomic<int> done_{0};
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   std::jthread shower_;
 };

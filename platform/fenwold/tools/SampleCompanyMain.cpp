@@ -78,9 +78,12 @@ std::optional<std::string> ReasonToKeep(const Call& call) {
 int Write(const Call& call) {
   if (const auto reason = ReasonToKeep(call)) return fenwold::tools::Failed(kTool, *reason);
   try {
-    const fenwold::tools::ProgressOnTerminal progress(
-        kTool, "writing " + std::to_string(call.options.customers) + " customers to " + call.file.string());
-    fenwold::WriteSampleCompany(call.file, call.options);
+    const int total = call.options.customers;
+    fenwold::tools::ProgressOnTerminal progress(
+        kTool, "writing " + std::to_string(total) + " customers to " + call.file.string(), total);
+    fenwold::SampleCompanyOptions options = call.options;
+    options.customersWritten = [&progress](int written) { progress.Advance(written); };
+    fenwold::WriteSampleCompany(call.file, options);
   } catch (const std::exception& failure) {
     return fenwold::tools::Failed(kTool, failure.what());
   }

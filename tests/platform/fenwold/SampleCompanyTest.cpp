@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "platform/fenwold/XmlText.h"
@@ -112,6 +113,16 @@ TEST_F(SampleCompanyTest, TheSameSeedGivesTheSameCompany) {
   const std::string one = Query(Open(folder_.Path() / "One.fww"), everything);
   EXPECT_EQ(Count(one, "//CustomerRet"), 25);
   EXPECT_EQ(Query(Open(folder_.Path() / "Two.fww"), everything), one);
+}
+
+TEST_F(SampleCompanyTest, TellsHowManyCustomersAreWrittenAsItGoes) {
+  std::vector<int> told;
+  WriteSampleCompany(folder_.Path() / "Company.fww",
+                     {.customers = 40, .customersWritten = [&](int written) { told.push_back(written); }});
+  ASSERT_FALSE(told.empty());
+  EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+  EXPECT_EQ(std::adjacent_find(told.begin(), told.end()), told.end());
+  EXPECT_EQ(told.back(), 40);
 }
 
 TEST_F(SampleCompanyTest, AFailedWriteLeavesTheCompanyThatWasThere) {

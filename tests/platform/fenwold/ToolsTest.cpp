@@ -217,6 +217,7 @@ TEST_F(ToolsTest, ShowsWhatItDoesOnATerminalAndWipesTheLine) {
   EXPECT_EQ(outcome.exitCode, 0);
   EXPECT_EQ(outcome.out.rfind("\rfenwold-sample-company: writing 3 customers to new.fww (", 0), 0u)
       << outcome.out;
+  EXPECT_NE(outcome.out.find(" of 3, "), std::string::npos) << outcome.out;
   EXPECT_TRUE(outcome.out.ends_with("\r\033[K")) << outcome.out;
 }
 
