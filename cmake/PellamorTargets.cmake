@@ -11,6 +11,15 @@ function(pellamor_platform_layer name)
   target_link_libraries(platform_${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
+# pellamor_deliverable(<name> SOURCES ...)
+# One of the shared libraries the system ships, named lib<name>.so with the
+# project's version and the major version as its soname.
+function(pellamor_deliverable name)
+  cmake_parse_arguments(ARG "" "" "SOURCES" ${ARGN})
+  add_library(${name} SHARED ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
+endfunction()
+
 # pellamor_test(<name> SOURCES ... [DEPS ...])
 # A GoogleTest executable whose tests CTest discovers one by one.
 function(pellamor_test name)

@@ -134,9 +134,9 @@ INSTANTIATE_TEST_SUITE_P(
     BothTools, SelfDescriptionTest,
     ::testing::Values(
         SelfDescription{kSampleCompany, "--help", "usage: fenwold-sample-company [--force]"},
-        SelfDescription{kSampleCompany, "--version", "fenwold-sample-company (Pellamor) "},
+        SelfDescription{kSampleCompany, "--version", "fenwold-sample-company (Pellamor) " PELLAMOR_VERSION "\n"},
         SelfDescription{kRequest, "--help", "usage: fenwold-request COMPANY-FILE"},
-        SelfDescription{kRequest, "--version", "fenwold-request (Pellamor) "}));
+        SelfDescription{kRequest, "--version", "fenwold-request (Pellamor) " PELLAMOR_VERSION "\n"}));
 
 // ---- Calls that are wrong ----
 
