@@ -38,7 +38,13 @@ using pellamor::Vendors;
 constexpr int32_t kPageSize = 10;
 constexpr int32_t kVendorsShown = 3;
 
-std::string Amount(automation::Currency value) { return pellamor::ModConvertDtypes::AmountToXML(value); }
+// An amount right-aligned in a column wide enough for the sample's balances.
+std::string Amount(automation::Currency value) {
+  constexpr size_t kWidth = 10;
+  std::string text = pellamor::ModConvertDtypes::AmountToXML(value);
+  if (text.size() < kWidth) text.insert(0, kWidth - text.size(), ' ');
+  return text;
+}
 
 // text padded with blanks to width characters, for columns.
 std::string Padded(std::string text, size_t width) {
@@ -48,8 +54,7 @@ std::string Padded(std::string text, size_t width) {
 
 void PrintPage(Customers& customers) {
   std::cout << "First " << customers.Count() << " active customers and jobs (balance, total with jobs):\n";
-  for (int32_t at = 1; at <= customers.Count(); ++at) {
-    const Ref<Customer> customer = customers.Item(Variant(at));
+  for (const Ref<Customer>& customer : customers.Records<Customer>()) {
     std::cout << "  " << Padded(customer->FullName(), 42) << " " << Amount(customer->Balance()) << "  "
               << Amount(customer->TotalBalance()) << "\n";
   }
@@ -90,8 +95,8 @@ void PrintOpenBills(Vendors& vendors) {
   vendors.GetActive(std::nullopt, pellamor::fwGreaterThan, automation::Currency());
   std::cout << "\nVendors with open bills (balance; bills and credits by reference, date and amount):\n";
   int32_t shown = 0;
-  for (int32_t at = 1; at <= vendors.Count() && shown < kVendorsShown; ++at) {
-    const Ref<Vendor> vendor = vendors.Item(Variant(at));
+  for (const Ref<Vendor>& vendor : vendors.Records<Vendor>()) {
+    if (shown == kVendorsShown) break;
     vendor->GetBillsAndCredits("");
     if (vendor->OpenBills()->Count() == 0) continue;
     ++shown;
