@@ -1,6 +1,6 @@
 // Employees against the simulated product: the class and wage item lookups
 // of the payroll block, a commit with mixed outcomes, the payroll block read
-// back from the company file, and the global object's shortcut.
+// back from the company file, a delete, and the global object's shortcut.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -137,6 +137,17 @@ TEST_F(EmployeesAgainstProduct, ThePayrollBlockComesBackFromTheCompanyFile) {
   const auto again = New<Employees>();
   again->GetActive();
   EXPECT_EQ(again->Item(Variant(1))->EarningsTypes()->Item(Variant(1))->Rate(), Currency::Parse("19"));
+}
+
+TEST_F(EmployeesAgainstProduct, DeleteRemovesTheEmployeeFromTheCompanyFileAndTheMembers) {
+  const Ref<Employee> employee = AddHourly("Ada", "Quill");
+  ASSERT_EQ(master->Commit(), 0);
+  const std::string listId = employee->ListID();
+
+  master->Delete(listId, true);
+  EXPECT_EQ(master->Count(), 0);
+  EXPECT_EQ(New<Employees>()->GetAll(), 0);
+  EXPECT_EQ(ErrorNumberOf([&] { master->Delete(listId); }), errors::DeleteRefused.number);
 }
 
 TEST_F(EmployeesAgainstProduct, ASaveFileGivesTheRecordsBackNewWithoutTheirPersonalAndPayrollData) {
