@@ -54,10 +54,17 @@ void ListRecord::Admit(const SetterRule& rule) {
     return;
   }
   if (rule.kind != Kind::Gated && rule.kind != Kind::GatedIfChanged) return;
-  if (rule.refusal == SetterRule::Refusal::FeatureNotSupported)
-    MarkDirtyForVersion(rule.minVersion, state_);
-  else
-    GateChange(rule.minVersion, state_, errors::FieldCannotBeModified, ClassName());
+  switch (rule.refusal) {
+    case SetterRule::Refusal::FeatureNotSupported:
+      MarkDirtyForVersion(rule.minVersion, state_);
+      return;
+    case SetterRule::Refusal::VersionRequired:
+      RequireVersion(rule.minVersion);
+      [[fallthrough]];
+    case SetterRule::Refusal::FieldCannotBeModified:
+      GateChange(rule.minVersion, state_, errors::FieldCannotBeModified, ClassName());
+      return;
+  }
 }
 
 std::string_view ListRecord::ClassName() const { return Members()->ClassName(); }

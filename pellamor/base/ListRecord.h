@@ -40,6 +40,7 @@ struct SetterRule {
   enum class Refusal : uint8_t {
     FieldCannotBeModified,  // 0x800403EA from the record's class
     FeatureNotSupported,    // 0x800403ED from "Pellamor" (MarkDirtyForVersion)
+    VersionRequired,        // 0x800403ED (RequireVersion), a New record too; then the gate
   };
 
   Kind kind = Kind::ReadOnly;
@@ -55,6 +56,11 @@ struct SetterRule {
   }
   static constexpr SetterRule MarkDirtyForVersion(automation::Currency minVersion) {
     return {Kind::Gated, minVersion, Refusal::FeatureNotSupported};
+  }
+  // A field that exists only from fwXML `minVersion` on: refused below it
+  // whatever the record's state.
+  static constexpr SetterRule RequiresVersion(automation::Currency minVersion) {
+    return {Kind::Gated, minVersion, Refusal::VersionRequired};
   }
   // The add-only fields: whatever the session's version, a loaded record
   // refuses them with 0x800403EA.

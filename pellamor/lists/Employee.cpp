@@ -34,12 +34,15 @@ struct EmployeeTable : NameRecordTable<Employee> {
   static constexpr Field IsActive = Field::Property("IsActive", &E::isActive_, FromFwXML3);
   static constexpr Field UserData = Field::Value("UserData", &E::userData_);
   static constexpr Field PrintAs = Field::Property("PrintAs", &E::printAs_, FromFwXML1);
-  static constexpr Field Mobile = Field::Property("Mobile", &E::mobile_, FromFwXML3);
-  static constexpr Field Pager = Field::Property("Pager", &E::pager_, FromFwXML3);
-  static constexpr Field PagerPIN = Field::Property("PagerPIN", &E::pagerPIN_, FromFwXML3);
+  // Refused below fwXML 3.0 even on a New record, then the usual gate.
+  static constexpr SetterRule OnlyFromFwXML3 = SetterRule::RequiresVersion(FwXML(3));
+
+  static constexpr Field Mobile = Field::Property("Mobile", &E::mobile_, OnlyFromFwXML3);
+  static constexpr Field Pager = Field::Property("Pager", &E::pager_, OnlyFromFwXML3);
+  static constexpr Field PagerPIN = Field::Property("PagerPIN", &E::pagerPIN_, OnlyFromFwXML3);
   // Read and settable, but no body carries it: setting it changes the local
   // value (and the state) alone, as clients of the library have always seen.
-  static constexpr Field Fax = Field::Property("Fax", &E::fax_, FromFwXML3);
+  static constexpr Field Fax = Field::Property("Fax", &E::fax_, OnlyFromFwXML3);
   static constexpr Field SSN = Field::Property("SSN", &E::ssn_, WhileNew);
   static constexpr Field EmployeeType =
       Field::Property("EmployeeType", &E::employeeType_, WhileNew).Codes(foeEmployeeType);
@@ -59,7 +62,7 @@ struct EmployeeTable : NameRecordTable<Employee> {
       Field::Property("UseTimeDataForPaychecks", &E::useTimeDataForPaychecks_, FromFwXML2)
           .Element("IsUsingTimeDataToCreatePaychecks");
   static constexpr Field UseTimeDataToCreatePayChecks =
-      Field::Property("UseTimeDataToCreatePayChecks", &E::useTimeDataToCreatePayChecks_, FromFwXML3)
+      Field::Property("UseTimeDataToCreatePayChecks", &E::useTimeDataToCreatePayChecks_, OnlyFromFwXML3)
           .Element("UseTimeDataToCreatePaychecks");
 
   // ---- What the tables cannot say ----
@@ -309,7 +312,6 @@ void Employee::SetClass(const std::string& value) {
 }
 
 void Employee::SetUseTimeDataToCreatePayChecks(const std::string& value) {
-  RequireVersion(FwXML(3));
   Admit(EmployeeTable::UseTimeDataToCreatePayChecks.setter);
   if (value.empty() || value == "UseTimeData" || value == "DoNotUseTimeData") useTimeDataToCreatePayChecks_ = value;
 }
@@ -342,21 +344,6 @@ ListRecord::CommitRequest Employee::RequestAtCommit() const {
 }
 
 // ---- Late-bound members, in slot order ----
-
-namespace {
-
-// The Let of a field that exists only from fwXML 3.0 on: refused below it
-// even on a New record, then the field's own gate.
-template <const auto* F> automation::Variant LetFromFwXML3(automation::Object& self, automation::Arguments& args) {
-  RequireVersion(FwXML(3));
-  return record::detail::LetProperty<F>(self, args);
-}
-
-template <const auto* F> constexpr automation::MemberLine PropertyFromFwXML3() {
-  return {record::Get<F>(), automation::Member{F->property, automation::MemberKind::Let, &LetFromFwXML3<F>}};
-}
-
-}  // namespace
 
 const automation::MemberTable* Employee::Members() const noexcept {
   using namespace automation;
@@ -394,10 +381,10 @@ const automation::MemberTable* Employee::Members() const noexcept {
       record::PropertyGetFirst<&T::UseTimeDataForPaychecks>(),
       Get<&Employee::SickTime>("SickTime"),
       Get<&Employee::VacationTime>("VacationTime"),
-      PropertyFromFwXML3<&T::Mobile>(),
-      PropertyFromFwXML3<&T::Pager>(),
-      PropertyFromFwXML3<&T::PagerPIN>(),
-      PropertyFromFwXML3<&T::Fax>(),
+      record::PropertyGetFirst<&T::Mobile>(),
+      record::PropertyGetFirst<&T::Pager>(),
+      record::PropertyGetFirst<&T::PagerPIN>(),
+      record::PropertyGetFirst<&T::Fax>(),
       record::Get<&T::UseTimeDataToCreatePayChecks>(),
       Let<&Employee::SetUseTimeDataToCreatePayChecks>("UseTimeDataToCreatePayChecks"),
       record::members::Validate,
