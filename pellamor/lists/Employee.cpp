@@ -143,8 +143,8 @@ struct EmployeeTable : NameRecordTable<Employee> {
   };
   // A block read afresh holds only its own earnings lines.
   static void ReadPayroll(Employee& employee, const xmldom::Node& element) {
+    // The earnings lines were emptied before the record was read (BeforeRead).
     static const record::Parser<Employee> payroll(PayrollReads, "Employee");
-    employee.EarningsTypes()->Clear();
     payroll.Read(employee, element);
   }
 
