@@ -19,7 +19,7 @@
 #include "platform/fenwold/RequestProcessor.h"
 #include "platform/fenwold/SampleCompany.h"
 
-namespace bench_support {
+namespace pellamor::bench_support {
 
 // A sample company of `customers` customers (or made with other options) in a
 // temporary folder, removed with the object.
@@ -173,4 +173,4 @@ void MeasureAgainst(benchmark::State& state, Library&& library, Baseline&& basel
   MeasureAgainst(state, library, baseline, [] {});
 }
 
-}  // namespace bench_support
+}  // namespace pellamor::bench_support

@@ -35,13 +35,13 @@
 
 namespace {
 
-using automation::New;
-using automation::Ref;
-using automation::Variant;
-using bench_support::MeasureAgainst;
-using bench_support::PreparedProcessor;
-using bench_support::ProductSession;
-using bench_support::SampleFile;
+using pellamor::automation::New;
+using pellamor::automation::Ref;
+using pellamor::automation::Variant;
+using pellamor::bench_support::MeasureAgainst;
+using pellamor::bench_support::PreparedProcessor;
+using pellamor::bench_support::ProductSession;
+using pellamor::bench_support::SampleFile;
 using pellamor::Customers;
 
 constexpr int kLookups = 10'000;
@@ -59,7 +59,7 @@ const std::string& ResponseOf(int customers) {
   static std::map<int, std::string> responses;
   std::string& response = responses[customers];
   if (response.empty()) response = ProductSession(SampleOf(customers).Path()).ProcessRequest(
-      bench_support::CustomerQueryAll());
+      pellamor::bench_support::CustomerQueryAll());
   return response;
 }
 
@@ -188,7 +188,7 @@ void BM_SaveToXml(benchmark::State& state) {
   const std::string bytes = ReadWhole(saved.Path());
   MeasureAgainst(
       state, [&] { benchmark::DoNotOptimize(collection->SaveToXml(saved.Path())); },
-      [&] { winsys::WriteTextFile(copy.Path(), bytes); });
+      [&] { pellamor::winsys::WriteTextFile(copy.Path(), bytes); });
   state.counters["file_bytes"] = static_cast<double>(bytes.size());
 }
 
@@ -237,7 +237,7 @@ void BM_GetAllProduct(benchmark::State& state) {
       [&] {
         if (collection->GetAll() != customers) std::abort();
       },
-      [&] { benchmark::DoNotOptimize(product.ProcessRequest(bench_support::CustomerQueryAll()).size()); });
+      [&] { benchmark::DoNotOptimize(product.ProcessRequest(pellamor::bench_support::CustomerQueryAll()).size()); });
 }
 
 // Five iterations at each size, after the cold call.

@@ -105,7 +105,7 @@ void BarePugixmlLoad(benchmark::State& state) {
 void DomLoadXml(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   Response();
-  xmldom::Document document = xmldom::Document::New();
+  pellamor::xmldom::Document document = pellamor::xmldom::Document::New();
   Clock::duration dom{};
   Clock::duration bare{};
   for (auto _ : state) {

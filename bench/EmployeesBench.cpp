@@ -17,18 +17,18 @@
 
 namespace {
 
-using automation::New;
-using automation::Ref;
-using bench_support::MeasureAgainst;
-using bench_support::PreparedProcessor;
-using bench_support::ProductSession;
-using bench_support::SampleFile;
+using pellamor::automation::New;
+using pellamor::automation::Ref;
+using pellamor::bench_support::MeasureAgainst;
+using pellamor::bench_support::PreparedProcessor;
+using pellamor::bench_support::ProductSession;
+using pellamor::bench_support::SampleFile;
 using pellamor::Employees;
 
 constexpr int kEmployees = 10'000;
 
 const SampleFile& Sample() {
-  static const SampleFile sample(fenwold::SampleCompanyOptions{.customers = 0, .employees = kEmployees});
+  static const SampleFile sample(pellamor::fenwold::SampleCompanyOptions{.customers = 0, .employees = kEmployees});
   return sample;
 }
 

@@ -11,26 +11,26 @@
 
 namespace {
 
-using bench_support::Instant;
+using pellamor::bench_support::Instant;
 
 void BM_CustomerQueryAll(benchmark::State& state) {
   const int customers = static_cast<int>(state.range(0));
-  const bench_support::SampleFile sample(customers);
-  bench_support::ProductSession product(sample.Path());
-  const std::string& request = bench_support::CustomerQueryAll();
+  const pellamor::bench_support::SampleFile sample(customers);
+  pellamor::bench_support::ProductSession product(sample.Path());
+  const std::string& request = pellamor::bench_support::CustomerQueryAll();
   size_t bytes = 0;
-  const Instant cold = bench_support::TimeOf([&] { bytes = product.ProcessRequest(request).size(); });
+  const Instant cold = pellamor::bench_support::TimeOf([&] { bytes = product.ProcessRequest(request).size(); });
   std::vector<double> cpu;
   for (auto _ : state) {
     const Instant spent =
-        bench_support::TimeOf([&] { benchmark::DoNotOptimize(product.ProcessRequest(request).size()); });
+        pellamor::bench_support::TimeOf([&] { benchmark::DoNotOptimize(product.ProcessRequest(request).size()); });
     state.SetIterationTime(spent.wall);
     cpu.push_back(spent.cpu);
   }
   state.counters["response_bytes"] = static_cast<double>(bytes);
-  state.counters["cold_cpu_ms"] = bench_support::Milliseconds(cold.cpu);
-  state.counters["cpu_ms"] = bench_support::Milliseconds(bench_support::Median(cpu));
-  state.counters["cpu_us_per_customer"] = bench_support::Median(cpu) * 1e6 / customers;
+  state.counters["cold_cpu_ms"] = pellamor::bench_support::Milliseconds(cold.cpu);
+  state.counters["cpu_ms"] = pellamor::bench_support::Milliseconds(pellamor::bench_support::Median(cpu));
+  state.counters["cpu_us_per_customer"] = pellamor::bench_support::Median(cpu) * 1e6 / customers;
 }
 BENCHMARK(BM_CustomerQueryAll)
     ->Arg(10'000)

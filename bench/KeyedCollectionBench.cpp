@@ -11,7 +11,7 @@
 
 namespace {
 
-using automation::KeyedCollection;
+using pellamor::automation::KeyedCollection;
 
 // "Customer 000123:Job 4": ten jobs to a customer, as a job list keys them.
 std::string JobKey(size_t i) {

@@ -15,11 +15,11 @@
 
 namespace {
 
-using automation::New;
-using bench_support::MeasureAgainst;
-using bench_support::PreparedProcessor;
-using bench_support::ProductSession;
-using bench_support::SampleFile;
+using pellamor::automation::New;
+using pellamor::bench_support::MeasureAgainst;
+using pellamor::bench_support::PreparedProcessor;
+using pellamor::bench_support::ProductSession;
+using pellamor::bench_support::SampleFile;
 
 constexpr const char* kRequest =
     "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><!DOCTYPE FWXML PUBLIC '-//BRENNICK//DTD FWXML ZEZ 4.0//EN' >"
@@ -38,10 +38,10 @@ void BM_ListEntriesGetByActiveStatus(benchmark::State& state) {
   const int customers = static_cast<int>(state.range(0));
   const std::string response = ResponseOf(customers);
   PreparedProcessor::InstallInSession(response);
-  pellamor::Session().fwXMLVersionNumber = automation::Currency::Parse("4");
+  pellamor::Session().fwXMLVersionNumber = pellamor::automation::Currency::Parse("4");
   const auto entries = New<pellamor::ListEntries>();
   entries->SetListType(pellamor::foListCustomers);
-  automation::BoundedArray<pellamor::foFields> fields(1, 2);
+  pellamor::automation::BoundedArray<pellamor::foFields> fields(1, 2);
   fields(1) = pellamor::foFldListId;
   fields(2) = pellamor::foFldFullName;
   entries->SetFields(fields);

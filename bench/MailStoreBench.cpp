@@ -19,8 +19,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using automation::Ref;
-using bench_support::MeasureAgainst;
+using pellamor::automation::Ref;
+using pellamor::bench_support::MeasureAgainst;
 
 constexpr int kContacts = 10'000;
 
@@ -39,12 +39,12 @@ public:
   ~SampleVdir() { fs::remove_all(root_); }
 
   const fs::path& Root() const { return root_; }
-  fs::path Contacts() const { return root_ / mail::kContactsFolderID; }
+  fs::path Contacts() const { return root_ / pellamor::mail::kContactsFolderID; }
 
 private:
   void WriteContact(int i) const {
     const std::string n = std::to_string(i);
-    mail::VCard card;
+    pellamor::mail::VCard card;
     card.properties.push_back({{}, "VERSION", {}, "4.0"});
     card.properties.push_back({{}, "UID", {}, "contact-" + n});
     card.properties.push_back({{}, "REV", {}, "20261214T120000Z"});
@@ -53,9 +53,9 @@ private:
                                       {"Email1Address", "pat" + n + "@example.com"},
                                       {"BusinessAddressStreet", n + " Main Street\r\nSuite 4"},
                                       {"BusinessAddressCity", "Springfield"}, {"Categories", "Customer"}})
-      mail::SetContactProperty(card, name, value);
-    if (i % 10 == 0) mail::SetContactProperty(card, "Sensitivity", int32_t{mail::olPrivate});
-    std::ofstream(Contacts() / ("contact-" + n + ".vcf"), std::ios::binary) << mail::WriteVCard(card);
+      pellamor::mail::SetContactProperty(card, name, value);
+    if (i % 10 == 0) pellamor::mail::SetContactProperty(card, "Sensitivity", int32_t{pellamor::mail::olPrivate});
+    std::ofstream(Contacts() / ("contact-" + n + ".vcf"), std::ios::binary) << pellamor::mail::WriteVCard(card);
   }
 
   fs::path root_;
@@ -76,9 +76,9 @@ size_t ReadEveryFile(const fs::path& folder) {
   return bytes;
 }
 
-Ref<mail::MAPIFolder> OpenContacts() {
-  const auto app = automation::New<mail::Application>(mail::OpenVdirStore(Sample().Root()));
-  return app->GetNamespace("MAPI")->GetDefaultFolder(mail::olFolderContacts);
+Ref<pellamor::mail::MAPIFolder> OpenContacts() {
+  const auto app = pellamor::automation::New<pellamor::mail::Application>(pellamor::mail::OpenVdirStore(Sample().Root()));
+  return app->GetNamespace("MAPI")->GetDefaultFolder(pellamor::mail::olFolderContacts);
 }
 
 void LoadFolder(benchmark::State& state) {
@@ -88,8 +88,8 @@ void LoadFolder(benchmark::State& state) {
 }
 
 void Restrict(benchmark::State& state) {
-  const Ref<mail::MAPIFolder> contacts = OpenContacts();
-  const Ref<mail::Items> items = contacts->Items();
+  const Ref<pellamor::mail::MAPIFolder> contacts = OpenContacts();
+  const Ref<pellamor::mail::Items> items = contacts->Items();
   MeasureAgainst(
       state,
       [&] {

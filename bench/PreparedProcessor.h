@@ -12,7 +12,7 @@
 #include "platform/automation/Dispatch.h"
 #include "platform/automation/Object.h"
 
-namespace bench_support {
+namespace pellamor::bench_support {
 
 // The session at fwXML 3.0 with `processor` and `ticket`.
 inline void UseInSession(const automation::Ref<automation::Object>& processor, const std::string& ticket) {
@@ -65,4 +65,4 @@ private:
   bool keepsRequests_ = true;
 };
 
-}  // namespace bench_support
+}  // namespace pellamor::bench_support

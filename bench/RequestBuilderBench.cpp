@@ -10,7 +10,7 @@
 
 namespace {
 
-using automation::Currency;
+using pellamor::automation::Currency;
 
 constexpr int ElementsPerRecord = 8;
 
@@ -36,7 +36,7 @@ void BuildAndJoinRequest(benchmark::State& state) {
   pellamor::Session().fwXMLVersion = "2.0";
   pellamor::Session().fwXMLVersionNumber = Currency::FromInteger(2);
   const auto elements = static_cast<int>(state.range(0));
-  automation::Ref<pellamor::xmlBldr> builder = automation::New<pellamor::xmlBldr>();
+  pellamor::automation::Ref<pellamor::xmlBldr> builder = pellamor::automation::New<pellamor::xmlBldr>();
   size_t bytes = 0;
   for (auto _ : state) {
     builder->NewClear();

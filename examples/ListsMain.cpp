@@ -28,8 +28,8 @@
 
 namespace {
 
-using automation::Ref;
-using automation::Variant;
+using pellamor::automation::Ref;
+using pellamor::automation::Variant;
 using pellamor::Customer;
 using pellamor::Customers;
 using pellamor::Vendor;
@@ -39,7 +39,7 @@ constexpr int32_t kPageSize = 10;
 constexpr int32_t kVendorsShown = 3;
 
 // An amount right-aligned in a column wide enough for the sample's balances.
-std::string Amount(automation::Currency value) {
+std::string Amount(pellamor::automation::Currency value) {
   constexpr size_t kWidth = 10;
   std::string text = pellamor::ModConvertDtypes::AmountToXML(value);
   if (text.size() < kWidth) text.insert(0, kWidth - text.size(), ' ');
@@ -48,7 +48,7 @@ std::string Amount(automation::Currency value) {
 
 // text padded with blanks to width characters, for columns.
 std::string Padded(std::string text, size_t width) {
-  while (automation::CharCount(text) < width) text += ' ';
+  while (pellamor::automation::CharCount(text) < width) text += ' ';
   return text;
 }
 
@@ -75,7 +75,7 @@ void PrintErrors(const pellamor::pmErrors& errors) {
 }
 
 void Commit(Customers& customers, const Ref<Customer>& customer) {
-  if (customers.Commit(Ref<automation::Object>(customer)) == 0) return;
+  if (customers.Commit(Ref<pellamor::automation::Object>(customer)) == 0) return;
   PrintErrors(*customers.Errors());
   PrintErrors(*customer->Errors());
 }
@@ -84,7 +84,7 @@ void PrintOpenItems(const char* heading, pellamor::txnLinkedTransactions& items)
   for (int32_t at = 1; at <= items.Count(); ++at) {
     const Ref<pellamor::txnLinkedTransaction> item = items.Item(Variant(at));
     std::cout << "    " << heading << " " << Padded(item->RefNumber(), 10) << " of "
-              << automation::FormatDate(item->TxnDate(), "yyyy-mm-dd") << "  " << Amount(item->Amount()) << "\n";
+              << pellamor::automation::FormatDate(item->TxnDate(), "yyyy-mm-dd") << "  " << Amount(item->Amount()) << "\n";
   }
 }
 
@@ -92,7 +92,7 @@ void PrintOpenItems(const char* heading, pellamor::txnLinkedTransactions& items)
 // be paid for and the credits it has left. Only a vendor with a balance above
 // zero can have them.
 void PrintOpenBills(Vendors& vendors) {
-  vendors.GetActive(std::nullopt, pellamor::fwGreaterThan, automation::Currency());
+  vendors.GetActive(std::nullopt, pellamor::fwGreaterThan, pellamor::automation::Currency());
   std::cout << "\nVendors with open bills (balance; bills and credits by reference, date and amount):\n";
   int32_t shown = 0;
   for (const Ref<Vendor>& vendor : vendors.Records<Vendor>()) {
@@ -120,8 +120,8 @@ void DeleteAdded(Customers& customers, const Ref<Customer>& customer, const Ref<
 
 int Run(const std::string& saveFile) {
   // Installing the product registers its request processor.
-  fenwold::RegisterRequestProcessor();
-  const auto connection = automation::New<pellamor::FWConnection>();
+  pellamor::fenwold::RegisterRequestProcessor();
+  const auto connection = pellamor::automation::New<pellamor::FWConnection>();
   connection->Connect("", "Pellamor main job", pellamor::fwOpenModeDontCare);
   // Failures are reported here, not raised.
   connection->SetErrorMode(false);
@@ -158,7 +158,7 @@ int Run(const std::string& saveFile) {
             << customer->EditSequence() << "\n";
 
   customers->SaveToXml(saveFile);
-  const auto loaded = automation::New<Customers>();
+  const auto loaded = pellamor::automation::New<Customers>();
   loaded->LoadFromXml(saveFile);
   std::cout << "Saved    " << customers->Count() << " customers to " << saveFile << "\n"
             << "Loaded   " << loaded->Count() << " customers back from it, as New records ready to add elsewhere\n";
@@ -178,7 +178,7 @@ int main(int argc, char** argv) {
   }
   try {
     return Run(argv[1]);
-  } catch (const automation::ComError& failure) {
+  } catch (const pellamor::automation::ComError& failure) {
     std::cerr << "pellamor-lists: " << failure.Description() << " (" << failure.Source() << ")\n";
     return 1;
   }

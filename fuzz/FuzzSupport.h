@@ -8,7 +8,7 @@
 
 #include "platform/automation/ComError.h"
 
-namespace fuzz_support {
+namespace pellamor::fuzz_support {
 
 inline std::string TextOf(const uint8_t* data, size_t size) { return {reinterpret_cast<const char*>(data), size}; }
 
@@ -21,4 +21,4 @@ template <class Work> void EndsCleanly(Work&& work) {
   }
 }
 
-}  // namespace fuzz_support
+}  // namespace pellamor::fuzz_support

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace ombrise {
+namespace pellamor::ombrise {
 
 // How much the add-in and the engine write to their debug log.
 enum fwDebugLevel : int32_t {
@@ -52,4 +52,4 @@ enum fwConflictAction : int32_t {
   fwAddAll = 57,
 };
 
-}  // namespace ombrise
+}  // namespace pellamor::ombrise

@@ -5,7 +5,7 @@
 #include "fwSyncDataShare/fwSyncDataShare.h"
 #include "platform/automation/ClassRegistry.h"
 
-namespace ombrise {
+namespace pellamor::ombrise {
 namespace {
 
 const bool kClassesRegistered = [] {
@@ -16,4 +16,4 @@ const bool kClassesRegistered = [] {
 }();
 
 }  // namespace
-}  // namespace ombrise
+}  // namespace pellamor::ombrise

@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-namespace ombrise {
+namespace pellamor::ombrise {
 namespace {
 
 using automation::Variant;
@@ -80,4 +80,4 @@ void StripHiveName(std::string& keyPath) {
   }
 }
 
-}  // namespace ombrise
+}  // namespace pellamor::ombrise

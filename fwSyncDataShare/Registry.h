@@ -8,7 +8,7 @@
 #include "platform/automation/Variant.h"
 #include "platform/system/Registry.h"
 
-namespace ombrise {
+namespace pellamor::ombrise {
 
 // The value valueName of the key keyPath under root: its text or number, or
 // the empty text when the key or the value is missing or of a type that is
@@ -33,4 +33,4 @@ int32_t ReadRegValue(winsys::RegistryKey key, const std::string& valueName,
 // stays as it is.
 void StripHiveName(std::string& keyPath);
 
-}  // namespace ombrise
+}  // namespace pellamor::ombrise

@@ -28,7 +28,7 @@
 #include "platform/xml/CharacterData.h"
 #include "platform/xml/Dom.h"
 
-namespace ombrise {
+namespace pellamor::ombrise {
 namespace {
 
 namespace fs = std::filesystem;
@@ -409,4 +409,4 @@ void fwSyncDataShare::LoadFromManifest() { SettingsFile(*this).Load(); }
 
 void fwSyncDataShare::RefreshFromManifest() { SettingsFile(*this).Refresh(); }
 
-}  // namespace ombrise
+}  // namespace pellamor::ombrise

@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-namespace ombrise {
+namespace pellamor::ombrise {
 namespace {
 
 std::atomic<LogSink*> installedSink{nullptr};
@@ -15,4 +15,4 @@ void SpitLog(std::string_view message, fwDebugLevel level) {
   if (LogSink* sink = installedSink.load()) sink->Write(message, level);
 }
 
-}  // namespace ombrise
+}  // namespace pellamor::ombrise

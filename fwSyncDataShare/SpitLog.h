@@ -7,7 +7,7 @@
 
 #include "fwSyncDataShare/EnumTypes.h"
 
-namespace ombrise {
+namespace pellamor::ombrise {
 
 class LogSink {
 public:
@@ -21,4 +21,4 @@ LogSink* SetLogSink(LogSink* sink) noexcept;
 
 void SpitLog(std::string_view message, fwDebugLevel level);
 
-}  // namespace ombrise
+}  // namespace pellamor::ombrise

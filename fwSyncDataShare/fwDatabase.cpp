@@ -7,7 +7,7 @@
 #include "platform/automation/Format.h"
 #include "platform/automation/VbConvert.h"
 
-namespace ombrise {
+namespace pellamor::ombrise {
 namespace {
 
 using automation::Date;
@@ -143,4 +143,4 @@ const automation::MemberTable* fwDatabase::Members() const noexcept {
   return &table;
 }
 
-}  // namespace ombrise
+}  // namespace pellamor::ombrise

@@ -15,11 +15,11 @@
 #include "platform/automation/Date.h"
 #include "platform/automation/Object.h"
 
-namespace automation {
+namespace pellamor::automation {
 class MemberTable;
 }
 
-namespace ombrise {
+namespace pellamor::ombrise {
 
 // The date of a last synchronisation. Zero means never: reading it then
 // stores and reports the default date (16 January 1981, 21:52), which stands
@@ -133,4 +133,4 @@ private:
   std::vector<ktEntTypeModify> entTypeModify_;
 };
 
-}  // namespace ombrise
+}  // namespace pellamor::ombrise

@@ -5,7 +5,7 @@
 #include "platform/automation/ComError.h"
 #include "platform/automation/Dispatch.h"
 
-namespace ombrise {
+namespace pellamor::ombrise {
 
 using automation::Ref;
 using automation::Variant;
@@ -75,4 +75,4 @@ const automation::MemberTable* fwDatabases::Members() const noexcept {
   return &table;
 }
 
-}  // namespace ombrise
+}  // namespace pellamor::ombrise

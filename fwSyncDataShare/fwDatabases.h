@@ -12,12 +12,12 @@
 #include "platform/automation/Object.h"
 #include "platform/automation/Variant.h"
 
-namespace automation {
+namespace pellamor::automation {
 class Enumerator;
 class MemberTable;
-}  // namespace automation
+}  // namespace pellamor::automation
 
-namespace ombrise {
+namespace pellamor::ombrise {
 
 class fwDatabases : public automation::Object {
 public:
@@ -53,4 +53,4 @@ private:
   automation::KeyedCollection<automation::Ref<fwDatabase>> items_;
 };
 
-}  // namespace ombrise
+}  // namespace pellamor::ombrise

@@ -10,7 +10,7 @@
 #include "platform/automation/VbConvert.h"
 #include "platform/system/Paths.h"
 
-namespace ombrise {
+namespace pellamor::ombrise {
 namespace {
 
 constexpr std::string_view kShellFoldersKey =
@@ -107,4 +107,4 @@ const automation::MemberTable* fwSyncDataShare::Members() const noexcept {
   return &table;
 }
 
-}  // namespace ombrise
+}  // namespace pellamor::ombrise

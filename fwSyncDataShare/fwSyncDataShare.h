@@ -18,11 +18,11 @@
 #include "fwSyncDataShare/fwDatabases.h"
 #include "platform/automation/Object.h"
 
-namespace automation {
+namespace pellamor::automation {
 class MemberTable;
 }
 
-namespace ombrise {
+namespace pellamor::ombrise {
 
 class fwSyncDataShare : public automation::Object {
 public:
@@ -98,4 +98,4 @@ private:
   std::optional<std::filesystem::path> unreadSettingsFile_;
 };
 
-}  // namespace ombrise
+}  // namespace pellamor::ombrise

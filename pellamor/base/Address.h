@@ -14,7 +14,7 @@
 #include "pellamor/core/LibraryObject.h"
 #include "platform/automation/Variant.h"
 
-namespace xmldom {
+namespace pellamor::xmldom {
 class Node;
 }
 

@@ -21,7 +21,7 @@
 #include "platform/automation/Date.h"
 #include "platform/automation/Object.h"
 
-namespace xmldom {
+namespace pellamor::xmldom {
 class Node;
 }
 

@@ -2,10 +2,10 @@
 // record or the company (DataExtRet elements).
 #pragma once
 
-namespace automation {
+namespace pellamor::automation {
 class Object;
 }
-namespace xmldom {
+namespace pellamor::xmldom {
 class Node;
 }
 

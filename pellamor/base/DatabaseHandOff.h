@@ -8,7 +8,7 @@
 
 #include "platform/automation/Variant.h"
 
-namespace xmldom {
+namespace pellamor::xmldom {
 class Node;
 }
 

@@ -39,7 +39,7 @@
 #include "platform/automation/Date.h"
 #include "platform/automation/Variant.h"
 
-namespace xmldom {
+namespace pellamor::xmldom {
 class Node;
 }
 

@@ -61,12 +61,12 @@
 #include "pellamor/base/ListRecord.h"
 #include "platform/automation/KeyedCollection.h"
 
-namespace automation {
+namespace pellamor::automation {
 struct Member;
 struct MemberLine;
 using Arguments = std::vector<Variant>;
-}  // namespace automation
-namespace xmldom {
+}  // namespace pellamor::automation
+namespace pellamor::xmldom {
 class Document;
 }
 

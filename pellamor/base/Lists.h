@@ -10,7 +10,7 @@
 #include "pellamor/core/LibraryObject.h"
 #include "platform/automation/Variant.h"
 
-namespace automation {
+namespace pellamor::automation {
 class Collection;
 }
 

@@ -17,10 +17,10 @@
 #include "pellamor/core/LibraryObject.h"
 #include "platform/automation/Variant.h"
 
-namespace automation {
+namespace pellamor::automation {
 class Collection;
 }
-namespace xmldom {
+namespace pellamor::xmldom {
 class Node;
 }
 

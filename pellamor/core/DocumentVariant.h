@@ -31,28 +31,28 @@ private:
   xmldom::Node node_;
 };
 
-}  // namespace pellamor
-
 // No document is the object Nothing.
 template <> struct automation::VariantTraits<xmldom::Document> {
   static xmldom::Document From(const Variant& v) {
-    const Ref<pellamor::DocumentObject> object = VariantTraits<Ref<pellamor::DocumentObject>>::From(v);
+    const Ref<DocumentObject> object = VariantTraits<Ref<DocumentObject>>::From(v);
     return object ? object->Document() : xmldom::Document();
   }
   static Variant To(const xmldom::Document& document) {
     if (!document) return Variant(Ref<Object>());
-    return Variant(New<pellamor::DocumentObject>(document));
+    return Variant(New<DocumentObject>(document));
   }
 };
 
 // No node is the object Nothing.
 template <> struct automation::VariantTraits<xmldom::Node> {
   static xmldom::Node From(const Variant& v) {
-    const Ref<pellamor::NodeObject> object = VariantTraits<Ref<pellamor::NodeObject>>::From(v);
+    const Ref<NodeObject> object = VariantTraits<Ref<NodeObject>>::From(v);
     return object ? object->Node() : xmldom::Node();
   }
   static Variant To(const xmldom::Node& node) {
     if (!node) return Variant(Ref<Object>());
-    return Variant(New<pellamor::NodeObject>(node));
+    return Variant(New<NodeObject>(node));
   }
 };
+
+}  // namespace pellamor

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace xmldom {
+namespace pellamor::xmldom {
 class Node;
 }
 

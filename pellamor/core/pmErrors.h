@@ -13,7 +13,7 @@
 #include "pellamor/core/LibraryObject.h"
 #include "platform/automation/Variant.h"
 
-namespace automation {
+namespace pellamor::automation {
 class Collection;
 }
 

@@ -13,7 +13,7 @@
 #include "platform/automation/Date.h"
 #include "platform/automation/Variant.h"
 
-namespace xmldom {
+namespace pellamor::xmldom {
 class Node;
 }
 

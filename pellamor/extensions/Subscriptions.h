@@ -23,7 +23,7 @@
 #include "platform/automation/KeyedCollection.h"
 #include "platform/automation/Variant.h"
 
-namespace xmldom {
+namespace pellamor::xmldom {
 class Document;
 }
 

@@ -10,7 +10,7 @@
 #include "pellamor/core/EnumTypes.h"
 #include "pellamor/core/LibraryObject.h"
 
-namespace xmldom {
+namespace pellamor::xmldom {
 class Node;
 }
 

@@ -18,10 +18,10 @@
 #include "platform/automation/Currency.h"
 #include "platform/automation/Variant.h"
 
-namespace automation {
+namespace pellamor::automation {
 class Collection;
 }
-namespace xmldom {
+namespace pellamor::xmldom {
 class Node;
 }
 

@@ -31,10 +31,10 @@
 #include "platform/automation/Events.h"
 #include "platform/automation/Variant.h"
 
-namespace xmldom {
+namespace pellamor::xmldom {
 class Document;
 class Node;
-}  // namespace xmldom
+}  // namespace pellamor::xmldom
 
 namespace pellamor {
 

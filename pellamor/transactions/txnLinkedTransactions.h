@@ -16,10 +16,10 @@
 #include "platform/automation/Date.h"
 #include "platform/automation/Variant.h"
 
-namespace automation {
+namespace pellamor::automation {
 class Collection;
 }
-namespace xmldom {
+namespace pellamor::xmldom {
 class Node;
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace automation {
+namespace pellamor::automation {
 namespace {
 
 // Components started on this thread; a handful at most.
@@ -32,4 +32,4 @@ void Component::EnsureStarted() const {
   }
 }
 
-}  // namespace automation
+}  // namespace pellamor::automation

@@ -7,7 +7,7 @@
 // used there.
 #pragma once
 
-namespace automation {
+namespace pellamor::automation {
 
 class Component {
 public:
@@ -28,4 +28,4 @@ private:
   Startup startup_;
 };
 
-}  // namespace automation
+}  // namespace pellamor::automation

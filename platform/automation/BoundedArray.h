@@ -9,7 +9,7 @@
 
 #include "platform/automation/ComError.h"
 
-namespace automation {
+namespace pellamor::automation {
 
 struct Bounds {
   int32_t lower = 0;
@@ -90,4 +90,4 @@ private:
   std::vector<T> elements_;
 };
 
-}  // namespace automation
+}  // namespace pellamor::automation

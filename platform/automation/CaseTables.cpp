@@ -2,7 +2,7 @@
 // database; edit the script and run it again rather than editing this file.
 #include "platform/automation/Text.h"
 
-namespace automation::detail {
+namespace pellamor::automation::detail {
 namespace {
 
 constexpr CaseRange kFold[] = {
@@ -597,4 +597,4 @@ std::span<const CaseRange> FoldRanges() noexcept { return kFold; }
 std::span<const CaseRange> UpperRanges() noexcept { return kUpper; }
 std::span<const CaseRange> LowerRanges() noexcept { return kLower; }
 
-}  // namespace automation::detail
+}  // namespace pellamor::automation::detail

@@ -7,7 +7,7 @@
 
 #include "platform/automation/ComError.h"
 
-namespace automation {
+namespace pellamor::automation {
 namespace {
 
 struct Registry {
@@ -61,4 +61,4 @@ Ref<Object> CreateObject(std::string_view progId) {
   throw ComError(errors::CannotCreateObject, {}, std::move(description));
 }
 
-}  // namespace automation
+}  // namespace pellamor::automation

@@ -8,7 +8,7 @@
 
 #include "platform/automation/Object.h"
 
-namespace automation {
+namespace pellamor::automation {
 
 using ClassFactory = Ref<Object> (*)();
 
@@ -25,4 +25,4 @@ Ref<Object> CreateObject(std::string_view progId);
 // The factory for a class created with its default constructor.
 template <class T> Ref<Object> Create() { return New<T>(); }
 
-}  // namespace automation
+}  // namespace pellamor::automation

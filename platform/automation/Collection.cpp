@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-namespace automation {
+namespace pellamor::automation {
 namespace {
 
 bool IsNumber(const Variant& value) noexcept {
@@ -52,4 +52,4 @@ size_t Collection::PositionOf(const Variant& index) const {
   return position < 1 ? 0 : static_cast<size_t>(position);
 }
 
-}  // namespace automation
+}  // namespace pellamor::automation

@@ -9,7 +9,7 @@
 #include "platform/automation/Object.h"
 #include "platform/automation/Variant.h"
 
-namespace automation {
+namespace pellamor::automation {
 
 class Collection : public Object {
 public:
@@ -36,4 +36,4 @@ private:
   KeyedCollection<Variant> items_;
 };
 
-}  // namespace automation
+}  // namespace pellamor::automation

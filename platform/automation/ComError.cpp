@@ -1,6 +1,6 @@
 #include "platform/automation/ComError.h"
 
-namespace automation {
+namespace pellamor::automation {
 
 ComError::ComError(int32_t number, std::string source, std::string description)
     : std::runtime_error(description), number_(number), source_(std::move(source)),
@@ -31,4 +31,4 @@ ComError RuntimeError(int32_t number, std::string source) {
   return ComError(number, std::move(source), RuntimeErrorDescription(number));
 }
 
-}  // namespace automation
+}  // namespace pellamor::automation

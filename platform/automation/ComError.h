@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace automation {
+namespace pellamor::automation {
 
 class ComError : public std::runtime_error {
 public:
@@ -50,4 +50,4 @@ const char* RuntimeErrorDescription(int32_t number) noexcept;
 // A run-time error with the platform's description.
 ComError RuntimeError(int32_t number, std::string source = {});
 
-}  // namespace automation
+}  // namespace pellamor::automation

@@ -6,7 +6,7 @@
 #include "platform/automation/ComError.h"
 #include "platform/automation/VbConvert.h"
 
-namespace automation {
+namespace pellamor::automation {
 
 namespace {
 
@@ -100,4 +100,4 @@ Currency Currency::operator*(Currency other) const {
   return Currency(RoundQuotient(whole, lowProduct % Scale, Scale, Rounding::HalfEven));
 }
 
-}  // namespace automation
+}  // namespace pellamor::automation

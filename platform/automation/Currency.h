@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace automation {
+namespace pellamor::automation {
 
 // How a value exactly halfway between two results is rounded.
 enum class Rounding {
@@ -65,4 +65,4 @@ private:
   int64_t ticks_ = 0;
 };
 
-}  // namespace automation
+}  // namespace pellamor::automation

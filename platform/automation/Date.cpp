@@ -5,7 +5,7 @@
 
 #include "platform/automation/ComError.h"
 
-namespace automation {
+namespace pellamor::automation {
 
 namespace {
 
@@ -137,4 +137,4 @@ Date Date::AddDays(int days) const {
   return Date(Join(day, split.time));
 }
 
-}  // namespace automation
+}  // namespace pellamor::automation

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace automation {
+namespace pellamor::automation {
 
 class Date {
 public:
@@ -58,4 +58,4 @@ private:
   double serial_ = 0.0;
 };
 
-}  // namespace automation
+}  // namespace pellamor::automation

@@ -1,6 +1,6 @@
 #include "platform/automation/Dispatch.h"
 
-namespace automation {
+namespace pellamor::automation {
 namespace {
 
 // Member names are ASCII identifiers; folding them needs no tables.
@@ -108,4 +108,4 @@ void ForEach(Object& collection, const std::function<void(const Variant&)>& fn) 
   for (Variant element; enumerator->Next(element);) fn(element);
 }
 
-}  // namespace automation
+}  // namespace pellamor::automation

@@ -38,7 +38,7 @@
 
 #include "platform/automation/Variant.h"
 
-namespace automation {
+namespace pellamor::automation {
 
 enum class MemberKind : uint8_t { Get, Let, Set, Method };
 
@@ -363,4 +363,4 @@ template <class T> Variant VariantTraits<BoundedArray<T>>::To(const BoundedArray
   }
 }
 
-}  // namespace automation
+}  // namespace pellamor::automation

@@ -18,7 +18,7 @@
 
 #include "platform/automation/ComError.h"
 
-namespace automation {
+namespace pellamor::automation {
 
 template <class Sink> class EventSource {
 public:
@@ -63,4 +63,4 @@ private:
   Cookie lastCookie_ = 0;
 };
 
-}  // namespace automation
+}  // namespace pellamor::automation

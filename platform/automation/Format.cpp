@@ -10,7 +10,7 @@
 #include "platform/automation/Text.h"
 #include "platform/automation/VbConvert.h"
 
-namespace automation {
+namespace pellamor::automation {
 
 namespace {
 
@@ -403,4 +403,4 @@ std::string GeneralNumber(double value, int significantDigits) {
   return text;
 }
 
-}  // namespace automation
+}  // namespace pellamor::automation

@@ -8,7 +8,7 @@
 #include "platform/automation/Currency.h"
 #include "platform/automation/Date.h"
 
-namespace automation {
+namespace pellamor::automation {
 
 // Format of a number with a pattern of placeholders:
 //   0  a digit, written as 0 where the number has none
@@ -50,4 +50,4 @@ Date ParseGeneralDate(std::string_view text);
 // Double, 7 for a Single.
 std::string GeneralNumber(double value, int significantDigits = 15);
 
-}  // namespace automation
+}  // namespace pellamor::automation

@@ -27,7 +27,7 @@
 #include "platform/automation/ComError.h"
 #include "platform/automation/Text.h"
 
-namespace automation {
+namespace pellamor::automation {
 
 namespace detail {
 
@@ -288,4 +288,4 @@ private:
   detail::KeyIndex keys_;
 };
 
-}  // namespace automation
+}  // namespace pellamor::automation

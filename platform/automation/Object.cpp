@@ -1,6 +1,6 @@
 #include "platform/automation/Object.h"
 
-namespace automation {
+namespace pellamor::automation {
 
 void Object::Release() const noexcept {
   if (refs_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
@@ -44,4 +44,4 @@ WeakControl* AcquireWeakControl(const Object& target) {
 }
 }  // namespace detail
 
-}  // namespace automation
+}  // namespace pellamor::automation

@@ -12,7 +12,7 @@
 #include <type_traits>
 #include <utility>
 
-namespace automation {
+namespace pellamor::automation {
 
 class MemberTable;
 class WeakControl;
@@ -149,4 +149,4 @@ template <class T> WeakControl* WeakRef<T>::Acquire(T* target) {
   return detail::AcquireWeakControl(*target);
 }
 
-}  // namespace automation
+}  // namespace pellamor::automation

@@ -5,7 +5,7 @@
 
 #include "platform/automation/ComError.h"
 
-namespace automation {
+namespace pellamor::automation {
 namespace {
 
 // One character of a UTF-8 text: a code point and the bytes it takes, or a
@@ -276,4 +276,4 @@ size_t InStr(std::string_view text, std::string_view find, size_t start) {
   return start + CharCount(text.substr(from, found - from));
 }
 
-}  // namespace automation
+}  // namespace pellamor::automation

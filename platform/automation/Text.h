@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-namespace automation {
+namespace pellamor::automation {
 
 // Len: the number of characters.
 size_t CharCount(std::string_view text) noexcept;
@@ -74,4 +74,4 @@ std::span<const CaseRange> UpperRanges() noexcept;
 std::span<const CaseRange> LowerRanges() noexcept;
 }  // namespace detail
 
-}  // namespace automation
+}  // namespace pellamor::automation

@@ -7,7 +7,7 @@
 #include "platform/automation/Format.h"
 #include "platform/automation/VbConvert.h"
 
-namespace automation {
+namespace pellamor::automation {
 
 namespace {
 
@@ -170,4 +170,4 @@ std::optional<int> Compare(const Variant& a, const Variant& b) {
 
 bool Equals(const Variant& a, const Variant& b) { return Compare(a, b) == 0; }
 
-}  // namespace automation
+}  // namespace pellamor::automation

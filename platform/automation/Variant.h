@@ -13,7 +13,7 @@
 #include "platform/automation/Date.h"
 #include "platform/automation/Object.h"
 
-namespace automation {
+namespace pellamor::automation {
 
 class Variant;
 using VariantArray = BoundedArray<Variant>;
@@ -131,4 +131,4 @@ std::optional<int> Compare(const Variant& a, const Variant& b);
 // a = b as a VB If sees it: False when either side is Null.
 bool Equals(const Variant& a, const Variant& b);
 
-}  // namespace automation
+}  // namespace pellamor::automation

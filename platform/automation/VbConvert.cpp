@@ -8,7 +8,7 @@
 #include "platform/automation/ComError.h"
 #include "platform/automation/Text.h"
 
-namespace automation {
+namespace pellamor::automation {
 
 namespace {
 
@@ -292,4 +292,4 @@ std::string DecimalNumber::ToPlainText() const {
   return text;
 }
 
-}  // namespace automation
+}  // namespace pellamor::automation

@@ -13,7 +13,7 @@
 
 #include "platform/automation/Currency.h"
 
-namespace automation {
+namespace pellamor::automation {
 
 // CInt and CLng: halves round to the even neighbour (CInt(2.5) is 2,
 // CInt(3.5) is 4); error 6 (overflow) when the result is outside the type.
@@ -74,4 +74,4 @@ struct DecimalNumber {
   std::string ToPlainText() const;
 };
 
-}  // namespace automation
+}  // namespace pellamor::automation

@@ -6,7 +6,7 @@
 #include "platform/fenwold/XmlText.h"
 #include "platform/system/Clock.h"
 
-namespace fenwold {
+namespace pellamor::fenwold {
 namespace {
 
 constexpr std::string_view kSchemaVersion = "2";
@@ -368,4 +368,4 @@ std::string CompanyFile::NewListId(automation::Date now) {
 
 std::string CompanyFile::NewEditSequence() { return std::to_string(NextCounter("edit_sequence")); }
 
-}  // namespace fenwold
+}  // namespace pellamor::fenwold

@@ -14,7 +14,7 @@
 #include "platform/fenwold/HostSettings.h"
 #include "platform/fenwold/Sqlite.h"
 
-namespace fenwold {
+namespace pellamor::fenwold {
 
 struct CompanyActivity {
   std::optional<std::string> lastRestoreTime;  // "yyyy-mm-ddThh:mm:ss"
@@ -64,4 +64,4 @@ private:
   Database db_;
 };
 
-}  // namespace fenwold
+}  // namespace pellamor::fenwold

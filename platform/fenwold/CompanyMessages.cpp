@@ -2,7 +2,7 @@
 // preferences and company activity.
 #include "platform/fenwold/Messages.h"
 
-namespace fenwold {
+namespace pellamor::fenwold {
 namespace {
 
 constexpr Version k2_0 = MakeVersion(2, 0);
@@ -56,4 +56,4 @@ Status AnswerCompanyActivityQuery(MessageContext& message) {
   return Success();
 }
 
-}  // namespace fenwold
+}  // namespace pellamor::fenwold

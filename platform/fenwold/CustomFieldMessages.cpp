@@ -3,7 +3,7 @@
 #include "platform/automation/Text.h"
 #include "platform/fenwold/Messages.h"
 
-namespace fenwold {
+namespace pellamor::fenwold {
 namespace {
 
 constexpr std::string_view kDataTypes[] = {"INTTYPE",      "AMTTYPE",    "PRICETYPE",
@@ -412,4 +412,4 @@ Status AnswerDataExtDel(MessageContext& message) {
   return Success();
 }
 
-}  // namespace fenwold
+}  // namespace pellamor::fenwold

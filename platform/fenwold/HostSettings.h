@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace fenwold {
+namespace pellamor::fenwold {
 
 struct HostSettings {
   std::string productName = "Fenwold Pro 2005";
@@ -26,4 +26,4 @@ struct HostSettings {
   }
 };
 
-}  // namespace fenwold
+}  // namespace pellamor::fenwold

@@ -5,7 +5,7 @@
 #include "platform/automation/Text.h"
 #include "platform/fenwold/Messages.h"
 
-namespace fenwold {
+namespace pellamor::fenwold {
 namespace {
 
 constexpr Version k2_0 = MakeVersion(2, 0);
@@ -647,4 +647,4 @@ Status AnswerListDeletedQuery(MessageContext& message) {
   return deletions.empty() ? NothingFound() : Success();
 }
 
-}  // namespace fenwold
+}  // namespace pellamor::fenwold

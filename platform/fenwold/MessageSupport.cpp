@@ -2,7 +2,7 @@
 
 #include "platform/system/Clock.h"
 
-namespace fenwold {
+namespace pellamor::fenwold {
 namespace {
 
 std::string Describe(const pugi::xml_node& element) {
@@ -84,4 +84,4 @@ pugi::xml_node AppendStored(pugi::xml_node parent, std::string_view ret, std::st
   return parent.last_child();
 }
 
-}  // namespace fenwold
+}  // namespace pellamor::fenwold

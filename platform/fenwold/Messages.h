@@ -16,7 +16,7 @@
 #include "platform/fenwold/Values.h"
 #include "platform/fenwold/XmlText.h"
 
-namespace fenwold {
+namespace pellamor::fenwold {
 
 // One request, as every message of it sees it.
 struct RequestContext {
@@ -124,4 +124,4 @@ pugi::xml_node AppendReference(pugi::xml_node parent, std::string_view tag, cons
 // whole element fails the message: the record `name` is damaged.
 pugi::xml_node AppendStored(pugi::xml_node parent, std::string_view ret, std::string_view name);
 
-}  // namespace fenwold
+}  // namespace pellamor::fenwold

@@ -5,7 +5,7 @@
 #include "platform/fenwold/Messages.h"
 #include "platform/system/Clock.h"
 
-namespace fenwold {
+namespace pellamor::fenwold {
 namespace {
 
 constexpr std::string_view kKindNames[] = {"Bill", "VendorCredit"};
@@ -118,4 +118,4 @@ Status AnswerBillToPayQuery(MessageContext& message) {
   return count > 0 ? Success() : NothingFound();
 }
 
-}  // namespace fenwold
+}  // namespace pellamor::fenwold

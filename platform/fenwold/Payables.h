@@ -10,7 +10,7 @@
 #include "platform/automation/Date.h"
 #include "platform/fenwold/CompanyFile.h"
 
-namespace fenwold {
+namespace pellamor::fenwold {
 
 enum class PayableKind { Bill, VendorCredit };
 
@@ -31,4 +31,4 @@ struct Payable {
 // amount is not above zero; nothing is recorded then.
 std::string RecordPayable(CompanyFile& file, const Payable& payable);
 
-}  // namespace fenwold
+}  // namespace pellamor::fenwold

@@ -7,7 +7,7 @@
 #include "platform/system/IniFile.h"
 #include "platform/system/Paths.h"
 
-namespace fenwold {
+namespace pellamor::fenwold {
 namespace {
 
 constexpr std::string_view kProductIniFile = "c:\\Program Files\\Brennick\\Fenwold Pro\\fww.ini";
@@ -114,4 +114,4 @@ FaultPlan& Faults() {
   return faults;
 }
 
-}  // namespace fenwold
+}  // namespace pellamor::fenwold

@@ -19,7 +19,7 @@
 #include "platform/fenwold/HostSettings.h"
 #include "platform/fenwold/Status.h"
 
-namespace fenwold {
+namespace pellamor::fenwold {
 
 inline constexpr const char* kCompanyFileVariable = "PELLAMOR_COMPANY_FILE";
 
@@ -83,4 +83,4 @@ public:
   FaultPlan* operator->() const { return &Faults(); }
 };
 
-}  // namespace fenwold
+}  // namespace pellamor::fenwold

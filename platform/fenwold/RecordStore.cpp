@@ -6,7 +6,7 @@
 #include "platform/fenwold/Status.h"
 #include "platform/fenwold/XmlText.h"
 
-namespace fenwold {
+namespace pellamor::fenwold {
 namespace {
 
 constexpr const char* kRecordColumns =
@@ -316,4 +316,4 @@ std::vector<DeletedRecord> RecordStore::Deletions(const std::vector<std::string>
   return deletions;
 }
 
-}  // namespace fenwold
+}  // namespace pellamor::fenwold

@@ -16,7 +16,7 @@
 #include "platform/fenwold/RecordTypes.h"
 #include "platform/fenwold/Sqlite.h"
 
-namespace fenwold {
+namespace pellamor::fenwold {
 
 struct StoredRecord {
   std::string type;
@@ -108,4 +108,4 @@ inline bool IsReferenceTag(std::string_view tag) { return tag.size() > 3 && tag.
 // right before the records below it.
 std::string NameKey(std::string_view fullName);
 
-}  // namespace fenwold
+}  // namespace pellamor::fenwold

@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-namespace fenwold {
+namespace pellamor::fenwold {
 namespace {
 
 constexpr Version k2_0 = MakeVersion(2, 0);
@@ -300,4 +300,4 @@ ReferenceTarget ResolveTarget(std::string_view target) {
   return {target, {}};
 }
 
-}  // namespace fenwold
+}  // namespace pellamor::fenwold

@@ -11,7 +11,7 @@
 
 #include "platform/fenwold/Values.h"
 
-namespace fenwold {
+namespace pellamor::fenwold {
 
 enum class FieldKind : uint8_t {
   Text,
@@ -115,4 +115,4 @@ struct ReferenceTarget {
 };
 ReferenceTarget ResolveTarget(std::string_view target);
 
-}  // namespace fenwold
+}  // namespace pellamor::fenwold

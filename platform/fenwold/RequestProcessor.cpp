@@ -10,7 +10,7 @@
 #include "platform/fenwold/Requests.h"
 #include "platform/fenwold/Status.h"
 
-namespace fenwold {
+namespace pellamor::fenwold {
 namespace {
 
 constexpr const char* kSource = "Fenwold";
@@ -188,4 +188,4 @@ void RegisterRequestProcessor() {
     automation::RegisterClass(progId, &automation::Create<RequestProcessor>);
 }
 
-}  // namespace fenwold
+}  // namespace pellamor::fenwold

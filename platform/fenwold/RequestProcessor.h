@@ -17,7 +17,7 @@
 #include "platform/automation/Object.h"
 #include "platform/processor/RequestProcessorInterface.h"
 
-namespace fenwold {
+namespace pellamor::fenwold {
 
 namespace processor_errors {
 inline constexpr int32_t ConnectionRefused = static_cast<int32_t>(0x80042001u);
@@ -75,4 +75,4 @@ private:
 // installing the product does.
 void RegisterRequestProcessor();
 
-}  // namespace fenwold
+}  // namespace pellamor::fenwold

@@ -8,7 +8,7 @@
 #include "platform/xml/Utf8.h"
 #include "platform/xml/Windows1252.h"
 
-namespace fenwold {
+namespace pellamor::fenwold {
 namespace {
 
 bool IsXmlCharacter(char32_t c) {
@@ -144,4 +144,4 @@ void CheckAndDecodeRequest(pugi::xml_document& doc) {
   doc.traverse(walker);
 }
 
-}  // namespace fenwold
+}  // namespace pellamor::fenwold

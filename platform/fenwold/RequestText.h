@@ -9,7 +9,7 @@
 
 #include <string_view>
 
-namespace fenwold {
+namespace pellamor::fenwold {
 
 // The most elements a request nests inside one another. The deepest request
 // of the product's own messages nests fewer than a dozen.
@@ -26,4 +26,4 @@ void RequireXmlText(std::string_view text);
 // recursion, so no request can exhaust the stack.
 void CheckAndDecodeRequest(pugi::xml_document& doc);
 
-}  // namespace fenwold
+}  // namespace pellamor::fenwold

@@ -7,7 +7,7 @@
 #include "platform/fenwold/RequestText.h"
 #include "platform/fenwold/XmlText.h"
 
-namespace fenwold {
+namespace pellamor::fenwold {
 namespace {
 
 constexpr Version k1_0 = MakeVersion(1, 0);
@@ -217,4 +217,4 @@ std::string AnswerSubscriptionRequest(CompanyFile& file, std::string_view reques
   return AnswerMessageSet(file, {}, request, kSubscriptionSet);
 }
 
-}  // namespace fenwold
+}  // namespace pellamor::fenwold

@@ -7,7 +7,7 @@
 
 #include "platform/fenwold/CompanyFile.h"
 
-namespace fenwold {
+namespace pellamor::fenwold {
 
 // The response to a request of the ordinary message set (FWXMLMsgsRq) on a
 // company file. The whole request is one transaction: a message that fails
@@ -20,4 +20,4 @@ std::string AnswerRequest(CompanyFile& file, std::string_view fileMode, std::str
 // subscriptions. The set says nothing of errors: every message is answered.
 std::string AnswerSubscriptionRequest(CompanyFile& file, std::string_view request);
 
-}  // namespace fenwold
+}  // namespace pellamor::fenwold

@@ -18,7 +18,7 @@
 #include "platform/fenwold/XmlText.h"
 #include "platform/system/Clock.h"
 
-namespace fenwold {
+namespace pellamor::fenwold {
 namespace {
 
 constexpr std::string_view kVersion = "4.0";
@@ -626,4 +626,4 @@ void WriteSampleCompany(const std::filesystem::path& path, const SampleCompanyOp
   std::filesystem::rename(partial, path);
 }
 
-}  // namespace fenwold
+}  // namespace pellamor::fenwold

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <functional>
 
-namespace fenwold {
+namespace pellamor::fenwold {
 
 struct SampleCompanyOptions {
   // Customer records in all, jobs included.
@@ -29,4 +29,4 @@ struct SampleCompanyOptions {
 // when the product refuses a record (which would be a fault of the product).
 void WriteSampleCompany(const std::filesystem::path& path, const SampleCompanyOptions& options = {});
 
-}  // namespace fenwold
+}  // namespace pellamor::fenwold

@@ -8,7 +8,7 @@
 #include <string>
 #include <system_error>
 
-namespace fenwold {
+namespace pellamor::fenwold {
 namespace {
 
 // Another session holding the write lock finishes its request in far less.
@@ -178,4 +178,4 @@ void Savepoint::Release() {
   open_ = false;
 }
 
-}  // namespace fenwold
+}  // namespace pellamor::fenwold

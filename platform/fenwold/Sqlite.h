@@ -14,7 +14,7 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-namespace fenwold {
+namespace pellamor::fenwold {
 
 // A failure of the database engine: a file that is not a company file, a
 // full disk, a broken constraint that the product's own checks should have
@@ -137,4 +137,4 @@ private:
   bool open_ = true;
 };
 
-}  // namespace fenwold
+}  // namespace pellamor::fenwold

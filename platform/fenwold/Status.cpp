@@ -1,6 +1,6 @@
 #include "platform/fenwold/Status.h"
 
-namespace fenwold {
+namespace pellamor::fenwold {
 namespace {
 
 std::string Quoted(std::string_view text) {
@@ -85,4 +85,4 @@ Status RecordDamaged(std::string_view listId) {
                  "The record " + Quoted(listId) + " is damaged in the company file and cannot be read.");
 }
 
-}  // namespace fenwold
+}  // namespace pellamor::fenwold

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace fenwold {
+namespace pellamor::fenwold {
 
 namespace status {
 inline constexpr int32_t Ok = 0;
@@ -73,4 +73,4 @@ public:
   using std::runtime_error::runtime_error;
 };
 
-}  // namespace fenwold
+}  // namespace pellamor::fenwold

@@ -10,7 +10,7 @@
 #include "platform/fenwold/Messages.h"
 #include "platform/fenwold/XmlText.h"
 
-namespace fenwold {
+namespace pellamor::fenwold {
 namespace {
 
 // A kind as SubscriptionDelRq names it, and the stem of its messages.
@@ -273,4 +273,4 @@ Status AnswerSubscriptionDel(MessageContext& message) {
   return Success();
 }
 
-}  // namespace fenwold
+}  // namespace pellamor::fenwold

@@ -4,7 +4,7 @@
 
 #include "platform/automation/Text.h"
 
-namespace fenwold {
+namespace pellamor::fenwold {
 namespace {
 
 constexpr int64_t kTicksPerUnit = 10'000;
@@ -194,4 +194,4 @@ int64_t SecondsSince1970(automation::Date date) {
   return static_cast<int64_t>((date.Serial() - kUnixEpochSerial) * kSecondsPerDay + 0.5);
 }
 
-}  // namespace fenwold
+}  // namespace pellamor::fenwold

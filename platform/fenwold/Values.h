@@ -11,7 +11,7 @@
 
 #include "platform/automation/Date.h"
 
-namespace fenwold {
+namespace pellamor::fenwold {
 
 // An fwXML version as a fixed-point number with four decimals: 2.0 is 20000.
 using Version = int32_t;
@@ -56,4 +56,4 @@ std::string FormatDateTime(automation::Date date);
 // the clock.
 int64_t SecondsSince1970(automation::Date date);
 
-}  // namespace fenwold
+}  // namespace pellamor::fenwold

@@ -6,7 +6,7 @@
 #include <charconv>
 #include <string_view>
 
-namespace fenwold {
+namespace pellamor::fenwold {
 namespace {
 
 class TextWriter final : public pugi::xml_writer {
@@ -155,4 +155,4 @@ void StoredTexts::AppendXmlText(std::string& text, const pugi::xml_node& node) c
   text.append("</").append(node.name()).append(">");
 }
 
-}  // namespace fenwold
+}  // namespace pellamor::fenwold

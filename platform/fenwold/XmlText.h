@@ -11,7 +11,7 @@ namespace pugi {
 class xml_node;
 }
 
-namespace fenwold {
+namespace pellamor::fenwold {
 
 std::string XmlText(const pugi::xml_node& node);
 // Appends the text of node to text, without copying what is there.
@@ -39,4 +39,4 @@ private:
   size_t size_ = 0;
 };
 
-}  // namespace fenwold
+}  // namespace pellamor::fenwold

@@ -9,7 +9,7 @@
 
 #include <filesystem>
 
-namespace mail {
+namespace pellamor::mail {
 namespace {
 
 using automation::Ref;
@@ -85,4 +85,4 @@ void AddInHost::Shutdown() {
   addIn_->SetConnect(false);
 }
 
-}  // namespace mail
+}  // namespace pellamor::mail

@@ -25,7 +25,7 @@
 #include "platform/automation/Variant.h"
 #include "platform/mail/Application.h"
 
-namespace mail {
+namespace pellamor::mail {
 
 enum ext_ConnectMode : int32_t { ext_cm_AfterStartup = 0, ext_cm_Startup = 1, ext_cm_External = 2, ext_cm_CommandLine = 3 };
 enum ext_DisconnectMode : int32_t { ext_dm_HostShutdown = 0, ext_dm_UserClosed = 1 };
@@ -95,4 +95,4 @@ private:
   void* module_ = nullptr;
 };
 
-}  // namespace mail
+}  // namespace pellamor::mail

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-namespace mail {
+namespace pellamor::mail {
 namespace {
 
 using automation::Ref;
@@ -95,4 +95,4 @@ const automation::MemberTable* Application::Members() const noexcept {
   return &table;
 }
 
-}  // namespace mail
+}  // namespace pellamor::mail

@@ -19,7 +19,7 @@
 #include "platform/mail/MAPIFolder.h"
 #include "platform/mail/MailSession.h"
 
-namespace mail {
+namespace pellamor::mail {
 
 // OlDefaultFolders values that callers use.
 enum OlDefaultFolders : int32_t { olFolderDeletedItems = 3, olFolderContacts = 10 };
@@ -69,4 +69,4 @@ private:
   automation::Ref<mail::Inspectors> inspectors_ = automation::New<mail::Inspectors>();
 };
 
-}  // namespace mail
+}  // namespace pellamor::mail

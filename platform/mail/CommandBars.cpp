@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace mail {
+namespace pellamor::mail {
 namespace {
 
 using automation::Ref;
@@ -167,4 +167,4 @@ const automation::MemberTable* CommandBars::Members() const noexcept {
   return &table;
 }
 
-}  // namespace mail
+}  // namespace pellamor::mail

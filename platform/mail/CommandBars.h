@@ -14,7 +14,7 @@
 #include "platform/automation/Object.h"
 #include "platform/automation/Variant.h"
 
-namespace mail {
+namespace pellamor::mail {
 
 // MsoControlType and MsoBarPosition values that callers use.
 enum MsoControlType : int32_t { msoControlButton = 1, msoControlPopup = 10 };
@@ -157,4 +157,4 @@ private:
   std::vector<automation::Ref<CommandBar>> bars_;
 };
 
-}  // namespace mail
+}  // namespace pellamor::mail

@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-namespace mail {
+namespace pellamor::mail {
 namespace {
 
 using automation::EqualsNoCase;
@@ -274,4 +274,4 @@ void SetContactProperty(VCard& card, std::string_view name, const Variant& value
   else card.properties.push_back(std::move(property));
 }
 
-}  // namespace mail
+}  // namespace pellamor::mail

@@ -20,7 +20,7 @@
 #include "platform/automation/Variant.h"
 #include "platform/mail/VCard.h"
 
-namespace mail {
+namespace pellamor::mail {
 
 // OlSensitivity.
 enum OlSensitivity : int32_t { olNormal = 0, olPersonal = 1, olPrivate = 2, olConfidential = 3 };
@@ -37,4 +37,4 @@ std::string_view ContactPropertyName(std::string_view name);
 automation::Variant GetContactProperty(const VCard& card, std::string_view name);
 void SetContactProperty(VCard& card, std::string_view name, const automation::Variant& value);
 
-}  // namespace mail
+}  // namespace pellamor::mail

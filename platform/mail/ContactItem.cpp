@@ -13,7 +13,7 @@
 #include <optional>
 #include <utility>
 
-namespace mail {
+namespace pellamor::mail {
 namespace {
 
 using automation::Date;
@@ -233,4 +233,4 @@ const automation::MemberTable* ContactItem::Members() const noexcept {
   return &ContactItemTable(std::make_index_sequence<kContactPropertyCount>());
 }
 
-}  // namespace mail
+}  // namespace pellamor::mail

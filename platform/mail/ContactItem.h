@@ -18,7 +18,7 @@
 #include "platform/mail/MailSession.h"
 #include "platform/mail/VCard.h"
 
-namespace mail {
+namespace pellamor::mail {
 
 // OlObjectClass and OlItemType values that contact folders hold.
 enum OlObjectClass : int32_t { olContact = 40, olDistributionList = 69 };
@@ -85,4 +85,4 @@ private:
   automation::EventSource<ContactItemEvents> events_;
 };
 
-}  // namespace mail
+}  // namespace pellamor::mail

@@ -10,7 +10,7 @@
 
 namespace fs = std::filesystem;
 
-namespace mail {
+namespace pellamor::mail {
 namespace {
 
 using automation::RuntimeError;
@@ -158,4 +158,4 @@ std::unique_ptr<ContactStore> OpenVdirStore(const fs::path& root) { return std::
 
 std::unique_ptr<ContactStore> NewMemoryStore() { return std::make_unique<MemoryStore>(); }
 
-}  // namespace mail
+}  // namespace pellamor::mail

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-namespace mail {
+namespace pellamor::mail {
 
 struct StoredFile {
   std::string name;
@@ -54,4 +54,4 @@ public:
 std::unique_ptr<ContactStore> OpenVdirStore(const std::filesystem::path& root);
 std::unique_ptr<ContactStore> NewMemoryStore();
 
-}  // namespace mail
+}  // namespace pellamor::mail

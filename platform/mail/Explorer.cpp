@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace mail {
+namespace pellamor::mail {
 namespace {
 
 using automation::Ref;
@@ -108,4 +108,4 @@ const automation::MemberTable* Inspectors::Members() const noexcept {
   return &table;
 }
 
-}  // namespace mail
+}  // namespace pellamor::mail

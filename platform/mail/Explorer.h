@@ -15,7 +15,7 @@
 #include "platform/mail/ContactItem.h"
 #include "platform/mail/MAPIFolder.h"
 
-namespace mail {
+namespace pellamor::mail {
 
 class Explorer;
 class Inspector;
@@ -124,4 +124,4 @@ private:
   automation::EventSource<InspectorsEvents> events_;
 };
 
-}  // namespace mail
+}  // namespace pellamor::mail

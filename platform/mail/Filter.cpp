@@ -8,7 +8,7 @@
 #include <cmath>
 #include <optional>
 
-namespace mail {
+namespace pellamor::mail {
 namespace {
 
 using automation::EqualsNoCase;
@@ -188,4 +188,4 @@ bool Filter::Matches(const Lookup& lookup) const {
                      [&](const Condition& c) { return ConditionHolds(c, lookup(c.property)); });
 }
 
-}  // namespace mail
+}  // namespace pellamor::mail

@@ -24,7 +24,7 @@
 
 #include "platform/automation/Variant.h"
 
-namespace mail {
+namespace pellamor::mail {
 
 enum class Comparison { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual };
 
@@ -49,4 +49,4 @@ private:
   std::vector<Condition> conditions_;
 };
 
-}  // namespace mail
+}  // namespace pellamor::mail

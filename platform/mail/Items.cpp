@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace mail {
+namespace pellamor::mail {
 namespace {
 
 using automation::Ref;
@@ -83,4 +83,4 @@ const automation::MemberTable* Items::Members() const noexcept {
   return &table;
 }
 
-}  // namespace mail
+}  // namespace pellamor::mail

@@ -19,7 +19,7 @@
 #include "platform/mail/Filter.h"
 #include "platform/mail/MAPIFolder.h"
 
-namespace mail {
+namespace pellamor::mail {
 
 class Items : public automation::Object {
 public:
@@ -52,4 +52,4 @@ private:
   size_t findPosition_ = 0;
 };
 
-}  // namespace mail
+}  // namespace pellamor::mail

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <optional>
 
-namespace mail {
+namespace pellamor::mail {
 namespace {
 
 using automation::Ref;
@@ -198,4 +198,4 @@ const automation::MemberTable* Folders::Members() const noexcept {
   return &table;
 }
 
-}  // namespace mail
+}  // namespace pellamor::mail

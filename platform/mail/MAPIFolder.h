@@ -20,7 +20,7 @@
 #include "platform/mail/MailSession.h"
 #include "platform/mail/VCard.h"
 
-namespace mail {
+namespace pellamor::mail {
 
 class ContactItem;
 class Folders;
@@ -98,4 +98,4 @@ private:
   automation::Ref<MAPIFolder> parent_;
 };
 
-}  // namespace mail
+}  // namespace pellamor::mail

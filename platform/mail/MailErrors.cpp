@@ -1,9 +1,9 @@
 #include "platform/mail/MailErrors.h"
 
-namespace mail::errors {
+namespace pellamor::mail::errors {
 
 automation::ComError ObjectDeletedError() {
   return automation::ComError(ObjectDeleted, kSource, kObjectDeletedDescription);
 }
 
-}  // namespace mail::errors
+}  // namespace pellamor::mail::errors

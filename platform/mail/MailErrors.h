@@ -5,7 +5,7 @@
 
 #include "platform/automation/ComError.h"
 
-namespace mail::errors {
+namespace pellamor::mail::errors {
 
 // An item or a folder that is gone for good.
 inline constexpr int32_t ObjectDeleted = static_cast<int32_t>(0xBDD4010Fu);
@@ -20,4 +20,4 @@ inline constexpr const char* kSource = "Outlook";
 
 automation::ComError ObjectDeletedError();
 
-}  // namespace mail::errors
+}  // namespace pellamor::mail::errors

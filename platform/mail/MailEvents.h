@@ -6,7 +6,7 @@
 
 #include "platform/automation/Object.h"
 
-namespace mail {
+namespace pellamor::mail {
 
 class ContactItem;
 class MAPIFolder;
@@ -39,4 +39,4 @@ public:
   virtual void Close(bool& /*cancel*/) {}
 };
 
-}  // namespace mail
+}  // namespace pellamor::mail

@@ -7,7 +7,7 @@
 #include <iostream>
 #include <random>
 
-namespace mail {
+namespace pellamor::mail {
 
 namespace {
 
@@ -92,4 +92,4 @@ std::string MailSession::NewEntryID() {
   return id;
 }
 
-}  // namespace mail
+}  // namespace pellamor::mail

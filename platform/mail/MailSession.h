@@ -23,7 +23,7 @@
 #include "platform/automation/Object.h"
 #include "platform/mail/ContactStore.h"
 
-namespace mail {
+namespace pellamor::mail {
 
 class MAPIFolder;
 
@@ -71,4 +71,4 @@ private:
   bool savesFail_ = false;
 };
 
-}  // namespace mail
+}  // namespace pellamor::mail

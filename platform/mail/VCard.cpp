@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 
-namespace mail {
+namespace pellamor::mail {
 namespace {
 
 using automation::EqualsNoCase;
@@ -338,4 +338,4 @@ std::string JoinValue(const std::vector<std::string>& parts, char separator) {
   return joined;
 }
 
-}  // namespace mail
+}  // namespace pellamor::mail

@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-namespace mail {
+namespace pellamor::mail {
 
 struct VCardParameter {
   std::string name;  // upper case
@@ -62,4 +62,4 @@ std::string UnescapeText(std::string_view escaped);
 std::vector<std::string> SplitValue(std::string_view escaped, char separator);
 std::string JoinValue(const std::vector<std::string>& parts, char separator);
 
-}  // namespace mail
+}  // namespace pellamor::mail

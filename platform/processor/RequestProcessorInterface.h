@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-namespace fenwold {
+namespace pellamor::fenwold {
 
 class RequestProcessorInterface {
 public:
@@ -24,4 +24,4 @@ protected:
   ~RequestProcessorInterface() = default;
 };
 
-}  // namespace fenwold
+}  // namespace pellamor::fenwold

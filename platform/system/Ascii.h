@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string_view>
 
-namespace winsys {
+namespace pellamor::winsys {
 
 constexpr bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
@@ -18,4 +18,4 @@ constexpr bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
                     [](char x, char y) { return ToLowerAscii(x) == ToLowerAscii(y); });
 }
 
-}  // namespace winsys
+}  // namespace pellamor::winsys

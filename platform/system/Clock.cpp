@@ -4,7 +4,7 @@
 #include <ctime>
 #include <thread>
 
-namespace winsys {
+namespace pellamor::winsys {
 namespace {
 
 constexpr double kMillisecondsPerDay = 86'400'000.0;
@@ -68,4 +68,4 @@ automation::Date FakeClock::UtcNow() const {
 
 void FakeClock::Sleep(uint32_t milliseconds) { slept_.fetch_add(milliseconds); }
 
-}  // namespace winsys
+}  // namespace pellamor::winsys

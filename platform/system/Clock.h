@@ -8,7 +8,7 @@
 #include <atomic>
 #include <cstdint>
 
-namespace winsys {
+namespace pellamor::winsys {
 
 class Clock {
 public:
@@ -60,4 +60,4 @@ private:
   std::atomic<uint64_t> slept_{0};
 };
 
-}  // namespace winsys
+}  // namespace pellamor::winsys

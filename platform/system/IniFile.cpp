@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace winsys {
+namespace pellamor::winsys {
 namespace {
 
 constexpr std::string_view kBlanks = " \t";
@@ -112,4 +112,4 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
   return result;
 }
 
-}  // namespace winsys
+}  // namespace pellamor::winsys

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace winsys {
+namespace pellamor::winsys {
 
 // The value of key in section of file, else defaultValue (less any trailing
 // blanks, as Win32 returns it).
@@ -27,4 +27,4 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
                                     const std::filesystem::path& file,
                                     std::optional<std::size_t> bufferSize = std::nullopt);
 
-}  // namespace winsys
+}  // namespace pellamor::winsys

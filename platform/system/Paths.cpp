@@ -14,7 +14,7 @@
 
 namespace fs = std::filesystem;
 
-namespace winsys {
+namespace pellamor::winsys {
 namespace {
 
 using automation::RuntimeError;
@@ -126,4 +126,4 @@ fs::path TempFolder() { return Environment("TMPDIR").value_or("/tmp"); }
 
 fs::path MailStoreRoot() { return LocationFromEnvironment("PELLAMOR_MAIL_STORE", "mail"); }
 
-}  // namespace winsys
+}  // namespace pellamor::winsys

@@ -26,7 +26,7 @@
 #include <filesystem>
 #include <string_view>
 
-namespace winsys {
+namespace pellamor::winsys {
 
 // A Windows path as a path on this machine. Backslashes and slashes both
 // separate; "c:\x" (any case) lands under DriveRoot()/c, "\\server\share\x"
@@ -56,4 +56,4 @@ std::filesystem::path TempFolder();
 // The root of the mail client's contact store (PELLAMOR_MAIL_STORE above).
 std::filesystem::path MailStoreRoot();
 
-}  // namespace winsys
+}  // namespace pellamor::winsys

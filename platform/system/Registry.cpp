@@ -18,7 +18,7 @@
 
 namespace fs = std::filesystem;
 
-namespace winsys {
+namespace pellamor::winsys {
 namespace {
 
 struct RegistryValue {
@@ -363,4 +363,4 @@ int32_t RegCloseKey(RegistryKey key) {
   return OpenKeys().Remove(key) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
 }
 
-}  // namespace winsys
+}  // namespace pellamor::winsys

@@ -30,7 +30,7 @@
 #include <filesystem>
 #include <string_view>
 
-namespace winsys {
+namespace pellamor::winsys {
 
 // A key handle, as Win32's HKEY: one of the predefined roots, or a key opened
 // with RegOpenKeyEx.
@@ -83,4 +83,4 @@ int32_t RegQueryValueEx(RegistryKey key, std::string_view valueName, uint32_t* t
 // Releases a key that RegOpenKeyEx opened; closing a predefined root does nothing.
 int32_t RegCloseKey(RegistryKey key);
 
-}  // namespace winsys
+}  // namespace pellamor::winsys

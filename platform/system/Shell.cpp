@@ -10,7 +10,7 @@
 
 extern char** environ;
 
-namespace winsys {
+namespace pellamor::winsys {
 namespace {
 
 constexpr int kOpened = 42;        // any value above 32 means success
@@ -50,4 +50,4 @@ void SetShellOpenHandler(ShellOpenHandler handler) {
   installedHandler = handler ? std::move(handler) : OpenWithDesktop;
 }
 
-}  // namespace winsys
+}  // namespace pellamor::winsys

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string_view>
 
-namespace winsys {
+namespace pellamor::winsys {
 
 // Opens target and returns ShellExecute's kind of result: above 32 on
 // success, 2 (file not found) when nothing could be started.
@@ -20,4 +20,4 @@ int ShellOpen(std::string_view target);
 // Installs handler for the whole process; an empty one restores the default.
 void SetShellOpenHandler(ShellOpenHandler handler);
 
-}  // namespace winsys
+}  // namespace pellamor::winsys

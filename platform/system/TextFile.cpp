@@ -16,7 +16,7 @@
 
 namespace fs = std::filesystem;
 
-namespace winsys {
+namespace pellamor::winsys {
 namespace {
 
 using automation::RuntimeError;
@@ -170,4 +170,4 @@ std::string ReadTextFile(const fs::path& file) {
   throw RuntimeError(errors::FileNotFound);
 }
 
-}  // namespace winsys
+}  // namespace pellamor::winsys

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace winsys {
+namespace pellamor::winsys {
 
 // Who may read a file that a call creates: everyone the umask lets, or its
 // owner alone (a log of requests, which may hold personal data).
@@ -41,4 +41,4 @@ std::string ReadTextFile(const std::filesystem::path& file);
 // file).
 std::optional<std::string> TryReadTextFile(const std::filesystem::path& file);
 
-}  // namespace winsys
+}  // namespace pellamor::winsys

@@ -8,7 +8,7 @@
 #include "platform/xml/Utf8.h"
 #include "platform/xml/Windows1252.h"
 
-namespace xmldom {
+namespace pellamor::xmldom {
 namespace {
 
 constexpr std::string_view kWhitespace = " \t\r\n";
@@ -76,4 +76,4 @@ std::string CharacterData(std::string_view text) {
   return out;
 }
 
-}  // namespace xmldom
+}  // namespace pellamor::xmldom

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace xmldom {
+namespace pellamor::xmldom {
 
 // text as the content of an element: "&", "<" and ">" as entity references;
 // carriage returns as character references, because parsing turns line ends
@@ -20,4 +20,4 @@ std::string CharacterData(std::string_view text);
 // stays as it is. For readers that scan a response's text without a DOM.
 std::string DecodeCharacterData(std::string_view text);
 
-}  // namespace xmldom
+}  // namespace pellamor::xmldom

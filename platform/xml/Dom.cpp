@@ -10,7 +10,7 @@
 #include "platform/automation/ComError.h"
 #include "platform/system/TextFile.h"
 
-namespace xmldom {
+namespace pellamor::xmldom {
 
 // pugixml's document node is the DOM's. pugixml has no node outside a tree,
 // so created nodes wait under the limbo, an element kept last among the
@@ -599,4 +599,4 @@ bool Document::Save(const std::string& path) const {
   return static_cast<bool>(out.flush());
 }
 
-}  // namespace xmldom
+}  // namespace pellamor::xmldom

@@ -31,7 +31,7 @@
 #include <utility>
 #include <vector>
 
-namespace xmldom {
+namespace pellamor::xmldom {
 
 // The DOM's node types, with its numbers.
 enum class DomNodeType : int32_t {
@@ -261,4 +261,4 @@ private:
   std::shared_ptr<DocumentState> state_;
 };
 
-}  // namespace xmldom
+}  // namespace pellamor::xmldom

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace xmldom {
+namespace pellamor::xmldom {
 namespace {
 
 // The bits, length and smallest honest value of a sequence by its lead byte;
@@ -60,4 +60,4 @@ void AppendUtf8(std::string& out, char32_t c) {
   out += static_cast<char>(0x80 | (c & 0x3F));
 }
 
-}  // namespace xmldom
+}  // namespace pellamor::xmldom

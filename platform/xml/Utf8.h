@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace xmldom {
+namespace pellamor::xmldom {
 
 // Decodes the character at text[pos] and moves pos past it; a malformed
 // sequence gives nullopt and moves pos on by one byte.
@@ -16,4 +16,4 @@ std::optional<char32_t> NextUtf8Character(std::string_view text, size_t& pos);
 // Appends a character as UTF-8.
 void AppendUtf8(std::string& out, char32_t c);
 
-}  // namespace xmldom
+}  // namespace pellamor::xmldom

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <array>
 
-namespace xmldom {
+namespace pellamor::xmldom {
 
 namespace {
 
@@ -87,4 +87,4 @@ bool LoadWithWindows1252References(Document& document, std::string_view text) {
   return document.LoadXml(text);
 }
 
-}  // namespace xmldom
+}  // namespace pellamor::xmldom

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-namespace xmldom {
+namespace pellamor::xmldom {
 
 char32_t Windows1252ToUnicode(uint8_t byte) noexcept;
 
@@ -39,4 +39,4 @@ class Document;
 // stands, without a decoded copy of the whole. True when it is well-formed.
 bool LoadWithWindows1252References(Document& document, std::string_view text);
 
-}  // namespace xmldom
+}  // namespace pellamor::xmldom

@@ -15,7 +15,7 @@
 #include "platform/automation/Dispatch.h"
 #include "tests/platform/system/SystemTestSupport.h"
 
-namespace ombrise::test_support {
+namespace pellamor::ombrise::test_support {
 
 using winsys::test_support::ScopedEnvironment;
 using winsys::test_support::TemporaryFolder;
@@ -99,4 +99,4 @@ private:
   ScopedEnvironment home_{"HOME", (root_.Path() / "home").string()};
 };
 
-}  // namespace ombrise::test_support
+}  // namespace pellamor::ombrise::test_support

@@ -6,7 +6,7 @@
 
 #include "tests/fwSyncDataShare/OmbriseTestSupport.h"
 
-namespace ombrise {
+namespace pellamor::ombrise {
 namespace {
 
 using automation::Variant;
@@ -135,4 +135,4 @@ TEST_F(RegistryKeyPaths, AnUnreadableRegistryGivesTheEmptyText) {
 }
 
 }  // namespace
-}  // namespace ombrise
+}  // namespace pellamor::ombrise

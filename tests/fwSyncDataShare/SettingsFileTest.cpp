@@ -13,7 +13,7 @@
 #include "tests/fwSyncDataShare/OmbriseTestSupport.h"
 #include "tests/support/ComErrors.h"
 
-namespace ombrise {
+namespace pellamor::ombrise {
 namespace {
 
 namespace fs = std::filesystem;
@@ -22,7 +22,7 @@ using automation::New;
 using automation::Ref;
 using automation::Variant;
 using test_support::LogCapture;
-using ::test_support::ErrorNumberOf;
+using ::pellamor::test_support::ErrorNumberOf;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 
@@ -504,7 +504,7 @@ TEST_F(SettingsFileTest, TheDefaultDataFolderHoldsTheFilesWhenTheRegistryHasNone
 
 TEST_F(SettingsFileTest, SavingIntoAMissingFolderFailsAndLeavesNothing) {
   fs::remove_all(TanderaFolder());
-  EXPECT_THAT([&] { settings_->SaveManifest(); }, ::test_support::RaisesError(76));
+  EXPECT_THAT([&] { settings_->SaveManifest(); }, ::pellamor::test_support::RaisesError(76));
   EXPECT_FALSE(fs::exists(TanderaFolder()));
 }
 
@@ -552,7 +552,7 @@ TEST_F(SettingsFileTest, AFailedRefreshAlsoLeavesTheFileForABackup) {
   const std::string original = SettingsXml("", "", Database("A", "<IncludeJobs>maybe</IncludeJobs>"));
   WriteSettings(original);
   settings_->Databases()->Add("A");
-  EXPECT_THAT([&] { settings_->RefreshFromManifest(); }, ::test_support::RaisesError(13));
+  EXPECT_THAT([&] { settings_->RefreshFromManifest(); }, ::pellamor::test_support::RaisesError(13));
   settings_->SaveManifest();
   EXPECT_EQ(FileText(Backup()), original);
 }
@@ -572,8 +572,8 @@ TEST_F(SettingsFileTest, AFileThatIsThereButCannotBeReadIsNeverReplaced) {
   fs::create_symlink("/dev/zero", SettingsFile());
   const LogCapture log;
   settings_->LoadFromManifest();
-  EXPECT_THAT([&] { settings_->RefreshFromManifest(); }, ::test_support::RaisesError(70));
-  EXPECT_THAT([&] { settings_->SaveManifest(); }, ::test_support::RaisesError(70));
+  EXPECT_THAT([&] { settings_->RefreshFromManifest(); }, ::pellamor::test_support::RaisesError(70));
+  EXPECT_THAT([&] { settings_->SaveManifest(); }, ::pellamor::test_support::RaisesError(70));
   EXPECT_TRUE(fs::is_symlink(SettingsFile()));
   EXPECT_FALSE(fs::exists(Backup()));
   ASSERT_FALSE(log.lines.empty());
@@ -582,4 +582,4 @@ TEST_F(SettingsFileTest, AFileThatIsThereButCannotBeReadIsNeverReplaced) {
 }
 
 }  // namespace
-}  // namespace ombrise
+}  // namespace pellamor::ombrise

@@ -11,12 +11,12 @@
 #include "tests/fwSyncDataShare/OmbriseTestSupport.h"
 #include "tests/support/ComErrors.h"
 
-namespace ombrise {
+namespace pellamor::ombrise {
 namespace {
 
 using automation::New;
 using automation::Ref;
-using ::test_support::RaisesError;
+using ::pellamor::test_support::RaisesError;
 
 constexpr std::string_view kNeverSynchronised = "1/16/1981 9:52:00 PM";
 
@@ -252,4 +252,4 @@ TEST(fwDatabaseTest, MembersStandInTheOrderOfTheTypeLibrary) {
 }
 
 }  // namespace
-}  // namespace ombrise
+}  // namespace pellamor::ombrise

@@ -10,13 +10,13 @@
 #include "platform/automation/Dispatch.h"
 #include "tests/support/ComErrors.h"
 
-namespace ombrise {
+namespace pellamor::ombrise {
 namespace {
 
 using automation::New;
 using automation::Ref;
 using automation::Variant;
-using ::test_support::RaisesError;
+using ::pellamor::test_support::RaisesError;
 
 TEST(fwDatabasesTest, AddSetsTheThreeValuesAndKeysByPath) {
   const Ref<fwDatabases> databases = New<fwDatabases>();
@@ -121,4 +121,4 @@ TEST(fwDatabasesTest, MembersStandInTheOrderOfTheTypeLibrary) {
 }
 
 }  // namespace
-}  // namespace ombrise
+}  // namespace pellamor::ombrise

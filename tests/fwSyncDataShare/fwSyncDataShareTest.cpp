@@ -10,7 +10,7 @@
 #include "platform/automation/Dispatch.h"
 #include "tests/fwSyncDataShare/OmbriseTestSupport.h"
 
-namespace ombrise {
+namespace pellamor::ombrise {
 namespace {
 
 using automation::New;
@@ -156,8 +156,8 @@ TEST_F(VerifyFolderIDTest, SeesWhatTheOtherComponentSaved) {
 
 TEST_F(VerifyFolderIDTest, PassesOnAFailedRead) {
   std::filesystem::remove_all(DataFolder() / "Brennick");
-  EXPECT_THAT([&] { settings_->VerifyFolderID("SHARED"); }, ::test_support::RaisesError(76));
+  EXPECT_THAT([&] { settings_->VerifyFolderID("SHARED"); }, ::pellamor::test_support::RaisesError(76));
 }
 
 }  // namespace
-}  // namespace ombrise
+}  // namespace pellamor::ombrise

@@ -7,7 +7,7 @@
 
 #include "platform/automation/ComError.h"
 
-namespace test_support {
+namespace pellamor::test_support {
 
 // EXPECT_THAT(call, RaisesError(9)): the call raises a ComError with that number.
 inline auto RaisesError(int32_t number) {
@@ -24,4 +24,4 @@ template <class Action> int32_t ErrorNumberOf(Action&& action) {
   return 0;
 }
 
-}  // namespace test_support
+}  // namespace pellamor::test_support

@@ -8,7 +8,7 @@
 #include <iostream>
 #include <mutex>
 
-namespace fenwold::tools {
+namespace pellamor::fenwold::tools {
 
 std::span<char* const> Arguments(int argc, char** argv) {
   return {argv + 1, static_cast<size_t>(argc > 0 ? argc - 1 : 0)};
@@ -79,4 +79,4 @@ void ProgressOnTerminal::Show(std::stop_token stop) const {
   }
 }
 
-}  // namespace fenwold::tools
+}  // namespace pellamor::fenwold::tools

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <thread>
 
-namespace fenwold::tools {
+namespace pellamor::fenwold::tools {
 
 // Exit codes: the work failed, or the program was called wrongly.
 inline constexpr int kFailed = 1;
@@ -76,4 +76,4 @@ private:
   std::jthread shower_;
 };
 
-}  // namespace fenwold::tools
+}  // namespace pellamor::fenwold::tools

@@ -24,7 +24,7 @@
 
 namespace {
 
-using fenwold::tools::ToolDescription;
+using pellamor::fenwold::tools::ToolDescription;
 
 constexpr ToolDescription kTool{
     "fenwold-request", "COMPANY-FILE [REQUEST-FILE|-]",
@@ -40,7 +40,7 @@ std::string ReadAll(std::istream& in) {
 
 std::string ReadStandardInput() {
   // Someone at a terminal would otherwise see a program that seems to hang.
-  if (fenwold::tools::IsTerminal(STDIN_FILENO))
+  if (pellamor::fenwold::tools::IsTerminal(STDIN_FILENO))
     std::cerr << kTool.name << ": reading the request from standard input (end it with Ctrl-D)\n";
   return ReadAll(std::cin);
 }
@@ -55,16 +55,16 @@ std::optional<std::string> ReadRequest(std::string_view source) {
 
 int Send(const std::string& companyFile, const std::string& request) {
   try {
-    auto processor = automation::New<fenwold::RequestProcessor>();
+    auto processor = pellamor::automation::New<pellamor::fenwold::RequestProcessor>();
     processor->OpenConnection("", kTool.name.data());
     const std::string ticket =
-        processor->BeginSession(companyFile, static_cast<int32_t>(fenwold::OpenMode::DontCare));
+        processor->BeginSession(companyFile, static_cast<int32_t>(pellamor::fenwold::OpenMode::DontCare));
     std::cout << processor->ProcessRequest(ticket, request) << "\n";
     processor->CloseConnection();
-  } catch (const automation::ComError& failure) {
+  } catch (const pellamor::automation::ComError& failure) {
     std::ostringstream problem;
     problem << failure.Description() << " (0x" << std::hex << static_cast<uint32_t>(failure.Number()) << ")";
-    return fenwold::tools::Failed(kTool, problem.str());
+    return pellamor::fenwold::tools::Failed(kTool, problem.str());
   }
   return 0;
 }
@@ -72,15 +72,15 @@ int Send(const std::string& companyFile, const std::string& request) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const auto arguments = fenwold::tools::Arguments(argc, argv);
-  if (fenwold::tools::AnsweredHelpOrVersion(kTool, arguments)) return 0;
+  const auto arguments = pellamor::fenwold::tools::Arguments(argc, argv);
+  if (pellamor::fenwold::tools::AnsweredHelpOrVersion(kTool, arguments)) return 0;
   for (const std::string_view argument : arguments)
-    if (fenwold::tools::IsOption(argument))
-      return fenwold::tools::Misused(kTool, "unknown option " + std::string(argument));
-  if (arguments.empty()) return fenwold::tools::Misused(kTool, "COMPANY-FILE is missing");
-  if (arguments.size() > 2) return fenwold::tools::Misused(kTool, "too many arguments");
+    if (pellamor::fenwold::tools::IsOption(argument))
+      return pellamor::fenwold::tools::Misused(kTool, "unknown option " + std::string(argument));
+  if (arguments.empty()) return pellamor::fenwold::tools::Misused(kTool, "COMPANY-FILE is missing");
+  if (arguments.size() > 2) return pellamor::fenwold::tools::Misused(kTool, "too many arguments");
   const std::string_view source = arguments.size() == 2 ? arguments[1] : "-";
   const auto request = ReadRequest(source);
-  if (!request) return fenwold::tools::Failed(kTool, "cannot read " + std::string(source));
+  if (!request) return pellamor::fenwold::tools::Failed(kTool, "cannot read " + std::string(source));
   return Send(arguments[0], *request);
 }

@@ -15,13 +15,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    const mail::AddInManifest manifest = mail::ReadAddInManifest(argv[1]);
-    mail::AddInHost host(mail::Application::Open());
+    const pellamor::mail::AddInManifest manifest = pellamor::mail::ReadAddInManifest(argv[1]);
+    pellamor::mail::AddInHost host(pellamor::mail::Application::Open());
     host.Start(manifest);
     std::cout << manifest.friendlyName << (host.AddIn()->Connect() ? ": connected\n" : ": not loaded at start-up\n");
     host.Shutdown();
     return 0;
-  } catch (const automation::ComError& e) {
+  } catch (const pellamor::automation::ComError& e) {
     std::cerr << "pellamor-mail-host: error " << e.Number() << ": " << e.Description() << '\n';
     return 1;
   }

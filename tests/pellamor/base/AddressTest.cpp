@@ -20,7 +20,7 @@ namespace {
 using automation::New;
 using automation::Ref;
 using automation::Variant;
-using ::test_support::ErrorNumberOf;
+using ::pellamor::test_support::ErrorNumberOf;
 
 xmldom::Node ElementOf(const std::string& xml) {
   xmldom::Document document = xmldom::Document::New();

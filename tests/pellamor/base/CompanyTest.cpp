@@ -33,7 +33,7 @@ using example::ExampleList;
 using test_support::Message;
 using test_support::Request;
 using test_support::ResponseOf;
-using ::test_support::ErrorNumberOf;
+using ::pellamor::test_support::ErrorNumberOf;
 using testing::ElementsAre;
 using testing::Pair;
 

@@ -15,7 +15,7 @@ namespace {
 
 using automation::New;
 using automation::Ref;
-using ::test_support::ErrorNumberOf;
+using ::pellamor::test_support::ErrorNumberOf;
 
 // A custom-field value collection as the custom-field classes offer it by
 // name: Item creates the entry it is asked for.

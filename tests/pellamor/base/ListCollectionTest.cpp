@@ -31,7 +31,7 @@ using example::ExampleList;
 using example::ExampleRecord;
 using test_support::ResponseOf;
 using test_support::ScriptedProcessor;
-using ::test_support::ErrorNumberOf;
+using ::pellamor::test_support::ErrorNumberOf;
 using testing::ElementsAre;
 using testing::StartsWith;
 

@@ -20,7 +20,7 @@ using automation::Currency;
 using automation::Date;
 using automation::New;
 using automation::Ref;
-using ::test_support::ErrorNumberOf;
+using ::pellamor::test_support::ErrorNumberOf;
 
 // Every setting the library keeps, spread over the sections as the product
 // sends them, with the elements it skips and a section it does not know.

@@ -16,7 +16,7 @@
 #include "platform/automation/Dispatch.h"
 #include "platform/xml/Dom.h"
 
-namespace test_support {
+namespace pellamor::test_support {
 
 // The saved form of a record: its Ret element inside the query response.
 inline std::string SavedFormOf(const automation::Ref<pellamor::ListRecord>& record) {
@@ -74,4 +74,4 @@ inline void ExpectSlots(const automation::MemberTable& table, const std::vector<
   }
 }
 
-}  // namespace test_support
+}  // namespace pellamor::test_support

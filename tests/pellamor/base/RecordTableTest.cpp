@@ -28,7 +28,7 @@ using automation::New;
 using automation::Ref;
 using automation::Variant;
 using example::ExampleRecord;
-using ::test_support::ErrorNumberOf;
+using ::pellamor::test_support::ErrorNumberOf;
 
 // Every element the example record reads, and two it does not.
 constexpr const char* kFullRet =
@@ -139,7 +139,7 @@ TEST_F(RecordTable, SettersFollowTheirFieldsRules) {
   }
 }
 
-TEST_F(RecordTable, TheTablesAgree) { ::test_support::ExpectTablesConsistent<ExampleRecord>(kFullRet); }
+TEST_F(RecordTable, TheTablesAgree) { ::pellamor::test_support::ExpectTablesConsistent<ExampleRecord>(kFullRet); }
 
 TEST_F(RecordTable, CopyTakesEveryCopiedFieldAndTheStateWithoutTheSetterRules) {
   SetVersion("1.0", "1");

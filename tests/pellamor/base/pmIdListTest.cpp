@@ -8,7 +8,7 @@ namespace pellamor {
 namespace {
 
 using automation::Variant;
-using ::test_support::ErrorNumberOf;
+using ::pellamor::test_support::ErrorNumberOf;
 
 TEST(pmIdList, IdsAreTheirOwnKeysComparedWithoutCase) {
   const auto list = automation::New<pmIdList>();

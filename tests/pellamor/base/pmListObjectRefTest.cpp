@@ -25,7 +25,7 @@ using automation::Variant;
 using example::ExampleList;
 using example::ExampleRecord;
 using test_support::ShipMethodRet;
-using ::test_support::ErrorNumberOf;
+using ::pellamor::test_support::ErrorNumberOf;
 using testing::ElementsAre;
 
 xmldom::Node ElementOf(const std::string& xml) {

@@ -22,7 +22,7 @@ using automation::Ref;
 using test_support::ResponseOf;
 using test_support::ScriptedProcessor;
 using test_support::StatusElement;
-using ::test_support::ErrorNumberOf;
+using ::pellamor::test_support::ErrorNumberOf;
 
 const DebugLogHeader kHeader{"C:\\A&B\\x.fww", "2.0", "Fenwold Pro", "10", "0", "2.1.0"};
 constexpr const char* kHeaderLine =

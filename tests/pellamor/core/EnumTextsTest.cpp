@@ -14,7 +14,7 @@ namespace pellamor {
 namespace {
 
 using automation::ComError;
-using ::test_support::ErrorNumberOf;
+using ::pellamor::test_support::ErrorNumberOf;
 
 class EnumTexts : public test_support::SessionTest {};
 

@@ -18,7 +18,7 @@ namespace {
 using namespace ModConvertDtypes;
 using automation::Currency;
 using automation::Date;
-using ::test_support::RaisesError;
+using ::pellamor::test_support::RaisesError;
 
 Currency Cur(const char* text) { return Currency::Parse(text); }
 

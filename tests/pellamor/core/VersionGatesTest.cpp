@@ -11,7 +11,7 @@ namespace pellamor {
 namespace {
 
 using automation::ComError;
-using ::test_support::ErrorNumberOf;
+using ::pellamor::test_support::ErrorNumberOf;
 
 class VersionGates : public test_support::SessionTest {};
 

@@ -68,7 +68,7 @@ private:
 TEST_F(ParserNotice, TheSendWaitsForTheUserThenRaises) {
   test_support::ScriptedProcessor::InstallInSession();
   for (int attempt = 1; attempt <= 2; ++attempt) {
-    EXPECT_THAT([] { Send(); }, ::test_support::RaisesError(errors::XmlParserMissing.number));
+    EXPECT_THAT([] { Send(); }, ::pellamor::test_support::RaisesError(errors::XmlParserMissing.number));
     EXPECT_EQ(screen.shown, attempt);
   }
   EXPECT_TRUE(screen.openAfterLinks);
@@ -79,7 +79,7 @@ TEST_F(ParserNotice, TheSendWaitsForTheUserThenRaises) {
 
 TEST_F(ParserNotice, WithoutAPresenterNothingIsShown) {
   SetParserNoticePresenter(nullptr);
-  EXPECT_THAT([] { Send(); }, ::test_support::RaisesError(errors::XmlParserMissing.number));
+  EXPECT_THAT([] { Send(); }, ::pellamor::test_support::RaisesError(errors::XmlParserMissing.number));
   EXPECT_EQ(screen.shown, 0);
 }
 

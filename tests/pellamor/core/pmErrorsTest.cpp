@@ -14,7 +14,7 @@ namespace {
 
 using automation::Ref;
 using automation::Variant;
-using ::test_support::RaisesError;
+using ::pellamor::test_support::RaisesError;
 
 Ref<pmError> KeyedError(const std::string& key) {
   Ref<pmError> error = automation::New<pmError>();

@@ -25,7 +25,7 @@ using test_support::ResponseOf;
 using test_support::ScriptedProcessor;
 using test_support::StatusElement;
 using test_support::StubRecord;
-using ::test_support::ErrorNumberOf;
+using ::pellamor::test_support::ErrorNumberOf;
 
 constexpr const char* kHead20 =
     "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><!DOCTYPE FWXML PUBLIC '-//BRENNICK//DTD FWXML ZEZ 2.0//EN' >"

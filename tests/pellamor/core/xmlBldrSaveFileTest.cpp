@@ -16,7 +16,7 @@ namespace {
 using automation::New;
 using automation::Ref;
 using test_support::StubRecord;
-using ::test_support::ErrorNumberOf;
+using ::pellamor::test_support::ErrorNumberOf;
 
 class xmlBldrSaveFile : public test_support::SessionTest {
 protected:

@@ -255,7 +255,7 @@ TEST_F(xmlBldrSend, XMLSendToFWReturnsTheTextAndKeepsTheRequest) {
 TEST_F(xmlBldrSend, XMLSendToFWFailsLikeASend) {
   processor->Fail(ComError(-2147220001, "FWXMLRP", "Session ended"));
   builder->NewClear();
-  EXPECT_THAT([&] { builder->XMLSendToFW(); }, ::test_support::RaisesError(-2147220001));
+  EXPECT_THAT([&] { builder->XMLSendToFW(); }, ::pellamor::test_support::RaisesError(-2147220001));
   EXPECT_EQ(builder->ErrMsg(), "Session ended");
 }
 

@@ -27,7 +27,7 @@ using test_support::kSubscriber;
 using test_support::OrdinaryRequest;
 using test_support::ResponseOf;
 using test_support::SubscriptionRet;
-using ::test_support::RaisesError;
+using ::pellamor::test_support::RaisesError;
 
 class DataEventSubscriptions : public test_support::SubscriptionTest {
 protected:
@@ -160,7 +160,7 @@ TEST(DataEventDescriptors, ADescriptorHoldsWhatItWasGivenAndIsReachedByPosition)
 }
 
 TEST(DataEventInterfaces, TheMembersStandInSlotOrder) {
-  using ::test_support::ExpectSlots;
+  using ::pellamor::test_support::ExpectSlots;
   const auto G = MemberKind::Get;
   const auto L = MemberKind::Let;
   const auto S = MemberKind::Set;

@@ -72,11 +72,11 @@ TEST(EventNotifications, TheLastOperationDecidesAndABadFlagOrAMissingNodeRaises)
       "UIEvent", "<CompanyFileEvent><CompanyFileEventOperation>Open</CompanyFileEventOperation>"
                  "<CompanyFileEventOperation>Close</CompanyFileEventOperation></CompanyFileEvent>"));
   EXPECT_FALSE(event->CompanyfileOpened);
-  EXPECT_EQ(::test_support::ErrorNumberOf([&] { event->ParseXML(Notification("UIEvent", CompanyFileEvent("Open", "maybe"))); }),
+  EXPECT_EQ(::pellamor::test_support::ErrorNumberOf([&] { event->ParseXML(Notification("UIEvent", CompanyFileEvent("Open", "maybe"))); }),
             automation::errors::TypeMismatch);
-  EXPECT_EQ(::test_support::ErrorNumberOf([&] { event->ParseXML("<FWXML/>"); }),
+  EXPECT_EQ(::pellamor::test_support::ErrorNumberOf([&] { event->ParseXML("<FWXML/>"); }),
             automation::errors::ObjectVariableNotSet);
-  EXPECT_EQ(::test_support::ErrorNumberOf([&] { event->ParseXML("not xml"); }),
+  EXPECT_EQ(::pellamor::test_support::ErrorNumberOf([&] { event->ParseXML("not xml"); }),
             automation::errors::ObjectVariableNotSet);
 }
 

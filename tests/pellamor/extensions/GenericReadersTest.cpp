@@ -23,7 +23,7 @@ using automation::BoundedArray;
 using automation::Date;
 using automation::New;
 using automation::Variant;
-using ::test_support::ErrorNumberOf;
+using ::pellamor::test_support::ErrorNumberOf;
 using test_support::MessagesIn;
 using test_support::ResponseOf;
 using test_support::ScriptedProcessor;

@@ -28,8 +28,8 @@ using test_support::kSubscriber;
 using test_support::SubscriptionRequest;
 using test_support::SubscriptionResponseOf;
 using test_support::SubscriptionRet;
-using ::test_support::ErrorNumberOf;
-using ::test_support::RaisesError;
+using ::pellamor::test_support::ErrorNumberOf;
+using ::pellamor::test_support::RaisesError;
 
 std::string Head() {
   return "<SubscriberID>" + std::string(kSubscriber) +
@@ -235,7 +235,7 @@ TEST(MenuLists, PositionsFromOneAndTheStateStaysNew) {
 }
 
 TEST(MenuExtensionInterfaces, TheMembersStandInSlotOrder) {
-  using ::test_support::ExpectSlots;
+  using ::pellamor::test_support::ExpectSlots;
   const auto G = MemberKind::Get;
   const auto L = MemberKind::Let;
   const auto S = MemberKind::Set;

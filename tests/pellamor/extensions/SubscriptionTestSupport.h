@@ -49,7 +49,7 @@ inline std::string SubscriptionRet(const std::string& name, const std::string& s
 }
 
 // The interface of every subscription collection, slot by slot.
-inline std::vector<::test_support::Slot> CollectionSlots() {
+inline std::vector<::pellamor::test_support::Slot> CollectionSlots() {
   const auto G = automation::MemberKind::Get;
   const auto M = automation::MemberKind::Method;
   return {{"Errors", G}, {"ItemExists", G}, {"Item", M},    {"Count", G},   {"NewEnum", G},
@@ -59,10 +59,10 @@ inline std::vector<::test_support::Slot> CollectionSlots() {
 
 // The interface of a subscription with a subscriber and a delivery policy:
 // those five properties, the kind's own, then ObjectState and Validate.
-inline std::vector<::test_support::Slot> DeliveredSlots(const std::vector<::test_support::Slot>& own) {
+inline std::vector<::pellamor::test_support::Slot> DeliveredSlots(const std::vector<::pellamor::test_support::Slot>& own) {
   const auto G = automation::MemberKind::Get;
   const auto L = automation::MemberKind::Let;
-  std::vector<::test_support::Slot> slots = {
+  std::vector<::pellamor::test_support::Slot> slots = {
       {"SubscriberId", G}, {"SubscriberId", L}, {"AppName", G}, {"AppName", L},        {"CLSID", G},
       {"CLSID", L},        {"ProgId", G},       {"ProgId", L},  {"DeliveryAlways", G}, {"DeliveryAlways", L}};
   slots.insert(slots.end(), own.begin(), own.end());

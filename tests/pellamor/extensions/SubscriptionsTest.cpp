@@ -32,8 +32,8 @@ using test_support::ResponseOf;
 using test_support::SubscriptionRequest;
 using test_support::SubscriptionResponseOf;
 using test_support::SubscriptionRet;
-using ::test_support::ErrorNumberOf;
-using ::test_support::RaisesError;
+using ::pellamor::test_support::ErrorNumberOf;
+using ::pellamor::test_support::RaisesError;
 
 std::string Accepted(int requestID) {
   return AnswerElement("UIEventSubscriptionAddRs", requestID, 0, SubscriptionRet("UIEventSubscriptionRet"));
@@ -248,7 +248,7 @@ TEST_F(UIEventSubscriptions, ASubscriptionIsNeverModified) {
 }
 
 TEST(UISubscriptionInterfaces, TheMembersStandInSlotOrder) {
-  using ::test_support::ExpectSlots;
+  using ::pellamor::test_support::ExpectSlots;
   const auto G = MemberKind::Get;
   const auto L = MemberKind::Let;
   ExpectSlots(*New<UISubscription>()->Members(),

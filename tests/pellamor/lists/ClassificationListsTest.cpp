@@ -28,7 +28,7 @@ using automation::Variant;
 using test_support::Message;
 using test_support::Request;
 using test_support::ResponseOf;
-using ::test_support::ErrorNumberOf;
+using ::pellamor::test_support::ErrorNumberOf;
 using testing::ElementsAre;
 
 // One collection's row of the differences.
@@ -280,7 +280,7 @@ TEST_F(ClassificationCollections, CommitAnswersReachTheirMembersDecoded) {
 }
 
 TEST(ClassificationCollectionInterfaces, StandInTheirSlotOrder) {
-  using ::test_support::Slot;
+  using ::pellamor::test_support::Slot;
   using Kind = automation::MemberKind;
   const std::vector<Slot> front = {{"Item", Kind::Method},   {"Add", Kind::Method},     {"Delete", Kind::Method},
                                    {"Errors", Kind::Get},    {"ItemExists", Kind::Get}, {"Count", Kind::Get},
@@ -299,14 +299,14 @@ TEST(ClassificationCollectionInterfaces, StandInTheirSlotOrder) {
   standard.push_back(validate);
   standard.insert(standard.end(), saveFiles.begin(), saveFiles.end());
   for (const ListRow& row : kRows)
-    if (row.word != "CustomerMsg") ::test_support::ExpectSlots(*row.make()->Members(), standard);
+    if (row.word != "CustomerMsg") ::pellamor::test_support::ExpectSlots(*row.make()->Members(), standard);
 
   std::vector<Slot> messages = {front[3], front[4], front[0], front[5], front[6],
                                 front[7], front[8], front[1], front[2]};
   messages.insert(messages.end(), queries.begin(), queries.end());
   messages.insert(messages.end(), saveFiles.begin(), saveFiles.end());
   messages.push_back(validate);
-  ::test_support::ExpectSlots(*New<CustomerMessages>()->Members(), messages);
+  ::pellamor::test_support::ExpectSlots(*New<CustomerMessages>()->Members(), messages);
 }
 
 }  // namespace

@@ -26,8 +26,8 @@ using automation::MemberKind;
 using automation::New;
 using automation::Ref;
 using automation::Variant;
-using ::test_support::ErrorNumberOf;
-using ::test_support::Slot;
+using ::pellamor::test_support::ErrorNumberOf;
+using ::pellamor::test_support::Slot;
 
 // A Ret element holding every element a record of the stem reads.
 std::string FullRet(const std::string& stem, bool hierarchical) {
@@ -49,14 +49,14 @@ template <class R> Ref<R> Read(const std::string& ret) {
 }
 
 TEST(ClassificationRecordTables, EveryClassReadsBackWhatItWrites) {
-  ::test_support::ExpectTablesConsistent<Class>(FullRet("Class", true));
-  ::test_support::ExpectTablesConsistent<CustomerType>(FullRet("CustomerType", true));
-  ::test_support::ExpectTablesConsistent<JobType>(FullRet("JobType", true));
-  ::test_support::ExpectTablesConsistent<VendorType>(FullRet("VendorType", true));
-  ::test_support::ExpectTablesConsistent<ShipMethod>(FullRet("ShipMethod", false));
-  ::test_support::ExpectTablesConsistent<CustomerMessage>(FullRet("CustomerMsg", false));
-  ::test_support::ExpectTablesConsistent<PaymentMethod>(FullRet("PaymentMethod", false));
-  ::test_support::ExpectTablesConsistent<PayrollItemWage>(FullRet("PayrollItemWage", false));
+  ::pellamor::test_support::ExpectTablesConsistent<Class>(FullRet("Class", true));
+  ::pellamor::test_support::ExpectTablesConsistent<CustomerType>(FullRet("CustomerType", true));
+  ::pellamor::test_support::ExpectTablesConsistent<JobType>(FullRet("JobType", true));
+  ::pellamor::test_support::ExpectTablesConsistent<VendorType>(FullRet("VendorType", true));
+  ::pellamor::test_support::ExpectTablesConsistent<ShipMethod>(FullRet("ShipMethod", false));
+  ::pellamor::test_support::ExpectTablesConsistent<CustomerMessage>(FullRet("CustomerMsg", false));
+  ::pellamor::test_support::ExpectTablesConsistent<PaymentMethod>(FullRet("PaymentMethod", false));
+  ::pellamor::test_support::ExpectTablesConsistent<PayrollItemWage>(FullRet("PayrollItemWage", false));
 }
 
 // ---- Interfaces ----
@@ -102,7 +102,7 @@ TEST(ClassificationRecordInterfaces, StandInTheirSlotOrder) {
       {New<PaymentMethod>(), Joined({identity, userData, flatTail})},
       {New<PayrollItemWage>(), Joined({identity, userData, flatTail})},
   };
-  for (const Case& c : cases) ::test_support::ExpectSlots(*c.record->Members(), c.slots);
+  for (const Case& c : cases) ::pellamor::test_support::ExpectSlots(*c.record->Members(), c.slots);
 }
 
 TEST(ClassificationRecordInterfaces, OnlyTheHierarchicalRecordsHaveParentsAndChildren) {
@@ -269,13 +269,13 @@ TEST(ClassificationRecordReading, UnknownElementsAreIgnoredAndFlatRecordsKnowNoH
 
 TEST(ClassificationRecordReading, ASavedRecordComesBackWithoutTimesOfDayOrObjects) {
   const auto cash = Read<PaymentMethod>(FullRet("PaymentMethod", false));
-  const auto again = ::test_support::ReadSavedForm<PaymentMethod>(::test_support::SavedFormOf(cash));
+  const auto again = ::pellamor::test_support::ReadSavedForm<PaymentMethod>(::pellamor::test_support::SavedFormOf(cash));
   EXPECT_EQ(again->TimeCreated(), automation::Date::FromParts(2023, 1, 9, 0, 0, 0));
   EXPECT_EQ(again->UserData().ToString(), "note");
   EXPECT_EQ(again->Name(), "Online");
 
   const auto fresh = New<CustomerMessage>();
-  const auto read = ::test_support::ReadSavedForm<CustomerMessage>(::test_support::SavedFormOf(fresh));
+  const auto read = ::pellamor::test_support::ReadSavedForm<CustomerMessage>(::pellamor::test_support::SavedFormOf(fresh));
   EXPECT_TRUE(read->TimeCreated().IsZero());
 }
 

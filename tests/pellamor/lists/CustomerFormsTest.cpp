@@ -384,15 +384,15 @@ TEST_F(CustomerForms, AFullCustomerRetFillsEveryField) {
 
 // The saved form read again writes itself unchanged; what it does not carry
 // (opening balance, card, payment method) is gone.
-TEST_F(CustomerForms, TheTablesAgree) { ::test_support::ExpectTablesConsistent<Customer>(kFullCustomerRet); }
+TEST_F(CustomerForms, TheTablesAgree) { ::pellamor::test_support::ExpectTablesConsistent<Customer>(kFullCustomerRet); }
 
 TEST_F(CustomerForms, CopyFromNothingOrFromAVendorChangesNothing) {
   const Ref<Customer> customer = Parsed(kFullCustomerRet);
   const std::string before = BodyOf(*customer, Body::Saved);
-  EXPECT_EQ(::test_support::ErrorNumberOf([&] { customer->Copy(nullptr); }),
+  EXPECT_EQ(::pellamor::test_support::ErrorNumberOf([&] { customer->Copy(nullptr); }),
             automation::errors::ObjectVariableNotSet);
   const Ref<automation::Object> vendor = New<Vendor>();
-  EXPECT_EQ(::test_support::ErrorNumberOf([&] { automation::Invoke(customer, "Copy", {Variant(vendor)}); }),
+  EXPECT_EQ(::pellamor::test_support::ErrorNumberOf([&] { automation::Invoke(customer, "Copy", {Variant(vendor)}); }),
             automation::errors::TypeMismatch);
   EXPECT_EQ(BodyOf(*customer, Body::Saved), before);
   EXPECT_EQ(customer->ObjectState(), foObjectStateClean);

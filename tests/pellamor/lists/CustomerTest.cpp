@@ -21,7 +21,7 @@ namespace {
 using automation::New;
 using automation::Ref;
 using automation::Variant;
-using ::test_support::ErrorNumberOf;
+using ::pellamor::test_support::ErrorNumberOf;
 
 constexpr const char* kEmptyAddress =
     "<Addr1></Addr1><Addr2></Addr2><Addr3></Addr3><Addr4></Addr4><City></City><State></State>"

@@ -31,7 +31,7 @@ namespace {
 using automation::New;
 using automation::Ref;
 using automation::Variant;
-using ::test_support::ErrorNumberOf;
+using ::pellamor::test_support::ErrorNumberOf;
 using test_support::ResponseOf;
 using test_support::ScriptedProcessor;
 
@@ -109,7 +109,7 @@ TEST_F(CustomersRobustness, AHostileSaveFileRaisesAndKeepsTheMembers) {
     const std::filesystem::path file = folder / "hostile.xml";
     std::ofstream(file, std::ios::binary) << c.text;
     EXPECT_THAT([&] { customers->LoadFromXml(file.string()); },
-                ::test_support::RaisesError(errors::SaveFileUnreadable.number))
+                ::pellamor::test_support::RaisesError(errors::SaveFileUnreadable.number))
         << c.what;
     EXPECT_EQ(customers->Count(), 1) << c.what;
   }
@@ -195,7 +195,7 @@ TEST_F(CustomersSaveFiles, AVendorSaveFileIsRefusedAndTheMembersStay) {
                         "<VendorRet><ListID>80-1</ListID><Name>Brindle</Name></VendorRet></VendorQueryRs>"
                         "</FWXMLMsgsRq></Pellamor>");
   EXPECT_THAT([&] { customers->LoadFromXml(FilePath("vendors.xml")); },
-              ::test_support::RaisesError(errors::SaveFileUnreadable.number));
+              ::pellamor::test_support::RaisesError(errors::SaveFileUnreadable.number));
   ASSERT_EQ(customers->Count(), 1);
   EXPECT_EQ(customers->Item(Variant(1))->Name(), "Kept");
 }

@@ -29,7 +29,7 @@ using automation::MemberKind;
 using automation::New;
 using automation::Ref;
 using automation::Variant;
-using ::test_support::ErrorNumberOf;
+using ::pellamor::test_support::ErrorNumberOf;
 
 constexpr MemberKind kGet = MemberKind::Get;
 constexpr MemberKind kLet = MemberKind::Let;
@@ -122,10 +122,10 @@ protected:
   }
 };
 
-TEST_F(EmployeeRecord, TablesAreConsistent) { ::test_support::ExpectTablesConsistent<Employee>(kFullRet); }
+TEST_F(EmployeeRecord, TablesAreConsistent) { ::pellamor::test_support::ExpectTablesConsistent<Employee>(kFullRet); }
 
 TEST_F(EmployeeRecord, MembersStandInTheInterfacesSlotOrder) {
-  std::vector<::test_support::Slot> slots = {
+  std::vector<::pellamor::test_support::Slot> slots = {
       {"CustomFields", kGet}, {"ApplicationFields", kGet}, {"SaveDataExtensions", kMethod}, {"ObjectState", kGet},
       {"ListID", kGet},       {"Name", kGet},              {"CollectionKey", kGet},         {"Errors", kGet},
       {"UserData", kLet},     {"UserData", kGet},          {"IsActive", kLet},              {"IsActive", kGet},
@@ -148,17 +148,17 @@ TEST_F(EmployeeRecord, MembersStandInTheInterfacesSlotOrder) {
     slots.push_back({property, kLet});
   }
   slots.push_back({"Validate", kMethod});
-  ::test_support::ExpectSlots(*New<Employee>()->Members(), slots);
+  ::pellamor::test_support::ExpectSlots(*New<Employee>()->Members(), slots);
 }
 
 TEST_F(EmployeeRecord, PayrollPartsStandInTheirInterfacesSlotOrder) {
-  ::test_support::ExpectSlots(*New<empEarningsTypes>()->Members(),
+  ::pellamor::test_support::ExpectSlots(*New<empEarningsTypes>()->Members(),
                               {{"ObjectState", kGet}, {"Add", kMethod}, {"ItemExists", kGet}, {"Item", kMethod},
                                {"Count", kGet}, {"NewEnum", kGet}, {"Clear", kMethod}, {"Remove", kMethod}});
-  ::test_support::ExpectSlots(*New<empEarningsType>()->Members(),
+  ::pellamor::test_support::ExpectSlots(*New<empEarningsType>()->Members(),
                               {{"ObjectState", kGet}, {"WageItem", kGet}, {"WageItem", kLet}, {"Rate", kGet},
                                {"Rate", kLet}, {"RateIsPercent", kGet}, {"RateIsPercent", kLet}});
-  ::test_support::ExpectSlots(*New<empAccruedTime>()->Members(),
+  ::pellamor::test_support::ExpectSlots(*New<empAccruedTime>()->Members(),
                               {{"ObjectState", kGet}, {"TimeAvailable", kGet}, {"TimeAccrued", kGet},
                                {"MaximumTime", kGet}, {"AccrualPeriod", kGet}, {"AccraulPeriod", kLet},
                                {"ResetEachYear", kGet}, {"ResetEachYear", kLet}});

@@ -25,7 +25,7 @@ using automation::Ref;
 using automation::Variant;
 using test_support::ResponseOf;
 using test_support::ScriptedProcessor;
-using ::test_support::ErrorNumberOf;
+using ::pellamor::test_support::ErrorNumberOf;
 
 // The request text between the envelope's message-set tags.
 std::string RequestBody(const std::string& request) {
@@ -112,7 +112,7 @@ TEST_F(EmployeesCollection, MembersStandInTheInterfacesSlotOrder) {
   constexpr auto G = automation::MemberKind::Get;
   constexpr auto L = automation::MemberKind::Let;
   constexpr auto M = automation::MemberKind::Method;
-  ::test_support::ExpectSlots(
+  ::pellamor::test_support::ExpectSlots(
       *New<Employees>()->Members(),
       {{"CustomFieldNames", G}, {"IncludeDataExtensions", G}, {"IncludeDataExtensions", L}, {"Errors", G},
        {"ItemExists", G},       {"Item", M},                  {"Count", G},                 {"NewEnum", G},

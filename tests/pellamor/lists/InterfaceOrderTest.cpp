@@ -25,8 +25,8 @@ using automation::Date;
 using automation::New;
 using automation::Ref;
 using automation::Variant;
-using ::test_support::ExpectSlots;
-using ::test_support::Slot;
+using ::pellamor::test_support::ExpectSlots;
+using ::pellamor::test_support::Slot;
 
 constexpr auto G = automation::MemberKind::Get;
 constexpr auto L = automation::MemberKind::Let;
@@ -168,7 +168,7 @@ TEST_F(AddArguments, EachOfTheCustomersFortyFourReachesItsField) {
   EXPECT_EQ(customer->BillTo()->ObjectState(), foObjectStateNew);
 
   args.push_back(Text(44));
-  EXPECT_EQ(::test_support::ErrorNumberOf([&] { AddThrough(customers, args); }), automation::errors::WrongArgumentCount);
+  EXPECT_EQ(::pellamor::test_support::ErrorNumberOf([&] { AddThrough(customers, args); }), automation::errors::WrongArgumentCount);
 }
 
 TEST_F(AddArguments, EachOfTheVendorsTwentyNineReachesItsField) {

@@ -23,7 +23,7 @@ using automation::Currency;
 using automation::New;
 using automation::Ref;
 using automation::Variant;
-using ::test_support::ErrorNumberOf;
+using ::pellamor::test_support::ErrorNumberOf;
 
 constexpr const char* kVendorEmptyAddress =
     "<VendorAddress><Addr1></Addr1><Addr2></Addr2><Addr3></Addr3><Addr4></Addr4><City></City><State></State>"
@@ -159,7 +159,7 @@ TEST_F(VendorRecord, TheSavedFormReadsBackWhole) {
 }
 
 TEST_F(VendorRecord, TheTablesAgree) {
-  ::test_support::ExpectTablesConsistent<Vendor>(
+  ::pellamor::test_support::ExpectTablesConsistent<Vendor>(
       "<VendorRet><ListID>80-1</ListID><Name>Brindle Supply</Name><CompanyName>Brindle Ltd</CompanyName>"
       "<Suffix>Jr</Suffix><VendorAddress><Addr1>1 Quay St</Addr1><City>Portmere</City></VendorAddress>"
       "<Mobile>555-0101</Mobile><VendorTypeRef><ListID>30-1</ListID></VendorTypeRef>"

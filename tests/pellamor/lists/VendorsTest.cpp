@@ -25,7 +25,7 @@ using automation::Ref;
 using automation::Variant;
 using test_support::ResponseOf;
 using test_support::ScriptedProcessor;
-using ::test_support::ErrorNumberOf;
+using ::pellamor::test_support::ErrorNumberOf;
 
 std::string VendorRetOf(const std::string& name, const std::string& listID) {
   return "<VendorRet><ListID>" + listID + "</ListID><EditSequence>1</EditSequence><Name>" + name +

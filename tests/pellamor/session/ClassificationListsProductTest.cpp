@@ -180,7 +180,7 @@ TEST_F(ClassificationListsAgainstProduct, AFlatListDeletesAndKeepsItsMembersWhen
     EXPECT_EQ(e.Number(), errors::SaveFileUnreadable.number);
   }
   EXPECT_EQ(methods->Count(), 2);
-  EXPECT_EQ(::test_support::ErrorNumberOf([&] { methods->Delete(pickUp); }), errors::DeleteRefused.number);
+  EXPECT_EQ(::pellamor::test_support::ErrorNumberOf([&] { methods->Delete(pickUp); }), errors::DeleteRefused.number);
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ using automation::Date;
 using automation::New;
 using automation::Ref;
 using automation::Variant;
-using ::test_support::ErrorNumberOf;
+using ::pellamor::test_support::ErrorNumberOf;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;

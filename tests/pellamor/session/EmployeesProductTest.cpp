@@ -27,7 +27,7 @@ using automation::Currency;
 using automation::New;
 using automation::Ref;
 using automation::Variant;
-using ::test_support::ErrorNumberOf;
+using ::pellamor::test_support::ErrorNumberOf;
 
 class EmployeesAgainstProduct : public test_support::ConnectionTest {
 protected:

@@ -122,7 +122,7 @@ TEST_F(FWConnectionClose, AFailingEndSessionStopsTheClose) {
   EventLog log(*connection);
   Session().ticket = "not-a-ticket";
   EXPECT_THAT([&] { connection->CloseConnection(); },
-              ::test_support::RaisesError(fenwold::processor_errors::InvalidTicket));
+              ::pellamor::test_support::RaisesError(fenwold::processor_errors::InvalidTicket));
   EXPECT_TRUE(Session().requestProcessor);
   EXPECT_TRUE(Session().connected);
   EXPECT_THAT(log.events, IsEmpty());

@@ -197,7 +197,7 @@ TEST_F(FWConnectionConnect, AProductOlderThan2002FailsTheConnect) {
   } cases[] = {{9, errors::ProductTooOld.number}, {10, 0}};
   for (const auto& c : cases) {
     faults_->OverrideHost(HostWithMajorVersion(c.majorVersion));
-    const int32_t error = ::test_support::ErrorNumberOf([&] { connection->Connect("", "X", fwOpenModeDontCare); });
+    const int32_t error = ::pellamor::test_support::ErrorNumberOf([&] { connection->Connect("", "X", fwOpenModeDontCare); });
     EXPECT_EQ(error, c.error) << c.majorVersion;
   }
   faults_->OverrideHost(HostWithMajorVersion(9));
@@ -234,7 +234,7 @@ TEST_F(FWConnectionConnect, AFailedConnectClosesAHandedOverProcessorToo) {
   const Ref<RecordingProcessor> own = OpenOwnSession(*connection);
   faults_->OverrideHost(HostWithMajorVersion(9));
   EXPECT_THAT([&] { connection->Connect("", "Tandera", fwOpenModeDontCare); },
-              ::test_support::RaisesError(errors::ProductTooOld.number));
+              ::pellamor::test_support::RaisesError(errors::ProductTooOld.number));
   EXPECT_EQ(own->Methods().back(), "CloseConnection");
 }
 
@@ -243,7 +243,7 @@ TEST_F(FWConnectionConnect, AVersionListThatIsNoListFailsTheConnect) {
   host.fwxmlVersions = {};
   faults_->OverrideHost(host);
   EXPECT_THAT([&] { connection->Connect("", "X", fwOpenModeDontCare); },
-              ::test_support::RaisesError(automation::errors::SubscriptOutOfRange));
+              ::pellamor::test_support::RaisesError(automation::errors::SubscriptOutOfRange));
   EXPECT_FALSE(Session().requestProcessor);
 }
 

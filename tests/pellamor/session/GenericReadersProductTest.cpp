@@ -105,7 +105,7 @@ TEST_F(GenericReadersAgainstProduct, GetFirstAndGetNextGiveRecordsOfTheListsOwnC
       Session().ticket, fenwold::test_support::Request("<AccountAddRq><AccountAdd><Name>Bank</Name>"
                                                        "<AccountType>Bank</AccountType></AccountAdd></AccountAddRq>"));
   entries->SetListType(foListAccounts);
-  EXPECT_EQ(::test_support::ErrorNumberOf([&] { entries->GetFirst(); }), errors::UnsupportedObjectType.number);
+  EXPECT_EQ(::pellamor::test_support::ErrorNumberOf([&] { entries->GetFirst(); }), errors::UnsupportedObjectType.number);
 }
 
 TEST_F(GenericReadersAgainstProduct, ADeletedCustomerIsFoundAmongTheDeletedNames) {

@@ -199,7 +199,7 @@ TEST_F(PellamorGlobalsTest, EachThreadHasItsOwnSession) {
   EXPECT_EQ(seen[1].companyPath, files[1]);
   EXPECT_NE(seen[0].global, seen[1].global);
   EXPECT_TRUE(Session().ticket.empty());
-  EXPECT_THAT([&] { globals->Company(); }, ::test_support::RaisesError(errors::NoSession.number));
+  EXPECT_THAT([&] { globals->Company(); }, ::pellamor::test_support::RaisesError(errors::NoSession.number));
 }
 
 }  // namespace

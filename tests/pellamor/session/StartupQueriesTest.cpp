@@ -121,7 +121,7 @@ TEST_F(StartupQueries, AnUnreadableHostFailsTheConnect) {
   };
   for (const auto& c : cases) {
     c.arrange();
-    EXPECT_EQ(::test_support::ErrorNumberOf([&] { connection->Connect("", "X", fwOpenModeDontCare); }), c.error)
+    EXPECT_EQ(::pellamor::test_support::ErrorNumberOf([&] { connection->Connect("", "X", fwOpenModeDontCare); }), c.error)
         << c.what;
     EXPECT_FALSE(Session().requestProcessor) << c.what;
   }
@@ -150,7 +150,7 @@ TEST_F(StartupQueries, TheHostQueryFailsOnAHostItCannotRead) {
   for (const auto& c : cases) {
     processor->Answer(test_support::ResponseOf(std::string("<HostQueryRs requestID=\"1\" statusCode=\"0\">") +
                                                "<HostRet>" + c.fields + "</HostRet></HostQueryRs>"));
-    EXPECT_EQ(::test_support::ErrorNumberOf([&] { connection->HostQuery(); }), c.error) << c.fields;
+    EXPECT_EQ(::pellamor::test_support::ErrorNumberOf([&] { connection->HostQuery(); }), c.error) << c.fields;
   }
 }
 

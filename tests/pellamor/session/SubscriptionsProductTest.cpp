@@ -94,7 +94,7 @@ TEST_F(SubscriptionsAgainstProduct, MenuExtensionsAreCommittedReadBackAndDeleted
   EXPECT_EQ(Menus()->Count(), 0);
   EXPECT_EQ(Menus()->GetAll(), 0);
   EXPECT_THAT([&] { Menus()->Delete(1); },
-              ::test_support::RaisesError(errors::DeleteRefused.number))
+              ::pellamor::test_support::RaisesError(errors::DeleteRefused.number))
       << "nothing is left to delete";
 }
 

@@ -19,7 +19,7 @@ using automation::Currency;
 using automation::New;
 using automation::Ref;
 using automation::Variant;
-using ::test_support::ErrorNumberOf;
+using ::pellamor::test_support::ErrorNumberOf;
 
 class LinkedTransactions : public test_support::SessionTest {
 protected:

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <thread>
 
-namespace automation {
+namespace pellamor::automation {
 namespace {
 
 std::atomic<int> startups{0};
@@ -62,4 +62,4 @@ TEST(Apartment, StartupThatUsesTheComponentRunsOnce) {
 }
 
 }  // namespace
-}  // namespace automation
+}  // namespace pellamor::automation

@@ -7,7 +7,7 @@
 #include <vector>
 #include "tests/support/ComErrors.h"
 
-namespace automation {
+namespace pellamor::automation {
 namespace {
 
 using ::testing::ElementsAre;
@@ -131,4 +131,4 @@ TEST(BoundedArray, ReDimResetsEveryElement) {
 }
 
 }  // namespace
-}  // namespace automation
+}  // namespace pellamor::automation

@@ -8,7 +8,7 @@
 #include <vector>
 #include "tests/support/ComErrors.h"
 
-namespace automation {
+namespace pellamor::automation {
 namespace {
 
 using ::testing::ElementsAre;
@@ -135,4 +135,4 @@ TEST(Collection, HoldsObjectsByReference) {
 }
 
 }  // namespace
-}  // namespace automation
+}  // namespace pellamor::automation

@@ -9,7 +9,7 @@
 #include "platform/automation/ComError.h"
 #include "tests/support/ComErrors.h"
 
-namespace automation {
+namespace pellamor::automation {
 namespace {
 
 
@@ -211,4 +211,4 @@ TEST(Currency, CompoundAssignmentAndOrdering) {
 }
 
 }  // namespace
-}  // namespace automation
+}  // namespace pellamor::automation

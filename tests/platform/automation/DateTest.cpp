@@ -8,7 +8,7 @@
 #include "platform/automation/ComError.h"
 #include "tests/support/ComErrors.h"
 
-namespace automation {
+namespace pellamor::automation {
 namespace {
 
 
@@ -147,4 +147,4 @@ TEST(Date, ZeroDateAndOrdering) {
 }
 
 }  // namespace
-}  // namespace automation
+}  // namespace pellamor::automation

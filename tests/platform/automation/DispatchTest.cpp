@@ -5,7 +5,7 @@
 #include "platform/automation/ClassRegistry.h"
 #include "tests/support/ComErrors.h"
 
-namespace automation {
+namespace pellamor::automation {
 namespace {
 
 enum Colour : int32_t { ColourRed = 1, ColourBlue = 2 };
@@ -172,4 +172,4 @@ TEST(ClassRegistry, MissingClassIsNamedInTheError) {
 }
 
 }  // namespace
-}  // namespace automation
+}  // namespace pellamor::automation

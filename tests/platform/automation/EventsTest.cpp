@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace automation {
+namespace pellamor::automation {
 namespace {
 
 // An event interface with a by-reference argument, like a Before... event
@@ -78,4 +78,4 @@ TEST(Events, DisconnectingAnUnknownCookieIsAnError) {
 }
 
 }  // namespace
-}  // namespace automation
+}  // namespace pellamor::automation

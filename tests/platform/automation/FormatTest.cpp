@@ -8,7 +8,7 @@
 #include "platform/automation/ComError.h"
 #include "tests/support/ComErrors.h"
 
-namespace automation {
+namespace pellamor::automation {
 namespace {
 
 
@@ -222,4 +222,4 @@ TEST(FormatGeneralNumber, ShortestTextWithVbExponents) {
 }
 
 }  // namespace
-}  // namespace automation
+}  // namespace pellamor::automation

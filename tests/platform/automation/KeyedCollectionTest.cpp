@@ -10,7 +10,7 @@
 #include "platform/automation/Text.h"
 #include "tests/support/ComErrors.h"
 
-namespace automation {
+namespace pellamor::automation {
 namespace {
 
 using ::testing::ElementsAre;
@@ -231,4 +231,4 @@ TEST(KeyedCollection, ManyKeysStayFindableThroughRemovalsAndInsertions) {
 }
 
 }  // namespace
-}  // namespace automation
+}  // namespace pellamor::automation

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace automation {
+namespace pellamor::automation {
 namespace {
 
 // Counts its own destruction, so tests can see when release happens.
@@ -71,4 +71,4 @@ TEST(ObjectWeakRef, BackPointerBreaksTheCycle) {
 }
 
 }  // namespace
-}  // namespace automation
+}  // namespace pellamor::automation

@@ -10,7 +10,7 @@
 #include "platform/automation/ComError.h"
 #include "tests/support/ComErrors.h"
 
-namespace automation {
+namespace pellamor::automation {
 namespace {
 
 
@@ -215,4 +215,4 @@ TEST(TextInStr, StartZeroIsAnInvalidCall) {
 }
 
 }  // namespace
-}  // namespace automation
+}  // namespace pellamor::automation

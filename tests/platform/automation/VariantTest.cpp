@@ -8,7 +8,7 @@
 #include "platform/automation/ComError.h"
 #include "tests/support/ComErrors.h"
 
-namespace automation {
+namespace pellamor::automation {
 namespace {
 
 
@@ -281,4 +281,4 @@ TEST(VariantArrays, CopyingAVariantHoldingAnObjectSharesTheObject) {
 }
 
 }  // namespace
-}  // namespace automation
+}  // namespace pellamor::automation

@@ -9,7 +9,7 @@
 #include "platform/automation/ComError.h"
 #include "tests/support/ComErrors.h"
 
-namespace automation {
+namespace pellamor::automation {
 namespace {
 
 
@@ -204,4 +204,4 @@ TEST(VbConvert, DecimalNumberDigitsByPower) {
 }
 
 }  // namespace
-}  // namespace automation
+}  // namespace pellamor::automation

@@ -5,7 +5,7 @@
 #include "platform/fenwold/CompanyFile.h"
 #include "tests/platform/fenwold/FenwoldTestSupport.h"
 
-namespace fenwold::test_support {
+namespace pellamor::fenwold::test_support {
 namespace {
 
 class CompanyQueriesTest : public ProductTest {};
@@ -142,4 +142,4 @@ TEST_F(CompanyQueriesTest, QueriesOfTheCompanyTakeNoFilters) {
 }
 
 }  // namespace
-}  // namespace fenwold::test_support
+}  // namespace pellamor::fenwold::test_support

@@ -11,7 +11,7 @@
 #include "platform/fenwold/Sqlite.h"
 #include "tests/platform/fenwold/FenwoldTestSupport.h"
 
-namespace fenwold::test_support {
+namespace pellamor::fenwold::test_support {
 namespace {
 
 // A process of its own that opens the company file, begins a read
@@ -70,4 +70,4 @@ TEST_F(ContentionTest, AReaderInAnotherProcessHoldsUpNeitherQueriesNorChangesNor
 }
 
 }  // namespace
-}  // namespace fenwold::test_support
+}  // namespace pellamor::fenwold::test_support

@@ -5,7 +5,7 @@
 
 #include "tests/platform/fenwold/FenwoldTestSupport.h"
 
-namespace fenwold::test_support {
+namespace pellamor::fenwold::test_support {
 namespace {
 
 constexpr const char* kGuid = "{4F1C1D2A-8B7E-4E55-9C21-6A0B3D9E7F10}";
@@ -245,4 +245,4 @@ TEST_F(CustomFieldsTest, ValuesGoWithTheirRecordTheirFieldOrTheirAssignment) {
 }
 
 }  // namespace
-}  // namespace fenwold::test_support
+}  // namespace pellamor::fenwold::test_support

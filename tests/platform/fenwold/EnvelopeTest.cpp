@@ -5,7 +5,7 @@
 
 #include "tests/platform/fenwold/FenwoldTestSupport.h"
 
-namespace fenwold::test_support {
+namespace pellamor::fenwold::test_support {
 namespace {
 
 namespace errors = processor_errors;
@@ -216,4 +216,4 @@ TEST_F(EnvelopeTest, SubscriptionRequestsAnswerTheirOwnMessageSet) {
 }
 
 }  // namespace
-}  // namespace fenwold::test_support
+}  // namespace pellamor::fenwold::test_support

@@ -17,10 +17,10 @@
 #include "platform/system/Clock.h"
 #include "tests/platform/system/SystemTestSupport.h"
 
-namespace fenwold::test_support {
+namespace pellamor::fenwold::test_support {
 
-using ::test_support::ErrorNumberOf;
-using ::test_support::RaisesError;
+using ::pellamor::test_support::ErrorNumberOf;
+using ::pellamor::test_support::RaisesError;
 using winsys::test_support::ScopedEnvironment;
 using winsys::test_support::TemporaryFolder;
 
@@ -154,4 +154,4 @@ protected:
   }
 };
 
-}  // namespace fenwold::test_support
+}  // namespace pellamor::fenwold::test_support

@@ -9,7 +9,7 @@
 #include "platform/fenwold/Sqlite.h"
 #include "tests/platform/fenwold/FenwoldTestSupport.h"
 
-namespace fenwold::test_support {
+namespace pellamor::fenwold::test_support {
 namespace {
 
 class HostileValuesTest : public ProductTest {
@@ -134,4 +134,4 @@ TEST_F(HostileValuesTest, ADamagedRecordAnswersAnErrorStatusInsteadOfAPartOfIt) 
 }
 
 }  // namespace
-}  // namespace fenwold::test_support
+}  // namespace pellamor::fenwold::test_support

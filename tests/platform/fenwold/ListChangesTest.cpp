@@ -5,7 +5,7 @@
 
 #include "tests/platform/fenwold/FenwoldTestSupport.h"
 
-namespace fenwold::test_support {
+namespace pellamor::fenwold::test_support {
 namespace {
 
 using ::testing::ElementsAre;
@@ -339,4 +339,4 @@ TEST_F(ListChangesTest, AFailingMessageLeavesTheFileAsItWas) {
 }
 
 }  // namespace
-}  // namespace fenwold::test_support
+}  // namespace pellamor::fenwold::test_support

@@ -10,7 +10,7 @@
 #include "platform/fenwold/XmlText.h"
 #include "tests/platform/fenwold/FenwoldTestSupport.h"
 
-namespace fenwold::test_support {
+namespace pellamor::fenwold::test_support {
 namespace {
 
 using automation::Date;
@@ -161,4 +161,4 @@ TEST_F(PayablesTest, AFileOfTheFirstSchemaGetsTheTableWhenOpened) {
 }
 
 }  // namespace
-}  // namespace fenwold::test_support
+}  // namespace pellamor::fenwold::test_support

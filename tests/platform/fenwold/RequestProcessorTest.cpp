@@ -12,7 +12,7 @@
 #include "platform/fenwold/CompanyFile.h"
 #include "tests/platform/fenwold/FenwoldTestSupport.h"
 
-namespace fenwold::test_support {
+namespace pellamor::fenwold::test_support {
 namespace {
 
 using automation::Invoke;
@@ -236,4 +236,4 @@ TEST_F(RequestProcessorTest, HostSettingsLiveInTheCompanyFile) {
 }
 
 }  // namespace
-}  // namespace fenwold::test_support
+}  // namespace pellamor::fenwold::test_support

@@ -8,7 +8,7 @@
 #include "platform/fenwold/XmlText.h"
 #include "tests/platform/fenwold/FenwoldTestSupport.h"
 
-namespace fenwold::test_support {
+namespace pellamor::fenwold::test_support {
 namespace {
 
 class SampleCompanyTest : public ::testing::Test {
@@ -146,4 +146,4 @@ TEST_F(SampleCompanyTest, AFailedWriteLeavesTheCompanyThatWasThere) {
 }
 
 }  // namespace
-}  // namespace fenwold::test_support
+}  // namespace pellamor::fenwold::test_support

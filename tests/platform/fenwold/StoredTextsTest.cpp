@@ -11,7 +11,7 @@
 
 #include "platform/fenwold/XmlText.h"
 
-namespace fenwold {
+namespace pellamor::fenwold {
 namespace {
 
 constexpr std::string_view kStoredRets[] = {
@@ -83,4 +83,4 @@ TEST(StoredTexts, OnlyTextsAsThePrinterWritesThemAreTakenAsTheyStand) {
 }
 
 }  // namespace
-}  // namespace fenwold
+}  // namespace pellamor::fenwold

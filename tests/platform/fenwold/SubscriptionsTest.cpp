@@ -10,7 +10,7 @@
 
 #include "tests/platform/fenwold/FenwoldTestSupport.h"
 
-namespace fenwold::test_support {
+namespace pellamor::fenwold::test_support {
 namespace {
 
 namespace errors = processor_errors;
@@ -179,4 +179,4 @@ TEST_F(SubscriptionsTest, WithoutASessionTheFileTheProductHasOpenKeepsTheSubscri
 }
 
 }  // namespace
-}  // namespace fenwold::test_support
+}  // namespace pellamor::fenwold::test_support

@@ -18,7 +18,7 @@
 
 namespace {
 
-using winsys::test_support::TemporaryFolder;
+using pellamor::winsys::test_support::TemporaryFolder;
 
 constexpr const char* kSampleCompany = FENWOLD_SAMPLE_COMPANY_PROGRAM;
 constexpr const char* kRequest = FENWOLD_REQUEST_PROGRAM;

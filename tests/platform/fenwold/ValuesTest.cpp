@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace fenwold {
+namespace pellamor::fenwold {
 namespace {
 
 TEST(ValuesTest, VersionsReadWithTheirEditionPrefix) {
@@ -88,4 +88,4 @@ TEST(ValuesTest, DatesAndTimes) {
 }
 
 }  // namespace
-}  // namespace fenwold
+}  // namespace pellamor::fenwold

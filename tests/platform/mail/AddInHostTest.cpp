@@ -8,13 +8,13 @@
 #include "tests/platform/mail/MailTestSupport.h"
 #include "tests/support/ComErrors.h"
 
-namespace mail {
+namespace pellamor::mail {
 namespace {
 
 using automation::Ref;
 using test_support::MailFixture;
 using test_support::StoreKind;
-using ::test_support::RaisesError;
+using ::pellamor::test_support::RaisesError;
 using ::testing::ElementsAre;
 
 // What the add-ins that the host made were told, in order.
@@ -112,4 +112,4 @@ TEST_F(AddInHostTest, RefusesWhatCannotBeStarted) {
 }
 
 }  // namespace
-}  // namespace mail
+}  // namespace pellamor::mail

@@ -5,7 +5,7 @@
 #include "platform/automation/ComError.h"
 #include "tests/support/ComErrors.h"
 
-namespace mail {
+namespace pellamor::mail {
 namespace {
 
 using automation::Variant;
@@ -129,4 +129,4 @@ TEST(ContactCardTest, RefusesNamesAndValuesItDoesNotKnow) {
 }
 
 }  // namespace
-}  // namespace mail
+}  // namespace pellamor::mail

@@ -8,7 +8,7 @@
 #include "platform/mail/MailErrors.h"
 #include "tests/support/ComErrors.h"
 
-namespace mail {
+namespace pellamor::mail {
 namespace {
 
 using automation::Date;
@@ -78,4 +78,4 @@ TEST(FilterTest, RefusesTextThatIsNotAFilter) {
 }
 
 }  // namespace
-}  // namespace mail
+}  // namespace pellamor::mail

@@ -9,7 +9,7 @@
 #include "platform/system/TextFile.h"
 #include "tests/platform/mail/MailTestSupport.h"
 
-namespace mail {
+namespace pellamor::mail {
 namespace {
 
 namespace fs = std::filesystem;
@@ -92,4 +92,4 @@ TEST_F(KhardInteropTest, WeReadAContactThatKhardMade) {
 }
 
 }  // namespace
-}  // namespace mail
+}  // namespace pellamor::mail

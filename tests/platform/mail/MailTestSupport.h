@@ -12,7 +12,7 @@
 #include "platform/system/Clock.h"
 #include "tests/platform/system/SystemTestSupport.h"
 
-namespace mail::test_support {
+namespace pellamor::mail::test_support {
 
 enum class StoreKind { Memory, Vdir };
 
@@ -52,4 +52,4 @@ private:
   winsys::ScopedClock useClock_{clock_};
 };
 
-}  // namespace mail::test_support
+}  // namespace pellamor::mail::test_support

@@ -7,14 +7,14 @@
 #include "tests/platform/mail/MailTestSupport.h"
 #include "tests/support/ComErrors.h"
 
-namespace mail {
+namespace pellamor::mail {
 namespace {
 
 using automation::Ref;
 using automation::Variant;
 using test_support::MailFixture;
 using test_support::StoreKind;
-using ::test_support::RaisesError;
+using ::pellamor::test_support::RaisesError;
 using ::testing::ElementsAre;
 
 // Every behaviour of the object model holds on the vdir and in memory alike.
@@ -46,7 +46,7 @@ public:
   std::vector<std::string> heard;
 };
 
-int32_t ErrorNumberOf(auto&& action) { return ::test_support::ErrorNumberOf(action); }
+int32_t ErrorNumberOf(auto&& action) { return ::pellamor::test_support::ErrorNumberOf(action); }
 
 TEST_P(ObjectModelTest, TheDefaultFoldersAreThereFromTheStart) {
   EXPECT_EQ(mail.Contacts()->Name(), "Contacts");
@@ -232,4 +232,4 @@ TEST_P(ObjectModelTest, LateBoundCallersReachEveryPropertyByName) {
 }
 
 }  // namespace
-}  // namespace mail
+}  // namespace pellamor::mail

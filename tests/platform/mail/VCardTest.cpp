@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace mail {
+namespace pellamor::mail {
 namespace {
 
 struct ReadCase {
@@ -105,4 +105,4 @@ TEST(VCardTest, SplitsAndJoinsStructuredValuesAtUnescapedSeparators) {
 }
 
 }  // namespace
-}  // namespace mail
+}  // namespace pellamor::mail

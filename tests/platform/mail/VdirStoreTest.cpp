@@ -6,7 +6,7 @@
 #include "platform/system/TextFile.h"
 #include "tests/platform/mail/MailTestSupport.h"
 
-namespace mail {
+namespace pellamor::mail {
 namespace {
 
 namespace fs = std::filesystem;
@@ -117,4 +117,4 @@ TEST(MailStoreRootTest, ComesFromItsVariableOrTheDataHome) {
 }
 
 }  // namespace
-}  // namespace mail
+}  // namespace pellamor::mail

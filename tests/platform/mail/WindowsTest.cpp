@@ -5,14 +5,14 @@
 #include "tests/platform/mail/MailTestSupport.h"
 #include "tests/support/ComErrors.h"
 
-namespace mail {
+namespace pellamor::mail {
 namespace {
 
 using automation::Ref;
 using automation::Variant;
 using test_support::MailFixture;
 using test_support::StoreKind;
-using ::test_support::RaisesError;
+using ::pellamor::test_support::RaisesError;
 using ::testing::ElementsAre;
 
 class Recorder : public ExplorersEvents, public InspectorsEvents, public ExplorerEvents, public CommandBarButtonEvents {
@@ -108,4 +108,4 @@ TEST_F(WindowsTest, CommandBarsAreATreeThatCallersBuildAndInspect) {
 }
 
 }  // namespace
-}  // namespace mail
+}  // namespace pellamor::mail

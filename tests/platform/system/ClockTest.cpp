@@ -4,7 +4,7 @@
 
 #include <ctime>
 
-namespace winsys {
+namespace pellamor::winsys {
 namespace {
 
 using automation::Date;
@@ -95,4 +95,4 @@ TEST(ClockTest, CodeSleepingOnTheCurrentClockMovesTheFake) {
 }
 
 }  // namespace
-}  // namespace winsys
+}  // namespace pellamor::winsys

@@ -3,7 +3,7 @@
 #include "platform/system/TextFile.h"
 #include "tests/platform/system/SystemTestSupport.h"
 
-namespace winsys {
+namespace pellamor::winsys {
 namespace {
 
 using test_support::TemporaryFolder;
@@ -90,4 +90,4 @@ TEST_F(IniFileTest, CutsCharactersNeverBytes) {
 }
 
 }  // namespace
-}  // namespace winsys
+}  // namespace pellamor::winsys

@@ -2,7 +2,7 @@
 
 #include "tests/platform/system/SystemTestSupport.h"
 
-namespace winsys {
+namespace pellamor::winsys {
 namespace {
 
 namespace fs = std::filesystem;
@@ -127,4 +127,4 @@ TEST_F(PathsTest, TempFolderComesFromTmpdir) {
 }
 
 }  // namespace
-}  // namespace winsys
+}  // namespace pellamor::winsys

@@ -8,7 +8,7 @@
 
 #include "tests/platform/system/SystemTestSupport.h"
 
-namespace winsys {
+namespace pellamor::winsys {
 namespace {
 
 using test_support::ScopedEnvironment;
@@ -203,4 +203,4 @@ TEST(RegistryFileTest, DefaultsToTheDataHome) {
 }
 
 }  // namespace
-}  // namespace winsys
+}  // namespace pellamor::winsys

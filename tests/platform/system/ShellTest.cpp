@@ -9,7 +9,7 @@
 #include <iterator>
 #include <vector>
 
-namespace winsys {
+namespace pellamor::winsys {
 namespace {
 
 namespace fs = std::filesystem;
@@ -64,4 +64,4 @@ TEST_F(ShellTest, DesktopHandlerPassesTheTargetAsOneUnchangedArgument) {
 }
 
 }  // namespace
-}  // namespace winsys
+}  // namespace pellamor::winsys

@@ -13,7 +13,7 @@
 #include "platform/automation/ComError.h"
 #include "tests/support/ComErrors.h"
 
-namespace winsys::test_support {
+namespace pellamor::winsys::test_support {
 
 // A fresh folder under the temporary folder, removed with all it holds.
 class TemporaryFolder {
@@ -60,6 +60,6 @@ private:
   std::optional<std::string> previous_;
 };
 
-using ::test_support::ErrorNumberOf;
+using ::pellamor::test_support::ErrorNumberOf;
 
-}  // namespace winsys::test_support
+}  // namespace pellamor::winsys::test_support

@@ -4,7 +4,7 @@
 
 #include "tests/platform/system/SystemTestSupport.h"
 
-namespace winsys {
+namespace pellamor::winsys {
 namespace {
 
 namespace fs = std::filesystem;
@@ -112,4 +112,4 @@ TEST_F(TextFileTest, AReplacedFileKeepsItsPermissions) {
 }
 
 }  // namespace
-}  // namespace winsys
+}  // namespace pellamor::winsys

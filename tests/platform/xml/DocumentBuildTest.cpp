@@ -9,7 +9,7 @@
 #include "tests/platform/system/SystemTestSupport.h"
 #include "tests/platform/xml/DomTestSupport.h"
 
-namespace xmldom {
+namespace pellamor::xmldom {
 namespace {
 
 using test_support::Parsed;
@@ -124,4 +124,4 @@ TEST(DocumentBuildTest, SaveToAMissingFolderFails) {
 }
 
 }  // namespace
-}  // namespace xmldom
+}  // namespace pellamor::xmldom

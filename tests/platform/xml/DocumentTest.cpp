@@ -8,7 +8,7 @@
 #include "platform/automation/ComError.h"
 #include "tests/platform/xml/DomTestSupport.h"
 
-namespace xmldom {
+namespace pellamor::xmldom {
 namespace {
 
 using test_support::Parsed;
@@ -299,4 +299,4 @@ TEST(DocumentTest, DeepNestingNeedsNoDeepStack) {
 }
 
 }  // namespace
-}  // namespace xmldom
+}  // namespace pellamor::xmldom

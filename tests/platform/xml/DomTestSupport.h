@@ -7,7 +7,7 @@
 
 #include "platform/xml/Dom.h"
 
-namespace xmldom::test_support {
+namespace pellamor::xmldom::test_support {
 
 // A document loaded from text that must be well-formed.
 inline Document Parsed(std::string_view text) {
@@ -16,4 +16,4 @@ inline Document Parsed(std::string_view text) {
   return document;
 }
 
-}  // namespace xmldom::test_support
+}  // namespace pellamor::xmldom::test_support

@@ -9,7 +9,7 @@
 #include "platform/xml/Dom.h"
 #include "tests/platform/xml/DomTestSupport.h"
 
-namespace xmldom {
+namespace pellamor::xmldom {
 namespace {
 
 using test_support::Parsed;
@@ -66,4 +66,4 @@ TEST(ElementWalkTest, TheStepsStayInsideTheirParent) {
 }
 
 }  // namespace
-}  // namespace xmldom
+}  // namespace pellamor::xmldom

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace xmldom {
+namespace pellamor::xmldom {
 namespace {
 
 TEST(Windows1252Test, MapsKnownBytes) {
@@ -82,4 +82,4 @@ TEST(Windows1252Test, ReferencesToTheCodePagesHighCodesBecomeItsCharacters) {
 }
 
 }  // namespace
-}  // namespace xmldom
+}  // namespace pellamor::xmldom
