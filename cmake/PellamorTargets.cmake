@@ -1,12 +1,16 @@
 # Helpers that keep the per-folder CMakeLists files to one line a target.
 
 # pellamor_platform_layer(<name> SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
-# One static library per platform layer, named platform_<name>. DEPS are the
+# One shared library per platform layer, target platform_<name>, file
+# libpellamor-<name>.so: a process holds one copy of a layer however many of
+# the system's libraries use it, as it holds one class registry. DEPS are the
 # layers below it; PRIVATE_DEPS the third-party libraries it wraps, which its
 # users neither see nor include.
 function(pellamor_platform_layer name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
-  add_library(platform_${name} STATIC ${ARG_SOURCES})
+  add_library(platform_${name} SHARED ${ARG_SOURCES})
+  set_target_properties(platform_${name} PROPERTIES OUTPUT_NAME pellamor-${name}
+    VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
   target_include_directories(platform_${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(platform_${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()

@@ -20,10 +20,11 @@
 #include "pellamor/base/ListCollection.h"
 #include "pellamor/lists/ClassificationRecords.h"
 #include "platform/automation/Date.h"
+#include "platform/automation/Export.h"
 
 namespace pellamor {
 
-class ClassificationList : public ListCollection {
+class PELLAMOR_API ClassificationList : public ListCollection {
 public:
   // The whole list, or its active records; MaxReturned limits nothing, the
   // product answers every record. The result is Count.
@@ -51,7 +52,7 @@ protected:
 
 // A list whose records nest: a member joins its parent's Children when Add
 // makes it, and every load links the whole list.
-class HierarchicalClassificationList : public ClassificationList {
+class PELLAMOR_API HierarchicalClassificationList : public ClassificationList {
 protected:
   using ClassificationList::ClassificationList;
 
@@ -91,49 +92,49 @@ protected:
   using ClassificationList::ClassificationList;
 };
 
-class Classes : public HierarchicalListOf<Class> {
+class PELLAMOR_API Classes : public HierarchicalListOf<Class> {
 public:
   Classes();
   const automation::MemberTable* Members() const noexcept override;
 };
 
-class CustomerTypes : public HierarchicalListOf<CustomerType> {
+class PELLAMOR_API CustomerTypes : public HierarchicalListOf<CustomerType> {
 public:
   CustomerTypes();
   const automation::MemberTable* Members() const noexcept override;
 };
 
-class JobTypes : public HierarchicalListOf<JobType> {
+class PELLAMOR_API JobTypes : public HierarchicalListOf<JobType> {
 public:
   JobTypes();
   const automation::MemberTable* Members() const noexcept override;
 };
 
-class VendorTypes : public HierarchicalListOf<VendorType> {
+class PELLAMOR_API VendorTypes : public HierarchicalListOf<VendorType> {
 public:
   VendorTypes();
   const automation::MemberTable* Members() const noexcept override;
 };
 
-class ShipMethods : public FlatListOf<ShipMethod> {
+class PELLAMOR_API ShipMethods : public FlatListOf<ShipMethod> {
 public:
   ShipMethods();
   const automation::MemberTable* Members() const noexcept override;
 };
 
-class PaymentMethods : public FlatListOf<PaymentMethod> {
+class PELLAMOR_API PaymentMethods : public FlatListOf<PaymentMethod> {
 public:
   PaymentMethods();
   const automation::MemberTable* Members() const noexcept override;
 };
 
-class PayrollItemWages : public FlatListOf<PayrollItemWage> {
+class PELLAMOR_API PayrollItemWages : public FlatListOf<PayrollItemWage> {
 public:
   PayrollItemWages();
   const automation::MemberTable* Members() const noexcept override;
 };
 
-class CustomerMessages : public FlatListOf<CustomerMessage> {
+class PELLAMOR_API CustomerMessages : public FlatListOf<CustomerMessage> {
 public:
   CustomerMessages();
   const automation::MemberTable* Members() const noexcept override;
