@@ -36,7 +36,10 @@
 // commit uses, how a refused member's error reads, whether the status query
 // carries a requestID and a row limit, whether a lookup carries a requestID,
 // whether the list refuses to modify a Dirty member (the lists the library
-// only adds to) and whether records loaded from a save file are New.
+// only adds to), whether records loaded from a save file are New, and what
+// sets the chart of accounts apart: members found by their numbers, the
+// first record of a key kept, status queries that keep the members when
+// refused, and a ListID lookup without custom fields.
 // Behaviour that is not data is a virtual hook: OnMembersLoaded (the
 // hierarchical lists link children to parents there) and OnMembersStored
 // (Customers raises CustomersChanged there).
