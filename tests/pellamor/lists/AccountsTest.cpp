@@ -156,11 +156,13 @@ TEST_F(AccountsCollection, EachQueryWritesItsOwnElements) {
   accounts->GetAll(10);
   processor->Answer(Answer("1"));
   accounts->GetActive();
+  // A lookup that finds nothing is Nothing, and no error.
   processor->Answer(Answer("1"));
   std::string name = "Cash";
-  accounts->GetByFullName(name);
+  EXPECT_EQ(accounts->GetByFullName(name), nullptr);
   processor->Answer(Answer("1"));
-  accounts->GetByListID("20-9");
+  EXPECT_EQ(accounts->GetByListID("20-9"), nullptr);
+  EXPECT_EQ(accounts->Errors()->Count(), 0);
   processor->Answer(Answer("1"));
   accounts->GetByNameRange("", "", 10);
   processor->Answer(Answer("1"));
