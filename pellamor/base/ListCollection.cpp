@@ -172,6 +172,11 @@ Ref<ListRecord> ListCollection::RecordOfThisList(const Ref<Object>& object) cons
   return record;
 }
 
+bool ListCollection::HeldUnderOwnKey(const ListRecord& record) const {
+  const Ref<ListRecord>* holder = members_.Find(record.CollectionKey());
+  return holder && holder->get() == &record;
+}
+
 // A member already holding key, other than record itself.
 bool ListCollection::KeyHeldByOther(const std::string& key, const ListRecord& record) const {
   const Ref<ListRecord>* holder = members_.Find(key);
@@ -497,9 +502,10 @@ void ListCollection::WriteMemberRequest(const Ref<Object>& Member, xmlBldr& buil
 }
 
 // A member that the product stored re-reads itself from its Ret element; a
-// New one moves to the end under its new key, the full name. The moves of a
-// commit are made together, in response order, so that a commit of many new
-// records takes them out of the collection in one pass. When a new key is
+// New one that was held under a pending key moves to the end under its new
+// key, the full name (one held under its full name already stays where it
+// is). The moves of a commit are made together, in response order, so that
+// a commit of many new records takes them out of the collection in one pass. When a new key is
 // taken already, the other records still find their places before the first
 // such error is raised.
 void ListCollection::Rekey(const std::vector<Ref<ListRecord>>& records) {
@@ -564,7 +570,7 @@ void ListCollection::ReadCommitResponse(const xmldom::Node& response, const Writ
                         errors::ResponseUnreadable.Describe(unreadable.Description()));
     return;
   }
-  if (wasNew) reading.rekeyed.push_back(member);
+  if (wasNew && !HeldUnderOwnKey(*member)) reading.rekeyed.push_back(member);
   reading.stored.push_back(member);
 }
 

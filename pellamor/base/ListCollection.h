@@ -276,6 +276,8 @@ protected:
   automation::Ref<ListRecord> RecordOfThisList(const automation::Ref<automation::Object>& object) const;
   // A member other than record is stored under key.
   bool KeyHeldByOther(const std::string& key, const ListRecord& record) const;
+  // The record is stored under its own CollectionKey.
+  bool HeldUnderOwnKey(const ListRecord& record) const;
   // The error of a keyed add whose key is taken: the policy's, with the full
   // name as its detail, else the member set's duplicate-key error.
   [[noreturn]] void RaiseKeyTaken(const std::string& fullName) const;

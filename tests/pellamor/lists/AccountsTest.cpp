@@ -280,6 +280,8 @@ TEST_F(AccountsCollection, ACommitStoresTheAcceptedAndGathersTheRefused) {
       "statusMessage=\"The name &quot;Taken&quot; is in use\"/><AccountAddRs requestID=\"3\" statusCode=\"3140\" "
       "statusSeverity=\"Error\" statusMessage=\"Tom &amp; Jerry\"/>"));
   EXPECT_EQ(accounts->Commit(), 2);
+  // The accounts stay where they stood: their keys were their full names all along.
+  EXPECT_THAT(Keys(), ElementsAre("Cash", "Taken", "Odd"));
   EXPECT_EQ(cash->ObjectState(), foObjectStateClean);
   EXPECT_EQ(cash->ListID(), "20-7");
   ASSERT_EQ(taken->Errors()->Count(), 1);
