@@ -18,6 +18,7 @@
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/core/xmlBldr.h"
 #include "platform/automation/Dispatch.h"
+#include "platform/automation/Text.h"
 #include "platform/automation/VbConvert.h"
 #include "platform/xml/Dom.h"
 
@@ -69,14 +70,54 @@ const Ref<ListRecord>& ListCollection::Find(const Variant& vntIndexKey) const {
   return members_.Item(PositionOf(index));
 }
 
-Ref<ListRecord> ListCollection::Item(const Variant& vntIndexKey) const { return Find(vntIndexKey); }
+Ref<ListRecord> ListCollection::Item(const Variant& vntIndexKey) const {
+  if (!policy_.memberNumber) return Find(vntIndexKey);
+  Variant key = vntIndexKey;
+  return ItemOfKey(key);
+}
 
 bool ListCollection::ItemExists(const Variant& vntIndexKey) const {
+  Variant key = vntIndexKey;
+  return ItemOfKeyExists(key);
+}
+
+// "number · name": the number is the text before the blank that precedes the
+// middle dot, and the name the text after the blank that follows it, both
+// counted in characters; a text without the separator is all number.
+std::optional<std::string> ListCollection::NumberPartOf(Variant& vntIndexKey) const {
+  static constexpr std::string_view kSeparator = "\u00B7 ";
+  if (!policy_.memberNumber || vntIndexKey.Type() != automation::VarType::String) return std::nullopt;
+  const std::string& text = vntIndexKey.AsString();
+  const size_t dot = automation::InStr(text, kSeparator);
+  if (dot == 0) return text;
+  std::string number = dot > 2 ? automation::Left(text, dot - 2) : std::string();
+  std::string name = automation::Mid(text, dot + 2);
+  vntIndexKey = Variant(std::move(name));
+  return number;
+}
+
+Ref<ListRecord> ListCollection::MemberNumbered(std::string_view number) const {
+  for (const Ref<ListRecord>& member : members_)
+    if (policy_.memberNumber(*member) == number) return member;
+  return nullptr;
+}
+
+// A key that names no member may still be a member's number; only a key
+// that cannot be one raises the member set's error.
+Ref<ListRecord> ListCollection::ItemOfKey(Variant& vntIndexKey) const {
+  const std::optional<std::string> number = NumberPartOf(vntIndexKey);
+  if (!number || number->empty()) return Find(vntIndexKey);
+  if (const Ref<ListRecord>* held = members_.Find(vntIndexKey.AsString())) return *held;
+  return MemberNumbered(*number);
+}
+
+bool ListCollection::ItemOfKeyExists(Variant& vntIndexKey) const {
+  const std::optional<std::string> number = NumberPartOf(vntIndexKey);
   try {
     Find(vntIndexKey);
     return true;
   } catch (const automation::ComError&) {
-    return false;
+    return number && !number->empty() && MemberNumbered(*number);
   }
 }
 
@@ -100,7 +141,10 @@ int32_t ListCollection::KeyedAdd(const Ref<ListRecord>& record) {
 }
 
 void ListCollection::AddUnderOwnKey(MemberSet& into, const Ref<ListRecord>& record) const {
-  if (!into.TryAdd(record, record->CollectionKey())) RaiseKeyTaken(record->FullName());
+  const std::string key = record->CollectionKey();
+  if (into.TryAdd(record, key)) return;
+  if (policy_.keepsFirstOfAKey && (*into.Find(key))->CollectionKey() == key) return;
+  RaiseKeyTaken(record->FullName());
 }
 
 void ListCollection::RaiseKeyTaken(const std::string& fullName) const {
@@ -126,6 +170,11 @@ Ref<ListRecord> ListCollection::RecordOfThisList(const Ref<Object>& object) cons
   if (!record || record->ObjectType() != policy_.objectType)
     throw automation::RuntimeError(automation::errors::TypeMismatch);
   return record;
+}
+
+bool ListCollection::HeldUnderOwnKey(const ListRecord& record) const {
+  const Ref<ListRecord>* holder = members_.Find(record.CollectionKey());
+  return holder && holder->get() == &record;
 }
 
 // A member already holding key, other than record itself.
@@ -227,7 +276,8 @@ automation::MemberLine ListCollection::SaveFileMembers() {
 
 // ---- Queries ----
 
-xmldom::Document ListCollection::SendQuery(const QueryElements& elements, bool withRequestID) {
+xmldom::Document ListCollection::SendQuery(const QueryElements& elements, bool withRequestID,
+                                           bool withCustomFields) {
   xmlBldr& builder = Builder();
   const std::string queryTag = MessageStem(policy_.objectType) + "QueryRq";
   builder.NewClear();
@@ -236,7 +286,7 @@ xmldom::Document ListCollection::SendQuery(const QueryElements& elements, bool w
   else
     builder.OpenAggregateOnly(queryTag);
   if (elements) elements(builder);
-  builder.AddDataExtTag(includeDataExtensions_, policy_.objectType);
+  builder.AddDataExtTag(withCustomFields && includeDataExtensions_, policy_.objectType);
   builder.EndAggregate(std::string_view(queryTag));
   return builder.NewSendRequest();
 }
@@ -289,8 +339,9 @@ int32_t ListCollection::QueryList(const QueryElements& elements, const std::stri
   return Count();
 }
 
-Ref<ListRecord> ListCollection::QueryOne(const QueryElements& elements, const std::string& sMDBPath) {
-  const xmldom::Document response = SendQuery(elements, policy_.lookupHasRequestID);
+Ref<ListRecord> ListCollection::QueryOne(const QueryElements& elements, const std::string& sMDBPath,
+                                         bool withRequestID, bool withCustomFields) {
+  const xmldom::Document response = SendQuery(elements, withRequestID, withCustomFields);
   if (!StatusIsSuccess()) return nullptr;
   if (!sMDBPath.empty()) {
     ExportResponse(response, sMDBPath);
@@ -322,21 +373,24 @@ int32_t ListCollection::QueryByStatus(fwEnumActiveStatus status, int32_t MaxRetu
         builder.CreateElement("ActiveStatus", EnumToXMLTag(status, foeActiveStatus));
         if (moreElements) moreElements(builder);
       },
-      sMDBPath, QueryLoad::ClearFirst, policy_.statusQueryHasRequestID);
+      sMDBPath, policy_.statusQueryKeepsMembersOnRefusal ? QueryLoad::ReplaceOnSuccess : QueryLoad::ClearFirst,
+      policy_.statusQueryHasRequestID);
 }
 
 Ref<pmListObject> ListCollection::GetByFullName(const std::string& sFullName, std::optional<std::string> sMDBPath) {
   if (sFullName.empty()) return nullptr;
   errors_->Clear();
   if (const Ref<ListRecord>* held = members_.Find(sFullName)) return *held;
-  return QueryOne([&](xmlBldr& builder) { builder.CreateElement("FullName", sFullName); }, sMDBPath.value_or(""));
+  return QueryOne([&](xmlBldr& builder) { builder.CreateElement("FullName", sFullName); }, sMDBPath.value_or(""),
+                  policy_.lookupHasRequestID);
 }
 
 Ref<pmListObject> ListCollection::GetByListID(const std::string& sListID, std::optional<std::string> sMDBPath) {
   if (sListID.empty()) return nullptr;
   errors_->Clear();
   if (const Ref<ListRecord>* held = HeldByListID(sListID)) return *held;
-  return QueryOne([&](xmlBldr& builder) { builder.CreateElement("ListID", sListID); }, sMDBPath.value_or(""));
+  return QueryOne([&](xmlBldr& builder) { builder.CreateElement("ListID", sListID); }, sMDBPath.value_or(""),
+                  policy_.lookupHasRequestID, !policy_.listIDLookupWithoutCustomFields);
 }
 
 // The index answers a hit only after checking that the member it names still
@@ -448,9 +502,10 @@ void ListCollection::WriteMemberRequest(const Ref<Object>& Member, xmlBldr& buil
 }
 
 // A member that the product stored re-reads itself from its Ret element; a
-// New one moves to the end under its new key, the full name. The moves of a
-// commit are made together, in response order, so that a commit of many new
-// records takes them out of the collection in one pass. When a new key is
+// New one that was held under a pending key moves to the end under its new
+// key, the full name (one held under its full name already stays where it
+// is). The moves of a commit are made together, in response order, so that
+// a commit of many new records takes them out of the collection in one pass. When a new key is
 // taken already, the other records still find their places before the first
 // such error is raised.
 void ListCollection::Rekey(const std::vector<Ref<ListRecord>>& records) {
@@ -515,7 +570,7 @@ void ListCollection::ReadCommitResponse(const xmldom::Node& response, const Writ
                         errors::ResponseUnreadable.Describe(unreadable.Description()));
     return;
   }
-  if (wasNew) reading.rekeyed.push_back(member);
+  if (wasNew && !HeldUnderOwnKey(*member)) reading.rekeyed.push_back(member);
   reading.stored.push_back(member);
 }
 

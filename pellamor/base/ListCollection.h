@@ -36,7 +36,10 @@
 // commit uses, how a refused member's error reads, whether the status query
 // carries a requestID and a row limit, whether a lookup carries a requestID,
 // whether the list refuses to modify a Dirty member (the lists the library
-// only adds to) and whether records loaded from a save file are New.
+// only adds to), whether records loaded from a save file are New, and what
+// sets the chart of accounts apart: members found by their numbers, the
+// first record of a key kept, status queries that keep the members when
+// refused, and a ListID lookup without custom fields.
 // Behaviour that is not data is a virtual hook: OnMembersLoaded (the
 // hierarchical lists link children to parents there) and OnMembersStored
 // (Customers raises CustomersChanged there).
@@ -142,6 +145,18 @@ struct PELLAMOR_API ListPolicy {
   std::span<const AddParameter> addParameters{};
   // Add clears Errors first.
   bool addClearsErrors = false;
+  // A list whose records also answer to a number of their own (the
+  // accounts): the record's number. Item and ItemExists then take a bare
+  // number and the form "number · name" besides a key.
+  std::string_view (*memberNumber)(const ListRecord& record) = nullptr;
+  // A record loaded or taken whose key a member holds letter for letter is
+  // dropped, the first one kept, instead of refused.
+  bool keepsFirstOfAKey = false;
+  // GetAll and GetActive leave the members as they were when the product
+  // refuses, as the other list queries do, instead of emptying them first.
+  bool statusQueryKeepsMembersOnRefusal = false;
+  // GetByListID never asks for custom-field values.
+  bool listIDLookupWithoutCustomFields = false;
 };
 
 class PELLAMOR_API ListCollection : public pmList {
@@ -152,7 +167,9 @@ public:
   // ---- Membership ----
 
   // A number is a position from 1, a text a key, an object its default
-  // member's value; a missing one is the member set's error (9 or 5).
+  // member's value; a missing one is the member set's error (9 or 5). A list
+  // with numbered records also finds a member by its number (Nothing when
+  // none has it) and by "number · name".
   automation::Ref<ListRecord> Item(const automation::Variant& vntIndexKey) const;
   bool ItemExists(const automation::Variant& vntIndexKey) const;
   int32_t Count() const noexcept { return static_cast<int32_t>(members_.Count()); }
@@ -260,6 +277,8 @@ protected:
   automation::Ref<ListRecord> RecordOfThisList(const automation::Ref<automation::Object>& object) const;
   // A member other than record is stored under key.
   bool KeyHeldByOther(const std::string& key, const ListRecord& record) const;
+  // The record is stored under its own CollectionKey.
+  bool HeldUnderOwnKey(const ListRecord& record) const;
   // The error of a keyed add whose key is taken: the policy's, with the full
   // name as its detail, else the member set's duplicate-key error.
   [[noreturn]] void RaiseKeyTaken(const std::string& fullName) const;
@@ -271,9 +290,15 @@ protected:
     ClearFirst,        // emptied before the request, whatever its outcome
     ReplaceOnSuccess,  // replaced by the response's records when it succeeds
   };
+  // Item and ItemExists with the key passed in-out: in a list with numbered
+  // records, a key "number · name" is left holding the name part.
+  automation::Ref<ListRecord> ItemOfKey(automation::Variant& vntIndexKey) const;
+  bool ItemOfKeyExists(automation::Variant& vntIndexKey) const;
+
   // The query request of the collection's record type around elements, with
-  // the custom-field tag; the response, whatever its status.
-  xmldom::Document SendQuery(const QueryElements& elements, bool withRequestID);
+  // the custom-field tag unless told otherwise; the response, whatever its
+  // status.
+  xmldom::Document SendQuery(const QueryElements& elements, bool withRequestID, bool withCustomFields = true);
   // MaxReturned, left out unless above zero.
   static void WriteMaxReturned(xmlBldr& builder, std::optional<int32_t> MaxReturned);
   // The filters of the name and date queries that several lists share.
@@ -287,7 +312,8 @@ protected:
                     bool withRequestID = false);
   // The query road for one record, added to the members; Nothing when the
   // request failed, the response went to the export, or it held no record.
-  automation::Ref<ListRecord> QueryOne(const QueryElements& elements, const std::string& sMDBPath);
+  automation::Ref<ListRecord> QueryOne(const QueryElements& elements, const std::string& sMDBPath,
+                                       bool withRequestID, bool withCustomFields = true);
 
   // After Add put a new record among the members.
   virtual void OnMemberAdded(ListRecord& record);
@@ -323,6 +349,10 @@ private:
   struct BuilderLoan;
 
   const automation::Ref<ListRecord>& Find(const automation::Variant& vntIndexKey) const;
+  // The number part of a numbered list's text key; see ItemOfKey.
+  std::optional<std::string> NumberPartOf(automation::Variant& vntIndexKey) const;
+  // The first member with that number, in order; null when none has it.
+  automation::Ref<ListRecord> MemberNumbered(std::string_view number) const;
   bool StatusIsSuccess();
   // The member holding a ListID without a request; null when none does.
   const automation::Ref<ListRecord>* HeldByListID(const std::string& sListID);

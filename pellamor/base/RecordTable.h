@@ -144,6 +144,8 @@ using Storage = std::variant<std::string R::*, bool R::*, automation::Currency R
 template <class R> struct Field : FieldInfo {
   using Record = R;
   Storage<R> value{};
+  // Reads the field's element in place of the conversion of its type.
+  void (*readBy)(R& record, const xmldom::Node& element) = nullptr;
 
   // A value with a public property of the same name as its element.
   static constexpr Field Property(std::string_view name, Storage<R> value,
@@ -172,6 +174,13 @@ template <class R> struct Field : FieldInfo {
   constexpr Field AsParent() const { return With(&FieldInfo::parentRef, true); }
   // Copy leaves the field as it is.
   constexpr Field NotCopied() const { return With(&FieldInfo::copied, false); }
+  // A value whose text the record reads itself (a code with a text of its
+  // own besides the table's keys); it is written as any other.
+  constexpr Field ReadBy(void (*hook)(R&, const xmldom::Node&)) const {
+    Field copy = *this;
+    copy.readBy = hook;
+    return copy;
+  }
   constexpr bool IsReference() const { return std::holds_alternative<RefMember<R>>(value); }
 
 private:
@@ -422,6 +431,7 @@ template <class R> void WriteField(const Step<R>& step, const R& record, xmlBldr
 }
 
 template <class R> void ReadField(R& record, const Field<R>& field, const xmldom::Node& element) {
+  if (field.readBy) return field.readBy(record, element);
   std::visit(
       [&](auto member) {
         using T = typename MemberValueOf<decltype(member)>::type;

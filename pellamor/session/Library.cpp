@@ -15,6 +15,7 @@
 #include "pellamor/extensions/EventNotifications.h"
 #include "pellamor/extensions/GenericReaders.h"
 #include "pellamor/extensions/MenuExtensions.h"
+#include "pellamor/lists/Accounts.h"
 #include "pellamor/lists/ClassificationLists.h"
 #include "pellamor/lists/Customers.h"
 #include "pellamor/lists/Employees.h"
@@ -54,6 +55,7 @@ const bool kClassesRegistered = [] {
   automation::RegisterClass("Pellamorfw.ShipMethods", &automation::Create<ShipMethods>);
   automation::RegisterClass("Pellamorfw.PaymentMethods", &automation::Create<PaymentMethods>);
   automation::RegisterClass("Pellamorfw.PayrollItemWages", &automation::Create<PayrollItemWages>);
+  automation::RegisterClass("Pellamorfw.Accounts", &automation::Create<Accounts>);
   return true;
 }();
 
@@ -69,6 +71,7 @@ const bool kCompanyCollectionsProvided = [] {
   ProvideMasterCollection<ShipMethods>(CompanyCollection::ShipMethods);
   ProvideMasterCollection<PaymentMethods>(CompanyCollection::PaymentMethods);
   ProvideMasterCollection<PayrollItemWages>(CompanyCollection::PayrollItemWages);
+  ProvideMasterCollection<Accounts>(CompanyCollection::Accounts);
   return true;
 }();
 

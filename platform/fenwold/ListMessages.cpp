@@ -224,6 +224,19 @@ struct Identity {
   }
 };
 
+// A record whose type shares a field with the parent (an account and its
+// parent account) names the parent's value; nothing when it does.
+std::optional<Status> DiffersFromParent(const RecordType& type, const pugi::xml_node& input,
+                                        const StoredRecord& parent) {
+  if (type.sharedWithParent.empty()) return std::nullopt;
+  const std::string field(type.sharedWithParent);
+  const std::string given = input.child_value(field.c_str());
+  const pugi::xml_document parentDoc = ParseStored(parent);
+  if (given == parentDoc.document_element().child_value(field.c_str())) return std::nullopt;
+  return Failure(status::InvalidReference,
+                 "The " + field + " \"" + given + "\" is not that of the parent \"" + parent.fullName + "\".");
+}
+
 // ---- Balances and names that follow from other records ----
 
 // Adds delta to the total balance of parentId and every record above it.
@@ -493,6 +506,7 @@ Status AnswerListAdd(MessageContext& message) {
   if (const pugi::xml_node parentRef = SingleChild(input, "ParentRef"); parentRef && type.hierarchical)
     parent = reader.Resolve(type.name, parentRef);
   if (parent) {
+    if (const auto refused = DiffersFromParent(type, input, *parent)) return *refused;
     identity.fullName = parent->fullName + ":" + identity.name;
     identity.parentRef = AppendReference(parentDoc, "ParentRef", *parent);
     identity.sublevel = std::to_string(parent->sublevel + 1);

@@ -92,6 +92,8 @@ struct PELLAMOR_API RecordType {
   Version activeModSince = 0;         // IsActive in a Mod
   BalanceRule balance = {};
   std::string_view category = {};     // a Choice field that queries select on ("AccountType")
+  // A field whose value a record must share with its parent (an account's type).
+  std::string_view sharedWithParent = {};
   // Fields whose texts, joined by blanks, name a record added without a Name.
   std::span<const std::string_view> nameParts = {};
 

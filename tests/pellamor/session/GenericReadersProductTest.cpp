@@ -15,6 +15,7 @@
 #include "pellamor/extensions/CustomFieldValues.h"
 #include "pellamor/extensions/DeletedItems.h"
 #include "pellamor/extensions/GenericReaders.h"
+#include "pellamor/lists/Account.h"
 #include "pellamor/lists/Customer.h"
 #include "pellamor/lists/Customers.h"
 #include "pellamor/lists/Vendor.h"
@@ -100,12 +101,14 @@ TEST_F(GenericReadersAgainstProduct, GetFirstAndGetNextGiveRecordsOfTheListsOwnC
   }
   EXPECT_THAT(names, ElementsAre("Quay Supplies", "Tern Freight"));
 
-  // Accounts have no record class yet: a clear error, not a misread record.
+  // The accounts' own class reads an account.
   SessionProcessor()->ProcessRequest(
       Session().ticket, fenwold::test_support::Request("<AccountAddRq><AccountAdd><Name>Bank</Name>"
                                                        "<AccountType>Bank</AccountType></AccountAdd></AccountAddRq>"));
   entries->SetListType(foListAccounts);
-  EXPECT_EQ(::pellamor::test_support::ErrorNumberOf([&] { entries->GetFirst(); }), errors::UnsupportedObjectType.number);
+  const Ref<pmListObject> account = entries->GetFirst();
+  ASSERT_TRUE(account.As<Account>()) << "not read as an account";
+  EXPECT_EQ(account->Name(), "Bank");
 }
 
 TEST_F(GenericReadersAgainstProduct, ADeletedCustomerIsFoundAmongTheDeletedNames) {

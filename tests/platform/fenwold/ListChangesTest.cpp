@@ -228,6 +228,16 @@ TEST_F(ListChangesTest, AReferenceToNoSuchRecordAnswersInvalidReference) {
   EXPECT_EQ(AddCustomer("After"), "8000000D-1710408413") << "the refused adds used up no identifier";
 }
 
+TEST_F(ListChangesTest, ASubAccountIsOfItsParentsType) {
+  EXPECT_EQ(Send("<AccountAddRq><AccountAdd><Name>Fees</Name><ParentRef><FullName>Checking</FullName>"
+                 "</ParentRef><AccountType>Expense</AccountType></AccountAdd></AccountAddRq>"),
+            "<AccountAddRs statusCode=\"3140\" statusSeverity=\"Error\" statusMessage=\"The AccountType "
+            "&quot;Expense&quot; is not that of the parent &quot;Checking&quot;.\"></AccountAddRs>");
+  EXPECT_EQ(StatusOf("<AccountAddRq><AccountAdd><Name>Fees</Name><ParentRef><FullName>Checking</FullName>"
+                     "</ParentRef><AccountType>Bank</AccountType></AccountAdd></AccountAddRq>"),
+            "0");
+}
+
 TEST_F(ListChangesTest, FieldsOfAModArriveWithTheirVersion) {
   const std::string inactive =
       "<EmployeeModRq><EmployeeMod><ListID>8000000B-1710408413</ListID><EditSequence>1710408424"

@@ -1,0 +1,156 @@
+#include "pellamor/lists/Accounts.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "pellamor/core/EnumTexts.h"
+#include "pellamor/core/LibraryErrors.h"
+#include "pellamor/core/pmErrors.h"
+#include "pellamor/core/xmlBldr.h"
+#include "platform/automation/Dispatch.h"
+
+namespace pellamor {
+
+using automation::Member;
+using automation::MemberTable;
+using automation::Ref;
+using automation::Variant;
+
+namespace {
+
+// ---- Add's arguments ----
+
+// The parent names the account by full name; the depth follows from it.
+void ApplyParent(ListRecord& record, const Variant& Parent) {
+  Account& account = static_cast<Account&>(record);
+  const std::string parent = Parent.IsMissing() ? std::string() : Parent.ToString();
+  account.SetParent(parent);
+  account.SetSublevel(parent.empty() ? 0 : static_cast<int16_t>(std::count(parent.begin(), parent.end(), ':') + 1));
+}
+
+// In the order Add applies them; the opening date reaches its setter as the
+// date's text.
+constexpr AddParameter kAddParameters[] = {
+    AddParameter::Name(1),
+    {"AccountType", 0},
+    {"BankNumber", 3},
+    {"Description", 4},
+    {"IsActive", 5},
+    {"Number", 6},
+    {"OpeningBalance", 7},
+    {"OpeningBalanceDate", 8},
+    AddParameter::Internal("Parent", 2, &ApplyParent),
+};
+
+Ref<ListRecord> NewAccount() { return automation::New<Account>(); }
+
+// The library only adds accounts: a commit that met a Dirty one (none can
+// become so) would refuse as the account's XMLModify does.
+constexpr ListPolicy kAccountsPolicy{
+    .recordName = "Account",
+    .objectType = foObjectTypeAccount,
+    .listType = foListAccounts,
+    .newMember = &NewAccount,
+    .refusedField = "Fenwold response: ",
+    .statusQueryHasRequestID = true,
+    .statusQueryLimited = false,
+    .lookupHasRequestID = true,
+    .modifyRefused = &errors::XMLModifyNotSupported,
+    .addParameters = kAddParameters,
+    .addClearsErrors = true,
+    .memberNumber = &AccountNumberOf,
+    .keepsFirstOfAKey = true,
+    .statusQueryKeepsMembersOnRefusal = true,
+    .listIDLookupWithoutCustomFields = true,
+};
+
+template <class T> Variant ArgumentOf(const std::optional<T>& value) {
+  return value ? Variant(*value) : Variant::Missing();
+}
+
+}  // namespace
+
+Accounts::Accounts() : HierarchicalClassificationList(kAccountsPolicy) {}
+
+Accounts::~Accounts() = default;
+
+Ref<Account> Accounts::Item(Variant& vntIndexKey) const { return ItemOfKey(vntIndexKey).As<Account>(); }
+
+bool Accounts::ItemExists(Variant& vntIndexKey) const { return ItemOfKeyExists(vntIndexKey); }
+
+Ref<Account> Accounts::Add(std::optional<fwEnumAccountType> AccountType, std::optional<std::string> Name,
+                           std::optional<std::string> Parent, std::optional<std::string> BankNumber,
+                           std::optional<std::string> Description, std::optional<bool> IsActive,
+                           std::optional<std::string> Number, std::optional<automation::Currency> OpeningBalance,
+                           std::optional<automation::Date> OpeningBalanceDate) {
+  const std::optional<int32_t> type = AccountType ? std::optional<int32_t>(*AccountType) : std::nullopt;
+  return AddFromArguments({ArgumentOf(type), ArgumentOf(Name), ArgumentOf(Parent), ArgumentOf(BankNumber),
+                           ArgumentOf(Description), ArgumentOf(IsActive), ArgumentOf(Number),
+                           ArgumentOf(OpeningBalance), ArgumentOf(OpeningBalanceDate)})
+      .As<Account>();
+}
+
+// ---- Queries ----
+
+// ItemExists and Item both see the key as the caller's variable holds it,
+// so a "number · name" that ItemExists found by its number is looked up
+// again by its name part alone.
+Ref<pmListObject> Accounts::GetByFullName(std::string& sFullName, std::optional<std::string> sMDBPath) {
+  if (sFullName.empty()) return nullptr;
+  Errors()->Clear();
+  Variant key(sFullName);
+  const bool held = ItemOfKeyExists(key);
+  sFullName = key.ToString();
+  if (held) return ItemOfKey(key);
+  return QueryOne([&](xmlBldr& builder) { builder.CreateElement("FullName", sFullName); }, sMDBPath.value_or(""),
+                  false);
+}
+
+Ref<pmListObject> Accounts::pmList_GetByFullName(const std::string& sFullName) {
+  std::string fullName = sFullName;
+  return GetByFullName(fullName);
+}
+
+int32_t Accounts::GetByAccountType(fwEnumAccountType AccountType, std::optional<int32_t> MaxReturned,
+                                   std::optional<std::string> sMDBPath) {
+  const std::string type = EnumToXMLTag(AccountType, foeAccountType);
+  return FilteredQuery([&](xmlBldr& builder) { builder.CreateElement("AccountType", type); }, MaxReturned,
+                       sMDBPath);
+}
+
+int32_t Accounts::GetByDateSpan(automation::Date FromDate, automation::Date ToDate, std::optional<int32_t> MaxReturned,
+                                std::optional<std::string> sMDBPath) {
+  return FilteredQuery(
+      [&](xmlBldr& builder) {
+        builder.CreateElement("ActiveStatus", EnumToXMLTag(fwStatusAny, foeActiveStatus));
+        WriteModifiedDates(builder, FromDate, ToDate);
+      },
+      MaxReturned, sMDBPath);
+}
+
+// ---- Late-bound members, in slot order ----
+
+const MemberTable* Accounts::Members() const noexcept {
+  using automation::Get;
+  using automation::Let;
+  using automation::Method;
+  static const MemberTable table(
+      "Accounts",
+      {Get<&ListCollection::IncludeDataExtensions>("IncludeDataExtensions"),
+       Let<&ListCollection::SetIncludeDataExtensions>("IncludeDataExtensions"),
+       Get<&ListCollection::Errors>("Errors"), Get<&Accounts::ItemExists>("ItemExists"),
+       automation::Default(Method<&Accounts::Item>("Item")), Get<&ListCollection::Count>("Count"),
+       automation::EnumeratorMember(Get<&ListCollection::NewEnum>("NewEnum")),
+       Method<&ListCollection::Remove>("Remove"), Method<&ListCollection::Clear>("Clear"), AddMember(),
+       Method<&ListCollection::Delete>("Delete"), Method<&ClassificationList::GetAll>("GetAll"),
+       Method<&ClassificationList::GetActive>("GetActive"), Method<&Accounts::GetByFullName>("GetByFullName"),
+       Method<&ListCollection::GetByListID>("GetByListID"),
+       Method<&ClassificationList::GetByNameRange>("GetByNameRange"),
+       Method<&ClassificationList::GetByNameMatch>("GetByNameMatch"),
+       Method<&Accounts::GetByAccountType>("GetByAccountType"), Method<&Accounts::GetByDateSpan>("GetByDateSpan"),
+       Method<&ClassificationList::Commit2>("Commit2"), Method<&ListCollection::Commit>("Commit"),
+       Method<&ListCollection::Validate>("Validate"), SaveFileMembers()});
+  return &table;
+}
+
+}  // namespace pellamor
