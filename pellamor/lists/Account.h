@@ -21,6 +21,7 @@
 #include "pellamor/lists/NameRecord.h"
 #include "platform/automation/Currency.h"
 #include "platform/automation/Date.h"
+#include "platform/automation/Export.h"
 
 namespace pellamor {
 
@@ -28,7 +29,7 @@ struct AccountTable;
 
 // An account nests as the hierarchical classification records do, and
 // takes its parent, its children and its active flag from them.
-class Account : public HierarchicalClassificationRecord {
+class PELLAMOR_API Account : public HierarchicalClassificationRecord {
 public:
   Account();
 
@@ -90,6 +91,6 @@ private:
 };
 
 // The number by which the Accounts collection also finds an account.
-std::string_view AccountNumberOf(const ListRecord& account);
+PELLAMOR_API std::string_view AccountNumberOf(const ListRecord& account);
 
 }  // namespace pellamor

@@ -19,10 +19,11 @@
 #include "pellamor/lists/ClassificationLists.h"
 #include "platform/automation/Currency.h"
 #include "platform/automation/Date.h"
+#include "platform/automation/Export.h"
 
 namespace pellamor {
 
-class Accounts : public HierarchicalClassificationList {
+class PELLAMOR_API Accounts : public HierarchicalClassificationList {
 public:
   Accounts();
 
