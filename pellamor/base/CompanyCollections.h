@@ -97,6 +97,13 @@ template <class Collection> void ProvideMasterCollection(CompanyCollection colle
       [](automation::Object& made) { dynamic_cast<Collection&>(made).SetIsMaster(true); });
 }
 
+// The row of a collection that the company makes on its first use and never
+// makes the master (the lists it only reads).
+template <class Collection> void ProvideCollectionMadeOnFirstUse(CompanyCollection collection) {
+  ProvideCollectionClass(collection,
+                         [] { return automation::Ref<automation::Object>(automation::New<Collection>()); });
+}
+
 struct PELLAMOR_API ListsEntry {
   std::string_view key;  // the collection key of the list type
   CompanyCollection collection;

@@ -233,7 +233,7 @@ Ref<ListRecord> ListCollection::AddFromArguments(const automation::Arguments& ar
   automation::detail::CheckArity(args, policy_.addParameters.size());
   const Ref<ListRecord> record = policy_.newMember();
   if (policy_.addClearsErrors) errors_->Clear();
-  RequireMaster();
+  if (!policy_.addOnAnyInstance) RequireMaster();
   for (const AddParameter& parameter : policy_.addParameters) {
     const size_t slot = static_cast<size_t>(parameter.slot);
     ApplyAddParameter(*record, parameter, slot < args.size() ? args[slot] : Variant::Missing());
@@ -679,14 +679,14 @@ bool ListCollection::Validate() {
 
 int32_t ListCollection::Delete(const std::string& ListID, std::optional<bool> bRemove) {
   // The lookup may read the record from the product and add it.
-  const Ref<pmListObject> found = GetByListID(ListID);
+  const Ref<pmListObject> found = policy_.deleteWithoutLookup ? nullptr : GetByListID(ListID);
   const std::string key = found ? found.As<ListRecord>()->CollectionKey() : std::string();
   const bool held = found && members_.Contains(key);
 
   const Ref<xmlBldr> builder = automation::New<xmlBldr>();
   builder->NewClear();
   builder->OpenAggregate("ListDelRq", "requestID", "1");
-  builder->CreateElement("ListDelType", EnumToDescription(policy_.objectType, foeObjectType));
+  builder->CreateElement("ListDelType", MessageStem(policy_.objectType));
   builder->CreateElement("ListID", ListID);
   builder->EndAggregate("ListDelRq");
   builder->NewSendRequest();
@@ -750,8 +750,8 @@ bool ListCollection::pmList_ItemExists(const Variant& vntIndexKey) const { retur
 int32_t ListCollection::pmList_Count() const { return Count(); }
 void ListCollection::pmList_Remove(const Variant& vntIndexKey) { Remove(vntIndexKey); }
 void ListCollection::pmList_Clear() { Clear(); }
-int32_t ListCollection::pmList_Commit() { return Commit(); }
-bool ListCollection::pmList_Validate() { return Validate(); }
+int32_t ListCollection::pmList_Commit() { return policy_.readsOnly ? 0 : Commit(); }
+bool ListCollection::pmList_Validate() { return !policy_.readsOnly && Validate(); }
 
 int32_t ListCollection::pmList_GetActive(int32_t MaxReturned, const std::string& sMDBPath) {
   return QueryByStatus(fwStatusActive, MaxReturned, sMDBPath);

@@ -39,7 +39,9 @@
 // only adds to), whether records loaded from a save file are New, and what
 // sets the chart of accounts apart: members found by their numbers, the
 // first record of a key kept, status queries that keep the members when
-// refused, and a ListID lookup without custom fields.
+// refused, and a ListID lookup without custom fields; and what sets the
+// payroll items, tax codes and templates apart: an Add on any instance,
+// lists that only read, and a delete without a lookup.
 // Behaviour that is not data is a virtual hook: OnMembersLoaded (the
 // hierarchical lists link children to parents there) and OnMembersStored
 // (Customers raises CustomersChanged there).
@@ -157,6 +159,15 @@ struct PELLAMOR_API ListPolicy {
   bool statusQueryKeepsMembersOnRefusal = false;
   // GetByListID never asks for custom-field values.
   bool listIDLookupWithoutCustomFields = false;
+  // Add works on any collection of the list, not only the master (Commit
+  // still refuses one that is not the master).
+  bool addOnAnyInstance = false;
+  // A list the library only reads: pmList.Commit does nothing and gives 0,
+  // pmList.Validate does nothing and gives False.
+  bool readsOnly = false;
+  // Delete sends its request without looking the record up first, and
+  // leaves a loaded record among the members whatever bRemove says.
+  bool deleteWithoutLookup = false;
 };
 
 class PELLAMOR_API ListCollection : public pmList {
@@ -220,6 +231,8 @@ public:
   bool Validate();
   // Deletes a record in the company file by its ListID; a refusal raises
   // 0x80040402 with the product's message. With bRemove the member goes too.
+  // The request names the list by its message stem, as the product knows it
+  // ("TaxCode", never the type's description "Tax Code").
   int32_t Delete(const std::string& ListID, std::optional<bool> bRemove = std::nullopt);
   // The members in the window XMLSaveStart..XMLSaveEnd (all of them while
   // both are 0), each with its position as requestID.
@@ -234,8 +247,8 @@ public:
   bool IsMaster() const noexcept { return isMaster_; }
   void SetIsMaster(bool value) noexcept { isMaster_ = value; }
   // Add: a new record from the arguments of the policy's parameters, at the
-  // end under its own key; master collection only. Nothing is sent before
-  // Commit.
+  // end under its own key; master collection only, unless the policy lets
+  // any instance add. Nothing is sent before Commit.
   automation::Ref<ListRecord> AddFromArguments(const automation::Arguments& args);
   // The late-bound Add, with its arguments in slot order.
   static automation::Member AddMember();

@@ -3,6 +3,7 @@
 #include "pellamor/base/RecordTable.h"
 
 #include "pellamor/base/pmListObjectRefRoutines.h"
+#include "pellamor/core/Enumerations.h"
 #include "pellamor/core/ModConvertDtypes.h"
 #include "pellamor/core/SessionState.h"
 #include "platform/automation/VbConvert.h"
@@ -31,7 +32,12 @@ void ReadInto(automation::Date& value, std::string&& text, const FieldInfo&) {
 void ReadInto(int16_t& value, std::string&& text, const FieldInfo&) { value = Variant(std::move(text)).ToInteger(); }
 
 void ReadInto(int32_t& value, std::string&& text, const FieldInfo& field) {
-  value = field.table != foEnumerationType{} ? EnumFromKey(text, field.table) : Variant(std::move(text)).ToLong();
+  if (field.table == foEnumerationType{})
+    value = Variant(std::move(text)).ToLong();
+  else if (field.reading == Reading::RowKey)
+    value = EnumTable(field.table).Item(Variant(std::move(text)))->Code();
+  else
+    value = EnumFromKey(text, field.table);
 }
 
 void ReadInto(automation::Variant& value, std::string&& text, const FieldInfo&) { value = Variant(std::move(text)); }

@@ -55,8 +55,9 @@
 //   Date                   XMLToDate; DateToXML (or DateTimeToXML)
 //   int16_t                CInt; decimal
 //   int32_t                a code of the field's table by its key
-//                          (EnumFromKey), written as the row's key, XML tag or
-//                          description; without a table, CLng and decimal
+//                          (EnumFromKey, or the table's own lookup), written
+//                          as the row's key, XML tag or description; without
+//                          a table, CLng and decimal
 //   Variant                as text; written unless Empty or an object
 //   pmListObjectRef        the ListID and FullName children of its element
 // What a table cannot say (an address aggregate, a value written only on some
@@ -116,6 +117,8 @@ enum class Reading : uint8_t {
   Converted,    // the conversion of the field's type
   UnlessEmpty,  // the same, but an empty text leaves the field as it is
   Strictly,     // amounts as CCur reads them: an empty text is a type mismatch
+  RowKey,       // a code by the key of its table's row as the table finds it:
+                // a text in no row is the member set's missing key (error 5)
 };
 
 // Whether a step writes an empty value (empty text, False, 0, the zero date,
@@ -292,6 +295,9 @@ template <class R> struct Table {
   static constexpr SetterRule FromFwXML2 = SetterRule::Gated(FwXML(2));
   static constexpr SetterRule FromFwXML3 = SetterRule::Gated(FwXML(3));
   static constexpr SetterRule WhileNew = SetterRule::WhileNew();
+  // The body of a record that writes none (an add or saved form the product
+  // never takes): the builder gets its wrapping elements with nothing inside.
+  static constexpr std::span<const Step> EmptyXMLBody{};
 
   static constexpr Step Always(const Field& field) { return Step{&field}; }
   static constexpr Step UnlessEmpty(const Field& field) { return Step{&field, Presence::UnlessEmpty}; }

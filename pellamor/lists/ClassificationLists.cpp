@@ -43,49 +43,24 @@ constexpr AddParameter kHierarchicalAdd[] = {
 
 template <class R> Ref<ListRecord> NewRecord() { return automation::New<R>(); }
 
-// What every classification list does alike; the arguments are where they differ.
-constexpr ListPolicy PolicyOf(std::string_view word, foEnumListObjectType objectType, foEnumListType listType,
-                              Ref<ListRecord> (*newMember)(), std::span<const AddParameter> addParameters,
-                              ListPolicy::CommitBuilder commitBuilder = ListPolicy::CommitBuilder::Fresh,
-                              bool addClearsErrors = false) {
-  return ListPolicy{
-      .recordName = word,
-      .objectType = objectType,
-      .listType = listType,
-      .newMember = newMember,
-      .commitBuilder = commitBuilder,
-      .refusedField = "Fenwold: ",
-      .refusedMessageAfter = "Fenwold error message: ",
-      .statusQueryHasRequestID = true,
-      .statusQueryLimited = false,
-      .lookupHasRequestID = true,
-      .modifyRefused = &errors::ModifyNotAllowed,
-      .addParameters = addParameters,
-      .addClearsErrors = addClearsErrors,
-  };
-}
-
 constexpr ListPolicy kClassesPolicy =
-    PolicyOf("Class", foObjectTypeClass, foListClasses, &NewRecord<Class>, kHierarchicalAdd);
-constexpr ListPolicy kCustomerTypesPolicy =
-    PolicyOf("CustomerType", foObjectTypeCustomerType, foListCustomerTypes, &NewRecord<CustomerType>,
-             kHierarchicalAdd);
+    ClassificationPolicy("Class", foObjectTypeClass, foListClasses, &NewRecord<Class>, kHierarchicalAdd);
+constexpr ListPolicy kCustomerTypesPolicy = ClassificationPolicy(
+    "CustomerType", foObjectTypeCustomerType, foListCustomerTypes, &NewRecord<CustomerType>, kHierarchicalAdd);
 constexpr ListPolicy kJobTypesPolicy =
-    PolicyOf("JobType", foObjectTypeJobType, foListJobTypes, &NewRecord<JobType>, kHierarchicalAdd);
-constexpr ListPolicy kVendorTypesPolicy =
-    PolicyOf("VendorType", foObjectTypeVendorType, foListVendorTypes, &NewRecord<VendorType>, kHierarchicalAdd);
+    ClassificationPolicy("JobType", foObjectTypeJobType, foListJobTypes, &NewRecord<JobType>, kHierarchicalAdd);
+constexpr ListPolicy kVendorTypesPolicy = ClassificationPolicy("VendorType", foObjectTypeVendorType, foListVendorTypes,
+                                                               &NewRecord<VendorType>, kHierarchicalAdd);
 // The flat lists commit in the builder their queries use.
-constexpr ListPolicy kShipMethodsPolicy = PolicyOf("ShipMethod", foObjectTypeShipMethod, foListShipMethods,
-                                                   &NewRecord<ShipMethod>, kFlatAdd, ListPolicy::CommitBuilder::Own);
+constexpr ListPolicy kShipMethodsPolicy =
+    ClassificationPolicy("ShipMethod", foObjectTypeShipMethod, foListShipMethods, &NewRecord<ShipMethod>, kFlatAdd,
+                         ListPolicy::CommitBuilder::Own);
 constexpr ListPolicy kPaymentMethodsPolicy =
-    PolicyOf("PaymentMethod", foObjectTypePaymentMethod, foListPaymentMethods, &NewRecord<PaymentMethod>, kFlatAdd,
-             ListPolicy::CommitBuilder::Own);
-constexpr ListPolicy kPayrollItemWagesPolicy =
-    PolicyOf("PayrollItemWage", foObjectTypePayrollItemWage, foListPayrollItemWages, &NewRecord<PayrollItemWage>,
-             kFlatAdd, ListPolicy::CommitBuilder::Own);
+    ClassificationPolicy("PaymentMethod", foObjectTypePaymentMethod, foListPaymentMethods, &NewRecord<PaymentMethod>,
+                         kFlatAdd, ListPolicy::CommitBuilder::Own);
 constexpr ListPolicy kCustomerMessagesPolicy =
-    PolicyOf("CustomerMsg", foObjectTypeCustomerMessage, foListCustomerMessages, &NewRecord<CustomerMessage>,
-             kFlatAdd, ListPolicy::CommitBuilder::Own, true);
+    ClassificationPolicy("CustomerMsg", foObjectTypeCustomerMessage, foListCustomerMessages,
+                         &NewRecord<CustomerMessage>, kFlatAdd, ListPolicy::CommitBuilder::Own, true);
 
 // ---- The interfaces' members ----
 
@@ -98,7 +73,9 @@ constexpr Member kNewEnum = automation::EnumeratorMember(automation::Get<&ListCo
 constexpr Member kRemove = automation::Method<&ListCollection::Remove>("Remove");
 constexpr Member kClear = automation::Method<&ListCollection::Clear>("Clear");
 constexpr Member kValidate = automation::Method<&ListCollection::Validate>("Validate");
-// GetAll to Commit, alike in every one of these interfaces.
+// Errors to Clear, GetAll to GetByDateSpan and the commits, alike in every
+// one of these interfaces.
+constexpr Member kMembership[] = {kErrors, kItemExists, kItem, kCount, kNewEnum, kRemove, kClear};
 constexpr Member kQueries[] = {
     automation::Method<&ClassificationList::GetAll>("GetAll"),
     automation::Method<&ClassificationList::GetActive>("GetActive"),
@@ -107,6 +84,8 @@ constexpr Member kQueries[] = {
     automation::Method<&ClassificationList::GetByNameRange>("GetByNameRange"),
     automation::Method<&ClassificationList::GetByNameMatch>("GetByNameMatch"),
     automation::Method<&ClassificationList::GetByDateSpan>("GetByDateSpan"),
+};
+constexpr Member kCommits[] = {
     automation::Method<&ClassificationList::Commit2>("Commit2"),
     automation::Method<&ListCollection::Commit>("Commit"),
 };
@@ -114,7 +93,7 @@ constexpr Member kQueries[] = {
 // The order of most of these interfaces (Item to XMLSaveEnd), one table per class C.
 template <class C> const MemberTable* StandardMembersOf(std::string_view className) {
   static const MemberTable table(className, {kItem, ListCollection::AddMember(), kDelete, kErrors, kItemExists,
-                                             kCount, kNewEnum, kRemove, kClear, kQueries, kValidate,
+                                             kCount, kNewEnum, kRemove, kClear, kQueries, kCommits, kValidate,
                                              ListCollection::SaveFileMembers()});
   return &table;
 }
@@ -126,6 +105,10 @@ template <class C> const MemberTable* StandardMembersOf(std::string_view classNa
 ClassificationList::ClassificationList(const ListPolicy& policy) : ListCollection(policy) {}
 
 ClassificationList::~ClassificationList() = default;
+
+automation::MemberLine ClassificationList::MembershipMembers() { return kMembership; }
+automation::MemberLine ClassificationList::QueryMembers() { return kQueries; }
+automation::MemberLine ClassificationList::CommitMembers() { return kCommits; }
 
 Ref<ListRecord> ClassificationList::AddOf(std::optional<std::string> Name, std::optional<bool> IsActive,
                                           std::optional<std::string> ParentFullName) {
@@ -184,7 +167,6 @@ JobTypes::JobTypes() : HierarchicalListOf<JobType>(kJobTypesPolicy) {}
 VendorTypes::VendorTypes() : HierarchicalListOf<VendorType>(kVendorTypesPolicy) {}
 ShipMethods::ShipMethods() : FlatListOf<ShipMethod>(kShipMethodsPolicy) {}
 PaymentMethods::PaymentMethods() : FlatListOf<PaymentMethod>(kPaymentMethodsPolicy) {}
-PayrollItemWages::PayrollItemWages() : FlatListOf<PayrollItemWage>(kPayrollItemWagesPolicy) {}
 CustomerMessages::CustomerMessages() : FlatListOf<CustomerMessage>(kCustomerMessagesPolicy) {}
 
 const MemberTable* Classes::Members() const noexcept { return StandardMembersOf<Classes>("Classes"); }
@@ -196,13 +178,9 @@ const MemberTable* PaymentMethods::Members() const noexcept {
   return StandardMembersOf<PaymentMethods>("PaymentMethods");
 }
 
-const MemberTable* PayrollItemWages::Members() const noexcept {
-  return StandardMembersOf<PayrollItemWages>("PayrollItemWages");
-}
-
 const MemberTable* CustomerMessages::Members() const noexcept {
-  static const MemberTable table("CustomerMessages", {kErrors, kItemExists, kItem, kCount, kNewEnum, kRemove, kClear,
-                                                      AddMember(), kDelete, kQueries, SaveFileMembers(), kValidate});
+  static const MemberTable table("CustomerMessages", {kMembership, AddMember(), kDelete, kQueries, kCommits,
+                                                      SaveFileMembers(), kValidate});
   return &table;
 }
 

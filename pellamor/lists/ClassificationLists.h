@@ -1,6 +1,5 @@
 // The collections of the classification lists: classes, customer messages,
-// customer, job and vendor types, ship methods and payment methods; and the
-// wage payroll items, which an employee's earnings lines look up by name.
+// customer, job and vendor types, ship methods and payment methods.
 //
 // Each is the collection engine with a policy of its own; they share the
 // engine's settings for a list the library only adds to (a lookup and the
@@ -10,19 +9,45 @@
 // date, and, for the hierarchical lists, linking children to their parents
 // after an Add and after every load. Where they differ (the Add's arguments,
 // whether Add clears Errors, which builder a commit writes in) stands in
-// each collection's policy, in ClassificationLists.cpp.
+// each collection's policy, in ClassificationLists.cpp. The payroll items
+// (PayrollItems.h) are lists of the same kind.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "pellamor/base/ListCollection.h"
+#include "pellamor/core/LibraryErrors.h"
 #include "pellamor/lists/ClassificationRecords.h"
 #include "platform/automation/Date.h"
 #include "platform/automation/Export.h"
 
 namespace pellamor {
+
+// What every list of this kind does alike; the arguments are where they differ.
+PELLAMOR_API constexpr ListPolicy ClassificationPolicy(
+    std::string_view word, foEnumListObjectType objectType, foEnumListType listType,
+    automation::Ref<ListRecord> (*newMember)(), std::span<const AddParameter> addParameters = {},
+    ListPolicy::CommitBuilder commitBuilder = ListPolicy::CommitBuilder::Fresh, bool addClearsErrors = false) {
+  return ListPolicy{
+      .recordName = word,
+      .objectType = objectType,
+      .listType = listType,
+      .newMember = newMember,
+      .commitBuilder = commitBuilder,
+      .refusedField = errors::ProductField,
+      .refusedMessageAfter = "Fenwold error message: ",
+      .statusQueryHasRequestID = true,
+      .statusQueryLimited = false,
+      .lookupHasRequestID = true,
+      .modifyRefused = &errors::ModifyNotAllowed,
+      .addParameters = addParameters,
+      .addClearsErrors = addClearsErrors,
+  };
+}
 
 class PELLAMOR_API ClassificationList : public ListCollection {
 public:
@@ -38,6 +63,13 @@ public:
   int32_t GetByDateSpan(automation::Date FromDate, automation::Date ToDate, std::optional<int32_t> MaxReturned = {},
                         std::optional<std::string> sMDBPath = {});
   int32_t Commit2() { return Commit(); }
+
+  // The member groups that these interfaces share, each in its order:
+  // Errors to Clear (Item the default member, NewEnum the enumerator), the
+  // queries (GetAll to GetByDateSpan) and the commits (Commit2, Commit).
+  static automation::MemberLine MembershipMembers();
+  static automation::MemberLine QueryMembers();
+  static automation::MemberLine CommitMembers();
 
 protected:
   explicit ClassificationList(const ListPolicy& policy);
@@ -125,12 +157,6 @@ public:
 class PELLAMOR_API PaymentMethods : public FlatListOf<PaymentMethod> {
 public:
   PaymentMethods();
-  const automation::MemberTable* Members() const noexcept override;
-};
-
-class PELLAMOR_API PayrollItemWages : public FlatListOf<PayrollItemWage> {
-public:
-  PayrollItemWages();
   const automation::MemberTable* Members() const noexcept override;
 };
 

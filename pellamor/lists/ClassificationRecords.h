@@ -1,7 +1,6 @@
 // The records of the company's small classification lists: classes,
 // customer, job and vendor types (hierarchical), and ship methods, customer
-// messages and payment methods (flat); and, with what an employee's earnings
-// line looks up of them, the wage payroll items (flat).
+// messages and payment methods (flat).
 //
 // Each is a name, an active flag and the identity every list record holds;
 // the hierarchical ones also know their parent (by full name) and their
@@ -11,8 +10,9 @@
 // while the record is New, and UserData (and a customer message's Name,
 // which is never sent) change the local value alone.
 //
-// The classes of one shape share their tables (ClassificationRecords.cpp);
-// each class says only its codes, its limits and its interface's order.
+// The classes of one shape share their tables (ClassificationRecords.cpp,
+// on ClassificationTables.h); each class says only its codes, its limits and
+// its interface's order.
 #pragma once
 
 #include <string>
@@ -114,14 +114,6 @@ public:
 class PELLAMOR_API PaymentMethod : public FlatClassificationRecord {
 public:
   PaymentMethod();
-  const automation::MemberTable* Members() const noexcept override;
-};
-
-// A wage payroll item as an earnings line names it: its identity, name and
-// flag; the wage type and expense account are not read.
-class PELLAMOR_API PayrollItemWage : public FlatClassificationRecord {
-public:
-  PayrollItemWage();
   const automation::MemberTable* Members() const noexcept override;
 };
 

@@ -8,7 +8,7 @@
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/ModConvertDtypes.h"
 #include "pellamor/core/xmlBldr.h"
-#include "pellamor/lists/ClassificationRecords.h"
+#include "pellamor/lists/PayrollItems.h"
 #include "platform/automation/Collection.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/automation/VbConvert.h"

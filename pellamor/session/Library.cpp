@@ -19,6 +19,8 @@
 #include "pellamor/lists/ClassificationLists.h"
 #include "pellamor/lists/Customers.h"
 #include "pellamor/lists/Employees.h"
+#include "pellamor/lists/PayrollItems.h"
+#include "pellamor/lists/ReadOnlyLists.h"
 #include "pellamor/lists/Vendors.h"
 #include "pellamor/session/FWConnection.h"
 #include "pellamor/session/PellamorGlobals.h"
@@ -55,6 +57,9 @@ const bool kClassesRegistered = [] {
   automation::RegisterClass("Pellamorfw.ShipMethods", &automation::Create<ShipMethods>);
   automation::RegisterClass("Pellamorfw.PaymentMethods", &automation::Create<PaymentMethods>);
   automation::RegisterClass("Pellamorfw.PayrollItemWages", &automation::Create<PayrollItemWages>);
+  automation::RegisterClass("Pellamorfw.PayrollItemNonWages", &automation::Create<PayrollItemNonWages>);
+  automation::RegisterClass("Pellamorfw.TaxCodes", &automation::Create<TaxCodes>);
+  automation::RegisterClass("Pellamorfw.Templates", &automation::Create<Templates>);
   automation::RegisterClass("Pellamorfw.Accounts", &automation::Create<Accounts>);
   return true;
 }();
@@ -72,6 +77,8 @@ const bool kCompanyCollectionsProvided = [] {
   ProvideMasterCollection<PaymentMethods>(CompanyCollection::PaymentMethods);
   ProvideMasterCollection<PayrollItemWages>(CompanyCollection::PayrollItemWages);
   ProvideMasterCollection<Accounts>(CompanyCollection::Accounts);
+  ProvideCollectionMadeOnFirstUse<Templates>(CompanyCollection::Templates);
+  ProvideCollectionMadeOnFirstUse<PayrollItemNonWages>(CompanyCollection::PayrollItemNonWages);
   return true;
 }();
 

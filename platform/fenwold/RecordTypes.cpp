@@ -223,6 +223,24 @@ constexpr FieldSpec kPayrollItemWageFields[] = {
     Ref("ExpenseAccountRef", "Account"),
 };
 
+// ---- Non-wage payroll item, tax code and template ----
+
+constexpr std::string_view kNonWageTypes[] = {"Addition", "Deduction", "Contribution", "Tax", "DirectDeposit"};
+
+constexpr FieldSpec kPayrollItemNonWageFields[] = {
+    OneOf("NonWageType", kNonWageTypes),
+    Ref("ExpenseAccountRef", "Account"),
+    Ref("LiabilityAccountRef", "Account"),
+};
+
+constexpr FieldSpec kTaxCodeFields[] = {Text("Desc")};
+
+// The transactions a template prints, as the product names them.
+constexpr std::string_view kTemplateTypes[] = {"Credit Memo", "Estimate",      "Invoice",    "Purchase Order",
+                                               "Sales Order", "Sales Receipt", "Bill Payment Check"};
+
+constexpr FieldSpec kTemplateFields[] = {OneOf("TemplateType", kTemplateTypes)};
+
 constexpr BalanceRule kBalanceWithTotal{"OpenBalance", "Balance", "TotalBalance"};
 
 const RecordType kRecordTypes[] = {
@@ -257,6 +275,9 @@ const RecordType kRecordTypes[] = {
     {.name = "PaymentMethod", .group = "PaymentMethod"},
     {.name = "CustomerMsg", .group = "CustomerMsg"},
     {.name = "PayrollItemWage", .group = "PayrollItemWage", .fields = kPayrollItemWageFields},
+    {.name = "PayrollItemNonWage", .group = "PayrollItemNonWage", .fields = kPayrollItemNonWageFields},
+    {.name = "TaxCode", .group = "TaxCode", .fields = kTaxCodeFields},
+    {.name = "Template", .group = "Template", .fields = kTemplateFields},
 };
 
 // The lengths the product gives its text fields, as clients check them

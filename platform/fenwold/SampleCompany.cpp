@@ -192,6 +192,27 @@ constexpr WageRow kWageItems[] = {
 };
 constexpr std::string_view kWageAccount = "Payroll Expenses:Wages";
 
+struct NonWageRow {
+  std::string_view name;
+  std::string_view type;
+  std::string_view expenseAccount;  // empty for items the company does not pay itself
+};
+constexpr NonWageRow kNonWageItems[] = {
+    {"Health Insurance", "Deduction", ""},
+    {"Retirement Match", "Contribution", "Payroll Expenses"},
+    {"Federal Withholding", "Tax", ""},
+    {"Direct Deposit", "DirectDeposit", ""},
+};
+constexpr std::string_view kPayrollLiabilities = "Payroll Liabilities";
+
+struct NamedRow {
+  std::string_view name;
+  std::string_view value;  // a tax code's description, a template's transaction
+};
+constexpr NamedRow kTaxCodes[] = {{"Tax", "Taxable sales"}, {"Non", "Non-taxable sales"}, {"Exempt", "Resale"}};
+constexpr NamedRow kTemplates[] = {
+    {"Service Invoice", "Invoice"}, {"Custom Credit Memo", "Credit Memo"}, {"Custom Estimate", "Estimate"}};
+
 constexpr std::string_view kOtherNames[] = {"Petty Cash",         "Owner's Draw",
                                             "Harbour Authority",  "Bücherei Fund",
                                             "Street Fair Committee", "Jürgen Vogel (contractor)",
@@ -347,6 +368,28 @@ void WriteSmallListsAndWageItems(SampleWriter& writer) {
     AppendText(add, "Name", row.name);
     AppendText(add, "WageType", row.type);
     AppendRef(add, "ExpenseAccountRef", kWageAccount);
+  }
+}
+
+// The lists the library only reads; written last, so that the records
+// before them keep the identifiers and times they always had.
+void WriteReadOnlyLists(SampleWriter& writer) {
+  for (const NonWageRow& row : kNonWageItems) {
+    pugi::xml_node add = writer.Add("PayrollItemNonWage");
+    AppendText(add, "Name", row.name);
+    AppendText(add, "NonWageType", row.type);
+    AppendRef(add, "ExpenseAccountRef", row.expenseAccount);
+    AppendRef(add, "LiabilityAccountRef", kPayrollLiabilities);
+  }
+  for (const NamedRow& row : kTaxCodes) {
+    pugi::xml_node add = writer.Add("TaxCode");
+    AppendText(add, "Name", row.name);
+    AppendText(add, "Desc", row.value);
+  }
+  for (const NamedRow& row : kTemplates) {
+    pugi::xml_node add = writer.Add("Template");
+    AppendText(add, "Name", row.name);
+    AppendText(add, "TemplateType", row.value);
   }
 }
 
@@ -603,6 +646,8 @@ void WriteWholeCompany(const std::filesystem::path& path, const SampleCompanyOpt
   WriteCustomers(writer, options.customers, options.customersWritten);
   writer.Flush();
   WritePayables(writer, path, vendors);
+  WriteReadOnlyLists(writer);
+  writer.Flush();
 }
 
 }  // namespace

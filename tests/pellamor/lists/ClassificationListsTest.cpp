@@ -50,7 +50,6 @@ const ListRow kRows[] = {
     {&Make<ShipMethods>, "ShipMethod", foListShipMethods, false, false},
     {&Make<PaymentMethods>, "PaymentMethod", foListPaymentMethods, false, false},
     {&Make<CustomerMessages>, "CustomerMsg", foListCustomerMessages, false, true},
-    {&Make<PayrollItemWages>, "PayrollItemWage", foListPayrollItemWages, false, false},
 };
 
 std::string Ret(const std::string& word, const std::string& name, const std::string& parent = "",

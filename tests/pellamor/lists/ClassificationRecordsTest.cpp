@@ -56,7 +56,6 @@ TEST(ClassificationRecordTables, EveryClassReadsBackWhatItWrites) {
   ::pellamor::test_support::ExpectTablesConsistent<ShipMethod>(FullRet("ShipMethod", false));
   ::pellamor::test_support::ExpectTablesConsistent<CustomerMessage>(FullRet("CustomerMsg", false));
   ::pellamor::test_support::ExpectTablesConsistent<PaymentMethod>(FullRet("PaymentMethod", false));
-  ::pellamor::test_support::ExpectTablesConsistent<PayrollItemWage>(FullRet("PayrollItemWage", false));
 }
 
 // ---- Interfaces ----
@@ -100,7 +99,6 @@ TEST(ClassificationRecordInterfaces, StandInTheirSlotOrder) {
        Joined({Gets({"ObjectState", "ListID"}), {{"Name", MemberKind::Let}, {"Name", MemberKind::Get}},
                Gets({"CollectionKey", "Errors"}), userData, flatTail})},
       {New<PaymentMethod>(), Joined({identity, userData, flatTail})},
-      {New<PayrollItemWage>(), Joined({identity, userData, flatTail})},
   };
   for (const Case& c : cases) ::pellamor::test_support::ExpectSlots(*c.record->Members(), c.slots);
 }

@@ -1,0 +1,199 @@
+// The payroll items' tables, on those of the classification records, and
+// their collections, on the classification lists' queries.
+#include "pellamor/lists/PayrollItems.h"
+
+#include <utility>
+
+#include "pellamor/base/pmListObjectRef.h"
+#include "pellamor/core/SessionState.h"
+#include "pellamor/lists/ClassificationTables.h"
+#include "platform/automation/Dispatch.h"
+#include "platform/xml/Dom.h"
+
+namespace pellamor {
+
+using automation::Member;
+using automation::MemberTable;
+using automation::Ref;
+using automation::Variant;
+using record::Form;
+using record::Reading;
+
+namespace {
+
+// Both write "true"/"false" where the classification lists write "1"/"0",
+// and refuse a modify as a list the product cannot modify.
+constexpr ClassificationShape kWageShape{.list = foListPayrollItemWages,
+                                         .activeAdded = Form::FlagWord,
+                                         .activeSaved = Form::FlagWord,
+                                         .modifyRefusal = &errors::XMLModifyNotAllowed,
+                                         .editSequenceIsPublic = false};
+constexpr ClassificationShape kNonWageShape{
+    .list = foListPayrollItemWages, .activeSaved = Form::FlagWord, .modifyRefusal = &errors::XMLModifyNotAllowed};
+
+}  // namespace
+
+struct PayrollItemWageTable : ClassificationFields<PayrollItemWage, kWageShape> {
+  using F = ClassificationFields<PayrollItemWage, kWageShape>;
+
+  // Before fwXML 2.0 the product names the regular wages "Salary" and
+  // "Hourly" (those very texts only); the rest reads by the table's keys.
+  static void ReadWageType(PayrollItemWage& item, const xmldom::Node& element) {
+    std::string text = element.Text();
+    if (!SessionReaches(FwXML(2))) {
+      if (text == "Salary") text = "Salary Regular";
+      if (text == "Hourly") text = "Hourly Regular";
+    }
+    record::detail::ReadInto(item.wageType_, std::move(text), WageType);
+  }
+
+  static constexpr Field WageType = Field::Property("WageType", &PayrollItemWage::wageType_, WhileNew)
+                                        .Codes(foeWageType)
+                                        .Read(Reading::RowKey)
+                                        .ReadBy(&ReadWageType);
+  static constexpr Field ExpenseAccount = Field::Reference("ExpenseAccount", "ExpenseAccountRef",
+                                                           &PayrollItemWage::expenseAccount_, foListAccounts, WhileNew);
+
+  // A code without a row raises "An invalid enumeration value" in the add
+  // and "Unknown Code" in the saved form, before anything is sent or saved.
+  static constexpr Step AddBody[] = {F::NameInAdd, F::ActiveInAdd, Always(WageType).As(Form::EnumXMLTag),
+                                     Own(ExpenseAccount)};
+  // The account is saved too, so that a reloaded item adds with it.
+  static constexpr Step RetForm[] = {Steps(F::SavedIdentity), F::ActiveSaved, Always(WageType), Own(ExpenseAccount),
+                                     F::UserDataSaved};
+  // An empty name is not sent, and a name the product would refuse neither.
+  static constexpr Check Checks[] = {F::NameCheck};
+};
+
+struct PayrollItemNonWageTable : ClassificationFields<PayrollItemNonWage, kNonWageShape> {
+  using F = ClassificationFields<PayrollItemNonWage, kNonWageShape>;
+
+  static constexpr Field NonWageType = Field::Property("NonWageType", &PayrollItemNonWage::nonWageType_)
+                                           .Codes(foePayrollItemNonWage)
+                                           .Read(Reading::RowKey);
+  static constexpr Field ExpenseAccount =
+      Field::Reference("ExpenseAccount", "ExpenseAccountRef", &PayrollItemNonWage::expenseAccount_, foListAccounts);
+  static constexpr Field LiabilityAccount = Field::Reference("LiabilityAccount", "LiabilityAccountRef",
+                                                             &PayrollItemNonWage::liabilityAccount_, foListAccounts);
+
+  static constexpr std::span<const Step> AddBody = EmptyXMLBody;
+  static constexpr Step RetForm[] = {Steps(F::SavedIdentity), F::ActiveSaved, Always(NonWageType), F::UserDataSaved};
+  static constexpr Reader AlsoReads[] = {Reads(ExpenseAccount), Reads(LiabilityAccount)};
+  static constexpr std::span<const Check> Checks{};
+};
+
+namespace {
+
+namespace members = record::members;
+
+constexpr Member kIsActive = automation::Get<&FlatClassificationRecord::IsActive>("IsActive");
+
+// ---- Add's arguments, in the order Add applies them ----
+
+// The account first: one that does not resolve ends Add before the rest.
+constexpr AddParameter kWageAdd[] = {{"ExpenseAccount", 1}, AddParameter::Name(0), {"WageType", 2}};
+
+template <class R> Ref<ListRecord> NewRecord() { return automation::New<R>(); }
+
+constexpr ListPolicy kWagesPolicy = [] {
+  ListPolicy policy = ClassificationPolicy("PayrollItemWage", foObjectTypePayrollItemWage, foListPayrollItemWages,
+                                           &NewRecord<PayrollItemWage>, kWageAdd, ListPolicy::CommitBuilder::Own);
+  policy.addOnAnyInstance = true;
+  policy.modifyRefused = &errors::InsertModRqNotAllowed;
+  return policy;
+}();
+
+constexpr ListPolicy kNonWagesPolicy = [] {
+  ListPolicy policy = ClassificationPolicy("PayrollItemNonWage", foObjectTypePayrollItemNonWage, foListPayrollItemWages,
+                                           &NewRecord<PayrollItemNonWage>);
+  policy.readsOnly = true;
+  return policy;
+}();
+
+}  // namespace
+
+// ---- The records ----
+
+PayrollItemWage::PayrollItemWage()
+    : FlatClassificationRecord(foObjectTypePayrollItemWage, record::TablesOf<PayrollItemWage, PayrollItemWageTable>()) {
+}
+
+std::string PayrollItemWage::ExpenseAccount() const {
+  return record::RefOf(*this, PayrollItemWageTable::ExpenseAccount).FullName();
+}
+
+void PayrollItemWage::SetExpenseAccount(const std::string& value) {
+  Admit(PayrollItemWageTable::ExpenseAccount.setter);
+  const Ref<pmListObjectRef> account = NewListObjectRef(foListAccounts);
+  account->SetFullName(value);
+  if (!account->Object()) throw errors::InvalidAccount.Error("Pellamor:" + std::string(ClassName()));
+  expenseAccount_ = account;
+}
+
+PayrollItemNonWage::PayrollItemNonWage()
+    : FlatClassificationRecord(foObjectTypePayrollItemNonWage,
+                               record::TablesOf<PayrollItemNonWage, PayrollItemNonWageTable>()) {}
+
+std::string PayrollItemNonWage::ExpenseAccount() const {
+  return record::RefOf(*this, PayrollItemNonWageTable::ExpenseAccount).FullName();
+}
+
+std::string PayrollItemNonWage::LiabilityAccount() const {
+  return record::RefOf(*this, PayrollItemNonWageTable::LiabilityAccount).FullName();
+}
+
+bool PayrollItemNonWage::Validate() { return Errors()->Count() == 0; }
+
+const MemberTable* PayrollItemWage::Members() const noexcept {
+  using T = PayrollItemWageTable;
+  static const MemberTable table(
+      "PayrollItemWage", {members::ObjectState, members::Identity, members::UserData, kIsActive, members::TimeCreated,
+                          members::TimeModified, members::FullName, record::PropertyGetFirst<&T::WageType>(),
+                          record::Get<&T::ExpenseAccount>(),
+                          automation::Let<&PayrollItemWage::SetExpenseAccount>("ExpenseAccount"), members::Validate});
+  return &table;
+}
+
+const MemberTable* PayrollItemNonWage::Members() const noexcept {
+  using T = PayrollItemNonWageTable;
+  static const MemberTable table("PayrollItemNonWage",
+                                 {members::ObjectState, members::Identity, members::UserData, kIsActive, members::Times,
+                                  members::FullName, record::Get<&T::NonWageType>(), record::Get<&T::ExpenseAccount>(),
+                                  record::Get<&T::LiabilityAccount>(), members::Validate});
+  return &table;
+}
+
+// ---- The collections ----
+
+PayrollItemWages::PayrollItemWages() : ClassificationList(kWagesPolicy) {}
+
+Ref<PayrollItemWage> PayrollItemWages::Add(const std::string& Name, std::optional<std::string> ExpenseAccount,
+                                           std::optional<fwEnumWageType> WageType) {
+  const Variant wageType = WageType ? Variant(static_cast<int32_t>(*WageType)) : Variant::Missing();
+  const Variant account = ExpenseAccount ? Variant(std::move(*ExpenseAccount)) : Variant::Missing();
+  return AddFromArguments({Variant(Name), account, wageType}).As<PayrollItemWage>();
+}
+
+// No Delete, Add after Clear and Validate last.
+const MemberTable* PayrollItemWages::Members() const noexcept {
+  static const MemberTable table("PayrollItemWages",
+                                 {MembershipMembers(), AddMember(), QueryMembers(), CommitMembers(), SaveFileMembers(),
+                                  automation::Method<&ListCollection::Validate>("Validate")});
+  return &table;
+}
+
+PayrollItemNonWages::PayrollItemNonWages() : ClassificationList(kNonWagesPolicy) {}
+
+// Neither Item nor NewEnum answers as the default or the enumerator member.
+const MemberTable* PayrollItemNonWages::Members() const noexcept {
+  using automation::Get;
+  using automation::Method;
+  static const MemberTable table(
+      "PayrollItemNonWages", {Get<&ListCollection::Errors>("Errors"), Get<&ListCollection::ItemExists>("ItemExists"),
+                              Method<&ListCollection::Item>("Item"), Get<&ListCollection::Count>("Count"),
+                              Get<&ListCollection::NewEnum>("NewEnum"), Method<&ListCollection::Remove>("Remove"),
+                              Method<&ListCollection::Clear>("Clear"), QueryMembers()});
+  return &table;
+}
+
+}  // namespace pellamor

@@ -1,0 +1,165 @@
+// The tax codes' and templates' tables, on those of the classification
+// records, and their collections, on the engine with a read-only policy.
+#include "pellamor/lists/ReadOnlyLists.h"
+
+#include "pellamor/core/pmErrors.h"
+#include "pellamor/lists/ClassificationTables.h"
+#include "platform/automation/Dispatch.h"
+
+namespace pellamor {
+
+using automation::Member;
+using automation::MemberTable;
+using automation::Ref;
+using automation::Variant;
+using record::Form;
+
+namespace {
+
+// The product has no modify for them; the tax code writes its flag as
+// "true"/"false".
+constexpr ClassificationShape kTaxCodeShape{
+    .activeAdded = Form::FlagWord, .activeSaved = Form::FlagWord, .modifyRefusal = &errors::XMLModifyNotSupported};
+constexpr ClassificationShape kTemplateShape{.modifyRefusal = &errors::XMLModifyNotSupported};
+
+}  // namespace
+
+// The add body serves only clients that call XMLInsert: no operation of the
+// library adds a tax code.
+struct TaxCodeTable : ClassificationFields<TaxCode, kTaxCodeShape> {
+  using F = ClassificationFields<TaxCode, kTaxCodeShape>;
+
+  static constexpr Field Desc = Field::Value("Desc", &TaxCode::desc_);
+
+  static constexpr Step AddBody[] = {F::NameInAdd, F::ActiveInAdd, Always(Desc)};
+  static constexpr Step RetForm[] = {Steps(F::SavedIdentity), F::ActiveSaved, Always(Desc), F::UserDataSaved};
+  static constexpr std::span<const Check> Checks{};
+};
+
+struct TemplateTable : ClassificationFields<Template, kTemplateShape> {
+  using F = ClassificationFields<Template, kTemplateShape>;
+
+  // "Credit Memo" and "CreditMemo" alike; a text in no row is the
+  // invalid-enumeration-string error.
+  static constexpr Field AppliesTo =
+      Field::Property("AppliesTo", &Template::appliesTo_).Element("TemplateType").Codes(foeTxnType);
+
+  static constexpr std::span<const Step> AddBody = EmptyXMLBody;
+  static constexpr std::span<const Step> RetForm = EmptyXMLBody;
+  static constexpr Reader AlsoReads[] = {
+      Reads(F::ListID), Reads(F::TimeCreated), Reads(F::TimeModified), Reads(F::EditSequence),
+      Reads(F::Name),   Reads(F::IsActive),    Reads(AppliesTo),       Reads(F::UserData),
+  };
+  static constexpr std::span<const Check> Checks{};
+};
+
+namespace {
+
+namespace members = record::members;
+
+template <class R> Ref<ListRecord> NewRecord() { return automation::New<R>(); }
+
+// Templates pass over a second record of a name; tax codes refuse it.
+constexpr ListPolicy ReadOnlyPolicy(std::string_view word, foEnumListObjectType objectType,
+                                    Ref<ListRecord> (*newMember)(), bool keepsFirstOfAKey) {
+  return ListPolicy{
+      .recordName = word,
+      .objectType = objectType,
+      .listType = foEnumListType{},  // no list type of their own
+      .newMember = newMember,
+      .keepsFirstOfAKey = keepsFirstOfAKey,
+      .readsOnly = true,
+      .deleteWithoutLookup = true,
+  };
+}
+
+constexpr ListPolicy kTaxCodesPolicy = ReadOnlyPolicy("TaxCode", foObjectTypeTaxCode, &NewRecord<TaxCode>, false);
+constexpr ListPolicy kTemplatesPolicy = ReadOnlyPolicy("Template", foObjectTypeTemplate, &NewRecord<Template>, true);
+
+// The members of a record, in slot order around what a class adds after Name.
+constexpr Member kRecordHead[] = {
+    members::ObjectState,
+    automation::Get<&FlatClassificationRecord::IsActive>("IsActive"),
+    members::Errors,
+    members::UserData.pair[0],
+    members::UserData.pair[1],
+    members::ListID,
+    automation::Get<&ReadOnlyListRecord::TimeCreatedText>("TimeCreated"),
+    automation::Get<&ReadOnlyListRecord::TimeModifiedText>("TimeModified"),
+    members::EditSequence,
+    members::Name,
+};
+constexpr Member kRecordTail[] = {members::CollectionKey, members::FullName, members::Validate};
+
+// The members of a collection, item and newEnum marked as the class marks them.
+MemberTable CollectionMembers(std::string_view className, Member item, Member newEnum) {
+  using automation::Get;
+  using automation::Method;
+  return MemberTable(className,
+                     {item, Method<&ListCollection::Delete>("Delete"), Get<&ListCollection::Errors>("Errors"),
+                      Get<&ListCollection::ItemExists>("ItemExists"), Get<&ListCollection::Count>("Count"), newEnum,
+                      Method<&ListCollection::Remove>("Remove"), Method<&ListCollection::Clear>("Clear"),
+                      Method<&ReadOnlyList::GetAll>("GetAll")});
+}
+
+constexpr Member kItem = automation::Method<&ListCollection::Item>("Item");
+constexpr Member kNewEnum = automation::Get<&ListCollection::NewEnum>("NewEnum");
+
+}  // namespace
+
+// ---- The records ----
+
+std::string ReadOnlyListRecord::TimeCreatedText() const { return Variant(TimeCreated()).ToString(); }
+
+std::string ReadOnlyListRecord::TimeModifiedText() const { return Variant(TimeModified()).ToString(); }
+
+TaxCode::TaxCode() : ReadOnlyListRecord(foObjectTypeTaxCode, record::TablesOf<TaxCode, TaxCodeTable>()) {}
+
+Template::Template() : ReadOnlyListRecord(foObjectTypeTemplate, record::TablesOf<Template, TemplateTable>()) {}
+
+bool Template::Validate() {
+  Errors()->Clear();
+  return false;
+}
+
+const MemberTable* TaxCode::Members() const noexcept {
+  static const MemberTable table("TaxCode", {kRecordHead, kRecordTail});
+  return &table;
+}
+
+const MemberTable* Template::Members() const noexcept {
+  static const MemberTable table("Template",
+                                 {kRecordHead, automation::Get<&Template::AppliesTo>("AppliesTo"), kRecordTail});
+  return &table;
+}
+
+// ---- The collections ----
+
+int32_t ReadOnlyList::GetAll(std::optional<std::string> sMDBPath) {
+  return QueryList({}, sMDBPath.value_or(""), QueryLoad::ClearFirst, true);
+}
+
+int32_t ReadOnlyList::pmList_GetActive(int32_t, const std::string& sMDBPath) { return GetAll(sMDBPath); }
+
+int32_t ReadOnlyList::pmList_GetAll(int32_t, const std::string& sMDBPath) { return GetAll(sMDBPath); }
+
+Ref<pmListObject> ReadOnlyList::pmList_GetByFullName(const std::string&) { return nullptr; }
+
+Ref<pmListObject> ReadOnlyList::pmList_GetByListID(const std::string&) { return nullptr; }
+
+TaxCodes::TaxCodes() : ReadOnlyList(kTaxCodesPolicy) {}
+
+Templates::Templates() : ReadOnlyList(kTemplatesPolicy) {}
+
+const MemberTable* TaxCodes::Members() const noexcept {
+  static const MemberTable table = CollectionMembers("TaxCodes", kItem, kNewEnum);
+  return &table;
+}
+
+const MemberTable* Templates::Members() const noexcept {
+  static const MemberTable table =
+      CollectionMembers("Templates", automation::Default(kItem), automation::EnumeratorMember(kNewEnum));
+  return &table;
+}
+
+}  // namespace pellamor
