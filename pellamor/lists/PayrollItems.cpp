@@ -58,8 +58,9 @@ struct PayrollItemWageTable : ClassificationFields<PayrollItemWage, kWageShape> 
   // and "Unknown Code" in the saved form, before anything is sent or saved.
   static constexpr Step AddBody[] = {F::NameInAdd, F::ActiveInAdd, Always(WageType).As(Form::EnumXMLTag),
                                      Own(ExpenseAccount)};
-  // The account is saved too, so that a reloaded item adds with it.
-  static constexpr Step RetForm[] = {Steps(F::SavedIdentity), F::ActiveSaved, Always(WageType), Own(ExpenseAccount),
+  // The account is saved too, by its full name, so that a reloaded item
+  // shows it and adds with it.
+  static constexpr Step RetForm[] = {Steps(F::SavedIdentity), F::ActiveSaved, Always(WageType), ByName(ExpenseAccount),
                                      F::UserDataSaved};
   // An empty name is not sent, and a name the product would refuse neither.
   static constexpr Check Checks[] = {F::NameCheck};
