@@ -79,7 +79,7 @@ void ForEachSavedRecord(xmlBldr& builder, const std::string& FilePath, std::stri
   for (const xmldom::Node& block : messages.ChildElements()) {
     ++position;
     const xmldom::Node ret = block.Child();
-    if (!ret || ret.BaseName() != retTag)
+    if (!ret || (!retTag.empty() && ret.BaseName() != retTag))
       RaiseUnreadableSavedRecord(source, position, "it holds no " + std::string(retTag));
     read(ret, position);
   }

@@ -55,6 +55,7 @@ Status AnswerCompanyActivityQuery(MessageContext& message);
 // ---- The list engine (ListMessages.cpp) ----
 Status AnswerListQuery(MessageContext& message);
 Status AnswerEntityQuery(MessageContext& message);
+Status AnswerTermsQuery(MessageContext& message);
 Status AnswerListAdd(MessageContext& message);
 Status AnswerListMod(MessageContext& message);
 Status AnswerListDel(MessageContext& message);

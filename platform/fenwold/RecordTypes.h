@@ -93,6 +93,10 @@ struct RecordType {
   std::string_view category = {};     // a Choice field that queries select on ("AccountType")
   // Fields whose texts, joined by blanks, name a record added without a Name.
   std::span<const std::string_view> nameParts = {};
+  // The element that names a record ("Initial" for a sales rep); empty for
+  // a type whose records have no name (to-dos), which the store keys by
+  // their ListIDs.
+  std::string_view nameTag = "Name";
 
   std::string RetTag() const;
   const FieldSpec* Field(std::string_view tag, bool inMod) const;
@@ -106,6 +110,8 @@ std::span<const RecordType> RecordTypes();
 const RecordType* FindRecordType(std::string_view name);
 // The record types that EntityQueryRq reads together.
 constexpr std::string_view kEntityGroup = "Entity";
+// The record types that TermsQueryRq reads together.
+constexpr std::string_view kTermsGroup = "Terms";
 
 // What a Reference's target means: records of one type, or of any type of a
 // name group.
