@@ -100,13 +100,18 @@ int32_t ListCollection::KeyedAdd(const Ref<ListRecord>& record) {
   return Count();
 }
 
+std::optional<std::string> ListCollection::KeyOf(const ListRecord& record) const {
+  std::string key = record.CollectionKey();
+  if (key.empty() && policy_.emptyKeyIsNoKey) return std::nullopt;
+  return key;
+}
+
 void ListCollection::AddUnderOwnKey(MemberSet& into, const Ref<ListRecord>& record) const {
-  const std::string key = record->CollectionKey();
-  if (key.empty() && policy_.emptyKeyIsNoKey) {
+  const std::optional<std::string> key = KeyOf(*record);
+  if (!key)
     into.Add(record);
-    return;
-  }
-  if (!into.TryAdd(record, key)) RaiseKeyTaken(record->FullName());
+  else if (!into.TryAdd(record, *key))
+    RaiseKeyTaken(record->FullName());
 }
 
 void ListCollection::RaiseKeyTaken(const std::string& fullName) const {
@@ -118,11 +123,8 @@ void ListCollection::RaiseKeyTaken(const std::string& fullName) const {
 }
 
 void ListCollection::Append(const Ref<ListRecord>& record) {
-  const std::string key = record->CollectionKey();
-  if (key.empty() && policy_.emptyKeyIsNoKey)
-    members_.Add(record);
-  else
-    members_.Add(record, key);
+  const std::optional<std::string> key = KeyOf(*record);
+  members_.Add(record, key ? std::optional<std::string_view>(*key) : std::nullopt);
 }
 
 int32_t ListCollection::AddExisting(const Ref<pmListObject>& oNew) {

@@ -348,6 +348,9 @@ private:
 
   const automation::Ref<ListRecord>& Find(const automation::Variant& vntIndexKey) const;
   automation::Ref<ListRecord> NewMemberFor(const xmldom::Node& ret) const;
+  // The key a record joins the members under; none for an empty key where
+  // the policy keeps such records unkeyed.
+  std::optional<std::string> KeyOf(const ListRecord& record) const;
   // Whether the record is of a kind this list holds.
   bool HoldsKindOf(const ListRecord& record) const;
   bool StatusIsSuccess();

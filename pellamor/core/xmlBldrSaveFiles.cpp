@@ -80,7 +80,8 @@ void ForEachSavedRecord(xmlBldr& builder, const std::string& FilePath, std::stri
     ++position;
     const xmldom::Node ret = block.Child();
     if (!ret || (!retTag.empty() && ret.BaseName() != retTag))
-      RaiseUnreadableSavedRecord(source, position, "it holds no " + std::string(retTag));
+      RaiseUnreadableSavedRecord(source, position,
+                                 "it holds no " + (retTag.empty() ? "record" : std::string(retTag)));
     read(ret, position);
   }
 }

@@ -42,32 +42,34 @@ constexpr AddParameter kHierarchicalAdd[] = {
 constexpr ListPolicy kClassesPolicy =
     ClassificationPolicy("Class", foObjectTypeClass, foListClasses, &NewListRecord<Class>, kHierarchicalAdd);
 constexpr ListPolicy kCustomerTypesPolicy =
-    ClassificationPolicy("CustomerType", foObjectTypeCustomerType, foListCustomerTypes, &NewListRecord<CustomerType>,
-             kHierarchicalAdd);
+    ClassificationPolicy("CustomerType", foObjectTypeCustomerType, foListCustomerTypes,
+                         &NewListRecord<CustomerType>, kHierarchicalAdd);
 constexpr ListPolicy kJobTypesPolicy =
     ClassificationPolicy("JobType", foObjectTypeJobType, foListJobTypes, &NewListRecord<JobType>, kHierarchicalAdd);
-constexpr ListPolicy kVendorTypesPolicy =
-    ClassificationPolicy("VendorType", foObjectTypeVendorType, foListVendorTypes, &NewListRecord<VendorType>, kHierarchicalAdd);
+constexpr ListPolicy kVendorTypesPolicy = ClassificationPolicy(
+    "VendorType", foObjectTypeVendorType, foListVendorTypes, &NewListRecord<VendorType>, kHierarchicalAdd);
 // The flat lists commit in the builder their queries use.
-constexpr ListPolicy kShipMethodsPolicy = ClassificationPolicy("ShipMethod", foObjectTypeShipMethod, foListShipMethods,
-                                                   &NewListRecord<ShipMethod>, kFlatAdd, ListPolicy::CommitBuilder::Own);
+constexpr ListPolicy kShipMethodsPolicy =
+    ClassificationPolicy("ShipMethod", foObjectTypeShipMethod, foListShipMethods, &NewListRecord<ShipMethod>,
+                         kFlatAdd, ListPolicy::CommitBuilder::Own);
 constexpr ListPolicy kPaymentMethodsPolicy =
-    ClassificationPolicy("PaymentMethod", foObjectTypePaymentMethod, foListPaymentMethods, &NewListRecord<PaymentMethod>, kFlatAdd,
-             ListPolicy::CommitBuilder::Own);
+    ClassificationPolicy("PaymentMethod", foObjectTypePaymentMethod, foListPaymentMethods,
+                         &NewListRecord<PaymentMethod>, kFlatAdd, ListPolicy::CommitBuilder::Own);
 constexpr ListPolicy kPayrollItemWagesPolicy =
-    ClassificationPolicy("PayrollItemWage", foObjectTypePayrollItemWage, foListPayrollItemWages, &NewListRecord<PayrollItemWage>,
-             kFlatAdd, ListPolicy::CommitBuilder::Own);
+    ClassificationPolicy("PayrollItemWage", foObjectTypePayrollItemWage, foListPayrollItemWages,
+                         &NewListRecord<PayrollItemWage>, kFlatAdd, ListPolicy::CommitBuilder::Own);
 constexpr ListPolicy kCustomerMessagesPolicy =
-    ClassificationPolicy("CustomerMsg", foObjectTypeCustomerMessage, foListCustomerMessages, &NewListRecord<CustomerMessage>,
-             kFlatAdd, ListPolicy::CommitBuilder::Own, true);
+    ClassificationPolicy("CustomerMsg", foObjectTypeCustomerMessage, foListCustomerMessages,
+                         &NewListRecord<CustomerMessage>, kFlatAdd, ListPolicy::CommitBuilder::Own, true);
 
 // ---- The interfaces' members ----
 
 // The order of most of these interfaces (Item to XMLSaveEnd), one table per class C.
 template <class C> const MemberTable* StandardMembersOf(std::string_view className) {
-  static const MemberTable table(className, {kItem, ListCollection::AddMember(), kDelete, kErrors, kItemExists,
-                                             kCount, kNewEnum, kRemove, kClear, kLookups, kDateSpanAndCommits, kValidate,
-                                             ListCollection::SaveFileMembers()});
+  static const MemberTable table(className,
+                                 {kItem, ListCollection::AddMember(), kDelete, kErrors, kItemExists, kCount, kNewEnum,
+                                  kRemove, kClear, kLookups, kDateSpanAndCommits, kValidate,
+                                  ListCollection::SaveFileMembers()});
   return &table;
 }
 
@@ -157,8 +159,8 @@ const MemberTable* PayrollItemWages::Members() const noexcept {
 
 const MemberTable* CustomerMessages::Members() const noexcept {
   static const MemberTable table("CustomerMessages", {kErrors, kItemExists, kItem, kCount, kNewEnum, kRemove, kClear,
-                                                      AddMember(), kDelete, kLookups, kDateSpanAndCommits, SaveFileMembers(),
-                                                      kValidate});
+                                                      AddMember(), kDelete, kLookups, kDateSpanAndCommits,
+                                                      SaveFileMembers(), kValidate});
   return &table;
 }
 

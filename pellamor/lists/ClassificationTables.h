@@ -49,7 +49,9 @@ template <class R, const ClassificationShape& S> struct ClassificationFields : r
 
   // The saved form's opening, in every class: the identity and its stamps,
   // then the name in the classes that write it.
-  static constexpr Step SavedStamps[] = {Always(ListID), Always(TimeCreated), Always(TimeModified), Always(EditSequence)};
+  static constexpr Step SavedStamps[] = {
+      Always(ListID), Always(TimeCreated), Always(TimeModified), Always(EditSequence),
+  };
   static constexpr Step SavedIdentity[] = {Base::Steps(SavedStamps), Always(Name)};
   static constexpr Step NameInAdd = Step{&Name, S.nameInAdd};
   static constexpr Step ActiveInAdd = Always(IsActive);

@@ -298,6 +298,15 @@ std::string ReadDateBound(const pugi::xml_node& element, bool upper) {
   return upper && text.size() == 10 ? FormatDate(*date) + "T23:59:59" : FormatDateTime(*date);
 }
 
+// The IsDone value a to-do query selects, or empty for all.
+std::string ReadDoneStatus(const pugi::xml_node& element) {
+  const std::string text = LeafText(element);
+  if (text == "All") return {};
+  if (text == "DoneOnly") return "true";
+  if (text == "NotDoneOnly") return "false";
+  Refuse("\"" + text + "\" is not a valid DoneStatus.");
+}
+
 void ReadNameFilter(const pugi::xml_node& element, Selection& selection) {
   std::optional<NameMatch> match;
   std::optional<std::string> name;
@@ -377,6 +386,8 @@ void ReadFilter(const pugi::xml_node& element, const RecordType* type, Selection
     ReadNameRange(element, selection);
   } else if (tag == "TotalBalanceFilter" && type && !type->balance.balance.empty()) {
     ReadBalanceFilter(element, selection);
+  } else if (tag == "DoneStatus" && type && type->category == "IsDone") {
+    selection.category = ReadDoneStatus(element);
   } else if (type && !type->category.empty() && tag == type->category) {
     const std::string value = LeafText(element);
     const FieldSpec* field = type->Field(type->category, false);

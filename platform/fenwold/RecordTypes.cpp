@@ -269,7 +269,7 @@ const RecordType kRecordTypes[] = {
     {.name = "DateDrivenTerms", .group = kTermsGroup, .fields = kDateDrivenTermsFields},
     {.name = "SalesTaxCode", .group = "SalesTaxCode", .fields = kSalesTaxCodeFields},
     {.name = "SalesRep", .group = "SalesRep", .fields = kSalesRepFields, .nameTag = "Initial"},
-    {.name = "ToDo", .group = "ToDo", .fields = kToDoFields, .nameTag = ""},
+    {.name = "ToDo", .group = "ToDo", .fields = kToDoFields, .category = "IsDone", .nameTag = ""},
 };
 
 // The lengths the product gives its text fields, as clients check them

@@ -90,7 +90,9 @@ struct RecordType {
   std::span<const FieldSpec> fields = {};  // after the identity elements, in Ret order
   Version activeModSince = 0;         // IsActive in a Mod
   BalanceRule balance = {};
-  std::string_view category = {};     // a Choice field that queries select on ("AccountType")
+  // A field that queries select on: a Choice ("AccountType"), or a to-do's
+  // IsDone, which DoneStatus selects.
+  std::string_view category = {};
   // Fields whose texts, joined by blanks, name a record added without a Name.
   std::span<const std::string_view> nameParts = {};
   // The element that names a record ("Initial" for a sales rep); empty for

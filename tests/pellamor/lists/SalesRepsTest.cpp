@@ -26,6 +26,7 @@ using automation::New;
 using automation::Ref;
 using automation::Variant;
 using test_support::ErrorNumberOf;
+using test_support::ErrorNumbers;
 using test_support::Message;
 using test_support::Request;
 using test_support::ResponseOf;
@@ -40,15 +41,8 @@ std::string RepRet(const std::string& initials, const std::string& entityRef) {
 }
 
 std::string EntityAnswer(const std::string& kind) {
-  return ResponseOf(kind.empty() ? Message("EntityQueryRs", "1")
-                                 : Message("EntityQueryRs", "0", "<" + kind + "Ret><ListID>20-1</ListID></" + kind + "Ret>"));
-}
-
-std::vector<int32_t> ErrorNumbers(const ListRecord& record) {
-  std::vector<int32_t> numbers;
-  for (int32_t at = 1; at <= record.Errors()->Count(); ++at)
-    numbers.push_back(static_cast<int32_t>(record.Errors()->Item(Variant(at))->Number()));
-  return numbers;
+  if (kind.empty()) return ResponseOf(Message("EntityQueryRs", "1"));
+  return ResponseOf(Message("EntityQueryRs", "0", "<" + kind + "Ret><ListID>20-1</ListID></" + kind + "Ret>"));
 }
 
 class SalesRepLists : public test_support::SessionTest {
@@ -124,7 +118,7 @@ TEST_F(SalesRepLists, ValidationLooksTheEntityUp) {
     const Ref<SalesRep> rep = master->Add(c.initials, {}, c.entity);
     processor->Answer(EntityAnswer(c.answer));
     EXPECT_EQ(rep->Validate(), c.errors.empty()) << c.what;
-    EXPECT_EQ(ErrorNumbers(*rep), c.errors) << c.what;
+    EXPECT_EQ(ErrorNumbers(*rep->Errors()), c.errors) << c.what;
     EXPECT_EQ(LastRequest(), Request("<EntityQueryRq requestID = \"1\"><FullName>" + c.entity +
                                      "</FullName></EntityQueryRq>"))
         << c.what;
@@ -134,7 +128,7 @@ TEST_F(SalesRepLists, ValidationLooksTheEntityUp) {
   const Ref<SalesRep> none = master->Add("NO");
   const size_t calls = processor->Calls().size();
   EXPECT_FALSE(none->Validate());
-  EXPECT_THAT(ErrorNumbers(*none),
+  EXPECT_THAT(ErrorNumbers(*none->Errors()),
               ElementsAre(errors::SalesRepNameRequired.number, errors::SalesRepEntityNotFound.number));
   EXPECT_EQ(processor->Calls().size(), calls);
 }
@@ -181,7 +175,7 @@ TEST_F(SalesRepLists, AddAndCommitWriteTheInitialsAndTheEntity) {
                                    "</SalesRepAdd></SalesRepAddRq>"));
   EXPECT_EQ(rep->ObjectState(), foObjectStateNew);
   EXPECT_EQ(rep->Errors()->Count(), 1);
-  EXPECT_THAT(ErrorNumbers(*plain),
+  EXPECT_THAT(ErrorNumbers(*plain->Errors()),
               ElementsAre(errors::SalesRepNameRequired.number, errors::SalesRepEntityNotFound.number));
 
   const auto other = New<SalesReps>();

@@ -26,6 +26,7 @@ using automation::New;
 using automation::Ref;
 using automation::Variant;
 using test_support::ErrorNumberOf;
+using test_support::ErrorNumbers;
 using test_support::Message;
 using test_support::Request;
 using test_support::ResponseOf;
@@ -36,13 +37,6 @@ std::string TaxCodeRet(const std::string& name, const std::string& listID = "70-
          "<TimeModified>2023-01-10T09:00:00</TimeModified><EditSequence>2</EditSequence><Name>" + name +
          "</Name><IsActive>true</IsActive><IsTaxable>true</IsTaxable><Desc>Taxable sales</Desc>"
          "<UserData>tag</UserData></SalesTaxCodeRet>";
-}
-
-std::vector<int32_t> ErrorNumbers(const ListRecord& record) {
-  std::vector<int32_t> numbers;
-  for (int32_t at = 1; at <= record.Errors()->Count(); ++at)
-    numbers.push_back(static_cast<int32_t>(record.Errors()->Item(Variant(at))->Number()));
-  return numbers;
 }
 
 class SalesTaxCodeLists : public test_support::SessionTest {
@@ -86,7 +80,7 @@ TEST(SalesTaxCodeRecord, ValidatesItsNameAndDescriptionInCharacters) {
     code->SetName(c.name);
     code->SetDescription(c.description);
     EXPECT_EQ(code->Validate(), c.errors.empty()) << c.name;
-    EXPECT_EQ(ErrorNumbers(*code), c.errors) << c.name << "/" << c.description;
+    EXPECT_EQ(ErrorNumbers(*code->Errors()), c.errors) << c.name << "/" << c.description;
   }
 }
 

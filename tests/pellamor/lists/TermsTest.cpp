@@ -266,9 +266,7 @@ TEST_F(TermRecords, ValidateTheirNames) {
     const auto term = New<DateDrivenTerm>();
     term->SetName(c.name);
     EXPECT_EQ(term->Validate(), c.errors.empty()) << c.name;
-    std::vector<int32_t> numbers;
-    for (int32_t at = 1; at <= term->Errors()->Count(); ++at) numbers.push_back(static_cast<int32_t>(term->Errors()->Item(Variant(at))->Number()));
-    EXPECT_EQ(numbers, c.errors) << c.name;
+    EXPECT_EQ(test_support::ErrorNumbers(*term->Errors()), c.errors) << c.name;
   }
   const Ref<StandardTerm> clean = Read<StandardTerm>(StandardRet(""));
   EXPECT_TRUE(clean->Validate());

@@ -54,7 +54,8 @@ protected:
   }
 
   void LoadThree() {
-    processor->Answer(QueryAnswer(ToDoRet("Call", "60-1", "Stored") + ToDoRet("Write", "60-2") + ToDoRet("Pay", "60-3")));
+    processor->Answer(
+        QueryAnswer(ToDoRet("Call", "60-1", "Stored") + ToDoRet("Write", "60-2") + ToDoRet("Pay", "60-3")));
     master->GetAll();
   }
 
