@@ -36,7 +36,9 @@
 // commit uses, how a refused member's error reads, whether the status query
 // carries a requestID and a row limit, whether a lookup carries a requestID,
 // whether the list refuses to modify a Dirty member (the lists the library
-// only adds to) and whether records loaded from a save file are New.
+// only adds to), whether records loaded from a save file are New, and, for
+// the lists that need it, which kind of record a Ret element makes and how a
+// loaded record takes its key from its position.
 // Behaviour that is not data is a virtual hook: OnMembersLoaded (the
 // hierarchical lists link children to parents there) and OnMembersStored
 // (Customers raises CustomersChanged there).

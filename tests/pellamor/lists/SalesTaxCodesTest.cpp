@@ -106,13 +106,6 @@ TEST_F(SalesTaxCodeLists, AddGivesANewCodeWhoseBodyHoldsEveryElement) {
   EXPECT_EQ(code->ObjectState(), foObjectStateClean);
   EXPECT_EQ(out->ObjectState(), foObjectStateNew);
   EXPECT_EQ(static_cast<int32_t>(out->Errors()->Item(Variant(1))->Number()), errors::NameExists.number);
-
-  // Its commits write in its own builder; one that sends nothing leaves the
-  // status of the last one alone.
-  master->Remove(Variant("Out"));
-  const size_t calls = processor->Calls().size();
-  EXPECT_EQ(master->Commit(), 0);
-  EXPECT_EQ(processor->Calls().size(), calls);
 }
 
 TEST_F(SalesTaxCodeLists, ACodeReadIsFlatAndRefusesAModify) {

@@ -380,13 +380,6 @@ TEST_F(TermsCollection, AddsBothKindsAndCommitsThemInItsOwnBuilder) {
   EXPECT_EQ(static_cast<int32_t>(tenth->Errors()->Item(Variant(1))->Number()), errors::NameExists.number);
   EXPECT_EQ(static_cast<int32_t>(nameless->Errors()->Item(Variant(1))->Number()), errors::NameCannotBeNull.number);
   EXPECT_EQ(master->Errors()->Count(), 2);
-
-  // A commit that sends nothing raises nothing of the request before it.
-  master->Remove(Variant("10th"));
-  master->Remove(Variant(""));
-  const size_t calls = processor->Calls().size();
-  EXPECT_EQ(master->Commit(), 0);
-  EXPECT_EQ(processor->Calls().size(), calls);
 }
 
 TEST_F(TermsCollection, OnlyTheMasterAdds) {

@@ -11,6 +11,7 @@
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/SessionState.h"
 #include "pellamor/core/pmErrors.h"
+#include "pellamor/core/xmlBldr.h"
 #include "pellamor/lists/ToDoList.h"
 #include "platform/automation/Dispatch.h"
 #include "tests/pellamor/base/CompanyTestSupport.h"
@@ -99,6 +100,22 @@ TEST(ToDoRecord, ValidatesItsNotes) {
       EXPECT_EQ(note->Errors()->Item(Variant(1))->Field(), "Notes");
     }
   }
+}
+
+TEST(ToDoRecord, WritesItsBodiesWhole) {
+  const auto note = New<ToDo>();
+  note->SetProperty("Notes", Variant("N"));
+  note->SetUserData(Variant(Ref<automation::Object>(New<ToDo>())));
+  const auto builder = New<xmlBldr>();
+  builder->InsertAddRq(note, 1);
+  EXPECT_EQ(builder->GetXML(), "<ToDoAddRq requestID = \"1\"><ToDoAdd><Notes>N</Notes><IsActive>1</IsActive>"
+                               "<IsDone>0</IsDone></ToDoAdd></ToDoAddRq>");
+  // The saved form holds every value, and neither the stored name nor an
+  // object held as UserData.
+  EXPECT_EQ(test_support::SavedFormOf(note),
+            "<ToDoQueryRs requestID = \"1\"><ToDoRet><ListID></ListID><TimeCreated>None</TimeCreated><TimeModified>"
+            "None</TimeModified><EditSequence></EditSequence><Notes>N</Notes><IsActive>1</IsActive><IsDone>0</IsDone>"
+            "<ReminderDate>None</ReminderDate></ToDoRet></ToDoQueryRs>");
 }
 
 TEST_F(ToDoLists, LoadsKeyEachNoteByItsPosition) {
