@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/automation/Export.h"
 #include "platform/automation/Variant.h"
 #include "platform/system/Registry.h"
 
@@ -15,8 +16,8 @@ namespace pellamor::ombrise {
 // not read. keyPath loses a leading hive name in place (StripHiveName); that
 // name does not choose the root, so a path that names another hive is still
 // read under root. Never raises.
-automation::Variant GetRegistryValue(std::string& keyPath, const std::string& valueName,
-                                     winsys::RegistryKey root);
+PELLAMOR_API automation::Variant GetRegistryValue(std::string& keyPath, const std::string& valueName,
+                                                  winsys::RegistryKey root);
 
 // Reads the value valueName of an open key into value: a REG_SZ value as its
 // text cut before the first NUL, a REG_DWORD value as a 32-bit number.
@@ -24,13 +25,13 @@ automation::Variant GetRegistryValue(std::string& keyPath, const std::string& va
 // value Empty, a number leaves it as it was), or -1 for any other type
 // (value left as it was). A value that is missing reads as a text that
 // cannot be read. Never raises.
-int32_t ReadRegValue(winsys::RegistryKey key, const std::string& valueName,
-                     automation::Variant& value);
+PELLAMOR_API int32_t ReadRegValue(winsys::RegistryKey key, const std::string& valueName,
+                                  automation::Variant& value);
 
 // Drops one leading backslash (when more follows), then a leading hive name
 // with its backslash, when it is spelled exactly as Windows spells it:
 // "\HKEY_LOCAL_MACHINE\SOFTWARE" becomes "SOFTWARE", "hkey_local_machine\SOFTWARE"
 // stays as it is.
-void StripHiveName(std::string& keyPath);
+PELLAMOR_API void StripHiveName(std::string& keyPath);
 
 }  // namespace pellamor::ombrise

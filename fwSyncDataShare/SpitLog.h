@@ -6,10 +6,11 @@
 #include <string_view>
 
 #include "fwSyncDataShare/EnumTypes.h"
+#include "platform/automation/Export.h"
 
 namespace pellamor::ombrise {
 
-class LogSink {
+class PELLAMOR_API LogSink {
 public:
   virtual ~LogSink() = default;
   virtual void Write(std::string_view message, fwDebugLevel level) = 0;
@@ -17,8 +18,8 @@ public:
 
 // Installs sink for the whole process (nullptr: the lines go nowhere again)
 // and returns the one it replaces. The caller keeps sink alive meanwhile.
-LogSink* SetLogSink(LogSink* sink) noexcept;
+PELLAMOR_API LogSink* SetLogSink(LogSink* sink) noexcept;
 
-void SpitLog(std::string_view message, fwDebugLevel level);
+PELLAMOR_API void SpitLog(std::string_view message, fwDebugLevel level);
 
 }  // namespace pellamor::ombrise

@@ -13,6 +13,7 @@
 #include "fwSyncDataShare/EnumTypes.h"
 #include "fwSyncDataShare/PublicVariable.h"
 #include "platform/automation/Date.h"
+#include "platform/automation/Export.h"
 #include "platform/automation/Object.h"
 
 namespace pellamor::automation {
@@ -24,7 +25,7 @@ namespace pellamor::ombrise {
 // The date of a last synchronisation. Zero means never: reading it then
 // stores and reports the default date (16 January 1981, 21:52), which stands
 // for "never synchronised", so the next save writes that date.
-class SyncDate {
+class PELLAMOR_API SyncDate {
 public:
   // The date in the general date form of our fixed locale (United States).
   std::string Text();
@@ -37,7 +38,7 @@ private:
   automation::Date value_;
 };
 
-class fwDatabase : public automation::Object {
+class PELLAMOR_API fwDatabase : public automation::Object {
 public:
   const automation::MemberTable* Members() const noexcept override;
 

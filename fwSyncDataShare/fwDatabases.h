@@ -8,6 +8,7 @@
 #include <string>
 
 #include "fwSyncDataShare/fwDatabase.h"
+#include "platform/automation/Export.h"
 #include "platform/automation/KeyedCollection.h"
 #include "platform/automation/Object.h"
 #include "platform/automation/Variant.h"
@@ -19,7 +20,7 @@ class MemberTable;
 
 namespace pellamor::ombrise {
 
-class fwDatabases : public automation::Object {
+class PELLAMOR_API fwDatabases : public automation::Object {
 public:
   const automation::MemberTable* Members() const noexcept override;
 

@@ -16,6 +16,7 @@
 #include "fwSyncDataShare/PublicVariable.h"
 #include "fwSyncDataShare/fwDatabase.h"
 #include "fwSyncDataShare/fwDatabases.h"
+#include "platform/automation/Export.h"
 #include "platform/automation/Object.h"
 
 namespace pellamor::automation {
@@ -24,7 +25,7 @@ class MemberTable;
 
 namespace pellamor::ombrise {
 
-class fwSyncDataShare : public automation::Object {
+class PELLAMOR_API fwSyncDataShare : public automation::Object {
 public:
   fwSyncDataShare();
 

@@ -12,6 +12,7 @@
 
 #include "pellamor/core/EnumTypes.h"
 #include "pellamor/core/LibraryObject.h"
+#include "platform/automation/Export.h"
 #include "platform/automation/Variant.h"
 
 namespace pellamor::xmldom {
@@ -24,7 +25,7 @@ class pmErrors;
 class xmlBldr;
 struct SetterRule;
 
-class Address : public LibraryObject {
+class PELLAMOR_API Address : public LibraryObject {
 public:
   Address();
 

@@ -19,6 +19,7 @@
 #include "pellamor/core/EnumTypes.h"
 #include "pellamor/core/LibraryObject.h"
 #include "platform/automation/Date.h"
+#include "platform/automation/Export.h"
 #include "platform/automation/Object.h"
 
 namespace pellamor::xmldom {
@@ -33,7 +34,7 @@ class Preferences;
 class pmErrors;
 class xmlBldr;
 
-class Company : public LibraryObject {
+class PELLAMOR_API Company : public LibraryObject {
 public:
   // Creates the addresses and the master collections; sends nothing.
   Company();

@@ -12,6 +12,7 @@
 #include <span>
 #include <string_view>
 
+#include "platform/automation/Export.h"
 #include "platform/automation/Object.h"
 
 namespace pellamor {
@@ -68,7 +69,7 @@ enum class CompanyCollection : uint8_t {
 inline constexpr size_t kCompanyCollectionCount = static_cast<size_t>(CompanyCollection::CompanyApplicationFields) + 1;
 
 // How the company makes one of its collections.
-struct CollectionClass {
+struct PELLAMOR_API CollectionClass {
   using Maker = automation::Ref<automation::Object> (*)();
   using SetUp = void (*)(automation::Object& collection);
 
@@ -80,13 +81,13 @@ struct CollectionClass {
   SetUp setUp = nullptr;
 };
 
-const CollectionClass& ClassOf(CompanyCollection collection);
+PELLAMOR_API const CollectionClass& ClassOf(CompanyCollection collection);
 
 // Gives a collection's row the maker of its class and what the company does
 // to the collection it creates with itself. Called from the layers that
 // build the classes, before the first company is made; not thread-safe.
-void ProvideCollectionClass(CompanyCollection collection, CollectionClass::Maker make,
-                            CollectionClass::SetUp setUp = nullptr);
+PELLAMOR_API void ProvideCollectionClass(CompanyCollection collection, CollectionClass::Maker make,
+                                         CollectionClass::SetUp setUp = nullptr);
 
 // The row of a master collection of a class built into the library: the
 // company makes it with itself and sets its master flag.
@@ -96,13 +97,13 @@ template <class Collection> void ProvideMasterCollection(CompanyCollection colle
       [](automation::Object& made) { dynamic_cast<Collection&>(made).SetIsMaster(true); });
 }
 
-struct ListsEntry {
+struct PELLAMOR_API ListsEntry {
   std::string_view key;  // the collection key of the list type
   CompanyCollection collection;
 };
 // The list collections in the order of their registration in Lists.
-std::span<const ListsEntry> ListsRegistration();
+PELLAMOR_API std::span<const ListsEntry> ListsRegistration();
 // The collections created with the company, in the order they are set up.
-std::span<const CompanyCollection> SetUpOrder();
+PELLAMOR_API std::span<const CompanyCollection> SetUpOrder();
 
 }  // namespace pellamor

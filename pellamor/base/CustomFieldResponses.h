@@ -2,6 +2,8 @@
 // record or the company (DataExtRet elements).
 #pragma once
 
+#include "platform/automation/Export.h"
+
 namespace pellamor::automation {
 class Object;
 }
@@ -15,6 +17,6 @@ namespace pellamor {
 // collections, reached by name: "CustomFields" for OwnerID "0", otherwise
 // "ApplicationFields" ("CompanyApplicationFields" on the company). An owner
 // without the collection that an OwnerID names fails as that call does.
-void ParseDataExtRet(automation::Object& Owner, const xmldom::Node& Node);
+PELLAMOR_API void ParseDataExtRet(automation::Object& Owner, const xmldom::Node& Node);
 
 }  // namespace pellamor

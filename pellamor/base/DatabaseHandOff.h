@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/automation/Export.h"
 #include "platform/automation/Variant.h"
 
 namespace pellamor::xmldom {
@@ -17,7 +18,7 @@ namespace pellamor {
 // element: a query-response element (CustomerQueryRs, ...); DatabasePath: the
 // database, or "ADOCON" for the session's connection; TableName: the record
 // type ("Customer").
-automation::Variant GenMakeDBRecs(const xmldom::Node& element, const std::string& DatabasePath,
-                                  const std::string& TableName);
+PELLAMOR_API automation::Variant GenMakeDBRecs(const xmldom::Node& element, const std::string& DatabasePath,
+                                               const std::string& TableName);
 
 }  // namespace pellamor

@@ -37,6 +37,7 @@
 #include "pellamor/core/pmBase.h"
 #include "platform/automation/Currency.h"
 #include "platform/automation/Date.h"
+#include "platform/automation/Export.h"
 #include "platform/automation/Variant.h"
 
 namespace pellamor::xmldom {
@@ -57,7 +58,7 @@ class xmlBldr;
 // setter refused for its version changes neither value nor state; a New
 // record passes every gate.
 
-class pmListObject : public virtual LibraryObject {
+class PELLAMOR_API pmListObject : public virtual LibraryObject {
 public:
   foEnumListObjectType ObjectType() const { return pmListObject_ObjectType(); }
   std::string ListID() const { return pmListObject_ListID(); }
@@ -96,7 +97,7 @@ protected:
   virtual bool pmListObject_Validate();
 };
 
-class pmList : public virtual LibraryObject {
+class PELLAMOR_API pmList : public virtual LibraryObject {
 public:
   foEnumListType ListType() const { return pmList_ListType(); }
   automation::Ref<automation::Object> NewEnum() const { return pmList_NewEnum(); }
@@ -160,7 +161,7 @@ protected:
   virtual int32_t pmList_AddObject(const automation::Ref<pmListObject>& o);
 };
 
-class pmItem : public virtual LibraryObject {
+class PELLAMOR_API pmItem : public virtual LibraryObject {
 public:
   std::string ListID() const { return pmItem_ListID(); }
   std::string Name() const { return pmItem_Name(); }
@@ -217,7 +218,7 @@ protected:
   virtual bool pmItem_Validate();
 };
 
-class pmItemTax : public virtual LibraryObject {
+class PELLAMOR_API pmItemTax : public virtual LibraryObject {
 public:
   bool IsGroup() const { return pmItemTax_IsGroup(); }
   // Amount times TaxRate divided by 100.
@@ -235,7 +236,7 @@ protected:
   virtual automation::Currency pmItemTax_TaxRate() const;
 };
 
-class pmTerm : public virtual LibraryObject {
+class PELLAMOR_API pmTerm : public virtual LibraryObject {
 public:
   bool IsDateDriven() const { return pmTerm_IsDateDriven(); }
   automation::Date CalculateDueDate(automation::Date PostDate) const { return pmTerm_CalculateDueDate(PostDate); }

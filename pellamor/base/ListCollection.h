@@ -61,6 +61,7 @@
 
 #include "pellamor/base/Interfaces.h"
 #include "pellamor/base/ListRecord.h"
+#include "platform/automation/Export.h"
 #include "platform/automation/KeyedCollection.h"
 
 namespace pellamor::automation {
@@ -79,12 +80,12 @@ struct LibraryError;
 
 // Add's store of the record's name through its library-internal setter; a
 // missing name is empty.
-void ApplyNameArgument(ListRecord& record, const automation::Variant& Name);
+PELLAMOR_API void ApplyNameArgument(ListRecord& record, const automation::Variant& Name);
 
 // One argument of a collection's Add: where it stands among the arguments,
 // and what the new record does with it. The rows of a collection are in the
 // order Add applies them, which is not always the order of the arguments.
-struct AddParameter {
+struct PELLAMOR_API AddParameter {
   std::string_view name;  // as late-bound callers know it
   int slot;               // its position among Add's arguments, from 0
   // The part whose property it sets ("BillTo"); empty for the record itself.
@@ -111,7 +112,7 @@ struct AddParameter {
 
 constexpr AddParameter AddParameter::Name(int slot) { return Internal("Name", slot, &ApplyNameArgument); }
 
-struct ListPolicy {
+struct PELLAMOR_API ListPolicy {
   // Which builder a commit writes its request in.
   enum class CommitBuilder : uint8_t { Fresh, Own };
 
@@ -158,7 +159,7 @@ struct ListPolicy {
   bool emptyKeyIsNoKey = false;
 };
 
-class ListCollection : public pmList {
+class PELLAMOR_API ListCollection : public pmList {
 public:
   // Writes the elements of a query inside its <XQueryRq>.
   using QueryElements = std::function<void(xmlBldr&)>;

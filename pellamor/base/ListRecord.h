@@ -23,12 +23,13 @@
 #include "pellamor/base/Interfaces.h"
 #include "platform/automation/Currency.h"
 #include "platform/automation/Date.h"
+#include "platform/automation/Export.h"
 #include "platform/automation/Variant.h"
 
 namespace pellamor {
 
 // What a public setter does with the record's state before it stores.
-struct SetterRule {
+struct PELLAMOR_API SetterRule {
   enum class Kind : uint8_t {
     ReadOnly,        // no public setter; the library's own setter stores as it is
     Plain,           // stores without touching the state (UserData)
@@ -72,7 +73,7 @@ class ListRecord;
 // What a record's tables say about its shape, for the checks that keep them
 // honest: the elements its request bodies write as fields, the elements it
 // reads, and its public properties with whether each has a setter.
-struct TableShape {
+struct PELLAMOR_API TableShape {
   struct Property {
     std::string_view name;
     bool settable;
@@ -85,7 +86,7 @@ struct TableShape {
 // A record class's tables as ListRecord uses them: the rule of its Name, the
 // three request bodies it writes, its reader, its copy and the checks that
 // Validate runs. record::TablesOf (RecordTable.h) binds them to the class.
-struct RecordTables {
+struct PELLAMOR_API RecordTables {
   SetterRule nameRule;
   void (*writeAdd)(const ListRecord& record, xmlBldr& builder);
   void (*writeModify)(const ListRecord& record, xmlBldr& builder);
@@ -105,7 +106,7 @@ enum class NewRecordKey : uint8_t {
   Pending,   // by a "Pending" key until the first commit (customers, vendors)
 };
 
-class ListRecord : public pmBase, public pmListObject {
+class PELLAMOR_API ListRecord : public pmBase, public pmListObject {
 public:
   // What a commit writes for the record.
   enum class CommitRequest : uint8_t { None, Add, Modify };

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "pellamor/core/LibraryObject.h"
+#include "platform/automation/Export.h"
 #include "platform/automation/Variant.h"
 
 namespace pellamor::automation {
@@ -18,7 +19,7 @@ namespace pellamor {
 
 class pmList;
 
-class Lists : public LibraryObject {
+class PELLAMOR_API Lists : public LibraryObject {
 public:
   Lists();
 

@@ -2,12 +2,14 @@
 // their first commit gives them a name or an identifier.
 #pragma once
 
+#include "platform/automation/Export.h"
+
 #include <string>
 
 namespace pellamor {
 
 // "Pending1", "Pending2", ...: the key of a new record until its first
 // commit. One counter per thread; overflow (error 6) after 2147483647 keys.
-std::string NewPendingKey();
+PELLAMOR_API std::string NewPendingKey();
 
 }  // namespace pellamor

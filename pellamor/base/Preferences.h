@@ -15,6 +15,7 @@
 #include "pellamor/core/LibraryObject.h"
 #include "platform/automation/Currency.h"
 #include "platform/automation/Date.h"
+#include "platform/automation/Export.h"
 #include "platform/automation/Variant.h"
 
 namespace pellamor::xmldom {
@@ -25,7 +26,7 @@ namespace pellamor {
 
 class pmListObjectRef;
 
-class Preferences : public LibraryObject {
+class PELLAMOR_API Preferences : public LibraryObject {
 public:
   Preferences();
   ~Preferences() override;

@@ -84,6 +84,7 @@
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/core/xmlBldr.h"
 #include "platform/automation/Dispatch.h"
+#include "platform/automation/Export.h"
 #include "platform/automation/Text.h"
 #include "platform/xml/Dom.h"
 
@@ -122,7 +123,7 @@ enum class Reading : uint8_t {
 enum class Presence : uint8_t { Always, UnlessEmpty };
 
 // What a field says besides where its value lives.
-struct FieldInfo {
+struct PELLAMOR_API FieldInfo {
   std::string_view property;  // the public property; empty for a value without one
   std::string_view element;   // the fwXML element
   SetterRule setter;
@@ -217,7 +218,7 @@ template <class R> struct Reader {
 };
 
 namespace detail {
-bool SessionIsUSEdition();
+PELLAMOR_API bool SessionIsUSEdition();
 }
 
 // One line of a record's validation, entered under its label when it fails:
@@ -343,27 +344,27 @@ template <class R> pmListObjectRef& RefOf(const R& record, const Field<R>& field
 
 namespace detail {
 
-void ReadInto(std::string& value, std::string&& text, const FieldInfo& field);
-void ReadInto(bool& value, std::string&& text, const FieldInfo& field);
-void ReadInto(automation::Currency& value, std::string&& text, const FieldInfo& field);
-void ReadInto(automation::Date& value, std::string&& text, const FieldInfo& field);
-void ReadInto(int16_t& value, std::string&& text, const FieldInfo& field);
-void ReadInto(int32_t& value, std::string&& text, const FieldInfo& field);
-void ReadInto(automation::Variant& value, std::string&& text, const FieldInfo& field);
+PELLAMOR_API void ReadInto(std::string& value, std::string&& text, const FieldInfo& field);
+PELLAMOR_API void ReadInto(bool& value, std::string&& text, const FieldInfo& field);
+PELLAMOR_API void ReadInto(automation::Currency& value, std::string&& text, const FieldInfo& field);
+PELLAMOR_API void ReadInto(automation::Date& value, std::string&& text, const FieldInfo& field);
+PELLAMOR_API void ReadInto(int16_t& value, std::string&& text, const FieldInfo& field);
+PELLAMOR_API void ReadInto(int32_t& value, std::string&& text, const FieldInfo& field);
+PELLAMOR_API void ReadInto(automation::Variant& value, std::string&& text, const FieldInfo& field);
 
 // The text of a value in a form other than Natural. Each type writes the
 // forms of its own kind directly; any other form converts the value as a
 // Variant would.
-std::string TextOf(const automation::Variant& value, const FieldInfo& field, Form form);
-std::string TextOf(const std::string& value, const FieldInfo& field, Form form);
-std::string TextOf(bool value, const FieldInfo& field, Form form);
-std::string TextOf(automation::Currency value, const FieldInfo& field, Form form);
-std::string TextOf(automation::Date value, const FieldInfo& field, Form form);
-std::string TextOf(int16_t value, const FieldInfo& field, Form form);
-std::string TextOf(int32_t value, const FieldInfo& field, Form form);
+PELLAMOR_API std::string TextOf(const automation::Variant& value, const FieldInfo& field, Form form);
+PELLAMOR_API std::string TextOf(const std::string& value, const FieldInfo& field, Form form);
+PELLAMOR_API std::string TextOf(bool value, const FieldInfo& field, Form form);
+PELLAMOR_API std::string TextOf(automation::Currency value, const FieldInfo& field, Form form);
+PELLAMOR_API std::string TextOf(automation::Date value, const FieldInfo& field, Form form);
+PELLAMOR_API std::string TextOf(int16_t value, const FieldInfo& field, Form form);
+PELLAMOR_API std::string TextOf(int32_t value, const FieldInfo& field, Form form);
 // Writes a reference in one of the reference forms, from a version on.
-void WriteReference(pmListObjectRef& ref, const FieldInfo& field, Form form, automation::Currency minVersion,
-                    xmlBldr& builder);
+PELLAMOR_API void WriteReference(pmListObjectRef& ref, const FieldInfo& field, Form form, automation::Currency minVersion,
+                                 xmlBldr& builder);
 
 inline bool IsEmptyValue(const std::string& value) { return value.empty(); }
 inline bool IsEmptyValue(bool value) { return !value; }

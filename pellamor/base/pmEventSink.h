@@ -11,6 +11,7 @@
 #include "pellamor/core/EnumTypes.h"
 #include "pellamor/core/LibraryObject.h"
 #include "platform/automation/Events.h"
+#include "platform/automation/Export.h"
 #include "platform/automation/Variant.h"
 
 namespace pellamor {
@@ -18,7 +19,7 @@ namespace pellamor {
 // The sink's event interface. Both arguments are by reference: a handler may
 // change them and the line reads them back (a transaction refuses a
 // sales-tax item by emptying its name).
-class pmEventSinkEvents {
+class PELLAMOR_API pmEventSinkEvents {
 public:
   virtual void foEvent(foEnumEventTypes& EventId, std::string& EventParam) = 0;
 
@@ -26,7 +27,7 @@ protected:
   ~pmEventSinkEvents() = default;
 };
 
-class pmEventSink : public LibraryObject {
+class PELLAMOR_API pmEventSink : public LibraryObject {
 public:
   // Raises foEvent with these arguments unless the sink is disabled; the
   // result is always empty.

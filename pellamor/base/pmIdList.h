@@ -8,11 +8,12 @@
 
 #include "pellamor/core/LibraryObject.h"
 #include "platform/automation/Collection.h"
+#include "platform/automation/Export.h"
 #include "platform/automation/Variant.h"
 
 namespace pellamor {
 
-class pmIdList : public LibraryObject {
+class PELLAMOR_API pmIdList : public LibraryObject {
 public:
   pmIdList();
 

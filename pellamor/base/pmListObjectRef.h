@@ -15,6 +15,7 @@
 
 #include "pellamor/core/EnumTypes.h"
 #include "pellamor/core/LibraryObject.h"
+#include "platform/automation/Export.h"
 #include "platform/automation/Variant.h"
 
 namespace pellamor::automation {
@@ -29,7 +30,7 @@ namespace pellamor {
 class pmListObject;
 class xmlBldr;
 
-class pmListObjectRef : public LibraryObject {
+class PELLAMOR_API pmListObjectRef : public LibraryObject {
 public:
   std::string ListID() const { return listID_; }
   foEnumListType List() const noexcept { return list_; }
@@ -74,10 +75,10 @@ private:
 };
 
 // A new, empty reference into the list of that type, as a record makes its own.
-automation::Ref<pmListObjectRef> NewListObjectRef(foEnumListType list);
+PELLAMOR_API automation::Ref<pmListObjectRef> NewListObjectRef(foEnumListType list);
 
 // References keyed by full name (case ignored), in the order they were added.
-class pmListObjectRefs : public LibraryObject {
+class PELLAMOR_API pmListObjectRefs : public LibraryObject {
 public:
   pmListObjectRefs();
 

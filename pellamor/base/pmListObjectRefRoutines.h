@@ -11,6 +11,7 @@
 
 #include "pellamor/core/EnumTypes.h"
 #include "platform/automation/Currency.h"
+#include "platform/automation/Export.h"
 #include "platform/automation/Object.h"
 
 namespace pellamor {
@@ -23,37 +24,37 @@ class xmlBldr;
 // The company's master collection of a list type. Without a session
 // company: 0x800403E8; a code the ListType table lacks: "Unknown Code"; a
 // list type without a collection in Lists: the collection's missing-key error.
-automation::Ref<pmList> ListOfType(foEnumListType ListType);
+PELLAMOR_API automation::Ref<pmList> ListOfType(foEnumListType ListType);
 
 // The record a reference names: the one its collection holds under the full
 // name, else the product's record with its list identifier, else the
 // product's record with its full name (whose list identifier the reference
 // then takes). Nothing when there is none.
-automation::Ref<pmListObject> ResolveListObjectRef(pmListObjectRef& ref);
-bool IsRefValid(pmListObjectRef& ref);
+PELLAMOR_API automation::Ref<pmListObject> ResolveListObjectRef(pmListObjectRef& ref);
+PELLAMOR_API bool IsRefValid(pmListObjectRef& ref);
 // True without a lookup for a reference that names nothing.
-bool IsRefEmptyOrValid(pmListObjectRef& ref);
+PELLAMOR_API bool IsRefEmptyOrValid(pmListObjectRef& ref);
 
 // The record of that full name: held by the list type's collection, or
 // fetched from the product; Nothing when there is none.
-automation::Ref<pmListObject> FindListObjectByName(const std::string& FullName, foEnumListType ListType);
+PELLAMOR_API automation::Ref<pmListObject> FindListObjectByName(const std::string& FullName, foEnumListType ListType);
 // The record's parent; Nothing at the top. A parent that cannot be found is
 // Nothing too, and adds 0x800403F2 "Invalid parent specified" on "Parent"
 // to the record's Errors.
-automation::Ref<pmListObject> ResolveParent(pmListObject& record, foEnumListType ListType);
+PELLAMOR_API automation::Ref<pmListObject> ResolveParent(pmListObject& record, foEnumListType ListType);
 
 // Writes <tag><FullName>..</FullName></tag> when the reference has a full
 // name (or ForceFullName, even an empty one), else the same with its list
 // identifier, else nothing; nothing at all below MinVersion.
-void WriteRefXML(const pmListObjectRef& ref, xmlBldr& builder, const std::string& tag, bool ForceFullName,
-                 automation::Currency MinVersion);
+PELLAMOR_API void WriteRefXML(const pmListObjectRef& ref, xmlBldr& builder, const std::string& tag, bool ForceFullName,
+                              automation::Currency MinVersion);
 
 // Gives every record of the list whose parent the list holds (by full name,
 // whatever key the parent is held under) a reference in its parent's
 // Children. A child already linked raises the duplicate-key error.
-void LinkChildren(pmList& list);
+PELLAMOR_API void LinkChildren(pmList& list);
 // The same for one record, ignoring every failure on the way (a parent the
 // list does not hold, a child already linked).
-void LinkChild(pmList& list, pmListObject& record);
+PELLAMOR_API void LinkChild(pmList& list, pmListObject& record);
 
 }  // namespace pellamor

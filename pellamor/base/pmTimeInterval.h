@@ -9,10 +9,11 @@
 
 #include "pellamor/core/EnumTypes.h"
 #include "pellamor/core/LibraryObject.h"
+#include "platform/automation/Export.h"
 
 namespace pellamor {
 
-class pmTimeInterval : public LibraryObject {
+class PELLAMOR_API pmTimeInterval : public LibraryObject {
 public:
   // New for the life of the interval; nothing changes it.
   foEnumObjectState ObjectState() const noexcept { return foObjectStateNew; }

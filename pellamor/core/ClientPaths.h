@@ -1,6 +1,8 @@
 // The files that clients name: save files, the debug log.
 #pragma once
 
+#include "platform/automation/Export.h"
+
 #include <filesystem>
 #include <string_view>
 
@@ -9,6 +11,6 @@ namespace pellamor {
 // The file on this machine that a client's path names. A path of this
 // machine ("/home/ann/x.xml") stands as it is; a Windows path ("C:\x.xml")
 // goes through the platform's drive mapping.
-std::filesystem::path LocalPathOf(std::string_view clientPath);
+PELLAMOR_API std::filesystem::path LocalPathOf(std::string_view clientPath);
 
 }  // namespace pellamor

@@ -19,6 +19,8 @@
 // request.
 #pragma once
 
+#include "platform/automation/Export.h"
+
 #include <string>
 #include <string_view>
 
@@ -26,7 +28,7 @@ namespace pellamor {
 
 // The values of the connection whose DebugLogPath was set; empty where it
 // has not connected yet.
-struct DebugLogHeader {
+struct PELLAMOR_API DebugLogHeader {
   std::string companyPath;
   std::string fwXMLVersion;
   std::string productName;
@@ -41,13 +43,13 @@ struct DebugLogHeader {
 // another value: the new value is stored as it is, so a new file is appended
 // to without a header, and the closing line goes to the old file; when that
 // fails, the platform's file error is raised.
-void SetDebugLogPath(const std::string& path, const DebugLogHeader& header);
+PELLAMOR_API void SetDebugLogPath(const std::string& path, const DebugLogHeader& header);
 
 // The end of a connection object: the closing line goes to the current file.
-void EndDebugLog();
+PELLAMOR_API void EndDebugLog();
 
 // One entry (a marker line, a request or a response), with the declarations
 // left out and the secrets masked; nothing while no path is set.
-void LogDebug(std::string_view text);
+PELLAMOR_API void LogDebug(std::string_view text);
 
 }  // namespace pellamor

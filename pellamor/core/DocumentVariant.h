@@ -9,11 +9,12 @@
 #include <utility>
 
 #include "platform/automation/Dispatch.h"
+#include "platform/automation/Export.h"
 #include "platform/xml/Dom.h"
 
 namespace pellamor {
 
-class DocumentObject final : public automation::Object {
+class PELLAMOR_API DocumentObject final : public automation::Object {
 public:
   explicit DocumentObject(xmldom::Document document) : document_(std::move(document)) {}
   const xmldom::Document& Document() const noexcept { return document_; }
@@ -22,7 +23,7 @@ private:
   xmldom::Document document_;
 };
 
-class NodeObject final : public automation::Object {
+class PELLAMOR_API NodeObject final : public automation::Object {
 public:
   explicit NodeObject(xmldom::Node node) : node_(std::move(node)) {}
   const xmldom::Node& Node() const noexcept { return node_; }

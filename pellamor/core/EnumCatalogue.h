@@ -7,16 +7,17 @@
 #include <string_view>
 
 #include "pellamor/core/EnumTypes.h"
+#include "platform/automation/Export.h"
 
 namespace pellamor {
 
-struct EnumRow {
+struct PELLAMOR_API EnumRow {
   int16_t code;
   std::string_view description;
   std::string_view xmlTag;
 };
 
-struct RegisteredTable {
+struct PELLAMOR_API RegisteredTable {
   foEnumerationType position;
   std::string_view key;  // the name it is registered under in Enumerations
   std::span<const EnumRow> rows = {};
@@ -25,7 +26,7 @@ struct RegisteredTable {
 // The 56 registered tables in the order of their positions. The report
 // table has no rows here: its rows are report descriptors, which
 // BuildReportTypes adds.
-std::span<const RegisteredTable> RegisteredTables() noexcept;
-std::span<const EnumRow> DoneStatusRows() noexcept;
+PELLAMOR_API std::span<const RegisteredTable> RegisteredTables() noexcept;
+PELLAMOR_API std::span<const EnumRow> DoneStatusRows() noexcept;
 
 }  // namespace pellamor

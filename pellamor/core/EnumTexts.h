@@ -10,32 +10,33 @@
 #include <string>
 
 #include "pellamor/core/EnumTypes.h"
+#include "platform/automation/Export.h"
 
 namespace pellamor {
 
 // The row's XMLTag, or its CollectionKey where the tag is empty.
 // 0x800403EF "An invalid enumeration value was supplied."
-std::string EnumToXMLTag(int32_t Code, foEnumerationType Table);
+PELLAMOR_API std::string EnumToXMLTag(int32_t Code, foEnumerationType Table);
 // The row's Description. 0x800403EF.
-std::string EnumToDescription(int32_t Code, foEnumerationType Table);
+PELLAMOR_API std::string EnumToDescription(int32_t Code, foEnumerationType Table);
 // The code of the row that the key finds (blanks removed, case ignored).
 // 0x800403F0 "An invalid enumeration string was supplied."
-int32_t EnumFromKey(const std::string& Key, foEnumerationType Table);
+PELLAMOR_API int32_t EnumFromKey(const std::string& Key, foEnumerationType Table);
 // The position of the first row whose XMLTag (or CollectionKey, where the
 // tag is empty) is exactly Tag. 0x800403F0.
-int32_t EnumFromXMLTag(const std::string& Tag, foEnumerationType Table);
+PELLAMOR_API int32_t EnumFromXMLTag(const std::string& Tag, foEnumerationType Table);
 
 // The code of the row that a response's text names: by the row's key (as
 // EnumFromKey finds it) or by the fwXML name the library writes for it (as
 // EnumToXMLTag gives it); nothing when it names no row.
-std::optional<int32_t> EnumCodeOfName(const std::string& Name, foEnumerationType Table);
+PELLAMOR_API std::optional<int32_t> EnumCodeOfName(const std::string& Name, foEnumerationType Table);
 
 // The CollectionKey of the row with this code, raising the table lookup's
 // own "Unknown Code" when there is none: the writers that name a row by its
 // key report a bad code that way.
-std::string EnumKey(int32_t code, foEnumerationType table);
+PELLAMOR_API std::string EnumKey(int32_t code, foEnumerationType table);
 // The stem of a record type's fwXML message names ("Customer" for 14):
 // CustomerAddRq, CustomerQueryRs, CustomerRet, ...
-std::string MessageStem(foEnumListObjectType type);
+PELLAMOR_API std::string MessageStem(foEnumListObjectType type);
 
 }  // namespace pellamor

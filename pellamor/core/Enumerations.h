@@ -11,6 +11,7 @@
 #include "pellamor/core/EnumTypes.h"
 #include "pellamor/core/LibraryObject.h"
 #include "pellamor/core/PMEnum.h"
+#include "platform/automation/Export.h"
 #include "platform/automation/KeyedCollection.h"
 #include "platform/automation/Object.h"
 #include "platform/automation/Variant.h"
@@ -18,7 +19,7 @@
 namespace pellamor {
 
 // The registered tables, each at the position of its foEnumerationType value.
-class Enumerations : public LibraryObject {
+class PELLAMOR_API Enumerations : public LibraryObject {
 public:
   // Adds a table at the end under key (a key in use is the collection's
   // duplicate-key error). The result is always empty.
@@ -36,15 +37,15 @@ private:
 
 // This thread's registered tables. The first use on a thread starts the
 // library there, which builds them.
-Enumerations& ThreadEnumerations();
+PELLAMOR_API Enumerations& ThreadEnumerations();
 // The library's own reference to a registered table: the same object that
 // ThreadEnumerations().Item(table) returns.
-PMEnum& EnumTable(foEnumerationType table);
+PELLAMOR_API PMEnum& EnumTable(foEnumerationType table);
 // The to-do done-status table, which is not registered in Enumerations.
-PMEnum& DoneStatusTable();
+PELLAMOR_API PMEnum& DoneStatusTable();
 
 // Creates, registers and fills every table of this thread. Only the
 // library's start-up calls it, once per thread.
-void BuildEnumerationTables();
+PELLAMOR_API void BuildEnumerationTables();
 
 }  // namespace pellamor

@@ -15,10 +15,11 @@
 #include <string_view>
 
 #include "platform/automation/ComError.h"
+#include "platform/automation/Export.h"
 
 namespace pellamor {
 
-struct LibraryError {
+struct PELLAMOR_API LibraryError {
   int32_t number;
   std::string_view message;
   std::string_view source = {};  // empty unless the row fixes it
@@ -248,7 +249,7 @@ inline constexpr LibraryError ListTypeNotSet{Number(0x80040B5F), "The ListType p
 }  // namespace errors
 
 // Raises 0x800403EB from "Pellamor: " followed by Context.
-[[noreturn]] void RaiseLibError(std::string_view Context, std::string_view Description);
-[[noreturn]] void RaiseLibError(std::string_view Context, const LibraryError& error);
+[[noreturn]] PELLAMOR_API void RaiseLibError(std::string_view Context, std::string_view Description);
+[[noreturn]] PELLAMOR_API void RaiseLibError(std::string_view Context, const LibraryError& error);
 
 }  // namespace pellamor

@@ -5,16 +5,17 @@
 // did before its first object was handed out.
 #pragma once
 
+#include "platform/automation/Export.h"
 #include "platform/automation/Object.h"
 
 namespace pellamor {
 
-class LibraryObject : public automation::Object {
+class PELLAMOR_API LibraryObject : public automation::Object {
 protected:
   LibraryObject();
 };
 
 // Runs the library's start-up on this thread unless it already ran.
-void EnsureLibraryStarted();
+PELLAMOR_API void EnsureLibraryStarted();
 
 }  // namespace pellamor

@@ -11,45 +11,46 @@
 
 #include "platform/automation/Currency.h"
 #include "platform/automation/Date.h"
+#include "platform/automation/Export.h"
 
 namespace pellamor::ModConvertDtypes {
 
 // Exchange rates: 0 for the empty text; otherwise the text read as a
 // currency (four decimals), then made a Single. Error 13 for a text that is
 // not a number.
-float StrToSingle(std::string_view text);
+PELLAMOR_API float StrToSingle(std::string_view text);
 
 // 0 for the empty text; otherwise one trailing "%" is taken off (from the
 // caller's text too) and the rest read as a currency. Error 13 for a text
 // that is not a number.
-automation::Currency StrToCurrency(std::string& text);
+PELLAMOR_API automation::Currency StrToCurrency(std::string& text);
 
 // "yyyy-mm-dd" or "yyyy-mm-ddThh:nn:ss", anything after the seconds (a
 // time-zone offset) ignored, so the time is taken as written; "None" and the
 // empty text are the empty date. A text that does not read at those
 // positions goes to the general date conversion, whose error 13 reaches the
 // caller.
-automation::Date XMLToDate(std::string_view text);
+PELLAMOR_API automation::Date XMLToDate(std::string_view text);
 
 // "None" for the empty date, otherwise "yyyy-mm-dd".
-std::string DateToXML(automation::Date value);
+PELLAMOR_API std::string DateToXML(automation::Date value);
 
 // As DateToXML below fwXML 2.0 (the session's version); from 2.0 on the
 // date and time, "yyyy-mm-ddThh:nn:ss" on a 24-hour clock.
-std::string DateTimeToXML(automation::Date value);
+PELLAMOR_API std::string DateTimeToXML(automation::Date value);
 
 // Quantities, prices, costs and rates: "0000000.0000".
-std::string QuantityToXML(automation::Currency value);
-std::string PriceToXML(automation::Currency value);
+PELLAMOR_API std::string QuantityToXML(automation::Currency value);
+PELLAMOR_API std::string PriceToXML(automation::Currency value);
 
 // The amount-as-text properties of lines: "#,##0.00", halves away from zero.
-std::string CurrencyToDisplay(automation::Currency value);
+PELLAMOR_API std::string CurrencyToDisplay(automation::Currency value);
 
 // Request amounts: "#######0.00", the exact value rounded to cents with
 // halves away from zero.
-std::string AmountToXML(automation::Currency value);
+PELLAMOR_API std::string AmountToXML(automation::Currency value);
 
 // "1" or "0".
-std::string BoolToXML(bool value);
+PELLAMOR_API std::string BoolToXML(bool value);
 
 }  // namespace pellamor::ModConvertDtypes

@@ -3,12 +3,14 @@
 // until it arrives.
 #pragma once
 
+#include "platform/automation/Export.h"
+
 #include <string_view>
 
 namespace pellamor {
 
 // E_NOTIMPL from "Pellamor": "<member> is not available in this version of
 // the library."
-[[noreturn]] void RaiseNotYetAvailable(std::string_view member);
+[[noreturn]] PELLAMOR_API void RaiseNotYetAvailable(std::string_view member);
 
 }  // namespace pellamor

@@ -9,13 +9,14 @@
 
 #include "pellamor/core/LibraryObject.h"
 #include "pellamor/core/pmEnumValue.h"
+#include "platform/automation/Export.h"
 #include "platform/automation/KeyedCollection.h"
 #include "platform/automation/Object.h"
 #include "platform/automation/Variant.h"
 
 namespace pellamor {
 
-class PMEnum : public LibraryObject {
+class PELLAMOR_API PMEnum : public LibraryObject {
 public:
   // Adds a row (a pmEnumValue or a report descriptor) at the end under its
   // CollectionKey; a key the table holds already is the collection's

@@ -2,6 +2,8 @@
 // does not know go, and the decoding of the entities that the builder writes.
 #pragma once
 
+#include "platform/automation/Export.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,21 +23,21 @@ inline void ReportUnknownField(std::string_view /*Group*/, std::string_view /*Me
 // One answer of a batch request, read by attribute name whatever the
 // attributes' order: the request it answers (nothing when the attribute holds
 // no number), its status (0 when it holds none) and the status message.
-struct Answer {
+struct PELLAMOR_API Answer {
   std::optional<int32_t> requestID;
   int32_t status = 0;
   std::string message;
 };
-Answer AnswerOf(const xmldom::Node& response);
+PELLAMOR_API Answer AnswerOf(const xmldom::Node& response);
 
 // The product's message with everything up to and including `marker` cut
 // off ("Fenwold error message: "); the whole message when the marker is not
 // in it or is empty.
-std::string MessageAfter(std::string message, std::string_view marker);
+PELLAMOR_API std::string MessageAfter(std::string message, std::string_view marker);
 
 // Decodes the six entities that the builder writes ("&amp;", "&lt;", "&gt;",
 // "&quot;", "&apos;", "&#64;") in one pass, left to right; every other
 // character, a malformed entity included, is copied as it stands.
-std::string XMLUnescape(std::string_view Text);
+PELLAMOR_API std::string XMLUnescape(std::string_view Text);
 
 }  // namespace pellamor

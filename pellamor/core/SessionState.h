@@ -10,11 +10,12 @@
 #include <string>
 
 #include "platform/automation/Currency.h"
+#include "platform/automation/Export.h"
 #include "platform/automation/Object.h"
 
 namespace pellamor {
 
-struct SessionState {
+struct PELLAMOR_API SessionState {
   SessionState() = default;
   SessionState(const SessionState&) = default;
   SessionState& operator=(const SessionState&) = default;
@@ -74,11 +75,11 @@ struct SessionState {
 };
 
 // This thread's session state, created on first use.
-SessionState& Session();
+PELLAMOR_API SessionState& Session();
 // This thread's session state while it lasts; null once the thread has ended
 // it. An object that may outlive it (a connection held in a static object and
 // ended at exit, after the thread's state) asks here as it ends.
-SessionState* LiveSession();
+PELLAMOR_API SessionState* LiveSession();
 
 // An fwXML version as the session holds it (1.0 is 10000), for the version
 // gates: FwXML(3) is 3.0, FwXML(2, 1) is 2.1.
@@ -87,6 +88,6 @@ constexpr automation::Currency FwXML(int major, int minor = 0) {
 }
 
 // Whether the session's fwXML version is at least `version`.
-bool SessionReaches(automation::Currency version);
+PELLAMOR_API bool SessionReaches(automation::Currency version);
 
 }  // namespace pellamor

@@ -2,9 +2,11 @@
 // object of the library is used there.
 #pragma once
 
+#include "platform/automation/Export.h"
+
 namespace pellamor {
 
 // Sets the thread's default session settings and builds its enumeration tables.
-void RunThreadStartup();
+PELLAMOR_API void RunThreadStartup();
 
 }  // namespace pellamor

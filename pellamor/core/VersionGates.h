@@ -6,6 +6,7 @@
 
 #include "pellamor/core/EnumTypes.h"
 #include "platform/automation/Currency.h"
+#include "platform/automation/Export.h"
 
 namespace pellamor {
 
@@ -13,19 +14,19 @@ struct LibraryError;
 
 // 0x800403ED "The version of Fenwold you are running does not support this
 // feature." while the session's fwXML version is below MinVersion.
-void RequireVersion(automation::Currency MinVersion);
+PELLAMOR_API void RequireVersion(automation::Currency MinVersion);
 
 // The gate of a record's setter, before the value changes. At or above
 // MinVersion a Clean record becomes Dirty; below it a Clean or Dirty record
 // is refused with `refusal` (raised from `source`) and keeps its state. A New
 // record, and a state that is none of the three, always passes unchanged.
-void GateChange(automation::Currency MinVersion, foEnumObjectState& ObjectState, const LibraryError& refusal,
-                std::string_view source);
+PELLAMOR_API void GateChange(automation::Currency MinVersion, foEnumObjectState& ObjectState, const LibraryError& refusal,
+                             std::string_view source);
 // The gate with the feature error (0x800403ED, "Pellamor") as refusal.
-void MarkDirtyForVersion(automation::Currency MinVersion, foEnumObjectState& ObjectState);
+PELLAMOR_API void MarkDirtyForVersion(automation::Currency MinVersion, foEnumObjectState& ObjectState);
 
 // 0x800403EE from fwXML 2.0 on while the company has not allowed access to
 // personal data.
-void CheckSensitiveDataAccess();
+PELLAMOR_API void CheckSensitiveDataAccess();
 
 }  // namespace pellamor

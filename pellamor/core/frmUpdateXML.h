@@ -8,11 +8,13 @@
 // it, then raises "Microsoft XML 4.0 parser not installed.".
 #pragma once
 
+#include "platform/automation/Export.h"
+
 #include <string_view>
 
 namespace pellamor {
 
-class frmUpdateXML {
+class PELLAMOR_API frmUpdateXML {
 public:
   // A fixed dialog without minimize or maximize button, kept out of the
   // taskbar, 6060 by 3375 twips; every control in Arial 9.75 point, centred.
@@ -59,6 +61,6 @@ using ModalNoticePresenter = void (*)(frmUpdateXML& notice);
 
 // Installs the presenter through which a send shows the parser notice, a
 // new notice each time; null shows nothing. Returns the one it replaces.
-ModalNoticePresenter SetParserNoticePresenter(ModalNoticePresenter presenter) noexcept;
+PELLAMOR_API ModalNoticePresenter SetParserNoticePresenter(ModalNoticePresenter presenter) noexcept;
 
 }  // namespace pellamor

@@ -9,6 +9,7 @@
 
 #include "pellamor/core/EnumTypes.h"
 #include "pellamor/core/LibraryObject.h"
+#include "platform/automation/Export.h"
 #include "platform/automation/Variant.h"
 
 namespace pellamor::xmldom {
@@ -19,7 +20,7 @@ namespace pellamor {
 
 class xmlBldr;
 
-class pmBase : public virtual LibraryObject {
+class PELLAMOR_API pmBase : public virtual LibraryObject {
 public:
   // Each writer appends the children of the record's add, saved (Ret) or
   // modify element to the builder; the builder writes the element itself.

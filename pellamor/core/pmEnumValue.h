@@ -8,10 +8,11 @@
 #include <utility>
 
 #include "pellamor/core/LibraryObject.h"
+#include "platform/automation/Export.h"
 
 namespace pellamor {
 
-class pmEnumValue : public LibraryObject {
+class PELLAMOR_API pmEnumValue : public LibraryObject {
 public:
   // The row's fwXML name where it differs from CollectionKey; empty in
   // almost every row.
@@ -37,6 +38,6 @@ private:
 
 // Removes every blank (U+0020): how a description becomes a collection key,
 // and how a text index finds one.
-std::string RemoveBlanks(std::string_view text);
+PELLAMOR_API std::string RemoveBlanks(std::string_view text);
 
 }  // namespace pellamor

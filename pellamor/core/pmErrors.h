@@ -11,6 +11,7 @@
 
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/LibraryObject.h"
+#include "platform/automation/Export.h"
 #include "platform/automation/Variant.h"
 
 namespace pellamor::automation {
@@ -20,7 +21,7 @@ class Collection;
 namespace pellamor {
 
 // One gathered error. Clients read it; only the library writes it.
-class pmError : public LibraryObject {
+class PELLAMOR_API pmError : public LibraryObject {
 public:
   std::string Key() const { return key_; }
   foEnumErrors Number() const noexcept { return static_cast<foEnumErrors>(number_); }
@@ -45,7 +46,7 @@ private:
 
 // The errors in the order they were gathered; those added with AddObject
 // are also reached by their key.
-class pmErrors : public LibraryObject {
+class PELLAMOR_API pmErrors : public LibraryObject {
 public:
   pmErrors();
 
@@ -77,7 +78,7 @@ private:
 // collection's, which names the record by its key, and the record's own,
 // which says why: a taken name for status 3100, otherwise the product's
 // message under `field`.
-void EnterRefusal(pmErrors& collection, pmErrors& record, const std::string& key, int32_t status,
-                  const std::string& message, const std::string& field);
+PELLAMOR_API void EnterRefusal(pmErrors& collection, pmErrors& record, const std::string& key, int32_t status,
+                               const std::string& message, const std::string& field);
 
 }  // namespace pellamor

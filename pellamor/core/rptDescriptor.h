@@ -8,10 +8,11 @@
 
 #include "pellamor/core/ReportEnumTypes.h"
 #include "pellamor/core/pmEnumValue.h"
+#include "platform/automation/Export.h"
 
 namespace pellamor {
 
-class rptDescriptor : public pmEnumValue {
+class PELLAMOR_API rptDescriptor : public pmEnumValue {
 public:
   bool HasTxns() const noexcept { return hasTxns_; }
   bool NeedEntity() const noexcept { return needEntity_; }

@@ -17,6 +17,7 @@
 
 #include "pellamor/core/LibraryObject.h"
 #include "pellamor/core/pmBase.h"
+#include "platform/automation/Export.h"
 #include "platform/automation/KeyedCollection.h"
 #include "platform/automation/Variant.h"
 
@@ -25,7 +26,7 @@ namespace pellamor {
 class pmErrors;
 
 // The object types a field is assigned to, in order; duplicates allowed.
-class dataExtAssignedTos : public LibraryObject {
+class PELLAMOR_API dataExtAssignedTos : public LibraryObject {
 public:
   foEnumObjectState ObjectState() const noexcept { return state_; }
   void Clear();
@@ -54,7 +55,7 @@ private:
   foEnumObjectState state_ = foObjectStateNew;
 };
 
-class DataExtensionDefinition : public pmBase {
+class PELLAMOR_API DataExtensionDefinition : public pmBase {
 public:
   DataExtensionDefinition();
 
@@ -106,7 +107,7 @@ private:
   foEnumObjectState state_ = foObjectStateNew;
 };
 
-class DataExtensionDefinitions : public LibraryObject {
+class PELLAMOR_API DataExtensionDefinitions : public LibraryObject {
 public:
   DataExtensionDefinitions();
 

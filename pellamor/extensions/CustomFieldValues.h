@@ -16,6 +16,7 @@
 
 #include "pellamor/core/LibraryObject.h"
 #include "pellamor/core/pmBase.h"
+#include "platform/automation/Export.h"
 #include "platform/automation/KeyedCollection.h"
 #include "platform/automation/Variant.h"
 
@@ -24,7 +25,7 @@ namespace pellamor {
 class pmErrors;
 class DataExtensionDefinition;
 
-class DataExtension : public pmBase {
+class PELLAMOR_API DataExtension : public pmBase {
 public:
   DataExtension();
 
@@ -91,7 +92,7 @@ private:
   mutable automation::Ref<pmErrors> errors_;
 };
 
-class DataExtensions : public LibraryObject {
+class PELLAMOR_API DataExtensions : public LibraryObject {
 public:
   DataExtensions();
 

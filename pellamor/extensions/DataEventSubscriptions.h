@@ -28,11 +28,12 @@
 #include <vector>
 
 #include "pellamor/extensions/Subscriptions.h"
+#include "platform/automation/Export.h"
 
 namespace pellamor {
 
 // A record type and the operations on it to be told of.
-class dataEventDescriptor : public LibraryObject {
+class PELLAMOR_API dataEventDescriptor : public LibraryObject {
 public:
   foEnumListObjectType ObjectType() const noexcept { return objectType_; }
   void SetObjectType(foEnumListObjectType value) noexcept { objectType_ = value; }
@@ -64,7 +65,7 @@ private:
   bool trackMerge_ = false;
 };
 
-class dataEventDescriptors : public LibraryObject {
+class PELLAMOR_API dataEventDescriptors : public LibraryObject {
 public:
   // Nothing in the library makes the list anything but New.
   foEnumObjectState ObjectState() const noexcept { return foObjectStateNew; }
@@ -86,7 +87,7 @@ private:
   std::vector<automation::Ref<dataEventDescriptor>> descriptors_;
 };
 
-class DataEventSubcription : public DeliveredSubscription {
+class PELLAMOR_API DataEventSubcription : public DeliveredSubscription {
 public:
   DataEventSubcription();
 
@@ -109,7 +110,7 @@ private:
   mutable automation::Ref<dataEventDescriptors> eventDescriptors_;
 };
 
-class DataEventSubcriptions : public SubscriptionCollection {
+class PELLAMOR_API DataEventSubcriptions : public SubscriptionCollection {
 public:
   DataEventSubcriptions();
 

@@ -11,6 +11,7 @@
 #include "pellamor/core/EnumTypes.h"
 #include "pellamor/core/LibraryObject.h"
 #include "platform/automation/Date.h"
+#include "platform/automation/Export.h"
 #include "platform/automation/Variant.h"
 
 namespace pellamor::xmldom {
@@ -22,7 +23,7 @@ namespace pellamor {
 class pmErrors;
 class xmlBldr;
 
-class DeletedItem : public LibraryObject {
+class PELLAMOR_API DeletedItem : public LibraryObject {
 public:
   foEnumListObjectType DeletedObjectType() const noexcept { return type_; }
   std::string ListOrTxnId() const { return listOrTxnId_; }
@@ -45,7 +46,7 @@ private:
   std::string fullNameOrRefNumber_;
 };
 
-class DeletedItems : public LibraryObject {
+class PELLAMOR_API DeletedItems : public LibraryObject {
 public:
   DeletedItems();
 

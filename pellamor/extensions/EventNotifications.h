@@ -9,10 +9,11 @@
 #include "pellamor/core/EnumTypes.h"
 #include "pellamor/core/LibraryObject.h"
 #include "platform/automation/Date.h"
+#include "platform/automation/Export.h"
 
 namespace pellamor {
 
-class fwEvent : public LibraryObject {
+class PELLAMOR_API fwEvent : public LibraryObject {
 public:
   // Reads one notification: its kind, the company file and the product, and
   // what the kind tells; every field it does not read keeps its value. A

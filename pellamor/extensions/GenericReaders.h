@@ -15,6 +15,7 @@
 #include "pellamor/core/EnumTypes.h"
 #include "pellamor/core/LibraryObject.h"
 #include "platform/automation/BoundedArray.h"
+#include "platform/automation/Export.h"
 #include "platform/automation/Variant.h"
 #include "platform/xml/Dom.h"
 
@@ -25,7 +26,7 @@ class pmListObject;
 
 // What both readers share: their fields, the texts read and the status of
 // the last query.
-class EntryReader : public LibraryObject {
+class PELLAMOR_API EntryReader : public LibraryObject {
 public:
   automation::BoundedArray<foFields> Fields() const { return fields_; }
   void SetFields(const automation::BoundedArray<foFields>& value) { fields_ = value; }
@@ -52,7 +53,7 @@ protected:
   mutable automation::Ref<pmErrors> errors_;
 };
 
-class ListEntries : public EntryReader {
+class PELLAMOR_API ListEntries : public EntryReader {
 public:
   ListEntries();
 
@@ -88,7 +89,7 @@ private:
   int32_t position_ = 0;
 };
 
-class TxnEntries : public EntryReader {
+class PELLAMOR_API TxnEntries : public EntryReader {
 public:
   TxnEntries();
 

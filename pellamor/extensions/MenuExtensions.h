@@ -16,12 +16,13 @@
 #include <vector>
 
 #include "pellamor/extensions/Subscriptions.h"
+#include "platform/automation/Export.h"
 
 namespace pellamor {
 
 // A list of display conditions (fwMnuConditions), in order; a condition may
 // stand more than once.
-class mnuConditions : public LibraryObject {
+class PELLAMOR_API mnuConditions : public LibraryObject {
 public:
   // Nothing in the library makes these lists anything but New: they are
   // written whole with their subscription and never read back.
@@ -47,7 +48,7 @@ private:
 
 // When the product shows (VisibleIf, VisibleIfNot) and enables (EnabledIf,
 // EnabledIfNot) a menu entry or submenu.
-class mnuDisplayCondition : public LibraryObject {
+class PELLAMOR_API mnuDisplayCondition : public LibraryObject {
 public:
   automation::Ref<mnuConditions> VisibleIfs() const { return Made(visibleIfs_); }
   void SetVisibleIfs(const automation::Ref<mnuConditions>& value) { visibleIfs_ = value; }
@@ -74,7 +75,7 @@ private:
 
 // One menu entry: its text, the tag the product hands back when the user
 // picks it, and its conditions.
-class mnuItem : public LibraryObject {
+class PELLAMOR_API mnuItem : public LibraryObject {
 public:
   std::string Text() const { return text_; }
   void SetText(const std::string& value) { text_ = value; }
@@ -96,7 +97,7 @@ private:
 };
 
 // The entries of a subscription, in order.
-class mnuItems : public LibraryObject {
+class PELLAMOR_API mnuItems : public LibraryObject {
 public:
   // New, as mnuConditions is.
   foEnumObjectState ObjectState() const noexcept { return foObjectStateNew; }
@@ -117,7 +118,7 @@ private:
 };
 
 // Entries for one menu of the product, for the registered subscriber.
-class UIExtensionSubscription : public SubscriptionRecord {
+class PELLAMOR_API UIExtensionSubscription : public SubscriptionRecord {
 public:
   UIExtensionSubscription();
 
@@ -155,7 +156,7 @@ private:
 // The menu extension subscriptions. Note that Delete deletes all of the
 // registered subscriber's menu extensions in the product at once, whichever
 // member it is given.
-class UIExtensionSubscriptions : public SubscriptionCollection {
+class PELLAMOR_API UIExtensionSubscriptions : public SubscriptionCollection {
 public:
   UIExtensionSubscriptions();
 

@@ -20,6 +20,7 @@
 
 #include "pellamor/core/pmBase.h"
 #include "platform/automation/Dispatch.h"
+#include "platform/automation/Export.h"
 #include "platform/automation/KeyedCollection.h"
 #include "platform/automation/Variant.h"
 
@@ -33,7 +34,7 @@ class pmErrors;
 
 // The 0-based index of a position from 1 in a list of count entries;
 // error 9 for a position outside the list.
-size_t ListIndex(const automation::Variant& vntIndexKey, size_t count);
+PELLAMOR_API size_t ListIndex(const automation::Variant& vntIndexKey, size_t count);
 
 // The parts of a subscription (menu entries, conditions, event descriptors)
 // are lists that clients reach by position from 1.
@@ -56,7 +57,7 @@ template <class L> automation::MemberLine PartListMembers() {
 
 // The record side: the component the product calls and the reading of the
 // product's answer, which every kind shares.
-class SubscriptionRecord : public pmBase {
+class PELLAMOR_API SubscriptionRecord : public pmBase {
 public:
   std::string AppName() const { return appName_; }
   void SetAppName(const std::string& value) { appName_ = value; }
@@ -110,7 +111,7 @@ private:
 
 // A subscription that carries its own subscriber and a delivery policy: the
 // UI event and the data event subscriptions.
-class DeliveredSubscription : public SubscriptionRecord {
+class PELLAMOR_API DeliveredSubscription : public SubscriptionRecord {
 public:
   std::string SubscriberId() const { return subscriberId_; }
   void SetSubscriberId(const std::string& value) { subscriberId_ = value; }
@@ -138,7 +139,7 @@ private:
 enum class MessageSet : uint8_t { Ordinary, Subscription };
 
 // What one kind of subscription collection does differently.
-struct SubscriptionPolicy {
+struct PELLAMOR_API SubscriptionPolicy {
   std::string_view recordName;     // names the kind in errors: source and Field ("UISubscription")
   std::string_view kind;           // its records' Kind: the add request is <kind>AddRq around <kind>Add
   MessageSet commitSet;
@@ -155,7 +156,7 @@ template <class Record> automation::Ref<SubscriptionRecord> NewMember() { return
 
 // The collection side: members by position, without keys; Errors; one
 // builder kept for every request of the collection.
-class SubscriptionCollection : public LibraryObject {
+class PELLAMOR_API SubscriptionCollection : public LibraryObject {
 public:
   automation::Ref<pmErrors> Errors() const;
   // True when Item finds a member.
@@ -230,7 +231,7 @@ private:
 // ---- UI event subscriptions ----
 
 // A subscription to the opening and closing of company files.
-class UISubscription : public DeliveredSubscription {
+class PELLAMOR_API UISubscription : public DeliveredSubscription {
 public:
   UISubscription();
 
@@ -250,7 +251,7 @@ private:
   bool closeEvent_ = false;
 };
 
-class UISubscriptions : public SubscriptionCollection {
+class PELLAMOR_API UISubscriptions : public SubscriptionCollection {
 public:
   UISubscriptions();
 

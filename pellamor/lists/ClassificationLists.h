@@ -21,6 +21,7 @@
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/lists/ClassificationRecords.h"
 #include "platform/automation/Date.h"
+#include "platform/automation/Export.h"
 
 namespace pellamor {
 
@@ -28,7 +29,7 @@ template <class R> automation::Ref<ListRecord> NewListRecord() { return automati
 
 // Add's store of the active flag through the record's library-internal
 // setter; a missing flag is True.
-void ApplyIsActiveArgument(ListRecord& record, const automation::Variant& IsActive);
+PELLAMOR_API void ApplyIsActiveArgument(ListRecord& record, const automation::Variant& IsActive);
 
 // A typed Add's optional argument as the late-bound Add receives it.
 template <class T> automation::Variant ArgumentOf(const std::optional<T>& value) {
@@ -61,7 +62,7 @@ constexpr ListPolicy ClassificationPolicy(std::string_view word, foEnumListObjec
   };
 }
 
-class ClassificationList : public ListCollection {
+class PELLAMOR_API ClassificationList : public ListCollection {
 public:
   // The whole list, or its active records; MaxReturned limits nothing, the
   // product answers every record. The result is Count.
@@ -89,7 +90,7 @@ protected:
 
 // A list whose records nest: a member joins its parent's Children when Add
 // makes it, and every load links the whole list.
-class HierarchicalClassificationList : public ClassificationList {
+class PELLAMOR_API HierarchicalClassificationList : public ClassificationList {
 protected:
   using ClassificationList::ClassificationList;
 
@@ -129,49 +130,49 @@ protected:
   using ClassificationList::ClassificationList;
 };
 
-class Classes : public HierarchicalListOf<Class> {
+class PELLAMOR_API Classes : public HierarchicalListOf<Class> {
 public:
   Classes();
   const automation::MemberTable* Members() const noexcept override;
 };
 
-class CustomerTypes : public HierarchicalListOf<CustomerType> {
+class PELLAMOR_API CustomerTypes : public HierarchicalListOf<CustomerType> {
 public:
   CustomerTypes();
   const automation::MemberTable* Members() const noexcept override;
 };
 
-class JobTypes : public HierarchicalListOf<JobType> {
+class PELLAMOR_API JobTypes : public HierarchicalListOf<JobType> {
 public:
   JobTypes();
   const automation::MemberTable* Members() const noexcept override;
 };
 
-class VendorTypes : public HierarchicalListOf<VendorType> {
+class PELLAMOR_API VendorTypes : public HierarchicalListOf<VendorType> {
 public:
   VendorTypes();
   const automation::MemberTable* Members() const noexcept override;
 };
 
-class ShipMethods : public FlatListOf<ShipMethod> {
+class PELLAMOR_API ShipMethods : public FlatListOf<ShipMethod> {
 public:
   ShipMethods();
   const automation::MemberTable* Members() const noexcept override;
 };
 
-class PaymentMethods : public FlatListOf<PaymentMethod> {
+class PELLAMOR_API PaymentMethods : public FlatListOf<PaymentMethod> {
 public:
   PaymentMethods();
   const automation::MemberTable* Members() const noexcept override;
 };
 
-class PayrollItemWages : public FlatListOf<PayrollItemWage> {
+class PELLAMOR_API PayrollItemWages : public FlatListOf<PayrollItemWage> {
 public:
   PayrollItemWages();
   const automation::MemberTable* Members() const noexcept override;
 };
 
-class CustomerMessages : public FlatListOf<CustomerMessage> {
+class PELLAMOR_API CustomerMessages : public FlatListOf<CustomerMessage> {
 public:
   CustomerMessages();
   const automation::MemberTable* Members() const noexcept override;

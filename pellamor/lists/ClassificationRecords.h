@@ -18,6 +18,7 @@
 #include <string>
 
 #include "pellamor/base/ListRecord.h"
+#include "platform/automation/Export.h"
 
 namespace pellamor {
 
@@ -28,7 +29,7 @@ template <class R, const ClassificationShape& S> struct ClassificationFields;
 template <class R, const ClassificationShape& S> struct HierarchicalClassificationTable;
 
 // A record of a classification list without hierarchy.
-class FlatClassificationRecord : public ListRecord {
+class PELLAMOR_API FlatClassificationRecord : public ListRecord {
 public:
   bool IsActive() const noexcept { return isActive_; }
 
@@ -47,7 +48,7 @@ protected:
 
 // A record of a classification list whose entries nest: its full name is
 // its parent's full name, ":" and its name.
-class HierarchicalClassificationRecord : public FlatClassificationRecord {
+class PELLAMOR_API HierarchicalClassificationRecord : public FlatClassificationRecord {
 public:
   std::string Parent() const override;
   // References to the records directly below, keyed by their full names.
@@ -73,44 +74,44 @@ protected:
   automation::Ref<pmListObjectRefs> children_;
 };
 
-class Class : public HierarchicalClassificationRecord {
+class PELLAMOR_API Class : public HierarchicalClassificationRecord {
 public:
   Class();
   const automation::MemberTable* Members() const noexcept override;
 };
 
-class CustomerType : public HierarchicalClassificationRecord {
+class PELLAMOR_API CustomerType : public HierarchicalClassificationRecord {
 public:
   CustomerType();
   const automation::MemberTable* Members() const noexcept override;
 };
 
-class JobType : public HierarchicalClassificationRecord {
+class PELLAMOR_API JobType : public HierarchicalClassificationRecord {
 public:
   JobType();
   const automation::MemberTable* Members() const noexcept override;
 };
 
-class VendorType : public HierarchicalClassificationRecord {
+class PELLAMOR_API VendorType : public HierarchicalClassificationRecord {
 public:
   VendorType();
   const automation::MemberTable* Members() const noexcept override;
 };
 
-class ShipMethod : public FlatClassificationRecord {
+class PELLAMOR_API ShipMethod : public FlatClassificationRecord {
 public:
   ShipMethod();
   const automation::MemberTable* Members() const noexcept override;
 };
 
 // Its Name is the message text, which clients may change locally.
-class CustomerMessage : public FlatClassificationRecord {
+class PELLAMOR_API CustomerMessage : public FlatClassificationRecord {
 public:
   CustomerMessage();
   const automation::MemberTable* Members() const noexcept override;
 };
 
-class PaymentMethod : public FlatClassificationRecord {
+class PELLAMOR_API PaymentMethod : public FlatClassificationRecord {
 public:
   PaymentMethod();
   const automation::MemberTable* Members() const noexcept override;
@@ -118,7 +119,7 @@ public:
 
 // A wage payroll item as an earnings line names it: its identity, name and
 // flag; the wage type and expense account are not read.
-class PayrollItemWage : public FlatClassificationRecord {
+class PELLAMOR_API PayrollItemWage : public FlatClassificationRecord {
 public:
   PayrollItemWage();
   const automation::MemberTable* Members() const noexcept override;

@@ -9,6 +9,7 @@
 
 #include "pellamor/core/EnumTypes.h"
 #include "pellamor/core/LibraryObject.h"
+#include "platform/automation/Export.h"
 
 namespace pellamor::xmldom {
 class Node;
@@ -19,7 +20,7 @@ namespace pellamor {
 class xmlBldr;
 struct SetterRule;
 
-class CreditCard : public LibraryObject {
+class PELLAMOR_API CreditCard : public LibraryObject {
 public:
   // A value of the client's own: never read, written, tested or copied.
   std::string AuthCode() const { return authCode_; }

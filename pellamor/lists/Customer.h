@@ -14,6 +14,7 @@
 #include "pellamor/lists/NameRecord.h"
 #include "platform/automation/Currency.h"
 #include "platform/automation/Date.h"
+#include "platform/automation/Export.h"
 
 namespace pellamor {
 
@@ -22,7 +23,7 @@ class CreditCard;
 class pmListObjectRef;
 class pmListObjectRefs;
 
-class Customer : public NameRecord {
+class PELLAMOR_API Customer : public NameRecord {
 public:
   Customer();
 

@@ -14,13 +14,14 @@
 #include "pellamor/lists/NameListCollection.h"
 #include "platform/automation/Currency.h"
 #include "platform/automation/Events.h"
+#include "platform/automation/Export.h"
 
 namespace pellamor {
 
 class Customer;
 class Customers;
 
-class CustomersEvents {
+class PELLAMOR_API CustomersEvents {
 public:
   virtual void CustomersChanged(const automation::Ref<Customers>& /*Custs*/) {}
 
@@ -28,7 +29,7 @@ protected:
   ~CustomersEvents() = default;
 };
 
-class Customers : public NameListCollection {
+class PELLAMOR_API Customers : public NameListCollection {
 public:
   Customers();
 

@@ -16,6 +16,7 @@
 
 #include "pellamor/lists/NameRecord.h"
 #include "platform/automation/Date.h"
+#include "platform/automation/Export.h"
 
 namespace pellamor {
 
@@ -24,7 +25,7 @@ class empAccruedTime;
 class empEarningsTypes;
 class pmListObjectRef;
 
-class Employee : public NameRecord {
+class PELLAMOR_API Employee : public NameRecord {
 public:
   Employee();
 

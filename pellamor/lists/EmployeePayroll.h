@@ -16,6 +16,7 @@
 #include "pellamor/core/EnumTypes.h"
 #include "pellamor/core/LibraryObject.h"
 #include "platform/automation/Currency.h"
+#include "platform/automation/Export.h"
 #include "platform/automation/Variant.h"
 
 namespace pellamor::automation {
@@ -32,7 +33,7 @@ class pmTimeInterval;
 class xmlBldr;
 
 // One earnings line.
-class empEarningsType : public LibraryObject {
+class PELLAMOR_API empEarningsType : public LibraryObject {
 public:
   empEarningsType();
 
@@ -65,7 +66,7 @@ private:
 };
 
 // The earnings lines of one employee, keyed by wage item name.
-class empEarningsTypes : public LibraryObject {
+class PELLAMOR_API empEarningsTypes : public LibraryObject {
 public:
   empEarningsTypes();
 
@@ -100,7 +101,7 @@ private:
 };
 
 // A sick or vacation accrual.
-class empAccruedTime : public LibraryObject {
+class PELLAMOR_API empAccruedTime : public LibraryObject {
 public:
   empAccruedTime();
   ~empAccruedTime() override;

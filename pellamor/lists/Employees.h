@@ -9,12 +9,13 @@
 
 #include "pellamor/lists/NameListCollection.h"
 #include "platform/automation/Date.h"
+#include "platform/automation/Export.h"
 
 namespace pellamor {
 
 class Employee;
 
-class Employees : public NameListCollection {
+class PELLAMOR_API Employees : public NameListCollection {
 public:
   Employees();
 

@@ -12,10 +12,11 @@
 #include "platform/automation/BoundedArray.h"
 #include "platform/automation/Currency.h"
 #include "platform/automation/Date.h"
+#include "platform/automation/Export.h"
 
 namespace pellamor {
 
-class NameListCollection : public ListCollection {
+class PELLAMOR_API NameListCollection : public ListCollection {
 public:
   // The names of the company's custom fields assigned to the record type,
   // in slots 1 to 7; gathered on the first read and kept.

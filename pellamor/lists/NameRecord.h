@@ -11,6 +11,7 @@
 #include "pellamor/core/EnumTypes.h"
 #include "platform/automation/Currency.h"
 #include "platform/automation/Date.h"
+#include "platform/automation/Export.h"
 #include "platform/automation/Object.h"
 
 namespace pellamor {
@@ -23,7 +24,7 @@ class xmlBldr;
 // The two custom-field collections of a name record: the public fields and
 // the connected application's own. Each is made on first use, then pointed at
 // its owner on every read.
-class NameRecordFields {
+class PELLAMOR_API NameRecordFields {
 public:
   explicit NameRecordFields(foEnumListObjectType ownerType);
   ~NameRecordFields();
@@ -47,7 +48,7 @@ private:
 
 // A customer, vendor or employee: a list record keyed by a pending key while
 // New (customers, vendors) or by its name (employees).
-class NameRecord : public ListRecord {
+class PELLAMOR_API NameRecord : public ListRecord {
 public:
   bool IsActive() const noexcept { return isActive_; }
   std::string CompanyName() const { return companyName_; }
@@ -100,6 +101,6 @@ private:
 };
 
 // <tag> with the address's eight children </tag>.
-void WriteAddressAggregate(const Address& address, std::string_view tag, xmlBldr& builder);
+PELLAMOR_API void WriteAddressAggregate(const Address& address, std::string_view tag, xmlBldr& builder);
 
 }  // namespace pellamor

@@ -12,13 +12,14 @@
 
 #include "pellamor/lists/ClassificationLists.h"
 #include "pellamor/lists/ClassificationRecords.h"
+#include "platform/automation/Export.h"
 
 namespace pellamor {
 
 class pmListObjectRef;
 struct SalesRepTable;
 
-class SalesRep : public FlatClassificationRecord {
+class PELLAMOR_API SalesRep : public FlatClassificationRecord {
 public:
   SalesRep();
 
@@ -38,7 +39,7 @@ private:
   automation::Ref<pmListObjectRef> entity_;
 };
 
-class SalesReps : public FlatListOf<SalesRep> {
+class PELLAMOR_API SalesReps : public FlatListOf<SalesRep> {
 public:
   SalesReps();
 

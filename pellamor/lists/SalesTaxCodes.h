@@ -11,12 +11,13 @@
 
 #include "pellamor/lists/ClassificationLists.h"
 #include "pellamor/lists/ClassificationRecords.h"
+#include "platform/automation/Export.h"
 
 namespace pellamor {
 
 struct SalesTaxCodeTable;
 
-class SalesTaxCode : public FlatClassificationRecord {
+class PELLAMOR_API SalesTaxCode : public FlatClassificationRecord {
 public:
   SalesTaxCode();
 
@@ -45,7 +46,7 @@ private:
   mutable automation::Ref<automation::Object> children_;
 };
 
-class SalesTaxCodes : public FlatListOf<SalesTaxCode> {
+class PELLAMOR_API SalesTaxCodes : public FlatListOf<SalesTaxCode> {
 public:
   SalesTaxCodes();
 

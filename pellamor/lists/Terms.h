@@ -18,6 +18,7 @@
 #include "pellamor/lists/ClassificationRecords.h"
 #include "platform/automation/Currency.h"
 #include "platform/automation/Date.h"
+#include "platform/automation/Export.h"
 
 namespace pellamor {
 
@@ -28,7 +29,7 @@ template <class R, const ClassificationShape& S> struct TermFields;
 
 // What both kinds of terms hold besides their own rules: the name, the
 // active flag and the discount percent (2 means 2 %).
-class TermRecord : public FlatClassificationRecord, public pmTerm {
+class PELLAMOR_API TermRecord : public FlatClassificationRecord, public pmTerm {
 public:
   automation::Currency DiscountPercent() const noexcept { return discountPercent_; }
   // The product's word for the kind ("StandardTerms"), which names the
@@ -47,7 +48,7 @@ protected:
   automation::Currency discountPercent_;
 };
 
-class StandardTerm : public TermRecord {
+class PELLAMOR_API StandardTerm : public TermRecord {
 public:
   StandardTerm();
 
@@ -88,7 +89,7 @@ private:
 // discount until 5 April, and a discount day past the due day gives the due
 // date itself. So a discount date never lies in a month before the one the
 // payment is due in, and never after the payment is due.
-class DateDrivenTerm : public TermRecord {
+class PELLAMOR_API DateDrivenTerm : public TermRecord {
 public:
   DateDrivenTerm();
 
@@ -134,7 +135,7 @@ enum fwEnumTermsType : int32_t {
 // The terms list. A record's kind follows the element it is read from
 // (StandardTermsRet, DateDrivenTermsRet); the typed queries read one kind or
 // both, while a lookup by name or ListID always finds either kind.
-class Terms : public ClassificationList {
+class PELLAMOR_API Terms : public ClassificationList {
 public:
   Terms();
   ~Terms() override;

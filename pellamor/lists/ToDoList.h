@@ -15,12 +15,13 @@
 #include "pellamor/lists/ClassificationLists.h"
 #include "pellamor/lists/ClassificationRecords.h"
 #include "platform/automation/Date.h"
+#include "platform/automation/Export.h"
 
 namespace pellamor {
 
 struct ToDoTable;
 
-class ToDo : public FlatClassificationRecord {
+class PELLAMOR_API ToDo : public FlatClassificationRecord {
 public:
   ToDo();
 
@@ -49,7 +50,7 @@ private:
   std::string key_;
 };
 
-class ToDoList : public FlatListOf<ToDo> {
+class PELLAMOR_API ToDoList : public FlatListOf<ToDo> {
 public:
   ToDoList();
 

@@ -14,6 +14,7 @@
 #include "pellamor/lists/NameRecord.h"
 #include "platform/automation/Currency.h"
 #include "platform/automation/Date.h"
+#include "platform/automation/Export.h"
 
 namespace pellamor {
 
@@ -21,7 +22,7 @@ class Address;
 class pmListObjectRef;
 class txnLinkedTransactions;
 
-class Vendor : public NameRecord {
+class PELLAMOR_API Vendor : public NameRecord {
 public:
   Vendor();
 

@@ -8,12 +8,13 @@
 #include <string>
 
 #include "pellamor/lists/NameListCollection.h"
+#include "platform/automation/Export.h"
 
 namespace pellamor {
 
 class Vendor;
 
-class Vendors : public NameListCollection {
+class PELLAMOR_API Vendors : public NameListCollection {
 public:
   Vendors();
 

@@ -29,6 +29,7 @@
 #include "pellamor/core/EnumTypes.h"
 #include "pellamor/core/LibraryObject.h"
 #include "platform/automation/Events.h"
+#include "platform/automation/Export.h"
 #include "platform/automation/Variant.h"
 
 namespace pellamor::xmldom {
@@ -55,7 +56,7 @@ enum foEnumDatabaseMode : int32_t {
 inline constexpr std::string_view kApplicationGuid = "{7C3E9A41-52D8-4B6F-9E1A-0D4F8B2C6A73}";
 
 // The connection's events. A sink overrides the handlers it wants.
-class FWConnectionEvents {
+class PELLAMOR_API FWConnectionEvents {
 public:
   virtual void ConnectionOpened() {}
   virtual void ConnectionClosed() {}
@@ -69,7 +70,7 @@ protected:
   ~FWConnectionEvents() = default;
 };
 
-class FWConnection : public LibraryObject {
+class PELLAMOR_API FWConnection : public LibraryObject {
 public:
   ~FWConnection() override;
 
@@ -247,6 +248,6 @@ private:
 // The thread's global connection, created on first use and kept with the
 // session state: PellamorGlobals.FWConnection, and where the database export
 // raises its progress.
-automation::Ref<FWConnection> GlobalConnection();
+PELLAMOR_API automation::Ref<FWConnection> GlobalConnection();
 
 }  // namespace pellamor

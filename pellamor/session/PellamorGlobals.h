@@ -20,6 +20,7 @@
 #include "pellamor/core/EnumTypes.h"
 #include "pellamor/core/LibraryObject.h"
 #include "platform/automation/Date.h"
+#include "platform/automation/Export.h"
 
 namespace pellamor {
 
@@ -74,7 +75,7 @@ inline constexpr std::array<CompanyCollection, 42> kCompanyShortcuts = {
     CompanyCollection::PayrollItemNonWages,
 };
 
-class PellamorGlobals : public LibraryObject {
+class PELLAMOR_API PellamorGlobals : public LibraryObject {
 public:
   // ---- The members of _PellamorGlobals, in slot order ----
 

@@ -14,6 +14,7 @@
 #include "pellamor/core/LibraryObject.h"
 #include "platform/automation/Currency.h"
 #include "platform/automation/Date.h"
+#include "platform/automation/Export.h"
 #include "platform/automation/Variant.h"
 
 namespace pellamor::automation {
@@ -28,7 +29,7 @@ namespace pellamor {
 class pmErrors;
 class xmlBldr;
 
-class txnLinkedTransaction : public LibraryObject {
+class PELLAMOR_API txnLinkedTransaction : public LibraryObject {
 public:
   bool IsQuantityLink() const noexcept { return isQuantityLink_; }
   void SetUserData(const automation::Variant& value) { userData_ = value; }
@@ -77,7 +78,7 @@ private:
   int32_t ownerType_ = 0;
 };
 
-class txnLinkedTransactions : public LibraryObject {
+class PELLAMOR_API txnLinkedTransactions : public LibraryObject {
 public:
   txnLinkedTransactions();
 

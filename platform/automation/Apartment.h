@@ -7,9 +7,11 @@
 // used there.
 #pragma once
 
+#include "platform/automation/Export.h"
+
 namespace pellamor::automation {
 
-class Component {
+class PELLAMOR_API Component {
 public:
   using Startup = void (*)();
 

@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "platform/automation/ComError.h"
+#include "platform/automation/Export.h"
 
 namespace pellamor::automation {
 
-struct Bounds {
+struct PELLAMOR_API Bounds {
   int32_t lower = 0;
   int32_t upper = -1;  // upper < lower: no elements
   int32_t Count() const noexcept { return upper < lower ? 0 : upper - lower + 1; }

@@ -6,6 +6,7 @@
 
 #include <string_view>
 
+#include "platform/automation/Export.h"
 #include "platform/automation/Object.h"
 
 namespace pellamor::automation {
@@ -13,14 +14,14 @@ namespace pellamor::automation {
 using ClassFactory = Ref<Object> (*)();
 
 // Registers (or re-registers) a class under progId.
-void RegisterClass(std::string_view progId, ClassFactory factory);
-void UnregisterClass(std::string_view progId);
-bool IsClassRegistered(std::string_view progId);
+PELLAMOR_API void RegisterClass(std::string_view progId, ClassFactory factory);
+PELLAMOR_API void UnregisterClass(std::string_view progId);
+PELLAMOR_API bool IsClassRegistered(std::string_view progId);
 
 // A new object of the class registered under progId; error 429 ("ActiveX
 // component can't create object: <progId>") when no class is registered
 // under it.
-Ref<Object> CreateObject(std::string_view progId);
+PELLAMOR_API Ref<Object> CreateObject(std::string_view progId);
 
 // The factory for a class created with its default constructor.
 template <class T> Ref<Object> Create() { return New<T>(); }

@@ -5,13 +5,14 @@
 
 #include <cstdint>
 
+#include "platform/automation/Export.h"
 #include "platform/automation/KeyedCollection.h"
 #include "platform/automation/Object.h"
 #include "platform/automation/Variant.h"
 
 namespace pellamor::automation {
 
-class Collection : public Object {
+class PELLAMOR_API Collection : public Object {
 public:
   // Adds an item, at the end or just before or after another one. The key,
   // when given, must be text (error 13) and not yet in use (error 457).

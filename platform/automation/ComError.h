@@ -4,13 +4,15 @@
 // Next" becomes a try/catch around exactly the statements it covers.
 #pragma once
 
+#include "platform/automation/Export.h"
+
 #include <cstdint>
 #include <stdexcept>
 #include <string>
 
 namespace pellamor::automation {
 
-class ComError : public std::runtime_error {
+class PELLAMOR_API ComError : public std::runtime_error {
 public:
   ComError(int32_t number, std::string source, std::string description);
 
@@ -45,9 +47,9 @@ inline constexpr int32_t DuplicateKey = 457;
 
 // The platform's own description of a run-time error number ("Overflow",
 // "Subscript out of range", ...); empty for a number it does not know.
-const char* RuntimeErrorDescription(int32_t number) noexcept;
+PELLAMOR_API const char* RuntimeErrorDescription(int32_t number) noexcept;
 
 // A run-time error with the platform's description.
-ComError RuntimeError(int32_t number, std::string source = {});
+PELLAMOR_API ComError RuntimeError(int32_t number, std::string source = {});
 
 }  // namespace pellamor::automation

@@ -1,6 +1,8 @@
 // The Automation currency type: a signed 64-bit count of ten-thousandths.
 #pragma once
 
+#include "platform/automation/Export.h"
+
 #include <compare>
 #include <cstdint>
 #include <string>
@@ -22,7 +24,7 @@ constexpr bool RoundsAway(int droppedVersusHalf, bool lastKeptOdd, Rounding mode
   return mode == Rounding::HalfAwayFromZero || lastKeptOdd;
 }
 
-class Currency {
+class PELLAMOR_API Currency {
 public:
   static constexpr int64_t Scale = 10000;
 

@@ -3,13 +3,15 @@
 // from midnight (-1.25 is 1899-12-29 06:00).
 #pragma once
 
+#include "platform/automation/Export.h"
+
 #include <compare>
 #include <optional>
 #include <string>
 
 namespace pellamor::automation {
 
-class Date {
+class PELLAMOR_API Date {
 public:
   struct Parts {
     int year = 1899, month = 12, day = 30;

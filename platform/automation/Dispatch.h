@@ -36,6 +36,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/automation/Export.h"
 #include "platform/automation/Variant.h"
 
 namespace pellamor::automation {
@@ -50,7 +51,7 @@ inline constexpr int32_t DispidNone = -1;
 using Arguments = std::vector<Variant>;
 using Invoker = Variant (*)(Object& self, Arguments& args);
 
-struct Member {
+struct PELLAMOR_API Member {
   std::string_view name;
   MemberKind kind;
   Invoker invoke;
@@ -60,7 +61,7 @@ struct Member {
 // One line of a member table: a member, a property's two members (Let then
 // Get, or Get then Let) written once, or a group of members that several
 // classes list together in the same order.
-struct MemberLine {
+struct PELLAMOR_API MemberLine {
   constexpr MemberLine(Member member) : pair{member, member}, count(1) {}  // NOLINT: a member is a line
   constexpr MemberLine(Member first, Member second) : pair{first, second}, count(2) {}
   template <size_t N> constexpr MemberLine(const Member (&members)[N]) : group(members) {}  // NOLINT: so is a group
@@ -72,7 +73,7 @@ struct MemberLine {
   std::span<const Member> group;
 };
 
-class MemberTable {
+class PELLAMOR_API MemberTable {
 public:
   MemberTable(std::string_view className, std::initializer_list<Member> members);
   MemberTable(std::string_view className, std::initializer_list<MemberLine> lines);
@@ -92,7 +93,7 @@ private:
 };
 
 // Enumerates a collection for For Each.
-class Enumerator : public Object {
+class PELLAMOR_API Enumerator : public Object {
 public:
   // The next element, or false at the end.
   virtual bool Next(Variant& element) = 0;
@@ -100,21 +101,21 @@ public:
 };
 
 // An enumerator over a snapshot of elements.
-Ref<Enumerator> MakeEnumerator(std::vector<Variant> elements);
+PELLAMOR_API Ref<Enumerator> MakeEnumerator(std::vector<Variant> elements);
 
 // Calls a method or reads a property by name. args are written back where
 // the member takes them by reference. Errors: 438 when the object has no
 // such member, 450 for a wrong number of arguments, 13 for an argument that
 // does not convert, 91 when target is Nothing.
-Variant Invoke(Object& target, std::string_view name, Arguments& args);
-Variant Invoke(const Ref<Object>& target, std::string_view name, Arguments args = {});
+PELLAMOR_API Variant Invoke(Object& target, std::string_view name, Arguments& args);
+PELLAMOR_API Variant Invoke(const Ref<Object>& target, std::string_view name, Arguments args = {});
 // Assigns a property (Let, or Set when value holds an object and the class
 // has a Set member of that name). index holds the property's own arguments.
-void PutProperty(Object& target, std::string_view name, Variant value, Arguments index = {});
+PELLAMOR_API void PutProperty(Object& target, std::string_view name, Variant value, Arguments index = {});
 // The default member (dispatch identifier 0) with arguments: obj(1), obj("key").
-Variant InvokeDefault(Object& target, Arguments& args);
+PELLAMOR_API Variant InvokeDefault(Object& target, Arguments& args);
 // Calls fn for each element of a collection, through its enumerator member.
-void ForEach(Object& collection, const std::function<void(const Variant&)>& fn);
+PELLAMOR_API void ForEach(Object& collection, const std::function<void(const Variant&)>& fn);
 
 // ---- Conversions between Variants and the C++ types of member signatures ----
 

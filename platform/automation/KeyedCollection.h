@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "platform/automation/ComError.h"
+#include "platform/automation/Export.h"
 #include "platform/automation/Text.h"
 
 namespace pellamor::automation {
@@ -36,7 +37,7 @@ namespace detail {
 // the items; a lookup compares hashes and asks the caller to compare a key
 // only when they match, so a lookup in a large collection touches one
 // cache line here.
-class KeyIndex {
+class PELLAMOR_API KeyIndex {
 public:
   size_t Count() const noexcept { return count_; }
 

@@ -7,6 +7,8 @@
 // cycle keeps a tree alive.
 #pragma once
 
+#include "platform/automation/Export.h"
+
 #include <atomic>
 #include <cstdint>
 #include <type_traits>
@@ -18,10 +20,10 @@ class MemberTable;
 class WeakControl;
 class Object;
 namespace detail {
-WeakControl* AcquireWeakControl(const Object& target);
+PELLAMOR_API WeakControl* AcquireWeakControl(const Object& target);
 }
 
-class Object {
+class PELLAMOR_API Object {
 public:
   Object() = default;
   Object(const Object&) = delete;
@@ -49,7 +51,7 @@ private:
 
 // Shared between an object and its weak references; outlives the object
 // until the last weak reference lets go.
-class WeakControl {
+class PELLAMOR_API WeakControl {
 public:
   explicit WeakControl(const Object* target) : target_(target) {}
 

@@ -11,6 +11,7 @@
 #include "platform/automation/BoundedArray.h"
 #include "platform/automation/Currency.h"
 #include "platform/automation/Date.h"
+#include "platform/automation/Export.h"
 #include "platform/automation/Object.h"
 
 namespace pellamor::automation {
@@ -39,7 +40,7 @@ struct EmptyValue { friend bool operator==(EmptyValue, EmptyValue) = default; };
 struct MissingValue { friend bool operator==(MissingValue, MissingValue) = default; };
 struct NullValue { friend bool operator==(NullValue, NullValue) = default; };
 
-class Variant {
+class PELLAMOR_API Variant {
 public:
   Variant() noexcept = default;
   Variant(EmptyValue) noexcept {}
@@ -127,8 +128,8 @@ private:
 // 0 against a number and for "" against a text, and equals Empty.
 // The result is -1, 0 or 1; no value when either side is Null. Objects and
 // arrays do not compare (error 13).
-std::optional<int> Compare(const Variant& a, const Variant& b);
+PELLAMOR_API std::optional<int> Compare(const Variant& a, const Variant& b);
 // a = b as a VB If sees it: False when either side is Null.
-bool Equals(const Variant& a, const Variant& b);
+PELLAMOR_API bool Equals(const Variant& a, const Variant& b);
 
 }  // namespace pellamor::automation

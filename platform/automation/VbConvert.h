@@ -12,15 +12,16 @@
 #include <string_view>
 
 #include "platform/automation/Currency.h"
+#include "platform/automation/Export.h"
 
 namespace pellamor::automation {
 
 // CInt and CLng: halves round to the even neighbour (CInt(2.5) is 2,
 // CInt(3.5) is 4); error 6 (overflow) when the result is outside the type.
-int16_t CInt(double value);
-int16_t CInt(Currency value);
-int32_t CLng(double value);
-int32_t CLng(Currency value);
+PELLAMOR_API int16_t CInt(double value);
+PELLAMOR_API int16_t CInt(Currency value);
+PELLAMOR_API int32_t CLng(double value);
+PELLAMOR_API int32_t CLng(Currency value);
 
 // Val: the number at the start of a text. Blanks, tabs and line feeds are
 // skipped wherever they stand ("1 2 3" is 123); then an optional sign,
@@ -28,25 +29,25 @@ int32_t CLng(Currency value);
 // hexadecimal or octal number ("&HFF", "&O17"). Reading stops at the first
 // character that cannot continue the number; a text without one gives 0.
 // Never raises: a number beyond the double range gives an infinity.
-double Val(std::string_view text);
+PELLAMOR_API double Val(std::string_view text);
 
 // CDbl of a text: the whole text must be a number in the form DecimalNumber::Parse
 // takes; error 13 when it is not, 6 when it is beyond the double range.
-double TextToDouble(std::string_view text);
+PELLAMOR_API double TextToDouble(std::string_view text);
 
 // CBool of a text: "True" or "False" in any case, blanks around allowed, or
 // a number (non-zero is True); error 13 for anything else.
-bool TextToBool(std::string_view text);
+PELLAMOR_API bool TextToBool(std::string_view text);
 // CStr of a Boolean.
-const char* BoolToText(bool value) noexcept;
+PELLAMOR_API const char* BoolToText(bool value) noexcept;
 
 // IsNumeric of a text: whether DecimalNumber::Parse accepts it.
-bool IsNumericText(std::string_view text);
+PELLAMOR_API bool IsNumericText(std::string_view text);
 
 // A decimal number held exactly: (-1)^negative × digits × 10^exponent.
 // Kept in its shortest form: the digits have no leading or trailing zeros,
 // and zero (no digits) is never negative.
-struct DecimalNumber {
+struct PELLAMOR_API DecimalNumber {
   bool negative = false;
   std::string digits;
   int32_t exponent = 0;

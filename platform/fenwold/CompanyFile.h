@@ -11,12 +11,13 @@
 #include <string_view>
 
 #include "platform/automation/Date.h"
+#include "platform/automation/Export.h"
 #include "platform/fenwold/HostSettings.h"
 #include "platform/fenwold/Sqlite.h"
 
 namespace pellamor::fenwold {
 
-struct CompanyActivity {
+struct PELLAMOR_API CompanyActivity {
   std::optional<std::string> lastRestoreTime;  // "yyyy-mm-ddThh:mm:ss"
   std::optional<std::string> lastCondenseTime;
 };
@@ -25,7 +26,7 @@ struct CompanyActivity {
 // company when it is not.
 enum class Opening { Existing, CreateIfMissing };
 
-class CompanyFile {
+class PELLAMOR_API CompanyFile {
 public:
   // Opens the file at path. A path where no file is, or an empty file, is no
   // company file, unless the opening creates one: then a new company named

@@ -1,12 +1,14 @@
 // What the installed product says about itself in its host record.
 #pragma once
 
+#include "platform/automation/Export.h"
+
 #include <string>
 #include <vector>
 
 namespace pellamor::fenwold {
 
-struct HostSettings {
+struct PELLAMOR_API HostSettings {
   std::string productName = "Fenwold Pro 2005";
   int majorVersion = 13;
   int minorVersion = 0;

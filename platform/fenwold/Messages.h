@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/automation/Date.h"
+#include "platform/automation/Export.h"
 #include "platform/fenwold/CompanyFile.h"
 #include "platform/fenwold/RecordStore.h"
 #include "platform/fenwold/RecordTypes.h"
@@ -19,7 +20,7 @@
 namespace pellamor::fenwold {
 
 // One request, as every message of it sees it.
-struct RequestContext {
+struct PELLAMOR_API RequestContext {
   CompanyFile& file;
   RecordStore records;
   Version version;        // the request's fwXML version
@@ -37,7 +38,7 @@ struct RequestContext {
 
 // One message: its request element, the response element to fill and, for
 // the messages of the list engine, the record type it is about.
-struct MessageContext {
+struct PELLAMOR_API MessageContext {
   RequestContext& request;
   pugi::xml_node in;
   pugi::xml_node out;
@@ -47,82 +48,82 @@ struct MessageContext {
 using MessageHandler = Status (*)(MessageContext&);
 
 // ---- Company-wide queries (CompanyMessages.cpp) ----
-Status AnswerHostQuery(MessageContext& message);
-Status AnswerCompanyQuery(MessageContext& message);
-Status AnswerPreferencesQuery(MessageContext& message);
-Status AnswerCompanyActivityQuery(MessageContext& message);
+PELLAMOR_API Status AnswerHostQuery(MessageContext& message);
+PELLAMOR_API Status AnswerCompanyQuery(MessageContext& message);
+PELLAMOR_API Status AnswerPreferencesQuery(MessageContext& message);
+PELLAMOR_API Status AnswerCompanyActivityQuery(MessageContext& message);
 
 // ---- The list engine (ListMessages.cpp) ----
-Status AnswerListQuery(MessageContext& message);
-Status AnswerEntityQuery(MessageContext& message);
-Status AnswerTermsQuery(MessageContext& message);
-Status AnswerListAdd(MessageContext& message);
-Status AnswerListMod(MessageContext& message);
-Status AnswerListDel(MessageContext& message);
-Status AnswerListDeletedQuery(MessageContext& message);
+PELLAMOR_API Status AnswerListQuery(MessageContext& message);
+PELLAMOR_API Status AnswerEntityQuery(MessageContext& message);
+PELLAMOR_API Status AnswerTermsQuery(MessageContext& message);
+PELLAMOR_API Status AnswerListAdd(MessageContext& message);
+PELLAMOR_API Status AnswerListMod(MessageContext& message);
+PELLAMOR_API Status AnswerListDel(MessageContext& message);
+PELLAMOR_API Status AnswerListDeletedQuery(MessageContext& message);
 
 // ---- Open bills and credits (Payables.cpp) ----
-Status AnswerBillToPayQuery(MessageContext& message);
+PELLAMOR_API Status AnswerBillToPayQuery(MessageContext& message);
 
 // ---- Custom fields (CustomFieldMessages.cpp) ----
-Status AnswerDataExtDefQuery(MessageContext& message);
-Status AnswerDataExtDefAdd(MessageContext& message);
-Status AnswerDataExtDefMod(MessageContext& message);
-Status AnswerDataExtDefDel(MessageContext& message);
-Status AnswerDataExtAdd(MessageContext& message);
-Status AnswerDataExtMod(MessageContext& message);
-Status AnswerDataExtDel(MessageContext& message);
+PELLAMOR_API Status AnswerDataExtDefQuery(MessageContext& message);
+PELLAMOR_API Status AnswerDataExtDefAdd(MessageContext& message);
+PELLAMOR_API Status AnswerDataExtDefMod(MessageContext& message);
+PELLAMOR_API Status AnswerDataExtDefDel(MessageContext& message);
+PELLAMOR_API Status AnswerDataExtAdd(MessageContext& message);
+PELLAMOR_API Status AnswerDataExtMod(MessageContext& message);
+PELLAMOR_API Status AnswerDataExtDel(MessageContext& message);
 
 // ---- Subscriptions (SubscriptionMessages.cpp) ----
 // The adds of UI event and menu extension subscriptions, the menu extension
 // query and the deletion come in the subscription message set; the data
 // event messages and the UI event query in the ordinary one.
-Status AnswerUIEventSubscriptionAdd(MessageContext& message);
-Status AnswerUISubscriptionQuery(MessageContext& message);
-Status AnswerUIExtensionSubscriptionAdd(MessageContext& message);
-Status AnswerUIExtensionSubscriptionQuery(MessageContext& message);
-Status AnswerDataEventSubscriptionAdd(MessageContext& message);
-Status AnswerDataEventSubscriptionQuery(MessageContext& message);
-Status AnswerSubscriptionDel(MessageContext& message);
+PELLAMOR_API Status AnswerUIEventSubscriptionAdd(MessageContext& message);
+PELLAMOR_API Status AnswerUISubscriptionQuery(MessageContext& message);
+PELLAMOR_API Status AnswerUIExtensionSubscriptionAdd(MessageContext& message);
+PELLAMOR_API Status AnswerUIExtensionSubscriptionQuery(MessageContext& message);
+PELLAMOR_API Status AnswerDataEventSubscriptionAdd(MessageContext& message);
+PELLAMOR_API Status AnswerDataEventSubscriptionQuery(MessageContext& message);
+PELLAMOR_API Status AnswerSubscriptionDel(MessageContext& message);
 
 // Appends to ret one DataExtRet for every custom-field value of the record
 // (its ListID; the empty text for the company) whose owner is in owners.
-void AppendCustomFieldValues(Database& db, pugi::xml_node ret, std::string_view recordId,
-                             const std::vector<std::string>& owners);
+PELLAMOR_API void AppendCustomFieldValues(Database& db, pugi::xml_node ret, std::string_view recordId,
+                                          const std::vector<std::string>& owners);
 // Forgets the custom-field values of a deleted record.
-void RemoveCustomFieldValues(Database& db, std::string_view recordId);
+PELLAMOR_API void RemoveCustomFieldValues(Database& db, std::string_view recordId);
 
 // ---- Reading request elements ----
 
 // Refuses the request: an element the product does not expect where it stands.
-[[noreturn]] void Unexpected(const pugi::xml_node& element);
-[[noreturn]] void Refuse(std::string reason);
+[[noreturn]] PELLAMOR_API void Unexpected(const pugi::xml_node& element);
+[[noreturn]] PELLAMOR_API void Refuse(std::string reason);
 // The text of an element that must hold text only.
-std::string LeafText(const pugi::xml_node& element);
+PELLAMOR_API std::string LeafText(const pugi::xml_node& element);
 // The one child element of parent, which must be called tag.
-pugi::xml_node OnlyChild(const pugi::xml_node& parent, std::string_view tag);
+PELLAMOR_API pugi::xml_node OnlyChild(const pugi::xml_node& parent, std::string_view tag);
 // Refuses an element that the request's fwXML version does not have yet.
-void RequireVersion(const MessageContext& message, const pugi::xml_node& element, Version since);
+PELLAMOR_API void RequireVersion(const MessageContext& message, const pugi::xml_node& element, Version since);
 
 // What a reference element (ParentRef, ListObjRef, ...) names: a ListID, a
 // full name, or both.
-struct ReferenceName {
+struct PELLAMOR_API ReferenceName {
   std::string listId;
   std::string fullName;
   bool IsEmpty() const { return listId.empty() && fullName.empty(); }
   const std::string& Shown() const { return listId.empty() ? fullName : listId; }
 };
-ReferenceName ReadReferenceName(const pugi::xml_node& element);
+PELLAMOR_API ReferenceName ReadReferenceName(const pugi::xml_node& element);
 // The record of the target (a record type or a name group) that name names;
 // the message fails with InvalidReference, as met in `in`, when there is none.
-StoredRecord RequireReference(RecordStore& records, std::string_view target, const ReferenceName& name,
-                              std::string_view in);
+PELLAMOR_API StoredRecord RequireReference(RecordStore& records, std::string_view target, const ReferenceName& name,
+                                           std::string_view in);
 
-pugi::xml_node AppendText(pugi::xml_node parent, std::string_view tag, std::string_view text);
+PELLAMOR_API pugi::xml_node AppendText(pugi::xml_node parent, std::string_view tag, std::string_view text);
 // A reference element (ParentRef, APAccountRef, ...) naming the record.
-pugi::xml_node AppendReference(pugi::xml_node parent, std::string_view tag, const StoredRecord& to);
+PELLAMOR_API pugi::xml_node AppendReference(pugi::xml_node parent, std::string_view tag, const StoredRecord& to);
 // Appends the product's Ret element held as text. A text that is not one
 // whole element fails the message: the record `name` is damaged.
-pugi::xml_node AppendStored(pugi::xml_node parent, std::string_view ret, std::string_view name);
+PELLAMOR_API pugi::xml_node AppendStored(pugi::xml_node parent, std::string_view ret, std::string_view name);
 
 }  // namespace pellamor::fenwold

@@ -8,13 +8,14 @@
 #include <string>
 
 #include "platform/automation/Date.h"
+#include "platform/automation/Export.h"
 #include "platform/fenwold/CompanyFile.h"
 
 namespace pellamor::fenwold {
 
 enum class PayableKind { Bill, VendorCredit };
 
-struct Payable {
+struct PELLAMOR_API Payable {
   PayableKind kind = PayableKind::Bill;
   std::string vendor;     // the vendor's full name
   std::string apAccount;  // the full name of an accounts-payable account
@@ -29,6 +30,6 @@ struct Payable {
 // longer be deleted. std::invalid_argument when the vendor or the account is
 // not in the file, the account is not an accounts-payable account, or the
 // amount is not above zero; nothing is recorded then.
-std::string RecordPayable(CompanyFile& file, const Payable& payable);
+PELLAMOR_API std::string RecordPayable(CompanyFile& file, const Payable& payable);
 
 }  // namespace pellamor::fenwold

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/automation/Export.h"
 #include "platform/fenwold/HostSettings.h"
 #include "platform/fenwold/Status.h"
 
@@ -23,22 +24,22 @@ namespace pellamor::fenwold {
 
 inline constexpr const char* kCompanyFileVariable = "PELLAMOR_COMPANY_FILE";
 
-std::filesystem::path ProductIniFile();
+PELLAMOR_API std::filesystem::path ProductIniFile();
 // The path of the company file the product has open, as the product names
 // it; empty when it has none open.
-std::string OpenCompanyFileName();
+PELLAMOR_API std::string OpenCompanyFileName();
 // A company file path as clients give it, on this machine: a path that starts
 // with "/" stands as it is, any other is a Windows path.
-std::filesystem::path LocalCompanyPath(std::string_view path);
+PELLAMOR_API std::filesystem::path LocalCompanyPath(std::string_view path);
 // Makes a new, empty company file at path, named after the file, as the
 // product's set-up does; a company file already there stays as it is.
 // Sessions open only company files that are there.
-void CreateCompanyFile(const std::filesystem::path& path);
+PELLAMOR_API void CreateCompanyFile(const std::filesystem::path& path);
 
 // Faults for tests, process-wide: every request processor of the process
 // shows them. The clock the product stamps records with is the one of
 // platform/system (winsys::ScopedClock installs another).
-class FaultPlan {
+class PELLAMOR_API FaultPlan {
 public:
   // OpenConnection, or BeginSession, fails with this reason until Clear.
   void RefuseConnections(std::string reason);
@@ -71,10 +72,10 @@ private:
   std::optional<int16_t> interfaceVersion_;
 };
 
-FaultPlan& Faults();
+PELLAMOR_API FaultPlan& Faults();
 
 // Clears the faults when a test ends.
-class ScopedFaults {
+class PELLAMOR_API ScopedFaults {
 public:
   ScopedFaults() { Faults().Clear(); }
   ScopedFaults(const ScopedFaults&) = delete;

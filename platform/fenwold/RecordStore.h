@@ -13,12 +13,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/automation/Export.h"
 #include "platform/fenwold/RecordTypes.h"
 #include "platform/fenwold/Sqlite.h"
 
 namespace pellamor::fenwold {
 
-struct StoredRecord {
+struct PELLAMOR_API StoredRecord {
   std::string type;
   std::string listId;
   std::string name;
@@ -32,14 +33,14 @@ struct StoredRecord {
 
 // The record's Ret element as a document of its own; a record the product
 // cannot read fails the message (RecordDamaged).
-pugi::xml_document ParseStored(const StoredRecord& record);
+PELLAMOR_API pugi::xml_document ParseStored(const StoredRecord& record);
 
 enum class ActiveStatus { ActiveOnly, InactiveOnly, All };
 enum class NameMatch { StartsWith, Contains, EndsWith };
 
 // Which records a query asks for. Records come in list order: by full name,
 // letter case ignored, each parent before the records below it.
-struct Selection {
+struct PELLAMOR_API Selection {
   std::vector<std::string_view> types;
   std::vector<std::string> listIds;    // when given, only these (any active status)
   std::vector<std::string> fullNames;  // likewise
@@ -53,7 +54,7 @@ struct Selection {
   int64_t maxReturned = 0;  // 0: no limit
 };
 
-struct DeletedRecord {
+struct PELLAMOR_API DeletedRecord {
   std::string type;
   std::string listId;
   std::string fullName;
@@ -61,7 +62,7 @@ struct DeletedRecord {
   std::string timeDeleted;
 };
 
-class RecordStore {
+class PELLAMOR_API RecordStore {
 public:
   explicit RecordStore(Database& db) : db_(db) {}
 
@@ -106,6 +107,6 @@ inline bool IsReferenceTag(std::string_view tag) { return tag.size() > 3 && tag.
 // The key that orders and finds full names: folded for letter case, with the
 // separator ':' sorting before every other character so that a parent comes
 // right before the records below it.
-std::string NameKey(std::string_view fullName);
+PELLAMOR_API std::string NameKey(std::string_view fullName);
 
 }  // namespace pellamor::fenwold

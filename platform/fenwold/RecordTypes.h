@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/automation/Export.h"
 #include "platform/fenwold/Values.h"
 
 namespace pellamor::fenwold {
@@ -32,7 +33,7 @@ enum FieldUse : uint8_t {
   kRepeated = 8,  // may occur more than once, in order (earnings lines)
 };
 
-struct FieldSpec {
+struct PELLAMOR_API FieldSpec {
   std::string_view tag;
   FieldKind kind = FieldKind::Text;
   uint8_t use = kInAdd | kInMod | kInRet;
@@ -76,14 +77,14 @@ struct FieldSpec {
 // Balances the product keeps for a type: the add request's opening balance
 // becomes the record's own balance, and, where the type has one, the total
 // of the record and everything below it.
-struct BalanceRule {
+struct PELLAMOR_API BalanceRule {
   std::string_view opening;  // "OpenBalance"; empty for types without a balance
   std::string_view balance;  // "Balance"
   std::string_view total;    // "TotalBalance"; empty when the type keeps no total
   std::string_view filterOn() const { return total.empty() ? balance : total; }
 };
 
-struct RecordType {
+struct PELLAMOR_API RecordType {
   std::string_view name = {};   // message stem, ListDelType and custom-field object type
   std::string_view group = {};  // full names are unique within a group
   bool hierarchical = false;
@@ -106,10 +107,10 @@ struct RecordType {
 
 // The most characters a text field holds, by its tag; a field without a
 // length of its own holds as many as the longest, Notes.
-size_t LongestText(std::string_view tag);
+PELLAMOR_API size_t LongestText(std::string_view tag);
 
-std::span<const RecordType> RecordTypes();
-const RecordType* FindRecordType(std::string_view name);
+PELLAMOR_API std::span<const RecordType> RecordTypes();
+PELLAMOR_API const RecordType* FindRecordType(std::string_view name);
 // The record types that EntityQueryRq reads together.
 constexpr std::string_view kEntityGroup = "Entity";
 // The record types that TermsQueryRq reads together.
@@ -117,10 +118,10 @@ constexpr std::string_view kTermsGroup = "Terms";
 
 // What a Reference's target means: records of one type, or of any type of a
 // name group.
-struct ReferenceTarget {
+struct PELLAMOR_API ReferenceTarget {
   std::string_view group;
   std::string_view type;  // empty: any type of the group
 };
-ReferenceTarget ResolveTarget(std::string_view target);
+PELLAMOR_API ReferenceTarget ResolveTarget(std::string_view target);
 
 }  // namespace pellamor::fenwold

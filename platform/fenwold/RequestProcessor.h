@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/automation/BoundedArray.h"
+#include "platform/automation/Export.h"
 #include "platform/automation/Object.h"
 #include "platform/processor/RequestProcessorInterface.h"
 
@@ -34,7 +35,7 @@ enum class OpenMode : int32_t { SingleUser = 0, MultiUser = 1, DontCare = 2 };
 
 class CompanyFile;
 
-class RequestProcessor final : public automation::Object, public RequestProcessorInterface {
+class PELLAMOR_API RequestProcessor final : public automation::Object, public RequestProcessorInterface {
 public:
   RequestProcessor();
   ~RequestProcessor() override;
@@ -73,6 +74,6 @@ private:
 // Registers the processor under "FWXMLRP.RequestProcessor",
 // "FWXMLRP2.RequestProcessor" and "pellamorRqP.RequestProcessor", as
 // installing the product does.
-void RegisterRequestProcessor();
+PELLAMOR_API void RegisterRequestProcessor();
 
 }  // namespace pellamor::fenwold

@@ -5,6 +5,8 @@
 // request whole, as one that is not well-formed.
 #pragma once
 
+#include "platform/automation/Export.h"
+
 #include <pugixml.hpp>
 
 #include <string_view>
@@ -18,12 +20,12 @@ inline constexpr unsigned kDeepestNesting = 100;
 // Refuses text that is not UTF-8, holds a character that XML 1.0 does not
 // allow (as itself or as a reference), or refers to an entity other than the
 // five that XML defines.
-void RequireXmlText(std::string_view text);
+PELLAMOR_API void RequireXmlText(std::string_view text);
 
 // Refuses a parsed request nested deeper than kDeepestNesting or with an
 // attribute given twice on one element, and reads the references to
 // Windows-1252 codes as the characters clients meant. Walks without
 // recursion, so no request can exhaust the stack.
-void CheckAndDecodeRequest(pugi::xml_document& doc);
+PELLAMOR_API void CheckAndDecodeRequest(pugi::xml_document& doc);
 
 }  // namespace pellamor::fenwold

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/automation/Export.h"
 #include "platform/fenwold/CompanyFile.h"
 
 namespace pellamor::fenwold {
@@ -13,11 +14,11 @@ namespace pellamor::fenwold {
 // company file. The whole request is one transaction: a message that fails
 // leaves nothing of its own behind, and a request that cannot be read
 // (MalformedRequest) changes nothing at all.
-std::string AnswerRequest(CompanyFile& file, std::string_view fileMode, std::string_view request);
+PELLAMOR_API std::string AnswerRequest(CompanyFile& file, std::string_view fileMode, std::string_view request);
 
 // The response to a request of the subscription message set
 // (FWXMLSubscriptionMsgsRq) on a company file, where the product keeps the
 // subscriptions. The set says nothing of errors: every message is answered.
-std::string AnswerSubscriptionRequest(CompanyFile& file, std::string_view request);
+PELLAMOR_API std::string AnswerSubscriptionRequest(CompanyFile& file, std::string_view request);
 
 }  // namespace pellamor::fenwold

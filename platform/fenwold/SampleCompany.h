@@ -6,13 +6,15 @@
 // would hold.
 #pragma once
 
+#include "platform/automation/Export.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 
 namespace pellamor::fenwold {
 
-struct SampleCompanyOptions {
+struct PELLAMOR_API SampleCompanyOptions {
   // Customer records in all, jobs included.
   int customers = 300;
   // Employees, each with a payroll block; the last one is released.
@@ -27,6 +29,6 @@ struct SampleCompanyOptions {
 // once the new one is whole (it is written beside it as path.partial).
 // Errors: DatabaseError when the file cannot be written; std::runtime_error
 // when the product refuses a record (which would be a fault of the product).
-void WriteSampleCompany(const std::filesystem::path& path, const SampleCompanyOptions& options = {});
+PELLAMOR_API void WriteSampleCompany(const std::filesystem::path& path, const SampleCompanyOptions& options = {});
 
 }  // namespace pellamor::fenwold

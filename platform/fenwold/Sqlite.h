@@ -3,6 +3,8 @@
 // parameters.
 #pragma once
 
+#include "platform/automation/Export.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -19,18 +21,18 @@ namespace pellamor::fenwold {
 // A failure of the database engine: a file that is not a company file, a
 // full disk, a broken constraint that the product's own checks should have
 // caught.
-class DatabaseError : public std::runtime_error {
+class PELLAMOR_API DatabaseError : public std::runtime_error {
 public:
   using std::runtime_error::runtime_error;
 };
 
 // A write that a unique key or another constraint of the file refuses.
-class ConstraintViolation : public DatabaseError {
+class PELLAMOR_API ConstraintViolation : public DatabaseError {
 public:
   using DatabaseError::DatabaseError;
 };
 
-class Statement {
+class PELLAMOR_API Statement {
 public:
   Statement(sqlite3* db, std::string_view sql);
   Statement(const Statement&) = delete;
@@ -60,7 +62,7 @@ private:
 
 // A statement from the connection's cache, reset again when the use ends, so
 // that the next user finds it fresh.
-class CachedStatement {
+class PELLAMOR_API CachedStatement {
 public:
   explicit CachedStatement(Statement& statement) : statement_(statement) {}
   CachedStatement(const CachedStatement&) = delete;
@@ -74,7 +76,7 @@ private:
   Statement& statement_;
 };
 
-class Database {
+class PELLAMOR_API Database {
 public:
   // Opens (creating when missing) the database file.
   explicit Database(const std::filesystem::path& file);
@@ -103,7 +105,7 @@ enum class Access { Read, Write };
 // other instead of failing half-way; one that reads takes no lock that a
 // writer waits for, and sees the file as it was when it began. Its changes
 // are kept by Commit and undone when it ends without.
-class Transaction {
+class PELLAMOR_API Transaction {
 public:
   explicit Transaction(Database& db, Access access = Access::Write);
   Transaction(const Transaction&) = delete;
@@ -118,11 +120,11 @@ private:
 };
 
 // "?, ?, ?": the placeholders of an IN list of count values.
-std::string SqlPlaceholders(size_t count);
+PELLAMOR_API std::string SqlPlaceholders(size_t count);
 
 // A savepoint inside a transaction: its changes stay when Release is called, and are undone when
 // it ends without (an exception, an error status).
-class Savepoint {
+class PELLAMOR_API Savepoint {
 public:
   Savepoint(Database& db, std::string name);
   Savepoint(const Savepoint&) = delete;

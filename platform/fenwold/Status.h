@@ -2,6 +2,8 @@
 // message or a request fails.
 #pragma once
 
+#include "platform/automation/Export.h"
+
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -24,7 +26,7 @@ inline constexpr int32_t PermissionDenied = 3260;
 inline constexpr int32_t RecordDamaged = 3300;  // a stored record the product cannot read
 }  // namespace status
 
-struct Status {
+struct PELLAMOR_API Status {
   int32_t code = status::Ok;
   std::string severity;  // "Info", "Warn" or "Error"
   std::string message;
@@ -32,29 +34,29 @@ struct Status {
   bool IsError() const { return severity == "Error"; }
 };
 
-Status Success();
-Status NothingFound();
+PELLAMOR_API Status Success();
+PELLAMOR_API Status NothingFound();
 // An error status, or a warning when the message still answered.
-Status Failure(int32_t code, std::string message);
-Status Warning(int32_t code, std::string message);
+PELLAMOR_API Status Failure(int32_t code, std::string message);
+PELLAMOR_API Status Warning(int32_t code, std::string message);
 // The product's own message for a code, for statuses forced from outside.
-std::string DefaultMessage(int32_t code);
+PELLAMOR_API std::string DefaultMessage(int32_t code);
 
-Status NameInUse(std::string_view name);
-Status NotFound(std::string_view what);
-Status InvalidReference(std::string_view kind, std::string_view value, std::string_view in);
-Status InUse(std::string_view kind, std::string_view name);
-Status StaleEditSequence(std::string_view editSequence);
-Status PermissionDenied();
-Status AmountOutOfRange(std::string_view field);
-Status TextTooLong(std::string_view field, size_t longest);
-Status NameNotValid(std::string_view name);
-Status RecordDamaged(std::string_view listId);
+PELLAMOR_API Status NameInUse(std::string_view name);
+PELLAMOR_API Status NotFound(std::string_view what);
+PELLAMOR_API Status InvalidReference(std::string_view kind, std::string_view value, std::string_view in);
+PELLAMOR_API Status InUse(std::string_view kind, std::string_view name);
+PELLAMOR_API Status StaleEditSequence(std::string_view editSequence);
+PELLAMOR_API Status PermissionDenied();
+PELLAMOR_API Status AmountOutOfRange(std::string_view field);
+PELLAMOR_API Status TextTooLong(std::string_view field, size_t longest);
+PELLAMOR_API Status NameNotValid(std::string_view name);
+PELLAMOR_API Status RecordDamaged(std::string_view listId);
 
 // Ends one message with an error status; everything the message changed is
 // undone, and the request goes on with the next message (or stops, as its
 // onError attribute says).
-class MessageFailed : public std::exception {
+class PELLAMOR_API MessageFailed : public std::exception {
 public:
   explicit MessageFailed(Status status) : status_(std::move(status)) {}
   const Status& GetStatus() const noexcept { return status_; }
@@ -68,7 +70,7 @@ private:
 // does not speak, a message or element it does not know there, a value not
 // in its form. Nothing of the request is carried out, and the caller of
 // ProcessRequest gets an error instead of a response.
-class MalformedRequest : public std::runtime_error {
+class PELLAMOR_API MalformedRequest : public std::runtime_error {
 public:
   using std::runtime_error::runtime_error;
 };

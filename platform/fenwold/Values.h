@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/automation/Date.h"
+#include "platform/automation/Export.h"
 
 namespace pellamor::fenwold {
 
@@ -20,40 +21,40 @@ constexpr Version MakeVersion(int major, int minor) { return major * 10000 + min
 
 // A version text as the product's editions write it: an optional two-letter
 // country prefix ("CA", "UK", "AU", "OZ") and the number ("CA2.0").
-struct VersionText {
+struct PELLAMOR_API VersionText {
   std::string prefix;
   Version number = 0;
 };
-std::optional<VersionText> ParseVersion(std::string_view text);
+PELLAMOR_API std::optional<VersionText> ParseVersion(std::string_view text);
 
 // "true" or "false" for the Boolean forms the product accepts: "true",
 // "false" (any letter case), "1" and "0".
-std::optional<std::string> NormalizeBoolean(std::string_view text);
+PELLAMOR_API std::optional<std::string> NormalizeBoolean(std::string_view text);
 
 // Whether text is a plain decimal amount: optional sign, digits, optional
 // period and decimals. No blanks, grouping or exponent.
-bool IsAmountText(std::string_view text);
+PELLAMOR_API bool IsAmountText(std::string_view text);
 // The amount of such a text in ten-thousandths (more than four decimals
 // round half away from zero); nothing when text is no amount or one beyond
 // what the product stores, a magnitude of 922337203685477.5807.
-std::optional<int64_t> ParseAmount(std::string_view text);
+PELLAMOR_API std::optional<int64_t> ParseAmount(std::string_view text);
 // The sum of two amounts; nothing when it lies beyond what the product stores.
-std::optional<int64_t> AddAmounts(int64_t a, int64_t b);
+PELLAMOR_API std::optional<int64_t> AddAmounts(int64_t a, int64_t b);
 // Two decimals, rounded half away from zero: "-25.00", "1234.50".
-std::string FormatAmount(int64_t tenThousandths);
+PELLAMOR_API std::string FormatAmount(int64_t tenThousandths);
 // A whole number: optional sign and digits.
-std::optional<int64_t> ParseInteger(std::string_view text);
+PELLAMOR_API std::optional<int64_t> ParseInteger(std::string_view text);
 
 // "yyyy-mm-dd", a real calendar date.
-std::optional<automation::Date> ParseDate(std::string_view text);
+PELLAMOR_API std::optional<automation::Date> ParseDate(std::string_view text);
 // "yyyy-mm-dd" or "yyyy-mm-ddThh:mm:ss", with anything after the seconds (a
 // fraction, a time-zone offset) ignored.
-std::optional<automation::Date> ParseDateTime(std::string_view text);
-std::string FormatDate(automation::Date date);
+PELLAMOR_API std::optional<automation::Date> ParseDateTime(std::string_view text);
+PELLAMOR_API std::string FormatDate(automation::Date date);
 // "yyyy-mm-ddThh:mm:ss", the form of TimeCreated and TimeModified.
-std::string FormatDateTime(automation::Date date);
+PELLAMOR_API std::string FormatDateTime(automation::Date date);
 // Seconds since 1970-01-01 of a local time, for identifiers that grow with
 // the clock.
-int64_t SecondsSince1970(automation::Date date);
+PELLAMOR_API int64_t SecondsSince1970(automation::Date date);
 
 }  // namespace pellamor::fenwold

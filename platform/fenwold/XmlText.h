@@ -2,6 +2,8 @@
 // declaration of its own, every element with a start and an end tag.
 #pragma once
 
+#include "platform/automation/Export.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -13,9 +15,9 @@ class xml_node;
 
 namespace pellamor::fenwold {
 
-std::string XmlText(const pugi::xml_node& node);
+PELLAMOR_API std::string XmlText(const pugi::xml_node& node);
 // Appends the text of node to text, without copying what is there.
-void AppendXmlText(std::string& text, const pugi::xml_node& node);
+PELLAMOR_API void AppendXmlText(std::string& text, const pugi::xml_node& node);
 
 // Stored Ret texts that an answer takes as they stand. A list answer of many
 // records would otherwise parse every stored text into the response document
@@ -23,7 +25,7 @@ void AppendXmlText(std::string& text, const pugi::xml_node& node);
 // fixed size (so that a long answer never moves what it holds), and the
 // document holds a marker for each, which the response's text replaces by
 // the stored text itself.
-class StoredTexts {
+class PELLAMOR_API StoredTexts {
 public:
   // Appends ret under parent as a marker, when its text is what parsing and
   // printing it would give, and is true; otherwise appends nothing and is

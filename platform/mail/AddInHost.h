@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/automation/Export.h"
 #include "platform/automation/Object.h"
 #include "platform/automation/Variant.h"
 #include "platform/mail/Application.h"
@@ -30,7 +31,7 @@ namespace pellamor::mail {
 enum ext_ConnectMode : int32_t { ext_cm_AfterStartup = 0, ext_cm_Startup = 1, ext_cm_External = 2, ext_cm_CommandLine = 3 };
 enum ext_DisconnectMode : int32_t { ext_dm_HostShutdown = 0, ext_dm_UserClosed = 1 };
 
-class IDTExtensibility2 {
+class PELLAMOR_API IDTExtensibility2 {
 public:
   virtual ~IDTExtensibility2() = default;
   virtual void OnConnection(const automation::Ref<automation::Object>& application, int32_t connectMode,
@@ -41,7 +42,7 @@ public:
   virtual void OnBeginShutdown(automation::VariantArray& custom) = 0;
 };
 
-struct AddInManifest {
+struct PELLAMOR_API AddInManifest {
   std::string progId;
   std::string friendlyName;
   int32_t loadBehavior = 0;
@@ -49,10 +50,10 @@ struct AddInManifest {
 };
 
 // Error 53 when the file is missing, 5 when it names no ProgID.
-AddInManifest ReadAddInManifest(const std::filesystem::path& file);
+PELLAMOR_API AddInManifest ReadAddInManifest(const std::filesystem::path& file);
 
 // The add-in as the client lists it: passed to OnConnection as addInInst.
-class COMAddIn : public automation::Object {
+class PELLAMOR_API COMAddIn : public automation::Object {
 public:
   COMAddIn(std::string progId, std::string description) : progId_(std::move(progId)), description_(std::move(description)) {}
 
@@ -69,7 +70,7 @@ private:
   bool connected_ = false;
 };
 
-class AddInHost {
+class PELLAMOR_API AddInHost {
 public:
   explicit AddInHost(automation::Ref<Application> application) : application_(std::move(application)) {}
   AddInHost(const AddInHost&) = delete;

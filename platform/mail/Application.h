@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/automation/Export.h"
 #include "platform/automation/Object.h"
 #include "platform/automation/Variant.h"
 #include "platform/mail/ContactItem.h"
@@ -24,7 +25,7 @@ namespace pellamor::mail {
 // OlDefaultFolders values that callers use.
 enum OlDefaultFolders : int32_t { olFolderDeletedItems = 3, olFolderContacts = 10 };
 
-class NameSpace : public automation::Object {
+class PELLAMOR_API NameSpace : public automation::Object {
 public:
   explicit NameSpace(automation::Ref<MailSession> session);
 
@@ -42,7 +43,7 @@ private:
   automation::Ref<MailSession> session_;
 };
 
-class Application : public automation::Object {
+class PELLAMOR_API Application : public automation::Object {
 public:
   // The client over store; log receives the lines about skipped files.
   explicit Application(std::unique_ptr<ContactStore> store, MailSession::LogSink log = {});

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/automation/Events.h"
+#include "platform/automation/Export.h"
 #include "platform/automation/Object.h"
 #include "platform/automation/Variant.h"
 
@@ -23,13 +24,13 @@ enum MsoBarPosition : int32_t { msoBarLeft = 0, msoBarTop = 1, msoBarRight = 2, 
 class CommandBarControl;
 class CommandBarControls;
 
-class CommandBarButtonEvents {
+class PELLAMOR_API CommandBarButtonEvents {
 public:
   virtual ~CommandBarButtonEvents() = default;
   virtual void Click(const automation::Ref<CommandBarControl>& /*ctrl*/, bool& /*cancelDefault*/) {}
 };
 
-class CommandBarControl : public automation::Object {
+class PELLAMOR_API CommandBarControl : public automation::Object {
 public:
   explicit CommandBarControl(int32_t type, bool temporary);
 
@@ -81,7 +82,7 @@ private:
   automation::EventSource<CommandBarButtonEvents> events_;
 };
 
-class CommandBarControls : public automation::Object {
+class PELLAMOR_API CommandBarControls : public automation::Object {
 public:
   int32_t Count() const noexcept { return static_cast<int32_t>(controls_.size()); }
   // 1-based; error 9 outside 1..Count.
@@ -101,7 +102,7 @@ private:
 
 class CommandBars;
 
-class CommandBar : public automation::Object {
+class PELLAMOR_API CommandBar : public automation::Object {
 public:
   CommandBar(std::string name, int32_t position, bool temporary);
 
@@ -139,7 +140,7 @@ private:
 
 // An explorer's bars; "Menu Bar" is there from the start, visible, with the
 // client's top-level menus.
-class CommandBars : public automation::Object {
+class PELLAMOR_API CommandBars : public automation::Object {
 public:
   CommandBars();
 

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/automation/Export.h"
 #include "platform/automation/Variant.h"
 #include "platform/mail/VCard.h"
 
@@ -27,14 +28,14 @@ enum OlSensitivity : int32_t { olNormal = 0, olPersonal = 1, olPrivate = 2, olCo
 
 // Every property name that the mapping knows, in table order.
 inline constexpr size_t kContactPropertyCount = 44;
-const std::vector<std::string_view>& ContactPropertyNames();
+PELLAMOR_API const std::vector<std::string_view>& ContactPropertyNames();
 // The table's spelling of name (compared without regard to case); empty
 // when the mapping does not know it.
-std::string_view ContactPropertyName(std::string_view name);
+PELLAMOR_API std::string_view ContactPropertyName(std::string_view name);
 
 // Text for every property but Sensitivity, which is an OlSensitivity.
 // Error 438 for a name that the mapping does not know.
-automation::Variant GetContactProperty(const VCard& card, std::string_view name);
-void SetContactProperty(VCard& card, std::string_view name, const automation::Variant& value);
+PELLAMOR_API automation::Variant GetContactProperty(const VCard& card, std::string_view name);
+PELLAMOR_API void SetContactProperty(VCard& card, std::string_view name, const automation::Variant& value);
 
 }  // namespace pellamor::mail

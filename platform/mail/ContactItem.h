@@ -12,6 +12,7 @@
 
 #include "platform/automation/Date.h"
 #include "platform/automation/Events.h"
+#include "platform/automation/Export.h"
 #include "platform/automation/Object.h"
 #include "platform/automation/Variant.h"
 #include "platform/mail/MailEvents.h"
@@ -28,7 +29,7 @@ inline constexpr int32_t olContactItem = 2;
 // The date the client gives when an item has none.
 inline constexpr automation::Date kNoDate = automation::Date::FromSerial(949998.0);
 
-class ContactItem : public automation::Object {
+class PELLAMOR_API ContactItem : public automation::Object {
 public:
   // An item of folderId; fileName is empty for one not saved yet.
   ContactItem(automation::Ref<MailSession> session, std::string folderId, std::string fileName = {});

@@ -14,6 +14,8 @@
 // and ours.
 #pragma once
 
+#include "platform/automation/Export.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -23,13 +25,13 @@
 
 namespace pellamor::mail {
 
-struct StoredFile {
+struct PELLAMOR_API StoredFile {
   std::string name;
   // Changes whenever the file's content may have changed.
   uint64_t stamp = 0;
 };
 
-class ContactStore {
+class PELLAMOR_API ContactStore {
 public:
   virtual ~ContactStore() = default;
 
@@ -51,7 +53,7 @@ public:
   virtual void MoveFile(const std::string& folder, const std::string& name, const std::string& newFolder) = 0;
 };
 
-std::unique_ptr<ContactStore> OpenVdirStore(const std::filesystem::path& root);
-std::unique_ptr<ContactStore> NewMemoryStore();
+PELLAMOR_API std::unique_ptr<ContactStore> OpenVdirStore(const std::filesystem::path& root);
+PELLAMOR_API std::unique_ptr<ContactStore> NewMemoryStore();
 
 }  // namespace pellamor::mail

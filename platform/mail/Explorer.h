@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/automation/Events.h"
+#include "platform/automation/Export.h"
 #include "platform/automation/Object.h"
 #include "platform/mail/CommandBars.h"
 #include "platform/mail/ContactItem.h"
@@ -20,26 +21,26 @@ namespace pellamor::mail {
 class Explorer;
 class Inspector;
 
-class ExplorerEvents {
+class PELLAMOR_API ExplorerEvents {
 public:
   virtual ~ExplorerEvents() = default;
   virtual void SelectionChange() {}
   virtual void Close() {}
 };
 
-class ExplorersEvents {
+class PELLAMOR_API ExplorersEvents {
 public:
   virtual ~ExplorersEvents() = default;
   virtual void NewExplorer(const automation::Ref<Explorer>& /*explorer*/) {}
 };
 
-class InspectorsEvents {
+class PELLAMOR_API InspectorsEvents {
 public:
   virtual ~InspectorsEvents() = default;
   virtual void NewInspector(const automation::Ref<Inspector>& /*inspector*/) {}
 };
 
-class Selection : public automation::Object {
+class PELLAMOR_API Selection : public automation::Object {
 public:
   explicit Selection(std::vector<automation::Ref<ContactItem>> items) : items_(std::move(items)) {}
 
@@ -55,7 +56,7 @@ private:
 
 class Explorers;
 
-class Explorer : public automation::Object {
+class PELLAMOR_API Explorer : public automation::Object {
 public:
   explicit Explorer(automation::Ref<MAPIFolder> folder);
 
@@ -82,7 +83,7 @@ private:
   automation::EventSource<ExplorerEvents> events_;
 };
 
-class Explorers : public automation::Object {
+class PELLAMOR_API Explorers : public automation::Object {
 public:
   int32_t Count() const noexcept { return static_cast<int32_t>(explorers_.size()); }
   automation::Ref<Explorer> Item(int32_t index) const;
@@ -98,7 +99,7 @@ private:
   automation::EventSource<ExplorersEvents> events_;
 };
 
-class Inspector : public automation::Object {
+class PELLAMOR_API Inspector : public automation::Object {
 public:
   explicit Inspector(automation::Ref<ContactItem> item) : item_(std::move(item)) {}
 
@@ -109,7 +110,7 @@ private:
   automation::Ref<ContactItem> item_;
 };
 
-class Inspectors : public automation::Object {
+class PELLAMOR_API Inspectors : public automation::Object {
 public:
   int32_t Count() const noexcept { return static_cast<int32_t>(inspectors_.size()); }
   automation::Ref<Inspector> Item(int32_t index) const;

@@ -22,19 +22,20 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/automation/Export.h"
 #include "platform/automation/Variant.h"
 
 namespace pellamor::mail {
 
 enum class Comparison { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual };
 
-struct Condition {
+struct PELLAMOR_API Condition {
   std::string property;  // the property's own name: "FileAs", "LastModificationTime"
   Comparison comparison;
   std::string value;     // unquoted
 };
 
-class Filter {
+class PELLAMOR_API Filter {
 public:
   // Error CannotParseCondition for a text that is not a filter.
   static Filter Parse(std::string_view text);

@@ -14,6 +14,7 @@
 
 #include "platform/automation/Dispatch.h"
 #include "platform/automation/Events.h"
+#include "platform/automation/Export.h"
 #include "platform/automation/Object.h"
 #include "platform/mail/ContactItem.h"
 #include "platform/mail/Filter.h"
@@ -21,7 +22,7 @@
 
 namespace pellamor::mail {
 
-class Items : public automation::Object {
+class PELLAMOR_API Items : public automation::Object {
 public:
   explicit Items(automation::Ref<MAPIFolder> folder, std::vector<Filter> filters = {});
 

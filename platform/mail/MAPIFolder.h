@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/automation/Events.h"
+#include "platform/automation/Export.h"
 #include "platform/automation/Object.h"
 #include "platform/automation/Variant.h"
 #include "platform/mail/MailEvents.h"
@@ -29,7 +30,7 @@ class Items;
 // The vdir's file that holds a folder's name.
 inline constexpr const char* kDisplayNameFile = "displayname";
 
-class MAPIFolder : public automation::Object {
+class PELLAMOR_API MAPIFolder : public automation::Object {
 public:
   MAPIFolder(automation::Ref<MailSession> session, std::string entryId);
 
@@ -79,7 +80,7 @@ private:
 };
 
 // The folders in a folder, or at the top of the store (parent null).
-class Folders : public automation::Object {
+class PELLAMOR_API Folders : public automation::Object {
 public:
   Folders(automation::Ref<MailSession> session, automation::Ref<MAPIFolder> parent);
 

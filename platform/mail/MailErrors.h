@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/automation/ComError.h"
+#include "platform/automation/Export.h"
 
 namespace pellamor::mail::errors {
 
@@ -18,6 +19,6 @@ inline constexpr int32_t OperationFailed = static_cast<int32_t>(0x80004005u);
 
 inline constexpr const char* kSource = "Outlook";
 
-automation::ComError ObjectDeletedError();
+PELLAMOR_API automation::ComError ObjectDeletedError();
 
 }  // namespace pellamor::mail::errors

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/automation/Export.h"
 #include "platform/automation/Object.h"
 
 namespace pellamor::mail {
@@ -12,7 +13,7 @@ class ContactItem;
 class MAPIFolder;
 
 // A folder's Items.
-class ItemsEvents {
+class PELLAMOR_API ItemsEvents {
 public:
   virtual ~ItemsEvents() = default;
   virtual void ItemAdd(const automation::Ref<ContactItem>& /*item*/) {}
@@ -21,7 +22,7 @@ public:
 };
 
 // A folder's Folders.
-class FoldersEvents {
+class PELLAMOR_API FoldersEvents {
 public:
   virtual ~FoldersEvents() = default;
   virtual void FolderAdd(const automation::Ref<MAPIFolder>& /*folder*/) {}
@@ -29,7 +30,7 @@ public:
   virtual void FolderRemove() {}
 };
 
-class ContactItemEvents {
+class PELLAMOR_API ContactItemEvents {
 public:
   virtual ~ContactItemEvents() = default;
   virtual void PropertyChange(const std::string& /*name*/) {}

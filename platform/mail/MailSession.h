@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/automation/Export.h"
 #include "platform/automation/Object.h"
 #include "platform/mail/ContactStore.h"
 
@@ -30,7 +31,7 @@ class MAPIFolder;
 inline constexpr const char* kContactsFolderID = "contacts";
 inline constexpr const char* kDeletedItemsFolderID = "deleted-items";
 
-class MailSession : public automation::Object {
+class PELLAMOR_API MailSession : public automation::Object {
 public:
   using LogSink = std::function<void(const std::string& line)>;
 

@@ -13,6 +13,8 @@
 // with CR LF.
 #pragma once
 
+#include "platform/automation/Export.h"
+
 #include <optional>
 #include <set>
 #include <string>
@@ -21,12 +23,12 @@
 
 namespace pellamor::mail {
 
-struct VCardParameter {
+struct PELLAMOR_API VCardParameter {
   std::string name;  // upper case
   std::vector<std::string> values;
 };
 
-struct VCardProperty {
+struct PELLAMOR_API VCardProperty {
   std::string group;  // "item1" of "item1.TEL"; empty when there is none
   std::string name;   // upper case
   std::vector<VCardParameter> parameters;
@@ -38,7 +40,7 @@ struct VCardProperty {
   void SetParameter(std::string_view parameterName, std::vector<std::string> values);
 };
 
-struct VCard {
+struct PELLAMOR_API VCard {
   std::vector<VCardProperty> properties;  // BEGIN and END are left out
 
   VCardProperty* Find(std::string_view name);
@@ -47,19 +49,19 @@ struct VCard {
 
 // The cards in text, or nothing when text is not vCard: it must start (after
 // blank lines) with BEGIN:VCARD and every card must end with END:VCARD.
-std::optional<std::vector<VCard>> ParseVCards(std::string_view text);
+PELLAMOR_API std::optional<std::vector<VCard>> ParseVCards(std::string_view text);
 
-std::string WriteVCard(const VCard& card);
+PELLAMOR_API std::string WriteVCard(const VCard& card);
 
 // TEXT values: backslash, comma, semicolon and line breaks are escaped; a
 // line break (CR LF, CR or LF) is written as \n and read back as LF.
-std::string EscapeText(std::string_view text);
-std::string UnescapeText(std::string_view escaped);
+PELLAMOR_API std::string EscapeText(std::string_view text);
+PELLAMOR_API std::string UnescapeText(std::string_view escaped);
 
 // A structured (N, ADR, ORG: separator ';') or list (CATEGORIES: ',') value:
 // split at the separators that are not escaped, each part unescaped; and the
 // reverse.
-std::vector<std::string> SplitValue(std::string_view escaped, char separator);
-std::string JoinValue(const std::vector<std::string>& parts, char separator);
+PELLAMOR_API std::vector<std::string> SplitValue(std::string_view escaped, char separator);
+PELLAMOR_API std::string JoinValue(const std::vector<std::string>& parts, char separator);
 
 }  // namespace pellamor::mail

@@ -4,12 +4,14 @@
 // processor ProgIDs) reach a processor object through it.
 #pragma once
 
+#include "platform/automation/Export.h"
+
 #include <cstdint>
 #include <string>
 
 namespace pellamor::fenwold {
 
-class RequestProcessorInterface {
+class PELLAMOR_API RequestProcessorInterface {
 public:
   virtual std::string ProcessRequest(const std::string& ticket, const std::string& request) = 0;
   virtual void OpenConnection(const std::string& appId, const std::string& appName) = 0;

@@ -4,13 +4,14 @@
 #pragma once
 
 #include "platform/automation/Date.h"
+#include "platform/automation/Export.h"
 
 #include <atomic>
 #include <cstdint>
 
 namespace pellamor::winsys {
 
-class Clock {
+class PELLAMOR_API Clock {
 public:
   virtual ~Clock() = default;
 
@@ -21,14 +22,14 @@ public:
 
 // The clock in use: unless SetClock installed another, the real one, which
 // reads whole seconds in the machine's time zone (TZ) as VB's Now does.
-Clock& CurrentClock();
+PELLAMOR_API Clock& CurrentClock();
 
 // Installs clock for the whole process; nullptr restores the real clock. The
 // caller keeps clock alive while it is installed.
-void SetClock(Clock* clock);
+PELLAMOR_API void SetClock(Clock* clock);
 
 // Installs a clock for the life of a scope, then puts back the one before.
-class ScopedClock {
+class PELLAMOR_API ScopedClock {
 public:
   explicit ScopedClock(Clock& clock);
   ScopedClock(const ScopedClock&) = delete;
@@ -42,7 +43,7 @@ private:
 // A clock for tests: it shows a set local time, and Sleep moves that time
 // forward instead of waiting; several threads may share it. Meant for dates
 // from 1899-12-30 on, where the date serial grows steadily with time.
-class FakeClock : public Clock {
+class PELLAMOR_API FakeClock : public Clock {
 public:
   // utcOffsetMinutes is local time minus UTC (+60 for Central European Time).
   explicit FakeClock(automation::Date localStart, int utcOffsetMinutes = 0);

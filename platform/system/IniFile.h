@@ -2,6 +2,8 @@
 // that the components were written against.
 #pragma once
 
+#include "platform/automation/Export.h"
+
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -22,9 +24,9 @@ namespace pellamor::winsys {
 //
 // bufferSize stands for the caller's character buffer: when given, the
 // result is cut to bufferSize - 1 characters, as Win32 cuts what does not fit.
-std::string GetPrivateProfileString(std::string_view section, std::string_view key,
-                                    std::string_view defaultValue,
-                                    const std::filesystem::path& file,
-                                    std::optional<std::size_t> bufferSize = std::nullopt);
+PELLAMOR_API std::string GetPrivateProfileString(std::string_view section, std::string_view key,
+                                                 std::string_view defaultValue,
+                                                 const std::filesystem::path& file,
+                                                 std::optional<std::size_t> bufferSize = std::nullopt);
 
 }  // namespace pellamor::winsys

@@ -23,6 +23,8 @@
 // The variables are read on every call, so a change takes effect at once.
 #pragma once
 
+#include "platform/automation/Export.h"
+
 #include <filesystem>
 #include <string_view>
 
@@ -35,25 +37,25 @@ namespace pellamor::winsys {
 // to lower case. "." and ".." are resolved by name, as Windows does; a ".."
 // that would climb above the drive, the share or the start of a relative
 // path raises error 76 (Path not found).
-std::filesystem::path MapWindowsPath(std::string_view windowsPath);
+PELLAMOR_API std::filesystem::path MapWindowsPath(std::string_view windowsPath);
 
 // base followed by a Windows-style relative tail such as
 // "\Brennick\Tandera\Settings.xml"; error 76 when the tail climbs above base.
-std::filesystem::path JoinWindowsTail(const std::filesystem::path& base, std::string_view tail);
+PELLAMOR_API std::filesystem::path JoinWindowsTail(const std::filesystem::path& base, std::string_view tail);
 
 // The folder holding the mapped drives (see PELLAMOR_DRIVE_ROOT above).
-std::filesystem::path DriveRoot();
+PELLAMOR_API std::filesystem::path DriveRoot();
 
 // A location of our own: the environment variable when it is set, else
 // defaultUnderDataHome in the "pellamor" folder of the user's data home.
-std::filesystem::path LocationFromEnvironment(const char* variable, const char* defaultUnderDataHome);
+PELLAMOR_API std::filesystem::path LocationFromEnvironment(const char* variable, const char* defaultUnderDataHome);
 
 // The Windows special folders.
-std::filesystem::path CommonAppData();
-std::filesystem::path ProgramFiles();  // "c:\Program Files", mapped
-std::filesystem::path TempFolder();
+PELLAMOR_API std::filesystem::path CommonAppData();
+PELLAMOR_API std::filesystem::path ProgramFiles();  // "c:\Program Files", mapped
+PELLAMOR_API std::filesystem::path TempFolder();
 
 // The root of the mail client's contact store (PELLAMOR_MAIL_STORE above).
-std::filesystem::path MailStoreRoot();
+PELLAMOR_API std::filesystem::path MailStoreRoot();
 
 }  // namespace pellamor::winsys

@@ -26,6 +26,8 @@
 // opened, so a change shows in every key opened after it.
 #pragma once
 
+#include "platform/automation/Export.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
@@ -61,14 +63,14 @@ inline constexpr int32_t ERROR_BADDB = 1009;     // the registry file cannot be 
 
 // The registry file (see PELLAMOR_REGISTRY_FILE above); error 76 (Path not
 // found) when the default is asked for and the user has no home folder.
-std::filesystem::path RegistryFile();
+PELLAMOR_API std::filesystem::path RegistryFile();
 
 // Opens subKey (a path of key names separated by backslashes; empty for root
 // itself) under root, a predefined root or an open key, for reading. On
 // ERROR_SUCCESS `opened` holds the new key, which RegCloseKey releases.
 // ERROR_FILE_NOT_FOUND when there is no such key, ERROR_BADDB when the file
 // is not in the form above or cannot be read.
-int32_t RegOpenKeyEx(RegistryKey root, std::string_view subKey, RegistryKey& opened);
+PELLAMOR_API int32_t RegOpenKeyEx(RegistryKey root, std::string_view subKey, RegistryKey& opened);
 
 // A value of a key opened with RegOpenKeyEx, as RegQueryValueExA gives it:
 // ERROR_FILE_NOT_FOUND when the key has no such value. `type`, when given,
@@ -77,10 +79,10 @@ int32_t RegOpenKeyEx(RegistryKey root, std::string_view subKey, RegistryKey& ope
 // are copied and `*size` becomes their count, or, when they do not fit,
 // nothing is copied, `*size` becomes the size needed and the result is
 // ERROR_MORE_DATA. A text value's bytes include whatever NUL it was stored with.
-int32_t RegQueryValueEx(RegistryKey key, std::string_view valueName, uint32_t* type, char* data,
-                        uint32_t* size);
+PELLAMOR_API int32_t RegQueryValueEx(RegistryKey key, std::string_view valueName, uint32_t* type, char* data,
+                                     uint32_t* size);
 
 // Releases a key that RegOpenKeyEx opened; closing a predefined root does nothing.
-int32_t RegCloseKey(RegistryKey key);
+PELLAMOR_API int32_t RegCloseKey(RegistryKey key);
 
 }  // namespace pellamor::winsys

@@ -2,6 +2,8 @@
 // verb did for the components.
 #pragma once
 
+#include "platform/automation/Export.h"
+
 #include <functional>
 #include <string_view>
 
@@ -15,9 +17,9 @@ using ShellOpenHandler = std::function<int(std::string_view target)>;
 // xdg-open with target as its only argument, without a shell in between, so
 // no character in target can change the command; it does not wait for the
 // document to close.
-int ShellOpen(std::string_view target);
+PELLAMOR_API int ShellOpen(std::string_view target);
 
 // Installs handler for the whole process; an empty one restores the default.
-void SetShellOpenHandler(ShellOpenHandler handler);
+PELLAMOR_API void SetShellOpenHandler(ShellOpenHandler handler);
 
 }  // namespace pellamor::winsys

@@ -3,6 +3,8 @@
 // end conversion happens here.
 #pragma once
 
+#include "platform/automation/Export.h"
+
 #include <filesystem>
 #include <initializer_list>
 #include <optional>
@@ -20,25 +22,25 @@ enum class Readers { Everyone, OwnerOnly };
 // the process dies, and several processes may append to one log.
 // Error 61 (Disk full) when the disk is full, else error 76 (Path not found)
 // when the file cannot be opened or written.
-void AppendLine(const std::filesystem::path& file, std::string_view line, Readers readers = Readers::Everyone);
+PELLAMOR_API void AppendLine(const std::filesystem::path& file, std::string_view line, Readers readers = Readers::Everyone);
 
 // Replaces file with text. The text goes to a temporary file in the same
 // folder that is then renamed over file, so a failure leaves the old content
 // whole, and a replaced file keeps its permissions. Error 61 when the disk
 // is full, error 76 when the folder is missing or the file cannot be written.
 // A file for Readers::OwnerOnly is left readable by its owner alone.
-void WriteTextFile(const std::filesystem::path& file, std::string_view text, Readers readers = Readers::Everyone);
+PELLAMOR_API void WriteTextFile(const std::filesystem::path& file, std::string_view text, Readers readers = Readers::Everyone);
 // The same for a text given in pieces, written one after the other, so that
 // a caller never joins a long text into a copy to write it.
-void WriteTextFile(const std::filesystem::path& file, std::initializer_list<std::string_view> pieces,
-                   Readers readers = Readers::Everyone);
+PELLAMOR_API void WriteTextFile(const std::filesystem::path& file, std::initializer_list<std::string_view> pieces,
+                                Readers readers = Readers::Everyone);
 
 // The content of file; error 53 (File not found) when it cannot be read.
 // Only regular files are read: a device or a FIFO cannot be.
-std::string ReadTextFile(const std::filesystem::path& file);
+PELLAMOR_API std::string ReadTextFile(const std::filesystem::path& file);
 
 // The content of file, or nothing when it cannot be read (or is no regular
 // file).
-std::optional<std::string> TryReadTextFile(const std::filesystem::path& file);
+PELLAMOR_API std::optional<std::string> TryReadTextFile(const std::filesystem::path& file);
 
 }  // namespace pellamor::winsys

@@ -2,6 +2,8 @@
 // Document::LoadXml gives back unchanged.
 #pragma once
 
+#include "platform/automation/Export.h"
+
 #include <string>
 #include <string_view>
 
@@ -11,13 +13,13 @@ namespace pellamor::xmldom {
 // carriage returns as character references, because parsing turns line ends
 // into line feeds; and a text of white space alone wholly as character
 // references, because parsing drops white space standing alone between tags.
-std::string CharacterData(std::string_view text);
+PELLAMOR_API std::string CharacterData(std::string_view text);
 
 // The characters of XML character data taken from a text as it stands: the
 // five predefined entities and every character reference become their
 // characters, references 128 to 159 as the Windows-1252 codes that the
 // product means by them; anything else, a malformed reference included,
 // stays as it is. For readers that scan a response's text without a DOM.
-std::string DecodeCharacterData(std::string_view text);
+PELLAMOR_API std::string DecodeCharacterData(std::string_view text);
 
 }  // namespace pellamor::xmldom

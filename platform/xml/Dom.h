@@ -23,6 +23,8 @@
 // processing instruction between the elements changes nothing.
 #pragma once
 
+#include "platform/automation/Export.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -65,7 +67,7 @@ private:
 };
 
 // An attribute of an element (or a pseudo-attribute of the XML declaration).
-class Attribute {
+class PELLAMOR_API Attribute {
 public:
   Attribute() = default;
 
@@ -89,7 +91,7 @@ private:
   void* handle_ = nullptr;  // pugixml's attribute
 };
 
-class AttributeList : public HandleList<Attribute> {
+class PELLAMOR_API AttributeList : public HandleList<Attribute> {
 public:
   // The attribute with this qualified name; Nothing when there is none.
   Attribute GetNamedItem(std::string_view name) const;
@@ -99,7 +101,7 @@ class Node;
 using NodeList = HandleList<Node>;
 class ElementRange;
 
-class Node {
+class PELLAMOR_API Node {
 public:
   Node() = default;
 
@@ -173,7 +175,7 @@ private:
 };
 
 // The element children of a node, walked as they stand in the tree.
-class ElementRange {
+class PELLAMOR_API ElementRange {
 public:
   class iterator {
   public:
@@ -210,7 +212,7 @@ private:
 // Why the last load failed: pugixml's description of the fault, and where it
 // was found, in characters from the start of the text. Empty after a load
 // that succeeded.
-struct ParseErrorInfo {
+struct PELLAMOR_API ParseErrorInfo {
   std::string reason;
   int32_t offset = 0;
 
@@ -219,7 +221,7 @@ struct ParseErrorInfo {
 
 struct DocumentState;
 
-class Document {
+class PELLAMOR_API Document {
 public:
   Document() = default;  // Nothing
   static Document New();

@@ -2,6 +2,8 @@
 // and values beyond U+10FFFF are not characters), and written.
 #pragma once
 
+#include "platform/automation/Export.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -11,9 +13,9 @@ namespace pellamor::xmldom {
 
 // Decodes the character at text[pos] and moves pos past it; a malformed
 // sequence gives nullopt and moves pos on by one byte.
-std::optional<char32_t> NextUtf8Character(std::string_view text, size_t& pos);
+PELLAMOR_API std::optional<char32_t> NextUtf8Character(std::string_view text, size_t& pos);
 
 // Appends a character as UTF-8.
-void AppendUtf8(std::string& out, char32_t c);
+PELLAMOR_API void AppendUtf8(std::string& out, char32_t c);
 
 }  // namespace pellamor::xmldom

@@ -6,6 +6,8 @@
 // number, as Windows does, so any byte survives a round trip.
 #pragma once
 
+#include "platform/automation/Export.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,30 +15,30 @@
 
 namespace pellamor::xmldom {
 
-char32_t Windows1252ToUnicode(uint8_t byte) noexcept;
+PELLAMOR_API char32_t Windows1252ToUnicode(uint8_t byte) noexcept;
 
 // The byte for a character; nullopt when the code page lacks it.
-std::optional<uint8_t> UnicodeToWindows1252(char32_t character) noexcept;
+PELLAMOR_API std::optional<uint8_t> UnicodeToWindows1252(char32_t character) noexcept;
 
 // Windows-1252 bytes as UTF-8 text.
-std::string Windows1252ToUtf8(std::string_view bytes);
+PELLAMOR_API std::string Windows1252ToUtf8(std::string_view bytes);
 
 // UTF-8 text as Windows-1252 bytes. A character the code page lacks, and each
 // byte of a malformed sequence, becomes the substitute.
-std::string Utf8ToWindows1252(std::string_view utf8, char substitute = '?');
+PELLAMOR_API std::string Utf8ToWindows1252(std::string_view utf8, char substitute = '?');
 
 // XML text whose references "&#128;" to "&#159;" name Windows-1252 codes,
 // as the library writes them into requests and save files and as the
 // product answers with them: each becomes its character (UTF-8), so that the
 // parser does not read it as the C1 control of that number. Every other
 // reference is left for the parser.
-std::string DecodeWindows1252References(std::string_view text);
+PELLAMOR_API std::string DecodeWindows1252References(std::string_view text);
 
 class Document;
 
 // Loads the text into the document as DecodeWindows1252References decodes
 // it; a text without such a reference (most responses) is parsed as it
 // stands, without a decoded copy of the whole. True when it is well-formed.
-bool LoadWithWindows1252References(Document& document, std::string_view text);
+PELLAMOR_API bool LoadWithWindows1252References(Document& document, std::string_view text);
 
 }  // namespace pellamor::xmldom

@@ -4,6 +4,8 @@
 // whole, and word of long work only where a person is watching.
 #pragma once
 
+#include "platform/automation/Export.h"
+
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -20,7 +22,7 @@ namespace pellamor::fenwold::tools {
 inline constexpr int kFailed = 1;
 inline constexpr int kMisused = 2;
 
-struct ToolDescription {
+struct PELLAMOR_API ToolDescription {
   std::string_view name;
   // The synopsis, without the program's name.
   std::string_view synopsis;
@@ -29,34 +31,34 @@ struct ToolDescription {
 };
 
 // The arguments after the program's name.
-std::span<char* const> Arguments(int argc, char** argv);
+PELLAMOR_API std::span<char* const> Arguments(int argc, char** argv);
 
 // When the arguments ask for --help or --version, prints the answer to
 // standard output and returns true: the program then stops, having touched
 // nothing.
-bool AnsweredHelpOrVersion(const ToolDescription& tool, std::span<char* const> arguments);
+PELLAMOR_API bool AnsweredHelpOrVersion(const ToolDescription& tool, std::span<char* const> arguments);
 
 // Tells what was wrong with the call and how to call the program; returns
 // kMisused.
-int Misused(const ToolDescription& tool, std::string_view problem);
+PELLAMOR_API int Misused(const ToolDescription& tool, std::string_view problem);
 
 // Tells why the work failed; returns kFailed.
-int Failed(const ToolDescription& tool, std::string_view problem);
+PELLAMOR_API int Failed(const ToolDescription& tool, std::string_view problem);
 
 // Whether an argument looks like an option: "-" alone names standard input.
-bool IsOption(std::string_view argument);
+PELLAMOR_API bool IsOption(std::string_view argument);
 
 // A whole decimal number no greater than largest; nothing for any other text
 // ("abc", "12x", "-3", "").
-std::optional<uint32_t> ParseNumber(std::string_view text, uint32_t largest);
+PELLAMOR_API std::optional<uint32_t> ParseNumber(std::string_view text, uint32_t largest);
 
-bool IsTerminal(int fileDescriptor);
+PELLAMOR_API bool IsTerminal(int fileDescriptor);
 
 // While it lives, and only when standard error is a terminal, shows on one
 // line what the program is doing, how far it has come of total (when that
 // is known) and for how long it has been at it; the line is wiped when the
 // work ends.
-class ProgressOnTerminal {
+class PELLAMOR_API ProgressOnTerminal {
 public:
   ProgressOnTerminal(const ToolDescription& tool, std::string what, int total = 0);
   ProgressOnTerminal(const ProgressOnTerminal&) = delete;
