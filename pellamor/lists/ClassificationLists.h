@@ -18,11 +18,49 @@
 #include <string>
 
 #include "pellamor/base/ListCollection.h"
+#include "pellamor/core/LibraryErrors.h"
 #include "pellamor/lists/ClassificationRecords.h"
 #include "platform/automation/Date.h"
 #include "platform/automation/Export.h"
 
 namespace pellamor {
+
+template <class R> automation::Ref<ListRecord> NewListRecord() { return automation::New<R>(); }
+
+// Add's store of the active flag through the record's library-internal
+// setter; a missing flag is True.
+PELLAMOR_API void ApplyIsActiveArgument(ListRecord& record, const automation::Variant& IsActive);
+
+// A typed Add's optional argument as the late-bound Add receives it.
+template <class T> automation::Variant ArgumentOf(const std::optional<T>& value) {
+  return value ? automation::Variant(*value) : automation::Variant::Missing();
+}
+
+// What every list of this family does alike (a lookup and the status
+// queries carry requestID "1" and no MaxReturned, a Dirty member stops the
+// commit, a refused record keeps the product's own message); the arguments
+// are where they differ.
+constexpr ListPolicy ClassificationPolicy(std::string_view word, foEnumListObjectType objectType,
+                                          foEnumListType listType, automation::Ref<ListRecord> (*newMember)(),
+                                          std::span<const AddParameter> addParameters,
+                                          ListPolicy::CommitBuilder commitBuilder = ListPolicy::CommitBuilder::Fresh,
+                                          bool addClearsErrors = false) {
+  return ListPolicy{
+      .recordName = word,
+      .objectType = objectType,
+      .listType = listType,
+      .newMember = newMember,
+      .commitBuilder = commitBuilder,
+      .refusedField = "Fenwold: ",
+      .refusedMessageAfter = "Fenwold error message: ",
+      .statusQueryHasRequestID = true,
+      .statusQueryLimited = false,
+      .lookupHasRequestID = true,
+      .modifyRefused = &errors::ModifyNotAllowed,
+      .addParameters = addParameters,
+      .addClearsErrors = addClearsErrors,
+  };
+}
 
 class PELLAMOR_API ClassificationList : public ListCollection {
 public:

@@ -3,12 +3,11 @@
 // instantiated with the few values in which the classes differ.
 #include "pellamor/lists/ClassificationRecords.h"
 
-#include <span>
-
 #include "pellamor/base/RecordTable.h"
 #include "pellamor/base/pmListObjectRef.h"
 #include "pellamor/base/pmListObjectRefRoutines.h"
 #include "pellamor/core/LibraryErrors.h"
+#include "pellamor/lists/ClassificationTables.h"
 #include "platform/automation/Dispatch.h"
 
 namespace pellamor {
@@ -18,64 +17,6 @@ using automation::MemberTable;
 using automation::Ref;
 using record::Form;
 using record::Presence;
-
-// What one class of the family says beyond the shared tables.
-struct ClassificationShape {
-  foEnumListType list{};  // of its collection, and of a hierarchical record's parent
-  size_t longestName = 31;
-  const LibraryError* nameTooLong = &errors::NameTooLong;
-  // Library-internal for every class but the customer message, whose public
-  // setter stores without touching the state.
-  SetterRule nameRule = SetterRule::WhileNew();
-  Presence nameInAdd = Presence::Always;
-  Form activeSaved = Form::Flag;  // "1"/"0" or "true"/"false" in the saved form
-  // The product has no modify request for these lists.
-  const LibraryError* modifyRefusal = &errors::ModifyNotAllowed;
-};
-
-template <class R, const ClassificationShape& S> struct ClassificationFields : record::Table<R> {
-  using Base = record::Table<R>;
-  using Field = record::Field<R>;
-  using Step = record::Step<R>;
-  using Reader = record::Reader<R>;
-  using Check = record::Check<R>;
-  using Base::Always;
-  using Base::UnlessEmpty;
-
-  static constexpr Field ListID = Field::Property("ListID", &R::listID_);
-  static constexpr Field TimeCreated = Field::Property("TimeCreated", &R::timeCreated_);
-  static constexpr Field TimeModified = Field::Property("TimeModified", &R::timeModified_);
-  static constexpr Field EditSequence = Field::Property("EditSequence", &R::editSequence_);
-  static constexpr Field Name = Field::Property("Name", &R::name_, S.nameRule);
-  static constexpr Field IsActive = Field::Property("IsActive", &R::isActive_);
-  static constexpr Field UserData = Field::Value("UserData", &R::userData_);
-
-  // The saved form's opening, in every class.
-  static constexpr Step SavedIdentity[] = {
-      Always(ListID), Always(TimeCreated), Always(TimeModified), Always(EditSequence), Always(Name),
-  };
-  static constexpr Step NameInAdd = Step{&Name, S.nameInAdd};
-  static constexpr Step ActiveInAdd = Always(IsActive);
-  static constexpr Step ActiveSaved = Always(IsActive).As(S.activeSaved);
-  static constexpr Step UserDataSaved = UnlessEmpty(UserData);
-
-  // XMLModify writes nothing and refuses.
-  static void RefuseModify(const R& record, xmlBldr&) { RaiseLibError(record.ClassName(), *S.modifyRefusal); }
-  static constexpr Step ModBody[] = {Base::Write(&RefuseModify)};
-  // Every element the class reads is one its saved form writes.
-  static constexpr std::span<const Reader> AlsoReads{};
-  static constexpr Check NameCheck = Check::Name(Name, S.longestName, *S.nameTooLong);
-};
-
-template <class R, const ClassificationShape& S> struct FlatClassificationTable : ClassificationFields<R, S> {
-  using F = ClassificationFields<R, S>;
-  using Step = typename F::Step;
-  using Check = typename F::Check;
-
-  static constexpr Step AddBody[] = {F::NameInAdd, F::ActiveInAdd};
-  static constexpr Step RetForm[] = {F::Steps(F::SavedIdentity), F::ActiveSaved, F::UserDataSaved};
-  static constexpr Check Checks[] = {F::NameCheck};
-};
 
 template <class R, const ClassificationShape& S>
 struct HierarchicalClassificationTable : ClassificationFields<R, S> {

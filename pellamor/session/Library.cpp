@@ -19,6 +19,10 @@
 #include "pellamor/lists/ClassificationLists.h"
 #include "pellamor/lists/Customers.h"
 #include "pellamor/lists/Employees.h"
+#include "pellamor/lists/SalesReps.h"
+#include "pellamor/lists/SalesTaxCodes.h"
+#include "pellamor/lists/Terms.h"
+#include "pellamor/lists/ToDoList.h"
 #include "pellamor/lists/Vendors.h"
 #include "pellamor/session/FWConnection.h"
 #include "pellamor/session/PellamorGlobals.h"
@@ -56,6 +60,10 @@ const bool kClassesRegistered = [] {
   automation::RegisterClass("Pellamorfw.PaymentMethods", &automation::Create<PaymentMethods>);
   automation::RegisterClass("Pellamorfw.PayrollItemWages", &automation::Create<PayrollItemWages>);
   automation::RegisterClass("Pellamorfw.Accounts", &automation::Create<Accounts>);
+  automation::RegisterClass("Pellamorfw.Terms", &automation::Create<Terms>);
+  automation::RegisterClass("Pellamorfw.SalesTaxCodes", &automation::Create<SalesTaxCodes>);
+  automation::RegisterClass("Pellamorfw.SalesReps", &automation::Create<SalesReps>);
+  automation::RegisterClass("Pellamorfw.ToDoList", &automation::Create<ToDoList>);
   return true;
 }();
 
@@ -72,6 +80,10 @@ const bool kCompanyCollectionsProvided = [] {
   ProvideMasterCollection<PaymentMethods>(CompanyCollection::PaymentMethods);
   ProvideMasterCollection<PayrollItemWages>(CompanyCollection::PayrollItemWages);
   ProvideMasterCollection<Accounts>(CompanyCollection::Accounts);
+  ProvideMasterCollection<Terms>(CompanyCollection::Terms);
+  ProvideMasterCollection<SalesTaxCodes>(CompanyCollection::SalesTaxCodes);
+  ProvideMasterCollection<SalesReps>(CompanyCollection::SalesReps);
+  ProvideMasterCollection<ToDoList>(CompanyCollection::ToDoList);
   return true;
 }();
 
