@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/fenwold/RecordTypes.h"
-#include "platform/fenwold/Sqlite.h"
+#include "platform/fenwold/SqliteNames.h"
 
 namespace pellamor::fenwold {
 
