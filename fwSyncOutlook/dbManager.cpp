@@ -11,7 +11,6 @@
 #include "fwSyncDataShare/SpitLog.h"
 #include "fwSyncDataShare/fwSyncDataShare.h"
 #include "fwSyncOutlook/LinkTable.h"
-#include "platform/automation/Collection.h"
 #include "platform/automation/ComError.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/mail/ContactItem.h"
@@ -36,6 +35,8 @@ std::string CurrentFailure() {
     return failure.Description();
   } catch (const std::exception& failure) {
     return failure.what();
+  } catch (...) {
+    return "an unknown failure";
   }
 }
 

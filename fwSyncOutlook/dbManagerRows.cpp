@@ -20,7 +20,6 @@ namespace {
 
 using automation::Ref;
 using link_table::FirstLink;
-using link_table::LinkRow;
 using link_table::YesNo;
 using ombrise::HighLevel;
 using ombrise::LowLevel;
