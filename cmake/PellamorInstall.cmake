@@ -7,7 +7,8 @@
 include(CMakePackageConfigHelpers)
 
 set(pellamor_cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/Pellamor)
-set(pellamor_libraries platform_automation platform_system platform_xml pellamorfw ombrise platform_fenwold)
+set(pellamor_libraries platform_automation platform_system platform_xml platform_sqlite pellamorfw ombrise
+  platform_fenwold)
 set(pellamor_tools fenwold-sample-company fenwold-request)
 
 file(RELATIVE_PATH bin_to_lib ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR})

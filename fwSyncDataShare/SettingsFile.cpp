@@ -19,11 +19,11 @@
 #include <system_error>
 #include <variant>
 
+#include "fwSyncDataShare/LocalFile.h"
 #include "fwSyncDataShare/SpitLog.h"
 #include "platform/automation/ComError.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/automation/VbConvert.h"
-#include "platform/system/Paths.h"
 #include "platform/system/TextFile.h"
 #include "platform/xml/CharacterData.h"
 #include "platform/xml/Dom.h"
@@ -156,23 +156,6 @@ private:
   std::string text_;
   size_t depth_ = 0;
 };
-
-// The file on this machine that a path of the settings names. Paths from the
-// registry, the settings file or our callers are in Windows form
-// ("C:\ProgramData\Brennick\Tandera\Settings.xml") and go through the drive
-// mapping. When the data folder is our own default, the path is a folder of
-// this machine followed by the Windows tail
-// ("/home/ann/.local/share/pellamor/common-appdata\Brennick\Tandera\Settings.xml").
-// A relative path (no drive, no leading slash or backslash) lies in the data
-// folder: where the program was started from must not decide where the
-// settings go.
-fs::path LocalFile(const std::string& path, const std::string& dataFolder) {
-  const bool relative =
-      !path.empty() && path[0] != '/' && path[0] != '\\' && !(path.size() > 1 && path[1] == ':');
-  const std::string full = relative ? dataFolder + "\\" + path : path;
-  if (full.starts_with('/')) return winsys::JoinWindowsTail("/", full);
-  return winsys::MapWindowsPath(full);
-}
 
 fs::path BackupOf(const fs::path& file) { return fs::path(file) += ".bak"; }
 

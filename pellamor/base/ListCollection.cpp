@@ -1,5 +1,6 @@
 #include "pellamor/base/ListCollection.h"
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <system_error>
@@ -140,10 +141,20 @@ int32_t ListCollection::KeyedAdd(const Ref<ListRecord>& record) {
   return Count();
 }
 
+std::optional<std::string> ListCollection::KeyOf(const ListRecord& record) const {
+  std::string key = record.CollectionKey();
+  if (key.empty() && policy_.emptyKeyIsNoKey) return std::nullopt;
+  return key;
+}
+
 void ListCollection::AddUnderOwnKey(MemberSet& into, const Ref<ListRecord>& record) const {
-  const std::string key = record->CollectionKey();
-  if (into.TryAdd(record, key)) return;
-  if (policy_.keepsFirstOfAKey && (*into.Find(key))->CollectionKey() == key) return;
+  const std::optional<std::string> key = KeyOf(*record);
+  if (!key) {
+    into.Add(record);
+    return;
+  }
+  if (into.TryAdd(record, *key)) return;
+  if (policy_.keepsFirstOfAKey && (*into.Find(*key))->CollectionKey() == *key) return;
   RaiseKeyTaken(record->FullName());
 }
 
@@ -155,7 +166,10 @@ void ListCollection::RaiseKeyTaken(const std::string& fullName) const {
   throw automation::RuntimeError(automation::errors::DuplicateKey);
 }
 
-void ListCollection::Append(const Ref<ListRecord>& record) { members_.Add(record, record->CollectionKey()); }
+void ListCollection::Append(const Ref<ListRecord>& record) {
+  const std::optional<std::string> key = KeyOf(*record);
+  members_.Add(record, key ? std::optional<std::string_view>(*key) : std::nullopt);
+}
 
 int32_t ListCollection::AddExisting(const Ref<pmListObject>& oNew) {
   if (isMaster_) throw errors::NotOnMaster.Error(policy_.recordName);
@@ -167,14 +181,23 @@ int32_t ListCollection::AddExisting(const Ref<pmListObject>& oNew) {
 Ref<ListRecord> ListCollection::RecordOfThisList(const Ref<Object>& object) const {
   if (!object) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet);
   Ref<ListRecord> record = object.As<ListRecord>();
-  if (!record || record->ObjectType() != policy_.objectType)
-    throw automation::RuntimeError(automation::errors::TypeMismatch);
+  if (!record || !HoldsKindOf(*record)) throw automation::RuntimeError(automation::errors::TypeMismatch);
   return record;
 }
 
 bool ListCollection::HeldUnderOwnKey(const ListRecord& record) const {
   const Ref<ListRecord>* holder = members_.Find(record.CollectionKey());
   return holder && holder->get() == &record;
+}
+
+bool ListCollection::HoldsKindOf(const ListRecord& record) const {
+  if (policy_.memberTypes.empty()) return record.ObjectType() == policy_.objectType;
+  return std::find(policy_.memberTypes.begin(), policy_.memberTypes.end(), record.ObjectType()) !=
+         policy_.memberTypes.end();
+}
+
+Ref<ListRecord> ListCollection::NewMemberFor(const xmldom::Node& ret) const {
+  return policy_.memberFor ? policy_.memberFor(ret) : policy_.newMember();
 }
 
 // A member already holding key, other than record itself.
@@ -230,11 +253,15 @@ Variant InvokeAdd(Object& self, automation::Arguments& args) {
 }  // namespace
 
 Ref<ListRecord> ListCollection::AddFromArguments(const automation::Arguments& args) {
-  automation::detail::CheckArity(args, policy_.addParameters.size());
-  const Ref<ListRecord> record = policy_.newMember();
+  return AddRecord(args, policy_.newMember(), policy_.addParameters);
+}
+
+Ref<ListRecord> ListCollection::AddRecord(const automation::Arguments& args, Ref<ListRecord> record,
+                                          std::span<const AddParameter> parameters) {
+  automation::detail::CheckArity(args, parameters.size());
   if (policy_.addClearsErrors) errors_->Clear();
   if (!policy_.addOnAnyInstance) RequireMaster();
-  for (const AddParameter& parameter : policy_.addParameters) {
+  for (const AddParameter& parameter : parameters) {
     const size_t slot = static_cast<size_t>(parameter.slot);
     ApplyAddParameter(*record, parameter, slot < args.size() ? args[slot] : Variant::Missing());
   }
@@ -279,7 +306,7 @@ automation::MemberLine ListCollection::SaveFileMembers() {
 xmldom::Document ListCollection::SendQuery(const QueryElements& elements, bool withRequestID,
                                            bool withCustomFields) {
   xmlBldr& builder = Builder();
-  const std::string queryTag = MessageStem(policy_.objectType) + "QueryRq";
+  const std::string queryTag = QueryStem() + "QueryRq";
   builder.NewClear();
   if (withRequestID)
     builder.OpenAggregate(queryTag, "requestID", "1");
@@ -322,8 +349,12 @@ bool ListCollection::StatusIsSuccess() {
   return false;
 }
 
+std::string ListCollection::QueryStem() const { return MessageStem(policy_.objectType); }
+
+std::string ListCollection::ExportName() const { return std::string(policy_.recordName); }
+
 void ListCollection::ExportResponse(const xmldom::Document& response, const std::string& sMDBPath) {
-  GenMakeDBRecs(FirstResponseElement(response), sMDBPath, std::string(policy_.recordName));
+  GenMakeDBRecs(FirstResponseElement(response), sMDBPath, ExportName());
 }
 
 int32_t ListCollection::QueryList(const QueryElements& elements, const std::string& sMDBPath, QueryLoad load,
@@ -349,7 +380,7 @@ Ref<ListRecord> ListCollection::QueryOne(const QueryElements& elements, const st
   }
   const xmldom::Node ret = FirstResponseElement(response).Child();
   if (!ret) return nullptr;
-  Ref<ListRecord> record = policy_.newMember();
+  Ref<ListRecord> record = NewMemberFor(ret);
   record->ParseRet(ret);
   KeyedAdd(record);
   return record;
@@ -357,9 +388,11 @@ Ref<ListRecord> ListCollection::QueryOne(const QueryElements& elements, const st
 
 void ListCollection::LoadRetList(const xmldom::Node& queryResponse) {
   members_.Clear();
+  int32_t position = 0;
   for (const xmldom::Node& ret : queryResponse.ChildElements()) {
-    Ref<ListRecord> record = policy_.newMember();
+    Ref<ListRecord> record = NewMemberFor(ret);
     record->ParseRet(ret);
+    if (policy_.placeLoaded) policy_.placeLoaded(*record, ++position);
     KeyedAdd(record);
   }
   OnMembersLoaded();
@@ -678,21 +711,28 @@ bool ListCollection::Validate() {
 // ---- Delete ----
 
 int32_t ListCollection::Delete(const std::string& ListID, std::optional<bool> bRemove) {
+  return DeleteAs(policy_.objectType, ListID, bRemove);
+}
+
+// The member that goes is the very record the lookup found, wherever it
+// stands and whatever its key: a key may name another record (a to-do's
+// key is its position) or none at all.
+int32_t ListCollection::DeleteAs(foEnumListObjectType type, const std::string& ListID,
+                                 std::optional<bool> bRemove) {
   // The lookup may read the record from the product and add it.
   const Ref<pmListObject> found = policy_.deleteWithoutLookup ? nullptr : GetByListID(ListID);
-  const std::string key = found ? found.As<ListRecord>()->CollectionKey() : std::string();
-  const bool held = found && members_.Contains(key);
 
   const Ref<xmlBldr> builder = automation::New<xmlBldr>();
   builder->NewClear();
   builder->OpenAggregate("ListDelRq", "requestID", "1");
-  builder->CreateElement("ListDelType", MessageStem(policy_.objectType));
+  builder->CreateElement("ListDelType", MessageStem(type));
   builder->CreateElement("ListID", ListID);
   builder->EndAggregate("ListDelRq");
   builder->NewSendRequest();
   if (builder->ErrNumber() != 0)
     throw automation::ComError(errors::DeleteRefused.number, std::string(policy_.recordName), builder->ErrMsg());
-  if (bRemove.value_or(true) && held) members_.Remove(key);
+  if (!bRemove.value_or(true) || !found) return 0;
+  if (const int32_t position = IndexOfMember(*found); position > 0) members_.Remove(static_cast<size_t>(position));
   return 0;
 }
 
@@ -716,17 +756,20 @@ int32_t ListCollection::SaveToXml(const std::string& FilePath) {
 // or a file of another record type, leaves the members as they were.
 Ref<Object> ListCollection::LoadFromXml(const std::string& FilePath) {
   MemberSet loaded;
-  ForEachSavedRecord(Builder(), FilePath, MessageStem(policy_.objectType) + "Ret", policy_.recordName,
-                     [&](const xmldom::Node& ret, int32_t position) {
-                       Ref<ListRecord> record = policy_.newMember();
-                       try {
-                         record->ParseRet(ret);
-                       } catch (const automation::ComError& damaged) {
-                         RaiseUnreadableSavedRecord(policy_.recordName, position, damaged.Description());
-                       }
-                       if (policy_.savedRecordsLoadAsNew) record->MarkLoadedAsNew();
-                       AddUnderOwnKey(loaded, record);
-                     });
+  // A list of several kinds takes any Ret element its factory knows.
+  const std::string retTag = policy_.memberFor ? std::string() : MessageStem(policy_.objectType) + "Ret";
+  ForEachSavedRecord(Builder(), FilePath, retTag, policy_.recordName, [&](const xmldom::Node& ret, int32_t position) {
+    Ref<ListRecord> record;
+    try {
+      record = NewMemberFor(ret);
+      record->ParseRet(ret);
+    } catch (const automation::ComError& damaged) {
+      RaiseUnreadableSavedRecord(policy_.recordName, position, damaged.Description());
+    }
+    if (policy_.savedRecordsLoadAsNew) record->MarkLoadedAsNew();
+    if (policy_.placeLoaded) policy_.placeLoaded(*record, position);
+    AddUnderOwnKey(loaded, record);
+  });
   members_ = std::move(loaded);
   OnMembersLoaded();
   return nullptr;

@@ -36,12 +36,14 @@
 // commit uses, how a refused member's error reads, whether the status query
 // carries a requestID and a row limit, whether a lookup carries a requestID,
 // whether the list refuses to modify a Dirty member (the lists the library
-// only adds to), whether records loaded from a save file are New, and what
-// sets the chart of accounts apart: members found by their numbers, the
+// only adds to), whether records loaded from a save file are New, what
+// sets the chart of accounts apart (members found by their numbers, the
 // first record of a key kept, status queries that keep the members when
-// refused, and a ListID lookup without custom fields; and what sets the
-// payroll items, tax codes and templates apart: an Add on any instance,
-// lists that only read, and a delete without a lookup.
+// refused, and a ListID lookup without custom fields), for the lists that
+// need it, which kind of record a Ret element makes and how a loaded record
+// takes its key from its position, and what sets the payroll items, tax
+// codes and templates apart: an Add on any instance, lists that only read,
+// and a delete without a lookup.
 // Behaviour that is not data is a virtual hook: OnMembersLoaded (the
 // hierarchical lists link children to parents there) and OnMembersStored
 // (Customers raises CustomersChanged there).
@@ -74,6 +76,7 @@ using Arguments = std::vector<Variant>;
 }  // namespace pellamor::automation
 namespace pellamor::xmldom {
 class Document;
+class Node;
 }
 
 namespace pellamor {
@@ -159,6 +162,18 @@ struct PELLAMOR_API ListPolicy {
   bool statusQueryKeepsMembersOnRefusal = false;
   // GetByListID never asks for custom-field values.
   bool listIDLookupWithoutCustomFields = false;
+  // A list of several record kinds (the terms): the record that reads a Ret
+  // element, chosen by the element's name; it raises for a name of no kind.
+  // Null for a list of one kind, whose records newMember makes.
+  automation::Ref<ListRecord> (*memberFor)(const xmldom::Node& ret) = nullptr;
+  // The object types of a list of several kinds; empty for objectType alone.
+  std::span<const foEnumListObjectType> memberTypes{};
+  // A record loaded from a response or a save file takes its key from its
+  // position there (the to-dos' "2~"); null where records bring their own.
+  void (*placeLoaded)(ListRecord& record, int32_t position) = nullptr;
+  // A record whose key is empty joins the members without a key, reached by
+  // position alone, so that any number of them can be held.
+  bool emptyKeyIsNoKey = false;
   // Add works on any collection of the list, not only the master (Commit
   // still refuses one that is not the master).
   bool addOnAnyInstance = false;
@@ -230,9 +245,10 @@ public:
   int32_t Commit(std::optional<automation::Ref<automation::Object>> Member = std::nullopt);
   bool Validate();
   // Deletes a record in the company file by its ListID; a refusal raises
-  // 0x80040402 with the product's message. With bRemove the member goes too.
-  // The request names the list by its message stem, as the product knows it
-  // ("TaxCode", never the type's description "Tax Code").
+  // 0x80040402 with the product's message. With bRemove the record found
+  // leaves the members too. The request names the list by its message stem,
+  // as the product knows it ("TaxCode", never the type's description "Tax
+  // Code").
   int32_t Delete(const std::string& ListID, std::optional<bool> bRemove = std::nullopt);
   // The members in the window XMLSaveStart..XMLSaveEnd (all of them while
   // both are 0), each with its position as requestID.
@@ -282,6 +298,17 @@ protected:
 
   // Add and Commit work only on the master collection (0x800403FD).
   void RequireMaster() const;
+  // Add of a list with several kinds of records: record, New, takes the
+  // arguments of parameters and joins the members at the end.
+  automation::Ref<ListRecord> AddRecord(const automation::Arguments& args, automation::Ref<ListRecord> record,
+                                        std::span<const AddParameter> parameters);
+  // Delete, with the ListDelType of the object type given.
+  int32_t DeleteAs(foEnumListObjectType type, const std::string& ListID, std::optional<bool> bRemove);
+  // The query request's stem ("Customer") and the object name that the
+  // database export is given; a list whose queries change their words
+  // (the terms, by kind) answers for the query being written.
+  virtual std::string QueryStem() const;
+  virtual std::string ExportName() const;
   // AddExisting: the keyed add, refused on the master collection (0x80040401).
   // Nothing raises 91 and a record of another list 13.
   int32_t AddExisting(const automation::Ref<pmListObject>& oNew);
@@ -366,6 +393,12 @@ private:
   std::optional<std::string> NumberPartOf(automation::Variant& vntIndexKey) const;
   // The first member with that number, in order; null when none has it.
   automation::Ref<ListRecord> MemberNumbered(std::string_view number) const;
+  automation::Ref<ListRecord> NewMemberFor(const xmldom::Node& ret) const;
+  // The key a record joins the members under; none for an empty key where
+  // the policy keeps such records unkeyed.
+  std::optional<std::string> KeyOf(const ListRecord& record) const;
+  // Whether the record is of a kind this list holds.
+  bool HoldsKindOf(const ListRecord& record) const;
   bool StatusIsSuccess();
   // The member holding a ListID without a request; null when none does.
   const automation::Ref<ListRecord>* HeldByListID(const std::string& sListID);
@@ -409,6 +442,18 @@ private:
   bool isMaster_ = false;
   int32_t xmlSaveStart_ = 0;
   int32_t xmlSaveEnd_ = 0;
+};
+
+// A collection class on the engine class Base whose members are records R:
+// its Item as C++ callers want it, typed.
+template <class R, class Base = ListCollection> class ListOf : public Base {
+public:
+  automation::Ref<R> Item(const automation::Variant& vntIndexKey) const {
+    return ListCollection::Item(vntIndexKey).template As<R>();
+  }
+
+protected:
+  using Base::Base;
 };
 
 }  // namespace pellamor

@@ -50,7 +50,7 @@ automation::Variant ListRecord::Property(std::string_view name) const {
 void ListRecord::Admit(const SetterRule& rule) {
   using Kind = SetterRule::Kind;
   if (rule.kind == Kind::WhileNew) {
-    if (state_ != foObjectStateNew) throw errors::FieldCannotBeModified.Error(ClassName());
+    if (state_ != foObjectStateNew) throw errors::FieldCannotBeModified.Error(RecordWord());
     return;
   }
   if (rule.kind != Kind::Gated && rule.kind != Kind::GatedIfChanged) return;
@@ -62,7 +62,7 @@ void ListRecord::Admit(const SetterRule& rule) {
       RequireVersion(rule.minVersion);
       [[fallthrough]];
     case SetterRule::Refusal::FieldCannotBeModified:
-      GateChange(rule.minVersion, state_, errors::FieldCannotBeModified, ClassName());
+      GateChange(rule.minVersion, state_, errors::FieldCannotBeModified, RecordWord());
       return;
   }
 }
@@ -78,7 +78,7 @@ ListRecord::CommitRequest ListRecord::RequestAtCommit() const {
     case foObjectStateClean:
       return CommitRequest::None;
   }
-  RaiseLibError(ClassName(), errors::UnknownObjectState);
+  RaiseLibError(RecordWord(), errors::UnknownObjectState);
 }
 
 void ListRecord::ParseRet(const xmldom::Node& element) {

@@ -121,8 +121,9 @@ public:
   // The parent's full name, ":" and the name; the name alone at the top.
   std::string FullName() const;
   // The key in the record's list: the pending key while New (in lists that
-  // use one), the full name otherwise.
-  std::string CollectionKey() const;
+  // use one), the full name otherwise; a list that keys its records another
+  // way (by position) says so in its record class.
+  virtual std::string CollectionKey() const;
   automation::Ref<pmErrors> Errors() const;
   automation::Date TimeCreated() const noexcept { return timeCreated_; }
   automation::Date TimeModified() const noexcept { return timeModified_; }
@@ -158,8 +159,11 @@ public:
   void Admit(const SetterRule& rule);
   // What the record's tables write and read, for the checks of the tables.
   TableShape Shape() const { return tables_.shape(); }
-  // The late-bound class name ("Customer"): the source of the record's errors.
+  // The late-bound class name ("Customer").
   std::string_view ClassName() const;
+  // The word the record's errors and unknown elements name it by: its class
+  // name, unless the product's word for it differs ("StandardTerms").
+  virtual std::string_view RecordWord() const { return ClassName(); }
 
   // Reads one Ret element through the record's tables and leaves the record
   // and its parts Clean.

@@ -234,11 +234,11 @@ PELLAMOR_API bool SessionIsUSEdition();
 }
 
 // One line of a record's validation, entered under its label when it fails:
-// the name (required, and no longer than its limit), the length of a text
-// field (in characters), or a rule of the record's own, which enters its
-// failures itself.
+// a required text (not empty, and no longer than its limit; the name is
+// one), the length of a text field (in characters), or a rule of the
+// record's own, which enters its failures itself.
 template <class R> struct Check {
-  enum class Kind : uint8_t { Name, Length, Rule, Group };
+  enum class Kind : uint8_t { Required, Length, Rule, Group };
   Kind kind;
   std::string_view label;
   const Field<R>* field;
@@ -246,9 +246,14 @@ template <class R> struct Check {
   const LibraryError* tooLong;
   void (*rule)(R&);
   std::span<const Check> group{};
+  const LibraryError* missing = nullptr;
 
   static constexpr Check Name(const Field<R>& field, size_t longest, const LibraryError& tooLong) {
-    return Check{Kind::Name, "Name", &field, longest, &tooLong, nullptr};
+    return Required("Name", field, longest, errors::NameCannotBeNull, tooLong);
+  }
+  static constexpr Check Required(std::string_view label, const Field<R>& field, size_t longest,
+                                  const LibraryError& missing, const LibraryError& tooLong) {
+    return Check{Kind::Required, label, &field, longest, &tooLong, nullptr, {}, &missing};
   }
   static constexpr Check Length(std::string_view label, const Field<R>& field, size_t longest,
                                 const LibraryError& tooLong) {
@@ -275,8 +280,8 @@ template <class R> void RunChecks(std::span<const Check<R>> checks, R& record) {
     const std::string& text = record.*std::get<std::string R::*>(check.field->value);
     // A text has no more characters than bytes: most pass without a count,
     // and the label is made only for an entry.
-    if (check.kind == Check<R>::Kind::Name && text.empty())
-      record.Errors()->Add(errors::NameCannotBeNull, std::string(check.label));
+    if (check.kind == Check<R>::Kind::Required && text.empty())
+      record.Errors()->Add(*check.missing, std::string(check.label));
     else if (text.size() > check.longest && automation::CharCount(text) > check.longest)
       record.Errors()->Add(*check.tooLong, std::string(check.label));
   }
@@ -631,10 +636,10 @@ template <class R, class T> constexpr RecordTables TablesOf() {
       [](const ListRecord& record, xmlBldr& builder) { Write(T::ModBody, static_cast<const R&>(record), builder); },
       [](const ListRecord& record, xmlBldr& builder) { Write(T::RetForm, static_cast<const R&>(record), builder); },
       [](ListRecord& record, const xmldom::Node& element) {
-        detail::ParserOf<R, T>(record.ClassName()).Read(static_cast<R&>(record), element);
+        detail::ParserOf<R, T>(record.RecordWord()).Read(static_cast<R&>(record), element);
       },
       [](ListRecord& record, const ListRecord& from) {
-        for (const Field<R>* field : detail::ParserOf<R, T>(record.ClassName()).Fields())
+        for (const Field<R>* field : detail::ParserOf<R, T>(record.RecordWord()).Fields())
           if (field->copied) detail::CopyField(static_cast<R&>(record), static_cast<const R&>(from), *field);
       },
       [](ListRecord& record) { RunChecks(std::span<const Check<R>>(T::Checks), static_cast<R&>(record)); },

@@ -209,8 +209,8 @@ PELLAMOR_API ResponseDocumentFactory SetResponseDocumentFactory(ResponseDocument
 using ParserNoticeHook = void (*)();
 PELLAMOR_API ParserNoticeHook SetParserNoticeHook(ParserNoticeHook hook) noexcept;
 
-// The Ret elements named retTag of the save file at FilePath, each handed to
-// read with its position from 1, in order. A file that holds no save file,
+// The Ret elements named retTag (any name when it is empty) of the save file
+// at FilePath, each handed to read with its position from 1, in order. A file that holds no save file,
 // or a block without such an element, raises 0x80040405 from source naming
 // the file's reason or the block's position; read raises the same for a
 // record it cannot read (RaiseUnreadableSavedRecord).

@@ -79,8 +79,9 @@ void ForEachSavedRecord(xmlBldr& builder, const std::string& FilePath, std::stri
   for (const xmldom::Node& block : messages.ChildElements()) {
     ++position;
     const xmldom::Node ret = block.Child();
-    if (!ret || ret.BaseName() != retTag)
-      RaiseUnreadableSavedRecord(source, position, "it holds no " + std::string(retTag));
+    if (!ret || (!retTag.empty() && ret.BaseName() != retTag))
+      RaiseUnreadableSavedRecord(source, position,
+                                 "it holds no " + (retTag.empty() ? "record" : std::string(retTag)));
     read(ret, position);
   }
 }

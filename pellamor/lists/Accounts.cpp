@@ -64,10 +64,6 @@ constexpr ListPolicy kAccountsPolicy{
     .listIDLookupWithoutCustomFields = true,
 };
 
-template <class T> Variant ArgumentOf(const std::optional<T>& value) {
-  return value ? Variant(*value) : Variant::Missing();
-}
-
 }  // namespace
 
 Accounts::Accounts() : HierarchicalClassificationList(kAccountsPolicy) {}

@@ -7,6 +7,7 @@
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/core/xmlBldr.h"
+#include "pellamor/lists/ListCollectionMembers.h"
 #include "platform/automation/Dispatch.h"
 
 namespace pellamor {
@@ -15,14 +16,11 @@ using automation::Member;
 using automation::MemberTable;
 using automation::Ref;
 using automation::Variant;
+using namespace list_members;
 
 namespace {
 
 // ---- Add's arguments ----
-
-void ApplyIsActive(ListRecord& record, const Variant& IsActive) {
-  static_cast<FlatClassificationRecord&>(record).SetIsActive(IsActive.IsMissing() || IsActive.ToBool());
-}
 
 void ApplyParent(ListRecord& record, const Variant& ParentFullName) {
   static_cast<HierarchicalClassificationRecord&>(record).SetParent(
@@ -31,7 +29,7 @@ void ApplyParent(ListRecord& record, const Variant& ParentFullName) {
 
 constexpr AddParameter kFlatAdd[] = {
     AddParameter::Name(0),
-    AddParameter::Internal("IsActive", 1, &ApplyIsActive),
+    AddParameter::Internal("IsActive", 1, &ApplyIsActiveArgument),
 };
 constexpr AddParameter kHierarchicalAdd[] = {
     kFlatAdd[0],
@@ -41,60 +39,34 @@ constexpr AddParameter kHierarchicalAdd[] = {
 
 // ---- The policies ----
 
-template <class R> Ref<ListRecord> NewRecord() { return automation::New<R>(); }
-
 constexpr ListPolicy kClassesPolicy =
-    ClassificationPolicy("Class", foObjectTypeClass, foListClasses, &NewRecord<Class>, kHierarchicalAdd);
-constexpr ListPolicy kCustomerTypesPolicy = ClassificationPolicy(
-    "CustomerType", foObjectTypeCustomerType, foListCustomerTypes, &NewRecord<CustomerType>, kHierarchicalAdd);
+    ClassificationPolicy("Class", foObjectTypeClass, foListClasses, &NewListRecord<Class>, kHierarchicalAdd);
+constexpr ListPolicy kCustomerTypesPolicy =
+    ClassificationPolicy("CustomerType", foObjectTypeCustomerType, foListCustomerTypes,
+                         &NewListRecord<CustomerType>, kHierarchicalAdd);
 constexpr ListPolicy kJobTypesPolicy =
-    ClassificationPolicy("JobType", foObjectTypeJobType, foListJobTypes, &NewRecord<JobType>, kHierarchicalAdd);
-constexpr ListPolicy kVendorTypesPolicy = ClassificationPolicy("VendorType", foObjectTypeVendorType, foListVendorTypes,
-                                                               &NewRecord<VendorType>, kHierarchicalAdd);
+    ClassificationPolicy("JobType", foObjectTypeJobType, foListJobTypes, &NewListRecord<JobType>, kHierarchicalAdd);
+constexpr ListPolicy kVendorTypesPolicy = ClassificationPolicy(
+    "VendorType", foObjectTypeVendorType, foListVendorTypes, &NewListRecord<VendorType>, kHierarchicalAdd);
 // The flat lists commit in the builder their queries use.
 constexpr ListPolicy kShipMethodsPolicy =
-    ClassificationPolicy("ShipMethod", foObjectTypeShipMethod, foListShipMethods, &NewRecord<ShipMethod>, kFlatAdd,
-                         ListPolicy::CommitBuilder::Own);
-constexpr ListPolicy kPaymentMethodsPolicy =
-    ClassificationPolicy("PaymentMethod", foObjectTypePaymentMethod, foListPaymentMethods, &NewRecord<PaymentMethod>,
+    ClassificationPolicy("ShipMethod", foObjectTypeShipMethod, foListShipMethods, &NewListRecord<ShipMethod>,
                          kFlatAdd, ListPolicy::CommitBuilder::Own);
+constexpr ListPolicy kPaymentMethodsPolicy =
+    ClassificationPolicy("PaymentMethod", foObjectTypePaymentMethod, foListPaymentMethods,
+                         &NewListRecord<PaymentMethod>, kFlatAdd, ListPolicy::CommitBuilder::Own);
 constexpr ListPolicy kCustomerMessagesPolicy =
     ClassificationPolicy("CustomerMsg", foObjectTypeCustomerMessage, foListCustomerMessages,
-                         &NewRecord<CustomerMessage>, kFlatAdd, ListPolicy::CommitBuilder::Own, true);
+                         &NewListRecord<CustomerMessage>, kFlatAdd, ListPolicy::CommitBuilder::Own, true);
 
 // ---- The interfaces' members ----
 
-constexpr Member kItem = automation::Default(automation::Method<&ListCollection::Item>("Item"));
-constexpr Member kDelete = automation::Method<&ListCollection::Delete>("Delete");
-constexpr Member kErrors = automation::Get<&ListCollection::Errors>("Errors");
-constexpr Member kItemExists = automation::Get<&ListCollection::ItemExists>("ItemExists");
-constexpr Member kCount = automation::Get<&ListCollection::Count>("Count");
-constexpr Member kNewEnum = automation::EnumeratorMember(automation::Get<&ListCollection::NewEnum>("NewEnum"));
-constexpr Member kRemove = automation::Method<&ListCollection::Remove>("Remove");
-constexpr Member kClear = automation::Method<&ListCollection::Clear>("Clear");
-constexpr Member kValidate = automation::Method<&ListCollection::Validate>("Validate");
-// Errors to Clear, GetAll to GetByDateSpan and the commits, alike in every
-// one of these interfaces.
-constexpr Member kMembership[] = {kErrors, kItemExists, kItem, kCount, kNewEnum, kRemove, kClear};
-constexpr Member kQueries[] = {
-    automation::Method<&ClassificationList::GetAll>("GetAll"),
-    automation::Method<&ClassificationList::GetActive>("GetActive"),
-    automation::Method<&ListCollection::GetByFullName>("GetByFullName"),
-    automation::Method<&ListCollection::GetByListID>("GetByListID"),
-    automation::Method<&ClassificationList::GetByNameRange>("GetByNameRange"),
-    automation::Method<&ClassificationList::GetByNameMatch>("GetByNameMatch"),
-    automation::Method<&ClassificationList::GetByDateSpan>("GetByDateSpan"),
-};
-constexpr Member kCommits[] = {
-    automation::Method<&ClassificationList::Commit2>("Commit2"),
-    automation::Method<&ListCollection::Commit>("Commit"),
-};
-
 // The order of most of these interfaces (Item to XMLSaveEnd), one table per class C.
 template <class C> const MemberTable* StandardMembersOf(std::string_view className) {
-  static const MemberTable table(className, {kItem, ListCollection::AddMember(), kDelete, kErrors, kItemExists,
-                                             kCount, kNewEnum, kRemove, kClear, kQueries, kCommits, kValidate,
-                                             ListCollection::SaveFileMembers()});
+  static const MemberTable table(className,
+                                 {kItem, ListCollection::AddMember(), kDelete, kErrors, kItemExists, kCount, kNewEnum,
+                                  kRemove, kClear, kLookups, kDateSpanAndCommits, kValidate,
+                                  ListCollection::SaveFileMembers()});
   return &table;
 }
 
@@ -102,19 +74,18 @@ template <class C> const MemberTable* StandardMembersOf(std::string_view classNa
 
 // ---- The shared collection ----
 
+void ApplyIsActiveArgument(ListRecord& record, const Variant& IsActive) {
+  static_cast<FlatClassificationRecord&>(record).SetIsActive(IsActive.IsMissing() || IsActive.ToBool());
+}
+
 ClassificationList::ClassificationList(const ListPolicy& policy) : ListCollection(policy) {}
 
 ClassificationList::~ClassificationList() = default;
 
-automation::MemberLine ClassificationList::MembershipMembers() { return kMembership; }
-automation::MemberLine ClassificationList::QueryMembers() { return kQueries; }
-automation::MemberLine ClassificationList::CommitMembers() { return kCommits; }
-
 Ref<ListRecord> ClassificationList::AddOf(std::optional<std::string> Name, std::optional<bool> IsActive,
                                           std::optional<std::string> ParentFullName) {
-  const auto argument = [](auto value) { return value ? Variant(*value) : Variant::Missing(); };
-  automation::Arguments args{argument(std::move(Name)), argument(IsActive)};
-  if (Policy().addParameters.size() > args.size()) args.push_back(argument(std::move(ParentFullName)));
+  automation::Arguments args{ArgumentOf(Name), ArgumentOf(IsActive)};
+  if (Policy().addParameters.size() > args.size()) args.push_back(ArgumentOf(ParentFullName));
   return AddFromArguments(args);
 }
 
@@ -179,7 +150,8 @@ const MemberTable* PaymentMethods::Members() const noexcept {
 }
 
 const MemberTable* CustomerMessages::Members() const noexcept {
-  static const MemberTable table("CustomerMessages", {kMembership, AddMember(), kDelete, kQueries, kCommits,
+  static const MemberTable table("CustomerMessages", {kErrors, kItemExists, kItem, kCount, kNewEnum, kRemove, kClear,
+                                                      AddMember(), kDelete, kLookups, kDateSpanAndCommits,
                                                       SaveFileMembers(), kValidate});
   return &table;
 }

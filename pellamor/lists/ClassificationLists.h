@@ -27,18 +27,33 @@
 
 namespace pellamor {
 
-// What every list of this kind does alike; the arguments are where they differ.
-PELLAMOR_API constexpr ListPolicy ClassificationPolicy(
-    std::string_view word, foEnumListObjectType objectType, foEnumListType listType,
-    automation::Ref<ListRecord> (*newMember)(), std::span<const AddParameter> addParameters = {},
-    ListPolicy::CommitBuilder commitBuilder = ListPolicy::CommitBuilder::Fresh, bool addClearsErrors = false) {
+template <class R> automation::Ref<ListRecord> NewListRecord() { return automation::New<R>(); }
+
+// Add's store of the active flag through the record's library-internal
+// setter; a missing flag is True.
+PELLAMOR_API void ApplyIsActiveArgument(ListRecord& record, const automation::Variant& IsActive);
+
+// A typed Add's optional argument as the late-bound Add receives it.
+template <class T> automation::Variant ArgumentOf(const std::optional<T>& value) {
+  return value ? automation::Variant(*value) : automation::Variant::Missing();
+}
+
+// What every list of this family does alike (a lookup and the status
+// queries carry requestID "1" and no MaxReturned, a Dirty member stops the
+// commit, a refused record keeps the product's own message); the arguments
+// are where they differ.
+constexpr ListPolicy ClassificationPolicy(std::string_view word, foEnumListObjectType objectType,
+                                          foEnumListType listType, automation::Ref<ListRecord> (*newMember)(),
+                                          std::span<const AddParameter> addParameters = {},
+                                          ListPolicy::CommitBuilder commitBuilder = ListPolicy::CommitBuilder::Fresh,
+                                          bool addClearsErrors = false) {
   return ListPolicy{
       .recordName = word,
       .objectType = objectType,
       .listType = listType,
       .newMember = newMember,
       .commitBuilder = commitBuilder,
-      .refusedField = errors::ProductField,
+      .refusedField = "Fenwold: ",
       .refusedMessageAfter = "Fenwold error message: ",
       .statusQueryHasRequestID = true,
       .statusQueryLimited = false,
@@ -63,13 +78,6 @@ public:
   int32_t GetByDateSpan(automation::Date FromDate, automation::Date ToDate, std::optional<int32_t> MaxReturned = {},
                         std::optional<std::string> sMDBPath = {});
   int32_t Commit2() { return Commit(); }
-
-  // The member groups that these interfaces share, each in its order:
-  // Errors to Clear (Item the default member, NewEnum the enumerator), the
-  // queries (GetAll to GetByDateSpan) and the commits (Commit2, Commit).
-  static automation::MemberLine MembershipMembers();
-  static automation::MemberLine QueryMembers();
-  static automation::MemberLine CommitMembers();
 
 protected:
   explicit ClassificationList(const ListPolicy& policy);

@@ -1,9 +1,9 @@
 // The tables of the classification records: one for the fields they all
-// share (ClassificationTables.h), one for the flat shape and one for the
-// hierarchical shape, each instantiated with the few values in which the
-// classes differ.
+// share, one for the flat shape and one for the hierarchical shape, each
+// instantiated with the few values in which the classes differ.
 #include "pellamor/lists/ClassificationRecords.h"
 
+#include "pellamor/base/RecordTable.h"
 #include "pellamor/base/pmListObjectRef.h"
 #include "pellamor/base/pmListObjectRefRoutines.h"
 #include "pellamor/core/LibraryErrors.h"
@@ -17,16 +17,6 @@ using automation::MemberTable;
 using automation::Ref;
 using record::Form;
 using record::Presence;
-
-template <class R, const ClassificationShape& S> struct FlatClassificationTable : ClassificationFields<R, S> {
-  using F = ClassificationFields<R, S>;
-  using Step = typename F::Step;
-  using Check = typename F::Check;
-
-  static constexpr Step AddBody[] = {F::NameInAdd, F::ActiveInAdd};
-  static constexpr Step RetForm[] = {F::Steps(F::SavedIdentity), F::ActiveSaved, F::UserDataSaved};
-  static constexpr Check Checks[] = {F::NameCheck};
-};
 
 template <class R, const ClassificationShape& S>
 struct HierarchicalClassificationTable : ClassificationFields<R, S> {

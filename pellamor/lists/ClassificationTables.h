@@ -1,21 +1,20 @@
-// The table that the records of the small lists share: their identity, name
-// and active flag, the opening of their saved form, the modify they refuse
-// and the check of their name, instantiated with the few values in which the
-// classes differ (a ClassificationShape). The classification records
-// (ClassificationRecords.cpp), the payroll items (PayrollItems.cpp) and the
-// tax codes and templates (ReadOnlyLists.cpp) build their tables on it.
+// The tables that the records of the small lists share: the fields every
+// one of them holds (identity, name, active flag, UserData), the saved
+// form's opening, the modify they refuse and the name check, each shaped by
+// the few values in which the classes differ; and the whole table of a flat
+// classification record. Included by the record classes' .cpp files only.
 #pragma once
 
 #include <span>
 
 #include "pellamor/base/RecordTable.h"
 #include "pellamor/core/LibraryErrors.h"
-#include "pellamor/lists/ClassificationRecords.h"
+#include "platform/automation/Export.h"
 
 namespace pellamor {
 
 // What one class of the family says beyond the shared tables.
-struct ClassificationShape {
+struct PELLAMOR_API ClassificationShape {
   foEnumListType list{};  // of its collection, and of a hierarchical record's parent
   size_t longestName = 31;
   const LibraryError* nameTooLong = &errors::NameTooLong;
@@ -27,8 +26,11 @@ struct ClassificationShape {
   record::Form activeSaved = record::Form::Flag;  // and in the saved form
   // The product has no modify request for these lists.
   const LibraryError* modifyRefusal = &errors::ModifyNotAllowed;
-  // Clients read the EditSequence (a wage item only saves it).
-  bool editSequenceIsPublic = true;
+  // Whether clients read the ListID as a property of the class (the
+  // date-driven terms give it through pmListObject alone).
+  bool listIDProperty = true;
+  // Whether clients read the EditSequence (a wage item only saves it).
+  bool editSequenceProperty = true;
 };
 
 template <class R, const ClassificationShape& S> struct ClassificationFields : record::Table<R> {
@@ -40,30 +42,43 @@ template <class R, const ClassificationShape& S> struct ClassificationFields : r
   using Base::Always;
   using Base::UnlessEmpty;
 
-  static constexpr Field ListID = Field::Property("ListID", &R::listID_);
+  static constexpr Field ListID =
+      S.listIDProperty ? Field::Property("ListID", &R::listID_) : Field::Value("ListID", &R::listID_);
   static constexpr Field TimeCreated = Field::Property("TimeCreated", &R::timeCreated_);
   static constexpr Field TimeModified = Field::Property("TimeModified", &R::timeModified_);
-  static constexpr Field EditSequence = S.editSequenceIsPublic ? Field::Property("EditSequence", &R::editSequence_)
+  static constexpr Field EditSequence = S.editSequenceProperty ? Field::Property("EditSequence", &R::editSequence_)
                                                                : Field::Value("EditSequence", &R::editSequence_);
   static constexpr Field Name = Field::Property("Name", &R::name_, S.nameRule);
   static constexpr Field IsActive = Field::Property("IsActive", &R::isActive_);
   static constexpr Field UserData = Field::Value("UserData", &R::userData_);
 
-  // The saved form's opening, in every class.
-  static constexpr Step SavedIdentity[] = {
-      Always(ListID), Always(TimeCreated), Always(TimeModified), Always(EditSequence), Always(Name),
+  // The saved form's opening, in every class: the identity and its stamps,
+  // then the name in the classes that write it.
+  static constexpr Step SavedStamps[] = {
+      Always(ListID), Always(TimeCreated), Always(TimeModified), Always(EditSequence),
   };
+  static constexpr Step SavedIdentity[] = {Base::Steps(SavedStamps), Always(Name)};
   static constexpr Step NameInAdd = Step{&Name, S.nameInAdd};
   static constexpr Step ActiveInAdd = Always(IsActive).As(S.activeAdded);
   static constexpr Step ActiveSaved = Always(IsActive).As(S.activeSaved);
   static constexpr Step UserDataSaved = UnlessEmpty(UserData);
 
   // XMLModify writes nothing and refuses.
-  static void RefuseModify(const R& record, xmlBldr&) { RaiseLibError(record.ClassName(), *S.modifyRefusal); }
+  static void RefuseModify(const R& record, xmlBldr&) { RaiseLibError(record.RecordWord(), *S.modifyRefusal); }
   static constexpr Step ModBody[] = {Base::Write(&RefuseModify)};
   // Every element the class reads is one its saved form writes.
   static constexpr std::span<const Reader> AlsoReads{};
   static constexpr Check NameCheck = Check::Name(Name, S.longestName, *S.nameTooLong);
+};
+
+template <class R, const ClassificationShape& S> struct FlatClassificationTable : ClassificationFields<R, S> {
+  using F = ClassificationFields<R, S>;
+  using Step = typename F::Step;
+  using Check = typename F::Check;
+
+  static constexpr Step AddBody[] = {F::NameInAdd, F::ActiveInAdd};
+  static constexpr Step RetForm[] = {F::Steps(F::SavedIdentity), F::ActiveSaved, F::UserDataSaved};
+  static constexpr Check Checks[] = {F::NameCheck};
 };
 
 }  // namespace pellamor

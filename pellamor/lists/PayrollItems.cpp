@@ -7,6 +7,7 @@
 #include "pellamor/base/pmListObjectRef.h"
 #include "pellamor/core/SessionState.h"
 #include "pellamor/lists/ClassificationTables.h"
+#include "pellamor/lists/ListCollectionMembers.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/xml/Dom.h"
 
@@ -18,6 +19,7 @@ using automation::Ref;
 using automation::Variant;
 using record::Form;
 using record::Reading;
+using namespace list_members;
 
 namespace {
 
@@ -27,7 +29,7 @@ constexpr ClassificationShape kWageShape{.list = foListPayrollItemWages,
                                          .activeAdded = Form::FlagWord,
                                          .activeSaved = Form::FlagWord,
                                          .modifyRefusal = &errors::XMLModifyNotAllowed,
-                                         .editSequenceIsPublic = false};
+                                         .editSequenceProperty = false};
 constexpr ClassificationShape kNonWageShape{
     .list = foListPayrollItemWages, .activeSaved = Form::FlagWord, .modifyRefusal = &errors::XMLModifyNotAllowed};
 
@@ -94,11 +96,9 @@ constexpr Member kIsActive = automation::Get<&FlatClassificationRecord::IsActive
 // The account first: one that does not resolve ends Add before the rest.
 constexpr AddParameter kWageAdd[] = {{"ExpenseAccount", 1}, AddParameter::Name(0), {"WageType", 2}};
 
-template <class R> Ref<ListRecord> NewRecord() { return automation::New<R>(); }
-
 constexpr ListPolicy kWagesPolicy = [] {
   ListPolicy policy = ClassificationPolicy("PayrollItemWage", foObjectTypePayrollItemWage, foListPayrollItemWages,
-                                           &NewRecord<PayrollItemWage>, kWageAdd, ListPolicy::CommitBuilder::Own);
+                                           &NewListRecord<PayrollItemWage>, kWageAdd, ListPolicy::CommitBuilder::Own);
   policy.addOnAnyInstance = true;
   policy.modifyRefused = &errors::InsertModRqNotAllowed;
   return policy;
@@ -106,7 +106,7 @@ constexpr ListPolicy kWagesPolicy = [] {
 
 constexpr ListPolicy kNonWagesPolicy = [] {
   ListPolicy policy = ClassificationPolicy("PayrollItemNonWage", foObjectTypePayrollItemNonWage, foListPayrollItemWages,
-                                           &NewRecord<PayrollItemNonWage>);
+                                           &NewListRecord<PayrollItemNonWage>);
   policy.readsOnly = true;
   return policy;
 }();
@@ -166,34 +166,30 @@ const MemberTable* PayrollItemNonWage::Members() const noexcept {
 
 // ---- The collections ----
 
-PayrollItemWages::PayrollItemWages() : ClassificationList(kWagesPolicy) {}
+PayrollItemWages::PayrollItemWages() : ListOf(kWagesPolicy) {}
 
 Ref<PayrollItemWage> PayrollItemWages::Add(const std::string& Name, std::optional<std::string> ExpenseAccount,
                                            std::optional<fwEnumWageType> WageType) {
-  const Variant wageType = WageType ? Variant(static_cast<int32_t>(*WageType)) : Variant::Missing();
-  const Variant account = ExpenseAccount ? Variant(std::move(*ExpenseAccount)) : Variant::Missing();
-  return AddFromArguments({Variant(Name), account, wageType}).As<PayrollItemWage>();
+  const std::optional<int32_t> wageType = WageType ? std::optional<int32_t>(*WageType) : std::nullopt;
+  return AddFromArguments({Variant(Name), ArgumentOf(ExpenseAccount), ArgumentOf(wageType)}).As<PayrollItemWage>();
 }
 
 // No Delete, Add after Clear and Validate last.
 const MemberTable* PayrollItemWages::Members() const noexcept {
   static const MemberTable table("PayrollItemWages",
-                                 {MembershipMembers(), AddMember(), QueryMembers(), CommitMembers(), SaveFileMembers(),
-                                  automation::Method<&ListCollection::Validate>("Validate")});
+                                 {kErrors, kItemExists, kItem, kCount, kNewEnum, kRemove, kClear, AddMember(), kLookups,
+                                  kDateSpanAndCommits, SaveFileMembers(), kValidate});
   return &table;
 }
 
-PayrollItemNonWages::PayrollItemNonWages() : ClassificationList(kNonWagesPolicy) {}
+PayrollItemNonWages::PayrollItemNonWages() : ListOf(kNonWagesPolicy) {}
 
 // Neither Item nor NewEnum answers as the default or the enumerator member.
 const MemberTable* PayrollItemNonWages::Members() const noexcept {
-  using automation::Get;
-  using automation::Method;
-  static const MemberTable table(
-      "PayrollItemNonWages", {Get<&ListCollection::Errors>("Errors"), Get<&ListCollection::ItemExists>("ItemExists"),
-                              Method<&ListCollection::Item>("Item"), Get<&ListCollection::Count>("Count"),
-                              Get<&ListCollection::NewEnum>("NewEnum"), Method<&ListCollection::Remove>("Remove"),
-                              Method<&ListCollection::Clear>("Clear"), QueryMembers()});
+  static const MemberTable table("PayrollItemNonWages",
+                                 {kErrors, kItemExists, automation::Method<&ListCollection::Item>("Item"), kCount,
+                                  automation::Get<&ListCollection::NewEnum>("NewEnum"), kRemove, kClear, kLookups,
+                                  automation::Method<&ClassificationList::GetByDateSpan>("GetByDateSpan")});
   return &table;
 }
 

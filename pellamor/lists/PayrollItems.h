@@ -76,13 +76,10 @@ private:
 // Where it differs from the classification lists: Add works on any
 // instance (Commit still only on the master), it takes the expense account
 // and the wage type, and a list without a delete has no Delete.
-class PELLAMOR_API PayrollItemWages : public ClassificationList {
+class PELLAMOR_API PayrollItemWages : public ListOf<PayrollItemWage, ClassificationList> {
 public:
   PayrollItemWages();
 
-  automation::Ref<PayrollItemWage> Item(const automation::Variant& vntIndexKey) const {
-    return ListCollection::Item(vntIndexKey).As<PayrollItemWage>();
-  }
   // A New item under its name; the account is set first, so an account that
   // does not resolve (an omitted one too) raises 0x800407E3 and adds nothing.
   automation::Ref<PayrollItemWage> Add(const std::string& Name, std::optional<std::string> ExpenseAccount = {},
@@ -94,14 +91,9 @@ public:
 // The query family of the classification lists and nothing else: no add,
 // commit, delete or save files. Its pmList answers to the wage items' list
 // type.
-class PELLAMOR_API PayrollItemNonWages : public ClassificationList {
+class PELLAMOR_API PayrollItemNonWages : public ListOf<PayrollItemNonWage, ClassificationList> {
 public:
   PayrollItemNonWages();
-
-  automation::Ref<PayrollItemNonWage> Item(const automation::Variant& vntIndexKey) const {
-    return ListCollection::Item(vntIndexKey).As<PayrollItemNonWage>();
-  }
-
   const automation::MemberTable* Members() const noexcept override;
 };
 

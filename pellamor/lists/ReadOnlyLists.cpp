@@ -3,7 +3,9 @@
 #include "pellamor/lists/ReadOnlyLists.h"
 
 #include "pellamor/core/pmErrors.h"
+#include "pellamor/lists/ClassificationLists.h"
 #include "pellamor/lists/ClassificationTables.h"
+#include "pellamor/lists/ListCollectionMembers.h"
 #include "platform/automation/Dispatch.h"
 
 namespace pellamor {
@@ -13,6 +15,7 @@ using automation::MemberTable;
 using automation::Ref;
 using automation::Variant;
 using record::Form;
+using namespace list_members;
 
 namespace {
 
@@ -57,8 +60,6 @@ namespace {
 
 namespace members = record::members;
 
-template <class R> Ref<ListRecord> NewRecord() { return automation::New<R>(); }
-
 // Templates pass over a second record of a name; tax codes refuse it.
 constexpr ListPolicy ReadOnlyPolicy(std::string_view word, foEnumListObjectType objectType,
                                     Ref<ListRecord> (*newMember)(), bool keepsFirstOfAKey) {
@@ -73,8 +74,9 @@ constexpr ListPolicy ReadOnlyPolicy(std::string_view word, foEnumListObjectType 
   };
 }
 
-constexpr ListPolicy kTaxCodesPolicy = ReadOnlyPolicy("TaxCode", foObjectTypeTaxCode, &NewRecord<TaxCode>, false);
-constexpr ListPolicy kTemplatesPolicy = ReadOnlyPolicy("Template", foObjectTypeTemplate, &NewRecord<Template>, true);
+constexpr ListPolicy kTaxCodesPolicy = ReadOnlyPolicy("TaxCode", foObjectTypeTaxCode, &NewListRecord<TaxCode>, false);
+constexpr ListPolicy kTemplatesPolicy =
+    ReadOnlyPolicy("Template", foObjectTypeTemplate, &NewListRecord<Template>, true);
 
 // The members of a record, in slot order around what a class adds after Name.
 constexpr Member kRecordHead[] = {
@@ -93,17 +95,9 @@ constexpr Member kRecordTail[] = {members::CollectionKey, members::FullName, mem
 
 // The members of a collection, item and newEnum marked as the class marks them.
 MemberTable CollectionMembers(std::string_view className, Member item, Member newEnum) {
-  using automation::Get;
-  using automation::Method;
-  return MemberTable(className,
-                     {item, Method<&ListCollection::Delete>("Delete"), Get<&ListCollection::Errors>("Errors"),
-                      Get<&ListCollection::ItemExists>("ItemExists"), Get<&ListCollection::Count>("Count"), newEnum,
-                      Method<&ListCollection::Remove>("Remove"), Method<&ListCollection::Clear>("Clear"),
-                      Method<&ReadOnlyList::GetAll>("GetAll")});
+  return MemberTable(className, {item, kDelete, kErrors, kItemExists, kCount, newEnum, kRemove, kClear,
+                                 automation::Method<&ReadOnlyList::GetAll>("GetAll")});
 }
-
-constexpr Member kItem = automation::Method<&ListCollection::Item>("Item");
-constexpr Member kNewEnum = automation::Get<&ListCollection::NewEnum>("NewEnum");
 
 }  // namespace
 
@@ -147,18 +141,18 @@ Ref<pmListObject> ReadOnlyList::pmList_GetByFullName(const std::string&) { retur
 
 Ref<pmListObject> ReadOnlyList::pmList_GetByListID(const std::string&) { return nullptr; }
 
-TaxCodes::TaxCodes() : ReadOnlyList(kTaxCodesPolicy) {}
+TaxCodes::TaxCodes() : ListOf(kTaxCodesPolicy) {}
 
-Templates::Templates() : ReadOnlyList(kTemplatesPolicy) {}
+Templates::Templates() : ListOf(kTemplatesPolicy) {}
 
 const MemberTable* TaxCodes::Members() const noexcept {
-  static const MemberTable table = CollectionMembers("TaxCodes", kItem, kNewEnum);
+  static const MemberTable table = CollectionMembers("TaxCodes", automation::Method<&ListCollection::Item>("Item"),
+                                                     automation::Get<&ListCollection::NewEnum>("NewEnum"));
   return &table;
 }
 
 const MemberTable* Templates::Members() const noexcept {
-  static const MemberTable table =
-      CollectionMembers("Templates", automation::Default(kItem), automation::EnumeratorMember(kNewEnum));
+  static const MemberTable table = CollectionMembers("Templates", kItem, kNewEnum);
   return &table;
 }
 

@@ -78,22 +78,16 @@ protected:
 };
 
 // A second record of one name in an answer raises the member set's error.
-class PELLAMOR_API TaxCodes : public ReadOnlyList {
+class PELLAMOR_API TaxCodes : public ListOf<TaxCode, ReadOnlyList> {
 public:
   TaxCodes();
-  automation::Ref<TaxCode> Item(const automation::Variant& vntIndexKey) const {
-    return ListCollection::Item(vntIndexKey).As<TaxCode>();
-  }
   const automation::MemberTable* Members() const noexcept override;
 };
 
 // A second record of one name in an answer is passed over.
-class PELLAMOR_API Templates : public ReadOnlyList {
+class PELLAMOR_API Templates : public ListOf<Template, ReadOnlyList> {
 public:
   Templates();
-  automation::Ref<Template> Item(const automation::Variant& vntIndexKey) const {
-    return ListCollection::Item(vntIndexKey).As<Template>();
-  }
   const automation::MemberTable* Members() const noexcept override;
 };
 

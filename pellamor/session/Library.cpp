@@ -21,6 +21,10 @@
 #include "pellamor/lists/Employees.h"
 #include "pellamor/lists/PayrollItems.h"
 #include "pellamor/lists/ReadOnlyLists.h"
+#include "pellamor/lists/SalesReps.h"
+#include "pellamor/lists/SalesTaxCodes.h"
+#include "pellamor/lists/Terms.h"
+#include "pellamor/lists/ToDoList.h"
 #include "pellamor/lists/Vendors.h"
 #include "pellamor/session/FWConnection.h"
 #include "pellamor/session/PellamorGlobals.h"
@@ -61,6 +65,10 @@ const bool kClassesRegistered = [] {
   automation::RegisterClass("Pellamorfw.TaxCodes", &automation::Create<TaxCodes>);
   automation::RegisterClass("Pellamorfw.Templates", &automation::Create<Templates>);
   automation::RegisterClass("Pellamorfw.Accounts", &automation::Create<Accounts>);
+  automation::RegisterClass("Pellamorfw.Terms", &automation::Create<Terms>);
+  automation::RegisterClass("Pellamorfw.SalesTaxCodes", &automation::Create<SalesTaxCodes>);
+  automation::RegisterClass("Pellamorfw.SalesReps", &automation::Create<SalesReps>);
+  automation::RegisterClass("Pellamorfw.ToDoList", &automation::Create<ToDoList>);
   return true;
 }();
 
@@ -77,6 +85,10 @@ const bool kCompanyCollectionsProvided = [] {
   ProvideMasterCollection<PaymentMethods>(CompanyCollection::PaymentMethods);
   ProvideMasterCollection<PayrollItemWages>(CompanyCollection::PayrollItemWages);
   ProvideMasterCollection<Accounts>(CompanyCollection::Accounts);
+  ProvideMasterCollection<Terms>(CompanyCollection::Terms);
+  ProvideMasterCollection<SalesTaxCodes>(CompanyCollection::SalesTaxCodes);
+  ProvideMasterCollection<SalesReps>(CompanyCollection::SalesReps);
+  ProvideMasterCollection<ToDoList>(CompanyCollection::ToDoList);
   ProvideCollectionMadeOnFirstUse<Templates>(CompanyCollection::Templates);
   ProvideCollectionMadeOnFirstUse<PayrollItemNonWages>(CompanyCollection::PayrollItemNonWages);
   return true;

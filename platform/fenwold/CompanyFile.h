@@ -13,7 +13,7 @@
 #include "platform/automation/Date.h"
 #include "platform/automation/Export.h"
 #include "platform/fenwold/HostSettings.h"
-#include "platform/fenwold/Sqlite.h"
+#include "platform/fenwold/SqliteNames.h"
 
 namespace pellamor::fenwold {
 

@@ -162,7 +162,8 @@ private:
 // ---- Identity ----
 
 bool IsAddIdentity(const RecordType& type, std::string_view tag) {
-  return tag == "Name" || tag == "IsActive" || (type.hierarchical && tag == "ParentRef");
+  return (!type.nameTag.empty() && tag == type.nameTag) || tag == "IsActive" ||
+         (type.hierarchical && tag == "ParentRef");
 }
 
 bool IsModIdentity(std::string_view tag) {
@@ -176,11 +177,13 @@ std::string ActiveFlag(const pugi::xml_node& element, std::string fallback) {
   return *flag;
 }
 
-// The name of a record being added: its Name, or, for types that name a
-// record after its parts (an employee after first, middle and last name),
-// those parts joined.
+// The name of a record being added: its Name (or the element its type names
+// it by), or, for types that name a record after its parts (an employee
+// after first, middle and last name), those parts joined. Records of a type
+// without names have none.
 std::string NewRecordName(const RecordType& type, const pugi::xml_node& input) {
-  const pugi::xml_node given = SingleChild(input, "Name");
+  if (type.nameTag.empty()) return {};
+  const pugi::xml_node given = SingleChild(input, std::string(type.nameTag).c_str());
   std::string name = given ? LeafText(given) : std::string();
   if (name.empty() && !given) {
     for (std::string_view part : type.nameParts) {
@@ -190,7 +193,7 @@ std::string NewRecordName(const RecordType& type, const pugi::xml_node& input) {
       name += text;
     }
   }
-  if (name.empty()) Refuse(std::string(input.name()) + " needs a Name.");
+  if (name.empty()) Refuse(std::string(input.name()) + " needs a " + std::string(type.nameTag) + ".");
   RequireValidName(name);
   return name;
 }
@@ -213,7 +216,7 @@ struct Identity {
     AppendText(ret, "TimeCreated", timeCreated);
     AppendText(ret, "TimeModified", timeModified);
     AppendText(ret, "EditSequence", editSequence);
-    AppendText(ret, "Name", name);
+    if (!type.nameTag.empty()) AppendText(ret, std::string(type.nameTag), name);
     if (type.hierarchical) AppendText(ret, "FullName", fullName);
     AppendText(ret, "IsActive", isActive);
     if (type.hierarchical) {
@@ -308,6 +311,15 @@ std::string ReadDateBound(const pugi::xml_node& element, bool upper) {
   return upper && text.size() == 10 ? FormatDate(*date) + "T23:59:59" : FormatDateTime(*date);
 }
 
+// The IsDone value a to-do query selects, or empty for all.
+std::string ReadDoneStatus(const pugi::xml_node& element) {
+  const std::string text = LeafText(element);
+  if (text == "All") return {};
+  if (text == "DoneOnly") return "true";
+  if (text == "NotDoneOnly") return "false";
+  Refuse("\"" + text + "\" is not a valid DoneStatus.");
+}
+
 void ReadNameFilter(const pugi::xml_node& element, Selection& selection) {
   std::optional<NameMatch> match;
   std::optional<std::string> name;
@@ -387,6 +399,8 @@ void ReadFilter(const pugi::xml_node& element, const RecordType* type, Selection
     ReadNameRange(element, selection);
   } else if (tag == "TotalBalanceFilter" && type && !type->balance.balance.empty()) {
     ReadBalanceFilter(element, selection);
+  } else if (tag == "DoneStatus" && type && type->category == "IsDone") {
+    selection.category = ReadDoneStatus(element);
   } else if (type && !type->category.empty() && tag == type->category) {
     const std::string value = LeafText(element);
     const FieldSpec* field = type->Field(type->category, false);
@@ -471,11 +485,15 @@ Status AnswerListQuery(MessageContext& message) {
   return AppendSelection(message, query) > 0 ? Success() : NothingFound();
 }
 
-Status AnswerEntityQuery(MessageContext& message) {
+namespace {
+
+// A query over every record type of a name group, with the filters that
+// all of them know.
+Status AnswerGroupQuery(MessageContext& message, std::string_view group) {
   ListQuery query = ReadQuery(message, nullptr);
   bool denied = false;
   for (const RecordType& type : RecordTypes()) {
-    if (type.group != kEntityGroup) continue;
+    if (type.group != group) continue;
     if (message.request.file.MayUse(type.name))
       query.selection.types.push_back(type.name);
     else
@@ -489,6 +507,12 @@ Status AnswerEntityQuery(MessageContext& message) {
   }
   return count > 0 ? Success() : NothingFound();
 }
+
+}  // namespace
+
+Status AnswerEntityQuery(MessageContext& message) { return AnswerGroupQuery(message, kEntityGroup); }
+
+Status AnswerTermsQuery(MessageContext& message) { return AnswerGroupQuery(message, kTermsGroup); }
 
 Status AnswerListAdd(MessageContext& message) {
   const RecordType& type = *message.type;
@@ -513,7 +537,8 @@ Status AnswerListAdd(MessageContext& message) {
   } else {
     identity.sublevel = "0";
   }
-  if (request.records.NameTaken(type.group, identity.fullName, "")) return NameInUse(identity.fullName);
+  if (!type.nameTag.empty() && request.records.NameTaken(type.group, identity.fullName, ""))
+    return NameInUse(identity.fullName);
 
   const automation::Date now = request.Now();
   identity.listId = request.file.NewListId(now);

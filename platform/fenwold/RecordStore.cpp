@@ -123,7 +123,16 @@ private:
 };
 
 std::string FullNameOf(const RecordType& type, const pugi::xml_node& ret) {
-  return type.hierarchical ? ret.child_value("FullName") : ret.child_value("Name");
+  if (type.nameTag.empty()) return {};
+  return type.hierarchical ? ret.child_value("FullName") : ret.child_value(std::string(type.nameTag).c_str());
+}
+
+// The key a record is found and ordered by: its full name folded, or, for
+// a record without a name, its ListID behind a character no name holds, so
+// that nameless records neither meet a name nor each other.
+std::string NameKeyOf(const RecordType& type, const pugi::xml_node& ret, const std::string& fullName) {
+  if (type.nameTag.empty()) return "\x1f" + std::string(ret.child_value("ListID"));
+  return NameKey(fullName);
 }
 
 // Binds the fifteen columns of the record whose Ret element is ret: its
@@ -133,7 +142,8 @@ void BindRecord(Statement& save, const RecordType& type, const pugi::xml_node& r
   const pugi::xml_node parent = ret.child("ParentRef").child("ListID");
   const pugi::xml_node balance = ret.child(std::string(type.balance.filterOn()).c_str());
   save.Bind(1, ret.child_value("ListID")).Bind(2, type.name).Bind(3, type.group);
-  save.Bind(4, ret.child_value("Name")).Bind(5, fullName).Bind(6, NameKey(fullName));
+  const std::string name = type.nameTag.empty() ? std::string() : ret.child_value(std::string(type.nameTag).c_str());
+  save.Bind(4, name).Bind(5, fullName).Bind(6, NameKeyOf(type, ret, fullName));
   if (parent)
     save.Bind(7, parent.child_value());
   else

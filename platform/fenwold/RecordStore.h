@@ -15,7 +15,7 @@
 
 #include "platform/automation/Export.h"
 #include "platform/fenwold/RecordTypes.h"
-#include "platform/fenwold/Sqlite.h"
+#include "platform/fenwold/SqliteNames.h"
 
 namespace pellamor::fenwold {
 

@@ -223,6 +223,15 @@ constexpr FieldSpec kPayrollItemWageFields[] = {
     Ref("ExpenseAccountRef", "Account"),
 };
 
+// ---- Terms, sales tax codes, sales reps, to-dos ----
+
+constexpr FieldSpec kStandardTermsFields[] = {Whole("StdDueDays"), Whole("StdDiscountDays"), Money("DiscountPct")};
+constexpr FieldSpec kDateDrivenTermsFields[] = {
+    Whole("DayOfMonthDue"), Whole("DueNextMonthDays"), Whole("DiscountDayOfMonth"), Money("DiscountPct")};
+constexpr FieldSpec kSalesTaxCodeFields[] = {Flag("IsTaxable"), Text("Desc")};
+constexpr FieldSpec kSalesRepFields[] = {Ref("SalesRepEntityRef", kEntityGroup)};
+constexpr FieldSpec kToDoFields[] = {Text("Notes"), Flag("IsDone"), Day("ReminderDate")};
+
 // ---- Non-wage payroll item, tax code and template ----
 
 constexpr std::string_view kNonWageTypes[] = {"Addition", "Deduction", "Contribution", "Tax", "DirectDeposit"};
@@ -275,6 +284,11 @@ const RecordType kRecordTypes[] = {
     {.name = "PaymentMethod", .group = "PaymentMethod"},
     {.name = "CustomerMsg", .group = "CustomerMsg"},
     {.name = "PayrollItemWage", .group = "PayrollItemWage", .fields = kPayrollItemWageFields},
+    {.name = "StandardTerms", .group = kTermsGroup, .fields = kStandardTermsFields},
+    {.name = "DateDrivenTerms", .group = kTermsGroup, .fields = kDateDrivenTermsFields},
+    {.name = "SalesTaxCode", .group = "SalesTaxCode", .fields = kSalesTaxCodeFields},
+    {.name = "SalesRep", .group = "SalesRep", .fields = kSalesRepFields, .nameTag = "Initial"},
+    {.name = "ToDo", .group = "ToDo", .fields = kToDoFields, .category = "IsDone", .nameTag = ""},
     {.name = "PayrollItemNonWage", .group = "PayrollItemNonWage", .fields = kPayrollItemNonWageFields},
     {.name = "TaxCode", .group = "TaxCode", .fields = kTaxCodeFields},
     {.name = "Template", .group = "Template", .fields = kTemplateFields},

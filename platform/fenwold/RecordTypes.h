@@ -91,11 +91,17 @@ struct PELLAMOR_API RecordType {
   std::span<const FieldSpec> fields = {};  // after the identity elements, in Ret order
   Version activeModSince = 0;         // IsActive in a Mod
   BalanceRule balance = {};
-  std::string_view category = {};     // a Choice field that queries select on ("AccountType")
+  // A field that queries select on: a Choice ("AccountType"), or a to-do's
+  // IsDone, which DoneStatus selects.
+  std::string_view category = {};
   // A field whose value a record must share with its parent (an account's type).
   std::string_view sharedWithParent = {};
   // Fields whose texts, joined by blanks, name a record added without a Name.
   std::span<const std::string_view> nameParts = {};
+  // The element that names a record ("Initial" for a sales rep); empty for
+  // a type whose records have no name (to-dos), which the store keys by
+  // their ListIDs.
+  std::string_view nameTag = "Name";
 
   std::string RetTag() const;
   const FieldSpec* Field(std::string_view tag, bool inMod) const;
@@ -109,6 +115,8 @@ PELLAMOR_API std::span<const RecordType> RecordTypes();
 PELLAMOR_API const RecordType* FindRecordType(std::string_view name);
 // The record types that EntityQueryRq reads together.
 constexpr std::string_view kEntityGroup = "Entity";
+// The record types that TermsQueryRq reads together.
+constexpr std::string_view kTermsGroup = "Terms";
 
 // What a Reference's target means: records of one type, or of any type of a
 // name group.

@@ -218,6 +218,63 @@ constexpr std::string_view kOtherNames[] = {"Petty Cash",         "Owner's Draw"
                                             "Street Fair Committee", "Jürgen Vogel (contractor)",
                                             "Tax Refunds",        "Misc. Refunds"};
 
+// Payment terms: standard (days after posting) and date-driven (a day of
+// the month), with and without an early-payment discount.
+struct StandardTermsRow {
+  std::string_view name;
+  std::string_view dueDays;
+  std::string_view discountDays;
+  std::string_view discountPercent;
+};
+constexpr StandardTermsRow kStandardTerms[] = {
+    {"Due on receipt", "", "", ""},
+    {"Net 15", "15", "", ""},
+    {"Net 30", "30", "", ""},
+    {"2% 10 Net 30", "30", "10", "2.00"},
+};
+struct DateDrivenTermsRow {
+  std::string_view name;
+  std::string_view dayOfMonthDue;
+  std::string_view dueNextMonthDays;
+  std::string_view discountDayOfMonth;
+  std::string_view discountPercent;
+};
+constexpr DateDrivenTermsRow kDateDrivenTerms[] = {
+    {"15th of the month", "15", "10", "", ""},
+    {"End of month, 1% by the 10th", "31", "5", "10", "1.00"},
+};
+
+struct SalesTaxCodeRow {
+  std::string_view name;
+  std::string_view description;
+  bool taxable;
+  bool active;
+};
+constexpr SalesTaxCodeRow kSalesTaxCodes[] = {
+    {"Tax", "Taxable sales", true, true},
+    {"Non", "Non-taxable sales", false, true},
+    {"Out", "Out of state (no longer used)", false, false},
+};
+
+// Sales reps for two of the other names; one more stands for the first
+// vendor.
+struct SalesRepRow {
+  std::string_view initials;
+  std::string_view entity;
+};
+constexpr SalesRepRow kSalesReps[] = {{"HA", "Harbour Authority"}, {"SFC", "Street Fair Committee"}};
+
+struct ToDoRow {
+  std::string_view notes;
+  bool done;
+  std::string_view reminder;
+};
+constexpr ToDoRow kToDos[] = {
+    {"Call the bank about the overdraft limit", false, "2023-03-01"},
+    {"Order receipt paper", true, ""},
+    {"Renew the business licence", false, "2023-12-15"},
+};
+
 // ---- Writing records through the product ----
 
 void AppendText(pugi::xml_node parent, std::string_view tag, std::string_view text) {
@@ -371,8 +428,49 @@ void WriteSmallListsAndWageItems(SampleWriter& writer) {
   }
 }
 
-// The lists the library only reads; written last, so that the records
-// before them keep the identifiers and times they always had.
+void WriteTermsTaxCodesRepsAndToDos(SampleWriter& writer, const std::vector<std::string>& vendors) {
+  for (const StandardTermsRow& row : kStandardTerms) {
+    pugi::xml_node add = writer.Add("StandardTerms");
+    AppendText(add, "Name", row.name);
+    AppendText(add, "StdDueDays", row.dueDays);
+    AppendText(add, "StdDiscountDays", row.discountDays);
+    AppendText(add, "DiscountPct", row.discountPercent);
+  }
+  for (const DateDrivenTermsRow& row : kDateDrivenTerms) {
+    pugi::xml_node add = writer.Add("DateDrivenTerms");
+    AppendText(add, "Name", row.name);
+    AppendText(add, "DayOfMonthDue", row.dayOfMonthDue);
+    AppendText(add, "DueNextMonthDays", row.dueNextMonthDays);
+    AppendText(add, "DiscountDayOfMonth", row.discountDayOfMonth);
+    AppendText(add, "DiscountPct", row.discountPercent);
+  }
+  for (const SalesTaxCodeRow& row : kSalesTaxCodes) {
+    pugi::xml_node add = writer.Add("SalesTaxCode");
+    AppendText(add, "Name", row.name);
+    AppendText(add, "IsActive", row.active ? "true" : "false");
+    AppendText(add, "IsTaxable", row.taxable ? "true" : "false");
+    AppendText(add, "Desc", row.description);
+  }
+  for (const SalesRepRow& row : kSalesReps) {
+    pugi::xml_node add = writer.Add("SalesRep");
+    AppendText(add, "Initial", row.initials);
+    AppendRef(add, "SalesRepEntityRef", row.entity);
+  }
+  if (!vendors.empty()) {
+    pugi::xml_node add = writer.Add("SalesRep");
+    AppendText(add, "Initial", "VEN");
+    AppendRef(add, "SalesRepEntityRef", vendors.front());
+  }
+  for (const ToDoRow& row : kToDos) {
+    pugi::xml_node add = writer.Add("ToDo");
+    AppendText(add, "Notes", row.notes);
+    AppendText(add, "IsDone", row.done ? "true" : "false");
+    AppendText(add, "ReminderDate", row.reminder);
+  }
+  writer.Flush();
+}
+
+// The lists the library only reads.
 void WriteReadOnlyLists(SampleWriter& writer) {
   for (const NonWageRow& row : kNonWageItems) {
     pugi::xml_node add = writer.Add("PayrollItemNonWage");
@@ -391,6 +489,7 @@ void WriteReadOnlyLists(SampleWriter& writer) {
     AppendText(add, "Name", row.name);
     AppendText(add, "TemplateType", row.value);
   }
+  writer.Flush();
 }
 
 void WriteCustomFieldDefinitions(SampleWriter& writer) {
@@ -646,8 +745,10 @@ void WriteWholeCompany(const std::filesystem::path& path, const SampleCompanyOpt
   WriteCustomers(writer, options.customers, options.customersWritten);
   writer.Flush();
   WritePayables(writer, path, vendors);
+  // Last, so that the records before keep the times and identifiers they
+  // have always had.
+  WriteTermsTaxCodesRepsAndToDos(writer, vendors);
   WriteReadOnlyLists(writer);
-  writer.Flush();
 }
 
 }  // namespace

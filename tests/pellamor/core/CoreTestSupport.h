@@ -11,6 +11,7 @@
 
 #include "pellamor/core/SessionState.h"
 #include "pellamor/core/pmBase.h"
+#include "pellamor/core/pmErrors.h"
 #include "pellamor/core/xmlBldr.h"
 #include "platform/automation/BoundedArray.h"
 #include "platform/automation/ClassRegistry.h"
@@ -94,6 +95,14 @@ private:
   std::deque<Step> script_;
   std::vector<Call> calls_;
 };
+
+// The numbers of the entries of an error collection, in order.
+inline std::vector<int32_t> ErrorNumbers(const pmErrors& errors) {
+  std::vector<int32_t> numbers;
+  for (int32_t at = 1; at <= errors.Count(); ++at)
+    numbers.push_back(static_cast<int32_t>(errors.Item(automation::Variant(at))->Number()));
+  return numbers;
+}
 
 // A response as the product writes it: declaration, FWXML, the message set
 // and the given responses.

@@ -8,7 +8,7 @@
 
 #include <chrono>
 
-#include "platform/fenwold/Sqlite.h"
+#include "platform/fenwold/SqliteNames.h"
 #include "tests/platform/fenwold/FenwoldTestSupport.h"
 
 namespace pellamor::fenwold::test_support {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/fenwold/RecordStore.h"
-#include "platform/fenwold/Sqlite.h"
+#include "platform/fenwold/SqliteNames.h"
 #include "tests/platform/fenwold/FenwoldTestSupport.h"
 
 namespace pellamor::fenwold::test_support {

@@ -1,9 +1,7 @@
-// A thin layer over SQLite for the company file: one connection, statements
-// that are prepared once and reused, and values always passed as bound
-// parameters.
+// A thin layer over SQLite for the company file and the link database: one
+// connection, statements that are prepared once and reused, and values
+// always passed as bound parameters.
 #pragma once
-
-#include "platform/automation/Export.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -13,10 +11,12 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/automation/Export.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
-namespace pellamor::fenwold {
+namespace pellamor::sqlite {
 
 // A failure of the database engine: a file that is not a company file, a
 // full disk, a broken constraint that the product's own checks should have
@@ -76,15 +76,21 @@ private:
   Statement& statement_;
 };
 
+// Whether opening a database file that is missing creates it.
+enum class OpenMode { CreateWhenMissing, ExistingOnly };
+
 class PELLAMOR_API Database {
 public:
-  // Opens (creating when missing) the database file.
-  explicit Database(const std::filesystem::path& file);
+  // Opens the database file; a missing one is created, or (ExistingOnly)
+  // refused with DatabaseError.
+  explicit Database(const std::filesystem::path& file, OpenMode mode = OpenMode::CreateWhenMissing);
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
   ~Database();
 
   void Execute(std::string_view sql);
+  // The number of rows that the last INSERT, UPDATE or DELETE changed.
+  int64_t Changes() const;
   // The cached statement for sql. A statement serves one use at a time: a
   // caller that needs the same text again while still stepping through its
   // rows must finish (or copy) them first.
@@ -139,4 +145,4 @@ private:
   bool open_ = true;
 };
 
-}  // namespace pellamor::fenwold
+}  // namespace pellamor::sqlite

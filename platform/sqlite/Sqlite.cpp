@@ -1,4 +1,4 @@
-#include "platform/fenwold/Sqlite.h"
+#include "platform/sqlite/Sqlite.h"
 
 #include <sqlite3.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <system_error>
 
-namespace pellamor::fenwold {
+namespace pellamor::sqlite {
 namespace {
 
 // Another session holding the write lock finishes its request in far less.
@@ -93,9 +93,9 @@ bool Statement::IsNull(int column) const {
   return sqlite3_column_type(statement_, column) == SQLITE_NULL;
 }
 
-Database::Database(const std::filesystem::path& file) {
-  if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-      SQLITE_OK) {
+Database::Database(const std::filesystem::path& file, OpenMode mode) {
+  const int flags = SQLITE_OPEN_READWRITE | (mode == OpenMode::CreateWhenMissing ? SQLITE_OPEN_CREATE : 0);
+  if (sqlite3_open_v2(file.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
     const std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory";
     sqlite3_close(db_);
     throw DatabaseError("cannot open " + file.string() + ": " + message);
@@ -124,6 +124,8 @@ void Database::Execute(std::string_view sql) {
   if (sqlite3_exec(db_, text.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
     Fail(db_, "cannot run a statement");
 }
+
+int64_t Database::Changes() const { return sqlite3_changes64(db_); }
 
 CachedStatement Database::Cached(const std::string& sql) {
   auto found = cache_.find(sql);
@@ -178,4 +180,4 @@ void Savepoint::Release() {
   open_ = false;
 }
 
-}  // namespace pellamor::fenwold
+}  // namespace pellamor::sqlite

@@ -1,0 +1,95 @@
+#include "fwSyncOutlook/LinkTable.h"
+
+#include "platform/automation/ComError.h"
+
+namespace pellamor::veltrane::link_table {
+namespace {
+
+void BindAll(sqlite::Statement& statement, const std::vector<Bound>& values) {
+  int index = 1;
+  for (const Bound& value : values)
+    std::visit([&](auto bound) { statement.Bind(index++, bound); }, value);
+}
+
+// A failure of the database reaches our callers as the COM error they
+// handle: a refused duplicate as the desktop database numbered it, anything
+// else as a plain failure.
+[[noreturn]] void RaiseFailure(const sqlite::DatabaseError& failure) {
+  const bool duplicate = dynamic_cast<const sqlite::ConstraintViolation*>(&failure) != nullptr;
+  throw automation::ComError(duplicate ? kDuplicateEntryID : kDatabaseFailure, "veltrane",
+                             duplicate ? "The link table holds a link for this entry ID already (" +
+                                             std::string(failure.what()) + ")"
+                                       : std::string(failure.what()));
+}
+
+LinkRow ReadLink(const sqlite::Statement& row) {
+  return LinkRow{row.Text(0), row.Text(1),      row.Text(2), row.Integer(3) != 0, row.Integer(4) != 0,
+                 row.Text(5), row.Integer(6), row.Text(7), row.Integer(8) != 0};
+}
+
+}  // namespace
+
+const char kSchema[] = R"(
+CREATE TABLE IDLink (
+  EntryID TEXT NOT NULL COLLATE NOCASE PRIMARY KEY,
+  ListID TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+  FWFile TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+  FWDirty INTEGER NOT NULL DEFAULT 0 CHECK (FWDirty IN (0, -1)),
+  OLDirty INTEGER NOT NULL DEFAULT 0 CHECK (OLDirty IN (0, -1)),
+  Name TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+  EntityType INTEGER NOT NULL DEFAULT 0,
+  FolderLocationID TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+  "Ignore" INTEGER NOT NULL DEFAULT 0 CHECK ("Ignore" IN (0, -1))
+);
+CREATE INDEX EntryID ON IDLink (EntryID);
+CREATE INDEX FolderLocationID ON IDLink (FolderLocationID);
+CREATE INDEX ListID ON IDLink (ListID);
+)";
+
+std::vector<LinkRow> Links(sqlite::Database& db, const std::string& sql, const std::vector<Bound>& values) {
+  try {
+    sqlite::CachedStatement query = db.Cached(sql);
+    BindAll(*query, values);
+    std::vector<LinkRow> rows;
+    while (query->Step()) rows.push_back(ReadLink(*query));
+    return rows;
+  } catch (const sqlite::DatabaseError& failure) {
+    RaiseFailure(failure);
+  }
+}
+
+std::optional<LinkRow> FirstLink(sqlite::Database& db, std::string_view filter, const std::vector<Bound>& values) {
+  std::vector<LinkRow> rows =
+      Links(db, "SELECT " + std::string(kLinkColumns) + " FROM IDLink " + std::string(filter) + " ORDER BY rowid LIMIT 1",
+            values);
+  if (rows.empty()) return std::nullopt;
+  return std::move(rows.front());
+}
+
+int64_t Change(sqlite::Database& db, const std::string& sql, const std::vector<Bound>& values) {
+  try {
+    sqlite::CachedStatement statement = db.Cached(sql);
+    BindAll(*statement, values);
+    statement->Run();
+    return db.Changes();
+  } catch (const sqlite::DatabaseError& failure) {
+    RaiseFailure(failure);
+  }
+}
+
+void KeepingWhatWasDone(sqlite::Database& db, const std::function<void()>& body) {
+  sqlite::Transaction transaction(db);
+  try {
+    body();
+  } catch (...) {
+    try {
+      transaction.Commit();
+    } catch (const sqlite::DatabaseError&) {
+      // SQLite ended the transaction itself; the failure that matters is body's
+    }
+    throw;
+  }
+  transaction.Commit();
+}
+
+}  // namespace pellamor::veltrane::link_table

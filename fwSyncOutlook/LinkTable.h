@@ -1,0 +1,76 @@
+// The link table, IDLink, on SQLite: its schema, its rows as the link
+// database reads them, and the statements every operation runs through.
+// Every value reaches SQLite as a bound parameter; the SQL texts are fixed.
+//
+// The file is private to the sync components, so the table is what they
+// need, not a copy of the desktop database it replaces:
+// - text compares without regard to letter case, as the desktop engine did
+//   (entry and list IDs are hexadecimal and ASCII, which NOCASE folds);
+// - a Yes/No column holds -1 (yes) or 0 (no) and nothing else, so that every
+//   query can test "= -1";
+// - no column holds NULL: a value never written reads as the empty text, so
+//   the rows of contacts not linked yet read like every other row.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "platform/automation/Export.h"
+#include "platform/sqlite/Sqlite.h"
+
+namespace pellamor::veltrane::link_table {
+
+// Creates the table and its indexes in an empty database.
+extern const char kSchema[];
+
+// The error that refuses a second link for an entry ID, as the desktop
+// database raised it; the add path branches on it.
+inline constexpr int32_t kDuplicateEntryID = static_cast<int32_t>(0x80040E2Fu);
+// Any other failure of the database (a file that is not a link database,
+// a full disk, a lock held too long).
+inline constexpr int32_t kDatabaseFailure = static_cast<int32_t>(0x80004005u);
+
+struct PELLAMOR_API LinkRow {
+  std::string EntryID;
+  std::string ListID;
+  std::string FWFile;
+  bool FWDirty = false;
+  bool OLDirty = false;
+  std::string Name;
+  int64_t EntityType = 0;
+  std::string FolderLocationID;
+  bool Ignore = false;
+};
+
+// The columns of a LinkRow in its order, for "SELECT <kLinkColumns> FROM IDLink ...".
+inline constexpr std::string_view kLinkColumns =
+    R"(EntryID, ListID, FWFile, FWDirty, OLDirty, Name, EntityType, FolderLocationID, "Ignore")";
+
+// A value bound to the next parameter of a statement.
+using Bound = std::variant<std::string_view, int64_t>;
+
+// A Yes/No value as the table stores it.
+constexpr int64_t YesNo(bool yes) noexcept { return yes ? -1 : 0; }
+
+// The rows that a SELECT of kLinkColumns gives, in its order. A failure of
+// the database is raised as a COM error numbered kDatabaseFailure.
+PELLAMOR_API std::vector<LinkRow> Links(sqlite::Database& db, const std::string& sql, const std::vector<Bound>& values);
+
+// The first row that `filter` selects in the order the rows were added
+// ("WHERE ..."), or nothing.
+PELLAMOR_API std::optional<LinkRow> FirstLink(sqlite::Database& db, std::string_view filter, const std::vector<Bound>& values);
+
+// Runs a statement that changes the table; returns how many rows it changed.
+// A second link for an entry ID raises kDuplicateEntryID. Like Links, it
+// raises every failure as a COM error.
+PELLAMOR_API int64_t Change(sqlite::Database& db, const std::string& sql, const std::vector<Bound>& values);
+
+// Runs body in one transaction, which keeps what body changed before it failed.
+PELLAMOR_API void KeepingWhatWasDone(sqlite::Database& db, const std::function<void()>& body);
+
+}  // namespace pellamor::veltrane::link_table

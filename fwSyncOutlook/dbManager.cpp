@@ -1,0 +1,258 @@
+// The link database file and connection, the staged links and the
+// deleted-contact bag. The row operations are in dbManagerRows.cpp, the
+// dirty-link queries in dbManagerDirty.cpp.
+#include "fwSyncOutlook/dbManager.h"
+
+#include <exception>
+#include <filesystem>
+#include <system_error>
+
+#include "fwSyncDataShare/LocalFile.h"
+#include "fwSyncDataShare/SpitLog.h"
+#include "fwSyncDataShare/fwSyncDataShare.h"
+#include "fwSyncOutlook/LinkTable.h"
+#include "platform/automation/ComError.h"
+#include "platform/automation/Dispatch.h"
+#include "platform/mail/ContactItem.h"
+#include "platform/sqlite/Sqlite.h"
+
+namespace pellamor::veltrane {
+namespace {
+
+namespace fs = std::filesystem;
+using automation::Ref;
+using link_table::YesNo;
+using ombrise::HighLevel;
+using ombrise::LowLevel;
+using ombrise::MediumLevel;
+using ombrise::SpitLog;
+
+// The description of the failure being handled.
+std::string CurrentFailure() {
+  try {
+    throw;
+  } catch (const automation::ComError& failure) {
+    return failure.Description();
+  } catch (const std::exception& failure) {
+    return failure.what();
+  } catch (...) {
+    return "an unknown failure";
+  }
+}
+
+// The link database file that the settings name, worked out afresh on every
+// use; nothing when it cannot be.
+std::optional<fs::path> GetDatabaseDir() {
+  try {
+    const auto settings = automation::New<ombrise::fwSyncDataShare>();
+    return ombrise::LocalFile(settings->DatabasePath(), settings->DataDir());
+  } catch (const automation::ComError& failure) {
+    SpitLog("GetDatabaseDir - ERROR: " + failure.Description(), LowLevel);
+    return std::nullopt;
+  }
+}
+
+// Writes an empty link database at file: built beside it and moved over it
+// only when whole, so that a failed write leaves no half-made database that
+// the next start would take for a good one.
+void WriteEmptyDatabase(const fs::path& file) {
+  fs::path building = file;
+  building += ".new";
+  fs::remove(building);
+  try {
+    {
+      sqlite::Database db(building);
+      db.Execute(link_table::kSchema);
+    }
+    fs::rename(building, file);
+  } catch (...) {
+    std::error_code ignored;
+    fs::remove(building, ignored);
+    throw;
+  }
+}
+
+// The columns that SaveToDatabase and SaveToDatabase2 write from an item,
+// after its entry ID.
+constexpr const char* kItemColumns = "ListID, FWFile, Name, FolderLocationID, EntityType, OLDirty, FWDirty";
+
+// The values of kItemColumns, after the item's entry ID; the flags as they
+// are staged, or clean.
+std::vector<link_table::Bound> ItemValues(const dbManagerItem& item, bool keepFlags) {
+  return {item.EntryID(),   item.ListID(),
+          item.FWFile(),    item.FullName(),
+          item.FolderID(),  int64_t{item.EntType()},
+          YesNo(keepFlags && item.IsOLDirty()), YesNo(keepFlags && item.IsFWDirty())};
+}
+
+}  // namespace
+
+dbManager::dbManager() = default;
+
+dbManager::~dbManager() {
+  try {
+    DisconnectFromDatabase();
+  } catch (...) {
+    // the end of an object raises nothing; the connection is gone either way
+  }
+}
+
+// ---- Connection and file
+
+bool dbManager::ConnectToDatabase() {
+  if (connection_) {
+    SpitLog("ConnectToDatabase - Connection already established", HighLevel);
+    return true;
+  }
+  try {
+    const std::optional<fs::path> file = GetDatabaseDir();
+    if (!file) throw automation::ComError(53, "veltrane", "The link database has no path");
+    connection_ = std::make_unique<sqlite::Database>(*file, sqlite::OpenMode::ExistingOnly);
+    SpitLog("ConnectToDatabase - Created connection to ktData", LowLevel);
+    return true;
+  } catch (...) {
+    SpitLog("ERROR - ConnectToDatabase: " + CurrentFailure(), LowLevel);
+    return false;
+  }
+}
+
+void dbManager::DisconnectFromDatabase() {
+  connection_.reset();
+  SpitLog("DisconnectFromDatabase - DB Connection Terminated", HighLevel);
+}
+
+void dbManager::Operate(std::string_view errorPrefix, const Work& work) {
+  if (!ConnectToDatabase()) return;
+  try {
+    work(*connection_);
+  } catch (...) {
+    SpitLog(std::string(errorPrefix) + CurrentFailure(), LowLevel);
+  }
+}
+
+void dbManager::OperateAndDisconnect(std::string_view errorPrefix, const Work& work) {
+  Operate(errorPrefix, work);
+  DisconnectFromDatabase();
+}
+
+int32_t dbManager::CreateDataBase() {
+  try {
+    const std::optional<fs::path> file = GetDatabaseDir();
+    if (!file) return 0;
+    if (fs::exists(*file)) {
+      SpitLog("CreateDatabase - Database located.", MediumLevel);
+      return 0;
+    }
+    try {
+      WriteEmptyDatabase(*file);
+      SpitLog("CreateDatabase - Database sucessfully created.", MediumLevel);
+    } catch (...) {
+      SpitLog("CreateDatabase - ERROR: File Read Error", LowLevel);
+    }
+  } catch (...) {
+    SpitLog("CreateDatabase - ERROR: " + CurrentFailure(), MediumLevel);
+  }
+  return 0;
+}
+
+// ---- Staged links
+
+Ref<dbManagerItem> dbManager::Add(const std::string& EntryID, const std::string& ListID) {
+  auto item = automation::New<dbManagerItem>();
+  item->SetEntryID(EntryID);
+  item->SetListID(ListID);
+  staged_.Add(item, EntryID);
+  return item;
+}
+
+void dbManager::SaveToDatabase() {
+  Operate("SaveToDatabase - ERROR: ", [&](sqlite::Database& db) {
+    const std::string insert =
+        std::string("INSERT INTO IDLink (EntryID, ") + kItemColumns + ") VALUES (?, ?, ?, ?, ?, ?, ?, ?)";
+    link_table::KeepingWhatWasDone(db, [&] {
+      for (const Ref<dbManagerItem>& item : staged_)
+        if (!item->EntryID().empty()) link_table::Change(db, insert, ItemValues(*item, true));
+    });
+  });
+}
+
+void dbManager::SaveToDatabase2(const std::string& ListID) {
+  Operate("SaveToDatabase - ERROR: ", [&](sqlite::Database& db) {
+    // Every item is written onto the same link, so the last one is what stays.
+    const dbManagerItem* last = nullptr;
+    for (const Ref<dbManagerItem>& item : staged_)
+      if (!item->EntryID().empty()) last = item.get();
+    if (last == nullptr) return;
+    const std::string update = std::string("UPDATE IDLink SET (EntryID, ") + kItemColumns +
+                               ") = (?, ?, ?, ?, ?, ?, ?, ?) WHERE rowid = "
+                               "(SELECT rowid FROM IDLink WHERE ListID = ? ORDER BY rowid LIMIT 1)";
+    std::vector<link_table::Bound> values = ItemValues(*last, false);
+    values.emplace_back(ListID);
+    if (link_table::Change(db, update, values) == 0)
+      throw automation::ComError(3021, "veltrane", "No link holds the list ID " + ListID);
+  });
+}
+
+// ---- The deleted-contact bag
+
+Ref<clsDelItems> dbManager::LoadEntryIDBag(const std::string& FolderID) {
+  if (!ConnectToDatabase()) return nullptr;
+  auto bag = automation::New<clsDelItems>();
+  const std::string select = "SELECT " + std::string(link_table::kLinkColumns) +
+                             " FROM IDLink WHERE FolderLocationID = ? ORDER BY rowid";
+  for (const link_table::LinkRow& link : link_table::Links(*connection_, select, {FolderID})) bag->Add(link.EntryID);
+  return bag;
+}
+
+void dbManager::ProcessEntryIDBag(const Ref<clsDelItems>& DeletedBag) {
+  Operate("ProcessEntryIDBag - ERROR: ", [&](sqlite::Database& db) {
+    link_table::KeepingWhatWasDone(db, [&] {
+      for (const Ref<clsDelItem>& entry : *DeletedBag) {
+        const bool found = link_table::Change(db, "DELETE FROM IDLink WHERE EntryID = ?", {entry->EntryID()}) != 0;
+        SpitLog(found ? "ProcessEntryIDBag: ID Found in Database" : "ProcessEntryIDBag: ID Not Found in Database",
+                HighLevel);
+      }
+    });
+  });
+}
+
+const automation::MemberTable* dbManager::Members() const noexcept {
+  using namespace automation;
+  using C = dbManager;
+  static const MemberTable table("dbManager", {
+      Method<&C::DisconnectFromDatabase>("DisconnectFromDatabase"),
+      Method<&C::AllClean>("AllClean"),
+      Method<&C::GetDirtyItems>("GetDirtyItems"),
+      Method<&C::GetDirtyItems2>("GetDirtyItems2"),
+      Method<&C::ContactExists>("ContactExists"),
+      Method<&C::UpdateContactInfo>("UpdateContactInfo"),
+      Method<&C::GetByListID>("GetByListID"),
+      Method<&C::CleanRecord>("CleanRecord"),
+      Method<&C::ToggleIgnore>("ToggleIgnore"),
+      Method<&C::AddNewContact>("AddNewContact"),
+      Method<&C::IsConflictInDB>("IsConflictInDB"),
+      Method<&C::ToggleDirty>("ToggleDirty"),
+      Method<&C::GetListID>("GetListID"),
+      Method<&C::GetListID2>("GetListID2"),
+      Method<&C::GetType>("GetType"),
+      Method<&C::GetItemCount>("GetItemCount"),
+      Method<&C::DeleteEntries>("DeleteEntries"),
+      Method<&C::ScrubDatabase>("ScrubDatabase"),
+      Method<&C::GetEntryID>("GetEntryID"),
+      Method<&C::LoadEntryIDBag>("LoadEntryIDBag"),
+      Method<&C::ProcessEntryIDBag>("ProcessEntryIDBag"),
+      Method<&C::SaveToDatabase>("SaveToDatabase"),
+      Method<&C::SaveToDatabase2>("SaveToDatabase2"),
+      Method<&C::IsDirty>("IsDirty"),
+      Method<&C::CreateDataBase>("CreateDataBase"),
+      Method<&C::Clear>("Clear"),
+      Method<&C::Item>("Item"),
+      Get<&C::Count>("Count"),
+      Get<&C::NewEnum>("NewEnum"),
+      Method<&C::Remove>("Remove"),
+      Method<&C::Add>("Add"),
+  });
+  return &table;
+}
+
+}  // namespace pellamor::veltrane

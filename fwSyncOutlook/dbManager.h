@@ -1,0 +1,171 @@
+// The link database: which mail-client contact belongs to which customer or
+// vendor of which company file, in which folder it lies, and which side
+// changed it since the last synchronisation. One table, IDLink, in a SQLite
+// file of the sync components' data folder (ktData.mdb, the name the
+// settings give it).
+//
+// A dbManager is the access object: the row operations by contact, the
+// dirty-link queries of a folder, and a keyed collection of links staged in
+// memory that SaveToDatabase and SaveToDatabase2 write in one pass. Each
+// object has a connection of its own, opened by the first operation that
+// needs it and kept; ContactExists, IsConflictInDB, ToggleDirty and IsDirty
+// close it again, so the next operation opens a new one.
+//
+// Operations do not raise: they log their failure through the settings
+// component's log and give the result they had reached (False, "", 0,
+// nothing, an empty collection). The exceptions are named at the member.
+// A link database file that is missing is created only by CreateDataBase.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "fwSyncOutlook/EnumTypes.h"
+#include "fwSyncOutlook/KeyedItems.h"
+#include "fwSyncOutlook/clsDelItems.h"
+#include "fwSyncOutlook/dbManagerItem.h"
+#include "platform/automation/Collection.h"
+#include "platform/automation/Export.h"
+#include "platform/automation/Object.h"
+#include "platform/automation/Variant.h"
+
+namespace pellamor::automation {
+class MemberTable;
+}
+
+namespace pellamor::mail {
+class ContactItem;
+class NameSpace;
+}  // namespace pellamor::mail
+
+namespace pellamor::sqlite {
+class Database;
+}
+
+namespace pellamor::veltrane {
+
+class PELLAMOR_API dbManager : public automation::Object {
+public:
+  dbManager();
+  const automation::MemberTable* Members() const noexcept override;
+
+  // ---- The type library's members, in slot order.
+  // Closes the connection, when one is open. Raises what a failing close raises.
+  void DisconnectFromDatabase();
+  // Clears OLDirty, then (a second later) FWDirty, on every link of the folder.
+  void AllClean(const std::string& FolderID);
+  // The contacts (DirtyInOutlook) or the customers and vendors (any other
+  // place) whose links in FolderID changed on that side, of one entity type
+  // or (0) of all, in the order the links were added. Links of contacts that
+  // the mail client no longer holds are deleted on the way.
+  automation::Ref<automation::Collection> GetDirtyItems(ktDirtyPlace DirtyWhere, const std::string& FolderID,
+                                                        std::optional<fwEntType> EntType = std::nullopt,
+                                                        std::optional<bool> BruteCheck = std::nullopt);
+  // The same, but a typed query of the mail side keeps to links without a
+  // list ID (contacts that no record claims yet), and each contact is looked
+  // up in the store of FolderID.
+  automation::Ref<automation::Collection> GetDirtyItems2(ktDirtyPlace DirtyWhere, const std::string& FolderID,
+                                                         std::optional<fwEntType> EntType = std::nullopt,
+                                                         std::optional<bool> BruteCheck = std::nullopt);
+  // Whether the contact's link lies in FolderID (a folder object stands for
+  // its default value).
+  bool ContactExists(const std::string& EntryID, const automation::Variant& FolderID);
+  // Links the contact to a record of the company file at CompanyName (the
+  // file's path) and clears both dirty flags.
+  void UpdateContactInfo(const std::string& EntryID, const std::string& ListID,
+                         std::optional<std::string> CompanyName = std::nullopt,
+                         std::optional<fwEntType> EntType = std::nullopt);
+  // The first link of ListID as an item (ListID, FWFile, EntType); nothing
+  // when there is none.
+  automation::Ref<dbManagerItem> GetByListID(const std::string& ListID);
+  void CleanRecord(const std::string& EntryID);
+  void ToggleIgnore(const std::string& EntryID, bool Ignore);
+  // Adds the contact's link, or rewrites its ListID, OLDirty and folder when
+  // it has one; a link the table refuses as a duplicate moves to the
+  // contact's folder and is marked dirty in Outlook.
+  void AddNewContact(const automation::Ref<mail::ContactItem>& Contact, const std::string& ListID,
+                     std::optional<std::string> TargetID = std::nullopt, std::optional<bool> IsDirty = std::nullopt);
+  // Whether the contact's link is dirty on both sides.
+  bool IsConflictInDB(const std::string& OutlookID);
+  // Marks the link dirty (or clean) on one side and clean on the other;
+  // DirtyBoth marks both dirty whatever DirtyStatus says. An ignored link
+  // stays as it is.
+  void ToggleDirty(const std::string& OutlookID, ktDirtyPlace DirtyLocation, bool DirtyStatus);
+  std::string GetListID(const std::string& EntryID);
+  std::string GetListID2(const std::string& EntryID, const std::string& FolderID);
+  // The link's entity type as decimal text ("6"); "" when there is no link.
+  std::string GetType(const std::string& EntryID);
+  // The number of links in the folder; 0 (and an error line) above 32,767.
+  int16_t GetItemCount(const std::string& FolderID);
+  // Deletes the links whose company file, entry ID, list ID or folder is sValue.
+  void DeleteEntries(ktDbDeleteBy Criteria, const std::string& sValue);
+  // Deletes every link.
+  void ScrubDatabase();
+  // The entry ID of the first link of ListID, "" when there is none. Raises
+  // its failures.
+  std::string GetEntryID(const std::string& ListID);
+  // A bag of the entry IDs of every link in the folder, empty when there is
+  // none; nothing when the database cannot be reached. Raises its failures.
+  automation::Ref<clsDelItems> LoadEntryIDBag(const std::string& FolderID);
+  // Deletes the link of every entry ID left in the bag.
+  void ProcessEntryIDBag(const automation::Ref<clsDelItems>& DeletedBag);
+  // Adds a link for every staged item that has an entry ID, in order; stops
+  // at the first the table refuses, keeping those before it.
+  void SaveToDatabase();
+  // Writes the last staged item that has an entry ID over the first link of
+  // ListID, which thereby passes to the item's contact, clean on both sides.
+  void SaveToDatabase2(const std::string& ListID);
+  // Whether the contact's link is dirty in Outlook.
+  bool IsDirty(const std::string& EntryID);
+  // Creates the link database file when it is missing; never its folder.
+  // Always 0.
+  int32_t CreateDataBase();
+
+  // ---- The staged links, keyed by entry ID (letter case ignored).
+  void Clear() noexcept { staged_.Clear(); }
+  // By entry ID or position from 1; nothing when there is no such item.
+  automation::Ref<dbManagerItem> Item(const automation::Variant& vntIndexKey) const {
+    return staged_.Find(vntIndexKey);
+  }
+  int32_t Count() const noexcept { return staged_.Count(); }
+  automation::Ref<automation::Enumerator> NewEnum() const { return staged_.NewEnum(); }
+  // Error 5 for a key that no item holds, 9 for a position outside 1..Count.
+  void Remove(const automation::Variant& vntIndexKey) { staged_.Remove(vntIndexKey); }
+  // Error 457 when an item is staged under EntryID already.
+  automation::Ref<dbManagerItem> Add(const std::string& EntryID, const std::string& ListID);
+
+protected:
+  ~dbManager() override;
+
+private:
+  using Work = std::function<void(sqlite::Database&)>;
+
+  // Opens the connection unless it is open; false (logged) when it cannot.
+  bool ConnectToDatabase();
+  // Connects and runs work; a failure is logged as errorPrefix and its description.
+  void Operate(std::string_view errorPrefix, const Work& work);
+  // Operate, then DisconnectFromDatabase whatever happened.
+  void OperateAndDisconnect(std::string_view errorPrefix, const Work& work);
+  // Sets columns of the contact's link: logs "<operation> - EntryID located
+  // in database", runs assign and logs "<operation> - Contact updated in
+  // database". A contact without a link is left alone, silently.
+  void UpdateLink(std::string_view operation, const std::string& EntryID, const Work& assign);
+  void RelocateContact(const automation::Ref<mail::ContactItem>& Contact);
+  // What GetDirtyItems and GetDirtyItems2 share; secondForm picks
+  // GetDirtyItems2's way of selecting links and of finding a contact.
+  // Adds the contact of EntryID to items; deletes its link instead when the
+  // store says the contact is gone.
+  void AddContactOrForgetLink(automation::Collection& items, mail::NameSpace& mailNamespace,
+                              const std::string& EntryID, const automation::Variant& store);
+  automation::Ref<automation::Collection> CollectDirty(ktDirtyPlace DirtyWhere, const std::string& FolderID,
+                                                       fwEntType EntType, bool BruteCheck, bool secondForm);
+
+  std::unique_ptr<sqlite::Database> connection_;
+  KeyedItems<dbManagerItem> staged_;
+};
+
+}  // namespace pellamor::veltrane

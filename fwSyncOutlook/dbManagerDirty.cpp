@@ -1,0 +1,133 @@
+// The dirty-link queries: for one folder, the contacts changed in the mail
+// client or the customers and vendors changed in the company file since the
+// last synchronisation.
+#include <string>
+#include <vector>
+
+#include "fwSyncDataShare/SpitLog.h"
+#include "fwSyncOutlook/EngineState.h"
+#include "fwSyncOutlook/LinkTable.h"
+#include "fwSyncOutlook/dbManager.h"
+#include "pellamor/lists/Customers.h"
+#include "pellamor/lists/Vendors.h"
+#include "platform/automation/Collection.h"
+#include "platform/automation/ComError.h"
+#include "platform/mail/Application.h"
+#include "platform/mail/MailErrors.h"
+#include "platform/sqlite/Sqlite.h"
+
+namespace pellamor::veltrane {
+namespace {
+
+using automation::Ref;
+using automation::Variant;
+using link_table::LinkRow;
+using ombrise::LowLevel;
+using ombrise::MediumLevel;
+using ombrise::SpitLog;
+
+// The links a dirty query walks: dirty on the side asked for, not ignored,
+// in the folder, of the entity type when one is given, in the order they
+// were added. The second form keeps a typed query on the mail side to links
+// without a list ID: contacts that no record claims yet.
+std::string DirtySelect(bool mailSide, bool typed, bool secondForm) {
+  std::string sql = "SELECT " + std::string(link_table::kLinkColumns) + " FROM IDLink WHERE ";
+  sql += mailSide ? "OLDirty = -1" : "FWDirty = -1";
+  if (mailSide && typed && secondForm) sql += " AND ListID = ''";
+  sql += R"( AND "Ignore" = 0)";
+  if (typed) sql += " AND EntityType = ?";
+  return sql + " AND FolderLocationID = ? ORDER BY rowid";
+}
+
+// The customer or vendor of a link, as the company file has it now; nothing
+// when the request fails without raising.
+Variant RecordOf(const LinkRow& link) {
+  Ref<NameListCollection> records;
+  if (link.EntityType == fwCust)
+    records = automation::New<Customers>();
+  else
+    records = automation::New<Vendors>();
+  return Variant(records->GetByListID(link.ListID, std::string()));
+}
+
+mail::NameSpace& MailNamespace() {
+  const Ref<mail::NameSpace>& mailNamespace = ThreadEngineState().NameSpace;
+  if (!mailNamespace) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet);
+  return *mailNamespace;
+}
+
+}  // namespace
+
+Ref<automation::Collection> dbManager::GetDirtyItems(ktDirtyPlace DirtyWhere, const std::string& FolderID,
+                                                     std::optional<fwEntType> EntType,
+                                                     std::optional<bool> BruteCheck) {
+  return CollectDirty(DirtyWhere, FolderID, EntType.value_or(fwEntType{}), BruteCheck.value_or(false), false);
+}
+
+Ref<automation::Collection> dbManager::GetDirtyItems2(ktDirtyPlace DirtyWhere, const std::string& FolderID,
+                                                      std::optional<fwEntType> EntType,
+                                                      std::optional<bool> BruteCheck) {
+  return CollectDirty(DirtyWhere, FolderID, EntType.value_or(fwEntType{}), BruteCheck.value_or(false), true);
+}
+
+void dbManager::AddContactOrForgetLink(automation::Collection& items, mail::NameSpace& mailNamespace,
+                                       const std::string& EntryID, const Variant& store) {
+  try {
+    items.Add(Variant(mailNamespace.GetItemFromID(EntryID, store)));
+  } catch (const automation::ComError& failure) {
+    // Any other failure says nothing about the contact: its link stays.
+    if (failure.Number() == mail::errors::ObjectDeleted) DeleteEntries(ByEntryID, EntryID);
+  }
+}
+
+Ref<automation::Collection> dbManager::CollectDirty(ktDirtyPlace DirtyWhere, const std::string& FolderID,
+                                                    fwEntType EntType, bool BruteCheck, bool secondForm) {
+  auto items = automation::New<automation::Collection>();
+  const bool mailSide = DirtyWhere == DirtyInOutlook;
+  const bool typed = EntType != 0;
+  std::vector<LinkRow> links;
+  bool read = false;
+  Operate("ERROR - GetDirtyItems: ", [&](sqlite::Database& db) {
+    const std::string select = DirtySelect(mailSide, typed, secondForm);
+    links = typed ? link_table::Links(db, select, {int64_t{EntType}, FolderID})
+                  : link_table::Links(db, select, {FolderID});
+    read = true;
+  });
+  if (!read) return items;
+  if (links.empty()) {
+    SpitLog("GetDirtyItems - Unable to locate any dirty items for entity type: " + std::to_string(EntType) +
+                " (6-Cust, 7-Vend)",
+            MediumLevel);
+    return items;
+  }
+  SpitLog("GetDirtyItems - Collection assembled: " + std::to_string(links.size()) + " items of EntType " +
+              std::to_string(EntType),
+          MediumLevel);
+  const LinkRow* current = nullptr;
+  try {
+    // Only a contact that the store says is gone loses its link: a folder or
+    // a namespace that cannot be reached ends the walk and keeps every link.
+    Variant store = Variant::Missing();
+    if (mailSide && !BruteCheck && secondForm) store = MailNamespace().GetFolderFromID(FolderID, store)->StoreID();
+    for (const LinkRow& link : links) {
+      current = &link;
+      if (!mailSide) {
+        items->Add(RecordOf(link));
+      } else if (BruteCheck) {
+        items->Add(Variant(MailNamespace().GetItemFromID(link.EntryID, Variant::Missing())));
+      } else if (!link.FWDirty) {
+        // A link dirty on both sides is a conflict, which the conflict path handles.
+        AddContactOrForgetLink(*items, MailNamespace(), link.EntryID, store);
+      }
+    }
+  } catch (const automation::ComError& failure) {
+    if (failure.Number() == mail::errors::ObjectDeleted && current != nullptr)
+      DeleteEntries(ByEntryID, current->EntryID);
+    else if (failure.Number() != automation::errors::SubscriptOutOfRange &&
+             failure.Number() != automation::errors::FileNotFound)
+      SpitLog("ERROR - GetDirtyItems: " + failure.Description(), LowLevel);
+  }
+  return items;
+}
+
+}  // namespace pellamor::veltrane

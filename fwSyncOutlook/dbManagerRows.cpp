@@ -1,0 +1,300 @@
+// The row operations of the link database: look-ups, flag changes, the add
+// path and the deletes, one contact (or one column value) at a time.
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "fwSyncDataShare/SpitLog.h"
+#include "fwSyncOutlook/LinkTable.h"
+#include "fwSyncOutlook/dbManager.h"
+#include "platform/automation/ComError.h"
+#include "platform/automation/Dispatch.h"
+#include "platform/automation/VbConvert.h"
+#include "platform/mail/ContactItem.h"
+#include "platform/mail/MAPIFolder.h"
+#include "platform/sqlite/Sqlite.h"
+#include "platform/system/Clock.h"
+
+namespace pellamor::veltrane {
+namespace {
+
+using automation::Ref;
+using link_table::FirstLink;
+using link_table::YesNo;
+using ombrise::HighLevel;
+using ombrise::LowLevel;
+using ombrise::MediumLevel;
+using ombrise::SpitLog;
+
+constexpr const char* kByEntryID = "WHERE EntryID = ?";
+constexpr const char* kByEntryIDInFolder = "WHERE EntryID = ? AND FolderLocationID = ?";
+constexpr const char* kByListID = "WHERE ListID = ?";
+
+// The text of a folder argument: a folder object gives its default value.
+std::string FolderText(const automation::Variant& folder) {
+  if (!folder.IsObject()) return folder.ToString();
+  automation::Arguments none;
+  return automation::InvokeDefault(*folder.ToObject(), none).ToString();
+}
+
+// The column that a delete criterion names; nothing for any other value.
+const char* DeleteColumn(ktDbDeleteBy criterion) {
+  switch (criterion) {
+  case ByCompany:
+    return "FWFile";
+  case ByEntryID:
+    return "EntryID";
+  case ByListID:
+    return "ListID";
+  case ByFolderID:
+    return "FolderLocationID";
+  }
+  return nullptr;
+}
+
+// The statement that deletes the links whose column holds a value. The
+// column comes from the fixed set above, never from a caller's text.
+std::string DeleteStatement(const char* column) {
+  return std::string("DELETE FROM IDLink WHERE ") + column + " = ?";
+}
+
+}  // namespace
+
+// ---- Look-ups
+
+bool dbManager::ContactExists(const std::string& EntryID, const automation::Variant& FolderID) {
+  bool exists = false;
+  OperateAndDisconnect("ContactExists - ERROR: ", [&](sqlite::Database& db) {
+    exists = FirstLink(db, kByEntryIDInFolder, {EntryID, FolderText(FolderID)}).has_value();
+  });
+  return exists;
+}
+
+std::string dbManager::GetListID(const std::string& EntryID) {
+  std::string listID;
+  Operate("ERROR - GetListID: ", [&](sqlite::Database& db) {
+    if (const auto link = FirstLink(db, kByEntryID, {EntryID})) listID = link->ListID;
+  });
+  return listID;
+}
+
+std::string dbManager::GetListID2(const std::string& EntryID, const std::string& FolderID) {
+  std::string listID;
+  Operate("ERROR - GetListID2: ", [&](sqlite::Database& db) {
+    if (const auto link = FirstLink(db, kByEntryIDInFolder, {EntryID, FolderID})) listID = link->ListID;
+  });
+  return listID;
+}
+
+std::string dbManager::GetType(const std::string& EntryID) {
+  std::string type;
+  Operate("ERROR - GetType: ", [&](sqlite::Database& db) {
+    if (const auto link = FirstLink(db, kByEntryID, {EntryID})) type = std::to_string(link->EntityType);
+  });
+  return type;
+}
+
+int16_t dbManager::GetItemCount(const std::string& FolderID) {
+  int16_t count = 0;
+  // Logged under GetListID's name, as the log's readers have always found it.
+  Operate("ERROR - GetListID: ", [&](sqlite::Database& db) {
+    sqlite::CachedStatement query = db.Cached("SELECT count(*) FROM IDLink WHERE FolderLocationID = ?");
+    query->Bind(1, FolderID).Step();
+    const int64_t links = query->Integer(0);
+    if (links > std::numeric_limits<int16_t>::max()) throw automation::RuntimeError(automation::errors::Overflow);
+    count = static_cast<int16_t>(links);
+  });
+  return count;
+}
+
+std::string dbManager::GetEntryID(const std::string& ListID) {
+  if (!ConnectToDatabase()) return {};
+  const auto link = FirstLink(*connection_, kByListID, {ListID});
+  return link ? link->EntryID : std::string();
+}
+
+bool dbManager::IsDirty(const std::string& EntryID) {
+  bool dirty = false;
+  OperateAndDisconnect("ToggleDirty - ERROR: ", [&](sqlite::Database& db) {
+    const auto link = FirstLink(db, kByEntryID, {EntryID});
+    if (!link) {
+      SpitLog("IsDirty - Unable to locate contact in DB: " + EntryID, LowLevel);
+      return;
+    }
+    dirty = link->OLDirty;
+  });
+  return dirty;
+}
+
+bool dbManager::IsConflictInDB(const std::string& OutlookID) {
+  bool conflict = false;
+  SpitLog("IsConflictInDB - Initiated", HighLevel);
+  OperateAndDisconnect("IsConflictInDB - ERROR: ", [&](sqlite::Database& db) {
+    const auto link = FirstLink(db, kByEntryID, {OutlookID});
+    conflict = link && link->OLDirty && link->FWDirty;
+  });
+  return conflict;
+}
+
+Ref<dbManagerItem> dbManager::GetByListID(const std::string& ListID) {
+  Ref<dbManagerItem> item;
+  Operate("GetByListID - ERROR: ", [&](sqlite::Database& db) {
+    const auto link = FirstLink(db, kByListID, {ListID});
+    if (!link) return;
+    item = automation::New<dbManagerItem>();
+    item->SetListID(link->ListID);
+    item->SetFWFile(link->FWFile);
+    item->SetEntType(static_cast<fwEntType>(link->EntityType));
+    SpitLog("GetByListID - ListID already exists, object passed", MediumLevel);
+  });
+  return item;
+}
+
+// ---- Flag changes
+
+void dbManager::UpdateLink(std::string_view operation, const std::string& EntryID, const Work& assign) {
+  const std::string name(operation);
+  Operate(name + " - ERROR: ", [&](sqlite::Database& db) {
+    if (!FirstLink(db, kByEntryID, {EntryID})) return;
+    SpitLog(name + " - EntryID located in database", MediumLevel);
+    assign(db);
+    SpitLog(name + " - Contact updated in database", MediumLevel);
+  });
+}
+
+void dbManager::UpdateContactInfo(const std::string& EntryID, const std::string& ListID,
+                                  std::optional<std::string> CompanyName, std::optional<fwEntType> EntType) {
+  UpdateLink("UpdateContactInfo", EntryID, [&](sqlite::Database& db) {
+    link_table::Change(db,
+                       "UPDATE IDLink SET ListID = ?, FWFile = ?, EntityType = ?, OLDirty = 0, FWDirty = 0 "
+                       "WHERE EntryID = ?",
+                       {ListID, CompanyName.value_or(""), int64_t{EntType.value_or(fwEntType{})}, EntryID});
+  });
+}
+
+void dbManager::CleanRecord(const std::string& EntryID) {
+  UpdateLink("CleanRecord", EntryID, [&](sqlite::Database& db) {
+    link_table::Change(db, "UPDATE IDLink SET OLDirty = 0, FWDirty = 0 WHERE EntryID = ?", {EntryID});
+  });
+}
+
+void dbManager::ToggleIgnore(const std::string& EntryID, bool Ignore) {
+  UpdateLink("ToggleIgnore", EntryID, [&](sqlite::Database& db) {
+    link_table::Change(db, R"(UPDATE IDLink SET "Ignore" = ? WHERE EntryID = ?)", {YesNo(Ignore), EntryID});
+  });
+}
+
+void dbManager::ToggleDirty(const std::string& OutlookID, ktDirtyPlace DirtyLocation, bool DirtyStatus) {
+  SpitLog("ToggleDirty - Initiated", HighLevel);
+  OperateAndDisconnect("ToggleDirty - ERROR: ", [&](sqlite::Database& db) {
+    const auto link = FirstLink(db, kByEntryID, {OutlookID});
+    if (!link) {
+      SpitLog("ToggleDirty - Unable to locate contact in DB", LowLevel);
+      return;
+    }
+    if (link->Ignore) return;
+    SpitLog("ToggleDirty - Record identified in DB (Dirty:" + std::string(automation::BoolToText(DirtyStatus)) + ")",
+            MediumLevel);
+    bool olDirty = link->OLDirty;
+    bool fwDirty = link->FWDirty;
+    switch (DirtyLocation) {
+    case DirtyInOutlook:
+      olDirty = DirtyStatus;
+      fwDirty = false;
+      break;
+    case DirtyInFenwold:
+      fwDirty = DirtyStatus;
+      olDirty = false;
+      break;
+    case DirtyBoth:
+      olDirty = fwDirty = true;
+      break;
+    }
+    link_table::Change(db, "UPDATE IDLink SET OLDirty = ?, FWDirty = ? WHERE EntryID = ?",
+                       {YesNo(olDirty), YesNo(fwDirty), OutlookID});
+  });
+}
+
+void dbManager::AllClean(const std::string& FolderID) {
+  Operate("AllClean - ", [&](sqlite::Database& db) {
+    const int64_t outlook =
+        link_table::Change(db, "UPDATE IDLink SET OLDirty = 0 WHERE FolderLocationID = ?", {FolderID});
+    SpitLog(outlook != 0 ? "AllClean - " + std::to_string(outlook) + " OLDirty records set as clean"
+                         : "AllClean - No OLDirty in database",
+            MediumLevel);
+    winsys::CurrentClock().Sleep(1000);
+    const int64_t fenwold =
+        link_table::Change(db, "UPDATE IDLink SET FWDirty = 0 WHERE FolderLocationID = ?", {FolderID});
+    SpitLog(fenwold != 0 ? "AllClean - " + std::to_string(fenwold) + " FWDirty records set as clean"
+                         : "AllClean - No FWDirty in database",
+            MediumLevel);
+  });
+}
+
+// ---- The add path
+
+void dbManager::AddNewContact(const Ref<mail::ContactItem>& Contact, const std::string& ListID,
+                              std::optional<std::string> TargetID, std::optional<bool> IsDirty) {
+  if (!ConnectToDatabase()) return;
+  try {
+    const std::string entryID = Contact->EntryID();
+    const std::string folderID =
+        TargetID && !TargetID->empty() ? *TargetID : Contact->Parent()->EntryID();
+    if (FirstLink(*connection_, kByEntryID, {entryID})) {
+      link_table::Change(*connection_,
+                         "UPDATE IDLink SET ListID = ?, OLDirty = ?, FolderLocationID = ? WHERE EntryID = ?",
+                         {ListID, YesNo(IsDirty.value_or(false)), folderID, entryID});
+    } else {
+      link_table::Change(*connection_,
+                         "INSERT INTO IDLink (EntryID, Name, ListID, OLDirty, FolderLocationID) VALUES (?, ?, ?, ?, ?)",
+                         {entryID, Contact->FileAs(), ListID, YesNo(IsDirty.value_or(false)), folderID});
+    }
+    SpitLog("New contact created in Outlook, saved in database. (" + Contact->FileAs() + ")", HighLevel);
+  } catch (const automation::ComError& failure) {
+    if (failure.Number() == link_table::kDuplicateEntryID)
+      RelocateContact(Contact);
+    else
+      SpitLog("AddNewContact - ERROR: " + failure.Description(), LowLevel);
+  } catch (const std::exception& failure) {
+    SpitLog("AddNewContact - ERROR: " + std::string(failure.what()), LowLevel);
+  }
+}
+
+// A contact whose link the table holds already (another object added it
+// since this one looked): the link follows the contact to its folder and
+// is marked changed in Outlook; its ListID stays.
+void dbManager::RelocateContact(const Ref<mail::ContactItem>& Contact) {
+  Operate("RelocateContact - ERROR: ", [&](sqlite::Database& db) {
+    const std::string entryID = Contact->EntryID();
+    link_table::Change(db, "UPDATE IDLink SET FolderLocationID = ? WHERE EntryID = ?",
+                       {Contact->Parent()->EntryID(), entryID});
+    link_table::Change(db, "UPDATE IDLink SET OLDirty = -1 WHERE EntryID = ?", {entryID});
+  });
+}
+
+// ---- Deletes
+
+void dbManager::DeleteEntries(ktDbDeleteBy Criteria, const std::string& sValue) {
+  Operate("DeleteEntries - ERROR: ", [&](sqlite::Database& db) {
+    const char* column = DeleteColumn(Criteria);
+    if (column == nullptr)
+      throw automation::ComError(automation::errors::InvalidProcedureCall, "veltrane",
+                                 "No column to delete by for criterion " + std::to_string(Criteria));
+    const int64_t deleted = link_table::Change(db, DeleteStatement(column), {sValue});
+    const std::string what = std::string(column) + ":" + sValue + ")";
+    SpitLog(deleted != 0 ? "DeleteEntries: Successfully deleted " + std::to_string(deleted) + " records for (" + what
+                         : "DeleteEntries: Unable to locate any records (" + what,
+            MediumLevel);
+  });
+}
+
+void dbManager::ScrubDatabase() {
+  Operate("ScrubDatabase - ERROR: ", [&](sqlite::Database& db) {
+    const int64_t deleted = link_table::Change(db, "DELETE FROM IDLink", {});
+    SpitLog(deleted != 0 ? "ScrubDatabase: Successfully deleted " + std::to_string(deleted) + " records"
+                         : "ScrubDatabase: Database is already clean",
+            MediumLevel);
+  });
+}
+
+}  // namespace pellamor::veltrane

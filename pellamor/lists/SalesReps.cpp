@@ -1,0 +1,136 @@
+#include "pellamor/lists/SalesReps.h"
+
+#include "pellamor/base/RecordTable.h"
+#include "pellamor/base/pmListObjectRef.h"
+#include "pellamor/core/DomElements.h"
+#include "pellamor/core/LibraryErrors.h"
+#include "pellamor/core/xmlBldr.h"
+#include "pellamor/lists/ClassificationTables.h"
+#include "pellamor/lists/ListCollectionMembers.h"
+#include "platform/automation/Dispatch.h"
+#include "platform/automation/Text.h"
+#include "platform/xml/Dom.h"
+
+namespace pellamor {
+
+using automation::Member;
+using automation::MemberTable;
+using automation::Ref;
+using automation::Variant;
+
+namespace {
+
+// The kind of name record that the company file holds for a rep's entity:
+// looked up by its full name, or by its ListID when the reference holds
+// only that (as one read from a save file does); none (0) when the product
+// holds no such record or refuses the query. Each call asks the product
+// anew: nothing is kept between validations.
+fwEnumEntityType EntityKindOf(const pmListObjectRef& entity) {
+  const bool byName = !entity.FullName().empty();
+  const std::string identity = byName ? entity.FullName() : entity.ListID();
+  if (identity.empty()) return {};
+  const Ref<xmlBldr> builder = automation::New<xmlBldr>();
+  const xmldom::Document response =
+      builder->QuerySingleExecute("EntityQueryRq", identity, byName ? "FullName" : "ListID", 0, foObjectTypeEntity);
+  if (builder->ErrNumber() != 0) return {};
+  const xmldom::Node record = FirstResponseElement(response).Child();
+  if (!record) return {};
+  static constexpr std::pair<std::string_view, fwEnumEntityType> kKinds[] = {
+      {"CustomerRet", fwCustomer}, {"EmployeeRet", fwEmployee}, {"OtherNameRet", fwOtherName}, {"VendorRet", fwVendor}};
+  const std::string name = record.BaseName();
+  for (const auto& [element, kind] : kKinds)
+    if (element == name) return kind;
+  RaiseLibError("Entities", errors::UnknownEntityType);
+}
+
+constexpr ClassificationShape kSalesRepShape{.list = foListSalesRep,
+                                             .longestName = 5,
+                                             .nameTooLong = &errors::InitialsTooLong,
+                                             .modifyRefusal = &errors::XMLModifyNotSupported};
+
+}  // namespace
+
+struct SalesRepTable : ClassificationFields<SalesRep, kSalesRepShape> {
+  // The initials are the record's name, travelling as Initial.
+  static constexpr Field Initial = Field::Property("Initial", &SalesRep::name_);
+  static constexpr Field Entity =
+      Field::Reference("Entity", "SalesRepEntityRef", &SalesRep::entity_, foListEntity, WhileNew);
+
+  static constexpr Step ActiveAsWord = Always(IsActive).As(record::Form::FlagWord);
+  static constexpr Step AddBody[] = {UnlessEmpty(Initial), ActiveAsWord, ByName(Entity)};
+  static constexpr Step RetForm[] = {
+      Steps(SavedStamps), Always(Initial), ActiveAsWord, ByName(Entity), UserDataSaved,
+  };
+
+  // The entity must be named, no longer than a name, and found in the
+  // company file as anything but a customer; the lookup runs whatever the
+  // first checks found.
+  static void CheckEntity(SalesRep& rep) {
+    const pmListObjectRef& entity = record::RefOf(rep, Entity);
+    const Ref<pmErrors> errors = rep.Errors();
+    if (entity.FullName().empty() && entity.ListID().empty())
+      errors->Add(errors::SalesRepNameRequired, "SalesRepEntityRef");
+    else if (automation::CharCount(entity.FullName()) > 31)
+      errors->Add(errors::SalesRepEntityTooLong, "SalesRepEntity:FullName");
+    const fwEnumEntityType kind = EntityKindOf(entity);
+    if (kind == fwEnumEntityType{})
+      errors->Add(errors::SalesRepEntityNotFound, "SalesRepEntityRef");
+    else if (kind == fwCustomer)
+      errors->Add(errors::SalesRepEntityInvalid, "SalesRepEntityRef");
+  }
+  static constexpr Check Checks[] = {
+      Check::Length("Initial", Initial, 5, errors::InitialsTooLong), Check::Rule(&CheckEntity)};
+};
+
+SalesRep::SalesRep() : FlatClassificationRecord(foObjectTypeSalesRep, record::TablesOf<SalesRep, SalesRepTable>()) {}
+
+std::string SalesRep::Entity() const { return record::RefOf(*this, SalesRepTable::Entity).FullName(); }
+
+const MemberTable* SalesRep::Members() const noexcept {
+  namespace members = record::members;
+  using T = SalesRepTable;
+  static const MemberTable table(
+      "SalesRep",
+      {members::ObjectState, members::ListID, members::CollectionKey, members::Errors, members::UserData,
+       record::Get<&T::IsActive>(), members::TimeCreated, members::TimeModified, members::EditSequence,
+       members::FullName, automation::Get<&SalesRep::Initial>("Initial"), record::Let<&T::Entity>(),
+       automation::Default(record::Get<&T::Entity>()), members::Validate});
+  return &table;
+}
+
+// ---- The collection ----
+
+namespace {
+
+void ApplyEntity(ListRecord& record, const Variant& EntityFullName) {
+  record.SetProperty("Entity", EntityFullName.IsMissing() ? Variant(std::string()) : EntityFullName);
+}
+
+constexpr AddParameter kAddParameters[] = {
+    AddParameter::Name(0),
+    AddParameter::Internal("IsActive", 1, &ApplyIsActiveArgument),
+    AddParameter::Internal("EntityFullName", 2, &ApplyEntity),
+};
+
+constexpr ListPolicy kSalesRepsPolicy =
+    ClassificationPolicy("SalesRep", foObjectTypeSalesRep, foListSalesRep, &NewListRecord<SalesRep>, kAddParameters,
+                         ListPolicy::CommitBuilder::Own, true);
+
+}  // namespace
+
+SalesReps::SalesReps() : FlatListOf<SalesRep>(kSalesRepsPolicy) {}
+
+Ref<SalesRep> SalesReps::Add(std::optional<std::string> Initial, std::optional<bool> IsActive,
+                             std::optional<std::string> EntityFullName) {
+  return AddFromArguments({ArgumentOf(Initial), ArgumentOf(IsActive), ArgumentOf(EntityFullName)}).As<SalesRep>();
+}
+
+const MemberTable* SalesReps::Members() const noexcept {
+  using namespace list_members;
+  static const MemberTable table("SalesReps", {kErrors, kItemExists, kItem, kCount, kNewEnum, kRemove, kClear,
+                                               AddMember(), kDelete, kLookups, kDateSpanAndCommits, SaveFileMembers(),
+                                               kValidate});
+  return &table;
+}
+
+}  // namespace pellamor

@@ -1,0 +1,54 @@
+// The sales reps of the company file: at most five initials, an active flag
+// and the name record (an employee, a vendor or an other name) the rep
+// stands for; and their flat collection, keyed by the initials.
+//
+// Everywhere in the library a rep is known by its initials: its FullName,
+// CollectionKey and Initial all give them. Reps are added and deleted,
+// never modified: the initials and the entity can be set only while New.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "pellamor/lists/ClassificationLists.h"
+#include "pellamor/lists/ClassificationRecords.h"
+#include "platform/automation/Export.h"
+
+namespace pellamor {
+
+class pmListObjectRef;
+struct SalesRepTable;
+
+class PELLAMOR_API SalesRep : public FlatClassificationRecord {
+public:
+  SalesRep();
+
+  std::string Initial() const { return name_; }
+  // The full name of the name record the rep stands for.
+  std::string Entity() const;
+
+  const automation::MemberTable* Members() const noexcept override;
+
+private:
+  friend struct SalesRepTable;
+
+  // A rep has no name of its own: its initials are its full name.
+  std::string pmListObject_Name() const override { return {}; }
+
+  // Made on first use, owned by the record and never replaced.
+  automation::Ref<pmListObjectRef> entity_;
+};
+
+class PELLAMOR_API SalesReps : public FlatListOf<SalesRep> {
+public:
+  SalesReps();
+
+  // A New rep under its initials; master collection only. Nothing is
+  // validated or sent before Commit.
+  automation::Ref<SalesRep> Add(std::optional<std::string> Initial = {}, std::optional<bool> IsActive = {},
+                                std::optional<std::string> EntityFullName = {});
+
+  const automation::MemberTable* Members() const noexcept override;
+};
+
+}  // namespace pellamor

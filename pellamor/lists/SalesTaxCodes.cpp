@@ -1,0 +1,108 @@
+#include "pellamor/lists/SalesTaxCodes.h"
+
+#include "pellamor/base/RecordTable.h"
+#include "pellamor/base/pmListObjectRef.h"
+#include "pellamor/core/LibraryErrors.h"
+#include "pellamor/lists/ClassificationTables.h"
+#include "pellamor/lists/ListCollectionMembers.h"
+#include "platform/automation/Dispatch.h"
+
+namespace pellamor {
+
+using automation::Member;
+using automation::MemberTable;
+using automation::Ref;
+using automation::Variant;
+
+namespace {
+
+// The name, description and flags are Add's alone, stored as they are.
+constexpr ClassificationShape kSalesTaxCodeShape{.list = foListSalesTaxCodes,
+                                                 .longestName = 3,
+                                                 .nameTooLong = &errors::SalesTaxCodeNameTooLong,
+                                                 .nameRule = SetterRule::Plain(),
+                                                 .modifyRefusal = &errors::XMLModifyNotSupported};
+
+}  // namespace
+
+struct SalesTaxCodeTable : ClassificationFields<SalesTaxCode, kSalesTaxCodeShape> {
+  static constexpr Field IsTaxable = Field::Property("IsTaxable", &SalesTaxCode::isTaxable_);
+  static constexpr Field Description = Field::Property("Description", &SalesTaxCode::description_).Element("Desc");
+
+  // Every element is written, an empty description too.
+  static constexpr Step AddBody[] = {NameInAdd, ActiveInAdd, Always(IsTaxable), Always(Description)};
+  static constexpr Step RetForm[] = {
+      Steps(SavedIdentity), ActiveSaved, Always(IsTaxable), Always(Description), UserDataSaved,
+  };
+  static constexpr Check Checks[] = {
+      NameCheck, Check::Length("Description", Description, 31, errors::SalesTaxCodeDescriptionTooLong)};
+};
+
+SalesTaxCode::SalesTaxCode()
+    : FlatClassificationRecord(foObjectTypeSalesTaxCode, record::TablesOf<SalesTaxCode, SalesTaxCodeTable>()) {}
+
+std::string SalesTaxCode::TimeCreatedText() const { return Variant(timeCreated_).ToString(); }
+
+std::string SalesTaxCode::TimeModifiedText() const { return Variant(timeModified_).ToString(); }
+
+Ref<automation::Object> SalesTaxCode::Children() const {
+  if (!children_) children_ = automation::New<pmListObjectRefs>();
+  return children_;
+}
+
+const MemberTable* SalesTaxCode::Members() const noexcept {
+  namespace members = record::members;
+  using T = SalesTaxCodeTable;
+  static const MemberTable table(
+      "SalesTaxCode",
+      {members::ObjectState, record::Get<&T::IsTaxable>(), record::Get<&T::IsActive>(), members::Errors,
+       members::UserData, members::ListID, automation::Get<&SalesTaxCode::TimeCreatedText>("TimeCreated"),
+       automation::Get<&SalesTaxCode::TimeModifiedText>("TimeModified"), members::EditSequence, members::Name,
+       record::Get<&T::Description>(), members::CollectionKey, members::FullName, members::Validate});
+  return &table;
+}
+
+// ---- The collection ----
+
+namespace {
+
+void ApplyDescription(ListRecord& record, const Variant& Description) {
+  static_cast<SalesTaxCode&>(record).SetDescription(Description.IsMissing() ? std::string() : Description.ToString());
+}
+
+void ApplyIsTaxable(ListRecord& record, const Variant& IsTaxable) {
+  static_cast<SalesTaxCode&>(record).SetIsTaxable(!IsTaxable.IsMissing() && IsTaxable.ToBool());
+}
+
+// In the order Add applies them: the active flag before the taxable one.
+constexpr AddParameter kAddParameters[] = {
+    AddParameter::Name(0),
+    AddParameter::Internal("Description", 1, &ApplyDescription),
+    AddParameter::Internal("IsActive", 3, &ApplyIsActiveArgument),
+    AddParameter::Internal("IsTaxable", 2, &ApplyIsTaxable),
+};
+
+constexpr ListPolicy kSalesTaxCodesPolicy =
+    ClassificationPolicy("SalesTaxCode", foObjectTypeSalesTaxCode, foListSalesTaxCodes, &NewListRecord<SalesTaxCode>,
+                         kAddParameters, ListPolicy::CommitBuilder::Own);
+
+}  // namespace
+
+SalesTaxCodes::SalesTaxCodes() : FlatListOf<SalesTaxCode>(kSalesTaxCodesPolicy) {}
+
+Ref<SalesTaxCode> SalesTaxCodes::Add(std::optional<std::string> Name, std::optional<std::string> Description,
+                                     std::optional<bool> IsTaxable, std::optional<bool> IsActive) {
+  return AddFromArguments({ArgumentOf(Name), ArgumentOf(Description), ArgumentOf(IsTaxable), ArgumentOf(IsActive)})
+      .As<SalesTaxCode>();
+}
+
+// Validate stands last, after the save files.
+const MemberTable* SalesTaxCodes::Members() const noexcept {
+  using namespace list_members;
+  static const MemberTable table("SalesTaxCodes",
+                                 {kItem, AddMember(), kDelete, kErrors, kItemExists, kCount, kNewEnum, kRemove, kClear,
+                                  kLookups, kDateSpanAndCommits, SaveFileMembers(), kValidate});
+  return &table;
+}
+
+}  // namespace pellamor

@@ -1,0 +1,61 @@
+// The sales tax codes of the company file: codes of at most three
+// characters, each saying whether an amount is taxable, and their flat
+// collection keyed by the code.
+//
+// Codes are added and deleted but never modified: the record has no public
+// setter of company data, and Add alone gives a new one its values.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "pellamor/lists/ClassificationLists.h"
+#include "pellamor/lists/ClassificationRecords.h"
+#include "platform/automation/Export.h"
+
+namespace pellamor {
+
+struct SalesTaxCodeTable;
+
+class PELLAMOR_API SalesTaxCode : public FlatClassificationRecord {
+public:
+  SalesTaxCode();
+
+  bool IsTaxable() const noexcept { return isTaxable_; }
+  const std::string& Description() const noexcept { return description_; }
+  // The times as clients read them: the general date text, not fwXML's.
+  std::string TimeCreatedText() const;
+  std::string TimeModifiedText() const;
+  // An empty collection, the same one on every call: the list is flat.
+  automation::Ref<automation::Object> Children() const;
+
+  // ---- Library-internal: Add's stores ----
+
+  void SetDescription(const std::string& value) { description_ = value; }
+  void SetIsTaxable(bool value) noexcept { isTaxable_ = value; }
+
+  const automation::MemberTable* Members() const noexcept override;
+
+private:
+  friend struct SalesTaxCodeTable;
+
+  automation::Ref<automation::Object> pmListObject_Children() const override { return Children(); }
+
+  std::string description_;
+  bool isTaxable_ = false;
+  mutable automation::Ref<automation::Object> children_;
+};
+
+class PELLAMOR_API SalesTaxCodes : public FlatListOf<SalesTaxCode> {
+public:
+  SalesTaxCodes();
+
+  // A New code under its name; master collection only. Nothing is sent
+  // before Commit.
+  automation::Ref<SalesTaxCode> Add(std::optional<std::string> Name = {}, std::optional<std::string> Description = {},
+                                    std::optional<bool> IsTaxable = {}, std::optional<bool> IsActive = {});
+
+  const automation::MemberTable* Members() const noexcept override;
+};
+
+}  // namespace pellamor

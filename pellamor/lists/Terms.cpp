@@ -1,0 +1,376 @@
+// The two terms records, their due-date rules, and the terms collection:
+// the list engine with a factory that picks the kind from the Ret element,
+// and query words that follow the kind a query asks for.
+#include "pellamor/lists/Terms.h"
+
+#include <span>
+
+#include "pellamor/base/RecordTable.h"
+#include "pellamor/core/EnumTexts.h"
+#include "pellamor/core/LibraryErrors.h"
+#include "pellamor/lists/ClassificationTables.h"
+#include "pellamor/lists/ListCollectionMembers.h"
+#include "platform/automation/Dispatch.h"
+#include "platform/xml/Dom.h"
+
+namespace pellamor {
+
+using automation::Currency;
+using automation::Date;
+using automation::Member;
+using automation::MemberTable;
+using automation::Ref;
+using automation::Variant;
+
+namespace {
+
+// ---- The calendar as the platform's date functions count it ----
+
+// The date of day `day` of the month, a day beyond the month's end carrying
+// into the next months and day 0 (or less) going back into the previous.
+Date MakeDate(int year, int month, int day) {
+  const int months = year * 12 + (month - 1);
+  return Date::FromParts(months / 12, months % 12 + 1, 1).AddDays(day - 1);
+}
+
+// Calendar days from `from` to `to`; the times of day do not count.
+int DayDiff(Date from, Date to) { return static_cast<int>(to.DatePart().Serial() - from.DatePart().Serial()); }
+
+// Terms are never modified: the name stores as it is, every value a client
+// sets only while New, and a modify is refused as not supported.
+constexpr ClassificationShape kStandardTermShape{.list = foListTerms,
+                                                 .nameRule = SetterRule::Plain(),
+                                                 .modifyRefusal = &errors::XMLModifyNotSupported};
+constexpr ClassificationShape kDateDrivenTermShape = [] {
+  ClassificationShape shape = kStandardTermShape;
+  shape.listIDProperty = false;
+  return shape;
+}();
+
+}  // namespace
+
+// What both kinds of terms write and check alike.
+template <class R, const ClassificationShape& S> struct TermFields : ClassificationFields<R, S> {
+  using F = ClassificationFields<R, S>;
+  using Field = typename F::Field;
+  using Step = typename F::Step;
+  using Check = typename F::Check;
+
+  static constexpr Field DiscountPercent =
+      Field::Property("DiscountPercent", &R::discountPercent_, F::WhileNew).Element("DiscountPct");
+
+  // An add body leaves out every number that is not above zero.
+  template <const Field* Number> static bool AboveZero(const R& record) {
+    return record::detail::ValueOf(*Number, record).ToDouble() > 0;
+  }
+  static constexpr Step WhenAboveZero(const Field& number, bool (*above)(const R&)) {
+    return F::Always(number).When(above);
+  }
+  static constexpr Step DiscountInAdd = F::Always(DiscountPercent).When(&AboveZero<&DiscountPercent>);
+  static constexpr Check Checks[] = {F::NameCheck};
+};
+
+struct StandardTermTable : TermFields<StandardTerm, kStandardTermShape> {
+  static constexpr Field DueDays = Field::Value("StdDueDays", &StandardTerm::dueDays_);
+  static constexpr Field DiscountDays = Field::Value("StdDiscountDays", &StandardTerm::discountDays_);
+
+  // Its IsActive travels as "true"/"false" in the add body alone.
+  static constexpr Step AddBody[] = {
+      NameInAdd,
+      Always(IsActive).As(record::Form::FlagWord),
+      WhenAboveZero(DueDays, &AboveZero<&DueDays>),
+      WhenAboveZero(DiscountDays, &AboveZero<&DiscountDays>),
+      DiscountInAdd,
+  };
+  static constexpr Step RetForm[] = {
+      Steps(SavedIdentity), ActiveSaved, Always(DueDays), Always(DiscountDays), Always(DiscountPercent), UserDataSaved,
+  };
+};
+
+struct DateDrivenTermTable : TermFields<DateDrivenTerm, kDateDrivenTermShape> {
+  static constexpr Field DayOfMonthDue = Field::Property("DayOfMonthDue", &DateDrivenTerm::dayOfMonthDue_, WhileNew);
+  static constexpr Field DueNextMonthDays =
+      Field::Property("DueNextMonthDays", &DateDrivenTerm::dueNextMonthDays_, WhileNew);
+  static constexpr Field DiscountDayOfMonth =
+      Field::Property("DiscountDayOfMonth", &DateDrivenTerm::discountDayOfMonth_, WhileNew);
+
+  static constexpr Step AddBody[] = {
+      NameInAdd,
+      ActiveInAdd,
+      WhenAboveZero(DayOfMonthDue, &AboveZero<&DayOfMonthDue>),
+      WhenAboveZero(DueNextMonthDays, &AboveZero<&DueNextMonthDays>),
+      WhenAboveZero(DiscountDayOfMonth, &AboveZero<&DiscountDayOfMonth>),
+      DiscountInAdd,
+  };
+  static constexpr Step RetForm[] = {
+      Steps(SavedIdentity),         ActiveSaved, Always(DayOfMonthDue), Always(DueNextMonthDays),
+      Always(DiscountDayOfMonth), Always(DiscountPercent), UserDataSaved,
+  };
+};
+
+// ---- The records ----
+
+TermRecord::TermRecord(foEnumListObjectType type, const RecordTables& tables)
+    : FlatClassificationRecord(type, tables) {}
+
+std::string_view TermRecord::RecordWord() const {
+  return ObjectType() == foObjectTypeStandardTerms ? "StandardTerms" : "DateDrivenTerms";
+}
+
+StandardTerm::StandardTerm()
+    : TermRecord(foObjectTypeStandardTerms, record::TablesOf<StandardTerm, StandardTermTable>()) {}
+
+void StandardTerm::SetDueDays(const std::string& value) {
+  Admit(SetterRule::WhileNew());
+  dueDays_ = Variant(value).ToInteger();
+}
+
+void StandardTerm::SetDiscountDays(const std::string& value) {
+  Admit(SetterRule::WhileNew());
+  discountDays_ = Variant(value).ToInteger();
+}
+
+Date StandardTerm::CalculateDueDate(Date PostDate) const { return PostDate.AddDays(dueDays_); }
+
+Date StandardTerm::pmTerm_CalculateDiscountDate(Date PostDate) const {
+  return discountDays_ == 0 ? Date() : PostDate.AddDays(discountDays_);
+}
+
+DateDrivenTerm::DateDrivenTerm()
+    : TermRecord(foObjectTypeDateDrivenTerms, record::TablesOf<DateDrivenTerm, DateDrivenTermTable>()) {}
+
+// A posting date no more than DueNextMonthDays days after the posting
+// month's due day stays in that month, also when that due day lies before it.
+DateDrivenTerm::DueMonth DateDrivenTerm::DueMonthOf(Date PostDate) const {
+  const Date::Parts posted = PostDate.ToParts();
+  const Date dueThisMonth = MakeDate(posted.year, posted.month, dayOfMonthDue_);
+  if (DayDiff(dueThisMonth, PostDate) <= dueNextMonthDays_) return {posted.year, posted.month};
+  return posted.month == 12 ? DueMonth{posted.year + 1, 1} : DueMonth{posted.year, posted.month + 1};
+}
+
+Date DateDrivenTerm::CalculateDueDate(Date PostDate) const {
+  const DueMonth due = DueMonthOf(PostDate);
+  return MakeDate(due.year, due.month, dayOfMonthDue_);
+}
+
+Date DateDrivenTerm::pmTerm_CalculateDiscountDate(Date PostDate) const {
+  const DueMonth due = DueMonthOf(PostDate);
+  const Date discount = MakeDate(due.year, due.month, discountDayOfMonth_);
+  const Date dueDate = MakeDate(due.year, due.month, dayOfMonthDue_);
+  return discount > dueDate ? dueDate : discount;
+}
+
+// ---- Late-bound members, in slot order ----
+
+namespace {
+
+namespace members = record::members;
+
+constexpr Member kIsActive = automation::Get<&FlatClassificationRecord::IsActive>("IsActive");
+// IsActive to FullName, alike in both classes.
+constexpr Member kActiveToFullName[] = {
+    kIsActive, members::TimeCreated, members::TimeModified, members::EditSequence, members::FullName,
+};
+
+}  // namespace
+
+const MemberTable* StandardTerm::Members() const noexcept {
+  using T = StandardTermTable;
+  static const MemberTable table(
+      "StandardTerm",
+      {members::ObjectState, members::Identity, members::UserData, kActiveToFullName,
+       {automation::Let<&StandardTerm::SetDueDays>("DueDays"), automation::Get<&StandardTerm::DueDays>("DueDays")},
+       {automation::Let<&StandardTerm::SetDiscountDays>("DiscountDays"),
+        automation::Get<&StandardTerm::DiscountDays>("DiscountDays")},
+       record::Property<&T::DiscountPercent>(), automation::Method<&StandardTerm::CalculateDueDate>("CalculateDueDate"),
+       members::Validate});
+  return &table;
+}
+
+const MemberTable* DateDrivenTerm::Members() const noexcept {
+  using T = DateDrivenTermTable;
+  static const MemberTable table(
+      "DateDrivenTerm",
+      {members::ObjectState, automation::Method<&DateDrivenTerm::CalculateDueDate>("CalculateDueDate"), members::Name,
+       members::CollectionKey, members::Errors, members::UserData, kActiveToFullName,
+       record::Property<&T::DayOfMonthDue>(), record::Property<&T::DueNextMonthDays>(),
+       record::Property<&T::DiscountDayOfMonth>(), record::Property<&T::DiscountPercent>(), members::Validate});
+  return &table;
+}
+
+// ---- The collection ----
+
+namespace {
+
+using P = AddParameter;
+
+// In the order Add applies them: the days through their public text
+// properties, the discount days first.
+constexpr AddParameter kStandardAdd[] = {
+    P::Name(0), P::Internal("IsActive", 1, &ApplyIsActiveArgument), {"DiscountDays", 3}, {"DueDays", 2},
+    {"DiscountPercent", 4},
+};
+constexpr AddParameter kDateDrivenAdd[] = {
+    P::Name(0),          P::Internal("IsActive", 2, &ApplyIsActiveArgument), {"DayOfMonthDue", 1},
+    {"DiscountDayOfMonth", 3}, {"DiscountPercent", 4}, {"DueNextMonthDays", 5},
+};
+
+// The kind of a record follows the element it is read from.
+Ref<ListRecord> TermOf(const xmldom::Node& ret) {
+  const std::string name = ret.BaseName();
+  if (name == "StandardTermsRet") return automation::New<StandardTerm>();
+  if (name == "DateDrivenTermsRet") return automation::New<DateDrivenTerm>();
+  RaiseLibError("Terms", errors::UnknownTerm);
+}
+
+constexpr foEnumListObjectType kTermKinds[] = {foObjectTypeStandardTerms, foObjectTypeDateDrivenTerms};
+
+constexpr ListPolicy kTermsPolicy = [] {
+  ListPolicy policy = ClassificationPolicy("Terms", foObjectTypeTerm, foListTerms, &NewListRecord<StandardTerm>,
+                                           kStandardAdd, ListPolicy::CommitBuilder::Own, true);
+  policy.memberFor = &TermOf;
+  policy.memberTypes = kTermKinds;
+  return policy;
+}();
+
+// The word of a kind: its queries' stem and its export object name.
+std::string_view WordOf(fwEnumTermsType kind) {
+  switch (kind) {
+    case fwTerms:
+      return "Terms";
+    case fwStandardTerms:
+      return "StandardTerms";
+    case fwDateDrivenTerms:
+      return "DateDrivenTerms";
+  }
+  RaiseLibError("Terms", errors::BadTypeInGetByType);
+}
+
+}  // namespace
+
+// Aims the collection's queries at one kind while a typed query is written,
+// and back at both kinds when it is done, whatever happened.
+class Terms::TypedQuery {
+public:
+  TypedQuery(Terms& terms, std::optional<fwEnumTermsType> kind) : terms_(terms) {
+    terms_.queryType_ = kind.value_or(fwTerms);
+  }
+  TypedQuery(const TypedQuery&) = delete;
+  TypedQuery& operator=(const TypedQuery&) = delete;
+  ~TypedQuery() { terms_.queryType_ = fwTerms; }
+
+private:
+  Terms& terms_;
+};
+
+Terms::Terms() : ClassificationList(kTermsPolicy) {}
+
+Terms::~Terms() = default;
+
+std::string Terms::QueryStem() const { return std::string(WordOf(queryType_)); }
+
+std::string Terms::ExportName() const { return std::string(WordOf(queryType_)); }
+
+Ref<ListRecord> Terms::AddOfKind(fwEnumTermsType kind, const automation::Arguments& args) {
+  if (kind == fwDateDrivenTerms) return AddRecord(args, automation::New<DateDrivenTerm>(), kDateDrivenAdd);
+  return AddRecord(args, automation::New<StandardTerm>(), kStandardAdd);
+}
+
+Ref<StandardTerm> Terms::AddStandard(std::optional<std::string> Name, std::optional<bool> IsActive,
+                                     std::optional<int16_t> DueDays, std::optional<int16_t> DiscountDays,
+                                     std::optional<Currency> DiscountPercent) {
+  return AddOfKind(fwStandardTerms, {ArgumentOf(Name), ArgumentOf(IsActive), ArgumentOf(DueDays),
+                                     ArgumentOf(DiscountDays), ArgumentOf(DiscountPercent)})
+      .As<StandardTerm>();
+}
+
+Ref<DateDrivenTerm> Terms::AddDateDriven(std::optional<std::string> Name, std::optional<int16_t> DayOfMonthDue,
+                                         std::optional<bool> IsActive, std::optional<int16_t> DiscountDayOfMonth,
+                                         std::optional<Currency> DiscountPercent,
+                                         std::optional<int16_t> DueNextMonthDays) {
+  return AddOfKind(fwDateDrivenTerms, {ArgumentOf(Name), ArgumentOf(DayOfMonthDue), ArgumentOf(IsActive),
+                                       ArgumentOf(DiscountDayOfMonth), ArgumentOf(DiscountPercent),
+                                       ArgumentOf(DueNextMonthDays)})
+      .As<DateDrivenTerm>();
+}
+
+int32_t Terms::Delete(const std::string& ListID, fwEnumTermsType TermType, std::optional<bool> bRemove) {
+  switch (TermType) {
+    case fwStandardTerms:
+      return DeleteAs(foObjectTypeStandardTerms, ListID, bRemove);
+    case fwDateDrivenTerms:
+      return DeleteAs(foObjectTypeDateDrivenTerms, ListID, bRemove);
+    default:
+      throw errors::InvalidTermsType.Error("Terms");
+  }
+}
+
+int32_t Terms::GetAll(std::optional<fwEnumTermsType> TermsType, std::optional<int32_t> MaxReturned,
+                      std::optional<std::string> sMDBPath) {
+  const TypedQuery typed(*this, TermsType);
+  return ClassificationList::GetAll(MaxReturned, std::move(sMDBPath));
+}
+
+int32_t Terms::GetActive(std::optional<fwEnumTermsType> TermsType, std::optional<int32_t> MaxReturned,
+                         std::optional<std::string> sMDBPath) {
+  const TypedQuery typed(*this, TermsType);
+  return ClassificationList::GetActive(MaxReturned, std::move(sMDBPath));
+}
+
+int32_t Terms::GetByNameRange(const std::string& FromName, const std::string& ToName,
+                              std::optional<fwEnumTermsType> TermsType, std::optional<int32_t> MaxReturned,
+                              std::optional<std::string> sMDBPath) {
+  const TypedQuery typed(*this, TermsType);
+  return ClassificationList::GetByNameRange(FromName, ToName, MaxReturned, std::move(sMDBPath));
+}
+
+int32_t Terms::GetByNameMatch(const std::string& MatchString, fwEnumMatchType MatchType,
+                              std::optional<fwEnumTermsType> TermsType, std::optional<int32_t> MaxReturned,
+                              std::optional<std::string> sMDBPath) {
+  const TypedQuery typed(*this, TermsType);
+  return ClassificationList::GetByNameMatch(MatchString, MatchType, MaxReturned, std::move(sMDBPath));
+}
+
+int32_t Terms::GetByDateSpan(Date FromDate, Date ToDate, std::optional<int32_t> MaxReturned,
+                             std::optional<std::string> sMDBPath, std::optional<fwEnumTermsType> TermsType) {
+  const TypedQuery typed(*this, TermsType);
+  return ClassificationList::GetByDateSpan(FromDate, ToDate, MaxReturned, std::move(sMDBPath));
+}
+
+namespace {
+
+template <fwEnumTermsType kind> Variant InvokeAdd(automation::Object& self, automation::Arguments& args) {
+  return Variant(Ref<automation::Object>(automation::detail::Self<Terms>(self).AddOfKind(kind, args)));
+}
+
+}  // namespace
+
+const MemberTable* Terms::Members() const noexcept {
+  using namespace list_members;
+  using automation::Method;
+  static const MemberTable table(
+      "Terms", {kErrors,
+                kItemExists,
+                kItem,
+                kClear,
+                kCount,
+                kNewEnum,
+                kRemove,
+                Member{"AddStandard", automation::MemberKind::Method, &InvokeAdd<fwStandardTerms>},
+                Member{"AddDateDriven", automation::MemberKind::Method, &InvokeAdd<fwDateDrivenTerms>},
+                Method<&Terms::Delete>("Delete"),
+                Method<&ListCollection::GetByFullName>("GetByFullName"),
+                Method<&ListCollection::GetByListID>("GetByListID"),
+                Method<&Terms::GetAll>("GetAll"),
+                Method<&Terms::GetActive>("GetActive"),
+                Method<&Terms::GetByNameRange>("GetByNameRange"),
+                Method<&Terms::GetByNameMatch>("GetByNameMatch"),
+                Method<&Terms::GetByDateSpan>("GetByDateSpan"),
+                Method<&ClassificationList::Commit2>("Commit2"),
+                Method<&ListCollection::Commit>("Commit"),
+                kValidate,
+                SaveFileMembers()});
+  return &table;
+}
+
+}  // namespace pellamor

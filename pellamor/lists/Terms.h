@@ -1,0 +1,194 @@
+// The payment terms of the company file: standard terms (due a number of
+// days after the posting date) and date-driven terms (due on a day of the
+// month), each a record class of its own, and the one collection that holds
+// both under one key space, their names.
+//
+// Both records answer pmTerm, through which invoices and bills compute their
+// due and discount dates. Terms are added and deleted but never modified, so
+// every value a client sets can be set only while the record is New, and no
+// term ever becomes Dirty.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "pellamor/lists/ClassificationLists.h"
+#include "pellamor/lists/ClassificationRecords.h"
+#include "platform/automation/Currency.h"
+#include "platform/automation/Date.h"
+#include "platform/automation/Export.h"
+
+namespace pellamor {
+
+struct StandardTermTable;
+struct DateDrivenTermTable;
+struct ClassificationShape;
+template <class R, const ClassificationShape& S> struct TermFields;
+
+// What both kinds of terms hold besides their own rules: the name, the
+// active flag and the discount percent (2 means 2 %).
+class PELLAMOR_API TermRecord : public FlatClassificationRecord, public pmTerm {
+public:
+  automation::Currency DiscountPercent() const noexcept { return discountPercent_; }
+  // The product's word for the kind ("StandardTerms"), which names the
+  // record's errors.
+  std::string_view RecordWord() const override;
+
+  const automation::MemberTable* Members() const noexcept override = 0;
+
+protected:
+  TermRecord(foEnumListObjectType type, const RecordTables& tables);
+
+  template <class R, const ClassificationShape& S> friend struct TermFields;
+
+  automation::Currency pmTerm_DiscountPercent() const override { return discountPercent_; }
+
+  automation::Currency discountPercent_;
+};
+
+class PELLAMOR_API StandardTerm : public TermRecord {
+public:
+  StandardTerm();
+
+  // The days are texts to clients: the decimal text of the number; a Let
+  // reads its text as a 16-bit number (error 13 or 6 when it is none).
+  std::string DueDays() const { return std::to_string(dueDays_); }
+  void SetDueDays(const std::string& value);
+  std::string DiscountDays() const { return std::to_string(discountDays_); }
+  void SetDiscountDays(const std::string& value);
+  // The posting date plus DueDays days; the time of day stays.
+  automation::Date CalculateDueDate(automation::Date PostDate) const;
+
+  const automation::MemberTable* Members() const noexcept override;
+
+private:
+  friend struct StandardTermTable;
+
+  bool pmTerm_IsDateDriven() const override { return false; }
+  automation::Date pmTerm_CalculateDueDate(automation::Date PostDate) const override {
+    return CalculateDueDate(PostDate);
+  }
+  // The posting date plus DiscountDays days; no date when DiscountDays is 0.
+  automation::Date pmTerm_CalculateDiscountDate(automation::Date PostDate) const override;
+
+  int16_t dueDays_ = 0;
+  int16_t discountDays_ = 0;
+};
+
+// Due on DayOfMonthDue of the posting month, or of the next month when the
+// posting date lies more than DueNextMonthDays days after that month's due
+// day. A day beyond a month's end carries into the next month (the 31st of
+// April is 1 May) and day 0 is the previous month's last day, as the
+// calendar functions of the platform count them.
+//
+// The discount date is DiscountDayOfMonth of the month that the due date
+// falls in by the rule above, and never later than the due date: terms
+// "10th, discount to the 5th" posted on 20 March (moved to April) give the
+// discount until 5 April, and a discount day past the due day gives the due
+// date itself. So a discount date never lies in a month before the one the
+// payment is due in, and never after the payment is due.
+class PELLAMOR_API DateDrivenTerm : public TermRecord {
+public:
+  DateDrivenTerm();
+
+  int16_t DayOfMonthDue() const noexcept { return dayOfMonthDue_; }
+  int16_t DueNextMonthDays() const noexcept { return dueNextMonthDays_; }
+  int16_t DiscountDayOfMonth() const noexcept { return discountDayOfMonth_; }
+  // A due date in December 9999 that moves on lies beyond the calendar:
+  // error 5, as the platform's date functions raise it.
+  automation::Date CalculateDueDate(automation::Date PostDate) const;
+
+  const automation::MemberTable* Members() const noexcept override;
+
+private:
+  friend struct DateDrivenTermTable;
+
+  // The year and month (1 to 12) the payment falls due in.
+  struct DueMonth {
+    int year;
+    int month;
+  };
+  DueMonth DueMonthOf(automation::Date PostDate) const;
+
+  bool pmTerm_IsDateDriven() const override { return true; }
+  automation::Date pmTerm_CalculateDueDate(automation::Date PostDate) const override {
+    return CalculateDueDate(PostDate);
+  }
+  automation::Date pmTerm_CalculateDiscountDate(automation::Date PostDate) const override;
+
+  int16_t dayOfMonthDue_ = 0;
+  int16_t dueNextMonthDays_ = 0;
+  int16_t discountDayOfMonth_ = 0;
+};
+
+// Which kinds of terms a terms query reads or a delete names. No
+// enumeration table holds it, so it stands here rather than among the
+// library's tables.
+enum fwEnumTermsType : int32_t {
+  fwTerms = 0,  // both kinds
+  fwStandardTerms = 1,
+  fwDateDrivenTerms = 2,
+};
+
+// The terms list. A record's kind follows the element it is read from
+// (StandardTermsRet, DateDrivenTermsRet); the typed queries read one kind or
+// both, while a lookup by name or ListID always finds either kind.
+class PELLAMOR_API Terms : public ClassificationList {
+public:
+  Terms();
+  ~Terms() override;
+
+  automation::Ref<ListRecord> Item(const automation::Variant& vntIndexKey) const {
+    return ListCollection::Item(vntIndexKey);
+  }
+  // A New record under its name; master collection only. Nothing is sent
+  // before Commit.
+  automation::Ref<StandardTerm> AddStandard(std::optional<std::string> Name = {}, std::optional<bool> IsActive = {},
+                                            std::optional<int16_t> DueDays = {},
+                                            std::optional<int16_t> DiscountDays = {},
+                                            std::optional<automation::Currency> DiscountPercent = {});
+  automation::Ref<DateDrivenTerm> AddDateDriven(std::optional<std::string> Name = {},
+                                                std::optional<int16_t> DayOfMonthDue = {},
+                                                std::optional<bool> IsActive = {},
+                                                std::optional<int16_t> DiscountDayOfMonth = {},
+                                                std::optional<automation::Currency> DiscountPercent = {},
+                                                std::optional<int16_t> DueNextMonthDays = {});
+  // TermType names the kind the product deletes (fwStandardTerms or
+  // fwDateDrivenTerms); any other raises 0x8004076C before anything is sent.
+  int32_t Delete(const std::string& ListID, fwEnumTermsType TermType, std::optional<bool> bRemove = {});
+
+  // The typed queries: a TermsType other than 0, 1 or 2 raises "Bad type in
+  // GetByType" before anything is sent.
+  int32_t GetAll(std::optional<fwEnumTermsType> TermsType = {}, std::optional<int32_t> MaxReturned = {},
+                 std::optional<std::string> sMDBPath = {});
+  int32_t GetActive(std::optional<fwEnumTermsType> TermsType = {}, std::optional<int32_t> MaxReturned = {},
+                    std::optional<std::string> sMDBPath = {});
+  int32_t GetByNameRange(const std::string& FromName, const std::string& ToName,
+                         std::optional<fwEnumTermsType> TermsType = {}, std::optional<int32_t> MaxReturned = {},
+                         std::optional<std::string> sMDBPath = {});
+  int32_t GetByNameMatch(const std::string& MatchString, fwEnumMatchType MatchType,
+                         std::optional<fwEnumTermsType> TermsType = {}, std::optional<int32_t> MaxReturned = {},
+                         std::optional<std::string> sMDBPath = {});
+  // TermsType narrows this query as it does the others.
+  int32_t GetByDateSpan(automation::Date FromDate, automation::Date ToDate, std::optional<int32_t> MaxReturned = {},
+                        std::optional<std::string> sMDBPath = {}, std::optional<fwEnumTermsType> TermsType = {});
+
+  // Library-internal: the Add of one kind, its arguments in slot order.
+  automation::Ref<ListRecord> AddOfKind(fwEnumTermsType kind, const automation::Arguments& args);
+
+  const automation::MemberTable* Members() const noexcept override;
+
+protected:
+  std::string QueryStem() const override;
+  std::string ExportName() const override;
+
+private:
+  class TypedQuery;
+
+  // The kind the query being written reads; both kinds between queries.
+  fwEnumTermsType queryType_ = fwTerms;
+};
+
+}  // namespace pellamor

@@ -1,0 +1,111 @@
+#include "pellamor/lists/ToDoList.h"
+
+#include <utility>
+
+#include "pellamor/base/RecordTable.h"
+#include "pellamor/core/Enumerations.h"
+#include "pellamor/core/LibraryErrors.h"
+#include "pellamor/core/PMEnum.h"
+#include "pellamor/core/pmEnumValue.h"
+#include "pellamor/core/xmlBldr.h"
+#include "pellamor/lists/ClassificationTables.h"
+#include "pellamor/lists/ListCollectionMembers.h"
+#include "platform/automation/Dispatch.h"
+
+namespace pellamor {
+
+using automation::Member;
+using automation::MemberTable;
+using automation::Ref;
+using automation::Variant;
+
+namespace {
+
+// The stored name is read and never written; a modify writes nothing.
+constexpr ClassificationShape kToDoShape{.list = foListToDo, .nameRule = SetterRule::ReadOnly()};
+
+}  // namespace
+
+struct ToDoTable : ClassificationFields<ToDo, kToDoShape> {
+  static constexpr Field Notes = Field::Property("Notes", &ToDo::notes_, WhileNew);
+  static constexpr Field IsDone = Field::Property("IsDone", &ToDo::isDone_, WhileNew);
+  static constexpr Field ReminderDate = Field::Property("ReminderDate", &ToDo::reminderDate_, WhileNew);
+
+  static constexpr Step AddBody[] = {UnlessEmpty(Notes), ActiveInAdd, Always(IsDone), UnlessEmpty(ReminderDate)};
+  static constexpr std::span<const Step> ModBody{};
+  static constexpr Step RetForm[] = {
+      Steps(SavedStamps), Always(Notes), ActiveSaved, Always(IsDone), Always(ReminderDate), UserDataSaved,
+  };
+  static constexpr Reader AlsoReads[] = {Reads(Name)};
+  static constexpr Check Checks[] = {
+      Check::Required("Notes", Notes, 4095, errors::NotesCannotBeNull, errors::ToDoNotesTooLong)};
+};
+
+ToDo::ToDo() : FlatClassificationRecord(foObjectTypeToDo, record::TablesOf<ToDo, ToDoTable>()) {}
+
+const MemberTable* ToDo::Members() const noexcept {
+  namespace members = record::members;
+  using T = ToDoTable;
+  static const MemberTable table(
+      "ToDo", {members::ObjectState, members::ListID, automation::Default(automation::Get<&ToDo::Notes>("Name")),
+               members::CollectionKey, members::Errors, members::UserData, record::Get<&T::IsActive>(),
+               members::Times, members::FullName, record::PropertyGetFirst<&T::Notes>(),
+               record::PropertyGetFirst<&T::IsDone>(), record::PropertyGetFirst<&T::ReminderDate>(),
+               members::Validate});
+  return &table;
+}
+
+// ---- The list ----
+
+namespace {
+
+// In the order Add applies them; the values through their public setters,
+// which a New note passes.
+constexpr AddParameter kAddParameters[] = {
+    {"Notes", 0},
+    AddParameter::Internal("IsActive", 1, &ApplyIsActiveArgument),
+    {"IsDone", 2},
+    {"ReminderDate", 3},
+};
+
+void PlaceByPosition(ListRecord& record, int32_t position) {
+  static_cast<ToDo&>(record).SetCollectionKey(std::to_string(position) + "~");
+}
+
+constexpr ListPolicy kToDoListPolicy = [] {
+  ListPolicy policy = ClassificationPolicy("ToDo", foObjectTypeToDo, foListToDo, &NewListRecord<ToDo>,
+                                           kAddParameters, ListPolicy::CommitBuilder::Own, true);
+  policy.placeLoaded = &PlaceByPosition;
+  policy.emptyKeyIsNoKey = true;
+  return policy;
+}();
+
+}  // namespace
+
+ToDoList::ToDoList() : FlatListOf<ToDo>(kToDoListPolicy) {}
+
+Ref<ToDo> ToDoList::Add(std::optional<std::string> Notes, std::optional<bool> IsActive, std::optional<bool> IsDone,
+                        std::optional<automation::Date> ReminderDate) {
+  return AddFromArguments({ArgumentOf(Notes), ArgumentOf(IsActive), ArgumentOf(IsDone), ArgumentOf(ReminderDate)})
+      .As<ToDo>();
+}
+
+int32_t ToDoList::GetByDoneStatus(fwEnumDoneStatus DoneStatus, std::optional<int32_t> MaxReturned,
+                                  std::optional<std::string> sMDBPath) {
+  Errors()->Clear();
+  const int16_t code = Variant(static_cast<int32_t>(DoneStatus)).ToInteger();
+  const std::string status = DoneStatusTable().ItemByCode(code)->Description();
+  return FilteredQuery([&](xmlBldr& builder) { builder.CreateElement("DoneStatus", status); }, MaxReturned,
+                       sMDBPath);
+}
+
+const MemberTable* ToDoList::Members() const noexcept {
+  using namespace list_members;
+  static const MemberTable table(
+      "ToDoList", {kErrors, kItemExists, kItem, kClear, kCount, kNewEnum, kRemove, AddMember(), kDelete, kLookups,
+                   automation::Method<&ToDoList::GetByDoneStatus>("GetByDoneStatus"), kDateSpanAndCommits, kValidate,
+                   SaveFileMembers()});
+  return &table;
+}
+
+}  // namespace pellamor

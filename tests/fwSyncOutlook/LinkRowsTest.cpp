@@ -1,0 +1,257 @@
+// The row operations: the flag state table, the look-ups, the add path with
+// its relocation of a refused duplicate, the deletes; every value a bound
+// parameter, so that a quote in a value is just a character.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "fwSyncOutlook/dbManager.h"
+#include "platform/system/Clock.h"
+#include "tests/fwSyncOutlook/LinkDatabaseTestSupport.h"
+#include "tests/platform/mail/MailTestSupport.h"
+
+namespace pellamor::veltrane {
+namespace {
+
+using automation::Ref;
+using automation::Variant;
+using ombrise::LowLevel;
+using ombrise::MediumLevel;
+using Line = ombrise::test_support::LogCapture::Line;
+using test_support::Link;
+using test_support::LinkRow;
+
+class LinkRows : public test_support::LinkDatabaseTest {};
+
+struct Flags {
+  bool olDirty;
+  bool fwDirty;
+  bool ignore;
+  friend bool operator==(const Flags&, const Flags&) = default;
+};
+
+void PrintTo(const Flags& flags, std::ostream* out) {
+  *out << "OLDirty " << flags.olDirty << ", FWDirty " << flags.fwDirty << ", Ignore " << flags.ignore;
+}
+
+struct FlagCase {
+  const char* name;
+  Flags from;
+  std::function<void(dbManager&)> operation;
+  Flags to;
+};
+
+TEST_F(LinkRows, TheOperationsMoveTheFlagsAsTheStateTableSays) {
+  const auto toggle = [](ktDirtyPlace place, bool status) {
+    return [=](dbManager& links) { links.ToggleDirty("E-1", place, status); };
+  };
+  const FlagCase cases[] = {
+      {"dirty in Outlook", {false, true, false}, toggle(DirtyInOutlook, true), {true, false, false}},
+      {"clean in Outlook", {true, true, false}, toggle(DirtyInOutlook, false), {false, false, false}},
+      {"dirty in Fenwold", {true, false, false}, toggle(DirtyInFenwold, true), {false, true, false}},
+      {"both, whatever the status", {false, false, false}, toggle(DirtyBoth, false), {true, true, false}},
+      {"an ignored link stays", {false, false, true}, toggle(DirtyBoth, true), {false, false, true}},
+      {"another place assigns nothing", {true, false, false}, toggle(static_cast<ktDirtyPlace>(41), true),
+       {true, false, false}},
+      {"clean record", {true, true, true}, [](dbManager& l) { l.CleanRecord("e-1"); }, {false, false, true}},
+      {"update contact info", {true, true, false}, [](dbManager& l) { l.UpdateContactInfo("E-1", "L-9"); },
+       {false, false, false}},
+      {"ignore", {true, false, false}, [](dbManager& l) { l.ToggleIgnore("E-1", true); }, {true, false, true}},
+      {"ignore no more", {false, false, true}, [](dbManager& l) { l.ToggleIgnore("E-1", false); },
+       {false, false, false}},
+      {"clean the folder", {true, true, false}, [](dbManager& l) { l.AllClean("F"); }, {false, false, false}},
+  };
+  winsys::FakeClock clock(automation::Date::FromParts(2026, 12, 14, 9, 0, 0));
+  winsys::ScopedClock useClock(clock);
+  for (const FlagCase& flagCase : cases) {
+    SCOPED_TRACE(flagCase.name);
+    db->ScrubDatabase();
+    Seed({Link("E-1", "L-1", "F", 6, flagCase.from.olDirty, flagCase.from.fwDirty, flagCase.from.ignore)});
+    flagCase.operation(*db);
+    const LinkRow row = RowOf("E-1");
+    EXPECT_EQ((Flags{row.OLDirty, row.FWDirty, row.Ignore}), flagCase.to);
+    EXPECT_EQ(db->IsConflictInDB("E-1"), flagCase.to.olDirty && flagCase.to.fwDirty);
+  }
+  EXPECT_EQ(clock.SleptMilliseconds(), 1000u);  // AllClean waits between its two statements
+}
+
+TEST_F(LinkRows, AFlagChangeIsLoggedOnlyForAContactWithALink) {
+  Seed({Link("E-1", "L-1", "F")});
+  db->CleanRecord("E-1");
+  db->CleanRecord("E-2");
+  db->ToggleDirty("E-2", DirtyInOutlook, true);
+  std::vector<Line> flagLines;
+  for (const Line& line : log.lines)
+    if (!line.message.starts_with("ConnectToDatabase") && !line.message.starts_with("ToggleDirty - Initiated") &&
+        !line.message.starts_with("DisconnectFromDatabase"))
+      flagLines.push_back(line);
+  EXPECT_EQ(flagLines, (std::vector<Line>{{"CleanRecord - EntryID located in database", MediumLevel},
+                                          {"CleanRecord - Contact updated in database", MediumLevel},
+                                          {"ToggleDirty - Unable to locate contact in DB", LowLevel}}));
+}
+
+TEST_F(LinkRows, LookUpsFindTheFirstLinkWithoutRegardToCaseAndGiveEmptyResultsOtherwise) {
+  Seed({Link("AB'01", "L-1", "F", 6, true), Link("AB02", "L-2", "G", 7), Link("AB03", "L-2", "G", 7, true, true)});
+  EXPECT_EQ(db->GetListID("ab'01"), "L-1");
+  EXPECT_EQ(db->GetListID("none"), "");
+  EXPECT_EQ(db->GetListID2("AB'01", "F"), "L-1");
+  EXPECT_EQ(db->GetListID2("AB'01", "G"), "");
+  EXPECT_EQ(db->GetType("AB02"), "7");
+  EXPECT_EQ(db->GetType("none"), "");
+  EXPECT_EQ(db->GetEntryID("l-2"), "AB02");
+  EXPECT_EQ(db->GetEntryID("none"), "");
+  EXPECT_EQ(db->GetItemCount("G"), 2);
+  EXPECT_TRUE(db->ContactExists("AB'01", Variant("F")));
+  EXPECT_FALSE(db->ContactExists("AB'01", Variant("G")));
+  EXPECT_TRUE(db->IsDirty("AB'01"));
+  EXPECT_FALSE(db->IsDirty("AB02"));
+  EXPECT_FALSE(db->IsConflictInDB("AB'01"));
+  EXPECT_TRUE(db->IsConflictInDB("AB03"));
+  EXPECT_FALSE(db->IsDirty("none"));
+  EXPECT_EQ(Logged().back(), "DisconnectFromDatabase - DB Connection Terminated");
+  EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), Line{"IsDirty - Unable to locate contact in DB: none", LowLevel}),
+            log.lines.end());
+}
+
+TEST_F(LinkRows, GetByListIDGivesTheFirstLinksRecordSideAndAnAddedContactsFileReadsEmpty) {
+  Seed({Link("E-1", "L-1", "F", 7), Link("E-2", "L-1", "G", 6)});
+  db->UpdateContactInfo("E-1", "L-1", std::string("C:\\Books\\Harbour.fww"), fwVend);
+  const Ref<dbManagerItem> item = db->GetByListID("L-1");
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->ListID(), "L-1");
+  EXPECT_EQ(item->FWFile(), "C:\\Books\\Harbour.fww");
+  EXPECT_EQ(item->EntType(), fwVend);
+  EXPECT_EQ(item->EntryID(), "");
+  EXPECT_EQ(db->GetByListID("L-9"), nullptr);
+
+  mail::test_support::MailFixture mail(mail::test_support::StoreKind::Memory);
+  const auto contact = mail.SaveContact(mail.Contacts(), "Ada", "Lovelace");
+  db->AddNewContact(contact, "L-5");
+  EXPECT_EQ(db->GetByListID("L-5")->FWFile(), "");
+}
+
+class AddNewContact : public test_support::LinkDatabaseTest {
+protected:
+  mail::test_support::MailFixture mail{mail::test_support::StoreKind::Memory};
+  Ref<mail::ContactItem> contact = mail.SaveContact(mail.Contacts(), "Ada", "Lovelace");
+};
+
+TEST_F(AddNewContact, ANewContactGetsALinkNamedAfterItInItsFolderOrTheTarget) {
+  db->AddNewContact(contact, "L-1", std::nullopt, true);
+  LinkRow row = RowOf(contact->EntryID());
+  EXPECT_EQ(row.Name, "Lovelace, Ada");
+  EXPECT_EQ(row.ListID, "L-1");
+  EXPECT_EQ(row.FolderLocationID, mail::kContactsFolderID);
+  EXPECT_TRUE(row.OLDirty);
+  EXPECT_FALSE(row.FWDirty);
+  EXPECT_EQ(row.EntityType, 0);
+
+  const auto other = mail.SaveContact(mail.Contacts(), "Grace", "Hopper");
+  db->AddNewContact(other, "", std::string("TARGET"));
+  EXPECT_EQ(RowOf(other->EntryID()).FolderLocationID, "TARGET");
+  EXPECT_EQ(Logged().back(), "New contact created in Outlook, saved in database. (Hopper, Grace)");
+}
+
+TEST_F(AddNewContact, AContactWithALinkHasItsListIDFlagAndFolderRewrittenAndKeepsTheRest) {
+  LinkRow seeded = Link(contact->EntryID(), "L-1", "OLD", 7, true, true);
+  seeded.Name = "Kept Name";
+  seeded.FWFile = "C:\\Books\\Harbour.fww";
+  Seed({seeded});
+  db->AddNewContact(contact, "L-2", std::nullopt, false);
+  const LinkRow row = RowOf(contact->EntryID());
+  EXPECT_EQ(row.ListID, "L-2");
+  EXPECT_FALSE(row.OLDirty);
+  EXPECT_EQ(row.FolderLocationID, mail::kContactsFolderID);
+  EXPECT_EQ(row.Name, "Kept Name");
+  EXPECT_EQ(row.FWFile, "C:\\Books\\Harbour.fww");
+  EXPECT_EQ(row.EntityType, 7);
+  EXPECT_TRUE(row.FWDirty);
+}
+
+TEST_F(AddNewContact, ALinkThatAnotherConnectionAddedMeanwhileMovesToTheContactsFolderDirtyInOutlook) {
+  // Another program adds the contact's link between our look-up and our
+  // insert, which is then refused as a duplicate. The trigger plays that
+  // program: it adds the link and refuses the insert, keeping its own.
+  {
+    sqlite::Database other(DatabaseFile(), sqlite::OpenMode::ExistingOnly);
+    other.Execute(
+        "CREATE TRIGGER another_program BEFORE INSERT ON IDLink BEGIN "
+        "INSERT INTO IDLink (EntryID, ListID, FolderLocationID) VALUES (NEW.EntryID, 'L-OTHER', 'ELSEWHERE'); "
+        "SELECT RAISE(FAIL, 'UNIQUE constraint failed: IDLink.EntryID'); END");
+  }
+  db->AddNewContact(contact, "L-1", std::string("TARGET"));
+  const LinkRow row = RowOf(contact->EntryID());
+  EXPECT_EQ(row.FolderLocationID, mail::kContactsFolderID);
+  EXPECT_TRUE(row.OLDirty);
+  EXPECT_EQ(row.ListID, "L-OTHER");
+  for (const std::string& line : Logged()) EXPECT_EQ(line.find("ERROR"), std::string::npos) << line;
+}
+
+TEST_F(LinkRows, DeleteEntriesDeletesByTheColumnOfItsCriterionWithTheValueBound) {
+  struct DeleteCase {
+    ktDbDeleteBy criterion;
+    std::string value;
+    std::vector<std::string> left;
+    std::string line;
+  };
+  const std::string quotedPath = "C:\\Books\\O'Brien's.fww";
+  const DeleteCase cases[] = {
+      {ByCompany, quotedPath, {"E-3"}, "DeleteEntries: Successfully deleted 2 records for (FWFile:" + quotedPath + ")"},
+      {ByEntryID, "e-2", {"E-1", "E-3"}, "DeleteEntries: Successfully deleted 1 records for (EntryID:e-2)"},
+      {ByListID, "L-1", {"E-3"}, "DeleteEntries: Successfully deleted 2 records for (ListID:L-1)"},
+      {ByFolderID, "G", {"E-1", "E-2"}, "DeleteEntries: Successfully deleted 1 records for (FolderLocationID:G)"},
+      {ByFolderID, "' OR ''='", {"E-1", "E-2", "E-3"}, "DeleteEntries: Unable to locate any records (FolderLocationID:' OR ''=')"},
+  };
+  for (const DeleteCase& deleteCase : cases) {
+    SCOPED_TRACE(deleteCase.line);
+    db->ScrubDatabase();
+    LinkRow first = Link("E-1", "L-1", "F"), second = Link("E-2", "L-1", "F"), third = Link("E-3", "L-3", "G");
+    first.FWFile = second.FWFile = quotedPath;
+    third.FWFile = "C:\\Books\\Other.fww";
+    Seed({first, second, third});
+    const std::string value = deleteCase.value;
+    db->DeleteEntries(deleteCase.criterion, value);
+    EXPECT_EQ(test_support::EntryIDsOf(Rows()), deleteCase.left);
+    EXPECT_EQ(Logged().back(), deleteCase.line);
+    EXPECT_EQ(value, deleteCase.value);
+  }
+}
+
+TEST_F(LinkRows, AnUnknownDeleteCriterionDeletesNothingAndIsLogged) {
+  Seed({Link("E-1", "L-1", "F")});
+  db->DeleteEntries(static_cast<ktDbDeleteBy>(49), "E-1");
+  EXPECT_EQ(Rows().size(), 1u);
+  EXPECT_TRUE(Logged().back().starts_with("DeleteEntries - ERROR: ")) << Logged().back();
+}
+
+TEST_F(LinkRows, ScrubDatabaseDeletesEveryLinkAndSaysSoOnlyWhenThereWereAny) {
+  Seed({Link("E-1", "L-1", "F"), Link("E-2", "L-2", "G")});
+  db->ScrubDatabase();
+  EXPECT_TRUE(Rows().empty());
+  EXPECT_EQ(Logged().back(), "ScrubDatabase: Successfully deleted 2 records");
+  db->ScrubDatabase();
+  EXPECT_EQ(Logged().back(), "ScrubDatabase: Database is already clean");
+}
+
+TEST_F(LinkRows, AllCleanSaysWhatItCleanedOnEachSide) {
+  winsys::FakeClock clock(automation::Date::FromParts(2026, 12, 14, 9, 0, 0));
+  winsys::ScopedClock useClock(clock);
+  Seed({Link("E-1", "L-1", "F", 6, true, false), Link("E-2", "L-2", "F", 6, true, true),
+        Link("E-3", "L-3", "G", 6, true, true)});
+  db->AllClean("F");
+  db->AllClean("H");
+  const std::vector<std::string> logged = Logged();
+  // The counts are of the folder's links, changed or not, as the statements report them.
+  EXPECT_EQ(std::vector<std::string>(logged.end() - 5, logged.end()),
+            (std::vector<std::string>{"AllClean - 2 OLDirty records set as clean",
+                                      "AllClean - 2 FWDirty records set as clean",
+                                      "ConnectToDatabase - Connection already established",
+                                      "AllClean - No OLDirty in database", "AllClean - No FWDirty in database"}));
+  EXPECT_TRUE(RowOf("E-3").OLDirty);
+}
+
+}  // namespace
+}  // namespace pellamor::veltrane
