@@ -1,12 +1,15 @@
 // The checks that keep a record class's tables honest, run once per class:
 // every field a request body writes is read back, every property has its
 // member lines, a full Ret element reads and writes back unchanged, and the
-// member table stands in the slot order of the class's interface.
+// member table stands in the slot order of the class's interface; and the
+// small helpers that the record tests share.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +20,22 @@
 #include "platform/xml/Dom.h"
 
 namespace pellamor::test_support {
+
+// A record of class R read from one Ret element.
+template <class R> automation::Ref<R> ReadRet(const std::string& ret) {
+  xmldom::Document document = xmldom::Document::New();
+  EXPECT_TRUE(document.LoadXml(ret)) << ret;
+  const auto record = automation::New<R>();
+  record->ParseRet(document.DocumentElement());
+  return record;
+}
+
+// What write puts into a new builder: a body, whole.
+inline std::string Written(const std::function<void(pellamor::xmlBldr&)>& write) {
+  const auto builder = automation::New<pellamor::xmlBldr>();
+  write(*builder);
+  return builder->GetXML();
+}
 
 // The saved form of a record: its Ret element inside the query response.
 inline std::string SavedFormOf(const automation::Ref<pellamor::ListRecord>& record) {
@@ -63,6 +82,20 @@ struct Slot {
   std::string_view name;
   automation::MemberKind kind;
 };
+
+// Slots of property gets, and runs of slots joined in order, for writing
+// an interface's list.
+inline std::vector<Slot> Gets(std::initializer_list<std::string_view> names) {
+  std::vector<Slot> slots;
+  for (const std::string_view name : names) slots.push_back({name, automation::MemberKind::Get});
+  return slots;
+}
+
+inline std::vector<Slot> Joined(std::initializer_list<std::vector<Slot>> parts) {
+  std::vector<Slot> slots;
+  for (const std::vector<Slot>& part : parts) slots.insert(slots.end(), part.begin(), part.end());
+  return slots;
+}
 
 // The member table against the interface's list, slot by slot.
 inline void ExpectSlots(const automation::MemberTable& table, const std::vector<Slot>& interface) {

@@ -27,7 +27,11 @@ using automation::New;
 using automation::Ref;
 using automation::Variant;
 using ::pellamor::test_support::ErrorNumberOf;
+using ::pellamor::test_support::Gets;
+using ::pellamor::test_support::Joined;
+using ::pellamor::test_support::ReadRet;
 using ::pellamor::test_support::Slot;
+using ::pellamor::test_support::Written;
 
 // A Ret element holding every element a record of the stem reads.
 std::string FullRet(const std::string& stem, bool hierarchical) {
@@ -38,14 +42,6 @@ std::string FullRet(const std::string& stem, bool hierarchical) {
   return "<" + stem + "Ret><ListID>80-2</ListID><TimeCreated>2023-01-09T08:00:00</TimeCreated>"
          "<TimeModified>2023-02-01T09:30:00</TimeModified><EditSequence>17</EditSequence><Name>Online</Name>" +
          nesting + "<IsActive>false</IsActive>" + parent + "<UserData>note</UserData></" + stem + "Ret>";
-}
-
-template <class R> Ref<R> Read(const std::string& ret) {
-  xmldom::Document document = xmldom::Document::New();
-  EXPECT_TRUE(document.LoadXml(ret)) << ret;
-  const auto record = New<R>();
-  record->ParseRet(document.DocumentElement());
-  return record;
 }
 
 TEST(ClassificationRecordTables, EveryClassReadsBackWhatItWrites) {
@@ -59,18 +55,6 @@ TEST(ClassificationRecordTables, EveryClassReadsBackWhatItWrites) {
 }
 
 // ---- Interfaces ----
-
-std::vector<Slot> Gets(std::initializer_list<std::string_view> names) {
-  std::vector<Slot> slots;
-  for (const std::string_view name : names) slots.push_back({name, MemberKind::Get});
-  return slots;
-}
-
-std::vector<Slot> Joined(std::initializer_list<std::vector<Slot>> parts) {
-  std::vector<Slot> slots;
-  for (const std::vector<Slot>& part : parts) slots.insert(slots.end(), part.begin(), part.end());
-  return slots;
-}
 
 TEST(ClassificationRecordInterfaces, StandInTheirSlotOrder) {
   const std::vector<Slot> userData = {{"UserData", MemberKind::Let}, {"UserData", MemberKind::Get}};
@@ -130,12 +114,6 @@ TEST(ClassificationRecordInterfaces, OnlyTheHierarchicalRecordsHaveParentsAndChi
 class ClassificationRecordBodies : public test_support::SessionTest {
 protected:
   void SetUp() override { SetVersion("3.0", "3"); }
-
-  static std::string Written(const std::function<void(xmlBldr&)>& write) {
-    const auto builder = New<xmlBldr>();
-    write(*builder);
-    return builder->GetXML();
-  }
 };
 
 template <class R> Ref<ListRecord> Made(const std::string& name, bool active, const std::string& parent = "") {
@@ -237,7 +215,7 @@ TEST_F(ClassificationRecordBodies, NoneOfThemWritesAModify) {
 // ---- Reading ----
 
 TEST(ClassificationRecordReading, ARetGivesTheFieldsAndTheFullNameComesFromTheParent) {
-  const auto online = Read<Class>(FullRet("Class", true));
+  const auto online = ReadRet<Class>(FullRet("Class", true));
   EXPECT_EQ(online->ObjectState(), foObjectStateClean);
   EXPECT_EQ(online->ListID(), "80-2");
   EXPECT_EQ(online->EditSequence(), "17");
@@ -248,7 +226,7 @@ TEST(ClassificationRecordReading, ARetGivesTheFieldsAndTheFullNameComesFromThePa
   EXPECT_EQ(online->TimeCreated(), automation::Date::FromParts(2023, 1, 9, 8, 0, 0));
 
   // Without a ParentRef the record is a top entry, whatever FullName it was sent.
-  const auto top = Read<JobType>(
+  const auto top = ReadRet<JobType>(
       "<JobTypeRet><Name>Repair</Name><FullName>Elsewhere:Repair</FullName><IsActive>1</IsActive></JobTypeRet>");
   EXPECT_EQ(top->FullName(), "Repair");
   EXPECT_EQ(top->Parent(), "");
@@ -257,7 +235,7 @@ TEST(ClassificationRecordReading, ARetGivesTheFieldsAndTheFullNameComesFromThePa
 }
 
 TEST(ClassificationRecordReading, UnknownElementsAreIgnoredAndFlatRecordsKnowNoHierarchy) {
-  const auto courier = Read<ShipMethod>(
+  const auto courier = ReadRet<ShipMethod>(
       "<ShipMethodRet><Name>Courier</Name><ParentRef><FullName>Freight</FullName></ParentRef>"
       "<FullName>Freight:Courier</FullName><Sublevel>1</Sublevel><Carrier>Rapid</Carrier></ShipMethodRet>");
   EXPECT_EQ(courier->ObjectState(), foObjectStateClean);
@@ -266,28 +244,30 @@ TEST(ClassificationRecordReading, UnknownElementsAreIgnoredAndFlatRecordsKnowNoH
 }
 
 TEST(ClassificationRecordReading, ASavedRecordComesBackWithoutTimesOfDayOrObjects) {
-  const auto cash = Read<PaymentMethod>(FullRet("PaymentMethod", false));
-  const auto again = ::pellamor::test_support::ReadSavedForm<PaymentMethod>(::pellamor::test_support::SavedFormOf(cash));
+  const auto cash = ReadRet<PaymentMethod>(FullRet("PaymentMethod", false));
+  const auto again =
+      ::pellamor::test_support::ReadSavedForm<PaymentMethod>(::pellamor::test_support::SavedFormOf(cash));
   EXPECT_EQ(again->TimeCreated(), automation::Date::FromParts(2023, 1, 9, 0, 0, 0));
   EXPECT_EQ(again->UserData().ToString(), "note");
   EXPECT_EQ(again->Name(), "Online");
 
   const auto fresh = New<CustomerMessage>();
-  const auto read = ::pellamor::test_support::ReadSavedForm<CustomerMessage>(::pellamor::test_support::SavedFormOf(fresh));
+  const auto read =
+      ::pellamor::test_support::ReadSavedForm<CustomerMessage>(::pellamor::test_support::SavedFormOf(fresh));
   EXPECT_TRUE(read->TimeCreated().IsZero());
 }
 
 // ---- Setting and validation ----
 
 TEST(ClassificationRecordSetting, OnlyACustomerMessagesNameIsPublicAndNoSetterMakesARecordDirty) {
-  const auto message = Read<CustomerMessage>("<CustomerMsgRet><Name>Thanks</Name></CustomerMsgRet>");
+  const auto message = ReadRet<CustomerMessage>("<CustomerMsgRet><Name>Thanks</Name></CustomerMsgRet>");
   message->SetProperty("Name", Variant("Thank you"));
   message->SetProperty("UserData", Variant(7));
   EXPECT_EQ(message->Name(), "Thank you");
   EXPECT_EQ(message->ObjectState(), foObjectStateClean);
   EXPECT_TRUE(message->Validate());
 
-  const auto courier = Read<ShipMethod>("<ShipMethodRet><Name>Courier</Name></ShipMethodRet>");
+  const auto courier = ReadRet<ShipMethod>("<ShipMethodRet><Name>Courier</Name></ShipMethodRet>");
   EXPECT_NE(ErrorNumberOf([&] { courier->SetProperty("Name", Variant("Post")); }), 0);
   // The library's own setters work on New records only.
   EXPECT_EQ(ErrorNumberOf([&] { courier->SetIsActive(false); }), errors::FieldCannotBeModified.number);
@@ -313,7 +293,7 @@ TEST(ClassificationRecordValidation, TheNameIsRequiredAndLimitedPerClass) {
       {Made<CustomerMessage>(hundredOne, true), {}},
       {Made<CustomerMessage>(hundredOne + "m", true), {errors::CustomerMessageTooLong.number}},
       {Made<CustomerMessage>("", true), {errors::NameCannotBeNull.number}},
-      {Read<CustomerType>("<CustomerTypeRet><Name></Name></CustomerTypeRet>"), {}},
+      {ReadRet<CustomerType>("<CustomerTypeRet><Name></Name></CustomerTypeRet>"), {}},
   };
   for (const Case& c : cases) {
     const std::string name = c.record->Name();

@@ -31,10 +31,14 @@ using automation::New;
 using automation::Ref;
 using automation::Variant;
 using test_support::ErrorNumberOf;
+using test_support::Gets;
+using test_support::Joined;
 using test_support::Message;
+using test_support::ReadRet;
 using test_support::Request;
 using test_support::ResponseOf;
 using test_support::Slot;
+using test_support::Written;
 
 constexpr const char* kWageRet =
     "<PayrollItemWageRet><ListID>90-1</ListID><TimeCreated>2023-01-09T08:00:00</TimeCreated>"
@@ -49,14 +53,6 @@ constexpr const char* kNonWageRet =
     "<FullName>Payroll Expenses</FullName></ExpenseAccountRef><LiabilityAccountRef><ListID>20-7</ListID>"
     "<FullName>Payroll Liabilities</FullName></LiabilityAccountRef><UserData>7</UserData></PayrollItemNonWageRet>";
 
-template <class R> Ref<R> Read(const std::string& ret) {
-  xmldom::Document document = xmldom::Document::New();
-  EXPECT_TRUE(document.LoadXml(ret)) << ret;
-  const auto record = New<R>();
-  record->ParseRet(document.DocumentElement());
-  return record;
-}
-
 std::string AccountRet(const std::string& name, const std::string& listID) {
   return "<AccountRet><ListID>" + listID + "</ListID><Name>" + name + "</Name><AccountType>Expense</AccountType>" +
          "</AccountRet>";
@@ -65,18 +61,6 @@ std::string AccountRet(const std::string& name, const std::string& listID) {
 std::string WageRet(const std::string& name, const std::string& listID) {
   return "<PayrollItemWageRet><ListID>" + listID + "</ListID><EditSequence>1</EditSequence><Name>" + name +
          "</Name><IsActive>true</IsActive><WageType>Bonus</WageType></PayrollItemWageRet>";
-}
-
-std::vector<Slot> Gets(std::initializer_list<std::string_view> names) {
-  std::vector<Slot> slots;
-  for (const std::string_view name : names) slots.push_back({name, MemberKind::Get});
-  return slots;
-}
-
-std::vector<Slot> Joined(std::initializer_list<std::vector<Slot>> parts) {
-  std::vector<Slot> slots;
-  for (const std::vector<Slot>& part : parts) slots.insert(slots.end(), part.begin(), part.end());
-  return slots;
 }
 
 // A session whose company resolves accounts through a master Accounts that
@@ -90,12 +74,6 @@ protected:
     company->Lists()->AddObject(accounts, "Account");
     processor->Answer(ResponseOf(Message("AccountQueryRs", "0", AccountRet("Wages", "20-6"))));
     accounts->GetAll();
-  }
-
-  static std::string Written(const std::function<void(xmlBldr&)>& write) {
-    const auto builder = New<xmlBldr>();
-    write(*builder);
-    return builder->GetXML();
   }
 
   Ref<PayrollItemWages> MasterWages() {
@@ -172,7 +150,7 @@ TEST_F(PayrollItems, AFreshWageItemAddsWithItsAccountByNameAndSavesIt) {
             "</PayrollItemWageRet></PayrollItemWageQueryRs>");
 
   // A loaded item adds its account by ListID and saves it by full name.
-  const Ref<PayrollItemWage> loaded = Read<PayrollItemWage>(kWageRet);
+  const Ref<PayrollItemWage> loaded = ReadRet<PayrollItemWage>(kWageRet);
   loaded->SetObjectState(foObjectStateNew);
   EXPECT_THAT(Written([&](xmlBldr& builder) { builder.InsertAddRq(loaded, 2); }),
               testing::HasSubstr("<ExpenseAccountRef><ListID>20-6</ListID></ExpenseAccountRef>"));
@@ -181,7 +159,7 @@ TEST_F(PayrollItems, AFreshWageItemAddsWithItsAccountByNameAndSavesIt) {
 }
 
 TEST_F(PayrollItems, ANonWageItemWritesNoAddAndSavesNoAccounts) {
-  const Ref<PayrollItemNonWage> dental = Read<PayrollItemNonWage>(kNonWageRet);
+  const Ref<PayrollItemNonWage> dental = ReadRet<PayrollItemNonWage>(kNonWageRet);
   EXPECT_EQ(Written([&](xmlBldr& builder) { builder.InsertAddRq(dental, 1); }),
             "<PayrollItemNonWageAddRq requestID = \"1\"><PayrollItemNonWageAdd></PayrollItemNonWageAdd>"
             "</PayrollItemNonWageAddRq>");
@@ -242,25 +220,25 @@ TEST_F(PayrollItems, TheWageTypeReadsByVersion) {
     SetVersion(c.version, c.number);
     const std::string ret = "<PayrollItemWageRet><WageType>" + c.text + "</WageType></PayrollItemWageRet>";
     if (c.code == 0) {
-      EXPECT_EQ(ErrorNumberOf([&] { Read<PayrollItemWage>(ret); }), automation::errors::InvalidProcedureCall)
+      EXPECT_EQ(ErrorNumberOf([&] { ReadRet<PayrollItemWage>(ret); }), automation::errors::InvalidProcedureCall)
           << c.version << " " << c.text;
     } else {
-      EXPECT_EQ(Read<PayrollItemWage>(ret)->WageType(), c.code) << c.version << " " << c.text;
+      EXPECT_EQ(ReadRet<PayrollItemWage>(ret)->WageType(), c.code) << c.version << " " << c.text;
     }
   }
 }
 
 TEST(PayrollItemReading, TheNonWageTypeReadsByTheTablesKeysAndAMissingFlagIsActive) {
-  EXPECT_EQ(Read<PayrollItemNonWage>(kNonWageRet)->NonWageType(), fwNonWageDirectDeposit);
-  const Ref<PayrollItemNonWage> tax =
-      Read<PayrollItemNonWage>("<PayrollItemNonWageRet><NonWageType>TAX</NonWageType><Other/></PayrollItemNonWageRet>");
+  EXPECT_EQ(ReadRet<PayrollItemNonWage>(kNonWageRet)->NonWageType(), fwNonWageDirectDeposit);
+  const Ref<PayrollItemNonWage> tax = ReadRet<PayrollItemNonWage>(
+      "<PayrollItemNonWageRet><NonWageType>TAX</NonWageType><Other/></PayrollItemNonWageRet>");
   EXPECT_EQ(tax->NonWageType(), fwNonWageTax);
   EXPECT_TRUE(tax->IsActive());
   EXPECT_TRUE(tax->Validate());
   EXPECT_EQ(tax->ObjectState(), foObjectStateClean);
   EXPECT_EQ(
       ErrorNumberOf([] {
-        Read<PayrollItemNonWage>("<PayrollItemNonWageRet><NonWageType>Bonus</NonWageType></PayrollItemNonWageRet>");
+        ReadRet<PayrollItemNonWage>("<PayrollItemNonWageRet><NonWageType>Bonus</NonWageType></PayrollItemNonWageRet>");
       }),
       automation::errors::InvalidProcedureCall);
 }
@@ -294,7 +272,7 @@ TEST_F(PayrollItems, TheAccountIsFoundThroughTheCompanysAccounts) {
 }
 
 TEST_F(PayrollItems, ALoadedItemTakesNoWageTypeOrAccountButUserData) {
-  const Ref<PayrollItemWage> loaded = Read<PayrollItemWage>(kWageRet);
+  const Ref<PayrollItemWage> loaded = ReadRet<PayrollItemWage>(kWageRet);
   EXPECT_EQ(ErrorNumberOf([&] { loaded->SetProperty("WageType", Variant(fwWageTypeBonus)); }),
             errors::FieldCannotBeModified.number);
   EXPECT_EQ(ErrorNumberOf([&] { loaded->SetExpenseAccount("Wages"); }), errors::FieldCannotBeModified.number);

@@ -28,9 +28,11 @@ using automation::Ref;
 using automation::Variant;
 using test_support::ErrorNumberOf;
 using test_support::Message;
+using test_support::ReadRet;
 using test_support::Request;
 using test_support::ResponseOf;
 using test_support::Slot;
+using test_support::Written;
 using testing::ElementsAre;
 
 std::string TaxCodeRet(const std::string& name, const std::string& listID = "70-1") {
@@ -46,20 +48,6 @@ std::string TemplateRet(const std::string& name, const std::string& type = "Cred
          name + "</Name><IsActive>false</IsActive><TemplateType>" + type + "</TemplateType></TemplateRet>";
 }
 
-template <class R> Ref<R> Read(const std::string& ret) {
-  xmldom::Document document = xmldom::Document::New();
-  EXPECT_TRUE(document.LoadXml(ret)) << ret;
-  const auto record = New<R>();
-  record->ParseRet(document.DocumentElement());
-  return record;
-}
-
-std::string Written(const std::function<void(xmlBldr&)>& write) {
-  const auto builder = New<xmlBldr>();
-  write(*builder);
-  return builder->GetXML();
-}
-
 // ---- Tables and interfaces ----
 
 TEST(ReadOnlyListTables, EveryClassReadsBackWhatItWrites) {
@@ -68,22 +56,15 @@ TEST(ReadOnlyListTables, EveryClassReadsBackWhatItWrites) {
 }
 
 TEST(ReadOnlyListInterfaces, StandInTheirSlotOrder) {
-  const auto gets = [](std::initializer_list<std::string_view> names) {
-    std::vector<Slot> slots;
-    for (const std::string_view name : names) slots.push_back({name, MemberKind::Get});
-    return slots;
-  };
-  std::vector<Slot> record = gets({"ObjectState", "IsActive", "Errors"});
-  record.push_back({"UserData", MemberKind::Let});
-  for (const Slot& slot : gets({"UserData", "ListID", "TimeCreated", "TimeModified", "EditSequence", "Name"}))
-    record.push_back(slot);
-  const std::vector<Slot> tail = {
-      {"CollectionKey", MemberKind::Get}, {"FullName", MemberKind::Get}, {"Validate", MemberKind::Method}};
-  std::vector<Slot> taxCode = record;
-  taxCode.insert(taxCode.end(), tail.begin(), tail.end());
-  std::vector<Slot> temp = record;
-  temp.push_back({"AppliesTo", MemberKind::Get});
-  temp.insert(temp.end(), tail.begin(), tail.end());
+  using test_support::Gets;
+  using test_support::Joined;
+  const std::vector<Slot> head =
+      Joined({Gets({"ObjectState", "IsActive", "Errors"}),
+              {{"UserData", MemberKind::Let}},
+              Gets({"UserData", "ListID", "TimeCreated", "TimeModified", "EditSequence", "Name"})});
+  const std::vector<Slot> tail = Joined({Gets({"CollectionKey", "FullName"}), {{"Validate", MemberKind::Method}}});
+  const std::vector<Slot> taxCode = Joined({head, tail});
+  const std::vector<Slot> temp = Joined({head, Gets({"AppliesTo"}), tail});
   test_support::ExpectSlots(*New<TaxCode>()->Members(), taxCode);
   test_support::ExpectSlots(*New<Template>()->Members(), temp);
 
@@ -103,7 +84,7 @@ TEST(ReadOnlyListInterfaces, StandInTheirSlotOrder) {
 // ---- Records ----
 
 TEST(ReadOnlyListRecords, ATaxCodeWritesItsAddAndSavedFormsAndATemplateNothing) {
-  const Ref<TaxCode> tax = Read<TaxCode>(TaxCodeRet("Tax"));
+  const Ref<TaxCode> tax = ReadRet<TaxCode>(TaxCodeRet("Tax"));
   EXPECT_EQ(Written([&](xmlBldr& builder) { builder.InsertAddRq(tax, 1); }),
             "<TaxCodeAddRq requestID = \"1\"><TaxCodeAdd><Name>Tax</Name><IsActive>true</IsActive>"
             "<Desc>Taxable sales</Desc></TaxCodeAdd></TaxCodeAddRq>");
@@ -113,7 +94,7 @@ TEST(ReadOnlyListRecords, ATaxCodeWritesItsAddAndSavedFormsAndATemplateNothing) 
       "<TimeModified>2023-02-01</TimeModified><EditSequence>5</EditSequence><Name>Tax</Name>"
       "<IsActive>true</IsActive><Desc>Taxable sales</Desc><UserData>note</UserData></TaxCodeRet></TaxCodeQueryRs>");
 
-  const Ref<Template> memo = Read<Template>(TemplateRet("Custom Credit Memo"));
+  const Ref<Template> memo = ReadRet<Template>(TemplateRet("Custom Credit Memo"));
   EXPECT_EQ(Written([&](xmlBldr& builder) { builder.InsertAddRq(memo, 1); }),
             "<TemplateAddRq requestID = \"1\"><TemplateAdd></TemplateAdd></TemplateAddRq>");
   EXPECT_EQ(Written([&](xmlBldr& builder) { builder.InsertQueryRs(memo, 1); }),
@@ -132,7 +113,7 @@ TEST(ReadOnlyListRecords, ATaxCodeWritesItsAddAndSavedFormsAndATemplateNothing) 
 }
 
 TEST(ReadOnlyListRecords, ARetGivesTheFieldsAndTheTimesReadAsText) {
-  const Ref<Template> memo = Read<Template>(TemplateRet("Custom Credit Memo"));
+  const Ref<Template> memo = ReadRet<Template>(TemplateRet("Custom Credit Memo"));
   EXPECT_EQ(memo->ObjectState(), foObjectStateClean);
   EXPECT_EQ(memo->AppliesTo(), fwTxnCreditMemo);
   EXPECT_FALSE(memo->IsActive());
@@ -140,18 +121,19 @@ TEST(ReadOnlyListRecords, ARetGivesTheFieldsAndTheTimesReadAsText) {
             Variant(automation::Date::FromParts(2023, 1, 9, 8, 0, 0)).ToString());
   // No TimeModified element: the zero date's text.
   EXPECT_EQ(memo->Property("TimeModified").ToString(), Variant(automation::Date()).ToString());
-  EXPECT_EQ(Read<Template>(TemplateRet("Memo", "CreditMemo"))->AppliesTo(), fwTxnCreditMemo);
-  EXPECT_EQ(ErrorNumberOf([] { Read<Template>(TemplateRet("Memo", "Statement")); }), errors::InvalidEnumString.number);
+  EXPECT_EQ(ReadRet<Template>(TemplateRet("Memo", "CreditMemo"))->AppliesTo(), fwTxnCreditMemo);
+  EXPECT_EQ(ErrorNumberOf([] { ReadRet<Template>(TemplateRet("Memo", "Statement")); }),
+            errors::InvalidEnumString.number);
 
-  const Ref<TaxCode> tax = Read<TaxCode>(TaxCodeRet("Tax"));
+  const Ref<TaxCode> tax = ReadRet<TaxCode>(TaxCodeRet("Tax"));
   EXPECT_TRUE(tax->IsActive());
   EXPECT_EQ(tax->Property("EditSequence").ToString(), "5");
 }
 
 // A tax code passes as every Clean record does; a template never passes.
 TEST(ReadOnlyListRecords, ValidateClearsErrorsAndOnlyATaxCodePasses) {
-  const Ref<TaxCode> tax = Read<TaxCode>(TaxCodeRet("Tax"));
-  const Ref<Template> memo = Read<Template>(TemplateRet("Memo"));
+  const Ref<TaxCode> tax = ReadRet<TaxCode>(TaxCodeRet("Tax"));
+  const Ref<Template> memo = ReadRet<Template>(TemplateRet("Memo"));
   for (const Ref<ListRecord>& record : {Ref<ListRecord>(tax), Ref<ListRecord>(memo)}) {
     record->Errors()->Add(1, "", "a client's");
     EXPECT_EQ(record->Validate(), record.get() == tax.get()) << record->ClassName();
