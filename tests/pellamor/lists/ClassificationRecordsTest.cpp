@@ -245,15 +245,13 @@ TEST(ClassificationRecordReading, UnknownElementsAreIgnoredAndFlatRecordsKnowNoH
 
 TEST(ClassificationRecordReading, ASavedRecordComesBackWithoutTimesOfDayOrObjects) {
   const auto cash = ReadRet<PaymentMethod>(FullRet("PaymentMethod", false));
-  const auto again =
-      ::pellamor::test_support::ReadSavedForm<PaymentMethod>(::pellamor::test_support::SavedFormOf(cash));
+  const auto again = ::pellamor::test_support::ReadSavedForm<PaymentMethod>(::pellamor::test_support::SavedFormOf(cash));
   EXPECT_EQ(again->TimeCreated(), automation::Date::FromParts(2023, 1, 9, 0, 0, 0));
   EXPECT_EQ(again->UserData().ToString(), "note");
   EXPECT_EQ(again->Name(), "Online");
 
   const auto fresh = New<CustomerMessage>();
-  const auto read =
-      ::pellamor::test_support::ReadSavedForm<CustomerMessage>(::pellamor::test_support::SavedFormOf(fresh));
+  const auto read = ::pellamor::test_support::ReadSavedForm<CustomerMessage>(::pellamor::test_support::SavedFormOf(fresh));
   EXPECT_TRUE(read->TimeCreated().IsZero());
 }
 
