@@ -271,6 +271,16 @@ TEST_F(PayrollItems, TheAccountIsFoundThroughTheCompanysAccounts) {
   }
 }
 
+// Before a session there are no accounts to look in: the session's error, and
+// nothing stored.
+TEST_F(PayrollItems, WithoutACompanyTheAccountIsRefusedWithTheSessionsError) {
+  const auto wage = New<PayrollItemWage>();
+  wage->SetExpenseAccount("Wages");
+  Session().company = nullptr;
+  EXPECT_EQ(ErrorNumberOf([&] { wage->SetExpenseAccount("Bonuses"); }), errors::NoSession.number);
+  EXPECT_EQ(wage->ExpenseAccount(), "Wages");
+}
+
 TEST_F(PayrollItems, ALoadedItemTakesNoWageTypeOrAccountButUserData) {
   const Ref<PayrollItemWage> loaded = ReadRet<PayrollItemWage>(kWageRet);
   EXPECT_EQ(ErrorNumberOf([&] { loaded->SetProperty("WageType", Variant(fwWageTypeBonus)); }),
