@@ -127,7 +127,7 @@ void PayrollItemWage::SetExpenseAccount(const std::string& value) {
   Admit(PayrollItemWageTable::ExpenseAccount.setter);
   const Ref<pmListObjectRef> account = NewListObjectRef(foListAccounts);
   account->SetFullName(value);
-  if (!account->Object()) throw errors::InvalidAccount.Error("Pellamor:" + std::string(ClassName()));
+  if (!account->Object()) throw errors::InvalidAccount.Error("Pellamor:" + std::string(RecordWord()));
   expenseAccount_ = account;
 }
 
