@@ -36,13 +36,16 @@
 // commit uses, how a refused member's error reads, whether the status query
 // carries a requestID and a row limit, whether a lookup carries a requestID,
 // whether the list refuses to modify a Dirty member (the lists the library
-// only adds to), whether records loaded from a save file are New, what
-// sets the chart of accounts apart (members found by their numbers, the
-// first record of a key kept, status queries that keep the members when
-// refused, and a ListID lookup without custom fields) and, for the lists
-// that need it, which kind of record a Ret element makes and how a loaded
-// record takes its key from its position.
-// Behaviour that is not data is a virtual hook: OnMembersLoaded (the
+// only adds to) or to add a New one (the entity list, which only reads),
+// whether records loaded from a save file are New, whether its queries ask
+// for custom fields, which status means a partial answer, what sets the
+// chart of accounts apart (members found by their numbers, the first record
+// of a key kept, status queries that keep the members when refused, and a
+// ListID lookup without custom fields) and, for the lists that need it,
+// which kind of record a Ret element makes, how a loaded record takes its
+// key from its position, and whether members are keyed by full name.
+// Behaviour that is not data is a virtual hook: ReadMember (the entity list
+// notes the kind of the record it read there), OnMembersLoaded (the
 // hierarchical lists link children to parents there) and OnMembersStored
 // (Customers raises CustomersChanged there).
 //
@@ -141,6 +144,22 @@ struct PELLAMOR_API ListPolicy {
   // A list the library never modifies: a Dirty member stops the commit with
   // this error (the record name as its context) before anything is sent.
   const LibraryError* modifyRefused = nullptr;
+  // A list the library never adds to: a New member stops the commit so.
+  const LibraryError* insertRefused = nullptr;
+  // A commit saves the members' custom-field values (from fwXML 2.0 on).
+  bool savesCustomFields = true;
+  // The queries write the OwnerID elements that IncludeDataExtensions asks for.
+  bool queriesAskCustomFields = true;
+  // GetByDateSpan asks for every status and writes the OwnerID elements;
+  // without it, it sends MaxReturned and the two dates alone.
+  bool dateSpanHasActiveStatus = true;
+  // A list query answered with this error's number that still holds records
+  // (a user who may read only some of the lists) loads them and then enters
+  // this error, with its own text, in Errors.
+  const LibraryError* partialAnswer = nullptr;
+  // Members are kept under their full names whatever their state, New
+  // customers and vendors too, rather than under a pending key.
+  bool keysByFullName = false;
   // Records loaded from a save file become New, so that a commit adds them.
   bool savedRecordsLoadAsNew = true;
   // Add's arguments, in the order it applies them; every one is set, a
@@ -336,12 +355,16 @@ protected:
   static void WriteModifiedDates(xmlBldr& builder, automation::Date FromDate, automation::Date ToDate);
   // The query road for a list of records; the result is Count.
   int32_t QueryList(const QueryElements& elements, const std::string& sMDBPath, QueryLoad load,
-                    bool withRequestID = false);
+                    bool withRequestID = false, bool withCustomFields = true);
   // The query road for one record, added to the members; Nothing when the
   // request failed, the response went to the export, or it held no record.
   automation::Ref<ListRecord> QueryOne(const QueryElements& elements, const std::string& sMDBPath,
                                        bool withRequestID, bool withCustomFields = true);
 
+  // A new member read from one Ret element of a response or a save file:
+  // the record that the policy makes for the element, which reads it. A list
+  // that notes what it read (the entity list, its last kind) adds that here.
+  virtual automation::Ref<ListRecord> ReadMember(const xmldom::Node& ret);
   // After Add put a new record among the members.
   virtual void OnMemberAdded(ListRecord& record);
   // After the members were loaded from a response or a save file.
@@ -387,6 +410,9 @@ private:
   // Whether the record is of a kind this list holds.
   bool HoldsKindOf(const ListRecord& record) const;
   bool StatusIsSuccess();
+  // The builder's status is the policy's partial answer and the response
+  // still holds records.
+  bool IsPartialAnswer(const xmldom::Document& response);
   // The member holding a ListID without a request; null when none does.
   const automation::Ref<ListRecord>* HeldByListID(const std::string& sListID);
   const automation::Ref<ListRecord>* IndexedByListID(const std::string& sListID) const;

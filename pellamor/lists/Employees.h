@@ -8,14 +8,13 @@
 #include <string>
 
 #include "pellamor/lists/NameListCollection.h"
-#include "platform/automation/Date.h"
 #include "platform/automation/Export.h"
 
 namespace pellamor {
 
 class Employee;
 
-class PELLAMOR_API Employees : public NameListCollection {
+class PELLAMOR_API Employees : public NameListWithoutBalances {
 public:
   Employees();
 
@@ -24,17 +23,6 @@ public:
   // before Commit. Late-bound callers pass any of its 23 arguments; C++
   // callers set the other fields afterwards.
   automation::Ref<Employee> Add(std::optional<std::string> Name = {});
-
-  // ---- Queries ----
-
-  int32_t GetAll(std::optional<int32_t> MaxReturned = {}, std::optional<std::string> sMDBPath = {});
-  int32_t GetActive(std::optional<int32_t> MaxReturned = {}, std::optional<std::string> sMDBPath = {});
-  int32_t GetByNameRange(const std::string& FromName, const std::string& ToName,
-                         std::optional<int32_t> MaxReturned = {}, std::optional<std::string> sMDBPath = {});
-  int32_t GetByNameMatch(const std::string& MatchString, fwEnumMatchType MatchType,
-                         std::optional<int32_t> MaxReturned = {}, std::optional<std::string> sMDBPath = {});
-  int32_t GetByDateSpan(automation::Date FromDate, automation::Date ToDate, std::optional<int32_t> MaxReturned = {},
-                        std::optional<std::string> sMDBPath = {});
 
   const automation::MemberTable* Members() const noexcept override;
 

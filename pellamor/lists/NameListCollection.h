@@ -73,4 +73,27 @@ private:
   std::optional<automation::BoundedArray<std::string>> customFieldNames_;
 };
 
+// The name lists whose queries carry no balance filter: employees, other
+// names, and the entities of all four lists.
+class PELLAMOR_API NameListWithoutBalances : public NameListCollection {
+public:
+  int32_t GetAll(std::optional<int32_t> MaxReturned = {}, std::optional<std::string> sMDBPath = {});
+  int32_t GetActive(std::optional<int32_t> MaxReturned = {}, std::optional<std::string> sMDBPath = {});
+  int32_t GetByNameRange(const std::string& FromName, const std::string& ToName,
+                         std::optional<int32_t> MaxReturned = {}, std::optional<std::string> sMDBPath = {});
+  int32_t GetByNameMatch(const std::string& MatchString, fwEnumMatchType MatchType,
+                         std::optional<int32_t> MaxReturned = {}, std::optional<std::string> sMDBPath = {});
+  // Every status, unless the list's policy asks for the two dates alone.
+  int32_t GetByDateSpan(automation::Date FromDate, automation::Date ToDate, std::optional<int32_t> MaxReturned = {},
+                        std::optional<std::string> sMDBPath = {});
+
+  // The members that employees and other names list together, in their
+  // order (Delete to Commit).
+  static automation::MemberLine QueryAndCommitMembers();
+
+protected:
+  using NameListCollection::NameListCollection;
+  ~NameListWithoutBalances() override;
+};
+
 }  // namespace pellamor

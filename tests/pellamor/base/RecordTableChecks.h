@@ -9,9 +9,11 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "pellamor/base/ListRecord.h"
+#include "pellamor/core/pmErrors.h"
 #include "pellamor/core/xmlBldr.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/xml/Dom.h"
@@ -57,6 +59,16 @@ template <class R> void ExpectTablesConsistent(const std::string& fullRet) {
   record->ParseRet(document.DocumentElement());
   const std::string saved = SavedFormOf(record);
   EXPECT_EQ(SavedFormOf(ReadSavedForm<R>(saved)), saved);
+}
+
+// The number and field of each entry of an error list, in order.
+inline std::vector<std::pair<int32_t, std::string>> EntriesOf(const pellamor::pmErrors& errors) {
+  std::vector<std::pair<int32_t, std::string>> entries;
+  for (int32_t at = 1; at <= errors.Count(); ++at) {
+    const automation::Ref<pellamor::pmError> entry = errors.Item(automation::Variant(at));
+    entries.emplace_back(entry->Number(), entry->Field());
+  }
+  return entries;
 }
 
 struct Slot {

@@ -1,0 +1,140 @@
+#include "pellamor/lists/Entities.h"
+
+#include <string_view>
+
+#include "pellamor/base/pmListObjectRefRoutines.h"
+#include "pellamor/core/LibraryErrors.h"
+#include "pellamor/core/pmErrors.h"
+#include "pellamor/lists/Customer.h"
+#include "pellamor/lists/Employee.h"
+#include "pellamor/lists/OtherName.h"
+#include "pellamor/lists/Vendor.h"
+#include "platform/automation/Dispatch.h"
+#include "platform/xml/Dom.h"
+
+namespace pellamor {
+
+using automation::Ref;
+
+namespace {
+
+template <class R> Ref<ListRecord> Make() { return automation::New<R>(); }
+
+// Each kind of name: its number, the element its records travel as, its
+// object type (whose description is its ListDelType) and its class.
+struct EntityKind {
+  fwEnumEntityType entityType;
+  std::string_view retTag;
+  foEnumListObjectType objectType;
+  Ref<ListRecord> (*make)();
+};
+
+constexpr EntityKind kKinds[] = {
+    {fwCustomer, "CustomerRet", foObjectTypeCustomer, &Make<Customer>},
+    {fwEmployee, "EmployeeRet", foObjectTypeEmployee, &Make<Employee>},
+    {fwOtherName, "OtherNameRet", foObjectTypeOtherName, &Make<OtherName>},
+    {fwVendor, "VendorRet", foObjectTypeVendor, &Make<Vendor>},
+};
+
+constexpr foEnumListObjectType kMemberTypes[] = {foObjectTypeCustomer, foObjectTypeEmployee, foObjectTypeOtherName,
+                                                 foObjectTypeVendor};
+
+// The object type of a kind of name; none (0) for a number outside 1 to 4,
+// whose description the delete then fails to find.
+foEnumListObjectType ObjectTypeOf(fwEnumEntityType EntityType) {
+  for (const EntityKind& kind : kKinds)
+    if (kind.entityType == EntityType) return kind.objectType;
+  return foEnumListObjectType{};
+}
+
+// A new record of the class that the element names.
+Ref<ListRecord> EntityFor(const xmldom::Node& ret) {
+  const std::string tag = ret.BaseName();
+  for (const EntityKind& kind : kKinds)
+    if (kind.retTag == tag) return kind.make();
+  RaiseLibError("Entities", errors::UnknownEntity);
+}
+
+fwEnumEntityType KindOf(const ListRecord& record) {
+  for (const EntityKind& kind : kKinds)
+    if (kind.objectType == record.ObjectType()) return kind.entityType;
+  return fwEnumEntityType{};
+}
+
+// Its queries carry requestID "1" where the product expects one of an
+// entity query, no row limit on the status queries, and never custom
+// fields; the product's 3260 with records is a partial answer.
+const ListPolicy& EntityPolicy() {
+  static const ListPolicy policy{
+      .recordName = "Entity",
+      .objectType = foObjectTypeEntity,
+      .listType = foListEntity,
+      .commitBuilder = ListPolicy::CommitBuilder::Own,
+      .statusQueryHasRequestID = true,
+      .statusQueryLimited = false,
+      .lookupHasRequestID = true,
+      .modifyRefused = &errors::ModifyNotAllowed,
+      .insertRefused = &errors::InsertNotAllowed,
+      .savesCustomFields = false,
+      .queriesAskCustomFields = false,
+      .dateSpanHasActiveStatus = false,
+      .partialAnswer = &errors::OnlySomeNamesReturned,
+      .keysByFullName = true,
+      .memberFor = &EntityFor,
+      .memberTypes = kMemberTypes,
+  };
+  return policy;
+}
+
+}  // namespace
+
+Entities::Entities() : NameListWithoutBalances(EntityPolicy()) {}
+
+Entities::~Entities() = default;
+
+int32_t Entities::Delete(const std::string& ListID, fwEnumEntityType EntityType, std::optional<bool> bRemove) {
+  return DeleteAs(ObjectTypeOf(EntityType), ListID, bRemove);
+}
+
+// Noted once the record was read: an element that cannot be read leaves the
+// kind of the record read before.
+Ref<ListRecord> Entities::ReadMember(const xmldom::Node& ret) {
+  Ref<ListRecord> record = ListCollection::ReadMember(ret);
+  lastEntityType_ = KindOf(*record);
+  return record;
+}
+
+void Entities::OnMembersLoaded() { LinkChildren(*this); }
+
+// ---- Late-bound members, in slot order ----
+
+const automation::MemberTable* Entities::Members() const noexcept {
+  using namespace automation;
+  using L = NameListWithoutBalances;
+  static const MemberTable table("Entities", {
+      Get<&ListCollection::IncludeDataExtensions>("IncludeDataExtensions"),
+      Let<&ListCollection::SetIncludeDataExtensions>("IncludeDataExtensions"),
+      Get<&ListCollection::Errors>("Errors"),
+      Get<&ListCollection::ItemExists>("ItemExists"),
+      Default(Method<&ListCollection::Item>("Item")),
+      Method<&ListCollection::Clear>("Clear"),
+      Get<&ListCollection::Count>("Count"),
+      EnumeratorMember(Get<&ListCollection::NewEnum>("NewEnum")),
+      Method<&ListCollection::Remove>("Remove"),
+      Method<&Entities::Delete>("Delete"),
+      Method<&ListCollection::GetByFullName>("GetByFullName"),
+      Method<&ListCollection::GetByListID>("GetByListID"),
+      Method<&L::GetAll>("GetAll"),
+      Method<&L::GetActive>("GetActive"),
+      Method<&L::GetByNameRange>("GetByNameRange"),
+      Method<&L::GetByNameMatch>("GetByNameMatch"),
+      Method<&L::GetByDateSpan>("GetByDateSpan"),
+      Method<&NameListCollection::Commit2>("Commit2"),
+      Method<&ListCollection::Commit>("Commit"),
+      Method<&ListCollection::Validate>("Validate"),
+      SaveFileMembers(),
+  });
+  return &table;
+}
+
+}  // namespace pellamor

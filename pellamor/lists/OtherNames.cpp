@@ -1,0 +1,91 @@
+#include "pellamor/lists/OtherNames.h"
+
+#include "pellamor/core/LibraryErrors.h"
+#include "pellamor/lists/OtherName.h"
+#include "platform/automation/Dispatch.h"
+
+namespace pellamor {
+
+using automation::Ref;
+using automation::Variant;
+
+namespace {
+
+// The flag has no public setter; a missing one keeps the new record's True.
+void ApplyIsActive(ListRecord& record, const Variant& IsActive) {
+  if (!IsActive.IsMissing()) static_cast<OtherName&>(record).SetIsActive(IsActive.ToBool());
+}
+
+using P = AddParameter;
+
+// In the order Add applies them, which is neither the order of the
+// arguments nor the address's own.
+constexpr AddParameter kAddParameters[] = {
+    P::Name(0),
+    {"AccountNumber", 2},
+    {"AltContact", 3},
+    {"AltPhone", 4},
+    {"CompanyName", 1},
+    {"Contact", 5},
+    {"Email", 6},
+    {"Fax", 7},
+    {"FirstName", 8},
+    P::Internal("IsActive", 20, &ApplyIsActive),
+    {"LastName", 10},
+    {"MiddleName", 9},
+    {"Phone", 11},
+    {"Salutation", 12},
+    P::Part("AddressLine1", 13, "Address", "Line1"),
+    P::Part("AddressLine2", 14, "Address", "Line2"),
+    P::Part("AddressLine3", 15, "Address", "Line3"),
+    P::Part("AddressCity", 16, "Address", "City"),
+    P::Part("AddressCountry", 19, "Address", "Country"),
+    P::Part("AddressState", 17, "Address", "State"),
+    P::Part("AddressPostalCode", 18, "Address", "PostalCode"),
+};
+
+const ListPolicy& OtherNamePolicy() {
+  static const ListPolicy policy{
+      .recordName = "OtherName",
+      .objectType = foObjectTypeOtherName,
+      .listType = foListOtherNames,
+      .newMember = [] { return Ref<ListRecord>(automation::New<OtherName>()); },
+      .commitBuilder = ListPolicy::CommitBuilder::Own,
+      .refusedField = errors::ProductField,
+      .refusedMessageAfter = "Fenwold error message: ",
+      .statusQueryHasRequestID = true,
+      .statusQueryLimited = false,
+      .dateSpanHasActiveStatus = false,
+      .addParameters = kAddParameters,
+      .addClearsErrors = true,
+  };
+  return policy;
+}
+
+}  // namespace
+
+OtherNames::OtherNames() : NameListWithoutBalances(OtherNamePolicy()) {}
+
+OtherNames::~OtherNames() = default;
+
+Ref<OtherName> OtherNames::Item(const Variant& vntIndexKey) const {
+  return ListCollection::Item(vntIndexKey).As<OtherName>();
+}
+
+Ref<OtherName> OtherNames::Add(std::optional<std::string> Name) {
+  return AddFromArguments({Name ? Variant(*Name) : Variant::Missing()}).As<OtherName>();
+}
+
+const automation::MemberTable* OtherNames::Members() const noexcept {
+  using namespace automation;
+  static const MemberTable table("OtherNames", {
+      MembershipMembers(),
+      AddMember(),
+      QueryAndCommitMembers(),
+      SaveFileMembers(),
+      Method<&ListCollection::Validate>("Validate"),
+  });
+  return &table;
+}
+
+}  // namespace pellamor
