@@ -418,6 +418,49 @@ int32_t ListCollection::QueryByStatus(fwEnumActiveStatus status, int32_t MaxRetu
       policy_.statusQueryHasRequestID);
 }
 
+int32_t ListCollection::GetAll(std::optional<int32_t> MaxReturned, std::optional<std::string> sMDBPath) {
+  return QueryByStatus(fwStatusAny, MaxReturned.value_or(0), sMDBPath.value_or(""));
+}
+
+int32_t ListCollection::GetActive(std::optional<int32_t> MaxReturned, std::optional<std::string> sMDBPath) {
+  return QueryByStatus(fwStatusActive, MaxReturned.value_or(0), sMDBPath.value_or(""));
+}
+
+int32_t ListCollection::GetByNameRange(const std::string& FromName, const std::string& ToName,
+                                       std::optional<int32_t> MaxReturned, std::optional<std::string> sMDBPath) {
+  return FilteredQuery([&](xmlBldr& builder) { WriteNameRangeFilter(builder, FromName, ToName); }, MaxReturned,
+                       sMDBPath);
+}
+
+int32_t ListCollection::GetByNameMatch(const std::string& MatchString, fwEnumMatchType MatchType,
+                                       std::optional<int32_t> MaxReturned, std::optional<std::string> sMDBPath) {
+  const std::string criterion = EnumToXMLTag(MatchType, foeMatchType);
+  return FilteredQuery([&](xmlBldr& builder) { WriteNameFilter(builder, criterion, MatchString); }, MaxReturned,
+                       sMDBPath);
+}
+
+int32_t ListCollection::GetByDateSpan(automation::Date FromDate, automation::Date ToDate,
+                                      std::optional<int32_t> MaxReturned, std::optional<std::string> sMDBPath) {
+  using DateSpanQuery = ListPolicy::DateSpanQuery;
+  const bool everyStatus = policy_.dateSpanQuery == DateSpanQuery::EveryStatus;
+  return FilteredQuery(
+      [&](xmlBldr& builder) {
+        if (everyStatus) builder.CreateElement("ActiveStatus", EnumToXMLTag(fwStatusAny, foeActiveStatus));
+        WriteModifiedDates(builder, FromDate, ToDate);
+      },
+      MaxReturned, sMDBPath, policy_.dateSpanQuery != DateSpanQuery::DatesWithoutCustomFields);
+}
+
+int32_t ListCollection::FilteredQuery(const QueryElements& filter, std::optional<int32_t> MaxReturned,
+                                      const std::optional<std::string>& sMDBPath, bool withCustomFields) {
+  return QueryList(
+      [&](xmlBldr& builder) {
+        WriteMaxReturned(builder, MaxReturned);
+        filter(builder);
+      },
+      sMDBPath.value_or(""), QueryLoad::ReplaceOnSuccess, false, withCustomFields);
+}
+
 Ref<pmListObject> ListCollection::GetByFullName(const std::string& sFullName, std::optional<std::string> sMDBPath) {
   if (sFullName.empty()) return nullptr;
   errors_->Clear();

@@ -67,6 +67,7 @@
 
 #include "pellamor/base/Interfaces.h"
 #include "pellamor/base/ListRecord.h"
+#include "platform/automation/Date.h"
 #include "platform/automation/Export.h"
 #include "platform/automation/KeyedCollection.h"
 
@@ -150,9 +151,13 @@ struct PELLAMOR_API ListPolicy {
   bool savesCustomFields = true;
   // The queries write the OwnerID elements that IncludeDataExtensions asks for.
   bool queriesAskCustomFields = true;
-  // GetByDateSpan asks for every status and writes the OwnerID elements;
-  // without it, it sends MaxReturned and the two dates alone.
-  bool dateSpanHasActiveStatus = true;
+  // What GetByDateSpan writes besides MaxReturned and the two dates.
+  enum class DateSpanQuery : uint8_t {
+    DatesAlone,                // and the OwnerID elements that IncludeDataExtensions asks for
+    EveryStatus,               // ActiveStatus "All" before the dates, and the OwnerID elements
+    DatesWithoutCustomFields,  // nothing else
+  };
+  DateSpanQuery dateSpanQuery = DateSpanQuery::DatesAlone;
   // A list query answered with this error's number that still holds records
   // (a user who may read only some of the lists) loads them and then enters
   // this error, with its own text, in Errors.
@@ -245,12 +250,24 @@ public:
                                               std::optional<std::string> sMDBPath = std::nullopt);
   automation::Ref<pmListObject> GetByListID(const std::string& sListID,
                                             std::optional<std::string> sMDBPath = std::nullopt);
+  // The list queries of a list without balances. GetAll and GetActive
+  // replace the members whatever the answer; the others only when the
+  // product answers. The result is Count.
+  int32_t GetAll(std::optional<int32_t> MaxReturned = {}, std::optional<std::string> sMDBPath = {});
+  int32_t GetActive(std::optional<int32_t> MaxReturned = {}, std::optional<std::string> sMDBPath = {});
+  int32_t GetByNameRange(const std::string& FromName, const std::string& ToName,
+                         std::optional<int32_t> MaxReturned = {}, std::optional<std::string> sMDBPath = {});
+  int32_t GetByNameMatch(const std::string& MatchString, fwEnumMatchType MatchType,
+                         std::optional<int32_t> MaxReturned = {}, std::optional<std::string> sMDBPath = {});
+  int32_t GetByDateSpan(automation::Date FromDate, automation::Date ToDate, std::optional<int32_t> MaxReturned = {},
+                        std::optional<std::string> sMDBPath = {});
 
   // ---- Commit and upkeep ----
 
   // Commits every member, or the one given (a record of another list raises
   // 13); the number of entries in Errors.
   int32_t Commit(std::optional<automation::Ref<automation::Object>> Member = std::nullopt);
+  int32_t Commit2() { return Commit(); }
   bool Validate();
   // Deletes a record in the company file by its ListID; a refusal raises
   // 0x80040402 with the product's message. With bRemove the record found
@@ -353,6 +370,9 @@ protected:
   // before it starts the request, so that a bad type sends nothing.
   static void WriteNameFilter(xmlBldr& builder, const std::string& criterion, const std::string& MatchString);
   static void WriteModifiedDates(xmlBldr& builder, automation::Date FromDate, automation::Date ToDate);
+  // MaxReturned, then the filter; the members are replaced on success.
+  int32_t FilteredQuery(const QueryElements& filter, std::optional<int32_t> MaxReturned,
+                        const std::optional<std::string>& sMDBPath, bool withCustomFields = true);
   // The query road for a list of records; the result is Count.
   int32_t QueryList(const QueryElements& elements, const std::string& sMDBPath, QueryLoad load,
                     bool withRequestID = false, bool withCustomFields = true);

@@ -49,6 +49,7 @@ const ListPolicy& EmployeePolicy() {
       .commitBuilder = ListPolicy::CommitBuilder::Own,
       .refusedField = "Fenwold: ",
       .refusedMessageAfter = "Fenwold error message: ",
+      .dateSpanQuery = ListPolicy::DateSpanQuery::EveryStatus,
       .addParameters = kAddParameters,
       .addClearsErrors = true,
   };

@@ -77,7 +77,6 @@ const ListPolicy& EntityPolicy() {
       .insertRefused = &errors::InsertNotAllowed,
       .savesCustomFields = false,
       .queriesAskCustomFields = false,
-      .dateSpanHasActiveStatus = false,
       .partialAnswer = &errors::OnlySomeNamesReturned,
       .keysByFullName = true,
       .memberFor = &EntityFor,
@@ -88,7 +87,7 @@ const ListPolicy& EntityPolicy() {
 
 }  // namespace
 
-Entities::Entities() : NameListWithoutBalances(EntityPolicy()) {}
+Entities::Entities() : ListCollection(EntityPolicy()) {}
 
 Entities::~Entities() = default;
 
@@ -110,28 +109,28 @@ void Entities::OnMembersLoaded() { LinkChildren(*this); }
 
 const automation::MemberTable* Entities::Members() const noexcept {
   using namespace automation;
-  using L = NameListWithoutBalances;
+  using L = ListCollection;
   static const MemberTable table("Entities", {
-      Get<&ListCollection::IncludeDataExtensions>("IncludeDataExtensions"),
-      Let<&ListCollection::SetIncludeDataExtensions>("IncludeDataExtensions"),
-      Get<&ListCollection::Errors>("Errors"),
-      Get<&ListCollection::ItemExists>("ItemExists"),
-      Default(Method<&ListCollection::Item>("Item")),
-      Method<&ListCollection::Clear>("Clear"),
-      Get<&ListCollection::Count>("Count"),
-      EnumeratorMember(Get<&ListCollection::NewEnum>("NewEnum")),
-      Method<&ListCollection::Remove>("Remove"),
+      Get<&L::IncludeDataExtensions>("IncludeDataExtensions"),
+      Let<&L::SetIncludeDataExtensions>("IncludeDataExtensions"),
+      Get<&L::Errors>("Errors"),
+      Get<&L::ItemExists>("ItemExists"),
+      Default(Method<&L::Item>("Item")),
+      Method<&L::Clear>("Clear"),
+      Get<&L::Count>("Count"),
+      EnumeratorMember(Get<&L::NewEnum>("NewEnum")),
+      Method<&L::Remove>("Remove"),
       Method<&Entities::Delete>("Delete"),
-      Method<&ListCollection::GetByFullName>("GetByFullName"),
-      Method<&ListCollection::GetByListID>("GetByListID"),
+      Method<&L::GetByFullName>("GetByFullName"),
+      Method<&L::GetByListID>("GetByListID"),
       Method<&L::GetAll>("GetAll"),
       Method<&L::GetActive>("GetActive"),
       Method<&L::GetByNameRange>("GetByNameRange"),
       Method<&L::GetByNameMatch>("GetByNameMatch"),
       Method<&L::GetByDateSpan>("GetByDateSpan"),
-      Method<&NameListCollection::Commit2>("Commit2"),
-      Method<&ListCollection::Commit>("Commit"),
-      Method<&ListCollection::Validate>("Validate"),
+      Method<&L::Commit2>("Commit2"),
+      Method<&L::Commit>("Commit"),
+      Method<&L::Validate>("Validate"),
       SaveFileMembers(),
   });
   return &table;

@@ -24,12 +24,12 @@
 #include <optional>
 #include <string>
 
-#include "pellamor/lists/NameListCollection.h"
+#include "pellamor/base/ListCollection.h"
 #include "platform/automation/Export.h"
 
 namespace pellamor {
 
-class PELLAMOR_API Entities : public NameListWithoutBalances {
+class PELLAMOR_API Entities : public ListCollection {
 public:
   Entities();
 

@@ -175,53 +175,15 @@ automation::MemberLine NameListCollection::QueryAndCommitMembers() {
 
 NameListWithoutBalances::~NameListWithoutBalances() = default;
 
-int32_t NameListWithoutBalances::GetAll(std::optional<int32_t> MaxReturned, std::optional<std::string> sMDBPath) {
-  return NameListCollection::GetAll(MaxReturned, {}, {}, std::move(sMDBPath));
-}
-
-int32_t NameListWithoutBalances::GetActive(std::optional<int32_t> MaxReturned, std::optional<std::string> sMDBPath) {
-  return NameListCollection::GetActive(MaxReturned, {}, {}, std::move(sMDBPath));
-}
-
-int32_t NameListWithoutBalances::GetByNameRange(const std::string& FromName, const std::string& ToName,
-                                                std::optional<int32_t> MaxReturned,
-                                                std::optional<std::string> sMDBPath) {
-  return NameListCollection::GetByNameRange(FromName, ToName, MaxReturned, {}, {}, std::move(sMDBPath));
-}
-
-int32_t NameListWithoutBalances::GetByNameMatch(const std::string& MatchString, fwEnumMatchType MatchType,
-                                                std::optional<int32_t> MaxReturned,
-                                                std::optional<std::string> sMDBPath) {
-  return NameListCollection::GetByNameMatch(MatchString, MatchType, MaxReturned, {}, {}, std::move(sMDBPath));
-}
-
-// The two dates alone ask for records of every status, and for no custom fields.
-int32_t NameListWithoutBalances::GetByDateSpan(Date FromDate, Date ToDate, std::optional<int32_t> MaxReturned,
-                                               std::optional<std::string> sMDBPath) {
-  if (Policy().dateSpanHasActiveStatus)
-    return NameListCollection::GetByDateSpan(FromDate, ToDate, MaxReturned, {}, {}, std::move(sMDBPath));
-  return QueryList(
-      [&](xmlBldr& builder) {
-        WriteMaxReturned(builder, MaxReturned);
-        WriteModifiedDates(builder, FromDate, ToDate);
-      },
-      sMDBPath.value_or(""), QueryLoad::ReplaceOnSuccess, false, false);
-}
-
 automation::MemberLine NameListWithoutBalances::QueryAndCommitMembers() {
   using namespace automation;
-  using L = NameListWithoutBalances;
+  using L = ListCollection;
   static constexpr Member members[] = {
-      Method<&ListCollection::Delete>("Delete"),
-      Method<&L::GetAll>("GetAll"),
-      Method<&L::GetActive>("GetActive"),
-      Method<&ListCollection::GetByFullName>("GetByFullName"),
-      Method<&ListCollection::GetByListID>("GetByListID"),
-      Method<&L::GetByNameRange>("GetByNameRange"),
-      Method<&L::GetByNameMatch>("GetByNameMatch"),
-      Method<&L::GetByDateSpan>("GetByDateSpan"),
-      Method<&NameListCollection::Commit2>("Commit2"),
-      Method<&ListCollection::Commit>("Commit"),
+      Method<&L::Delete>("Delete"),           Method<&L::GetAll>("GetAll"),
+      Method<&L::GetActive>("GetActive"),     Method<&L::GetByFullName>("GetByFullName"),
+      Method<&L::GetByListID>("GetByListID"), Method<&L::GetByNameRange>("GetByNameRange"),
+      Method<&L::GetByNameMatch>("GetByNameMatch"), Method<&L::GetByDateSpan>("GetByDateSpan"),
+      Method<&L::Commit2>("Commit2"),         Method<&L::Commit>("Commit"),
   };
   return members;
 }

@@ -38,8 +38,6 @@ public:
   int32_t GetByDateSpan(automation::Date FromDate, automation::Date ToDate, std::optional<int32_t> MaxReturned = {},
                         std::optional<fwEnumOperator> BalanceFilter = {},
                         std::optional<automation::Currency> Balance = {}, std::optional<std::string> sMDBPath = {});
-  int32_t Commit2() { return Commit(); }
-
   // The queries that customers and vendors list together, in their order
   // (GetByListIDs to Commit).
   static automation::MemberLine QueryAndCommitMembers();
@@ -73,19 +71,15 @@ private:
   std::optional<automation::BoundedArray<std::string>> customFieldNames_;
 };
 
-// The name lists whose queries carry no balance filter: employees, other
-// names, and the entities of all four lists.
+// The name lists whose queries carry no balance filter: employees and other
+// names. Their queries are the engine's, which the name lists' own hide.
 class PELLAMOR_API NameListWithoutBalances : public NameListCollection {
 public:
-  int32_t GetAll(std::optional<int32_t> MaxReturned = {}, std::optional<std::string> sMDBPath = {});
-  int32_t GetActive(std::optional<int32_t> MaxReturned = {}, std::optional<std::string> sMDBPath = {});
-  int32_t GetByNameRange(const std::string& FromName, const std::string& ToName,
-                         std::optional<int32_t> MaxReturned = {}, std::optional<std::string> sMDBPath = {});
-  int32_t GetByNameMatch(const std::string& MatchString, fwEnumMatchType MatchType,
-                         std::optional<int32_t> MaxReturned = {}, std::optional<std::string> sMDBPath = {});
-  // Every status, unless the list's policy asks for the two dates alone.
-  int32_t GetByDateSpan(automation::Date FromDate, automation::Date ToDate, std::optional<int32_t> MaxReturned = {},
-                        std::optional<std::string> sMDBPath = {});
+  using ListCollection::GetActive;
+  using ListCollection::GetAll;
+  using ListCollection::GetByDateSpan;
+  using ListCollection::GetByNameMatch;
+  using ListCollection::GetByNameRange;
 
   // The members that employees and other names list together, in their
   // order (Delete to Commit).

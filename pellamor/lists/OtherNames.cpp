@@ -55,7 +55,7 @@ const ListPolicy& OtherNamePolicy() {
       .refusedMessageAfter = "Fenwold error message: ",
       .statusQueryHasRequestID = true,
       .statusQueryLimited = false,
-      .dateSpanHasActiveStatus = false,
+      .dateSpanQuery = ListPolicy::DateSpanQuery::DatesWithoutCustomFields,
       .addParameters = kAddParameters,
       .addClearsErrors = true,
   };

@@ -1,8 +1,9 @@
 // The other names of the company file: the collection engine with the other
 // name's policy. It differs from the employees' list in three rows: GetAll
 // and GetActive send their query with requestID "1" and no row limit,
-// GetByDateSpan sends MaxReturned and the two dates alone, and only the
-// record's own state and its address decide what a commit sends for it.
+// GetByDateSpan sends MaxReturned and the two dates alone (no status, no
+// custom fields), and the record's state and its address alone decide what
+// a commit sends for it.
 #pragma once
 
 #include <optional>
