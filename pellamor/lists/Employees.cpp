@@ -6,7 +6,6 @@
 namespace pellamor {
 
 using automation::Ref;
-using automation::Variant;
 
 namespace {
 
@@ -58,28 +57,13 @@ const ListPolicy& EmployeePolicy() {
 
 }  // namespace
 
-Employees::Employees() : NameListWithoutBalances(EmployeePolicy()) {}
+Employees::Employees() : NameListOf(EmployeePolicy()) {}
 
 Employees::~Employees() = default;
 
-Ref<Employee> Employees::Item(const Variant& vntIndexKey) const {
-  return ListCollection::Item(vntIndexKey).As<Employee>();
-}
-
-Ref<Employee> Employees::Add(std::optional<std::string> Name) {
-  return AddFromArguments({Name ? Variant(*Name) : Variant::Missing()}).As<Employee>();
-}
-
 const automation::MemberTable* Employees::Members() const noexcept {
-  using namespace automation;
-  static const MemberTable table("Employees", {
-      Get<&Employees::CustomFieldNames>("CustomFieldNames"),
-      MembershipMembers(),
-      AddMember(),
-      QueryAndCommitMembers(),
-      SaveFileMembers(),
-      Method<&ListCollection::Validate>("Validate"),
-  });
+  static const automation::MemberTable table(
+      "Employees", {automation::Get<&Employees::CustomFieldNames>("CustomFieldNames"), NameListMembers()});
   return &table;
 }
 

@@ -81,13 +81,30 @@ public:
   using ListCollection::GetByNameMatch;
   using ListCollection::GetByNameRange;
 
-  // The members that employees and other names list together, in their
-  // order (Delete to Commit).
-  static automation::MemberLine QueryAndCommitMembers();
+  // The members that employees and other names list alike, in their
+  // order (IncludeDataExtensions to Validate).
+  static automation::MemberLine NameListMembers();
 
 protected:
   using NameListCollection::NameListCollection;
   ~NameListWithoutBalances() override;
+};
+
+// Such a list of records of class R: its typed Item, and Add of a name for
+// C++ callers, who set the other fields afterwards (late-bound callers pass
+// any of Add's arguments). Master collection only; nothing is sent before
+// Commit.
+template <class R> class NameListOf : public NameListWithoutBalances {
+public:
+  automation::Ref<R> Item(const automation::Variant& vntIndexKey) const {
+    return ListCollection::Item(vntIndexKey).template As<R>();
+  }
+  automation::Ref<R> Add(std::optional<std::string> Name = {}) {
+    return AddFromArguments({Name ? automation::Variant(*Name) : automation::Variant::Missing()}).template As<R>();
+  }
+
+protected:
+  using NameListWithoutBalances::NameListWithoutBalances;
 };
 
 }  // namespace pellamor

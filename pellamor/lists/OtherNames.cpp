@@ -44,47 +44,29 @@ constexpr AddParameter kAddParameters[] = {
     P::Part("AddressPostalCode", 18, "Address", "PostalCode"),
 };
 
-const ListPolicy& OtherNamePolicy() {
-  static const ListPolicy policy{
-      .recordName = "OtherName",
-      .objectType = foObjectTypeOtherName,
-      .listType = foListOtherNames,
-      .newMember = [] { return Ref<ListRecord>(automation::New<OtherName>()); },
-      .commitBuilder = ListPolicy::CommitBuilder::Own,
-      .refusedField = errors::ProductField,
-      .refusedMessageAfter = "Fenwold error message: ",
-      .statusQueryHasRequestID = true,
-      .statusQueryLimited = false,
-      .dateSpanQuery = ListPolicy::DateSpanQuery::DatesWithoutCustomFields,
-      .addParameters = kAddParameters,
-      .addClearsErrors = true,
-  };
-  return policy;
-}
+constexpr ListPolicy kOtherNamePolicy{
+    .recordName = "OtherName",
+    .objectType = foObjectTypeOtherName,
+    .listType = foListOtherNames,
+    .newMember = [] { return Ref<ListRecord>(automation::New<OtherName>()); },
+    .commitBuilder = ListPolicy::CommitBuilder::Own,
+    .refusedField = errors::ProductField,
+    .refusedMessageAfter = "Fenwold error message: ",
+    .statusQueryHasRequestID = true,
+    .statusQueryLimited = false,
+    .dateSpanQuery = ListPolicy::DateSpanQuery::DatesWithoutCustomFields,
+    .addParameters = kAddParameters,
+    .addClearsErrors = true,
+};
 
 }  // namespace
 
-OtherNames::OtherNames() : NameListWithoutBalances(OtherNamePolicy()) {}
+OtherNames::OtherNames() : NameListOf(kOtherNamePolicy) {}
 
 OtherNames::~OtherNames() = default;
 
-Ref<OtherName> OtherNames::Item(const Variant& vntIndexKey) const {
-  return ListCollection::Item(vntIndexKey).As<OtherName>();
-}
-
-Ref<OtherName> OtherNames::Add(std::optional<std::string> Name) {
-  return AddFromArguments({Name ? Variant(*Name) : Variant::Missing()}).As<OtherName>();
-}
-
 const automation::MemberTable* OtherNames::Members() const noexcept {
-  using namespace automation;
-  static const MemberTable table("OtherNames", {
-      MembershipMembers(),
-      AddMember(),
-      QueryAndCommitMembers(),
-      SaveFileMembers(),
-      Method<&ListCollection::Validate>("Validate"),
-  });
+  static const automation::MemberTable table("OtherNames", {NameListMembers()});
   return &table;
 }
 

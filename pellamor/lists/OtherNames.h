@@ -6,9 +6,6 @@
 // a commit sends for it.
 #pragma once
 
-#include <optional>
-#include <string>
-
 #include "pellamor/lists/NameListCollection.h"
 #include "platform/automation/Export.h"
 
@@ -16,15 +13,10 @@ namespace pellamor {
 
 class OtherName;
 
-class PELLAMOR_API OtherNames : public NameListWithoutBalances {
+// Late-bound callers pass any of Add's 21 arguments.
+class PELLAMOR_API OtherNames : public NameListOf<OtherName> {
 public:
   OtherNames();
-
-  automation::Ref<OtherName> Item(const automation::Variant& vntIndexKey) const;
-  // A New record under its name; master collection only. Nothing is sent
-  // before Commit. Late-bound callers pass any of its 21 arguments; C++
-  // callers set the other fields afterwards.
-  automation::Ref<OtherName> Add(std::optional<std::string> Name = {});
 
   const automation::MemberTable* Members() const noexcept override;
 

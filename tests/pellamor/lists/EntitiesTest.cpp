@@ -4,8 +4,8 @@
 // modify, and mixed save files.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
+#include <vector>
 
 #include "pellamor/base/pmListObjectRef.h"
 #include "pellamor/core/LibraryErrors.h"
@@ -19,6 +19,7 @@
 #include "platform/automation/Dispatch.h"
 #include "tests/pellamor/base/RecordTableChecks.h"
 #include "tests/pellamor/core/CoreTestSupport.h"
+#include "tests/pellamor/lists/ListCollectionChecks.h"
 #include "tests/platform/system/SystemTestSupport.h"
 #include "tests/support/ComErrors.h"
 
@@ -29,11 +30,7 @@ using automation::Date;
 using automation::New;
 using automation::Ref;
 using automation::Variant;
-using test_support::MessagesIn;
-using test_support::ResponseOf;
-using test_support::ScriptedProcessor;
-using ::pellamor::test_support::EntriesOf;
-using ::pellamor::test_support::ErrorNumberOf;
+using namespace ::pellamor::test_support;
 
 const std::string kCustomer = "<CustomerRet><ListID>10-1</ListID><Name>Acme</Name><FullName>Acme</FullName></CustomerRet>";
 const std::string kJob =
@@ -61,7 +58,7 @@ template <class Action> std::string DescriptionOf(Action&& action) {
   return {};
 }
 
-class EntitiesCollection : public test_support::SessionTest {
+class EntitiesCollection : public SessionTest {
 protected:
   void SetUp() override { SetVersion("3.0", "3"); }
 
@@ -93,12 +90,7 @@ TEST_F(EntitiesCollection, AMixedAnswerBecomesRecordsOfTheFourClassesAndJobsJoin
 }
 
 TEST_F(EntitiesCollection, QueriesNeverAskForCustomFields) {
-  struct Case {
-    const char* name;
-    std::function<void(Entities&)> query;
-    std::string request;
-  };
-  const Case cases[] = {
+  const QueryCase<Entities> cases[] = {
       {"GetAll", [](Entities& e) { e.GetAll(5); },
        "<EntityQueryRq requestID = \"1\"><ActiveStatus>All</ActiveStatus></EntityQueryRq>"},
       {"GetActive", [](Entities& e) { e.GetActive(); },
@@ -115,13 +107,8 @@ TEST_F(EntitiesCollection, QueriesNeverAskForCustomFields) {
       {"GetByFullName", [](Entities& e) { e.GetByFullName("Acme"); },
        "<EntityQueryRq requestID = \"1\"><FullName>Acme</FullName></EntityQueryRq>"},
   };
-  for (const Case& c : cases) {
-    processor->Answer(Answer("1", "None", ""));
-    const auto entities = New<Entities>();
-    entities->SetIncludeDataExtensions(true);
-    c.query(*entities);
-    EXPECT_EQ(LastRequest(), c.request) << c.name;
-  }
+  ExpectQueryRequests<Entities>(*processor, Answer("1", "None", ""), cases,
+                                              [](Entities& e) { e.SetIncludeDataExtensions(true); });
   EXPECT_EQ(ErrorNumberOf([&] { New<Entities>()->GetByNameMatch("x", static_cast<fwEnumMatchType>(4)); }),
             errors::InvalidEnumValue.number);
 }
@@ -253,19 +240,22 @@ TEST_F(EntitiesCollection, ASaveFileHoldsTheClassesMixedAndReadsThemBack) {
   EXPECT_TRUE(reader->Item(Variant("Ironbridge Supply")).As<Vendor>());
 }
 
+// Clear comes before Count here, and the queries after Delete start with the lookups.
 TEST_F(EntitiesCollection, MembersStandInTheInterfacesSlotOrder) {
-  constexpr auto G = automation::MemberKind::Get;
-  constexpr auto L = automation::MemberKind::Let;
-  constexpr auto M = automation::MemberKind::Method;
-  ::pellamor::test_support::ExpectSlots(
-      *New<Entities>()->Members(),
-      {{"IncludeDataExtensions", G}, {"IncludeDataExtensions", L}, {"Errors", G},         {"ItemExists", G},
-       {"Item", M},                  {"Clear", M},                 {"Count", G},          {"NewEnum", G},
-       {"Remove", M},                {"Delete", M},                {"GetByFullName", M},  {"GetByListID", M},
-       {"GetAll", M},                {"GetActive", M},             {"GetByNameRange", M}, {"GetByNameMatch", M},
-       {"GetByDateSpan", M},         {"Commit2", M},               {"Commit", M},         {"Validate", M},
-       {"SaveToXml", M},             {"LoadFromXml", M},           {"XMLSaveStart", G},   {"XMLSaveStart", L},
-       {"XMLSaveEnd", G},            {"XMLSaveEnd", L}});
+  using automation::MemberKind;
+  std::vector<Slot> slots = {
+      {"IncludeDataExtensions", MemberKind::Get}, {"IncludeDataExtensions", MemberKind::Let},
+      {"Errors", MemberKind::Get}, {"ItemExists", MemberKind::Get}, {"Item", MemberKind::Method},
+      {"Clear", MemberKind::Method}, {"Count", MemberKind::Get}, {"NewEnum", MemberKind::Get}};
+  for (const char* method : {"Remove", "Delete", "GetByFullName", "GetByListID", "GetAll", "GetActive",
+                             "GetByNameRange", "GetByNameMatch", "GetByDateSpan", "Commit2", "Commit", "Validate",
+                             "SaveToXml", "LoadFromXml"})
+    slots.push_back({method, MemberKind::Method});
+  for (const char* bound : {"XMLSaveStart", "XMLSaveEnd"}) {
+    slots.push_back({bound, MemberKind::Get});
+    slots.push_back({bound, MemberKind::Let});
+  }
+  ExpectSlots(*New<Entities>()->Members(), slots);
 }
 
 }  // namespace

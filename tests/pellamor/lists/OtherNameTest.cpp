@@ -25,7 +25,7 @@ using automation::MemberKind;
 using automation::New;
 using automation::Ref;
 using automation::Variant;
-using ::pellamor::test_support::EntriesOf;
+using namespace ::pellamor::test_support;
 
 // An other name as the product answers for it, with every element the record reads.
 const std::string kFullRet =
@@ -42,7 +42,7 @@ std::string Address(const std::string& addr1 = "", const std::string& city = "")
          "</City><State></State><PostalCode></PostalCode><Country></Country></OtherNameAddress>";
 }
 
-class OtherNameRecord : public test_support::SessionTest {
+class OtherNameRecord : public SessionTest {
 protected:
   void SetUp() override { SetVersion("3.0", "3"); }
 
@@ -72,13 +72,13 @@ protected:
   }
 };
 
-TEST_F(OtherNameRecord, TablesAreConsistent) { ::pellamor::test_support::ExpectTablesConsistent<OtherName>(kFullRet); }
+TEST_F(OtherNameRecord, TablesAreConsistent) { ExpectTablesConsistent<OtherName>(kFullRet); }
 
 TEST_F(OtherNameRecord, MembersStandInTheInterfacesSlotOrder) {
   constexpr MemberKind G = MemberKind::Get;
   constexpr MemberKind L = MemberKind::Let;
   constexpr MemberKind M = MemberKind::Method;
-  std::vector<::pellamor::test_support::Slot> slots = {
+  std::vector<Slot> slots = {
       {"ApplicationFields", G}, {"SaveDataExtensions", M}, {"ObjectState", G}, {"ListID", G},
       {"Name", G},              {"CollectionKey", M},      {"Errors", G},      {"UserData", L},
       {"UserData", G},          {"IsActive", G},           {"TimeCreated", G}, {"TimeModified", G},
@@ -91,7 +91,7 @@ TEST_F(OtherNameRecord, MembersStandInTheInterfacesSlotOrder) {
   }
   slots.push_back({"Address", G});
   slots.push_back({"Validate", M});
-  ::pellamor::test_support::ExpectSlots(*New<OtherName>()->Members(), slots);
+  ExpectSlots(*New<OtherName>()->Members(), slots);
 }
 
 TEST_F(OtherNameRecord, ANewRecordWithANameAloneAddsItsNameFlagAndEmptyAddress) {

@@ -4,7 +4,6 @@
 // commit of a Clean member whose address changed.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 
 #include "pellamor/base/Address.h"
@@ -15,6 +14,7 @@
 #include "platform/automation/Dispatch.h"
 #include "tests/pellamor/base/RecordTableChecks.h"
 #include "tests/pellamor/core/CoreTestSupport.h"
+#include "tests/pellamor/lists/ListCollectionChecks.h"
 #include "tests/support/ComErrors.h"
 
 namespace pellamor {
@@ -24,10 +24,7 @@ using automation::Date;
 using automation::New;
 using automation::Ref;
 using automation::Variant;
-using test_support::MessagesIn;
-using test_support::ResponseOf;
-using test_support::ScriptedProcessor;
-using ::pellamor::test_support::ErrorNumberOf;
+using namespace ::pellamor::test_support;
 
 const std::string kNothingFound = ResponseOf(
     "<OtherNameQueryRs statusCode=\"1\" statusSeverity=\"Info\" statusMessage=\"None\"></OtherNameQueryRs>");
@@ -40,19 +37,14 @@ const std::string kTwoOtherNames = ResponseOf(
     "<OtherNameRet><ListID>90-2</ListID><EditSequence>5</EditSequence><Name>Street Fair</Name></OtherNameRet>"
     "</OtherNameQueryRs>");
 
-class OtherNamesCollection : public test_support::SessionTest {
+class OtherNamesCollection : public SessionTest {
 protected:
   void SetUp() override { SetVersion("3.0", "3"); }
   Ref<ScriptedProcessor> processor = ScriptedProcessor::InstallInSession();
 };
 
 TEST_F(OtherNamesCollection, QueriesWriteTheirOwnElements) {
-  struct Case {
-    const char* name;
-    std::function<void(OtherNames&)> query;
-    std::string request;
-  };
-  const Case cases[] = {
+  const QueryCase<OtherNames> cases[] = {
       {"GetAll carries requestID 1 and no row limit", [](OtherNames& o) { o.GetAll(5); },
        "<OtherNameQueryRq requestID = \"1\"><ActiveStatus>All</ActiveStatus><OwnerID>0</OwnerID></OtherNameQueryRq>"},
       {"GetActive", [](OtherNames& o) { o.GetActive(); },
@@ -66,13 +58,8 @@ TEST_F(OtherNamesCollection, QueriesWriteTheirOwnElements) {
        "<OtherNameQueryRq><MaxReturned>3</MaxReturned><FromModifiedDate>2024-03-01T00:00:00</FromModifiedDate>"
        "<ToModifiedDate>2024-03-02T00:00:00</ToModifiedDate></OtherNameQueryRq>"},
   };
-  for (const Case& c : cases) {
-    processor->Answer(kNothingFound);
-    const auto others = New<OtherNames>();
-    others->SetIncludeDataExtensions(true);
-    c.query(*others);
-    EXPECT_EQ(MessagesIn(processor->Calls().back().request), c.request) << c.name;
-  }
+  ExpectQueryRequests<OtherNames>(*processor, kNothingFound, cases,
+                                                [](OtherNames& o) { o.SetIncludeDataExtensions(true); });
 }
 
 TEST_F(OtherNamesCollection, AddsArgumentsEachReachTheirField) {
@@ -137,18 +124,7 @@ TEST_F(OtherNamesCollection, DeleteNamesTheOtherNameList) {
 }
 
 TEST_F(OtherNamesCollection, MembersStandInTheInterfacesSlotOrder) {
-  constexpr auto G = automation::MemberKind::Get;
-  constexpr auto L = automation::MemberKind::Let;
-  constexpr auto M = automation::MemberKind::Method;
-  ::pellamor::test_support::ExpectSlots(
-      *New<OtherNames>()->Members(),
-      {{"IncludeDataExtensions", G}, {"IncludeDataExtensions", L}, {"Errors", G},         {"ItemExists", G},
-       {"Item", M},                  {"Count", G},                 {"NewEnum", G},        {"Remove", M},
-       {"Clear", M},                 {"Add", M},                   {"Delete", M},         {"GetAll", M},
-       {"GetActive", M},             {"GetByFullName", M},         {"GetByListID", M},    {"GetByNameRange", M},
-       {"GetByNameMatch", M},        {"GetByDateSpan", M},         {"Commit2", M},        {"Commit", M},
-       {"SaveToXml", M},             {"LoadFromXml", M},           {"XMLSaveStart", G},   {"XMLSaveStart", L},
-       {"XMLSaveEnd", G},            {"XMLSaveEnd", L},            {"Validate", M}});
+  ExpectSlots(*New<OtherNames>()->Members(), NameListSlots());
 }
 
 }  // namespace
