@@ -26,11 +26,10 @@
 namespace pellamor {
 namespace {
 
-using automation::Date;
+using namespace ::pellamor::test_support;
 using automation::New;
 using automation::Ref;
 using automation::Variant;
-using namespace ::pellamor::test_support;
 
 const std::string kCustomer = "<CustomerRet><ListID>10-1</ListID><Name>Acme</Name><FullName>Acme</FullName></CustomerRet>";
 const std::string kJob =
@@ -101,7 +100,8 @@ TEST_F(EntitiesCollection, QueriesNeverAskForCustomFields) {
       {"GetByNameMatch", [](Entities& e) { e.GetByNameMatch("Cash", fwMatchEndsWith); },
        "<EntityQueryRq><NameFilter><MatchCriterion>EndsWith</MatchCriterion><Name>Cash</Name></NameFilter>"
        "</EntityQueryRq>"},
-      {"GetByDateSpan", [](Entities& e) { e.GetByDateSpan(Date(), Date::FromParts(2024, 3, 2)); },
+      {"GetByDateSpan",
+       [](Entities& e) { e.GetByDateSpan(automation::Date(), automation::Date::FromParts(2024, 3, 2)); },
        "<EntityQueryRq><FromModifiedDate>None</FromModifiedDate><ToModifiedDate>2024-03-02T00:00:00"
        "</ToModifiedDate></EntityQueryRq>"},
       {"GetByFullName", [](Entities& e) { e.GetByFullName("Acme"); },

@@ -21,11 +21,9 @@
 namespace pellamor {
 namespace {
 
-using automation::MemberKind;
+using namespace ::pellamor::test_support;
 using automation::New;
 using automation::Ref;
-using automation::Variant;
-using namespace ::pellamor::test_support;
 
 // An other name as the product answers for it, with every element the record reads.
 const std::string kFullRet =
@@ -75,9 +73,9 @@ protected:
 TEST_F(OtherNameRecord, TablesAreConsistent) { ExpectTablesConsistent<OtherName>(kFullRet); }
 
 TEST_F(OtherNameRecord, MembersStandInTheInterfacesSlotOrder) {
-  constexpr MemberKind G = MemberKind::Get;
-  constexpr MemberKind L = MemberKind::Let;
-  constexpr MemberKind M = MemberKind::Method;
+  constexpr auto G = automation::MemberKind::Get;
+  constexpr auto L = automation::MemberKind::Let;
+  constexpr auto M = automation::MemberKind::Method;
   std::vector<Slot> slots = {
       {"ApplicationFields", G}, {"SaveDataExtensions", M}, {"ObjectState", G}, {"ListID", G},
       {"Name", G},              {"CollectionKey", M},      {"Errors", G},      {"UserData", L},
@@ -137,7 +135,7 @@ TEST_F(OtherNameRecord, AModifySendsEveryValueButALastNameEqualToTheFirst) {
 
 TEST_F(OtherNameRecord, TheSavedFormWritesUserDataLastOnlyWhenItHoldsAValue) {
   const Ref<OtherName> other = Named("Petty Cash");
-  other->SetUserData(Variant(int32_t{42}));
+  other->SetUserData(automation::Variant(int32_t{42}));
   EXPECT_EQ(BodyOf(*other, Body::Saved),
             "<ListID></ListID><TimeCreated>None</TimeCreated><TimeModified>None</TimeModified><EditSequence>"
             "</EditSequence><Name>Petty Cash</Name><IsActive>true</IsActive><CompanyName></CompanyName><Salutation>"
@@ -145,7 +143,7 @@ TEST_F(OtherNameRecord, TheSavedFormWritesUserDataLastOnlyWhenItHoldsAValue) {
                 Address() +
                 "<Phone></Phone><Mobile></Mobile><Pager></Pager><AltPhone></AltPhone><Fax></Fax><Email></Email>"
                 "<Contact></Contact><AltContact></AltContact><AccountNumber></AccountNumber><UserData>42</UserData>");
-  for (const Variant& none : {Variant(), Variant(Ref<automation::Object>(New<OtherName>()))}) {
+  for (const automation::Variant& none : {automation::Variant(), automation::Variant(Ref<automation::Object>(New<OtherName>()))}) {
     other->SetUserData(none);
     EXPECT_EQ(BodyOf(*other, Body::Saved).find("UserData"), std::string::npos);
   }

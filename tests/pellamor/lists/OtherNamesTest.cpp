@@ -20,7 +20,6 @@
 namespace pellamor {
 namespace {
 
-using automation::Date;
 using automation::New;
 using automation::Ref;
 using automation::Variant;
@@ -54,7 +53,9 @@ TEST_F(OtherNamesCollection, QueriesWriteTheirOwnElements) {
        "<OtherNameQueryRq><NameRangeFilter><FromName>A</FromName><ToName></ToName></NameRangeFilter>"
        "<OwnerID>0</OwnerID></OtherNameQueryRq>"},
       {"GetByDateSpan sends the dates alone",
-       [](OtherNames& o) { o.GetByDateSpan(Date::FromParts(2024, 3, 1), Date::FromParts(2024, 3, 2), 3); },
+       [](OtherNames& o) {
+         o.GetByDateSpan(automation::Date::FromParts(2024, 3, 1), automation::Date::FromParts(2024, 3, 2), 3);
+       },
        "<OtherNameQueryRq><MaxReturned>3</MaxReturned><FromModifiedDate>2024-03-01T00:00:00</FromModifiedDate>"
        "<ToModifiedDate>2024-03-02T00:00:00</ToModifiedDate></OtherNameQueryRq>"},
   };
