@@ -36,6 +36,29 @@ template <class R> automation::Ref<R> ReadSavedForm(const std::string& savedForm
   return record;
 }
 
+// Which of its request bodies a record writes.
+enum class Body { Add, Modify, Saved };
+
+// The body alone, without the envelope that NewClear opens.
+inline std::string BodyOf(pellamor::ListRecord& record, Body body) {
+  const auto builder = automation::New<pellamor::xmlBldr>();
+  builder->NewClear();
+  const std::string envelope = builder->GetXML();
+  if (body == Body::Add) record.XMLInsert(builder);
+  if (body == Body::Modify) record.XMLModify(builder);
+  if (body == Body::Saved) record.XMLQueryRs(builder);
+  return builder->GetXML().substr(envelope.size());
+}
+
+// A record of class R read from its Ret element, as from a response.
+template <class R> automation::Ref<R> FromRet(const std::string& ret) {
+  xmldom::Document document = xmldom::Document::New();
+  EXPECT_TRUE(document.LoadXml(ret)) << ret;
+  const auto record = automation::New<R>();
+  record->ParseRet(document.DocumentElement());
+  return record;
+}
+
 // fullRet holds every element the class reads.
 template <class R> void ExpectTablesConsistent(const std::string& fullRet) {
   const auto record = automation::New<R>();

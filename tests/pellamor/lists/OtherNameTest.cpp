@@ -44,25 +44,7 @@ class OtherNameRecord : public SessionTest {
 protected:
   void SetUp() override { SetVersion("3.0", "3"); }
 
-  enum class Body { Add, Modify, Saved };
-  // The body alone, without the envelope that NewClear opens.
-  static std::string BodyOf(OtherName& other, Body body) {
-    const Ref<xmlBldr> builder = New<xmlBldr>();
-    builder->NewClear();
-    const std::string envelope = builder->GetXML();
-    if (body == Body::Add) other.XMLInsert(builder);
-    if (body == Body::Modify) other.XMLModify(builder);
-    if (body == Body::Saved) other.XMLQueryRs(builder);
-    return builder->GetXML().substr(envelope.size());
-  }
-
-  static Ref<OtherName> FromRet(const std::string& ret) {
-    xmldom::Document document = xmldom::Document::New();
-    EXPECT_TRUE(document.LoadXml(ret)) << ret;
-    const auto other = New<OtherName>();
-    other->ParseRet(document.DocumentElement());
-    return other;
-  }
+  static Ref<OtherName> FromRet(const std::string& ret) { return test_support::FromRet<OtherName>(ret); }
   static Ref<OtherName> Named(const std::string& name) {
     const auto other = New<OtherName>();
     other->SetName(name);
