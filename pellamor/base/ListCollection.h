@@ -296,9 +296,9 @@ public:
   // and the save files (SaveToXml to XMLSaveEnd).
   static automation::MemberLine MembershipMembers();
   static automation::MemberLine SaveFileMembers();
-  // A new record of the collection's type, outside the collection (the
-  // generic readers make their records so).
-  automation::Ref<ListRecord> NewRecord() const { return policy_.newMember(); }
+  // A new record of the collection's kind read from one Ret element, outside
+  // the collection (the generic readers make their records so).
+  automation::Ref<ListRecord> RecordFrom(const xmldom::Node& ret) { return ReadMember(ret); }
   // Adds the record at the end under its own CollectionKey; the new Count.
   int32_t KeyedAdd(const automation::Ref<ListRecord>& record);
   // The position of that very object (not of an equal key); 0 when it is no member.

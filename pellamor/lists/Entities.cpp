@@ -61,9 +61,9 @@ fwEnumEntityType KindOf(const ListRecord& record) {
   return fwEnumEntityType{};
 }
 
-// Its queries carry requestID "1" where the product expects one of an
-// entity query, no row limit on the status queries, and never custom
-// fields; the product's 3260 with records is a partial answer.
+// Its status queries and lookups carry requestID "1", its status queries no
+// row limit, and no query asks for custom fields; the product's 3260 that
+// still holds records is a partial answer.
 const ListPolicy& EntityPolicy() {
   static const ListPolicy policy{
       .recordName = "Entity",

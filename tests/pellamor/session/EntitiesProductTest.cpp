@@ -1,15 +1,19 @@
 // Other names and entities against the simulated product: the four name
 // lists read together, a user who may read only customers and other names,
-// the master entity list as the session's cache of names, the typed delete,
-// and an other name whose address alone changed.
+// the master entity list as the session's cache of names, the generic reader
+// on the entity list, the typed delete, and an other name whose address
+// alone changed.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "pellamor/base/Address.h"
 #include "pellamor/base/Company.h"
 #include "pellamor/base/pmListObjectRef.h"
 #include "pellamor/core/pmErrors.h"
+#include "pellamor/extensions/GenericReaders.h"
 #include "pellamor/lists/Customer.h"
 #include "pellamor/lists/Employee.h"
 #include "pellamor/lists/Entities.h"
@@ -70,6 +74,17 @@ TEST_F(EntitiesAgainstProduct, TheFourNameListsAreReadTogetherIntoTheirClasses) 
   ASSERT_TRUE(jobs);
   EXPECT_TRUE(jobs->ItemExists(Variant("Acme:Harbour Job")));
   EXPECT_EQ(master->Errors()->Count(), 0);
+}
+
+// The generic reader makes each record through the master list, which tells
+// the four classes apart.
+TEST_F(EntitiesAgainstProduct, TheGenericReaderGivesEachNameItsOwnClass) {
+  const auto entries = New<ListEntries>();
+  entries->SetListType(foListEntity);
+  std::vector<std::string> classes;
+  for (Ref<pmListObject> record = entries->GetFirst(); record; record = entries->GetNext())
+    classes.push_back(std::string(record.As<ListRecord>()->ClassName()));
+  EXPECT_THAT(classes, ::testing::UnorderedElementsAre("Customer", "Customer", "Vendor", "Employee", "OtherName"));
 }
 
 TEST_F(EntitiesAgainstProduct, AUserWhoMayReadOnlyCustomersAndOtherNamesGetsThemAndAnEntry) {
