@@ -4,6 +4,7 @@
 // modify, and mixed save files.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -238,6 +239,14 @@ TEST_F(EntitiesCollection, ASaveFileHoldsTheClassesMixedAndReadsThemBack) {
   EXPECT_EQ(reader->Count(), 5);
   EXPECT_TRUE(reader->Item(Variant("Petty Cash")).As<OtherName>());
   EXPECT_TRUE(reader->Item(Variant("Ironbridge Supply")).As<Vendor>());
+
+  // A block of no name list makes the file unreadable, and the members stay
+  // as they were, as with any damaged save file.
+  std::ofstream(file) << "<Pellamor><FWXMLMsgsRq onError = \"continueOnError\"><VendorQueryRs requestID = \"1\">"
+                      << kVendor << "</VendorQueryRs><ItemServiceQueryRs requestID = \"2\"><ItemServiceRet><Name>"
+                      << "Labour</Name></ItemServiceRet></ItemServiceQueryRs></FWXMLMsgsRq></Pellamor>\n";
+  EXPECT_EQ(ErrorNumberOf([&] { reader->LoadFromXml(file); }), errors::SaveFileUnreadable.number);
+  EXPECT_EQ(reader->Count(), 5);
 }
 
 // Clear comes before Count here, and the queries after Delete start with the lookups.

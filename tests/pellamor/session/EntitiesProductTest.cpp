@@ -128,6 +128,22 @@ TEST_F(EntitiesAgainstProduct, DeleteRemovesTheNameOfTheGivenKind) {
   EXPECT_NE(test_support::ErrorNumberOf([&] { master->Delete(pettyCash->ListID(), fwOtherName); }), 0);
 }
 
+// An other name has no CustomFields property for the reader to ask for; its
+// public values reach the collection the record keeps for them all the same.
+TEST_F(EntitiesAgainstProduct, AnOtherNamesPublicCustomFieldValuesAreRead) {
+  SendToProduct(
+      "<DataExtDefAddRq><DataExtDefAdd><OwnerID>0</OwnerID><DataExtName>Fund Code</DataExtName>"
+      "<DataExtType>STR255TYPE</DataExtType><AssignToObject>OtherName</AssignToObject></DataExtDefAdd>"
+      "</DataExtDefAddRq><DataExtAddRq><DataExtAdd><OwnerID>0</OwnerID><DataExtName>Fund Code</DataExtName>"
+      "<ListDataExtType>OtherName</ListDataExtType><ListObjRef><FullName>Petty Cash</FullName></ListObjRef>"
+      "<DataExtValue>PC-1</DataExtValue></DataExtAdd></DataExtAddRq>");
+  otherNames->SetIncludeDataExtensions(true);
+  ASSERT_EQ(otherNames->GetAll(), 1);
+  const Ref<automation::Object> value =
+      automation::Invoke(otherNames->Item(Variant(1))->CustomFields(), "Item", {Variant("Fund Code")}).ToObject();
+  EXPECT_EQ(automation::Invoke(value, "Value").ToString(), "PC-1");
+}
+
 // The address change alone reaches the company file: a commit that dropped
 // it while it reported success would lose it.
 TEST_F(EntitiesAgainstProduct, AnOtherNameWhoseAddressAloneChangedIsModified) {
