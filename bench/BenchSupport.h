@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <pugixml.hpp>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -171,6 +173,27 @@ void MeasureAgainst(benchmark::State& state, Library&& library, Baseline&& basel
 template <class Library, class Baseline>
 void MeasureAgainst(benchmark::State& state, Library&& library, Baseline&& baseline) {
   MeasureAgainst(state, library, baseline, [] {});
+}
+
+// GetAll of a new collection from a prepared response, against pugixml
+// parsing that response; a GetAll that finds other than `members` records
+// stops the run.
+template <class Collection>
+void MeasureGetAllPrepared(benchmark::State& state, const std::string& response, int32_t members) {
+  const automation::Ref<PreparedProcessor> processor = PreparedProcessor::InstallInSession({});
+  const automation::Ref<Collection> collection = automation::New<Collection>();
+  MeasureAgainst(
+      state,
+      [&] {
+        if (collection->GetAll() != members) std::abort();
+      },
+      [&] {
+        pugi::xml_document document;
+        benchmark::DoNotOptimize(document.load_buffer(response.data(), response.size()).status);
+      },
+      [&] { processor->Prepare(response); });
+  state.counters["response_bytes"] = static_cast<double>(response.size());
+  state.counters["records"] = members;
 }
 
 }  // namespace pellamor::bench_support

@@ -7,8 +7,6 @@
 // accruals), which the record reads into parts of its own.
 #include <benchmark/benchmark.h>
 
-#include <pugixml.hpp>
-
 #include <cstdlib>
 #include <string>
 
@@ -20,7 +18,6 @@ namespace {
 using pellamor::automation::New;
 using pellamor::automation::Ref;
 using pellamor::bench_support::MeasureAgainst;
-using pellamor::bench_support::PreparedProcessor;
 using pellamor::bench_support::ProductSession;
 using pellamor::bench_support::SampleFile;
 using pellamor::Employees;
@@ -47,20 +44,7 @@ const std::string& Response() {
 }
 
 void BM_GetAllPrepared(benchmark::State& state) {
-  const std::string& response = Response();
-  const Ref<PreparedProcessor> processor = PreparedProcessor::InstallInSession({});
-  const Ref<Employees> collection = New<Employees>();
-  MeasureAgainst(
-      state,
-      [&] {
-        if (collection->GetAll() != kEmployees) std::abort();
-      },
-      [&] {
-        pugi::xml_document document;
-        benchmark::DoNotOptimize(document.load_buffer(response.data(), response.size()).status);
-      },
-      [&] { processor->Prepare(response); });
-  state.counters["response_bytes"] = static_cast<double>(response.size());
+  pellamor::bench_support::MeasureGetAllPrepared<Employees>(state, Response(), kEmployees);
 }
 
 void BM_GetAllProduct(benchmark::State& state) {

@@ -11,10 +11,14 @@ namespace pellamor {
 
 namespace {
 
-// The value collection that an OwnerID names on its owner.
-automation::Ref<automation::Object> CustomFieldValuesOf(automation::Object& owner, const std::string& ownerId) {
+// The value collection that an OwnerID names on its owner; the public one is
+// asked for by name unless the owner handed it over.
+automation::Ref<automation::Object> CustomFieldValuesOf(automation::Object& owner, const std::string& ownerId,
+                                                        automation::Object* publicValues) {
   automation::Arguments none;
-  if (ownerId == "0") return automation::Invoke(owner, "CustomFields", none).ToObject();
+  if (ownerId == "0")
+    return publicValues ? automation::Ref<automation::Object>(publicValues)
+                        : automation::Invoke(owner, "CustomFields", none).ToObject();
   const bool company = owner.Members() && owner.Members()->ClassName() == "Company";
   return automation::Invoke(owner, company ? "CompanyApplicationFields" : "ApplicationFields", none).ToObject();
 }
@@ -28,18 +32,16 @@ void StoreReadValue(const automation::Ref<automation::Object>& values, const std
   automation::PutProperty(*entry, "ObjectState", static_cast<int32_t>(foObjectStateClean));
 }
 
-}  // namespace
-
 // The children come in fwXML's order (OwnerID, DataExtName, DataExtType,
 // DataExtValue): each value goes under the name and into the collection read
 // before it.
-void ParseDataExtRet(automation::Object& Owner, const xmldom::Node& Node) {
+void ReadDataExtRet(automation::Object& Owner, const xmldom::Node& Node, automation::Object* publicValues) {
   automation::Ref<automation::Object> values;
   std::string name;
   for (xmldom::Node child = Node.FirstChild(); child; child = child.NextSibling()) {
     const std::string field = child.BaseName();
     if (field == "OwnerID")
-      values = CustomFieldValuesOf(Owner, child.Text());
+      values = CustomFieldValuesOf(Owner, child.Text(), publicValues);
     else if (field == "DataExtName")
       name = child.Text();
     else if (field == "DataExtValue")
@@ -47,6 +49,14 @@ void ParseDataExtRet(automation::Object& Owner, const xmldom::Node& Node) {
     else if (field != "DataExtType")
       ReportUnknownField("DataExtRet", "Unknown Field: " + field);
   }
+}
+
+}  // namespace
+
+void ParseDataExtRet(automation::Object& Owner, const xmldom::Node& Node) { ReadDataExtRet(Owner, Node, nullptr); }
+
+void ParseDataExtRet(automation::Object& Owner, const xmldom::Node& Node, automation::Object& publicValues) {
+  ReadDataExtRet(Owner, Node, &publicValues);
 }
 
 }  // namespace pellamor

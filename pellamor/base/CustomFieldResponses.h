@@ -18,5 +18,8 @@ namespace pellamor {
 // "ApplicationFields" ("CompanyApplicationFields" on the company). An owner
 // without the collection that an OwnerID names fails as that call does.
 PELLAMOR_API void ParseDataExtRet(automation::Object& Owner, const xmldom::Node& Node);
+// The same for an owner that keeps its values of owner "0" where no property
+// reaches them: they go into publicValues.
+PELLAMOR_API void ParseDataExtRet(automation::Object& Owner, const xmldom::Node& Node, automation::Object& publicValues);
 
 }  // namespace pellamor

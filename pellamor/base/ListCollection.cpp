@@ -142,7 +142,7 @@ int32_t ListCollection::KeyedAdd(const Ref<ListRecord>& record) {
 }
 
 std::optional<std::string> ListCollection::KeyOf(const ListRecord& record) const {
-  std::string key = record.CollectionKey();
+  std::string key = policy_.keysByFullName ? record.FullName() : record.CollectionKey();
   if (key.empty() && policy_.emptyKeyIsNoKey) return std::nullopt;
   return key;
 }
@@ -313,7 +313,8 @@ xmldom::Document ListCollection::SendQuery(const QueryElements& elements, bool w
   else
     builder.OpenAggregateOnly(queryTag);
   if (elements) elements(builder);
-  builder.AddDataExtTag(withCustomFields && includeDataExtensions_, policy_.objectType);
+  builder.AddDataExtTag(withCustomFields && policy_.queriesAskCustomFields && includeDataExtensions_,
+                        policy_.objectType);
   builder.EndAggregate(std::string_view(queryTag));
   return builder.NewSendRequest();
 }
@@ -357,16 +358,25 @@ void ListCollection::ExportResponse(const xmldom::Document& response, const std:
   GenMakeDBRecs(FirstResponseElement(response), sMDBPath, ExportName());
 }
 
+// The records of a partial answer are loaded (or exported) like any others,
+// and the entry that says the answer is partial follows them.
+bool ListCollection::IsPartialAnswer(const xmldom::Document& response) {
+  return policy_.partialAnswer && Builder().ErrNumber() == policy_.partialAnswer->number &&
+         FirstResponseElement(response).Child();
+}
+
 int32_t ListCollection::QueryList(const QueryElements& elements, const std::string& sMDBPath, QueryLoad load,
-                                  bool withRequestID) {
+                                  bool withRequestID, bool withCustomFields) {
   errors_->Clear();
   if (load == QueryLoad::ClearFirst) members_.Clear();
-  const xmldom::Document response = SendQuery(elements, withRequestID);
-  if (!StatusIsSuccess()) return Count();
+  const xmldom::Document response = SendQuery(elements, withRequestID, withCustomFields);
+  const bool partial = IsPartialAnswer(response);
+  if (!partial && !StatusIsSuccess()) return Count();
   if (!sMDBPath.empty())
     ExportResponse(response, sMDBPath);
   else
     LoadRetList(FirstResponseElement(response));
+  if (partial) errors_->Add(*policy_.partialAnswer, "");
   return Count();
 }
 
@@ -380,8 +390,7 @@ Ref<ListRecord> ListCollection::QueryOne(const QueryElements& elements, const st
   }
   const xmldom::Node ret = FirstResponseElement(response).Child();
   if (!ret) return nullptr;
-  Ref<ListRecord> record = NewMemberFor(ret);
-  record->ParseRet(ret);
+  Ref<ListRecord> record = ReadMember(ret);
   KeyedAdd(record);
   return record;
 }
@@ -390,8 +399,7 @@ void ListCollection::LoadRetList(const xmldom::Node& queryResponse) {
   members_.Clear();
   int32_t position = 0;
   for (const xmldom::Node& ret : queryResponse.ChildElements()) {
-    Ref<ListRecord> record = NewMemberFor(ret);
-    record->ParseRet(ret);
+    Ref<ListRecord> record = ReadMember(ret);
     if (policy_.placeLoaded) policy_.placeLoaded(*record, ++position);
     KeyedAdd(record);
   }
@@ -408,6 +416,49 @@ int32_t ListCollection::QueryByStatus(fwEnumActiveStatus status, int32_t MaxRetu
       },
       sMDBPath, policy_.statusQueryKeepsMembersOnRefusal ? QueryLoad::ReplaceOnSuccess : QueryLoad::ClearFirst,
       policy_.statusQueryHasRequestID);
+}
+
+int32_t ListCollection::GetAll(std::optional<int32_t> MaxReturned, std::optional<std::string> sMDBPath) {
+  return QueryByStatus(fwStatusAny, MaxReturned.value_or(0), sMDBPath.value_or(""));
+}
+
+int32_t ListCollection::GetActive(std::optional<int32_t> MaxReturned, std::optional<std::string> sMDBPath) {
+  return QueryByStatus(fwStatusActive, MaxReturned.value_or(0), sMDBPath.value_or(""));
+}
+
+int32_t ListCollection::GetByNameRange(const std::string& FromName, const std::string& ToName,
+                                       std::optional<int32_t> MaxReturned, std::optional<std::string> sMDBPath) {
+  return FilteredQuery([&](xmlBldr& builder) { WriteNameRangeFilter(builder, FromName, ToName); }, MaxReturned,
+                       sMDBPath);
+}
+
+int32_t ListCollection::GetByNameMatch(const std::string& MatchString, fwEnumMatchType MatchType,
+                                       std::optional<int32_t> MaxReturned, std::optional<std::string> sMDBPath) {
+  const std::string criterion = EnumToXMLTag(MatchType, foeMatchType);
+  return FilteredQuery([&](xmlBldr& builder) { WriteNameFilter(builder, criterion, MatchString); }, MaxReturned,
+                       sMDBPath);
+}
+
+int32_t ListCollection::GetByDateSpan(automation::Date FromDate, automation::Date ToDate,
+                                      std::optional<int32_t> MaxReturned, std::optional<std::string> sMDBPath) {
+  using DateSpanQuery = ListPolicy::DateSpanQuery;
+  const bool everyStatus = policy_.dateSpanQuery == DateSpanQuery::EveryStatus;
+  return FilteredQuery(
+      [&](xmlBldr& builder) {
+        if (everyStatus) builder.CreateElement("ActiveStatus", EnumToXMLTag(fwStatusAny, foeActiveStatus));
+        WriteModifiedDates(builder, FromDate, ToDate);
+      },
+      MaxReturned, sMDBPath, policy_.dateSpanQuery != DateSpanQuery::DatesWithoutCustomFields);
+}
+
+int32_t ListCollection::FilteredQuery(const QueryElements& filter, std::optional<int32_t> MaxReturned,
+                                      const std::optional<std::string>& sMDBPath, bool withCustomFields) {
+  return QueryList(
+      [&](xmlBldr& builder) {
+        WriteMaxReturned(builder, MaxReturned);
+        filter(builder);
+      },
+      sMDBPath.value_or(""), QueryLoad::ReplaceOnSuccess, false, withCustomFields);
 }
 
 Ref<pmListObject> ListCollection::GetByFullName(const std::string& sFullName, std::optional<std::string> sMDBPath) {
@@ -465,6 +516,7 @@ bool ListCollection::AddMemberRequest(const Ref<ListRecord>& record, xmlBldr& bu
   }
   switch (record->RequestAtCommit()) {
     case ListRecord::CommitRequest::Add:
+      if (policy_.insertRefused) RaiseLibError(policy_.recordName, *policy_.insertRefused);
       builder.InsertAddRq(record, requestID);
       return true;
     case ListRecord::CommitRequest::Modify:
@@ -506,7 +558,7 @@ bool ListCollection::ValidateMembers(const std::function<void(const Ref<ListReco
     for (const Ref<ListRecord>& member : members) {
       ++position;
       if (!member->Validate())
-        failed.push_back(member->CollectionKey());
+        failed.push_back(KeyOf(*member).value_or(std::string()));
       else if (valid)
         valid(member, position);
     }
@@ -698,7 +750,7 @@ int32_t ListCollection::Commit(std::optional<Ref<Object>> OptionalMember) {
   if (sent) ReadCommitResponses(*builder, builder->NewSendRequest(), written);
   // The records that were stored keep their custom-field values even when
   // others failed and the commit raises for them.
-  if (SessionReaches(FwXML(2))) SaveCustomFields(Member);
+  if (policy_.savesCustomFields && SessionReaches(FwXML(2))) SaveCustomFields(Member);
   if (Session().errorMode) RaiseCommitFailures(sent ? builder.get() : nullptr);
   return errors_->Count();
 }
@@ -761,8 +813,7 @@ Ref<Object> ListCollection::LoadFromXml(const std::string& FilePath) {
   ForEachSavedRecord(Builder(), FilePath, retTag, policy_.recordName, [&](const xmldom::Node& ret, int32_t position) {
     Ref<ListRecord> record;
     try {
-      record = NewMemberFor(ret);
-      record->ParseRet(ret);
+      record = ReadMember(ret);
     } catch (const automation::ComError& damaged) {
       RaiseUnreadableSavedRecord(policy_.recordName, position, damaged.Description());
     }
@@ -776,6 +827,12 @@ Ref<Object> ListCollection::LoadFromXml(const std::string& FilePath) {
 }
 
 // ---- Hooks ----
+
+Ref<ListRecord> ListCollection::ReadMember(const xmldom::Node& ret) {
+  Ref<ListRecord> record = NewMemberFor(ret);
+  record->ParseRet(ret);
+  return record;
+}
 
 void ListCollection::OnMemberAdded(ListRecord&) {}
 

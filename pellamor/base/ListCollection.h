@@ -36,15 +36,18 @@
 // commit uses, how a refused member's error reads, whether the status query
 // carries a requestID and a row limit, whether a lookup carries a requestID,
 // whether the list refuses to modify a Dirty member (the lists the library
-// only adds to), whether records loaded from a save file are New, what
-// sets the chart of accounts apart (members found by their numbers, the
-// first record of a key kept, status queries that keep the members when
-// refused, and a ListID lookup without custom fields), for the lists that
-// need it, which kind of record a Ret element makes and how a loaded record
-// takes its key from its position, and what sets the payroll items, tax
-// codes and templates apart: an Add on any instance, lists that only read,
-// and a delete without a lookup.
-// Behaviour that is not data is a virtual hook: OnMembersLoaded (the
+// only adds to) or to add a New one (the entity list, which only reads),
+// whether records loaded from a save file are New, whether its queries ask
+// for custom fields, which status means a partial answer, what sets the
+// chart of accounts apart (members found by their numbers, the first record
+// of a key kept, status queries that keep the members when refused, and a
+// ListID lookup without custom fields), for the lists that need it, which
+// kind of record a Ret element makes, how a loaded record takes its key from
+// its position, and whether members are keyed by full name, and what sets
+// the payroll items, tax codes and templates apart: an Add on any instance,
+// lists that only read, and a delete without a lookup.
+// Behaviour that is not data is a virtual hook: ReadMember (the entity list
+// notes the kind of the record it read there), OnMembersLoaded (the
 // hierarchical lists link children to parents there) and OnMembersStored
 // (Customers raises CustomersChanged there).
 //
@@ -66,6 +69,7 @@
 
 #include "pellamor/base/Interfaces.h"
 #include "pellamor/base/ListRecord.h"
+#include "platform/automation/Date.h"
 #include "platform/automation/Export.h"
 #include "platform/automation/KeyedCollection.h"
 
@@ -143,6 +147,26 @@ struct PELLAMOR_API ListPolicy {
   // A list the library never modifies: a Dirty member stops the commit with
   // this error (the record name as its context) before anything is sent.
   const LibraryError* modifyRefused = nullptr;
+  // A list the library never adds to: a New member stops the commit so.
+  const LibraryError* insertRefused = nullptr;
+  // A commit saves the members' custom-field values (from fwXML 2.0 on).
+  bool savesCustomFields = true;
+  // The queries write the OwnerID elements that IncludeDataExtensions asks for.
+  bool queriesAskCustomFields = true;
+  // What GetByDateSpan writes besides MaxReturned and the two dates.
+  enum class DateSpanQuery : uint8_t {
+    DatesAlone,                // and the OwnerID elements that IncludeDataExtensions asks for
+    EveryStatus,               // ActiveStatus "All" before the dates, and the OwnerID elements
+    DatesWithoutCustomFields,  // nothing else
+  };
+  DateSpanQuery dateSpanQuery = DateSpanQuery::DatesAlone;
+  // A list query answered with this error's number that still holds records
+  // (a user who may read only some of the lists) loads them and then enters
+  // this error, with its own text, in Errors.
+  const LibraryError* partialAnswer = nullptr;
+  // Members are kept under their full names whatever their state, New
+  // customers and vendors too, rather than under a pending key.
+  bool keysByFullName = false;
   // Records loaded from a save file become New, so that a commit adds them.
   bool savedRecordsLoadAsNew = true;
   // Add's arguments, in the order it applies them; every one is set, a
@@ -237,12 +261,24 @@ public:
                                               std::optional<std::string> sMDBPath = std::nullopt);
   automation::Ref<pmListObject> GetByListID(const std::string& sListID,
                                             std::optional<std::string> sMDBPath = std::nullopt);
+  // The list queries of a list without balances. GetAll and GetActive
+  // replace the members whatever the answer; the others only when the
+  // product answers. The result is Count.
+  int32_t GetAll(std::optional<int32_t> MaxReturned = {}, std::optional<std::string> sMDBPath = {});
+  int32_t GetActive(std::optional<int32_t> MaxReturned = {}, std::optional<std::string> sMDBPath = {});
+  int32_t GetByNameRange(const std::string& FromName, const std::string& ToName,
+                         std::optional<int32_t> MaxReturned = {}, std::optional<std::string> sMDBPath = {});
+  int32_t GetByNameMatch(const std::string& MatchString, fwEnumMatchType MatchType,
+                         std::optional<int32_t> MaxReturned = {}, std::optional<std::string> sMDBPath = {});
+  int32_t GetByDateSpan(automation::Date FromDate, automation::Date ToDate, std::optional<int32_t> MaxReturned = {},
+                        std::optional<std::string> sMDBPath = {});
 
   // ---- Commit and upkeep ----
 
   // Commits every member, or the one given (a record of another list raises
   // 13); the number of entries in Errors.
   int32_t Commit(std::optional<automation::Ref<automation::Object>> Member = std::nullopt);
+  int32_t Commit2() { return Commit(); }
   bool Validate();
   // Deletes a record in the company file by its ListID; a refusal raises
   // 0x80040402 with the product's message. With bRemove the record found
@@ -273,9 +309,9 @@ public:
   // and the save files (SaveToXml to XMLSaveEnd).
   static automation::MemberLine MembershipMembers();
   static automation::MemberLine SaveFileMembers();
-  // A new record of the collection's type, outside the collection (the
-  // generic readers make their records so).
-  automation::Ref<ListRecord> NewRecord() const { return policy_.newMember(); }
+  // A new record of the collection's kind read from one Ret element, outside
+  // the collection (the generic readers make their records so).
+  automation::Ref<ListRecord> RecordFrom(const xmldom::Node& ret) { return ReadMember(ret); }
   // Adds the record at the end under its own CollectionKey; the new Count.
   int32_t KeyedAdd(const automation::Ref<ListRecord>& record);
   // The position of that very object (not of an equal key); 0 when it is no member.
@@ -347,14 +383,21 @@ protected:
   // before it starts the request, so that a bad type sends nothing.
   static void WriteNameFilter(xmlBldr& builder, const std::string& criterion, const std::string& MatchString);
   static void WriteModifiedDates(xmlBldr& builder, automation::Date FromDate, automation::Date ToDate);
+  // MaxReturned, then the filter; the members are replaced on success.
+  int32_t FilteredQuery(const QueryElements& filter, std::optional<int32_t> MaxReturned,
+                        const std::optional<std::string>& sMDBPath, bool withCustomFields = true);
   // The query road for a list of records; the result is Count.
   int32_t QueryList(const QueryElements& elements, const std::string& sMDBPath, QueryLoad load,
-                    bool withRequestID = false);
+                    bool withRequestID = false, bool withCustomFields = true);
   // The query road for one record, added to the members; Nothing when the
   // request failed, the response went to the export, or it held no record.
   automation::Ref<ListRecord> QueryOne(const QueryElements& elements, const std::string& sMDBPath,
                                        bool withRequestID, bool withCustomFields = true);
 
+  // A new member read from one Ret element of a response or a save file:
+  // the record that the policy makes for the element, which reads it. A list
+  // that notes what it read (the entity list, its last kind) adds that here.
+  virtual automation::Ref<ListRecord> ReadMember(const xmldom::Node& ret);
   // After Add put a new record among the members.
   virtual void OnMemberAdded(ListRecord& record);
   // After the members were loaded from a response or a save file.
@@ -400,6 +443,9 @@ private:
   // Whether the record is of a kind this list holds.
   bool HoldsKindOf(const ListRecord& record) const;
   bool StatusIsSuccess();
+  // The builder's status is the policy's partial answer and the response
+  // still holds records.
+  bool IsPartialAnswer(const xmldom::Document& response);
   // The member holding a ListID without a request; null when none does.
   const automation::Ref<ListRecord>* HeldByListID(const std::string& sListID);
   const automation::Ref<ListRecord>* IndexedByListID(const std::string& sListID) const;

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "pellamor/base/pmListObjectRefRoutines.h"
-#include "pellamor/core/EnumTexts.h"
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/core/xmlBldr.h"
@@ -87,43 +86,6 @@ Ref<ListRecord> ClassificationList::AddOf(std::optional<std::string> Name, std::
   automation::Arguments args{ArgumentOf(Name), ArgumentOf(IsActive)};
   if (Policy().addParameters.size() > args.size()) args.push_back(ArgumentOf(ParentFullName));
   return AddFromArguments(args);
-}
-
-int32_t ClassificationList::GetAll(std::optional<int32_t> MaxReturned, std::optional<std::string> sMDBPath) {
-  return QueryByStatus(fwStatusAny, MaxReturned.value_or(0), sMDBPath.value_or(""));
-}
-
-int32_t ClassificationList::GetActive(std::optional<int32_t> MaxReturned, std::optional<std::string> sMDBPath) {
-  return QueryByStatus(fwStatusActive, MaxReturned.value_or(0), sMDBPath.value_or(""));
-}
-
-int32_t ClassificationList::GetByNameRange(const std::string& FromName, const std::string& ToName,
-                                           std::optional<int32_t> MaxReturned, std::optional<std::string> sMDBPath) {
-  return FilteredQuery([&](xmlBldr& builder) { WriteNameRangeFilter(builder, FromName, ToName); }, MaxReturned,
-                       sMDBPath);
-}
-
-int32_t ClassificationList::GetByNameMatch(const std::string& MatchString, fwEnumMatchType MatchType,
-                                           std::optional<int32_t> MaxReturned, std::optional<std::string> sMDBPath) {
-  const std::string criterion = EnumToXMLTag(MatchType, foeMatchType);
-  return FilteredQuery([&](xmlBldr& builder) { WriteNameFilter(builder, criterion, MatchString); }, MaxReturned,
-                       sMDBPath);
-}
-
-int32_t ClassificationList::GetByDateSpan(automation::Date FromDate, automation::Date ToDate,
-                                          std::optional<int32_t> MaxReturned, std::optional<std::string> sMDBPath) {
-  return FilteredQuery([&](xmlBldr& builder) { WriteModifiedDates(builder, FromDate, ToDate); }, MaxReturned,
-                       sMDBPath);
-}
-
-int32_t ClassificationList::FilteredQuery(const QueryElements& filter, std::optional<int32_t> MaxReturned,
-                                          const std::optional<std::string>& sMDBPath) {
-  return QueryList(
-      [&](xmlBldr& builder) {
-        WriteMaxReturned(builder, MaxReturned);
-        filter(builder);
-      },
-      sMDBPath.value_or(""), QueryLoad::ReplaceOnSuccess);
 }
 
 void HierarchicalClassificationList::OnMemberAdded(ListRecord& record) { LinkChild(*this, record); }

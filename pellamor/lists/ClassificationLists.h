@@ -22,7 +22,6 @@
 #include "pellamor/base/ListCollection.h"
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/lists/ClassificationRecords.h"
-#include "platform/automation/Date.h"
 #include "platform/automation/Export.h"
 
 namespace pellamor {
@@ -64,28 +63,13 @@ constexpr ListPolicy ClassificationPolicy(std::string_view word, foEnumListObjec
   };
 }
 
+// Its queries are the engine's; GetAll and GetActive limit nothing, the
+// product answers every record.
 class PELLAMOR_API ClassificationList : public ListCollection {
-public:
-  // The whole list, or its active records; MaxReturned limits nothing, the
-  // product answers every record. The result is Count.
-  int32_t GetAll(std::optional<int32_t> MaxReturned = {}, std::optional<std::string> sMDBPath = {});
-  int32_t GetActive(std::optional<int32_t> MaxReturned = {}, std::optional<std::string> sMDBPath = {});
-  // The members are replaced only when the product answers; the result is Count.
-  int32_t GetByNameRange(const std::string& FromName, const std::string& ToName,
-                         std::optional<int32_t> MaxReturned = {}, std::optional<std::string> sMDBPath = {});
-  int32_t GetByNameMatch(const std::string& MatchString, fwEnumMatchType MatchType,
-                         std::optional<int32_t> MaxReturned = {}, std::optional<std::string> sMDBPath = {});
-  int32_t GetByDateSpan(automation::Date FromDate, automation::Date ToDate, std::optional<int32_t> MaxReturned = {},
-                        std::optional<std::string> sMDBPath = {});
-  int32_t Commit2() { return Commit(); }
-
 protected:
   explicit ClassificationList(const ListPolicy& policy);
   ~ClassificationList() override;
 
-  // MaxReturned, then the filter; the members are replaced on success.
-  int32_t FilteredQuery(const QueryElements& filter, std::optional<int32_t> MaxReturned,
-                        const std::optional<std::string>& sMDBPath);
   automation::Ref<ListRecord> AddOf(std::optional<std::string> Name, std::optional<bool> IsActive,
                                     std::optional<std::string> ParentFullName = {});
 };

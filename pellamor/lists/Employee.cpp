@@ -25,10 +25,6 @@ using record::Form;
 struct EmployeeTable : NameRecordTable<Employee> {
   using E = Employee;
 
-  static constexpr Field ListID = Field::Property("ListID", &E::listID_);
-  static constexpr Field TimeCreated = Field::Property("TimeCreated", &E::timeCreated_);
-  static constexpr Field TimeModified = Field::Property("TimeModified", &E::timeModified_);
-  static constexpr Field EditSequence = Field::Property("EditSequence", &E::editSequence_);
   // Add's store of the name: no gate, no change of state.
   static constexpr Field Name = Field::Property("Name", &E::name_, SetterRule::Plain());
   static constexpr Field IsActive = Field::Property("IsActive", &E::isActive_, FromFwXML3);
@@ -268,12 +264,10 @@ struct EmployeeTable : NameRecordTable<Employee> {
 // ---- Creation and parts ----
 
 Employee::Employee()
-    : NameRecord(foObjectTypeEmployee, record::TablesOf<Employee, EmployeeTable>(), NewRecordKey::FullName),
-      address_(automation::New<::pellamor::Address>()) {}
+    : NameRecordWithAddress(foObjectTypeEmployee, record::TablesOf<Employee, EmployeeTable>(),
+                            NewRecordKey::FullName) {}
 
 Employee::~Employee() = default;
-
-Ref<Address> Employee::Address() const { return address_; }
 
 namespace {
 
@@ -321,26 +315,15 @@ void Employee::SetUseTimeDataToCreatePayChecks(const std::string& value) {
 void Employee::BeforeRead() { EarningsTypes()->Clear(); }
 
 void Employee::AfterRead() {
-  address_->SetObjectState(foObjectStateClean);
+  NameRecordWithAddress::AfterRead();
   EarningsTypes()->SetObjectState(foObjectStateClean);
 }
 
-void Employee::MarkLoadedAsNew() {
-  SetObjectState(foObjectStateNew);
-  address_->SetObjectState(foObjectStateNew);
-}
-
+// A Clean employee whose address asks for nothing may still have changed earnings lines.
 ListRecord::CommitRequest Employee::RequestAtCommit() const {
-  if (StoredState() != foObjectStateClean) return ListRecord::RequestAtCommit();
-  switch (address_->ObjectState()) {
-    case foObjectStateDirty:
-      return CommitRequest::Modify;
-    case foObjectStateNew:
-    case foObjectStateClean:
-      return earnings_ && earnings_->ObjectState() == foObjectStateDirty ? CommitRequest::Modify
-                                                                         : CommitRequest::None;
-  }
-  RaiseLibError(ClassName(), errors::UnknownChildObjectState);
+  const CommitRequest request = NameRecordWithAddress::RequestAtCommit();
+  if (request != CommitRequest::None || StoredState() != foObjectStateClean) return request;
+  return earnings_ && earnings_->ObjectState() == foObjectStateDirty ? CommitRequest::Modify : CommitRequest::None;
 }
 
 // ---- Late-bound members, in slot order ----

@@ -25,12 +25,10 @@ class empAccruedTime;
 class empEarningsTypes;
 class pmListObjectRef;
 
-class PELLAMOR_API Employee : public NameRecord {
+class PELLAMOR_API Employee : public NameRecordWithAddress {
 public:
   Employee();
 
-  // Made with the employee; the same object for its whole life.
-  automation::Ref<::pellamor::Address> Address() const;
   // Made on first use, then kept.
   automation::Ref<empEarningsTypes> EarningsTypes() const;
   automation::Ref<empAccruedTime> SickTime() const;
@@ -51,7 +49,6 @@ public:
 
   // Clean asks the address, then the earnings lines: a change in either is a modify.
   CommitRequest RequestAtCommit() const override;
-  void MarkLoadedAsNew() override;
 
   const automation::MemberTable* Members() const noexcept override;
 
@@ -76,7 +73,6 @@ private:
   int32_t payFrequency_ = 0;
   bool useTimeDataForPaychecks_ = false;
   automation::Ref<pmListObjectRef> class_;
-  automation::Ref<::pellamor::Address> address_;
   mutable automation::Ref<empEarningsTypes> earnings_;
   mutable automation::Ref<empAccruedTime> sickTime_;
   mutable automation::Ref<empAccruedTime> vacationTime_;

@@ -6,7 +6,6 @@
 namespace pellamor {
 
 using automation::Ref;
-using automation::Variant;
 
 namespace {
 
@@ -49,6 +48,7 @@ const ListPolicy& EmployeePolicy() {
       .commitBuilder = ListPolicy::CommitBuilder::Own,
       .refusedField = "Fenwold: ",
       .refusedMessageAfter = "Fenwold error message: ",
+      .dateSpanQuery = ListPolicy::DateSpanQuery::EveryStatus,
       .addParameters = kAddParameters,
       .addClearsErrors = true,
   };
@@ -57,62 +57,13 @@ const ListPolicy& EmployeePolicy() {
 
 }  // namespace
 
-Employees::Employees() : NameListCollection(EmployeePolicy()) {}
+Employees::Employees() : NameListOf(EmployeePolicy()) {}
 
 Employees::~Employees() = default;
 
-Ref<Employee> Employees::Item(const Variant& vntIndexKey) const {
-  return ListCollection::Item(vntIndexKey).As<Employee>();
-}
-
-Ref<Employee> Employees::Add(std::optional<std::string> Name) {
-  return AddFromArguments({Name ? Variant(*Name) : Variant::Missing()}).As<Employee>();
-}
-
-// ---- Queries: the name lists' own, with no balance to filter by ----
-
-int32_t Employees::GetAll(std::optional<int32_t> MaxReturned, std::optional<std::string> sMDBPath) {
-  return NameListCollection::GetAll(MaxReturned, {}, {}, std::move(sMDBPath));
-}
-
-int32_t Employees::GetActive(std::optional<int32_t> MaxReturned, std::optional<std::string> sMDBPath) {
-  return NameListCollection::GetActive(MaxReturned, {}, {}, std::move(sMDBPath));
-}
-
-int32_t Employees::GetByNameRange(const std::string& FromName, const std::string& ToName,
-                                  std::optional<int32_t> MaxReturned, std::optional<std::string> sMDBPath) {
-  return NameListCollection::GetByNameRange(FromName, ToName, MaxReturned, {}, {}, std::move(sMDBPath));
-}
-
-int32_t Employees::GetByNameMatch(const std::string& MatchString, fwEnumMatchType MatchType,
-                                  std::optional<int32_t> MaxReturned, std::optional<std::string> sMDBPath) {
-  return NameListCollection::GetByNameMatch(MatchString, MatchType, MaxReturned, {}, {}, std::move(sMDBPath));
-}
-
-int32_t Employees::GetByDateSpan(automation::Date FromDate, automation::Date ToDate,
-                                 std::optional<int32_t> MaxReturned, std::optional<std::string> sMDBPath) {
-  return NameListCollection::GetByDateSpan(FromDate, ToDate, MaxReturned, {}, {}, std::move(sMDBPath));
-}
-
 const automation::MemberTable* Employees::Members() const noexcept {
-  using namespace automation;
-  static const MemberTable table("Employees", {
-      Get<&Employees::CustomFieldNames>("CustomFieldNames"),
-      MembershipMembers(),
-      AddMember(),
-      Method<&ListCollection::Delete>("Delete"),
-      Method<&Employees::GetAll>("GetAll"),
-      Method<&Employees::GetActive>("GetActive"),
-      Method<&ListCollection::GetByFullName>("GetByFullName"),
-      Method<&ListCollection::GetByListID>("GetByListID"),
-      Method<&Employees::GetByNameRange>("GetByNameRange"),
-      Method<&Employees::GetByNameMatch>("GetByNameMatch"),
-      Method<&Employees::GetByDateSpan>("GetByDateSpan"),
-      Method<&NameListCollection::Commit2>("Commit2"),
-      Method<&ListCollection::Commit>("Commit"),
-      SaveFileMembers(),
-      Method<&ListCollection::Validate>("Validate"),
-  });
+  static const automation::MemberTable table(
+      "Employees", {automation::Get<&Employees::CustomFieldNames>("CustomFieldNames"), NameListMembers()});
   return &table;
 }
 

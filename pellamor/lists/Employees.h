@@ -3,38 +3,17 @@
 // balance filter; the company's master collection adds and commits.
 #pragma once
 
-#include <cstdint>
-#include <optional>
-#include <string>
-
 #include "pellamor/lists/NameListCollection.h"
-#include "platform/automation/Date.h"
 #include "platform/automation/Export.h"
 
 namespace pellamor {
 
 class Employee;
 
-class PELLAMOR_API Employees : public NameListCollection {
+// Late-bound callers pass any of Add's 23 arguments.
+class PELLAMOR_API Employees : public NameListOf<Employee> {
 public:
   Employees();
-
-  automation::Ref<Employee> Item(const automation::Variant& vntIndexKey) const;
-  // A New record under its name; master collection only. Nothing is sent
-  // before Commit. Late-bound callers pass any of its 23 arguments; C++
-  // callers set the other fields afterwards.
-  automation::Ref<Employee> Add(std::optional<std::string> Name = {});
-
-  // ---- Queries ----
-
-  int32_t GetAll(std::optional<int32_t> MaxReturned = {}, std::optional<std::string> sMDBPath = {});
-  int32_t GetActive(std::optional<int32_t> MaxReturned = {}, std::optional<std::string> sMDBPath = {});
-  int32_t GetByNameRange(const std::string& FromName, const std::string& ToName,
-                         std::optional<int32_t> MaxReturned = {}, std::optional<std::string> sMDBPath = {});
-  int32_t GetByNameMatch(const std::string& MatchString, fwEnumMatchType MatchType,
-                         std::optional<int32_t> MaxReturned = {}, std::optional<std::string> sMDBPath = {});
-  int32_t GetByDateSpan(automation::Date FromDate, automation::Date ToDate, std::optional<int32_t> MaxReturned = {},
-                        std::optional<std::string> sMDBPath = {});
 
   const automation::MemberTable* Members() const noexcept override;
 

@@ -1,5 +1,7 @@
 #include "pellamor/lists/NameListCollection.h"
 
+#include <vector>
+
 #include "pellamor/core/EnumTexts.h"
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/ModConvertDtypes.h"
@@ -169,6 +171,30 @@ automation::MemberLine NameListCollection::QueryAndCommitMembers() {
       Method<&ListCollection::Commit>("Commit"),
   };
   return members;
+}
+
+// ---- The lists without balances ----
+
+NameListWithoutBalances::~NameListWithoutBalances() = default;
+
+automation::MemberLine NameListWithoutBalances::NameListMembers() {
+  using namespace automation;
+  using L = ListCollection;
+  static constexpr Member queries[] = {
+      Method<&L::Delete>("Delete"),           Method<&L::GetAll>("GetAll"),
+      Method<&L::GetActive>("GetActive"),     Method<&L::GetByFullName>("GetByFullName"),
+      Method<&L::GetByListID>("GetByListID"), Method<&L::GetByNameRange>("GetByNameRange"),
+      Method<&L::GetByNameMatch>("GetByNameMatch"), Method<&L::GetByDateSpan>("GetByDateSpan"),
+      Method<&L::Commit2>("Commit2"),         Method<&L::Commit>("Commit"),
+  };
+  static const std::vector<Member> members = [] {
+    std::vector<Member> all;
+    for (const MemberLine& line : {MembershipMembers(), MemberLine(AddMember()), MemberLine(queries), SaveFileMembers(),
+                                   MemberLine(Method<&L::Validate>("Validate"))})
+      all.insert(all.end(), line.Members().begin(), line.Members().end());
+    return all;
+  }();
+  return MemberLine(std::span<const Member>(members));
 }
 
 }  // namespace pellamor

@@ -38,8 +38,6 @@ public:
   int32_t GetByDateSpan(automation::Date FromDate, automation::Date ToDate, std::optional<int32_t> MaxReturned = {},
                         std::optional<fwEnumOperator> BalanceFilter = {},
                         std::optional<automation::Currency> Balance = {}, std::optional<std::string> sMDBPath = {});
-  int32_t Commit2() { return Commit(); }
-
   // The queries that customers and vendors list together, in their order
   // (GetByListIDs to Commit).
   static automation::MemberLine QueryAndCommitMembers();
@@ -71,6 +69,42 @@ private:
                                  std::optional<automation::Currency> Balance, std::optional<std::string> sMDBPath);
 
   std::optional<automation::BoundedArray<std::string>> customFieldNames_;
+};
+
+// The name lists whose queries carry no balance filter: employees and other
+// names. Their queries are the engine's, which the name lists' own hide.
+class PELLAMOR_API NameListWithoutBalances : public NameListCollection {
+public:
+  using ListCollection::GetActive;
+  using ListCollection::GetAll;
+  using ListCollection::GetByDateSpan;
+  using ListCollection::GetByNameMatch;
+  using ListCollection::GetByNameRange;
+
+  // The members that employees and other names list alike, in their
+  // order (IncludeDataExtensions to Validate).
+  static automation::MemberLine NameListMembers();
+
+protected:
+  using NameListCollection::NameListCollection;
+  ~NameListWithoutBalances() override;
+};
+
+// Such a list of records of class R: its typed Item, and Add of a name for
+// C++ callers, who set the other fields afterwards (late-bound callers pass
+// any of Add's arguments). Master collection only; nothing is sent before
+// Commit.
+template <class R> class NameListOf : public NameListWithoutBalances {
+public:
+  automation::Ref<R> Item(const automation::Variant& vntIndexKey) const {
+    return ListCollection::Item(vntIndexKey).template As<R>();
+  }
+  automation::Ref<R> Add(std::optional<std::string> Name = {}) {
+    return AddFromArguments({Name ? automation::Variant(*Name) : automation::Variant::Missing()}).template As<R>();
+  }
+
+protected:
+  using NameListWithoutBalances::NameListWithoutBalances;
 };
 
 }  // namespace pellamor

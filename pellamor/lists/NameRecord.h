@@ -1,4 +1,5 @@
-// What the name records of the company file (customers, vendors, employees) share:
+// What the name records of the company file (customers, vendors, employees,
+// other names) share:
 // the values of a person and a company, the amounts, the terms reference,
 // the custom-field collections and the address aggregates. The rows that
 // describe the shared values stand once, in NameRecordTable.h.
@@ -98,6 +99,31 @@ protected:
 
 private:
   NameRecordFields fields_;
+};
+
+// A name record with one address of its own (vendors, employees, other
+// names): made with the record and the same object for its whole life,
+// Clean after every read, and New again with a record loaded from a save
+// file. A changed address does not make the record report Dirty; the commit
+// looks at it itself.
+class PELLAMOR_API NameRecordWithAddress : public NameRecord {
+public:
+  automation::Ref<::pellamor::Address> Address() const;
+
+  // ---- Library-internal ----
+
+  void MarkLoadedAsNew() override;
+  // Clean asks the address: Dirty sends a modify, New or Clean nothing.
+  CommitRequest RequestAtCommit() const override;
+
+protected:
+  NameRecordWithAddress(foEnumListObjectType type, const RecordTables& tables,
+                        NewRecordKey keying = NewRecordKey::Pending);
+  ~NameRecordWithAddress() override;
+  // A response without an address still leaves the address Clean.
+  void AfterRead() override;
+
+  automation::Ref<::pellamor::Address> address_;
 };
 
 // <tag> with the address's eight children </tag>.

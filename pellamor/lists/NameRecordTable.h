@@ -1,6 +1,6 @@
-// The table rows that customers and vendors share, written once: a name
-// record's table struct derives from NameRecordTable<ItsClass> and adds the
-// rows where the two differ (a setter rule, a copy, an element of its own).
+// The table rows that the name records share, written once: a name record's
+// table struct derives from NameRecordTable<ItsClass> and adds the rows
+// where they differ (a setter rule, a copy, an element of its own).
 // Included by the name records' own .cpp files only.
 #pragma once
 
@@ -11,26 +11,39 @@
 
 namespace pellamor {
 
+// The setter rule of the person's and company's values: a loaded record
+// takes them from fwXML 1.0 on. A class whose values ask for no version
+// specialises it before it names NameRecordTable.
+template <class R> inline constexpr SetterRule kNameValueRule = SetterRule::Gated(FwXML(1));
+
 template <class R> struct NameRecordTable : record::Table<R> {
   using Base = record::Table<R>;
   using Field = record::Field<R>;
   using N = NameRecord;
 
+  static constexpr SetterRule ValueRule = kNameValueRule<R>;
+
+  // The identity that every name record reads and saves.
+  static constexpr Field ListID = Field::Property("ListID", &N::listID_);
+  static constexpr Field TimeCreated = Field::Property("TimeCreated", &N::timeCreated_);
+  static constexpr Field TimeModified = Field::Property("TimeModified", &N::timeModified_);
+  static constexpr Field EditSequence = Field::Property("EditSequence", &N::editSequence_);
   static constexpr Field Name = Field::Property("Name", &N::name_, Base::FromFwXML1);
-  static constexpr Field CompanyName = Field::Property("CompanyName", &N::companyName_, Base::FromFwXML1);
-  static constexpr Field Salutation = Field::Property("Salutation", &N::salutation_, Base::FromFwXML1);
-  static constexpr Field FirstName = Field::Property("FirstName", &N::firstName_, Base::FromFwXML1);
-  static constexpr Field MiddleName = Field::Property("MiddleName", &N::middleName_, Base::FromFwXML1);
-  static constexpr Field LastName = Field::Property("LastName", &N::lastName_, Base::FromFwXML1);
+  static constexpr Field CompanyName = Field::Property("CompanyName", &N::companyName_, ValueRule);
+  static constexpr Field Salutation = Field::Property("Salutation", &N::salutation_, ValueRule);
+  static constexpr Field FirstName = Field::Property("FirstName", &N::firstName_, ValueRule);
+  static constexpr Field MiddleName = Field::Property("MiddleName", &N::middleName_, ValueRule);
+  static constexpr Field LastName = Field::Property("LastName", &N::lastName_, ValueRule);
   static constexpr Field Suffix = Field::Value("Suffix", &N::suffix_).NotCopied();
-  static constexpr Field Phone = Field::Property("Phone", &N::phone_, Base::FromFwXML1);
+  static constexpr Field Phone = Field::Property("Phone", &N::phone_, ValueRule);
   static constexpr Field Mobile = Field::Value("Mobile", &N::mobile_).NotCopied();
   static constexpr Field Pager = Field::Value("Pager", &N::pager_).NotCopied();
-  static constexpr Field AltPhone = Field::Property("AltPhone", &N::altPhone_, Base::FromFwXML1);
-  static constexpr Field Fax = Field::Property("Fax", &N::fax_, Base::FromFwXML1);
-  static constexpr Field Email = Field::Property("Email", &N::email_, Base::FromFwXML1);
-  static constexpr Field Contact = Field::Property("Contact", &N::contact_, Base::FromFwXML1);
-  static constexpr Field AccountNumber = Field::Property("AccountNumber", &N::accountNumber_, Base::FromFwXML1);
+  static constexpr Field AltPhone = Field::Property("AltPhone", &N::altPhone_, ValueRule);
+  static constexpr Field Fax = Field::Property("Fax", &N::fax_, ValueRule);
+  static constexpr Field Email = Field::Property("Email", &N::email_, ValueRule);
+  static constexpr Field Contact = Field::Property("Contact", &N::contact_, ValueRule);
+  static constexpr Field AltContact = Field::Property("AltContact", &N::altContact_, ValueRule);
+  static constexpr Field AccountNumber = Field::Property("AccountNumber", &N::accountNumber_, ValueRule);
   static constexpr Field CreditLimit = Field::Property("CreditLimit", &N::creditLimit_, Base::FromFwXML3);
   static constexpr Field OpeningBalance =
       Field::Property("OpeningBalance", &N::openingBalance_, Base::WhileNew).Element("OpenBalance");
@@ -72,6 +85,15 @@ template <class R> struct NameRecordTable : record::Table<R> {
   static constexpr typename Base::Check EmailLength = Base::Check::Length("Email", Email, 99, errors::EmailTooLong);
   static constexpr typename Base::Check AccountNumberLength =
       Base::Check::Length("Account Number", AccountNumber, 99, errors::CustomerAccountNumberTooLong);
+  // The phones, mail and contacts of vendors and other names, in this order.
+  static constexpr typename Base::Check PhoneAndContactChecks[] = {
+      PhoneLength,
+      AltPhoneLength,
+      FaxLength,
+      EmailLength,
+      Base::Check::Length("Contact", Contact, 41, errors::ContactNameTooLong),
+      Base::Check::Length("Alt Contact", AltContact, 41, errors::ContactNameTooLong),
+  };
   // The lengths of a person's name.
   static constexpr typename Base::Check NameChecks[] = {
       Base::Check::Length("Salutation", Salutation, 15, errors::SalutationTooLong),

@@ -6,6 +6,7 @@
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/xmlBldr.h"
 #include "pellamor/lists/ClassificationTables.h"
+#include "pellamor/lists/Entities.h"
 #include "pellamor/lists/ListCollectionMembers.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/automation/Text.h"
@@ -20,27 +21,20 @@ using automation::Variant;
 
 namespace {
 
-// The kind of name record that the company file holds for a rep's entity:
-// looked up by its full name, or by its ListID when the reference holds
-// only that (as one read from a save file does); none (0) when the product
-// holds no such record or refuses the query. Each call asks the product
-// anew: nothing is kept between validations.
+// The kind of name record that the company file holds for a rep's entity,
+// through an entity list of its own: looked up by its full name, or by its
+// ListID when the reference holds only that (as one read from a save file
+// does); none (0) when the product holds no such record or refuses the
+// query. Each call asks the product anew: nothing is kept between
+// validations, not even in the session's master entity list.
 fwEnumEntityType EntityKindOf(const pmListObjectRef& entity) {
   const bool byName = !entity.FullName().empty();
-  const std::string identity = byName ? entity.FullName() : entity.ListID();
-  if (identity.empty()) return {};
-  const Ref<xmlBldr> builder = automation::New<xmlBldr>();
-  const xmldom::Document response =
-      builder->QuerySingleExecute("EntityQueryRq", identity, byName ? "FullName" : "ListID", 0, foObjectTypeEntity);
-  if (builder->ErrNumber() != 0) return {};
-  const xmldom::Node record = FirstResponseElement(response).Child();
-  if (!record) return {};
-  static constexpr std::pair<std::string_view, fwEnumEntityType> kKinds[] = {
-      {"CustomerRet", fwCustomer}, {"EmployeeRet", fwEmployee}, {"OtherNameRet", fwOtherName}, {"VendorRet", fwVendor}};
-  const std::string name = record.BaseName();
-  for (const auto& [element, kind] : kKinds)
-    if (element == name) return kind;
-  RaiseLibError("Entities", errors::UnknownEntityType);
+  if (!byName && entity.ListID().empty()) return {};
+  const Ref<Entities> entities = automation::New<Entities>();
+  const Ref<pmListObject> found =
+      byName ? entities->GetByFullName(entity.FullName()) : entities->GetByListID(entity.ListID());
+  if (!found) return {};
+  return static_cast<fwEnumEntityType>(entities->LastEntityType());
 }
 
 constexpr ClassificationShape kSalesRepShape{.list = foListSalesRep,

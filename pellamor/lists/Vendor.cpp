@@ -22,13 +22,8 @@ using automation::Ref;
 struct VendorTable : NameRecordTable<Vendor> {
   using V = Vendor;
 
-  static constexpr Field ListID = Field::Property("ListID", &V::listID_);
-  static constexpr Field TimeCreated = Field::Property("TimeCreated", &V::timeCreated_);
-  static constexpr Field TimeModified = Field::Property("TimeModified", &V::timeModified_);
-  static constexpr Field EditSequence = Field::Property("EditSequence", &V::editSequence_);
   static constexpr Field IsActive = Field::Property("IsActive", &V::isActive_);
   static constexpr Field UserData = Field::Value("UserData", &V::userData_).NotCopied();
-  static constexpr Field AltContact = Field::Property("AltContact", &V::altContact_, FromFwXML1);
   static constexpr Field NameOnCheck = Field::Property("NameOnCheck", &V::nameOnCheck_, FromFwXML1);
   static constexpr Field Notes = Field::Property("Notes", &V::notes_, FromFwXML3);
   static constexpr Field AppendNotes = Field::Property("AppendNotes", &V::appendNotes_, AnyVersion);
@@ -145,12 +140,7 @@ struct VendorTable : NameRecordTable<Vendor> {
       Check::Length("Company Name", CompanyName, 41, errors::VendorNameTooLong),
       Check::Group(NameChecks),
       Check::Rule(&CheckAddress),
-      PhoneLength,
-      AltPhoneLength,
-      FaxLength,
-      EmailLength,
-      Check::Length("Contact", Contact, 41, errors::ContactNameTooLong),
-      Check::Length("Alt Contact", AltContact, 41, errors::ContactNameTooLong),
+      Check::Group(PhoneAndContactChecks),
       Check::Length("Name On Check", NameOnCheck, 41, errors::NameOnCheckTooLong),
       AccountNumberLength,
       Check::Rule(&CheckVendorType),
@@ -163,35 +153,11 @@ struct VendorTable : NameRecordTable<Vendor> {
 
 // ---- Creation ----
 
-Vendor::Vendor()
-    : NameRecord(foObjectTypeVendor, record::TablesOf<Vendor, VendorTable>()),
-      address_(automation::New<::pellamor::Address>()) {}
+Vendor::Vendor() : NameRecordWithAddress(foObjectTypeVendor, record::TablesOf<Vendor, VendorTable>()) {}
 
 Vendor::~Vendor() = default;
 
-Ref<Address> Vendor::Address() const { return address_; }
-
 // ---- Reading and writing ----
-
-// A response without an address still leaves the address Clean.
-void Vendor::AfterRead() { address_->SetObjectState(foObjectStateClean); }
-
-void Vendor::MarkLoadedAsNew() {
-  SetObjectState(foObjectStateNew);
-  address_->SetObjectState(foObjectStateNew);
-}
-
-ListRecord::CommitRequest Vendor::RequestAtCommit() const {
-  if (StoredState() != foObjectStateClean) return ListRecord::RequestAtCommit();
-  switch (address_->ObjectState()) {
-    case foObjectStateDirty:
-      return CommitRequest::Modify;
-    case foObjectStateNew:
-    case foObjectStateClean:
-      return CommitRequest::None;
-  }
-  RaiseLibError(ClassName(), errors::UnknownChildObjectState);
-}
 
 // ---- Validation and copies ----
 

@@ -22,16 +22,13 @@ class Address;
 class pmListObjectRef;
 class txnLinkedTransactions;
 
-class PELLAMOR_API Vendor : public NameRecord {
+class PELLAMOR_API Vendor : public NameRecordWithAddress {
 public:
   Vendor();
 
   std::string AppendNotes() const { return appendNotes_; }
   std::string TaxId() const { return taxId_; }
   bool EligibleFor1099() const noexcept { return eligibleFor1099_; }
-
-  // Made with the vendor; the same object for its whole life.
-  automation::Ref<::pellamor::Address> Address() const;
 
   // Takes over another vendor's values, key and state without the version
   // gate; not its suffix, mobile and pager numbers, UserData, custom fields,
@@ -57,15 +54,11 @@ public:
 
   // Stores the flag without the version gate or a change of state.
   void SetIsActive(bool value) noexcept { isActive_ = value; }
-  void MarkLoadedAsNew() override;
-  // Clean asks the address: Dirty sends a modify, New or Clean nothing.
-  CommitRequest RequestAtCommit() const override;
 
   const automation::MemberTable* Members() const noexcept override;
 
 protected:
   ~Vendor() override;
-  void AfterRead() override;
 
 private:
   friend struct VendorTable;
@@ -78,7 +71,6 @@ private:
   std::string nameOnCheck_;
   std::string appendNotes_;
   std::string taxId_;
-  automation::Ref<::pellamor::Address> address_;
   automation::Ref<xmlBldr> builder_;
   automation::Ref<txnLinkedTransactions> openBills_;
   automation::Ref<txnLinkedTransactions> openCredits_;

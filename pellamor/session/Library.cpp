@@ -19,6 +19,8 @@
 #include "pellamor/lists/ClassificationLists.h"
 #include "pellamor/lists/Customers.h"
 #include "pellamor/lists/Employees.h"
+#include "pellamor/lists/Entities.h"
+#include "pellamor/lists/OtherNames.h"
 #include "pellamor/lists/PayrollItems.h"
 #include "pellamor/lists/ReadOnlyLists.h"
 #include "pellamor/lists/SalesReps.h"
@@ -44,6 +46,8 @@ const bool kClassesRegistered = [] {
   automation::RegisterClass("Pellamorfw.Customers", &automation::Create<Customers>);
   automation::RegisterClass("Pellamorfw.Vendors", &automation::Create<Vendors>);
   automation::RegisterClass("Pellamorfw.Employees", &automation::Create<Employees>);
+  automation::RegisterClass("Pellamorfw.OtherNames", &automation::Create<OtherNames>);
+  automation::RegisterClass("Pellamorfw.Entities", &automation::Create<Entities>);
   automation::RegisterClass("Pellamorfw.DataExtensionDefinitions", &automation::Create<DataExtensionDefinitions>);
   automation::RegisterClass("Pellamorfw.DataExtensions", &automation::Create<DataExtensions>);
   automation::RegisterClass("Pellamorfw.DeletedItems", &automation::Create<DeletedItems>);
@@ -76,6 +80,8 @@ const bool kCompanyCollectionsProvided = [] {
   ProvideMasterCollection<Customers>(CompanyCollection::Customers);
   ProvideMasterCollection<Vendors>(CompanyCollection::Vendors);
   ProvideMasterCollection<Employees>(CompanyCollection::Employees);
+  ProvideMasterCollection<OtherNames>(CompanyCollection::OtherNames);
+  ProvideMasterCollection<Entities>(CompanyCollection::Entities);
   ProvideMasterCollection<Classes>(CompanyCollection::Classes);
   ProvideMasterCollection<CustomerMessages>(CompanyCollection::CustomerMessages);
   ProvideMasterCollection<CustomerTypes>(CompanyCollection::CustomerTypes);

@@ -65,6 +65,8 @@ struct PELLAMOR_API MemberLine {
   constexpr MemberLine(Member member) : pair{member, member}, count(1) {}  // NOLINT: a member is a line
   constexpr MemberLine(Member first, Member second) : pair{first, second}, count(2) {}
   template <size_t N> constexpr MemberLine(const Member (&members)[N]) : group(members) {}  // NOLINT: so is a group
+  // A group gathered at start-up from other lines.
+  explicit MemberLine(std::span<const Member> members) : group(members) {}
 
   std::span<const Member> Members() const { return group.empty() ? std::span<const Member>(pair, count) : group; }
 

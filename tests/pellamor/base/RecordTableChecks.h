@@ -12,9 +12,11 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "pellamor/base/ListRecord.h"
+#include "pellamor/core/pmErrors.h"
 #include "pellamor/core/xmlBldr.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/xml/Dom.h"
@@ -53,6 +55,29 @@ template <class R> automation::Ref<R> ReadSavedForm(const std::string& savedForm
   return record;
 }
 
+// Which of its request bodies a record writes.
+enum class Body { Add, Modify, Saved };
+
+// The body alone, without the envelope that NewClear opens.
+inline std::string BodyOf(pellamor::ListRecord& record, Body body) {
+  const auto builder = automation::New<pellamor::xmlBldr>();
+  builder->NewClear();
+  const std::string envelope = builder->GetXML();
+  if (body == Body::Add) record.XMLInsert(builder);
+  if (body == Body::Modify) record.XMLModify(builder);
+  if (body == Body::Saved) record.XMLQueryRs(builder);
+  return builder->GetXML().substr(envelope.size());
+}
+
+// A record of class R read from its Ret element, as from a response.
+template <class R> automation::Ref<R> FromRet(const std::string& ret) {
+  xmldom::Document document = xmldom::Document::New();
+  EXPECT_TRUE(document.LoadXml(ret)) << ret;
+  const auto record = automation::New<R>();
+  record->ParseRet(document.DocumentElement());
+  return record;
+}
+
 // fullRet holds every element the class reads.
 template <class R> void ExpectTablesConsistent(const std::string& fullRet) {
   const auto record = automation::New<R>();
@@ -76,6 +101,16 @@ template <class R> void ExpectTablesConsistent(const std::string& fullRet) {
   record->ParseRet(document.DocumentElement());
   const std::string saved = SavedFormOf(record);
   EXPECT_EQ(SavedFormOf(ReadSavedForm<R>(saved)), saved);
+}
+
+// The number and field of each entry of an error list, in order.
+inline std::vector<std::pair<int32_t, std::string>> EntriesOf(const pellamor::pmErrors& errors) {
+  std::vector<std::pair<int32_t, std::string>> entries;
+  for (int32_t at = 1; at <= errors.Count(); ++at) {
+    const automation::Ref<pellamor::pmError> entry = errors.Item(automation::Variant(at));
+    entries.emplace_back(entry->Number(), entry->Field());
+  }
+  return entries;
 }
 
 struct Slot {

@@ -29,7 +29,9 @@ using automation::MemberKind;
 using automation::New;
 using automation::Ref;
 using automation::Variant;
+using ::pellamor::test_support::BodyOf;
 using ::pellamor::test_support::ErrorNumberOf;
+using Body = ::pellamor::test_support::Body;
 
 constexpr MemberKind kGet = MemberKind::Get;
 constexpr MemberKind kLet = MemberKind::Let;
@@ -95,25 +97,7 @@ protected:
     Session().personalDataAccess = true;
   }
 
-  enum class Body { Add, Modify, Saved };
-  // The body alone, without the envelope that NewClear opens.
-  static std::string BodyOf(Employee& employee, Body body) {
-    const Ref<xmlBldr> builder = New<xmlBldr>();
-    builder->NewClear();
-    const std::string envelope = builder->GetXML();
-    if (body == Body::Add) employee.XMLInsert(builder);
-    if (body == Body::Modify) employee.XMLModify(builder);
-    if (body == Body::Saved) employee.XMLQueryRs(builder);
-    return builder->GetXML().substr(envelope.size());
-  }
-
-  static Ref<Employee> FromRet(const std::string& ret) {
-    xmldom::Document document = xmldom::Document::New();
-    EXPECT_TRUE(document.LoadXml(ret)) << ret;
-    const auto employee = New<Employee>();
-    employee->ParseRet(document.DocumentElement());
-    return employee;
-  }
+  static Ref<Employee> FromRet(const std::string& ret) { return ::pellamor::test_support::FromRet<Employee>(ret); }
   static Ref<Employee> Loaded() { return FromRet(kFullRet); }
   static Ref<Employee> Named(const std::string& name) {
     const auto employee = New<Employee>();

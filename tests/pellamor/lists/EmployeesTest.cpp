@@ -3,7 +3,7 @@
 // Add's arguments each reach their field.
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <vector>
 #include <string>
 
 #include "pellamor/base/Address.h"
@@ -14,6 +14,7 @@
 #include "platform/automation/Dispatch.h"
 #include "tests/pellamor/base/RecordTableChecks.h"
 #include "tests/pellamor/core/CoreTestSupport.h"
+#include "tests/pellamor/lists/ListCollectionChecks.h"
 #include "tests/support/ComErrors.h"
 
 namespace pellamor {
@@ -27,13 +28,6 @@ using test_support::ResponseOf;
 using test_support::ScriptedProcessor;
 using ::pellamor::test_support::ErrorNumberOf;
 
-// The request text between the envelope's message-set tags.
-std::string RequestBody(const std::string& request) {
-  const std::string open = "continueOnError\">";
-  const size_t from = request.find(open) + open.size();
-  return request.substr(from, request.find("</FWXMLMsgsRq>") - from);
-}
-
 class EmployeesCollection : public test_support::SessionTest {
 protected:
   void SetUp() override {
@@ -44,12 +38,7 @@ protected:
 };
 
 TEST_F(EmployeesCollection, QueriesWriteTheirElementsWithoutABalanceFilter) {
-  struct Case {
-    const char* name;
-    std::function<void(Employees&)> query;
-    std::string request;
-  };
-  const Case cases[] = {
+  const test_support::QueryCase<Employees> cases[] = {
       {"GetAll", [](Employees& e) { e.GetAll(5); },
        "<EmployeeQueryRq><MaxReturned>5</MaxReturned><ActiveStatus>All</ActiveStatus></EmployeeQueryRq>"},
       {"GetActive", [](Employees& e) { e.GetActive(-1); },
@@ -64,13 +53,10 @@ TEST_F(EmployeesCollection, QueriesWriteTheirElementsWithoutABalanceFilter) {
        "<EmployeeQueryRq><ActiveStatus>All</ActiveStatus><FromModifiedDate>2024-03-01T00:00:00</FromModifiedDate>"
        "<ToModifiedDate>2024-03-02T00:00:00</ToModifiedDate></EmployeeQueryRq>"},
   };
-  for (const Case& c : cases) {
-    processor->Answer(ResponseOf("<EmployeeQueryRs statusCode=\"1\" statusSeverity=\"Info\" statusMessage=\"None\">"
-                                 "</EmployeeQueryRs>"));
-    const auto employees = New<Employees>();
-    c.query(*employees);
-    EXPECT_EQ(RequestBody(processor->Calls().back().request), c.request) << c.name;
-  }
+  test_support::ExpectQueryRequests<Employees>(
+      *processor,
+      ResponseOf("<EmployeeQueryRs statusCode=\"1\" statusSeverity=\"Info\" statusMessage=\"None\"></EmployeeQueryRs>"),
+      cases);
 }
 
 TEST_F(EmployeesCollection, AddsArgumentsEachReachTheirField) {
@@ -109,18 +95,9 @@ TEST_F(EmployeesCollection, AddsArgumentsEachReachTheirField) {
 }
 
 TEST_F(EmployeesCollection, MembersStandInTheInterfacesSlotOrder) {
-  constexpr auto G = automation::MemberKind::Get;
-  constexpr auto L = automation::MemberKind::Let;
-  constexpr auto M = automation::MemberKind::Method;
-  ::pellamor::test_support::ExpectSlots(
-      *New<Employees>()->Members(),
-      {{"CustomFieldNames", G}, {"IncludeDataExtensions", G}, {"IncludeDataExtensions", L}, {"Errors", G},
-       {"ItemExists", G},       {"Item", M},                  {"Count", G},                 {"NewEnum", G},
-       {"Remove", M},           {"Clear", M},                 {"Add", M},                   {"Delete", M},
-       {"GetAll", M},           {"GetActive", M},             {"GetByFullName", M},         {"GetByListID", M},
-       {"GetByNameRange", M},   {"GetByNameMatch", M},        {"GetByDateSpan", M},         {"Commit2", M},
-       {"Commit", M},           {"SaveToXml", M},             {"LoadFromXml", M},           {"XMLSaveStart", G},
-       {"XMLSaveStart", L},     {"XMLSaveEnd", G},            {"XMLSaveEnd", L},            {"Validate", M}});
+  std::vector<::pellamor::test_support::Slot> slots = {{"CustomFieldNames", automation::MemberKind::Get}};
+  for (const ::pellamor::test_support::Slot& slot : test_support::NameListSlots()) slots.push_back(slot);
+  ::pellamor::test_support::ExpectSlots(*New<Employees>()->Members(), slots);
 }
 
 }  // namespace

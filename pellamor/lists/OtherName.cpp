@@ -1,0 +1,121 @@
+#include "pellamor/lists/OtherName.h"
+
+#include "pellamor/base/Address.h"
+#include "pellamor/base/CustomFieldResponses.h"
+#include "pellamor/base/RecordTable.h"
+#include "pellamor/core/LibraryErrors.h"
+#include "pellamor/core/pmErrors.h"
+#include "pellamor/lists/NameRecordTable.h"
+#include "platform/automation/Dispatch.h"
+#include "platform/automation/Text.h"
+
+namespace pellamor {
+
+using record::Form;
+
+// Every text of an other name may change on a loaded record at any fwXML
+// version; the change makes the record Dirty.
+template <> inline constexpr SetterRule kNameValueRule<OtherName> = SetterRule::Gated(FwXML(0));
+
+struct OtherNameTable : NameRecordTable<OtherName> {
+  using O = OtherName;
+
+  // Add's store of the name: no gate, no change of state.
+  static constexpr Field Name = Field::Property("Name", &O::name_, SetterRule::Plain());
+  static constexpr Field IsActive = Field::Property("IsActive", &O::isActive_).WrittenAs(Form::FlagWord);
+  static constexpr Field UserData = Field::Value("UserData", &O::userData_);
+
+  // ---- What the tables cannot say ----
+
+  static void WriteAddress(const OtherName& other, xmlBldr& builder) {
+    WriteAddressAggregate(*other.Address(), "OtherNameAddress", builder);
+  }
+  static void ReadAddress(OtherName& other, const xmldom::Node& element) { other.Address()->FromDom(element); }
+  // The public values have no property that the reader could ask for by name.
+  static void ReadDataExtRet(OtherName& other, const xmldom::Node& element) {
+    ParseDataExtRet(other, element, *other.CustomFields());
+  }
+  static bool LastNameDiffers(const OtherName& other) { return other.lastName_ != other.firstName_; }
+
+  // ---- The bodies ----
+
+  static constexpr Step AddBody[] = {
+      Always(Name),        Always(IsActive),       Steps(AddName), Write(&WriteAddress), Steps(AddPhones),
+      UnlessEmpty(AltContact), UnlessEmpty(AccountNumber)};
+
+  // A last name equal to the first is left out, and the company file keeps
+  // its own; Validate refuses such a pair before a commit sends it.
+  static constexpr Step ModBody[] = {
+      Always(ListID),      Always(EditSequence),   Always(Name),           Always(CompanyName),
+      Always(Salutation),  Always(FirstName),      Always(MiddleName),     Always(LastName).When(&LastNameDiffers),
+      Write(&WriteAddress), Steps(ModPhones),      Always(AltContact),     Always(AccountNumber)};
+
+  static constexpr Step RetForm[] = {
+      Always(ListID),  Always(TimeCreated), Always(TimeModified), Always(EditSequence), Always(Name),
+      Always(IsActive), Steps(SavedName),   Write(&WriteAddress), Steps(SavedPhones),   Always(AltContact),
+      Always(AccountNumber), UnlessEmpty(UserData)};
+
+  // Read besides the fields of the saved form; Notes and any other element
+  // pass unread.
+  static constexpr Reader AlsoReads[] = {
+      Reads("OtherNameAddress", &ReadAddress),
+      Reads("DataExtRet", &ReadDataExtRet),
+  };
+
+  // ---- Validation: one entry per failed check, in this order ----
+
+  // Compared only while the last name is within its length and the first
+  // name holds something.
+  static void CheckLastNameDiffers(OtherName& other) {
+    if (automation::CharCount(other.lastName_) <= 25 && !other.firstName_.empty() && !LastNameDiffers(other))
+      other.Errors()->Add(errors::LastNameSameAsFirst, "Last Name");
+  }
+  // The address keeps its own findings; the record notes one error for them all.
+  static void CheckAddress(OtherName& other) {
+    if (!other.Address()->Validate()) other.Errors()->Add(errors::AddressError, "OtherName Address");
+  }
+
+  static constexpr Check Checks[] = {
+      Check::Name(Name, 31, errors::NameTooLong),
+      Check::Length("Company Name", CompanyName, 41, errors::VendorNameTooLong),
+      Check::Group(NameChecks),
+      Check::Rule(&CheckLastNameDiffers),
+      Check::Rule(&CheckAddress),
+      Check::Group(PhoneAndContactChecks),
+      AccountNumberLength,
+  };
+};
+
+OtherName::OtherName()
+    : NameRecordWithAddress(foObjectTypeOtherName, record::TablesOf<OtherName, OtherNameTable>(),
+                            NewRecordKey::FullName) {}
+
+OtherName::~OtherName() = default;
+
+// ---- Late-bound members, in slot order ----
+
+const automation::MemberTable* OtherName::Members() const noexcept {
+  using namespace automation;
+  using T = OtherNameTable;
+  static const MemberTable table("OtherName", {
+      Get<&NameRecord::ApplicationFields>("ApplicationFields"),
+      Method<&NameRecord::SaveDataExtensions>("SaveDataExtensions"),
+      record::members::ObjectState,
+      record::members::ListID,
+      record::members::Name,
+      Method<&ListRecord::CollectionKey>("CollectionKey"),
+      record::members::Errors,
+      record::members::UserData,
+      record::Get<&T::IsActive>(),
+      record::members::Times,
+      record::members::FullName,
+      T::PersonMembers,
+      record::Property<&T::AltContact>(),
+      record::Property<&T::AccountNumber>(),
+      Get<&OtherName::Address>("Address"),
+      record::members::Validate,
+  });
+  return &table;
+}
+
+}  // namespace pellamor

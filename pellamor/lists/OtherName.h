@@ -1,0 +1,37 @@
+// An other name of the company file: a name that is no customer, vendor or
+// employee (a fund, an owner's draw, a committee), keyed by its name.
+//
+// Its fields, request bodies, reader and validation are tables in
+// OtherName.cpp. Unlike the other name records, none of its setters asks
+// for a fwXML version: every public Let on a loaded record stores its value
+// and makes the record Dirty. Its public custom-field values have no
+// property; the record keeps them, reads them from a response and saves
+// them after its commit. A Clean other name whose address changed is sent
+// as a modify, as a vendor is: a commit that dropped the change while it
+// reported success would lose the client's edit.
+#pragma once
+
+#include "pellamor/lists/NameRecord.h"
+#include "platform/automation/Export.h"
+
+namespace pellamor {
+
+class PELLAMOR_API OtherName : public NameRecordWithAddress {
+public:
+  OtherName();
+
+  // ---- Library-internal ----
+
+  // Stores the flag without a gate or a change of state (Add).
+  void SetIsActive(bool value) noexcept { isActive_ = value; }
+
+  const automation::MemberTable* Members() const noexcept override;
+
+protected:
+  ~OtherName() override;
+
+private:
+  friend struct OtherNameTable;
+};
+
+}  // namespace pellamor
