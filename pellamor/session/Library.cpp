@@ -19,6 +19,7 @@
 #include "pellamor/lists/ClassificationLists.h"
 #include "pellamor/lists/Customers.h"
 #include "pellamor/lists/Employees.h"
+#include "pellamor/lists/Items.h"
 #include "pellamor/lists/SalesReps.h"
 #include "pellamor/lists/SalesTaxCodes.h"
 #include "pellamor/lists/Terms.h"
@@ -64,6 +65,7 @@ const bool kClassesRegistered = [] {
   automation::RegisterClass("Pellamorfw.SalesTaxCodes", &automation::Create<SalesTaxCodes>);
   automation::RegisterClass("Pellamorfw.SalesReps", &automation::Create<SalesReps>);
   automation::RegisterClass("Pellamorfw.ToDoList", &automation::Create<ToDoList>);
+  automation::RegisterClass("Pellamorfw.Items", &automation::Create<Items>);
   return true;
 }();
 
@@ -84,6 +86,7 @@ const bool kCompanyCollectionsProvided = [] {
   ProvideMasterCollection<SalesTaxCodes>(CompanyCollection::SalesTaxCodes);
   ProvideMasterCollection<SalesReps>(CompanyCollection::SalesReps);
   ProvideMasterCollection<ToDoList>(CompanyCollection::ToDoList);
+  ProvideMasterCollection<Items>(CompanyCollection::Items);
   return true;
 }();
 
