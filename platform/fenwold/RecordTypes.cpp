@@ -232,6 +232,41 @@ constexpr FieldSpec kSalesTaxCodeFields[] = {Flag("IsTaxable"), Text("Desc")};
 constexpr FieldSpec kSalesRepFields[] = {Ref("SalesRepEntityRef", kEntityGroup)};
 constexpr FieldSpec kToDoFields[] = {Text("Notes"), Flag("IsDone"), Day("ReminderDate")};
 
+// ---- Items ----
+
+constexpr FieldSpec kSalesOrPurchase[] = {
+    Text("Desc"), Money("Price"), Money("PricePercent"), Ref("AccountRef", "Account"),
+};
+constexpr FieldSpec kSalesAndPurchase[] = {
+    Text("SalesDesc"),    Money("SalesPrice"),  Ref("IncomeAccountRef", "Account"),
+    Text("PurchaseDesc"), Money("PurchaseCost"), Ref("ExpenseAccountRef", "Account"),
+    Ref("PrefVendorRef", "Vendor"),
+};
+// The service, non-inventory and other-charge items: a tax code and one price block.
+constexpr FieldSpec kPricedItemFields[] = {
+    Ref("SalesTaxCodeRef", "SalesTaxCode"),
+    Group("SalesOrPurchase", kSalesOrPurchase).ModTag("SalesOrPurchaseMod").KeepsStoredChildren(),
+    Group("SalesAndPurchase", kSalesAndPurchase).ModTag("SalesAndPurchaseMod").KeepsStoredChildren(),
+};
+constexpr FieldSpec kItemInventoryFields[] = {
+    Ref("SalesTaxCodeRef", "SalesTaxCode"),
+    Text("SalesDesc"),
+    Money("SalesPrice"),
+    Ref("IncomeAccountRef", "Account"),
+    Text("PurchaseDesc"),
+    Money("PurchaseCost"),
+    Ref("COGSAccountRef", "Account"),
+    Ref("PrefVendorRef", "Vendor"),
+    Ref("AssetAccountRef", "Account"),
+    Money("ReorderPoint"),
+    Money("QuantityOnHand").WithUse(kInAdd | kInRet),
+    Money("QuantityOnOrder").Computed(),
+    Money("QuantityOnSalesOrder").Computed(),
+    Money("TotalValue").AddInput(),
+    Day("InventoryDate").AddInput(),
+};
+constexpr FieldSpec kItemSubtotalFields[] = {Text("ItemDesc")};
+
 constexpr BalanceRule kBalanceWithTotal{"OpenBalance", "Balance", "TotalBalance"};
 
 const RecordType kRecordTypes[] = {
@@ -271,6 +306,23 @@ const RecordType kRecordTypes[] = {
     {.name = "SalesTaxCode", .group = "SalesTaxCode", .fields = kSalesTaxCodeFields},
     {.name = "SalesRep", .group = "SalesRep", .fields = kSalesRepFields, .nameTag = "Initial"},
     {.name = "ToDo", .group = "ToDo", .fields = kToDoFields, .category = "IsDone", .nameTag = ""},
+    {.name = "ItemService", .group = kItemGroup, .hierarchical = true, .parentInMod = true, .fields = kPricedItemFields},
+    {.name = "ItemInventory",
+     .group = kItemGroup,
+     .hierarchical = true,
+     .parentInMod = true,
+     .fields = kItemInventoryFields},
+    {.name = "ItemNonInventory",
+     .group = kItemGroup,
+     .hierarchical = true,
+     .parentInMod = true,
+     .fields = kPricedItemFields},
+    {.name = "ItemOtherCharge",
+     .group = kItemGroup,
+     .hierarchical = true,
+     .parentInMod = true,
+     .fields = kPricedItemFields},
+    {.name = "ItemSubtotal", .group = kItemGroup, .fields = kItemSubtotalFields},
 };
 
 // The lengths the product gives its text fields, as clients check them
