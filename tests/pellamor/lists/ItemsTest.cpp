@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -229,6 +231,57 @@ TEST_F(ItemsCollection, ASaveFileLoadsCleanAndACommitAfterItSendsNothing) {
   EXPECT_EQ(loaded->Item(Variant("Work"))->Children()->Count(), 1);
   EXPECT_EQ(loaded->Commit(), 0);
   EXPECT_EQ(processor->Calls().size(), calls);
+}
+
+// A subtotal that notes the identifiers its custom fields are saved under.
+class NotingSubtotal : public ItemSubtotal {
+public:
+  bool SaveDataExtensions(const std::string& ListOrTxnId) override {
+    saved.push_back(ListOrTxnId);
+    return false;
+  }
+  std::vector<std::string> saved;
+};
+
+// Only an item the company file holds, and whose own request was not
+// refused, saves its custom fields: a refused add has no ListID to give them.
+TEST_F(ItemsCollection, SavesCustomFieldsOnlyForTheItemsStored) {
+  Session().errorMode = false;
+  const auto stored = New<NotingSubtotal>();
+  const auto refused = New<NotingSubtotal>();
+  const auto loaded = New<NotingSubtotal>();
+  stored->SetName("Stored");
+  refused->SetName("Refused");
+  xmldom::Document document = xmldom::Document::New();
+  ASSERT_TRUE(document.LoadXml(Ret("ItemSubtotal", "Loaded", "7")));
+  loaded->ParseRet(document.DocumentElement());
+  for (const auto& item : {stored, refused, loaded}) master->KeyedAdd(item);
+  processor->Answer(ResponseOf(Answer("ItemSubtotalAddRs", 1, "0", Ret("ItemSubtotal", "Stored", "8")) +
+                               Answer("ItemSubtotalAddRs", 2, "3100")));
+  EXPECT_EQ(master->Commit(), 1);
+  EXPECT_THAT(stored->saved, ElementsAre("8"));
+  EXPECT_TRUE(refused->saved.empty());
+  EXPECT_THAT(loaded->saved, ElementsAre("7"));
+}
+
+// Positions and request identifiers go past 32,767.
+TEST_F(ItemsCollection, ASaveFileNumbersItsBlocksBeyondSixteenBits) {
+  winsys::test_support::TemporaryFolder folder;
+  const std::string file = (folder.Path() / "many.xml").string();
+  constexpr int32_t kMembers = 32770;
+  for (int32_t at = 1; at <= kMembers; ++at) {
+    const auto item = New<ItemSubtotal>();
+    item->SetName("S" + std::to_string(at));
+    master->KeyedAdd(item);
+  }
+  master->SetXMLSaveStart(kMembers - 1);
+  master->SaveToXml(file);
+  std::ifstream saved(file);
+  const std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("<ItemSubtotalQueryRs requestID = \"32770\">"), std::string::npos);
+  const auto loaded = New<Items>();
+  loaded->LoadFromXml(file);
+  EXPECT_THAT(Keys(*loaded), ElementsAre("S32769", "S32770"));
 }
 
 TEST_F(ItemsCollection, CastsAnItemToItsClassAndCountsLevels) {
