@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <pugixml.hpp>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -12,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/PreparedProcessor.h"
@@ -74,6 +77,19 @@ private:
 };
 
 inline void ProductSession::InstallInSession() const { UseInSession(processor_, ticket_); }
+
+// A commit's request cut before every occurrence of `cutBefore` (its add
+// requests), as a builder writes its pieces; a commit's floor appends them.
+inline std::vector<std::string> PiecesOf(const std::string& request, std::string_view cutBefore) {
+  std::vector<std::string> pieces;
+  size_t from = 0;
+  for (size_t at = request.find(cutBefore, 1); at != std::string::npos; at = request.find(cutBefore, at + 1)) {
+    pieces.push_back(request.substr(from, at - from));
+    from = at;
+  }
+  pieces.push_back(request.substr(from));
+  return pieces;
+}
 
 // Wall and process CPU time together, in seconds.
 struct Instant {
@@ -171,6 +187,25 @@ void MeasureAgainst(benchmark::State& state, Library&& library, Baseline&& basel
 template <class Library, class Baseline>
 void MeasureAgainst(benchmark::State& state, Library&& library, Baseline&& baseline) {
   MeasureAgainst(state, library, baseline, [] {});
+}
+
+// GetAll of a collection from a prepared response, which must give `records`
+// members, against pugixml parsing that response.
+template <class Collection>
+void MeasureGetAllAgainstParse(benchmark::State& state, Collection& collection, const std::string& response,
+                               int32_t records) {
+  const automation::Ref<PreparedProcessor> processor = PreparedProcessor::InstallInSession({});
+  MeasureAgainst(
+      state,
+      [&] {
+        if (collection.GetAll() != records) std::abort();
+      },
+      [&] {
+        pugi::xml_document document;
+        benchmark::DoNotOptimize(document.load_buffer(response.data(), response.size()).status);
+      },
+      [&] { processor->Prepare(response); });
+  state.counters["response_bytes"] = static_cast<double>(response.size());
 }
 
 }  // namespace pellamor::bench_support
