@@ -27,13 +27,11 @@
 
 namespace {
 
-using pellamor::Items;
-using pellamor::automation::Currency;
-using pellamor::automation::New;
-using pellamor::automation::Ref;
-using pellamor::bench_support::MeasureAgainst;
-using pellamor::bench_support::PiecesOf;
-using pellamor::bench_support::SampleFile;
+using namespace pellamor;
+using namespace pellamor::bench_support;
+using automation::Currency;
+using automation::New;
+using automation::Ref;
 
 // The identity that every item's Ret element opens with.
 void OpenRet(std::string& rets, const char* kind, int id, const std::string& name, const std::string& parent) {
