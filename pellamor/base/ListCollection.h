@@ -33,7 +33,8 @@
 //
 // What a policy says (ListPolicy): the record type (its name, object type,
 // list type and a factory), how a taken key is reported, which builder a
-// commit uses, how a refused member's error reads, whether the status query
+// commit uses, how a refused member's error reads (and which statuses it
+// names in the list's own words), whether the status query
 // carries a requestID and a row limit, whether a lookup carries a requestID,
 // whether the list refuses to modify a Dirty member (the lists the library
 // only adds to), whether records loaded from a save file are New, what
