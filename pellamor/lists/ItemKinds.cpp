@@ -20,8 +20,8 @@ struct PricedItemShape {
   // A public IsActive and SalesTaxCode setter's rule on a loaded item.
   SetterRule activeRule;
   SetterRule taxCodeRule;
-  // The modify needs this fwXML version.
-  Currency modifyFrom;
+  // The modify needs this fwXML version (its major number).
+  int modifyFrom;
   // How the modify and the saved form write the sales tax code: by its own
   // writer (ListID first) or by name.
   record::Form modifiedTaxCode;
@@ -57,7 +57,6 @@ template <class R, const PricedItemShape& S> struct PricedItemTable : ItemFrameT
       Field::Reference("SalesTaxCode", "SalesTaxCodeRef", &R::salesTaxCode_, foListSalesTaxCodes, S.taxCodeRule)
           .RenameSendsName();
 
-  static void RequireModifyVersion(const R&, xmlBldr&) { RequireVersion(S.modifyFrom); }
   static void WriteBlock(const R& item, xmlBldr& builder) { item.Block().ToXML(builder); }
   static void WriteModifiedBlock(const R& item, xmlBldr& builder) { item.Block().ToModXML(builder); }
   // A block element brings a new block of its kind; the item's state is
@@ -66,19 +65,13 @@ template <class R, const PricedItemShape& S> struct PricedItemTable : ItemFrameT
     item.SwitchBlock(salesAndPurchase);
     item.Block().ParseRet(element);
   }
-  static void ReadTaxCodeForSale(R& item, const xmldom::Node& element) {
-    R::ReadEditionTaxCode(item.taxCodeForSale_, element);
-  }
-  static void ReadTaxCodeForPurchase(R& item, const xmldom::Node& element) {
-    R::ReadEditionTaxCode(item.taxCodeForPurchase_, element);
-  }
 
   static constexpr Step ActiveWord = Always(IsActive).As(record::Form::FlagWord);
   static constexpr Step AddBody[] = {
       Always(F::Name), ActiveWord, ByName(F::Parent), ByName(SalesTaxCode), Write(&WriteBlock),
   };
   static constexpr Step ModBody[] = {
-      Write(&RequireModifyVersion), F::Steps(F::ModIdentity),
+      F::template ModifyFrom<S.modifyFrom>, F::Steps(F::ModIdentity),
       Always(F::Name),              ActiveWord,
       ByName(F::Parent),            Always(SalesTaxCode).As(S.modifiedTaxCode),
       Write(&WriteModifiedBlock),
@@ -90,7 +83,8 @@ template <class R, const PricedItemShape& S> struct PricedItemTable : ItemFrameT
   };
   static constexpr Reader AlsoReads[] = {
       Reads("SalesOrPurchase", &ReadBlock<false>),       Reads("SalesAndPurchase", &ReadBlock<true>),
-      Reads("TaxCodeForSaleRef", &ReadTaxCodeForSale),   Reads("TaxCodeForPurchaseRef", &ReadTaxCodeForPurchase),
+      Reads("TaxCodeForSaleRef", &R::template ReadTaxCodeForSale<R>),
+      Reads("TaxCodeForPurchaseRef", &R::template ReadTaxCodeForPurchase<R>),
       F::DataExtRet,
   };
 
@@ -112,12 +106,11 @@ using Form = record::Form;
 
 // The service item's flag is set by the library alone, and its tax code
 // changes nothing of its state.
-constexpr PricedItemShape kServiceShape{SetterRule::ReadOnly(), SetterRule::Plain(), FwXML(2), Form::RefOwn,
-                                        Form::RefOwn};
+constexpr PricedItemShape kServiceShape{SetterRule::ReadOnly(), SetterRule::Plain(), 2, Form::RefOwn, Form::RefOwn};
 constexpr PricedItemShape kNonInventoryShape{SetterRule::MarkDirtyForVersion(FwXML(2)),
-                                             SetterRule::MarkDirtyForVersion(FwXML(2)), FwXML(2), Form::RefByName,
+                                             SetterRule::MarkDirtyForVersion(FwXML(2)), 2, Form::RefByName,
                                              Form::RefByName};
-constexpr PricedItemShape kOtherChargeShape{SetterRule::WhileNew(), SetterRule::WhileNew(), FwXML(3), Form::RefOwn,
+constexpr PricedItemShape kOtherChargeShape{SetterRule::WhileNew(), SetterRule::WhileNew(), 3, Form::RefOwn,
                                             Form::RefByName};
 
 using ServiceTable = PricedItemTable<ItemService, kServiceShape>;
@@ -267,13 +260,6 @@ struct ItemInventoryTable : ItemFrameTable<ItemInventory> {
   static constexpr Field InventoryDate = Field::Value("InventoryDate", &R::inventoryDate_);
 
   static bool ReOrderPointSet(const R& item) { return item.reOrderPointSet_; }
-  static void RequireModifyVersion(const R&, xmlBldr&) { RequireVersion(FwXML(2)); }
-  static void ReadTaxCodeForSale(R& item, const xmldom::Node& element) {
-    R::ReadEditionTaxCode(item.taxCodeForSale_, element);
-  }
-  static void ReadTaxCodeForPurchase(R& item, const xmldom::Node& element) {
-    R::ReadEditionTaxCode(item.taxCodeForPurchase_, element);
-  }
 
   static constexpr Step ActiveWord = Always(IsActive).As(Form::FlagWord);
   static constexpr Step Prices[] = {
@@ -297,7 +283,7 @@ struct ItemInventoryTable : ItemFrameTable<ItemInventory> {
       UnlessEmpty(InventoryDate),
   };
   static constexpr Step ModBody[] = {
-      Write(&RequireModifyVersion), Steps(ModIdentity),   Always(Name),            ActiveWord,
+      ModifyFrom<2>,                Steps(ModIdentity),   Always(Name),            ActiveWord,
       ByName(Parent),               ByName(SalesTaxCode), Steps(ModifiedPrices),
       Always(ReOrderPoint).When(&ReOrderPointSet),
   };
@@ -310,8 +296,8 @@ struct ItemInventoryTable : ItemFrameTable<ItemInventory> {
       Reads(QuantityOnSalesOrder),
       Reads(TotalValue),
       Reads(InventoryDate),
-      Reads("TaxCodeForSaleRef", &ReadTaxCodeForSale),
-      Reads("TaxCodeForPurchaseRef", &ReadTaxCodeForPurchase),
+      Reads("TaxCodeForSaleRef", &R::ReadTaxCodeForSale<R>),
+      Reads("TaxCodeForPurchaseRef", &R::ReadTaxCodeForPurchase<R>),
       DataExtRet,
   };
 

@@ -46,7 +46,13 @@ protected:
 
   std::string pmItem_SalesTaxCode() const override { return SalesTaxCode(); }
 
-  // Reads a tax-code reference of the editions outside the US, when the item has it.
+  // Read a tax-code reference of the editions outside the US into an item that has it.
+  template <class R> static void ReadTaxCodeForSale(R& item, const xmldom::Node& element) {
+    ReadEditionTaxCode(item.taxCodeForSale_, element);
+  }
+  template <class R> static void ReadTaxCodeForPurchase(R& item, const xmldom::Node& element) {
+    ReadEditionTaxCode(item.taxCodeForPurchase_, element);
+  }
   static void ReadEditionTaxCode(automation::Ref<pmListObjectRef>& held, const xmldom::Node& element);
 
   automation::Ref<pmListObjectRef> salesTaxCode_;
