@@ -189,6 +189,31 @@ TEST_F(ItemRecords, APricedItemWritesItsBlockLast) {
             "</ItemServiceQueryRs>");
 }
 
+TEST_F(ItemRecords, NewItemsNameTheirReferencesByFullName) {
+  const auto toner = New<ItemNonInventory>();
+  toner->SetName("Toner");
+  toner->SetParent("Supplies");
+  toner->SetIsActive(false);
+  toner->SetProperty("SalesTaxCode", Variant("Tax"));
+  toner->SwitchBlock(true);
+  automation::PutProperty(*toner->SalesAndPurchase(), "IncomeAccount", Variant("Sales"));
+  automation::PutProperty(*toner->SalesAndPurchase(), "PurchaseCost", Variant(Currency::FromInteger(3)));
+  EXPECT_EQ(Body(toner, false),
+            "<ItemNonInventoryAddRq requestID = \"1\"><ItemNonInventoryAdd><Name>Toner</Name><IsActive>false"
+            "</IsActive><ParentRef><FullName>Supplies</FullName></ParentRef><SalesTaxCodeRef><FullName>Tax</FullName>"
+            "</SalesTaxCodeRef><SalesAndPurchase><SalesPrice>0000000.0000</SalesPrice><IncomeAccountRef><FullName>"
+            "Sales</FullName></IncomeAccountRef><PurchaseCost>0000003.0000</PurchaseCost></SalesAndPurchase>"
+            "</ItemNonInventoryAdd></ItemNonInventoryAddRq>");
+  const auto charge = New<ItemOtherCharge>();
+  charge->SetName("Freight");
+  automation::PutProperty(*charge->SalesOrPurchase(), "Description", Variant("Freight & handling"));
+  automation::PutProperty(*charge->SalesOrPurchase(), "Account", Variant("Freight"));
+  EXPECT_EQ(Body(charge, false),
+            "<ItemOtherChargeAddRq requestID = \"1\"><ItemOtherChargeAdd><Name>Freight</Name><IsActive>true"
+            "</IsActive><SalesOrPurchase><Desc>Freight &amp; handling</Desc><Price>0000000.0000</Price><AccountRef>"
+            "<FullName>Freight</FullName></AccountRef></SalesOrPurchase></ItemOtherChargeAdd></ItemOtherChargeAddRq>");
+}
+
 TEST_F(ItemRecords, TheKindsNameTheirTaxCodeAsTheirModifyNeeds) {
   // The non-inventory item names the code by name in its modify; the other
   // charge by ListID, and only from fwXML 3.0 on.
