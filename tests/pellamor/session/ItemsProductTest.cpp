@@ -16,6 +16,8 @@
 #include "pellamor/base/pmListObjectRef.h"
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/pmErrors.h"
+#include "pellamor/extensions/CustomFieldDefinitions.h"
+#include "pellamor/extensions/CustomFieldValues.h"
 #include "pellamor/lists/Items.h"
 #include "pellamor/session/PellamorGlobals.h"
 #include "platform/fenwold/SampleCompany.h"
@@ -193,6 +195,26 @@ TEST_F(ItemsAgainstProduct, ARenamedReferenceReachesTheProduct) {
   EXPECT_NE(SessionProcessor()->Requests().back().find("<PrefVendorRef><FullName>Nowhere Ltd</FullName>"),
             std::string::npos);
   EXPECT_EQ(installation->Errors()->Item(Variant(1))->Number(), errors::ProductRefused.number);
+}
+
+TEST_F(ItemsAgainstProduct, CustomFieldsOfItemsAreNamedSavedAndRead) {
+  const auto definitions = connection->Company()->CustomFields().As<DataExtensionDefinitions>();
+  definitions->Add("Shelf", fwDataExtTypeSTR255TYPE)->AssignedTos()->Add(foObjectTypeItem);
+  ASSERT_EQ(definitions->Commit(), 0);
+  const Ref<Items> items = Master();
+  const automation::BoundedArray<std::string> names = items->CustomFieldNames();
+  EXPECT_EQ(names(1), "Shelf");
+  EXPECT_EQ(names(10), "");
+
+  const Ref<ItemService> service = items->AddServiceWithSalesOrPurchase("Shelved", {}, "", {}, "Sales");
+  service->CustomFields().As<DataExtensions>()->Item(Variant("Shelf"))->SetValue(Variant("A3"));
+  EXPECT_EQ(items->Commit(), 0);
+
+  const Ref<Items> read = New<Items>();
+  read->SetIncludeDataExtensions(true);
+  const Ref<ItemService> again = read->GetByFullName("Shelved").As<ItemService>();
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->CustomFields().As<DataExtensions>()->Item(Variant("Shelf"))->Value().ToString(), "A3");
 }
 
 TEST_F(ItemsAgainstProduct, ItemsAreDeletedByTheirKind) {
