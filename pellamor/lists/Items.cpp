@@ -92,8 +92,8 @@ constexpr foEnumListObjectType kItemObjectTypes[] = {
     foObjectTypeItemSalesTax, foObjectTypeItemSalesTaxGroup, foObjectTypeItemAssembly, foObjectTypeItemFixedAssset,
 };
 
+// 3100, a name on file, reads as in every list.
 constexpr StatusError kItemStatusErrors[] = {
-    {3100, &errors::NameExists, "Name"},
     {3180, &errors::ItemNameInUse, "Fenwold"},
 };
 
