@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/PreparedProcessor.h"
@@ -76,6 +77,19 @@ private:
 };
 
 inline void ProductSession::InstallInSession() const { UseInSession(processor_, ticket_); }
+
+// A commit's request cut before every occurrence of `cutBefore` (its add
+// requests), as a builder writes its pieces; a commit's floor appends them.
+inline std::vector<std::string> PiecesOf(const std::string& request, std::string_view cutBefore) {
+  std::vector<std::string> pieces;
+  size_t from = 0;
+  for (size_t at = request.find(cutBefore, 1); at != std::string::npos; at = request.find(cutBefore, at + 1)) {
+    pieces.push_back(request.substr(from, at - from));
+    from = at;
+  }
+  pieces.push_back(request.substr(from));
+  return pieces;
+}
 
 // Wall and process CPU time together, in seconds.
 struct Instant {

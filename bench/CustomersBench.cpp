@@ -39,6 +39,7 @@ using pellamor::automation::New;
 using pellamor::automation::Ref;
 using pellamor::automation::Variant;
 using pellamor::bench_support::MeasureAgainst;
+using pellamor::bench_support::PiecesOf;
 using pellamor::bench_support::PreparedProcessor;
 using pellamor::bench_support::ProductSession;
 using pellamor::bench_support::SampleFile;
@@ -121,19 +122,6 @@ void BM_GetAllPrepared(benchmark::State& state) {
   state.counters["retained_bytes_per_record"] = RetainedPerRecord(*processor, response, customers);
 }
 
-// The request's pieces, cut before every add request, as a builder writes them.
-std::vector<std::string> PiecesOf(const std::string& request) {
-  std::vector<std::string> pieces;
-  size_t from = 0;
-  for (size_t at = request.find("<CustomerAddRq", 1); at != std::string::npos;
-       at = request.find("<CustomerAddRq", at + 1)) {
-    pieces.push_back(request.substr(from, at - from));
-    from = at;
-  }
-  pieces.push_back(request.substr(from));
-  return pieces;
-}
-
 // The response of a product that answered no request of the commit: the
 // members stay New, so every iteration commits the same request. Each
 // unanswered member is an entry in Errors, which the commit returns rather
@@ -166,7 +154,7 @@ void BM_CommitNew(benchmark::State& state) {
     billTo->SetPostalCode("62701");
   }
   master->Commit();
-  const std::vector<std::string> pieces = PiecesOf(processor->LastRequest());
+  const std::vector<std::string> pieces = PiecesOf(processor->LastRequest(), "<CustomerAddRq");
   state.counters["request_bytes"] = static_cast<double>(processor->LastRequest().size());
   processor->SetKeepsRequests(false);
   // The floor appends into a text that keeps its buffer, as the builder does.

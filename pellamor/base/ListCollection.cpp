@@ -626,6 +626,9 @@ void ListCollection::RecordCommitFailure(ListRecord& member, int32_t number, con
 }
 
 void ListCollection::RecordRefusal(ListRecord& member, int32_t status, std::string message) {
+  for (const StatusError& named : policy_.statusErrors)
+    if (named.status == status) return RecordCommitFailure(member, named.error->number, std::string(named.field),
+                                                           named.error->Describe(""));
   EnterRefusal(*errors_, *member.Errors(), member.CollectionKey(), status,
                MessageAfter(std::move(message), policy_.refusedMessageAfter), std::string(policy_.refusedField));
 }

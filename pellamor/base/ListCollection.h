@@ -33,7 +33,8 @@
 //
 // What a policy says (ListPolicy): the record type (its name, object type,
 // list type and a factory), how a taken key is reported, which builder a
-// commit uses, how a refused member's error reads, whether the status query
+// commit uses, how a refused member's error reads (and which statuses it
+// names in the list's own words), whether the status query
 // carries a requestID and a row limit, whether a lookup carries a requestID,
 // whether the list refuses to modify a Dirty member (the lists the library
 // only adds to) or to add a New one (the entity list, which only reads),
@@ -121,6 +122,14 @@ struct PELLAMOR_API AddParameter {
 
 constexpr AddParameter AddParameter::Name(int slot) { return Internal("Name", slot, &ApplyNameArgument); }
 
+// A status of the product that a refused member enters as an error of the
+// list's own, on a field of its own, instead of the product's message.
+struct PELLAMOR_API StatusError {
+  int32_t status;
+  const LibraryError* error;
+  std::string_view field;
+};
+
 struct PELLAMOR_API ListPolicy {
   // Which builder a commit writes its request in.
   enum class CommitBuilder : uint8_t { Fresh, Own };
@@ -135,6 +144,8 @@ struct PELLAMOR_API ListPolicy {
   CommitBuilder commitBuilder = CommitBuilder::Fresh;
   // The Field of a member's entry for a status that the product refused.
   std::string_view refusedField{};
+  // Statuses whose refusal the member's Errors names in the list's words.
+  std::span<const StatusError> statusErrors{};
   // A text of the product's status message that is cut off with everything
   // before it ("Fenwold error message: "); empty for none.
   std::string_view refusedMessageAfter{};

@@ -136,6 +136,7 @@ struct PELLAMOR_API FieldInfo {
   foEnumListType list{};      // the list a reference points into
   bool parentRef = false;     // a reference to the record's parent, which writes itself as ParentRef
   bool copied = true;         // Copy takes the field over
+  bool renameDropsListID = false;  // a public setter naming another record drops the reference's ListID
 };
 
 template <class R> using RefMember = automation::Ref<pmListObjectRef> R::*;
@@ -177,6 +178,10 @@ template <class R> struct Field : FieldInfo {
   constexpr Field AsParent() const { return With(&FieldInfo::parentRef, true); }
   // Copy leaves the field as it is.
   constexpr Field NotCopied() const { return With(&FieldInfo::copied, false); }
+  // A reference whose public setter, given another name, drops the ListID it
+  // held (pmListObjectRef::Rename), so that a writer preferring the ListID
+  // sends the new name instead of the record named before.
+  constexpr Field RenameSendsName() const { return With(&FieldInfo::renameDropsListID, true); }
   // A value whose text the record reads itself (a code with a text of its
   // own besides the table's keys); it is written as any other.
   constexpr Field ReadBy(void (*hook)(R&, const xmldom::Node&)) const {
@@ -568,7 +573,10 @@ template <class R, class T> void Assign(R& record, const Field<R>& field, T valu
   if constexpr (std::is_same_v<T, std::string>) {
     if (field.IsReference()) {
       record.Admit(field.setter);
-      RefOf(record, field).SetFullName(value);
+      if (field.renameDropsListID)
+        RefOf(record, field).Rename(value);
+      else
+        RefOf(record, field).SetFullName(value);
       return;
     }
   }

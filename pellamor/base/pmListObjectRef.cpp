@@ -50,6 +50,12 @@ void pmListObjectRef::SetFullName(const std::string& value) {
   resolved_ = nullptr;
 }
 
+void pmListObjectRef::Rename(const std::string& value) {
+  if (value == fullName_) return;
+  listID_.clear();
+  SetFullName(value);
+}
+
 void pmListObjectRef::FromDom(const xmldom::Node& node) {
   for (xmldom::Node child = node.FirstChild(); child; child = child.NextSibling()) {
     const std::string name = child.BaseName();

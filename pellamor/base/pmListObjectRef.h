@@ -50,6 +50,10 @@ public:
   // Setting ListID or FullName forgets the record found so far.
   void SetListID(const std::string& value);
   void SetFullName(const std::string& value);
+  // Names another record: a full name that differs from the one held drops
+  // the ListID too, which named the record before, so that writers that
+  // prefer the ListID send the new name. The same name keeps both.
+  void Rename(const std::string& value);
   void SetList(foEnumListType value) noexcept { list_ = value; }
   // A parent reference writes itself as "ParentRef".
   void SetIsParentRef(bool value) noexcept { isParentRef_ = value; }

@@ -36,24 +36,26 @@ void NameListCollection::WriteBalanceFilter(xmlBldr& builder, std::optional<fwEn
 }
 
 automation::BoundedArray<std::string> NameListCollection::CustomFieldNames() {
-  if (!customFieldNames_) {
-    customFieldNames_.emplace(1, kCustomFieldSlots);
-    if (!Session().company) throw errors::NoSession.Error();
-    const Ref<automation::Object> definitions =
-        automation::Invoke(Session().company, "CustomFields").AsObject();
-    int32_t slot = 0;
-    automation::ForEach(*definitions, [&](const Variant& entry) {
-      const Ref<automation::Object> definition = entry.AsObject();
-      const Ref<automation::Object> assignedTos = automation::Invoke(definition, "AssignedTos").AsObject();
-      const int32_t count = automation::Invoke(assignedTos, "Count").ToLong();
-      for (int32_t at = 1; at <= count; ++at) {
-        if (automation::Invoke(assignedTos, "Item", {Variant(at)}).ToLong() != Policy().objectType) continue;
-        (*customFieldNames_)(++slot) = automation::Invoke(definition, "Name").ToString();
-        break;
-      }
-    });
-  }
+  if (!customFieldNames_) customFieldNames_ = CustomFieldNamesAssignedTo(Policy().objectType, kCustomFieldSlots);
   return *customFieldNames_;
+}
+
+automation::BoundedArray<std::string> CustomFieldNamesAssignedTo(foEnumListObjectType ownerType, int32_t slots) {
+  automation::BoundedArray<std::string> names(1, slots);
+  if (!Session().company) throw errors::NoSession.Error();
+  const Ref<automation::Object> definitions = automation::Invoke(Session().company, "CustomFields").AsObject();
+  int32_t slot = 0;
+  automation::ForEach(*definitions, [&](const Variant& entry) {
+    const Ref<automation::Object> definition = entry.AsObject();
+    const Ref<automation::Object> assignedTos = automation::Invoke(definition, "AssignedTos").AsObject();
+    const int32_t count = automation::Invoke(assignedTos, "Count").ToLong();
+    for (int32_t at = 1; at <= count; ++at) {
+      if (automation::Invoke(assignedTos, "Item", {Variant(at)}).ToLong() != ownerType) continue;
+      names(++slot) = automation::Invoke(definition, "Name").ToString();
+      break;
+    }
+  });
+  return names;
 }
 
 int32_t NameListCollection::QueryWithBalance(const QueryElements& elements, std::optional<fwEnumOperator> BalanceFilter,

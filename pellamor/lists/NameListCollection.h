@@ -107,4 +107,9 @@ protected:
   using NameListWithoutBalances::NameListWithoutBalances;
 };
 
+// The names of the company's public custom fields assigned to ownerType, in
+// the order of their definitions, in slots 1 to slots; free slots are empty.
+PELLAMOR_API automation::BoundedArray<std::string> CustomFieldNamesAssignedTo(foEnumListObjectType ownerType,
+                                                                              int32_t slots);
+
 }  // namespace pellamor

@@ -35,10 +35,13 @@ Ref<Object> NameRecordFields::Of(Ref<DataExtensions>& held, const std::string& o
 }
 
 bool NameRecordFields::Commit(const std::string& ListOrTxnId) const {
-  const auto commit = [&](const Ref<DataExtensions>& values) { return values && values->Commit(ListOrTxnId) != 0; };
-  bool failed = commit(application_);
-  if (SessionReaches(FwXML(3))) failed = commit(custom_);
+  bool failed = CommitApplication(ListOrTxnId);
+  if (SessionReaches(FwXML(3))) failed = custom_ && custom_->Commit(ListOrTxnId) != 0;
   return failed;
+}
+
+bool NameRecordFields::CommitApplication(const std::string& ListOrTxnId) const {
+  return application_ && application_->Commit(ListOrTxnId) != 0;
 }
 
 NameRecord::NameRecord(foEnumListObjectType type, const RecordTables& tables, NewRecordKey keying)

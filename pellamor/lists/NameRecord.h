@@ -38,6 +38,8 @@ public:
   // ones; True when the last commit reported failures. Collections never
   // asked for hold nothing to save.
   bool Commit(const std::string& ListOrTxnId) const;
+  // The application's values alone, at every version.
+  bool CommitApplication(const std::string& ListOrTxnId) const;
 
 private:
   automation::Ref<automation::Object> Of(automation::Ref<DataExtensions>& held, const std::string& ownerID) const;

@@ -20,6 +20,7 @@
 #include "pellamor/lists/Customers.h"
 #include "pellamor/lists/Employees.h"
 #include "pellamor/lists/Entities.h"
+#include "pellamor/lists/Items.h"
 #include "pellamor/lists/OtherNames.h"
 #include "pellamor/lists/PayrollItems.h"
 #include "pellamor/lists/ReadOnlyLists.h"
@@ -73,6 +74,7 @@ const bool kClassesRegistered = [] {
   automation::RegisterClass("Pellamorfw.SalesTaxCodes", &automation::Create<SalesTaxCodes>);
   automation::RegisterClass("Pellamorfw.SalesReps", &automation::Create<SalesReps>);
   automation::RegisterClass("Pellamorfw.ToDoList", &automation::Create<ToDoList>);
+  automation::RegisterClass("Pellamorfw.Items", &automation::Create<Items>);
   return true;
 }();
 
@@ -97,6 +99,7 @@ const bool kCompanyCollectionsProvided = [] {
   ProvideMasterCollection<ToDoList>(CompanyCollection::ToDoList);
   ProvideCollectionMadeOnFirstUse<Templates>(CompanyCollection::Templates);
   ProvideCollectionMadeOnFirstUse<PayrollItemNonWages>(CompanyCollection::PayrollItemNonWages);
+  ProvideMasterCollection<Items>(CompanyCollection::Items);
   return true;
 }();
 

@@ -70,7 +70,8 @@ public:
       const std::string tag(field.TagIn(inMod_));
       if (given[i] > 0) {
         for (pugi::xml_node element : input.children(tag.c_str()))
-          Read(field, element, (field.use & kInRet) != 0 ? out : inputsOnly_);
+          Read(field, element, (field.use & kInRet) != 0 ? out : inputsOnly_,
+               stored.child(std::string(field.tag).c_str()));
       } else if (const auto value = computed.find(field.tag); value != computed.end()) {
         AppendText(out, field.tag, value->second);
       } else if ((field.use & kInRet) != 0) {
@@ -105,11 +106,13 @@ private:
     return given;
   }
 
-  void Read(const FieldSpec& field, const pugi::xml_node& element, pugi::xml_node out) {
+  void Read(const FieldSpec& field, const pugi::xml_node& element, pugi::xml_node out,
+            const pugi::xml_node& stored) {
     RequireVersion(message_, element, inMod_ ? field.modSince : field.addSince);
     if (field.kind == FieldKind::Aggregate) {
       pugi::xml_node group = out.append_child(std::string(field.tag).c_str());
-      Assemble(field.children, element, {}, group, {}, [](std::string_view) { return false; });
+      Assemble(field.children, element, field.keepsStoredChildren ? stored : pugi::xml_node(), group, {},
+               [](std::string_view) { return false; });
       if (!group.first_child()) out.remove_child(group);
       return;
     }
@@ -166,8 +169,9 @@ bool IsAddIdentity(const RecordType& type, std::string_view tag) {
          (type.hierarchical && tag == "ParentRef");
 }
 
-bool IsModIdentity(std::string_view tag) {
-  return tag == "ListID" || tag == "EditSequence" || tag == "Name" || tag == "IsActive";
+bool IsModIdentity(const RecordType& type, std::string_view tag) {
+  return tag == "ListID" || tag == "EditSequence" || tag == "Name" || tag == "IsActive" ||
+         (type.parentInMod && tag == "ParentRef");
 }
 
 std::string ActiveFlag(const pugi::xml_node& element, std::string fallback) {
@@ -514,6 +518,8 @@ Status AnswerEntityQuery(MessageContext& message) { return AnswerGroupQuery(mess
 
 Status AnswerTermsQuery(MessageContext& message) { return AnswerGroupQuery(message, kTermsGroup); }
 
+Status AnswerItemQuery(MessageContext& message) { return AnswerGroupQuery(message, kItemGroup); }
+
 Status AnswerListAdd(MessageContext& message) {
   const RecordType& type = *message.type;
   const pugi::xml_node input = OnlyChild(message.in, std::string(type.name) + "Add");
@@ -604,7 +610,8 @@ Status AnswerListMod(MessageContext& message) {
   pugi::xml_document doc;
   pugi::xml_node ret = identity.WriteInto(doc, type);
   FieldReader(message, type, true)
-      .Assemble(type.fields, input, stored, ret, {}, [](std::string_view tag) { return IsModIdentity(tag); });
+      .Assemble(type.fields, input, stored, ret, {},
+                [&](std::string_view tag) { return IsModIdentity(type, tag); });
   request.records.Save(type, ret);
   if (renamed) PropagateFullName(request, listId, identity.fullName);
   message.out.append_copy(ret);

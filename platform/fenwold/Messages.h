@@ -57,6 +57,7 @@ PELLAMOR_API Status AnswerCompanyActivityQuery(MessageContext& message);
 PELLAMOR_API Status AnswerListQuery(MessageContext& message);
 PELLAMOR_API Status AnswerEntityQuery(MessageContext& message);
 PELLAMOR_API Status AnswerTermsQuery(MessageContext& message);
+PELLAMOR_API Status AnswerItemQuery(MessageContext& message);
 PELLAMOR_API Status AnswerListAdd(MessageContext& message);
 PELLAMOR_API Status AnswerListMod(MessageContext& message);
 PELLAMOR_API Status AnswerListDel(MessageContext& message);

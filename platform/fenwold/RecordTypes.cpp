@@ -250,6 +250,41 @@ constexpr std::string_view kTemplateTypes[] = {"Credit Memo", "Estimate",      "
 
 constexpr FieldSpec kTemplateFields[] = {OneOf("TemplateType", kTemplateTypes)};
 
+// ---- Items ----
+
+constexpr FieldSpec kSalesOrPurchase[] = {
+    Text("Desc"), Money("Price"), Money("PricePercent"), Ref("AccountRef", "Account"),
+};
+constexpr FieldSpec kSalesAndPurchase[] = {
+    Text("SalesDesc"),    Money("SalesPrice"),  Ref("IncomeAccountRef", "Account"),
+    Text("PurchaseDesc"), Money("PurchaseCost"), Ref("ExpenseAccountRef", "Account"),
+    Ref("PrefVendorRef", "Vendor"),
+};
+// The service, non-inventory and other-charge items: a tax code and one price block.
+constexpr FieldSpec kPricedItemFields[] = {
+    Ref("SalesTaxCodeRef", "SalesTaxCode"),
+    Group("SalesOrPurchase", kSalesOrPurchase).ModTag("SalesOrPurchaseMod").KeepsStoredChildren(),
+    Group("SalesAndPurchase", kSalesAndPurchase).ModTag("SalesAndPurchaseMod").KeepsStoredChildren(),
+};
+constexpr FieldSpec kItemInventoryFields[] = {
+    Ref("SalesTaxCodeRef", "SalesTaxCode"),
+    Text("SalesDesc"),
+    Money("SalesPrice"),
+    Ref("IncomeAccountRef", "Account"),
+    Text("PurchaseDesc"),
+    Money("PurchaseCost"),
+    Ref("COGSAccountRef", "Account"),
+    Ref("PrefVendorRef", "Vendor"),
+    Ref("AssetAccountRef", "Account"),
+    Money("ReorderPoint"),
+    Money("QuantityOnHand").WithUse(kInAdd | kInRet),
+    Money("QuantityOnOrder").Computed(),
+    Money("QuantityOnSalesOrder").Computed(),
+    Money("TotalValue").AddInput(),
+    Day("InventoryDate").AddInput(),
+};
+constexpr FieldSpec kItemSubtotalFields[] = {Text("ItemDesc")};
+
 constexpr BalanceRule kBalanceWithTotal{"OpenBalance", "Balance", "TotalBalance"};
 
 const RecordType kRecordTypes[] = {
@@ -292,6 +327,23 @@ const RecordType kRecordTypes[] = {
     {.name = "PayrollItemNonWage", .group = "PayrollItemNonWage", .fields = kPayrollItemNonWageFields},
     {.name = "TaxCode", .group = "TaxCode", .fields = kTaxCodeFields},
     {.name = "Template", .group = "Template", .fields = kTemplateFields},
+    {.name = "ItemService", .group = kItemGroup, .hierarchical = true, .parentInMod = true, .fields = kPricedItemFields},
+    {.name = "ItemInventory",
+     .group = kItemGroup,
+     .hierarchical = true,
+     .parentInMod = true,
+     .fields = kItemInventoryFields},
+    {.name = "ItemNonInventory",
+     .group = kItemGroup,
+     .hierarchical = true,
+     .parentInMod = true,
+     .fields = kPricedItemFields},
+    {.name = "ItemOtherCharge",
+     .group = kItemGroup,
+     .hierarchical = true,
+     .parentInMod = true,
+     .fields = kPricedItemFields},
+    {.name = "ItemSubtotal", .group = kItemGroup, .fields = kItemSubtotalFields},
 };
 
 // The lengths the product gives its text fields, as clients check them

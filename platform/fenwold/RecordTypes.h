@@ -43,6 +43,9 @@ struct PELLAMOR_API FieldSpec {
   std::string_view target = {};                     // Reference: a record type or a name group
   std::span<const FieldSpec> children = {};         // Aggregate
   std::span<const std::string_view> choices = {};   // Choice
+  // Aggregate: a modify keeps the stored children it does not give (an
+  // item's price block, whose modify leaves its accounts out).
+  bool keepsStoredChildren = false;
 
   constexpr FieldSpec Since(Version version) const { return AddSince(version).ModSince(version); }
   constexpr FieldSpec AddSince(Version version) const {
@@ -58,6 +61,11 @@ struct PELLAMOR_API FieldSpec {
   constexpr FieldSpec ModTag(std::string_view tag) const {
     FieldSpec f = *this;
     f.modTag = tag;
+    return f;
+  }
+  constexpr FieldSpec KeepsStoredChildren() const {
+    FieldSpec f = *this;
+    f.keepsStoredChildren = true;
     return f;
   }
   constexpr FieldSpec Repeated() const { return WithUse(use | kRepeated); }
@@ -88,6 +96,8 @@ struct PELLAMOR_API RecordType {
   std::string_view name = {};   // message stem, ListDelType and custom-field object type
   std::string_view group = {};  // full names are unique within a group
   bool hierarchical = false;
+  // A modify may name the record's parent again (items do); the parent stays.
+  bool parentInMod = false;
   std::span<const FieldSpec> fields = {};  // after the identity elements, in Ret order
   Version activeModSince = 0;         // IsActive in a Mod
   BalanceRule balance = {};
@@ -117,6 +127,8 @@ PELLAMOR_API const RecordType* FindRecordType(std::string_view name);
 constexpr std::string_view kEntityGroup = "Entity";
 // The record types that TermsQueryRq reads together.
 constexpr std::string_view kTermsGroup = "Terms";
+// The record types that ItemQueryRq reads together.
+constexpr std::string_view kItemGroup = "Item";
 
 // What a Reference's target means: records of one type, or of any type of a
 // name group.

@@ -36,6 +36,7 @@ const RouteTable& Routes() {
         {"CompanyActivityQueryRq", {&AnswerCompanyActivityQuery, k1_0}},
         {"EntityQueryRq", {&AnswerEntityQuery, k1_0}},
         {"TermsQueryRq", {&AnswerTermsQuery, k1_0}},
+        {"ItemQueryRq", {&AnswerItemQuery, k1_0}},
         {"ListDelRq", {&AnswerListDel, k1_0}},
         {"ListDeletedQueryRq", {&AnswerListDeletedQuery, k2_0}},
         {"BillToPayQueryRq", {&AnswerBillToPayQuery, k2_0}},

@@ -492,6 +492,58 @@ void WriteReadOnlyLists(SampleWriter& writer) {
   writer.Flush();
 }
 
+// Items of the kinds with prices of their own or in a block: services (one
+// below another), an inventory item, a non-inventory item, a percentage
+// charge and a subtotal, with the company's accounts, tax codes and first vendor.
+void WriteItems(SampleWriter& writer, const std::vector<std::string>& vendors) {
+  const auto addPriced = [&](std::string_view kind, std::string_view name, std::string_view taxCode) {
+    pugi::xml_node add = writer.Add(kind);
+    AppendText(add, "Name", name);
+    AppendRef(add, "SalesTaxCodeRef", taxCode);
+    return add;
+  };
+  const auto salesOrPurchase = [](pugi::xml_node item, std::string_view desc, std::string_view priceTag,
+                                  std::string_view price, std::string_view account) {
+    pugi::xml_node block = item.append_child("SalesOrPurchase");
+    AppendText(block, "Desc", desc);
+    AppendText(block, priceTag, price);
+    AppendRef(block, "AccountRef", account);
+  };
+  salesOrPurchase(addPriced("ItemService", "Consulting", "Non"), "Consulting by the hour", "Price", "95.00",
+                  "Sales:Retail");
+  pugi::xml_node installation = addPriced("ItemService", "Installation", "Non");
+  AppendRef(installation, "ParentRef", "Consulting");
+  pugi::xml_node both = installation.append_child("SalesAndPurchase");
+  AppendText(both, "SalesDesc", "Installation on site");
+  AppendText(both, "SalesPrice", "120.00");
+  AppendRef(both, "IncomeAccountRef", "Sales");
+  AppendText(both, "PurchaseDesc", "Subcontracted installation");
+  AppendText(both, "PurchaseCost", "80.00");
+  AppendRef(both, "ExpenseAccountRef", "Office Supplies");
+  if (!vendors.empty()) AppendRef(both, "PrefVendorRef", vendors.front());
+
+  pugi::xml_node ream = addPriced("ItemInventory", "Paper Ream", "Tax");
+  AppendText(ream, "SalesDesc", "Copy paper, 500 sheets");
+  AppendText(ream, "SalesPrice", "6.50");
+  AppendRef(ream, "IncomeAccountRef", "Sales:Wholesale");
+  AppendText(ream, "PurchaseDesc", "Copy paper");
+  AppendText(ream, "PurchaseCost", "3.20");
+  AppendRef(ream, "COGSAccountRef", "Cost of Goods Sold");
+  if (!vendors.empty()) AppendRef(ream, "PrefVendorRef", vendors.front());
+  AppendRef(ream, "AssetAccountRef", "Inventory Asset");
+  AppendText(ream, "ReorderPoint", "50");
+  AppendText(ream, "QuantityOnHand", "240");
+
+  salesOrPurchase(addPriced("ItemNonInventory", "Printer Toner", "Tax"), "Toner cartridge", "Price", "45.00",
+                  "Office Supplies");
+  salesOrPurchase(addPriced("ItemOtherCharge", "Delivery", "Non"), "Delivery charge", "PricePercent", "5.00",
+                  "Sales");
+  pugi::xml_node subtotal = writer.Add("ItemSubtotal");
+  AppendText(subtotal, "Name", "Subtotal");
+  AppendText(subtotal, "ItemDesc", "Subtotal of the lines above");
+  writer.Flush();
+}
+
 void WriteCustomFieldDefinitions(SampleWriter& writer) {
   struct Definition {
     std::string_view name;
@@ -749,6 +801,7 @@ void WriteWholeCompany(const std::filesystem::path& path, const SampleCompanyOpt
   // have always had.
   WriteTermsTaxCodesRepsAndToDos(writer, vendors);
   WriteReadOnlyLists(writer);
+  WriteItems(writer, vendors);
 }
 
 }  // namespace

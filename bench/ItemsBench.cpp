@@ -1,0 +1,210 @@
+// The item list, by the customers' method (bench/README.md; the counter
+// `ratio` is how many times more CPU the library spends):
+//   GetAllPrepared  GetAll of 10,000 and 50,000 items of every kind built
+//                   here, from a prepared response (parse, record factory,
+//                   linking of the services below their parents)
+//                   vs  pugixml parsing it
+//   CommitNew       a commit of 1,000 new inventory items through the
+//                   simulated product holding the sample company, whose
+//                   validation looks up their accounts and tax code
+//                   vs  appending the commit request's pieces
+// CommitNew reports `requests_per_commit`: the lookups that validation
+// sends, the first time each account is named, and the commit itself; and
+// `product_cpu_ms`, the part of the commit's time that the product spends
+// storing the items.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bench/BenchSupport.h"
+#include "pellamor/base/Company.h"
+#include "pellamor/core/SessionState.h"
+#include "pellamor/lists/Items.h"
+#include "platform/automation/Dispatch.h"
+
+namespace {
+
+using namespace pellamor;
+using namespace pellamor::bench_support;
+using automation::Currency;
+using automation::New;
+using automation::Ref;
+
+// The identity that every item's Ret element opens with.
+void OpenRet(std::string& rets, const char* kind, int id, const std::string& name, const std::string& parent) {
+  rets += "<";
+  rets += kind;
+  rets += "Ret><ListID>" + std::to_string(id) +
+          "-1700000000</ListID><TimeCreated>2023-01-09T08:00:00</TimeCreated><TimeModified>2023-01-09T08:00:00"
+          "</TimeModified><EditSequence>1700000000</EditSequence><Name>" + name + "</Name><FullName>" +
+          (parent.empty() ? name : parent + ":" + name) + "</FullName><IsActive>true</IsActive>";
+  if (!parent.empty()) rets += "<ParentRef><FullName>" + parent + "</FullName></ParentRef>";
+  rets += "<Sublevel>" + std::string(parent.empty() ? "0" : "1") + "</Sublevel>";
+}
+
+void CloseRet(std::string& rets, const char* kind) {
+  rets += "</";
+  rets += kind;
+  rets += "Ret>";
+}
+
+constexpr const char* kSalesOrPurchase =
+    "<SalesTaxCodeRef><FullName>Tax</FullName></SalesTaxCodeRef><SalesOrPurchase><Desc>Work by the hour</Desc>"
+    "<Price>95.00</Price><AccountRef><FullName>Sales:Retail</FullName></AccountRef></SalesOrPurchase>";
+constexpr const char* kSalesAndPurchase =
+    "<SalesTaxCodeRef><FullName>Tax</FullName></SalesTaxCodeRef><SalesAndPurchase><SalesDesc>Sold</SalesDesc>"
+    "<SalesPrice>12.00</SalesPrice><IncomeAccountRef><FullName>Sales</FullName></IncomeAccountRef><PurchaseDesc>"
+    "Bought</PurchaseDesc><PurchaseCost>7.00</PurchaseCost><ExpenseAccountRef><FullName>Office Supplies</FullName>"
+    "</ExpenseAccountRef></SalesAndPurchase>";
+constexpr const char* kInventory =
+    "<SalesTaxCodeRef><FullName>Tax</FullName></SalesTaxCodeRef><SalesDesc>A part</SalesDesc><SalesPrice>6.50"
+    "</SalesPrice><IncomeAccountRef><FullName>Sales</FullName></IncomeAccountRef><PurchaseDesc>A part"
+    "</PurchaseDesc><PurchaseCost>3.20</PurchaseCost><COGSAccountRef><FullName>Cost of Goods Sold</FullName>"
+    "</COGSAccountRef><AssetAccountRef><FullName>Inventory Asset</FullName></AssetAccountRef><ReorderPoint>50"
+    "</ReorderPoint><QuantityOnHand>240</QuantityOnHand><AverageCost>3.20</AverageCost><QuantityOnOrder>0"
+    "</QuantityOnOrder>";
+
+// Groups of ten: a service with three services below it, two inventory
+// items, two non-inventory items, an other charge and a subtotal.
+std::string ResponseOf(int items) {
+  std::string rets;
+  int id = 0;
+  for (int group = 0; id < items; ++group) {
+    const std::string service = "Service " + std::to_string(group);
+    OpenRet(rets, "ItemService", ++id, service, "");
+    rets += kSalesOrPurchase;
+    CloseRet(rets, "ItemService");
+    for (int child = 0; child < 3; ++child) {
+      OpenRet(rets, "ItemService", ++id, "Task " + std::to_string(child), service);
+      rets += kSalesAndPurchase;
+      CloseRet(rets, "ItemService");
+    }
+    for (int part = 0; part < 2; ++part) {
+      OpenRet(rets, "ItemInventory", ++id, "Part " + std::to_string(group) + "." + std::to_string(part), "");
+      rets += kInventory;
+      CloseRet(rets, "ItemInventory");
+      OpenRet(rets, "ItemNonInventory", ++id, "Supply " + std::to_string(group) + "." + std::to_string(part), "");
+      rets += kSalesOrPurchase;
+      CloseRet(rets, "ItemNonInventory");
+    }
+    OpenRet(rets, "ItemOtherCharge", ++id, "Charge " + std::to_string(group), "");
+    rets += kSalesOrPurchase;
+    CloseRet(rets, "ItemOtherCharge");
+    OpenRet(rets, "ItemSubtotal", ++id, "Subtotal " + std::to_string(group), "");
+    rets += "<ItemDesc>Subtotal</ItemDesc>";
+    CloseRet(rets, "ItemSubtotal");
+  }
+  return "<?xml version=\"1.0\" ?><FWXML><FWXMLMsgsRs><ItemQueryRs requestID=\"1\" statusCode=\"0\" "
+         "statusSeverity=\"Info\" statusMessage=\"Status OK\">" +
+         rets + "</ItemQueryRs></FWXMLMsgsRs></FWXML>";
+}
+
+void BM_GetAllPrepared(benchmark::State& state) {
+  const int items = static_cast<int>(state.range(0));
+  const std::string response = ResponseOf(items);
+  pellamor::bench_support::MeasureGetAllPrepared<Items>(state, response, items);
+}
+
+// The simulated product in the session, counting the requests it answers
+// and keeping the last.
+class CountingProduct : public pellamor::automation::Object {
+public:
+  static constexpr const char* ProgId = "PellamorBench.CountingProduct";
+
+  explicit CountingProduct(const std::filesystem::path& companyFile)
+      : product_(New<pellamor::fenwold::RequestProcessor>()) {
+    product_->OpenConnection("", "Benchmark");
+    ticket_ = product_->BeginSession(companyFile.string(), 2);
+  }
+  ~CountingProduct() override { product_->CloseConnection(); }
+
+  std::string ProcessRequest(const std::string& ticket, const std::string& request) {
+    ++requests;
+    lastRequest = request;
+    std::string answer;
+    productCpu += pellamor::bench_support::TimeOf([&] { answer = product_->ProcessRequest(ticket, request); }).cpu;
+    return answer;
+  }
+  const std::string& Ticket() const noexcept { return ticket_; }
+
+  const pellamor::automation::MemberTable* Members() const noexcept override {
+    static const pellamor::automation::MemberTable table(
+        "CountingProduct", {pellamor::automation::Method<&CountingProduct::ProcessRequest>("ProcessRequest")});
+    return &table;
+  }
+
+  int requests = 0;
+  std::string lastRequest;
+  double productCpu = 0;  // seconds spent in the product
+
+private:
+  Ref<pellamor::fenwold::RequestProcessor> product_;
+  std::string ticket_;
+};
+
+constexpr int kNewItems = 1000;
+
+// A thousand new inventory items, named after the batch.
+void AddInventory(Items& items, int batch) {
+  for (int at = 0; at < kNewItems; ++at)
+    items.AddInventory("Part " + std::to_string(batch) + "." + std::to_string(at), "Sales", "Cost of Goods Sold",
+                       "Inventory Asset", {}, Currency::Parse("3.20"), "A part", Currency::Parse("6.50"), "A part",
+                       Currency::FromInteger(10), "Tax");
+}
+
+void BM_CommitNew(benchmark::State& state) {
+  const SampleFile sample(pellamor::fenwold::SampleCompanyOptions{.customers = 10, .employees = 2});
+  const Ref<CountingProduct> product = New<CountingProduct>(sample.Path());
+  pellamor::bench_support::UseInSession(product, product->Ticket());
+  const Ref<pellamor::Company> company = New<pellamor::Company>();
+  pellamor::Session().company = company;
+  pellamor::Session().errorMode = false;
+  const Ref<Items> items = company->Collection(pellamor::CompanyCollection::Items).As<Items>();
+  int batch = 0;
+  AddInventory(*items, batch++);
+  // The first commit also looks up the accounts and the tax code.
+  items->Commit();
+  state.counters["requests_first_commit"] = product->requests;
+  const std::vector<std::string> pieces = PiecesOf(product->lastRequest, "<ItemInventoryAddRq");
+  state.counters["request_bytes"] = static_cast<double>(product->lastRequest.size());
+  std::vector<double> sent;
+  std::vector<double> productCpu;
+  std::string joined;
+  MeasureAgainst(
+      state,
+      [&] {
+        const int before = product->requests;
+        product->productCpu = 0;
+        if (items->Commit() != 0) std::abort();
+        sent.push_back(product->requests - before);
+        productCpu.push_back(product->productCpu);
+      },
+      [&] {
+        joined.clear();
+        for (const std::string& piece : pieces) joined += piece;
+        benchmark::DoNotOptimize(joined.data());
+      },
+      [&] {
+        items->Clear();
+        AddInventory(*items, batch++);
+      });
+  state.counters["requests_per_commit"] = pellamor::bench_support::Median({sent.begin(), sent.end()});
+  // The commit's time includes the product storing the items; this is its share.
+  state.counters["product_cpu_ms"] = pellamor::bench_support::Milliseconds(pellamor::bench_support::Median(productCpu));
+  pellamor::Session().company = nullptr;
+}
+
+// Five iterations, after the cold call.
+void Runs(benchmark::internal::Benchmark* bench) {
+  bench->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_GetAllPrepared)->Arg(10000)->Arg(50000)->Apply(Runs);
+BENCHMARK(BM_CommitNew)->Apply(Runs);
+
+}  // namespace
+
+BENCHMARK_MAIN();

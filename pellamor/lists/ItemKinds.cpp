@@ -1,0 +1,420 @@
+// The tables of the priced items and of the inventory item, and what the
+// priced items do with their blocks.
+#include "pellamor/lists/ItemKinds.h"
+
+#include "pellamor/base/pmListObjectRef.h"
+#include "pellamor/core/SessionState.h"
+#include "pellamor/core/pmErrors.h"
+#include "pellamor/lists/Account.h"
+#include "pellamor/lists/ItemTables.h"
+#include "platform/xml/Dom.h"
+
+namespace pellamor {
+
+using automation::Currency;
+using automation::MemberTable;
+using automation::Ref;
+
+// What one class of priced item says beyond the shared tables.
+struct PricedItemShape {
+  // A public IsActive and SalesTaxCode setter's rule on a loaded item.
+  SetterRule activeRule;
+  SetterRule taxCodeRule;
+  // The modify needs this fwXML version (its major number).
+  int modifyFrom;
+  // How the modify and the saved form write the sales tax code: by its own
+  // writer (ListID first) or by name.
+  record::Form modifiedTaxCode;
+  record::Form savedTaxCode;
+};
+
+namespace {
+
+// Entered into the item's errors as the block entered them.
+void CopyBlockErrors(const ItemPriceBlock& block, pmErrors& into) {
+  const Ref<pmErrors> errors = block.Errors();
+  for (int32_t at = 1; at <= errors->Count(); ++at) {
+    const Ref<pmError> error = errors->Item(automation::Variant(at));
+    into.Add(error->Number(), error->Field(), error->Description());
+  }
+}
+
+}  // namespace
+
+template <class R, const PricedItemShape& S> struct PricedItemTable : ItemFrameTable<R> {
+  using F = ItemFrameTable<R>;
+  using typename F::Check;
+  using typename F::Field;
+  using typename F::Reader;
+  using typename F::Step;
+  using F::Always;
+  using F::ByName;
+  using F::Reads;
+  using F::Write;
+
+  static constexpr Field IsActive = Field::Property("IsActive", &R::isActive_, S.activeRule);
+  static constexpr Field SalesTaxCode =
+      Field::Reference("SalesTaxCode", "SalesTaxCodeRef", &R::salesTaxCode_, foListSalesTaxCodes, S.taxCodeRule)
+          .RenameSendsName();
+
+  static void WriteBlock(const R& item, xmlBldr& builder) { item.Block().ToXML(builder); }
+  static void WriteModifiedBlock(const R& item, xmlBldr& builder) { item.Block().ToModXML(builder); }
+  // A block element brings a new block of its kind; the item's state is
+  // left alone, so that a read that fails leaves a loaded item loaded.
+  template <bool salesAndPurchase> static void ReadBlock(R& item, const xmldom::Node& element) {
+    item.SwitchBlock(salesAndPurchase);
+    item.Block().ParseRet(element);
+  }
+
+  static constexpr Step ActiveWord = Always(IsActive).As(record::Form::FlagWord);
+  static constexpr Step AddBody[] = {
+      Always(F::Name), ActiveWord, ByName(F::Parent), ByName(SalesTaxCode), Write(&WriteBlock),
+  };
+  static constexpr Step ModBody[] = {
+      F::template ModifyFrom<S.modifyFrom>, F::Steps(F::ModIdentity),
+      Always(F::Name),              ActiveWord,
+      ByName(F::Parent),            Always(SalesTaxCode).As(S.modifiedTaxCode),
+      Write(&WriteModifiedBlock),
+  };
+  static constexpr Step RetForm[] = {
+      F::Steps(F::SavedStamps), Always(F::FullNameAsRead), ActiveWord,
+      ByName(F::Parent),        Always(F::Sublevel),       Always(SalesTaxCode).As(S.savedTaxCode),
+      Write(&WriteBlock),       F::UserDataSaved,
+  };
+  static constexpr Reader AlsoReads[] = {
+      Reads("SalesOrPurchase", &ReadBlock<false>),       Reads("SalesAndPurchase", &ReadBlock<true>),
+      Reads("TaxCodeForSaleRef", &R::template ReadTaxCodeForSale<R>),
+      Reads("TaxCodeForPurchaseRef", &R::template ReadTaxCodeForPurchase<R>),
+      F::DataExtRet,
+  };
+
+  static void CheckSalesTaxCode(R& item) {
+    if (!IsRefEmptyOrValid(record::RefOf(item, SalesTaxCode))) item.Errors()->Add(errors::BadSalesTaxCode, "SalesTaxCode");
+  }
+  static void CheckBlock(R& item) {
+    ItemPriceBlock& block = item.Block();
+    if (!block.Validate()) CopyBlockErrors(block, *item.Errors());
+  }
+  static constexpr Check Checks[] = {
+      F::NameCheck, Check::Rule(&F::CheckParent), Check::Rule(&CheckSalesTaxCode), Check::Rule(&CheckBlock),
+  };
+};
+
+namespace {
+
+using Form = record::Form;
+
+// The service item's flag is set by the library alone, and its tax code
+// changes nothing of its state.
+constexpr PricedItemShape kServiceShape{SetterRule::ReadOnly(), SetterRule::Plain(), 2, Form::RefOwn, Form::RefOwn};
+constexpr PricedItemShape kNonInventoryShape{SetterRule::MarkDirtyForVersion(FwXML(2)),
+                                             SetterRule::MarkDirtyForVersion(FwXML(2)), 2, Form::RefByName,
+                                             Form::RefByName};
+constexpr PricedItemShape kOtherChargeShape{SetterRule::WhileNew(), SetterRule::WhileNew(), 3, Form::RefOwn,
+                                            Form::RefByName};
+
+using ServiceTable = PricedItemTable<ItemService, kServiceShape>;
+using NonInventoryTable = PricedItemTable<ItemNonInventory, kNonInventoryShape>;
+using OtherChargeTable = PricedItemTable<ItemOtherCharge, kOtherChargeShape>;
+
+}  // namespace
+
+// ---- Tax codes ----
+
+TaxedItem::TaxedItem(fwEnumItemType itemType, foEnumListObjectType objectType, const RecordTables& tables)
+    : ItemRecord(itemType, objectType, tables, ItemFieldsSaved::ApplicationAndPublic),
+      salesTaxCode_(NewListObjectRef(foListSalesTaxCodes)) {
+  if (!Session().nonUSEdition) return;
+  taxCodeForSale_ = NewListObjectRef(foEnumListType{});
+  taxCodeForPurchase_ = NewListObjectRef(foEnumListType{});
+}
+
+TaxedItem::~TaxedItem() = default;
+
+std::string TaxedItem::SalesTaxCode() const { return salesTaxCode_->FullName(); }
+
+std::string TaxedItem::TaxCodeForSaleRef() const { return taxCodeForSale_ ? taxCodeForSale_->FullName() : ""; }
+
+std::string TaxedItem::TaxCodeForPurchaseRef() const {
+  return taxCodeForPurchase_ ? taxCodeForPurchase_->FullName() : "";
+}
+
+void TaxedItem::ReadEditionTaxCode(Ref<pmListObjectRef>& held, const xmldom::Node& element) {
+  if (held) held->FromDom(element);
+}
+
+// ---- Priced items ----
+
+PricedItem::PricedItem(fwEnumItemType itemType, foEnumListObjectType objectType, const RecordTables& tables)
+    : TaxedItem(itemType, objectType, tables) {
+  SwitchBlock(false);
+}
+
+PricedItem::~PricedItem() = default;
+
+foEnumObjectState PricedItem::ObjectState() const {
+  const foEnumObjectState own = StoredState();
+  return own == foObjectStateClean ? Block().ObjectState() : own;
+}
+
+void PricedItem::AfterRead() { Block().SetObjectState(foObjectStateClean); }
+
+void PricedItem::SwitchBlock(bool hasSalesAndPurchase) {
+  if (hasSalesAndPurchase) {
+    salesOrPurchase_ = nullptr;
+    salesAndPurchase_ = automation::New<itemSalesAndPurchase>();
+  } else {
+    salesOrPurchase_ = automation::New<itemSalesOrPurchase>();
+    salesAndPurchase_ = nullptr;
+  }
+  hasSalesAndPurchase_ = hasSalesAndPurchase;
+}
+
+ItemPriceBlock& PricedItem::Block() const {
+  if (hasSalesAndPurchase_) return *salesAndPurchase_;
+  return *salesOrPurchase_;
+}
+
+std::string PricedItem::pmItem_SalesDescription() const {
+  return hasSalesAndPurchase_ ? salesAndPurchase_->SalesDescription() : salesOrPurchase_->Description();
+}
+
+std::string PricedItem::pmItem_PurchaseDescription() const {
+  return hasSalesAndPurchase_ ? salesAndPurchase_->PurchaseDescription() : salesOrPurchase_->Description();
+}
+
+bool PricedItem::pmItem_SalesCostIsPercent() const {
+  return !hasSalesAndPurchase_ && salesOrPurchase_->AmountIsPercent();
+}
+
+Currency PricedItem::pmItem_SalesCost() const {
+  return hasSalesAndPurchase_ ? salesAndPurchase_->SalesPrice() : salesOrPurchase_->Amount();
+}
+
+Currency PricedItem::pmItem_PurchaseCost() const {
+  return hasSalesAndPurchase_ ? salesAndPurchase_->PurchaseCost() : salesOrPurchase_->Amount();
+}
+
+bool PricedItem::pmItem_ContainsExpenseAccount() const {
+  if (hasSalesAndPurchase_) return false;
+  const Ref<pmListObjectRef> account = NewListObjectRef(foListAccounts);
+  account->SetFullName(salesOrPurchase_->Account());
+  const Ref<Account> found = account->Object().As<Account>();
+  return found && (found->AccountType() == fwExpense || found->AccountType() == fwOtherExpense);
+}
+
+ItemService::ItemService()
+    : PricedItem(fwItemService, foObjectTypeItemService, record::TablesOf<ItemService, ServiceTable>()) {}
+ItemService::~ItemService() = default;
+
+ItemNonInventory::ItemNonInventory()
+    : PricedItem(fwItemNonInventory, foObjectTypeItemNonInventory,
+                 record::TablesOf<ItemNonInventory, NonInventoryTable>()) {}
+ItemNonInventory::~ItemNonInventory() = default;
+
+ItemOtherCharge::ItemOtherCharge()
+    : PricedItem(fwItemOtherCharge, foObjectTypeItemOtherCharge,
+                 record::TablesOf<ItemOtherCharge, OtherChargeTable>()) {}
+ItemOtherCharge::~ItemOtherCharge() = default;
+
+void ItemOtherCharge::SetHasSalesAndPurchase(bool value) {
+  Admit(SetterRule::WhileNew());
+  SwitchBlock(value);
+}
+
+// ---- The inventory item ----
+
+struct ItemInventoryTable : ItemFrameTable<ItemInventory> {
+  using R = ItemInventory;
+  static constexpr SetterRule Marks = AnyVersion;  // a loaded item turns Dirty
+
+  static constexpr Field IsActive = Field::Property("IsActive", &R::isActive_, Marks);
+  static constexpr Field SalesTaxCode =
+      Field::Reference("SalesTaxCode", "SalesTaxCodeRef", &R::salesTaxCode_, foListSalesTaxCodes, Marks)
+          .RenameSendsName();
+  static constexpr Field IncomeAccount =
+      Field::Reference("IncomeAccount", "IncomeAccountRef", &R::incomeAccount_, foListAccounts, WhileNew)
+          .RenameSendsName();
+  static constexpr Field COGSAccount =
+      Field::Reference("COGSAccount", "COGSAccountRef", &R::cogsAccount_, foListAccounts, Marks).RenameSendsName();
+  static constexpr Field AssetAccount =
+      Field::Reference("AssetAccount", "AssetAccountRef", &R::assetAccount_, foListAccounts, Marks).RenameSendsName();
+  static constexpr Field Vendor =
+      Field::Reference("Vendor", "PrefVendorRef", &R::vendor_, foListVendors, Marks).RenameSendsName();
+  static constexpr Field SalesDescription =
+      Field::Property("SalesDescription", &R::salesDescription_, Marks).Element("SalesDesc");
+  static constexpr Field SalesPrice = Field::Property("SalesPrice", &R::salesPrice_, Marks).WrittenAs(Form::Quantity);
+  static constexpr Field PurchaseDescription =
+      Field::Property("PurchaseDescription", &R::purchaseDescription_, Marks).Element("PurchaseDesc");
+  static constexpr Field PurchaseCost =
+      Field::Property("PurchaseCost", &R::purchaseCost_, Marks).WrittenAs(Form::Quantity);
+  static constexpr Field ReOrderPoint =
+      Field::Property("ReOrderPoint", &R::reOrderPoint_, Marks).Element("ReorderPoint").WrittenAs(Form::Quantity);
+  static constexpr Field QuantityOnHand =
+      Field::Property("QuantityOnHand", &R::quantityOnHand_).WrittenAs(Form::Quantity);
+  static constexpr Field QuantityOnSalesOrder = Field::Property("QuantityOnSalesOrder", &R::quantityOnSalesOrder_);
+  static constexpr Field AverageCost = Field::Property("AverageCost", &R::averageCost_).Read(record::Reading::Strictly);
+  static constexpr Field QuantityOnOrder =
+      Field::Property("QuantityOnOrder", &R::quantityOnOrder_).WrittenAs(Form::Quantity);
+  static constexpr Field TotalValue = Field::Value("TotalValue", &R::totalValue_);
+  static constexpr Field InventoryDate = Field::Value("InventoryDate", &R::inventoryDate_);
+
+  static bool ReOrderPointSet(const R& item) { return item.reOrderPointSet_; }
+
+  static constexpr Step ActiveWord = Always(IsActive).As(Form::FlagWord);
+  static constexpr Step Prices[] = {
+      Always(SalesDescription), Always(SalesPrice), ByName(IncomeAccount), Always(PurchaseDescription),
+      Always(PurchaseCost),     ByName(COGSAccount), ByName(Vendor),      ByName(AssetAccount),
+  };
+  // The modify leaves out the income account, which only a new item takes.
+  static constexpr Step ModifiedPrices[] = {
+      Always(SalesDescription), Always(SalesPrice), Always(PurchaseDescription), Always(PurchaseCost),
+      ByName(COGSAccount),      ByName(Vendor),     ByName(AssetAccount),
+  };
+  static constexpr Step AddBody[] = {
+      Always(Name),
+      Always(IsActive),
+      ByName(Parent),
+      ByName(SalesTaxCode),
+      Steps(Prices),
+      Always(ReOrderPoint).When(&ReOrderPointSet),
+      Always(QuantityOnHand),
+      Always(TotalValue),
+      UnlessEmpty(InventoryDate),
+  };
+  static constexpr Step ModBody[] = {
+      ModifyFrom<2>,                Steps(ModIdentity),   Always(Name),            ActiveWord,
+      ByName(Parent),               ByName(SalesTaxCode), Steps(ModifiedPrices),
+      Always(ReOrderPoint).When(&ReOrderPointSet),
+  };
+  static constexpr Step RetForm[] = {
+      Steps(SavedStamps),   Always(FullNameAsRead), ActiveWord,          ByName(Parent),
+      Always(Sublevel),     ByName(SalesTaxCode),   Steps(Prices),       Always(ReOrderPoint),
+      Always(QuantityOnHand), Always(AverageCost),  Always(QuantityOnOrder), UserDataSaved,
+  };
+  static constexpr Reader AlsoReads[] = {
+      Reads(QuantityOnSalesOrder),
+      Reads(TotalValue),
+      Reads(InventoryDate),
+      Reads("TaxCodeForSaleRef", &R::ReadTaxCodeForSale<R>),
+      Reads("TaxCodeForPurchaseRef", &R::ReadTaxCodeForPurchase<R>),
+      DataExtRet,
+  };
+
+  template <const Field* Reference, const std::string_view* Label, bool mayBeEmpty, const LibraryError* Refusal>
+  static void CheckReference(R& item) {
+    pmListObjectRef& ref = record::RefOf(item, *Reference);
+    if (!(mayBeEmpty ? IsRefEmptyOrValid(ref) : IsRefValid(ref))) item.Errors()->Add(*Refusal, std::string(*Label));
+  }
+  static constexpr std::string_view kSalesTaxCode = "SalesTaxCode";
+  static constexpr std::string_view kCOGSAccount = "COGSAccount";
+  // The product's form names the income account so.
+  static constexpr std::string_view kIncome = "Income";
+  static constexpr std::string_view kAssetAccount = "AssetAccount";
+  static constexpr std::string_view kVendor = "Vendor";
+  static constexpr Check Checks[] = {
+      NameCheck,
+      Check::Rule(&CheckReference<&SalesTaxCode, &kSalesTaxCode, true, &errors::BadSalesTaxCode>),
+      Check::Rule(&CheckReference<&COGSAccount, &kCOGSAccount, false, &errors::BadAccount>),
+      Check::Rule(&CheckReference<&IncomeAccount, &kIncome, false, &errors::BadAccount>),
+      Check::Rule(&CheckReference<&AssetAccount, &kAssetAccount, false, &errors::BadAccount>),
+      Check::Rule(&CheckParent),
+      Check::Rule(&CheckReference<&Vendor, &kVendor, true, &errors::BadVendor>),
+  };
+};
+
+ItemInventory::ItemInventory()
+    : TaxedItem(fwItemInventory, foObjectTypeItemInventory, record::TablesOf<ItemInventory, ItemInventoryTable>()) {}
+
+ItemInventory::~ItemInventory() = default;
+
+std::string ItemInventory::IncomeAccount() const { return record::RefOf(*this, ItemInventoryTable::IncomeAccount).FullName(); }
+std::string ItemInventory::COGSAccount() const { return record::RefOf(*this, ItemInventoryTable::COGSAccount).FullName(); }
+std::string ItemInventory::AssetAccount() const { return record::RefOf(*this, ItemInventoryTable::AssetAccount).FullName(); }
+std::string ItemInventory::Vendor() const { return record::RefOf(*this, ItemInventoryTable::Vendor).FullName(); }
+
+void ItemInventory::SetReOrderPoint(Currency value) {
+  record::Assign(*this, ItemInventoryTable::ReOrderPoint, value);
+  reOrderPointSet_ = true;
+}
+
+Currency ItemInventory::QuantityOnSalesOrder() const {
+  RequireVersion(FwXML(2));
+  return quantityOnSalesOrder_;
+}
+
+// ---- Late-bound members, in slot order ----
+
+namespace {
+
+namespace members = record::members;
+using automation::Get;
+using automation::Member;
+
+constexpr Member kTaxCodeForSaleRef = Get<&TaxedItem::TaxCodeForSaleRef>("TaxCodeForSaleRef");
+constexpr Member kTaxCodeForPurchaseRef = Get<&TaxedItem::TaxCodeForPurchaseRef>("TaxCodeForPurchaseRef");
+constexpr Member kHasSalesAndPurchase = Get<&PricedItem::HasSalesAndPurchase>("HasSalesAndPurchase");
+constexpr Member kBlocks[] = {Get<&PricedItem::SalesOrPurchase>("SalesOrPurchase"),
+                              Get<&PricedItem::SalesAndPurchase>("SalesAndPurchase")};
+// Parent to Sublevel, as every class with parents lists them.
+constexpr Member kHierarchy[] = {members::Parent, item_members::Children, members::FullName, members::Sublevel};
+
+// The interface of a priced item, from its first slot to UserData, then
+// the flag's lines, the rest up to the sales tax code, and the tail.
+template <class T>
+const MemberTable& PricedMembers(std::string_view name, automation::MemberLine active, automation::MemberLine flag) {
+  static const MemberTable table(name, {kTaxCodeForSaleRef, kTaxCodeForPurchaseRef, item_members::Opening,
+                                        members::Identity, members::UserData, active, members::Times,
+                                        record::PropertyGetFirst<&T::SalesTaxCode>(), kHierarchy, flag, kBlocks,
+                                        members::Validate});
+  return table;
+}
+
+}  // namespace
+
+const MemberTable* ItemService::Members() const noexcept {
+  return &PricedMembers<ServiceTable>("ItemService", {item_members::IsActive}, {kHasSalesAndPurchase});
+}
+
+const MemberTable* ItemNonInventory::Members() const noexcept {
+  return &PricedMembers<NonInventoryTable>("ItemNonInventory", record::Property<&NonInventoryTable::IsActive>(),
+                                           {kHasSalesAndPurchase});
+}
+
+const MemberTable* ItemOtherCharge::Members() const noexcept {
+  return &PricedMembers<OtherChargeTable>(
+      "ItemOtherCharge", record::Property<&OtherChargeTable::IsActive>(),
+      {kHasSalesAndPurchase, automation::Let<&ItemOtherCharge::SetHasSalesAndPurchase>("HasSalesAndPurchase")});
+}
+
+const MemberTable* ItemInventory::Members() const noexcept {
+  using T = ItemInventoryTable;
+  static const MemberTable table(
+      "ItemInventory",
+      {kTaxCodeForSaleRef,
+       kTaxCodeForPurchaseRef,
+       item_members::Opening,
+       members::Identity,
+       members::UserData,
+       record::Property<&T::IsActive>(),
+       members::Times,
+       kHierarchy,
+       record::PropertyGetFirst<&T::SalesTaxCode>(),
+       record::PropertyGetFirst<&T::IncomeAccount>(),
+       record::PropertyGetFirst<&T::COGSAccount>(),
+       record::PropertyGetFirst<&T::AssetAccount>(),
+       record::PropertyGetFirst<&T::Vendor>(),
+       record::Property<&T::SalesDescription>(),
+       record::Property<&T::SalesPrice>(),
+       record::Property<&T::PurchaseDescription>(),
+       record::Property<&T::PurchaseCost>(),
+       {automation::Let<&ItemInventory::SetReOrderPoint>("ReOrderPoint"), Get<&ItemInventory::ReOrderPoint>("ReOrderPoint")},
+       record::Get<&T::QuantityOnHand>(),
+       Get<&ItemInventory::QuantityOnSalesOrder>("QuantityOnSalesOrder"),
+       record::Get<&T::AverageCost>(),
+       record::Get<&T::QuantityOnOrder>(),
+       members::Validate});
+  return &table;
+}
+
+}  // namespace pellamor

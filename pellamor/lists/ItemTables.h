@@ -1,0 +1,80 @@
+// The tables that every item class shares: the frame's fields (identity,
+// stamps, name, active flag, parent, sublevel, the full name as read,
+// UserData), the saved form's opening, the custom-field reader and the
+// checks of the name and the parent. Included by the item classes' .cpp
+// files only.
+#pragma once
+
+#include "pellamor/base/CustomFieldResponses.h"
+#include "pellamor/base/RecordTable.h"
+#include "pellamor/base/pmListObjectRefRoutines.h"
+#include "pellamor/core/LibraryErrors.h"
+#include "pellamor/core/VersionGates.h"
+#include "pellamor/lists/ItemRecord.h"
+#include "platform/automation/Export.h"
+
+namespace pellamor {
+
+template <class R> struct ItemFrameTable : record::Table<R> {
+  using Base = record::Table<R>;
+  using Field = record::Field<R>;
+  using Step = record::Step<R>;
+  using Reader = record::Reader<R>;
+  using Check = record::Check<R>;
+  using Base::Always;
+  using Base::UnlessEmpty;
+
+  static constexpr Field ListID = Field::Property("ListID", &R::listID_);
+  static constexpr Field TimeCreated = Field::Property("TimeCreated", &R::timeCreated_);
+  static constexpr Field TimeModified = Field::Property("TimeModified", &R::timeModified_);
+  static constexpr Field EditSequence = Field::Property("EditSequence", &R::editSequence_);
+  // Clients read the name; the library stores it as it is.
+  static constexpr Field Name = Field::Property("Name", &R::name_, SetterRule::Plain());
+  static constexpr Field FullNameAsRead = Field::Value("FullName", &R::fullNameAsRead_);
+  static constexpr Field Parent = Field::Reference({}, "ParentRef", &R::parent_, foListItems).AsParent();
+  static constexpr Field Sublevel = Field::Property("Sublevel", &R::sublevel_);
+  static constexpr Field UserData = Field::Value("UserData", &R::userData_);
+
+  // The saved form's opening in every class, and its close.
+  static constexpr Step SavedStamps[] = {
+      Always(ListID), Always(TimeCreated), Always(TimeModified), Always(EditSequence), Always(Name),
+  };
+  static constexpr Step UserDataSaved = UnlessEmpty(UserData);
+  static constexpr Step ModIdentity[] = {Always(ListID), Always(EditSequence)};
+
+  static void ReadDataExtRet(R& record, const xmldom::Node& element) { ParseDataExtRet(record, element); }
+  // The first step of a modify body: below fwXML `major`.0 it raises before anything is written.
+  template <int major> static void RequireModifyVersion(const R&, xmlBldr&) { RequireVersion(FwXML(major)); }
+  template <int major> static constexpr Step ModifyFrom = Base::Write(&RequireModifyVersion<major>);
+  static constexpr Reader DataExtRet = Base::Reads("DataExtRet", &ReadDataExtRet);
+
+  static constexpr Check NameCheck = Check::Name(Name, 31, errors::NameTooLong);
+  // A parent the list cannot find is entered by ResolveParent; a parent of
+  // another kind is entered here.
+  static void CheckParent(R& record) {
+    if (record.Parent().empty()) return;
+    const automation::Ref<pmItem> parent = ResolveParent(record, foListItems).template As<pmItem>();
+    if (parent && parent->ItemType() != record.ItemType())
+      record.Errors()->Add(errors::ParentItemTypeMismatch, "Parent");
+  }
+};
+
+}  // namespace pellamor
+
+#include "platform/automation/Dispatch.h"
+
+namespace pellamor::item_members {
+
+using automation::Get;
+inline constexpr automation::Member CustomFields = Get<&ItemRecord::CustomFields>("CustomFields");
+inline constexpr automation::Member ApplicationFields = Get<&ItemRecord::ApplicationFields>("ApplicationFields");
+inline constexpr automation::Member SaveDataExtensions =
+    automation::Method<&ItemRecord::SaveDataExtensions>("SaveDataExtensions");
+inline constexpr automation::Member ItemType = Get<&ItemRecord::ItemType>("ItemType");
+inline constexpr automation::Member IsActive = Get<&ItemRecord::IsActive>("IsActive");
+inline constexpr automation::Member Children = Get<&ItemRecord::Children>("Children");
+// CustomFields to ItemType, which every class's interface opens with.
+inline constexpr automation::Member Opening[] = {CustomFields, ApplicationFields, SaveDataExtensions,
+                                                 record::members::ObjectState, ItemType};
+
+}  // namespace pellamor::item_members

@@ -1,0 +1,429 @@
+// The item list: its record factory over the kinds of item, its queries by
+// kind, its typed constructors and its delete by kind.
+#include "pellamor/lists/Items.h"
+
+#include <algorithm>
+#include <span>
+
+#include "pellamor/base/pmListObjectRefRoutines.h"
+#include "pellamor/core/EnumTexts.h"
+#include "pellamor/core/LibraryErrors.h"
+#include "pellamor/core/NotYetAvailable.h"
+#include "pellamor/core/pmErrors.h"
+#include "pellamor/core/xmlBldr.h"
+#include "pellamor/lists/ListCollectionMembers.h"
+#include "pellamor/lists/NameListCollection.h"
+#include "platform/automation/Dispatch.h"
+#include "platform/xml/Dom.h"
+
+namespace pellamor {
+
+using automation::Currency;
+using automation::Member;
+using automation::MemberTable;
+using automation::Object;
+using automation::Ref;
+using automation::Variant;
+
+namespace {
+
+template <class R> Ref<ListRecord> MakeItem() { return automation::New<R>(); }
+
+// One kind of item: its code, its object type, the fwXML name of its
+// messages, and the class that holds it (none yet for the kinds not built).
+struct ItemKind {
+  fwEnumItemType type;
+  foEnumListObjectType objectType;
+  std::string_view name;
+  Ref<ListRecord> (*make)();
+};
+
+constexpr ItemKind kItemKinds[] = {
+    {fwItemService, foObjectTypeItemService, "ItemService", &MakeItem<ItemService>},
+    {fwItemInventory, foObjectTypeItemInventory, "ItemInventory", &MakeItem<ItemInventory>},
+    {fwItemNonInventory, foObjectTypeItemNonInventory, "ItemNonInventory", &MakeItem<ItemNonInventory>},
+    {fwItemOtherCharge, foObjectTypeItemOtherCharge, "ItemOtherCharge", &MakeItem<ItemOtherCharge>},
+    {fwItemSubtotal, foObjectTypeItemSubtotal, "ItemSubtotal", &MakeItem<ItemSubtotal>},
+    {fwItemGroup, foObjectTypeItemGroup, "ItemGroup", nullptr},
+    {fwItemDiscount, foObjectTypeItemDiscount, "ItemDiscount", nullptr},
+    {fwItemPayment, foObjectTypeItemPayment, "ItemPayment", nullptr},
+    {fwItemSalesTax, foObjectTypeItemSalesTax, "ItemSalesTax", nullptr},
+    {fwItemSalesTaxGroup, foObjectTypeItemSalesTaxGroup, "ItemSalesTaxGroup", nullptr},
+    {fwItemAssembly, foObjectTypeItemAssembly, "ItemInventoryAssembly", nullptr},
+    {fwItemFixedAsset, foObjectTypeItemFixedAssset, "ItemFixedAsset", nullptr},
+};
+
+// The kinds that Delete names; assemblies and fixed assets are not deleted.
+constexpr fwEnumItemType kLastDeletableKind = fwItemSalesTaxGroup;
+
+const ItemKind* KindOf(int32_t type) {
+  const auto* found = std::find_if(std::begin(kItemKinds), std::end(kItemKinds),
+                                   [&](const ItemKind& kind) { return kind.type == type; });
+  return found == std::end(kItemKinds) ? nullptr : found;
+}
+
+// The fwXML name of the kind a query asks for; 0 asks for every kind.
+std::string QueryPrefixOf(std::optional<fwEnumItemType> ItemType) {
+  const int32_t type = ItemType.value_or(fwEnumItemType{});
+  if (type == 0) return "Item";
+  const ItemKind* kind = KindOf(type);
+  if (!kind) RaiseLibError("Items", errors::BadTypeInGetByType);
+  return std::string(kind->name);
+}
+
+// A new record of the kind; a kind the library does not build yet is E_NOTIMPL.
+Ref<ListRecord> NewOfKind(const ItemKind& kind) {
+  if (!kind.make) RaiseNotYetAvailable(kind.name);
+  return kind.make();
+}
+
+// The record factory: the class of the element's name, exactly.
+Ref<ListRecord> ItemOf(const xmldom::Node& ret) {
+  const std::string name = ret.BaseName();
+  for (const ItemKind& kind : kItemKinds)
+    if (name.size() == kind.name.size() + 3 && name.starts_with(kind.name) && name.ends_with("Ret"))
+      return NewOfKind(kind);
+  RaiseLibError("Items", errors::UnknownItem);
+}
+
+constexpr foEnumListObjectType kItemObjectTypes[] = {
+    foObjectTypeItemService,  foObjectTypeItemInventory, foObjectTypeItemNonInventory, foObjectTypeItemOtherCharge,
+    foObjectTypeItemSubtotal, foObjectTypeItemGroup,     foObjectTypeItemDiscount,     foObjectTypeItemPayment,
+    foObjectTypeItemSalesTax, foObjectTypeItemSalesTaxGroup, foObjectTypeItemAssembly, foObjectTypeItemFixedAssset,
+};
+
+// 3100, a name on file, reads as in every list.
+constexpr StatusError kItemStatusErrors[] = {
+    {3180, &errors::ItemNameInUse, "Fenwold"},
+};
+
+constexpr ListPolicy kItemsPolicy = [] {
+  ListPolicy policy = ClassificationPolicy("Item", foObjectTypeItem, foListItems, &MakeItem<ItemService>, {});
+  policy.refusedField = "Fenwold response: ";
+  policy.refusedMessageAfter = {};
+  policy.statusErrors = kItemStatusErrors;
+  policy.lookupHasRequestID = false;
+  policy.modifyRefused = nullptr;
+  policy.savedRecordsLoadAsNew = false;
+  policy.memberFor = &ItemOf;
+  policy.memberTypes = kItemObjectTypes;
+  return policy;
+}();
+
+constexpr int32_t kCustomFieldSlots = 10;
+
+std::string TextOf(const std::optional<std::string>& value) { return value.value_or(""); }
+
+}  // namespace
+
+// Aims the collection's queries at one kind while a typed query is written,
+// and back at every kind when it is done, whatever happened.
+class Items::TypedQuery {
+public:
+  // The name queries give the export the kind's name; the others "Items".
+  TypedQuery(Items& items, std::optional<fwEnumItemType> kind, bool exportAsKind) : items_(items) {
+    items_.prefix_ = QueryPrefixOf(kind);
+    if (exportAsKind) items_.exportName_ = items_.prefix_;
+  }
+  TypedQuery(const TypedQuery&) = delete;
+  TypedQuery& operator=(const TypedQuery&) = delete;
+  ~TypedQuery() {
+    items_.prefix_ = "Item";
+    items_.exportName_ = "Items";
+  }
+
+private:
+  Items& items_;
+};
+
+Items::Items() : ClassificationList(kItemsPolicy) {}
+
+Items::~Items() = default;
+
+int16_t Items::LevelCount(const std::string& FullName) {
+  if (FullName.empty()) return 0;
+  return static_cast<int16_t>(std::count(FullName.begin(), FullName.end(), ':') + 1);
+}
+
+void Items::OnMembersLoaded() { LinkChildren(*this); }
+
+automation::BoundedArray<std::string> Items::CustomFieldNames() {
+  if (!customFieldNames_) customFieldNames_ = CustomFieldNamesAssignedTo(foObjectTypeItem, kCustomFieldSlots);
+  return *customFieldNames_;
+}
+
+Ref<Object> Items::CastObject(const Ref<pmItem>& Item) const {
+  if (!Item || !KindOf(Item->ItemType())) return nullptr;
+  return Ref<Object>(Item.get());
+}
+
+Ref<Object> Items::ScriptCastObject(const Variant& Item) const {
+  const Ref<pmItem> item = Item.IsObject() ? Item.ToObject().As<pmItem>() : nullptr;
+  if (!item) throw automation::RuntimeError(automation::errors::TypeMismatch);
+  return CastObject(item);
+}
+
+// ---- Typed constructors ----
+
+template <class R> Ref<R> Items::Keep(const Ref<R>& item) {
+  KeyedAdd(item);
+  return item;
+}
+
+Ref<ItemRecord> Items::NewItem(fwEnumItemType ItemType, const std::optional<std::string>& Name,
+                               const std::optional<std::string>& Parent, std::optional<bool> IsActive) {
+  Errors()->Clear();
+  RequireMaster();
+  const Ref<ItemRecord> item = NewOfKind(*KindOf(ItemType)).As<ItemRecord>();
+  item->SetIsActive(IsActive.value_or(true));
+  item->SetName(TextOf(Name));
+  item->SetParent(TextOf(Parent));
+  item->SetSublevel(LevelCount(TextOf(Parent)));
+  return item;
+}
+
+Ref<PricedItem> Items::AddWithSalesOrPurchase(fwEnumItemType ItemType, const std::optional<std::string>& Name,
+                                              const std::optional<std::string>& Description,
+                                              const std::optional<std::string>& Parent,
+                                              const std::optional<std::string>& SalesTaxCode, bool AmountIsPercent,
+                                              const std::optional<std::string>& Account,
+                                              std::optional<Currency> Amount, std::optional<bool> IsActive) {
+  const Ref<PricedItem> item = NewItem(ItemType, Name, Parent, IsActive).As<PricedItem>();
+  item->SwitchBlock(false);
+  item->SetProperty("SalesTaxCode", TextOf(SalesTaxCode));
+  Object& block = *item->SalesOrPurchase();
+  automation::PutProperty(block, "Account", TextOf(Account));
+  automation::PutProperty(block, "Description", TextOf(Description));
+  automation::PutProperty(block, "Amount", Amount.value_or(Currency()));
+  automation::PutProperty(block, "AmountIsPercent", AmountIsPercent);
+  return Keep(item);
+}
+
+Ref<PricedItem> Items::AddWithSalesAndPurchase(
+    fwEnumItemType ItemType, const std::optional<std::string>& Name, const std::optional<std::string>& Parent,
+    const std::optional<std::string>& SalesTaxCode, const std::optional<std::string>& SalesDescription,
+    std::optional<Currency> SalesPrice, const std::optional<std::string>& IncomeAccount,
+    const std::optional<std::string>& PurchaseDescription, std::optional<Currency> PurchaseCost,
+    const std::optional<std::string>& ExpenseAccount, const std::optional<std::string>& Vendor,
+    std::optional<bool> IsActive) {
+  const Ref<PricedItem> item = NewItem(ItemType, Name, Parent, IsActive).As<PricedItem>();
+  item->SwitchBlock(true);
+  item->SetProperty("SalesTaxCode", TextOf(SalesTaxCode));
+  Object& block = *item->SalesAndPurchase();
+  automation::PutProperty(block, "ExpenseAccount", TextOf(ExpenseAccount));
+  automation::PutProperty(block, "IncomeAccount", TextOf(IncomeAccount));
+  automation::PutProperty(block, "PurchaseCost", PurchaseCost.value_or(Currency()));
+  automation::PutProperty(block, "PurchaseDescription", TextOf(PurchaseDescription));
+  automation::PutProperty(block, "SalesDescription", TextOf(SalesDescription));
+  automation::PutProperty(block, "SalesPrice", SalesPrice.value_or(Currency()));
+  automation::PutProperty(block, "Vendor", TextOf(Vendor));
+  return Keep(item);
+}
+
+Ref<ItemService> Items::AddServiceWithSalesOrPurchase(std::optional<std::string> Name,
+                                                      std::optional<std::string> Parent,
+                                                      std::optional<std::string> Description,
+                                                      std::optional<Currency> Amount, std::optional<std::string> Account,
+                                                      std::optional<std::string> SalesTaxCode,
+                                                      std::optional<bool> IsActive) {
+  return AddWithSalesOrPurchase(fwItemService, Name, Description, Parent, SalesTaxCode, false, Account, Amount,
+                                IsActive)
+      .As<ItemService>();
+}
+
+Ref<ItemService> Items::AddServiceWithSalesAndPurchase(
+    std::optional<std::string> Name, std::optional<std::string> Parent, std::optional<std::string> SalesTaxCode,
+    std::optional<std::string> ExpenseAccount, std::optional<std::string> IncomeAccount,
+    std::optional<Currency> PurchaseCost, std::optional<std::string> PurchaseDescription,
+    std::optional<Currency> SalesPrice, std::optional<std::string> SalesDescription, std::optional<std::string> Vendor,
+    std::optional<bool> IsActive) {
+  return AddWithSalesAndPurchase(fwItemService, Name, Parent, SalesTaxCode, SalesDescription, SalesPrice,
+                                 IncomeAccount, PurchaseDescription, PurchaseCost, ExpenseAccount, Vendor, IsActive)
+      .As<ItemService>();
+}
+
+Ref<ItemNonInventory> Items::AddNonInventoryWithSalesOrPurchase(
+    std::optional<std::string> Name, std::optional<std::string> Parent, std::optional<std::string> Description,
+    std::optional<Currency> Price, std::optional<std::string> Account, std::optional<std::string> SalesTaxCode,
+    std::optional<bool> IsActive) {
+  return AddWithSalesOrPurchase(fwItemNonInventory, Name, Description, Parent, SalesTaxCode, false, Account, Price,
+                                IsActive)
+      .As<ItemNonInventory>();
+}
+
+Ref<ItemNonInventory> Items::AddNonInventoryWithSalesAndPurchase(
+    std::optional<std::string> Name, std::optional<std::string> Parent, std::optional<std::string> SalesTaxCode,
+    std::optional<std::string> ExpenseAccount, std::optional<std::string> IncomeAccount,
+    std::optional<Currency> PurchaseCost, std::optional<std::string> PurchaseDescription,
+    std::optional<Currency> SalesPrice, std::optional<std::string> SalesDescription, std::optional<std::string> Vendor,
+    std::optional<bool> IsActive) {
+  return AddWithSalesAndPurchase(fwItemNonInventory, Name, Parent, SalesTaxCode, SalesDescription, SalesPrice,
+                                 IncomeAccount, PurchaseDescription, PurchaseCost, ExpenseAccount, Vendor, IsActive)
+      .As<ItemNonInventory>();
+}
+
+Ref<ItemOtherCharge> Items::AddOtherChargeWithSalesOrPurchase(
+    std::optional<std::string> Name, std::optional<std::string> Parent, std::optional<std::string> Description,
+    std::optional<Currency> Amount, std::optional<bool> AmountIsPercent, std::optional<std::string> Account,
+    std::optional<std::string> SalesTaxCode, std::optional<bool> IsActive) {
+  return AddWithSalesOrPurchase(fwItemOtherCharge, Name, Description, Parent, SalesTaxCode,
+                                AmountIsPercent.value_or(false), Account, Amount, IsActive)
+      .As<ItemOtherCharge>();
+}
+
+Ref<ItemOtherCharge> Items::AddOtherChargeWithSalesAndPurchase(
+    std::optional<std::string> Name, std::optional<std::string> Parent, std::optional<std::string> SalesTaxCode,
+    std::optional<std::string> ExpenseAccount, std::optional<std::string> IncomeAccount,
+    std::optional<Currency> PurchaseCost, std::optional<std::string> PurchaseDescription,
+    std::optional<Currency> SalesPrice, std::optional<std::string> SalesDescription, std::optional<std::string> Vendor,
+    std::optional<bool> IsActive) {
+  return AddWithSalesAndPurchase(fwItemOtherCharge, Name, Parent, SalesTaxCode, SalesDescription, SalesPrice,
+                                 IncomeAccount, PurchaseDescription, PurchaseCost, ExpenseAccount, Vendor, IsActive)
+      .As<ItemOtherCharge>();
+}
+
+Ref<ItemInventory> Items::AddInventory(std::optional<std::string> Name, std::optional<std::string> IncomeAccount,
+                                       std::optional<std::string> COGSAccount, std::optional<std::string> AssetAccount,
+                                       std::optional<std::string> Parent, std::optional<Currency> PurchaseCost,
+                                       std::optional<std::string> PurchaseDescription,
+                                       std::optional<Currency> SalesPrice,
+                                       std::optional<std::string> SalesDescription,
+                                       std::optional<Currency> ReOrderPoint, std::optional<std::string> SalesTaxCode,
+                                       std::optional<std::string> Vendor, std::optional<bool> IsActive) {
+  const Ref<ItemInventory> item = NewItem(fwItemInventory, Name, Parent, IsActive).As<ItemInventory>();
+  item->SetProperty("AssetAccount", TextOf(AssetAccount));
+  item->SetProperty("COGSAccount", TextOf(COGSAccount));
+  item->SetProperty("IncomeAccount", TextOf(IncomeAccount));
+  item->SetProperty("PurchaseCost", PurchaseCost.value_or(Currency()));
+  item->SetProperty("PurchaseDescription", TextOf(PurchaseDescription));
+  if (ReOrderPoint.value_or(Currency()) != Currency()) item->SetReOrderPoint(*ReOrderPoint);
+  item->SetProperty("SalesDescription", TextOf(SalesDescription));
+  item->SetProperty("SalesPrice", SalesPrice.value_or(Currency()));
+  item->SetProperty("SalesTaxCode", TextOf(SalesTaxCode));
+  item->SetProperty("Vendor", TextOf(Vendor));
+  return Keep(item);
+}
+
+Ref<ItemSubtotal> Items::AddSubTotal(std::optional<std::string> Name, std::optional<std::string> Description,
+                                     std::optional<bool> IsActive) {
+  const Ref<ItemSubtotal> item = NewItem(fwItemSubtotal, Name, {}, IsActive).As<ItemSubtotal>();
+  item->SetProperty("Description", TextOf(Description));
+  return Keep(item);
+}
+
+// ---- Delete and queries ----
+
+int32_t Items::Delete(const std::string& ListID, fwEnumItemType ItemType, std::optional<bool> bRemove) {
+  if (ItemType < fwItemService || ItemType > kLastDeletableKind) throw errors::InvalidItemType.Error("Item");
+  return DeleteAs(KindOf(ItemType)->objectType, ListID, bRemove);
+}
+
+int32_t Items::GetAll(std::optional<fwEnumItemType> ItemType, std::optional<int32_t> MaxReturned,
+                      std::optional<std::string> sMDBPath) {
+  const TypedQuery typed(*this, ItemType, false);
+  return ClassificationList::GetAll(MaxReturned, std::move(sMDBPath));
+}
+
+int32_t Items::GetActive(std::optional<fwEnumItemType> ItemType, std::optional<int32_t> MaxReturned,
+                         std::optional<std::string> sMDBPath) {
+  const TypedQuery typed(*this, ItemType, false);
+  return ClassificationList::GetActive(MaxReturned, std::move(sMDBPath));
+}
+
+int32_t Items::GetByNameRange(const std::string& FromName, const std::string& ToName,
+                              std::optional<int32_t> MaxReturned, std::optional<std::string> sMDBPath,
+                              std::optional<fwEnumItemType> ItemType) {
+  const TypedQuery typed(*this, ItemType, true);
+  return ClassificationList::GetByNameRange(FromName, ToName, MaxReturned, std::move(sMDBPath));
+}
+
+int32_t Items::GetByNameMatch(const std::string& MatchString, fwEnumMatchType MatchType,
+                              std::optional<int32_t> MaxReturned, std::optional<std::string> sMDBPath,
+                              std::optional<fwEnumItemType> ItemType) {
+  const TypedQuery typed(*this, ItemType, true);
+  return ClassificationList::GetByNameMatch(MatchString, MatchType, MaxReturned, std::move(sMDBPath));
+}
+
+int32_t Items::GetByDateSpan(automation::Date FromDate, automation::Date ToDate, std::optional<int32_t> MaxReturned,
+                             std::optional<std::string> sMDBPath, std::optional<fwEnumItemType> ItemType) {
+  const TypedQuery typed(*this, ItemType, false);
+  return FilteredQuery(
+      [&](xmlBldr& builder) {
+        builder.CreateElement("ActiveStatus", EnumToXMLTag(fwStatusAny, foeActiveStatus));
+        WriteModifiedDates(builder, FromDate, ToDate);
+      },
+      MaxReturned, sMDBPath);
+}
+
+// ---- Late-bound members, in slot order ----
+
+namespace {
+
+// The constructors of the kinds the library does not build yet.
+template <const std::string_view* name> Variant NotYetBuilt(Object&, automation::Arguments&) {
+  RaiseNotYetAvailable(*name);
+}
+constexpr std::string_view kAddDiscount = "AddDiscount";
+constexpr std::string_view kAddGroup = "AddGroup";
+constexpr std::string_view kAddAssembly = "AddAssembly";
+constexpr std::string_view kAddPayment = "AddPayment";
+constexpr std::string_view kAddSalesTax = "AddSalesTax";
+constexpr std::string_view kAddSalesTaxGroup = "AddSalesTaxGroup";
+constexpr std::string_view kAddFixedAsset = "AddFixedAsset";
+template <const std::string_view* name> constexpr Member NotYetBuiltMember() {
+  return Member{*name, automation::MemberKind::Method, &NotYetBuilt<name>};
+}
+
+}  // namespace
+
+const MemberTable* Items::Members() const noexcept {
+  using namespace list_members;
+  using automation::Get;
+  using automation::Let;
+  using automation::Method;
+  static const MemberTable table(
+      "Items",
+      {Get<&Items::CustomFieldNames>("CustomFieldNames"),
+       Get<&ListCollection::IncludeDataExtensions>("IncludeDataExtensions"),
+       Let<&ListCollection::SetIncludeDataExtensions>("IncludeDataExtensions"),
+       Method<&Items::ScriptCastObject>("ScriptCastObject"),
+       Method<&Items::CastObject>("CastObject"),
+       kErrors,
+       kItemExists,
+       kItem,
+       kClear,
+       kCount,
+       kNewEnum,
+       kRemove,
+       Method<&Items::AddExisting>("AddExisting"),
+       NotYetBuiltMember<&kAddDiscount>(),
+       NotYetBuiltMember<&kAddGroup>(),
+       Method<&Items::AddInventory>("AddInventory"),
+       NotYetBuiltMember<&kAddAssembly>(),
+       Method<&Items::AddNonInventoryWithSalesOrPurchase>("AddNonInventoryWithSalesOrPurchase"),
+       Method<&Items::AddNonInventoryWithSalesAndPurchase>("AddNonInventoryWithSalesAndPurchase"),
+       Method<&Items::AddOtherChargeWithSalesOrPurchase>("AddOtherChargeWithSalesOrPurchase"),
+       Method<&Items::AddOtherChargeWithSalesAndPurchase>("AddOtherChargeWithSalesAndPurchase"),
+       Method<&Items::AddServiceWithSalesOrPurchase>("AddServiceWithSalesOrPurchase"),
+       Method<&Items::AddServiceWithSalesAndPurchase>("AddServiceWithSalesAndPurchase"),
+       NotYetBuiltMember<&kAddPayment>(),
+       NotYetBuiltMember<&kAddSalesTax>(),
+       NotYetBuiltMember<&kAddSalesTaxGroup>(),
+       Method<&Items::AddSubTotal>("AddSubTotal"),
+       NotYetBuiltMember<&kAddFixedAsset>(),
+       Method<&Items::Delete>("Delete"),
+       Method<&Items::GetAll>("GetAll"),
+       Method<&Items::GetActive>("GetActive"),
+       Method<&ListCollection::GetByFullName>("GetByFullName"),
+       Method<&ListCollection::GetByListID>("GetByListID"),
+       Method<&Items::GetByNameRange>("GetByNameRange"),
+       Method<&Items::GetByNameMatch>("GetByNameMatch"),
+       Method<&Items::GetByDateSpan>("GetByDateSpan"),
+       Method<&ClassificationList::Commit2>("Commit2"),
+       Method<&ListCollection::Commit>("Commit"),
+       kValidate,
+       SaveFileMembers()});
+  return &table;
+}
+
+}  // namespace pellamor

@@ -1,0 +1,158 @@
+// The company's item list: one collection over every kind of item, which
+// builds each record of a response as the class of its element (the record
+// factory), queries one kind or all, commits new and changed items of any
+// kind in one request, deletes by kind, and saves and loads its members.
+//
+// Where it differs from the other lists: the queries take the kind they ask
+// for (its name is the query's stem); a record refused with 3180 says that
+// its name is in use; records loaded from a save file stay as they were read,
+// Clean, so a commit right after loading sends nothing; the typed
+// constructors fill a new item through its setters in the order the product's
+// rules need. Kinds the library does not build yet (groups, discounts,
+// payments, sales-tax items and groups, assemblies, fixed assets) raise
+// E_NOTIMPL where they would be made.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "pellamor/lists/ClassificationLists.h"
+#include "pellamor/lists/ItemKinds.h"
+#include "platform/automation/BoundedArray.h"
+#include "platform/automation/Currency.h"
+#include "platform/automation/Date.h"
+#include "platform/automation/Export.h"
+
+namespace pellamor {
+
+class PELLAMOR_API Items : public ClassificationList {
+public:
+  Items();
+
+  automation::Ref<ItemRecord> Item(const automation::Variant& vntIndexKey) const {
+    return ListCollection::Item(vntIndexKey).As<ItemRecord>();
+  }
+  // The names of the company's custom fields assigned to items, in slots 1
+  // to 10; read once for the life of the collection.
+  automation::BoundedArray<std::string> CustomFieldNames();
+  // The same object, for a kind the list knows; Nothing otherwise.
+  automation::Ref<automation::Object> CastObject(const automation::Ref<pmItem>& Item) const;
+  // The same for a script's variant; one holding no item is error 13.
+  automation::Ref<automation::Object> ScriptCastObject(const automation::Variant& Item) const;
+  // Keeps the caller's item itself, in a collection the client made; the new Count.
+  int32_t AddExisting(const automation::Ref<pmListObject>& oNew) { return ListCollection::AddExisting(oNew); }
+
+  // ---- Typed constructors: a New item under its full name, master collection only ----
+
+  automation::Ref<ItemService> AddServiceWithSalesOrPurchase(
+      std::optional<std::string> Name = {}, std::optional<std::string> Parent = {},
+      std::optional<std::string> Description = {}, std::optional<automation::Currency> Amount = {},
+      std::optional<std::string> Account = {}, std::optional<std::string> SalesTaxCode = {},
+      std::optional<bool> IsActive = {});
+  automation::Ref<ItemService> AddServiceWithSalesAndPurchase(
+      std::optional<std::string> Name = {}, std::optional<std::string> Parent = {},
+      std::optional<std::string> SalesTaxCode = {}, std::optional<std::string> ExpenseAccount = {},
+      std::optional<std::string> IncomeAccount = {}, std::optional<automation::Currency> PurchaseCost = {},
+      std::optional<std::string> PurchaseDescription = {}, std::optional<automation::Currency> SalesPrice = {},
+      std::optional<std::string> SalesDescription = {}, std::optional<std::string> Vendor = {},
+      std::optional<bool> IsActive = {});
+  automation::Ref<ItemNonInventory> AddNonInventoryWithSalesOrPurchase(
+      std::optional<std::string> Name = {}, std::optional<std::string> Parent = {},
+      std::optional<std::string> Description = {}, std::optional<automation::Currency> Price = {},
+      std::optional<std::string> Account = {}, std::optional<std::string> SalesTaxCode = {},
+      std::optional<bool> IsActive = {});
+  automation::Ref<ItemNonInventory> AddNonInventoryWithSalesAndPurchase(
+      std::optional<std::string> Name = {}, std::optional<std::string> Parent = {},
+      std::optional<std::string> SalesTaxCode = {}, std::optional<std::string> ExpenseAccount = {},
+      std::optional<std::string> IncomeAccount = {}, std::optional<automation::Currency> PurchaseCost = {},
+      std::optional<std::string> PurchaseDescription = {}, std::optional<automation::Currency> SalesPrice = {},
+      std::optional<std::string> SalesDescription = {}, std::optional<std::string> Vendor = {},
+      std::optional<bool> IsActive = {});
+  // The one constructor that takes a percentage.
+  automation::Ref<ItemOtherCharge> AddOtherChargeWithSalesOrPurchase(
+      std::optional<std::string> Name = {}, std::optional<std::string> Parent = {},
+      std::optional<std::string> Description = {}, std::optional<automation::Currency> Amount = {},
+      std::optional<bool> AmountIsPercent = {}, std::optional<std::string> Account = {},
+      std::optional<std::string> SalesTaxCode = {}, std::optional<bool> IsActive = {});
+  automation::Ref<ItemOtherCharge> AddOtherChargeWithSalesAndPurchase(
+      std::optional<std::string> Name = {}, std::optional<std::string> Parent = {},
+      std::optional<std::string> SalesTaxCode = {}, std::optional<std::string> ExpenseAccount = {},
+      std::optional<std::string> IncomeAccount = {}, std::optional<automation::Currency> PurchaseCost = {},
+      std::optional<std::string> PurchaseDescription = {}, std::optional<automation::Currency> SalesPrice = {},
+      std::optional<std::string> SalesDescription = {}, std::optional<std::string> Vendor = {},
+      std::optional<bool> IsActive = {});
+  // The reorder point is set only when it is not 0.
+  automation::Ref<ItemInventory> AddInventory(
+      std::optional<std::string> Name = {}, std::optional<std::string> IncomeAccount = {},
+      std::optional<std::string> COGSAccount = {}, std::optional<std::string> AssetAccount = {},
+      std::optional<std::string> Parent = {}, std::optional<automation::Currency> PurchaseCost = {},
+      std::optional<std::string> PurchaseDescription = {}, std::optional<automation::Currency> SalesPrice = {},
+      std::optional<std::string> SalesDescription = {}, std::optional<automation::Currency> ReOrderPoint = {},
+      std::optional<std::string> SalesTaxCode = {}, std::optional<std::string> Vendor = {},
+      std::optional<bool> IsActive = {});
+  automation::Ref<ItemSubtotal> AddSubTotal(std::optional<std::string> Name = {},
+                                            std::optional<std::string> Description = {},
+                                            std::optional<bool> IsActive = {});
+
+  // ---- Delete, queries ----
+
+  // The kinds 1 to 10 (0x8004044D for any other, before anything is sent).
+  int32_t Delete(const std::string& ListID, fwEnumItemType ItemType, std::optional<bool> bRemove = {});
+  // ItemType 0 asks for every kind; a code outside 0 to 12 raises "Bad type in GetByType".
+  int32_t GetAll(std::optional<fwEnumItemType> ItemType = {}, std::optional<int32_t> MaxReturned = {},
+                 std::optional<std::string> sMDBPath = {});
+  int32_t GetActive(std::optional<fwEnumItemType> ItemType = {}, std::optional<int32_t> MaxReturned = {},
+                    std::optional<std::string> sMDBPath = {});
+  int32_t GetByNameRange(const std::string& FromName, const std::string& ToName,
+                         std::optional<int32_t> MaxReturned = {}, std::optional<std::string> sMDBPath = {},
+                         std::optional<fwEnumItemType> ItemType = {});
+  int32_t GetByNameMatch(const std::string& MatchString, fwEnumMatchType MatchType,
+                         std::optional<int32_t> MaxReturned = {}, std::optional<std::string> sMDBPath = {},
+                         std::optional<fwEnumItemType> ItemType = {});
+  // The items of every status modified between the two dates.
+  int32_t GetByDateSpan(automation::Date FromDate, automation::Date ToDate, std::optional<int32_t> MaxReturned = {},
+                        std::optional<std::string> sMDBPath = {}, std::optional<fwEnumItemType> ItemType = {});
+
+  // Library-internal: the number of levels of a full name ("A:B" has 2, "" none).
+  static int16_t LevelCount(const std::string& FullName);
+
+  const automation::MemberTable* Members() const noexcept override;
+
+protected:
+  ~Items() override;
+
+  std::string QueryStem() const override { return prefix_; }
+  std::string ExportName() const override { return exportName_; }
+  void OnMembersLoaded() override;
+
+private:
+  class TypedQuery;
+
+  // The shared bodies of the priced items' constructors.
+  automation::Ref<PricedItem> AddWithSalesOrPurchase(fwEnumItemType ItemType, const std::optional<std::string>& Name,
+                                                     const std::optional<std::string>& Description,
+                                                     const std::optional<std::string>& Parent,
+                                                     const std::optional<std::string>& SalesTaxCode,
+                                                     bool AmountIsPercent, const std::optional<std::string>& Account,
+                                                     std::optional<automation::Currency> Amount,
+                                                     std::optional<bool> IsActive);
+  automation::Ref<PricedItem> AddWithSalesAndPurchase(
+      fwEnumItemType ItemType, const std::optional<std::string>& Name, const std::optional<std::string>& Parent,
+      const std::optional<std::string>& SalesTaxCode, const std::optional<std::string>& SalesDescription,
+      std::optional<automation::Currency> SalesPrice, const std::optional<std::string>& IncomeAccount,
+      const std::optional<std::string>& PurchaseDescription, std::optional<automation::Currency> PurchaseCost,
+      const std::optional<std::string>& ExpenseAccount, const std::optional<std::string>& Vendor,
+      std::optional<bool> IsActive);
+  // A new item of the kind, its frame filled, not yet a member.
+  automation::Ref<ItemRecord> NewItem(fwEnumItemType ItemType, const std::optional<std::string>& Name,
+                                      const std::optional<std::string>& Parent, std::optional<bool> IsActive);
+  // Joins the item to the members under its full name.
+  template <class R> automation::Ref<R> Keep(const automation::Ref<R>& item);
+
+  std::string prefix_ = "Item";
+  std::string exportName_ = "Items";
+  std::optional<automation::BoundedArray<std::string>> customFieldNames_;
+};
+
+}  // namespace pellamor

@@ -1,0 +1,221 @@
+// The two price blocks' tables: their fields, the add and modify forms, the
+// reader derived from the add form, and their checks.
+#include "pellamor/lists/PriceBlocks.h"
+
+#include "pellamor/base/RecordTable.h"
+#include "pellamor/base/pmListObjectRef.h"
+#include "pellamor/base/pmListObjectRefRoutines.h"
+#include "pellamor/core/LibraryErrors.h"
+#include "pellamor/core/ModConvertDtypes.h"
+#include "pellamor/core/pmErrors.h"
+#include "pellamor/core/xmlBldr.h"
+#include "platform/automation/Dispatch.h"
+#include "platform/xml/Dom.h"
+
+namespace pellamor {
+
+using automation::Currency;
+using automation::MemberTable;
+using automation::Ref;
+
+namespace {
+
+// The aggregate around the steps of one form.
+template <class R, size_t N>
+void WriteAggregate(std::string_view tag, const record::Step<R> (&steps)[N], const R& block, xmlBldr& builder) {
+  builder.OpenAggregateOnly(std::string(tag));
+  record::Write(steps, block, builder);
+  builder.EndAggregate(tag);
+}
+
+}  // namespace
+
+struct SalesOrPurchaseTable : record::Table<itemSalesOrPurchase> {
+  using R = itemSalesOrPurchase;
+
+  // The amount is a price unless it is a percentage; whichever element
+  // comes last decides.
+  static void WriteAmount(const R& block, xmlBldr& builder) {
+    if (block.amountIsPercent_)
+      builder.WriteElement("PricePercent", ModConvertDtypes::AmountToXML(block.amount_), Currency());
+    else
+      builder.WriteElement("Price", ModConvertDtypes::PriceToXML(block.amount_), Currency());
+  }
+  template <bool percent> static void ReadAmount(R& block, const xmldom::Node& element) {
+    std::string text = element.Text();
+    block.amount_ = ModConvertDtypes::StrToCurrency(text);
+    block.amountIsPercent_ = percent;
+  }
+
+  static constexpr Field Description = Field::Property("Description", &R::description_, AnyVersion).Element("Desc");
+  static constexpr Field Amount = Field::Property("Amount", &R::amount_, AnyVersion);
+  static constexpr Field AmountIsPercent = Field::Property("AmountIsPercent", &R::amountIsPercent_, AnyVersion);
+  static constexpr Field Account =
+      Field::Reference("Account", "AccountRef", &R::account_, foListAccounts, WhileNew).RenameSendsName();
+
+  static constexpr Step AddForm[] = {UnlessEmpty(Description), Write(&WriteAmount), Own(Account)};
+  static constexpr Step ModForm[] = {UnlessEmpty(Description), Write(&WriteAmount)};
+  static constexpr Reader AlsoReads[] = {Reads("Price", &ReadAmount<false>), Reads("PricePercent", &ReadAmount<true>)};
+};
+
+struct SalesAndPurchaseTable : record::Table<itemSalesAndPurchase> {
+  using R = itemSalesAndPurchase;
+
+  static constexpr Field SalesDescription =
+      Field::Property("SalesDescription", &R::salesDescription_, AnyVersion).Element("SalesDesc");
+  static constexpr Field SalesPrice =
+      Field::Property("SalesPrice", &R::salesPrice_, AnyVersion).WrittenAs(record::Form::Quantity);
+  static constexpr Field PurchaseDescription =
+      Field::Property("PurchaseDescription", &R::purchaseDescription_, AnyVersion).Element("PurchaseDesc");
+  static constexpr Field PurchaseCost =
+      Field::Property("PurchaseCost", &R::purchaseCost_, AnyVersion).WrittenAs(record::Form::Quantity);
+  static constexpr Field IncomeAccount =
+      Field::Reference("IncomeAccount", "IncomeAccountRef", &R::incomeAccount_, foListAccounts, WhileNew)
+          .RenameSendsName();
+  static constexpr Field ExpenseAccount =
+      Field::Reference("ExpenseAccount", "ExpenseAccountRef", &R::expenseAccount_, foListAccounts, WhileNew)
+          .RenameSendsName();
+  static constexpr Field Vendor =
+      Field::Reference("Vendor", "PrefVendorRef", &R::vendor_, foListVendors, AnyVersion).RenameSendsName();
+
+  static constexpr Step AddForm[] = {
+      UnlessEmpty(SalesDescription), Always(SalesPrice),     Own(IncomeAccount), UnlessEmpty(PurchaseDescription),
+      Always(PurchaseCost),          Own(ExpenseAccount), Own(Vendor),
+  };
+  // A modify carries what the modifiable setters change; an empty purchase
+  // description is sent so that it can be emptied.
+  static constexpr Step ModForm[] = {
+      UnlessEmpty(SalesDescription), Always(SalesPrice), Always(PurchaseDescription), Always(PurchaseCost), Own(Vendor),
+  };
+  static constexpr std::span<const Reader> AlsoReads{};
+};
+
+// ---- What both blocks share ----
+
+Ref<pmErrors> ItemPriceBlock::Errors() const {
+  if (!errors_) errors_ = automation::New<pmErrors>();
+  return errors_;
+}
+
+void ItemPriceBlock::Admit(const SetterRule& rule) {
+  if (rule.kind == SetterRule::Kind::WhileNew) {
+    if (objectState_ != foObjectStateNew) throw errors::FieldCannotBeModified.Error(Members()->ClassName());
+    return;
+  }
+  if (objectState_ != foObjectStateNew) objectState_ = foObjectStateDirty;
+}
+
+bool ItemPriceBlock::Validate() {
+  if (errors_) errors_->Clear();
+  if (objectState_ == foObjectStateClean) return true;
+  Check();
+  return !errors_ || errors_->Count() == 0;
+}
+
+void ItemPriceBlock::ParseRet(const xmldom::Node& element) {
+  Read(element);
+  objectState_ = foObjectStateClean;
+}
+
+void ItemPriceBlock::ToXML(xmlBldr& builder) const { WriteAdd(builder); }
+
+void ItemPriceBlock::ToModXML(xmlBldr& builder) const { WriteModify(builder); }
+
+// ---- itemSalesOrPurchase ----
+
+itemSalesOrPurchase::itemSalesOrPurchase() = default;
+itemSalesOrPurchase::~itemSalesOrPurchase() = default;
+
+std::string itemSalesOrPurchase::Account() const { return record::RefOf(*this, SalesOrPurchaseTable::Account).FullName(); }
+
+void itemSalesOrPurchase::Read(const xmldom::Node& element) {
+  using T = SalesOrPurchaseTable;
+  static const record::Parser<itemSalesOrPurchase> parser(T::AddForm, T::AlsoReads, "itemSalesOrPurchase");
+  parser.Read(*this, element);
+}
+
+void itemSalesOrPurchase::WriteAdd(xmlBldr& builder) const {
+  WriteAggregate("SalesOrPurchase", SalesOrPurchaseTable::AddForm, *this, builder);
+}
+
+void itemSalesOrPurchase::WriteModify(xmlBldr& builder) const {
+  WriteAggregate("SalesOrPurchaseMod", SalesOrPurchaseTable::ModForm, *this, builder);
+}
+
+void itemSalesOrPurchase::Check() {
+  if (!IsRefValid(record::RefOf(*this, SalesOrPurchaseTable::Account))) Errors()->Add(errors::BadAccount, "Account");
+}
+
+const MemberTable* itemSalesOrPurchase::Members() const noexcept {
+  using namespace automation;
+  using T = SalesOrPurchaseTable;
+  static const MemberTable table("itemSalesOrPurchase", {
+      Get<&ItemPriceBlock::ObjectState>("ObjectState"),
+      Get<&ItemPriceBlock::Errors>("Errors"),
+      Let<&ItemPriceBlock::SetUserData>("UserData"),
+      Get<&ItemPriceBlock::UserData>("UserData"),
+      record::PropertyGetFirst<&T::Account>(),
+      record::Property<&T::Description>(),
+      record::Property<&T::Amount>(),
+      record::Property<&T::AmountIsPercent>(),
+  });
+  return &table;
+}
+
+// ---- itemSalesAndPurchase ----
+
+itemSalesAndPurchase::itemSalesAndPurchase() = default;
+itemSalesAndPurchase::~itemSalesAndPurchase() = default;
+
+std::string itemSalesAndPurchase::IncomeAccount() const {
+  return record::RefOf(*this, SalesAndPurchaseTable::IncomeAccount).FullName();
+}
+
+std::string itemSalesAndPurchase::ExpenseAccount() const {
+  return record::RefOf(*this, SalesAndPurchaseTable::ExpenseAccount).FullName();
+}
+
+std::string itemSalesAndPurchase::Vendor() const { return record::RefOf(*this, SalesAndPurchaseTable::Vendor).FullName(); }
+
+void itemSalesAndPurchase::Read(const xmldom::Node& element) {
+  using T = SalesAndPurchaseTable;
+  static const record::Parser<itemSalesAndPurchase> parser(T::AddForm, T::AlsoReads, "itemSalesAndPurchase");
+  parser.Read(*this, element);
+}
+
+void itemSalesAndPurchase::WriteAdd(xmlBldr& builder) const {
+  WriteAggregate("SalesAndPurchase", SalesAndPurchaseTable::AddForm, *this, builder);
+}
+
+void itemSalesAndPurchase::WriteModify(xmlBldr& builder) const {
+  WriteAggregate("SalesAndPurchaseMod", SalesAndPurchaseTable::ModForm, *this, builder);
+}
+
+void itemSalesAndPurchase::Check() {
+  using T = SalesAndPurchaseTable;
+  if (!IsRefValid(record::RefOf(*this, T::IncomeAccount))) Errors()->Add(errors::BadAccount, "IncomeAccount");
+  if (!IsRefValid(record::RefOf(*this, T::ExpenseAccount))) Errors()->Add(errors::BadAccount, "ExpenseAccount");
+  if (!IsRefEmptyOrValid(record::RefOf(*this, T::Vendor))) Errors()->Add(errors::BadVendor, "Vendor");
+}
+
+const MemberTable* itemSalesAndPurchase::Members() const noexcept {
+  using namespace automation;
+  using T = SalesAndPurchaseTable;
+  static const MemberTable table("itemSalesAndPurchase", {
+      Get<&ItemPriceBlock::ObjectState>("ObjectState"),
+      Get<&ItemPriceBlock::Errors>("Errors"),
+      Let<&ItemPriceBlock::SetUserData>("UserData"),
+      Get<&ItemPriceBlock::UserData>("UserData"),
+      record::PropertyGetFirst<&T::IncomeAccount>(),
+      record::PropertyGetFirst<&T::ExpenseAccount>(),
+      record::PropertyGetFirst<&T::Vendor>(),
+      record::Property<&T::SalesDescription>(),
+      record::Property<&T::SalesPrice>(),
+      record::Property<&T::PurchaseDescription>(),
+      record::Property<&T::PurchaseCost>(),
+      Method<&ItemPriceBlock::Validate>("Validate"),
+  });
+  return &table;
+}
+
+}  // namespace pellamor

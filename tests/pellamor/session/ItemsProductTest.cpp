@@ -1,0 +1,253 @@
+// The item list against the simulated product holding the sample company:
+// the company's master in Lists and behind the global object, one query
+// over every kind read into the right classes, new and changed items of
+// every kind committed, validation that resolves accounts, vendors and tax
+// codes, a rename of a reference that reaches the product, custom fields
+// saved only for the items stored, delete by kind, and save files.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "pellamor/base/Company.h"
+#include "pellamor/base/Lists.h"
+#include "pellamor/base/pmListObjectRef.h"
+#include "pellamor/core/LibraryErrors.h"
+#include "pellamor/core/pmErrors.h"
+#include "pellamor/extensions/CustomFieldDefinitions.h"
+#include "pellamor/extensions/CustomFieldValues.h"
+#include "pellamor/lists/Items.h"
+#include "pellamor/session/PellamorGlobals.h"
+#include "platform/fenwold/SampleCompany.h"
+#include "tests/pellamor/base/RecordTableChecks.h"
+#include "tests/pellamor/session/ConnectionTestSupport.h"
+
+namespace pellamor {
+namespace {
+
+using automation::Currency;
+using automation::New;
+using automation::Ref;
+using automation::Variant;
+using testing::ElementsAre;
+
+class ItemsAgainstProduct : public test_support::ConnectionTest {
+protected:
+  void SetUp() override {
+    fenwold::WriteSampleCompany(CompanyFile(), {.customers = 3, .employees = 2});
+    connection->Connect("", "Item tests", fwOpenModeDontCare);
+    Session().errorMode = false;
+  }
+
+  Ref<Items> Master() const { return connection->Company()->Collection(CompanyCollection::Items).As<Items>(); }
+
+  static std::vector<std::string> Keys(const ListCollection& list) {
+    std::vector<std::string> keys;
+    for (int32_t at = 1; at <= list.Count(); ++at) keys.push_back(list.Item(Variant(at))->CollectionKey());
+    return keys;
+  }
+
+  static std::vector<std::string> Fields(const ListRecord& record) {
+    std::vector<std::string> fields;
+    for (int32_t at = 1; at <= record.Errors()->Count(); ++at)
+      fields.push_back(record.Errors()->Item(Variant(at))->Field());
+    return fields;
+  }
+};
+
+TEST_F(ItemsAgainstProduct, TheMasterStandsInListsAndBehindTheGlobalObject) {
+  const Ref<Items> items = Master();
+  EXPECT_TRUE(items->IsMaster());
+  const Ref<pmList> registered = connection->Company()->Lists()->Item(Variant("Item"));
+  EXPECT_EQ(registered.get(), items.As<pmList>().get());
+  EXPECT_EQ(registered->ListType(), foListItems);
+  EXPECT_EQ(automation::Invoke(New<PellamorGlobals>(), "Items").ToObject().get(), items.get());
+  EXPECT_EQ(registered->GetByFullName("Nothing of the kind"), nullptr);
+}
+
+TEST_F(ItemsAgainstProduct, OneQueryReadsEveryKindIntoItsClass) {
+  const Ref<Items> items = Master();
+  EXPECT_EQ(items->GetAll(), 6);
+  // The product answers in the order of full names.
+  EXPECT_THAT(Keys(*items), ElementsAre("Consulting", "Consulting:Installation", "Delivery", "Paper Ream",
+                                        "Printer Toner", "Subtotal"));
+  const Ref<ItemService> installation = items->Item(Variant("consulting:installation")).As<ItemService>();
+  ASSERT_NE(installation, nullptr);
+  EXPECT_EQ(installation->Sublevel(), 1);
+  EXPECT_EQ(installation->SalesAndPurchase()->ExpenseAccount(), "Office Supplies");
+  EXPECT_EQ(items->Item(Variant("Consulting"))->Children()->Count(), 1);
+  const Ref<ItemInventory> ream = items->Item(Variant("Paper Ream")).As<ItemInventory>();
+  EXPECT_EQ(ream->QuantityOnHand(), Currency::FromInteger(240));
+  EXPECT_EQ(ream->AssetAccount(), "Inventory Asset");
+  const Ref<pmItem> delivery = items->Item(Variant("Delivery")).As<pmItem>();
+  EXPECT_TRUE(delivery->SalesCostIsPercent());
+  EXPECT_EQ(delivery->SalesCost(), Currency::FromInteger(5));
+  EXPECT_TRUE(items->Item(Variant("Printer Toner")).As<pmItem>()->ContainsExpenseAccount());
+  EXPECT_EQ(items->Item(Variant("Subtotal")).As<ItemSubtotal>()->Description(), "Subtotal of the lines above");
+
+  EXPECT_EQ(items->GetAll(fwItemService), 2);
+  EXPECT_EQ(items->GetByNameMatch("P", fwMatchStartsWith, {}, {}, fwItemInventory), 1);
+  EXPECT_EQ(items->Item(Variant(1))->ItemType(), fwItemInventory);
+}
+
+TEST_F(ItemsAgainstProduct, NewAndChangedItemsOfEveryKindAreCommittedInOneRequest) {
+  const Ref<Items> items = Master();
+  items->GetAll();
+  // Changes on loaded items, through their blocks and their own setters.
+  automation::PutProperty(*items->Item(Variant("Consulting")).As<PricedItem>()->SalesOrPurchase(), "Amount",
+                          Variant(Currency::FromInteger(110)));
+  automation::PutProperty(*items->Item(Variant("Delivery")).As<PricedItem>()->SalesOrPurchase(), "Description",
+                          Variant("Delivery, per order"));
+  items->Item(Variant("Printer Toner"))->SetProperty("IsActive", Variant(false));
+  items->Item(Variant("Paper Ream"))->SetProperty("SalesPrice", Variant(Currency::Parse("6.95")));
+  // New items of every kind here.
+  const Ref<ItemService> design =
+      items->AddServiceWithSalesOrPurchase("Design", "Consulting", "Design work", Currency::FromInteger(80),
+                                           "Sales:Retail", "Non");
+  items->AddInventory("Pens", "Sales", "Cost of Goods Sold", "Inventory Asset", {}, Currency::Parse("0.40"),
+                          "Pens", Currency::Parse("1.20"), "Ballpoint pens", Currency::FromInteger(100), "Tax");
+  items->AddNonInventoryWithSalesAndPurchase(
+      "Binders", {}, "Tax", "Office Supplies", "Sales", Currency::FromInteger(2), "Binders", Currency::FromInteger(4),
+      "Ring binders");
+  items->AddOtherChargeWithSalesOrPurchase("Rush", {}, "Rush fee", Currency::FromInteger(10), true, "Sales");
+  items->AddSubTotal("Total", "Total so far");
+
+  const size_t before = SessionProcessor()->Requests().size();
+  EXPECT_EQ(items->Commit(), 0);
+  // Validation looks references up; the adds and modifies go in one request.
+  const std::vector<std::string> requests = SessionProcessor()->Requests();
+  const auto commits = std::count_if(requests.begin() + static_cast<std::ptrdiff_t>(before), requests.end(),
+                                     [](const std::string& request) {
+                                       return request.find("AddRq requestID") != std::string::npos ||
+                                              request.find("ModRq requestID") != std::string::npos;
+                                     });
+  EXPECT_EQ(commits, 1);
+  for (int32_t at = 1; at <= items->Count(); ++at) {
+    const Ref<ListRecord> item = items->Item(Variant(at));
+    EXPECT_EQ(item->ObjectState(), foObjectStateClean) << item->CollectionKey();
+    EXPECT_FALSE(item->ListID().empty()) << item->CollectionKey();
+  }
+  EXPECT_EQ(design->Sublevel(), 1);
+
+  // Another collection reads what the product stored.
+  const Ref<Items> other = New<Items>();
+  EXPECT_EQ(other->GetAll(), 11);
+  EXPECT_EQ(other->Item(Variant("Consulting")).As<ItemService>()->SalesOrPurchase()->Amount(),
+            Currency::FromInteger(110));
+  EXPECT_EQ(other->Item(Variant("Consulting")).As<ItemService>()->SalesOrPurchase()->Account(), "Sales:Retail");
+  EXPECT_EQ(other->Item(Variant("Delivery")).As<ItemOtherCharge>()->SalesOrPurchase()->Description(),
+            "Delivery, per order");
+  EXPECT_FALSE(other->Item(Variant("Printer Toner")).As<ItemNonInventory>()->IsActive());
+  EXPECT_EQ(other->Item(Variant("Paper Ream")).As<ItemInventory>()->SalesPrice(), Currency::Parse("6.95"));
+  EXPECT_EQ(other->Item(Variant("Pens")).As<ItemInventory>()->ReOrderPoint(), Currency::FromInteger(100));
+  EXPECT_EQ(other->Item(Variant("Binders")).As<ItemNonInventory>()->SalesAndPurchase()->PurchaseCost(),
+            Currency::FromInteger(2));
+  EXPECT_TRUE(other->Item(Variant("Rush")).As<ItemOtherCharge>()->SalesOrPurchase()->AmountIsPercent());
+  EXPECT_EQ(other->Item(Variant("Total")).As<ItemSubtotal>()->Description(), "Total so far");
+  EXPECT_NE(other->Item(Variant("Consulting:Design")), nullptr);
+}
+
+TEST_F(ItemsAgainstProduct, ATakenNameIsRefusedAndTheOthersAreStored) {
+  const Ref<Items> items = Master();
+  const Ref<ItemSubtotal> taken = items->AddSubTotal("Subtotal");
+  const Ref<ItemSubtotal> fresh = items->AddSubTotal("Grand total");
+  EXPECT_EQ(items->Commit(), 1);
+  EXPECT_EQ(taken->ObjectState(), foObjectStateNew);
+  EXPECT_EQ(taken->Errors()->Item(Variant(1))->Number(), errors::NameExists.number);
+  EXPECT_EQ(fresh->ObjectState(), foObjectStateClean);
+  EXPECT_EQ(items->Errors()->Item(Variant(1))->Number(), errors::CommitFailed.number);
+  Session().errorMode = true;
+  EXPECT_THROW(items->Commit(), automation::ComError);
+}
+
+TEST_F(ItemsAgainstProduct, ValidationResolvesAccountsVendorsAndTaxCodes) {
+  const Ref<Items> items = Master();
+  const Ref<ItemService> unknown = items->AddServiceWithSalesAndPurchase(
+      "Unknown", "Paper Ream", "Nowhere", "No expense", "Sales", {}, {}, {}, {}, "No vendor");
+  EXPECT_FALSE(unknown->Validate());
+  EXPECT_THAT(Fields(*unknown), ElementsAre("Parent", "SalesTaxCode", "ExpenseAccount", "Vendor"));
+  EXPECT_EQ(unknown->Errors()->Item(Variant(1))->Number(), errors::ParentItemTypeMismatch.number);
+  const Ref<ItemService> valid =
+      items->AddServiceWithSalesOrPurchase("Valid", {}, "", {}, "Sales", "Tax");
+  EXPECT_TRUE(valid->Validate());
+  const Ref<ItemInventory> noAccounts = items->AddInventory("No accounts", {}, {}, {}, "Nowhere");
+  EXPECT_FALSE(noAccounts->Validate());
+  EXPECT_THAT(Fields(*noAccounts), ElementsAre("COGSAccount", "Income", "AssetAccount", "Parent"));
+}
+
+// A reference given another name sends that name: the product applies it.
+TEST_F(ItemsAgainstProduct, ARenamedReferenceReachesTheProduct) {
+  const Ref<Items> items = Master();
+  items->GetAll();
+  const Ref<ItemInventory> ream = items->Item(Variant("Paper Ream")).As<ItemInventory>();
+  ream->SetProperty("SalesTaxCode", Variant("Non"));
+  ream->SetProperty("Vendor", Variant(""));
+  const Ref<ItemService> installation = items->Item(Variant("Consulting:Installation")).As<ItemService>();
+  automation::PutProperty(*installation->SalesAndPurchase(), "Vendor", Variant("Nowhere Ltd"));
+  EXPECT_EQ(items->Commit(Ref<automation::Object>(ream)), 0);
+  EXPECT_EQ(ream->SalesTaxCode(), "Non");
+  EXPECT_EQ(New<Items>()->GetByFullName("Paper Ream").As<ItemInventory>()->SalesTaxCode(), "Non");
+  // A loaded item passes validation whatever its block holds: the new name is
+  // sent, not the ListID of the vendor named before, and the product refuses it.
+  EXPECT_EQ(items->Commit(Ref<automation::Object>(installation)), 1);
+  EXPECT_NE(SessionProcessor()->Requests().back().find("<PrefVendorRef><FullName>Nowhere Ltd</FullName>"),
+            std::string::npos);
+  EXPECT_EQ(installation->Errors()->Item(Variant(1))->Number(), errors::ProductRefused.number);
+}
+
+TEST_F(ItemsAgainstProduct, CustomFieldsOfItemsAreNamedSavedAndRead) {
+  const auto definitions = connection->Company()->CustomFields().As<DataExtensionDefinitions>();
+  definitions->Add("Shelf", fwDataExtTypeSTR255TYPE)->AssignedTos()->Add(foObjectTypeItem);
+  ASSERT_EQ(definitions->Commit(), 0);
+  const Ref<Items> items = Master();
+  const automation::BoundedArray<std::string> names = items->CustomFieldNames();
+  EXPECT_EQ(names(1), "Shelf");
+  EXPECT_EQ(names(10), "");
+
+  const Ref<ItemService> service = items->AddServiceWithSalesOrPurchase("Shelved", {}, "", {}, "Sales");
+  service->CustomFields().As<DataExtensions>()->Item(Variant("Shelf"))->SetValue(Variant("A3"));
+  EXPECT_EQ(items->Commit(), 0);
+
+  const Ref<Items> read = New<Items>();
+  read->SetIncludeDataExtensions(true);
+  const Ref<ItemService> again = read->GetByFullName("Shelved").As<ItemService>();
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->CustomFields().As<DataExtensions>()->Item(Variant("Shelf"))->Value().ToString(), "A3");
+}
+
+TEST_F(ItemsAgainstProduct, ItemsAreDeletedByTheirKind) {
+  const Ref<Items> items = New<Items>();
+  const std::string listID = items->GetByFullName("Printer Toner").As<pmListObject>()->ListID();
+  EXPECT_THROW(items->Delete(listID, fwItemService), automation::ComError);
+  EXPECT_EQ(items->Delete(listID, fwItemNonInventory), 0);
+  EXPECT_EQ(items->Count(), 0);
+  EXPECT_EQ(New<Items>()->GetByFullName("Printer Toner"), nullptr);
+}
+
+TEST_F(ItemsAgainstProduct, ASaveFileRoundTripsAndLoadsClean) {
+  const Ref<Items> items = Master();
+  items->GetAll();
+  const std::string file = (folder_.Path() / "items.xml").string();
+  items->SetXMLSaveStart(2);
+  items->SetXMLSaveEnd(3);
+  items->SaveToXml(file);
+  const Ref<Items> window = New<Items>();
+  window->LoadFromXml(file);
+  EXPECT_THAT(Keys(*window), ElementsAre("Consulting:Installation", "Delivery"));
+
+  items->SetXMLSaveStart(0);
+  items->SetXMLSaveEnd(0);
+  items->SaveToXml(file);
+  const Ref<Items> loaded = New<Items>();
+  loaded->LoadFromXml(file);
+  ASSERT_EQ(loaded->Count(), items->Count());
+  for (int32_t at = 1; at <= loaded->Count(); ++at) {
+    EXPECT_EQ(loaded->Item(Variant(at))->ObjectState(), foObjectStateClean);
+    EXPECT_EQ(test_support::SavedFormOf(loaded->Item(Variant(at))), test_support::SavedFormOf(items->Item(Variant(at))));
+  }
+}
+
+}  // namespace
+}  // namespace pellamor
