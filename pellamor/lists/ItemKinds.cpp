@@ -3,7 +3,6 @@
 #include "pellamor/lists/ItemKinds.h"
 
 #include "pellamor/base/pmListObjectRef.h"
-#include "pellamor/core/SessionState.h"
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/lists/Account.h"
 #include "pellamor/lists/ItemTables.h"
@@ -123,25 +122,17 @@ using OtherChargeTable = PricedItemTable<ItemOtherCharge, kOtherChargeShape>;
 
 TaxedItem::TaxedItem(fwEnumItemType itemType, foEnumListObjectType objectType, const RecordTables& tables)
     : ItemRecord(itemType, objectType, tables, ItemFieldsSaved::ApplicationAndPublic),
-      salesTaxCode_(NewListObjectRef(foListSalesTaxCodes)) {
-  if (!Session().nonUSEdition) return;
-  taxCodeForSale_ = NewListObjectRef(foEnumListType{});
-  taxCodeForPurchase_ = NewListObjectRef(foEnumListType{});
-}
+      salesTaxCode_(NewListObjectRef(foListSalesTaxCodes)),
+      taxCodeForSale_(NewEditionTaxCode()),
+      taxCodeForPurchase_(NewEditionTaxCode()) {}
 
 TaxedItem::~TaxedItem() = default;
 
 std::string TaxedItem::SalesTaxCode() const { return salesTaxCode_->FullName(); }
 
-std::string TaxedItem::TaxCodeForSaleRef() const { return taxCodeForSale_ ? taxCodeForSale_->FullName() : ""; }
+std::string TaxedItem::TaxCodeForSaleRef() const { return EditionTaxCodeName(taxCodeForSale_); }
 
-std::string TaxedItem::TaxCodeForPurchaseRef() const {
-  return taxCodeForPurchase_ ? taxCodeForPurchase_->FullName() : "";
-}
-
-void TaxedItem::ReadEditionTaxCode(Ref<pmListObjectRef>& held, const xmldom::Node& element) {
-  if (held) held->FromDom(element);
-}
+std::string TaxedItem::TaxCodeForPurchaseRef() const { return EditionTaxCodeName(taxCodeForPurchase_); }
 
 // ---- Priced items ----
 
@@ -301,11 +292,6 @@ struct ItemInventoryTable : ItemFrameTable<ItemInventory> {
       DataExtRet,
   };
 
-  template <const Field* Reference, const std::string_view* Label, bool mayBeEmpty, const LibraryError* Refusal>
-  static void CheckReference(R& item) {
-    pmListObjectRef& ref = record::RefOf(item, *Reference);
-    if (!(mayBeEmpty ? IsRefEmptyOrValid(ref) : IsRefValid(ref))) item.Errors()->Add(*Refusal, std::string(*Label));
-  }
   static constexpr std::string_view kSalesTaxCode = "SalesTaxCode";
   static constexpr std::string_view kCOGSAccount = "COGSAccount";
   // The product's form names the income account so.
@@ -356,8 +342,6 @@ constexpr Member kTaxCodeForPurchaseRef = Get<&TaxedItem::TaxCodeForPurchaseRef>
 constexpr Member kHasSalesAndPurchase = Get<&PricedItem::HasSalesAndPurchase>("HasSalesAndPurchase");
 constexpr Member kBlocks[] = {Get<&PricedItem::SalesOrPurchase>("SalesOrPurchase"),
                               Get<&PricedItem::SalesAndPurchase>("SalesAndPurchase")};
-// Parent to Sublevel, as every class with parents lists them.
-constexpr Member kHierarchy[] = {members::Parent, item_members::Children, members::FullName, members::Sublevel};
 
 // The interface of a priced item, from its first slot to UserData, then
 // the flag's lines, the rest up to the sales tax code, and the tail.
@@ -365,7 +349,7 @@ template <class T>
 const MemberTable& PricedMembers(std::string_view name, automation::MemberLine active, automation::MemberLine flag) {
   static const MemberTable table(name, {kTaxCodeForSaleRef, kTaxCodeForPurchaseRef, item_members::Opening,
                                         members::Identity, members::UserData, active, members::Times,
-                                        record::PropertyGetFirst<&T::SalesTaxCode>(), kHierarchy, flag, kBlocks,
+                                        record::PropertyGetFirst<&T::SalesTaxCode>(), item_members::Hierarchy, flag, kBlocks,
                                         members::Validate});
   return table;
 }
@@ -398,7 +382,7 @@ const MemberTable* ItemInventory::Members() const noexcept {
        members::UserData,
        record::Property<&T::IsActive>(),
        members::Times,
-       kHierarchy,
+       item_members::Hierarchy,
        record::PropertyGetFirst<&T::SalesTaxCode>(),
        record::PropertyGetFirst<&T::IncomeAccount>(),
        record::PropertyGetFirst<&T::COGSAccount>(),

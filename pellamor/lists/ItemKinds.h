@@ -53,7 +53,6 @@ protected:
   template <class R> static void ReadTaxCodeForPurchase(R& item, const xmldom::Node& element) {
     ReadEditionTaxCode(item.taxCodeForPurchase_, element);
   }
-  static void ReadEditionTaxCode(automation::Ref<pmListObjectRef>& held, const xmldom::Node& element);
 
   automation::Ref<pmListObjectRef> salesTaxCode_;
   automation::Ref<pmListObjectRef> taxCodeForSale_;

@@ -45,8 +45,8 @@ constexpr ItemKind kItemKinds[] = {
     {fwItemOtherCharge, foObjectTypeItemOtherCharge, "ItemOtherCharge", &MakeItem<ItemOtherCharge>},
     {fwItemSubtotal, foObjectTypeItemSubtotal, "ItemSubtotal", &MakeItem<ItemSubtotal>},
     {fwItemGroup, foObjectTypeItemGroup, "ItemGroup", nullptr},
-    {fwItemDiscount, foObjectTypeItemDiscount, "ItemDiscount", nullptr},
-    {fwItemPayment, foObjectTypeItemPayment, "ItemPayment", nullptr},
+    {fwItemDiscount, foObjectTypeItemDiscount, "ItemDiscount", &MakeItem<ItemDiscount>},
+    {fwItemPayment, foObjectTypeItemPayment, "ItemPayment", &MakeItem<ItemPayment>},
     {fwItemSalesTax, foObjectTypeItemSalesTax, "ItemSalesTax", nullptr},
     {fwItemSalesTaxGroup, foObjectTypeItemSalesTaxGroup, "ItemSalesTaxGroup", nullptr},
     {fwItemAssembly, foObjectTypeItemAssembly, "ItemInventoryAssembly", nullptr},
@@ -304,6 +304,31 @@ Ref<ItemInventory> Items::AddInventory(std::optional<std::string> Name, std::opt
   return Keep(item);
 }
 
+Ref<ItemDiscount> Items::AddDiscount(std::optional<std::string> Name, std::optional<std::string> Parent,
+                                     std::optional<std::string> Account, std::optional<std::string> Description,
+                                     std::optional<Currency> Amount, std::optional<bool> AmountIsPercent,
+                                     std::optional<std::string> SalesTaxCode, std::optional<bool> IsActive) {
+  // The discount alone keeps the errors of the last call when it refuses.
+  RequireMaster();
+  const Ref<ItemDiscount> item = NewItem(fwItemDiscount, Name, Parent, IsActive).As<ItemDiscount>();
+  item->SetProperty("Description", TextOf(Description));
+  item->SetProperty("Account", TextOf(Account));
+  item->SetProperty("Amount", Amount.value_or(Currency()));
+  item->SetAmountIsPercent(AmountIsPercent.value_or(false));
+  item->SetProperty("SalesTaxCode", TextOf(SalesTaxCode));
+  return Keep(item);
+}
+
+Ref<ItemPayment> Items::AddPayment(std::optional<std::string> Name, std::optional<std::string> Description,
+                                   std::optional<std::string> PaymentMethod,
+                                   std::optional<std::string> DepositToAccount, std::optional<bool> IsActive) {
+  const Ref<ItemPayment> item = NewItem(fwItemPayment, Name, {}, IsActive).As<ItemPayment>();
+  item->SetProperty("DepositToAccount", TextOf(DepositToAccount));
+  item->SetProperty("Description", TextOf(Description));
+  item->SetProperty("PaymentMethod", TextOf(PaymentMethod));
+  return Keep(item);
+}
+
 Ref<ItemSubtotal> Items::AddSubTotal(std::optional<std::string> Name, std::optional<std::string> Description,
                                      std::optional<bool> IsActive) {
   const Ref<ItemSubtotal> item = NewItem(fwItemSubtotal, Name, {}, IsActive).As<ItemSubtotal>();
@@ -363,10 +388,8 @@ namespace {
 template <const std::string_view* name> Variant NotYetBuilt(Object&, automation::Arguments&) {
   RaiseNotYetAvailable(*name);
 }
-constexpr std::string_view kAddDiscount = "AddDiscount";
 constexpr std::string_view kAddGroup = "AddGroup";
 constexpr std::string_view kAddAssembly = "AddAssembly";
-constexpr std::string_view kAddPayment = "AddPayment";
 constexpr std::string_view kAddSalesTax = "AddSalesTax";
 constexpr std::string_view kAddSalesTaxGroup = "AddSalesTaxGroup";
 constexpr std::string_view kAddFixedAsset = "AddFixedAsset";
@@ -396,7 +419,7 @@ const MemberTable* Items::Members() const noexcept {
        kNewEnum,
        kRemove,
        Method<&Items::AddExisting>("AddExisting"),
-       NotYetBuiltMember<&kAddDiscount>(),
+       Method<&Items::AddDiscount>("AddDiscount"),
        NotYetBuiltMember<&kAddGroup>(),
        Method<&Items::AddInventory>("AddInventory"),
        NotYetBuiltMember<&kAddAssembly>(),
@@ -406,7 +429,7 @@ const MemberTable* Items::Members() const noexcept {
        Method<&Items::AddOtherChargeWithSalesAndPurchase>("AddOtherChargeWithSalesAndPurchase"),
        Method<&Items::AddServiceWithSalesOrPurchase>("AddServiceWithSalesOrPurchase"),
        Method<&Items::AddServiceWithSalesAndPurchase>("AddServiceWithSalesAndPurchase"),
-       NotYetBuiltMember<&kAddPayment>(),
+       Method<&Items::AddPayment>("AddPayment"),
        NotYetBuiltMember<&kAddSalesTax>(),
        NotYetBuiltMember<&kAddSalesTaxGroup>(),
        Method<&Items::AddSubTotal>("AddSubTotal"),

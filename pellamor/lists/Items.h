@@ -8,15 +8,16 @@
 // its name is in use; records loaded from a save file stay as they were read,
 // Clean, so a commit right after loading sends nothing; the typed
 // constructors fill a new item through its setters in the order the product's
-// rules need. Kinds the library does not build yet (groups, discounts,
-// payments, sales-tax items and groups, assemblies, fixed assets) raise
-// E_NOTIMPL where they would be made.
+// rules need. Kinds the library does not build yet (groups, sales-tax items
+// and groups, assemblies, fixed assets) raise E_NOTIMPL where they would be
+// made.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
 
+#include "pellamor/lists/AddOnlyItems.h"
 #include "pellamor/lists/ClassificationLists.h"
 #include "pellamor/lists/ItemKinds.h"
 #include "platform/automation/BoundedArray.h"
@@ -91,6 +92,17 @@ public:
       std::optional<std::string> SalesDescription = {}, std::optional<automation::Currency> ReOrderPoint = {},
       std::optional<std::string> SalesTaxCode = {}, std::optional<std::string> Vendor = {},
       std::optional<bool> IsActive = {});
+  // Refuses a collection that is not the master before it clears Errors.
+  automation::Ref<ItemDiscount> AddDiscount(
+      std::optional<std::string> Name = {}, std::optional<std::string> Parent = {},
+      std::optional<std::string> Account = {}, std::optional<std::string> Description = {},
+      std::optional<automation::Currency> Amount = {}, std::optional<bool> AmountIsPercent = {},
+      std::optional<std::string> SalesTaxCode = {}, std::optional<bool> IsActive = {});
+  automation::Ref<ItemPayment> AddPayment(std::optional<std::string> Name = {},
+                                          std::optional<std::string> Description = {},
+                                          std::optional<std::string> PaymentMethod = {},
+                                          std::optional<std::string> DepositToAccount = {},
+                                          std::optional<bool> IsActive = {});
   automation::Ref<ItemSubtotal> AddSubTotal(std::optional<std::string> Name = {},
                                             std::optional<std::string> Description = {},
                                             std::optional<bool> IsActive = {});

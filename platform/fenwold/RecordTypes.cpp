@@ -284,6 +284,14 @@ constexpr FieldSpec kItemInventoryFields[] = {
     Day("InventoryDate").AddInput(),
 };
 constexpr FieldSpec kItemSubtotalFields[] = {Text("ItemDesc")};
+// A discount holds a fixed rate or a percentage.
+constexpr FieldSpec kItemDiscountFields[] = {
+    Text("ItemDesc"),         Ref("SalesTaxCodeRef", "SalesTaxCode"), Money("DiscountRate"),
+    Money("DiscountRatePercent"), Ref("AccountRef", "Account"),
+};
+constexpr FieldSpec kItemPaymentFields[] = {
+    Text("ItemDesc"), Ref("DepositToAccountRef", "Account"), Ref("PaymentMethodRef", "PaymentMethod"),
+};
 
 constexpr BalanceRule kBalanceWithTotal{"OpenBalance", "Balance", "TotalBalance"};
 
@@ -344,6 +352,8 @@ const RecordType kRecordTypes[] = {
      .parentInMod = true,
      .fields = kPricedItemFields},
     {.name = "ItemSubtotal", .group = kItemGroup, .fields = kItemSubtotalFields},
+    {.name = "ItemDiscount", .group = kItemGroup, .hierarchical = true, .fields = kItemDiscountFields},
+    {.name = "ItemPayment", .group = kItemGroup, .fields = kItemPaymentFields},
 };
 
 // The lengths the product gives its text fields, as clients check them

@@ -544,6 +544,23 @@ void WriteItems(SampleWriter& writer, const std::vector<std::string>& vendors) {
   writer.Flush();
 }
 
+// The items that the product only adds: a percentage discount and a
+// payment by check into undeposited funds.
+void WriteDiscountAndPaymentItems(SampleWriter& writer) {
+  pugi::xml_node discount = writer.Add("ItemDiscount");
+  AppendText(discount, "Name", "Loyalty Discount");
+  AppendText(discount, "ItemDesc", "Ten percent for regular customers");
+  AppendRef(discount, "SalesTaxCodeRef", "Non");
+  AppendText(discount, "DiscountRatePercent", "10.00");
+  AppendRef(discount, "AccountRef", "Sales");
+  pugi::xml_node payment = writer.Add("ItemPayment");
+  AppendText(payment, "Name", "Check Payment");
+  AppendText(payment, "ItemDesc", "Payment received by check");
+  AppendRef(payment, "DepositToAccountRef", "Undeposited Funds");
+  AppendRef(payment, "PaymentMethodRef", "Check");
+  writer.Flush();
+}
+
 void WriteCustomFieldDefinitions(SampleWriter& writer) {
   struct Definition {
     std::string_view name;
@@ -802,6 +819,7 @@ void WriteWholeCompany(const std::filesystem::path& path, const SampleCompanyOpt
   WriteTermsTaxCodesRepsAndToDos(writer, vendors);
   WriteReadOnlyLists(writer);
   WriteItems(writer, vendors);
+  WriteDiscountAndPaymentItems(writer);
 }
 
 }  // namespace

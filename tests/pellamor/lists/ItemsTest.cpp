@@ -166,7 +166,7 @@ TEST_F(ItemsCollection, TypedConstructorsFillANewItemOnTheMasterOnly) {
   const auto mine = New<Items>();
   EXPECT_EQ(ErrorNumberOf([&] { mine->AddServiceWithSalesOrPurchase("Labor"); }), errors::MasterOnly.number);
   EXPECT_EQ(mine->Count(), 0);
-  EXPECT_EQ(ErrorNumberOf([&] { automation::Invoke(master, "AddDiscount", {Variant("Off")}); }),
+  EXPECT_EQ(ErrorNumberOf([&] { automation::Invoke(master, "AddGroup", {Variant("Sets")}); }),
             kNotImplemented);
 }
 

@@ -23,6 +23,7 @@
 #include "platform/fenwold/SampleCompany.h"
 #include "tests/pellamor/base/RecordTableChecks.h"
 #include "tests/pellamor/session/ConnectionTestSupport.h"
+#include "tests/support/ComErrors.h"
 
 namespace pellamor {
 namespace {
@@ -69,10 +70,10 @@ TEST_F(ItemsAgainstProduct, TheMasterStandsInListsAndBehindTheGlobalObject) {
 
 TEST_F(ItemsAgainstProduct, OneQueryReadsEveryKindIntoItsClass) {
   const Ref<Items> items = Master();
-  EXPECT_EQ(items->GetAll(), 6);
+  EXPECT_EQ(items->GetAll(), 8);
   // The product answers in the order of full names.
-  EXPECT_THAT(Keys(*items), ElementsAre("Consulting", "Consulting:Installation", "Delivery", "Paper Ream",
-                                        "Printer Toner", "Subtotal"));
+  EXPECT_THAT(Keys(*items), ElementsAre("Check Payment", "Consulting", "Consulting:Installation", "Delivery",
+                                        "Loyalty Discount", "Paper Ream", "Printer Toner", "Subtotal"));
   const Ref<ItemService> installation = items->Item(Variant("consulting:installation")).As<ItemService>();
   ASSERT_NE(installation, nullptr);
   EXPECT_EQ(installation->Sublevel(), 1);
@@ -133,7 +134,7 @@ TEST_F(ItemsAgainstProduct, NewAndChangedItemsOfEveryKindAreCommittedInOneReques
 
   // Another collection reads what the product stored.
   const Ref<Items> other = New<Items>();
-  EXPECT_EQ(other->GetAll(), 11);
+  EXPECT_EQ(other->GetAll(), 13);
   EXPECT_EQ(other->Item(Variant("Consulting")).As<ItemService>()->SalesOrPurchase()->Amount(),
             Currency::FromInteger(110));
   EXPECT_EQ(other->Item(Variant("Consulting")).As<ItemService>()->SalesOrPurchase()->Account(), "Sales:Retail");
@@ -217,6 +218,57 @@ TEST_F(ItemsAgainstProduct, CustomFieldsOfItemsAreNamedSavedAndRead) {
   EXPECT_EQ(again->CustomFields().As<DataExtensions>()->Item(Variant("Shelf"))->Value().ToString(), "A3");
 }
 
+// The kinds the product only adds: added, committed, read back, refused a
+// modify and deleted by their kind.
+TEST_F(ItemsAgainstProduct, DiscountAndPaymentItemsAreAddedReadAndDeleted) {
+  const Ref<Items> items = Master();
+  const Ref<ItemDiscount> discount =
+      items->AddDiscount("Spring", "Loyalty Discount", "Sales", "Spring offer", Currency::Parse("12.5"), false, "Tax");
+  const Ref<ItemPayment> payment = items->AddPayment("Card", "By card", "Credit Card", "Undeposited Funds");
+  EXPECT_EQ(discount->Sublevel(), 1);
+  EXPECT_EQ(items->Commit(), 0);
+  EXPECT_EQ(discount->ObjectState(), foObjectStateClean);
+  EXPECT_EQ(payment->ObjectState(), foObjectStateClean);
+
+  const Ref<Items> other = New<Items>();
+  EXPECT_EQ(other->GetAll(fwItemDiscount), 2);
+  const Ref<ItemDiscount> spring = other->Item(Variant("Loyalty Discount:Spring")).As<ItemDiscount>();
+  ASSERT_NE(spring, nullptr);
+  EXPECT_EQ(spring->Amount(), Currency::Parse("12.5"));
+  EXPECT_FALSE(spring->AmountIsPercent());
+  EXPECT_EQ(spring->Account(), "Sales");
+  EXPECT_EQ(spring->SalesTaxCode(), "Tax");
+  EXPECT_EQ(other->Item(Variant("Loyalty Discount")).As<pmItem>()->SalesCost(), Currency::FromInteger(10));
+  const Ref<ItemPayment> card = other->GetByFullName("Card").As<ItemPayment>();
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(card->DepositToAccount(), "Undeposited Funds");
+  EXPECT_EQ(card->PaymentMethod(), "Credit Card");
+  EXPECT_EQ(card->Description(), "By card");
+
+  // A payment forced Dirty cannot be sent: the commit raises its refusal.
+  Ref<pmItem>(payment)->SetObjectState(foObjectStateDirty);
+  EXPECT_EQ(test_support::ErrorNumberOf([&] { items->Commit(); }), errors::XMLModifyNotSupported.number);
+
+  EXPECT_EQ(other->Delete(card->ListID(), fwItemPayment), 0);
+  EXPECT_EQ(other->Delete(spring->ListID(), fwItemDiscount), 0);
+  EXPECT_EQ(New<Items>()->GetAll(fwItemPayment), 1);
+  EXPECT_EQ(New<Items>()->GetByFullName("Loyalty Discount:Spring"), nullptr);
+}
+
+TEST_F(ItemsAgainstProduct, DiscountAndPaymentItemsValidateTheirReferences) {
+  const Ref<Items> items = Master();
+  const Ref<ItemDiscount> discount = items->AddDiscount("Off", "Check Payment", "No account", {}, {}, {}, "Nowhere");
+  EXPECT_FALSE(discount->Validate());
+  EXPECT_THAT(Fields(*discount), ElementsAre("Parent", "ItemDiscount.SalesTaxCode", "Account"));
+  EXPECT_EQ(discount->Errors()->Item(Variant(1))->Number(), errors::ParentItemTypeMismatch.number);
+  const Ref<ItemPayment> payment = items->AddPayment("Wire", {}, "Carrier pigeon", "No account");
+  EXPECT_FALSE(payment->Validate());
+  EXPECT_THAT(Fields(*payment), ElementsAre("DepositToAccount", "PaymentMethod"));
+  EXPECT_EQ(payment->Errors()->Item(Variant(2))->Number(), errors::InvalidPaymentMethod.number);
+  EXPECT_TRUE(items->AddPayment("Cash in hand", {}, {}, "Undeposited Funds")->Validate());
+  EXPECT_TRUE(items->AddDiscount("Fixed", "Loyalty Discount", "Sales")->Validate());
+}
+
 TEST_F(ItemsAgainstProduct, ItemsAreDeletedByTheirKind) {
   const Ref<Items> items = New<Items>();
   const std::string listID = items->GetByFullName("Printer Toner").As<pmListObject>()->ListID();
@@ -230,8 +282,8 @@ TEST_F(ItemsAgainstProduct, ASaveFileRoundTripsAndLoadsClean) {
   const Ref<Items> items = Master();
   items->GetAll();
   const std::string file = (folder_.Path() / "items.xml").string();
-  items->SetXMLSaveStart(2);
-  items->SetXMLSaveEnd(3);
+  items->SetXMLSaveStart(3);
+  items->SetXMLSaveEnd(4);
   items->SaveToXml(file);
   const Ref<Items> window = New<Items>();
   window->LoadFromXml(file);
