@@ -47,8 +47,8 @@ constexpr ItemKind kItemKinds[] = {
     {fwItemGroup, foObjectTypeItemGroup, "ItemGroup", nullptr},
     {fwItemDiscount, foObjectTypeItemDiscount, "ItemDiscount", &MakeItem<ItemDiscount>},
     {fwItemPayment, foObjectTypeItemPayment, "ItemPayment", &MakeItem<ItemPayment>},
-    {fwItemSalesTax, foObjectTypeItemSalesTax, "ItemSalesTax", nullptr},
-    {fwItemSalesTaxGroup, foObjectTypeItemSalesTaxGroup, "ItemSalesTaxGroup", nullptr},
+    {fwItemSalesTax, foObjectTypeItemSalesTax, "ItemSalesTax", &MakeItem<ItemSalesTax>},
+    {fwItemSalesTaxGroup, foObjectTypeItemSalesTaxGroup, "ItemSalesTaxGroup", &MakeItem<ItemSalesTaxGroup>},
     {fwItemAssembly, foObjectTypeItemAssembly, "ItemInventoryAssembly", nullptr},
     {fwItemFixedAsset, foObjectTypeItemFixedAssset, "ItemFixedAsset", nullptr},
 };
@@ -168,6 +168,14 @@ Ref<Object> Items::ScriptCastObject(const Variant& Item) const {
 template <class R> Ref<R> Items::Keep(const Ref<R>& item) {
   KeyedAdd(item);
   return item;
+}
+
+template <class R>
+Ref<R> Items::AddDescribed(fwEnumItemType ItemType, const std::optional<std::string>& Name,
+                           const std::optional<std::string>& Description, std::optional<bool> IsActive) {
+  const Ref<R> item = NewItem(ItemType, Name, {}, IsActive).template As<R>();
+  item->SetProperty("Description", TextOf(Description));
+  return Keep(item);
 }
 
 Ref<ItemRecord> Items::NewItem(fwEnumItemType ItemType, const std::optional<std::string>& Name,
@@ -329,11 +337,25 @@ Ref<ItemPayment> Items::AddPayment(std::optional<std::string> Name, std::optiona
   return Keep(item);
 }
 
+Ref<ItemSalesTax> Items::AddSalesTax(std::optional<std::string> Name, std::optional<std::string> Description,
+                                     std::optional<Currency> TaxRate, std::optional<std::string> Vendor,
+                                     std::optional<bool> IsActive) {
+  const Ref<ItemSalesTax> item = NewItem(fwItemSalesTax, Name, {}, IsActive).As<ItemSalesTax>();
+  item->SetProperty("Description", TextOf(Description));
+  item->SetProperty("TaxRate", TaxRate.value_or(Currency()));
+  item->SetProperty("Vendor", TextOf(Vendor));
+  return Keep(item);
+}
+
+Ref<ItemSalesTaxGroup> Items::AddSalesTaxGroup(std::optional<std::string> Name,
+                                               std::optional<std::string> Description,
+                                               std::optional<bool> IsActive) {
+  return AddDescribed<ItemSalesTaxGroup>(fwItemSalesTaxGroup, Name, Description, IsActive);
+}
+
 Ref<ItemSubtotal> Items::AddSubTotal(std::optional<std::string> Name, std::optional<std::string> Description,
                                      std::optional<bool> IsActive) {
-  const Ref<ItemSubtotal> item = NewItem(fwItemSubtotal, Name, {}, IsActive).As<ItemSubtotal>();
-  item->SetProperty("Description", TextOf(Description));
-  return Keep(item);
+  return AddDescribed<ItemSubtotal>(fwItemSubtotal, Name, Description, IsActive);
 }
 
 // ---- Delete and queries ----
@@ -390,8 +412,6 @@ template <const std::string_view* name> Variant NotYetBuilt(Object&, automation:
 }
 constexpr std::string_view kAddGroup = "AddGroup";
 constexpr std::string_view kAddAssembly = "AddAssembly";
-constexpr std::string_view kAddSalesTax = "AddSalesTax";
-constexpr std::string_view kAddSalesTaxGroup = "AddSalesTaxGroup";
 constexpr std::string_view kAddFixedAsset = "AddFixedAsset";
 template <const std::string_view* name> constexpr Member NotYetBuiltMember() {
   return Member{*name, automation::MemberKind::Method, &NotYetBuilt<name>};
@@ -430,8 +450,8 @@ const MemberTable* Items::Members() const noexcept {
        Method<&Items::AddServiceWithSalesOrPurchase>("AddServiceWithSalesOrPurchase"),
        Method<&Items::AddServiceWithSalesAndPurchase>("AddServiceWithSalesAndPurchase"),
        Method<&Items::AddPayment>("AddPayment"),
-       NotYetBuiltMember<&kAddSalesTax>(),
-       NotYetBuiltMember<&kAddSalesTaxGroup>(),
+       Method<&Items::AddSalesTax>("AddSalesTax"),
+       Method<&Items::AddSalesTaxGroup>("AddSalesTaxGroup"),
        Method<&Items::AddSubTotal>("AddSubTotal"),
        NotYetBuiltMember<&kAddFixedAsset>(),
        Method<&Items::Delete>("Delete"),

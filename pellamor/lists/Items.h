@@ -8,9 +8,8 @@
 // its name is in use; records loaded from a save file stay as they were read,
 // Clean, so a commit right after loading sends nothing; the typed
 // constructors fill a new item through its setters in the order the product's
-// rules need. Kinds the library does not build yet (groups, sales-tax items
-// and groups, assemblies, fixed assets) raise E_NOTIMPL where they would be
-// made.
+// rules need. Kinds the library does not build yet (groups, assemblies,
+// fixed assets) raise E_NOTIMPL where they would be made.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +19,7 @@
 #include "pellamor/lists/AddOnlyItems.h"
 #include "pellamor/lists/ClassificationLists.h"
 #include "pellamor/lists/ItemKinds.h"
+#include "pellamor/lists/SalesTaxItems.h"
 #include "platform/automation/BoundedArray.h"
 #include "platform/automation/Currency.h"
 #include "platform/automation/Date.h"
@@ -103,6 +103,15 @@ public:
                                           std::optional<std::string> PaymentMethod = {},
                                           std::optional<std::string> DepositToAccount = {},
                                           std::optional<bool> IsActive = {});
+  automation::Ref<ItemSalesTax> AddSalesTax(std::optional<std::string> Name = {},
+                                            std::optional<std::string> Description = {},
+                                            std::optional<automation::Currency> TaxRate = {},
+                                            std::optional<std::string> Vendor = {},
+                                            std::optional<bool> IsActive = {});
+  // Its members are added afterwards through its GroupLines.
+  automation::Ref<ItemSalesTaxGroup> AddSalesTaxGroup(std::optional<std::string> Name = {},
+                                                      std::optional<std::string> Description = {},
+                                                      std::optional<bool> IsActive = {});
   automation::Ref<ItemSubtotal> AddSubTotal(std::optional<std::string> Name = {},
                                             std::optional<std::string> Description = {},
                                             std::optional<bool> IsActive = {});
@@ -159,6 +168,10 @@ private:
   // A new item of the kind, its frame filled, not yet a member.
   automation::Ref<ItemRecord> NewItem(fwEnumItemType ItemType, const std::optional<std::string>& Name,
                                       const std::optional<std::string>& Parent, std::optional<bool> IsActive);
+  // A new item of the kind named and described, kept: the constructors that take nothing else.
+  template <class R>
+  automation::Ref<R> AddDescribed(fwEnumItemType ItemType, const std::optional<std::string>& Name,
+                                  const std::optional<std::string>& Description, std::optional<bool> IsActive);
   // Joins the item to the members under its full name.
   template <class R> automation::Ref<R> Keep(const automation::Ref<R>& item);
 

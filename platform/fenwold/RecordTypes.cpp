@@ -13,6 +13,7 @@ constexpr Version k3_0 = MakeVersion(3, 0);
 constexpr FieldSpec Text(std::string_view tag) { return {.tag = tag}; }
 constexpr FieldSpec Flag(std::string_view tag) { return {.tag = tag, .kind = FieldKind::Boolean}; }
 constexpr FieldSpec Money(std::string_view tag) { return {.tag = tag, .kind = FieldKind::Amount}; }
+constexpr FieldSpec Percent(std::string_view tag) { return {.tag = tag, .kind = FieldKind::Rate}; }
 constexpr FieldSpec Whole(std::string_view tag) { return {.tag = tag, .kind = FieldKind::Integer}; }
 constexpr FieldSpec Day(std::string_view tag) { return {.tag = tag, .kind = FieldKind::Date}; }
 constexpr FieldSpec OneOf(std::string_view tag, std::span<const std::string_view> choices) {
@@ -289,6 +290,12 @@ constexpr FieldSpec kItemDiscountFields[] = {
     Text("ItemDesc"),         Ref("SalesTaxCodeRef", "SalesTaxCode"), Money("DiscountRate"),
     Money("DiscountRatePercent"), Ref("AccountRef", "Account"),
 };
+constexpr FieldSpec kItemSalesTaxFields[] = {
+    Text("ItemDesc"), Percent("TaxRate"), Ref("TaxVendorRef", "Vendor"),
+};
+constexpr FieldSpec kItemSalesTaxGroupFields[] = {
+    Text("ItemDesc"), Ref("ItemSalesTaxRef", "Item").Repeated(),
+};
 constexpr FieldSpec kItemPaymentFields[] = {
     Text("ItemDesc"), Ref("DepositToAccountRef", "Account"), Ref("PaymentMethodRef", "PaymentMethod"),
 };
@@ -354,6 +361,8 @@ const RecordType kRecordTypes[] = {
     {.name = "ItemSubtotal", .group = kItemGroup, .fields = kItemSubtotalFields},
     {.name = "ItemDiscount", .group = kItemGroup, .hierarchical = true, .fields = kItemDiscountFields},
     {.name = "ItemPayment", .group = kItemGroup, .fields = kItemPaymentFields},
+    {.name = "ItemSalesTax", .group = kItemGroup, .fields = kItemSalesTaxFields},
+    {.name = "ItemSalesTaxGroup", .group = kItemGroup, .fields = kItemSalesTaxGroupFields},
 };
 
 // The lengths the product gives its text fields, as clients check them

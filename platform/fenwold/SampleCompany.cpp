@@ -544,9 +544,11 @@ void WriteItems(SampleWriter& writer, const std::vector<std::string>& vendors) {
   writer.Flush();
 }
 
-// The items that the product only adds: a percentage discount and a
-// payment by check into undeposited funds.
-void WriteDiscountAndPaymentItems(SampleWriter& writer) {
+// The items of the other kinds, written after the first ones so that those
+// keep their identifiers and times: a percentage discount, a payment by
+// check into undeposited funds, two sales-tax items paid to the first vendor
+// and a sales-tax group of both.
+void WriteMoreItems(SampleWriter& writer, const std::vector<std::string>& vendors) {
   pugi::xml_node discount = writer.Add("ItemDiscount");
   AppendText(discount, "Name", "Loyalty Discount");
   AppendText(discount, "ItemDesc", "Ten percent for regular customers");
@@ -558,6 +560,21 @@ void WriteDiscountAndPaymentItems(SampleWriter& writer) {
   AppendText(payment, "ItemDesc", "Payment received by check");
   AppendRef(payment, "DepositToAccountRef", "Undeposited Funds");
   AppendRef(payment, "PaymentMethodRef", "Check");
+
+  const auto addSalesTax = [&](std::string_view name, std::string_view rate) {
+    pugi::xml_node tax = writer.Add("ItemSalesTax");
+    AppendText(tax, "Name", name);
+    AppendText(tax, "ItemDesc", name);
+    AppendText(tax, "TaxRate", rate);
+    if (!vendors.empty()) AppendRef(tax, "TaxVendorRef", vendors.front());
+  };
+  addSalesTax("State Tax", "6.1");
+  addSalesTax("County Tax", "2.3");
+  pugi::xml_node group = writer.Add("ItemSalesTaxGroup");
+  AppendText(group, "Name", "State and County");
+  AppendText(group, "ItemDesc", "State and county sales tax");
+  AppendRef(group, "ItemSalesTaxRef", "State Tax");
+  AppendRef(group, "ItemSalesTaxRef", "County Tax");
   writer.Flush();
 }
 
@@ -819,7 +836,7 @@ void WriteWholeCompany(const std::filesystem::path& path, const SampleCompanyOpt
   WriteTermsTaxCodesRepsAndToDos(writer, vendors);
   WriteReadOnlyLists(writer);
   WriteItems(writer, vendors);
-  WriteDiscountAndPaymentItems(writer);
+  WriteMoreItems(writer, vendors);
 }
 
 }  // namespace

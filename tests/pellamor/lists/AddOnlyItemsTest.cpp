@@ -14,7 +14,7 @@
 #include "pellamor/lists/AddOnlyItems.h"
 #include "platform/automation/ComError.h"
 #include "tests/pellamor/base/RecordTableChecks.h"
-#include "tests/pellamor/core/CoreTestSupport.h"
+#include "tests/pellamor/lists/ItemTestSupport.h"
 #include "tests/support/ComErrors.h"
 
 namespace pellamor {
@@ -31,9 +31,7 @@ using test_support::ErrorNumberOf;
 using test_support::FromRet;
 using test_support::SavedFormOf;
 
-constexpr MemberKind G = MemberKind::Get;
-constexpr MemberKind L = MemberKind::Let;
-constexpr MemberKind M = MemberKind::Method;
+using namespace test_support::slot_kinds;
 
 const std::string kDiscountRet =
     "<ItemDiscountRet><ListID>90-1</ListID><TimeCreated>2024-03-05T10:20:30</TimeCreated>"
@@ -50,10 +48,7 @@ const std::string kPaymentRet =
     "</ItemDesc><DepositToAccountRef><ListID>10-3</ListID><FullName>Undeposited</FullName></DepositToAccountRef>"
     "<PaymentMethodRef><FullName>Cheque</FullName></PaymentMethodRef><UserData>mine</UserData></ItemPaymentRet>";
 
-class AddOnlyItems : public test_support::SessionTest {
-protected:
-  void SetUp() override { SetVersion("3.0", "3"); }
-};
+using AddOnlyItems = test_support::ItemTest;
 
 // ---- Tables and interfaces ----
 

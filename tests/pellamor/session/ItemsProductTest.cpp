@@ -70,10 +70,11 @@ TEST_F(ItemsAgainstProduct, TheMasterStandsInListsAndBehindTheGlobalObject) {
 
 TEST_F(ItemsAgainstProduct, OneQueryReadsEveryKindIntoItsClass) {
   const Ref<Items> items = Master();
-  EXPECT_EQ(items->GetAll(), 8);
+  EXPECT_EQ(items->GetAll(), 11);
   // The product answers in the order of full names.
-  EXPECT_THAT(Keys(*items), ElementsAre("Check Payment", "Consulting", "Consulting:Installation", "Delivery",
-                                        "Loyalty Discount", "Paper Ream", "Printer Toner", "Subtotal"));
+  EXPECT_THAT(Keys(*items), ElementsAre("Check Payment", "Consulting", "Consulting:Installation", "County Tax",
+                                        "Delivery", "Loyalty Discount", "Paper Ream", "Printer Toner",
+                                        "State and County", "State Tax", "Subtotal"));
   const Ref<ItemService> installation = items->Item(Variant("consulting:installation")).As<ItemService>();
   ASSERT_NE(installation, nullptr);
   EXPECT_EQ(installation->Sublevel(), 1);
@@ -134,7 +135,7 @@ TEST_F(ItemsAgainstProduct, NewAndChangedItemsOfEveryKindAreCommittedInOneReques
 
   // Another collection reads what the product stored.
   const Ref<Items> other = New<Items>();
-  EXPECT_EQ(other->GetAll(), 13);
+  EXPECT_EQ(other->GetAll(), 16);
   EXPECT_EQ(other->Item(Variant("Consulting")).As<ItemService>()->SalesOrPurchase()->Amount(),
             Currency::FromInteger(110));
   EXPECT_EQ(other->Item(Variant("Consulting")).As<ItemService>()->SalesOrPurchase()->Account(), "Sales:Retail");
@@ -269,6 +270,58 @@ TEST_F(ItemsAgainstProduct, DiscountAndPaymentItemsValidateTheirReferences) {
   EXPECT_TRUE(items->AddDiscount("Fixed", "Loyalty Discount", "Sales")->Validate());
 }
 
+// A rate with three decimals survives an add and a modify of the description
+// alone; the group answers from the members the product holds.
+TEST_F(ItemsAgainstProduct, SalesTaxItemsKeepTheirRateAndGroupsAnswerFromTheirMembers) {
+  const Ref<Items> items = Master();
+  const Ref<ItemSalesTax> city = items->AddSalesTax("City Tax", "City", Currency::Parse("8.375"), "Nowhere Ltd");
+  EXPECT_FALSE(city->Validate());
+  EXPECT_THAT(Fields(*city), ElementsAre("Vendor"));
+  city->SetProperty("Vendor", Variant(""));
+  const Ref<ItemSalesTaxGroup> group = items->AddSalesTaxGroup("City and State", "Both");
+  group->GroupLines()->Add(Currency::FromInteger(1), "City Tax");
+  group->GroupLines()->Add(Currency::FromInteger(1), "State Tax");
+  EXPECT_EQ(items->Commit(), 0);
+  EXPECT_EQ(group->GroupLines()->Count(), 2);
+
+  items->GetAll();
+  const Ref<ItemSalesTax> read = items->Item(Variant("City Tax")).As<ItemSalesTax>();
+  EXPECT_EQ(read->TaxRate(), Currency::Parse("8.375"));
+  read->SetProperty("Description", Variant("City sales tax"));
+  EXPECT_EQ(read->ObjectState(), foObjectStateDirty);
+  EXPECT_EQ(items->Commit(), 0);
+  const Ref<ItemSalesTax> again = New<Items>()->GetByFullName("City Tax").As<ItemSalesTax>();
+  EXPECT_EQ(again->Description(), "City sales tax");
+  EXPECT_EQ(again->TaxRate(), Currency::Parse("8.375"));
+
+  const Ref<ItemSalesTaxGroup> both = items->Item(Variant("City and State")).As<ItemSalesTaxGroup>();
+  EXPECT_EQ(both->TaxRate(), Currency::Parse("14.475"));
+  EXPECT_EQ(both->CalculateTax(Currency::Parse("19.99")), Currency::Parse("2.8936"));
+  EXPECT_EQ(Ref<pmItemTax>(both)->CalculateTax(Currency::Parse("19.99")), Currency::Parse("2.8936"));
+  const Ref<ItemSalesTaxGroup> sample = items->Item(Variant("State and County")).As<ItemSalesTaxGroup>();
+  EXPECT_EQ(sample->TaxRate(), Currency::Parse("8.4"));
+  EXPECT_TRUE(Ref<pmItemTax>(sample)->ContainsTax("County Tax"));
+
+  EXPECT_EQ(New<Items>()->Delete(both->ListID(), fwItemSalesTaxGroup), 0);
+  EXPECT_EQ(New<Items>()->GetByFullName("City and State"), nullptr);
+}
+
+// A member the product does not hold is an entry in Validate and a library
+// error from the rate, never a crash.
+TEST_F(ItemsAgainstProduct, AGroupMemberThatCannotBeFoundIsReported) {
+  const Ref<Items> items = Master();
+  const Ref<ItemSalesTaxGroup> group = items->AddSalesTaxGroup("Lost", "Lost member");
+  group->GroupLines()->Add(Currency::FromInteger(1), "No Such Tax");
+  group->GroupLines()->Add(Currency::FromInteger(2), "State Tax");
+  EXPECT_FALSE(group->Validate());
+  EXPECT_THAT(Fields(*group), ElementsAre("No Such Tax", "State Tax"));
+  EXPECT_EQ(group->Errors()->Item(Variant(1))->Number(), errors::InvalidItem.number);
+  EXPECT_EQ(group->Errors()->Item(Variant(2))->Number(), errors::SalesTaxGroupQuantity.number);
+  EXPECT_EQ(test_support::ErrorNumberOf([&] { group->TaxRate(); }), errors::InvalidItem.number);
+  EXPECT_EQ(test_support::ErrorNumberOf([&] { group->CalculateTax(Currency::FromInteger(1)); }),
+            errors::InvalidItem.number);
+}
+
 TEST_F(ItemsAgainstProduct, ItemsAreDeletedByTheirKind) {
   const Ref<Items> items = New<Items>();
   const std::string listID = items->GetByFullName("Printer Toner").As<pmListObject>()->ListID();
@@ -287,7 +340,7 @@ TEST_F(ItemsAgainstProduct, ASaveFileRoundTripsAndLoadsClean) {
   items->SaveToXml(file);
   const Ref<Items> window = New<Items>();
   window->LoadFromXml(file);
-  EXPECT_THAT(Keys(*window), ElementsAre("Consulting:Installation", "Delivery"));
+  EXPECT_THAT(Keys(*window), ElementsAre("Consulting:Installation", "County Tax"));
 
   items->SetXMLSaveStart(0);
   items->SetXMLSaveEnd(0);
