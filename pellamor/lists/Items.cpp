@@ -44,7 +44,7 @@ constexpr ItemKind kItemKinds[] = {
     {fwItemNonInventory, foObjectTypeItemNonInventory, "ItemNonInventory", &MakeItem<ItemNonInventory>},
     {fwItemOtherCharge, foObjectTypeItemOtherCharge, "ItemOtherCharge", &MakeItem<ItemOtherCharge>},
     {fwItemSubtotal, foObjectTypeItemSubtotal, "ItemSubtotal", &MakeItem<ItemSubtotal>},
-    {fwItemGroup, foObjectTypeItemGroup, "ItemGroup", nullptr},
+    {fwItemGroup, foObjectTypeItemGroup, "ItemGroup", &MakeItem<ItemGroup>},
     {fwItemDiscount, foObjectTypeItemDiscount, "ItemDiscount", &MakeItem<ItemDiscount>},
     {fwItemPayment, foObjectTypeItemPayment, "ItemPayment", &MakeItem<ItemPayment>},
     {fwItemSalesTax, foObjectTypeItemSalesTax, "ItemSalesTax", &MakeItem<ItemSalesTax>},
@@ -171,11 +171,11 @@ template <class R> Ref<R> Items::Keep(const Ref<R>& item) {
 }
 
 template <class R>
-Ref<R> Items::AddDescribed(fwEnumItemType ItemType, const std::optional<std::string>& Name,
+Ref<R> Items::NewDescribed(fwEnumItemType ItemType, const std::optional<std::string>& Name,
                            const std::optional<std::string>& Description, std::optional<bool> IsActive) {
   const Ref<R> item = NewItem(ItemType, Name, {}, IsActive).template As<R>();
   item->SetProperty("Description", TextOf(Description));
-  return Keep(item);
+  return item;
 }
 
 Ref<ItemRecord> Items::NewItem(fwEnumItemType ItemType, const std::optional<std::string>& Name,
@@ -337,6 +337,13 @@ Ref<ItemPayment> Items::AddPayment(std::optional<std::string> Name, std::optiona
   return Keep(item);
 }
 
+Ref<ItemGroup> Items::AddGroup(std::optional<std::string> Name, std::optional<std::string> Description,
+                               std::optional<bool> PrintItemsInGroup, std::optional<bool> IsActive) {
+  const Ref<ItemGroup> item = NewDescribed<ItemGroup>(fwItemGroup, Name, Description, IsActive);
+  item->SetProperty("PrintItemsInGroup", PrintItemsInGroup.value_or(false));
+  return Keep(item);
+}
+
 Ref<ItemSalesTax> Items::AddSalesTax(std::optional<std::string> Name, std::optional<std::string> Description,
                                      std::optional<Currency> TaxRate, std::optional<std::string> Vendor,
                                      std::optional<bool> IsActive) {
@@ -350,12 +357,12 @@ Ref<ItemSalesTax> Items::AddSalesTax(std::optional<std::string> Name, std::optio
 Ref<ItemSalesTaxGroup> Items::AddSalesTaxGroup(std::optional<std::string> Name,
                                                std::optional<std::string> Description,
                                                std::optional<bool> IsActive) {
-  return AddDescribed<ItemSalesTaxGroup>(fwItemSalesTaxGroup, Name, Description, IsActive);
+  return Keep(NewDescribed<ItemSalesTaxGroup>(fwItemSalesTaxGroup, Name, Description, IsActive));
 }
 
 Ref<ItemSubtotal> Items::AddSubTotal(std::optional<std::string> Name, std::optional<std::string> Description,
                                      std::optional<bool> IsActive) {
-  return AddDescribed<ItemSubtotal>(fwItemSubtotal, Name, Description, IsActive);
+  return Keep(NewDescribed<ItemSubtotal>(fwItemSubtotal, Name, Description, IsActive));
 }
 
 // ---- Delete and queries ----
@@ -410,7 +417,6 @@ namespace {
 template <const std::string_view* name> Variant NotYetBuilt(Object&, automation::Arguments&) {
   RaiseNotYetAvailable(*name);
 }
-constexpr std::string_view kAddGroup = "AddGroup";
 constexpr std::string_view kAddAssembly = "AddAssembly";
 constexpr std::string_view kAddFixedAsset = "AddFixedAsset";
 template <const std::string_view* name> constexpr Member NotYetBuiltMember() {
@@ -440,7 +446,7 @@ const MemberTable* Items::Members() const noexcept {
        kRemove,
        Method<&Items::AddExisting>("AddExisting"),
        Method<&Items::AddDiscount>("AddDiscount"),
-       NotYetBuiltMember<&kAddGroup>(),
+       Method<&Items::AddGroup>("AddGroup"),
        Method<&Items::AddInventory>("AddInventory"),
        NotYetBuiltMember<&kAddAssembly>(),
        Method<&Items::AddNonInventoryWithSalesOrPurchase>("AddNonInventoryWithSalesOrPurchase"),

@@ -8,8 +8,8 @@
 // its name is in use; records loaded from a save file stay as they were read,
 // Clean, so a commit right after loading sends nothing; the typed
 // constructors fill a new item through its setters in the order the product's
-// rules need. Kinds the library does not build yet (groups, assemblies,
-// fixed assets) raise E_NOTIMPL where they would be made.
+// rules need. Kinds the library does not build yet (assemblies, fixed
+// assets) raise E_NOTIMPL where they would be made.
 #pragma once
 
 #include <cstdint>
@@ -103,6 +103,9 @@ public:
                                           std::optional<std::string> PaymentMethod = {},
                                           std::optional<std::string> DepositToAccount = {},
                                           std::optional<bool> IsActive = {});
+  automation::Ref<ItemGroup> AddGroup(std::optional<std::string> Name = {},
+                                      std::optional<std::string> Description = {},
+                                      std::optional<bool> PrintItemsInGroup = {}, std::optional<bool> IsActive = {});
   automation::Ref<ItemSalesTax> AddSalesTax(std::optional<std::string> Name = {},
                                             std::optional<std::string> Description = {},
                                             std::optional<automation::Currency> TaxRate = {},
@@ -168,9 +171,9 @@ private:
   // A new item of the kind, its frame filled, not yet a member.
   automation::Ref<ItemRecord> NewItem(fwEnumItemType ItemType, const std::optional<std::string>& Name,
                                       const std::optional<std::string>& Parent, std::optional<bool> IsActive);
-  // A new item of the kind named and described, kept: the constructors that take nothing else.
+  // A new item of the kind named and described, not yet a member.
   template <class R>
-  automation::Ref<R> AddDescribed(fwEnumItemType ItemType, const std::optional<std::string>& Name,
+  automation::Ref<R> NewDescribed(fwEnumItemType ItemType, const std::optional<std::string>& Name,
                                   const std::optional<std::string>& Description, std::optional<bool> IsActive);
   // Joins the item to the members under its full name.
   template <class R> automation::Ref<R> Keep(const automation::Ref<R>& item);

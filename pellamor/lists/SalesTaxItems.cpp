@@ -91,21 +91,18 @@ struct ItemSalesTaxGroupTable : ItemFrameTable<ItemSalesTaxGroup> {
   };
   static constexpr Reader AlsoReads[] = {Reads("ItemSalesTaxRef", &ReadMember), DataExtRet};
 
-  // A member's quantity must be 1, and the member must be found.
-  static void CheckMembers(R& group) {
-    for (const Ref<itemGroupLine>& line : group.Lines().Lines()) {
+  static void CheckQuantities(R& group) {
+    for (const Ref<itemGroupLine>& line : group.Lines().Lines())
       if (line->Quantity() != Currency::FromInteger(1))
         group.Errors()->Add(errors::SalesTaxGroupQuantity, line->Item());
-      if (!line->ItemRef()->Object()) group.Errors()->Add(errors::InvalidItem, line->Item());
-    }
   }
-  static constexpr Check Checks[] = {NameCheck, Check::Rule(&CheckMembers)};
+  static void CheckMembersFound(R& group) { group.CheckMembersFound(); }
+  static constexpr Check Checks[] = {NameCheck, Check::Rule(&CheckQuantities), Check::Rule(&CheckMembersFound)};
 };
 
 ItemSalesTaxGroup::ItemSalesTaxGroup()
-    : ItemRecord(fwItemSalesTaxGroup, foObjectTypeItemSalesTaxGroup,
-                 record::TablesOf<ItemSalesTaxGroup, ItemSalesTaxGroupTable>(), ItemFieldsSaved::ApplicationOnly),
-      groupLines_(automation::New<itemGroupLines>()) {}
+    : ItemWithLines(fwItemSalesTaxGroup, foObjectTypeItemSalesTaxGroup,
+                    record::TablesOf<ItemSalesTaxGroup, ItemSalesTaxGroupTable>(), ItemFieldsSaved::ApplicationOnly) {}
 
 ItemSalesTaxGroup::~ItemSalesTaxGroup() = default;
 
@@ -114,15 +111,8 @@ Ref<itemGroupLines> ItemSalesTaxGroup::GroupLines() {
   return groupLines_;
 }
 
-itemGroupLines& ItemSalesTaxGroup::Lines() const {
-  if (!groupLines_) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet);
-  return *groupLines_;
-}
-
-Ref<pmItemTax> ItemSalesTaxGroup::MemberOf(const itemGroupLine& line) const {
-  const Ref<pmListObject> member = line.ItemRef()->Object();
-  if (!member) throw errors::InvalidItem.Error(ClassName());
-  const Ref<pmItemTax> tax = member.As<pmItemTax>();
+template <class T> Ref<T> ItemSalesTaxGroup::TaxOf(const itemGroupLine& line) const {
+  const Ref<T> tax = MemberOf(line).template As<T>();
   if (!tax) throw automation::RuntimeError(automation::errors::TypeMismatch);
   return tax;
 }
@@ -131,9 +121,7 @@ Currency ItemSalesTaxGroup::CalculateTax(Currency Amount) const {
   Currency tax;
   for (const Ref<itemGroupLine>& line : Lines().Lines()) {
     // Each member's share as that member computes it; only sales-tax items have one.
-    const Ref<ItemSalesTax> member = MemberOf(*line).As<ItemSalesTax>();
-    if (!member) throw automation::RuntimeError(automation::errors::TypeMismatch);
-    tax += TaxAtRate(Amount, member->TaxRate());
+    tax += TaxAtRate(Amount, TaxOf<ItemSalesTax>(*line)->TaxRate());
   }
   return tax;
 }
@@ -151,7 +139,7 @@ bool ItemSalesTaxGroup::pmItemTax_ContainsTax(const std::string& TaxCode) const 
 
 Currency ItemSalesTaxGroup::pmItemTax_TaxRate() const {
   Currency rate;
-  for (const Ref<itemGroupLine>& line : Lines().Lines()) rate += MemberOf(*line)->TaxRate();
+  for (const Ref<itemGroupLine>& line : Lines().Lines()) rate += TaxOf<pmItemTax>(*line)->TaxRate();
   return rate;
 }
 

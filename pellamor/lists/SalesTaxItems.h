@@ -9,15 +9,13 @@
 // the summed rate (pmItemTax, which the transaction headers use); the two
 // may differ in the fourth decimal.
 //
-// A group's members are found through the company's item list by their full
-// names. One that cannot be found is an entry in the group's Errors when it
-// is validated and the library's "Invalid item specified" from the answers
-// that need its rate, so a transaction never works with a missing rate.
+// A group's members are found as those of every item made of lines
+// (ItemGroups.h), so a transaction never works with a missing rate.
 #pragma once
 
 #include <string>
 
-#include "pellamor/lists/ItemGroupLines.h"
+#include "pellamor/lists/ItemGroups.h"
 #include "pellamor/lists/ItemRecord.h"
 #include "platform/automation/Currency.h"
 #include "platform/automation/Export.h"
@@ -68,11 +66,10 @@ private:
   automation::Ref<pmListObjectRef> vendor_;
 };
 
-class PELLAMOR_API ItemSalesTaxGroup : public ItemRecord, public pmItemTax {
+class PELLAMOR_API ItemSalesTaxGroup : public ItemWithLines, public pmItemTax {
 public:
   ItemSalesTaxGroup();
 
-  std::string Description() const { return description_; }
   // The sum of the members' rates, asked anew each time.
   automation::Currency TaxRate() const { return pmItemTax_TaxRate(); }
   // Made when asked while the group holds none.
@@ -86,11 +83,6 @@ public:
 
 protected:
   ~ItemSalesTaxGroup() override;
-  // The lines read replace those held.
-  void BeforeRead() override { Lines().RemoveAll(); }
-
-  std::string pmItem_SalesDescription() const override { return description_; }
-  std::string pmItem_PurchaseDescription() const override { return description_; }
 
   bool pmItemTax_IsGroup() const override { return true; }
   automation::Currency pmItemTax_CalculateTax(automation::Currency Amount) const override;
@@ -100,13 +92,8 @@ protected:
 private:
   friend struct ItemSalesTaxGroupTable;
 
-  // The lines held; error 91 while the group holds none.
-  itemGroupLines& Lines() const;
-  // The member a line names; "Invalid item specified" when it cannot be found.
-  automation::Ref<pmItemTax> MemberOf(const itemGroupLine& line) const;
-
-  std::string description_;
-  automation::Ref<itemGroupLines> groupLines_;
+  // The member a line names, as a tax; a member that is none is a type mismatch.
+  template <class T> automation::Ref<T> TaxOf(const itemGroupLine& line) const;
 };
 
 }  // namespace pellamor

@@ -290,6 +290,10 @@ constexpr FieldSpec kItemDiscountFields[] = {
     Text("ItemDesc"),         Ref("SalesTaxCodeRef", "SalesTaxCode"), Money("DiscountRate"),
     Money("DiscountRatePercent"), Ref("AccountRef", "Account"),
 };
+constexpr FieldSpec kItemGroupLine[] = {Ref("ItemRef", "Item"), Money("Quantity")};
+constexpr FieldSpec kItemGroupFields[] = {
+    Text("ItemDesc"), Flag("IsPrintItemsInGroup"), Group("ItemGroupLine", kItemGroupLine).Repeated(),
+};
 constexpr FieldSpec kItemSalesTaxFields[] = {
     Text("ItemDesc"), Percent("TaxRate"), Ref("TaxVendorRef", "Vendor"),
 };
@@ -361,6 +365,7 @@ const RecordType kRecordTypes[] = {
     {.name = "ItemSubtotal", .group = kItemGroup, .fields = kItemSubtotalFields},
     {.name = "ItemDiscount", .group = kItemGroup, .hierarchical = true, .fields = kItemDiscountFields},
     {.name = "ItemPayment", .group = kItemGroup, .fields = kItemPaymentFields},
+    {.name = "ItemGroup", .group = kItemGroup, .fields = kItemGroupFields},
     {.name = "ItemSalesTax", .group = kItemGroup, .fields = kItemSalesTaxFields},
     {.name = "ItemSalesTaxGroup", .group = kItemGroup, .fields = kItemSalesTaxGroupFields},
 };

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/automation/Object.h"
@@ -546,8 +547,8 @@ void WriteItems(SampleWriter& writer, const std::vector<std::string>& vendors) {
 
 // The items of the other kinds, written after the first ones so that those
 // keep their identifiers and times: a percentage discount, a payment by
-// check into undeposited funds, two sales-tax items paid to the first vendor
-// and a sales-tax group of both.
+// check into undeposited funds, two sales-tax items paid to the first vendor,
+// a sales-tax group of both and a group of paper and its delivery.
 void WriteMoreItems(SampleWriter& writer, const std::vector<std::string>& vendors) {
   pugi::xml_node discount = writer.Add("ItemDiscount");
   AppendText(discount, "Name", "Loyalty Discount");
@@ -575,6 +576,16 @@ void WriteMoreItems(SampleWriter& writer, const std::vector<std::string>& vendor
   AppendText(group, "ItemDesc", "State and county sales tax");
   AppendRef(group, "ItemSalesTaxRef", "State Tax");
   AppendRef(group, "ItemSalesTaxRef", "County Tax");
+
+  pugi::xml_node kit = writer.Add("ItemGroup");
+  AppendText(kit, "Name", "Office Starter Kit");
+  AppendText(kit, "ItemDesc", "Paper to start with, delivered");
+  AppendText(kit, "IsPrintItemsInGroup", "true");
+  for (const auto& [member, quantity] : {std::pair{"Paper Ream", "2"}, std::pair{"Delivery", "1"}}) {
+    pugi::xml_node line = kit.append_child("ItemGroupLine");
+    AppendRef(line, "ItemRef", member);
+    AppendText(line, "Quantity", quantity);
+  }
   writer.Flush();
 }
 

@@ -70,11 +70,11 @@ TEST_F(ItemsAgainstProduct, TheMasterStandsInListsAndBehindTheGlobalObject) {
 
 TEST_F(ItemsAgainstProduct, OneQueryReadsEveryKindIntoItsClass) {
   const Ref<Items> items = Master();
-  EXPECT_EQ(items->GetAll(), 11);
+  EXPECT_EQ(items->GetAll(), 12);
   // The product answers in the order of full names.
   EXPECT_THAT(Keys(*items), ElementsAre("Check Payment", "Consulting", "Consulting:Installation", "County Tax",
-                                        "Delivery", "Loyalty Discount", "Paper Ream", "Printer Toner",
-                                        "State and County", "State Tax", "Subtotal"));
+                                        "Delivery", "Loyalty Discount", "Office Starter Kit", "Paper Ream",
+                                        "Printer Toner", "State and County", "State Tax", "Subtotal"));
   const Ref<ItemService> installation = items->Item(Variant("consulting:installation")).As<ItemService>();
   ASSERT_NE(installation, nullptr);
   EXPECT_EQ(installation->Sublevel(), 1);
@@ -135,7 +135,7 @@ TEST_F(ItemsAgainstProduct, NewAndChangedItemsOfEveryKindAreCommittedInOneReques
 
   // Another collection reads what the product stored.
   const Ref<Items> other = New<Items>();
-  EXPECT_EQ(other->GetAll(), 16);
+  EXPECT_EQ(other->GetAll(), 17);
   EXPECT_EQ(other->Item(Variant("Consulting")).As<ItemService>()->SalesOrPurchase()->Amount(),
             Currency::FromInteger(110));
   EXPECT_EQ(other->Item(Variant("Consulting")).As<ItemService>()->SalesOrPurchase()->Account(), "Sales:Retail");
@@ -314,11 +314,58 @@ TEST_F(ItemsAgainstProduct, AGroupMemberThatCannotBeFoundIsReported) {
   group->GroupLines()->Add(Currency::FromInteger(1), "No Such Tax");
   group->GroupLines()->Add(Currency::FromInteger(2), "State Tax");
   EXPECT_FALSE(group->Validate());
-  EXPECT_THAT(Fields(*group), ElementsAre("No Such Tax", "State Tax"));
-  EXPECT_EQ(group->Errors()->Item(Variant(1))->Number(), errors::InvalidItem.number);
-  EXPECT_EQ(group->Errors()->Item(Variant(2))->Number(), errors::SalesTaxGroupQuantity.number);
+  EXPECT_THAT(Fields(*group), ElementsAre("State Tax", "No Such Tax"));
+  EXPECT_EQ(group->Errors()->Item(Variant(1))->Number(), errors::SalesTaxGroupQuantity.number);
+  EXPECT_EQ(group->Errors()->Item(Variant(2))->Number(), errors::InvalidItem.number);
   EXPECT_EQ(test_support::ErrorNumberOf([&] { group->TaxRate(); }), errors::InvalidItem.number);
   EXPECT_EQ(test_support::ErrorNumberOf([&] { group->CalculateTax(Currency::FromInteger(1)); }),
+            errors::InvalidItem.number);
+}
+
+// A group answers from the members the product holds; it is never modified.
+TEST_F(ItemsAgainstProduct, GroupsAreAddedReadAndAnswerFromTheirMembers) {
+  const Ref<Items> items = Master();
+  const Ref<ItemGroup> group = items->AddGroup("Service Bundle", "Consulting and toner", true);
+  group->GroupLines()->Add(Currency::FromInteger(3), "Consulting");
+  group->GroupLines()->Add(Currency::FromInteger(1), "Printer Toner");
+  EXPECT_TRUE(group->Validate());
+  EXPECT_EQ(items->Commit(), 0);
+  EXPECT_EQ(group->ObjectState(), foObjectStateClean);
+  EXPECT_EQ(group->GroupLines()->Count(), 2);
+
+  const Ref<Items> other = New<Items>();
+  EXPECT_EQ(other->GetAll(fwItemGroup), 2);
+  const Ref<ItemGroup> read = other->Item(Variant("Service Bundle")).As<ItemGroup>();
+  ASSERT_NE(read, nullptr);
+  EXPECT_TRUE(read->PrintItemsInGroup());
+  ASSERT_EQ(read->GroupLines()->Count(), 2);
+  EXPECT_EQ(read->GroupLines()->Item(Variant(1))->Item(), "Consulting");
+  EXPECT_EQ(read->GroupLines()->Item(Variant(1))->Quantity(), Currency::FromInteger(3));
+  EXPECT_FALSE(Ref<pmItem>(read)->HasSalesAndPurchase());
+  EXPECT_TRUE(Ref<pmItem>(read)->ContainsExpenseAccount());
+  const Ref<pmItem> kit = other->Item(Variant("Office Starter Kit")).As<pmItem>();
+  EXPECT_FALSE(kit->HasSalesAndPurchase());
+  EXPECT_FALSE(kit->ContainsExpenseAccount());
+  EXPECT_EQ(test_support::ErrorNumberOf([&] { read->SetProperty("Description", Variant("Other")); }),
+            errors::FieldCannotBeModified.number);
+
+  EXPECT_EQ(other->Delete(read->ListID(), fwItemGroup), 0);
+  EXPECT_EQ(New<Items>()->GetByFullName("Service Bundle"), nullptr);
+}
+
+TEST_F(ItemsAgainstProduct, AGroupReportsDiscountsWithQuantitiesAndMembersItCannotFind) {
+  const Ref<Items> items = Master();
+  const Ref<ItemGroup> group = items->AddGroup("Odd Bundle");
+  group->GroupLines()->Add(Currency::FromInteger(1), "Loyalty Discount");
+  group->GroupLines()->Add(Currency(), "Loyalty Discount");
+  group->GroupLines()->Add(Currency::FromInteger(1), "");
+  group->GroupLines()->Add(Currency::FromInteger(2), "No Such Item");
+  EXPECT_FALSE(group->Validate());
+  EXPECT_THAT(Fields(*group), ElementsAre("GroupLine", "No Such Item"));
+  EXPECT_EQ(group->Errors()->Item(Variant(1))->Number(), errors::DiscountQuantity.number);
+  EXPECT_EQ(group->Errors()->Item(Variant(2))->Number(), errors::InvalidItem.number);
+  // The discounts answer False; the line without an item is not found.
+  EXPECT_EQ(test_support::ErrorNumberOf([&] { Ref<pmItem>(group)->ContainsExpenseAccount(); }),
             errors::InvalidItem.number);
 }
 
