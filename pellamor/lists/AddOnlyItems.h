@@ -37,7 +37,7 @@ public:
   std::string Account() const;
   std::string SalesTaxCode() const;
   // The tax code that editions outside the US report; empty on an item made in a US session.
-  std::string TaxCodeRef() const { return EditionTaxCodeName(taxCode_); }
+  std::string TaxCodeRef() const { return FullNameOf(taxCode_); }
 
   const automation::MemberTable* Members() const noexcept override;
 

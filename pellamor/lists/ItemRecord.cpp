@@ -55,7 +55,7 @@ void ItemRecord::ReadEditionTaxCode(Ref<pmListObjectRef>& held, const xmldom::No
   if (held) held->FromDom(element);
 }
 
-std::string ItemRecord::EditionTaxCodeName(const Ref<pmListObjectRef>& held) {
+std::string ItemRecord::FullNameOf(const Ref<pmListObjectRef>& held) {
   return held ? held->FullName() : "";
 }
 

@@ -94,8 +94,8 @@ protected:
   static automation::Ref<pmListObjectRef> NewEditionTaxCode();
   // Reads such a reference into an item that has it; one without passes it by.
   static void ReadEditionTaxCode(automation::Ref<pmListObjectRef>& held, const xmldom::Node& element);
-  // The full name of such a reference; empty on an item made in a US session.
-  static std::string EditionTaxCodeName(const automation::Ref<pmListObjectRef>& held);
+  // The full name a reference holds; empty for one not made.
+  static std::string FullNameOf(const automation::Ref<pmListObjectRef>& held);
 
   bool isActive_ = true;
   // The FullName element as last read; the saved form writes it back, and

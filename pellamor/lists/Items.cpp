@@ -49,7 +49,7 @@ constexpr ItemKind kItemKinds[] = {
     {fwItemPayment, foObjectTypeItemPayment, "ItemPayment", &MakeItem<ItemPayment>},
     {fwItemSalesTax, foObjectTypeItemSalesTax, "ItemSalesTax", &MakeItem<ItemSalesTax>},
     {fwItemSalesTaxGroup, foObjectTypeItemSalesTaxGroup, "ItemSalesTaxGroup", &MakeItem<ItemSalesTaxGroup>},
-    {fwItemAssembly, foObjectTypeItemAssembly, "ItemInventoryAssembly", nullptr},
+    {fwItemAssembly, foObjectTypeItemAssembly, "ItemInventoryAssembly", &MakeItem<ItemInventoryAssembly>},
     {fwItemFixedAsset, foObjectTypeItemFixedAssset, "ItemFixedAsset", nullptr},
 };
 
@@ -290,6 +290,36 @@ Ref<ItemOtherCharge> Items::AddOtherChargeWithSalesAndPurchase(
       .As<ItemOtherCharge>();
 }
 
+Ref<StockedItem> Items::AddStocked(fwEnumItemType ItemType, const StockedArguments& arguments,
+                                   void (*setReOrderPoint)(StockedItem&, std::optional<Currency>)) {
+  const Ref<StockedItem> item =
+      NewItem(ItemType, arguments.Name, arguments.Parent, arguments.IsActive).As<StockedItem>();
+  item->SetProperty("AssetAccount", TextOf(arguments.AssetAccount));
+  item->SetProperty("COGSAccount", TextOf(arguments.COGSAccount));
+  item->SetProperty("IncomeAccount", TextOf(arguments.IncomeAccount));
+  item->SetProperty("PurchaseCost", arguments.PurchaseCost.value_or(Currency()));
+  item->SetProperty("PurchaseDescription", TextOf(arguments.PurchaseDescription));
+  setReOrderPoint(*item, arguments.ReOrderPoint);
+  item->SetProperty("SalesDescription", TextOf(arguments.SalesDescription));
+  item->SetProperty("SalesPrice", arguments.SalesPrice.value_or(Currency()));
+  item->SetProperty("SalesTaxCode", TextOf(arguments.SalesTaxCode));
+  item->SetProperty("Vendor", TextOf(arguments.Vendor));
+  return Keep(item);
+}
+
+namespace {
+
+// The inventory item takes a reorder point only when it is not 0.
+void SetInventoryReOrderPoint(StockedItem& item, std::optional<Currency> value) {
+  if (value.value_or(Currency()) != Currency()) static_cast<ItemInventory&>(item).SetReOrderPoint(*value);
+}
+
+void SetAssemblyReOrderPoint(StockedItem& item, std::optional<Currency> value) {
+  item.SetProperty("ReOrderPoint", value.value_or(Currency()));
+}
+
+}  // namespace
+
 Ref<ItemInventory> Items::AddInventory(std::optional<std::string> Name, std::optional<std::string> IncomeAccount,
                                        std::optional<std::string> COGSAccount, std::optional<std::string> AssetAccount,
                                        std::optional<std::string> Parent, std::optional<Currency> PurchaseCost,
@@ -298,18 +328,24 @@ Ref<ItemInventory> Items::AddInventory(std::optional<std::string> Name, std::opt
                                        std::optional<std::string> SalesDescription,
                                        std::optional<Currency> ReOrderPoint, std::optional<std::string> SalesTaxCode,
                                        std::optional<std::string> Vendor, std::optional<bool> IsActive) {
-  const Ref<ItemInventory> item = NewItem(fwItemInventory, Name, Parent, IsActive).As<ItemInventory>();
-  item->SetProperty("AssetAccount", TextOf(AssetAccount));
-  item->SetProperty("COGSAccount", TextOf(COGSAccount));
-  item->SetProperty("IncomeAccount", TextOf(IncomeAccount));
-  item->SetProperty("PurchaseCost", PurchaseCost.value_or(Currency()));
-  item->SetProperty("PurchaseDescription", TextOf(PurchaseDescription));
-  if (ReOrderPoint.value_or(Currency()) != Currency()) item->SetReOrderPoint(*ReOrderPoint);
-  item->SetProperty("SalesDescription", TextOf(SalesDescription));
-  item->SetProperty("SalesPrice", SalesPrice.value_or(Currency()));
-  item->SetProperty("SalesTaxCode", TextOf(SalesTaxCode));
-  item->SetProperty("Vendor", TextOf(Vendor));
-  return Keep(item);
+  return AddStocked(fwItemInventory,
+                    {Name, IncomeAccount, COGSAccount, AssetAccount, Parent, PurchaseCost, PurchaseDescription,
+                     SalesPrice, SalesDescription, ReOrderPoint, SalesTaxCode, Vendor, IsActive},
+                    &SetInventoryReOrderPoint)
+      .As<ItemInventory>();
+}
+
+Ref<ItemInventoryAssembly> Items::AddAssembly(
+    std::optional<std::string> Name, std::optional<std::string> IncomeAccount, std::optional<std::string> COGSAccount,
+    std::optional<std::string> AssetAccount, std::optional<std::string> Parent, std::optional<Currency> PurchaseCost,
+    std::optional<std::string> PurchaseDescription, std::optional<Currency> SalesPrice,
+    std::optional<std::string> SalesDescription, std::optional<Currency> ReOrderPoint,
+    std::optional<std::string> SalesTaxCode, std::optional<std::string> Vendor, std::optional<bool> IsActive) {
+  return AddStocked(fwItemAssembly,
+                    {Name, IncomeAccount, COGSAccount, AssetAccount, Parent, PurchaseCost, PurchaseDescription,
+                     SalesPrice, SalesDescription, ReOrderPoint, SalesTaxCode, Vendor, IsActive},
+                    &SetAssemblyReOrderPoint)
+      .As<ItemInventoryAssembly>();
 }
 
 Ref<ItemDiscount> Items::AddDiscount(std::optional<std::string> Name, std::optional<std::string> Parent,
@@ -417,7 +453,6 @@ namespace {
 template <const std::string_view* name> Variant NotYetBuilt(Object&, automation::Arguments&) {
   RaiseNotYetAvailable(*name);
 }
-constexpr std::string_view kAddAssembly = "AddAssembly";
 constexpr std::string_view kAddFixedAsset = "AddFixedAsset";
 template <const std::string_view* name> constexpr Member NotYetBuiltMember() {
   return Member{*name, automation::MemberKind::Method, &NotYetBuilt<name>};
@@ -448,7 +483,7 @@ const MemberTable* Items::Members() const noexcept {
        Method<&Items::AddDiscount>("AddDiscount"),
        Method<&Items::AddGroup>("AddGroup"),
        Method<&Items::AddInventory>("AddInventory"),
-       NotYetBuiltMember<&kAddAssembly>(),
+       Method<&Items::AddAssembly>("AddAssembly"),
        Method<&Items::AddNonInventoryWithSalesOrPurchase>("AddNonInventoryWithSalesOrPurchase"),
        Method<&Items::AddNonInventoryWithSalesAndPurchase>("AddNonInventoryWithSalesAndPurchase"),
        Method<&Items::AddOtherChargeWithSalesOrPurchase>("AddOtherChargeWithSalesOrPurchase"),

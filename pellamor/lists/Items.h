@@ -8,8 +8,8 @@
 // its name is in use; records loaded from a save file stay as they were read,
 // Clean, so a commit right after loading sends nothing; the typed
 // constructors fill a new item through its setters in the order the product's
-// rules need. Kinds the library does not build yet (assemblies, fixed
-// assets) raise E_NOTIMPL where they would be made.
+// rules need. The fixed assets, which the library does not build yet, raise
+// E_NOTIMPL where they would be made.
 #pragma once
 
 #include <cstdint>
@@ -115,6 +115,15 @@ public:
   automation::Ref<ItemSalesTaxGroup> AddSalesTaxGroup(std::optional<std::string> Name = {},
                                                       std::optional<std::string> Description = {},
                                                       std::optional<bool> IsActive = {});
+  // The arguments of AddInventory; the reorder point is always set.
+  automation::Ref<ItemInventoryAssembly> AddAssembly(
+      std::optional<std::string> Name = {}, std::optional<std::string> IncomeAccount = {},
+      std::optional<std::string> COGSAccount = {}, std::optional<std::string> AssetAccount = {},
+      std::optional<std::string> Parent = {}, std::optional<automation::Currency> PurchaseCost = {},
+      std::optional<std::string> PurchaseDescription = {}, std::optional<automation::Currency> SalesPrice = {},
+      std::optional<std::string> SalesDescription = {}, std::optional<automation::Currency> ReOrderPoint = {},
+      std::optional<std::string> SalesTaxCode = {}, std::optional<std::string> Vendor = {},
+      std::optional<bool> IsActive = {});
   automation::Ref<ItemSubtotal> AddSubTotal(std::optional<std::string> Name = {},
                                             std::optional<std::string> Description = {},
                                             std::optional<bool> IsActive = {});
@@ -171,6 +180,26 @@ private:
   // A new item of the kind, its frame filled, not yet a member.
   automation::Ref<ItemRecord> NewItem(fwEnumItemType ItemType, const std::optional<std::string>& Name,
                                       const std::optional<std::string>& Parent, std::optional<bool> IsActive);
+  // The arguments that the inventory item's and the assembly's constructors share.
+  struct StockedArguments {
+    const std::optional<std::string>& Name;
+    const std::optional<std::string>& IncomeAccount;
+    const std::optional<std::string>& COGSAccount;
+    const std::optional<std::string>& AssetAccount;
+    const std::optional<std::string>& Parent;
+    std::optional<automation::Currency> PurchaseCost;
+    const std::optional<std::string>& PurchaseDescription;
+    std::optional<automation::Currency> SalesPrice;
+    const std::optional<std::string>& SalesDescription;
+    std::optional<automation::Currency> ReOrderPoint;
+    const std::optional<std::string>& SalesTaxCode;
+    const std::optional<std::string>& Vendor;
+    std::optional<bool> IsActive;
+  };
+  // The shared body of both: the setters in the product's order, the
+  // reorder point through the kind's own rule.
+  automation::Ref<StockedItem> AddStocked(fwEnumItemType ItemType, const StockedArguments& arguments,
+                                          void (*setReOrderPoint)(StockedItem&, std::optional<automation::Currency>));
   // A new item of the kind named and described, not yet a member.
   template <class R>
   automation::Ref<R> NewDescribed(fwEnumItemType ItemType, const std::optional<std::string>& Name,

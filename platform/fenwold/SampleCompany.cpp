@@ -548,7 +548,8 @@ void WriteItems(SampleWriter& writer, const std::vector<std::string>& vendors) {
 // The items of the other kinds, written after the first ones so that those
 // keep their identifiers and times: a percentage discount, a payment by
 // check into undeposited funds, two sales-tax items paid to the first vendor,
-// a sales-tax group of both and a group of paper and its delivery.
+// a sales-tax group of both, a group of paper and its delivery, and a box
+// of paper assembled from reams.
 void WriteMoreItems(SampleWriter& writer, const std::vector<std::string>& vendors) {
   pugi::xml_node discount = writer.Add("ItemDiscount");
   AppendText(discount, "Name", "Loyalty Discount");
@@ -586,6 +587,19 @@ void WriteMoreItems(SampleWriter& writer, const std::vector<std::string>& vendor
     AppendRef(line, "ItemRef", member);
     AppendText(line, "Quantity", quantity);
   }
+
+  pugi::xml_node box = writer.Add("ItemInventoryAssembly");
+  AppendText(box, "Name", "Paper Box");
+  AppendRef(box, "SalesTaxCodeRef", "Tax");
+  AppendText(box, "SalesDesc", "Five reams of copy paper");
+  AppendText(box, "SalesPrice", "30.00");
+  AppendRef(box, "IncomeAccountRef", "Sales:Wholesale");
+  AppendRef(box, "COGSAccountRef", "Cost of Goods Sold");
+  AppendRef(box, "AssetAccountRef", "Inventory Asset");
+  AppendText(box, "BuildPoint", "10");
+  pugi::xml_node component = box.append_child("ItemInventoryAssemblyLine");
+  AppendRef(component, "ItemInventoryRef", "Paper Ream");
+  AppendText(component, "Quantity", "5");
   writer.Flush();
 }
 

@@ -112,7 +112,7 @@ TEST_F(ItemsCollection, RefusesKindsItDoesNotKnowOrBuild) {
     int32_t number;
   };
   const Case cases[] = {
-      {"ItemInventoryAssembly", kNotImplemented},
+      {"ItemFixedAsset", kNotImplemented},
       {"ItemServices", errors::UnknownItem.number},
   };
   for (const Case& c : cases) {
@@ -166,7 +166,7 @@ TEST_F(ItemsCollection, TypedConstructorsFillANewItemOnTheMasterOnly) {
   const auto mine = New<Items>();
   EXPECT_EQ(ErrorNumberOf([&] { mine->AddServiceWithSalesOrPurchase("Labor"); }), errors::MasterOnly.number);
   EXPECT_EQ(mine->Count(), 0);
-  EXPECT_EQ(ErrorNumberOf([&] { automation::Invoke(master, "AddAssembly", {Variant("Kit")}); }),
+  EXPECT_EQ(ErrorNumberOf([&] { automation::Invoke(master, "AddFixedAsset", {Variant("Van")}); }),
             kNotImplemented);
 }
 

@@ -70,11 +70,11 @@ TEST_F(ItemsAgainstProduct, TheMasterStandsInListsAndBehindTheGlobalObject) {
 
 TEST_F(ItemsAgainstProduct, OneQueryReadsEveryKindIntoItsClass) {
   const Ref<Items> items = Master();
-  EXPECT_EQ(items->GetAll(), 12);
+  EXPECT_EQ(items->GetAll(), 13);
   // The product answers in the order of full names.
   EXPECT_THAT(Keys(*items), ElementsAre("Check Payment", "Consulting", "Consulting:Installation", "County Tax",
-                                        "Delivery", "Loyalty Discount", "Office Starter Kit", "Paper Ream",
-                                        "Printer Toner", "State and County", "State Tax", "Subtotal"));
+                                        "Delivery", "Loyalty Discount", "Office Starter Kit", "Paper Box",
+                                        "Paper Ream", "Printer Toner", "State and County", "State Tax", "Subtotal"));
   const Ref<ItemService> installation = items->Item(Variant("consulting:installation")).As<ItemService>();
   ASSERT_NE(installation, nullptr);
   EXPECT_EQ(installation->Sublevel(), 1);
@@ -135,7 +135,7 @@ TEST_F(ItemsAgainstProduct, NewAndChangedItemsOfEveryKindAreCommittedInOneReques
 
   // Another collection reads what the product stored.
   const Ref<Items> other = New<Items>();
-  EXPECT_EQ(other->GetAll(), 17);
+  EXPECT_EQ(other->GetAll(), 18);
   EXPECT_EQ(other->Item(Variant("Consulting")).As<ItemService>()->SalesOrPurchase()->Amount(),
             Currency::FromInteger(110));
   EXPECT_EQ(other->Item(Variant("Consulting")).As<ItemService>()->SalesOrPurchase()->Account(), "Sales:Retail");
@@ -367,6 +367,42 @@ TEST_F(ItemsAgainstProduct, AGroupReportsDiscountsWithQuantitiesAndMembersItCann
   // The discounts answer False; the line without an item is not found.
   EXPECT_EQ(test_support::ErrorNumberOf([&] { Ref<pmItem>(group)->ContainsExpenseAccount(); }),
             errors::InvalidItem.number);
+}
+
+// An assembly's components and build point go with its add; a modify sends
+// its prices and reorder point; a save file keeps what was read.
+TEST_F(ItemsAgainstProduct, AssembliesAreAddedWithTheirComponentsAndModified) {
+  const Ref<Items> items = Master();
+  const Ref<ItemInventoryAssembly> carton =
+      items->AddAssembly("Paper Carton", "Sales:Wholesale", "Cost of Goods Sold", "Inventory Asset", {},
+                         Currency::FromInteger(50), "Carton", Currency::FromInteger(120), "Ten boxes", {}, "Tax");
+  carton->SetProperty("BuildPoint", Variant(Currency::FromInteger(4)));
+  carton->Components()->Add(Currency::FromInteger(2), "Paper Box");
+  carton->Components()->Add(Currency::FromInteger(1), "Delivery");
+  EXPECT_TRUE(carton->Validate());
+  EXPECT_EQ(items->Commit(), 0);
+  EXPECT_EQ(carton->ObjectState(), foObjectStateClean);
+  ASSERT_EQ(carton->Components()->Count(), 2);
+
+  carton->SetProperty("SalesPrice", Variant(Currency::FromInteger(125)));
+  carton->SetProperty("ReOrderPoint", Variant(Currency::FromInteger(3)));
+  EXPECT_EQ(carton->ObjectState(), foObjectStateDirty);
+  EXPECT_EQ(items->Commit(), 0);
+
+  const Ref<ItemInventoryAssembly> read = New<Items>()->GetByFullName("Paper Carton").As<ItemInventoryAssembly>();
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->SalesPrice(), Currency::FromInteger(125));
+  EXPECT_EQ(read->ReOrderPoint(), Currency::FromInteger(3));
+  EXPECT_EQ(read->BuildPoint(), Currency::FromInteger(4));
+  ASSERT_EQ(read->Components()->Count(), 2);
+  EXPECT_EQ(read->Components()->Item(Variant(1))->Item(), "Paper Box");
+  EXPECT_EQ(read->Components()->Item(Variant(1))->Quantity(), Currency::FromInteger(2));
+  EXPECT_TRUE(Ref<pmItem>(read)->HasSalesAndPurchase());
+  const Ref<ItemInventoryAssembly> loaded =
+      test_support::ReadSavedForm<ItemInventoryAssembly>(test_support::SavedFormOf(read));
+  EXPECT_EQ(loaded->BuildPoint(), Currency::FromInteger(4));
+  EXPECT_EQ(loaded->Components()->Count(), 2);
+  EXPECT_EQ(New<Items>()->GetAll(fwItemAssembly), 2);
 }
 
 TEST_F(ItemsAgainstProduct, ItemsAreDeletedByTheirKind) {
