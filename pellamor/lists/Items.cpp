@@ -8,7 +8,6 @@
 #include "pellamor/base/pmListObjectRefRoutines.h"
 #include "pellamor/core/EnumTexts.h"
 #include "pellamor/core/LibraryErrors.h"
-#include "pellamor/core/NotYetAvailable.h"
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/core/xmlBldr.h"
 #include "pellamor/lists/ListCollectionMembers.h"
@@ -30,7 +29,7 @@ namespace {
 template <class R> Ref<ListRecord> MakeItem() { return automation::New<R>(); }
 
 // One kind of item: its code, its object type, the fwXML name of its
-// messages, and the class that holds it (none yet for the kinds not built).
+// messages, and the class that holds it.
 struct ItemKind {
   fwEnumItemType type;
   foEnumListObjectType objectType;
@@ -50,7 +49,7 @@ constexpr ItemKind kItemKinds[] = {
     {fwItemSalesTax, foObjectTypeItemSalesTax, "ItemSalesTax", &MakeItem<ItemSalesTax>},
     {fwItemSalesTaxGroup, foObjectTypeItemSalesTaxGroup, "ItemSalesTaxGroup", &MakeItem<ItemSalesTaxGroup>},
     {fwItemAssembly, foObjectTypeItemAssembly, "ItemInventoryAssembly", &MakeItem<ItemInventoryAssembly>},
-    {fwItemFixedAsset, foObjectTypeItemFixedAssset, "ItemFixedAsset", nullptr},
+    {fwItemFixedAsset, foObjectTypeItemFixedAssset, "ItemFixedAsset", &MakeItem<ItemFixedAsset>},
 };
 
 // The kinds that Delete names; assemblies and fixed assets are not deleted.
@@ -71,18 +70,12 @@ std::string QueryPrefixOf(std::optional<fwEnumItemType> ItemType) {
   return std::string(kind->name);
 }
 
-// A new record of the kind; a kind the library does not build yet is E_NOTIMPL.
-Ref<ListRecord> NewOfKind(const ItemKind& kind) {
-  if (!kind.make) RaiseNotYetAvailable(kind.name);
-  return kind.make();
-}
-
 // The record factory: the class of the element's name, exactly.
 Ref<ListRecord> ItemOf(const xmldom::Node& ret) {
   const std::string name = ret.BaseName();
   for (const ItemKind& kind : kItemKinds)
     if (name.size() == kind.name.size() + 3 && name.starts_with(kind.name) && name.ends_with("Ret"))
-      return NewOfKind(kind);
+      return kind.make();
   RaiseLibError("Items", errors::UnknownItem);
 }
 
@@ -182,7 +175,7 @@ Ref<ItemRecord> Items::NewItem(fwEnumItemType ItemType, const std::optional<std:
                                const std::optional<std::string>& Parent, std::optional<bool> IsActive) {
   Errors()->Clear();
   RequireMaster();
-  const Ref<ItemRecord> item = NewOfKind(*KindOf(ItemType)).As<ItemRecord>();
+  const Ref<ItemRecord> item = KindOf(ItemType)->make().As<ItemRecord>();
   item->SetIsActive(IsActive.value_or(true));
   item->SetName(TextOf(Name));
   item->SetParent(TextOf(Parent));
@@ -396,6 +389,43 @@ Ref<ItemSalesTaxGroup> Items::AddSalesTaxGroup(std::optional<std::string> Name,
   return Keep(NewDescribed<ItemSalesTaxGroup>(fwItemSalesTaxGroup, Name, Description, IsActive));
 }
 
+Ref<ItemFixedAsset> Items::AddFixedAsset(
+    std::optional<std::string> Name, std::optional<bool> AcquiredAsNew, std::optional<std::string> AssetAccount,
+    std::optional<std::string> AssetDesc, std::optional<std::string> AssetNumber, std::optional<Currency> CostBasis,
+    std::optional<std::string> Location, std::optional<std::string> Notes, std::optional<std::string> PONumber,
+    std::optional<Currency> PurchaseCost, std::optional<automation::Date> PurchaseDate,
+    std::optional<std::string> PurchaseDesc, std::optional<automation::Date> SalesDate,
+    std::optional<std::string> SalesDesc, std::optional<Currency> SalesExpense, std::optional<Currency> SalesPrice,
+    std::optional<std::string> SerialNumber, std::optional<std::string> VendorOrPayeeName,
+    std::optional<automation::Date> WarrantyExpDate, std::optional<Currency> YearEndAccumulatedDepreciation,
+    std::optional<Currency> YearEndBookValue) {
+  const Ref<ItemFixedAsset> item = NewItem(fwItemFixedAsset, Name, {}, {}).As<ItemFixedAsset>();
+  const std::pair<const char*, Variant> values[] = {
+      {"AcquiredAsNew", Variant(AcquiredAsNew.value_or(false))},
+      {"AssetAccount", Variant(TextOf(AssetAccount))},
+      {"AssetDesc", Variant(TextOf(AssetDesc))},
+      {"AssetNumber", Variant(TextOf(AssetNumber))},
+      {"CostBasis", Variant(CostBasis.value_or(Currency()))},
+      {"Location", Variant(TextOf(Location))},
+      {"Notes", Variant(TextOf(Notes))},
+      {"PONumber", Variant(TextOf(PONumber))},
+      {"PurchaseCost", Variant(PurchaseCost.value_or(Currency()))},
+      {"PurchaseDate", Variant(PurchaseDate.value_or(automation::Date()))},
+      {"PurchaseDesc", Variant(TextOf(PurchaseDesc))},
+      {"SalesDate", Variant(SalesDate.value_or(automation::Date()))},
+      {"SalesDesc", Variant(TextOf(SalesDesc))},
+      {"SalesExpense", Variant(SalesExpense.value_or(Currency()))},
+      {"SalesPrice", Variant(SalesPrice.value_or(Currency()))},
+      {"SerialNumber", Variant(TextOf(SerialNumber))},
+      {"VendorOrPayeeName", Variant(TextOf(VendorOrPayeeName))},
+      {"WarrantyExpDate", Variant(WarrantyExpDate.value_or(automation::Date()))},
+      {"YearEndAccumulatedDepreciation", Variant(YearEndAccumulatedDepreciation.value_or(Currency()))},
+      {"YearEndBookValue", Variant(YearEndBookValue.value_or(Currency()))},
+  };
+  for (const auto& [property, value] : values) item->SetProperty(property, value);
+  return Keep(item);
+}
+
 Ref<ItemSubtotal> Items::AddSubTotal(std::optional<std::string> Name, std::optional<std::string> Description,
                                      std::optional<bool> IsActive) {
   return Keep(NewDescribed<ItemSubtotal>(fwItemSubtotal, Name, Description, IsActive));
@@ -447,19 +477,6 @@ int32_t Items::GetByDateSpan(automation::Date FromDate, automation::Date ToDate,
 
 // ---- Late-bound members, in slot order ----
 
-namespace {
-
-// The constructors of the kinds the library does not build yet.
-template <const std::string_view* name> Variant NotYetBuilt(Object&, automation::Arguments&) {
-  RaiseNotYetAvailable(*name);
-}
-constexpr std::string_view kAddFixedAsset = "AddFixedAsset";
-template <const std::string_view* name> constexpr Member NotYetBuiltMember() {
-  return Member{*name, automation::MemberKind::Method, &NotYetBuilt<name>};
-}
-
-}  // namespace
-
 const MemberTable* Items::Members() const noexcept {
   using namespace list_members;
   using automation::Get;
@@ -494,7 +511,7 @@ const MemberTable* Items::Members() const noexcept {
        Method<&Items::AddSalesTax>("AddSalesTax"),
        Method<&Items::AddSalesTaxGroup>("AddSalesTaxGroup"),
        Method<&Items::AddSubTotal>("AddSubTotal"),
-       NotYetBuiltMember<&kAddFixedAsset>(),
+       Method<&Items::AddFixedAsset>("AddFixedAsset"),
        Method<&Items::Delete>("Delete"),
        Method<&Items::GetAll>("GetAll"),
        Method<&Items::GetActive>("GetActive"),

@@ -8,8 +8,7 @@
 // its name is in use; records loaded from a save file stay as they were read,
 // Clean, so a commit right after loading sends nothing; the typed
 // constructors fill a new item through its setters in the order the product's
-// rules need. The fixed assets, which the library does not build yet, raise
-// E_NOTIMPL where they would be made.
+// rules need.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +17,7 @@
 
 #include "pellamor/lists/AddOnlyItems.h"
 #include "pellamor/lists/ClassificationLists.h"
+#include "pellamor/lists/ItemFixedAsset.h"
 #include "pellamor/lists/ItemKinds.h"
 #include "pellamor/lists/SalesTaxItems.h"
 #include "platform/automation/BoundedArray.h"
@@ -124,6 +124,20 @@ public:
       std::optional<std::string> SalesDescription = {}, std::optional<automation::Currency> ReOrderPoint = {},
       std::optional<std::string> SalesTaxCode = {}, std::optional<std::string> Vendor = {},
       std::optional<bool> IsActive = {});
+  // The name, then each value through its public setter in the order of the arguments.
+  automation::Ref<ItemFixedAsset> AddFixedAsset(
+      std::optional<std::string> Name = {}, std::optional<bool> AcquiredAsNew = {},
+      std::optional<std::string> AssetAccount = {}, std::optional<std::string> AssetDesc = {},
+      std::optional<std::string> AssetNumber = {}, std::optional<automation::Currency> CostBasis = {},
+      std::optional<std::string> Location = {}, std::optional<std::string> Notes = {},
+      std::optional<std::string> PONumber = {}, std::optional<automation::Currency> PurchaseCost = {},
+      std::optional<automation::Date> PurchaseDate = {}, std::optional<std::string> PurchaseDesc = {},
+      std::optional<automation::Date> SalesDate = {}, std::optional<std::string> SalesDesc = {},
+      std::optional<automation::Currency> SalesExpense = {}, std::optional<automation::Currency> SalesPrice = {},
+      std::optional<std::string> SerialNumber = {}, std::optional<std::string> VendorOrPayeeName = {},
+      std::optional<automation::Date> WarrantyExpDate = {},
+      std::optional<automation::Currency> YearEndAccumulatedDepreciation = {},
+      std::optional<automation::Currency> YearEndBookValue = {});
   automation::Ref<ItemSubtotal> AddSubTotal(std::optional<std::string> Name = {},
                                             std::optional<std::string> Description = {},
                                             std::optional<bool> IsActive = {});

@@ -310,6 +310,27 @@ constexpr FieldSpec kAssemblyBuild[] = {
 constexpr auto kItemInventoryFields = Joined(kStockedItemFields, kInventoryStock);
 constexpr auto kItemAssemblyFields = Joined(Joined(kStockedItemFields, kInventoryStock), kAssemblyBuild);
 constexpr FieldSpec kItemSubtotalFields[] = {Text("ItemDesc")};
+constexpr std::string_view kAcquiredAs[] = {"New", "Old"};
+constexpr FieldSpec kFixedAssetSale[] = {Text("SalesDesc"), Day("SalesDate"), Money("SalesPrice"), Money("SalesExpense")};
+constexpr FieldSpec kItemFixedAssetFields[] = {
+    OneOf("AcquiredAs", kAcquiredAs),
+    Text("PurchaseDesc"),
+    Day("PurchaseDate"),
+    Money("PurchaseCost"),
+    Text("VendorOrPayeeName"),
+    Ref("AssetAccountRef", "Account"),
+    Group("FixedAssetSalesInfo", kFixedAssetSale),
+    Text("AssetDesc"),
+    Text("Location"),
+    Text("PONumber"),
+    Text("SerialNumber"),
+    Day("WarrantyExpDate"),
+    Text("Notes"),
+    Text("AssetNumber"),
+    Money("CostBasis"),
+    Money("YearEndAccumulatedDepreciation"),
+    Money("YearEndBookValue"),
+};
 // A discount holds a fixed rate or a percentage.
 constexpr FieldSpec kItemDiscountFields[] = {
     Text("ItemDesc"),         Ref("SalesTaxCodeRef", "SalesTaxCode"), Money("DiscountRate"),
@@ -396,6 +417,7 @@ const RecordType kRecordTypes[] = {
     {.name = "ItemDiscount", .group = kItemGroup, .hierarchical = true, .fields = kItemDiscountFields},
     {.name = "ItemPayment", .group = kItemGroup, .fields = kItemPaymentFields},
     {.name = "ItemGroup", .group = kItemGroup, .fields = kItemGroupFields},
+    {.name = "ItemFixedAsset", .group = kItemGroup, .fields = kItemFixedAssetFields},
     {.name = "ItemSalesTax", .group = kItemGroup, .fields = kItemSalesTaxFields},
     {.name = "ItemSalesTaxGroup", .group = kItemGroup, .fields = kItemSalesTaxGroupFields},
 };

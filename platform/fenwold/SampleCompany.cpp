@@ -548,8 +548,8 @@ void WriteItems(SampleWriter& writer, const std::vector<std::string>& vendors) {
 // The items of the other kinds, written after the first ones so that those
 // keep their identifiers and times: a percentage discount, a payment by
 // check into undeposited funds, two sales-tax items paid to the first vendor,
-// a sales-tax group of both, a group of paper and its delivery, and a box
-// of paper assembled from reams.
+// a sales-tax group of both, a group of paper and its delivery, a box of
+// paper assembled from reams and a delivery van.
 void WriteMoreItems(SampleWriter& writer, const std::vector<std::string>& vendors) {
   pugi::xml_node discount = writer.Add("ItemDiscount");
   AppendText(discount, "Name", "Loyalty Discount");
@@ -600,6 +600,15 @@ void WriteMoreItems(SampleWriter& writer, const std::vector<std::string>& vendor
   pugi::xml_node component = box.append_child("ItemInventoryAssemblyLine");
   AppendRef(component, "ItemInventoryRef", "Paper Ream");
   AppendText(component, "Quantity", "5");
+
+  pugi::xml_node van = writer.Add("ItemFixedAsset");
+  AppendText(van, "Name", "Delivery Van");
+  AppendText(van, "AcquiredAs", "New");
+  AppendText(van, "PurchaseDesc", "Panel van for deliveries");
+  AppendText(van, "PurchaseDate", "2023-02-01");
+  AppendText(van, "PurchaseCost", "28000.00");
+  AppendRef(van, "AssetAccountRef", "Inventory Asset");
+  AppendText(van, "SerialNumber", "VAN-0001");
   writer.Flush();
 }
 

@@ -34,9 +34,6 @@ using test_support::Request;
 using test_support::ResponseOf;
 using testing::ElementsAre;
 
-// E_NOTIMPL, which the kinds not built yet raise.
-constexpr int32_t kNotImplemented = static_cast<int32_t>(0x80004001u);
-
 std::string Ret(const std::string& kind, const std::string& name, const std::string& listID,
                 const std::string& more = "") {
   return "<" + kind + "Ret><ListID>" + listID + "</ListID><EditSequence>1</EditSequence><Name>" + name +
@@ -106,13 +103,12 @@ TEST_F(ItemsCollection, AMixedQueryMakesEachRecordOfItsClassAndLinksChildren) {
                                           "</FromName><ToName>Z</ToName></NameRangeFilter></ItemQueryRq>")));
 }
 
-TEST_F(ItemsCollection, RefusesKindsItDoesNotKnowOrBuild) {
+TEST_F(ItemsCollection, RefusesKindsItDoesNotKnow) {
   struct Case {
     const char* element;
     int32_t number;
   };
   const Case cases[] = {
-      {"ItemFixedAsset", kNotImplemented},
       {"ItemServices", errors::UnknownItem.number},
   };
   for (const Case& c : cases) {
@@ -166,8 +162,6 @@ TEST_F(ItemsCollection, TypedConstructorsFillANewItemOnTheMasterOnly) {
   const auto mine = New<Items>();
   EXPECT_EQ(ErrorNumberOf([&] { mine->AddServiceWithSalesOrPurchase("Labor"); }), errors::MasterOnly.number);
   EXPECT_EQ(mine->Count(), 0);
-  EXPECT_EQ(ErrorNumberOf([&] { automation::Invoke(master, "AddFixedAsset", {Variant("Van")}); }),
-            kNotImplemented);
 }
 
 TEST_F(ItemsCollection, CommitsByTheCombinedStateAndNamesItsOwnRefusals) {

@@ -70,10 +70,11 @@ TEST_F(ItemsAgainstProduct, TheMasterStandsInListsAndBehindTheGlobalObject) {
 
 TEST_F(ItemsAgainstProduct, OneQueryReadsEveryKindIntoItsClass) {
   const Ref<Items> items = Master();
-  EXPECT_EQ(items->GetAll(), 13);
+  EXPECT_EQ(items->GetAll(), 14);
   // The product answers in the order of full names.
   EXPECT_THAT(Keys(*items), ElementsAre("Check Payment", "Consulting", "Consulting:Installation", "County Tax",
-                                        "Delivery", "Loyalty Discount", "Office Starter Kit", "Paper Box",
+                                        "Delivery", "Delivery Van", "Loyalty Discount", "Office Starter Kit",
+                                        "Paper Box",
                                         "Paper Ream", "Printer Toner", "State and County", "State Tax", "Subtotal"));
   const Ref<ItemService> installation = items->Item(Variant("consulting:installation")).As<ItemService>();
   ASSERT_NE(installation, nullptr);
@@ -135,7 +136,7 @@ TEST_F(ItemsAgainstProduct, NewAndChangedItemsOfEveryKindAreCommittedInOneReques
 
   // Another collection reads what the product stored.
   const Ref<Items> other = New<Items>();
-  EXPECT_EQ(other->GetAll(), 18);
+  EXPECT_EQ(other->GetAll(), 19);
   EXPECT_EQ(other->Item(Variant("Consulting")).As<ItemService>()->SalesOrPurchase()->Amount(),
             Currency::FromInteger(110));
   EXPECT_EQ(other->Item(Variant("Consulting")).As<ItemService>()->SalesOrPurchase()->Account(), "Sales:Retail");
@@ -403,6 +404,52 @@ TEST_F(ItemsAgainstProduct, AssembliesAreAddedWithTheirComponentsAndModified) {
   EXPECT_EQ(loaded->BuildPoint(), Currency::FromInteger(4));
   EXPECT_EQ(loaded->Components()->Count(), 2);
   EXPECT_EQ(New<Items>()->GetAll(fwItemAssembly), 2);
+}
+
+// A fixed asset is added with its sale at fwXML 3.0, modified, and read
+// back; a save file keeps it whole.
+TEST_F(ItemsAgainstProduct, FixedAssetsAreAddedModifiedAndSaved) {
+  const Ref<Items> items = Master();
+  const Ref<ItemFixedAsset> press = items->AddFixedAsset(
+      "Press", true, "Inventory Asset", "Printing press", "A-7", Currency::FromInteger(9000), "Back room", {}, {},
+      Currency::FromInteger(9000), automation::Date::FromParts(2024, 1, 15, 0, 0, 0), "Second press", {},
+      "Sold on", {}, Currency::FromInteger(4000));
+  EXPECT_TRUE(press->Validate());
+  EXPECT_EQ(items->Commit(), 0);
+  EXPECT_EQ(press->ObjectState(), foObjectStateClean);
+  press->SetProperty("Notes", Variant("Serviced"));
+  EXPECT_EQ(press->ObjectState(), foObjectStateDirty);
+  EXPECT_EQ(items->Commit(), 0);
+
+  const Ref<ItemFixedAsset> read = New<Items>()->GetByFullName("Press").As<ItemFixedAsset>();
+  ASSERT_NE(read, nullptr);
+  EXPECT_TRUE(read->AcquiredAsNew());
+  EXPECT_EQ(read->SalesDesc(), "Sold on");
+  EXPECT_EQ(read->SalesPrice(), Currency::FromInteger(4000));
+  EXPECT_EQ(read->Property("Notes").ToString(), "Serviced");
+  EXPECT_EQ(read->AssetAccount(), "Inventory Asset");
+  const Ref<ItemFixedAsset> loaded = test_support::ReadSavedForm<ItemFixedAsset>(test_support::SavedFormOf(read));
+  EXPECT_EQ(loaded->ListID(), read->ListID());
+  EXPECT_EQ(loaded->PurchaseDate(), read->PurchaseDate());
+  EXPECT_EQ(loaded->SalesDesc(), "Sold on");
+  EXPECT_EQ(New<Items>()->GetAll(fwItemFixedAsset), 2);
+
+  const Ref<ItemFixedAsset> bare = items->AddFixedAsset("Bare");
+  EXPECT_FALSE(bare->Validate());
+  EXPECT_THAT(Fields(*bare), ElementsAre("AssetAccount", "PurchaseDate", "PurchaseDesc"));
+}
+
+// An eleventh field assigned to items is past the ten slots: it is left out
+// rather than raised.
+TEST_F(ItemsAgainstProduct, CustomFieldNamesOfItemsCapAtTen) {
+  const auto definitions = connection->Company()->CustomFields().As<DataExtensionDefinitions>();
+  for (int field = 1; field <= 11; ++field)
+    definitions->Add("Field " + std::to_string(field), fwDataExtTypeSTR255TYPE)->AssignedTos()->Add(foObjectTypeItem);
+  ASSERT_EQ(definitions->Commit(), 0);
+  const automation::BoundedArray<std::string> names = Master()->CustomFieldNames();
+  EXPECT_EQ(names(1), "Field 1");
+  EXPECT_EQ(names(10), "Field 10");
+  EXPECT_EQ(names.UBound(1), 10);
 }
 
 TEST_F(ItemsAgainstProduct, ItemsAreDeletedByTheirKind) {
