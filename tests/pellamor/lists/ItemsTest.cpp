@@ -164,6 +164,42 @@ TEST_F(ItemsCollection, TypedConstructorsFillANewItemOnTheMasterOnly) {
   EXPECT_EQ(mine->Count(), 0);
 }
 
+TEST_F(ItemsCollection, TheConstructorsOfTheOtherKindsFillTheirItems) {
+  const Ref<ItemDiscount> discount = master->AddDiscount("Ten", "Offers", "Discounts", "Ten off",
+                                                         Currency::FromInteger(10), true, "Tax", false);
+  EXPECT_EQ(discount->CollectionKey(), "Offers:Ten");
+  EXPECT_EQ(discount->Sublevel(), 1);
+  EXPECT_TRUE(discount->AmountIsPercent());
+  EXPECT_EQ(discount->Account(), "Discounts");
+  EXPECT_FALSE(discount->IsActive());
+  const Ref<ItemPayment> payment = master->AddPayment("Cash", "In hand", "Cash", "Undeposited");
+  EXPECT_EQ(payment->PaymentMethod(), "Cash");
+  EXPECT_EQ(payment->DepositToAccount(), "Undeposited");
+  EXPECT_EQ(master->AddSalesTax("City", "City tax", Currency::Parse("8.375"), "Treasurer")->TaxRate(),
+            Currency::Parse("8.375"));
+  EXPECT_EQ(master->AddSalesTaxGroup("Both", "Two taxes")->Description(), "Two taxes");
+  EXPECT_TRUE(master->AddGroup("Kit", "A kit", true)->PrintItemsInGroup());
+  const Ref<ItemInventoryAssembly> box = master->AddAssembly("Box", "Sales", "COGS", "Stock");
+  EXPECT_EQ(box->AssetAccount(), "Stock");
+  EXPECT_EQ(box->Sublevel(), 0);
+  const Ref<ItemFixedAsset> van =
+      master->AddFixedAsset("Van", true, "Vehicles", {}, {}, {}, {}, {}, {}, Currency::FromInteger(100));
+  EXPECT_TRUE(van->AcquiredAsNew());
+  EXPECT_EQ(van->PurchaseCost(), Currency::FromInteger(100));
+  EXPECT_TRUE(van->IsActive());
+  for (int32_t at = 1; at <= master->Count(); ++at)
+    EXPECT_EQ(master->Item(Variant(at))->ObjectState(), foObjectStateNew);
+
+  // On a collection a client made, the discount keeps the errors it had; the others clear them first.
+  const auto mine = New<Items>();
+  mine->Errors()->Add(errors::InvalidItem, "Earlier");
+  EXPECT_EQ(ErrorNumberOf([&] { mine->AddDiscount("Off"); }), errors::MasterOnly.number);
+  EXPECT_EQ(mine->Errors()->Count(), 1);
+  EXPECT_EQ(ErrorNumberOf([&] { mine->AddGroup("Kit"); }), errors::MasterOnly.number);
+  EXPECT_EQ(mine->Errors()->Count(), 0);
+  EXPECT_EQ(mine->Count(), 0);
+}
+
 TEST_F(ItemsCollection, CommitsByTheCombinedStateAndNamesItsOwnRefusals) {
   Session().errorMode = false;
   processor->Answer(ResponseOf(Message("ItemQueryRs", "0",
