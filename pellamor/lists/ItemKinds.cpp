@@ -3,7 +3,6 @@
 #include "pellamor/lists/ItemKinds.h"
 
 #include "pellamor/base/pmListObjectRef.h"
-#include "pellamor/core/SessionState.h"
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/lists/Account.h"
 #include "pellamor/lists/ItemTables.h"
@@ -123,25 +122,17 @@ using OtherChargeTable = PricedItemTable<ItemOtherCharge, kOtherChargeShape>;
 
 TaxedItem::TaxedItem(fwEnumItemType itemType, foEnumListObjectType objectType, const RecordTables& tables)
     : ItemRecord(itemType, objectType, tables, ItemFieldsSaved::ApplicationAndPublic),
-      salesTaxCode_(NewListObjectRef(foListSalesTaxCodes)) {
-  if (!Session().nonUSEdition) return;
-  taxCodeForSale_ = NewListObjectRef(foEnumListType{});
-  taxCodeForPurchase_ = NewListObjectRef(foEnumListType{});
-}
+      salesTaxCode_(NewListObjectRef(foListSalesTaxCodes)),
+      taxCodeForSale_(NewEditionTaxCode()),
+      taxCodeForPurchase_(NewEditionTaxCode()) {}
 
 TaxedItem::~TaxedItem() = default;
 
 std::string TaxedItem::SalesTaxCode() const { return salesTaxCode_->FullName(); }
 
-std::string TaxedItem::TaxCodeForSaleRef() const { return taxCodeForSale_ ? taxCodeForSale_->FullName() : ""; }
+std::string TaxedItem::TaxCodeForSaleRef() const { return FullNameOf(taxCodeForSale_); }
 
-std::string TaxedItem::TaxCodeForPurchaseRef() const {
-  return taxCodeForPurchase_ ? taxCodeForPurchase_->FullName() : "";
-}
-
-void TaxedItem::ReadEditionTaxCode(Ref<pmListObjectRef>& held, const xmldom::Node& element) {
-  if (held) held->FromDom(element);
-}
+std::string TaxedItem::TaxCodeForPurchaseRef() const { return FullNameOf(taxCodeForPurchase_); }
 
 // ---- Priced items ----
 
@@ -222,18 +213,29 @@ void ItemOtherCharge::SetHasSalesAndPurchase(bool value) {
   SwitchBlock(value);
 }
 
-// ---- The inventory item ----
+// ---- The stocked items ----
 
-struct ItemInventoryTable : ItemFrameTable<ItemInventory> {
-  using R = ItemInventory;
-  static constexpr SetterRule Marks = AnyVersion;  // a loaded item turns Dirty
+// What one class of stocked item says beyond the shared tables: the rule of
+// its flag and of most of its fields on a loaded item.
+struct StockShape {
+  SetterRule marks;
+};
+
+template <class R, const StockShape& S> struct StockedItemTable : ItemFrameTable<R> {
+  using F = ItemFrameTable<R>;
+  using typename F::Check;
+  using typename F::Field;
+  using typename F::Step;
+  using F::Always;
+  using F::ByName;
+  static constexpr SetterRule Marks = S.marks;
 
   static constexpr Field IsActive = Field::Property("IsActive", &R::isActive_, Marks);
   static constexpr Field SalesTaxCode =
       Field::Reference("SalesTaxCode", "SalesTaxCodeRef", &R::salesTaxCode_, foListSalesTaxCodes, Marks)
           .RenameSendsName();
   static constexpr Field IncomeAccount =
-      Field::Reference("IncomeAccount", "IncomeAccountRef", &R::incomeAccount_, foListAccounts, WhileNew)
+      Field::Reference("IncomeAccount", "IncomeAccountRef", &R::incomeAccount_, foListAccounts, F::WhileNew)
           .RenameSendsName();
   static constexpr Field COGSAccount =
       Field::Reference("COGSAccount", "COGSAccountRef", &R::cogsAccount_, foListAccounts, Marks).RenameSendsName();
@@ -259,8 +261,6 @@ struct ItemInventoryTable : ItemFrameTable<ItemInventory> {
   static constexpr Field TotalValue = Field::Value("TotalValue", &R::totalValue_);
   static constexpr Field InventoryDate = Field::Value("InventoryDate", &R::inventoryDate_);
 
-  static bool ReOrderPointSet(const R& item) { return item.reOrderPointSet_; }
-
   static constexpr Step ActiveWord = Always(IsActive).As(Form::FlagWord);
   static constexpr Step Prices[] = {
       Always(SalesDescription), Always(SalesPrice), ByName(IncomeAccount), Always(PurchaseDescription),
@@ -271,27 +271,54 @@ struct ItemInventoryTable : ItemFrameTable<ItemInventory> {
       Always(SalesDescription), Always(SalesPrice), Always(PurchaseDescription), Always(PurchaseCost),
       ByName(COGSAccount),      ByName(Vendor),     ByName(AssetAccount),
   };
+  static constexpr Step AddOpening[] = {Always(F::Name), Always(IsActive), ByName(F::Parent), ByName(SalesTaxCode),
+                                        F::Steps(Prices)};
+  static constexpr Step ModOpening[] = {F::template ModifyFrom<2>, F::Steps(F::ModIdentity), Always(F::Name),
+                                        ActiveWord,                 ByName(F::Parent),         ByName(SalesTaxCode),
+                                        F::Steps(ModifiedPrices)};
+  static constexpr Step SavedOpening[] = {F::Steps(F::SavedStamps), Always(F::FullNameAsRead), ActiveWord,
+                                          ByName(F::Parent),        Always(F::Sublevel),       ByName(SalesTaxCode),
+                                          F::Steps(Prices),         Always(ReOrderPoint)};
+  static constexpr Step StockSaved[] = {Always(QuantityOnHand), Always(AverageCost), Always(QuantityOnOrder)};
+  static constexpr Step StockAdded[] = {Always(QuantityOnHand), Always(TotalValue), F::UnlessEmpty(InventoryDate)};
+
+  template <const Field* Reference, const std::string_view* Label, bool mayBeEmpty, const LibraryError* Refusal>
+  static constexpr Check Refers = Check::Rule(&F::template CheckReference<Reference, Label, mayBeEmpty, Refusal>);
+  static constexpr std::string_view kSalesTaxCode = "SalesTaxCode";
+  static constexpr std::string_view kCOGSAccount = "COGSAccount";
+  // The product's form names the income account so.
+  static constexpr std::string_view kIncome = "Income";
+  static constexpr std::string_view kAssetAccount = "AssetAccount";
+  static constexpr std::string_view kVendor = "Vendor";
+  static constexpr Check Checks[] = {
+      F::NameCheck,
+      Refers<&SalesTaxCode, &kSalesTaxCode, true, &errors::BadSalesTaxCode>,
+      Refers<&COGSAccount, &kCOGSAccount, false, &errors::BadAccount>,
+      Refers<&IncomeAccount, &kIncome, false, &errors::BadAccount>,
+      Refers<&AssetAccount, &kAssetAccount, false, &errors::BadAccount>,
+      Check::Rule(&F::CheckParent),
+      Refers<&Vendor, &kVendor, true, &errors::BadVendor>,
+  };
+};
+
+namespace {
+
+// A loaded inventory item turns Dirty at any version; an assembly needs fwXML 2.0.
+constexpr StockShape kInventoryShape{SetterRule::Gated(FwXML(0))};
+constexpr StockShape kAssemblyShape{SetterRule::MarkDirtyForVersion(FwXML(2))};
+
+}  // namespace
+
+struct ItemInventoryTable : StockedItemTable<ItemInventory, kInventoryShape> {
+  using R = ItemInventory;
+
+  static bool ReOrderPointSet(const R& item) { return item.reOrderPointSet_; }
+
   static constexpr Step AddBody[] = {
-      Always(Name),
-      Always(IsActive),
-      ByName(Parent),
-      ByName(SalesTaxCode),
-      Steps(Prices),
-      Always(ReOrderPoint).When(&ReOrderPointSet),
-      Always(QuantityOnHand),
-      Always(TotalValue),
-      UnlessEmpty(InventoryDate),
+      Steps(AddOpening), Always(ReOrderPoint).When(&ReOrderPointSet), Steps(StockAdded),
   };
-  static constexpr Step ModBody[] = {
-      ModifyFrom<2>,                Steps(ModIdentity),   Always(Name),            ActiveWord,
-      ByName(Parent),               ByName(SalesTaxCode), Steps(ModifiedPrices),
-      Always(ReOrderPoint).When(&ReOrderPointSet),
-  };
-  static constexpr Step RetForm[] = {
-      Steps(SavedStamps),   Always(FullNameAsRead), ActiveWord,          ByName(Parent),
-      Always(Sublevel),     ByName(SalesTaxCode),   Steps(Prices),       Always(ReOrderPoint),
-      Always(QuantityOnHand), Always(AverageCost),  Always(QuantityOnOrder), UserDataSaved,
-  };
+  static constexpr Step ModBody[] = {Steps(ModOpening), Always(ReOrderPoint).When(&ReOrderPointSet)};
+  static constexpr Step RetForm[] = {Steps(SavedOpening), Steps(StockSaved), UserDataSaved};
   static constexpr Reader AlsoReads[] = {
       Reads(QuantityOnSalesOrder),
       Reads(TotalValue),
@@ -300,48 +327,68 @@ struct ItemInventoryTable : ItemFrameTable<ItemInventory> {
       Reads("TaxCodeForPurchaseRef", &R::ReadTaxCodeForPurchase<R>),
       DataExtRet,
   };
+};
 
-  template <const Field* Reference, const std::string_view* Label, bool mayBeEmpty, const LibraryError* Refusal>
-  static void CheckReference(R& item) {
-    pmListObjectRef& ref = record::RefOf(item, *Reference);
-    if (!(mayBeEmpty ? IsRefEmptyOrValid(ref) : IsRefValid(ref))) item.Errors()->Add(*Refusal, std::string(*Label));
+struct ItemInventoryAssemblyTable : StockedItemTable<ItemInventoryAssembly, kAssemblyShape> {
+  using R = ItemInventoryAssembly;
+
+  static constexpr Field BuildPoint =
+      Field::Property("BuildPoint", &R::buildPoint_, SetterRule::Plain()).WrittenAs(Form::Quantity);
+
+  static void WriteComponents(const R& assembly, xmlBldr& builder) {
+    for (const Ref<itemGroupLine>& line : assembly.components_->Lines())
+      itemGroupLines::WriteLine(*line, builder, fwItemAssembly);
   }
-  static constexpr std::string_view kSalesTaxCode = "SalesTaxCode";
-  static constexpr std::string_view kCOGSAccount = "COGSAccount";
-  // The product's form names the income account so.
-  static constexpr std::string_view kIncome = "Income";
-  static constexpr std::string_view kAssetAccount = "AssetAccount";
-  static constexpr std::string_view kVendor = "Vendor";
-  static constexpr Check Checks[] = {
-      NameCheck,
-      Check::Rule(&CheckReference<&SalesTaxCode, &kSalesTaxCode, true, &errors::BadSalesTaxCode>),
-      Check::Rule(&CheckReference<&COGSAccount, &kCOGSAccount, false, &errors::BadAccount>),
-      Check::Rule(&CheckReference<&IncomeAccount, &kIncome, false, &errors::BadAccount>),
-      Check::Rule(&CheckReference<&AssetAccount, &kAssetAccount, false, &errors::BadAccount>),
-      Check::Rule(&CheckParent),
-      Check::Rule(&CheckReference<&Vendor, &kVendor, true, &errors::BadVendor>),
+  static void ReadComponent(R& assembly, const xmldom::Node& element) {
+    assembly.components_->AppendLine(itemGroupLines::LineFromDom(element));
+  }
+
+  // The components and the build point go with the add alone; the modify
+  // always sends the reorder point.
+  static constexpr Step AddBody[] = {Steps(AddOpening), Always(BuildPoint), Steps(StockAdded), Write(&WriteComponents)};
+  static constexpr Step ModBody[] = {Steps(ModOpening), Always(ReOrderPoint)};
+  // The saved form keeps the components and the build point, so that an
+  // assembly loaded from a file is the one saved.
+  static constexpr Step RetForm[] = {
+      Steps(SavedOpening), Steps(StockSaved), Always(BuildPoint), Write(&WriteComponents), UserDataSaved,
+  };
+  static constexpr Reader AlsoReads[] = {
+      Reads(QuantityOnSalesOrder),
+      Reads(TotalValue),
+      Reads(InventoryDate),
+      Reads("ItemInventoryAssemblyLine", &ReadComponent),
+      Reads("TaxCodeForSaleRef", &R::ReadTaxCodeForSale<R>),
+      Reads("TaxCodeForPurchaseRef", &R::ReadTaxCodeForPurchase<R>),
+      DataExtRet,
   };
 };
 
+StockedItem::StockedItem(fwEnumItemType itemType, foEnumListObjectType objectType, const RecordTables& tables)
+    : TaxedItem(itemType, objectType, tables) {}
+
+StockedItem::~StockedItem() = default;
+
+Currency StockedItem::QuantityOnSalesOrder() const {
+  RequireVersion(FwXML(2));
+  return quantityOnSalesOrder_;
+}
+
 ItemInventory::ItemInventory()
-    : TaxedItem(fwItemInventory, foObjectTypeItemInventory, record::TablesOf<ItemInventory, ItemInventoryTable>()) {}
+    : StockedItem(fwItemInventory, foObjectTypeItemInventory, record::TablesOf<ItemInventory, ItemInventoryTable>()) {}
 
 ItemInventory::~ItemInventory() = default;
-
-std::string ItemInventory::IncomeAccount() const { return record::RefOf(*this, ItemInventoryTable::IncomeAccount).FullName(); }
-std::string ItemInventory::COGSAccount() const { return record::RefOf(*this, ItemInventoryTable::COGSAccount).FullName(); }
-std::string ItemInventory::AssetAccount() const { return record::RefOf(*this, ItemInventoryTable::AssetAccount).FullName(); }
-std::string ItemInventory::Vendor() const { return record::RefOf(*this, ItemInventoryTable::Vendor).FullName(); }
 
 void ItemInventory::SetReOrderPoint(Currency value) {
   record::Assign(*this, ItemInventoryTable::ReOrderPoint, value);
   reOrderPointSet_ = true;
 }
 
-Currency ItemInventory::QuantityOnSalesOrder() const {
-  RequireVersion(FwXML(2));
-  return quantityOnSalesOrder_;
-}
+ItemInventoryAssembly::ItemInventoryAssembly()
+    : StockedItem(fwItemAssembly, foObjectTypeItemAssembly,
+                  record::TablesOf<ItemInventoryAssembly, ItemInventoryAssemblyTable>()),
+      components_(automation::New<itemGroupLines>()) {}
+
+ItemInventoryAssembly::~ItemInventoryAssembly() = default;
 
 // ---- Late-bound members, in slot order ----
 
@@ -356,8 +403,6 @@ constexpr Member kTaxCodeForPurchaseRef = Get<&TaxedItem::TaxCodeForPurchaseRef>
 constexpr Member kHasSalesAndPurchase = Get<&PricedItem::HasSalesAndPurchase>("HasSalesAndPurchase");
 constexpr Member kBlocks[] = {Get<&PricedItem::SalesOrPurchase>("SalesOrPurchase"),
                               Get<&PricedItem::SalesAndPurchase>("SalesAndPurchase")};
-// Parent to Sublevel, as every class with parents lists them.
-constexpr Member kHierarchy[] = {members::Parent, item_members::Children, members::FullName, members::Sublevel};
 
 // The interface of a priced item, from its first slot to UserData, then
 // the flag's lines, the rest up to the sales tax code, and the tail.
@@ -365,7 +410,7 @@ template <class T>
 const MemberTable& PricedMembers(std::string_view name, automation::MemberLine active, automation::MemberLine flag) {
   static const MemberTable table(name, {kTaxCodeForSaleRef, kTaxCodeForPurchaseRef, item_members::Opening,
                                         members::Identity, members::UserData, active, members::Times,
-                                        record::PropertyGetFirst<&T::SalesTaxCode>(), kHierarchy, flag, kBlocks,
+                                        record::PropertyGetFirst<&T::SalesTaxCode>(), item_members::Hierarchy, flag, kBlocks,
                                         members::Validate});
   return table;
 }
@@ -387,34 +432,56 @@ const MemberTable* ItemOtherCharge::Members() const noexcept {
       {kHasSalesAndPurchase, automation::Let<&ItemOtherCharge::SetHasSalesAndPurchase>("HasSalesAndPurchase")});
 }
 
+namespace {
+
+// The interface of a stocked item: each class names its reorder point's
+// lines and what stands between the order figures and Validate.
+template <class T>
+const MemberTable& StockedMembers(std::string_view name, automation::MemberLine reOrderPoint,
+                                  automation::MemberLine tail) {
+  static const MemberTable table(name, {kTaxCodeForSaleRef,
+                                        kTaxCodeForPurchaseRef,
+                                        item_members::Opening,
+                                        members::Identity,
+                                        members::UserData,
+                                        record::Property<&T::IsActive>(),
+                                        members::Times,
+                                        item_members::Hierarchy,
+                                        record::PropertyGetFirst<&T::SalesTaxCode>(),
+                                        record::PropertyGetFirst<&T::IncomeAccount>(),
+                                        record::PropertyGetFirst<&T::COGSAccount>(),
+                                        record::PropertyGetFirst<&T::AssetAccount>(),
+                                        record::PropertyGetFirst<&T::Vendor>(),
+                                        record::Property<&T::SalesDescription>(),
+                                        record::Property<&T::SalesPrice>(),
+                                        record::Property<&T::PurchaseDescription>(),
+                                        record::Property<&T::PurchaseCost>(),
+                                        reOrderPoint,
+                                        record::Get<&T::QuantityOnHand>(),
+                                        Get<&StockedItem::QuantityOnSalesOrder>("QuantityOnSalesOrder"),
+                                        record::Get<&T::AverageCost>(),
+                                        record::Get<&T::QuantityOnOrder>(),
+                                        tail,
+                                        members::Validate});
+  return table;
+}
+
+constexpr Member kAssemblyTail[] = {
+    record::Get<&ItemInventoryAssemblyTable::BuildPoint>(), record::Let<&ItemInventoryAssemblyTable::BuildPoint>(),
+    Get<&ItemInventoryAssembly::Components>("Components")};
+
+}  // namespace
+
 const MemberTable* ItemInventory::Members() const noexcept {
-  using T = ItemInventoryTable;
-  static const MemberTable table(
+  return &StockedMembers<ItemInventoryTable>(
       "ItemInventory",
-      {kTaxCodeForSaleRef,
-       kTaxCodeForPurchaseRef,
-       item_members::Opening,
-       members::Identity,
-       members::UserData,
-       record::Property<&T::IsActive>(),
-       members::Times,
-       kHierarchy,
-       record::PropertyGetFirst<&T::SalesTaxCode>(),
-       record::PropertyGetFirst<&T::IncomeAccount>(),
-       record::PropertyGetFirst<&T::COGSAccount>(),
-       record::PropertyGetFirst<&T::AssetAccount>(),
-       record::PropertyGetFirst<&T::Vendor>(),
-       record::Property<&T::SalesDescription>(),
-       record::Property<&T::SalesPrice>(),
-       record::Property<&T::PurchaseDescription>(),
-       record::Property<&T::PurchaseCost>(),
-       {automation::Let<&ItemInventory::SetReOrderPoint>("ReOrderPoint"), Get<&ItemInventory::ReOrderPoint>("ReOrderPoint")},
-       record::Get<&T::QuantityOnHand>(),
-       Get<&ItemInventory::QuantityOnSalesOrder>("QuantityOnSalesOrder"),
-       record::Get<&T::AverageCost>(),
-       record::Get<&T::QuantityOnOrder>(),
-       members::Validate});
-  return &table;
+      {automation::Let<&ItemInventory::SetReOrderPoint>("ReOrderPoint"), Get<&StockedItem::ReOrderPoint>("ReOrderPoint")},
+      automation::MemberLine(std::span<const Member>{}));
+}
+
+const MemberTable* ItemInventoryAssembly::Members() const noexcept {
+  return &StockedMembers<ItemInventoryAssemblyTable>(
+      "ItemInventoryAssembly", record::Property<&ItemInventoryAssemblyTable::ReOrderPoint>(), kAssemblyTail);
 }
 
 }  // namespace pellamor

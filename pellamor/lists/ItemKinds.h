@@ -1,6 +1,7 @@
 // The item classes beyond the frame: the service, non-inventory and
 // other-charge items, which keep their prices in a price block, and the
-// inventory item, which keeps them itself with its stock figures.
+// inventory item and inventory assembly, which keep them themselves with
+// their stock figures.
 //
 // A priced item holds one block at a time (HasSalesAndPurchase says which).
 // Its combined state is its own unless that is Clean, and then its block's:
@@ -18,6 +19,7 @@
 #include <cstdint>
 #include <string>
 
+#include "pellamor/lists/ItemGroupLines.h"
 #include "pellamor/lists/ItemRecord.h"
 #include "pellamor/lists/PriceBlocks.h"
 #include "platform/automation/Currency.h"
@@ -28,7 +30,10 @@ namespace pellamor {
 
 struct PricedItemShape;
 template <class R, const PricedItemShape& S> struct PricedItemTable;
+struct StockShape;
+template <class R, const StockShape& S> struct StockedItemTable;
 struct ItemInventoryTable;
+struct ItemInventoryAssemblyTable;
 
 // What the items with tax codes of the editions outside the US share.
 class PELLAMOR_API TaxedItem : public ItemRecord {
@@ -53,7 +58,6 @@ protected:
   template <class R> static void ReadTaxCodeForPurchase(R& item, const xmldom::Node& element) {
     ReadEditionTaxCode(item.taxCodeForPurchase_, element);
   }
-  static void ReadEditionTaxCode(automation::Ref<pmListObjectRef>& held, const xmldom::Node& element);
 
   automation::Ref<pmListObjectRef> salesTaxCode_;
   automation::Ref<pmListObjectRef> taxCodeForSale_;
@@ -135,43 +139,40 @@ protected:
   ~ItemOtherCharge() override;
 };
 
-class PELLAMOR_API ItemInventory : public TaxedItem {
+// What the inventory item and the inventory assembly share: accounts,
+// prices, a preferred vendor, a reorder point and the stock figures that
+// the product reports. Their tables differ in their setters' rules and in
+// the bodies (StockedItemTable, ItemKinds.cpp).
+class PELLAMOR_API StockedItem : public TaxedItem {
 public:
-  ItemInventory();
-
-  std::string IncomeAccount() const;
-  std::string COGSAccount() const;
-  std::string AssetAccount() const;
-  std::string Vendor() const;
+  std::string IncomeAccount() const { return FullNameOf(incomeAccount_); }
+  std::string COGSAccount() const { return FullNameOf(cogsAccount_); }
+  std::string AssetAccount() const { return FullNameOf(assetAccount_); }
+  std::string Vendor() const { return FullNameOf(vendor_); }
   std::string SalesDescription() const { return salesDescription_; }
   automation::Currency SalesPrice() const noexcept { return salesPrice_; }
   std::string PurchaseDescription() const { return purchaseDescription_; }
   automation::Currency PurchaseCost() const noexcept { return purchaseCost_; }
   automation::Currency ReOrderPoint() const noexcept { return reOrderPoint_; }
-  // Through the setter's rule; from then on until the next read the add and
-  // modify bodies carry the reorder point.
-  void SetReOrderPoint(automation::Currency value);
   automation::Currency QuantityOnHand() const noexcept { return quantityOnHand_; }
   // From fwXML 2.0 on (0x800403ED below).
   automation::Currency QuantityOnSalesOrder() const;
   automation::Currency AverageCost() const noexcept { return averageCost_; }
   automation::Currency QuantityOnOrder() const noexcept { return quantityOnOrder_; }
 
-  const automation::MemberTable* Members() const noexcept override;
+  const automation::MemberTable* Members() const noexcept override = 0;
 
 protected:
-  ~ItemInventory() override;
-  // Each read starts without a reorder point set since the last one.
-  void BeforeRead() override { reOrderPointSet_ = false; }
+  StockedItem(fwEnumItemType itemType, foEnumListObjectType objectType, const RecordTables& tables);
+  ~StockedItem() override;
+
+  template <class R, const StockShape& S> friend struct StockedItemTable;
 
   std::string pmItem_SalesDescription() const override { return salesDescription_; }
   std::string pmItem_PurchaseDescription() const override { return purchaseDescription_; }
   automation::Currency pmItem_SalesCost() const override { return salesPrice_; }
   automation::Currency pmItem_PurchaseCost() const override { return purchaseCost_; }
   bool pmItem_HasSalesAndPurchase() const override { return true; }
-
-private:
-  friend struct ItemInventoryTable;
 
   automation::Ref<pmListObjectRef> incomeAccount_;
   automation::Ref<pmListObjectRef> cogsAccount_;
@@ -182,15 +183,59 @@ private:
   std::string purchaseDescription_;
   automation::Currency purchaseCost_;
   automation::Currency reOrderPoint_;
-  // ReOrderPoint was set since the item was last read: only then do the
-  // add and modify bodies carry it.
-  bool reOrderPointSet_ = false;
   automation::Currency quantityOnHand_;
   automation::Currency quantityOnSalesOrder_;
   automation::Currency averageCost_;
   automation::Currency quantityOnOrder_;
   automation::Currency totalValue_;
   automation::Date inventoryDate_;
+};
+
+class PELLAMOR_API ItemInventory : public StockedItem {
+public:
+  ItemInventory();
+
+  // Through the setter's rule; from then on until the next read the add and
+  // modify bodies carry the reorder point.
+  void SetReOrderPoint(automation::Currency value);
+
+  const automation::MemberTable* Members() const noexcept override;
+
+protected:
+  ~ItemInventory() override;
+  // Each read starts without a reorder point set since the last one.
+  void BeforeRead() override { reOrderPointSet_ = false; }
+
+private:
+  friend struct ItemInventoryTable;
+
+  // ReOrderPoint was set since the item was last read: only then do the
+  // add and modify bodies carry it.
+  bool reOrderPointSet_ = false;
+};
+
+// An inventory item built from components; the components and the build
+// point reach the product only when the assembly is added.
+class PELLAMOR_API ItemInventoryAssembly : public StockedItem {
+public:
+  ItemInventoryAssembly();
+
+  automation::Currency BuildPoint() const noexcept { return buildPoint_; }
+  // The same collection for the life of the assembly.
+  automation::Ref<itemGroupLines> Components() const { return components_; }
+
+  const automation::MemberTable* Members() const noexcept override;
+
+protected:
+  ~ItemInventoryAssembly() override;
+  // The components read replace those held.
+  void BeforeRead() override { components_->RemoveAll(); }
+
+private:
+  friend struct ItemInventoryAssemblyTable;
+
+  automation::Currency buildPoint_;
+  automation::Ref<itemGroupLines> components_;
 };
 
 }  // namespace pellamor

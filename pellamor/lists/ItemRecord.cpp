@@ -2,6 +2,7 @@
 #include "pellamor/lists/ItemRecord.h"
 
 #include "pellamor/base/pmListObjectRef.h"
+#include "pellamor/core/SessionState.h"
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/lists/ItemTables.h"
 
@@ -45,6 +46,18 @@ Ref<automation::Object> ItemRecord::pmListObject_Children() const { return child
 Ref<automation::Object> ItemRecord::pmItem_Children() const { return children_; }
 
 Ref<pmErrors> ItemRecord::pmItem_Errors() const { return Errors(); }
+
+Ref<pmListObjectRef> ItemRecord::NewEditionTaxCode() {
+  return Session().nonUSEdition ? NewListObjectRef(foEnumListType{}) : nullptr;
+}
+
+void ItemRecord::ReadEditionTaxCode(Ref<pmListObjectRef>& held, const xmldom::Node& element) {
+  if (held) held->FromDom(element);
+}
+
+std::string ItemRecord::FullNameOf(const Ref<pmListObjectRef>& held) {
+  return held ? held->FullName() : "";
+}
 
 int32_t ItemRecord::pmItem_FromDom(const xmldom::Node& obj) {
   ParseRet(obj);

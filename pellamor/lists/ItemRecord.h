@@ -89,6 +89,14 @@ protected:
 
   template <class R> friend struct ItemFrameTable;
 
+  // The tax-code reference that editions outside the US report: made only
+  // in a session of such an edition, Nothing otherwise.
+  static automation::Ref<pmListObjectRef> NewEditionTaxCode();
+  // Reads such a reference into an item that has it; one without passes it by.
+  static void ReadEditionTaxCode(automation::Ref<pmListObjectRef>& held, const xmldom::Node& element);
+  // The full name a reference holds; empty for one not made.
+  static std::string FullNameOf(const automation::Ref<pmListObjectRef>& held);
+
   bool isActive_ = true;
   // The FullName element as last read; the saved form writes it back, and
   // FullName itself always comes from the parent and the name.

@@ -49,6 +49,18 @@ template <class R> struct ItemFrameTable : record::Table<R> {
   static constexpr Reader DataExtRet = Base::Reads("DataExtRet", &ReadDataExtRet);
 
   static constexpr Check NameCheck = Check::Name(Name, 31, errors::NameTooLong);
+  // A reference that must resolve (or, when it may be empty, resolve once it
+  // names a record), entered under its label with its refusal.
+  template <const Field* Reference, const std::string_view* Label, bool mayBeEmpty, const LibraryError* Refusal>
+  static void CheckReference(R& item) {
+    pmListObjectRef& ref = record::RefOf(item, *Reference);
+    if (!(mayBeEmpty ? IsRefEmptyOrValid(ref) : IsRefValid(ref))) item.Errors()->Add(*Refusal, std::string(*Label));
+  }
+  // The modify body of a kind the product only adds: nothing is written.
+  template <const LibraryError* Refusal> static void RefuseModify(const R& item, xmlBldr&) {
+    RaiseLibError(item.ClassName(), *Refusal);
+  }
+  template <const LibraryError* Refusal> static constexpr Step ModifyRefused[] = {Base::Write(&RefuseModify<Refusal>)};
   // A parent the list cannot find is entered by ResolveParent; a parent of
   // another kind is entered here.
   static void CheckParent(R& record) {
@@ -73,6 +85,9 @@ inline constexpr automation::Member SaveDataExtensions =
 inline constexpr automation::Member ItemType = Get<&ItemRecord::ItemType>("ItemType");
 inline constexpr automation::Member IsActive = Get<&ItemRecord::IsActive>("IsActive");
 inline constexpr automation::Member Children = Get<&ItemRecord::Children>("Children");
+// Parent to Sublevel, as every class with parents lists them.
+inline constexpr automation::Member Hierarchy[] = {record::members::Parent, Children, record::members::FullName,
+                                                   record::members::Sublevel};
 // CustomFields to ItemType, which every class's interface opens with.
 inline constexpr automation::Member Opening[] = {CustomFields, ApplicationFields, SaveDataExtensions,
                                                  record::members::ObjectState, ItemType};

@@ -8,7 +8,6 @@
 #include "pellamor/base/pmListObjectRefRoutines.h"
 #include "pellamor/core/EnumTexts.h"
 #include "pellamor/core/LibraryErrors.h"
-#include "pellamor/core/NotYetAvailable.h"
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/core/xmlBldr.h"
 #include "pellamor/lists/ListCollectionMembers.h"
@@ -30,7 +29,7 @@ namespace {
 template <class R> Ref<ListRecord> MakeItem() { return automation::New<R>(); }
 
 // One kind of item: its code, its object type, the fwXML name of its
-// messages, and the class that holds it (none yet for the kinds not built).
+// messages, and the class that holds it.
 struct ItemKind {
   fwEnumItemType type;
   foEnumListObjectType objectType;
@@ -44,13 +43,13 @@ constexpr ItemKind kItemKinds[] = {
     {fwItemNonInventory, foObjectTypeItemNonInventory, "ItemNonInventory", &MakeItem<ItemNonInventory>},
     {fwItemOtherCharge, foObjectTypeItemOtherCharge, "ItemOtherCharge", &MakeItem<ItemOtherCharge>},
     {fwItemSubtotal, foObjectTypeItemSubtotal, "ItemSubtotal", &MakeItem<ItemSubtotal>},
-    {fwItemGroup, foObjectTypeItemGroup, "ItemGroup", nullptr},
-    {fwItemDiscount, foObjectTypeItemDiscount, "ItemDiscount", nullptr},
-    {fwItemPayment, foObjectTypeItemPayment, "ItemPayment", nullptr},
-    {fwItemSalesTax, foObjectTypeItemSalesTax, "ItemSalesTax", nullptr},
-    {fwItemSalesTaxGroup, foObjectTypeItemSalesTaxGroup, "ItemSalesTaxGroup", nullptr},
-    {fwItemAssembly, foObjectTypeItemAssembly, "ItemInventoryAssembly", nullptr},
-    {fwItemFixedAsset, foObjectTypeItemFixedAssset, "ItemFixedAsset", nullptr},
+    {fwItemGroup, foObjectTypeItemGroup, "ItemGroup", &MakeItem<ItemGroup>},
+    {fwItemDiscount, foObjectTypeItemDiscount, "ItemDiscount", &MakeItem<ItemDiscount>},
+    {fwItemPayment, foObjectTypeItemPayment, "ItemPayment", &MakeItem<ItemPayment>},
+    {fwItemSalesTax, foObjectTypeItemSalesTax, "ItemSalesTax", &MakeItem<ItemSalesTax>},
+    {fwItemSalesTaxGroup, foObjectTypeItemSalesTaxGroup, "ItemSalesTaxGroup", &MakeItem<ItemSalesTaxGroup>},
+    {fwItemAssembly, foObjectTypeItemAssembly, "ItemInventoryAssembly", &MakeItem<ItemInventoryAssembly>},
+    {fwItemFixedAsset, foObjectTypeItemFixedAssset, "ItemFixedAsset", &MakeItem<ItemFixedAsset>},
 };
 
 // The kinds that Delete names; assemblies and fixed assets are not deleted.
@@ -71,18 +70,12 @@ std::string QueryPrefixOf(std::optional<fwEnumItemType> ItemType) {
   return std::string(kind->name);
 }
 
-// A new record of the kind; a kind the library does not build yet is E_NOTIMPL.
-Ref<ListRecord> NewOfKind(const ItemKind& kind) {
-  if (!kind.make) RaiseNotYetAvailable(kind.name);
-  return kind.make();
-}
-
 // The record factory: the class of the element's name, exactly.
 Ref<ListRecord> ItemOf(const xmldom::Node& ret) {
   const std::string name = ret.BaseName();
   for (const ItemKind& kind : kItemKinds)
     if (name.size() == kind.name.size() + 3 && name.starts_with(kind.name) && name.ends_with("Ret"))
-      return NewOfKind(kind);
+      return kind.make();
   RaiseLibError("Items", errors::UnknownItem);
 }
 
@@ -170,11 +163,19 @@ template <class R> Ref<R> Items::Keep(const Ref<R>& item) {
   return item;
 }
 
+template <class R>
+Ref<R> Items::NewDescribed(fwEnumItemType ItemType, const std::optional<std::string>& Name,
+                           const std::optional<std::string>& Description, std::optional<bool> IsActive) {
+  const Ref<R> item = NewItem(ItemType, Name, {}, IsActive).template As<R>();
+  item->SetProperty("Description", TextOf(Description));
+  return item;
+}
+
 Ref<ItemRecord> Items::NewItem(fwEnumItemType ItemType, const std::optional<std::string>& Name,
                                const std::optional<std::string>& Parent, std::optional<bool> IsActive) {
   Errors()->Clear();
   RequireMaster();
-  const Ref<ItemRecord> item = NewOfKind(*KindOf(ItemType)).As<ItemRecord>();
+  const Ref<ItemRecord> item = KindOf(ItemType)->make().As<ItemRecord>();
   item->SetIsActive(IsActive.value_or(true));
   item->SetName(TextOf(Name));
   item->SetParent(TextOf(Parent));
@@ -282,6 +283,36 @@ Ref<ItemOtherCharge> Items::AddOtherChargeWithSalesAndPurchase(
       .As<ItemOtherCharge>();
 }
 
+Ref<StockedItem> Items::AddStocked(fwEnumItemType ItemType, const StockedArguments& arguments,
+                                   void (*setReOrderPoint)(StockedItem&, std::optional<Currency>)) {
+  const Ref<StockedItem> item =
+      NewItem(ItemType, arguments.Name, arguments.Parent, arguments.IsActive).As<StockedItem>();
+  item->SetProperty("AssetAccount", TextOf(arguments.AssetAccount));
+  item->SetProperty("COGSAccount", TextOf(arguments.COGSAccount));
+  item->SetProperty("IncomeAccount", TextOf(arguments.IncomeAccount));
+  item->SetProperty("PurchaseCost", arguments.PurchaseCost.value_or(Currency()));
+  item->SetProperty("PurchaseDescription", TextOf(arguments.PurchaseDescription));
+  setReOrderPoint(*item, arguments.ReOrderPoint);
+  item->SetProperty("SalesDescription", TextOf(arguments.SalesDescription));
+  item->SetProperty("SalesPrice", arguments.SalesPrice.value_or(Currency()));
+  item->SetProperty("SalesTaxCode", TextOf(arguments.SalesTaxCode));
+  item->SetProperty("Vendor", TextOf(arguments.Vendor));
+  return Keep(item);
+}
+
+namespace {
+
+// The inventory item takes a reorder point only when it is not 0.
+void SetInventoryReOrderPoint(StockedItem& item, std::optional<Currency> value) {
+  if (value.value_or(Currency()) != Currency()) static_cast<ItemInventory&>(item).SetReOrderPoint(*value);
+}
+
+void SetAssemblyReOrderPoint(StockedItem& item, std::optional<Currency> value) {
+  item.SetProperty("ReOrderPoint", value.value_or(Currency()));
+}
+
+}  // namespace
+
 Ref<ItemInventory> Items::AddInventory(std::optional<std::string> Name, std::optional<std::string> IncomeAccount,
                                        std::optional<std::string> COGSAccount, std::optional<std::string> AssetAccount,
                                        std::optional<std::string> Parent, std::optional<Currency> PurchaseCost,
@@ -290,25 +321,114 @@ Ref<ItemInventory> Items::AddInventory(std::optional<std::string> Name, std::opt
                                        std::optional<std::string> SalesDescription,
                                        std::optional<Currency> ReOrderPoint, std::optional<std::string> SalesTaxCode,
                                        std::optional<std::string> Vendor, std::optional<bool> IsActive) {
-  const Ref<ItemInventory> item = NewItem(fwItemInventory, Name, Parent, IsActive).As<ItemInventory>();
-  item->SetProperty("AssetAccount", TextOf(AssetAccount));
-  item->SetProperty("COGSAccount", TextOf(COGSAccount));
-  item->SetProperty("IncomeAccount", TextOf(IncomeAccount));
-  item->SetProperty("PurchaseCost", PurchaseCost.value_or(Currency()));
-  item->SetProperty("PurchaseDescription", TextOf(PurchaseDescription));
-  if (ReOrderPoint.value_or(Currency()) != Currency()) item->SetReOrderPoint(*ReOrderPoint);
-  item->SetProperty("SalesDescription", TextOf(SalesDescription));
-  item->SetProperty("SalesPrice", SalesPrice.value_or(Currency()));
+  return AddStocked(fwItemInventory,
+                    {Name, IncomeAccount, COGSAccount, AssetAccount, Parent, PurchaseCost, PurchaseDescription,
+                     SalesPrice, SalesDescription, ReOrderPoint, SalesTaxCode, Vendor, IsActive},
+                    &SetInventoryReOrderPoint)
+      .As<ItemInventory>();
+}
+
+Ref<ItemInventoryAssembly> Items::AddAssembly(
+    std::optional<std::string> Name, std::optional<std::string> IncomeAccount, std::optional<std::string> COGSAccount,
+    std::optional<std::string> AssetAccount, std::optional<std::string> Parent, std::optional<Currency> PurchaseCost,
+    std::optional<std::string> PurchaseDescription, std::optional<Currency> SalesPrice,
+    std::optional<std::string> SalesDescription, std::optional<Currency> ReOrderPoint,
+    std::optional<std::string> SalesTaxCode, std::optional<std::string> Vendor, std::optional<bool> IsActive) {
+  return AddStocked(fwItemAssembly,
+                    {Name, IncomeAccount, COGSAccount, AssetAccount, Parent, PurchaseCost, PurchaseDescription,
+                     SalesPrice, SalesDescription, ReOrderPoint, SalesTaxCode, Vendor, IsActive},
+                    &SetAssemblyReOrderPoint)
+      .As<ItemInventoryAssembly>();
+}
+
+Ref<ItemDiscount> Items::AddDiscount(std::optional<std::string> Name, std::optional<std::string> Parent,
+                                     std::optional<std::string> Account, std::optional<std::string> Description,
+                                     std::optional<Currency> Amount, std::optional<bool> AmountIsPercent,
+                                     std::optional<std::string> SalesTaxCode, std::optional<bool> IsActive) {
+  // The discount alone keeps the errors of the last call when it refuses.
+  RequireMaster();
+  const Ref<ItemDiscount> item = NewItem(fwItemDiscount, Name, Parent, IsActive).As<ItemDiscount>();
+  item->SetProperty("Description", TextOf(Description));
+  item->SetProperty("Account", TextOf(Account));
+  item->SetProperty("Amount", Amount.value_or(Currency()));
+  item->SetAmountIsPercent(AmountIsPercent.value_or(false));
   item->SetProperty("SalesTaxCode", TextOf(SalesTaxCode));
+  return Keep(item);
+}
+
+Ref<ItemPayment> Items::AddPayment(std::optional<std::string> Name, std::optional<std::string> Description,
+                                   std::optional<std::string> PaymentMethod,
+                                   std::optional<std::string> DepositToAccount, std::optional<bool> IsActive) {
+  const Ref<ItemPayment> item = NewItem(fwItemPayment, Name, {}, IsActive).As<ItemPayment>();
+  item->SetProperty("DepositToAccount", TextOf(DepositToAccount));
+  item->SetProperty("Description", TextOf(Description));
+  item->SetProperty("PaymentMethod", TextOf(PaymentMethod));
+  return Keep(item);
+}
+
+Ref<ItemGroup> Items::AddGroup(std::optional<std::string> Name, std::optional<std::string> Description,
+                               std::optional<bool> PrintItemsInGroup, std::optional<bool> IsActive) {
+  const Ref<ItemGroup> item = NewDescribed<ItemGroup>(fwItemGroup, Name, Description, IsActive);
+  item->SetProperty("PrintItemsInGroup", PrintItemsInGroup.value_or(false));
+  return Keep(item);
+}
+
+Ref<ItemSalesTax> Items::AddSalesTax(std::optional<std::string> Name, std::optional<std::string> Description,
+                                     std::optional<Currency> TaxRate, std::optional<std::string> Vendor,
+                                     std::optional<bool> IsActive) {
+  const Ref<ItemSalesTax> item = NewItem(fwItemSalesTax, Name, {}, IsActive).As<ItemSalesTax>();
+  item->SetProperty("Description", TextOf(Description));
+  item->SetProperty("TaxRate", TaxRate.value_or(Currency()));
   item->SetProperty("Vendor", TextOf(Vendor));
+  return Keep(item);
+}
+
+Ref<ItemSalesTaxGroup> Items::AddSalesTaxGroup(std::optional<std::string> Name,
+                                               std::optional<std::string> Description,
+                                               std::optional<bool> IsActive) {
+  return Keep(NewDescribed<ItemSalesTaxGroup>(fwItemSalesTaxGroup, Name, Description, IsActive));
+}
+
+Ref<ItemFixedAsset> Items::AddFixedAsset(
+    std::optional<std::string> Name, std::optional<bool> AcquiredAsNew, std::optional<std::string> AssetAccount,
+    std::optional<std::string> AssetDesc, std::optional<std::string> AssetNumber, std::optional<Currency> CostBasis,
+    std::optional<std::string> Location, std::optional<std::string> Notes, std::optional<std::string> PONumber,
+    std::optional<Currency> PurchaseCost, std::optional<automation::Date> PurchaseDate,
+    std::optional<std::string> PurchaseDesc, std::optional<automation::Date> SalesDate,
+    std::optional<std::string> SalesDesc, std::optional<Currency> SalesExpense, std::optional<Currency> SalesPrice,
+    std::optional<std::string> SerialNumber, std::optional<std::string> VendorOrPayeeName,
+    std::optional<automation::Date> WarrantyExpDate, std::optional<Currency> YearEndAccumulatedDepreciation,
+    std::optional<Currency> YearEndBookValue) {
+  const Ref<ItemFixedAsset> item = NewItem(fwItemFixedAsset, Name, {}, {}).As<ItemFixedAsset>();
+  const std::pair<const char*, Variant> values[] = {
+      {"AcquiredAsNew", Variant(AcquiredAsNew.value_or(false))},
+      {"AssetAccount", Variant(TextOf(AssetAccount))},
+      {"AssetDesc", Variant(TextOf(AssetDesc))},
+      {"AssetNumber", Variant(TextOf(AssetNumber))},
+      {"CostBasis", Variant(CostBasis.value_or(Currency()))},
+      {"Location", Variant(TextOf(Location))},
+      {"Notes", Variant(TextOf(Notes))},
+      {"PONumber", Variant(TextOf(PONumber))},
+      {"PurchaseCost", Variant(PurchaseCost.value_or(Currency()))},
+      {"PurchaseDate", Variant(PurchaseDate.value_or(automation::Date()))},
+      {"PurchaseDesc", Variant(TextOf(PurchaseDesc))},
+      {"SalesDate", Variant(SalesDate.value_or(automation::Date()))},
+      {"SalesDesc", Variant(TextOf(SalesDesc))},
+      {"SalesExpense", Variant(SalesExpense.value_or(Currency()))},
+      {"SalesPrice", Variant(SalesPrice.value_or(Currency()))},
+      {"SerialNumber", Variant(TextOf(SerialNumber))},
+      {"VendorOrPayeeName", Variant(TextOf(VendorOrPayeeName))},
+      {"WarrantyExpDate", Variant(WarrantyExpDate.value_or(automation::Date()))},
+      {"YearEndAccumulatedDepreciation", Variant(YearEndAccumulatedDepreciation.value_or(Currency()))},
+      {"YearEndBookValue", Variant(YearEndBookValue.value_or(Currency()))},
+  };
+  for (const auto& [property, value] : values) item->SetProperty(property, value);
   return Keep(item);
 }
 
 Ref<ItemSubtotal> Items::AddSubTotal(std::optional<std::string> Name, std::optional<std::string> Description,
                                      std::optional<bool> IsActive) {
-  const Ref<ItemSubtotal> item = NewItem(fwItemSubtotal, Name, {}, IsActive).As<ItemSubtotal>();
-  item->SetProperty("Description", TextOf(Description));
-  return Keep(item);
+  return Keep(NewDescribed<ItemSubtotal>(fwItemSubtotal, Name, Description, IsActive));
 }
 
 // ---- Delete and queries ----
@@ -357,25 +477,6 @@ int32_t Items::GetByDateSpan(automation::Date FromDate, automation::Date ToDate,
 
 // ---- Late-bound members, in slot order ----
 
-namespace {
-
-// The constructors of the kinds the library does not build yet.
-template <const std::string_view* name> Variant NotYetBuilt(Object&, automation::Arguments&) {
-  RaiseNotYetAvailable(*name);
-}
-constexpr std::string_view kAddDiscount = "AddDiscount";
-constexpr std::string_view kAddGroup = "AddGroup";
-constexpr std::string_view kAddAssembly = "AddAssembly";
-constexpr std::string_view kAddPayment = "AddPayment";
-constexpr std::string_view kAddSalesTax = "AddSalesTax";
-constexpr std::string_view kAddSalesTaxGroup = "AddSalesTaxGroup";
-constexpr std::string_view kAddFixedAsset = "AddFixedAsset";
-template <const std::string_view* name> constexpr Member NotYetBuiltMember() {
-  return Member{*name, automation::MemberKind::Method, &NotYetBuilt<name>};
-}
-
-}  // namespace
-
 const MemberTable* Items::Members() const noexcept {
   using namespace list_members;
   using automation::Get;
@@ -396,21 +497,21 @@ const MemberTable* Items::Members() const noexcept {
        kNewEnum,
        kRemove,
        Method<&Items::AddExisting>("AddExisting"),
-       NotYetBuiltMember<&kAddDiscount>(),
-       NotYetBuiltMember<&kAddGroup>(),
+       Method<&Items::AddDiscount>("AddDiscount"),
+       Method<&Items::AddGroup>("AddGroup"),
        Method<&Items::AddInventory>("AddInventory"),
-       NotYetBuiltMember<&kAddAssembly>(),
+       Method<&Items::AddAssembly>("AddAssembly"),
        Method<&Items::AddNonInventoryWithSalesOrPurchase>("AddNonInventoryWithSalesOrPurchase"),
        Method<&Items::AddNonInventoryWithSalesAndPurchase>("AddNonInventoryWithSalesAndPurchase"),
        Method<&Items::AddOtherChargeWithSalesOrPurchase>("AddOtherChargeWithSalesOrPurchase"),
        Method<&Items::AddOtherChargeWithSalesAndPurchase>("AddOtherChargeWithSalesAndPurchase"),
        Method<&Items::AddServiceWithSalesOrPurchase>("AddServiceWithSalesOrPurchase"),
        Method<&Items::AddServiceWithSalesAndPurchase>("AddServiceWithSalesAndPurchase"),
-       NotYetBuiltMember<&kAddPayment>(),
-       NotYetBuiltMember<&kAddSalesTax>(),
-       NotYetBuiltMember<&kAddSalesTaxGroup>(),
+       Method<&Items::AddPayment>("AddPayment"),
+       Method<&Items::AddSalesTax>("AddSalesTax"),
+       Method<&Items::AddSalesTaxGroup>("AddSalesTaxGroup"),
        Method<&Items::AddSubTotal>("AddSubTotal"),
-       NotYetBuiltMember<&kAddFixedAsset>(),
+       Method<&Items::AddFixedAsset>("AddFixedAsset"),
        Method<&Items::Delete>("Delete"),
        Method<&Items::GetAll>("GetAll"),
        Method<&Items::GetActive>("GetActive"),

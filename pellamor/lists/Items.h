@@ -8,17 +8,18 @@
 // its name is in use; records loaded from a save file stay as they were read,
 // Clean, so a commit right after loading sends nothing; the typed
 // constructors fill a new item through its setters in the order the product's
-// rules need. Kinds the library does not build yet (groups, discounts,
-// payments, sales-tax items and groups, assemblies, fixed assets) raise
-// E_NOTIMPL where they would be made.
+// rules need.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
 
+#include "pellamor/lists/AddOnlyItems.h"
 #include "pellamor/lists/ClassificationLists.h"
+#include "pellamor/lists/ItemFixedAsset.h"
 #include "pellamor/lists/ItemKinds.h"
+#include "pellamor/lists/SalesTaxItems.h"
 #include "platform/automation/BoundedArray.h"
 #include "platform/automation/Currency.h"
 #include "platform/automation/Date.h"
@@ -91,6 +92,52 @@ public:
       std::optional<std::string> SalesDescription = {}, std::optional<automation::Currency> ReOrderPoint = {},
       std::optional<std::string> SalesTaxCode = {}, std::optional<std::string> Vendor = {},
       std::optional<bool> IsActive = {});
+  // Refuses a collection that is not the master before it clears Errors.
+  automation::Ref<ItemDiscount> AddDiscount(
+      std::optional<std::string> Name = {}, std::optional<std::string> Parent = {},
+      std::optional<std::string> Account = {}, std::optional<std::string> Description = {},
+      std::optional<automation::Currency> Amount = {}, std::optional<bool> AmountIsPercent = {},
+      std::optional<std::string> SalesTaxCode = {}, std::optional<bool> IsActive = {});
+  automation::Ref<ItemPayment> AddPayment(std::optional<std::string> Name = {},
+                                          std::optional<std::string> Description = {},
+                                          std::optional<std::string> PaymentMethod = {},
+                                          std::optional<std::string> DepositToAccount = {},
+                                          std::optional<bool> IsActive = {});
+  automation::Ref<ItemGroup> AddGroup(std::optional<std::string> Name = {},
+                                      std::optional<std::string> Description = {},
+                                      std::optional<bool> PrintItemsInGroup = {}, std::optional<bool> IsActive = {});
+  automation::Ref<ItemSalesTax> AddSalesTax(std::optional<std::string> Name = {},
+                                            std::optional<std::string> Description = {},
+                                            std::optional<automation::Currency> TaxRate = {},
+                                            std::optional<std::string> Vendor = {},
+                                            std::optional<bool> IsActive = {});
+  // Its members are added afterwards through its GroupLines.
+  automation::Ref<ItemSalesTaxGroup> AddSalesTaxGroup(std::optional<std::string> Name = {},
+                                                      std::optional<std::string> Description = {},
+                                                      std::optional<bool> IsActive = {});
+  // The arguments of AddInventory; the reorder point is always set.
+  automation::Ref<ItemInventoryAssembly> AddAssembly(
+      std::optional<std::string> Name = {}, std::optional<std::string> IncomeAccount = {},
+      std::optional<std::string> COGSAccount = {}, std::optional<std::string> AssetAccount = {},
+      std::optional<std::string> Parent = {}, std::optional<automation::Currency> PurchaseCost = {},
+      std::optional<std::string> PurchaseDescription = {}, std::optional<automation::Currency> SalesPrice = {},
+      std::optional<std::string> SalesDescription = {}, std::optional<automation::Currency> ReOrderPoint = {},
+      std::optional<std::string> SalesTaxCode = {}, std::optional<std::string> Vendor = {},
+      std::optional<bool> IsActive = {});
+  // The name, then each value through its public setter in the order of the arguments.
+  automation::Ref<ItemFixedAsset> AddFixedAsset(
+      std::optional<std::string> Name = {}, std::optional<bool> AcquiredAsNew = {},
+      std::optional<std::string> AssetAccount = {}, std::optional<std::string> AssetDesc = {},
+      std::optional<std::string> AssetNumber = {}, std::optional<automation::Currency> CostBasis = {},
+      std::optional<std::string> Location = {}, std::optional<std::string> Notes = {},
+      std::optional<std::string> PONumber = {}, std::optional<automation::Currency> PurchaseCost = {},
+      std::optional<automation::Date> PurchaseDate = {}, std::optional<std::string> PurchaseDesc = {},
+      std::optional<automation::Date> SalesDate = {}, std::optional<std::string> SalesDesc = {},
+      std::optional<automation::Currency> SalesExpense = {}, std::optional<automation::Currency> SalesPrice = {},
+      std::optional<std::string> SerialNumber = {}, std::optional<std::string> VendorOrPayeeName = {},
+      std::optional<automation::Date> WarrantyExpDate = {},
+      std::optional<automation::Currency> YearEndAccumulatedDepreciation = {},
+      std::optional<automation::Currency> YearEndBookValue = {});
   automation::Ref<ItemSubtotal> AddSubTotal(std::optional<std::string> Name = {},
                                             std::optional<std::string> Description = {},
                                             std::optional<bool> IsActive = {});
@@ -147,6 +194,30 @@ private:
   // A new item of the kind, its frame filled, not yet a member.
   automation::Ref<ItemRecord> NewItem(fwEnumItemType ItemType, const std::optional<std::string>& Name,
                                       const std::optional<std::string>& Parent, std::optional<bool> IsActive);
+  // The arguments that the inventory item's and the assembly's constructors share.
+  struct StockedArguments {
+    const std::optional<std::string>& Name;
+    const std::optional<std::string>& IncomeAccount;
+    const std::optional<std::string>& COGSAccount;
+    const std::optional<std::string>& AssetAccount;
+    const std::optional<std::string>& Parent;
+    std::optional<automation::Currency> PurchaseCost;
+    const std::optional<std::string>& PurchaseDescription;
+    std::optional<automation::Currency> SalesPrice;
+    const std::optional<std::string>& SalesDescription;
+    std::optional<automation::Currency> ReOrderPoint;
+    const std::optional<std::string>& SalesTaxCode;
+    const std::optional<std::string>& Vendor;
+    std::optional<bool> IsActive;
+  };
+  // The shared body of both: the setters in the product's order, the
+  // reorder point through the kind's own rule.
+  automation::Ref<StockedItem> AddStocked(fwEnumItemType ItemType, const StockedArguments& arguments,
+                                          void (*setReOrderPoint)(StockedItem&, std::optional<automation::Currency>));
+  // A new item of the kind named and described, not yet a member.
+  template <class R>
+  automation::Ref<R> NewDescribed(fwEnumItemType ItemType, const std::optional<std::string>& Name,
+                                  const std::optional<std::string>& Description, std::optional<bool> IsActive);
   // Joins the item to the members under its full name.
   template <class R> automation::Ref<R> Keep(const automation::Ref<R>& item);
 

@@ -46,6 +46,8 @@ automation::BoundedArray<std::string> CustomFieldNamesAssignedTo(foEnumListObjec
   const Ref<automation::Object> definitions = automation::Invoke(Session().company, "CustomFields").AsObject();
   int32_t slot = 0;
   automation::ForEach(*definitions, [&](const Variant& entry) {
+    // The names beyond the slots are not the list's to give.
+    if (slot == slots) return;
     const Ref<automation::Object> definition = entry.AsObject();
     const Ref<automation::Object> assignedTos = automation::Invoke(definition, "AssignedTos").AsObject();
     const int32_t count = automation::Invoke(assignedTos, "Count").ToLong();

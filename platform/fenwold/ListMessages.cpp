@@ -136,6 +136,9 @@ private:
     case FieldKind::Amount:
       if (const auto amount = ReadAmount(field.tag, text)) return FormatAmount(*amount);
       return std::nullopt;
+    case FieldKind::Rate:
+      if (const auto rate = ReadAmount(field.tag, text)) return FormatRate(*rate);
+      return std::nullopt;
     case FieldKind::Integer:
       if (const auto number = ParseInteger(text)) return std::to_string(*number);
       return std::nullopt;

@@ -1,5 +1,6 @@
 #include "platform/fenwold/RecordTypes.h"
 
+#include <array>
 #include <string>
 #include <utility>
 
@@ -13,6 +14,7 @@ constexpr Version k3_0 = MakeVersion(3, 0);
 constexpr FieldSpec Text(std::string_view tag) { return {.tag = tag}; }
 constexpr FieldSpec Flag(std::string_view tag) { return {.tag = tag, .kind = FieldKind::Boolean}; }
 constexpr FieldSpec Money(std::string_view tag) { return {.tag = tag, .kind = FieldKind::Amount}; }
+constexpr FieldSpec Percent(std::string_view tag) { return {.tag = tag, .kind = FieldKind::Rate}; }
 constexpr FieldSpec Whole(std::string_view tag) { return {.tag = tag, .kind = FieldKind::Integer}; }
 constexpr FieldSpec Day(std::string_view tag) { return {.tag = tag, .kind = FieldKind::Date}; }
 constexpr FieldSpec OneOf(std::string_view tag, std::span<const std::string_view> choices) {
@@ -23,6 +25,19 @@ constexpr FieldSpec Ref(std::string_view tag, std::string_view target) {
 }
 constexpr FieldSpec Group(std::string_view tag, std::span<const FieldSpec> children) {
   return {.tag = tag, .kind = FieldKind::Aggregate, .children = children};
+}
+
+// The fields of two lists, one after the other.
+template <size_t N, size_t M>
+constexpr std::array<FieldSpec, N + M> Joined(const std::array<FieldSpec, N>& first, const FieldSpec (&second)[M]) {
+  std::array<FieldSpec, N + M> joined{};
+  for (size_t at = 0; at < N; ++at) joined[at] = first[at];
+  for (size_t at = 0; at < M; ++at) joined[N + at] = second[at];
+  return joined;
+}
+template <size_t N, size_t M>
+constexpr std::array<FieldSpec, N + M> Joined(const FieldSpec (&first)[N], const FieldSpec (&second)[M]) {
+  return Joined(std::to_array(first), second);
 }
 
 // ---- Shared parts ----
@@ -266,7 +281,8 @@ constexpr FieldSpec kPricedItemFields[] = {
     Group("SalesOrPurchase", kSalesOrPurchase).ModTag("SalesOrPurchaseMod").KeepsStoredChildren(),
     Group("SalesAndPurchase", kSalesAndPurchase).ModTag("SalesAndPurchaseMod").KeepsStoredChildren(),
 };
-constexpr FieldSpec kItemInventoryFields[] = {
+// What an inventory item and an assembly hold alike, up to the reorder point.
+constexpr FieldSpec kStockedItemFields[] = {
     Ref("SalesTaxCodeRef", "SalesTaxCode"),
     Text("SalesDesc"),
     Money("SalesPrice"),
@@ -277,13 +293,62 @@ constexpr FieldSpec kItemInventoryFields[] = {
     Ref("PrefVendorRef", "Vendor"),
     Ref("AssetAccountRef", "Account"),
     Money("ReorderPoint"),
+};
+constexpr FieldSpec kInventoryStock[] = {
     Money("QuantityOnHand").WithUse(kInAdd | kInRet),
     Money("QuantityOnOrder").Computed(),
     Money("QuantityOnSalesOrder").Computed(),
     Money("TotalValue").AddInput(),
     Day("InventoryDate").AddInput(),
 };
+// An assembly is also built from components, to a build point.
+constexpr FieldSpec kAssemblyLine[] = {Ref("ItemInventoryRef", "Item"), Money("Quantity")};
+constexpr FieldSpec kAssemblyBuild[] = {
+    Money("BuildPoint").WithUse(kInAdd | kInRet),
+    Group("ItemInventoryAssemblyLine", kAssemblyLine).WithUse(kInAdd | kInRet).Repeated(),
+};
+constexpr auto kItemInventoryFields = Joined(kStockedItemFields, kInventoryStock);
+constexpr auto kItemAssemblyFields = Joined(Joined(kStockedItemFields, kInventoryStock), kAssemblyBuild);
 constexpr FieldSpec kItemSubtotalFields[] = {Text("ItemDesc")};
+constexpr std::string_view kAcquiredAs[] = {"New", "Old"};
+constexpr FieldSpec kFixedAssetSale[] = {Text("SalesDesc"), Day("SalesDate"), Money("SalesPrice"), Money("SalesExpense")};
+constexpr FieldSpec kItemFixedAssetFields[] = {
+    OneOf("AcquiredAs", kAcquiredAs),
+    Text("PurchaseDesc"),
+    Day("PurchaseDate"),
+    Money("PurchaseCost"),
+    Text("VendorOrPayeeName"),
+    Ref("AssetAccountRef", "Account"),
+    Group("FixedAssetSalesInfo", kFixedAssetSale),
+    Text("AssetDesc"),
+    Text("Location"),
+    Text("PONumber"),
+    Text("SerialNumber"),
+    Day("WarrantyExpDate"),
+    Text("Notes"),
+    Text("AssetNumber"),
+    Money("CostBasis"),
+    Money("YearEndAccumulatedDepreciation"),
+    Money("YearEndBookValue"),
+};
+// A discount holds a fixed rate or a percentage.
+constexpr FieldSpec kItemDiscountFields[] = {
+    Text("ItemDesc"),         Ref("SalesTaxCodeRef", "SalesTaxCode"), Money("DiscountRate"),
+    Money("DiscountRatePercent"), Ref("AccountRef", "Account"),
+};
+constexpr FieldSpec kItemGroupLine[] = {Ref("ItemRef", "Item"), Money("Quantity")};
+constexpr FieldSpec kItemGroupFields[] = {
+    Text("ItemDesc"), Flag("IsPrintItemsInGroup"), Group("ItemGroupLine", kItemGroupLine).Repeated(),
+};
+constexpr FieldSpec kItemSalesTaxFields[] = {
+    Text("ItemDesc"), Percent("TaxRate"), Ref("TaxVendorRef", "Vendor"),
+};
+constexpr FieldSpec kItemSalesTaxGroupFields[] = {
+    Text("ItemDesc"), Ref("ItemSalesTaxRef", "Item").Repeated(),
+};
+constexpr FieldSpec kItemPaymentFields[] = {
+    Text("ItemDesc"), Ref("DepositToAccountRef", "Account"), Ref("PaymentMethodRef", "PaymentMethod"),
+};
 
 constexpr BalanceRule kBalanceWithTotal{"OpenBalance", "Balance", "TotalBalance"};
 
@@ -344,6 +409,17 @@ const RecordType kRecordTypes[] = {
      .parentInMod = true,
      .fields = kPricedItemFields},
     {.name = "ItemSubtotal", .group = kItemGroup, .fields = kItemSubtotalFields},
+    {.name = "ItemInventoryAssembly",
+     .group = kItemGroup,
+     .hierarchical = true,
+     .parentInMod = true,
+     .fields = kItemAssemblyFields},
+    {.name = "ItemDiscount", .group = kItemGroup, .hierarchical = true, .fields = kItemDiscountFields},
+    {.name = "ItemPayment", .group = kItemGroup, .fields = kItemPaymentFields},
+    {.name = "ItemGroup", .group = kItemGroup, .fields = kItemGroupFields},
+    {.name = "ItemFixedAsset", .group = kItemGroup, .fields = kItemFixedAssetFields},
+    {.name = "ItemSalesTax", .group = kItemGroup, .fields = kItemSalesTaxFields},
+    {.name = "ItemSalesTaxGroup", .group = kItemGroup, .fields = kItemSalesTaxGroupFields},
 };
 
 // The lengths the product gives its text fields, as clients check them

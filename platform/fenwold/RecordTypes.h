@@ -18,6 +18,7 @@ enum class FieldKind : uint8_t {
   Text,
   Boolean,    // stored "true" or "false"
   Amount,     // stored with two decimals
+  Rate,       // a percentage, stored with the decimals it has, two to four
   Integer,
   Date,       // "yyyy-mm-dd"; "None" clears it
   Choice,     // one of a fixed set of texts

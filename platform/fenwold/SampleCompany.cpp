@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/automation/Object.h"
@@ -544,6 +545,73 @@ void WriteItems(SampleWriter& writer, const std::vector<std::string>& vendors) {
   writer.Flush();
 }
 
+// The items of the other kinds, written after the first ones so that those
+// keep their identifiers and times: a percentage discount, a payment by
+// check into undeposited funds, two sales-tax items paid to the first vendor,
+// a sales-tax group of both, a group of paper and its delivery, a box of
+// paper assembled from reams and a delivery van.
+void WriteMoreItems(SampleWriter& writer, const std::vector<std::string>& vendors) {
+  pugi::xml_node discount = writer.Add("ItemDiscount");
+  AppendText(discount, "Name", "Loyalty Discount");
+  AppendText(discount, "ItemDesc", "Ten percent for regular customers");
+  AppendRef(discount, "SalesTaxCodeRef", "Non");
+  AppendText(discount, "DiscountRatePercent", "10.00");
+  AppendRef(discount, "AccountRef", "Sales");
+  pugi::xml_node payment = writer.Add("ItemPayment");
+  AppendText(payment, "Name", "Check Payment");
+  AppendText(payment, "ItemDesc", "Payment received by check");
+  AppendRef(payment, "DepositToAccountRef", "Undeposited Funds");
+  AppendRef(payment, "PaymentMethodRef", "Check");
+
+  const auto addSalesTax = [&](std::string_view name, std::string_view rate) {
+    pugi::xml_node tax = writer.Add("ItemSalesTax");
+    AppendText(tax, "Name", name);
+    AppendText(tax, "ItemDesc", name);
+    AppendText(tax, "TaxRate", rate);
+    if (!vendors.empty()) AppendRef(tax, "TaxVendorRef", vendors.front());
+  };
+  addSalesTax("State Tax", "6.1");
+  addSalesTax("County Tax", "2.3");
+  pugi::xml_node group = writer.Add("ItemSalesTaxGroup");
+  AppendText(group, "Name", "State and County");
+  AppendText(group, "ItemDesc", "State and county sales tax");
+  AppendRef(group, "ItemSalesTaxRef", "State Tax");
+  AppendRef(group, "ItemSalesTaxRef", "County Tax");
+
+  pugi::xml_node kit = writer.Add("ItemGroup");
+  AppendText(kit, "Name", "Office Starter Kit");
+  AppendText(kit, "ItemDesc", "Paper to start with, delivered");
+  AppendText(kit, "IsPrintItemsInGroup", "true");
+  for (const auto& [member, quantity] : {std::pair{"Paper Ream", "2"}, std::pair{"Delivery", "1"}}) {
+    pugi::xml_node line = kit.append_child("ItemGroupLine");
+    AppendRef(line, "ItemRef", member);
+    AppendText(line, "Quantity", quantity);
+  }
+
+  pugi::xml_node box = writer.Add("ItemInventoryAssembly");
+  AppendText(box, "Name", "Paper Box");
+  AppendRef(box, "SalesTaxCodeRef", "Tax");
+  AppendText(box, "SalesDesc", "Five reams of copy paper");
+  AppendText(box, "SalesPrice", "30.00");
+  AppendRef(box, "IncomeAccountRef", "Sales:Wholesale");
+  AppendRef(box, "COGSAccountRef", "Cost of Goods Sold");
+  AppendRef(box, "AssetAccountRef", "Inventory Asset");
+  AppendText(box, "BuildPoint", "10");
+  pugi::xml_node component = box.append_child("ItemInventoryAssemblyLine");
+  AppendRef(component, "ItemInventoryRef", "Paper Ream");
+  AppendText(component, "Quantity", "5");
+
+  pugi::xml_node van = writer.Add("ItemFixedAsset");
+  AppendText(van, "Name", "Delivery Van");
+  AppendText(van, "AcquiredAs", "New");
+  AppendText(van, "PurchaseDesc", "Panel van for deliveries");
+  AppendText(van, "PurchaseDate", "2023-02-01");
+  AppendText(van, "PurchaseCost", "28000.00");
+  AppendRef(van, "AssetAccountRef", "Inventory Asset");
+  AppendText(van, "SerialNumber", "VAN-0001");
+  writer.Flush();
+}
+
 void WriteCustomFieldDefinitions(SampleWriter& writer) {
   struct Definition {
     std::string_view name;
@@ -802,6 +870,7 @@ void WriteWholeCompany(const std::filesystem::path& path, const SampleCompanyOpt
   WriteTermsTaxCodesRepsAndToDos(writer, vendors);
   WriteReadOnlyLists(writer);
   WriteItems(writer, vendors);
+  WriteMoreItems(writer, vendors);
 }
 
 }  // namespace

@@ -138,6 +138,19 @@ std::string FormatAmount(int64_t tenThousandths) {
   return text;
 }
 
+std::string FormatRate(int64_t tenThousandths) {
+  const bool negative = tenThousandths < 0;
+  const uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(tenThousandths)
+                                      : static_cast<uint64_t>(tenThousandths);
+  std::string text = negative ? "-" : "";
+  text += std::to_string(magnitude / 10000);
+  text += '.';
+  AppendPadded(text, static_cast<int>(magnitude % 10000), 4);
+  // Trailing zeros beyond the cents say nothing.
+  for (int dropped = 0; dropped < 2 && text.back() == '0'; ++dropped) text.pop_back();
+  return text;
+}
+
 std::optional<int64_t> ParseInteger(std::string_view text) {
   bool negative = false;
   const auto value = Digits(WithoutSign(text, negative));

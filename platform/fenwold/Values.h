@@ -42,6 +42,8 @@ PELLAMOR_API std::optional<int64_t> ParseAmount(std::string_view text);
 PELLAMOR_API std::optional<int64_t> AddAmounts(int64_t a, int64_t b);
 // Two decimals, rounded half away from zero: "-25.00", "1234.50".
 PELLAMOR_API std::string FormatAmount(int64_t tenThousandths);
+// A percentage with the decimals it needs, at least two: "8.25", "8.375".
+PELLAMOR_API std::string FormatRate(int64_t tenThousandths);
 // A whole number: optional sign and digits.
 PELLAMOR_API std::optional<int64_t> ParseInteger(std::string_view text);
 

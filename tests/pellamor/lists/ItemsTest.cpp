@@ -34,9 +34,6 @@ using test_support::Request;
 using test_support::ResponseOf;
 using testing::ElementsAre;
 
-// E_NOTIMPL, which the kinds not built yet raise.
-constexpr int32_t kNotImplemented = static_cast<int32_t>(0x80004001u);
-
 std::string Ret(const std::string& kind, const std::string& name, const std::string& listID,
                 const std::string& more = "") {
   return "<" + kind + "Ret><ListID>" + listID + "</ListID><EditSequence>1</EditSequence><Name>" + name +
@@ -106,13 +103,12 @@ TEST_F(ItemsCollection, AMixedQueryMakesEachRecordOfItsClassAndLinksChildren) {
                                           "</FromName><ToName>Z</ToName></NameRangeFilter></ItemQueryRq>")));
 }
 
-TEST_F(ItemsCollection, RefusesKindsItDoesNotKnowOrBuild) {
+TEST_F(ItemsCollection, RefusesKindsItDoesNotKnow) {
   struct Case {
     const char* element;
     int32_t number;
   };
   const Case cases[] = {
-      {"ItemGroup", kNotImplemented},
       {"ItemServices", errors::UnknownItem.number},
   };
   for (const Case& c : cases) {
@@ -166,8 +162,42 @@ TEST_F(ItemsCollection, TypedConstructorsFillANewItemOnTheMasterOnly) {
   const auto mine = New<Items>();
   EXPECT_EQ(ErrorNumberOf([&] { mine->AddServiceWithSalesOrPurchase("Labor"); }), errors::MasterOnly.number);
   EXPECT_EQ(mine->Count(), 0);
-  EXPECT_EQ(ErrorNumberOf([&] { automation::Invoke(master, "AddDiscount", {Variant("Off")}); }),
-            kNotImplemented);
+}
+
+TEST_F(ItemsCollection, TheConstructorsOfTheOtherKindsFillTheirItems) {
+  const Ref<ItemDiscount> discount = master->AddDiscount("Ten", "Offers", "Discounts", "Ten off",
+                                                         Currency::FromInteger(10), true, "Tax", false);
+  EXPECT_EQ(discount->CollectionKey(), "Offers:Ten");
+  EXPECT_EQ(discount->Sublevel(), 1);
+  EXPECT_TRUE(discount->AmountIsPercent());
+  EXPECT_EQ(discount->Account(), "Discounts");
+  EXPECT_FALSE(discount->IsActive());
+  const Ref<ItemPayment> payment = master->AddPayment("Cash", "In hand", "Cash", "Undeposited");
+  EXPECT_EQ(payment->PaymentMethod(), "Cash");
+  EXPECT_EQ(payment->DepositToAccount(), "Undeposited");
+  EXPECT_EQ(master->AddSalesTax("City", "City tax", Currency::Parse("8.375"), "Treasurer")->TaxRate(),
+            Currency::Parse("8.375"));
+  EXPECT_EQ(master->AddSalesTaxGroup("Both", "Two taxes")->Description(), "Two taxes");
+  EXPECT_TRUE(master->AddGroup("Kit", "A kit", true)->PrintItemsInGroup());
+  const Ref<ItemInventoryAssembly> box = master->AddAssembly("Box", "Sales", "COGS", "Stock");
+  EXPECT_EQ(box->AssetAccount(), "Stock");
+  EXPECT_EQ(box->Sublevel(), 0);
+  const Ref<ItemFixedAsset> van =
+      master->AddFixedAsset("Van", true, "Vehicles", {}, {}, {}, {}, {}, {}, Currency::FromInteger(100));
+  EXPECT_TRUE(van->AcquiredAsNew());
+  EXPECT_EQ(van->PurchaseCost(), Currency::FromInteger(100));
+  EXPECT_TRUE(van->IsActive());
+  for (int32_t at = 1; at <= master->Count(); ++at)
+    EXPECT_EQ(master->Item(Variant(at))->ObjectState(), foObjectStateNew);
+
+  // On a collection a client made, the discount keeps the errors it had; the others clear them first.
+  const auto mine = New<Items>();
+  mine->Errors()->Add(errors::InvalidItem, "Earlier");
+  EXPECT_EQ(ErrorNumberOf([&] { mine->AddDiscount("Off"); }), errors::MasterOnly.number);
+  EXPECT_EQ(mine->Errors()->Count(), 1);
+  EXPECT_EQ(ErrorNumberOf([&] { mine->AddGroup("Kit"); }), errors::MasterOnly.number);
+  EXPECT_EQ(mine->Errors()->Count(), 0);
+  EXPECT_EQ(mine->Count(), 0);
 }
 
 TEST_F(ItemsCollection, CommitsByTheCombinedStateAndNamesItsOwnRefusals) {

@@ -23,6 +23,7 @@
 #include "platform/fenwold/SampleCompany.h"
 #include "tests/pellamor/base/RecordTableChecks.h"
 #include "tests/pellamor/session/ConnectionTestSupport.h"
+#include "tests/support/ComErrors.h"
 
 namespace pellamor {
 namespace {
@@ -69,10 +70,12 @@ TEST_F(ItemsAgainstProduct, TheMasterStandsInListsAndBehindTheGlobalObject) {
 
 TEST_F(ItemsAgainstProduct, OneQueryReadsEveryKindIntoItsClass) {
   const Ref<Items> items = Master();
-  EXPECT_EQ(items->GetAll(), 6);
+  EXPECT_EQ(items->GetAll(), 14);
   // The product answers in the order of full names.
-  EXPECT_THAT(Keys(*items), ElementsAre("Consulting", "Consulting:Installation", "Delivery", "Paper Ream",
-                                        "Printer Toner", "Subtotal"));
+  EXPECT_THAT(Keys(*items), ElementsAre("Check Payment", "Consulting", "Consulting:Installation", "County Tax",
+                                        "Delivery", "Delivery Van", "Loyalty Discount", "Office Starter Kit",
+                                        "Paper Box",
+                                        "Paper Ream", "Printer Toner", "State and County", "State Tax", "Subtotal"));
   const Ref<ItemService> installation = items->Item(Variant("consulting:installation")).As<ItemService>();
   ASSERT_NE(installation, nullptr);
   EXPECT_EQ(installation->Sublevel(), 1);
@@ -133,7 +136,7 @@ TEST_F(ItemsAgainstProduct, NewAndChangedItemsOfEveryKindAreCommittedInOneReques
 
   // Another collection reads what the product stored.
   const Ref<Items> other = New<Items>();
-  EXPECT_EQ(other->GetAll(), 11);
+  EXPECT_EQ(other->GetAll(), 19);
   EXPECT_EQ(other->Item(Variant("Consulting")).As<ItemService>()->SalesOrPurchase()->Amount(),
             Currency::FromInteger(110));
   EXPECT_EQ(other->Item(Variant("Consulting")).As<ItemService>()->SalesOrPurchase()->Account(), "Sales:Retail");
@@ -217,6 +220,238 @@ TEST_F(ItemsAgainstProduct, CustomFieldsOfItemsAreNamedSavedAndRead) {
   EXPECT_EQ(again->CustomFields().As<DataExtensions>()->Item(Variant("Shelf"))->Value().ToString(), "A3");
 }
 
+// The kinds the product only adds: added, committed, read back, refused a
+// modify and deleted by their kind.
+TEST_F(ItemsAgainstProduct, DiscountAndPaymentItemsAreAddedReadAndDeleted) {
+  const Ref<Items> items = Master();
+  const Ref<ItemDiscount> discount =
+      items->AddDiscount("Spring", "Loyalty Discount", "Sales", "Spring offer", Currency::Parse("12.5"), false, "Tax");
+  const Ref<ItemPayment> payment = items->AddPayment("Card", "By card", "Credit Card", "Undeposited Funds");
+  EXPECT_EQ(discount->Sublevel(), 1);
+  EXPECT_EQ(items->Commit(), 0);
+  EXPECT_EQ(discount->ObjectState(), foObjectStateClean);
+  EXPECT_EQ(payment->ObjectState(), foObjectStateClean);
+
+  const Ref<Items> other = New<Items>();
+  EXPECT_EQ(other->GetAll(fwItemDiscount), 2);
+  const Ref<ItemDiscount> spring = other->Item(Variant("Loyalty Discount:Spring")).As<ItemDiscount>();
+  ASSERT_NE(spring, nullptr);
+  EXPECT_EQ(spring->Amount(), Currency::Parse("12.5"));
+  EXPECT_FALSE(spring->AmountIsPercent());
+  EXPECT_EQ(spring->Account(), "Sales");
+  EXPECT_EQ(spring->SalesTaxCode(), "Tax");
+  EXPECT_EQ(other->Item(Variant("Loyalty Discount")).As<pmItem>()->SalesCost(), Currency::FromInteger(10));
+  const Ref<ItemPayment> card = other->GetByFullName("Card").As<ItemPayment>();
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(card->DepositToAccount(), "Undeposited Funds");
+  EXPECT_EQ(card->PaymentMethod(), "Credit Card");
+  EXPECT_EQ(card->Description(), "By card");
+
+  // A payment forced Dirty cannot be sent: the commit raises its refusal.
+  Ref<pmItem>(payment)->SetObjectState(foObjectStateDirty);
+  EXPECT_EQ(test_support::ErrorNumberOf([&] { items->Commit(); }), errors::XMLModifyNotSupported.number);
+
+  EXPECT_EQ(other->Delete(card->ListID(), fwItemPayment), 0);
+  EXPECT_EQ(other->Delete(spring->ListID(), fwItemDiscount), 0);
+  EXPECT_EQ(New<Items>()->GetAll(fwItemPayment), 1);
+  EXPECT_EQ(New<Items>()->GetByFullName("Loyalty Discount:Spring"), nullptr);
+}
+
+TEST_F(ItemsAgainstProduct, DiscountAndPaymentItemsValidateTheirReferences) {
+  const Ref<Items> items = Master();
+  const Ref<ItemDiscount> discount = items->AddDiscount("Off", "Check Payment", "No account", {}, {}, {}, "Nowhere");
+  EXPECT_FALSE(discount->Validate());
+  EXPECT_THAT(Fields(*discount), ElementsAre("Parent", "ItemDiscount.SalesTaxCode", "Account"));
+  EXPECT_EQ(discount->Errors()->Item(Variant(1))->Number(), errors::ParentItemTypeMismatch.number);
+  const Ref<ItemPayment> payment = items->AddPayment("Wire", {}, "Carrier pigeon", "No account");
+  EXPECT_FALSE(payment->Validate());
+  EXPECT_THAT(Fields(*payment), ElementsAre("DepositToAccount", "PaymentMethod"));
+  EXPECT_EQ(payment->Errors()->Item(Variant(2))->Number(), errors::InvalidPaymentMethod.number);
+  EXPECT_TRUE(items->AddPayment("Cash in hand", {}, {}, "Undeposited Funds")->Validate());
+  EXPECT_TRUE(items->AddDiscount("Fixed", "Loyalty Discount", "Sales")->Validate());
+}
+
+// A rate with three decimals survives an add and a modify of the description
+// alone; the group answers from the members the product holds.
+TEST_F(ItemsAgainstProduct, SalesTaxItemsKeepTheirRateAndGroupsAnswerFromTheirMembers) {
+  const Ref<Items> items = Master();
+  const Ref<ItemSalesTax> city = items->AddSalesTax("City Tax", "City", Currency::Parse("8.375"), "Nowhere Ltd");
+  EXPECT_FALSE(city->Validate());
+  EXPECT_THAT(Fields(*city), ElementsAre("Vendor"));
+  city->SetProperty("Vendor", Variant(""));
+  const Ref<ItemSalesTaxGroup> group = items->AddSalesTaxGroup("City and State", "Both");
+  group->GroupLines()->Add(Currency::FromInteger(1), "City Tax");
+  group->GroupLines()->Add(Currency::FromInteger(1), "State Tax");
+  EXPECT_EQ(items->Commit(), 0);
+  EXPECT_EQ(group->GroupLines()->Count(), 2);
+
+  items->GetAll();
+  const Ref<ItemSalesTax> read = items->Item(Variant("City Tax")).As<ItemSalesTax>();
+  EXPECT_EQ(read->TaxRate(), Currency::Parse("8.375"));
+  read->SetProperty("Description", Variant("City sales tax"));
+  EXPECT_EQ(read->ObjectState(), foObjectStateDirty);
+  EXPECT_EQ(items->Commit(), 0);
+  const Ref<ItemSalesTax> again = New<Items>()->GetByFullName("City Tax").As<ItemSalesTax>();
+  EXPECT_EQ(again->Description(), "City sales tax");
+  EXPECT_EQ(again->TaxRate(), Currency::Parse("8.375"));
+
+  const Ref<ItemSalesTaxGroup> both = items->Item(Variant("City and State")).As<ItemSalesTaxGroup>();
+  EXPECT_EQ(both->TaxRate(), Currency::Parse("14.475"));
+  EXPECT_EQ(both->CalculateTax(Currency::Parse("19.99")), Currency::Parse("2.8936"));
+  EXPECT_EQ(Ref<pmItemTax>(both)->CalculateTax(Currency::Parse("19.99")), Currency::Parse("2.8936"));
+  const Ref<ItemSalesTaxGroup> sample = items->Item(Variant("State and County")).As<ItemSalesTaxGroup>();
+  EXPECT_EQ(sample->TaxRate(), Currency::Parse("8.4"));
+  EXPECT_TRUE(Ref<pmItemTax>(sample)->ContainsTax("County Tax"));
+
+  EXPECT_EQ(New<Items>()->Delete(both->ListID(), fwItemSalesTaxGroup), 0);
+  EXPECT_EQ(New<Items>()->GetByFullName("City and State"), nullptr);
+}
+
+// A member the product does not hold is an entry in Validate and a library
+// error from the rate, never a crash.
+TEST_F(ItemsAgainstProduct, AGroupMemberThatCannotBeFoundIsReported) {
+  const Ref<Items> items = Master();
+  const Ref<ItemSalesTaxGroup> group = items->AddSalesTaxGroup("Lost", "Lost member");
+  group->GroupLines()->Add(Currency::FromInteger(1), "No Such Tax");
+  group->GroupLines()->Add(Currency::FromInteger(2), "State Tax");
+  EXPECT_FALSE(group->Validate());
+  EXPECT_THAT(Fields(*group), ElementsAre("State Tax", "No Such Tax"));
+  EXPECT_EQ(group->Errors()->Item(Variant(1))->Number(), errors::SalesTaxGroupQuantity.number);
+  EXPECT_EQ(group->Errors()->Item(Variant(2))->Number(), errors::InvalidItem.number);
+  EXPECT_EQ(test_support::ErrorNumberOf([&] { group->TaxRate(); }), errors::InvalidItem.number);
+  EXPECT_EQ(test_support::ErrorNumberOf([&] { group->CalculateTax(Currency::FromInteger(1)); }),
+            errors::InvalidItem.number);
+}
+
+// A group answers from the members the product holds; it is never modified.
+TEST_F(ItemsAgainstProduct, GroupsAreAddedReadAndAnswerFromTheirMembers) {
+  const Ref<Items> items = Master();
+  const Ref<ItemGroup> group = items->AddGroup("Service Bundle", "Consulting and toner", true);
+  group->GroupLines()->Add(Currency::FromInteger(3), "Consulting");
+  group->GroupLines()->Add(Currency::FromInteger(1), "Printer Toner");
+  EXPECT_TRUE(group->Validate());
+  EXPECT_EQ(items->Commit(), 0);
+  EXPECT_EQ(group->ObjectState(), foObjectStateClean);
+  EXPECT_EQ(group->GroupLines()->Count(), 2);
+
+  const Ref<Items> other = New<Items>();
+  EXPECT_EQ(other->GetAll(fwItemGroup), 2);
+  const Ref<ItemGroup> read = other->Item(Variant("Service Bundle")).As<ItemGroup>();
+  ASSERT_NE(read, nullptr);
+  EXPECT_TRUE(read->PrintItemsInGroup());
+  ASSERT_EQ(read->GroupLines()->Count(), 2);
+  EXPECT_EQ(read->GroupLines()->Item(Variant(1))->Item(), "Consulting");
+  EXPECT_EQ(read->GroupLines()->Item(Variant(1))->Quantity(), Currency::FromInteger(3));
+  EXPECT_FALSE(Ref<pmItem>(read)->HasSalesAndPurchase());
+  EXPECT_TRUE(Ref<pmItem>(read)->ContainsExpenseAccount());
+  const Ref<pmItem> kit = other->Item(Variant("Office Starter Kit")).As<pmItem>();
+  EXPECT_FALSE(kit->HasSalesAndPurchase());
+  EXPECT_FALSE(kit->ContainsExpenseAccount());
+  EXPECT_EQ(test_support::ErrorNumberOf([&] { read->SetProperty("Description", Variant("Other")); }),
+            errors::FieldCannotBeModified.number);
+
+  EXPECT_EQ(other->Delete(read->ListID(), fwItemGroup), 0);
+  EXPECT_EQ(New<Items>()->GetByFullName("Service Bundle"), nullptr);
+}
+
+TEST_F(ItemsAgainstProduct, AGroupReportsDiscountsWithQuantitiesAndMembersItCannotFind) {
+  const Ref<Items> items = Master();
+  const Ref<ItemGroup> group = items->AddGroup("Odd Bundle");
+  group->GroupLines()->Add(Currency::FromInteger(1), "Loyalty Discount");
+  group->GroupLines()->Add(Currency(), "Loyalty Discount");
+  group->GroupLines()->Add(Currency::FromInteger(1), "");
+  group->GroupLines()->Add(Currency::FromInteger(2), "No Such Item");
+  EXPECT_FALSE(group->Validate());
+  EXPECT_THAT(Fields(*group), ElementsAre("GroupLine", "No Such Item"));
+  EXPECT_EQ(group->Errors()->Item(Variant(1))->Number(), errors::DiscountQuantity.number);
+  EXPECT_EQ(group->Errors()->Item(Variant(2))->Number(), errors::InvalidItem.number);
+  // The discounts answer False; the line without an item is not found.
+  EXPECT_EQ(test_support::ErrorNumberOf([&] { Ref<pmItem>(group)->ContainsExpenseAccount(); }),
+            errors::InvalidItem.number);
+}
+
+// An assembly's components and build point go with its add; a modify sends
+// its prices and reorder point; a save file keeps what was read.
+TEST_F(ItemsAgainstProduct, AssembliesAreAddedWithTheirComponentsAndModified) {
+  const Ref<Items> items = Master();
+  const Ref<ItemInventoryAssembly> carton =
+      items->AddAssembly("Paper Carton", "Sales:Wholesale", "Cost of Goods Sold", "Inventory Asset", {},
+                         Currency::FromInteger(50), "Carton", Currency::FromInteger(120), "Ten boxes", {}, "Tax");
+  carton->SetProperty("BuildPoint", Variant(Currency::FromInteger(4)));
+  carton->Components()->Add(Currency::FromInteger(2), "Paper Box");
+  carton->Components()->Add(Currency::FromInteger(1), "Delivery");
+  EXPECT_TRUE(carton->Validate());
+  EXPECT_EQ(items->Commit(), 0);
+  EXPECT_EQ(carton->ObjectState(), foObjectStateClean);
+  ASSERT_EQ(carton->Components()->Count(), 2);
+
+  carton->SetProperty("SalesPrice", Variant(Currency::FromInteger(125)));
+  carton->SetProperty("ReOrderPoint", Variant(Currency::FromInteger(3)));
+  EXPECT_EQ(carton->ObjectState(), foObjectStateDirty);
+  EXPECT_EQ(items->Commit(), 0);
+
+  const Ref<ItemInventoryAssembly> read = New<Items>()->GetByFullName("Paper Carton").As<ItemInventoryAssembly>();
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->SalesPrice(), Currency::FromInteger(125));
+  EXPECT_EQ(read->ReOrderPoint(), Currency::FromInteger(3));
+  EXPECT_EQ(read->BuildPoint(), Currency::FromInteger(4));
+  ASSERT_EQ(read->Components()->Count(), 2);
+  EXPECT_EQ(read->Components()->Item(Variant(1))->Item(), "Paper Box");
+  EXPECT_EQ(read->Components()->Item(Variant(1))->Quantity(), Currency::FromInteger(2));
+  EXPECT_TRUE(Ref<pmItem>(read)->HasSalesAndPurchase());
+  const Ref<ItemInventoryAssembly> loaded =
+      test_support::ReadSavedForm<ItemInventoryAssembly>(test_support::SavedFormOf(read));
+  EXPECT_EQ(loaded->BuildPoint(), Currency::FromInteger(4));
+  EXPECT_EQ(loaded->Components()->Count(), 2);
+  EXPECT_EQ(New<Items>()->GetAll(fwItemAssembly), 2);
+}
+
+// A fixed asset is added with its sale at fwXML 3.0, modified, and read
+// back; a save file keeps it whole.
+TEST_F(ItemsAgainstProduct, FixedAssetsAreAddedModifiedAndSaved) {
+  const Ref<Items> items = Master();
+  const Ref<ItemFixedAsset> press = items->AddFixedAsset(
+      "Press", true, "Inventory Asset", "Printing press", "A-7", Currency::FromInteger(9000), "Back room", {}, {},
+      Currency::FromInteger(9000), automation::Date::FromParts(2024, 1, 15, 0, 0, 0), "Second press", {},
+      "Sold on", {}, Currency::FromInteger(4000));
+  EXPECT_TRUE(press->Validate());
+  EXPECT_EQ(items->Commit(), 0);
+  EXPECT_EQ(press->ObjectState(), foObjectStateClean);
+  press->SetProperty("Notes", Variant("Serviced"));
+  EXPECT_EQ(press->ObjectState(), foObjectStateDirty);
+  EXPECT_EQ(items->Commit(), 0);
+
+  const Ref<ItemFixedAsset> read = New<Items>()->GetByFullName("Press").As<ItemFixedAsset>();
+  ASSERT_NE(read, nullptr);
+  EXPECT_TRUE(read->AcquiredAsNew());
+  EXPECT_EQ(read->SalesDesc(), "Sold on");
+  EXPECT_EQ(read->SalesPrice(), Currency::FromInteger(4000));
+  EXPECT_EQ(read->Property("Notes").ToString(), "Serviced");
+  EXPECT_EQ(read->AssetAccount(), "Inventory Asset");
+  const Ref<ItemFixedAsset> loaded = test_support::ReadSavedForm<ItemFixedAsset>(test_support::SavedFormOf(read));
+  EXPECT_EQ(loaded->ListID(), read->ListID());
+  EXPECT_EQ(loaded->PurchaseDate(), read->PurchaseDate());
+  EXPECT_EQ(loaded->SalesDesc(), "Sold on");
+  EXPECT_EQ(New<Items>()->GetAll(fwItemFixedAsset), 2);
+
+  const Ref<ItemFixedAsset> bare = items->AddFixedAsset("Bare");
+  EXPECT_FALSE(bare->Validate());
+  EXPECT_THAT(Fields(*bare), ElementsAre("AssetAccount", "PurchaseDate", "PurchaseDesc"));
+}
+
+// An eleventh field assigned to items is past the ten slots: it is left out
+// rather than raised.
+TEST_F(ItemsAgainstProduct, CustomFieldNamesOfItemsCapAtTen) {
+  const auto definitions = connection->Company()->CustomFields().As<DataExtensionDefinitions>();
+  for (int field = 1; field <= 11; ++field)
+    definitions->Add("Field " + std::to_string(field), fwDataExtTypeSTR255TYPE)->AssignedTos()->Add(foObjectTypeItem);
+  ASSERT_EQ(definitions->Commit(), 0);
+  const automation::BoundedArray<std::string> names = Master()->CustomFieldNames();
+  EXPECT_EQ(names(1), "Field 1");
+  EXPECT_EQ(names(10), "Field 10");
+  EXPECT_EQ(names.UBound(1), 10);
+}
+
 TEST_F(ItemsAgainstProduct, ItemsAreDeletedByTheirKind) {
   const Ref<Items> items = New<Items>();
   const std::string listID = items->GetByFullName("Printer Toner").As<pmListObject>()->ListID();
@@ -230,12 +465,12 @@ TEST_F(ItemsAgainstProduct, ASaveFileRoundTripsAndLoadsClean) {
   const Ref<Items> items = Master();
   items->GetAll();
   const std::string file = (folder_.Path() / "items.xml").string();
-  items->SetXMLSaveStart(2);
-  items->SetXMLSaveEnd(3);
+  items->SetXMLSaveStart(3);
+  items->SetXMLSaveEnd(4);
   items->SaveToXml(file);
   const Ref<Items> window = New<Items>();
   window->LoadFromXml(file);
-  EXPECT_THAT(Keys(*window), ElementsAre("Consulting:Installation", "Delivery"));
+  EXPECT_THAT(Keys(*window), ElementsAre("Consulting:Installation", "County Tax"));
 
   items->SetXMLSaveStart(0);
   items->SetXMLSaveEnd(0);

@@ -41,6 +41,17 @@ TEST(ValuesTest, AmountsReadStrictlyAndWriteWithTwoDecimals) {
     EXPECT_FALSE(ParseAmount(text)) << text;
 }
 
+// A rate keeps the decimals it has, so that 8.375 % stays 8.375 %.
+TEST(ValuesTest, RatesWriteTheDecimalsTheyHaveAndAtLeastTwo) {
+  struct Case {
+    const char* text;
+    const char* written;
+  };
+  for (const Case& c : {Case{"8.375", "8.375"}, Case{"0000008.3750", "8.375"}, Case{"6", "6.00"},
+                        Case{"2.3", "2.30"}, Case{"0.0001", "0.0001"}, Case{"-1.25", "-1.25"}})
+    EXPECT_EQ(FormatRate(*ParseAmount(c.text)), c.written) << c.text;
+}
+
 TEST(ValuesTest, AmountsHoldTheWholeRangeTheProductStoresAndNoMore) {
   struct Case {
     const char* text;

@@ -1,0 +1,180 @@
+// The tables of the discount and payment items.
+#include "pellamor/lists/AddOnlyItems.h"
+
+#include "pellamor/base/pmListObjectRef.h"
+#include "pellamor/core/pmErrors.h"
+#include "pellamor/lists/ItemTables.h"
+#include "platform/xml/Dom.h"
+
+namespace pellamor {
+
+using automation::MemberTable;
+using Form = record::Form;
+
+// ---- The discount ----
+
+struct ItemDiscountTable : ItemFrameTable<ItemDiscount> {
+  using R = ItemDiscount;
+
+  static constexpr Field IsActive = Field::Property("IsActive", &R::isActive_);
+  static constexpr Field Description =
+      Field::Property("Description", &R::description_, SetterRule::Plain()).Element("ItemDesc");
+  static constexpr Field Account = Field::Reference("Account", "AccountRef", &R::account_, foListAccounts, WhileNew);
+  static constexpr Field SalesTaxCode =
+      Field::Reference("SalesTaxCode", "SalesTaxCodeRef", &R::salesTaxCode_, foListSalesTaxCodes, WhileNew);
+
+  // The amount travels in the element its mark names; reading either sets the mark.
+  static void ReadFixedRate(R& item, const xmldom::Node& element);
+  static void ReadPercentRate(R& item, const xmldom::Node& element);
+  static constexpr Field FixedRate = Field::Property("Amount", &R::amount_, SetterRule::Plain())
+                                         .Element("DiscountRate")
+                                         .WrittenAs(Form::Quantity)
+                                         .ReadBy(&ReadFixedRate);
+  static constexpr Field PercentRate = Field::Value("DiscountRatePercent", &R::amount_).ReadBy(&ReadPercentRate);
+  static bool IsFixed(const R& item) { return item.fixedRate_; }
+  static bool IsPercent(const R& item) { return !item.fixedRate_; }
+
+  static void ReadTaxCode(R& item, const xmldom::Node& element) { R::ReadEditionTaxCode(item.taxCode_, element); }
+
+  // A new item sends no rate while its amount is 0; both rates go as prices.
+  static constexpr Step AddBody[] = {
+      Always(Name),
+      Always(IsActive),
+      ByName(Parent),
+      Always(Description),
+      ByName(SalesTaxCode),
+      UnlessEmpty(FixedRate).When(&IsFixed),
+      UnlessEmpty(PercentRate).When(&IsPercent).As(Form::Quantity),
+      ByName(Account),
+  };
+  static constexpr auto& ModBody = ModifyRefused<&errors::ModifyNotAllowed>;
+  // The saved form always holds a rate, a percentage as an amount.
+  static constexpr Step RetForm[] = {
+      Steps(SavedStamps),
+      Always(IsActive).As(Form::FlagWord),
+      ByName(Parent),
+      Always(Sublevel),
+      Always(Description),
+      ByName(SalesTaxCode),
+      Always(FixedRate).When(&IsFixed),
+      Always(PercentRate).When(&IsPercent).As(Form::Amount),
+      ByName(Account),
+      UserDataSaved,
+  };
+  static constexpr Reader AlsoReads[] = {Reads(FullNameAsRead), Reads("TaxCodeRef", &ReadTaxCode), DataExtRet};
+
+  static constexpr std::string_view kSalesTaxCode = "ItemDiscount.SalesTaxCode";
+  static constexpr std::string_view kAccount = "Account";
+  static constexpr Check Checks[] = {
+      NameCheck,
+      Check::Rule(&CheckParent),
+      Check::Rule(&CheckReference<&SalesTaxCode, &kSalesTaxCode, true, &errors::BadSalesTaxCode>),
+      Check::Rule(&CheckReference<&Account, &kAccount, false, &errors::BadAccount>),
+  };
+};
+
+void ItemDiscountTable::ReadFixedRate(R& item, const xmldom::Node& element) {
+  record::detail::ReadInto(item.amount_, element.Text(), FixedRate);
+  item.fixedRate_ = true;
+}
+
+void ItemDiscountTable::ReadPercentRate(R& item, const xmldom::Node& element) {
+  std::string text = element.Text();
+  if (text.ends_with('%')) text.pop_back();
+  record::detail::ReadInto(item.amount_, std::move(text), PercentRate);
+  item.fixedRate_ = false;
+}
+
+ItemDiscount::ItemDiscount()
+    : ItemRecord(fwItemDiscount, foObjectTypeItemDiscount, record::TablesOf<ItemDiscount, ItemDiscountTable>(),
+                 ItemFieldsSaved::ApplicationAndPublic),
+      taxCode_(NewEditionTaxCode()) {}
+
+ItemDiscount::~ItemDiscount() = default;
+
+std::string ItemDiscount::Account() const { return record::RefOf(*this, ItemDiscountTable::Account).FullName(); }
+
+std::string ItemDiscount::SalesTaxCode() const {
+  return record::RefOf(*this, ItemDiscountTable::SalesTaxCode).FullName();
+}
+
+// ---- The payment ----
+
+struct ItemPaymentTable : ItemFrameTable<ItemPayment> {
+  using R = ItemPayment;
+
+  static constexpr Field IsActive = Field::Property("IsActive", &R::isActive_);
+  static constexpr Field Description =
+      Field::Property("Description", &R::description_, SetterRule::Plain()).Element("ItemDesc");
+  static constexpr Field DepositToAccount = Field::Reference("DepositToAccount", "DepositToAccountRef",
+                                                             &R::depositToAccount_, foListAccounts, WhileNew);
+  static constexpr Field PaymentMethod =
+      Field::Reference("PaymentMethod", "PaymentMethodRef", &R::paymentMethod_, foListPaymentMethods, WhileNew);
+
+  static constexpr Step ActiveWord = Always(IsActive).As(Form::FlagWord);
+  // The deposit account goes by ListID once it has one.
+  static constexpr Step AddBody[] = {
+      Always(Name), ActiveWord, Always(Description), Own(DepositToAccount), ByName(PaymentMethod),
+  };
+  static constexpr auto& ModBody = ModifyRefused<&errors::XMLModifyNotSupported>;
+  static constexpr Step RetForm[] = {
+      Steps(SavedStamps),     ActiveWord, Always(Description), ByName(DepositToAccount),
+      ByName(PaymentMethod), UserDataSaved,
+  };
+  static constexpr Reader AlsoReads[] = {DataExtRet};
+
+  // A payment item names neither a parent nor a tax code; what it does name must be found.
+  static constexpr std::string_view kDepositToAccount = "DepositToAccount";
+  static constexpr std::string_view kPaymentMethod = "PaymentMethod";
+  static constexpr Check Checks[] = {
+      NameCheck,
+      Check::Rule(&CheckReference<&DepositToAccount, &kDepositToAccount, false, &errors::BadAccount>),
+      Check::Rule(&CheckReference<&PaymentMethod, &kPaymentMethod, true, &errors::InvalidPaymentMethod>),
+  };
+};
+
+ItemPayment::ItemPayment()
+    : ItemRecord(fwItemPayment, foObjectTypeItemPayment, record::TablesOf<ItemPayment, ItemPaymentTable>(),
+                 ItemFieldsSaved::ApplicationOnly) {}
+
+ItemPayment::~ItemPayment() = default;
+
+std::string ItemPayment::DepositToAccount() const {
+  return record::RefOf(*this, ItemPaymentTable::DepositToAccount).FullName();
+}
+
+std::string ItemPayment::PaymentMethod() const {
+  return record::RefOf(*this, ItemPaymentTable::PaymentMethod).FullName();
+}
+
+// ---- Late-bound members, in slot order ----
+
+const MemberTable* ItemDiscount::Members() const noexcept {
+  namespace members = record::members;
+  using T = ItemDiscountTable;
+  using automation::Get;
+  using automation::Let;
+  static const MemberTable table(
+      "ItemDiscount",
+      {Get<&ItemDiscount::TaxCodeRef>("TaxCodeRef"), item_members::Opening, members::Identity, members::UserData,
+       item_members::IsActive, members::Times, record::PropertyGetFirst<&T::Account>(),
+       record::PropertyGetFirst<&T::SalesTaxCode>(), item_members::Hierarchy, record::Property<&T::Description>(),
+       record::Property<&T::FixedRate>(),
+       {Let<&ItemDiscount::SetAmountIsPercent>("AmountIsPercent"),
+        Get<&ItemDiscount::AmountIsPercent>("AmountIsPercent")},
+       members::Validate});
+  return &table;
+}
+
+const MemberTable* ItemPayment::Members() const noexcept {
+  namespace members = record::members;
+  using T = ItemPaymentTable;
+  static const MemberTable table(
+      "ItemPayment",
+      {item_members::Opening, members::Identity, members::UserData, members::FullName, item_members::IsActive,
+       members::Times, record::PropertyGetFirst<&T::DepositToAccount>(), record::PropertyGetFirst<&T::PaymentMethod>(),
+       record::PropertyGetFirst<&T::Description>(), members::Validate});
+  return &table;
+}
+
+}  // namespace pellamor

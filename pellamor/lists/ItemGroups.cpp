@@ -1,0 +1,120 @@
+// The items made of member lines, and the group item's table.
+#include "pellamor/lists/ItemGroups.h"
+
+#include "pellamor/core/pmErrors.h"
+#include "pellamor/core/xmlBldr.h"
+#include "pellamor/lists/ItemTables.h"
+#include "platform/automation/ComError.h"
+#include "platform/xml/Dom.h"
+
+namespace pellamor {
+
+using automation::Currency;
+using automation::MemberTable;
+using automation::Ref;
+using Form = record::Form;
+
+// ---- Items made of lines ----
+
+ItemWithLines::ItemWithLines(fwEnumItemType itemType, foEnumListObjectType objectType, const RecordTables& tables,
+                             ItemFieldsSaved saved)
+    : ItemRecord(itemType, objectType, tables, saved), groupLines_(automation::New<itemGroupLines>()) {}
+
+ItemWithLines::~ItemWithLines() = default;
+
+itemGroupLines& ItemWithLines::Lines() const {
+  if (!groupLines_) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet);
+  return *groupLines_;
+}
+
+Ref<pmListObject> ItemWithLines::MemberOf(const itemGroupLine& line) const {
+  const Ref<pmListObject> member = line.ItemRef()->Object();
+  if (!member) throw errors::InvalidItem.Error(ClassName());
+  return member;
+}
+
+void ItemWithLines::CheckMembersFound() {
+  for (const Ref<itemGroupLine>& line : Lines().Lines())
+    if (!line->ItemRef()->Object()) Errors()->Add(errors::InvalidItem, line->Item());
+}
+
+// ---- The group ----
+
+struct ItemGroupTable : ItemFrameTable<ItemGroup> {
+  using R = ItemGroup;
+
+  static constexpr Field IsActive = Field::Property("IsActive", &R::isActive_);
+  static constexpr Field Description = Field::Property("Description", &R::description_, WhileNew).Element("ItemDesc");
+  static constexpr Field PrintItemsInGroup =
+      Field::Property("PrintItemsInGroup", &R::printItemsInGroup_, WhileNew).Element("IsPrintItemsInGroup");
+
+  static void WriteLines(const R& group, xmlBldr& builder) {
+    for (const Ref<itemGroupLine>& line : group.Lines().Lines()) itemGroupLines::WriteLine(*line, builder, fwItemGroup);
+  }
+  static void ReadLine(R& group, const xmldom::Node& element) {
+    group.Lines().AppendLine(itemGroupLines::LineFromDom(element));
+  }
+
+  static constexpr Step AddBody[] = {
+      Always(Name), Always(IsActive), Always(Description), Always(PrintItemsInGroup), Write(&WriteLines),
+  };
+  static constexpr auto& ModBody = ModifyRefused<&errors::ModifyNotSupportedLowerCase>;
+  static constexpr Step RetForm[] = {
+      Steps(SavedStamps),
+      Always(IsActive).As(Form::FlagWord),
+      Always(Description),
+      Always(PrintItemsInGroup).As(Form::FlagWord),
+      Write(&WriteLines),
+      UserDataSaved,
+  };
+  static constexpr Reader AlsoReads[] = {Reads("ItemGroupLine", &ReadLine), DataExtRet};
+
+  // A discount among the members takes no quantity; a member that cannot be
+  // found is an entry of its own rather than a raised error.
+  static void CheckLines(R& group) {
+    for (const Ref<itemGroupLine>& line : group.Lines().Lines()) {
+      if (line->Quantity() == Currency() || line->Item().empty()) continue;
+      const Ref<pmItem> member = line->ItemRef()->Object().As<pmItem>();
+      if (!member)
+        group.Errors()->Add(errors::InvalidItem, line->Item());
+      else if (member->ItemType() == fwItemDiscount)
+        group.Errors()->Add(errors::DiscountQuantity, "GroupLine");
+    }
+  }
+  static constexpr Check Checks[] = {NameCheck, Check::Rule(&CheckLines)};
+};
+
+ItemGroup::ItemGroup()
+    : ItemWithLines(fwItemGroup, foObjectTypeItemGroup, record::TablesOf<ItemGroup, ItemGroupTable>(),
+                    ItemFieldsSaved::ApplicationAndPublic) {}
+
+ItemGroup::~ItemGroup() = default;
+
+bool ItemGroup::AnyMemberAnswers(bool (pmItem::*question)() const, bool answer) const {
+  for (const Ref<itemGroupLine>& line : Lines().Lines()) {
+    const Ref<pmItem> member = MemberOf(*line).As<pmItem>();
+    if (!member) throw automation::RuntimeError(automation::errors::TypeMismatch);
+    if (((*member).*question)() == answer) return true;
+  }
+  return false;
+}
+
+bool ItemGroup::pmItem_HasSalesAndPurchase() const { return !AnyMemberAnswers(&pmItem::HasSalesAndPurchase, false); }
+
+bool ItemGroup::pmItem_ContainsExpenseAccount() const {
+  return AnyMemberAnswers(&pmItem::ContainsExpenseAccount, true);
+}
+
+const MemberTable* ItemGroup::Members() const noexcept {
+  namespace members = record::members;
+  using T = ItemGroupTable;
+  static const MemberTable table(
+      "ItemGroup",
+      {item_members::Opening, members::Identity, members::UserData, members::FullName, item_members::IsActive,
+       members::Times, record::Property<&T::PrintItemsInGroup>(),
+       automation::Get<&ItemGroup::GroupLines>("GroupLines"), record::Property<&T::Description>(),
+       members::Validate});
+  return &table;
+}
+
+}  // namespace pellamor

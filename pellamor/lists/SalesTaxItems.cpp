@@ -1,0 +1,173 @@
+// The tables of the sales-tax item and group, and their tax arithmetic.
+#include "pellamor/lists/SalesTaxItems.h"
+
+#include "pellamor/base/pmListObjectRef.h"
+#include "pellamor/core/pmErrors.h"
+#include "pellamor/core/xmlBldr.h"
+#include "pellamor/lists/ItemTables.h"
+#include "platform/automation/ComError.h"
+#include "platform/xml/Dom.h"
+
+namespace pellamor {
+
+using automation::Currency;
+using automation::MemberTable;
+using automation::Ref;
+using Form = record::Form;
+
+Currency TaxAtRate(Currency Amount, Currency TaxRate) {
+  return Currency::FromDouble((Amount * TaxRate).ToDouble() / 100.0);
+}
+
+Currency TaxAtSummedRate(Currency Amount, Currency TaxRate) {
+  return Currency::FromDouble(Amount.ToDouble() * (TaxRate.ToDouble() / 100.0));
+}
+
+// ---- The sales-tax item ----
+
+struct ItemSalesTaxTable : ItemFrameTable<ItemSalesTax> {
+  using R = ItemSalesTax;
+
+  static constexpr Field IsActive = Field::Property("IsActive", &R::isActive_);
+  static constexpr Field Description =
+      Field::Property("Description", &R::description_, FromFwXML3).Element("ItemDesc");
+  // Four decimals: a rate sent with two would change 8.375 into 8.38 in the
+  // company file at the next modify, whatever that modify meant to change.
+  static constexpr Field TaxRate = Field::Property("TaxRate", &R::taxRate_, FromFwXML3)
+                                       .WrittenAs(Form::Quantity)
+                                       .Read(record::Reading::Strictly);
+  static constexpr Field Vendor = Field::Reference("Vendor", "TaxVendorRef", &R::vendor_, foListVendors, FromFwXML3);
+
+  static constexpr Step ActiveWord = Always(IsActive).As(Form::FlagWord);
+  static constexpr Step Rate[] = {Always(Description), Always(TaxRate), ByName(Vendor)};
+  static constexpr Step AddBody[] = {Always(Name), Always(IsActive), Steps(Rate)};
+  static constexpr Step ModBody[] = {ModifyFrom<3>, Steps(ModIdentity), Always(Name), ActiveWord, Steps(Rate)};
+  static constexpr Step RetForm[] = {Steps(SavedStamps), ActiveWord, Steps(Rate), UserDataSaved};
+  static constexpr Reader AlsoReads[] = {DataExtRet};
+
+  static constexpr std::string_view kVendor = "Vendor";
+  static constexpr Check Checks[] = {
+      NameCheck,
+      Check::Rule(&CheckReference<&Vendor, &kVendor, true, &errors::BadVendor>),
+  };
+};
+
+ItemSalesTax::ItemSalesTax()
+    : ItemRecord(fwItemSalesTax, foObjectTypeItemSalesTax, record::TablesOf<ItemSalesTax, ItemSalesTaxTable>(),
+                 ItemFieldsSaved::ApplicationOnly) {}
+
+ItemSalesTax::~ItemSalesTax() = default;
+
+std::string ItemSalesTax::Vendor() const { return record::RefOf(*this, ItemSalesTaxTable::Vendor).FullName(); }
+
+// ---- The sales-tax group ----
+
+struct ItemSalesTaxGroupTable : ItemFrameTable<ItemSalesTaxGroup> {
+  using R = ItemSalesTaxGroup;
+
+  static constexpr Field IsActive = Field::Property("IsActive", &R::isActive_);
+  static constexpr Field Description =
+      Field::Property("Description", &R::description_, SetterRule::Plain()).Element("ItemDesc");
+
+  // Each member by its full name alone, an empty one too.
+  static void WriteMembers(const R& group, xmlBldr& builder) {
+    for (const Ref<itemGroupLine>& line : group.Lines().Lines()) {
+      builder.OpenAggregateOnly("ItemSalesTaxRef");
+      builder.CreateElement("FullName", line->Item());
+      builder.EndAggregate("ItemSalesTaxRef");
+    }
+  }
+  // A member read is a line of quantity 1 under its full name; its ListID is not kept.
+  static void ReadMember(R& group, const xmldom::Node& element) {
+    const xmldom::Node fullName = element.Child("FullName");
+    group.Lines().Add(Currency::FromInteger(1), fullName ? fullName.Text() : "");
+  }
+
+  static constexpr Step AddBody[] = {Always(Name), Always(IsActive), Always(Description), Write(&WriteMembers)};
+  static constexpr auto& ModBody = ModifyRefused<&errors::XMLModifyNotSupported>;
+  static constexpr Step RetForm[] = {
+      Steps(SavedStamps), Always(IsActive).As(Form::FlagWord), Always(Description), Write(&WriteMembers),
+      UserDataSaved,
+  };
+  static constexpr Reader AlsoReads[] = {Reads("ItemSalesTaxRef", &ReadMember), DataExtRet};
+
+  static void CheckQuantities(R& group) {
+    for (const Ref<itemGroupLine>& line : group.Lines().Lines())
+      if (line->Quantity() != Currency::FromInteger(1))
+        group.Errors()->Add(errors::SalesTaxGroupQuantity, line->Item());
+  }
+  static void CheckMembersFound(R& group) { group.CheckMembersFound(); }
+  static constexpr Check Checks[] = {NameCheck, Check::Rule(&CheckQuantities), Check::Rule(&CheckMembersFound)};
+};
+
+ItemSalesTaxGroup::ItemSalesTaxGroup()
+    : ItemWithLines(fwItemSalesTaxGroup, foObjectTypeItemSalesTaxGroup,
+                    record::TablesOf<ItemSalesTaxGroup, ItemSalesTaxGroupTable>(), ItemFieldsSaved::ApplicationOnly) {}
+
+ItemSalesTaxGroup::~ItemSalesTaxGroup() = default;
+
+Ref<itemGroupLines> ItemSalesTaxGroup::GroupLines() {
+  if (!groupLines_) groupLines_ = automation::New<itemGroupLines>();
+  return groupLines_;
+}
+
+template <class T> Ref<T> ItemSalesTaxGroup::TaxOf(const itemGroupLine& line) const {
+  const Ref<T> tax = MemberOf(line).template As<T>();
+  if (!tax) throw automation::RuntimeError(automation::errors::TypeMismatch);
+  return tax;
+}
+
+Currency ItemSalesTaxGroup::CalculateTax(Currency Amount) const {
+  Currency tax;
+  for (const Ref<itemGroupLine>& line : Lines().Lines()) {
+    // Each member's share as that member computes it; only sales-tax items have one.
+    tax += TaxAtRate(Amount, TaxOf<ItemSalesTax>(*line)->TaxRate());
+  }
+  return tax;
+}
+
+Currency ItemSalesTaxGroup::pmItemTax_CalculateTax(Currency Amount) const {
+  return TaxAtSummedRate(Amount, pmItemTax_TaxRate());
+}
+
+bool ItemSalesTaxGroup::pmItemTax_ContainsTax(const std::string& TaxCode) const {
+  if (TaxCode == name_) return true;
+  for (const Ref<itemGroupLine>& line : Lines().Lines())
+    if (line->Item() == TaxCode) return true;
+  return false;
+}
+
+Currency ItemSalesTaxGroup::pmItemTax_TaxRate() const {
+  Currency rate;
+  for (const Ref<itemGroupLine>& line : Lines().Lines()) rate += TaxOf<pmItemTax>(*line)->TaxRate();
+  return rate;
+}
+
+// ---- Late-bound members, in slot order ----
+
+const MemberTable* ItemSalesTax::Members() const noexcept {
+  namespace members = record::members;
+  using T = ItemSalesTaxTable;
+  static const MemberTable table(
+      "ItemSalesTax",
+      {item_members::Opening, members::Identity, members::UserData, item_members::IsActive, members::Times,
+       members::FullName, record::PropertyGetFirst<&T::Description>(), record::Property<&T::TaxRate>(),
+       record::PropertyGetFirst<&T::Vendor>(), automation::Method<&ItemSalesTax::ValidateAsCode>("Validate")});
+  return &table;
+}
+
+const MemberTable* ItemSalesTaxGroup::Members() const noexcept {
+  namespace members = record::members;
+  using T = ItemSalesTaxGroupTable;
+  using automation::Get;
+  static const MemberTable table(
+      "ItemSalesTaxGroup",
+      {item_members::Opening, members::Identity, members::UserData, members::FullName, item_members::IsActive,
+       members::Times, Get<&ItemSalesTaxGroup::TaxRate>("TaxRate"),
+       Get<&ItemSalesTaxGroup::GroupLines>("GroupLines"),
+       automation::Set<&ItemSalesTaxGroup::SetGroupLines>("GroupLines"), record::Property<&T::Description>(),
+       automation::Method<&ItemSalesTaxGroup::CalculateTax>("CalculateTax"), members::Validate});
+  return &table;
+}
+
+}  // namespace pellamor
