@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "pellamor/base/ListCollection.h"
 #include "pellamor/base/ListRecord.h"
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/core/xmlBldr.h"
@@ -140,6 +141,13 @@ inline void ExpectSlots(const automation::MemberTable& table, const std::vector<
     EXPECT_EQ(slots[at].name, interface[at].name) << table.ClassName() << " slot " << at + 1;
     EXPECT_EQ(slots[at].kind, interface[at].kind) << table.ClassName() << " slot " << at + 1 << " " << slots[at].name;
   }
+}
+
+// The keys of a list's members, in their order.
+inline std::vector<std::string> KeysOf(const ListCollection& list) {
+  std::vector<std::string> keys;
+  for (const automation::Ref<ListRecord>& record : list.Records()) keys.push_back(record->CollectionKey());
+  return keys;
 }
 
 }  // namespace pellamor::test_support

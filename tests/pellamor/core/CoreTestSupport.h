@@ -50,6 +50,12 @@ public:
   void Answer(std::string response) { script_.push_back(Step{std::move(response), std::nullopt}); }
   void Fail(automation::ComError failure) { script_.push_back(Step{{}, std::move(failure)}); }
   const std::vector<Call>& Calls() const { return calls_; }
+  // The requests of the calls from the from-th on, in the order they came.
+  std::vector<std::string> Requests(size_t from = 0) const {
+    std::vector<std::string> requests;
+    for (size_t at = from; at < calls_.size(); ++at) requests.push_back(calls_[at].request);
+    return requests;
+  }
 
   std::string ProcessRequest(const std::string& ticket, const std::string& request) {
     return Next(Call{"ProcessRequest", ticket, request});

@@ -84,12 +84,6 @@ protected:
     Ref<pmList>(&list)->GetAll(0, "");
   }
 
-  static std::vector<std::string> Keys(const ListCollection& list) {
-    std::vector<std::string> keys;
-    for (int32_t at = 1; at <= list.Count(); ++at) keys.push_back(list.Item(Variant(at))->CollectionKey());
-    return keys;
-  }
-
   static std::vector<std::string> ChildrenOf(const ListCollection& list, const std::string& key) {
     const Ref<automation::Object> children = Ref<pmListObject>(list.Item(Variant(key)))->Children();
     std::vector<std::string> names;
@@ -168,7 +162,7 @@ TEST_F(ClassificationCollections, HierarchicalListsKeyByFullNameAndLinkAddsAndLo
     const Ref<ListCollection> list = Master(row);
     LoadSalesAndEast(row, *list);
     const std::string east = row.hierarchical ? "Sales:East" : "East";
-    EXPECT_THAT(Keys(*list), ElementsAre("Sales", east)) << row.word;
+    EXPECT_THAT(test_support::KeysOf(*list), ElementsAre("Sales", east)) << row.word;
 
     // A flat list takes the whole text as the name.
     const Ref<ListRecord> west = row.hierarchical
@@ -199,13 +193,13 @@ TEST_F(ClassificationCollections, ASaveFileLoadsBackNewAndLinked) {
 
     const Ref<ListCollection> loaded = row.make();
     EXPECT_EQ(loaded->LoadFromXml(file), nullptr);
-    EXPECT_EQ(Keys(*loaded), Keys(*list));
+    EXPECT_EQ(test_support::KeysOf(*loaded), test_support::KeysOf(*list));
     EXPECT_EQ(loaded->Item(Variant(2))->ObjectState(), foObjectStateNew);
     EXPECT_EQ(ChildrenOf(*loaded, "Sales").size(), row.hierarchical ? 1u : 0u) << row.word;
 
     EXPECT_EQ(ErrorNumberOf([&] { loaded->LoadFromXml((folder.Path() / "missing.xml").string()); }),
               errors::SaveFileUnreadable.number);
-    EXPECT_EQ(Keys(*loaded), Keys(*list));
+    EXPECT_EQ(test_support::KeysOf(*loaded), test_support::KeysOf(*list));
   }
 }
 
@@ -237,7 +231,7 @@ TEST_F(ClassificationCollections, TheFilteredQueriesReplaceTheMembersOnlyWhenAns
   processor->Answer(QueryAnswer("Class", "0", Ret("Class", "Other")));
   EXPECT_EQ(ErrorNumberOf([&] { classes->GetByNameRange("A", "Z", 0, "c:\\export\\company.mdb"); }),
             errors::NotSupportedByLibrary.number);
-  EXPECT_THAT(Keys(*classes), ElementsAre("Sales"));
+  EXPECT_THAT(test_support::KeysOf(*classes), ElementsAre("Sales"));
 }
 
 // The customer messages commit in their own builder: the product's words

@@ -59,17 +59,6 @@ protected:
     master->SetIsMaster(true);
   }
 
-  std::vector<std::string> Sent(size_t from = 0) const {
-    std::vector<std::string> sent;
-    for (size_t at = from; at < processor->Calls().size(); ++at) sent.push_back(processor->Calls()[at].request);
-    return sent;
-  }
-
-  static std::vector<std::string> Keys(const ListCollection& list) {
-    std::vector<std::string> keys;
-    for (int32_t at = 1; at <= list.Count(); ++at) keys.push_back(list.Item(Variant(at))->CollectionKey());
-    return keys;
-  }
 
   Ref<test_support::ScriptedProcessor> processor = test_support::ScriptedProcessor::InstallInSession();
   Ref<Items> master = New<Items>();
@@ -82,7 +71,7 @@ TEST_F(ItemsCollection, AMixedQueryMakesEachRecordOfItsClassAndLinksChildren) {
           Ret("ItemInventory", "Widget", "3") + Ret("ItemNonInventory", "Paper", "4") +
           Ret("ItemOtherCharge", "Freight", "5") + Ret("ItemSubtotal", "Sub", "6"))));
   EXPECT_EQ(master->GetAll(), 6);
-  EXPECT_THAT(Keys(*master), ElementsAre("Work", "Work:Labor", "Widget", "Paper", "Freight", "Sub"));
+  EXPECT_THAT(test_support::KeysOf(*master), ElementsAre("Work", "Work:Labor", "Widget", "Paper", "Freight", "Sub"));
   const fwEnumItemType kinds[] = {fwItemService,      fwItemService,     fwItemInventory,
                                   fwItemNonInventory, fwItemOtherCharge, fwItemSubtotal};
   for (int32_t at = 1; at <= master->Count(); ++at) {
@@ -95,7 +84,7 @@ TEST_F(ItemsCollection, AMixedQueryMakesEachRecordOfItsClassAndLinksChildren) {
   master->GetActive(fwItemInventory, 5);
   processor->Answer(ResponseOf(Message("ItemQueryRs", "0", Ret("ItemService", "Work", "1"))));
   master->GetByNameRange("A", "Z", 5);
-  EXPECT_THAT(Sent(), ElementsAre(Request("<ItemQueryRq requestID = \"1\"><ActiveStatus>All</ActiveStatus>"
+  EXPECT_THAT(processor->Requests(), ElementsAre(Request("<ItemQueryRq requestID = \"1\"><ActiveStatus>All</ActiveStatus>"
                                           "</ItemQueryRq>"),
                                   Request("<ItemInventoryQueryRq requestID = \"1\"><ActiveStatus>ActiveOnly"
                                           "</ActiveStatus></ItemInventoryQueryRq>"),
@@ -129,7 +118,7 @@ TEST_F(ItemsCollection, ALookupThatFindsNothingIsNothing) {
   processor->Answer(ResponseOf(Message("ItemQueryRs", "0")));
   EXPECT_EQ(master->GetByListID("404"), nullptr);
   EXPECT_EQ(master->Errors()->Count(), 0);
-  EXPECT_THAT(Sent(), ElementsAre(Request("<ItemQueryRq><FullName>Nowhere</FullName></ItemQueryRq>"),
+  EXPECT_THAT(processor->Requests(), ElementsAre(Request("<ItemQueryRq><FullName>Nowhere</FullName></ItemQueryRq>"),
                                   Request("<ItemQueryRq><ListID>404</ListID></ItemQueryRq>")));
 }
 
@@ -217,7 +206,7 @@ TEST_F(ItemsCollection, CommitsByTheCombinedStateAndNamesItsOwnRefusals) {
       Answer("ItemSubtotalAddRs", 3, "3100") + Answer("ItemSubtotalAddRs", 4, "3180")));
   // One entry per refused member.
   EXPECT_EQ(master->Commit(), 2);
-  const std::string request = Sent().back();
+  const std::string request = processor->Requests().back();
   EXPECT_NE(request.find("<ItemNonInventoryModRq requestID = \"2\">"), std::string::npos);
   EXPECT_NE(request.find("<ItemSubtotalAddRq requestID = \"3\">"), std::string::npos);
   EXPECT_EQ(request.find("requestID = \"1\""), std::string::npos);
@@ -252,7 +241,7 @@ TEST_F(ItemsCollection, ASaveFileLoadsCleanAndACommitAfterItSendsNothing) {
   const auto loaded = New<Items>();
   loaded->SetIsMaster(true);
   EXPECT_EQ(loaded->LoadFromXml(file), nullptr);
-  EXPECT_THAT(Keys(*loaded), ElementsAre("Work", "Work:Labor", "Widget"));
+  EXPECT_THAT(test_support::KeysOf(*loaded), ElementsAre("Work", "Work:Labor", "Widget"));
   for (int32_t at = 1; at <= loaded->Count(); ++at) {
     EXPECT_EQ(loaded->Item(Variant(at))->ObjectState(), foObjectStateClean);
     EXPECT_EQ(test_support::SavedFormOf(loaded->Item(Variant(at))),
@@ -311,7 +300,7 @@ TEST_F(ItemsCollection, ASaveFileNumbersItsBlocksBeyondSixteenBits) {
   EXPECT_NE(text.find("<ItemSubtotalQueryRs requestID = \"32770\">"), std::string::npos);
   const auto loaded = New<Items>();
   loaded->LoadFromXml(file);
-  EXPECT_THAT(Keys(*loaded), ElementsAre("S32769", "S32770"));
+  EXPECT_THAT(test_support::KeysOf(*loaded), ElementsAre("S32769", "S32770"));
 }
 
 TEST_F(ItemsCollection, CastsAnItemToItsClassAndCountsLevels) {

@@ -145,11 +145,6 @@ TEST(ReadOnlyListRecords, ValidateClearsErrorsAndOnlyATaxCodePasses) {
 
 class ReadOnlyCollections : public test_support::CompanySessionTest {
 protected:
-  std::vector<std::string> Keys(const ListCollection& list) const {
-    std::vector<std::string> keys;
-    for (const Ref<ListRecord>& record : list.Records()) keys.push_back(record->CollectionKey());
-    return keys;
-  }
 
   size_t Sent() const { return processor->Calls().size(); }
 };
@@ -159,7 +154,7 @@ TEST_F(ReadOnlyCollections, EachReadsItsWholeListWithOneUnfilteredQuery) {
   processor->Answer(ResponseOf(Message("TaxCodeQueryRs", "0", TaxCodeRet("Tax") + TaxCodeRet("Non", "70-2"))));
   EXPECT_EQ(taxCodes->GetAll(), 2);
   EXPECT_EQ(LastRequest(), Request("<TaxCodeQueryRq requestID = \"1\"></TaxCodeQueryRq>"));
-  EXPECT_THAT(Keys(*taxCodes), ElementsAre("Tax", "Non"));
+  EXPECT_THAT(test_support::KeysOf(*taxCodes), ElementsAre("Tax", "Non"));
 
   // Through pmList every read is the same request, whatever it asks for.
   const auto templates = New<Templates>();
@@ -191,7 +186,7 @@ TEST_F(ReadOnlyCollections, TemplatesPassOverASecondNameAndTaxCodesRefuseIt) {
   const auto taxCodes = New<TaxCodes>();
   processor->Answer(ResponseOf(Message("TaxCodeQueryRs", "0", TaxCodeRet("Tax") + TaxCodeRet("Tax", "70-2"))));
   EXPECT_EQ(ErrorNumberOf([&] { taxCodes->GetAll(); }), automation::errors::DuplicateKey);
-  EXPECT_THAT(Keys(*taxCodes), ElementsAre("Tax"));
+  EXPECT_THAT(test_support::KeysOf(*taxCodes), ElementsAre("Tax"));
 }
 
 // The tax code's delete names its list "TaxCode", as every list names its own.

@@ -282,17 +282,6 @@ protected:
     master->SetIsMaster(true);
   }
 
-  std::vector<std::string> Sent(size_t from = 0) const {
-    std::vector<std::string> sent;
-    for (size_t at = from; at < processor->Calls().size(); ++at) sent.push_back(processor->Calls()[at].request);
-    return sent;
-  }
-
-  static std::vector<std::string> Keys(const ListCollection& list) {
-    std::vector<std::string> keys;
-    for (int32_t at = 1; at <= list.Count(); ++at) keys.push_back(list.Item(Variant(at))->CollectionKey());
-    return keys;
-  }
 
   Ref<test_support::ScriptedProcessor> processor = test_support::ScriptedProcessor::InstallInSession();
   Ref<Terms> master = New<Terms>();
@@ -314,13 +303,13 @@ TEST_F(TermsCollection, AQueryOfBothKindsMakesEachRecordOfItsOwnKind) {
   processor->Answer(ResponseOf(Message("TermsQueryRs", "0", DateDrivenRet("10th", "90-3"))));
   EXPECT_NE(master->GetByFullName("10th").As<DateDrivenTerm>(), nullptr);
   EXPECT_THAT(
-      Sent(), ElementsAre(Request("<TermsQueryRq requestID = \"1\"><ActiveStatus>All</ActiveStatus></TermsQueryRq>"),
+      processor->Requests(), ElementsAre(Request("<TermsQueryRq requestID = \"1\"><ActiveStatus>All</ActiveStatus></TermsQueryRq>"),
                           Request("<DateDrivenTermsQueryRq requestID = \"1\"><ActiveStatus>ActiveOnly</ActiveStatus>"
                                   "</DateDrivenTermsQueryRq>"),
                           Request("<StandardTermsQueryRq><NameFilter><MatchCriterion>StartsWith</MatchCriterion>"
                                   "<Name>Net</Name></NameFilter></StandardTermsQueryRq>"),
                           Request("<TermsQueryRq requestID = \"1\"><FullName>10th</FullName></TermsQueryRq>")));
-  EXPECT_THAT(Keys(*master), ElementsAre("Net 30", "10th"));
+  EXPECT_THAT(test_support::KeysOf(*master), ElementsAre("Net 30", "10th"));
 }
 
 TEST_F(TermsCollection, AnUnknownTypeSendsNothing) {
@@ -341,14 +330,14 @@ TEST_F(TermsCollection, AnUnknownTypeSendsNothing) {
   // A Ret element of no kind stops the load.
   processor->Answer(ResponseOf(Message("TermsQueryRs", "0", StandardRet("Net 30") + "<ShipMethodRet/>")));
   EXPECT_EQ(ErrorNumberOf([&] { master->GetAll(); }), errors::UnknownTerm.number);
-  EXPECT_THAT(Keys(*master), ElementsAre("Net 30"));
+  EXPECT_THAT(test_support::KeysOf(*master), ElementsAre("Net 30"));
 }
 
 TEST_F(TermsCollection, DeleteNamesTheKindItIsTold) {
   processor->Answer(ResponseOf(Message("TermsQueryRs", "0", DateDrivenRet("15th"))));
   processor->Answer(ResponseOf(Message("ListDelRs", "0")));
   master->Delete("90-2", fwDateDrivenTerms);
-  EXPECT_EQ(Sent().back(), Request("<ListDelRq requestID = \"1\"><ListDelType>DateDrivenTerms</ListDelType>"
+  EXPECT_EQ(processor->Requests().back(), Request("<ListDelRq requestID = \"1\"><ListDelType>DateDrivenTerms</ListDelType>"
                                    "<ListID>90-2</ListID></ListDelRq>"));
   EXPECT_EQ(master->Count(), 0);
 }
@@ -369,7 +358,7 @@ TEST_F(TermsCollection, AddsBothKindsAndCommitsThemInItsOwnBuilder) {
       "</StandardTermsAddRs><DateDrivenTermsAddRs requestID=\"2\" statusCode=\"3100\" statusSeverity=\"Error\" "
       "statusMessage=\"The name 10th is in use\"/>"));
   EXPECT_EQ(ErrorNumberOf([&] { master->Commit2(); }), errors::CommitErrors.number);
-  EXPECT_EQ(Sent().back(), Request("<StandardTermsAddRq requestID = \"1\"><StandardTermsAdd><Name>Net 15</Name>"
+  EXPECT_EQ(processor->Requests().back(), Request("<StandardTermsAddRq requestID = \"1\"><StandardTermsAdd><Name>Net 15</Name>"
                                    "<IsActive>true</IsActive><StdDueDays>15</StdDueDays><StdDiscountDays>10"
                                    "</StdDiscountDays><DiscountPct>2.00</DiscountPct></StandardTermsAdd>"
                                    "</StandardTermsAddRq><DateDrivenTermsAddRq requestID = \"2\"><DateDrivenTermsAdd>"
@@ -406,7 +395,7 @@ TEST_F(TermsCollection, ASaveFileHoldsBothKindsAndLoadsThemNew) {
 
   const auto loaded = New<Terms>();
   loaded->LoadFromXml(file);
-  EXPECT_THAT(Keys(*loaded), ElementsAre("15th", "Net 30"));
+  EXPECT_THAT(test_support::KeysOf(*loaded), ElementsAre("15th", "Net 30"));
   EXPECT_NE(loaded->Item(Variant(1)).As<DateDrivenTerm>(), nullptr);
   EXPECT_NE(loaded->Item(Variant(2)).As<StandardTerm>(), nullptr);
   EXPECT_EQ(loaded->Item(Variant(2))->ObjectState(), foObjectStateNew);

@@ -60,12 +60,6 @@ protected:
     master->GetAll();
   }
 
-  static std::vector<std::string> Keys(const ListCollection& list) {
-    std::vector<std::string> keys;
-    for (int32_t at = 1; at <= list.Count(); ++at) keys.push_back(list.Item(Variant(at))->CollectionKey());
-    return keys;
-  }
-
   Ref<test_support::ScriptedProcessor> processor = test_support::ScriptedProcessor::InstallInSession();
   Ref<ToDoList> master = New<ToDoList>();
 };
@@ -120,7 +114,7 @@ TEST(ToDoRecord, WritesItsBodiesWhole) {
 
 TEST_F(ToDoLists, LoadsKeyEachNoteByItsPosition) {
   LoadThree();
-  EXPECT_THAT(Keys(*master), ElementsAre("1~", "2~", "3~"));
+  EXPECT_THAT(test_support::KeysOf(*master), ElementsAre("1~", "2~", "3~"));
   EXPECT_EQ(master->Item(Variant("2~")).get(), master->Item(Variant(2)).get());
   EXPECT_FALSE(master->ItemExists(Variant("4~")));
   const Ref<ToDo> first = master->Item(Variant(1));
@@ -155,7 +149,7 @@ TEST_F(ToDoLists, AddAndLookupsAppendNotesWithoutAKey) {
   processor->Answer(QueryAnswer(ToDoRet("Sort", "60-9")));
   master->GetByListID("60-8");
   master->GetByListID("60-9");
-  EXPECT_THAT(Keys(*master), ElementsAre("1~", "2~", "3~", "", "", ""));
+  EXPECT_THAT(test_support::KeysOf(*master), ElementsAre("1~", "2~", "3~", "", "", ""));
 
   const auto other = New<ToDoList>();
   EXPECT_EQ(ErrorNumberOf([&] { other->Add("Nope"); }), errors::MasterOnly.number);
@@ -171,14 +165,14 @@ TEST_F(ToDoLists, DeleteRemovesTheNoteItFound) {
   master->Delete("60-2");
   EXPECT_EQ(processor->Calls().back().request,
             Request("<ListDelRq requestID = \"1\"><ListDelType>ToDo</ListDelType><ListID>60-2</ListID></ListDelRq>"));
-  EXPECT_THAT(Keys(*master), ElementsAre("1~", "3~"));
+  EXPECT_THAT(test_support::KeysOf(*master), ElementsAre("1~", "3~"));
   EXPECT_EQ(master->IndexOfMember(*second), 0);
 
   // One read singly for the delete goes again too.
   processor->Answer(QueryAnswer(ToDoRet("Post", "60-8")));
   processor->Answer(ResponseOf(Message("ListDelRs", "0")));
   master->Delete("60-8");
-  EXPECT_THAT(Keys(*master), ElementsAre("1~", "3~"));
+  EXPECT_THAT(test_support::KeysOf(*master), ElementsAre("1~", "3~"));
 }
 
 TEST_F(ToDoLists, GetByDoneStatusWritesItsStatusAndRefusesAnUnknownOne) {
@@ -231,7 +225,7 @@ TEST_F(ToDoLists, ASaveFileLoadsBackNewNotesKeyedByPosition) {
   EXPECT_EQ(master->SaveToXml(file), 0);
   const auto loaded = New<ToDoList>();
   loaded->LoadFromXml(file);
-  EXPECT_THAT(Keys(*loaded), ElementsAre("1~", "2~", "3~", "4~"));
+  EXPECT_THAT(test_support::KeysOf(*loaded), ElementsAre("1~", "2~", "3~", "4~"));
   const Ref<ToDo> first = loaded->Item(Variant(1));
   EXPECT_EQ(first->ObjectState(), foObjectStateNew);
   EXPECT_EQ(first->FullName(), "");

@@ -44,12 +44,6 @@ protected:
 
   Ref<Items> Master() const { return connection->Company()->Collection(CompanyCollection::Items).As<Items>(); }
 
-  static std::vector<std::string> Keys(const ListCollection& list) {
-    std::vector<std::string> keys;
-    for (int32_t at = 1; at <= list.Count(); ++at) keys.push_back(list.Item(Variant(at))->CollectionKey());
-    return keys;
-  }
-
   static std::vector<std::string> Fields(const ListRecord& record) {
     std::vector<std::string> fields;
     for (int32_t at = 1; at <= record.Errors()->Count(); ++at)
@@ -72,7 +66,7 @@ TEST_F(ItemsAgainstProduct, OneQueryReadsEveryKindIntoItsClass) {
   const Ref<Items> items = Master();
   EXPECT_EQ(items->GetAll(), 14);
   // The product answers in the order of full names.
-  EXPECT_THAT(Keys(*items), ElementsAre("Check Payment", "Consulting", "Consulting:Installation", "County Tax",
+  EXPECT_THAT(test_support::KeysOf(*items), ElementsAre("Check Payment", "Consulting", "Consulting:Installation", "County Tax",
                                         "Delivery", "Delivery Van", "Loyalty Discount", "Office Starter Kit",
                                         "Paper Box",
                                         "Paper Ream", "Printer Toner", "State and County", "State Tax", "Subtotal"));
@@ -470,7 +464,7 @@ TEST_F(ItemsAgainstProduct, ASaveFileRoundTripsAndLoadsClean) {
   items->SaveToXml(file);
   const Ref<Items> window = New<Items>();
   window->LoadFromXml(file);
-  EXPECT_THAT(Keys(*window), ElementsAre("Consulting:Installation", "County Tax"));
+  EXPECT_THAT(test_support::KeysOf(*window), ElementsAre("Consulting:Installation", "County Tax"));
 
   items->SetXMLSaveStart(0);
   items->SetXMLSaveEnd(0);

@@ -21,6 +21,7 @@
 #include "pellamor/lists/ToDoList.h"
 #include "pellamor/session/PellamorGlobals.h"
 #include "platform/fenwold/SampleCompany.h"
+#include "tests/pellamor/base/RecordTableChecks.h"
 #include "tests/pellamor/session/ConnectionTestSupport.h"
 
 namespace pellamor {
@@ -43,12 +44,6 @@ protected:
 
   template <class C> Ref<C> Master(CompanyCollection collection) {
     return connection->Company()->Collection(collection).As<C>();
-  }
-
-  static std::vector<std::string> Keys(const ListCollection& list) {
-    std::vector<std::string> keys;
-    for (int32_t at = 1; at <= list.Count(); ++at) keys.push_back(list.Item(Variant(at))->CollectionKey());
-    return keys;
   }
 
   static int32_t FirstErrorOf(const ListRecord& record) {
@@ -123,7 +118,7 @@ TEST_F(TermsAndOtherListsAgainstProduct, NewTermsAreStoredAndDeletedByTheirKind)
   // The product finds no standard terms under a date-driven ListID.
   EXPECT_THROW(other->Delete(fifth->ListID(), fwStandardTerms), automation::ComError);
   other->Delete(fifth->ListID(), fwDateDrivenTerms);
-  EXPECT_THAT(Keys(*other), ElementsAre("Net 45"));
+  EXPECT_THAT(test_support::KeysOf(*other), ElementsAre("Net 45"));
   EXPECT_EQ(New<Terms>()->GetByFullName("5th"), nullptr);
 }
 
@@ -145,7 +140,7 @@ TEST_F(TermsAndOtherListsAgainstProduct, SalesTaxCodesAreReadCommittedAndSaved) 
   codes->SaveToXml(file);
   const Ref<SalesTaxCodes> loaded = New<SalesTaxCodes>();
   loaded->LoadFromXml(file);
-  EXPECT_EQ(Keys(*loaded), Keys(*codes));
+  EXPECT_EQ(test_support::KeysOf(*loaded), test_support::KeysOf(*codes));
   EXPECT_EQ(loaded->Item(Variant("Exm"))->ObjectState(), foObjectStateNew);
   EXPECT_EQ(loaded->Item(Variant("Exm"))->TimeCreated(), exempt->TimeCreated().DatePart());
 }
@@ -172,7 +167,7 @@ TEST_F(TermsAndOtherListsAgainstProduct, RepsStandForNameRecordsThatAreNoCustome
   reps->SaveToXml(file);
   const Ref<SalesReps> loaded = New<SalesReps>();
   loaded->LoadFromXml(file);
-  EXPECT_EQ(Keys(*loaded), Keys(*reps));
+  EXPECT_EQ(test_support::KeysOf(*loaded), test_support::KeysOf(*reps));
   EXPECT_EQ(loaded->Item(Variant("PC"))->ObjectState(), foObjectStateNew);
   EXPECT_EQ(loaded->Item(Variant("PC"))->Entity(), "Petty Cash");
 }
@@ -180,7 +175,7 @@ TEST_F(TermsAndOtherListsAgainstProduct, RepsStandForNameRecordsThatAreNoCustome
 TEST_F(TermsAndOtherListsAgainstProduct, ToDoNotesAreKeyedByPositionAndDeletedByListID) {
   const Ref<ToDoList> notes = Master<ToDoList>(CompanyCollection::ToDoList);
   EXPECT_EQ(notes->GetAll(), 3);
-  EXPECT_THAT(Keys(*notes), ElementsAre("1~", "2~", "3~"));
+  EXPECT_THAT(test_support::KeysOf(*notes), ElementsAre("1~", "2~", "3~"));
   EXPECT_EQ(notes->GetByDoneStatus(fwDoneStatusDoneOnly), 1);
   EXPECT_EQ(notes->Item(Variant("1~"))->Notes(), "Order receipt paper");
 
@@ -196,14 +191,14 @@ TEST_F(TermsAndOtherListsAgainstProduct, ToDoNotesAreKeyedByPositionAndDeletedBy
   const Ref<ToDo> held = other->Item(Variant("4~"));
   EXPECT_EQ(held->ListID(), added->ListID());
   other->Delete(added->ListID());
-  EXPECT_THAT(Keys(*other), ElementsAre("1~", "2~", "3~"));
+  EXPECT_THAT(test_support::KeysOf(*other), ElementsAre("1~", "2~", "3~"));
   EXPECT_EQ(New<ToDoList>()->GetAll(), 3);
 
   const std::string file = (folder_.Path() / "notes.xml").string();
   other->SaveToXml(file);
   const Ref<ToDoList> loaded = New<ToDoList>();
   loaded->LoadFromXml(file);
-  EXPECT_THAT(Keys(*loaded), ElementsAre("1~", "2~", "3~"));
+  EXPECT_THAT(test_support::KeysOf(*loaded), ElementsAre("1~", "2~", "3~"));
   EXPECT_EQ(loaded->Item(Variant(3))->ObjectState(), foObjectStateNew);
   EXPECT_EQ(loaded->Item(Variant(3))->ReminderDate(), other->Item(Variant(3))->ReminderDate());
 }
