@@ -7,6 +7,7 @@
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/core/xmlBldr.h"
+#include "pellamor/lists/ListCollectionMembers.h"
 #include "platform/automation/Dispatch.h"
 
 namespace pellamor {
@@ -133,19 +134,17 @@ const MemberTable* Accounts::Members() const noexcept {
   static const MemberTable table(
       "Accounts",
       {Get<&ListCollection::IncludeDataExtensions>("IncludeDataExtensions"),
-       Let<&ListCollection::SetIncludeDataExtensions>("IncludeDataExtensions"),
-       Get<&ListCollection::Errors>("Errors"), Get<&Accounts::ItemExists>("ItemExists"),
-       automation::Default(Method<&Accounts::Item>("Item")), Get<&ListCollection::Count>("Count"),
-       automation::EnumeratorMember(Get<&ListCollection::NewEnum>("NewEnum")),
-       Method<&ListCollection::Remove>("Remove"), Method<&ListCollection::Clear>("Clear"), AddMember(),
-       Method<&ListCollection::Delete>("Delete"), Method<&ClassificationList::GetAll>("GetAll"),
+       Let<&ListCollection::SetIncludeDataExtensions>("IncludeDataExtensions"), list_members::kErrors,
+       Get<&Accounts::ItemExists>("ItemExists"), automation::Default(Method<&Accounts::Item>("Item")),
+       list_members::kCount, list_members::kNewEnum, list_members::kRemove, list_members::kClear, AddMember(),
+       list_members::kDelete, Method<&ClassificationList::GetAll>("GetAll"),
        Method<&ClassificationList::GetActive>("GetActive"), Method<&Accounts::GetByFullName>("GetByFullName"),
        Method<&ListCollection::GetByListID>("GetByListID"),
        Method<&ClassificationList::GetByNameRange>("GetByNameRange"),
        Method<&ClassificationList::GetByNameMatch>("GetByNameMatch"),
        Method<&Accounts::GetByAccountType>("GetByAccountType"), Method<&Accounts::GetByDateSpan>("GetByDateSpan"),
        Method<&ClassificationList::Commit2>("Commit2"), Method<&ListCollection::Commit>("Commit"),
-       Method<&ListCollection::Validate>("Validate"), SaveFileMembers()});
+       list_members::kValidate, SaveFileMembers()});
   return &table;
 }
 
