@@ -2,10 +2,10 @@
 // file, the link database, the logs.
 #pragma once
 
-#include "platform/automation/Export.h"
-
 #include <filesystem>
 #include <string>
+
+#include "platform/automation/Export.h"
 
 namespace pellamor::ombrise {
 

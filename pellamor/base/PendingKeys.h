@@ -2,9 +2,9 @@
 // their first commit gives them a name or an identifier.
 #pragma once
 
-#include "platform/automation/Export.h"
-
 #include <string>
+
+#include "platform/automation/Export.h"
 
 namespace pellamor {
 

@@ -1,10 +1,10 @@
 // The files that clients name: save files, the debug log.
 #pragma once
 
-#include "platform/automation/Export.h"
-
 #include <filesystem>
 #include <string_view>
+
+#include "platform/automation/Export.h"
 
 namespace pellamor {
 

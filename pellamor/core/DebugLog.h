@@ -19,10 +19,10 @@
 // request.
 #pragma once
 
-#include "platform/automation/Export.h"
-
 #include <string>
 #include <string_view>
+
+#include "platform/automation/Export.h"
 
 namespace pellamor {
 

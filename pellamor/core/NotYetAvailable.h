@@ -3,9 +3,9 @@
 // until it arrives.
 #pragma once
 
-#include "platform/automation/Export.h"
-
 #include <string_view>
+
+#include "platform/automation/Export.h"
 
 namespace pellamor {
 

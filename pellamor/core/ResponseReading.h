@@ -2,12 +2,12 @@
 // does not know go, and the decoding of the entities that the builder writes.
 #pragma once
 
-#include "platform/automation/Export.h"
-
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/automation/Export.h"
 
 namespace pellamor::xmldom {
 class Node;

@@ -8,9 +8,9 @@
 // it, then raises "Microsoft XML 4.0 parser not installed.".
 #pragma once
 
-#include "platform/automation/Export.h"
-
 #include <string_view>
+
+#include "platform/automation/Export.h"
 
 namespace pellamor {
 

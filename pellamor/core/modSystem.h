@@ -1,9 +1,9 @@
 // Reading the machine outside the accounting product's session.
 #pragma once
 
-#include "platform/automation/Export.h"
-
 #include <string>
+
+#include "platform/automation/Export.h"
 
 namespace pellamor {
 

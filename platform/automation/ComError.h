@@ -4,11 +4,11 @@
 // Next" becomes a try/catch around exactly the statements it covers.
 #pragma once
 
-#include "platform/automation/Export.h"
-
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+
+#include "platform/automation/Export.h"
 
 namespace pellamor::automation {
 

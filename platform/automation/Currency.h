@@ -1,12 +1,12 @@
 // The Automation currency type: a signed 64-bit count of ten-thousandths.
 #pragma once
 
-#include "platform/automation/Export.h"
-
 #include <compare>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "platform/automation/Export.h"
 
 namespace pellamor::automation {
 

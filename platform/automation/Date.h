@@ -3,11 +3,11 @@
 // from midnight (-1.25 is 1899-12-29 06:00).
 #pragma once
 
-#include "platform/automation/Export.h"
-
 #include <compare>
 #include <optional>
 #include <string>
+
+#include "platform/automation/Export.h"
 
 namespace pellamor::automation {
 

@@ -7,12 +7,12 @@
 // cycle keeps a tree alive.
 #pragma once
 
-#include "platform/automation/Export.h"
-
 #include <atomic>
 #include <cstdint>
 #include <type_traits>
 #include <utility>
+
+#include "platform/automation/Export.h"
 
 namespace pellamor::automation {
 

@@ -7,14 +7,14 @@
 // input never throws or crashes and two different damaged keys stay apart.
 #pragma once
 
-#include "platform/automation/Export.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "platform/automation/Export.h"
 
 namespace pellamor::automation {
 

@@ -1,10 +1,10 @@
 // What the installed product says about itself in its host record.
 #pragma once
 
-#include "platform/automation/Export.h"
-
 #include <string>
 #include <vector>
+
+#include "platform/automation/Export.h"
 
 namespace pellamor::fenwold {
 

@@ -5,11 +5,11 @@
 // request whole, as one that is not well-formed.
 #pragma once
 
-#include "platform/automation/Export.h"
-
 #include <pugixml.hpp>
 
 #include <string_view>
+
+#include "platform/automation/Export.h"
 
 namespace pellamor::fenwold {
 

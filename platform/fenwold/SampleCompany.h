@@ -6,11 +6,11 @@
 // would hold.
 #pragma once
 
-#include "platform/automation/Export.h"
-
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+
+#include "platform/automation/Export.h"
 
 namespace pellamor::fenwold {
 

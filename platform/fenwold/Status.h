@@ -2,12 +2,12 @@
 // message or a request fails.
 #pragma once
 
-#include "platform/automation/Export.h"
-
 #include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "platform/automation/Export.h"
 
 namespace pellamor::fenwold {
 

@@ -2,12 +2,12 @@
 // declaration of its own, every element with a start and an end tag.
 #pragma once
 
-#include "platform/automation/Export.h"
-
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/automation/Export.h"
 
 namespace pugi {
 class xml_node;

@@ -14,14 +14,14 @@
 // and ours.
 #pragma once
 
-#include "platform/automation/Export.h"
-
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/automation/Export.h"
 
 namespace pellamor::mail {
 

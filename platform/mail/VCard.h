@@ -13,13 +13,13 @@
 // with CR LF.
 #pragma once
 
-#include "platform/automation/Export.h"
-
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/automation/Export.h"
 
 namespace pellamor::mail {
 

@@ -4,10 +4,10 @@
 // processor ProgIDs) reach a processor object through it.
 #pragma once
 
-#include "platform/automation/Export.h"
-
 #include <cstdint>
 #include <string>
+
+#include "platform/automation/Export.h"
 
 namespace pellamor::fenwold {
 

@@ -4,10 +4,11 @@
 #pragma once
 
 #include "platform/automation/Date.h"
-#include "platform/automation/Export.h"
 
 #include <atomic>
 #include <cstdint>
+
+#include "platform/automation/Export.h"
 
 namespace pellamor::winsys {
 

@@ -2,13 +2,13 @@
 // that the components were written against.
 #pragma once
 
-#include "platform/automation/Export.h"
-
 #include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/automation/Export.h"
 
 namespace pellamor::winsys {
 

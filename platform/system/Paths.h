@@ -23,10 +23,10 @@
 // The variables are read on every call, so a change takes effect at once.
 #pragma once
 
-#include "platform/automation/Export.h"
-
 #include <filesystem>
 #include <string_view>
+
+#include "platform/automation/Export.h"
 
 namespace pellamor::winsys {
 

@@ -26,11 +26,11 @@
 // opened, so a change shows in every key opened after it.
 #pragma once
 
-#include "platform/automation/Export.h"
-
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
+
+#include "platform/automation/Export.h"
 
 namespace pellamor::winsys {
 

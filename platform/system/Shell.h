@@ -2,10 +2,10 @@
 // verb did for the components.
 #pragma once
 
-#include "platform/automation/Export.h"
-
 #include <functional>
 #include <string_view>
+
+#include "platform/automation/Export.h"
 
 namespace pellamor::winsys {
 

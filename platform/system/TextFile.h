@@ -3,13 +3,13 @@
 // end conversion happens here.
 #pragma once
 
-#include "platform/automation/Export.h"
-
 #include <filesystem>
 #include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/automation/Export.h"
 
 namespace pellamor::winsys {
 

@@ -2,10 +2,10 @@
 // Document::LoadXml gives back unchanged.
 #pragma once
 
-#include "platform/automation/Export.h"
-
 #include <string>
 #include <string_view>
+
+#include "platform/automation/Export.h"
 
 namespace pellamor::xmldom {
 

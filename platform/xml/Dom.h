@@ -23,8 +23,6 @@
 // processing instruction between the elements changes nothing.
 #pragma once
 
-#include "platform/automation/Export.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -32,6 +30,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "platform/automation/Export.h"
 
 namespace pellamor::xmldom {
 

@@ -2,12 +2,12 @@
 // and values beyond U+10FFFF are not characters), and written.
 #pragma once
 
-#include "platform/automation/Export.h"
-
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/automation/Export.h"
 
 namespace pellamor::xmldom {
 

@@ -6,12 +6,12 @@
 // number, as Windows does, so any byte survives a round trip.
 #pragma once
 
-#include "platform/automation/Export.h"
-
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/automation/Export.h"
 
 namespace pellamor::xmldom {
 

@@ -4,8 +4,6 @@
 // whole, and word of long work only where a person is watching.
 #pragma once
 
-#include "platform/automation/Export.h"
-
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -15,6 +13,8 @@
 #include <string>
 #include <string_view>
 #include <thread>
+
+#include "platform/automation/Export.h"
 
 namespace pellamor::fenwold::tools {
 
