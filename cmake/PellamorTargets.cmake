@@ -35,14 +35,35 @@ function(pellamor_deliverable name)
   pellamor_usage_requirements(${name} PUBLIC)
 endfunction()
 
-# pellamor_test(<name> SOURCES ... [DEPS ...])
-# A GoogleTest executable whose tests CTest discovers one by one.
+# pellamor_test(<name> SOURCES ... [DEPS ...] [PCH header...] [SHARDS n])
+# A GoogleTest executable that CTest runs whole, as one test, or split into
+# n shards that run side by side (GoogleTest's own sharding: every test in
+# exactly one shard). A process per program rather than per test: starting
+# a sanitized process costs more than most tests. A failure still names its
+# test, in the output that CTest shows for a failed run.
+#
+# GoogleTest's headers and the headers that PCH names (those of the layers
+# under test that most of its files include) are compiled once for the
+# program, not once per file.
 function(pellamor_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS" "SOURCES;DEPS;PCH" ${ARGN})
+  if(NOT ARG_SHARDS)
+    set(ARG_SHARDS 1)
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_PREFIX "${name}."
-    PROPERTIES ENVIRONMENT "PELLAMOR_TEST_SOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR}")
+  target_precompile_headers(${name} PRIVATE <gmock/gmock.h> <gtest/gtest.h> <string> <string_view> <vector>
+    "${PROJECT_SOURCE_DIR}/tests/support/ComErrors.h" ${ARG_PCH})
+  math(EXPR last "${ARG_SHARDS} - 1")
+  foreach(shard RANGE ${last})
+    set(test ${name})
+    if(ARG_SHARDS GREATER 1)
+      set(test ${name}.${shard})
+    endif()
+    add_test(NAME ${test} COMMAND ${name} --gtest_brief=1)
+    set_tests_properties(${test} PROPERTIES ENVIRONMENT
+      "PELLAMOR_TEST_SOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}")
+  endforeach()
 endfunction()
 
 # pellamor_bench(<name> SOURCES ... [DEPS ...])
