@@ -299,7 +299,7 @@ automation::Date Company::ActivityTime(const char* element) {
 
 namespace {
 
-template <CompanyCollection collection> Variant GetCollection(Object& self, automation::Arguments& args) {
+template <CompanyCollection collection> Variant GetCollection(Object& self, automation::Arguments& args, const void*) {
   automation::detail::CheckArity(args, 0);
   return Variant(automation::detail::Self<Company>(self).Collection(collection));
 }

@@ -245,7 +245,7 @@ void ApplyAddParameter(ListRecord& record, const AddParameter& parameter, const 
   automation::PutProperty(*target, property, std::move(value));
 }
 
-Variant InvokeAdd(Object& self, automation::Arguments& args) {
+Variant InvokeAdd(Object& self, automation::Arguments& args, const void*) {
   ListCollection& collection = automation::detail::Self<ListCollection>(self);
   return Variant(Ref<Object>(collection.AddFromArguments(args)));
 }

@@ -1,5 +1,6 @@
-// The conversions between a field's value and its fwXML text, the same for
-// every record class.
+// The conversions between a field's value and its fwXML text, and the reading,
+// writing, copying and assigning of a field's value, the same for every
+// record class.
 #include "pellamor/base/RecordTable.h"
 
 #include "pellamor/base/pmListObjectRefRoutines.h"
@@ -135,6 +136,151 @@ void WriteReference(pmListObjectRef& ref, const FieldInfo& field, Form form, aut
       ref.ToXML(builder, ownTag);
       return;
   }
+}
+
+// ---- A field's value where a record holds it ----
+
+pmListObjectRef& RefIn(automation::Ref<pmListObjectRef>& held, const FieldInfo& field) {
+  if (!held) {
+    held = NewListObjectRef(field.list);
+    held->SetIsParentRef(field.parentRef);
+  }
+  return *held;
+}
+
+namespace {
+
+// Calls visit with the slot's value as its own type; a reference as the
+// reference it holds, made on first use.
+template <class Visit> decltype(auto) WithValue(const Slot& slot, Visit&& visit) {
+  switch (slot.kind) {
+    case ValueKind::Text:
+      return visit(*static_cast<std::string*>(slot.value));
+    case ValueKind::Flag:
+      return visit(*static_cast<bool*>(slot.value));
+    case ValueKind::Amount:
+      return visit(*static_cast<automation::Currency*>(slot.value));
+    case ValueKind::Date:
+      return visit(*static_cast<automation::Date*>(slot.value));
+    case ValueKind::Short:
+      return visit(*static_cast<int16_t*>(slot.value));
+    case ValueKind::Long:
+      return visit(*static_cast<int32_t*>(slot.value));
+    case ValueKind::Variant:
+      return visit(*static_cast<Variant*>(slot.value));
+    case ValueKind::Reference:
+      break;
+  }
+  return visit(RefIn(*static_cast<automation::Ref<pmListObjectRef>*>(slot.value), *slot.field));
+}
+
+template <class T> constexpr bool kIsReference = std::is_same_v<T, pmListObjectRef>;
+
+}  // namespace
+
+Variant ValueAt(const Slot& slot) {
+  return WithValue(slot, [](auto& value) {
+    using T = std::remove_cvref_t<decltype(value)>;
+    if constexpr (kIsReference<T>)
+      return Variant(value.FullName());
+    else
+      return Variant(value);
+  });
+}
+
+void WriteAt(const Slot& slot, Presence presence, Form stepForm, automation::Currency minVersion, xmlBldr& builder) {
+  const FieldInfo& field = *slot.field;
+  WithValue(slot, [&](auto& value) {
+    using T = std::remove_cvref_t<decltype(value)>;
+    if constexpr (kIsReference<T>) {
+      WriteReference(value, field, stepForm, minVersion, builder);
+    } else {
+      if (presence == Presence::UnlessEmpty && IsEmptyValue(value)) return;
+      const Form form = stepForm != Form::Natural ? stepForm : NaturalForm<T>(field);
+      if constexpr (std::is_same_v<T, std::string>) {
+        if (form == Form::Text) return builder.WriteElement(field.element, value, minVersion);
+      }
+      builder.WriteElement(field.element, TextOf(value, field, form), minVersion);
+    }
+  });
+}
+
+void ReadAt(const Slot& slot, const xmldom::Node& element) {
+  const FieldInfo& field = *slot.field;
+  WithValue(slot, [&](auto& value) {
+    using T = std::remove_cvref_t<decltype(value)>;
+    if constexpr (kIsReference<T>) {
+      value.FromDom(element);
+    } else {
+      std::string text = element.Text();
+      if (field.reading == Reading::UnlessEmpty && text.empty()) return;
+      ReadInto(value, std::move(text), field);
+    }
+  });
+}
+
+void CopyAt(const Slot& to, const Slot& from) {
+  WithValue(to, [&](auto& value) {
+    using T = std::remove_cvref_t<decltype(value)>;
+    WithValue(from, [&](auto& source) {
+      using S = std::remove_cvref_t<decltype(source)>;
+      if constexpr (kIsReference<T> && kIsReference<S>)
+        value.SetFullName(source.FullName());
+      else if constexpr (std::is_same_v<T, S>)
+        value = source;
+    });
+  });
+}
+
+void AssignAt(const Slot& slot, const Variant& value, void* record, Admitter admit) {
+  const FieldInfo& field = *slot.field;
+  if (slot.kind == ValueKind::Reference) {
+    const std::string name = automation::FromVariant<std::string>(value);
+    admit(record, field.setter);
+    pmListObjectRef& ref = RefIn(*static_cast<automation::Ref<pmListObjectRef>*>(slot.value), field);
+    if (field.renameDropsListID)
+      ref.Rename(name);
+    else
+      ref.SetFullName(name);
+    return;
+  }
+  WithValue(slot, [&](auto& held) {
+    using T = std::remove_cvref_t<decltype(held)>;
+    if constexpr (!kIsReference<T>) {
+      T converted = automation::FromVariant<T>(value);
+      if constexpr (std::equality_comparable<T>) {
+        if (field.setter.kind == SetterRule::Kind::GatedIfChanged && held == converted) return;
+      }
+      admit(record, field.setter);
+      held = std::move(converted);
+    }
+  });
+}
+
+// ---- Readers ----
+
+void ReaderIndex::Add(std::string_view element, const FieldInfo* field, const void* reader) {
+  byElement_.emplace(element, ReaderEntry{field, reader});
+  if (field && std::find(fields_.begin(), fields_.end(), field) == fields_.end()) fields_.push_back(field);
+}
+
+void ReaderIndex::Read(void* record, const xmldom::Node& element, std::string_view group,
+                       void (*apply)(void* record, const ReaderEntry& entry, const xmldom::Node& child)) const {
+  for (const xmldom::Node& child : element.ChildElements()) {
+    const std::string_view name = child.ElementBaseName();
+    const auto found = byElement_.find(name);
+    if (found == byElement_.end()) {
+      ReportUnknownField(group, "Unknown Field: " + std::string(name));
+      continue;
+    }
+    apply(record, found->second, child);
+  }
+}
+
+std::vector<std::string_view> ReaderIndex::Elements() const {
+  std::vector<std::string_view> elements;
+  for (const auto& [element, entry] : byElement_) elements.push_back(element);
+  return elements;
 }
 
 }  // namespace pellamor::record::detail

@@ -141,6 +141,9 @@ struct PELLAMOR_API FieldInfo {
 
 template <class R> using RefMember = automation::Ref<pmListObjectRef> R::*;
 
+// The type of a field's value, in the order of Storage's alternatives.
+enum class ValueKind : uint8_t { Text, Flag, Amount, Date, Short, Long, Variant, Reference };
+
 template <class R>
 using Storage = std::variant<std::string R::*, bool R::*, automation::Currency R::*, automation::Date R::*,
                              int16_t R::*, int32_t R::*, automation::Variant R::*, RefMember<R>>;
@@ -347,17 +350,17 @@ template <class R> struct Table {
 
 // ---- References ----
 
+namespace detail {
+// The reference held, made on first use with the field's list and parent flag.
+PELLAMOR_API pmListObjectRef& RefIn(automation::Ref<pmListObjectRef>& held, const FieldInfo& field);
+}  // namespace detail
+
 // The reference that a reference field names, made on first use with the
 // field's list (and parent flag): a record pays for the references it uses.
 template <class R> pmListObjectRef& RefOf(const R& record, const Field<R>& field) {
   // Records live on the heap and are never const objects; a const record
   // still makes its references on first use.
-  automation::Ref<pmListObjectRef>& held = const_cast<R&>(record).*std::get<RefMember<R>>(field.value);
-  if (!held) {
-    held = NewListObjectRef(field.list);
-    held->SetIsParentRef(field.parentRef);
-  }
-  return *held;
+  return detail::RefIn(const_cast<R&>(record).*std::get<RefMember<R>>(field.value), field);
 }
 
 // ---- The conversions, shared by every record class ----
@@ -406,74 +409,53 @@ template <class T> constexpr Form NaturalForm(const FieldInfo& field) {
   return Form::Text;
 }
 
-template <class M> struct MemberValueOf;
-template <class T, class C> struct MemberValueOf<T C::*> {
-  using type = T;
+// Where one record holds a field's value: what the code shared by every
+// record class reads, writes, copies and assigns, so that a record class
+// makes no code of its own for it.
+struct Slot {
+  const FieldInfo* field;
+  ValueKind kind;
+  void* value;  // the member of the kind's type; for a reference, its Ref<pmListObjectRef>
 };
 
-template <class T> constexpr bool kIsReference = std::is_same_v<T, automation::Ref<pmListObjectRef>>;
+template <class R> Slot SlotOf(const R& record, const Field<R>& field) {
+  R& held = const_cast<R&>(record);
+  void* value = std::visit([&held](auto member) -> void* { return &(held.*member); }, field.value);
+  return Slot{&field, static_cast<ValueKind>(field.value.index()), value};
+}
 
 // A field's value as its property gives it: a reference as its full name.
+PELLAMOR_API automation::Variant ValueAt(const Slot& slot);
+// One step's element: a value in the step's form (unless it is empty and the
+// step writes only values that are not), a reference in its reference form.
+PELLAMOR_API void WriteAt(const Slot& slot, Presence presence, Form form, automation::Currency minVersion,
+                          xmlBldr& builder);
+// The element's text by the field's reading; a reference from its children.
+PELLAMOR_API void ReadAt(const Slot& slot, const xmldom::Node& element);
+// Copy's store: the value as it is, a reference by its full name (the
+// reference keeps its own ListID).
+PELLAMOR_API void CopyAt(const Slot& to, const Slot& from);
+// A late-bound value, converted to the field's type as a property
+// assignment converts it, then stored by Assign's rules; admit(record, rule)
+// applies the setter rule, and may refuse.
+using Admitter = void (*)(void* record, const SetterRule& rule);
+PELLAMOR_API void AssignAt(const Slot& slot, const automation::Variant& value, void* record, Admitter admit);
+
 template <class R> automation::Variant ValueOf(const Field<R>& field, const R& record) {
-  return std::visit(
-      [&](auto member) {
-        using T = typename MemberValueOf<decltype(member)>::type;
-        if constexpr (kIsReference<T>)
-          return automation::Variant(RefOf(record, field).FullName());
-        else
-          return automation::Variant(record.*member);
-      },
-      field.value);
+  return ValueAt(SlotOf(record, field));
 }
 
 template <class R> void WriteField(const Step<R>& step, const R& record, xmlBldr& builder) {
-  const Field<R>& field = *step.field;
-  std::visit(
-      [&](auto member) {
-        using T = typename MemberValueOf<decltype(member)>::type;
-        if constexpr (kIsReference<T>) {
-          WriteReference(RefOf(record, field), field, step.form, step.minVersion, builder);
-        } else {
-          const T& value = record.*member;
-          if (step.presence == Presence::UnlessEmpty && IsEmptyValue(value)) return;
-          const Form form = step.form != Form::Natural ? step.form : NaturalForm<T>(field);
-          if constexpr (std::is_same_v<T, std::string>) {
-            if (form == Form::Text) return builder.WriteElement(field.element, value, step.minVersion);
-          }
-          builder.WriteElement(field.element, TextOf(value, field, form), step.minVersion);
-        }
-      },
-      field.value);
+  WriteAt(SlotOf(record, *step.field), step.presence, step.form, step.minVersion, builder);
 }
 
 template <class R> void ReadField(R& record, const Field<R>& field, const xmldom::Node& element) {
   if (field.readBy) return field.readBy(record, element);
-  std::visit(
-      [&](auto member) {
-        using T = typename MemberValueOf<decltype(member)>::type;
-        if constexpr (kIsReference<T>) {
-          RefOf(record, field).FromDom(element);
-        } else {
-          std::string text = element.Text();
-          if (field.reading == Reading::UnlessEmpty && text.empty()) return;
-          ReadInto(record.*member, std::move(text), field);
-        }
-      },
-      field.value);
+  ReadAt(SlotOf(record, field), element);
 }
 
-// Copy's store: the value as it is, a reference by its full name (the
-// reference keeps its own ListID).
 template <class R> void CopyField(R& record, const R& from, const Field<R>& field) {
-  std::visit(
-      [&](auto member) {
-        using T = typename MemberValueOf<decltype(member)>::type;
-        if constexpr (kIsReference<T>)
-          RefOf(record, field).SetFullName(RefOf(from, field).FullName());
-        else
-          record.*member = from.*member;
-      },
-      field.value);
+  CopyAt(SlotOf(record, field), SlotOf(from, field));
 }
 
 }  // namespace detail
@@ -499,6 +481,35 @@ template <class R, size_t N> void Write(const Step<R> (&body)[N], const R& recor
 
 // ---- Reading ----
 
+namespace detail {
+
+// What reads one element: a field, or a Reader of the class (which may read
+// a field, call a hook, or skip).
+struct ReaderEntry {
+  const FieldInfo* field;
+  const void* reader;  // the class's Reader, or null for a field read as the saved form writes it
+};
+
+// A class's readers by element name, and the fields they read; the part of
+// a Parser that is the same for every class.
+class PELLAMOR_API ReaderIndex {
+public:
+  // The first reader of an element decides; a field is listed once.
+  void Add(std::string_view element, const FieldInfo* field, const void* reader);
+  // Reads each child element of element through its reader (apply), in one
+  // pass; an element without one goes to ReportUnknownField under group.
+  void Read(void* record, const xmldom::Node& element, std::string_view group,
+            void (*apply)(void* record, const ReaderEntry& entry, const xmldom::Node& child)) const;
+  const std::vector<const FieldInfo*>& Fields() const noexcept { return fields_; }
+  std::vector<std::string_view> Elements() const;
+
+private:
+  std::unordered_map<std::string_view, ReaderEntry> byElement_;
+  std::vector<const FieldInfo*> fields_;
+};
+
+}  // namespace detail
+
 // A record class's readers, found by element name (exact, case counts). Built
 // once per class, it reads one Ret element in a single pass over its
 // children, so a response of many records reads in time linear in its size.
@@ -510,56 +521,37 @@ public:
   Parser(std::span<const Step<R>> savedForm, std::span<const Reader<R>> alsoReads, std::string_view group)
       : group_(group) {
     Derive(savedForm);
-    Index(derived_);
-    Index(alsoReads);
+    for (const Reader<R>& reader : alsoReads) index_.Add(reader.element, reader.field, &reader);
   }
   Parser(std::span<const Reader<R>> readers, std::string_view group) : Parser({}, readers, group) {}
 
   // Fields whose elements are absent keep their values; nothing is reset.
   // Comments and processing instructions between the elements pass unseen.
-  void Read(R& record, const xmldom::Node& element) const {
-    for (const xmldom::Node& child : element.ChildElements()) {
-      const std::string_view name = child.ElementBaseName();
-      const auto found = byElement_.find(name);
-      if (found == byElement_.end()) {
-        ReportUnknownField(group_, "Unknown Field: " + std::string(name));
-        continue;
-      }
-      const Reader<R>& reader = *found->second;
-      if (reader.hook)
-        reader.hook(record, child);
-      else if (reader.field)
-        detail::ReadField(record, *reader.field, child);
-    }
-  }
+  void Read(R& record, const xmldom::Node& element) const { index_.Read(&record, element, group_, &Apply); }
 
-  // Every field read, each once, in the order of the saved form and then the readers besides.
-  const std::vector<const Field<R>*>& Fields() const noexcept { return fields_; }
+  // Every field read, each once, in the order of the saved form and then
+  // the readers besides; each is a Field<R>.
+  const std::vector<const FieldInfo*>& Fields() const noexcept { return index_.Fields(); }
   // Every element read, by a field, a hook or a skip.
-  std::vector<std::string_view> Elements() const {
-    std::vector<std::string_view> elements;
-    for (const auto& [element, reader] : byElement_) elements.push_back(element);
-    return elements;
-  }
+  std::vector<std::string_view> Elements() const { return index_.Elements(); }
 
 private:
   void Derive(std::span<const Step<R>> steps) {
     for (const Step<R>& step : steps) {
       Derive(step.group);
-      if (step.field) derived_.push_back(Reader<R>{step.field->element, step.field, nullptr});
+      if (step.field) index_.Add(step.field->element, step.field, nullptr);
     }
   }
-  void Index(std::span<const Reader<R>> readers) {
-    for (const Reader<R>& reader : readers) {
-      byElement_.emplace(reader.element, &reader);
-      if (reader.field && std::find(fields_.begin(), fields_.end(), reader.field) == fields_.end())
-        fields_.push_back(reader.field);
-    }
+  static void Apply(void* target, const detail::ReaderEntry& entry, const xmldom::Node& child) {
+    R& record = *static_cast<R*>(target);
+    const auto* reader = static_cast<const Reader<R>*>(entry.reader);
+    if (reader && reader->hook)
+      reader->hook(record, child);
+    else if (entry.field)
+      detail::ReadField(record, *static_cast<const Field<R>*>(entry.field), child);
   }
 
-  std::vector<Reader<R>> derived_;
-  std::unordered_map<std::string_view, const Reader<R>*> byElement_;
-  std::vector<const Field<R>*> fields_;
+  detail::ReaderIndex index_;
   std::string_view group_;
 };
 
@@ -588,18 +580,14 @@ template <class R, class T> void Assign(R& record, const Field<R>& field, T valu
   record.*member = std::move(value);
 }
 
+namespace detail {
+template <class R> void AdmitInto(void* record, const SetterRule& rule) { static_cast<R*>(record)->Admit(rule); }
+}  // namespace detail
+
 // The same for a late-bound value, converted to the field's type as a
 // property assignment converts it.
 template <class R> void AssignVariant(R& record, const Field<R>& field, const automation::Variant& value) {
-  std::visit(
-      [&](auto member) {
-        using T = typename detail::MemberValueOf<decltype(member)>::type;
-        if constexpr (detail::kIsReference<T>)
-          Assign(record, field, automation::FromVariant<std::string>(value));
-        else
-          Assign(record, field, automation::FromVariant<T>(value));
-      },
-      field.value);
+  detail::AssignAt(detail::SlotOf(record, field), value, &record, &detail::AdmitInto<R>);
 }
 
 // ---- Binding the tables to the record ----
@@ -626,7 +614,7 @@ template <class R, class T> TableShape ShapeOf() {
   const Parser<R> parser(T::RetForm, T::AlsoReads, {});
   shape.read = parser.Elements();
   // The name's rule is that of the library's own Name (let); its property is read-only.
-  for (const Field<R>* field : parser.Fields())
+  for (const FieldInfo* field : parser.Fields())
     if (!field->property.empty())
       shape.properties.push_back({field->property, field->setter.kind != SetterRule::Kind::ReadOnly && field != &T::Name});
   return shape;
@@ -647,8 +635,10 @@ template <class R, class T> constexpr RecordTables TablesOf() {
         detail::ParserOf<R, T>(record.RecordWord()).Read(static_cast<R&>(record), element);
       },
       [](ListRecord& record, const ListRecord& from) {
-        for (const Field<R>* field : detail::ParserOf<R, T>(record.RecordWord()).Fields())
-          if (field->copied) detail::CopyField(static_cast<R&>(record), static_cast<const R&>(from), *field);
+        for (const FieldInfo* field : detail::ParserOf<R, T>(record.RecordWord()).Fields())
+          if (field->copied)
+            detail::CopyField(static_cast<R&>(record), static_cast<const R&>(from),
+                              static_cast<const Field<R>&>(*field));
       },
       [](ListRecord& record) { RunChecks(std::span<const Check<R>>(T::Checks), static_cast<R&>(record)); },
       &detail::ShapeOf<R, T>,
@@ -676,15 +666,19 @@ namespace detail {
 
 template <const auto* F> using RecordOf = typename std::remove_cvref_t<decltype(*F)>::Record;
 
-template <const auto* F> automation::Variant GetProperty(automation::Object& self, automation::Arguments& args) {
+// The invokers of a class's field properties: one pair per class, the field
+// being the member's data.
+template <class R>
+automation::Variant GetProperty(automation::Object& self, automation::Arguments& args, const void* field) {
   automation::detail::CheckArity(args, 0);
-  return ValueOf(*F, automation::detail::Self<RecordOf<F>>(self));
+  return ValueOf(*static_cast<const Field<R>*>(field), automation::detail::Self<R>(self));
 }
 
-template <const auto* F> automation::Variant LetProperty(automation::Object& self, automation::Arguments& args) {
+template <class R>
+automation::Variant LetProperty(automation::Object& self, automation::Arguments& args, const void* field) {
   automation::detail::CheckArity(args, 1);
   if (args.empty()) throw automation::RuntimeError(automation::errors::WrongArgumentCount);
-  AssignVariant(automation::detail::Self<RecordOf<F>>(self), *F, args[0]);
+  AssignVariant(automation::detail::Self<R>(self), *static_cast<const Field<R>*>(field), args[0]);
   return {};
 }
 
@@ -692,13 +686,16 @@ template <const auto* F> automation::Variant LetProperty(automation::Object& sel
 
 // The member-table lines of a field's property: Get<&Table::Balance>() for
 // a read-only one, Property<&Table::Phone>() for Let then Get, and
-// PropertyGetFirst<&Table::Terms>() for Get then Let.
+// PropertyGetFirst<&Table::Terms>() for Get then Let. Each line is data: the
+// field and its class's invoker.
 template <const auto* F> constexpr automation::Member Get() {
-  return automation::Member{F->property, automation::MemberKind::Get, &detail::GetProperty<F>};
+  return automation::Member{F->property, automation::MemberKind::Get, &detail::GetProperty<detail::RecordOf<F>>,
+                            automation::DispidNone, F};
 }
 template <const auto* F> constexpr automation::Member Let() {
   static_assert(F->setter.kind != SetterRule::Kind::ReadOnly, "a read-only field has no public setter");
-  return automation::Member{F->property, automation::MemberKind::Let, &detail::LetProperty<F>};
+  return automation::Member{F->property, automation::MemberKind::Let, &detail::LetProperty<detail::RecordOf<F>>,
+                            automation::DispidNone, F};
 }
 template <const auto* F> constexpr automation::MemberLine Property() { return {Let<F>(), Get<F>()}; }
 template <const auto* F> constexpr automation::MemberLine PropertyGetFirst() { return {Get<F>(), Let<F>()}; }

@@ -62,12 +62,12 @@ void fwEvent::ParseXML(const std::string& EventXML) {
 namespace {
 
 // A field of the event as a property, get then let.
-template <auto Field> automation::Variant GetField(automation::Object& self, automation::Arguments& args) {
+template <auto Field> automation::Variant GetField(automation::Object& self, automation::Arguments& args, const void*) {
   automation::detail::CheckArity(args, 0);
   return automation::ToVariant(static_cast<fwEvent&>(self).*Field);
 }
 
-template <auto Field> automation::Variant LetField(automation::Object& self, automation::Arguments& args) {
+template <auto Field> automation::Variant LetField(automation::Object& self, automation::Arguments& args, const void*) {
   automation::detail::CheckArity(args, 1);
   if (args.empty()) throw automation::RuntimeError(automation::errors::WrongArgumentCount);
   using T = std::remove_reference_t<decltype(static_cast<fwEvent&>(self).*Field)>;

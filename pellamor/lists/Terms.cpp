@@ -339,7 +339,8 @@ int32_t Terms::GetByDateSpan(Date FromDate, Date ToDate, std::optional<int32_t> 
 
 namespace {
 
-template <fwEnumTermsType kind> Variant InvokeAdd(automation::Object& self, automation::Arguments& args) {
+template <fwEnumTermsType kind>
+Variant InvokeAdd(automation::Object& self, automation::Arguments& args, const void*) {
   return Variant(Ref<automation::Object>(automation::detail::Self<Terms>(self).AddOfKind(kind, args)));
 }
 

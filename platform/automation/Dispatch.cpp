@@ -79,7 +79,7 @@ Ref<Enumerator> MakeEnumerator(std::vector<Variant> elements) {
 
 Variant Invoke(Object& target, std::string_view name, Arguments& args) {
   const Member& member = Require(TableOf(target).Find(name, MemberKind::Method));
-  return member.invoke(target, args);
+  return member(target, args);
 }
 
 Variant Invoke(const Ref<Object>& target, std::string_view name, Arguments args) {
@@ -92,18 +92,18 @@ void PutProperty(Object& target, std::string_view name, Variant value, Arguments
   const Member* member = value.IsObject() ? table.Find(name, MemberKind::Set) : nullptr;
   if (!member) member = table.Find(name, MemberKind::Let);
   index.push_back(std::move(value));
-  Require(member).invoke(target, index);
+  Require(member)(target, index);
 }
 
 Variant InvokeDefault(Object& target, Arguments& args) {
   const Member& member = Require(TableOf(target).FindDispid(DispidValue));
-  return member.invoke(target, args);
+  return member(target, args);
 }
 
 void ForEach(Object& collection, const std::function<void(const Variant&)>& fn) {
   Arguments none;
   const Member& member = Require(TableOf(collection).FindDispid(DispidNewEnum));
-  Ref<Enumerator> enumerator = member.invoke(collection, none).ToObject().As<Enumerator>();
+  Ref<Enumerator> enumerator = member(collection, none).ToObject().As<Enumerator>();
   if (!enumerator) throw RuntimeError(errors::TypeMismatch);
   for (Variant element; enumerator->Next(element);) fn(element);
 }

@@ -49,13 +49,19 @@ inline constexpr int32_t DispidNewEnum = -4;  // the enumerator for For Each
 inline constexpr int32_t DispidNone = -1;
 
 using Arguments = std::vector<Variant>;
-using Invoker = Variant (*)(Object& self, Arguments& args);
+// Calls a member on self. data is the member's own (Member::data): what lets
+// one invoker serve every member of a shape, such as the member function it
+// calls or the field it reads.
+using Invoker = Variant (*)(Object& self, Arguments& args, const void* data);
 
 struct PELLAMOR_API Member {
   std::string_view name;
   MemberKind kind;
   Invoker invoke;
   int32_t dispid = DispidNone;
+  const void* data = nullptr;
+
+  Variant operator()(Object& self, Arguments& args) const { return invoke(self, args, data); }
 };
 
 // One line of a member table: a member, a property's two members (Let then
@@ -307,25 +313,34 @@ inline void CheckArity(const Arguments& args, size_t arity) {
   if (args.size() > arity) throw RuntimeError(errors::WrongArgumentCount);
 }
 
-template <auto M> Variant Invoke(Object& object, Arguments& args) {
-  using Signature = MemberSignature<decltype(M)>;
+// A member function as a member's data: a constant per function, so that
+// the invoker, which is code, is made once per signature and not once per
+// function.
+template <auto M> inline constexpr decltype(M) kMemberFunction = M;
+
+template <class M> Variant InvokeMemberFunction(Object& object, Arguments& args, const void* data) {
+  using Signature = MemberSignature<M>;
   CheckArity(args, Signature::Arity);
-  return Call(Self<typename Signature::Class>(object), M, args);
+  return Call(Self<typename Signature::Class>(object), *static_cast<const M*>(data), args);
+}
+
+template <auto M> constexpr Member MemberCalling(std::string_view name, MemberKind kind) {
+  return Member{name, kind, &InvokeMemberFunction<decltype(M)>, DispidNone, &kMemberFunction<M>};
 }
 
 }  // namespace detail
 
 template <auto M> constexpr Member Get(std::string_view name) {
-  return Member{name, MemberKind::Get, &detail::Invoke<M>};
+  return detail::MemberCalling<M>(name, MemberKind::Get);
 }
 template <auto M> constexpr Member Let(std::string_view name) {
-  return Member{name, MemberKind::Let, &detail::Invoke<M>};
+  return detail::MemberCalling<M>(name, MemberKind::Let);
 }
 template <auto M> constexpr Member Set(std::string_view name) {
-  return Member{name, MemberKind::Set, &detail::Invoke<M>};
+  return detail::MemberCalling<M>(name, MemberKind::Set);
 }
 template <auto M> constexpr Member Method(std::string_view name) {
-  return Member{name, MemberKind::Method, &detail::Invoke<M>};
+  return detail::MemberCalling<M>(name, MemberKind::Method);
 }
 // Marks the default member (Item of a collection, Value of a value).
 constexpr Member Default(Member m) {

@@ -197,12 +197,12 @@ Variant ContactItem::FilterValue(std::string_view property) const {
 
 namespace {
 
-template <size_t I> Variant GetNamed(automation::Object& self, automation::Arguments& args) {
+template <size_t I> Variant GetNamed(automation::Object& self, automation::Arguments& args, const void*) {
   automation::detail::CheckArity(args, 0);
   return static_cast<ContactItem&>(self).GetProperty(ContactPropertyNames()[I]);
 }
 
-template <size_t I> Variant LetNamed(automation::Object& self, automation::Arguments& args) {
+template <size_t I> Variant LetNamed(automation::Object& self, automation::Arguments& args, const void*) {
   if (args.size() != 1) throw automation::RuntimeError(automation::errors::WrongArgumentCount);
   static_cast<ContactItem&>(self).SetProperty(ContactPropertyNames()[I], args[0]);
   return Variant();

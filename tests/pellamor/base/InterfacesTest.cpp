@@ -68,7 +68,7 @@ Variant CallWithEmptyArguments(automation::Object& object, const automation::Mem
   for (size_t count = 0;; ++count) {
     Arguments arguments(count, Variant());
     try {
-      return member.invoke(object, arguments);
+      return member(object, arguments);
     } catch (const automation::ComError& e) {
       if (e.Number() != automation::errors::WrongArgumentCount || count == 4) throw;
     }
