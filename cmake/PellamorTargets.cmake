@@ -35,25 +35,23 @@ function(pellamor_deliverable name)
   pellamor_usage_requirements(${name} PUBLIC)
 endfunction()
 
-# pellamor_test(<name> SOURCES ... [DEPS ...] [PCH header...] [SHARDS n])
+# pellamor_test(<name> SOURCES ... [DEPS ...] [SHARDS n])
 # A GoogleTest executable that CTest runs whole, as one test, or split into
 # n shards that run side by side (GoogleTest's own sharding: every test in
 # exactly one shard). A process per program rather than per test: starting
 # a sanitized process costs more than most tests. A failure still names its
 # test, in the output that CTest shows for a failed run.
 #
-# GoogleTest's headers and the headers that PCH names (those of the layers
-# under test that most of its files include) are compiled once for the
-# program, not once per file.
+# GoogleTest's headers are compiled once for every test program, not once
+# per file (pellamor_test_headers).
 function(pellamor_test name)
-  cmake_parse_arguments(ARG "" "SHARDS" "SOURCES;DEPS;PCH" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS" "SOURCES;DEPS" ${ARGN})
   if(NOT ARG_SHARDS)
     set(ARG_SHARDS 1)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
-  target_precompile_headers(${name} PRIVATE <gmock/gmock.h> <gtest/gtest.h> <string> <string_view> <vector>
-    "${PROJECT_SOURCE_DIR}/tests/support/ComErrors.h" ${ARG_PCH})
+  target_precompile_headers(${name} REUSE_FROM pellamor_test_headers)
   math(EXPR last "${ARG_SHARDS} - 1")
   foreach(shard RANGE ${last})
     set(test ${name})
@@ -64,6 +62,17 @@ function(pellamor_test name)
     set_tests_properties(${test} PROPERTIES ENVIRONMENT
       "PELLAMOR_TEST_SOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}")
   endforeach()
+endfunction()
+
+# pellamor_test_headers()
+# The precompiled headers that every test program shares: GoogleTest's, the
+# standard ones every test file uses, and the tests' own error matchers.
+function(pellamor_test_headers)
+  # A test program of no tests, so that it is compiled as the programs that share its headers are.
+  add_executable(pellamor_test_headers ${PROJECT_SOURCE_DIR}/tests/support/PrecompiledHeaders.cpp)
+  target_link_libraries(pellamor_test_headers PRIVATE GTest::gmock GTest::gtest_main)
+  target_precompile_headers(pellamor_test_headers PRIVATE <gmock/gmock.h> <gtest/gtest.h> <string> <string_view>
+    <vector> "${PROJECT_SOURCE_DIR}/tests/support/ComErrors.h")
 endfunction()
 
 # pellamor_bench(<name> SOURCES ... [DEPS ...])
