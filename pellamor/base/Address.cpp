@@ -1,5 +1,6 @@
 #include "pellamor/base/Address.h"
 
+#include "pellamor/base/Fields.h"
 #include "pellamor/base/RecordTable.h"
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/SessionState.h"
@@ -25,14 +26,14 @@ std::string_view StateElement() {
 struct AddressTable : record::Table<Address> {
   // Line4 is the one field that the product reads and writes only from fwXML 2.0 on.
 
-  static constexpr Field Line1 = Field::Property("Line1", &Address::line1_, AnyVersion).Element("Addr1");
-  static constexpr Field Line2 = Field::Property("Line2", &Address::line2_, AnyVersion).Element("Addr2");
-  static constexpr Field Line3 = Field::Property("Line3", &Address::line3_, AnyVersion).Element("Addr3");
-  static constexpr Field Line4 = Field::Property("Line4", &Address::line4_, FromFwXML2).Element("Addr4");
-  static constexpr Field City = Field::Property("City", &Address::city_, AnyVersion);
-  static constexpr Field State = Field::Property("State", &Address::state_, AnyVersion);
-  static constexpr Field PostalCode = Field::Property("PostalCode", &Address::postalCode_, AnyVersion);
-  static constexpr Field Country = Field::Property("Country", &Address::country_, AnyVersion);
+  static constexpr Field Line1 = Field::Property(Keys::Line1, &Address::line1_, AnyVersion).Element("Addr1");
+  static constexpr Field Line2 = Field::Property(Keys::Line2, &Address::line2_, AnyVersion).Element("Addr2");
+  static constexpr Field Line3 = Field::Property(Keys::Line3, &Address::line3_, AnyVersion).Element("Addr3");
+  static constexpr Field Line4 = Field::Property(Keys::Line4, &Address::line4_, FromFwXML2).Element("Addr4");
+  static constexpr Field City = Field::Property(Keys::City, &Address::city_, AnyVersion);
+  static constexpr Field State = Field::Property(Keys::State, &Address::state_, AnyVersion);
+  static constexpr Field PostalCode = Field::Property(Keys::PostalCode, &Address::postalCode_, AnyVersion);
+  static constexpr Field Country = Field::Property(Keys::Country, &Address::country_, AnyVersion);
 
   static void WriteState(const Address& address, xmlBldr& builder) {
     builder.WriteElement(StateElement(), address.state_, automation::Currency());

@@ -4,6 +4,7 @@
 
 #include "pellamor/base/Address.h"
 #include "pellamor/base/CustomFieldResponses.h"
+#include "pellamor/base/Fields.h"
 #include "pellamor/base/Interfaces.h"
 #include "pellamor/base/Lists.h"
 #include "pellamor/base/Preferences.h"
@@ -45,18 +46,18 @@ Ref<Object> NewCollection(CompanyCollection collection) {
 }  // namespace
 
 struct CompanyTable : record::Table<Company> {
-  static constexpr Field Name = Field::Property("Name", &Company::name_).Element("CompanyName");
-  static constexpr Field LegalName = Field::Property("LegalName", &Company::legalName_).Element("LegalCompanyName");
-  static constexpr Field Phone = Field::Property("Phone", &Company::phone_);
-  static constexpr Field Fax = Field::Property("Fax", &Company::fax_);
-  static constexpr Field Email = Field::Property("Email", &Company::email_);
+  static constexpr Field Name = Field::Property(Keys::Name, &Company::name_).Element("CompanyName");
+  static constexpr Field LegalName = Field::Property(Keys::LegalName, &Company::legalName_).Element("LegalCompanyName");
+  static constexpr Field Phone = Field::Property(Keys::Phone, &Company::phone_);
+  static constexpr Field Fax = Field::Property(Keys::Fax, &Company::fax_);
+  static constexpr Field Email = Field::Property(Keys::Email, &Company::email_);
   static constexpr Field EmailForCustomers =
-      Field::Property("EmailForCustomers", &Company::emailForCustomers_).Element("CompanyEmailForCustomer");
-  static constexpr Field WebSite = Field::Property("WebSite", &Company::webSite_).Element("CompanyWebSite");
-  static constexpr Field TaxForm = Field::Property("fwEnumTaxForm", &Company::taxForm_).Element("TaxForm");
-  static constexpr Field CompanyType = Field::Property("CompanyType", &Company::companyType_);
-  static constexpr Field EIN = Field::Property("EIN", &Company::ein_);
-  static constexpr Field IsSampleCompany = Field::Property("IsSampleCompany", &Company::isSampleCompany_);
+      Field::Property(Keys::EmailForCustomers, &Company::emailForCustomers_).Element("CompanyEmailForCustomer");
+  static constexpr Field WebSite = Field::Property(Keys::WebSite, &Company::webSite_).Element("CompanyWebSite");
+  static constexpr Field TaxForm = Field::Property(Keys::fwEnumTaxForm, &Company::taxForm_).Element("TaxForm");
+  static constexpr Field CompanyType = Field::Property(Keys::CompanyType, &Company::companyType_);
+  static constexpr Field EIN = Field::Property(Keys::EIN, &Company::ein_);
+  static constexpr Field IsSampleCompany = Field::Property(Keys::IsSampleCompany, &Company::isSampleCompany_);
 
   static constexpr Reader RetReaders[] = {
       Reads(EmailForCustomers),

@@ -47,6 +47,17 @@ automation::Variant ListRecord::Property(std::string_view name) const {
   return automation::Invoke(const_cast<ListRecord&>(*this), name, none);
 }
 
+// For every value type of a table field but the Variant, which needs no conversion.
+template <class T> T ListRecord::Converted(const automation::Variant& value) {
+  return automation::FromVariant<T>(value);
+}
+template std::string ListRecord::Converted(const automation::Variant&);
+template bool ListRecord::Converted(const automation::Variant&);
+template int16_t ListRecord::Converted(const automation::Variant&);
+template int32_t ListRecord::Converted(const automation::Variant&);
+template automation::Currency ListRecord::Converted(const automation::Variant&);
+template automation::Date ListRecord::Converted(const automation::Variant&);
+
 void ListRecord::Admit(const SetterRule& rule) {
   using Kind = SetterRule::Kind;
   if (rule.kind == Kind::WhileNew) {

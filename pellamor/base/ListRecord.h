@@ -15,12 +15,16 @@
 // pmListObject.CollectionKey is always the full name.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "pellamor/base/Interfaces.h"
+#include "pellamor/base/PropertyKey.h"
 #include "platform/automation/Currency.h"
 #include "platform/automation/Date.h"
 #include "platform/automation/Export.h"
@@ -140,6 +144,19 @@ public:
   // property assignment and read do, setter rule included.
   void SetProperty(std::string_view name, const automation::Variant& value);
   automation::Variant Property(std::string_view name) const;
+  // The same by a key of the record's class (Fields<Customer>::Phone): the
+  // name, the value's type and whether the property may be set are checked
+  // where the call is compiled; the store is the late-bound one.
+  template <class R, class T, class V>
+    requires std::derived_from<R, ListRecord> && TakesValue<T, V>
+  void SetProperty(const SettableKey<R, T>& key, V&& value) {
+    SetProperty(key.Text(), VariantOf(T{std::forward<V>(value)}));
+  }
+  template <class R, class T>
+    requires std::derived_from<R, ListRecord>
+  T Property(const PropertyKey<R, T>& key) const {
+    return ValueOf<T>(Property(key.Text()));
+  }
 
   // ---- Library-internal ----
 
@@ -227,6 +244,25 @@ protected:
   bool pmListObject_Validate() override;
 
 private:
+  // A code travels as its 32-bit number, as the late-bound property gives it.
+  template <class T> static automation::Variant VariantOf(T value) {
+    if constexpr (std::is_enum_v<T>)
+      return automation::Variant(static_cast<int32_t>(value));
+    else
+      return automation::Variant(std::move(value));
+  }
+  template <class T> static T ValueOf(automation::Variant value) {
+    if constexpr (std::is_enum_v<T>)
+      return static_cast<T>(Converted<int32_t>(value));
+    else if constexpr (std::is_same_v<T, automation::Variant>)
+      return value;
+    else
+      return Converted<T>(value);
+  }
+  // A late-bound value converted as a property assignment converts it, for
+  // the value types of the record tables (instantiated in ListRecord.cpp).
+  template <class T> static T Converted(const automation::Variant& value);
+
   foEnumListObjectType type_;
   foEnumObjectState state_ = foObjectStateNew;
   RecordTables tables_;

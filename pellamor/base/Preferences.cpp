@@ -1,5 +1,6 @@
 #include "pellamor/base/Preferences.h"
 
+#include "pellamor/base/Fields.h"
 #include "pellamor/base/RecordTable.h"
 #include "pellamor/core/SessionState.h"
 #include "pellamor/core/VersionGates.h"
@@ -11,66 +12,71 @@ using automation::Ref;
 struct PreferencesTable : record::Table<Preferences> {
   using P = Preferences;
 
-  static constexpr Field IsUsingAccountNumbers = Field::Property("IsUsingAccountNumbers", &P::isUsingAccountNumbers_);
-  static constexpr Field IsRequiringAccounts = Field::Property("IsRequiringAccounts", &P::isRequiringAccounts_);
-  static constexpr Field IsUsingClassTracking = Field::Property("IsUsingClassTracking", &P::isUsingClassTracking_);
-  static constexpr Field IsUsingAuditTrail = Field::Property("IsUsingAuditTrail", &P::isUsingAuditTrail_);
+  static constexpr Field IsUsingAccountNumbers =
+      Field::Property(Keys::IsUsingAccountNumbers, &P::isUsingAccountNumbers_);
+  static constexpr Field IsRequiringAccounts = Field::Property(Keys::IsRequiringAccounts, &P::isRequiringAccounts_);
+  static constexpr Field IsUsingClassTracking = Field::Property(Keys::IsUsingClassTracking, &P::isUsingClassTracking_);
+  static constexpr Field IsUsingAuditTrail = Field::Property(Keys::IsUsingAuditTrail, &P::isUsingAuditTrail_);
   static constexpr Field IsAssigningJournalNumbers =
-      Field::Property("IsAssigningJournalNumbers", &P::isAssigningJournalNumbers_)
+      Field::Property(Keys::IsAssigningJournalNumbers, &P::isAssigningJournalNumbers_)
           .Element("IsAssigningJournalEntryNumbers");
-  static constexpr Field ClosingDate = Field::Property("ClosingDate", &P::closingDate_);
-  static constexpr Field AnnualInterestRate = Field::Property("AnnualInterestRate", &P::annualInterestRate_);
+  static constexpr Field ClosingDate = Field::Property(Keys::ClosingDate, &P::closingDate_);
+  static constexpr Field AnnualInterestRate = Field::Property(Keys::AnnualInterestRate, &P::annualInterestRate_);
   static constexpr Field MinimumFinanceCharge =
-      Field::Property("MinimumFinanceCharge", &P::minimumFinanceCharge_).Element("MinFinanceCharge");
-  static constexpr Field GracePeriod = Field::Property("GracePeriod", &P::gracePeriod_);
+      Field::Property(Keys::MinimumFinanceCharge, &P::minimumFinanceCharge_).Element("MinFinanceCharge");
+  static constexpr Field GracePeriod = Field::Property(Keys::GracePeriod, &P::gracePeriod_);
   static constexpr Field IsAssessingForOverdueCharges =
-      Field::Property("IsAssessingForOverdueCharges", &P::isAssessingForOverdueCharges_);
+      Field::Property(Keys::IsAssessingForOverdueCharges, &P::isAssessingForOverdueCharges_);
   static constexpr Field CalculateChargesFrom =
-      Field::Property("CalculateChargesFrom", &P::calculateChargesFrom_).Codes(foeCalculateChargesFrom);
-  static constexpr Field IsMarkedToBePrinted = Field::Property("IsMarkedToBePrinted", &P::isMarkedToBePrinted_);
-  static constexpr Field IsUsingEstimates = Field::Property("IsUsingEstimates", &P::isUsingEstimates_);
+      Field::Property(Keys::CalculateChargesFrom, &P::calculateChargesFrom_).Codes(foeCalculateChargesFrom);
+  static constexpr Field IsMarkedToBePrinted = Field::Property(Keys::IsMarkedToBePrinted, &P::isMarkedToBePrinted_);
+  static constexpr Field IsUsingEstimates = Field::Property(Keys::IsUsingEstimates, &P::isUsingEstimates_);
   static constexpr Field IsUsingProgressInvoicing =
-      Field::Property("IsUsingProgressInvoicing", &P::isUsingProgressInvoicing_);
+      Field::Property(Keys::IsUsingProgressInvoicing, &P::isUsingProgressInvoicing_);
   static constexpr Field IsPrintingItemsWithZeroAmounts =
-      Field::Property("IsPrintingItemsWithZeroAmounts", &P::isPrintingItemsWithZeroAmounts_);
-  static constexpr Field IsUsingInventory = Field::Property("IsUsingInventory", &P::isUsingInventory_);
-  static constexpr Field DaysBillsAreDue = Field::Property("DaysBillsAreDue", &P::daysBillsAreDue_);
+      Field::Property(Keys::IsPrintingItemsWithZeroAmounts, &P::isPrintingItemsWithZeroAmounts_);
+  static constexpr Field IsUsingInventory = Field::Property(Keys::IsUsingInventory, &P::isUsingInventory_);
+  static constexpr Field DaysBillsAreDue = Field::Property(Keys::DaysBillsAreDue, &P::daysBillsAreDue_);
   static constexpr Field IsAutomaticallyUsingDiscounts =
-      Field::Property("IsAutomaticallyUsingDiscounts", &P::isAutomaticallyUsingDiscounts_);
+      Field::Property(Keys::IsAutomaticallyUsingDiscounts, &P::isAutomaticallyUsingDiscounts_);
   static constexpr Field AgingReportBasis =
-      Field::Property("AgingReportBasis", &P::agingReportBasis_).Codes(foeAgingReportBasis);
+      Field::Property(Keys::AgingReportBasis, &P::agingReportBasis_).Codes(foeAgingReportBasis);
   static constexpr Field SummaryReportBasis =
-      Field::Property("SummaryReportBasis", &P::summaryReportBasis_).Codes(foeSummaryReportBasis);
-  static constexpr Field DefaultFOB = Field::Property("DefaultFOB", &P::defaultFOB_);
-  static constexpr Field DefaultMarkup = Field::Property("DefaultMarkup", &P::defaultMarkup_);
+      Field::Property(Keys::SummaryReportBasis, &P::summaryReportBasis_).Codes(foeSummaryReportBasis);
+  static constexpr Field DefaultFOB = Field::Property(Keys::DefaultFOB, &P::defaultFOB_);
+  static constexpr Field DefaultMarkup = Field::Property(Keys::DefaultMarkup, &P::defaultMarkup_);
   static constexpr Field IsTrackingReimbursedExpensesAsIncome =
-      Field::Property("IsTrackingReimbursedExpensesAsIncome", &P::isTrackingReimbursedExpensesAsIncome_);
+      Field::Property(Keys::IsTrackingReimbursedExpensesAsIncome, &P::isTrackingReimbursedExpensesAsIncome_);
   static constexpr Field IsAutoApplyingPayments =
-      Field::Property("IsAutoApplyingPayments", &P::isAutoApplyingPayments_);
-  static constexpr Field PaySalesTax = Field::Property("PaySalesTax", &P::paySalesTax_).Codes(foePaySalesTax);
+      Field::Property(Keys::IsAutoApplyingPayments, &P::isAutoApplyingPayments_);
+  static constexpr Field PaySalesTax = Field::Property(Keys::PaySalesTax, &P::paySalesTax_).Codes(foePaySalesTax);
   static constexpr Field FirstDayOfWeek =
-      Field::Property("FirstDayOfWeek", &P::firstDayOfWeek_).Codes(foeDayOfWeek);
-  static constexpr Field TimeTrackingEnabled = Field::Property("TimeTrackingEnabled", &P::timeTrackingEnabled_);
+      Field::Property(Keys::FirstDayOfWeek, &P::firstDayOfWeek_).Codes(foeDayOfWeek);
+  static constexpr Field TimeTrackingEnabled = Field::Property(Keys::TimeTrackingEnabled, &P::timeTrackingEnabled_);
   static constexpr Field IsAutomaticLoginAllowed =
-      Field::Property("IsAutomaticLoginAllowed", &P::isAutomaticLoginAllowed_);
+      Field::Property(Keys::IsAutomaticLoginAllowed, &P::isAutomaticLoginAllowed_);
   static constexpr Field AutomaticLoginUserName =
-      Field::Property("AutomaticLoginUserName", &P::automaticLoginUserName_);
+      Field::Property(Keys::AutomaticLoginUserName, &P::automaticLoginUserName_);
   static constexpr Field IsSensitiveDataAccessAllowed =
-      Field::Property("IsSensitiveDataAccessAllowed", &P::isSensitiveDataAccessAllowed_)
+      Field::Property(Keys::IsSensitiveDataAccessAllowed, &P::isSensitiveDataAccessAllowed_)
           .Element("IsPersonalDataAccessAllowed");
 
   static constexpr Field FinanceChargeAccount =
-      Field::Reference("FinanceChargeAccount", "FinanceChargeAccountRef", &P::financeChargeAccount_, foListAccounts);
+      Field::Reference(Keys::FinanceChargeAccount, "FinanceChargeAccountRef", &P::financeChargeAccount_,
+                       foListAccounts);
   static constexpr Field DefaultDiscountAccount =
-      Field::Reference("DefaultDiscountAccount", "DefaultDiscountAccountRef", &P::defaultDiscountAccount_, foListAccounts);
+      Field::Reference(Keys::DefaultDiscountAccount, "DefaultDiscountAccountRef", &P::defaultDiscountAccount_,
+                       foListAccounts);
   static constexpr Field DefaultShipMethod =
-      Field::Reference("DefaultShipMethod", "DefaultShipMethodRef", &P::defaultShipMethod_, foListShipMethods);
+      Field::Reference(Keys::DefaultShipMethod, "DefaultShipMethodRef", &P::defaultShipMethod_, foListShipMethods);
   static constexpr Field DefaultItemSalesTax =
-      Field::Reference("DefaultItemSalesTax", "DefaultItemSalesTaxRef", &P::defaultItemSalesTax_, foListItems);
+      Field::Reference(Keys::DefaultItemSalesTax, "DefaultItemSalesTaxRef", &P::defaultItemSalesTax_, foListItems);
   static constexpr Field DefaultTaxableSalesTaxCode =
-      Field::Reference("DefaultTaxableSalesTaxCode", "DefaultTaxableSalesTaxCodeRef", &P::defaultTaxableSalesTaxCode_, foListSalesTaxCodes);
+      Field::Reference(Keys::DefaultTaxableSalesTaxCode, "DefaultTaxableSalesTaxCodeRef", &P::defaultTaxableSalesTaxCode_,
+                       foListSalesTaxCodes);
   static constexpr Field DefaultNonTaxableSalesTaxCode =
-      Field::Reference("DefaultNonTaxableSalesTaxCode", "DefaultNonTaxableSalesTaxCodeRef", &P::defaultNonTaxableSalesTaxCode_, foListSalesTaxCodes);
+      Field::Reference(Keys::DefaultNonTaxableSalesTaxCode, "DefaultNonTaxableSalesTaxCodeRef", &P::defaultNonTaxableSalesTaxCode_,
+                       foListSalesTaxCodes);
 
   // The sections of a PreferencesRet. Every setting is accepted in any of
   // them; the product's tax section holds nothing the library keeps.

@@ -5,7 +5,8 @@
 // A record class (pellamor/base/ListRecord.h) declares, in a table struct of
 // its .cpp file that is a friend of the class:
 //
-//   Fields     one per value: the public property name, the fwXML element,
+//   Fields     one per value: the public property name (from the class's key,
+//              pellamor/base/PropertyKey.h), the fwXML element,
 //              the member that holds the value, the setter rule (SetterRule:
 //              from which fwXML version a loaded record may change it, or
 //              only while New), and, for a code, its enumeration table. A
@@ -25,10 +26,10 @@
 //   Checks     the validation, in the order the record reports its failures.
 //
 //   struct ShipMethodTable : record::Table<ShipMethod> {
-//     static constexpr Field Name = Field::Property("Name", &ShipMethod::name_, FromFwXML1);
-//     static constexpr Field IsActive = Field::Property("IsActive", &ShipMethod::isActive_, FromFwXML3);
+//     static constexpr Field Name = Field::Property(Keys::Name, &ShipMethod::name_, FromFwXML1);
+//     static constexpr Field IsActive = Field::Property(Keys::IsActive, &ShipMethod::isActive_, FromFwXML3);
 //     static constexpr Field Terms =
-//         Field::Reference("Terms", "TermsRef", &ShipMethod::terms_, foListTerms, FromFwXML3);
+//         Field::Reference(Keys::Terms, "TermsRef", &ShipMethod::terms_, foListTerms, FromFwXML3);
 //     static constexpr Step AddBody[] = {UnlessEmpty(Name), Always(IsActive), ByName(Terms)};
 //     static constexpr Step ModBody[] = {Always(Name), Always(IsActive).From(FwXML(3))};
 //     static constexpr Step RetForm[] = {Always(Name), Always(IsActive), Own(Terms)};
@@ -77,6 +78,7 @@
 #include <vector>
 
 #include "pellamor/base/ListRecord.h"
+#include "pellamor/base/PropertyKey.h"
 #include "pellamor/base/pmListObjectRef.h"
 #include "pellamor/core/EnumTexts.h"
 #include "pellamor/core/LibraryErrors.h"
@@ -155,9 +157,8 @@ template <class R> struct Field : FieldInfo {
   void (*readBy)(R& record, const xmldom::Node& element) = nullptr;
 
   // A value with a public property of the same name as its element.
-  static constexpr Field Property(std::string_view name, Storage<R> value,
-                                  SetterRule setter = SetterRule::ReadOnly()) {
-    return Field{FieldInfo{name, name, setter}, value};
+  static constexpr Field Property(PropertyName name, Storage<R> value, SetterRule setter = SetterRule::ReadOnly()) {
+    return Field{FieldInfo{name.Text(), name.Text(), setter}, value};
   }
   // A value kept for fwXML alone, without a public property.
   static constexpr Field Value(std::string_view element, Storage<R> value) {
@@ -165,9 +166,9 @@ template <class R> struct Field : FieldInfo {
   }
   // A reference into `list`, travelling as `element`, whose property (empty
   // for none) is its full name.
-  static constexpr Field Reference(std::string_view name, std::string_view element, RefMember<R> member,
+  static constexpr Field Reference(PropertyName name, std::string_view element, RefMember<R> member,
                                    foEnumListType list, SetterRule setter = SetterRule::ReadOnly()) {
-    Field field{FieldInfo{name, element, setter}, member};
+    Field field{FieldInfo{name.Text(), element, setter}, member};
     field.list = list;
     return field;
   }
@@ -301,6 +302,8 @@ template <class R> struct Table {
   using Step = record::Step<R>;
   using Reader = record::Reader<R>;
   using Check = record::Check<R>;
+  // The keys whose names the rows' properties take (Fields.def of R's layer).
+  using Keys = Fields<R>;
 
   // The setter rules that record tables name.
   static constexpr SetterRule AnyVersion = SetterRule::Gated(FwXML(0));  // never refused; a Clean record turns Dirty

@@ -12,6 +12,7 @@
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/ModConvertDtypes.h"
 #include "pellamor/core/SessionState.h"
+#include "pellamor/lists/Fields.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/system/Clock.h"
 
@@ -66,30 +67,31 @@ struct AccountTable : record::Table<Account> {
     RaiseLibError(account.ClassName(), errors::XMLModifyNotSupported);
   }
 
-  static constexpr Field ListID = Field::Property("ListID", &Account::listID_);
-  static constexpr Field TimeCreated = Field::Property("TimeCreated", &Account::timeCreated_);
-  static constexpr Field TimeModified = Field::Property("TimeModified", &Account::timeModified_);
-  static constexpr Field EditSequence = Field::Property("EditSequence", &Account::editSequence_);
-  static constexpr Field Name = Field::Property("Name", &Account::name_, SetterRule::Plain());
-  static constexpr Field IsActive = Field::Property("IsActive", &Account::isActive_, SetterRule::Plain());
+  static constexpr Field ListID = Field::Property(Keys::ListID, &Account::listID_);
+  static constexpr Field TimeCreated = Field::Property(Keys::TimeCreated, &Account::timeCreated_);
+  static constexpr Field TimeModified = Field::Property(Keys::TimeModified, &Account::timeModified_);
+  static constexpr Field EditSequence = Field::Property(Keys::EditSequence, &Account::editSequence_);
+  static constexpr Field Name = Field::Property(Keys::Name, &Account::name_, SetterRule::Plain());
+  static constexpr Field IsActive = Field::Property(Keys::IsActive, &Account::isActive_, SetterRule::Plain());
   static constexpr Field Parent = Field::Reference({}, "ParentRef", &Account::parent_, foListAccounts).AsParent();
-  static constexpr Field Sublevel = Field::Property("Sublevel", &Account::sublevel_);
-  static constexpr Field AccountType = Field::Property("AccountType", &Account::accountType_, WhileNew)
+  static constexpr Field Sublevel = Field::Property(Keys::Sublevel, &Account::sublevel_);
+  static constexpr Field AccountType = Field::Property(Keys::AccountType, &Account::accountType_, WhileNew)
                                            .Codes(foeAccountType)
                                            .ReadBy(&ReadAccountType);
-  static constexpr Field Number = Field::Property("Number", &Account::number_, WhileNew).Element("AccountNumber");
-  static constexpr Field LastCheckNumber = Field::Property("LastCheckNumber", &Account::lastCheckNumber_, WhileNew);
-  static constexpr Field BankNumber = Field::Property("BankNumber", &Account::bankNumber_, WhileNew);
-  static constexpr Field Description = Field::Property("Description", &Account::description_, WhileNew).Element("Desc");
-  static constexpr Field Balance = Field::Property("Balance", &Account::balance_).Read(record::Reading::Strictly);
-  static constexpr Field TotalBalance = Field::Property("TotalBalance", &Account::totalBalance_);
+  static constexpr Field Number = Field::Property(Keys::Number, &Account::number_, WhileNew).Element("AccountNumber");
+  static constexpr Field LastCheckNumber = Field::Property(Keys::LastCheckNumber, &Account::lastCheckNumber_, WhileNew);
+  static constexpr Field BankNumber = Field::Property(Keys::BankNumber, &Account::bankNumber_, WhileNew);
+  static constexpr Field Description =
+      Field::Property(Keys::Description, &Account::description_, WhileNew).Element("Desc");
+  static constexpr Field Balance = Field::Property(Keys::Balance, &Account::balance_).Read(record::Reading::Strictly);
+  static constexpr Field TotalBalance = Field::Property(Keys::TotalBalance, &Account::totalBalance_);
   static constexpr Field OpeningBalance =
-      Field::Property("OpeningBalance", &Account::openingBalance_, WhileNew).Element("OpenBalance");
+      Field::Property(Keys::OpeningBalance, &Account::openingBalance_, WhileNew).Element("OpenBalance");
   static constexpr Field OpeningBalanceDate =
-      Field::Property("OpeningBalanceDate", &Account::openingBalanceDate_, WhileNew).Element("OpenBalanceDate");
+      Field::Property(Keys::OpeningBalanceDate, &Account::openingBalanceDate_, WhileNew).Element("OpenBalanceDate");
   static constexpr Field CashFlowClassification =
-      Field::Property("CashFlowClassification", &Account::cashFlowClassification_);
-  static constexpr Field SpecialAccountType = Field::Property("SpecialAccountType", &Account::specialAccountType_);
+      Field::Property(Keys::CashFlowClassification, &Account::cashFlowClassification_);
+  static constexpr Field SpecialAccountType = Field::Property(Keys::SpecialAccountType, &Account::specialAccountType_);
   static constexpr Field UserData = Field::Value("UserData", &Account::userData_);
 
   // The opening of the add body and of the saved form.

@@ -3,6 +3,7 @@
 
 #include "pellamor/base/pmListObjectRef.h"
 #include "pellamor/core/pmErrors.h"
+#include "pellamor/lists/Fields.h"
 #include "pellamor/lists/ItemTables.h"
 #include "platform/xml/Dom.h"
 
@@ -16,17 +17,18 @@ using Form = record::Form;
 struct ItemDiscountTable : ItemFrameTable<ItemDiscount> {
   using R = ItemDiscount;
 
-  static constexpr Field IsActive = Field::Property("IsActive", &R::isActive_);
+  static constexpr Field IsActive = Field::Property(Keys::IsActive, &R::isActive_);
   static constexpr Field Description =
-      Field::Property("Description", &R::description_, SetterRule::Plain()).Element("ItemDesc");
-  static constexpr Field Account = Field::Reference("Account", "AccountRef", &R::account_, foListAccounts, WhileNew);
+      Field::Property(Keys::Description, &R::description_, SetterRule::Plain()).Element("ItemDesc");
+  static constexpr Field Account =
+      Field::Reference(Keys::Account, "AccountRef", &R::account_, foListAccounts, WhileNew);
   static constexpr Field SalesTaxCode =
-      Field::Reference("SalesTaxCode", "SalesTaxCodeRef", &R::salesTaxCode_, foListSalesTaxCodes, WhileNew);
+      Field::Reference(Keys::SalesTaxCode, "SalesTaxCodeRef", &R::salesTaxCode_, foListSalesTaxCodes, WhileNew);
 
   // The amount travels in the element its mark names; reading either sets the mark.
   static void ReadFixedRate(R& item, const xmldom::Node& element);
   static void ReadPercentRate(R& item, const xmldom::Node& element);
-  static constexpr Field FixedRate = Field::Property("Amount", &R::amount_, SetterRule::Plain())
+  static constexpr Field FixedRate = Field::Property(Keys::Amount, &R::amount_, SetterRule::Plain())
                                          .Element("DiscountRate")
                                          .WrittenAs(Form::Quantity)
                                          .ReadBy(&ReadFixedRate);
@@ -103,13 +105,13 @@ std::string ItemDiscount::SalesTaxCode() const {
 struct ItemPaymentTable : ItemFrameTable<ItemPayment> {
   using R = ItemPayment;
 
-  static constexpr Field IsActive = Field::Property("IsActive", &R::isActive_);
+  static constexpr Field IsActive = Field::Property(Keys::IsActive, &R::isActive_);
   static constexpr Field Description =
-      Field::Property("Description", &R::description_, SetterRule::Plain()).Element("ItemDesc");
-  static constexpr Field DepositToAccount = Field::Reference("DepositToAccount", "DepositToAccountRef",
+      Field::Property(Keys::Description, &R::description_, SetterRule::Plain()).Element("ItemDesc");
+  static constexpr Field DepositToAccount = Field::Reference(Keys::DepositToAccount, "DepositToAccountRef",
                                                              &R::depositToAccount_, foListAccounts, WhileNew);
   static constexpr Field PaymentMethod =
-      Field::Reference("PaymentMethod", "PaymentMethodRef", &R::paymentMethod_, foListPaymentMethods, WhileNew);
+      Field::Reference(Keys::PaymentMethod, "PaymentMethodRef", &R::paymentMethod_, foListPaymentMethods, WhileNew);
 
   static constexpr Step ActiveWord = Always(IsActive).As(Form::FlagWord);
   // The deposit account goes by ListID once it has one.

@@ -8,6 +8,7 @@
 #include "pellamor/base/pmListObjectRefRoutines.h"
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/lists/ClassificationTables.h"
+#include "pellamor/lists/Fields.h"
 #include "platform/automation/Dispatch.h"
 
 namespace pellamor {
@@ -22,12 +23,13 @@ template <class R, const ClassificationShape& S>
 struct HierarchicalClassificationTable : ClassificationFields<R, S> {
   using F = ClassificationFields<R, S>;
   using Field = typename F::Field;
+  using Keys = typename F::Keys;
   using Step = typename F::Step;
   using Check = typename F::Check;
 
   static constexpr Field FullName = Field::Value("FullName", &R::fullNameAsRead_);
   static constexpr Field Parent = Field::Reference({}, "ParentRef", &R::parent_, S.list).AsParent();
-  static constexpr Field Sublevel = Field::Property("Sublevel", &R::sublevel_);
+  static constexpr Field Sublevel = Field::Property(Keys::Sublevel, &R::sublevel_);
 
   static constexpr Step AddBody[] = {F::NameInAdd, F::ActiveInAdd, F::ByName(Parent)};
   static constexpr Step RetForm[] = {

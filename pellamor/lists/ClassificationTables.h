@@ -9,6 +9,7 @@
 
 #include "pellamor/base/RecordTable.h"
 #include "pellamor/core/LibraryErrors.h"
+#include "pellamor/lists/Fields.h"
 #include "platform/automation/Export.h"
 
 namespace pellamor {
@@ -36,20 +37,31 @@ struct PELLAMOR_API ClassificationShape {
 template <class R, const ClassificationShape& S> struct ClassificationFields : record::Table<R> {
   using Base = record::Table<R>;
   using Field = record::Field<R>;
+  using Keys = Fields<R>;
   using Step = record::Step<R>;
   using Reader = record::Reader<R>;
   using Check = record::Check<R>;
   using Base::Always;
   using Base::UnlessEmpty;
 
-  static constexpr Field ListID =
-      S.listIDProperty ? Field::Property("ListID", &R::listID_) : Field::Value("ListID", &R::listID_);
-  static constexpr Field TimeCreated = Field::Property("TimeCreated", &R::timeCreated_);
-  static constexpr Field TimeModified = Field::Property("TimeModified", &R::timeModified_);
-  static constexpr Field EditSequence = S.editSequenceProperty ? Field::Property("EditSequence", &R::editSequence_)
-                                                               : Field::Value("EditSequence", &R::editSequence_);
-  static constexpr Field Name = Field::Property("Name", &R::name_, S.nameRule);
-  static constexpr Field IsActive = Field::Property("IsActive", &R::isActive_);
+  // A class whose clients do not read its ListID or EditSequence has no key
+  // for it, which only the branch of the property names.
+  static constexpr Field ListID = [] {
+    if constexpr (S.listIDProperty)
+      return Field::Property(Keys::ListID, &R::listID_);
+    else
+      return Field::Value("ListID", &R::listID_);
+  }();
+  static constexpr Field TimeCreated = Field::Property(Keys::TimeCreated, &R::timeCreated_);
+  static constexpr Field TimeModified = Field::Property(Keys::TimeModified, &R::timeModified_);
+  static constexpr Field EditSequence = [] {
+    if constexpr (S.editSequenceProperty)
+      return Field::Property(Keys::EditSequence, &R::editSequence_);
+    else
+      return Field::Value("EditSequence", &R::editSequence_);
+  }();
+  static constexpr Field Name = Field::Property(Keys::Name, &R::name_, S.nameRule);
+  static constexpr Field IsActive = Field::Property(Keys::IsActive, &R::isActive_);
   static constexpr Field UserData = Field::Value("UserData", &R::userData_);
 
   // The saved form's opening, in every class: the identity and its stamps,

@@ -2,6 +2,7 @@
 
 #include "pellamor/base/RecordTable.h"
 #include "pellamor/core/SessionState.h"
+#include "pellamor/lists/Fields.h"
 
 namespace pellamor {
 
@@ -10,16 +11,16 @@ struct CreditCardTable : record::Table<CreditCard> {
   static constexpr SetterRule kMarksChange = AnyVersion;
 
   static constexpr Field CardNumber =
-      Field::Property("CardNumber", &CreditCard::cardNumber_, kMarksChange).Element("CreditCardNumber");
+      Field::Property(Keys::CardNumber, &CreditCard::cardNumber_, kMarksChange).Element("CreditCardNumber");
   static constexpr Field ExpirationMonth =
-      Field::Property("ExpirationMonth", &CreditCard::expirationMonth_, kMarksChange);
+      Field::Property(Keys::ExpirationMonth, &CreditCard::expirationMonth_, kMarksChange);
   static constexpr Field ExpirationYear =
-      Field::Property("ExpirationYear", &CreditCard::expirationYear_, kMarksChange);
-  static constexpr Field NameOnCard = Field::Property("NameOnCard", &CreditCard::nameOnCard_, kMarksChange);
+      Field::Property(Keys::ExpirationYear, &CreditCard::expirationYear_, kMarksChange);
+  static constexpr Field NameOnCard = Field::Property(Keys::NameOnCard, &CreditCard::nameOnCard_, kMarksChange);
   static constexpr Field Address =
-      Field::Property("Address", &CreditCard::address_, kMarksChange).Element("CreditCardAddress");
+      Field::Property(Keys::Address, &CreditCard::address_, kMarksChange).Element("CreditCardAddress");
   static constexpr Field PostalCode =
-      Field::Property("PostalCode", &CreditCard::postalCode_, kMarksChange).Element("CreditCardPostalCode");
+      Field::Property(Keys::PostalCode, &CreditCard::postalCode_, kMarksChange).Element("CreditCardPostalCode");
 
   static constexpr Step Children[] = {
       Always(CardNumber),  UnlessEmpty(ExpirationMonth), UnlessEmpty(ExpirationYear),

@@ -12,6 +12,7 @@
 #include "pellamor/core/VersionGates.h"
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/lists/CreditCard.h"
+#include "pellamor/lists/Fields.h"
 #include "pellamor/lists/NameRecordTable.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/automation/Text.h"
@@ -26,30 +27,30 @@ using record::Reading;
 struct CustomerTable : NameRecordTable<Customer> {
   using C = Customer;
 
-  static constexpr Field ListID = Field::Property("ListID", &C::listID_).NotCopied();
-  static constexpr Field TimeCreated = Field::Property("TimeCreated", &C::timeCreated_).NotCopied();
-  static constexpr Field TimeModified = Field::Property("TimeModified", &C::timeModified_).NotCopied();
-  static constexpr Field EditSequence = Field::Property("EditSequence", &C::editSequence_).NotCopied();
-  static constexpr Field IsActive = Field::Property("IsActive", &C::isActive_, FromFwXML3);
+  static constexpr Field ListID = Field::Property(Keys::ListID, &C::listID_).NotCopied();
+  static constexpr Field TimeCreated = Field::Property(Keys::TimeCreated, &C::timeCreated_).NotCopied();
+  static constexpr Field TimeModified = Field::Property(Keys::TimeModified, &C::timeModified_).NotCopied();
+  static constexpr Field EditSequence = Field::Property(Keys::EditSequence, &C::editSequence_).NotCopied();
+  static constexpr Field IsActive = Field::Property(Keys::IsActive, &C::isActive_, FromFwXML3);
   static constexpr Field UserData = Field::Value("UserData", &C::userData_);
   static constexpr Field Sublevel = Field::Value("Sublevel", &C::sublevel_);
   static constexpr Field PrintAs = Field::Value("PrintAs", &C::printAs_).NotCopied();
   static constexpr Field AltContact =
-      Field::Property("AltContact", &C::altContact_, SetterRule::GatedIfChanged(FwXML(0)));
-  static constexpr Field Balance = Field::Property("Balance", &C::balance_);
-  static constexpr Field TotalBalance = Field::Property("TotalBalance", &C::totalBalance_);
-  static constexpr Field ResaleNumber = Field::Property("ResaleNumber", &C::resaleNumber_, FromFwXML3);
-  static constexpr Field JobStartDate = Field::Property("JobStartDate", &C::jobStartDate_, FromFwXML3);
+      Field::Property(Keys::AltContact, &C::altContact_, SetterRule::GatedIfChanged(FwXML(0)));
+  static constexpr Field Balance = Field::Property(Keys::Balance, &C::balance_);
+  static constexpr Field TotalBalance = Field::Property(Keys::TotalBalance, &C::totalBalance_);
+  static constexpr Field ResaleNumber = Field::Property(Keys::ResaleNumber, &C::resaleNumber_, FromFwXML3);
+  static constexpr Field JobStartDate = Field::Property(Keys::JobStartDate, &C::jobStartDate_, FromFwXML3);
   static constexpr Field JobProjectedEndDate =
-      Field::Property("JobProjectedEndDate", &C::jobProjectedEndDate_, FromFwXML3);
-  static constexpr Field JobEndDate = Field::Property("JobEndDate", &C::jobEndDate_, FromFwXML3);
+      Field::Property(Keys::JobProjectedEndDate, &C::jobProjectedEndDate_, FromFwXML3);
+  static constexpr Field JobEndDate = Field::Property(Keys::JobEndDate, &C::jobEndDate_, FromFwXML3);
   static constexpr Field JobDescription =
-      Field::Property("JobDescription", &C::jobDescription_, FromFwXML3).Element("JobDesc");
-  static constexpr Field Notes = Field::Property("Notes", &C::notes_, FromFwXML1);
+      Field::Property(Keys::JobDescription, &C::jobDescription_, FromFwXML3).Element("JobDesc");
+  static constexpr Field Notes = Field::Property(Keys::Notes, &C::notes_, FromFwXML1);
   static constexpr Field IsStatementWithParent =
       Field::Value("IsStatementWithParent", &C::isStatementWithParent_).Read(Reading::UnlessEmpty).NotCopied();
   static constexpr Field JobStatus =
-      Field::Property("JobStatus", &C::jobStatus_, FromFwXML3).Codes(foeJobStatus);
+      Field::Property(Keys::JobStatus, &C::jobStatus_, FromFwXML3).Codes(foeJobStatus);
   static constexpr Field DeliveryMethod = Field::Value("DeliveryMethod", &C::deliveryMethod_)
                                               .Codes(foeDeliveryMethod)
                                               .WrittenAs(Form::EnumDescription)
@@ -59,15 +60,16 @@ struct CustomerTable : NameRecordTable<Customer> {
   static constexpr Field Parent =
       Field::Reference({}, "ParentRef", &C::parent_, foListCustomers).AsParent();
   static constexpr Field CustomerType =
-      Field::Reference("CustomerType", "CustomerTypeRef", &C::customerType_, foListCustomerTypes, FromFwXML3);
+      Field::Reference(Keys::CustomerType, "CustomerTypeRef", &C::customerType_, foListCustomerTypes, FromFwXML3);
   static constexpr Field SalesRep =
-      Field::Reference("SalesRep", "SalesRepRef", &C::salesRep_, foListSalesRep, FromFwXML3);
+      Field::Reference(Keys::SalesRep, "SalesRepRef", &C::salesRep_, foListSalesRep, FromFwXML3);
   static constexpr Field SalesTaxCode =
-      Field::Reference("SalesTaxCode", "SalesTaxCodeRef", &C::salesTaxCode_, foListSalesTaxCodes, FromFwXML3);
+      Field::Reference(Keys::SalesTaxCode, "SalesTaxCodeRef", &C::salesTaxCode_, foListSalesTaxCodes, FromFwXML3);
   static constexpr Field SalesTaxItem =
-      Field::Reference("SalesTaxItem", "ItemSalesTaxRef", &C::salesTaxItem_, foListItems, FromFwXML3);
-  static constexpr Field JobType = Field::Reference("JobType", "JobTypeRef", &C::jobType_, foListJobTypes, FromFwXML3);
-  static constexpr Field PaymentMethod = Field::Reference("PaymentMethod", "PreferredPaymentMethodRef",
+      Field::Reference(Keys::SalesTaxItem, "ItemSalesTaxRef", &C::salesTaxItem_, foListItems, FromFwXML3);
+  static constexpr Field JobType =
+      Field::Reference(Keys::JobType, "JobTypeRef", &C::jobType_, foListJobTypes, FromFwXML3);
+  static constexpr Field PaymentMethod = Field::Reference(Keys::PaymentMethod, "PreferredPaymentMethodRef",
                                                           &C::paymentMethod_, foListPaymentMethods, FromFwXML3);
 
   // ---- What the tables cannot say ----

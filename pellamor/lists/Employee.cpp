@@ -13,6 +13,7 @@
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/lists/ClassificationRecords.h"
 #include "pellamor/lists/EmployeePayroll.h"
+#include "pellamor/lists/Fields.h"
 #include "pellamor/lists/NameRecordTable.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/automation/Text.h"
@@ -26,39 +27,39 @@ struct EmployeeTable : NameRecordTable<Employee> {
   using E = Employee;
 
   // Add's store of the name: no gate, no change of state.
-  static constexpr Field Name = Field::Property("Name", &E::name_, SetterRule::Plain());
-  static constexpr Field IsActive = Field::Property("IsActive", &E::isActive_, FromFwXML3);
+  static constexpr Field Name = Field::Property(Keys::Name, &E::name_, SetterRule::Plain());
+  static constexpr Field IsActive = Field::Property(Keys::IsActive, &E::isActive_, FromFwXML3);
   static constexpr Field UserData = Field::Value("UserData", &E::userData_);
-  static constexpr Field PrintAs = Field::Property("PrintAs", &E::printAs_, FromFwXML1);
+  static constexpr Field PrintAs = Field::Property(Keys::PrintAs, &E::printAs_, FromFwXML1);
   // Refused below fwXML 3.0 even on a New record, then the usual gate.
   static constexpr SetterRule OnlyFromFwXML3 = SetterRule::RequiresVersion(FwXML(3));
 
-  static constexpr Field Mobile = Field::Property("Mobile", &E::mobile_, OnlyFromFwXML3);
-  static constexpr Field Pager = Field::Property("Pager", &E::pager_, OnlyFromFwXML3);
-  static constexpr Field PagerPIN = Field::Property("PagerPIN", &E::pagerPIN_, OnlyFromFwXML3);
+  static constexpr Field Mobile = Field::Property(Keys::Mobile, &E::mobile_, OnlyFromFwXML3);
+  static constexpr Field Pager = Field::Property(Keys::Pager, &E::pager_, OnlyFromFwXML3);
+  static constexpr Field PagerPIN = Field::Property(Keys::PagerPIN, &E::pagerPIN_, OnlyFromFwXML3);
   // Read and settable, but no body carries it: setting it changes the local
   // value (and the state) alone, as clients of the library have always seen.
-  static constexpr Field Fax = Field::Property("Fax", &E::fax_, OnlyFromFwXML3);
-  static constexpr Field SSN = Field::Property("SSN", &E::ssn_, WhileNew);
+  static constexpr Field Fax = Field::Property(Keys::Fax, &E::fax_, OnlyFromFwXML3);
+  static constexpr Field SSN = Field::Property(Keys::SSN, &E::ssn_, WhileNew);
   static constexpr Field EmployeeType =
-      Field::Property("EmployeeType", &E::employeeType_, WhileNew).Codes(foeEmployeeType);
-  static constexpr Field Gender = Field::Property("Gender", &E::gender_, WhileNew).Codes(foeGenderType);
-  static constexpr Field HiredDate = Field::Property("HiredDate", &E::hiredDate_, WhileNew);
-  static constexpr Field ReleasedDate = Field::Property("ReleasedDate", &E::releasedDate_, WhileNew);
-  static constexpr Field BirthDate = Field::Property("BirthDate", &E::birthDate_, FromFwXML2);
-  static constexpr Field Notes = Field::Property("Notes", &E::notes_);
+      Field::Property(Keys::EmployeeType, &E::employeeType_, WhileNew).Codes(foeEmployeeType);
+  static constexpr Field Gender = Field::Property(Keys::Gender, &E::gender_, WhileNew).Codes(foeGenderType);
+  static constexpr Field HiredDate = Field::Property(Keys::HiredDate, &E::hiredDate_, WhileNew);
+  static constexpr Field ReleasedDate = Field::Property(Keys::ReleasedDate, &E::releasedDate_, WhileNew);
+  static constexpr Field BirthDate = Field::Property(Keys::BirthDate, &E::birthDate_, FromFwXML2);
+  static constexpr Field Notes = Field::Property(Keys::Notes, &E::notes_);
 
   // ---- The payroll block's values ----
 
   static constexpr Field PayFrequency =
-      Field::Property("PayFrequency", &E::payFrequency_, FromFwXML2).Element("PayPeriod").Codes(
+      Field::Property(Keys::PayFrequency, &E::payFrequency_, FromFwXML2).Element("PayPeriod").Codes(
           foePayrollPayFrequency);
-  static constexpr Field Class = Field::Reference("Class", "ClassRef", &E::class_, foListClasses, FromFwXML2);
+  static constexpr Field Class = Field::Reference(Keys::Class, "ClassRef", &E::class_, foListClasses, FromFwXML2);
   static constexpr Field UseTimeDataForPaychecks =
-      Field::Property("UseTimeDataForPaychecks", &E::useTimeDataForPaychecks_, FromFwXML2)
+      Field::Property(Keys::UseTimeDataForPaychecks, &E::useTimeDataForPaychecks_, FromFwXML2)
           .Element("IsUsingTimeDataToCreatePaychecks");
   static constexpr Field UseTimeDataToCreatePayChecks =
-      Field::Property("UseTimeDataToCreatePayChecks", &E::useTimeDataToCreatePayChecks_, OnlyFromFwXML3)
+      Field::Property(Keys::UseTimeDataToCreatePayChecks, &E::useTimeDataToCreatePayChecks_, OnlyFromFwXML3)
           .Element("UseTimeDataToCreatePaychecks");
 
   // ---- What the tables cannot say ----

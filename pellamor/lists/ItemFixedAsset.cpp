@@ -5,6 +5,7 @@
 #include "pellamor/core/SessionState.h"
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/core/xmlBldr.h"
+#include "pellamor/lists/Fields.h"
 #include "pellamor/lists/ItemTables.h"
 #include "platform/xml/Dom.h"
 
@@ -19,34 +20,35 @@ struct ItemFixedAssetTable : ItemFrameTable<ItemFixedAsset> {
   static constexpr SetterRule FromTwo = SetterRule::MarkDirtyForVersion(FwXML(2));
   static constexpr automation::Currency kThree = FwXML(3);
 
-  static constexpr Field IsActive = Field::Property("IsActive", &R::isActive_, FromTwo);
+  static constexpr Field IsActive = Field::Property(Keys::IsActive, &R::isActive_, FromTwo);
   static constexpr Field AssetAccount =
-      Field::Reference("AssetAccount", "AssetAccountRef", &R::assetAccount_, foListAccounts, FromTwo);
+      Field::Reference(Keys::AssetAccount, "AssetAccountRef", &R::assetAccount_, foListAccounts, FromTwo);
   static void ReadAcquiredAs(R& asset, const xmldom::Node& element) { asset.acquiredAsNew_ = element.Text() == "New"; }
   static constexpr Field AcquiredAsNew =
-      Field::Property("AcquiredAsNew", &R::acquiredAsNew_, Marks).Element("AcquiredAs").ReadBy(&ReadAcquiredAs);
-  static constexpr Field PurchaseDesc = Field::Property("PurchaseDesc", &R::purchaseDesc_, Marks);
-  static constexpr Field PurchaseDate = Field::Property("PurchaseDate", &R::purchaseDate_, Marks);
+      Field::Property(Keys::AcquiredAsNew, &R::acquiredAsNew_, Marks).Element("AcquiredAs").ReadBy(&ReadAcquiredAs);
+  static constexpr Field PurchaseDesc = Field::Property(Keys::PurchaseDesc, &R::purchaseDesc_, Marks);
+  static constexpr Field PurchaseDate = Field::Property(Keys::PurchaseDate, &R::purchaseDate_, Marks);
   static constexpr Field PurchaseCost =
-      Field::Property("PurchaseCost", &R::purchaseCost_, Marks).WrittenAs(Form::Quantity);
-  static constexpr Field VendorOrPayeeName = Field::Property("VendorOrPayeeName", &R::vendorOrPayeeName_, Marks);
-  static constexpr Field SalesDesc = Field::Property("SalesDesc", &R::salesDesc_, Marks);
-  static constexpr Field SalesDate = Field::Property("SalesDate", &R::salesDate_, Marks);
-  static constexpr Field SalesPrice = Field::Property("SalesPrice", &R::salesPrice_, Marks).WrittenAs(Form::Quantity);
+      Field::Property(Keys::PurchaseCost, &R::purchaseCost_, Marks).WrittenAs(Form::Quantity);
+  static constexpr Field VendorOrPayeeName = Field::Property(Keys::VendorOrPayeeName, &R::vendorOrPayeeName_, Marks);
+  static constexpr Field SalesDesc = Field::Property(Keys::SalesDesc, &R::salesDesc_, Marks);
+  static constexpr Field SalesDate = Field::Property(Keys::SalesDate, &R::salesDate_, Marks);
+  static constexpr Field SalesPrice =
+      Field::Property(Keys::SalesPrice, &R::salesPrice_, Marks).WrittenAs(Form::Quantity);
   static constexpr Field SalesExpense =
-      Field::Property("SalesExpense", &R::salesExpense_, Marks).WrittenAs(Form::Quantity);
-  static constexpr Field AssetDesc = Field::Property("AssetDesc", &R::assetDesc_, Marks);
-  static constexpr Field Location = Field::Property("Location", &R::location_, Marks);
-  static constexpr Field PONumber = Field::Property("PONumber", &R::poNumber_, Marks);
-  static constexpr Field SerialNumber = Field::Property("SerialNumber", &R::serialNumber_, Marks);
-  static constexpr Field WarrantyExpDate = Field::Property("WarrantyExpDate", &R::warrantyExpDate_, Marks);
-  static constexpr Field Notes = Field::Property("Notes", &R::notes_, Marks);
-  static constexpr Field AssetNumber = Field::Property("AssetNumber", &R::assetNumber_, Marks);
-  static constexpr Field CostBasis = Field::Property("CostBasis", &R::costBasis_, Marks);
+      Field::Property(Keys::SalesExpense, &R::salesExpense_, Marks).WrittenAs(Form::Quantity);
+  static constexpr Field AssetDesc = Field::Property(Keys::AssetDesc, &R::assetDesc_, Marks);
+  static constexpr Field Location = Field::Property(Keys::Location, &R::location_, Marks);
+  static constexpr Field PONumber = Field::Property(Keys::PONumber, &R::poNumber_, Marks);
+  static constexpr Field SerialNumber = Field::Property(Keys::SerialNumber, &R::serialNumber_, Marks);
+  static constexpr Field WarrantyExpDate = Field::Property(Keys::WarrantyExpDate, &R::warrantyExpDate_, Marks);
+  static constexpr Field Notes = Field::Property(Keys::Notes, &R::notes_, Marks);
+  static constexpr Field AssetNumber = Field::Property(Keys::AssetNumber, &R::assetNumber_, Marks);
+  static constexpr Field CostBasis = Field::Property(Keys::CostBasis, &R::costBasis_, Marks);
   static constexpr Field YearEndAccumulatedDepreciation =
-      Field::Property("YearEndAccumulatedDepreciation", &R::yearEndAccumulatedDepreciation_, Marks);
+      Field::Property(Keys::YearEndAccumulatedDepreciation, &R::yearEndAccumulatedDepreciation_, Marks);
   static constexpr Field YearEndBookValue =
-      Field::Property("YearEndBookValue", &R::yearEndBookValue_, Marks).Read(record::Reading::Strictly);
+      Field::Property(Keys::YearEndBookValue, &R::yearEndBookValue_, Marks).Read(record::Reading::Strictly);
 
   static void WriteAcquiredAs(const R& asset, xmlBldr& builder) {
     builder.CreateElement("AcquiredAs", asset.acquiredAsNew_ ? "New" : "Old");

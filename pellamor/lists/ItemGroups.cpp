@@ -3,6 +3,7 @@
 
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/core/xmlBldr.h"
+#include "pellamor/lists/Fields.h"
 #include "pellamor/lists/ItemTables.h"
 #include "platform/automation/ComError.h"
 #include "platform/xml/Dom.h"
@@ -43,10 +44,11 @@ void ItemWithLines::CheckMembersFound() {
 struct ItemGroupTable : ItemFrameTable<ItemGroup> {
   using R = ItemGroup;
 
-  static constexpr Field IsActive = Field::Property("IsActive", &R::isActive_);
-  static constexpr Field Description = Field::Property("Description", &R::description_, WhileNew).Element("ItemDesc");
+  static constexpr Field IsActive = Field::Property(Keys::IsActive, &R::isActive_);
+  static constexpr Field Description =
+      Field::Property(Keys::Description, &R::description_, WhileNew).Element("ItemDesc");
   static constexpr Field PrintItemsInGroup =
-      Field::Property("PrintItemsInGroup", &R::printItemsInGroup_, WhileNew).Element("IsPrintItemsInGroup");
+      Field::Property(Keys::PrintItemsInGroup, &R::printItemsInGroup_, WhileNew).Element("IsPrintItemsInGroup");
 
   static void WriteLines(const R& group, xmlBldr& builder) {
     for (const Ref<itemGroupLine>& line : group.Lines().Lines()) itemGroupLines::WriteLine(*line, builder, fwItemGroup);

@@ -5,6 +5,7 @@
 #include "pellamor/base/pmListObjectRef.h"
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/lists/Account.h"
+#include "pellamor/lists/Fields.h"
 #include "pellamor/lists/ItemTables.h"
 #include "platform/xml/Dom.h"
 
@@ -44,6 +45,7 @@ template <class R, const PricedItemShape& S> struct PricedItemTable : ItemFrameT
   using F = ItemFrameTable<R>;
   using typename F::Check;
   using typename F::Field;
+  using typename F::Keys;
   using typename F::Reader;
   using typename F::Step;
   using F::Always;
@@ -51,9 +53,9 @@ template <class R, const PricedItemShape& S> struct PricedItemTable : ItemFrameT
   using F::Reads;
   using F::Write;
 
-  static constexpr Field IsActive = Field::Property("IsActive", &R::isActive_, S.activeRule);
+  static constexpr Field IsActive = Field::Property(Keys::IsActive, &R::isActive_, S.activeRule);
   static constexpr Field SalesTaxCode =
-      Field::Reference("SalesTaxCode", "SalesTaxCodeRef", &R::salesTaxCode_, foListSalesTaxCodes, S.taxCodeRule)
+      Field::Reference(Keys::SalesTaxCode, "SalesTaxCodeRef", &R::salesTaxCode_, foListSalesTaxCodes, S.taxCodeRule)
           .RenameSendsName();
 
   static void WriteBlock(const R& item, xmlBldr& builder) { item.Block().ToXML(builder); }
@@ -225,39 +227,43 @@ template <class R, const StockShape& S> struct StockedItemTable : ItemFrameTable
   using F = ItemFrameTable<R>;
   using typename F::Check;
   using typename F::Field;
+  using typename F::Keys;
   using typename F::Step;
   using F::Always;
   using F::ByName;
   static constexpr SetterRule Marks = S.marks;
 
-  static constexpr Field IsActive = Field::Property("IsActive", &R::isActive_, Marks);
+  static constexpr Field IsActive = Field::Property(Keys::IsActive, &R::isActive_, Marks);
   static constexpr Field SalesTaxCode =
-      Field::Reference("SalesTaxCode", "SalesTaxCodeRef", &R::salesTaxCode_, foListSalesTaxCodes, Marks)
+      Field::Reference(Keys::SalesTaxCode, "SalesTaxCodeRef", &R::salesTaxCode_, foListSalesTaxCodes, Marks)
           .RenameSendsName();
   static constexpr Field IncomeAccount =
-      Field::Reference("IncomeAccount", "IncomeAccountRef", &R::incomeAccount_, foListAccounts, F::WhileNew)
+      Field::Reference(Keys::IncomeAccount, "IncomeAccountRef", &R::incomeAccount_, foListAccounts, F::WhileNew)
           .RenameSendsName();
   static constexpr Field COGSAccount =
-      Field::Reference("COGSAccount", "COGSAccountRef", &R::cogsAccount_, foListAccounts, Marks).RenameSendsName();
+      Field::Reference(Keys::COGSAccount, "COGSAccountRef", &R::cogsAccount_, foListAccounts, Marks).RenameSendsName();
   static constexpr Field AssetAccount =
-      Field::Reference("AssetAccount", "AssetAccountRef", &R::assetAccount_, foListAccounts, Marks).RenameSendsName();
+      Field::Reference(Keys::AssetAccount, "AssetAccountRef", &R::assetAccount_, foListAccounts, Marks)
+          .RenameSendsName();
   static constexpr Field Vendor =
-      Field::Reference("Vendor", "PrefVendorRef", &R::vendor_, foListVendors, Marks).RenameSendsName();
+      Field::Reference(Keys::Vendor, "PrefVendorRef", &R::vendor_, foListVendors, Marks).RenameSendsName();
   static constexpr Field SalesDescription =
-      Field::Property("SalesDescription", &R::salesDescription_, Marks).Element("SalesDesc");
-  static constexpr Field SalesPrice = Field::Property("SalesPrice", &R::salesPrice_, Marks).WrittenAs(Form::Quantity);
+      Field::Property(Keys::SalesDescription, &R::salesDescription_, Marks).Element("SalesDesc");
+  static constexpr Field SalesPrice =
+      Field::Property(Keys::SalesPrice, &R::salesPrice_, Marks).WrittenAs(Form::Quantity);
   static constexpr Field PurchaseDescription =
-      Field::Property("PurchaseDescription", &R::purchaseDescription_, Marks).Element("PurchaseDesc");
+      Field::Property(Keys::PurchaseDescription, &R::purchaseDescription_, Marks).Element("PurchaseDesc");
   static constexpr Field PurchaseCost =
-      Field::Property("PurchaseCost", &R::purchaseCost_, Marks).WrittenAs(Form::Quantity);
+      Field::Property(Keys::PurchaseCost, &R::purchaseCost_, Marks).WrittenAs(Form::Quantity);
   static constexpr Field ReOrderPoint =
-      Field::Property("ReOrderPoint", &R::reOrderPoint_, Marks).Element("ReorderPoint").WrittenAs(Form::Quantity);
+      Field::Property(Keys::ReOrderPoint, &R::reOrderPoint_, Marks).Element("ReorderPoint").WrittenAs(Form::Quantity);
   static constexpr Field QuantityOnHand =
-      Field::Property("QuantityOnHand", &R::quantityOnHand_).WrittenAs(Form::Quantity);
-  static constexpr Field QuantityOnSalesOrder = Field::Property("QuantityOnSalesOrder", &R::quantityOnSalesOrder_);
-  static constexpr Field AverageCost = Field::Property("AverageCost", &R::averageCost_).Read(record::Reading::Strictly);
+      Field::Property(Keys::QuantityOnHand, &R::quantityOnHand_).WrittenAs(Form::Quantity);
+  static constexpr Field QuantityOnSalesOrder = Field::Property(Keys::QuantityOnSalesOrder, &R::quantityOnSalesOrder_);
+  static constexpr Field AverageCost =
+      Field::Property(Keys::AverageCost, &R::averageCost_).Read(record::Reading::Strictly);
   static constexpr Field QuantityOnOrder =
-      Field::Property("QuantityOnOrder", &R::quantityOnOrder_).WrittenAs(Form::Quantity);
+      Field::Property(Keys::QuantityOnOrder, &R::quantityOnOrder_).WrittenAs(Form::Quantity);
   static constexpr Field TotalValue = Field::Value("TotalValue", &R::totalValue_);
   static constexpr Field InventoryDate = Field::Value("InventoryDate", &R::inventoryDate_);
 
@@ -333,7 +339,7 @@ struct ItemInventoryAssemblyTable : StockedItemTable<ItemInventoryAssembly, kAss
   using R = ItemInventoryAssembly;
 
   static constexpr Field BuildPoint =
-      Field::Property("BuildPoint", &R::buildPoint_, SetterRule::Plain()).WrittenAs(Form::Quantity);
+      Field::Property(Keys::BuildPoint, &R::buildPoint_, SetterRule::Plain()).WrittenAs(Form::Quantity);
 
   static void WriteComponents(const R& assembly, xmlBldr& builder) {
     for (const Ref<itemGroupLine>& line : assembly.components_->Lines())

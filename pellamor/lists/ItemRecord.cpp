@@ -4,6 +4,7 @@
 #include "pellamor/base/pmListObjectRef.h"
 #include "pellamor/core/SessionState.h"
 #include "pellamor/core/pmErrors.h"
+#include "pellamor/lists/Fields.h"
 #include "pellamor/lists/ItemTables.h"
 
 namespace pellamor {
@@ -67,9 +68,9 @@ int32_t ItemRecord::pmItem_FromDom(const xmldom::Node& obj) {
 // ---- The subtotal ----
 
 struct ItemSubtotalTable : ItemFrameTable<ItemSubtotal> {
-  static constexpr Field IsActive = Field::Property("IsActive", &ItemSubtotal::isActive_);
+  static constexpr Field IsActive = Field::Property(Keys::IsActive, &ItemSubtotal::isActive_);
   static constexpr Field Description =
-      Field::Property("Description", &ItemSubtotal::description_, SetterRule::Plain()).Element("ItemDesc");
+      Field::Property(Keys::Description, &ItemSubtotal::description_, SetterRule::Plain()).Element("ItemDesc");
 
   static constexpr Step AddBody[] = {Always(Name), Always(IsActive), Always(Description)};
   // A modify cannot empty the description, and never sends the name or the flag.

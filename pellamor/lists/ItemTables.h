@@ -10,6 +10,7 @@
 #include "pellamor/base/pmListObjectRefRoutines.h"
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/VersionGates.h"
+#include "pellamor/lists/Fields.h"
 #include "pellamor/lists/ItemRecord.h"
 #include "platform/automation/Export.h"
 
@@ -18,21 +19,22 @@ namespace pellamor {
 template <class R> struct ItemFrameTable : record::Table<R> {
   using Base = record::Table<R>;
   using Field = record::Field<R>;
+  using Keys = Fields<R>;
   using Step = record::Step<R>;
   using Reader = record::Reader<R>;
   using Check = record::Check<R>;
   using Base::Always;
   using Base::UnlessEmpty;
 
-  static constexpr Field ListID = Field::Property("ListID", &R::listID_);
-  static constexpr Field TimeCreated = Field::Property("TimeCreated", &R::timeCreated_);
-  static constexpr Field TimeModified = Field::Property("TimeModified", &R::timeModified_);
-  static constexpr Field EditSequence = Field::Property("EditSequence", &R::editSequence_);
+  static constexpr Field ListID = Field::Property(Keys::ListID, &R::listID_);
+  static constexpr Field TimeCreated = Field::Property(Keys::TimeCreated, &R::timeCreated_);
+  static constexpr Field TimeModified = Field::Property(Keys::TimeModified, &R::timeModified_);
+  static constexpr Field EditSequence = Field::Property(Keys::EditSequence, &R::editSequence_);
   // Clients read the name; the library stores it as it is.
-  static constexpr Field Name = Field::Property("Name", &R::name_, SetterRule::Plain());
+  static constexpr Field Name = Field::Property(Keys::Name, &R::name_, SetterRule::Plain());
   static constexpr Field FullNameAsRead = Field::Value("FullName", &R::fullNameAsRead_);
   static constexpr Field Parent = Field::Reference({}, "ParentRef", &R::parent_, foListItems).AsParent();
-  static constexpr Field Sublevel = Field::Property("Sublevel", &R::sublevel_);
+  static constexpr Field Sublevel = Field::Property(Keys::Sublevel, &R::sublevel_);
   static constexpr Field UserData = Field::Value("UserData", &R::userData_);
 
   // The saved form's opening in every class, and its close.

@@ -6,6 +6,7 @@
 
 #include "pellamor/base/RecordTable.h"
 #include "pellamor/core/LibraryErrors.h"
+#include "pellamor/lists/Fields.h"
 #include "pellamor/lists/NameRecord.h"
 #include "platform/automation/Dispatch.h"
 
@@ -19,37 +20,38 @@ template <class R> inline constexpr SetterRule kNameValueRule = SetterRule::Gate
 template <class R> struct NameRecordTable : record::Table<R> {
   using Base = record::Table<R>;
   using Field = record::Field<R>;
+  using Keys = Fields<R>;
   using N = NameRecord;
 
   static constexpr SetterRule ValueRule = kNameValueRule<R>;
 
   // The identity that every name record reads and saves.
-  static constexpr Field ListID = Field::Property("ListID", &N::listID_);
-  static constexpr Field TimeCreated = Field::Property("TimeCreated", &N::timeCreated_);
-  static constexpr Field TimeModified = Field::Property("TimeModified", &N::timeModified_);
-  static constexpr Field EditSequence = Field::Property("EditSequence", &N::editSequence_);
-  static constexpr Field Name = Field::Property("Name", &N::name_, Base::FromFwXML1);
-  static constexpr Field CompanyName = Field::Property("CompanyName", &N::companyName_, ValueRule);
-  static constexpr Field Salutation = Field::Property("Salutation", &N::salutation_, ValueRule);
-  static constexpr Field FirstName = Field::Property("FirstName", &N::firstName_, ValueRule);
-  static constexpr Field MiddleName = Field::Property("MiddleName", &N::middleName_, ValueRule);
-  static constexpr Field LastName = Field::Property("LastName", &N::lastName_, ValueRule);
+  static constexpr Field ListID = Field::Property(Keys::ListID, &N::listID_);
+  static constexpr Field TimeCreated = Field::Property(Keys::TimeCreated, &N::timeCreated_);
+  static constexpr Field TimeModified = Field::Property(Keys::TimeModified, &N::timeModified_);
+  static constexpr Field EditSequence = Field::Property(Keys::EditSequence, &N::editSequence_);
+  static constexpr Field Name = Field::Property(Keys::Name, &N::name_, Base::FromFwXML1);
+  static constexpr Field CompanyName = Field::Property(Keys::CompanyName, &N::companyName_, ValueRule);
+  static constexpr Field Salutation = Field::Property(Keys::Salutation, &N::salutation_, ValueRule);
+  static constexpr Field FirstName = Field::Property(Keys::FirstName, &N::firstName_, ValueRule);
+  static constexpr Field MiddleName = Field::Property(Keys::MiddleName, &N::middleName_, ValueRule);
+  static constexpr Field LastName = Field::Property(Keys::LastName, &N::lastName_, ValueRule);
   static constexpr Field Suffix = Field::Value("Suffix", &N::suffix_).NotCopied();
-  static constexpr Field Phone = Field::Property("Phone", &N::phone_, ValueRule);
+  static constexpr Field Phone = Field::Property(Keys::Phone, &N::phone_, ValueRule);
   static constexpr Field Mobile = Field::Value("Mobile", &N::mobile_).NotCopied();
   static constexpr Field Pager = Field::Value("Pager", &N::pager_).NotCopied();
-  static constexpr Field AltPhone = Field::Property("AltPhone", &N::altPhone_, ValueRule);
-  static constexpr Field Fax = Field::Property("Fax", &N::fax_, ValueRule);
-  static constexpr Field Email = Field::Property("Email", &N::email_, ValueRule);
-  static constexpr Field Contact = Field::Property("Contact", &N::contact_, ValueRule);
-  static constexpr Field AltContact = Field::Property("AltContact", &N::altContact_, ValueRule);
-  static constexpr Field AccountNumber = Field::Property("AccountNumber", &N::accountNumber_, ValueRule);
-  static constexpr Field CreditLimit = Field::Property("CreditLimit", &N::creditLimit_, Base::FromFwXML3);
+  static constexpr Field AltPhone = Field::Property(Keys::AltPhone, &N::altPhone_, ValueRule);
+  static constexpr Field Fax = Field::Property(Keys::Fax, &N::fax_, ValueRule);
+  static constexpr Field Email = Field::Property(Keys::Email, &N::email_, ValueRule);
+  static constexpr Field Contact = Field::Property(Keys::Contact, &N::contact_, ValueRule);
+  static constexpr Field AltContact = Field::Property(Keys::AltContact, &N::altContact_, ValueRule);
+  static constexpr Field AccountNumber = Field::Property(Keys::AccountNumber, &N::accountNumber_, ValueRule);
+  static constexpr Field CreditLimit = Field::Property(Keys::CreditLimit, &N::creditLimit_, Base::FromFwXML3);
   static constexpr Field OpeningBalance =
-      Field::Property("OpeningBalance", &N::openingBalance_, Base::WhileNew).Element("OpenBalance");
+      Field::Property(Keys::OpeningBalance, &N::openingBalance_, Base::WhileNew).Element("OpenBalance");
   static constexpr Field OpeningBalanceDate =
-      Field::Property("OpeningBalanceDate", &N::openingBalanceDate_, Base::WhileNew).Element("OpenBalanceDate");
-  static constexpr Field Terms = Field::Reference("Terms", "TermsRef", &N::terms_, foListTerms, Base::FromFwXML3);
+      Field::Property(Keys::OpeningBalanceDate, &N::openingBalanceDate_, Base::WhileNew).Element("OpenBalanceDate");
+  static constexpr Field Terms = Field::Reference(Keys::Terms, "TermsRef", &N::terms_, foListTerms, Base::FromFwXML3);
 
   // The runs of steps that both classes write alike: the name of the person
   // or company, then, after the address, the phones and contact.

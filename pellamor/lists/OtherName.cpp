@@ -5,6 +5,7 @@
 #include "pellamor/base/RecordTable.h"
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/pmErrors.h"
+#include "pellamor/lists/Fields.h"
 #include "pellamor/lists/NameRecordTable.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/automation/Text.h"
@@ -21,8 +22,8 @@ struct OtherNameTable : NameRecordTable<OtherName> {
   using O = OtherName;
 
   // Add's store of the name: no gate, no change of state.
-  static constexpr Field Name = Field::Property("Name", &O::name_, SetterRule::Plain());
-  static constexpr Field IsActive = Field::Property("IsActive", &O::isActive_).WrittenAs(Form::FlagWord);
+  static constexpr Field Name = Field::Property(Keys::Name, &O::name_, SetterRule::Plain());
+  static constexpr Field IsActive = Field::Property(Keys::IsActive, &O::isActive_).WrittenAs(Form::FlagWord);
   static constexpr Field UserData = Field::Value("UserData", &O::userData_);
 
   // ---- What the tables cannot say ----

@@ -7,6 +7,7 @@
 #include "pellamor/base/pmListObjectRef.h"
 #include "pellamor/core/SessionState.h"
 #include "pellamor/lists/ClassificationTables.h"
+#include "pellamor/lists/Fields.h"
 #include "pellamor/lists/ListCollectionMembers.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/xml/Dom.h"
@@ -49,11 +50,11 @@ struct PayrollItemWageTable : ClassificationFields<PayrollItemWage, kWageShape> 
     record::detail::ReadInto(item.wageType_, std::move(text), WageType);
   }
 
-  static constexpr Field WageType = Field::Property("WageType", &PayrollItemWage::wageType_, WhileNew)
+  static constexpr Field WageType = Field::Property(Keys::WageType, &PayrollItemWage::wageType_, WhileNew)
                                         .Codes(foeWageType)
                                         .Read(Reading::RowKey)
                                         .ReadBy(&ReadWageType);
-  static constexpr Field ExpenseAccount = Field::Reference("ExpenseAccount", "ExpenseAccountRef",
+  static constexpr Field ExpenseAccount = Field::Reference(Keys::ExpenseAccount, "ExpenseAccountRef",
                                                            &PayrollItemWage::expenseAccount_, foListAccounts, WhileNew);
 
   // A code without a row raises "An invalid enumeration value" in the add
@@ -71,12 +72,12 @@ struct PayrollItemWageTable : ClassificationFields<PayrollItemWage, kWageShape> 
 struct PayrollItemNonWageTable : ClassificationFields<PayrollItemNonWage, kNonWageShape> {
   using F = ClassificationFields<PayrollItemNonWage, kNonWageShape>;
 
-  static constexpr Field NonWageType = Field::Property("NonWageType", &PayrollItemNonWage::nonWageType_)
+  static constexpr Field NonWageType = Field::Property(Keys::NonWageType, &PayrollItemNonWage::nonWageType_)
                                            .Codes(foePayrollItemNonWage)
                                            .Read(Reading::RowKey);
   static constexpr Field ExpenseAccount =
-      Field::Reference("ExpenseAccount", "ExpenseAccountRef", &PayrollItemNonWage::expenseAccount_, foListAccounts);
-  static constexpr Field LiabilityAccount = Field::Reference("LiabilityAccount", "LiabilityAccountRef",
+      Field::Reference(Keys::ExpenseAccount, "ExpenseAccountRef", &PayrollItemNonWage::expenseAccount_, foListAccounts);
+  static constexpr Field LiabilityAccount = Field::Reference(Keys::LiabilityAccount, "LiabilityAccountRef",
                                                              &PayrollItemNonWage::liabilityAccount_, foListAccounts);
 
   static constexpr std::span<const Step> AddBody = EmptyXMLBody;

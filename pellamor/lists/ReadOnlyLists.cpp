@@ -5,6 +5,7 @@
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/lists/ClassificationLists.h"
 #include "pellamor/lists/ClassificationTables.h"
+#include "pellamor/lists/Fields.h"
 #include "pellamor/lists/ListCollectionMembers.h"
 #include "platform/automation/Dispatch.h"
 
@@ -45,7 +46,7 @@ struct TemplateTable : ClassificationFields<Template, kTemplateShape> {
   // "Credit Memo" and "CreditMemo" alike; a text in no row is the
   // invalid-enumeration-string error.
   static constexpr Field AppliesTo =
-      Field::Property("AppliesTo", &Template::appliesTo_).Element("TemplateType").Codes(foeTxnType);
+      Field::Property(Keys::AppliesTo, &Template::appliesTo_).Element("TemplateType").Codes(foeTxnType);
 
   static constexpr std::span<const Step> AddBody = EmptyXMLBody;
   static constexpr std::span<const Step> RetForm = EmptyXMLBody;

@@ -7,6 +7,7 @@
 #include "pellamor/core/xmlBldr.h"
 #include "pellamor/lists/ClassificationTables.h"
 #include "pellamor/lists/Entities.h"
+#include "pellamor/lists/Fields.h"
 #include "pellamor/lists/ListCollectionMembers.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/automation/Text.h"
@@ -45,10 +46,13 @@ constexpr ClassificationShape kSalesRepShape{.list = foListSalesRep,
 }  // namespace
 
 struct SalesRepTable : ClassificationFields<SalesRep, kSalesRepShape> {
-  // The initials are the record's name, travelling as Initial.
-  static constexpr Field Initial = Field::Property("Initial", &SalesRep::name_);
+  // The initials are the record's name, travelling as Initial, the one
+  // property that gives them: the name keeps its rule but has no property
+  // Name of its own.
+  static constexpr Field Initial = Field::Property(Keys::Initial, &SalesRep::name_);
+  static constexpr Field Name = Field::Property({}, &SalesRep::name_, kSalesRepShape.nameRule).Element("Name");
   static constexpr Field Entity =
-      Field::Reference("Entity", "SalesRepEntityRef", &SalesRep::entity_, foListEntity, WhileNew);
+      Field::Reference(Keys::Entity, "SalesRepEntityRef", &SalesRep::entity_, foListEntity, WhileNew);
 
   static constexpr Step ActiveAsWord = Always(IsActive).As(record::Form::FlagWord);
   static constexpr Step AddBody[] = {UnlessEmpty(Initial), ActiveAsWord, ByName(Entity)};

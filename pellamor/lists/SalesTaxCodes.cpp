@@ -4,6 +4,7 @@
 #include "pellamor/base/pmListObjectRef.h"
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/lists/ClassificationTables.h"
+#include "pellamor/lists/Fields.h"
 #include "pellamor/lists/ListCollectionMembers.h"
 #include "platform/automation/Dispatch.h"
 
@@ -26,8 +27,8 @@ constexpr ClassificationShape kSalesTaxCodeShape{.list = foListSalesTaxCodes,
 }  // namespace
 
 struct SalesTaxCodeTable : ClassificationFields<SalesTaxCode, kSalesTaxCodeShape> {
-  static constexpr Field IsTaxable = Field::Property("IsTaxable", &SalesTaxCode::isTaxable_);
-  static constexpr Field Description = Field::Property("Description", &SalesTaxCode::description_).Element("Desc");
+  static constexpr Field IsTaxable = Field::Property(Keys::IsTaxable, &SalesTaxCode::isTaxable_);
+  static constexpr Field Description = Field::Property(Keys::Description, &SalesTaxCode::description_).Element("Desc");
 
   // Every element is written, an empty description too.
   static constexpr Step AddBody[] = {NameInAdd, ActiveInAdd, Always(IsTaxable), Always(Description)};

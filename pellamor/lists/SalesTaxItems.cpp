@@ -4,6 +4,7 @@
 #include "pellamor/base/pmListObjectRef.h"
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/core/xmlBldr.h"
+#include "pellamor/lists/Fields.h"
 #include "pellamor/lists/ItemTables.h"
 #include "platform/automation/ComError.h"
 #include "platform/xml/Dom.h"
@@ -28,15 +29,16 @@ Currency TaxAtSummedRate(Currency Amount, Currency TaxRate) {
 struct ItemSalesTaxTable : ItemFrameTable<ItemSalesTax> {
   using R = ItemSalesTax;
 
-  static constexpr Field IsActive = Field::Property("IsActive", &R::isActive_);
+  static constexpr Field IsActive = Field::Property(Keys::IsActive, &R::isActive_);
   static constexpr Field Description =
-      Field::Property("Description", &R::description_, FromFwXML3).Element("ItemDesc");
+      Field::Property(Keys::Description, &R::description_, FromFwXML3).Element("ItemDesc");
   // Four decimals: a rate sent with two would change 8.375 into 8.38 in the
   // company file at the next modify, whatever that modify meant to change.
-  static constexpr Field TaxRate = Field::Property("TaxRate", &R::taxRate_, FromFwXML3)
+  static constexpr Field TaxRate = Field::Property(Keys::TaxRate, &R::taxRate_, FromFwXML3)
                                        .WrittenAs(Form::Quantity)
                                        .Read(record::Reading::Strictly);
-  static constexpr Field Vendor = Field::Reference("Vendor", "TaxVendorRef", &R::vendor_, foListVendors, FromFwXML3);
+  static constexpr Field Vendor =
+      Field::Reference(Keys::Vendor, "TaxVendorRef", &R::vendor_, foListVendors, FromFwXML3);
 
   static constexpr Step ActiveWord = Always(IsActive).As(Form::FlagWord);
   static constexpr Step Rate[] = {Always(Description), Always(TaxRate), ByName(Vendor)};
@@ -65,9 +67,9 @@ std::string ItemSalesTax::Vendor() const { return record::RefOf(*this, ItemSales
 struct ItemSalesTaxGroupTable : ItemFrameTable<ItemSalesTaxGroup> {
   using R = ItemSalesTaxGroup;
 
-  static constexpr Field IsActive = Field::Property("IsActive", &R::isActive_);
+  static constexpr Field IsActive = Field::Property(Keys::IsActive, &R::isActive_);
   static constexpr Field Description =
-      Field::Property("Description", &R::description_, SetterRule::Plain()).Element("ItemDesc");
+      Field::Property(Keys::Description, &R::description_, SetterRule::Plain()).Element("ItemDesc");
 
   // Each member by its full name alone, an empty one too.
   static void WriteMembers(const R& group, xmlBldr& builder) {

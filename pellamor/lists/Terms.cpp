@@ -9,6 +9,7 @@
 #include "pellamor/core/EnumTexts.h"
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/lists/ClassificationTables.h"
+#include "pellamor/lists/Fields.h"
 #include "pellamor/lists/ListCollectionMembers.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/xml/Dom.h"
@@ -53,11 +54,12 @@ constexpr ClassificationShape kDateDrivenTermShape = [] {
 template <class R, const ClassificationShape& S> struct TermFields : ClassificationFields<R, S> {
   using F = ClassificationFields<R, S>;
   using Field = typename F::Field;
+  using Keys = typename F::Keys;
   using Step = typename F::Step;
   using Check = typename F::Check;
 
   static constexpr Field DiscountPercent =
-      Field::Property("DiscountPercent", &R::discountPercent_, F::WhileNew).Element("DiscountPct");
+      Field::Property(Keys::DiscountPercent, &R::discountPercent_, F::WhileNew).Element("DiscountPct");
 
   // An add body leaves out every number that is not above zero.
   template <const Field* Number> static bool AboveZero(const R& record) {
@@ -88,11 +90,12 @@ struct StandardTermTable : TermFields<StandardTerm, kStandardTermShape> {
 };
 
 struct DateDrivenTermTable : TermFields<DateDrivenTerm, kDateDrivenTermShape> {
-  static constexpr Field DayOfMonthDue = Field::Property("DayOfMonthDue", &DateDrivenTerm::dayOfMonthDue_, WhileNew);
+  static constexpr Field DayOfMonthDue =
+      Field::Property(Keys::DayOfMonthDue, &DateDrivenTerm::dayOfMonthDue_, WhileNew);
   static constexpr Field DueNextMonthDays =
-      Field::Property("DueNextMonthDays", &DateDrivenTerm::dueNextMonthDays_, WhileNew);
+      Field::Property(Keys::DueNextMonthDays, &DateDrivenTerm::dueNextMonthDays_, WhileNew);
   static constexpr Field DiscountDayOfMonth =
-      Field::Property("DiscountDayOfMonth", &DateDrivenTerm::discountDayOfMonth_, WhileNew);
+      Field::Property(Keys::DiscountDayOfMonth, &DateDrivenTerm::discountDayOfMonth_, WhileNew);
 
   static constexpr Step AddBody[] = {
       NameInAdd,

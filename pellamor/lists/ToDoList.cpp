@@ -9,6 +9,7 @@
 #include "pellamor/core/pmEnumValue.h"
 #include "pellamor/core/xmlBldr.h"
 #include "pellamor/lists/ClassificationTables.h"
+#include "pellamor/lists/Fields.h"
 #include "pellamor/lists/ListCollectionMembers.h"
 #include "platform/automation/Dispatch.h"
 
@@ -27,9 +28,9 @@ constexpr ClassificationShape kToDoShape{.list = foListToDo, .nameRule = SetterR
 }  // namespace
 
 struct ToDoTable : ClassificationFields<ToDo, kToDoShape> {
-  static constexpr Field Notes = Field::Property("Notes", &ToDo::notes_, WhileNew);
-  static constexpr Field IsDone = Field::Property("IsDone", &ToDo::isDone_, WhileNew);
-  static constexpr Field ReminderDate = Field::Property("ReminderDate", &ToDo::reminderDate_, WhileNew);
+  static constexpr Field Notes = Field::Property(Keys::Notes, &ToDo::notes_, WhileNew);
+  static constexpr Field IsDone = Field::Property(Keys::IsDone, &ToDo::isDone_, WhileNew);
+  static constexpr Field ReminderDate = Field::Property(Keys::ReminderDate, &ToDo::reminderDate_, WhileNew);
 
   static constexpr Step AddBody[] = {UnlessEmpty(Notes), ActiveInAdd, Always(IsDone), UnlessEmpty(ReminderDate)};
   static constexpr std::span<const Step> ModBody{};

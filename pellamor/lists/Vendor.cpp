@@ -9,6 +9,7 @@
 #include "pellamor/core/SessionState.h"
 #include "pellamor/core/VersionGates.h"
 #include "pellamor/core/pmErrors.h"
+#include "pellamor/lists/Fields.h"
 #include "pellamor/lists/NameRecordTable.h"
 #include "pellamor/transactions/txnLinkedTransactions.h"
 #include "platform/automation/Dispatch.h"
@@ -22,18 +23,18 @@ using automation::Ref;
 struct VendorTable : NameRecordTable<Vendor> {
   using V = Vendor;
 
-  static constexpr Field IsActive = Field::Property("IsActive", &V::isActive_);
+  static constexpr Field IsActive = Field::Property(Keys::IsActive, &V::isActive_);
   static constexpr Field UserData = Field::Value("UserData", &V::userData_).NotCopied();
-  static constexpr Field NameOnCheck = Field::Property("NameOnCheck", &V::nameOnCheck_, FromFwXML1);
-  static constexpr Field Notes = Field::Property("Notes", &V::notes_, FromFwXML3);
-  static constexpr Field AppendNotes = Field::Property("AppendNotes", &V::appendNotes_, AnyVersion);
-  static constexpr Field TaxId = Field::Property("TaxId", &V::taxId_, FromFwXML3).Element("VendorTaxIdent");
+  static constexpr Field NameOnCheck = Field::Property(Keys::NameOnCheck, &V::nameOnCheck_, FromFwXML1);
+  static constexpr Field Notes = Field::Property(Keys::Notes, &V::notes_, FromFwXML3);
+  static constexpr Field AppendNotes = Field::Property(Keys::AppendNotes, &V::appendNotes_, AnyVersion);
+  static constexpr Field TaxId = Field::Property(Keys::TaxId, &V::taxId_, FromFwXML3).Element("VendorTaxIdent");
   static constexpr Field EligibleFor1099 =
-      Field::Property("EligibleFor1099", &V::eligibleFor1099_, FromFwXML1).Element("IsVendorEligibleFor1099");
-  static constexpr Field Balance = Field::Property("Balance", &V::balance_, WhileNew);
+      Field::Property(Keys::EligibleFor1099, &V::eligibleFor1099_, FromFwXML1).Element("IsVendorEligibleFor1099");
+  static constexpr Field Balance = Field::Property(Keys::Balance, &V::balance_, WhileNew);
 
   static constexpr Field VendorType =
-      Field::Reference("VendorType", "VendorTypeRef", &V::vendorType_, foListVendorTypes, FromFwXML3);
+      Field::Reference(Keys::VendorType, "VendorTypeRef", &V::vendorType_, foListVendorTypes, FromFwXML3);
 
   // ---- What the tables cannot say ----
 

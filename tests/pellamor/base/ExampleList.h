@@ -14,6 +14,7 @@
 
 #include "pellamor/base/ListCollection.h"
 #include "pellamor/base/ListRecord.h"
+#include "pellamor/base/PropertyKey.h"
 
 namespace pellamor {
 class pmListObjectRef;
@@ -88,3 +89,26 @@ protected:
 };
 
 }  // namespace pellamor::example
+
+namespace pellamor {
+
+// The example record's keys, as its lines of a Fields.def would expand them
+// (the macros declare the class too, which lives in a namespace of its own
+// here): the table's rows take their properties' names from them.
+template <> struct Fields<example::ExampleRecord> {
+  using Record = example::ExampleRecord;
+  static constexpr PropertyKey<Record, std::string> ListID{"ListID"};
+  static constexpr PropertyKey<Record, automation::Date> TimeCreated{"TimeCreated"};
+  static constexpr PropertyKey<Record, automation::Date> TimeModified{"TimeModified"};
+  static constexpr PropertyKey<Record, std::string> EditSequence{"EditSequence"};
+  static constexpr PropertyKey<Record, std::string> Name{"Name"};
+  static constexpr SettableKey<Record, bool> IsActive{"IsActive"};
+  static constexpr SettableKey<Record, std::string> Phone{"Phone"};
+  static constexpr SettableKey<Record, std::string> Contact{"Contact"};
+  static constexpr SettableKey<Record, automation::Currency> CreditLimit{"CreditLimit"};
+  static constexpr SettableKey<Record, automation::Date> OpenBalanceDate{"OpenBalanceDate"};
+  static constexpr SettableKey<Record, fwEnumJobStatus> JobStatus{"JobStatus"};
+  static constexpr SettableKey<Record, std::string> Terms{"Terms"};
+};
+
+}  // namespace pellamor

@@ -18,6 +18,7 @@
 #include "pellamor/extensions/CustomFieldValues.h"
 #include "pellamor/lists/Customer.h"
 #include "pellamor/lists/Customers.h"
+#include "pellamor/lists/Fields.h"
 #include "platform/automation/BoundedArray.h"
 #include "tests/pellamor/session/ConnectionTestSupport.h"
 #include "tests/support/ComErrors.h"
@@ -112,7 +113,7 @@ TEST_F(CustomersAgainstProduct, ACommitThatTheProductPartlyRefusesFillsTheErrors
     const Ref<Customer> clean = master->Add("Acme" + s);
     const Ref<Customer> dirty = master->Add("Bolt" + s);
     ASSERT_EQ(master->Commit(), 0);
-    dirty->SetProperty("Phone", "555-0199");
+    dirty->SetProperty(Fields<Customer>::Phone, "555-0199");
     const Ref<Customer> taken = master->Add("Acme" + s);
     const Ref<Customer> stored = master->Add("Cobalt" + s);
     const Ref<Customer> invalid = master->Add("");
@@ -208,7 +209,7 @@ TEST_F(CustomersAgainstProduct, CommitOfOneRecordThatIsNoMemberOrInvalidSendsNot
 TEST_F(CustomersAgainstProduct, EveryQueryLoadsWhatTheProductHolds) {
   StoreCustomers({{"Acme", ""}, {"Harbour Job", "Acme"}, {"Bolt & Nut", ""}, {"Zebra Café", ""}});
   const Ref<Customer> bolt = master->Item(Variant("Bolt & Nut"));
-  bolt->SetProperty("IsActive", false);
+  bolt->SetProperty(Fields<Customer>::IsActive, false);
   master->Commit(Ref<automation::Object>(bolt));
   const std::string acmeID = master->Item(Variant("Acme"))->ListID();
   const std::string zebraID = master->Item(Variant("Zebra Café"))->ListID();
