@@ -19,6 +19,7 @@
 #include "pellamor/lists/Vendor.h"
 #include "pellamor/lists/Vendors.h"
 #include "pellamor/session/FWConnection.h"
+#include "pellamor/session/TypedCollections.h"
 #include "pellamor/transactions/txnLinkedTransactions.h"
 #include "platform/automation/ComError.h"
 #include "platform/automation/Dispatch.h"
@@ -130,7 +131,8 @@ int Run(const std::string& saveFile) {
             << "File:     " << connection->CompanyPath() << "\n"
             << "Product:  " << connection->ProductName() << ", fwXML " << connection->fwXMLVersion() << "\n\n";
 
-  const Ref<Customers> customers = company->Collection(pellamor::CompanyCollection::Customers).As<Customers>();
+  const pellamor::TypedCollections collections(company);
+  const Ref<Customers> customers = collections.Customers();
   customers->GetActive(kPageSize);
   PrintPage(*customers);
 
@@ -162,7 +164,7 @@ int Run(const std::string& saveFile) {
   loaded->LoadFromXml(saveFile);
   std::cout << "Saved    " << customers->Count() << " customers to " << saveFile << "\n"
             << "Loaded   " << loaded->Count() << " customers back from it, as New records ready to add elsewhere\n";
-  PrintOpenBills(*company->Collection(pellamor::CompanyCollection::Vendors).As<Vendors>());
+  PrintOpenBills(*collections.Vendors());
   std::cout << "\n";
   DeleteAdded(*customers, customer, job);
   connection->CloseConnection();

@@ -2,8 +2,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <ostream>
 
 #include "platform/automation/ComError.h"
+#include "platform/automation/Format.h"
 #include "platform/automation/VbConvert.h"
 
 namespace pellamor::automation {
@@ -82,6 +84,11 @@ Currency Currency::Round(int decimals, Rounding mode) const {
 }
 
 std::string Currency::ToString() const { return DecimalNumber::FromInteger(ticks_, -4).ToPlainText(); }
+
+// Four decimal places hold every digit a value has, so nothing is rounded.
+std::string Currency::ToDisplayString() const { return FormatNumber(*this, "0.00##"); }
+
+std::ostream& operator<<(std::ostream& out, Currency value) { return out << value.ToDisplayString(); }
 
 Currency Currency::operator+(Currency other) const { return Currency(Add(ticks_, other.ticks_)); }
 Currency Currency::operator-(Currency other) const { return Currency(Subtract(ticks_, other.ticks_)); }

@@ -3,6 +3,7 @@
 
 #include <compare>
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 
@@ -49,6 +50,10 @@ public:
   // The value as CStr writes it: no grouping, no trailing zeros, a period
   // ("12.5", "-0.0001", "0").
   std::string ToString() const;
+  // The value as a program shows an amount: at least two decimals, and the
+  // digits below the cent when it has any ("1234.50", "-0.05", "0.1234").
+  // No grouping, a period, a minus sign in front.
+  std::string ToDisplayString() const;
 
   // Arithmetic raises error 6 on overflow; a product is rounded to four
   // decimals with halves to even.
@@ -66,5 +71,8 @@ private:
   constexpr explicit Currency(int64_t ticks) noexcept : ticks_(ticks) {}
   int64_t ticks_ = 0;
 };
+
+// Writes ToDisplayString, so that an amount streams as it is shown.
+PELLAMOR_API std::ostream& operator<<(std::ostream& out, Currency value);
 
 }  // namespace pellamor::automation

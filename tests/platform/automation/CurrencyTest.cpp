@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iomanip>
 #include <limits>
+#include <sstream>
 
 #include "platform/automation/ComError.h"
 #include "tests/support/ComErrors.h"
@@ -135,6 +137,32 @@ TEST(Currency, ToStringWritesWithoutTrailingZeros) {
       {kMinTicks, "-922337203685477.5808"},  {kMaxTicks, "922337203685477.5807"},
   };
   for (const auto& c : cases) EXPECT_EQ(Currency::FromTicks(c.ticks).ToString(), c.text) << c.ticks;
+}
+
+TEST(Currency, DisplayShowsTheCentsAndEveryDigitBelowThem) {
+  const struct {
+    int64_t ticks;
+    const char* text;
+  } cases[] = {
+      {0, "0.00"},          {12345000, "1234.50"}, {-500, "-0.05"},    {10000, "1.00"},
+      {12345678, "1234.5678"}, {12345670, "1234.567"}, {-1, "-0.0001"}, {1000000000, "100000.00"},
+      {kMinTicks, "-922337203685477.5808"},         {kMaxTicks, "922337203685477.5807"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Currency::FromTicks(c.ticks).ToDisplayString(), c.text) << c.ticks;
+    std::ostringstream streamed;
+    streamed << Currency::FromTicks(c.ticks);
+    EXPECT_EQ(streamed.str(), c.text) << c.ticks;
+  }
+}
+
+// The stream's width and fill apply to the amount as a whole, so amounts line
+// up in columns.
+TEST(Currency, StreamingKeepsTheStreamsWidth) {
+  std::ostringstream streamed;
+  streamed << '[' << std::setw(9) << Currency::Parse("-12.5") << "][" << std::left << std::setw(6)
+           << Currency::Parse("3") << ']';
+  EXPECT_EQ(streamed.str(), "[   -12.50][3.00  ]");
 }
 
 TEST(Currency, RoundInBothModes) {

@@ -1,0 +1,71 @@
+// The object library in one include: the session, the company and its
+// collections by their own classes, every list collection and record class,
+// the errors a call raises or gathers, the enumerations, and the automation
+// value types that the members take and give. A client that wants less can
+// include the headers it names one by one; each compiles alone.
+//
+// The accounting product is not in it: a program installs the simulated
+// product apart (platform/fenwold/RequestProcessor.h), as it would install
+// the product itself, before it connects.
+#pragma once
+
+// ---- The session and the company ----
+#include "pellamor/base/Address.h"
+#include "pellamor/base/Company.h"
+#include "pellamor/base/Lists.h"
+#include "pellamor/base/Preferences.h"
+#include "pellamor/base/pmListObjectRef.h"
+#include "pellamor/session/FWConnection.h"
+#include "pellamor/session/PellamorGlobals.h"
+#include "pellamor/session/TypedCollections.h"
+
+// ---- The list collections and their records ----
+#include "pellamor/lists/Account.h"
+#include "pellamor/lists/Accounts.h"
+#include "pellamor/lists/AddOnlyItems.h"
+#include "pellamor/lists/ClassificationLists.h"
+#include "pellamor/lists/ClassificationRecords.h"
+#include "pellamor/lists/CreditCard.h"
+#include "pellamor/lists/Customer.h"
+#include "pellamor/lists/Customers.h"
+#include "pellamor/lists/Employee.h"
+#include "pellamor/lists/EmployeePayroll.h"
+#include "pellamor/lists/Employees.h"
+#include "pellamor/lists/Entities.h"
+#include "pellamor/lists/ItemFixedAsset.h"
+#include "pellamor/lists/ItemGroupLines.h"
+#include "pellamor/lists/ItemGroups.h"
+#include "pellamor/lists/ItemKinds.h"
+#include "pellamor/lists/ItemRecord.h"
+#include "pellamor/lists/Items.h"
+#include "pellamor/lists/OtherName.h"
+#include "pellamor/lists/OtherNames.h"
+#include "pellamor/lists/PayrollItems.h"
+#include "pellamor/lists/PriceBlocks.h"
+#include "pellamor/lists/ReadOnlyLists.h"
+#include "pellamor/lists/SalesReps.h"
+#include "pellamor/lists/SalesTaxCodes.h"
+#include "pellamor/lists/SalesTaxItems.h"
+#include "pellamor/lists/Terms.h"
+#include "pellamor/lists/ToDoList.h"
+#include "pellamor/lists/Vendor.h"
+#include "pellamor/lists/Vendors.h"
+#include "pellamor/transactions/txnLinkedTransactions.h"
+
+// ---- Custom fields ----
+#include "pellamor/extensions/CustomFieldDefinitions.h"
+#include "pellamor/extensions/CustomFieldValues.h"
+
+// ---- Errors and enumerations ----
+#include "pellamor/core/EnumTypes.h"
+#include "pellamor/core/LibraryErrors.h"
+#include "pellamor/core/pmErrors.h"
+#include "platform/automation/ComError.h"
+
+// ---- The automation value types ----
+#include "platform/automation/BoundedArray.h"
+#include "platform/automation/Currency.h"
+#include "platform/automation/Date.h"
+#include "platform/automation/Format.h"
+#include "platform/automation/Object.h"
+#include "platform/automation/Variant.h"
