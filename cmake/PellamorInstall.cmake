@@ -1,15 +1,16 @@
 # What `cmake --install` puts under the prefix: the shared libraries with
-# their sonames, the headers under include/pellamor, the simulated product's
-# tools, a CMake package (find_package(Pellamor) gives Pellamor::pellamorfw,
-# Pellamor::ombrise, ...) and a pkg-config file per library. The installed
-# libraries and tools find each other relative to their own folders, so a
-# tree installed under any prefix runs as it lies.
+# their sonames, the headers a client includes under include/pellamor, the
+# simulated product's tools and the mail client's host, a CMake package
+# (find_package(Pellamor) gives Pellamor::pellamorfw, Pellamor::ombrise, ...)
+# and a pkg-config file per library. The installed libraries and programs
+# find each other relative to their own folders, so a tree installed under any
+# prefix runs as it lies.
 include(CMakePackageConfigHelpers)
 
 set(pellamor_cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/Pellamor)
 set(pellamor_libraries platform_automation platform_system platform_xml platform_sqlite pellamorfw ombrise
-  platform_fenwold)
-set(pellamor_tools fenwold-sample-company fenwold-request)
+  platform_fenwold platform_mail)
+set(pellamor_tools fenwold-sample-company fenwold-request pellamor-mail-host)
 
 file(RELATIVE_PATH bin_to_lib ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR})
 set_target_properties(${pellamor_libraries} PROPERTIES INSTALL_RPATH "$ORIGIN")
@@ -19,13 +20,41 @@ install(TARGETS ${pellamor_libraries} platform_processor EXPORT PellamorTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(TARGETS ${pellamor_tools} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-# The headers keep the addresses they have in the tree ("pellamor/lists/
-# Customers.h", "platform/automation/Variant.h"). Of the simulated product
-# only its registration is public; the rest is its own.
-foreach(folder pellamor platform/automation platform/system platform/xml platform/processor fwSyncDataShare)
+# pellamor_install_headers(<folder> [INTERNALS <path>...])
+# The headers of a folder and of the folders under it, at the addresses they
+# have in the tree ("pellamor/lists/Customers.h", "platform/automation/
+# Variant.h"), less its internals: paths relative to the folder, of headers
+# or of whole folders.
+function(pellamor_install_headers folder)
+  cmake_parse_arguments(ARG "" "" "INTERNALS" ${ARGN})
+  set(excluded "")
+  foreach(internal ${ARG_INTERNALS})
+    list(APPEND excluded PATTERN ${internal} EXCLUDE)
+  endforeach()
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/${folder}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/pellamor/${folder}
-    FILES_MATCHING PATTERN "*.h" PATTERN "*.def")
-endforeach()
+    FILES_MATCHING PATTERN "*.h" PATTERN "*.def" ${excluded})
+endfunction()
+
+# Only the headers that a client includes are installed. A header is internal
+# when only the sources of its own folder include it (the tables and helpers
+# behind the public classes, the start-up) or when it lies in a folder of
+# internals (the programs' own tools/ and host/). No installed header may
+# include an internal one: the consumer check compiles every installed header
+# on its own, so an internal header that a public one comes to include fails
+# there until it leaves its list here.
+pellamor_install_headers(platform/automation)
+pellamor_install_headers(platform/system INTERNALS Ascii.h tools)
+pellamor_install_headers(platform/xml)
+pellamor_install_headers(platform/processor)
+pellamor_install_headers(platform/mail INTERNALS ContactCard.h host)
+pellamor_install_headers(pellamor INTERNALS
+  core/EnumCatalogue.h core/ReportTypes.h core/Startup.h
+  base/PendingKeys.h base/pmEventSink.h
+  lists/ClassificationTables.h lists/ItemTables.h lists/ListCollectionMembers.h lists/NameRecordTable.h)
+pellamor_install_headers(fwSyncDataShare INTERNALS Registry.h)
+# Of the simulated product only its registration is public: a client installs
+# the product by registering it, and the rest is the product's own. The
+# SQLite layer's header is for the system's own components alone.
 install(FILES ${PROJECT_SOURCE_DIR}/platform/fenwold/RequestProcessor.h
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/pellamor/platform/fenwold)
 
@@ -64,4 +93,6 @@ pellamor_pkg_config(pellamorfw "Pellamor: the Fenwold company file as objects"
 pellamor_pkg_config(ombrise "Ombrise: the contact synchronisation's shared settings"
   REQUIRES pellamor-automation pellamor-system pellamor-xml)
 pellamor_pkg_config(platform_fenwold "The simulated Fenwold product and its request processor"
+  REQUIRES pellamor-automation pellamor-system pellamor-xml)
+pellamor_pkg_config(platform_mail "The mail client's object model over a vCard folder, and its add-in host"
   REQUIRES pellamor-automation pellamor-system pellamor-xml)

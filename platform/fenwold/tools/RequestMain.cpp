@@ -20,11 +20,11 @@
 #include "platform/automation/ComError.h"
 #include "platform/automation/Object.h"
 #include "platform/fenwold/RequestProcessor.h"
-#include "platform/fenwold/tools/CommandLine.h"
+#include "platform/system/tools/CommandLine.h"
 
 namespace {
 
-using pellamor::fenwold::tools::ToolDescription;
+using pellamor::winsys::tools::ToolDescription;
 
 constexpr ToolDescription kTool{
     "fenwold-request", "COMPANY-FILE [REQUEST-FILE|-]",
@@ -40,7 +40,7 @@ std::string ReadAll(std::istream& in) {
 
 std::string ReadStandardInput() {
   // Someone at a terminal would otherwise see a program that seems to hang.
-  if (pellamor::fenwold::tools::IsTerminal(STDIN_FILENO))
+  if (pellamor::winsys::tools::IsTerminal(STDIN_FILENO))
     std::cerr << kTool.name << ": reading the request from standard input (end it with Ctrl-D)\n";
   return ReadAll(std::cin);
 }
@@ -64,7 +64,7 @@ int Send(const std::string& companyFile, const std::string& request) {
   } catch (const pellamor::automation::ComError& failure) {
     std::ostringstream problem;
     problem << failure.Description() << " (0x" << std::hex << static_cast<uint32_t>(failure.Number()) << ")";
-    return pellamor::fenwold::tools::Failed(kTool, problem.str());
+    return pellamor::winsys::tools::Failed(kTool, problem.str());
   }
   return 0;
 }
@@ -72,15 +72,15 @@ int Send(const std::string& companyFile, const std::string& request) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const auto arguments = pellamor::fenwold::tools::Arguments(argc, argv);
-  if (pellamor::fenwold::tools::AnsweredHelpOrVersion(kTool, arguments)) return 0;
+  const auto arguments = pellamor::winsys::tools::Arguments(argc, argv);
+  if (pellamor::winsys::tools::AnsweredHelpOrVersion(kTool, arguments)) return 0;
   for (const std::string_view argument : arguments)
-    if (pellamor::fenwold::tools::IsOption(argument))
-      return pellamor::fenwold::tools::Misused(kTool, "unknown option " + std::string(argument));
-  if (arguments.empty()) return pellamor::fenwold::tools::Misused(kTool, "COMPANY-FILE is missing");
-  if (arguments.size() > 2) return pellamor::fenwold::tools::Misused(kTool, "too many arguments");
+    if (pellamor::winsys::tools::IsOption(argument))
+      return pellamor::winsys::tools::Misused(kTool, "unknown option " + std::string(argument));
+  if (arguments.empty()) return pellamor::winsys::tools::Misused(kTool, "COMPANY-FILE is missing");
+  if (arguments.size() > 2) return pellamor::winsys::tools::Misused(kTool, "too many arguments");
   const std::string_view source = arguments.size() == 2 ? arguments[1] : "-";
   const auto request = ReadRequest(source);
-  if (!request) return pellamor::fenwold::tools::Failed(kTool, "cannot read " + std::string(source));
+  if (!request) return pellamor::winsys::tools::Failed(kTool, "cannot read " + std::string(source));
   return Send(arguments[0], *request);
 }

@@ -11,11 +11,11 @@
 #include <variant>
 
 #include "platform/fenwold/SampleCompany.h"
-#include "platform/fenwold/tools/CommandLine.h"
+#include "platform/system/tools/CommandLine.h"
 
 namespace {
 
-using pellamor::fenwold::tools::ToolDescription;
+using pellamor::winsys::tools::ToolDescription;
 
 constexpr ToolDescription kTool{
     "fenwold-sample-company", "[--force] [--customers N] [--seed S] FILE",
@@ -35,7 +35,7 @@ struct Call {
 // The value of an option, or nothing when it is missing or not a number.
 std::optional<uint32_t> NumberAfter(std::span<char* const> arguments, size_t& at, uint32_t largest) {
   if (++at == arguments.size()) return std::nullopt;
-  return pellamor::fenwold::tools::ParseNumber(arguments[at], largest);
+  return pellamor::winsys::tools::ParseNumber(arguments[at], largest);
 }
 
 // The call the arguments make, or the problem with them.
@@ -53,7 +53,7 @@ std::variant<Call, std::string> ReadCall(std::span<char* const> arguments) {
       const auto seed = NumberAfter(arguments, at, std::numeric_limits<uint32_t>::max());
       if (!seed) return "--seed takes a whole number from 0 to 4294967295";
       call.options.seed = *seed;
-    } else if (pellamor::fenwold::tools::IsOption(argument)) {
+    } else if (pellamor::winsys::tools::IsOption(argument)) {
       return "unknown option " + std::string(argument);
     } else if (!call.file.empty()) {
       return "one FILE only";
@@ -76,16 +76,16 @@ std::optional<std::string> ReasonToKeep(const Call& call) {
 }
 
 int Write(const Call& call) {
-  if (const auto reason = ReasonToKeep(call)) return pellamor::fenwold::tools::Failed(kTool, *reason);
+  if (const auto reason = ReasonToKeep(call)) return pellamor::winsys::tools::Failed(kTool, *reason);
   try {
     const int total = call.options.customers;
-    pellamor::fenwold::tools::ProgressOnTerminal progress(
+    pellamor::winsys::tools::ProgressOnTerminal progress(
         kTool, "writing " + std::to_string(total) + " customers to " + call.file.string(), total);
     pellamor::fenwold::SampleCompanyOptions options = call.options;
     options.customersWritten = [&progress](int written) { progress.Advance(written); };
     pellamor::fenwold::WriteSampleCompany(call.file, options);
   } catch (const std::exception& failure) {
-    return pellamor::fenwold::tools::Failed(kTool, failure.what());
+    return pellamor::winsys::tools::Failed(kTool, failure.what());
   }
   return 0;
 }
@@ -93,9 +93,9 @@ int Write(const Call& call) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const auto arguments = pellamor::fenwold::tools::Arguments(argc, argv);
-  if (pellamor::fenwold::tools::AnsweredHelpOrVersion(kTool, arguments)) return 0;
+  const auto arguments = pellamor::winsys::tools::Arguments(argc, argv);
+  if (pellamor::winsys::tools::AnsweredHelpOrVersion(kTool, arguments)) return 0;
   const auto call = ReadCall(arguments);
-  if (const auto* problem = std::get_if<std::string>(&call)) return pellamor::fenwold::tools::Misused(kTool, *problem);
+  if (const auto* problem = std::get_if<std::string>(&call)) return pellamor::winsys::tools::Misused(kTool, *problem);
   return Write(std::get<Call>(call));
 }

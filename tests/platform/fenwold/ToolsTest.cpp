@@ -1,6 +1,7 @@
-// The product's two programs, run as a user runs them: through their paths,
-// in a folder of their own, with what they print and the files they leave
-// looked at afterwards.
+// The system's programs, run as a user runs them: through their paths, in a
+// folder of their own, with what they print and the files they leave looked
+// at afterwards. The product's two and the mail client's host share their
+// manners (--help, --version, misuse), so one table of calls covers them all.
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
@@ -18,10 +19,12 @@
 
 namespace {
 
+using pellamor::winsys::test_support::ScopedEnvironment;
 using pellamor::winsys::test_support::TemporaryFolder;
 
 constexpr const char* kSampleCompany = FENWOLD_SAMPLE_COMPANY_PROGRAM;
 constexpr const char* kRequest = FENWOLD_REQUEST_PROGRAM;
+constexpr const char* kMailHost = PELLAMOR_MAIL_HOST_PROGRAM;
 
 constexpr const char* kHostQuery =
     "<?xml version=\"1.0\" ?><!DOCTYPE FWXML PUBLIC '-//BRENNICK//DTD FWXML ZEZ 2.0//EN' ><FWXML>"
@@ -106,6 +109,8 @@ private:
 
   TemporaryFolder work_;
   TemporaryFolder output_;
+  // The mail client's host keeps its store in the work folder too.
+  ScopedEnvironment mailStore_{"PELLAMOR_MAIL_STORE", (work_.Path() / "mail").string()};
 };
 
 // ---- --help and --version ----
@@ -131,12 +136,14 @@ TEST_P(SelfDescriptionTest, PrintsOnStandardOutputAndTouchesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    BothTools, SelfDescriptionTest,
+    EveryTool, SelfDescriptionTest,
     ::testing::Values(
         SelfDescription{kSampleCompany, "--help", "usage: fenwold-sample-company [--force]"},
         SelfDescription{kSampleCompany, "--version", "fenwold-sample-company (Pellamor) " PELLAMOR_VERSION "\n"},
         SelfDescription{kRequest, "--help", "usage: fenwold-request COMPANY-FILE"},
-        SelfDescription{kRequest, "--version", "fenwold-request (Pellamor) " PELLAMOR_VERSION "\n"}));
+        SelfDescription{kRequest, "--version", "fenwold-request (Pellamor) " PELLAMOR_VERSION "\n"},
+        SelfDescription{kMailHost, "--help", "usage: pellamor-mail-host MANIFEST\n\nStarts the mail client's"},
+        SelfDescription{kMailHost, "--version", "pellamor-mail-host (Pellamor) " PELLAMOR_VERSION "\n"}));
 
 // ---- Calls that are wrong ----
 
@@ -165,7 +172,7 @@ TEST_P(MisuseTest, ExitsWithTwoAndUsageAndTouchesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    BothTools, MisuseTest,
+    EveryTool, MisuseTest,
     ::testing::Values(
         Misuse{kSampleCompany, {"--customers", "abc", "new.fww"}, "--customers takes a whole number"},
         Misuse{kSampleCompany, {"--customers", "12x", "new.fww"}, "--customers takes a whole number"},
@@ -178,7 +185,10 @@ INSTANTIATE_TEST_SUITE_P(
         Misuse{kSampleCompany, {}, "FILE is missing"},
         Misuse{kRequest, {"-v", "kept.fww"}, "unknown option -v"},
         Misuse{kRequest, {}, "COMPANY-FILE is missing"},
-        Misuse{kRequest, {"kept.fww", "a.xml", "b.xml"}, "too many arguments"}));
+        Misuse{kRequest, {"kept.fww", "a.xml", "b.xml"}, "too many arguments"},
+        Misuse{kMailHost, {"--load", "kept.fww"}, "unknown option --load"},
+        Misuse{kMailHost, {}, "MANIFEST is missing"},
+        Misuse{kMailHost, {"kept.fww", "kept.fww"}, "one MANIFEST only"}));
 
 // ---- The sample company ----
 
@@ -257,5 +267,41 @@ TEST_F(ToolsTest, SaysItReadsStandardInputWhenThatIsATerminal) {
             std::string::npos)
       << outcome.out;
 }
+
+// ---- The mail client's host ----
+
+TEST_F(ToolsTest, HostsAnAddInOverTheContactStore) {
+  WriteFile(Work() / "addin.manifest",
+            "[AddIn]\nProgID=Tandera.Connect\nFriendlyName=Fenwold Tandera for Outlook\nLoadBehavior=2\n");
+  const Outcome outcome = Run(kMailHost, {"addin.manifest"});
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+  EXPECT_EQ(outcome.out, "Fenwold Tandera for Outlook: not loaded at start-up\n");
+  EXPECT_TRUE(std::filesystem::is_directory(Work() / "mail" / "contacts"));
+}
+
+struct HostFailure {
+  const char* manifest;  // nothing: no manifest file at all
+  const char* begins;
+};
+
+void PrintTo(const HostFailure& failure, std::ostream* out) { *out << failure.begins; }
+
+class HostFailureTest : public ToolsTest, public ::testing::WithParamInterface<HostFailure> {};
+
+TEST_P(HostFailureTest, ExitsWithOneAndTheError) {
+  if (GetParam().manifest != nullptr) WriteFile(Work() / "addin.manifest", GetParam().manifest);
+  const Outcome outcome = Run(kMailHost, {"addin.manifest"});
+  EXPECT_EQ(outcome.exitCode, 1);
+  EXPECT_EQ(outcome.err.rfind(GetParam().begins, 0), 0u) << outcome.err;
+  EXPECT_EQ(outcome.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MailHost, HostFailureTest,
+    ::testing::Values(HostFailure{nullptr, "pellamor-mail-host: error 53: "},
+                      HostFailure{"[AddIn]\nFriendlyName=nameless\nLoadBehavior=3\n", "pellamor-mail-host: error 5: "},
+                      HostFailure{"[AddIn]\nProgID=No.Such.AddIn\nLoadBehavior=3\n", "pellamor-mail-host: error 429: "},
+                      HostFailure{"[AddIn]\nProgID=No.Such.AddIn\nLoadBehavior=3\nModule=missing.so\n",
+                                  "pellamor-mail-host: error 53: "}));
 
 }  // namespace

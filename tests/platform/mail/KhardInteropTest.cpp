@@ -1,10 +1,13 @@
 // The vdir is shared with real contact managers: khard (a Debian package that
 // scripts/setup installs) must list what we write and we must read what it
-// writes.
+// writes, and the sample configuration in examples/ must find the store where
+// it lies by default.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 
 #include "platform/system/TextFile.h"
 #include "tests/platform/mail/MailTestSupport.h"
@@ -15,7 +18,15 @@ namespace {
 namespace fs = std::filesystem;
 using automation::Ref;
 using test_support::MailFixture;
+using winsys::test_support::ScopedEnvironment;
+using ::testing::ElementsAre;
 using ::testing::UnorderedElementsAre;
+
+// The sample configuration that the README gives.
+fs::path SampleConfig() {
+  const char* tests = std::getenv("PELLAMOR_TEST_SOURCE_DIR");  // tests/platform in the tree
+  return fs::path(tests ? tests : "tests/platform") / ".." / ".." / "examples" / "khard.conf";
+}
 
 class KhardInteropTest : public ::testing::Test {
 protected:
@@ -89,6 +100,17 @@ TEST_F(KhardInteropTest, WeReadAContactThatKhardMade) {
   ada->SetProperty("Department", "Computing");
   ada->Save();
   EXPECT_THAT(Khard("phone -p"), UnorderedElementsAre("+44 20 1234\tAda Lovelace\tcell", "+44 20 9999\tAda Lovelace\twork"));
+}
+
+TEST_F(KhardInteropTest, TheSampleConfigurationListsTheContactsWhereTheStoreLiesByDefault) {
+  const ScopedEnvironment home("HOME", (temp.Path() / "home").string());
+  const ScopedEnvironment dataHome("XDG_DATA_HOME", std::nullopt);
+  const ScopedEnvironment store("PELLAMOR_MAIL_STORE", std::nullopt);
+  const Ref<MAPIFolder> contacts = Application::Open()->GetNamespace("MAPI")->GetDefaultFolder(olFolderContacts);
+  const Ref<ContactItem> jane = mail.SaveContact(contacts, "Jane", "Doe");
+
+  config = SampleConfig();
+  EXPECT_THAT(Khard("list -p"), ElementsAre(jane->EntryID() + "\tJane Doe\tcontacts"));
 }
 
 }  // namespace

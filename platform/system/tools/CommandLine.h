@@ -1,7 +1,8 @@
-// What the product's small programs share so that they behave like the other
-// programs of a Unix machine: --help and --version answered before anything
-// is touched, misuse told on standard error with exit code 2, numbers read
-// whole, and word of long work only where a person is watching.
+// What the system's small programs (the product's tools, the mail client's
+// host) share so that they behave like the other programs of a Unix machine:
+// --help and --version answered before anything is touched, misuse told on
+// standard error with exit code 2, numbers read whole, and word of long work
+// only where a person is watching.
 #pragma once
 
 #include <atomic>
@@ -16,7 +17,7 @@
 
 #include "platform/automation/Export.h"
 
-namespace pellamor::fenwold::tools {
+namespace pellamor::winsys::tools {
 
 // Exit codes: the work failed, or the program was called wrongly.
 inline constexpr int kFailed = 1;
@@ -78,4 +79,4 @@ private:
   std::jthread shower_;
 };
 
-}  // namespace pellamor::fenwold::tools
+}  // namespace pellamor::winsys::tools

@@ -1,5 +1,5 @@
-// The shared manners of the product's small programs.
-#include "platform/fenwold/tools/CommandLine.h"
+// The shared manners of the system's small programs.
+#include "platform/system/tools/CommandLine.h"
 
 #include <unistd.h>
 
@@ -8,7 +8,7 @@
 #include <iostream>
 #include <mutex>
 
-namespace pellamor::fenwold::tools {
+namespace pellamor::winsys::tools {
 
 std::span<char* const> Arguments(int argc, char** argv) {
   return {argv + 1, static_cast<size_t>(argc > 0 ? argc - 1 : 0)};
@@ -79,4 +79,4 @@ void ProgressOnTerminal::Show(std::stop_token stop) const {
   }
 }
 
-}  // namespace pellamor::fenwold::tools
+}  // namespace pellamor::winsys::tools
