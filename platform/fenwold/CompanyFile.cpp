@@ -348,9 +348,12 @@ void CompanyFile::SetPermission(std::string_view recordType, bool allowed) {
   change->Bind(1, recordType).Run();
 }
 
+// Counted up and read back in two statements: with RETURNING, SQLite would
+// gather the one value in a temporary table of its own, a page cache
+// allocated and freed again for every identifier given out.
 int64_t CompanyFile::NextCounter(std::string_view name) {
-  auto next = db_.Cached(
-      "UPDATE meta SET value = CAST(value AS INTEGER) + 1 WHERE key = ? RETURNING value");
+  db_.Cached("UPDATE meta SET value = CAST(value AS INTEGER) + 1 WHERE key = ?")->Bind(1, name).Run();
+  auto next = db_.Cached("SELECT value FROM meta WHERE key = ?");
   if (!next->Bind(1, name).Step()) throw DatabaseError("the company file has no counter " + std::string(name));
   return std::stoll(next->Text(0));
 }
