@@ -278,6 +278,17 @@ void CompanyFile::CreateCompany(automation::Date now) {
   SetHost(HostSettings{});
 }
 
+void CompanyFile::DeferSyncs() { db_.Execute("PRAGMA synchronous = OFF"); }
+
+void CompanyFile::MakeDurable() {
+  // With FULL, the checkpoint syncs the log before it copies it and the file
+  // after; TRUNCATE leaves no log behind to replay.
+  db_.Execute("PRAGMA synchronous = FULL");
+  auto checkpoint = db_.Cached("PRAGMA wal_checkpoint(TRUNCATE)");
+  if (!checkpoint->Step() || checkpoint->Integer(0) != 0)
+    throw DatabaseError("the write-ahead log of " + path_.string() + " could not be written into the file");
+}
+
 HostSettings CompanyFile::Host() {
   auto query = db_.Cached(
       "SELECT product_name, major_version, minor_version, fwxml_versions, edition, country "
