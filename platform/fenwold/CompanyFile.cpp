@@ -237,6 +237,11 @@ CompanyFile::CompanyFile(const std::filesystem::path& path, Opening opening)
   // With the write-ahead log, readers and the one writer pass each other:
   // a program reading the file holds up no request and no session.
   db_.Execute("PRAGMA journal_mode = WAL");
+  // Every message runs in a savepoint, which journals the pages it changes.
+  // SQLite moves that journal into a temporary file once it outgrows 64 KiB,
+  // as a request of many messages soon makes it do; in memory, no request
+  // has a file to create, write and delete for it.
+  db_.Execute("PRAGMA temp_store = MEMORY");
   Transaction transaction(db_);
   auto tables = db_.Cached("SELECT count(*) FROM sqlite_master");
   const bool empty = tables->Step() && tables->Integer(0) == 0;
