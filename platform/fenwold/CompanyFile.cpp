@@ -237,6 +237,11 @@ CompanyFile::CompanyFile(const std::filesystem::path& path, Opening opening)
   // With the write-ahead log, readers and the one writer pass each other:
   // a program reading the file holds up no request and no session.
   db_.Execute("PRAGMA journal_mode = WAL");
+  // Every message runs in a savepoint, which journals the pages it changes.
+  // SQLite moves that journal into a temporary file once it outgrows 64 KiB,
+  // as a request of many messages soon makes it do; in memory, no request
+  // has a file to create, write and delete for it.
+  db_.Execute("PRAGMA temp_store = MEMORY");
   Transaction transaction(db_);
   auto tables = db_.Cached("SELECT count(*) FROM sqlite_master");
   const bool empty = tables->Step() && tables->Integer(0) == 0;
@@ -276,6 +281,17 @@ void CompanyFile::CreateCompany(automation::Date now) {
       "country) VALUES (1, '', 0, 0, '', '', '')");
   host->Run();
   SetHost(HostSettings{});
+}
+
+void CompanyFile::DeferSyncs() { db_.Execute("PRAGMA synchronous = OFF"); }
+
+void CompanyFile::MakeDurable() {
+  // With FULL, the checkpoint syncs the log before it copies it and the file
+  // after; TRUNCATE leaves no log behind to replay.
+  db_.Execute("PRAGMA synchronous = FULL");
+  auto checkpoint = db_.Cached("PRAGMA wal_checkpoint(TRUNCATE)");
+  if (!checkpoint->Step() || checkpoint->Integer(0) != 0)
+    throw DatabaseError("the write-ahead log of " + path_.string() + " could not be written into the file");
 }
 
 HostSettings CompanyFile::Host() {
@@ -348,9 +364,12 @@ void CompanyFile::SetPermission(std::string_view recordType, bool allowed) {
   change->Bind(1, recordType).Run();
 }
 
+// Counted up and read back in two statements: with RETURNING, SQLite would
+// gather the one value in a temporary table of its own, a page cache
+// allocated and freed again for every identifier given out.
 int64_t CompanyFile::NextCounter(std::string_view name) {
-  auto next = db_.Cached(
-      "UPDATE meta SET value = CAST(value AS INTEGER) + 1 WHERE key = ? RETURNING value");
+  db_.Cached("UPDATE meta SET value = CAST(value AS INTEGER) + 1 WHERE key = ?")->Bind(1, name).Run();
+  auto next = db_.Cached("SELECT value FROM meta WHERE key = ?");
   if (!next->Bind(1, name).Step()) throw DatabaseError("the company file has no counter " + std::string(name));
   return std::stoll(next->Text(0));
 }

@@ -36,6 +36,16 @@ public:
 
   Database& Db() { return db_; }
 
+  // For a company that nobody uses before it is written whole, and that is
+  // thrown away when it is not (the sample company, written beside the file
+  // it replaces): its commits no longer wait for the disk. MakeDurable, once
+  // it is whole, waits for the disk once, before the file is moved into place.
+  void DeferSyncs();
+  // Writes every commit from the write-ahead log into the file itself and
+  // syncs it; commits wait for the disk again from then on. DatabaseError
+  // when another connection keeps that from finishing.
+  void MakeDurable();
+
   HostSettings Host();
   void SetHost(const HostSettings& host);
 

@@ -242,19 +242,22 @@ void RecordStore::Save(const RecordType& type, const pugi::xml_node& ret) {
   const std::string listId = ret.child_value("ListID");
   const std::string fullName = FullNameOf(type, ret);
   // A plain update, else a plain insert: a key that another record holds
-  // fails the message instead of replacing that record.
+  // fails the message instead of replacing that record. The update's count
+  // of changed rows tells which: a RETURNING clause would make SQLite gather
+  // its rows in a temporary table of their own, a page cache allocated and
+  // freed again on every save.
   auto update = db_.Cached(
       "UPDATE records SET type = ?2, name_group = ?3, name = ?4, full_name = ?5, name_key = ?6, "
       "parent_id = ?7, sublevel = ?8, is_active = ?9, edit_sequence = ?10, time_created = ?11, "
-      "time_modified = ?12, balance = ?13, category = ?14, ret = ?15 WHERE record_id = ?1 "
-      "RETURNING record_id");
+      "time_modified = ?12, balance = ?13, category = ?14, ret = ?15 WHERE record_id = ?1");
   auto insert = db_.Cached(
       "INSERT INTO records (record_id, type, name_group, name, full_name, name_key, "
       "parent_id, sublevel, is_active, edit_sequence, time_created, time_modified, balance, "
       "category, ret) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
   try {
     BindRecord(*update, type, ret);
-    if (!update->Step()) {
+    update->Run();
+    if (db_.Changes() == 0) {
       BindRecord(*insert, type, ret);
       insert->Run();
     }

@@ -14,7 +14,7 @@
 #include "platform/automation/Text.h"
 #include "platform/fenwold/CompanyFile.h"
 #include "platform/fenwold/Payables.h"
-#include "platform/fenwold/RequestProcessor.h"
+#include "platform/fenwold/Requests.h"
 #include "platform/fenwold/Values.h"
 #include "platform/fenwold/XmlText.h"
 #include "platform/system/Clock.h"
@@ -288,19 +288,20 @@ void AppendRef(pugi::xml_node parent, std::string_view tag, std::string_view ful
   AppendText(parent.append_child(std::string(tag).c_str()), "FullName", fullName);
 }
 
-// Collects messages into requests and sends them through a session of the
-// product, moving the clock on between requests.
+// Makes a new company file, collects messages into requests and has the
+// product answer them on it, moving the clock on between requests.
 class SampleWriter {
 public:
   SampleWriter(const std::filesystem::path& path, uint32_t seed, winsys::FakeClock& clock)
-      : random_(seed), clock_(clock) {
-    processor_->OpenConnection("", "Sample company");
-    ticket_ = processor_->BeginSession(path.string(), static_cast<int32_t>(OpenMode::SingleUser));
+      : file_(path, Opening::CreateIfMissing), random_(seed), clock_(clock) {
+    // Waiting for the disk after every request would take most of the
+    // time; the file is moved into place only once whole, and made durable
+    // before that (Finish).
+    file_.DeferSyncs();
     Start();
   }
-  SampleWriter(const SampleWriter&) = delete;
-  SampleWriter& operator=(const SampleWriter&) = delete;
-  ~SampleWriter() { processor_->CloseConnection(); }
+
+  CompanyFile& File() { return file_; }
 
   pugi::xml_node Add(std::string_view type) {
     return Message(std::string(type) + "AddRq").append_child((std::string(type) + "Add").c_str());
@@ -317,9 +318,15 @@ public:
     std::string request = "<?xml version=\"1.0\"?><!DOCTYPE FWXML PUBLIC '-//BRENNICK//DTD FWXML ZEZ ";
     request.append(kVersion).append("//EN' >");
     AppendXmlText(request, doc_.document_element());
-    Check(processor_->ProcessRequest(ticket_, request));
+    Check(AnswerRequest(file_, "SingleUser", request));
     clock_.Sleep(static_cast<uint32_t>(Pick(5, 240)) * 60'000);
     Start();
+  }
+
+  // Sends what is collected, and waits until the whole file is on the disk.
+  void Finish() {
+    Flush();
+    file_.MakeDurable();
   }
 
   int Pick(int low, int high) {
@@ -356,10 +363,9 @@ private:
     }
   }
 
+  CompanyFile file_;
   std::mt19937 random_;
   winsys::FakeClock& clock_;
-  automation::Ref<RequestProcessor> processor_ = automation::New<RequestProcessor>();
-  std::string ticket_;
   pugi::xml_document doc_;
   pugi::xml_node set_;
   int pending_ = 0;
@@ -746,9 +752,8 @@ int64_t SampleAmount(SampleWriter& writer, int low, int high) {
 // Open bills, and now and then a credit, for about a third of the active
 // vendors. The product serves no bill messages, so they are recorded in the
 // file directly.
-void WritePayables(SampleWriter& writer, const std::filesystem::path& path,
-                   const std::vector<std::string>& vendors) {
-  CompanyFile file(path);
+void WritePayables(SampleWriter& writer, const std::vector<std::string>& vendors) {
+  CompanyFile& file = writer.File();
   int refNumber = 4100;
   for (const std::string& vendor : vendors) {
     if (!writer.Chance(35)) continue;
@@ -834,8 +839,7 @@ void WriteCustomers(SampleWriter& writer, int total, const std::function<void(in
   }
 }
 
-void WriteCompanyRecord(const std::filesystem::path& path) {
-  CompanyFile file(path, Opening::CreateIfMissing);
+void WriteCompanyRecord(CompanyFile& file) {
   file.SetCompanyRet(kCompanyRet);
   // The sample numbers its accounts and tracks classes.
   pugi::xml_document preferences;
@@ -854,8 +858,8 @@ void RemoveCompanyFiles(const std::filesystem::path& path) {
 
 void WriteWholeCompany(const std::filesystem::path& path, const SampleCompanyOptions& options,
                        winsys::FakeClock& clock) {
-  WriteCompanyRecord(path);
   SampleWriter writer(path, options.seed, clock);
+  WriteCompanyRecord(writer.File());
   WriteAccounts(writer);
   WriteSmallListsAndWageItems(writer);
   WriteCustomFieldDefinitions(writer);
@@ -864,13 +868,14 @@ void WriteWholeCompany(const std::filesystem::path& path, const SampleCompanyOpt
   const std::vector<std::string> vendors = WriteVendors(writer);
   WriteCustomers(writer, options.customers, options.customersWritten);
   writer.Flush();
-  WritePayables(writer, path, vendors);
+  WritePayables(writer, vendors);
   // Last, so that the records before keep the times and identifiers they
   // have always had.
   WriteTermsTaxCodesRepsAndToDos(writer, vendors);
   WriteReadOnlyLists(writer);
   WriteItems(writer, vendors);
   WriteMoreItems(writer, vendors);
+  writer.Finish();
 }
 
 }  // namespace
