@@ -280,7 +280,10 @@ TEST_P(EmptyElements, LoadAsTheTableSays) {
     EXPECT_EQ(ValueOf(Owner(), GetParam().property), *GetParam().value);
     EXPECT_TRUE(log.lines.empty());
   } else {
-    EXPECT_THAT(log.lines, ElementsAre(LogCapture::Line{"LoadFromManifest - ERROR: Type mismatch", LowLevel}));
+    // The late-bound assignment names the property whose text did not convert.
+    EXPECT_THAT(log.lines,
+                ElementsAre(LogCapture::Line{
+                    "LoadFromManifest - ERROR: Type mismatch: '" + std::string(GetParam().property) + "'", LowLevel}));
   }
 }
 
@@ -529,7 +532,8 @@ TEST_F(SettingsFileTest, APartlyReadFileIsKeptAsABackupByTheNextSave) {
   WriteSettings(original);
   const LogCapture log;
   settings_->LoadFromManifest();
-  EXPECT_THAT(log.lines, ElementsAre(LogCapture::Line{"LoadFromManifest - ERROR: Type mismatch", LowLevel}));
+  EXPECT_THAT(log.lines,
+              ElementsAre(LogCapture::Line{"LoadFromManifest - ERROR: Type mismatch: 'IncludeJobs'", LowLevel}));
   EXPECT_EQ(settings_->ToolbarTop(), "5");
   EXPECT_EQ(settings_->ActiveProfile(), "Work");
   ASSERT_EQ(settings_->Databases()->Count(), 2);
