@@ -349,7 +349,7 @@ TEST_F(SettingsFileTest, ATwiceNamedCompanyFileStopsALoadAndRefreshesTwice) {
   settings_->LoadFromManifest();
   EXPECT_THAT(log.lines, ElementsAre(LogCapture::Line{
                              "LoadFromManifest - ERROR: This key is already associated with an element of this "
-                             "collection",
+                             "collection: 'a'",
                              LowLevel}));
   ASSERT_EQ(settings_->Databases()->Count(), 1);
   EXPECT_EQ(settings_->Databases()->Item(1)->CompanyName(), "first");
