@@ -14,8 +14,6 @@ namespace pellamor::fenwold {
 namespace {
 
 constexpr const char* kSource = "Fenwold";
-constexpr const char* kProgIds[] = {"FWXMLRP.RequestProcessor", "FWXMLRP2.RequestProcessor",
-                                    "pellamorRqP.RequestProcessor"};
 
 [[noreturn]] void Raise(int32_t number, std::string description) {
   throw automation::ComError(number, kSource, std::move(description));
@@ -184,7 +182,7 @@ const automation::MemberTable* RequestProcessor::Members() const noexcept {
 }
 
 void RegisterRequestProcessor() {
-  for (const char* progId : kProgIds)
+  for (const std::string_view progId : kRequestProcessorProgIds)
     automation::RegisterClass(progId, &automation::Create<RequestProcessor>);
 }
 
