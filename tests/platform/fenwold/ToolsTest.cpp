@@ -228,6 +228,7 @@ TEST_F(ToolsTest, RefusesAMissingCompanyAndCreatesNone) {
   EXPECT_EQ(outcome.exitCode, 1);
   EXPECT_EQ(outcome.err.rfind("fenwold-request: ", 0), 0u) << outcome.err;
   EXPECT_NE(outcome.err.find("missing.fww"), std::string::npos) << outcome.err;
+  EXPECT_NE(outcome.err.find("PELLAMOR_COMPANY_FILE"), std::string::npos) << outcome.err;
   EXPECT_TRUE(ContentsOf(Work()).empty());
 }
 
