@@ -582,7 +582,10 @@ TEST_F(SettingsFileTest, AFileThatIsThereButCannotBeReadIsNeverReplaced) {
   EXPECT_FALSE(fs::exists(Backup()));
   ASSERT_FALSE(log.lines.empty());
   EXPECT_THAT(log.lines.front().message, ::testing::StartsWith("Settings file cannot be read"));
-  EXPECT_THAT(log.lines, ::testing::Contains(LogCapture::Line{"LoadFromManifest - ERROR: Permission denied", LowLevel}));
+  EXPECT_THAT(log.lines, ::testing::Contains(LogCapture::Line{
+                             "LoadFromManifest - ERROR: Permission denied: cannot read " + SettingsFile().string() +
+                                 ": not a regular file",
+                             LowLevel}));
 }
 
 }  // namespace

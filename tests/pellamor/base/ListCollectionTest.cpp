@@ -768,9 +768,9 @@ TEST_F(ListCollectionSaveFiles, AFileThatHoldsNoSaveFileRaisesAndKeepsTheMembers
   winsys::WriteTextFile(FilePath("broken.xml"), "<Pellamor><FWXMLMsgsRq>");
   const struct {
     std::string file;
-    const char* reason;
+    std::string reason;
   } cases[] = {
-      {FilePath("missing.xml"), "there is no such file"},
+      {FilePath("missing.xml"), "cannot read " + FilePath("missing.xml") + ": No such file or directory"},
       {FilePath("broken.xml"), ""},
   };
   for (const auto& c : cases) {

@@ -236,7 +236,7 @@ TEST_F(ToolsTest, RefusesARequestFileItCannotRead) {
   SmallCompany("company.fww");
   const Outcome outcome = Run(kRequest, {"company.fww", "missing.xml"});
   EXPECT_EQ(outcome.exitCode, 1);
-  EXPECT_EQ(outcome.err, "fenwold-request: cannot read missing.xml\n");
+  EXPECT_EQ(outcome.err, "fenwold-request: cannot read missing.xml: No such file or directory\n");
 }
 
 TEST_F(ToolsTest, ReadsARequestFromAFileOrFromStandardInputWithoutAWord) {
