@@ -314,8 +314,11 @@ private:
   // Only the last folder is made: the data folder itself must be there.
   void CreateFolder() const {
     std::error_code error;
-    fs::create_directory(SettingsPath().parent_path(), error);
-    if (error) throw automation::RuntimeError(automation::errors::PathNotFound);
+    const fs::path folder = SettingsPath().parent_path();
+    fs::create_directory(folder, error);
+    if (error)
+      throw automation::RuntimeError(automation::errors::PathNotFound, {},
+                                     "cannot create " + folder.string() + ": " + error.message());
   }
 
   fs::path SettingsPath() const { return LocalFile(settings_.XMLPath(), settings_.DataDir()); }

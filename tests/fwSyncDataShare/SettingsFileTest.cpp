@@ -511,6 +511,16 @@ TEST_F(SettingsFileTest, SavingIntoAMissingFolderFailsAndLeavesNothing) {
   EXPECT_FALSE(fs::exists(TanderaFolder()));
 }
 
+// Only the settings' own folder is made: without the folder above it a
+// refresh fails, naming the folder it could not make and why.
+TEST_F(SettingsFileTest, RefreshingWithoutTheFolderAboveNamesTheFolderItCannotMake) {
+  fs::remove_all(TanderaFolder().parent_path());
+  EXPECT_THAT([&] { settings_->RefreshFromManifest(); },
+              ::pellamor::test_support::RaisesError(
+                  76, "", "Path not found: cannot create " + TanderaFolder().string() + ": No such file or directory"));
+  EXPECT_FALSE(fs::exists(TanderaFolder()));
+}
+
 TEST_F(SettingsFileTest, SavingAfreshForgetsCompanyFilesAndFindsTheDataFolderAgain) {
   settings_->Databases()->Add("A");
   settings_->SetXMLPath(R"(C:\Data\Other.xml)");
