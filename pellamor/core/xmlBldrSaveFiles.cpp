@@ -57,7 +57,8 @@ xmldom::Document xmlBldr::ReadXml(const std::string& sFile) {
   std::error_code ignored;
   if (!std::filesystem::exists(file, ignored)) return document;
   const std::string text = winsys::ReadTextFile(file);
-  if (text.empty()) throw automation::RuntimeError(automation::errors::InputPastEndOfFile);
+  if (text.empty())
+    throw automation::RuntimeError(automation::errors::InputPastEndOfFile, "XMLBldr", file.string() + " is empty");
   // The file's characters 128 to 159 were written as references with their
   // Windows-1252 codes, as requests carry them, and are read back through the
   // same code page. A text that is not well-formed leaves the document empty.

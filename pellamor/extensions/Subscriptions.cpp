@@ -28,10 +28,10 @@ constexpr std::string_view kSharedElements[] = {"COMCallbackInfo", "DeliveryPoli
 
 }  // namespace
 
-size_t ListIndex(const Variant& vntIndexKey, size_t count) {
+size_t ListIndex(const Variant& vntIndexKey, size_t count, std::string_view owner) {
   const int32_t position = vntIndexKey.ToLong();
   if (position < 1 || static_cast<size_t>(position) > count)
-    throw automation::RuntimeError(automation::errors::SubscriptOutOfRange);
+    throw automation::RuntimeError(automation::errors::SubscriptOutOfRange, std::string(owner));
   return static_cast<size_t>(position - 1);
 }
 

@@ -63,9 +63,10 @@ bool ReportsSecondProcessor(fenwold::RequestProcessorInterface& processor) {
 // The second processor as its interface, failing as an unset or mistyped
 // object variable does.
 fenwold::RequestProcessorInterface& SecondProcessor(const SessionState& session) {
-  if (!session.secondRequestProcessor) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet);
+  if (!session.secondRequestProcessor)
+    throw automation::RuntimeError(automation::errors::ObjectVariableNotSet, "Pellamor");
   fenwold::RequestProcessorInterface* processor = EarlyBound(session.secondRequestProcessor);
-  if (!processor) throw automation::RuntimeError(automation::errors::TypeMismatch);
+  if (!processor) throw automation::RuntimeError(automation::errors::TypeMismatch, "Pellamor");
   return *processor;
 }
 
