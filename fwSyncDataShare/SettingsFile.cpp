@@ -161,12 +161,14 @@ fs::path BackupOf(const fs::path& file) { return fs::path(file) += ".bak"; }
 
 // A settings file that is there but cannot be read (no read permission, a
 // device, a FIFO) is never taken for a missing one, which would be replaced
-// and lose what it holds: reading it fails with error 70.
-void RefuseIfPresent(const fs::path& file) {
+// and lose what it holds: reading it fails with error 70, which gives the
+// reading's reason.
+void RefuseIfPresent(const fs::path& file, const std::string& reason) {
   std::error_code error;
   if (fs::symlink_status(file, error).type() == fs::file_type::not_found) return;
-  SpitLog("Settings file cannot be read: " + file.string(), LowLevel);
-  throw automation::RuntimeError(automation::errors::PermissionDenied);
+  SpitLog("Settings file cannot be read: " + file.string() + ": " + reason, LowLevel);
+  throw automation::RuntimeError(automation::errors::PermissionDenied, {},
+                                 "cannot read " + file.string() + ": " + reason);
 }
 
 }  // namespace
@@ -184,7 +186,7 @@ public:
     }
     const std::string text = Text();
     const fs::path file = SettingsPath();
-    if (!winsys::TryReadTextFile(file)) RefuseIfPresent(file);
+    if (std::string reason; !winsys::TryReadTextFile(file, reason)) RefuseIfPresent(file, reason);
     KeepIfUnread(file);
     winsys::WriteTextFile(file, text);
   }
@@ -279,9 +281,10 @@ private:
   // it holds is kept as a backup first.
   std::optional<OpenedFile> Open() {
     fs::path file = SettingsPath();
-    const std::optional<std::string> text = winsys::TryReadTextFile(file);
+    std::string reason;
+    const std::optional<std::string> text = winsys::TryReadTextFile(file, reason);
     if (!text) {
-      RefuseIfPresent(file);
+      RefuseIfPresent(file, reason);
       return std::nullopt;
     }
     xmldom::Document document = xmldom::Document::New();
@@ -311,8 +314,11 @@ private:
   // Only the last folder is made: the data folder itself must be there.
   void CreateFolder() const {
     std::error_code error;
-    fs::create_directory(SettingsPath().parent_path(), error);
-    if (error) throw automation::RuntimeError(automation::errors::PathNotFound);
+    const fs::path folder = SettingsPath().parent_path();
+    fs::create_directory(folder, error);
+    if (error)
+      throw automation::RuntimeError(automation::errors::PathNotFound, {},
+                                     "cannot create " + folder.string() + ": " + error.message());
   }
 
   fs::path SettingsPath() const { return LocalFile(settings_.XMLPath(), settings_.DataDir()); }

@@ -82,7 +82,7 @@ void fwDatabase::SetEntTypeModify(int16_t /*iIndex: appending needs no position*
 
 ktEntTypeModify fwDatabase::EntTypeModify(int16_t iIndex) const {
   if (iIndex < 1 || static_cast<size_t>(iIndex) > entTypeModify_.size())
-    throw automation::RuntimeError(automation::errors::SubscriptOutOfRange);
+    throw automation::RuntimeError(automation::errors::SubscriptOutOfRange, "fwDatabase");
   return entTypeModify_[static_cast<size_t>(iIndex) - 1];
 }
 

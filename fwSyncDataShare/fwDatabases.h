@@ -51,7 +51,7 @@ public:
 private:
   std::optional<size_t> PositionOf(const automation::Variant& vntIndexKey) const;
 
-  automation::KeyedCollection<automation::Ref<fwDatabase>> items_;
+  automation::KeyedCollection<automation::Ref<fwDatabase>> items_{"fwDatabases"};
 };
 
 }  // namespace pellamor::ombrise

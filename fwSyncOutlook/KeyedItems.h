@@ -20,6 +20,9 @@ namespace pellamor::veltrane {
 
 template <class T> class KeyedItems {
 public:
+  // owner: the class that holds the items, the source of their errors.
+  explicit KeyedItems(std::string_view owner) noexcept : items_(owner) {}
+
   // Error 457 when an item holds the key already; nothing changes then.
   void Add(automation::Ref<T> item, std::string_view key) { items_.Add(std::move(item), key); }
 

@@ -42,7 +42,7 @@ public:
   auto end() const noexcept { return entries_.end(); }
 
 private:
-  KeyedItems<clsDelItem> entries_;
+  KeyedItems<clsDelItem> entries_{"clsDelItems"};
 };
 
 }  // namespace pellamor::veltrane

@@ -165,7 +165,7 @@ private:
                                                        fwEntType EntType, bool BruteCheck, bool secondForm);
 
   std::unique_ptr<sqlite::Database> connection_;
-  KeyedItems<dbManagerItem> staged_;
+  KeyedItems<dbManagerItem> staged_{"dbManager"};
 };
 
 }  // namespace pellamor::veltrane

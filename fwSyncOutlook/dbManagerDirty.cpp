@@ -52,7 +52,7 @@ Variant RecordOf(const LinkRow& link) {
 
 mail::NameSpace& MailNamespace() {
   const Ref<mail::NameSpace>& mailNamespace = ThreadEngineState().NameSpace;
-  if (!mailNamespace) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet);
+  if (!mailNamespace) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet, "veltrane");
   return *mailNamespace;
 }
 

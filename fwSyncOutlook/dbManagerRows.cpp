@@ -101,7 +101,8 @@ int16_t dbManager::GetItemCount(const std::string& FolderID) {
     sqlite::CachedStatement query = db.Cached("SELECT count(*) FROM IDLink WHERE FolderLocationID = ?");
     query->Bind(1, FolderID).Step();
     const int64_t links = query->Integer(0);
-    if (links > std::numeric_limits<int16_t>::max()) throw automation::RuntimeError(automation::errors::Overflow);
+    if (links > std::numeric_limits<int16_t>::max())
+      throw automation::RuntimeError(automation::errors::Overflow, "veltrane");
     count = static_cast<int16_t>(links);
   });
   return count;

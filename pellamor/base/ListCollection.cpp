@@ -45,16 +45,16 @@ size_t PositionOf(const Variant& index) {
   return position < 1 ? 0 : static_cast<size_t>(position);
 }
 
-// The builder a caller hands over; Nothing is error 91.
-xmlBldr& GivenBuilder(const Ref<xmlBldr>& builder) {
-  if (!builder) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet);
+// The builder a caller hands over; Nothing is error 91, from the list's record name.
+xmlBldr& GivenBuilder(const Ref<xmlBldr>& builder, std::string_view source) {
+  if (!builder) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet, std::string(source));
   return *builder;
 }
 
 }  // namespace
 
 ListCollection::ListCollection(const ListPolicy& policy)
-    : policy_(policy), errors_(automation::New<pmErrors>()) {}
+    : policy_(policy), members_(policy.recordName), errors_(automation::New<pmErrors>()) {}
 
 ListCollection::~ListCollection() = default;
 
@@ -155,15 +155,16 @@ void ListCollection::AddUnderOwnKey(MemberSet& into, const Ref<ListRecord>& reco
   }
   if (into.TryAdd(record, *key)) return;
   if (policy_.keepsFirstOfAKey && (*into.Find(*key))->CollectionKey() == *key) return;
-  RaiseKeyTaken(record->FullName());
+  RaiseKeyTaken(record->FullName(), *key);
 }
 
-void ListCollection::RaiseKeyTaken(const std::string& fullName) const {
+void ListCollection::RaiseKeyTaken(const std::string& fullName, std::string_view key) const {
   if (const LibraryError* taken = policy_.duplicateKey) {
     const std::string_view source = taken->source.empty() ? policy_.recordName : taken->source;
     throw automation::ComError(taken->number, std::string(source), taken->Describe(fullName));
   }
-  throw automation::RuntimeError(automation::errors::DuplicateKey);
+  throw automation::RuntimeError(automation::errors::DuplicateKey, std::string(policy_.recordName),
+                                 automation::Quoted(key));
 }
 
 void ListCollection::Append(const Ref<ListRecord>& record) {
@@ -179,9 +180,11 @@ int32_t ListCollection::AddExisting(const Ref<pmListObject>& oNew) {
 // A caller's object that the engine is to keep or write: Nothing is error 91,
 // a record of another list error 13, before anything is changed.
 Ref<ListRecord> ListCollection::RecordOfThisList(const Ref<Object>& object) const {
-  if (!object) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet);
+  const std::string source(policy_.recordName);
+  if (!object) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet, source);
   Ref<ListRecord> record = object.As<ListRecord>();
-  if (!record || !HoldsKindOf(*record)) throw automation::RuntimeError(automation::errors::TypeMismatch);
+  if (!record || !HoldsKindOf(*record))
+    throw automation::RuntimeError(automation::errors::TypeMismatch, source, "the object is no record of this list");
   return record;
 }
 
@@ -810,7 +813,7 @@ int32_t ListCollection::SaveToXml(const std::string& FilePath) {
 // place of the members only once the whole file was read: a damaged record,
 // or a file of another record type, leaves the members as they were.
 Ref<Object> ListCollection::LoadFromXml(const std::string& FilePath) {
-  MemberSet loaded;
+  MemberSet loaded(policy_.recordName);
   // A list of several kinds takes any Ret element its factory knows.
   const std::string retTag = policy_.memberFor ? std::string() : MessageStem(policy_.objectType) + "Ret";
   ForEachSavedRecord(Builder(), FilePath, retTag, policy_.recordName, [&](const xmldom::Node& ret, int32_t position) {
@@ -871,13 +874,13 @@ Ref<pmListObject> ListCollection::pmList_GetByFullName(const std::string& sFullN
 Ref<pmListObject> ListCollection::pmList_GetByListID(const std::string& sListID) { return GetByListID(sListID); }
 
 bool ListCollection::pmList_AddRequests(const Ref<xmlBldr>& oXmlBldr, bool bAsQueryRs) {
-  return AddAllRequests(GivenBuilder(oXmlBldr), bAsQueryRs) > 0;
+  return AddAllRequests(GivenBuilder(oXmlBldr, policy_.recordName), bAsQueryRs) > 0;
 }
 
 bool ListCollection::pmList_AddRequest(const Ref<pmListObject>& o, const Ref<xmlBldr>& oXmlBldr, bool bAsQueryRs,
                                        int32_t iRequestID) {
   const Ref<ListRecord> record = RecordOfThisList(o);
-  return AddMemberRequest(record, GivenBuilder(oXmlBldr), bAsQueryRs, iRequestID);
+  return AddMemberRequest(record, GivenBuilder(oXmlBldr, policy_.recordName), bAsQueryRs, iRequestID);
 }
 
 int32_t ListCollection::pmList_AddObject(const Ref<pmListObject>& o) { return KeyedAdd(RecordOfThisList(o)); }

@@ -367,8 +367,9 @@ protected:
   // The record is stored under its own CollectionKey.
   bool HeldUnderOwnKey(const ListRecord& record) const;
   // The error of a keyed add whose key is taken: the policy's, with the full
-  // name as its detail, else the member set's duplicate-key error.
-  [[noreturn]] void RaiseKeyTaken(const std::string& fullName) const;
+  // name as its detail, else the member set's duplicate-key error, which
+  // names the key.
+  [[noreturn]] void RaiseKeyTaken(const std::string& fullName, std::string_view key) const;
   // A new record at the end under its own key, without the policy's error.
   void Append(const automation::Ref<ListRecord>& record);
 

@@ -11,7 +11,7 @@ namespace pellamor {
 using automation::Ref;
 using automation::Variant;
 
-Lists::Lists() : entries_(automation::New<automation::Collection>()) {}
+Lists::Lists() : entries_(automation::New<automation::Collection>("Lists")) {}
 
 Lists::~Lists() = default;
 

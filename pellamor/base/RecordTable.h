@@ -650,9 +650,10 @@ template <class R, class T> constexpr RecordTables TablesOf() {
 
 // ---- Copies ----
 
-// Copy's first step: Nothing is refused with error 91 before anything changes.
-template <class R> const R& SourceOf(const automation::Ref<R>& from) {
-  if (!from) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet);
+// Copy's first step: Nothing is refused with error 91, from the copying
+// record's class, before anything changes.
+template <class R> const R& SourceOf(const automation::Ref<R>& from, std::string_view className) {
+  if (!from) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet, std::string(className));
   return *from;
 }
 

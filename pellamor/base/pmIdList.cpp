@@ -1,12 +1,19 @@
 #include "pellamor/base/pmIdList.h"
 
+#include "platform/automation/Collection.h"
 #include "platform/automation/Dispatch.h"
 
 namespace pellamor {
+namespace {
 
-pmIdList::pmIdList() : ids_(automation::New<automation::Collection>()) {}
+// The IDs' store, whose errors name this list.
+automation::Ref<automation::Collection> NewIds() { return automation::New<automation::Collection>("pmIdList"); }
 
-void pmIdList::Clear() { ids_ = automation::New<automation::Collection>(); }
+}  // namespace
+
+pmIdList::pmIdList() : ids_(NewIds()) {}
+
+void pmIdList::Clear() { ids_ = NewIds(); }
 
 void pmIdList::Add(const std::string& ID) { ids_->Add(ID, ID); }
 

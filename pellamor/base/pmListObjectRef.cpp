@@ -23,6 +23,9 @@ void WriteReferenceAggregate(xmlBldr& builder, const std::string& tag, const std
   builder.EndAggregate(tag);
 }
 
+// The references' store, whose errors name this collection.
+Ref<automation::Collection> NewEntries() { return automation::New<automation::Collection>("pmListObjectRefs"); }
+
 }  // namespace
 
 // ---- pmListObjectRef ----
@@ -96,7 +99,7 @@ const automation::MemberTable* pmListObjectRef::Members() const noexcept {
 
 // ---- pmListObjectRefs ----
 
-pmListObjectRefs::pmListObjectRefs() : entries_(automation::New<automation::Collection>()) {}
+pmListObjectRefs::pmListObjectRefs() : entries_(NewEntries()) {}
 
 pmListObjectRefs::~pmListObjectRefs() = default;
 
@@ -123,7 +126,7 @@ Ref<pmListObjectRef> pmListObjectRefs::Item(const Variant& vntIndexKey) const {
   return entries_->Item(vntIndexKey).ToObject().As<pmListObjectRef>();
 }
 
-void pmListObjectRefs::Clear() { entries_ = automation::New<automation::Collection>(); }
+void pmListObjectRefs::Clear() { entries_ = NewEntries(); }
 
 Ref<pmListObject> pmListObjectRefs::Object(const Variant& vKey) const { return ResolveListObjectRef(*Item(vKey)); }
 

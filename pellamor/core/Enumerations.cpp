@@ -28,7 +28,7 @@ ThreadTables& Tables() {
 
 size_t IndexOf(foEnumerationType table) {
   if (table < 1 || static_cast<size_t>(table) > kRegisteredTableCount)
-    throw automation::RuntimeError(automation::errors::SubscriptOutOfRange);
+    throw automation::RuntimeError(automation::errors::SubscriptOutOfRange, "Enumerations");
   return static_cast<size_t>(table) - 1;
 }
 
@@ -39,7 +39,7 @@ void Fill(PMEnum& table, std::span<const EnumRow> rows) {
 }  // namespace
 
 automation::Variant Enumerations::AddObject(const automation::Ref<PMEnum>& table, const std::string& key) {
-  if (!table) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet);
+  if (!table) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet, "Enumerations");
   tables_.Add(table, key);
   return {};
 }

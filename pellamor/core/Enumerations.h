@@ -32,7 +32,7 @@ public:
   const automation::MemberTable* Members() const noexcept override;
 
 private:
-  automation::KeyedCollection<automation::Ref<PMEnum>> tables_;
+  automation::KeyedCollection<automation::Ref<PMEnum>> tables_{"Enumerations"};
 };
 
 // This thread's registered tables. The first use on a thread starts the

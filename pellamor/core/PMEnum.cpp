@@ -13,7 +13,7 @@ namespace {
 // The position that a non-text index names. A number below 1 becomes 0,
 // which is never a position, so the collection raises its range error.
 size_t PositionOf(const automation::Variant& index) {
-  if (!index.IsNumeric()) throw automation::RuntimeError(automation::errors::TypeMismatch);
+  if (!index.IsNumeric()) throw automation::RuntimeError(automation::errors::TypeMismatch, "PMEnum");
   const int32_t position = index.ToLong();
   return position < 1 ? 0 : static_cast<size_t>(position);
 }
@@ -21,7 +21,7 @@ size_t PositionOf(const automation::Variant& index) {
 }  // namespace
 
 void PMEnum::AddObject(const automation::Ref<pmEnumValue>& row) {
-  if (!row) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet);
+  if (!row) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet, "PMEnum");
   rows_.Add(row, row->CollectionKey());
 }
 

@@ -38,7 +38,7 @@ public:
   const automation::MemberTable* Members() const noexcept override;
 
 private:
-  automation::KeyedCollection<automation::Ref<pmEnumValue>> rows_;
+  automation::KeyedCollection<automation::Ref<pmEnumValue>> rows_{"PMEnum"};
 };
 
 }  // namespace pellamor

@@ -10,6 +10,13 @@ namespace pellamor {
 using automation::Ref;
 using automation::Variant;
 
+namespace {
+
+// The entries' store, whose errors name this collection.
+Ref<automation::Collection> NewEntries() { return automation::New<automation::Collection>("pmErrors"); }
+
+}  // namespace
+
 const automation::MemberTable* pmError::Members() const noexcept {
   using namespace automation;
   static const MemberTable table("pmError", {
@@ -22,7 +29,7 @@ const automation::MemberTable* pmError::Members() const noexcept {
   return &table;
 }
 
-pmErrors::pmErrors() : entries_(automation::New<automation::Collection>()) {}
+pmErrors::pmErrors() : entries_(NewEntries()) {}
 
 pmErrors::~pmErrors() = default;
 
@@ -30,7 +37,7 @@ pmErrors::~pmErrors() = default;
 // is the same to a client as replacing it, and costs nothing on the many
 // calls that clear an empty one.
 void pmErrors::Clear() {
-  if (entries_->Count() != 0) entries_ = automation::New<automation::Collection>();
+  if (entries_->Count() != 0) entries_ = NewEntries();
 }
 
 Ref<pmError> pmErrors::Add(int32_t Code, const std::string& sField, const std::string& sMsg) {
@@ -57,7 +64,7 @@ Ref<automation::Object> pmErrors::NewEnum() const {
 }
 
 int32_t pmErrors::AddObject(Ref<pmError>& oNew) {
-  if (!oNew) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet);
+  if (!oNew) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet, "pmErrors");
   entries_->Add(Variant(oNew), Variant(oNew->CollectionKey()));
   return Count();
 }

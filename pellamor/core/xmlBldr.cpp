@@ -52,7 +52,9 @@ std::string CallRequestProcessor(std::string& request, bool subscription) {
   // Held here, so that a processor that ends the session from inside the
   // call does not go away under it.
   const automation::Ref<automation::Object> processor = session.requestProcessor;
-  if (!processor) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet);
+  if (!processor)
+    throw automation::RuntimeError(automation::errors::ObjectVariableNotSet, {},
+                                   "the session has no request processor: connect with FWConnection first");
   automation::Arguments args;
   if (!subscription) args.emplace_back(session.ticket);
   automation::Variant& lent = args.emplace_back(std::move(request));

@@ -36,7 +36,7 @@ const std::string& TagOf(foEnumListObjectType type, std::string_view suffix) {
 
 void xmlBldr::WriteRecordRequest(const Ref<pmBase>& o, int32_t iRequestId, std::string_view requestSuffix,
                                  std::string_view recordSuffix, int32_t (pmBase::*body)(const Ref<xmlBldr>&)) {
-  if (!o) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet);
+  if (!o) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet, "XMLBldr");
   const std::string& requestTag = TagOf(o->ObjectType(), requestSuffix);
   const std::string& recordTag = TagOf(o->ObjectType(), recordSuffix);
   OpenAggregate(requestTag, "requestID", std::to_string(iRequestId));

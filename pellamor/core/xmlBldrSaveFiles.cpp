@@ -24,11 +24,16 @@ namespace {
 constexpr std::string_view kSaveFileRoot = "Pellamor";
 constexpr std::string_view kMessages = "FWXMLMsgsRq";
 
-// The reason a file holds no save file, for the error that says so.
+// The reason a file holds no save file, for the error that says so: a file
+// that is not there is told with the system's reason, as any file that
+// cannot be read is.
 std::string UnreadableReason(const xmldom::Document& document, const std::string& FilePath) {
   if (document.ParseError().Failed()) return document.ParseError().reason;
-  std::error_code ignored;
-  return std::filesystem::exists(LocalPathOf(FilePath), ignored) ? "it holds no records" : "there is no such file";
+  const std::filesystem::path file = LocalPathOf(FilePath);
+  std::error_code error;
+  if (std::filesystem::exists(file, error)) return "it holds no records";
+  if (!error) error = std::make_error_code(std::errc::no_such_file_or_directory);
+  return "cannot read " + file.string() + ": " + error.message();
 }
 
 }  // namespace
@@ -52,7 +57,8 @@ xmldom::Document xmlBldr::ReadXml(const std::string& sFile) {
   std::error_code ignored;
   if (!std::filesystem::exists(file, ignored)) return document;
   const std::string text = winsys::ReadTextFile(file);
-  if (text.empty()) throw automation::RuntimeError(automation::errors::InputPastEndOfFile);
+  if (text.empty())
+    throw automation::RuntimeError(automation::errors::InputPastEndOfFile, "XMLBldr", file.string() + " is empty");
   // The file's characters 128 to 159 were written as references with their
   // Windows-1252 codes, as requests carry them, and are read back through the
   // same code page. A text that is not well-formed leaves the document empty.

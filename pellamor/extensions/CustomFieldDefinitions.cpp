@@ -56,7 +56,8 @@ void dataExtAssignedTos::Add(foEnumListObjectType ObjectType) {
 
 size_t dataExtAssignedTos::IndexOf(const Variant& vntIndexKey) const {
   const int32_t position = vntIndexKey.ToLong();
-  if (position < 1 || position > Count()) throw automation::RuntimeError(automation::errors::SubscriptOutOfRange);
+  if (position < 1 || position > Count())
+    throw automation::RuntimeError(automation::errors::SubscriptOutOfRange, "dataExtAssignedTos");
   return static_cast<size_t>(position - 1);
 }
 
@@ -221,7 +222,7 @@ const automation::MemberTable* DataExtensionDefinition::Members() const noexcept
 
 // ---- DataExtensionDefinitions ----
 
-DataExtensionDefinitions::DataExtensionDefinitions() : errors_(automation::New<pmErrors>()) {}
+DataExtensionDefinitions::DataExtensionDefinitions() : members_(kDataExtDef), errors_(automation::New<pmErrors>()) {}
 
 DataExtensionDefinitions::~DataExtensionDefinitions() = default;
 
@@ -269,9 +270,11 @@ void DataExtensionDefinitions::RequireMaster() const {
 
 bool DataExtensionDefinitions::Rename(const Ref<DataExtensionDefinition>& Definition, const std::string& NewName) {
   if (NewName.empty()) throw errors::NameCannotBeNull.Error("Name");
-  if (!Definition) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet);
+  const std::string source(kDataExtDef);
+  if (!Definition) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet, source);
   const Ref<DataExtensionDefinition>* holder = members_.Find(NewName);
-  if (holder && holder->get() != Definition.get()) throw automation::RuntimeError(automation::errors::DuplicateKey);
+  if (holder && holder->get() != Definition.get())
+    throw automation::RuntimeError(automation::errors::DuplicateKey, source, automation::Quoted(NewName));
   if (members_.Contains(Definition->Name())) members_.Remove(Definition->Name());
   Definition->SetName(NewName);
   members_.Add(Definition, NewName);
@@ -331,7 +334,7 @@ int32_t DataExtensionDefinitions::GetBy(std::optional<foEnumListObjectType> Assi
     GenMakeDBRecs(FirstResponseElement(response), *sMDBPath, std::string(kDataExtDef));
     return Count();
   }
-  Store loaded;
+  Store loaded(kDataExtDef);
   for (const xmldom::Node& ret : FirstResponseElement(response).ChildElements()) {
     const Ref<DataExtensionDefinition> definition = automation::New<DataExtensionDefinition>();
     definition->ParseRet(ret);
@@ -463,7 +466,7 @@ int32_t DataExtensionDefinitions::SaveToXml(const std::string& FilePath) {
 }
 
 Ref<Object> DataExtensionDefinitions::LoadFromXml(const std::string& FilePath) {
-  Store loaded;
+  Store loaded(kDataExtDef);
   ForEachSavedRecord(Builder(), FilePath, "DataExtDefRet", kDataExtDef,
                      [&](const xmldom::Node& ret, int32_t position) {
                        const Ref<DataExtensionDefinition> definition = automation::New<DataExtensionDefinition>();

@@ -130,7 +130,7 @@ private:
   automation::Ref<DataExtension> AddDefined(const std::string& name);
   void ReadAnswer(const xmldom::Node& response);
 
-  automation::KeyedCollection<automation::Ref<DataExtension>> values_;
+  automation::KeyedCollection<automation::Ref<DataExtension>> values_{"DataExtensions"};
   foEnumListObjectType ownerType_{};
   std::string listOrTxnId_;
   std::string ownerId_;

@@ -86,10 +86,12 @@ Ref<dataEventDescriptor> dataEventDescriptors::Add(foEnumListObjectType ObjectTy
 }
 
 Ref<dataEventDescriptor> dataEventDescriptors::Item(const Variant& vntIndexKey) const {
-  return ItemAt(descriptors_, vntIndexKey);
+  return ItemAt(descriptors_, vntIndexKey, "dataEventDescriptors");
 }
 
-void dataEventDescriptors::Remove(const Variant& vntIndexKey) { RemoveAt(descriptors_, vntIndexKey); }
+void dataEventDescriptors::Remove(const Variant& vntIndexKey) {
+  RemoveAt(descriptors_, vntIndexKey, "dataEventDescriptors");
+}
 
 const automation::MemberTable* dataEventDescriptors::Members() const noexcept {
   using namespace automation;

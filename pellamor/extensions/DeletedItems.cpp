@@ -96,7 +96,7 @@ bool DeletedItems::ItemExists(const Variant& vntIndexKey) const {
 }
 
 Ref<DeletedItem> DeletedItems::Item(const Variant& vntIndexKey) const {
-  if (!ItemExists(vntIndexKey)) throw automation::RuntimeError(automation::errors::SubscriptOutOfRange);
+  if (!ItemExists(vntIndexKey)) throw automation::RuntimeError(automation::errors::SubscriptOutOfRange, "DeletedItems");
   return members_[static_cast<size_t>(vntIndexKey.ToLong() - 1)];
 }
 

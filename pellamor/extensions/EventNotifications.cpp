@@ -10,11 +10,15 @@ namespace pellamor {
 namespace {
 
 // The element child at a position from 0; Nothing raises 91, as the DOM's
-// navigation does when a notification lacks the node.
+// navigation does when a notification lacks the node, and says which.
 xmldom::Node ElementAt(const xmldom::Node& parent, int position) {
-  xmldom::Node child = parent.Child();
+  xmldom::Node child = parent ? parent.Child() : xmldom::Node();
   for (int at = 0; at < position && child; ++at) child = child.NextElement();
-  if (!child) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet);
+  if (!child)
+    throw automation::RuntimeError(
+        automation::errors::ObjectVariableNotSet, "fwEvent",
+        "the notification has no element " + std::to_string(position + 1) +
+            (parent ? " in " + automation::Quoted(parent.BaseName()) : std::string(" (it is not XML)")));
   return child;
 }
 

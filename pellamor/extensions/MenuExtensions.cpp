@@ -14,10 +14,10 @@ using automation::Variant;
 // ---- mnuConditions ----
 
 foEnumListObjectType mnuConditions::Item(const Variant& vntIndexKey) const {
-  return static_cast<foEnumListObjectType>(ItemAt(conditions_, vntIndexKey));
+  return static_cast<foEnumListObjectType>(ItemAt(conditions_, vntIndexKey, "mnuConditions"));
 }
 
-void mnuConditions::Remove(const Variant& vntIndexKey) { RemoveAt(conditions_, vntIndexKey); }
+void mnuConditions::Remove(const Variant& vntIndexKey) { RemoveAt(conditions_, vntIndexKey, "mnuConditions"); }
 
 // A condition outside the table raises 0x800403EF here, while the request
 // is written, and the commit sends nothing.
@@ -93,9 +93,9 @@ const automation::MemberTable* mnuItem::Members() const noexcept {
 
 Ref<mnuItem> mnuItems::Add() { return items_.emplace_back(automation::New<mnuItem>()); }
 
-Ref<mnuItem> mnuItems::Item(const Variant& vntIndexKey) const { return ItemAt(items_, vntIndexKey); }
+Ref<mnuItem> mnuItems::Item(const Variant& vntIndexKey) const { return ItemAt(items_, vntIndexKey, "mnuItems"); }
 
-void mnuItems::Remove(const Variant& vntIndexKey) { RemoveAt(items_, vntIndexKey); }
+void mnuItems::Remove(const Variant& vntIndexKey) { RemoveAt(items_, vntIndexKey, "mnuItems"); }
 
 void mnuItems::ToXML(const Ref<xmlBldr>& builder) const {
   for (const Ref<mnuItem>& item : items_) item->ToXML(builder);

@@ -28,10 +28,10 @@ constexpr std::string_view kSharedElements[] = {"COMCallbackInfo", "DeliveryPoli
 
 }  // namespace
 
-size_t ListIndex(const Variant& vntIndexKey, size_t count) {
+size_t ListIndex(const Variant& vntIndexKey, size_t count, std::string_view owner) {
   const int32_t position = vntIndexKey.ToLong();
   if (position < 1 || static_cast<size_t>(position) > count)
-    throw automation::RuntimeError(automation::errors::SubscriptOutOfRange);
+    throw automation::RuntimeError(automation::errors::SubscriptOutOfRange, std::string(owner));
   return static_cast<size_t>(position - 1);
 }
 
@@ -126,7 +126,7 @@ automation::MemberLine DeliveredSubscription::DeliveryMembers() {
 // ---- SubscriptionCollection ----
 
 SubscriptionCollection::SubscriptionCollection(const SubscriptionPolicy& policy)
-    : policy_(policy), errors_(automation::New<pmErrors>()) {}
+    : policy_(policy), members_(policy.recordName), errors_(automation::New<pmErrors>()) {}
 
 SubscriptionCollection::~SubscriptionCollection() = default;
 
@@ -209,8 +209,8 @@ int32_t SubscriptionCollection::GetAll() {
 
 // A response without a first response element is no list at all.
 void SubscriptionCollection::LoadRetList(const xmldom::Node& list) {
-  if (!list) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet);
-  Store loaded;
+  if (!list) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet, std::string(policy_.recordName));
+  Store loaded(policy_.recordName);
   for (const xmldom::Node& ret : list.ChildElements()) {
     const Ref<SubscriptionRecord> record = policy_.newMember();
     record->ParseRet(ret);
@@ -253,7 +253,9 @@ int32_t SubscriptionCollection::AddAllRequests() {
 int32_t SubscriptionCollection::AddOneRequest(const Ref<Object>& Member) {
   const bool valid = automation::Invoke(Member, "Validate").ToBool();
   const Ref<SubscriptionRecord> record = Member.As<SubscriptionRecord>();
-  if (!record || record->Kind() != policy_.kind) throw automation::RuntimeError(automation::errors::TypeMismatch);
+  if (!record || record->Kind() != policy_.kind)
+    throw automation::RuntimeError(automation::errors::TypeMismatch, std::string(policy_.recordName),
+                                   "the object is no subscription of this collection");
   const int32_t position = IndexOfMember(*record);
   if (!valid) {
     errors_->Add(errors::ValidateFailed, std::to_string(position));

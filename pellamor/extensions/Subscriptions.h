@@ -33,16 +33,17 @@ namespace pellamor {
 class pmErrors;
 
 // The 0-based index of a position from 1 in a list of count entries;
-// error 9 for a position outside the list.
-PELLAMOR_API size_t ListIndex(const automation::Variant& vntIndexKey, size_t count);
+// error 9, from owner (the list's class), for a position outside the list.
+PELLAMOR_API size_t ListIndex(const automation::Variant& vntIndexKey, size_t count, std::string_view owner);
 
 // The parts of a subscription (menu entries, conditions, event descriptors)
 // are lists that clients reach by position from 1.
-template <class T> const T& ItemAt(const std::vector<T>& list, const automation::Variant& vntIndexKey) {
-  return list[ListIndex(vntIndexKey, list.size())];
+template <class T>
+const T& ItemAt(const std::vector<T>& list, const automation::Variant& vntIndexKey, std::string_view owner) {
+  return list[ListIndex(vntIndexKey, list.size(), owner)];
 }
-template <class T> void RemoveAt(std::vector<T>& list, const automation::Variant& vntIndexKey) {
-  list.erase(list.begin() + static_cast<std::ptrdiff_t>(ListIndex(vntIndexKey, list.size())));
+template <class T> void RemoveAt(std::vector<T>& list, const automation::Variant& vntIndexKey, std::string_view owner) {
+  list.erase(list.begin() + static_cast<std::ptrdiff_t>(ListIndex(vntIndexKey, list.size(), owner)));
 }
 // Their interface, which every such list begins with: ObjectState, Clear,
 // Add, Item, Count and Remove.

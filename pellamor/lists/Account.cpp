@@ -175,7 +175,7 @@ std::string Account::FullNameWithNumber() const {
   for (size_t from = 0;;) {
     const size_t end = parent.find(':', from);
     const Ref<Account> ancestor = accounts->Item(Variant(parent.substr(0, end))).As<Account>();
-    if (!ancestor) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet);
+    if (!ancestor) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet, std::string(ClassName()));
     withNumbers += ancestor->NameWithNumber() + ":";
     if (end == std::string::npos) break;
     from = end + 1;
@@ -187,7 +187,7 @@ Currency Account::RollUpBalances() const {
   Currency total = balance_;
   for (int32_t position = 1; position <= children_->Count(); ++position) {
     const Ref<Account> child = children_->Object(Variant(position)).As<Account>();
-    if (!child) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet);
+    if (!child) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet, std::string(ClassName()));
     total += child->RollUpBalances();
   }
   return total;

@@ -357,7 +357,7 @@ void Customer::MarkLoadedAsNew() {
 // the card comes from the source's own card, so a copy never stops halfway on
 // the version that the card's public getter asks for.
 void Customer::Copy(const Ref<Customer>& FromCustomer) {
-  const Customer& from = record::SourceOf(FromCustomer);
+  const Customer& from = record::SourceOf(FromCustomer, ClassName());
   CopyFields(from);
   from.BillTo()->CopyAddress(BillTo());
   from.ShipTo()->CopyAddress(ShipTo());

@@ -22,6 +22,9 @@ using automation::Variant;
 
 namespace {
 
+// The earnings lines' store, whose errors name their collection.
+Ref<automation::Collection> NewEarningsLines() { return automation::New<automation::Collection>("empEarningsTypes"); }
+
 // The gate of the three parts. Where only a New part may change, any other
 // refuses; elsewhere a loaded part turns Dirty and the change goes through.
 void GatePart(foEnumObjectState& state, bool onlyWhileNew, std::string_view source) {
@@ -94,7 +97,7 @@ const automation::MemberTable* empEarningsType::Members() const noexcept {
 
 // ---- empEarningsTypes ----
 
-empEarningsTypes::empEarningsTypes() : lines_(automation::New<automation::Collection>()) {}
+empEarningsTypes::empEarningsTypes() : lines_(NewEarningsLines()) {}
 
 foEnumObjectState empEarningsTypes::ObjectState() const {
   if (state_ != foObjectStateClean) return state_;
@@ -141,7 +144,7 @@ Ref<automation::Object> empEarningsTypes::NewEnum() const {
 // An empty store is as good as a new one: every employee read from a response
 // clears its lines before it reads them, most of them having none yet.
 void empEarningsTypes::Clear() {
-  if (lines_->Count() != 0) lines_ = automation::New<automation::Collection>();
+  if (lines_->Count() != 0) lines_ = NewEarningsLines();
 }
 
 void empEarningsTypes::Remove(const Variant& vntIndexKey) {

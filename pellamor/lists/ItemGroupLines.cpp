@@ -5,6 +5,7 @@
 #include "pellamor/core/ResponseReading.h"
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/core/xmlBldr.h"
+#include "platform/automation/Collection.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/xml/Dom.h"
 
@@ -14,6 +15,13 @@ using automation::Currency;
 using automation::MemberTable;
 using automation::Ref;
 using automation::Variant;
+
+namespace {
+
+// The lines' store, whose errors name this collection.
+Ref<automation::Collection> NewLines() { return automation::New<automation::Collection>("itemGroupLines"); }
+
+}  // namespace
 
 // ---- One line ----
 
@@ -44,7 +52,7 @@ const MemberTable* itemGroupLine::Members() const noexcept {
 
 // ---- The lines ----
 
-itemGroupLines::itemGroupLines() : lines_(automation::New<automation::Collection>()) {}
+itemGroupLines::itemGroupLines() : lines_(NewLines()) {}
 
 itemGroupLines::~itemGroupLines() = default;
 
@@ -117,7 +125,7 @@ int32_t itemGroupLines::WriteLine(const itemGroupLine& line, xmlBldr& builder, f
   return 0;
 }
 
-void itemGroupLines::RemoveAll() { lines_ = automation::New<automation::Collection>(); }
+void itemGroupLines::RemoveAll() { lines_ = NewLines(); }
 
 std::vector<Ref<itemGroupLine>> itemGroupLines::Lines() const {
   std::vector<Ref<itemGroupLine>> lines;

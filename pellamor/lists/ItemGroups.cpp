@@ -24,7 +24,7 @@ ItemWithLines::ItemWithLines(fwEnumItemType itemType, foEnumListObjectType objec
 ItemWithLines::~ItemWithLines() = default;
 
 itemGroupLines& ItemWithLines::Lines() const {
-  if (!groupLines_) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet);
+  if (!groupLines_) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet, std::string(ClassName()));
   return *groupLines_;
 }
 
@@ -95,7 +95,7 @@ ItemGroup::~ItemGroup() = default;
 bool ItemGroup::AnyMemberAnswers(bool (pmItem::*question)() const, bool answer) const {
   for (const Ref<itemGroupLine>& line : Lines().Lines()) {
     const Ref<pmItem> member = MemberOf(*line).As<pmItem>();
-    if (!member) throw automation::RuntimeError(automation::errors::TypeMismatch);
+    if (!member) throw automation::RuntimeError(automation::errors::TypeMismatch, std::string(ClassName()));
     if (((*member).*question)() == answer) return true;
   }
   return false;

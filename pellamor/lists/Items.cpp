@@ -152,7 +152,8 @@ Ref<Object> Items::CastObject(const Ref<pmItem>& Item) const {
 
 Ref<Object> Items::ScriptCastObject(const Variant& Item) const {
   const Ref<pmItem> item = Item.IsObject() ? Item.ToObject().As<pmItem>() : nullptr;
-  if (!item) throw automation::RuntimeError(automation::errors::TypeMismatch);
+  if (!item) throw automation::RuntimeError(automation::errors::TypeMismatch, std::string(Policy().recordName),
+                                            "the object is no item");
   return CastObject(item);
 }
 

@@ -115,7 +115,7 @@ Ref<itemGroupLines> ItemSalesTaxGroup::GroupLines() {
 
 template <class T> Ref<T> ItemSalesTaxGroup::TaxOf(const itemGroupLine& line) const {
   const Ref<T> tax = MemberOf(line).template As<T>();
-  if (!tax) throw automation::RuntimeError(automation::errors::TypeMismatch);
+  if (!tax) throw automation::RuntimeError(automation::errors::TypeMismatch, std::string(ClassName()));
   return tax;
 }
 

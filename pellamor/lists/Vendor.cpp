@@ -165,7 +165,7 @@ Vendor::~Vendor() = default;
 // The fields from the table, the address through its setters, the source's
 // key, then its state.
 void Vendor::Copy(const Ref<Vendor>& From) {
-  const Vendor& from = record::SourceOf(From);
+  const Vendor& from = record::SourceOf(From, ClassName());
   CopyFields(from);
   from.address_->CopyAddress(address_);
   AdoptKey(from.CollectionKey());

@@ -18,11 +18,25 @@ using automation::Ref;
 
 namespace {
 
-constexpr std::string_view kRequestProcessor1 = "FWXMLRP.RequestProcessor";
-constexpr std::string_view kRequestProcessor2 = "FWXMLRP2.RequestProcessor";
 // From this version value of its early-bound interface on, the product has
 // its second processor ProgID installed.
 constexpr int16_t kSecondProcessorVersion = 3;
+
+// A product processor that is not registered means that the program never
+// installed the product's: the error says how, which a new client needs.
+Ref<automation::Object> CreateRequestProcessor(std::string_view progId) {
+  try {
+    return automation::CreateObject(progId);
+  } catch (const ComError& failure) {
+    if (failure.Number() != automation::errors::CannotCreateObject || !fenwold::IsRequestProcessorProgId(progId))
+      throw;
+    throw ComError(failure.Number(), failure.Source(),
+                   failure.Description() +
+                       ". No request processor is registered: the program must call "
+                       "pellamor::fenwold::RegisterRequestProcessor() (platform/fenwold/RequestProcessor.h) "
+                       "before it connects");
+  }
+}
 
 Ref<automation::Object> TryCreate(std::string_view progId) {
   try {
@@ -49,9 +63,10 @@ bool ReportsSecondProcessor(fenwold::RequestProcessorInterface& processor) {
 // The second processor as its interface, failing as an unset or mistyped
 // object variable does.
 fenwold::RequestProcessorInterface& SecondProcessor(const SessionState& session) {
-  if (!session.secondRequestProcessor) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet);
+  if (!session.secondRequestProcessor)
+    throw automation::RuntimeError(automation::errors::ObjectVariableNotSet, "Pellamor");
   fenwold::RequestProcessorInterface* processor = EarlyBound(session.secondRequestProcessor);
-  if (!processor) throw automation::RuntimeError(automation::errors::TypeMismatch);
+  if (!processor) throw automation::RuntimeError(automation::errors::TypeMismatch, "Pellamor");
   return *processor;
 }
 
@@ -77,19 +92,19 @@ template <class Step> void IgnoringFailure(Step&& step) noexcept {
 // ---- The processor choice ----
 
 Ref<automation::Object> FWConnection::ChooseRequestProcessor() const {
-  if (!requestProcessorProgId_.empty()) return automation::CreateObject(requestProcessorProgId_);
-  if (Ref<automation::Object> first = TryCreate(kRequestProcessor1)) {
+  if (!requestProcessorProgId_.empty()) return CreateRequestProcessor(requestProcessorProgId_);
+  if (Ref<automation::Object> first = TryCreate(fenwold::kRequestProcessor1ProgId)) {
     if (fenwold::RequestProcessorInterface* early = EarlyBound(first)) {
       if (useRequestProcessor1_) return first;
       // An older product keeps its first processor, created anew.
-      if (!ReportsSecondProcessor(*early)) return automation::CreateObject(kRequestProcessor1);
+      if (!ReportsSecondProcessor(*early)) return CreateRequestProcessor(fenwold::kRequestProcessor1ProgId);
     }
   }
   if (Ref<automation::Object> second = CreateRequestProcessor2()) return second;
-  return automation::CreateObject(kRequestProcessor1);
+  return CreateRequestProcessor(fenwold::kRequestProcessor1ProgId);
 }
 
-Ref<automation::Object> FWConnection::CreateRequestProcessor2() { return TryCreate(kRequestProcessor2); }
+Ref<automation::Object> FWConnection::CreateRequestProcessor2() { return TryCreate(fenwold::kRequestProcessor2ProgId); }
 
 // ---- Connecting ----
 

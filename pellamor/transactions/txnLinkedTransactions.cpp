@@ -22,6 +22,9 @@ Ref<pmErrors> ErrorsMadeOnFirstUse(Ref<pmErrors>& held) {
   return held;
 }
 
+// The entries' store, whose errors name this collection.
+Ref<automation::Collection> NewEntries() { return automation::New<automation::Collection>("txnLinkedTransactions"); }
+
 }  // namespace
 
 // ---- One linked transaction ----
@@ -109,7 +112,7 @@ const automation::MemberTable* txnLinkedTransaction::Members() const noexcept {
 
 // ---- The collection ----
 
-txnLinkedTransactions::txnLinkedTransactions() : entries_(automation::New<automation::Collection>()) {}
+txnLinkedTransactions::txnLinkedTransactions() : entries_(NewEntries()) {}
 
 txnLinkedTransactions::~txnLinkedTransactions() = default;
 
@@ -142,7 +145,7 @@ Ref<automation::Object> txnLinkedTransactions::NewEnum() const {
 }
 
 void txnLinkedTransactions::Clear() {
-  entries_ = automation::New<automation::Collection>();
+  entries_ = NewEntries();
   state_ = foObjectStateDirty;
 }
 

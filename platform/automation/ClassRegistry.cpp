@@ -56,9 +56,7 @@ Ref<Object> CreateObject(std::string_view progId) {
   if (factory) return factory();
   // The description names the class looked for, so that a missing request
   // processor or component says which one it is.
-  std::string description(RuntimeErrorDescription(errors::CannotCreateObject));
-  description.append(": ").append(progId);
-  throw ComError(errors::CannotCreateObject, {}, std::move(description));
+  throw RuntimeError(errors::CannotCreateObject, "CreateObject", Quoted(progId));
 }
 
 }  // namespace pellamor::automation

@@ -19,8 +19,8 @@ PELLAMOR_API void UnregisterClass(std::string_view progId);
 PELLAMOR_API bool IsClassRegistered(std::string_view progId);
 
 // A new object of the class registered under progId; error 429 ("ActiveX
-// component can't create object: <progId>") when no class is registered
-// under it.
+// component can't create object: 'Vendor.Class'"), from "CreateObject",
+// when no class is registered under it.
 PELLAMOR_API Ref<Object> CreateObject(std::string_view progId);
 
 // The factory for a class created with its default constructor.

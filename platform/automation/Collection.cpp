@@ -18,16 +18,11 @@ bool IsNumber(const Variant& value) noexcept {
   }
 }
 
-std::optional<std::string_view> KeyOf(const Variant& key) {
-  if (key.IsMissing()) return std::nullopt;
-  if (key.Type() != VarType::String) throw RuntimeError(errors::TypeMismatch);
-  return key.AsString();
-}
-
 }  // namespace
 
 void Collection::Add(const Variant& item, const Variant& key, const Variant& before, const Variant& after) {
-  if (!before.IsMissing() && !after.IsMissing()) throw RuntimeError(errors::InvalidProcedureCall);
+  if (!before.IsMissing() && !after.IsMissing())
+    throw RuntimeError(errors::InvalidProcedureCall, std::string(owner_), "Before and After cannot both be given");
   const std::optional<std::string_view> itemKey = KeyOf(key);
   if (!before.IsMissing())
     items_.AddBefore(item, itemKey, PositionOf(before));
@@ -43,11 +38,19 @@ int32_t Collection::Count() const noexcept { return static_cast<int32_t>(items_.
 
 void Collection::Remove(const Variant& index) { items_.Remove(PositionOf(index)); }
 
+std::optional<std::string_view> Collection::KeyOf(const Variant& key) const {
+  if (key.IsMissing()) return std::nullopt;
+  if (key.Type() != VarType::String)
+    throw RuntimeError(errors::TypeMismatch, std::string(owner_), "a key must be text");
+  return key.AsString();
+}
+
 // The 1-based position that an index names; a number below 1 becomes 0,
 // which is never a position, so the collection raises error 9 for it.
 size_t Collection::PositionOf(const Variant& index) const {
   if (index.Type() == VarType::String) return items_.PositionOf(index.AsString());
-  if (!IsNumber(index)) throw RuntimeError(errors::TypeMismatch);
+  if (!IsNumber(index))
+    throw RuntimeError(errors::TypeMismatch, std::string(owner_), "an index must be a position or a key");
   const int32_t position = index.ToLong();
   return position < 1 ? 0 : static_cast<size_t>(position);
 }

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 #include "platform/automation/Export.h"
 #include "platform/automation/KeyedCollection.h"
@@ -14,14 +16,19 @@ namespace pellamor::automation {
 
 class PELLAMOR_API Collection : public Object {
 public:
+  // owner: the class that keeps its items here, the source of the errors
+  // raised here; a name that outlives the collection.
+  explicit Collection(std::string_view owner = "Collection") noexcept : owner_(owner), items_(owner) {}
+
   // Adds an item, at the end or just before or after another one. The key,
-  // when given, must be text (error 13) and not yet in use (error 457).
-  // Before and after name an item by position or by key; giving both is
-  // error 5.
+  // when given, must be text (error 13) and not yet in use (error 457, which
+  // names it). Before and after name an item by position or by key; giving
+  // both is error 5.
   void Add(const Variant& item, const Variant& key = Variant::Missing(),
            const Variant& before = Variant::Missing(), const Variant& after = Variant::Missing());
   // The item at a position (a number) or with a key (a text): error 9 for a
-  // position outside 1..Count, 5 for an unknown key, 13 for any other index.
+  // position outside 1..Count, 5 for an unknown key (named), 13 for any
+  // other index.
   Variant Item(const Variant& index) const;
   int32_t Count() const noexcept;
   // Removes the item that Item(index) returns; later items move down one.
@@ -32,8 +39,10 @@ public:
   auto end() const noexcept { return items_.end(); }
 
 private:
+  std::optional<std::string_view> KeyOf(const Variant& key) const;
   size_t PositionOf(const Variant& index) const;
 
+  std::string_view owner_;
   KeyedCollection<Variant> items_;
 };
 

@@ -31,4 +31,25 @@ ComError RuntimeError(int32_t number, std::string source) {
   return ComError(number, std::move(source), RuntimeErrorDescription(number));
 }
 
+ComError RuntimeError(int32_t number, std::string source, std::string_view detail) {
+  std::string description(RuntimeErrorDescription(number));
+  description.append(": ").append(detail);
+  return ComError(number, std::move(source), std::move(description));
+}
+
+std::string Quoted(std::string_view name) {
+  std::string quoted;
+  quoted.reserve(name.size() + 2);
+  quoted.append("'").append(name).append("'");
+  return quoted;
+}
+
+ComError InContextOf(const ComError& error, std::string_view source, std::string_view member) {
+  std::string raiser = error.Source().empty() ? std::string(source) : error.Source();
+  const std::string_view platformText = RuntimeErrorDescription(error.Number());
+  if (platformText.empty() || error.Description() != platformText)
+    return ComError(error.Number(), std::move(raiser), error.Description());
+  return RuntimeError(error.Number(), std::move(raiser), Quoted(member));
+}
+
 }  // namespace pellamor::automation

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "platform/automation/Export.h"
 
@@ -51,5 +52,19 @@ PELLAMOR_API const char* RuntimeErrorDescription(int32_t number) noexcept;
 
 // A run-time error with the platform's description.
 PELLAMOR_API ComError RuntimeError(int32_t number, std::string source = {});
+// The same with what the error concerns after the platform's description, so
+// that it says what to fix: "Object doesn't support this property or method:
+// 'CompanyNmae'".
+PELLAMOR_API ComError RuntimeError(int32_t number, std::string source, std::string_view detail);
+
+// A name, key or path as a description quotes it: 'CompanyNmae'.
+PELLAMOR_API std::string Quoted(std::string_view name);
+
+// The error as it passes out of the member `member` of `source` (a class
+// name): a run-time error that no one has explained gains the source when it
+// has none, and the member's name after a description that is still the bare
+// platform text, so a conversion that fails deep inside a late-bound call is
+// told as that member's. Its number never changes.
+PELLAMOR_API ComError InContextOf(const ComError& error, std::string_view source, std::string_view member);
 
 }  // namespace pellamor::automation

@@ -11,15 +11,20 @@ std::string FoldName(std::string_view name) {
   return folded;
 }
 
-const MemberTable& TableOf(Object& target) {
-  const MemberTable* table = target.Members();
-  if (!table) throw RuntimeError(errors::MemberNotFound);
-  return *table;
+// Error 438, from the class when the object has a member table (an object
+// reached only from C++ has none); detail tells what the caller asked for.
+[[noreturn]] void RaiseNoSuchMember(const MemberTable* table, std::string_view detail) {
+  throw RuntimeError(errors::MemberNotFound, table ? std::string(table->ClassName()) : std::string(), detail);
 }
 
-const Member& Require(const Member* member) {
-  if (!member) throw RuntimeError(errors::MemberNotFound);
-  return *member;
+// An error that passes out of the member unexplained (a conversion of an
+// argument that failed, say) is told as the member's, from its class.
+Variant Call(const Member& member, const MemberTable& table, Object& target, Arguments& args) {
+  try {
+    return member(target, args);
+  } catch (const ComError& failure) {
+    throw InContextOf(failure, table.ClassName(), member.name);
+  }
 }
 
 class SnapshotEnumerator final : public Enumerator {
@@ -78,33 +83,44 @@ Ref<Enumerator> MakeEnumerator(std::vector<Variant> elements) {
 }
 
 Variant Invoke(Object& target, std::string_view name, Arguments& args) {
-  const Member& member = Require(TableOf(target).Find(name, MemberKind::Method));
-  return member(target, args);
+  const MemberTable* table = target.Members();
+  const Member* member = table ? table->Find(name, MemberKind::Method) : nullptr;
+  if (!member) RaiseNoSuchMember(table, Quoted(name));
+  return Call(*member, *table, target, args);
 }
 
 Variant Invoke(const Ref<Object>& target, std::string_view name, Arguments args) {
-  if (!target) throw RuntimeError(errors::ObjectVariableNotSet);
+  if (!target) throw RuntimeError(errors::ObjectVariableNotSet, {}, Quoted(name));
   return Invoke(*target, name, args);
 }
 
 void PutProperty(Object& target, std::string_view name, Variant value, Arguments index) {
-  const MemberTable& table = TableOf(target);
-  const Member* member = value.IsObject() ? table.Find(name, MemberKind::Set) : nullptr;
-  if (!member) member = table.Find(name, MemberKind::Let);
+  const MemberTable* table = target.Members();
+  const Member* member = table && value.IsObject() ? table->Find(name, MemberKind::Set) : nullptr;
+  if (!member && table) member = table->Find(name, MemberKind::Let);
+  if (!member) {
+    // A property that can be read but not assigned is told as such.
+    const bool readOnly = table && table->Find(name, MemberKind::Get);
+    RaiseNoSuchMember(table, Quoted(name) + (readOnly ? " cannot be assigned" : ""));
+  }
   index.push_back(std::move(value));
-  Require(member)(target, index);
+  Call(*member, *table, target, index);
 }
 
 Variant InvokeDefault(Object& target, Arguments& args) {
-  const Member& member = Require(TableOf(target).FindDispid(DispidValue));
-  return member(target, args);
+  const MemberTable* table = target.Members();
+  const Member* member = table ? table->FindDispid(DispidValue) : nullptr;
+  if (!member) RaiseNoSuchMember(table, "no default member");
+  return Call(*member, *table, target, args);
 }
 
 void ForEach(Object& collection, const std::function<void(const Variant&)>& fn) {
+  const MemberTable* table = collection.Members();
+  const Member* member = table ? table->FindDispid(DispidNewEnum) : nullptr;
+  if (!member) RaiseNoSuchMember(table, "no enumerator for For Each");
   Arguments none;
-  const Member& member = Require(TableOf(collection).FindDispid(DispidNewEnum));
-  Ref<Enumerator> enumerator = member(collection, none).ToObject().As<Enumerator>();
-  if (!enumerator) throw RuntimeError(errors::TypeMismatch);
+  Ref<Enumerator> enumerator = Call(*member, *table, collection, none).ToObject().As<Enumerator>();
+  if (!enumerator) throw RuntimeError(errors::TypeMismatch, std::string(table->ClassName()), Quoted(member->name));
   for (Variant element; enumerator->Next(element);) fn(element);
 }
 

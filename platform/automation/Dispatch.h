@@ -114,7 +114,10 @@ PELLAMOR_API Ref<Enumerator> MakeEnumerator(std::vector<Variant> elements);
 // Calls a method or reads a property by name. args are written back where
 // the member takes them by reference. Errors: 438 when the object has no
 // such member, 450 for a wrong number of arguments, 13 for an argument that
-// does not convert, 91 when target is Nothing.
+// does not convert, 91 when target is Nothing. Each names the member asked
+// for ("Object doesn't support this property or method: 'CompanyNmae'") and
+// comes from the object's class; an error the member itself raises keeps its
+// number, and gains the two only where it had not told them.
 PELLAMOR_API Variant Invoke(Object& target, std::string_view name, Arguments& args);
 PELLAMOR_API Variant Invoke(const Ref<Object>& target, std::string_view name, Arguments args = {});
 // Assigns a property (Let, or Set when value holds an object and the class

@@ -10,8 +10,10 @@
 // the later items, as VB's positions do, and are O(n).
 //
 // Errors, as VB raises them: a position outside 1..Count is error 9, a key
-// that is not there error 5, a key already there error 457. A failed Add
-// leaves the collection as it was.
+// that is not there error 5, a key already there error 457; the last two
+// name the key. Their source is the owner that the collection was made for
+// (the class that holds it), so that a caller learns whose items they are.
+// A failed Add leaves the collection as it was.
 #pragma once
 
 #include <algorithm>
@@ -163,6 +165,10 @@ public:
   using iterator = ItemIterator<Slot, T>;
   using const_iterator = ItemIterator<const Slot, const T>;
 
+  KeyedCollection() = default;
+  // owner: a name that outlives the collection ("Customer").
+  explicit KeyedCollection(std::string_view owner) noexcept : owner_(owner) {}
+
   size_t Count() const noexcept { return slots_.size(); }
 
   // Adds at the end, the common case.
@@ -239,7 +245,7 @@ private:
   static uint32_t KeyHash(std::string_view key) { return static_cast<uint32_t>(HashNoCase(key)); }
 
   size_t IndexAt(size_t position) const {
-    if (position < 1 || position > slots_.size()) throw RuntimeError(errors::SubscriptOutOfRange);
+    if (position < 1 || position > slots_.size()) throw RuntimeError(errors::SubscriptOutOfRange, std::string(owner_));
     return position - 1;
   }
 
@@ -250,12 +256,12 @@ private:
 
   size_t IndexOf(std::string_view key) const {
     if (const auto index = FindIndex(key)) return *index;
-    throw RuntimeError(errors::InvalidProcedureCall);
+    throw RuntimeError(errors::InvalidProcedureCall, std::string(owner_), "no item has the key " + Quoted(key));
   }
 
   void Insert(size_t index, T&& item, std::optional<std::string_view> key) {
     const uint32_t hash = key ? KeyHash(*key) : 0;
-    if (key && FindIndex(*key, hash)) throw RuntimeError(errors::DuplicateKey);
+    if (key && FindIndex(*key, hash)) throw RuntimeError(errors::DuplicateKey, std::string(owner_), Quoted(*key));
     InsertUnique(index, std::move(item), key, hash);
   }
 
@@ -287,6 +293,7 @@ private:
 
   std::vector<Slot> slots_;
   detail::KeyIndex keys_;
+  std::string_view owner_;
 };
 
 }  // namespace pellamor::automation

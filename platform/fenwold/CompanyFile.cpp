@@ -226,7 +226,7 @@ void RequireCompanyFile(const std::filesystem::path& path, Opening opening) {
   if (opening == Opening::CreateIfMissing) return;
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error) || std::filesystem::file_size(path, error) == 0 || error)
-    throw DatabaseError("there is no company file at " + path.string());
+    throw NoCompanyFile("there is no company file at " + path.string());
 }
 
 }  // namespace

@@ -26,12 +26,19 @@ struct PELLAMOR_API CompanyActivity {
 // company when it is not.
 enum class Opening { Existing, CreateIfMissing };
 
+// The error of opening, as Existing, a path where no company file is: no
+// file, or an empty one.
+class PELLAMOR_API NoCompanyFile : public DatabaseError {
+public:
+  using DatabaseError::DatabaseError;
+};
+
 class PELLAMOR_API CompanyFile {
 public:
   // Opens the file at path. A path where no file is, or an empty file, is no
-  // company file, unless the opening creates one: then a new company named
-  // after the file is made there. DatabaseError when the file is not a
-  // company file or cannot be opened or created.
+  // company file (NoCompanyFile), unless the opening creates one: then a new
+  // company named after the file is made there. DatabaseError when the file
+  // is not a company file or cannot be opened or created.
   explicit CompanyFile(const std::filesystem::path& path, Opening opening = Opening::Existing);
 
   Database& Db() { return db_; }

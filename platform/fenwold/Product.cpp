@@ -15,14 +15,28 @@ constexpr std::string_view kProductIniFile = "c:\\Program Files\\Brennick\\Fenwo
 // the second processor ProgID is there.
 constexpr int16_t kInterfaceVersion = 3;
 
+// The company file that the variable names; null when it names none.
+const char* CompanyFileOfVariable() {
+  const char* path = std::getenv(kCompanyFileVariable);
+  return path != nullptr && *path != '\0' ? path : nullptr;
+}
+
 }  // namespace
 
 std::filesystem::path ProductIniFile() { return winsys::MapWindowsPath(kProductIniFile); }
 
 std::string OpenCompanyFileName() {
-  if (const char* path = std::getenv(kCompanyFileVariable); path != nullptr && *path != '\0')
-    return path;
+  if (const char* path = CompanyFileOfVariable()) return path;
   return winsys::GetPrivateProfileString("PREFS", "DataFile", "", ProductIniFile());
+}
+
+std::string CompanyFileChoice(bool named) {
+  const std::string variable(kCompanyFileVariable);
+  if (named) return "The program named this file; a session that names none opens the file " + variable + " chooses.";
+  if (CompanyFileOfVariable())
+    return variable + " chooses this file: set it to a company file, which fenwold-sample-company makes.";
+  return "The DataFile value of " + ProductIniFile().string() + " chooses this file: set " + variable +
+         " to choose another.";
 }
 
 std::filesystem::path LocalCompanyPath(std::string_view path) {

@@ -28,6 +28,10 @@ PELLAMOR_API std::filesystem::path ProductIniFile();
 // The path of the company file the product has open, as the product names
 // it; empty when it has none open.
 PELLAMOR_API std::string OpenCompanyFileName();
+// What chose the company file a session was asked for, and how to choose
+// another: the sentence that a missing company file's error ends with, so
+// that a user knows what to change. named: the client named the file itself.
+PELLAMOR_API std::string CompanyFileChoice(bool named);
 // A company file path as clients give it, on this machine: a path that starts
 // with "/" stands as it is, any other is a Windows path.
 PELLAMOR_API std::filesystem::path LocalCompanyPath(std::string_view path);

@@ -1,6 +1,8 @@
 #include "platform/fenwold/RequestProcessor.h"
 
 #include <random>
+#include <string>
+#include <string_view>
 
 #include "platform/automation/ClassRegistry.h"
 #include "platform/automation/ComError.h"
@@ -14,11 +16,14 @@ namespace pellamor::fenwold {
 namespace {
 
 constexpr const char* kSource = "Fenwold";
-constexpr const char* kProgIds[] = {"FWXMLRP.RequestProcessor", "FWXMLRP2.RequestProcessor",
-                                    "pellamorRqP.RequestProcessor"};
 
 [[noreturn]] void Raise(int32_t number, std::string description) {
   throw automation::ComError(number, kSource, std::move(description));
+}
+
+[[noreturn]] void RefuseCompanyFile(const std::string& companyFileName, std::string_view reason) {
+  Raise(processor_errors::SessionRefused,
+        "Fenwold could not open the company file " + companyFileName + ": " + std::string(reason));
 }
 
 // A ticket in the form of a GUID, unpredictable so that one client cannot
@@ -92,21 +97,22 @@ std::string RequestProcessor::BeginSession(const std::string& companyPath, int32
   auto session = std::make_unique<Session>();
   session->companyFileName = companyPath.empty() ? OpenCompanyFileName() : companyPath;
   if (session->companyFileName.empty())
-    Raise(processor_errors::NoCompanyFileOpen,
-          "Fenwold has no company file open; BeginSession must name one.");
+    Raise(processor_errors::NoCompanyFileOpen, std::string("Fenwold has no company file open: set ") +
+                                                   kCompanyFileVariable +
+                                                   " to a company file, or name one in BeginSession.");
   if (auto refusal = Faults().SessionRefusal())
     Raise(processor_errors::SessionRefused, "Fenwold refused the session: " + *refusal);
   session->fileMode =
       openMode == static_cast<int32_t>(OpenMode::MultiUser) ? "MultiUser" : "SingleUser";
   try {
     session->file = std::make_unique<CompanyFile>(LocalCompanyPath(session->companyFileName));
+  } catch (const NoCompanyFile& missing) {
+    RefuseCompanyFile(session->companyFileName,
+                      std::string(missing.what()) + ". " + CompanyFileChoice(!companyPath.empty()));
   } catch (const DatabaseError& failure) {
-    Raise(processor_errors::SessionRefused, "Fenwold could not open the company file " +
-                                                session->companyFileName + ": " + failure.what());
+    RefuseCompanyFile(session->companyFileName, failure.what());
   } catch (const automation::ComError& badPath) {
-    Raise(processor_errors::SessionRefused, "Fenwold could not open the company file " +
-                                                session->companyFileName + ": " +
-                                                badPath.Description());
+    RefuseCompanyFile(session->companyFileName, badPath.Description());
   }
   std::string ticket = NewTicket();
   sessions_.emplace(ticket, std::move(session));
@@ -143,7 +149,9 @@ std::string RequestProcessor::ProcessSubscription(const std::string& request) {
     if (sessions_.size() == 1) return AnswerSubscriptionRequest(*sessions_.begin()->second->file, request);
     const std::string openFile = OpenCompanyFileName();
     if (openFile.empty())
-      Raise(processor_errors::NoCompanyFileOpen, "Fenwold has no company file open for the subscription.");
+      Raise(processor_errors::NoCompanyFileOpen, std::string("Fenwold has no company file open for the "
+                                                             "subscription: set ") +
+                                                     kCompanyFileVariable + " to a company file.");
     CompanyFile file(LocalCompanyPath(openFile));
     return AnswerSubscriptionRequest(file, request);
   });
@@ -184,7 +192,7 @@ const automation::MemberTable* RequestProcessor::Members() const noexcept {
 }
 
 void RegisterRequestProcessor() {
-  for (const char* progId : kProgIds)
+  for (const std::string_view progId : kRequestProcessorProgIds)
     automation::RegisterClass(progId, &automation::Create<RequestProcessor>);
 }
 

@@ -72,8 +72,9 @@ private:
 };
 
 // Registers the processor under "FWXMLRP.RequestProcessor",
-// "FWXMLRP2.RequestProcessor" and "pellamorRqP.RequestProcessor", as
-// installing the product does.
+// "FWXMLRP2.RequestProcessor" and "pellamorRqP.RequestProcessor"
+// (kRequestProcessorProgIds), as installing the product does. A client calls
+// it once before it connects.
 PELLAMOR_API void RegisterRequestProcessor();
 
 }  // namespace pellamor::fenwold

@@ -4,10 +4,12 @@
 #include "platform/automation/ComError.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/system/IniFile.h"
+#include "platform/system/TextFile.h"
 
 #include <dlfcn.h>
 
 #include <filesystem>
+#include <string>
 
 namespace pellamor::mail {
 namespace {
@@ -30,7 +32,8 @@ IDTExtensibility2& Extensibility(const Ref<automation::Object>& instance) {
 }  // namespace
 
 AddInManifest ReadAddInManifest(const std::filesystem::path& file) {
-  if (!std::filesystem::is_regular_file(file)) throw automation::RuntimeError(errors::FileNotFound);
+  if (std::string reason; !winsys::TryReadTextFile(file, reason))
+    throw automation::RuntimeError(errors::FileNotFound, {}, "cannot read " + file.string() + ": " + reason);
   AddInManifest manifest{ManifestValue(file, "ProgID"), ManifestValue(file, "FriendlyName"), 0,
                          ManifestValue(file, "Module")};
   if (manifest.progId.empty()) throw automation::RuntimeError(errors::InvalidProcedureCall);
@@ -61,7 +64,8 @@ AddInHost::~AddInHost() {
 void AddInHost::Start(const AddInManifest& manifest) {
   if (!manifest.module.empty()) {
     module_ = dlopen(manifest.module.c_str(), RTLD_NOW | RTLD_GLOBAL);
-    if (module_ == nullptr) throw automation::RuntimeError(errors::FileNotFound);
+    // The loader's own message names the module and says what failed.
+    if (module_ == nullptr) throw automation::RuntimeError(errors::FileNotFound, {}, dlerror());
   }
   addIn_ = automation::New<COMAddIn>(manifest.progId, manifest.friendlyName);
   if ((manifest.loadBehavior & kLoadAtStartup) == 0) return;

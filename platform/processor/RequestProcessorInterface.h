@@ -4,12 +4,29 @@
 // processor ProgIDs) reach a processor object through it.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/automation/Export.h"
+#include "platform/automation/Text.h"
 
 namespace pellamor::fenwold {
+
+// The ProgIDs that installing the product registers its processors under:
+// the product's first and second, and the maker's own.
+inline constexpr std::string_view kRequestProcessor1ProgId = "FWXMLRP.RequestProcessor";
+inline constexpr std::string_view kRequestProcessor2ProgId = "FWXMLRP2.RequestProcessor";
+inline constexpr std::string_view kMakersRequestProcessorProgId = "pellamorRqP.RequestProcessor";
+inline constexpr std::string_view kRequestProcessorProgIds[] = {kRequestProcessor1ProgId, kRequestProcessor2ProgId,
+                                                                kMakersRequestProcessorProgId};
+
+// Whether progId is one of them; ProgIDs compare without regard to case.
+inline bool IsRequestProcessorProgId(std::string_view progId) {
+  return std::ranges::any_of(kRequestProcessorProgIds,
+                             [&](std::string_view known) { return automation::EqualsNoCase(known, progId); });
+}
 
 class PELLAMOR_API RequestProcessorInterface {
 public:

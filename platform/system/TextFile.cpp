@@ -49,10 +49,14 @@ int OpenRetryingInterrupts(const fs::path& file, int flags, Readers readers = Re
   return fd;
 }
 
-// The error for a write that failed with errno `error`: a full disk (or
-// quota) is told as such, anything else as a path that cannot be written.
-[[noreturn]] void RaiseWriteFailure(int error) {
-  throw RuntimeError(error == ENOSPC || error == EDQUOT ? errors::DiskFull : errors::PathNotFound);
+// The system's reason for errno `error`: "No such file or directory".
+std::string SystemReason(int error) { return std::system_category().message(error); }
+
+// The error for a write of file that failed with errno `error`: a full disk
+// (or quota) is told as such, anything else as a path that cannot be written.
+[[noreturn]] void RaiseWriteFailure(const fs::path& file, int error) {
+  throw RuntimeError(error == ENOSPC || error == EDQUOT ? errors::DiskFull : errors::PathNotFound, {},
+                     "cannot write " + file.string() + ": " + SystemReason(error));
 }
 
 bool WriteAll(int fd, std::string_view data) {
@@ -89,7 +93,7 @@ std::pair<fs::path, int> CreateTemporarySibling(const fs::path& file) {
     candidate.replace_filename(prefix + std::to_string(counter++) + ".tmp");
     const int fd = OpenRetryingInterrupts(candidate, O_WRONLY | O_CREAT | O_EXCL);
     if (fd >= 0) return {candidate, fd};
-    if (errno != EEXIST) RaiseWriteFailure(errno);
+    if (errno != EEXIST) RaiseWriteFailure(file, errno);
   }
 }
 
@@ -122,11 +126,11 @@ void AppendLine(const fs::path& file, std::string_view line, Readers readers) {
   std::error_code ignored;
   if (file.has_parent_path()) fs::create_directories(file.parent_path(), ignored);
   const FileDescriptor log(OpenRetryingInterrupts(file, O_WRONLY | O_CREAT | O_APPEND, readers));
-  if (!log.IsOpen()) RaiseWriteFailure(errno);
+  if (!log.IsOpen()) RaiseWriteFailure(file, errno);
   // One write() per line keeps lines from several writers apart.
   std::string record(line);
   record += "\r\n";
-  if (!WriteAll(log.Get(), record)) RaiseWriteFailure(errno);
+  if (!WriteAll(log.Get(), record)) RaiseWriteFailure(file, errno);
 }
 
 void WriteTextFile(const fs::path& file, std::string_view text, Readers readers) {
@@ -140,14 +144,26 @@ void WriteTextFile(const fs::path& file, std::initializer_list<std::string_view>
     const int error = errno;
     std::error_code ignored;
     fs::remove(temporary, ignored);
-    RaiseWriteFailure(error);
+    RaiseWriteFailure(file, error);
   }
 }
 
 std::optional<std::string> TryReadTextFile(const fs::path& file) {
+  std::string ignored;
+  return TryReadTextFile(file, ignored);
+}
+
+std::optional<std::string> TryReadTextFile(const fs::path& file, std::string& reason) {
   // Without O_NONBLOCK a FIFO would hold the open until a writer came.
   const FileDescriptor input(OpenRetryingInterrupts(file, O_RDONLY | O_NONBLOCK));
-  if (!input.IsOpen() || !IsRegularFile(input.Get())) return std::nullopt;
+  if (!input.IsOpen()) {
+    reason = SystemReason(errno);
+    return std::nullopt;
+  }
+  if (!IsRegularFile(input.Get())) {
+    reason = "not a regular file";
+    return std::nullopt;
+  }
   // Read straight into a buffer of the file's size, growing it only for a
   // file that grows meanwhile (or reports no size), so that a long save file
   // is neither copied nor regrown.
@@ -157,7 +173,10 @@ std::optional<std::string> TryReadTextFile(const fs::path& file) {
     if (filled == content.size()) content.resize(content.size() * 2);
     const ssize_t got = read(input.Get(), content.data() + filled, content.size() - filled);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return std::nullopt;
+    if (got < 0) {
+      reason = SystemReason(errno);
+      return std::nullopt;
+    }
     if (got == 0) break;
     filled += static_cast<size_t>(got);
   }
@@ -166,8 +185,9 @@ std::optional<std::string> TryReadTextFile(const fs::path& file) {
 }
 
 std::string ReadTextFile(const fs::path& file) {
-  if (auto content = TryReadTextFile(file)) return std::move(*content);
-  throw RuntimeError(errors::FileNotFound);
+  std::string reason;
+  if (auto content = TryReadTextFile(file, reason)) return std::move(*content);
+  throw RuntimeError(errors::FileNotFound, {}, "cannot read " + file.string() + ": " + reason);
 }
 
 }  // namespace pellamor::winsys

@@ -17,6 +17,10 @@ namespace pellamor::winsys {
 // owner alone (a log of requests, which may hold personal data).
 enum class Readers { Everyone, OwnerOnly };
 
+// Every error raised here names the file and gives the system's reason after
+// the platform's description: "Path not found: cannot write /x/log.txt: No
+// such file or directory".
+
 // Appends line and CR LF to file, creating the file and any missing parent
 // folders. Each call opens and closes the file, so a log stays complete when
 // the process dies, and several processes may append to one log.
@@ -42,5 +46,8 @@ PELLAMOR_API std::string ReadTextFile(const std::filesystem::path& file);
 // The content of file, or nothing when it cannot be read (or is no regular
 // file).
 PELLAMOR_API std::optional<std::string> TryReadTextFile(const std::filesystem::path& file);
+// The same, telling why a file cannot be read in reason: the system's reason
+// ("No such file or directory"), or "not a regular file".
+PELLAMOR_API std::optional<std::string> TryReadTextFile(const std::filesystem::path& file, std::string& reason);
 
 }  // namespace pellamor::winsys

@@ -558,10 +558,11 @@ bool Document::LoadXml(std::string_view text) {
 }
 
 bool Document::Load(const std::string& path) {
-  if (const std::optional<std::string> text = winsys::TryReadTextFile(path)) return LoadXml(*text);
+  std::string reason;
+  if (const std::optional<std::string> text = winsys::TryReadTextFile(path, reason)) return LoadXml(*text);
   DocumentState& state = State();
   TreeToLoadInto(state.tree).storage.reset();
-  state.error = {"File was not found: " + path, 0};
+  state.error = {"File was not found: " + path + ": " + reason, 0};
   return false;
 }
 

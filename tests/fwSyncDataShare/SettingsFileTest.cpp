@@ -280,7 +280,10 @@ TEST_P(EmptyElements, LoadAsTheTableSays) {
     EXPECT_EQ(ValueOf(Owner(), GetParam().property), *GetParam().value);
     EXPECT_TRUE(log.lines.empty());
   } else {
-    EXPECT_THAT(log.lines, ElementsAre(LogCapture::Line{"LoadFromManifest - ERROR: Type mismatch", LowLevel}));
+    // The late-bound assignment names the property whose text did not convert.
+    EXPECT_THAT(log.lines,
+                ElementsAre(LogCapture::Line{
+                    "LoadFromManifest - ERROR: Type mismatch: '" + std::string(GetParam().property) + "'", LowLevel}));
   }
 }
 
@@ -346,7 +349,7 @@ TEST_F(SettingsFileTest, ATwiceNamedCompanyFileStopsALoadAndRefreshesTwice) {
   settings_->LoadFromManifest();
   EXPECT_THAT(log.lines, ElementsAre(LogCapture::Line{
                              "LoadFromManifest - ERROR: This key is already associated with an element of this "
-                             "collection",
+                             "collection: 'a'",
                              LowLevel}));
   ASSERT_EQ(settings_->Databases()->Count(), 1);
   EXPECT_EQ(settings_->Databases()->Item(1)->CompanyName(), "first");
@@ -508,6 +511,16 @@ TEST_F(SettingsFileTest, SavingIntoAMissingFolderFailsAndLeavesNothing) {
   EXPECT_FALSE(fs::exists(TanderaFolder()));
 }
 
+// Only the settings' own folder is made: without the folder above it a
+// refresh fails, naming the folder it could not make and why.
+TEST_F(SettingsFileTest, RefreshingWithoutTheFolderAboveNamesTheFolderItCannotMake) {
+  fs::remove_all(TanderaFolder().parent_path());
+  EXPECT_THAT([&] { settings_->RefreshFromManifest(); },
+              ::pellamor::test_support::RaisesError(
+                  76, "", "Path not found: cannot create " + TanderaFolder().string() + ": No such file or directory"));
+  EXPECT_FALSE(fs::exists(TanderaFolder()));
+}
+
 TEST_F(SettingsFileTest, SavingAfreshForgetsCompanyFilesAndFindsTheDataFolderAgain) {
   settings_->Databases()->Add("A");
   settings_->SetXMLPath(R"(C:\Data\Other.xml)");
@@ -529,7 +542,8 @@ TEST_F(SettingsFileTest, APartlyReadFileIsKeptAsABackupByTheNextSave) {
   WriteSettings(original);
   const LogCapture log;
   settings_->LoadFromManifest();
-  EXPECT_THAT(log.lines, ElementsAre(LogCapture::Line{"LoadFromManifest - ERROR: Type mismatch", LowLevel}));
+  EXPECT_THAT(log.lines,
+              ElementsAre(LogCapture::Line{"LoadFromManifest - ERROR: Type mismatch: 'IncludeJobs'", LowLevel}));
   EXPECT_EQ(settings_->ToolbarTop(), "5");
   EXPECT_EQ(settings_->ActiveProfile(), "Work");
   ASSERT_EQ(settings_->Databases()->Count(), 2);
@@ -578,7 +592,10 @@ TEST_F(SettingsFileTest, AFileThatIsThereButCannotBeReadIsNeverReplaced) {
   EXPECT_FALSE(fs::exists(Backup()));
   ASSERT_FALSE(log.lines.empty());
   EXPECT_THAT(log.lines.front().message, ::testing::StartsWith("Settings file cannot be read"));
-  EXPECT_THAT(log.lines, ::testing::Contains(LogCapture::Line{"LoadFromManifest - ERROR: Permission denied", LowLevel}));
+  EXPECT_THAT(log.lines, ::testing::Contains(LogCapture::Line{
+                             "LoadFromManifest - ERROR: Permission denied: cannot read " + SettingsFile().string() +
+                                 ": not a regular file",
+                             LowLevel}));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include <cstdint>
+#include <string>
 
 #include "platform/automation/ComError.h"
 
@@ -12,6 +13,14 @@ namespace pellamor::test_support {
 // EXPECT_THAT(call, RaisesError(9)): the call raises a ComError with that number.
 inline auto RaisesError(int32_t number) {
   return ::testing::Throws<automation::ComError>(::testing::Property(&automation::ComError::Number, number));
+}
+
+// The same, with that source and description.
+inline auto RaisesError(int32_t number, const std::string& source, const std::string& description) {
+  return ::testing::Throws<automation::ComError>(
+      ::testing::AllOf(::testing::Property(&automation::ComError::Number, number),
+                       ::testing::Property(&automation::ComError::Source, source),
+                       ::testing::Property(&automation::ComError::Description, description)));
 }
 
 // The number of the ComError that action raises; 0 when it raises none.

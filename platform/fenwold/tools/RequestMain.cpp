@@ -8,6 +8,7 @@
 // fenwold-sample-company, and a mistyped path must not become a new company.
 #include <unistd.h>
 
+#include <cerrno>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -16,6 +17,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "platform/automation/ComError.h"
 #include "platform/automation/Object.h"
@@ -45,11 +47,17 @@ std::string ReadStandardInput() {
   return ReadAll(std::cin);
 }
 
-// The request, or nothing when its file cannot be read.
-std::optional<std::string> ReadRequest(std::string_view source) {
+// The request, or nothing when its file cannot be read; reason then holds
+// the system's reason. A stream reads what a plain file read would refuse:
+// a pipe that a shell hands over as a path ("<(...)").
+std::optional<std::string> ReadRequest(std::string_view source, std::string& reason) {
   if (source == "-") return ReadStandardInput();
+  errno = 0;
   std::ifstream file{std::string(source), std::ios::binary};
-  if (!file) return std::nullopt;
+  if (!file) {
+    reason = errno != 0 ? std::generic_category().message(errno) : "it cannot be opened";
+    return std::nullopt;
+  }
   return ReadAll(file);
 }
 
@@ -80,7 +88,8 @@ int main(int argc, char** argv) {
   if (arguments.empty()) return pellamor::winsys::tools::Misused(kTool, "COMPANY-FILE is missing");
   if (arguments.size() > 2) return pellamor::winsys::tools::Misused(kTool, "too many arguments");
   const std::string_view source = arguments.size() == 2 ? arguments[1] : "-";
-  const auto request = ReadRequest(source);
-  if (!request) return pellamor::winsys::tools::Failed(kTool, "cannot read " + std::string(source));
+  std::string reason;
+  const auto request = ReadRequest(source, reason);
+  if (!request) return pellamor::winsys::tools::Failed(kTool, "cannot read " + std::string(source) + ": " + reason);
   return Send(arguments[0], *request);
 }

@@ -91,7 +91,7 @@ void ExampleRecord::WriteMemo(const ExampleRecord& record, xmlBldr& builder) {
 void ExampleRecord::ReadMemo(ExampleRecord& record, const xmldom::Node& element) { record.memo_ = element.Text(); }
 
 void ExampleRecord::Copy(const Ref<ExampleRecord>& From) {
-  const ExampleRecord& from = record::SourceOf(From);
+  const ExampleRecord& from = record::SourceOf(From, ClassName());
   CopyFields(from);
   SetObjectState(from.ObjectState());
 }

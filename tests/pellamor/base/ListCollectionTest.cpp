@@ -32,6 +32,7 @@ using example::ExampleRecord;
 using test_support::ResponseOf;
 using test_support::ScriptedProcessor;
 using ::pellamor::test_support::ErrorNumberOf;
+using ::pellamor::test_support::RaisesError;
 using testing::ElementsAre;
 using testing::StartsWith;
 
@@ -168,6 +169,36 @@ TEST_F(ListCollectionEngine, AddAppliesItsParametersInTheTablesOrderFromTheirSlo
   EXPECT_EQ(ErrorNumberOf([&] { add({Variant(), Variant("C"), Variant("not a flag")}); }),
             automation::errors::TypeMismatch);
   EXPECT_EQ(list->Count(), 2);
+}
+
+// The member set's errors come from the list's record name and name the key.
+TEST_F(ListCollectionEngine, MembershipErrorsComeFromTheListAndNameTheKey) {
+  Load({"Acme", "Bolt"});
+  auto twin = New<ExampleRecord>();
+  twin->ParseRet(ElementOf(Ret("ACME", "80-9")));
+  const auto other = New<ExampleList>();
+  const std::string noZed = "Invalid procedure call or argument: no item has the key 'Zed'";
+  const struct {
+    const char* what;
+    std::function<void()> action;
+    int32_t number;
+    std::string description;
+  } cases[] = {
+      {"a key no member has", [&] { list->Item(Variant("Zed")); }, automation::errors::InvalidProcedureCall, noZed},
+      {"the same, late-bound", [&] { automation::Invoke(Ref<automation::Object>(list), "Item", {Variant("Zed")}); },
+       automation::errors::InvalidProcedureCall, noZed},
+      {"removing by that key", [&] { list->Remove(Variant("Zed")); }, automation::errors::InvalidProcedureCall,
+       noZed},
+      {"a position past the members", [&] { list->Item(Variant(3)); }, automation::errors::SubscriptOutOfRange,
+       "Subscript out of range"},
+      {"a key that a member has", [&] { list->KeyedAdd(twin); }, automation::errors::DuplicateKey,
+       "This key is already associated with an element of this collection: 'ACME'"},
+      {"taking Nothing", [&] { other->AddExisting(nullptr); }, automation::errors::ObjectVariableNotSet,
+       "Object variable or With block variable not set"},
+  };
+  for (const auto& c : cases)
+    EXPECT_THAT(c.action, RaisesError(c.number, "ExampleRecord", c.description)) << c.what;
+  EXPECT_THAT(Keys(), ElementsAre("Acme", "Bolt"));
 }
 
 TEST_F(ListCollectionEngine, ATakenKeyIsReportedAsThePolicySays) {
@@ -737,9 +768,9 @@ TEST_F(ListCollectionSaveFiles, AFileThatHoldsNoSaveFileRaisesAndKeepsTheMembers
   winsys::WriteTextFile(FilePath("broken.xml"), "<Pellamor><FWXMLMsgsRq>");
   const struct {
     std::string file;
-    const char* reason;
+    std::string reason;
   } cases[] = {
-      {FilePath("missing.xml"), "there is no such file"},
+      {FilePath("missing.xml"), "cannot read " + FilePath("missing.xml") + ": No such file or directory"},
       {FilePath("broken.xml"), ""},
   };
   for (const auto& c : cases) {

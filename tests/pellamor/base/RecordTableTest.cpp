@@ -29,6 +29,7 @@ using automation::Ref;
 using automation::Variant;
 using example::ExampleRecord;
 using ::pellamor::test_support::ErrorNumberOf;
+using ::pellamor::test_support::RaisesError;
 
 // Every element the example record reads, and two it does not.
 constexpr const char* kFullRet =
@@ -170,12 +171,14 @@ TEST_F(RecordTable, CopyTakesEveryCopiedFieldAndTheStateWithoutTheSetterRules) {
 
 TEST_F(RecordTable, CopyFromNothingOrFromAnotherClassChangesNothing) {
   const auto record = Loaded();
-  EXPECT_EQ(ErrorNumberOf([&] { record->Copy(nullptr); }), automation::errors::ObjectVariableNotSet);
-  EXPECT_EQ(ErrorNumberOf([&] { automation::Invoke(record, "Copy", {Variant(Ref<automation::Object>())}); }),
-            automation::errors::ObjectVariableNotSet);
+  const std::string notSet = "Object variable or With block variable not set";
+  EXPECT_THAT([&] { record->Copy(nullptr); },
+              RaisesError(automation::errors::ObjectVariableNotSet, "ExampleRecord", notSet));
+  EXPECT_THAT([&] { automation::Invoke(record, "Copy", {Variant(Ref<automation::Object>())}); },
+              RaisesError(automation::errors::ObjectVariableNotSet, "ExampleRecord", notSet + ": 'Copy'"));
   const Ref<automation::Object> other = New<pmErrors>();
-  EXPECT_EQ(ErrorNumberOf([&] { automation::Invoke(record, "Copy", {Variant(other)}); }),
-            automation::errors::TypeMismatch);
+  EXPECT_THAT([&] { automation::Invoke(record, "Copy", {Variant(other)}); },
+              RaisesError(automation::errors::TypeMismatch, "ExampleRecord", "Type mismatch: 'Copy'"));
   EXPECT_EQ(record->Name(), "Acme & Co");
   EXPECT_EQ(record->ObjectState(), foObjectStateClean);
 }

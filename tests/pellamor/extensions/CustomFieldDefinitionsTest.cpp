@@ -24,6 +24,7 @@ using automation::New;
 using automation::Ref;
 using automation::Variant;
 using ::pellamor::test_support::ErrorNumberOf;
+using ::pellamor::test_support::RaisesError;
 using test_support::MessagesIn;
 using test_support::ResponseOf;
 using test_support::ScriptedProcessor;
@@ -166,7 +167,9 @@ TEST_F(CustomFieldDefinitions, TheModifyBodyWritesTheRenameAndTheAssignmentChang
 TEST_F(CustomFieldDefinitions, ARenameOntoATakenNameChangesNothing) {
   Load();
   const auto region = definitions->Item(Variant("Region"));
-  EXPECT_EQ(ErrorNumberOf([&] { definitions->Rename(region, "badge"); }), automation::errors::DuplicateKey);
+  EXPECT_THAT([&] { definitions->Rename(region, "badge"); },
+              RaisesError(automation::errors::DuplicateKey, "DataExtDef",
+                          "This key is already associated with an element of this collection: 'badge'"));
   EXPECT_EQ(region->Name(), "Region");
   EXPECT_EQ(region->ObjectState(), foObjectStateClean);
   EXPECT_EQ(definitions->Item(Variant(1)).get(), region.get());

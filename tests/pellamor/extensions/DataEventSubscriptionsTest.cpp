@@ -152,8 +152,10 @@ TEST(DataEventDescriptors, ADescriptorHoldsWhatItWasGivenAndIsReachedByPosition)
   EXPECT_FALSE(added->TrackDelete());
   EXPECT_FALSE(added->TrackMerge());
   EXPECT_EQ(list->Item(Variant(1)), added);
-  EXPECT_THAT([&] { list->Item(Variant(2)); }, RaisesError(automation::errors::SubscriptOutOfRange));
-  EXPECT_THAT([&] { list->Remove(Variant(2)); }, RaisesError(automation::errors::SubscriptOutOfRange));
+  EXPECT_THAT([&] { list->Item(Variant(2)); },
+              RaisesError(automation::errors::SubscriptOutOfRange, "dataEventDescriptors", "Subscript out of range"));
+  EXPECT_THAT([&] { list->Remove(Variant(2)); },
+              RaisesError(automation::errors::SubscriptOutOfRange, "dataEventDescriptors", "Subscript out of range"));
   list->Remove(Variant(1));
   EXPECT_EQ(list->Count(), 0);
   EXPECT_EQ(list->ObjectState(), foObjectStateNew);

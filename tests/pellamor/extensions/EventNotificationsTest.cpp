@@ -1,5 +1,6 @@
 // The event notification parser on fixtures of the three kinds of event,
 // with and without the extra prolog node, and its fields kept between calls.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -74,10 +75,21 @@ TEST(EventNotifications, TheLastOperationDecidesAndABadFlagOrAMissingNodeRaises)
   EXPECT_FALSE(event->CompanyfileOpened);
   EXPECT_EQ(::pellamor::test_support::ErrorNumberOf([&] { event->ParseXML(Notification("UIEvent", CompanyFileEvent("Open", "maybe"))); }),
             automation::errors::TypeMismatch);
-  EXPECT_EQ(::pellamor::test_support::ErrorNumberOf([&] { event->ParseXML("<FWXML/>"); }),
-            automation::errors::ObjectVariableNotSet);
-  EXPECT_EQ(::pellamor::test_support::ErrorNumberOf([&] { event->ParseXML("not xml"); }),
-            automation::errors::ObjectVariableNotSet);
+  const std::string notSet = "Object variable or With block variable not set: ";
+  const struct {
+    const char* notification;
+    std::string description;
+  } missing[] = {
+      {"<FWXML/>", notSet + "the notification has no element 1 in 'FWXML'"},
+      {"<FWXML><FWXMLEvents><UIEvent/></FWXMLEvents></FWXML>",
+       notSet + "the notification has no element 3 in 'UIEvent'"},
+      {"not xml", notSet + "the notification has no element 1 (it is not XML)"},
+  };
+  for (const auto& m : missing)
+    EXPECT_THAT([&] { event->ParseXML(m.notification); },
+                ::pellamor::test_support::RaisesError(automation::errors::ObjectVariableNotSet, "fwEvent",
+                                                      m.description))
+        << m.notification;
 }
 
 TEST(EventNotifications, TheFieldsAreLateBoundPropertiesToo) {

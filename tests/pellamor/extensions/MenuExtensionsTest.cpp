@@ -219,7 +219,8 @@ TEST(MenuLists, PositionsFromOneAndTheStateStaysNew) {
   EXPECT_EQ(conditions->Item(Variant(2)), static_cast<foEnumListObjectType>(fwMnuHasVendors));
   conditions->Remove(Variant(1));
   EXPECT_EQ(conditions->Item(Variant(1)), static_cast<foEnumListObjectType>(fwMnuHasVendors));
-  EXPECT_THAT([&] { conditions->Item(Variant(2)); }, RaisesError(automation::errors::SubscriptOutOfRange));
+  EXPECT_THAT([&] { conditions->Item(Variant(2)); },
+              RaisesError(automation::errors::SubscriptOutOfRange, "mnuConditions", "Subscript out of range"));
   EXPECT_EQ(conditions->ObjectState(), foObjectStateNew);
 
   const auto items = New<mnuItems>();
@@ -228,7 +229,8 @@ TEST(MenuLists, PositionsFromOneAndTheStateStaysNew) {
   items->Remove(Variant(2));
   EXPECT_EQ(items->Item(Variant(1)), first);
   EXPECT_EQ(items->Count(), 1);
-  EXPECT_THAT([&] { items->Remove(Variant(0)); }, RaisesError(automation::errors::SubscriptOutOfRange));
+  EXPECT_THAT([&] { items->Remove(Variant(0)); },
+              RaisesError(automation::errors::SubscriptOutOfRange, "mnuItems", "Subscript out of range"));
   EXPECT_EQ(items->ObjectState(), foObjectStateNew);
   // Each part is made once, on first access.
   EXPECT_EQ(first->DisplayConditions(), first->DisplayConditions());

@@ -183,11 +183,29 @@ TEST_F(FWConnectionConnect, ANamedProcessorGetsTheApplicationGuid) {
   EXPECT_THAT(LastCreated().Calls()[0].arguments, ElementsAre("app-7", "Exporter"));
 }
 
-TEST_F(FWConnectionConnect, AnUnknownProcessorProgIdFailsTheConnect) {
-  connection->SetRequestProcessorProgId("Nobody.RequestProcessor");
-  const ComError failure = FailureOf([&] { connection->Connect("", "X", fwOpenModeDontCare); });
-  EXPECT_EQ(failure.Number(), automation::errors::CannotCreateObject);
-  EXPECT_EQ(failure.Source(), "Pellamor");
+// A product processor that cannot be created was never registered: the
+// error says how to register it. Any other ProgID is only named.
+TEST_F(FWConnectionConnect, AProcessorThatCannotBeCreatedFailsTheConnectNamingIt) {
+  for (const char* progId : {kProcessor1, kProcessor2, kMakersProcessor}) automation::UnregisterClass(progId);
+  const std::string cannotCreate = "ActiveX component can't create object: ";
+  const std::string advice =
+      ". No request processor is registered: the program must call "
+      "pellamor::fenwold::RegisterRequestProcessor() (platform/fenwold/RequestProcessor.h) before it connects";
+  const struct {
+    std::string progId;  // empty: the product's choice
+    std::string description;
+  } cases[] = {
+      {"", cannotCreate + "'FWXMLRP.RequestProcessor'" + advice},
+      {kMakersProcessor, cannotCreate + "'pellamorRqP.RequestProcessor'" + advice},
+      {"Nobody.RequestProcessor", cannotCreate + "'Nobody.RequestProcessor'"},
+  };
+  for (const auto& c : cases) {
+    connection->SetRequestProcessorProgId(c.progId);
+    EXPECT_THAT([&] { connection->Connect("", "X", fwOpenModeDontCare); },
+                ::pellamor::test_support::RaisesError(automation::errors::CannotCreateObject, "Pellamor",
+                                                      c.description))
+        << c.progId;
+  }
 }
 
 TEST_F(FWConnectionConnect, AProductOlderThan2002FailsTheConnect) {

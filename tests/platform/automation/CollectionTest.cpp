@@ -64,33 +64,50 @@ TEST(Collection, ATextIndexIsAlwaysAKey) {
 }
 
 TEST(Collection, ErrorsAreDistinctAndAFailedAddChangesNothing) {
+  const std::string outOfRange = "Subscript out of range";
+  const std::string missingFour = "Invalid procedure call or argument: no item has the key 'Four'";
+  const std::string badIndex = "Type mismatch: an index must be a position or a key";
   const struct {
     const char* what;
     std::function<void(Collection&)> action;
     int32_t error;
+    std::string description;
   } cases[] = {
-      {"Item(0)", [](Collection& c) { c.Item(int32_t{0}); }, errors::SubscriptOutOfRange},
-      {"Item(-1)", [](Collection& c) { c.Item(int32_t{-1}); }, errors::SubscriptOutOfRange},
-      {"Item(4)", [](Collection& c) { c.Item(int32_t{4}); }, errors::SubscriptOutOfRange},
-      {"Item(missing key)", [](Collection& c) { c.Item("Four"); }, errors::InvalidProcedureCall},
-      {"Item(Empty)", [](Collection& c) { c.Item(Variant()); }, errors::TypeMismatch},
-      {"Item(Null)", [](Collection& c) { c.Item(Variant::Null()); }, errors::TypeMismatch},
-      {"Remove(4)", [](Collection& c) { c.Remove(int32_t{4}); }, errors::SubscriptOutOfRange},
-      {"Remove(missing key)", [](Collection& c) { c.Remove("Four"); }, errors::InvalidProcedureCall},
-      {"Add with a numeric key", [](Collection& c) { c.Add("x", int32_t{7}); }, errors::TypeMismatch},
-      {"Add with a duplicate key", [](Collection& c) { c.Add("x", "ONE"); }, errors::DuplicateKey},
-      {"Add before and after",
-       [](Collection& c) { c.Add("x", "X", int32_t{1}, int32_t{1}); }, errors::InvalidProcedureCall},
-      {"Add before position 4", [](Collection& c) { c.Add("x", "X", int32_t{4}); }, errors::SubscriptOutOfRange},
-      {"Add after a missing key",
-       [](Collection& c) { c.Add("x", "X", Variant::Missing(), "Four"); }, errors::InvalidProcedureCall},
-      {"Add before Empty", [](Collection& c) { c.Add("x", "X", Variant()); }, errors::TypeMismatch},
+      {"Item(0)", [](Collection& c) { c.Item(int32_t{0}); }, errors::SubscriptOutOfRange, outOfRange},
+      {"Item(-1)", [](Collection& c) { c.Item(int32_t{-1}); }, errors::SubscriptOutOfRange, outOfRange},
+      {"Item(4)", [](Collection& c) { c.Item(int32_t{4}); }, errors::SubscriptOutOfRange, outOfRange},
+      {"Item(missing key)", [](Collection& c) { c.Item("Four"); }, errors::InvalidProcedureCall, missingFour},
+      {"Item(Empty)", [](Collection& c) { c.Item(Variant()); }, errors::TypeMismatch, badIndex},
+      {"Item(Null)", [](Collection& c) { c.Item(Variant::Null()); }, errors::TypeMismatch, badIndex},
+      {"Remove(4)", [](Collection& c) { c.Remove(int32_t{4}); }, errors::SubscriptOutOfRange, outOfRange},
+      {"Remove(missing key)", [](Collection& c) { c.Remove("Four"); }, errors::InvalidProcedureCall, missingFour},
+      {"Add with a numeric key", [](Collection& c) { c.Add("x", int32_t{7}); }, errors::TypeMismatch,
+       "Type mismatch: a key must be text"},
+      {"Add with a duplicate key", [](Collection& c) { c.Add("x", "ONE"); }, errors::DuplicateKey,
+       "This key is already associated with an element of this collection: 'ONE'"},
+      {"Add before and after", [](Collection& c) { c.Add("x", "X", int32_t{1}, int32_t{1}); },
+       errors::InvalidProcedureCall, "Invalid procedure call or argument: Before and After cannot both be given"},
+      {"Add before position 4", [](Collection& c) { c.Add("x", "X", int32_t{4}); }, errors::SubscriptOutOfRange,
+       outOfRange},
+      {"Add after a missing key", [](Collection& c) { c.Add("x", "X", Variant::Missing(), "Four"); },
+       errors::InvalidProcedureCall, missingFour},
+      {"Add before Empty", [](Collection& c) { c.Add("x", "X", Variant()); }, errors::TypeMismatch, badIndex},
   };
   for (const auto& k : cases) {
     const Ref<Collection> c = OneTwoThree();
-    EXPECT_THAT([&] { k.action(*c); }, RaisesError(k.error)) << k.what;
+    EXPECT_THAT([&] { k.action(*c); }, RaisesError(k.error, "Collection", k.description)) << k.what;
     EXPECT_THAT(TextsOf(*c), ElementsAre("one", "two", "three")) << k.what;
   }
+}
+
+// A class that keeps its items in a collection gives its own name, so that
+// the errors come from it.
+TEST(Collection, TheOwnersNameIsTheSourceOfItsErrors) {
+  const Ref<Collection> c = New<Collection>("pmErrors");
+  c->Add("one", "One");
+  EXPECT_THAT([&] { c->Item("Two"); },
+              RaisesError(errors::InvalidProcedureCall, "pmErrors",
+                          "Invalid procedure call or argument: no item has the key 'Two'"));
 }
 
 TEST(Collection, BeforeAndAfterTakeAPositionOrAKey) {

@@ -1,5 +1,6 @@
 #include "platform/automation/Dispatch.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "platform/automation/ClassRegistry.h"
@@ -38,6 +39,12 @@ public:
     for (int32_t v : values.Elements()) sum += v;
     return sum;
   }
+  // Raises the platform's error `number`, or one that tells its own source
+  // and description.
+  void Refuse(int32_t number, std::optional<std::string> description) const {
+    if (!description) throw RuntimeError(number);
+    throw ComError(number, "Sample's own", *description);
+  }
 
   const MemberTable* Members() const noexcept override {
     static const MemberTable table("Sample", {
@@ -52,6 +59,7 @@ public:
         Method<&Sample::Add>("Add"),
         EnumeratorMember(Method<&Sample::NewEnum>("NewEnum")),
         Method<&Sample::Total>("Total"),
+        Method<&Sample::Refuse>("Refuse"),
     });
     return &table;
   }
@@ -64,11 +72,12 @@ private:
 };
 
 using test_support::ErrorNumberOf;
+using test_support::RaisesError;
 
 TEST(Dispatch, TableKeepsSlotOrder) {
   Sample s;
   const auto& slots = s.Members()->Slots();
-  ASSERT_EQ(slots.size(), 11u);
+  ASSERT_EQ(slots.size(), 12u);
   EXPECT_EQ(slots[0].name, "Count");
   EXPECT_EQ(slots[3].kind, MemberKind::Let);
   EXPECT_EQ(slots[1].dispid, DispidValue);
@@ -132,23 +141,50 @@ TEST(Dispatch, ForEachWalksTheEnumerator) {
   EXPECT_EQ(seen, "abc");
 }
 
+// Each error names what the caller asked for and comes from the object's
+// class; an error that the member tells itself passes out as it is.
 TEST(Dispatch, ErrorsOfLateBoundCalls) {
   Ref<Sample> s = New<Sample>();
   struct Case {
     const char* what;
     std::function<void()> call;
     int32_t number;
+    std::string source;
+    std::string description;
   };
   const Case cases[] = {
-      {"unknown member", [&] { Invoke(s, "Frobnicate"); }, errors::MemberNotFound},
-      {"too many arguments", [&] { Invoke(s, "Count", {Variant(1)}); }, errors::WrongArgumentCount},
-      {"argument of the wrong type", [&] { Invoke(s, "Total", {Variant("x")}); }, errors::TypeMismatch},
+      {"unknown member", [&] { Invoke(s, "CompanyNmae"); }, errors::MemberNotFound, "Sample",
+       "Object doesn't support this property or method: 'CompanyNmae'"},
+      {"too many arguments", [&] { Invoke(s, "count", {Variant(1)}); }, errors::WrongArgumentCount, "Sample",
+       "Wrong number of arguments or invalid property assignment: 'Count'"},
+      {"argument of the wrong type", [&] { Invoke(s, "Total", {Variant("x")}); }, errors::TypeMismatch, "Sample",
+       "Type mismatch: 'Total'"},
       {"object of the wrong class", [&] { PutProperty(*s, "Partner", Variant(MakeEnumerator({}))); },
-       errors::TypeMismatch},
-      {"call on Nothing", [&] { Invoke(Ref<Object>(), "Count"); }, errors::ObjectVariableNotSet},
-      {"let of a get-only property", [&] { PutProperty(*s, "Count", Variant(3)); }, errors::MemberNotFound},
+       errors::TypeMismatch, "Sample", "Type mismatch: 'Partner'"},
+      {"enumeration out of range", [&] { PutProperty(*s, "Tint", Variant(1e10)); }, errors::Overflow, "Sample",
+       "Overflow: 'Tint'"},
+      {"call on Nothing", [&] { Invoke(Ref<Object>(), "Count"); }, errors::ObjectVariableNotSet, "",
+       "Object variable or With block variable not set: 'Count'"},
+      {"let of a get-only property", [&] { PutProperty(*s, "Count", Variant(3)); }, errors::MemberNotFound,
+       "Sample", "Object doesn't support this property or method: 'Count' cannot be assigned"},
+      {"object without members", [&] { Invoke(Ref<Object>(MakeEnumerator({})), "Reset"); },
+       errors::MemberNotFound, "", "Object doesn't support this property or method: 'Reset'"},
+      {"default member of an object without members",
+       [&] {
+         Arguments none;
+         InvokeDefault(*MakeEnumerator({}), none);
+       },
+       errors::MemberNotFound, "", "Object doesn't support this property or method: no default member"},
+      {"For Each over an object without members", [&] { ForEach(*MakeEnumerator({}), [](const Variant&) {}); },
+       errors::MemberNotFound, "", "Object doesn't support this property or method: no enumerator for For Each"},
+      {"the platform's error from inside", [&] { Invoke(s, "Refuse", {Variant(9), Variant::Missing()}); },
+       errors::SubscriptOutOfRange, "Sample", "Subscript out of range: 'Refuse'"},
+      {"an error told by the member", [&] { Invoke(s, "Refuse", {Variant(9), Variant("Past the end")}); },
+       errors::SubscriptOutOfRange, "Sample's own", "Past the end"},
+      {"a number without a platform text", [&] { Invoke(s, "Refuse", {Variant(1000), Variant::Missing()}); }, 1000,
+       "Sample", ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(ErrorNumberOf(c.call), c.number) << c.what;
+  for (const Case& c : cases) EXPECT_THAT(c.call, RaisesError(c.number, c.source, c.description)) << c.what;
 }
 
 TEST(ClassRegistry, CreatesByProgIdWithoutRegardToCase) {
@@ -163,12 +199,9 @@ TEST(ClassRegistry, CreatesByProgIdWithoutRegardToCase) {
 }
 
 TEST(ClassRegistry, MissingClassIsNamedInTheError) {
-  try {
-    CreateObject("No.Such.Class");
-    FAIL() << "no error raised";
-  } catch (const ComError& e) {
-    EXPECT_EQ(e.Description(), "ActiveX component can't create object: No.Such.Class");
-  }
+  EXPECT_THAT([] { CreateObject("No.Such.Class"); },
+              RaisesError(errors::CannotCreateObject, "CreateObject",
+                          "ActiveX component can't create object: 'No.Such.Class'"));
 }
 
 }  // namespace

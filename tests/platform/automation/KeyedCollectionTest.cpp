@@ -27,9 +27,10 @@ std::vector<std::string> KeysOf(const Names& names) {
   return keys;
 }
 
-// "a", "b" and "c" under the keys "A", "B" and "C", then "d" without a key.
+// "a", "b" and "c" under the keys "A", "B" and "C", then "d" without a key;
+// the errors come from "Letters".
 Names Abcd() {
-  Names names;
+  Names names("Letters");
   names.Add("a", "A");
   names.Add("b", "B");
   names.Add("c", "C");
@@ -85,29 +86,37 @@ TEST(KeyedCollection, TryAddRefusesATakenKeyWithoutRaising) {
   EXPECT_EQ(names.PositionOf("E"), 5u);
 }
 
+// The key errors name the key as the caller gave it; every error comes from
+// the owner.
 TEST(KeyedCollection, ErrorsAreDistinctAndLeaveTheCollectionUnchanged) {
+  const std::string outOfRange = "Subscript out of range";
+  const std::string missingZ = "Invalid procedure call or argument: no item has the key 'Z'";
   const struct {
     const char* what;
     std::function<void(Names&)> action;
     int32_t error;
+    std::string description;
   } cases[] = {
-      {"Item(0)", [](Names& n) { n.Item(0); }, errors::SubscriptOutOfRange},
-      {"Item(Count + 1)", [](Names& n) { n.Item(5); }, errors::SubscriptOutOfRange},
-      {"Item(missing key)", [](Names& n) { n.Item("Z"); }, errors::InvalidProcedureCall},
-      {"KeyAt(0)", [](Names& n) { n.KeyAt(0); }, errors::SubscriptOutOfRange},
-      {"PositionOf(missing key)", [](Names& n) { n.PositionOf("Z"); }, errors::InvalidProcedureCall},
-      {"Remove(0)", [](Names& n) { n.Remove(0); }, errors::SubscriptOutOfRange},
-      {"Remove(Count + 1)", [](Names& n) { n.Remove(5); }, errors::SubscriptOutOfRange},
-      {"Remove(missing key)", [](Names& n) { n.Remove("Z"); }, errors::InvalidProcedureCall},
-      {"Add(duplicate key)", [](Names& n) { n.Add("x", "b"); }, errors::DuplicateKey},
-      {"AddBefore(duplicate key)", [](Names& n) { n.AddBefore("x", "A", 1); }, errors::DuplicateKey},
-      {"AddBefore(0)", [](Names& n) { n.AddBefore("x", "X", 0); }, errors::SubscriptOutOfRange},
-      {"AddBefore(Count + 1)", [](Names& n) { n.AddBefore("x", "X", 5); }, errors::SubscriptOutOfRange},
-      {"AddAfter(Count + 1)", [](Names& n) { n.AddAfter("x", std::nullopt, 5); }, errors::SubscriptOutOfRange},
+      {"Item(0)", [](Names& n) { n.Item(0); }, errors::SubscriptOutOfRange, outOfRange},
+      {"Item(Count + 1)", [](Names& n) { n.Item(5); }, errors::SubscriptOutOfRange, outOfRange},
+      {"Item(missing key)", [](Names& n) { n.Item("Z"); }, errors::InvalidProcedureCall, missingZ},
+      {"KeyAt(0)", [](Names& n) { n.KeyAt(0); }, errors::SubscriptOutOfRange, outOfRange},
+      {"PositionOf(missing key)", [](Names& n) { n.PositionOf("Z"); }, errors::InvalidProcedureCall, missingZ},
+      {"Remove(0)", [](Names& n) { n.Remove(0); }, errors::SubscriptOutOfRange, outOfRange},
+      {"Remove(Count + 1)", [](Names& n) { n.Remove(5); }, errors::SubscriptOutOfRange, outOfRange},
+      {"Remove(missing key)", [](Names& n) { n.Remove("Z"); }, errors::InvalidProcedureCall, missingZ},
+      {"Add(duplicate key)", [](Names& n) { n.Add("x", "b"); }, errors::DuplicateKey,
+       "This key is already associated with an element of this collection: 'b'"},
+      {"AddBefore(duplicate key)", [](Names& n) { n.AddBefore("x", "A", 1); }, errors::DuplicateKey,
+       "This key is already associated with an element of this collection: 'A'"},
+      {"AddBefore(0)", [](Names& n) { n.AddBefore("x", "X", 0); }, errors::SubscriptOutOfRange, outOfRange},
+      {"AddBefore(Count + 1)", [](Names& n) { n.AddBefore("x", "X", 5); }, errors::SubscriptOutOfRange, outOfRange},
+      {"AddAfter(Count + 1)", [](Names& n) { n.AddAfter("x", std::nullopt, 5); }, errors::SubscriptOutOfRange,
+       outOfRange},
   };
   for (const auto& c : cases) {
     Names names = Abcd();
-    EXPECT_THAT([&] { c.action(names); }, RaisesError(c.error)) << c.what;
+    EXPECT_THAT([&] { c.action(names); }, RaisesError(c.error, "Letters", c.description)) << c.what;
     EXPECT_THAT(ItemsOf(names), ElementsAre("a", "b", "c", "d")) << c.what;
     EXPECT_THAT(KeysOf(names), ElementsAre("A", "B", "C", "")) << c.what;
     EXPECT_FALSE(names.Contains("X")) << c.what;

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <set>
+#include <string>
 #include <thread>
 
 #include "platform/automation/ClassRegistry.h"
@@ -152,6 +154,46 @@ TEST_F(RequestProcessorTest, AMissingOrEmptyFileIsNoCompanyAndStaysAsItWas) {
   EXPECT_EQ(std::filesystem::file_size(FilePath("Empty.fww")), 0u);
   CreateCompanyFile(FilePath("Empty.fww"));
   EXPECT_FALSE(processor_->BeginSession(FilePath("Empty.fww").string(), 2).empty());
+}
+
+// A company file that is not there is named with what chose it, so that a
+// user knows what to change.
+TEST_F(RequestProcessorTest, AMissingCompanyFileIsNamedWithWhatChoseIt) {
+  processor_->OpenConnection("", "Tests");
+  ScopedEnvironment drives("PELLAMOR_DRIVE_ROOT", folder_.Path().string());
+  std::filesystem::create_directories(ProductIniFile().parent_path());
+  const std::string gone = FilePath("Gone.fww").string();
+  const std::string goneFromIni = (folder_.Path() / "c" / "Books" / "Gone.fww").string();
+  const std::string cannotOpen = "Fenwold could not open the company file ";
+  const struct {
+    const char* what;
+    std::string companyPath;             // as BeginSession is given it
+    std::optional<std::string> chosen;   // PELLAMOR_COMPANY_FILE
+    std::optional<std::string> dataFile;  // in the product's ini file
+    int32_t number;
+    std::string description;
+  } cases[] = {
+      {"a file the program names", gone, std::nullopt, std::nullopt, errors::SessionRefused,
+       cannotOpen + gone + ": there is no company file at " + gone +
+           ". The program named this file; a session that names none opens the file PELLAMOR_COMPANY_FILE "
+           "chooses."},
+      {"a file the variable chooses", "", gone, std::nullopt, errors::SessionRefused,
+       cannotOpen + gone + ": there is no company file at " + gone +
+           ". PELLAMOR_COMPANY_FILE chooses this file: set it to a company file, which fenwold-sample-company "
+           "makes."},
+      {"a file the ini file chooses", "", std::nullopt, "C:\\Books\\Gone.fww", errors::SessionRefused,
+       cannotOpen + "C:\\Books\\Gone.fww: there is no company file at " + goneFromIni + ". The DataFile value of " +
+           ProductIniFile().string() + " chooses this file: set PELLAMOR_COMPANY_FILE to choose another."},
+      {"no file at all", "", std::nullopt, std::nullopt, errors::NoCompanyFileOpen,
+       "Fenwold has no company file open: set PELLAMOR_COMPANY_FILE to a company file, or name one in "
+       "BeginSession."},
+  };
+  for (const auto& c : cases) {
+    ScopedEnvironment chosen(kCompanyFileVariable, c.chosen);
+    std::ofstream(ProductIniFile()) << "[PREFS]\r\nDataFile=" << c.dataFile.value_or("") << "\r\n";
+    EXPECT_THAT([&] { processor_->BeginSession(c.companyPath, 2); }, RaisesError(c.number, "Fenwold", c.description))
+        << c.what;
+  }
 }
 
 TEST_F(RequestProcessorTest, AFileThatIsNotACompanyFileRefusesTheSession) {

@@ -238,6 +238,7 @@ TEST_F(ToolsTest, RefusesAMissingCompanyAndCreatesNone) {
   EXPECT_EQ(outcome.exitCode, 1);
   EXPECT_EQ(outcome.err.rfind("fenwold-request: ", 0), 0u) << outcome.err;
   EXPECT_NE(outcome.err.find("missing.fww"), std::string::npos) << outcome.err;
+  EXPECT_NE(outcome.err.find("PELLAMOR_COMPANY_FILE"), std::string::npos) << outcome.err;
   EXPECT_TRUE(ContentsOf(Work()).empty());
 }
 
@@ -245,7 +246,7 @@ TEST_F(ToolsTest, RefusesARequestFileItCannotRead) {
   SmallCompany("company.fww");
   const Outcome outcome = Run(kRequest, {"company.fww", "missing.xml"});
   EXPECT_EQ(outcome.exitCode, 1);
-  EXPECT_EQ(outcome.err, "fenwold-request: cannot read missing.xml\n");
+  EXPECT_EQ(outcome.err, "fenwold-request: cannot read missing.xml: No such file or directory\n");
 }
 
 TEST_F(ToolsTest, ReadsARequestFromAFileOrFromStandardInputWithoutAWord) {

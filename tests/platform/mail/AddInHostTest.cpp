@@ -69,7 +69,9 @@ TEST_F(AddInHostTest, ReadsTheRegistrationFromItsManifest) {
   EXPECT_EQ(manifest.loadBehavior, 3);
   EXPECT_TRUE(manifest.module.empty());
   EXPECT_THAT([&] { Manifest("[AddIn]\nFriendlyName=nameless\n"); }, RaisesError(5));
-  EXPECT_THAT([&] { ReadAddInManifest(temp.Path() / "missing"); }, RaisesError(53));
+  EXPECT_THAT([&] { ReadAddInManifest(temp.Path() / "missing"); },
+              RaisesError(53, "", "File not found: cannot read " + (temp.Path() / "missing").string() +
+                                      ": No such file or directory"));
 }
 
 TEST_F(AddInHostTest, MakesTheStartUpAndShutdownCallsInOrder) {
@@ -106,8 +108,9 @@ TEST_F(AddInHostTest, RefusesWhatCannotBeStarted) {
   AddInHost host(mail.app);
   EXPECT_THAT([&] { host.Start(Manifest("[AddIn]\nProgID=Test.Nobody\nLoadBehavior=3\n")); }, RaisesError(429));
   EXPECT_THAT([&] { host.Start(Manifest("[AddIn]\nProgID=Test.NotAnAddIn\nLoadBehavior=3\n")); }, RaisesError(13));
+  // The loader's own message says which module and why.
   EXPECT_THAT([&] { host.Start(Manifest("[AddIn]\nProgID=Test.RecordingAddIn\nLoadBehavior=3\nModule=/nowhere/x.so\n")); },
-              RaisesError(53));
+              RaisesError(53, "", "File not found: /nowhere/x.so: cannot open shared object file: No such file or directory"));
   EXPECT_TRUE(calls.empty());
 }
 

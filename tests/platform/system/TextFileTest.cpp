@@ -2,6 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <gmock/gmock.h>
+
+#include <functional>
+#include <string>
+
 #include "tests/platform/system/SystemTestSupport.h"
 
 namespace pellamor::winsys {
@@ -10,6 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 using automation::errors::FileNotFound;
 using automation::errors::PathNotFound;
+using ::pellamor::test_support::RaisesError;
 using test_support::ErrorNumberOf;
 using test_support::TemporaryFolder;
 
@@ -84,6 +90,9 @@ TEST_F(TextFileTest, ReadingAMissingFileIsFileNotFound) {
   const fs::path missing = temp.Path() / "absent.txt";
   EXPECT_EQ(ErrorNumberOf([&] { ReadTextFile(missing); }), FileNotFound);
   EXPECT_EQ(TryReadTextFile(missing), std::nullopt);
+  std::string reason;
+  EXPECT_EQ(TryReadTextFile(missing, reason), std::nullopt);
+  EXPECT_EQ(reason, "No such file or directory");
   EXPECT_EQ(TryReadTextFile(temp.Path()), std::nullopt) << "a folder is not a file";
 }
 
@@ -96,6 +105,35 @@ TEST_F(TextFileTest, OnlyRegularFilesAreRead) {
     EXPECT_FALSE(TryReadTextFile(file)) << file;
     EXPECT_EQ(ErrorNumberOf([&] { ReadTextFile(file); }), FileNotFound) << file;
   }
+}
+
+// Every failure names the file and gives the system's reason after the
+// platform's description.
+TEST_F(TextFileTest, FailuresNameTheFileAndTheSystemsReason) {
+  const fs::path plain = temp.Path() / "plain";
+  WriteTextFile(plain, "x");
+  fs::create_directory(temp.Path() / "taken");
+  const auto path = [&](const char* name) { return (temp.Path() / name).string(); };
+  const struct {
+    const char* what;
+    std::function<void()> action;
+    int32_t number;
+    std::string description;
+  } cases[] = {
+      {"a log under a file", [&] { AppendLine(plain / "sync.log", "line"); }, PathNotFound,
+       "Path not found: cannot write " + path("plain/sync.log") + ": Not a directory"},
+      {"a file in a missing folder", [&] { WriteTextFile(temp.Path() / "missing/x.txt", "x"); }, PathNotFound,
+       "Path not found: cannot write " + path("missing/x.txt") + ": No such file or directory"},
+      {"a file where a folder is", [&] { WriteTextFile(temp.Path() / "taken", "x"); }, PathNotFound,
+       "Path not found: cannot write " + path("taken") + ": Is a directory"},
+      {"a full disk", [] { AppendLine("/dev/full", "line"); }, automation::errors::DiskFull,
+       "Disk full: cannot write /dev/full: No space left on device"},
+      {"a missing file", [&] { ReadTextFile(temp.Path() / "absent.txt"); }, FileNotFound,
+       "File not found: cannot read " + path("absent.txt") + ": No such file or directory"},
+      {"a folder", [&] { ReadTextFile(temp.Path() / "taken"); }, FileNotFound,
+       "File not found: cannot read " + path("taken") + ": not a regular file"},
+  };
+  for (const auto& c : cases) EXPECT_THAT(c.action, RaisesError(c.number, "", c.description)) << c.what;
 }
 
 TEST_F(TextFileTest, AFullDiskIsDiskFull) {
