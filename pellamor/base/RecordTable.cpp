@@ -220,15 +220,13 @@ void ReadAt(const Slot& slot, const xmldom::Node& element) {
 }
 
 void CopyAt(const Slot& to, const Slot& from) {
+  // Both slots are the same field's, in two records of one class.
   WithValue(to, [&](auto& value) {
     using T = std::remove_cvref_t<decltype(value)>;
-    WithValue(from, [&](auto& source) {
-      using S = std::remove_cvref_t<decltype(source)>;
-      if constexpr (kIsReference<T> && kIsReference<S>)
-        value.SetFullName(source.FullName());
-      else if constexpr (std::is_same_v<T, S>)
-        value = source;
-    });
+    if constexpr (kIsReference<T>)
+      value.SetFullName(RefIn(*static_cast<automation::Ref<pmListObjectRef>*>(from.value), *from.field).FullName());
+    else
+      value = *static_cast<const T*>(from.value);
   });
 }
 
