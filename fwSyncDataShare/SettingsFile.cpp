@@ -47,7 +47,12 @@ struct SectionRow {
   std::string_view element;
   std::variant<std::string fwSyncDataShare::*, bool fwSyncDataShare::*, fwDebugLevel fwSyncDataShare::*> field;
   std::string_view emptyText = {};  // what an empty element stands for
+  bool namesAFile = false;           // taken from the file only when it lies in the data folder
 };
+
+constexpr SectionRow FileRow(std::string_view element, std::string fwSyncDataShare::*field) {
+  return {element, field, {}, true};
+}
 
 // A value of a Database element: the company file's property of the same
 // name, so that reading one has the side effects of setting it.
@@ -247,10 +252,10 @@ private:
         {"UpdatesWebPage", &fwSyncDataShare::updatesWebPage_},
         {"HelpWebPage", &fwSyncDataShare::helpWebPage_},
         {"ActiveProfile", &fwSyncDataShare::ActiveProfile_},
-        {"DatabasePath", &fwSyncDataShare::DatabasePath_},
-        {"SyncLogPath", &fwSyncDataShare::SyncLogPath_},
-        {"SpitLogPath", &fwSyncDataShare::SpitLogPath_},
-        {"XMLPath", &fwSyncDataShare::XMLPath_},
+        FileRow("DatabasePath", &fwSyncDataShare::DatabasePath_),
+        FileRow("SyncLogPath", &fwSyncDataShare::SyncLogPath_),
+        FileRow("SpitLogPath", &fwSyncDataShare::SpitLogPath_),
+        FileRow("XMLPath", &fwSyncDataShare::XMLPath_),
     };
     return rows;
   }
@@ -364,8 +369,20 @@ private:
 
   void ReadValues(const xmldom::Node& section, std::span<const SectionRow> rows) {
     ForEachChild(section, [&](const xmldom::Node& value) {
-      if (const SectionRow* row = FindRow(rows, value.BaseName())) Apply(settings_, *row, value.Text());
+      const SectionRow* row = FindRow(rows, value.BaseName());
+      if (row && Acceptable(*row, value.Text())) Apply(settings_, *row, value.Text());
     });
+  }
+
+  // A path that leads out of the data folder is ignored, and the property
+  // keeps the path it had: a settings file must not send the link database
+  // or the logs elsewhere. Paths set by our callers are theirs to choose.
+  bool Acceptable(const SectionRow& row, const std::string& text) const {
+    if (!row.namesAFile || LiesInDataFolder(text, settings_.DataDir())) return true;
+    SpitLog("Settings file: " + std::string(row.element) + " \"" + text + "\" lies outside the data folder \"" +
+                settings_.DataDir() + "\" and is ignored; it stays \"" + TextOf(settings_, row) + "\"",
+            LowLevel);
+    return false;
   }
 
   // A value before the FilePath, or after one that names no company file the

@@ -1,8 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -445,11 +447,11 @@ TEST_F(SettingsFileTest, EmptyWebPagesAnswerTheirDefaultsAndAreSavedEmpty) {
 }
 
 TEST_F(SettingsFileTest, TheStoredPathsAreTakenAndTheNextSaveGoesWhereXMLPathSays) {
-  WriteSettings(SettingsXml("", R"(<XMLPath>C:\Data\Moved.xml</XMLPath><SyncLogPath>C:\Logs\sync.txt</SyncLogPath>)",
-                            ""));
+  WriteSettings(SettingsXml(
+      "", R"(<XMLPath>C:\Data\Moved.xml</XMLPath><SyncLogPath>C:\Data\Logs\sync.txt</SyncLogPath>)", ""));
   settings_->LoadFromManifest();
   EXPECT_EQ(settings_->XMLPath(), R"(C:\Data\Moved.xml)");
-  EXPECT_EQ(settings_->SyncLogPath(), R"(C:\Logs\sync.txt)");
+  EXPECT_EQ(settings_->SyncLogPath(), R"(C:\Data\Logs\sync.txt)");
   settings_->SaveManifest();
   EXPECT_TRUE(fs::exists(DataFolder() / "Moved.xml"));
 }
@@ -464,6 +466,63 @@ TEST_F(SettingsFileTest, ARelativeStoredPathLiesInTheDataFolderNotTheCurrentOne)
   again->SetXMLPath("Relative.xml");
   again->RefreshFromManifest();
   EXPECT_EQ(again->XMLPath(), "Relative.xml");
+}
+
+struct StoredPathCase {
+  std::string element;  // also the property's name
+  std::string path;
+  bool taken;
+  friend void PrintTo(const StoredPathCase& c, std::ostream* out) { *out << c.element << " " << c.path; }
+};
+
+class StoredPaths : public SettingsFileTest, public ::testing::WithParamInterface<StoredPathCase> {};
+
+// Whoever can write the settings file must not be able to send the link
+// database, the logs or the next save out of the data folder.
+TEST_P(StoredPaths, AreTakenOnlyWhenTheyLieInTheDataFolder) {
+  const StoredPathCase& stored = GetParam();
+  WriteSettings(SettingsXml("", "<" + stored.element + ">" + stored.path + "</" + stored.element + ">", ""));
+  const std::string before = ValueOf(settings_, stored.element);
+  for (const auto read : {&fwSyncDataShare::LoadFromManifest, &fwSyncDataShare::RefreshFromManifest}) {
+    const LogCapture log;
+    ((*settings_).*read)();
+    std::vector<LogCapture::Line> complaints;
+    std::ranges::copy_if(log.lines, std::back_inserter(complaints),
+                         [](const LogCapture::Line& line) { return line.level == LowLevel; });
+    if (stored.taken) {
+      EXPECT_EQ(ValueOf(settings_, stored.element), stored.path);
+      EXPECT_THAT(complaints, ::testing::IsEmpty());
+    } else {
+      EXPECT_EQ(ValueOf(settings_, stored.element), before);
+      EXPECT_THAT(complaints, ElementsAre(LogCapture::Line{
+                                 "Settings file: " + stored.element + " \"" + stored.path +
+                                     "\" lies outside the data folder \"C:\\Data\" and is ignored; it stays \"" +
+                                     before + "\"",
+                                 LowLevel}));
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SettingsFile, StoredPaths,
+    ::testing::Values(StoredPathCase{"XMLPath", R"(C:\Data\Brennick\Tandera\Settings.xml)", true},
+                      StoredPathCase{"XMLPath", "Relative.xml", true},
+                      StoredPathCase{"DatabasePath", R"(C:\Data\Brennick\..\links.mdb)", true},
+                      StoredPathCase{"XMLPath", R"(..\Outside.xml)", false},
+                      StoredPathCase{"XMLPath", R"(C:\Data\..\Windows\win.ini)", false},
+                      StoredPathCase{"XMLPath", "", false},
+                      StoredPathCase{"DatabasePath", R"(C:\Other\ktData.mdb)", false},
+                      StoredPathCase{"DatabasePath", R"(C:\DataAside\ktData.mdb)", false},
+                      StoredPathCase{"SyncLogPath", "/etc/cron.d/sync", false},
+                      StoredPathCase{"SyncLogPath", R"(..\..\..\..\..\sync.txt)", false},
+                      StoredPathCase{"SpitLogPath", R"(\\server\share\ktDebug.txt)", false},
+                      StoredPathCase{"SpitLogPath", R"(C:\Data)", false}));
+
+TEST_F(SettingsFileTest, APathOurCallerSetsIsObeyedOutsideTheDataFolder) {
+  fs::create_directories(Drives() / "c" / "Elsewhere");
+  settings_->SetXMLPath(R"(C:\Elsewhere\Settings.xml)");
+  settings_->SaveManifest();
+  EXPECT_TRUE(fs::exists(Drives() / "c" / "Elsewhere" / "Settings.xml"));
 }
 
 // ---- Missing, damaged and partly read files
