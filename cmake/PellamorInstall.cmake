@@ -51,7 +51,7 @@ pellamor_install_headers(pellamor INTERNALS
   core/EnumCatalogue.h core/ReportTypes.h core/Startup.h
   base/PendingKeys.h base/pmEventSink.h
   lists/ClassificationTables.h lists/ItemTables.h lists/ListCollectionMembers.h lists/NameRecordTable.h)
-pellamor_install_headers(fwSyncDataShare INTERNALS Registry.h)
+pellamor_install_headers(fwSyncDataShare INTERNALS Registry.h SettingsStore.h SettingsTexts.h)
 # Of the simulated product only its registration is public: a client installs
 # the product by registering it, and the rest is the product's own. The
 # SQLite layer's header is for the system's own components alone.

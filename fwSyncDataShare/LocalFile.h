@@ -20,4 +20,11 @@ namespace pellamor::ombrise {
 // settings go.
 PELLAMOR_API std::filesystem::path LocalFile(const std::string& path, const std::string& dataFolder);
 
+// Whether path, read as LocalFile reads it, names a file inside dataFolder.
+// Names are compared after "." and ".." are resolved, as Windows does; the
+// folder itself is not inside, nor is a path that climbs above its drive.
+// A settings file can be edited by anyone who can write the data folder, so
+// the paths it names are kept to that folder.
+PELLAMOR_API bool LiesInDataFolder(const std::string& path, const std::string& dataFolder);
+
 }  // namespace pellamor::ombrise

@@ -11,15 +11,24 @@
 // Every value is the text of an element of its own. Reading walks the file in
 // document order and goes by element names compared exactly; what it does not
 // know (other names, comments, stray text) it skips.
+//
+// The add-in and the engine save the same file, each from its own settings
+// object: a save holds a lock beside the file while it reads what is there,
+// merges it with what this object changed, and writes the result through a
+// temporary file and a rename, so that a reader never sees half a file.
 #include "fwSyncDataShare/fwSyncDataShare.h"
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <system_error>
 #include <variant>
 
 #include "fwSyncDataShare/LocalFile.h"
+#include "fwSyncDataShare/SettingsStore.h"
+#include "fwSyncDataShare/SettingsTexts.h"
 #include "fwSyncDataShare/SpitLog.h"
 #include "platform/automation/ComError.h"
 #include "platform/automation/Dispatch.h"
@@ -47,7 +56,12 @@ struct SectionRow {
   std::string_view element;
   std::variant<std::string fwSyncDataShare::*, bool fwSyncDataShare::*, fwDebugLevel fwSyncDataShare::*> field;
   std::string_view emptyText = {};  // what an empty element stands for
+  bool namesAFile = false;           // taken from the file only when it lies in the data folder
 };
+
+constexpr SectionRow FileRow(std::string_view element, std::string fwSyncDataShare::*field) {
+  return {element, field, {}, true};
+}
 
 // A value of a Database element: the company file's property of the same
 // name, so that reading one has the side effects of setting it.
@@ -85,6 +99,12 @@ const Row* FindRow(std::span<const Row, Extent> rows, std::string_view element) 
   for (const Row& row : rows)
     if (row.element == element) return &row;
   return nullptr;
+}
+
+CompanyFileTexts TextsOf(const Ref<fwDatabase>& database) {
+  CompanyFileTexts values;
+  for (const DatabaseRow& row : kDatabaseRows) values.push_back(automation::Invoke(database, row.element).ToString());
+  return values;
 }
 
 std::string TextOrDefault(std::string_view text, std::string_view emptyText) {
@@ -157,8 +177,6 @@ private:
   size_t depth_ = 0;
 };
 
-fs::path BackupOf(const fs::path& file) { return fs::path(file) += ".bak"; }
-
 // A settings file that is there but cannot be read (no read permission, a
 // device, a FIFO) is never taken for a missing one, which would be replaced
 // and lose what it holds: reading it fails with error 70, which gives the
@@ -184,11 +202,18 @@ public:
       settings_.GetDirs();
       settings_.SetToolbarVisible(true);
     }
-    const std::string text = Text();
+    const SettingsTexts ours = Snapshot();
     const fs::path file = SettingsPath();
-    if (std::string reason; !winsys::TryReadTextFile(file, reason)) RefuseIfPresent(file, reason);
-    KeepIfUnread(file);
-    winsys::WriteTextFile(file, text);
+    // Another process may save between our read of the file and our write:
+    // the lock keeps every other save out until ours is in place.
+    const SettingsFileLock lock(file);
+    std::string reason;
+    const std::optional<std::string> present = winsys::TryReadTextFile(file, reason);
+    if (!present) RefuseIfPresent(file, reason);
+    const SettingsTexts written = present ? Combine(file, *present, ours) : ours;
+    winsys::WriteTextFile(file, Render(written));
+    Remember(file, ours, written);
+    memory_.unreadText.reset();
   }
 
   void Load() {
@@ -224,7 +249,16 @@ private:
 
   struct OpenedFile {
     fs::path file;
+    std::string text;
     xmldom::Document document;
+  };
+
+  // The Toolbar and Settings sections, and where their values start among
+  // SettingsTexts::values.
+  struct Section {
+    std::string_view name;
+    std::span<const SectionRow> rows;
+    size_t firstValue;
   };
 
   static std::span<const SectionRow> ToolbarRows() {
@@ -247,52 +281,149 @@ private:
         {"UpdatesWebPage", &fwSyncDataShare::updatesWebPage_},
         {"HelpWebPage", &fwSyncDataShare::helpWebPage_},
         {"ActiveProfile", &fwSyncDataShare::ActiveProfile_},
-        {"DatabasePath", &fwSyncDataShare::DatabasePath_},
-        {"SyncLogPath", &fwSyncDataShare::SyncLogPath_},
-        {"SpitLogPath", &fwSyncDataShare::SpitLogPath_},
-        {"XMLPath", &fwSyncDataShare::XMLPath_},
+        FileRow("DatabasePath", &fwSyncDataShare::DatabasePath_),
+        FileRow("SyncLogPath", &fwSyncDataShare::SyncLogPath_),
+        FileRow("SpitLogPath", &fwSyncDataShare::SpitLogPath_),
+        FileRow("XMLPath", &fwSyncDataShare::XMLPath_),
     };
     return rows;
   }
 
-  std::string Text() const {
+  static std::array<Section, 2> Sections() {
+    return {{{"Toolbar", ToolbarRows(), 0}, {"Settings", SettingsRows(), ToolbarRows().size()}}};
+  }
+
+  // The object's values as the file would hold them.
+  SettingsTexts Snapshot() const {
+    SettingsTexts texts;
+    for (const Section& section : Sections())
+      for (const SectionRow& row : section.rows) texts.values.emplace_back(TextOf(settings_, row));
+    for (const Ref<fwDatabase>& database : *settings_.Databases()) texts.Add(TextsOf(database));
+    return texts;
+  }
+
+  static std::string Render(const SettingsTexts& texts) {
     SettingsWriter writer;
-    WriteSection(writer, "Toolbar", ToolbarRows());
-    WriteSection(writer, "Settings", SettingsRows());
+    for (const Section& section : Sections()) {
+      writer.Open(section.name);
+      for (size_t i = 0; i < section.rows.size(); ++i)
+        writer.Element(section.rows[i].element, texts.values[section.firstValue + i].value_or(""));
+      writer.Close(section.name);
+    }
     writer.Open("Databases");
-    for (const Ref<fwDatabase>& database : *settings_.Databases()) {
+    for (const CompanyFileTexts& companyFile : texts.companyFiles) {
       writer.Open("Database");
-      for (const DatabaseRow& row : kDatabaseRows)
-        writer.Element(row.element, automation::Invoke(database, row.element).ToString());
+      for (size_t i = 0; i < std::size(kDatabaseRows); ++i) writer.Element(kDatabaseRows[i].element, companyFile[i]);
       writer.Close("Database");
     }
     writer.Close("Databases");
     return writer.Finish();
   }
 
-  void WriteSection(SettingsWriter& writer, std::string_view name, std::span<const SectionRow> rows) const {
-    writer.Open(name);
-    for (const SectionRow& row : rows) writer.Element(row.element, TextOf(settings_, row));
-    writer.Close(name);
+  // The values of a settings file that another process wrote, as a save
+  // merges them: by the readers' names, a value before its company file's
+  // path skipped, a company file named twice read as one, a path that the
+  // readers would not take left out. What a company file lacks is what a new
+  // one holds, as a load would make it.
+  SettingsTexts Parse(const xmldom::Document& document) const {
+    SettingsTexts texts;
+    texts.values.resize(ToolbarRows().size() + SettingsRows().size());
+    std::optional<CompanyFileTexts> newCompanyFile;
+    ForEachChild(document.DocumentElement(), [&](const xmldom::Node& element) {
+      const std::string name = element.BaseName();
+      for (const Section& section : Sections())
+        if (name == section.name) ParseValues(element, section, texts);
+      if (name != "Databases") return;
+      ForEachChild(element, [&](const xmldom::Node& database) {
+        if (database.BaseName() != "Database") return;
+        if (!newCompanyFile) newCompanyFile = TextsOf(automation::New<fwDatabase>());
+        ParseCompanyFile(database, *newCompanyFile, texts);
+      });
+    });
+    return texts;
+  }
+
+  void ParseValues(const xmldom::Node& element, const Section& section, SettingsTexts& texts) const {
+    ForEachChild(element, [&](const xmldom::Node& value) {
+      const std::string name = value.BaseName();
+      for (size_t i = 0; i < section.rows.size(); ++i) {
+        const SectionRow& row = section.rows[i];
+        if (row.element == name && (!row.namesAFile || LiesInDataFolder(value.Text(), settings_.DataDir())))
+          texts.values[section.firstValue + i] = value.Text();
+      }
+    });
+  }
+
+  static void ParseCompanyFile(const xmldom::Node& database, const CompanyFileTexts& newCompanyFile,
+                               SettingsTexts& texts) {
+    CompanyFileTexts* target = nullptr;
+    ForEachChild(database, [&](const xmldom::Node& value) {
+      const std::string name = value.BaseName();
+      if (name == kFilePath) {
+        const std::string path = value.Text();
+        if (!texts.companyFiles.Contains(path)) {
+          CompanyFileTexts added = newCompanyFile;
+          added.front() = path;
+          texts.Add(std::move(added));
+        }
+        target = texts.companyFiles.Find(path);
+        return;
+      }
+      for (size_t i = 1; target && i < std::size(kDatabaseRows); ++i)
+        if (kDatabaseRows[i].element == name) (*target)[i] = value.Text();
+    });
+  }
+
+  // What a save writes over the file's present text: ours merged with it
+  // when it is a settings file, else ours alone, the text kept aside first.
+  // A settings file whose read stopped partway is kept aside too: merging
+  // would carry on what the readers could not take.
+  SettingsTexts Combine(const fs::path& file, const std::string& present, const SettingsTexts& ours) {
+    if (present.empty()) return ours;  // nothing there to lose
+    if (memory_.unreadText == present && memory_.unreadFile == file) {
+      KeepAside(file, present, "was read only in part");
+      return ours;
+    }
+    xmldom::Document document = xmldom::Document::New();
+    if (!document.LoadXml(present) || document.DocumentElement().BaseName() != "FWXML") {
+      KeepAside(file, present, "is not a settings file");
+      return ours;
+    }
+    return Merge(ours, CommonWith(file), Parse(document));
+  }
+
+  static void KeepAside(const fs::path& file, const std::string& text, std::string_view why) {
+    SpitLog("Settings file " + file.string() + " " + std::string(why) + ", kept as " + BackupOf(file).string(),
+            LowLevel);
+    KeepBackup(file, text);
+  }
+
+  const SettingsTexts& CommonWith(const fs::path& file) const {
+    static const SettingsTexts nothing;
+    return memory_.commonFile == file ? memory_.common : nothing;
+  }
+
+  void Remember(const fs::path& file, const SettingsTexts& ours, const SettingsTexts& inFile) {
+    memory_.common = InCommon(ours, CommonWith(file), inFile);
+    memory_.commonFile = file;
   }
 
   // The file at XMLPath as a document, or nothing when it is missing. A file
-  // that is not well-formed reads as missing too, and so gets replaced; what
-  // it holds is kept as a backup first.
+  // that is not well-formed reads as missing too, and so gets replaced; the
+  // save keeps what it holds as a backup first.
   std::optional<OpenedFile> Open() {
     fs::path file = SettingsPath();
     std::string reason;
-    const std::optional<std::string> text = winsys::TryReadTextFile(file, reason);
+    std::optional<std::string> text = winsys::TryReadTextFile(file, reason);
     if (!text) {
       RefuseIfPresent(file, reason);
       return std::nullopt;
     }
     xmldom::Document document = xmldom::Document::New();
-    if (document.LoadXml(*text)) return OpenedFile{std::move(file), std::move(document)};
+    if (document.LoadXml(*text)) return OpenedFile{std::move(file), std::move(*text), std::move(document)};
     SpitLog("Settings file not well-formed (" + document.ParseError().reason + "), to be kept as " +
                 BackupOf(file).string(),
             LowLevel);
-    settings_.unreadSettingsFile_ = std::move(file);
     return std::nullopt;
   }
 
@@ -327,25 +458,20 @@ private:
     SpitLog(std::string(text) + settings_.XMLPath(), HighLevel);
   }
 
-  // Before a file that a read left unfinished is replaced, what the object
-  // never took in from it is kept beside it.
-  void KeepIfUnread(const fs::path& file) {
-    if (settings_.unreadSettingsFile_ != file) return;
-    if (const std::optional<std::string> old = winsys::TryReadTextFile(file))
-      winsys::WriteTextFile(BackupOf(file), *old);
-    settings_.unreadSettingsFile_.reset();
-  }
-
+  // A read that stops partway leaves the object with part of the file: it no
+  // longer knows what it has in common with it.
   void Read(const OpenedFile& opened, Reading reading) {
     try {
       ForEachChild(opened.document.DocumentElement(),
                    [&](const xmldom::Node& section) { ReadSection(section, reading); });
     } catch (const ComError&) {
-      settings_.unreadSettingsFile_ = opened.file;
+      memory_ = SettingsFileMemory();
+      memory_.unreadFile = opened.file;
+      memory_.unreadText = opened.text;
       throw;
     }
-    if (reading == Reading::Load && settings_.unreadSettingsFile_ == opened.file)
-      settings_.unreadSettingsFile_.reset();
+    if (reading == Reading::Load && memory_.unreadFile == opened.file) memory_.unreadText.reset();
+    Remember(opened.file, Snapshot(), Parse(opened.document));
   }
 
   void ReadSection(const xmldom::Node& section, Reading reading) {
@@ -364,8 +490,20 @@ private:
 
   void ReadValues(const xmldom::Node& section, std::span<const SectionRow> rows) {
     ForEachChild(section, [&](const xmldom::Node& value) {
-      if (const SectionRow* row = FindRow(rows, value.BaseName())) Apply(settings_, *row, value.Text());
+      const SectionRow* row = FindRow(rows, value.BaseName());
+      if (row && Acceptable(*row, value.Text())) Apply(settings_, *row, value.Text());
     });
+  }
+
+  // A path that leads out of the data folder is ignored, and the property
+  // keeps the path it had: a settings file must not send the link database
+  // or the logs elsewhere. Paths set by our callers are theirs to choose.
+  bool Acceptable(const SectionRow& row, const std::string& text) const {
+    if (!row.namesAFile || LiesInDataFolder(text, settings_.DataDir())) return true;
+    SpitLog("Settings file: " + std::string(row.element) + " \"" + text + "\" lies outside the data folder \"" +
+                settings_.DataDir() + "\" and is ignored; it stays \"" + TextOf(settings_, row) + "\"",
+            LowLevel);
+    return false;
   }
 
   // A value before the FilePath, or after one that names no company file the
@@ -387,7 +525,13 @@ private:
     return reading == Reading::Load ? databases.Add(path) : databases.Item(path);
   }
 
+  static SettingsFileMemory& MemoryOf(fwSyncDataShare& settings) {
+    if (!settings.fileMemory_) settings.fileMemory_ = std::make_unique<SettingsFileMemory>();
+    return *settings.fileMemory_;
+  }
+
   fwSyncDataShare& settings_;
+  SettingsFileMemory& memory_ = MemoryOf(settings_);
 };
 
 void fwSyncDataShare::SaveManifest(std::optional<bool> CreateNew) {

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "fwSyncDataShare/Registry.h"
+#include "fwSyncDataShare/SettingsTexts.h"
 #include "fwSyncDataShare/SpitLog.h"
 #include "platform/automation/ComError.h"
 #include "platform/automation/Dispatch.h"
@@ -34,6 +35,8 @@ std::string OrDefault(const std::string& address, std::string_view defaultAddres
 }  // namespace
 
 fwSyncDataShare::fwSyncDataShare() { GetDirs(); }
+
+fwSyncDataShare::~fwSyncDataShare() = default;
 
 void fwSyncDataShare::GetDirs() {
   try {

@@ -8,7 +8,7 @@
 // Creating one finds the data folder in the registry.
 #pragma once
 
-#include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -25,9 +25,12 @@ class MemberTable;
 
 namespace pellamor::ombrise {
 
+struct SettingsFileMemory;
+
 class PELLAMOR_API fwSyncDataShare : public automation::Object {
 public:
   fwSyncDataShare();
+  ~fwSyncDataShare() override;
 
   const automation::MemberTable* Members() const noexcept override;
 
@@ -72,8 +75,11 @@ public:
 
   // ---- The settings file at XMLPath.
   // Writes the whole file; with CreateNew it first forgets the company files,
-  // finds the data folder again and shows the toolbar. Failures are raised,
-  // and a failure before the file is replaced leaves it as it was.
+  // finds the data folder again and shows the toolbar. What another process
+  // saved since this object last read or wrote the file is kept, save what
+  // this object changed or removed (SettingsTexts.h). A file there that is no
+  // settings file is kept as a backup first. Failures are raised, and a
+  // failure before the file is replaced leaves it as it was.
   void SaveManifest(std::optional<bool> CreateNew = std::nullopt);
   // Reads the file, replacing the company files by new ones; creates the
   // file when it is missing. Failures are logged, never raised.
@@ -93,10 +99,9 @@ private:
   std::string updatesWebPage_;
   std::string helpWebPage_;
   automation::Ref<fwDatabases> databases_ = automation::New<fwDatabases>();
-  // The settings file that the last read left unfinished, or found not
-  // well-formed: it holds settings this object never took in, so it is kept
-  // as a backup before the next save replaces it.
-  std::optional<std::filesystem::path> unreadSettingsFile_;
+  // What the last read or write of the settings file left to remember: what
+  // a save merges with the file, what it keeps as a backup.
+  std::unique_ptr<SettingsFileMemory> fileMemory_;
 };
 
 }  // namespace pellamor::ombrise

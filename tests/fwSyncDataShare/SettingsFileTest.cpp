@@ -1,8 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -64,7 +68,11 @@ protected:
     return settings;
   }
 
-  fs::path Backup() const { return fs::path(SettingsFile()) += ".bak"; }
+  // The newest backup is Settings.xml.bak, the older ones Settings.xml.bak.1, ...
+  fs::path Backup(int generation = 0) const {
+    fs::path backup = fs::path(SettingsFile()) += ".bak";
+    return generation == 0 ? backup : backup += "." + std::to_string(generation);
+  }
 
   Ref<fwSyncDataShare> settings_;
 };
@@ -445,11 +453,11 @@ TEST_F(SettingsFileTest, EmptyWebPagesAnswerTheirDefaultsAndAreSavedEmpty) {
 }
 
 TEST_F(SettingsFileTest, TheStoredPathsAreTakenAndTheNextSaveGoesWhereXMLPathSays) {
-  WriteSettings(SettingsXml("", R"(<XMLPath>C:\Data\Moved.xml</XMLPath><SyncLogPath>C:\Logs\sync.txt</SyncLogPath>)",
-                            ""));
+  WriteSettings(SettingsXml(
+      "", R"(<XMLPath>C:\Data\Moved.xml</XMLPath><SyncLogPath>C:\Data\Logs\sync.txt</SyncLogPath>)", ""));
   settings_->LoadFromManifest();
   EXPECT_EQ(settings_->XMLPath(), R"(C:\Data\Moved.xml)");
-  EXPECT_EQ(settings_->SyncLogPath(), R"(C:\Logs\sync.txt)");
+  EXPECT_EQ(settings_->SyncLogPath(), R"(C:\Data\Logs\sync.txt)");
   settings_->SaveManifest();
   EXPECT_TRUE(fs::exists(DataFolder() / "Moved.xml"));
 }
@@ -464,6 +472,63 @@ TEST_F(SettingsFileTest, ARelativeStoredPathLiesInTheDataFolderNotTheCurrentOne)
   again->SetXMLPath("Relative.xml");
   again->RefreshFromManifest();
   EXPECT_EQ(again->XMLPath(), "Relative.xml");
+}
+
+struct StoredPathCase {
+  std::string element;  // also the property's name
+  std::string path;
+  bool taken;
+  friend void PrintTo(const StoredPathCase& c, std::ostream* out) { *out << c.element << " " << c.path; }
+};
+
+class StoredPaths : public SettingsFileTest, public ::testing::WithParamInterface<StoredPathCase> {};
+
+// Whoever can write the settings file must not be able to send the link
+// database, the logs or the next save out of the data folder.
+TEST_P(StoredPaths, AreTakenOnlyWhenTheyLieInTheDataFolder) {
+  const StoredPathCase& stored = GetParam();
+  WriteSettings(SettingsXml("", "<" + stored.element + ">" + stored.path + "</" + stored.element + ">", ""));
+  const std::string before = ValueOf(settings_, stored.element);
+  for (const auto read : {&fwSyncDataShare::LoadFromManifest, &fwSyncDataShare::RefreshFromManifest}) {
+    const LogCapture log;
+    ((*settings_).*read)();
+    std::vector<LogCapture::Line> complaints;
+    std::ranges::copy_if(log.lines, std::back_inserter(complaints),
+                         [](const LogCapture::Line& line) { return line.level == LowLevel; });
+    if (stored.taken) {
+      EXPECT_EQ(ValueOf(settings_, stored.element), stored.path);
+      EXPECT_THAT(complaints, ::testing::IsEmpty());
+    } else {
+      EXPECT_EQ(ValueOf(settings_, stored.element), before);
+      EXPECT_THAT(complaints, ElementsAre(LogCapture::Line{
+                                 "Settings file: " + stored.element + " \"" + stored.path +
+                                     "\" lies outside the data folder \"C:\\Data\" and is ignored; it stays \"" +
+                                     before + "\"",
+                                 LowLevel}));
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SettingsFile, StoredPaths,
+    ::testing::Values(StoredPathCase{"XMLPath", R"(C:\Data\Brennick\Tandera\Settings.xml)", true},
+                      StoredPathCase{"XMLPath", "Relative.xml", true},
+                      StoredPathCase{"DatabasePath", R"(C:\Data\Brennick\..\links.mdb)", true},
+                      StoredPathCase{"XMLPath", R"(..\Outside.xml)", false},
+                      StoredPathCase{"XMLPath", R"(C:\Data\..\Windows\win.ini)", false},
+                      StoredPathCase{"XMLPath", "", false},
+                      StoredPathCase{"DatabasePath", R"(C:\Other\ktData.mdb)", false},
+                      StoredPathCase{"DatabasePath", R"(C:\DataAside\ktData.mdb)", false},
+                      StoredPathCase{"SyncLogPath", "/etc/cron.d/sync", false},
+                      StoredPathCase{"SyncLogPath", R"(..\..\..\..\..\sync.txt)", false},
+                      StoredPathCase{"SpitLogPath", R"(\\server\share\ktDebug.txt)", false},
+                      StoredPathCase{"SpitLogPath", R"(C:\Data)", false}));
+
+TEST_F(SettingsFileTest, APathOurCallerSetsIsObeyedOutsideTheDataFolder) {
+  fs::create_directories(Drives() / "c" / "Elsewhere");
+  settings_->SetXMLPath(R"(C:\Elsewhere\Settings.xml)");
+  settings_->SaveManifest();
+  EXPECT_TRUE(fs::exists(Drives() / "c" / "Elsewhere" / "Settings.xml"));
 }
 
 // ---- Missing, damaged and partly read files
@@ -596,6 +661,185 @@ TEST_F(SettingsFileTest, AFileThatIsThereButCannotBeReadIsNeverReplaced) {
                              "LoadFromManifest - ERROR: Permission denied: cannot read " + SettingsFile().string() +
                                  ": not a regular file",
                              LowLevel}));
+}
+
+}  // namespace
+}  // namespace pellamor::ombrise
+
+namespace pellamor::ombrise {
+namespace {
+
+// ---- What a save replaces
+
+class NotASettingsFile : public SettingsFileTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(NotASettingsFile, IsKeptAsABackupByASaveThatNeverReadIt) {
+  WriteSettings(GetParam());
+  settings_->Databases()->Add("A");
+  const LogCapture log;
+  settings_->SaveManifest();
+  EXPECT_EQ(FileText(Backup()), GetParam());
+  EXPECT_THAT(log.lines, ElementsAre(LogCapture::Line{"Settings file " + SettingsFile().string() +
+                                                          " is not a settings file, kept as " + Backup().string(),
+                                                      LowLevel}));
+  EXPECT_EQ(Loaded()->Databases()->Count(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(SettingsFile, NotASettingsFile,
+                         ::testing::Values("<!DOCTYPE html><html><body><p>Sign in<br></body></html>",
+                                           "<html><body><p>well-formed, but no settings</p></body></html>",
+                                           "<FWXML><Toolbar><Top>5</Top>", "plain text\n",
+                                           std::string("\x7f" "ELF\0\x01", 6)));
+
+TEST_F(SettingsFileTest, KeepsThreeGenerationsOfBackups) {
+  for (const char* text : {"first", "second", "third", "fourth"}) {
+    WriteSettings(text);
+    settings_->SaveManifest();
+  }
+  EXPECT_EQ(FileText(Backup()), "fourth");
+  EXPECT_EQ(FileText(Backup(1)), "third");
+  EXPECT_EQ(FileText(Backup(2)), "second");
+  EXPECT_FALSE(fs::exists(Backup(3)));
+}
+
+// ---- Several settings objects saving one file
+
+std::vector<std::string> PathsOf(const fwSyncDataShare& settings) {
+  std::vector<std::string> paths;
+  for (const Ref<fwDatabase>& database : *settings.Databases()) paths.push_back(database->FilePath());
+  return paths;
+}
+
+// The add-in and the engine each read the file, change their own copy of the
+// settings and save, one after the other.
+class SharedFileTest : public SettingsFileTest {
+protected:
+  void SetUp() override {
+    SettingsFileTest::SetUp();
+    settings_->Databases()->Add("Shared", "Shared Ltd");
+    settings_->Databases()->Add("Other", "Other Ltd");
+    settings_->SaveManifest();
+    addIn_ = Loaded();
+    engine_ = Loaded();
+  }
+
+  Ref<fwSyncDataShare> addIn_;
+  Ref<fwSyncDataShare> engine_;
+};
+
+TEST_F(SharedFileTest, EachSaveKeepsWhatTheOtherChanged) {
+  addIn_->SetToolbarTop("12");
+  addIn_->Databases()->Add("Added by the add-in");
+  addIn_->Databases()->Item("Shared")->SetSyncFolderID("folder");
+  engine_->SetDebugLevel(HighLevel);
+  engine_->Databases()->Add("Added by the engine");
+  engine_->Databases()->Item("Shared")->SetInitialRun(NotInitialRun);
+  addIn_->SaveManifest();
+  engine_->SaveManifest();
+  addIn_->SetToolbarLeft("3");
+  addIn_->SaveManifest();
+
+  const Ref<fwSyncDataShare> saved = Loaded();
+  EXPECT_EQ(saved->ToolbarTop(), "12");
+  EXPECT_EQ(saved->ToolbarLeft(), "3");
+  EXPECT_EQ(saved->DebugLevel(), HighLevel);
+  EXPECT_THAT(PathsOf(*saved), ElementsAre("Shared", "Other", "Added by the add-in", "Added by the engine"));
+  EXPECT_EQ(saved->Databases()->Item("Shared")->SyncFolderID(), "folder");
+  EXPECT_EQ(saved->Databases()->Item("Shared")->InitialRun(), NotInitialRun);
+  EXPECT_FALSE(fs::exists(Backup()));
+}
+
+TEST_F(SharedFileTest, AValueBothChangedIsTheLaterSaves) {
+  addIn_->Databases()->Item("Shared")->SetCompanyName("from the add-in");
+  engine_->Databases()->Item("Shared")->SetCompanyName("from the engine");
+  addIn_->SaveManifest();
+  engine_->SaveManifest();
+  EXPECT_EQ(Loaded()->Databases()->Item("Shared")->CompanyName(), "from the engine");
+}
+
+class RemovedWhileChanged : public SharedFileTest, public ::testing::WithParamInterface<bool> {};
+
+// A company file that one removed while the other changed it stays removed,
+// whichever saves last, and later saves of the other do not bring it back.
+TEST_P(RemovedWhileChanged, StaysRemoved) {
+  const bool removerSavesFirst = GetParam();
+  addIn_->Databases()->Remove("Shared");
+  engine_->Databases()->Item("Shared")->SetLastSyncDate("3/1/2024");
+  (removerSavesFirst ? addIn_ : engine_)->SaveManifest();
+  (removerSavesFirst ? engine_ : addIn_)->SaveManifest();
+  EXPECT_THAT(PathsOf(*Loaded()), ElementsAre("Other"));
+  engine_->Databases()->Item("Shared")->SetLastSyncDate("3/2/2024");
+  engine_->SaveManifest();
+  EXPECT_THAT(PathsOf(*Loaded()), ElementsAre("Other"));
+}
+
+INSTANTIATE_TEST_SUITE_P(SettingsFile, RemovedWhileChanged, ::testing::Bool());
+
+TEST_F(SharedFileTest, ARefreshKeepsWhatTheObjectAddedAndRemovedButDidNotSave) {
+  addIn_->Databases()->Add("Pending");
+  addIn_->Databases()->Remove("Other");
+  engine_->Databases()->Add("From the engine");
+  engine_->SaveManifest();
+  addIn_->RefreshFromManifest();
+  addIn_->SaveManifest();
+  EXPECT_THAT(PathsOf(*Loaded()), ElementsAre("Shared", "From the engine", "Pending"));
+}
+
+TEST_F(SharedFileTest, AnObjectThatNeverReadTheFileRemovesNothingFromIt) {
+  const Ref<fwSyncDataShare> fresh = New<fwSyncDataShare>();
+  fresh->Databases()->Add("New");
+  fresh->SaveManifest();
+  EXPECT_THAT(PathsOf(*Loaded()), ElementsAre("Shared", "Other", "New"));
+}
+
+TEST_F(SharedFileTest, APathThatIsNotTakenIsNotWrittenBack) {
+  WriteSettings(SettingsXml("", R"(<SyncLogPath>C:\Elsewhere\sync.txt</SyncLogPath>)", Database("Shared")));
+  engine_->SaveManifest();
+  EXPECT_EQ(Loaded()->SyncLogPath(), engine_->SyncLogPath());
+  EXPECT_THAT(FileText(SettingsFile()), ::testing::Not(::testing::HasSubstr("Elsewhere")));
+}
+
+// Adds count company files, saving after each, as a process of its own.
+int AddCompanyFilesAndSave(int process, int count) {
+  try {
+    const Ref<fwSyncDataShare> settings = New<fwSyncDataShare>();
+    settings->LoadFromManifest();
+    for (int i = 0; i < count; ++i) {
+      settings->Databases()->Add("Process " + std::to_string(process) + " file " + std::to_string(i));
+      settings->SaveManifest();
+    }
+    return 0;
+  } catch (const automation::ComError&) {
+    return 1;
+  }
+}
+
+TEST_F(SharedFileTest, ProcessesSavingAtOnceLoseNothing) {
+  constexpr int kProcesses = 3;
+  constexpr int kFilesEach = 30;
+  std::vector<pid_t> children;
+  for (int process = 0; process < kProcesses; ++process) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    // _exit: the child leaves without the parent's exit handlers and checks.
+    if (child == 0) _exit(AddCompanyFilesAndSave(process, kFilesEach));
+    children.push_back(child);
+  }
+  // Meanwhile this process reads the file over and over: it is always whole.
+  const LogCapture log;
+  std::vector<int> exits;
+  for (std::vector<pid_t> running = children; !running.empty();) {
+    New<fwSyncDataShare>()->LoadFromManifest();
+    std::erase_if(running, [&](pid_t child) {
+      int status = 0;
+      if (waitpid(child, &status, WNOHANG) != child) return false;
+      exits.push_back(status);
+      return true;
+    });
+  }
+  for (const int status : exits) EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_THAT(log.lines, ::testing::IsEmpty());
+  EXPECT_EQ(Loaded()->Databases()->Count(), 2 + kProcesses * kFilesEach);
 }
 
 }  // namespace
