@@ -1,6 +1,7 @@
 #include "platform/fenwold/CompanyFile.h"
 
 #include <pugixml.hpp>
+#include <unistd.h>
 
 #include "platform/fenwold/Values.h"
 #include "platform/fenwold/XmlText.h"
@@ -229,34 +230,80 @@ void RequireCompanyFile(const std::filesystem::path& path, Opening opening) {
     throw NoCompanyFile("there is no company file at " + path.string());
 }
 
+std::filesystem::path WriteAheadLogOf(const std::filesystem::path& path) {
+  std::filesystem::path log = path;
+  log += "-wal";
+  return log;
+}
+
+sqlite::OpenMode OpenModeFor(const std::filesystem::path& path, Opening opening) {
+  if (opening == Opening::CreateIfMissing) return sqlite::OpenMode::CreateWhenMissing;
+  if (MayWrite(path)) return sqlite::OpenMode::ExistingOnly;
+  std::error_code unknown;
+  return std::filesystem::exists(WriteAheadLogOf(path), unknown) ? sqlite::OpenMode::ReadOnly
+                                                                 : sqlite::OpenMode::ReadOnlyUnchanging;
+}
+
+// What the file holds, as its tables and the schema it names say.
+enum class Contents { Nothing, OlderCompany, Company, NewerCompany, Other };
+
+Contents ContentsOf(Database& db) {
+  auto tables =
+      db.Cached("SELECT count(*), count(*) FILTER (WHERE type = 'table' AND name = 'meta') FROM sqlite_master");
+  tables->Step();
+  if (tables->Integer(0) == 0) return Contents::Nothing;
+  if (tables->Integer(1) == 0) return Contents::Other;
+  auto schema = db.Cached("SELECT value FROM meta WHERE key = 'schema'");
+  const std::string version = schema->Step() ? schema->Text(0) : std::string();
+  if (version == kSchemaVersion) return Contents::Company;
+  if (version == "1") return Contents::OlderCompany;
+  return version.empty() ? Contents::Other : Contents::NewerCompany;
+}
+
 }  // namespace
 
+bool MayWrite(const std::filesystem::path& path) { return access(path.c_str(), W_OK) == 0; }
+
 CompanyFile::CompanyFile(const std::filesystem::path& path, Opening opening)
-    : path_(path), db_((RequireCompanyFile(path, opening), path)) {
+    : path_(path),
+      mode_((RequireCompanyFile(path, opening), OpenModeFor(path, opening))),
+      db_(path, mode_) {
   db_.Execute("PRAGMA foreign_keys = ON");
-  // With the write-ahead log, readers and the one writer pass each other:
-  // a program reading the file holds up no request and no session.
-  db_.Execute("PRAGMA journal_mode = WAL");
   // Every message runs in a savepoint, which journals the pages it changes.
   // SQLite moves that journal into a temporary file once it outgrows 64 KiB,
   // as a request of many messages soon makes it do; in memory, no request
   // has a file to create, write and delete for it.
   db_.Execute("PRAGMA temp_store = MEMORY");
-  Transaction transaction(db_);
-  auto tables = db_.Cached("SELECT count(*) FROM sqlite_master");
-  const bool empty = tables->Step() && tables->Integer(0) == 0;
-  tables->Reset();
-  if (empty) {
-    CreateCompany(winsys::CurrentClock().Now());
-  } else {
-    auto schema = db_.Cached("SELECT value FROM meta WHERE key = 'schema'");
-    const std::string version = schema->Step() ? schema->Text(0) : std::string();
-    schema->Reset();
-    if (version == "1")
-      UpgradeFromSchema1();
-    else if (version != kSchemaVersion)
-      throw DatabaseError(path.string() + " is not a company file of this product");
+  // Looked at without a write lock, so that opening a session waits for no
+  // request of another, and nothing is written to a file that is refused.
+  Contents contents = Contents::Other;
+  {
+    Transaction look(db_, Access::Read);
+    contents = ContentsOf(db_);
   }
+  if (contents == Contents::Other) throw DatabaseError(path.string() + " is not a company file of this product");
+  if (contents == Contents::NewerCompany)
+    throw DatabaseError(path.string() + " is a company file of a newer version of this product");
+  if (mode_ == sqlite::OpenMode::ReadOnly || mode_ == sqlite::OpenMode::ReadOnlyUnchanging) {
+    if (contents != Contents::Company)
+      throw DatabaseError(path.string() + " cannot be brought up to date: this user may not write it");
+    return;
+  }
+  // With the write-ahead log, readers and the one writer pass each other:
+  // a program reading the file holds up no request and no session.
+  db_.Execute("PRAGMA journal_mode = WAL");
+  if (contents != Contents::Company) BringUpToDate();
+}
+
+// Under the write lock, the contents are looked at again: another session
+// may have made or upgraded the company meanwhile.
+void CompanyFile::BringUpToDate() {
+  Transaction transaction(db_);
+  const Contents contents = ContentsOf(db_);
+  if (contents == Contents::Nothing)
+    CreateCompany(winsys::CurrentClock().Now());
+  else if (contents == Contents::OlderCompany)
+    UpgradeFromSchema1();
   transaction.Commit();
 }
 

@@ -33,12 +33,18 @@ public:
   using DatabaseError::DatabaseError;
 };
 
+// Whether this process may write the file. A session on a file that it may
+// not write reads it without changing it or leaving anything beside it.
+PELLAMOR_API bool MayWrite(const std::filesystem::path& path);
+
 class PELLAMOR_API CompanyFile {
 public:
   // Opens the file at path. A path where no file is, or an empty file, is no
   // company file (NoCompanyFile), unless the opening creates one: then a new
   // company named after the file is made there. DatabaseError when the file
-  // is not a company file or cannot be opened or created.
+  // is not a company file or cannot be opened or created; a file that is
+  // refused is not written to. A file that this process may not write is
+  // opened for reading only.
   explicit CompanyFile(const std::filesystem::path& path, Opening opening = Opening::Existing);
 
   Database& Db() { return db_; }
@@ -74,11 +80,13 @@ public:
   std::string NewEditSequence();
 
 private:
+  void BringUpToDate();
   void CreateCompany(automation::Date now);
   void UpgradeFromSchema1();
   int64_t NextCounter(std::string_view name);
 
   std::filesystem::path path_;
+  sqlite::OpenMode mode_;
   Database db_;
 };
 

@@ -21,6 +21,21 @@ std::optional<int64_t> ReadAmount(std::string_view field, std::string_view text)
   return std::nullopt;
 }
 
+// The percentage of a rate field: from 0 to 100, to the four decimals the
+// product keeps. A rate it would have to round, or that lies outside that
+// range, fails the message; nothing when the text is no amount.
+std::optional<int64_t> ReadRate(std::string_view field, std::string_view text) {
+  constexpr int64_t kHundredPercent = 100 * 10'000;
+  constexpr size_t kKeptDecimals = 4;
+  const auto rate = ReadAmount(field, text);
+  if (!rate) return std::nullopt;
+  const size_t period = text.find('.');
+  const bool rounded = period != std::string_view::npos &&
+                       text.find_first_not_of('0', period + 1 + kKeptDecimals) != std::string_view::npos;
+  if (*rate < 0 || *rate > kHundredPercent || rounded) throw MessageFailed(RateOutOfRange(field));
+  return rate;
+}
+
 // Fails the message when text is longer than the field holds.
 void RequireLength(std::string_view field, std::string_view text) {
   const size_t longest = LongestText(field);
@@ -137,7 +152,7 @@ private:
       if (const auto amount = ReadAmount(field.tag, text)) return FormatAmount(*amount);
       return std::nullopt;
     case FieldKind::Rate:
-      if (const auto rate = ReadAmount(field.tag, text)) return FormatRate(*rate);
+      if (const auto rate = ReadRate(field.tag, text)) return FormatRate(*rate);
       return std::nullopt;
     case FieldKind::Integer:
       if (const auto number = ParseInteger(text)) return std::to_string(*number);
@@ -174,7 +189,7 @@ bool IsAddIdentity(const RecordType& type, std::string_view tag) {
 
 bool IsModIdentity(const RecordType& type, std::string_view tag) {
   return tag == "ListID" || tag == "EditSequence" || tag == "Name" || tag == "IsActive" ||
-         (type.parentInMod && tag == "ParentRef");
+         (type.modParent != ModParent::Refused && tag == "ParentRef");
 }
 
 std::string ActiveFlag(const pugi::xml_node& element, std::string fallback) {
@@ -235,12 +250,14 @@ struct Identity {
 };
 
 // A record whose type shares a field with the parent (an account and its
-// parent account) names the parent's value; nothing when it does.
+// parent account) names the parent's value; nothing when it does. The value
+// is the one the request gives, else the one stored (a modify's record).
 std::optional<Status> DiffersFromParent(const RecordType& type, const pugi::xml_node& input,
-                                        const StoredRecord& parent) {
+                                        const pugi::xml_node& stored, const StoredRecord& parent) {
   if (type.sharedWithParent.empty()) return std::nullopt;
   const std::string field(type.sharedWithParent);
-  const std::string given = input.child_value(field.c_str());
+  const pugi::xml_node givenElement = input.child(field.c_str());
+  const std::string given = givenElement ? givenElement.child_value() : stored.child_value(field.c_str());
   const pugi::xml_document parentDoc = ParseStored(parent);
   if (given == parentDoc.document_element().child_value(field.c_str())) return std::nullopt;
   return Failure(status::InvalidReference,
@@ -260,6 +277,30 @@ void AdjustTotals(RequestContext& request, const RecordType& type, std::string p
   }
 }
 
+// A record that moves takes its total (its own balance and everything below
+// it) from the records it was below to those it is below now.
+void MoveTotal(RequestContext& request, const RecordType& type, const pugi::xml_node& stored,
+               const std::string& fromParentId, const std::string& toParentId) {
+  if (type.balance.total.empty()) return;
+  const int64_t total = ParseAmount(stored.child_value(std::string(type.balance.total).c_str())).value_or(0);
+  AdjustTotals(request, type, fromParentId, -total);
+  AdjustTotals(request, type, toParentId, total);
+}
+
+// Whether candidate is the record listId or lies below it.
+bool IsAtOrBelow(RecordStore& records, const StoredRecord& candidate, std::string_view listId) {
+  for (std::optional<StoredRecord> at = candidate; at;
+       at = at->parentId.empty() ? std::nullopt : records.ById(at->parentId))
+    if (at->listId == listId) return true;
+  return false;
+}
+
+Status BelowItself(const RecordType& type, std::string_view fullName, std::string_view parentFullName) {
+  return Failure(status::InvalidReference, "The " + std::string(type.name) + " \"" + std::string(fullName) +
+                                               "\" cannot move below \"" + std::string(parentFullName) +
+                                               "\", which is itself or lies below it.");
+}
+
 void RenameReferences(pugi::xml_node node, std::string_view listId, std::string_view fullName) {
   for (pugi::xml_node child : node.children()) {
     if (child.type() != pugi::node_element) continue;
@@ -270,10 +311,11 @@ void RenameReferences(pugi::xml_node node, std::string_view listId, std::string_
   }
 }
 
-// A record's full name changed: every reference to it shows the new one,
-// and the records below it get theirs.
-void PropagateFullName(RequestContext& request, const std::string& listId,
-                       const std::string& fullName) {
+// A record's full name changed (renamed, or moved below another record):
+// every reference to it shows the new one, and the records below it get
+// theirs, and their sublevels below its sublevel.
+void PropagateFullName(RequestContext& request, const std::string& listId, const std::string& fullName,
+                       int sublevel) {
   RecordStore& records = request.records;
   // Open bills and credits name records by ListID alone; BillToPayQueryRq
   // reads the names when it answers.
@@ -287,8 +329,9 @@ void PropagateFullName(RequestContext& request, const std::string& listId,
     pugi::xml_document doc = ParseStored(*record);
     const std::string childFullName = fullName + ":" + record->name;
     doc.document_element().child("FullName").text() = childFullName.c_str();
+    doc.document_element().child("Sublevel").text() = sublevel + 1;
     records.Save(*FindRecordType(record->type), doc.document_element());
-    PropagateFullName(request, child, childFullName);
+    PropagateFullName(request, child, childFullName, sublevel + 1);
   }
 }
 
@@ -539,7 +582,7 @@ Status AnswerListAdd(MessageContext& message) {
   if (const pugi::xml_node parentRef = SingleChild(input, "ParentRef"); parentRef && type.hierarchical)
     parent = reader.Resolve(type.name, parentRef);
   if (parent) {
-    if (const auto refused = DiffersFromParent(type, input, *parent)) return *refused;
+    if (const auto refused = DiffersFromParent(type, input, {}, *parent)) return *refused;
     identity.fullName = parent->fullName + ":" + identity.name;
     identity.parentRef = AppendReference(parentDoc, "ParentRef", *parent);
     identity.sublevel = std::to_string(parent->sublevel + 1);
@@ -596,11 +639,28 @@ Status AnswerListMod(MessageContext& message) {
     if (identity.name.empty()) Refuse(std::string(input.name()) + " needs a Name.");
     RequireValidName(identity.name);
   }
-  const pugi::xml_node parentRef = stored.child("ParentRef");
-  identity.parentRef = parentRef;
-  identity.sublevel = stored.child_value("Sublevel");
-  identity.fullName = parentRef ? std::string(parentRef.child_value("FullName")) + ":" + identity.name
-                                : identity.name;
+  FieldReader reader(message, type, true);
+  pugi::xml_document parentDoc;
+  std::string parentId = record->parentId;
+  const pugi::xml_node moveTo =
+      type.modParent == ModParent::Moves ? SingleChild(input, "ParentRef") : pugi::xml_node();
+  if (moveTo) {
+    const std::optional<StoredRecord> parent = reader.Resolve(type.name, moveTo);
+    if (parent) {
+      if (IsAtOrBelow(request.records, *parent, listId))
+        return BelowItself(type, record->fullName, parent->fullName);
+      if (const auto refused = DiffersFromParent(type, input, stored, *parent)) return *refused;
+      identity.parentRef = AppendReference(parentDoc, "ParentRef", *parent);
+    }
+    identity.sublevel = std::to_string(parent ? parent->sublevel + 1 : 0);
+    parentId = parent ? parent->listId : std::string();
+  } else {
+    identity.parentRef = stored.child("ParentRef");
+    identity.sublevel = stored.child_value("Sublevel");
+  }
+  identity.fullName = identity.parentRef
+                          ? std::string(identity.parentRef.child_value("FullName")) + ":" + identity.name
+                          : identity.name;
   const bool renamed = identity.fullName != record->fullName;
   if (renamed && request.records.NameTaken(type.group, identity.fullName, listId))
     return NameInUse(identity.fullName);
@@ -612,11 +672,14 @@ Status AnswerListMod(MessageContext& message) {
 
   pugi::xml_document doc;
   pugi::xml_node ret = identity.WriteInto(doc, type);
-  FieldReader(message, type, true)
-      .Assemble(type.fields, input, stored, ret, {},
-                [&](std::string_view tag) { return IsModIdentity(type, tag); });
+  reader.Assemble(type.fields, input, stored, ret, {},
+                  [&](std::string_view tag) { return IsModIdentity(type, tag); });
   request.records.Save(type, ret);
-  if (renamed) PropagateFullName(request, listId, identity.fullName);
+  if (parentId != record->parentId) MoveTotal(request, type, stored, record->parentId, parentId);
+  if (renamed) {
+    const int sublevel = static_cast<int>(ParseInteger(identity.sublevel).value_or(0));
+    PropagateFullName(request, listId, identity.fullName, sublevel);
+  }
   message.out.append_copy(ret);
   return Success();
 }

@@ -93,12 +93,18 @@ struct PELLAMOR_API BalanceRule {
   std::string_view filterOn() const { return total.empty() ? balance : total; }
 };
 
+// What a ParentRef in a modify request does.
+enum class ModParent : uint8_t {
+  Refused,  // a modify names no parent
+  Kept,     // a modify may name the record's parent again (items do); the parent stays
+  Moves,    // the record moves below the parent named, or to the top when the reference is empty
+};
+
 struct PELLAMOR_API RecordType {
   std::string_view name = {};   // message stem, ListDelType and custom-field object type
   std::string_view group = {};  // full names are unique within a group
   bool hierarchical = false;
-  // A modify may name the record's parent again (items do); the parent stays.
-  bool parentInMod = false;
+  ModParent modParent = ModParent::Refused;
   std::span<const FieldSpec> fields = {};  // after the identity elements, in Ret order
   Version activeModSince = 0;         // IsActive in a Mod
   BalanceRule balance = {};

@@ -69,6 +69,12 @@ Status AmountOutOfRange(std::string_view field) {
                  "The amount in the field " + std::string(field) + " is out of the range Fenwold stores.");
 }
 
+Status RateOutOfRange(std::string_view field) {
+  return Failure(status::AmountOutOfRange, "The rate in the field " + std::string(field) +
+                                               " is out of the range Fenwold stores: from 0 to 100 percent, "
+                                               "with at most four decimals.");
+}
+
 Status TextTooLong(std::string_view field, size_t longest) {
   return Failure(status::TextTooLong, "The text in the field " + std::string(field) +
                                           " is longer than its " + std::to_string(longest) +

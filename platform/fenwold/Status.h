@@ -49,6 +49,8 @@ PELLAMOR_API Status InUse(std::string_view kind, std::string_view name);
 PELLAMOR_API Status StaleEditSequence(std::string_view editSequence);
 PELLAMOR_API Status PermissionDenied();
 PELLAMOR_API Status AmountOutOfRange(std::string_view field);
+// A percentage the product does not keep: below 0, above 100, or finer than its four decimals.
+PELLAMOR_API Status RateOutOfRange(std::string_view field);
 PELLAMOR_API Status TextTooLong(std::string_view field, size_t longest);
 PELLAMOR_API Status NameNotValid(std::string_view name);
 PELLAMOR_API Status RecordDamaged(std::string_view listId);

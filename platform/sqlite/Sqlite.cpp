@@ -1,8 +1,12 @@
 #include "platform/sqlite/Sqlite.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -26,6 +30,54 @@ int64_t CacheKibibytesFor(const std::filesystem::path& file) {
   const std::uintmax_t bytes = std::filesystem::file_size(file, unknown);
   if (unknown) return kLeastKibibytes;
   return std::max(kLeastKibibytes, static_cast<int64_t>(bytes / 1024 * 5 / 4));
+}
+
+// SQLite makes a missing file readable by everyone (less the umask), and
+// gives its journal and write-ahead log the file's permissions. The files
+// hold what their owner keeps there (a company's card numbers), so a missing
+// one is made here first, for its owner alone. A file that cannot be made is
+// left for SQLite to report.
+void CreateForOwnerAlone(const std::filesystem::path& file) {
+  const int descriptor = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
+  if (descriptor >= 0) close(descriptor);
+}
+
+// The URI that opens file unchanging: every byte but the unreserved ones and
+// the separators percent-encoded, so that no character of the path reads as
+// part of the query.
+std::string UnchangingUri(const std::filesystem::path& file) {
+  static constexpr char kHexDigits[] = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (const unsigned char c : file.string()) {
+    if (std::isalnum(c) != 0 || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+      uri += static_cast<char>(c);
+    } else {
+      uri += '%';
+      uri += kHexDigits[c >> 4];
+      uri += kHexDigits[c & 0xF];
+    }
+  }
+  return uri + "?immutable=1";
+}
+
+struct OpenArguments {
+  std::string name;
+  int flags;
+};
+
+OpenArguments ArgumentsFor(const std::filesystem::path& file, OpenMode mode) {
+  switch (mode) {
+  case OpenMode::CreateWhenMissing:
+    CreateForOwnerAlone(file);
+    return {file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE};
+  case OpenMode::ExistingOnly:
+    return {file.string(), SQLITE_OPEN_READWRITE};
+  case OpenMode::ReadOnly:
+    return {file.string(), SQLITE_OPEN_READONLY};
+  case OpenMode::ReadOnlyUnchanging:
+    return {UnchangingUri(file), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI};
+  }
+  return {file.string(), SQLITE_OPEN_READONLY};
 }
 
 }  // namespace
@@ -94,8 +146,8 @@ bool Statement::IsNull(int column) const {
 }
 
 Database::Database(const std::filesystem::path& file, OpenMode mode) {
-  const int flags = SQLITE_OPEN_READWRITE | (mode == OpenMode::CreateWhenMissing ? SQLITE_OPEN_CREATE : 0);
-  if (sqlite3_open_v2(file.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+  const OpenArguments open = ArgumentsFor(file, mode);
+  if (sqlite3_open_v2(open.name.c_str(), &db_, open.flags, nullptr) != SQLITE_OK) {
     const std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory";
     sqlite3_close(db_);
     throw DatabaseError("cannot open " + file.string() + ": " + message);

@@ -76,13 +76,23 @@ private:
   Statement& statement_;
 };
 
-// Whether opening a database file that is missing creates it.
-enum class OpenMode { CreateWhenMissing, ExistingOnly };
+// How a database file is opened. A file that the opening creates is readable
+// and writable by its owner alone, and so are the journal and write-ahead log
+// files that SQLite makes beside it, which take the file's permissions.
+enum class OpenMode {
+  CreateWhenMissing,
+  ExistingOnly,
+  // For reading only; no change can be made through the connection.
+  ReadOnly,
+  // For reading only a file that nobody changes while it is open: SQLite
+  // takes no lock on it and makes no file beside it.
+  ReadOnlyUnchanging,
+};
 
 class PELLAMOR_API Database {
 public:
-  // Opens the database file; a missing one is created, or (ExistingOnly)
-  // refused with DatabaseError.
+  // Opens the database file; a missing one is created (CreateWhenMissing),
+  // or refused with DatabaseError.
   explicit Database(const std::filesystem::path& file, OpenMode mode = OpenMode::CreateWhenMissing);
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;

@@ -51,6 +51,9 @@ TEST_F(LinkDatabaseFile, AMissingFileIsCreatedAndLogged) {
   EXPECT_EQ(db->CreateDataBase(), 0);
   EXPECT_TRUE(Rows().empty());
   EXPECT_EQ(log.lines, (std::vector<Line>{{"CreateDatabase - Database sucessfully created.", MediumLevel}}));
+  EXPECT_EQ(std::filesystem::status(DatabaseFile()).permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+      << "the links name the company's customers";
 }
 
 TEST_F(LinkDatabaseFile, AMissingFolderIsNotCreatedAndNothingIsLeftBehind) {

@@ -1,5 +1,6 @@
 // Another program reading the company file while the product answers: its
-// reading holds up neither the product's queries nor its changes.
+// reading holds up neither the product's queries nor its changes; and a
+// writer holds up no session that only reads.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -67,6 +68,21 @@ TEST_F(ContentionTest, AReaderInAnotherProcessHoldsUpNeitherQueriesNorChangesNor
   Reopen();
   EXPECT_EQ(Count(Send("<CustomerQueryRq></CustomerQueryRq>"), "//CustomerRet"), 2);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+// A session that only reads waits for no writer: beginning it and querying
+// take no write lock, while a request that changes records does.
+TEST_F(ContentionTest, AWriterHoldsUpNeitherANewSessionNorItsQueries) {
+  AddCustomer("Before");
+  Database writer(CompanyPath());
+  writer.Execute("BEGIN IMMEDIATE");
+  writer.Execute("UPDATE meta SET value = value WHERE key = 'schema'");
+  const auto start = std::chrono::steady_clock::now();
+
+  Reopen();
+  EXPECT_EQ(Names(Send("<CustomerQueryRq></CustomerQueryRq>")), (std::vector<std::string>{"Before"}));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  writer.Execute("COMMIT");
 }
 
 }  // namespace

@@ -48,6 +48,11 @@ std::string CustomerAdd(const std::string& fields) {
   return "<CustomerAddRq><CustomerAdd>" + fields + "</CustomerAdd></CustomerAddRq>";
 }
 
+std::string SalesTaxAdd(const std::string& rate) {
+  return "<ItemSalesTaxAddRq><ItemSalesTaxAdd><Name>Tax</Name><TaxRate>" + rate +
+         "</TaxRate></ItemSalesTaxAdd></ItemSalesTaxAddRq>";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Values, RefusedValueTest,
     ::testing::Values(
@@ -60,6 +65,10 @@ INSTANTIATE_TEST_SUITE_P(
                      "<CustomerQueryRq><TotalBalanceFilter><Operator>Equal</Operator>"
                      "<Amount>1000000000000000</Amount></TotalBalanceFilter></CustomerQueryRq>",
                      status::AmountOutOfRange, "Amount"},
+        RefusedValue{"taxRateBelowZero", SalesTaxAdd("-1"), status::AmountOutOfRange, "TaxRate"},
+        RefusedValue{"taxRateAboveAHundredPercent", SalesTaxAdd("100000000000000"), status::AmountOutOfRange,
+                     "TaxRate"},
+        RefusedValue{"taxRateFinerThanKept", SalesTaxAdd("0.00004"), status::AmountOutOfRange, "TaxRate"},
         RefusedValue{"colonInName", CustomerAdd("<Name>Zed:Job</Name>"), status::NameNotValid, "Zed:Job"},
         RefusedValue{"nameTooLong", CustomerAdd("<Name>" + std::string(42, 'n') + "</Name>"),
                      status::TextTooLong, "Name"},
@@ -73,6 +82,20 @@ INSTANTIATE_TEST_SUITE_P(
                      CustomerAdd("<Name>A</Name><Mobile>" + std::string(4096, 'm') + "</Mobile>"),
                      status::TextTooLong, "Mobile"}),
     [](const ::testing::TestParamInfo<RefusedValue>& info) { return std::string(info.param.what); });
+
+TEST_F(HostileValuesTest, TaxRatesFromNoneToAHundredPercentAreKeptToFourDecimals) {
+  const struct {
+    const char* given;
+    const char* kept;
+  } rates[] = {{"0", "0.00"}, {"100", "100.00"}, {"8.375", "8.375"}, {"0.0001", "0.0001"}, {"7.2500000", "7.25"}};
+  for (const auto& rate : rates) {
+    const std::string answer = Send(SalesTaxAdd(rate.given));
+    EXPECT_EQ(Find(answer, "/*/@statusCode"), "0") << rate.given;
+    EXPECT_EQ(Find(answer, "//TaxRate"), rate.kept) << rate.given;
+    Send("<ListDelRq><ListDelType>ItemSalesTax</ListDelType><ListID>" + Find(answer, "//ListID") +
+         "</ListID></ListDelRq>");
+  }
+}
 
 TEST_F(HostileValuesTest, LengthsCountCharactersNotBytes) {
   std::string name;

@@ -238,6 +238,72 @@ TEST_F(ListChangesTest, ASubAccountIsOfItsParentsType) {
             "0");
 }
 
+// A customer's or an account's modify may name a new parent: the record moves
+// there with the records below it and its total, or to the top when the
+// reference names nothing.
+TEST_F(ListChangesTest, AModWithAParentRefMovesTheRecordWithWhatLiesBelowIt) {
+  const std::string phase = AddCustomer("Phase 2", "Acme:Harbour Job");
+  const auto customer = [&](const std::string& listId) {
+    return Send("<CustomerQueryRq><ListID>" + listId + "</ListID></CustomerQueryRq>");
+  };
+  const auto moveJob = [&](const std::string& parentRef) {
+    const std::string editSequence = Find(customer("80000007-1710408413"), "//EditSequence");
+    return StatusOf("<CustomerModRq><CustomerMod><ListID>80000007-1710408413</ListID><EditSequence>" +
+                    editSequence + "</EditSequence>" + parentRef + "</CustomerMod></CustomerModRq>");
+  };
+  const auto totalOf = [&](const std::string& listId) { return Find(customer(listId), "//TotalBalance"); };
+
+  ASSERT_EQ(moveJob("<ParentRef><FullName>Zebra Café</FullName></ParentRef>"), "0");
+  std::string job = customer("80000007-1710408413");
+  EXPECT_EQ(Find(job, "//CustomerRet/FullName"), "Zebra Café:Harbour Job");
+  EXPECT_EQ(Find(job, "//ParentRef/ListID"), "80000009-1710408413");
+  EXPECT_EQ(Find(job, "//Sublevel"), "1");
+  EXPECT_EQ(Find(customer(phase), "//CustomerRet/FullName"), "Zebra Café:Harbour Job:Phase 2");
+  EXPECT_EQ(Find(customer(phase), "//Sublevel"), "2");
+  EXPECT_EQ(totalOf("80000006-1710408413"), "0.00");
+  EXPECT_EQ(totalOf("80000009-1710408413"), "250.00");
+
+  ASSERT_EQ(moveJob("<ParentRef></ParentRef>"), "0");
+  job = customer("80000007-1710408413");
+  EXPECT_EQ(Find(job, "//CustomerRet/FullName"), "Harbour Job");
+  EXPECT_EQ(Count(job, "//ParentRef"), 0);
+  EXPECT_EQ(Find(job, "//Sublevel"), "0");
+  EXPECT_EQ(Find(customer(phase), "//CustomerRet/FullName"), "Harbour Job:Phase 2");
+  EXPECT_EQ(Find(customer(phase), "//Sublevel"), "1");
+  EXPECT_EQ(totalOf("80000009-1710408413"), "0.00");
+
+  const std::string savings = Find(Send("<AccountAddRq><AccountAdd><Name>Savings</Name><AccountType>Bank"
+                                        "</AccountType></AccountAdd></AccountAddRq>"),
+                                   "//EditSequence");
+  EXPECT_EQ(Find(Send("<AccountModRq><AccountMod><ListID>8000000E-1710408413</ListID><EditSequence>" + savings +
+                      "</EditSequence><ParentRef><FullName>Checking</FullName></ParentRef></AccountMod>"
+                      "</AccountModRq>"),
+                 "//AccountRet/FullName"),
+            "Checking:Savings");
+}
+
+TEST_F(ListChangesTest, AModCannotMoveARecordBelowItselfOrBelowWhatIsNotThere) {
+  const auto moveAcme = [&](const std::string& parent) {
+    return Send("<CustomerModRq><CustomerMod><ListID>80000006-1710408413</ListID><EditSequence>1710408419"
+                "</EditSequence><ParentRef><FullName>" + parent + "</FullName></ParentRef></CustomerMod>"
+                "</CustomerModRq>");
+  };
+  EXPECT_EQ(moveAcme("Acme:Harbour Job"),
+            "<CustomerModRs statusCode=\"3140\" statusSeverity=\"Error\" statusMessage=\"The Customer "
+            "&quot;Acme&quot; cannot move below &quot;Acme:Harbour Job&quot;, which is itself or lies below it.\">"
+            "</CustomerModRs>");
+  EXPECT_EQ(Find(moveAcme("Acme"), "//@statusCode"), "3140");
+  EXPECT_EQ(Find(moveAcme("Nobody"), "//@statusMessage"),
+            "There is an invalid reference to Fenwold Customer \"Nobody\" in the Customer.");
+  EXPECT_EQ(StatusOf("<AccountModRq><AccountMod><ListID>80000001-1710408413</ListID><EditSequence>1710408414"
+                     "</EditSequence><ParentRef><FullName>Checking</FullName></ParentRef></AccountMod>"
+                     "</AccountModRq>"),
+            "3140")
+      << "an expense account cannot lie below a bank account";
+  EXPECT_EQ(Find(Send("<CustomerQueryRq><ListID>80000006-1710408413</ListID></CustomerQueryRq>"), "//EditSequence"),
+            "1710408419");
+}
+
 TEST_F(ListChangesTest, FieldsOfAModArriveWithTheirVersion) {
   const std::string inactive =
       "<EmployeeModRq><EmployeeMod><ListID>8000000B-1710408413</ListID><EditSequence>1710408424"

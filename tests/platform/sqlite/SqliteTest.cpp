@@ -1,4 +1,5 @@
-// The SQLite layer's open modes and its count of changed rows.
+// The SQLite layer's open modes, the permissions of the files it creates and
+// its count of changed rows.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,6 +19,24 @@ TEST(SqliteDatabase, OpeningAnExistingOnlyFileThatIsMissingFailsAndCreatesNothin
   EXPECT_FALSE(std::filesystem::exists(file));
   { Database created(file); }
   EXPECT_NO_THROW(Database(file, OpenMode::ExistingOnly));
+}
+
+// The files hold what their owner keeps there; SQLite gives the journal and
+// the write-ahead log the database file's permissions.
+TEST(SqliteDatabase, ACreatedFileAndTheFilesBesideItAreForTheirOwnerAlone) {
+  const TemporaryFolder folder;
+  const std::filesystem::path file = folder.Path() / "private.db";
+  Database db(file);
+  db.Execute("PRAGMA journal_mode = WAL");
+  db.Execute("CREATE TABLE t (v INTEGER); INSERT INTO t VALUES (1)");
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    std::filesystem::path written = file;
+    written += suffix;
+    ASSERT_TRUE(std::filesystem::exists(written)) << written;
+    EXPECT_EQ(std::filesystem::status(written).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+        << written;
+  }
 }
 
 TEST(SqliteDatabase, ChangesCountsTheRowsOfTheLastStatement) {
