@@ -35,7 +35,7 @@ function(pellamor_deliverable name)
   pellamor_usage_requirements(${name} PUBLIC)
 endfunction()
 
-# pellamor_test(<name> SOURCES ... [DEPS ...] [SHARDS n])
+# pellamor_test(<name> SOURCES ... [DEPS ...] [SHARDS n] [OWN_HEADERS])
 # A GoogleTest executable that CTest runs whole, as one test, or split into
 # n shards that run side by side (GoogleTest's own sharding: every test in
 # exactly one shard). A process per program rather than per test: starting
@@ -43,15 +43,19 @@ endfunction()
 # test, in the output that CTest shows for a failed run.
 #
 # GoogleTest's headers are compiled once for every test program, not once
-# per file (pellamor_test_headers).
+# per file (pellamor_test_headers), except in a program that is OWN_HEADERS:
+# one whose libraries change the compile flags (Qt asks for -fPIC), which a
+# precompiled header must share.
 function(pellamor_test name)
-  cmake_parse_arguments(ARG "" "SHARDS" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "OWN_HEADERS" "SHARDS" "SOURCES;DEPS" ${ARGN})
   if(NOT ARG_SHARDS)
     set(ARG_SHARDS 1)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
-  target_precompile_headers(${name} REUSE_FROM pellamor_test_headers)
+  if(NOT ARG_OWN_HEADERS)
+    target_precompile_headers(${name} REUSE_FROM pellamor_test_headers)
+  endif()
   math(EXPR last "${ARG_SHARDS} - 1")
   foreach(shard RANGE ${last})
     set(test ${name})

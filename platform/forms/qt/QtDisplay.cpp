@@ -1,0 +1,532 @@
+#include "platform/forms/qt/QtDisplay.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QEvent>
+#include <QtCore/QEventLoop>
+#include <QtCore/QTimer>
+#include <QtGui/QCloseEvent>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QPixmap>
+#include <QtGui/QScreen>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QProgressBar>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QTableWidget>
+#include <QtWidgets/QTreeWidget>
+
+#include <functional>
+#include <unordered_map>
+
+#include "platform/forms/Controls.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Grid.h"
+#include "platform/forms/Lists.h"
+#include "platform/forms/TreeView.h"
+
+namespace pellamor::forms {
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+QColor ToQColor(Color color) { return QColor(color & 0xff, (color >> 8) & 0xff, (color >> 16) & 0xff); }
+
+// Events that Qt gives no signal for (a click on a label, focus, a window's
+// close box) reach the model through a filter; a plain virtual override, so
+// no moc is needed.
+class EventHook : public QObject {
+public:
+  using Hook = std::function<bool(QEvent&)>;  // true: the event is handled
+  EventHook(QObject* watched, Hook hook) : QObject(watched), hook_(std::move(hook)) { watched->installEventFilter(this); }
+
+protected:
+  bool eventFilter(QObject*, QEvent* event) override { return hook_(*event); }
+
+private:
+  Hook hook_;
+};
+
+// The list-combo's "list about to open" has no signal in QComboBox.
+class DropDownCombo : public QComboBox {
+public:
+  using QComboBox::QComboBox;
+  std::function<void()> aboutToOpen;
+
+protected:
+  void showPopup() override {
+    if (aboutToOpen) aboutToOpen();
+    QComboBox::showPopup();
+  }
+};
+
+// A caption as a QLabel shows it: QLabel takes no access key without a
+// buddy, so the access-key marks go and "&&" shows one "&".
+QString LabelText(const std::string& caption) {
+  std::string text;
+  for (size_t at = 0; at < caption.size(); ++at) {
+    if (caption[at] == '&' && at + 1 < caption.size()) ++at;
+    text += caption[at];
+  }
+  return Q(text);
+}
+
+// The grid's character units and points, in pixels.
+int CharactersToPixels(double characters) { return static_cast<int>(characters * 7 + 0.5); }
+int PointsToPixels(double points) { return static_cast<int>(points * 96 / 72 + 0.5); }
+
+}  // namespace
+
+struct QtDisplay::Impl {
+  std::unordered_map<const Form*, QWidget*> windows;
+  std::unordered_map<const Control*, QWidget*> widgets;
+  std::unordered_map<const QObject*, Control*> controlOf;
+  std::unordered_map<const Timer*, QTimer*> timers;
+  std::unordered_map<const Form*, QEventLoop*> modalLoops;
+  bool hourglass = false;
+
+  // The control a widget shows, while its form is loaded: signals that arrive
+  // after an unload find none.
+  template <class T> T* ControlOf(const QObject* widget) const {
+    const auto found = controlOf.find(widget);
+    return found == controlOf.end() ? nullptr : dynamic_cast<T*>(found->second);
+  }
+
+  template <class T> void OnInput(const QObject* widget, const std::function<void(T&)>& input) {
+    if (T* control = ControlOf<T>(widget)) {
+      input(*control);
+      if (ControlOf<T>(widget) == control) Sync(*control);
+    }
+  }
+
+  void Build(const Container& container, QWidget* parent);
+  QWidget* Make(Control& control, QWidget* parent);
+  void Sync(Control& control);
+  void SyncTimer(Timer& timer);
+  void SyncForm(Form& form);
+  void EndModal(const Form& form) {
+    if (auto loop = modalLoops.find(&form); loop != modalLoops.end()) loop->second->quit();
+  }
+};
+
+void QtDisplay::Impl::Build(const Container& container, QWidget* parent) {
+  for (Control* child : container.Children()) {
+    QWidget* widget = Make(*child, parent);
+    if (widget == nullptr) continue;
+    widgets[child] = widget;
+    controlOf[widget] = child;
+    if (auto* inner = dynamic_cast<const Container*>(child)) Build(*inner, widget);
+  }
+}
+
+QWidget* QtDisplay::Impl::Make(Control& control, QWidget* parent) {
+  if (auto* timer = dynamic_cast<Timer*>(&control)) {
+    auto* qtimer = new QTimer(parent);
+    timers[timer] = qtimer;
+    QObject::connect(qtimer, &QTimer::timeout, qtimer, [this, timer] {
+      if (timers.contains(timer)) timer->OwnerForm().Owner().TimerElapsed(*timer);
+    });
+    return nullptr;
+  }
+  if (dynamic_cast<Frame*>(&control)) return new QGroupBox(parent);
+  if (dynamic_cast<Label*>(&control)) {
+    auto* label = new QLabel(parent);
+    new EventHook(label, [this, label](QEvent& event) {
+      if (event.type() != QEvent::MouseButtonRelease) return false;
+      OnInput<Label>(label, [](Label& control) { control.UserClick(); });
+      return true;
+    });
+    return label;
+  }
+  if (dynamic_cast<CommandButton*>(&control)) {
+    auto* button = new QPushButton(parent);
+    QObject::connect(button, &QPushButton::clicked, button,
+                     [this, button] { OnInput<CommandButton>(button, [](CommandButton& c) { c.UserClick(); }); });
+    return button;
+  }
+  if (dynamic_cast<CheckBox*>(&control)) {
+    auto* box = new QCheckBox(parent);
+    QObject::connect(box, &QCheckBox::clicked, box, [this, box] { OnInput<CheckBox>(box, [](CheckBox& c) { c.UserClick(); }); });
+    return box;
+  }
+  if (dynamic_cast<OptionButton*>(&control)) {
+    auto* option = new QRadioButton(parent);
+    option->setAutoExclusive(false);  // the model clears the others
+    QObject::connect(option, &QRadioButton::clicked, option,
+                     [this, option] { OnInput<OptionButton>(option, [](OptionButton& c) { c.UserClick(); }); });
+    return option;
+  }
+  if (dynamic_cast<TextBox*>(&control)) {
+    auto* edit = new QLineEdit(parent);
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [this, edit](const QString& text) {
+      OnInput<TextBox>(edit, [&](TextBox& c) { c.UserType(text.toStdString()); });
+    });
+    return edit;
+  }
+  if (dynamic_cast<PictureBox*>(&control)) {
+    auto* picture = new QLabel(parent);
+    picture->setScaledContents(true);
+    return picture;
+  }
+  if (dynamic_cast<ComboBox*>(&control)) {
+    auto* combo = new QComboBox(parent);
+    QObject::connect(combo, &QComboBox::activated, combo,
+                     [this, combo](int index) { OnInput<ComboBox>(combo, [&](ComboBox& c) { c.UserChoose(index); }); });
+    return combo;
+  }
+  if (dynamic_cast<ProgressBar*>(&control)) return new QProgressBar(parent);
+  if (dynamic_cast<Grid*>(&control)) {
+    auto* table = new QTableWidget(parent);
+    QObject::connect(table, &QTableWidget::cellClicked, table, [this, table](int row, int col) {
+      OnInput<Grid>(table, [&](Grid& grid) { grid.UserPick(col + 1, row + 1); });
+    });
+    QObject::connect(table, &QTableWidget::cellChanged, table, [this, table](int row, int col) {
+      const std::string text = table->item(row, col) != nullptr ? table->item(row, col)->text().toStdString() : "";
+      OnInput<Grid>(table, [&](Grid& grid) { grid.UserEdit(col + 1, row + 1, text); });
+    });
+    QObject::connect(table, &QTableWidget::itemSelectionChanged, table, [this, table] {
+      OnInput<Grid>(table, [&](Grid& grid) {
+        bool extend = false;
+        for (const QTableWidgetSelectionRange& range : table->selectedRanges()) {
+          grid.UserSelectRows({range.topRow() + 1, range.bottomRow() + 1}, extend);
+          extend = true;
+        }
+      });
+    });
+    return table;
+  }
+  if (dynamic_cast<ListBox*>(&control)) {
+    auto* list = new QTreeWidget(parent);
+    list->setRootIsDecorated(false);
+    list->setHeaderHidden(true);
+    QObject::connect(list, &QTreeWidget::currentItemChanged, list, [this, list](QTreeWidgetItem* item) {
+      const int row = item == nullptr ? -1 : list->indexOfTopLevelItem(item);
+      OnInput<ListBox>(list, [&](ListBox& c) { c.UserSelect(row); });
+    });
+    return list;
+  }
+  if (dynamic_cast<ListCombo*>(&control)) {
+    auto* combo = new DropDownCombo(parent);
+    combo->setEditable(true);
+    combo->aboutToOpen = [this, combo] { OnInput<ListCombo>(combo, [](ListCombo& c) { c.UserDropDown(); }); };
+    QObject::connect(combo, &QComboBox::activated, combo,
+                     [this, combo](int index) { OnInput<ListCombo>(combo, [&](ListCombo& c) { c.UserChoose(index); }); });
+    new EventHook(combo, [this, combo](QEvent& event) {
+      if (event.type() == QEvent::FocusIn) OnInput<ListCombo>(combo, [](ListCombo& c) { c.UserFocus(); });
+      if (event.type() == QEvent::FocusOut) OnInput<ListCombo>(combo, [](ListCombo& c) { c.UserLeave(); });
+      return false;
+    });
+    return combo;
+  }
+  if (dynamic_cast<TreeView*>(&control)) return new QTreeWidget(parent);
+  return new QWidget(parent);
+}
+
+namespace {
+
+void ShowLabel(const Label& label, QLabel& widget) {
+  widget.setText(LabelText(label.Caption()));
+  QPalette palette = widget.palette();
+  palette.setColor(QPalette::WindowText, ToQColor(label.ForeColor()));
+  widget.setPalette(palette);
+  QFont font = widget.font();
+  font.setBold(label.FontBold());
+  widget.setFont(font);
+}
+
+void ShowGrid(const Grid& grid, QTableWidget& table) {
+  table.setRowCount(grid.MaxRows());
+  table.setColumnCount(grid.MaxCols());
+  table.setEditTriggers(grid.OperationMode() == GridMode::ReadOnly ? QAbstractItemView::NoEditTriggers
+                                                                    : QAbstractItemView::DoubleClicked);
+  table.setSelectionMode(grid.OperationMode() == GridMode::ExtendedSelect ? QAbstractItemView::ExtendedSelection
+                                                                         : QAbstractItemView::SingleSelection);
+  table.setSelectionBehavior(grid.OperationMode() == GridMode::ExtendedSelect ? QAbstractItemView::SelectRows
+                                                                             : QAbstractItemView::SelectItems);
+  for (int col = 1; col <= grid.MaxCols(); ++col) table.setColumnWidth(col - 1, CharactersToPixels(grid.ColWidth(col)));
+  for (int row = 1; row <= grid.MaxRows(); ++row) {
+    table.setRowHeight(row - 1, PointsToPixels(grid.RowHeight(row)));
+    for (int col = 1; col <= grid.MaxCols(); ++col) {
+      const GridCell cell = grid.Cell(row, col);
+      auto* item = new QTableWidgetItem(Q(cell.text));
+      item->setBackground(ToQColor(cell.backColor));
+      if (cell.type == CellType::StaticText) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+      table.setItem(row - 1, col - 1, item);
+    }
+  }
+}
+
+void ShowList(const ListBox& list, QTreeWidget& tree) {
+  int columns = 1;
+  for (int row = 0; row < list.ListCount(); ++row) columns = std::max(columns, static_cast<int>(list.Row(row).size()));
+  tree.clear();
+  tree.setColumnCount(columns);
+  for (int col = 0; col < columns; ++col) {
+    tree.setColumnHidden(col, list.ColumnWidth(col) == 0);
+    tree.setColumnWidth(col, list.ColumnWidth(col));
+  }
+  for (int row = 0; row < list.ListCount(); ++row) {
+    QStringList texts;
+    for (const std::string& text : list.Row(row)) texts << Q(text);
+    tree.addTopLevelItem(new QTreeWidgetItem(texts));
+  }
+  if (list.ListIndex() >= 0) tree.setCurrentItem(tree.topLevelItem(list.ListIndex()));
+}
+
+void ShowTree(const TreeView& model, QTreeWidget& tree) {
+  tree.clear();
+  tree.setHeaderHidden(true);
+  std::unordered_map<std::string, QTreeWidgetItem*> items;
+  for (const auto& node : model.Nodes()) {
+    QTreeWidgetItem* item = node->ParentKey().empty() ? new QTreeWidgetItem(&tree)
+                                                      : new QTreeWidgetItem(items.at(node->ParentKey()));
+    item->setText(0, Q(node->Text()));
+    QFont font = item->font(0);
+    font.setBold(node->Bold());
+    item->setFont(0, font);
+    item->setBackground(0, ToQColor(node->BackColor()));
+    items[node->Key()] = item;
+  }
+  for (const auto& node : model.Nodes()) items.at(node->Key())->setExpanded(node->Expanded());
+}
+
+void ShowContent(Control& control, QWidget& widget) {
+  if (auto* frame = dynamic_cast<Frame*>(&control)) {
+    static_cast<QGroupBox&>(widget).setTitle(Q(frame->Caption()));
+  } else if (auto* label = dynamic_cast<Label*>(&control)) {
+    ShowLabel(*label, static_cast<QLabel&>(widget));
+  } else if (auto* button = dynamic_cast<CommandButton*>(&control)) {
+    auto& push = static_cast<QPushButton&>(widget);
+    push.setText(Q(button->Caption()));
+    push.setDefault(button->Default());
+  } else if (auto* box = dynamic_cast<CheckBox*>(&control)) {
+    static_cast<QCheckBox&>(widget).setText(Q(box->Caption()));
+    static_cast<QCheckBox&>(widget).setChecked(box->Value() == vbChecked);
+  } else if (auto* option = dynamic_cast<OptionButton*>(&control)) {
+    static_cast<QRadioButton&>(widget).setText(Q(option->Caption()));
+    static_cast<QRadioButton&>(widget).setChecked(option->Value());
+  } else if (auto* text = dynamic_cast<TextBox*>(&control)) {
+    auto& edit = static_cast<QLineEdit&>(widget);
+    if (edit.text().toStdString() != text->Text()) edit.setText(Q(text->Text()));
+    edit.setSelection(text->SelStart(), text->SelLength());
+  } else if (auto* picture = dynamic_cast<PictureBox*>(&control)) {
+    static_cast<QLabel&>(widget).setPixmap(QPixmap(Q(picture->Picture().string())));
+  } else if (auto* combo = dynamic_cast<ComboBox*>(&control)) {
+    auto& box = static_cast<QComboBox&>(widget);
+    box.clear();
+    for (int index = 0; index < combo->ListCount(); ++index) box.addItem(Q(combo->List(index)));
+    box.setCurrentIndex(combo->ListIndex());
+  } else if (auto* bar = dynamic_cast<ProgressBar*>(&control)) {
+    auto& progress = static_cast<QProgressBar&>(widget);
+    progress.setRange(bar->Min(), bar->Max());
+    progress.setValue(bar->Value());
+    progress.setTextVisible(!bar->Caption().empty());
+    progress.setFormat(Q(bar->Caption()));
+    QPalette palette = progress.palette();
+    palette.setColor(QPalette::Highlight, ToQColor(bar->BarColor()));
+    palette.setColor(QPalette::Base, ToQColor(bar->BackColor()));
+    progress.setPalette(palette);
+  } else if (auto* grid = dynamic_cast<Grid*>(&control)) {
+    ShowGrid(*grid, static_cast<QTableWidget&>(widget));
+  } else if (auto* list = dynamic_cast<ListBox*>(&control)) {
+    ShowList(*list, static_cast<QTreeWidget&>(widget));
+  } else if (auto* listCombo = dynamic_cast<ListCombo*>(&control)) {
+    auto& box = static_cast<QComboBox&>(widget);
+    box.clear();
+    for (int index = 0; index < listCombo->ListCount(); ++index) box.addItem(Q(listCombo->List(index)));
+    box.setEditText(Q(listCombo->Text()));
+    QPalette palette = box.palette();
+    palette.setColor(QPalette::Base, ToQColor(listCombo->BackColor()));
+    palette.setColor(QPalette::Text, ToQColor(listCombo->ForeColor()));
+    box.setPalette(palette);
+  } else if (auto* tree = dynamic_cast<TreeView*>(&control)) {
+    ShowTree(*tree, static_cast<QTreeWidget&>(widget));
+  }
+}
+
+Qt::CursorShape CursorOf(Pointer pointer) {
+  switch (pointer) {
+    case Pointer::Hourglass: return Qt::WaitCursor;
+    case Pointer::Hand: return Qt::PointingHandCursor;
+    case Pointer::Default: break;
+  }
+  return Qt::ArrowCursor;
+}
+
+}  // namespace
+
+void QtDisplay::Impl::Sync(Control& control) {
+  if (auto* timer = dynamic_cast<Timer*>(&control)) return SyncTimer(*timer);
+  const auto found = widgets.find(&control);
+  if (found == widgets.end()) return;
+  QWidget& widget = *found->second;
+  const QSignalBlocker quiet(widget);
+  widget.setGeometry(control.Left(), control.Top(), control.Width(), control.Height());
+  widget.setVisible(control.Visible());
+  widget.setEnabled(control.Enabled());
+  widget.setCursor(CursorOf(control.MousePointer()));
+  if (control.Parent().Children().back() == &control) widget.raise();
+  ShowContent(control, widget);
+}
+
+void QtDisplay::Impl::SyncTimer(Timer& timer) {
+  const auto found = timers.find(&timer);
+  if (found == timers.end()) return;
+  if (timer.Running())
+    found->second->start(timer.Interval());
+  else
+    found->second->stop();
+}
+
+void QtDisplay::Impl::SyncForm(Form& form) {
+  const auto found = windows.find(&form);
+  if (found == windows.end()) return;
+  QWidget& window = *found->second;
+  const WindowStyle& style = form.Style();
+  Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  if (style.controlBox) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  if (style.minMaxButtons) flags |= Qt::WindowMinMaxButtonsHint;
+  if (window.windowFlags() != flags) window.setWindowFlags(flags);
+  window.setWindowTitle(Q(form.Caption()));
+  if (style.fixedBorder)
+    window.setFixedSize(form.Width(), form.Height());
+  else
+    window.resize(form.Width(), form.Height());
+  window.setEnabled(form.Enabled());
+  if (form.Visible() && !window.isVisible() && style.centred && QGuiApplication::primaryScreen() != nullptr)
+    window.move(QGuiApplication::primaryScreen()->availableGeometry().center() - window.rect().center());
+  window.setVisible(form.Visible());
+  if (!form.Visible()) EndModal(form);
+}
+
+QtDisplay::QtDisplay() : impl_(std::make_unique<Impl>()) {}
+
+QtDisplay::~QtDisplay() {
+  for (const auto& [form, window] : impl_->windows) delete window;
+}
+
+QWidget* QtDisplay::Window(const Form& form) const {
+  const auto found = impl_->windows.find(&form);
+  return found == impl_->windows.end() ? nullptr : found->second;
+}
+
+QWidget* QtDisplay::Widget(const Control& control) const {
+  const auto found = impl_->widgets.find(&control);
+  return found == impl_->widgets.end() ? nullptr : found->second;
+}
+
+bool QtDisplay::SaveScreenshot(const Form& form, const std::filesystem::path& file) const {
+  QWidget* window = Window(form);
+  return window != nullptr && window->grab().save(Q(file.string()), "PNG");
+}
+
+void QtDisplay::FormLoaded(Form& form) {
+  auto* window = new QWidget();
+  impl_->windows[&form] = window;
+  // The close box asks the form, which may refuse (work in progress,
+  // QueryUnload); the window goes only when the form unloads.
+  new EventHook(window, [this, &form](QEvent& event) {
+    if (event.type() != QEvent::Close || !impl_->windows.contains(&form)) return false;
+    event.ignore();
+    form.RequestClose();
+    return true;
+  });
+  impl_->Build(form, window);
+  impl_->SyncForm(form);
+  for (const auto& [control, widget] : impl_->widgets) {
+    if (&control->OwnerForm() == &form) impl_->Sync(*const_cast<Control*>(control));
+  }
+  for (const auto& [timer, qtimer] : impl_->timers) {
+    if (&timer->OwnerForm() == &form) impl_->SyncTimer(*const_cast<Timer*>(timer));
+  }
+}
+
+void QtDisplay::FormUnloaded(Form& form) {
+  const auto found = impl_->windows.find(&form);
+  if (found == impl_->windows.end()) return;
+  QWidget* window = found->second;
+  impl_->windows.erase(found);
+  std::erase_if(impl_->widgets, [&](const auto& entry) {
+    if (entry.second->window() != window) return false;
+    impl_->controlOf.erase(entry.second);
+    return true;
+  });
+  std::erase_if(impl_->timers, [&](const auto& entry) {
+    auto* holder = static_cast<QWidget*>(entry.second->parent());
+    if (holder != window && !window->isAncestorOf(holder)) return false;
+    entry.second->stop();
+    return true;
+  });
+  window->hide();
+  window->deleteLater();
+  impl_->EndModal(form);
+}
+
+void QtDisplay::FormChanged(Form& form) { impl_->SyncForm(form); }
+
+void QtDisplay::ControlChanged(Control& control) { impl_->Sync(control); }
+
+void QtDisplay::Focus(Control& control) {
+  if (QWidget* widget = Widget(control)) widget->setFocus();
+}
+
+void QtDisplay::BringToFront(Form& form) {
+  if (QWidget* window = Window(form)) {
+    window->raise();
+    window->activateWindow();
+  }
+}
+
+void QtDisplay::Repaint(Form& form) {
+  if (QWidget* window = Window(form)) window->repaint();
+}
+
+void QtDisplay::RunModal(Form& form) {
+  QWidget* window = Window(form);
+  if (window == nullptr || !form.Visible()) return;
+  window->setWindowModality(Qt::ApplicationModal);
+  window->hide();  // a change of modality takes effect when the window is shown again
+  window->show();
+  QEventLoop loop;
+  impl_->modalLoops[&form] = &loop;
+  loop.exec(QEventLoop::DialogExec);
+  impl_->modalLoops.erase(&form);
+  if (QWidget* still = Window(form)) still->setWindowModality(Qt::NonModal);
+}
+
+int32_t QtDisplay::ShowMessageBox(const MessageBox& box) {
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  switch (box.Icon()) {
+    case vbCritical: icon = QMessageBox::Critical; break;
+    case vbQuestion: icon = QMessageBox::Question; break;
+    case vbExclamation: icon = QMessageBox::Warning; break;
+    case vbInformation: icon = QMessageBox::Information; break;
+    default: break;
+  }
+  QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+  if (box.Buttons() == vbOKCancel) buttons = QMessageBox::Ok | QMessageBox::Cancel;
+  if (box.Buttons() == vbYesNo) buttons = QMessageBox::Yes | QMessageBox::No;
+  QMessageBox dialog(icon, Q(box.title), Q(box.text), buttons);
+  switch (dialog.exec()) {
+    case QMessageBox::Cancel: return vbCancel;
+    case QMessageBox::Yes: return vbYes;
+    case QMessageBox::No: return vbNo;
+    default: return vbOK;
+  }
+}
+
+void QtDisplay::DoEvents() { QCoreApplication::processEvents(); }
+
+void QtDisplay::ScreenPointerChanged(Pointer pointer) {
+  if (impl_->hourglass) QApplication::restoreOverrideCursor();
+  impl_->hourglass = pointer != Pointer::Default;
+  if (impl_->hourglass) QApplication::setOverrideCursor(CursorOf(pointer));
+}
+
+}  // namespace pellamor::forms

@@ -1,0 +1,48 @@
+// Shows the form model in Qt Widgets: each loaded form is a top-level
+// window, each control its widget, and the widgets' signals come back as the
+// controls' user input. The model stays the truth: after every input the
+// widget is set again from its control, so input that the form's rules drop
+// leaves no trace on the screen.
+//
+// A QApplication must exist while the display is used. Qt's own headers stay
+// inside the binder.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "platform/forms/Display.h"
+
+class QWidget;
+
+namespace pellamor::forms {
+
+class QtDisplay : public Display {
+public:
+  QtDisplay();
+  ~QtDisplay() override;
+
+  // The window of a loaded form, the widget of a control; null when there is none.
+  QWidget* Window(const Form& form) const;
+  QWidget* Widget(const Control& control) const;
+  // Saves a picture of the form's window as PNG; false when it cannot.
+  bool SaveScreenshot(const Form& form, const std::filesystem::path& file) const;
+
+  void FormLoaded(Form& form) override;
+  void FormUnloaded(Form& form) override;
+  void FormChanged(Form& form) override;
+  void ControlChanged(Control& control) override;
+  void Focus(Control& control) override;
+  void BringToFront(Form& form) override;
+  void Repaint(Form& form) override;
+  void RunModal(Form& form) override;
+  int32_t ShowMessageBox(const MessageBox& box) override;
+  void DoEvents() override;
+  void ScreenPointerChanged(Pointer pointer) override;
+
+private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace pellamor::forms
