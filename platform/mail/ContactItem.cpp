@@ -1,5 +1,7 @@
 #include "platform/mail/ContactItem.h"
 
+#include <cmath>
+
 #include "platform/automation/Dispatch.h"
 #include "platform/automation/Format.h"
 #include "platform/automation/Text.h"
@@ -22,10 +24,14 @@ using automation::Variant;
 
 constexpr std::string_view kVCardVersion = "4.0";
 
-// Local time minus UTC, from the clock that the rest of the system uses.
+// Local time minus UTC, from the clock that the rest of the system uses, in
+// whole minutes: the two readings are a moment apart, and UTC carries
+// milliseconds that local time does not.
 double LocalOffsetDays() {
+  constexpr double kMinutesPerDay = 1'440.0;
   const winsys::Clock& clock = winsys::CurrentClock();
-  return clock.Now().Serial() - clock.UtcNow().Serial();
+  const double offset = clock.Now().Serial() - clock.UtcNow().Serial();
+  return std::round(offset * kMinutesPerDay) / kMinutesPerDay;
 }
 
 std::string RevisionText(Date utc) {

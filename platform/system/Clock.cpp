@@ -26,11 +26,16 @@ public:
     return FromCalendar(local);
   }
 
+  // With milliseconds, as GetSystemTime gives them: the add-in's log stamps
+  // and the sync's run times tell apart what happens within one second.
   automation::Date UtcNow() const override {
-    const std::time_t now = std::time(nullptr);
+    const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
+    const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count();
+    const std::time_t now = static_cast<std::time_t>(milliseconds / 1000);
     std::tm utc{};
     gmtime_r(&now, &utc);
-    return FromCalendar(utc);
+    return automation::Date::FromSerial(FromCalendar(utc).Serial() +
+                                        static_cast<double>(milliseconds % 1000) / kMillisecondsPerDay);
   }
 
   void Sleep(uint32_t milliseconds) override {

@@ -2,6 +2,7 @@
 
 #include "tests/platform/system/SystemTestSupport.h"
 
+#include <chrono>
 #include <ctime>
 
 namespace pellamor::winsys {
@@ -26,6 +27,22 @@ public:
 private:
   ScopedEnvironment variable_;
 };
+
+double SerialNow() {
+  const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
+  return kUnixEpochSerial + std::chrono::duration<double>(sinceEpoch).count() * kSecond;
+}
+
+TEST(ClockTest, RealClockGivesUtcWithMilliseconds) {
+  constexpr double kMillisecond = kSecond / 1'000;
+  const double before = SerialNow();
+  const Date utc = CurrentClock().UtcNow();
+  const double after = SerialNow();
+
+  // A reading cut to whole seconds lies up to a second before `before`.
+  EXPECT_GE(utc.Serial(), before - 2 * kMillisecond);
+  EXPECT_LE(utc.Serial(), after + 2 * kMillisecond);
+}
 
 TEST(ClockTest, RealClockReadsTheSystemTime) {
   const ScopedTimeZone fiveHoursBehindUtc("EST5");
