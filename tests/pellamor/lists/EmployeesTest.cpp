@@ -94,6 +94,21 @@ TEST_F(EmployeesCollection, AddsArgumentsEachReachTheirField) {
   EXPECT_EQ(ErrorNumberOf([&] { employees->Add("ADA QUILL"); }), automation::errors::DuplicateKey);
 }
 
+// An argument left out sets nothing and reads nothing: a company that keeps
+// its personal data to itself still takes an employee added by name alone.
+TEST_F(EmployeesCollection, AnAddByNameAloneNeedsNoPermissionForPersonalData) {
+  Session().personalDataAccess = false;
+  const auto employees = New<Employees>();
+  employees->SetIsMaster(true);
+  const Ref<Employee> employee =
+      automation::Invoke(Ref<automation::Object>(employees), "Add", {Variant("Ann Lee")}).ToObject().As<Employee>();
+  ASSERT_TRUE(employee);
+  EXPECT_EQ(employee->Name(), "Ann Lee");
+  EXPECT_TRUE(employee->IsActive());
+  EXPECT_EQ(employee->ObjectState(), foObjectStateNew);
+  EXPECT_EQ(employees->Count(), 1);
+}
+
 TEST_F(EmployeesCollection, MembersStandInTheInterfacesSlotOrder) {
   std::vector<::pellamor::test_support::Slot> slots = {{"CustomFieldNames", automation::MemberKind::Get}};
   for (const ::pellamor::test_support::Slot& slot : test_support::NameListSlots()) slots.push_back(slot);
