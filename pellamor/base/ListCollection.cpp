@@ -582,7 +582,9 @@ bool ListCollection::ValidateMembers(const std::function<void(const Ref<ListReco
 // member passes this step; only a member of this collection is written.
 void ListCollection::WriteMemberRequest(const Ref<Object>& Member, xmlBldr& builder, WrittenRequests& written) {
   if (!automation::Invoke(Member, "Validate").ToBool()) {
-    errors_->Add(errors::ValidateFailed, automation::Invoke(Member, "CollectionKey").ToString());
+    errors_->Add(errors::ValidateFailed, policy_.namesFailedMemberByPosition
+                                             ? std::to_string(IndexOfMember(*Member))
+                                             : automation::Invoke(Member, "CollectionKey").ToString());
     return;
   }
   const int32_t position = IndexOfMember(*Member);

@@ -228,6 +228,10 @@ struct PELLAMOR_API ListPolicy {
   // Delete sends its request without looking the record up first, and
   // leaves a loaded record among the members whatever bRemove says.
   bool deleteWithoutLookup = false;
+  // Commit(Member) names a given member that fails validation by its
+  // position among the members ("0" for an object that is none) instead of
+  // its key; the all-members commit and Validate name failures by key always.
+  bool namesFailedMemberByPosition = false;
 };
 
 class PELLAMOR_API ListCollection : public pmList {

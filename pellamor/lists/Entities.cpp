@@ -81,6 +81,7 @@ const ListPolicy& EntityPolicy() {
       .keysByFullName = true,
       .memberFor = &EntityFor,
       .memberTypes = kMemberTypes,
+      .namesFailedMemberByPosition = true,
   };
   return policy;
 }

@@ -213,6 +213,30 @@ TEST_F(EntitiesCollection, CommitRefusesToAddOrModifyAndSendsNothing) {
   EXPECT_EQ(processor->Calls().size(), requests);
 }
 
+// A member given to Commit that fails validation is named by its position,
+// "0" for an object that is no member, before any refusal of its change.
+TEST_F(EntitiesCollection, AGivenMemberThatFailsValidationIsNamedByItsPosition) {
+  Session().errorMode = false;
+  const Ref<Entities> entities = Loaded(kVendor + kEmployee);
+  entities->SetIsMaster(true);
+  const Ref<Employee> employee = entities->Item(Variant(2)).As<Employee>();
+  employee->SetProperty("FirstName", std::string(26, 'f'));
+  const struct {
+    const char* what;
+    Ref<automation::Object> member;
+    std::string field;
+  } cases[] = {
+      {"the member at position 2", employee, "2"},
+      {"an employee of no list", New<Employee>(), "0"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(entities->Commit(c.member), 1) << c.what;
+    EXPECT_EQ(EntriesOf(*entities->Errors()),
+              (std::vector<std::pair<int32_t, std::string>>{{errors::ValidateFailed.number, c.field}}))
+        << c.what;
+  }
+}
+
 // Each member is written as a block of its own class, and read back as a New
 // record of that class under its full name.
 TEST_F(EntitiesCollection, ASaveFileHoldsTheClassesMixedAndReadsThemBack) {
