@@ -36,8 +36,8 @@ public:
   // Deletes the name of kind EntityType, found by its ListID, in the company
   // file: the lookup reads it first (a failed lookup leaves its error in
   // Errors and deletes all the same); a kind outside 1 to 4 raises
-  // 0x800403EF before anything is sent, a refusal 0x80040402 with the
-  // product's message. With bRemove (the default) a held record goes too.
+  // 0x800403EF from "Pellamor" before anything is sent, a refusal 0x80040402
+  // with the product's message. With bRemove (the default) a held record goes too.
   int32_t Delete(const std::string& ListID, fwEnumEntityType EntityType, std::optional<bool> bRemove = {});
 
   // ---- Library-internal ----

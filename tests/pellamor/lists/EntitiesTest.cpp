@@ -183,8 +183,8 @@ TEST_F(EntitiesCollection, DeleteTakesTheKindOfName) {
 
   const size_t requests = processor->Calls().size();
   for (const int32_t kind : {5, 6, 7})
-    EXPECT_EQ(ErrorNumberOf([&] { entities->Delete("30-1", static_cast<fwEnumEntityType>(kind)); }),
-              errors::InvalidEnumValue.number)
+    EXPECT_THAT([&] { entities->Delete("30-1", static_cast<fwEnumEntityType>(kind)); },
+                RaisesError(errors::InvalidEnumValue.number, "Pellamor", std::string(errors::InvalidEnumValue.message)))
         << kind;
   EXPECT_EQ(processor->Calls().size(), requests) << "nothing is sent";
 
