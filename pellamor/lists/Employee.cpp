@@ -37,8 +37,10 @@ struct EmployeeTable : NameRecordTable<Employee> {
   static constexpr Field Mobile = Field::Property(Keys::Mobile, &E::mobile_, OnlyFromFwXML3);
   static constexpr Field Pager = Field::Property(Keys::Pager, &E::pager_, OnlyFromFwXML3);
   static constexpr Field PagerPIN = Field::Property(Keys::PagerPIN, &E::pagerPIN_, OnlyFromFwXML3);
-  // Read and settable, but no body carries it: setting it changes the local
-  // value (and the state) alone, as clients of the library have always seen.
+  // Settable from fwXML 3.0 on, and sent from there in the add (when set)
+  // and in every modify, beside the other numbers: a change that marked the
+  // record Dirty and then went nowhere would be lost while the commit
+  // reported success.
   static constexpr Field Fax = Field::Property(Keys::Fax, &E::fax_, OnlyFromFwXML3);
   static constexpr Field SSN = Field::Property(Keys::SSN, &E::ssn_, WhileNew);
   static constexpr Field EmployeeType =
@@ -162,6 +164,7 @@ struct EmployeeTable : NameRecordTable<Employee> {
       UnlessEmpty(Pager).From(FwXML(2, 1)),
       UnlessEmpty(PagerPIN).From(FwXML(2, 1)),
       UnlessEmpty(AltPhone),
+      UnlessEmpty(Fax).From(FwXML(3)),
       UnlessEmpty(SSN),
       UnlessEmpty(Email),
       UnlessEmpty(EmployeeType),
@@ -189,6 +192,7 @@ struct EmployeeTable : NameRecordTable<Employee> {
       Always(Pager).From(FwXML(2, 1)),
       Always(PagerPIN).From(FwXML(2, 1)),
       Always(AltPhone),
+      Always(Fax).From(FwXML(3)),
       Always(Email),
       UnlessEmpty(BirthDate).From(FwXML(2)),
       UnlessEmpty(AccountNumber),

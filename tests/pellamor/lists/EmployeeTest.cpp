@@ -153,23 +153,25 @@ TEST_F(EmployeeRecord, AddBodiesAreWholeForEachVersion) {
                             "<Suffix>Jr</Suffix>" +
                             kAddress + "<PrintAs>A. Quill</PrintAs><Phone>555-0100</Phone>";
   const std::string mobiles = "<Mobile>555-0101</Mobile><Pager>555-0103</Pager><PagerPIN>42</PagerPIN>";
-  const std::string personal = "<AltPhone>555-0102</AltPhone><SSN>123-45-6789</SSN><Email>ada&#64;example.com</Email>"
+  const std::string altPhone = "<AltPhone>555-0102</AltPhone>";
+  const std::string fax = "<Fax>555-0104</Fax>";
+  const std::string personal = "<SSN>123-45-6789</SSN><Email>ada&#64;example.com</Email>"
                                "<EmployeeType>Officer</EmployeeType><Gender>Female</Gender><HiredDate>2020-02-03"
                                "</HiredDate><ReleasedDate>2024-01-31</ReleasedDate>";
   const std::string birth = "<BirthDate>1990-07-08</BirthDate>";
   const std::string account = "<AccountNumber>E-7</AccountNumber>";
   const std::string notes = "<Notes>Night shift</Notes>";
   const std::string nameAndFlag = "<Name>Ada Quill</Name><IsActive>1</IsActive>";
-  const std::string from3 = "<IsActive>1</IsActive>" + names + mobiles + personal + birth + account + notes +
-                            Block("EmployeePayrollInfo", kPayrollHead + kTimeDataFrom3 + kAccruals);
+  const std::string from3 = "<IsActive>1</IsActive>" + names + mobiles + altPhone + fax + personal + birth + account +
+                            notes + Block("EmployeePayrollInfo", kPayrollHead + kTimeDataFrom3 + kAccruals);
   struct Case {
     const char* version;
     const char* number;
     std::string body;
   };
   const Case cases[] = {
-      {"1.1", "1.1", nameAndFlag + names + personal + account},
-      {"2.0", "2", nameAndFlag + names + personal + birth + account +
+      {"1.1", "1.1", nameAndFlag + names + altPhone + personal + account},
+      {"2.0", "2", nameAndFlag + names + altPhone + personal + birth + account +
                        Block("EmployeePayrollInfo", kPayrollHead + kTimeDataBelow3 + kAccruals)},
       {"3.0", "3", from3},
       {"4.0", "4", from3},
@@ -188,11 +190,13 @@ TEST_F(EmployeeRecord, ModifyBodiesAreWholeForEachVersion) {
                             "<LastName>Quill</LastName>" +
                             kAddress + "<PrintAs>A. Quill</PrintAs><Phone>555-0100</Phone>";
   const std::string mobiles = "<Mobile>555-0101</Mobile><Pager>555-0103</Pager><PagerPIN>42</PagerPIN>";
-  const std::string contact = "<AltPhone>555-0102</AltPhone><Email>ada&#64;example.com</Email>";
+  const std::string altPhone = "<AltPhone>555-0102</AltPhone>";
+  const std::string email = "<Email>ada&#64;example.com</Email>";
+  const std::string contact = altPhone + email;
   const std::string birth = "<BirthDate>1990-07-08</BirthDate>";
   const std::string account = "<AccountNumber>E-7</AccountNumber>";
-  const std::string from3 = head + "<IsActive>1</IsActive>" + names + mobiles + contact + birth + account +
-                            "<Notes>Night shift</Notes>" +
+  const std::string from3 = head + "<IsActive>1</IsActive>" + names + mobiles + altPhone + "<Fax>555-0104</Fax>" +
+                            email + birth + account + "<Notes>Night shift</Notes>" +
                             Block("EmployeePayrollInfoMod", kPayrollHead + kTimeDataFrom3 + kAccruals);
   struct Case {
     const char* version;
