@@ -319,16 +319,28 @@ void Employee::SetUseTimeDataToCreatePayChecks(const std::string& value) {
 
 void Employee::BeforeRead() { EarningsTypes()->Clear(); }
 
+// What the accruals hold now is what the company file holds, whether or not
+// the element read carried them.
 void Employee::AfterRead() {
   NameRecordWithAddress::AfterRead();
   EarningsTypes()->SetObjectState(foObjectStateClean);
+  for (empAccruedTime* accrual : {sickTime_.get(), vacationTime_.get()})
+    if (accrual) accrual->NoteValuesAsRead();
 }
 
-// A Clean employee whose address asks for nothing may still have changed earnings lines.
+bool Employee::PayrollChanged() const {
+  if (earnings_ && earnings_->ObjectState() == foObjectStateDirty) return true;
+  for (const empAccruedTime* accrual : {sickTime_.get(), vacationTime_.get()})
+    if (accrual && accrual->ChangedSinceRead()) return true;
+  return false;
+}
+
+// A Clean employee whose address asks for nothing may still have changed its
+// earnings lines or accruals.
 ListRecord::CommitRequest Employee::RequestAtCommit() const {
   const CommitRequest request = NameRecordWithAddress::RequestAtCommit();
   if (request != CommitRequest::None || StoredState() != foObjectStateClean) return request;
-  return earnings_ && earnings_->ObjectState() == foObjectStateDirty ? CommitRequest::Modify : CommitRequest::None;
+  return PayrollChanged() ? CommitRequest::Modify : CommitRequest::None;
 }
 
 // ---- Late-bound members, in slot order ----

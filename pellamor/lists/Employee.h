@@ -47,7 +47,7 @@ public:
 
   // ---- Library-internal ----
 
-  // Clean asks the address, then the earnings lines: a change in either is a modify.
+  // Clean asks the address, then the payroll parts: a change in any is a modify.
   CommitRequest RequestAtCommit() const override;
 
   const automation::MemberTable* Members() const noexcept override;
@@ -60,6 +60,10 @@ protected:
 
 private:
   friend struct EmployeeTable;
+
+  // The earnings lines turned Dirty, or an accrual's values differ from
+  // those the employee was read with.
+  bool PayrollChanged() const;
 
   std::string printAs_;
   std::string pagerPIN_;

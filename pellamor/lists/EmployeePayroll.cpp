@@ -223,6 +223,20 @@ void empAccruedTime::ParseRet(const xmldom::Node& element) {
   state_ = foObjectStateClean;
 }
 
+empAccruedTime::Values empAccruedTime::ValuesNow() const {
+  Values values{.accrualPeriod = accrualPeriod_, .resetEachYear = resetEachYear_};
+  size_t at = 0;
+  for (const pmTimeInterval* interval : {timeAvailable_.get(), timeAccrued_.get(), maximumTime_.get()}) {
+    if (interval) {
+      values.durations[at] = interval->Hours();
+      values.durations[at + 1] = interval->Minutes();
+      values.durations[at + 2] = interval->Seconds();
+    }
+    at += 3;
+  }
+  return values;
+}
+
 void empAccruedTime::ToXML(xmlBldr& builder, const std::string& TagName) const {
   builder.OpenAggregateOnly(TagName);
   builder.CreateElement("HoursAvailable", TimeAvailable()->ToFWString());

@@ -5,10 +5,14 @@
 // Each part keeps a state of its own, which never changes the employee's:
 // a line and the collection of lines may change while New and turn Dirty
 // when a loaded one changes, so that the Employees commit sends a modify for
-// a Clean employee whose lines changed; an accrual never turns Dirty, it is
-// sent with whatever it holds whenever its employee is.
+// a Clean employee whose lines changed. An accrual never turns Dirty and is
+// sent with whatever it holds whenever its employee is; it remembers the
+// values its employee was read with, so that a change of its hours or its
+// reset flag alone still sends the employee as a modify rather than being
+// dropped by a commit that reports success.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -123,10 +127,26 @@ public:
   void ParseRet(const xmldom::Node& element);
   // <TagName> with the three durations, the period when set and the reset flag.
   void ToXML(xmlBldr& builder, const std::string& TagName) const;
+  // Takes the values it holds now as those of the company file (its
+  // employee was read); before that, the values of a new accrual.
+  void NoteValuesAsRead() { asRead_ = ValuesNow(); }
+  // Whether its values differ from those noted; no state says so.
+  bool ChangedSinceRead() const { return ValuesNow() != asRead_; }
 
   const automation::MemberTable* Members() const noexcept override;
 
 private:
+  // Everything the accrual writes: the hours, minutes and seconds of its
+  // three intervals (zero for one not made yet), its period and its flag.
+  struct Values {
+    std::array<int32_t, 9> durations{};
+    fwPayrollAccrualPeriodType accrualPeriod{};
+    bool resetEachYear = false;
+    bool operator==(const Values&) const = default;
+  };
+  Values ValuesNow() const;
+
+  Values asRead_;
   mutable automation::Ref<pmTimeInterval> timeAvailable_;
   mutable automation::Ref<pmTimeInterval> timeAccrued_;
   mutable automation::Ref<pmTimeInterval> maximumTime_;

@@ -450,19 +450,52 @@ TEST_F(EmployeeRecord, ACleanRecordPassesValidationAtOnce) {
 
 // ---- Commits ask the parts ----
 
-TEST_F(EmployeeRecord, AChangedAddressOrEarningsLineIsAModifyOfACleanEmployee) {
-  const Ref<Employee> unchanged = Loaded();
-  EXPECT_EQ(unchanged->RequestAtCommit(), ListRecord::CommitRequest::None);
+// None of the changes touches the employee's own state; each but the last
+// makes its commit a modify. An accrual changed back to what was read asks
+// for nothing.
+TEST_F(EmployeeRecord, AChangedAddressEarningsLineOrAccrualIsAModifyOfACleanEmployee) {
+  struct Case {
+    const char* what;
+    void (*change)(Employee&);
+    ListRecord::CommitRequest request;
+  };
+  const Case cases[] = {
+      {"nothing", [](Employee&) {}, ListRecord::CommitRequest::None},
+      {"the address", [](Employee& e) { e.Address()->SetCity("York"); }, ListRecord::CommitRequest::Modify},
+      {"a rate",
+       [](Employee& e) { e.EarningsTypes()->Item(Variant(1))->SetRate(Currency::Parse("13")); },
+       ListRecord::CommitRequest::Modify},
+      {"the sick hours available", [](Employee& e) { e.SickTime()->TimeAvailable()->SetHours(9); },
+       ListRecord::CommitRequest::Modify},
+      {"the vacation hours accrued", [](Employee& e) { e.VacationTime()->TimeAccrued()->SetMinutes(15); },
+       ListRecord::CommitRequest::Modify},
+      {"the vacation reset flag", [](Employee& e) { e.VacationTime()->SetResetEachYear(true); },
+       ListRecord::CommitRequest::Modify},
+      {"the sick hours, and back",
+       [](Employee& e) {
+         e.SickTime()->MaximumTime()->SetHours(41);
+         e.SickTime()->MaximumTime()->SetHours(40);
+         e.SickTime()->SetResetEachYear(true);
+       },
+       ListRecord::CommitRequest::None},
+  };
+  for (const Case& c : cases) {
+    const Ref<Employee> employee = Loaded();
+    c.change(*employee);
+    EXPECT_EQ(employee->ObjectState(), foObjectStateClean) << c.what;
+    EXPECT_EQ(employee->SickTime()->ObjectState(), foObjectStateClean) << c.what;
+    EXPECT_EQ(employee->RequestAtCommit(), c.request) << c.what;
+  }
+}
 
-  const Ref<Employee> moved = Loaded();
-  moved->Address()->SetCity("York");
-  EXPECT_EQ(moved->ObjectState(), foObjectStateClean);
-  EXPECT_EQ(moved->RequestAtCommit(), ListRecord::CommitRequest::Modify);
-
-  const Ref<Employee> raised = Loaded();
-  raised->EarningsTypes()->Item(Variant(1))->SetRate(Currency::Parse("13"));
-  EXPECT_EQ(raised->ObjectState(), foObjectStateClean);
-  EXPECT_EQ(raised->RequestAtCommit(), ListRecord::CommitRequest::Modify);
+// What the employee is read with again is what its accruals are compared with.
+TEST_F(EmployeeRecord, ReadingAgainTakesTheAccrualsAsTheyStand) {
+  const Ref<Employee> employee = Loaded();
+  employee->SickTime()->TimeAvailable()->SetHours(9);
+  xmldom::Document document = xmldom::Document::New();
+  ASSERT_TRUE(document.LoadXml("<EmployeeRet><Name>Ada Quill</Name></EmployeeRet>"));
+  employee->ParseRet(document.DocumentElement());
+  EXPECT_EQ(employee->RequestAtCommit(), ListRecord::CommitRequest::None);
 }
 
 // ---- The payroll parts ----

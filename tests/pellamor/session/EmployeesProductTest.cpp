@@ -173,6 +173,36 @@ TEST_F(EmployeesAgainstProduct, ASaveFileGivesTheRecordsBackNewWithoutTheirPerso
   EXPECT_EQ(loaded->Item(Variant(2))->Name(), "Bo");
 }
 
+// A change of the accruals alone, or of the fax number, reaches the company file.
+TEST_F(EmployeesAgainstProduct, AChangedAccrualOrFaxIsSentAsAModify) {
+  AddHourly("Ada", "Quill");
+  ASSERT_EQ(master->Commit(), 0);
+  struct Case {
+    const char* what;
+    void (*change)(Employee&);
+    bool (*kept)(Employee&);
+  };
+  const Case cases[] = {
+      {"the sick hours available", [](Employee& e) { e.SickTime()->TimeAvailable()->SetHours(12); },
+       [](Employee& e) { return e.SickTime()->TimeAvailable()->ToFWString() == "PT12H0M0S"; }},
+      {"the vacation reset flag", [](Employee& e) { e.VacationTime()->SetResetEachYear(true); },
+       [](Employee& e) { return e.VacationTime()->ResetEachYear(); }},
+      {"the fax number", [](Employee& e) { e.SetProperty("Fax", "555-0104"); },
+       [](Employee& e) { return e.Property("Fax").ToString() == "555-0104"; }},
+  };
+  for (const Case& c : cases) {
+    const auto reader = New<Employees>();
+    reader->SetIsMaster(true);
+    ASSERT_EQ(reader->GetAll(), 1) << c.what;
+    const Ref<Employee> employee = reader->Item(Variant(1));
+    c.change(*employee);
+    EXPECT_EQ(reader->Commit(), 0) << c.what;
+    const auto again = New<Employees>();
+    again->GetAll();
+    EXPECT_TRUE(c.kept(*again->Item(Variant(1)))) << c.what;
+  }
+}
+
 TEST_F(EmployeesAgainstProduct, TheGlobalObjectReachesTheMasterEmployees) {
   const auto globals = New<PellamorGlobals>();
   const Ref<Employees> employees = automation::Invoke(globals, "Employees").ToObject().As<Employees>();
