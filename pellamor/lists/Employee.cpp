@@ -200,7 +200,26 @@ struct EmployeeTable : NameRecordTable<Employee> {
       Write(&WriteModPayroll).When(&FromFwXML2),
   };
 
-  // The saved form leaves out the personal and payroll data.
+  // The saved form holds everything the reader takes back, so that an
+  // employee read from a save file adds as the one saved: its personal data
+  // and its payroll block too, the references of the block by name. The SSN
+  // is written only where the company lets it be read.
+  static bool PersonalDataReadable(const Employee&) { return SensitiveDataAccessible(); }
+  static void WriteSavedEarnings(const Employee& employee, xmlBldr& builder) {
+    employee.EarningsTypes()->ToXML(builder, WageItemNaming::ByFullName);
+  }
+  static constexpr Step SavedPayroll[] = {
+      UnlessEmpty(PayFrequency).As(Form::EnumXMLTag),
+      ByName(Class),
+      Write(&WriteSavedEarnings),
+      Always(UseTimeDataForPaychecks).As(Form::FlagWord),
+      Always(UseTimeDataToCreatePayChecks),
+      Steps(Accruals),
+  };
+  static void WriteSavedPayroll(const Employee& employee, xmlBldr& builder) {
+    WritePayrollBlock(employee, builder, "EmployeePayrollInfo", SavedPayroll);
+  }
+
   static constexpr Step RetForm[] = {
       Always(ListID),
       Always(TimeCreated),
@@ -216,25 +235,26 @@ struct EmployeeTable : NameRecordTable<Employee> {
       Write(&WriteAddress),
       Always(PrintAs),
       Always(Phone),
+      Always(Mobile),
+      Always(Pager),
+      Always(PagerPIN),
       Always(AltPhone),
+      Always(Fax),
+      Always(SSN).When(&PersonalDataReadable),
       Always(Email),
       UnlessEmpty(EmployeeType),
       UnlessEmpty(Gender),
       Always(HiredDate),
       Always(ReleasedDate),
+      Always(BirthDate),
       Always(AccountNumber),
+      Always(Notes),
+      Write(&WriteSavedPayroll),
       UnlessEmpty(UserData),
   };
 
   // Read besides the fields of the saved form.
   static constexpr Reader AlsoReads[] = {
-      Reads(SSN),
-      Reads(Notes),
-      Reads(Mobile),
-      Reads(Pager),
-      Reads(PagerPIN),
-      Reads(Fax),
-      Reads(BirthDate),
       Reads("EmployeeAddress", &ReadAddress),
       Reads("DataExtRet", &ReadDataExtRet),
       Reads("EmployeePayrollInfo", &ReadPayroll),

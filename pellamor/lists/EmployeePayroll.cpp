@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "pellamor/base/pmListObjectRef.h"
+#include "pellamor/base/pmListObjectRefRoutines.h"
 #include "pellamor/base/pmTimeInterval.h"
 #include "pellamor/core/EnumTexts.h"
 #include "pellamor/core/LibraryErrors.h"
@@ -75,9 +76,12 @@ void empEarningsType::ParseRet(const xmldom::Node& element) {
   state_ = foObjectStateClean;
 }
 
-void empEarningsType::ToXML(xmlBldr& builder) const {
+void empEarningsType::ToXML(xmlBldr& builder, WageItemNaming naming) const {
   std::string tag = "PayrollItemWageRef";
-  wageItem_->ToXML(builder, tag);
+  if (naming == WageItemNaming::ByFullName)
+    WriteRefXML(*wageItem_, builder, tag, false, Currency());
+  else
+    wageItem_->ToXML(builder, tag);
   builder.CreateElement(RateIsPercent() ? "RatePercent" : "Rate", ModConvertDtypes::AmountToXML(rate_));
 }
 
@@ -159,10 +163,10 @@ void empEarningsTypes::AddFromDom(const xmldom::Node& element) {
   lines_->Add(Variant(line), Variant(line->WageItem()));
 }
 
-void empEarningsTypes::ToXML(xmlBldr& builder) const {
+void empEarningsTypes::ToXML(xmlBldr& builder, WageItemNaming naming) const {
   for (const Variant& line : *lines_) {
     builder.OpenAggregateOnly("Earnings");
-    line.AsObject().As<empEarningsType>()->ToXML(builder);
+    line.AsObject().As<empEarningsType>()->ToXML(builder, naming);
     builder.EndAggregate("Earnings");
   }
 }

@@ -36,6 +36,11 @@ class pmListObjectRef;
 class pmTimeInterval;
 class xmlBldr;
 
+// How an earnings line names its wage item. A request names it as its
+// reference does (by ListID once it has one); a save file by its full name,
+// which the line read back is keyed by and which any company file knows.
+enum class WageItemNaming : uint8_t { AsReferenced, ByFullName };
+
 // One earnings line.
 class PELLAMOR_API empEarningsType : public LibraryObject {
 public:
@@ -57,7 +62,7 @@ public:
   // Reads one Earnings element; the line ends Clean.
   void ParseRet(const xmldom::Node& element);
   // The wage item reference, then the rate or the percentage.
-  void ToXML(xmlBldr& builder) const;
+  void ToXML(xmlBldr& builder, WageItemNaming naming = WageItemNaming::AsReferenced) const;
 
   const automation::MemberTable* Members() const noexcept override;
 
@@ -95,7 +100,7 @@ public:
   // Reads one Earnings element into a new line at the end; the collection ends Clean.
   void AddFromDom(const xmldom::Node& element);
   // One Earnings aggregate per line.
-  void ToXML(xmlBldr& builder) const;
+  void ToXML(xmlBldr& builder, WageItemNaming naming = WageItemNaming::AsReferenced) const;
 
   const automation::MemberTable* Members() const noexcept override;
 

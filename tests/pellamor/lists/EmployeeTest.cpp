@@ -275,23 +275,51 @@ TEST_F(EmployeeRecord, TheLastNameIsModifiedOnlyWhenItDiffersFromTheFirst) {
   }
 }
 
-TEST_F(EmployeeRecord, TheSavedFormLeavesOutPersonalAndPayrollDataAndReadsBack) {
-  const std::string saved =
+// A save file holds all the reader takes back, the payroll block with its
+// references by name; the SSN only where the company lets it be read.
+TEST_F(EmployeeRecord, TheSavedFormHoldsWhatTheReaderTakesBack) {
+  const std::string beforeSSN =
       "<ListID>80-1</ListID><TimeCreated>2024-03-05</TimeCreated><TimeModified>2024-04-06</TimeModified>"
       "<EditSequence>7</EditSequence><Name>Ada Quill</Name><IsActive>1</IsActive><Salutation>Ms</Salutation>"
       "<FirstName>Ada</FirstName><MiddleName></MiddleName><LastName>Quill</LastName><Suffix>Jr</Suffix>" +
       kAddress +
-      "<PrintAs>A. Quill</PrintAs><Phone>555-0100</Phone><AltPhone>555-0102</AltPhone><Email>ada&#64;example.com</Email>"
-      "<EmployeeType>Officer</EmployeeType><Gender>Female</Gender><HiredDate>2020-02-03</HiredDate>"
-      "<ReleasedDate>2024-01-31</ReleasedDate><AccountNumber>E-7</AccountNumber><UserData>badge 12</UserData>";
+      "<PrintAs>A. Quill</PrintAs><Phone>555-0100</Phone><Mobile>555-0101</Mobile><Pager>555-0103</Pager>"
+      "<PagerPIN>42</PagerPIN><AltPhone>555-0102</AltPhone><Fax>555-0104</Fax>";
+  const std::string ssn = "<SSN>123-45-6789</SSN>";
+  const std::string afterSSN =
+      "<Email>ada&#64;example.com</Email><EmployeeType>Officer</EmployeeType><Gender>Female</Gender>"
+      "<HiredDate>2020-02-03</HiredDate><ReleasedDate>2024-01-31</ReleasedDate><BirthDate>1990-07-08</BirthDate>"
+      "<AccountNumber>E-7</AccountNumber><Notes>Night shift</Notes>" +
+      Block("EmployeePayrollInfo",
+            "<PayPeriod>Biweekly</PayPeriod><ClassRef><FullName>Services</FullName></ClassRef><Earnings>"
+            "<PayrollItemWageRef><FullName>Hourly Wage</FullName></PayrollItemWageRef><Rate>12.35</Rate></Earnings>"
+            "<Earnings><PayrollItemWageRef><FullName>Bonus</FullName></PayrollItemWageRef><RatePercent>5.50"
+            "</RatePercent></Earnings><IsUsingTimeDataToCreatePaychecks>true</IsUsingTimeDataToCreatePaychecks>" +
+                kTimeDataFrom3 + kAccruals) +
+      "<UserData>badge 12</UserData>";
+  const std::string saved = beforeSSN + ssn + afterSSN;
   EXPECT_EQ(BodyOf(*Loaded(), Body::Saved), saved);
 
   const Ref<Employee> reread = FromRet("<EmployeeRet>" + saved + "</EmployeeRet>");
-  EXPECT_EQ(reread->SSN(), "");
-  EXPECT_EQ(reread->Property("Mobile").ToString(), "");
-  EXPECT_TRUE(reread->Property("BirthDate").ToDate().IsZero());
-  EXPECT_EQ(reread->EarningsTypes()->Count(), 0);
-  EXPECT_EQ(reread->Property("Class").ToString(), "");
+  EXPECT_EQ(reread->SSN(), "123-45-6789");
+  const std::pair<const char*, const char*> texts[] = {
+      {"Mobile", "555-0101"},      {"Pager", "555-0103"}, {"PagerPIN", "42"},
+      {"Fax", "555-0104"},         {"Notes", "Night shift"}, {"Class", "Services"},
+      {"UseTimeDataToCreatePayChecks", "UseTimeData"},
+  };
+  for (const auto& [property, text] : texts) EXPECT_EQ(reread->Property(property).ToString(), text) << property;
+  EXPECT_EQ(reread->Property("BirthDate").ToDate(), Date::FromParts(1990, 7, 8));
+  EXPECT_EQ(reread->Property("PayFrequency").ToLong(), fwPayFrequencyBiweekly);
+  ASSERT_EQ(reread->EarningsTypes()->Count(), 2);
+  EXPECT_EQ(reread->EarningsTypes()->Item(Variant("Bonus"))->Rate(), Currency::Parse("5.5"));
+  EXPECT_EQ(reread->SickTime()->TimeAccrued()->ToFWString(), "PT1H30M0S");
+  EXPECT_TRUE(reread->SickTime()->ResetEachYear());
+  EXPECT_EQ(reread->VacationTime()->TimeAvailable()->ToFWString(), "PT16H0M0S");
+
+  Session().personalDataAccess = false;
+  EXPECT_EQ(BodyOf(*Loaded(), Body::Saved), beforeSSN + afterSSN);
+  SetVersion("1.1", "1.1");  // before fwXML 2.0 personal data is no one's to refuse
+  EXPECT_EQ(BodyOf(*Loaded(), Body::Saved), saved);
 }
 
 TEST_F(EmployeeRecord, ReadingRestartsTheEarningsButKeepsTheAccruals) {
