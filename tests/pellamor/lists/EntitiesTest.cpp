@@ -8,12 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "pellamor/base/Address.h"
 #include "pellamor/base/pmListObjectRef.h"
+#include "pellamor/base/pmTimeInterval.h"
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/SessionState.h"
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/lists/Customer.h"
 #include "pellamor/lists/Employee.h"
+#include "pellamor/lists/EmployeePayroll.h"
 #include "pellamor/lists/Entities.h"
 #include "pellamor/lists/OtherName.h"
 #include "pellamor/lists/Vendor.h"
@@ -211,6 +214,36 @@ TEST_F(EntitiesCollection, CommitRefusesToAddOrModifyAndSendsNothing) {
   entities->Item(Variant(2))->SetObjectState(foObjectStateNew);
   EXPECT_EQ(DescriptionOf([&] { entities->Commit(); }), "Insert not allowed");
   EXPECT_EQ(processor->Calls().size(), requests);
+}
+
+// A Clean member whose parts changed has a change to send as much as a
+// Dirty one, and this list sends none.
+TEST_F(EntitiesCollection, CommitRefusesACleanMemberWhosePartsChanged) {
+  struct Case {
+    const char* what;
+    void (*change)(Entities&);
+  };
+  const Case cases[] = {
+      {"a vendor's address", [](Entities& e) { e.Item(Variant(1)).As<Vendor>()->Address()->SetCity("Hull"); }},
+      {"an employee's rate",
+       [](Entities& e) {
+         e.Item(Variant(2)).As<Employee>()->EarningsTypes()->Item(Variant(1))->SetRate(automation::Currency());
+       }},
+      {"an employee's accrual",
+       [](Entities& e) { e.Item(Variant(2)).As<Employee>()->SickTime()->TimeAvailable()->SetHours(4); }},
+  };
+  const std::string paidEmployee =
+      "<EmployeeRet><ListID>20-1</ListID><Name>Ada Quill</Name><EmployeePayrollInfo><Earnings><PayrollItemWageRef>"
+      "<FullName>Hourly</FullName></PayrollItemWageRef><Rate>10.00</Rate></Earnings></EmployeePayrollInfo>"
+      "</EmployeeRet>";
+  for (const Case& c : cases) {
+    const Ref<Entities> entities = Loaded(kVendor + paidEmployee);
+    entities->SetIsMaster(true);
+    c.change(*entities);
+    EXPECT_EQ(entities->Item(Variant(1))->ObjectState(), foObjectStateClean) << c.what;
+    EXPECT_EQ(entities->Item(Variant(2))->ObjectState(), foObjectStateClean) << c.what;
+    EXPECT_EQ(DescriptionOf([&] { entities->Commit(); }), "Modify not allowed") << c.what;
+  }
 }
 
 // A member given to Commit that fails validation is named by its position,
