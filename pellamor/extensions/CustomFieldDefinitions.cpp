@@ -268,14 +268,18 @@ void DataExtensionDefinitions::RequireMaster() const {
   if (!isMaster_) throw errors::MasterOnly.Error(kDataExtDef);
 }
 
+// The definition is found by identity, not by its name: a definition of
+// another collection may share a member's name, and must not take its place.
 bool DataExtensionDefinitions::Rename(const Ref<DataExtensionDefinition>& Definition, const std::string& NewName) {
   if (NewName.empty()) throw errors::NameCannotBeNull.Error("Name");
   const std::string source(kDataExtDef);
   if (!Definition) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet, source);
+  const int32_t position = PositionOf(*Definition);
+  if (position == 0) throw errors::NotAMember.Error(kDataExtDef);
   const Ref<DataExtensionDefinition>* holder = members_.Find(NewName);
   if (holder && holder->get() != Definition.get())
     throw automation::RuntimeError(automation::errors::DuplicateKey, source, automation::Quoted(NewName));
-  if (members_.Contains(Definition->Name())) members_.Remove(Definition->Name());
+  members_.Remove(static_cast<size_t>(position));
   Definition->SetName(NewName);
   members_.Add(Definition, NewName);
   return false;

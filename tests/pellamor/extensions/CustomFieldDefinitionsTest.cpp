@@ -164,14 +164,24 @@ TEST_F(CustomFieldDefinitions, TheModifyBodyWritesTheRenameAndTheAssignmentChang
   EXPECT_THAT(processor->Calls().back().request, HasSubstr("<AssignToObject>Vendor</AssignToObject>"));
 }
 
-TEST_F(CustomFieldDefinitions, ARenameOntoATakenNameChangesNothing) {
+// A name another member holds, and a definition of another collection (even
+// one under a member's name), are refused before anything changes.
+TEST_F(CustomFieldDefinitions, ARefusedRenameChangesNothing) {
   Load();
   const auto region = definitions->Item(Variant("Region"));
+  const auto other = New<DataExtensionDefinitions>();
+  other->SetIsMaster(true);
+  const auto stranger = other->Add("Region", fwDataExtTypeSTR255TYPE);
   EXPECT_THAT([&] { definitions->Rename(region, "badge"); },
               RaisesError(automation::errors::DuplicateKey, "DataExtDef",
                           "This key is already associated with an element of this collection: 'badge'"));
+  EXPECT_THAT([&] { definitions->Rename(stranger, "Area"); },
+              RaisesError(errors::NotAMember.number, "DataExtDef",
+                          "The specified object is not a member of the collection"));
+  EXPECT_EQ(stranger->Name(), "Region");
   EXPECT_EQ(region->Name(), "Region");
   EXPECT_EQ(region->ObjectState(), foObjectStateClean);
+  ASSERT_EQ(definitions->Count(), 2);
   EXPECT_EQ(definitions->Item(Variant(1)).get(), region.get());
   EXPECT_EQ(ErrorNumberOf([&] { definitions->Rename(region, ""); }), errors::NameCannotBeNull.number);
 }
