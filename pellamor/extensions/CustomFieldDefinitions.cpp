@@ -260,8 +260,8 @@ void DataExtensionDefinitions::Remove(const Variant& vntIndexKey) {
 }
 
 void DataExtensionDefinitions::RequireApplicationFields() const {
-  if (ownerFilter_ == "0") throw errors::ApplicationFieldsOnly.Error(kDataExtDef);
-  if (Session().dataExtOwnerGUID.empty()) throw errors::NoApplicationGUID.Error(kDataExtDef);
+  if (ownerFilter_ == "0") throw errors::ApplicationFieldsOnly.Error();
+  if (Session().dataExtOwnerGUID.empty()) throw errors::NoApplicationGUID.Error();
 }
 
 void DataExtensionDefinitions::RequireMaster() const {

@@ -205,14 +205,19 @@ TEST_F(CustomFieldDefinitions, ValidationTakesThirtyOneCharactersAndACleanDefini
             errors::FieldCannotBeModified.number);
 }
 
+// The two refusals carry their text as source and description alike.
 TEST_F(CustomFieldDefinitions, ThePublicFieldsAndAMissingGuidAreRefusedWhereOnlyApplicationFieldsMayChange) {
+  const std::string applicationOnly = "This operation is only permitted on application defined fields.";
+  const std::string noGuid = "No GUID has been registered for application defined fields.";
   SetVersion("2.0", "2");
   definitions->SetOwnerId("0");
-  EXPECT_EQ(ErrorNumberOf([&] { definitions->Add("Region"); }), errors::ApplicationFieldsOnly.number);
+  EXPECT_THAT([&] { definitions->Add("Region"); },
+              RaisesError(errors::ApplicationFieldsOnly.number, applicationOnly, applicationOnly));
   definitions->SetOwnerId(kGuid);
   Session().dataExtOwnerGUID.clear();
-  EXPECT_EQ(ErrorNumberOf([&] { definitions->Commit(); }), errors::NoApplicationGUID.number);
+  EXPECT_THAT([&] { definitions->Commit(); }, RaisesError(errors::NoApplicationGUID.number, noGuid, noGuid));
   SetVersion("3.0", "3");
+  EXPECT_THAT([&] { definitions->Delete("Region"); }, RaisesError(errors::NoApplicationGUID.number, noGuid, noGuid));
   definitions->SetOwnerId("0");
   EXPECT_EQ(definitions->Add("Region")->OwnerId(), "0");
   const auto other = New<DataExtensionDefinitions>();
