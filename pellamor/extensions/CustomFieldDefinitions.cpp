@@ -416,9 +416,11 @@ void DataExtensionDefinitions::ReadAnswer(const xmldom::Node& response) {
   EnterRefusal(*errors_, *member->Errors(), member->CollectionKey(), answer.status, answer.message, "Fenwold: ");
 }
 
-void DataExtensionDefinitions::RaiseCommitFailures() const {
+// A commit that sent nothing has no status of its own to raise: the
+// builder still holds that of the query before it.
+void DataExtensionDefinitions::RaiseCommitFailures(bool sent) const {
   if (errors_->Count() > 0) throw errors::CommitErrors.Error(kDataExtDef);
-  if (builder_ && builder_->ErrNumber() != 0)
+  if (sent && builder_->ErrNumber() != 0)
     throw automation::ComError(builder_->ErrNumber(), std::string(kDataExtDef), builder_->ErrMsg());
 }
 
@@ -444,7 +446,7 @@ int32_t DataExtensionDefinitions::Commit(std::optional<Ref<Object>> OptionalMemb
     const xmldom::Document response = Builder().NewSendRequest();
     for (const xmldom::Node& answer : MessagesOf(response).ChildElements()) ReadAnswer(answer);
   }
-  if (Session().errorMode) RaiseCommitFailures();
+  if (Session().errorMode) RaiseCommitFailures(written);
   return errors_->Count();
 }
 

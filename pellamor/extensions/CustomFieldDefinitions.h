@@ -171,7 +171,7 @@ private:
   int32_t PositionOf(const automation::Object& member) const;
   void WriteMemberRequest(const automation::Ref<automation::Object>& Member, bool& written);
   void ReadAnswer(const xmldom::Node& response);
-  void RaiseCommitFailures() const;
+  void RaiseCommitFailures(bool sent) const;
 
   Store members_;
   bool isMaster_ = false;

@@ -224,6 +224,19 @@ TEST_F(CustomFieldDefinitions, ThePublicFieldsAndAMissingGuidAreRefusedWhereOnly
   EXPECT_EQ(ErrorNumberOf([&] { other->Add("Region"); }), errors::MasterOnly.number);
 }
 
+// A commit that sends nothing has no status of its own, whatever the query
+// before it met: like every other commit, it raises nothing.
+TEST_F(CustomFieldDefinitions, ACommitThatSendsNothingRaisesNoEarlierStatus) {
+  Load();
+  processor->Answer(QueryAnswer("", "3120"));
+  definitions->GetBy();
+  Session().errorMode = true;
+  const size_t calls = processor->Calls().size();
+  EXPECT_EQ(definitions->Commit(), 0);
+  EXPECT_EQ(definitions->Commit(Ref<automation::Object>(definitions->Item(Variant("Badge")))), 0);
+  EXPECT_EQ(processor->Calls().size(), calls);
+}
+
 // A definition that is not loaded is deleted in the company file all the same.
 TEST_F(CustomFieldDefinitions, DeleteSendsTheGuidAndRemovesOnlyWhatIsLoaded) {
   Load();
