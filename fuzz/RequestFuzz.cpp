@@ -10,6 +10,8 @@
 #include "platform/fenwold/Product.h"
 #include "platform/fenwold/RequestProcessor.h"
 
+using namespace pellamor;
+
 namespace {
 
 namespace fs = std::filesystem;

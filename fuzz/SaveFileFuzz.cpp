@@ -13,6 +13,8 @@
 #include "pellamor/lists/Customer.h"
 #include "pellamor/lists/Customers.h"
 
+using namespace pellamor;
+
 namespace {
 
 // The members the collection holds before each input is loaded.
