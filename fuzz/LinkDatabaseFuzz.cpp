@@ -14,7 +14,10 @@
 //   --
 //   <key>...                 entry ID, list ID, folder ID and name, split by
 //                            tabs: every operation runs with each, each key's
-//                            link is staged and the staged links are saved
+//                            link is staged and the staged links are saved;
+//                            keys past the first kMostKeys are left out, as
+//                            every key costs some thirty operations, most of
+//                            them a connection of their own
 //
 // An operation either does its work or logs its failure and gives its empty
 // result; only those whose callers handle a raised error may raise one.
@@ -44,6 +47,7 @@ using veltrane::dbManager;
 constexpr std::string_view kColumns =
     R"(EntryID, ListID, FWFile, FWDirty, OLDirty, Name, EntityType, FolderLocationID, "Ignore")";
 constexpr size_t kColumnCount = 9;
+constexpr size_t kMostKeys = 3;
 // The key that a file given as bytes is worked with.
 constexpr std::string_view kFileKey = "E1\tL1\tF1\tBaker";
 
@@ -217,7 +221,8 @@ void Delete(dbManager& links, const Key& key) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string input = fuzz_support::TextOf(data, size);
   std::vector<Key> keys;
-  for (std::string_view line : WriteFile(input)) keys.push_back(KeyOf(line));
+  for (std::string_view line : WriteFile(input))
+    if (keys.size() < kMostKeys) keys.push_back(KeyOf(line));
   {
     const automation::Ref<dbManager> links = automation::New<dbManager>();
     for (const Key& key : keys) WorkWith(*links, key);
