@@ -31,8 +31,8 @@ void FillAsEarlier(fwEvent& event) {
 
 bool ClientFieldsKept(const fwEvent& event) {
   return event.DataEventRecoveryTime == kClientDate && event.LastRestoreTime == kClientDate &&
-         event.LastCondenseTime == kClientDate && event.ListID == kClientText && event.AfterMergeListID == kClientText &&
-         event.TxnId == kClientText && event.RefNumber == kClientText &&
+         event.LastCondenseTime == kClientDate && event.ListID == kClientText &&
+         event.AfterMergeListID == kClientText && event.TxnId == kClientText && event.RefNumber == kClientText &&
          event.fwListEventOp == fwListEventOperations::fwEventMerge &&
          event.fwTxnEventOp == fwTxnEventOperations::fwEventDelete;
 }

@@ -23,10 +23,10 @@
 // result; only those whose callers handle a raised error may raise one.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -96,11 +96,18 @@ fs::path DatabaseFile() {
   return machine.DatabaseFile();
 }
 
+// An optional minus sign and at most mostDigits digits.
+bool IsWholeNumber(std::string_view text, size_t mostDigits) {
+  if (text.starts_with('-')) text.remove_prefix(1);
+  return !text.empty() && text.size() <= mostDigits && std::all_of(text.begin(), text.end(), [](char c) {
+    return c >= '0' && c <= '9';
+  });
+}
+
 void BindField(sqlite::Statement& insert, int index, std::string_view field) {
-  static const std::regex wholeNumber("-?[0-9]{1,18}");
   if (field == "\\N")
     insert.BindNull(index);
-  else if (std::regex_match(field.begin(), field.end(), wholeNumber))
+  else if (IsWholeNumber(field, 18))  // within 64 bits whatever the digits
     insert.Bind(index, std::stoll(std::string(field)));
   else
     insert.Bind(index, field);
@@ -110,8 +117,8 @@ void BindField(sqlite::Statement& insert, int index, std::string_view field) {
 // refuse is not in the file.
 void WriteRows(const std::vector<std::string_view>& rows) {
   sqlite::Database db(DatabaseFile(), sqlite::OpenMode::ExistingOnly);
-  const auto insert =
-      db.Prepare("INSERT INTO IDLink (" + std::string(kColumns) + ") VALUES (" + sqlite::SqlPlaceholders(kColumnCount) + ")");
+  const auto insert = db.Prepare("INSERT INTO IDLink (" + std::string(kColumns) + ") VALUES (" +
+                                 sqlite::SqlPlaceholders(kColumnCount) + ")");
   for (std::string_view row : rows) {
     const std::vector<std::string_view> fields = Split(row, '\t');
     for (size_t column = 0; column < kColumnCount; ++column) {
@@ -176,15 +183,13 @@ Key KeyOf(std::string_view line) {
   return {std::string(fields[0]), std::string(fields[1]), std::string(fields[2]), std::string(fields[3])};
 }
 
-bool IsDecimal(const std::string& text) { return std::regex_match(text, std::regex("-?[0-9]+")); }
-
 // Every operation on one key's link, the deletes last.
 void WorkWith(dbManager& links, const Key& key) {
   links.ContactExists(key.entryID, automation::Variant(key.folderID));
   links.GetListID(key.entryID);
   links.GetListID2(key.entryID, key.folderID);
   const std::string type = links.GetType(key.entryID);
-  if (!type.empty() && !IsDecimal(type)) std::abort();
+  if (!type.empty() && !IsWholeNumber(type, 19)) std::abort();  // a 64-bit integer as text
   if (links.GetItemCount(key.folderID) < 0) std::abort();
   links.GetByListID(key.listID);
   links.IsDirty(key.entryID);
