@@ -5,6 +5,7 @@
 // test run. A find ends the process as it ends the fuzzer; each input is named
 // before it runs, so the failing test's output says which one it was.
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -34,7 +35,7 @@ std::vector<fs::path> InputsAt(const fs::path& path) {
 // that AddressSanitizer reports a read past its end.
 std::vector<uint8_t> Contents(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) throw fs::filesystem_error("cannot read the input", file, std::make_error_code(std::errc::io_error));
+  if (!in) throw fs::filesystem_error("cannot read the input", file, std::error_code(errno, std::generic_category()));
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
