@@ -21,15 +21,12 @@
 //
 // An operation either does its work or logs its failure and gives its empty
 // result; only those whose callers handle a raised error may raise one.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "fuzz/FuzzSupport.h"
@@ -62,38 +59,21 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
 }
 
 // A machine of its own: the registry names C:\Data as the data folder, whose
-// link database the inputs write; removed at the end of the run. In memory
-// where the machine has such a folder, since the link database syncs every
-// change it commits to the disk.
-class Machine {
-public:
-  Machine() {
-    const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-    root_ = base / ("pellamor-fuzz-links-" + std::to_string(getpid()));
-    fs::create_directories(root_ / "drives" / "c" / "Data" / "Brennick" / "Tandera");
-    std::ofstream(root_ / "registry.txt")
+// link database the inputs write.
+fs::path DatabaseFile() {
+  static const fuzz_support::ScratchFolder root("links");
+  static const fs::path file = [] {
+    const fs::path& machine = root.Path();
+    fs::create_directories(machine / "drives" / "c" / "Data" / "Brennick" / "Tandera");
+    std::ofstream(machine / "registry.txt")
         << "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders]\n"
            "\"Common AppData\"=\"C:\\\\Data\"\n";
-    setenv("PELLAMOR_REGISTRY_FILE", (root_ / "registry.txt").c_str(), 1);
-    setenv("PELLAMOR_DRIVE_ROOT", (root_ / "drives").c_str(), 1);
-    setenv("PELLAMOR_COMMON_APPDATA", (root_ / "common-appdata").c_str(), 1);
-  }
-  Machine(const Machine&) = delete;
-  Machine& operator=(const Machine&) = delete;
-  ~Machine() {
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
-  }
-
-  fs::path DatabaseFile() const { return root_ / "drives" / "c" / "Data" / "Brennick" / "Tandera" / "ktData.mdb"; }
-
-private:
-  fs::path root_;
-};
-
-fs::path DatabaseFile() {
-  static const Machine machine;
-  return machine.DatabaseFile();
+    setenv("PELLAMOR_REGISTRY_FILE", (machine / "registry.txt").c_str(), 1);
+    setenv("PELLAMOR_DRIVE_ROOT", (machine / "drives").c_str(), 1);
+    setenv("PELLAMOR_COMMON_APPDATA", (machine / "common-appdata").c_str(), 1);
+    return machine / "drives" / "c" / "Data" / "Brennick" / "Tandera" / "ktData.mdb";
+  }();
+  return file;
 }
 
 // An optional minus sign and at most mostDigits digits.
