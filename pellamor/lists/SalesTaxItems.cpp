@@ -16,13 +16,11 @@ using automation::MemberTable;
 using automation::Ref;
 using Form = record::Form;
 
-Currency TaxAtRate(Currency Amount, Currency TaxRate) {
-  return Currency::FromDouble((Amount * TaxRate).ToDouble() / 100.0);
-}
+// A percentage is a division by 100 of a decimal value, done in decimal: a
+// double would hold 0.00025 a little above or below the half it is.
+Currency TaxAtRate(Currency Amount, Currency TaxRate) { return (Amount * TaxRate).DividedBy(100); }
 
-Currency TaxAtSummedRate(Currency Amount, Currency TaxRate) {
-  return Currency::FromDouble(Amount.ToDouble() * (TaxRate.ToDouble() / 100.0));
-}
+Currency TaxAtSummedRate(Currency Amount, Currency TaxRate) { return Amount.ProductDividedBy(TaxRate, 100); }
 
 // ---- The sales-tax item ----
 
