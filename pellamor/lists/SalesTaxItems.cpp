@@ -96,8 +96,9 @@ struct ItemSalesTaxGroupTable : ItemFrameTable<ItemSalesTaxGroup> {
       if (line->Quantity() != Currency::FromInteger(1))
         group.Errors()->Add(errors::SalesTaxGroupQuantity, line->Item());
   }
-  static void CheckMembersFound(R& group) { group.CheckMembersFound(); }
-  static constexpr Check Checks[] = {NameCheck, Check::Rule(&CheckQuantities), Check::Rule(&CheckMembersFound)};
+  // Only the quantities: a group validates whether or not its members exist
+  // or are sales-tax items, and the answers that need them raise instead.
+  static constexpr Check Checks[] = {NameCheck, Check::Rule(&CheckQuantities)};
 };
 
 ItemSalesTaxGroup::ItemSalesTaxGroup()
