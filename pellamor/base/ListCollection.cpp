@@ -154,7 +154,13 @@ void ListCollection::AddUnderOwnKey(MemberSet& into, const Ref<ListRecord>& reco
     return;
   }
   if (into.TryAdd(record, *key)) return;
-  if (policy_.keepsFirstOfAKey && (*into.Find(*key))->CollectionKey() == *key) return;
+  switch (policy_.takenKey) {
+  case ListPolicy::TakenKey::KeepsFirst: return;
+  case ListPolicy::TakenKey::KeepsFirstSameLetters:
+    if ((*into.Find(*key))->CollectionKey() == *key) return;
+    break;
+  case ListPolicy::TakenKey::Refused: break;
+  }
   RaiseKeyTaken(record->FullName(), *key);
 }
 

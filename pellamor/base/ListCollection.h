@@ -199,9 +199,13 @@ struct PELLAMOR_API ListPolicy {
   // accounts): the record's number. Item and ItemExists then take a bare
   // number and the form "number · name" besides a key.
   std::string_view (*memberNumber)(const ListRecord& record) = nullptr;
-  // A record loaded or taken whose key a member holds letter for letter is
-  // dropped, the first one kept, instead of refused.
-  bool keepsFirstOfAKey = false;
+  // What becomes of a record loaded or taken whose key a member holds.
+  enum class TakenKey : uint8_t {
+    Refused,                // raises duplicateKey, or the member set's own error
+    KeepsFirstSameLetters,  // dropped when the member's key is the same letter for letter, else refused
+    KeepsFirst,             // dropped, whatever the letter case
+  };
+  TakenKey takenKey = TakenKey::Refused;
   // GetAll and GetActive leave the members as they were when the product
   // refuses, as the other list queries do, instead of emptying them first.
   bool statusQueryKeepsMembersOnRefusal = false;

@@ -60,7 +60,7 @@ constexpr ListPolicy kAccountsPolicy{
     .addParameters = kAddParameters,
     .addClearsErrors = true,
     .memberNumber = &AccountNumberOf,
-    .keepsFirstOfAKey = true,
+    .takenKey = ListPolicy::TakenKey::KeepsFirstSameLetters,
     .statusQueryKeepsMembersOnRefusal = true,
     .listIDLookupWithoutCustomFields = true,
 };

@@ -61,23 +61,25 @@ namespace {
 
 namespace members = record::members;
 
-// Templates pass over a second record of a name; tax codes refuse it.
+// Templates pass over a second record of a name, in any letter case, so
+// that the ones after it still load; tax codes refuse it.
 constexpr ListPolicy ReadOnlyPolicy(std::string_view word, foEnumListObjectType objectType,
-                                    Ref<ListRecord> (*newMember)(), bool keepsFirstOfAKey) {
+                                    Ref<ListRecord> (*newMember)(), ListPolicy::TakenKey takenKey) {
   return ListPolicy{
       .recordName = word,
       .objectType = objectType,
       .listType = foEnumListType{},  // no list type of their own
       .newMember = newMember,
-      .keepsFirstOfAKey = keepsFirstOfAKey,
+      .takenKey = takenKey,
       .readsOnly = true,
       .deleteWithoutLookup = true,
   };
 }
 
-constexpr ListPolicy kTaxCodesPolicy = ReadOnlyPolicy("TaxCode", foObjectTypeTaxCode, &NewListRecord<TaxCode>, false);
+constexpr ListPolicy kTaxCodesPolicy =
+    ReadOnlyPolicy("TaxCode", foObjectTypeTaxCode, &NewListRecord<TaxCode>, ListPolicy::TakenKey::Refused);
 constexpr ListPolicy kTemplatesPolicy =
-    ReadOnlyPolicy("Template", foObjectTypeTemplate, &NewListRecord<Template>, true);
+    ReadOnlyPolicy("Template", foObjectTypeTemplate, &NewListRecord<Template>, ListPolicy::TakenKey::KeepsFirst);
 
 // The members of a record, in slot order around what a class adds after Name.
 constexpr Member kRecordHead[] = {
