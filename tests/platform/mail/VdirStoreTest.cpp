@@ -108,6 +108,20 @@ TEST_F(VdirStoreTest, FilesThatAreNotOneVCardAreLoggedOnceAndLeftAlone) {
   EXPECT_EQ(winsys::ReadTextFile(contactsDir / "two.vcf"), twoCards);
 }
 
+TEST_F(VdirStoreTest, ACardInUtf8FormThatIsNoCharacterIsLoggedAndLeftAlone) {
+  const std::string overlong =
+      "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:o\r\nFN:a\xC0\xAF\r\nN:a\xC0\xAF;;;;\r\nEND:VCARD\r\n";
+  winsys::WriteTextFile(contactsDir / "o.vcf", overlong);
+  winsys::WriteTextFile(contactsDir / "a.vcf", Card("a", "Able"));
+
+  const Ref<Items> items = mail.Contacts()->Items();
+  ASSERT_EQ(items->Count(), 1);
+  EXPECT_EQ(items->Item(1)->EntryID(), "a");
+  ASSERT_EQ(mail.logged.size(), 1u);
+  EXPECT_THAT(mail.logged[0], HasSubstr("contacts/o.vcf: not a single vCard that can be read"));
+  EXPECT_EQ(winsys::ReadTextFile(contactsDir / "o.vcf"), overlong);
+}
+
 // Folders the fixture made must let the unprivileged user in.
 void OpenToOthers(const fs::path& folder) {
   fs::permissions(folder, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
