@@ -142,12 +142,21 @@ int32_t Address::ToXML(xmlBldr& builder) const {
 }
 
 void Address::ValidateInto(const std::string& label, pmErrors& errors) {
-  if (Validate()) return;
-  for (int32_t at = 1; at <= errors_->Count(); ++at) {
-    const Ref<pmError> error = errors_->Item(automation::Variant(at));
-    errors.Add(error->Number(), error->Field(), label + " " + error->Description());
-  }
+  if (!Validate()) record::detail::EnterUnder(label, *errors_, errors);
 }
+
+namespace {
+
+void ReadAddress(Address& address, const xmldom::Node& element) { address.FromDom(element); }
+void CopyAddressFrom(Address& to, const Address& from) { from.CopyAddress(Ref<Address>(&to)); }
+void ValidateAddress(Address& address, const std::string& label, pmErrors& errors) {
+  address.ValidateInto(label, errors);
+}
+
+}  // namespace
+
+const record::PartKind Address::kPartKind =
+    record::PartKindOf<Address, &ReadAddress, &CopyAddressFrom, &ValidateAddress>();
 
 const automation::MemberTable* Address::Members() const noexcept {
   using namespace automation;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "pellamor/base/RecordPart.h"
 #include "pellamor/core/EnumTypes.h"
 #include "pellamor/core/LibraryObject.h"
 #include "platform/automation/Export.h"
@@ -79,6 +80,9 @@ public:
   void Admit(const SetterRule& rule);
 
   const automation::MemberTable* Members() const noexcept override;
+
+  // The address as a part of a record's table (Field::Part).
+  static const record::PartKind kPartKind;
 
 private:
   friend struct AddressTable;

@@ -15,7 +15,9 @@ ListRecord::ListRecord(foEnumListObjectType type, NewRecordKey keying, const Rec
 
 ListRecord::~ListRecord() = default;
 
-foEnumObjectState ListRecord::ObjectState() const { return state_; }
+foEnumObjectState ListRecord::ObjectState() const {
+  return state_ == foObjectStateClean && tables_.partDirty(*this) ? foObjectStateDirty : state_;
+}
 
 std::string ListRecord::FullName() const {
   const std::string parent = Parent();
@@ -95,11 +97,15 @@ ListRecord::CommitRequest ListRecord::RequestAtCommit() const {
 void ListRecord::ParseRet(const xmldom::Node& element) {
   BeforeRead();
   tables_.read(*this, element);
+  tables_.setPartStates(*this, foObjectStateClean);
   AfterRead();
   state_ = foObjectStateClean;
 }
 
-void ListRecord::MarkLoadedAsNew() { state_ = foObjectStateNew; }
+void ListRecord::MarkLoadedAsNew() {
+  state_ = foObjectStateNew;
+  tables_.setPartStates(*this, foObjectStateNew);
+}
 
 bool ListRecord::SaveDataExtensions(const std::string&) { return false; }
 

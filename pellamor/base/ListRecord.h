@@ -102,6 +102,10 @@ struct PELLAMOR_API RecordTables {
   // Enters one error per failed check into the record's Errors.
   void (*check)(ListRecord& record);
   TableShape (*shape)();
+  // Sets the state of every part the record reads, made or not.
+  void (*setPartStates)(ListRecord& record, foEnumObjectState state);
+  // True when a part whose state the record reports is Dirty.
+  bool (*partDirty)(const ListRecord& record);
 };
 
 // How a list keys its records while they are New.
@@ -116,9 +120,8 @@ public:
   enum class CommitRequest : uint8_t { None, Add, Modify };
 
   foEnumListObjectType ObjectType() const noexcept { return type_; }
-  // The state that clients and commits see; a record whose parts (an address,
-  // a price block) carry states of their own may report Dirty while its own
-  // state is Clean.
+  // The state that clients and commits see: a Clean record reports Dirty
+  // while a part that its table lets report its state is Dirty.
   virtual foEnumObjectState ObjectState() const;
   const std::string& ListID() const noexcept { return listID_; }
   std::string Name() const { return name_; }
@@ -183,7 +186,7 @@ public:
   virtual std::string_view RecordWord() const { return ClassName(); }
 
   // Reads one Ret element through the record's tables and leaves the record
-  // and its parts Clean.
+  // and the parts of its table Clean (then AfterRead).
   void ParseRet(const xmldom::Node& element);
   // Clears Errors; a Clean record passes at once; otherwise one entry per
   // failed check of the record's table. True when Errors stays empty.
@@ -191,8 +194,8 @@ public:
   // Add for New, Modify for Dirty, nothing for Clean, from the state that
   // ObjectState reports; the library error "Unknown Object State" otherwise.
   virtual CommitRequest RequestAtCommit() const;
-  // A record read from a save file is New again, so that a commit adds it;
-  // a record with parts of its own makes them New too.
+  // A record read from a save file is New again, so that a commit adds it,
+  // and so are the parts of its table.
   virtual void MarkLoadedAsNew();
   // Commits the record's custom-field values after its own commit; True when
   // that commit reported failures. A record without custom fields has none.

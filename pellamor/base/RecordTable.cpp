@@ -15,6 +15,14 @@ using automation::Variant;
 
 bool SessionIsUSEdition() { return !Session().nonUSEdition; }
 
+bool InVersions(automation::Currency from, automation::Currency below) {
+  return SessionReaches(from) && (below == automation::Currency() || !SessionReaches(below));
+}
+
+void OpenAggregate(std::string_view element, xmlBldr& builder) { builder.OpenAggregateOnly(std::string(element)); }
+
+void CloseAggregate(std::string_view element, xmlBldr& builder) { builder.EndAggregate(element); }
+
 // ---- Reading ----
 
 void ReadInto(std::string& value, std::string&& text, const FieldInfo&) { value = std::move(text); }
@@ -150,6 +158,37 @@ pmListObjectRef& RefIn(automation::Ref<pmListObjectRef>& held, const FieldInfo& 
 
 namespace {
 
+PartSlot& PartIn(const Slot& slot) { return *static_cast<PartSlot*>(slot.value); }
+LineSet& LinesIn(const Slot& slot) { return *static_cast<LineSet*>(slot.value); }
+
+bool PartWritten(const PartSlot& slot, const PartKind& kind, Presence presence) {
+  const automation::Object* made = slot.IfMade();
+  const bool holdsValue = made && !kind.isEmpty(*made);
+  switch (presence) {
+    case Presence::Always:
+      return true;
+    case Presence::UnlessEmpty:
+      return holdsValue;
+    case Presence::UnlessClean:
+      return slot.State(kind) != foObjectStateClean;
+    case Presence::UnlessCleanOrEmpty:
+      return holdsValue && slot.State(kind) != foObjectStateClean;
+  }
+  return true;
+}
+
+// The part's aggregate; a part never made is written as the empty one.
+void WritePart(const PartSlot& slot, const FieldInfo& field, Presence presence, xmlBldr& builder) {
+  const PartKind& kind = *field.part;
+  if (!PartWritten(slot, kind, presence)) return;
+  OpenAggregate(field.element, builder);
+  if (const automation::Object* made = slot.IfMade())
+    kind.write(*made, builder);
+  else
+    kind.write(*kind.make(), builder);
+  CloseAggregate(field.element, builder);
+}
+
 // Calls visit with the slot's value as its own type; a reference as the
 // reference it holds, made on first use.
 template <class Visit> decltype(auto) WithValue(const Slot& slot, Visit&& visit) {
@@ -169,6 +208,8 @@ template <class Visit> decltype(auto) WithValue(const Slot& slot, Visit&& visit)
     case ValueKind::Variant:
       return visit(*static_cast<Variant*>(slot.value));
     case ValueKind::Reference:
+    case ValueKind::Part:  // the callers take parts and lines aside first
+    case ValueKind::Lines:
       break;
   }
   return visit(RefIn(*static_cast<automation::Ref<pmListObjectRef>*>(slot.value), *slot.field));
@@ -179,6 +220,8 @@ template <class T> constexpr bool kIsReference = std::is_same_v<T, pmListObjectR
 }  // namespace
 
 Variant ValueAt(const Slot& slot) {
+  if (slot.kind == ValueKind::Part) return Variant(automation::Ref<automation::Object>(&PartIn(slot).Made(*slot.field->part)));
+  if (slot.kind == ValueKind::Lines) return Variant(static_cast<int32_t>(LinesIn(slot).Count()));
   return WithValue(slot, [](auto& value) {
     using T = std::remove_cvref_t<decltype(value)>;
     if constexpr (kIsReference<T>)
@@ -190,6 +233,7 @@ Variant ValueAt(const Slot& slot) {
 
 void WriteAt(const Slot& slot, Presence presence, Form stepForm, automation::Currency minVersion, xmlBldr& builder) {
   const FieldInfo& field = *slot.field;
+  if (slot.kind == ValueKind::Part) return WritePart(PartIn(slot), field, presence, builder);
   WithValue(slot, [&](auto& value) {
     using T = std::remove_cvref_t<decltype(value)>;
     if constexpr (kIsReference<T>) {
@@ -207,6 +251,8 @@ void WriteAt(const Slot& slot, Presence presence, Form stepForm, automation::Cur
 
 void ReadAt(const Slot& slot, const xmldom::Node& element) {
   const FieldInfo& field = *slot.field;
+  if (slot.kind == ValueKind::Part) return field.part->read(PartIn(slot).Made(*field.part), element);
+  if (slot.kind == ValueKind::Lines) return field.lines->read(LinesIn(slot).Append(*field.lines), element);
   WithValue(slot, [&](auto& value) {
     using T = std::remove_cvref_t<decltype(value)>;
     if constexpr (kIsReference<T>) {
@@ -221,6 +267,18 @@ void ReadAt(const Slot& slot, const xmldom::Node& element) {
 
 void CopyAt(const Slot& to, const Slot& from) {
   // Both slots are the same field's, in two records of one class.
+  if (to.kind == ValueKind::Part) {
+    const PartKind& kind = *to.field->part;
+    return kind.copy(PartIn(to).Made(kind), PartIn(from).Made(kind));
+  }
+  if (to.kind == ValueKind::Lines) {
+    const LineKind& kind = *to.field->lines;
+    LineSet& lines = LinesIn(to);
+    const LineSet& source = LinesIn(from);
+    lines.Clear();
+    for (size_t at = 0; at < source.Count(); ++at) kind.copy(lines.Append(kind), source.At(at));
+    return;
+  }
   WithValue(to, [&](auto& value) {
     using T = std::remove_cvref_t<decltype(value)>;
     if constexpr (kIsReference<T>)
@@ -232,6 +290,7 @@ void CopyAt(const Slot& to, const Slot& from) {
 
 void AssignAt(const Slot& slot, const Variant& value, void* record, Admitter admit) {
   const FieldInfo& field = *slot.field;
+  if (slot.kind == ValueKind::Part || slot.kind == ValueKind::Lines) return;  // they have no public setter
   if (slot.kind == ValueKind::Reference) {
     const std::string name = automation::FromVariant<std::string>(value);
     admit(record, field.setter);
@@ -255,6 +314,32 @@ void AssignAt(const Slot& slot, const Variant& value, void* record, Admitter adm
   });
 }
 
+void CheckPart(const PartSlot& slot, const FieldInfo& field, std::string_view label, pmErrors& errors) {
+  automation::Object* made = slot.IfMade();
+  if (made && field.part->validate) field.part->validate(*made, std::string(label), errors);
+}
+
+void CheckLines(const LineSet& lines, const FieldInfo& field, std::string_view label, pmErrors& errors) {
+  for (size_t at = 0; at < lines.Count(); ++at) field.lines->validate(lines.At(at), std::string(label), errors);
+}
+
+void WriteLines(const Slot& slot, LineBody body, std::string_view element, xmlBldr& builder) {
+  const LineSet& lines = LinesIn(slot);
+  const std::string_view tag = element.empty() ? slot.field->element : element;
+  for (size_t at = 0; at < lines.Count(); ++at) {
+    OpenAggregate(tag, builder);
+    slot.field->lines->write(lines.At(at), body, builder);
+    CloseAggregate(tag, builder);
+  }
+}
+
+void EnterUnder(const std::string& label, const pmErrors& found, pmErrors& into) {
+  for (int32_t at = 1; at <= found.Count(); ++at) {
+    const automation::Ref<pmError> error = found.Item(Variant(at));
+    into.Add(error->Number(), error->Field(), label + " " + error->Description());
+  }
+}
+
 // ---- Readers ----
 
 void ReaderIndex::Add(std::string_view element, const FieldInfo* field, const void* reader) {
@@ -275,8 +360,17 @@ void ReaderIndex::Read(void* record, const xmldom::Node& element, std::string_vi
   }
 }
 
+void ReaderIndex::AddAggregate(std::string_view element, const void* nested,
+                               const std::vector<const FieldInfo*>& fields,
+                               const std::vector<std::string_view>& elements) {
+  byElement_.emplace(element, ReaderEntry{nullptr, nullptr, nested});
+  for (const FieldInfo* field : fields)
+    if (std::find(fields_.begin(), fields_.end(), field) == fields_.end()) fields_.push_back(field);
+  nestedElements_.insert(nestedElements_.end(), elements.begin(), elements.end());
+}
+
 std::vector<std::string_view> ReaderIndex::Elements() const {
-  std::vector<std::string_view> elements;
+  std::vector<std::string_view> elements(nestedElements_);
   for (const auto& [element, entry] : byElement_) elements.push_back(element);
   return elements;
 }

@@ -68,6 +68,7 @@
 
 #include <algorithm>
 #include <concepts>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -79,6 +80,7 @@
 
 #include "pellamor/base/ListRecord.h"
 #include "pellamor/base/PropertyKey.h"
+#include "pellamor/base/RecordPart.h"
 #include "pellamor/base/pmListObjectRef.h"
 #include "pellamor/core/EnumTexts.h"
 #include "pellamor/core/LibraryErrors.h"
@@ -124,8 +126,14 @@ enum class Reading : uint8_t {
 };
 
 // Whether a step writes an empty value (empty text, False, 0, the zero date,
-// code 0, an Empty or object Variant).
-enum class Presence : uint8_t { Always, UnlessEmpty };
+// code 0, an Empty or object Variant), and for a part whether it writes one
+// that is Clean.
+enum class Presence : uint8_t {
+  Always,              // a part not made yet is written as the empty one
+  UnlessEmpty,         // a part only when made and holding a value
+  UnlessClean,         // a part whose state (made or not) is New or Dirty
+  UnlessCleanOrEmpty,  // a part made, holding a value, and New or Dirty
+};
 
 // What a field says besides where its value lives.
 struct PELLAMOR_API FieldInfo {
@@ -139,22 +147,29 @@ struct PELLAMOR_API FieldInfo {
   bool parentRef = false;     // a reference to the record's parent, which writes itself as ParentRef
   bool copied = true;         // Copy takes the field over
   bool renameDropsListID = false;  // a public setter naming another record drops the reference's ListID
+  const PartKind* part = nullptr;  // the class of a part
+  const LineKind* lines = nullptr;  // the class of repeated lines
+  bool reportsDirty = false;       // a Dirty part (a New or Dirty line) makes its Clean record report Dirty
 };
 
 template <class R> using RefMember = automation::Ref<pmListObjectRef> R::*;
 
 // The type of a field's value, in the order of Storage's alternatives.
-enum class ValueKind : uint8_t { Text, Flag, Amount, Date, Short, Long, Variant, Reference };
+enum class ValueKind : uint8_t { Text, Flag, Amount, Date, Short, Long, Variant, Reference, Part, Lines };
 
 template <class R>
 using Storage = std::variant<std::string R::*, bool R::*, automation::Currency R::*, automation::Date R::*,
-                             int16_t R::*, int32_t R::*, automation::Variant R::*, RefMember<R>>;
+                             int16_t R::*, int32_t R::*, automation::Variant R::*, RefMember<R>, PartSlot R::*,
+                             LineSet R::*>;
 
 template <class R> struct Field : FieldInfo {
   using Record = R;
   Storage<R> value{};
   // Reads the field's element in place of the conversion of its type.
   void (*readBy)(R& record, const xmldom::Node& element) = nullptr;
+  // A total's local computation: what it gives while the record is not
+  // Clean, where no response has given the total yet.
+  automation::Currency (*computedBy)(const R& record) = nullptr;
 
   // A value with a public property of the same name as its element.
   static constexpr Field Property(PropertyName name, Storage<R> value, SetterRule setter = SetterRule::ReadOnly()) {
@@ -170,6 +185,14 @@ template <class R> struct Field : FieldInfo {
                                    foEnumListType list, SetterRule setter = SetterRule::ReadOnly()) {
     Field field{FieldInfo{name.Text(), element, setter}, member};
     field.list = list;
+    return field;
+  }
+  // A part of class `kind`, travelling as the aggregate `element`, whose
+  // property (empty for none) gives the part itself.
+  static constexpr Field Part(PropertyName name, std::string_view element, PartSlot R::*member,
+                              const PartKind& kind) {
+    Field field{FieldInfo{name.Text(), element, SetterRule::ReadOnly()}, member};
+    field.part = &kind;
     return field;
   }
 
@@ -193,6 +216,23 @@ template <class R> struct Field : FieldInfo {
     copy.readBy = hook;
     return copy;
   }
+  // Lines of class `kind`, one `element` each (in the saved form; a step may
+  // name another), without a property.
+  static constexpr Field Lines(std::string_view element, LineSet R::*member, const LineKind& kind) {
+    Field field{FieldInfo{{}, element, SetterRule::ReadOnly()}, member};
+    field.lines = &kind;
+    return field;
+  }
+  // A read-only total: the value a response gave while the record is Clean,
+  // else `compute` of the record as it stands (its lines, say).
+  static constexpr Field Total(PropertyName name, automation::Currency R::*member,
+                               automation::Currency (*compute)(const R&)) {
+    Field field = Property(name, member);
+    field.computedBy = compute;
+    return field;
+  }
+  // A part whose New or Dirty state the Clean record reports as Dirty.
+  constexpr Field ReportsDirty() const { return With(&FieldInfo::reportsDirty, true); }
   constexpr bool IsReference() const { return std::holds_alternative<RefMember<R>>(value); }
 
 private:
@@ -203,20 +243,44 @@ private:
   }
 };
 
+template <class R> struct Reader {
+  std::string_view element;
+  const Field<R>* field = nullptr;
+  void (*hook)(R&, const xmldom::Node&) = nullptr;
+};
+
+// One step of a body. Every kind of step (a field, a hook, a group, an
+// aggregate) honours its versions and its condition alike.
 template <class R> struct Step {
   const Field<R>* field = nullptr;
   Presence presence = Presence::Always;
   automation::Currency minVersion{};
+  automation::Currency belowVersion{};  // zero for no upper bound
   Form form = Form::Natural;
   bool (*when)(const R&) = nullptr;
   void (*hook)(const R&, xmlBldr&) = nullptr;
-  // The steps of a group that several bodies or classes write alike.
+  // The steps of a group that several bodies or classes write alike, or the
+  // children of an aggregate.
   std::span<const Step> group{};
+  // The element that wraps the group: an aggregate written and read as one.
+  std::string_view aggregate{};
+  // What an aggregate reads besides the fields of its children.
+  std::span<const Reader<R>> alsoReads{};
+  // Which body of its own each line writes, and under which element when it
+  // is not the field's.
+  LineBody lineBody = LineBody::Add;
+  std::string_view lineElement{};
 
   // Left out while the session's fwXML version is below `version`.
   constexpr Step From(automation::Currency version) const {
     Step copy = *this;
     copy.minVersion = version;
+    return copy;
+  }
+  // Left out from fwXML `version` on.
+  constexpr Step Until(automation::Currency version) const {
+    Step copy = *this;
+    copy.belowVersion = version;
     return copy;
   }
   constexpr Step As(Form written) const {
@@ -232,12 +296,6 @@ template <class R> struct Step {
   }
 };
 
-template <class R> struct Reader {
-  std::string_view element;
-  const Field<R>* field = nullptr;
-  void (*hook)(R&, const xmldom::Node&) = nullptr;
-};
-
 namespace detail {
 PELLAMOR_API bool SessionIsUSEdition();
 }
@@ -247,7 +305,7 @@ PELLAMOR_API bool SessionIsUSEdition();
 // one), the length of a text field (in characters), or a rule of the
 // record's own, which enters its failures itself.
 template <class R> struct Check {
-  enum class Kind : uint8_t { Required, Length, Rule, Group };
+  enum class Kind : uint8_t { Required, Length, Rule, Group, Part, Lines };
   Kind kind;
   std::string_view label;
   const Field<R>* field;
@@ -269,11 +327,27 @@ template <class R> struct Check {
     return Check{Kind::Length, label, &field, longest, &tooLong, nullptr};
   }
   static constexpr Check Rule(void (*rule)(R&)) { return Check{Kind::Rule, {}, nullptr, 0, nullptr, rule}; }
+  // A part made validates itself and enters its failures under the label;
+  // one never made holds nothing and passes.
+  static constexpr Check Part(std::string_view label, const Field<R>& field) {
+    return Check{Kind::Part, label, &field, 0, nullptr, nullptr};
+  }
+  // Every line validates itself and enters its failures under the label.
+  static constexpr Check Lines(std::string_view label, const Field<R>& field) {
+    return Check{Kind::Lines, label, &field, 0, nullptr, nullptr};
+  }
   // The checks of a group that several classes run alike, in its order.
   static constexpr Check Group(std::span<const Check> checks) {
     return Check{Kind::Group, {}, nullptr, 0, nullptr, nullptr, checks};
   }
 };
+
+namespace detail {
+PELLAMOR_API void CheckPart(const PartSlot& slot, const FieldInfo& field, std::string_view label, pmErrors& errors);
+PELLAMOR_API void CheckLines(const LineSet& lines, const FieldInfo& field, std::string_view label, pmErrors& errors);
+// Each entry found, entered into another list with its description after the label and a blank.
+PELLAMOR_API void EnterUnder(const std::string& label, const pmErrors& found, pmErrors& into);
+}  // namespace detail
 
 // Every check in order, one entry in the record's Errors per failure.
 template <class R> void RunChecks(std::span<const Check<R>> checks, R& record) {
@@ -284,6 +358,16 @@ template <class R> void RunChecks(std::span<const Check<R>> checks, R& record) {
     }
     if (check.kind == Check<R>::Kind::Rule) {
       check.rule(record);
+      continue;
+    }
+    if (check.kind == Check<R>::Kind::Part) {
+      detail::CheckPart(record.*std::get<PartSlot R::*>(check.field->value), *check.field, check.label,
+                        *record.Errors());
+      continue;
+    }
+    if (check.kind == Check<R>::Kind::Lines) {
+      detail::CheckLines(record.*std::get<LineSet R::*>(check.field->value), *check.field, check.label,
+                         *record.Errors());
       continue;
     }
     const std::string& text = record.*std::get<std::string R::*>(check.field->value);
@@ -317,6 +401,17 @@ template <class R> struct Table {
 
   static constexpr Step Always(const Field& field) { return Step{&field}; }
   static constexpr Step UnlessEmpty(const Field& field) { return Step{&field, Presence::UnlessEmpty}; }
+  // A part whose state, made or not, is New or Dirty.
+  static constexpr Step UnlessClean(const Field& field) { return Step{&field, Presence::UnlessClean}; }
+  // Every line, each in its `body`, under `element` when it is not the field's.
+  static constexpr Step Lines(const Field& field, LineBody body, std::string_view element = {}) {
+    Step step{&field};
+    step.lineBody = body;
+    step.lineElement = element;
+    return step;
+  }
+  // A part made, holding a value, and New or Dirty.
+  static constexpr Step UnlessCleanOrEmpty(const Field& field) { return Step{&field, Presence::UnlessCleanOrEmpty}; }
   // A reference by its full name, else by its ListID; nothing when it has neither.
   static constexpr Step ByName(const Field& field) { return Always(field).As(Form::RefByName); }
   // A reference by its full name, an empty one too.
@@ -333,6 +428,16 @@ template <class R> struct Table {
   static constexpr Step Steps(std::span<const Step> group) {
     Step step;
     step.group = group;
+    return step;
+  }
+  // <element> with the children's steps </element>. The reader of a saved
+  // form's aggregate is derived from its children, as the record's own is
+  // from the saved form; alsoReads names what it reads besides.
+  static constexpr Step Aggregate(std::string_view element, std::span<const Step> children,
+                                  std::span<const Reader> alsoReads = {}) {
+    Step step = Steps(children);
+    step.aggregate = element;
+    step.alsoReads = alsoReads;
     return step;
   }
   // A field that the saved form does not write, read from its element.
@@ -364,6 +469,11 @@ template <class R> pmListObjectRef& RefOf(const R& record, const Field<R>& field
   // Records live on the heap and are never const objects; a const record
   // still makes its references on first use.
   return detail::RefIn(const_cast<R&>(record).*std::get<RefMember<R>>(field.value), field);
+}
+
+// The part that a part field names, made on first use, as its own class.
+template <class P, class R> automation::Ref<P> PartOf(const R& record, const Field<R>& field) {
+  return automation::Ref<P>(static_cast<P*>(&(record.*std::get<PartSlot R::*>(field.value)).Made(*field.part)));
 }
 
 // ---- The conversions, shared by every record class ----
@@ -444,12 +554,31 @@ PELLAMOR_API void CopyAt(const Slot& to, const Slot& from);
 using Admitter = void (*)(void* record, const SetterRule& rule);
 PELLAMOR_API void AssignAt(const Slot& slot, const automation::Variant& value, void* record, Admitter admit);
 
+// Every line of a set, each as one aggregate in the step's body.
+PELLAMOR_API void WriteLines(const Slot& slot, LineBody body, std::string_view element, xmlBldr& builder);
+
+// A total's slot: the value read while the record is Clean, else the
+// computation held in `local`.
+template <class R> Slot TotalSlotOf(const R& record, const Field<R>& field, automation::Currency& local) {
+  if constexpr (requires { record.ObjectState(); }) {
+    if (field.computedBy && record.ObjectState() != foObjectStateClean) {
+      local = field.computedBy(record);
+      return Slot{&field, ValueKind::Amount, &local};
+    }
+  }
+  return SlotOf(record, field);
+}
+
 template <class R> automation::Variant ValueOf(const Field<R>& field, const R& record) {
-  return ValueAt(SlotOf(record, field));
+  automation::Currency local;
+  return ValueAt(TotalSlotOf(record, field, local));
 }
 
 template <class R> void WriteField(const Step<R>& step, const R& record, xmlBldr& builder) {
-  WriteAt(SlotOf(record, *step.field), step.presence, step.form, step.minVersion, builder);
+  if (step.field->lines)
+    return WriteLines(SlotOf(record, *step.field), step.lineBody, step.lineElement, builder);
+  automation::Currency local;
+  WriteAt(TotalSlotOf(record, *step.field, local), step.presence, step.form, step.minVersion, builder);
 }
 
 template <class R> void ReadField(R& record, const Field<R>& field, const xmldom::Node& element) {
@@ -465,11 +594,23 @@ template <class R> void CopyField(R& record, const R& from, const Field<R>& fiel
 
 // ---- Writing ----
 
+namespace detail {
+// Whether the session's fwXML version lies in [from, below); a zero bound is none.
+PELLAMOR_API bool InVersions(automation::Currency from, automation::Currency below);
+PELLAMOR_API void OpenAggregate(std::string_view element, xmlBldr& builder);
+PELLAMOR_API void CloseAggregate(std::string_view element, xmlBldr& builder);
+}  // namespace detail
+
 // Writes one body: each step in order, into the builder the record was given.
 template <class R> void Write(std::span<const Step<R>> body, const R& record, xmlBldr& builder) {
   for (const Step<R>& step : body) {
+    if (!detail::InVersions(step.minVersion, step.belowVersion)) continue;
     if (step.when && !step.when(record)) continue;
-    if (!step.group.empty())
+    if (!step.aggregate.empty()) {
+      detail::OpenAggregate(step.aggregate, builder);
+      Write(step.group, record, builder);
+      detail::CloseAggregate(step.aggregate, builder);
+    } else if (!step.group.empty())
       Write(step.group, record, builder);
     else if (step.hook)
       step.hook(record, builder);
@@ -491,6 +632,7 @@ namespace detail {
 struct ReaderEntry {
   const FieldInfo* field;
   const void* reader;  // the class's Reader, or null for a field read as the saved form writes it
+  const void* nested = nullptr;  // the Parser of an aggregate's children
 };
 
 // A class's readers by element name, and the fields they read; the part of
@@ -499,6 +641,10 @@ class PELLAMOR_API ReaderIndex {
 public:
   // The first reader of an element decides; a field is listed once.
   void Add(std::string_view element, const FieldInfo* field, const void* reader);
+  // An aggregate read by the parser of its children, whose fields and
+  // elements count as the class's own.
+  void AddAggregate(std::string_view element, const void* nested, const std::vector<const FieldInfo*>& fields,
+                    const std::vector<std::string_view>& elements);
   // Reads each child element of element through its reader (apply), in one
   // pass; an element without one goes to ReportUnknownField under group.
   void Read(void* record, const xmldom::Node& element, std::string_view group,
@@ -509,6 +655,7 @@ public:
 private:
   std::unordered_map<std::string_view, ReaderEntry> byElement_;
   std::vector<const FieldInfo*> fields_;
+  std::vector<std::string_view> nestedElements_;
 };
 
 }  // namespace detail
@@ -525,6 +672,10 @@ public:
       : group_(group) {
     Derive(savedForm);
     for (const Reader<R>& reader : alsoReads) index_.Add(reader.element, reader.field, &reader);
+    for (const FieldInfo* field : Fields()) {
+      if (field->part) parts_.push_back(field);
+      if (field->lines) lines_.push_back(field);
+    }
   }
   Parser(std::span<const Reader<R>> readers, std::string_view group) : Parser({}, readers, group) {}
 
@@ -535,12 +686,21 @@ public:
   // Every field read, each once, in the order of the saved form and then
   // the readers besides; each is a Field<R>.
   const std::vector<const FieldInfo*>& Fields() const noexcept { return index_.Fields(); }
+  // The fields among them that hold parts.
+  const std::vector<const FieldInfo*>& Parts() const noexcept { return parts_; }
+  // The fields among them that hold lines.
+  const std::vector<const FieldInfo*>& LineFields() const noexcept { return lines_; }
   // Every element read, by a field, a hook or a skip.
   std::vector<std::string_view> Elements() const { return index_.Elements(); }
 
 private:
   void Derive(std::span<const Step<R>> steps) {
     for (const Step<R>& step : steps) {
+      if (!step.aggregate.empty()) {
+        const Parser& children = *nested_.emplace_back(std::make_unique<Parser>(step.group, step.alsoReads, group_));
+        index_.AddAggregate(step.aggregate, &children, children.Fields(), children.Elements());
+        continue;
+      }
       Derive(step.group);
       if (step.field) index_.Add(step.field->element, step.field, nullptr);
     }
@@ -548,7 +708,9 @@ private:
   static void Apply(void* target, const detail::ReaderEntry& entry, const xmldom::Node& child) {
     R& record = *static_cast<R*>(target);
     const auto* reader = static_cast<const Reader<R>*>(entry.reader);
-    if (reader && reader->hook)
+    if (entry.nested)
+      static_cast<const Parser*>(entry.nested)->Read(record, child);
+    else if (reader && reader->hook)
       reader->hook(record, child);
     else if (entry.field)
       detail::ReadField(record, *static_cast<const Field<R>*>(entry.field), child);
@@ -556,6 +718,9 @@ private:
 
   detail::ReaderIndex index_;
   std::string_view group_;
+  std::vector<std::unique_ptr<Parser>> nested_;
+  std::vector<const FieldInfo*> parts_;
+  std::vector<const FieldInfo*> lines_;
 };
 
 // ---- Setting ----
@@ -597,6 +762,16 @@ template <class R> void AssignVariant(R& record, const Field<R>& field, const au
 
 namespace detail {
 
+// Where a record holds the part of a part field.
+template <class R> PartSlot& PartSlotOf(const R& record, const FieldInfo& field) {
+  return const_cast<R&>(record).*std::get<PartSlot R::*>(static_cast<const Field<R>&>(field).value);
+}
+
+// Where a record holds the lines of a lines field.
+template <class R> LineSet& LinesOf(R& record, const FieldInfo& field) {
+  return record.*std::get<LineSet R::*>(static_cast<const Field<R>&>(field).value);
+}
+
 // Built on first use, named after the class whose unknown elements it reports.
 template <class R, class T> const Parser<R>& ParserOf(std::string_view group) {
   static const Parser<R> parser(T::RetForm, T::AlsoReads, group);
@@ -635,7 +810,10 @@ template <class R, class T> constexpr RecordTables TablesOf() {
       [](const ListRecord& record, xmlBldr& builder) { Write(T::ModBody, static_cast<const R&>(record), builder); },
       [](const ListRecord& record, xmlBldr& builder) { Write(T::RetForm, static_cast<const R&>(record), builder); },
       [](ListRecord& record, const xmldom::Node& element) {
-        detail::ParserOf<R, T>(record.RecordWord()).Read(static_cast<R&>(record), element);
+        const Parser<R>& parser = detail::ParserOf<R, T>(record.RecordWord());
+        // A response's lines replace those the record held.
+        for (const FieldInfo* field : parser.LineFields()) detail::LinesOf(static_cast<R&>(record), *field).Clear();
+        parser.Read(static_cast<R&>(record), element);
       },
       [](ListRecord& record, const ListRecord& from) {
         for (const FieldInfo* field : detail::ParserOf<R, T>(record.RecordWord()).Fields())
@@ -645,6 +823,61 @@ template <class R, class T> constexpr RecordTables TablesOf() {
       },
       [](ListRecord& record) { RunChecks(std::span<const Check<R>>(T::Checks), static_cast<R&>(record)); },
       &detail::ShapeOf<R, T>,
+      [](ListRecord& record, foEnumObjectState state) {
+        const Parser<R>& parser = detail::ParserOf<R, T>(record.RecordWord());
+        for (const FieldInfo* field : parser.Parts())
+          detail::PartSlotOf(static_cast<const R&>(record), *field).SetState(*field->part, state);
+        for (const FieldInfo* field : parser.LineFields())
+          detail::LinesOf(static_cast<R&>(record), *field).SetStates(*field->lines, state);
+      },
+      [](const ListRecord& record) {
+        const Parser<R>& parser = detail::ParserOf<R, T>(record.RecordWord());
+        for (const FieldInfo* field : parser.Parts())
+          if (field->reportsDirty &&
+              detail::PartSlotOf(static_cast<const R&>(record), *field).State(*field->part) == foObjectStateDirty)
+            return true;
+        for (const FieldInfo* field : parser.LineFields())
+          if (field->reportsDirty &&
+              detail::LinesOf(static_cast<R&>(const_cast<ListRecord&>(record)), *field).AnyChanged(*field->lines))
+            return true;
+        return false;
+      },
+  };
+}
+
+// The LineKind of line class L, from its table struct T: its AddBody, ModBody
+// and RetForm, a reader derived from RetForm and AlsoReads, the copy of every
+// field read, and its Checks, run on the line and entered under the
+// record's label. L keeps its state (ObjectState, SetObjectState) and its
+// Errors as a record does.
+template <class L, class T> constexpr LineKind LineKindOf() {
+  return LineKind{
+      [] { return automation::Ref<automation::Object>(automation::New<L>()); },
+      [](const automation::Object& line) { return static_cast<const L&>(line).ObjectState(); },
+      [](automation::Object& line, foEnumObjectState state) { static_cast<L&>(line).SetObjectState(state); },
+      [](const automation::Object& line, LineBody body, xmlBldr& builder) {
+        const L& held = static_cast<const L&>(line);
+        if (body == LineBody::Add) Write(T::AddBody, held, builder);
+        if (body == LineBody::Modify) Write(T::ModBody, held, builder);
+        if (body == LineBody::Saved) Write(T::RetForm, held, builder);
+      },
+      [](automation::Object& line, const xmldom::Node& element) {
+        L& held = static_cast<L&>(line);
+        detail::ParserOf<L, T>(held.Members()->ClassName()).Read(held, element);
+        held.SetObjectState(foObjectStateClean);
+      },
+      [](automation::Object& to, const automation::Object& from) {
+        L& held = static_cast<L&>(to);
+        for (const FieldInfo* field : detail::ParserOf<L, T>(held.Members()->ClassName()).Fields())
+          if (field->copied)
+            detail::CopyField(held, static_cast<const L&>(from), static_cast<const Field<L>&>(*field));
+      },
+      [](automation::Object& line, const std::string& label, pmErrors& errors) {
+        L& held = static_cast<L&>(line);
+        held.Errors()->Clear();
+        RunChecks(std::span<const Check<L>>(T::Checks), held);
+        detail::EnterUnder(label, *held.Errors(), errors);
+      },
   };
 }
 

@@ -61,6 +61,15 @@ void CreditCard::CopyFrom(const CreditCard& source) {
   SetPostalCode(source.postalCode_);
 }
 
+namespace {
+
+void ReadCard(CreditCard& card, const xmldom::Node& element) { card.ParseRet(element); }
+void CopyCard(CreditCard& to, const CreditCard& from) { to.CopyFrom(from); }
+
+}  // namespace
+
+const record::PartKind CreditCard::kPartKind = record::PartKindOf<CreditCard, &ReadCard, &CopyCard>();
+
 const automation::MemberTable* CreditCard::Members() const noexcept {
   using namespace automation;
   using T = CreditCardTable;

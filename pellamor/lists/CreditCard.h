@@ -1,12 +1,12 @@
 // The credit-card information of one customer: the CreditCardInfo aggregate
-// of its records. The customer creates it on first use, lets it read itself
-// from a response, and asks IsEmpty and ObjectState whether a request has to
-// carry it. It sends nothing of its own and checks none of its values.
+// of its records, a part of the customer's table (pellamor/base/RecordPart.h).
+// It sends nothing of its own and checks none of its values.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "pellamor/base/RecordPart.h"
 #include "pellamor/core/EnumTypes.h"
 #include "pellamor/core/LibraryObject.h"
 #include "platform/automation/Export.h"
@@ -55,6 +55,9 @@ public:
   void Admit(const SetterRule& rule);
 
   const automation::MemberTable* Members() const noexcept override;
+
+  // The card as a part of a record's table (Field::Part).
+  static const record::PartKind kPartKind;
 
 private:
   friend struct CreditCardTable;

@@ -72,44 +72,17 @@ struct CustomerTable : NameRecordTable<Customer> {
   static constexpr Field PaymentMethod = Field::Reference(Keys::PaymentMethod, "PreferredPaymentMethodRef",
                                                           &C::paymentMethod_, foListPaymentMethods, FromFwXML3);
 
+  static constexpr Field BillTo = Field::Part({}, "BillAddress", &C::billTo_, Address::kPartKind).ReportsDirty();
+  static constexpr Field ShipTo = Field::Part({}, "ShipAddress", &C::shipTo_, Address::kPartKind).ReportsDirty();
+  static constexpr Field Card =
+      Field::Part({}, "CreditCardInfo", &C::creditCard_, CreditCard::kPartKind).ReportsDirty();
+
   // ---- What the tables cannot say ----
 
   static void WriteFullName(const Customer& customer, xmlBldr& builder) {
     builder.CreateElement("FullName", customer.FullName());
   }
 
-  // An address never made holds no values: it is written as the empty one.
-  static const Address& Written(const Ref<Address>& address) {
-    static const Ref<Address> empty = automation::New<Address>();
-    return address ? *address : *empty;
-  }
-  static void WriteBillAddress(const Customer& customer, xmlBldr& builder) {
-    WriteAddressAggregate(Written(customer.billTo_), "BillAddress", builder);
-  }
-  static void WriteShipAddress(const Customer& customer, xmlBldr& builder) {
-    WriteAddressAggregate(Written(customer.shipTo_), "ShipAddress", builder);
-  }
-  static bool BillToChanged(const Customer& customer) {
-    return customer.AddressState(customer.billTo_) != foObjectStateClean;
-  }
-  static bool ShipToChanged(const Customer& customer) {
-    return customer.AddressState(customer.shipTo_) != foObjectStateClean;
-  }
-  static void ReadBillAddress(Customer& customer, const xmldom::Node& element) { customer.BillTo()->FromDom(element); }
-  static void ReadShipAddress(Customer& customer, const xmldom::Node& element) { customer.ShipTo()->FromDom(element); }
-
-  static void WriteCard(const Customer& customer, xmlBldr& builder) {
-    builder.OpenAggregateOnly("CreditCardInfo");
-    customer.Card()->ToXML(builder);
-    builder.EndAggregate("CreditCardInfo");
-  }
-  static bool CardHoldsValues(const Customer& customer) {
-    return customer.creditCard_ && !customer.creditCard_->IsEmpty();
-  }
-  static bool CardChanged(const Customer& customer) {
-    return CardHoldsValues(customer) && customer.Card()->ObjectState() != foObjectStateClean;
-  }
-  static void ReadCard(Customer& customer, const xmldom::Node& element) { customer.Card()->ParseRet(element); }
   static void ReadDataExtRet(Customer& customer, const xmldom::Node& element) { ParseDataExtRet(customer, element); }
 
   // A limit changed to 0 is sent too.
@@ -122,8 +95,8 @@ struct CustomerTable : NameRecordTable<Customer> {
       Always(IsActive),
       ByName(Parent),
       Steps(AddName),
-      Write(&WriteBillAddress).When(&BillToChanged),
-      Write(&WriteShipAddress).When(&ShipToChanged),
+      UnlessClean(BillTo),
+      UnlessClean(ShipTo),
       Steps(AddPhones),
       UnlessEmpty(AltContact),
       ByName(CustomerType),
@@ -137,7 +110,7 @@ struct CustomerTable : NameRecordTable<Customer> {
       UnlessEmpty(AccountNumber),
       UnlessEmpty(CreditLimit),
       ByName(PaymentMethod),
-      Write(&WriteCard).When(&CardHoldsValues),
+      UnlessEmpty(Card),
       UnlessEmpty(JobStatus),
       UnlessEmpty(JobStartDate),
       UnlessEmpty(JobProjectedEndDate),
@@ -155,8 +128,8 @@ struct CustomerTable : NameRecordTable<Customer> {
       Always(Name),
       Always(IsActive).From(FwXML(3)),
       Steps(ModName),
-      Write(&WriteBillAddress).When(&BillToChanged),
-      Write(&WriteShipAddress).When(&ShipToChanged),
+      UnlessClean(BillTo),
+      UnlessClean(ShipTo),
       Steps(ModPhones),
       Always(AltContact),
       ByNameAlways(CustomerType).From(FwXML(3)),
@@ -168,7 +141,7 @@ struct CustomerTable : NameRecordTable<Customer> {
       Always(AccountNumber),
       Always(CreditLimit).From(FwXML(3)).When(&CreditLimitToSend),
       ByNameAlways(PaymentMethod).From(FwXML(3)),
-      Write(&WriteCard).When(&CardChanged),
+      UnlessCleanOrEmpty(Card),
       Always(JobStatus).From(FwXML(3)),
       UnlessEmpty(JobStartDate).From(FwXML(3)),
       UnlessEmpty(JobProjectedEndDate).From(FwXML(3)),
@@ -189,8 +162,8 @@ struct CustomerTable : NameRecordTable<Customer> {
       ByName(Parent),
       Always(Sublevel),
       Steps(SavedName),
-      Write(&WriteBillAddress),
-      Write(&WriteShipAddress),
+      Always(BillTo),
+      Always(ShipTo),
       Always(PrintAs),
       Steps(SavedPhones),
       Always(AltContact),
@@ -220,10 +193,8 @@ struct CustomerTable : NameRecordTable<Customer> {
   static constexpr Reader AlsoReads[] = {
       Reads(OpeningBalance),
       Reads(OpeningBalanceDate),
-      Reads("BillAddress", &ReadBillAddress),
-      Reads("ShipAddress", &ReadShipAddress),
       Skips("FullName"),  // always computed from the parent and the name
-      Reads("CreditCardInfo", &ReadCard),
+      Reads(Card),
       Reads(PaymentMethod),
       Reads("DataExtRet", &ReadDataExtRet),
       Skips("TaxCodeRef"),
@@ -237,13 +208,6 @@ struct CustomerTable : NameRecordTable<Customer> {
   static void CheckParent(Customer& customer) {
     if (!customer.Parent().empty()) ResolveParent(customer, foListCustomers);
   }
-  // An address never made is empty and passes.
-  static void CheckBillTo(Customer& customer) {
-    if (customer.billTo_) customer.billTo_->ValidateInto("Bill To", *customer.Errors());
-  }
-  static void CheckShipTo(Customer& customer) {
-    if (customer.shipTo_) customer.shipTo_->ValidateInto("Ship To", *customer.Errors());
-  }
 
   static constexpr Check Checks[] = {
       Check::Name(Name, 41, errors::CustomerNameTooLong),
@@ -251,8 +215,8 @@ struct CustomerTable : NameRecordTable<Customer> {
       Check::Length("Company Name", CompanyName, 41, errors::CustomerNameTooLong),
       Check::Group(NameChecks),
       PhoneLength,
-      Check::Rule(&CheckBillTo),
-      Check::Rule(&CheckShipTo),
+      Check::Part("Bill To", BillTo),
+      Check::Part("Ship To", ShipTo),
       AltPhoneLength,
       EmailLength,
       Check::Length("Contact", Contact, 41, errors::CustomerNameTooLong),
@@ -284,16 +248,6 @@ Ref<pmListObjectRefs> Customer::Jobs() const {
 
 Ref<Object> Customer::pmListObject_Children() const { return Jobs(); }
 
-foEnumObjectState Customer::ObjectState() const {
-  const foEnumObjectState stored = StoredState();
-  if (stored != foObjectStateClean) return stored;
-  // A part never made is never Dirty.
-  const bool partChanged = AddressState(billTo_) == foObjectStateDirty ||
-                           AddressState(shipTo_) == foObjectStateDirty ||
-                           (creditCard_ && creditCard_->ObjectState() == foObjectStateDirty);
-  return partChanged ? foObjectStateDirty : stored;
-}
-
 void Customer::SetCreditLimit(automation::Currency value) {
   record::Assign(*this, CustomerTable::CreditLimit, value);
   creditLimitSet_ = true;
@@ -301,35 +255,11 @@ void Customer::SetCreditLimit(automation::Currency value) {
 
 // ---- Parts made on first use ----
 
-namespace {
+Ref<Address> Customer::BillTo() const { return record::PartOf<Address>(*this, CustomerTable::BillTo); }
 
-template <class Part> const Ref<Part>& MadeIn(Ref<Part>& part, foEnumObjectState state) {
-  if (!part) {
-    part = automation::New<Part>();
-    part->SetObjectState(state);
-  }
-  return part;
-}
+Ref<Address> Customer::ShipTo() const { return record::PartOf<Address>(*this, CustomerTable::ShipTo); }
 
-// Sets a part's state, or the state it will be made in.
-template <class Part> void SetPartState(const Ref<Part>& part, foEnumObjectState& unmadeState, foEnumObjectState state) {
-  if (part)
-    part->SetObjectState(state);
-  else
-    unmadeState = state;
-}
-
-}  // namespace
-
-Ref<Address> Customer::BillTo() const { return MadeIn(billTo_, unmadeAddressState_); }
-
-Ref<Address> Customer::ShipTo() const { return MadeIn(shipTo_, unmadeAddressState_); }
-
-Ref<CreditCard> Customer::Card() const { return MadeIn(creditCard_, unmadeCardState_); }
-
-foEnumObjectState Customer::AddressState(const Ref<Address>& address) const {
-  return address ? address->ObjectState() : unmadeAddressState_;
-}
+Ref<CreditCard> Customer::Card() const { return record::PartOf<::pellamor::CreditCard>(*this, CustomerTable::Card); }
 
 Ref<CreditCard> Customer::CreditCard() const {
   RequireVersion(FwXML(3));
@@ -339,28 +269,14 @@ Ref<CreditCard> Customer::CreditCard() const {
 
 // ---- Reading and copies ----
 
-// A part made takes the state now; one not made yet will start in it.
-void Customer::AfterRead() {
-  SetPartState(billTo_, unmadeAddressState_, foObjectStateClean);
-  SetPartState(shipTo_, unmadeAddressState_, foObjectStateClean);
-  SetPartState(creditCard_, unmadeCardState_, foObjectStateClean);
-  creditLimitSet_ = false;
-}
+void Customer::AfterRead() { creditLimitSet_ = false; }
 
-void Customer::MarkLoadedAsNew() {
-  SetObjectState(foObjectStateNew);
-  SetPartState(billTo_, unmadeAddressState_, foObjectStateNew);
-  SetPartState(shipTo_, unmadeAddressState_, foObjectStateNew);
-}
-
-// The fields from the table; then the parts, which pass their own setters;
-// the card comes from the source's own card, so a copy never stops halfway on
-// the version that the card's public getter asks for.
+// The fields and parts from the table, the parts through their own setters
+// (the card never through the public getter, which asks for a version, so a
+// copy never stops halfway); then the jobs and the state.
 void Customer::Copy(const Ref<Customer>& FromCustomer) {
   const Customer& from = record::SourceOf(FromCustomer, ClassName());
   CopyFields(from);
-  from.BillTo()->CopyAddress(BillTo());
-  from.ShipTo()->CopyAddress(ShipTo());
   const Ref<pmListObjectRefs> jobs = Jobs();
   jobs->Clear();
   automation::ForEach(*from.Jobs(), [&](const automation::Variant& entry) {
@@ -368,7 +284,6 @@ void Customer::Copy(const Ref<Customer>& FromCustomer) {
     jobs->Add(job->FullName(), foListCustomers, job->ListID());
   });
   SetObjectState(from.ObjectState());
-  Card()->CopyFrom(*from.Card());
 }
 
 Ref<Customer> Customer::Clone() const { return record::CloneOf(*this); }

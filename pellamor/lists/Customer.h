@@ -1,16 +1,17 @@
 // A customer or job of the company file: the first complete list record, on
 // whose shape the other list records are built.
 //
-// Its fields, list references, request bodies and validation are tables in
-// Customer.cpp; what stands here is what no table says: the parts with states of
-// their own (two addresses and the credit card, made on first use, which
-// make a Clean customer report Dirty), the custom-field collections, the
-// jobs under the customer, and copying one customer into another.
+// Its fields, list references, parts (two addresses and the credit card,
+// made on first use, which make a Clean customer report Dirty), request
+// bodies and validation are tables in Customer.cpp; what stands here is what
+// no table says: the custom-field collections, the jobs under the customer,
+// and copying one customer into another.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "pellamor/base/RecordPart.h"
 #include "pellamor/lists/NameRecord.h"
 #include "platform/automation/Currency.h"
 #include "platform/automation/Date.h"
@@ -29,8 +30,6 @@ public:
 
   std::string Parent() const override;
   automation::Ref<pmListObjectRefs> Jobs() const;
-  // Clean is reported Dirty while an address or the credit card is Dirty.
-  foEnumObjectState ObjectState() const override;
 
   std::string JobDescription() const { return jobDescription_; }
   fwEnumJobStatus JobStatus() const noexcept { return static_cast<fwEnumJobStatus>(jobStatus_); }
@@ -52,7 +51,6 @@ public:
   // ---- Library-internal ----
 
   void SetParent(const std::string& FullName);
-  void MarkLoadedAsNew() override;
 
   const automation::MemberTable* Members() const noexcept override;
 
@@ -65,8 +63,6 @@ private:
   friend struct CustomerTable;
 
   automation::Ref<::pellamor::CreditCard> Card() const;
-  // The state of an address, whether it was made or not.
-  foEnumObjectState AddressState(const automation::Ref<Address>& address) const;
 
   automation::Ref<pmListObjectRef> customerType_;
   automation::Ref<pmListObjectRef> salesRep_;
@@ -85,14 +81,9 @@ private:
   bool isStatementWithParent_ = false;
   bool creditLimitSet_ = false;
   automation::Ref<pmListObjectRef> paymentMethod_;
-  mutable automation::Ref<::pellamor::CreditCard> creditCard_;
-  mutable automation::Ref<Address> billTo_;
-  mutable automation::Ref<Address> shipTo_;
-  // The states that the addresses and the card start in when they are made:
-  // a read leaves the parts Clean without making them, since most customers
-  // read are never asked for them.
-  foEnumObjectState unmadeAddressState_ = foObjectStateNew;
-  foEnumObjectState unmadeCardState_ = foObjectStateNew;
+  record::PartSlot creditCard_;
+  record::PartSlot billTo_;
+  record::PartSlot shipTo_;
   int32_t jobStatus_ = 0;
   int32_t deliveryMethod_ = 0;
 };

@@ -73,9 +73,6 @@ struct EmployeeTable : NameRecordTable<Employee> {
   static void ReadAddress(Employee& employee, const xmldom::Node& element) { employee.address_->FromDom(element); }
   static void ReadDataExtRet(Employee& employee, const xmldom::Node& element) { ParseDataExtRet(employee, element); }
 
-  static bool FromFwXML2(const Employee&) { return SessionReaches(FwXML(2)); }
-  static bool FromFwXML3(const Employee&) { return SessionReaches(FwXML(3)); }
-  static bool BelowFwXML3(const Employee& employee) { return !FromFwXML3(employee); }
   static bool LastNameDiffers(const Employee& employee) { return employee.lastName_ != employee.firstName_; }
   static bool ClassNamed(const Employee& employee) { return !record::RefOf(employee, Class).FullName().empty(); }
 
@@ -98,31 +95,19 @@ struct EmployeeTable : NameRecordTable<Employee> {
       UnlessEmpty(PayFrequency).As(Form::EnumXMLTag),
       Own(Class).When(&ClassNamed),
       Write(&WriteEarnings),
-      Always(UseTimeDataForPaychecks).As(Form::FlagWord).When(&BelowFwXML3),
+      Always(UseTimeDataForPaychecks).As(Form::FlagWord).Until(FwXML(3)),
   };
   static constexpr Step Accruals[] = {Write(&WriteSickHours), Write(&WriteVacationHours)};
   static constexpr Step AddPayroll[] = {
       Steps(PayrollHead),
-      UnlessEmpty(UseTimeDataToCreatePayChecks).When(&FromFwXML3),
+      UnlessEmpty(UseTimeDataToCreatePayChecks).From(FwXML(3)),
       Steps(Accruals),
   };
   static constexpr Step ModPayroll[] = {
       Steps(PayrollHead),
-      Write(&WriteTimeDataChoiceOrNotSet).When(&FromFwXML3),
+      Write(&WriteTimeDataChoiceOrNotSet).From(FwXML(3)),
       Steps(Accruals),
   };
-  static void WritePayrollBlock(const Employee& employee, xmlBldr& builder, std::string_view tag,
-                                std::span<const Step> steps) {
-    builder.OpenAggregateOnly(std::string(tag));
-    record::Write(steps, employee, builder);
-    builder.EndAggregate(tag);
-  }
-  static void WriteAddPayroll(const Employee& employee, xmlBldr& builder) {
-    WritePayrollBlock(employee, builder, "EmployeePayrollInfo", AddPayroll);
-  }
-  static void WriteModPayroll(const Employee& employee, xmlBldr& builder) {
-    WritePayrollBlock(employee, builder, "EmployeePayrollInfoMod", ModPayroll);
-  }
 
   static void ReadEarnings(Employee& employee, const xmldom::Node& element) {
     employee.EarningsTypes()->AddFromDom(element);
@@ -131,26 +116,18 @@ struct EmployeeTable : NameRecordTable<Employee> {
   static void ReadVacationHours(Employee& employee, const xmldom::Node& element) {
     employee.VacationTime()->ParseRet(element);
   }
+  // Read besides the block's fields; a block read afresh holds only its own
+  // earnings lines, emptied before the record was read (BeforeRead).
   static constexpr Reader PayrollReads[] = {
-      Reads(PayFrequency),
-      Reads(Class),
       Reads("Earnings", &ReadEarnings),
-      Reads(UseTimeDataForPaychecks),
       Reads("SickHours", &ReadSickHours),
       Reads("VacationHours", &ReadVacationHours),
-      Reads(UseTimeDataToCreatePayChecks),
   };
-  // A block read afresh holds only its own earnings lines.
-  static void ReadPayroll(Employee& employee, const xmldom::Node& element) {
-    // The earnings lines were emptied before the record was read (BeforeRead).
-    static const record::Parser<Employee> payroll(PayrollReads, "Employee");
-    payroll.Read(employee, element);
-  }
 
   // ---- The bodies ----
 
   static constexpr Step AddBody[] = {
-      Always(Name).When(&BelowFwXML3),
+      Always(Name).Until(FwXML(3)),
       Always(IsActive),
       UnlessEmpty(Salutation),
       UnlessEmpty(FirstName),
@@ -174,7 +151,7 @@ struct EmployeeTable : NameRecordTable<Employee> {
       UnlessEmpty(BirthDate).From(FwXML(2)),
       UnlessEmpty(AccountNumber),
       UnlessEmpty(Notes).From(FwXML(3)),
-      Write(&WriteAddPayroll).When(&FromFwXML2),
+      Aggregate("EmployeePayrollInfo", AddPayroll).From(FwXML(2)),
   };
 
   static constexpr Step ModBody[] = {
@@ -197,7 +174,7 @@ struct EmployeeTable : NameRecordTable<Employee> {
       UnlessEmpty(BirthDate).From(FwXML(2)),
       UnlessEmpty(AccountNumber),
       Always(Notes).From(FwXML(3)),
-      Write(&WriteModPayroll).When(&FromFwXML2),
+      Aggregate("EmployeePayrollInfoMod", ModPayroll).From(FwXML(2)),
   };
 
   // The saved form holds everything the reader takes back, so that an
@@ -216,9 +193,6 @@ struct EmployeeTable : NameRecordTable<Employee> {
       Always(UseTimeDataToCreatePayChecks),
       Steps(Accruals),
   };
-  static void WriteSavedPayroll(const Employee& employee, xmlBldr& builder) {
-    WritePayrollBlock(employee, builder, "EmployeePayrollInfo", SavedPayroll);
-  }
 
   static constexpr Step RetForm[] = {
       Always(ListID),
@@ -249,7 +223,7 @@ struct EmployeeTable : NameRecordTable<Employee> {
       Always(BirthDate),
       Always(AccountNumber),
       Always(Notes),
-      Write(&WriteSavedPayroll),
+      Aggregate("EmployeePayrollInfo", SavedPayroll, PayrollReads),
       UnlessEmpty(UserData),
   };
 
@@ -257,7 +231,6 @@ struct EmployeeTable : NameRecordTable<Employee> {
   static constexpr Reader AlsoReads[] = {
       Reads("EmployeeAddress", &ReadAddress),
       Reads("DataExtRet", &ReadDataExtRet),
-      Reads("EmployeePayrollInfo", &ReadPayroll),
   };
 
   // ---- Validation: one entry per failed check, in this order ----

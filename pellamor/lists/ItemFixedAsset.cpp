@@ -16,39 +16,37 @@ using Form = record::Form;
 
 struct ItemFixedAssetTable : ItemFrameTable<ItemFixedAsset> {
   using R = ItemFixedAsset;
-  static constexpr SetterRule Marks = AnyVersion;
   static constexpr SetterRule FromTwo = SetterRule::MarkDirtyForVersion(FwXML(2));
-  static constexpr automation::Currency kThree = FwXML(3);
 
   static constexpr Field IsActive = Field::Property(Keys::IsActive, &R::isActive_, FromTwo);
   static constexpr Field AssetAccount =
       Field::Reference(Keys::AssetAccount, "AssetAccountRef", &R::assetAccount_, foListAccounts, FromTwo);
   static void ReadAcquiredAs(R& asset, const xmldom::Node& element) { asset.acquiredAsNew_ = element.Text() == "New"; }
   static constexpr Field AcquiredAsNew =
-      Field::Property(Keys::AcquiredAsNew, &R::acquiredAsNew_, Marks).Element("AcquiredAs").ReadBy(&ReadAcquiredAs);
-  static constexpr Field PurchaseDesc = Field::Property(Keys::PurchaseDesc, &R::purchaseDesc_, Marks);
-  static constexpr Field PurchaseDate = Field::Property(Keys::PurchaseDate, &R::purchaseDate_, Marks);
+      Field::Property(Keys::AcquiredAsNew, &R::acquiredAsNew_, AnyVersion).Element("AcquiredAs").ReadBy(&ReadAcquiredAs);
+  static constexpr Field PurchaseDesc = Field::Property(Keys::PurchaseDesc, &R::purchaseDesc_, AnyVersion);
+  static constexpr Field PurchaseDate = Field::Property(Keys::PurchaseDate, &R::purchaseDate_, AnyVersion);
   static constexpr Field PurchaseCost =
-      Field::Property(Keys::PurchaseCost, &R::purchaseCost_, Marks).WrittenAs(Form::Quantity);
-  static constexpr Field VendorOrPayeeName = Field::Property(Keys::VendorOrPayeeName, &R::vendorOrPayeeName_, Marks);
-  static constexpr Field SalesDesc = Field::Property(Keys::SalesDesc, &R::salesDesc_, Marks);
-  static constexpr Field SalesDate = Field::Property(Keys::SalesDate, &R::salesDate_, Marks);
+      Field::Property(Keys::PurchaseCost, &R::purchaseCost_, AnyVersion).WrittenAs(Form::Quantity);
+  static constexpr Field VendorOrPayeeName = Field::Property(Keys::VendorOrPayeeName, &R::vendorOrPayeeName_, AnyVersion);
+  static constexpr Field SalesDesc = Field::Property(Keys::SalesDesc, &R::salesDesc_, AnyVersion);
+  static constexpr Field SalesDate = Field::Property(Keys::SalesDate, &R::salesDate_, AnyVersion);
   static constexpr Field SalesPrice =
-      Field::Property(Keys::SalesPrice, &R::salesPrice_, Marks).WrittenAs(Form::Quantity);
+      Field::Property(Keys::SalesPrice, &R::salesPrice_, AnyVersion).WrittenAs(Form::Quantity);
   static constexpr Field SalesExpense =
-      Field::Property(Keys::SalesExpense, &R::salesExpense_, Marks).WrittenAs(Form::Quantity);
-  static constexpr Field AssetDesc = Field::Property(Keys::AssetDesc, &R::assetDesc_, Marks);
-  static constexpr Field Location = Field::Property(Keys::Location, &R::location_, Marks);
-  static constexpr Field PONumber = Field::Property(Keys::PONumber, &R::poNumber_, Marks);
-  static constexpr Field SerialNumber = Field::Property(Keys::SerialNumber, &R::serialNumber_, Marks);
-  static constexpr Field WarrantyExpDate = Field::Property(Keys::WarrantyExpDate, &R::warrantyExpDate_, Marks);
-  static constexpr Field Notes = Field::Property(Keys::Notes, &R::notes_, Marks);
-  static constexpr Field AssetNumber = Field::Property(Keys::AssetNumber, &R::assetNumber_, Marks);
-  static constexpr Field CostBasis = Field::Property(Keys::CostBasis, &R::costBasis_, Marks);
+      Field::Property(Keys::SalesExpense, &R::salesExpense_, AnyVersion).WrittenAs(Form::Quantity);
+  static constexpr Field AssetDesc = Field::Property(Keys::AssetDesc, &R::assetDesc_, AnyVersion);
+  static constexpr Field Location = Field::Property(Keys::Location, &R::location_, AnyVersion);
+  static constexpr Field PONumber = Field::Property(Keys::PONumber, &R::poNumber_, AnyVersion);
+  static constexpr Field SerialNumber = Field::Property(Keys::SerialNumber, &R::serialNumber_, AnyVersion);
+  static constexpr Field WarrantyExpDate = Field::Property(Keys::WarrantyExpDate, &R::warrantyExpDate_, AnyVersion);
+  static constexpr Field Notes = Field::Property(Keys::Notes, &R::notes_, AnyVersion);
+  static constexpr Field AssetNumber = Field::Property(Keys::AssetNumber, &R::assetNumber_, AnyVersion);
+  static constexpr Field CostBasis = Field::Property(Keys::CostBasis, &R::costBasis_, AnyVersion);
   static constexpr Field YearEndAccumulatedDepreciation =
-      Field::Property(Keys::YearEndAccumulatedDepreciation, &R::yearEndAccumulatedDepreciation_, Marks);
+      Field::Property(Keys::YearEndAccumulatedDepreciation, &R::yearEndAccumulatedDepreciation_, AnyVersion);
   static constexpr Field YearEndBookValue =
-      Field::Property(Keys::YearEndBookValue, &R::yearEndBookValue_, Marks).Read(record::Reading::Strictly);
+      Field::Property(Keys::YearEndBookValue, &R::yearEndBookValue_, AnyVersion).Read(record::Reading::Strictly);
 
   static void WriteAcquiredAs(const R& asset, xmlBldr& builder) {
     builder.CreateElement("AcquiredAs", asset.acquiredAsNew_ ? "New" : "Old");
@@ -56,67 +54,54 @@ struct ItemFixedAssetTable : ItemFrameTable<ItemFixedAsset> {
 
   // The sale: one aggregate of four values.
   static constexpr Step SalesInfo[] = {
-      UnlessEmpty(SalesDesc).From(kThree), UnlessEmpty(SalesDate).From(kThree), Always(SalesPrice).From(kThree),
-      Always(SalesExpense).From(kThree)};
+      UnlessEmpty(SalesDesc).From(FwXML(3)), UnlessEmpty(SalesDate).From(FwXML(3)), Always(SalesPrice).From(FwXML(3)),
+      Always(SalesExpense).From(FwXML(3))};
   static constexpr Step SavedSalesInfo[] = {Always(SalesDesc), Always(SalesDate), Always(SalesPrice),
                                             Always(SalesExpense)};
-  static void WriteAggregate(const R& asset, xmlBldr& builder, std::span<const Step> steps) {
-    builder.OpenAggregateOnly("FixedAssetSalesInfo");
-    record::Write(steps, asset, builder);
-    builder.EndAggregate("FixedAssetSalesInfo");
-  }
   // Sent from fwXML 3.0 on, as its members are, and only for a sale with a description or a date.
-  static void WriteSalesInfo(const R& asset, xmlBldr& builder) {
-    const bool sold = !asset.salesDesc_.empty() || !asset.salesDate_.IsZero();
-    if (sold && Session().fwXMLVersionNumber >= kThree) WriteAggregate(asset, builder, SalesInfo);
-  }
-  static void WriteSavedSalesInfo(const R& asset, xmlBldr& builder) { WriteAggregate(asset, builder, SavedSalesInfo); }
-  static void ReadSalesInfo(R& asset, const xmldom::Node& element) {
-    static const record::Parser<R> parser(SavedSalesInfo, {}, "ItemFixedAsset");
-    parser.Read(asset, element);
-  }
+  static bool Sold(const R& asset) { return !asset.salesDesc_.empty() || !asset.salesDate_.IsZero(); }
+  static constexpr Step Sale = Aggregate("FixedAssetSalesInfo", SalesInfo).From(FwXML(3)).When(&Sold);
 
   static constexpr Step Purchase[] = {
-      Always(IsActive),       Write(&WriteAcquiredAs), Always(PurchaseDesc), UnlessEmpty(PurchaseDate).From(kThree),
+      Always(IsActive),       Write(&WriteAcquiredAs), Always(PurchaseDesc), UnlessEmpty(PurchaseDate).From(FwXML(3)),
       Always(PurchaseCost),
   };
   static constexpr Step BookValues[] = {
-      Always(CostBasis).From(kThree), Always(YearEndAccumulatedDepreciation).From(kThree),
-      Always(YearEndBookValue).From(kThree)};
+      Always(CostBasis).From(FwXML(3)), Always(YearEndAccumulatedDepreciation).From(FwXML(3)),
+      Always(YearEndBookValue).From(FwXML(3))};
   static constexpr Step AddBody[] = {
       Always(Name),
       Steps(Purchase),
-      UnlessEmpty(VendorOrPayeeName).From(kThree),
+      UnlessEmpty(VendorOrPayeeName).From(FwXML(3)),
       ByName(AssetAccount),
-      Write(&WriteSalesInfo),
-      UnlessEmpty(AssetDesc).From(kThree),
-      UnlessEmpty(Location).From(kThree),
-      UnlessEmpty(PONumber).From(kThree),
-      UnlessEmpty(SerialNumber).From(kThree),
-      UnlessEmpty(WarrantyExpDate).From(kThree),
-      UnlessEmpty(Notes).From(kThree),
-      UnlessEmpty(AssetNumber).From(kThree),
+      Sale,
+      UnlessEmpty(AssetDesc).From(FwXML(3)),
+      UnlessEmpty(Location).From(FwXML(3)),
+      UnlessEmpty(PONumber).From(FwXML(3)),
+      UnlessEmpty(SerialNumber).From(FwXML(3)),
+      UnlessEmpty(WarrantyExpDate).From(FwXML(3)),
+      UnlessEmpty(Notes).From(FwXML(3)),
+      UnlessEmpty(AssetNumber).From(FwXML(3)),
       Steps(BookValues),
   };
   // The modify empties the texts a client emptied.
   static constexpr Step ModBody[] = {
       Steps(ModIdentity),        Always(Name),          Steps(Purchase),
-      Always(VendorOrPayeeName).From(kThree), ByName(AssetAccount), Write(&WriteSalesInfo),
-      Always(AssetDesc).From(kThree), Always(Location).From(kThree), Always(PONumber).From(kThree),
-      Always(SerialNumber).From(kThree), UnlessEmpty(WarrantyExpDate).From(kThree), Always(Notes).From(kThree),
-      Always(AssetNumber).From(kThree), Steps(BookValues),
+      Always(VendorOrPayeeName).From(FwXML(3)), ByName(AssetAccount), Sale,
+      Always(AssetDesc).From(FwXML(3)), Always(Location).From(FwXML(3)), Always(PONumber).From(FwXML(3)),
+      Always(SerialNumber).From(FwXML(3)), UnlessEmpty(WarrantyExpDate).From(FwXML(3)), Always(Notes).From(FwXML(3)),
+      Always(AssetNumber).From(FwXML(3)), Steps(BookValues),
   };
   static constexpr Step RetForm[] = {
       Steps(SavedStamps),   Always(IsActive).As(Form::FlagWord), Write(&WriteAcquiredAs),
       Always(PurchaseDesc), Always(PurchaseDate),                 Always(PurchaseCost),
-      Always(VendorOrPayeeName), ByName(AssetAccount),            Write(&WriteSavedSalesInfo),
+      Always(VendorOrPayeeName), ByName(AssetAccount),            Aggregate("FixedAssetSalesInfo", SavedSalesInfo),
       Always(AssetDesc),    Always(Location),                     Always(PONumber),
       Always(SerialNumber), Always(WarrantyExpDate),              Always(Notes),
       Always(AssetNumber),  Always(CostBasis),                    Always(YearEndAccumulatedDepreciation),
       Always(YearEndBookValue), UserDataSaved,
   };
-  static constexpr Reader AlsoReads[] = {Reads(AcquiredAsNew), Reads("FixedAssetSalesInfo", &ReadSalesInfo),
-                                         DataExtRet};
+  static constexpr Reader AlsoReads[] = {Reads(AcquiredAsNew), DataExtRet};
 
   static constexpr std::string_view kAssetAccount = "AssetAccount";
   static void CheckPurchase(R& asset) {

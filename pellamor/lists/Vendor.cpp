@@ -46,10 +46,6 @@ struct VendorTable : NameRecordTable<Vendor> {
 
   static bool CreditLimitAboveZero(const Vendor& vendor) { return vendor.creditLimit_ > automation::Currency(); }
   static bool OpeningBalanceGiven(const Vendor& vendor) { return vendor.openingBalance_ != automation::Currency(); }
-  static bool FromFwXML3(const Vendor&) { return SessionReaches(FwXML(3)); }
-  static bool CreditLimitFromFwXML3(const Vendor& vendor) {
-    return FromFwXML3(vendor) && CreditLimitAboveZero(vendor);
-  }
 
   static constexpr Step AddBody[] = {
       Always(Name),
@@ -80,11 +76,11 @@ struct VendorTable : NameRecordTable<Vendor> {
       Always(AltContact),
       Always(NameOnCheck),
       Always(AccountNumber),
-      Always(Notes).When(&FromFwXML3),
-      Own(VendorType).When(&FromFwXML3),
-      Own(Terms).When(&FromFwXML3),
-      Always(CreditLimit).When(&CreditLimitFromFwXML3),
-      Always(TaxId).When(&FromFwXML3),
+      Always(Notes).From(FwXML(3)),
+      Own(VendorType).From(FwXML(3)),
+      Own(Terms).From(FwXML(3)),
+      Always(CreditLimit).From(FwXML(3)).When(&CreditLimitAboveZero),
+      Always(TaxId).From(FwXML(3)),
   };
 
   static constexpr Step RetForm[] = {

@@ -1,0 +1,38 @@
+#include "pellamor/base/RecordPart.h"
+
+namespace pellamor::record {
+
+automation::Object& PartSlot::Made(const PartKind& kind) const {
+  if (!part_) {
+    part_ = kind.make();
+    kind.setState(*part_, waiting_);
+  }
+  return *part_;
+}
+
+foEnumObjectState PartSlot::State(const PartKind& kind) const { return part_ ? kind.state(*part_) : waiting_; }
+
+void PartSlot::SetState(const PartKind& kind, foEnumObjectState state) {
+  if (part_)
+    kind.setState(*part_, state);
+  else
+    waiting_ = state;
+}
+
+automation::Object& LineSet::Append(const LineKind& kind) {
+  lines_.push_back(kind.make());
+  kind.setState(*lines_.back(), foObjectStateNew);
+  return *lines_.back();
+}
+
+void LineSet::SetStates(const LineKind& kind, foEnumObjectState state) const {
+  for (const automation::Ref<automation::Object>& line : lines_) kind.setState(*line, state);
+}
+
+bool LineSet::AnyChanged(const LineKind& kind) const {
+  for (const automation::Ref<automation::Object>& line : lines_)
+    if (kind.state(*line) != foObjectStateClean) return true;
+  return false;
+}
+
+}  // namespace pellamor::record

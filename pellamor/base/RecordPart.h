@@ -1,0 +1,130 @@
+// A part of a record: an object with a state of its own that the record
+// carries and writes as one aggregate of its bodies (a customer's bill-to
+// address, its credit card).
+//
+// The record holds each part in a PartSlot and names it in its table with
+// Field::Part (pellamor/base/RecordTable.h), which gives the part's class as
+// a PartKind. The engine then makes the part on first use, writes and reads
+// its aggregate, leaves it Clean after a read and New again with a record
+// loaded from a save file, copies it with the record, validates it under
+// its label and, where the table says so, lets a Dirty part make its record
+// report Dirty. Most records read from a response are never asked for their
+// parts, so a part not made yet keeps only the state it will be made in.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "pellamor/core/EnumTypes.h"
+#include "platform/automation/Export.h"
+#include "platform/automation/Object.h"
+
+namespace pellamor {
+class pmErrors;
+class xmlBldr;
+namespace xmldom {
+class Node;
+}
+}  // namespace pellamor
+
+namespace pellamor::record {
+
+// What the engine asks of a part's class: one constant per class, beside it.
+struct PELLAMOR_API PartKind {
+  automation::Ref<automation::Object> (*make)();
+  foEnumObjectState (*state)(const automation::Object& part);
+  void (*setState)(automation::Object& part, foEnumObjectState state);
+  bool (*isEmpty)(const automation::Object& part);
+  // The children of the part's aggregate; the engine writes the aggregate's tags.
+  void (*write)(const automation::Object& part, xmlBldr& builder);
+  // Reads the children of the part's aggregate; the part ends Clean.
+  void (*read)(automation::Object& part, const xmldom::Node& element);
+  // Takes over another part's values through the part's own setters.
+  void (*copy)(automation::Object& to, const automation::Object& from);
+  // Validates the part and enters each failure into the record's errors
+  // after the label; null for a part without checks of its own.
+  void (*validate)(automation::Object& part, const std::string& label, pmErrors& errors);
+};
+
+// The PartKind of class P, which writes its children with ToXML and keeps
+// its state in ObjectState and SetObjectState; how it reads its aggregate,
+// takes over another's values and validates under a label, P says.
+template <class P, void (*Read)(P& part, const xmldom::Node& element), void (*Copy)(P& to, const P& from),
+          void (*Validate)(P& part, const std::string& label, pmErrors& errors) = nullptr>
+constexpr PartKind PartKindOf() {
+  PartKind kind{
+      [] { return automation::Ref<automation::Object>(automation::New<P>()); },
+      [](const automation::Object& part) { return static_cast<const P&>(part).ObjectState(); },
+      [](automation::Object& part, foEnumObjectState state) { static_cast<P&>(part).SetObjectState(state); },
+      [](const automation::Object& part) { return static_cast<const P&>(part).IsEmpty(); },
+      [](const automation::Object& part, xmlBldr& builder) { static_cast<const P&>(part).ToXML(builder); },
+      [](automation::Object& part, const xmldom::Node& element) { Read(static_cast<P&>(part), element); },
+      [](automation::Object& to, const automation::Object& from) {
+        Copy(static_cast<P&>(to), static_cast<const P&>(from));
+      },
+      nullptr,
+  };
+  if constexpr (Validate != nullptr)
+    kind.validate = [](automation::Object& part, const std::string& label, pmErrors& errors) {
+      Validate(static_cast<P&>(part), label, errors);
+    };
+  return kind;
+}
+
+// Where a record holds one part.
+class PELLAMOR_API PartSlot {
+public:
+  // The part, made on first use in the state it waits in.
+  automation::Object& Made(const PartKind& kind) const;
+  // Null until the part is made.
+  automation::Object* IfMade() const noexcept { return part_.get(); }
+  // The part's state, or the state it will be made in.
+  foEnumObjectState State(const PartKind& kind) const;
+  // Sets the part's state, or the state it will be made in.
+  void SetState(const PartKind& kind, foEnumObjectState state);
+
+private:
+  mutable automation::Ref<automation::Object> part_;
+  foEnumObjectState waiting_ = foObjectStateNew;
+};
+
+// A record's repeated lines, each a record of its own table (a transaction's
+// debit lines): written one aggregate per line in the body of the step that
+// names them, read one new line per element (a read replaces them all),
+// copied, validated and set Clean or New with their record.
+enum class LineBody : uint8_t { Add, Modify, Saved };
+
+// What the engine asks of a line's class: one constant per class, made by
+// record::LineKindOf from the line's table (pellamor/base/RecordTable.h).
+struct PELLAMOR_API LineKind {
+  automation::Ref<automation::Object> (*make)();
+  foEnumObjectState (*state)(const automation::Object& line);
+  void (*setState)(automation::Object& line, foEnumObjectState state);
+  // The children of the line's aggregate in one of its bodies.
+  void (*write)(const automation::Object& line, LineBody body, xmlBldr& builder);
+  // Reads the children of one line's aggregate; the line ends Clean.
+  void (*read)(automation::Object& line, const xmldom::Node& element);
+  void (*copy)(automation::Object& to, const automation::Object& from);
+  // Runs the line's checks and enters each failure into the record's errors after the label.
+  void (*validate)(automation::Object& line, const std::string& label, pmErrors& errors);
+};
+
+// Where a record holds its lines of one kind, in order.
+class PELLAMOR_API LineSet {
+public:
+  size_t Count() const noexcept { return lines_.size(); }
+  automation::Object& At(size_t index) const { return *lines_.at(index); }
+  // A new line of the kind at the end, New.
+  automation::Object& Append(const LineKind& kind);
+  void Clear() noexcept { lines_.clear(); }
+  // Every line's state set alike.
+  void SetStates(const LineKind& kind, foEnumObjectState state) const;
+  // True when a line is New or Dirty.
+  bool AnyChanged(const LineKind& kind) const;
+
+private:
+  std::vector<automation::Ref<automation::Object>> lines_;
+};
+
+}  // namespace pellamor::record

@@ -1,0 +1,284 @@
+// The record vocabulary's structure on a small voucher record: an aggregate
+// with steps bounded by versions, a part (an address), repeated lines that
+// are records of their own table, and a total read as given or computed.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "pellamor/base/Address.h"
+#include "pellamor/base/RecordTable.h"
+#include "pellamor/core/LibraryErrors.h"
+#include "pellamor/core/pmErrors.h"
+#include "pellamor/core/xmlBldr.h"
+#include "platform/automation/Dispatch.h"
+#include "tests/pellamor/base/RecordTableChecks.h"
+#include "tests/pellamor/core/CoreTestSupport.h"
+
+namespace pellamor {
+namespace structure_test {
+
+// A line: an amount and a memo, its state and errors kept as a record's.
+class VoucherLine : public automation::Object {
+public:
+  foEnumObjectState ObjectState() const noexcept { return state_; }
+  void SetObjectState(foEnumObjectState state) noexcept { state_ = state; }
+  automation::Ref<pmErrors> Errors() const { return errors_; }
+  void Admit(const SetterRule&) {
+    if (state_ == foObjectStateClean) state_ = foObjectStateDirty;
+  }
+  automation::Currency Amount() const noexcept { return amount_; }
+  void SetAmount(automation::Currency value);
+  std::string Memo() const { return memo_; }
+  void SetMemo(const std::string& value);
+  const automation::MemberTable* Members() const noexcept override;
+
+private:
+  friend struct VoucherLineTable;
+  foEnumObjectState state_ = foObjectStateNew;
+  automation::Ref<pmErrors> errors_ = automation::New<pmErrors>();
+  std::string lineID_;
+  automation::Currency amount_;
+  std::string memo_;
+};
+
+class Voucher : public ListRecord {
+public:
+  Voucher();
+  automation::Ref<Address> Payee() const;
+  VoucherLine& AddLine();
+  VoucherLine& Line(size_t index) const { return static_cast<VoucherLine&>(lines_.At(index)); }
+  size_t LineCount() const noexcept { return lines_.Count(); }
+  void Copy(const Voucher& from) { CopyFields(from); }
+  const automation::MemberTable* Members() const noexcept override;
+
+private:
+  friend struct VoucherTable;
+  std::string memo_;
+  std::string payeeName_;
+  std::string payeeCode_;
+  automation::Currency total_;
+  record::PartSlot payee_;
+  record::LineSet lines_;
+};
+
+}  // namespace structure_test
+
+template <> struct Fields<structure_test::Voucher> {
+  static constexpr PropertyKey<structure_test::Voucher, automation::Currency> TotalAmount{"TotalAmount"};
+};
+
+namespace structure_test {
+
+using automation::Currency;
+using automation::New;
+using automation::Ref;
+
+struct VoucherLineTable : record::Table<VoucherLine> {
+  static constexpr Field LineID = Field::Value("TxnLineID", &VoucherLine::lineID_);
+  static constexpr Field Amount = Field::Value("Amount", &VoucherLine::amount_);
+  static constexpr Field Memo = Field::Value("Memo", &VoucherLine::memo_);
+  static constexpr Step AddBody[] = {Always(Amount), UnlessEmpty(Memo)};
+  static constexpr Step ModBody[] = {Always(LineID), Always(Amount), Always(Memo)};
+  static constexpr Step RetForm[] = {Always(LineID), Always(Amount), Always(Memo)};
+  static constexpr Reader AlsoReads[] = {Skips("ClassRef")};
+  static constexpr Check Checks[] = {Check::Length("Memo", Memo, 4, errors::NotesTooLong)};
+};
+
+constexpr record::LineKind kVoucherLineKind = record::LineKindOf<VoucherLine, VoucherLineTable>();
+
+void VoucherLine::SetAmount(Currency value) { record::Assign(*this, VoucherLineTable::Amount, value); }
+void VoucherLine::SetMemo(const std::string& value) { record::Assign(*this, VoucherLineTable::Memo, value); }
+
+const automation::MemberTable* VoucherLine::Members() const noexcept {
+  static const automation::MemberTable table("VoucherLine", {automation::Get<&VoucherLine::Memo>("Memo")});
+  return &table;
+}
+
+struct VoucherTable : record::Table<Voucher> {
+  static constexpr Field Name = Field::Value("Name", &Voucher::name_);
+  static constexpr Field Memo = Field::Value("Memo", &Voucher::memo_);
+  static constexpr Field PayeeName = Field::Value("PayeeName", &Voucher::payeeName_);
+  static constexpr Field PayeeCode = Field::Value("PayeeCode", &Voucher::payeeCode_);
+  static constexpr Field Payee =
+      Field::Part({}, "PayeeAddress", &Voucher::payee_, Address::kPartKind).ReportsDirty();
+  static constexpr Field VoucherLines = Field::Lines("VoucherLine", &Voucher::lines_, kVoucherLineKind).ReportsDirty();
+  static Currency SumOfLines(const Voucher& voucher) {
+    Currency sum;
+    for (size_t at = 0; at < voucher.LineCount(); ++at) sum += voucher.Line(at).Amount();
+    return sum;
+  }
+  static constexpr Field TotalAmount = Field::Total(Keys::TotalAmount, &Voucher::total_, &SumOfLines);
+
+  static void WriteStamp(const Voucher&, xmlBldr& builder) { builder.CreateElement("Stamp", "3"); }
+  static constexpr Step PayeeInfo[] = {
+      UnlessEmpty(PayeeName).From(FwXML(2)),
+      UnlessEmpty(PayeeCode).Until(FwXML(3)),
+      Write(&WriteStamp).From(FwXML(3)),
+  };
+  static constexpr Step SavedPayee[] = {Always(PayeeName), Always(PayeeCode)};
+  static constexpr Reader PayeeReads[] = {Skips("Stamp")};
+
+  static constexpr Step AddBody[] = {
+      Always(Name),
+      Aggregate("PayeeInfo", PayeeInfo).Until(FwXML(4)),
+      UnlessClean(Payee),
+      Lines(VoucherLines, record::LineBody::Add),
+  };
+  static constexpr Step ModBody[] = {
+      Always(Name),
+      UnlessClean(Payee),
+      Lines(VoucherLines, record::LineBody::Modify, "VoucherLineMod"),
+  };
+  static constexpr Step RetForm[] = {
+      Always(Name),
+      UnlessEmpty(Memo),
+      Aggregate("PayeeInfo", SavedPayee, PayeeReads),
+      Always(Payee),
+      Lines(VoucherLines, record::LineBody::Saved),
+      Always(TotalAmount),
+  };
+  static constexpr Reader AlsoReads[] = {Skips("CurrencyRef")};
+  static constexpr Check Checks[] = {Check::Part("Payee", Payee), Check::Lines("Line", VoucherLines)};
+};
+
+Voucher::Voucher() : ListRecord(foObjectTypeShipMethod, NewRecordKey::FullName, record::TablesOf<Voucher, VoucherTable>()) {}
+
+Ref<Address> Voucher::Payee() const { return record::PartOf<Address>(*this, VoucherTable::Payee); }
+
+VoucherLine& Voucher::AddLine() { return static_cast<VoucherLine&>(lines_.Append(kVoucherLineKind)); }
+
+const automation::MemberTable* Voucher::Members() const noexcept {
+  static const automation::MemberTable table(
+      "Voucher", {record::members::ObjectState, record::Get<&VoucherTable::TotalAmount>()});
+  return &table;
+}
+
+constexpr const char* kRet =
+    "<VoucherRet><Name>V-1</Name>"
+    "<PayeeInfo><PayeeName>Ann</PayeeName><PayeeCode>A7</PayeeCode><Stamp>3</Stamp></PayeeInfo>"
+    "<PayeeAddress><Addr1>1 Main St</Addr1><City>Oslo</City></PayeeAddress>"
+    "<VoucherLine><TxnLineID>L1</TxnLineID><Amount>10.00</Amount><Memo>a</Memo><ClassRef/></VoucherLine>"
+    "<VoucherLine><TxnLineID>L2</TxnLineID><Amount>2.50</Amount><Memo>b</Memo></VoucherLine>"
+    "<TotalAmount>99.00</TotalAmount>"
+    "</VoucherRet>";
+
+class RecordStructure : public test_support::SessionTest {
+protected:
+  void SetUp() override { SetVersion("3.0", "3"); }
+
+  static Ref<Voucher> Read() { return test_support::FromRet<Voucher>(kRet); }
+  static std::string Body(Voucher& voucher, test_support::Body body) { return test_support::BodyOf(voucher, body); }
+};
+
+TEST_F(RecordStructure, AnAggregateWritesItsChildrenWithinTheVersionsOfEachStep) {
+  const struct {
+    const char* version;
+    const char* number;
+    std::string payeeInfo;
+  } cases[] = {
+      {"1.1", "1.1", "<PayeeInfo><PayeeCode>A7</PayeeCode></PayeeInfo>"},
+      {"2.0", "2", "<PayeeInfo><PayeeName>Ann</PayeeName><PayeeCode>A7</PayeeCode></PayeeInfo>"},
+      {"3.0", "3", "<PayeeInfo><PayeeName>Ann</PayeeName><Stamp>3</Stamp></PayeeInfo>"},
+      {"4.0", "4", ""},
+  };
+  for (const auto& c : cases) {
+    SetVersion(c.version, c.number);
+    const Ref<Voucher> voucher = Read();
+    voucher->MarkLoadedAsNew();
+    const std::string add = Body(*voucher, test_support::Body::Add);
+    EXPECT_EQ(add.substr(0, add.find("<PayeeAddress>")), "<Name>V-1</Name>" + c.payeeInfo) << c.version;
+  }
+}
+
+TEST_F(RecordStructure, AnAggregateIsReadByTheReaderOfItsChildren) {
+  const Ref<Voucher> voucher = Read();
+  const std::string saved = Body(*voucher, test_support::Body::Saved);
+  EXPECT_NE(saved.find("<PayeeInfo><PayeeName>Ann</PayeeName><PayeeCode>A7</PayeeCode></PayeeInfo>"),
+            std::string::npos)
+      << saved;
+  const pellamor::TableShape shape = voucher->Shape();
+  for (const std::string_view element : {"PayeeName", "PayeeCode", "Stamp", "PayeeInfo"})
+    EXPECT_NE(std::find(shape.read.begin(), shape.read.end(), element), shape.read.end()) << element;
+}
+
+TEST_F(RecordStructure, APartIsMadeOnFirstUseCleanAfterAReadAndNewAfterALoad) {
+  const Ref<Voucher> fresh = New<Voucher>();
+  EXPECT_EQ(fresh->Payee()->ObjectState(), foObjectStateNew);
+  EXPECT_EQ(fresh->Payee(), fresh->Payee());
+
+  const Ref<Voucher> read = Read();
+  EXPECT_EQ(read->ObjectState(), foObjectStateClean);
+  EXPECT_EQ(read->Payee()->ObjectState(), foObjectStateClean);
+  EXPECT_EQ(read->Payee()->City(), "Oslo");
+
+  read->MarkLoadedAsNew();
+  EXPECT_EQ(read->Payee()->ObjectState(), foObjectStateNew);
+}
+
+TEST_F(RecordStructure, ADirtyPartMakesItsRecordReportDirtyAndIsSentInTheModify) {
+  const Ref<Voucher> voucher = Read();
+  EXPECT_EQ(Body(*voucher, test_support::Body::Modify).find("PayeeAddress"), std::string::npos);
+  voucher->Payee()->SetCity("Bergen");
+  EXPECT_EQ(voucher->ObjectState(), foObjectStateDirty);
+  EXPECT_EQ(voucher->StoredState(), foObjectStateClean);
+  EXPECT_NE(Body(*voucher, test_support::Body::Modify).find("<City>Bergen</City>"), std::string::npos);
+}
+
+TEST_F(RecordStructure, APartNeverMadeIsWrittenEmptyAndStaysUnmade) {
+  const Ref<Voucher> voucher = New<Voucher>();
+  const std::string saved = Body(*voucher, test_support::Body::Saved);
+  EXPECT_NE(saved.find("<PayeeAddress><Addr1></Addr1>"), std::string::npos) << saved;
+}
+
+TEST_F(RecordStructure, PartsAndLinesAreCopiedAndValidatedUnderTheirLabels) {
+  const Ref<Voucher> from = Read();
+  from->Payee()->SetCity(std::string(40, 'c'));
+  from->Line(1).SetMemo("too long");
+  const Ref<Voucher> copy = New<Voucher>();
+  copy->Copy(*from);
+  ASSERT_EQ(copy->LineCount(), 2u);
+  EXPECT_EQ(copy->Line(1).Memo(), "too long");
+  EXPECT_EQ(copy->Payee()->City(), std::string(40, 'c'));
+
+  EXPECT_FALSE(copy->Validate());
+  const auto entries = test_support::EntriesOf(*copy->Errors());
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(copy->Errors()->Item(automation::Variant(int32_t{1}))->Description().rfind("Payee ", 0), 0u);
+  EXPECT_EQ(copy->Errors()->Item(automation::Variant(int32_t{2}))->Description().rfind("Line ", 0), 0u);
+}
+
+TEST_F(RecordStructure, EachLineIsARecordOfItsOwnTableInEveryBody) {
+  const Ref<Voucher> voucher = Read();
+  ASSERT_EQ(voucher->LineCount(), 2u);
+  EXPECT_EQ(voucher->Line(0).ObjectState(), foObjectStateClean);
+  EXPECT_EQ(voucher->ObjectState(), foObjectStateClean);
+
+  voucher->AddLine().SetAmount(Currency::FromInteger(5));
+  EXPECT_EQ(voucher->ObjectState(), foObjectStateDirty);
+  EXPECT_EQ(Body(*voucher, test_support::Body::Modify),
+            "<Name>V-1</Name>"
+            "<VoucherLineMod><TxnLineID>L1</TxnLineID><Amount>10.00</Amount><Memo>a</Memo></VoucherLineMod>"
+            "<VoucherLineMod><TxnLineID>L2</TxnLineID><Amount>2.50</Amount><Memo>b</Memo></VoucherLineMod>"
+            "<VoucherLineMod><TxnLineID></TxnLineID><Amount>5.00</Amount><Memo></Memo></VoucherLineMod>");
+
+  // A read replaces the lines the record held.
+  xmldom::Document document = xmldom::Document::New();
+  ASSERT_TRUE(document.LoadXml(kRet));
+  voucher->ParseRet(document.DocumentElement());
+  ASSERT_EQ(voucher->LineCount(), 2u);
+  EXPECT_EQ(voucher->Line(1).ObjectState(), foObjectStateClean);
+  EXPECT_EQ(voucher->ObjectState(), foObjectStateClean);
+}
+
+TEST_F(RecordStructure, ATotalIsReadAsGivenWhileCleanAndComputedOtherwise) {
+  const Ref<Voucher> voucher = Read();
+  EXPECT_EQ(voucher->Property("TotalAmount").ToCurrency(), Currency::FromInteger(99));
+  voucher->Line(0).SetAmount(Currency::FromInteger(20));
+  EXPECT_EQ(voucher->Property("TotalAmount").ToCurrency(), Currency::Parse("22.5"));
+  EXPECT_NE(Body(*voucher, test_support::Body::Saved).find("<TotalAmount>22.50</TotalAmount>"), std::string::npos);
+}
+
+}  // namespace structure_test
+}  // namespace pellamor
