@@ -72,4 +72,9 @@ struct PELLAMOR_API EngineState {
 // The state of the calling thread, made empty on first use.
 PELLAMOR_API EngineState& ThreadEngineState();
 
+// The thread's link database, made when the thread has none.
+PELLAMOR_API dbManager& ThreadLinkDatabase();
+// The thread's active settings; error 91 when no run has set them.
+PELLAMOR_API ombrise::fwDatabase& ThreadActiveSettings();
+
 }  // namespace pellamor::veltrane

@@ -20,18 +20,6 @@ using automation::Date;
 using automation::Ref;
 using automation::Variant;
 
-dbManager& LinkDatabase() {
-  Ref<dbManager>& links = ThreadEngineState().LinkDb;
-  if (!links) links = automation::New<dbManager>();
-  return *links;
-}
-
-ombrise::fwDatabase& ActiveSettings() {
-  const Ref<ombrise::fwDatabase>& settings = ThreadEngineState().ActiveDB;
-  if (!settings) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet);
-  return *settings;
-}
-
 bool IsMarkedDirty(const ListRecord& record) {
   const Variant userData = record.UserData();
   return userData.Type() == automation::VarType::String && userData.ToString() == kDirtyMarker;
@@ -50,7 +38,7 @@ bool NoConflict(const mail::ContactItem& contact, const Ref<automation::Object>&
   if (record == nullptr) throw automation::RuntimeError(automation::errors::TypeMismatch);
   const bool markedDirty = IsMarkedDirty(*record);
   const bool conflict = [&] {
-    if (markedDirty && LinkDatabase().IsConflictInDB(contact.EntryID())) return true;
+    if (markedDirty && ThreadLinkDatabase().IsConflictInDB(contact.EntryID())) return true;
     const Date contactModified = contact.LastModificationTime();
     // A contact never saved, or a folder never synchronised, has nothing to
     // weigh against the record.
@@ -64,7 +52,8 @@ bool NoConflict(const mail::ContactItem& contact, const Ref<automation::Object>&
 
 Ref<automation::Collection> MergeDirtyEntities(const automation::Collection& changed, const std::string& FolderID,
                                                fwEntType entityType) {
-  const Ref<automation::Collection> dirty = LinkDatabase().GetDirtyItems(DirtyInFenwold, FolderID, entityType, false);
+  const Ref<automation::Collection> dirty =
+      ThreadLinkDatabase().GetDirtyItems(DirtyInFenwold, FolderID, entityType, false);
   auto merged = automation::New<automation::Collection>();
   std::unordered_set<std::string> listIDs;
   for (const Variant& item : *dirty) {
@@ -86,8 +75,8 @@ Ref<automation::Collection> MergeDirtyEntities(const automation::Collection& cha
 void StageLink(const std::string& EntryID, const std::string& ListID, const std::string& FullName,
                fwEntType entityType) {
   try {
-    const ombrise::fwDatabase& settings = ActiveSettings();
-    const Ref<dbManagerItem> link = LinkDatabase().Add(EntryID, ListID);
+    const ombrise::fwDatabase& settings = ThreadActiveSettings();
+    const Ref<dbManagerItem> link = ThreadLinkDatabase().Add(EntryID, ListID);
     link->SetFolderID(entityType == fwCust ? settings.CustFolderID() : settings.VendFolderID());
     link->SetFullName(FullName);
     link->SetEntType(entityType);
@@ -98,11 +87,13 @@ void StageLink(const std::string& EntryID, const std::string& ListID, const std:
   }
 }
 
-bool HasLinkedContact(const std::string& ListID) { return !LinkDatabase().GetEntryID(ListID).empty(); }
+bool HasLinkedContact(const std::string& ListID) {
+  return !ThreadLinkDatabase().GetEntryID(ListID).empty();
+}
 
 bool IsIncludedName(const std::string& FullName) {
   const bool job = FullName.empty() || FullName.find(':') != std::string::npos;
-  return !job || ActiveSettings().IncludeJobs();
+  return !job || ThreadActiveSettings().IncludeJobs();
 }
 
 }  // namespace pellamor::veltrane

@@ -156,13 +156,12 @@ void fwSyncOutlook::RegisterNewContacts() {
   if (!state.SyncFolder || !state.ActiveDB)
     throw automation::RuntimeError(automation::errors::ObjectVariableNotSet);
   const Ref<mail::Items> contacts = state.SyncFolder->Items()->Restrict(kContactsOnly);
-  if (!state.LinkDb) state.LinkDb = automation::New<dbManager>();
-  if (state.LinkDb->GetItemCount(state.ActiveDB->SyncFolderID()) >= contacts->Count()) return;
+  dbManager& links = ThreadLinkDatabase();
+  if (links.GetItemCount(state.ActiveDB->SyncFolderID()) >= contacts->Count()) return;
   const Variant folderID(state.SyncFolder->EntryID());
   for (int32_t i = 1, count = contacts->Count(); i <= count; ++i) {
     const Ref<mail::ContactItem> contact = contacts->Item(i);
-    if (!state.LinkDb->ContactExists(contact->EntryID(), folderID))
-      state.LinkDb->AddNewContact(contact, "", std::string(), true);
+    if (!links.ContactExists(contact->EntryID(), folderID)) links.AddNewContact(contact, "", std::string(), true);
   }
 }
 
