@@ -49,8 +49,12 @@ struct PELLAMOR_API EngineState {
   // The settings of the company file the run works on.
   automation::Ref<ombrise::fwDatabase> ActiveDB;
   automation::Ref<dbManager> LinkDb;
-  // Made by the first successful connect of the thread and kept.
+  // Made by the first connect of the thread and kept for the thread's life:
+  // its end would end the session handed over to it. Usable only while
+  // ConnectionChecked: a connect that failed or was refused is made again,
+  // checks and all, by the next run.
   automation::Ref<FWConnection> Connection;
+  bool ConnectionChecked = false;
   // The ticket of the session handed over last: the logs never show it.
   std::string Ticket;
   // The sync folder and its contacts after the Private and Personal filters.
@@ -67,5 +71,10 @@ struct PELLAMOR_API EngineState {
 
 // The state of the calling thread, made empty on first use.
 PELLAMOR_API EngineState& ThreadEngineState();
+
+// The thread's link database, made when the thread has none.
+PELLAMOR_API dbManager& ThreadLinkDatabase();
+// The thread's active settings; error 91 when no run has set them.
+PELLAMOR_API ombrise::fwDatabase& ThreadActiveSettings();
 
 }  // namespace pellamor::veltrane

@@ -28,22 +28,10 @@ std::string Described(const std::exception& failure) {
   return failure.what();
 }
 
-ombrise::fwDatabase& ActiveSettings() {
-  const Ref<ombrise::fwDatabase>& settings = ThreadEngineState().ActiveDB;
-  if (!settings) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet);
-  return *settings;
-}
-
 mail::NameSpace& MailNamespace() {
   const Ref<mail::NameSpace>& space = ThreadEngineState().NameSpace;
   if (!space) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet);
   return *space;
-}
-
-dbManager& LinkDatabase() {
-  Ref<dbManager>& links = ThreadEngineState().LinkDb;
-  if (!links) links = automation::New<dbManager>();
-  return *links;
 }
 
 // The restriction that keeps the folder's Personal contacts out: one per
@@ -71,7 +59,7 @@ Ref<mail::MAPIFolder> GetFolder(const std::string& FolderID) {
 Ref<mail::ContactItem> GetContact(const std::string& ListID, const Ref<mail::MAPIFolder>& folder) {
   std::string entryID;
   try {
-    entryID = LinkDatabase().GetEntryID(ListID);
+    entryID = ThreadLinkDatabase().GetEntryID(ListID);
   } catch (const std::exception& failure) {
     SpitLog("GetContact - Error: " + Described(failure), 0);
     return nullptr;
@@ -92,7 +80,7 @@ Ref<mail::ContactItem> GetContact(const std::string& ListID, const Ref<mail::MAP
 // found in that folder alone.
 Ref<mail::ContactItem> GetContactFromID(const std::string& EntryID) {
   try {
-    const Ref<mail::MAPIFolder> syncFolder = GetFolder(ActiveSettings().SyncFolderID());
+    const Ref<mail::MAPIFolder> syncFolder = GetFolder(ThreadActiveSettings().SyncFolderID());
     if (!syncFolder) return nullptr;
     syncFolder->Refresh();
     for (const Ref<mail::ContactItem>& contact : syncFolder->Contents())
@@ -106,7 +94,7 @@ Ref<mail::ContactItem> GetContactFromID(const std::string& EntryID) {
 void GetSyncFolder() {
   EngineState& state = ThreadEngineState();
   try {
-    const ombrise::fwDatabase& settings = ActiveSettings();
+    const ombrise::fwDatabase& settings = ThreadActiveSettings();
     state.SyncFolder = GetFolder(settings.SyncFolderID());
     if (!state.SyncFolder) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet);
     const bool personal = settings.SyncRestrictPersonal();
@@ -145,16 +133,16 @@ int32_t GetOnlyContactsCount(mail::MAPIFolder& folder) {
 bool FolderCountMatch() {
   bool match = false;
   try {
-    const ombrise::fwDatabase& settings = ActiveSettings();
+    const ombrise::fwDatabase& settings = ThreadActiveSettings();
     const Ref<mail::MAPIFolder> customers = GetFolder(settings.CustFolderID());
     const Ref<mail::MAPIFolder> vendors = GetFolder(settings.VendFolderID());
     bool customersDiffer = false;
     if (customers) {
-      match = GetOnlyContactsCount(*customers) == LinkDatabase().GetItemCount(settings.CustFolderID());
+      match = GetOnlyContactsCount(*customers) == ThreadLinkDatabase().GetItemCount(settings.CustFolderID());
       customersDiffer = !match;
     }
     if (vendors && !customersDiffer)
-      match = LinkDatabase().GetItemCount(settings.VendFolderID()) == GetOnlyContactsCount(*vendors);
+      match = ThreadLinkDatabase().GetItemCount(settings.VendFolderID()) == GetOnlyContactsCount(*vendors);
     SpitLog(std::string("FolderCountMatch - Folder count match = ") + (match ? "True" : "False"), 0);
   } catch (const std::exception& failure) {
     SpitLog(std::string("FolderCountMatch - Folder count match = ") + (match ? "True" : "False"), 0);
@@ -165,7 +153,7 @@ bool FolderCountMatch() {
 
 void DeleteFolders() {
   try {
-    const ombrise::fwDatabase& settings = ActiveSettings();
+    const ombrise::fwDatabase& settings = ThreadActiveSettings();
     const ombrise::ktRunInitialOpt run = settings.InitialRun();
     if (run == ombrise::RunVendor || run == ombrise::RunBoth)
       if (const Ref<mail::MAPIFolder> vendors = GetFolder(settings.VendFolderID())) vendors->Delete();
@@ -177,7 +165,7 @@ void DeleteFolders() {
 }
 
 std::string GetMappedContactValue(const Ref<mail::ContactItem>& contact, fwEntType entityType, int16_t which) {
-  const ombrise::fwDatabase& settings = ActiveSettings();
+  const ombrise::fwDatabase& settings = ThreadActiveSettings();
   const bool customer = entityType == fwCust;
   MapGroup group;
   const std::string* map;

@@ -156,46 +156,45 @@ void fwSyncOutlook::RegisterNewContacts() {
   if (!state.SyncFolder || !state.ActiveDB)
     throw automation::RuntimeError(automation::errors::ObjectVariableNotSet);
   const Ref<mail::Items> contacts = state.SyncFolder->Items()->Restrict(kContactsOnly);
-  if (!state.LinkDb) state.LinkDb = automation::New<dbManager>();
-  if (state.LinkDb->GetItemCount(state.ActiveDB->SyncFolderID()) >= contacts->Count()) return;
+  dbManager& links = ThreadLinkDatabase();
+  if (links.GetItemCount(state.ActiveDB->SyncFolderID()) >= contacts->Count()) return;
   const Variant folderID(state.SyncFolder->EntryID());
   for (int32_t i = 1, count = contacts->Count(); i <= count; ++i) {
     const Ref<mail::ContactItem> contact = contacts->Item(i);
-    if (!state.LinkDb->ContactExists(contact->EntryID(), folderID))
-      state.LinkDb->AddNewContact(contact, "", std::string(), true);
+    if (!links.ContactExists(contact->EntryID(), folderID)) links.AddNewContact(contact, "", std::string(), true);
   }
 }
 
 bool fwSyncOutlook::ConnectToFenwold() {
   EngineState& state = ThreadEngineState();
-  if (state.Connection) return true;
+  if (state.Connection && state.ConnectionChecked) return true;
+  state.ConnectionChecked = false;
   try {
-    // The connection is kept only once it has passed every check: a later
-    // run must not skip the checks on a connection that failed.
-    const Ref<FWConnection> connection = automation::New<FWConnection>();
+    if (!state.Connection) state.Connection = automation::New<FWConnection>();
+    FWConnection& connection = *state.Connection;
     if (state.XMLDebug) {
       const std::string trace = (EngineFolder() / "tdXMLLog.xml").string();
       SpitLog("ConnectToFenwold - XML Logging activated (" + trace + ")", 0);
-      connection->SetDebugLogPath(trace);
+      connection.SetDebugLogPath(trace);
     }
-    connection->RegisterDataExtensionsGUID(kContactSyncFieldsOwner);
+    connection.RegisterDataExtensionsGUID(kContactSyncFieldsOwner);
     state.Ticket = ticket_;
-    connection->SetRequestProcessor(reqPro_, ticket_);
-    connection->Connect("", "Tandera", fwOpenModeDontCare, std::string());
-    connection->SetErrorMode(false);
-    SpitLog("ConnectToFenwold - Connect Success (Version " + std::to_string(connection->FWMajorVersion()) + "." +
-                std::to_string(connection->FWMinorVersion()) + ")",
+    connection.SetRequestProcessor(reqPro_, ticket_);
+    connection.Connect("", "Tandera", fwOpenModeDontCare, std::string());
+    connection.SetErrorMode(false);
+    SpitLog("ConnectToFenwold - Connect Success (Version " + std::to_string(connection.FWMajorVersion()) + "." +
+                std::to_string(connection.FWMinorVersion()) + ")",
             0);
-    SpitLog("ConnectToFenwold - XMLVersion: " + connection->fwXMLVersion(), 0);
-    const Ref<Company> company = connection->Company();
+    SpitLog("ConnectToFenwold - XMLVersion: " + connection.fwXMLVersion(), 0);
+    const Ref<Company> company = connection.Company();
     const int32_t refusal =
-        company && company->IsSampleCompany() ? kRefusedSampleCompany : VersionRefusal(connection->fwXMLVersion());
+        company && company->IsSampleCompany() ? kRefusedSampleCompany : VersionRefusal(connection.fwXMLVersion());
     if (refusal != 0) {
       RaiseConnectionFailed(refusal);
       DisconnectFromFenwold();
       return false;
     }
-    state.Connection = connection;
+    state.ConnectionChecked = true;
     return true;
   } catch (const automation::ComError& error) {
     // The product's own words: the user sees what the product said.

@@ -20,6 +20,7 @@
 #include "fwSyncOutlook/EngineTypes.h"
 #include "fwSyncOutlook/EnumTypes.h"
 #include "fwSyncOutlook/OutlookLookups.h"
+#include "fwSyncOutlook/PassRoutines.h"
 #include "fwSyncDataShare/fwDatabase.h"
 #include "platform/automation/Events.h"
 #include "platform/automation/Export.h"
@@ -103,8 +104,9 @@ public:
   automation::EventSource<fwSyncOutlookEvents>& Events() noexcept { return events_; }
 
   // ---- For the passes and the tests.
-  // True when the thread's connection is usable; connects on the handed-over
-  // session the first time. A refused session raises FWConnectionFailed2.
+  // True when the thread's connection is usable; until a connect has passed
+  // its checks, connects on the handed-over session and checks it. A refused
+  // or failed session raises FWConnectionFailed2.
   bool ConnectToFenwold();
   // Enters the sync folder's contacts that the link table does not know yet,
   // marked dirty in the mail client.
@@ -124,6 +126,10 @@ protected:
   virtual void OutlookToFenwold2();
   virtual void FenwoldToOutlook2();
 
+  // True when the passes meet ListID's conflict for the first time in this
+  // object's runs, so that each conflict is reported once.
+  bool AddConflictListID(const std::string& ListID) { return conflictListIDs_.Add(ListID); }
+
 private:
   automation::Ref<ombrise::fwDatabase> LoadActiveDatabase();
   void RunIncrementalPasses();
@@ -139,6 +145,7 @@ private:
   int16_t outlookAddCtr_ = 0;
   bool cancel_ = false;
   FileAsIndex contactsByFileAs_;
+  ConflictListIDs conflictListIDs_;
   automation::EventSource<fwSyncOutlookEvents> events_;
 };
 

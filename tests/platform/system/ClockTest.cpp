@@ -51,8 +51,10 @@ TEST(ClockTest, RealClockReadsTheSystemTime) {
   const Date local = CurrentClock().Now();
   const double after = SerialOfUnixTime(std::time(nullptr));
 
+  // time() gives whole seconds, cut: a reading with milliseconds taken
+  // within the second `after` names lies up to a whole second past it.
   EXPECT_GE(utc.Serial(), before - kSecond / 2);
-  EXPECT_LE(utc.Serial(), after + kSecond);  // UTC carries the milliseconds past `after`
+  EXPECT_LE(utc.Serial(), after + kSecond);
   EXPECT_NEAR(local.Serial() - utc.Serial(), -5.0 / 24, after - before + kSecond);
 }
 

@@ -1,0 +1,99 @@
+#include "fwSyncOutlook/PassRoutines.h"
+
+#include <unordered_set>
+
+#include "fwSyncDataShare/fwDatabase.h"
+#include "fwSyncOutlook/EngineLog.h"
+#include "fwSyncOutlook/EngineState.h"
+#include "fwSyncOutlook/dbManager.h"
+#include "pellamor/lists/Customer.h"
+#include "pellamor/lists/Vendor.h"
+#include "platform/automation/Collection.h"
+#include "platform/automation/ComError.h"
+#include "platform/automation/Variant.h"
+#include "platform/mail/ContactItem.h"
+
+namespace pellamor::veltrane {
+namespace {
+
+using automation::Date;
+using automation::Ref;
+using automation::Variant;
+
+bool IsMarkedDirty(const ListRecord& record) {
+  const Variant userData = record.UserData();
+  return userData.Type() == automation::VarType::String && userData.ToString() == kDirtyMarker;
+}
+
+}  // namespace
+
+ListRecord* AsEntity(const Ref<automation::Object>& record, fwEntType entityType) {
+  if (entityType == fwCust) return record.As<Customer>().get();
+  return record.As<Vendor>().get();
+}
+
+bool NoConflict(const mail::ContactItem& contact, const Ref<automation::Object>& entity, Date lastSync,
+                fwEntType entityType) {
+  const ListRecord* record = AsEntity(entity, entityType);
+  if (record == nullptr) throw automation::RuntimeError(automation::errors::TypeMismatch);
+  const bool markedDirty = IsMarkedDirty(*record);
+  const bool conflict = [&] {
+    if (markedDirty && ThreadLinkDatabase().IsConflictInDB(contact.EntryID())) return true;
+    const Date contactModified = contact.LastModificationTime();
+    // A contact never saved, or a folder never synchronised, has nothing to
+    // weigh against the record.
+    if (contactModified == mail::kNoDate || lastSync == kNeverSynchronised) return false;
+    const bool recordNewer = record->TimeModified() > lastSync;
+    return recordNewer && (markedDirty || contactModified > lastSync);
+  }();
+  if (conflict) SpitLog("Conflict detected: " + record->ListID(), 0);
+  return !conflict;
+}
+
+Ref<automation::Collection> MergeDirtyEntities(const automation::Collection& changed, const std::string& FolderID,
+                                               fwEntType entityType) {
+  const Ref<automation::Collection> dirty =
+      ThreadLinkDatabase().GetDirtyItems(DirtyInFenwold, FolderID, entityType, false);
+  auto merged = automation::New<automation::Collection>();
+  std::unordered_set<std::string> listIDs;
+  for (const Variant& item : *dirty) {
+    const Ref<automation::Object> object = item.IsObject() ? item.ToObject() : nullptr;
+    ListRecord* record = AsEntity(object, entityType);
+    if (record == nullptr) continue;
+    record->SetUserData(Variant(kDirtyMarker));
+    listIDs.insert(record->ListID());
+    merged->Add(item);
+  }
+  for (const Variant& item : changed) {
+    const Ref<ListRecord> record = item.ToObject().As<ListRecord>();
+    if (!record) throw automation::RuntimeError(automation::errors::TypeMismatch);
+    if (listIDs.insert(record->ListID()).second) merged->Add(item);
+  }
+  return merged;
+}
+
+void StageLink(const std::string& EntryID, const std::string& ListID, const std::string& FullName,
+               fwEntType entityType) {
+  try {
+    const ombrise::fwDatabase& settings = ThreadActiveSettings();
+    const Ref<dbManagerItem> link = ThreadLinkDatabase().Add(EntryID, ListID);
+    link->SetFolderID(entityType == fwCust ? settings.CustFolderID() : settings.VendFolderID());
+    link->SetFullName(FullName);
+    link->SetEntType(entityType);
+    // The file's path, as every other writer of the link table stores it: a
+    // company's name would keep the link out of the file's clean-up.
+    link->SetFWFile(settings.FilePath());
+  } catch (const std::exception&) {
+  }
+}
+
+bool HasLinkedContact(const std::string& ListID) {
+  return !ThreadLinkDatabase().GetEntryID(ListID).empty();
+}
+
+bool IsIncludedName(const std::string& FullName) {
+  const bool job = FullName.empty() || FullName.find(':') != std::string::npos;
+  return !job || ThreadActiveSettings().IncludeJobs();
+}
+
+}  // namespace pellamor::veltrane

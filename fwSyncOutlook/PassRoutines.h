@@ -1,0 +1,86 @@
+// What the engine's passes share: whether a linked contact and record may be
+// synchronised or are in conflict, the conflicts a run has met, the records
+// changed in the company file merged with those the link table marks dirty
+// there, a link staged in memory, whether a list ID is linked, and whether a
+// name passes the job filter. They use the thread's engine state (active
+// settings, link database) and keep no state of their own apart from the
+// conflict list.
+#pragma once
+
+#include <string>
+#include <unordered_set>
+
+#include "fwSyncOutlook/EnumTypes.h"
+#include "platform/automation/Date.h"
+#include "platform/automation/Export.h"
+#include "platform/automation/Object.h"
+
+namespace pellamor {
+class ListRecord;
+}
+
+namespace pellamor::automation {
+class Collection;
+}
+
+namespace pellamor::mail {
+class ContactItem;
+}
+
+namespace pellamor::veltrane {
+
+// What a record's UserData holds while it is marked as changed in the
+// company file according to the link table. It lives only on the record
+// object in memory.
+inline constexpr const char* kDirtyMarker = "@@@###";
+// The last-sync date that the settings report when no synchronisation was
+// stored: "never synchronised".
+inline constexpr automation::Date kNeverSynchronised = automation::Date::FromSerial(29602.0 + 1312.0 / 1440.0);
+
+// The record as a customer (fwCust) or as a vendor (any other type); nothing
+// when it is not one.
+PELLAMOR_API ListRecord* AsEntity(const automation::Ref<automation::Object>& record, fwEntType entityType);
+
+// True when the contact and its linked record may be synchronised: not both
+// changed since lastSync, not changed in the company file while the link
+// table marks the record dirty there, and not dirty on both sides in the
+// link table. A conflict is logged with the record's list ID. Error 13 when
+// the record is not of the entity type; other failures reach the caller.
+PELLAMOR_API bool NoConflict(const mail::ContactItem& contact, const automation::Ref<automation::Object>& entity,
+                             automation::Date lastSync, fwEntType entityType);
+
+// The records the link table marks dirty in the company file for the folder
+// and entity type, marked with kDirtyMarker, then the records of changed
+// whose list IDs are not among them, in their order.
+PELLAMOR_API automation::Ref<automation::Collection> MergeDirtyEntities(const automation::Collection& changed,
+                                                                         const std::string& FolderID,
+                                                                         fwEntType entityType);
+
+// Stages a link of the contact to the record in the thread's link database,
+// in the entity type's folder of the active settings and for the active
+// company file; nothing is written to the link table. A link that cannot be
+// staged (the contact has one staged already, no settings) is left out
+// silently.
+PELLAMOR_API void StageLink(const std::string& EntryID, const std::string& ListID, const std::string& FullName,
+                            fwEntType entityType);
+
+// Whether the link table links a contact to the record of ListID.
+PELLAMOR_API bool HasLinkedContact(const std::string& ListID);
+
+// Whether a record of this full name takes part in the run: a job
+// ("Customer:Job", or no name at all) only when the active settings include
+// jobs.
+PELLAMOR_API bool IsIncludedName(const std::string& FullName);
+
+// The list IDs of the records for which a run met a conflict, so that each
+// is reported once. Never emptied: an engine object serves one run.
+class PELLAMOR_API ConflictListIDs {
+public:
+  // True when ListID was added now, False when it was met before.
+  bool Add(const std::string& ListID) { return met_.insert(ListID).second; }
+
+private:
+  std::unordered_set<std::string> met_;
+};
+
+}  // namespace pellamor::veltrane

@@ -1,0 +1,135 @@
+// The engine's world for tests that run it whole: a data folder with the link
+// database and a settings object, a mail client over a vdir, the simulated
+// product with a company file open and a session begun on it as the add-in
+// hands one over, and a clock that stands still until the test moves it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <type_traits>
+
+#include "fwSyncDataShare/fwSyncDataShare.h"
+#include "fwSyncOutlook/EngineState.h"
+#include "pellamor/core/EnumTypes.h"
+#include "pellamor/core/SessionState.h"
+#include "pellamor/lists/Customer.h"
+#include "pellamor/lists/Vendor.h"
+#include "pellamor/session/FWConnection.h"
+#include "platform/fenwold/Product.h"
+#include "platform/fenwold/RequestProcessor.h"
+#include "platform/system/Clock.h"
+#include "platform/xml/Dom.h"
+#include "tests/fwSyncOutlook/LinkDatabaseTestSupport.h"
+#include "tests/platform/mail/MailTestSupport.h"
+#include "tests/platform/system/SystemTestSupport.h"
+
+namespace pellamor::veltrane::test_support {
+
+// A customer or vendor as a query hands it over, read from the children of
+// its Ret element.
+template <class R> automation::Ref<R> RecordFromRet(const std::string& children) {
+  static_assert(std::is_same_v<R, Customer> || std::is_same_v<R, Vendor>);
+  const std::string tag = std::is_same_v<R, Customer> ? "CustomerRet" : "VendorRet";
+  xmldom::Document document = xmldom::Document::New();
+  EXPECT_TRUE(document.LoadXml("<" + tag + ">" + children + "</" + tag + ">")) << children;
+  const auto record = automation::New<R>();
+  record->ParseRet(document.DocumentElement());
+  return record;
+}
+
+class EngineProductTest : public LinkDatabaseTest {
+protected:
+  void SetUp() override {
+    LinkDatabaseTest::SetUp();
+    processor->OpenConnection("", "Tandera");
+    ticket = processor->BeginSession("", fwOpenModeDontCare);
+    state.Settings = automation::New<ombrise::fwSyncDataShare>();
+    state.NameSpace = mail.ns;
+    state.LinkDb = db;
+  }
+  // The thread's engine and library sessions start the next test empty; the
+  // connections end first, as their end reaches into the session.
+  void TearDown() override {
+    connection = nullptr;
+    state = EngineState{};
+    ForgetSession();
+  }
+
+  // The thread's library session as before the test, as on a thread that
+  // never connected, and a new session begun for the engine to take over:
+  // the end of a connection ends the session it was handed.
+  void ForgetSession() {
+    state.Connection = nullptr;
+    state.ConnectionChecked = false;
+    Session().globalConnection = nullptr;
+    Session() = savedSession_;
+  }
+  void BeginNewSession() {
+    ForgetSession();
+    OpenNewSession();
+  }
+  // A session on a new processor, as the add-in opens one for each run.
+  void OpenNewSession() {
+    processor = automation::New<fenwold::RequestProcessor>();
+    processor->OpenConnection("", "Tandera");
+    ticket = processor->BeginSession("", fwOpenModeDontCare);
+  }
+
+  // Connects the library's session to the product on the handed-over
+  // ticket, as the engine does before a pass.
+  void ConnectLibrary() {
+    connection->SetRequestProcessor(processor, ticket);
+    connection->Connect("", "Tandera", fwOpenModeDontCare, std::string());
+  }
+
+  // Sends messages in one request at fwXML 4.0; the product's answer whole.
+  std::string Send(const std::string& messages) {
+    return processor->ProcessRequest(
+        ticket, "<?xml version=\"1.0\" ?><!DOCTYPE FWXML PUBLIC '-//BRENNICK//DTD FWXML ZEZ 4.0//EN' ><FWXML>"
+                "<FWXMLMsgsRq onError=\"continueOnError\">" + messages + "</FWXMLMsgsRq></FWXML>");
+  }
+
+  // Adds a customer (a job of parent, when one is named) or a vendor; its
+  // list ID.
+  std::string AddCustomer(const std::string& name, const std::string& parent = {}) {
+    const std::string parentRef = parent.empty() ? "" : "<ParentRef><FullName>" + parent + "</FullName></ParentRef>";
+    return ListIDIn(Send("<CustomerAddRq><CustomerAdd><Name>" + name + "</Name>" + parentRef +
+                         "</CustomerAdd></CustomerAddRq>"));
+  }
+  std::string AddVendor(const std::string& name) {
+    return ListIDIn(Send("<VendorAddRq><VendorAdd><Name>" + name + "</Name></VendorAdd></VendorAddRq>"));
+  }
+
+  // Moves the product's and the mail client's time on.
+  void AdvanceMinutes(int minutes) { clock.Sleep(static_cast<uint32_t>(minutes) * 60'000); }
+
+  static std::string ListIDIn(const std::string& response) {
+    const size_t from = response.find("<ListID>");
+    if (from == std::string::npos) return {};
+    return response.substr(from + 8, response.find("</ListID>") - from - 8);
+  }
+
+  mail::test_support::MailFixture mail;
+  winsys::test_support::TemporaryFolder companyFolder;
+  std::filesystem::path companyPath = [this] {
+    const std::filesystem::path path = companyFolder.Path() / "Harbour Lights.fww";
+    fenwold::CreateCompanyFile(path);
+    return path;
+  }();
+  winsys::test_support::ScopedEnvironment openFile{fenwold::kCompanyFileVariable, companyPath.string()};
+  fenwold::ScopedFaults faults;
+  // 9:00 local, an hour ahead of UTC.
+  winsys::FakeClock clock{automation::Date::FromParts(2026, 3, 2, 9, 0, 0), 60};
+  winsys::ScopedClock installedClock{clock};
+  automation::Ref<fenwold::RequestProcessor> processor = automation::New<fenwold::RequestProcessor>();
+  std::string ticket;
+  automation::Ref<FWConnection> connection = automation::New<FWConnection>();
+  EngineState& state = ThreadEngineState();
+
+private:
+  SessionState savedSession_ = Session();
+};
+
+}  // namespace pellamor::veltrane::test_support
