@@ -90,18 +90,15 @@ constexpr StatusError kItemStatusErrors[] = {
     {3180, &errors::ItemNameInUse, "Fenwold"},
 };
 
-constexpr ListPolicy kItemsPolicy = [] {
-  ListPolicy policy = ClassificationPolicy("Item", foObjectTypeItem, foListItems, &MakeItem<ItemService>, {});
-  policy.refusedField = "Fenwold response: ";
-  policy.refusedMessageAfter = {};
-  policy.statusErrors = kItemStatusErrors;
-  policy.lookupHasRequestID = false;
-  policy.modifyRefused = nullptr;
-  policy.savedRecordsLoadAsNew = false;
-  policy.memberFor = &ItemOf;
-  policy.memberTypes = kItemObjectTypes;
-  return policy;
-}();
+constexpr RecordType kItemType{"Item", foObjectTypeItem, foListItems, &MakeItem<ItemService>, &ItemOf,
+                               kItemObjectTypes};
+
+constexpr ListPolicy kItemsPolicy{
+    .type = kItemType,
+    .queries = {.dialect = Queries::Dialect::WholePlainLookup},
+    .refusals = {.field = "Fenwold response: ", .named = kItemStatusErrors},
+    .savedRecords = SavedRecords::LoadAsRead,
+};
 
 constexpr int32_t kCustomFieldSlots = 10;
 
@@ -152,7 +149,7 @@ Ref<Object> Items::CastObject(const Ref<pmItem>& Item) const {
 
 Ref<Object> Items::ScriptCastObject(const Variant& Item) const {
   const Ref<pmItem> item = Item.IsObject() ? Item.ToObject().As<pmItem>() : nullptr;
-  if (!item) throw automation::RuntimeError(automation::errors::TypeMismatch, std::string(Policy().recordName),
+  if (!item) throw automation::RuntimeError(automation::errors::TypeMismatch, std::string(Policy().type.name),
                                             "the object is no item");
   return CastObject(item);
 }

@@ -61,23 +61,18 @@ namespace {
 
 namespace members = record::members;
 
-// Templates pass over a second record of a name; tax codes refuse it.
-constexpr ListPolicy ReadOnlyPolicy(std::string_view word, foEnumListObjectType objectType,
-                                    Ref<ListRecord> (*newMember)(), bool keepsFirstOfAKey) {
-  return ListPolicy{
-      .recordName = word,
-      .objectType = objectType,
-      .listType = foEnumListType{},  // no list type of their own
-      .newMember = newMember,
-      .keepsFirstOfAKey = keepsFirstOfAKey,
-      .readsOnly = true,
-      .deleteWithoutLookup = true,
-  };
-}
+// Neither list has a list type of its own.
+constexpr RecordType kTaxCodeType{"TaxCode", foObjectTypeTaxCode, foEnumListType{}, &NewListRecord<TaxCode>};
+constexpr RecordType kTemplateType{"Template", foObjectTypeTemplate, foEnumListType{}, &NewListRecord<Template>};
 
-constexpr ListPolicy kTaxCodesPolicy = ReadOnlyPolicy("TaxCode", foObjectTypeTaxCode, &NewListRecord<TaxCode>, false);
-constexpr ListPolicy kTemplatesPolicy =
-    ReadOnlyPolicy("Template", foObjectTypeTemplate, &NewListRecord<Template>, true);
+// Templates pass over a second record of a name; tax codes refuse it.
+constexpr ListPolicy kTaxCodesPolicy{.type = kTaxCodeType,
+                                     .writes = {.mode = Writes::Mode::ReadOnly},
+                                     .deletes = Deletes::WithoutLookup};
+constexpr ListPolicy kTemplatesPolicy{.type = kTemplateType,
+                                      .writes = {.mode = Writes::Mode::ReadOnly},
+                                      .keys = {.taken = Keys::Taken::KeepsFirst},
+                                      .deletes = Deletes::WithoutLookup};
 
 // The members of a record, in slot order around what a class adds after Name.
 constexpr Member kRecordHead[] = {
