@@ -13,6 +13,7 @@
 #include "pellamor/lists/ListCollectionMembers.h"
 #include "pellamor/lists/NameListCollection.h"
 #include "platform/automation/Dispatch.h"
+#include "platform/processor/Statuses.h"
 #include "platform/xml/Dom.h"
 
 namespace pellamor {
@@ -87,7 +88,7 @@ constexpr foEnumListObjectType kItemObjectTypes[] = {
 
 // 3100, a name on file, reads as in every list.
 constexpr StatusError kItemStatusErrors[] = {
-    {3180, &errors::ItemNameInUse, "Fenwold"},
+    {processor::status::ItemNameInUse, &errors::ItemNameInUse, "Fenwold"},
 };
 
 constexpr RecordType kItemType{"Item", foObjectTypeItem, foListItems, &MakeItem<ItemService>, &ItemOf,
