@@ -3,6 +3,7 @@
 #include "fwSyncOutlook/clsDelItems.h"
 #include "fwSyncOutlook/dbManager.h"
 #include "fwSyncOutlook/dbManagerItem.h"
+#include "fwSyncOutlook/fwSyncOutlook.h"
 #include "platform/automation/ClassRegistry.h"
 
 namespace pellamor::veltrane {
@@ -13,6 +14,7 @@ const bool kClassesRegistered = [] {
   automation::RegisterClass("Veltrane.dbManagerItem", &automation::Create<dbManagerItem>);
   automation::RegisterClass("Veltrane.clsDelItems", &automation::Create<clsDelItems>);
   automation::RegisterClass("Veltrane.clsDelItem", &automation::Create<clsDelItem>);
+  automation::RegisterClass("Veltrane.fwSyncOutlook", &automation::Create<fwSyncOutlook>);
   return true;
 }();
 

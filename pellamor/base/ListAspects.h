@@ -159,7 +159,12 @@ struct PELLAMOR_API Keys {
     // error, which names the key.
     Refused,
     // A record loaded or taken whose key a member holds letter for letter is
-    // dropped, the first one kept (the accounts, the templates).
+    // dropped, the first one kept; one that differs in letter case is
+    // refused (the accounts).
+    KeepsFirstSameLetters,
+    // A record loaded or taken whose key a member holds, in any letter case,
+    // is dropped, the first one kept, so that the records after it still
+    // load (the templates).
     KeepsFirst,
   };
   Mode mode = Mode::CollectionKey;

@@ -154,7 +154,15 @@ void ListCollection::AddUnderOwnKey(MemberSet& into, const Ref<ListRecord>& reco
     return;
   }
   if (into.TryAdd(record, *key)) return;
-  if (policy_.keys.taken == Keys::Taken::KeepsFirst && (*into.Find(*key))->CollectionKey() == *key) return;
+  switch (policy_.keys.taken) {
+    case Keys::Taken::KeepsFirst:
+      return;
+    case Keys::Taken::KeepsFirstSameLetters:
+      if ((*into.Find(*key))->CollectionKey() == *key) return;
+      break;
+    case Keys::Taken::Refused:
+      break;
+  }
   RaiseKeyTaken(record->FullName(), *key);
 }
 

@@ -104,9 +104,11 @@ Ref<automation::Object> DeletedItems::NewEnum() const {
   return automation::MakeEnumerator(std::vector<Variant>(members_.begin(), members_.end()));
 }
 
-// A transaction type writes no message, so the product answers nothing; a
-// status other than 0 (1 is no match) is the product's refusal and goes into
-// Errors, so that a refused query is not taken for an empty list.
+// A transaction type writes no message, so the product answers nothing, and
+// the builder's complaint that the answer holds no response is no error of
+// the query. Otherwise a status other than 0 (1 is no match) is the
+// product's refusal and goes into Errors, so that a refused query is not
+// taken for an empty list.
 int32_t DeletedItems::GetByDateSpan(automation::Date FromDate, automation::Date ToDate,
                                     std::optional<foEnumListObjectType> ObjectType) {
   Errors()->Clear();
@@ -132,7 +134,8 @@ int32_t DeletedItems::GetByDateSpan(automation::Date FromDate, automation::Date 
     builder.EndAggregate("ListDeletedQueryRq");
   }
   const xmldom::Document response = builder.NewSendRequest();
-  if (builder.ErrNumber() != 0) errors_->Add(builder.ErrNumber(), "", builder.ErrMsg());
+  if (kind != TypeClass::Transaction && builder.ErrNumber() != 0)
+    errors_->Add(builder.ErrNumber(), "", builder.ErrMsg());
   for (const xmldom::Node& answer : MessagesOf(response).ChildElements()) {
     for (const xmldom::Node& ret : answer.ChildElements()) {
       const Ref<DeletedItem> item = automation::New<DeletedItem>();

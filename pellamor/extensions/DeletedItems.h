@@ -59,8 +59,9 @@ public:
   void Clear() noexcept { members_.clear(); }
   // The records of one list type (the four kinds of name for 0) deleted
   // between the two dates (a zero date leaves that side open); Count. A type
-  // that is no list raises 0x80040406, a transaction type reads nothing. A
-  // status the product refuses the query with goes into Errors.
+  // that is no list raises 0x80040406, a transaction type reads nothing and
+  // leaves Errors empty. A status the product refuses the query with goes
+  // into Errors.
   int32_t GetByDateSpan(automation::Date FromDate, automation::Date ToDate,
                         std::optional<foEnumListObjectType> ObjectType = std::nullopt);
   int32_t GetAll(std::optional<foEnumListObjectType> ObjectType = std::nullopt);

@@ -52,7 +52,7 @@ constexpr RecordType kAccountType{"Account", foObjectTypeAccount, foListAccounts
 constexpr ListPolicy kAccountsPolicy{
     .type = kAccountType,
     .writes = {.mode = Writes::Mode::AddOnly, .modifyRefused = &errors::XMLModifyNotSupported},
-    .keys = {.taken = Keys::Taken::KeepsFirst, .number = &AccountNumberOf},
+    .keys = {.taken = Keys::Taken::KeepsFirstSameLetters, .number = &AccountNumberOf},
     .queries = {.dialect = Queries::Dialect::Whole, .statusRefused = Queries::StatusRefused::KeepsMembers},
     .customFields = CustomFields::NotOnListIDLookup,
     .refusals = {.field = "Fenwold response: "},

@@ -34,11 +34,6 @@ Ref<pmListObject> ItemWithLines::MemberOf(const itemGroupLine& line) const {
   return member;
 }
 
-void ItemWithLines::CheckMembersFound() {
-  for (const Ref<itemGroupLine>& line : Lines().Lines())
-    if (!line->ItemRef()->Object()) Errors()->Add(errors::InvalidItem, line->Item());
-}
-
 // ---- The group ----
 
 struct ItemGroupTable : ItemFrameTable<ItemGroup> {

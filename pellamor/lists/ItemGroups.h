@@ -3,8 +3,8 @@
 // A group and a sales-tax group both hold their members as lines
 // (itemGroupLines), replace them with the lines of every read, and find each
 // member through the company's item list by its full name. A member that
-// cannot be found is an entry in the record's Errors when it is validated,
-// and the library's "Invalid item specified" from an answer that needs it.
+// cannot be found is the library's "Invalid item specified" from an answer
+// that needs it; the group item's validation also reports it.
 //
 // A group item brings its members onto a sales form; the product only adds
 // it: its modify body raises and its own setters refuse once it is not New.
@@ -40,8 +40,6 @@ protected:
   itemGroupLines& Lines() const;
   // The member a line names; "Invalid item specified" when it cannot be found.
   automation::Ref<pmListObject> MemberOf(const itemGroupLine& line) const;
-  // One entry under the line's full name for each member that cannot be found.
-  void CheckMembersFound();
 
   std::string description_;
   automation::Ref<itemGroupLines> groupLines_;

@@ -65,7 +65,8 @@ namespace members = record::members;
 constexpr RecordType kTaxCodeType{"TaxCode", foObjectTypeTaxCode, foEnumListType{}, &NewListRecord<TaxCode>};
 constexpr RecordType kTemplateType{"Template", foObjectTypeTemplate, foEnumListType{}, &NewListRecord<Template>};
 
-// Templates pass over a second record of a name; tax codes refuse it.
+// Templates pass over a second record of a name, in any letter case, so
+// that the ones after it still load; tax codes refuse it.
 constexpr ListPolicy kTaxCodesPolicy{.type = kTaxCodeType,
                                      .writes = {.mode = Writes::Mode::ReadOnly},
                                      .deletes = Deletes::WithoutLookup};

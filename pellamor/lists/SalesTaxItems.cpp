@@ -16,13 +16,11 @@ using automation::MemberTable;
 using automation::Ref;
 using Form = record::Form;
 
-Currency TaxAtRate(Currency Amount, Currency TaxRate) {
-  return Currency::FromDouble((Amount * TaxRate).ToDouble() / 100.0);
-}
+// A percentage is a division by 100 of a decimal value, done in decimal: a
+// double would hold 0.00025 a little above or below the half it is.
+Currency TaxAtRate(Currency Amount, Currency TaxRate) { return (Amount * TaxRate).DividedBy(100); }
 
-Currency TaxAtSummedRate(Currency Amount, Currency TaxRate) {
-  return Currency::FromDouble(Amount.ToDouble() * (TaxRate.ToDouble() / 100.0));
-}
+Currency TaxAtSummedRate(Currency Amount, Currency TaxRate) { return Amount.ProductDividedBy(TaxRate, 100); }
 
 // ---- The sales-tax item ----
 
@@ -98,8 +96,9 @@ struct ItemSalesTaxGroupTable : ItemFrameTable<ItemSalesTaxGroup> {
       if (line->Quantity() != Currency::FromInteger(1))
         group.Errors()->Add(errors::SalesTaxGroupQuantity, line->Item());
   }
-  static void CheckMembersFound(R& group) { group.CheckMembersFound(); }
-  static constexpr Check Checks[] = {NameCheck, Check::Rule(&CheckQuantities), Check::Rule(&CheckMembersFound)};
+  // Only the quantities: a group validates whether or not its members exist
+  // or are sales-tax items, and the answers that need them raise instead.
+  static constexpr Check Checks[] = {NameCheck, Check::Rule(&CheckQuantities)};
 };
 
 ItemSalesTaxGroup::ItemSalesTaxGroup()

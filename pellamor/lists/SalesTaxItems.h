@@ -2,8 +2,8 @@
 // sales-tax group, whose rate is the sum of its members' rates.
 //
 // The tax on an amount keeps four decimals and is never rounded to cents:
-// the amount times the rate as a currency product, divided by 100 as a
-// double, back to currency with a half going to the even neighbour. A group
+// the amount times the rate as a currency product, divided by 100, a half
+// going to the even neighbour. A group
 // computes it twice over: member by member, each share rounded before it is
 // added (its own CalculateTax, which the transaction lines use), or once at
 // the summed rate (pmItemTax, which the transaction headers use); the two

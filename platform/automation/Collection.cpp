@@ -2,6 +2,9 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
+
+#include "platform/automation/Dispatch.h"
 
 namespace pellamor::automation {
 namespace {
@@ -37,6 +40,20 @@ Variant Collection::Item(const Variant& index) const { return items_.Item(Positi
 int32_t Collection::Count() const noexcept { return static_cast<int32_t>(items_.Count()); }
 
 void Collection::Remove(const Variant& index) { items_.Remove(PositionOf(index)); }
+
+Ref<Object> Collection::NewEnum() const { return MakeEnumerator(std::vector<Variant>(begin(), end())); }
+
+// In the slot order of VB's own Collection.
+const MemberTable* Collection::Members() const noexcept {
+  static const MemberTable table("Collection", {
+      Default(Method<&Collection::Item>("Item")),
+      Method<&Collection::Add>("Add"),
+      Get<&Collection::Count>("Count"),
+      Method<&Collection::Remove>("Remove"),
+      EnumeratorMember(Method<&Collection::NewEnum>("_NewEnum")),
+  });
+  return &table;
+}
 
 std::optional<std::string_view> Collection::KeyOf(const Variant& key) const {
   if (key.IsMissing()) return std::nullopt;

@@ -1,6 +1,8 @@
 // The late-bound VB Collection: Variants in the order they were added,
 // reached by 1-based position or by an optional text key that is compared
-// without regard to case.
+// without regard to case. A late-bound caller finds its members by name as
+// VB's own: Item (the default member), Add, Count, Remove and the
+// enumerator that For Each walks.
 #pragma once
 
 #include <cstdint>
@@ -34,9 +36,12 @@ public:
   // Removes the item that Item(index) returns; later items move down one.
   void Remove(const Variant& index);
 
-  // For Each, in order.
+  // For Each, in order; NewEnum walks a snapshot of the items.
   auto begin() const noexcept { return items_.begin(); }
   auto end() const noexcept { return items_.end(); }
+  Ref<Object> NewEnum() const;
+
+  const MemberTable* Members() const noexcept override;
 
 private:
   std::optional<std::string_view> KeyOf(const Variant& key) const;

@@ -41,6 +41,13 @@ int64_t RoundQuotient(int64_t quotient, int64_t remainder, int64_t divisor, Roun
   return Add(quotient, remainder < 0 ? -1 : 1);
 }
 
+// The largest divisor keeps the product of the two low parts below 10^16.
+constexpr int64_t kMaxDivisor = 10000;
+
+void CheckDivisor(int64_t divisor) {
+  if (divisor < 1 || divisor > kMaxDivisor) throw RuntimeError(errors::InvalidProcedureCall);
+}
+
 // An exact decimal number in ticks, rounded to four decimals with halves to even.
 Currency FromDecimal(DecimalNumber number) {
   number.RoundTo(4, Rounding::HalfEven);
@@ -94,17 +101,27 @@ Currency Currency::operator+(Currency other) const { return Currency(Add(ticks_,
 Currency Currency::operator-(Currency other) const { return Currency(Subtract(ticks_, other.ticks_)); }
 Currency Currency::operator-() const { return Currency(Subtract(0, ticks_)); }
 
-Currency Currency::operator*(Currency other) const {
-  // ticks × ticks / Scale without a 128-bit product: with a = aHigh × Scale + aLow
-  // and b = bHigh × Scale + bLow, the result is aHigh × b + aLow × bHigh +
-  // aLow × bLow / Scale. All three terms share the product's sign and only the
-  // last has a fraction, so the sum of their whole parts is the truncated
-  // result and the last remainder decides its rounding.
-  const int64_t aHigh = ticks_ / Scale, aLow = ticks_ % Scale;
-  const int64_t bHigh = other.ticks_ / Scale, bLow = other.ticks_ % Scale;
-  const int64_t lowProduct = aLow * bLow;  // below 10^8 in magnitude
-  const int64_t whole = Add(Add(Multiply(aHigh, other.ticks_), aLow * bHigh), lowProduct / Scale);
-  return Currency(RoundQuotient(whole, lowProduct % Scale, Scale, Rounding::HalfEven));
+Currency Currency::operator*(Currency other) const { return ProductDividedBy(other, 1); }
+
+Currency Currency::ProductDividedBy(Currency other, int64_t divisor) const {
+  CheckDivisor(divisor);
+  // ticks × ticks / unit, unit = Scale × divisor, without a 128-bit product:
+  // with a = aHigh × unit + aLow and b = bHigh × unit + bLow, the result is
+  // aHigh × b + aLow × bHigh + aLow × bLow / unit. All three terms share the
+  // product's sign and only the last has a fraction, so the sum of their
+  // whole parts is the truncated result and the last remainder decides its
+  // rounding.
+  const int64_t unit = Scale * divisor;
+  const int64_t aHigh = ticks_ / unit, aLow = ticks_ % unit;
+  const int64_t bHigh = other.ticks_ / unit, bLow = other.ticks_ % unit;
+  const int64_t lowProduct = aLow * bLow;  // below 10^16 in magnitude
+  const int64_t whole = Add(Add(Multiply(aHigh, other.ticks_), Multiply(aLow, bHigh)), lowProduct / unit);
+  return Currency(RoundQuotient(whole, lowProduct % unit, unit, Rounding::HalfEven));
+}
+
+Currency Currency::DividedBy(int64_t divisor) const {
+  CheckDivisor(divisor);
+  return Currency(RoundQuotient(ticks_ / divisor, ticks_ % divisor, divisor, Rounding::HalfEven));
 }
 
 }  // namespace pellamor::automation

@@ -61,6 +61,12 @@ public:
   Currency operator-(Currency other) const;
   Currency operator-() const;
   Currency operator*(Currency other) const;
+  // this × other ÷ divisor, and this ÷ divisor, each rounded once to four
+  // decimals with halves to even, from the exact value: a percentage taken
+  // through a double would miss a half that the decimal value has exactly.
+  // The divisor is 1 to 10000 (error 5 otherwise); error 6 on overflow.
+  Currency ProductDividedBy(Currency other, int64_t divisor) const;
+  Currency DividedBy(int64_t divisor) const;
   Currency& operator+=(Currency other) { return *this = *this + other; }
   Currency& operator-=(Currency other) { return *this = *this - other; }
 

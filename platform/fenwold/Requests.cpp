@@ -1,5 +1,7 @@
 #include "platform/fenwold/Requests.h"
 
+#include <optional>
+#include <string>
 #include <unordered_map>
 
 #include "platform/fenwold/Messages.h"
@@ -88,10 +90,28 @@ std::string_view DoctypeVersion(std::string_view doctype) {
   return identifier.substr(identifier.rfind(' ') + 1);
 }
 
-Version RequestVersion(const pugi::xml_document& doc, const HostSettings& host) {
+// The product's own version, as its processor's MajorVersion and
+// MinorVersion give it ("13.0"): what a client connected only for
+// subscriptions names its subscription requests with.
+std::string ProductVersionText(const HostSettings& host) {
+  return std::to_string(host.majorVersion) + "." + std::to_string(host.minorVersion);
+}
+
+// The newest fwXML version the product speaks, which its own version stands for.
+std::optional<Version> NewestVersion(const HostSettings& host) {
+  if (host.fwxmlVersions.empty()) return std::nullopt;
+  const auto newest = ParseVersion(host.fwxmlVersions.back());
+  if (!newest) return std::nullopt;
+  return newest->number;
+}
+
+Version RequestVersion(const pugi::xml_document& doc, const HostSettings& host, MessageSetKind set) {
   std::string_view text;
   for (pugi::xml_node node : doc.children())
     if (node.type() == pugi::node_doctype) text = DoctypeVersion(node.value());
+  if (set == MessageSetKind::Subscription && text == ProductVersionText(host)) {
+    if (const auto newest = NewestVersion(host)) return *newest;
+  }
   const auto version = ParseVersion(text);
   if (!version) Refuse("The request names no fwXML version in its DOCTYPE.");
   const bool knownEdition = version->prefix.empty() || version->prefix == host.edition;
@@ -181,7 +201,7 @@ std::string AnswerMessageSet(CompanyFile& file, std::string_view fileMode, std::
   pugi::xml_document doc;
   Parse(doc, request);
   HostSettings host = EffectiveHost(&file);
-  const Version version = RequestVersion(doc, host);
+  const Version version = RequestVersion(doc, host, form.kind);
   const pugi::xml_node set = MessageSet(doc, form.requestTag);
   const bool stopOnError = form.hasOnError && StopsOnError(set);
 

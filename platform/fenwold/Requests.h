@@ -19,6 +19,8 @@ PELLAMOR_API std::string AnswerRequest(CompanyFile& file, std::string_view fileM
 // The response to a request of the subscription message set
 // (FWXMLSubscriptionMsgsRq) on a company file, where the product keeps the
 // subscriptions. The set says nothing of errors: every message is answered.
+// Its DOCTYPE may name an fwXML version the product speaks or the product's
+// own version ("13.0"), which stands for the newest fwXML version.
 PELLAMOR_API std::string AnswerSubscriptionRequest(CompanyFile& file, std::string_view request);
 
 }  // namespace pellamor::fenwold

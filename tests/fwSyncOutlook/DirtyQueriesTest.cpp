@@ -179,5 +179,28 @@ TEST_F(DirtyQueries, ARefusedRequestEndsTheWalkWithTheRecordsBeforeIt) {
   EXPECT_EQ(Logged().back(), "ERROR - GetDirtyItems: The company file is busy");
 }
 
+// The engine and the add-in hold the result as an object: they read its
+// Count and walk it with For Each, late-bound.
+TEST_F(DirtyQueries, TheResultAnswersLateBoundCallers) {
+  Seed({Link(Contact("first"), "", kFolder, fwCust, true), Link(Contact("second"), "", kFolder, fwCust, true)});
+  for (const char* query : {"GetDirtyItems", "GetDirtyItems2"}) {
+    SCOPED_TRACE(query);
+    const Ref<automation::Object> items =
+        automation::Invoke(Ref<automation::Object>(db), query,
+                           {Variant(int32_t{DirtyInOutlook}), Variant(kFolder), Variant(int32_t{fwCust}), Variant(true)})
+            .ToObject();
+    ASSERT_TRUE(items);
+    EXPECT_EQ(automation::Invoke(items, "Count").ToLong(), 2);
+    std::vector<std::string> walked;
+    automation::ForEach(*items, [&](const Variant& item) {
+      walked.push_back(automation::Invoke(item.ToObject(), "FirstName").ToString());
+    });
+    EXPECT_EQ(walked, (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(automation::Invoke(automation::Invoke(items, "Item", {Variant(int32_t{2})}).ToObject(), "FirstName")
+                  .ToString(),
+              "second");
+  }
+}
+
 }  // namespace
 }  // namespace pellamor::veltrane

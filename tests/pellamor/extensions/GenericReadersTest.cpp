@@ -80,12 +80,14 @@ TEST_F(GenericReaders, DeletedItemsAskByTypeAndDatesAndReadEveryKind) {
   }
 }
 
-// Deleted transactions are not asked for: the request holds no message.
+// Deleted transactions are not asked for: the request holds no message, and
+// the answer to it, which holds none either, is no error.
 TEST_F(GenericReaders, ATransactionTypeAsksForNothing) {
   const auto deleted = New<DeletedItems>();
   processor->Answer(ResponseOf(""));
   EXPECT_EQ(deleted->GetAll(foObjectTypeInvoice), 0);
   EXPECT_EQ(LastMessages(), "");
+  EXPECT_EQ(deleted->Errors()->Count(), 0);
 }
 
 TEST_F(GenericReaders, ARefusedDeletedItemsQueryIsAnErrorNotAnEmptyList) {

@@ -177,11 +177,17 @@ TEST_F(ReadOnlyCollections, EachReadsItsWholeListWithOneUnfilteredQuery) {
   EXPECT_EQ(templates->Errors()->Item(Variant(1))->Number(), 500);
 }
 
+// A name that differs from an earlier one only in letter case is the same
+// key: the first template stays and the ones after it still load.
 TEST_F(ReadOnlyCollections, TemplatesPassOverASecondNameAndTaxCodesRefuseIt) {
   const auto templates = New<Templates>();
-  processor->Answer(ResponseOf(Message("TemplateQueryRs", "0", TemplateRet("Memo") + TemplateRet("Memo", "Invoice"))));
-  EXPECT_EQ(templates->GetAll(), 1);
-  EXPECT_EQ(templates->Item(Variant("Memo"))->AppliesTo(), fwTxnCreditMemo);
+  processor->Answer(ResponseOf(Message("TemplateQueryRs", "0",
+                                       TemplateRet("Memo") + TemplateRet("Memo", "Invoice") +
+                                           TemplateRet("MEMO", "Invoice") + TemplateRet("Receipt", "Invoice"))));
+  EXPECT_EQ(templates->GetAll(), 2);
+  EXPECT_THAT(test_support::KeysOf(*templates), ElementsAre("Memo", "Receipt"));
+  EXPECT_EQ(templates->Item(Variant("memo"))->AppliesTo(), fwTxnCreditMemo);
+  EXPECT_EQ(templates->Errors()->Count(), 0);
 
   const auto taxCodes = New<TaxCodes>();
   processor->Answer(ResponseOf(Message("TaxCodeQueryRs", "0", TaxCodeRet("Tax") + TaxCodeRet("Tax", "70-2"))));

@@ -82,22 +82,42 @@ TEST(SalesTaxItemInterfaces, StandInTheirSlotOrder) {
 // ---- Tax arithmetic ----
 
 // One item's tax keeps four decimals, a half going to the even neighbour; a
-// group's, member by member, rounds each share, and at the summed rate rounds once.
+// group's, member by member, rounds each share, and at the summed rate rounds
+// once. Exact decimal halves stay halves: 1 at 0.025 is 0.00025, which goes
+// down to 0.0002, where a double just above the half would go up.
 TEST(TaxArithmetic, KeepsFourDecimalsAndRoundsHalvesToEven) {
   struct Case {
     const char* amount;
     const char* rate;
     const char* atRate;
+    const char* atSummedRate;
   };
   const Case cases[] = {
-      {"100", "8.25", "8.25"},      {"19.99", "8.375", "1.6742"}, {"33.33", "8.375", "2.7914"},
-      {"0", "8.375", "0"},          {"-100", "8.25", "-8.25"},
-      // 0.01505 and 0.04505 before the division: the product's halves go to the even neighbour.
-      {"0.0301", "0.5", "0.0001"},  {"0.0901", "0.5", "0.0004"},
+      {"100", "8.25", "8.25", "8.25"},
+      {"19.99", "8.375", "1.6742", "1.6742"},
+      {"33.33", "8.375", "2.7914", "2.7914"},
+      {"0", "8.375", "0", "0"},
+      {"-100", "8.25", "-8.25", "-8.25"},
+      // 0.01505 and 0.04505 before the division: the product's halves go to
+      // the even neighbour, 0.015 and 0.045, whose hundredths are halves again.
+      {"0.0301", "0.5", "0.0002", "0.0002"},
+      {"0.0901", "0.5", "0.0004", "0.0005"},
+      {"1", "0.025", "0.0002", "0.0002"},
+      {"-1", "0.025", "-0.0002", "-0.0002"},
+      {"0.3", "0.05", "0.0002", "0.0002"},
+      // Amounts and rates whose double quotient lands on the wrong side of the last decimal.
+      {"91131.99", "5.299", "4829.0842", "4829.0842"},
+      {"-61386", "13.9125", "-8540.3272", "-8540.3272"},
+      {"-41148.31", "5.9231", "-2437.2556", "-2437.2555"},
+      {"1715.75", "7.02", "120.4456", "120.4456"},
+      {"22266.96", "9.4375", "2101.4444", "2101.4444"},
+      {"2732.5", "3.646", "99.627", "99.627"},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(TaxAtRate(Currency::Parse(c.amount), Currency::Parse(c.rate)), Currency::Parse(c.atRate))
-        << c.amount << " at " << c.rate;
+  for (const Case& c : cases) {
+    const Currency amount = Currency::Parse(c.amount), rate = Currency::Parse(c.rate);
+    EXPECT_EQ(TaxAtRate(amount, rate), Currency::Parse(c.atRate)) << c.amount << " at " << c.rate;
+    EXPECT_EQ(TaxAtSummedRate(amount, rate), Currency::Parse(c.atSummedRate)) << c.amount << " at " << c.rate;
+  }
 
   struct GroupCase {
     const char* amount;

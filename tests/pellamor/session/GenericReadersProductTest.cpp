@@ -125,5 +125,12 @@ TEST_F(GenericReadersAgainstProduct, ADeletedCustomerIsFoundAmongTheDeletedNames
   EXPECT_EQ(deleted->Errors()->Count(), 0);
 }
 
+// The product answers a request without a message with no answer at all.
+TEST_F(GenericReadersAgainstProduct, DeletedTransactionsAreAnEmptyListWithoutAnError) {
+  const auto deleted = New<DeletedItems>();
+  EXPECT_EQ(deleted->GetAll(foObjectTypeInvoice), 0);
+  EXPECT_EQ(deleted->Errors()->Count(), 0);
+}
+
 }  // namespace
 }  // namespace pellamor

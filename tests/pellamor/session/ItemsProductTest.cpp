@@ -301,17 +301,19 @@ TEST_F(ItemsAgainstProduct, SalesTaxItemsKeepTheirRateAndGroupsAnswerFromTheirMe
   EXPECT_EQ(New<Items>()->GetByFullName("City and State"), nullptr);
 }
 
-// A member the product does not hold is an entry in Validate and a library
-// error from the rate, never a crash.
-TEST_F(ItemsAgainstProduct, AGroupMemberThatCannotBeFoundIsReported) {
+// A group is valid whatever its members are, as long as each line counts
+// one; a member the product does not hold is a library error from the rate
+// and the tax that need it, never a crash.
+TEST_F(ItemsAgainstProduct, AGroupMemberThatCannotBeFoundValidatesAndFailsTheRate) {
   const Ref<Items> items = Master();
   const Ref<ItemSalesTaxGroup> group = items->AddSalesTaxGroup("Lost", "Lost member");
   group->GroupLines()->Add(Currency::FromInteger(1), "No Such Tax");
+  EXPECT_TRUE(group->Validate());
+  EXPECT_EQ(group->Errors()->Count(), 0);
   group->GroupLines()->Add(Currency::FromInteger(2), "State Tax");
   EXPECT_FALSE(group->Validate());
-  EXPECT_THAT(Fields(*group), ElementsAre("State Tax", "No Such Tax"));
+  EXPECT_THAT(Fields(*group), ElementsAre("State Tax"));
   EXPECT_EQ(group->Errors()->Item(Variant(1))->Number(), errors::SalesTaxGroupQuantity.number);
-  EXPECT_EQ(group->Errors()->Item(Variant(2))->Number(), errors::InvalidItem.number);
   EXPECT_EQ(test_support::ErrorNumberOf([&] { group->TaxRate(); }), errors::InvalidItem.number);
   EXPECT_EQ(test_support::ErrorNumberOf([&] { group->CalculateTax(Currency::FromInteger(1)); }),
             errors::InvalidItem.number);

@@ -1,6 +1,7 @@
 // Subscriptions against the simulated product: each kind committed, read
 // back and (for menu extensions) deleted through the connection's
-// collections, and a commit with one subscription the product refuses.
+// collections, a commit with one subscription the product refuses, and a
+// client connected only for subscriptions.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -115,6 +116,42 @@ TEST_F(SubscriptionsAgainstProduct, DataEventSubscriptionsAreCommittedAndReadBac
   const auto listed = New<DataEventSubcriptions>();
   EXPECT_EQ(listed->GetAll(), 1);
   EXPECT_EQ(listed->Item(Variant(1)).As<DataEventSubcription>()->SubscriberId(), kSubscriber);
+}
+
+// A client connected only for subscriptions has no session: it names its
+// requests with the product's own version and sends them all through
+// ProcessSubscription.
+class SubscriptionsConnectedForSubscriptions : public SubscriptionsAgainstProduct {
+protected:
+  void SetUp() override {
+    connection->RegisterEventGUID(kSubscriber);
+    connection->ConnectForSubscriptions("", "Subscription tests");
+    Session().errorMode = true;
+  }
+};
+
+TEST_F(SubscriptionsConnectedForSubscriptions, SubscribeFindTheSubscriptionHeldAndUnsubscribe) {
+  ASSERT_EQ(connection->fwXMLVersion(), "13.0");
+  const auto bell = UIEvents()->Add("Ledger Bell", std::string("Ledger.Bell"));
+  bell->SetCompanyFileOpenEvent(true);
+  EXPECT_EQ(UIEvents()->Commit(), 0);
+  EXPECT_EQ(bell->ObjectState(), foObjectStateClean);
+
+  const auto menu = Menus()->Add("Ledger Bell", fwMnuCustomers, std::string("Ledger.Bell"));
+  menu->MenuItems()->Add()->SetText("Ring");
+  EXPECT_EQ(Menus()->Commit(), 0);
+  EXPECT_EQ(menu->ObjectState(), foObjectStateClean);
+
+  const auto held = New<UIExtensionSubscriptions>();
+  EXPECT_EQ(held->GetAll(), 1);
+  EXPECT_EQ(held->Item(Variant(1)).As<UIExtensionSubscription>()->SubscriberId(), kSubscriber);
+  EXPECT_EQ(held->Delete(1), 0);
+  EXPECT_EQ(held->GetAll(), 0);
+
+  const std::vector<std::string> sent = Subscriptions();
+  ASSERT_EQ(sent.size(), 5u);
+  for (const std::string& request : sent) EXPECT_THAT(request, testing::HasSubstr("FWXML ZEZ 13.0//EN"));
+  EXPECT_THAT(SessionProcessor()->Requests(), testing::IsEmpty());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "platform/automation/Dispatch.h"
 #include "tests/support/ComErrors.h"
 
 namespace pellamor::automation {
@@ -149,6 +150,22 @@ TEST(Collection, HoldsObjectsByReference) {
   EXPECT_EQ(outer->Item("inner").AsObject().get(), inner.get());
   outer->Remove("Inner");
   EXPECT_EQ(inner->RefCount(), 1u);
+}
+
+// Whoever holds a collection only as an object reaches it as a script does.
+TEST(Collection, AnswersLateBoundCallersAsVBsOwnCollection) {
+  const Ref<Collection> c = OneTwoThree();
+  const Ref<Object> object = c;
+  EXPECT_EQ(Invoke(object, "Count").ToLong(), 3);
+  EXPECT_EQ(Invoke(object, "item", {Variant(int32_t{2})}).AsString(), "two");
+  Arguments key{Variant("THREE")};
+  EXPECT_EQ(InvokeDefault(*object, key).AsString(), "three");
+  Invoke(object, "Add", {Variant("zero"), Variant("Zero"), Variant(int32_t{1})});
+  Invoke(object, "Remove", {Variant("Two")});
+  std::vector<std::string> walked;
+  ForEach(*object, [&](const Variant& item) { walked.push_back(item.AsString()); });
+  EXPECT_THAT(walked, ElementsAre("zero", "one", "three"));
+  EXPECT_THAT([&] { Invoke(object, "Item", {Variant(int32_t{9})}); }, RaisesError(errors::SubscriptOutOfRange));
 }
 
 }  // namespace

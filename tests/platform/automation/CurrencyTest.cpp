@@ -215,6 +215,41 @@ TEST(Currency, ProductRoundsHalvesToEven) {
   }
 }
 
+// Rounded once from the exact quotient, so a decimal half is a half.
+TEST(Currency, ProductsAndQuotientsByADivisorRoundOnceHalvesToEven) {
+  const struct {
+    const char* a;
+    const char* b;
+    int64_t divisor;
+    const char* product;
+    const char* quotient;  // a / divisor
+  } cases[] = {
+      {"0.025", "1", 100, "0.0002", "0.0002"},  // 0.00025: a half, to even
+      {"0.035", "1", 100, "0.0004", "0.0004"},  // 0.00035: a half, to even
+      {"-0.025", "1", 100, "-0.0002", "-0.0002"},
+      {"1.04", "8.4", 100, "0.0874", "0.0104"},   // 0.08736
+      {"0.0301", "0.5", 100, "0.0002", "0.0003"},  // 0.0001505 rounded once, not 0.00015 to even
+      {"1715.75", "7.02", 100, "120.4456", "17.1575"},
+      {"0.0003", "0.5", 1, "0.0002", "0.0003"},
+      {"10", "3", 7, "4.2857", "1.4286"},
+      {"922337203685477.5807", "1", 1, "922337203685477.5807", "922337203685477.5807"},
+      {"-922337203685477.5808", "1", 10000, "-92233720368.5478", "-92233720368.5478"},
+  };
+  for (const auto& c : cases) {
+    const Currency a = Currency::Parse(c.a), b = Currency::Parse(c.b);
+    EXPECT_EQ(a.ProductDividedBy(b, c.divisor).ToString(), c.product) << c.a << " * " << c.b << " / " << c.divisor;
+    EXPECT_EQ(b.ProductDividedBy(a, c.divisor).ToString(), c.product) << c.b << " * " << c.a << " / " << c.divisor;
+    EXPECT_EQ(a.DividedBy(c.divisor).ToString(), c.quotient) << c.a << " / " << c.divisor;
+  }
+  for (const int64_t divisor : {int64_t{0}, int64_t{-1}, int64_t{10001}}) {
+    EXPECT_THAT([&] { Currency::FromInteger(1).DividedBy(divisor); }, RaisesError(errors::InvalidProcedureCall));
+    EXPECT_THAT([&] { Currency::FromInteger(1).ProductDividedBy(Currency::FromInteger(1), divisor); },
+                RaisesError(errors::InvalidProcedureCall));
+  }
+  EXPECT_THAT([] { Currency::FromInteger(100000000).ProductDividedBy(Currency::FromInteger(1000000000), 100); },
+              RaisesError(errors::Overflow));
+}
+
 TEST(Currency, ArithmeticOverflows) {
   const Currency max = Currency::FromTicks(kMaxTicks), min = Currency::FromTicks(kMinTicks);
   const Currency tick = Currency::FromTicks(1);

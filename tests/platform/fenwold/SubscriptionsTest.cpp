@@ -18,10 +18,11 @@ namespace errors = processor_errors;
 constexpr const char* kAda = "{0A1B2C3D-4E5F-4061-8273-94A5B6C7D8E9}";
 constexpr const char* kBea = "{FFEEDDCC-BBAA-4099-8877-665544332211}";
 
-std::string SubscriptionRequest(std::string_view messages) {
+std::string SubscriptionRequest(std::string_view messages, std::string_view version = "3.0") {
   return "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"
-         "<!DOCTYPE FWXML PUBLIC '-//BRENNICK//DTD FWXML ZEZ 3.0//EN' ><FWXML><FWXMLSubscriptionMsgsRq>" +
-         std::string(messages) + "</FWXMLSubscriptionMsgsRq></FWXML>";
+         "<!DOCTYPE FWXML PUBLIC '-//BRENNICK//DTD FWXML ZEZ " +
+         std::string(version) + "//EN' ><FWXML><FWXMLSubscriptionMsgsRq>" + std::string(messages) +
+         "</FWXMLSubscriptionMsgsRq></FWXML>";
 }
 
 std::string Callback() {
@@ -158,6 +159,29 @@ TEST_F(SubscriptionsTest, RequestsNotInTheMessagesFormAreRefusedWhole) {
         << c.what;
   }
   EXPECT_EQ(Status(Send("<UISubscriptionQueryRq></UISubscriptionQueryRq>")), "1") << "nothing was kept";
+}
+
+// A client connected only for subscriptions names its requests with the
+// product's own version, which only the subscription set takes.
+TEST_F(SubscriptionsTest, TheSubscriptionSetAlsoTakesTheProductsOwnVersion) {
+  const std::string productVersion =
+      std::to_string(processor_->MajorVersion()) + "." + std::to_string(processor_->MinorVersion());
+  ASSERT_EQ(productVersion, "13.0");
+  EXPECT_EQ(Status(processor_->ProcessSubscription(SubscriptionRequest(MenuAdd(kAda), productVersion))), "0");
+  const std::string listed = processor_->ProcessSubscription(SubscriptionRequest(
+      "<UIExtensionSubscriptionQueryRq><SubscriberID>" + std::string(kAda) + "</SubscriberID>"
+      "</UIExtensionSubscriptionQueryRq>",
+      productVersion));
+  EXPECT_EQ(Count(listed, "//UIExtensionSubscriptionRet"), 1) << listed;
+
+  for (const char* other : {"12.0", "13.1", "CA13.0"}) {
+    EXPECT_THAT([&] { processor_->ProcessSubscription(SubscriptionRequest(MenuAdd(kBea), other)); },
+                RaisesError(errors::MalformedRequest))
+        << other;
+  }
+  EXPECT_THAT([&] { Send("<UISubscriptionQueryRq></UISubscriptionQueryRq>", productVersion); },
+              RaisesError(errors::MalformedRequest))
+      << "not in the ordinary set";
 }
 
 // Without a session of its own, a processor answers subscriptions on the

@@ -1,0 +1,90 @@
+#include "fwSyncOutlook/EngineLog.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "fwSyncDataShare/LocalFile.h"
+#include "fwSyncDataShare/fwSyncDataShare.h"
+#include "fwSyncOutlook/EngineState.h"
+#include "platform/automation/Text.h"
+#include "platform/system/Clock.h"
+#include "platform/system/TextFile.h"
+
+namespace pellamor::veltrane {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int64_t kMillisecondsPerDay = 86'400'000;
+
+// The file that a path of the settings object names, on this machine.
+fs::path LogFile(const std::string& path) {
+  return ombrise::LocalFile(path, ThreadEngineState().Settings->DataDir());
+}
+
+// The message as it may be shown: the ticket of the session stays out of
+// every log.
+std::string Redacted(std::string_view message) {
+  const std::string& ticket = ThreadEngineState().Ticket;
+  return ticket.empty() ? std::string(message) : automation::Replace(message, ticket, "[ticket]");
+}
+
+std::string Stamped(std::string_view separator, std::string_view message) {
+  return GetLogTimeStamp(winsys::CurrentClock().UtcNow()) + std::string(separator) + Redacted(message);
+}
+
+}  // namespace
+
+std::string GetLogTimeStamp(automation::Date time) {
+  const double days = std::floor(time.Serial());
+  int64_t milliseconds = std::llround((time.Serial() - days) * kMillisecondsPerDay);
+  // A time that rounds up to midnight stays on its own day.
+  if (milliseconds >= kMillisecondsPerDay) milliseconds = kMillisecondsPerDay - 1;
+  const automation::Date::Parts date = automation::Date::FromSerial(days).ToParts();
+  char text[32];
+  std::snprintf(text, sizeof text, "%02d%02d%04d::%02d:%02d:%02d:%03d", date.month, date.day, date.year,
+                static_cast<int>(milliseconds / 3'600'000), static_cast<int>(milliseconds / 60'000 % 60),
+                static_cast<int>(milliseconds / 1000 % 60), static_cast<int>(milliseconds % 1000));
+  return text;
+}
+
+void SpitLog(std::string_view message, int32_t level) {
+  const EngineState& state = ThreadEngineState();
+  if (!state.Settings) return;
+  if (level != 0 && level > state.DebugLevel) return;
+  try {
+    const std::string line = Stamped(kEngineLogTag, message);
+    const fs::path file = LogFile(state.Settings->SpitLogPath());
+    std::error_code unknown;
+    const uintmax_t size = fs::file_size(file, unknown);
+    if (!unknown && size > kDebugLogCapBytes) fs::remove(file);
+    winsys::AppendLine(file, line);
+  } catch (...) {
+    // A line that cannot be written is lost; the run goes on.
+  }
+}
+
+void WriteSyncLog(std::string_view message) {
+  const EngineState& state = ThreadEngineState();
+  if (!state.Settings) return;
+  try {
+    winsys::AppendLine(LogFile(state.Settings->SyncLogPath()), Stamped(" - ", message));
+  } catch (...) {
+    // As SpitLog.
+  }
+}
+
+void ClearSyncLog() {
+  const EngineState& state = ThreadEngineState();
+  if (!state.Settings) return;
+  try {
+    std::error_code ignored;
+    fs::remove(LogFile(state.Settings->SyncLogPath()), ignored);
+  } catch (...) {
+    // Nothing to clear.
+  }
+}
+
+}  // namespace pellamor::veltrane

@@ -1,0 +1,34 @@
+// The enumerations of the engine's type library beyond those the link
+// database shares (EnumTypes.h). The add-in knows these names and values.
+#pragma once
+
+#include <cstdint>
+
+namespace pellamor::veltrane {
+
+// What the initial link pass reports for a record or a contact.
+enum fwIDReturnType : int32_t { LinkSuccess = 45, NoFenwoldMatch = 46, NoOutlookMatch = 47 };
+enum fwActionType : int32_t { addVendor = 49, addCustomer = 50, Linked = 51, Ignore = 52 };
+// What a pass proposes, or what the apply run did, for one link.
+enum fwSyncActionType : int32_t {
+  FenwoldMod = 2,
+  FenwoldAdd = 3,
+  OutlookMod = 4,
+  OutlookAdd = 5,
+  OutlookDel = 88,
+  ConflictResolve = 89,
+  AskMeLater = 90,
+  ConflictNonResolve = 95,
+  NoAction = 99,
+};
+enum fwSyncErrType : int32_t { OutlookToFW = 0, FWToOutlook = 1 };
+enum fwEnumType : int32_t { EntType = 14, SyncAction = 15, SyncErrType = 16, ConflictAction = 17 };
+
+// Why ConnectToFenwold refused a session, as FWConnectionFailed2 reports it.
+enum ConnectRefusal : int32_t {
+  kRefusedSampleCompany = 6,
+  kRefusedOldVersion = 7,
+  kRefusedUnknownEdition = 8,
+};
+
+}  // namespace pellamor::veltrane

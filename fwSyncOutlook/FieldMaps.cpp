@@ -1,0 +1,205 @@
+#include "fwSyncOutlook/FieldMaps.h"
+
+#include <array>
+#include <exception>
+#include <functional>
+#include <string>
+
+#include "fwSyncDataShare/fwDatabase.h"
+#include "fwSyncOutlook/ContactText.h"
+#include "fwSyncOutlook/ContactWrapper.h"
+#include "fwSyncOutlook/EngineLog.h"
+#include "pellamor/base/Address.h"
+#include "pellamor/lists/Customer.h"
+#include "pellamor/lists/Vendor.h"
+#include "platform/automation/ComError.h"
+#include "platform/automation/Variant.h"
+#include "platform/mail/ContactItem.h"
+
+namespace pellamor::veltrane {
+namespace {
+
+using automation::Ref;
+using automation::Variant;
+using ombrise::fwDatabase;
+
+constexpr std::array<MapValue, 22> kVocabulary = {{
+    {"Company", MapGroup::Company, "CompanyName"},
+    {"Department", MapGroup::Company, "Department"},
+    {"Business Phone", MapGroup::Telephone, "BusinessTelephoneNumber"},
+    {"Business Phone 2", MapGroup::Telephone, "Business2TelephoneNumber"},
+    {"Mobile Phone", MapGroup::Telephone, "MobileTelephoneNumber"},
+    {"Other Phone", MapGroup::Telephone, "OtherTelephoneNumber"},
+    {"Primary Phone", MapGroup::Telephone, "PrimaryTelephoneNumber"},
+    {"Email", MapGroup::Email, "Email1Address"},
+    {"Email 2", MapGroup::Email, "Email2Address"},
+    {"Email 3", MapGroup::Email, "Email3Address"},
+    {"Business Fax Number", MapGroup::Fax, "BusinessFaxNumber"},
+    {"Home Fax Number", MapGroup::Fax, "HomeFaxNumber"},
+    {"Other Fax Number", MapGroup::Fax, "OtherFaxNumber"},
+    {"Manager's Name", MapGroup::Person, "ManagerName"},
+    {"Assistant's Name", MapGroup::Person, "AssistantName"},
+    {"Children", MapGroup::Person, "Children"},
+    {"Spouse", MapGroup::Person, "Spouse"},
+    {"Referred By", MapGroup::Person, "ReferredBy"},
+    {"Body", MapGroup::Notes, "Body"},
+    {"Business Address", MapGroup::Address, "BusinessAddress"},
+    {"Home Address", MapGroup::Address, "HomeAddress"},
+    {"Other Address", MapGroup::Address, "OtherAddress"},
+}};
+
+using Setting = const std::string& (fwDatabase::*)() const noexcept;
+
+// One map of the settings: the record field it governs and the group its
+// value must belong to; for an address, which of the record's addresses.
+struct FieldMap {
+  Setting setting;
+  MapGroup group;
+  std::string_view field;
+  AddressKind address = kBillToAddress;
+};
+
+// In the order in which both directions apply them.
+constexpr std::array<FieldMap, 10> kCustomerMaps = {{
+    {&fwDatabase::CustNotesMap, MapGroup::Notes, "Notes"},
+    {&fwDatabase::CustCompanyMap, MapGroup::Company, "CompanyName"},
+    {&fwDatabase::CustPhoneMap, MapGroup::Telephone, "Phone"},
+    {&fwDatabase::CustAltPhoneMap, MapGroup::Telephone, "AltPhone"},
+    {&fwDatabase::CustBillToMap, MapGroup::Address, "BillTo", kBillToAddress},
+    {&fwDatabase::CustShipToMap, MapGroup::Address, "ShipTo", kShipToAddress},
+    {&fwDatabase::CustEmailMap, MapGroup::Email, "Email"},
+    {&fwDatabase::CustFaxMap, MapGroup::Fax, "Fax"},
+    {&fwDatabase::CustContactMap, MapGroup::Person, "Contact"},
+    {&fwDatabase::CustAltContactMap, MapGroup::Person, "AltContact"},
+}};
+constexpr std::array<FieldMap, 9> kVendorMaps = {{
+    {&fwDatabase::VendNotesMap, MapGroup::Notes, "Notes"},
+    {&fwDatabase::VendCompanyMap, MapGroup::Company, "CompanyName"},
+    {&fwDatabase::VendPhoneMap, MapGroup::Telephone, "Phone"},
+    {&fwDatabase::VendAltPhoneMap, MapGroup::Telephone, "AltPhone"},
+    {&fwDatabase::VendEmailMap, MapGroup::Email, "Email"},
+    {&fwDatabase::VendFaxMap, MapGroup::Fax, "Fax"},
+    {&fwDatabase::VendContactMap, MapGroup::Person, "Contact"},
+    {&fwDatabase::VendAltContactMap, MapGroup::Person, "AltContact"},
+    {&fwDatabase::VendAddressMap, MapGroup::Address, "Address", kVendorAddress},
+}};
+
+std::span<const FieldMap> MapsOf(fwEntType entityType) {
+  if (entityType == fwCust) return kCustomerMaps;
+  return kVendorMaps;
+}
+
+// The names that always map: record field, contact property.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kNames = {{
+    {"MiddleName", "MiddleName"},
+    {"FirstName", "FirstName"},
+    {"LastName", "LastName"},
+    {"Salutation", "Title"},
+}};
+
+std::string Described(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const automation::ComError& error) {
+    return error.Description();
+  } catch (const std::exception& error) {
+    return error.what();
+  } catch (...) {
+    return "an unknown failure";
+  }
+}
+
+// Runs one step of filling a contact; a failure is logged and the fill goes on.
+bool ContactStep(const std::function<void()>& step) {
+  try {
+    step();
+    return true;
+  } catch (...) {
+    SpitLog("Error populating Outlook fields: " + Described(std::current_exception()), 0);
+    return false;
+  }
+}
+
+std::string Text(const NameRecord& record, std::string_view field) { return record.Property(field).ToString(); }
+
+Ref<NameRecord> CopyOf(const NameRecord& record) {
+  if (const auto* customer = dynamic_cast<const Customer*>(&record)) return customer->Clone();
+  return dynamic_cast<const Vendor&>(record).Clone();
+}
+
+void FillAddressOfContact(mail::ContactItem& contact, const NameRecord& record, const FieldMap& map,
+                          const std::string& prefix) {
+  ContactStep([&] { contact.SetProperty(prefix + "Street", Variant(GetStreetFromAddress(record, map.address))); });
+  const auto part = [&](const char* property, std::string (Address::*value)() const) {
+    ContactStep([&] { contact.SetProperty(prefix + property, Variant((*AddressOfKind(record, map.address).*value)())); });
+  };
+  part("City", &Address::City);
+  part("Country", &Address::Country);
+  part("PostalCode", &Address::PostalCode);
+  part("State", &Address::State);
+}
+
+void FillAddressOfRecord(NameRecord& record, const FieldMap& map, const std::string& prefix,
+                         const ContactWrapper& contact, const NameRecord& before) {
+  SetAddressFromStreet(record, contact.Property(prefix + "Street"), map.address, contact, before);
+  const Ref<Address> address = AddressOfKind(record, map.address);
+  address->SetCity(contact.Property(prefix + "City"));
+  // A country is taken only into an address that has one: a new record keeps
+  // the product's own default.
+  if (!address->Country().empty()) address->SetCountry(contact.Property(prefix + "Country"));
+  address->SetPostalCode(contact.Property(prefix + "PostalCode"));
+  address->SetState(contact.Property(prefix + "State"));
+}
+
+}  // namespace
+
+std::span<const MapValue> MapVocabulary() { return kVocabulary; }
+
+std::string_view MappedProperty(std::string_view value, MapGroup group) {
+  for (const MapValue& entry : kVocabulary)
+    if (entry.group == group && entry.text == value) return entry.property;
+  return {};
+}
+
+void PopulateOutlookFields(mail::ContactItem& contact, automation::Object& entity, fwEntType entityType,
+                           const ombrise::fwDatabase& settings) {
+  NameRecord* record = nullptr;
+  if (!ContactStep([&] { record = &EntityOfType(entity, entityType); })) return;
+
+  if (!ContactStep([&] { contact.SetFileAs(GetFileAs(*record, entityType, settings)); }))
+    ContactStep([&] { contact.SetFileAs(""); });
+  for (const auto& [field, property] : kNames)
+    ContactStep([&] { contact.SetProperty(property, Variant(Text(*record, field))); });
+
+  for (const FieldMap& map : MapsOf(entityType)) {
+    const std::string property(MappedProperty((settings.*map.setting)(), map.group));
+    if (property.empty()) continue;
+    if (map.group == MapGroup::Address)
+      FillAddressOfContact(contact, *record, map, property);
+    else
+      ContactStep([&] { contact.SetProperty(property, Variant(Text(*record, map.field))); });
+  }
+}
+
+void PopulateFenwoldFields(const Ref<mail::ContactItem>& contact, automation::Object& entity, fwEntType entityType,
+                           const ombrise::fwDatabase& settings) {
+  try {
+    NameRecord& record = EntityOfType(entity, entityType);
+    const ContactWrapper wrapper(contact);
+    const Ref<NameRecord> before = CopyOf(record);
+    for (const auto& [field, property] : kNames) record.SetProperty(field, Variant(wrapper.Property(property)));
+
+    for (const FieldMap& map : MapsOf(entityType)) {
+      const std::string property(MappedProperty((settings.*map.setting)(), map.group));
+      if (property.empty()) continue;
+      if (map.group == MapGroup::Address)
+        FillAddressOfRecord(record, map, property, wrapper, *before);
+      else
+        record.SetProperty(map.field, Variant(wrapper.Property(property)));
+    }
+  } catch (...) {
+    SpitLog("Error populating Fenwold fields: " + Described(std::current_exception()), 0);
+  }
+}
+
+}  // namespace pellamor::veltrane

@@ -1,0 +1,63 @@
+// The field maps between a contact and a customer or vendor record.
+//
+// Each company file's settings name, for every mappable field of the record,
+// the contact field that exchanges its value with it. A map value takes
+// effect only when it belongs to its field's group ("Business Phone" for a
+// telephone, "Email 2" for an e-mail, ...), matched exactly; any other text,
+// "Not Mapped" included, maps nothing in either direction. The names always
+// map (FirstName, MiddleName, LastName; the record's Salutation with the
+// contact's Title), and the contact's File As is written from the record by
+// its format, never read back.
+//
+// The maps are applied in one order in both directions, so when two maps
+// name the same contact field the later one wins. Neither routine saves:
+// the caller saves the contact or commits the record.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "fwSyncOutlook/EnumTypes.h"
+#include "platform/automation/Export.h"
+#include "platform/automation/Object.h"
+
+namespace pellamor::mail {
+class ContactItem;
+}
+
+namespace pellamor::ombrise {
+class fwDatabase;
+}
+
+namespace pellamor::veltrane {
+
+// What kind of contact field a map value may name.
+enum class MapGroup { Company, Telephone, Email, Fax, Person, Notes, Address };
+
+struct MapValue {
+  std::string_view text;  // as the settings store it: "Business Phone"
+  MapGroup group;
+  // The contact property; for an address, the prefix of its five
+  // properties ("BusinessAddress" + "Street").
+  std::string_view property;
+};
+
+// Every map value, grouped.
+PELLAMOR_API std::span<const MapValue> MapVocabulary();
+// The contact property (or address prefix) that value names within group;
+// empty when value does not belong to group.
+PELLAMOR_API std::string_view MappedProperty(std::string_view value, MapGroup group);
+
+// Fills the contact from the record. Every step that fails is logged
+// ("Error populating Outlook fields: ") and the rest still happens.
+PELLAMOR_API void PopulateOutlookFields(mail::ContactItem& contact, automation::Object& entity,
+                                        fwEntType entityType, const ombrise::fwDatabase& settings);
+// Fills the record from the contact. The first step that fails is logged
+// ("Error populating Fenwold fields: ") and ends the fill; what was written
+// before stays written.
+PELLAMOR_API void PopulateFenwoldFields(const automation::Ref<mail::ContactItem>& contact,
+                                        automation::Object& entity, fwEntType entityType,
+                                        const ombrise::fwDatabase& settings);
+
+}  // namespace pellamor::veltrane

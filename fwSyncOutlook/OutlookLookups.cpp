@@ -1,0 +1,222 @@
+#include "fwSyncOutlook/OutlookLookups.h"
+
+#include <exception>
+
+#include "fwSyncDataShare/fwDatabase.h"
+#include "fwSyncOutlook/ContactText.h"
+#include "fwSyncOutlook/ContactWrapper.h"
+#include "fwSyncOutlook/EngineLog.h"
+#include "fwSyncOutlook/EngineState.h"
+#include "fwSyncOutlook/FieldMaps.h"
+#include "fwSyncOutlook/dbManager.h"
+#include "pellamor/lists/NameRecord.h"
+#include "platform/automation/ComError.h"
+#include "platform/automation/Text.h"
+#include "platform/automation/Variant.h"
+#include "platform/mail/Application.h"
+#include "platform/mail/Items.h"
+#include "platform/mail/MailErrors.h"
+
+namespace pellamor::veltrane {
+namespace {
+
+using automation::Ref;
+using automation::Variant;
+
+std::string Described(const std::exception& failure) {
+  if (const auto* error = dynamic_cast<const automation::ComError*>(&failure)) return error->Description();
+  return failure.what();
+}
+
+ombrise::fwDatabase& ActiveSettings() {
+  const Ref<ombrise::fwDatabase>& settings = ThreadEngineState().ActiveDB;
+  if (!settings) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet);
+  return *settings;
+}
+
+mail::NameSpace& MailNamespace() {
+  const Ref<mail::NameSpace>& space = ThreadEngineState().NameSpace;
+  if (!space) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet);
+  return *space;
+}
+
+dbManager& LinkDatabase() {
+  Ref<dbManager>& links = ThreadEngineState().LinkDb;
+  if (!links) links = automation::New<dbManager>();
+  return *links;
+}
+
+// The restriction that keeps the folder's Personal contacts out: one per
+// contact, its File As quoted with every apostrophe doubled.
+std::string NotFiledAs(const std::string& fileAs) {
+  return "[FileAs] <> '" + automation::Replace(fileAs, "'", "''") + "'";
+}
+
+}  // namespace
+
+Ref<mail::MAPIFolder> GetFolder(const std::string& FolderID) {
+  try {
+    const Ref<mail::MAPIFolder> folder = MailNamespace().GetFolderFromID(FolderID, Variant::Missing());
+    SpitLog("GetFolder - Folder obtained for: " + folder->Name(), 0);
+    return folder;
+  } catch (const automation::ComError& failure) {
+    if (failure.Description() == mail::errors::kObjectDeletedDescription)
+      SpitLog("GetFolder - Folder not located for ID: " + FolderID, 0);
+    return nullptr;
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+}
+
+Ref<mail::ContactItem> GetContact(const std::string& ListID, const Ref<mail::MAPIFolder>& folder) {
+  std::string entryID;
+  try {
+    entryID = LinkDatabase().GetEntryID(ListID);
+  } catch (const std::exception& failure) {
+    SpitLog("GetContact - Error: " + Described(failure), 0);
+    return nullptr;
+  }
+  if (entryID.empty()) {
+    SpitLog("GetContact - " + ListID + " not located in database, item enum initiated", 0);
+    return nullptr;
+  }
+  try {
+    return MailNamespace().GetItemFromID(entryID, Variant(folder->StoreID()));
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+}
+
+// The mail client's look-up by entry ID lists every folder of the store; a
+// contact of the sync folder, which is where the engine's contacts are, is
+// found in that folder alone.
+Ref<mail::ContactItem> GetContactFromID(const std::string& EntryID) {
+  try {
+    const Ref<mail::MAPIFolder> syncFolder = GetFolder(ActiveSettings().SyncFolderID());
+    if (!syncFolder) return nullptr;
+    syncFolder->Refresh();
+    for (const Ref<mail::ContactItem>& contact : syncFolder->Contents())
+      if (contact->EntryID() == EntryID) return contact;
+    return MailNamespace().GetItemFromID(EntryID, Variant(syncFolder->StoreID()));
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+}
+
+void GetSyncFolder() {
+  EngineState& state = ThreadEngineState();
+  try {
+    const ombrise::fwDatabase& settings = ActiveSettings();
+    state.SyncFolder = GetFolder(settings.SyncFolderID());
+    if (!state.SyncFolder) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet);
+    const bool personal = settings.SyncRestrictPersonal();
+    const bool privateToo = settings.SyncRestrictPrivate();
+    SpitLog(personal && privateToo ? "GetSyncFolder - Personal AND Private filters applied"
+            : privateToo           ? "GetSyncFolder - Private filter applied"
+            : personal             ? "GetSyncFolder - Personal filter applied"
+                                   : "GetSyncFolder - No filters applied",
+            1);
+    const Ref<mail::Items> all = state.SyncFolder->Items();
+    SpitLog("GetSyncFolder - " + std::to_string(all->Count()) + " contact items found before filter applied", 1);
+    state.SyncItems = all->Restrict(privateToo ? kContactsNotPrivate : kContactsOnly);
+    if (personal) {
+      const Ref<mail::Items> personalContacts = all->Restrict("[Categories] = 'Personal'");
+      for (int32_t i = 1, count = personalContacts->Count(); i <= count; ++i)
+        state.SyncItems = state.SyncItems->Restrict(NotFiledAs(personalContacts->Item(i)->FileAs()));
+    }
+    SpitLog("GetSyncFolder - " + std::to_string(state.SyncItems->Count()) +
+                " contact items remain after filter applied",
+            1);
+    SpitLog("GetSyncFolder - Sync Folder Established", 1);
+  } catch (const std::exception& failure) {
+    SpitLog("GetSyncFolder - ERROR: " + Described(failure), 0);
+  }
+}
+
+int32_t GetOnlyContactsCount(mail::MAPIFolder& folder) {
+  try {
+    return folder.Items()->Restrict(kContactsOnly)->Count();
+  } catch (const std::exception& failure) {
+    SpitLog("GetOnlyContactsCount - ERROR: " + Described(failure), 0);
+    return 0;
+  }
+}
+
+bool FolderCountMatch() {
+  bool match = false;
+  try {
+    const ombrise::fwDatabase& settings = ActiveSettings();
+    const Ref<mail::MAPIFolder> customers = GetFolder(settings.CustFolderID());
+    const Ref<mail::MAPIFolder> vendors = GetFolder(settings.VendFolderID());
+    bool customersDiffer = false;
+    if (customers) {
+      match = GetOnlyContactsCount(*customers) == LinkDatabase().GetItemCount(settings.CustFolderID());
+      customersDiffer = !match;
+    }
+    if (vendors && !customersDiffer)
+      match = LinkDatabase().GetItemCount(settings.VendFolderID()) == GetOnlyContactsCount(*vendors);
+    SpitLog(std::string("FolderCountMatch - Folder count match = ") + (match ? "True" : "False"), 0);
+  } catch (const std::exception& failure) {
+    SpitLog(std::string("FolderCountMatch - Folder count match = ") + (match ? "True" : "False"), 0);
+    SpitLog("FolderCountMatch - ERROR: " + Described(failure), 0);
+  }
+  return match;
+}
+
+void DeleteFolders() {
+  try {
+    const ombrise::fwDatabase& settings = ActiveSettings();
+    const ombrise::ktRunInitialOpt run = settings.InitialRun();
+    if (run == ombrise::RunVendor || run == ombrise::RunBoth)
+      if (const Ref<mail::MAPIFolder> vendors = GetFolder(settings.VendFolderID())) vendors->Delete();
+    if (run == ombrise::RunCustomer || run == ombrise::RunBoth)
+      if (const Ref<mail::MAPIFolder> customers = GetFolder(settings.CustFolderID())) customers->Delete();
+  } catch (const std::exception&) {
+    SpitLog("DeleteFolders - Error deleting folders", 0);
+  }
+}
+
+std::string GetMappedContactValue(const Ref<mail::ContactItem>& contact, fwEntType entityType, int16_t which) {
+  const ombrise::fwDatabase& settings = ActiveSettings();
+  const bool customer = entityType == fwCust;
+  MapGroup group;
+  const std::string* map;
+  switch (which) {
+    case kMappedCompany:
+      group = MapGroup::Company, map = &(customer ? settings.CustCompanyMap() : settings.VendCompanyMap());
+      break;
+    case kMappedTelephone:
+      group = MapGroup::Telephone, map = &(customer ? settings.CustPhoneMap() : settings.VendPhoneMap());
+      break;
+    case kMappedEmail:
+      group = MapGroup::Email, map = &(customer ? settings.CustEmailMap() : settings.VendEmailMap());
+      break;
+    default:
+      return {};
+  }
+  const std::string_view property = MappedProperty(*map, group);
+  return property.empty() ? std::string() : ContactWrapper(contact).Property(property);
+}
+
+Ref<mail::ContactItem> FileAsIndex::SearchForContact(const NameRecord& entity, fwEntType entityType) {
+  if (!built_) Build();
+  const std::string name = entityType == fwCust ? entity.FullName() : entity.Name();
+  const auto found = contacts_.find(automation::FoldCase(name));
+  const std::string logged = automation::Replace(name, "'", "''");
+  SpitLog("SearchForContact - " + logged +
+              (found != contacts_.end() ? " successfully mapped to a Fenwold entity" : " NOT mapped to a Fenwold entity"),
+          1);
+  return found != contacts_.end() ? found->second : nullptr;
+}
+
+void FileAsIndex::Build() {
+  contacts_.clear();
+  if (const Ref<mail::Items>& items = ThreadEngineState().SyncItems)
+    for (int32_t i = 1, count = items->Count(); i <= count; ++i) {
+      const Ref<mail::ContactItem> contact = items->Item(i);
+      contacts_.try_emplace(automation::FoldCase(contact->FileAs()), contact);
+    }
+  built_ = true;
+}
+
+}  // namespace pellamor::veltrane

@@ -1,0 +1,74 @@
+// How the engine finds things in the mail client: a folder by its entry ID,
+// a contact by the link table or by its own entry ID, the sync folder with
+// its contacts after the Private and Personal filters, a contact by the File
+// As text of a record, contact counts of folders, and the contact values
+// that the field maps select. They use the namespace, the active settings
+// and the link database of the thread's engine state, and return nothing
+// (or False, 0, "") instead of raising.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "fwSyncOutlook/EnumTypes.h"
+#include "platform/automation/Export.h"
+#include "platform/automation/Object.h"
+
+namespace pellamor {
+class NameRecord;
+}
+
+namespace pellamor::mail {
+class ContactItem;
+class Items;
+class MAPIFolder;
+}  // namespace pellamor::mail
+
+namespace pellamor::veltrane {
+
+inline constexpr const char* kContactsOnly = R"([MessageClass] = "IPM.Contact")";
+inline constexpr const char* kContactsNotPrivate = R"([Sensitivity] <> 'Private' AND [MessageClass] = "IPM.Contact")";
+
+PELLAMOR_API automation::Ref<mail::MAPIFolder> GetFolder(const std::string& FolderID);
+// The contact linked to ListID, in the store of folder; nothing (logged)
+// when the link table has no link for it.
+PELLAMOR_API automation::Ref<mail::ContactItem> GetContact(const std::string& ListID,
+                                                           const automation::Ref<mail::MAPIFolder>& folder);
+// The contact of EntryID, looked for in the sync folder first.
+PELLAMOR_API automation::Ref<mail::ContactItem> GetContactFromID(const std::string& EntryID);
+// Sets the thread's sync folder and its contacts after the filters that the
+// active settings ask for.
+PELLAMOR_API void GetSyncFolder();
+// The number of contacts in folder; 0 (logged) when it cannot be counted.
+PELLAMOR_API int32_t GetOnlyContactsCount(mail::MAPIFolder& folder);
+// Whether the customer and vendor folders hold as many contacts as the
+// link table links in them.
+PELLAMOR_API bool FolderCountMatch();
+// Deletes the contact folders that a cancelled first import made.
+PELLAMOR_API void DeleteFolders();
+
+// What a contact holds for one of the record's mapped fields.
+enum MappedValue : int16_t { kMappedCompany = 0, kMappedTelephone = 1, kMappedEmail = 3 };
+PELLAMOR_API std::string GetMappedContactValue(const automation::Ref<mail::ContactItem>& contact,
+                                               fwEntType entityType, int16_t which);
+
+// The contacts of the sync folder's filtered set by File As text, letter
+// case ignored as the mail client's Find ignores it. Built on first use from
+// the thread's set; one look-up per record of a pass instead of one Find,
+// which reads the whole set.
+class PELLAMOR_API FileAsIndex {
+public:
+  // The first contact of the set filed as the record's full name (a
+  // customer's FullName, a vendor's Name); nothing when none is.
+  automation::Ref<mail::ContactItem> SearchForContact(const NameRecord& entity, fwEntType entityType);
+  void Clear() { built_ = false, contacts_.clear(); }
+
+private:
+  void Build();
+
+  bool built_ = false;
+  std::unordered_map<std::string, automation::Ref<mail::ContactItem>> contacts_;
+};
+
+}  // namespace pellamor::veltrane

@@ -1,0 +1,255 @@
+// The engine object, its run frame and its connection to the company file.
+#include "fwSyncOutlook/fwSyncOutlook.h"
+
+#include <dlfcn.h>
+
+#include <cctype>
+#include <cfenv>
+#include <cmath>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+
+#include "fwSyncDataShare/fwDatabase.h"
+#include "fwSyncDataShare/fwDatabases.h"
+#include "fwSyncDataShare/fwSyncDataShare.h"
+#include "fwSyncOutlook/CrossUserLock.h"
+#include "fwSyncOutlook/EngineLog.h"
+#include "fwSyncOutlook/EngineState.h"
+#include "fwSyncOutlook/dbManager.h"
+#include "pellamor/base/Company.h"
+#include "pellamor/core/NotYetAvailable.h"
+#include "pellamor/session/FWConnection.h"
+#include "platform/automation/ComError.h"
+#include "platform/automation/Dispatch.h"
+#include "platform/forms/Desktop.h"
+#include "platform/mail/Application.h"
+#include "platform/mail/Items.h"
+
+namespace pellamor::veltrane {
+namespace {
+
+using automation::Ref;
+using automation::Variant;
+
+std::string Described(const std::exception& failure) {
+  if (const auto* error = dynamic_cast<const automation::ComError*>(&failure)) return error->Description();
+  return failure.what();
+}
+
+CrossUserLock EngineLock() { return CrossUserLock(&SpitLog); }
+
+// The folder this library was loaded from, where the request trace goes.
+std::filesystem::path EngineFolder() {
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<const void*>(&EngineFolder), &info) == 0 || !info.dli_fname) return {};
+  return std::filesystem::path(info.dli_fname).parent_path();
+}
+
+// The leading number of a text, as Val reads it; 0 when there is none.
+double LeadingNumber(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
+
+// The version text as a whole number, halves to even as CInt rounds; error 13
+// for a text that is no number.
+long WholeVersion(const std::string& text) {
+  char* end = nullptr;
+  const double number = std::strtod(text.c_str(), &end);
+  if (end == text.c_str() || *end != '\0') throw automation::RuntimeError(automation::errors::TypeMismatch);
+  return std::lrint(number);  // the default rounding mode: to nearest, halves to even
+}
+
+// Which refusal applies to a session of this fwXML version text; 0 when the
+// version is supported. The Canadian edition supports fwXML 3.0 and later,
+// the United States edition 4.0 and later.
+int32_t VersionRefusal(const std::string& version) {
+  if (version.rfind("CA", 0) == 0)
+    return LeadingNumber(version.substr(2, 3)) >= 3 ? 0 : kRefusedOldVersion;
+  if (!version.empty() && std::isdigit(static_cast<unsigned char>(version[0])))
+    return WholeVersion(version) >= 4 ? 0 : kRefusedOldVersion;
+  return kRefusedUnknownEdition;
+}
+
+}  // namespace
+
+fwSyncOutlook::~fwSyncOutlook() { ThreadEngineState().Release(); }
+
+void fwSyncOutlook::SetXMLDebug(bool value) { ThreadEngineState().XMLDebug = value; }
+void fwSyncOutlook::SetDebugLevel(ombrise::fwDebugLevel value) { ThreadEngineState().DebugLevel = value; }
+void fwSyncOutlook::SetHidePermissions(bool value) { ThreadEngineState().HidePermissions = value; }
+void fwSyncOutlook::SetActiveDBPath(const std::string& value) { ThreadEngineState().ActiveDBPath = value; }
+
+void fwSyncOutlook::ExecuteBackground() { RaiseNotYetAvailable("fwSyncOutlook.ExecuteBackground"); }
+void fwSyncOutlook::DoInitialSynchronization(const Ref<automation::Object>&) {
+  RaiseNotYetAvailable("fwSyncOutlook.DoInitialSynchronization");
+}
+std::string fwSyncOutlook::ProcessConflict(const Ref<automation::Object>&, ombrise::fwConflictAction) {
+  RaiseNotYetAvailable("fwSyncOutlook.ProcessConflict");
+}
+void fwSyncOutlook::BuildInitialLinks() { RaiseNotYetAvailable("The initial link pass"); }
+void fwSyncOutlook::OutlookToFenwold2() { RaiseNotYetAvailable("The pass from the mail client to the company file"); }
+void fwSyncOutlook::FenwoldToOutlook2() { RaiseNotYetAvailable("The pass from the company file to the mail client"); }
+
+void fwSyncOutlook::ExecuteBackground2(bool InitialRun) {
+  EngineState& state = ThreadEngineState();
+  std::string failure;
+  try {
+    state.Settings = automation::New<ombrise::fwSyncDataShare>();
+    SpitLog("ExecuteBackground2 - Successfully initiated", 1);
+    ClearSyncLog();
+    WriteSyncLog("Synchronization Initiated");
+    state.NameSpace = nameSpace_;
+    state.LinkDb = automation::New<dbManager>();
+    state.ActiveDB = LoadActiveDatabase();
+    SpitLog("ExecuteBackground2 - Active Database Secured", 1);
+    if (ConnectToFenwold()) {
+      EngineLock().UpdateTimeStamp(false);
+      GetSyncFolder();
+      contactsByFileAs_.Clear();
+      if (InitialRun) {
+        SpitLog("ExecuteBackground2 - Initial run proceeding", 1);
+        BuildInitialLinks();
+      } else {
+        RunIncrementalPasses();
+      }
+    }
+  } catch (const std::exception& error) {
+    failure = Described(error);
+    if (failure.empty()) failure = "an unknown failure";
+  }
+  EndRun(failure);
+}
+
+void fwSyncOutlook::EndRun(const std::string& failure) {
+  EngineState& state = ThreadEngineState();
+  SpitLog(failure.empty() ? "ExecuteBackground2 - Complete" : "ExecuteBackground2 - ERROR: " + failure, 1);
+  EngineLock().UpdateTimeStamp(false);
+  DisconnectFromFenwold();
+  // A settings file that cannot be written is the caller's to know: the
+  // passes' changes to the settings would be lost.
+  state.Settings->SaveManifest(false);
+  state.Settings = nullptr;
+  state.SyncFolder = nullptr;
+  state.SyncItems = nullptr;
+  state.ActiveDB = nullptr;
+  contactsByFileAs_.Clear();
+  bool cancelled = cancel_;
+  bool hidePermissions = state.HidePermissions;
+  events_.Raise([&](fwSyncOutlookEvents& sink) { sink.WorkDone(cancelled, hidePermissions); });
+}
+
+// An unknown company file gives nothing, and the run ends at the first use
+// of the settings.
+Ref<ombrise::fwDatabase> fwSyncOutlook::LoadActiveDatabase() {
+  EngineState& state = ThreadEngineState();
+  state.Settings->LoadFromManifest();
+  return state.Settings->Databases()->Item(Variant(state.ActiveDBPath));
+}
+
+void fwSyncOutlook::RunIncrementalPasses() {
+  RegisterNewContacts();
+  OutlookToFenwold2();
+  FenwoldToOutlook2();
+}
+
+void fwSyncOutlook::RegisterNewContacts() {
+  EngineState& state = ThreadEngineState();
+  if (!state.SyncFolder || !state.ActiveDB)
+    throw automation::RuntimeError(automation::errors::ObjectVariableNotSet);
+  const Ref<mail::Items> contacts = state.SyncFolder->Items()->Restrict(kContactsOnly);
+  if (!state.LinkDb) state.LinkDb = automation::New<dbManager>();
+  if (state.LinkDb->GetItemCount(state.ActiveDB->SyncFolderID()) >= contacts->Count()) return;
+  const Variant folderID(state.SyncFolder->EntryID());
+  for (int32_t i = 1, count = contacts->Count(); i <= count; ++i) {
+    const Ref<mail::ContactItem> contact = contacts->Item(i);
+    if (!state.LinkDb->ContactExists(contact->EntryID(), folderID))
+      state.LinkDb->AddNewContact(contact, "", std::string(), true);
+  }
+}
+
+bool fwSyncOutlook::ConnectToFenwold() {
+  EngineState& state = ThreadEngineState();
+  if (state.Connection) return true;
+  try {
+    // The connection is kept only once it has passed every check: a later
+    // run must not skip the checks on a connection that failed.
+    const Ref<FWConnection> connection = automation::New<FWConnection>();
+    if (state.XMLDebug) {
+      const std::string trace = (EngineFolder() / "tdXMLLog.xml").string();
+      SpitLog("ConnectToFenwold - XML Logging activated (" + trace + ")", 0);
+      connection->SetDebugLogPath(trace);
+    }
+    connection->RegisterDataExtensionsGUID(kContactSyncFieldsOwner);
+    state.Ticket = ticket_;
+    connection->SetRequestProcessor(reqPro_, ticket_);
+    connection->Connect("", "Tandera", fwOpenModeDontCare, std::string());
+    connection->SetErrorMode(false);
+    SpitLog("ConnectToFenwold - Connect Success (Version " + std::to_string(connection->FWMajorVersion()) + "." +
+                std::to_string(connection->FWMinorVersion()) + ")",
+            0);
+    SpitLog("ConnectToFenwold - XMLVersion: " + connection->fwXMLVersion(), 0);
+    const Ref<Company> company = connection->Company();
+    const int32_t refusal =
+        company && company->IsSampleCompany() ? kRefusedSampleCompany : VersionRefusal(connection->fwXMLVersion());
+    if (refusal != 0) {
+      RaiseConnectionFailed(refusal);
+      DisconnectFromFenwold();
+      return false;
+    }
+    state.Connection = connection;
+    return true;
+  } catch (const automation::ComError& error) {
+    // The product's own words: the user sees what the product said.
+    SpitLog("ConnectToFenwold - ERROR: " + error.Description(), 0);
+    if (state.Desktop) state.Desktop->MsgBox(error.Description(), forms::vbOKOnly | forms::vbCritical, "Tandera");
+    RaiseConnectionFailed(error.Number());
+    return false;
+  }
+}
+
+void fwSyncOutlook::RaiseConnectionFailed(int32_t number) {
+  events_.Raise([&](fwSyncOutlookEvents& sink) { sink.FWConnectionFailed2(number); });
+}
+
+// The session belongs to the add-in, which releases the lock and ends the
+// session after the run; the thread's connection stays for the next run.
+void fwSyncOutlook::DisconnectFromFenwold() { SpitLog("DisconnectFromFenwold - Fenwold connection terminated", 0); }
+
+Variant fwSyncOutlook::GetErrDescription(int32_t ErrorNumber) {
+  SpitLog("GetErrDescription - Critical error found: " + std::to_string(ErrorNumber), 0);
+  switch (static_cast<uint32_t>(ErrorNumber)) {
+    case 0x8004040Du:
+      return Variant("There was a critical failure while communicating with Fenwold.  Try restarting Fenwold and "
+                     "then retry.");
+    case 0xA9340403u:
+      return Variant("There was an unspecified error while importing your contacts.  Your folder size limit may "
+                     "have been exceeded.");
+    case 9u:
+      return Variant();
+    default:
+      SpitLog("GetErrDescription - Unhandled error code: " + std::to_string(ErrorNumber), 0);
+      return Variant("Unknown critical error.  Contact Brennick technical support.");
+  }
+}
+
+const automation::MemberTable* fwSyncOutlook::Members() const noexcept {
+  using namespace automation;
+  using C = fwSyncOutlook;
+  static const MemberTable table("fwSyncOutlook", {
+      Get<&C::NameSpace>("NameSpace"), Set<&C::SetNameSpace>("NameSpace"),
+      Get<&C::ReqPro>("ReqPro"), Set<&C::SetReqPro>("ReqPro"),
+      Get<&C::Ticket>("Ticket"), Let<&C::SetTicket>("Ticket"),
+      Get<&C::PermissionsRestrict>("PermissionsRestrict"), Let<&C::SetPermissionsRestrict>("PermissionsRestrict"),
+      Get<&C::OutlookAddCtr>("OutlookAddCtr"), Let<&C::SetOutlookAddCtr>("OutlookAddCtr"),
+      Let<&C::SetXMLDebug>("XMLDebug"),
+      Let<&C::SetDebugLevel>("DebugLevel"),
+      Let<&C::SetHidePermissions>("HidePermissions"),
+      Let<&C::SetActiveDBPath>("ActiveDBPath"),
+      Method<&C::ExecuteBackground>("ExecuteBackground"),
+      Method<&C::ExecuteBackground2>("ExecuteBackground2"),
+      Method<&C::DoInitialSynchronization>("DoInitialSynchronization"),
+      Method<&C::ProcessConflict>("ProcessConflict"),
+  });
+  return &table;
+}
+
+}  // namespace pellamor::veltrane

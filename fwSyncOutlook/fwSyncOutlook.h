@@ -1,0 +1,145 @@
+// The synchronisation engine: compares the customers and vendors of the open
+// company file with the contacts of the sync folder and reports what it
+// proposes through its events; the add-in reviews the proposals and has the
+// engine apply them.
+//
+// The engine has no thread of its own: every member runs inside the caller's
+// call and every event is raised synchronously. What the engine keeps once
+// per thread (EngineState) is shared by every engine object there, and the
+// end of any engine object releases the thread's namespace, link database,
+// active settings and sync folder.
+//
+// The engine raises nothing to its caller from a run: outcomes travel as
+// events, or only as debug-log lines.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "fwSyncDataShare/EnumTypes.h"
+#include "fwSyncOutlook/EngineTypes.h"
+#include "fwSyncOutlook/EnumTypes.h"
+#include "fwSyncOutlook/OutlookLookups.h"
+#include "fwSyncDataShare/fwDatabase.h"
+#include "platform/automation/Events.h"
+#include "platform/automation/Export.h"
+#include "platform/automation/Object.h"
+#include "platform/automation/Variant.h"
+#include "platform/mail/Application.h"
+
+namespace pellamor::ombrise {
+class fwDatabase;
+}
+
+namespace pellamor::veltrane {
+
+// The engine's events, in interface order. Every argument is passed by
+// reference; the engine reads back only the Cancel of RecordProcessed.
+class PELLAMOR_API fwSyncOutlookEvents {
+public:
+  virtual void WorkDone(bool& /*Cancelled*/, bool& /*HidePermissions*/) {}
+  virtual void FWConnectionFailed(int32_t& /*ErrorNumber*/, std::string& /*ErrorDescription*/) {}
+  virtual void FWConnectionFailed2(int32_t& /*ErrNumber*/) {}
+  virtual void RecordProcessed(int16_t& /*RecordNumber*/, int16_t& /*TotalRecords*/,
+                               fwSyncActionType& /*ActionType*/, bool& /*Cancel*/, fwEntType& /*EntityType*/) {}
+  virtual void BackError(int32_t& /*ErrorNumber*/, std::string& /*ErrorDescription*/,
+                         automation::Ref<ombrise::fwDatabase>& /*dbObject*/) {}
+  virtual void SyncError(std::string& /*ErrorDescription*/, fwSyncErrType& /*ErrorType*/,
+                         fwSyncActionType& /*ActionType*/, fwEntType& /*EntityType*/, std::string& /*Name*/) {}
+  virtual void SyncConflict(automation::Ref<mail::ContactItem>& /*OlContact*/,
+                            automation::Ref<automation::Object>& /*FwEntity*/, fwEntType& /*EntityType*/,
+                            bool& /*IsDupe*/, std::string& /*Name*/) {}
+  virtual void FWConnectionEstablished(std::string& /*CompanyFile*/) {}
+  virtual void FWConnectionTerminated() {}
+  virtual void ReturnLink(std::string& /*EntryID*/, std::string& /*ListID*/, std::string& /*EntryName*/,
+                          fwEntType& /*EntType*/, fwIDReturnType& /*ReturnType*/, std::string& /*CompName*/,
+                          std::string& /*FileAs*/, std::string& /*Phone*/, std::string& /*Email*/,
+                          int32_t& /*TotalCount*/) {}
+  virtual void ReturnAction(std::string& /*EntryID*/, std::string& /*ListID*/, std::string& /*EntryName*/,
+                            fwSyncActionType& /*TheAction*/, std::string& /*CompName*/, std::string& /*FileAs*/,
+                            std::string& /*Phone*/, std::string& /*Email*/, int32_t& /*TotalCount*/,
+                            fwEntType& /*EntType*/) {}
+
+protected:
+  ~fwSyncOutlookEvents() = default;
+};
+
+// The owner of the contact-sync components' custom fields (the lock), the
+// same that the add-in registers.
+inline constexpr const char* kContactSyncFieldsOwner = "{3F1D6B2A-8C47-4E95-A0D3-5B7E2C9F1A64}";
+
+class PELLAMOR_API fwSyncOutlook : public automation::Object {
+public:
+  fwSyncOutlook() = default;
+  const automation::MemberTable* Members() const noexcept override;
+
+  // ---- The type library's members, in slot order.
+  automation::Ref<mail::NameSpace> NameSpace() const { return nameSpace_; }
+  void SetNameSpace(const automation::Ref<mail::NameSpace>& value) { nameSpace_ = value; }
+  automation::Ref<automation::Object> ReqPro() const { return reqPro_; }
+  void SetReqPro(const automation::Ref<automation::Object>& value) { reqPro_ = value; }
+  std::string Ticket() const { return ticket_; }
+  void SetTicket(const std::string& value) { ticket_ = value; }
+  ombrise::fwPermissionsRestrict PermissionsRestrict() const noexcept { return permissionsRestrict_; }
+  void SetPermissionsRestrict(ombrise::fwPermissionsRestrict value) noexcept { permissionsRestrict_ = value; }
+  int16_t OutlookAddCtr() const noexcept { return outlookAddCtr_; }
+  void SetOutlookAddCtr(int16_t value) noexcept { outlookAddCtr_ = value; }
+  // These four write the thread's engine state.
+  void SetXMLDebug(bool value);
+  void SetDebugLevel(ombrise::fwDebugLevel value);
+  void SetHidePermissions(bool value);
+  void SetActiveDBPath(const std::string& value);
+  // The import run without review; not available in this version.
+  void ExecuteBackground();
+  // One run for the company file of ActiveDBPath: proposes links (initial
+  // run) or changes; ends with exactly one WorkDone.
+  void ExecuteBackground2(bool InitialRun);
+  // Applies the accepted links; not available in this version.
+  void DoInitialSynchronization(const automation::Ref<automation::Object>& Links);
+  // Resolves one conflict; not available in this version.
+  std::string ProcessConflict(const automation::Ref<automation::Object>& ConflictObject,
+                              ombrise::fwConflictAction Action);
+
+  automation::EventSource<fwSyncOutlookEvents>& Events() noexcept { return events_; }
+
+  // ---- For the passes and the tests.
+  // True when the thread's connection is usable; connects on the handed-over
+  // session the first time. A refused session raises FWConnectionFailed2.
+  bool ConnectToFenwold();
+  // Enters the sync folder's contacts that the link table does not know yet,
+  // marked dirty in the mail client.
+  void RegisterNewContacts();
+  // The user's text for a critical error number; empty for error 9.
+  static automation::Variant GetErrDescription(int32_t ErrorNumber);
+  // The File As index of this run's sync folder.
+  FileAsIndex& ContactsByFileAs() noexcept { return contactsByFileAs_; }
+
+protected:
+  ~fwSyncOutlook() override;
+
+  // The passes of a run. The initial link pass and the incremental passes
+  // are not part of this version: they raise, and the run ends through its
+  // error path.
+  virtual void BuildInitialLinks();
+  virtual void OutlookToFenwold2();
+  virtual void FenwoldToOutlook2();
+
+private:
+  automation::Ref<ombrise::fwDatabase> LoadActiveDatabase();
+  void RunIncrementalPasses();
+  void DisconnectFromFenwold();
+  // The end of a run: logged, lock stamped, settings saved, WorkDone.
+  void EndRun(const std::string& failure);
+  void RaiseConnectionFailed(int32_t number);
+
+  automation::Ref<mail::NameSpace> nameSpace_;
+  automation::Ref<automation::Object> reqPro_;
+  std::string ticket_;
+  ombrise::fwPermissionsRestrict permissionsRestrict_{};
+  int16_t outlookAddCtr_ = 0;
+  bool cancel_ = false;
+  FileAsIndex contactsByFileAs_;
+  automation::EventSource<fwSyncOutlookEvents> events_;
+};
+
+}  // namespace pellamor::veltrane

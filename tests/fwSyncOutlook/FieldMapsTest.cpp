@@ -1,0 +1,122 @@
+// The field maps in both directions: which values map, in which order, and
+// what a failing step leaves.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fwSyncOutlook/FieldMaps.h"
+#include "tests/fwSyncOutlook/EngineTestSupport.h"
+
+namespace pellamor::veltrane {
+namespace {
+
+using automation::Variant;
+using test_support::Record;
+
+class FieldMapsTest : public test_support::EngineRecordTest {};
+
+TEST_F(FieldMapsTest, AValueMapsOnlyWithinItsOwnGroupAndExactly) {
+  struct Case {
+    const char* value;
+    MapGroup group;
+    const char* property;
+  };
+  const std::vector<Case> cases = {
+      {"Business Phone", MapGroup::Telephone, "BusinessTelephoneNumber"},
+      {"business phone", MapGroup::Telephone, ""},
+      {"Company", MapGroup::Telephone, ""},
+      {"Not Mapped", MapGroup::Company, ""},
+      {"", MapGroup::Email, ""},
+      {"Department", MapGroup::Company, "Department"},
+      {"Email 3", MapGroup::Email, "Email3Address"},
+      {"Home Fax Number", MapGroup::Fax, "HomeFaxNumber"},
+      {"Referred By", MapGroup::Person, "ReferredBy"},
+      {"Body", MapGroup::Notes, "Body"},
+      {"Other Address", MapGroup::Address, "OtherAddress"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MappedProperty(c.value, c.group), c.property) << c.value;
+}
+
+TEST_F(FieldMapsTest, ARecordFillsTheContactThroughItsMaps) {
+  settings->SetCustFileAs("Last, First Middle");
+  settings->SetCustCompanyMap("Department");
+  settings->SetCustPhoneMap("Business Phone");
+  settings->SetCustAltPhoneMap("Business Phone");  // the later map wins
+  settings->SetCustEmailMap("Email 2");
+  settings->SetCustNotesMap("Body");
+  settings->SetCustFaxMap("Not Mapped");
+  settings->SetCustContactMap("Company");  // another group's value
+  settings->SetCustBillToMap("Business Address");
+  const auto customer = Record<Customer>({{"FirstName", "Ann"}, {"LastName", "Lee"}, {"Salutation", "Dr."},
+                                          {"CompanyName", "Acme Tools"}, {"Phone", "555-1"}, {"AltPhone", "555-2"},
+                                          {"Email", "ann@acme.test"}, {"Fax", "555-3"}, {"Contact", "Bob"},
+                                          {"Notes", "Call first"}});
+  test_support::Fill(*customer->BillTo(), {"Acme Tools", "12 Main St", "", "", "Dover", "DE", "19901", "US"});
+  const auto contact = NewContact();
+
+  PopulateOutlookFields(*contact, *customer, fwCust, *settings);
+
+  EXPECT_EQ(contact->FileAs(), "Lee, Ann");
+  EXPECT_EQ(PropertyOf(*contact, "Title"), "Dr.");
+  EXPECT_EQ(PropertyOf(*contact, "Department"), "Acme Tools");
+  EXPECT_EQ(PropertyOf(*contact, "CompanyName"), "");
+  EXPECT_EQ(PropertyOf(*contact, "BusinessTelephoneNumber"), "555-2");
+  EXPECT_EQ(PropertyOf(*contact, "Email2Address"), "ann@acme.test");
+  EXPECT_EQ(PropertyOf(*contact, "BusinessFaxNumber"), "");
+  EXPECT_EQ(PropertyOf(*contact, "ManagerName"), "");
+  EXPECT_EQ(PropertyOf(*contact, "BusinessAddressStreet"), "12 Main St");
+  EXPECT_EQ(PropertyOf(*contact, "BusinessAddressCity"), "Dover");
+  EXPECT_EQ(PropertyOf(*contact, "BusinessAddressPostalCode"), "19901");
+  EXPECT_NE(PropertyOf(*contact, "Body").find("Call first"), std::string::npos);
+}
+
+TEST_F(FieldMapsTest, AContactFillsANewRecordWithoutItsCountry) {
+  settings->SetCustPhoneMap("Mobile Phone");
+  settings->SetCustAltPhoneMap("Mobile Phone");
+  settings->SetCustCompanyMap("Company");
+  settings->SetCustBillToMap("Business Address");
+  const auto contact = NewContact();
+  for (const auto& [name, value] :
+       {std::pair{"FirstName", "Ann"}, {"LastName", "Lee"}, {"Title", "Dr."}, {"CompanyName", "Acme Tools"},
+        {"MobileTelephoneNumber", "555-9"}, {"BusinessAddressStreet", "12 Main St"}, {"BusinessAddressCity", "Dover"},
+        {"BusinessAddressCountry", "US"}})
+    contact->SetProperty(name, Variant(value));
+  const auto customer = Record<Customer>({});
+
+  PopulateFenwoldFields(contact, *customer, fwCust, *settings);
+
+  EXPECT_EQ(customer->FirstName(), "Ann");
+  EXPECT_EQ(customer->Property("Salutation").ToString(), "Dr.");
+  EXPECT_EQ(customer->Phone(), "555-9");
+  EXPECT_EQ(customer->Property("AltPhone").ToString(), "555-9");
+  EXPECT_EQ(customer->CompanyName(), "Acme Tools");
+  const auto lines = test_support::LinesOf(*customer->BillTo());
+  EXPECT_EQ(lines.line1, "Acme Tools");
+  EXPECT_EQ(lines.line2, "Ann Lee");
+  EXPECT_EQ(lines.line3, "12 Main St");
+  EXPECT_EQ(lines.city, "Dover");
+  EXPECT_EQ(lines.country, "");
+}
+
+TEST_F(FieldMapsTest, ARefusedFieldEndsTheFillOfARecordAndIsLogged) {
+  // Vendor notes may be changed only from fwXML 3.0 on.
+  SetVersion("2.0", "2");
+  settings->SetVendNotesMap("Body");
+  settings->SetVendPhoneMap("Business Phone");
+  const auto vendor = Record<Vendor>({{"FirstName", "Old"}, {"Phone", "555-0"}});
+  test_support::MarkRead(*vendor);
+  const auto contact = NewContact();
+  contact->SetProperty("FirstName", Variant("Ann"));
+  contact->SetProperty("Body", Variant("Call first"));
+  contact->SetProperty("BusinessTelephoneNumber", Variant("555-1"));
+
+  PopulateFenwoldFields(contact, *vendor, fwVend, *settings);
+
+  EXPECT_EQ(vendor->FirstName(), "Ann");
+  EXPECT_EQ(vendor->Notes(), "");
+  EXPECT_EQ(vendor->Phone(), "555-0");
+}
+
+}  // namespace
+}  // namespace pellamor::veltrane
