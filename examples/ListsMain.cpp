@@ -20,7 +20,7 @@
 #include "pellamor/lists/Vendors.h"
 #include "pellamor/session/FWConnection.h"
 #include "pellamor/session/TypedCollections.h"
-#include "pellamor/transactions/txnLinkedTransactions.h"
+#include "pellamor/base/txnLinkedTransactions.h"
 #include "platform/automation/ComError.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/automation/Format.h"

@@ -15,6 +15,7 @@
 #include "pellamor/base/Lists.h"
 #include "pellamor/base/Preferences.h"
 #include "pellamor/base/pmListObjectRef.h"
+#include "pellamor/base/txnLinkedTransactions.h"
 #include "pellamor/session/FWConnection.h"
 #include "pellamor/session/PellamorGlobals.h"
 #include "pellamor/session/TypedCollections.h"
@@ -50,7 +51,6 @@
 #include "pellamor/lists/ToDoList.h"
 #include "pellamor/lists/Vendor.h"
 #include "pellamor/lists/Vendors.h"
-#include "pellamor/transactions/txnLinkedTransactions.h"
 
 // ---- Custom fields ----
 #include "pellamor/extensions/CustomFieldDefinitions.h"

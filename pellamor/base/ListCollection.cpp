@@ -54,7 +54,7 @@ xmlBldr& GivenBuilder(const Ref<xmlBldr>& builder, std::string_view source) {
 }  // namespace
 
 ListCollection::ListCollection(const ListPolicy& policy)
-    : policy_(policy), members_(policy.recordName), errors_(automation::New<pmErrors>()) {}
+    : policy_(policy), members_(policy.type.name), errors_(automation::New<pmErrors>()) {}
 
 ListCollection::~ListCollection() = default;
 
@@ -72,7 +72,7 @@ const Ref<ListRecord>& ListCollection::Find(const Variant& vntIndexKey) const {
 }
 
 Ref<ListRecord> ListCollection::Item(const Variant& vntIndexKey) const {
-  if (!policy_.memberNumber) return Find(vntIndexKey);
+  if (!policy_.keys.number) return Find(vntIndexKey);
   Variant key = vntIndexKey;
   return ItemOfKey(key);
 }
@@ -87,7 +87,7 @@ bool ListCollection::ItemExists(const Variant& vntIndexKey) const {
 // counted in characters; a text without the separator is all number.
 std::optional<std::string> ListCollection::NumberPartOf(Variant& vntIndexKey) const {
   static constexpr std::string_view kSeparator = "\u00B7 ";
-  if (!policy_.memberNumber || vntIndexKey.Type() != automation::VarType::String) return std::nullopt;
+  if (!policy_.keys.number || vntIndexKey.Type() != automation::VarType::String) return std::nullopt;
   const std::string& text = vntIndexKey.AsString();
   const size_t dot = automation::InStr(text, kSeparator);
   if (dot == 0) return text;
@@ -99,7 +99,7 @@ std::optional<std::string> ListCollection::NumberPartOf(Variant& vntIndexKey) co
 
 Ref<ListRecord> ListCollection::MemberNumbered(std::string_view number) const {
   for (const Ref<ListRecord>& member : members_)
-    if (policy_.memberNumber(*member) == number) return member;
+    if (policy_.keys.number(*member) == number) return member;
   return nullptr;
 }
 
@@ -142,8 +142,8 @@ int32_t ListCollection::KeyedAdd(const Ref<ListRecord>& record) {
 }
 
 std::optional<std::string> ListCollection::KeyOf(const ListRecord& record) const {
-  std::string key = policy_.keysByFullName ? record.FullName() : record.CollectionKey();
-  if (key.empty() && policy_.emptyKeyIsNoKey) return std::nullopt;
+  std::string key = policy_.keys.mode == Keys::Mode::FullName ? record.FullName() : record.CollectionKey();
+  if (key.empty() && policy_.keys.mode == Keys::Mode::Position) return std::nullopt;
   return key;
 }
 
@@ -154,22 +154,24 @@ void ListCollection::AddUnderOwnKey(MemberSet& into, const Ref<ListRecord>& reco
     return;
   }
   if (into.TryAdd(record, *key)) return;
-  switch (policy_.takenKey) {
-  case ListPolicy::TakenKey::KeepsFirst: return;
-  case ListPolicy::TakenKey::KeepsFirstSameLetters:
-    if ((*into.Find(*key))->CollectionKey() == *key) return;
-    break;
-  case ListPolicy::TakenKey::Refused: break;
+  switch (policy_.keys.taken) {
+    case Keys::Taken::KeepsFirst:
+      return;
+    case Keys::Taken::KeepsFirstSameLetters:
+      if ((*into.Find(*key))->CollectionKey() == *key) return;
+      break;
+    case Keys::Taken::Refused:
+      break;
   }
   RaiseKeyTaken(record->FullName(), *key);
 }
 
 void ListCollection::RaiseKeyTaken(const std::string& fullName, std::string_view key) const {
-  if (const LibraryError* taken = policy_.duplicateKey) {
-    const std::string_view source = taken->source.empty() ? policy_.recordName : taken->source;
+  if (const LibraryError* taken = policy_.keys.takenError) {
+    const std::string_view source = taken->source.empty() ? policy_.type.name : taken->source;
     throw automation::ComError(taken->number, std::string(source), taken->Describe(fullName));
   }
-  throw automation::RuntimeError(automation::errors::DuplicateKey, std::string(policy_.recordName),
+  throw automation::RuntimeError(automation::errors::DuplicateKey, std::string(policy_.type.name),
                                  automation::Quoted(key));
 }
 
@@ -179,14 +181,14 @@ void ListCollection::Append(const Ref<ListRecord>& record) {
 }
 
 int32_t ListCollection::AddExisting(const Ref<pmListObject>& oNew) {
-  if (isMaster_) throw errors::NotOnMaster.Error(policy_.recordName);
+  if (isMaster_) throw errors::NotOnMaster.Error(policy_.type.name);
   return KeyedAdd(RecordOfThisList(oNew));
 }
 
 // A caller's object that the engine is to keep or write: Nothing is error 91,
 // a record of another list error 13, before anything is changed.
 Ref<ListRecord> ListCollection::RecordOfThisList(const Ref<Object>& object) const {
-  const std::string source(policy_.recordName);
+  const std::string source(policy_.type.name);
   if (!object) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet, source);
   Ref<ListRecord> record = object.As<ListRecord>();
   if (!record || !HoldsKindOf(*record))
@@ -200,13 +202,13 @@ bool ListCollection::HeldUnderOwnKey(const ListRecord& record) const {
 }
 
 bool ListCollection::HoldsKindOf(const ListRecord& record) const {
-  if (policy_.memberTypes.empty()) return record.ObjectType() == policy_.objectType;
-  return std::find(policy_.memberTypes.begin(), policy_.memberTypes.end(), record.ObjectType()) !=
-         policy_.memberTypes.end();
+  if (policy_.type.kinds.empty()) return record.ObjectType() == policy_.type.objectType;
+  return std::find(policy_.type.kinds.begin(), policy_.type.kinds.end(), record.ObjectType()) !=
+         policy_.type.kinds.end();
 }
 
 Ref<ListRecord> ListCollection::NewMemberFor(const xmldom::Node& ret) const {
-  return policy_.memberFor ? policy_.memberFor(ret) : policy_.newMember();
+  return policy_.type.makeFor ? policy_.type.makeFor(ret) : policy_.type.make();
 }
 
 // A member already holding key, other than record itself.
@@ -216,7 +218,7 @@ bool ListCollection::KeyHeldByOther(const std::string& key, const ListRecord& re
 }
 
 void ListCollection::RequireMaster() const {
-  if (!isMaster_) throw errors::MasterOnly.Error(policy_.recordName);
+  if (!isMaster_) throw errors::MasterOnly.Error(policy_.type.name);
 }
 
 int32_t ListCollection::IndexOfMember(const Object& record) const {
@@ -267,14 +269,14 @@ Variant InvokeAdd(Object& self, automation::Arguments& args, const void*) {
 }  // namespace
 
 Ref<ListRecord> ListCollection::AddFromArguments(const automation::Arguments& args) {
-  return AddRecord(args, policy_.newMember(), policy_.addParameters);
+  return AddRecord(args, policy_.type.make(), policy_.adds.parameters);
 }
 
 Ref<ListRecord> ListCollection::AddRecord(const automation::Arguments& args, Ref<ListRecord> record,
-                                          std::span<const AddParameter> parameters) {
+                                          AddRows parameters) {
   automation::detail::CheckArity(args, parameters.size());
-  if (policy_.addClearsErrors) errors_->Clear();
-  if (!policy_.addOnAnyInstance) RequireMaster();
+  if (policy_.adds.errors == Adds::Errors::Cleared) errors_->Clear();
+  if (policy_.adds.on == Adds::On::Master) RequireMaster();
   for (const AddParameter& parameter : parameters) {
     const size_t slot = static_cast<size_t>(parameter.slot);
     ApplyAddParameter(*record, parameter, slot < args.size() ? args[slot] : Variant::Missing());
@@ -327,8 +329,8 @@ xmldom::Document ListCollection::SendQuery(const QueryElements& elements, bool w
   else
     builder.OpenAggregateOnly(queryTag);
   if (elements) elements(builder);
-  builder.AddDataExtTag(withCustomFields && policy_.queriesAskCustomFields && includeDataExtensions_,
-                        policy_.objectType);
+  builder.AddDataExtTag(withCustomFields && policy_.customFields != CustomFields::None && includeDataExtensions_,
+                        policy_.type.objectType);
   builder.EndAggregate(std::string_view(queryTag));
   return builder.NewSendRequest();
 }
@@ -364,9 +366,9 @@ bool ListCollection::StatusIsSuccess() {
   return false;
 }
 
-std::string ListCollection::QueryStem() const { return MessageStem(policy_.objectType); }
+std::string ListCollection::QueryStem() const { return MessageStem(policy_.type.objectType); }
 
-std::string ListCollection::ExportName() const { return std::string(policy_.recordName); }
+std::string ListCollection::ExportName() const { return std::string(policy_.type.name); }
 
 void ListCollection::ExportResponse(const xmldom::Document& response, const std::string& sMDBPath) {
   GenMakeDBRecs(FirstResponseElement(response), sMDBPath, ExportName());
@@ -375,7 +377,7 @@ void ListCollection::ExportResponse(const xmldom::Document& response, const std:
 // The records of a partial answer are loaded (or exported) like any others,
 // and the entry that says the answer is partial follows them.
 bool ListCollection::IsPartialAnswer(const xmldom::Document& response) {
-  return policy_.partialAnswer && Builder().ErrNumber() == policy_.partialAnswer->number &&
+  return policy_.refusals.partial && Builder().ErrNumber() == policy_.refusals.partial->number &&
          FirstResponseElement(response).Child();
 }
 
@@ -390,7 +392,7 @@ int32_t ListCollection::QueryList(const QueryElements& elements, const std::stri
     ExportResponse(response, sMDBPath);
   else
     LoadRetList(FirstResponseElement(response));
-  if (partial) errors_->Add(*policy_.partialAnswer, "");
+  if (partial) errors_->Add(*policy_.refusals.partial, "");
   return Count();
 }
 
@@ -414,7 +416,7 @@ void ListCollection::LoadRetList(const xmldom::Node& queryResponse) {
   int32_t position = 0;
   for (const xmldom::Node& ret : queryResponse.ChildElements()) {
     Ref<ListRecord> record = ReadMember(ret);
-    if (policy_.placeLoaded) policy_.placeLoaded(*record, ++position);
+    if (policy_.keys.place) policy_.keys.place(*record, ++position);
     KeyedAdd(record);
   }
   OnMembersLoaded();
@@ -424,12 +426,12 @@ int32_t ListCollection::QueryByStatus(fwEnumActiveStatus status, int32_t MaxRetu
                                       const QueryElements& moreElements) {
   return QueryList(
       [&](xmlBldr& builder) {
-        if (policy_.statusQueryLimited) WriteMaxReturned(builder, MaxReturned);
+        if (policy_.queries.StatusQueryLimited()) WriteMaxReturned(builder, MaxReturned);
         builder.CreateElement("ActiveStatus", EnumToXMLTag(status, foeActiveStatus));
         if (moreElements) moreElements(builder);
       },
-      sMDBPath, policy_.statusQueryKeepsMembersOnRefusal ? QueryLoad::ReplaceOnSuccess : QueryLoad::ClearFirst,
-      policy_.statusQueryHasRequestID);
+      sMDBPath, policy_.queries.statusRefused == Queries::StatusRefused::KeepsMembers ? QueryLoad::ReplaceOnSuccess : QueryLoad::ClearFirst,
+      policy_.queries.StatusQueryHasRequestID());
 }
 
 int32_t ListCollection::GetAll(std::optional<int32_t> MaxReturned, std::optional<std::string> sMDBPath) {
@@ -455,14 +457,13 @@ int32_t ListCollection::GetByNameMatch(const std::string& MatchString, fwEnumMat
 
 int32_t ListCollection::GetByDateSpan(automation::Date FromDate, automation::Date ToDate,
                                       std::optional<int32_t> MaxReturned, std::optional<std::string> sMDBPath) {
-  using DateSpanQuery = ListPolicy::DateSpanQuery;
-  const bool everyStatus = policy_.dateSpanQuery == DateSpanQuery::EveryStatus;
+  const bool everyStatus = policy_.queries.dateSpan == Queries::DateSpan::EveryStatus;
   return FilteredQuery(
       [&](xmlBldr& builder) {
         if (everyStatus) builder.CreateElement("ActiveStatus", EnumToXMLTag(fwStatusAny, foeActiveStatus));
         WriteModifiedDates(builder, FromDate, ToDate);
       },
-      MaxReturned, sMDBPath, policy_.dateSpanQuery != DateSpanQuery::DatesWithoutCustomFields);
+      MaxReturned, sMDBPath, policy_.customFields != CustomFields::NotOnDateSpan);
 }
 
 int32_t ListCollection::FilteredQuery(const QueryElements& filter, std::optional<int32_t> MaxReturned,
@@ -480,7 +481,7 @@ Ref<pmListObject> ListCollection::GetByFullName(const std::string& sFullName, st
   errors_->Clear();
   if (const Ref<ListRecord>* held = members_.Find(sFullName)) return *held;
   return QueryOne([&](xmlBldr& builder) { builder.CreateElement("FullName", sFullName); }, sMDBPath.value_or(""),
-                  policy_.lookupHasRequestID);
+                  policy_.queries.LookupHasRequestID());
 }
 
 Ref<pmListObject> ListCollection::GetByListID(const std::string& sListID, std::optional<std::string> sMDBPath) {
@@ -488,7 +489,7 @@ Ref<pmListObject> ListCollection::GetByListID(const std::string& sListID, std::o
   errors_->Clear();
   if (const Ref<ListRecord>* held = HeldByListID(sListID)) return *held;
   return QueryOne([&](xmlBldr& builder) { builder.CreateElement("ListID", sListID); }, sMDBPath.value_or(""),
-                  policy_.lookupHasRequestID, !policy_.listIDLookupWithoutCustomFields);
+                  policy_.queries.LookupHasRequestID(), policy_.customFields != CustomFields::NotOnListIDLookup);
 }
 
 // The index answers a hit only after checking that the member it names still
@@ -530,11 +531,11 @@ bool ListCollection::AddMemberRequest(const Ref<ListRecord>& record, xmlBldr& bu
   }
   switch (record->RequestAtCommit()) {
     case ListRecord::CommitRequest::Add:
-      if (policy_.insertRefused) RaiseLibError(policy_.recordName, *policy_.insertRefused);
+      if (const LibraryError* refused = policy_.writes.RefusedAdd()) RaiseLibError(policy_.type.name, *refused);
       builder.InsertAddRq(record, requestID);
       return true;
     case ListRecord::CommitRequest::Modify:
-      if (policy_.modifyRefused) RaiseLibError(policy_.recordName, *policy_.modifyRefused);
+      if (const LibraryError* refused = policy_.writes.RefusedModify()) RaiseLibError(policy_.type.name, *refused);
       builder.InsertModRq(record, requestID);
       return true;
     case ListRecord::CommitRequest::None:
@@ -588,14 +589,14 @@ bool ListCollection::ValidateMembers(const std::function<void(const Ref<ListReco
 // member passes this step; only a member of this collection is written.
 void ListCollection::WriteMemberRequest(const Ref<Object>& Member, xmlBldr& builder, WrittenRequests& written) {
   if (!automation::Invoke(Member, "Validate").ToBool()) {
-    errors_->Add(errors::ValidateFailed, policy_.namesFailedMemberByPosition
+    errors_->Add(errors::ValidateFailed, policy_.commit.failedMember == CommitStyle::FailedMember::ByPosition
                                              ? std::to_string(IndexOfMember(*Member))
                                              : automation::Invoke(Member, "CollectionKey").ToString());
     return;
   }
   const int32_t position = IndexOfMember(*Member);
   if (position == 0) {
-    errors_->Add(errors::NotAMember, std::string(policy_.recordName));
+    errors_->Add(errors::NotAMember, std::string(policy_.type.name));
     return;
   }
   const Ref<ListRecord>& member = members_.Item(static_cast<size_t>(position));
@@ -642,11 +643,11 @@ void ListCollection::RecordCommitFailure(ListRecord& member, int32_t number, con
 }
 
 void ListCollection::RecordRefusal(ListRecord& member, int32_t status, std::string message) {
-  for (const StatusError& named : policy_.statusErrors)
+  for (const StatusError& named : policy_.refusals.named)
     if (named.status == status) return RecordCommitFailure(member, named.error->number, std::string(named.field),
                                                            named.error->Describe(""));
   EnterRefusal(*errors_, *member.Errors(), member.CollectionKey(), status,
-               MessageAfter(std::move(message), policy_.refusedMessageAfter), std::string(policy_.refusedField));
+               MessageAfter(std::move(message), policy_.refusals.cutAfter), std::string(policy_.refusals.field));
 }
 
 // One response, matched to its member by requestID. A Ret element that the
@@ -670,7 +671,7 @@ void ListCollection::ReadCommitResponse(const xmldom::Node& response, const Writ
   try {
     member->ParseRet(ret);
   } catch (const automation::ComError& unreadable) {
-    RecordCommitFailure(*member, errors::ResponseUnreadable.number, std::string(policy_.refusedField),
+    RecordCommitFailure(*member, errors::ResponseUnreadable.number, std::string(policy_.refusals.field),
                         errors::ResponseUnreadable.Describe(unreadable.Description()));
     return;
   }
@@ -690,7 +691,7 @@ void ListCollection::RecordUnanswered(const xmlBldr& builder, const WrittenReque
       failed ? builder.ErrMsg() : errors::ResponseUnreadable.Describe("it holds no answer to this record's request");
   for (const auto& [requestID, member] : written)
     if (!answered.contains(requestID))
-      RecordCommitFailure(*member, number, std::string(policy_.refusedField), description);
+      RecordCommitFailure(*member, number, std::string(policy_.refusals.field), description);
 }
 
 void ListCollection::ReadCommitResponses(const xmlBldr& builder, const xmldom::Document& response,
@@ -703,9 +704,9 @@ void ListCollection::ReadCommitResponses(const xmlBldr& builder, const xmldom::D
 }
 
 void ListCollection::RaiseCommitFailures(const xmlBldr* sentWith) const {
-  if (errors_->Count() > 0) throw errors::CommitErrors.Error(policy_.recordName);
+  if (errors_->Count() > 0) throw errors::CommitErrors.Error(policy_.type.name);
   if (sentWith && sentWith->ErrNumber() != 0)
-    throw automation::ComError(sentWith->ErrNumber(), std::string(policy_.recordName), sentWith->ErrMsg());
+    throw automation::ComError(sentWith->ErrNumber(), std::string(policy_.type.name), sentWith->ErrMsg());
 }
 
 // Only a record that the company file holds, and whose own request (if it
@@ -735,7 +736,7 @@ void ListCollection::SaveCustomFields(const Ref<Object>& Member) {
 struct ListCollection::BuilderLoan {
   explicit BuilderLoan(ListCollection& lender)
       : collection(lender),
-        builder(lender.policy_.commitBuilder == ListPolicy::CommitBuilder::Own ? Ref<xmlBldr>(&lender.Builder())
+        builder(lender.policy_.commit.builder == CommitStyle::Builder::Own ? Ref<xmlBldr>(&lender.Builder())
                                                                                : Borrowed(lender.spareBuilder_)) {}
   BuilderLoan(const BuilderLoan&) = delete;
   BuilderLoan& operator=(const BuilderLoan&) = delete;
@@ -769,7 +770,7 @@ int32_t ListCollection::Commit(std::optional<Ref<Object>> OptionalMember) {
   if (sent) ReadCommitResponses(*builder, builder->NewSendRequest(), written);
   // The records that were stored keep their custom-field values even when
   // others failed and the commit raises for them.
-  if (policy_.savesCustomFields && SessionReaches(FwXML(2))) SaveCustomFields(Member);
+  if (policy_.customFields != CustomFields::None && SessionReaches(FwXML(2))) SaveCustomFields(Member);
   if (Session().errorMode) RaiseCommitFailures(sent ? builder.get() : nullptr);
   return errors_->Count();
 }
@@ -782,7 +783,7 @@ bool ListCollection::Validate() {
 // ---- Delete ----
 
 int32_t ListCollection::Delete(const std::string& ListID, std::optional<bool> bRemove) {
-  return DeleteAs(policy_.objectType, ListID, bRemove);
+  return DeleteAs(policy_.type.objectType, ListID, bRemove);
 }
 
 // The member that goes is the very record the lookup found, wherever it
@@ -791,7 +792,7 @@ int32_t ListCollection::Delete(const std::string& ListID, std::optional<bool> bR
 int32_t ListCollection::DeleteAs(foEnumListObjectType type, const std::string& ListID,
                                  std::optional<bool> bRemove) {
   // The lookup may read the record from the product and add it.
-  const Ref<pmListObject> found = policy_.deleteWithoutLookup ? nullptr : GetByListID(ListID);
+  const Ref<pmListObject> found = policy_.deletes == Deletes::WithoutLookup ? nullptr : GetByListID(ListID);
 
   const Ref<xmlBldr> builder = automation::New<xmlBldr>();
   builder->NewClear();
@@ -801,7 +802,7 @@ int32_t ListCollection::DeleteAs(foEnumListObjectType type, const std::string& L
   builder->EndAggregate("ListDelRq");
   builder->NewSendRequest();
   if (builder->ErrNumber() != 0)
-    throw automation::ComError(errors::DeleteRefused.number, std::string(policy_.recordName), builder->ErrMsg());
+    throw automation::ComError(errors::DeleteRefused.number, std::string(policy_.type.name), builder->ErrMsg());
   if (!bRemove.value_or(true) || !found) return 0;
   if (const int32_t position = IndexOfMember(*found); position > 0) members_.Remove(static_cast<size_t>(position));
   return 0;
@@ -826,18 +827,18 @@ int32_t ListCollection::SaveToXml(const std::string& FilePath) {
 // place of the members only once the whole file was read: a damaged record,
 // or a file of another record type, leaves the members as they were.
 Ref<Object> ListCollection::LoadFromXml(const std::string& FilePath) {
-  MemberSet loaded(policy_.recordName);
+  MemberSet loaded(policy_.type.name);
   // A list of several kinds takes any Ret element its factory knows.
-  const std::string retTag = policy_.memberFor ? std::string() : MessageStem(policy_.objectType) + "Ret";
-  ForEachSavedRecord(Builder(), FilePath, retTag, policy_.recordName, [&](const xmldom::Node& ret, int32_t position) {
+  const std::string retTag = policy_.type.makeFor ? std::string() : MessageStem(policy_.type.objectType) + "Ret";
+  ForEachSavedRecord(Builder(), FilePath, retTag, policy_.type.name, [&](const xmldom::Node& ret, int32_t position) {
     Ref<ListRecord> record;
     try {
       record = ReadMember(ret);
     } catch (const automation::ComError& damaged) {
-      RaiseUnreadableSavedRecord(policy_.recordName, position, damaged.Description());
+      RaiseUnreadableSavedRecord(policy_.type.name, position, damaged.Description());
     }
-    if (policy_.savedRecordsLoadAsNew) record->MarkLoadedAsNew();
-    if (policy_.placeLoaded) policy_.placeLoaded(*record, position);
+    if (policy_.savedRecords == SavedRecords::LoadAsNew) record->MarkLoadedAsNew();
+    if (policy_.keys.place) policy_.keys.place(*record, position);
     AddUnderOwnKey(loaded, record);
   });
   members_ = std::move(loaded);
@@ -861,7 +862,7 @@ void ListCollection::OnMembersStored(const std::vector<Ref<ListRecord>>&) {}
 
 // ---- pmList ----
 
-foEnumListType ListCollection::pmList_ListType() const { return policy_.listType; }
+foEnumListType ListCollection::pmList_ListType() const { return policy_.type.listType; }
 Ref<Object> ListCollection::pmList_NewEnum() const { return NewEnum(); }
 Ref<pmListObject> ListCollection::pmList_Item(const Variant& vKey) const { return Item(vKey); }
 Ref<pmErrors> ListCollection::pmList_Errors() const { return errors_; }
@@ -869,8 +870,8 @@ bool ListCollection::pmList_ItemExists(const Variant& vntIndexKey) const { retur
 int32_t ListCollection::pmList_Count() const { return Count(); }
 void ListCollection::pmList_Remove(const Variant& vntIndexKey) { Remove(vntIndexKey); }
 void ListCollection::pmList_Clear() { Clear(); }
-int32_t ListCollection::pmList_Commit() { return policy_.readsOnly ? 0 : Commit(); }
-bool ListCollection::pmList_Validate() { return !policy_.readsOnly && Validate(); }
+int32_t ListCollection::pmList_Commit() { return policy_.writes.mode == Writes::Mode::ReadOnly ? 0 : Commit(); }
+bool ListCollection::pmList_Validate() { return policy_.writes.mode != Writes::Mode::ReadOnly && Validate(); }
 
 int32_t ListCollection::pmList_GetActive(int32_t MaxReturned, const std::string& sMDBPath) {
   return QueryByStatus(fwStatusActive, MaxReturned, sMDBPath);
@@ -887,13 +888,13 @@ Ref<pmListObject> ListCollection::pmList_GetByFullName(const std::string& sFullN
 Ref<pmListObject> ListCollection::pmList_GetByListID(const std::string& sListID) { return GetByListID(sListID); }
 
 bool ListCollection::pmList_AddRequests(const Ref<xmlBldr>& oXmlBldr, bool bAsQueryRs) {
-  return AddAllRequests(GivenBuilder(oXmlBldr, policy_.recordName), bAsQueryRs) > 0;
+  return AddAllRequests(GivenBuilder(oXmlBldr, policy_.type.name), bAsQueryRs) > 0;
 }
 
 bool ListCollection::pmList_AddRequest(const Ref<pmListObject>& o, const Ref<xmlBldr>& oXmlBldr, bool bAsQueryRs,
                                        int32_t iRequestID) {
   const Ref<ListRecord> record = RecordOfThisList(o);
-  return AddMemberRequest(record, GivenBuilder(oXmlBldr, policy_.recordName), bAsQueryRs, iRequestID);
+  return AddMemberRequest(record, GivenBuilder(oXmlBldr, policy_.type.name), bAsQueryRs, iRequestID);
 }
 
 int32_t ListCollection::pmList_AddObject(const Ref<pmListObject>& o) { return KeyedAdd(RecordOfThisList(o)); }

@@ -31,22 +31,10 @@
 //               window, LoadFromXml).
 //   pmList      every member of the interface.
 //
-// What a policy says (ListPolicy): the record type (its name, object type,
-// list type and a factory), how a taken key is reported, which builder a
-// commit uses, how a refused member's error reads (and which statuses it
-// names in the list's own words), whether the status query
-// carries a requestID and a row limit, whether a lookup carries a requestID,
-// whether the list refuses to modify a Dirty member (the lists the library
-// only adds to) or to add a New one (the entity list, which only reads),
-// whether records loaded from a save file are New, whether its queries ask
-// for custom fields, which status means a partial answer, what sets the
-// chart of accounts apart (members found by their numbers, the first record
-// of a key kept, status queries that keep the members when refused, and a
-// ListID lookup without custom fields), for the lists that need it, which
-// kind of record a Ret element makes, how a loaded record takes its key from
-// its position, and whether members are keyed by full name, and what sets
-// the payroll items, tax codes and templates apart: an Add on any instance,
-// lists that only read, and a delete without a lookup.
+// What a policy says (ListPolicy): the record type, and one value of each
+// aspect in which lists differ (what a commit may write, how it is carried
+// out, keys, the query dialect, custom fields, refusals, Add, save files,
+// Delete); ListAspects.h gives each value its meaning.
 // Behaviour that is not data is a virtual hook: ReadMember (the entity list
 // notes the kind of the record it read there), OnMembersLoaded (the
 // hierarchical lists link children to parents there) and OnMembersStored
@@ -69,6 +57,7 @@
 #include <vector>
 
 #include "pellamor/base/Interfaces.h"
+#include "pellamor/base/ListAspects.h"
 #include "pellamor/base/ListRecord.h"
 #include "platform/automation/Date.h"
 #include "platform/automation/Export.h"
@@ -88,154 +77,19 @@ namespace pellamor {
 
 struct LibraryError;
 
-// Add's store of the record's name through its library-internal setter; a
-// missing name is empty.
-PELLAMOR_API void ApplyNameArgument(ListRecord& record, const automation::Variant& Name);
-
-// One argument of a collection's Add: where it stands among the arguments,
-// and what the new record does with it. The rows of a collection are in the
-// order Add applies them, which is not always the order of the arguments.
-struct PELLAMOR_API AddParameter {
-  std::string_view name;  // as late-bound callers know it
-  int slot;               // its position among Add's arguments, from 0
-  // The part whose property it sets ("BillTo"); empty for the record itself.
-  std::string_view part{};
-  // The property it sets; empty for the parameter's own name.
-  std::string_view property{};
-  // A library-internal setter instead of the public one; it is handed a
-  // missing argument as Missing.
-  void (*apply)(ListRecord& record, const automation::Variant& value) = nullptr;
-  // A missing argument still goes through the public setter, with the value
-  // the new record holds, for a setter that refuses that value (a wage
-  // item's expense account, which Add requires). Any other missing argument
-  // sets nothing and reads nothing.
-  bool setWhenMissing = false;
-
-  // Sets a part's property: Part("BillToLine1", 30, "BillTo", "Line1").
-  static constexpr AddParameter Part(std::string_view name, int slot, std::string_view part,
-                                     std::string_view property) {
-    return AddParameter{name, slot, part, property};
-  }
-  // A public setter that a missing argument reaches too (setWhenMissing).
-  static constexpr AddParameter Required(std::string_view name, int slot) {
-    return AddParameter{name, slot, {}, {}, nullptr, true};
-  }
-  // The record's name, through ApplyNameArgument.
-  static constexpr AddParameter Name(int slot);
-  // Stores through the record's library-internal setter.
-  static constexpr AddParameter Internal(std::string_view name, int slot,
-                                         void (*apply)(ListRecord&, const automation::Variant&)) {
-    return AddParameter{name, slot, {}, {}, apply};
-  }
-};
-
-constexpr AddParameter AddParameter::Name(int slot) { return Internal("Name", slot, &ApplyNameArgument); }
-
-// A status of the product that a refused member enters as an error of the
-// list's own, on a field of its own, instead of the product's message.
-struct PELLAMOR_API StatusError {
-  int32_t status;
-  const LibraryError* error;
-  std::string_view field;
-};
-
+// A collection's policy: one value of each aspect (ListAspects.h), named
+// where the list differs from the default.
 struct PELLAMOR_API ListPolicy {
-  // Which builder a commit writes its request in.
-  enum class CommitBuilder : uint8_t { Fresh, Own };
-
-  std::string_view recordName{};  // "Customer": the source of the collection's errors
-  foEnumListObjectType objectType{};
-  foEnumListType listType{};
-  automation::Ref<ListRecord> (*newMember)() = nullptr;
-  // A keyed add whose key is taken raises this error, with the record's full
-  // name as its detail; without one, the member set's own duplicate-key error.
-  const LibraryError* duplicateKey = nullptr;
-  CommitBuilder commitBuilder = CommitBuilder::Fresh;
-  // The Field of a member's entry for a status that the product refused.
-  std::string_view refusedField{};
-  // Statuses whose refusal the member's Errors names in the list's words.
-  std::span<const StatusError> statusErrors{};
-  // A text of the product's status message that is cut off with everything
-  // before it ("Fenwold error message: "); empty for none.
-  std::string_view refusedMessageAfter{};
-  // GetAll and GetActive write their query with requestID "1".
-  bool statusQueryHasRequestID = false;
-  // GetAll and GetActive write MaxReturned; without it they read the whole list.
-  bool statusQueryLimited = true;
-  // GetByFullName and GetByListID write their query with requestID "1".
-  bool lookupHasRequestID = false;
-  // A list the library never modifies: a Dirty member stops the commit with
-  // this error (the record name as its context) before anything is sent.
-  const LibraryError* modifyRefused = nullptr;
-  // A list the library never adds to: a New member stops the commit so.
-  const LibraryError* insertRefused = nullptr;
-  // A commit saves the members' custom-field values (from fwXML 2.0 on).
-  bool savesCustomFields = true;
-  // The queries write the OwnerID elements that IncludeDataExtensions asks for.
-  bool queriesAskCustomFields = true;
-  // What GetByDateSpan writes besides MaxReturned and the two dates.
-  enum class DateSpanQuery : uint8_t {
-    DatesAlone,                // and the OwnerID elements that IncludeDataExtensions asks for
-    EveryStatus,               // ActiveStatus "All" before the dates, and the OwnerID elements
-    DatesWithoutCustomFields,  // nothing else
-  };
-  DateSpanQuery dateSpanQuery = DateSpanQuery::DatesAlone;
-  // A list query answered with this error's number that still holds records
-  // (a user who may read only some of the lists) loads them and then enters
-  // this error, with its own text, in Errors.
-  const LibraryError* partialAnswer = nullptr;
-  // Members are kept under their full names whatever their state, New
-  // customers and vendors too, rather than under a pending key.
-  bool keysByFullName = false;
-  // Records loaded from a save file become New, so that a commit adds them.
-  bool savedRecordsLoadAsNew = true;
-  // Add's arguments, in the order it applies them; a missing one sets
-  // nothing (the new record keeps its own value) unless its row says
-  // otherwise (AddParameter).
-  std::span<const AddParameter> addParameters{};
-  // Add clears Errors first.
-  bool addClearsErrors = false;
-  // A list whose records also answer to a number of their own (the
-  // accounts): the record's number. Item and ItemExists then take a bare
-  // number and the form "number · name" besides a key.
-  std::string_view (*memberNumber)(const ListRecord& record) = nullptr;
-  // What becomes of a record loaded or taken whose key a member holds.
-  enum class TakenKey : uint8_t {
-    Refused,                // raises duplicateKey, or the member set's own error
-    KeepsFirstSameLetters,  // dropped when the member's key is the same letter for letter, else refused
-    KeepsFirst,             // dropped, whatever the letter case
-  };
-  TakenKey takenKey = TakenKey::Refused;
-  // GetAll and GetActive leave the members as they were when the product
-  // refuses, as the other list queries do, instead of emptying them first.
-  bool statusQueryKeepsMembersOnRefusal = false;
-  // GetByListID never asks for custom-field values.
-  bool listIDLookupWithoutCustomFields = false;
-  // A list of several record kinds (the terms): the record that reads a Ret
-  // element, chosen by the element's name; it raises for a name of no kind.
-  // Null for a list of one kind, whose records newMember makes.
-  automation::Ref<ListRecord> (*memberFor)(const xmldom::Node& ret) = nullptr;
-  // The object types of a list of several kinds; empty for objectType alone.
-  std::span<const foEnumListObjectType> memberTypes{};
-  // A record loaded from a response or a save file takes its key from its
-  // position there (the to-dos' "2~"); null where records bring their own.
-  void (*placeLoaded)(ListRecord& record, int32_t position) = nullptr;
-  // A record whose key is empty joins the members without a key, reached by
-  // position alone, so that any number of them can be held.
-  bool emptyKeyIsNoKey = false;
-  // Add works on any collection of the list, not only the master (Commit
-  // still refuses one that is not the master).
-  bool addOnAnyInstance = false;
-  // A list the library only reads: pmList.Commit does nothing and gives 0,
-  // pmList.Validate does nothing and gives False.
-  bool readsOnly = false;
-  // Delete sends its request without looking the record up first, and
-  // leaves a loaded record among the members whatever bRemove says.
-  bool deleteWithoutLookup = false;
-  // Commit(Member) names a given member that fails validation by its
-  // position among the members ("0" for an object that is none) instead of
-  // its key; the all-members commit and Validate name failures by key always.
-  bool namesFailedMemberByPosition = false;
+  const RecordType& type;
+  Writes writes{};
+  CommitStyle commit{};
+  Keys keys{};
+  Queries queries{};
+  CustomFields customFields = CustomFields::SavedAndQueried;
+  Refusals refusals{};
+  Adds adds{};
+  SavedRecords savedRecords = SavedRecords::LoadAsNew;
+  Deletes deletes = Deletes::AfterLookup;
 };
 
 class PELLAMOR_API ListCollection : public pmList {
@@ -366,7 +220,7 @@ protected:
   // Add of a list with several kinds of records: record, New, takes the
   // arguments of parameters and joins the members at the end.
   automation::Ref<ListRecord> AddRecord(const automation::Arguments& args, automation::Ref<ListRecord> record,
-                                        std::span<const AddParameter> parameters);
+                                        AddRows parameters);
   // Delete, with the ListDelType of the object type given.
   int32_t DeleteAs(foEnumListObjectType type, const std::string& ListID, std::optional<bool> bRemove);
   // The query request's stem ("Customer") and the object name that the

@@ -16,6 +16,7 @@
 
 #include "platform/automation/ComError.h"
 #include "platform/automation/Export.h"
+#include "platform/processor/Statuses.h"
 
 namespace pellamor {
 
@@ -126,7 +127,7 @@ inline constexpr LibraryError ResponseUnreadable{Number(0x80040405), "The respon
 inline constexpr LibraryError SaveFileUnreadable{Number(0x80040405), "The save file could not be read: {}"};
 // The entity list's entry after the records that a user who may read only
 // some of the name lists was given: the product's status 3260.
-inline constexpr LibraryError OnlySomeNamesReturned{3260, "Insufficient permissions to fully perform requested operation. Only Customer and OtherNames returned."};
+inline constexpr LibraryError OnlySomeNamesReturned{processor::status::PermissionDenied, "Insufficient permissions to fully perform requested operation. Only Customer and OtherNames returned."};
 inline constexpr LibraryError UnsupportedObjectType{Number(0x80040406), "This operation is not supported for the indicated object type."};
 inline constexpr LibraryError InvalidListOrTxnID{Number(0x80040407), "An invalid list or txn ID was passed."};
 inline constexpr LibraryError InvalidItemType{Number(0x8004044D), "Invalid item type specified"};

@@ -4,6 +4,7 @@
 
 #include "platform/automation/Collection.h"
 #include "platform/automation/Dispatch.h"
+#include "platform/processor/Statuses.h"
 
 namespace pellamor {
 
@@ -89,7 +90,7 @@ const automation::MemberTable* pmErrors::Members() const noexcept {
 void EnterRefusal(pmErrors& collection, pmErrors& record, const std::string& key, int32_t status,
                   const std::string& message, const std::string& field) {
   collection.Add(errors::CommitFailed, key);
-  if (status == 3100)
+  if (status == processor::status::NameInUse)
     record.Add(errors::NameExists, "Name");
   else
     record.Add(errors::ProductRefused.number, field, message);

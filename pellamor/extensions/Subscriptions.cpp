@@ -10,6 +10,7 @@
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/core/xmlBldr.h"
 #include "platform/automation/Dispatch.h"
+#include "platform/processor/Statuses.h"
 #include "platform/xml/Dom.h"
 
 namespace pellamor {
@@ -21,7 +22,7 @@ using automation::Variant;
 namespace {
 
 // A taken name: the product already holds this very subscription.
-constexpr int32_t kAlreadySubscribed = 3100;
+constexpr int32_t kAlreadySubscribed = processor::status::NameInUse;
 
 // Every kind's answer holds these; the subscriber is read, the rest passed over.
 constexpr std::string_view kSharedElements[] = {"COMCallbackInfo", "DeliveryPolicy", "CompanyFileEventSubscription"};

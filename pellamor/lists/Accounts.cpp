@@ -47,22 +47,16 @@ Ref<ListRecord> NewAccount() { return automation::New<Account>(); }
 
 // The library only adds accounts: a commit that met a Dirty one (none can
 // become so) would refuse as the account's XMLModify does.
+constexpr RecordType kAccountType{"Account", foObjectTypeAccount, foListAccounts, &NewAccount};
+
 constexpr ListPolicy kAccountsPolicy{
-    .recordName = "Account",
-    .objectType = foObjectTypeAccount,
-    .listType = foListAccounts,
-    .newMember = &NewAccount,
-    .refusedField = "Fenwold response: ",
-    .statusQueryHasRequestID = true,
-    .statusQueryLimited = false,
-    .lookupHasRequestID = true,
-    .modifyRefused = &errors::XMLModifyNotSupported,
-    .addParameters = kAddParameters,
-    .addClearsErrors = true,
-    .memberNumber = &AccountNumberOf,
-    .takenKey = ListPolicy::TakenKey::KeepsFirstSameLetters,
-    .statusQueryKeepsMembersOnRefusal = true,
-    .listIDLookupWithoutCustomFields = true,
+    .type = kAccountType,
+    .writes = {.mode = Writes::Mode::AddOnly, .modifyRefused = &errors::XMLModifyNotSupported},
+    .keys = {.taken = Keys::Taken::KeepsFirstSameLetters, .number = &AccountNumberOf},
+    .queries = {.dialect = Queries::Dialect::Whole, .statusRefused = Queries::StatusRefused::KeepsMembers},
+    .customFields = CustomFields::NotOnListIDLookup,
+    .refusals = {.field = "Fenwold response: "},
+    .adds = {.parameters = kAddParameters, .errors = Adds::Errors::Cleared},
 };
 
 }  // namespace

@@ -38,25 +38,39 @@ constexpr AddParameter kHierarchicalAdd[] = {
 
 // ---- The policies ----
 
-constexpr ListPolicy kClassesPolicy =
-    ClassificationPolicy("Class", foObjectTypeClass, foListClasses, &NewListRecord<Class>, kHierarchicalAdd);
-constexpr ListPolicy kCustomerTypesPolicy =
-    ClassificationPolicy("CustomerType", foObjectTypeCustomerType, foListCustomerTypes,
-                         &NewListRecord<CustomerType>, kHierarchicalAdd);
-constexpr ListPolicy kJobTypesPolicy =
-    ClassificationPolicy("JobType", foObjectTypeJobType, foListJobTypes, &NewListRecord<JobType>, kHierarchicalAdd);
-constexpr ListPolicy kVendorTypesPolicy = ClassificationPolicy(
-    "VendorType", foObjectTypeVendorType, foListVendorTypes, &NewListRecord<VendorType>, kHierarchicalAdd);
+constexpr RecordType kClassType{"Class", foObjectTypeClass, foListClasses, &NewListRecord<Class>};
+constexpr RecordType kCustomerTypeType{"CustomerType", foObjectTypeCustomerType, foListCustomerTypes,
+                                       &NewListRecord<CustomerType>};
+constexpr RecordType kJobTypeType{"JobType", foObjectTypeJobType, foListJobTypes, &NewListRecord<JobType>};
+constexpr RecordType kVendorTypeType{"VendorType", foObjectTypeVendorType, foListVendorTypes,
+                                     &NewListRecord<VendorType>};
+constexpr RecordType kShipMethodType{"ShipMethod", foObjectTypeShipMethod, foListShipMethods,
+                                     &NewListRecord<ShipMethod>};
+constexpr RecordType kPaymentMethodType{"PaymentMethod", foObjectTypePaymentMethod, foListPaymentMethods,
+                                        &NewListRecord<PaymentMethod>};
+constexpr RecordType kCustomerMessageType{"CustomerMsg", foObjectTypeCustomerMessage, foListCustomerMessages,
+                                          &NewListRecord<CustomerMessage>};
+
+constexpr ListPolicy kClassesPolicy{.type = kClassType, .writes = kPlainListWrites, .queries = kPlainListQueries,
+                                    .refusals = kPlainListRefusals, .adds = {.parameters = kHierarchicalAdd}};
+constexpr ListPolicy kCustomerTypesPolicy{.type = kCustomerTypeType, .writes = kPlainListWrites,
+                                          .queries = kPlainListQueries, .refusals = kPlainListRefusals,
+                                          .adds = {.parameters = kHierarchicalAdd}};
+constexpr ListPolicy kJobTypesPolicy{.type = kJobTypeType, .writes = kPlainListWrites, .queries = kPlainListQueries,
+                                     .refusals = kPlainListRefusals, .adds = {.parameters = kHierarchicalAdd}};
+constexpr ListPolicy kVendorTypesPolicy{.type = kVendorTypeType, .writes = kPlainListWrites,
+                                        .queries = kPlainListQueries, .refusals = kPlainListRefusals,
+                                        .adds = {.parameters = kHierarchicalAdd}};
 // The flat lists commit in the builder their queries use.
-constexpr ListPolicy kShipMethodsPolicy =
-    ClassificationPolicy("ShipMethod", foObjectTypeShipMethod, foListShipMethods, &NewListRecord<ShipMethod>,
-                         kFlatAdd, ListPolicy::CommitBuilder::Own);
-constexpr ListPolicy kPaymentMethodsPolicy =
-    ClassificationPolicy("PaymentMethod", foObjectTypePaymentMethod, foListPaymentMethods,
-                         &NewListRecord<PaymentMethod>, kFlatAdd, ListPolicy::CommitBuilder::Own);
-constexpr ListPolicy kCustomerMessagesPolicy =
-    ClassificationPolicy("CustomerMsg", foObjectTypeCustomerMessage, foListCustomerMessages,
-                         &NewListRecord<CustomerMessage>, kFlatAdd, ListPolicy::CommitBuilder::Own, true);
+constexpr ListPolicy kShipMethodsPolicy{.type = kShipMethodType, .writes = kPlainListWrites, .commit = kOwnBuilder,
+                                        .queries = kPlainListQueries, .refusals = kPlainListRefusals,
+                                        .adds = {.parameters = kFlatAdd}};
+constexpr ListPolicy kPaymentMethodsPolicy{.type = kPaymentMethodType, .writes = kPlainListWrites,
+                                           .commit = kOwnBuilder, .queries = kPlainListQueries,
+                                           .refusals = kPlainListRefusals, .adds = {.parameters = kFlatAdd}};
+constexpr ListPolicy kCustomerMessagesPolicy{
+    .type = kCustomerMessageType, .writes = kPlainListWrites, .commit = kOwnBuilder, .queries = kPlainListQueries,
+    .refusals = kPlainListRefusals, .adds = {.parameters = kFlatAdd, .errors = Adds::Errors::Cleared}};
 
 // ---- The interfaces' members ----
 
@@ -84,7 +98,7 @@ ClassificationList::~ClassificationList() = default;
 Ref<ListRecord> ClassificationList::AddOf(std::optional<std::string> Name, std::optional<bool> IsActive,
                                           std::optional<std::string> ParentFullName) {
   automation::Arguments args{ArgumentOf(Name), ArgumentOf(IsActive)};
-  if (Policy().addParameters.size() > args.size()) args.push_back(ArgumentOf(ParentFullName));
+  if (Policy().adds.parameters.size() > args.size()) args.push_back(ArgumentOf(ParentFullName));
   return AddFromArguments(args);
 }
 

@@ -37,31 +37,15 @@ template <class T> automation::Variant ArgumentOf(const std::optional<T>& value)
   return value ? automation::Variant(*value) : automation::Variant::Missing();
 }
 
-// What every list of this family does alike (a lookup and the status
-// queries carry requestID "1" and no MaxReturned, a Dirty member stops the
-// commit, a refused record keeps the product's own message); the arguments
-// are where they differ.
-constexpr ListPolicy ClassificationPolicy(std::string_view word, foEnumListObjectType objectType,
-                                          foEnumListType listType, automation::Ref<ListRecord> (*newMember)(),
-                                          std::span<const AddParameter> addParameters = {},
-                                          ListPolicy::CommitBuilder commitBuilder = ListPolicy::CommitBuilder::Fresh,
-                                          bool addClearsErrors = false) {
-  return ListPolicy{
-      .recordName = word,
-      .objectType = objectType,
-      .listType = listType,
-      .newMember = newMember,
-      .commitBuilder = commitBuilder,
-      .refusedField = "Fenwold: ",
-      .refusedMessageAfter = "Fenwold error message: ",
-      .statusQueryHasRequestID = true,
-      .statusQueryLimited = false,
-      .lookupHasRequestID = true,
-      .modifyRefused = &errors::ModifyNotAllowed,
-      .addParameters = addParameters,
-      .addClearsErrors = addClearsErrors,
-  };
-}
+// What every list of this family does alike, as the aspect values their
+// policies name: a lookup and the status queries carry requestID "1" and no
+// MaxReturned, a Dirty member stops the commit, a refused record keeps the
+// product's own message.
+inline constexpr Writes kPlainListWrites{.mode = Writes::Mode::AddOnly, .modifyRefused = &errors::ModifyNotAllowed};
+inline constexpr Queries kPlainListQueries{.dialect = Queries::Dialect::Whole};
+inline constexpr Refusals kPlainListRefusals{.field = "Fenwold: ", .cutAfter = "Fenwold error message: "};
+// The plain lists that commit in the builder their queries use.
+inline constexpr CommitStyle kOwnBuilder{.builder = CommitStyle::Builder::Own};
 
 // Its queries are the engine's; GetAll and GetActive limit nothing, the
 // product answers every record.

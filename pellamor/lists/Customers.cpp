@@ -96,14 +96,13 @@ constexpr AddParameter kAddParameters[] = {
 };
 
 const ListPolicy& CustomerPolicy() {
+  static constexpr RecordType type{"Customer", foObjectTypeCustomer, foListCustomers,
+                                   [] { return Ref<ListRecord>(automation::New<Customer>()); }};
   static const ListPolicy policy{
-      .recordName = "Customer",
-      .objectType = foObjectTypeCustomer,
-      .listType = foListCustomers,
-      .newMember = [] { return Ref<ListRecord>(automation::New<Customer>()); },
-      .duplicateKey = &errors::CustomerJobDuplicated,
-      .refusedField = errors::ProductResponseField,
-      .addParameters = kAddParameters,
+      .type = type,
+      .keys = {.takenError = &errors::CustomerJobDuplicated},
+      .refusals = {.field = errors::ProductResponseField},
+      .adds = {.parameters = kAddParameters},
   };
   return policy;
 }

@@ -40,18 +40,14 @@ constexpr AddParameter kAddParameters[] = {
 };
 
 const ListPolicy& EmployeePolicy() {
+  static constexpr RecordType type{"Employee", foObjectTypeEmployee, foListEmployees,
+                                   [] { return Ref<ListRecord>(automation::New<Employee>()); }};
   static const ListPolicy policy{
-      .recordName = "Employee",
-      .objectType = foObjectTypeEmployee,
-      .listType = foListEmployees,
-      .newMember = [] { return Ref<ListRecord>(automation::New<Employee>()); },
-      .commitBuilder = ListPolicy::CommitBuilder::Own,
-      .refusedField = "Fenwold: ",
-      .refusedMessageAfter = "Fenwold error message: ",
-      .dateSpanQuery = ListPolicy::DateSpanQuery::EveryStatus,
-      .addParameters = kAddParameters,
-      .addClearsErrors = true,
-      .namesFailedMemberByPosition = true,
+      .type = type,
+      .commit = {.builder = CommitStyle::Builder::Own, .failedMember = CommitStyle::FailedMember::ByPosition},
+      .queries = {.dateSpan = Queries::DateSpan::EveryStatus},
+      .refusals = {.field = "Fenwold: ", .cutAfter = "Fenwold error message: "},
+      .adds = {.parameters = kAddParameters, .errors = Adds::Errors::Cleared},
   };
   return policy;
 }

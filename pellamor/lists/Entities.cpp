@@ -66,23 +66,17 @@ fwEnumEntityType KindOf(const ListRecord& record) {
 // row limit, and no query asks for custom fields; the product's 3260 that
 // still holds records is a partial answer.
 const ListPolicy& EntityPolicy() {
+  static constexpr RecordType type{"Entity", foObjectTypeEntity, foListEntity, nullptr, &EntityFor, kMemberTypes};
   static const ListPolicy policy{
-      .recordName = "Entity",
-      .objectType = foObjectTypeEntity,
-      .listType = foListEntity,
-      .commitBuilder = ListPolicy::CommitBuilder::Own,
-      .statusQueryHasRequestID = true,
-      .statusQueryLimited = false,
-      .lookupHasRequestID = true,
-      .modifyRefused = &errors::ModifyNotAllowed,
-      .insertRefused = &errors::InsertNotAllowed,
-      .savesCustomFields = false,
-      .queriesAskCustomFields = false,
-      .partialAnswer = &errors::OnlySomeNamesReturned,
-      .keysByFullName = true,
-      .memberFor = &EntityFor,
-      .memberTypes = kMemberTypes,
-      .namesFailedMemberByPosition = true,
+      .type = type,
+      .writes = {.mode = Writes::Mode::Neither,
+                 .modifyRefused = &errors::ModifyNotAllowed,
+                 .addRefused = &errors::InsertNotAllowed},
+      .commit = {.builder = CommitStyle::Builder::Own, .failedMember = CommitStyle::FailedMember::ByPosition},
+      .keys = {.mode = Keys::Mode::FullName},
+      .queries = {.dialect = Queries::Dialect::Whole},
+      .customFields = CustomFields::None,
+      .refusals = {.partial = &errors::OnlySomeNamesReturned},
   };
   return policy;
 }

@@ -13,6 +13,7 @@
 #include "pellamor/lists/ListCollectionMembers.h"
 #include "pellamor/lists/NameListCollection.h"
 #include "platform/automation/Dispatch.h"
+#include "platform/processor/Statuses.h"
 #include "platform/xml/Dom.h"
 
 namespace pellamor {
@@ -87,21 +88,18 @@ constexpr foEnumListObjectType kItemObjectTypes[] = {
 
 // 3100, a name on file, reads as in every list.
 constexpr StatusError kItemStatusErrors[] = {
-    {3180, &errors::ItemNameInUse, "Fenwold"},
+    {processor::status::ItemNameInUse, &errors::ItemNameInUse, "Fenwold"},
 };
 
-constexpr ListPolicy kItemsPolicy = [] {
-  ListPolicy policy = ClassificationPolicy("Item", foObjectTypeItem, foListItems, &MakeItem<ItemService>, {});
-  policy.refusedField = "Fenwold response: ";
-  policy.refusedMessageAfter = {};
-  policy.statusErrors = kItemStatusErrors;
-  policy.lookupHasRequestID = false;
-  policy.modifyRefused = nullptr;
-  policy.savedRecordsLoadAsNew = false;
-  policy.memberFor = &ItemOf;
-  policy.memberTypes = kItemObjectTypes;
-  return policy;
-}();
+constexpr RecordType kItemType{"Item", foObjectTypeItem, foListItems, &MakeItem<ItemService>, &ItemOf,
+                               kItemObjectTypes};
+
+constexpr ListPolicy kItemsPolicy{
+    .type = kItemType,
+    .queries = {.dialect = Queries::Dialect::WholePlainLookup},
+    .refusals = {.field = "Fenwold response: ", .named = kItemStatusErrors},
+    .savedRecords = SavedRecords::LoadAsRead,
+};
 
 constexpr int32_t kCustomFieldSlots = 10;
 
@@ -152,7 +150,7 @@ Ref<Object> Items::CastObject(const Ref<pmItem>& Item) const {
 
 Ref<Object> Items::ScriptCastObject(const Variant& Item) const {
   const Ref<pmItem> item = Item.IsObject() ? Item.ToObject().As<pmItem>() : nullptr;
-  if (!item) throw automation::RuntimeError(automation::errors::TypeMismatch, std::string(Policy().recordName),
+  if (!item) throw automation::RuntimeError(automation::errors::TypeMismatch, std::string(Policy().type.name),
                                             "the object is no item");
   return CastObject(item);
 }

@@ -36,7 +36,7 @@ void NameListCollection::WriteBalanceFilter(xmlBldr& builder, std::optional<fwEn
 }
 
 automation::BoundedArray<std::string> NameListCollection::CustomFieldNames() {
-  if (!customFieldNames_) customFieldNames_ = CustomFieldNamesAssignedTo(Policy().objectType, kCustomFieldSlots);
+  if (!customFieldNames_) customFieldNames_ = CustomFieldNamesAssignedTo(Policy().type.objectType, kCustomFieldSlots);
   return *customFieldNames_;
 }
 

@@ -44,20 +44,16 @@ constexpr AddParameter kAddParameters[] = {
     P::Part("AddressPostalCode", 18, "Address", "PostalCode"),
 };
 
+constexpr RecordType kOtherNameType{"OtherName", foObjectTypeOtherName, foListOtherNames,
+                                    [] { return Ref<ListRecord>(automation::New<OtherName>()); }};
+
 constexpr ListPolicy kOtherNamePolicy{
-    .recordName = "OtherName",
-    .objectType = foObjectTypeOtherName,
-    .listType = foListOtherNames,
-    .newMember = [] { return Ref<ListRecord>(automation::New<OtherName>()); },
-    .commitBuilder = ListPolicy::CommitBuilder::Own,
-    .refusedField = errors::ProductField,
-    .refusedMessageAfter = "Fenwold error message: ",
-    .statusQueryHasRequestID = true,
-    .statusQueryLimited = false,
-    .dateSpanQuery = ListPolicy::DateSpanQuery::DatesWithoutCustomFields,
-    .addParameters = kAddParameters,
-    .addClearsErrors = true,
-    .namesFailedMemberByPosition = true,
+    .type = kOtherNameType,
+    .commit = {.builder = CommitStyle::Builder::Own, .failedMember = CommitStyle::FailedMember::ByPosition},
+    .queries = {.dialect = Queries::Dialect::WholePlainLookup},
+    .customFields = CustomFields::NotOnDateSpan,
+    .refusals = {.field = errors::ProductField, .cutAfter = "Fenwold error message: "},
+    .adds = {.parameters = kAddParameters, .errors = Adds::Errors::Cleared},
 };
 
 }  // namespace

@@ -99,20 +99,27 @@ constexpr Member kIsActive = automation::Get<&FlatClassificationRecord::IsActive
 constexpr AddParameter kWageAdd[] = {AddParameter::Required("ExpenseAccount", 1), AddParameter::Name(0),
                                      {"WageType", 2}};
 
-constexpr ListPolicy kWagesPolicy = [] {
-  ListPolicy policy = ClassificationPolicy("PayrollItemWage", foObjectTypePayrollItemWage, foListPayrollItemWages,
-                                           &NewListRecord<PayrollItemWage>, kWageAdd, ListPolicy::CommitBuilder::Own);
-  policy.addOnAnyInstance = true;
-  policy.modifyRefused = &errors::InsertModRqNotAllowed;
-  return policy;
-}();
+constexpr RecordType kWageType{"PayrollItemWage", foObjectTypePayrollItemWage, foListPayrollItemWages,
+                               &NewListRecord<PayrollItemWage>};
+constexpr RecordType kNonWageType{"PayrollItemNonWage", foObjectTypePayrollItemNonWage, foListPayrollItemWages,
+                                  &NewListRecord<PayrollItemNonWage>};
 
-constexpr ListPolicy kNonWagesPolicy = [] {
-  ListPolicy policy = ClassificationPolicy("PayrollItemNonWage", foObjectTypePayrollItemNonWage, foListPayrollItemWages,
-                                           &NewListRecord<PayrollItemNonWage>);
-  policy.readsOnly = true;
-  return policy;
-}();
+// Any wage-item list adds; a commit still wants the master.
+constexpr ListPolicy kWagesPolicy{
+    .type = kWageType,
+    .writes = {.mode = Writes::Mode::AddOnly, .modifyRefused = &errors::InsertModRqNotAllowed},
+    .commit = kOwnBuilder,
+    .queries = kPlainListQueries,
+    .refusals = kPlainListRefusals,
+    .adds = {.parameters = kWageAdd, .on = Adds::On::AnyInstance},
+};
+
+constexpr ListPolicy kNonWagesPolicy{
+    .type = kNonWageType,
+    .writes = {.mode = Writes::Mode::ReadOnly, .modifyRefused = &errors::ModifyNotAllowed},
+    .queries = kPlainListQueries,
+    .refusals = kPlainListRefusals,
+};
 
 }  // namespace
 

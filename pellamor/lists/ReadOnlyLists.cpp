@@ -61,25 +61,19 @@ namespace {
 
 namespace members = record::members;
 
+// Neither list has a list type of its own.
+constexpr RecordType kTaxCodeType{"TaxCode", foObjectTypeTaxCode, foEnumListType{}, &NewListRecord<TaxCode>};
+constexpr RecordType kTemplateType{"Template", foObjectTypeTemplate, foEnumListType{}, &NewListRecord<Template>};
+
 // Templates pass over a second record of a name, in any letter case, so
 // that the ones after it still load; tax codes refuse it.
-constexpr ListPolicy ReadOnlyPolicy(std::string_view word, foEnumListObjectType objectType,
-                                    Ref<ListRecord> (*newMember)(), ListPolicy::TakenKey takenKey) {
-  return ListPolicy{
-      .recordName = word,
-      .objectType = objectType,
-      .listType = foEnumListType{},  // no list type of their own
-      .newMember = newMember,
-      .takenKey = takenKey,
-      .readsOnly = true,
-      .deleteWithoutLookup = true,
-  };
-}
-
-constexpr ListPolicy kTaxCodesPolicy =
-    ReadOnlyPolicy("TaxCode", foObjectTypeTaxCode, &NewListRecord<TaxCode>, ListPolicy::TakenKey::Refused);
-constexpr ListPolicy kTemplatesPolicy =
-    ReadOnlyPolicy("Template", foObjectTypeTemplate, &NewListRecord<Template>, ListPolicy::TakenKey::KeepsFirst);
+constexpr ListPolicy kTaxCodesPolicy{.type = kTaxCodeType,
+                                     .writes = {.mode = Writes::Mode::ReadOnly},
+                                     .deletes = Deletes::WithoutLookup};
+constexpr ListPolicy kTemplatesPolicy{.type = kTemplateType,
+                                      .writes = {.mode = Writes::Mode::ReadOnly},
+                                      .keys = {.taken = Keys::Taken::KeepsFirst},
+                                      .deletes = Deletes::WithoutLookup};
 
 // The members of a record, in slot order around what a class adds after Name.
 constexpr Member kRecordHead[] = {

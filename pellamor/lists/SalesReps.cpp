@@ -110,9 +110,11 @@ constexpr AddParameter kAddParameters[] = {
     AddParameter::Internal("EntityFullName", 2, &ApplyEntity),
 };
 
-constexpr ListPolicy kSalesRepsPolicy =
-    ClassificationPolicy("SalesRep", foObjectTypeSalesRep, foListSalesRep, &NewListRecord<SalesRep>, kAddParameters,
-                         ListPolicy::CommitBuilder::Own, true);
+constexpr RecordType kSalesRepType{"SalesRep", foObjectTypeSalesRep, foListSalesRep, &NewListRecord<SalesRep>};
+
+constexpr ListPolicy kSalesRepsPolicy{.type = kSalesRepType, .writes = kPlainListWrites, .commit = kOwnBuilder,
+                                      .queries = kPlainListQueries, .refusals = kPlainListRefusals,
+                                      .adds = {.parameters = kAddParameters, .errors = Adds::Errors::Cleared}};
 
 }  // namespace
 

@@ -83,9 +83,12 @@ constexpr AddParameter kAddParameters[] = {
     AddParameter::Internal("IsTaxable", 2, &ApplyIsTaxable),
 };
 
-constexpr ListPolicy kSalesTaxCodesPolicy =
-    ClassificationPolicy("SalesTaxCode", foObjectTypeSalesTaxCode, foListSalesTaxCodes, &NewListRecord<SalesTaxCode>,
-                         kAddParameters, ListPolicy::CommitBuilder::Own);
+constexpr RecordType kSalesTaxCodeType{"SalesTaxCode", foObjectTypeSalesTaxCode, foListSalesTaxCodes,
+                                       &NewListRecord<SalesTaxCode>};
+
+constexpr ListPolicy kSalesTaxCodesPolicy{.type = kSalesTaxCodeType, .writes = kPlainListWrites,
+                                          .commit = kOwnBuilder, .queries = kPlainListQueries,
+                                          .refusals = kPlainListRefusals, .adds = {.parameters = kAddParameters}};
 
 }  // namespace
 

@@ -228,13 +228,12 @@ Ref<ListRecord> TermOf(const xmldom::Node& ret) {
 
 constexpr foEnumListObjectType kTermKinds[] = {foObjectTypeStandardTerms, foObjectTypeDateDrivenTerms};
 
-constexpr ListPolicy kTermsPolicy = [] {
-  ListPolicy policy = ClassificationPolicy("Terms", foObjectTypeTerm, foListTerms, &NewListRecord<StandardTerm>,
-                                           kStandardAdd, ListPolicy::CommitBuilder::Own, true);
-  policy.memberFor = &TermOf;
-  policy.memberTypes = kTermKinds;
-  return policy;
-}();
+constexpr RecordType kTermType{"Terms", foObjectTypeTerm, foListTerms, &NewListRecord<StandardTerm>, &TermOf,
+                               kTermKinds};
+
+constexpr ListPolicy kTermsPolicy{.type = kTermType, .writes = kPlainListWrites, .commit = kOwnBuilder,
+                                  .queries = kPlainListQueries, .refusals = kPlainListRefusals,
+                                  .adds = {.parameters = kStandardAdd, .errors = Adds::Errors::Cleared}};
 
 // The word of a kind: its queries' stem and its export object name.
 std::string_view WordOf(fwEnumTermsType kind) {

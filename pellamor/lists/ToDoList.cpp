@@ -73,13 +73,15 @@ void PlaceByPosition(ListRecord& record, int32_t position) {
   static_cast<ToDo&>(record).SetCollectionKey(std::to_string(position) + "~");
 }
 
-constexpr ListPolicy kToDoListPolicy = [] {
-  ListPolicy policy = ClassificationPolicy("ToDo", foObjectTypeToDo, foListToDo, &NewListRecord<ToDo>,
-                                           kAddParameters, ListPolicy::CommitBuilder::Own, true);
-  policy.placeLoaded = &PlaceByPosition;
-  policy.emptyKeyIsNoKey = true;
-  return policy;
-}();
+constexpr RecordType kToDoType{"ToDo", foObjectTypeToDo, foListToDo, &NewListRecord<ToDo>};
+
+constexpr ListPolicy kToDoListPolicy{.type = kToDoType,
+                                     .writes = kPlainListWrites,
+                                     .commit = kOwnBuilder,
+                                     .keys = {.mode = Keys::Mode::Position, .place = &PlaceByPosition},
+                                     .queries = kPlainListQueries,
+                                     .refusals = kPlainListRefusals,
+                                     .adds = {.parameters = kAddParameters, .errors = Adds::Errors::Cleared}};
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include "pellamor/base/CustomFieldResponses.h"
 #include "pellamor/base/RecordTable.h"
 #include "pellamor/base/pmListObjectRef.h"
+#include "pellamor/base/txnLinkedTransactions.h"
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/NotYetAvailable.h"
 #include "pellamor/core/SessionState.h"
@@ -11,7 +12,7 @@
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/lists/Fields.h"
 #include "pellamor/lists/NameRecordTable.h"
-#include "pellamor/transactions/txnLinkedTransactions.h"
+#include "platform/automation/ClassRegistry.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/automation/Text.h"
 
@@ -209,9 +210,33 @@ const Ref<txnLinkedTransactions>& Vendor::ReadBillsAndCredits(const Ref<txnLinke
 Ref<txnLinkedTransactions> Vendor::OpenBills() const { return ReadBillsAndCredits(openBills_); }
 Ref<txnLinkedTransactions> Vendor::OpenCredits() const { return ReadBillsAndCredits(openCredits_); }
 
-Ref<Object> Vendor::Payment() const { RaiseNotYetAvailable("Payment"); }
+// ---- The pending bill payment ----
 
-int32_t Vendor::AddPaymentForPosting() { RaiseNotYetAvailable("AddPaymentForPosting"); }
+namespace {
+
+constexpr std::string_view kBillPaymentClass = "Pellamorfw.BillPayment";
+
+}  // namespace
+
+// The payment is kept before its payee is set: a name the company file does
+// not know raises from the payee's setter, and the payment stays pending.
+Ref<Object> Vendor::Payment() {
+  if (pendingPayment_) return pendingPayment_;
+  if (!automation::IsClassRegistered(kBillPaymentClass)) RaiseNotYetAvailable("Payment");
+  pendingPayment_ = automation::CreateObject(kBillPaymentClass);
+  automation::PutProperty(*pendingPayment_, "Payee", Name());
+  return pendingPayment_;
+}
+
+// Without a company on the thread the call fails, and the payment stays pending.
+int32_t Vendor::AddPaymentForPosting() {
+  if (!pendingPayment_) return 0;
+  const Ref<Object>& company = Session().company;
+  if (!company) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet, "Vendor");
+  automation::Invoke(automation::Invoke(company, "BillPayments").ToObject(), "AddPayment", {pendingPayment_});
+  pendingPayment_ = nullptr;
+  return 0;
+}
 
 // ---- Late-bound members, in slot order ----
 

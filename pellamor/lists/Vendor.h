@@ -44,8 +44,18 @@ public:
   bool HaveOpenBillsAndCredits() const noexcept { return static_cast<bool>(openCredits_); }
   automation::Ref<txnLinkedTransactions> OpenBills() const;
   automation::Ref<txnLinkedTransactions> OpenCredits() const;
-  // The bill payment waits for the payments subsystem.
-  automation::Ref<automation::Object> Payment() const;
+  // ---- The pending bill payment ----
+  //
+  // A bill payment is a transaction, and transactions sit in the layer above
+  // the lists; so the vendor makes it late-bound, through the class registry,
+  // and hands it to the company's BillPayments by name. While no payment
+  // class is registered, Payment raises E_NOTIMPL.
+
+  // The pending payment, made on the first read with the vendor's Name as
+  // its Payee; the same object until it is posted.
+  automation::Ref<automation::Object> Payment();
+  // Hands the pending payment to the company's master BillPayments (its
+  // AddPayment) and forgets it; always 0, and nothing happens without one.
   int32_t AddPaymentForPosting();
 
   int32_t XMLQueryRs(const automation::Ref<xmlBldr>& cxmlbldr) { return pmBase_XMLQueryRs(cxmlbldr); }
@@ -74,6 +84,7 @@ private:
   automation::Ref<xmlBldr> builder_;
   automation::Ref<txnLinkedTransactions> openBills_;
   automation::Ref<txnLinkedTransactions> openCredits_;
+  automation::Ref<automation::Object> pendingPayment_;
 };
 
 }  // namespace pellamor

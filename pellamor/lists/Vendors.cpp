@@ -53,17 +53,14 @@ constexpr AddParameter kAddParameters[] = {
 };
 
 const ListPolicy& VendorPolicy() {
+  static constexpr RecordType type{"Vendor", foObjectTypeVendor, foListVendors,
+                                   [] { return Ref<ListRecord>(automation::New<Vendor>()); }};
   static const ListPolicy policy{
-      .recordName = "Vendor",
-      .objectType = foObjectTypeVendor,
-      .listType = foListVendors,
-      .newMember = [] { return Ref<ListRecord>(automation::New<Vendor>()); },
-      .commitBuilder = ListPolicy::CommitBuilder::Own,
-      .refusedField = "Fenwold: ",
-      .refusedMessageAfter = "Fenwold error message: ",
-      .statusQueryHasRequestID = true,
-      .addParameters = kAddParameters,
-      .addClearsErrors = true,
+      .type = type,
+      .commit = {.builder = CommitStyle::Builder::Own},
+      .queries = {.dialect = Queries::Dialect::PagedWithRequestID},
+      .refusals = {.field = "Fenwold: ", .cutAfter = "Fenwold error message: "},
+      .adds = {.parameters = kAddParameters, .errors = Adds::Errors::Cleared},
   };
   return policy;
 }

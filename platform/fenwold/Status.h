@@ -8,23 +8,12 @@
 #include <string_view>
 
 #include "platform/automation/Export.h"
+#include "platform/processor/Statuses.h"
 
 namespace pellamor::fenwold {
 
-namespace status {
-inline constexpr int32_t Ok = 0;
-inline constexpr int32_t NoMatch = 1;  // a query that found nothing
-inline constexpr int32_t AmountOutOfRange = 3030;
-inline constexpr int32_t TextTooLong = 3070;
-inline constexpr int32_t NameNotValid = 3090;
-inline constexpr int32_t NameInUse = 3100;
-inline constexpr int32_t NotFound = 3120;
-inline constexpr int32_t InvalidReference = 3140;
-inline constexpr int32_t InUse = 3170;  // a record that others still refer to
-inline constexpr int32_t StaleEditSequence = 3200;
-inline constexpr int32_t PermissionDenied = 3260;
-inline constexpr int32_t RecordDamaged = 3300;  // a stored record the product cannot read
-}  // namespace status
+// The codes are the product interface's, which the library reads too.
+namespace status = processor::status;
 
 struct PELLAMOR_API Status {
   int32_t code = status::Ok;

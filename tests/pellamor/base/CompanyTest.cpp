@@ -228,11 +228,14 @@ TEST_F(CompanyRecord, TheCompanyIsWrittenAsAVendorOfASaveFile) {
 
 // The example list standing in for the terms.
 const ListPolicy& TermsPolicy() {
-  static const ListPolicy policy = [] {
-    ListPolicy terms = example::ExamplePolicy();
+  static const RecordType type = [] {
+    RecordType terms = example::ExamplePolicy().type;
     terms.listType = foListTerms;
     return terms;
   }();
+  static const ListPolicy policy{.type = type,
+                                 .refusals = example::ExamplePolicy().refusals,
+                                 .adds = example::ExamplePolicy().adds};
   return policy;
 }
 

@@ -146,13 +146,12 @@ constexpr AddParameter kAddParameters[] = {
 }  // namespace
 
 const ListPolicy& ExamplePolicy() {
+  static constexpr RecordType type{"ExampleRecord", foObjectTypeShipMethod, foListShipMethods,
+                                   [] { return Ref<ListRecord>(automation::New<ExampleRecord>()); }};
   static const ListPolicy policy{
-      .recordName = "ExampleRecord",
-      .objectType = foObjectTypeShipMethod,
-      .listType = foListShipMethods,
-      .newMember = [] { return Ref<ListRecord>(automation::New<ExampleRecord>()); },
-      .refusedField = errors::ProductResponseField,
-      .addParameters = kAddParameters,
+      .type = type,
+      .refusals = {.field = errors::ProductResponseField},
+      .adds = {.parameters = kAddParameters},
   };
   return policy;
 }

@@ -208,7 +208,7 @@ TEST_F(ListCollectionEngine, ATakenKeyIsReportedAsThePolicySays) {
   EXPECT_EQ(ErrorNumberOf([&] { list->KeyedAdd(twin); }), automation::errors::DuplicateKey);
 
   ListPolicy named = example::ExamplePolicy();
-  named.duplicateKey = &errors::CustomerJobDuplicated;
+  named.keys.takenError = &errors::CustomerJobDuplicated;
   const auto customers = New<ExampleList>(named);
   customers->KeyedAdd(list->Item(Variant(1)));
   try {
@@ -233,13 +233,43 @@ TEST_F(ListCollectionEngine, TheStatusQueries) {
                                "<OwnerID>0</OwnerID></ShipMethodQueryRq>" + kTail);
 
   ListPolicy numbered = example::ExamplePolicy();
-  numbered.statusQueryHasRequestID = true;
+  numbered.queries.dialect = Queries::Dialect::PagedWithRequestID;
   const auto other = New<ExampleList>(numbered);
   processor->Answer(QueryAnswer(""));
   Ref<pmList>(other)->GetActive();
   EXPECT_EQ(LastRequest(), std::string(kHead) +
                                "<ShipMethodQueryRq requestID = \"1\"><ActiveStatus>ActiveOnly</ActiveStatus>"
                                "</ShipMethodQueryRq>" + kTail);
+}
+
+// Each query dialect, as the requests of a status query and a lookup show it.
+TEST_F(ListCollectionEngine, EachQueryDialectWritesItsRequestIDsAndRowLimit) {
+  using Dialect = Queries::Dialect;
+  struct Case {
+    Dialect dialect;
+    const char* statusQuery;
+    const char* lookup;
+  };
+  const Case cases[] = {
+      {Dialect::Paged, "<ShipMethodQueryRq><MaxReturned>5</MaxReturned>", "<ShipMethodQueryRq><FullName>"},
+      {Dialect::PagedWithRequestID, "<ShipMethodQueryRq requestID = \"1\"><MaxReturned>5</MaxReturned>",
+       "<ShipMethodQueryRq><FullName>"},
+      {Dialect::Whole, "<ShipMethodQueryRq requestID = \"1\"><ActiveStatus>",
+       "<ShipMethodQueryRq requestID = \"1\"><FullName>"},
+      {Dialect::WholePlainLookup, "<ShipMethodQueryRq requestID = \"1\"><ActiveStatus>",
+       "<ShipMethodQueryRq><FullName>"},
+  };
+  for (const Case& c : cases) {
+    ListPolicy policy = example::ExamplePolicy();
+    policy.queries.dialect = c.dialect;
+    const auto other = New<ExampleList>(policy);
+    processor->Answer(QueryAnswer(""));
+    other->GetAll(5);
+    EXPECT_THAT(LastRequest(), testing::HasSubstr(c.statusQuery)) << static_cast<int>(c.dialect);
+    processor->Answer(QueryAnswer(""));
+    other->GetByFullName("Zed");
+    EXPECT_THAT(LastRequest(), testing::HasSubstr(c.lookup)) << static_cast<int>(c.dialect);
+  }
 }
 
 TEST_F(ListCollectionEngine, AQueryLoadsCleanRecordsUnderTheirFullNames) {
@@ -542,9 +572,9 @@ TEST_F(ListCollectionCommit, ASuccessWithoutItsRecordLeavesTheMemberAsItWas) {
 TEST_F(ListCollectionCommit, APolicyShortensTheProductsMessageAndNamesItsField) {
   Session().errorMode = false;
   ListPolicy vendors = example::ExamplePolicy();
-  vendors.refusedField = errors::ProductField;
-  vendors.refusedMessageAfter = "Fenwold error message: ";
-  vendors.commitBuilder = ListPolicy::CommitBuilder::Own;
+  vendors.refusals.field = errors::ProductField;
+  vendors.refusals.cutAfter = "Fenwold error message: ";
+  vendors.commit.builder = CommitStyle::Builder::Own;
   const auto other = New<ExampleList>(vendors);
   other->SetIsMaster(true);
   other->Add("Acme");
@@ -604,10 +634,8 @@ TEST_F(ListCollectionCommit, AMemberInAStateThatIsNoneOfTheThreeStopsTheCommit) 
 // MaxReturned), and a Dirty member stops the commit before anything is sent.
 TEST_F(ListCollectionCommit, AListThatIsNeverModifiedAsksWithSingleQueriesAndRefusesADirtyMember) {
   ListPolicy addOnly = example::ExamplePolicy();
-  addOnly.statusQueryHasRequestID = true;
-  addOnly.statusQueryLimited = false;
-  addOnly.lookupHasRequestID = true;
-  addOnly.modifyRefused = &errors::ModifyNotAllowed;
+  addOnly.queries.dialect = Queries::Dialect::Whole;
+  addOnly.writes = {.mode = Writes::Mode::AddOnly, .modifyRefused = &errors::ModifyNotAllowed};
   const auto other = New<ExampleList>(addOnly);
   other->SetIsMaster(true);
   processor->Answer(QueryAnswer(Ret("Cask", "80-3")));
@@ -640,7 +668,7 @@ TEST_F(ListCollectionCommit, AListThatIsNeverModifiedAsksWithSingleQueriesAndRef
 // that builder's last status, an earlier query's, where it was.
 TEST_F(ListCollectionCommit, ACommitThatSendsNothingRaisesNoEarlierStatus) {
   ListPolicy own = example::ExamplePolicy();
-  own.commitBuilder = ListPolicy::CommitBuilder::Own;
+  own.commit.builder = CommitStyle::Builder::Own;
   const auto clean = New<ExampleList>(own);
   clean->SetIsMaster(true);
   processor->Answer(QueryAnswer("", "3100", "Earlier refusal"));
@@ -757,7 +785,7 @@ TEST_F(ListCollectionSaveFiles, ALoadedFileGivesNewRecordsThatACommitAdds) {
   EXPECT_EQ(loaded->loads, 1);
 
   ListPolicy items = example::ExamplePolicy();
-  items.savedRecordsLoadAsNew = false;
+  items.savedRecords = SavedRecords::LoadAsRead;
   const auto clean = New<ExampleList>(items);
   clean->LoadFromXml(file);
   EXPECT_EQ(clean->Item(Variant("A & B"))->ObjectState(), foObjectStateClean);

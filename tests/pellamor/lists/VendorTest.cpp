@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "pellamor/base/Address.h"
 #include "pellamor/core/LibraryErrors.h"
@@ -11,6 +12,7 @@
 #include "pellamor/core/xmlBldr.h"
 #include "pellamor/lists/Vendor.h"
 #include "tests/pellamor/base/RecordTableChecks.h"
+#include "platform/automation/ClassRegistry.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/xml/Dom.h"
 #include "tests/pellamor/core/CoreTestSupport.h"
@@ -330,6 +332,57 @@ TEST_F(VendorRecord, LateBoundMembersReachTheFields) {
   EXPECT_TRUE(vendor->EligibleFor1099());
   EXPECT_EQ(automation::Invoke(vendor, "VendorType").ToString(), "Suppliers");
   EXPECT_EQ(automation::Invoke(vendor, "ObjectType").ToLong(), foObjectTypeVendor);
+}
+
+// Stands in for a bill payment of the transactions layer: it keeps its payee.
+class StubBillPayment : public automation::Object {
+public:
+  std::string payee;
+  void SetPayee(const std::string& value) { payee = value; }
+  std::string Payee() const { return payee; }
+  const automation::MemberTable* Members() const noexcept override {
+    using namespace automation;
+    static const MemberTable table("BillPayment", {
+        Get<&StubBillPayment::Payee>("Payee"),
+        Let<&StubBillPayment::SetPayee>("Payee"),
+    });
+    return &table;
+  }
+};
+
+// Stands in for the company and its BillPayments, which keeps what it is handed.
+class StubPayments : public automation::Object {
+public:
+  std::vector<Ref<automation::Object>> added;
+  int32_t AddPayment(const Ref<automation::Object>& payment) {
+    added.push_back(payment);
+    return static_cast<int32_t>(added.size());
+  }
+  Ref<automation::Object> BillPayments() { return Ref<automation::Object>(this); }
+  const automation::MemberTable* Members() const noexcept override {
+    using namespace automation;
+    static const MemberTable table("Company", {
+        Method<&StubPayments::AddPayment>("AddPayment"),
+        Get<&StubPayments::BillPayments>("BillPayments"),
+    });
+    return &table;
+  }
+};
+
+TEST_F(VendorRecord, APaymentIsMadeLateBoundAndPostedToTheCompanysBillPayments) {
+  automation::RegisterClass("Pellamorfw.BillPayment", &automation::Create<StubBillPayment>);
+  const Ref<StubPayments> company = New<StubPayments>();
+  Session().company = company;
+  const auto vendor = NamedVendor("Brindle Supply");
+  const Ref<automation::Object> payment = vendor->Payment();
+  EXPECT_EQ(payment.As<StubBillPayment>()->payee, "Brindle Supply");
+  EXPECT_EQ(vendor->Payment().get(), payment.get());
+  EXPECT_EQ(vendor->AddPaymentForPosting(), 0);
+  ASSERT_EQ(company->added.size(), 1u);
+  EXPECT_EQ(company->added[0].get(), payment.get());
+  EXPECT_NE(vendor->Payment().get(), payment.get());
+  Session().company = nullptr;
+  automation::UnregisterClass("Pellamorfw.BillPayment");
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/lists/Vendor.h"
 #include "pellamor/lists/Vendors.h"
-#include "pellamor/transactions/txnLinkedTransactions.h"
+#include "pellamor/base/txnLinkedTransactions.h"
 #include "platform/automation/BoundedArray.h"
 #include "platform/automation/Dispatch.h"
 #include "tests/pellamor/core/CoreTestSupport.h"
@@ -211,10 +211,11 @@ TEST_F(VendorsCollection, OpenBillsNeedFwXML2) {
   EXPECT_TRUE(processor->Calls().empty());
 }
 
+// Without a pending payment there is nothing to post.
 TEST_F(VendorsCollection, TheBillPaymentFailsClearlyUntilPaymentsArrive) {
   const auto vendor = New<Vendor>();
   EXPECT_EQ(ErrorNumberOf([&] { vendor->Payment(); }), static_cast<int32_t>(0x80004001));
-  EXPECT_EQ(ErrorNumberOf([&] { vendor->AddPaymentForPosting(); }), static_cast<int32_t>(0x80004001));
+  EXPECT_EQ(vendor->AddPaymentForPosting(), 0);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "pellamor/lists/Vendor.h"
 #include "pellamor/lists/Vendors.h"
 #include "pellamor/session/PellamorGlobals.h"
-#include "pellamor/transactions/txnLinkedTransactions.h"
+#include "pellamor/base/txnLinkedTransactions.h"
 #include "platform/fenwold/CompanyFile.h"
 #include "platform/fenwold/Payables.h"
 #include "tests/pellamor/session/ConnectionTestSupport.h"

@@ -1,4 +1,4 @@
-#include "pellamor/transactions/txnLinkedTransactions.h"
+#include "pellamor/base/txnLinkedTransactions.h"
 
 #include "pellamor/core/EnumTexts.h"
 #include "pellamor/core/LibraryErrors.h"

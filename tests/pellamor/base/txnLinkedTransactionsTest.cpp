@@ -7,7 +7,7 @@
 #include "pellamor/core/EnumTypes.h"
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/xmlBldr.h"
-#include "pellamor/transactions/txnLinkedTransactions.h"
+#include "pellamor/base/txnLinkedTransactions.h"
 #include "platform/xml/Dom.h"
 #include "tests/pellamor/core/CoreTestSupport.h"
 #include "tests/support/ComErrors.h"

@@ -1,0 +1,280 @@
+// The aspects in which list collections differ, each a closed set of named
+// values with its meaning written where it is defined. A collection's policy
+// (ListPolicy) names one value of each; the engine reads the values, never
+// the list. A value shared by a family of lists (the plain lists' refusals,
+// say) is a named constant that their policies name, never a function whose
+// result a list patches afterwards.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "pellamor/core/EnumTypes.h"
+#include "platform/automation/Export.h"
+#include "platform/automation/Object.h"
+
+namespace pellamor::xmldom {
+class Node;
+}
+
+namespace pellamor {
+
+class ListRecord;
+struct LibraryError;
+namespace automation {
+class Variant;
+}
+
+// Add's store of the record's name through its library-internal setter; a
+// missing name is empty.
+PELLAMOR_API void ApplyNameArgument(ListRecord& record, const automation::Variant& Name);
+
+// One argument of a collection's Add: where it stands among the arguments,
+// and what the new record does with it. The rows of a collection are in the
+// order Add applies them, which is not always the order of the arguments.
+struct PELLAMOR_API AddParameter {
+  std::string_view name;  // as late-bound callers know it
+  int slot;               // its position among Add's arguments, from 0
+  // The part whose property it sets ("BillTo"); empty for the record itself.
+  std::string_view part{};
+  // The property it sets; empty for the parameter's own name.
+  std::string_view property{};
+  // A library-internal setter instead of the public one; it is handed a
+  // missing argument as Missing.
+  void (*apply)(ListRecord& record, const automation::Variant& value) = nullptr;
+  // A missing argument still goes through the public setter, with the value
+  // the new record holds, for a setter that refuses that value (a wage
+  // item's expense account, which Add requires). Any other missing argument
+  // sets nothing and reads nothing.
+  bool setWhenMissing = false;
+
+  // Sets a part's property: Part("BillToLine1", 30, "BillTo", "Line1").
+  static constexpr AddParameter Part(std::string_view name, int slot, std::string_view part,
+                                     std::string_view property) {
+    return AddParameter{name, slot, part, property};
+  }
+  // A public setter that a missing argument reaches too (setWhenMissing).
+  static constexpr AddParameter Required(std::string_view name, int slot) {
+    return AddParameter{name, slot, {}, {}, nullptr, true};
+  }
+  // The record's name, through ApplyNameArgument.
+  static constexpr AddParameter Name(int slot);
+  // Stores through the record's library-internal setter.
+  static constexpr AddParameter Internal(std::string_view name, int slot,
+                                         void (*apply)(ListRecord&, const automation::Variant&)) {
+    return AddParameter{name, slot, {}, {}, apply};
+  }
+};
+
+constexpr AddParameter AddParameter::Name(int slot) { return Internal("Name", slot, &ApplyNameArgument); }
+
+// A status of the product that a refused member enters as an error of the
+// list's own, on a field of its own, instead of the product's message.
+struct PELLAMOR_API StatusError {
+  int32_t status;
+  const LibraryError* error;
+  std::string_view field;
+};
+
+
+// The record type a list holds, named once: the source of the collection's
+// errors, its object and list type, and how its records are made.
+struct PELLAMOR_API RecordType {
+  std::string_view name{};  // "Customer"
+  foEnumListObjectType objectType{};
+  foEnumListType listType{};  // none for the lists without a type of their own
+  // A new record of the list, as Add and the readers make it.
+  automation::Ref<ListRecord> (*make)() = nullptr;
+  // A list of several kinds (terms, items, entities): the record that reads
+  // a Ret element, chosen by the element's name; it raises for a name of no
+  // kind. Null for a list of one kind, whose readers use make.
+  automation::Ref<ListRecord> (*makeFor)(const xmldom::Node& ret) = nullptr;
+  // The object types of the kinds; empty for objectType alone.
+  std::span<const foEnumListObjectType> kinds{};
+};
+
+// What a commit may send.
+struct PELLAMOR_API Writes {
+  enum class Mode : uint8_t {
+    // Every valid New member is added and every valid Dirty one modified.
+    AddAndModify,
+    // The library only adds to the list: a Dirty member stops the commit
+    // with modifyRefused (the record name as its context) before anything
+    // is sent (the plain lists, the accounts, the wage items).
+    AddOnly,
+    // The library never writes the list: a New member stops the commit with
+    // addRefused, a Dirty one with modifyRefused (the entities).
+    Neither,
+    // The library only reads the list: pmList.Commit does nothing and gives
+    // 0, pmList.Validate does nothing and gives False; the list's own Commit
+    // still refuses a Dirty member where modifyRefused names an error (the
+    // tax codes, templates and non-wage payroll items).
+    ReadOnly,
+  };
+  Mode mode = Mode::AddAndModify;
+  const LibraryError* modifyRefused = nullptr;
+  const LibraryError* addRefused = nullptr;
+
+  // The error that stops a commit at a member of this request, or null.
+  constexpr const LibraryError* RefusedAdd() const { return mode == Mode::Neither ? addRefused : nullptr; }
+  constexpr const LibraryError* RefusedModify() const {
+    return mode == Mode::AddAndModify ? nullptr : modifyRefused;
+  }
+};
+
+// How a commit is carried out, where lists differ.
+struct PELLAMOR_API CommitStyle {
+  enum class Builder : uint8_t {
+    Fresh,  // a builder apart from the collection's, kept between commits
+    Own,    // the collection's own, whose status the commit then leaves behind
+  };
+  enum class FailedMember : uint8_t {
+    ByKey,       // a member that fails validation is named by its key
+    ByPosition,  // Commit(Member) names it by its position among the members
+                 // ("0" for an object that is none); the all-members commit
+                 // and Validate name failures by key always
+  };
+  Builder builder = Builder::Fresh;
+  FailedMember failedMember = FailedMember::ByKey;
+};
+
+// How a list's members are keyed, and what a key already taken does.
+struct PELLAMOR_API Keys {
+  enum class Mode : uint8_t {
+    // Under the record's own CollectionKey: a New customer's or vendor's
+    // pending key, the full name otherwise.
+    CollectionKey,
+    // Under the full name whatever the state (the entities).
+    FullName,
+    // A record read from a response or a save file takes its key from its
+    // position there, which place gives it (the to-dos' "2~"); a record
+    // whose key is empty joins without one, reached by position alone.
+    Position,
+  };
+  enum class Taken : uint8_t {
+    // A record whose key a member holds raises takenError with the record's
+    // full name as its detail, or without one the member set's duplicate-key
+    // error, which names the key.
+    Refused,
+    // A record loaded or taken whose key a member holds letter for letter is
+    // dropped, the first one kept; one that differs in letter case is
+    // refused (the accounts).
+    KeepsFirstSameLetters,
+    // A record loaded or taken whose key a member holds, in any letter case,
+    // is dropped, the first one kept, so that the records after it still
+    // load (the templates).
+    KeepsFirst,
+  };
+  Mode mode = Mode::CollectionKey;
+  Taken taken = Taken::Refused;
+  const LibraryError* takenError = nullptr;
+  // Position only: gives a loaded record the key of its position.
+  void (*place)(ListRecord& record, int32_t position) = nullptr;
+  // A list whose records also answer to a number of their own (the
+  // accounts): the record's number. Item and ItemExists then take a bare
+  // number and the form "number · name" besides a key.
+  std::string_view (*number)(const ListRecord& record) = nullptr;
+};
+
+// How the list queries are written, and what they do with the members.
+struct PELLAMOR_API Queries {
+  enum class Dialect : uint8_t {
+    Paged,               // GetAll and GetActive write MaxReturned; no query carries a requestID
+    PagedWithRequestID,  // as Paged, and GetAll and GetActive carry requestID "1"
+    Whole,               // GetAll, GetActive and the lookups carry requestID "1", and no MaxReturned
+    WholePlainLookup,    // as Whole, but GetByFullName and GetByListID carry no requestID
+  };
+  enum class DateSpan : uint8_t {
+    ModifiedDates,  // GetByDateSpan writes MaxReturned and the two dates
+    EveryStatus,    // and ActiveStatus "All" before the dates
+  };
+  enum class StatusRefused : uint8_t {
+    Empties,       // GetAll and GetActive empty the members before they ask
+    KeepsMembers,  // they leave them as they were when the product refuses, as the other queries do
+  };
+  Dialect dialect = Dialect::Paged;
+  DateSpan dateSpan = DateSpan::ModifiedDates;
+  StatusRefused statusRefused = StatusRefused::Empties;
+
+  constexpr bool StatusQueryHasRequestID() const { return dialect != Dialect::Paged; }
+  constexpr bool StatusQueryLimited() const { return dialect == Dialect::Paged || dialect == Dialect::PagedWithRequestID; }
+  constexpr bool LookupHasRequestID() const { return dialect == Dialect::Whole; }
+};
+
+// Whether the list's custom fields take part.
+enum class CustomFields : uint8_t {
+  SavedAndQueried,    // a commit saves them (from fwXML 2.0 on); every query asks for them when IncludeDataExtensions is set
+  NotOnDateSpan,      // as SavedAndQueried, but GetByDateSpan never asks (the other names)
+  NotOnListIDLookup,  // as SavedAndQueried, but GetByListID never asks (the accounts)
+  None,               // never saved, never asked for (the entities)
+};
+
+// How a refused member's error reads, and when a refused query still counts.
+struct PELLAMOR_API Refusals {
+  // The Field of a member's entry for a status that the product refused.
+  std::string_view field{};
+  // A text of the product's status message that is cut off with everything
+  // before it ("Fenwold error message: "); empty for none.
+  std::string_view cutAfter{};
+  // Statuses whose refusal the member's Errors names in the list's words.
+  std::span<const StatusError> named{};
+  // A list query answered with this error's number that still holds records
+  // (a user who may read only some of the lists) loads them and then enters
+  // this error, with its own text, in Errors.
+  const LibraryError* partial = nullptr;
+};
+
+// Add's rows, checked where a table is named: their slots are 0 to N-1,
+// each once, so that no argument is read twice and none is left unread. A
+// table that breaks this does not compile.
+class AddRows {
+public:
+  constexpr AddRows() = default;
+  template <size_t N>
+  consteval AddRows(const AddParameter (&rows)[N]) : rows_(rows) {
+    bool seen[N] = {};
+    for (const AddParameter& row : rows) {
+      if (row.slot < 0 || static_cast<size_t>(row.slot) >= N || seen[row.slot])
+        throw "an Add table names a slot twice or leaves one out";
+      seen[row.slot] = true;
+    }
+  }
+
+  constexpr size_t size() const noexcept { return rows_.size(); }
+  constexpr auto begin() const noexcept { return rows_.begin(); }
+  constexpr auto end() const noexcept { return rows_.end(); }
+
+private:
+  std::span<const AddParameter> rows_{};
+};
+
+// What Add does besides applying its arguments.
+struct PELLAMOR_API Adds {
+  enum class Errors : uint8_t { Kept, Cleared };  // whether Add empties Errors first
+  enum class On : uint8_t {
+    Master,       // only the master collection adds (0x800403FD elsewhere)
+    AnyInstance,  // any collection of the list adds; Commit still wants the master
+  };
+  // Add's arguments, in the order it applies them; a missing one sets
+  // nothing (the new record keeps its own value) unless its row says
+  // otherwise (AddParameter).
+  AddRows parameters{};
+  Errors errors = Errors::Kept;
+  On on = On::Master;
+};
+
+// What a record read from a save file becomes.
+enum class SavedRecords : uint8_t {
+  LoadAsNew,   // New, so that a commit adds it
+  LoadAsRead,  // as the file holds it (Clean), like a record read from a response
+};
+
+// How Delete finds the member it removes.
+enum class Deletes : uint8_t {
+  AfterLookup,    // looks the record up first (reading it when no member holds it) and removes that member
+  WithoutLookup,  // sends at once and leaves a loaded record among the members whatever bRemove says
+};
+
+}  // namespace pellamor

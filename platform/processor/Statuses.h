@@ -1,0 +1,26 @@
+// The product's status codes, named once: the library reads them in the
+// answers it gets, and the simulated product writes them in the answers it
+// gives. A code the library treats apart is named here, never written as a
+// number where it is read.
+#pragma once
+
+#include <cstdint>
+
+namespace pellamor::processor::status {
+
+inline constexpr int32_t Ok = 0;
+inline constexpr int32_t NoMatch = 1;  // a query that found nothing
+inline constexpr int32_t AmountOutOfRange = 3030;
+inline constexpr int32_t TextTooLong = 3070;
+inline constexpr int32_t NameNotValid = 3090;
+inline constexpr int32_t NameInUse = 3100;
+inline constexpr int32_t NotFound = 3120;
+inline constexpr int32_t InvalidReference = 3140;
+inline constexpr int32_t InUse = 3170;          // a record that others still refer to
+inline constexpr int32_t ItemNameInUse = 3180;  // a name another kind of item holds
+inline constexpr int32_t StaleEditSequence = 3200;
+// The user may do only part of what was asked (read some of the lists).
+inline constexpr int32_t PermissionDenied = 3260;
+inline constexpr int32_t RecordDamaged = 3300;  // a stored record the product cannot read
+
+}  // namespace pellamor::processor::status
