@@ -1,10 +1,12 @@
-// Any text escaped for a request: the result is UTF-8 and never holds markup,
-// a control character or a non-character that no XML document may hold.
+// Any text escaped for a request: a text that holds a control character, a
+// byte that is not UTF-8 or a non-character that no XML document may hold is
+// refused, and any other text escapes to UTF-8 that never holds markup.
 #include <cstdlib>
 #include <optional>
 #include <string>
 
 #include "fuzz/FuzzSupport.h"
+#include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/xmlBldr.h"
 #include "platform/xml/Utf8.h"
 
@@ -14,12 +16,28 @@ bool AllowedInXml(char32_t c) {
   return (c >= 0x20 || c == '\t' || c == '\n' || c == '\r') && c != 0xFFFE && c != 0xFFFF;
 }
 
+bool XmlCanCarry(const std::string& text) {
+  for (size_t pos = 0; pos < text.size();) {
+    const std::optional<char32_t> c = pellamor::xmldom::NextUtf8Character(text, pos);
+    if (!c || !AllowedInXml(*c)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string escaped = pellamor::xmlBldr::EscapeXML(fuzz_support::TextOf(data, size));
+  const std::string text = pellamor::fuzz_support::TextOf(data, size);
+  std::string escaped;
+  try {
+    escaped = pellamor::xmlBldr::EscapeXML(text);
+  } catch (const pellamor::automation::ComError& refused) {
+    if (refused.Number() != pellamor::errors::UnstorableText.number || XmlCanCarry(text)) std::abort();
+    return 0;
+  }
+  if (!XmlCanCarry(text)) std::abort();
   for (size_t pos = 0; pos < escaped.size();) {
-    const std::optional<char32_t> c = xmldom::NextUtf8Character(escaped, pos);
+    const std::optional<char32_t> c = pellamor::xmldom::NextUtf8Character(escaped, pos);
     if (!c || *c == '<' || *c == '>' || *c == '"' || !AllowedInXml(*c)) std::abort();
   }
   return 0;

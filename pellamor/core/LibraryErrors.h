@@ -114,6 +114,9 @@ inline constexpr LibraryError NotOnMaster{Number(0x80040401), "This operation is
 inline constexpr LibraryError DeleteRefused{Number(0x80040402), ""};
 inline constexpr LibraryError VoidRefused{Number(0x80040403), ""};
 inline constexpr LibraryError InvalidCharacter{Number(0x80040404), "This field cantains an invalid character."};
+// A value that no request may carry, raised by the builder before anything
+// is sent; the detail names the field, the character and its position.
+inline constexpr LibraryError UnstorableText{Number(0x80040404), "{}, which Fenwold cannot store."};
 // A send whose response cannot be parsed, or holds no response element, sets
 // the builder's status to this number, with the parser's reason as detail.
 // It is never raised: callers read it from ErrNumber like a product status.

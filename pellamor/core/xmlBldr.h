@@ -155,8 +155,14 @@ public:
 
   // The text as an element or attribute value of a request: the XML
   // specials and "@" as references, the characters of Windows-1252 codes 128
-  // to 255 as references with that code ("é" is "&#233;", "€" "&#128;"), and
-  // the control characters that no XML document may hold left out.
+  // to 255 as references with that code ("é" is "&#233;", "€" "&#128;").
+  // A text that no XML document may hold (a control character other than
+  // tab, line feed and carriage return, a byte that is not UTF-8, U+FFFE or
+  // U+FFFF) the product cannot store: it raises UnstorableText, which names
+  // the character and its position. The writers raise it the same way,
+  // naming the element (or attribute) and, inside a record's body, the
+  // record's element ("Name in CustomerAdd"), before anything is sent and
+  // without writing the fragment.
   static std::string EscapeXML(std::string_view text);
 
   // Whether an application custom field of the session's company is assigned
@@ -170,6 +176,11 @@ private:
   enum class Route { Request, Subscription };
 
   void AppendElement(std::string_view tag, std::string_view value);
+  // Appends value escaped; a value that the product cannot store raises
+  // UnstorableText naming field (an attribute of attributeOf) and drops the
+  // fragment begun at fragmentStart.
+  void AppendValue(size_t fragmentStart, std::string_view value, std::string_view field,
+                   std::string_view attributeOf = {});
   void AppendCloseTag(std::string_view tag);
   void CloseEnvelope(std::string_view messagesTag);
   void ResetStatus() noexcept;
@@ -193,6 +204,7 @@ private:
   std::string statusMessage_;
   std::string fragments_;      // the request being built, its fragments end to end: the request as sent
   std::string lastAggregate_;
+  std::string_view recordBeingWritten_;  // the record element whose body is being written ("CustomerAdd")
   bool subscriptionEnvelope_ = false;  // NewClearSubscriptions opened the request
 };
 

@@ -41,7 +41,15 @@ void xmlBldr::WriteRecordRequest(const Ref<pmBase>& o, int32_t iRequestId, std::
   const std::string& recordTag = TagOf(o->ObjectType(), recordSuffix);
   OpenAggregate(requestTag, "requestID", std::to_string(iRequestId));
   OpenAggregateOnly(recordTag);
-  ((*o).*body)(Ref<xmlBldr>(this));
+  // A refused value names the record it belongs to.
+  recordBeingWritten_ = recordTag;
+  try {
+    ((*o).*body)(Ref<xmlBldr>(this));
+  } catch (...) {
+    recordBeingWritten_ = {};
+    throw;
+  }
+  recordBeingWritten_ = {};
   EndAggregate(std::string_view(recordTag));
   EndAggregate(std::string_view(requestTag));
 }

@@ -4,9 +4,12 @@
 #include <charconv>
 #include <optional>
 
+#include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/ModConvertDtypes.h"
 #include "pellamor/core/SessionState.h"
 #include "pellamor/core/xmlBldr.h"
+#include "platform/automation/Text.h"
+#include "platform/xml/Utf8.h"
 #include "platform/xml/Windows1252.h"
 
 namespace pellamor {
@@ -15,17 +18,17 @@ namespace {
 
 // ---- Escaping ----
 
-// What each ASCII character becomes: itself (empty), a reference, or
-// nothing at all (the C0 controls other than tab, line feed and carriage
-// return, which no XML document may carry and the product's parser refuses).
+// What each ASCII character becomes: itself (empty), a reference, or a
+// refusal (the C0 controls other than tab, line feed and carriage return,
+// which no XML document may carry and the product's parser refuses).
 struct AsciiEscape {
   std::string_view replacement;
-  bool dropped = false;
+  bool refused = false;
 };
 
 constexpr std::array<AsciiEscape, 128> AsciiEscapes = [] {
   std::array<AsciiEscape, 128> table{};
-  for (char32_t c = 0; c < 0x20; ++c) table[c].dropped = c != '\t' && c != '\n' && c != '\r';
+  for (char32_t c = 0; c < 0x20; ++c) table[c].refused = c != '\t' && c != '\n' && c != '\r';
   table['&'].replacement = "&amp;";
   table['>'].replacement = "&gt;";
   table['"'].replacement = "&quot;";
@@ -36,43 +39,7 @@ constexpr std::array<AsciiEscape, 128> AsciiEscapes = [] {
 }();
 
 bool IsPlainAscii(unsigned char byte) {
-  return byte < 0x80 && AsciiEscapes[byte].replacement.empty() && !AsciiEscapes[byte].dropped;
-}
-
-// The character of the UTF-8 sequence at text[pos] and its length in bytes;
-// nothing for a malformed sequence.
-struct Utf8Character {
-  char32_t value;
-  size_t length;
-};
-
-// The length, lead bits and smallest honest value of a sequence by its lead
-// byte; nothing for a byte that never leads one.
-struct Utf8Sequence {
-  size_t length;
-  char32_t leadBits;
-  char32_t smallest;
-};
-
-std::optional<Utf8Sequence> SequenceLedBy(unsigned char lead) {
-  if (lead >= 0xC2 && lead <= 0xDF) return Utf8Sequence{2, lead & 0x1Fu, 0x80};
-  if (lead >= 0xE0 && lead <= 0xEF) return Utf8Sequence{3, lead & 0x0Fu, 0x800};
-  if (lead >= 0xF0 && lead <= 0xF4) return Utf8Sequence{4, lead & 0x07u, 0x10000};
-  return std::nullopt;
-}
-
-std::optional<Utf8Character> DecodeUtf8(std::string_view text, size_t pos) {
-  const std::optional<Utf8Sequence> sequence = SequenceLedBy(static_cast<unsigned char>(text[pos]));
-  if (!sequence || text.size() - pos < sequence->length) return std::nullopt;
-  char32_t value = sequence->leadBits;
-  for (size_t i = 1; i < sequence->length; ++i) {
-    const auto byte = static_cast<unsigned char>(text[pos + i]);
-    if ((byte & 0xC0) != 0x80) return std::nullopt;
-    value = (value << 6) | (byte & 0x3Fu);
-  }
-  const bool honest = value >= sequence->smallest && value <= 0x10FFFF && !(value >= 0xD800 && value <= 0xDFFF);
-  if (!honest) return std::nullopt;
-  return Utf8Character{value, sequence->length};
+  return byte < 0x80 && AsciiEscapes[byte].replacement.empty() && !AsciiEscapes[byte].refused;
 }
 
 // "&#" + code + ";"
@@ -84,27 +51,26 @@ void AppendCodeReference(std::string& out, unsigned code) {
 
 // The product reads requests in Windows-1252, so a character of that code
 // page above 127 travels as a reference with its code there, not with its
-// Unicode value. Characters the code page lacks pass as they are. No XML
-// document may hold a byte that is not UTF-8, which becomes the replacement
-// character U+FFFD, or the non-characters U+FFFE and U+FFFF, which are
-// dropped: one such value would make the whole request unreadable.
-size_t AppendNonAscii(std::string& out, std::string_view text, size_t pos) {
-  constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
-  const std::optional<Utf8Character> character = DecodeUtf8(text, pos);
-  if (!character) {
-    out.append(kReplacementCharacter);
-    return 1;
-  }
-  if (character->value == 0xFFFE || character->value == 0xFFFF) return character->length;
-  const std::optional<uint8_t> code = xmldom::UnicodeToWindows1252(character->value);
+// Unicode value. Characters the code page lacks pass as they are. Returns
+// the length of the character, or nothing for what no XML document may hold:
+// a byte that is not UTF-8, or one of the non-characters U+FFFE and U+FFFF.
+std::optional<size_t> AppendNonAscii(std::string& out, std::string_view text, size_t pos) {
+  size_t end = pos;
+  const std::optional<char32_t> character = xmldom::NextUtf8Character(text, end);
+  if (!character || *character == 0xFFFE || *character == 0xFFFF) return std::nullopt;
+  const std::optional<uint8_t> code = xmldom::UnicodeToWindows1252(*character);
   if (code && *code >= 0x80)
     AppendCodeReference(out, *code);
   else
-    out.append(text.substr(pos, character->length));
-  return character->length;
+    out.append(text.substr(pos, end - pos));
+  return end - pos;
 }
 
-void AppendEscaped(std::string& out, std::string_view text) {
+// Appends text escaped. A text that the product cannot store is not sent
+// in some other form, which the product would store as if the client had
+// written it: the position of its first byte that no request may carry is
+// returned instead, and out is left part written.
+std::optional<size_t> AppendEscaped(std::string& out, std::string_view text) {
   for (size_t pos = 0; pos < text.size();) {
     // Most of a value needs no escaping: copy such runs whole.
     size_t run = pos;
@@ -114,12 +80,46 @@ void AppendEscaped(std::string& out, std::string_view text) {
     if (pos == text.size()) break;
     const auto byte = static_cast<unsigned char>(text[pos]);
     if (byte >= 0x80) {
-      pos += AppendNonAscii(out, text, pos);
+      const std::optional<size_t> length = AppendNonAscii(out, text, pos);
+      if (!length) return pos;
+      pos += *length;
+    } else if (AsciiEscapes[byte].refused) {
+      return pos;
     } else {
       out.append(AsciiEscapes[byte].replacement);
       ++pos;
     }
   }
+  return std::nullopt;
+}
+
+// value in upper-case hexadecimal, at least width digits.
+std::string HexCode(char32_t value, size_t width) {
+  constexpr std::string_view kDigits = "0123456789ABCDEF";
+  std::string code;
+  do {
+    code.insert(code.begin(), kDigits[value & 0xFu]);
+    value >>= 4;
+  } while (value != 0);
+  if (code.size() < width) code.insert(0, width - code.size(), '0');
+  return code;
+}
+
+// What stands at text[pos], that AppendEscaped refused: "the control
+// character U+0000", "the non-character U+FFFE" or "the byte 0xE9 (not UTF-8)".
+std::string RefusedCharacter(std::string_view text, size_t pos) {
+  const auto byte = static_cast<unsigned char>(text[pos]);
+  if (byte < 0x80) return "the control character U+" + HexCode(byte, 4);
+  if (const std::optional<char32_t> character = xmldom::NextUtf8Character(text, pos))
+    return "the non-character U+" + HexCode(*character, 4);
+  return "the byte 0x" + HexCode(byte, 2) + " (not UTF-8)";
+}
+
+[[noreturn]] void RaiseUnstorableText(std::string_view field, std::string_view text, size_t pos) {
+  // Positions count characters; a byte that is not UTF-8 counts as one.
+  const std::string detail = std::string(field) + " holds " + RefusedCharacter(text, pos) + " at character " +
+                             std::to_string(automation::CharCount(text.substr(0, pos)) + 1);
+  throw automation::ComError(errors::UnstorableText.number, "XMLBldr", errors::UnstorableText.Describe(detail));
 }
 
 }  // namespace
@@ -127,13 +127,29 @@ void AppendEscaped(std::string& out, std::string_view text) {
 std::string xmlBldr::EscapeXML(std::string_view text) {
   std::string escaped;
   escaped.reserve(text.size());
-  AppendEscaped(escaped, text);
+  if (const std::optional<size_t> refused = AppendEscaped(escaped, text))
+    RaiseUnstorableText("The text", text, *refused);
   return escaped;
 }
 
+void xmlBldr::AppendValue(size_t fragmentStart, std::string_view value, std::string_view field,
+                          std::string_view attributeOf) {
+  const std::optional<size_t> refused = AppendEscaped(fragments_, value);
+  if (!refused) return;
+  // The request stays as it was before the fragment, which is not written.
+  fragments_.resize(fragmentStart);
+  std::string named(field);
+  if (!attributeOf.empty())
+    named.append(" of ").append(attributeOf);
+  else if (!recordBeingWritten_.empty())
+    named.append(" in ").append(recordBeingWritten_);
+  RaiseUnstorableText(named, value, *refused);
+}
+
 void xmlBldr::AppendElement(std::string_view tag, std::string_view value) {
+  const size_t start = fragments_.size();
   fragments_.append("<").append(tag).append(">");
-  AppendEscaped(fragments_, value);
+  AppendValue(start, value, tag);
   AppendCloseTag(tag);
 }
 
@@ -160,8 +176,9 @@ void xmlBldr::CreateDateElement(const std::string& Tag, automation::Date d, auto
 void xmlBldr::CreateBlankTag(const std::string& TagName) { fragments_.append("<").append(TagName).append("/>"); }
 
 void xmlBldr::OpenAggregate(const std::string& TagName, const std::string& Attrib, const std::string& Value) {
+  const size_t start = fragments_.size();
   fragments_.append("<").append(TagName).append(" ").append(Attrib).append(" = \"");
-  AppendEscaped(fragments_, Value);
+  AppendValue(start, Value, Attrib, TagName);
   fragments_.append("\">");
   lastAggregate_ = TagName;
 }
@@ -180,6 +197,8 @@ void xmlBldr::EndAggregate(std::string_view TagName) {
   AppendCloseTag(TagName.empty() ? std::string_view(lastAggregate_) : TagName);
 }
 
-void xmlBldr::EnterValueOnly(const std::string& TagName) { AppendEscaped(fragments_, TagName); }
+void xmlBldr::EnterValueOnly(const std::string& TagName) {
+  AppendValue(fragments_.size(), TagName, "The text of EnterValueOnly");
+}
 
 }  // namespace pellamor

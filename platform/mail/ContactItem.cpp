@@ -76,6 +76,12 @@ std::string JoinNonEmpty(std::initializer_list<std::string> parts, std::string_v
   return joined;
 }
 
+// A contact's file is its entry ID and ".vcf"; other programs' files may
+// be named otherwise, and their whole name is the ID.
+std::string EntryIDOf(const std::string& fileName) {
+  return fileName.ends_with(".vcf") ? fileName.substr(0, fileName.size() - 4) : fileName;
+}
+
 void SetOnly(VCard& card, std::string_view name, std::string value) {
   if (VCardProperty* property = card.Find(name)) property->value = std::move(value);
   else card.properties.push_back({{}, std::string(name), {}, std::move(value)});
@@ -93,9 +99,7 @@ int32_t ContactItem::Class() const {
 
 std::string ContactItem::MessageClass() const { return Class() == olContact ? "IPM.Contact" : "IPM.DistList"; }
 
-std::string ContactItem::EntryID() const {
-  return fileName_.ends_with(".vcf") ? fileName_.substr(0, fileName_.size() - 4) : fileName_;
-}
+std::string ContactItem::EntryID() const { return EntryIDOf(fileName_); }
 
 Ref<MAPIFolder> ContactItem::Parent() const { return session_->Folder(folderId_); }
 
@@ -103,10 +107,15 @@ void ContactItem::Save() {
   if (session_->SavesFail())
     throw automation::ComError(errors::OperationFailed, errors::kSource, "The operation failed.");
   const Ref<MAPIFolder> folder = Parent();
+  // An item stays new until its card is written: the save that writes it
+  // first adds it, also after a first save that failed. The file name it
+  // draws is kept for that retry, so that the card's UID stays its entry ID.
   const bool added = fileName_.empty();
-  if (added) fileName_ = session_->NewEntryID() + ".vcf";
-  PrepareCardForSave();
-  stamp_ = session_->Store().WriteFile(folder->Path(), fileName_, WriteVCard(card_));
+  if (added && newFileName_.empty()) newFileName_ = session_->NewEntryID() + ".vcf";
+  const std::string& fileName = added ? newFileName_ : fileName_;
+  PrepareCardForSave(EntryIDOf(fileName));
+  stamp_ = session_->Store().WriteFile(folder->Path(), fileName, WriteVCard(card_));
+  if (added) fileName_ = std::exchange(newFileName_, {});
   dirty_ = false;
   folder->ItemSaved(Ref<ContactItem>(this), added);
 }
@@ -114,9 +123,9 @@ void ContactItem::Save() {
 // What every card we write carries: its version first, a UID, the name
 // that other programs show (FN, which vCard requires) and the time of
 // this save.
-void ContactItem::PrepareCardForSave() {
+void ContactItem::PrepareCardForSave(const std::string& entryId) {
   if (!card_.Find("VERSION")) card_.properties.insert(card_.properties.begin(), {{}, "VERSION", {}, std::string(kVCardVersion)});
-  if (!card_.Find("UID")) SetOnly(card_, "UID", EntryID());
+  if (!card_.Find("UID")) SetOnly(card_, "UID", entryId);
   const std::string shown = FullName().empty() ? FileAs() : FullName();
   SetOnly(card_, "FN", EscapeText(shown));
   SetOnly(card_, "REV", RevisionText(winsys::CurrentClock().UtcNow()));

@@ -74,12 +74,13 @@ public:
   automation::Variant FilterValue(std::string_view property) const;
 
 private:
-  void PrepareCardForSave();
+  void PrepareCardForSave(const std::string& entryId);
   void MoveTo(const std::string& folderId);
 
   automation::Ref<MailSession> session_;
   std::string folderId_;
-  std::string fileName_;
+  std::string fileName_;     // empty until the card is first written
+  std::string newFileName_;  // drawn by the first save of a new item, until a save writes it
   VCard card_;
   uint64_t stamp_ = 0;
   bool dirty_ = false;

@@ -82,7 +82,8 @@ std::optional<VCard> MAPIFolder::ReadCard(const std::string& path, const StoredF
   std::optional<std::vector<VCard>> cards = ParseVCards(session_->Store().ReadFile(path, file.name));
   if (cards && cards->size() == 1) return std::move(cards->front());
   if (skipped_.insert({file.name, file.stamp}).second)
-    session_->Log("mail: skipped " + path + '/' + file.name + ": not a single vCard; the file is left as it is");
+    session_->Log("mail: skipped " + path + '/' + file.name +
+                  ": not a single vCard that can be read; the file is left as it is");
   return std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/mail/VCard.h"
 
 #include "platform/automation/Text.h"
+#include "platform/xml/Utf8.h"
 #include "platform/xml/Windows1252.h"
 
 #include <algorithm>
@@ -130,33 +131,66 @@ std::string DecodeQuotedPrintable(std::string_view encoded) {
   return decoded;
 }
 
-bool IsValidUtf8(std::string_view text) {
-  for (size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<uint8_t>(text[i]);
-    const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-    if (length == 0 || i + length > text.size()) return false;
-    for (size_t k = 1; k < length; ++k)
-      if ((static_cast<uint8_t>(text[i + k]) & 0xC0) != 0x80) return false;
-    i += length;
-  }
+// How a value's bytes read as UTF-8.
+enum class Utf8Reading {
+  Valid,
+  NotUtf8,  // stray bytes above 127: text in a single-byte code page
+  Forged,   // a sequence in UTF-8's form that is no character
+};
+
+// The bytes of a sequence in UTF-8's form, by its lead byte, counting the
+// old five- and six-byte forms; 0 for a byte that leads none.
+size_t FormLength(uint8_t lead) {
+  if (lead >= 0xC0 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF7) return 4;
+  if (lead >= 0xF8 && lead <= 0xFB) return 5;
+  if (lead >= 0xFC && lead <= 0xFD) return 6;
+  return 0;
+}
+
+bool HasUtf8Form(std::string_view text, size_t pos) {
+  const size_t length = FormLength(static_cast<uint8_t>(text[pos]));
+  if (length == 0 || text.size() - pos < length) return false;
+  for (size_t k = 1; k < length; ++k)
+    if ((static_cast<uint8_t>(text[pos + k]) & 0xC0) != 0x80) return false;
   return true;
+}
+
+// Text in a single-byte code page hardly ever holds a lead byte followed by
+// just the continuation bytes it announces. A sequence of that form that is
+// no character (an overlong form, a surrogate, a value beyond U+10FFFF) was
+// written as UTF-8, wrongly or to slip a character past a check: the value
+// can be read neither as UTF-8 nor as anything else.
+Utf8Reading ReadAsUtf8(std::string_view text) {
+  Utf8Reading reading = Utf8Reading::Valid;
+  for (size_t pos = 0; pos < text.size();) {
+    if (xmldom::NextUtf8Character(text, pos)) continue;
+    if (HasUtf8Form(text, pos - 1)) return Utf8Reading::Forged;
+    reading = Utf8Reading::NotUtf8;
+  }
+  return reading;
 }
 
 bool NamesUtf8(const VCardParameter* charset) {
   return charset == nullptr || charset->values.empty() || EqualsNoCase(charset->values.front(), "UTF-8");
 }
 
-// Undoes the transfer encodings, so that the value is plain UTF-8 text.
-void DecodeValue(VCardProperty& property) {
+// Undoes the transfer encodings, so that the value is plain UTF-8 text; false
+// for a value that cannot be read.
+bool DecodeValue(VCardProperty& property) {
   const VCardParameter* encoding = property.Parameter("ENCODING");
   const bool quotedPrintable = encoding && !encoding->values.empty() &&
                                EqualsNoCase(encoding->values.front(), "QUOTED-PRINTABLE");
   if (quotedPrintable) property.value = DecodeQuotedPrintable(property.value);
-  if (!NamesUtf8(property.Parameter("CHARSET")) || !IsValidUtf8(property.value))
-    property.value = xmldom::Windows1252ToUtf8(property.value);
+  const Utf8Reading reading =
+      NamesUtf8(property.Parameter("CHARSET")) ? ReadAsUtf8(property.value) : Utf8Reading::NotUtf8;
+  if (reading == Utf8Reading::Forged) return false;
+  if (reading == Utf8Reading::NotUtf8) property.value = xmldom::Windows1252ToUtf8(property.value);
   std::erase_if(property.parameters, [quotedPrintable](const VCardParameter& p) {
     return p.name == "CHARSET" || (quotedPrintable && p.name == "ENCODING");
   });
+  return true;
 }
 
 std::optional<VCardProperty> ParseProperty(std::string_view line) {
@@ -169,7 +203,7 @@ std::optional<VCardProperty> ParseProperty(std::string_view line) {
   property.name = UCase(dot == std::string_view::npos ? head[0] : head[0].substr(dot + 1));
   for (size_t i = 1; i < head.size(); ++i) property.parameters.push_back(ParseParameter(head[i]));
   property.value = std::string(line.substr(colon + 1));
-  DecodeValue(property);
+  if (!DecodeValue(property)) return std::nullopt;
   return property;
 }
 

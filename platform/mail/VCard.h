@@ -5,7 +5,9 @@
 // bare LF, then a blank or a tab), quoted and bare parameters, the ^-escapes
 // of 4.0 parameter values, quoted-printable values with soft line breaks, and
 // a CHARSET other than UTF-8 (ISO-8859-1 and Windows-1252; text that is not
-// valid UTF-8 is read as Windows-1252 too). Values are kept as written (still
+// valid UTF-8 is read as Windows-1252 too, unless it holds a sequence in
+// UTF-8's form that is no character: an overlong form, a surrogate or a value
+// beyond U+10FFFF makes the card unreadable). Values are kept as written (still
 // escaped) so that a property we do not understand is written back as it
 // came; only the transfer encodings are undone on reading, so the card is
 // written back as plain UTF-8 with the ENCODING and CHARSET parameters gone.
@@ -48,7 +50,8 @@ struct PELLAMOR_API VCard {
 };
 
 // The cards in text, or nothing when text is not vCard: it must start (after
-// blank lines) with BEGIN:VCARD and every card must end with END:VCARD.
+// blank lines) with BEGIN:VCARD, every card must end with END:VCARD, and
+// every value must be readable.
 PELLAMOR_API std::optional<std::vector<VCard>> ParseVCards(std::string_view text);
 
 PELLAMOR_API std::string WriteVCard(const VCard& card);

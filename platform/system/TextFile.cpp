@@ -52,11 +52,16 @@ int OpenRetryingInterrupts(const fs::path& file, int flags, Readers readers = Re
 // The system's reason for errno `error`: "No such file or directory".
 std::string SystemReason(int error) { return std::system_category().message(error); }
 
+bool IsPermissionFailure(int error) { return error == EACCES || error == EPERM || error == EROFS; }
+
 // The error for a write of file that failed with errno `error`: a full disk
-// (or quota) is told as such, anything else as a path that cannot be written.
+// (or quota) and a permission the writer lacks are told as such, anything
+// else as a path that cannot be written.
 [[noreturn]] void RaiseWriteFailure(const fs::path& file, int error) {
-  throw RuntimeError(error == ENOSPC || error == EDQUOT ? errors::DiskFull : errors::PathNotFound, {},
-                     "cannot write " + file.string() + ": " + SystemReason(error));
+  const int32_t number = error == ENOSPC || error == EDQUOT ? errors::DiskFull
+                         : IsPermissionFailure(error)     ? errors::PermissionDenied
+                                                          : errors::PathNotFound;
+  throw RuntimeError(number, {}, "cannot write " + file.string() + ": " + SystemReason(error));
 }
 
 bool WriteAll(int fd, std::string_view data) {
@@ -148,19 +153,20 @@ void WriteTextFile(const fs::path& file, std::initializer_list<std::string_view>
   }
 }
 
-std::optional<std::string> TryReadTextFile(const fs::path& file) {
-  std::string ignored;
-  return TryReadTextFile(file, ignored);
-}
+namespace {
 
-std::optional<std::string> TryReadTextFile(const fs::path& file, std::string& reason) {
+// The content of a regular file; else nothing, the reason, and the errno of
+// the failure (0 for a file that is no regular file).
+std::optional<std::string> ReadRegularFile(const fs::path& file, std::string& reason, int& error) {
   // Without O_NONBLOCK a FIFO would hold the open until a writer came.
   const FileDescriptor input(OpenRetryingInterrupts(file, O_RDONLY | O_NONBLOCK));
   if (!input.IsOpen()) {
-    reason = SystemReason(errno);
+    error = errno;
+    reason = SystemReason(error);
     return std::nullopt;
   }
   if (!IsRegularFile(input.Get())) {
+    error = 0;
     reason = "not a regular file";
     return std::nullopt;
   }
@@ -174,7 +180,8 @@ std::optional<std::string> TryReadTextFile(const fs::path& file, std::string& re
     const ssize_t got = read(input.Get(), content.data() + filled, content.size() - filled);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
-      reason = SystemReason(errno);
+      error = errno;
+      reason = SystemReason(error);
       return std::nullopt;
     }
     if (got == 0) break;
@@ -184,10 +191,24 @@ std::optional<std::string> TryReadTextFile(const fs::path& file, std::string& re
   return content;
 }
 
+}  // namespace
+
+std::optional<std::string> TryReadTextFile(const fs::path& file) {
+  std::string ignored;
+  return TryReadTextFile(file, ignored);
+}
+
+std::optional<std::string> TryReadTextFile(const fs::path& file, std::string& reason) {
+  int error = 0;
+  return ReadRegularFile(file, reason, error);
+}
+
 std::string ReadTextFile(const fs::path& file) {
   std::string reason;
-  if (auto content = TryReadTextFile(file, reason)) return std::move(*content);
-  throw RuntimeError(errors::FileNotFound, {}, "cannot read " + file.string() + ": " + reason);
+  int error = 0;
+  if (auto content = ReadRegularFile(file, reason, error)) return std::move(*content);
+  throw RuntimeError(IsPermissionFailure(error) ? errors::PermissionDenied : errors::FileNotFound, {},
+                     "cannot read " + file.string() + ": " + reason);
 }
 
 }  // namespace pellamor::winsys

@@ -24,14 +24,17 @@ enum class Readers { Everyone, OwnerOnly };
 // Appends line and CR LF to file, creating the file and any missing parent
 // folders. Each call opens and closes the file, so a log stays complete when
 // the process dies, and several processes may append to one log.
-// Error 61 (Disk full) when the disk is full, else error 76 (Path not found)
-// when the file cannot be opened or written.
+// Error 61 (Disk full) when the disk is full, error 70 (Permission denied)
+// when the caller may not write there, else error 76 (Path not found) when
+// the file cannot be opened or written.
 PELLAMOR_API void AppendLine(const std::filesystem::path& file, std::string_view line, Readers readers = Readers::Everyone);
 
 // Replaces file with text. The text goes to a temporary file in the same
 // folder that is then renamed over file, so a failure leaves the old content
 // whole, and a replaced file keeps its permissions. Error 61 when the disk
-// is full, error 76 when the folder is missing or the file cannot be written.
+// is full, error 70 when the caller may not write there (a read-only folder
+// or file system), error 76 when the folder is missing or the file cannot be
+// written.
 // A file for Readers::OwnerOnly is left readable by its owner alone.
 PELLAMOR_API void WriteTextFile(const std::filesystem::path& file, std::string_view text, Readers readers = Readers::Everyone);
 // The same for a text given in pieces, written one after the other, so that
@@ -39,8 +42,9 @@ PELLAMOR_API void WriteTextFile(const std::filesystem::path& file, std::string_v
 PELLAMOR_API void WriteTextFile(const std::filesystem::path& file, std::initializer_list<std::string_view> pieces,
                                 Readers readers = Readers::Everyone);
 
-// The content of file; error 53 (File not found) when it cannot be read.
-// Only regular files are read: a device or a FIFO cannot be.
+// The content of file; error 70 (Permission denied) when the caller may not
+// read it, error 53 (File not found) when it cannot be read for another
+// reason. Only regular files are read: a device or a FIFO cannot be.
 PELLAMOR_API std::string ReadTextFile(const std::filesystem::path& file);
 
 // The content of file, or nothing when it cannot be read (or is no regular

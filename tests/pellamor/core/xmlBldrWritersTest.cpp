@@ -1,10 +1,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
+#include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/xmlBldr.h"
 #include "tests/pellamor/core/CoreTestSupport.h"
+#include "tests/support/ComErrors.h"
 
 namespace pellamor {
 namespace {
@@ -109,23 +112,63 @@ TEST(EscapeXML, SpecialsAndWindows1252Codes) {
   for (const auto& c : cases) EXPECT_EQ(xmlBldr::EscapeXML(c.text), c.escaped) << c.text;
 }
 
-TEST(EscapeXML, DropsTheControlsNoXmlDocumentMayHold) {
-  const std::string text = std::string("a") + '\0' + "b\x01\x08\x0b\x0c\x1f" + "c\td\ne\rf\x7f";
-  EXPECT_EQ(xmlBldr::EscapeXML(text), "abc\td\ne\rf\x7f");
-}
-
-TEST(EscapeXML, ReplacesBytesThatAreNotUtf8AndDropsNonCharacters) {
+TEST(EscapeXML, RefusesTextThatNoRequestMayCarry) {
   const struct {
     std::string text;
-    std::string escaped;
+    const char* refused;  // the description's start, before ", which Fenwold cannot store."
   } cases[] = {
-      {"a\xe9z", "a\uFFFDz"},                     // a Latin-1 byte on its own
-      {"\xc3", "\uFFFD"},                          // a sequence cut short
-      {"\xed\xa0\x80", "\uFFFD\uFFFD\uFFFD"},       // a surrogate, byte by byte
-      {"\xc0\xaf&", "\uFFFD\uFFFD&amp;"},            // an overlong form
-      {"a\uFFFEb\uFFFFc\uFFFD", "abc\uFFFD"},        // the two non-characters go, U+FFFD stays
+      {std::string("a") + '\0' + "b", "The text holds the control character U+0000 at character 2"},
+      {"\x01", "The text holds the control character U+0001 at character 1"},
+      {"ab\x0b", "The text holds the control character U+000B at character 3"},
+      {"\x0c", "The text holds the control character U+000C at character 1"},
+      {"tab\tok\x1f", "The text holds the control character U+001F at character 7"},
+      {"\u00e9\u20ac\x08", "The text holds the control character U+0008 at character 3"},  // characters, not bytes
+      {"a\xe9z", "The text holds the byte 0xE9 (not UTF-8) at character 2"},             // a Latin-1 byte on its own
+      {"\xc3", "The text holds the byte 0xC3 (not UTF-8) at character 1"},               // a sequence cut short
+      {"x\xed\xa0\x80", "The text holds the byte 0xED (not UTF-8) at character 2"},     // a surrogate
+      {"\xc0\xaf&", "The text holds the byte 0xC0 (not UTF-8) at character 1"},          // an overlong form
+      {"\xf4\x90\x80\x80", "The text holds the byte 0xF4 (not UTF-8) at character 1"},  // beyond U+10FFFF
+      {"a\uFFFEb", "The text holds the non-character U+FFFE at character 2"},
+      {"\uFFFF", "The text holds the non-character U+FFFF at character 1"},
   };
-  for (const auto& c : cases) EXPECT_EQ(xmlBldr::EscapeXML(c.text), c.escaped);
+  for (const auto& c : cases) {
+    EXPECT_THAT([&] { xmlBldr::EscapeXML(c.text); },
+                test_support::RaisesError(errors::UnstorableText.number, "XMLBldr",
+                                          std::string(c.refused) + ", which Fenwold cannot store."))
+        << c.refused;
+  }
+}
+
+TEST(EscapeXML, CarriesTheLineEndsTabsAndEveryOtherCharacter) {
+  const std::string text = "c\td\ne\rf\x7f\u0085\uFFFD\U0010FFFF";
+  EXPECT_EQ(xmlBldr::EscapeXML(text), text);
+}
+
+TEST_F(xmlBldrWriters, AValueTheProductCannotStoreIsRefusedNamingItsFieldAndNotWritten) {
+  builder->CreateElement("Phone", "555");
+  const struct {
+    const char* what;
+    std::function<void()> write;
+    const char* refused;
+  } cases[] = {
+      {"CreateElement", [&] { builder->CreateElement("Name", std::string("Ac") + '\0' + "me"); },
+       "Name holds the control character U+0000 at character 3"},
+      {"CreateElement2", [&] { builder->CreateElement2("Notes", "\x1b[31m", false, Currency()); },
+       "Notes holds the control character U+001B at character 1"},
+      {"OpenAggregate", [&] { builder->OpenAggregate("CustomerQueryRq", "requestID", "\xff"); },
+       "requestID of CustomerQueryRq holds the byte 0xFF (not UTF-8) at character 1"},
+      {"EnterValueOnly", [&] { builder->EnterValueOnly("\x07"); },
+       "The text of EnterValueOnly holds the control character U+0007 at character 1"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_THAT(c.write, test_support::RaisesError(errors::UnstorableText.number, "XMLBldr",
+                                                   std::string(c.refused) + ", which Fenwold cannot store."))
+        << c.what;
+    EXPECT_EQ(builder->GetXML(), "<Phone>555</Phone>") << c.what << ": nothing of the refused fragment is written";
+  }
+  // A value written while no element is refused stays whole.
+  builder->CreateElement("Fax", "556");
+  EXPECT_EQ(builder->GetXML(), "<Phone>555</Phone><Fax>556</Fax>");
 }
 
 }  // namespace

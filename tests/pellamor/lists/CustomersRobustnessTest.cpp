@@ -149,6 +149,38 @@ TEST_F(CustomersRobustness, NothingOrAVendorIsRefusedAndNothingIsAdded) {
   EXPECT_TRUE(processor->Calls().empty());
 }
 
+// Text that the product cannot store is refused when the commit writes it,
+// naming the field, before anything is sent; the records stay as they were,
+// so that the value can be mended and the commit made again.
+TEST_F(CustomersRobustness, ACommitOfTextTheProductCannotStoreRaisesBeforeAnythingIsSent) {
+  const struct {
+    const char* field;
+    std::function<void(Customer&)> set;
+    const char* refused;
+  } cases[] = {
+      {"Name", [](Customer& c) { automation::PutProperty(c, "Name", std::string("Acme") + '\0'); },
+       "Name in CustomerAdd holds the control character U+0000 at character 5"},
+      {"Notes", [](Customer& c) { automation::PutProperty(c, "Notes", "line\x0bbreak"); },
+       "Notes in CustomerAdd holds the control character U+000B at character 5"},
+      {"BillTo.Line1", [](Customer& c) { c.BillTo()->SetLine1("Caf\xe9 Row"); },
+       "Addr1 in CustomerAdd holds the byte 0xE9 (not UTF-8) at character 4"},
+  };
+  for (const auto& c : cases) {
+    Session().errorMode = false;
+    const auto master = New<Customers>();
+    master->SetIsMaster(true);
+    master->Add("Bolt");
+    const Ref<Customer> customer = master->Add("Acme");
+    c.set(*customer);
+    EXPECT_THAT([&] { master->Commit(); },
+                test_support::RaisesError(errors::UnstorableText.number, "XMLBldr",
+                                          std::string(c.refused) + ", which Fenwold cannot store."))
+        << c.field;
+    EXPECT_TRUE(processor->Calls().empty()) << c.field;
+    EXPECT_EQ(customer->ObjectState(), foObjectStateNew) << c.field;
+  }
+}
+
 // Comments and processing instructions before the elements are passed over.
 TEST_F(CustomersRobustness, TheStatusCountPassesOverCommentsBeforeTheElements) {
   processor->Answer("<?xml version=\"1.0\" ?><!-- product --><FWXML><!-- set --><FWXMLMsgsRs><?pi x?>"

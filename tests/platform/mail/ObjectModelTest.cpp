@@ -1,8 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/automation/Dispatch.h"
 #include "platform/mail/ContactCard.h"
+#include "platform/mail/ContactStore.h"
 #include "platform/mail/MailErrors.h"
 #include "tests/platform/mail/MailTestSupport.h"
 #include "tests/support/ComErrors.h"
@@ -179,6 +182,73 @@ TEST_P(ObjectModelTest, ASaveFailsOnDemandAndWritesNothing) {
   mail.app->SetSavesFail(false);
   item->Save();
   EXPECT_EQ(items->Count(), 1);
+}
+
+// The memory store, whose writes fail while failing is set, as a full disk
+// or a folder that may not be written fails them.
+class FailingWrites final : public ContactStore {
+public:
+  std::vector<std::string> ListFolders(const std::string& folder) const override { return store_->ListFolders(folder); }
+  bool FolderExists(const std::string& folder) const override { return store_->FolderExists(folder); }
+  void CreateFolder(const std::string& folder) override { store_->CreateFolder(folder); }
+  void MoveFolder(const std::string& folder, const std::string& newParent) override {
+    store_->MoveFolder(folder, newParent);
+  }
+  void RemoveFolder(const std::string& folder) override { store_->RemoveFolder(folder); }
+  std::vector<StoredFile> ListFiles(const std::string& folder) const override { return store_->ListFiles(folder); }
+  std::string ReadFile(const std::string& folder, const std::string& name) const override {
+    return store_->ReadFile(folder, name);
+  }
+  uint64_t WriteFile(const std::string& folder, const std::string& name, const std::string& content) override {
+    if (*failing_) throw automation::RuntimeError(automation::errors::PermissionDenied);
+    return store_->WriteFile(folder, name, content);
+  }
+  void RemoveFile(const std::string& folder, const std::string& name) override { store_->RemoveFile(folder, name); }
+  void MoveFile(const std::string& folder, const std::string& name, const std::string& newFolder) override {
+    store_->MoveFile(folder, name, newFolder);
+  }
+
+  // Set and cleared by the test, which keeps it once the store is handed over.
+  std::shared_ptr<bool> Failing() const { return failing_; }
+
+private:
+  std::unique_ptr<ContactStore> store_ = NewMemoryStore();
+  std::shared_ptr<bool> failing_ = std::make_shared<bool>(false);
+};
+
+// Writes down the entry IDs of the items added to a folder.
+class AddedItems : public ItemsEvents {
+public:
+  void ItemAdd(const Ref<ContactItem>& item) override { added.push_back(item->EntryID()); }
+  std::vector<std::string> added;
+};
+
+TEST(ContactItemSaveTest, ANewContactWhoseFirstSaveFailedIsAddedByTheSaveThatWritesIt) {
+  auto store = std::make_unique<FailingWrites>();
+  const std::shared_ptr<bool> failing = store->Failing();
+  const auto app = automation::New<Application>(std::move(store));
+  const Ref<MAPIFolder> contacts = app->GetNamespace("MAPI")->GetDefaultFolder(olFolderContacts);
+  const Ref<Items> items = contacts->Items();
+  AddedItems events;
+  const auto cookie = items->ItemEvents().Connect(events);
+  const Ref<ContactItem> item = items->Add(olContactItem);
+  item->SetProperty("LastName", "Doe");
+
+  *failing = true;
+  EXPECT_THAT([&] { item->Save(); }, RaisesError(automation::errors::PermissionDenied));
+  EXPECT_EQ(item->EntryID(), "") << "not saved";
+  EXPECT_TRUE(events.added.empty());
+
+  *failing = false;
+  item->Save();
+  ASSERT_EQ(events.added, std::vector<std::string>{item->EntryID()});
+  EXPECT_EQ(items->Count(), 1);
+  EXPECT_THAT(app->GetNamespace("MAPI")->Session().Store().ReadFile(kContactsFolderID, item->FileName()),
+              ::testing::HasSubstr("UID:" + item->EntryID() + "\r\n"))
+      << "the card's UID is its entry ID";
+  item->Save();
+  EXPECT_EQ(events.added.size(), 1u) << "a later save changes the item";
+  items->ItemEvents().Disconnect(cookie);
 }
 
 TEST_P(ObjectModelTest, RestrictKeepsItsFiltersAndCanBeRestrictedAgain) {

@@ -22,6 +22,9 @@ TEST(VCardTest, ReadsWhatContactManagersWrite) {
        "BEGIN:VCARD\nVERSION:2.1\nNOTE;ENCODING=QUOTED-PRINTABLE:caf=\n=C3=A9\nEND:VCARD\n", "NOTE", "caf\xC3\xA9"},
       {"Latin-1 by its charset", "BEGIN:VCARD\nVERSION:2.1\nN;CHARSET=ISO-8859-1:M\xFCller;\nEND:VCARD\n", "N", "M\xC3\xBCller;"},
       {"bytes that are not UTF-8 read as Windows-1252", "BEGIN:VCARD\nVERSION:3.0\nNOTE:\x80 5\nEND:VCARD\n", "NOTE", "\xE2\x82\xAC 5"},
+      {"a Latin-1 byte before a letter", "BEGIN:VCARD\nVERSION:3.0\nN:M\xFCller;\nEND:VCARD\n", "N", "M\xC3\xBCller;"},
+      {"any bytes by a charset that is not UTF-8",
+       "BEGIN:VCARD\nVERSION:2.1\nNOTE;CHARSET=WINDOWS-1252:\xC0\xAF\nEND:VCARD\n", "NOTE", "\xC3\x80\xC2\xAF"},
       {"lower-case names", "begin:vcard\nversion:4.0\nnote:x\nend:vcard\n", "NOTE", "x"},
   };
   for (const ReadCase& c : cases) {
@@ -59,6 +62,30 @@ TEST(VCardTest, RefusesTextThatIsNotOneOrMoreCards) {
       "BEGIN:VCARD\nBEGIN:VCARD\nEND:VCARD\nEND:VCARD\n",
   };
   for (const char* text : texts) EXPECT_FALSE(ParseVCards(text).has_value()) << text;
+}
+
+// A sequence in UTF-8's form that is no character is neither passed on nor
+// guessed at: the card cannot be read.
+TEST(VCardTest, RefusesACardWithASequenceInUtf8FormThatIsNoCharacter) {
+  const struct {
+    const char* label;
+    std::string line;
+  } cases[] = {
+      {"an overlong slash", "NOTE:a\xC0\xAF"},
+      {"an overlong NUL", "NOTE:\xC0\x80"},
+      {"an overlong three-byte form", "NOTE:\xE0\x80\xAF"},
+      {"an overlong four-byte form", "NOTE:\xF0\x80\x80\xAF"},
+      {"a surrogate", "NOTE:\xED\xA0\x80"},
+      {"beyond U+10FFFF", "NOTE:\xF4\x90\x80\x80"},
+      {"a lead byte beyond U+10FFFF", "NOTE:\xF7\xBF\xBF\xBF"},
+      {"a five-byte form", "NOTE:\xF8\x88\x80\x80\x80"},
+      {"its charset named", "NOTE;CHARSET=UTF-8:\xED\xA0\x80"},
+      {"quoted-printable", "NOTE;ENCODING=QUOTED-PRINTABLE:=ED=A0=80"},
+      {"beside stray Latin-1 bytes", "NOTE:M\xFCller \xC0\xAF"},
+      {"in a parameter's line", "item1.EMAIL;TYPE=work:x\xC1\xBF@example.com"},
+  };
+  for (const auto& c : cases)
+    EXPECT_FALSE(ParseVCards("BEGIN:VCARD\r\nVERSION:3.0\r\n" + c.line + "\r\nEND:VCARD\r\n").has_value()) << c.label;
 }
 
 TEST(VCardTest, WritesFoldedLinesThatReadBackTheSame) {

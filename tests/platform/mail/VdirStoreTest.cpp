@@ -5,6 +5,7 @@
 #include "platform/system/Paths.h"
 #include "platform/system/TextFile.h"
 #include "tests/platform/mail/MailTestSupport.h"
+#include "tests/support/ComErrors.h"
 
 namespace pellamor::mail {
 namespace {
@@ -12,6 +13,7 @@ namespace {
 namespace fs = std::filesystem;
 using automation::Ref;
 using automation::Variant;
+using ::pellamor::test_support::RaisesError;
 using test_support::MailFixture;
 using ::testing::HasSubstr;
 
@@ -104,6 +106,43 @@ TEST_F(VdirStoreTest, FilesThatAreNotOneVCardAreLoggedOnceAndLeftAlone) {
   EXPECT_THAT(mail.logged[1], HasSubstr("contacts/two.vcf"));
   EXPECT_EQ(winsys::ReadTextFile(contactsDir / "notes.txt"), notACard);
   EXPECT_EQ(winsys::ReadTextFile(contactsDir / "two.vcf"), twoCards);
+}
+
+TEST_F(VdirStoreTest, ACardInUtf8FormThatIsNoCharacterIsLoggedAndLeftAlone) {
+  const std::string overlong =
+      "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:o\r\nFN:a\xC0\xAF\r\nN:a\xC0\xAF;;;;\r\nEND:VCARD\r\n";
+  winsys::WriteTextFile(contactsDir / "o.vcf", overlong);
+  winsys::WriteTextFile(contactsDir / "a.vcf", Card("a", "Able"));
+
+  const Ref<Items> items = mail.Contacts()->Items();
+  ASSERT_EQ(items->Count(), 1);
+  EXPECT_EQ(items->Item(1)->EntryID(), "a");
+  ASSERT_EQ(mail.logged.size(), 1u);
+  EXPECT_THAT(mail.logged[0], HasSubstr("contacts/o.vcf: not a single vCard that can be read"));
+  EXPECT_EQ(winsys::ReadTextFile(contactsDir / "o.vcf"), overlong);
+}
+
+// Folders the fixture made must let the unprivileged user in.
+void OpenToOthers(const fs::path& folder) {
+  fs::permissions(folder, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+}
+
+TEST_F(VdirStoreTest, ACardThatMayNotBeReadAndAFolderThatMayNotBeWrittenArePermissionErrors) {
+  const Ref<MAPIFolder> contacts = mail.Contacts();
+  const Ref<ContactItem> item = contacts->Items()->Add(olContactItem);
+  item->SetProperty("LastName", "Doe");
+  winsys::WriteTextFile(contactsDir / "a.vcf", Card("a", "Able"));
+  fs::permissions(contactsDir / "a.vcf", fs::perms::none);
+  OpenToOthers(mail.Root().parent_path());
+  OpenToOthers(mail.Root());
+  OpenToOthers(contactsDir);
+
+  const winsys::test_support::ScopedUnprivileged unprivileged;
+  if (!unprivileged.Active()) GTEST_SKIP() << "root cannot drop its rights here";
+  EXPECT_THAT([&] { contacts->Items(); }, RaisesError(automation::errors::PermissionDenied))
+      << "a card that may not be read";
+  EXPECT_THAT([&] { item->Save(); }, RaisesError(automation::errors::PermissionDenied))
+      << "a folder that may not be written";
 }
 
 TEST(MailStoreRootTest, ComesFromItsVariableOrTheDataHome) {

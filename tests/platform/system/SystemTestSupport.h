@@ -1,5 +1,6 @@
-// Shared by the system layer's tests: a private folder per test and
-// environment variables that are put back when a test ends.
+// Shared by the system layer's tests: a private folder per test,
+// environment variables that are put back when a test ends, and a scope in
+// which file permissions hold for the process.
 #pragma once
 
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <system_error>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "platform/automation/ComError.h"
 #include "tests/support/ComErrors.h"
@@ -61,5 +63,38 @@ private:
 };
 
 using ::pellamor::test_support::ErrorNumberOf;
+
+// For a scope, file permissions hold for the process as they do for any
+// user: run as root, it acts as the user and group "nobody" (65534); run as
+// another user it stays as it is. Active() is false when root may not drop
+// its rights (a sandbox without the capability), and a test then skips.
+// Files made in the scope belong to nobody; folders the test made before it
+// must let others in (0755) to be reached.
+class ScopedUnprivileged {
+public:
+  ScopedUnprivileged() {
+    if (geteuid() != 0) return;
+    dropped_ = setegid(kNobody) == 0 && seteuid(kNobody) == 0;
+    active_ = dropped_;
+    if (!dropped_) Restore();
+  }
+  ScopedUnprivileged(const ScopedUnprivileged&) = delete;
+  ScopedUnprivileged& operator=(const ScopedUnprivileged&) = delete;
+  ~ScopedUnprivileged() {
+    if (dropped_) Restore();
+  }
+
+  bool Active() const { return active_; }
+
+private:
+  static constexpr uid_t kNobody = 65534;
+
+  static void Restore() {
+    if (seteuid(0) != 0 || setegid(0) != 0) std::abort();  // the rest of the tests would run without rights
+  }
+
+  bool dropped_ = false;
+  bool active_ = true;
+};
 
 }  // namespace pellamor::winsys::test_support

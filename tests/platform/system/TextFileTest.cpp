@@ -17,6 +17,7 @@ using automation::errors::FileNotFound;
 using automation::errors::PathNotFound;
 using ::pellamor::test_support::RaisesError;
 using test_support::ErrorNumberOf;
+using test_support::ScopedUnprivileged;
 using test_support::TemporaryFolder;
 
 class TextFileTest : public ::testing::Test {
@@ -134,6 +135,37 @@ TEST_F(TextFileTest, FailuresNameTheFileAndTheSystemsReason) {
        "File not found: cannot read " + path("taken") + ": not a regular file"},
   };
   for (const auto& c : cases) EXPECT_THAT(c.action, RaisesError(c.number, "", c.description)) << c.what;
+}
+
+// A file the caller may not read and a folder it may not write into are
+// permission errors, not a missing file or path.
+TEST_F(TextFileTest, WhatTheCallerMayNotReadOrWriteIsPermissionDenied) {
+  const fs::path locked = temp.Path() / "locked.txt";
+  const fs::path readOnly = temp.Path() / "read-only";
+  WriteTextFile(locked, "x");
+  fs::create_directory(readOnly);
+  fs::permissions(temp.Path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                   fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(locked, fs::perms::none);
+  fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                fs::perms::others_exec);
+  const auto path = [&](const fs::path& file) { return file.string(); };
+  const struct {
+    const char* what;
+    std::function<void()> action;
+    std::string description;
+  } cases[] = {
+      {"reading a file without read permission", [&] { ReadTextFile(locked); },
+       "Permission denied: cannot read " + path(locked) + ": Permission denied"},
+      {"writing into a read-only folder", [&] { WriteTextFile(readOnly / "x.txt", "x"); },
+       "Permission denied: cannot write " + path(readOnly / "x.txt") + ": Permission denied"},
+      {"appending in a read-only folder", [&] { AppendLine(readOnly / "sync.log", "line"); },
+       "Permission denied: cannot write " + path(readOnly / "sync.log") + ": Permission denied"},
+  };
+  const ScopedUnprivileged unprivileged;
+  if (!unprivileged.Active()) GTEST_SKIP() << "root cannot drop its rights here";
+  for (const auto& c : cases)
+    EXPECT_THAT(c.action, RaisesError(automation::errors::PermissionDenied, "", c.description)) << c.what;
 }
 
 TEST_F(TextFileTest, AFullDiskIsDiskFull) {
