@@ -46,20 +46,32 @@ bool IsQuotedPrintable(std::string_view line) {
          UCase(line.substr(0, colon)).find("QUOTED-PRINTABLE") != std::string::npos;
 }
 
+bool IsFolded(std::string_view line) { return !line.empty() && (line[0] == ' ' || line[0] == '\t'); }
+
 // Logical lines: a line that starts with a blank or a tab continues the one
 // before it, and so does every line after a quoted-printable line that ends
-// in "=" (its soft line break).
+// in "=" (its soft line break). Some writers fold after a soft break as
+// well: the "=" and the fold's blank both go. Whether a line is
+// quoted-printable is worked out once per logical line, so that a long value
+// of many soft breaks is read in one pass.
 std::vector<std::string> LogicalLines(std::string_view text) {
   std::vector<std::string> lines;
+  std::optional<bool> quotedPrintable;  // of lines.back(), once asked
+  const auto softBreak = [&] {
+    if (lines.empty() || !lines.back().ends_with('=')) return false;
+    if (!quotedPrintable) quotedPrintable = IsQuotedPrintable(lines.back());
+    return *quotedPrintable;
+  };
   for (const std::string_view line : PhysicalLines(text)) {
-    const bool folded = !line.empty() && (line[0] == ' ' || line[0] == '\t');
-    if (!lines.empty() && folded) {
-      lines.back() += line.substr(1);
-    } else if (!lines.empty() && lines.back().ends_with('=') && IsQuotedPrintable(lines.back())) {
+    const bool folded = IsFolded(line);
+    if (softBreak()) {
       lines.back().pop_back();
-      lines.back() += line;
+      lines.back() += folded ? line.substr(1) : line;
+    } else if (!lines.empty() && folded) {
+      lines.back() += line.substr(1);
     } else {
       lines.emplace_back(line);
+      quotedPrintable.reset();
     }
   }
   return lines;
@@ -131,6 +143,20 @@ std::string DecodeQuotedPrintable(std::string_view encoded) {
   return decoded;
 }
 
+// CR LF, CR and LF each as the escape "\n"; everything else as it is.
+std::string EscapeLineBreaks(std::string_view text) {
+  std::string escaped;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r' && text[i] != '\n') {
+      escaped += text[i];
+      continue;
+    }
+    escaped += "\\n";
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+  }
+  return escaped;
+}
+
 // How a value's bytes read as UTF-8.
 enum class Utf8Reading {
   Valid,
@@ -182,7 +208,9 @@ bool DecodeValue(VCardProperty& property) {
   const VCardParameter* encoding = property.Parameter("ENCODING");
   const bool quotedPrintable = encoding && !encoding->values.empty() &&
                                EqualsNoCase(encoding->values.front(), "QUOTED-PRINTABLE");
-  if (quotedPrintable) property.value = DecodeQuotedPrintable(property.value);
+  // A decoded line break is kept escaped, as every value is, so that the
+  // value is written back as one line whatever the version.
+  if (quotedPrintable) property.value = EscapeLineBreaks(DecodeQuotedPrintable(property.value));
   const Utf8Reading reading =
       NamesUtf8(property.Parameter("CHARSET")) ? ReadAsUtf8(property.value) : Utf8Reading::NotUtf8;
   if (reading == Utf8Reading::Forged) return false;
@@ -245,12 +273,15 @@ std::string UnfoldedLine(const VCardProperty& property) {
 bool IsContinuationByte(char c) { return (static_cast<uint8_t>(c) & 0xC0) == 0x80; }
 
 // Folds at kFoldWidth octets, never inside a UTF-8 sequence; a continuation
-// line's leading blank counts towards its width.
+// line's leading blank counts towards its width. Bytes that are no UTF-8 (a
+// caller's text in a code page) may hold no character boundary in a whole
+// line's width: such a line is cut at the width.
 void AppendFolded(std::string& out, std::string_view line) {
   size_t width = kFoldWidth;
   while (line.size() > width) {
     size_t cut = width;
     while (cut > 0 && IsContinuationByte(line[cut])) --cut;
+    if (cut == 0) cut = width;
     out.append(line.substr(0, cut)).append("\r\n ");
     line.remove_prefix(cut);
     width = kFoldWidth - 1;
@@ -289,6 +320,8 @@ VCardProperty* VCard::Find(std::string_view name) {
 const VCardProperty* VCard::Find(std::string_view name) const { return const_cast<VCard*>(this)->Find(name); }
 
 std::optional<std::vector<VCard>> ParseVCards(std::string_view text) {
+  // Some Windows programs start a UTF-8 file with a byte order mark.
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   std::vector<VCard> cards;
   bool inCard = false;
   for (const std::string& line : LogicalLines(text)) {
