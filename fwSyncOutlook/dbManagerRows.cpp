@@ -236,6 +236,10 @@ void dbManager::AllClean(const std::string& FolderID) {
 
 void dbManager::AddNewContact(const Ref<mail::ContactItem>& Contact, const std::string& ListID,
                               std::optional<std::string> TargetID, std::optional<bool> IsDirty) {
+  if (!Contact) {
+    SpitLog("AddNewContact - ERROR: no contact to add", LowLevel);
+    return;
+  }
   if (!ConnectToDatabase()) return;
   try {
     const std::string entryID = Contact->EntryID();
