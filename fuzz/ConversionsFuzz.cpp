@@ -6,6 +6,8 @@
 #include "pellamor/core/ModConvertDtypes.h"
 #include "platform/automation/VbConvert.h"
 
+using namespace pellamor;
+
 namespace convert = pellamor::ModConvertDtypes;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -7,6 +7,8 @@
 #include "fuzz/FuzzSupport.h"
 #include "pellamor/lists/Customers.h"
 
+using namespace pellamor;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const automation::Ref<bench_support::PreparedProcessor> processor =
       bench_support::PreparedProcessor::InstallInSession({});

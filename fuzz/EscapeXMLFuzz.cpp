@@ -10,6 +10,8 @@
 #include "pellamor/core/xmlBldr.h"
 #include "platform/xml/Utf8.h"
 
+using namespace pellamor;
+
 namespace {
 
 bool AllowedInXml(char32_t c) {

@@ -1,14 +1,14 @@
 // Any text sent to the product as a request, on a small company file made
 // afresh for each input: it is answered, or it raises the processor's error;
 // nothing crashes the product or the client it runs in.
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
 
 #include "fuzz/FuzzSupport.h"
 #include "platform/fenwold/Product.h"
 #include "platform/fenwold/RequestProcessor.h"
+
+using namespace pellamor;
 
 namespace {
 
@@ -26,15 +26,14 @@ constexpr const char* kCompanyRecords =
     "<AccountAddRq><AccountAdd><Name>Checking</Name><AccountType>Bank</AccountType></AccountAdd></AccountAddRq>"
     "</FWXMLMsgsRq></FWXML>";
 
-fs::path Folder() {
-  static const fs::path folder = fs::temp_directory_path() / ("pellamor-fuzz-request-" + std::to_string(getpid()));
-  return folder;
+const fs::path& Folder() {
+  static const fuzz_support::ScratchFolder folder("request");
+  return folder.Path();
 }
 
 // The company every input starts from, made once.
 fs::path PristineCompany() {
   static const fs::path pristine = [] {
-    fs::create_directories(Folder());
     const fs::path path = Folder() / "pristine.fww";
     fs::remove(path);
     fenwold::CreateCompanyFile(path);

@@ -1,7 +1,5 @@
 // Any file loaded as a customer save file into a collection that already
 // holds members: it is read, or it raises and the members stay as they were.
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +10,8 @@
 #include "fuzz/FuzzSupport.h"
 #include "pellamor/lists/Customer.h"
 #include "pellamor/lists/Customers.h"
+
+using namespace pellamor;
 
 namespace {
 
@@ -27,9 +27,8 @@ constexpr std::string_view kLoadedFile =
     "</FWXMLMsgsRq></Pellamor>";
 
 std::string FilePath(std::string_view name) {
-  return (std::filesystem::temp_directory_path() /
-          ("pellamor-fuzz-" + std::to_string(getpid()) + "-" + std::string(name) + ".xml"))
-      .string();
+  static const fuzz_support::ScratchFolder folder("save-file");
+  return (folder.Path() / (std::string(name) + ".xml")).string();
 }
 
 void Write(const std::string& path, std::string_view text) {

@@ -235,11 +235,16 @@ void ApplyNameArgument(ListRecord& record, const Variant& Name) {
 
 namespace {
 
+// An argument left out of a public setter's parameter sets nothing and reads
+// nothing: the new record keeps the value it was made with, and no getter
+// runs its checks (an employee's SSN getter asks for the company's
+// permission, which an Add that never named the SSN must not need).
 void ApplyAddParameter(ListRecord& record, const AddParameter& parameter, const Variant& argument) {
   if (parameter.apply) {
     parameter.apply(record, argument);
     return;
   }
+  if (argument.IsMissing() && !parameter.setWhenMissing) return;
   Ref<Object> target(&record);
   if (!parameter.part.empty()) target = automation::Invoke(target, parameter.part).ToObject();
   const std::string_view property = parameter.property.empty() ? parameter.name : parameter.property;
@@ -577,7 +582,9 @@ bool ListCollection::ValidateMembers(const std::function<void(const Ref<ListReco
 // member passes this step; only a member of this collection is written.
 void ListCollection::WriteMemberRequest(const Ref<Object>& Member, xmlBldr& builder, WrittenRequests& written) {
   if (!automation::Invoke(Member, "Validate").ToBool()) {
-    errors_->Add(errors::ValidateFailed, automation::Invoke(Member, "CollectionKey").ToString());
+    errors_->Add(errors::ValidateFailed, policy_.namesFailedMemberByPosition
+                                             ? std::to_string(IndexOfMember(*Member))
+                                             : automation::Invoke(Member, "CollectionKey").ToString());
     return;
   }
   const int32_t position = IndexOfMember(*Member);

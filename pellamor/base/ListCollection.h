@@ -105,11 +105,20 @@ struct PELLAMOR_API AddParameter {
   // A library-internal setter instead of the public one; it is handed a
   // missing argument as Missing.
   void (*apply)(ListRecord& record, const automation::Variant& value) = nullptr;
+  // A missing argument still goes through the public setter, with the value
+  // the new record holds, for a setter that refuses that value (a wage
+  // item's expense account, which Add requires). Any other missing argument
+  // sets nothing and reads nothing.
+  bool setWhenMissing = false;
 
   // Sets a part's property: Part("BillToLine1", 30, "BillTo", "Line1").
   static constexpr AddParameter Part(std::string_view name, int slot, std::string_view part,
                                      std::string_view property) {
     return AddParameter{name, slot, part, property};
+  }
+  // A public setter that a missing argument reaches too (setWhenMissing).
+  static constexpr AddParameter Required(std::string_view name, int slot) {
+    return AddParameter{name, slot, {}, {}, nullptr, true};
   }
   // The record's name, through ApplyNameArgument.
   static constexpr AddParameter Name(int slot);
@@ -180,8 +189,9 @@ struct PELLAMOR_API ListPolicy {
   bool keysByFullName = false;
   // Records loaded from a save file become New, so that a commit adds them.
   bool savedRecordsLoadAsNew = true;
-  // Add's arguments, in the order it applies them; every one is set, a
-  // missing one with the value the new record holds already.
+  // Add's arguments, in the order it applies them; a missing one sets
+  // nothing (the new record keeps its own value) unless its row says
+  // otherwise (AddParameter).
   std::span<const AddParameter> addParameters{};
   // Add clears Errors first.
   bool addClearsErrors = false;
@@ -218,6 +228,10 @@ struct PELLAMOR_API ListPolicy {
   // Delete sends its request without looking the record up first, and
   // leaves a loaded record among the members whatever bRemove says.
   bool deleteWithoutLookup = false;
+  // Commit(Member) names a given member that fails validation by its
+  // position among the members ("0" for an object that is none) instead of
+  // its key; the all-members commit and Validate name failures by key always.
+  bool namesFailedMemberByPosition = false;
 };
 
 class PELLAMOR_API ListCollection : public pmList {

@@ -242,9 +242,12 @@ inline constexpr LibraryError InvalidBaseReport{Number(0x80040A29), "Invalid Bas
 inline constexpr LibraryError InvalidReportBasis{Number(0x80040A2A), "Basis must be Cash or Accural"};
 inline constexpr LibraryError InvalidBillPaymentMethod{Number(0x80040A8C), "Invalid bill payment method specified."};
 inline constexpr LibraryError InvalidDataExtIndex{Number(0x80040AF0), "Invalid data extension index specified."};
-// These two carry their text as the source and have no description.
-inline constexpr LibraryError ApplicationFieldsOnly{Number(0x80040AF1), "", "This operation is only permitted on application defined fields."};
-inline constexpr LibraryError NoApplicationGUID{Number(0x80040AF2), "", "No GUID has been registered for application defined fields."};
+// These two carry their text as the source too, as clients have known them.
+constexpr LibraryError TextAsSource(int32_t number, std::string_view text) { return {number, text, text}; }
+inline constexpr LibraryError ApplicationFieldsOnly =
+    TextAsSource(Number(0x80040AF1), "This operation is only permitted on application defined fields.");
+inline constexpr LibraryError NoApplicationGUID =
+    TextAsSource(Number(0x80040AF2), "No GUID has been registered for application defined fields.");
 inline constexpr LibraryError DataExtNotDefined{Number(0x80040AF4), "Specified data extension in not defined for this object type."};
 inline constexpr LibraryError InvalidWageItem{Number(0x80040B0E), "Invalid payroll wage item specified."};
 inline constexpr LibraryError EventGUIDNotRegistered{Number(0x80040B36), "FWConnection.RegisterEventGUID has not been called"};

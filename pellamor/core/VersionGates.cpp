@@ -29,8 +29,10 @@ void MarkDirtyForVersion(Currency MinVersion, foEnumObjectState& ObjectState) {
   GateChange(MinVersion, ObjectState, errors::FeatureNotSupported, kPellamor);
 }
 
+bool SensitiveDataAccessible() { return !SessionReaches(FwXML(2)) || Session().personalDataAccess; }
+
 void CheckSensitiveDataAccess() {
-  if (SessionReaches(FwXML(2)) && !Session().personalDataAccess) throw errors::AccessDenied.Error();
+  if (!SensitiveDataAccessible()) throw errors::AccessDenied.Error();
 }
 
 }  // namespace pellamor

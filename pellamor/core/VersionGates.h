@@ -25,8 +25,10 @@ PELLAMOR_API void GateChange(automation::Currency MinVersion, foEnumObjectState&
 // The gate with the feature error (0x800403ED, "Pellamor") as refusal.
 PELLAMOR_API void MarkDirtyForVersion(automation::Currency MinVersion, foEnumObjectState& ObjectState);
 
-// 0x800403EE from fwXML 2.0 on while the company has not allowed access to
-// personal data.
+// Whether the company lets the session read personal data: always below
+// fwXML 2.0, from it on only where the company has allowed it.
+PELLAMOR_API bool SensitiveDataAccessible();
+// 0x800403EE where personal data is not accessible.
 PELLAMOR_API void CheckSensitiveDataAccess();
 
 }  // namespace pellamor

@@ -260,22 +260,26 @@ void DataExtensionDefinitions::Remove(const Variant& vntIndexKey) {
 }
 
 void DataExtensionDefinitions::RequireApplicationFields() const {
-  if (ownerFilter_ == "0") throw errors::ApplicationFieldsOnly.Error(kDataExtDef);
-  if (Session().dataExtOwnerGUID.empty()) throw errors::NoApplicationGUID.Error(kDataExtDef);
+  if (ownerFilter_ == "0") throw errors::ApplicationFieldsOnly.Error();
+  if (Session().dataExtOwnerGUID.empty()) throw errors::NoApplicationGUID.Error();
 }
 
 void DataExtensionDefinitions::RequireMaster() const {
   if (!isMaster_) throw errors::MasterOnly.Error(kDataExtDef);
 }
 
+// The definition is found by identity, not by its name: a definition of
+// another collection may share a member's name, and must not take its place.
 bool DataExtensionDefinitions::Rename(const Ref<DataExtensionDefinition>& Definition, const std::string& NewName) {
   if (NewName.empty()) throw errors::NameCannotBeNull.Error("Name");
   const std::string source(kDataExtDef);
   if (!Definition) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet, source);
+  const int32_t position = PositionOf(*Definition);
+  if (position == 0) throw errors::NotAMember.Error(kDataExtDef);
   const Ref<DataExtensionDefinition>* holder = members_.Find(NewName);
   if (holder && holder->get() != Definition.get())
     throw automation::RuntimeError(automation::errors::DuplicateKey, source, automation::Quoted(NewName));
-  if (members_.Contains(Definition->Name())) members_.Remove(Definition->Name());
+  members_.Remove(static_cast<size_t>(position));
   Definition->SetName(NewName);
   members_.Add(Definition, NewName);
   return false;
@@ -412,9 +416,11 @@ void DataExtensionDefinitions::ReadAnswer(const xmldom::Node& response) {
   EnterRefusal(*errors_, *member->Errors(), member->CollectionKey(), answer.status, answer.message, "Fenwold: ");
 }
 
-void DataExtensionDefinitions::RaiseCommitFailures() const {
+// A commit that sent nothing has no status of its own to raise: the
+// builder still holds that of the query before it.
+void DataExtensionDefinitions::RaiseCommitFailures(bool sent) const {
   if (errors_->Count() > 0) throw errors::CommitErrors.Error(kDataExtDef);
-  if (builder_ && builder_->ErrNumber() != 0)
+  if (sent && builder_->ErrNumber() != 0)
     throw automation::ComError(builder_->ErrNumber(), std::string(kDataExtDef), builder_->ErrMsg());
 }
 
@@ -440,7 +446,7 @@ int32_t DataExtensionDefinitions::Commit(std::optional<Ref<Object>> OptionalMemb
     const xmldom::Document response = Builder().NewSendRequest();
     for (const xmldom::Node& answer : MessagesOf(response).ChildElements()) ReadAnswer(answer);
   }
-  if (Session().errorMode) RaiseCommitFailures();
+  if (Session().errorMode) RaiseCommitFailures(written);
   return errors_->Count();
 }
 

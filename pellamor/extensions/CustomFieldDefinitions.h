@@ -119,9 +119,10 @@ public:
   automation::Ref<automation::Object> NewEnum() const;
   void Remove(const automation::Variant& vntIndexKey);
   void Clear() noexcept { members_.Clear(); }
-  // Gives the definition a new name and moves it to the end under it; a name
-  // that another member holds raises the store's duplicate-key error and
-  // changes nothing. Always False.
+  // Gives the member a new name and moves it to the end under it; a
+  // definition that is no member (0x800403FE), or a name that another member
+  // holds (the store's duplicate-key error), is refused and changes nothing.
+  // Always False.
   bool Rename(const automation::Ref<DataExtensionDefinition>& Definition, const std::string& NewName);
   // A New definition of the collection's owner; master collection only.
   automation::Ref<DataExtensionDefinition> Add(const std::string& Name,
@@ -170,7 +171,7 @@ private:
   int32_t PositionOf(const automation::Object& member) const;
   void WriteMemberRequest(const automation::Ref<automation::Object>& Member, bool& written);
   void ReadAnswer(const xmldom::Node& response);
-  void RaiseCommitFailures() const;
+  void RaiseCommitFailures(bool sent) const;
 
   Store members_;
   bool isMaster_ = false;

@@ -167,6 +167,17 @@ Variant DataExtension::FromDom(const xmldom::Node& obj) {
   return {};
 }
 
+// An answer without a value (that of a delete) says the company file holds
+// none: the value as read is the type's empty value, and, as for a value
+// never stored, the next one is added, since there is nothing to modify.
+void DataExtension::ReadAcceptance(const xmldom::Node& answered) {
+  const bool storedValue = answered && answered.Child("DataExtValue");
+  if (answered) FromDom(answered);
+  if (storedValue) return;
+  valueAsRead_ = FormOf(dataType_).empty;
+  state_ = foObjectStateNew;
+}
+
 bool DataExtension::HoldsEmptyValue() const { return automation::Equals(value_, FormOf(dataType_).empty); }
 
 // The record the value belongs to: a list record by its ListID, the company
@@ -318,8 +329,7 @@ void DataExtensions::ReadAnswer(const xmldom::Node& response) {
   if (!answer.requestID || *answer.requestID < 1 || *answer.requestID > Count()) return;
   const Ref<DataExtension>& value = values_.Item(static_cast<size_t>(*answer.requestID));
   if (answer.status == 0) {
-    if (const xmldom::Node ret = response.Child()) value->FromDom(ret);
-    value->SetObjectState(foObjectStateClean);
+    value->ReadAcceptance(response.Child());
     return;
   }
   EnterRefusal(*Errors(), *value->Errors(), value->Name(), answer.status, MessageAfter(answer.message, kProductMessage),

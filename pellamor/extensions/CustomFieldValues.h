@@ -58,6 +58,9 @@ public:
   void SetOwnerId(const std::string& value) { ownerId_ = value; }
   void SetName(const std::string& value) { name_ = value; }
   void SetOriginalValueAsString(const std::string& value);
+  // Reads the answer of a request the product accepted: the element it
+  // holds, if any, and whether the company file now holds a value at all.
+  void ReadAcceptance(const xmldom::Node& answered);
   // The request of a value that reports New (an add) or Dirty (a modify, or
   // a delete when it holds its type's empty value); false when it wrote none.
   bool WriteRequest(xmlBldr& builder, int32_t position);

@@ -197,7 +197,7 @@ Currency Account::RollUpBalances() const {
 
 Ref<automation::Object> Account::ApplicationFields() const { return fields_.Application(); }
 
-bool Account::SaveDataExtensions(const std::string& ListOrTxnId) { return fields_.Commit(ListOrTxnId); }
+bool Account::SaveDataExtensions(const std::string& ListOrTxnId) { return fields_.CommitApplication(ListOrTxnId); }
 
 // ---- Late-bound members, in slot order ----
 

@@ -64,6 +64,8 @@ public:
   // account and the registered application on every read; an account has no
   // public custom fields.
   automation::Ref<automation::Object> ApplicationFields() const;
+  // Commits those values at every version; True when that commit reported
+  // failures.
   bool SaveDataExtensions(const std::string& ListOrTxnId) override;
 
   const automation::MemberTable* Members() const noexcept override;

@@ -37,8 +37,10 @@ struct EmployeeTable : NameRecordTable<Employee> {
   static constexpr Field Mobile = Field::Property(Keys::Mobile, &E::mobile_, OnlyFromFwXML3);
   static constexpr Field Pager = Field::Property(Keys::Pager, &E::pager_, OnlyFromFwXML3);
   static constexpr Field PagerPIN = Field::Property(Keys::PagerPIN, &E::pagerPIN_, OnlyFromFwXML3);
-  // Read and settable, but no body carries it: setting it changes the local
-  // value (and the state) alone, as clients of the library have always seen.
+  // Settable from fwXML 3.0 on, and sent from there in the add (when set)
+  // and in every modify, beside the other numbers: a change that marked the
+  // record Dirty and then went nowhere would be lost while the commit
+  // reported success.
   static constexpr Field Fax = Field::Property(Keys::Fax, &E::fax_, OnlyFromFwXML3);
   static constexpr Field SSN = Field::Property(Keys::SSN, &E::ssn_, WhileNew);
   static constexpr Field EmployeeType =
@@ -162,6 +164,7 @@ struct EmployeeTable : NameRecordTable<Employee> {
       UnlessEmpty(Pager).From(FwXML(2, 1)),
       UnlessEmpty(PagerPIN).From(FwXML(2, 1)),
       UnlessEmpty(AltPhone),
+      UnlessEmpty(Fax).From(FwXML(3)),
       UnlessEmpty(SSN),
       UnlessEmpty(Email),
       UnlessEmpty(EmployeeType),
@@ -189,6 +192,7 @@ struct EmployeeTable : NameRecordTable<Employee> {
       Always(Pager).From(FwXML(2, 1)),
       Always(PagerPIN).From(FwXML(2, 1)),
       Always(AltPhone),
+      Always(Fax).From(FwXML(3)),
       Always(Email),
       UnlessEmpty(BirthDate).From(FwXML(2)),
       UnlessEmpty(AccountNumber),
@@ -196,7 +200,26 @@ struct EmployeeTable : NameRecordTable<Employee> {
       Write(&WriteModPayroll).When(&FromFwXML2),
   };
 
-  // The saved form leaves out the personal and payroll data.
+  // The saved form holds everything the reader takes back, so that an
+  // employee read from a save file adds as the one saved: its personal data
+  // and its payroll block too, the references of the block by name. The SSN
+  // is written only where the company lets it be read.
+  static bool PersonalDataReadable(const Employee&) { return SensitiveDataAccessible(); }
+  static void WriteSavedEarnings(const Employee& employee, xmlBldr& builder) {
+    employee.EarningsTypes()->ToXML(builder, WageItemNaming::ByFullName);
+  }
+  static constexpr Step SavedPayroll[] = {
+      UnlessEmpty(PayFrequency).As(Form::EnumXMLTag),
+      ByName(Class),
+      Write(&WriteSavedEarnings),
+      Always(UseTimeDataForPaychecks).As(Form::FlagWord),
+      Always(UseTimeDataToCreatePayChecks),
+      Steps(Accruals),
+  };
+  static void WriteSavedPayroll(const Employee& employee, xmlBldr& builder) {
+    WritePayrollBlock(employee, builder, "EmployeePayrollInfo", SavedPayroll);
+  }
+
   static constexpr Step RetForm[] = {
       Always(ListID),
       Always(TimeCreated),
@@ -212,25 +235,26 @@ struct EmployeeTable : NameRecordTable<Employee> {
       Write(&WriteAddress),
       Always(PrintAs),
       Always(Phone),
+      Always(Mobile),
+      Always(Pager),
+      Always(PagerPIN),
       Always(AltPhone),
+      Always(Fax),
+      Always(SSN).When(&PersonalDataReadable),
       Always(Email),
       UnlessEmpty(EmployeeType),
       UnlessEmpty(Gender),
       Always(HiredDate),
       Always(ReleasedDate),
+      Always(BirthDate),
       Always(AccountNumber),
+      Always(Notes),
+      Write(&WriteSavedPayroll),
       UnlessEmpty(UserData),
   };
 
   // Read besides the fields of the saved form.
   static constexpr Reader AlsoReads[] = {
-      Reads(SSN),
-      Reads(Notes),
-      Reads(Mobile),
-      Reads(Pager),
-      Reads(PagerPIN),
-      Reads(Fax),
-      Reads(BirthDate),
       Reads("EmployeeAddress", &ReadAddress),
       Reads("DataExtRet", &ReadDataExtRet),
       Reads("EmployeePayrollInfo", &ReadPayroll),
@@ -315,16 +339,28 @@ void Employee::SetUseTimeDataToCreatePayChecks(const std::string& value) {
 
 void Employee::BeforeRead() { EarningsTypes()->Clear(); }
 
+// What the accruals hold now is what the company file holds, whether or not
+// the element read carried them.
 void Employee::AfterRead() {
   NameRecordWithAddress::AfterRead();
   EarningsTypes()->SetObjectState(foObjectStateClean);
+  for (empAccruedTime* accrual : {sickTime_.get(), vacationTime_.get()})
+    if (accrual) accrual->NoteValuesAsRead();
 }
 
-// A Clean employee whose address asks for nothing may still have changed earnings lines.
+bool Employee::PayrollChanged() const {
+  if (earnings_ && earnings_->ObjectState() == foObjectStateDirty) return true;
+  for (const empAccruedTime* accrual : {sickTime_.get(), vacationTime_.get()})
+    if (accrual && accrual->ChangedSinceRead()) return true;
+  return false;
+}
+
+// A Clean employee whose address asks for nothing may still have changed its
+// earnings lines or accruals.
 ListRecord::CommitRequest Employee::RequestAtCommit() const {
   const CommitRequest request = NameRecordWithAddress::RequestAtCommit();
   if (request != CommitRequest::None || StoredState() != foObjectStateClean) return request;
-  return earnings_ && earnings_->ObjectState() == foObjectStateDirty ? CommitRequest::Modify : CommitRequest::None;
+  return PayrollChanged() ? CommitRequest::Modify : CommitRequest::None;
 }
 
 // ---- Late-bound members, in slot order ----

@@ -7,8 +7,13 @@
 // the two accruals, made on first use), the setters that check more than a
 // version (SSN, Class, the time-data choice), and what a commit asks of its
 // parts. None of the parts' states changes the employee's own: a Clean
-// employee whose address or earnings lines changed still reports Clean, and
-// the commit sends a modify for it all the same.
+// employee whose address, earnings lines or accruals changed still reports
+// Clean, and the commit sends a modify for it all the same.
+//
+// Its fax number, settable from fwXML 3.0 on like its mobile and pager
+// numbers, travels from that version on in the add (when set) and in every
+// modify. A save file holds all it reads back, its payroll block included;
+// the SSN only where the company lets the session read personal data.
 #pragma once
 
 #include <cstdint>
@@ -47,7 +52,7 @@ public:
 
   // ---- Library-internal ----
 
-  // Clean asks the address, then the earnings lines: a change in either is a modify.
+  // Clean asks the address, then the payroll parts: a change in any is a modify.
   CommitRequest RequestAtCommit() const override;
 
   const automation::MemberTable* Members() const noexcept override;
@@ -60,6 +65,10 @@ protected:
 
 private:
   friend struct EmployeeTable;
+
+  // The earnings lines turned Dirty, or an accrual's values differ from
+  // those the employee was read with.
+  bool PayrollChanged() const;
 
   std::string printAs_;
   std::string pagerPIN_;

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "pellamor/base/pmListObjectRef.h"
+#include "pellamor/base/pmListObjectRefRoutines.h"
 #include "pellamor/base/pmTimeInterval.h"
 #include "pellamor/core/EnumTexts.h"
 #include "pellamor/core/LibraryErrors.h"
@@ -75,9 +76,12 @@ void empEarningsType::ParseRet(const xmldom::Node& element) {
   state_ = foObjectStateClean;
 }
 
-void empEarningsType::ToXML(xmlBldr& builder) const {
+void empEarningsType::ToXML(xmlBldr& builder, WageItemNaming naming) const {
   std::string tag = "PayrollItemWageRef";
-  wageItem_->ToXML(builder, tag);
+  if (naming == WageItemNaming::ByFullName)
+    WriteRefXML(*wageItem_, builder, tag, false, Currency());
+  else
+    wageItem_->ToXML(builder, tag);
   builder.CreateElement(RateIsPercent() ? "RatePercent" : "Rate", ModConvertDtypes::AmountToXML(rate_));
 }
 
@@ -159,10 +163,10 @@ void empEarningsTypes::AddFromDom(const xmldom::Node& element) {
   lines_->Add(Variant(line), Variant(line->WageItem()));
 }
 
-void empEarningsTypes::ToXML(xmlBldr& builder) const {
+void empEarningsTypes::ToXML(xmlBldr& builder, WageItemNaming naming) const {
   for (const Variant& line : *lines_) {
     builder.OpenAggregateOnly("Earnings");
-    line.AsObject().As<empEarningsType>()->ToXML(builder);
+    line.AsObject().As<empEarningsType>()->ToXML(builder, naming);
     builder.EndAggregate("Earnings");
   }
 }
@@ -221,6 +225,20 @@ void empAccruedTime::ParseRet(const xmldom::Node& element) {
       resetEachYear_ = automation::TextToBool(child.Text());
   }
   state_ = foObjectStateClean;
+}
+
+empAccruedTime::Values empAccruedTime::ValuesNow() const {
+  Values values{.accrualPeriod = accrualPeriod_, .resetEachYear = resetEachYear_};
+  size_t at = 0;
+  for (const pmTimeInterval* interval : {timeAvailable_.get(), timeAccrued_.get(), maximumTime_.get()}) {
+    if (interval) {
+      values.durations[at] = interval->Hours();
+      values.durations[at + 1] = interval->Minutes();
+      values.durations[at + 2] = interval->Seconds();
+    }
+    at += 3;
+  }
+  return values;
 }
 
 void empAccruedTime::ToXML(xmlBldr& builder, const std::string& TagName) const {

@@ -5,10 +5,14 @@
 // Each part keeps a state of its own, which never changes the employee's:
 // a line and the collection of lines may change while New and turn Dirty
 // when a loaded one changes, so that the Employees commit sends a modify for
-// a Clean employee whose lines changed; an accrual never turns Dirty, it is
-// sent with whatever it holds whenever its employee is.
+// a Clean employee whose lines changed. An accrual never turns Dirty and is
+// sent with whatever it holds whenever its employee is; it remembers the
+// values its employee was read with, so that a change of its hours or its
+// reset flag alone still sends the employee as a modify rather than being
+// dropped by a commit that reports success.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -32,6 +36,11 @@ class pmListObjectRef;
 class pmTimeInterval;
 class xmlBldr;
 
+// How an earnings line names its wage item. A request names it as its
+// reference does (by ListID once it has one); a save file by its full name,
+// which the line read back is keyed by and which any company file knows.
+enum class WageItemNaming : uint8_t { AsReferenced, ByFullName };
+
 // One earnings line.
 class PELLAMOR_API empEarningsType : public LibraryObject {
 public:
@@ -53,7 +62,7 @@ public:
   // Reads one Earnings element; the line ends Clean.
   void ParseRet(const xmldom::Node& element);
   // The wage item reference, then the rate or the percentage.
-  void ToXML(xmlBldr& builder) const;
+  void ToXML(xmlBldr& builder, WageItemNaming naming = WageItemNaming::AsReferenced) const;
 
   const automation::MemberTable* Members() const noexcept override;
 
@@ -91,7 +100,7 @@ public:
   // Reads one Earnings element into a new line at the end; the collection ends Clean.
   void AddFromDom(const xmldom::Node& element);
   // One Earnings aggregate per line.
-  void ToXML(xmlBldr& builder) const;
+  void ToXML(xmlBldr& builder, WageItemNaming naming = WageItemNaming::AsReferenced) const;
 
   const automation::MemberTable* Members() const noexcept override;
 
@@ -123,10 +132,26 @@ public:
   void ParseRet(const xmldom::Node& element);
   // <TagName> with the three durations, the period when set and the reset flag.
   void ToXML(xmlBldr& builder, const std::string& TagName) const;
+  // Takes the values it holds now as those of the company file (its
+  // employee was read); before that, the values of a new accrual.
+  void NoteValuesAsRead() { asRead_ = ValuesNow(); }
+  // Whether its values differ from those noted; no state says so.
+  bool ChangedSinceRead() const { return ValuesNow() != asRead_; }
 
   const automation::MemberTable* Members() const noexcept override;
 
 private:
+  // Everything the accrual writes: the hours, minutes and seconds of its
+  // three intervals (zero for one not made yet), its period and its flag.
+  struct Values {
+    std::array<int32_t, 9> durations{};
+    fwPayrollAccrualPeriodType accrualPeriod{};
+    bool resetEachYear = false;
+    bool operator==(const Values&) const = default;
+  };
+  Values ValuesNow() const;
+
+  Values asRead_;
   mutable automation::Ref<pmTimeInterval> timeAvailable_;
   mutable automation::Ref<pmTimeInterval> timeAccrued_;
   mutable automation::Ref<pmTimeInterval> maximumTime_;

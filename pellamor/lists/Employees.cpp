@@ -51,6 +51,7 @@ const ListPolicy& EmployeePolicy() {
       .dateSpanQuery = ListPolicy::DateSpanQuery::EveryStatus,
       .addParameters = kAddParameters,
       .addClearsErrors = true,
+      .namesFailedMemberByPosition = true,
   };
   return policy;
 }

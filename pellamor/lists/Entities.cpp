@@ -40,11 +40,12 @@ constexpr foEnumListObjectType kMemberTypes[] = {foObjectTypeCustomer, foObjectT
                                                  foObjectTypeVendor};
 
 // The object type of a kind of name; a number outside 1 to 4 is refused
-// before anything is sent.
+// before anything is sent, with the enumeration error the library's own
+// lookups raise (from "Pellamor", not from the collection).
 foEnumListObjectType ObjectTypeOf(fwEnumEntityType EntityType) {
   for (const EntityKind& kind : kKinds)
     if (kind.entityType == EntityType) return kind.objectType;
-  throw errors::InvalidEnumValue.Error("Entities");
+  throw errors::InvalidEnumValue.Error("Pellamor");
 }
 
 // A new record of the class that the element names.
@@ -81,6 +82,7 @@ const ListPolicy& EntityPolicy() {
       .keysByFullName = true,
       .memberFor = &EntityFor,
       .memberTypes = kMemberTypes,
+      .namesFailedMemberByPosition = true,
   };
   return policy;
 }

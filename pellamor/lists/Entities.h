@@ -2,7 +2,13 @@
 // with their jobs, employees, other names and vendors, each record of its
 // own class, side by side under its full name. It queries, looks up,
 // deletes, validates and keeps save files; it never adds or modifies, so its
-// Commit refuses a New or Dirty member and sends nothing.
+// Commit sends nothing and refuses every member with a change to send: a New
+// one ("Insert not allowed"), a Dirty one, and a Clean one whose own parts
+// changed: a customer's or vendor's address, an employee's address, earnings
+// lines or accruals ("Modify not allowed"). Such a change cannot go through
+// this list any more than a Dirty record's can, and a commit that returned
+// success would drop it; it is committed through the member's own list
+// (Customers, Vendors, Employees, OtherNames).
 //
 // The master collection is the session's cache of names. A lookup by name
 // or by ListID keeps the record it read, and a later lookup of the same name
@@ -36,8 +42,8 @@ public:
   // Deletes the name of kind EntityType, found by its ListID, in the company
   // file: the lookup reads it first (a failed lookup leaves its error in
   // Errors and deletes all the same); a kind outside 1 to 4 raises
-  // 0x800403EF before anything is sent, a refusal 0x80040402 with the
-  // product's message. With bRemove (the default) a held record goes too.
+  // 0x800403EF from "Pellamor" before anything is sent, a refusal 0x80040402
+  // with the product's message. With bRemove (the default) a held record goes too.
   int32_t Delete(const std::string& ListID, fwEnumEntityType EntityType, std::optional<bool> bRemove = {});
 
   // ---- Library-internal ----

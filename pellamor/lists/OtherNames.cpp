@@ -57,6 +57,7 @@ constexpr ListPolicy kOtherNamePolicy{
     .dateSpanQuery = ListPolicy::DateSpanQuery::DatesWithoutCustomFields,
     .addParameters = kAddParameters,
     .addClearsErrors = true,
+    .namesFailedMemberByPosition = true,
 };
 
 }  // namespace

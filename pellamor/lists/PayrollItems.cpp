@@ -94,8 +94,10 @@ constexpr Member kIsActive = automation::Get<&FlatClassificationRecord::IsActive
 
 // ---- Add's arguments, in the order Add applies them ----
 
-// The account first: one that does not resolve ends Add before the rest.
-constexpr AddParameter kWageAdd[] = {{"ExpenseAccount", 1}, AddParameter::Name(0), {"WageType", 2}};
+// The account first: one that does not resolve, or none given, ends Add
+// before the rest.
+constexpr AddParameter kWageAdd[] = {AddParameter::Required("ExpenseAccount", 1), AddParameter::Name(0),
+                                     {"WageType", 2}};
 
 constexpr ListPolicy kWagesPolicy = [] {
   ListPolicy policy = ClassificationPolicy("PayrollItemWage", foObjectTypePayrollItemWage, foListPayrollItemWages,

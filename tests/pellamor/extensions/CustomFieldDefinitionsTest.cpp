@@ -164,14 +164,24 @@ TEST_F(CustomFieldDefinitions, TheModifyBodyWritesTheRenameAndTheAssignmentChang
   EXPECT_THAT(processor->Calls().back().request, HasSubstr("<AssignToObject>Vendor</AssignToObject>"));
 }
 
-TEST_F(CustomFieldDefinitions, ARenameOntoATakenNameChangesNothing) {
+// A name another member holds, and a definition of another collection (even
+// one under a member's name), are refused before anything changes.
+TEST_F(CustomFieldDefinitions, ARefusedRenameChangesNothing) {
   Load();
   const auto region = definitions->Item(Variant("Region"));
+  const auto other = New<DataExtensionDefinitions>();
+  other->SetIsMaster(true);
+  const auto stranger = other->Add("Region", fwDataExtTypeSTR255TYPE);
   EXPECT_THAT([&] { definitions->Rename(region, "badge"); },
               RaisesError(automation::errors::DuplicateKey, "DataExtDef",
                           "This key is already associated with an element of this collection: 'badge'"));
+  EXPECT_THAT([&] { definitions->Rename(stranger, "Area"); },
+              RaisesError(errors::NotAMember.number, "DataExtDef",
+                          "The specified object is not a member of the collection"));
+  EXPECT_EQ(stranger->Name(), "Region");
   EXPECT_EQ(region->Name(), "Region");
   EXPECT_EQ(region->ObjectState(), foObjectStateClean);
+  ASSERT_EQ(definitions->Count(), 2);
   EXPECT_EQ(definitions->Item(Variant(1)).get(), region.get());
   EXPECT_EQ(ErrorNumberOf([&] { definitions->Rename(region, ""); }), errors::NameCannotBeNull.number);
 }
@@ -195,18 +205,36 @@ TEST_F(CustomFieldDefinitions, ValidationTakesThirtyOneCharactersAndACleanDefini
             errors::FieldCannotBeModified.number);
 }
 
+// The two refusals carry their text as source and description alike.
 TEST_F(CustomFieldDefinitions, ThePublicFieldsAndAMissingGuidAreRefusedWhereOnlyApplicationFieldsMayChange) {
+  const std::string applicationOnly = "This operation is only permitted on application defined fields.";
+  const std::string noGuid = "No GUID has been registered for application defined fields.";
   SetVersion("2.0", "2");
   definitions->SetOwnerId("0");
-  EXPECT_EQ(ErrorNumberOf([&] { definitions->Add("Region"); }), errors::ApplicationFieldsOnly.number);
+  EXPECT_THAT([&] { definitions->Add("Region"); },
+              RaisesError(errors::ApplicationFieldsOnly.number, applicationOnly, applicationOnly));
   definitions->SetOwnerId(kGuid);
   Session().dataExtOwnerGUID.clear();
-  EXPECT_EQ(ErrorNumberOf([&] { definitions->Commit(); }), errors::NoApplicationGUID.number);
+  EXPECT_THAT([&] { definitions->Commit(); }, RaisesError(errors::NoApplicationGUID.number, noGuid, noGuid));
   SetVersion("3.0", "3");
+  EXPECT_THAT([&] { definitions->Delete("Region"); }, RaisesError(errors::NoApplicationGUID.number, noGuid, noGuid));
   definitions->SetOwnerId("0");
   EXPECT_EQ(definitions->Add("Region")->OwnerId(), "0");
   const auto other = New<DataExtensionDefinitions>();
   EXPECT_EQ(ErrorNumberOf([&] { other->Add("Region"); }), errors::MasterOnly.number);
+}
+
+// A commit that sends nothing has no status of its own, whatever the query
+// before it met: like every other commit, it raises nothing.
+TEST_F(CustomFieldDefinitions, ACommitThatSendsNothingRaisesNoEarlierStatus) {
+  Load();
+  processor->Answer(QueryAnswer("", "3120"));
+  definitions->GetBy();
+  Session().errorMode = true;
+  const size_t calls = processor->Calls().size();
+  EXPECT_EQ(definitions->Commit(), 0);
+  EXPECT_EQ(definitions->Commit(Ref<automation::Object>(definitions->Item(Variant("Badge")))), 0);
+  EXPECT_EQ(processor->Calls().size(), calls);
 }
 
 // A definition that is not loaded is deleted in the company file all the same.

@@ -146,10 +146,20 @@ TEST_F(CustomFieldValues, TheStateFollowsTheValueAgainstTheValueAsRead) {
   EXPECT_EQ(read->ObjectState(), foObjectStateClean);
   read->SetValue(Variant(""));
   EXPECT_EQ(read->ObjectState(), foObjectStateDirty);
-  const std::string body = Committed(*values);
+  const std::string body =
+      Committed(*values, "<DataExtDelRs requestID=\"2\" statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"OK\">"
+                         "<DataExtDelRet><OwnerID>0</OwnerID><DataExtName>Field</DataExtName></DataExtDelRet>"
+                         "</DataExtDelRs>");
   EXPECT_THAT(body, HasSubstr("<DataExtDelRq requestID = \"2\"><DataExtDel><OwnerID>0</OwnerID>"));
   EXPECT_THAT(body, Not(HasSubstr("DataExtValue")));
   EXPECT_THAT(body, Not(HasSubstr("Fresh")));
+
+  // Deleted, the value holds what the company file holds; set back, it is
+  // added there again.
+  EXPECT_EQ(read->ObjectState(), foObjectStateClean);
+  read->SetValue(Variant("abc"));
+  EXPECT_EQ(read->ObjectState(), foObjectStateNew);
+  EXPECT_THAT(Committed(*values), HasSubstr("<DataExtAddRq requestID = \"2\">"));
 }
 
 // A changed text is sent like any other change.

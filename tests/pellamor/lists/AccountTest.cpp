@@ -1,6 +1,7 @@
 // The account record: its tables and interface, its bodies whole, what an
 // AccountRet gives it, the values only a New account takes, its names with
 // numbers, the roll-up of its balances and its validation.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,6 +13,7 @@
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/core/xmlBldr.h"
+#include "pellamor/extensions/CustomFieldValues.h"
 #include "pellamor/lists/Account.h"
 #include "pellamor/lists/Accounts.h"
 #include "platform/automation/Dispatch.h"
@@ -459,6 +461,29 @@ TEST_F(AccountsOfTheCompany, CustomFieldValuesOfAnAccountWaitUntilAsked) {
       "<Name>Cash</Name><DataExtRet><OwnerID>0</OwnerID><DataExtName>Region</DataExtName>"
       "<DataExtType>STR255TYPE</DataExtType><DataExtValue>North</DataExtValue></DataExtRet>"));
   EXPECT_EQ(read->ObjectState(), foObjectStateClean);
+}
+
+// The application's values are the account's only ones, at every version.
+TEST_F(AccountsOfTheCompany, SavingValuesReportsWhetherTheApplicationsCommitFailed) {
+  Session().errorMode = false;
+  const struct {
+    const char* version;
+    const char* number;
+    const char* status;
+    bool failed;
+  } cases[] = {
+      {"2.0", "2", "0", false}, {"2.0", "2", "3180", true}, {"3.0", "3", "0", false}, {"3.0", "3", "3180", true},
+  };
+  for (const auto& c : cases) {
+    SetVersion(c.version, c.number);
+    const auto account = New<Account>();
+    const Ref<DataExtension> rating = account->ApplicationFields().As<DataExtensions>()->Add("Rating");
+    rating->SetDataType(fwDataExtTypeINTTYPE);
+    rating->SetValue(Variant(4));
+    processor->Answer(ResponseOf(Message("DataExtAddRs", c.status)));
+    EXPECT_EQ(account->SaveDataExtensions("20-1"), c.failed) << c.version << " " << c.status;
+    EXPECT_THAT(LastRequest(), testing::HasSubstr("<DataExtAddRq requestID = \"1\">")) << c.version;
+  }
 }
 
 }  // namespace

@@ -153,23 +153,25 @@ TEST_F(EmployeeRecord, AddBodiesAreWholeForEachVersion) {
                             "<Suffix>Jr</Suffix>" +
                             kAddress + "<PrintAs>A. Quill</PrintAs><Phone>555-0100</Phone>";
   const std::string mobiles = "<Mobile>555-0101</Mobile><Pager>555-0103</Pager><PagerPIN>42</PagerPIN>";
-  const std::string personal = "<AltPhone>555-0102</AltPhone><SSN>123-45-6789</SSN><Email>ada&#64;example.com</Email>"
+  const std::string altPhone = "<AltPhone>555-0102</AltPhone>";
+  const std::string fax = "<Fax>555-0104</Fax>";
+  const std::string personal = "<SSN>123-45-6789</SSN><Email>ada&#64;example.com</Email>"
                                "<EmployeeType>Officer</EmployeeType><Gender>Female</Gender><HiredDate>2020-02-03"
                                "</HiredDate><ReleasedDate>2024-01-31</ReleasedDate>";
   const std::string birth = "<BirthDate>1990-07-08</BirthDate>";
   const std::string account = "<AccountNumber>E-7</AccountNumber>";
   const std::string notes = "<Notes>Night shift</Notes>";
   const std::string nameAndFlag = "<Name>Ada Quill</Name><IsActive>1</IsActive>";
-  const std::string from3 = "<IsActive>1</IsActive>" + names + mobiles + personal + birth + account + notes +
-                            Block("EmployeePayrollInfo", kPayrollHead + kTimeDataFrom3 + kAccruals);
+  const std::string from3 = "<IsActive>1</IsActive>" + names + mobiles + altPhone + fax + personal + birth + account +
+                            notes + Block("EmployeePayrollInfo", kPayrollHead + kTimeDataFrom3 + kAccruals);
   struct Case {
     const char* version;
     const char* number;
     std::string body;
   };
   const Case cases[] = {
-      {"1.1", "1.1", nameAndFlag + names + personal + account},
-      {"2.0", "2", nameAndFlag + names + personal + birth + account +
+      {"1.1", "1.1", nameAndFlag + names + altPhone + personal + account},
+      {"2.0", "2", nameAndFlag + names + altPhone + personal + birth + account +
                        Block("EmployeePayrollInfo", kPayrollHead + kTimeDataBelow3 + kAccruals)},
       {"3.0", "3", from3},
       {"4.0", "4", from3},
@@ -188,11 +190,13 @@ TEST_F(EmployeeRecord, ModifyBodiesAreWholeForEachVersion) {
                             "<LastName>Quill</LastName>" +
                             kAddress + "<PrintAs>A. Quill</PrintAs><Phone>555-0100</Phone>";
   const std::string mobiles = "<Mobile>555-0101</Mobile><Pager>555-0103</Pager><PagerPIN>42</PagerPIN>";
-  const std::string contact = "<AltPhone>555-0102</AltPhone><Email>ada&#64;example.com</Email>";
+  const std::string altPhone = "<AltPhone>555-0102</AltPhone>";
+  const std::string email = "<Email>ada&#64;example.com</Email>";
+  const std::string contact = altPhone + email;
   const std::string birth = "<BirthDate>1990-07-08</BirthDate>";
   const std::string account = "<AccountNumber>E-7</AccountNumber>";
-  const std::string from3 = head + "<IsActive>1</IsActive>" + names + mobiles + contact + birth + account +
-                            "<Notes>Night shift</Notes>" +
+  const std::string from3 = head + "<IsActive>1</IsActive>" + names + mobiles + altPhone + "<Fax>555-0104</Fax>" +
+                            email + birth + account + "<Notes>Night shift</Notes>" +
                             Block("EmployeePayrollInfoMod", kPayrollHead + kTimeDataFrom3 + kAccruals);
   struct Case {
     const char* version;
@@ -271,23 +275,51 @@ TEST_F(EmployeeRecord, TheLastNameIsModifiedOnlyWhenItDiffersFromTheFirst) {
   }
 }
 
-TEST_F(EmployeeRecord, TheSavedFormLeavesOutPersonalAndPayrollDataAndReadsBack) {
-  const std::string saved =
+// A save file holds all the reader takes back, the payroll block with its
+// references by name; the SSN only where the company lets it be read.
+TEST_F(EmployeeRecord, TheSavedFormHoldsWhatTheReaderTakesBack) {
+  const std::string beforeSSN =
       "<ListID>80-1</ListID><TimeCreated>2024-03-05</TimeCreated><TimeModified>2024-04-06</TimeModified>"
       "<EditSequence>7</EditSequence><Name>Ada Quill</Name><IsActive>1</IsActive><Salutation>Ms</Salutation>"
       "<FirstName>Ada</FirstName><MiddleName></MiddleName><LastName>Quill</LastName><Suffix>Jr</Suffix>" +
       kAddress +
-      "<PrintAs>A. Quill</PrintAs><Phone>555-0100</Phone><AltPhone>555-0102</AltPhone><Email>ada&#64;example.com</Email>"
-      "<EmployeeType>Officer</EmployeeType><Gender>Female</Gender><HiredDate>2020-02-03</HiredDate>"
-      "<ReleasedDate>2024-01-31</ReleasedDate><AccountNumber>E-7</AccountNumber><UserData>badge 12</UserData>";
+      "<PrintAs>A. Quill</PrintAs><Phone>555-0100</Phone><Mobile>555-0101</Mobile><Pager>555-0103</Pager>"
+      "<PagerPIN>42</PagerPIN><AltPhone>555-0102</AltPhone><Fax>555-0104</Fax>";
+  const std::string ssn = "<SSN>123-45-6789</SSN>";
+  const std::string afterSSN =
+      "<Email>ada&#64;example.com</Email><EmployeeType>Officer</EmployeeType><Gender>Female</Gender>"
+      "<HiredDate>2020-02-03</HiredDate><ReleasedDate>2024-01-31</ReleasedDate><BirthDate>1990-07-08</BirthDate>"
+      "<AccountNumber>E-7</AccountNumber><Notes>Night shift</Notes>" +
+      Block("EmployeePayrollInfo",
+            "<PayPeriod>Biweekly</PayPeriod><ClassRef><FullName>Services</FullName></ClassRef><Earnings>"
+            "<PayrollItemWageRef><FullName>Hourly Wage</FullName></PayrollItemWageRef><Rate>12.35</Rate></Earnings>"
+            "<Earnings><PayrollItemWageRef><FullName>Bonus</FullName></PayrollItemWageRef><RatePercent>5.50"
+            "</RatePercent></Earnings><IsUsingTimeDataToCreatePaychecks>true</IsUsingTimeDataToCreatePaychecks>" +
+                kTimeDataFrom3 + kAccruals) +
+      "<UserData>badge 12</UserData>";
+  const std::string saved = beforeSSN + ssn + afterSSN;
   EXPECT_EQ(BodyOf(*Loaded(), Body::Saved), saved);
 
   const Ref<Employee> reread = FromRet("<EmployeeRet>" + saved + "</EmployeeRet>");
-  EXPECT_EQ(reread->SSN(), "");
-  EXPECT_EQ(reread->Property("Mobile").ToString(), "");
-  EXPECT_TRUE(reread->Property("BirthDate").ToDate().IsZero());
-  EXPECT_EQ(reread->EarningsTypes()->Count(), 0);
-  EXPECT_EQ(reread->Property("Class").ToString(), "");
+  EXPECT_EQ(reread->SSN(), "123-45-6789");
+  const std::pair<const char*, const char*> texts[] = {
+      {"Mobile", "555-0101"},      {"Pager", "555-0103"}, {"PagerPIN", "42"},
+      {"Fax", "555-0104"},         {"Notes", "Night shift"}, {"Class", "Services"},
+      {"UseTimeDataToCreatePayChecks", "UseTimeData"},
+  };
+  for (const auto& [property, text] : texts) EXPECT_EQ(reread->Property(property).ToString(), text) << property;
+  EXPECT_EQ(reread->Property("BirthDate").ToDate(), Date::FromParts(1990, 7, 8));
+  EXPECT_EQ(reread->Property("PayFrequency").ToLong(), fwPayFrequencyBiweekly);
+  ASSERT_EQ(reread->EarningsTypes()->Count(), 2);
+  EXPECT_EQ(reread->EarningsTypes()->Item(Variant("Bonus"))->Rate(), Currency::Parse("5.5"));
+  EXPECT_EQ(reread->SickTime()->TimeAccrued()->ToFWString(), "PT1H30M0S");
+  EXPECT_TRUE(reread->SickTime()->ResetEachYear());
+  EXPECT_EQ(reread->VacationTime()->TimeAvailable()->ToFWString(), "PT16H0M0S");
+
+  Session().personalDataAccess = false;
+  EXPECT_EQ(BodyOf(*Loaded(), Body::Saved), beforeSSN + afterSSN);
+  SetVersion("1.1", "1.1");  // before fwXML 2.0 personal data is no one's to refuse
+  EXPECT_EQ(BodyOf(*Loaded(), Body::Saved), saved);
 }
 
 TEST_F(EmployeeRecord, ReadingRestartsTheEarningsButKeepsTheAccruals) {
@@ -446,19 +478,52 @@ TEST_F(EmployeeRecord, ACleanRecordPassesValidationAtOnce) {
 
 // ---- Commits ask the parts ----
 
-TEST_F(EmployeeRecord, AChangedAddressOrEarningsLineIsAModifyOfACleanEmployee) {
-  const Ref<Employee> unchanged = Loaded();
-  EXPECT_EQ(unchanged->RequestAtCommit(), ListRecord::CommitRequest::None);
+// None of the changes touches the employee's own state; each but the last
+// makes its commit a modify. An accrual changed back to what was read asks
+// for nothing.
+TEST_F(EmployeeRecord, AChangedAddressEarningsLineOrAccrualIsAModifyOfACleanEmployee) {
+  struct Case {
+    const char* what;
+    void (*change)(Employee&);
+    ListRecord::CommitRequest request;
+  };
+  const Case cases[] = {
+      {"nothing", [](Employee&) {}, ListRecord::CommitRequest::None},
+      {"the address", [](Employee& e) { e.Address()->SetCity("York"); }, ListRecord::CommitRequest::Modify},
+      {"a rate",
+       [](Employee& e) { e.EarningsTypes()->Item(Variant(1))->SetRate(Currency::Parse("13")); },
+       ListRecord::CommitRequest::Modify},
+      {"the sick hours available", [](Employee& e) { e.SickTime()->TimeAvailable()->SetHours(9); },
+       ListRecord::CommitRequest::Modify},
+      {"the vacation hours accrued", [](Employee& e) { e.VacationTime()->TimeAccrued()->SetMinutes(15); },
+       ListRecord::CommitRequest::Modify},
+      {"the vacation reset flag", [](Employee& e) { e.VacationTime()->SetResetEachYear(true); },
+       ListRecord::CommitRequest::Modify},
+      {"the sick hours, and back",
+       [](Employee& e) {
+         e.SickTime()->MaximumTime()->SetHours(41);
+         e.SickTime()->MaximumTime()->SetHours(40);
+         e.SickTime()->SetResetEachYear(true);
+       },
+       ListRecord::CommitRequest::None},
+  };
+  for (const Case& c : cases) {
+    const Ref<Employee> employee = Loaded();
+    c.change(*employee);
+    EXPECT_EQ(employee->ObjectState(), foObjectStateClean) << c.what;
+    EXPECT_EQ(employee->SickTime()->ObjectState(), foObjectStateClean) << c.what;
+    EXPECT_EQ(employee->RequestAtCommit(), c.request) << c.what;
+  }
+}
 
-  const Ref<Employee> moved = Loaded();
-  moved->Address()->SetCity("York");
-  EXPECT_EQ(moved->ObjectState(), foObjectStateClean);
-  EXPECT_EQ(moved->RequestAtCommit(), ListRecord::CommitRequest::Modify);
-
-  const Ref<Employee> raised = Loaded();
-  raised->EarningsTypes()->Item(Variant(1))->SetRate(Currency::Parse("13"));
-  EXPECT_EQ(raised->ObjectState(), foObjectStateClean);
-  EXPECT_EQ(raised->RequestAtCommit(), ListRecord::CommitRequest::Modify);
+// What the employee is read with again is what its accruals are compared with.
+TEST_F(EmployeeRecord, ReadingAgainTakesTheAccrualsAsTheyStand) {
+  const Ref<Employee> employee = Loaded();
+  employee->SickTime()->TimeAvailable()->SetHours(9);
+  xmldom::Document document = xmldom::Document::New();
+  ASSERT_TRUE(document.LoadXml("<EmployeeRet><Name>Ada Quill</Name></EmployeeRet>"));
+  employee->ParseRet(document.DocumentElement());
+  EXPECT_EQ(employee->RequestAtCommit(), ListRecord::CommitRequest::None);
 }
 
 // ---- The payroll parts ----

@@ -11,6 +11,8 @@
 #include "pellamor/core/SessionState.h"
 #include "pellamor/lists/Employee.h"
 #include "pellamor/lists/Employees.h"
+#include "pellamor/lists/OtherName.h"
+#include "pellamor/lists/OtherNames.h"
 #include "platform/automation/Dispatch.h"
 #include "tests/pellamor/base/RecordTableChecks.h"
 #include "tests/pellamor/core/CoreTestSupport.h"
@@ -26,6 +28,7 @@ using automation::Ref;
 using automation::Variant;
 using test_support::ResponseOf;
 using test_support::ScriptedProcessor;
+using ::pellamor::test_support::EntriesOf;
 using ::pellamor::test_support::ErrorNumberOf;
 
 class EmployeesCollection : public test_support::SessionTest {
@@ -92,6 +95,57 @@ TEST_F(EmployeesCollection, AddsArgumentsEachReachTheirField) {
   EXPECT_TRUE(employee->Property("ReleasedDate").ToDate().IsZero());
   EXPECT_EQ(employees->Item(Variant("ada quill")).get(), employee.get());
   EXPECT_EQ(ErrorNumberOf([&] { employees->Add("ADA QUILL"); }), automation::errors::DuplicateKey);
+}
+
+// An argument left out sets nothing and reads nothing: a company that keeps
+// its personal data to itself still takes an employee added by name alone.
+TEST_F(EmployeesCollection, AnAddByNameAloneNeedsNoPermissionForPersonalData) {
+  Session().personalDataAccess = false;
+  const auto employees = New<Employees>();
+  employees->SetIsMaster(true);
+  const Ref<Employee> employee =
+      automation::Invoke(Ref<automation::Object>(employees), "Add", {Variant("Ann Lee")}).ToObject().As<Employee>();
+  ASSERT_TRUE(employee);
+  EXPECT_EQ(employee->Name(), "Ann Lee");
+  EXPECT_TRUE(employee->IsActive());
+  EXPECT_EQ(employee->ObjectState(), foObjectStateNew);
+  EXPECT_EQ(employees->Count(), 1);
+}
+
+// The name lists name a member given to Commit that fails validation by its
+// position among the members, "0" for an object that is none of them, and
+// send nothing for it.
+TEST_F(EmployeesCollection, AGivenMemberThatFailsValidationIsNamedByItsPosition) {
+  Session().errorMode = false;
+  const auto employees = New<Employees>();
+  employees->SetIsMaster(true);
+  employees->Add("Ada Quill")->SetProperty("FirstName", "Ada");
+  const Ref<Employee> unnamed = employees->Add("Bo Reed");  // first and last names alike, both empty
+  const auto others = New<OtherNames>();
+  others->SetIsMaster(true);
+  others->Add("Petty Cash");
+  others->Add("Street Fair");
+  const Ref<OtherName> twin = others->Add("Lee Lee");
+  twin->SetProperty("FirstName", "Lee");
+  twin->SetProperty("LastName", "Lee");
+  const struct {
+    const char* what;
+    Ref<ListCollection> list;
+    Ref<automation::Object> member;
+    std::string field;
+  } cases[] = {
+      {"the second employee", employees, unnamed, "2"},
+      {"an employee of no list", employees, New<Employee>(), "0"},
+      {"the third other name", others, twin, "3"},
+      {"an employee given to the other names", others, unnamed, "0"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.list->Commit(c.member), 1) << c.what;
+    EXPECT_EQ(EntriesOf(*c.list->Errors()),
+              (std::vector<std::pair<int32_t, std::string>>{{errors::ValidateFailed.number, c.field}}))
+        << c.what;
+  }
+  EXPECT_TRUE(processor->Calls().empty());
 }
 
 TEST_F(EmployeesCollection, MembersStandInTheInterfacesSlotOrder) {

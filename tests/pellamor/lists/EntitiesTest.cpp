@@ -8,12 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "pellamor/base/Address.h"
 #include "pellamor/base/pmListObjectRef.h"
+#include "pellamor/base/pmTimeInterval.h"
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/SessionState.h"
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/lists/Customer.h"
 #include "pellamor/lists/Employee.h"
+#include "pellamor/lists/EmployeePayroll.h"
 #include "pellamor/lists/Entities.h"
 #include "pellamor/lists/OtherName.h"
 #include "pellamor/lists/Vendor.h"
@@ -183,8 +186,8 @@ TEST_F(EntitiesCollection, DeleteTakesTheKindOfName) {
 
   const size_t requests = processor->Calls().size();
   for (const int32_t kind : {5, 6, 7})
-    EXPECT_EQ(ErrorNumberOf([&] { entities->Delete("30-1", static_cast<fwEnumEntityType>(kind)); }),
-              errors::InvalidEnumValue.number)
+    EXPECT_THAT([&] { entities->Delete("30-1", static_cast<fwEnumEntityType>(kind)); },
+                RaisesError(errors::InvalidEnumValue.number, "Pellamor", std::string(errors::InvalidEnumValue.message)))
         << kind;
   EXPECT_EQ(processor->Calls().size(), requests) << "nothing is sent";
 
@@ -211,6 +214,60 @@ TEST_F(EntitiesCollection, CommitRefusesToAddOrModifyAndSendsNothing) {
   entities->Item(Variant(2))->SetObjectState(foObjectStateNew);
   EXPECT_EQ(DescriptionOf([&] { entities->Commit(); }), "Insert not allowed");
   EXPECT_EQ(processor->Calls().size(), requests);
+}
+
+// A Clean member whose parts changed has a change to send as much as a
+// Dirty one, and this list sends none.
+TEST_F(EntitiesCollection, CommitRefusesACleanMemberWhosePartsChanged) {
+  struct Case {
+    const char* what;
+    void (*change)(Entities&);
+  };
+  const Case cases[] = {
+      {"a vendor's address", [](Entities& e) { e.Item(Variant(1)).As<Vendor>()->Address()->SetCity("Hull"); }},
+      {"an employee's rate",
+       [](Entities& e) {
+         e.Item(Variant(2)).As<Employee>()->EarningsTypes()->Item(Variant(1))->SetRate(automation::Currency());
+       }},
+      {"an employee's accrual",
+       [](Entities& e) { e.Item(Variant(2)).As<Employee>()->SickTime()->TimeAvailable()->SetHours(4); }},
+  };
+  const std::string paidEmployee =
+      "<EmployeeRet><ListID>20-1</ListID><Name>Ada Quill</Name><EmployeePayrollInfo><Earnings><PayrollItemWageRef>"
+      "<FullName>Hourly</FullName></PayrollItemWageRef><Rate>10.00</Rate></Earnings></EmployeePayrollInfo>"
+      "</EmployeeRet>";
+  for (const Case& c : cases) {
+    const Ref<Entities> entities = Loaded(kVendor + paidEmployee);
+    entities->SetIsMaster(true);
+    c.change(*entities);
+    EXPECT_EQ(entities->Item(Variant(1))->ObjectState(), foObjectStateClean) << c.what;
+    EXPECT_EQ(entities->Item(Variant(2))->ObjectState(), foObjectStateClean) << c.what;
+    EXPECT_EQ(DescriptionOf([&] { entities->Commit(); }), "Modify not allowed") << c.what;
+  }
+}
+
+// A member given to Commit that fails validation is named by its position,
+// "0" for an object that is no member, before any refusal of its change.
+TEST_F(EntitiesCollection, AGivenMemberThatFailsValidationIsNamedByItsPosition) {
+  Session().errorMode = false;
+  const Ref<Entities> entities = Loaded(kVendor + kEmployee);
+  entities->SetIsMaster(true);
+  const Ref<Employee> employee = entities->Item(Variant(2)).As<Employee>();
+  employee->SetProperty("FirstName", std::string(26, 'f'));
+  const struct {
+    const char* what;
+    Ref<automation::Object> member;
+    std::string field;
+  } cases[] = {
+      {"the member at position 2", employee, "2"},
+      {"an employee of no list", New<Employee>(), "0"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(entities->Commit(c.member), 1) << c.what;
+    EXPECT_EQ(EntriesOf(*entities->Errors()),
+              (std::vector<std::pair<int32_t, std::string>>{{errors::ValidateFailed.number, c.field}}))
+        << c.what;
+  }
 }
 
 // Each member is written as a block of its own class, and read back as a New

@@ -58,6 +58,23 @@ protected:
   template <class C> Ref<C> Master(CompanyCollection which) const {
     return connection->Company()->Collection(which).template As<C>();
   }
+
+  // A customer as the company file now holds it, with its values.
+  static Ref<Customer> ReadCustomer(const std::string& name) {
+    const auto customers = New<Customers>();
+    customers->SetIncludeDataExtensions(true);
+    customers->GetAll();
+    return customers->Item(Variant(name));
+  }
+
+  // Harbour Works, added with the Region North.
+  Ref<Customer> AddHarbourWorks() {
+    const auto customers = Master<Customers>(CompanyCollection::Customers);
+    const Ref<Customer> customer = customers->Add("Harbour Works");
+    ValueOf(customer->CustomFields(), "Region")->SetValue(Variant("North"));
+    EXPECT_EQ(customers->Commit(Ref<automation::Object>(customer)), 0);
+    return customer;
+  }
 };
 
 TEST_F(CustomFieldsAgainstProduct, DefinitionsAreAddedChangedAndDeletedInTheCompanyFile) {
@@ -103,12 +120,9 @@ TEST_F(CustomFieldsAgainstProduct, DefinitionsAreAddedChangedAndDeletedInTheComp
 
 TEST_F(CustomFieldsAgainstProduct, ValuesOfACustomerAVendorAndTheCompanyRoundTrip) {
   Define();
-  const auto customers = Master<Customers>(CompanyCollection::Customers);
+  EXPECT_EQ(Master<Customers>(CompanyCollection::Customers)->CustomFieldNames()(1), "Region");
+  AddHarbourWorks();
   const auto vendors = Master<Vendors>(CompanyCollection::Vendors);
-  EXPECT_EQ(customers->CustomFieldNames()(1), "Region");
-  const Ref<Customer> customer = customers->Add("Harbour Works");
-  ValueOf(customer->CustomFields(), "Region")->SetValue(Variant("North"));
-  ASSERT_EQ(customers->Commit(Ref<automation::Object>(customer)), 0);
   const Ref<Vendor> vendor = vendors->Add("Quay Supplies");
   ValueOf(vendor->CustomFields(), "Region")->SetValue(Variant("South"));
   ASSERT_EQ(vendors->Commit(Ref<automation::Object>(vendor)), 0);
@@ -116,10 +130,7 @@ TEST_F(CustomFieldsAgainstProduct, ValuesOfACustomerAVendorAndTheCompanyRoundTri
   connection->Company()->SaveApplicationFields();
 
   // Read with their values, changed, and committed again.
-  const auto readCustomers = New<Customers>();
-  readCustomers->SetIncludeDataExtensions(true);
-  readCustomers->GetAll();
-  const Ref<Customer> read = readCustomers->Item(Variant("Harbour Works"));
+  const Ref<Customer> read = ReadCustomer("Harbour Works");
   const Ref<DataExtension> region = ValueOf(read->CustomFields(), "Region");
   EXPECT_EQ(region->Value().ToString(), "North");
   EXPECT_EQ(region->ObjectState(), foObjectStateClean);
@@ -132,15 +143,31 @@ TEST_F(CustomFieldsAgainstProduct, ValuesOfACustomerAVendorAndTheCompanyRoundTri
   EXPECT_EQ(ValueOf(readVendors->Item(Variant("Quay Supplies"))->CustomFields(), "Region")->Value().ToString(),
             "South");
 
-  const auto again = New<Customers>();
-  again->SetIncludeDataExtensions(true);
-  again->GetAll();
-  EXPECT_EQ(ValueOf(again->Item(Variant("Harbour Works"))->CustomFields(), "Region")->Value().ToString(), "East");
+  EXPECT_EQ(ValueOf(ReadCustomer("Harbour Works")->CustomFields(), "Region")->Value().ToString(), "East");
 
   // The company's values come with the company query of a new session.
   connection->CloseConnection();
   connection->Connect("", "Custom field tests", fwOpenModeDontCare);
   EXPECT_EQ(ValueOf(connection->Company()->CompanyApplicationFields(), "Lock")->Value().ToString(), "held");
+}
+
+// Set to nothing, a value is deleted in the company file; set back to what
+// was first read, it is stored there again.
+TEST_F(CustomFieldsAgainstProduct, AValueSetBackAfterItsDeleteIsStoredAgain) {
+  Define();
+  AddHarbourWorks();
+  const Ref<Customer> read = ReadCustomer("Harbour Works");
+  const Ref<DataExtension> region = ValueOf(read->CustomFields(), "Region");
+  region->SetValue(Variant(""));
+  ASSERT_FALSE(read->SaveDataExtensions(read->ListID()));
+  EXPECT_EQ(region->ObjectState(), foObjectStateClean);
+  EXPECT_FALSE(ReadCustomer("Harbour Works")->CustomFields().As<DataExtensions>()->ItemExists(Variant("Region")));
+
+  region->SetValue(Variant("North"));
+  EXPECT_EQ(region->ObjectState(), foObjectStateNew);
+  ASSERT_FALSE(read->SaveDataExtensions(read->ListID()));
+  EXPECT_EQ(region->ObjectState(), foObjectStateClean);
+  EXPECT_EQ(ValueOf(ReadCustomer("Harbour Works")->CustomFields(), "Region")->Value().ToString(), "North");
 }
 
 }  // namespace

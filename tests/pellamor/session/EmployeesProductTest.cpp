@@ -150,27 +150,79 @@ TEST_F(EmployeesAgainstProduct, DeleteRemovesTheEmployeeFromTheCompanyFileAndThe
   EXPECT_EQ(ErrorNumberOf([&] { master->Delete(listId); }), errors::DeleteRefused.number);
 }
 
-TEST_F(EmployeesAgainstProduct, ASaveFileGivesTheRecordsBackNewWithoutTheirPersonalAndPayrollData) {
+// Employees saved, deleted from the company file and read back from the
+// save file are added again whole: personal data, class, earnings lines and
+// accruals.
+TEST_F(EmployeesAgainstProduct, ASaveFileGivesTheRecordsBackNewAndWholeToAddAgain) {
   const Ref<Employee> stored = AddHourly("Ada", "Quill");
+  stored->SetProperty("Mobile", "555-0101");
+  stored->VacationTime()->TimeAccrued()->SetMinutes(20);
+  stored->VacationTime()->SetResetEachYear(true);
   master->Add("Bo Reed")->SetProperty("FirstName", "Bo");
   ASSERT_EQ(master->Commit(), 0);
+  const std::string adaID = stored->ListID();
 
   const test_support::TemporaryFolder folder;
   const std::string file = (folder.Path() / "employees.xml").string();
   EXPECT_EQ(master->SaveToXml(file), 0);
-  const auto loaded = New<Employees>();
-  EXPECT_FALSE(loaded->LoadFromXml(file));
-  ASSERT_EQ(loaded->Count(), 2);
-  const Ref<Employee> ada = loaded->Item(Variant(1));
+  for (const std::string& listID : {adaID, master->Item(Variant(2))->ListID()}) master->Delete(listID);
+  ASSERT_EQ(New<Employees>()->GetAll(), 0);
+
+  EXPECT_FALSE(master->LoadFromXml(file));
+  ASSERT_EQ(master->Count(), 2);
+  const Ref<Employee> ada = master->Item(Variant(1));
   EXPECT_EQ(ada->Name(), "Ada Quill");
-  EXPECT_EQ(ada->ListID(), stored->ListID());
+  EXPECT_EQ(ada->ListID(), adaID);
   EXPECT_EQ(ada->ObjectState(), foObjectStateNew);
   EXPECT_EQ(ada->Address()->ObjectState(), foObjectStateNew);
-  EXPECT_EQ(ada->SSN(), "");
-  EXPECT_EQ(ada->Property("Class").ToString(), "");
-  EXPECT_EQ(ada->EarningsTypes()->Count(), 0);
   // From fwXML 3.0 an add sends no name: the product named Bo from his first name.
-  EXPECT_EQ(loaded->Item(Variant(2))->Name(), "Bo");
+  EXPECT_EQ(master->Item(Variant(2))->Name(), "Bo");
+  ASSERT_EQ(master->Commit(), 0);
+
+  const auto reader = New<Employees>();
+  ASSERT_EQ(reader->GetAll(), 2);
+  const Ref<Employee> read = reader->Item(Variant("ada quill"));
+  EXPECT_NE(read->ListID(), adaID);
+  EXPECT_EQ(read->SSN(), "123-45-6789");
+  EXPECT_EQ(read->Property("Mobile").ToString(), "555-0101");
+  EXPECT_EQ(read->Property("PayFrequency").ToLong(), fwPayFrequencyWeekly);
+  EXPECT_EQ(read->Property("Class").ToString(), "Services");
+  ASSERT_EQ(read->EarningsTypes()->Count(), 1);
+  EXPECT_EQ(read->EarningsTypes()->Item(Variant("hourly wage"))->Rate(), Currency::Parse("18.5"));
+  EXPECT_EQ(read->SickTime()->TimeAvailable()->ToFWString(), "PT8H0M0S");
+  EXPECT_EQ(read->SickTime()->AccrualPeriod(), fwPayrollAccrualPeriodEveryPaycheck);
+  EXPECT_EQ(read->VacationTime()->TimeAccrued()->ToFWString(), "PT0H20M0S");
+  EXPECT_TRUE(read->VacationTime()->ResetEachYear());
+}
+
+// A change of the accruals alone, or of the fax number, reaches the company file.
+TEST_F(EmployeesAgainstProduct, AChangedAccrualOrFaxIsSentAsAModify) {
+  AddHourly("Ada", "Quill");
+  ASSERT_EQ(master->Commit(), 0);
+  struct Case {
+    const char* what;
+    void (*change)(Employee&);
+    bool (*kept)(Employee&);
+  };
+  const Case cases[] = {
+      {"the sick hours available", [](Employee& e) { e.SickTime()->TimeAvailable()->SetHours(12); },
+       [](Employee& e) { return e.SickTime()->TimeAvailable()->ToFWString() == "PT12H0M0S"; }},
+      {"the vacation reset flag", [](Employee& e) { e.VacationTime()->SetResetEachYear(true); },
+       [](Employee& e) { return e.VacationTime()->ResetEachYear(); }},
+      {"the fax number", [](Employee& e) { e.SetProperty("Fax", "555-0104"); },
+       [](Employee& e) { return e.Property("Fax").ToString() == "555-0104"; }},
+  };
+  for (const Case& c : cases) {
+    const auto reader = New<Employees>();
+    reader->SetIsMaster(true);
+    ASSERT_EQ(reader->GetAll(), 1) << c.what;
+    const Ref<Employee> employee = reader->Item(Variant(1));
+    c.change(*employee);
+    EXPECT_EQ(reader->Commit(), 0) << c.what;
+    const auto again = New<Employees>();
+    again->GetAll();
+    EXPECT_TRUE(c.kept(*again->Item(Variant(1)))) << c.what;
+  }
 }
 
 TEST_F(EmployeesAgainstProduct, TheGlobalObjectReachesTheMasterEmployees) {
