@@ -40,13 +40,21 @@ size_t ValueColon(std::string_view line) {
   return std::string_view::npos;
 }
 
-bool IsQuotedPrintable(std::string_view line) {
-  const size_t colon = ValueColon(line);
-  return colon != std::string_view::npos &&
-         UCase(line.substr(0, colon)).find("QUOTED-PRINTABLE") != std::string::npos;
-}
-
 bool IsFolded(std::string_view line) { return !line.empty() && (line[0] == ' ' || line[0] == '\t'); }
+
+bool NamesQuotedPrintable(const VCardParameter* encoding);
+std::vector<VCardParameter> ParseParameters(std::string_view head);
+
+// Whether a logical line is quoted-printable, by the same ENCODING parameter
+// that decides whether its value is decoded; nothing while its value's colon
+// has not come yet.
+std::optional<bool> IsQuotedPrintable(std::string_view line) {
+  const size_t colon = ValueColon(line);
+  if (colon == std::string_view::npos) return std::nullopt;
+  VCardProperty head;
+  head.parameters = ParseParameters(line.substr(0, colon));
+  return NamesQuotedPrintable(head.Parameter("ENCODING"));
+}
 
 // Logical lines: a line that starts with a blank or a tab continues the one
 // before it, and so does every line after a quoted-printable line that ends
@@ -56,11 +64,11 @@ bool IsFolded(std::string_view line) { return !line.empty() && (line[0] == ' ' |
 // of many soft breaks is read in one pass.
 std::vector<std::string> LogicalLines(std::string_view text) {
   std::vector<std::string> lines;
-  std::optional<bool> quotedPrintable;  // of lines.back(), once asked
+  std::optional<bool> quotedPrintable;  // of lines.back(), once its colon is read
   const auto softBreak = [&] {
     if (lines.empty() || !lines.back().ends_with('=')) return false;
     if (!quotedPrintable) quotedPrintable = IsQuotedPrintable(lines.back());
-    return *quotedPrintable;
+    return quotedPrintable.value_or(false);
   };
   for (const std::string_view line : PhysicalLines(text)) {
     const bool folded = IsFolded(line);
@@ -111,14 +119,34 @@ std::string ParameterValue(std::string_view raw) {
   return value;
 }
 
-// "TYPE=work,voice", "TYPE=\"work,voice\"" or the 2.1 form "WORK".
+// The values that vCard 2.1 lets stand alone for an ENCODING parameter.
+bool IsBareEncoding(std::string_view value) {
+  for (const std::string_view encoding : {"QUOTED-PRINTABLE", "BASE64", "8BIT", "7BIT"})
+    if (EqualsNoCase(value, encoding)) return true;
+  return false;
+}
+
+// "TYPE=work,voice", "TYPE=\"work,voice\"" or the 2.1 forms "WORK" and
+// "QUOTED-PRINTABLE".
 VCardParameter ParseParameter(std::string_view text) {
   const size_t equals = text.find('=');
-  if (equals == std::string_view::npos) return {"TYPE", {std::string(text)}};
+  if (equals == std::string_view::npos) return {IsBareEncoding(text) ? "ENCODING" : "TYPE", {std::string(text)}};
   VCardParameter parameter{UCase(text.substr(0, equals)), {}};
   for (const std::string_view value : SplitOutsideQuotes(text.substr(equals + 1), ','))
     parameter.values.push_back(ParameterValue(value));
   return parameter;
+}
+
+// The parameters of a property's head, the part before its value's colon.
+std::vector<VCardParameter> ParseParameters(std::string_view head) {
+  const std::vector<std::string_view> parts = SplitOutsideQuotes(head, ';');
+  std::vector<VCardParameter> parameters;
+  for (size_t i = 1; i < parts.size(); ++i) parameters.push_back(ParseParameter(parts[i]));
+  return parameters;
+}
+
+bool NamesQuotedPrintable(const VCardParameter* encoding) {
+  return encoding && !encoding->values.empty() && EqualsNoCase(encoding->values.front(), "QUOTED-PRINTABLE");
 }
 
 int HexDigit(char c) {
@@ -205,9 +233,7 @@ bool NamesUtf8(const VCardParameter* charset) {
 // Undoes the transfer encodings, so that the value is plain UTF-8 text; false
 // for a value that cannot be read.
 bool DecodeValue(VCardProperty& property) {
-  const VCardParameter* encoding = property.Parameter("ENCODING");
-  const bool quotedPrintable = encoding && !encoding->values.empty() &&
-                               EqualsNoCase(encoding->values.front(), "QUOTED-PRINTABLE");
+  const bool quotedPrintable = NamesQuotedPrintable(property.Parameter("ENCODING"));
   // A decoded line break is kept escaped, as every value is, so that the
   // value is written back as one line whatever the version.
   if (quotedPrintable) property.value = EscapeLineBreaks(DecodeQuotedPrintable(property.value));
@@ -229,7 +255,7 @@ std::optional<VCardProperty> ParseProperty(std::string_view line) {
   const size_t dot = head[0].find('.');
   if (dot != std::string_view::npos) property.group = std::string(head[0].substr(0, dot));
   property.name = UCase(dot == std::string_view::npos ? head[0] : head[0].substr(dot + 1));
-  for (size_t i = 1; i < head.size(); ++i) property.parameters.push_back(ParseParameter(head[i]));
+  property.parameters = ParseParameters(line.substr(0, colon));
   property.value = std::string(line.substr(colon + 1));
   if (!DecodeValue(property)) return std::nullopt;
   return property;

@@ -29,6 +29,8 @@ TEST(VCardTest, ReadsWhatContactManagersWrite) {
       {"quoted-printable line breaks kept escaped",
        "BEGIN:VCARD\nVERSION:2.1\nADR;HOME;ENCODING=QUOTED-PRINTABLE:;;1 Main St=0D=0A=\nFlat 2=0Aback=0Dside;Town\nEND:VCARD\n",
        "ADR", ";;1 Main St\\nFlat 2\\nback\\nside;Town"},
+      {"2.1's encoding without its name",
+       "BEGIN:VCARD\nVERSION:2.1\nNOTE;QUOTED-PRINTABLE:caf=\n=C3=A9\nEND:VCARD\n", "NOTE", "caf\xC3\xA9"},
       {"a soft break followed by a fold",
        "BEGIN:VCARD\r\nVERSION:2.1\r\nNOTE;ENCODING=QUOTED-PRINTABLE:one=\r\n two=\r\n\tthree\r\nEND:VCARD\r\n", "NOTE",
        "onetwothree"},
