@@ -172,7 +172,8 @@ void MAPIFolder::ItemSaved(const Ref<ContactItem>& item, bool added) {
     ItemArrived(item);
     return;
   }
-  ++version_;
+  savedAlone_ = item.get();
+  savedAloneAt_ = ++version_;
   itemEvents_.Raise([&item](ItemsEvents& sink) { sink.ItemChange(item); });
 }
 

@@ -78,6 +78,12 @@ public:
   const std::vector<automation::Ref<ContactItem>>& Contents() const noexcept { return contents_; }
   // Moves on whenever the contents change.
   uint64_t Version() const noexcept { return version_; }
+  // The item whose save alone moved the version on from `since`; null when
+  // anything else changed since, so that a restricted set can follow a save
+  // without filtering the whole folder again.
+  const ContactItem* SavedAloneSince(uint64_t since) const noexcept {
+    return version_ == since + 1 && savedAloneAt_ == version_ ? savedAlone_ : nullptr;
+  }
   void ItemSaved(const automation::Ref<ContactItem>& item, bool added);
   void ItemLeft(const ContactItem& item);
   void ItemArrived(const automation::Ref<ContactItem>& item);
@@ -102,6 +108,8 @@ private:
   std::unordered_map<std::string, automation::Ref<ContactItem>> known_;
   std::set<std::pair<std::string, uint64_t>> skipped_;
   uint64_t version_ = 0;
+  const ContactItem* savedAlone_ = nullptr;  // the item of the last save of one held item,
+  uint64_t savedAloneAt_ = 0;                // and the version that save made
   bool loaded_ = false;
   bool showAsAddressBook_ = false;
   automation::EventSource<ItemsEvents> itemEvents_;

@@ -247,6 +247,20 @@ bool DecodeValue(VCardProperty& property) {
   return true;
 }
 
+// Every property has a name, and a group that a dot ends is not empty. A
+// property that starts with a blank (after an empty line, which ends no
+// fold) would be written as the fold of the line before it. A quote belongs
+// in a parameter's value alone: one in a name would pair with a quote of a
+// value, which the writer escapes, and the line would read otherwise once
+// written.
+bool HasNamesThatReadBack(const VCardProperty& property, std::string_view groupAndName) {
+  const auto quoted = [](std::string_view name) { return name.find('"') != std::string_view::npos; };
+  return !property.name.empty() && !groupAndName.starts_with('.') && !IsFolded(groupAndName) &&
+         !quoted(groupAndName) &&
+         std::none_of(property.parameters.begin(), property.parameters.end(),
+                      [&](const VCardParameter& p) { return quoted(p.name); });
+}
+
 std::optional<VCardProperty> ParseProperty(std::string_view line) {
   const size_t colon = ValueColon(line);
   if (colon == std::string_view::npos || colon == 0) return std::nullopt;
@@ -256,6 +270,7 @@ std::optional<VCardProperty> ParseProperty(std::string_view line) {
   if (dot != std::string_view::npos) property.group = std::string(head[0].substr(0, dot));
   property.name = UCase(dot == std::string_view::npos ? head[0] : head[0].substr(dot + 1));
   property.parameters = ParseParameters(line.substr(0, colon));
+  if (!HasNamesThatReadBack(property, head[0])) return std::nullopt;
   property.value = std::string(line.substr(colon + 1));
   if (!DecodeValue(property)) return std::nullopt;
   return property;
