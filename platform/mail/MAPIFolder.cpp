@@ -23,6 +23,12 @@ bool IsContactFile(const std::string& name) {
   return name.size() > kContactExtension.size() && name.ends_with(kContactExtension);
 }
 
+// An entry ID names a file of the folder itself: never one in another
+// folder, a hidden one, or one cut short by a NUL.
+bool NamesAFileHere(const std::string& entryId) {
+  return !entryId.empty() && !entryId.starts_with('.') && entryId.find_first_of(std::string_view("/\0", 2)) == std::string::npos;
+}
+
 std::string ParentPath(const std::string& path) {
   const size_t slash = path.rfind('/');
   return slash == std::string::npos ? std::string() : path.substr(0, slash);
@@ -150,7 +156,7 @@ void MAPIFolder::Refresh() {
 Ref<ContactItem> MAPIFolder::ItemByEntryID(const std::string& entryId) {
   const std::string path = Path();
   const std::string fileName = entryId + std::string(kContactExtension);
-  const std::optional<StoredFile> file = entryId.empty() ? std::nullopt : session_->Store().FileStatus(path, fileName);
+  const std::optional<StoredFile> file = NamesAFileHere(entryId) ? session_->Store().FileStatus(path, fileName) : std::nullopt;
   if (!file) throw errors::ObjectDeletedError();
   if (Ref<ContactItem> item = KnownCurrent(*file)) return item;
   std::string text;

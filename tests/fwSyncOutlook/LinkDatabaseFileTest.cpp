@@ -106,9 +106,13 @@ TEST_F(LinkDatabaseFile, NothingForAnObjectIsLoggedAndChangesNothing) {
   Seed({Link("E-1", "L-1", "F")});
   db->ProcessEntryIDBag(nullptr);
   db->AddNewContact(nullptr, "L-2");
+  EXPECT_FALSE(db->ContactExists("E-1", automation::Variant(automation::Ref<automation::Object>())));
   EXPECT_EQ(Rows().size(), 1u);
-  EXPECT_EQ(Logged(), (std::vector<std::string>{"ProcessEntryIDBag - ERROR: no bag to process",
-                                                "AddNewContact - ERROR: no contact to add"}));
+  const std::vector<std::string> logged = Logged();
+  ASSERT_GE(logged.size(), 2u);
+  EXPECT_EQ(std::vector<std::string>(logged.begin(), logged.begin() + 2),
+            (std::vector<std::string>{"ProcessEntryIDBag - ERROR: no bag to process",
+                                      "AddNewContact - ERROR: no contact to add"}));
 }
 
 TEST_F(LinkDatabaseFile, OneTransactionKeepsADeleteAndTheSaveAfterItTogetherOrNeither) {

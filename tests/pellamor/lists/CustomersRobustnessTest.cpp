@@ -11,6 +11,8 @@
 #include <functional>
 #include <string>
 
+#include "pellamor/base/Address.h"
+#include "pellamor/base/Address.h"
 #include "pellamor/base/pmListObjectRef.h"
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/SessionState.h"
@@ -158,9 +160,9 @@ TEST_F(CustomersRobustness, ACommitOfTextTheProductCannotStoreRaisesBeforeAnythi
     std::function<void(Customer&)> set;
     const char* refused;
   } cases[] = {
-      {"Name", [](Customer& c) { automation::PutProperty(c, "Name", std::string("Acme") + '\0'); },
+      {"Name", [](Customer& c) { c.SetName(std::string("Acme") + '\0'); },
        "Name in CustomerAdd holds the control character U+0000 at character 5"},
-      {"Notes", [](Customer& c) { automation::PutProperty(c, "Notes", "line\x0bbreak"); },
+      {"Notes", [](Customer& c) { automation::PutProperty(c, "Notes", "line\x0b" "break"); },
        "Notes in CustomerAdd holds the control character U+000B at character 5"},
       {"BillTo.Line1", [](Customer& c) { c.BillTo()->SetLine1("Caf\xe9 Row"); },
        "Addr1 in CustomerAdd holds the byte 0xE9 (not UTF-8) at character 4"},

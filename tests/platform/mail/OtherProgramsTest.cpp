@@ -93,6 +93,8 @@ TEST_F(OtherProgramsTest, AContactInDeletedItemsIsNotInTheFolderItLeftNorInAnoth
   EXPECT_EQ(mail.Contacts()->ItemByEntryID(id)->FullName(), "Jane Doe");
   EXPECT_EQ(mail.ns->GetItemFromID(id, store)->FullName(), "Jane Doe");
   EXPECT_THAT([&] { mail.ns->GetItemFromID(id, "0123456789ABCDEF0123456789ABCDEF"); }, RaisesError(errors::ObjectDeleted));
+  for (const std::string& elsewhere : {"../" + std::string(kContactsFolderID) + "/" + id, std::string("storeid\0", 8)})
+    EXPECT_THAT([&] { mail.DeletedItems()->ItemByEntryID(elsewhere); }, RaisesError(errors::ObjectDeleted));
 
   item->Delete();
   EXPECT_THAT([&] { mail.Contacts()->ItemByEntryID(id); }, RaisesError(errors::ObjectDeleted));

@@ -52,7 +52,7 @@ TEST(ClockTest, RealClockReadsTheSystemTime) {
   const double after = SerialOfUnixTime(std::time(nullptr));
 
   EXPECT_GE(utc.Serial(), before - kSecond / 2);
-  EXPECT_LE(utc.Serial(), after + kSecond / 2);
+  EXPECT_LE(utc.Serial(), after + kSecond);  // UTC carries the milliseconds past `after`
   EXPECT_NEAR(local.Serial() - utc.Serial(), -5.0 / 24, after - before + kSecond);
 }
 
