@@ -45,15 +45,17 @@ bool IsFolded(std::string_view line) { return !line.empty() && (line[0] == ' ' |
 bool NamesQuotedPrintable(const VCardParameter* encoding);
 std::vector<VCardParameter> ParseParameters(std::string_view head);
 
-// Whether a logical line is quoted-printable, by the same ENCODING parameter
-// that decides whether its value is decoded; nothing while its value's colon
-// has not come yet.
-std::optional<bool> IsQuotedPrintable(std::string_view line) {
+// What a logical line's value is known to be, by the same ENCODING parameter
+// that decides whether it is decoded; not known while its value's colon has
+// not come yet.
+enum class LineEncoding { NotKnownYet, QuotedPrintable, Other };
+
+LineEncoding EncodingOf(std::string_view line) {
   const size_t colon = ValueColon(line);
-  if (colon == std::string_view::npos) return std::nullopt;
+  if (colon == std::string_view::npos) return LineEncoding::NotKnownYet;
   VCardProperty head;
   head.parameters = ParseParameters(line.substr(0, colon));
-  return NamesQuotedPrintable(head.Parameter("ENCODING"));
+  return NamesQuotedPrintable(head.Parameter("ENCODING")) ? LineEncoding::QuotedPrintable : LineEncoding::Other;
 }
 
 // Logical lines: a line that starts with a blank or a tab continues the one
@@ -64,11 +66,11 @@ std::optional<bool> IsQuotedPrintable(std::string_view line) {
 // of many soft breaks is read in one pass.
 std::vector<std::string> LogicalLines(std::string_view text) {
   std::vector<std::string> lines;
-  std::optional<bool> quotedPrintable;  // of lines.back(), once its colon is read
+  LineEncoding encoding = LineEncoding::NotKnownYet;  // of lines.back()
   const auto softBreak = [&] {
     if (lines.empty() || !lines.back().ends_with('=')) return false;
-    if (!quotedPrintable) quotedPrintable = IsQuotedPrintable(lines.back());
-    return quotedPrintable.value_or(false);
+    if (encoding == LineEncoding::NotKnownYet) encoding = EncodingOf(lines.back());
+    return encoding == LineEncoding::QuotedPrintable;
   };
   for (const std::string_view line : PhysicalLines(text)) {
     const bool folded = IsFolded(line);
@@ -79,7 +81,7 @@ std::vector<std::string> LogicalLines(std::string_view text) {
       lines.back() += line.substr(1);
     } else {
       lines.emplace_back(line);
-      quotedPrintable.reset();
+      encoding = LineEncoding::NotKnownYet;
     }
   }
   return lines;
