@@ -9,11 +9,13 @@
 //                  against the same
 //   GetItemFromID  1,000 look-ups by entry ID in a session that holds no
 //                  folder, against a stat and a read of the same 1,000 files
-//   SaveRestricted one field changed and saved on each of 1,000 items of a
+//   SaveRestricted one field changed and saved on each of 1,000 items (at
+//                  most; 900 of 1,000 contacts pass its filter) of a
 //                  restricted set that stays counted, against writing as
 //                  many bytes beside the same files as the layer writes
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -164,13 +166,14 @@ void SaveRestricted(benchmark::State& state) {
   const Ref<pellamor::mail::MAPIFolder> folder = OpenContacts(contacts);
   const Ref<pellamor::mail::Items> kept = folder->Items()->Restrict("[Sensitivity] <> 'Private'");
   const int count = kept->Count();
+  const int saves = std::min(kPerCall, count);
   int round = 0;
   std::vector<std::pair<fs::path, std::string>> written;  // the files the saves write, as they were last written
   MeasureAgainst(
       state,
       [&] {
         ++round;
-        for (int i = 1; i <= kPerCall; ++i) {
+        for (int i = 1; i <= saves; ++i) {
           const Ref<pellamor::mail::ContactItem> item = kept->Item(i);
           item->SetProperty("JobTitle", "Buyer " + std::to_string(round));
           item->Save();
@@ -182,7 +185,7 @@ void SaveRestricted(benchmark::State& state) {
       },
       [&] {
         written.clear();
-        for (int i = 1; i <= kPerCall; ++i) {
+        for (int i = 1; i <= saves; ++i) {
           const fs::path file = Sample(contacts).Contacts() / kept->Item(i)->FileName();
           written.emplace_back(file, pellamor::winsys::ReadTextFile(file));
         }
