@@ -6,15 +6,21 @@
 //                   transaction
 //   DirtyContacts   GetDirtyItems of the mail side over 10,000 links of which
 //                   10 changed in the mail client, against selecting those
-//                   links and looking each contact up in the mail client (a
-//                   look-up reads the folder, so the look-ups dominate both)
+//                   links and looking each contact up in the mail client
+//   AllDirtyContacts GetDirtyItems2 of the mail side over 10,000 links that
+//                   all changed in the mail client, against selecting them
+//                   and a stat and a read of each contact's file
+// The contacts lie in a vdir, as the mail client keeps them.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include "bench/BenchSupport.h"
 #include "fwSyncOutlook/EngineState.h"
@@ -52,7 +58,7 @@ public:
            "\"Common AppData\"=\"C:\\\\Data\"\n";
     fs::create_directories(root_ / "drives" / "c" / "Data" / "Brennick" / "Tandera");
     New<dbManager>()->CreateDataBase();
-    const auto app = New<pellamor::mail::Application>(pellamor::mail::NewMemoryStore());
+    const auto app = New<pellamor::mail::Application>(pellamor::mail::OpenVdirStore(MailRoot()));
     mailNamespace_ = app->GetNamespace("MAPI");
     const auto contacts = mailNamespace_->GetDefaultFolder(pellamor::mail::olFolderContacts)->Items();
     for (int i = 0; i < kLinks; ++i) {
@@ -68,17 +74,19 @@ public:
   ~SampleMachine() { fs::remove_all(root_); }
 
   fs::path DatabaseFile() const { return root_ / "drives" / "c" / "Data" / "Brennick" / "Tandera" / "ktData.mdb"; }
+  fs::path MailRoot() const { return root_ / "mail"; }
   const std::vector<std::string>& EntryIDs() const { return entryIDs_; }
   pellamor::mail::NameSpace& Namespace() const { return *mailNamespace_; }
 
-  // A dbManager with a link staged for every contact.
-  Ref<dbManager> StagedLinks() const {
+  // A dbManager with a link staged for every contact, one in every
+  // `dirtyEvery` changed in the mail client.
+  Ref<dbManager> StagedLinks(int dirtyEvery = kDirtyEvery) const {
     const auto links = New<dbManager>();
     for (int i = 0; i < kLinks; ++i) {
       const auto item = links->Add(entryIDs_[i], "80-" + std::to_string(i));
       item->SetFolderID(pellamor::mail::kContactsFolderID);
       item->SetEntType(pellamor::veltrane::fwCust);
-      item->SetIsOLDirty(i % kDirtyEvery == 0);
+      item->SetIsOLDirty(i % dirtyEvery == 0);
     }
     return links;
   }
@@ -150,8 +158,37 @@ void DirtyContacts(benchmark::State& state) {
       });
 }
 
+void AllDirtyContacts(benchmark::State& state) {
+  const auto links = New<dbManager>();
+  links->ScrubDatabase();
+  Sample().StagedLinks(1)->SaveToDatabase();
+  pellamor::sqlite::Database floor(Sample().DatabaseFile(), pellamor::sqlite::OpenMode::ExistingOnly);
+  const fs::path contacts = Sample().MailRoot() / pellamor::mail::kContactsFolderID;
+  MeasureAgainst(
+      state,
+      [&] {
+        const auto dirty = links->GetDirtyItems2(pellamor::veltrane::DirtyInOutlook, pellamor::mail::kContactsFolderID);
+        if (dirty->Count() != kLinks) std::abort();
+      },
+      [&] {
+        const auto select = floor.Prepare(
+            "SELECT EntryID FROM IDLink WHERE OLDirty = -1 AND \"Ignore\" = 0 AND FolderLocationID = ? ORDER BY rowid");
+        select->Bind(1, pellamor::mail::kContactsFolderID);
+        size_t bytes = 0;
+        while (select->Step()) {
+          const fs::path file = contacts / (select->Text(0) + ".vcf");
+          struct stat status {};
+          if (::stat(file.c_str(), &status) != 0) std::abort();
+          std::ifstream in(file, std::ios::binary);
+          bytes += std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}.size();
+        }
+        benchmark::DoNotOptimize(bytes);
+      });
+}
+
 BENCHMARK(SaveLinks)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(DirtyContacts)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(AllDirtyContacts)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

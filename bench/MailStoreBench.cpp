@@ -1,20 +1,37 @@
-// The mail client's contact store at 10,000 contacts, each operation against
-// reading the bytes of every contact file in the same run (the counter
-// `ratio` is how many times slower the layer is):
-//   LoadFolder  a new session reads the Contacts folder: every file parsed
-//   Restrict    a two-condition Restrict over the loaded folder, counted
+// The mail client's contact store on a vdir of 1,000 and 10,000 contacts
+// (and of PELLAMOR_BENCH_CONTACTS more, when set: 100000 is the size to try
+// by hand), each operation against the bare file work it cannot do without
+// in the same run (the counter `ratio` is how many times slower the layer
+// is):
+//   LoadFolder     a new session reads the Contacts folder: every file parsed,
+//                  against reading the bytes of every contact file
+//   Restrict       a two-condition Restrict over the loaded folder, counted,
+//                  against the same
+//   GetItemFromID  1,000 look-ups by entry ID in a session that holds no
+//                  folder, against a stat and a read of the same 1,000 files
+//   SaveRestricted one field changed and saved on each of 1,000 items (at
+//                  most; 900 of 1,000 contacts pass its filter) of a
+//                  restricted set that stays counted, against writing as
+//                  many bytes beside the same files as the layer writes
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <memory>
 #include <string>
+#include <vector>
+
+#include <sys/stat.h>
 
 #include "bench/BenchSupport.h"
 #include "platform/mail/Application.h"
 #include "platform/mail/ContactCard.h"
 #include "platform/mail/Items.h"
+#include "platform/system/TextFile.h"
 
 namespace {
 
@@ -22,17 +39,17 @@ namespace fs = std::filesystem;
 using pellamor::automation::Ref;
 using pellamor::bench_support::MeasureAgainst;
 
-constexpr int kContacts = 10'000;
+constexpr int kPerCall = 1'000;  // the look-ups and saves that one iteration makes
 
-// A vdir of kContacts contacts in a temporary folder, removed with the object.
+// A vdir of `contacts` contacts in a temporary folder, removed with the object.
 class SampleVdir {
 public:
-  SampleVdir() {
+  explicit SampleVdir(int contacts) {
     std::string folder = (fs::temp_directory_path() / "mail-bench-XXXXXX").string();
     if (mkdtemp(folder.data()) == nullptr) std::abort();
     root_ = folder;
     fs::create_directories(Contacts());
-    for (int i = 0; i < kContacts; ++i) WriteContact(i);
+    for (int i = 0; i < contacts; ++i) WriteContact(i);
   }
   SampleVdir(const SampleVdir&) = delete;
   SampleVdir& operator=(const SampleVdir&) = delete;
@@ -61,9 +78,21 @@ private:
   fs::path root_;
 };
 
-const SampleVdir& Sample() {
-  static const SampleVdir sample;
-  return sample;
+// One vdir per size, made when first asked for.
+const SampleVdir& Sample(int contacts) {
+  static std::map<int, std::unique_ptr<SampleVdir>> samples;
+  std::unique_ptr<SampleVdir>& sample = samples[contacts];
+  if (!sample) sample = std::make_unique<SampleVdir>(contacts);
+  return *sample;
+}
+
+int Contacts(const benchmark::State& state) { return static_cast<int>(state.range(0)); }
+
+// kPerCall entry IDs spread over the whole folder.
+std::vector<std::string> SpreadIDs(int contacts) {
+  std::vector<std::string> ids;
+  for (int i = 0; i < kPerCall; ++i) ids.push_back("contact-" + std::to_string(static_cast<int64_t>(i) * contacts / kPerCall));
+  return ids;
 }
 
 size_t ReadEveryFile(const fs::path& folder) {
@@ -76,31 +105,105 @@ size_t ReadEveryFile(const fs::path& folder) {
   return bytes;
 }
 
-Ref<pellamor::mail::MAPIFolder> OpenContacts() {
-  const auto app = pellamor::automation::New<pellamor::mail::Application>(pellamor::mail::OpenVdirStore(Sample().Root()));
-  return app->GetNamespace("MAPI")->GetDefaultFolder(pellamor::mail::olFolderContacts);
+Ref<pellamor::mail::NameSpace> OpenNamespace(int contacts) {
+  const auto app = pellamor::automation::New<pellamor::mail::Application>(
+      pellamor::mail::OpenVdirStore(Sample(contacts).Root()));
+  return app->GetNamespace("MAPI");
+}
+
+Ref<pellamor::mail::MAPIFolder> OpenContacts(int contacts) {
+  return OpenNamespace(contacts)->GetDefaultFolder(pellamor::mail::olFolderContacts);
 }
 
 void LoadFolder(benchmark::State& state) {
+  const int contacts = Contacts(state);
   MeasureAgainst(
-      state, [] { benchmark::DoNotOptimize(OpenContacts()->Items()->Count()); },
-      [] { benchmark::DoNotOptimize(ReadEveryFile(Sample().Contacts())); });
+      state, [&] { benchmark::DoNotOptimize(OpenContacts(contacts)->Items()->Count()); },
+      [&] { benchmark::DoNotOptimize(ReadEveryFile(Sample(contacts).Contacts())); });
 }
 
 void Restrict(benchmark::State& state) {
-  const Ref<pellamor::mail::MAPIFolder> contacts = OpenContacts();
-  const Ref<pellamor::mail::Items> items = contacts->Items();
+  const int contacts = Contacts(state);
+  const Ref<pellamor::mail::MAPIFolder> folder = OpenContacts(contacts);
+  const Ref<pellamor::mail::Items> items = folder->Items();
   MeasureAgainst(
       state,
       [&] {
         const auto kept = items->Restrict("[Sensitivity] <> 'Private' AND [MessageClass] = \"IPM.Contact\"");
-        if (kept->Count() != kContacts - kContacts / 10) std::abort();
+        if (kept->Count() != contacts - contacts / 10) std::abort();
       },
-      [] { benchmark::DoNotOptimize(ReadEveryFile(Sample().Contacts())); });
+      [&] { benchmark::DoNotOptimize(ReadEveryFile(Sample(contacts).Contacts())); });
 }
 
-BENCHMARK(LoadFolder)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(Restrict)->UseManualTime()->Unit(benchmark::kMillisecond);
+// The floor of a look-up: the file's status, then its bytes.
+size_t StatAndRead(const fs::path& file) {
+  struct stat status {};
+  if (::stat(file.c_str(), &status) != 0) std::abort();
+  std::ifstream in(file, std::ios::binary);
+  return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}.size();
+}
+
+void GetItemFromID(benchmark::State& state) {
+  const int contacts = Contacts(state);
+  const std::vector<std::string> ids = SpreadIDs(contacts);
+  const Ref<pellamor::mail::NameSpace> ns = OpenNamespace(contacts);
+  MeasureAgainst(
+      state,
+      [&] {
+        for (const std::string& id : ids)
+          if (ns->GetItemFromID(id, pellamor::automation::Variant::Missing())->EntryID() != id) std::abort();
+      },
+      [&] {
+        size_t bytes = 0;
+        for (const std::string& id : ids) bytes += StatAndRead(Sample(contacts).Contacts() / (id + ".vcf"));
+        benchmark::DoNotOptimize(bytes);
+      });
+  state.counters["us_per_lookup"] = state.counters["wall_ms"] * 1000.0 / kPerCall;
+}
+
+void SaveRestricted(benchmark::State& state) {
+  const int contacts = Contacts(state);
+  const Ref<pellamor::mail::MAPIFolder> folder = OpenContacts(contacts);
+  const Ref<pellamor::mail::Items> kept = folder->Items()->Restrict("[Sensitivity] <> 'Private'");
+  const int count = kept->Count();
+  const int saves = std::min(kPerCall, count);
+  int round = 0;
+  std::vector<std::pair<fs::path, std::string>> written;  // the files the saves write, as they were last written
+  MeasureAgainst(
+      state,
+      [&] {
+        ++round;
+        for (int i = 1; i <= saves; ++i) {
+          const Ref<pellamor::mail::ContactItem> item = kept->Item(i);
+          item->SetProperty("JobTitle", "Buyer " + std::to_string(round));
+          item->Save();
+          if (kept->Count() != count) std::abort();
+        }
+      },
+      [&] {
+        for (const auto& [file, bytes] : written) pellamor::winsys::WriteTextFile(fs::path(file) += ".floor", bytes);
+      },
+      [&] {
+        written.clear();
+        for (int i = 1; i <= saves; ++i) {
+          const fs::path file = Sample(contacts).Contacts() / kept->Item(i)->FileName();
+          written.emplace_back(file, pellamor::winsys::ReadTextFile(file));
+        }
+      });
+  for (const fs::directory_entry& entry : fs::directory_iterator(Sample(contacts).Contacts()))
+    if (entry.path().extension() == ".floor") fs::remove(entry.path());
+}
+
+// The sizes: 1,000 and 10,000, and PELLAMOR_BENCH_CONTACTS when set.
+void Sizes(benchmark::internal::Benchmark* benchmark) {
+  benchmark->Arg(1'000)->Arg(10'000);
+  if (const char* more = std::getenv("PELLAMOR_BENCH_CONTACTS")) benchmark->Arg(std::atoi(more));
+}
+
+BENCHMARK(LoadFolder)->Apply(Sizes)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Restrict)->Apply(Sizes)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(GetItemFromID)->Apply(Sizes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(SaveRestricted)->Apply(Sizes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

@@ -46,6 +46,16 @@ CREATE INDEX FolderLocationID ON IDLink (FolderLocationID);
 CREATE INDEX ListID ON IDLink (ListID);
 )";
 
+bool HasNoTables(sqlite::Database& db) {
+  try {
+    sqlite::CachedStatement query = db.Cached("SELECT count(*) FROM sqlite_master");
+    query->Step();
+    return query->Integer(0) == 0;
+  } catch (const sqlite::DatabaseError& failure) {
+    RaiseFailure(failure);
+  }
+}
+
 std::vector<LinkRow> Links(sqlite::Database& db, const std::string& sql, const std::vector<Bound>& values) {
   try {
     sqlite::CachedStatement query = db.Cached(sql);
@@ -78,6 +88,8 @@ int64_t Change(sqlite::Database& db, const std::string& sql, const std::vector<B
 }
 
 void KeepingWhatWasDone(sqlite::Database& db, const std::function<void()>& body) {
+  // Inside a caller's transaction, what body did is the caller's to keep.
+  if (db.InTransaction()) return body();
   sqlite::Transaction transaction(db);
   try {
     body();

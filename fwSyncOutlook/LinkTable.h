@@ -70,7 +70,12 @@ PELLAMOR_API std::optional<LinkRow> FirstLink(sqlite::Database& db, std::string_
 // raises every failure as a COM error.
 PELLAMOR_API int64_t Change(sqlite::Database& db, const std::string& sql, const std::vector<Bound>& values);
 
-// Runs body in one transaction, which keeps what body changed before it failed.
+// Whether the database holds no table at all: a file that a crash left
+// empty, or that SQLite made when it was opened.
+PELLAMOR_API bool HasNoTables(sqlite::Database& db);
+
+// Runs body in one transaction, which keeps what body changed before it
+// failed; inside a transaction that is open already, runs body in that one.
 PELLAMOR_API void KeepingWhatWasDone(sqlite::Database& db, const std::function<void()>& body);
 
 }  // namespace pellamor::veltrane::link_table

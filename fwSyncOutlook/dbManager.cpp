@@ -3,6 +3,7 @@
 // dirty-link queries in dbManagerDirty.cpp.
 #include "fwSyncOutlook/dbManager.h"
 
+#include <chrono>
 #include <exception>
 #include <filesystem>
 #include <system_error>
@@ -26,6 +27,8 @@ using ombrise::HighLevel;
 using ombrise::LowLevel;
 using ombrise::MediumLevel;
 using ombrise::SpitLog;
+
+constexpr std::chrono::milliseconds kBusyTimeout{250};
 
 // The description of the failure being handled.
 std::string CurrentFailure() {
@@ -107,7 +110,16 @@ bool dbManager::ConnectToDatabase() {
   try {
     const std::optional<fs::path> file = GetDatabaseDir();
     if (!file) throw automation::ComError(53, "veltrane", "The link database has no path");
-    connection_ = std::make_unique<sqlite::Database>(*file, sqlite::OpenMode::ExistingOnly);
+    auto connection = std::make_unique<sqlite::Database>(*file, sqlite::OpenMode::ExistingOnly);
+    // The engine calls once per contact on the caller's thread: a lock that
+    // another program holds longer than this is a failure to report, not a
+    // wait.
+    connection->SetBusyTimeout(kBusyTimeout);
+    if (link_table::HasNoTables(*connection)) {
+      connection->Execute(link_table::kSchema);
+      SpitLog("ConnectToDatabase - Rebuilt the link table of an empty link database", LowLevel);
+    }
+    connection_ = std::move(connection);
     SpitLog("ConnectToDatabase - Created connection to ktData", LowLevel);
     return true;
   } catch (...) {
@@ -117,6 +129,7 @@ bool dbManager::ConnectToDatabase() {
 }
 
 void dbManager::DisconnectFromDatabase() {
+  batch_.reset();
   connection_.reset();
   SpitLog("DisconnectFromDatabase - DB Connection Terminated", HighLevel);
 }
@@ -132,8 +145,27 @@ void dbManager::Operate(std::string_view errorPrefix, const Work& work) {
 
 void dbManager::OperateAndDisconnect(std::string_view errorPrefix, const Work& work) {
   Operate(errorPrefix, work);
-  DisconnectFromDatabase();
+  // Closing would undo the caller's open transaction.
+  if (!batch_) DisconnectFromDatabase();
 }
+
+// ---- The caller's transaction
+
+void dbManager::BeginTrans() {
+  Operate("BeginTrans - ERROR: ", [&](sqlite::Database& db) {
+    if (!batch_) batch_ = std::make_unique<sqlite::Transaction>(db);
+  });
+}
+
+void dbManager::CommitTrans() {
+  Operate("CommitTrans - ERROR: ", [&](sqlite::Database&) {
+    if (!batch_) return;
+    const std::unique_ptr<sqlite::Transaction> batch = std::move(batch_);
+    batch->Commit();
+  });
+}
+
+void dbManager::RollbackTrans() { batch_.reset(); }
 
 int32_t dbManager::CreateDataBase() {
   try {
@@ -205,6 +237,11 @@ Ref<clsDelItems> dbManager::LoadEntryIDBag(const std::string& FolderID) {
 }
 
 void dbManager::ProcessEntryIDBag(const Ref<clsDelItems>& DeletedBag) {
+  // LoadEntryIDBag gives nothing for a database it cannot reach.
+  if (!DeletedBag) {
+    SpitLog("ProcessEntryIDBag - ERROR: no bag to process", LowLevel);
+    return;
+  }
   Operate("ProcessEntryIDBag - ERROR: ", [&](sqlite::Database& db) {
     link_table::KeepingWhatWasDone(db, [&] {
       for (const Ref<clsDelItem>& entry : *DeletedBag) {
@@ -251,6 +288,9 @@ const automation::MemberTable* dbManager::Members() const noexcept {
       Get<&C::NewEnum>("NewEnum"),
       Method<&C::Remove>("Remove"),
       Method<&C::Add>("Add"),
+      Method<&C::BeginTrans>("BeginTrans"),
+      Method<&C::CommitTrans>("CommitTrans"),
+      Method<&C::RollbackTrans>("RollbackTrans"),
   });
   return &table;
 }

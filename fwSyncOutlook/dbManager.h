@@ -14,7 +14,11 @@
 // Operations do not raise: they log their failure through the settings
 // component's log and give the result they had reached (False, "", 0,
 // nothing, an empty collection). The exceptions are named at the member.
-// A link database file that is missing is created only by CreateDataBase.
+// A link database file that is missing is created only by CreateDataBase; one
+// that holds no table at all (left empty by a crash) gets its link table
+// when it is connected to. A statement waits a quarter of a second at most
+// for another program's lock on the file. Every member takes Nothing for an
+// object argument without failing: it logs and does nothing.
 #pragma once
 
 #include <cstdint>
@@ -39,11 +43,12 @@ class MemberTable;
 
 namespace pellamor::mail {
 class ContactItem;
-class NameSpace;
+class MAPIFolder;
 }  // namespace pellamor::mail
 
 namespace pellamor::sqlite {
 class Database;
+class Transaction;
 }
 
 namespace pellamor::veltrane {
@@ -61,13 +66,13 @@ public:
   // The contacts (DirtyInOutlook) or the customers and vendors (any other
   // place) whose links in FolderID changed on that side, of one entity type
   // or (0) of all, in the order the links were added. Links of contacts that
-  // the mail client no longer holds are deleted on the way.
+  // the folder no longer holds are deleted on the way; a contact is looked
+  // for in the folder alone.
   automation::Ref<automation::Collection> GetDirtyItems(ktDirtyPlace DirtyWhere, const std::string& FolderID,
                                                         std::optional<fwEntType> EntType = std::nullopt,
                                                         std::optional<bool> BruteCheck = std::nullopt);
   // The same, but a typed query of the mail side keeps to links without a
-  // list ID (contacts that no record claims yet), and each contact is looked
-  // up in the store of FolderID.
+  // list ID (contacts that no record claims yet).
   automation::Ref<automation::Collection> GetDirtyItems2(ktDirtyPlace DirtyWhere, const std::string& FolderID,
                                                          std::optional<fwEntType> EntType = std::nullopt,
                                                          std::optional<bool> BruteCheck = std::nullopt);
@@ -125,6 +130,7 @@ public:
   // Always 0.
   int32_t CreateDataBase();
 
+
   // ---- The staged links, keyed by entry ID (letter case ignored).
   void Clear() noexcept { staged_.Clear(); }
   // By entry ID or position from 1; nothing when there is no such item.
@@ -137,6 +143,15 @@ public:
   void Remove(const automation::Variant& vntIndexKey) { staged_.Remove(vntIndexKey); }
   // Error 457 when an item is staged under EntryID already.
   automation::Ref<dbManagerItem> Add(const std::string& EntryID, const std::string& ListID);
+
+
+  // ---- Members of our own, after the type library's: one transaction that
+  // several operations share (DeleteEntries then SaveToDatabase, for the
+  // first run's links). Their changes are kept together by CommitTrans, and
+  // all undone by RollbackTrans, a disconnect or the end of the object.
+  void BeginTrans();
+  void CommitTrans();
+  void RollbackTrans();
 
 protected:
   ~dbManager() override;
@@ -159,12 +174,12 @@ private:
   // GetDirtyItems2's way of selecting links and of finding a contact.
   // Adds the contact of EntryID to items; deletes its link instead when the
   // store says the contact is gone.
-  void AddContactOrForgetLink(automation::Collection& items, mail::NameSpace& mailNamespace,
-                              const std::string& EntryID, const automation::Variant& store);
+  void AddContactOrForgetLink(automation::Collection& items, mail::MAPIFolder& folder, const std::string& EntryID);
   automation::Ref<automation::Collection> CollectDirty(ktDirtyPlace DirtyWhere, const std::string& FolderID,
                                                        fwEntType EntType, bool BruteCheck, bool secondForm);
 
   std::unique_ptr<sqlite::Database> connection_;
+  std::unique_ptr<sqlite::Transaction> batch_;  // open from BeginTrans to CommitTrans or RollbackTrans
   KeyedItems<dbManagerItem> staged_{"dbManager"};
 };
 

@@ -13,6 +13,7 @@
 #include "platform/automation/Collection.h"
 #include "platform/automation/ComError.h"
 #include "platform/mail/Application.h"
+#include "platform/mail/MAPIFolder.h"
 #include "platform/mail/MailErrors.h"
 #include "platform/sqlite/Sqlite.h"
 
@@ -70,13 +71,16 @@ Ref<automation::Collection> dbManager::GetDirtyItems2(ktDirtyPlace DirtyWhere, c
   return CollectDirty(DirtyWhere, FolderID, EntType.value_or(fwEntType{}), BruteCheck.value_or(false), true);
 }
 
-void dbManager::AddContactOrForgetLink(automation::Collection& items, mail::NameSpace& mailNamespace,
-                                       const std::string& EntryID, const Variant& store) {
+void dbManager::AddContactOrForgetLink(automation::Collection& items, mail::MAPIFolder& folder,
+                                       const std::string& EntryID) {
   try {
-    items.Add(Variant(mailNamespace.GetItemFromID(EntryID, store)));
+    items.Add(Variant(folder.ItemByEntryID(EntryID)));
   } catch (const automation::ComError& failure) {
-    // Any other failure says nothing about the contact: its link stays.
+    // Only a contact that the folder holds no more loses its link; any other
+    // failure (a card another program is still writing) says nothing about
+    // the contact, and its link stays.
     if (failure.Number() == mail::errors::ObjectDeleted) DeleteEntries(ByEntryID, EntryID);
+    else SpitLog("ERROR - GetDirtyItems: " + failure.Description(), LowLevel);
   }
 }
 
@@ -105,19 +109,21 @@ Ref<automation::Collection> dbManager::CollectDirty(ktDirtyPlace DirtyWhere, con
           MediumLevel);
   const LinkRow* current = nullptr;
   try {
-    // Only a contact that the store says is gone loses its link: a folder or
+    // Only a contact that the folder says is gone loses its link: a folder or
     // a namespace that cannot be reached ends the walk and keeps every link.
-    Variant store = Variant::Missing();
-    if (mailSide && !BruteCheck && secondForm) store = MailNamespace().GetFolderFromID(FolderID, store)->StoreID();
+    // A contact is looked for in the links' folder alone, so one moved to
+    // Deleted Items is not proposed as a change of the folder it left.
+    const Ref<mail::MAPIFolder> folder =
+        mailSide ? MailNamespace().GetFolderFromID(FolderID, Variant::Missing()) : nullptr;
     for (const LinkRow& link : links) {
       current = &link;
       if (!mailSide) {
         items->Add(RecordOf(link));
       } else if (BruteCheck) {
-        items->Add(Variant(MailNamespace().GetItemFromID(link.EntryID, Variant::Missing())));
+        items->Add(Variant(folder->ItemByEntryID(link.EntryID)));
       } else if (!link.FWDirty) {
         // A link dirty on both sides is a conflict, which the conflict path handles.
-        AddContactOrForgetLink(*items, MailNamespace(), link.EntryID, store);
+        AddContactOrForgetLink(*items, *folder, link.EntryID);
       }
     }
   } catch (const automation::ComError& failure) {

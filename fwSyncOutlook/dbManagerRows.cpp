@@ -30,11 +30,14 @@ constexpr const char* kByEntryID = "WHERE EntryID = ?";
 constexpr const char* kByEntryIDInFolder = "WHERE EntryID = ? AND FolderLocationID = ?";
 constexpr const char* kByListID = "WHERE ListID = ?";
 
-// The text of a folder argument: a folder object gives its default value.
+// The text of a folder argument: a folder object gives its default value,
+// and Nothing the empty text, which no link's folder is.
 std::string FolderText(const automation::Variant& folder) {
   if (!folder.IsObject()) return folder.ToString();
+  const automation::Ref<automation::Object> object = folder.ToObject();
+  if (!object) return {};
   automation::Arguments none;
-  return automation::InvokeDefault(*folder.ToObject(), none).ToString();
+  return automation::InvokeDefault(*object, none).ToString();
 }
 
 // The column that a delete criterion names; nothing for any other value.
@@ -236,6 +239,10 @@ void dbManager::AllClean(const std::string& FolderID) {
 
 void dbManager::AddNewContact(const Ref<mail::ContactItem>& Contact, const std::string& ListID,
                               std::optional<std::string> TargetID, std::optional<bool> IsDirty) {
+  if (!Contact) {
+    SpitLog("AddNewContact - ERROR: no contact to add", LowLevel);
+    return;
+  }
   if (!ConnectToDatabase()) return;
   try {
     const std::string entryID = Contact->EntryID();

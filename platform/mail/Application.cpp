@@ -7,6 +7,7 @@
 #include "platform/system/Paths.h"
 
 #include <algorithm>
+#include <set>
 
 namespace pellamor::mail {
 namespace {
@@ -34,22 +35,24 @@ Ref<MAPIFolder> NameSpace::GetFolderFromID(const std::string& entryId, const aut
   return session_->Folder(entryId);
 }
 
-// Looks through every folder: a store holds few folders, and the file's
-// name is the entry ID.
-Ref<ContactItem> NameSpace::GetItemFromID(const std::string& entryId, const automation::Variant& /*storeId*/) {
-  std::vector<std::string> pending = session_->ChildFolderIDs("");
-  while (!pending.empty()) {
-    const Ref<MAPIFolder> folder = session_->Folder(pending.back());
-    pending.pop_back();
-    const std::vector<StoredFile> files = session_->Store().ListFiles(folder->Path());
-    const bool holds = std::any_of(files.begin(), files.end(),
-                                   [&](const StoredFile& f) { return f.name == entryId + ".vcf" || f.name == entryId; });
-    if (holds) {
-      folder->Refresh();
-      for (const Ref<ContactItem>& item : folder->Contents())
-        if (item->EntryID() == entryId) return item;
+// A contact's file is named by its entry ID, so each folder is asked for
+// that one file; a store holds few folders. The folders known already are
+// asked first, and the tree is walked again only for an ID that none holds,
+// in case another program made a folder. An ID of another store is found in
+// none.
+Ref<ContactItem> NameSpace::GetItemFromID(const std::string& entryId, const automation::Variant& storeId) {
+  if (!storeId.IsMissing() && !storeId.IsEmpty() && storeId.ToString() != session_->StoreID())
+    throw errors::ObjectDeletedError();
+  std::set<std::string> asked;
+  for (const bool rescan : {false, true}) {
+    for (const std::string& id : session_->FolderIDs(rescan)) {
+      if (!asked.insert(id).second || !session_->PathOf(id)) continue;
+      try {
+        return session_->Folder(id)->ItemByEntryID(entryId);
+      } catch (const automation::ComError& failure) {
+        if (failure.Number() != errors::ObjectDeleted) throw;
+      }
     }
-    for (const std::string& child : session_->ChildFolderIDs(folder->EntryID())) pending.push_back(child);
   }
   throw errors::ObjectDeletedError();
 }
@@ -66,7 +69,9 @@ const automation::MemberTable* NameSpace::Members() const noexcept {
 }
 
 Application::Application(std::unique_ptr<ContactStore> store, MailSession::LogSink log)
-    : namespace_(automation::New<NameSpace>(automation::New<MailSession>(std::move(store), std::move(log)))) {}
+    : namespace_(automation::New<NameSpace>(automation::New<MailSession>(std::move(store), std::move(log)))) {
+  namespace_->Session().SetNameSpaceObject(namespace_);
+}
 
 Ref<Application> Application::Open() {
   return automation::New<Application>(OpenVdirStore(winsys::MailStoreRoot()));

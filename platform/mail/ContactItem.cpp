@@ -66,6 +66,14 @@ std::optional<Date> RevisionTime(std::string_view rev) {
   return Date::FromSerial(time->Serial() + LocalOffsetDays());
 }
 
+// A file's time (seconds since 1970, UTC) in local time; nothing when the
+// store keeps none.
+std::optional<Date> FileTime(int64_t seconds) {
+  if (seconds <= 0) return std::nullopt;
+  constexpr double kUnixEpoch = 25'569.0;  // 1 January 1970 as a serial date
+  return Date::FromSerial(kUnixEpoch + static_cast<double>(seconds) / 86'400.0 + LocalOffsetDays());
+}
+
 std::string JoinNonEmpty(std::initializer_list<std::string> parts, std::string_view separator) {
   std::string joined;
   for (const std::string& part : parts) {
@@ -114,7 +122,10 @@ void ContactItem::Save() {
   if (added && newFileName_.empty()) newFileName_ = session_->NewEntryID() + ".vcf";
   const std::string& fileName = added ? newFileName_ : fileName_;
   PrepareCardForSave(EntryIDOf(fileName));
-  stamp_ = session_->Store().WriteFile(folder->Path(), fileName, WriteVCard(card_));
+  const std::string path = folder->Path();
+  stamp_ = session_->Store().ReplaceFile(path, fileName, WriteVCard(card_), added ? 0 : stamp_);
+  if (const std::optional<StoredFile> written = session_->Store().FileStatus(path, fileName))
+    fileTime_ = written->modified;
   if (added) fileName_ = std::exchange(newFileName_, {});
   dirty_ = false;
   folder->ItemSaved(Ref<ContactItem>(this), added);
@@ -152,7 +163,13 @@ void ContactItem::Close(int32_t saveMode) {
     return;
   }
   dirty_ = false;
-  stamp_ = 0;
+  discarded_ = true;
+}
+
+Ref<ContactItem> ContactItem::Move(const Ref<MAPIFolder>& folder) {
+  if (!folder || fileName_.empty()) throw automation::RuntimeError(automation::errors::InvalidProcedureCall);
+  if (folder->EntryID() != folderId_) MoveTo(folder->EntryID());
+  return Ref<ContactItem>(this);
 }
 
 void ContactItem::MoveTo(const std::string& folderId) {
@@ -166,9 +183,16 @@ void ContactItem::MoveTo(const std::string& folderId) {
 }
 
 Date ContactItem::LastModificationTime() const {
+  if (fileName_.empty()) return kNoDate;
   const VCardProperty* rev = card_.Find("REV");
-  if (fileName_.empty() || rev == nullptr) return kNoDate;
-  return RevisionTime(rev->value).value_or(kNoDate);
+  const std::optional<Date> revision = rev ? RevisionTime(rev->value) : std::nullopt;
+  const std::optional<Date> written = FileTime(fileTime_);
+  if (!written) return revision.value_or(kNoDate);
+  // Our own saves write REV a moment before the file; a later file time
+  // than that is an edit that left REV as it was.
+  constexpr double kSaveMoment = 2.0 / 86'400.0;
+  if (!revision || written->Serial() > revision->Serial() + kSaveMoment) return *written;
+  return *revision;
 }
 
 std::string ContactItem::FullName() const {
@@ -198,10 +222,12 @@ void ContactItem::SetProperty(std::string_view name, const Variant& value) {
   events_.Raise([&changed](ContactItemEvents& sink) { sink.PropertyChange(changed); });
 }
 
-void ContactItem::Reload(VCard card, uint64_t stamp) {
+void ContactItem::Reload(VCard card, const StoredFile& file) {
   card_ = std::move(card);
-  stamp_ = stamp;
+  stamp_ = file.stamp;
+  fileTime_ = file.modified;
   dirty_ = false;
+  discarded_ = false;
 }
 
 Variant ContactItem::FilterValue(std::string_view property) const {
@@ -233,6 +259,7 @@ template <size_t... I> const automation::MemberTable& ContactItemTable(std::inde
       MemberLine(Get<&ContactItem::Parent>("Parent")),
       MemberLine(Method<&ContactItem::Save>("Save")),
       MemberLine(Method<&ContactItem::Delete>("Delete")),
+      MemberLine(Method<&ContactItem::Move>("Move")),
       MemberLine(Method<&ContactItem::Close>("Close")),
       MemberLine(Get<&ContactItem::LastModificationTime>("LastModificationTime")),
       MemberLine(Get<&ContactItem::FullName>("FullName")),

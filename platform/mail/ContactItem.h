@@ -2,9 +2,13 @@
 //
 // The item keeps its card in memory from the moment it is read or made
 // until Save writes it back, whole, over the old file; a property written
-// and not yet saved survives a refresh of its folder. Its entry ID is empty
-// until the first Save, and LastModificationTime is the client's "none" date
-// (1 January 4501) until then; after it, the card's REV in local time.
+// and not yet saved survives a refresh of its folder. Save writes only over
+// the file as the item read it: when another program changed or removed it
+// meanwhile, Save raises ChangedElsewhere and writes nothing. Its entry ID is
+// empty until the first Save, and LastModificationTime is the client's "none"
+// date (1 January 4501) until then; after it, the card's REV in local time,
+// or the file's time when the card has no REV or the file was written later
+// than its REV says (an edit by hand, or by a program that keeps REV).
 #pragma once
 
 #include <string>
@@ -42,6 +46,9 @@ public:
   void Save();
   // Moves the item to Deleted Items; there, removes it for good.
   void Delete();
+  // Moves the saved item into folder and returns it; error 5 for an item
+  // not saved yet, or for no folder.
+  automation::Ref<ContactItem> Move(const automation::Ref<MAPIFolder>& folder);
   // Close to every sink, which may cancel; then olSave saves the changes,
   // and olDiscard (or olPromptForSave, as no one is there to ask) drops
   // them: the item is read again from its file when its folder is next read.
@@ -68,7 +75,10 @@ public:
   const std::string& FileName() const noexcept { return fileName_; }
   uint64_t Stamp() const noexcept { return stamp_; }
   bool IsDirty() const noexcept { return dirty_; }
-  void Reload(VCard card, uint64_t stamp);
+  // Whether the item needs no new read of its file, which has stamp: it is
+  // the stamp read last, or the item holds changes not saved.
+  bool IsCurrent(uint64_t stamp) const noexcept { return dirty_ || (stamp == stamp_ && !discarded_); }
+  void Reload(VCard card, const StoredFile& file);
   // The value that a filter compares: the properties by name, and
   // MessageClass and LastModificationTime.
   automation::Variant FilterValue(std::string_view property) const;
@@ -82,8 +92,10 @@ private:
   std::string fileName_;     // empty until the card is first written
   std::string newFileName_;  // drawn by the first save of a new item, until a save writes it
   VCard card_;
-  uint64_t stamp_ = 0;
+  uint64_t stamp_ = 0;      // of the file as last read or written; 0 before either
+  int64_t fileTime_ = 0;    // the file's time then, in seconds since 1970 (UTC)
   bool dirty_ = false;
+  bool discarded_ = false;  // changes dropped by Close: read the file again
   automation::EventSource<ContactItemEvents> events_;
 };
 

@@ -1,9 +1,16 @@
 #include "platform/mail/ContactStore.h"
 
 #include "platform/automation/ComError.h"
+#include "platform/mail/MailErrors.h"
 #include "platform/system/TextFile.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
 
 #include <algorithm>
 #include <utility>
@@ -18,43 +25,118 @@ namespace errors = automation::errors;
 
 bool IsHidden(const fs::path& entry) { return entry.filename().string().starts_with('.'); }
 
-// Modification time and size together: a rename over the file (our writes
-// and other programs') changes the time, and an edit in place almost always
-// changes one of the two.
-uint64_t StampOf(const fs::path& file) {
+// Modification and change times, size and inode together: a rename over the
+// file (our writes and other programs') makes a new inode and changes the
+// times, and an edit in place almost always changes the times or the size.
+// The file system's clock moves in ticks of some milliseconds, so the times
+// alone would not tell two quick writes apart.
+std::optional<StoredFile> StatusOf(const fs::path& file) {
   struct stat status {};
-  if (::stat(file.c_str(), &status) != 0) return 0;
-  const uint64_t nanoseconds = static_cast<uint64_t>(status.st_mtim.tv_sec) * 1'000'000'000u +
-                               static_cast<uint64_t>(status.st_mtim.tv_nsec);
-  return nanoseconds * 31u + static_cast<uint64_t>(status.st_size);
+  if (::stat(file.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+  const auto nanoseconds = [](const timespec& time) {
+    return static_cast<uint64_t>(time.tv_sec) * 1'000'000'000u + static_cast<uint64_t>(time.tv_nsec);
+  };
+  uint64_t stamp = nanoseconds(status.st_mtim);
+  for (const uint64_t part : {nanoseconds(status.st_ctim), static_cast<uint64_t>(status.st_size),
+                              static_cast<uint64_t>(status.st_ino)})
+    stamp = stamp * 1'000'003u + part;
+  return StoredFile{file.filename().string(), stamp == 0 ? 1 : stamp, status.st_mtim.tv_sec};
 }
+
+// The raised error for a failure of the file system.
+automation::ComError StoreError(const std::error_code& code, const std::string& what) {
+  const std::string description = what + ": " + code.message();
+  if (code == std::errc::no_such_file_or_directory) return automation::ComError(errors::PathNotFound, mail::errors::kSource, description);
+  if (code == std::errc::permission_denied || code == std::errc::operation_not_permitted)
+    return automation::ComError(errors::PermissionDenied, mail::errors::kSource, description);
+  if (code == std::errc::no_space_on_device) return automation::ComError(errors::DiskFull, mail::errors::kSource, description);
+  return automation::ComError(mail::errors::OperationFailed, mail::errors::kSource, description);
+}
+
+// Runs work, raising a failure of the file system as the store's error.
+template <typename Work> auto Guarded(const fs::path& path, Work work) {
+  try {
+    return work();
+  } catch (const fs::filesystem_error& failure) {
+    throw StoreError(failure.code(), path.string());
+  } catch (const std::system_error& failure) {
+    throw StoreError(failure.code(), path.string());
+  }
+}
+
+// An exclusive lock on the folder itself, for as long as it lives: the
+// folder holds no file of ours that other programs would see.
+class FolderLock {
+public:
+  explicit FolderLock(const fs::path& folder) {
+    fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0) throw StoreError(std::error_code(errno, std::generic_category()), folder.string());
+    while (::flock(fd_, LOCK_EX) != 0) {
+      if (errno == EINTR) continue;
+      const int failure = errno;
+      ::close(fd_);
+      throw StoreError(std::error_code(failure, std::generic_category()), folder.string());
+    }
+  }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+  ~FolderLock() { ::close(fd_); }
+
+private:
+  int fd_ = -1;
+};
 
 class VdirStore final : public ContactStore {
 public:
-  explicit VdirStore(fs::path root) : root_(std::move(root)) { fs::create_directories(root_); }
+  explicit VdirStore(fs::path root) : root_(std::move(root)) {
+    Guarded(root_, [&] { fs::create_directories(root_); });
+  }
 
   std::vector<std::string> ListFolders(const std::string& folder) const override {
-    std::vector<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(PathOf(folder)))
-      if (entry.is_directory() && !IsHidden(entry.path())) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
+    const fs::path path = PathOf(folder);
+    return Guarded(path, [&] {
+      std::vector<std::string> names;
+      for (const fs::directory_entry& entry : fs::directory_iterator(path)) {
+        std::error_code ignored;
+        if (entry.is_directory(ignored) && !entry.is_symlink(ignored) && !IsHidden(entry.path()))
+          names.push_back(entry.path().filename().string());
+      }
+      std::sort(names.begin(), names.end());
+      return names;
+    });
   }
-  bool FolderExists(const std::string& folder) const override { return fs::is_directory(PathOf(folder)); }
-  void CreateFolder(const std::string& folder) override { fs::create_directories(PathOf(folder)); }
+  bool FolderExists(const std::string& folder) const override {
+    std::error_code ignored;
+    return fs::is_directory(PathOf(folder), ignored);
+  }
+  void CreateFolder(const std::string& folder) override {
+    const fs::path path = PathOf(folder);
+    Guarded(path, [&] { fs::create_directories(path); });
+  }
   void MoveFolder(const std::string& folder, const std::string& newParent) override {
     const fs::path from = PathOf(folder);
-    fs::rename(from, PathOf(newParent) / from.filename());
+    Guarded(from, [&] { fs::rename(from, PathOf(newParent) / from.filename()); });
   }
-  void RemoveFolder(const std::string& folder) override { fs::remove_all(PathOf(folder)); }
+  void RemoveFolder(const std::string& folder) override {
+    const fs::path path = PathOf(folder);
+    Guarded(path, [&] { fs::remove_all(path); });
+  }
 
+  // A file that goes while the folder is read is left out.
   std::vector<StoredFile> ListFiles(const std::string& folder) const override {
-    std::vector<StoredFile> files;
-    for (const fs::directory_entry& entry : fs::directory_iterator(PathOf(folder)))
-      if (entry.is_regular_file() && !IsHidden(entry.path()))
-        files.push_back({entry.path().filename().string(), StampOf(entry.path())});
-    std::sort(files.begin(), files.end(), [](const StoredFile& a, const StoredFile& b) { return a.name < b.name; });
-    return files;
+    const fs::path path = PathOf(folder);
+    return Guarded(path, [&] {
+      std::vector<StoredFile> files;
+      for (const fs::directory_entry& entry : fs::directory_iterator(path)) {
+        if (IsHidden(entry.path())) continue;
+        if (std::optional<StoredFile> file = StatusOf(entry.path())) files.push_back(std::move(*file));
+      }
+      std::sort(files.begin(), files.end(), [](const StoredFile& a, const StoredFile& b) { return a.name < b.name; });
+      return files;
+    });
+  }
+  std::optional<StoredFile> FileStatus(const std::string& folder, const std::string& name) const override {
+    return StatusOf(PathOf(folder) / name);
   }
   std::string ReadFile(const std::string& folder, const std::string& name) const override {
     return winsys::ReadTextFile(PathOf(folder) / name);
@@ -62,13 +144,22 @@ public:
   uint64_t WriteFile(const std::string& folder, const std::string& name, const std::string& content) override {
     const fs::path file = PathOf(folder) / name;
     winsys::WriteTextFile(file, content);
-    return StampOf(file);
+    return StatusOf(file).value_or(StoredFile{}).stamp;
+  }
+  uint64_t ReplaceFile(const std::string& folder, const std::string& name, const std::string& content,
+                       uint64_t expected) override {
+    const FolderLock lock(PathOf(folder));
+    const std::optional<StoredFile> current = StatusOf(PathOf(folder) / name);
+    if ((current ? current->stamp : 0) != expected) throw mail::errors::ChangedElsewhereError(folder + '/' + name);
+    return WriteFile(folder, name, content);
   }
   void RemoveFile(const std::string& folder, const std::string& name) override {
-    fs::remove(PathOf(folder) / name);
+    const fs::path file = PathOf(folder) / name;
+    Guarded(file, [&] { fs::remove(file); });
   }
   void MoveFile(const std::string& folder, const std::string& name, const std::string& newFolder) override {
-    fs::rename(PathOf(folder) / name, PathOf(newFolder) / name);
+    const fs::path file = PathOf(folder) / name;
+    Guarded(file, [&] { fs::rename(file, PathOf(newFolder) / name); });
   }
 
 private:
@@ -115,9 +206,22 @@ public:
     if (it == files.end()) throw RuntimeError(errors::FileNotFound);
     return it->second.content;
   }
+  std::optional<StoredFile> FileStatus(const std::string& folder, const std::string& name) const override {
+    const auto folderIt = folders_.find(folder);
+    if (folderIt == folders_.end()) return std::nullopt;
+    const auto it = folderIt->second.find(name);
+    if (it == folderIt->second.end()) return std::nullopt;
+    return StoredFile{name, it->second.stamp};
+  }
   uint64_t WriteFile(const std::string& folder, const std::string& name, const std::string& content) override {
     Folder(folder)[name] = {content, ++lastStamp_};
     return lastStamp_;
+  }
+  uint64_t ReplaceFile(const std::string& folder, const std::string& name, const std::string& content,
+                       uint64_t expected) override {
+    const std::optional<StoredFile> current = FileStatus(folder, name);
+    if ((current ? current->stamp : 0) != expected) throw mail::errors::ChangedElsewhereError(folder + '/' + name);
+    return WriteFile(folder, name, content);
   }
   void RemoveFile(const std::string& folder, const std::string& name) override { Folder(folder).erase(name); }
   void MoveFile(const std::string& folder, const std::string& name, const std::string& newFolder) override {

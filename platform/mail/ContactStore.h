@@ -11,13 +11,23 @@
 // temporary file that is then renamed over the old one, so a reader (ours or
 // another program's) never sees half a contact. Files whose names start with
 // a dot are left out of listings: they are other programs' temporary files,
-// and ours.
+// and ours. A folder that is a symbolic link is not followed, so that a link
+// to a folder above it cannot make the tree endless. Every failure of the
+// file system reaches the caller as a raised error: 53 or 76 for what is not
+// there, 70 for what may not be read or written, 61 for a full disk, the
+// mail client's OperationFailed for anything else.
+//
+// A contact is replaced only when its file is as the caller read it (same
+// stamp, or still absent for a new one); the check and the rename hold a lock
+// on the folder, so two of our programs saving the same contact never both
+// succeed over each other.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +39,9 @@ struct PELLAMOR_API StoredFile {
   std::string name;
   // Changes whenever the file's content may have changed.
   uint64_t stamp = 0;
+  // When the file was last written, in seconds since 1970 (UTC); 0 when the
+  // store keeps no time.
+  int64_t modified = 0;
 };
 
 class PELLAMOR_API ContactStore {
@@ -47,8 +60,16 @@ public:
   virtual std::vector<StoredFile> ListFiles(const std::string& folder) const = 0;
   // Error 53 when there is no such file.
   virtual std::string ReadFile(const std::string& folder, const std::string& name) const = 0;
+  // The file's stamp and time; nothing when there is no such file.
+  virtual std::optional<StoredFile> FileStatus(const std::string& folder, const std::string& name) const = 0;
   // Returns the file's new stamp.
   virtual uint64_t WriteFile(const std::string& folder, const std::string& name, const std::string& content) = 0;
+  // Writes content over the file when it still has the stamp `expected` (0:
+  // when there is still no such file); error ChangedElsewhere, and nothing
+  // written, when another program changed, made or removed it. Returns the
+  // file's new stamp.
+  virtual uint64_t ReplaceFile(const std::string& folder, const std::string& name, const std::string& content,
+                               uint64_t expected) = 0;
   virtual void RemoveFile(const std::string& folder, const std::string& name) = 0;
   virtual void MoveFile(const std::string& folder, const std::string& name, const std::string& newFolder) = 0;
 };

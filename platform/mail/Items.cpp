@@ -19,11 +19,26 @@ Items::Items(Ref<MAPIFolder> folder, std::vector<Filter> filters)
 
 const std::vector<Ref<ContactItem>>& Items::Current() {
   if (seenVersion_ == folder_->Version()) return items_;
+  if (const ContactItem* saved = folder_->SavedAloneSince(seenVersion_); saved && FollowSave(*saved)) {
+    seenVersion_ = folder_->Version();
+    return items_;
+  }
   items_.clear();
   for (const Ref<ContactItem>& item : folder_->Contents())
     if (MatchesAll(filters_, *item)) items_.push_back(item);
   seenVersion_ = folder_->Version();
   return items_;
+}
+
+// A saved item that stays in or out of the set, or leaves it, changes
+// nothing else; one that comes in needs its place among the others, which a
+// new filtering of the folder gives.
+bool Items::FollowSave(const ContactItem& saved) {
+  const auto held = std::find_if(items_.begin(), items_.end(), [&saved](const Ref<ContactItem>& item) { return item.get() == &saved; });
+  const bool matches = MatchesAll(filters_, saved);
+  if (held == items_.end()) return !matches;
+  if (!matches) items_.erase(held);
+  return true;
 }
 
 int32_t Items::Count() { return static_cast<int32_t>(Current().size()); }

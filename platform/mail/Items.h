@@ -5,7 +5,8 @@
 // it through the object model is counted at once. What other programs did is
 // seen when the folder is read again (the next Folder.Items). Restrict keeps
 // its filters and applies them to the folder's current contents, so a
-// restricted Items can be restricted again.
+// restricted Items can be restricted again; after a save of one item, only
+// that item is tested again.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +44,9 @@ public:
 
 private:
   const std::vector<automation::Ref<ContactItem>>& Current();
+  // Brings the set in step with one saved item; false when it must be
+  // filtered whole again.
+  bool FollowSave(const ContactItem& saved);
   automation::Ref<ContactItem> FindFrom(size_t position);
 
   automation::Ref<MAPIFolder> folder_;

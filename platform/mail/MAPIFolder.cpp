@@ -15,8 +15,19 @@ namespace {
 
 using automation::Ref;
 
-// The vdir's metadata files, which are not contacts.
-bool IsFolderMetadata(const std::string& name) { return name == kDisplayNameFile || name == "color"; }
+constexpr std::string_view kContactExtension = ".vcf";
+// The name that FolderPath gives the store.
+constexpr const char* kStoreName = "Personal Folders";
+
+bool IsContactFile(const std::string& name) {
+  return name.size() > kContactExtension.size() && name.ends_with(kContactExtension);
+}
+
+// An entry ID names a file of the folder itself: never one in another
+// folder, a hidden one, or one cut short by a NUL.
+bool NamesAFileHere(const std::string& entryId) {
+  return !entryId.empty() && !entryId.starts_with('.') && entryId.find_first_of(std::string_view("/\0", 2)) == std::string::npos;
+}
 
 std::string ParentPath(const std::string& path) {
   const size_t slash = path.rfind('/');
@@ -40,9 +51,8 @@ std::string MAPIFolder::Path() const {
 
 std::string MAPIFolder::Name() const {
   const std::string path = Path();
-  for (const StoredFile& file : session_->Store().ListFiles(path))
-    if (file.name == kDisplayNameFile) return automation::Trim(session_->Store().ReadFile(path, file.name));
-  return entryId_;
+  if (!session_->Store().FileStatus(path, kDisplayNameFile)) return entryId_;
+  return automation::Trim(session_->Store().ReadFile(path, kDisplayNameFile));
 }
 
 void MAPIFolder::SetName(const std::string& name) {
@@ -63,6 +73,19 @@ Ref<MAPIFolder> MAPIFolder::Parent() const {
   return parentPath.empty() ? nullptr : session_->Folder(LastSegment(parentPath));
 }
 
+Ref<automation::Object> MAPIFolder::ParentObject() const {
+  if (Ref<MAPIFolder> parent = Parent()) return parent;
+  return session_->NameSpaceObject();
+}
+
+int32_t MAPIFolder::DefaultItemType() const { return olContactItem; }
+
+std::string MAPIFolder::FolderPath() const {
+  std::string path = '\\' + Name();
+  for (Ref<MAPIFolder> folder = Parent(); folder; folder = folder->Parent()) path.insert(0, '\\' + folder->Name());
+  return "\\\\" + std::string(kStoreName) + path;
+}
+
 void MAPIFolder::Delete() {
   if (IsDefaultFolder(entryId_)) throw automation::RuntimeError(automation::errors::InvalidProcedureCall);
   const Ref<MAPIFolder> parent = Parent();
@@ -79,39 +102,75 @@ void MAPIFolder::Delete() {
 }
 
 std::optional<VCard> MAPIFolder::ReadCard(const std::string& path, const StoredFile& file) {
-  std::optional<std::vector<VCard>> cards = ParseVCards(session_->Store().ReadFile(path, file.name));
-  if (cards && cards->size() == 1) return std::move(cards->front());
+  std::string reason = "not a single vCard that can be read";
+  try {
+    std::optional<std::vector<VCard>> cards = ParseVCards(session_->Store().ReadFile(path, file.name));
+    if (cards && cards->size() == 1) return std::move(cards->front());
+  } catch (const automation::ComError& failure) {
+    reason = failure.Description();
+  }
   if (skipped_.insert({file.name, file.stamp}).second)
-    session_->Log("mail: skipped " + path + '/' + file.name +
-                  ": not a single vCard that can be read; the file is left as it is");
+    session_->Log("mail: skipped " + path + '/' + file.name + ": " + reason + "; the file is left as it is");
   return std::nullopt;
+}
+
+Ref<ContactItem> MAPIFolder::Load(const std::string& path, const StoredFile& file) {
+  if (Ref<ContactItem> item = KnownCurrent(file)) return item;
+  std::optional<VCard> card = ReadCard(path, file);
+  return card ? Adopt(file, std::move(*card)) : nullptr;
+}
+
+Ref<ContactItem> MAPIFolder::KnownCurrent(const StoredFile& file) const {
+  const auto it = known_.find(file.name);
+  return it != known_.end() && it->second->IsCurrent(file.stamp) ? it->second : nullptr;
+}
+
+Ref<ContactItem> MAPIFolder::Adopt(const StoredFile& file, VCard card) {
+  Ref<ContactItem>& item = known_[file.name];
+  if (!item) item = automation::New<ContactItem>(session_, entryId_, file.name);
+  item->Reload(std::move(card), file);
+  return item;
 }
 
 void MAPIFolder::Refresh() {
   const std::string path = Path();
-  std::map<std::string, Ref<ContactItem>> known;
-  for (const Ref<ContactItem>& item : contents_) known.emplace(item->FileName(), item);
   std::vector<Ref<ContactItem>> contents;
   bool changed = !loaded_;
   for (const StoredFile& file : session_->Store().ListFiles(path)) {
-    if (IsFolderMetadata(file.name)) continue;
-    const auto it = known.find(file.name);
-    Ref<ContactItem> item = it == known.end() ? nullptr : it->second;
-    if (item && (item->Stamp() == file.stamp || item->IsDirty())) {
-      contents.push_back(item);
-      continue;
+    if (!IsContactFile(file.name)) continue;
+    const auto it = known_.find(file.name);
+    const bool fresh = it != known_.end() && it->second->IsCurrent(file.stamp);
+    if (Ref<ContactItem> item = Load(path, file)) {
+      contents.push_back(std::move(item));
+      changed = changed || !fresh;
     }
-    std::optional<VCard> card = ReadCard(path, file);
-    if (!card) continue;
-    if (!item) item = automation::New<ContactItem>(session_, entryId_, file.name);
-    item->Reload(std::move(*card), file.stamp);
-    contents.push_back(item);
-    changed = true;
   }
   changed = changed || contents.size() != contents_.size();
   contents_ = std::move(contents);
+  known_.clear();
+  for (const Ref<ContactItem>& item : contents_) known_.emplace(item->FileName(), item);
   loaded_ = true;
   if (changed) ++version_;
+}
+
+Ref<ContactItem> MAPIFolder::ItemByEntryID(const std::string& entryId) {
+  const std::string path = Path();
+  const std::string fileName = entryId + std::string(kContactExtension);
+  const std::optional<StoredFile> file = NamesAFileHere(entryId) ? session_->Store().FileStatus(path, fileName) : std::nullopt;
+  if (!file) throw errors::ObjectDeletedError();
+  if (Ref<ContactItem> item = KnownCurrent(*file)) return item;
+  std::string text;
+  try {
+    text = session_->Store().ReadFile(path, fileName);
+  } catch (const automation::ComError& failure) {
+    // Removed between the look and the read.
+    if (failure.Number() == automation::errors::FileNotFound && !session_->Store().FileStatus(path, fileName))
+      throw errors::ObjectDeletedError();
+    throw;
+  }
+  std::optional<std::vector<VCard>> cards = ParseVCards(text);
+  if (!cards || cards->size() != 1) throw errors::ItemUnreadableError(path + '/' + fileName);
+  return Adopt(*file, std::move(cards->front()));
 }
 
 void MAPIFolder::ItemSaved(const Ref<ContactItem>& item, bool added) {
@@ -119,18 +178,21 @@ void MAPIFolder::ItemSaved(const Ref<ContactItem>& item, bool added) {
     ItemArrived(item);
     return;
   }
-  ++version_;
+  savedAlone_ = item.get();
+  savedAloneAt_ = ++version_;
   itemEvents_.Raise([&item](ItemsEvents& sink) { sink.ItemChange(item); });
 }
 
 void MAPIFolder::ItemArrived(const Ref<ContactItem>& item) {
   if (loaded_) contents_.push_back(item);
+  known_[item->FileName()] = item;
   ++version_;
   itemEvents_.Raise([&item](ItemsEvents& sink) { sink.ItemAdd(item); });
 }
 
 void MAPIFolder::ItemLeft(const ContactItem& item) {
   std::erase_if(contents_, [&item](const Ref<ContactItem>& held) { return held.get() == &item; });
+  known_.erase(item.FileName());
   ++version_;
   itemEvents_.Raise([](ItemsEvents& sink) { sink.ItemRemove(); });
 }
@@ -143,7 +205,9 @@ const automation::MemberTable* MAPIFolder::Members() const noexcept {
       MemberLine(Get<&MAPIFolder::Name>("Name"), Let<&MAPIFolder::SetName>("Name")),
       Get<&MAPIFolder::Items>("Items"),
       Get<&MAPIFolder::Folders>("Folders"),
-      Get<&MAPIFolder::Parent>("Parent"),
+      Get<&MAPIFolder::ParentObject>("Parent"),
+      Get<&MAPIFolder::DefaultItemType>("DefaultItemType"),
+      Get<&MAPIFolder::FolderPath>("FolderPath"),
       Method<&MAPIFolder::Delete>("Delete"),
       MemberLine(Get<&MAPIFolder::ShowAsOutlookAB>("ShowAsOutlookAB"),
                  Let<&MAPIFolder::SetShowAsOutlookAB>("ShowAsOutlookAB")),

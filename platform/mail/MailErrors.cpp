@@ -6,4 +6,15 @@ automation::ComError ObjectDeletedError() {
   return automation::ComError(ObjectDeleted, kSource, kObjectDeletedDescription);
 }
 
+automation::ComError ItemUnreadableError(const std::string& what) {
+  return automation::ComError(ItemUnreadable, kSource,
+                              "The item cannot be opened: " + what + " is there but is no vCard that can be read.");
+}
+
+automation::ComError ChangedElsewhereError(const std::string& what) {
+  return automation::ComError(ChangedElsewhere, kSource,
+                              "The item has been changed by another program: " + what +
+                                  " is no longer as it was read. Read it again and repeat the change.");
+}
+
 }  // namespace pellamor::mail::errors

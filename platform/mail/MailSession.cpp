@@ -63,6 +63,13 @@ std::optional<std::string> MailSession::PathOf(const std::string& folderId) {
   return it->second;
 }
 
+std::vector<std::string> MailSession::FolderIDs(bool rescan) {
+  if (rescan || paths_.empty()) Rescan();
+  std::vector<std::string> ids;
+  for (const auto& [id, path] : paths_) ids.push_back(id);
+  return ids;
+}
+
 std::vector<std::string> MailSession::ChildFolderIDs(const std::string& folderId) {
   if (folderId.empty()) return store_->ListFolders("");
   const std::optional<std::string> path = PathOf(folderId);

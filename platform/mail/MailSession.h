@@ -46,12 +46,20 @@ public:
   std::optional<std::string> PathOf(const std::string& folderId);
   // The IDs of the folders in folderId ("" for the top of the store).
   std::vector<std::string> ChildFolderIDs(const std::string& folderId);
+  // The IDs of every folder of the store, as last seen; afresh when rescan
+  // is set, which costs a walk over every folder's directory.
+  std::vector<std::string> FolderIDs(bool rescan);
   // The folder object; ObjectDeleted when the folder is gone.
   automation::Ref<MAPIFolder> Folder(const std::string& folderId);
   // The folder object when some caller holds it, else null.
   automation::Ref<MAPIFolder> OpenFolder(const std::string& folderId) const;
   // Forgets the paths it knows, after folders moved.
   void FoldersMoved() { paths_.clear(); }
+
+  // The namespace over this session, while its application lives: what a
+  // top-level folder gives as its parent.
+  void SetNameSpaceObject(const automation::Ref<automation::Object>& nameSpace) { nameSpace_ = nameSpace; }
+  automation::Ref<automation::Object> NameSpaceObject() const { return nameSpace_.Lock(); }
 
   // 32 hexadecimal digits, unique for every call.
   std::string NewEntryID();
@@ -69,6 +77,7 @@ private:
   std::string storeId_;
   std::map<std::string, std::string> paths_;
   std::map<std::string, automation::WeakRef<MAPIFolder>> open_;
+  automation::WeakRef<automation::Object> nameSpace_;
   bool savesFail_ = false;
 };
 

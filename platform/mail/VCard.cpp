@@ -40,26 +40,48 @@ size_t ValueColon(std::string_view line) {
   return std::string_view::npos;
 }
 
-bool IsQuotedPrintable(std::string_view line) {
+bool IsFolded(std::string_view line) { return !line.empty() && (line[0] == ' ' || line[0] == '\t'); }
+
+bool NamesQuotedPrintable(const VCardParameter* encoding);
+std::vector<VCardParameter> ParseParameters(std::string_view head);
+
+// What a logical line's value is known to be, by the same ENCODING parameter
+// that decides whether it is decoded; not known while its value's colon has
+// not come yet.
+enum class LineEncoding { NotKnownYet, QuotedPrintable, Other };
+
+LineEncoding EncodingOf(std::string_view line) {
   const size_t colon = ValueColon(line);
-  return colon != std::string_view::npos &&
-         UCase(line.substr(0, colon)).find("QUOTED-PRINTABLE") != std::string::npos;
+  if (colon == std::string_view::npos) return LineEncoding::NotKnownYet;
+  VCardProperty head;
+  head.parameters = ParseParameters(line.substr(0, colon));
+  return NamesQuotedPrintable(head.Parameter("ENCODING")) ? LineEncoding::QuotedPrintable : LineEncoding::Other;
 }
 
 // Logical lines: a line that starts with a blank or a tab continues the one
 // before it, and so does every line after a quoted-printable line that ends
-// in "=" (its soft line break).
+// in "=" (its soft line break). Some writers fold after a soft break as
+// well: the "=" and the fold's blank both go. Whether a line is
+// quoted-printable is worked out once per logical line, so that a long value
+// of many soft breaks is read in one pass.
 std::vector<std::string> LogicalLines(std::string_view text) {
   std::vector<std::string> lines;
+  LineEncoding encoding = LineEncoding::NotKnownYet;  // of lines.back()
+  const auto softBreak = [&] {
+    if (lines.empty() || !lines.back().ends_with('=')) return false;
+    if (encoding == LineEncoding::NotKnownYet) encoding = EncodingOf(lines.back());
+    return encoding == LineEncoding::QuotedPrintable;
+  };
   for (const std::string_view line : PhysicalLines(text)) {
-    const bool folded = !line.empty() && (line[0] == ' ' || line[0] == '\t');
-    if (!lines.empty() && folded) {
-      lines.back() += line.substr(1);
-    } else if (!lines.empty() && lines.back().ends_with('=') && IsQuotedPrintable(lines.back())) {
+    const bool folded = IsFolded(line);
+    if (softBreak()) {
       lines.back().pop_back();
-      lines.back() += line;
+      lines.back() += folded ? line.substr(1) : line;
+    } else if (!lines.empty() && folded) {
+      lines.back() += line.substr(1);
     } else {
       lines.emplace_back(line);
+      encoding = LineEncoding::NotKnownYet;
     }
   }
   return lines;
@@ -99,14 +121,34 @@ std::string ParameterValue(std::string_view raw) {
   return value;
 }
 
-// "TYPE=work,voice", "TYPE=\"work,voice\"" or the 2.1 form "WORK".
+// The values that vCard 2.1 lets stand alone for an ENCODING parameter.
+bool IsBareEncoding(std::string_view value) {
+  for (const std::string_view encoding : {"QUOTED-PRINTABLE", "BASE64", "8BIT", "7BIT"})
+    if (EqualsNoCase(value, encoding)) return true;
+  return false;
+}
+
+// "TYPE=work,voice", "TYPE=\"work,voice\"" or the 2.1 forms "WORK" and
+// "QUOTED-PRINTABLE".
 VCardParameter ParseParameter(std::string_view text) {
   const size_t equals = text.find('=');
-  if (equals == std::string_view::npos) return {"TYPE", {std::string(text)}};
+  if (equals == std::string_view::npos) return {IsBareEncoding(text) ? "ENCODING" : "TYPE", {std::string(text)}};
   VCardParameter parameter{UCase(text.substr(0, equals)), {}};
   for (const std::string_view value : SplitOutsideQuotes(text.substr(equals + 1), ','))
     parameter.values.push_back(ParameterValue(value));
   return parameter;
+}
+
+// The parameters of a property's head, the part before its value's colon.
+std::vector<VCardParameter> ParseParameters(std::string_view head) {
+  const std::vector<std::string_view> parts = SplitOutsideQuotes(head, ';');
+  std::vector<VCardParameter> parameters;
+  for (size_t i = 1; i < parts.size(); ++i) parameters.push_back(ParseParameter(parts[i]));
+  return parameters;
+}
+
+bool NamesQuotedPrintable(const VCardParameter* encoding) {
+  return encoding && !encoding->values.empty() && EqualsNoCase(encoding->values.front(), "QUOTED-PRINTABLE");
 }
 
 int HexDigit(char c) {
@@ -129,6 +171,20 @@ std::string DecodeQuotedPrintable(std::string_view encoded) {
     }
   }
   return decoded;
+}
+
+// CR LF, CR and LF each as the escape "\n"; everything else as it is.
+std::string EscapeLineBreaks(std::string_view text) {
+  std::string escaped;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r' && text[i] != '\n') {
+      escaped += text[i];
+      continue;
+    }
+    escaped += "\\n";
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+  }
+  return escaped;
 }
 
 // How a value's bytes read as UTF-8.
@@ -179,10 +235,10 @@ bool NamesUtf8(const VCardParameter* charset) {
 // Undoes the transfer encodings, so that the value is plain UTF-8 text; false
 // for a value that cannot be read.
 bool DecodeValue(VCardProperty& property) {
-  const VCardParameter* encoding = property.Parameter("ENCODING");
-  const bool quotedPrintable = encoding && !encoding->values.empty() &&
-                               EqualsNoCase(encoding->values.front(), "QUOTED-PRINTABLE");
-  if (quotedPrintable) property.value = DecodeQuotedPrintable(property.value);
+  const bool quotedPrintable = NamesQuotedPrintable(property.Parameter("ENCODING"));
+  // A decoded line break is kept escaped, as every value is, so that the
+  // value is written back as one line whatever the version.
+  if (quotedPrintable) property.value = EscapeLineBreaks(DecodeQuotedPrintable(property.value));
   const Utf8Reading reading =
       NamesUtf8(property.Parameter("CHARSET")) ? ReadAsUtf8(property.value) : Utf8Reading::NotUtf8;
   if (reading == Utf8Reading::Forged) return false;
@@ -193,6 +249,20 @@ bool DecodeValue(VCardProperty& property) {
   return true;
 }
 
+// Every property has a name, and a group that a dot ends is not empty. A
+// property that starts with a blank (after an empty line, which ends no
+// fold) would be written as the fold of the line before it. A quote belongs
+// in a parameter's value alone: one in a name would pair with a quote of a
+// value, which the writer escapes, and the line would read otherwise once
+// written.
+bool HasNamesThatReadBack(const VCardProperty& property, std::string_view groupAndName) {
+  const auto quoted = [](std::string_view name) { return name.find('"') != std::string_view::npos; };
+  return !property.name.empty() && !groupAndName.starts_with('.') && !IsFolded(groupAndName) &&
+         !quoted(groupAndName) &&
+         std::none_of(property.parameters.begin(), property.parameters.end(),
+                      [&](const VCardParameter& p) { return quoted(p.name); });
+}
+
 std::optional<VCardProperty> ParseProperty(std::string_view line) {
   const size_t colon = ValueColon(line);
   if (colon == std::string_view::npos || colon == 0) return std::nullopt;
@@ -201,7 +271,8 @@ std::optional<VCardProperty> ParseProperty(std::string_view line) {
   const size_t dot = head[0].find('.');
   if (dot != std::string_view::npos) property.group = std::string(head[0].substr(0, dot));
   property.name = UCase(dot == std::string_view::npos ? head[0] : head[0].substr(dot + 1));
-  for (size_t i = 1; i < head.size(); ++i) property.parameters.push_back(ParseParameter(head[i]));
+  property.parameters = ParseParameters(line.substr(0, colon));
+  if (!HasNamesThatReadBack(property, head[0])) return std::nullopt;
   property.value = std::string(line.substr(colon + 1));
   if (!DecodeValue(property)) return std::nullopt;
   return property;
@@ -245,12 +316,15 @@ std::string UnfoldedLine(const VCardProperty& property) {
 bool IsContinuationByte(char c) { return (static_cast<uint8_t>(c) & 0xC0) == 0x80; }
 
 // Folds at kFoldWidth octets, never inside a UTF-8 sequence; a continuation
-// line's leading blank counts towards its width.
+// line's leading blank counts towards its width. Bytes that are no UTF-8 (a
+// caller's text in a code page) may hold no character boundary in a whole
+// line's width: such a line is cut at the width.
 void AppendFolded(std::string& out, std::string_view line) {
   size_t width = kFoldWidth;
   while (line.size() > width) {
     size_t cut = width;
     while (cut > 0 && IsContinuationByte(line[cut])) --cut;
+    if (cut == 0) cut = width;
     out.append(line.substr(0, cut)).append("\r\n ");
     line.remove_prefix(cut);
     width = kFoldWidth - 1;
@@ -289,6 +363,8 @@ VCardProperty* VCard::Find(std::string_view name) {
 const VCardProperty* VCard::Find(std::string_view name) const { return const_cast<VCard*>(this)->Find(name); }
 
 std::optional<std::vector<VCard>> ParseVCards(std::string_view text) {
+  // Some Windows programs start a UTF-8 file with a byte order mark.
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   std::vector<VCard> cards;
   bool inCard = false;
   for (const std::string& line : LogicalLines(text)) {

@@ -10,7 +10,9 @@
 // beyond U+10FFFF makes the card unreadable). Values are kept as written (still
 // escaped) so that a property we do not understand is written back as it
 // came; only the transfer encodings are undone on reading, so the card is
-// written back as plain UTF-8 with the ENCODING and CHARSET parameters gone.
+// written back as plain UTF-8 with the ENCODING and CHARSET parameters gone
+// (a line break that quoted-printable carried is kept as the escape "\n",
+// which every version reads, since a value is written on one line).
 // The writer folds at 75 octets without splitting a character and ends lines
 // with CR LF.
 #pragma once

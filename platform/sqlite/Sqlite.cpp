@@ -179,6 +179,12 @@ void Database::Execute(std::string_view sql) {
 
 int64_t Database::Changes() const { return sqlite3_changes64(db_); }
 
+bool Database::InTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
+
+void Database::SetBusyTimeout(std::chrono::milliseconds timeout) {
+  sqlite3_busy_timeout(db_, static_cast<int>(timeout.count()));
+}
+
 CachedStatement Database::Cached(const std::string& sql) {
   auto found = cache_.find(sql);
   if (found == cache_.end()) found = cache_.emplace(sql, Prepare(sql)).first;

@@ -3,6 +3,7 @@
 // always passed as bound parameters.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -101,6 +102,11 @@ public:
   void Execute(std::string_view sql);
   // The number of rows that the last INSERT, UPDATE or DELETE changed.
   int64_t Changes() const;
+  // Whether a transaction is open on the connection.
+  bool InTransaction() const;
+  // How long a statement waits for another connection's lock before it
+  // fails as busy; ten seconds unless set.
+  void SetBusyTimeout(std::chrono::milliseconds timeout);
   // The cached statement for sql. A statement serves one use at a time: a
   // caller that needs the same text again while still stepping through its
   // rows must finish (or copy) them first.

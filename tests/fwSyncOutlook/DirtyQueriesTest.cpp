@@ -153,6 +153,27 @@ TEST_F(DirtyQueries, AContactThatIsGoneLosesItsLinkAndAConflictIsLeftToTheConfli
             logged.end());
 }
 
+TEST_F(DirtyQueries, AContactMovedToDeletedItemsIsNoChangeOfItsFolderAndAnUnreadableOneKeepsItsLink) {
+  const std::string deleted = Contact("deleted");
+  const std::string unreadable = Contact("unreadable");
+  Seed({Link(deleted, "", kFolder, fwCust, true), Link(unreadable, "", kFolder, fwCust, true),
+        Link(Contact("kept"), "", kFolder, fwCust, true)});
+  mail.ns->GetItemFromID(deleted, Variant::Missing())->Delete();
+  mail.ns->Session().Store().WriteFile(kFolder, unreadable + ".vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Ba");
+  for (const bool second : {false, true}) {
+    const auto items = second ? db->GetDirtyItems2(DirtyInOutlook, kFolder) : db->GetDirtyItems(DirtyInOutlook, kFolder);
+    EXPECT_EQ(Named(items), std::vector<std::string>{"kept"});
+  }
+  std::vector<std::string> linked;
+  for (const link_table::LinkRow& row : Rows()) linked.push_back(row.EntryID);
+  EXPECT_EQ(linked.size(), 2u);
+  EXPECT_EQ(linked.front(), unreadable) << "a card being written is no deleted contact";
+  const std::vector<std::string> logged = Logged();
+  EXPECT_NE(std::find_if(logged.begin(), logged.end(),
+                         [](const std::string& line) { return line.find("no vCard that can be read") != std::string::npos; }),
+            logged.end());
+}
+
 TEST_F(DirtyQueries, WithoutAWayToLookContactsUpEveryLinkIsKept) {
   Seed({Link(Contact("a"), "", kFolder, fwCust, true), Link(Contact("b"), "", "no such folder", fwCust, true)});
   db->GetDirtyItems2(DirtyInOutlook, "no such folder");

@@ -9,6 +9,7 @@
 
 #include "fwSyncOutlook/dbManager.h"
 #include "platform/automation/ClassRegistry.h"
+#include "platform/mail/ContactItem.h"
 #include "tests/fwSyncOutlook/LinkDatabaseTestSupport.h"
 
 namespace pellamor::veltrane {
@@ -83,12 +84,52 @@ TEST_F(LinkDatabaseFile, AFileThatIsNoDatabaseCannotBeConnectedToAndIsLeftAlone)
   EXPECT_EQ(BytesOf(DatabaseFile()), std::string(4096, 'x'));
 }
 
-TEST_F(LinkDatabaseFile, ADatabaseWithoutTheLinkTableFailsEachOperationAsACOMError) {
+TEST_F(LinkDatabaseFile, AnEmptyFileGetsTheLinkTableAndOneWithOtherTablesFailsEachOperationAsACOMError) {
   std::filesystem::remove(DatabaseFile());
-  { sqlite::Database empty(DatabaseFile()); }
+  std::ofstream(DatabaseFile(), std::ios::binary | std::ios::trunc);  // what a crash leaves
+  db->Add("E-1", "L-1")->SetFolderID("F");
+  db->SaveToDatabase();
+  EXPECT_EQ(db->GetEntryID("L-1"), "E-1");
+  EXPECT_EQ(Logged().front(), "ConnectToDatabase - Rebuilt the link table of an empty link database");
+
+  db->DisconnectFromDatabase();
+  std::filesystem::remove(DatabaseFile());
+  sqlite::Database(DatabaseFile()).Execute("CREATE TABLE Other (x)");
   EXPECT_EQ(db->GetListID("E-1"), "");
   EXPECT_TRUE(Logged().back().starts_with("ERROR - GetListID: ")) << Logged().back();
   EXPECT_THROW(db->GetEntryID("L-1"), automation::ComError);  // the one look-up that raises
+}
+
+// A null object is what a caller hands on when LoadEntryIDBag found no
+// database, or when it has no contact.
+TEST_F(LinkDatabaseFile, NothingForAnObjectIsLoggedAndChangesNothing) {
+  Seed({Link("E-1", "L-1", "F")});
+  db->ProcessEntryIDBag(nullptr);
+  db->AddNewContact(nullptr, "L-2");
+  EXPECT_FALSE(db->ContactExists("E-1", automation::Variant(automation::Ref<automation::Object>())));
+  EXPECT_EQ(Rows().size(), 1u);
+  const std::vector<std::string> logged = Logged();
+  ASSERT_GE(logged.size(), 2u);
+  EXPECT_EQ(std::vector<std::string>(logged.begin(), logged.begin() + 2),
+            (std::vector<std::string>{"ProcessEntryIDBag - ERROR: no bag to process",
+                                      "AddNewContact - ERROR: no contact to add"}));
+}
+
+TEST_F(LinkDatabaseFile, OneTransactionKeepsADeleteAndTheSaveAfterItTogetherOrNeither) {
+  Seed({Link("OLD", "L-1", "F")});
+  for (const bool commit : {false, true}) {
+    SCOPED_TRACE(commit ? "committed" : "rolled back");
+    db->Clear();
+    db->Add("NEW", "L-1")->SetFolderID("F");
+    db->BeginTrans();
+    db->DeleteEntries(ByFolderID, "F");
+    db->SaveToDatabase();
+    EXPECT_TRUE(db->ContactExists("NEW", automation::Variant("F"))) << "seen inside the transaction";
+    if (commit) db->CommitTrans();
+    else db->RollbackTrans();
+    EXPECT_EQ(Rows().size(), 1u);
+    EXPECT_EQ(Rows().front().EntryID, commit ? "NEW" : "OLD");
+  }
 }
 
 TEST_F(LinkDatabaseFile, TheConnectionIsOpenedOnceAndAgainAfterAnOperationThatClosesIt) {

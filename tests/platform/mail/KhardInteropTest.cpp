@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <optional>
 
 #include "platform/system/TextFile.h"
@@ -20,6 +21,7 @@ using automation::Ref;
 using test_support::MailFixture;
 using winsys::test_support::ScopedEnvironment;
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using ::testing::UnorderedElementsAre;
 
 // The sample configuration that the README gives.
@@ -37,16 +39,22 @@ protected:
                                       "[vcard]\npreferred_version = 4.0\n");
   }
 
-  // The lines of khard's machine-readable output (the ones with tabs).
-  std::vector<std::string> Khard(const std::string& arguments) {
+  // What khard writes to its standard output.
+  std::string KhardOutput(const std::string& arguments) {
     const std::string command = "khard -c '" + config.string() + "' " + arguments + " </dev/null 2>/dev/null";
-    std::vector<std::string> lines;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return lines;
     std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return output;
     char buffer[4096];
     for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
     EXPECT_EQ(pclose(pipe), 0) << command;
+    return output;
+  }
+
+  // The lines of khard's machine-readable output (the ones with tabs).
+  std::vector<std::string> Khard(const std::string& arguments) {
+    const std::string output = KhardOutput(arguments);
+    std::vector<std::string> lines;
     for (size_t start = 0, end; start < output.size(); start = end + 1) {
       end = output.find('\n', start);
       if (end == std::string::npos) end = output.size();
@@ -111,6 +119,65 @@ TEST_F(KhardInteropTest, TheSampleConfigurationListsTheContactsWhereTheStoreLies
 
   config = SampleConfig();
   EXPECT_THAT(Khard("list -p"), ElementsAre(jane->EntryID() + "\tJane Doe\tcontacts"));
+}
+
+// A card as a contact manager of each version writes it: folded lines, a
+// quoted-printable note and street with line breaks, a group, and
+// properties and parameters that the mail client does not know.
+struct RoundTripCase {
+  const char* version;
+  const char* lineEnd;
+};
+
+std::string RoundTripCard(const RoundTripCase& c, const std::string& uid) {
+  const std::string end = c.lineEnd;
+  return "BEGIN:VCARD" + end + "VERSION:" + c.version + end + "UID:" + uid + end + "N:Doe;Jane;;;" + end +
+         "FN:Jane Doe" + end + "NOTE;ENCODING=QUOTED-PRINTABLE;CHARSET=UTF-8:first line=0D=0Asecond li=" + end +
+         "ne caf=C3=A9" + end + "ADR;TYPE=home;ENCODING=QUOTED-PRINTABLE:;;1 Main St=0D=0AFlat 2;Town;;12345;" +
+         end + "item1.TEL;TYPE=work:+1 555 0100" + end + "item1.X-ABLABEL:desk" + end +
+         "X-UNKNOWN;X-PARAM=\"a:b\":kept as it was, folded over a line that is long enou" + end +
+         " gh to need it" + end + "REV:20200101T000000Z" + end + "END:VCARD" + end;
+}
+
+// Read a card, change one field, save, and read it again with the layer and
+// with khard: every property the card had is there as it was read.
+TEST_F(KhardInteropTest, ACardOfEachVersionKeepsEverythingThroughAChangeOfOneField) {
+  const RoundTripCase cases[] = {{"2.1", "\r\n"}, {"3.0", "\n"}, {"4.0", "\r\n"}};
+  for (const RoundTripCase& c : cases) {
+    SCOPED_TRACE(c.version);
+    const std::string uid = std::string("round-trip-") + c.version;
+    const fs::path file = mail.Root() / kContactsFolderID / (uid + ".vcf");
+    winsys::WriteTextFile(file, RoundTripCard(c, uid));
+    const std::optional<std::vector<VCard>> before = ParseVCards(winsys::ReadTextFile(file));
+    ASSERT_TRUE(before.has_value());
+
+    const Ref<ContactItem> item = mail.ns->GetItemFromID(uid, automation::Variant::Missing());
+    EXPECT_EQ(item->GetProperty("Body").ToString(), "first line\r\nsecond line caf\xC3\xA9");
+    item->SetProperty("JobTitle", "Boss");
+    item->Save();
+
+    const std::optional<std::vector<VCard>> after = ParseVCards(winsys::ReadTextFile(file));
+    ASSERT_TRUE(after.has_value());
+    for (const VCardProperty& property : before->front().properties) {
+      if (property.name == "REV") continue;
+      const auto kept = std::find_if(after->front().properties.begin(), after->front().properties.end(),
+                                     [&](const VCardProperty& p) {
+                                       return p.group == property.group && p.name == property.name &&
+                                              p.value == property.value && p.Types() == property.Types() &&
+                                              p.parameters.size() == property.parameters.size();
+                                     });
+      EXPECT_NE(kept, after->front().properties.end()) << property.name << ":" << property.value;
+    }
+    mail.Reopen();
+    EXPECT_EQ(mail.ns->GetItemFromID(uid, automation::Variant::Missing())->GetProperty("JobTitle").ToString(), "Boss");
+
+    const std::string shown = KhardOutput("show --format yaml -u " + uid);
+    EXPECT_THAT(shown, HasSubstr("Title: Boss"));
+    EXPECT_THAT(shown, HasSubstr("Note: \"first line\\nsecond line caf\xC3\xA9\""));
+    EXPECT_THAT(shown, HasSubstr("1 Main St\n            Flat 2"));
+    EXPECT_THAT(shown, HasSubstr("+1 555 0100"));
+  }
+  EXPECT_EQ(Khard("list -p").size(), 3u) << "khard reads every card";
 }
 
 }  // namespace

@@ -199,9 +199,17 @@ public:
   std::string ReadFile(const std::string& folder, const std::string& name) const override {
     return store_->ReadFile(folder, name);
   }
+  std::optional<StoredFile> FileStatus(const std::string& folder, const std::string& name) const override {
+    return store_->FileStatus(folder, name);
+  }
   uint64_t WriteFile(const std::string& folder, const std::string& name, const std::string& content) override {
     if (*failing_) throw automation::RuntimeError(automation::errors::PermissionDenied);
     return store_->WriteFile(folder, name, content);
+  }
+  uint64_t ReplaceFile(const std::string& folder, const std::string& name, const std::string& content,
+                       uint64_t expected) override {
+    if (*failing_) throw automation::RuntimeError(automation::errors::PermissionDenied);
+    return store_->ReplaceFile(folder, name, content, expected);
   }
   void RemoveFile(const std::string& folder, const std::string& name) override { store_->RemoveFile(folder, name); }
   void MoveFile(const std::string& folder, const std::string& name, const std::string& newFolder) override {

@@ -26,6 +26,14 @@ TEST(VCardTest, ReadsWhatContactManagersWrite) {
       {"any bytes by a charset that is not UTF-8",
        "BEGIN:VCARD\nVERSION:2.1\nNOTE;CHARSET=WINDOWS-1252:\xC0\xAF\nEND:VCARD\n", "NOTE", "\xC3\x80\xC2\xAF"},
       {"lower-case names", "begin:vcard\nversion:4.0\nnote:x\nend:vcard\n", "NOTE", "x"},
+      {"quoted-printable line breaks kept escaped",
+       "BEGIN:VCARD\nVERSION:2.1\nADR;HOME;ENCODING=QUOTED-PRINTABLE:;;1 Main St=0D=0A=\nFlat 2=0Aback=0Dside;Town\nEND:VCARD\n",
+       "ADR", ";;1 Main St\\nFlat 2\\nback\\nside;Town"},
+      {"2.1's encoding without its name",
+       "BEGIN:VCARD\nVERSION:2.1\nNOTE;QUOTED-PRINTABLE:caf=\n=C3=A9\nEND:VCARD\n", "NOTE", "caf\xC3\xA9"},
+      {"a soft break followed by a fold",
+       "BEGIN:VCARD\r\nVERSION:2.1\r\nNOTE;ENCODING=QUOTED-PRINTABLE:one=\r\n two=\r\n\tthree\r\nEND:VCARD\r\n", "NOTE",
+       "onetwothree"},
   };
   for (const ReadCase& c : cases) {
     SCOPED_TRACE(c.label);
@@ -106,6 +114,32 @@ TEST(VCardTest, WritesFoldedLinesThatReadBackTheSame) {
   EXPECT_EQ(note.group, "g");
   EXPECT_EQ(note.value, longNote);
   EXPECT_EQ(note.Parameter("X-A")->values, (std::vector<std::string>{"a:b", "c\"d"}));
+}
+
+TEST(VCardTest, WritesAQuotedPrintableValueWithLineBreaksAsOneEscapedLine) {
+  const auto read = ParseVCards("BEGIN:VCARD\r\nVERSION:2.1\r\nNOTE;ENCODING=QUOTED-PRINTABLE;CHARSET=UTF-8:"
+                                "first=0D=0Asecond caf=C3=A9=\r\n=0D=0Athird\r\nEND:VCARD\r\n");
+  ASSERT_TRUE(read.has_value());
+  const std::string text = WriteVCard(read->front());
+  EXPECT_EQ(text, "BEGIN:VCARD\r\nVERSION:2.1\r\nNOTE:first\\nsecond caf\xC3\xA9\\nthird\r\nEND:VCARD\r\n");
+  const auto reread = ParseVCards(text);
+  ASSERT_TRUE(reread.has_value());
+  EXPECT_EQ(UnescapeText(reread->front().Find("NOTE")->value), "first\nsecond caf\xC3\xA9\nthird");
+}
+
+// Bytes that are no UTF-8 hold no character boundary to fold at; the writer
+// must still end, with lines of the width.
+TEST(VCardTest, FoldsALineOfBytesThatAreNoUtf8) {
+  VCard card;
+  card.properties.push_back({"", "NOTE", {}, std::string(80, '\xA0')});
+  card.properties.push_back({"", "X-LONG", {}, std::string(300, '\x80')});
+  const std::string text = WriteVCard(card);
+  size_t start = 0;
+  for (size_t end = text.find("\r\n"); end != std::string::npos; start = end + 2, end = text.find("\r\n", start))
+    EXPECT_LE(end - start, 75u);
+  const auto cards = ParseVCards(text);
+  ASSERT_TRUE(cards.has_value());
+  EXPECT_EQ(cards->front().Find("X-LONG")->value.size(), 300u * 3) << "read back as Windows-1252, every byte kept";
 }
 
 struct EscapeCase {

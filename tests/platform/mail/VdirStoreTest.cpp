@@ -77,7 +77,7 @@ TEST_F(VdirStoreTest, FilesThatOtherProgramsWriteAreSeenOnTheNextRead) {
   EXPECT_EQ(contacts->Items()->Count(), 1);
 }
 
-TEST_F(VdirStoreTest, AnEditNotYetSavedSurvivesARereadOfItsFolder) {
+TEST_F(VdirStoreTest, AnEditNotYetSavedSurvivesARereadButNeverOverwritesAnotherProgramsEdit) {
   const Ref<MAPIFolder> contacts = mail.Contacts();
   winsys::WriteTextFile(contactsDir / "a.vcf", Card("a", "Able"));
   const Ref<ContactItem> able = contacts->Items()->Item(1);
@@ -85,27 +85,43 @@ TEST_F(VdirStoreTest, AnEditNotYetSavedSurvivesARereadOfItsFolder) {
   winsys::WriteTextFile(contactsDir / "a.vcf", Card("a", "Abel"));
   contacts->Items();
   EXPECT_EQ(able->FullName(), "Pat Able");
+  EXPECT_THAT([&] { able->Save(); }, RaisesError(errors::ChangedElsewhere));
+  EXPECT_EQ(winsys::ReadTextFile(contactsDir / "a.vcf"), Card("a", "Abel"));
+
+  able->Close(olDiscard);
+  contacts->Items();
+  EXPECT_EQ(able->FullName(), "Abel") << "read again once its changes are dropped";
+  able->SetProperty("FirstName", "Pat");
   able->Save();
-  EXPECT_THAT(winsys::ReadTextFile(contactsDir / "a.vcf"), HasSubstr("N:Able;Pat;;;\r\n"));
+  EXPECT_THAT(winsys::ReadTextFile(contactsDir / "a.vcf"), HasSubstr("N:Abel;Pat;;;\r\n"));
 }
 
-TEST_F(VdirStoreTest, FilesThatAreNotOneVCardAreLoggedOnceAndLeftAlone) {
+TEST_F(VdirStoreTest, OnlyVcfFilesAreContactsAndOnesThatAreNotOneVCardAreLoggedOnceAndLeftAlone) {
   const std::string notACard = "just some notes\n";
   const std::string twoCards = Card("x", "Xavier") + Card("y", "Young");
+  const std::string halfWritten = Card("h", "Half").substr(0, 30);
   winsys::WriteTextFile(contactsDir / "notes.txt", notACard);
+  winsys::WriteTextFile(contactsDir / "a.vcf~", Card("a", "Backup"));
   winsys::WriteTextFile(contactsDir / "two.vcf", twoCards);
+  winsys::WriteTextFile(contactsDir / "half.vcf", halfWritten);
+  winsys::WriteTextFile(contactsDir / "bom.vcf", "\xEF\xBB\xBF" + Card("bom", "Byte"));
   winsys::WriteTextFile(contactsDir / "a.vcf", Card("a", "Able"));
 
   const Ref<MAPIFolder> contacts = mail.Contacts();
-  EXPECT_EQ(contacts->Items()->Count(), 1);
-  EXPECT_EQ(contacts->Items()->Count(), 1);
+  EXPECT_EQ(contacts->Items()->Count(), 2);
+  EXPECT_EQ(contacts->Items()->Count(), 2);
   mail.SaveContact(contacts, "Jane", "Doe");
 
   ASSERT_EQ(mail.logged.size(), 2u) << "one line a file, however often the folder is read";
-  EXPECT_THAT(mail.logged[0], HasSubstr("contacts/notes.txt"));
+  EXPECT_THAT(mail.logged[0], HasSubstr("contacts/half.vcf"));
   EXPECT_THAT(mail.logged[1], HasSubstr("contacts/two.vcf"));
   EXPECT_EQ(winsys::ReadTextFile(contactsDir / "notes.txt"), notACard);
   EXPECT_EQ(winsys::ReadTextFile(contactsDir / "two.vcf"), twoCards);
+  EXPECT_EQ(winsys::ReadTextFile(contactsDir / "half.vcf"), halfWritten);
+  EXPECT_EQ(mail.ns->GetItemFromID("bom", Variant::Missing())->GetProperty("LastName").ToString(), "Byte");
+  EXPECT_THAT([&] { mail.ns->GetItemFromID("half", Variant::Missing()); }, RaisesError(errors::ItemUnreadable))
+      << "there, but not readable: not a deleted contact";
+  EXPECT_THAT([&] { mail.ns->GetItemFromID("a.vcf~", Variant::Missing()); }, RaisesError(errors::ObjectDeleted));
 }
 
 TEST_F(VdirStoreTest, ACardInUtf8FormThatIsNoCharacterIsLoggedAndLeftAlone) {
@@ -139,8 +155,10 @@ TEST_F(VdirStoreTest, ACardThatMayNotBeReadAndAFolderThatMayNotBeWrittenArePermi
 
   const winsys::test_support::ScopedUnprivileged unprivileged;
   if (!unprivileged.Active()) GTEST_SKIP() << "root cannot drop its rights here";
-  EXPECT_THAT([&] { contacts->Items(); }, RaisesError(automation::errors::PermissionDenied))
-      << "a card that may not be read";
+  EXPECT_EQ(contacts->Items()->Count(), 0) << "a card that may not be read is left out, not the folder";
+  ASSERT_EQ(mail.logged.size(), 1u);
+  EXPECT_THAT(mail.logged[0], HasSubstr("contacts/a.vcf: Permission denied"));
+  EXPECT_THAT([&] { mail.ns->GetItemFromID("a", Variant::Missing()); }, RaisesError(automation::errors::PermissionDenied));
   EXPECT_THAT([&] { item->Save(); }, RaisesError(automation::errors::PermissionDenied))
       << "a folder that may not be written";
 }
