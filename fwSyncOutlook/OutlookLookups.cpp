@@ -75,16 +75,12 @@ Ref<mail::ContactItem> GetContact(const std::string& ListID, const Ref<mail::MAP
   }
 }
 
-// The mail client's look-up by entry ID lists every folder of the store; a
-// contact of the sync folder, which is where the engine's contacts are, is
-// found in that folder alone.
+// A contact by entry ID in the store of the sync folder; the mail layer's
+// look-up reads the one file the entry ID names.
 Ref<mail::ContactItem> GetContactFromID(const std::string& EntryID) {
   try {
     const Ref<mail::MAPIFolder> syncFolder = GetFolder(ThreadActiveSettings().SyncFolderID());
     if (!syncFolder) return nullptr;
-    syncFolder->Refresh();
-    for (const Ref<mail::ContactItem>& contact : syncFolder->Contents())
-      if (contact->EntryID() == EntryID) return contact;
     return MailNamespace().GetItemFromID(EntryID, Variant(syncFolder->StoreID()));
   } catch (const std::exception&) {
     return nullptr;

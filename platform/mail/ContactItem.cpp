@@ -124,8 +124,9 @@ void ContactItem::Save() {
   PrepareCardForSave(EntryIDOf(fileName));
   const std::string path = folder->Path();
   stamp_ = session_->Store().ReplaceFile(path, fileName, WriteVCard(card_), added ? 0 : stamp_);
-  if (const std::optional<StoredFile> written = session_->Store().FileStatus(path, fileName))
-    fileTime_ = written->modified;
+  // The card as this item wrote it: its REV is its time, whichever clock
+  // stamped it. The file's time counts once the card is read again.
+  fileTime_ = 0;
   if (added) fileName_ = std::exchange(newFileName_, {});
   dirty_ = false;
   folder->ItemSaved(Ref<ContactItem>(this), added);
