@@ -26,14 +26,15 @@ std::string_view StateElement() {
 struct AddressTable : record::Table<Address> {
   // Line4 is the one field that the product reads and writes only from fwXML 2.0 on.
 
-  static constexpr Field Line1 = Field::Property(Keys::Line1, &Address::line1_, AnyVersion).Element("Addr1");
-  static constexpr Field Line2 = Field::Property(Keys::Line2, &Address::line2_, AnyVersion).Element("Addr2");
-  static constexpr Field Line3 = Field::Property(Keys::Line3, &Address::line3_, AnyVersion).Element("Addr3");
-  static constexpr Field Line4 = Field::Property(Keys::Line4, &Address::line4_, FromFwXML2).Element("Addr4");
-  static constexpr Field City = Field::Property(Keys::City, &Address::city_, AnyVersion);
-  static constexpr Field State = Field::Property(Keys::State, &Address::state_, AnyVersion);
-  static constexpr Field PostalCode = Field::Property(Keys::PostalCode, &Address::postalCode_, AnyVersion);
-  static constexpr Field Country = Field::Property(Keys::Country, &Address::country_, AnyVersion);
+  static constexpr Field Line1 = Field::Property(Keys::Line1, &Address::line1_, Setter::AnyVersion).Element("Addr1");
+  static constexpr Field Line2 = Field::Property(Keys::Line2, &Address::line2_, Setter::AnyVersion).Element("Addr2");
+  static constexpr Field Line3 = Field::Property(Keys::Line3, &Address::line3_, Setter::AnyVersion).Element("Addr3");
+  static constexpr Field Line4 =
+      Field::Property(Keys::Line4, &Address::line4_, Setter::From(FwXML(2))).Element("Addr4");
+  static constexpr Field City = Field::Property(Keys::City, &Address::city_, Setter::AnyVersion);
+  static constexpr Field State = Field::Property(Keys::State, &Address::state_, Setter::AnyVersion);
+  static constexpr Field PostalCode = Field::Property(Keys::PostalCode, &Address::postalCode_, Setter::AnyVersion);
+  static constexpr Field Country = Field::Property(Keys::Country, &Address::country_, Setter::AnyVersion);
 
   static void WriteState(const Address& address, xmlBldr& builder) {
     builder.WriteElement(StateElement(), address.state_, automation::Currency());
@@ -88,7 +89,7 @@ void Address::SetLine2(const std::string& value) { record::Assign(*this, Address
 void Address::SetLine3(const std::string& value) { record::Assign(*this, AddressTable::Line3, value); }
 
 std::string Address::Line4() const {
-  RequireVersion(AddressTable::FromFwXML2.minVersion);
+  RequireVersion(AddressTable::Line4.setter.minVersion);
   return line4_;
 }
 
@@ -122,7 +123,7 @@ void Address::CopyAddress(const Ref<Address>& ToAddress) const {
   ToAddress->SetLine1(line1_);
   ToAddress->SetLine2(line2_);
   ToAddress->SetLine3(line3_);
-  if (SessionReaches(AddressTable::FromFwXML2.minVersion)) ToAddress->SetLine4(line4_);
+  if (SessionReaches(AddressTable::Line4.setter.minVersion)) ToAddress->SetLine4(line4_);
   ToAddress->SetCity(city_);
   ToAddress->SetState(state_);
   ToAddress->SetPostalCode(postalCode_);

@@ -73,6 +73,9 @@ struct PELLAMOR_API SetterRule {
 };
 
 class ListRecord;
+namespace record {
+template <class R> struct Table;
+}
 
 // What a record's tables say about its shape, for the checks that keep them
 // honest: the elements its request bodies write as fields, the elements it
@@ -216,8 +219,9 @@ protected:
   // Takes over another record's copied fields, without the setter rules.
   void CopyFields(const ListRecord& from) { tables_.copy(*this, from); }
 
-  // The identity that every list record reads from its Ret element; the
-  // record's tables bind these through the record's own class.
+  // The identity that every list record reads from its Ret element: its rows
+  // stand once, in record::Table, the base of every record's table.
+  template <class R> friend struct record::Table;
   std::string listID_;
   std::string name_;
   std::string editSequence_;

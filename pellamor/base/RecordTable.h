@@ -26,10 +26,11 @@
 //   Checks     the validation, in the order the record reports its failures.
 //
 //   struct ShipMethodTable : record::Table<ShipMethod> {
-//     static constexpr Field Name = Field::Property(Keys::Name, &ShipMethod::name_, FromFwXML1);
-//     static constexpr Field IsActive = Field::Property(Keys::IsActive, &ShipMethod::isActive_, FromFwXML3);
+//     static constexpr Field Name = Field::Property(Keys::Name, &ShipMethod::name_, Setter::From(FwXML(1)));
+//     static constexpr Field IsActive =
+//         Field::Property(Keys::IsActive, &ShipMethod::isActive_, Setter::From(FwXML(3)));
 //     static constexpr Field Terms =
-//         Field::Reference(Keys::Terms, "TermsRef", &ShipMethod::terms_, foListTerms, FromFwXML3);
+//         Field::Reference(Keys::Terms, "TermsRef", &ShipMethod::terms_, foListTerms, Setter::From(FwXML(3)));
 //     static constexpr Step AddBody[] = {UnlessEmpty(Name), Always(IsActive), ByName(Terms)};
 //     static constexpr Step ModBody[] = {Always(Name), Always(IsActive).From(FwXML(3))};
 //     static constexpr Step RetForm[] = {Always(Name), Always(IsActive), Own(Terms)};
@@ -204,7 +205,8 @@ template <class R> struct Field : FieldInfo {
   // A reference to the record's parent in its own list.
   constexpr Field AsParent() const { return With(&FieldInfo::parentRef, true); }
   // Copy leaves the field as it is.
-  constexpr Field NotCopied() const { return With(&FieldInfo::copied, false); }
+  constexpr Field NotCopied() const { return Copied(false); }
+  constexpr Field Copied(bool copied) const { return With(&FieldInfo::copied, copied); }
   // A reference whose public setter, given another name, drops the ListID it
   // held (pmListObjectRef::Rename), so that a writer preferring the ListID
   // sends the new name instead of the record named before.
@@ -380,6 +382,17 @@ template <class R> void RunChecks(std::span<const Check<R>> checks, R& record) {
   }
 }
 
+// What Copy takes over of the rows that every list record holds.
+enum class IdentityCopy : uint8_t {
+  All,            // the stamps (ListID, TimeCreated, TimeModified, EditSequence), Sublevel and UserData
+  KeepsStamps,    // all but the stamps: the copy keeps its own ListID, times and EditSequence
+  KeepsUserData,  // all but UserData
+};
+
+// A class whose Copy leaves some of the rows every list record holds
+// specialises this before its table names record::Table.
+template <class R> inline constexpr IdentityCopy kIdentityCopy = IdentityCopy::All;
+
 // The vocabulary of a record's table struct, which derives from it.
 template <class R> struct Table {
   using Field = record::Field<R>;
@@ -389,12 +402,48 @@ template <class R> struct Table {
   // The keys whose names the rows' properties take (Fields.def of R's layer).
   using Keys = Fields<R>;
 
-  // The setter rules that record tables name.
-  static constexpr SetterRule AnyVersion = SetterRule::Gated(FwXML(0));  // never refused; a Clean record turns Dirty
-  static constexpr SetterRule FromFwXML1 = SetterRule::Gated(FwXML(1));
-  static constexpr SetterRule FromFwXML2 = SetterRule::Gated(FwXML(2));
-  static constexpr SetterRule FromFwXML3 = SetterRule::Gated(FwXML(3));
-  static constexpr SetterRule WhileNew = SetterRule::WhileNew();
+  // The setter rules that rows name, each version spelt as a step's From
+  // spells it. A table names them through Setter (Setter::From(FwXML(3))),
+  // so that no name of its own can stand in for one.
+  struct Setter {
+    // Never refused; a Clean record turns Dirty.
+    static constexpr SetterRule AnyVersion = SetterRule::Gated(FwXML(0));
+    // Settable on a loaded record from fwXML `version` on; a New record always.
+    static constexpr SetterRule From(automation::Currency version) { return SetterRule::Gated(version); }
+    // The same, but only a changed value is stored: an equal one leaves the
+    // state as it is.
+    static constexpr SetterRule FromIfChanged(automation::Currency version) {
+      return SetterRule::GatedIfChanged(version);
+    }
+    // Settable from the version on, but below it a loaded record refuses it as a
+    // feature the session's version lacks.
+    static constexpr SetterRule SupportedFrom(automation::Currency version) {
+      return SetterRule::MarkDirtyForVersion(version);
+    }
+    // A value that exists only from fwXML `version` on: refused below it
+    // whatever the record's state, then the gate of From.
+    static constexpr SetterRule RequiresVersion(automation::Currency version) {
+      return SetterRule::RequiresVersion(version);
+    }
+    // Add-only: a loaded record refuses it at any version.
+    static constexpr SetterRule WhileNew = SetterRule::WhileNew();
+  };
+
+  // The rows that every list record holds (ListRecord), named once: a table
+  // whose steps name one reads, writes and copies it. Clients read them
+  // through ListRecord's own member lines (record::members), so the rows
+  // carry no property of the class.
+  static constexpr Field ListID =
+      Field::Value("ListID", &ListRecord::listID_).Copied(kIdentityCopy<R> != IdentityCopy::KeepsStamps);
+  static constexpr Field TimeCreated =
+      Field::Value("TimeCreated", &ListRecord::timeCreated_).Copied(kIdentityCopy<R> != IdentityCopy::KeepsStamps);
+  static constexpr Field TimeModified =
+      Field::Value("TimeModified", &ListRecord::timeModified_).Copied(kIdentityCopy<R> != IdentityCopy::KeepsStamps);
+  static constexpr Field EditSequence =
+      Field::Value("EditSequence", &ListRecord::editSequence_).Copied(kIdentityCopy<R> != IdentityCopy::KeepsStamps);
+  static constexpr Field Sublevel = Field::Value("Sublevel", &ListRecord::sublevel_);
+  static constexpr Field UserData =
+      Field::Value("UserData", &ListRecord::userData_).Copied(kIdentityCopy<R> != IdentityCopy::KeepsUserData);
   // The body of a record that writes none (an add or saved form the product
   // never takes): the builder gets its wrapping elements with nothing inside.
   static constexpr std::span<const Step> EmptyXMLBody{};

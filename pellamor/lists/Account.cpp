@@ -67,32 +67,29 @@ struct AccountTable : record::Table<Account> {
     RaiseLibError(account.ClassName(), errors::XMLModifyNotSupported);
   }
 
-  static constexpr Field ListID = Field::Property(Keys::ListID, &Account::listID_);
-  static constexpr Field TimeCreated = Field::Property(Keys::TimeCreated, &Account::timeCreated_);
-  static constexpr Field TimeModified = Field::Property(Keys::TimeModified, &Account::timeModified_);
-  static constexpr Field EditSequence = Field::Property(Keys::EditSequence, &Account::editSequence_);
   static constexpr Field Name = Field::Property(Keys::Name, &Account::name_, SetterRule::Plain());
   static constexpr Field IsActive = Field::Property(Keys::IsActive, &Account::isActive_, SetterRule::Plain());
   static constexpr Field Parent = Field::Reference({}, "ParentRef", &Account::parent_, foListAccounts).AsParent();
-  static constexpr Field Sublevel = Field::Property(Keys::Sublevel, &Account::sublevel_);
-  static constexpr Field AccountType = Field::Property(Keys::AccountType, &Account::accountType_, WhileNew)
+  static constexpr Field AccountType = Field::Property(Keys::AccountType, &Account::accountType_, Setter::WhileNew)
                                            .Codes(foeAccountType)
                                            .ReadBy(&ReadAccountType);
-  static constexpr Field Number = Field::Property(Keys::Number, &Account::number_, WhileNew).Element("AccountNumber");
-  static constexpr Field LastCheckNumber = Field::Property(Keys::LastCheckNumber, &Account::lastCheckNumber_, WhileNew);
-  static constexpr Field BankNumber = Field::Property(Keys::BankNumber, &Account::bankNumber_, WhileNew);
+  static constexpr Field Number =
+      Field::Property(Keys::Number, &Account::number_, Setter::WhileNew).Element("AccountNumber");
+  static constexpr Field LastCheckNumber =
+      Field::Property(Keys::LastCheckNumber, &Account::lastCheckNumber_, Setter::WhileNew);
+  static constexpr Field BankNumber = Field::Property(Keys::BankNumber, &Account::bankNumber_, Setter::WhileNew);
   static constexpr Field Description =
-      Field::Property(Keys::Description, &Account::description_, WhileNew).Element("Desc");
+      Field::Property(Keys::Description, &Account::description_, Setter::WhileNew).Element("Desc");
   static constexpr Field Balance = Field::Property(Keys::Balance, &Account::balance_).Read(record::Reading::Strictly);
   static constexpr Field TotalBalance = Field::Property(Keys::TotalBalance, &Account::totalBalance_);
   static constexpr Field OpeningBalance =
-      Field::Property(Keys::OpeningBalance, &Account::openingBalance_, WhileNew).Element("OpenBalance");
+      Field::Property(Keys::OpeningBalance, &Account::openingBalance_, Setter::WhileNew).Element("OpenBalance");
   static constexpr Field OpeningBalanceDate =
-      Field::Property(Keys::OpeningBalanceDate, &Account::openingBalanceDate_, WhileNew).Element("OpenBalanceDate");
+      Field::Property(Keys::OpeningBalanceDate, &Account::openingBalanceDate_, Setter::WhileNew)
+          .Element("OpenBalanceDate");
   static constexpr Field CashFlowClassification =
       Field::Property(Keys::CashFlowClassification, &Account::cashFlowClassification_);
   static constexpr Field SpecialAccountType = Field::Property(Keys::SpecialAccountType, &Account::specialAccountType_);
-  static constexpr Field UserData = Field::Value("UserData", &Account::userData_);
 
   // The opening of the add body and of the saved form.
   static constexpr Step Identity[] = {

@@ -21,9 +21,9 @@ struct ItemDiscountTable : ItemFrameTable<ItemDiscount> {
   static constexpr Field Description =
       Field::Property(Keys::Description, &R::description_, SetterRule::Plain()).Element("ItemDesc");
   static constexpr Field Account =
-      Field::Reference(Keys::Account, "AccountRef", &R::account_, foListAccounts, WhileNew);
+      Field::Reference(Keys::Account, "AccountRef", &R::account_, foListAccounts, Setter::WhileNew);
   static constexpr Field SalesTaxCode =
-      Field::Reference(Keys::SalesTaxCode, "SalesTaxCodeRef", &R::salesTaxCode_, foListSalesTaxCodes, WhileNew);
+      Field::Reference(Keys::SalesTaxCode, "SalesTaxCodeRef", &R::salesTaxCode_, foListSalesTaxCodes, Setter::WhileNew);
 
   // The amount travels in the element its mark names; reading either sets the mark.
   static void ReadFixedRate(R& item, const xmldom::Node& element);
@@ -109,9 +109,9 @@ struct ItemPaymentTable : ItemFrameTable<ItemPayment> {
   static constexpr Field Description =
       Field::Property(Keys::Description, &R::description_, SetterRule::Plain()).Element("ItemDesc");
   static constexpr Field DepositToAccount = Field::Reference(Keys::DepositToAccount, "DepositToAccountRef",
-                                                             &R::depositToAccount_, foListAccounts, WhileNew);
-  static constexpr Field PaymentMethod =
-      Field::Reference(Keys::PaymentMethod, "PaymentMethodRef", &R::paymentMethod_, foListPaymentMethods, WhileNew);
+                                                             &R::depositToAccount_, foListAccounts, Setter::WhileNew);
+  static constexpr Field PaymentMethod = Field::Reference(Keys::PaymentMethod, "PaymentMethodRef", &R::paymentMethod_,
+                                                          foListPaymentMethods, Setter::WhileNew);
 
   static constexpr Step ActiveWord = Always(IsActive).As(Form::FlagWord);
   // The deposit account goes by ListID once it has one.

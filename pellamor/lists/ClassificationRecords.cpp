@@ -29,12 +29,11 @@ struct HierarchicalClassificationTable : ClassificationFields<R, S> {
 
   static constexpr Field FullName = Field::Value("FullName", &R::fullNameAsRead_);
   static constexpr Field Parent = Field::Reference({}, "ParentRef", &R::parent_, S.list).AsParent();
-  static constexpr Field Sublevel = Field::Property(Keys::Sublevel, &R::sublevel_);
 
   static constexpr Step AddBody[] = {F::NameInAdd, F::ActiveInAdd, F::ByName(Parent)};
   static constexpr Step RetForm[] = {
       F::Steps(F::SavedIdentity), F::Always(FullName), F::ActiveSaved,
-      F::ByName(Parent),          F::Always(Sublevel), F::UserDataSaved,
+      F::ByName(Parent),          F::Always(F::Sublevel), F::UserDataSaved,
   };
 
   // Whatever the name check found; ResolveParent enters its failure itself.

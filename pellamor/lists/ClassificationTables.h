@@ -27,11 +27,6 @@ struct PELLAMOR_API ClassificationShape {
   record::Form activeSaved = record::Form::Flag;  // and in the saved form
   // The product has no modify request for these lists.
   const LibraryError* modifyRefusal = &errors::ModifyNotAllowed;
-  // Whether clients read the ListID as a property of the class (the
-  // date-driven terms give it through pmListObject alone).
-  bool listIDProperty = true;
-  // Whether clients read the EditSequence (a wage item only saves it).
-  bool editSequenceProperty = true;
 };
 
 template <class R, const ClassificationShape& S> struct ClassificationFields : record::Table<R> {
@@ -43,26 +38,14 @@ template <class R, const ClassificationShape& S> struct ClassificationFields : r
   using Check = record::Check<R>;
   using Base::Always;
   using Base::UnlessEmpty;
+  using Base::ListID;
+  using Base::TimeCreated;
+  using Base::TimeModified;
+  using Base::EditSequence;
+  using Base::UserData;
 
-  // A class whose clients do not read its ListID or EditSequence has no key
-  // for it, which only the branch of the property names.
-  static constexpr Field ListID = [] {
-    if constexpr (S.listIDProperty)
-      return Field::Property(Keys::ListID, &R::listID_);
-    else
-      return Field::Value("ListID", &R::listID_);
-  }();
-  static constexpr Field TimeCreated = Field::Property(Keys::TimeCreated, &R::timeCreated_);
-  static constexpr Field TimeModified = Field::Property(Keys::TimeModified, &R::timeModified_);
-  static constexpr Field EditSequence = [] {
-    if constexpr (S.editSequenceProperty)
-      return Field::Property(Keys::EditSequence, &R::editSequence_);
-    else
-      return Field::Value("EditSequence", &R::editSequence_);
-  }();
   static constexpr Field Name = Field::Property(Keys::Name, &R::name_, S.nameRule);
   static constexpr Field IsActive = Field::Property(Keys::IsActive, &R::isActive_);
-  static constexpr Field UserData = Field::Value("UserData", &R::userData_);
 
   // The saved form's opening, in every class: the identity and its stamps,
   // then the name in the classes that write it.

@@ -8,7 +8,7 @@ namespace pellamor {
 
 struct CreditCardTable : record::Table<CreditCard> {
   // Any version may change a card; the rule only marks a loaded card Dirty.
-  static constexpr SetterRule kMarksChange = AnyVersion;
+  static constexpr SetterRule kMarksChange = Setter::AnyVersion;
 
   static constexpr Field CardNumber =
       Field::Property(Keys::CardNumber, &CreditCard::cardNumber_, kMarksChange).Element("CreditCardNumber");

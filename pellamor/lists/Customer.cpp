@@ -24,33 +24,30 @@ using automation::Ref;
 using record::Form;
 using record::Reading;
 
+// A copy keeps its own ListID, times and EditSequence.
+template <> inline constexpr record::IdentityCopy record::kIdentityCopy<Customer> = record::IdentityCopy::KeepsStamps;
+
 struct CustomerTable : NameRecordTable<Customer> {
   using C = Customer;
 
-  static constexpr Field ListID = Field::Property(Keys::ListID, &C::listID_).NotCopied();
-  static constexpr Field TimeCreated = Field::Property(Keys::TimeCreated, &C::timeCreated_).NotCopied();
-  static constexpr Field TimeModified = Field::Property(Keys::TimeModified, &C::timeModified_).NotCopied();
-  static constexpr Field EditSequence = Field::Property(Keys::EditSequence, &C::editSequence_).NotCopied();
-  static constexpr Field IsActive = Field::Property(Keys::IsActive, &C::isActive_, FromFwXML3);
-  static constexpr Field UserData = Field::Value("UserData", &C::userData_);
-  static constexpr Field Sublevel = Field::Value("Sublevel", &C::sublevel_);
+  static constexpr Field IsActive = Field::Property(Keys::IsActive, &C::isActive_, Setter::From(FwXML(3)));
   static constexpr Field PrintAs = Field::Value("PrintAs", &C::printAs_).NotCopied();
   static constexpr Field AltContact =
-      Field::Property(Keys::AltContact, &C::altContact_, SetterRule::GatedIfChanged(FwXML(0)));
+      Field::Property(Keys::AltContact, &C::altContact_, Setter::FromIfChanged(FwXML(0)));
   static constexpr Field Balance = Field::Property(Keys::Balance, &C::balance_);
   static constexpr Field TotalBalance = Field::Property(Keys::TotalBalance, &C::totalBalance_);
-  static constexpr Field ResaleNumber = Field::Property(Keys::ResaleNumber, &C::resaleNumber_, FromFwXML3);
-  static constexpr Field JobStartDate = Field::Property(Keys::JobStartDate, &C::jobStartDate_, FromFwXML3);
+  static constexpr Field ResaleNumber = Field::Property(Keys::ResaleNumber, &C::resaleNumber_, Setter::From(FwXML(3)));
+  static constexpr Field JobStartDate = Field::Property(Keys::JobStartDate, &C::jobStartDate_, Setter::From(FwXML(3)));
   static constexpr Field JobProjectedEndDate =
-      Field::Property(Keys::JobProjectedEndDate, &C::jobProjectedEndDate_, FromFwXML3);
-  static constexpr Field JobEndDate = Field::Property(Keys::JobEndDate, &C::jobEndDate_, FromFwXML3);
+      Field::Property(Keys::JobProjectedEndDate, &C::jobProjectedEndDate_, Setter::From(FwXML(3)));
+  static constexpr Field JobEndDate = Field::Property(Keys::JobEndDate, &C::jobEndDate_, Setter::From(FwXML(3)));
   static constexpr Field JobDescription =
-      Field::Property(Keys::JobDescription, &C::jobDescription_, FromFwXML3).Element("JobDesc");
-  static constexpr Field Notes = Field::Property(Keys::Notes, &C::notes_, FromFwXML1);
+      Field::Property(Keys::JobDescription, &C::jobDescription_, Setter::From(FwXML(3))).Element("JobDesc");
+  static constexpr Field Notes = Field::Property(Keys::Notes, &C::notes_, Setter::From(FwXML(1)));
   static constexpr Field IsStatementWithParent =
       Field::Value("IsStatementWithParent", &C::isStatementWithParent_).Read(Reading::UnlessEmpty).NotCopied();
   static constexpr Field JobStatus =
-      Field::Property(Keys::JobStatus, &C::jobStatus_, FromFwXML3).Codes(foeJobStatus);
+      Field::Property(Keys::JobStatus, &C::jobStatus_, Setter::From(FwXML(3))).Codes(foeJobStatus);
   static constexpr Field DeliveryMethod = Field::Value("DeliveryMethod", &C::deliveryMethod_)
                                               .Codes(foeDeliveryMethod)
                                               .WrittenAs(Form::EnumDescription)
@@ -59,18 +56,19 @@ struct CustomerTable : NameRecordTable<Customer> {
 
   static constexpr Field Parent =
       Field::Reference({}, "ParentRef", &C::parent_, foListCustomers).AsParent();
-  static constexpr Field CustomerType =
-      Field::Reference(Keys::CustomerType, "CustomerTypeRef", &C::customerType_, foListCustomerTypes, FromFwXML3);
+  static constexpr Field CustomerType = Field::Reference(Keys::CustomerType, "CustomerTypeRef", &C::customerType_,
+                                                         foListCustomerTypes, Setter::From(FwXML(3)));
   static constexpr Field SalesRep =
-      Field::Reference(Keys::SalesRep, "SalesRepRef", &C::salesRep_, foListSalesRep, FromFwXML3);
-  static constexpr Field SalesTaxCode =
-      Field::Reference(Keys::SalesTaxCode, "SalesTaxCodeRef", &C::salesTaxCode_, foListSalesTaxCodes, FromFwXML3);
+      Field::Reference(Keys::SalesRep, "SalesRepRef", &C::salesRep_, foListSalesRep, Setter::From(FwXML(3)));
+  static constexpr Field SalesTaxCode = Field::Reference(Keys::SalesTaxCode, "SalesTaxCodeRef", &C::salesTaxCode_,
+                                                         foListSalesTaxCodes, Setter::From(FwXML(3)));
   static constexpr Field SalesTaxItem =
-      Field::Reference(Keys::SalesTaxItem, "ItemSalesTaxRef", &C::salesTaxItem_, foListItems, FromFwXML3);
+      Field::Reference(Keys::SalesTaxItem, "ItemSalesTaxRef", &C::salesTaxItem_, foListItems, Setter::From(FwXML(3)));
   static constexpr Field JobType =
-      Field::Reference(Keys::JobType, "JobTypeRef", &C::jobType_, foListJobTypes, FromFwXML3);
-  static constexpr Field PaymentMethod = Field::Reference(Keys::PaymentMethod, "PreferredPaymentMethodRef",
-                                                          &C::paymentMethod_, foListPaymentMethods, FromFwXML3);
+      Field::Reference(Keys::JobType, "JobTypeRef", &C::jobType_, foListJobTypes, Setter::From(FwXML(3)));
+  static constexpr Field PaymentMethod =
+      Field::Reference(Keys::PaymentMethod, "PreferredPaymentMethodRef", &C::paymentMethod_, foListPaymentMethods,
+                       Setter::From(FwXML(3)));
 
   static constexpr Field BillTo = Field::Part({}, "BillAddress", &C::billTo_, Address::kPartKind).ReportsDirty();
   static constexpr Field ShipTo = Field::Part({}, "ShipAddress", &C::shipTo_, Address::kPartKind).ReportsDirty();

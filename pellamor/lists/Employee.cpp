@@ -28,40 +28,38 @@ struct EmployeeTable : NameRecordTable<Employee> {
 
   // Add's store of the name: no gate, no change of state.
   static constexpr Field Name = Field::Property(Keys::Name, &E::name_, SetterRule::Plain());
-  static constexpr Field IsActive = Field::Property(Keys::IsActive, &E::isActive_, FromFwXML3);
-  static constexpr Field UserData = Field::Value("UserData", &E::userData_);
-  static constexpr Field PrintAs = Field::Property(Keys::PrintAs, &E::printAs_, FromFwXML1);
-  // Refused below fwXML 3.0 even on a New record, then the usual gate.
-  static constexpr SetterRule OnlyFromFwXML3 = SetterRule::RequiresVersion(FwXML(3));
-
-  static constexpr Field Mobile = Field::Property(Keys::Mobile, &E::mobile_, OnlyFromFwXML3);
-  static constexpr Field Pager = Field::Property(Keys::Pager, &E::pager_, OnlyFromFwXML3);
-  static constexpr Field PagerPIN = Field::Property(Keys::PagerPIN, &E::pagerPIN_, OnlyFromFwXML3);
+  static constexpr Field IsActive = Field::Property(Keys::IsActive, &E::isActive_, Setter::From(FwXML(3)));
+  static constexpr Field PrintAs = Field::Property(Keys::PrintAs, &E::printAs_, Setter::From(FwXML(1)));
+  static constexpr Field Mobile = Field::Property(Keys::Mobile, &E::mobile_, Setter::RequiresVersion(FwXML(3)));
+  static constexpr Field Pager = Field::Property(Keys::Pager, &E::pager_, Setter::RequiresVersion(FwXML(3)));
+  static constexpr Field PagerPIN = Field::Property(Keys::PagerPIN, &E::pagerPIN_, Setter::RequiresVersion(FwXML(3)));
   // Settable from fwXML 3.0 on, and sent from there in the add (when set)
   // and in every modify, beside the other numbers: a change that marked the
   // record Dirty and then went nowhere would be lost while the commit
   // reported success.
-  static constexpr Field Fax = Field::Property(Keys::Fax, &E::fax_, OnlyFromFwXML3);
-  static constexpr Field SSN = Field::Property(Keys::SSN, &E::ssn_, WhileNew);
+  static constexpr Field Fax = Field::Property(Keys::Fax, &E::fax_, Setter::RequiresVersion(FwXML(3)));
+  static constexpr Field SSN = Field::Property(Keys::SSN, &E::ssn_, Setter::WhileNew);
   static constexpr Field EmployeeType =
-      Field::Property(Keys::EmployeeType, &E::employeeType_, WhileNew).Codes(foeEmployeeType);
-  static constexpr Field Gender = Field::Property(Keys::Gender, &E::gender_, WhileNew).Codes(foeGenderType);
-  static constexpr Field HiredDate = Field::Property(Keys::HiredDate, &E::hiredDate_, WhileNew);
-  static constexpr Field ReleasedDate = Field::Property(Keys::ReleasedDate, &E::releasedDate_, WhileNew);
-  static constexpr Field BirthDate = Field::Property(Keys::BirthDate, &E::birthDate_, FromFwXML2);
+      Field::Property(Keys::EmployeeType, &E::employeeType_, Setter::WhileNew).Codes(foeEmployeeType);
+  static constexpr Field Gender = Field::Property(Keys::Gender, &E::gender_, Setter::WhileNew).Codes(foeGenderType);
+  static constexpr Field HiredDate = Field::Property(Keys::HiredDate, &E::hiredDate_, Setter::WhileNew);
+  static constexpr Field ReleasedDate = Field::Property(Keys::ReleasedDate, &E::releasedDate_, Setter::WhileNew);
+  static constexpr Field BirthDate = Field::Property(Keys::BirthDate, &E::birthDate_, Setter::From(FwXML(2)));
   static constexpr Field Notes = Field::Property(Keys::Notes, &E::notes_);
 
   // ---- The payroll block's values ----
 
-  static constexpr Field PayFrequency =
-      Field::Property(Keys::PayFrequency, &E::payFrequency_, FromFwXML2).Element("PayPeriod").Codes(
-          foePayrollPayFrequency);
-  static constexpr Field Class = Field::Reference(Keys::Class, "ClassRef", &E::class_, foListClasses, FromFwXML2);
+  static constexpr Field PayFrequency = Field::Property(Keys::PayFrequency, &E::payFrequency_, Setter::From(FwXML(2)))
+                                            .Element("PayPeriod")
+                                            .Codes(foePayrollPayFrequency);
+  static constexpr Field Class =
+      Field::Reference(Keys::Class, "ClassRef", &E::class_, foListClasses, Setter::From(FwXML(2)));
   static constexpr Field UseTimeDataForPaychecks =
-      Field::Property(Keys::UseTimeDataForPaychecks, &E::useTimeDataForPaychecks_, FromFwXML2)
+      Field::Property(Keys::UseTimeDataForPaychecks, &E::useTimeDataForPaychecks_, Setter::From(FwXML(2)))
           .Element("IsUsingTimeDataToCreatePaychecks");
   static constexpr Field UseTimeDataToCreatePayChecks =
-      Field::Property(Keys::UseTimeDataToCreatePayChecks, &E::useTimeDataToCreatePayChecks_, OnlyFromFwXML3)
+      Field::Property(Keys::UseTimeDataToCreatePayChecks, &E::useTimeDataToCreatePayChecks_,
+                      Setter::RequiresVersion(FwXML(3)))
           .Element("UseTimeDataToCreatePaychecks");
 
   // ---- What the tables cannot say ----

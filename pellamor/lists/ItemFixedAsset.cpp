@@ -16,37 +16,39 @@ using Form = record::Form;
 
 struct ItemFixedAssetTable : ItemFrameTable<ItemFixedAsset> {
   using R = ItemFixedAsset;
-  static constexpr SetterRule FromTwo = SetterRule::MarkDirtyForVersion(FwXML(2));
-
-  static constexpr Field IsActive = Field::Property(Keys::IsActive, &R::isActive_, FromTwo);
-  static constexpr Field AssetAccount =
-      Field::Reference(Keys::AssetAccount, "AssetAccountRef", &R::assetAccount_, foListAccounts, FromTwo);
+  static constexpr Field IsActive = Field::Property(Keys::IsActive, &R::isActive_, Setter::SupportedFrom(FwXML(2)));
+  static constexpr Field AssetAccount = Field::Reference(Keys::AssetAccount, "AssetAccountRef", &R::assetAccount_,
+                                                         foListAccounts, Setter::SupportedFrom(FwXML(2)));
   static void ReadAcquiredAs(R& asset, const xmldom::Node& element) { asset.acquiredAsNew_ = element.Text() == "New"; }
-  static constexpr Field AcquiredAsNew =
-      Field::Property(Keys::AcquiredAsNew, &R::acquiredAsNew_, AnyVersion).Element("AcquiredAs").ReadBy(&ReadAcquiredAs);
-  static constexpr Field PurchaseDesc = Field::Property(Keys::PurchaseDesc, &R::purchaseDesc_, AnyVersion);
-  static constexpr Field PurchaseDate = Field::Property(Keys::PurchaseDate, &R::purchaseDate_, AnyVersion);
+  static constexpr Field AcquiredAsNew = Field::Property(Keys::AcquiredAsNew, &R::acquiredAsNew_, Setter::AnyVersion)
+                                             .Element("AcquiredAs")
+                                             .ReadBy(&ReadAcquiredAs);
+  static constexpr Field PurchaseDesc = Field::Property(Keys::PurchaseDesc, &R::purchaseDesc_, Setter::AnyVersion);
+  static constexpr Field PurchaseDate = Field::Property(Keys::PurchaseDate, &R::purchaseDate_, Setter::AnyVersion);
   static constexpr Field PurchaseCost =
-      Field::Property(Keys::PurchaseCost, &R::purchaseCost_, AnyVersion).WrittenAs(Form::Quantity);
-  static constexpr Field VendorOrPayeeName = Field::Property(Keys::VendorOrPayeeName, &R::vendorOrPayeeName_, AnyVersion);
-  static constexpr Field SalesDesc = Field::Property(Keys::SalesDesc, &R::salesDesc_, AnyVersion);
-  static constexpr Field SalesDate = Field::Property(Keys::SalesDate, &R::salesDate_, AnyVersion);
+      Field::Property(Keys::PurchaseCost, &R::purchaseCost_, Setter::AnyVersion).WrittenAs(Form::Quantity);
+  static constexpr Field VendorOrPayeeName =
+      Field::Property(Keys::VendorOrPayeeName, &R::vendorOrPayeeName_, Setter::AnyVersion);
+  static constexpr Field SalesDesc = Field::Property(Keys::SalesDesc, &R::salesDesc_, Setter::AnyVersion);
+  static constexpr Field SalesDate = Field::Property(Keys::SalesDate, &R::salesDate_, Setter::AnyVersion);
   static constexpr Field SalesPrice =
-      Field::Property(Keys::SalesPrice, &R::salesPrice_, AnyVersion).WrittenAs(Form::Quantity);
+      Field::Property(Keys::SalesPrice, &R::salesPrice_, Setter::AnyVersion).WrittenAs(Form::Quantity);
   static constexpr Field SalesExpense =
-      Field::Property(Keys::SalesExpense, &R::salesExpense_, AnyVersion).WrittenAs(Form::Quantity);
-  static constexpr Field AssetDesc = Field::Property(Keys::AssetDesc, &R::assetDesc_, AnyVersion);
-  static constexpr Field Location = Field::Property(Keys::Location, &R::location_, AnyVersion);
-  static constexpr Field PONumber = Field::Property(Keys::PONumber, &R::poNumber_, AnyVersion);
-  static constexpr Field SerialNumber = Field::Property(Keys::SerialNumber, &R::serialNumber_, AnyVersion);
-  static constexpr Field WarrantyExpDate = Field::Property(Keys::WarrantyExpDate, &R::warrantyExpDate_, AnyVersion);
-  static constexpr Field Notes = Field::Property(Keys::Notes, &R::notes_, AnyVersion);
-  static constexpr Field AssetNumber = Field::Property(Keys::AssetNumber, &R::assetNumber_, AnyVersion);
-  static constexpr Field CostBasis = Field::Property(Keys::CostBasis, &R::costBasis_, AnyVersion);
+      Field::Property(Keys::SalesExpense, &R::salesExpense_, Setter::AnyVersion).WrittenAs(Form::Quantity);
+  static constexpr Field AssetDesc = Field::Property(Keys::AssetDesc, &R::assetDesc_, Setter::AnyVersion);
+  static constexpr Field Location = Field::Property(Keys::Location, &R::location_, Setter::AnyVersion);
+  static constexpr Field PONumber = Field::Property(Keys::PONumber, &R::poNumber_, Setter::AnyVersion);
+  static constexpr Field SerialNumber = Field::Property(Keys::SerialNumber, &R::serialNumber_, Setter::AnyVersion);
+  static constexpr Field WarrantyExpDate =
+      Field::Property(Keys::WarrantyExpDate, &R::warrantyExpDate_, Setter::AnyVersion);
+  static constexpr Field Notes = Field::Property(Keys::Notes, &R::notes_, Setter::AnyVersion);
+  static constexpr Field AssetNumber = Field::Property(Keys::AssetNumber, &R::assetNumber_, Setter::AnyVersion);
+  static constexpr Field CostBasis = Field::Property(Keys::CostBasis, &R::costBasis_, Setter::AnyVersion);
   static constexpr Field YearEndAccumulatedDepreciation =
-      Field::Property(Keys::YearEndAccumulatedDepreciation, &R::yearEndAccumulatedDepreciation_, AnyVersion);
+      Field::Property(Keys::YearEndAccumulatedDepreciation, &R::yearEndAccumulatedDepreciation_, Setter::AnyVersion);
   static constexpr Field YearEndBookValue =
-      Field::Property(Keys::YearEndBookValue, &R::yearEndBookValue_, AnyVersion).Read(record::Reading::Strictly);
+      Field::Property(Keys::YearEndBookValue, &R::yearEndBookValue_, Setter::AnyVersion)
+          .Read(record::Reading::Strictly);
 
   static void WriteAcquiredAs(const R& asset, xmlBldr& builder) {
     builder.CreateElement("AcquiredAs", asset.acquiredAsNew_ ? "New" : "Old");

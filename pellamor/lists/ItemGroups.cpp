@@ -41,9 +41,9 @@ struct ItemGroupTable : ItemFrameTable<ItemGroup> {
 
   static constexpr Field IsActive = Field::Property(Keys::IsActive, &R::isActive_);
   static constexpr Field Description =
-      Field::Property(Keys::Description, &R::description_, WhileNew).Element("ItemDesc");
+      Field::Property(Keys::Description, &R::description_, Setter::WhileNew).Element("ItemDesc");
   static constexpr Field PrintItemsInGroup =
-      Field::Property(Keys::PrintItemsInGroup, &R::printItemsInGroup_, WhileNew).Element("IsPrintItemsInGroup");
+      Field::Property(Keys::PrintItemsInGroup, &R::printItemsInGroup_, Setter::WhileNew).Element("IsPrintItemsInGroup");
 
   static void WriteLines(const R& group, xmlBldr& builder) {
     for (const Ref<itemGroupLine>& line : group.Lines().Lines()) itemGroupLines::WriteLine(*line, builder, fwItemGroup);

@@ -231,32 +231,32 @@ template <class R, const StockShape& S> struct StockedItemTable : ItemFrameTable
   using typename F::Step;
   using F::Always;
   using F::ByName;
-  static constexpr SetterRule Marks = S.marks;
 
-  static constexpr Field IsActive = Field::Property(Keys::IsActive, &R::isActive_, Marks);
+  static constexpr Field IsActive = Field::Property(Keys::IsActive, &R::isActive_, S.marks);
   static constexpr Field SalesTaxCode =
-      Field::Reference(Keys::SalesTaxCode, "SalesTaxCodeRef", &R::salesTaxCode_, foListSalesTaxCodes, Marks)
+      Field::Reference(Keys::SalesTaxCode, "SalesTaxCodeRef", &R::salesTaxCode_, foListSalesTaxCodes, S.marks)
           .RenameSendsName();
   static constexpr Field IncomeAccount =
-      Field::Reference(Keys::IncomeAccount, "IncomeAccountRef", &R::incomeAccount_, foListAccounts, F::WhileNew)
+      Field::Reference(Keys::IncomeAccount, "IncomeAccountRef", &R::incomeAccount_, foListAccounts, F::Setter::WhileNew)
           .RenameSendsName();
   static constexpr Field COGSAccount =
-      Field::Reference(Keys::COGSAccount, "COGSAccountRef", &R::cogsAccount_, foListAccounts, Marks).RenameSendsName();
+      Field::Reference(Keys::COGSAccount, "COGSAccountRef", &R::cogsAccount_, foListAccounts, S.marks)
+          .RenameSendsName();
   static constexpr Field AssetAccount =
-      Field::Reference(Keys::AssetAccount, "AssetAccountRef", &R::assetAccount_, foListAccounts, Marks)
+      Field::Reference(Keys::AssetAccount, "AssetAccountRef", &R::assetAccount_, foListAccounts, S.marks)
           .RenameSendsName();
   static constexpr Field Vendor =
-      Field::Reference(Keys::Vendor, "PrefVendorRef", &R::vendor_, foListVendors, Marks).RenameSendsName();
+      Field::Reference(Keys::Vendor, "PrefVendorRef", &R::vendor_, foListVendors, S.marks).RenameSendsName();
   static constexpr Field SalesDescription =
-      Field::Property(Keys::SalesDescription, &R::salesDescription_, Marks).Element("SalesDesc");
+      Field::Property(Keys::SalesDescription, &R::salesDescription_, S.marks).Element("SalesDesc");
   static constexpr Field SalesPrice =
-      Field::Property(Keys::SalesPrice, &R::salesPrice_, Marks).WrittenAs(Form::Quantity);
+      Field::Property(Keys::SalesPrice, &R::salesPrice_, S.marks).WrittenAs(Form::Quantity);
   static constexpr Field PurchaseDescription =
-      Field::Property(Keys::PurchaseDescription, &R::purchaseDescription_, Marks).Element("PurchaseDesc");
+      Field::Property(Keys::PurchaseDescription, &R::purchaseDescription_, S.marks).Element("PurchaseDesc");
   static constexpr Field PurchaseCost =
-      Field::Property(Keys::PurchaseCost, &R::purchaseCost_, Marks).WrittenAs(Form::Quantity);
+      Field::Property(Keys::PurchaseCost, &R::purchaseCost_, S.marks).WrittenAs(Form::Quantity);
   static constexpr Field ReOrderPoint =
-      Field::Property(Keys::ReOrderPoint, &R::reOrderPoint_, Marks).Element("ReorderPoint").WrittenAs(Form::Quantity);
+      Field::Property(Keys::ReOrderPoint, &R::reOrderPoint_, S.marks).Element("ReorderPoint").WrittenAs(Form::Quantity);
   static constexpr Field QuantityOnHand =
       Field::Property(Keys::QuantityOnHand, &R::quantityOnHand_).WrittenAs(Form::Quantity);
   static constexpr Field QuantityOnSalesOrder = Field::Property(Keys::QuantityOnSalesOrder, &R::quantityOnSalesOrder_);

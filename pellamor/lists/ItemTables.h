@@ -25,17 +25,17 @@ template <class R> struct ItemFrameTable : record::Table<R> {
   using Check = record::Check<R>;
   using Base::Always;
   using Base::UnlessEmpty;
+  using Base::ListID;
+  using Base::TimeCreated;
+  using Base::TimeModified;
+  using Base::EditSequence;
+  using Base::Sublevel;
+  using Base::UserData;
 
-  static constexpr Field ListID = Field::Property(Keys::ListID, &R::listID_);
-  static constexpr Field TimeCreated = Field::Property(Keys::TimeCreated, &R::timeCreated_);
-  static constexpr Field TimeModified = Field::Property(Keys::TimeModified, &R::timeModified_);
-  static constexpr Field EditSequence = Field::Property(Keys::EditSequence, &R::editSequence_);
   // Clients read the name; the library stores it as it is.
   static constexpr Field Name = Field::Property(Keys::Name, &R::name_, SetterRule::Plain());
   static constexpr Field FullNameAsRead = Field::Value("FullName", &R::fullNameAsRead_);
   static constexpr Field Parent = Field::Reference({}, "ParentRef", &R::parent_, foListItems).AsParent();
-  static constexpr Field Sublevel = Field::Property(Keys::Sublevel, &R::sublevel_);
-  static constexpr Field UserData = Field::Value("UserData", &R::userData_);
 
   // The saved form's opening in every class, and its close.
   static constexpr Step SavedStamps[] = {

@@ -25,12 +25,7 @@ template <class R> struct NameRecordTable : record::Table<R> {
 
   static constexpr SetterRule ValueRule = kNameValueRule<R>;
 
-  // The identity that every name record reads and saves.
-  static constexpr Field ListID = Field::Property(Keys::ListID, &N::listID_);
-  static constexpr Field TimeCreated = Field::Property(Keys::TimeCreated, &N::timeCreated_);
-  static constexpr Field TimeModified = Field::Property(Keys::TimeModified, &N::timeModified_);
-  static constexpr Field EditSequence = Field::Property(Keys::EditSequence, &N::editSequence_);
-  static constexpr Field Name = Field::Property(Keys::Name, &N::name_, Base::FromFwXML1);
+  static constexpr Field Name = Field::Property(Keys::Name, &N::name_, Base::Setter::From(FwXML(1)));
   static constexpr Field CompanyName = Field::Property(Keys::CompanyName, &N::companyName_, ValueRule);
   static constexpr Field Salutation = Field::Property(Keys::Salutation, &N::salutation_, ValueRule);
   static constexpr Field FirstName = Field::Property(Keys::FirstName, &N::firstName_, ValueRule);
@@ -46,12 +41,15 @@ template <class R> struct NameRecordTable : record::Table<R> {
   static constexpr Field Contact = Field::Property(Keys::Contact, &N::contact_, ValueRule);
   static constexpr Field AltContact = Field::Property(Keys::AltContact, &N::altContact_, ValueRule);
   static constexpr Field AccountNumber = Field::Property(Keys::AccountNumber, &N::accountNumber_, ValueRule);
-  static constexpr Field CreditLimit = Field::Property(Keys::CreditLimit, &N::creditLimit_, Base::FromFwXML3);
+  static constexpr Field CreditLimit =
+      Field::Property(Keys::CreditLimit, &N::creditLimit_, Base::Setter::From(FwXML(3)));
   static constexpr Field OpeningBalance =
-      Field::Property(Keys::OpeningBalance, &N::openingBalance_, Base::WhileNew).Element("OpenBalance");
+      Field::Property(Keys::OpeningBalance, &N::openingBalance_, Base::Setter::WhileNew).Element("OpenBalance");
   static constexpr Field OpeningBalanceDate =
-      Field::Property(Keys::OpeningBalanceDate, &N::openingBalanceDate_, Base::WhileNew).Element("OpenBalanceDate");
-  static constexpr Field Terms = Field::Reference(Keys::Terms, "TermsRef", &N::terms_, foListTerms, Base::FromFwXML3);
+      Field::Property(Keys::OpeningBalanceDate, &N::openingBalanceDate_, Base::Setter::WhileNew)
+          .Element("OpenBalanceDate");
+  static constexpr Field Terms =
+      Field::Reference(Keys::Terms, "TermsRef", &N::terms_, foListTerms, Base::Setter::From(FwXML(3)));
 
   // The runs of steps that both classes write alike: the name of the person
   // or company, then, after the address, the phones and contact.

@@ -24,7 +24,6 @@ struct OtherNameTable : NameRecordTable<OtherName> {
   // Add's store of the name: no gate, no change of state.
   static constexpr Field Name = Field::Property(Keys::Name, &O::name_, SetterRule::Plain());
   static constexpr Field IsActive = Field::Property(Keys::IsActive, &O::isActive_).WrittenAs(Form::FlagWord);
-  static constexpr Field UserData = Field::Value("UserData", &O::userData_);
 
   // ---- What the tables cannot say ----
 

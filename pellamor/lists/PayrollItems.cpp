@@ -29,8 +29,7 @@ namespace {
 constexpr ClassificationShape kWageShape{.list = foListPayrollItemWages,
                                          .activeAdded = Form::FlagWord,
                                          .activeSaved = Form::FlagWord,
-                                         .modifyRefusal = &errors::XMLModifyNotAllowed,
-                                         .editSequenceProperty = false};
+                                         .modifyRefusal = &errors::XMLModifyNotAllowed};
 constexpr ClassificationShape kNonWageShape{
     .list = foListPayrollItemWages, .activeSaved = Form::FlagWord, .modifyRefusal = &errors::XMLModifyNotAllowed};
 
@@ -50,12 +49,12 @@ struct PayrollItemWageTable : ClassificationFields<PayrollItemWage, kWageShape> 
     record::detail::ReadInto(item.wageType_, std::move(text), WageType);
   }
 
-  static constexpr Field WageType = Field::Property(Keys::WageType, &PayrollItemWage::wageType_, WhileNew)
+  static constexpr Field WageType = Field::Property(Keys::WageType, &PayrollItemWage::wageType_, Setter::WhileNew)
                                         .Codes(foeWageType)
                                         .Read(Reading::RowKey)
                                         .ReadBy(&ReadWageType);
-  static constexpr Field ExpenseAccount = Field::Reference(Keys::ExpenseAccount, "ExpenseAccountRef",
-                                                           &PayrollItemWage::expenseAccount_, foListAccounts, WhileNew);
+  static constexpr Field ExpenseAccount = Field::Reference(
+      Keys::ExpenseAccount, "ExpenseAccountRef", &PayrollItemWage::expenseAccount_, foListAccounts, Setter::WhileNew);
 
   // A code without a row raises "An invalid enumeration value" in the add
   // and "Unknown Code" in the saved form, before anything is sent or saved.

@@ -48,11 +48,13 @@ struct SalesOrPurchaseTable : record::Table<itemSalesOrPurchase> {
     block.amountIsPercent_ = percent;
   }
 
-  static constexpr Field Description = Field::Property(Keys::Description, &R::description_, AnyVersion).Element("Desc");
-  static constexpr Field Amount = Field::Property(Keys::Amount, &R::amount_, AnyVersion);
-  static constexpr Field AmountIsPercent = Field::Property(Keys::AmountIsPercent, &R::amountIsPercent_, AnyVersion);
+  static constexpr Field Description =
+      Field::Property(Keys::Description, &R::description_, Setter::AnyVersion).Element("Desc");
+  static constexpr Field Amount = Field::Property(Keys::Amount, &R::amount_, Setter::AnyVersion);
+  static constexpr Field AmountIsPercent =
+      Field::Property(Keys::AmountIsPercent, &R::amountIsPercent_, Setter::AnyVersion);
   static constexpr Field Account =
-      Field::Reference(Keys::Account, "AccountRef", &R::account_, foListAccounts, WhileNew).RenameSendsName();
+      Field::Reference(Keys::Account, "AccountRef", &R::account_, foListAccounts, Setter::WhileNew).RenameSendsName();
 
   static constexpr Step AddForm[] = {UnlessEmpty(Description), Write(&WriteAmount), Own(Account)};
   static constexpr Step ModForm[] = {UnlessEmpty(Description), Write(&WriteAmount)};
@@ -63,21 +65,21 @@ struct SalesAndPurchaseTable : record::Table<itemSalesAndPurchase> {
   using R = itemSalesAndPurchase;
 
   static constexpr Field SalesDescription =
-      Field::Property(Keys::SalesDescription, &R::salesDescription_, AnyVersion).Element("SalesDesc");
+      Field::Property(Keys::SalesDescription, &R::salesDescription_, Setter::AnyVersion).Element("SalesDesc");
   static constexpr Field SalesPrice =
-      Field::Property(Keys::SalesPrice, &R::salesPrice_, AnyVersion).WrittenAs(record::Form::Quantity);
+      Field::Property(Keys::SalesPrice, &R::salesPrice_, Setter::AnyVersion).WrittenAs(record::Form::Quantity);
   static constexpr Field PurchaseDescription =
-      Field::Property(Keys::PurchaseDescription, &R::purchaseDescription_, AnyVersion).Element("PurchaseDesc");
+      Field::Property(Keys::PurchaseDescription, &R::purchaseDescription_, Setter::AnyVersion).Element("PurchaseDesc");
   static constexpr Field PurchaseCost =
-      Field::Property(Keys::PurchaseCost, &R::purchaseCost_, AnyVersion).WrittenAs(record::Form::Quantity);
+      Field::Property(Keys::PurchaseCost, &R::purchaseCost_, Setter::AnyVersion).WrittenAs(record::Form::Quantity);
   static constexpr Field IncomeAccount =
-      Field::Reference(Keys::IncomeAccount, "IncomeAccountRef", &R::incomeAccount_, foListAccounts, WhileNew)
+      Field::Reference(Keys::IncomeAccount, "IncomeAccountRef", &R::incomeAccount_, foListAccounts, Setter::WhileNew)
           .RenameSendsName();
   static constexpr Field ExpenseAccount =
-      Field::Reference(Keys::ExpenseAccount, "ExpenseAccountRef", &R::expenseAccount_, foListAccounts, WhileNew)
+      Field::Reference(Keys::ExpenseAccount, "ExpenseAccountRef", &R::expenseAccount_, foListAccounts, Setter::WhileNew)
           .RenameSendsName();
   static constexpr Field Vendor =
-      Field::Reference(Keys::Vendor, "PrefVendorRef", &R::vendor_, foListVendors, AnyVersion).RenameSendsName();
+      Field::Reference(Keys::Vendor, "PrefVendorRef", &R::vendor_, foListVendors, Setter::AnyVersion).RenameSendsName();
 
   static constexpr Step AddForm[] = {
       UnlessEmpty(SalesDescription), Always(SalesPrice),     Own(IncomeAccount), UnlessEmpty(PurchaseDescription),

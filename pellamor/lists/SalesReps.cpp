@@ -52,7 +52,7 @@ struct SalesRepTable : ClassificationFields<SalesRep, kSalesRepShape> {
   static constexpr Field Initial = Field::Property(Keys::Initial, &SalesRep::name_);
   static constexpr Field Name = Field::Property({}, &SalesRep::name_, kSalesRepShape.nameRule).Element("Name");
   static constexpr Field Entity =
-      Field::Reference(Keys::Entity, "SalesRepEntityRef", &SalesRep::entity_, foListEntity, WhileNew);
+      Field::Reference(Keys::Entity, "SalesRepEntityRef", &SalesRep::entity_, foListEntity, Setter::WhileNew);
 
   static constexpr Step ActiveAsWord = Always(IsActive).As(record::Form::FlagWord);
   static constexpr Step AddBody[] = {UnlessEmpty(Initial), ActiveAsWord, ByName(Entity)};

@@ -29,14 +29,14 @@ struct ItemSalesTaxTable : ItemFrameTable<ItemSalesTax> {
 
   static constexpr Field IsActive = Field::Property(Keys::IsActive, &R::isActive_);
   static constexpr Field Description =
-      Field::Property(Keys::Description, &R::description_, FromFwXML3).Element("ItemDesc");
+      Field::Property(Keys::Description, &R::description_, Setter::From(FwXML(3))).Element("ItemDesc");
   // Four decimals: a rate sent with two would change 8.375 into 8.38 in the
   // company file at the next modify, whatever that modify meant to change.
-  static constexpr Field TaxRate = Field::Property(Keys::TaxRate, &R::taxRate_, FromFwXML3)
+  static constexpr Field TaxRate = Field::Property(Keys::TaxRate, &R::taxRate_, Setter::From(FwXML(3)))
                                        .WrittenAs(Form::Quantity)
                                        .Read(record::Reading::Strictly);
   static constexpr Field Vendor =
-      Field::Reference(Keys::Vendor, "TaxVendorRef", &R::vendor_, foListVendors, FromFwXML3);
+      Field::Reference(Keys::Vendor, "TaxVendorRef", &R::vendor_, foListVendors, Setter::From(FwXML(3)));
 
   static constexpr Step ActiveWord = Always(IsActive).As(Form::FlagWord);
   static constexpr Step Rate[] = {Always(Description), Always(TaxRate), ByName(Vendor)};

@@ -39,14 +39,8 @@ int DayDiff(Date from, Date to) { return static_cast<int>(to.DatePart().Serial()
 
 // Terms are never modified: the name stores as it is, every value a client
 // sets only while New, and a modify is refused as not supported.
-constexpr ClassificationShape kStandardTermShape{.list = foListTerms,
-                                                 .nameRule = SetterRule::Plain(),
-                                                 .modifyRefusal = &errors::XMLModifyNotSupported};
-constexpr ClassificationShape kDateDrivenTermShape = [] {
-  ClassificationShape shape = kStandardTermShape;
-  shape.listIDProperty = false;
-  return shape;
-}();
+constexpr ClassificationShape kTermShape{
+    .list = foListTerms, .nameRule = SetterRule::Plain(), .modifyRefusal = &errors::XMLModifyNotSupported};
 
 }  // namespace
 
@@ -59,7 +53,7 @@ template <class R, const ClassificationShape& S> struct TermFields : Classificat
   using Check = typename F::Check;
 
   static constexpr Field DiscountPercent =
-      Field::Property(Keys::DiscountPercent, &R::discountPercent_, F::WhileNew).Element("DiscountPct");
+      Field::Property(Keys::DiscountPercent, &R::discountPercent_, F::Setter::WhileNew).Element("DiscountPct");
 
   // An add body leaves out every number that is not above zero.
   template <const Field* Number> static bool AboveZero(const R& record) {
@@ -72,7 +66,7 @@ template <class R, const ClassificationShape& S> struct TermFields : Classificat
   static constexpr Check Checks[] = {F::NameCheck};
 };
 
-struct StandardTermTable : TermFields<StandardTerm, kStandardTermShape> {
+struct StandardTermTable : TermFields<StandardTerm, kTermShape> {
   static constexpr Field DueDays = Field::Value("StdDueDays", &StandardTerm::dueDays_);
   static constexpr Field DiscountDays = Field::Value("StdDiscountDays", &StandardTerm::discountDays_);
 
@@ -89,13 +83,13 @@ struct StandardTermTable : TermFields<StandardTerm, kStandardTermShape> {
   };
 };
 
-struct DateDrivenTermTable : TermFields<DateDrivenTerm, kDateDrivenTermShape> {
+struct DateDrivenTermTable : TermFields<DateDrivenTerm, kTermShape> {
   static constexpr Field DayOfMonthDue =
-      Field::Property(Keys::DayOfMonthDue, &DateDrivenTerm::dayOfMonthDue_, WhileNew);
+      Field::Property(Keys::DayOfMonthDue, &DateDrivenTerm::dayOfMonthDue_, Setter::WhileNew);
   static constexpr Field DueNextMonthDays =
-      Field::Property(Keys::DueNextMonthDays, &DateDrivenTerm::dueNextMonthDays_, WhileNew);
+      Field::Property(Keys::DueNextMonthDays, &DateDrivenTerm::dueNextMonthDays_, Setter::WhileNew);
   static constexpr Field DiscountDayOfMonth =
-      Field::Property(Keys::DiscountDayOfMonth, &DateDrivenTerm::discountDayOfMonth_, WhileNew);
+      Field::Property(Keys::DiscountDayOfMonth, &DateDrivenTerm::discountDayOfMonth_, Setter::WhileNew);
 
   static constexpr Step AddBody[] = {
       NameInAdd,

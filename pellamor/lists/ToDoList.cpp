@@ -28,9 +28,9 @@ constexpr ClassificationShape kToDoShape{.list = foListToDo, .nameRule = SetterR
 }  // namespace
 
 struct ToDoTable : ClassificationFields<ToDo, kToDoShape> {
-  static constexpr Field Notes = Field::Property(Keys::Notes, &ToDo::notes_, WhileNew);
-  static constexpr Field IsDone = Field::Property(Keys::IsDone, &ToDo::isDone_, WhileNew);
-  static constexpr Field ReminderDate = Field::Property(Keys::ReminderDate, &ToDo::reminderDate_, WhileNew);
+  static constexpr Field Notes = Field::Property(Keys::Notes, &ToDo::notes_, Setter::WhileNew);
+  static constexpr Field IsDone = Field::Property(Keys::IsDone, &ToDo::isDone_, Setter::WhileNew);
+  static constexpr Field ReminderDate = Field::Property(Keys::ReminderDate, &ToDo::reminderDate_, Setter::WhileNew);
 
   static constexpr Step AddBody[] = {UnlessEmpty(Notes), ActiveInAdd, Always(IsDone), UnlessEmpty(ReminderDate)};
   static constexpr std::span<const Step> ModBody{};

@@ -21,21 +21,25 @@ namespace pellamor {
 using automation::Object;
 using automation::Ref;
 
+// A copy keeps its own UserData.
+template <> inline constexpr record::IdentityCopy record::kIdentityCopy<Vendor> = record::IdentityCopy::KeepsUserData;
+
 struct VendorTable : NameRecordTable<Vendor> {
   using V = Vendor;
 
   static constexpr Field IsActive = Field::Property(Keys::IsActive, &V::isActive_);
-  static constexpr Field UserData = Field::Value("UserData", &V::userData_).NotCopied();
-  static constexpr Field NameOnCheck = Field::Property(Keys::NameOnCheck, &V::nameOnCheck_, FromFwXML1);
-  static constexpr Field Notes = Field::Property(Keys::Notes, &V::notes_, FromFwXML3);
-  static constexpr Field AppendNotes = Field::Property(Keys::AppendNotes, &V::appendNotes_, AnyVersion);
-  static constexpr Field TaxId = Field::Property(Keys::TaxId, &V::taxId_, FromFwXML3).Element("VendorTaxIdent");
+  static constexpr Field NameOnCheck = Field::Property(Keys::NameOnCheck, &V::nameOnCheck_, Setter::From(FwXML(1)));
+  static constexpr Field Notes = Field::Property(Keys::Notes, &V::notes_, Setter::From(FwXML(3)));
+  static constexpr Field AppendNotes = Field::Property(Keys::AppendNotes, &V::appendNotes_, Setter::AnyVersion);
+  static constexpr Field TaxId =
+      Field::Property(Keys::TaxId, &V::taxId_, Setter::From(FwXML(3))).Element("VendorTaxIdent");
   static constexpr Field EligibleFor1099 =
-      Field::Property(Keys::EligibleFor1099, &V::eligibleFor1099_, FromFwXML1).Element("IsVendorEligibleFor1099");
-  static constexpr Field Balance = Field::Property(Keys::Balance, &V::balance_, WhileNew);
+      Field::Property(Keys::EligibleFor1099, &V::eligibleFor1099_, Setter::From(FwXML(1)))
+          .Element("IsVendorEligibleFor1099");
+  static constexpr Field Balance = Field::Property(Keys::Balance, &V::balance_, Setter::WhileNew);
 
   static constexpr Field VendorType =
-      Field::Reference(Keys::VendorType, "VendorTypeRef", &V::vendorType_, foListVendorTypes, FromFwXML3);
+      Field::Reference(Keys::VendorType, "VendorTypeRef", &V::vendorType_, foListVendorTypes, Setter::From(FwXML(3)));
 
   // ---- What the tables cannot say ----
 

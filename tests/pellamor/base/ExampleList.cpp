@@ -13,20 +13,18 @@ using record::Form;
 struct ExampleTable : record::Table<ExampleRecord> {
   using E = ExampleRecord;
 
-  static constexpr Field ListID = Field::Property(Keys::ListID, &E::listID_);
-  static constexpr Field TimeCreated = Field::Property(Keys::TimeCreated, &E::timeCreated_);
-  static constexpr Field TimeModified = Field::Property(Keys::TimeModified, &E::timeModified_);
-  static constexpr Field EditSequence = Field::Property(Keys::EditSequence, &E::editSequence_);
-  static constexpr Field Name = Field::Property(Keys::Name, &E::name_, FromFwXML1);
-  static constexpr Field IsActive = Field::Property(Keys::IsActive, &E::isActive_, FromFwXML3);
-  static constexpr Field Phone = Field::Property(Keys::Phone, &E::phone_, FromFwXML1);
-  static constexpr Field Contact = Field::Property(Keys::Contact, &E::contact_, SetterRule::GatedIfChanged(FwXML(0)));
-  static constexpr Field CreditLimit = Field::Property(Keys::CreditLimit, &E::creditLimit_, FromFwXML3);
-  static constexpr Field OpenBalanceDate = Field::Property(Keys::OpenBalanceDate, &E::openBalanceDate_, WhileNew);
-  static constexpr Field JobStatus = Field::Property(Keys::JobStatus, &E::jobStatus_, FromFwXML3).Codes(foeJobStatus);
-  static constexpr Field Terms = Field::Reference(Keys::Terms, "TermsRef", &E::terms_, foListTerms, FromFwXML3);
+  static constexpr Field Name = Field::Property(Keys::Name, &E::name_, Setter::From(FwXML(1)));
+  static constexpr Field IsActive = Field::Property(Keys::IsActive, &E::isActive_, Setter::From(FwXML(3)));
+  static constexpr Field Phone = Field::Property(Keys::Phone, &E::phone_, Setter::From(FwXML(1)));
+  static constexpr Field Contact = Field::Property(Keys::Contact, &E::contact_, Setter::FromIfChanged(FwXML(0)));
+  static constexpr Field CreditLimit = Field::Property(Keys::CreditLimit, &E::creditLimit_, Setter::From(FwXML(3)));
+  static constexpr Field OpenBalanceDate =
+      Field::Property(Keys::OpenBalanceDate, &E::openBalanceDate_, Setter::WhileNew);
+  static constexpr Field JobStatus =
+      Field::Property(Keys::JobStatus, &E::jobStatus_, Setter::From(FwXML(3))).Codes(foeJobStatus);
+  static constexpr Field Terms =
+      Field::Reference(Keys::Terms, "TermsRef", &E::terms_, foListTerms, Setter::From(FwXML(3)));
   static constexpr Field Suffix = Field::Value("Suffix", &E::suffix_).Read(record::Reading::UnlessEmpty).NotCopied();
-  static constexpr Field UserData = Field::Value("UserData", &E::userData_);
 
   static constexpr Step AddBody[] = {
       UnlessEmpty(Name),
