@@ -1,9 +1,8 @@
 // The aspects in which list collections differ, each a closed set of named
-// values with its meaning written where it is defined. A collection's policy
-// (ListPolicy) names one value of each; the engine reads the values, never
-// the list. A value shared by a family of lists (the plain lists' refusals,
-// say) is a named constant that their policies name, never a function whose
-// result a list patches afterwards.
+// values with its meaning beside it. A collection's ListPolicy holds one
+// value of each, and ListCollection decides by those values alone. Values
+// that a family of lists shares (the plain lists' refusals, say) are named
+// constants in that family's header.
 #pragma once
 
 #include <cstddef>
