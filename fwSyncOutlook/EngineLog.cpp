@@ -8,6 +8,7 @@
 #include "fwSyncDataShare/LocalFile.h"
 #include "fwSyncDataShare/fwSyncDataShare.h"
 #include "fwSyncOutlook/EngineState.h"
+#include "platform/automation/ComError.h"
 #include "platform/automation/Text.h"
 #include "platform/system/Clock.h"
 #include "platform/system/TextFile.h"
@@ -84,6 +85,18 @@ void ClearSyncLog() {
     fs::remove(LogFile(state.Settings->SyncLogPath()), ignored);
   } catch (...) {
     // Nothing to clear.
+  }
+}
+
+std::string DescribeFailure(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const automation::ComError& error) {
+    return error.Description();
+  } catch (const std::exception& error) {
+    return error.what();
+  } catch (...) {
+    return "an unknown failure";
   }
 }
 

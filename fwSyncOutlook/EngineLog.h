@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,10 @@ PELLAMOR_API void SpitLog(std::string_view message, int32_t level);
 PELLAMOR_API void WriteSyncLog(std::string_view message);
 // Deletes the sync log; a run starts it empty.
 PELLAMOR_API void ClearSyncLog();
+
+// What a log line says of a failure: a raised error's description, another
+// exception's text, "an unknown failure" for anything else.
+PELLAMOR_API std::string DescribeFailure(const std::exception_ptr& failure);
 
 // "MMDDYYYY::hh:mm:ss:mmm" of a time, to the millisecond.
 PELLAMOR_API std::string GetLogTimeStamp(automation::Date time);

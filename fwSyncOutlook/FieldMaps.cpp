@@ -97,25 +97,13 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kNames = 
     {"Salutation", "Title"},
 }};
 
-std::string Described(const std::exception_ptr& failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const automation::ComError& error) {
-    return error.Description();
-  } catch (const std::exception& error) {
-    return error.what();
-  } catch (...) {
-    return "an unknown failure";
-  }
-}
-
 // Runs one step of filling a contact; a failure is logged and the fill goes on.
 bool ContactStep(const std::function<void()>& step) {
   try {
     step();
     return true;
   } catch (...) {
-    SpitLog("Error populating Outlook fields: " + Described(std::current_exception()), 0);
+    SpitLog("Error populating Outlook fields: " + DescribeFailure(std::current_exception()), 0);
     return false;
   }
 }
@@ -198,7 +186,7 @@ void PopulateFenwoldFields(const Ref<mail::ContactItem>& contact, automation::Ob
         record.SetProperty(map.field, Variant(wrapper.Property(property)));
     }
   } catch (...) {
-    SpitLog("Error populating Fenwold fields: " + Described(std::current_exception()), 0);
+    SpitLog("Error populating Fenwold fields: " + DescribeFailure(std::current_exception()), 0);
   }
 }
 

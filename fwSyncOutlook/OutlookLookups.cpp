@@ -23,11 +23,6 @@ namespace {
 using automation::Ref;
 using automation::Variant;
 
-std::string Described(const std::exception& failure) {
-  if (const auto* error = dynamic_cast<const automation::ComError*>(&failure)) return error->Description();
-  return failure.what();
-}
-
 mail::NameSpace& MailNamespace() {
   const Ref<mail::NameSpace>& space = ThreadEngineState().NameSpace;
   if (!space) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet);
@@ -61,7 +56,7 @@ Ref<mail::ContactItem> GetContact(const std::string& ListID, const Ref<mail::MAP
   try {
     entryID = ThreadLinkDatabase().GetEntryID(ListID);
   } catch (const std::exception& failure) {
-    SpitLog("GetContact - Error: " + Described(failure), 0);
+    SpitLog("GetContact - Error: " + DescribeFailure(std::current_exception()), 0);
     return nullptr;
   }
   if (entryID.empty()) {
@@ -113,7 +108,7 @@ void GetSyncFolder() {
             1);
     SpitLog("GetSyncFolder - Sync Folder Established", 1);
   } catch (const std::exception& failure) {
-    SpitLog("GetSyncFolder - ERROR: " + Described(failure), 0);
+    SpitLog("GetSyncFolder - ERROR: " + DescribeFailure(std::current_exception()), 0);
   }
 }
 
@@ -121,7 +116,7 @@ int32_t GetOnlyContactsCount(mail::MAPIFolder& folder) {
   try {
     return folder.Items()->Restrict(kContactsOnly)->Count();
   } catch (const std::exception& failure) {
-    SpitLog("GetOnlyContactsCount - ERROR: " + Described(failure), 0);
+    SpitLog("GetOnlyContactsCount - ERROR: " + DescribeFailure(std::current_exception()), 0);
     return 0;
   }
 }
@@ -142,7 +137,7 @@ bool FolderCountMatch() {
     SpitLog(std::string("FolderCountMatch - Folder count match = ") + (match ? "True" : "False"), 0);
   } catch (const std::exception& failure) {
     SpitLog(std::string("FolderCountMatch - Folder count match = ") + (match ? "True" : "False"), 0);
-    SpitLog("FolderCountMatch - ERROR: " + Described(failure), 0);
+    SpitLog("FolderCountMatch - ERROR: " + DescribeFailure(std::current_exception()), 0);
   }
   return match;
 }

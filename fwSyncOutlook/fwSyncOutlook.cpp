@@ -32,11 +32,6 @@ namespace {
 using automation::Ref;
 using automation::Variant;
 
-std::string Described(const std::exception& failure) {
-  if (const auto* error = dynamic_cast<const automation::ComError*>(&failure)) return error->Description();
-  return failure.what();
-}
-
 CrossUserLock EngineLock() { return CrossUserLock(&SpitLog); }
 
 // The folder this library was loaded from, where the request trace goes.
@@ -113,7 +108,7 @@ void fwSyncOutlook::ExecuteBackground2(bool InitialRun) {
       }
     }
   } catch (const std::exception& error) {
-    failure = Described(error);
+    failure = DescribeFailure(std::current_exception());
     if (failure.empty()) failure = "an unknown failure";
   }
   EndRun(failure);
