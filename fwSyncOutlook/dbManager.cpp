@@ -143,6 +143,7 @@ void dbManager::RaiseIfUnavailable() const {
   } catch (const automation::ComError& failure) {
     if (failure.Number() == kLinkDatabaseUnavailable) throw unavailable(failure.Description());
   } catch (...) {
+    // not the database's: the caller handles it as it is
   }
 }
 
