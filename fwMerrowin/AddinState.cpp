@@ -26,6 +26,12 @@ template <class T> T& SetByHost(T* service) {
 
 }  // namespace
 
+AddinState::AddinState() = default;
+AddinState& AddinState::operator=(AddinState&&) noexcept = default;
+AddinState::~AddinState() = default;
+
+void AddinState::Reset() { *this = AddinState(); }
+
 AddinState& ThreadAddinState() {
   thread_local AddinState state;
   return state;

@@ -58,6 +58,15 @@ enum RunTally : int32_t {
 };
 
 struct PELLAMOR_API AddinState {
+  AddinState();
+  AddinState(const AddinState&) = delete;
+  AddinState& operator=(const AddinState&) = delete;
+  AddinState& operator=(AddinState&&) noexcept;
+  ~AddinState();
+
+  // Everything as on a thread that never ran: flags cleared, objects and services dropped.
+  void Reset();
+
   // ---- Flags of the run.
   // Loaded by the mail client's add-in host: chooses the refusal text and
   // whether the connecting window is shown.
