@@ -213,13 +213,15 @@ std::string GetCurrentProfile() {
   return winsys::MailStoreRoot().filename().string();
 }
 
+bool IsOutlook2000(std::string_view version) {
+  return std::strtol(std::string(version.substr(0, version.find('.'))).c_str(), nullptr, 10) < 10;
+}
+
 void CheckOLVersion() {
   AddinState& state = ThreadAddinState();
   try {
     if (!state.OLApp) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet, "kantrell");
-    const std::string version = state.OLApp->Version();
-    const long major = std::strtol(version.substr(0, version.find('.')).c_str(), nullptr, 10);
-    state.Outlook2000Mode = major < 10;
+    state.Outlook2000Mode = IsOutlook2000(state.OLApp->Version());
     SpitLog(state.Outlook2000Mode ? "DoFolderWork - Folder AB Property NOT SET (OL 2000)"
                                   : "DoFolderWork - Folder AB Property set (OL 2002+)",
             1);

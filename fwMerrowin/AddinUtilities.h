@@ -44,7 +44,10 @@ PELLAMOR_API void ShowWebPage(ktWebPage page);
 PELLAMOR_API std::string GetDataDir();
 // The name of the mail client's current profile. Raises what the host's lookup raises.
 PELLAMOR_API std::string GetCurrentProfile();
-// Sets Outlook2000Mode from the mail client's major version.
+// Whether a mail client of this version text ("9.0.0.2711") is older than
+// version 10: its first part read as a number.
+PELLAMOR_API bool IsOutlook2000(std::string_view version);
+// Sets Outlook2000Mode from the mail client's version.
 PELLAMOR_API void CheckOLVersion();
 // After a company rename: the settings take the new name and the
 // synchronised folders are renamed after it.
