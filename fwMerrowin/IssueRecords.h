@@ -2,26 +2,22 @@
 // payload, a record that failed (clsErrorObj) or a contact and a record that
 // disagree (clsConflictObj) with the fields that differ (clsConflictItem).
 // Every member is a public variable: its get returns and its let stores the
-// value unchanged. The engine reads a conflict by its members' names.
+// value unchanged. The engine reads a conflict by its members' names. The
+// classes of the objects they hold are included whole: a let takes its value
+// by value.
 #pragma once
 
 #include <string>
 
 #include "fwMerrowin/AddinTypes.h"
 #include "fwSyncDataShare/PublicVariable.h"
+#include "fwSyncDataShare/fwDatabase.h"
 #include "fwSyncOutlook/EngineTypes.h"
 #include "fwSyncOutlook/EnumTypes.h"
 #include "platform/automation/Export.h"
 #include "platform/automation/Object.h"
-
-namespace pellamor::mail {
-class ContactItem;
-class MAPIFolder;
-}  // namespace pellamor::mail
-
-namespace pellamor::ombrise {
-class fwDatabase;
-}
+#include "platform/mail/ContactItem.h"
+#include "platform/mail/MAPIFolder.h"
 
 namespace pellamor::kantrell {
 

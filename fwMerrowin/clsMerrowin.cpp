@@ -47,39 +47,44 @@ void Warn(const std::string& text, const std::string& title) {
 }  // namespace
 
 void clsMerrowin::LetItRide(ktGoalType DesiredAction) {
-  if (running_) {
-    // A run wanted from inside this controller's own run (after the settings
-    // wizard or the edits warning) goes on within it: the outer run holds the
-    // flag, the session and the lock, and lets them go at its end.
-    SpitLog("LetItRide - nested run (" + std::to_string(DesiredAction) + ")", 0);
-    PrepareRun(DesiredAction);
-    try {
+  try {
+    if (running_) {
+      // A run wanted from inside this controller's own run (after the
+      // settings wizard or the edits warning) goes on within it: the outer
+      // run holds the flag, the session and the lock, and lets them go at its end.
+      SpitLog("LetItRide - nested run (" + std::to_string(DesiredAction) + ")", 0);
+      PrepareRun(DesiredAction);
       RouteByGoal(DesiredAction);
-    } catch (const std::exception&) {
-      SpitLog("LetItRide - ERROR: " + veltrane::DescribeFailure(std::current_exception()), 0);
+      return;
     }
-    return;
+    forms::RunningFlag flag(RunningFlagFile());
+    if (!TakeRunningFlag(flag)) return;
+    bool lockTaken = false;
+    std::exception_ptr failure;
+    try {
+      PrepareRun(DesiredAction);
+      RunConnected(DesiredAction, lockTaken);
+    } catch (const std::exception&) {
+      failure = std::current_exception();
+    }
+    EndRun(failure, flag, lockTaken);
+  } catch (const std::exception&) {
+    SpitLog("LetItRide - ERROR: " + veltrane::DescribeFailure(std::current_exception()), 0);
   }
-  AddinState& state = ThreadAddinState();
-  forms::RunningFlag flag(RunningFlagFile());
+}
+
+// False, after telling the user, while another run holds the flag.
+bool clsMerrowin::TakeRunningFlag(forms::RunningFlag& flag) {
   const bool otherRun = flag.IsRunning();
   SpitLog(std::string("LetItRide - IsRunning: ") + (otherRun ? "True" : "False"), 0);
-  if (otherRun || !flag.SetRunning(true)) {
-    Warn(state.IsAddin ? "A synchronization from Fenwold is currently in process."
-                       : "A synchronization from Outlook is currently in process.",
-         "Fenwold Tandera");
-    return;
+  if (!otherRun && flag.SetRunning(true)) {
+    running_ = true;
+    return true;
   }
-  running_ = true;
-  bool lockTaken = false;
-  std::exception_ptr failure;
-  try {
-    PrepareRun(DesiredAction);
-    RunConnected(DesiredAction, lockTaken);
-  } catch (const std::exception&) {
-    failure = std::current_exception();
-  }
-  EndRun(failure, flag, lockTaken);
+  Warn(ThreadAddinState().IsAddin ? "A synchronization from Fenwold is currently in process."
+                                  : "A synchronization from Outlook is currently in process.",
+       "Fenwold Tandera");
+  return false;
 }
 
 // Settings, link database and the run's counters, for a run and a nested one.
@@ -172,6 +177,7 @@ void clsMerrowin::ConfigureRun() {
 // The synchronisation wizard and, when the user accepts, the apply run.
 void clsMerrowin::ApplyWizardRun(bool firstRun) {
   AddinState& state = ThreadAddinState();
+  state.ContinueRun = false;
   Windows().LoadWizard(*this, firstRun);
   if (!state.ContinueRun) return;
   state.ActiveWindow = ktMain;

@@ -54,6 +54,7 @@ protected:
   virtual void ScanDeletedBin();
 
 private:
+  bool TakeRunningFlag(forms::RunningFlag& flag);
   void PrepareRun(ktGoalType goal);
   void RunConnected(ktGoalType goal, bool& lockTaken);
   void RouteByGoal(ktGoalType goal);

@@ -16,6 +16,7 @@
 #include "platform/automation/BoundedArray.h"
 #include "platform/forms/Host.h"
 #include "platform/mail/Items.h"
+#include "platform/system/Paths.h"
 #include "platform/system/Shell.h"
 #include "tests/fwMerrowin/AddinTestSupport.h"
 
@@ -84,6 +85,20 @@ TEST_F(AddinUtilitiesTest, WebPagesOpenThroughTheShellAndOtherValuesDoNothing) {
   for (const int32_t page : {57, 58, 56, 59}) ShowWebPage(static_cast<ktWebPage>(page));
   winsys::SetShellOpenHandler({});
   EXPECT_EQ(opened, (std::vector<std::string>{"https://help.example/", "https://updates.example/"}));
+}
+
+TEST_F(AddinUtilitiesTest, TheDataFolderAndProfileComeFromTheMachineAndTheShutdownDropsTheObjects) {
+  EXPECT_EQ(GetDataDir(), addin.SyncSettings->DataDir());
+  EXPECT_EQ(GetCurrentProfile(), "Outlook");
+  addin.CurrentProfile = nullptr;
+  EXPECT_EQ(GetCurrentProfile(), winsys::MailStoreRoot().filename().string());
+
+  LinkDb();
+  Issues();
+  DumpObjects();
+  EXPECT_FALSE(addin.LinkDb);
+  EXPECT_FALSE(addin.Issues);
+  EXPECT_FALSE(addin.SyncSettings);
 }
 
 TEST(AddinTexts, FileNamesListCountsAndVersions) {

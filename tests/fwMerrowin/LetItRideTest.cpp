@@ -213,6 +213,23 @@ TEST_F(LetItRideRefusalTest, ASecondRunWhileOneIsActiveIsRefusedAndTouchesNothin
   EXPECT_TRUE(otherProcess.IsRunning());
 }
 
+TEST_F(LetItRideRefusalTest, AnErrorInsideTheRunIsLoggedAndTheRunStillEnds) {
+  ombrise::fwSyncDataShare& settings = *addin.SyncSettings;
+  settings.Databases()->Add(companyPath.string());
+  settings.SaveManifest();
+
+  // The folders of deleted mail-client folders are not looked after in this version.
+  clsMerrowin controller;
+  controller.LetItRide(ktRunWizard);
+
+  std::ifstream in(TanderaFolder() / "ktDebug.txt");
+  const std::string log(std::istreambuf_iterator<char>(in), {});
+  EXPECT_NE(log.find("LetItRide - ERROR: clsMerrowin.ScanDeletedBin"), std::string::npos) << log;
+  EXPECT_NE(log.find("UpdateTimeStamp - Lock RELEASED"), std::string::npos);
+  EXPECT_FALSE(controller.Running());
+  EXPECT_FALSE(addin.FwConn);
+}
+
 TEST_F(LetItRideRefusalTest, TheLockBusyBoxNamesTheFileAndWaitsBeforeTheSessionEnds) {
   ombrise::fwSyncDataShare& settings = *addin.SyncSettings;
   settings.Databases()->Add(companyPath.string());
