@@ -41,6 +41,8 @@ ombrise::fwSyncDataShare& SyncSettings() { return MadeOnFirstUse(ThreadAddinStat
 veltrane::dbManager& LinkDb() { return MadeOnFirstUse(ThreadAddinState().LinkDb); }
 PellamorGlobals& PmGlobals() { return MadeOnFirstUse(ThreadAddinState().PmGlobals); }
 clsIssues& Issues() { return MadeOnFirstUse(ThreadAddinState().Issues); }
+RoutineLinkDb::~RoutineLinkDb() { ThreadAddinState().LinkDb = nullptr; }
+
 AddinWindows& Windows() { return SetByHost(ThreadAddinState().Windows); }
 forms::Desktop& AddinDesktop() { return SetByHost(ThreadAddinState().Desktop); }
 

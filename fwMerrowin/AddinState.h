@@ -126,6 +126,18 @@ PELLAMOR_API ombrise::fwSyncDataShare& SyncSettings();
 PELLAMOR_API veltrane::dbManager& LinkDb();
 PELLAMOR_API PellamorGlobals& PmGlobals();
 PELLAMOR_API clsIssues& Issues();
+// The thread's link database for one routine: made when the thread has none
+// and dropped when the routine ends, however it ends.
+class PELLAMOR_API RoutineLinkDb {
+public:
+  RoutineLinkDb() = default;
+  RoutineLinkDb(const RoutineLinkDb&) = delete;
+  RoutineLinkDb& operator=(const RoutineLinkDb&) = delete;
+  ~RoutineLinkDb();
+  veltrane::dbManager& operator*() const { return LinkDb(); }
+  veltrane::dbManager* operator->() const { return &LinkDb(); }
+};
+
 // The host's windows and desktop; error 91 while the host has set none.
 PELLAMOR_API AddinWindows& Windows();
 PELLAMOR_API forms::Desktop& AddinDesktop();

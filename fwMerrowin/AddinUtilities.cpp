@@ -116,17 +116,6 @@ Ref<mail::MAPIFolder> FolderFromID(const std::string& entryID) {
   return MailNamespace().GetFolderFromID(entryID, Variant::Missing());
 }
 
-// The link database for one routine, dropped again when it ends.
-class RoutineLinks {
-public:
-  RoutineLinks() = default;
-  RoutineLinks(const RoutineLinks&) = delete;
-  RoutineLinks& operator=(const RoutineLinks&) = delete;
-  ~RoutineLinks() { ThreadAddinState().LinkDb = nullptr; }
-  veltrane::dbManager& operator*() const { return LinkDb(); }
-  veltrane::dbManager* operator->() const { return &LinkDb(); }
-};
-
 // The engine's look-ups of dirty contacts search the engine's namespace;
 // the add-in's stands in for it while the add-in asks.
 class AddinNamespaceForEngine {
@@ -246,7 +235,7 @@ void ScanForNameChange() {
 }
 
 bool DirtyGirlsExist(const std::string& custFolderID, const std::string& vendFolderID) {
-  const RoutineLinks links;
+  const RoutineLinkDb links;
   try {
     if (custFolderID.empty() && vendFolderID.empty()) return false;
     const AddinNamespaceForEngine lookups;
@@ -259,7 +248,7 @@ bool DirtyGirlsExist(const std::string& custFolderID, const std::string& vendFol
 }
 
 void MappingChangedWork() {
-  const RoutineLinks links;
+  const RoutineLinkDb links;
   try {
     ombrise::fwDatabase& active = *SyncSettings().ActiveDB();
     if (active.CustMappingAltered()) {
@@ -300,7 +289,7 @@ Ref<mail::MAPIFolder> GetFolder(const std::string& entryID) {
 }
 
 void DeleteFolder(const std::string& entryID) {
-  const RoutineLinks links;
+  const RoutineLinkDb links;
   try {
     const Ref<mail::MAPIFolder> folder = FolderFromID(entryID);
     if (!ThreadAddinState().Outlook2000Mode) folder->SetShowAsOutlookAB(false);

@@ -96,8 +96,8 @@ Ref<clsIssue> clsIssues::Add(const Ref<automation::Object>& Issue, ktIssueType I
   if (!conflict || !LoadConflicts(*conflict)) return issue;
   if (conflict->ConflictItems()->Count() == 0) {
     issues_->Remove(Variant(issues_->Count()));
-    LinkDb().CleanRecord(conflict->OutlookEntryID());
-    ThreadAddinState().LinkDb = nullptr;
+    const RoutineLinkDb links;
+    links->CleanRecord(conflict->OutlookEntryID());
   }
   return issue;
 }

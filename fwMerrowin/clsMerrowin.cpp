@@ -202,26 +202,24 @@ void clsMerrowin::EndRun(const std::exception_ptr& failure, forms::RunningFlag& 
 }
 
 void clsMerrowin::CheckForDeletedItemsInFW() {
-  AddinState& state = ThreadAddinState();
+  const RoutineLinkDb links;
   try {
     const auto deleted = automation::New<DeletedItems>();
     deleted->GetAll(foEnumListObjectType{});
-    veltrane::dbManager& links = LinkDb();
     for (int32_t i = 1, count = deleted->Count(); i <= count; ++i) {
       SpitLog("CheckForDeletedItemsInFW - " + std::to_string(count) + " deleted items found in Fenwold.", 1);
       const automation::Ref<DeletedItem> item = deleted->Item(automation::Variant(i));
       if (item->DeletedObjectType() != foObjectTypeCustomer && item->DeletedObjectType() != foObjectTypeVendor)
         continue;
-      const std::string entryID = links.GetEntryID(item->ListOrTxnId());
+      const std::string entryID = links->GetEntryID(item->ListOrTxnId());
       if (entryID.empty()) continue;
-      links.DeleteEntries(veltrane::ByEntryID, entryID);
+      links->DeleteEntries(veltrane::ByEntryID, entryID);
       if (!GetContactItem(entryID))
         SpitLog("CheckForDeletedItemsInFW - Unable to locate deleted FW contact in OL.", 0);
     }
   } catch (const std::exception&) {
     SpitLog("CheckForDeletedItemsInFW - ERROR: " + veltrane::DescribeFailure(std::current_exception()), 0);
   }
-  state.LinkDb = nullptr;
 }
 
 void clsMerrowin::CommitInitialLinks() { RaiseNotYetAvailable("clsMerrowin.CommitInitialLinks"); }

@@ -124,8 +124,12 @@ TEST_F(AddinUtilitiesTest, WaitingEditsAreFoundAndACheckThatCannotLookCountsAsEd
   EXPECT_TRUE(DirtyGirlsExist("", folder));
   EXPECT_NE(Log().find("DirtyGirlsExist - DirtyItems (1) found on configuration load (Vendor)"), std::string::npos);
   EXPECT_FALSE(addin.LinkDb);
-  // A folder the mail client cannot find says nothing of the edits in it.
+  // A folder the mail client cannot find, or a link database that cannot be
+  // read, says nothing of the edits in it.
   EXPECT_TRUE(DirtyGirlsExist("no such folder", ""));
+  std::ofstream(DatabaseFile(), std::ios::trunc) << "no database";
+  EXPECT_TRUE(DirtyGirlsExist(folder, ""));
+  EXPECT_FALSE(addin.LinkDb);
   addin.OLApp = nullptr;
   EXPECT_TRUE(DirtyGirlsExist(folder, ""));
 }
