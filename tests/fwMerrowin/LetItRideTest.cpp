@@ -55,6 +55,8 @@ struct RunCase {
   bool connectFailed;
   // The lock afterwards: released, the other user's stamp, or never written.
   const char* lockAfter;
+  // The user leaves the synchronisation wizard through Cancel.
+  bool userCancels = false;
 };
 
 constexpr const char* kReleased = "released";
@@ -66,6 +68,10 @@ const std::vector<RunCase> kRuns = {
      {"frmWizard", "frmWaiting", "CommitInitialLinks", "ScanDeletedBin"}, {}, false, kReleased},
     {"SyncWizardLeftOpensNoProgressWindow", ktRunSync, Settings::Known, "", Lock::Free, true, false,
      {"frmWizard", "ScanDeletedBin"}, {}, false, kReleased},
+    {"SyncWizardCancelledShowsTheCancelledFinish", ktRunSync, Settings::Known, "", Lock::Free, true, false,
+     {"frmWizard", "frmFinish(cancelled)", "ScanDeletedBin"}, {}, false, kReleased, true},
+    {"SetUpCancelledShowsTheCancelledFinish", ktRunSync, Settings::None, "", Lock::Free, true, false,
+     {"frmWizard(first run)", "frmFinish(cancelled)", "ScanDeletedBin"}, {}, false, kReleased, true},
     {"NewFileGoesToSetUpWhateverTheGoal", ktRunConfig, Settings::None, "", Lock::Free, true, true,
      {"frmWizard(first run)", "frmWaiting", "CommitInitialLinks", "ScanDeletedBin"}, {}, false, kReleased},
     {"NewFileSetUpForTheSetUpGoal", ktRunWizard, Settings::None, "", Lock::Free, true, false,
@@ -165,7 +171,10 @@ TEST_P(LetItRideTest, GoesAsTheGoalTheFileTheLockAndTheUserSay) {
   if (run.lock == Lock::AnotherUserLongAgo) StampAsAnotherUser(11);
   if (!run.connects) faults->RefuseConnections("not running");
   for (const char* window : {"frmWizard", "frmWizard(first run)", "frmConfigWizard", "frmDirtyWarning"})
-    WhenShown(window, [this, &run] { addin.ContinueRun = run.userGoesOn; });
+    WhenShown(window, [this, &run] {
+      addin.ContinueRun = run.userGoesOn;
+      addin.WizardCancelled = run.userCancels;
+    });
   // The run inside the settings wizard's: the user leaves its wizard.
   WhenShown("frmWizard", [this] { addin.ContinueRun = false; });
   WhenShown("frmWaiting");
