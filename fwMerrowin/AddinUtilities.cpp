@@ -104,16 +104,15 @@ std::filesystem::path AddinFolder() {
   return std::filesystem::path(info.dli_fname).parent_path();
 }
 
-mail::NameSpace& MailNamespace() {
+// The "MAPI" namespace of the add-in's application, taken anew for every call.
+Ref<mail::NameSpace> MailNamespace() {
   const Ref<mail::Application>& application = ThreadAddinState().OLApp;
   if (!application) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet, "kantrell");
-  static thread_local Ref<mail::NameSpace> mapi;
-  mapi = application->GetNamespace("MAPI");
-  return *mapi;
+  return application->GetNamespace("MAPI");
 }
 
 Ref<mail::MAPIFolder> FolderFromID(const std::string& entryID) {
-  return MailNamespace().GetFolderFromID(entryID, Variant::Missing());
+  return MailNamespace()->GetFolderFromID(entryID, Variant::Missing());
 }
 
 // The engine's look-ups of dirty contacts search the engine's namespace;
@@ -121,7 +120,7 @@ Ref<mail::MAPIFolder> FolderFromID(const std::string& entryID) {
 class AddinNamespaceForEngine {
 public:
   AddinNamespaceForEngine() : previous_(veltrane::ThreadEngineState().NameSpace) {
-    veltrane::ThreadEngineState().NameSpace = &MailNamespace();
+    veltrane::ThreadEngineState().NameSpace = MailNamespace();
   }
   AddinNamespaceForEngine(const AddinNamespaceForEngine&) = delete;
   AddinNamespaceForEngine& operator=(const AddinNamespaceForEngine&) = delete;
@@ -316,7 +315,7 @@ void ClearFolderContents(const std::string& entryID) {
 
 Ref<mail::ContactItem> GetContactItem(const std::string& entryID) {
   try {
-    return MailNamespace().GetItemFromID(entryID, Variant::Missing());
+    return MailNamespace()->GetItemFromID(entryID, Variant::Missing());
   } catch (const std::exception&) {
     return nullptr;
   }

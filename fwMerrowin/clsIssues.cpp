@@ -74,6 +74,7 @@ Ref<clsIssue> clsIssues::Add(const Ref<automation::Object>& Issue, ktIssueType I
       issue->SetIsResolved(true);
       break;
     case ktConflict:
+      if (!Issue) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet, "kantrell");
       issue->SetIssue(Issue);
       automation::PutProperty(*Issue, "ConflictItems", Variant(Ref<automation::Object>(automation::New<clsConflictItems>())));
       break;

@@ -160,6 +160,8 @@ TEST_F(IssuesTest, AConflictWhoseComparisonFailsIsKeptAndItsLinkLeftDirty) {
 
 TEST_F(IssuesTest, AConflictPayloadWithoutItsMembersRaises) {
   EXPECT_THROW(issues->Add(automation::New<clsErrorObj>(), ktConflict, "x"), automation::ComError);
+  EXPECT_THROW(issues->Add(nullptr, ktConflict, "x"), automation::ComError);
+  EXPECT_EQ(issues->Count(), 0);
 }
 
 }  // namespace
