@@ -12,6 +12,7 @@
 #include "fwSyncOutlook/EngineTypes.h"
 #include "fwSyncOutlook/EnumTypes.h"
 #include "fwSyncOutlook/dbManager.h"
+#include "pellamor/session/FWConnection.h"
 #include "platform/automation/Object.h"
 #include "platform/mail/Application.h"
 
@@ -100,6 +101,11 @@ struct AddInSession {
   std::string companyPath;
   std::string companyName;
   automation::Ref<mail::Application> outlook;
+  // The add-in's session with the accounting product: its connection, and
+  // the request processor and ticket the connection joins again.
+  automation::Ref<FWConnection> connection;
+  automation::Ref<automation::Object> reqPro;
+  std::string ticket;
   // The link database, made on first use (LinkDB).
   automation::Ref<veltrane::dbManager> linkDb;
   // The add-in's version, major.minor.revision.
