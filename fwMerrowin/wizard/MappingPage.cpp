@@ -157,27 +157,27 @@ MappingPage::MappingPage(forms::Frame& panel, MappingType type, MappingWizard wi
   lblGroup.SetFontBold(true);
   lblGroup.Move(12, 94, 200, 18);
   lblFenwoldHead.SetCaption("Fenwold Field");
-  lblFenwoldHead.Move(12, 112, 170, 18);
+  lblFenwoldHead.Move(12, 112, 150, 18);
   lblOutlookHead.SetCaption("Outlook Contacts Field");
-  lblOutlookHead.Move(190, 112, 200, 18);
+  lblOutlookHead.Move(166, 112, 180, 18);
   const auto& rows = MappingRows();
   for (int32_t row = 0; row < MappingRowCount(type); ++row) {
     lblField[row].SetCaption(customers ? rows[row].customerLabel : rows[row].vendorLabel);
     lblField[row].SetForeColor(Rgb(128, 128, 128));
-    lblField[row].Move(12, 132 + row * 24, 170, 22);
-    fpMap[row].Move(190, 132 + row * 24, 200, 22);
+    lblField[row].Move(12, 132 + row * 24, 150, 22);
+    fpMap[row].Move(166, 132 + row * 24, 180, 22);
   }
   lblDisplayOrder.SetCaption("Display Order");
   lblDisplayOrder.SetForeColor(kGreen);
   lblDisplayOrder.SetFontBold(true);
-  lblDisplayOrder.Move(400, 94, 110, 18);
+  lblDisplayOrder.Move(356, 94, 170, 18);
   lblDisplayNote.SetCaption(customers ? texts.customerNote : texts.vendorNote);
-  lblDisplayNote.Move(400, 112, 110, 90);
-  fpFileAs.Move(400, 206, 110, 22);
+  lblDisplayNote.Move(356, 112, 170, 90);
+  fpFileAs.Move(356, 206, 170, 22);
   lblRestore.SetCaption("Restore Defaults");
   lblRestore.SetForeColor(Rgb(0, 0, 192));
   lblRestore.SetMousePointer(forms::Pointer::Hand);
-  lblRestore.Move(400, 236, 110, 18);
+  lblRestore.Move(356, 236, 170, 18);
   const bool settingsWizard = wizard == MappingWizard::kSettings;
   lblImportant.SetCaption("Important:");
   lblImportant.SetForeColor(Rgb(192, 0, 0));

@@ -31,6 +31,7 @@ void LayOutStepBar(WizardControls& ui) {
     ui.lblStep[step].Move(8 + step * 106, 20, 84, 32);
     if (step < 4) ui.PicArrow[step].Move(92 + step * 106, 24, 16, 16);
   }
+  ui.fraStepBar.Move(0, 0, kWidth, kPanelTop);
   ui.fraStatusCover.Move(0, 0, kWidth, kPanelTop);
 }
 

@@ -176,7 +176,7 @@ void frmWizard::DoFrameWork(int32_t page) {
       ui.lblStep[step].SetFontBold(false);
     }
     for (int32_t arrow = 0; arrow < ui.PicArrow.Count(); ++arrow) ShowPicture(ui.PicArrow[arrow], kArrow);
-    if (page == kPageBegin) ui.fraStatusCover.SetVisible(true);
+    if (page == kPageBegin) CoverStepBar(true);
     if (const int32_t step = StepOf(page); step >= 0) {
       ui.lblStep[step].SetForeColor(kActiveStep);
       ui.lblStep[step].SetFontBold(true);
@@ -191,6 +191,12 @@ void frmWizard::DoFrameWork(int32_t page) {
   } catch (const automation::ComError& error) {
     Owner().Log("DoFrameWork - ERROR: " + error.Description(), 1);
   }
+}
+
+// The cover hides the bar: drawn over it, the bar's captions would show through.
+void frmWizard::CoverStepBar(bool cover) {
+  UI().fraStatusCover.SetVisible(cover);
+  UI().fraStepBar.SetVisible(!cover);
 }
 
 void frmWizard::SetButtons(int32_t page) {
@@ -217,7 +223,7 @@ void frmWizard::EnterPage(int32_t page) {
       Owner().SetMousePointer(forms::Pointer::Hourglass);
       if (page == kPageFolder) review_.DetermineSize();
       Owner().SetMousePointer(forms::Pointer::Default);
-      ui.fraStatusCover.SetVisible(!firstRun_);
+      CoverStepBar(!firstRun_);
       if (page == kPageLists) ApplyPermissions();
       break;
     }

@@ -77,8 +77,10 @@ struct WizardControls {
   const bool& loading;
 
   forms::ControlArray<forms::Frame> Frame1{form, "Frame1", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}};
-  forms::ControlArray<forms::Label> lblStep{form, "lblStep", {0, 1, 2, 3, 4}};
-  forms::ControlArray<forms::PictureBox> PicArrow{form, "PicArrow", {0, 1, 2, 3}};
+  // The step bar, and the panel that covers it while it is not wanted.
+  forms::Frame fraStepBar{form, "fraStepBar"};
+  forms::ControlArray<forms::Label> lblStep{fraStepBar, "lblStep", {0, 1, 2, 3, 4}};
+  forms::ControlArray<forms::PictureBox> PicArrow{fraStepBar, "PicArrow", {0, 1, 2, 3}};
   forms::Frame fraStatusCover{form, "fraStatusCover"};
   forms::ControlArray<forms::CommandButton> Command1{form, "Command1", {0, 1, 2, 3, 4}};
   forms::Timer Timer1{form, "Timer1"};
@@ -199,6 +201,7 @@ private:
   void CancelClick();
   void Close();
   void DoFrameWork(int32_t page);
+  void CoverStepBar(bool cover);
   void SetButtons(int32_t page);
   void EnterPage(int32_t page);
   void RunEngine();
