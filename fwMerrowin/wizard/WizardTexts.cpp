@@ -46,7 +46,12 @@ void LayOutButtons(WizardControls& ui) {
   ui.Command1[kNextButton].SetDefault(true);
 }
 
-void Footer(forms::Label& companyName) { companyName.Move(130, 370, 380, 20); }
+void Footer(forms::Label& caption, forms::Label& companyName) {
+  caption.SetCaption("Selected Company:");
+  caption.SetFontBold(true);
+  caption.Move(12, 370, 116, 20);
+  companyName.Move(130, 370, 380, 20);
+}
 
 void LayOutSetUpPages(WizardControls& ui) {
   Text(ui.lblCurrentSettings, "Current Settings", 48, 20);
@@ -193,9 +198,11 @@ void LayOutWizard(forms::Form& form, WizardControls& ui) {
   Text(ui.lblCompleteText,
        "Your Outlook contacts are currently synchronized with Fenwold and so no changes were necessary.", 48, 40);
   Text(ui.lblCompleteClose, "Click Close to exit.", 96, 20);
-  for (forms::Label* footer : {&ui.lblCompanyName6, &ui.lblCompanyName2, &ui.lblCompanyName5, &ui.lblCompanyName4,
-                               &ui.lblCompanyName7})
-    Footer(*footer);
+  Footer(ui.lblSelectedCompany6, ui.lblCompanyName6);
+  Footer(ui.lblSelectedCompany2, ui.lblCompanyName2);
+  Footer(ui.lblSelectedCompany5, ui.lblCompanyName5);
+  Footer(ui.lblSelectedCompany4, ui.lblCompanyName4);
+  Footer(ui.lblSelectedCompany7, ui.lblCompanyName7);
 }
 
 }  // namespace pellamor::kantrell

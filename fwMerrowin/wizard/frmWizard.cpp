@@ -67,7 +67,7 @@ void frmWizard::OnLoad() {
   ui.Command1.Handle(&forms::CommandButton::Click, [this](int32_t index) { Command1Click(index); });
   ui.Command1[kCancelButton].SetCancel(true);
   ui.Command1[kCancelButton].SetTakesInputDuringWork(true);
-  ui.Timer1.Tick = [this] { session_.controller->UpdateTimeStamp(false); };
+  ui.Timer1.Tick = [this] { controller_->UpdateTimeStamp(false); };
   ui.chkEntitySelect[0].Click = [this] { EntitySelectClick(); };
   ui.lstFolders.SelChange = [this] {
     auto& ui = UI();
@@ -219,14 +219,15 @@ void frmWizard::EnterPage(int32_t page) {
       ShowCurrentSettings();
       break;
     case kPageFolder:
-    case kPageLists: {
       Owner().SetMousePointer(forms::Pointer::Hourglass);
-      if (page == kPageFolder) review_.DetermineSize();
+      review_.DetermineSize();
       Owner().SetMousePointer(forms::Pointer::Default);
       CoverStepBar(!firstRun_);
-      if (page == kPageLists) ApplyPermissions();
       break;
-    }
+    case kPageLists:
+      CoverStepBar(!firstRun_);
+      ApplyPermissions();
+      break;
     case kPageCustomerMapping:
       ui.customerMapping.lblPart.SetVisible(Ticked(2));
       break;
@@ -256,7 +257,7 @@ void frmWizard::Command1Click(int32_t index) {
     case kNextButton: NextClick(); break;
     case kBackButton: BackClick(); break;
     case kHelpButton:
-      if (const int32_t id = HelpIdOf(currentPage_); id != 0) session_.controller->ShowHelpTopic(id);
+      if (const int32_t id = HelpIdOf(currentPage_); id != 0) controller_->ShowHelpTopic(id);
       break;
     case kIgnoreAllButton: review_.IgnoreAllConflicts(); break;
     default: break;

@@ -149,11 +149,16 @@ struct WizardControls {
   forms::Label lblCompleteHeading{Frame1[kPageComplete], "lblCompleteHeading"};
   forms::Label lblCompleteText{Frame1[kPageComplete], "lblCompleteText"};
   forms::Label lblCompleteClose{Frame1[kPageComplete], "lblCompleteClose"};
-  // The company footers of pages 0, 7, 9, 10 and 11.
+  // The company footers of pages 0, 7, 9, 10 and 11: "Selected Company:" and the name.
+  forms::Label lblSelectedCompany6{Frame1[kPageBegin], "lblSelectedCompany", 6};
   forms::Label lblCompanyName6{Frame1[kPageBegin], "lblCompanyName", 6};
+  forms::Label lblSelectedCompany2{Frame1[kPageRun], "lblSelectedCompany", 2};
   forms::Label lblCompanyName2{Frame1[kPageRun], "lblCompanyName", 2};
+  forms::Label lblSelectedCompany5{Frame1[kPageIssues], "lblSelectedCompany", 5};
   forms::Label lblCompanyName5{Frame1[kPageIssues], "lblCompanyName", 5};
+  forms::Label lblSelectedCompany4{Frame1[kPageAccept], "lblSelectedCompany", 4};
   forms::Label lblCompanyName4{Frame1[kPageAccept], "lblCompanyName", 4};
+  forms::Label lblSelectedCompany7{Frame1[kPageComplete], "lblSelectedCompany", 7};
   forms::Label lblCompanyName7{Frame1[kPageComplete], "lblCompanyName", 7};
 
   WizardControls(forms::Form& owner, const bool& loadingFlag);

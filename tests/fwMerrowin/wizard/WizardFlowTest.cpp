@@ -188,6 +188,30 @@ TEST_F(WizardTest, HelpOnTheReviewPagesCommitsNothing) {
   EXPECT_EQ(review.calls.back(), "CheckDuplicates");
 }
 
+TEST_F(WizardTest, OpenIssuesLeadToTheIssuePageAndBackWalksThem) {
+  SetUpCompany(false);
+  EngineFinds({Link("c1", "", NoFenwoldMatch, veltrane::FenwoldAdd)});
+  issues.count = 2;
+  issues.unaddressed = 2;
+  std::vector<int32_t> pages;
+  desktop.display.WhenShownModally("frmWizard", [&](forms::Form&) {
+    for (const int32_t button : {kNextButton, kNextButton, kNextButton, kIgnoreAllButton, kBackButton}) {
+      EXPECT_TRUE(Click(button)) << button;
+      pages.push_back(wizard.CurrentPage());
+    }
+    EXPECT_TRUE(wizard.UI().Command1[kIgnoreAllButton].Visible());
+    Click(kCancelButton);
+  });
+
+  wizard.LoadWizard(controller, false);
+
+  EXPECT_EQ(pages, (std::vector<int32_t>{kPageRun, kPageCategories, kPageIssues, kPageIssues, kPageIssues}));
+  const std::vector<std::string> tail(review.calls.end() - 5, review.calls.end());
+  EXPECT_EQ(tail, (std::vector<std::string>{"FillCategoryGrid", "CheckDuplicates", "ShowNextIssue forward",
+                                            "IgnoreAllConflicts", "ShowNextIssue back"}));
+  EXPECT_TRUE(session.flags.WizardCancelled);
+}
+
 TEST_F(WizardTest, HelpIdsOfTheIssueAndAcceptPagesFollowTheRun) {
   SetUpCompany(false);
   struct Case {
