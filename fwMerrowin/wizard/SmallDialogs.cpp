@@ -86,7 +86,7 @@ void frmStartup::OnLoad() {
     StoreStartupChoice();
     Hide();
     controller_->LetItRide(ktRunSync);
-    if (session_.flags.LastConnectFailed) Show(forms::ShowMode::Modeless);
+    if (session_.flags.ConnectFailed) Show(forms::ShowMode::Modeless);
   };
   ui.cmdStartLater.Click = [this] {
     StoreStartupChoice();
@@ -169,7 +169,7 @@ void frmPermissions::OnLoad() {
   ui.cmdOK.SetDefault(true);
   ui.cmdOK.Move(252, 142, 76, 26);
   ui.cmdOK.Click = [this] {
-    if (UI().chkHide.Value() == forms::vbChecked) flags_.HidePermissions = true;
+    if (UI().chkHide.Value() == forms::vbChecked) flags_.PermissionsHidden = true;
     Hide();
   };
 }
@@ -201,11 +201,11 @@ void frmDirtyWarning::OnLoad() {
   ui.cmdCancel.SetCancel(true);
   ui.cmdCancel.Move(262, 110, 76, 28);
   ui.cmdSynchronize.Click = [this] {
-    flags_.ProceedRequested = true;
+    flags_.ContinueRun = true;
     Hide();
   };
   ui.cmdCancel.Click = [this] {
-    flags_.ProceedRequested = false;
+    flags_.ContinueRun = false;
     Hide();
   };
 }
@@ -213,7 +213,7 @@ void frmDirtyWarning::OnLoad() {
 void frmDirtyWarning::OnActivate() { FocusOn(UI().cmdSynchronize); }
 
 void frmDirtyWarning::ShowWarning() {
-  flags_.ProceedRequested = false;
+  flags_.ContinueRun = false;
   Show(forms::ShowMode::Modal);
   Unload();
 }

@@ -21,17 +21,17 @@ namespace pellamor::kantrell {
 // Which window receives the engine's progress and completion.
 enum ktActiveWindow : int32_t { ktWizard = 43, ktConfig = 44, ktMain = 45, ktNone = 46 };
 
-// The run's flags, each with the one name the add-in gives it.
+// The run's flags, each with the one name the add-in's controller gives it.
 struct RunFlags {
   ktActiveWindow ActiveWindow = ktNone;
-  bool ProceedRequested = false;  // go on with the next step of the run
-  bool WizardCancelled = false;   // the set-up wizard was cancelled
-  bool CancelRequested = false;   // handed to the engine as its Cancel
-  bool WorkInProgress = false;    // an engine call runs
-  bool ConnectionFailed = false;  // the engine could not connect
-  bool HidePermissions = false;   // no permissions warning for the rest of the session
-  bool LastConnectFailed = false; // the run control's own connection failed
-  bool Outlook2000Mode = false;   // folders have no FolderPath
+  bool ContinueRun = false;           // go on with the next step of the run
+  bool WizardCancelled = false;       // the set-up wizard was cancelled
+  bool CancelRequested = false;       // handed to the engine as its Cancel
+  bool WorkInProgress = false;        // an engine call runs
+  bool EngineConnectFailed = false;   // the engine could not connect
+  bool PermissionsHidden = false;     // no permissions warning for the rest of the session
+  bool ConnectFailed = false;         // the run control's own connection failed
+  bool Outlook2000Mode = false;       // folders have no FolderPath
 };
 
 // One contact or record that a run proposes to link, add or change.

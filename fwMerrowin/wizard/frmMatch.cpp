@@ -49,16 +49,18 @@ void frmMatch::OnLoad() {
   ui.lblHeading.SetFontBold(true);
   ui.lblHeading.Move(12, 8, 380, 24);
   ui.lblInstructions.SetCaption("Select a contact in the table below to match with the unmatched contact.");
-  ui.lblInstructions.Move(12, 36, 380, 20);
+  ui.lblInstructions.Move(12, 32, 380, 32);
   ui.lblUnmatchedCaption.SetCaption("Unmatched Contact:");
   ui.lblUnmatchedCaption.SetFontBold(true);
-  ui.lblUnmatchedCaption.Move(12, 60, 120, 20);
-  ui.lblUnmatchedName.Move(132, 60, 260, 20);
+  ui.lblUnmatchedCaption.Move(12, 66, 130, 20);
+  ui.lblUnmatchedName.Move(144, 66, 248, 20);
   ui.lblPotential.SetCaption("Potential Matches");
   ui.lblPotential.Move(12, 88, 380, 20);
   ui.vaSpread1.Move(12, 108, 380, 196);
   ui.vaSpread1.SetMaxCols(kListIdColumn);
   ui.vaSpread1.SetOperationMode(forms::GridMode::ReadOnly);
+  for (const int32_t column : {kCompanyColumn, kNameColumn, kEmailColumn, kListIdColumn})
+    ui.vaSpread1.SetColWidth(column, 12);
   ui.Command1[kCreateMatch].SetCaption("Create Match");
   ui.Command1[kCreateMatch].Move(228, 316, 84, 28);
   ui.Command1[kCancelMatch].SetCaption("Cancel");

@@ -105,7 +105,7 @@ void frmWizard::LoadWizard(WindowController& controller, bool firstRun) {
   ToggleTimer(true);
   session_.flags.ActiveWindow = ktWizard;
   session_.flags.WizardCancelled = false;
-  session_.flags.ProceedRequested = false;
+  session_.flags.ContinueRun = false;
   review_.BeginOpening();
   session_.links->Clear();
   firstRun_ = firstRun;
@@ -279,7 +279,7 @@ void frmWizard::NextClick() {
     SaveWizardSettings();
     ShowForm(kPageBegin);
   } else if (caption == "&Accept") {
-    session_.flags.ProceedRequested = true;
+    session_.flags.ContinueRun = true;
     Close();
   } else if (ValidatePage(currentPage_)) {
     const int32_t next = NextPage(currentPage_, {firstRun_, Ticked(0), Ticked(2)},
@@ -322,7 +322,7 @@ void frmWizard::CancelClick() {
     ChangeStatusLabel("Cancelling...");
     return;
   }
-  session_.flags.ProceedRequested = false;
+  session_.flags.ContinueRun = false;
   if (UI().Command1[kCancelButton].Caption() == "&Cancel") session_.flags.WizardCancelled = true;
   Close();
 }
@@ -365,7 +365,7 @@ void frmWizard::RunEngine() {
 void frmWizard::NotifyWorkComplete(bool badError) {
   if (badError) {
     Close();
-  } else if (session_.flags.ConnectionFailed) {
+  } else if (session_.flags.EngineConnectFailed) {
     ForgetCompanyFile();
     Close();
   } else {

@@ -85,7 +85,7 @@ void frmWizard::ApplyPermissions() {
   const ombrise::fwPermissionsRestrict restrict = session_.settings->PermissionsRestrict();
   const int32_t entity = restrict == ombrise::fwNoCustomers ? kCustomer : restrict == ombrise::fwNoVendors ? kVendor : -1;
   if (entity < 0) return;
-  if (!session_.flags.HidePermissions) {
+  if (!session_.flags.PermissionsHidden) {
     frmPermissions warning(Owner(), session_.flags);
     warning.LoadForm(entity == kCustomer ? kNoCustomerPermission : kNoVendorPermission, this);
   }

@@ -55,7 +55,7 @@ TEST_F(WizardTest, TheUnsynchronisedChangesWarningGoesOnOnlyBySynchronize) {
     bool proceed;
   };
   for (const Case& test : {Case{"cmdSynchronize", true}, Case{"cmdCancel", false}, Case{"close box", false}}) {
-    session.flags.ProceedRequested = true;  // left from an earlier step
+    session.flags.ContinueRun = true;  // left from an earlier step
     frmDirtyWarning warning(desktop.desktop, session.flags);
     desktop.display.WhenShownModally("frmDirtyWarning", [&](forms::Form& form) {
       if (std::string(test.how) == "close box")
@@ -64,7 +64,7 @@ TEST_F(WizardTest, TheUnsynchronisedChangesWarningGoesOnOnlyBySynchronize) {
         ScriptedDisplay::Click(form, test.how);
     });
     warning.ShowWarning();
-    EXPECT_EQ(session.flags.ProceedRequested, test.proceed) << test.how;
+    EXPECT_EQ(session.flags.ContinueRun, test.proceed) << test.how;
   }
 }
 
@@ -92,7 +92,7 @@ TEST_F(WizardTest, TheFinishWindowOpensTheLogOnlyForACompletedRun) {
 TEST_F(WizardTest, TheWelcomeWindowStoresTheStartupChoiceAndComesBackAfterAFailedConnection) {
   frmStartup startup(desktop.desktop, session);
   controller.engine = nullptr;
-  session.flags.LastConnectFailed = true;
+  session.flags.ConnectFailed = true;
   desktop.display.WhenShownModally("frmStartup", [&](forms::Form& form) {
     ScriptedDisplay::Click(form, "chkShowAtStartup");
     ScriptedDisplay::Click(form, "cmdGetStarted");

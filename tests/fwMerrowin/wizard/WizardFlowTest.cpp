@@ -104,7 +104,7 @@ TEST_F(WizardTest, FirstRunSetsUpSavesSynchronisesAndCompletes) {
 
   EXPECT_EQ(pages, (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 0, 7, 11}));
   EXPECT_EQ(controller.runs, std::vector<bool>{true}) << "the new company file's run is the initial link pass";
-  EXPECT_FALSE(session.flags.ProceedRequested);
+  EXPECT_FALSE(session.flags.ContinueRun);
   EXPECT_FALSE(session.flags.WizardCancelled);
   EXPECT_FALSE(wizard.Loaded());
   EXPECT_TRUE(desktop.display.Problems().empty());
@@ -138,7 +138,7 @@ TEST_F(WizardTest, CancelDuringTheRunAsksTheEngineAndWaitsForItsEnd) {
   EXPECT_EQ(statusAtCancel, "Cancelling...");
   EXPECT_TRUE(openWhileCancelling);
   EXPECT_EQ(links.links.size(), 1u) << "the engine stopped at its next record";
-  EXPECT_FALSE(session.flags.ProceedRequested);
+  EXPECT_FALSE(session.flags.ContinueRun);
   EXPECT_FALSE(session.flags.WizardCancelled);
   EXPECT_FALSE(wizard.Loaded());
   EXPECT_TRUE(desktop.display.Problems().empty());
@@ -152,14 +152,14 @@ TEST_F(WizardTest, OnlyAcceptAsksForTheChangesAndTheCloseBoxCancels) {
       Click(kNextButton);
       Click(kNextButton);
       EXPECT_EQ(wizard.CurrentPage(), kPageAccept);
-      EXPECT_FALSE(session.flags.ProceedRequested) << "reaching the accept page asks for nothing yet";
+      EXPECT_FALSE(session.flags.ContinueRun) << "reaching the accept page asks for nothing yet";
       if (accept)
         Click(kNextButton);
       else
         EXPECT_TRUE(wizard.RequestClose());
     });
     wizard.LoadWizard(controller, false);
-    EXPECT_EQ(session.flags.ProceedRequested, accept);
+    EXPECT_EQ(session.flags.ContinueRun, accept);
     EXPECT_EQ(session.flags.WizardCancelled, !accept);
   }
   EXPECT_EQ(review.calls.back(), "FillAcceptTree");
@@ -236,14 +236,14 @@ TEST_F(WizardTest, AConnectionFailureForgetsOnlyASetUpNeverCompleted) {
     session.settings->Databases()->Clear();
     SetUpCompany(pending);
     controller.engine = [this](bool) {
-      session.flags.ConnectionFailed = true;
+      session.flags.EngineConnectFailed = true;
       wizard.NotifyWorkComplete(false);
     };
     desktop.display.WhenShownModally("frmWizard", [&](forms::Form&) { Click(kNextButton); });
     wizard.LoadWizard(controller, false);
     EXPECT_EQ(session.settings->Databases()->DBExists(session.companyPath), !pending) << pending;
     EXPECT_FALSE(wizard.Loaded());
-    session.flags.ConnectionFailed = false;
+    session.flags.EngineConnectFailed = false;
   }
 }
 
@@ -325,7 +325,7 @@ TEST_F(WizardTest, AMissingPermissionWarnsUntilHiddenAndClearsTheListType) {
   wizard.LoadWizard(controller, false);
 
   EXPECT_EQ(warnings, 1);
-  EXPECT_TRUE(session.flags.HidePermissions);
+  EXPECT_TRUE(session.flags.PermissionsHidden);
   EXPECT_TRUE(desktop.display.Problems().empty());
 }
 

@@ -15,6 +15,7 @@
 
 #include "fwMerrowin/wizard/WizardSession.h"
 #include "fwMerrowin/wizard/frmWizard.h"
+#include "tests/fwMerrowin/wizard/MemoryLinks.h"
 #include "platform/forms/Host.h"
 #include "platform/forms/ScriptedDisplay.h"
 #include "platform/mail/ContactStore.h"
@@ -22,32 +23,6 @@
 #include "tests/platform/forms/FormsTestSupport.h"
 
 namespace pellamor::kantrell::test_support {
-
-class MemoryLinks : public RunLinks {
-public:
-  std::vector<RunLink> links;
-
-  void Clear() override { links.clear(); }
-  bool TypeExists(veltrane::fwIDReturnType returnType) const override {
-    return std::ranges::any_of(links, [&](const RunLink& link) { return link.ReturnType == returnType; });
-  }
-  int32_t GetCount(veltrane::fwSyncActionType userAction) const override {
-    return static_cast<int32_t>(
-        std::ranges::count_if(links, [&](const RunLink& link) { return link.UserAction == userAction; }));
-  }
-  void ForEach(const std::function<void(RunLink&)>& visit) override {
-    for (RunLink& link : links) visit(link);
-  }
-  RunLink* GetByListID(const std::string& listId) override {
-    const auto found = std::ranges::find(links, listId, &RunLink::ListID);
-    return found == links.end() ? nullptr : &*found;
-  }
-  void RemoveNewGhost(const std::string& listId) override {
-    const auto found = std::ranges::find_if(
-        links, [&](const RunLink& link) { return link.ListID == listId && link.EntryID.empty(); });
-    if (found != links.end()) links.erase(found);
-  }
-};
 
 struct CountedIssues : RunIssues {
   int32_t count = 0;
