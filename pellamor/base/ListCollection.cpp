@@ -1,7 +1,6 @@
 #include "pellamor/base/ListCollection.h"
 
 #include <algorithm>
-#include <exception>
 #include <filesystem>
 #include <system_error>
 #include <unordered_set>
@@ -31,20 +30,6 @@ using automation::Variant;
 
 namespace {
 
-// A key handed over as an object stands for its default member's value (a
-// list reference stands for its full name).
-Variant IndexValue(const Variant& vntIndexKey) {
-  if (!vntIndexKey.IsObject()) return vntIndexKey;
-  automation::Arguments none;
-  return automation::InvokeDefault(*vntIndexKey.ToObject(), none);
-}
-
-// A position from 1; anything below is no position, which the member set refuses.
-size_t PositionOf(const Variant& index) {
-  const int32_t position = index.ToLong();
-  return position < 1 ? 0 : static_cast<size_t>(position);
-}
-
 // The builder a caller hands over; Nothing is error 91, from the list's record name.
 xmlBldr& GivenBuilder(const Ref<xmlBldr>& builder, std::string_view source) {
   if (!builder) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet, std::string(source));
@@ -54,7 +39,7 @@ xmlBldr& GivenBuilder(const Ref<xmlBldr>& builder, std::string_view source) {
 }  // namespace
 
 ListCollection::ListCollection(const ListPolicy& policy)
-    : policy_(policy), members_(policy.type.name), errors_(automation::New<pmErrors>()) {}
+    : policy_(policy), members_(policy.type.name, policy.keys), errors_(automation::New<pmErrors>()) {}
 
 ListCollection::~ListCollection() = default;
 
@@ -65,119 +50,21 @@ xmlBldr& ListCollection::Builder() {
 
 // ---- Membership ----
 
-const Ref<ListRecord>& ListCollection::Find(const Variant& vntIndexKey) const {
-  const Variant index = IndexValue(vntIndexKey);
-  if (index.Type() == automation::VarType::String) return members_.Item(index.AsString());
-  return members_.Item(PositionOf(index));
-}
+Ref<ListRecord> ListCollection::Item(const Variant& vntIndexKey) const { return members_.Item(vntIndexKey); }
 
-Ref<ListRecord> ListCollection::Item(const Variant& vntIndexKey) const {
-  if (!policy_.keys.number) return Find(vntIndexKey);
-  Variant key = vntIndexKey;
-  return ItemOfKey(key);
-}
-
-bool ListCollection::ItemExists(const Variant& vntIndexKey) const {
-  Variant key = vntIndexKey;
-  return ItemOfKeyExists(key);
-}
-
-// "number · name": the number is the text before the blank that precedes the
-// middle dot, and the name the text after the blank that follows it, both
-// counted in characters; a text without the separator is all number.
-std::optional<std::string> ListCollection::NumberPartOf(Variant& vntIndexKey) const {
-  static constexpr std::string_view kSeparator = "\u00B7 ";
-  if (!policy_.keys.number || vntIndexKey.Type() != automation::VarType::String) return std::nullopt;
-  const std::string& text = vntIndexKey.AsString();
-  const size_t dot = automation::InStr(text, kSeparator);
-  if (dot == 0) return text;
-  std::string number = dot > 2 ? automation::Left(text, dot - 2) : std::string();
-  std::string name = automation::Mid(text, dot + 2);
-  vntIndexKey = Variant(std::move(name));
-  return number;
-}
-
-Ref<ListRecord> ListCollection::MemberNumbered(std::string_view number) const {
-  for (const Ref<ListRecord>& member : members_)
-    if (policy_.keys.number(*member) == number) return member;
-  return nullptr;
-}
-
-// A key that names no member may still be a member's number; only a key
-// that cannot be one raises the member set's error.
-Ref<ListRecord> ListCollection::ItemOfKey(Variant& vntIndexKey) const {
-  const std::optional<std::string> number = NumberPartOf(vntIndexKey);
-  if (!number || number->empty()) return Find(vntIndexKey);
-  if (const Ref<ListRecord>* held = members_.Find(vntIndexKey.AsString())) return *held;
-  return MemberNumbered(*number);
-}
-
-bool ListCollection::ItemOfKeyExists(Variant& vntIndexKey) const {
-  const std::optional<std::string> number = NumberPartOf(vntIndexKey);
-  try {
-    Find(vntIndexKey);
-    return true;
-  } catch (const automation::ComError&) {
-    return number && !number->empty() && MemberNumbered(*number);
-  }
-}
+bool ListCollection::ItemExists(const Variant& vntIndexKey) const { return members_.ItemExists(vntIndexKey); }
 
 Ref<Object> ListCollection::NewEnum() const {
   return automation::MakeEnumerator(std::vector<Variant>(members_.begin(), members_.end()));
 }
 
-void ListCollection::Remove(const Variant& vntIndexKey) {
-  const Variant index = IndexValue(vntIndexKey);
-  if (index.Type() == automation::VarType::String)
-    members_.Remove(index.AsString());
-  else
-    members_.Remove(PositionOf(index));
-}
+void ListCollection::Remove(const Variant& vntIndexKey) { members_.Remove(vntIndexKey); }
 
 Ref<pmErrors> ListCollection::Errors() const { return errors_; }
 
 int32_t ListCollection::KeyedAdd(const Ref<ListRecord>& record) {
-  AddUnderOwnKey(members_, record);
+  members_.AddUnderOwnKey(record);
   return Count();
-}
-
-std::optional<std::string> ListCollection::KeyOf(const ListRecord& record) const {
-  std::string key = policy_.keys.mode == Keys::Mode::FullName ? record.FullName() : record.CollectionKey();
-  if (key.empty() && policy_.keys.mode == Keys::Mode::Position) return std::nullopt;
-  return key;
-}
-
-void ListCollection::AddUnderOwnKey(MemberSet& into, const Ref<ListRecord>& record) const {
-  const std::optional<std::string> key = KeyOf(*record);
-  if (!key) {
-    into.Add(record);
-    return;
-  }
-  if (into.TryAdd(record, *key)) return;
-  switch (policy_.keys.taken) {
-    case Keys::Taken::KeepsFirst:
-      return;
-    case Keys::Taken::KeepsFirstSameLetters:
-      if ((*into.Find(*key))->CollectionKey() == *key) return;
-      break;
-    case Keys::Taken::Refused:
-      break;
-  }
-  RaiseKeyTaken(record->FullName(), *key);
-}
-
-void ListCollection::RaiseKeyTaken(const std::string& fullName, std::string_view key) const {
-  if (const LibraryError* taken = policy_.keys.takenError) {
-    const std::string_view source = taken->source.empty() ? policy_.type.name : taken->source;
-    throw automation::ComError(taken->number, std::string(source), taken->Describe(fullName));
-  }
-  throw automation::RuntimeError(automation::errors::DuplicateKey, std::string(policy_.type.name),
-                                 automation::Quoted(key));
-}
-
-void ListCollection::Append(const Ref<ListRecord>& record) {
-  const std::optional<std::string> key = KeyOf(*record);
-  members_.Add(record, key ? std::optional<std::string_view>(*key) : std::nullopt);
 }
 
 int32_t ListCollection::AddExisting(const Ref<pmListObject>& oNew) {
@@ -196,11 +83,6 @@ Ref<ListRecord> ListCollection::RecordOfThisList(const Ref<Object>& object) cons
   return record;
 }
 
-bool ListCollection::HeldUnderOwnKey(const ListRecord& record) const {
-  const Ref<ListRecord>* holder = members_.Find(record.CollectionKey());
-  return holder && holder->get() == &record;
-}
-
 bool ListCollection::HoldsKindOf(const ListRecord& record) const {
   if (policy_.type.kinds.empty()) return record.ObjectType() == policy_.type.objectType;
   return std::find(policy_.type.kinds.begin(), policy_.type.kinds.end(), record.ObjectType()) !=
@@ -211,24 +93,11 @@ Ref<ListRecord> ListCollection::NewMemberFor(const xmldom::Node& ret) const {
   return policy_.type.makeFor ? policy_.type.makeFor(ret) : policy_.type.make();
 }
 
-// A member already holding key, other than record itself.
-bool ListCollection::KeyHeldByOther(const std::string& key, const ListRecord& record) const {
-  const Ref<ListRecord>* holder = members_.Find(key);
-  return holder && holder->get() != &record;
-}
-
 void ListCollection::RequireMaster() const {
   if (!isMaster_) throw errors::MasterOnly.Error(policy_.type.name);
 }
 
-int32_t ListCollection::IndexOfMember(const Object& record) const {
-  int32_t position = 1;
-  for (const Ref<ListRecord>& member : members_) {
-    if (static_cast<const Object*>(member.get()) == &record) return position;
-    ++position;
-  }
-  return 0;
-}
+int32_t ListCollection::IndexOfMember(const Object& record) const { return members_.PositionOf(record); }
 
 void ListCollection::SetIncludeDataExtensions(bool value) {
   RequireVersion(FwXML(2));
@@ -281,7 +150,7 @@ Ref<ListRecord> ListCollection::AddRecord(const automation::Arguments& args, Ref
     const size_t slot = static_cast<size_t>(parameter.slot);
     ApplyAddParameter(*record, parameter, slot < args.size() ? args[slot] : Variant::Missing());
   }
-  Append(record);
+  members_.Append(record);
   OnMemberAdded(*record);
   return record;
 }
@@ -487,38 +356,9 @@ Ref<pmListObject> ListCollection::GetByFullName(const std::string& sFullName, st
 Ref<pmListObject> ListCollection::GetByListID(const std::string& sListID, std::optional<std::string> sMDBPath) {
   if (sListID.empty()) return nullptr;
   errors_->Clear();
-  if (const Ref<ListRecord>* held = HeldByListID(sListID)) return *held;
+  if (const Ref<ListRecord>* held = members_.HeldByID(sListID)) return *held;
   return QueryOne([&](xmlBldr& builder) { builder.CreateElement("ListID", sListID); }, sMDBPath.value_or(""),
                   policy_.queries.LookupHasRequestID(), policy_.customFields != CustomFields::NotOnListIDLookup);
-}
-
-// The index answers a hit only after checking that the member it names still
-// holds that ListID; otherwise the members are searched in order, and a hit
-// there rebuilds the index. A miss costs the search alone, since a miss is
-// followed by a request to the product anyway.
-const Ref<ListRecord>* ListCollection::HeldByListID(const std::string& sListID) {
-  if (const Ref<ListRecord>* indexed = IndexedByListID(sListID)) return indexed;
-  for (const Ref<ListRecord>& member : members_) {
-    if (member->ListID() != sListID) continue;
-    IndexListIDs();
-    return &member;
-  }
-  return nullptr;
-}
-
-const Ref<ListRecord>* ListCollection::IndexedByListID(const std::string& sListID) const {
-  const auto entry = listIDPositions_.find(sListID);
-  if (entry == listIDPositions_.end() || entry->second.position > members_.Count()) return nullptr;
-  const Ref<ListRecord>& member = members_.Item(entry->second.position);
-  return member.get() == entry->second.record && member->ListID() == sListID ? &member : nullptr;
-}
-
-// The first member holding a ListID wins, as in the search in order.
-void ListCollection::IndexListIDs() {
-  listIDPositions_.clear();
-  size_t position = 1;
-  for (const Ref<ListRecord>& member : members_)
-    listIDPositions_.try_emplace(member->ListID(), IndexedMember{position++, member.get()});
 }
 
 // ---- Commit ----
@@ -573,7 +413,7 @@ bool ListCollection::ValidateMembers(const std::function<void(const Ref<ListReco
     for (const Ref<ListRecord>& member : members) {
       ++position;
       if (!member->Validate())
-        failed.push_back(KeyOf(*member).value_or(std::string()));
+        failed.push_back(members_.KeyOf(*member).value_or(std::string()));
       else if (valid)
         valid(member, position);
     }
@@ -599,31 +439,8 @@ void ListCollection::WriteMemberRequest(const Ref<Object>& Member, xmlBldr& buil
     errors_->Add(errors::NotAMember, std::string(policy_.type.name));
     return;
   }
-  const Ref<ListRecord>& member = members_.Item(static_cast<size_t>(position));
+  const Ref<ListRecord>& member = members_.At(position);
   if (AddMemberRequest(member, builder, false, position)) written.emplace(position, member);
-}
-
-// A member that the product stored re-reads itself from its Ret element; a
-// New one that was held under a pending key moves to the end under its new
-// key, the full name (one held under its full name already stays where it
-// is). The moves of a commit are made together, in response order, so that
-// a commit of many new records takes them out of the collection in one pass. When a new key is
-// taken already, the other records still find their places before the first
-// such error is raised.
-void ListCollection::Rekey(const std::vector<Ref<ListRecord>>& records) {
-  if (records.empty()) return;
-  std::unordered_set<const ListRecord*> moving;
-  for (const Ref<ListRecord>& record : records) moving.insert(record.get());
-  members_.RemoveIf([&](const Ref<ListRecord>& member) { return moving.count(member.get()) != 0; });
-  std::exception_ptr firstFailure;
-  for (const Ref<ListRecord>& record : records) {
-    try {
-      KeyedAdd(record);
-    } catch (...) {
-      if (!firstFailure) firstFailure = std::current_exception();
-    }
-  }
-  if (firstFailure) std::rethrow_exception(firstFailure);
 }
 
 // What the responses of one commit did: the members stored (in response
@@ -675,7 +492,7 @@ void ListCollection::ReadCommitResponse(const xmldom::Node& response, const Writ
                         errors::ResponseUnreadable.Describe(unreadable.Description()));
     return;
   }
-  if (wasNew && !HeldUnderOwnKey(*member)) reading.rekeyed.push_back(member);
+  if (wasNew && !members_.HeldUnderOwnKey(*member)) reading.rekeyed.push_back(member);
   reading.stored.push_back(member);
 }
 
@@ -699,7 +516,10 @@ void ListCollection::ReadCommitResponses(const xmlBldr& builder, const xmldom::D
   CommitReading reading;
   for (const xmldom::Node& answer : MessagesOf(response).ChildElements()) ReadCommitResponse(answer, written, reading);
   RecordUnanswered(builder, written, reading.answered);
-  Rekey(reading.rekeyed);
+  // A New member held under a pending key moves to the end under its new
+  // key, the full name; the moves are made together, in response order, so
+  // that a commit of many new records takes them out in one pass.
+  members_.MoveToOwnKeys(reading.rekeyed);
   if (!reading.stored.empty()) OnMembersStored(reading.stored);
 }
 
@@ -804,7 +624,7 @@ int32_t ListCollection::DeleteAs(foEnumListObjectType type, const std::string& L
   if (builder->ErrNumber() != 0)
     throw automation::ComError(errors::DeleteRefused.number, std::string(policy_.type.name), builder->ErrMsg());
   if (!bRemove.value_or(true) || !found) return 0;
-  if (const int32_t position = IndexOfMember(*found); position > 0) members_.Remove(static_cast<size_t>(position));
+  if (const int32_t position = IndexOfMember(*found); position > 0) members_.RemoveAt(position);
   return 0;
 }
 
@@ -827,7 +647,7 @@ int32_t ListCollection::SaveToXml(const std::string& FilePath) {
 // place of the members only once the whole file was read: a damaged record,
 // or a file of another record type, leaves the members as they were.
 Ref<Object> ListCollection::LoadFromXml(const std::string& FilePath) {
-  MemberSet loaded(policy_.type.name);
+  MemberSet loaded(policy_.type.name, policy_.keys);
   // A list of several kinds takes any Ret element its factory knows.
   const std::string retTag = policy_.type.makeFor ? std::string() : MessageStem(policy_.type.objectType) + "Ret";
   ForEachSavedRecord(Builder(), FilePath, retTag, policy_.type.name, [&](const xmldom::Node& ret, int32_t position) {
@@ -839,7 +659,7 @@ Ref<Object> ListCollection::LoadFromXml(const std::string& FilePath) {
     }
     if (policy_.savedRecords == SavedRecords::LoadAsNew) record->MarkLoadedAsNew();
     if (policy_.keys.place) policy_.keys.place(*record, position);
-    AddUnderOwnKey(loaded, record);
+    loaded.AddUnderOwnKey(record);
   });
   members_ = std::move(loaded);
   OnMembersLoaded();

@@ -52,16 +52,15 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "pellamor/base/Interfaces.h"
 #include "pellamor/base/ListAspects.h"
 #include "pellamor/base/ListRecord.h"
+#include "pellamor/base/MemberSet.h"
 #include "platform/automation/Date.h"
 #include "platform/automation/Export.h"
-#include "platform/automation/KeyedCollection.h"
 
 namespace pellamor::automation {
 struct Member;
@@ -105,7 +104,7 @@ public:
   // none has it) and by "number · name".
   automation::Ref<ListRecord> Item(const automation::Variant& vntIndexKey) const;
   bool ItemExists(const automation::Variant& vntIndexKey) const;
-  int32_t Count() const noexcept { return static_cast<int32_t>(members_.Count()); }
+  int32_t Count() const noexcept { return members_.Count(); }
   automation::Ref<automation::Object> NewEnum() const;
   // The C++ form of the enumerator, for a range-for:
   //   for (const Ref<Customer>& customer : customers->Records<Customer>())
@@ -234,26 +233,14 @@ protected:
   // The caller's object as a record of this list's type: Nothing raises 91,
   // anything else 13.
   automation::Ref<ListRecord> RecordOfThisList(const automation::Ref<automation::Object>& object) const;
-  // A member other than record is stored under key.
-  bool KeyHeldByOther(const std::string& key, const ListRecord& record) const;
-  // The record is stored under its own CollectionKey.
-  bool HeldUnderOwnKey(const ListRecord& record) const;
-  // The error of a keyed add whose key is taken: the policy's, with the full
-  // name as its detail, else the member set's duplicate-key error, which
-  // names the key.
-  [[noreturn]] void RaiseKeyTaken(const std::string& fullName, std::string_view key) const;
-  // A new record at the end under its own key, without the policy's error.
-  void Append(const automation::Ref<ListRecord>& record);
+  // The members, for what a collection checks about keys (MemberSet.h).
+  const MemberSet& Membership() const noexcept { return members_; }
 
   // How a list query treats the members held before it.
   enum class QueryLoad : uint8_t {
     ClearFirst,        // emptied before the request, whatever its outcome
     ReplaceOnSuccess,  // replaced by the response's records when it succeeds
   };
-  // Item and ItemExists with the key passed in-out: in a list with numbered
-  // records, a key "number · name" is left holding the name part.
-  automation::Ref<ListRecord> ItemOfKey(automation::Variant& vntIndexKey) const;
-  bool ItemOfKeyExists(automation::Variant& vntIndexKey) const;
 
   // The query request of the collection's record type around elements, with
   // the custom-field tag unless told otherwise; the response, whatever its
@@ -309,33 +296,19 @@ protected:
   int32_t pmList_AddObject(const automation::Ref<pmListObject>& o) override;
 
 private:
-  using MemberSet = automation::KeyedCollection<automation::Ref<ListRecord>>;
   // The members whose requests a commit wrote, by requestID in order.
   using WrittenRequests = std::map<int32_t, automation::Ref<ListRecord>>;
   struct CommitReading;
   struct BuilderLoan;
 
-  const automation::Ref<ListRecord>& Find(const automation::Variant& vntIndexKey) const;
-  // The number part of a numbered list's text key; see ItemOfKey.
-  std::optional<std::string> NumberPartOf(automation::Variant& vntIndexKey) const;
-  // The first member with that number, in order; null when none has it.
-  automation::Ref<ListRecord> MemberNumbered(std::string_view number) const;
   automation::Ref<ListRecord> NewMemberFor(const xmldom::Node& ret) const;
-  // The key a record joins the members under; none for an empty key where
-  // the policy keeps such records unkeyed.
-  std::optional<std::string> KeyOf(const ListRecord& record) const;
   // Whether the record is of a kind this list holds.
   bool HoldsKindOf(const ListRecord& record) const;
   bool StatusIsSuccess();
   // The builder's status is the policy's partial answer and the response
   // still holds records.
   bool IsPartialAnswer(const xmldom::Document& response);
-  // The member holding a ListID without a request; null when none does.
-  const automation::Ref<ListRecord>* HeldByListID(const std::string& sListID);
-  const automation::Ref<ListRecord>* IndexedByListID(const std::string& sListID) const;
-  void IndexListIDs();
   void LoadRetList(const xmldom::Node& queryResponse);
-  void AddUnderOwnKey(MemberSet& into, const automation::Ref<ListRecord>& record) const;
   void ExportResponse(const xmldom::Document& response, const std::string& sMDBPath);
   void WriteAllRequests(xmlBldr& builder, bool bAsQueryRs, WrittenRequests& written);
   // Validates every member in position order and hands each valid one, with
@@ -350,7 +323,6 @@ private:
   void RecordRefusal(ListRecord& member, int32_t status, std::string message);
   void RecordUnanswered(const xmlBldr& builder, const WrittenRequests& written,
                         const std::unordered_set<int32_t>& answered);
-  void Rekey(const std::vector<automation::Ref<ListRecord>>& records);
   void RaiseCommitFailures(const xmlBldr* sentWith) const;
   void SaveCustomFields(const automation::Ref<automation::Object>& Member);
 
@@ -359,15 +331,6 @@ private:
   automation::Ref<pmErrors> errors_;
   automation::Ref<xmlBldr> builder_;
   automation::Ref<xmlBldr> spareBuilder_;  // the commits' own, between commits
-  // Where each ListID's member stood when the index was built, so that
-  // repeated lookups by ListID cost no search; checked on every hit (the
-  // member at that position is still that record and holds that ListID),
-  // because records change their ListID and move without telling.
-  struct IndexedMember {
-    size_t position;
-    const ListRecord* record;
-  };
-  std::unordered_map<std::string, IndexedMember> listIDPositions_;
   bool includeDataExtensions_ = false;
   bool isMaster_ = false;
   int32_t xmlSaveStart_ = 0;

@@ -123,7 +123,7 @@ void NameListCollection::RenameMember(const Ref<ListRecord>& record, const std::
   const Variant oldKey(record->CollectionKey());
   Item(oldKey);  // a member not held under its key raises the member set's error here
   const std::string newFullName = FullNameAfterRename(*record, NewName);
-  if (KeyHeldByOther(newFullName, *record)) RaiseKeyTaken(newFullName, newFullName);
+  if (Membership().KeyHeldByOther(newFullName, *record)) Membership().RaiseKeyTaken(newFullName, newFullName);
   record->SetName(NewName);
   Remove(oldKey);
   KeyedAdd(record);
