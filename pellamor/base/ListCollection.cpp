@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "pellamor/base/DatabaseHandOff.h"
+#include "pellamor/base/ValidationPass.h"
 #include "pellamor/core/ClientPaths.h"
 #include "pellamor/core/DomElements.h"
 #include "pellamor/core/EnumTexts.h"
@@ -397,43 +398,13 @@ void ListCollection::WriteAllRequests(xmlBldr& builder, bool bAsQueryRs, Written
   });
 }
 
-// A member's validation may look its parent up in this very list, which
-// appends the parent to the members and clears Errors. So the walk keeps its
-// own copy of the members as they stood when it began (their positions stay
-// those of the request), and enters the failures it gathered once it ends,
-// also when a member stops it.
 bool ListCollection::ValidateMembers(const std::function<void(const Ref<ListRecord>&, int32_t)>& valid) {
-  const std::vector<Ref<ListRecord>> members(members_.begin(), members_.end());
-  std::vector<std::string> failed;
-  const auto enterFailures = [&] {
-    for (const std::string& key : failed) errors_->Add(errors::ValidateFailed, key);
-  };
-  try {
-    int32_t position = 0;
-    for (const Ref<ListRecord>& member : members) {
-      ++position;
-      if (!member->Validate())
-        failed.push_back(members_.KeyOf(*member).value_or(std::string()));
-      else if (valid)
-        valid(member, position);
-    }
-  } catch (...) {
-    enterFailures();
-    throw;
-  }
-  enterFailures();
-  return failed.empty();
+  return ValidationPass(members_, *errors_).AllMembers(valid);
 }
 
-// The one member is validated late-bound, so that any object with a Validate
-// member passes this step; only a member of this collection is written.
+// Only a member of this collection is written.
 void ListCollection::WriteMemberRequest(const Ref<Object>& Member, xmlBldr& builder, WrittenRequests& written) {
-  if (!automation::Invoke(Member, "Validate").ToBool()) {
-    errors_->Add(errors::ValidateFailed, policy_.commit.failedMember == CommitStyle::FailedMember::ByPosition
-                                             ? std::to_string(IndexOfMember(*Member))
-                                             : automation::Invoke(Member, "CollectionKey").ToString());
-    return;
-  }
+  if (!ValidationPass(members_, *errors_).OneMember(Member, policy_.commit.failedMember)) return;
   const int32_t position = IndexOfMember(*Member);
   if (position == 0) {
     errors_->Add(errors::NotAMember, std::string(policy_.type.name));

@@ -1,133 +1,11 @@
-// The collection engine on the example list: membership and keys, the query
-// road, the commit and its matching of responses, delete, validation and save
-// files, and the rows of the policy where collections differ.
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
+// The collection engine on the example list: Add, the objects it refuses,
+// and Delete. Each component the engine is assembled from has its own test,
+// which also runs its cases on the example list (MemberSetTest,
+// ValidationPassTest, SaveFilesTest, ...).
+#include "tests/pellamor/base/ListCollectionTestSupport.h"
 
-#include <functional>
-#include <string>
-#include <vector>
-
-#include "pellamor/base/ListCollection.h"
-#include "pellamor/core/LibraryErrors.h"
-#include "pellamor/core/SessionState.h"
-#include "pellamor/core/pmErrors.h"
-#include "pellamor/core/xmlBldr.h"
-#include "platform/automation/Dispatch.h"
-#include "platform/system/TextFile.h"
-#include "tests/pellamor/base/ExampleList.h"
-#include "tests/pellamor/core/CoreTestSupport.h"
-#include "tests/platform/system/SystemTestSupport.h"
-#include "tests/support/ComErrors.h"
-
-namespace pellamor {
+namespace pellamor::engine_test {
 namespace {
-
-using automation::ComError;
-using automation::New;
-using automation::Ref;
-using automation::Variant;
-using example::ExampleList;
-using example::ExampleRecord;
-using test_support::ResponseOf;
-using test_support::ScriptedProcessor;
-using ::pellamor::test_support::ErrorNumberOf;
-using ::pellamor::test_support::RaisesError;
-using testing::ElementsAre;
-using testing::StartsWith;
-
-constexpr const char* kHead =
-    "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><!DOCTYPE FWXML PUBLIC '-//BRENNICK//DTD FWXML ZEZ 3.0//EN' >"
-    "<FWXML><FWXMLMsgsRq onError = \"continueOnError\">";
-constexpr const char* kTail = "</FWXMLMsgsRq></FWXML>";
-
-xmldom::Node ElementOf(const std::string& xml) {
-  xmldom::Document document = xmldom::Document::New();
-  EXPECT_TRUE(document.LoadXml(xml)) << xml;
-  return document.DocumentElement();
-}
-
-std::string Ret(const std::string& name, const std::string& listID) {
-  return "<ShipMethodRet><ListID>" + listID + "</ListID><EditSequence>9</EditSequence><Name>" + name +
-         "</Name><IsActive>true</IsActive></ShipMethodRet>";
-}
-
-std::string Answer(const std::string& message, const std::string& requestID, const std::string& code,
-                   const std::string& statusMessage, const std::string& rets = "") {
-  return "<" + message + " requestID=\"" + requestID + "\" statusCode=\"" + code +
-         "\" statusSeverity=\"Info\" statusMessage=\"" + statusMessage + "\">" + rets + "</" + message + ">\r\n";
-}
-
-std::string QueryAnswer(const std::string& rets, const std::string& code = "0",
-                        const std::string& message = "Status OK") {
-  return ResponseOf(Answer("ShipMethodQueryRs", "1", code, message, rets));
-}
-
-class ListCollectionEngine : public test_support::SessionTest {
-protected:
-  void SetUp() override {
-    SetVersion("3.0", "3");
-    Session().errorMode = true;
-    list->SetIsMaster(true);
-  }
-
-  // Loads Clean records through a query.
-  void Load(const std::vector<std::string>& names) {
-    std::string rets;
-    int id = 1;
-    for (const std::string& name : names) rets += Ret(name, "80-" + std::to_string(id++));
-    processor->Answer(QueryAnswer(rets));
-    list->GetAll();
-  }
-
-  std::string LastRequest() const { return processor->Calls().back().request; }
-
-  std::vector<std::string> Keys() const {
-    std::vector<std::string> keys;
-    for (int32_t at = 1; at <= list->Count(); ++at) keys.push_back(list->Item(Variant(at))->CollectionKey());
-    return keys;
-  }
-
-  Ref<ScriptedProcessor> processor = ScriptedProcessor::InstallInSession();
-  Ref<ExampleList> list = New<ExampleList>();
-};
-
-// ---- Membership ----
-
-TEST_F(ListCollectionEngine, MembersAreFoundByPositionKeyOrObject) {
-  Load({"Acme", "Bolt"});
-  const Ref<ExampleRecord> acme = list->Item(Variant(1));
-  EXPECT_EQ(acme->Name(), "Acme");
-  EXPECT_EQ(list->Item(Variant("ACME")).get(), acme.get());
-  EXPECT_EQ(list->Item(Variant(acme)).get(), acme.get());
-  EXPECT_EQ(list->Item(Variant(2.0))->Name(), "Bolt");
-
-  EXPECT_EQ(ErrorNumberOf([&] { list->Item(Variant("Zed")); }), automation::errors::InvalidProcedureCall);
-  EXPECT_EQ(ErrorNumberOf([&] { list->Item(Variant(3)); }), automation::errors::SubscriptOutOfRange);
-  for (const Variant& missing : {Variant("Zed"), Variant(0), Variant(3)}) EXPECT_FALSE(list->ItemExists(missing));
-
-  std::vector<std::string> enumerated;
-  automation::ForEach(*list, [&](const Variant& member) {
-    enumerated.push_back(member.AsObject().As<ExampleRecord>()->Name());
-  });
-  EXPECT_THAT(enumerated, ElementsAre("Acme", "Bolt"));
-
-  list->Remove(Variant("acme"));
-  EXPECT_THAT(Keys(), ElementsAre("Bolt"));
-  list->Remove(Variant(1));
-  EXPECT_EQ(list->Count(), 0);
-}
-
-TEST_F(ListCollectionEngine, ARangeForWalksTheMembersAsTheyWereWhenItBegan) {
-  Load({"Acme", "Bolt"});
-  std::vector<std::string> walked;
-  for (const Ref<ExampleRecord>& record : list->Records<ExampleRecord>()) {
-    walked.push_back(record->Name());
-    list->Remove(Variant(record->CollectionKey()));
-  }
-  EXPECT_THAT(walked, ElementsAre("Acme", "Bolt"));
-  EXPECT_EQ(list->Count(), 0);
-}
 
 TEST_F(ListCollectionEngine, OnlyTheMasterAddsAndOnlyOthersTakeExistingRecords) {
   const auto other = New<ExampleList>();
@@ -172,57 +50,6 @@ TEST_F(ListCollectionEngine, AddAppliesItsParametersInTheTablesOrderFromTheirSlo
 }
 
 // The member set's errors come from the list's record name and name the key.
-TEST_F(ListCollectionEngine, MembershipErrorsComeFromTheListAndNameTheKey) {
-  Load({"Acme", "Bolt"});
-  auto twin = New<ExampleRecord>();
-  twin->ParseRet(ElementOf(Ret("ACME", "80-9")));
-  const auto other = New<ExampleList>();
-  const std::string noZed = "Invalid procedure call or argument: no item has the key 'Zed'";
-  const struct {
-    const char* what;
-    std::function<void()> action;
-    int32_t number;
-    std::string description;
-  } cases[] = {
-      {"a key no member has", [&] { list->Item(Variant("Zed")); }, automation::errors::InvalidProcedureCall, noZed},
-      {"the same, late-bound", [&] { automation::Invoke(Ref<automation::Object>(list), "Item", {Variant("Zed")}); },
-       automation::errors::InvalidProcedureCall, noZed},
-      {"removing by that key", [&] { list->Remove(Variant("Zed")); }, automation::errors::InvalidProcedureCall,
-       noZed},
-      {"a position past the members", [&] { list->Item(Variant(3)); }, automation::errors::SubscriptOutOfRange,
-       "Subscript out of range"},
-      {"a key that a member has", [&] { list->KeyedAdd(twin); }, automation::errors::DuplicateKey,
-       "This key is already associated with an element of this collection: 'ACME'"},
-      {"taking Nothing", [&] { other->AddExisting(nullptr); }, automation::errors::ObjectVariableNotSet,
-       "Object variable or With block variable not set"},
-  };
-  for (const auto& c : cases)
-    EXPECT_THAT(c.action, RaisesError(c.number, "ExampleRecord", c.description)) << c.what;
-  EXPECT_THAT(Keys(), ElementsAre("Acme", "Bolt"));
-}
-
-TEST_F(ListCollectionEngine, ATakenKeyIsReportedAsThePolicySays) {
-  Load({"Acme"});
-  auto twin = New<ExampleRecord>();
-  twin->ParseRet(ElementOf(Ret("ACME", "80-9")));
-  EXPECT_EQ(ErrorNumberOf([&] { list->KeyedAdd(twin); }), automation::errors::DuplicateKey);
-
-  ListPolicy named = example::ExamplePolicy();
-  named.keys.takenError = &errors::CustomerJobDuplicated;
-  const auto customers = New<ExampleList>(named);
-  customers->KeyedAdd(list->Item(Variant(1)));
-  try {
-    customers->KeyedAdd(twin);
-    FAIL() << "the taken key was not reported";
-  } catch (const ComError& e) {
-    EXPECT_EQ(e.Number(), errors::CustomerJobDuplicated.number);
-    EXPECT_EQ(e.Source(), "Customers:Getxxx");
-    EXPECT_EQ(e.Description(), "The Customer:Job: ACME is duplicated in the Fenwold file.");
-  }
-  EXPECT_EQ(customers->Count(), 1);
-}
-
-// ---- Queries ----
 
 TEST_F(ListCollectionEngine, TheStatusQueries) {
   processor->Answer(QueryAnswer(""));
@@ -407,30 +234,6 @@ TEST_F(ListCollectionEngine, NothingAndForeignObjectsAreRefusedWhereTheEngineTak
   EXPECT_EQ(builder->GetXML(), "");
   EXPECT_EQ(processor->Calls().size(), calls);
 }
-
-// ---- Commit ----
-
-class ListCollectionCommit : public ListCollectionEngine {
-protected:
-  // Acme is New (position 1), Bolt Clean (2), Cask Dirty (3).
-  void SetUp() override {
-    ListCollectionEngine::SetUp();
-    list->Add("Acme");
-    for (const auto& [name, id] : {std::pair{"Bolt", "80-2"}, std::pair{"Cask", "80-3"}}) {
-      auto record = New<ExampleRecord>();
-      record->ParseRet(ElementOf(Ret(name, id)));
-      Ref<pmList>(list)->AddObject(record);
-    }
-    list->Item(Variant(3))->SetProperty("Phone", "555-0100");
-  }
-
-  std::string AddAnswer(const std::string& requestID, const std::string& name, const std::string& listID) {
-    return Answer("ShipMethodAddRs", requestID, "0", "Status OK", Ret(name, listID));
-  }
-  std::string ModAnswer(const std::string& requestID, const std::string& name, const std::string& listID) {
-    return Answer("ShipMethodModRs", requestID, "0", "Status OK", Ret(name, listID));
-  }
-};
 
 TEST_F(ListCollectionCommit, OneRequestAddsTheNewAndModifiesTheDirtyMembers) {
   const std::string pendingKey = list->Item(Variant(1))->CollectionKey();
@@ -695,15 +498,6 @@ TEST_F(ListCollectionCommit, TheInterfacesOwnPassesWriteWhatACommitWrites) {
   EXPECT_THAT(builder->GetXML(), StartsWith("<ShipMethodQueryRs requestID = \"2\"><ShipMethodRet><ListID>80-2"));
 }
 
-TEST_F(ListCollectionCommit, ValidateNamesEachFailingMember) {
-  list->Add("");
-  EXPECT_FALSE(list->Validate());
-  ASSERT_EQ(list->Errors()->Count(), 1);
-  EXPECT_EQ(list->Errors()->Item(Variant(1))->Field(), list->Item(Variant(4))->CollectionKey());
-  EXPECT_EQ(list->Errors()->Item(Variant(1))->Description(),
-            "Indicated object failed validation.  Check object's errors for details.");
-}
-
 // ---- Delete ----
 
 TEST_F(ListCollectionEngine, DeleteSendsAListDelRqAndRemovesTheMember) {
@@ -732,21 +526,6 @@ TEST_F(ListCollectionEngine, DeleteSendsAListDelRqAndRemovesTheMember) {
 }
 
 // ---- Save files ----
-
-class ListCollectionSaveFiles : public ListCollectionEngine {
-protected:
-  std::string FilePath(const std::string& name) const { return (folder.Path() / name).string(); }
-
-  std::vector<std::string> SavedRequestIDs(const std::string& file) {
-    std::vector<std::string> ids;
-    const auto document = New<xmlBldr>()->ReadXml(file);
-    for (auto block = document.DocumentElement().FirstChild().FirstChild(); block; block = block.NextSibling())
-      ids.push_back(block.GetAttribute("requestID"));
-    return ids;
-  }
-
-  winsys::test_support::TemporaryFolder folder;
-};
 
 TEST_F(ListCollectionSaveFiles, TheWindowChoosesTheMembersAndTheirPositionsStay) {
   Load({"A", "B", "C", "D", "E"});
@@ -849,4 +628,4 @@ TEST_F(ListCollectionSaveFiles, ADamagedOrForeignSaveFileRaisesNamingTheRecordAn
 }
 
 }  // namespace
-}  // namespace pellamor
+}  // namespace pellamor::engine_test

@@ -10,6 +10,7 @@
 #include "pellamor/core/LibraryErrors.h"
 #include "platform/xml/Dom.h"
 #include "tests/pellamor/base/ExampleList.h"
+#include "tests/pellamor/base/ListCollectionTestSupport.h"
 #include "tests/pellamor/core/CoreTestSupport.h"
 #include "tests/support/ComErrors.h"
 
@@ -191,4 +192,97 @@ TEST_F(MemberSetTest, MovedRecordsTakeTheirOwnKeysAtTheEndAndTheFirstTakenKeyRai
 }
 
 }  // namespace
+
+// ---- The same on the example list ----
+
+namespace engine_test {
+namespace {
+
+TEST_F(ListCollectionEngine, MembersAreFoundByPositionKeyOrObject) {
+  Load({"Acme", "Bolt"});
+  const Ref<ExampleRecord> acme = list->Item(Variant(1));
+  EXPECT_EQ(acme->Name(), "Acme");
+  EXPECT_EQ(list->Item(Variant("ACME")).get(), acme.get());
+  EXPECT_EQ(list->Item(Variant(acme)).get(), acme.get());
+  EXPECT_EQ(list->Item(Variant(2.0))->Name(), "Bolt");
+
+  EXPECT_EQ(ErrorNumberOf([&] { list->Item(Variant("Zed")); }), automation::errors::InvalidProcedureCall);
+  EXPECT_EQ(ErrorNumberOf([&] { list->Item(Variant(3)); }), automation::errors::SubscriptOutOfRange);
+  for (const Variant& missing : {Variant("Zed"), Variant(0), Variant(3)}) EXPECT_FALSE(list->ItemExists(missing));
+
+  std::vector<std::string> enumerated;
+  automation::ForEach(*list, [&](const Variant& member) {
+    enumerated.push_back(member.AsObject().As<ExampleRecord>()->Name());
+  });
+  EXPECT_THAT(enumerated, ElementsAre("Acme", "Bolt"));
+
+  list->Remove(Variant("acme"));
+  EXPECT_THAT(Keys(), ElementsAre("Bolt"));
+  list->Remove(Variant(1));
+  EXPECT_EQ(list->Count(), 0);
+}
+
+TEST_F(ListCollectionEngine, ARangeForWalksTheMembersAsTheyWereWhenItBegan) {
+  Load({"Acme", "Bolt"});
+  std::vector<std::string> walked;
+  for (const Ref<ExampleRecord>& record : list->Records<ExampleRecord>()) {
+    walked.push_back(record->Name());
+    list->Remove(Variant(record->CollectionKey()));
+  }
+  EXPECT_THAT(walked, ElementsAre("Acme", "Bolt"));
+  EXPECT_EQ(list->Count(), 0);
+}
+
+TEST_F(ListCollectionEngine, MembershipErrorsComeFromTheListAndNameTheKey) {
+  Load({"Acme", "Bolt"});
+  auto twin = New<ExampleRecord>();
+  twin->ParseRet(ElementOf(Ret("ACME", "80-9")));
+  const auto other = New<ExampleList>();
+  const std::string noZed = "Invalid procedure call or argument: no item has the key 'Zed'";
+  const struct {
+    const char* what;
+    std::function<void()> action;
+    int32_t number;
+    std::string description;
+  } cases[] = {
+      {"a key no member has", [&] { list->Item(Variant("Zed")); }, automation::errors::InvalidProcedureCall, noZed},
+      {"the same, late-bound", [&] { automation::Invoke(Ref<automation::Object>(list), "Item", {Variant("Zed")}); },
+       automation::errors::InvalidProcedureCall, noZed},
+      {"removing by that key", [&] { list->Remove(Variant("Zed")); }, automation::errors::InvalidProcedureCall,
+       noZed},
+      {"a position past the members", [&] { list->Item(Variant(3)); }, automation::errors::SubscriptOutOfRange,
+       "Subscript out of range"},
+      {"a key that a member has", [&] { list->KeyedAdd(twin); }, automation::errors::DuplicateKey,
+       "This key is already associated with an element of this collection: 'ACME'"},
+      {"taking Nothing", [&] { other->AddExisting(nullptr); }, automation::errors::ObjectVariableNotSet,
+       "Object variable or With block variable not set"},
+  };
+  for (const auto& c : cases)
+    EXPECT_THAT(c.action, RaisesError(c.number, "ExampleRecord", c.description)) << c.what;
+  EXPECT_THAT(Keys(), ElementsAre("Acme", "Bolt"));
+}
+
+TEST_F(ListCollectionEngine, ATakenKeyIsReportedAsThePolicySays) {
+  Load({"Acme"});
+  auto twin = New<ExampleRecord>();
+  twin->ParseRet(ElementOf(Ret("ACME", "80-9")));
+  EXPECT_EQ(ErrorNumberOf([&] { list->KeyedAdd(twin); }), automation::errors::DuplicateKey);
+
+  ListPolicy named = example::ExamplePolicy();
+  named.keys.takenError = &errors::CustomerJobDuplicated;
+  const auto customers = New<ExampleList>(named);
+  customers->KeyedAdd(list->Item(Variant(1)));
+  try {
+    customers->KeyedAdd(twin);
+    FAIL() << "the taken key was not reported";
+  } catch (const ComError& e) {
+    EXPECT_EQ(e.Number(), errors::CustomerJobDuplicated.number);
+    EXPECT_EQ(e.Source(), "Customers:Getxxx");
+    EXPECT_EQ(e.Description(), "The Customer:Job: ACME is duplicated in the Fenwold file.");
+  }
+  EXPECT_EQ(customers->Count(), 1);
+}
+
+}  // namespace
+}  // namespace engine_test
 }  // namespace pellamor
