@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "pellamor/base/DatabaseHandOff.h"
+#include "pellamor/base/SaveFiles.h"
 #include "pellamor/base/ValidationPass.h"
 #include "pellamor/core/ClientPaths.h"
 #include "pellamor/core/DomElements.h"
@@ -36,6 +37,8 @@ xmlBldr& GivenBuilder(const Ref<xmlBldr>& builder, std::string_view source) {
   if (!builder) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet, std::string(source));
   return *builder;
 }
+
+SaveFiles SaveFilesOf(const ListPolicy& policy) { return SaveFiles(policy.type, policy.keys, policy.savedRecords); }
 
 }  // namespace
 
@@ -602,37 +605,13 @@ int32_t ListCollection::DeleteAs(foEnumListObjectType type, const std::string& L
 // ---- Save files ----
 
 int32_t ListCollection::SaveToXml(const std::string& FilePath) {
-  xmlBldr& builder = Builder();
-  builder.IOClear();
-  int32_t position = 1;
-  for (const Ref<ListRecord>& member : members_) {
-    const bool inWindow = position >= xmlSaveStart_ && (xmlSaveEnd_ <= 0 || position <= xmlSaveEnd_);
-    if (inWindow) AddMemberRequest(member, builder, true, position);
-    if (xmlSaveEnd_ > 0 && position >= xmlSaveEnd_) break;
-    ++position;
-  }
-  return builder.SaveToFile(FilePath);
+  return SaveFilesOf(policy_).Save(members_, Builder(), {xmlSaveStart_, xmlSaveEnd_}, FilePath);
 }
 
-// The records are read into a member set of their own, which takes the
-// place of the members only once the whole file was read: a damaged record,
-// or a file of another record type, leaves the members as they were.
+// A damaged record, or a file of another record type, leaves the members as
+// they were.
 Ref<Object> ListCollection::LoadFromXml(const std::string& FilePath) {
-  MemberSet loaded(policy_.type.name, policy_.keys);
-  // A list of several kinds takes any Ret element its factory knows.
-  const std::string retTag = policy_.type.makeFor ? std::string() : MessageStem(policy_.type.objectType) + "Ret";
-  ForEachSavedRecord(Builder(), FilePath, retTag, policy_.type.name, [&](const xmldom::Node& ret, int32_t position) {
-    Ref<ListRecord> record;
-    try {
-      record = ReadMember(ret);
-    } catch (const automation::ComError& damaged) {
-      RaiseUnreadableSavedRecord(policy_.type.name, position, damaged.Description());
-    }
-    if (policy_.savedRecords == SavedRecords::LoadAsNew) record->MarkLoadedAsNew();
-    if (policy_.keys.place) policy_.keys.place(*record, position);
-    loaded.AddUnderOwnKey(record);
-  });
-  members_ = std::move(loaded);
+  members_ = SaveFilesOf(policy_).Load(Builder(), FilePath, [this](const xmldom::Node& ret) { return ReadMember(ret); });
   OnMembersLoaded();
   return nullptr;
 }
