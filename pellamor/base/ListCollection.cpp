@@ -367,160 +367,17 @@ Ref<pmListObject> ListCollection::GetByListID(const std::string& sListID, std::o
 
 // ---- Commit ----
 
+CommitPass ListCollection::CommitPassOfList() {
+  return CommitPass({policy_.type, policy_.writes, policy_.commit, policy_.refusals}, members_, *errors_);
+}
+
 bool ListCollection::AddMemberRequest(const Ref<ListRecord>& record, xmlBldr& builder, bool bAsQueryRs,
                                       int32_t requestID) {
-  if (bAsQueryRs) {
-    builder.InsertQueryRs(record, requestID);
-    return false;
-  }
-  switch (record->RequestAtCommit()) {
-    case ListRecord::CommitRequest::Add:
-      if (const LibraryError* refused = policy_.writes.RefusedAdd()) RaiseLibError(policy_.type.name, *refused);
-      builder.InsertAddRq(record, requestID);
-      return true;
-    case ListRecord::CommitRequest::Modify:
-      if (const LibraryError* refused = policy_.writes.RefusedModify()) RaiseLibError(policy_.type.name, *refused);
-      builder.InsertModRq(record, requestID);
-      return true;
-    case ListRecord::CommitRequest::None:
-      break;
-  }
-  return false;
+  return CommitPassOfList().WriteRequest(record, builder, bAsQueryRs, requestID);
 }
 
 int32_t ListCollection::AddAllRequests(xmlBldr& builder, bool bAsQueryRs) {
-  WrittenRequests written;
-  WriteAllRequests(builder, bAsQueryRs, written);
-  return static_cast<int32_t>(written.size());
-}
-
-void ListCollection::WriteAllRequests(xmlBldr& builder, bool bAsQueryRs, WrittenRequests& written) {
-  errors_->Clear();
-  ValidateMembers([&](const Ref<ListRecord>& member, int32_t position) {
-    if (AddMemberRequest(member, builder, bAsQueryRs, position)) written.emplace(position, member);
-  });
-}
-
-bool ListCollection::ValidateMembers(const std::function<void(const Ref<ListRecord>&, int32_t)>& valid) {
-  return ValidationPass(members_, *errors_).AllMembers(valid);
-}
-
-// Only a member of this collection is written.
-void ListCollection::WriteMemberRequest(const Ref<Object>& Member, xmlBldr& builder, WrittenRequests& written) {
-  if (!ValidationPass(members_, *errors_).OneMember(Member, policy_.commit.failedMember)) return;
-  const int32_t position = IndexOfMember(*Member);
-  if (position == 0) {
-    errors_->Add(errors::NotAMember, std::string(policy_.type.name));
-    return;
-  }
-  const Ref<ListRecord>& member = members_.At(position);
-  if (AddMemberRequest(member, builder, false, position)) written.emplace(position, member);
-}
-
-// What the responses of one commit did: the members stored (in response
-// order), the New ones among them that move to their new keys, and the
-// requestIDs that found their answer.
-struct ListCollection::CommitReading {
-  std::vector<Ref<ListRecord>> stored;
-  std::vector<Ref<ListRecord>> rekeyed;
-  std::unordered_set<int32_t> answered;
-};
-
-// The member's entry, and the collection's entry that points to it.
-void ListCollection::RecordCommitFailure(ListRecord& member, int32_t number, const std::string& field,
-                                         const std::string& description) {
-  errors_->Add(errors::CommitFailed, member.CollectionKey());
-  member.Errors()->Add(number, field, description);
-}
-
-void ListCollection::RecordRefusal(ListRecord& member, int32_t status, std::string message) {
-  for (const StatusError& named : policy_.refusals.named)
-    if (named.status == status) return RecordCommitFailure(member, named.error->number, std::string(named.field),
-                                                           named.error->Describe(""));
-  EnterRefusal(*errors_, *member.Errors(), member.CollectionKey(), status,
-               MessageAfter(std::move(message), policy_.refusals.cutAfter), std::string(policy_.refusals.field));
-}
-
-// One response, matched to its member by requestID. A Ret element that the
-// member cannot read costs that member alone: the records after it were
-// stored by the product too and must still learn their identifiers, or the
-// next commit would add them a second time.
-void ListCollection::ReadCommitResponse(const xmldom::Node& response, const WrittenRequests& written,
-                                        CommitReading& reading) {
-  Answer answer = AnswerOf(response);
-  const auto request = answer.requestID ? written.find(*answer.requestID) : written.end();
-  if (request == written.end()) return;  // answers no request of this commit
-  reading.answered.insert(*answer.requestID);
-  const Ref<ListRecord>& member = request->second;
-  if (answer.status != 0) {
-    RecordRefusal(*member, answer.status, std::move(answer.message));
-    return;
-  }
-  const xmldom::Node ret = response.Child();
-  if (!ret) return;
-  const bool wasNew = member->ObjectState() == foObjectStateNew;
-  try {
-    member->ParseRet(ret);
-  } catch (const automation::ComError& unreadable) {
-    RecordCommitFailure(*member, errors::ResponseUnreadable.number, std::string(policy_.refusals.field),
-                        errors::ResponseUnreadable.Describe(unreadable.Description()));
-    return;
-  }
-  if (wasNew && !members_.HeldUnderOwnKey(*member)) reading.rekeyed.push_back(member);
-  reading.stored.push_back(member);
-}
-
-// A member whose request was written but whose answer was never read (a
-// response cut short, or one refused as a whole) was not stored, and the
-// next commit sends it again: Errors says so, rather than the commit passing
-// for a success. The entry carries the request's status when it has one.
-void ListCollection::RecordUnanswered(const xmlBldr& builder, const WrittenRequests& written,
-                                      const std::unordered_set<int32_t>& answered) {
-  const bool failed = builder.ErrNumber() != 0;
-  const int32_t number = failed ? builder.ErrNumber() : errors::ResponseUnreadable.number;
-  const std::string description =
-      failed ? builder.ErrMsg() : errors::ResponseUnreadable.Describe("it holds no answer to this record's request");
-  for (const auto& [requestID, member] : written)
-    if (!answered.contains(requestID))
-      RecordCommitFailure(*member, number, std::string(policy_.refusals.field), description);
-}
-
-void ListCollection::ReadCommitResponses(const xmlBldr& builder, const xmldom::Document& response,
-                                         const WrittenRequests& written) {
-  CommitReading reading;
-  for (const xmldom::Node& answer : MessagesOf(response).ChildElements()) ReadCommitResponse(answer, written, reading);
-  RecordUnanswered(builder, written, reading.answered);
-  // A New member held under a pending key moves to the end under its new
-  // key, the full name; the moves are made together, in response order, so
-  // that a commit of many new records takes them out in one pass.
-  members_.MoveToOwnKeys(reading.rekeyed);
-  if (!reading.stored.empty()) OnMembersStored(reading.stored);
-}
-
-void ListCollection::RaiseCommitFailures(const xmlBldr* sentWith) const {
-  if (errors_->Count() > 0) throw errors::CommitErrors.Error(policy_.type.name);
-  if (sentWith && sentWith->ErrNumber() != 0)
-    throw automation::ComError(sentWith->ErrNumber(), std::string(policy_.type.name), sentWith->ErrMsg());
-}
-
-// Only a record that the company file holds, and whose own request (if it
-// had one) succeeded, saves its values: a refused add has no ListID to give
-// them, and a refused modify would store half a change. The values of the
-// others wait for the next commit. A record's Errors is cleared when the
-// commit validates it, so an entry there is this commit's failure.
-void ListCollection::SaveCustomFields(const Ref<Object>& Member) {
-  const auto save = [](ListRecord& record) {
-    if (!record.ListID().empty() && record.Errors()->Count() == 0) record.SaveDataExtensions(record.ListID());
-  };
-  if (!Member) {
-    for (const Ref<ListRecord>& member : members_) save(*member);
-    return;
-  }
-  if (const Ref<ListRecord> record = Member.As<ListRecord>()) {
-    save(*record);
-    return;
-  }
-  automation::Invoke(Member, "SaveDataExtensions", {automation::Invoke(Member, "ListID")});
+  return CommitPassOfList().WriteAll(builder, bAsQueryRs);
 }
 
 // The builder of a commit: the collection's own, or one apart from it that
@@ -555,23 +412,20 @@ int32_t ListCollection::Commit(std::optional<Ref<Object>> OptionalMember) {
   const BuilderLoan loan(*this);
   const Ref<xmlBldr>& builder = loan.builder;
   builder->NewClear();
-  WrittenRequests written;
-  if (Member)
-    WriteMemberRequest(Member, *builder, written);
-  else
-    WriteAllRequests(*builder, false, written);
-  const bool sent = !written.empty();
-  if (sent) ReadCommitResponses(*builder, builder->NewSendRequest(), written);
+  CommitPass pass = CommitPassOfList();
+  const bool sent = pass.Send(Member, *builder, [this](const std::vector<Ref<ListRecord>>& stored) {
+    OnMembersStored(stored);
+  });
   // The records that were stored keep their custom-field values even when
   // others failed and the commit raises for them.
-  if (policy_.customFields != CustomFields::None && SessionReaches(FwXML(2))) SaveCustomFields(Member);
-  if (Session().errorMode) RaiseCommitFailures(sent ? builder.get() : nullptr);
+  if (policy_.customFields != CustomFields::None && SessionReaches(FwXML(2))) pass.SaveCustomFields(Member);
+  if (Session().errorMode) pass.RaiseFailures(sent ? builder.get() : nullptr);
   return errors_->Count();
 }
 
 bool ListCollection::Validate() {
   errors_->Clear();
-  return ValidateMembers({});
+  return ValidationPass(members_, *errors_).AllMembers();
 }
 
 // ---- Delete ----

@@ -47,14 +47,13 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
+#include "pellamor/base/CommitPass.h"
 #include "pellamor/base/Interfaces.h"
 #include "pellamor/base/ListAspects.h"
 #include "pellamor/base/ListRecord.h"
@@ -296,9 +295,6 @@ protected:
   int32_t pmList_AddObject(const automation::Ref<pmListObject>& o) override;
 
 private:
-  // The members whose requests a commit wrote, by requestID in order.
-  using WrittenRequests = std::map<int32_t, automation::Ref<ListRecord>>;
-  struct CommitReading;
   struct BuilderLoan;
 
   automation::Ref<ListRecord> NewMemberFor(const xmldom::Node& ret) const;
@@ -310,21 +306,8 @@ private:
   bool IsPartialAnswer(const xmldom::Document& response);
   void LoadRetList(const xmldom::Node& queryResponse);
   void ExportResponse(const xmldom::Document& response, const std::string& sMDBPath);
-  void WriteAllRequests(xmlBldr& builder, bool bAsQueryRs, WrittenRequests& written);
-  // Validates every member in position order and hands each valid one, with
-  // its position, to valid; one entry in Errors per failure. True when none failed.
-  bool ValidateMembers(const std::function<void(const automation::Ref<ListRecord>&, int32_t)>& valid);
-  void WriteMemberRequest(const automation::Ref<automation::Object>& Member, xmlBldr& builder,
-                          WrittenRequests& written);
-  void ReadCommitResponses(const xmlBldr& builder, const xmldom::Document& response, const WrittenRequests& written);
-  void ReadCommitResponse(const xmldom::Node& response, const WrittenRequests& written, CommitReading& reading);
-  void RecordCommitFailure(ListRecord& member, int32_t number, const std::string& field,
-                           const std::string& description);
-  void RecordRefusal(ListRecord& member, int32_t status, std::string message);
-  void RecordUnanswered(const xmlBldr& builder, const WrittenRequests& written,
-                        const std::unordered_set<int32_t>& answered);
-  void RaiseCommitFailures(const xmlBldr* sentWith) const;
-  void SaveCustomFields(const automation::Ref<automation::Object>& Member);
+  // The commit's work on the members, by the policy's rules.
+  CommitPass CommitPassOfList();
 
   const ListPolicy& policy_;
   MemberSet members_;
