@@ -3,24 +3,18 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
-#include <unordered_set>
 #include <utility>
 
-#include "pellamor/base/DatabaseHandOff.h"
 #include "pellamor/base/SaveFiles.h"
 #include "pellamor/base/ValidationPass.h"
 #include "pellamor/core/ClientPaths.h"
-#include "pellamor/core/DomElements.h"
 #include "pellamor/core/EnumTexts.h"
 #include "pellamor/core/LibraryErrors.h"
-#include "pellamor/core/ModConvertDtypes.h"
-#include "pellamor/core/ResponseReading.h"
 #include "pellamor/core/SessionState.h"
 #include "pellamor/core/VersionGates.h"
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/core/xmlBldr.h"
 #include "platform/automation/Dispatch.h"
-#include "platform/automation/Text.h"
 #include "platform/automation/VbConvert.h"
 #include "platform/xml/Dom.h"
 
@@ -192,119 +186,34 @@ automation::MemberLine ListCollection::SaveFileMembers() {
 
 // ---- Queries ----
 
+ListQueries ListCollection::QueryRoad() {
+  return ListQueries({policy_.type, policy_.queries, policy_.customFields, policy_.refusals, policy_.keys},
+                     {members_, *errors_, Builder(), QueryStem(), ExportName(), includeDataExtensions_,
+                      [this](const xmldom::Node& ret) { return ReadMember(ret); }, [this] { OnMembersLoaded(); }});
+}
+
 xmldom::Document ListCollection::SendQuery(const QueryElements& elements, bool withRequestID,
                                            bool withCustomFields) {
-  xmlBldr& builder = Builder();
-  const std::string queryTag = QueryStem() + "QueryRq";
-  builder.NewClear();
-  if (withRequestID)
-    builder.OpenAggregate(queryTag, "requestID", "1");
-  else
-    builder.OpenAggregateOnly(queryTag);
-  if (elements) elements(builder);
-  builder.AddDataExtTag(withCustomFields && policy_.customFields != CustomFields::None && includeDataExtensions_,
-                        policy_.type.objectType);
-  builder.EndAggregate(std::string_view(queryTag));
-  return builder.NewSendRequest();
-}
-
-void ListCollection::WriteMaxReturned(xmlBldr& builder, std::optional<int32_t> MaxReturned) {
-  if (MaxReturned.value_or(0) > 0) builder.CreateElement("MaxReturned", std::to_string(*MaxReturned));
-}
-
-void ListCollection::WriteNameRangeFilter(xmlBldr& builder, const std::string& FromName, const std::string& ToName) {
-  builder.OpenAggregateOnly("NameRangeFilter");
-  builder.CreateElement("FromName", FromName);
-  builder.CreateElement("ToName", ToName);
-  builder.EndAggregate("NameRangeFilter");
-}
-
-void ListCollection::WriteNameFilter(xmlBldr& builder, const std::string& criterion, const std::string& MatchString) {
-  builder.OpenAggregateOnly("NameFilter");
-  builder.CreateElement("MatchCriterion", criterion);
-  builder.CreateElement("Name", MatchString);
-  builder.EndAggregate("NameFilter");
-}
-
-void ListCollection::WriteModifiedDates(xmlBldr& builder, automation::Date FromDate, automation::Date ToDate) {
-  builder.CreateElement("FromModifiedDate", ModConvertDtypes::DateTimeToXML(FromDate));
-  builder.CreateElement("ToModifiedDate", ModConvertDtypes::DateTimeToXML(ToDate));
-}
-
-// A refused request leaves one entry with the product's status and message.
-bool ListCollection::StatusIsSuccess() {
-  const xmlBldr& builder = Builder();
-  if (builder.ErrNumber() == 0) return true;
-  errors_->Add(builder.ErrNumber(), "", builder.ErrMsg());
-  return false;
+  return QueryRoad().Send(elements, withRequestID, withCustomFields);
 }
 
 std::string ListCollection::QueryStem() const { return MessageStem(policy_.type.objectType); }
 
 std::string ListCollection::ExportName() const { return std::string(policy_.type.name); }
 
-void ListCollection::ExportResponse(const xmldom::Document& response, const std::string& sMDBPath) {
-  GenMakeDBRecs(FirstResponseElement(response), sMDBPath, ExportName());
-}
-
-// The records of a partial answer are loaded (or exported) like any others,
-// and the entry that says the answer is partial follows them.
-bool ListCollection::IsPartialAnswer(const xmldom::Document& response) {
-  return policy_.refusals.partial && Builder().ErrNumber() == policy_.refusals.partial->number &&
-         FirstResponseElement(response).Child();
-}
-
 int32_t ListCollection::QueryList(const QueryElements& elements, const std::string& sMDBPath, QueryLoad load,
                                   bool withRequestID, bool withCustomFields) {
-  errors_->Clear();
-  if (load == QueryLoad::ClearFirst) members_.Clear();
-  const xmldom::Document response = SendQuery(elements, withRequestID, withCustomFields);
-  const bool partial = IsPartialAnswer(response);
-  if (!partial && !StatusIsSuccess()) return Count();
-  if (!sMDBPath.empty())
-    ExportResponse(response, sMDBPath);
-  else
-    LoadRetList(FirstResponseElement(response));
-  if (partial) errors_->Add(*policy_.refusals.partial, "");
-  return Count();
+  return QueryRoad().List(elements, sMDBPath, load, withRequestID, withCustomFields);
 }
 
 Ref<ListRecord> ListCollection::QueryOne(const QueryElements& elements, const std::string& sMDBPath,
                                          bool withRequestID, bool withCustomFields) {
-  const xmldom::Document response = SendQuery(elements, withRequestID, withCustomFields);
-  if (!StatusIsSuccess()) return nullptr;
-  if (!sMDBPath.empty()) {
-    ExportResponse(response, sMDBPath);
-    return nullptr;
-  }
-  const xmldom::Node ret = FirstResponseElement(response).Child();
-  if (!ret) return nullptr;
-  Ref<ListRecord> record = ReadMember(ret);
-  KeyedAdd(record);
-  return record;
-}
-
-void ListCollection::LoadRetList(const xmldom::Node& queryResponse) {
-  members_.Clear();
-  int32_t position = 0;
-  for (const xmldom::Node& ret : queryResponse.ChildElements()) {
-    Ref<ListRecord> record = ReadMember(ret);
-    if (policy_.keys.place) policy_.keys.place(*record, ++position);
-    KeyedAdd(record);
-  }
-  OnMembersLoaded();
+  return QueryRoad().One(elements, sMDBPath, withRequestID, withCustomFields);
 }
 
 int32_t ListCollection::QueryByStatus(fwEnumActiveStatus status, int32_t MaxReturned, const std::string& sMDBPath,
                                       const QueryElements& moreElements) {
-  return QueryList(
-      [&](xmlBldr& builder) {
-        if (policy_.queries.StatusQueryLimited()) WriteMaxReturned(builder, MaxReturned);
-        builder.CreateElement("ActiveStatus", EnumToXMLTag(status, foeActiveStatus));
-        if (moreElements) moreElements(builder);
-      },
-      sMDBPath, policy_.queries.statusRefused == Queries::StatusRefused::KeepsMembers ? QueryLoad::ReplaceOnSuccess : QueryLoad::ClearFirst,
-      policy_.queries.StatusQueryHasRequestID());
+  return QueryRoad().ByStatus(status, MaxReturned, sMDBPath, moreElements);
 }
 
 int32_t ListCollection::GetAll(std::optional<int32_t> MaxReturned, std::optional<std::string> sMDBPath) {
@@ -317,52 +226,30 @@ int32_t ListCollection::GetActive(std::optional<int32_t> MaxReturned, std::optio
 
 int32_t ListCollection::GetByNameRange(const std::string& FromName, const std::string& ToName,
                                        std::optional<int32_t> MaxReturned, std::optional<std::string> sMDBPath) {
-  return FilteredQuery([&](xmlBldr& builder) { WriteNameRangeFilter(builder, FromName, ToName); }, MaxReturned,
-                       sMDBPath);
+  return QueryRoad().ByNameRange(FromName, ToName, MaxReturned, sMDBPath.value_or(""));
 }
 
 int32_t ListCollection::GetByNameMatch(const std::string& MatchString, fwEnumMatchType MatchType,
                                        std::optional<int32_t> MaxReturned, std::optional<std::string> sMDBPath) {
-  const std::string criterion = EnumToXMLTag(MatchType, foeMatchType);
-  return FilteredQuery([&](xmlBldr& builder) { WriteNameFilter(builder, criterion, MatchString); }, MaxReturned,
-                       sMDBPath);
+  return QueryRoad().ByNameMatch(MatchString, MatchType, MaxReturned, sMDBPath.value_or(""));
 }
 
 int32_t ListCollection::GetByDateSpan(automation::Date FromDate, automation::Date ToDate,
                                       std::optional<int32_t> MaxReturned, std::optional<std::string> sMDBPath) {
-  const bool everyStatus = policy_.queries.dateSpan == Queries::DateSpan::EveryStatus;
-  return FilteredQuery(
-      [&](xmlBldr& builder) {
-        if (everyStatus) builder.CreateElement("ActiveStatus", EnumToXMLTag(fwStatusAny, foeActiveStatus));
-        WriteModifiedDates(builder, FromDate, ToDate);
-      },
-      MaxReturned, sMDBPath, policy_.customFields != CustomFields::NotOnDateSpan);
+  return QueryRoad().ByDateSpan(FromDate, ToDate, MaxReturned, sMDBPath.value_or(""));
 }
 
 int32_t ListCollection::FilteredQuery(const QueryElements& filter, std::optional<int32_t> MaxReturned,
                                       const std::optional<std::string>& sMDBPath, bool withCustomFields) {
-  return QueryList(
-      [&](xmlBldr& builder) {
-        WriteMaxReturned(builder, MaxReturned);
-        filter(builder);
-      },
-      sMDBPath.value_or(""), QueryLoad::ReplaceOnSuccess, false, withCustomFields);
+  return QueryRoad().Filtered(filter, MaxReturned, sMDBPath.value_or(""), withCustomFields);
 }
 
 Ref<pmListObject> ListCollection::GetByFullName(const std::string& sFullName, std::optional<std::string> sMDBPath) {
-  if (sFullName.empty()) return nullptr;
-  errors_->Clear();
-  if (const Ref<ListRecord>* held = members_.Find(sFullName)) return *held;
-  return QueryOne([&](xmlBldr& builder) { builder.CreateElement("FullName", sFullName); }, sMDBPath.value_or(""),
-                  policy_.queries.LookupHasRequestID());
+  return QueryRoad().ByFullName(sFullName, sMDBPath.value_or(""));
 }
 
 Ref<pmListObject> ListCollection::GetByListID(const std::string& sListID, std::optional<std::string> sMDBPath) {
-  if (sListID.empty()) return nullptr;
-  errors_->Clear();
-  if (const Ref<ListRecord>* held = members_.HeldByID(sListID)) return *held;
-  return QueryOne([&](xmlBldr& builder) { builder.CreateElement("ListID", sListID); }, sMDBPath.value_or(""),
-                  policy_.queries.LookupHasRequestID(), policy_.customFields != CustomFields::NotOnListIDLookup);
+  return QueryRoad().ByListID(sListID, sMDBPath.value_or(""));
 }
 
 // ---- Commit ----

@@ -2,34 +2,26 @@
 // the library shares, written once, and a policy per collection that says
 // where it differs.
 //
-// What the engine does:
-//   Membership  records in insertion order, positions from 1, each under the
-//               key its own class gives it (CollectionKey: the pending key of
-//               a New customer or vendor, the full name otherwise), compared
-//               without regard to case; Item, ItemExists, Count, NewEnum,
-//               Remove, Clear; the keyed add and AddExisting.
-//   Queries     the road of every query: clear Errors, write <XQueryRq> with
-//               the collection's elements and the OwnerID elements, send it
-//               in the collection's own builder, put a refused status into
-//               Errors, hand the response to the database export when a path
-//               is given, and otherwise load the records of <XQueryRs>. On
-//               it stand GetAll and GetActive (QueryByStatus), GetByFullName
-//               and GetByListID; a collection's other queries pass their
-//               elements to QueryList.
-//   Commit      on the master collection: one add request per valid New member
-//               and one modify request per valid Dirty one, each with its
-//               position as requestID, in one request; each response is
-//               matched to the member that held its requestID when the
-//               requests were written (requestID, statusCode and
-//               statusMessage read by name); a stored member re-reads its Ret
-//               element and a New one is re-keyed at the end; failures go into
-//               the member's and the collection's Errors, and so does every
-//               member whose answer could not be read; with ErrorMode on
-//               the commit raises when anything failed; from fwXML 2.0 on the
-//               members' custom fields are saved.
-//   Upkeep      Validate, Delete (ListDelRq), save files (SaveToXml with its
-//               window, LoadFromXml).
-//   pmList      every member of the interface.
+// The list collection is assembled from the engine's components, each in
+// its own header with its own test, which a transaction collection is
+// assembled from as well:
+//   MemberSet       records in insertion order, positions from 1, each under
+//                   the key Keys gives it (CollectionKey: the pending key of a
+//                   New customer or vendor, the full name otherwise),
+//                   compared without regard to case; the ListID index.
+//   ListQueries     the road of every query (write <XQueryRq>, send it in the
+//                   collection's own builder, enter a refusal, export or
+//                   load the response); GetAll, GetActive, the lookups and
+//                   the shared filters stand on it.
+//   ValidationPass  each member validated before a commit and for Validate.
+//   CommitPass      one add per valid New member and one modify per valid
+//                   Dirty one in one request, the answers matched by
+//                   requestID, the failures entered and raised.
+//   SaveFiles       SaveToXml with its window, LoadFromXml.
+// ListCollection itself holds the members, Errors, the builders and the
+// settings, and adds what only a list does: Add from its parameter rows,
+// AddExisting, Delete (ListDelRq), the choice of a commit's builder, the
+// custom fields saved after a commit from fwXML 2.0 on, and pmList.
 //
 // What a policy says (ListPolicy): the record type, and one value of each
 // aspect in which lists differ (what a commit may write, how it is carried
@@ -56,6 +48,7 @@
 #include "pellamor/base/CommitPass.h"
 #include "pellamor/base/Interfaces.h"
 #include "pellamor/base/ListAspects.h"
+#include "pellamor/base/ListQueries.h"
 #include "pellamor/base/ListRecord.h"
 #include "pellamor/base/MemberSet.h"
 #include "platform/automation/Date.h"
@@ -93,7 +86,7 @@ struct PELLAMOR_API ListPolicy {
 class PELLAMOR_API ListCollection : public pmList {
 public:
   // Writes the elements of a query inside its <XQueryRq>.
-  using QueryElements = std::function<void(xmlBldr&)>;
+  using QueryElements = ListQueries::Elements;
 
   // ---- Membership ----
 
@@ -235,24 +228,12 @@ protected:
   // The members, for what a collection checks about keys (MemberSet.h).
   const MemberSet& Membership() const noexcept { return members_; }
 
-  // How a list query treats the members held before it.
-  enum class QueryLoad : uint8_t {
-    ClearFirst,        // emptied before the request, whatever its outcome
-    ReplaceOnSuccess,  // replaced by the response's records when it succeeds
-  };
+  using QueryLoad = ListQueries::Load;
 
   // The query request of the collection's record type around elements, with
   // the custom-field tag unless told otherwise; the response, whatever its
   // status.
   xmldom::Document SendQuery(const QueryElements& elements, bool withRequestID, bool withCustomFields = true);
-  // MaxReturned, left out unless above zero.
-  static void WriteMaxReturned(xmlBldr& builder, std::optional<int32_t> MaxReturned);
-  // The filters of the name and date queries that several lists share.
-  static void WriteNameRangeFilter(xmlBldr& builder, const std::string& FromName, const std::string& ToName);
-  // The criterion is the match type's XML tag, which the caller looks up
-  // before it starts the request, so that a bad type sends nothing.
-  static void WriteNameFilter(xmlBldr& builder, const std::string& criterion, const std::string& MatchString);
-  static void WriteModifiedDates(xmlBldr& builder, automation::Date FromDate, automation::Date ToDate);
   // MaxReturned, then the filter; the members are replaced on success.
   int32_t FilteredQuery(const QueryElements& filter, std::optional<int32_t> MaxReturned,
                         const std::optional<std::string>& sMDBPath, bool withCustomFields = true);
@@ -300,12 +281,9 @@ private:
   automation::Ref<ListRecord> NewMemberFor(const xmldom::Node& ret) const;
   // Whether the record is of a kind this list holds.
   bool HoldsKindOf(const ListRecord& record) const;
-  bool StatusIsSuccess();
-  // The builder's status is the policy's partial answer and the response
-  // still holds records.
-  bool IsPartialAnswer(const xmldom::Document& response);
-  void LoadRetList(const xmldom::Node& queryResponse);
-  void ExportResponse(const xmldom::Document& response, const std::string& sMDBPath);
+  // The query road on this collection as it stands now (its query stem
+  // and export name may change with the query being written).
+  ListQueries QueryRoad();
   // The commit's work on the members, by the policy's rules.
   CommitPass CommitPassOfList();
 

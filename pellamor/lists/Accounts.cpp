@@ -114,7 +114,7 @@ int32_t Accounts::GetByDateSpan(automation::Date FromDate, automation::Date ToDa
   return FilteredQuery(
       [&](xmlBldr& builder) {
         builder.CreateElement("ActiveStatus", EnumToXMLTag(fwStatusAny, foeActiveStatus));
-        WriteModifiedDates(builder, FromDate, ToDate);
+        ListQueries::WriteModifiedDates(builder, FromDate, ToDate);
       },
       MaxReturned, sMDBPath);
 }

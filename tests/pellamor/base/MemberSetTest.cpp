@@ -233,6 +233,7 @@ TEST_F(ListCollectionEngine, ARangeForWalksTheMembersAsTheyWereWhenItBegan) {
   EXPECT_EQ(list->Count(), 0);
 }
 
+// The member set's errors come from the list's record name and name the key.
 TEST_F(ListCollectionEngine, MembershipErrorsComeFromTheListAndNameTheKey) {
   Load({"Acme", "Bolt"});
   auto twin = New<ExampleRecord>();
