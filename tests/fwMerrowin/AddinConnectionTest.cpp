@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -90,13 +92,31 @@ TEST_F(AddinConnectionTest, TheConnectingWindowShowsOnlyInTheMailClientAndWhenNo
     }
 }
 
-TEST_F(AddinConnectionTest, AFailedConnectionShowsItsDialogAndDropsTheSession) {
+TEST_F(AddinConnectionTest, EachWayTheProductFailsShowsItsDialogAndDropsTheSession) {
+  struct Case {
+    const char* failure;
+    std::function<void()> make;
+    const char* dialog;
+  };
+  std::optional<winsys::test_support::ScopedEnvironment> noFileOpen;
+  const std::vector<Case> cases = {
+      {"connection refused", [this] { faults->RefuseConnections("not running"); }, "frmConnectError(1)"},
+      {"no company file open", [&] { noFileOpen.emplace(fenwold::kCompanyFileVariable, ""); },
+       "frmConnectError(4)"},
+      {"session refused", [this] { faults->RefuseSessions("no file"); }, "frmConnectError(3)"},
+  };
   addin.IsAddin = true;
-  faults->RefuseSessions("no file");
-  EXPECT_FALSE(ConnectToFenwold(false));
-  EXPECT_EQ(windows.calls, (std::vector<std::string>{"frmFWConn shown", "frmFWConn closed", "frmConnectError(99)"}));
-  EXPECT_FALSE(addin.FwConn);
-  EXPECT_FALSE(addin.ReqProcessor);
+  for (const Case& c : cases) {
+    faults->Clear();
+    noFileOpen.reset();
+    windows.calls.clear();
+    c.make();
+    EXPECT_FALSE(ConnectToFenwold(false)) << c.failure;
+    EXPECT_EQ(windows.calls, (std::vector<std::string>{"frmFWConn shown", "frmFWConn closed", c.dialog}))
+        << c.failure;
+    EXPECT_FALSE(addin.FwConn) << c.failure;
+    EXPECT_FALSE(addin.ReqProcessor) << c.failure;
+  }
 }
 
 TEST_F(AddinConnectionTest, ErrorNumbersMapToTheirDialogs) {

@@ -100,9 +100,9 @@ const std::vector<RunCase> kRuns = {
     {"AnotherUsersOldLockIsTakenOver", ktRunSync, Settings::Known, "", Lock::AnotherUserLongAgo, true, false,
      {"frmWizard", "ScanDeletedBin"}, {}, false, kReleased},
     {"NoConnectionShowsTheDialogAndFreesNothing", ktRunSync, Settings::Known, "", Lock::Free, false, true,
-     {"frmConnectError(99)"}, {}, true, kNeverWritten},
+     {"frmConnectError(1)"}, {}, true, kNeverWritten},
     {"NoConnectionLeavesAnotherUsersLock", ktRunConfig, Settings::Known, "", Lock::AnotherUserRecently, false, true,
-     {"frmConnectError(99)"}, {}, true, kOthers},
+     {"frmConnectError(1)"}, {}, true, kOthers},
 };
 
 class LetItRideTest : public test_support::AddinTest, public ::testing::WithParamInterface<RunCase> {
