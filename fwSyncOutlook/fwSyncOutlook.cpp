@@ -24,6 +24,7 @@
 #include "platform/automation/Dispatch.h"
 #include "platform/forms/Desktop.h"
 #include "platform/mail/Application.h"
+#include "platform/mail/ContactItem.h"
 #include "platform/mail/Items.h"
 
 namespace pellamor::veltrane {
@@ -77,12 +78,6 @@ void fwSyncOutlook::ExecuteBackground() { RaiseNotYetAvailable("fwSyncOutlook.Ex
 void fwSyncOutlook::DoInitialSynchronization(const Ref<automation::Object>&) {
   RaiseNotYetAvailable("fwSyncOutlook.DoInitialSynchronization");
 }
-std::string fwSyncOutlook::ProcessConflict(const Ref<automation::Object>&, ombrise::fwConflictAction) {
-  RaiseNotYetAvailable("fwSyncOutlook.ProcessConflict");
-}
-void fwSyncOutlook::BuildInitialLinks() { RaiseNotYetAvailable("The initial link pass"); }
-void fwSyncOutlook::OutlookToFenwold2() { RaiseNotYetAvailable("The pass from the mail client to the company file"); }
-void fwSyncOutlook::FenwoldToOutlook2() { RaiseNotYetAvailable("The pass from the company file to the mail client"); }
 
 void fwSyncOutlook::ExecuteBackground2(bool InitialRun) {
   EngineState& state = ThreadEngineState();
@@ -102,6 +97,7 @@ void fwSyncOutlook::ExecuteBackground2(bool InitialRun) {
       contactsByFileAs_.Clear();
       if (InitialRun) {
         SpitLog("ExecuteBackground2 - Initial run proceeding", 1);
+        GetFenwoldData();
         BuildInitialLinks();
       } else {
         RunIncrementalPasses();
@@ -203,6 +199,49 @@ bool fwSyncOutlook::ConnectToFenwold() {
 void fwSyncOutlook::RaiseConnectionFailed(int32_t number) {
   events_.Raise([&](fwSyncOutlookEvents& sink) { sink.FWConnectionFailed2(number); });
 }
+
+void fwSyncOutlook::RaiseRecordProcessed(int32_t number, int32_t total, fwSyncActionType action, bool& cancel,
+                                         fwEntType type) {
+  int16_t recordNumber = static_cast<int16_t>(number);
+  int16_t totalRecords = static_cast<int16_t>(total);
+  events_.Raise([&](fwSyncOutlookEvents& sink) { sink.RecordProcessed(recordNumber, totalRecords, action, cancel, type); });
+}
+
+// A contact's values are read through the maps of the entity type.
+void fwSyncOutlook::RaiseReturnLink(std::string EntryID, std::string ListID, std::string EntryName, fwEntType type,
+                                    fwIDReturnType returnType, const Ref<mail::ContactItem>& contact) {
+  std::string company, fileAs, phone, email;
+  if (contact) {
+    company = GetMappedContactValue(contact, type, kMappedCompany);
+    fileAs = contact->FileAs();
+    phone = GetMappedContactValue(contact, type, kMappedTelephone);
+    email = GetMappedContactValue(contact, type, kMappedEmail);
+  }
+  int32_t total = ThreadEngineState().SyncItems->Count();
+  events_.Raise([&](fwSyncOutlookEvents& sink) {
+    sink.ReturnLink(EntryID, ListID, EntryName, type, returnType, company, fileAs, phone, email, total);
+  });
+}
+
+void fwSyncOutlook::RaiseReturnAction(std::string EntryID, std::string ListID, std::string EntryName,
+                                      fwSyncActionType action, std::string CompName, std::string FileAs,
+                                      std::string Phone, std::string Email, fwEntType type) {
+  int32_t total = ThreadEngineState().SyncItems->Count();
+  events_.Raise([&](fwSyncOutlookEvents& sink) {
+    sink.ReturnAction(EntryID, ListID, EntryName, action, CompName, FileAs, Phone, Email, total, type);
+  });
+}
+
+void fwSyncOutlook::RaiseSyncConflict(const Ref<mail::ContactItem>& contact, const Ref<automation::Object>& record,
+                                      fwEntType type) {
+  Ref<mail::ContactItem> olContact = contact;
+  Ref<automation::Object> fwEntity = record;
+  bool isDupe = false;
+  std::string name = contact->FileAs();
+  events_.Raise([&](fwSyncOutlookEvents& sink) { sink.SyncConflict(olContact, fwEntity, type, isDupe, name); });
+}
+
+void fwSyncOutlook::RenewLock() { EngineLock().UpdateTimeStamp(false); }
 
 // The session belongs to the add-in, which releases the lock and ends the
 // session after the run; the thread's connection stays for the next run.

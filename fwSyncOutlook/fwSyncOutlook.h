@@ -15,6 +15,9 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
 
 #include "fwSyncDataShare/EnumTypes.h"
 #include "fwSyncOutlook/EngineTypes.h"
@@ -23,6 +26,8 @@
 #include "fwSyncOutlook/PassRoutines.h"
 #include "fwSyncDataShare/fwDatabase.h"
 #include "platform/automation/Events.h"
+#include "platform/automation/BoundedArray.h"
+#include "platform/automation/Date.h"
 #include "platform/automation/Export.h"
 #include "platform/automation/Object.h"
 #include "platform/automation/Variant.h"
@@ -97,7 +102,11 @@ public:
   void ExecuteBackground2(bool InitialRun);
   // Applies the accepted links; not available in this version.
   void DoInitialSynchronization(const automation::Ref<automation::Object>& Links);
-  // Resolves one conflict; not available in this version.
+  // Resolves one conflict of the add-in's conflict object: fwOutlookWins
+  // writes the contact into the record, fwFenwoldWins the record into the
+  // contact, any other action nothing. Empty when done (or nothing to do),
+  // otherwise the text for the user; never raises. The contact is looked up
+  // in this object's NameSpace and the record through its ReqPro and Ticket.
   std::string ProcessConflict(const automation::Ref<automation::Object>& ConflictObject,
                               ombrise::fwConflictAction Action);
 
@@ -119,10 +128,15 @@ public:
 protected:
   ~fwSyncOutlook() override;
 
-  // The passes of a run. The initial link pass and the incremental passes
-  // are not part of this version: they raise, and the run ends through its
+  // The passes of a run; a failure that ends one ends the run through its
   // error path.
+  // The initial run: the active customers and vendors loaded in bulk, then
+  // each reported with the contact filed under its name (ReturnLink), then
+  // the contacts that no record claimed.
+  virtual void GetFenwoldData();
   virtual void BuildInitialLinks();
+  // The incremental run: what changed in the mail client, then what changed
+  // in the company file, each decision reported as a ReturnAction.
   virtual void OutlookToFenwold2();
   virtual void FenwoldToOutlook2();
 
@@ -131,6 +145,46 @@ protected:
   bool AddConflictListID(const std::string& ListID) { return conflictListIDs_.Add(ListID); }
 
 private:
+  // One active customer or vendor of the initial link pass.
+  struct EntityRow {
+    std::string ListID;
+    std::string Name;  // a customer's full name, a vendor's name
+    fwEntType type;
+  };
+  // Adds the rows of a list query to the entity rows; a customer's job
+  // only when the settings include jobs. The list IDs added.
+  std::vector<std::string> LoadEntityRows(const automation::BoundedArray<std::string>& rows, int32_t count,
+                                          fwEntType type);
+  // Reads the active records of one list into the entity rows and has the
+  // master collection fetch them in one request.
+  void LoadActiveRecords(fwEntType type);
+
+  // The decision both incremental passes take for a linked pair: their own
+  // action, or what the settings say for a conflict met the first time.
+  fwSyncActionType ConflictDecision(const automation::Ref<mail::ContactItem>& contact,
+                                    const automation::Ref<automation::Object>& record, automation::Date lastSync,
+                                    fwEntType type, fwSyncActionType ownAction);
+  // The stages of the pass from the company file, vendors then customers.
+  void ReportChangedRecords(fwEntType type, automation::Date lastSync);
+  void ReportChangedRecord(const automation::Ref<automation::Object>& record, fwEntType type,
+                           automation::Date lastSync);
+  void ShowPermissionsWarning(fwEntType type);
+  // Whether the restriction of the settings leaves the contact out; logged.
+  bool IsRestricted(const mail::ContactItem& contact, std::string_view pass);
+
+  // The events, raised on every connected sink.
+  void RaiseRecordProcessed(int32_t number, int32_t total, fwSyncActionType action, bool& cancel, fwEntType type);
+  void RaiseReturnLink(std::string EntryID, std::string ListID, std::string EntryName, fwEntType type,
+                       fwIDReturnType returnType, const automation::Ref<mail::ContactItem>& contact);
+  void RaiseReturnAction(std::string EntryID, std::string ListID, std::string EntryName, fwSyncActionType action,
+                         std::string CompName, std::string FileAs, std::string Phone, std::string Email,
+                         fwEntType type);
+  void RaiseSyncConflict(const automation::Ref<mail::ContactItem>& contact,
+                         const automation::Ref<automation::Object>& record, fwEntType type);
+  // Stamps the cross-user lock with the current time, so that a long run
+  // keeps it.
+  static void RenewLock();
+
   automation::Ref<ombrise::fwDatabase> LoadActiveDatabase();
   void RunIncrementalPasses();
   void DisconnectFromFenwold();
@@ -146,6 +200,9 @@ private:
   bool cancel_ = false;
   FileAsIndex contactsByFileAs_;
   ConflictListIDs conflictListIDs_;
+  // The initial link pass's records, and the contacts it matched to them.
+  std::vector<EntityRow> entityRows_;
+  std::unordered_set<std::string> matchedEntryIDs_;
   automation::EventSource<fwSyncOutlookEvents> events_;
 };
 

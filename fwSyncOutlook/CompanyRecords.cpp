@@ -1,0 +1,47 @@
+#include "fwSyncOutlook/CompanyRecords.h"
+
+#include "fwSyncDataShare/fwDatabase.h"
+#include "fwSyncOutlook/CrossUserLock.h"
+#include "fwSyncOutlook/EngineState.h"
+#include "pellamor/core/pmErrors.h"
+#include "pellamor/session/FWConnection.h"
+#include "pellamor/session/TypedCollections.h"
+#include "platform/automation/ComError.h"
+#include "platform/system/Clock.h"
+
+namespace pellamor::veltrane {
+
+using automation::Ref;
+
+Ref<NameListCollection> MasterRecords(fwEntType entityType) {
+  const Ref<FWConnection>& connection = ThreadEngineState().Connection;
+  if (!connection) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet, "veltrane");
+  const TypedCollections collections(connection->Company());
+  if (entityType == fwCust) return collections.Customers();
+  return collections.Vendors();
+}
+
+Ref<ListRecord> MasterRecord(fwEntType entityType, const std::string& ListID) {
+  const Ref<pmListObject> found = MasterRecords(entityType)->GetByListID(ListID, std::string());
+  return found.As<ListRecord>();
+}
+
+Refusal CommitRecord(fwEntType entityType, const Ref<ListRecord>& record) {
+  const Ref<NameListCollection> records = MasterRecords(entityType);
+  if (records->Commit(Ref<automation::Object>(record)) == 0) return {};
+  const Ref<pmErrors> onRecord = record->Errors();
+  const Ref<pmErrors> errors = onRecord->Count() > 0 ? onRecord : records->Errors();
+  if (errors->Count() == 0) return {true, false, 0, "Fenwold did not accept " + record->Name() + "."};
+  const Ref<pmError> first = errors->Item(automation::Variant(1));
+  return {true, errors == onRecord, static_cast<int32_t>(first->Number()), first->Description()};
+}
+
+automation::Date LastSyncDateOf(ombrise::fwDatabase& settings) {
+  const std::optional<LockTime> stored = ReadLockValue(settings.LastSyncDate());
+  if (!stored) throw automation::RuntimeError(automation::errors::TypeMismatch, "veltrane");
+  if (!stored->utc) return stored->time;
+  const winsys::Clock& clock = winsys::CurrentClock();
+  return automation::Date::FromSerial(stored->time.Serial() + (clock.Now().Serial() - clock.UtcNow().Serial()));
+}
+
+}  // namespace pellamor::veltrane
