@@ -31,12 +31,6 @@ std::string RefusalShown(const Refusal& refusal, const ListRecord& record) {
   return refusal.description + " - " + record.Name();
 }
 
-Ref<mail::ContactItem> ConflictContact(const std::string& EntryID) {
-  Ref<mail::ContactItem> contact = GetContactFromID(EntryID);
-  if (!contact) throw automation::ComError(0x80040107, "veltrane", "The contact of the conflict was not found.");
-  return contact;
-}
-
 }  // namespace
 
 // The conflict object is the add-in's; it is read by member name. The
@@ -67,7 +61,7 @@ std::string fwSyncOutlook::ProcessConflict(const Ref<automation::Object>& Confli
         return kRecordMissing;
       }
       const std::string entryID = automation::Invoke(ConflictObject, "OutlookEntryID").ToString();
-      const Ref<mail::ContactItem> contact = ConflictContact(entryID);
+      const Ref<mail::ContactItem> contact = RequireContactFromID(entryID);
       if (Action == ombrise::fwOutlookWins) {
         SpitLog("ProcessConflict - OL WINS, filling properties", 1);
         PopulateFenwoldFields(contact, *record, entityType, *mappings);

@@ -75,9 +75,6 @@ void fwSyncOutlook::SetHidePermissions(bool value) { ThreadEngineState().HidePer
 void fwSyncOutlook::SetActiveDBPath(const std::string& value) { ThreadEngineState().ActiveDBPath = value; }
 
 void fwSyncOutlook::ExecuteBackground() { RaiseNotYetAvailable("fwSyncOutlook.ExecuteBackground"); }
-void fwSyncOutlook::DoInitialSynchronization(const Ref<automation::Object>&) {
-  RaiseNotYetAvailable("fwSyncOutlook.DoInitialSynchronization");
-}
 
 void fwSyncOutlook::ExecuteBackground2(bool InitialRun) {
   EngineState& state = ThreadEngineState();

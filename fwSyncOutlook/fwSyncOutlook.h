@@ -100,7 +100,11 @@ public:
   // One run for the company file of ActiveDBPath: proposes links (initial
   // run) or changes; ends with exactly one WorkDone.
   void ExecuteBackground2(bool InitialRun);
-  // Applies the accepted links; not available in this version.
+  // Applies the decisions of the add-in's link collection, read by member
+  // name: contacts added or changed from their records, records added or
+  // changed from their contacts, the link table kept in step. One
+  // RecordProcessed per link, one WorkDone at the end; nothing is raised.
+  // Releases this object's NameSpace and ReqPro and the thread's run state.
   void DoInitialSynchronization(const automation::Ref<automation::Object>& Links);
   // Resolves one conflict of the add-in's conflict object: fwOutlookWins
   // writes the contact into the record, fwFenwoldWins the record into the
@@ -181,6 +185,9 @@ private:
                          fwEntType type);
   void RaiseSyncConflict(const automation::Ref<mail::ContactItem>& contact,
                          const automation::Ref<automation::Object>& record, fwEntType type);
+  // Applies one link; a failure is logged and ends only that link.
+  void ApplyLink(const automation::Ref<automation::Object>& link, int32_t counter, int32_t total,
+                 automation::Ref<mail::MAPIFolder>& folder);
   // Stamps the cross-user lock with the current time, so that a long run
   // keeps it.
   static void RenewLock();

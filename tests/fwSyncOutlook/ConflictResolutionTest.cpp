@@ -48,8 +48,7 @@ protected:
   void SetUp() override {
     EngineCompanyTest::SetUp();
     listID = AddCustomer("Ward Shipping");
-    Send("<CustomerModRq><CustomerMod><ListID>" + listID + "</ListID><EditSequence>" + EditSequence() +
-         "</EditSequence><LastName>Ward</LastName></CustomerMod></CustomerModRq>");
+    ModifyRecord("Customer", listID, "<LastName>Ward</LastName>");
     contact = mail.SaveContact(syncFolder, "Ada", "Wardle");
     Seed({test_support::Link(contact->EntryID(), listID, syncFolder->EntryID(), fwCust, true, true)});
     conflict->mappings = company;
@@ -63,11 +62,6 @@ protected:
   }
 
   std::string Customer() { return Send("<CustomerQueryRq><ListID>" + listID + "</ListID></CustomerQueryRq>"); }
-  std::string EditSequence() {
-    const std::string response = Customer();
-    const size_t from = response.find("<EditSequence>") + 14;
-    return response.substr(from, response.find("</EditSequence>") - from);
-  }
   std::string ContactLastName() {
     return mail.ns->GetItemFromID(contact->EntryID(), automation::Variant::Missing())->GetProperty("LastName").ToString();
   }
@@ -113,7 +107,7 @@ TEST_F(ConflictResolution, TheUserReadsWhyNot) {
   EXPECT_EQ(Resolve(ombrise::fwOutlookWins), "Unable to locate contact in Fenwold.");
   conflict->listID = listID;
   conflict->entryID = "no-such-contact";
-  EXPECT_EQ(Resolve(ombrise::fwFenwoldWins), "The contact of the conflict was not found.");
+  EXPECT_EQ(Resolve(ombrise::fwFenwoldWins), "The contact no-such-contact was not found.");
   EXPECT_TRUE(RowOf(contact->EntryID()).OLDirty);
 }
 
@@ -125,8 +119,7 @@ TEST_F(ConflictResolution, ARefusedRecordKeepsItsLinkDirty) {
   const auto engine = SetUpEngine(automation::New<fwSyncOutlook>());
   ASSERT_TRUE(engine->ConnectToFenwold());
   ASSERT_TRUE(MasterRecords(fwCust)->GetByListID(listID, std::string()));
-  Send("<CustomerModRq><CustomerMod><ListID>" + listID + "</ListID><EditSequence>" + EditSequence() +
-       "</EditSequence><CompanyName>Elsewhere</CompanyName></CustomerMod></CustomerModRq>");
+  ModifyRecord("Customer", listID, "<CompanyName>Elsewhere</CompanyName>");
   EXPECT_EQ(engine->ProcessConflict(conflict, ombrise::fwOutlookWins), "This contact is currently open in Fenwold.");
   const auto row = RowOf(contact->EntryID());
   EXPECT_TRUE(row.OLDirty);

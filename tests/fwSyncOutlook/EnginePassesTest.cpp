@@ -70,37 +70,12 @@ private:
 
 class EnginePasses : public test_support::EngineCompanyTest {
 protected:
-  void SetUp() override {
-    EngineCompanyTest::SetUp();
-    company->SetIncludeCustomers(true);
-    company->SetIncludeVendors(true);
-    company->SetCustFolderID(syncFolder->EntryID());
-    company->SetVendFolderID(syncFolder->EntryID());
-    SaveCompanySettings();
-  }
-
-  Ref<mail::ContactItem> SaveContact(const std::string& fileAs) {
-    const Ref<mail::ContactItem> contact = syncFolder->Items()->Add(automation::Variant(mail::olContactItem));
-    contact->SetProperty("CompanyName", automation::Variant(fileAs));
-    contact->SetFileAs(fileAs);
-    contact->Save();
-    return contact;
-  }
-
   std::vector<std::string> Run(bool initialRun) {
     trace.events.clear();
     const auto engine = SetUpEngine(automation::New<fwSyncOutlook>());
     engine->Events().Connect(trace);
     engine->ExecuteBackground2(initialRun);
     return trace.events;
-  }
-
-  void ModifyCustomer(const std::string& listID, const std::string& element) {
-    const std::string record = Send("<CustomerQueryRq><ListID>" + listID + "</ListID></CustomerQueryRq>");
-    const size_t from = record.find("<EditSequence>") + 14;
-    const std::string sequence = record.substr(from, record.find("</EditSequence>") - from);
-    Send("<CustomerModRq><CustomerMod><ListID>" + listID + "</ListID><EditSequence>" + sequence + "</EditSequence>" +
-         element + "</CustomerMod></CustomerModRq>");
   }
 
   ProposalTrace trace{*mail.ns};
@@ -186,9 +161,9 @@ protected:
 
 TEST_F(IncrementalPasses, EachChangeIsProposedOnceWithTheConflictRule) {
   Touch(abbot);                                          // the contact changed
-  ModifyCustomer(brook, "<Phone>555 0200</Phone>");      // the record changed
+  ModifyRecord("Customer", brook, "<Phone>555 0200</Phone>");      // the record changed
   Touch(dune);                                           // both changed
-  ModifyCustomer(dune, "<Phone>555 0300</Phone>");
+  ModifyRecord("Customer", dune, "<Phone>555 0300</Phone>");
   AddCustomer("Cole Yard");                              // a new record
   SaveContact("Eden Hall");                              // a new contact
   struct Case {

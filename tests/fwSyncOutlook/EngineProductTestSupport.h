@@ -23,6 +23,8 @@
 #include "platform/fenwold/RequestProcessor.h"
 #include "platform/forms/Desktop.h"
 #include "platform/forms/ScriptedDisplay.h"
+#include "platform/mail/ContactItem.h"
+#include "platform/mail/Items.h"
 #include "platform/system/Clock.h"
 #include "platform/system/TextFile.h"
 #include "platform/xml/Dom.h"
@@ -107,6 +109,16 @@ protected:
     return ListIDIn(Send("<VendorAddRq><VendorAdd><Name>" + name + "</Name></VendorAdd></VendorAddRq>"));
   }
 
+  // Changes a customer or vendor ("Customer", "Vendor") as another user
+  // would: the elements of its Mod message.
+  void ModifyRecord(const std::string& type, const std::string& listID, const std::string& elements) {
+    const std::string record = Send("<" + type + "QueryRq><ListID>" + listID + "</ListID></" + type + "QueryRq>");
+    const size_t from = record.find("<EditSequence>") + 14;
+    const std::string sequence = record.substr(from, record.find("</EditSequence>") - from);
+    Send("<" + type + "ModRq><" + type + "Mod><ListID>" + listID + "</ListID><EditSequence>" + sequence +
+         "</EditSequence>" + elements + "</" + type + "Mod></" + type + "ModRq>");
+  }
+
   // Moves the product's and the mail client's time on.
   void AdvanceMinutes(int minutes) { clock.Sleep(static_cast<uint32_t>(minutes) * 60'000); }
 
@@ -138,7 +150,7 @@ private:
 };
 
 // The company file known to the settings file, its customers and vendors
-// kept in one sync folder of the mail client, and a desktop that records
+// both synchronised and kept in one sync folder of the mail client, and a desktop that records
 // the messages shown.
 class EngineCompanyTest : public EngineProductTest {
 protected:
@@ -147,6 +159,8 @@ protected:
     settingsFile = automation::New<ombrise::fwSyncDataShare>();
     company = settingsFile->Databases()->Add(companyPath.string(), "Harbour Lights");
     syncFolder = mail.Contacts()->Folders()->Add("Harbour Lights");
+    company->SetIncludeCustomers(true);
+    company->SetIncludeVendors(true);
     company->SetSyncFolderID(syncFolder->EntryID());
     company->SetCustFolderID(syncFolder->EntryID());
     company->SetVendFolderID(syncFolder->EntryID());
@@ -163,6 +177,16 @@ protected:
     engine->SetDebugLevel(ombrise::MediumLevel);
     engine->SetActiveDBPath(companyPath.string());
     return engine;
+  }
+
+  // A contact of the sync folder filed as fileAs.
+  automation::Ref<mail::ContactItem> SaveContact(const std::string& fileAs, const std::string& lastName = {}) {
+    const automation::Ref<mail::ContactItem> contact =
+        syncFolder->Items()->Add(automation::Variant(mail::olContactItem));
+    contact->SetProperty("LastName", automation::Variant(lastName));
+    contact->SetFileAs(fileAs);
+    contact->Save();
+    return contact;
   }
 
   // Writes the settings changed since SetUp to the settings file.
