@@ -1,7 +1,7 @@
 #include "fwSyncOutlook/CompanyRecords.h"
 
+#include "fwSyncDataShare/DateText.h"
 #include "fwSyncDataShare/fwDatabase.h"
-#include "fwSyncOutlook/CrossUserLock.h"
 #include "fwSyncOutlook/EngineState.h"
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/session/FWConnection.h"
@@ -37,7 +37,7 @@ Refusal CommitRecord(fwEntType entityType, const Ref<ListRecord>& record) {
 }
 
 automation::Date LastSyncDateOf(ombrise::fwDatabase& settings) {
-  const std::optional<LockTime> stored = ReadLockValue(settings.LastSyncDate());
+  const std::optional<ombrise::StoredTime> stored = ombrise::ReadDateText(settings.LastSyncDate());
   if (!stored) throw automation::RuntimeError(automation::errors::TypeMismatch, "veltrane");
   if (!stored->utc) return stored->time;
   const winsys::Clock& clock = winsys::CurrentClock();

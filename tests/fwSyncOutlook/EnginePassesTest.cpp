@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "fwSyncDataShare/DateText.h"
 #include "fwSyncOutlook/fwSyncOutlook.h"
-#include "platform/automation/Format.h"
 #include "platform/mail/ContactItem.h"
 #include "platform/mail/Items.h"
 #include "tests/fwSyncOutlook/EngineProductTestSupport.h"
@@ -138,7 +138,8 @@ protected:
     brook = Link(AddCustomer("Brook Farm"), SaveContact("Brook Farm"));
     dune = Link(AddCustomer("Dune Supplies"), SaveContact("Dune Supplies"));
     AdvanceMinutes(2);
-    company->SetLastSyncDate(automation::GeneralDate(winsys::CurrentClock().Now()));
+    // Stored as the add-in stores it: the UTC time of the end of the run.
+    company->SetLastSyncDate(ombrise::DateTextOf(winsys::CurrentClock().UtcNow()));
     SaveCompanySettings();
     AdvanceMinutes(5);
   }
