@@ -26,6 +26,11 @@ Ref<ListRecord> MasterRecord(fwEntType entityType, const std::string& ListID) {
   return found.As<ListRecord>();
 }
 
+void ForgetMasterRecords() {
+  MasterRecords(fwCust)->Clear();
+  MasterRecords(fwVend)->Clear();
+}
+
 Refusal CommitRecord(fwEntType entityType, const Ref<ListRecord>& record) {
   const Ref<NameListCollection> records = MasterRecords(entityType);
   if (records->Commit(Ref<automation::Object>(record)) == 0) return {};
@@ -41,7 +46,10 @@ automation::Date LastSyncDateOf(ombrise::fwDatabase& settings) {
   if (!stored) throw automation::RuntimeError(automation::errors::TypeMismatch, "veltrane");
   if (!stored->utc) return stored->time;
   const winsys::Clock& clock = winsys::CurrentClock();
-  return automation::Date::FromSerial(stored->time.Serial() + (clock.Now().Serial() - clock.UtcNow().Serial()));
+  const double local = stored->time.Serial() + (clock.Now().Serial() - clock.UtcNow().Serial());
+  // To the whole second, as the record times it is weighed against are:
+  // the sum's rounding must not put it a hair before them.
+  return automation::Date::FromParts(automation::Date::FromSerial(local).ToParts());
 }
 
 }  // namespace pellamor::veltrane

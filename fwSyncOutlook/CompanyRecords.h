@@ -41,6 +41,11 @@ struct Refusal {
 // The number the library gives a status the product reported for a record.
 inline constexpr int32_t kProductRefusedRecord = static_cast<int32_t>(0x800403E9u);
 
+// Empties both master collections, so that the records a run reads are as
+// the company file holds them now, not as an earlier run on the thread's
+// connection left them.
+PELLAMOR_API void ForgetMasterRecords();
+
 // Commits the record through its master collection.
 PELLAMOR_API Refusal CommitRecord(fwEntType entityType, const automation::Ref<ListRecord>& record);
 

@@ -52,6 +52,7 @@ std::string fwSyncOutlook::ProcessConflict(const Ref<automation::Object>& Confli
     if (!ConnectToFenwold()) {
       result = kConnectionRefused;
     } else {
+      ForgetMasterRecords();
       const auto entityType = static_cast<fwEntType>(automation::Invoke(ConflictObject, "EntType").ToLong());
       const Ref<ListRecord> record =
           MasterRecord(entityType, automation::Invoke(ConflictObject, "ListID").ToString());

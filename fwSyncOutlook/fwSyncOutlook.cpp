@@ -13,6 +13,7 @@
 #include "fwSyncDataShare/fwDatabase.h"
 #include "fwSyncDataShare/fwDatabases.h"
 #include "fwSyncDataShare/fwSyncDataShare.h"
+#include "fwSyncOutlook/CompanyRecords.h"
 #include "fwSyncOutlook/CrossUserLock.h"
 #include "fwSyncOutlook/EngineLog.h"
 #include "fwSyncOutlook/EngineState.h"
@@ -90,6 +91,7 @@ void fwSyncOutlook::ExecuteBackground2(bool InitialRun) {
     SpitLog("ExecuteBackground2 - Active Database Secured", 1);
     if (ConnectToFenwold()) {
       EngineLock().UpdateTimeStamp(false);
+      ForgetMasterRecords();
       GetSyncFolder();
       contactsByFileAs_.Clear();
       if (InitialRun) {

@@ -6,9 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "fwSyncOutlook/CompanyRecords.h"
 #include "fwSyncOutlook/fwSyncOutlook.h"
-#include "pellamor/lists/Customers.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/mail/ContactItem.h"
 #include "tests/fwSyncOutlook/EngineProductTestSupport.h"
@@ -111,19 +109,25 @@ TEST_F(ConflictResolution, TheUserReadsWhyNot) {
   EXPECT_TRUE(RowOf(contact->EntryID()).OLDirty);
 }
 
-// Another user changed the record since this session read it: the product
-// refuses the stale copy, and the row stays dirty for the next run.
+// The product refuses the changed record: the user reads why, and the row
+// stays dirty for the next run.
 TEST_F(ConflictResolution, ARefusedRecordKeepsItsLinkDirty) {
-  EXPECT_EQ(Resolve(ombrise::fwSkipEntity), "");  // the session's master collection now holds the record
-  ConnectLibrary();
-  const auto engine = SetUpEngine(automation::New<fwSyncOutlook>());
-  ASSERT_TRUE(engine->ConnectToFenwold());
-  ASSERT_TRUE(MasterRecords(fwCust)->GetByListID(listID, std::string()));
-  ModifyRecord("Customer", listID, "<CompanyName>Elsewhere</CompanyName>");
-  EXPECT_EQ(engine->ProcessConflict(conflict, ombrise::fwOutlookWins), "This contact is currently open in Fenwold.");
-  const auto row = RowOf(contact->EntryID());
-  EXPECT_TRUE(row.OLDirty);
-  EXPECT_TRUE(row.FWDirty);
+  struct Case {
+    int32_t status;
+    const char* message;
+    const char* shown;
+  };
+  const std::vector<Case> cases = {
+      {3200, "The provided edit sequence is out-of-date.", "This contact is currently open in Fenwold."},
+      {3100, "Name specified already exists on file", "This contact is currently open in Fenwold."},
+  };
+  for (const Case& c : cases) {
+    faults->ForceStatus("CustomerModRq", c.status, c.message);
+    EXPECT_EQ(Resolve(ombrise::fwOutlookWins), c.shown) << c.status;
+    const auto row = RowOf(contact->EntryID());
+    EXPECT_TRUE(row.OLDirty) << c.status;
+    EXPECT_TRUE(row.FWDirty) << c.status;
+  }
 }
 
 }  // namespace
