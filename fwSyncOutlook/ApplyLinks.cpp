@@ -15,10 +15,8 @@
 #include "fwSyncOutlook/dbManager.h"
 #include "fwSyncOutlook/dbManagerItem.h"
 #include "fwSyncOutlook/fwSyncOutlook.h"
-#include "pellamor/lists/Customer.h"
-#include "pellamor/lists/Customers.h"
-#include "pellamor/lists/Vendor.h"
-#include "pellamor/lists/Vendors.h"
+#include "pellamor/base/ListRecord.h"
+#include "pellamor/lists/NameListCollection.h"
 #include "platform/automation/ComError.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/forms/Desktop.h"
@@ -135,11 +133,7 @@ bool ApplyFenwoldAdd(const LinkView& link) {
   contact->SetFileAs(fileAs);
   const std::string chosen = link.Text("FileAs");
   const std::string name = chosen.empty() ? fileAs : chosen;
-  Ref<ListRecord> record;
-  if (type == fwCust)
-    record = MasterRecords(fwCust).As<Customers>()->Add(name);
-  else
-    record = MasterRecords(fwVend).As<Vendors>()->Add(name);
+  const Ref<ListRecord> record = AddMasterRecord(type, name);
   if (!chosen.empty()) {
     contact->SetFileAs(chosen);
     contact->Save();
@@ -147,7 +141,7 @@ bool ApplyFenwoldAdd(const LinkView& link) {
   PopulateFenwoldFields(contact, *record, type, ThreadActiveSettings());
   if (Committed(type, record, contact->FileAs(), "Addition", false)) {
     // The refused record must not go with a later commit of the collection.
-    MasterRecords(type)->Remove(Variant(record->CollectionKey()));
+    DropRefusedRecord(type, record);
     return true;
   }
   link.Set("ListID", Variant(record->ListID()));
@@ -240,9 +234,7 @@ void fwSyncOutlook::DoInitialSynchronization(const Ref<automation::Object>& Link
     }
     WriteSyncLog("Syncronization Completed");
   }
-  bool cancelled = cancel_;
-  bool hidePermissions = state.HidePermissions;
-  events_.Raise([&](fwSyncOutlookEvents& sink) { sink.WorkDone(cancelled, hidePermissions); });
+  RaiseWorkDone();
   state.LinkDb = nullptr;
   nameSpace_ = nullptr;
   state.NameSpace = nullptr;

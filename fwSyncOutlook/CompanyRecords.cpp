@@ -4,6 +4,9 @@
 #include "fwSyncDataShare/fwDatabase.h"
 #include "fwSyncOutlook/EngineState.h"
 #include "pellamor/core/pmErrors.h"
+#include "pellamor/extensions/GenericReaders.h"
+#include "pellamor/lists/Customer.h"
+#include "pellamor/lists/Vendor.h"
 #include "pellamor/session/FWConnection.h"
 #include "pellamor/session/TypedCollections.h"
 #include "platform/automation/ComError.h"
@@ -26,6 +29,15 @@ Ref<ListRecord> MasterRecord(fwEntType entityType, const std::string& ListID) {
   return found.As<ListRecord>();
 }
 
+Ref<ListRecord> AddMasterRecord(fwEntType entityType, const std::string& name) {
+  if (entityType == fwCust) return MasterRecords(fwCust).As<Customers>()->Add(name);
+  return MasterRecords(fwVend).As<Vendors>()->Add(name);
+}
+
+void DropRefusedRecord(fwEntType entityType, const Ref<ListRecord>& record) {
+  MasterRecords(entityType)->Remove(automation::Variant(record->CollectionKey()));
+}
+
 void ForgetMasterRecords() {
   MasterRecords(fwCust)->Clear();
   MasterRecords(fwVend)->Clear();
@@ -41,8 +53,8 @@ Refusal CommitRecord(fwEntType entityType, const Ref<ListRecord>& record) {
   return {true, errors == onRecord, static_cast<int32_t>(first->Number()), first->Description()};
 }
 
-automation::Date LastSyncDateOf(ombrise::fwDatabase& settings) {
-  const std::optional<ombrise::StoredTime> stored = ombrise::ReadDateText(settings.LastSyncDate());
+automation::Date LocalSyncDate(const std::string& text) {
+  const std::optional<ombrise::StoredTime> stored = ombrise::ReadDateText(text);
   if (!stored) throw automation::RuntimeError(automation::errors::TypeMismatch, "veltrane");
   if (!stored->utc) return stored->time;
   const winsys::Clock& clock = winsys::CurrentClock();
@@ -50,6 +62,14 @@ automation::Date LastSyncDateOf(ombrise::fwDatabase& settings) {
   // To the whole second, as the record times it is weighed against are:
   // the sum's rounding must not put it a hair before them.
   return automation::Date::FromParts(automation::Date::FromSerial(local).ToParts());
+}
+
+Ref<ListEntries> NameListEntries(fwEntType entityType) {
+  const bool customers = entityType == fwCust;
+  auto entries = automation::New<ListEntries>();
+  entries->SetListType(customers ? foListCustomers : foListVendors);
+  entries->SetFields(automation::BoundedArray<foFields>{foFields{}, foFldListId, customers ? foFldFullName : foFldName});
+  return entries;
 }
 
 }  // namespace pellamor::veltrane

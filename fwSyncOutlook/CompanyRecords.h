@@ -12,6 +12,7 @@
 #include "platform/automation/Object.h"
 
 namespace pellamor {
+class ListEntries;
 class ListRecord;
 class NameListCollection;
 }  // namespace pellamor
@@ -41,6 +42,13 @@ struct Refusal {
 // The number the library gives a status the product reported for a record.
 inline constexpr int32_t kProductRefusedRecord = static_cast<int32_t>(0x800403E9u);
 
+// A new customer or vendor of that name in the master collection, active;
+// nothing is sent before it is committed.
+PELLAMOR_API automation::Ref<ListRecord> AddMasterRecord(fwEntType entityType, const std::string& name);
+// Takes a new record the product refused out of the master collection, so
+// that no later commit of the collection sends it again.
+PELLAMOR_API void DropRefusedRecord(fwEntType entityType, const automation::Ref<ListRecord>& record);
+
 // Empties both master collections, so that the records a run reads are as
 // the company file holds them now, not as an earlier run on the thread's
 // connection left them.
@@ -49,8 +57,12 @@ PELLAMOR_API void ForgetMasterRecords();
 // Commits the record through its master collection.
 PELLAMOR_API Refusal CommitRecord(fwEntType entityType, const automation::Ref<ListRecord>& record);
 
-// The company file's last synchronisation, as local time; error 13 for a
-// text that is no time.
-PELLAMOR_API automation::Date LastSyncDateOf(ombrise::fwDatabase& settings);
+// A last synchronisation of the settings (LastSyncDate and the per-type
+// dates), as local time to the second; error 13 for a text that is no time.
+PELLAMOR_API automation::Date LocalSyncDate(const std::string& text);
+
+// A list reader of the list IDs (column 1) and names (column 2: a
+// customer's full name, a vendor's name) of the customers or vendors.
+PELLAMOR_API automation::Ref<ListEntries> NameListEntries(fwEntType entityType);
 
 }  // namespace pellamor::veltrane

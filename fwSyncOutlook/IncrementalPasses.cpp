@@ -93,7 +93,7 @@ fwSyncActionType fwSyncOutlook::ConflictDecision(const Ref<mail::ContactItem>& c
 
 void fwSyncOutlook::OutlookToFenwold2() {
   ombrise::fwDatabase& settings = ThreadActiveSettings();
-  const Date lastSync = LastSyncDateOf(settings);
+  const Date lastSync = LocalSyncDate(settings.LastSyncDate());
   const Ref<mail::MAPIFolder> folder = GetFolder(settings.SyncFolderID());
   if (!folder) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet, "veltrane");
   const Ref<mail::Items> modified = folder->Items()->Restrict(ModifiedSince(lastSync));
@@ -153,7 +153,7 @@ void fwSyncOutlook::OutlookToFenwold2() {
 }
 
 void fwSyncOutlook::FenwoldToOutlook2() {
-  const Date lastSync = LastSyncDateOf(ThreadActiveSettings());
+  const Date lastSync = LocalSyncDate(ThreadActiveSettings().LastSyncDate());
   ReportChangedRecords(fwVend, lastSync);
   ReportChangedRecords(fwCust, lastSync);
 }

@@ -44,9 +44,7 @@ std::vector<std::string> fwSyncOutlook::LoadEntityRows(const BoundedArray<std::s
 // The list IDs go to the master collection in one request, so that the link
 // pass finds every record there instead of asking for each.
 void fwSyncOutlook::LoadActiveRecords(fwEntType type) {
-  const auto entries = automation::New<ListEntries>();
-  entries->SetListType(type == fwCust ? foListCustomers : foListVendors);
-  entries->SetFields(BoundedArray<foFields>{foFields{}, foFldListId, type == fwCust ? foFldFullName : foFldName});
+  const Ref<ListEntries> entries = NameListEntries(type);
   entries->GetByActiveStatus(fwStatusActive, 0);
   if (entries->Count() <= 0) return;
   const std::vector<std::string> listIDs = LoadEntityRows(entries->FieldValueStrings(), entries->Count(), type);

@@ -19,7 +19,6 @@
 #include "fwSyncOutlook/EngineState.h"
 #include "fwSyncOutlook/dbManager.h"
 #include "pellamor/base/Company.h"
-#include "pellamor/core/NotYetAvailable.h"
 #include "pellamor/session/FWConnection.h"
 #include "platform/automation/ComError.h"
 #include "platform/automation/Dispatch.h"
@@ -75,7 +74,6 @@ void fwSyncOutlook::SetDebugLevel(ombrise::fwDebugLevel value) { ThreadEngineSta
 void fwSyncOutlook::SetHidePermissions(bool value) { ThreadEngineState().HidePermissions = value; }
 void fwSyncOutlook::SetActiveDBPath(const std::string& value) { ThreadEngineState().ActiveDBPath = value; }
 
-void fwSyncOutlook::ExecuteBackground() { RaiseNotYetAvailable("fwSyncOutlook.ExecuteBackground"); }
 
 void fwSyncOutlook::ExecuteBackground2(bool InitialRun) {
   EngineState& state = ThreadEngineState();
@@ -110,9 +108,14 @@ void fwSyncOutlook::ExecuteBackground2(bool InitialRun) {
 }
 
 void fwSyncOutlook::EndRun(const std::string& failure) {
-  EngineState& state = ThreadEngineState();
   SpitLog(failure.empty() ? "ExecuteBackground2 - Complete" : "ExecuteBackground2 - ERROR: " + failure, 1);
   EngineLock().UpdateTimeStamp(false);
+  contactsByFileAs_.Clear();
+  SaveAndRelease();
+}
+
+void fwSyncOutlook::SaveAndRelease() {
+  EngineState& state = ThreadEngineState();
   DisconnectFromFenwold();
   // A settings file that cannot be written is the caller's to know: the
   // passes' changes to the settings would be lost.
@@ -121,9 +124,12 @@ void fwSyncOutlook::EndRun(const std::string& failure) {
   state.SyncFolder = nullptr;
   state.SyncItems = nullptr;
   state.ActiveDB = nullptr;
-  contactsByFileAs_.Clear();
+  RaiseWorkDone();
+}
+
+void fwSyncOutlook::RaiseWorkDone() {
   bool cancelled = cancel_;
-  bool hidePermissions = state.HidePermissions;
+  bool hidePermissions = ThreadEngineState().HidePermissions;
   events_.Raise([&](fwSyncOutlookEvents& sink) { sink.WorkDone(cancelled, hidePermissions); });
 }
 
@@ -232,12 +238,22 @@ void fwSyncOutlook::RaiseReturnAction(std::string EntryID, std::string ListID, s
 }
 
 void fwSyncOutlook::RaiseSyncConflict(const Ref<mail::ContactItem>& contact, const Ref<automation::Object>& record,
-                                      fwEntType type) {
+                                      fwEntType type, bool isDupe) {
   Ref<mail::ContactItem> olContact = contact;
   Ref<automation::Object> fwEntity = record;
-  bool isDupe = false;
   std::string name = contact->FileAs();
   events_.Raise([&](fwSyncOutlookEvents& sink) { sink.SyncConflict(olContact, fwEntity, type, isDupe, name); });
+}
+
+void fwSyncOutlook::RaiseSyncError(std::string description, fwSyncActionType action, fwEntType type,
+                                   std::string name) {
+  fwSyncErrType errorType = OutlookToFW;
+  events_.Raise([&](fwSyncOutlookEvents& sink) { sink.SyncError(description, errorType, action, type, name); });
+}
+
+void fwSyncOutlook::RaiseBackError(int32_t number, std::string description) {
+  Ref<ombrise::fwDatabase> settings = ThreadEngineState().ActiveDB;
+  events_.Raise([&](fwSyncOutlookEvents& sink) { sink.BackError(number, description, settings); });
 }
 
 void fwSyncOutlook::RenewLock() { EngineLock().UpdateTimeStamp(false); }

@@ -95,7 +95,10 @@ public:
   void SetDebugLevel(ombrise::fwDebugLevel value);
   void SetHidePermissions(bool value);
   void SetActiveDBPath(const std::string& value);
-  // The import run without review; not available in this version.
+  // The run without review for the company file of ActiveDBPath: the first
+  // import into the contact folders, or the company file's changes reported
+  // and the mail client's committed at once; ends with exactly one WorkDone.
+  // Raises only when the settings cannot be saved.
   void ExecuteBackground();
   // One run for the company file of ActiveDBPath: proposes links (initial
   // run) or changes; ends with exactly one WorkDone.
@@ -176,6 +179,18 @@ private:
   // Whether the restriction of the settings leaves the contact out; logged.
   bool IsRestricted(const mail::ContactItem& contact, std::string_view pass);
 
+  // The run without review: the import, and the committing pass from the
+  // mail client.
+  void RunInitialFWPull();
+  // Imports one type; false when the user cancelled.
+  bool ImportPass(fwEntType type);
+  void OutlookToFenwold();
+  void OutlookToFenwoldRefreshAll();
+  enum class SendResult { Committed, PassedOver, PassEnded };
+  // Sends one dirty contact as its record, added or changed.
+  SendResult SendContact(const automation::Ref<mail::ContactItem>& contact, fwEntType type,
+                         automation::Date since);
+
   // The events, raised on every connected sink.
   void RaiseRecordProcessed(int32_t number, int32_t total, fwSyncActionType action, bool& cancel, fwEntType type);
   void RaiseReturnLink(std::string EntryID, std::string ListID, std::string EntryName, fwEntType type,
@@ -184,7 +199,9 @@ private:
                          std::string CompName, std::string FileAs, std::string Phone, std::string Email,
                          fwEntType type);
   void RaiseSyncConflict(const automation::Ref<mail::ContactItem>& contact,
-                         const automation::Ref<automation::Object>& record, fwEntType type);
+                         const automation::Ref<automation::Object>& record, fwEntType type, bool isDupe = false);
+  void RaiseSyncError(std::string description, fwSyncActionType action, fwEntType type, std::string name);
+  void RaiseBackError(int32_t number, std::string description);
   // Applies one link; a failure is logged and ends only that link.
   void ApplyLink(const automation::Ref<automation::Object>& link, int32_t counter, int32_t total,
                  automation::Ref<mail::MAPIFolder>& folder);
@@ -197,6 +214,10 @@ private:
   void DisconnectFromFenwold();
   // The end of a run: logged, lock stamped, settings saved, WorkDone.
   void EndRun(const std::string& failure);
+  // What every run ends with: the settings saved, the run's state released
+  // from the thread, WorkDone.
+  void SaveAndRelease();
+  void RaiseWorkDone();
   void RaiseConnectionFailed(int32_t number);
 
   automation::Ref<mail::NameSpace> nameSpace_;
@@ -210,6 +231,7 @@ private:
   // The initial link pass's records, and the contacts it matched to them.
   std::vector<EntityRow> entityRows_;
   std::unordered_set<std::string> matchedEntryIDs_;
+  fwSyncActionType lastSentAction_ = NoAction;
   automation::EventSource<fwSyncOutlookEvents> events_;
 };
 
