@@ -201,6 +201,7 @@ void fwSyncOutlook::ApplyLink(const Ref<automation::Object>& object, int32_t cou
         break;  // left for later, or nothing to do
     }
   } catch (const std::exception&) {
+    PassOnLinkDatabaseFailure();
     if (const char* line = FailureLine(action))
       WriteSyncLog(std::string(line) + " ERROR (" + link.Text("Name") + ") " +
                    DescribeFailure(std::current_exception()));

@@ -147,6 +147,7 @@ void fwSyncOutlook::OutlookToFenwold2() {
       if (!record->IsActive()) continue;
       report(ConflictDecision(contact, record, lastSync, type, FenwoldMod));
     } catch (const std::exception&) {
+      PassOnLinkDatabaseFailure();
       SpitLog("OutlookToFenwold2 - ERROR: " + DescribeFailure(std::current_exception()), 0);
     }
   }
@@ -183,6 +184,7 @@ void fwSyncOutlook::ReportChangedRecords(fwEntType type, Date lastSync) {
     try {
       ReportChangedRecord(item.ToObject(), type, lastSync);
     } catch (const std::exception&) {
+      PassOnLinkDatabaseFailure();
       SpitLog("FenwoldToOutlook2 - ERROR: " + DescribeFailure(std::current_exception()), 1);
     }
   }

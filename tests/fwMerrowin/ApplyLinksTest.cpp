@@ -157,5 +157,33 @@ TEST_F(ApplyLinks, ACallThatCannotStartEndsWithWorkDone) {
   EXPECT_NE(DebugLog().find("DoInitialSynchronization - ERROR: "), std::string::npos);
 }
 
+// A link database that stops answering ends the call after the link that
+// met it: the rest are not taken for applied.
+TEST_F(ApplyLinks, ALinkDatabaseLostMidwayEndsTheCall) {
+  for (const char* name : {"Abbot Marine", "Brook Farm", "Cole Yard"}) {
+    const std::string listID = AddCustomer(name);
+    const auto contact = SaveContact(name, "Baker");
+    Seed({veltrane::test_support::Link(contact->EntryID(), listID, syncFolder->EntryID(), fwCust, true)});
+    AddLink(name, OutlookMod, fwCust, listID, contact->EntryID());
+  }
+  class LoseDatabase : public ApplyTrace {
+  public:
+    explicit LoseDatabase(std::filesystem::path file) : file_(std::move(file)) {}
+    void RecordProcessed(int16_t& RecordNumber, int16_t& TotalRecords, fwSyncActionType& ActionType, bool& Cancel,
+                         fwEntType& EntityType) override {
+      ApplyTrace::RecordProcessed(RecordNumber, TotalRecords, ActionType, Cancel, EntityType);
+      winsys::WriteTextFile(file_, "no database");
+    }
+
+  private:
+    std::filesystem::path file_;
+  } lose(DatabaseFile());
+  const auto engine = SetUpEngine(automation::New<fwSyncOutlook>());
+  engine->Events().Connect(lose);
+  engine->DoInitialSynchronization(links);
+  EXPECT_EQ(lose.events, (std::vector<std::string>{"RecordProcessed 1/3 4 6", "WorkDone"}));
+  EXPECT_NE(DebugLog().find("DoInitialSynchronization - ERROR: The link database "), std::string::npos);
+}
+
 }  // namespace
 }  // namespace pellamor::kantrell

@@ -208,5 +208,32 @@ TEST_F(IncrementalPasses, EachChangeIsProposedOnceWithTheConflictRule) {
   }
 }
 
+// A link database that stops answering halfway through a pass ends the run:
+// no further contact is taken for unlinked.
+TEST_F(IncrementalPasses, ALinkDatabaseLostMidwayEndsTheRun) {
+  Touch(abbot);
+  Touch(brook);
+  Touch(dune);
+  class LoseDatabase : public fwSyncOutlookEvents {
+  public:
+    explicit LoseDatabase(std::filesystem::path file) : file_(std::move(file)) {}
+    void ReturnAction(std::string&, std::string&, std::string&, fwSyncActionType&, std::string&, std::string&,
+                      std::string&, std::string&, int32_t&, fwEntType&) override {
+      ++actions;
+      winsys::WriteTextFile(file_, "no database");
+    }
+    int actions = 0;
+
+  private:
+    std::filesystem::path file_;
+  } lose(DatabaseFile());
+  const auto engine = SetUpEngine(automation::New<fwSyncOutlook>());
+  engine->Events().Connect(lose);
+  engine->ExecuteBackground2(false);
+  EXPECT_EQ(lose.actions, 1);
+  const std::string log = DebugLog();
+  EXPECT_NE(log.find("ExecuteBackground2 - ERROR: The link database "), std::string::npos) << log;
+}
+
 }  // namespace
 }  // namespace pellamor::veltrane
