@@ -85,12 +85,12 @@ bool Committed(fwEntType type, const Ref<ListRecord>& record, const std::string&
   return true;
 }
 
-void ApplyOutlookAdd(const LinkView& link, mail::MAPIFolder& folder) {
+void ApplyOutlookAdd(const LinkView& link, mail::Items& syncContacts) {
   ombrise::fwDatabase& settings = ThreadActiveSettings();
   const std::string listID = link.Text("ListID");
   const fwEntType type = link.EntType();
   const Ref<ListRecord> record = RequireRecord(type, listID);
-  const Ref<mail::ContactItem> contact = folder.Items()->Add(Variant(mail::olContactItem));
+  const Ref<mail::ContactItem> contact = syncContacts.Add(Variant(mail::olContactItem));
   PopulateOutlookFields(*contact, *record, type, settings);
   contact->Save();
   WriteSyncLog("Outlook Addition (" + contact->FileAs() + ")");
@@ -174,15 +174,18 @@ const char* FailureLine(fwSyncActionType action) {
 }  // namespace
 
 void fwSyncOutlook::ApplyLink(const Ref<automation::Object>& object, int32_t counter, int32_t total,
-                              Ref<mail::MAPIFolder>& folder) {
+                              Ref<mail::Items>& syncContacts) {
   const LinkView link(object);
   const fwSyncActionType action = link.UserAction();
   try {
     switch (action) {
       case OutlookAdd:
-        if (!folder) folder = GetFolder(ThreadActiveSettings().SyncFolderID());
-        if (!folder) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet, "veltrane");
-        ApplyOutlookAdd(link, *folder);
+        if (!syncContacts) {
+          const Ref<mail::MAPIFolder> folder = GetFolder(ThreadActiveSettings().SyncFolderID());
+          if (!folder) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet, "veltrane");
+          syncContacts = folder->Items();
+        }
+        ApplyOutlookAdd(link, *syncContacts);
         break;
       case OutlookMod:
         ApplyOutlookMod(link);
@@ -225,10 +228,11 @@ void fwSyncOutlook::DoInitialSynchronization(const Ref<automation::Object>& Link
       if (total > std::numeric_limits<int16_t>::max())
         throw automation::RuntimeError(automation::errors::Overflow, "veltrane");
       int32_t counter = 0;
-      Ref<mail::MAPIFolder> folder;
+      // The sync folder's contacts, read once, on the first link that adds one.
+      Ref<mail::Items> syncContacts;
       automation::ForEach(*Links, [&](const Variant& link) {
         if (++counter % 50 == 0) RenewLock();
-        ApplyLink(link.ToObject(), counter, total, folder);
+        ApplyLink(link.ToObject(), counter, total, syncContacts);
       });
     } catch (const std::exception&) {
       SpitLog("DoInitialSynchronization - ERROR: " + DescribeFailure(std::current_exception()), 0);

@@ -130,6 +130,7 @@ bool fwSyncOutlook::ImportPass(fwEntType type) {
   const Ref<NameListCollection> records = NewRecords(type);
   const Ref<mail::MAPIFolder> folder = GetFolder(type == fwCust ? settings.CustFolderID() : settings.VendFolderID());
   if (!folder) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet, "veltrane");
+  const Ref<mail::Items> contacts = folder->Items();
   const Ref<ListEntries> entries = NameListEntries(type);
   SpitLog("RunInitialFWPull - Collecting ListIDs from Fenwold : " + std::to_string(type), 0);
   try {
@@ -148,7 +149,7 @@ bool fwSyncOutlook::ImportPass(fwEntType type) {
     records->GetByListIDs(wanted, std::string());
     SpitLog("RunInitialFWPull - Creating batch of 100", 0);
     for (const Ref<ListRecord>& record : records->Records()) {
-      const Ref<mail::ContactItem> contact = folder->Items()->Add(Variant(mail::olContactItem));
+      const Ref<mail::ContactItem> contact = contacts->Add(Variant(mail::olContactItem));
       PopulateOutlookFields(*contact, *record, type, settings);
       contact->Save();
       StageLink(contact->EntryID(), record->ListID(), record->Name(), type);

@@ -204,7 +204,7 @@ private:
   void RaiseBackError(int32_t number, std::string description);
   // Applies one link; a failure is logged and ends only that link.
   void ApplyLink(const automation::Ref<automation::Object>& link, int32_t counter, int32_t total,
-                 automation::Ref<mail::MAPIFolder>& folder);
+                 automation::Ref<mail::Items>& syncContacts);
   // Stamps the cross-user lock with the current time, so that a long run
   // keeps it.
   static void RenewLock();
