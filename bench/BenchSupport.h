@@ -44,6 +44,34 @@ private:
   std::filesystem::path folder_;
 };
 
+// A machine of its own in a temporary folder, for the contact-sync
+// components: the registry names C:\Data as the data folder, which exists.
+// Removed with the object.
+class TemporaryMachine {
+public:
+  explicit TemporaryMachine(const std::string& prefix) {
+    std::string folder = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    if (mkdtemp(folder.data()) == nullptr) std::abort();
+    root_ = folder;
+    setenv("PELLAMOR_REGISTRY_FILE", (root_ / "registry.txt").c_str(), 1);
+    setenv("PELLAMOR_DRIVE_ROOT", (root_ / "drives").c_str(), 1);
+    setenv("PELLAMOR_COMMON_APPDATA", (root_ / "common-appdata").c_str(), 1);
+    std::ofstream(root_ / "registry.txt")
+        << "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders]\n"
+           "\"Common AppData\"=\"C:\\\\Data\"\n";
+    std::filesystem::create_directories(TanderaFolder());
+  }
+  TemporaryMachine(const TemporaryMachine&) = delete;
+  TemporaryMachine& operator=(const TemporaryMachine&) = delete;
+  ~TemporaryMachine() { std::filesystem::remove_all(root_); }
+
+  const std::filesystem::path& Root() const noexcept { return root_; }
+  std::filesystem::path TanderaFolder() const { return root_ / "drives" / "c" / "Data" / "Brennick" / "Tandera"; }
+
+private:
+  std::filesystem::path root_;
+};
+
 // The request every customer benchmark asks: all customers, as the library
 // writes it.
 inline const std::string& CustomerQueryAll() {

@@ -47,16 +47,6 @@ constexpr int kDirtyEvery = 1000;  // one link in a thousand changed in the mail
 class SampleMachine {
 public:
   SampleMachine() {
-    std::string folder = (fs::temp_directory_path() / "linkdb-bench-XXXXXX").string();
-    if (mkdtemp(folder.data()) == nullptr) std::abort();
-    root_ = folder;
-    setenv("PELLAMOR_REGISTRY_FILE", (root_ / "registry.txt").c_str(), 1);
-    setenv("PELLAMOR_DRIVE_ROOT", (root_ / "drives").c_str(), 1);
-    setenv("PELLAMOR_COMMON_APPDATA", (root_ / "common-appdata").c_str(), 1);
-    std::ofstream(root_ / "registry.txt")
-        << "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders]\n"
-           "\"Common AppData\"=\"C:\\\\Data\"\n";
-    fs::create_directories(root_ / "drives" / "c" / "Data" / "Brennick" / "Tandera");
     New<dbManager>()->CreateDataBase();
     const auto app = New<pellamor::mail::Application>(pellamor::mail::OpenVdirStore(MailRoot()));
     mailNamespace_ = app->GetNamespace("MAPI");
@@ -71,10 +61,9 @@ public:
   }
   SampleMachine(const SampleMachine&) = delete;
   SampleMachine& operator=(const SampleMachine&) = delete;
-  ~SampleMachine() { fs::remove_all(root_); }
 
-  fs::path DatabaseFile() const { return root_ / "drives" / "c" / "Data" / "Brennick" / "Tandera" / "ktData.mdb"; }
-  fs::path MailRoot() const { return root_ / "mail"; }
+  fs::path DatabaseFile() const { return machine_.TanderaFolder() / "ktData.mdb"; }
+  fs::path MailRoot() const { return machine_.Root() / "mail"; }
   const std::vector<std::string>& EntryIDs() const { return entryIDs_; }
   pellamor::mail::NameSpace& Namespace() const { return *mailNamespace_; }
 
@@ -92,7 +81,7 @@ public:
   }
 
 private:
-  fs::path root_;
+  pellamor::bench_support::TemporaryMachine machine_{"linkdb-bench"};
   Ref<pellamor::mail::NameSpace> mailNamespace_;
   std::vector<std::string> entryIDs_;
 };

@@ -2,6 +2,7 @@
 // registry from here as they are built.
 #include "fwMerrowin/IssueRecords.h"
 #include "fwMerrowin/clsIssues.h"
+#include "fwMerrowin/clsLinks.h"
 #include "fwMerrowin/clsMerrowin.h"
 #include "platform/automation/ClassRegistry.h"
 
@@ -16,6 +17,8 @@ const bool kClassesRegistered = [] {
   automation::RegisterClass("Kantrell.clsConflictObj", &automation::Create<clsConflictObj>);
   automation::RegisterClass("Kantrell.clsConflictItems", &automation::Create<clsConflictItems>);
   automation::RegisterClass("Kantrell.clsConflictItem", &automation::Create<clsConflictItem>);
+  automation::RegisterClass("Kantrell.clsLink", &automation::Create<clsLink>);
+  automation::RegisterClass("Kantrell.clsLinks", &automation::Create<clsLinks>);
   return true;
 }();
 

@@ -82,6 +82,12 @@ Ref<mail::ContactItem> GetContactFromID(const std::string& EntryID) {
   }
 }
 
+Ref<mail::ContactItem> RequireContactFromID(const std::string& EntryID) {
+  Ref<mail::ContactItem> contact = GetContactFromID(EntryID);
+  if (!contact) throw automation::ComError(0x80040107, "veltrane", "The contact " + EntryID + " was not found.");
+  return contact;
+}
+
 void GetSyncFolder() {
   EngineState& state = ThreadEngineState();
   try {

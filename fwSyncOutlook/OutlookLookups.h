@@ -36,6 +36,8 @@ PELLAMOR_API automation::Ref<mail::ContactItem> GetContact(const std::string& Li
                                                            const automation::Ref<mail::MAPIFolder>& folder);
 // The contact of EntryID, looked for in the sync folder first.
 PELLAMOR_API automation::Ref<mail::ContactItem> GetContactFromID(const std::string& EntryID);
+// The same, raising when there is no such contact.
+PELLAMOR_API automation::Ref<mail::ContactItem> RequireContactFromID(const std::string& EntryID);
 // Sets the thread's sync folder and its contacts after the filters that the
 // active settings ask for.
 PELLAMOR_API void GetSyncFolder();

@@ -5,6 +5,7 @@
 #include "fwSyncDataShare/fwDatabase.h"
 #include "fwSyncOutlook/EngineLog.h"
 #include "fwSyncOutlook/EngineState.h"
+#include "fwSyncOutlook/LinkDatabaseErrors.h"
 #include "fwSyncOutlook/dbManager.h"
 #include "pellamor/lists/Customer.h"
 #include "pellamor/lists/Vendor.h"
@@ -84,6 +85,15 @@ void StageLink(const std::string& EntryID, const std::string& ListID, const std:
     // company's name would keep the link out of the file's clean-up.
     link->SetFWFile(settings.FilePath());
   } catch (const std::exception&) {
+  }
+}
+
+void PassOnLinkDatabaseFailure() {
+  try {
+    throw;
+  } catch (const automation::ComError& error) {
+    if (error.Number() == kLinkDatabaseUnavailable) throw;
+  } catch (...) {
   }
 }
 

@@ -73,6 +73,11 @@ PELLAMOR_API bool HasLinkedContact(const std::string& ListID);
 // jobs.
 PELLAMOR_API bool IsIncludedName(const std::string& FullName);
 
+// Called in a pass's handler of one item's failure: a link database that
+// cannot be used is no failure of one item, and is raised again so that it
+// ends the run; any other failure returns.
+PELLAMOR_API void PassOnLinkDatabaseFailure();
+
 // The list IDs of the records for which a run met a conflict, so that each
 // is reported once. Never emptied: an engine object serves one run.
 class PELLAMOR_API ConflictListIDs {

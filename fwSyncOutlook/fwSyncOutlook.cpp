@@ -9,18 +9,19 @@
 #include "fwSyncDataShare/fwDatabase.h"
 #include "fwSyncDataShare/fwDatabases.h"
 #include "fwSyncDataShare/fwSyncDataShare.h"
+#include "fwSyncOutlook/CompanyRecords.h"
 #include "fwSyncOutlook/CrossUserLock.h"
 #include "fwSyncOutlook/EngineLog.h"
 #include "fwSyncOutlook/EngineState.h"
 #include "fwSyncOutlook/SessionChecks.h"
 #include "fwSyncOutlook/dbManager.h"
 #include "pellamor/base/Company.h"
-#include "pellamor/core/NotYetAvailable.h"
 #include "pellamor/session/FWConnection.h"
 #include "platform/automation/ComError.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/forms/Desktop.h"
 #include "platform/mail/Application.h"
+#include "platform/mail/ContactItem.h"
 #include "platform/mail/Items.h"
 
 namespace pellamor::veltrane {
@@ -47,16 +48,6 @@ void fwSyncOutlook::SetDebugLevel(ombrise::fwDebugLevel value) { ThreadEngineSta
 void fwSyncOutlook::SetHidePermissions(bool value) { ThreadEngineState().HidePermissions = value; }
 void fwSyncOutlook::SetActiveDBPath(const std::string& value) { ThreadEngineState().ActiveDBPath = value; }
 
-void fwSyncOutlook::ExecuteBackground() { RaiseNotYetAvailable("fwSyncOutlook.ExecuteBackground"); }
-void fwSyncOutlook::DoInitialSynchronization(const Ref<automation::Object>&) {
-  RaiseNotYetAvailable("fwSyncOutlook.DoInitialSynchronization");
-}
-std::string fwSyncOutlook::ProcessConflict(const Ref<automation::Object>&, ombrise::fwConflictAction) {
-  RaiseNotYetAvailable("fwSyncOutlook.ProcessConflict");
-}
-void fwSyncOutlook::BuildInitialLinks() { RaiseNotYetAvailable("The initial link pass"); }
-void fwSyncOutlook::OutlookToFenwold2() { RaiseNotYetAvailable("The pass from the mail client to the company file"); }
-void fwSyncOutlook::FenwoldToOutlook2() { RaiseNotYetAvailable("The pass from the company file to the mail client"); }
 
 void fwSyncOutlook::ExecuteBackground2(bool InitialRun) {
   EngineState& state = ThreadEngineState();
@@ -72,10 +63,12 @@ void fwSyncOutlook::ExecuteBackground2(bool InitialRun) {
     SpitLog("ExecuteBackground2 - Active Database Secured", 1);
     if (ConnectToFenwold()) {
       EngineLock().UpdateTimeStamp(false);
+      ForgetMasterRecords();
       GetSyncFolder();
       contactsByFileAs_.Clear();
       if (InitialRun) {
         SpitLog("ExecuteBackground2 - Initial run proceeding", 1);
+        GetFenwoldData();
         BuildInitialLinks();
       } else {
         RunIncrementalPasses();
@@ -89,9 +82,14 @@ void fwSyncOutlook::ExecuteBackground2(bool InitialRun) {
 }
 
 void fwSyncOutlook::EndRun(const std::string& failure) {
-  EngineState& state = ThreadEngineState();
   SpitLog(failure.empty() ? "ExecuteBackground2 - Complete" : "ExecuteBackground2 - ERROR: " + failure, 1);
   EngineLock().UpdateTimeStamp(false);
+  contactsByFileAs_.Clear();
+  SaveAndRelease();
+}
+
+void fwSyncOutlook::SaveAndRelease() {
+  EngineState& state = ThreadEngineState();
   DisconnectFromFenwold();
   // A settings file that cannot be written is the caller's to know: the
   // passes' changes to the settings would be lost.
@@ -100,9 +98,12 @@ void fwSyncOutlook::EndRun(const std::string& failure) {
   state.SyncFolder = nullptr;
   state.SyncItems = nullptr;
   state.ActiveDB = nullptr;
-  contactsByFileAs_.Clear();
+  RaiseWorkDone();
+}
+
+void fwSyncOutlook::RaiseWorkDone() {
   bool cancelled = cancel_;
-  bool hidePermissions = state.HidePermissions;
+  bool hidePermissions = ThreadEngineState().HidePermissions;
   events_.Raise([&](fwSyncOutlookEvents& sink) { sink.WorkDone(cancelled, hidePermissions); });
 }
 
@@ -175,6 +176,59 @@ bool fwSyncOutlook::ConnectToFenwold() {
 void fwSyncOutlook::RaiseConnectionFailed(int32_t number) {
   events_.Raise([&](fwSyncOutlookEvents& sink) { sink.FWConnectionFailed2(number); });
 }
+
+void fwSyncOutlook::RaiseRecordProcessed(int32_t number, int32_t total, fwSyncActionType action, bool& cancel,
+                                         fwEntType type) {
+  int16_t recordNumber = static_cast<int16_t>(number);
+  int16_t totalRecords = static_cast<int16_t>(total);
+  events_.Raise([&](fwSyncOutlookEvents& sink) { sink.RecordProcessed(recordNumber, totalRecords, action, cancel, type); });
+}
+
+// A contact's values are read through the maps of the entity type.
+void fwSyncOutlook::RaiseReturnLink(std::string EntryID, std::string ListID, std::string EntryName, fwEntType type,
+                                    fwIDReturnType returnType, const Ref<mail::ContactItem>& contact) {
+  std::string company, fileAs, phone, email;
+  if (contact) {
+    company = GetMappedContactValue(contact, type, kMappedCompany);
+    fileAs = contact->FileAs();
+    phone = GetMappedContactValue(contact, type, kMappedTelephone);
+    email = GetMappedContactValue(contact, type, kMappedEmail);
+  }
+  int32_t total = ThreadEngineState().SyncItems->Count();
+  events_.Raise([&](fwSyncOutlookEvents& sink) {
+    sink.ReturnLink(EntryID, ListID, EntryName, type, returnType, company, fileAs, phone, email, total);
+  });
+}
+
+void fwSyncOutlook::RaiseReturnAction(std::string EntryID, std::string ListID, std::string EntryName,
+                                      fwSyncActionType action, std::string CompName, std::string FileAs,
+                                      std::string Phone, std::string Email, fwEntType type) {
+  int32_t total = ThreadEngineState().SyncItems->Count();
+  events_.Raise([&](fwSyncOutlookEvents& sink) {
+    sink.ReturnAction(EntryID, ListID, EntryName, action, CompName, FileAs, Phone, Email, total, type);
+  });
+}
+
+void fwSyncOutlook::RaiseSyncConflict(const Ref<mail::ContactItem>& contact, const Ref<automation::Object>& record,
+                                      fwEntType type, bool isDupe) {
+  Ref<mail::ContactItem> olContact = contact;
+  Ref<automation::Object> fwEntity = record;
+  std::string name = contact->FileAs();
+  events_.Raise([&](fwSyncOutlookEvents& sink) { sink.SyncConflict(olContact, fwEntity, type, isDupe, name); });
+}
+
+void fwSyncOutlook::RaiseSyncError(std::string description, fwSyncActionType action, fwEntType type,
+                                   std::string name) {
+  fwSyncErrType errorType = OutlookToFW;
+  events_.Raise([&](fwSyncOutlookEvents& sink) { sink.SyncError(description, errorType, action, type, name); });
+}
+
+void fwSyncOutlook::RaiseBackError(int32_t number, std::string description) {
+  Ref<ombrise::fwDatabase> settings = ThreadEngineState().ActiveDB;
+  events_.Raise([&](fwSyncOutlookEvents& sink) { sink.BackError(number, description, settings); });
+}
+
+void fwSyncOutlook::RenewLock() { EngineLock().UpdateTimeStamp(false); }
 
 // The session belongs to the add-in, which releases the lock and ends the
 // session after the run; the thread's connection stays for the next run.

@@ -15,6 +15,9 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
 
 #include "fwSyncDataShare/EnumTypes.h"
 #include "fwSyncOutlook/EngineTypes.h"
@@ -23,6 +26,8 @@
 #include "fwSyncOutlook/PassRoutines.h"
 #include "fwSyncDataShare/fwDatabase.h"
 #include "platform/automation/Events.h"
+#include "platform/automation/BoundedArray.h"
+#include "platform/automation/Date.h"
 #include "platform/automation/Export.h"
 #include "platform/automation/Object.h"
 #include "platform/automation/Variant.h"
@@ -90,14 +95,25 @@ public:
   void SetDebugLevel(ombrise::fwDebugLevel value);
   void SetHidePermissions(bool value);
   void SetActiveDBPath(const std::string& value);
-  // The import run without review; not available in this version.
+  // The run without review for the company file of ActiveDBPath: the first
+  // import into the contact folders, or the company file's changes reported
+  // and the mail client's committed at once; ends with exactly one WorkDone.
+  // Raises only when the settings cannot be saved.
   void ExecuteBackground();
   // One run for the company file of ActiveDBPath: proposes links (initial
   // run) or changes; ends with exactly one WorkDone.
   void ExecuteBackground2(bool InitialRun);
-  // Applies the accepted links; not available in this version.
+  // Applies the decisions of the add-in's link collection, read by member
+  // name: contacts added or changed from their records, records added or
+  // changed from their contacts, the link table kept in step. One
+  // RecordProcessed per link, one WorkDone at the end; nothing is raised.
+  // Releases this object's NameSpace and ReqPro and the thread's run state.
   void DoInitialSynchronization(const automation::Ref<automation::Object>& Links);
-  // Resolves one conflict; not available in this version.
+  // Resolves one conflict of the add-in's conflict object: fwOutlookWins
+  // writes the contact into the record, fwFenwoldWins the record into the
+  // contact, any other action nothing. Empty when done (or nothing to do),
+  // otherwise the text for the user; never raises. The contact is looked up
+  // in this object's NameSpace and the record through its ReqPro and Ticket.
   std::string ProcessConflict(const automation::Ref<automation::Object>& ConflictObject,
                               ombrise::fwConflictAction Action);
 
@@ -119,10 +135,15 @@ public:
 protected:
   ~fwSyncOutlook() override;
 
-  // The passes of a run. The initial link pass and the incremental passes
-  // are not part of this version: they raise, and the run ends through its
+  // The passes of a run; a failure that ends one ends the run through its
   // error path.
+  // The initial run: the active customers and vendors loaded in bulk, then
+  // each reported with the contact filed under its name (ReturnLink), then
+  // the contacts that no record claimed.
+  virtual void GetFenwoldData();
   virtual void BuildInitialLinks();
+  // The incremental run: what changed in the mail client, then what changed
+  // in the company file, each decision reported as a ReturnAction.
   virtual void OutlookToFenwold2();
   virtual void FenwoldToOutlook2();
 
@@ -131,11 +152,72 @@ protected:
   bool AddConflictListID(const std::string& ListID) { return conflictListIDs_.Add(ListID); }
 
 private:
+  // One active customer or vendor of the initial link pass.
+  struct EntityRow {
+    std::string ListID;
+    std::string Name;  // a customer's full name, a vendor's name
+    fwEntType type;
+  };
+  // Adds the rows of a list query to the entity rows; a customer's job
+  // only when the settings include jobs. The list IDs added.
+  std::vector<std::string> LoadEntityRows(const automation::BoundedArray<std::string>& rows, int32_t count,
+                                          fwEntType type);
+  // Reads the active records of one list into the entity rows and has the
+  // master collection fetch them in one request.
+  void LoadActiveRecords(fwEntType type);
+
+  // The decision both incremental passes take for a linked pair: their own
+  // action, or what the settings say for a conflict met the first time.
+  fwSyncActionType ConflictDecision(const automation::Ref<mail::ContactItem>& contact,
+                                    const automation::Ref<automation::Object>& record, automation::Date lastSync,
+                                    fwEntType type, fwSyncActionType ownAction);
+  // The stages of the pass from the company file, vendors then customers.
+  void ReportChangedRecords(fwEntType type, automation::Date lastSync);
+  void ReportChangedRecord(const automation::Ref<automation::Object>& record, fwEntType type,
+                           automation::Date lastSync);
+  void ShowPermissionsWarning(fwEntType type);
+  // Whether the restriction of the settings leaves the contact out; logged.
+  bool IsRestricted(const mail::ContactItem& contact, std::string_view pass);
+
+  // The run without review: the import, and the committing pass from the
+  // mail client.
+  void RunInitialFWPull();
+  // Imports one type; false when the user cancelled.
+  bool ImportPass(fwEntType type);
+  void OutlookToFenwold();
+  void OutlookToFenwoldRefreshAll();
+  enum class SendResult { Committed, PassedOver, PassEnded };
+  // Sends one dirty contact as its record, added or changed.
+  SendResult SendContact(const automation::Ref<mail::ContactItem>& contact, fwEntType type,
+                         automation::Date since);
+
+  // The events, raised on every connected sink.
+  void RaiseRecordProcessed(int32_t number, int32_t total, fwSyncActionType action, bool& cancel, fwEntType type);
+  void RaiseReturnLink(std::string EntryID, std::string ListID, std::string EntryName, fwEntType type,
+                       fwIDReturnType returnType, const automation::Ref<mail::ContactItem>& contact);
+  void RaiseReturnAction(std::string EntryID, std::string ListID, std::string EntryName, fwSyncActionType action,
+                         std::string CompName, std::string FileAs, std::string Phone, std::string Email,
+                         fwEntType type);
+  void RaiseSyncConflict(const automation::Ref<mail::ContactItem>& contact,
+                         const automation::Ref<automation::Object>& record, fwEntType type, bool isDupe = false);
+  void RaiseSyncError(std::string description, fwSyncActionType action, fwEntType type, std::string name);
+  void RaiseBackError(int32_t number, std::string description);
+  // Applies one link; a failure is logged and ends only that link.
+  void ApplyLink(const automation::Ref<automation::Object>& link, int32_t counter, int32_t total,
+                 automation::Ref<mail::Items>& syncContacts);
+  // Stamps the cross-user lock with the current time, so that a long run
+  // keeps it.
+  static void RenewLock();
+
   automation::Ref<ombrise::fwDatabase> LoadActiveDatabase();
   void RunIncrementalPasses();
   void DisconnectFromFenwold();
   // The end of a run: logged, lock stamped, settings saved, WorkDone.
   void EndRun(const std::string& failure);
+  // What every run ends with: the settings saved, the run's state released
+  // from the thread, WorkDone.
+  void SaveAndRelease();
+  void RaiseWorkDone();
   void RaiseConnectionFailed(int32_t number);
 
   automation::Ref<mail::NameSpace> nameSpace_;
@@ -146,6 +228,10 @@ private:
   bool cancel_ = false;
   FileAsIndex contactsByFileAs_;
   ConflictListIDs conflictListIDs_;
+  // The initial link pass's records, and the contacts it matched to them.
+  std::vector<EntityRow> entityRows_;
+  std::unordered_set<std::string> matchedEntryIDs_;
+  fwSyncActionType lastSentAction_ = NoAction;
   automation::EventSource<fwSyncOutlookEvents> events_;
 };
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <type_traits>
 
+#include "fwSyncDataShare/fwDatabase.h"
+#include "fwSyncDataShare/fwDatabases.h"
 #include "fwSyncDataShare/fwSyncDataShare.h"
 #include "fwSyncOutlook/EngineState.h"
 #include "pellamor/core/EnumTypes.h"
@@ -19,7 +21,12 @@
 #include "pellamor/session/FWConnection.h"
 #include "platform/fenwold/Product.h"
 #include "platform/fenwold/RequestProcessor.h"
+#include "platform/forms/Desktop.h"
+#include "platform/forms/ScriptedDisplay.h"
+#include "platform/mail/ContactItem.h"
+#include "platform/mail/Items.h"
 #include "platform/system/Clock.h"
+#include "platform/system/TextFile.h"
 #include "platform/xml/Dom.h"
 #include "tests/fwSyncOutlook/LinkDatabaseTestSupport.h"
 #include "tests/platform/mail/MailTestSupport.h"
@@ -102,6 +109,16 @@ protected:
     return ListIDIn(Send("<VendorAddRq><VendorAdd><Name>" + name + "</Name></VendorAdd></VendorAddRq>"));
   }
 
+  // Changes a customer or vendor ("Customer", "Vendor") as another user
+  // would: the elements of its Mod message.
+  void ModifyRecord(const std::string& type, const std::string& listID, const std::string& elements) {
+    const std::string record = Send("<" + type + "QueryRq><ListID>" + listID + "</ListID></" + type + "QueryRq>");
+    const size_t from = record.find("<EditSequence>") + 14;
+    const std::string sequence = record.substr(from, record.find("</EditSequence>") - from);
+    Send("<" + type + "ModRq><" + type + "Mod><ListID>" + listID + "</ListID><EditSequence>" + sequence +
+         "</EditSequence>" + elements + "</" + type + "Mod></" + type + "ModRq>");
+  }
+
   // Moves the product's and the mail client's time on.
   void AdvanceMinutes(int minutes) { clock.Sleep(static_cast<uint32_t>(minutes) * 60'000); }
 
@@ -130,6 +147,58 @@ protected:
 
 private:
   SessionState savedSession_ = Session();
+};
+
+// The company file known to the settings file, its customers and vendors
+// both synchronised and kept in one sync folder of the mail client, and a desktop that records
+// the messages shown.
+class EngineCompanyTest : public EngineProductTest {
+protected:
+  void SetUp() override {
+    EngineProductTest::SetUp();
+    settingsFile = automation::New<ombrise::fwSyncDataShare>();
+    company = settingsFile->Databases()->Add(companyPath.string(), "Harbour Lights");
+    syncFolder = mail.Contacts()->Folders()->Add("Harbour Lights");
+    company->SetIncludeCustomers(true);
+    company->SetIncludeVendors(true);
+    company->SetSyncFolderID(syncFolder->EntryID());
+    company->SetCustFolderID(syncFolder->EntryID());
+    company->SetVendFolderID(syncFolder->EntryID());
+    settingsFile->SaveManifest();
+    state.Settings = nullptr;
+    state.Desktop = &desktop;
+  }
+
+  // Sets up an engine as the add-in does for a run.
+  template <class Engine> automation::Ref<Engine> SetUpEngine(automation::Ref<Engine> engine) {
+    engine->SetNameSpace(mail.ns);
+    engine->SetReqPro(processor);
+    engine->SetTicket(ticket);
+    engine->SetDebugLevel(ombrise::MediumLevel);
+    engine->SetActiveDBPath(companyPath.string());
+    return engine;
+  }
+
+  // A contact of the sync folder filed as fileAs.
+  automation::Ref<mail::ContactItem> SaveContact(const std::string& fileAs, const std::string& lastName = {}) {
+    const automation::Ref<mail::ContactItem> contact =
+        syncFolder->Items()->Add(automation::Variant(mail::olContactItem));
+    contact->SetProperty("LastName", automation::Variant(lastName));
+    contact->SetFileAs(fileAs);
+    contact->Save();
+    return contact;
+  }
+
+  // Writes the settings changed since SetUp to the settings file.
+  void SaveCompanySettings() { settingsFile->SaveManifest(); }
+
+  std::string DebugLog() const { return winsys::TryReadTextFile(TanderaFolder() / "ktDebug.txt").value_or(""); }
+
+  automation::Ref<ombrise::fwSyncDataShare> settingsFile;
+  automation::Ref<ombrise::fwDatabase> company;
+  automation::Ref<mail::MAPIFolder> syncFolder;
+  forms::ScriptedDisplay display;
+  forms::Desktop desktop{display};
 };
 
 }  // namespace pellamor::veltrane::test_support

@@ -31,6 +31,7 @@ public:
   std::string failing;
 
 protected:
+  void GetFenwoldData() override { Ran("bulk load"); }
   void BuildInitialLinks() override { Ran("initial links"); }
   void OutlookToFenwold2() override { Ran("mail to company"); }
   void FenwoldToOutlook2() override { Ran("company to mail"); }
@@ -66,37 +67,16 @@ public:
   std::vector<std::string> events;
 };
 
-class EngineRun : public test_support::EngineProductTest {
+class EngineRun : public test_support::EngineCompanyTest {
 protected:
-  void SetUp() override {
-    EngineProductTest::SetUp();
-    const auto settings = automation::New<ombrise::fwSyncDataShare>();
-    const auto company = settings->Databases()->Add(companyPath.string(), "Harbour Lights");
-    const auto syncFolder = mail.Contacts()->Folders()->Add("Harbour Lights");
-    company->SetSyncFolderID(syncFolder->EntryID());
-    company->SetCustFolderID(syncFolder->EntryID());
-    settings->SaveManifest();
-    state.Settings = nullptr;
-    state.Desktop = &desktop;
-  }
-
   // A new engine as the add-in sets one up for a run, its events traced.
   Ref<RecordingEngine> NewEngine() {
-    auto engine = automation::New<RecordingEngine>();
-    engine->SetNameSpace(mail.ns);
-    engine->SetReqPro(processor);
-    engine->SetTicket(ticket);
-    engine->SetDebugLevel(ombrise::MediumLevel);
-    engine->SetActiveDBPath(companyPath.string());
+    const auto engine = SetUpEngine(automation::New<RecordingEngine>());
     engine->Events().Connect(trace);
     return engine;
   }
 
-  std::string DebugLog() const { return winsys::TryReadTextFile(TanderaFolder() / "ktDebug.txt").value_or(""); }
-
   EventTrace trace;
-  forms::ScriptedDisplay display;
-  forms::Desktop desktop{display};
 };
 
 TEST_F(EngineRun, EndsWithOneWorkDoneHoweverItEnds) {
@@ -111,7 +91,7 @@ TEST_F(EngineRun, EndsWithOneWorkDoneHoweverItEnds) {
     const char* lastLine;
   };
   const std::vector<Case> cases = {
-      {"initial run", true, "", nullptr, false, {"initial links"}, {"WorkDone not cancelled"},
+      {"initial run", true, "", nullptr, false, {"bulk load", "initial links"}, {"WorkDone not cancelled"},
        "ExecuteBackground2 - Complete"},
       {"incremental run", false, "", nullptr, false, {"mail to company", "company to mail"},
        {"WorkDone not cancelled"}, "ExecuteBackground2 - Complete"},

@@ -1,0 +1,251 @@
+// DoInitialSynchronization: the links the user accepted in the add-in's
+// wizard, applied one after the other. Each adds or updates a contact from
+// its record or a record from its contact, and the link table follows. A
+// link that fails is logged and the next one is applied.
+#include <algorithm>
+#include <exception>
+#include <limits>
+
+#include "fwSyncDataShare/fwDatabase.h"
+#include "fwSyncDataShare/fwSyncDataShare.h"
+#include "fwSyncOutlook/CompanyRecords.h"
+#include "fwSyncOutlook/EngineLog.h"
+#include "fwSyncOutlook/EngineState.h"
+#include "fwSyncOutlook/FieldMaps.h"
+#include "fwSyncOutlook/dbManager.h"
+#include "fwSyncOutlook/dbManagerItem.h"
+#include "fwSyncOutlook/fwSyncOutlook.h"
+#include "pellamor/base/ListRecord.h"
+#include "pellamor/lists/NameListCollection.h"
+#include "platform/automation/ComError.h"
+#include "platform/automation/Dispatch.h"
+#include "platform/forms/Desktop.h"
+#include "platform/mail/Application.h"
+#include "platform/mail/ContactCard.h"
+#include "platform/mail/ContactItem.h"
+#include "platform/mail/Items.h"
+
+namespace pellamor::veltrane {
+namespace {
+
+using automation::Invoke;
+using automation::Ref;
+using automation::Variant;
+
+// A link of the add-in's collection, read and written by member name.
+class LinkView {
+public:
+  explicit LinkView(Ref<automation::Object> link) : link_(std::move(link)) {}
+
+  std::string Text(std::string_view member) const { return Invoke(link_, member).ToString(); }
+  int32_t Number(std::string_view member) const { return Invoke(link_, member).ToLong(); }
+  fwSyncActionType UserAction() const { return static_cast<fwSyncActionType>(Number("UserAction")); }
+  fwEntType EntType() const { return static_cast<fwEntType>(Number("EntType")); }
+  void Set(std::string_view member, Variant value) const { automation::PutProperty(*link_, member, std::move(value)); }
+
+private:
+  Ref<automation::Object> link_;
+};
+
+std::string TypeWord(fwEntType type) { return type == fwCust ? "Customer" : "Vendor"; }
+
+Ref<ListRecord> RequireRecord(fwEntType type, const std::string& ListID) {
+  Ref<ListRecord> record = MasterRecord(type, ListID);
+  if (!record) throw automation::ComError(0x80040107, "veltrane", "The record " + ListID + " was not found.");
+  return record;
+}
+
+// The user is told of every refused record; a record refused because
+// another user holds it gets words of its own when it was being modified.
+void ShowRefusal(const std::string& fileAs, const Refusal& refusal, bool modifying) {
+  const bool held = modifying && refusal.onRecord && refusal.number == kProductRefusedRecord;
+  const std::string description =
+      held ? "This contact is currently being updated by another user and therefore cannot be modified at this time."
+           : refusal.description;
+  const std::string text = "Contact Name: " + fileAs +
+                           "\r\rAn error occured while attempting to synchronize the above contact.  Please address "
+                           "the issue and synchronize again.\r\rDescription: " + description;
+  SpitLog("DoInitialSynchronization - " + text, 0);
+  if (forms::Desktop* desktop = ThreadEngineState().Desktop)
+    desktop->MsgBox(text, forms::vbOKOnly | forms::vbExclamation, "Tandera");
+}
+
+// Writes the sync-log line of a record committed or refused; true when it
+// was refused.
+bool Committed(fwEntType type, const Ref<ListRecord>& record, const std::string& fileAs, const std::string& what,
+               bool modifying) {
+  const Refusal refusal = CommitRecord(type, record);
+  const std::string line = "Fenwold " + TypeWord(type) + " " + what;
+  if (!refusal.refused) {
+    WriteSyncLog(line + " (" + fileAs + ")");
+    return false;
+  }
+  WriteSyncLog(line + " ERROR (" + fileAs + ") " + refusal.description);
+  ShowRefusal(fileAs, refusal, modifying);
+  return true;
+}
+
+void ApplyOutlookAdd(const LinkView& link, mail::Items& syncContacts) {
+  ombrise::fwDatabase& settings = ThreadActiveSettings();
+  const std::string listID = link.Text("ListID");
+  const fwEntType type = link.EntType();
+  const Ref<ListRecord> record = RequireRecord(type, listID);
+  const Ref<mail::ContactItem> contact = syncContacts.Add(Variant(mail::olContactItem));
+  PopulateOutlookFields(*contact, *record, type, settings);
+  contact->Save();
+  WriteSyncLog("Outlook Addition (" + contact->FileAs() + ")");
+  link.Set("EntryID", Variant(contact->EntryID()));
+  dbManager& links = ThreadLinkDatabase();
+  const Ref<dbManagerItem> staged = links.Add(contact->EntryID(), listID);
+  staged->SetFolderID(settings.SyncFolderID());
+  staged->SetEntType(type);
+  staged->SetFWFile(settings.FilePath());
+  staged->SetFullName(contact->FileAs());
+  staged->SetIsLinked(true);
+  // A record linked before takes the new contact in its row.
+  if (!links.GetEntryID(listID).empty())
+    links.SaveToDatabase2(listID);
+  else
+    links.SaveToDatabase();
+  links.Clear();
+}
+
+void ApplyOutlookMod(const LinkView& link) {
+  const std::string entryID = link.Text("EntryID");
+  const Ref<ListRecord> record = RequireRecord(link.EntType(), link.Text("ListID"));
+  const Ref<mail::ContactItem> contact = RequireContactFromID(entryID);
+  PopulateOutlookFields(*contact, *record, link.EntType(), ThreadActiveSettings());
+  contact->Save();
+  WriteSyncLog("Outlook Modification (" + contact->FileAs() + ")");
+  ThreadLinkDatabase().CleanRecord(entryID);
+}
+
+// True when the product refused the new record; the link then keeps no
+// list ID and its contact stays to be sent again.
+bool ApplyFenwoldAdd(const LinkView& link) {
+  const fwEntType type = link.Number("StatusAction") == addVendor ? fwVend : fwCust;
+  link.Set("EntType", Variant(static_cast<int32_t>(type)));
+  const std::string entryID = link.Text("EntryID");
+  const Ref<mail::ContactItem> contact = RequireContactFromID(entryID);
+  // A colon would make the name a customer's job.
+  std::string fileAs = contact->FileAs();
+  std::replace(fileAs.begin(), fileAs.end(), ':', ' ');
+  contact->SetFileAs(fileAs);
+  const std::string chosen = link.Text("FileAs");
+  const std::string name = chosen.empty() ? fileAs : chosen;
+  const Ref<ListRecord> record = AddMasterRecord(type, name);
+  if (!chosen.empty()) {
+    contact->SetFileAs(chosen);
+    contact->Save();
+  }
+  PopulateFenwoldFields(contact, *record, type, ThreadActiveSettings());
+  if (Committed(type, record, contact->FileAs(), "Addition", false)) {
+    // The refused record must not go with a later commit of the collection.
+    DropRefusedRecord(type, record);
+    return true;
+  }
+  link.Set("ListID", Variant(record->ListID()));
+  ThreadLinkDatabase().UpdateContactInfo(entryID, record->ListID(), ThreadActiveSettings().FilePath(), type);
+  return false;
+}
+
+// True when the product refused the changed record.
+bool ApplyFenwoldMod(const LinkView& link) {
+  const fwEntType type = link.EntType() == fwCust ? fwCust : fwVend;
+  const Ref<mail::ContactItem> contact = RequireContactFromID(link.Text("EntryID"));
+  // A vendor is read afresh, not from what an earlier pass left.
+  if (type == fwVend) MasterRecords(fwVend)->Clear();
+  const Ref<ListRecord> record = RequireRecord(type, link.Text("ListID"));
+  PopulateFenwoldFields(contact, *record, type, ThreadActiveSettings());
+  return Committed(type, record, contact->FileAs(), "Modification", true);
+}
+
+// The word of a failure line: what the link was to do.
+const char* FailureLine(fwSyncActionType action) {
+  switch (action) {
+    case OutlookMod: return "Outlook Modification";
+    case OutlookAdd: return "Outlook Addition";
+    case FenwoldAdd: return "Fenwold Addition";
+    case FenwoldMod: return "Fenwold Modification";
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+void fwSyncOutlook::ApplyLink(const Ref<automation::Object>& object, int32_t counter, int32_t total,
+                              Ref<mail::Items>& syncContacts) {
+  const LinkView link(object);
+  const fwSyncActionType action = link.UserAction();
+  try {
+    switch (action) {
+      case OutlookAdd:
+        if (!syncContacts) {
+          const Ref<mail::MAPIFolder> folder = GetFolder(ThreadActiveSettings().SyncFolderID());
+          if (!folder) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet, "veltrane");
+          syncContacts = folder->Items();
+        }
+        ApplyOutlookAdd(link, *syncContacts);
+        break;
+      case OutlookMod:
+        ApplyOutlookMod(link);
+        break;
+      case FenwoldAdd:
+      case FenwoldMod: {
+        const bool refused = action == FenwoldAdd ? ApplyFenwoldAdd(link) : ApplyFenwoldMod(link);
+        const std::string entryID = link.Text("EntryID");
+        if (refused)
+          ThreadLinkDatabase().ToggleDirty(entryID, DirtyInOutlook, true);
+        else
+          ThreadLinkDatabase().CleanRecord(entryID);
+        break;
+      }
+      default:
+        break;  // left for later, or nothing to do
+    }
+  } catch (const std::exception&) {
+    PassOnLinkDatabaseFailure();
+    if (const char* line = FailureLine(action))
+      WriteSyncLog(std::string(line) + " ERROR (" + link.Text("Name") + ") " +
+                   DescribeFailure(std::current_exception()));
+  }
+  RaiseRecordProcessed(counter, total, link.UserAction(), cancel_, link.EntType());
+}
+
+// The namespace and the session are this object's, set by the caller as for
+// a run. A failure before the first link (no settings for the company file,
+// a collection without a count) ends the call as its end would.
+void fwSyncOutlook::DoInitialSynchronization(const Ref<automation::Object>& Links) {
+  EngineState& state = ThreadEngineState();
+  if (nameSpace_) state.NameSpace = nameSpace_;
+  if (ConnectToFenwold()) {
+    try {
+      state.Settings = automation::New<ombrise::fwSyncDataShare>();
+      state.ActiveDB = LoadActiveDatabase();
+      if (!state.ActiveDB) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet, "veltrane");
+      const int32_t total = Invoke(Links, "Count").ToLong();
+      // The progress event counts in 16 bits.
+      if (total > std::numeric_limits<int16_t>::max())
+        throw automation::RuntimeError(automation::errors::Overflow, "veltrane");
+      int32_t counter = 0;
+      // The sync folder's contacts, read once, on the first link that adds one.
+      Ref<mail::Items> syncContacts;
+      automation::ForEach(*Links, [&](const Variant& link) {
+        if (++counter % 50 == 0) RenewLock();
+        ApplyLink(link.ToObject(), counter, total, syncContacts);
+      });
+    } catch (const std::exception&) {
+      SpitLog("DoInitialSynchronization - ERROR: " + DescribeFailure(std::current_exception()), 0);
+    }
+    WriteSyncLog("Syncronization Completed");
+  }
+  RaiseWorkDone();
+  state.LinkDb = nullptr;
+  nameSpace_ = nullptr;
+  state.NameSpace = nullptr;
+  reqPro_ = nullptr;
+  state.Settings = nullptr;
+  state.ActiveDB = nullptr;
+}
+
+}  // namespace pellamor::veltrane

@@ -1,0 +1,257 @@
+// ExecuteBackground: the run that synchronises without asking. On a company
+// file not imported yet it copies the active customers and vendors into
+// their contact folders; otherwise it reports the company file's changes
+// (FenwoldToOutlook2) and commits the mail client's at once.
+#include <exception>
+#include <vector>
+
+#include "fwSyncDataShare/fwDatabase.h"
+#include "fwSyncDataShare/fwSyncDataShare.h"
+#include "fwSyncOutlook/CompanyRecords.h"
+#include "fwSyncOutlook/EngineLog.h"
+#include "fwSyncOutlook/EngineState.h"
+#include "fwSyncOutlook/FieldMaps.h"
+#include "fwSyncOutlook/dbManager.h"
+#include "fwSyncOutlook/fwSyncOutlook.h"
+#include "pellamor/extensions/GenericReaders.h"
+#include "pellamor/lists/Customers.h"
+#include "pellamor/lists/NameRecord.h"
+#include "pellamor/lists/Vendors.h"
+#include "platform/automation/Collection.h"
+#include "platform/automation/ComError.h"
+#include "platform/forms/Desktop.h"
+#include "platform/mail/ContactCard.h"
+#include "platform/mail/ContactItem.h"
+#include "platform/mail/Items.h"
+
+namespace pellamor::veltrane {
+namespace {
+
+using automation::Ref;
+using automation::Variant;
+
+// The import asks for at most this many records in one request.
+constexpr size_t kImportBatch = 100;
+
+inline constexpr const char* kNameTaken = "Name specified already exists on file";
+inline constexpr const char* kFileAsRequired =
+    "The 'File As' field in Outlook must be populated in order to create an entity in Fenwold.";
+
+bool ImportDue(ombrise::ktRunInitialOpt initialRun) {
+  return initialRun != 0 && initialRun != ombrise::NotInitialRun;
+}
+
+// The number of a raised error; 0 for any other failure.
+int32_t ErrorNumberOf(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const automation::ComError& error) {
+    return error.Number();
+  } catch (...) {
+    return 0;
+  }
+}
+
+Ref<NameListCollection> NewRecords(fwEntType type) {
+  if (type == fwCust) return automation::New<Customers>();
+  return automation::New<Vendors>();
+}
+
+}  // namespace
+
+void fwSyncOutlook::ExecuteBackground() {
+  EngineState& state = ThreadEngineState();
+  state.Settings = automation::New<ombrise::fwSyncDataShare>();
+  state.NameSpace = nameSpace_;
+  try {
+    SpitLog("Execute Background - Successfully initiated", 1);
+    state.LinkDb = automation::New<dbManager>();
+    state.ActiveDB = LoadActiveDatabase();
+    if (!state.ActiveDB) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet, "veltrane");
+    if (ConnectToFenwold()) {
+      ForgetMasterRecords();
+      GetSyncFolder();
+      ombrise::fwDatabase& settings = *state.ActiveDB;
+      if (ImportDue(settings.InitialRun())) {
+        RunInitialFWPull();
+      } else {
+        FenwoldToOutlook2();
+        if (!cancel_) {
+          ThreadLinkDatabase().SaveToDatabase();
+          if (FolderCountMatch())
+            OutlookToFenwold();
+          else
+            OutlookToFenwoldRefreshAll();
+        }
+      }
+      if (settings.InitialRun() != ombrise::NotInitialRun) {
+        if (cancel_)
+          DeleteFolders();
+        else
+          settings.SetInitialRun(ombrise::NotInitialRun);
+      }
+      if (!cancel_) ThreadLinkDatabase().SaveToDatabase();
+    }
+  } catch (const std::exception&) {
+    SpitLog("Execute Background - FATAL: " + DescribeFailure(std::current_exception()), 0);
+  }
+  SaveAndRelease();
+}
+
+// The list IDs come from the light list reader; the records follow in
+// batches, so that no request asks for more than a hundred.
+void fwSyncOutlook::RunInitialFWPull() {
+  SpitLog("RunInitialFWPull - Initial pull beginning...", 0);
+  ombrise::fwDatabase& settings = ThreadActiveSettings();
+  try {
+    for (const fwEntType type : {fwCust, fwVend}) {
+      const bool customers = type == fwCust;
+      if (settings.InitialRun() == (customers ? ombrise::RunVendor : ombrise::RunCustomer)) {
+        SpitLog(customers ? "RunInitialFWPull - User specified not include customers"
+                          : "RunInitialFWPull - User specified not include vendors",
+                0);
+        continue;
+      }
+      if (!ImportPass(type)) return;
+    }
+  } catch (const std::exception&) {
+    const std::string failure = DescribeFailure(std::current_exception());
+    if (forms::Desktop* desktop = ThreadEngineState().Desktop)
+      desktop->MsgBox("An error occured while importing your contacts.  You may have exceeded the folder size limit "
+                      "and so the import will be forced to finish.",
+                      forms::vbOKOnly | forms::vbExclamation, "Outlook Error");
+    SpitLog("RunInitialFWPull - CRITICAL ERROR: " + failure, 0);
+    GetErrDescription(ErrorNumberOf(std::current_exception()));
+  }
+}
+
+bool fwSyncOutlook::ImportPass(fwEntType type) {
+  const ombrise::fwDatabase& settings = ThreadActiveSettings();
+  const Ref<NameListCollection> records = NewRecords(type);
+  const Ref<mail::MAPIFolder> folder = GetFolder(type == fwCust ? settings.CustFolderID() : settings.VendFolderID());
+  if (!folder) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet, "veltrane");
+  const Ref<mail::Items> contacts = folder->Items();
+  const Ref<ListEntries> entries = NameListEntries(type);
+  SpitLog("RunInitialFWPull - Collecting ListIDs from Fenwold : " + std::to_string(type), 0);
+  try {
+    entries->GetByActiveStatus(fwStatusActive, 0);
+  } catch (const std::exception&) {
+    // No rows: nothing to import.
+  }
+  const int32_t total = entries->Count();
+  const automation::BoundedArray<std::string> rows = entries->FieldValueStrings();
+  std::vector<std::string> batch;
+  for (int32_t row = 1; row <= total; ++row) {
+    if (type != fwCust || IsIncludedName(rows(2, row))) batch.push_back(rows(1, row));
+    if (batch.size() < kImportBatch && !(row == total && !batch.empty())) continue;
+    automation::BoundedArray<std::string> wanted(0, static_cast<int32_t>(batch.size()) - 1);
+    wanted.MutableElements() = batch;
+    records->GetByListIDs(wanted, std::string());
+    SpitLog("RunInitialFWPull - Creating batch of 100", 0);
+    for (const Ref<ListRecord>& record : records->Records()) {
+      const Ref<mail::ContactItem> contact = contacts->Add(Variant(mail::olContactItem));
+      PopulateOutlookFields(*contact, *record, type, settings);
+      contact->Save();
+      StageLink(contact->EntryID(), record->ListID(), record->Name(), type);
+      RaiseRecordProcessed(row, total, OutlookAdd, cancel_, type);
+      if (cancel_) {
+        SpitLog("RunInitialFWPull - User initiated cancel", 0);
+        return false;
+      }
+    }
+    batch.clear();
+    SpitLog("RunInitialFWPull - Finished processing batch", 0);
+  }
+  return true;
+}
+
+// Only the contacts the link table marks as changed in the mail client are
+// sent. A failure that is no refusal ends both passes.
+void fwSyncOutlook::OutlookToFenwold() {
+  SpitLog("OutlookToFenwold - Beginning Work", 1);
+  ombrise::fwDatabase& settings = ThreadActiveSettings();
+  try {
+    for (const fwEntType type : {fwCust, fwVend}) {
+      if (!GetFolder(settings.SyncFolderID())) continue;
+      const automation::Date since =
+          LocalSyncDate(type == fwCust ? settings.CustomerLastSyncDate() : settings.VendorLastSyncDate());
+      const Ref<automation::Collection> dirty =
+          ThreadLinkDatabase().GetDirtyItems(DirtyInOutlook, settings.SyncFolderID(), type, false);
+      const int32_t total = dirty->Count();
+      int32_t counter = 0;
+      for (const Variant& item : *dirty) {
+        ++counter;
+        const Ref<mail::ContactItem> contact = item.ToObject().As<mail::ContactItem>();
+        if (!contact) continue;
+        const SendResult sent = SendContact(contact, type, since);
+        if (sent == SendResult::PassEnded) break;
+        if (sent == SendResult::Committed) {
+          RaiseRecordProcessed(counter, total, lastSentAction_, cancel_, type);
+          if (cancel_) return;
+        }
+      }
+    }
+  } catch (const std::exception&) {
+    const std::string failure = DescribeFailure(std::current_exception());
+    SpitLog("OutlookToFenwold - ERROR: " + failure, 0);
+    RaiseBackError(ErrorNumberOf(std::current_exception()), failure);
+  }
+}
+
+fwSyncOutlook::SendResult fwSyncOutlook::SendContact(const Ref<mail::ContactItem>& contact, fwEntType type,
+                                                     automation::Date since) {
+  const std::string entryID = contact->EntryID();
+  const std::string listID = ThreadLinkDatabase().GetListID(entryID);
+  Ref<ListRecord> record;
+  if (!listID.empty()) {
+    if (permissionsRestrict_ == (type == fwCust ? ombrise::fwNoCustomers : ombrise::fwNoVendors))
+      return SendResult::PassEnded;
+    MasterRecords(type)->SetIncludeDataExtensions(true);
+    record = MasterRecord(type, listID);
+    const auto named = record.As<NameRecord>();
+    if (!named || !named->IsActive()) return SendResult::PassedOver;
+    SpitLog("OutlookToFenwold - FW Modification (" + record->Name() + " - " + listID + ")", 1);
+    lastSentAction_ = FenwoldMod;
+  } else {
+    if (contact->FileAs().empty()) {
+      RaiseSyncError(kFileAsRequired, NoAction, type, "");
+      return SendResult::PassedOver;
+    }
+    record = AddMasterRecord(type, contact->FileAs());
+    SpitLog("OutlookToFenwold - FW Addition (" + record->Name() + ")", 1);
+    lastSentAction_ = FenwoldAdd;
+  }
+  if (!NoConflict(*contact, record, since, type)) return SendResult::PassedOver;
+  PopulateFenwoldFields(contact, *record, type, ThreadActiveSettings());
+  const Refusal refusal = CommitRecord(type, record);
+  if (!refusal.refused) {
+    if (lastSentAction_ == FenwoldAdd) {
+      ThreadLinkDatabase().UpdateContactInfo(entryID, record->ListID(), ThreadActiveSettings().FilePath(), type);
+      SpitLog("OutlookToFenwold - FW Addition Successful (" + record->Name() + ")", 0);
+    } else {
+      ThreadLinkDatabase().ToggleDirty(entryID, DirtyInOutlook, false);
+      SpitLog("OutlookToFenwold - FW Modification Successful (" + record->Name() + ")", 0);
+    }
+    return SendResult::Committed;
+  }
+  if (lastSentAction_ == FenwoldAdd) DropRefusedRecord(type, record);
+  if (refusal.description == kNameTaken) {
+    SpitLog("OutlookToFenwold - Duplicate detected: " + record->Name(), 0);
+    RaiseSyncConflict(contact, record, type, true);
+  } else {
+    SpitLog("OutlookToFenwold - COMMIT ERROR: " + refusal.description + " - " + record->Name(), 0);
+    RaiseSyncError(refusal.description + " - " + record->Name(), lastSentAction_, type, contact->FileAs());
+  }
+  return SendResult::PassedOver;
+}
+
+// The pass over every contact of the folders, for a link table that has
+// lost count of them, is not part of this version: the run ends with its
+// error line and the contacts stay dirty for a later run.
+void fwSyncOutlook::OutlookToFenwoldRefreshAll() {
+  throw automation::ComError(0x80040108, "veltrane",
+                             "The folders hold other contacts than the link table knows; sending every contact is "
+                             "not available in this version.");
+}
+
+}  // namespace pellamor::veltrane

@@ -1,0 +1,75 @@
+#include "fwSyncOutlook/CompanyRecords.h"
+
+#include "fwSyncDataShare/DateText.h"
+#include "fwSyncDataShare/fwDatabase.h"
+#include "fwSyncOutlook/EngineState.h"
+#include "pellamor/core/pmErrors.h"
+#include "pellamor/extensions/GenericReaders.h"
+#include "pellamor/lists/Customer.h"
+#include "pellamor/lists/Vendor.h"
+#include "pellamor/session/FWConnection.h"
+#include "pellamor/session/TypedCollections.h"
+#include "platform/automation/ComError.h"
+#include "platform/system/Clock.h"
+
+namespace pellamor::veltrane {
+
+using automation::Ref;
+
+Ref<NameListCollection> MasterRecords(fwEntType entityType) {
+  const Ref<FWConnection>& connection = ThreadEngineState().Connection;
+  if (!connection) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet, "veltrane");
+  const TypedCollections collections(connection->Company());
+  if (entityType == fwCust) return collections.Customers();
+  return collections.Vendors();
+}
+
+Ref<ListRecord> MasterRecord(fwEntType entityType, const std::string& ListID) {
+  const Ref<pmListObject> found = MasterRecords(entityType)->GetByListID(ListID, std::string());
+  return found.As<ListRecord>();
+}
+
+Ref<ListRecord> AddMasterRecord(fwEntType entityType, const std::string& name) {
+  if (entityType == fwCust) return MasterRecords(fwCust).As<Customers>()->Add(name);
+  return MasterRecords(fwVend).As<Vendors>()->Add(name);
+}
+
+void DropRefusedRecord(fwEntType entityType, const Ref<ListRecord>& record) {
+  MasterRecords(entityType)->Remove(automation::Variant(record->CollectionKey()));
+}
+
+void ForgetMasterRecords() {
+  MasterRecords(fwCust)->Clear();
+  MasterRecords(fwVend)->Clear();
+}
+
+Refusal CommitRecord(fwEntType entityType, const Ref<ListRecord>& record) {
+  const Ref<NameListCollection> records = MasterRecords(entityType);
+  if (records->Commit(Ref<automation::Object>(record)) == 0) return {};
+  const Ref<pmErrors> onRecord = record->Errors();
+  const Ref<pmErrors> errors = onRecord->Count() > 0 ? onRecord : records->Errors();
+  if (errors->Count() == 0) return {true, false, 0, "Fenwold did not accept " + record->Name() + "."};
+  const Ref<pmError> first = errors->Item(automation::Variant(1));
+  return {true, errors == onRecord, static_cast<int32_t>(first->Number()), first->Description()};
+}
+
+automation::Date LocalSyncDate(const std::string& text) {
+  const std::optional<ombrise::StoredTime> stored = ombrise::ReadDateText(text);
+  if (!stored) throw automation::RuntimeError(automation::errors::TypeMismatch, "veltrane");
+  if (!stored->utc) return stored->time;
+  const winsys::Clock& clock = winsys::CurrentClock();
+  const double local = stored->time.Serial() + (clock.Now().Serial() - clock.UtcNow().Serial());
+  // To the whole second, as the record times it is weighed against are:
+  // the sum's rounding must not put it a hair before them.
+  return automation::Date::FromParts(automation::Date::FromSerial(local).ToParts());
+}
+
+Ref<ListEntries> NameListEntries(fwEntType entityType) {
+  const bool customers = entityType == fwCust;
+  auto entries = automation::New<ListEntries>();
+  entries->SetListType(customers ? foListCustomers : foListVendors);
+  entries->SetFields(automation::BoundedArray<foFields>{foFields{}, foFldListId, customers ? foFldFullName : foFldName});
+  return entries;
+}
+
+}  // namespace pellamor::veltrane

@@ -1,0 +1,214 @@
+// The two passes of an incremental run. Each looks at what changed on its
+// side since the last synchronisation, or what the link table marks as
+// changed there, and reports one decision per contact or record as a
+// ReturnAction; the add-in has the user review them and the engine apply
+// them. The passes write nothing but the link row of a new contact.
+#include <array>
+#include <exception>
+#include <unordered_set>
+
+#include "fwSyncDataShare/fwDatabase.h"
+#include "fwSyncOutlook/CompanyRecords.h"
+#include "fwSyncOutlook/EngineLog.h"
+#include "fwSyncOutlook/EngineState.h"
+#include "fwSyncOutlook/dbManager.h"
+#include "fwSyncOutlook/fwSyncOutlook.h"
+#include "pellamor/lists/Customers.h"
+#include "pellamor/lists/NameRecord.h"
+#include "pellamor/lists/Vendors.h"
+#include "platform/automation/Collection.h"
+#include "platform/automation/ComError.h"
+#include "platform/automation/Format.h"
+#include "platform/automation/Text.h"
+#include "platform/forms/Desktop.h"
+#include "platform/mail/ContactCard.h"
+#include "platform/mail/ContactItem.h"
+#include "platform/mail/Items.h"
+#include "platform/system/Clock.h"
+
+namespace pellamor::veltrane {
+namespace {
+
+using automation::Date;
+using automation::Ref;
+using automation::Variant;
+
+// "[Modified] > "Mon 1/16/1981 09:52 PM"": the mail client narrows the
+// folder to the minute; the exact comparison follows.
+std::string ModifiedSince(Date lastSync) {
+  static constexpr std::array<const char*, 7> kWeekdays = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  return "[Modified] > \"" + std::string(kWeekdays[static_cast<size_t>(lastSync.Weekday() - 1)]) + " " +
+         automation::FormatDate(lastSync, "m/d/yyyy hh:nn AM/PM") + "\"";
+}
+
+// The Personal restriction looks at the first keyword as the user typed it.
+bool IsPersonal(const mail::ContactItem& contact) {
+  return automation::Trim(automation::Left(contact.Categories(), 8)) == "Personal";
+}
+
+}  // namespace
+
+// The user's permissions leave a type out. The warning is a message on the
+// host's desktop; the add-in's HidePermissions keeps it from showing again
+// in the session.
+void fwSyncOutlook::ShowPermissionsWarning(fwEntType type) {
+  const std::string word = type == fwCust ? "Customer" : "Vendor";
+  const std::string text = "You do not have sufficient permissions to perform " + word +
+                           " synchronization using this account.  You will have to change users or modify your "
+                           "permissions in order to access " + word + " information in Fenwold.";
+  SpitLog("FenwoldToOutlook2 - " + text, 1);
+  if (forms::Desktop* desktop = ThreadEngineState().Desktop)
+    desktop->MsgBox(text, forms::vbOKOnly | forms::vbExclamation, "Tandera");
+}
+
+bool fwSyncOutlook::IsRestricted(const mail::ContactItem& contact, std::string_view pass) {
+  const ombrise::fwDatabase& settings = ThreadActiveSettings();
+  const char* restriction = nullptr;
+  if (settings.SyncRestrictPersonal() && IsPersonal(contact))
+    restriction = "Personal";
+  else if (settings.SyncRestrictPrivate() && contact.Sensitivity() == mail::olPrivate)
+    restriction = "Private";
+  if (!restriction) return false;
+  SpitLog(std::string(pass) + " - " + contact.FileAs() + " marked as " + restriction + " and SKIPPED.", 1);
+  return true;
+}
+
+fwSyncActionType fwSyncOutlook::ConflictDecision(const Ref<mail::ContactItem>& contact,
+                                                 const Ref<automation::Object>& record, Date lastSync,
+                                                 fwEntType type, fwSyncActionType ownAction) {
+  if (NoConflict(*contact, record, lastSync, type)) return ownAction;
+  if (!AddConflictListID(AsEntity(record, type)->ListID())) return NoAction;
+  switch (ThreadActiveSettings().SyncConflictAction()) {
+    case ombrise::fwOutlookWins: return FenwoldMod;
+    case ombrise::fwFenwoldWins: return OutlookMod;
+    case ombrise::fwRaiseConflict:
+      RaiseSyncConflict(contact, record, type);
+      return ConflictResolve;
+    default:
+      // Skip, ignore all, and any value the settings screens never store:
+      // the pair is left for the user.
+      return NoAction;
+  }
+}
+
+void fwSyncOutlook::OutlookToFenwold2() {
+  ombrise::fwDatabase& settings = ThreadActiveSettings();
+  const Date lastSync = LocalSyncDate(settings.LastSyncDate());
+  const Ref<mail::MAPIFolder> folder = GetFolder(settings.SyncFolderID());
+  if (!folder) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet, "veltrane");
+  const Ref<mail::Items> modified = folder->Items()->Restrict(ModifiedSince(lastSync));
+  SpitLog("OutlookToFenwold2: " + std::to_string(modified->Count()) + " dirty records in Outlook since " +
+              automation::GeneralDate(lastSync),
+          0);
+  dbManager& links = ThreadLinkDatabase();
+  const Ref<automation::Collection> dirty = links.GetDirtyItems2(DirtyInOutlook, settings.SyncFolderID(), fwEntType{}, false);
+
+  // Each contact once: the modified ones first, then the dirty ones.
+  std::vector<Ref<mail::ContactItem>> candidates;
+  std::unordered_set<std::string> seen;
+  for (int32_t i = 1, count = modified->Count(); i <= count; ++i) {
+    const Ref<mail::ContactItem> contact = modified->Item(i);
+    if (contact->LastModificationTime() > lastSync && seen.insert(contact->EntryID()).second)
+      candidates.push_back(contact);
+  }
+  for (const Variant& item : *dirty) {
+    const Ref<mail::ContactItem> contact = item.ToObject().As<mail::ContactItem>();
+    if (contact && seen.insert(contact->EntryID()).second) candidates.push_back(contact);
+  }
+
+  for (const Ref<mail::ContactItem>& contact : candidates) {
+    try {
+      if (IsRestricted(*contact, "OutlookToFenwold2")) continue;
+      const std::string entryID = contact->EntryID();
+      const std::string name = contact->FileAs();
+      const std::string listID = links.GetListID(entryID);
+      const std::string typeText = links.GetType(entryID);
+      const auto type = static_cast<fwEntType>(typeText.empty() ? 0 : std::stoi(typeText));
+      const auto report = [&](fwSyncActionType action) {
+        RaiseReturnAction(entryID, listID, name, action, GetMappedContactValue(contact, type, kMappedCompany), name,
+                          GetMappedContactValue(contact, type, kMappedTelephone),
+                          GetMappedContactValue(contact, type, kMappedEmail), type);
+      };
+      if (listID.empty()) {
+        report(FenwoldAdd);
+        if (!links.ContactExists(entryID, Variant(contact->Parent()->EntryID())))
+          links.AddNewContact(contact, "", std::string(), true);
+        continue;
+      }
+      const bool customer = type == fwCust;
+      if (!(customer ? settings.IncludeCustomers() : settings.IncludeVendors())) {
+        SpitLog("OutlookToFenwold2 - " + name + (customer ? " is a Customer" : " is a Vendor") + " and was SKIPPED.", 1);
+        continue;
+      }
+      if (permissionsRestrict_ == (customer ? ombrise::fwNoCustomers : ombrise::fwNoVendors)) continue;
+      const Ref<NameRecord> record = MasterRecord(type, listID).As<NameRecord>();
+      if (!record) continue;
+      record->SetUserData(Variant(kDirtyMarker));
+      if (!record->IsActive()) continue;
+      report(ConflictDecision(contact, record, lastSync, type, FenwoldMod));
+    } catch (const std::exception&) {
+      PassOnLinkDatabaseFailure();
+      SpitLog("OutlookToFenwold2 - ERROR: " + DescribeFailure(std::current_exception()), 0);
+    }
+  }
+}
+
+void fwSyncOutlook::FenwoldToOutlook2() {
+  const Date lastSync = LocalSyncDate(ThreadActiveSettings().LastSyncDate());
+  ReportChangedRecords(fwVend, lastSync);
+  ReportChangedRecords(fwCust, lastSync);
+}
+
+// The permission test comes first, so that the warning is shown even while
+// the type is left out of the synchronisation.
+void fwSyncOutlook::ReportChangedRecords(fwEntType type, Date lastSync) {
+  ombrise::fwDatabase& settings = ThreadActiveSettings();
+  EngineState& state = ThreadEngineState();
+  const bool customers = type == fwCust;
+  if (!customers && !settings.IncludeVendors()) return;
+  if (permissionsRestrict_ == (customers ? ombrise::fwNoCustomers : ombrise::fwNoVendors)) {
+    if (!state.HidePermissions) ShowPermissionsWarning(type);
+    return;
+  }
+  if (customers && !settings.IncludeCustomers()) return;
+  Ref<NameListCollection> changed;
+  if (customers)
+    changed = automation::New<Customers>();
+  else
+    changed = automation::New<Vendors>();
+  changed->GetByDateSpan(lastSync, winsys::CurrentClock().Now(), 0);
+  auto asCollection = automation::New<automation::Collection>();
+  for (const Ref<ListRecord>& record : changed->Records()) asCollection->Add(Variant(record));
+  const Ref<automation::Collection> work = MergeDirtyEntities(*asCollection, settings.SyncFolderID(), type);
+  for (const Variant& item : *work) {
+    try {
+      ReportChangedRecord(item.ToObject(), type, lastSync);
+    } catch (const std::exception&) {
+      PassOnLinkDatabaseFailure();
+      SpitLog("FenwoldToOutlook2 - ERROR: " + DescribeFailure(std::current_exception()), 1);
+    }
+  }
+}
+
+void fwSyncOutlook::ReportChangedRecord(const Ref<automation::Object>& object, fwEntType type, Date lastSync) {
+  const Ref<NameRecord> record = object.As<NameRecord>();
+  if (!record) throw automation::RuntimeError(automation::errors::TypeMismatch, "veltrane");
+  if (!IsIncludedName(record->FullName()) || !record->IsActive()) return;
+  const auto report = [&](const std::string& entryID, fwSyncActionType action) {
+    RaiseReturnAction(entryID, record->ListID(), record->Name(), action, record->CompanyName(), record->Name(),
+                      record->Phone(), record->Email(), type);
+  };
+  if (record->TimeCreated() > lastSync) {
+    if (!HasLinkedContact(record->ListID())) report("", OutlookAdd);
+    return;
+  }
+  const Ref<mail::ContactItem> contact = GetContact(record->ListID(), ThreadEngineState().SyncFolder);
+  if (!contact) {
+    report("", OutlookAdd);
+    return;
+  }
+  if (IsRestricted(*contact, "FenwoldToOutlook2")) return;
+  report(contact->EntryID(), ConflictDecision(contact, record, lastSync, type, OutlookMod));
+}
+
+}  // namespace pellamor::veltrane

@@ -1,0 +1,189 @@
+// The engine applying the decisions of the add-in's link collection against
+// the simulated product and a vCard folder: every action, the sync log, the
+// link table, and a link that fails or is refused among links that do not.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fwMerrowin/clsLinks.h"
+#include "fwSyncOutlook/fwSyncOutlook.h"
+#include "platform/mail/ContactItem.h"
+#include "platform/mail/Items.h"
+#include "tests/fwSyncOutlook/EngineProductTestSupport.h"
+
+namespace pellamor::kantrell {
+namespace {
+
+using automation::Ref;
+using namespace veltrane;
+
+class ApplyTrace : public fwSyncOutlookEvents {
+public:
+  void RecordProcessed(int16_t& RecordNumber, int16_t& TotalRecords, fwSyncActionType& ActionType, bool&,
+                       fwEntType& EntityType) override {
+    events.push_back("RecordProcessed " + std::to_string(RecordNumber) + "/" + std::to_string(TotalRecords) + " " +
+                     std::to_string(ActionType) + " " + std::to_string(EntityType));
+  }
+  void WorkDone(bool&, bool&) override { events.push_back("WorkDone"); }
+
+  std::vector<std::string> events;
+};
+
+class ApplyLinks : public veltrane::test_support::EngineCompanyTest {
+protected:
+  Ref<clsLink> AddLink(const std::string& name, fwSyncActionType action, fwEntType type, const std::string& listID,
+                       const std::string& entryID) {
+    const Ref<clsLink> link = links->Add(name);
+    link->SetUserAction(action);
+    link->SetEntType(type);
+    link->SetListID(listID);
+    link->SetEntryID(entryID);
+    return link;
+  }
+
+  void Apply() {
+    const auto engine = SetUpEngine(automation::New<fwSyncOutlook>());
+    engine->Events().Connect(trace);
+    engine->DoInitialSynchronization(links);
+  }
+
+  std::vector<std::string> SyncLog() const {
+    std::vector<std::string> lines;
+    const std::string text = winsys::TryReadTextFile(TanderaFolder() / "SyncLog.txt").value_or("");
+    for (size_t from = 0; from < text.size();) {
+      const size_t end = text.find('\n', from);
+      std::string line = text.substr(from, end - from);
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      const size_t dash = line.find(" - ");
+      lines.push_back(dash == std::string::npos ? line : line.substr(dash + 3));
+      from = end == std::string::npos ? text.size() : end + 1;
+    }
+    return lines;
+  }
+
+  std::string Query(const std::string& type, const std::string& listID) {
+    return Send("<" + type + "QueryRq><ListID>" + listID + "</ListID></" + type + "QueryRq>");
+  }
+
+  Ref<clsLinks> links = automation::New<clsLinks>();
+  ApplyTrace trace;
+};
+
+TEST_F(ApplyLinks, EveryActionIsAppliedAndLogged) {
+  const std::string abbot = AddCustomer("Abbot Marine");
+  const std::string brook = AddCustomer("Brook Farm");
+  const std::string eden = AddVendor("Eden Hall");
+  const auto abbotContact = SaveContact("Abbot Marine", "Abbot");
+  const auto coleContact = SaveContact("Cole Yard", "Cole");
+  const auto duneContact = SaveContact("Dune: Supplies", "Dune");
+  const auto edenContact = SaveContact("Eden Hall", "Hallam");
+  const auto secondAbbot = SaveContact("Abbot Marine", "Second");
+  Seed({veltrane::test_support::Link(abbotContact->EntryID(), abbot, syncFolder->EntryID(), fwCust),
+        veltrane::test_support::Link(coleContact->EntryID(), "", syncFolder->EntryID(), 0, true),
+        veltrane::test_support::Link(duneContact->EntryID(), "", syncFolder->EntryID(), 0, true),
+        veltrane::test_support::Link(edenContact->EntryID(), eden, syncFolder->EntryID(), fwVend, true),
+        veltrane::test_support::Link(secondAbbot->EntryID(), "", syncFolder->EntryID(), 0, true)});
+  ModifyRecord("Customer", abbot, "<LastName>Abbotsford</LastName>");
+
+  AddLink("Brook Farm", OutlookAdd, fwCust, brook, "");
+  AddLink("Abbot Marine", OutlookMod, fwCust, abbot, abbotContact->EntryID());
+  AddLink("Cole Yard", FenwoldAdd, fwEntType{}, "", coleContact->EntryID())->SetStatusAction(addCustomer);
+  AddLink("Dune: Supplies", FenwoldAdd, fwEntType{}, "", duneContact->EntryID())->SetStatusAction(addVendor);
+  AddLink("Eden Hall", FenwoldMod, fwVend, eden, edenContact->EntryID());
+  AddLink("Left alone", NoAction, fwCust, "", "");
+  AddLink("Abbot Marine", FenwoldAdd, fwEntType{}, "", secondAbbot->EntryID())->SetStatusAction(addCustomer);
+  AddLink("Gone", OutlookMod, fwCust, abbot, "no-such-contact");
+  Apply();
+
+  EXPECT_EQ(trace.events, (std::vector<std::string>{
+                              "RecordProcessed 1/8 5 6", "RecordProcessed 2/8 4 6", "RecordProcessed 3/8 3 6",
+                              "RecordProcessed 4/8 3 7", "RecordProcessed 5/8 2 7", "RecordProcessed 6/8 99 6",
+                              "RecordProcessed 7/8 3 6", "RecordProcessed 8/8 4 6", "WorkDone"}));
+  const std::vector<std::string> log = SyncLog();
+  ASSERT_EQ(log.size(), 8u) << ::testing::PrintToString(log);
+  EXPECT_EQ(log[0], "Outlook Addition (Brook Farm)");
+  EXPECT_EQ(log[1], "Outlook Modification (Abbot Marine)");
+  EXPECT_EQ(log[2], "Fenwold Customer Addition (Cole Yard)");
+  EXPECT_EQ(log[3], "Fenwold Vendor Addition (Dune  Supplies)");
+  EXPECT_EQ(log[4], "Fenwold Vendor Modification (Eden Hall)");
+  EXPECT_EQ(log[5], "Fenwold Customer Addition ERROR (Abbot Marine) Name specified already exists on file");
+  EXPECT_EQ(log[6], "Outlook Modification ERROR (Gone) The contact no-such-contact was not found.");
+  EXPECT_EQ(log[7], "Syncronization Completed");
+
+  // The links carry what was made for them.
+  const Ref<clsLink> brookLink = links->Item(automation::Variant(1));
+  EXPECT_FALSE(brookLink->EntryID().empty());
+  const Ref<clsLink> coleLink = links->Item(automation::Variant(3));
+  EXPECT_FALSE(coleLink->ListID().empty());
+  EXPECT_EQ(coleLink->EntType(), fwCust);
+  EXPECT_EQ(links->Item(automation::Variant(4))->EntType(), fwVend);
+  EXPECT_EQ(links->Item(automation::Variant(7))->ListID(), "");
+
+  // Each side follows the other.
+  EXPECT_EQ(abbotContact->GetProperty("LastName").ToString(), "Abbotsford");
+  EXPECT_NE(Query("Vendor", eden).find("<LastName>Hallam</LastName>"), std::string::npos);
+  EXPECT_NE(Send("<VendorQueryRq><FullName>Dune  Supplies</FullName></VendorQueryRq>").find("statusCode=\"0\""),
+            std::string::npos);
+  const auto brookRow = RowOf(brookLink->EntryID());
+  EXPECT_EQ(brookRow.ListID, brook);
+  EXPECT_EQ(brookRow.FWFile, companyPath.string());
+  const auto coleRow = RowOf(coleContact->EntryID());
+  EXPECT_EQ(coleRow.ListID, coleLink->ListID());
+  EXPECT_EQ(coleRow.FWFile, companyPath.string());
+  EXPECT_FALSE(coleRow.OLDirty);
+  EXPECT_FALSE(RowOf(edenContact->EntryID()).OLDirty);
+  // The refused contact stays to be sent again, still without a record.
+  const auto refusedRow = RowOf(secondAbbot->EntryID());
+  EXPECT_TRUE(refusedRow.OLDirty);
+  EXPECT_EQ(refusedRow.ListID, "");
+  ASSERT_EQ(display.MessageBoxes().size(), 1u);
+  EXPECT_EQ(display.MessageBoxes()[0].text.rfind("Contact Name: Abbot Marine\r\rAn error occured", 0), 0u);
+  // The call leaves no run state behind.
+  EXPECT_FALSE(state.ActiveDB);
+  EXPECT_FALSE(state.NameSpace);
+}
+
+// Nothing to apply without the company file's settings, but the add-in
+// still hears that the call ended.
+TEST_F(ApplyLinks, ACallThatCannotStartEndsWithWorkDone) {
+  AddLink("Brook Farm", OutlookAdd, fwCust, AddCustomer("Brook Farm"), "");
+  const auto engine = SetUpEngine(automation::New<fwSyncOutlook>());
+  engine->Events().Connect(trace);
+  engine->SetActiveDBPath("/elsewhere/Other.fww");
+  engine->DoInitialSynchronization(links);
+  EXPECT_EQ(trace.events, (std::vector<std::string>{"WorkDone"}));
+  EXPECT_EQ(links->Item(automation::Variant(1))->EntryID(), "");
+  EXPECT_NE(DebugLog().find("DoInitialSynchronization - ERROR: "), std::string::npos);
+}
+
+// A link database that stops answering ends the call after the link that
+// met it: the rest are not taken for applied.
+TEST_F(ApplyLinks, ALinkDatabaseLostMidwayEndsTheCall) {
+  for (const char* name : {"Abbot Marine", "Brook Farm", "Cole Yard"}) {
+    const std::string listID = AddCustomer(name);
+    const auto contact = SaveContact(name, "Baker");
+    Seed({veltrane::test_support::Link(contact->EntryID(), listID, syncFolder->EntryID(), fwCust, true)});
+    AddLink(name, OutlookMod, fwCust, listID, contact->EntryID());
+  }
+  class LoseDatabase : public ApplyTrace {
+  public:
+    explicit LoseDatabase(std::filesystem::path file) : file_(std::move(file)) {}
+    void RecordProcessed(int16_t& RecordNumber, int16_t& TotalRecords, fwSyncActionType& ActionType, bool& Cancel,
+                         fwEntType& EntityType) override {
+      ApplyTrace::RecordProcessed(RecordNumber, TotalRecords, ActionType, Cancel, EntityType);
+      winsys::WriteTextFile(file_, "no database");
+    }
+
+  private:
+    std::filesystem::path file_;
+  } lose(DatabaseFile());
+  const auto engine = SetUpEngine(automation::New<fwSyncOutlook>());
+  engine->Events().Connect(lose);
+  engine->DoInitialSynchronization(links);
+  EXPECT_EQ(lose.events, (std::vector<std::string>{"RecordProcessed 1/3 4 6", "WorkDone"}));
+  EXPECT_NE(DebugLog().find("DoInitialSynchronization - ERROR: The link database "), std::string::npos);
+}
+
+}  // namespace
+}  // namespace pellamor::kantrell

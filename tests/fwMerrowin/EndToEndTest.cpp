@@ -1,0 +1,261 @@
+// The round the add-in drives, end to end against the simulated product and
+// a vCard folder: a first run that links the company's customers and vendors
+// to the contacts filed under their names and adds the rest both ways, then
+// a run after changes on both sides, a conflict resolved each way and a
+// contact deleted. The test plays the add-in: it turns the engine's
+// proposals into links, accepts them, writes the links the apply run leaves
+// to it and stamps the last synchronisation. khard lists the result.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "fwMerrowin/clsLinks.h"
+#include "fwSyncDataShare/DateText.h"
+#include "fwSyncOutlook/dbManager.h"
+#include "fwSyncOutlook/dbManagerItem.h"
+#include "fwSyncOutlook/fwSyncOutlook.h"
+#include "platform/automation/Dispatch.h"
+#include "tests/fwSyncOutlook/EngineProductTestSupport.h"
+
+namespace pellamor::kantrell {
+namespace {
+
+namespace fs = std::filesystem;
+using automation::Ref;
+using namespace veltrane;
+
+// The add-in's handlers as far as the round needs them: every proposal
+// becomes a link the user accepts as proposed; a conflict is left for the
+// issue screen.
+class AddInDouble : public fwSyncOutlookEvents {
+public:
+  void ReturnLink(std::string& EntryID, std::string& ListID, std::string& EntryName, fwEntType& EntType,
+                  fwIDReturnType& ReturnType, std::string& CompName, std::string& FileAs, std::string&, std::string&,
+                  int32_t&) override {
+    const Ref<clsLink> link = Add(EntryName, EntryID, ListID, EntType);
+    link->SetReturnType(ReturnType);
+    link->SetCompanyName(CompName);
+    link->SetFileAs(FileAs);
+    if (ReturnType == NoOutlookMatch) link->SetUserAction(OutlookAdd);
+    if (ReturnType == NoFenwoldMatch) {
+      link->SetUserAction(FenwoldAdd);
+      link->SetStatusAction(addCustomer);
+    }
+  }
+  void ReturnAction(std::string& EntryID, std::string& ListID, std::string& EntryName, fwSyncActionType& TheAction,
+                    std::string&, std::string& FileAs, std::string&, std::string&, int32_t&,
+                    fwEntType& EntType) override {
+    const Ref<clsLink> link = Add(EntryName, EntryID, ListID, EntType);
+    link->SetUserAction(TheAction);
+    if (TheAction == FenwoldAdd) {
+      link->SetStatusAction(addCustomer);
+      link->SetFileAs(FileAs);
+    }
+    proposals.push_back(std::to_string(TheAction) + " " + EntryName);
+  }
+  void SyncConflict(Ref<mail::ContactItem>& OlContact, Ref<automation::Object>&, fwEntType&, bool&,
+                    std::string& Name) override {
+    conflicts[Name] = OlContact->EntryID();
+  }
+
+  Ref<clsLinks> links = automation::New<clsLinks>();
+  std::vector<std::string> proposals;
+  std::map<std::string, std::string> conflicts;  // File As -> entry ID
+
+private:
+  Ref<clsLink> Add(const std::string& name, const std::string& entryID, const std::string& listID, fwEntType type) {
+    const Ref<clsLink> link = links->Add(name);
+    link->SetEntryID(entryID);
+    link->SetListID(listID);
+    link->SetEntType(type);
+    return link;
+  }
+};
+
+// The conflict object the issue screen hands over.
+class Conflict : public automation::Object {
+public:
+  Conflict(Ref<ombrise::fwDatabase> mappings, int32_t type, std::string listID, std::string entryID)
+      : mappings_(std::move(mappings)), type_(type), listID_(std::move(listID)), entryID_(std::move(entryID)) {}
+  Ref<ombrise::fwDatabase> Mappings() const { return mappings_; }
+  int32_t EntType() const { return type_; }
+  std::string ListID() const { return listID_; }
+  std::string OutlookEntryID() const { return entryID_; }
+  const automation::MemberTable* Members() const noexcept override {
+    using namespace automation;
+    static const MemberTable table("clsConflictObj", {Get<&Conflict::Mappings>("Mappings"),
+                                                      Get<&Conflict::EntType>("EntType"),
+                                                      Get<&Conflict::ListID>("ListID"),
+                                                      Get<&Conflict::OutlookEntryID>("OutlookEntryID")});
+    return &table;
+  }
+
+private:
+  Ref<ombrise::fwDatabase> mappings_;
+  int32_t type_;
+  std::string listID_, entryID_;
+};
+
+class EndToEnd : public veltrane::test_support::EngineCompanyTest {
+protected:
+  void SetUp() override {
+    EngineCompanyTest::SetUp();
+    company->SetSyncConflictAction(ombrise::fwRaiseConflict);
+    SaveCompanySettings();
+  }
+
+  // One run and the apply run after it, as the add-in drives them.
+  AddInDouble Round(bool initialRun) {
+    AddInDouble addIn;
+    const auto engine = SetUpEngine(automation::New<fwSyncOutlook>());
+    engine->Events().Connect(addIn);
+    engine->ExecuteBackground2(initialRun);
+    SetUpEngine(engine);
+    engine->DoInitialSynchronization(addIn.links);
+    CommitLinks(*addIn.links);
+    company->SetLastSyncDate(ombrise::DateTextOf(winsys::CurrentClock().UtcNow()));
+    SaveCompanySettings();
+    return addIn;
+  }
+
+  // What the add-in writes after the apply run: a link row for every
+  // contact linked to a record that has none yet.
+  void CommitLinks(clsLinks& links) {
+    const auto staged = automation::New<dbManager>();
+    for (int32_t i = 1; i <= links.Count(); ++i) {
+      const Ref<clsLink> link = links.Item(automation::Variant(i));
+      if (link->EntryID().empty() || link->ListID().empty() || !staged->GetListID(link->EntryID()).empty()) continue;
+      const Ref<dbManagerItem> item = staged->Add(link->EntryID(), link->ListID());
+      item->SetFolderID(syncFolder->EntryID());
+      item->SetEntType(link->EntType());
+      item->SetFullName(link->Name());
+      item->SetFWFile(companyPath.string());
+    }
+    staged->SaveToDatabase();
+  }
+
+  std::string Resolve(const std::string& listID, const std::string& entryID, ombrise::fwConflictAction action,
+                      fwEntType type) {
+    const auto engine = SetUpEngine(automation::New<fwSyncOutlook>());
+    return engine->ProcessConflict(automation::New<Conflict>(company, type, listID, entryID), action);
+  }
+
+  // "File As: list ID" of every link row, sorted.
+  std::vector<std::string> LinkTable() {
+    std::vector<std::string> rows;
+    for (const auto& row : Rows()) {
+      const Ref<mail::ContactItem> contact = mail.ns->GetItemFromID(row.EntryID, automation::Variant::Missing());
+      rows.push_back(contact->FileAs() + ": " + (row.ListID == listIDs[contact->FileAs()] ? "linked" : "other") +
+                     (row.OLDirty || row.FWDirty ? ", dirty" : ""));
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+  }
+
+  // The names khard lists in the sync folder's address book, sorted.
+  std::vector<std::string> KhardNames() {
+    const fs::path book = mail.Root() / syncFolder->Path();
+    const fs::path config = companyFolder.Path() / "khard.conf";
+    winsys::WriteTextFile(config, "[addressbooks]\n[[harbour]]\npath = " + book.string() +
+                                      "\n[general]\neditor = /bin/true\nmerge_editor = /bin/true\n"
+                                      "[vcard]\npreferred_version = 4.0\n");
+    const std::string command = "khard -c '" + config.string() + "' list -p </dev/null 2>&1";
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return {};
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
+    EXPECT_EQ(pclose(pipe), 0) << command << "\n" << output;
+    std::vector<std::string> names;
+    for (size_t start = 0, end; start < output.size(); start = end + 1) {
+      end = output.find('\n', start);
+      const std::string line = output.substr(start, end - start);
+      const size_t tab = line.find('\t');
+      if (tab != std::string::npos) names.push_back(line.substr(tab + 1, line.find('\t', tab + 1) - tab - 1));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  std::string LastName(const std::string& entryID) {
+    return mail.ns->GetItemFromID(entryID, automation::Variant::Missing())->GetProperty("LastName").ToString();
+  }
+  std::string RecordLastName(const std::string& type, const std::string& listID) {
+    const std::string record = Send("<" + type + "QueryRq><ListID>" + listID + "</ListID></" + type + "QueryRq>");
+    const size_t from = record.find("<LastName>");
+    return from == std::string::npos ? "" : record.substr(from + 10, record.find("</LastName>") - from - 10);
+  }
+
+  std::map<std::string, std::string> listIDs;  // File As -> list ID
+};
+
+TEST_F(EndToEnd, AFirstRunAndARunAfterChangesOnBothSides) {
+  if (std::system("command -v khard >/dev/null 2>&1") != 0) FAIL() << "khard is missing: run scripts/setup";
+  listIDs["Abbot Marine"] = AddCustomer("Abbot Marine");
+  listIDs["Brook Farm"] = AddCustomer("Brook Farm");
+  listIDs["Dune Supplies"] = AddVendor("Dune Supplies");
+  const std::string abbot = SaveContact("Abbot Marine", "Abbot")->EntryID();
+  const std::string dune = SaveContact("Dune Supplies", "Dune")->EntryID();
+  const std::string eden = SaveContact("Eden Hall", "Hall")->EntryID();
+
+  // The first run: linked by File As, the rest added both ways.
+  AdvanceMinutes(1);
+  Round(true);
+  listIDs["Eden Hall"] = RowOf(eden).ListID;
+  EXPECT_FALSE(listIDs["Eden Hall"].empty());
+  EXPECT_EQ(LinkTable(), (std::vector<std::string>{"Abbot Marine: linked", "Brook Farm: linked",
+                                                   "Dune Supplies: linked", "Eden Hall: linked"}));
+  EXPECT_EQ(KhardNames(), (std::vector<std::string>{"Abbot", "Brook Farm", "Dune", "Hall"}));
+
+  // Changes on both sides, then the second run.
+  AdvanceMinutes(10);
+  const auto changeContact = [&](const std::string& entryID, const std::string& lastName) {
+    const Ref<mail::ContactItem> contact = mail.ns->GetItemFromID(entryID, automation::Variant::Missing());
+    contact->SetProperty("LastName", automation::Variant(lastName));
+    contact->Save();
+  };
+  changeContact(abbot, "Abbotsford");                                     // changed in the mail client
+  ModifyRecord("Customer", listIDs["Brook Farm"], "<LastName>Brookes</LastName>");  // changed in the company file
+  changeContact(dune, "Dunmore");                                         // changed on both sides
+  ModifyRecord("Vendor", listIDs["Dune Supplies"], "<LastName>Dunstan</LastName>");
+  ModifyRecord("Customer", listIDs["Eden Hall"], "<LastName>Eden</LastName>");  // its contact deleted
+  mail.ns->GetItemFromID(eden, automation::Variant::Missing())->Delete();
+  mail.ns->GetItemFromID(eden, automation::Variant::Missing())->Delete();  // and from Deleted Items
+  listIDs["Fig Tree"] = AddCustomer("Fig Tree");                         // new in the company file
+  AdvanceMinutes(1);
+  const AddInDouble second = Round(false);
+  EXPECT_THAT(second.proposals, ::testing::UnorderedElementsAre("2 Abbot Marine", "4 Brook Farm", "89 Dune Supplies",
+                                                                "99 Dune Supplies", "5 Eden Hall", "5 Fig Tree"));
+  EXPECT_EQ(RecordLastName("Customer", listIDs["Abbot Marine"]), "Abbotsford");
+  ASSERT_EQ(second.conflicts.count("Dune Supplies"), 1u);
+
+  // The conflict, resolved for the company file.
+  EXPECT_EQ(Resolve(listIDs["Dune Supplies"], dune, ombrise::fwFenwoldWins, fwVend), "");
+  EXPECT_EQ(LastName(dune), "Dunstan");
+  EXPECT_EQ(RecordLastName("Vendor", listIDs["Dune Supplies"]), "Dunstan");
+  EXPECT_EQ(LinkTable(), (std::vector<std::string>{"Abbot Marine: linked", "Brook Farm: linked",
+                                                   "Dune Supplies: linked", "Eden Hall: linked",
+                                                   "Fig Tree: linked"}));
+  EXPECT_EQ(KhardNames(), (std::vector<std::string>{"Abbotsford", "Brookes", "Dunstan", "Eden", "Fig Tree"}));
+
+  // Both changed again, resolved for the mail client this time.
+  AdvanceMinutes(10);
+  changeContact(dune, "Dunwich");
+  ModifyRecord("Vendor", listIDs["Dune Supplies"], "<LastName>Dunlop</LastName>");
+  AdvanceMinutes(1);
+  const AddInDouble third = Round(false);
+  ASSERT_EQ(third.conflicts.count("Dune Supplies"), 1u);
+  EXPECT_EQ(Resolve(listIDs["Dune Supplies"], dune, ombrise::fwOutlookWins, fwVend), "");
+  EXPECT_EQ(RecordLastName("Vendor", listIDs["Dune Supplies"]), "Dunwich");
+  EXPECT_EQ(LastName(dune), "Dunwich");
+}
+
+}  // namespace
+}  // namespace pellamor::kantrell
