@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bench/BenchSupport.h"
+#include "fwMerrowin/AddinState.h"
 #include "fwMerrowin/wizard/FolderSearch.h"
 #include "fwMerrowin/wizard/frmMatch.h"
 #include "pellamor/session/FWConnection.h"
@@ -71,12 +72,11 @@ void BM_MatchForm(benchmark::State& state) {
 
   pellamor::forms::ScriptedDisplay display;
   pellamor::forms::Desktop desktop(display);
-  AddInSession session;
-  session.links = &links;
-  session.connection = New<pellamor::FWConnection>();
-  session.reqPro = processor;
-  session.ticket = ticket;
-  frmMatch form(desktop, session);
+  AddinState& addin = ThreadAddinState();
+  addin.FwConn = New<pellamor::FWConnection>();
+  addin.ReqProcessor = processor;
+  addin.SessionTicket = ticket;
+  frmMatch form(desktop, links);
   auto cancel = [&] {
     display.WhenShownModally("frmMatch", [](pellamor::forms::Form& shown) {
       pellamor::forms::ScriptedDisplay::Click(shown, "Command1", 1);
@@ -85,10 +85,10 @@ void BM_MatchForm(benchmark::State& state) {
 
   // One call with the request log on, to count what the form sends.
   const fs::path log = fs::temp_directory_path() / "wizard-bench-requests.log";
-  session.connection->SetDebugLogPath(log.string());
+  addin.FwConn->SetDebugLogPath(log.string());
   cancel();
   form.LoadMatchForm(links.links.back());
-  session.connection->SetDebugLogPath("");
+  addin.FwConn->SetDebugLogPath("");
   state.counters["requests"] = static_cast<double>(RequestsIn(log));
   fs::remove(log);
 
@@ -97,6 +97,7 @@ void BM_MatchForm(benchmark::State& state) {
       [&] { benchmark::DoNotOptimize(floorProduct.ProcessRequest(pellamor::bench_support::CustomerQueryAll())); },
       cancel);
   state.counters["records"] = records;
+  addin.Reset();
 }
 BENCHMARK(BM_MatchForm)->Arg(2'000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -114,7 +114,7 @@ void clsMerrowin::RunConnected(ktGoalType goal, bool& lockTaken) {
          "Synchronization in progress");
     return;
   }
-  AddinLock().UpdateTimeStamp(false);
+  UpdateTimeStamp(false);
   lockTaken = true;
   state.ConnectFailed = false;
   RouteByGoal(goal);
@@ -196,7 +196,7 @@ void clsMerrowin::EndRun(const std::exception_ptr& failure, forms::RunningFlag& 
   running_ = false;
   // Only the run that stamped the lock frees it: a run that was refused, or
   // that failed before its stamp, leaves another user's lock alone.
-  if (lockTaken) AddinLock().UpdateTimeStamp(true);
+  if (lockTaken) UpdateTimeStamp(true);
   CloseFenwoldConnection(true);
   KillFWConn();
 }
@@ -221,6 +221,9 @@ void clsMerrowin::CheckForDeletedItemsInFW() {
     SpitLog("CheckForDeletedItemsInFW - ERROR: " + veltrane::DescribeFailure(std::current_exception()), 0);
   }
 }
+
+void clsMerrowin::InvokeBackThreadWork(bool) { RaiseNotYetAvailable("clsMerrowin.InvokeBackThreadWork"); }
+void clsMerrowin::UpdateTimeStamp(bool release) { AddinLock().UpdateTimeStamp(release); }
 
 void clsMerrowin::CommitInitialLinks() { RaiseNotYetAvailable("clsMerrowin.CommitInitialLinks"); }
 void clsMerrowin::GoToContactView(bool) { RaiseNotYetAvailable("clsMerrowin.GoToContactView"); }

@@ -32,7 +32,8 @@ public:
   clsMerrowin() = default;
   const automation::MemberTable* Members() const noexcept override;
 
-  void LetItRide(ktGoalType DesiredAction);
+  // Virtual so that a window's tests can stand in for the whole run.
+  virtual void LetItRide(ktGoalType DesiredAction);
 
   // Entity type of the first record reported in this run; 0 while none.
   int32_t FirstEntityType = 0;
@@ -44,6 +45,13 @@ public:
 
   // Drops the links of customers and vendors deleted in the company file.
   void CheckForDeletedItemsInFW();
+
+  // The calls the synchronisation wizard makes while it is open.
+  // One engine call, run to its end: the initial link pass when true, the
+  // incremental passes otherwise. Its events reach the windows meanwhile.
+  virtual void InvokeBackThreadWork(bool initialLinkPass);
+  // Stamps the company file's cross-user lock again, or with release frees it.
+  virtual void UpdateTimeStamp(bool release);
 
 protected:
   // Steps of a run that other parts of the add-in carry out: the links the

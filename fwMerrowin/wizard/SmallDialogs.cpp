@@ -2,6 +2,10 @@
 
 #include <array>
 
+#include "fwMerrowin/AddinState.h"
+#include "fwMerrowin/AddinUtilities.h"
+#include "fwMerrowin/clsMerrowin.h"
+#include "fwSyncDataShare/fwSyncDataShare.h"
 #include "platform/automation/ComError.h"
 #include "platform/forms/Desktop.h"
 #include "platform/system/Shell.h"
@@ -86,7 +90,7 @@ void frmStartup::OnLoad() {
     StoreStartupChoice();
     Hide();
     controller_->LetItRide(ktRunSync);
-    if (session_.flags.ConnectFailed) Show(forms::ShowMode::Modeless);
+    if (ThreadAddinState().ConnectFailed) Show(forms::ShowMode::Modeless);
   };
   ui.cmdStartLater.Click = [this] {
     StoreStartupChoice();
@@ -98,11 +102,11 @@ void frmStartup::OnLoad() {
 void frmStartup::OnActivate() { FocusOn(UI().cmdGetStarted); }
 
 void frmStartup::StoreStartupChoice() {
-  session_.settings->SetDontShowStartup(UI().chkShowAtStartup.Value() == forms::vbUnchecked);
-  session_.settings->SaveManifest(false);
+  SyncSettings().SetDontShowStartup(UI().chkShowAtStartup.Value() == forms::vbUnchecked);
+  SyncSettings().SaveManifest(false);
 }
 
-void frmStartup::LoadStartup(WindowController& controller) {
+void frmStartup::LoadStartup(clsMerrowin& controller) {
   controller_ = &controller;
   Load();
   ZOrder();
@@ -139,7 +143,7 @@ void frmConnectError::OnLoad() {
   ui.cmdOK.SetDefault(true);
   ui.cmdOK.Move(204, 128, 76, 26);
   ui.cmdOK.Click = [this] { Hide(); };
-  ui.cmdHelp.Click = [this] { controller_.ShowHelpTopic(helpId_); };
+  ui.cmdHelp.Click = [this] { ShowHelpTopic(helpId_); };
 }
 
 void frmConnectError::LoadConnErrorMsg(int16_t index, const std::string& description) {
@@ -169,7 +173,7 @@ void frmPermissions::OnLoad() {
   ui.cmdOK.SetDefault(true);
   ui.cmdOK.Move(252, 142, 76, 26);
   ui.cmdOK.Click = [this] {
-    if (UI().chkHide.Value() == forms::vbChecked) flags_.PermissionsHidden = true;
+    if (UI().chkHide.Value() == forms::vbChecked) ThreadAddinState().PermissionsHidden = true;
     Hide();
   };
 }
@@ -201,11 +205,11 @@ void frmDirtyWarning::OnLoad() {
   ui.cmdCancel.SetCancel(true);
   ui.cmdCancel.Move(262, 110, 76, 28);
   ui.cmdSynchronize.Click = [this] {
-    flags_.ContinueRun = true;
+    ThreadAddinState().ContinueRun = true;
     Hide();
   };
   ui.cmdCancel.Click = [this] {
-    flags_.ContinueRun = false;
+    ThreadAddinState().ContinueRun = false;
     Hide();
   };
 }
@@ -213,7 +217,7 @@ void frmDirtyWarning::OnLoad() {
 void frmDirtyWarning::OnActivate() { FocusOn(UI().cmdSynchronize); }
 
 void frmDirtyWarning::ShowWarning() {
-  flags_.ContinueRun = false;
+  ThreadAddinState().ContinueRun = false;
   Show(forms::ShowMode::Modal);
   Unload();
 }
@@ -257,8 +261,8 @@ void frmAbout::OnLoad() {
   SetStyle(kDialogStyle);
   Resize(Px(6420), Px(3990));
   ui.picArtwork.Move(0, 0, Px(6420), Px(3990));
-  ui.lblVersion.SetCaption("Version: " + std::to_string(session_.versionMajor) + "." +
-                           std::to_string(session_.versionMinor) + "." + std::to_string(session_.versionRevision));
+  ui.lblVersion.SetCaption("Version: " + std::to_string(version_.major) + "." + std::to_string(version_.minor) + "." +
+                           std::to_string(version_.revision));
   ui.lblVersion.SetForeColor(Rgb(252, 197, 81));
   ui.lblVersion.Move(16, 150, 300, 20);
   ui.lblLegal.SetCaption("Fenwold Tandera keeps your Outlook contacts in step with your Fenwold customers and vendors.");

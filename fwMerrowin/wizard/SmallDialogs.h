@@ -1,18 +1,23 @@
 // The add-in's seven small windows around a run: welcome, connecting splash,
 // connection error, permissions warning, unsynchronised-changes warning,
 // end of a run and about box. They keep nothing once closed: their results
-// go to the session's flags and to the settings.
+// go to the run state's flags and to the settings.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "fwMerrowin/wizard/WizardSession.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 
+namespace pellamor::ombrise {
+class fwSyncDataShare;
+}
+
 namespace pellamor::kantrell {
+
+class clsMerrowin;
 
 // One kind of connection failure, as its window tells it.
 struct ConnectionErrorText {
@@ -37,8 +42,8 @@ struct StartupControls {
 
 class frmStartup : public forms::FormWith<StartupControls> {
 public:
-  frmStartup(forms::Desktop& desktop, AddInSession& session) : FormWith(desktop, "frmStartup"), session_(session) {}
-  void LoadStartup(WindowController& controller);
+  explicit frmStartup(forms::Desktop& desktop) : FormWith(desktop, "frmStartup") {}
+  void LoadStartup(clsMerrowin& controller);
 
 protected:
   void OnLoad() override;
@@ -46,8 +51,7 @@ protected:
 
 private:
   void StoreStartupChoice();
-  AddInSession& session_;
-  WindowController* controller_ = nullptr;
+  clsMerrowin* controller_ = nullptr;
 };
 
 struct FWConnControls {
@@ -76,8 +80,7 @@ struct ConnectErrorControls {
 
 class frmConnectError : public forms::FormWith<ConnectErrorControls> {
 public:
-  frmConnectError(forms::Desktop& desktop, WindowController& controller)
-      : FormWith(desktop, "frmConnectError"), controller_(controller) {}
+  explicit frmConnectError(forms::Desktop& desktop) : FormWith(desktop, "frmConnectError") {}
   // Fills the window for the failure kind and shows it modally.
   void LoadConnErrorMsg(int16_t index, const std::string& description);
 
@@ -85,7 +88,6 @@ protected:
   void OnLoad() override;
 
 private:
-  WindowController& controller_;
   int32_t helpId_ = 0;
 };
 
@@ -100,14 +102,11 @@ struct PermissionsControls {
 
 class frmPermissions : public forms::FormWith<PermissionsControls> {
 public:
-  frmPermissions(forms::Desktop& desktop, RunFlags& flags) : FormWith(desktop, "frmPermissions"), flags_(flags) {}
+  explicit frmPermissions(forms::Desktop& desktop) : FormWith(desktop, "frmPermissions") {}
   void LoadForm(const std::string& message, forms::Form* owner = nullptr);
 
 protected:
   void OnLoad() override;
-
-private:
-  RunFlags& flags_;
 };
 
 struct DirtyWarningControls {
@@ -124,15 +123,12 @@ struct DirtyWarningControls {
 // flag is cleared before the window shows, so no earlier value decides.
 class frmDirtyWarning : public forms::FormWith<DirtyWarningControls> {
 public:
-  frmDirtyWarning(forms::Desktop& desktop, RunFlags& flags) : FormWith(desktop, "frmDirtyWarning"), flags_(flags) {}
+  explicit frmDirtyWarning(forms::Desktop& desktop) : FormWith(desktop, "frmDirtyWarning") {}
   void ShowWarning();
 
 protected:
   void OnLoad() override;
   void OnActivate() override;
-
-private:
-  RunFlags& flags_;
 };
 
 struct FinishControls {
@@ -157,6 +153,13 @@ private:
   ombrise::fwSyncDataShare& settings_;
 };
 
+// The add-in's version, major.minor.revision, as the about box shows it.
+struct AddinVersion {
+  int32_t major = 0;
+  int32_t minor = 0;
+  int32_t revision = 0;
+};
+
 struct AboutControls {
   forms::Form& form;
   forms::PictureBox picArtwork{form, "picArtwork"};
@@ -167,14 +170,14 @@ struct AboutControls {
 
 class frmAbout : public forms::FormWith<AboutControls> {
 public:
-  frmAbout(forms::Desktop& desktop, const AddInSession& session) : FormWith(desktop, "frmAbout"), session_(session) {}
+  frmAbout(forms::Desktop& desktop, AddinVersion version) : FormWith(desktop, "frmAbout"), version_(version) {}
 
 protected:
   void OnLoad() override;
   void OnActivate() override;
 
 private:
-  const AddInSession& session_;
+  AddinVersion version_;
 };
 
 }  // namespace pellamor::kantrell

@@ -1,5 +1,7 @@
 #include "fwMerrowin/wizard/frmMatch.h"
 
+#include "fwMerrowin/AddinState.h"
+#include "fwSyncOutlook/dbManager.h"
 #include "pellamor/core/EnumTypes.h"
 #include "pellamor/lists/Customers.h"
 #include "pellamor/lists/NameRecord.h"
@@ -74,8 +76,8 @@ void frmMatch::OnLoad() {
 
 void frmMatch::LoadMatchForm(RunLink& link) {
   matchLink_ = &link;
-  session_.connection->SetRequestProcessor(session_.reqPro, session_.ticket);
-  session_.connection->Connect("", "Tandera", fwOpenModeDontCare, std::string());
+  ThreadAddinState().FwConn->SetRequestProcessor(ThreadAddinState().ReqProcessor, ThreadAddinState().SessionTicket);
+  ThreadAddinState().FwConn->Connect("", "Tandera", fwOpenModeDontCare, std::string());
   UI().lblUnmatchedName.SetCaption(forms::LiteralCaption(UnmatchedName(link)));
   if (FillPotentialMatches() == 0) {
     Owner().MsgBox(
@@ -94,7 +96,7 @@ void frmMatch::LoadMatchForm(RunLink& link) {
 int32_t frmMatch::FillPotentialMatches() {
   forms::Grid& grid = UI().vaSpread1;
   int32_t rows = 0;
-  session_.links->ForEach([&](RunLink& candidate) {
+  links_.ForEach([&](RunLink& candidate) {
     if (candidate.ReturnType != veltrane::NoOutlookMatch) return;
     automation::Ref<NameRecord> record;
     try {
@@ -140,11 +142,11 @@ void frmMatch::CreateMatch() {
   // The first link of the record, which may be the contact's own now that it
   // carries the same ListID, takes the match; the record's own unmatched
   // link then goes.
-  if (RunLink* first = session_.links->GetByListID(selectedListId_)) {
+  if (RunLink* first = links_.GetByListID(selectedListId_)) {
     first->ReturnType = veltrane::LinkSuccess;
     first->UserAction = veltrane::NoAction;
   }
-  session_.links->RemoveNewGhost(selectedListId_);
+  links_.RemoveNewGhost(selectedListId_);
 }
 
 }  // namespace pellamor::kantrell

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "fwMerrowin/wizard/WizardSession.h"
+#include "fwMerrowin/wizard/RunLinks.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
@@ -33,7 +33,7 @@ struct MatchControls {
 
 class frmMatch : public forms::FormWith<MatchControls> {
 public:
-  frmMatch(forms::Desktop& desktop, AddInSession& session) : FormWith(desktop, "frmMatch"), session_(session) {}
+  frmMatch(forms::Desktop& desktop, RunLinks& links) : FormWith(desktop, "frmMatch"), links_(links) {}
 
   // Fills the form for the contact's link and shows it modally; the link's
   // ListID is set when a match was made.
@@ -49,7 +49,7 @@ private:
   void RowPicked(int32_t row);
   void CreateMatch();
 
-  AddInSession& session_;
+  RunLinks& links_;
   RunLink* matchLink_ = nullptr;
   std::string selectedListId_;
   std::string selectedType_;

@@ -1,10 +1,21 @@
 #include "fwMerrowin/wizard/frmWizard.h"
 
+#include <utility>
+
+#include "fwMerrowin/AddinState.h"
+#include "fwMerrowin/AddinUtilities.h"
+#include "fwMerrowin/clsIssues.h"
+#include "fwMerrowin/clsMerrowin.h"
 #include "fwMerrowin/wizard/SmallDialogs.h"
 #include "fwMerrowin/wizard/WizardTexts.h"
+#include "fwSyncDataShare/fwDatabase.h"
+#include "fwSyncDataShare/fwSyncDataShare.h"
+#include "fwSyncOutlook/dbManager.h"
+#include "pellamor/session/FWConnection.h"
 #include "platform/automation/ComError.h"
 #include "platform/automation/Format.h"
 #include "platform/forms/Desktop.h"
+#include "platform/mail/Application.h"
 #include "platform/system/Clock.h"
 
 namespace pellamor::kantrell {
@@ -38,9 +49,9 @@ int32_t StepOf(int32_t page) {
 
 WizardControls::WizardControls(forms::Form& owner, const bool& loadingFlag) : form(owner), loading(loadingFlag) {}
 
-frmWizard::frmWizard(forms::Desktop& desktop, AddInSession& session, ReviewPages& review,
-                     const forms::AddInFolder& folder)
-    : Form(desktop, "frmWizard"), session_(session), review_(review), folder_(folder) {}
+frmWizard::frmWizard(forms::Desktop& desktop, RunLinks& links, ReviewPages& review, const forms::AddInFolder& folder,
+                     WizardCompany company)
+    : Form(desktop, "frmWizard"), links_(links), review_(review), folder_(folder), company_(std::move(company)) {}
 
 frmWizard::~frmWizard() = default;
 
@@ -101,13 +112,13 @@ void frmWizard::OnUnload(bool& /*cancel*/) {
   controller_ = nullptr;
 }
 
-void frmWizard::LoadWizard(WindowController& controller, bool firstRun) {
+void frmWizard::LoadWizard(clsMerrowin& controller, bool firstRun) {
   ToggleTimer(true);
-  session_.flags.ActiveWindow = ktWizard;
-  session_.flags.WizardCancelled = false;
-  session_.flags.ContinueRun = false;
+  ThreadAddinState().ActiveWindow = ktWizard;
+  ThreadAddinState().WizardCancelled = false;
+  ThreadAddinState().ContinueRun = false;
   review_.BeginOpening();
-  session_.links->Clear();
+  links_.Clear();
   firstRun_ = firstRun;
   controller_ = &controller;
   currentPage_ = kPageBegin;
@@ -137,8 +148,8 @@ void frmWizard::LoadWizard(WindowController& controller, bool firstRun) {
 
 void frmWizard::FillFolderList() {
   frmFolderWait prompt(Owner());
-  folderSearch_->FillFolderList(*session_.outlook->GetNamespace("MAPI"), *session_.settings->Databases(),
-                                session_.flags.Outlook2000Mode,
+  folderSearch_->FillFolderList(*ThreadAddinState().OLApp->GetNamespace("MAPI"), *SyncSettings().Databases(),
+                                ThreadAddinState().Outlook2000Mode,
                                 [&] { return prompt.ShowPrompt(UI().lstFolders, *this); });
 }
 
@@ -257,7 +268,7 @@ void frmWizard::Command1Click(int32_t index) {
     case kNextButton: NextClick(); break;
     case kBackButton: BackClick(); break;
     case kHelpButton:
-      if (const int32_t id = HelpIdOf(currentPage_); id != 0) controller_->ShowHelpTopic(id);
+      if (const int32_t id = HelpIdOf(currentPage_); id != 0) ShowHelpTopic(id);
       break;
     case kIgnoreAllButton: review_.IgnoreAllConflicts(); break;
     default: break;
@@ -279,16 +290,16 @@ void frmWizard::NextClick() {
     SaveWizardSettings();
     ShowForm(kPageBegin);
   } else if (caption == "&Accept") {
-    session_.flags.ContinueRun = true;
+    ThreadAddinState().ContinueRun = true;
     Close();
   } else if (ValidatePage(currentPage_)) {
     const int32_t next = NextPage(currentPage_, {firstRun_, Ticked(0), Ticked(2)},
-                                  session_.links->TypeExists(veltrane::NoFenwoldMatch));
+                                  links_.TypeExists(veltrane::NoFenwoldMatch));
     if (next == kPageIssues) review_.CheckDuplicates();
     if (next != kPageIssues && next != kPageAccept) {
       currentPage_ = next;
       ShowForm(next);
-    } else if (session_.issues->GetUnaddressedCount() > 0) {
+    } else if (Issues().GetUnaddressedCount() > 0) {
       currentPage_ = kPageIssues;
       ShowForm(kPageIssues);
       review_.ShowNextIssue(true);
@@ -306,7 +317,7 @@ void frmWizard::BackClick() {
     UI().Command1[kBackButton].SetCaption("< &Back");
   }
   const int32_t previous = PreviousPage(currentPage_, setup, {firstRun_, Ticked(0), Ticked(2)});
-  if ((previous == kPageCategories || previous == kPageIssues) && session_.issues->Count() > 0) {
+  if ((previous == kPageCategories || previous == kPageIssues) && Issues().Count() > 0) {
     currentPage_ = kPageIssues;
     ShowForm(kPageIssues);
     review_.ShowNextIssue(false);
@@ -317,13 +328,13 @@ void frmWizard::BackClick() {
 }
 
 void frmWizard::CancelClick() {
-  if (session_.flags.WorkInProgress) {
-    session_.flags.CancelRequested = true;
+  if (ThreadAddinState().WorkInProgress) {
+    ThreadAddinState().CancelRequested = true;
     ChangeStatusLabel("Cancelling...");
     return;
   }
-  session_.flags.ContinueRun = false;
-  if (UI().Command1[kCancelButton].Caption() == "&Cancel") session_.flags.WizardCancelled = true;
+  ThreadAddinState().ContinueRun = false;
+  if (UI().Command1[kCancelButton].Caption() == "&Cancel") ThreadAddinState().WizardCancelled = true;
   Close();
 }
 
@@ -344,7 +355,7 @@ int32_t frmWizard::HelpIdOf(int32_t page) const {
 
 void frmWizard::RunEngine() {
   auto& ui = UI();
-  const bool pending = session_.settings->ActiveDB()->SyncInitialPending();
+  const bool pending = SyncSettings().ActiveDB()->SyncInitialPending();
   ui.fraAfterImport.SetVisible(!pending);
   for (int32_t picture = 0; picture < ui.PictureStatus.Count(); ++picture)
     ShowPicture(ui.PictureStatus[picture], kSyncOrange);
@@ -365,7 +376,7 @@ void frmWizard::RunEngine() {
 void frmWizard::NotifyWorkComplete(bool badError) {
   if (badError) {
     Close();
-  } else if (session_.flags.EngineConnectFailed) {
+  } else if (ThreadAddinState().EngineConnectFailed) {
     ForgetCompanyFile();
     Close();
   } else {
@@ -376,10 +387,10 @@ void frmWizard::NotifyWorkComplete(bool badError) {
 void frmWizard::ForgetCompanyFile() {
   // A company file synchronised before keeps its settings through a failed
   // connection; only a set-up whose first run never completed is dropped.
-  const automation::Ref<ombrise::fwDatabase> active = session_.settings->ActiveDB();
+  const automation::Ref<ombrise::fwDatabase> active = SyncSettings().ActiveDB();
   if (!active->SyncInitialPending()) return;
-  session_.settings->Databases()->Remove(automation::Variant(active->FilePath()));
-  session_.settings->SaveManifest(false);
+  SyncSettings().Databases()->Remove(automation::Variant(active->FilePath()));
+  SyncSettings().SaveManifest(false);
 }
 
 void frmWizard::ShowRunFinished() {
@@ -397,24 +408,24 @@ void frmWizard::ShowRunFinished() {
 bool frmWizard::HasPendingChanges(bool conflictsCount) const {
   for (const fwSyncActionType action : {veltrane::OutlookAdd, veltrane::OutlookMod, veltrane::FenwoldAdd,
                                         veltrane::FenwoldMod})
-    if (session_.links->GetCount(action) > 0) return true;
-  return conflictsCount && session_.links->GetCount(veltrane::ConflictResolve) > 0;
+    if (links_.GetCount(action) > 0) return true;
+  return conflictsCount && links_.GetCount(veltrane::ConflictResolve) > 0;
 }
 
 void frmWizard::CommitDecisionsOnce() {
   if (decisionsCommitted_) return;
   decisionsCommitted_ = true;
-  if (session_.settings->ActiveDB()->SyncInitialPending() || session_.links->GetCount(veltrane::AskMeLater) > 0) {
+  if (SyncSettings().ActiveDB()->SyncInitialPending() || links_.GetCount(veltrane::AskMeLater) > 0) {
     CommitLinks();
-    session_.settings->SaveManifest(false);
+    SyncSettings().SaveManifest(false);
   }
 }
 
 void frmWizard::CommitLinks() {
-  ombrise::fwDatabase& active = *session_.settings->ActiveDB();
+  ombrise::fwDatabase& active = *SyncSettings().ActiveDB();
   if (active.SyncInitialPending()) {
-    veltrane::dbManager& linkDb = session_.LinkDb();
-    session_.links->ForEach([&](RunLink& link) {
+    veltrane::dbManager& linkDb = LinkDb();
+    links_.ForEach([&](RunLink& link) {
       const automation::Ref<veltrane::dbManagerItem> row = linkDb.Add(link.EntryID, link.ListID);
       row->SetFWFile(active.FilePath());
       row->SetEntType(link.EntType);

@@ -2,7 +2,7 @@
 // a step bar over the set-up pages and five buttons under them. It shows a
 // company file's settings, lets the user change them, runs the engine on its
 // run page, walks the user through what the run found and ends with Accept,
-// Close or Cancel, handed back through the session's flags.
+// Close or Cancel, handed back through the run state's flags.
 //
 // Where the original could apply or lose work by accident, the wizard does
 // the safe thing: only "&Accept" asks for the changes to be applied (the
@@ -20,10 +20,11 @@
 #include <optional>
 #include <string>
 
+#include "fwMerrowin/AddinTypes.h"
 #include "fwMerrowin/wizard/FolderSearch.h"
 #include "fwMerrowin/wizard/MappingPage.h"
 #include "fwMerrowin/wizard/WizardFlow.h"
-#include "fwMerrowin/wizard/WizardSession.h"
+#include "fwMerrowin/wizard/RunLinks.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
@@ -31,6 +32,8 @@
 #include "platform/forms/Lists.h"
 
 namespace pellamor::kantrell {
+
+class clsMerrowin;
 
 // The pages.
 enum WizardPage : int32_t {
@@ -52,9 +55,6 @@ inline constexpr int32_t kWizardPages = 12;
 // The bottom buttons, Command1(index).
 enum WizardButton : int32_t { kCancelButton = 0, kNextButton = 1, kBackButton = 2, kHelpButton = 3, kIgnoreAllButton = 4 };
 
-// The issue kinds the Help button tells apart.
-enum ktIssueType : int32_t { ktError = 101, ktConflict = 102, ktDuplicate = 103, ktDeleted = 104 };
-
 // The review pages 8 to 10, as the frame calls them.
 class ReviewPages {
 public:
@@ -69,6 +69,12 @@ public:
   virtual void IgnoreAllConflicts() = 0;
   // The kind of the issue shown on the issue page; 0 when none is shown.
   virtual int32_t CurrentIssueType() const = 0;
+};
+
+// The company file the wizard is opened for: its path and the company's name.
+struct WizardCompany {
+  std::string path;
+  std::string name;
 };
 
 struct WizardControls {
@@ -167,13 +173,14 @@ struct WizardControls {
 
 class frmWizard : public forms::Form {
 public:
-  frmWizard(forms::Desktop& desktop, AddInSession& session, ReviewPages& review, const forms::AddInFolder& folder);
+  frmWizard(forms::Desktop& desktop, RunLinks& links, ReviewPages& review, const forms::AddInFolder& folder,
+            WizardCompany company);
   ~frmWizard() override;
 
   WizardControls& UI();
 
   // Prepares every page and shows the wizard modally; returns once it closed.
-  void LoadWizard(WindowController& controller, bool firstRun);
+  void LoadWizard(clsMerrowin& controller, bool firstRun);
   // Shows a page: the step bar, its panel, its buttons and its entry work.
   void ShowForm(int32_t page);
   // The engine run of the run page has ended; badError: cancelled or failed.
@@ -227,12 +234,13 @@ private:
   void EntitySelectClick();
   bool Ticked(int32_t entity) { return UI().chkEntitySelect[entity].Value() != forms::vbUnchecked; }
 
-  AddInSession& session_;
+  RunLinks& links_;
   ReviewPages& review_;
   const forms::AddInFolder& folder_;
   std::optional<FolderSearch> folderSearch_;
   std::unique_ptr<WizardControls> controls_;
-  WindowController* controller_ = nullptr;
+  WizardCompany company_;
+  clsMerrowin* controller_ = nullptr;
   int32_t currentPage_ = 0;
   bool firstRun_ = false;
   bool loading_ = false;

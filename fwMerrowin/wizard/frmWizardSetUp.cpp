@@ -1,9 +1,13 @@
 // The set-up pages of the wizard: the stored settings into the pages, the
 // summary of page 0, the permission check and the list choice of page 2, and
 // the saving of everything on page 6.
+#include "fwMerrowin/AddinState.h"
+#include "fwMerrowin/AddinUtilities.h"
+#include "fwMerrowin/wizard/frmWizard.h"
 #include "fwMerrowin/wizard/SmallDialogs.h"
 #include "fwMerrowin/wizard/WizardTexts.h"
-#include "fwMerrowin/wizard/frmWizard.h"
+#include "fwSyncDataShare/fwDatabase.h"
+#include "fwSyncDataShare/fwSyncDataShare.h"
 
 namespace pellamor::kantrell {
 namespace {
@@ -24,13 +28,13 @@ void frmWizard::LoadPageSettings() {
   auto& ui = UI();
   for (forms::Label* footer : {&ui.lblCompanyName6, &ui.lblCompanyName2, &ui.lblCompanyName5, &ui.lblCompanyName4,
                                &ui.lblCompanyName7})
-    footer->SetCaption(forms::LiteralCaption(session_.companyName));
+    footer->SetCaption(forms::LiteralCaption(company_.name));
   ui.chkEntitySelect[kCustomer].SetValue(forms::vbChecked);
   ui.chkEntitySelect[kVendor].SetValue(forms::vbChecked);
   ui.customerMapping.SetDefaults();
   ui.vendorMapping.SetDefaults();
   review_.DetermineSize();
-  const automation::Ref<ombrise::fwDatabase> active = session_.settings->ActiveDB();
+  const automation::Ref<ombrise::fwDatabase> active = SyncSettings().ActiveDB();
   if (!active) return;
   ui.chkEntitySelect[kCustomer].SetValue(Check(active->IncludeCustomers()));
   if (active->IncludeCustomers() && active->IncludeJobs()) ui.chkEntitySelect[kJobs].SetValue(forms::vbChecked);
@@ -46,7 +50,7 @@ void frmWizard::SelectSavedFolder() {
   // The rows are selected one after the other, as the selection event fills
   // the entry ID the comparison reads; none matching leaves the last selected.
   auto& ui = UI();
-  const std::string& saved = session_.settings->ActiveDB()->SyncFolderID();
+  const std::string& saved = SyncSettings().ActiveDB()->SyncFolderID();
   for (int32_t row = 0; row < ui.lstFolders.ListCount(); ++row) {
     ui.lstFolders.SetListIndex(row);
     if (ui.lblEntryID.Caption() == saved) return;
@@ -73,7 +77,7 @@ void frmWizard::ShowCurrentSettings() {
     if (ui.lstFolders.ListCount() > 0) ui.lstFolders.SetListIndex(0);
     return;
   }
-  const ombrise::fwDatabase& active = *session_.settings->ActiveDB();
+  const ombrise::fwDatabase& active = *SyncSettings().ActiveDB();
   ui.lblBeginHeader.SetCaption("Change Settings or Synchronize Now");
   ui.lblInitialCopy.SetCaption(kRegularCopy);
   ui.lblInfo[2].SetCaption(ExclusionsSummary(active.SyncRestrictPersonal(), active.SyncRestrictPrivate()));
@@ -82,11 +86,11 @@ void frmWizard::ShowCurrentSettings() {
 }
 
 void frmWizard::ApplyPermissions() {
-  const ombrise::fwPermissionsRestrict restrict = session_.settings->PermissionsRestrict();
+  const ombrise::fwPermissionsRestrict restrict = SyncSettings().PermissionsRestrict();
   const int32_t entity = restrict == ombrise::fwNoCustomers ? kCustomer : restrict == ombrise::fwNoVendors ? kVendor : -1;
   if (entity < 0) return;
-  if (!session_.flags.PermissionsHidden) {
-    frmPermissions warning(Owner(), session_.flags);
+  if (!ThreadAddinState().PermissionsHidden) {
+    frmPermissions warning(Owner());
     warning.LoadForm(entity == kCustomer ? kNoCustomerPermission : kNoVendorPermission, this);
   }
   UI().chkEntitySelect[entity].SetValue(forms::vbUnchecked);
@@ -101,10 +105,10 @@ bool frmWizard::ValidatePage(int32_t page) {
 
 void frmWizard::SaveWizardSettings() {
   auto& ui = UI();
-  ombrise::fwSyncDataShare& settings = *session_.settings;
-  automation::Ref<ombrise::fwDatabase> db = settings.Databases()->Item(automation::Variant(session_.companyPath));
+  ombrise::fwSyncDataShare& settings = SyncSettings();
+  automation::Ref<ombrise::fwDatabase> db = settings.Databases()->Item(automation::Variant(company_.path));
   if (!db) {
-    db = settings.Databases()->Add(session_.companyPath, session_.companyName, std::string());
+    db = settings.Databases()->Add(company_.path, company_.name, std::string());
     db->SetSyncInitialPending(true);
   }
   db->SetIncludeJobs(Ticked(kJobs));
@@ -123,7 +127,7 @@ void frmWizard::SaveWizardSettings() {
     ui.vendorMapping.SaveTo(*db);
   }
   settings.SetActiveDB(db);
-  settings.SetActiveProfile(controller_->GetCurrentProfile());
+  settings.SetActiveProfile(GetCurrentProfile());
   settings.SaveManifest(false);
 }
 

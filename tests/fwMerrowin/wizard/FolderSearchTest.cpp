@@ -11,7 +11,7 @@ using test_support::WizardTest;
 
 class FolderSearchTest : public WizardTest {
 protected:
-  automation::Ref<mail::NameSpace> Outlook() { return session.outlook->GetNamespace("MAPI"); }
+  automation::Ref<mail::NameSpace> Outlook() { return state.OLApp->GetNamespace("MAPI"); }
   automation::Ref<mail::MAPIFolder> AddFolder(const automation::Ref<mail::MAPIFolder>& parent, const std::string& name) {
     return parent->Folders()->Add(name);
   }
@@ -31,11 +31,11 @@ TEST_F(FolderSearchTest, ListsContactFoldersButDeletedAndMappedOnesAndAlwaysTheD
   const auto binned = AddFolder(deleted, "Binned");
   AddFolder(binned, "Deeper");
   const auto mapped = AddFolder(contacts, "Mapped");
-  session.settings->Databases()->Add("/other.fww", "Other", std::string())->SetSyncFolderID(mapped->EntryID());
-  session.settings->Databases()->Add("/third.fww", "Third", std::string())->SetSyncFolderID(contacts->EntryID());
+  state.SyncSettings->Databases()->Add("/other.fww", "Other", std::string())->SetSyncFolderID(mapped->EntryID());
+  state.SyncSettings->Databases()->Add("/third.fww", "Third", std::string())->SetSyncFolderID(contacts->EntryID());
 
   FolderSearch search(desktop.desktop, wizard.UI().lstFolders, wizard.UI().Timer2);
-  search.FillFolderList(*Outlook(), *session.settings->Databases(), false, [] { return true; });
+  search.FillFolderList(*Outlook(), *state.SyncSettings->Databases(), false, [] { return true; });
 
   // The stand-in's Deleted Items holds contacts, so it is a contact folder itself.
   const std::vector<std::string> expected{"\\\\Personal Folders\\Contacts\\Clients",
@@ -64,7 +64,7 @@ TEST_F(FolderSearchTest, AnsweringNoAtThePauseKeepsWhatWasFoundAndTheDefaultFold
   FolderSearch search(desktop.desktop, wizard.UI().lstFolders, wizard.UI().Timer2);
   // The walk takes 15 seconds per folder here: the pause falls due at once.
   desktop.display.Post([&] { desktop.display.Elapse(kFolderSearchPauseMs); });
-  search.FillFolderList(*Outlook(), *session.settings->Databases(), false, [&] {
+  search.FillFolderList(*Outlook(), *state.SyncSettings->Databases(), false, [&] {
     ++prompts;
     frmFolderWait prompt(desktop.desktop);
     return prompt.ShowPrompt(wizard.UI().lstFolders, wizard);
@@ -78,7 +78,7 @@ TEST_F(FolderSearchTest, AnsweringNoAtThePauseKeepsWhatWasFoundAndTheDefaultFold
 TEST_F(FolderSearchTest, OlderOutlookNamesAFolderByItsParent) {
   AddFolder(Outlook()->GetDefaultFolder(mail::olFolderContacts), "Clients");
   FolderSearch search(desktop.desktop, wizard.UI().lstFolders, wizard.UI().Timer2);
-  search.FillFolderList(*Outlook(), *session.settings->Databases(), true, [] { return true; });
+  search.FillFolderList(*Outlook(), *state.SyncSettings->Databases(), true, [] { return true; });
   EXPECT_EQ(Listed(), (std::vector<std::string>{"Personal Folders\\Contacts", "Contacts\\Clients",
                                                 "Personal Folders\\Deleted Items"}));
 }

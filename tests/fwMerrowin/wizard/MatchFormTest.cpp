@@ -14,10 +14,13 @@ class MatchFormTest : public veltrane::test_support::EngineProductTest {
 protected:
   void SetUp() override {
     EngineProductTest::SetUp();
-    session.links = &links;
-    session.connection = connection;
-    session.reqPro = processor;
-    session.ticket = ticket;
+    state.FwConn = connection;
+    state.ReqProcessor = processor;
+    state.SessionTicket = ticket;
+  }
+  void TearDown() override {
+    state.Reset();
+    EngineProductTest::TearDown();
   }
 
   // A record's own link: it found no contact.
@@ -40,8 +43,8 @@ protected:
 
   forms::test_support::ScriptedDesktop desktop;
   test_support::MemoryLinks links;
-  AddInSession session;
-  frmMatch form{desktop.desktop, session};
+  AddinState& state = ThreadAddinState();
+  frmMatch form{desktop.desktop, links};
 };
 
 TEST(UnmatchedNameTest, JoinsWhatTheContactHas) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "fwMerrowin/wizard/WizardSession.h"
+#include "fwMerrowin/wizard/RunLinks.h"
 
 namespace pellamor::kantrell::test_support {
 

@@ -26,7 +26,7 @@ TEST_F(WizardTest, EachConnectionFailureShowsItsTextsAndHelp) {
                         {3, "There was an error connecting to Fenwold", false, 39, 45},
                         {99, "There was an error connecting to Fenwold", false, 39, 45}};
   for (const Case& test : cases) {
-    frmConnectError window(desktop.desktop, controller);
+    frmConnectError window(desktop.desktop);
     std::vector<std::string> shown;
     int32_t top = 0;
     desktop.display.WhenShownModally("frmConnectError", [&](forms::Form&) {
@@ -40,7 +40,7 @@ TEST_F(WizardTest, EachConnectionFailureShowsItsTextsAndHelp) {
     EXPECT_EQ(std::ranges::count_if(shown, [](const std::string& line) { return line.starts_with("lblAction"); }),
               test.callToAction ? 1 : 0)
         << test.index;
-    EXPECT_EQ(controller.helpIds.back(), test.helpId) << test.index;
+    EXPECT_EQ(help.helpIds.back(), test.helpId) << test.index;
     EXPECT_EQ(top, test.descriptionTop) << test.index;
     if (test.index == 9) {
       EXPECT_EQ(shown.at(2), "lblDescription: The engine && its reason");
@@ -55,8 +55,8 @@ TEST_F(WizardTest, TheUnsynchronisedChangesWarningGoesOnOnlyBySynchronize) {
     bool proceed;
   };
   for (const Case& test : {Case{"cmdSynchronize", true}, Case{"cmdCancel", false}, Case{"close box", false}}) {
-    session.flags.ContinueRun = true;  // left from an earlier step
-    frmDirtyWarning warning(desktop.desktop, session.flags);
+    state.ContinueRun = true;  // left from an earlier step
+    frmDirtyWarning warning(desktop.desktop);
     desktop.display.WhenShownModally("frmDirtyWarning", [&](forms::Form& form) {
       if (std::string(test.how) == "close box")
         form.RequestClose();
@@ -64,7 +64,7 @@ TEST_F(WizardTest, TheUnsynchronisedChangesWarningGoesOnOnlyBySynchronize) {
         ScriptedDisplay::Click(form, test.how);
     });
     warning.ShowWarning();
-    EXPECT_EQ(session.flags.ContinueRun, test.proceed) << test.how;
+    EXPECT_EQ(state.ContinueRun, test.proceed) << test.how;
   }
 }
 
@@ -75,7 +75,7 @@ TEST_F(WizardTest, TheFinishWindowOpensTheLogOnlyForACompletedRun) {
     return 33;
   });
   for (const bool cancelled : {false, true}) {
-    frmFinish finish(desktop.desktop, *session.settings);
+    frmFinish finish(desktop.desktop, *state.SyncSettings);
     std::vector<std::string> shown;
     desktop.display.WhenShownModally("frmFinish", [&](forms::Form& form) {
       ScriptedDisplay::Click(form, "chkViewLog");
@@ -86,13 +86,13 @@ TEST_F(WizardTest, TheFinishWindowOpensTheLogOnlyForACompletedRun) {
     EXPECT_EQ(shown.front(), cancelled ? "lblHeader: Synchronization Cancelled" : "lblHeader: Synchronization Complete");
   }
   winsys::SetShellOpenHandler({});
-  EXPECT_EQ(opened, std::vector<std::string>{session.settings->SyncLogPath()});
+  EXPECT_EQ(opened, std::vector<std::string>{state.SyncSettings->SyncLogPath()});
 }
 
 TEST_F(WizardTest, TheWelcomeWindowStoresTheStartupChoiceAndComesBackAfterAFailedConnection) {
-  frmStartup startup(desktop.desktop, session);
+  frmStartup startup(desktop.desktop);
   controller.engine = nullptr;
-  session.flags.ConnectFailed = true;
+  state.ConnectFailed = true;
   desktop.display.WhenShownModally("frmStartup", [&](forms::Form& form) {
     ScriptedDisplay::Click(form, "chkShowAtStartup");
     ScriptedDisplay::Click(form, "cmdGetStarted");
@@ -101,7 +101,7 @@ TEST_F(WizardTest, TheWelcomeWindowStoresTheStartupChoiceAndComesBackAfterAFaile
   });
   startup.LoadStartup(controller);
   EXPECT_EQ(controller.goals, std::vector<int32_t>{ktRunSync});
-  EXPECT_TRUE(session.settings->DontShowStartup());
+  EXPECT_TRUE(state.SyncSettings->DontShowStartup());
   EXPECT_TRUE(startup.Loaded()) << "it keeps its controller";
 
   desktop.display.WhenShownModally("frmStartup", [&](forms::Form& form) { ScriptedDisplay::Click(form, "cmdStartLater"); });
@@ -110,10 +110,7 @@ TEST_F(WizardTest, TheWelcomeWindowStoresTheStartupChoiceAndComesBackAfterAFaile
 }
 
 TEST_F(WizardTest, TheAboutBoxShowsTheVersion) {
-  session.versionMajor = 1;
-  session.versionMinor = 2;
-  session.versionRevision = 34;
-  frmAbout about(desktop.desktop, session);
+  frmAbout about(desktop.desktop, {.major = 1, .minor = 2, .revision = 34});
   EXPECT_EQ(about.UI().lblVersion.Caption(), "Version: 1.2.34");
   EXPECT_EQ(about.Caption(), "About Fenwold Tandera ");
 }

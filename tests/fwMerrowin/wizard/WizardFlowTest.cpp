@@ -104,11 +104,11 @@ TEST_F(WizardTest, FirstRunSetsUpSavesSynchronisesAndCompletes) {
 
   EXPECT_EQ(pages, (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 0, 7, 11}));
   EXPECT_EQ(controller.runs, std::vector<bool>{true}) << "the new company file's run is the initial link pass";
-  EXPECT_FALSE(session.flags.ContinueRun);
-  EXPECT_FALSE(session.flags.WizardCancelled);
+  EXPECT_FALSE(state.ContinueRun);
+  EXPECT_FALSE(state.WizardCancelled);
   EXPECT_FALSE(wizard.Loaded());
   EXPECT_TRUE(desktop.display.Problems().empty());
-  const auto db = session.settings->Databases()->Item(automation::Variant(session.companyPath));
+  const auto db = state.SyncSettings->Databases()->Item(automation::Variant(company.path));
   ASSERT_TRUE(db);
   EXPECT_EQ(db->CustPhoneMap(), "Business Phone") << "the first run stores the mapping";
   EXPECT_EQ(db->InitialRun(), ombrise::RunBoth);
@@ -138,8 +138,8 @@ TEST_F(WizardTest, CancelDuringTheRunAsksTheEngineAndWaitsForItsEnd) {
   EXPECT_EQ(statusAtCancel, "Cancelling...");
   EXPECT_TRUE(openWhileCancelling);
   EXPECT_EQ(links.links.size(), 1u) << "the engine stopped at its next record";
-  EXPECT_FALSE(session.flags.ContinueRun);
-  EXPECT_FALSE(session.flags.WizardCancelled);
+  EXPECT_FALSE(state.ContinueRun);
+  EXPECT_FALSE(state.WizardCancelled);
   EXPECT_FALSE(wizard.Loaded());
   EXPECT_TRUE(desktop.display.Problems().empty());
 }
@@ -152,15 +152,15 @@ TEST_F(WizardTest, OnlyAcceptAsksForTheChangesAndTheCloseBoxCancels) {
       Click(kNextButton);
       Click(kNextButton);
       EXPECT_EQ(wizard.CurrentPage(), kPageAccept);
-      EXPECT_FALSE(session.flags.ContinueRun) << "reaching the accept page asks for nothing yet";
+      EXPECT_FALSE(state.ContinueRun) << "reaching the accept page asks for nothing yet";
       if (accept)
         Click(kNextButton);
       else
         EXPECT_TRUE(wizard.RequestClose());
     });
     wizard.LoadWizard(controller, false);
-    EXPECT_EQ(session.flags.ContinueRun, accept);
-    EXPECT_EQ(session.flags.WizardCancelled, !accept);
+    EXPECT_EQ(state.ContinueRun, accept);
+    EXPECT_EQ(state.WizardCancelled, !accept);
   }
   EXPECT_EQ(review.calls.back(), "FillAcceptTree");
 }
@@ -168,7 +168,7 @@ TEST_F(WizardTest, OnlyAcceptAsksForTheChangesAndTheCloseBoxCancels) {
 TEST_F(WizardTest, HelpOnTheReviewPagesCommitsNothing) {
   ombrise::fwDatabase& db = SetUpCompany(true);
   EngineFinds({Link("c1", "L1", NoFenwoldMatch, veltrane::NoAction)});
-  issues.count = 1;
+  test_support::AddFailedRecords(1, 1);
   desktop.display.WhenShownModally("frmWizard", [&](forms::Form&) {
     Click(kNextButton);
     Click(kNextButton);
@@ -182,7 +182,7 @@ TEST_F(WizardTest, HelpOnTheReviewPagesCommitsNothing) {
 
   wizard.LoadWizard(controller, false);
 
-  EXPECT_EQ(controller.helpIds, std::vector<int32_t>{44});
+  EXPECT_EQ(help.helpIds, std::vector<int32_t>{44});
   EXPECT_FALSE(db.SyncInitialPending());
   EXPECT_EQ(veltrane::test_support::EntryIDsOf(Rows()), std::vector<std::string>{"c1"}) << "committed once, on page 11";
   EXPECT_EQ(review.calls.back(), "CheckDuplicates");
@@ -191,8 +191,7 @@ TEST_F(WizardTest, HelpOnTheReviewPagesCommitsNothing) {
 TEST_F(WizardTest, OpenIssuesLeadToTheIssuePageAndBackWalksThem) {
   SetUpCompany(false);
   EngineFinds({Link("c1", "", NoFenwoldMatch, veltrane::FenwoldAdd)});
-  issues.count = 2;
-  issues.unaddressed = 2;
+  test_support::AddFailedRecords(2);
   std::vector<int32_t> pages;
   desktop.display.WhenShownModally("frmWizard", [&](forms::Form&) {
     for (const int32_t button : {kNextButton, kNextButton, kNextButton, kIgnoreAllButton, kBackButton}) {
@@ -209,7 +208,7 @@ TEST_F(WizardTest, OpenIssuesLeadToTheIssuePageAndBackWalksThem) {
   const std::vector<std::string> tail(review.calls.end() - 5, review.calls.end());
   EXPECT_EQ(tail, (std::vector<std::string>{"FillCategoryGrid", "CheckDuplicates", "ShowNextIssue forward",
                                             "IgnoreAllConflicts", "ShowNextIssue back"}));
-  EXPECT_TRUE(session.flags.WizardCancelled);
+  EXPECT_TRUE(state.WizardCancelled);
 }
 
 TEST_F(WizardTest, HelpIdsOfTheIssueAndAcceptPagesFollowTheRun) {
@@ -233,26 +232,26 @@ TEST_F(WizardTest, HelpIdsOfTheIssueAndAcceptPagesFollowTheRun) {
 
 TEST_F(WizardTest, AConnectionFailureForgetsOnlyASetUpNeverCompleted) {
   for (const bool pending : {true, false}) {
-    session.settings->Databases()->Clear();
+    state.SyncSettings->Databases()->Clear();
     SetUpCompany(pending);
     controller.engine = [this](bool) {
-      session.flags.EngineConnectFailed = true;
+      state.EngineConnectFailed = true;
       wizard.NotifyWorkComplete(false);
     };
     desktop.display.WhenShownModally("frmWizard", [&](forms::Form&) { Click(kNextButton); });
     wizard.LoadWizard(controller, false);
-    EXPECT_EQ(session.settings->Databases()->DBExists(session.companyPath), !pending) << pending;
+    EXPECT_EQ(state.SyncSettings->Databases()->DBExists(company.path), !pending) << pending;
     EXPECT_FALSE(wizard.Loaded());
-    session.flags.EngineConnectFailed = false;
+    state.EngineConnectFailed = false;
   }
 }
 
 TEST_F(WizardTest, TheKeepAliveTimerStampsTheLockOnlyBetweenRuns) {
   SetUpCompany(false);
   controller.engine = [this](bool) {
-    session.flags.WorkInProgress = true;
+    state.WorkInProgress = true;
     desktop.display.Elapse(180000);
-    session.flags.WorkInProgress = false;
+    state.WorkInProgress = false;
     wizard.NotifyWorkComplete(false);
   };
   std::vector<size_t> stamps;
@@ -301,12 +300,12 @@ TEST_F(WizardTest, ThePagesShowTheStoredSettings) {
   ASSERT_FALSE(desktop.display.MessageBoxes().empty());
   EXPECT_EQ(desktop.display.MessageBoxes().back(),
             (forms::MessageBox{kSelectEntityText, forms::vbOKOnly, "Entity Select"}));
-  EXPECT_TRUE(session.flags.WizardCancelled);
+  EXPECT_TRUE(state.WizardCancelled);
 }
 
 TEST_F(WizardTest, AMissingPermissionWarnsUntilHiddenAndClearsTheListType) {
   SetUpCompany(false);
-  session.settings->SetPermissionsRestrict(ombrise::fwNoCustomers);
+  state.SyncSettings->SetPermissionsRestrict(ombrise::fwNoCustomers);
   int32_t warnings = 0;
   desktop.display.WhenShownModally("frmPermissions", [&](forms::Form& form) {
     ++warnings;
@@ -325,7 +324,7 @@ TEST_F(WizardTest, AMissingPermissionWarnsUntilHiddenAndClearsTheListType) {
   wizard.LoadWizard(controller, false);
 
   EXPECT_EQ(warnings, 1);
-  EXPECT_TRUE(session.flags.PermissionsHidden);
+  EXPECT_TRUE(state.PermissionsHidden);
   EXPECT_TRUE(desktop.display.Problems().empty());
 }
 

@@ -1,7 +1,8 @@
 // The wizard's tests: a machine of their own (settings and link database in a
-// temporary folder), a scripted display, the run's links and issues held in
-// memory, review pages that record what the frame asks of them, and a
-// controller whose engine run is a script.
+// temporary folder), a scripted display, the run's links held in memory, the
+// thread's run state with a help viewer that writes down its topics, review
+// pages that record what the frame asks of them, and a controller whose
+// engine run is a script.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,8 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "fwMerrowin/wizard/WizardSession.h"
+#include "fwMerrowin/AddinState.h"
+#include "fwMerrowin/AddinUtilities.h"
+#include "fwMerrowin/IssueRecords.h"
+#include "fwMerrowin/clsIssues.h"
+#include "fwMerrowin/clsMerrowin.h"
 #include "fwMerrowin/wizard/frmWizard.h"
+#include "fwSyncDataShare/fwDatabase.h"
+#include "fwSyncDataShare/fwSyncDataShare.h"
+#include "platform/mail/Application.h"
 #include "tests/fwMerrowin/wizard/MemoryLinks.h"
 #include "platform/forms/Host.h"
 #include "platform/forms/ScriptedDisplay.h"
@@ -24,11 +32,15 @@
 
 namespace pellamor::kantrell::test_support {
 
-struct CountedIssues : RunIssues {
-  int32_t count = 0;
-  int32_t unaddressed = 0;
-  int32_t Count() const override { return count; }
-  int32_t GetUnaddressedCount() const override { return unaddressed; }
+// The help topics shown, by number.
+struct RecordingHelp : forms::HelpViewer {
+  std::vector<int32_t> helpIds;
+
+  void ShowPage(std::string_view path) override {
+    for (int32_t id = 1; !HelpTopicPage(id).empty(); ++id)
+      if (path.ends_with(HelpTopicPage(id))) return helpIds.push_back(id);
+    helpIds.push_back(0);
+  }
 };
 
 // Writes each call of the frame into a trace; its issue page shows issueType.
@@ -48,9 +60,8 @@ struct RecordingReview : ReviewPages {
 
 // The controller: its engine run is the test's script, run as the real one
 // runs, with WorkInProgress set and the events pumped once per record.
-struct ScriptedController : WindowController {
+struct ScriptedController : clsMerrowin {
   std::function<void(bool initialLinkPass)> engine;
-  std::vector<int32_t> helpIds;
   std::vector<bool> timeStamps;
   std::vector<bool> runs;
   std::vector<int32_t> goals;
@@ -60,10 +71,14 @@ struct ScriptedController : WindowController {
     if (engine) engine(initialLinkPass);
   }
   void UpdateTimeStamp(bool release) override { timeStamps.push_back(release); }
-  void ShowHelpTopic(int32_t helpId) override { helpIds.push_back(helpId); }
-  std::string GetCurrentProfile() override { return "Outlook"; }
-  void LetItRide(int32_t goal) override { goals.push_back(goal); }
+  void LetItRide(ktGoalType goal) override { goals.push_back(goal); }
 };
+
+// The run's issues: failed records, the first `addressed` of them addressed.
+inline void AddFailedRecords(int32_t count, int32_t addressed = 0) {
+  for (int32_t i = 0; i < count; ++i)
+    Issues().Add(automation::New<clsErrorObj>(), ktError, "Record " + std::to_string(i))->SetIsAddressed(i < addressed);
+}
 
 class WizardTest : public veltrane::test_support::LinkDatabaseTest {
 protected:
@@ -72,25 +87,26 @@ protected:
     std::filesystem::create_directories(addInFolder / "Images");
     for (const char* picture : {"Arrow.gif", "arrow_selected.gif", "Sync_Orange.jpg", "Sync_Green.jpg"})
       std::ofstream(addInFolder / "Images" / picture) << "picture";
-    session.settings = automation::New<ombrise::fwSyncDataShare>();
-    session.links = &links;
-    session.issues = &issues;
-    session.controller = &controller;
-    session.companyPath = "/company/Rock & Roll.fww";
-    session.companyName = "Rock & Roll Supplies";
-    session.outlook = automation::New<mail::Application>(mail::NewMemoryStore(), [](const std::string&) {});
+    state.SyncSettings = automation::New<ombrise::fwSyncDataShare>();
+    state.OLApp = automation::New<mail::Application>(mail::NewMemoryStore(), [](const std::string&) {});
+    state.CurrentProfile = [] { return std::string("Outlook"); };
+    state.Help = &help;
     desktop.display.AnswerMessageBox(forms::vbOK);
+  }
+  void TearDown() override {
+    state.Reset();
+    LinkDatabaseTest::TearDown();
   }
 
   // A company file already set up, as the run control makes it active.
   ombrise::fwDatabase& SetUpCompany(bool initialPending) {
-    auto db = session.settings->Databases()->Add(session.companyPath, session.companyName, std::string());
+    auto db = state.SyncSettings->Databases()->Add(company.path, company.name, std::string());
     db->SetIncludeCustomers(true);
     db->SetIncludeVendors(true);
     db->SetSyncFolderID("folder-1");
     db->SetSyncConflictAction(ombrise::fwRaiseConflict);
     db->SetSyncInitialPending(initialPending);
-    session.settings->SetActiveDB(db);
+    state.SyncSettings->SetActiveDB(db);
     return *db;
   }
 
@@ -98,17 +114,17 @@ protected:
   // a Cancel click lands), and reports its end as the controller does.
   void EngineFinds(std::vector<RunLink> found) {
     controller.engine = [this, found](bool) {
-      session.flags.WorkInProgress = true;
+      state.WorkInProgress = true;
       bool cancelled = false;
       for (const RunLink& link : found) {
         links.links.push_back(link);
         desktop.desktop.DoEvents();
-        if (session.flags.CancelRequested) {
+        if (state.CancelRequested) {
           cancelled = true;
           break;
         }
       }
-      session.flags.WorkInProgress = false;
+      state.WorkInProgress = false;
       wizard.NotifyWorkComplete(cancelled);
     };
   }
@@ -130,12 +146,13 @@ protected:
   std::filesystem::path addInFolder = DefaultDataFolder() / "addin";
   forms::test_support::ScriptedDesktop desktop;
   MemoryLinks links;
-  CountedIssues issues;
+  RecordingHelp help;
   RecordingReview review;
   ScriptedController controller;
-  AddInSession session;
+  AddinState& state = ThreadAddinState();
+  const WizardCompany company{"/company/Rock & Roll.fww", "Rock & Roll Supplies"};
   forms::AddInFolder folder{addInFolder};
-  frmWizard wizard{desktop.desktop, session, review, folder};
+  frmWizard wizard{desktop.desktop, links, review, folder, company};
 };
 
 }  // namespace pellamor::kantrell::test_support

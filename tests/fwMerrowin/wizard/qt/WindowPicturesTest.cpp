@@ -59,7 +59,7 @@ protected:
 };
 
 TEST_F(WindowPicturesTest, TheWizardsPagesAsAFirstRunWalksThem) {
-  frmWizard shown(screen, session, review, folder);
+  frmWizard shown(screen, links, review, folder, company);
   controller.engine = [&](bool) {
     links.links.push_back(Link("c1", "L1", veltrane::LinkSuccess, veltrane::NoAction));
     shown.NotifyWorkComplete(false);
@@ -98,27 +98,27 @@ TEST_F(WindowPicturesTest, TheSmallDialogsAsTheyAreShown) {
     });
   };
 
-  frmConnectError error(screen, controller);
+  frmConnectError error(screen);
   answer(error, "frmConnectError", "cmdOK");
   error.LoadConnErrorMsg(1, "");
-  frmPermissions permissions(screen, session.flags);
+  frmPermissions permissions(screen);
   answer(permissions, "frmPermissions", "cmdOK");
   permissions.LoadForm("You do not have sufficient permissions to perform Customer synchronization.");
-  frmDirtyWarning dirty(screen, session.flags);
+  frmDirtyWarning dirty(screen);
   answer(dirty, "frmDirtyWarning", "cmdCancel");
   dirty.ShowWarning();
-  frmFinish finish(screen, *session.settings);
+  frmFinish finish(screen, *state.SyncSettings);
   answer(finish, "frmFinish", "cmdOK");
   finish.LoadFinish(false);
-  frmStartup startup(screen, session);
+  frmStartup startup(screen);
   answer(startup, "frmStartup", "cmdStartLater");
   startup.LoadStartup(controller);
   frmFolderWait wait(screen);
-  frmWizard owner(screen, session, review, folder);
+  frmWizard owner(screen, links, review, folder, company);
   owner.UI().lstFolders.AddItem("\\\\Personal Folders\\Contacts\tid");
   answer(wait, "frmFolderWait", "Command1", 0);
   EXPECT_TRUE(wait.ShowPrompt(owner.UI().lstFolders, owner));
-  frmAbout about(screen, session);
+  frmAbout about(screen, {.major = 1, .minor = 0, .revision = 0});
   about.Show();
   pictures.emplace_back("frmAbout", Picture(display, about, "frmAbout"));
   about.Unload();
@@ -137,11 +137,10 @@ TEST_F(MatchPictureTest, TheManualMatchWithItsPotentialMatches) {
   QtDisplay display;
   forms::Desktop screen{display};
   test_support::MemoryLinks links;
-  AddInSession session;
-  session.links = &links;
-  session.connection = connection;
-  session.reqPro = processor;
-  session.ticket = ticket;
+  AddinState& state = ThreadAddinState();
+  state.FwConn = connection;
+  state.ReqProcessor = processor;
+  state.SessionTicket = ticket;
   for (const char* name : {"Anchor Bay", "Beacon Marine"}) {
     RunLink link;
     link.ListID = AddCustomer(name);
@@ -152,13 +151,14 @@ TEST_F(MatchPictureTest, TheManualMatchWithItsPotentialMatches) {
   contact.CompanyName = "Harbour Lights";
   contact.ReturnType = veltrane::NoFenwoldMatch;
   links.links.push_back(contact);
-  frmMatch match(screen, session);
+  frmMatch match(screen, links);
   uintmax_t size = 0;
   QtDisplay::WhenTheLoopRuns([&] {
     size = Picture(display, match, "frmMatch");
     ScriptedDisplay::Click(match, "Command1", 1);
   });
   match.LoadMatchForm(links.links.back());
+  state.Reset();
   EXPECT_GT(size, 0u);
 }
 
