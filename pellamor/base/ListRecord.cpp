@@ -16,7 +16,8 @@ ListRecord::ListRecord(foEnumListObjectType type, NewRecordKey keying, const Rec
 ListRecord::~ListRecord() = default;
 
 foEnumObjectState ListRecord::ObjectState() const {
-  return state_ == foObjectStateClean && tables_.partDirty(*this) ? foObjectStateDirty : state_;
+  return state_ == foObjectStateClean && tables_.partChange(*this) == PartChange::ReportsDirty ? foObjectStateDirty
+                                                                                               : state_;
 }
 
 std::string ListRecord::FullName() const {
@@ -89,7 +90,7 @@ ListRecord::CommitRequest ListRecord::RequestAtCommit() const {
     case foObjectStateDirty:
       return CommitRequest::Modify;
     case foObjectStateClean:
-      return CommitRequest::None;
+      return tables_.partChange(*this) == PartChange::SendsModify ? CommitRequest::Modify : CommitRequest::None;
   }
   RaiseLibError(RecordWord(), errors::UnknownObjectState);
 }

@@ -2,7 +2,7 @@
 // employee (a fund, an owner's draw, a committee), keyed by its name.
 //
 // Its fields, request bodies, reader and validation are tables in
-// OtherName.cpp. Unlike the other name records, none of its setters asks
+// OtherName.cpp, its address among them (a part, made on first use). Unlike the other name records, none of its setters asks
 // for a fwXML version: every public Let on a loaded record stores its value
 // and makes the record Dirty. Its public custom-field values have no
 // property; the record keeps them, reads them from a response and saves
@@ -11,14 +11,20 @@
 // reported success would lose the client's edit.
 #pragma once
 
+#include "pellamor/base/RecordPart.h"
 #include "pellamor/lists/NameRecord.h"
 #include "platform/automation/Export.h"
 
 namespace pellamor {
 
-class PELLAMOR_API OtherName : public NameRecordWithAddress {
+class Address;
+
+class PELLAMOR_API OtherName : public NameRecord {
 public:
   OtherName();
+
+  // Made on first use, then kept.
+  automation::Ref<::pellamor::Address> Address() const;
 
   // ---- Library-internal ----
 
@@ -31,6 +37,7 @@ protected:
   ~OtherName() override;
 
 private:
+  record::PartSlot address_;
   friend struct OtherNameTable;
 };
 
