@@ -79,7 +79,11 @@ struct PELLAMOR_API StatusError {
 
 
 // The record type a list holds, named once: the source of the collection's
-// errors, its object and list type, and how its records are made.
+// errors, its object and list type, and how its records are made. Each
+// record class declares its own row as `kType`; its constructor, its
+// table's shape and its collection's policy all take that one row. A list
+// of several kinds (terms, items, entities) has a row of its own besides,
+// whose kinds name their records' rows.
 struct PELLAMOR_API RecordType {
   std::string_view name{};  // "Customer"
   foEnumListObjectType objectType{};
@@ -93,6 +97,9 @@ struct PELLAMOR_API RecordType {
   // The object types of the kinds; empty for objectType alone.
   std::span<const foEnumListObjectType> kinds{};
 };
+
+// A new record of class R, as a RecordType's make.
+template <class R> automation::Ref<ListRecord> NewListRecord() { return automation::New<R>(); }
 
 // What a commit may send.
 struct PELLAMOR_API Writes {

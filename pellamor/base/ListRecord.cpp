@@ -8,8 +8,8 @@
 
 namespace pellamor {
 
-ListRecord::ListRecord(foEnumListObjectType type, NewRecordKey keying, const RecordTables& tables)
-    : type_(type),
+ListRecord::ListRecord(const RecordType& type, NewRecordKey keying, const RecordTables& tables)
+    : type_(type.objectType),
       tables_(tables),
       pendingKey_(keying == NewRecordKey::Pending ? NewPendingKey() : std::string()) {}
 

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "pellamor/base/Interfaces.h"
+#include "pellamor/base/ListAspects.h"
 #include "pellamor/base/PropertyKey.h"
 #include "platform/automation/Currency.h"
 #include "platform/automation/Date.h"
@@ -216,7 +217,7 @@ public:
   const automation::MemberTable* Members() const noexcept override = 0;
 
 protected:
-  ListRecord(foEnumListObjectType type, NewRecordKey keying, const RecordTables& tables);
+  ListRecord(const RecordType& type, NewRecordKey keying, const RecordTables& tables);
   ~ListRecord() override;
 
   // Before ParseRet reads the fields: a record whose parts must not outlive a

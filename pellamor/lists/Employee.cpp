@@ -258,7 +258,7 @@ struct EmployeeTable : NameRecordTable<Employee> {
 // ---- Creation and parts ----
 
 Employee::Employee()
-    : NameRecord(foObjectTypeEmployee, record::TablesOf<Employee, EmployeeTable>(), NewRecordKey::FullName) {}
+    : NameRecord(kType, record::TablesOf<Employee, EmployeeTable>(), NewRecordKey::FullName) {}
 
 Employee::~Employee() = default;
 

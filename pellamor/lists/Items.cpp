@@ -27,30 +27,26 @@ using automation::Variant;
 
 namespace {
 
-template <class R> Ref<ListRecord> MakeItem() { return automation::New<R>(); }
-
-// One kind of item: its code, its object type, the fwXML name of its
-// messages, and the class that holds it.
+// One kind of item: its code and its record's type row, whose name is the
+// fwXML name of its messages.
 struct ItemKind {
   fwEnumItemType type;
-  foEnumListObjectType objectType;
-  std::string_view name;
-  Ref<ListRecord> (*make)();
+  const RecordType& record;
 };
 
 constexpr ItemKind kItemKinds[] = {
-    {fwItemService, foObjectTypeItemService, "ItemService", &MakeItem<ItemService>},
-    {fwItemInventory, foObjectTypeItemInventory, "ItemInventory", &MakeItem<ItemInventory>},
-    {fwItemNonInventory, foObjectTypeItemNonInventory, "ItemNonInventory", &MakeItem<ItemNonInventory>},
-    {fwItemOtherCharge, foObjectTypeItemOtherCharge, "ItemOtherCharge", &MakeItem<ItemOtherCharge>},
-    {fwItemSubtotal, foObjectTypeItemSubtotal, "ItemSubtotal", &MakeItem<ItemSubtotal>},
-    {fwItemGroup, foObjectTypeItemGroup, "ItemGroup", &MakeItem<ItemGroup>},
-    {fwItemDiscount, foObjectTypeItemDiscount, "ItemDiscount", &MakeItem<ItemDiscount>},
-    {fwItemPayment, foObjectTypeItemPayment, "ItemPayment", &MakeItem<ItemPayment>},
-    {fwItemSalesTax, foObjectTypeItemSalesTax, "ItemSalesTax", &MakeItem<ItemSalesTax>},
-    {fwItemSalesTaxGroup, foObjectTypeItemSalesTaxGroup, "ItemSalesTaxGroup", &MakeItem<ItemSalesTaxGroup>},
-    {fwItemAssembly, foObjectTypeItemAssembly, "ItemInventoryAssembly", &MakeItem<ItemInventoryAssembly>},
-    {fwItemFixedAsset, foObjectTypeItemFixedAssset, "ItemFixedAsset", &MakeItem<ItemFixedAsset>},
+    {fwItemService, ItemService::kType},
+    {fwItemInventory, ItemInventory::kType},
+    {fwItemNonInventory, ItemNonInventory::kType},
+    {fwItemOtherCharge, ItemOtherCharge::kType},
+    {fwItemSubtotal, ItemSubtotal::kType},
+    {fwItemGroup, ItemGroup::kType},
+    {fwItemDiscount, ItemDiscount::kType},
+    {fwItemPayment, ItemPayment::kType},
+    {fwItemSalesTax, ItemSalesTax::kType},
+    {fwItemSalesTaxGroup, ItemSalesTaxGroup::kType},
+    {fwItemAssembly, ItemInventoryAssembly::kType},
+    {fwItemFixedAsset, ItemFixedAsset::kType},
 };
 
 // The kinds that Delete names; assemblies and fixed assets are not deleted.
@@ -68,15 +64,15 @@ std::string QueryPrefixOf(std::optional<fwEnumItemType> ItemType) {
   if (type == 0) return "Item";
   const ItemKind* kind = KindOf(type);
   if (!kind) RaiseLibError("Items", errors::BadTypeInGetByType);
-  return std::string(kind->name);
+  return std::string(kind->record.name);
 }
 
 // The record factory: the class of the element's name, exactly.
 Ref<ListRecord> ItemOf(const xmldom::Node& ret) {
   const std::string name = ret.BaseName();
   for (const ItemKind& kind : kItemKinds)
-    if (name.size() == kind.name.size() + 3 && name.starts_with(kind.name) && name.ends_with("Ret"))
-      return kind.make();
+    if (name.size() == kind.record.name.size() + 3 && name.starts_with(kind.record.name) && name.ends_with("Ret"))
+      return kind.record.make();
   RaiseLibError("Items", errors::UnknownItem);
 }
 
@@ -91,7 +87,7 @@ constexpr StatusError kItemStatusErrors[] = {
     {processor::status::ItemNameInUse, &errors::ItemNameInUse, "Fenwold"},
 };
 
-constexpr RecordType kItemType{"Item", foObjectTypeItem, foListItems, &MakeItem<ItemService>, &ItemOf,
+constexpr RecordType kItemType{"Item", foObjectTypeItem, foListItems, ItemService::kType.make, &ItemOf,
                                kItemObjectTypes};
 
 constexpr ListPolicy kItemsPolicy{
@@ -174,7 +170,7 @@ Ref<ItemRecord> Items::NewItem(fwEnumItemType ItemType, const std::optional<std:
                                const std::optional<std::string>& Parent, std::optional<bool> IsActive) {
   Errors()->Clear();
   RequireMaster();
-  const Ref<ItemRecord> item = KindOf(ItemType)->make().As<ItemRecord>();
+  const Ref<ItemRecord> item = KindOf(ItemType)->record.make().As<ItemRecord>();
   item->SetIsActive(IsActive.value_or(true));
   item->SetName(TextOf(Name));
   item->SetParent(TextOf(Parent));
@@ -434,7 +430,7 @@ Ref<ItemSubtotal> Items::AddSubTotal(std::optional<std::string> Name, std::optio
 
 int32_t Items::Delete(const std::string& ListID, fwEnumItemType ItemType, std::optional<bool> bRemove) {
   if (ItemType < fwItemService || ItemType > kLastDeletableKind) throw errors::InvalidItemType.Error("Item");
-  return DeleteAs(KindOf(ItemType)->objectType, ListID, bRemove);
+  return DeleteAs(KindOf(ItemType)->record.objectType, ListID, bRemove);
 }
 
 int32_t Items::GetAll(std::optional<fwEnumItemType> ItemType, std::optional<int32_t> MaxReturned,

@@ -41,8 +41,8 @@ bool NameRecordFields::CommitApplication(const std::string& ListOrTxnId) const {
   return application_ && application_->Commit(ListOrTxnId) != 0;
 }
 
-NameRecord::NameRecord(foEnumListObjectType type, const RecordTables& tables, NewRecordKey keying)
-    : ListRecord(type, keying, tables), fields_(type) {}
+NameRecord::NameRecord(const RecordType& type, const RecordTables& tables, NewRecordKey keying)
+    : ListRecord(type, keying, tables), fields_(type.objectType) {}
 
 NameRecord::~NameRecord() = default;
 

@@ -68,7 +68,7 @@ public:
   bool SaveDataExtensions(const std::string& ListOrTxnId) override;
 
 protected:
-  NameRecord(foEnumListObjectType type, const RecordTables& tables, NewRecordKey keying = NewRecordKey::Pending);
+  NameRecord(const RecordType& type, const RecordTables& tables, NewRecordKey keying = NewRecordKey::Pending);
   ~NameRecord() override;
 
   template <class R> friend struct NameRecordTable;

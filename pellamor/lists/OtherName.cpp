@@ -86,7 +86,7 @@ struct OtherNameTable : NameRecordTable<OtherName> {
 };
 
 OtherName::OtherName()
-    : NameRecord(foObjectTypeOtherName, record::TablesOf<OtherName, OtherNameTable>(), NewRecordKey::FullName) {}
+    : NameRecord(kType, record::TablesOf<OtherName, OtherNameTable>(), NewRecordKey::FullName) {}
 
 OtherName::~OtherName() = default;
 

@@ -153,7 +153,7 @@ struct VendorTable : NameRecordTable<Vendor> {
 
 // ---- Creation ----
 
-Vendor::Vendor() : NameRecord(foObjectTypeVendor, record::TablesOf<Vendor, VendorTable>()) {}
+Vendor::Vendor() : NameRecord(kType, record::TablesOf<Vendor, VendorTable>()) {}
 
 Vendor::~Vendor() = default;
 

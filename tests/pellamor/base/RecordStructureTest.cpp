@@ -47,6 +47,7 @@ private:
 
 class Voucher : public ListRecord {
 public:
+  static constexpr RecordType kType{"Voucher", foObjectTypeShipMethod, foListShipMethods, &NewListRecord<Voucher>};
   Voucher();
   automation::Ref<Address> Payee() const;
   VoucherLine& AddLine();
@@ -68,6 +69,8 @@ private:
 // A name and an address whose change is sent without making the record Dirty.
 class Remittance : public ListRecord {
 public:
+  static constexpr RecordType kType{"Remittance", foObjectTypeShipMethod, foListShipMethods,
+                                    &NewListRecord<Remittance>};
   Remittance();
   automation::Ref<Address> RemitTo() const;
   const automation::MemberTable* Members() const noexcept override;
@@ -158,7 +161,7 @@ struct VoucherTable : record::Table<Voucher> {
   static constexpr Check Checks[] = {Check::Part("Payee", Payee), Check::Lines("Line", VoucherLines)};
 };
 
-Voucher::Voucher() : ListRecord(foObjectTypeShipMethod, NewRecordKey::FullName, record::TablesOf<Voucher, VoucherTable>()) {}
+Voucher::Voucher() : ListRecord(kType, NewRecordKey::FullName, record::TablesOf<Voucher, VoucherTable>()) {}
 
 Ref<Address> Voucher::Payee() const { return record::PartOf<Address>(*this, VoucherTable::Payee); }
 
@@ -182,7 +185,7 @@ struct RemittanceTable : record::Table<Remittance> {
 };
 
 Remittance::Remittance()
-    : ListRecord(foObjectTypeShipMethod, NewRecordKey::FullName, record::TablesOf<Remittance, RemittanceTable>()) {}
+    : ListRecord(kType, NewRecordKey::FullName, record::TablesOf<Remittance, RemittanceTable>()) {}
 
 Ref<Address> Remittance::RemitTo() const { return record::PartOf<Address>(*this, RemittanceTable::RemitTo); }
 
