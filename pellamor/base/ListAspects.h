@@ -96,6 +96,12 @@ struct PELLAMOR_API RecordType {
   automation::Ref<ListRecord> (*makeFor)(const xmldom::Node& ret) = nullptr;
   // The object types of the kinds; empty for objectType alone.
   std::span<const foEnumListObjectType> kinds{};
+
+  // True for the element that a record of the type travels as in a
+  // response: its name and "Ret", exactly.
+  constexpr bool IsRetElement(std::string_view element) const {
+    return element.size() == name.size() + 3 && element.starts_with(name) && element.ends_with("Ret");
+  }
 };
 
 // A new record of class R, as a RecordType's make.

@@ -3,6 +3,7 @@
 #include "pellamor/lists/Items.h"
 
 #include <algorithm>
+#include <array>
 #include <span>
 
 #include "pellamor/base/pmListObjectRefRoutines.h"
@@ -71,16 +72,16 @@ std::string QueryPrefixOf(std::optional<fwEnumItemType> ItemType) {
 Ref<ListRecord> ItemOf(const xmldom::Node& ret) {
   const std::string name = ret.BaseName();
   for (const ItemKind& kind : kItemKinds)
-    if (name.size() == kind.record.name.size() + 3 && name.starts_with(kind.record.name) && name.ends_with("Ret"))
-      return kind.record.make();
+    if (kind.record.IsRetElement(name)) return kind.record.make();
   RaiseLibError("Items", errors::UnknownItem);
 }
 
-constexpr foEnumListObjectType kItemObjectTypes[] = {
-    foObjectTypeItemService,  foObjectTypeItemInventory, foObjectTypeItemNonInventory, foObjectTypeItemOtherCharge,
-    foObjectTypeItemSubtotal, foObjectTypeItemGroup,     foObjectTypeItemDiscount,     foObjectTypeItemPayment,
-    foObjectTypeItemSalesTax, foObjectTypeItemSalesTaxGroup, foObjectTypeItemAssembly, foObjectTypeItemFixedAssset,
-};
+// The kinds' object types, in the order of their rows.
+constexpr std::array<foEnumListObjectType, std::size(kItemKinds)> kItemObjectTypes = [] {
+  std::array<foEnumListObjectType, std::size(kItemKinds)> types{};
+  for (size_t at = 0; at < types.size(); ++at) types[at] = kItemKinds[at].record.objectType;
+  return types;
+}();
 
 // 3100, a name on file, reads as in every list.
 constexpr StatusError kItemStatusErrors[] = {
