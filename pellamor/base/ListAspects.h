@@ -79,7 +79,11 @@ struct PELLAMOR_API StatusError {
 
 
 // The record type a list holds, named once: the source of the collection's
-// errors, its object and list type, and how its records are made.
+// errors, its object and list type, and how its records are made. Each
+// record class declares its own row as `kType`; its constructor, its
+// table's shape and its collection's policy all take that one row. A list
+// of several kinds (terms, items, entities) has a row of its own besides,
+// whose kinds name their records' rows.
 struct PELLAMOR_API RecordType {
   std::string_view name{};  // "Customer"
   foEnumListObjectType objectType{};
@@ -92,7 +96,16 @@ struct PELLAMOR_API RecordType {
   automation::Ref<ListRecord> (*makeFor)(const xmldom::Node& ret) = nullptr;
   // The object types of the kinds; empty for objectType alone.
   std::span<const foEnumListObjectType> kinds{};
+
+  // True for the element that a record of the type travels as in a
+  // response: its name and "Ret", exactly.
+  constexpr bool IsRetElement(std::string_view element) const {
+    return element.size() == name.size() + 3 && element.starts_with(name) && element.ends_with("Ret");
+  }
 };
+
+// A new record of class R, as a RecordType's make.
+template <class R> automation::Ref<ListRecord> NewListRecord() { return automation::New<R>(); }
 
 // What a commit may send.
 struct PELLAMOR_API Writes {

@@ -8,15 +8,16 @@
 
 namespace pellamor {
 
-ListRecord::ListRecord(foEnumListObjectType type, NewRecordKey keying, const RecordTables& tables)
-    : type_(type),
+ListRecord::ListRecord(const RecordType& type, NewRecordKey keying, const RecordTables& tables)
+    : type_(type.objectType),
       tables_(tables),
       pendingKey_(keying == NewRecordKey::Pending ? NewPendingKey() : std::string()) {}
 
 ListRecord::~ListRecord() = default;
 
 foEnumObjectState ListRecord::ObjectState() const {
-  return state_ == foObjectStateClean && tables_.partDirty(*this) ? foObjectStateDirty : state_;
+  return state_ == foObjectStateClean && tables_.partChange(*this) == PartChange::ReportsDirty ? foObjectStateDirty
+                                                                                               : state_;
 }
 
 std::string ListRecord::FullName() const {
@@ -89,7 +90,7 @@ ListRecord::CommitRequest ListRecord::RequestAtCommit() const {
     case foObjectStateDirty:
       return CommitRequest::Modify;
     case foObjectStateClean:
-      return CommitRequest::None;
+      return tables_.partChange(*this) == PartChange::SendsModify ? CommitRequest::Modify : CommitRequest::None;
   }
   RaiseLibError(RecordWord(), errors::UnknownObjectState);
 }

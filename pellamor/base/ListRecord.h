@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "pellamor/base/Interfaces.h"
+#include "pellamor/base/ListAspects.h"
 #include "pellamor/base/PropertyKey.h"
 #include "platform/automation/Currency.h"
 #include "platform/automation/Date.h"
@@ -73,6 +74,14 @@ struct PELLAMOR_API SetterRule {
 };
 
 class ListRecord;
+
+// What a changed part (a New or Dirty line) asks of its Clean record.
+enum class PartChange : uint8_t {
+  Unseen,        // nothing
+  ReportsDirty,  // the record reports Dirty, and its commit sends a modify
+  SendsModify,   // the record still reports Clean, but its commit sends a modify
+};
+
 namespace record {
 template <class R> struct Table;
 }
@@ -107,8 +116,9 @@ struct PELLAMOR_API RecordTables {
   TableShape (*shape)();
   // Sets the state of every part the record reads, made or not.
   void (*setPartStates)(ListRecord& record, foEnumObjectState state);
-  // True when a part whose state the record reports is Dirty.
-  bool (*partDirty)(const ListRecord& record);
+  // What the changed parts of a Clean record ask of it: the strongest ask of
+  // a Dirty part or a set of lines with a New or Dirty line.
+  PartChange (*partChange)(const ListRecord& record);
 };
 
 // How a list keys its records while they are New.
@@ -207,7 +217,7 @@ public:
   const automation::MemberTable* Members() const noexcept override = 0;
 
 protected:
-  ListRecord(foEnumListObjectType type, NewRecordKey keying, const RecordTables& tables);
+  ListRecord(const RecordType& type, NewRecordKey keying, const RecordTables& tables);
   ~ListRecord() override;
 
   // Before ParseRet reads the fields: a record whose parts must not outlive a

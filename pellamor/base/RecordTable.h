@@ -150,7 +150,7 @@ struct PELLAMOR_API FieldInfo {
   bool renameDropsListID = false;  // a public setter naming another record drops the reference's ListID
   const PartKind* part = nullptr;  // the class of a part
   const LineKind* lines = nullptr;  // the class of repeated lines
-  bool reportsDirty = false;       // a Dirty part (a New or Dirty line) makes its Clean record report Dirty
+  PartChange changed = PartChange::Unseen;  // what a Dirty part (a New or Dirty line) asks of its Clean record
 };
 
 template <class R> using RefMember = automation::Ref<pmListObjectRef> R::*;
@@ -233,8 +233,12 @@ template <class R> struct Field : FieldInfo {
     field.computedBy = compute;
     return field;
   }
-  // A part whose New or Dirty state the Clean record reports as Dirty.
-  constexpr Field ReportsDirty() const { return With(&FieldInfo::reportsDirty, true); }
+  // A part whose Dirty state (lines with a New or Dirty line) the Clean
+  // record reports as Dirty.
+  constexpr Field ReportsDirty() const { return With(&FieldInfo::changed, PartChange::ReportsDirty); }
+  // A part whose Dirty state leaves the record Clean, but makes its commit
+  // send a modify.
+  constexpr Field SendsModify() const { return With(&FieldInfo::changed, PartChange::SendsModify); }
   constexpr bool IsReference() const { return std::holds_alternative<RefMember<R>>(value); }
 
 private:
@@ -881,15 +885,14 @@ template <class R, class T> constexpr RecordTables TablesOf() {
       },
       [](const ListRecord& record) {
         const Parser<R>& parser = detail::ParserOf<R, T>(record.RecordWord());
+        PartChange asked = PartChange::Unseen;
         for (const FieldInfo* field : parser.Parts())
-          if (field->reportsDirty &&
-              detail::PartSlotOf(static_cast<const R&>(record), *field).State(*field->part) == foObjectStateDirty)
-            return true;
+          if (detail::PartSlotOf(static_cast<const R&>(record), *field).State(*field->part) == foObjectStateDirty)
+            asked = std::max(asked, field->changed);
         for (const FieldInfo* field : parser.LineFields())
-          if (field->reportsDirty &&
-              detail::LinesOf(static_cast<R&>(const_cast<ListRecord&>(record)), *field).AnyChanged(*field->lines))
-            return true;
-        return false;
+          if (detail::LinesOf(static_cast<R&>(const_cast<ListRecord&>(record)), *field).AnyChanged(*field->lines))
+            asked = std::max(asked, field->changed);
+        return asked;
       },
   };
 }

@@ -141,7 +141,7 @@ struct AccountTable : record::Table<Account> {
 };
 
 Account::Account()
-    : HierarchicalClassificationRecord(foObjectTypeAccount, foListAccounts, record::TablesOf<Account, AccountTable>()),
+    : HierarchicalClassificationRecord(kType, record::TablesOf<Account, AccountTable>()),
       fields_(foObjectTypeAccount) {}
 
 std::string_view AccountNumberOf(const ListRecord& account) { return static_cast<const Account&>(account).Number(); }

@@ -43,14 +43,10 @@ constexpr AddParameter kAddParameters[] = {
     AddParameter::Internal("Parent", 2, &ApplyParent),
 };
 
-Ref<ListRecord> NewAccount() { return automation::New<Account>(); }
-
 // The library only adds accounts: a commit that met a Dirty one (none can
 // become so) would refuse as the account's XMLModify does.
-constexpr RecordType kAccountType{"Account", foObjectTypeAccount, foListAccounts, &NewAccount};
-
 constexpr ListPolicy kAccountsPolicy{
-    .type = kAccountType,
+    .type = Account::kType,
     .writes = {.mode = Writes::Mode::AddOnly, .modifyRefused = &errors::XMLModifyNotSupported},
     .keys = {.taken = Keys::Taken::KeepsFirstSameLetters, .number = &AccountNumberOf},
     .queries = {.dialect = Queries::Dialect::Whole, .statusRefused = Queries::StatusRefused::KeepsMembers},

@@ -88,7 +88,7 @@ void ItemDiscountTable::ReadPercentRate(R& item, const xmldom::Node& element) {
 }
 
 ItemDiscount::ItemDiscount()
-    : ItemRecord(fwItemDiscount, foObjectTypeItemDiscount, record::TablesOf<ItemDiscount, ItemDiscountTable>(),
+    : ItemRecord(fwItemDiscount, kType, record::TablesOf<ItemDiscount, ItemDiscountTable>(),
                  ItemFieldsSaved::ApplicationAndPublic),
       taxCode_(NewEditionTaxCode()) {}
 
@@ -136,7 +136,7 @@ struct ItemPaymentTable : ItemFrameTable<ItemPayment> {
 };
 
 ItemPayment::ItemPayment()
-    : ItemRecord(fwItemPayment, foObjectTypeItemPayment, record::TablesOf<ItemPayment, ItemPaymentTable>(),
+    : ItemRecord(fwItemPayment, kType, record::TablesOf<ItemPayment, ItemPaymentTable>(),
                  ItemFieldsSaved::ApplicationOnly) {}
 
 ItemPayment::~ItemPayment() = default;

@@ -27,6 +27,8 @@ struct ItemPaymentTable;
 
 class PELLAMOR_API ItemDiscount : public ItemRecord {
 public:
+  static constexpr RecordType kType{"ItemDiscount", foObjectTypeItemDiscount, foListItems,
+                                    &NewListRecord<ItemDiscount>};
   ItemDiscount();
 
   std::string Description() const { return description_; }
@@ -64,6 +66,7 @@ private:
 
 class PELLAMOR_API ItemPayment : public ItemRecord {
 public:
+  static constexpr RecordType kType{"ItemPayment", foObjectTypeItemPayment, foListItems, &NewListRecord<ItemPayment>};
   ItemPayment();
 
   std::string Description() const { return description_; }

@@ -38,38 +38,26 @@ constexpr AddParameter kHierarchicalAdd[] = {
 
 // ---- The policies ----
 
-constexpr RecordType kClassType{"Class", foObjectTypeClass, foListClasses, &NewListRecord<Class>};
-constexpr RecordType kCustomerTypeType{"CustomerType", foObjectTypeCustomerType, foListCustomerTypes,
-                                       &NewListRecord<CustomerType>};
-constexpr RecordType kJobTypeType{"JobType", foObjectTypeJobType, foListJobTypes, &NewListRecord<JobType>};
-constexpr RecordType kVendorTypeType{"VendorType", foObjectTypeVendorType, foListVendorTypes,
-                                     &NewListRecord<VendorType>};
-constexpr RecordType kShipMethodType{"ShipMethod", foObjectTypeShipMethod, foListShipMethods,
-                                     &NewListRecord<ShipMethod>};
-constexpr RecordType kPaymentMethodType{"PaymentMethod", foObjectTypePaymentMethod, foListPaymentMethods,
-                                        &NewListRecord<PaymentMethod>};
-constexpr RecordType kCustomerMessageType{"CustomerMsg", foObjectTypeCustomerMessage, foListCustomerMessages,
-                                          &NewListRecord<CustomerMessage>};
 
-constexpr ListPolicy kClassesPolicy{.type = kClassType, .writes = kPlainListWrites, .queries = kPlainListQueries,
+constexpr ListPolicy kClassesPolicy{.type = Class::kType, .writes = kPlainListWrites, .queries = kPlainListQueries,
                                     .refusals = kPlainListRefusals, .adds = {.parameters = kHierarchicalAdd}};
-constexpr ListPolicy kCustomerTypesPolicy{.type = kCustomerTypeType, .writes = kPlainListWrites,
+constexpr ListPolicy kCustomerTypesPolicy{.type = CustomerType::kType, .writes = kPlainListWrites,
                                           .queries = kPlainListQueries, .refusals = kPlainListRefusals,
                                           .adds = {.parameters = kHierarchicalAdd}};
-constexpr ListPolicy kJobTypesPolicy{.type = kJobTypeType, .writes = kPlainListWrites, .queries = kPlainListQueries,
+constexpr ListPolicy kJobTypesPolicy{.type = JobType::kType, .writes = kPlainListWrites, .queries = kPlainListQueries,
                                      .refusals = kPlainListRefusals, .adds = {.parameters = kHierarchicalAdd}};
-constexpr ListPolicy kVendorTypesPolicy{.type = kVendorTypeType, .writes = kPlainListWrites,
+constexpr ListPolicy kVendorTypesPolicy{.type = VendorType::kType, .writes = kPlainListWrites,
                                         .queries = kPlainListQueries, .refusals = kPlainListRefusals,
                                         .adds = {.parameters = kHierarchicalAdd}};
 // The flat lists commit in the builder their queries use.
-constexpr ListPolicy kShipMethodsPolicy{.type = kShipMethodType, .writes = kPlainListWrites, .commit = kOwnBuilder,
+constexpr ListPolicy kShipMethodsPolicy{.type = ShipMethod::kType, .writes = kPlainListWrites, .commit = kOwnBuilder,
                                         .queries = kPlainListQueries, .refusals = kPlainListRefusals,
                                         .adds = {.parameters = kFlatAdd}};
-constexpr ListPolicy kPaymentMethodsPolicy{.type = kPaymentMethodType, .writes = kPlainListWrites,
+constexpr ListPolicy kPaymentMethodsPolicy{.type = PaymentMethod::kType, .writes = kPlainListWrites,
                                            .commit = kOwnBuilder, .queries = kPlainListQueries,
                                            .refusals = kPlainListRefusals, .adds = {.parameters = kFlatAdd}};
 constexpr ListPolicy kCustomerMessagesPolicy{
-    .type = kCustomerMessageType, .writes = kPlainListWrites, .commit = kOwnBuilder, .queries = kPlainListQueries,
+    .type = CustomerMessage::kType, .writes = kPlainListWrites, .commit = kOwnBuilder, .queries = kPlainListQueries,
     .refusals = kPlainListRefusals, .adds = {.parameters = kFlatAdd, .errors = Adds::Errors::Cleared}};
 
 // ---- The interfaces' members ----

@@ -26,8 +26,6 @@
 
 namespace pellamor {
 
-template <class R> automation::Ref<ListRecord> NewListRecord() { return automation::New<R>(); }
-
 // Add's store of the active flag through the record's library-internal
 // setter; a missing flag is True.
 PELLAMOR_API void ApplyIsActiveArgument(ListRecord& record, const automation::Variant& IsActive);

@@ -28,7 +28,7 @@ struct HierarchicalClassificationTable : ClassificationFields<R, S> {
   using Check = typename F::Check;
 
   static constexpr Field FullName = Field::Value("FullName", &R::fullNameAsRead_);
-  static constexpr Field Parent = Field::Reference({}, "ParentRef", &R::parent_, S.list).AsParent();
+  static constexpr Field Parent = Field::Reference({}, "ParentRef", &R::parent_, R::kType.listType).AsParent();
 
   static constexpr Step AddBody[] = {F::NameInAdd, F::ActiveInAdd, F::ByName(Parent)};
   static constexpr Step RetForm[] = {
@@ -38,31 +38,26 @@ struct HierarchicalClassificationTable : ClassificationFields<R, S> {
 
   // Whatever the name check found; ResolveParent enters its failure itself.
   static void CheckParent(R& record) {
-    if (!record.Parent().empty()) ResolveParent(record, S.list);
+    if (!record.Parent().empty()) ResolveParent(record, R::kType.listType);
   }
   static constexpr Check Checks[] = {F::NameCheck, Check::Rule(&CheckParent)};
 };
 
 namespace {
 
-constexpr ClassificationShape kClassShape{.list = foListClasses,
-                                          .activeSaved = Form::FlagWord,
+constexpr ClassificationShape kClassShape{.activeSaved = Form::FlagWord,
                                           .modifyRefusal = &errors::XMLModifyNotAllowed};
-constexpr ClassificationShape kCustomerTypeShape{.list = foListCustomerTypes,
-                                                 .modifyRefusal = &errors::XMLModifyNotAllowed};
-constexpr ClassificationShape kJobTypeShape{.list = foListJobTypes,
-                                            .activeSaved = Form::FlagWord,
+constexpr ClassificationShape kCustomerTypeShape{.modifyRefusal = &errors::XMLModifyNotAllowed};
+constexpr ClassificationShape kJobTypeShape{.activeSaved = Form::FlagWord,
                                             .modifyRefusal = &errors::XMLModifyNotAllowed};
-constexpr ClassificationShape kVendorTypeShape{.list = foListVendorTypes,
-                                               .activeSaved = Form::FlagWord,
+constexpr ClassificationShape kVendorTypeShape{.activeSaved = Form::FlagWord,
                                                .modifyRefusal = &errors::XMLModifyNotAllowed};
-constexpr ClassificationShape kShipMethodShape{.list = foListShipMethods};
-constexpr ClassificationShape kCustomerMessageShape{.list = foListCustomerMessages,
-                                                    .longestName = 101,
+constexpr ClassificationShape kShipMethodShape{};
+constexpr ClassificationShape kCustomerMessageShape{.longestName = 101,
                                                     .nameTooLong = &errors::CustomerMessageTooLong,
                                                     .nameRule = SetterRule::Plain(),
                                                     .nameInAdd = Presence::UnlessEmpty};
-constexpr ClassificationShape kPaymentMethodShape{.list = foListPaymentMethods};
+constexpr ClassificationShape kPaymentMethodShape{};
 
 // ---- The interfaces' members ----
 
@@ -88,7 +83,7 @@ MemberTable TypeMembers(std::string_view className) {
 
 // ---- Construction ----
 
-FlatClassificationRecord::FlatClassificationRecord(foEnumListObjectType type, const RecordTables& tables)
+FlatClassificationRecord::FlatClassificationRecord(const RecordType& type, const RecordTables& tables)
     : ListRecord(type, NewRecordKey::FullName, tables) {}
 
 void FlatClassificationRecord::SetIsActive(bool value) {
@@ -96,10 +91,9 @@ void FlatClassificationRecord::SetIsActive(bool value) {
   isActive_ = value;
 }
 
-HierarchicalClassificationRecord::HierarchicalClassificationRecord(foEnumListObjectType type, foEnumListType list,
-                                                                   const RecordTables& tables)
+HierarchicalClassificationRecord::HierarchicalClassificationRecord(const RecordType& type, const RecordTables& tables)
     : FlatClassificationRecord(type, tables),
-      parent_(NewListObjectRef(list)),
+      parent_(NewListObjectRef(type.listType)),
       children_(automation::New<pmListObjectRefs>()) {
   parent_->SetIsParentRef(true);
 }
@@ -120,22 +114,19 @@ template <class R, const ClassificationShape& S> RecordTables FlatTables() {
 }
 
 Class::Class()
-    : HierarchicalClassificationRecord(foObjectTypeClass, foListClasses, HierarchicalTables<Class, kClassShape>()) {}
+    : HierarchicalClassificationRecord(kType, HierarchicalTables<Class, kClassShape>()) {}
 CustomerType::CustomerType()
-    : HierarchicalClassificationRecord(foObjectTypeCustomerType, foListCustomerTypes,
-                                       HierarchicalTables<CustomerType, kCustomerTypeShape>()) {}
+    : HierarchicalClassificationRecord(kType, HierarchicalTables<CustomerType, kCustomerTypeShape>()) {}
 JobType::JobType()
-    : HierarchicalClassificationRecord(foObjectTypeJobType, foListJobTypes,
-                                       HierarchicalTables<JobType, kJobTypeShape>()) {}
+    : HierarchicalClassificationRecord(kType, HierarchicalTables<JobType, kJobTypeShape>()) {}
 VendorType::VendorType()
-    : HierarchicalClassificationRecord(foObjectTypeVendorType, foListVendorTypes,
-                                       HierarchicalTables<VendorType, kVendorTypeShape>()) {}
+    : HierarchicalClassificationRecord(kType, HierarchicalTables<VendorType, kVendorTypeShape>()) {}
 ShipMethod::ShipMethod()
-    : FlatClassificationRecord(foObjectTypeShipMethod, FlatTables<ShipMethod, kShipMethodShape>()) {}
+    : FlatClassificationRecord(kType, FlatTables<ShipMethod, kShipMethodShape>()) {}
 CustomerMessage::CustomerMessage()
-    : FlatClassificationRecord(foObjectTypeCustomerMessage, FlatTables<CustomerMessage, kCustomerMessageShape>()) {}
+    : FlatClassificationRecord(kType, FlatTables<CustomerMessage, kCustomerMessageShape>()) {}
 PaymentMethod::PaymentMethod()
-    : FlatClassificationRecord(foObjectTypePaymentMethod, FlatTables<PaymentMethod, kPaymentMethodShape>()) {}
+    : FlatClassificationRecord(kType, FlatTables<PaymentMethod, kPaymentMethodShape>()) {}
 
 // ---- Late-bound members, in slot order ----
 

@@ -39,7 +39,7 @@ public:
   void SetIsActive(bool value);
 
 protected:
-  FlatClassificationRecord(foEnumListObjectType type, const RecordTables& tables);
+  FlatClassificationRecord(const RecordType& type, const RecordTables& tables);
 
   template <class R, const ClassificationShape& S> friend struct ClassificationFields;
 
@@ -60,7 +60,8 @@ public:
   void SetParent(const std::string& FullName);
 
 protected:
-  HierarchicalClassificationRecord(foEnumListObjectType type, foEnumListType list, const RecordTables& tables);
+  // The parent is a record of the type's list.
+  HierarchicalClassificationRecord(const RecordType& type, const RecordTables& tables);
 
   bool pmListObject_SupportsChildren() const override { return true; }
   automation::Ref<automation::Object> pmListObject_Children() const override;
@@ -76,30 +77,38 @@ protected:
 
 class PELLAMOR_API Class : public HierarchicalClassificationRecord {
 public:
+  static constexpr RecordType kType{"Class", foObjectTypeClass, foListClasses, &NewListRecord<Class>};
   Class();
   const automation::MemberTable* Members() const noexcept override;
 };
 
 class PELLAMOR_API CustomerType : public HierarchicalClassificationRecord {
 public:
+  static constexpr RecordType kType{"CustomerType", foObjectTypeCustomerType, foListCustomerTypes,
+                                    &NewListRecord<CustomerType>};
   CustomerType();
   const automation::MemberTable* Members() const noexcept override;
 };
 
 class PELLAMOR_API JobType : public HierarchicalClassificationRecord {
 public:
+  static constexpr RecordType kType{"JobType", foObjectTypeJobType, foListJobTypes, &NewListRecord<JobType>};
   JobType();
   const automation::MemberTable* Members() const noexcept override;
 };
 
 class PELLAMOR_API VendorType : public HierarchicalClassificationRecord {
 public:
+  static constexpr RecordType kType{"VendorType", foObjectTypeVendorType, foListVendorTypes,
+                                    &NewListRecord<VendorType>};
   VendorType();
   const automation::MemberTable* Members() const noexcept override;
 };
 
 class PELLAMOR_API ShipMethod : public FlatClassificationRecord {
 public:
+  static constexpr RecordType kType{"ShipMethod", foObjectTypeShipMethod, foListShipMethods,
+                                    &NewListRecord<ShipMethod>};
   ShipMethod();
   const automation::MemberTable* Members() const noexcept override;
 };
@@ -107,12 +116,16 @@ public:
 // Its Name is the message text, which clients may change locally.
 class PELLAMOR_API CustomerMessage : public FlatClassificationRecord {
 public:
+  static constexpr RecordType kType{"CustomerMsg", foObjectTypeCustomerMessage, foListCustomerMessages,
+                                    &NewListRecord<CustomerMessage>};
   CustomerMessage();
   const automation::MemberTable* Members() const noexcept override;
 };
 
 class PELLAMOR_API PaymentMethod : public FlatClassificationRecord {
 public:
+  static constexpr RecordType kType{"PaymentMethod", foObjectTypePaymentMethod, foListPaymentMethods,
+                                    &NewListRecord<PaymentMethod>};
   PaymentMethod();
   const automation::MemberTable* Members() const noexcept override;
 };

@@ -16,7 +16,6 @@ namespace pellamor {
 
 // What one class of the family says beyond the shared tables.
 struct PELLAMOR_API ClassificationShape {
-  foEnumListType list{};  // of its collection, and of a hierarchical record's parent
   size_t longestName = 31;
   const LibraryError* nameTooLong = &errors::NameTooLong;
   // Library-internal for every class but the customer message, whose public

@@ -230,7 +230,7 @@ struct CustomerTable : NameRecordTable<Customer> {
 // ---- Creation and references ----
 
 Customer::Customer()
-    : NameRecord(foObjectTypeCustomer, record::TablesOf<Customer, CustomerTable>()) {}
+    : NameRecord(kType, record::TablesOf<Customer, CustomerTable>()) {}
 
 // A customer that names no parent has no parent reference to ask.
 std::string Customer::Parent() const { return parent_ ? parent_->FullName() : std::string(); }

@@ -96,10 +96,8 @@ constexpr AddParameter kAddParameters[] = {
 };
 
 const ListPolicy& CustomerPolicy() {
-  static constexpr RecordType type{"Customer", foObjectTypeCustomer, foListCustomers,
-                                   [] { return Ref<ListRecord>(automation::New<Customer>()); }};
   static const ListPolicy policy{
-      .type = type,
+      .type = Customer::kType,
       .keys = {.takenError = &errors::CustomerJobDuplicated},
       .refusals = {.field = errors::ProductResponseField},
       .adds = {.parameters = kAddParameters},

@@ -62,13 +62,12 @@ struct EmployeeTable : NameRecordTable<Employee> {
                       Setter::RequiresVersion(FwXML(3)))
           .Element("UseTimeDataToCreatePaychecks");
 
+  // A changed address leaves the employee Clean; its commit sends a modify.
+  static constexpr Field Address =
+      Field::Part({}, "EmployeeAddress", &E::address_, ::pellamor::Address::kPartKind).SendsModify();
+
   // ---- What the tables cannot say ----
 
-  static void WriteAddress(const Employee& employee, xmlBldr& builder) {
-    WriteAddressAggregate(*employee.address_, "EmployeeAddress", builder);
-  }
-  static bool AddressHoldsValues(const Employee& employee) { return !employee.address_->IsEmpty(); }
-  static void ReadAddress(Employee& employee, const xmldom::Node& element) { employee.address_->FromDom(element); }
   static void ReadDataExtRet(Employee& employee, const xmldom::Node& element) { ParseDataExtRet(employee, element); }
 
   static bool LastNameDiffers(const Employee& employee) { return employee.lastName_ != employee.firstName_; }
@@ -132,7 +131,7 @@ struct EmployeeTable : NameRecordTable<Employee> {
       UnlessEmpty(MiddleName),
       UnlessEmpty(LastName),
       UnlessEmpty(Suffix),
-      Write(&WriteAddress).When(&AddressHoldsValues),
+      UnlessEmpty(Address),
       UnlessEmpty(PrintAs),
       UnlessEmpty(Phone).From(FwXML(1)),
       UnlessEmpty(Mobile).From(FwXML(2, 1)),
@@ -160,7 +159,7 @@ struct EmployeeTable : NameRecordTable<Employee> {
       Always(FirstName),
       Always(MiddleName),
       Always(LastName).When(&LastNameDiffers),
-      Write(&WriteAddress),
+      Always(Address),
       Always(PrintAs),
       Always(Phone),
       Always(Mobile).From(FwXML(2, 1)),
@@ -204,7 +203,7 @@ struct EmployeeTable : NameRecordTable<Employee> {
       Always(MiddleName),
       Always(LastName),
       Always(Suffix),
-      Write(&WriteAddress),
+      Always(Address),
       Always(PrintAs),
       Always(Phone),
       Always(Mobile),
@@ -227,7 +226,6 @@ struct EmployeeTable : NameRecordTable<Employee> {
 
   // Read besides the fields of the saved form.
   static constexpr Reader AlsoReads[] = {
-      Reads("EmployeeAddress", &ReadAddress),
       Reads("DataExtRet", &ReadDataExtRet),
   };
 
@@ -240,7 +238,7 @@ struct EmployeeTable : NameRecordTable<Employee> {
   }
   // The address keeps its own findings; the employee notes one error for them all.
   static void CheckAddress(Employee& employee) {
-    if (!employee.address_->Validate()) employee.Errors()->Add(errors::AddressError, "Employee Address");
+    if (!employee.Address()->Validate()) employee.Errors()->Add(errors::AddressError, "Employee Address");
   }
 
   static constexpr Check Checks[] = {
@@ -260,10 +258,13 @@ struct EmployeeTable : NameRecordTable<Employee> {
 // ---- Creation and parts ----
 
 Employee::Employee()
-    : NameRecordWithAddress(foObjectTypeEmployee, record::TablesOf<Employee, EmployeeTable>(),
-                            NewRecordKey::FullName) {}
+    : NameRecord(kType, record::TablesOf<Employee, EmployeeTable>(), NewRecordKey::FullName) {}
 
 Employee::~Employee() = default;
+
+Ref<Address> Employee::Address() const {
+  return record::PartOf<::pellamor::Address>(*this, EmployeeTable::Address);
+}
 
 namespace {
 
@@ -313,7 +314,6 @@ void Employee::BeforeRead() { EarningsTypes()->Clear(); }
 // What the accruals hold now is what the company file holds, whether or not
 // the element read carried them.
 void Employee::AfterRead() {
-  NameRecordWithAddress::AfterRead();
   EarningsTypes()->SetObjectState(foObjectStateClean);
   for (empAccruedTime* accrual : {sickTime_.get(), vacationTime_.get()})
     if (accrual) accrual->NoteValuesAsRead();
@@ -329,7 +329,7 @@ bool Employee::PayrollChanged() const {
 // A Clean employee whose address asks for nothing may still have changed its
 // earnings lines or accruals.
 ListRecord::CommitRequest Employee::RequestAtCommit() const {
-  const CommitRequest request = NameRecordWithAddress::RequestAtCommit();
+  const CommitRequest request = NameRecord::RequestAtCommit();
   if (request != CommitRequest::None || StoredState() != foObjectStateClean) return request;
   return PayrollChanged() ? CommitRequest::Modify : CommitRequest::None;
 }

@@ -2,9 +2,9 @@
 // payroll information.
 //
 // Its fields, request bodies, readers and validation are tables in
-// Employee.cpp; what stands here is what no table says: its address (made
-// with the record), the parts of its payroll block (the earnings lines and
-// the two accruals, made on first use), the setters that check more than a
+// Employee.cpp, its address among them (a part, made on first use); what
+// stands here is what no table says: the parts of its payroll block (the
+// earnings lines and the two accruals, made on first use), the setters that check more than a
 // version (SSN, Class, the time-data choice), and what a commit asks of its
 // parts. None of the parts' states changes the employee's own: a Clean
 // employee whose address, earnings lines or accruals changed still reports
@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <string>
 
+#include "pellamor/base/RecordPart.h"
 #include "pellamor/lists/NameRecord.h"
 #include "platform/automation/Date.h"
 #include "platform/automation/Export.h"
@@ -30,11 +31,13 @@ class empAccruedTime;
 class empEarningsTypes;
 class pmListObjectRef;
 
-class PELLAMOR_API Employee : public NameRecordWithAddress {
+class PELLAMOR_API Employee : public NameRecord {
 public:
+  static constexpr RecordType kType{"Employee", foObjectTypeEmployee, foListEmployees, &NewListRecord<Employee>};
   Employee();
 
   // Made on first use, then kept.
+  automation::Ref<::pellamor::Address> Address() const;
   automation::Ref<empEarningsTypes> EarningsTypes() const;
   automation::Ref<empAccruedTime> SickTime() const;
   automation::Ref<empAccruedTime> VacationTime() const;
@@ -64,6 +67,7 @@ protected:
   void AfterRead() override;
 
 private:
+  record::PartSlot address_;
   friend struct EmployeeTable;
 
   // The earnings lines turned Dirty, or an accrual's values differ from

@@ -40,10 +40,8 @@ constexpr AddParameter kAddParameters[] = {
 };
 
 const ListPolicy& EmployeePolicy() {
-  static constexpr RecordType type{"Employee", foObjectTypeEmployee, foListEmployees,
-                                   [] { return Ref<ListRecord>(automation::New<Employee>()); }};
   static const ListPolicy policy{
-      .type = type,
+      .type = Employee::kType,
       .commit = {.builder = CommitStyle::Builder::Own, .failedMember = CommitStyle::FailedMember::ByPosition},
       .queries = {.dateSpan = Queries::DateSpan::EveryStatus},
       .refusals = {.field = "Fenwold: ", .cutAfter = "Fenwold error message: "},

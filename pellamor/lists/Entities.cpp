@@ -1,5 +1,6 @@
 #include "pellamor/lists/Entities.h"
 
+#include <array>
 #include <string_view>
 
 #include "pellamor/base/pmListObjectRefRoutines.h"
@@ -18,33 +19,33 @@ using automation::Ref;
 
 namespace {
 
-template <class R> Ref<ListRecord> Make() { return automation::New<R>(); }
-
-// Each kind of name: its number, the element its records travel as, its
-// object type (whose description is its ListDelType) and its class.
+// Each kind of name: its number and its record's type row, whose object
+// type's description is its ListDelType and whose name, with "Ret", is the
+// element its records travel as.
 struct EntityKind {
   fwEnumEntityType entityType;
-  std::string_view retTag;
-  foEnumListObjectType objectType;
-  Ref<ListRecord> (*make)();
+  const RecordType& record;
 };
 
 constexpr EntityKind kKinds[] = {
-    {fwCustomer, "CustomerRet", foObjectTypeCustomer, &Make<Customer>},
-    {fwEmployee, "EmployeeRet", foObjectTypeEmployee, &Make<Employee>},
-    {fwOtherName, "OtherNameRet", foObjectTypeOtherName, &Make<OtherName>},
-    {fwVendor, "VendorRet", foObjectTypeVendor, &Make<Vendor>},
+    {fwCustomer, Customer::kType},
+    {fwEmployee, Employee::kType},
+    {fwOtherName, OtherName::kType},
+    {fwVendor, Vendor::kType},
 };
 
-constexpr foEnumListObjectType kMemberTypes[] = {foObjectTypeCustomer, foObjectTypeEmployee, foObjectTypeOtherName,
-                                                 foObjectTypeVendor};
+constexpr std::array<foEnumListObjectType, std::size(kKinds)> kMemberTypes = [] {
+  std::array<foEnumListObjectType, std::size(kKinds)> types{};
+  for (size_t at = 0; at < types.size(); ++at) types[at] = kKinds[at].record.objectType;
+  return types;
+}();
 
 // The object type of a kind of name; a number outside 1 to 4 is refused
 // before anything is sent, with the enumeration error the library's own
 // lookups raise (from "Pellamor", not from the collection).
 foEnumListObjectType ObjectTypeOf(fwEnumEntityType EntityType) {
   for (const EntityKind& kind : kKinds)
-    if (kind.entityType == EntityType) return kind.objectType;
+    if (kind.entityType == EntityType) return kind.record.objectType;
   throw errors::InvalidEnumValue.Error("Pellamor");
 }
 
@@ -52,13 +53,13 @@ foEnumListObjectType ObjectTypeOf(fwEnumEntityType EntityType) {
 Ref<ListRecord> EntityFor(const xmldom::Node& ret) {
   const std::string tag = ret.BaseName();
   for (const EntityKind& kind : kKinds)
-    if (kind.retTag == tag) return kind.make();
+    if (kind.record.IsRetElement(tag)) return kind.record.make();
   RaiseLibError("Entities", errors::UnknownEntity);
 }
 
 fwEnumEntityType KindOf(const ListRecord& record) {
   for (const EntityKind& kind : kKinds)
-    if (kind.objectType == record.ObjectType()) return kind.entityType;
+    if (kind.record.objectType == record.ObjectType()) return kind.entityType;
   return fwEnumEntityType{};
 }
 

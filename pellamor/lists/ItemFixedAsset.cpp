@@ -118,7 +118,7 @@ struct ItemFixedAssetTable : ItemFrameTable<ItemFixedAsset> {
 };
 
 ItemFixedAsset::ItemFixedAsset()
-    : ItemRecord(fwItemFixedAsset, foObjectTypeItemFixedAssset, record::TablesOf<ItemFixedAsset, ItemFixedAssetTable>(),
+    : ItemRecord(fwItemFixedAsset, kType, record::TablesOf<ItemFixedAsset, ItemFixedAssetTable>(),
                  ItemFieldsSaved::ApplicationAndPublic) {}
 
 ItemFixedAsset::~ItemFixedAsset() = default;

@@ -23,6 +23,8 @@ struct ItemFixedAssetTable;
 
 class PELLAMOR_API ItemFixedAsset : public ItemRecord {
 public:
+  static constexpr RecordType kType{"ItemFixedAsset", foObjectTypeItemFixedAssset, foListItems,
+                                    &NewListRecord<ItemFixedAsset>};
   ItemFixedAsset();
 
   std::string AssetAccount() const { return FullNameOf(assetAccount_); }

@@ -17,9 +17,9 @@ using Form = record::Form;
 
 // ---- Items made of lines ----
 
-ItemWithLines::ItemWithLines(fwEnumItemType itemType, foEnumListObjectType objectType, const RecordTables& tables,
+ItemWithLines::ItemWithLines(fwEnumItemType itemType, const RecordType& type, const RecordTables& tables,
                              ItemFieldsSaved saved)
-    : ItemRecord(itemType, objectType, tables, saved), groupLines_(automation::New<itemGroupLines>()) {}
+    : ItemRecord(itemType, type, tables, saved), groupLines_(automation::New<itemGroupLines>()) {}
 
 ItemWithLines::~ItemWithLines() = default;
 
@@ -82,7 +82,7 @@ struct ItemGroupTable : ItemFrameTable<ItemGroup> {
 };
 
 ItemGroup::ItemGroup()
-    : ItemWithLines(fwItemGroup, foObjectTypeItemGroup, record::TablesOf<ItemGroup, ItemGroupTable>(),
+    : ItemWithLines(fwItemGroup, kType, record::TablesOf<ItemGroup, ItemGroupTable>(),
                     ItemFieldsSaved::ApplicationAndPublic) {}
 
 ItemGroup::~ItemGroup() = default;

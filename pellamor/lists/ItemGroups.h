@@ -27,7 +27,7 @@ public:
   const automation::MemberTable* Members() const noexcept override = 0;
 
 protected:
-  ItemWithLines(fwEnumItemType itemType, foEnumListObjectType objectType, const RecordTables& tables,
+  ItemWithLines(fwEnumItemType itemType, const RecordType& type, const RecordTables& tables,
                 ItemFieldsSaved saved);
   ~ItemWithLines() override;
   // The lines read replace those held.
@@ -47,6 +47,7 @@ protected:
 
 class PELLAMOR_API ItemGroup : public ItemWithLines {
 public:
+  static constexpr RecordType kType{"ItemGroup", foObjectTypeItemGroup, foListItems, &NewListRecord<ItemGroup>};
   ItemGroup();
 
   bool PrintItemsInGroup() const noexcept { return printItemsInGroup_; }

@@ -122,8 +122,8 @@ using OtherChargeTable = PricedItemTable<ItemOtherCharge, kOtherChargeShape>;
 
 // ---- Tax codes ----
 
-TaxedItem::TaxedItem(fwEnumItemType itemType, foEnumListObjectType objectType, const RecordTables& tables)
-    : ItemRecord(itemType, objectType, tables, ItemFieldsSaved::ApplicationAndPublic),
+TaxedItem::TaxedItem(fwEnumItemType itemType, const RecordType& type, const RecordTables& tables)
+    : ItemRecord(itemType, type, tables, ItemFieldsSaved::ApplicationAndPublic),
       salesTaxCode_(NewListObjectRef(foListSalesTaxCodes)),
       taxCodeForSale_(NewEditionTaxCode()),
       taxCodeForPurchase_(NewEditionTaxCode()) {}
@@ -138,8 +138,8 @@ std::string TaxedItem::TaxCodeForPurchaseRef() const { return FullNameOf(taxCode
 
 // ---- Priced items ----
 
-PricedItem::PricedItem(fwEnumItemType itemType, foEnumListObjectType objectType, const RecordTables& tables)
-    : TaxedItem(itemType, objectType, tables) {
+PricedItem::PricedItem(fwEnumItemType itemType, const RecordType& type, const RecordTables& tables)
+    : TaxedItem(itemType, type, tables) {
   SwitchBlock(false);
 }
 
@@ -197,17 +197,15 @@ bool PricedItem::pmItem_ContainsExpenseAccount() const {
 }
 
 ItemService::ItemService()
-    : PricedItem(fwItemService, foObjectTypeItemService, record::TablesOf<ItemService, ServiceTable>()) {}
+    : PricedItem(fwItemService, kType, record::TablesOf<ItemService, ServiceTable>()) {}
 ItemService::~ItemService() = default;
 
 ItemNonInventory::ItemNonInventory()
-    : PricedItem(fwItemNonInventory, foObjectTypeItemNonInventory,
-                 record::TablesOf<ItemNonInventory, NonInventoryTable>()) {}
+    : PricedItem(fwItemNonInventory, kType, record::TablesOf<ItemNonInventory, NonInventoryTable>()) {}
 ItemNonInventory::~ItemNonInventory() = default;
 
 ItemOtherCharge::ItemOtherCharge()
-    : PricedItem(fwItemOtherCharge, foObjectTypeItemOtherCharge,
-                 record::TablesOf<ItemOtherCharge, OtherChargeTable>()) {}
+    : PricedItem(fwItemOtherCharge, kType, record::TablesOf<ItemOtherCharge, OtherChargeTable>()) {}
 ItemOtherCharge::~ItemOtherCharge() = default;
 
 void ItemOtherCharge::SetHasSalesAndPurchase(bool value) {
@@ -369,8 +367,8 @@ struct ItemInventoryAssemblyTable : StockedItemTable<ItemInventoryAssembly, kAss
   };
 };
 
-StockedItem::StockedItem(fwEnumItemType itemType, foEnumListObjectType objectType, const RecordTables& tables)
-    : TaxedItem(itemType, objectType, tables) {}
+StockedItem::StockedItem(fwEnumItemType itemType, const RecordType& type, const RecordTables& tables)
+    : TaxedItem(itemType, type, tables) {}
 
 StockedItem::~StockedItem() = default;
 
@@ -380,7 +378,7 @@ Currency StockedItem::QuantityOnSalesOrder() const {
 }
 
 ItemInventory::ItemInventory()
-    : StockedItem(fwItemInventory, foObjectTypeItemInventory, record::TablesOf<ItemInventory, ItemInventoryTable>()) {}
+    : StockedItem(fwItemInventory, kType, record::TablesOf<ItemInventory, ItemInventoryTable>()) {}
 
 ItemInventory::~ItemInventory() = default;
 
@@ -390,8 +388,7 @@ void ItemInventory::SetReOrderPoint(Currency value) {
 }
 
 ItemInventoryAssembly::ItemInventoryAssembly()
-    : StockedItem(fwItemAssembly, foObjectTypeItemAssembly,
-                  record::TablesOf<ItemInventoryAssembly, ItemInventoryAssemblyTable>()),
+    : StockedItem(fwItemAssembly, kType, record::TablesOf<ItemInventoryAssembly, ItemInventoryAssemblyTable>()),
       components_(automation::New<itemGroupLines>()) {}
 
 ItemInventoryAssembly::~ItemInventoryAssembly() = default;

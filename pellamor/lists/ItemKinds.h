@@ -46,7 +46,7 @@ public:
   const automation::MemberTable* Members() const noexcept override = 0;
 
 protected:
-  TaxedItem(fwEnumItemType itemType, foEnumListObjectType objectType, const RecordTables& tables);
+  TaxedItem(fwEnumItemType itemType, const RecordType& type, const RecordTables& tables);
   ~TaxedItem() override;
 
   std::string pmItem_SalesTaxCode() const override { return SalesTaxCode(); }
@@ -84,7 +84,7 @@ public:
   const automation::MemberTable* Members() const noexcept override = 0;
 
 protected:
-  PricedItem(fwEnumItemType itemType, foEnumListObjectType objectType, const RecordTables& tables);
+  PricedItem(fwEnumItemType itemType, const RecordType& type, const RecordTables& tables);
   ~PricedItem() override;
   // A read item's block is as read, also when the response brought none:
   // a New or Dirty one kept would have the next commit send the item again.
@@ -110,6 +110,7 @@ private:
 
 class PELLAMOR_API ItemService : public PricedItem {
 public:
+  static constexpr RecordType kType{"ItemService", foObjectTypeItemService, foListItems, &NewListRecord<ItemService>};
   ItemService();
   const automation::MemberTable* Members() const noexcept override;
 
@@ -119,6 +120,8 @@ protected:
 
 class PELLAMOR_API ItemNonInventory : public PricedItem {
 public:
+  static constexpr RecordType kType{"ItemNonInventory", foObjectTypeItemNonInventory, foListItems,
+                                    &NewListRecord<ItemNonInventory>};
   ItemNonInventory();
   const automation::MemberTable* Members() const noexcept override;
 
@@ -130,6 +133,8 @@ protected:
 // amount may be a percentage of the line before.
 class PELLAMOR_API ItemOtherCharge : public PricedItem {
 public:
+  static constexpr RecordType kType{"ItemOtherCharge", foObjectTypeItemOtherCharge, foListItems,
+                                    &NewListRecord<ItemOtherCharge>};
   ItemOtherCharge();
   // Only while the item is New (0x800403EA otherwise), then the switch.
   void SetHasSalesAndPurchase(bool value);
@@ -163,7 +168,7 @@ public:
   const automation::MemberTable* Members() const noexcept override = 0;
 
 protected:
-  StockedItem(fwEnumItemType itemType, foEnumListObjectType objectType, const RecordTables& tables);
+  StockedItem(fwEnumItemType itemType, const RecordType& type, const RecordTables& tables);
   ~StockedItem() override;
 
   template <class R, const StockShape& S> friend struct StockedItemTable;
@@ -193,6 +198,8 @@ protected:
 
 class PELLAMOR_API ItemInventory : public StockedItem {
 public:
+  static constexpr RecordType kType{"ItemInventory", foObjectTypeItemInventory, foListItems,
+                                    &NewListRecord<ItemInventory>};
   ItemInventory();
 
   // Through the setter's rule; from then on until the next read the add and
@@ -218,6 +225,8 @@ private:
 // point reach the product only when the assembly is added.
 class PELLAMOR_API ItemInventoryAssembly : public StockedItem {
 public:
+  static constexpr RecordType kType{"ItemInventoryAssembly", foObjectTypeItemAssembly, foListItems,
+                                    &NewListRecord<ItemInventoryAssembly>};
   ItemInventoryAssembly();
 
   automation::Currency BuildPoint() const noexcept { return buildPoint_; }

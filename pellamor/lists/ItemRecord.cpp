@@ -14,14 +14,14 @@ using automation::Ref;
 
 // ---- The frame ----
 
-ItemRecord::ItemRecord(fwEnumItemType itemType, foEnumListObjectType objectType, const RecordTables& tables,
+ItemRecord::ItemRecord(fwEnumItemType itemType, const RecordType& type, const RecordTables& tables,
                        ItemFieldsSaved saved)
-    : ListRecord(objectType, NewRecordKey::FullName, tables),
+    : ListRecord(type, NewRecordKey::FullName, tables),
       parent_(NewListObjectRef(foListItems)),
       children_(automation::New<pmListObjectRefs>()),
       itemType_(itemType),
       saved_(saved),
-      fields_(objectType) {
+      fields_(type.objectType) {
   parent_->SetIsParentRef(true);
 }
 
@@ -99,7 +99,7 @@ struct ItemSubtotalTable : ItemFrameTable<ItemSubtotal> {
 };
 
 ItemSubtotal::ItemSubtotal()
-    : ItemRecord(fwItemSubtotal, foObjectTypeItemSubtotal, record::TablesOf<ItemSubtotal, ItemSubtotalTable>(),
+    : ItemRecord(fwItemSubtotal, kType, record::TablesOf<ItemSubtotal, ItemSubtotalTable>(),
                  ItemFieldsSaved::ApplicationOnly) {}
 
 ItemSubtotal::~ItemSubtotal() = default;

@@ -64,7 +64,7 @@ public:
   const automation::MemberTable* Members() const noexcept override = 0;
 
 protected:
-  ItemRecord(fwEnumItemType itemType, foEnumListObjectType objectType, const RecordTables& tables,
+  ItemRecord(fwEnumItemType itemType, const RecordType& type, const RecordTables& tables,
              ItemFieldsSaved saved);
   ~ItemRecord() override;
 
@@ -113,6 +113,8 @@ private:
 // A subtotal line's item: a description, summing the lines above it.
 class PELLAMOR_API ItemSubtotal : public ItemRecord {
 public:
+  static constexpr RecordType kType{"ItemSubtotal", foObjectTypeItemSubtotal, foListItems,
+                                    &NewListRecord<ItemSubtotal>};
   ItemSubtotal();
 
   std::string Description() const { return description_; }

@@ -3,6 +3,7 @@
 #include "pellamor/lists/Items.h"
 
 #include <algorithm>
+#include <array>
 #include <span>
 
 #include "pellamor/base/pmListObjectRefRoutines.h"
@@ -27,30 +28,26 @@ using automation::Variant;
 
 namespace {
 
-template <class R> Ref<ListRecord> MakeItem() { return automation::New<R>(); }
-
-// One kind of item: its code, its object type, the fwXML name of its
-// messages, and the class that holds it.
+// One kind of item: its code and its record's type row, whose name is the
+// fwXML name of its messages.
 struct ItemKind {
   fwEnumItemType type;
-  foEnumListObjectType objectType;
-  std::string_view name;
-  Ref<ListRecord> (*make)();
+  const RecordType& record;
 };
 
 constexpr ItemKind kItemKinds[] = {
-    {fwItemService, foObjectTypeItemService, "ItemService", &MakeItem<ItemService>},
-    {fwItemInventory, foObjectTypeItemInventory, "ItemInventory", &MakeItem<ItemInventory>},
-    {fwItemNonInventory, foObjectTypeItemNonInventory, "ItemNonInventory", &MakeItem<ItemNonInventory>},
-    {fwItemOtherCharge, foObjectTypeItemOtherCharge, "ItemOtherCharge", &MakeItem<ItemOtherCharge>},
-    {fwItemSubtotal, foObjectTypeItemSubtotal, "ItemSubtotal", &MakeItem<ItemSubtotal>},
-    {fwItemGroup, foObjectTypeItemGroup, "ItemGroup", &MakeItem<ItemGroup>},
-    {fwItemDiscount, foObjectTypeItemDiscount, "ItemDiscount", &MakeItem<ItemDiscount>},
-    {fwItemPayment, foObjectTypeItemPayment, "ItemPayment", &MakeItem<ItemPayment>},
-    {fwItemSalesTax, foObjectTypeItemSalesTax, "ItemSalesTax", &MakeItem<ItemSalesTax>},
-    {fwItemSalesTaxGroup, foObjectTypeItemSalesTaxGroup, "ItemSalesTaxGroup", &MakeItem<ItemSalesTaxGroup>},
-    {fwItemAssembly, foObjectTypeItemAssembly, "ItemInventoryAssembly", &MakeItem<ItemInventoryAssembly>},
-    {fwItemFixedAsset, foObjectTypeItemFixedAssset, "ItemFixedAsset", &MakeItem<ItemFixedAsset>},
+    {fwItemService, ItemService::kType},
+    {fwItemInventory, ItemInventory::kType},
+    {fwItemNonInventory, ItemNonInventory::kType},
+    {fwItemOtherCharge, ItemOtherCharge::kType},
+    {fwItemSubtotal, ItemSubtotal::kType},
+    {fwItemGroup, ItemGroup::kType},
+    {fwItemDiscount, ItemDiscount::kType},
+    {fwItemPayment, ItemPayment::kType},
+    {fwItemSalesTax, ItemSalesTax::kType},
+    {fwItemSalesTaxGroup, ItemSalesTaxGroup::kType},
+    {fwItemAssembly, ItemInventoryAssembly::kType},
+    {fwItemFixedAsset, ItemFixedAsset::kType},
 };
 
 // The kinds that Delete names; assemblies and fixed assets are not deleted.
@@ -68,42 +65,41 @@ std::string QueryPrefixOf(std::optional<fwEnumItemType> ItemType) {
   if (type == 0) return "Item";
   const ItemKind* kind = KindOf(type);
   if (!kind) RaiseLibError("Items", errors::BadTypeInGetByType);
-  return std::string(kind->name);
+  return std::string(kind->record.name);
 }
 
 // The record factory: the class of the element's name, exactly.
 Ref<ListRecord> ItemOf(const xmldom::Node& ret) {
   const std::string name = ret.BaseName();
   for (const ItemKind& kind : kItemKinds)
-    if (name.size() == kind.name.size() + 3 && name.starts_with(kind.name) && name.ends_with("Ret"))
-      return kind.make();
+    if (kind.record.IsRetElement(name)) return kind.record.make();
   RaiseLibError("Items", errors::UnknownItem);
 }
 
-constexpr foEnumListObjectType kItemObjectTypes[] = {
-    foObjectTypeItemService,  foObjectTypeItemInventory, foObjectTypeItemNonInventory, foObjectTypeItemOtherCharge,
-    foObjectTypeItemSubtotal, foObjectTypeItemGroup,     foObjectTypeItemDiscount,     foObjectTypeItemPayment,
-    foObjectTypeItemSalesTax, foObjectTypeItemSalesTaxGroup, foObjectTypeItemAssembly, foObjectTypeItemFixedAssset,
-};
+// The kinds' object types, in the order of their rows.
+constexpr std::array<foEnumListObjectType, std::size(kItemKinds)> kItemObjectTypes = [] {
+  std::array<foEnumListObjectType, std::size(kItemKinds)> types{};
+  for (size_t at = 0; at < types.size(); ++at) types[at] = kItemKinds[at].record.objectType;
+  return types;
+}();
 
 // 3100, a name on file, reads as in every list.
 constexpr StatusError kItemStatusErrors[] = {
     {processor::status::ItemNameInUse, &errors::ItemNameInUse, "Fenwold"},
 };
 
-constexpr RecordType kItemType{"Item", foObjectTypeItem, foListItems, &MakeItem<ItemService>, &ItemOf,
+constexpr RecordType kItemType{"Item", foObjectTypeItem, foListItems, ItemService::kType.make, &ItemOf,
                                kItemObjectTypes};
 
 constexpr ListPolicy kItemsPolicy{
     .type = kItemType,
     .queries = {.dialect = Queries::Dialect::WholePlainLookup},
     .refusals = {.field = "Fenwold response: ", .named = kItemStatusErrors},
+    .adds = {.errors = Adds::Errors::Cleared},
     .savedRecords = SavedRecords::LoadAsRead,
 };
 
 constexpr int32_t kCustomFieldSlots = 10;
-
-std::string TextOf(const std::optional<std::string>& value) { return value.value_or(""); }
 
 }  // namespace
 
@@ -157,77 +153,210 @@ Ref<Object> Items::ScriptCastObject(const Variant& Item) const {
 
 // ---- Typed constructors ----
 
-template <class R> Ref<R> Items::Keep(const Ref<R>& item) {
-  KeyedAdd(item);
-  return item;
+namespace {
+
+using P = AddParameter;
+
+// The frame that every kind sets first: the active flag (True when left
+// out), then the name, then the parent and the level it gives.
+void ApplyItemIsActive(ListRecord& record, const Variant& IsActive) {
+  static_cast<ItemRecord&>(record).SetIsActive(IsActive.IsMissing() || IsActive.ToBool());
 }
 
-template <class R>
-Ref<R> Items::NewDescribed(fwEnumItemType ItemType, const std::optional<std::string>& Name,
-                           const std::optional<std::string>& Description, std::optional<bool> IsActive) {
-  const Ref<R> item = NewItem(ItemType, Name, {}, IsActive).template As<R>();
-  item->SetProperty("Description", TextOf(Description));
-  return item;
+void ApplyItemParent(ListRecord& record, const Variant& Parent) {
+  const std::string parent = Parent.IsMissing() ? std::string() : Parent.ToString();
+  ItemRecord& item = static_cast<ItemRecord&>(record);
+  item.SetParent(parent);
+  item.SetSublevel(Items::LevelCount(parent));
 }
 
-Ref<ItemRecord> Items::NewItem(fwEnumItemType ItemType, const std::optional<std::string>& Name,
-                               const std::optional<std::string>& Parent, std::optional<bool> IsActive) {
-  Errors()->Clear();
-  RequireMaster();
-  const Ref<ItemRecord> item = KindOf(ItemType)->make().As<ItemRecord>();
-  item->SetIsActive(IsActive.value_or(true));
-  item->SetName(TextOf(Name));
-  item->SetParent(TextOf(Parent));
-  item->SetSublevel(LevelCount(TextOf(Parent)));
-  return item;
+// A value that the constructor always sets, the new item's own when left out.
+constexpr AddParameter Set(std::string_view name, int slot) { return P::Required(name, slot); }
+// The same for a value of the price block the item holds.
+constexpr AddParameter InBlock(std::string_view block, std::string_view name, int slot) {
+  return AddParameter{name, slot, block, {}, nullptr, true};
 }
 
-Ref<PricedItem> Items::AddWithSalesOrPurchase(fwEnumItemType ItemType, const std::optional<std::string>& Name,
-                                              const std::optional<std::string>& Description,
-                                              const std::optional<std::string>& Parent,
-                                              const std::optional<std::string>& SalesTaxCode, bool AmountIsPercent,
-                                              const std::optional<std::string>& Account,
-                                              std::optional<Currency> Amount, std::optional<bool> IsActive) {
-  const Ref<PricedItem> item = NewItem(ItemType, Name, Parent, IsActive).As<PricedItem>();
-  item->SwitchBlock(false);
-  item->SetProperty("SalesTaxCode", TextOf(SalesTaxCode));
-  Object& block = *item->SalesOrPurchase();
-  automation::PutProperty(block, "Account", TextOf(Account));
-  automation::PutProperty(block, "Description", TextOf(Description));
-  automation::PutProperty(block, "Amount", Amount.value_or(Currency()));
-  automation::PutProperty(block, "AmountIsPercent", AmountIsPercent);
-  return Keep(item);
+// The inventory item takes a reorder point only when it is not 0.
+void ApplyInventoryReOrderPoint(ListRecord& record, const Variant& value) {
+  if (value.IsMissing()) return;
+  const Currency point = automation::FromVariant<Currency>(value);
+  if (point != Currency()) static_cast<ItemInventory&>(record).SetReOrderPoint(point);
 }
 
-Ref<PricedItem> Items::AddWithSalesAndPurchase(
-    fwEnumItemType ItemType, const std::optional<std::string>& Name, const std::optional<std::string>& Parent,
-    const std::optional<std::string>& SalesTaxCode, const std::optional<std::string>& SalesDescription,
-    std::optional<Currency> SalesPrice, const std::optional<std::string>& IncomeAccount,
-    const std::optional<std::string>& PurchaseDescription, std::optional<Currency> PurchaseCost,
-    const std::optional<std::string>& ExpenseAccount, const std::optional<std::string>& Vendor,
+void ApplyDiscountIsPercent(ListRecord& record, const Variant& value) {
+  static_cast<ItemDiscount&>(record).SetAmountIsPercent(!value.IsMissing() && value.ToBool());
+}
+
+void StartWithSalesOrPurchase(ItemRecord& item) { static_cast<PricedItem&>(item).SwitchBlock(false); }
+void StartWithSalesAndPurchase(ItemRecord& item) { static_cast<PricedItem&>(item).SwitchBlock(true); }
+
+// In the order each constructor applies them: the frame, then the kind's
+// values in the product's order, which is not always the arguments' order.
+
+// Name, Parent, Description, Amount (or Price), Account, SalesTaxCode, IsActive.
+constexpr AddParameter kSalesOrPurchaseAdd[] = {
+    P::Internal("IsActive", 6, &ApplyItemIsActive),
+    P::Name(0),
+    P::Internal("Parent", 1, &ApplyItemParent),
+    Set("SalesTaxCode", 5),
+    InBlock("SalesOrPurchase", "Account", 4),
+    InBlock("SalesOrPurchase", "Description", 2),
+    InBlock("SalesOrPurchase", "Amount", 3),
+};
+// Name, Parent, Description, Amount, AmountIsPercent, Account, SalesTaxCode, IsActive.
+constexpr AddParameter kOtherChargeSalesOrPurchaseAdd[] = {
+    P::Internal("IsActive", 7, &ApplyItemIsActive),
+    P::Name(0),
+    P::Internal("Parent", 1, &ApplyItemParent),
+    Set("SalesTaxCode", 6),
+    InBlock("SalesOrPurchase", "Account", 5),
+    InBlock("SalesOrPurchase", "Description", 2),
+    InBlock("SalesOrPurchase", "Amount", 3),
+    InBlock("SalesOrPurchase", "AmountIsPercent", 4),
+};
+// Name, Parent, SalesTaxCode, ExpenseAccount, IncomeAccount, PurchaseCost,
+// PurchaseDescription, SalesPrice, SalesDescription, Vendor, IsActive.
+constexpr AddParameter kSalesAndPurchaseAdd[] = {
+    P::Internal("IsActive", 10, &ApplyItemIsActive),
+    P::Name(0),
+    P::Internal("Parent", 1, &ApplyItemParent),
+    Set("SalesTaxCode", 2),
+    InBlock("SalesAndPurchase", "ExpenseAccount", 3),
+    InBlock("SalesAndPurchase", "IncomeAccount", 4),
+    InBlock("SalesAndPurchase", "PurchaseCost", 5),
+    InBlock("SalesAndPurchase", "PurchaseDescription", 6),
+    InBlock("SalesAndPurchase", "SalesDescription", 8),
+    InBlock("SalesAndPurchase", "SalesPrice", 7),
+    InBlock("SalesAndPurchase", "Vendor", 9),
+};
+// Name, IncomeAccount, COGSAccount, AssetAccount, Parent, PurchaseCost,
+// PurchaseDescription, SalesPrice, SalesDescription, ReOrderPoint,
+// SalesTaxCode, Vendor, IsActive; the reorder point by the kind's own row.
+template <const AddParameter& ReOrderPoint>
+constexpr AddParameter kStockedAdd[] = {
+    P::Internal("IsActive", 12, &ApplyItemIsActive),
+    P::Name(0),
+    P::Internal("Parent", 4, &ApplyItemParent),
+    Set("AssetAccount", 3),
+    Set("COGSAccount", 2),
+    Set("IncomeAccount", 1),
+    Set("PurchaseCost", 5),
+    Set("PurchaseDescription", 6),
+    ReOrderPoint,
+    Set("SalesDescription", 8),
+    Set("SalesPrice", 7),
+    Set("SalesTaxCode", 10),
+    Set("Vendor", 11),
+};
+constexpr AddParameter kInventoryReOrderPoint = P::Internal("ReOrderPoint", 9, &ApplyInventoryReOrderPoint);
+constexpr AddParameter kAssemblyReOrderPoint = Set("ReOrderPoint", 9);
+// Name, Parent, Account, Description, Amount, AmountIsPercent, SalesTaxCode, IsActive.
+constexpr AddParameter kDiscountAdd[] = {
+    P::Internal("IsActive", 7, &ApplyItemIsActive),
+    P::Name(0),
+    P::Internal("Parent", 1, &ApplyItemParent),
+    Set("Description", 3),
+    Set("Account", 2),
+    Set("Amount", 4),
+    P::Internal("AmountIsPercent", 5, &ApplyDiscountIsPercent),
+    Set("SalesTaxCode", 6),
+};
+// Name, Description, PaymentMethod, DepositToAccount, IsActive.
+constexpr AddParameter kPaymentAdd[] = {
+    P::Internal("IsActive", 4, &ApplyItemIsActive), P::Name(0), Set("DepositToAccount", 3), Set("Description", 1),
+    Set("PaymentMethod", 2),
+};
+// Name, Description, PrintItemsInGroup, IsActive.
+constexpr AddParameter kGroupAdd[] = {
+    P::Internal("IsActive", 3, &ApplyItemIsActive), P::Name(0), Set("Description", 1), Set("PrintItemsInGroup", 2),
+};
+// Name, Description, TaxRate, Vendor, IsActive.
+constexpr AddParameter kSalesTaxAdd[] = {
+    P::Internal("IsActive", 4, &ApplyItemIsActive), P::Name(0), Set("Description", 1), Set("TaxRate", 2),
+    Set("Vendor", 3),
+};
+// Name, Description, IsActive: the sales tax group and the subtotal.
+constexpr AddParameter kDescribedAdd[] = {
+    P::Internal("IsActive", 2, &ApplyItemIsActive), P::Name(0), Set("Description", 1),
+};
+// The name, then each value in the order of the arguments.
+constexpr AddParameter kFixedAssetAdd[] = {
+    P::Name(0),
+    Set("AcquiredAsNew", 1),
+    Set("AssetAccount", 2),
+    Set("AssetDesc", 3),
+    Set("AssetNumber", 4),
+    Set("CostBasis", 5),
+    Set("Location", 6),
+    Set("Notes", 7),
+    Set("PONumber", 8),
+    Set("PurchaseCost", 9),
+    Set("PurchaseDate", 10),
+    Set("PurchaseDesc", 11),
+    Set("SalesDate", 12),
+    Set("SalesDesc", 13),
+    Set("SalesExpense", 14),
+    Set("SalesPrice", 15),
+    Set("SerialNumber", 16),
+    Set("VendorOrPayeeName", 17),
+    Set("WarrantyExpDate", 18),
+    Set("YearEndAccumulatedDepreciation", 19),
+    Set("YearEndBookValue", 20),
+};
+
+// A typed constructor's optional arguments as the late-bound Add receives them.
+template <class... T> automation::Arguments ArgumentsOf(const std::optional<T>&... values) {
+  return {ArgumentOf(values)...};
+}
+
+}  // namespace
+
+// One typed constructor: the kind it makes, the price block a priced item
+// starts with, and its arguments' rows.
+struct ItemConstructor {
+  fwEnumItemType kind;
+  AddRows parameters;
+  void (*start)(ItemRecord& item) = nullptr;
+};
+
+namespace {
+
+constexpr ItemConstructor kServiceWithSalesOrPurchase{fwItemService, kSalesOrPurchaseAdd, &StartWithSalesOrPurchase};
+constexpr ItemConstructor kServiceWithSalesAndPurchase{fwItemService, kSalesAndPurchaseAdd,
+                                                       &StartWithSalesAndPurchase};
+constexpr ItemConstructor kNonInventoryWithSalesOrPurchase{fwItemNonInventory, kSalesOrPurchaseAdd,
+                                                           &StartWithSalesOrPurchase};
+constexpr ItemConstructor kNonInventoryWithSalesAndPurchase{fwItemNonInventory, kSalesAndPurchaseAdd,
+                                                            &StartWithSalesAndPurchase};
+constexpr ItemConstructor kOtherChargeWithSalesOrPurchase{fwItemOtherCharge, kOtherChargeSalesOrPurchaseAdd,
+                                                          &StartWithSalesOrPurchase};
+constexpr ItemConstructor kOtherChargeWithSalesAndPurchase{fwItemOtherCharge, kSalesAndPurchaseAdd,
+                                                           &StartWithSalesAndPurchase};
+constexpr ItemConstructor kInventory{fwItemInventory, kStockedAdd<kInventoryReOrderPoint>};
+constexpr ItemConstructor kAssembly{fwItemAssembly, kStockedAdd<kAssemblyReOrderPoint>};
+constexpr ItemConstructor kDiscount{fwItemDiscount, kDiscountAdd};
+constexpr ItemConstructor kPayment{fwItemPayment, kPaymentAdd};
+constexpr ItemConstructor kGroup{fwItemGroup, kGroupAdd};
+constexpr ItemConstructor kSalesTax{fwItemSalesTax, kSalesTaxAdd};
+constexpr ItemConstructor kSalesTaxGroup{fwItemSalesTaxGroup, kDescribedAdd};
+constexpr ItemConstructor kFixedAsset{fwItemFixedAsset, kFixedAssetAdd};
+constexpr ItemConstructor kSubtotal{fwItemSubtotal, kDescribedAdd};
+
+}  // namespace
+
+Ref<ListRecord> Items::AddItem(const ItemConstructor& constructor, const automation::Arguments& args) {
+  const Ref<ListRecord> item = KindOf(constructor.kind)->record.make();
+  if (constructor.start) constructor.start(static_cast<ItemRecord&>(*item));
+  return AddRecord(args, item, constructor.parameters);
+}
+
+Ref<ItemService> Items::AddServiceWithSalesOrPurchase(
+    std::optional<std::string> Name, std::optional<std::string> Parent, std::optional<std::string> Description,
+    std::optional<Currency> Amount, std::optional<std::string> Account, std::optional<std::string> SalesTaxCode,
     std::optional<bool> IsActive) {
-  const Ref<PricedItem> item = NewItem(ItemType, Name, Parent, IsActive).As<PricedItem>();
-  item->SwitchBlock(true);
-  item->SetProperty("SalesTaxCode", TextOf(SalesTaxCode));
-  Object& block = *item->SalesAndPurchase();
-  automation::PutProperty(block, "ExpenseAccount", TextOf(ExpenseAccount));
-  automation::PutProperty(block, "IncomeAccount", TextOf(IncomeAccount));
-  automation::PutProperty(block, "PurchaseCost", PurchaseCost.value_or(Currency()));
-  automation::PutProperty(block, "PurchaseDescription", TextOf(PurchaseDescription));
-  automation::PutProperty(block, "SalesDescription", TextOf(SalesDescription));
-  automation::PutProperty(block, "SalesPrice", SalesPrice.value_or(Currency()));
-  automation::PutProperty(block, "Vendor", TextOf(Vendor));
-  return Keep(item);
-}
-
-Ref<ItemService> Items::AddServiceWithSalesOrPurchase(std::optional<std::string> Name,
-                                                      std::optional<std::string> Parent,
-                                                      std::optional<std::string> Description,
-                                                      std::optional<Currency> Amount, std::optional<std::string> Account,
-                                                      std::optional<std::string> SalesTaxCode,
-                                                      std::optional<bool> IsActive) {
-  return AddWithSalesOrPurchase(fwItemService, Name, Description, Parent, SalesTaxCode, false, Account, Amount,
-                                IsActive)
+  return AddItem(kServiceWithSalesOrPurchase,
+                 ArgumentsOf(Name, Parent, Description, Amount, Account, SalesTaxCode, IsActive))
       .As<ItemService>();
 }
 
@@ -237,8 +366,9 @@ Ref<ItemService> Items::AddServiceWithSalesAndPurchase(
     std::optional<Currency> PurchaseCost, std::optional<std::string> PurchaseDescription,
     std::optional<Currency> SalesPrice, std::optional<std::string> SalesDescription, std::optional<std::string> Vendor,
     std::optional<bool> IsActive) {
-  return AddWithSalesAndPurchase(fwItemService, Name, Parent, SalesTaxCode, SalesDescription, SalesPrice,
-                                 IncomeAccount, PurchaseDescription, PurchaseCost, ExpenseAccount, Vendor, IsActive)
+  return AddItem(kServiceWithSalesAndPurchase,
+                 ArgumentsOf(Name, Parent, SalesTaxCode, ExpenseAccount, IncomeAccount, PurchaseCost,
+                             PurchaseDescription, SalesPrice, SalesDescription, Vendor, IsActive))
       .As<ItemService>();
 }
 
@@ -246,8 +376,8 @@ Ref<ItemNonInventory> Items::AddNonInventoryWithSalesOrPurchase(
     std::optional<std::string> Name, std::optional<std::string> Parent, std::optional<std::string> Description,
     std::optional<Currency> Price, std::optional<std::string> Account, std::optional<std::string> SalesTaxCode,
     std::optional<bool> IsActive) {
-  return AddWithSalesOrPurchase(fwItemNonInventory, Name, Description, Parent, SalesTaxCode, false, Account, Price,
-                                IsActive)
+  return AddItem(kNonInventoryWithSalesOrPurchase,
+                 ArgumentsOf(Name, Parent, Description, Price, Account, SalesTaxCode, IsActive))
       .As<ItemNonInventory>();
 }
 
@@ -257,8 +387,9 @@ Ref<ItemNonInventory> Items::AddNonInventoryWithSalesAndPurchase(
     std::optional<Currency> PurchaseCost, std::optional<std::string> PurchaseDescription,
     std::optional<Currency> SalesPrice, std::optional<std::string> SalesDescription, std::optional<std::string> Vendor,
     std::optional<bool> IsActive) {
-  return AddWithSalesAndPurchase(fwItemNonInventory, Name, Parent, SalesTaxCode, SalesDescription, SalesPrice,
-                                 IncomeAccount, PurchaseDescription, PurchaseCost, ExpenseAccount, Vendor, IsActive)
+  return AddItem(kNonInventoryWithSalesAndPurchase,
+                 ArgumentsOf(Name, Parent, SalesTaxCode, ExpenseAccount, IncomeAccount, PurchaseCost,
+                             PurchaseDescription, SalesPrice, SalesDescription, Vendor, IsActive))
       .As<ItemNonInventory>();
 }
 
@@ -266,8 +397,8 @@ Ref<ItemOtherCharge> Items::AddOtherChargeWithSalesOrPurchase(
     std::optional<std::string> Name, std::optional<std::string> Parent, std::optional<std::string> Description,
     std::optional<Currency> Amount, std::optional<bool> AmountIsPercent, std::optional<std::string> Account,
     std::optional<std::string> SalesTaxCode, std::optional<bool> IsActive) {
-  return AddWithSalesOrPurchase(fwItemOtherCharge, Name, Description, Parent, SalesTaxCode,
-                                AmountIsPercent.value_or(false), Account, Amount, IsActive)
+  return AddItem(kOtherChargeWithSalesOrPurchase,
+                 ArgumentsOf(Name, Parent, Description, Amount, AmountIsPercent, Account, SalesTaxCode, IsActive))
       .As<ItemOtherCharge>();
 }
 
@@ -277,53 +408,22 @@ Ref<ItemOtherCharge> Items::AddOtherChargeWithSalesAndPurchase(
     std::optional<Currency> PurchaseCost, std::optional<std::string> PurchaseDescription,
     std::optional<Currency> SalesPrice, std::optional<std::string> SalesDescription, std::optional<std::string> Vendor,
     std::optional<bool> IsActive) {
-  return AddWithSalesAndPurchase(fwItemOtherCharge, Name, Parent, SalesTaxCode, SalesDescription, SalesPrice,
-                                 IncomeAccount, PurchaseDescription, PurchaseCost, ExpenseAccount, Vendor, IsActive)
+  return AddItem(kOtherChargeWithSalesAndPurchase,
+                 ArgumentsOf(Name, Parent, SalesTaxCode, ExpenseAccount, IncomeAccount, PurchaseCost,
+                             PurchaseDescription, SalesPrice, SalesDescription, Vendor, IsActive))
       .As<ItemOtherCharge>();
 }
-
-Ref<StockedItem> Items::AddStocked(fwEnumItemType ItemType, const StockedArguments& arguments,
-                                   void (*setReOrderPoint)(StockedItem&, std::optional<Currency>)) {
-  const Ref<StockedItem> item =
-      NewItem(ItemType, arguments.Name, arguments.Parent, arguments.IsActive).As<StockedItem>();
-  item->SetProperty("AssetAccount", TextOf(arguments.AssetAccount));
-  item->SetProperty("COGSAccount", TextOf(arguments.COGSAccount));
-  item->SetProperty("IncomeAccount", TextOf(arguments.IncomeAccount));
-  item->SetProperty("PurchaseCost", arguments.PurchaseCost.value_or(Currency()));
-  item->SetProperty("PurchaseDescription", TextOf(arguments.PurchaseDescription));
-  setReOrderPoint(*item, arguments.ReOrderPoint);
-  item->SetProperty("SalesDescription", TextOf(arguments.SalesDescription));
-  item->SetProperty("SalesPrice", arguments.SalesPrice.value_or(Currency()));
-  item->SetProperty("SalesTaxCode", TextOf(arguments.SalesTaxCode));
-  item->SetProperty("Vendor", TextOf(arguments.Vendor));
-  return Keep(item);
-}
-
-namespace {
-
-// The inventory item takes a reorder point only when it is not 0.
-void SetInventoryReOrderPoint(StockedItem& item, std::optional<Currency> value) {
-  if (value.value_or(Currency()) != Currency()) static_cast<ItemInventory&>(item).SetReOrderPoint(*value);
-}
-
-void SetAssemblyReOrderPoint(StockedItem& item, std::optional<Currency> value) {
-  item.SetProperty("ReOrderPoint", value.value_or(Currency()));
-}
-
-}  // namespace
 
 Ref<ItemInventory> Items::AddInventory(std::optional<std::string> Name, std::optional<std::string> IncomeAccount,
                                        std::optional<std::string> COGSAccount, std::optional<std::string> AssetAccount,
                                        std::optional<std::string> Parent, std::optional<Currency> PurchaseCost,
                                        std::optional<std::string> PurchaseDescription,
-                                       std::optional<Currency> SalesPrice,
-                                       std::optional<std::string> SalesDescription,
+                                       std::optional<Currency> SalesPrice, std::optional<std::string> SalesDescription,
                                        std::optional<Currency> ReOrderPoint, std::optional<std::string> SalesTaxCode,
                                        std::optional<std::string> Vendor, std::optional<bool> IsActive) {
-  return AddStocked(fwItemInventory,
-                    {Name, IncomeAccount, COGSAccount, AssetAccount, Parent, PurchaseCost, PurchaseDescription,
-                     SalesPrice, SalesDescription, ReOrderPoint, SalesTaxCode, Vendor, IsActive},
-                    &SetInventoryReOrderPoint)
+  return AddItem(kInventory,
+                 ArgumentsOf(Name, IncomeAccount, COGSAccount, AssetAccount, Parent, PurchaseCost, PurchaseDescription,
+                             SalesPrice, SalesDescription, ReOrderPoint, SalesTaxCode, Vendor, IsActive))
       .As<ItemInventory>();
 }
 
@@ -333,10 +433,9 @@ Ref<ItemInventoryAssembly> Items::AddAssembly(
     std::optional<std::string> PurchaseDescription, std::optional<Currency> SalesPrice,
     std::optional<std::string> SalesDescription, std::optional<Currency> ReOrderPoint,
     std::optional<std::string> SalesTaxCode, std::optional<std::string> Vendor, std::optional<bool> IsActive) {
-  return AddStocked(fwItemAssembly,
-                    {Name, IncomeAccount, COGSAccount, AssetAccount, Parent, PurchaseCost, PurchaseDescription,
-                     SalesPrice, SalesDescription, ReOrderPoint, SalesTaxCode, Vendor, IsActive},
-                    &SetAssemblyReOrderPoint)
+  return AddItem(kAssembly,
+                 ArgumentsOf(Name, IncomeAccount, COGSAccount, AssetAccount, Parent, PurchaseCost, PurchaseDescription,
+                             SalesPrice, SalesDescription, ReOrderPoint, SalesTaxCode, Vendor, IsActive))
       .As<ItemInventoryAssembly>();
 }
 
@@ -346,46 +445,31 @@ Ref<ItemDiscount> Items::AddDiscount(std::optional<std::string> Name, std::optio
                                      std::optional<std::string> SalesTaxCode, std::optional<bool> IsActive) {
   // The discount alone keeps the errors of the last call when it refuses.
   RequireMaster();
-  const Ref<ItemDiscount> item = NewItem(fwItemDiscount, Name, Parent, IsActive).As<ItemDiscount>();
-  item->SetProperty("Description", TextOf(Description));
-  item->SetProperty("Account", TextOf(Account));
-  item->SetProperty("Amount", Amount.value_or(Currency()));
-  item->SetAmountIsPercent(AmountIsPercent.value_or(false));
-  item->SetProperty("SalesTaxCode", TextOf(SalesTaxCode));
-  return Keep(item);
+  return AddItem(kDiscount,
+                 ArgumentsOf(Name, Parent, Account, Description, Amount, AmountIsPercent, SalesTaxCode, IsActive))
+      .As<ItemDiscount>();
 }
 
 Ref<ItemPayment> Items::AddPayment(std::optional<std::string> Name, std::optional<std::string> Description,
                                    std::optional<std::string> PaymentMethod,
                                    std::optional<std::string> DepositToAccount, std::optional<bool> IsActive) {
-  const Ref<ItemPayment> item = NewItem(fwItemPayment, Name, {}, IsActive).As<ItemPayment>();
-  item->SetProperty("DepositToAccount", TextOf(DepositToAccount));
-  item->SetProperty("Description", TextOf(Description));
-  item->SetProperty("PaymentMethod", TextOf(PaymentMethod));
-  return Keep(item);
+  return AddItem(kPayment, ArgumentsOf(Name, Description, PaymentMethod, DepositToAccount, IsActive)).As<ItemPayment>();
 }
 
 Ref<ItemGroup> Items::AddGroup(std::optional<std::string> Name, std::optional<std::string> Description,
                                std::optional<bool> PrintItemsInGroup, std::optional<bool> IsActive) {
-  const Ref<ItemGroup> item = NewDescribed<ItemGroup>(fwItemGroup, Name, Description, IsActive);
-  item->SetProperty("PrintItemsInGroup", PrintItemsInGroup.value_or(false));
-  return Keep(item);
+  return AddItem(kGroup, ArgumentsOf(Name, Description, PrintItemsInGroup, IsActive)).As<ItemGroup>();
 }
 
 Ref<ItemSalesTax> Items::AddSalesTax(std::optional<std::string> Name, std::optional<std::string> Description,
                                      std::optional<Currency> TaxRate, std::optional<std::string> Vendor,
                                      std::optional<bool> IsActive) {
-  const Ref<ItemSalesTax> item = NewItem(fwItemSalesTax, Name, {}, IsActive).As<ItemSalesTax>();
-  item->SetProperty("Description", TextOf(Description));
-  item->SetProperty("TaxRate", TaxRate.value_or(Currency()));
-  item->SetProperty("Vendor", TextOf(Vendor));
-  return Keep(item);
+  return AddItem(kSalesTax, ArgumentsOf(Name, Description, TaxRate, Vendor, IsActive)).As<ItemSalesTax>();
 }
 
-Ref<ItemSalesTaxGroup> Items::AddSalesTaxGroup(std::optional<std::string> Name,
-                                               std::optional<std::string> Description,
+Ref<ItemSalesTaxGroup> Items::AddSalesTaxGroup(std::optional<std::string> Name, std::optional<std::string> Description,
                                                std::optional<bool> IsActive) {
-  return Keep(NewDescribed<ItemSalesTaxGroup>(fwItemSalesTaxGroup, Name, Description, IsActive));
+  return AddItem(kSalesTaxGroup, ArgumentsOf(Name, Description, IsActive)).As<ItemSalesTaxGroup>();
 }
 
 Ref<ItemFixedAsset> Items::AddFixedAsset(
@@ -398,43 +482,24 @@ Ref<ItemFixedAsset> Items::AddFixedAsset(
     std::optional<std::string> SerialNumber, std::optional<std::string> VendorOrPayeeName,
     std::optional<automation::Date> WarrantyExpDate, std::optional<Currency> YearEndAccumulatedDepreciation,
     std::optional<Currency> YearEndBookValue) {
-  const Ref<ItemFixedAsset> item = NewItem(fwItemFixedAsset, Name, {}, {}).As<ItemFixedAsset>();
-  const std::pair<const char*, Variant> values[] = {
-      {"AcquiredAsNew", Variant(AcquiredAsNew.value_or(false))},
-      {"AssetAccount", Variant(TextOf(AssetAccount))},
-      {"AssetDesc", Variant(TextOf(AssetDesc))},
-      {"AssetNumber", Variant(TextOf(AssetNumber))},
-      {"CostBasis", Variant(CostBasis.value_or(Currency()))},
-      {"Location", Variant(TextOf(Location))},
-      {"Notes", Variant(TextOf(Notes))},
-      {"PONumber", Variant(TextOf(PONumber))},
-      {"PurchaseCost", Variant(PurchaseCost.value_or(Currency()))},
-      {"PurchaseDate", Variant(PurchaseDate.value_or(automation::Date()))},
-      {"PurchaseDesc", Variant(TextOf(PurchaseDesc))},
-      {"SalesDate", Variant(SalesDate.value_or(automation::Date()))},
-      {"SalesDesc", Variant(TextOf(SalesDesc))},
-      {"SalesExpense", Variant(SalesExpense.value_or(Currency()))},
-      {"SalesPrice", Variant(SalesPrice.value_or(Currency()))},
-      {"SerialNumber", Variant(TextOf(SerialNumber))},
-      {"VendorOrPayeeName", Variant(TextOf(VendorOrPayeeName))},
-      {"WarrantyExpDate", Variant(WarrantyExpDate.value_or(automation::Date()))},
-      {"YearEndAccumulatedDepreciation", Variant(YearEndAccumulatedDepreciation.value_or(Currency()))},
-      {"YearEndBookValue", Variant(YearEndBookValue.value_or(Currency()))},
-  };
-  for (const auto& [property, value] : values) item->SetProperty(property, value);
-  return Keep(item);
+  return AddItem(kFixedAsset,
+                 ArgumentsOf(Name, AcquiredAsNew, AssetAccount, AssetDesc, AssetNumber, CostBasis, Location, Notes,
+                             PONumber, PurchaseCost, PurchaseDate, PurchaseDesc, SalesDate, SalesDesc, SalesExpense,
+                             SalesPrice, SerialNumber, VendorOrPayeeName, WarrantyExpDate,
+                             YearEndAccumulatedDepreciation, YearEndBookValue))
+      .As<ItemFixedAsset>();
 }
 
 Ref<ItemSubtotal> Items::AddSubTotal(std::optional<std::string> Name, std::optional<std::string> Description,
                                      std::optional<bool> IsActive) {
-  return Keep(NewDescribed<ItemSubtotal>(fwItemSubtotal, Name, Description, IsActive));
+  return AddItem(kSubtotal, ArgumentsOf(Name, Description, IsActive)).As<ItemSubtotal>();
 }
 
 // ---- Delete and queries ----
 
 int32_t Items::Delete(const std::string& ListID, fwEnumItemType ItemType, std::optional<bool> bRemove) {
   if (ItemType < fwItemService || ItemType > kLastDeletableKind) throw errors::InvalidItemType.Error("Item");
-  return DeleteAs(KindOf(ItemType)->objectType, ListID, bRemove);
+  return DeleteAs(KindOf(ItemType)->record.objectType, ListID, bRemove);
 }
 
 int32_t Items::GetAll(std::optional<fwEnumItemType> ItemType, std::optional<int32_t> MaxReturned,

@@ -27,6 +27,8 @@
 
 namespace pellamor {
 
+struct ItemConstructor;
+
 class PELLAMOR_API Items : public ClassificationList {
 public:
   Items();
@@ -176,50 +178,10 @@ protected:
 private:
   class TypedQuery;
 
-  // The shared bodies of the priced items' constructors.
-  automation::Ref<PricedItem> AddWithSalesOrPurchase(fwEnumItemType ItemType, const std::optional<std::string>& Name,
-                                                     const std::optional<std::string>& Description,
-                                                     const std::optional<std::string>& Parent,
-                                                     const std::optional<std::string>& SalesTaxCode,
-                                                     bool AmountIsPercent, const std::optional<std::string>& Account,
-                                                     std::optional<automation::Currency> Amount,
-                                                     std::optional<bool> IsActive);
-  automation::Ref<PricedItem> AddWithSalesAndPurchase(
-      fwEnumItemType ItemType, const std::optional<std::string>& Name, const std::optional<std::string>& Parent,
-      const std::optional<std::string>& SalesTaxCode, const std::optional<std::string>& SalesDescription,
-      std::optional<automation::Currency> SalesPrice, const std::optional<std::string>& IncomeAccount,
-      const std::optional<std::string>& PurchaseDescription, std::optional<automation::Currency> PurchaseCost,
-      const std::optional<std::string>& ExpenseAccount, const std::optional<std::string>& Vendor,
-      std::optional<bool> IsActive);
-  // A new item of the kind, its frame filled, not yet a member.
-  automation::Ref<ItemRecord> NewItem(fwEnumItemType ItemType, const std::optional<std::string>& Name,
-                                      const std::optional<std::string>& Parent, std::optional<bool> IsActive);
-  // The arguments that the inventory item's and the assembly's constructors share.
-  struct StockedArguments {
-    const std::optional<std::string>& Name;
-    const std::optional<std::string>& IncomeAccount;
-    const std::optional<std::string>& COGSAccount;
-    const std::optional<std::string>& AssetAccount;
-    const std::optional<std::string>& Parent;
-    std::optional<automation::Currency> PurchaseCost;
-    const std::optional<std::string>& PurchaseDescription;
-    std::optional<automation::Currency> SalesPrice;
-    const std::optional<std::string>& SalesDescription;
-    std::optional<automation::Currency> ReOrderPoint;
-    const std::optional<std::string>& SalesTaxCode;
-    const std::optional<std::string>& Vendor;
-    std::optional<bool> IsActive;
-  };
-  // The shared body of both: the setters in the product's order, the
-  // reorder point through the kind's own rule.
-  automation::Ref<StockedItem> AddStocked(fwEnumItemType ItemType, const StockedArguments& arguments,
-                                          void (*setReOrderPoint)(StockedItem&, std::optional<automation::Currency>));
-  // A new item of the kind named and described, not yet a member.
-  template <class R>
-  automation::Ref<R> NewDescribed(fwEnumItemType ItemType, const std::optional<std::string>& Name,
-                                  const std::optional<std::string>& Description, std::optional<bool> IsActive);
-  // Joins the item to the members under its full name.
-  template <class R> automation::Ref<R> Keep(const automation::Ref<R>& item);
+  // A new item of the constructor's kind, started and filled from the
+  // arguments by its rows, then joined to the members under its full name;
+  // master collection only, Errors cleared first.
+  automation::Ref<ListRecord> AddItem(const ItemConstructor& constructor, const automation::Arguments& args);
 
   std::string prefix_ = "Item";
   std::string exportName_ = "Items";

@@ -1,10 +1,7 @@
 #include "pellamor/lists/NameRecord.h"
 
-#include "pellamor/base/Address.h"
 #include "pellamor/base/pmListObjectRef.h"
-#include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/SessionState.h"
-#include "pellamor/core/xmlBldr.h"
 #include "pellamor/extensions/CustomFieldValues.h"
 #include "platform/automation/Dispatch.h"
 
@@ -44,8 +41,8 @@ bool NameRecordFields::CommitApplication(const std::string& ListOrTxnId) const {
   return application_ && application_->Commit(ListOrTxnId) != 0;
 }
 
-NameRecord::NameRecord(foEnumListObjectType type, const RecordTables& tables, NewRecordKey keying)
-    : ListRecord(type, keying, tables), fields_(type) {}
+NameRecord::NameRecord(const RecordType& type, const RecordTables& tables, NewRecordKey keying)
+    : ListRecord(type, keying, tables), fields_(type.objectType) {}
 
 NameRecord::~NameRecord() = default;
 
@@ -54,38 +51,5 @@ Ref<Object> NameRecord::CustomFields() const { return fields_.Custom(); }
 Ref<Object> NameRecord::ApplicationFields() const { return fields_.Application(); }
 
 bool NameRecord::SaveDataExtensions(const std::string& ListOrTxnId) { return fields_.Commit(ListOrTxnId); }
-
-NameRecordWithAddress::NameRecordWithAddress(foEnumListObjectType type, const RecordTables& tables,
-                                             NewRecordKey keying)
-    : NameRecord(type, tables, keying), address_(automation::New<::pellamor::Address>()) {}
-
-NameRecordWithAddress::~NameRecordWithAddress() = default;
-
-Ref<Address> NameRecordWithAddress::Address() const { return address_; }
-
-void NameRecordWithAddress::AfterRead() { address_->SetObjectState(foObjectStateClean); }
-
-void NameRecordWithAddress::MarkLoadedAsNew() {
-  SetObjectState(foObjectStateNew);
-  address_->SetObjectState(foObjectStateNew);
-}
-
-ListRecord::CommitRequest NameRecordWithAddress::RequestAtCommit() const {
-  if (StoredState() != foObjectStateClean) return ListRecord::RequestAtCommit();
-  switch (address_->ObjectState()) {
-    case foObjectStateDirty:
-      return CommitRequest::Modify;
-    case foObjectStateNew:
-    case foObjectStateClean:
-      return CommitRequest::None;
-  }
-  RaiseLibError(ClassName(), errors::UnknownChildObjectState);
-}
-
-void WriteAddressAggregate(const Address& address, std::string_view tag, xmlBldr& builder) {
-  builder.OpenAggregateOnly(std::string(tag));
-  address.ToXML(builder);
-  builder.EndAggregate(tag);
-}
 
 }  // namespace pellamor

@@ -1,12 +1,11 @@
 // What the name records of the company file (customers, vendors, employees,
 // other names) share:
-// the values of a person and a company, the amounts, the terms reference,
-// the custom-field collections and the address aggregates. The rows that
+// the values of a person and a company, the amounts, the terms reference and
+// the custom-field collections. The rows that
 // describe the shared values stand once, in NameRecordTable.h.
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "pellamor/base/ListRecord.h"
 #include "pellamor/core/EnumTypes.h"
@@ -17,10 +16,8 @@
 
 namespace pellamor {
 
-class Address;
 class DataExtensions;
 class pmListObjectRef;
-class xmlBldr;
 
 // The two custom-field collections of a name record: the public fields and
 // the connected application's own. Each is made on first use, then pointed at
@@ -71,7 +68,7 @@ public:
   bool SaveDataExtensions(const std::string& ListOrTxnId) override;
 
 protected:
-  NameRecord(foEnumListObjectType type, const RecordTables& tables, NewRecordKey keying = NewRecordKey::Pending);
+  NameRecord(const RecordType& type, const RecordTables& tables, NewRecordKey keying = NewRecordKey::Pending);
   ~NameRecord() override;
 
   template <class R> friend struct NameRecordTable;
@@ -102,33 +99,5 @@ protected:
 private:
   NameRecordFields fields_;
 };
-
-// A name record with one address of its own (vendors, employees, other
-// names): made with the record and the same object for its whole life,
-// Clean after every read, and New again with a record loaded from a save
-// file. A changed address does not make the record report Dirty; the commit
-// looks at it itself.
-class PELLAMOR_API NameRecordWithAddress : public NameRecord {
-public:
-  automation::Ref<::pellamor::Address> Address() const;
-
-  // ---- Library-internal ----
-
-  void MarkLoadedAsNew() override;
-  // Clean asks the address: Dirty sends a modify, New or Clean nothing.
-  CommitRequest RequestAtCommit() const override;
-
-protected:
-  NameRecordWithAddress(foEnumListObjectType type, const RecordTables& tables,
-                        NewRecordKey keying = NewRecordKey::Pending);
-  ~NameRecordWithAddress() override;
-  // A response without an address still leaves the address Clean.
-  void AfterRead() override;
-
-  automation::Ref<::pellamor::Address> address_;
-};
-
-// <tag> with the address's eight children </tag>.
-PELLAMOR_API void WriteAddressAggregate(const Address& address, std::string_view tag, xmlBldr& builder);
 
 }  // namespace pellamor

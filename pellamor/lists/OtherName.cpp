@@ -25,12 +25,12 @@ struct OtherNameTable : NameRecordTable<OtherName> {
   static constexpr Field Name = Field::Property(Keys::Name, &O::name_, SetterRule::Plain());
   static constexpr Field IsActive = Field::Property(Keys::IsActive, &O::isActive_).WrittenAs(Form::FlagWord);
 
+  // A changed address leaves the other name Clean; its commit sends a modify.
+  static constexpr Field Address =
+      Field::Part({}, "OtherNameAddress", &O::address_, ::pellamor::Address::kPartKind).SendsModify();
+
   // ---- What the tables cannot say ----
 
-  static void WriteAddress(const OtherName& other, xmlBldr& builder) {
-    WriteAddressAggregate(*other.Address(), "OtherNameAddress", builder);
-  }
-  static void ReadAddress(OtherName& other, const xmldom::Node& element) { other.Address()->FromDom(element); }
   // The public values have no property that the reader could ask for by name.
   static void ReadDataExtRet(OtherName& other, const xmldom::Node& element) {
     ParseDataExtRet(other, element, *other.CustomFields());
@@ -40,7 +40,7 @@ struct OtherNameTable : NameRecordTable<OtherName> {
   // ---- The bodies ----
 
   static constexpr Step AddBody[] = {
-      Always(Name),        Always(IsActive),       Steps(AddName), Write(&WriteAddress), Steps(AddPhones),
+      Always(Name),            Always(IsActive),          Steps(AddName), Always(Address), Steps(AddPhones),
       UnlessEmpty(AltContact), UnlessEmpty(AccountNumber)};
 
   // A last name equal to the first is left out, and the company file keeps
@@ -48,17 +48,16 @@ struct OtherNameTable : NameRecordTable<OtherName> {
   static constexpr Step ModBody[] = {
       Always(ListID),      Always(EditSequence),   Always(Name),           Always(CompanyName),
       Always(Salutation),  Always(FirstName),      Always(MiddleName),     Always(LastName).When(&LastNameDiffers),
-      Write(&WriteAddress), Steps(ModPhones),      Always(AltContact),     Always(AccountNumber)};
+      Always(Address),     Steps(ModPhones),       Always(AltContact),     Always(AccountNumber)};
 
   static constexpr Step RetForm[] = {
       Always(ListID),  Always(TimeCreated), Always(TimeModified), Always(EditSequence), Always(Name),
-      Always(IsActive), Steps(SavedName),   Write(&WriteAddress), Steps(SavedPhones),   Always(AltContact),
+      Always(IsActive), Steps(SavedName),   Always(Address),      Steps(SavedPhones),  Always(AltContact),
       Always(AccountNumber), UnlessEmpty(UserData)};
 
   // Read besides the fields of the saved form; Notes and any other element
   // pass unread.
   static constexpr Reader AlsoReads[] = {
-      Reads("OtherNameAddress", &ReadAddress),
       Reads("DataExtRet", &ReadDataExtRet),
   };
 
@@ -87,10 +86,13 @@ struct OtherNameTable : NameRecordTable<OtherName> {
 };
 
 OtherName::OtherName()
-    : NameRecordWithAddress(foObjectTypeOtherName, record::TablesOf<OtherName, OtherNameTable>(),
-                            NewRecordKey::FullName) {}
+    : NameRecord(kType, record::TablesOf<OtherName, OtherNameTable>(), NewRecordKey::FullName) {}
 
 OtherName::~OtherName() = default;
+
+automation::Ref<Address> OtherName::Address() const {
+  return record::PartOf<::pellamor::Address>(*this, OtherNameTable::Address);
+}
 
 // ---- Late-bound members, in slot order ----
 

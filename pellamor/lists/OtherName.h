@@ -2,23 +2,30 @@
 // employee (a fund, an owner's draw, a committee), keyed by its name.
 //
 // Its fields, request bodies, reader and validation are tables in
-// OtherName.cpp. Unlike the other name records, none of its setters asks
-// for a fwXML version: every public Let on a loaded record stores its value
-// and makes the record Dirty. Its public custom-field values have no
-// property; the record keeps them, reads them from a response and saves
-// them after its commit. A Clean other name whose address changed is sent
-// as a modify, as a vendor is: a commit that dropped the change while it
-// reported success would lose the client's edit.
+// OtherName.cpp, its address among them (a part, made on first use). Unlike the
+// other name records, none of its setters asks for a fwXML version: every
+// public Let on a loaded record stores its value and makes the record Dirty.
+// Its public custom-field values have no property; the record keeps them, reads
+// them from a response and saves them after its commit. A Clean other name
+// whose address changed is sent as a modify, as a vendor is: a commit that
+// dropped the change while it reported success would lose the client's edit.
 #pragma once
 
+#include "pellamor/base/RecordPart.h"
 #include "pellamor/lists/NameRecord.h"
 #include "platform/automation/Export.h"
 
 namespace pellamor {
 
-class PELLAMOR_API OtherName : public NameRecordWithAddress {
+class Address;
+
+class PELLAMOR_API OtherName : public NameRecord {
 public:
+  static constexpr RecordType kType{"OtherName", foObjectTypeOtherName, foListOtherNames, &NewListRecord<OtherName>};
   OtherName();
+
+  // Made on first use, then kept.
+  automation::Ref<::pellamor::Address> Address() const;
 
   // ---- Library-internal ----
 
@@ -31,6 +38,7 @@ protected:
   ~OtherName() override;
 
 private:
+  record::PartSlot address_;
   friend struct OtherNameTable;
 };
 

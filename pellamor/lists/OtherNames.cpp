@@ -44,11 +44,9 @@ constexpr AddParameter kAddParameters[] = {
     P::Part("AddressPostalCode", 18, "Address", "PostalCode"),
 };
 
-constexpr RecordType kOtherNameType{"OtherName", foObjectTypeOtherName, foListOtherNames,
-                                    [] { return Ref<ListRecord>(automation::New<OtherName>()); }};
 
 constexpr ListPolicy kOtherNamePolicy{
-    .type = kOtherNameType,
+    .type = OtherName::kType,
     .commit = {.builder = CommitStyle::Builder::Own, .failedMember = CommitStyle::FailedMember::ByPosition},
     .queries = {.dialect = Queries::Dialect::WholePlainLookup},
     .customFields = CustomFields::NotOnDateSpan,

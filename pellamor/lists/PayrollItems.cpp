@@ -26,12 +26,11 @@ namespace {
 
 // Both write "true"/"false" where the classification lists write "1"/"0",
 // and refuse a modify as a list the product cannot modify.
-constexpr ClassificationShape kWageShape{.list = foListPayrollItemWages,
-                                         .activeAdded = Form::FlagWord,
+constexpr ClassificationShape kWageShape{.activeAdded = Form::FlagWord,
                                          .activeSaved = Form::FlagWord,
                                          .modifyRefusal = &errors::XMLModifyNotAllowed};
 constexpr ClassificationShape kNonWageShape{
-    .list = foListPayrollItemWages, .activeSaved = Form::FlagWord, .modifyRefusal = &errors::XMLModifyNotAllowed};
+    .activeSaved = Form::FlagWord, .modifyRefusal = &errors::XMLModifyNotAllowed};
 
 }  // namespace
 
@@ -98,14 +97,10 @@ constexpr Member kIsActive = automation::Get<&FlatClassificationRecord::IsActive
 constexpr AddParameter kWageAdd[] = {AddParameter::Required("ExpenseAccount", 1), AddParameter::Name(0),
                                      {"WageType", 2}};
 
-constexpr RecordType kWageType{"PayrollItemWage", foObjectTypePayrollItemWage, foListPayrollItemWages,
-                               &NewListRecord<PayrollItemWage>};
-constexpr RecordType kNonWageType{"PayrollItemNonWage", foObjectTypePayrollItemNonWage, foListPayrollItemWages,
-                                  &NewListRecord<PayrollItemNonWage>};
 
 // Any wage-item list adds; a commit still wants the master.
 constexpr ListPolicy kWagesPolicy{
-    .type = kWageType,
+    .type = PayrollItemWage::kType,
     .writes = {.mode = Writes::Mode::AddOnly, .modifyRefused = &errors::InsertModRqNotAllowed},
     .commit = kOwnBuilder,
     .queries = kPlainListQueries,
@@ -114,7 +109,7 @@ constexpr ListPolicy kWagesPolicy{
 };
 
 constexpr ListPolicy kNonWagesPolicy{
-    .type = kNonWageType,
+    .type = PayrollItemNonWage::kType,
     .writes = {.mode = Writes::Mode::ReadOnly, .modifyRefused = &errors::ModifyNotAllowed},
     .queries = kPlainListQueries,
     .refusals = kPlainListRefusals,
@@ -125,7 +120,7 @@ constexpr ListPolicy kNonWagesPolicy{
 // ---- The records ----
 
 PayrollItemWage::PayrollItemWage()
-    : FlatClassificationRecord(foObjectTypePayrollItemWage, record::TablesOf<PayrollItemWage, PayrollItemWageTable>()) {
+    : FlatClassificationRecord(kType, record::TablesOf<PayrollItemWage, PayrollItemWageTable>()) {
 }
 
 std::string PayrollItemWage::ExpenseAccount() const {
@@ -141,8 +136,7 @@ void PayrollItemWage::SetExpenseAccount(const std::string& value) {
 }
 
 PayrollItemNonWage::PayrollItemNonWage()
-    : FlatClassificationRecord(foObjectTypePayrollItemNonWage,
-                               record::TablesOf<PayrollItemNonWage, PayrollItemNonWageTable>()) {}
+    : FlatClassificationRecord(kType, record::TablesOf<PayrollItemNonWage, PayrollItemNonWageTable>()) {}
 
 std::string PayrollItemNonWage::ExpenseAccount() const {
   return record::RefOf(*this, PayrollItemNonWageTable::ExpenseAccount).FullName();

@@ -30,6 +30,8 @@ struct PayrollItemNonWageTable;
 
 class PELLAMOR_API PayrollItemWage : public FlatClassificationRecord {
 public:
+  static constexpr RecordType kType{"PayrollItemWage", foObjectTypePayrollItemWage, foListPayrollItemWages,
+                                    &NewListRecord<PayrollItemWage>};
   PayrollItemWage();
 
   // 0 until a wage type is set or read.
@@ -53,6 +55,8 @@ private:
 // Read from the product only; its accounts are not in its saved form.
 class PELLAMOR_API PayrollItemNonWage : public FlatClassificationRecord {
 public:
+  static constexpr RecordType kType{"PayrollItemNonWage", foObjectTypePayrollItemNonWage, foListPayrollItemWages,
+                                    &NewListRecord<PayrollItemNonWage>};
   PayrollItemNonWage();
 
   fwEnumNonWageType NonWageType() const noexcept { return static_cast<fwEnumNonWageType>(nonWageType_); }

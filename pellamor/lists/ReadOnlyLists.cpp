@@ -62,15 +62,13 @@ namespace {
 namespace members = record::members;
 
 // Neither list has a list type of its own.
-constexpr RecordType kTaxCodeType{"TaxCode", foObjectTypeTaxCode, foEnumListType{}, &NewListRecord<TaxCode>};
-constexpr RecordType kTemplateType{"Template", foObjectTypeTemplate, foEnumListType{}, &NewListRecord<Template>};
 
 // Templates pass over a second record of a name, in any letter case, so
 // that the ones after it still load; tax codes refuse it.
-constexpr ListPolicy kTaxCodesPolicy{.type = kTaxCodeType,
+constexpr ListPolicy kTaxCodesPolicy{.type = TaxCode::kType,
                                      .writes = {.mode = Writes::Mode::ReadOnly},
                                      .deletes = Deletes::WithoutLookup};
-constexpr ListPolicy kTemplatesPolicy{.type = kTemplateType,
+constexpr ListPolicy kTemplatesPolicy{.type = Template::kType,
                                       .writes = {.mode = Writes::Mode::ReadOnly},
                                       .keys = {.taken = Keys::Taken::KeepsFirst},
                                       .deletes = Deletes::WithoutLookup};
@@ -104,9 +102,9 @@ std::string ReadOnlyListRecord::TimeCreatedText() const { return Variant(TimeCre
 
 std::string ReadOnlyListRecord::TimeModifiedText() const { return Variant(TimeModified()).ToString(); }
 
-TaxCode::TaxCode() : ReadOnlyListRecord(foObjectTypeTaxCode, record::TablesOf<TaxCode, TaxCodeTable>()) {}
+TaxCode::TaxCode() : ReadOnlyListRecord(kType, record::TablesOf<TaxCode, TaxCodeTable>()) {}
 
-Template::Template() : ReadOnlyListRecord(foObjectTypeTemplate, record::TablesOf<Template, TemplateTable>()) {}
+Template::Template() : ReadOnlyListRecord(kType, record::TablesOf<Template, TemplateTable>()) {}
 
 bool Template::Validate() {
   Errors()->Clear();

@@ -38,8 +38,7 @@ fwEnumEntityType EntityKindOf(const pmListObjectRef& entity) {
   return static_cast<fwEnumEntityType>(entities->LastEntityType());
 }
 
-constexpr ClassificationShape kSalesRepShape{.list = foListSalesRep,
-                                             .longestName = 5,
+constexpr ClassificationShape kSalesRepShape{.longestName = 5,
                                              .nameTooLong = &errors::InitialsTooLong,
                                              .modifyRefusal = &errors::XMLModifyNotSupported};
 
@@ -80,7 +79,7 @@ struct SalesRepTable : ClassificationFields<SalesRep, kSalesRepShape> {
       Check::Length("Initial", Initial, 5, errors::InitialsTooLong), Check::Rule(&CheckEntity)};
 };
 
-SalesRep::SalesRep() : FlatClassificationRecord(foObjectTypeSalesRep, record::TablesOf<SalesRep, SalesRepTable>()) {}
+SalesRep::SalesRep() : FlatClassificationRecord(kType, record::TablesOf<SalesRep, SalesRepTable>()) {}
 
 std::string SalesRep::Entity() const { return record::RefOf(*this, SalesRepTable::Entity).FullName(); }
 
@@ -110,9 +109,8 @@ constexpr AddParameter kAddParameters[] = {
     AddParameter::Internal("EntityFullName", 2, &ApplyEntity),
 };
 
-constexpr RecordType kSalesRepType{"SalesRep", foObjectTypeSalesRep, foListSalesRep, &NewListRecord<SalesRep>};
 
-constexpr ListPolicy kSalesRepsPolicy{.type = kSalesRepType, .writes = kPlainListWrites, .commit = kOwnBuilder,
+constexpr ListPolicy kSalesRepsPolicy{.type = SalesRep::kType, .writes = kPlainListWrites, .commit = kOwnBuilder,
                                       .queries = kPlainListQueries, .refusals = kPlainListRefusals,
                                       .adds = {.parameters = kAddParameters, .errors = Adds::Errors::Cleared}};
 

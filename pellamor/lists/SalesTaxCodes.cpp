@@ -18,8 +18,7 @@ using automation::Variant;
 namespace {
 
 // The name, description and flags are Add's alone, stored as they are.
-constexpr ClassificationShape kSalesTaxCodeShape{.list = foListSalesTaxCodes,
-                                                 .longestName = 3,
+constexpr ClassificationShape kSalesTaxCodeShape{.longestName = 3,
                                                  .nameTooLong = &errors::SalesTaxCodeNameTooLong,
                                                  .nameRule = SetterRule::Plain(),
                                                  .modifyRefusal = &errors::XMLModifyNotSupported};
@@ -40,7 +39,7 @@ struct SalesTaxCodeTable : ClassificationFields<SalesTaxCode, kSalesTaxCodeShape
 };
 
 SalesTaxCode::SalesTaxCode()
-    : FlatClassificationRecord(foObjectTypeSalesTaxCode, record::TablesOf<SalesTaxCode, SalesTaxCodeTable>()) {}
+    : FlatClassificationRecord(kType, record::TablesOf<SalesTaxCode, SalesTaxCodeTable>()) {}
 
 std::string SalesTaxCode::TimeCreatedText() const { return Variant(timeCreated_).ToString(); }
 
@@ -83,10 +82,8 @@ constexpr AddParameter kAddParameters[] = {
     AddParameter::Internal("IsTaxable", 2, &ApplyIsTaxable),
 };
 
-constexpr RecordType kSalesTaxCodeType{"SalesTaxCode", foObjectTypeSalesTaxCode, foListSalesTaxCodes,
-                                       &NewListRecord<SalesTaxCode>};
 
-constexpr ListPolicy kSalesTaxCodesPolicy{.type = kSalesTaxCodeType, .writes = kPlainListWrites,
+constexpr ListPolicy kSalesTaxCodesPolicy{.type = SalesTaxCode::kType, .writes = kPlainListWrites,
                                           .commit = kOwnBuilder, .queries = kPlainListQueries,
                                           .refusals = kPlainListRefusals, .adds = {.parameters = kAddParameters}};
 

@@ -19,6 +19,8 @@ struct SalesTaxCodeTable;
 
 class PELLAMOR_API SalesTaxCode : public FlatClassificationRecord {
 public:
+  static constexpr RecordType kType{"SalesTaxCode", foObjectTypeSalesTaxCode, foListSalesTaxCodes,
+                                    &NewListRecord<SalesTaxCode>};
   SalesTaxCode();
 
   bool IsTaxable() const noexcept { return isTaxable_; }

@@ -53,7 +53,7 @@ struct ItemSalesTaxTable : ItemFrameTable<ItemSalesTax> {
 };
 
 ItemSalesTax::ItemSalesTax()
-    : ItemRecord(fwItemSalesTax, foObjectTypeItemSalesTax, record::TablesOf<ItemSalesTax, ItemSalesTaxTable>(),
+    : ItemRecord(fwItemSalesTax, kType, record::TablesOf<ItemSalesTax, ItemSalesTaxTable>(),
                  ItemFieldsSaved::ApplicationOnly) {}
 
 ItemSalesTax::~ItemSalesTax() = default;
@@ -102,8 +102,8 @@ struct ItemSalesTaxGroupTable : ItemFrameTable<ItemSalesTaxGroup> {
 };
 
 ItemSalesTaxGroup::ItemSalesTaxGroup()
-    : ItemWithLines(fwItemSalesTaxGroup, foObjectTypeItemSalesTaxGroup,
-                    record::TablesOf<ItemSalesTaxGroup, ItemSalesTaxGroupTable>(), ItemFieldsSaved::ApplicationOnly) {}
+    : ItemWithLines(fwItemSalesTaxGroup, kType, record::TablesOf<ItemSalesTaxGroup, ItemSalesTaxGroupTable>(),
+                    ItemFieldsSaved::ApplicationOnly) {}
 
 ItemSalesTaxGroup::~ItemSalesTaxGroup() = default;
 

@@ -32,6 +32,8 @@ PELLAMOR_API automation::Currency TaxAtSummedRate(automation::Currency Amount, a
 
 class PELLAMOR_API ItemSalesTax : public ItemRecord, public pmItemTax {
 public:
+  static constexpr RecordType kType{"ItemSalesTax", foObjectTypeItemSalesTax, foListItems,
+                                    &NewListRecord<ItemSalesTax>};
   ItemSalesTax();
 
   std::string Description() const { return description_; }
@@ -68,6 +70,8 @@ private:
 
 class PELLAMOR_API ItemSalesTaxGroup : public ItemWithLines, public pmItemTax {
 public:
+  static constexpr RecordType kType{"ItemSalesTaxGroup", foObjectTypeItemSalesTaxGroup, foListItems,
+                                    &NewListRecord<ItemSalesTaxGroup>};
   ItemSalesTaxGroup();
 
   // The sum of the members' rates, asked anew each time.

@@ -40,7 +40,7 @@ int DayDiff(Date from, Date to) { return static_cast<int>(to.DatePart().Serial()
 // Terms are never modified: the name stores as it is, every value a client
 // sets only while New, and a modify is refused as not supported.
 constexpr ClassificationShape kTermShape{
-    .list = foListTerms, .nameRule = SetterRule::Plain(), .modifyRefusal = &errors::XMLModifyNotSupported};
+    .nameRule = SetterRule::Plain(), .modifyRefusal = &errors::XMLModifyNotSupported};
 
 }  // namespace
 
@@ -107,7 +107,7 @@ struct DateDrivenTermTable : TermFields<DateDrivenTerm, kTermShape> {
 
 // ---- The records ----
 
-TermRecord::TermRecord(foEnumListObjectType type, const RecordTables& tables)
+TermRecord::TermRecord(const RecordType& type, const RecordTables& tables)
     : FlatClassificationRecord(type, tables) {}
 
 std::string_view TermRecord::RecordWord() const {
@@ -115,7 +115,7 @@ std::string_view TermRecord::RecordWord() const {
 }
 
 StandardTerm::StandardTerm()
-    : TermRecord(foObjectTypeStandardTerms, record::TablesOf<StandardTerm, StandardTermTable>()) {}
+    : TermRecord(kType, record::TablesOf<StandardTerm, StandardTermTable>()) {}
 
 void StandardTerm::SetDueDays(const std::string& value) {
   Admit(SetterRule::WhileNew());
@@ -134,7 +134,7 @@ Date StandardTerm::pmTerm_CalculateDiscountDate(Date PostDate) const {
 }
 
 DateDrivenTerm::DateDrivenTerm()
-    : TermRecord(foObjectTypeDateDrivenTerms, record::TablesOf<DateDrivenTerm, DateDrivenTermTable>()) {}
+    : TermRecord(kType, record::TablesOf<DateDrivenTerm, DateDrivenTermTable>()) {}
 
 // A posting date no more than DueNextMonthDays days after the posting
 // month's due day stays in that month, also when that due day lies before it.
@@ -220,9 +220,9 @@ Ref<ListRecord> TermOf(const xmldom::Node& ret) {
   RaiseLibError("Terms", errors::UnknownTerm);
 }
 
-constexpr foEnumListObjectType kTermKinds[] = {foObjectTypeStandardTerms, foObjectTypeDateDrivenTerms};
+constexpr foEnumListObjectType kTermKinds[] = {StandardTerm::kType.objectType, DateDrivenTerm::kType.objectType};
 
-constexpr RecordType kTermType{"Terms", foObjectTypeTerm, foListTerms, &NewListRecord<StandardTerm>, &TermOf,
+constexpr RecordType kTermType{"Terms", foObjectTypeTerm, foListTerms, StandardTerm::kType.make, &TermOf,
                                kTermKinds};
 
 constexpr ListPolicy kTermsPolicy{.type = kTermType, .writes = kPlainListWrites, .commit = kOwnBuilder,

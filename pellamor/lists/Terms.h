@@ -39,7 +39,7 @@ public:
   const automation::MemberTable* Members() const noexcept override = 0;
 
 protected:
-  TermRecord(foEnumListObjectType type, const RecordTables& tables);
+  TermRecord(const RecordType& type, const RecordTables& tables);
 
   template <class R, const ClassificationShape& S> friend struct TermFields;
 
@@ -50,6 +50,8 @@ protected:
 
 class PELLAMOR_API StandardTerm : public TermRecord {
 public:
+  static constexpr RecordType kType{"StandardTerms", foObjectTypeStandardTerms, foListTerms,
+                                    &NewListRecord<StandardTerm>};
   StandardTerm();
 
   // The days are texts to clients: the decimal text of the number; a Let
@@ -91,6 +93,8 @@ private:
 // payment is due in, and never after the payment is due.
 class PELLAMOR_API DateDrivenTerm : public TermRecord {
 public:
+  static constexpr RecordType kType{"DateDrivenTerms", foObjectTypeDateDrivenTerms, foListTerms,
+                                    &NewListRecord<DateDrivenTerm>};
   DateDrivenTerm();
 
   int16_t DayOfMonthDue() const noexcept { return dayOfMonthDue_; }

@@ -23,7 +23,7 @@ using automation::Variant;
 namespace {
 
 // The stored name is read and never written; a modify writes nothing.
-constexpr ClassificationShape kToDoShape{.list = foListToDo, .nameRule = SetterRule::ReadOnly()};
+constexpr ClassificationShape kToDoShape{.nameRule = SetterRule::ReadOnly()};
 
 }  // namespace
 
@@ -42,7 +42,7 @@ struct ToDoTable : ClassificationFields<ToDo, kToDoShape> {
       Check::Required("Notes", Notes, 4095, errors::NotesCannotBeNull, errors::ToDoNotesTooLong)};
 };
 
-ToDo::ToDo() : FlatClassificationRecord(foObjectTypeToDo, record::TablesOf<ToDo, ToDoTable>()) {}
+ToDo::ToDo() : FlatClassificationRecord(kType, record::TablesOf<ToDo, ToDoTable>()) {}
 
 const MemberTable* ToDo::Members() const noexcept {
   namespace members = record::members;
@@ -73,9 +73,8 @@ void PlaceByPosition(ListRecord& record, int32_t position) {
   static_cast<ToDo&>(record).SetCollectionKey(std::to_string(position) + "~");
 }
 
-constexpr RecordType kToDoType{"ToDo", foObjectTypeToDo, foListToDo, &NewListRecord<ToDo>};
 
-constexpr ListPolicy kToDoListPolicy{.type = kToDoType,
+constexpr ListPolicy kToDoListPolicy{.type = ToDo::kType,
                                      .writes = kPlainListWrites,
                                      .commit = kOwnBuilder,
                                      .keys = {.mode = Keys::Mode::Position, .place = &PlaceByPosition},

@@ -41,12 +41,12 @@ struct VendorTable : NameRecordTable<Vendor> {
   static constexpr Field VendorType =
       Field::Reference(Keys::VendorType, "VendorTypeRef", &V::vendorType_, foListVendorTypes, Setter::From(FwXML(3)));
 
+  // A changed address leaves the vendor Clean; its commit sends a modify.
+  static constexpr Field Address =
+      Field::Part({}, "VendorAddress", &V::address_, ::pellamor::Address::kPartKind).SendsModify();
+
   // ---- What the tables cannot say ----
 
-  static void WriteAddress(const Vendor& vendor, xmlBldr& builder) {
-    WriteAddressAggregate(*vendor.address_, "VendorAddress", builder);
-  }
-  static void ReadAddress(Vendor& vendor, const xmldom::Node& element) { vendor.address_->FromDom(element); }
   static void ReadDataExtRet(Vendor& vendor, const xmldom::Node& element) { ParseDataExtRet(vendor, element); }
 
   static bool CreditLimitAboveZero(const Vendor& vendor) { return vendor.creditLimit_ > automation::Currency(); }
@@ -56,7 +56,7 @@ struct VendorTable : NameRecordTable<Vendor> {
       Always(Name),
       Always(IsActive),
       Steps(AddName),
-      Write(&WriteAddress),
+      Always(Address),
       Steps(AddPhones),
       UnlessEmpty(AltContact),
       UnlessEmpty(NameOnCheck),
@@ -76,7 +76,7 @@ struct VendorTable : NameRecordTable<Vendor> {
       Always(EditSequence),
       Always(Name),
       Steps(ModName),
-      Write(&WriteAddress),
+      Always(Address),
       Steps(ModPhones),
       Always(AltContact),
       Always(NameOnCheck),
@@ -96,7 +96,7 @@ struct VendorTable : NameRecordTable<Vendor> {
       Always(Name),
       Always(IsActive),
       Steps(SavedName),
-      Write(&WriteAddress),
+      Always(Address),
       Steps(SavedPhones),
       Always(AltContact),
       Always(NameOnCheck),
@@ -116,13 +116,11 @@ struct VendorTable : NameRecordTable<Vendor> {
       Reads(AppendNotes),
       Reads(OpeningBalance),
       Reads(OpeningBalanceDate),
-      Reads("VendorAddress", &ReadAddress),
       Reads("DataExtRet", &ReadDataExtRet),
   };
 
   // ---- Validation: one entry per failed check, in this order ----
 
-  static void CheckAddress(Vendor& vendor) { vendor.address_->ValidateInto("Address", *vendor.Errors()); }
   static void CheckVendorType(Vendor& vendor) {
     if (automation::CharCount(record::RefOf(vendor, VendorType).FullName()) > 159)
       vendor.Errors()->Add(errors::VendorTypeTooLong, "Vendor Type: Full Name");
@@ -133,7 +131,7 @@ struct VendorTable : NameRecordTable<Vendor> {
   }
   // A 1099 vendor needs a tax ID and an address to report to.
   static void Check1099(Vendor& vendor) {
-    if (vendor.eligibleFor1099_ && (vendor.taxId_.empty() || vendor.address_->IsEmpty()))
+    if (vendor.eligibleFor1099_ && (vendor.taxId_.empty() || vendor.Address()->IsEmpty()))
       vendor.Errors()->Add(errors::Vendor1099NeedsAddressAndTaxID, "Eligible For 1099");
   }
 
@@ -141,7 +139,7 @@ struct VendorTable : NameRecordTable<Vendor> {
       Check::Name(Name, 41, errors::NameTooLong),
       Check::Length("Company Name", CompanyName, 41, errors::VendorNameTooLong),
       Check::Group(NameChecks),
-      Check::Rule(&CheckAddress),
+      Check::Part("Address", Address),
       Check::Group(PhoneAndContactChecks),
       Check::Length("Name On Check", NameOnCheck, 41, errors::NameOnCheckTooLong),
       AccountNumberLength,
@@ -155,20 +153,19 @@ struct VendorTable : NameRecordTable<Vendor> {
 
 // ---- Creation ----
 
-Vendor::Vendor() : NameRecordWithAddress(foObjectTypeVendor, record::TablesOf<Vendor, VendorTable>()) {}
+Vendor::Vendor() : NameRecord(kType, record::TablesOf<Vendor, VendorTable>()) {}
 
 Vendor::~Vendor() = default;
 
-// ---- Reading and writing ----
+Ref<Address> Vendor::Address() const { return record::PartOf<::pellamor::Address>(*this, VendorTable::Address); }
 
-// ---- Validation and copies ----
+// ---- Copies ----
 
-// The fields from the table, the address through its setters, the source's
-// key, then its state.
+// The fields and the address from the table (the address through its
+// setters), the source's key, then its state.
 void Vendor::Copy(const Ref<Vendor>& From) {
   const Vendor& from = record::SourceOf(From, ClassName());
   CopyFields(from);
-  from.address_->CopyAddress(address_);
   AdoptKey(from.CollectionKey());
   SetObjectState(from.ObjectState());
 }

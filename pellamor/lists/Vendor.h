@@ -2,15 +2,17 @@
 // customer's shape.
 //
 // Its fields, list references, request bodies and validation are tables in
-// Vendor.cpp; what stands here is what no table says: its one address (made with the record; a changed address does
-// not make the vendor report Dirty, the commit looks at it itself), its
-// custom-field collections, its open bills and credits, and copying one
-// vendor into another.
+// Vendor.cpp, its one address among them (a part, made on first use: a
+// changed address does not make the vendor report Dirty, but its commit
+// sends a modify); what stands here is what no table says: its custom-field
+// collections, its open bills and credits, and copying one vendor into
+// another.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "pellamor/base/RecordPart.h"
 #include "pellamor/lists/NameRecord.h"
 #include "platform/automation/Currency.h"
 #include "platform/automation/Date.h"
@@ -22,9 +24,13 @@ class Address;
 class pmListObjectRef;
 class txnLinkedTransactions;
 
-class PELLAMOR_API Vendor : public NameRecordWithAddress {
+class PELLAMOR_API Vendor : public NameRecord {
 public:
+  static constexpr RecordType kType{"Vendor", foObjectTypeVendor, foListVendors, &NewListRecord<Vendor>};
   Vendor();
+
+  // Made on first use, then kept.
+  automation::Ref<::pellamor::Address> Address() const;
 
   std::string AppendNotes() const { return appendNotes_; }
   std::string TaxId() const { return taxId_; }
@@ -71,6 +77,7 @@ protected:
   ~Vendor() override;
 
 private:
+  record::PartSlot address_;
   friend struct VendorTable;
 
   const automation::Ref<txnLinkedTransactions>& ReadBillsAndCredits(

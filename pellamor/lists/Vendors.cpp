@@ -53,10 +53,8 @@ constexpr AddParameter kAddParameters[] = {
 };
 
 const ListPolicy& VendorPolicy() {
-  static constexpr RecordType type{"Vendor", foObjectTypeVendor, foListVendors,
-                                   [] { return Ref<ListRecord>(automation::New<Vendor>()); }};
   static const ListPolicy policy{
-      .type = type,
+      .type = Vendor::kType,
       .commit = {.builder = CommitStyle::Builder::Own},
       .queries = {.dialect = Queries::Dialect::PagedWithRequestID},
       .refusals = {.field = "Fenwold: ", .cutAfter = "Fenwold error message: "},

@@ -75,7 +75,7 @@ struct ExampleTable : record::Table<ExampleRecord> {
 };
 
 ExampleRecord::ExampleRecord()
-    : ListRecord(foObjectTypeShipMethod, NewRecordKey::Pending, record::TablesOf<ExampleRecord, ExampleTable>()) {}
+    : ListRecord(kType, NewRecordKey::Pending, record::TablesOf<ExampleRecord, ExampleTable>()) {}
 
 void ExampleRecord::SetMemo(const std::string& value) {
   Admit(SetterRule::Gated(FwXML(3)));
@@ -144,10 +144,8 @@ constexpr AddParameter kAddParameters[] = {
 }  // namespace
 
 const ListPolicy& ExamplePolicy() {
-  static constexpr RecordType type{"ExampleRecord", foObjectTypeShipMethod, foListShipMethods,
-                                   [] { return Ref<ListRecord>(automation::New<ExampleRecord>()); }};
   static const ListPolicy policy{
-      .type = type,
+      .type = ExampleRecord::kType,
       .refusals = {.field = errors::ProductResponseField},
       .adds = {.parameters = kAddParameters},
   };

@@ -24,6 +24,9 @@ namespace pellamor::example {
 
 class ExampleRecord : public ListRecord {
 public:
+  // A borrowed type: its requests are the ship methods' messages.
+  static constexpr RecordType kType{"ExampleRecord", foObjectTypeShipMethod, foListShipMethods,
+                                    &NewListRecord<ExampleRecord>};
   ExampleRecord();
 
   bool IsActive() const noexcept { return isActive_; }

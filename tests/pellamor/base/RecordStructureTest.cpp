@@ -1,6 +1,8 @@
 // The record vocabulary's structure on a small voucher record: an aggregate
 // with steps bounded by versions, a part (an address), repeated lines that
-// are records of their own table, and a total read as given or computed.
+// are records of their own table, and a total read as given or computed;
+// and on a remittance, a part whose change leaves its record Clean but is
+// sent all the same.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -45,6 +47,7 @@ private:
 
 class Voucher : public ListRecord {
 public:
+  static constexpr RecordType kType{"Voucher", foObjectTypeShipMethod, foListShipMethods, &NewListRecord<Voucher>};
   Voucher();
   automation::Ref<Address> Payee() const;
   VoucherLine& AddLine();
@@ -61,6 +64,21 @@ private:
   automation::Currency total_;
   record::PartSlot payee_;
   record::LineSet lines_;
+};
+
+// A name and an address whose change is sent without making the record Dirty.
+class Remittance : public ListRecord {
+public:
+  static constexpr RecordType kType{"Remittance", foObjectTypeShipMethod, foListShipMethods,
+                                    &NewListRecord<Remittance>};
+  Remittance();
+  automation::Ref<Address> RemitTo() const;
+  const automation::MemberTable* Members() const noexcept override;
+
+private:
+  friend struct RemittanceTable;
+  std::string name_;
+  record::PartSlot remitTo_;
 };
 
 }  // namespace structure_test
@@ -143,7 +161,7 @@ struct VoucherTable : record::Table<Voucher> {
   static constexpr Check Checks[] = {Check::Part("Payee", Payee), Check::Lines("Line", VoucherLines)};
 };
 
-Voucher::Voucher() : ListRecord(foObjectTypeShipMethod, NewRecordKey::FullName, record::TablesOf<Voucher, VoucherTable>()) {}
+Voucher::Voucher() : ListRecord(kType, NewRecordKey::FullName, record::TablesOf<Voucher, VoucherTable>()) {}
 
 Ref<Address> Voucher::Payee() const { return record::PartOf<Address>(*this, VoucherTable::Payee); }
 
@@ -152,6 +170,27 @@ VoucherLine& Voucher::AddLine() { return static_cast<VoucherLine&>(lines_.Append
 const automation::MemberTable* Voucher::Members() const noexcept {
   static const automation::MemberTable table(
       "Voucher", {record::members::ObjectState, record::Get<&VoucherTable::TotalAmount>()});
+  return &table;
+}
+
+struct RemittanceTable : record::Table<Remittance> {
+  static constexpr Field Name = Field::Value("Name", &Remittance::name_);
+  static constexpr Field RemitTo =
+      Field::Part({}, "RemitAddress", &Remittance::remitTo_, Address::kPartKind).SendsModify();
+  static constexpr Step AddBody[] = {Always(Name), UnlessEmpty(RemitTo)};
+  static constexpr Step ModBody[] = {Always(ListID), Always(Name), Always(RemitTo)};
+  static constexpr Step RetForm[] = {Always(ListID), Always(Name), Always(RemitTo)};
+  static constexpr Reader AlsoReads[] = {Skips("CurrencyRef")};
+  static constexpr Check Checks[] = {Check::Part("Remit To", RemitTo)};
+};
+
+Remittance::Remittance()
+    : ListRecord(kType, NewRecordKey::FullName, record::TablesOf<Remittance, RemittanceTable>()) {}
+
+Ref<Address> Remittance::RemitTo() const { return record::PartOf<Address>(*this, RemittanceTable::RemitTo); }
+
+const automation::MemberTable* Remittance::Members() const noexcept {
+  static const automation::MemberTable table("Remittance", {record::members::ObjectState});
   return &table;
 }
 
@@ -224,6 +263,30 @@ TEST_F(RecordStructure, ADirtyPartMakesItsRecordReportDirtyAndIsSentInTheModify)
   EXPECT_EQ(voucher->ObjectState(), foObjectStateDirty);
   EXPECT_EQ(voucher->StoredState(), foObjectStateClean);
   EXPECT_NE(Body(*voucher, test_support::Body::Modify).find("<City>Bergen</City>"), std::string::npos);
+}
+
+TEST_F(RecordStructure, APartThatSendsModifyLeavesItsRecordCleanAndMakesItsCommitAModify) {
+  const struct {
+    const char* name;
+    void (*change)(Remittance&);
+    foEnumObjectState reported;
+    ListRecord::CommitRequest request;
+  } cases[] = {
+      {"untouched", [](Remittance&) {}, foObjectStateClean, ListRecord::CommitRequest::None},
+      {"address read, unchanged", [](Remittance& r) { (void)r.RemitTo()->City(); }, foObjectStateClean,
+       ListRecord::CommitRequest::None},
+      {"address changed", [](Remittance& r) { r.RemitTo()->SetCity("Bergen"); }, foObjectStateClean,
+       ListRecord::CommitRequest::Modify},
+      {"loaded as new", [](Remittance& r) { r.MarkLoadedAsNew(); }, foObjectStateNew, ListRecord::CommitRequest::Add},
+  };
+  for (const auto& c : cases) {
+    const Ref<Remittance> remittance = test_support::FromRet<Remittance>(
+        "<RemittanceRet><ListID>R-1</ListID><Name>Ann</Name><RemitAddress><City>Oslo</City></RemitAddress>"
+        "</RemittanceRet>");
+    c.change(*remittance);
+    EXPECT_EQ(remittance->ObjectState(), c.reported) << c.name;
+    EXPECT_EQ(remittance->RequestAtCommit(), c.request) << c.name;
+  }
 }
 
 TEST_F(RecordStructure, APartNeverMadeIsWrittenEmptyAndStaysUnmade) {
