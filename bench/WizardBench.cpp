@@ -18,13 +18,13 @@
 
 #include "bench/BenchSupport.h"
 #include "fwMerrowin/AddinState.h"
+#include "fwMerrowin/clsLinks.h"
 #include "fwMerrowin/wizard/FolderSearch.h"
 #include "fwMerrowin/wizard/frmMatch.h"
 #include "pellamor/session/FWConnection.h"
 #include "platform/forms/Desktop.h"
 #include "platform/forms/ScriptedDisplay.h"
 #include "platform/mail/ContactStore.h"
-#include "tests/fwMerrowin/wizard/MemoryLinks.h"
 
 namespace {
 
@@ -58,17 +58,16 @@ void BM_MatchForm(benchmark::State& state) {
   processor->OpenConnection("", "Tandera");
   const std::string ticket = processor->BeginSession(company.Path().string(), 2);
 
-  pellamor::kantrell::test_support::MemoryLinks links;
+  clsLinks& links = Links();
   for (const std::string& listId : CustomerListIDs(floorProduct)) {
-    RunLink record;
-    record.ListID = listId;
-    record.ReturnType = pellamor::veltrane::NoOutlookMatch;
-    links.links.push_back(record);
+    const Ref<clsLink> record = links.Add(listId);
+    record->SetListID(listId);
+    record->SetEntType(pellamor::veltrane::fwCust);
+    record->SetReturnType(pellamor::veltrane::NoOutlookMatch);
   }
-  RunLink contact;
-  contact.CompanyName = "Harbour Lights";
-  contact.ReturnType = pellamor::veltrane::NoFenwoldMatch;
-  links.links.push_back(contact);
+  const Ref<clsLink> contact = links.Add("Harbour Lights");
+  contact->SetCompanyName("Harbour Lights");
+  contact->SetReturnType(pellamor::veltrane::NoFenwoldMatch);
 
   pellamor::forms::ScriptedDisplay display;
   pellamor::forms::Desktop desktop(display);
@@ -76,7 +75,7 @@ void BM_MatchForm(benchmark::State& state) {
   addin.FwConn = New<pellamor::FWConnection>();
   addin.ReqProcessor = processor;
   addin.SessionTicket = ticket;
-  frmMatch form(desktop, links);
+  frmMatch form(desktop);
   auto cancel = [&] {
     display.WhenShownModally("frmMatch", [](pellamor::forms::Form& shown) {
       pellamor::forms::ScriptedDisplay::Click(shown, "Command1", 1);
@@ -87,13 +86,13 @@ void BM_MatchForm(benchmark::State& state) {
   const fs::path log = fs::temp_directory_path() / "wizard-bench-requests.log";
   addin.FwConn->SetDebugLogPath(log.string());
   cancel();
-  form.LoadMatchForm(links.links.back());
+  form.LoadMatchForm(*contact);
   addin.FwConn->SetDebugLogPath("");
   state.counters["requests"] = static_cast<double>(RequestsIn(log));
   fs::remove(log);
 
   MeasureAgainst(
-      state, [&] { form.LoadMatchForm(links.links.back()); },
+      state, [&] { form.LoadMatchForm(*contact); },
       [&] { benchmark::DoNotOptimize(floorProduct.ProcessRequest(pellamor::bench_support::CustomerQueryAll())); },
       cancel);
   state.counters["records"] = records;

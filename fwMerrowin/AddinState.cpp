@@ -1,6 +1,7 @@
 #include "fwMerrowin/AddinState.h"
 
 #include "fwMerrowin/clsIssues.h"
+#include "fwMerrowin/clsLinks.h"
 #include "fwSyncDataShare/fwDatabase.h"
 #include "fwSyncDataShare/fwSyncDataShare.h"
 #include "fwSyncOutlook/dbManager.h"
@@ -41,6 +42,7 @@ ombrise::fwSyncDataShare& SyncSettings() { return MadeOnFirstUse(ThreadAddinStat
 veltrane::dbManager& LinkDb() { return MadeOnFirstUse(ThreadAddinState().LinkDb); }
 PellamorGlobals& PmGlobals() { return MadeOnFirstUse(ThreadAddinState().PmGlobals); }
 clsIssues& Issues() { return MadeOnFirstUse(ThreadAddinState().Issues); }
+clsLinks& Links() { return MadeOnFirstUse(ThreadAddinState().Links); }
 RoutineLinkDb::~RoutineLinkDb() { ThreadAddinState().LinkDb = nullptr; }
 
 AddinWindows& Windows() { return SetByHost(ThreadAddinState().Windows); }

@@ -42,6 +42,7 @@ namespace pellamor::kantrell {
 
 class AddinWindows;
 class clsIssues;
+class clsLinks;
 
 // One run's counts, as the progress window shows them.
 enum RunTally : int32_t {
@@ -104,6 +105,9 @@ struct PELLAMOR_API AddinState {
   std::string SessionTicket;
   automation::Ref<PellamorGlobals> PmGlobals;
   automation::Ref<clsIssues> Issues;
+  // What the run proposes for each contact and record, and what the user
+  // decided: filled from the engine's events, walked by the wizard's pages.
+  automation::Ref<clsLinks> Links;
   std::array<int16_t, kRunTallyCount> RunTallies{};
 
   // ---- Services of the host.
@@ -120,12 +124,13 @@ struct PELLAMOR_API AddinState {
 // The state of the calling thread.
 PELLAMOR_API AddinState& ThreadAddinState();
 
-// The thread's settings object, link database, library globals and issues,
-// each made when the thread has none.
+// The thread's settings object, link database, library globals, issues and
+// links, each made when the thread has none.
 PELLAMOR_API ombrise::fwSyncDataShare& SyncSettings();
 PELLAMOR_API veltrane::dbManager& LinkDb();
 PELLAMOR_API PellamorGlobals& PmGlobals();
 PELLAMOR_API clsIssues& Issues();
+PELLAMOR_API clsLinks& Links();
 // The thread's link database for one routine: made when the thread has none
 // and dropped when the routine ends, however it ends.
 class PELLAMOR_API RoutineLinkDb {

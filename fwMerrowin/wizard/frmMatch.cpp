@@ -17,13 +17,13 @@ enum MatchColumn : int32_t { kCompanyColumn = 1, kNameColumn, kEmailColumn, kTyp
 enum MatchButton : int32_t { kCancelMatch = 1, kCreateMatch = 2 };
 
 // The customer or vendor of a link; null when the company file no longer has it.
-automation::Ref<NameRecord> RecordOf(const RunLink& link) {
+automation::Ref<NameRecord> RecordOf(const clsLink& link) {
   automation::Ref<NameListCollection> records;
-  if (link.EntType == veltrane::fwCust)
+  if (link.EntType() == veltrane::fwCust)
     records = automation::New<Customers>();
   else
     records = automation::New<Vendors>();
-  return records->GetByListID(link.ListID, std::string()).As<NameRecord>();
+  return records->GetByListID(link.ListID(), std::string()).As<NameRecord>();
 }
 
 std::string Joined(const std::string& first, const char* separator, const std::string& second) {
@@ -34,11 +34,11 @@ std::string Joined(const std::string& first, const char* separator, const std::s
 
 }  // namespace
 
-std::string UnmatchedName(const RunLink& link) {
-  const std::string person = Joined(link.LastName, ", ", link.FirstName);
-  const std::string name = Joined(link.CompanyName, " - ", person);
+std::string UnmatchedName(const clsLink& link) {
+  const std::string person = Joined(link.LastName(), ", ", link.FirstName());
+  const std::string name = Joined(link.CompanyName(), " - ", person);
   if (!name.empty()) return name;
-  return link.FileAs.empty() ? " - Unnamed -" : link.FileAs;
+  return link.FileAs().empty() ? " - Unnamed -" : link.FileAs();
 }
 
 void frmMatch::OnLoad() {
@@ -74,8 +74,8 @@ void frmMatch::OnLoad() {
   });
 }
 
-void frmMatch::LoadMatchForm(RunLink& link) {
-  matchLink_ = &link;
+void frmMatch::LoadMatchForm(clsLink& link) {
+  matchLink_ = automation::Ref<clsLink>(&link);
   ThreadAddinState().FwConn->SetRequestProcessor(ThreadAddinState().ReqProcessor, ThreadAddinState().SessionTicket);
   ThreadAddinState().FwConn->Connect("", "Tandera", fwOpenModeDontCare, std::string());
   UI().lblUnmatchedName.SetCaption(forms::LiteralCaption(UnmatchedName(link)));
@@ -96,8 +96,10 @@ void frmMatch::LoadMatchForm(RunLink& link) {
 int32_t frmMatch::FillPotentialMatches() {
   forms::Grid& grid = UI().vaSpread1;
   int32_t rows = 0;
-  links_.ForEach([&](RunLink& candidate) {
-    if (candidate.ReturnType != veltrane::NoOutlookMatch) return;
+  const clsLinks& links = Links();
+  for (int32_t position = 1; position <= links.Count(); ++position) {
+    const clsLink& candidate = *links.Item(automation::Variant(position));
+    if (candidate.ReturnType() != veltrane::NoOutlookMatch) continue;
     automation::Ref<NameRecord> record;
     try {
       record = RecordOf(candidate);
@@ -105,10 +107,10 @@ int32_t frmMatch::FillPotentialMatches() {
       Owner().Log("LoadMatchForm - ERROR: " + error.Description(), 0);
     }
     if (!record) {
-      Owner().Log("LoadMatchForm - Record no longer in the company file: " + candidate.ListID, 0);
-      return;
+      Owner().Log("LoadMatchForm - Record no longer in the company file: " + candidate.ListID(), 0);
+      continue;
     }
-    const bool customer = candidate.EntType == veltrane::fwCust;
+    const bool customer = candidate.EntType() == veltrane::fwCust;
     ++rows;
     if (grid.MaxRows() < rows) grid.SetMaxRows(rows);
     grid.SetRow(rows);
@@ -119,7 +121,7 @@ int32_t frmMatch::FillPotentialMatches() {
       if (customer) grid.SetCellType(forms::CellType::StaticText);
       grid.SetText(cells[column - 1]);
     }
-  });
+  }
   grid.SetMaxRows(rows);
   return rows;
 }
@@ -136,17 +138,18 @@ void frmMatch::RowPicked(int32_t row) {
 }
 
 void frmMatch::CreateMatch() {
-  matchLink_->ListID = selectedListId_;
-  matchLink_->ReturnType = veltrane::LinkSuccess;
-  matchLink_->EntType = selectedType_ == "Customer" ? veltrane::fwCust : veltrane::fwVend;
+  matchLink_->SetListID(selectedListId_);
+  matchLink_->SetReturnType(veltrane::LinkSuccess);
+  matchLink_->SetEntType(selectedType_ == "Customer" ? veltrane::fwCust : veltrane::fwVend);
   // The first link of the record, which may be the contact's own now that it
   // carries the same ListID, takes the match; the record's own unmatched
   // link then goes.
-  if (RunLink* first = links_.GetByListID(selectedListId_)) {
-    first->ReturnType = veltrane::LinkSuccess;
-    first->UserAction = veltrane::NoAction;
+  clsLinks& links = Links();
+  if (const automation::Ref<clsLink> first = links.GetName(selectedListId_, GetByListID)) {
+    first->SetReturnType(veltrane::LinkSuccess);
+    first->SetUserAction(veltrane::NoAction);
   }
-  links_.RemoveNewGhost(selectedListId_);
+  links.RemoveNewGhost(selectedListId_);
 }
 
 }  // namespace pellamor::kantrell

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "fwMerrowin/wizard/RunLinks.h"
+#include "fwMerrowin/clsLinks.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
@@ -18,7 +18,7 @@
 namespace pellamor::kantrell {
 
 // The name an unmatched contact is shown by.
-std::string UnmatchedName(const RunLink& link);
+std::string UnmatchedName(const clsLink& link);
 
 struct MatchControls {
   forms::Form& form;
@@ -33,11 +33,11 @@ struct MatchControls {
 
 class frmMatch : public forms::FormWith<MatchControls> {
 public:
-  frmMatch(forms::Desktop& desktop, RunLinks& links) : FormWith(desktop, "frmMatch"), links_(links) {}
+  explicit frmMatch(forms::Desktop& desktop) : FormWith(desktop, "frmMatch") {}
 
-  // Fills the form for the contact's link and shows it modally; the link's
-  // ListID is set when a match was made.
-  void LoadMatchForm(RunLink& link);
+  // Fills the form for the contact's link, one of the run's links, and shows
+  // it modally; the link's ListID is set when a match was made.
+  void LoadMatchForm(clsLink& link);
 
 protected:
   void OnLoad() override;
@@ -49,8 +49,7 @@ private:
   void RowPicked(int32_t row);
   void CreateMatch();
 
-  RunLinks& links_;
-  RunLink* matchLink_ = nullptr;
+  automation::Ref<clsLink> matchLink_;
   std::string selectedListId_;
   std::string selectedType_;
 };

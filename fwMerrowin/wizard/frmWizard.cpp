@@ -5,6 +5,7 @@
 #include "fwMerrowin/AddinState.h"
 #include "fwMerrowin/AddinUtilities.h"
 #include "fwMerrowin/clsIssues.h"
+#include "fwMerrowin/clsLinks.h"
 #include "fwMerrowin/clsMerrowin.h"
 #include "fwMerrowin/wizard/SmallDialogs.h"
 #include "fwMerrowin/wizard/WizardTexts.h"
@@ -49,9 +50,8 @@ int32_t StepOf(int32_t page) {
 
 WizardControls::WizardControls(forms::Form& owner, const bool& loadingFlag) : form(owner), loading(loadingFlag) {}
 
-frmWizard::frmWizard(forms::Desktop& desktop, RunLinks& links, ReviewPages& review, const forms::AddInFolder& folder,
-                     WizardCompany company)
-    : Form(desktop, "frmWizard"), links_(links), review_(review), folder_(folder), company_(std::move(company)) {}
+frmWizard::frmWizard(forms::Desktop& desktop, ReviewPages& review, const forms::AddInFolder& folder, WizardCompany company)
+    : Form(desktop, "frmWizard"), review_(review), folder_(folder), company_(std::move(company)) {}
 
 frmWizard::~frmWizard() = default;
 
@@ -118,7 +118,7 @@ void frmWizard::LoadWizard(clsMerrowin& controller, bool firstRun) {
   ThreadAddinState().WizardCancelled = false;
   ThreadAddinState().ContinueRun = false;
   review_.BeginOpening();
-  links_.Clear();
+  Links().Clear();
   firstRun_ = firstRun;
   controller_ = &controller;
   currentPage_ = kPageBegin;
@@ -294,7 +294,7 @@ void frmWizard::NextClick() {
     Close();
   } else if (ValidatePage(currentPage_)) {
     const int32_t next = NextPage(currentPage_, {firstRun_, Ticked(0), Ticked(2)},
-                                  links_.TypeExists(veltrane::NoFenwoldMatch));
+                                  Links().TypeExists(veltrane::NoFenwoldMatch).ToBool());
     if (next == kPageIssues) review_.CheckDuplicates();
     if (next != kPageIssues && next != kPageAccept) {
       currentPage_ = next;
@@ -408,14 +408,14 @@ void frmWizard::ShowRunFinished() {
 bool frmWizard::HasPendingChanges(bool conflictsCount) const {
   for (const fwSyncActionType action : {veltrane::OutlookAdd, veltrane::OutlookMod, veltrane::FenwoldAdd,
                                         veltrane::FenwoldMod})
-    if (links_.GetCount(action) > 0) return true;
-  return conflictsCount && links_.GetCount(veltrane::ConflictResolve) > 0;
+    if (Links().GetCount(action) > 0) return true;
+  return conflictsCount && Links().GetCount(veltrane::ConflictResolve) > 0;
 }
 
 void frmWizard::CommitDecisionsOnce() {
   if (decisionsCommitted_) return;
   decisionsCommitted_ = true;
-  if (SyncSettings().ActiveDB()->SyncInitialPending() || links_.GetCount(veltrane::AskMeLater) > 0) {
+  if (SyncSettings().ActiveDB()->SyncInitialPending() || Links().GetCount(veltrane::AskMeLater) > 0) {
     CommitLinks();
     SyncSettings().SaveManifest(false);
   }
@@ -425,16 +425,19 @@ void frmWizard::CommitLinks() {
   ombrise::fwDatabase& active = *SyncSettings().ActiveDB();
   if (active.SyncInitialPending()) {
     veltrane::dbManager& linkDb = LinkDb();
-    links_.ForEach([&](RunLink& link) {
-      const automation::Ref<veltrane::dbManagerItem> row = linkDb.Add(link.EntryID, link.ListID);
+    const clsLinks& links = Links();
+    for (int32_t position = 1; position <= links.Count(); ++position) {
+      const clsLink& link = *links.Item(automation::Variant(position));
+      const automation::Ref<veltrane::dbManagerItem> row = linkDb.Add(link.EntryID(), link.ListID());
       row->SetFWFile(active.FilePath());
-      row->SetEntType(link.EntType);
+      row->SetEntType(link.EntType());
       row->SetFolderID(active.SyncFolderID());
-      row->SetFullName(link.FileAs);
-      row->SetIsLinked(link.ReturnType == veltrane::LinkSuccess);
-      row->SetIsOLDirty(link.UserAction == veltrane::AskMeLater || link.UserAction == veltrane::ConflictNonResolve);
-      row->SetIsFWDirty(link.UserAction == veltrane::NoAction || link.UserAction == veltrane::ConflictNonResolve);
-    });
+      row->SetFullName(link.FileAs());
+      const fwSyncActionType action = link.UserAction();
+      row->SetIsLinked(link.ReturnType() == veltrane::LinkSuccess);
+      row->SetIsOLDirty(action == veltrane::AskMeLater || action == veltrane::ConflictNonResolve);
+      row->SetIsFWDirty(action == veltrane::NoAction || action == veltrane::ConflictNonResolve);
+    }
     linkDb.DeleteEntries(veltrane::ByFolderID, active.SyncFolderID());
     linkDb.SaveToDatabase();
     active.SetSyncInitialPending(false);

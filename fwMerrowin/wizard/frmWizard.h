@@ -24,7 +24,6 @@
 #include "fwMerrowin/wizard/FolderSearch.h"
 #include "fwMerrowin/wizard/MappingPage.h"
 #include "fwMerrowin/wizard/WizardFlow.h"
-#include "fwMerrowin/wizard/RunLinks.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
@@ -173,7 +172,7 @@ struct WizardControls {
 
 class frmWizard : public forms::Form {
 public:
-  frmWizard(forms::Desktop& desktop, RunLinks& links, ReviewPages& review, const forms::AddInFolder& folder,
+  frmWizard(forms::Desktop& desktop, ReviewPages& review, const forms::AddInFolder& folder,
             WizardCompany company);
   ~frmWizard() override;
 
@@ -234,7 +233,6 @@ private:
   void EntitySelectClick();
   bool Ticked(int32_t entity) { return UI().chkEntitySelect[entity].Value() != forms::vbUnchecked; }
 
-  RunLinks& links_;
   ReviewPages& review_;
   const forms::AddInFolder& folder_;
   std::optional<FolderSearch> folderSearch_;

@@ -24,27 +24,26 @@ protected:
   }
 
   // A record's own link: it found no contact.
-  RunLink& Unmatched(const std::string& listId, veltrane::fwEntType type) {
-    RunLink link;
-    link.ListID = listId;
-    link.EntType = type;
-    link.ReturnType = veltrane::NoOutlookMatch;
-    link.UserAction = veltrane::OutlookAdd;
-    links.links.push_back(link);
-    return links.links.back();
+  void Unmatched(const std::string& listId, veltrane::fwEntType type) {
+    const automation::Ref<clsLink> link = Links().Add(listId);
+    link->SetListID(listId);
+    link->SetEntType(type);
+    link->SetReturnType(veltrane::NoOutlookMatch);
+    link->SetUserAction(veltrane::OutlookAdd);
   }
-  RunLink Contact() {
-    RunLink contact;
-    contact.EntryID = "contact-1";
-    contact.CompanyName = "Harbour & Sons";
-    contact.ReturnType = veltrane::NoFenwoldMatch;
-    return contact;
+  // The unmatched contact, added after the records.
+  clsLink& Contact() {
+    const automation::Ref<clsLink> contact = Links().Add("Harbour & Sons");
+    contact->SetEntryID("contact-1");
+    contact->SetCompanyName("Harbour & Sons");
+    contact->SetReturnType(veltrane::NoFenwoldMatch);
+    return *contact;
   }
+  clsLink& Last() { return *Links().Item(automation::Variant(Links().Count())); }
 
   forms::test_support::ScriptedDesktop desktop;
-  test_support::MemoryLinks links;
   AddinState& state = ThreadAddinState();
-  frmMatch form{desktop.desktop, links};
+  frmMatch form{desktop.desktop};
 };
 
 TEST(UnmatchedNameTest, JoinsWhatTheContactHas) {
@@ -61,12 +60,12 @@ TEST(UnmatchedNameTest, JoinsWhatTheContactHas) {
                         {"", "", "Jo", "x", "Jo"},                       {"", "", "", "Filed", "Filed"},
                         {"", "", "", "", " - Unnamed -"}};
   for (const Case& test : cases) {
-    RunLink link;
-    link.CompanyName = test.company;
-    link.LastName = test.last;
-    link.FirstName = test.first;
-    link.FileAs = test.fileAs;
-    EXPECT_EQ(UnmatchedName(link), test.shown);
+    const auto link = automation::New<clsLink>();
+    link->SetCompanyName(test.company);
+    link->SetLastName(test.last);
+    link->SetFirstName(test.first);
+    link->SetFileAs(test.fileAs);
+    EXPECT_EQ(UnmatchedName(*link), test.shown);
   }
 }
 
@@ -78,7 +77,7 @@ TEST_F(MatchFormTest, OffersTheUnmatchedRecordsAndMatchesTheChosenOne) {
   Unmatched(gone, veltrane::fwCust);
   Unmatched(vendor, veltrane::fwVend);
   Send("<ListDelRq><ListDelType>Customer</ListDelType><ListID>" + gone + "</ListID></ListDelRq>");
-  links.links.push_back(Contact());
+  clsLink& contact = Contact();
   std::vector<std::string> shown;
   desktop.display.WhenShownModally("frmMatch", [&](forms::Form& window) {
     shown = ScriptedDisplay::Shows(window);
@@ -86,43 +85,42 @@ TEST_F(MatchFormTest, OffersTheUnmatchedRecordsAndMatchesTheChosenOne) {
     ScriptedDisplay::Click(window, "Command1", 2);
   });
 
-  form.LoadMatchForm(links.links.back());
+  form.LoadMatchForm(contact);
 
   EXPECT_EQ(shown.at(3), "lblUnmatchedName: Harbour && Sons");
-  const RunLink& matched = links.links.back();
-  EXPECT_EQ(matched.ListID, vendor);
-  EXPECT_EQ(matched.EntType, veltrane::fwVend);
-  EXPECT_EQ(matched.ReturnType, veltrane::LinkSuccess);
-  ASSERT_EQ(links.links.size(), 3u) << "the vendor's own link is gone";
-  EXPECT_EQ(links.links[0].ListID, customer);
+  const clsLink& matched = Last();
+  EXPECT_EQ(matched.ListID(), vendor);
+  EXPECT_EQ(matched.EntType(), veltrane::fwVend);
+  EXPECT_EQ(matched.ReturnType(), veltrane::LinkSuccess);
+  ASSERT_EQ(Links().Count(), 3) << "the vendor's own link is gone";
+  EXPECT_EQ(Links().Item(automation::Variant(1))->ListID(), customer);
   EXPECT_NE(std::ranges::find(desktop.log, "0 LoadMatchForm - Record no longer in the company file: " + gone),
             desktop.log.end());
   EXPECT_FALSE(form.Loaded());
 }
 
 TEST_F(MatchFormTest, WithoutUnmatchedRecordsItSaysSoAndShowsNothing) {
-  links.links.push_back(Contact());
-  form.LoadMatchForm(links.links.back());
+  form.LoadMatchForm(Contact());
   ASSERT_EQ(desktop.display.MessageBoxes().size(), 1u);
   EXPECT_EQ(desktop.display.MessageBoxes()[0].title, "Tandera");
-  EXPECT_TRUE(links.links.back().ListID.empty());
+  EXPECT_TRUE(Last().ListID().empty());
   EXPECT_TRUE(desktop.display.Problems().empty());
 }
 
 TEST_F(MatchFormTest, TheTypeColumnNarrowsPastTenRowsAndCancelChangesNothing) {
   for (int count = 1; count <= 11; ++count) Unmatched(AddCustomer("Customer " + std::to_string(count)), veltrane::fwCust);
-  links.links.push_back(Contact());
-  const auto before = links.links.size();
+  clsLink& contact = Contact();
+  const int32_t before = Links().Count();
   double width = 0;
   desktop.display.WhenShownModally("frmMatch", [&](forms::Form& window) {
     width = form.UI().vaSpread1.ColWidth(4);
     EXPECT_EQ(form.UI().vaSpread1.Cell(1, 4).type, forms::CellType::StaticText);
     ScriptedDisplay::Click(window, "Command1", 1);
   });
-  form.LoadMatchForm(links.links.back());
+  form.LoadMatchForm(contact);
   EXPECT_EQ(width, 8.5);
-  EXPECT_EQ(links.links.size(), before);
-  EXPECT_TRUE(links.links.back().ListID.empty());
+  EXPECT_EQ(Links().Count(), before);
+  EXPECT_TRUE(Last().ListID().empty());
 }
 
 }  // namespace

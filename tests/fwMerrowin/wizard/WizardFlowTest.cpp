@@ -137,7 +137,7 @@ TEST_F(WizardTest, CancelDuringTheRunAsksTheEngineAndWaitsForItsEnd) {
 
   EXPECT_EQ(statusAtCancel, "Cancelling...");
   EXPECT_TRUE(openWhileCancelling);
-  EXPECT_EQ(links.links.size(), 1u) << "the engine stopped at its next record";
+  EXPECT_EQ(Links().Count(), 1) << "the engine stopped at its next record";
   EXPECT_FALSE(state.ContinueRun);
   EXPECT_FALSE(state.WizardCancelled);
   EXPECT_FALSE(wizard.Loaded());
@@ -225,7 +225,8 @@ TEST_F(WizardTest, HelpIdsOfTheIssueAndAcceptPagesFollowTheRun) {
                         {0, veltrane::ConflictResolve, kPageAccept, 45}};
   for (const Case& test : cases) {
     review.issueType = test.issueType;
-    links.links = {Link("c1", "L1", LinkSuccess, test.action)};
+    Links().Clear();
+    AddLink(Link("c1", "L1", LinkSuccess, test.action));
     EXPECT_EQ(wizard.HelpIdOf(test.page), test.helpId) << test.issueType << " " << test.action;
   }
 }

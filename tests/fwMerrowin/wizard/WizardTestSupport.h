@@ -1,8 +1,8 @@
 // The wizard's tests: a machine of their own (settings and link database in a
-// temporary folder), a scripted display, the run's links held in memory, the
-// thread's run state with a help viewer that writes down its topics, review
-// pages that record what the frame asks of them, and a controller whose
-// engine run is a script.
+// temporary folder), a scripted display, the thread's run state with the
+// run's links as the test fills them and a help viewer that writes down its
+// topics, review pages that record what the frame asks of them, and a
+// controller whose engine run is a script.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,12 +18,12 @@
 #include "fwMerrowin/AddinUtilities.h"
 #include "fwMerrowin/IssueRecords.h"
 #include "fwMerrowin/clsIssues.h"
+#include "fwMerrowin/clsLinks.h"
 #include "fwMerrowin/clsMerrowin.h"
 #include "fwMerrowin/wizard/frmWizard.h"
 #include "fwSyncDataShare/fwDatabase.h"
 #include "fwSyncDataShare/fwSyncDataShare.h"
 #include "platform/mail/Application.h"
-#include "tests/fwMerrowin/wizard/MemoryLinks.h"
 #include "platform/forms/Host.h"
 #include "platform/forms/ScriptedDisplay.h"
 #include "platform/mail/ContactStore.h"
@@ -74,6 +74,26 @@ struct ScriptedController : clsMerrowin {
   void LetItRide(ktGoalType goal) override { goals.push_back(goal); }
 };
 
+// What the engine reports of one contact or record.
+struct FoundLink {
+  std::string entryId;
+  std::string listId;
+  veltrane::fwIDReturnType returnType;
+  veltrane::fwSyncActionType action;
+};
+
+// Adds the found link to the run's links, as the engine's events do.
+inline automation::Ref<clsLink> AddLink(const FoundLink& found) {
+  const automation::Ref<clsLink> link = Links().Add("Contact " + found.entryId);
+  link->SetEntryID(found.entryId);
+  link->SetListID(found.listId);
+  link->SetFileAs("Contact " + found.entryId);
+  link->SetEntType(veltrane::fwCust);
+  link->SetReturnType(found.returnType);
+  link->SetUserAction(found.action);
+  return link;
+}
+
 // The run's issues: failed records, the first `addressed` of them addressed.
 inline void AddFailedRecords(int32_t count, int32_t addressed = 0) {
   for (int32_t i = 0; i < count; ++i)
@@ -112,12 +132,12 @@ protected:
 
   // The engine's run: adds the links, pumps the events once per link (where
   // a Cancel click lands), and reports its end as the controller does.
-  void EngineFinds(std::vector<RunLink> found) {
+  void EngineFinds(std::vector<FoundLink> found) {
     controller.engine = [this, found](bool) {
       state.WorkInProgress = true;
       bool cancelled = false;
-      for (const RunLink& link : found) {
-        links.links.push_back(link);
+      for (const FoundLink& link : found) {
+        AddLink(link);
         desktop.desktop.DoEvents();
         if (state.CancelRequested) {
           cancelled = true;
@@ -129,15 +149,9 @@ protected:
     };
   }
 
-  static RunLink Link(std::string entryId, std::string listId, veltrane::fwIDReturnType returnType,
-                      veltrane::fwSyncActionType action) {
-    RunLink link;
-    link.EntryID = std::move(entryId);
-    link.ListID = std::move(listId);
-    link.FileAs = "Contact " + link.EntryID;
-    link.ReturnType = returnType;
-    link.UserAction = action;
-    return link;
+  static FoundLink Link(std::string entryId, std::string listId, veltrane::fwIDReturnType returnType,
+                        veltrane::fwSyncActionType action) {
+    return {std::move(entryId), std::move(listId), returnType, action};
   }
 
   bool Click(int32_t button) { return forms::ScriptedDisplay::Click(wizard, "Command1", button); }
@@ -145,14 +159,13 @@ protected:
 
   std::filesystem::path addInFolder = DefaultDataFolder() / "addin";
   forms::test_support::ScriptedDesktop desktop;
-  MemoryLinks links;
   RecordingHelp help;
   RecordingReview review;
   ScriptedController controller;
   AddinState& state = ThreadAddinState();
   const WizardCompany company{"/company/Rock & Roll.fww", "Rock & Roll Supplies"};
   forms::AddInFolder folder{addInFolder};
-  frmWizard wizard{desktop.desktop, links, review, folder, company};
+  frmWizard wizard{desktop.desktop, review, folder, company};
 };
 
 }  // namespace pellamor::kantrell::test_support

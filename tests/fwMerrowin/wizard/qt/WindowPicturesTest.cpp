@@ -59,9 +59,9 @@ protected:
 };
 
 TEST_F(WindowPicturesTest, TheWizardsPagesAsAFirstRunWalksThem) {
-  frmWizard shown(screen, links, review, folder, company);
+  frmWizard shown(screen, review, folder, company);
   controller.engine = [&](bool) {
-    links.links.push_back(Link("c1", "L1", veltrane::LinkSuccess, veltrane::NoAction));
+    AddLink(Link("c1", "L1", veltrane::LinkSuccess, veltrane::NoAction));
     shown.NotifyWorkComplete(false);
   };
   std::vector<std::pair<std::string, uintmax_t>> pictures;
@@ -114,7 +114,7 @@ TEST_F(WindowPicturesTest, TheSmallDialogsAsTheyAreShown) {
   answer(startup, "frmStartup", "cmdStartLater");
   startup.LoadStartup(controller);
   frmFolderWait wait(screen);
-  frmWizard owner(screen, links, review, folder, company);
+  frmWizard owner(screen, review, folder, company);
   owner.UI().lstFolders.AddItem("\\\\Personal Folders\\Contacts\tid");
   answer(wait, "frmFolderWait", "Command1", 0);
   EXPECT_TRUE(wait.ShowPrompt(owner.UI().lstFolders, owner));
@@ -136,28 +136,26 @@ class MatchPictureTest : public veltrane::test_support::EngineProductTest {};
 TEST_F(MatchPictureTest, TheManualMatchWithItsPotentialMatches) {
   QtDisplay display;
   forms::Desktop screen{display};
-  test_support::MemoryLinks links;
   AddinState& state = ThreadAddinState();
   state.FwConn = connection;
   state.ReqProcessor = processor;
   state.SessionTicket = ticket;
   for (const char* name : {"Anchor Bay", "Beacon Marine"}) {
-    RunLink link;
-    link.ListID = AddCustomer(name);
-    link.ReturnType = veltrane::NoOutlookMatch;
-    links.links.push_back(link);
+    const automation::Ref<clsLink> link = Links().Add(name);
+    link->SetListID(AddCustomer(name));
+    link->SetEntType(veltrane::fwCust);
+    link->SetReturnType(veltrane::NoOutlookMatch);
   }
-  RunLink contact;
-  contact.CompanyName = "Harbour Lights";
-  contact.ReturnType = veltrane::NoFenwoldMatch;
-  links.links.push_back(contact);
-  frmMatch match(screen, links);
+  const automation::Ref<clsLink> contact = Links().Add("Harbour Lights");
+  contact->SetCompanyName("Harbour Lights");
+  contact->SetReturnType(veltrane::NoFenwoldMatch);
+  frmMatch match(screen);
   uintmax_t size = 0;
   QtDisplay::WhenTheLoopRuns([&] {
     size = Picture(display, match, "frmMatch");
     ScriptedDisplay::Click(match, "Command1", 1);
   });
-  match.LoadMatchForm(links.links.back());
+  match.LoadMatchForm(*contact);
   state.Reset();
   EXPECT_GT(size, 0u);
 }
