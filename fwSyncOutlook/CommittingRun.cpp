@@ -273,7 +273,8 @@ bool fwSyncOutlook::CommitContact(const Ref<mail::ContactItem>& contact, const R
     const std::string entryID = contact->EntryID();
     if (action == FenwoldAdd) {
       // The refresh pass meets contacts the link table may not know yet.
-      if (everyContact) ThreadLinkDatabase().AddNewContact(contact, record->ListID(), contact->Parent()->EntryID(), false);
+      if (everyContact)
+        ThreadLinkDatabase().AddNewContact(contact, record->ListID(), contact->Parent()->EntryID(), false);
       ThreadLinkDatabase().UpdateContactInfo(entryID, record->ListID(), settings.FilePath(), type);
       SpitLog("OutlookToFenwold - FW Addition Successful (" + record->Name() + ")", 0);
     } else {
