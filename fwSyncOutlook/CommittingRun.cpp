@@ -1,8 +1,11 @@
 // ExecuteBackground: the run that synchronises without asking. On a company
 // file not imported yet it copies the active customers and vendors into
 // their contact folders; otherwise it reports the company file's changes
-// (FenwoldToOutlook2) and commits the mail client's at once.
+// (FenwoldToOutlook2) and commits the mail client's at once: the contacts the
+// link table marks as changed, or every contact of the customer and vendor
+// folders when the link table has lost count of them.
 #include <exception>
+#include <functional>
 #include <vector>
 
 #include "fwSyncDataShare/fwDatabase.h"
@@ -11,6 +14,7 @@
 #include "fwSyncOutlook/EngineLog.h"
 #include "fwSyncOutlook/EngineState.h"
 #include "fwSyncOutlook/FieldMaps.h"
+#include "fwSyncOutlook/clsDelItems.h"
 #include "fwSyncOutlook/dbManager.h"
 #include "fwSyncOutlook/fwSyncOutlook.h"
 #include "pellamor/extensions/GenericReaders.h"
@@ -23,6 +27,9 @@
 #include "platform/mail/ContactCard.h"
 #include "platform/mail/ContactItem.h"
 #include "platform/mail/Items.h"
+#include "platform/mail/MAPIFolder.h"
+#include "platform/mail/MailErrors.h"
+#include "platform/system/Clock.h"
 
 namespace pellamor::veltrane {
 namespace {
@@ -52,6 +59,35 @@ int32_t ErrorNumberOf(const std::exception_ptr& failure) {
   }
 }
 
+// The restriction of PermissionsRestrict that keeps the pass of type off
+// the company file's records.
+ombrise::fwPermissionsRestrict RestrictionOf(fwEntType type) {
+  return type == fwCust ? ombrise::fwNoCustomers : ombrise::fwNoVendors;
+}
+
+automation::Date SinceDate(fwEntType type) {
+  ombrise::fwDatabase& settings = ThreadActiveSettings();
+  return LocalSyncDate(type == fwCust ? settings.CustomerLastSyncDate() : settings.VendorLastSyncDate());
+}
+
+// Takes out of the bag the entry IDs of contacts that the folder may still
+// hold: only a contact the store says is not there (deleted, or moved to
+// another folder) loses its link. A card that could not be read when the
+// folder was listed, another program still writing it, keeps its link.
+void KeepContactsStillThere(mail::MAPIFolder& folder, clsDelItems& vanished) {
+  std::vector<std::string> entryIDs;
+  for (const Ref<clsDelItem>& entry : vanished) entryIDs.push_back(entry->EntryID());
+  for (const std::string& entryID : entryIDs) {
+    try {
+      folder.ItemByEntryID(entryID);
+    } catch (const automation::ComError& failure) {
+      if (failure.Number() == mail::errors::ObjectDeleted) continue;
+    }
+    SpitLog("OutlookToFenwoldRefreshAll - Link kept for a contact the folder still holds: " + entryID, 0);
+    vanished.RemoveEntry(entryID);
+  }
+}
+
 Ref<NameListCollection> NewRecords(fwEntType type) {
   if (type == fwCust) return automation::New<Customers>();
   return automation::New<Vendors>();
@@ -63,6 +99,7 @@ void fwSyncOutlook::ExecuteBackground() {
   EngineState& state = ThreadEngineState();
   state.Settings = automation::New<ombrise::fwSyncDataShare>();
   state.NameSpace = nameSpace_;
+  runStart_ = winsys::CurrentClock().Now();
   try {
     SpitLog("Execute Background - Successfully initiated", 1);
     state.LinkDb = automation::New<dbManager>();
@@ -173,8 +210,7 @@ void fwSyncOutlook::OutlookToFenwold() {
   try {
     for (const fwEntType type : {fwCust, fwVend}) {
       if (!GetFolder(settings.SyncFolderID())) continue;
-      const automation::Date since =
-          LocalSyncDate(type == fwCust ? settings.CustomerLastSyncDate() : settings.VendorLastSyncDate());
+      const automation::Date since = SinceDate(type);
       const Ref<automation::Collection> dirty =
           ThreadLinkDatabase().GetDirtyItems(DirtyInOutlook, settings.SyncFolderID(), type, false);
       const int32_t total = dirty->Count();
@@ -204,8 +240,7 @@ fwSyncOutlook::SendResult fwSyncOutlook::SendContact(const Ref<mail::ContactItem
   const std::string listID = ThreadLinkDatabase().GetListID(entryID);
   Ref<ListRecord> record;
   if (!listID.empty()) {
-    if (permissionsRestrict_ == (type == fwCust ? ombrise::fwNoCustomers : ombrise::fwNoVendors))
-      return SendResult::PassEnded;
+    if (permissionsRestrict_ == RestrictionOf(type)) return SendResult::PassEnded;
     MasterRecords(type)->SetIncludeDataExtensions(true);
     record = MasterRecord(type, listID);
     const auto named = record.As<NameRecord>();
@@ -221,37 +256,148 @@ fwSyncOutlook::SendResult fwSyncOutlook::SendContact(const Ref<mail::ContactItem
     SpitLog("OutlookToFenwold - FW Addition (" + record->Name() + ")", 1);
     lastSentAction_ = FenwoldAdd;
   }
-  if (!NoConflict(*contact, record, since, type)) return SendResult::PassedOver;
-  PopulateFenwoldFields(contact, *record, type, ThreadActiveSettings());
+  return CommitContact(contact, record, type, since, lastSentAction_, CommittingPass::DirtyContacts)
+             ? SendResult::Committed
+             : SendResult::PassedOver;
+}
+
+bool fwSyncOutlook::CommitContact(const Ref<mail::ContactItem>& contact, const Ref<ListRecord>& record,
+                                  fwEntType type, automation::Date since, fwSyncActionType action,
+                                  CommittingPass pass) {
+  if (!NoConflict(*contact, record, since, type)) return false;
+  ombrise::fwDatabase& settings = ThreadActiveSettings();
+  PopulateFenwoldFields(contact, *record, type, settings);
   const Refusal refusal = CommitRecord(type, record);
+  const bool everyContact = pass == CommittingPass::EveryContact;
   if (!refusal.refused) {
-    if (lastSentAction_ == FenwoldAdd) {
-      ThreadLinkDatabase().UpdateContactInfo(entryID, record->ListID(), ThreadActiveSettings().FilePath(), type);
+    const std::string entryID = contact->EntryID();
+    if (action == FenwoldAdd) {
+      // The refresh pass meets contacts the link table may not know yet.
+      if (everyContact)
+        ThreadLinkDatabase().AddNewContact(contact, record->ListID(), contact->Parent()->EntryID(), false);
+      ThreadLinkDatabase().UpdateContactInfo(entryID, record->ListID(), settings.FilePath(), type);
       SpitLog("OutlookToFenwold - FW Addition Successful (" + record->Name() + ")", 0);
     } else {
       ThreadLinkDatabase().ToggleDirty(entryID, DirtyInOutlook, false);
       SpitLog("OutlookToFenwold - FW Modification Successful (" + record->Name() + ")", 0);
     }
-    return SendResult::Committed;
+    return true;
   }
-  if (lastSentAction_ == FenwoldAdd) DropRefusedRecord(type, record);
+  if (action == FenwoldAdd) DropRefusedRecord(type, record);
+  const std::string passName = everyContact ? "OutlookToFenwoldRefreshAll" : "OutlookToFenwold";
   if (refusal.description == kNameTaken) {
-    SpitLog("OutlookToFenwold - Duplicate detected: " + record->Name(), 0);
+    SpitLog(passName + " - Duplicate detected: " + record->Name(), 0);
     RaiseSyncConflict(contact, record, type, true);
+  } else if (everyContact) {
+    SpitLog(passName + " - " + refusal.description, 0);
+    RaiseSyncError(refusal.description, NoAction, type, contact->FileAs());
   } else {
-    SpitLog("OutlookToFenwold - COMMIT ERROR: " + refusal.description + " - " + record->Name(), 0);
-    RaiseSyncError(refusal.description + " - " + record->Name(), lastSentAction_, type, contact->FileAs());
+    SpitLog(passName + " - COMMIT ERROR: " + refusal.description + " - " + record->Name(), 0);
+    RaiseSyncError(refusal.description + " - " + record->Name(), action, type, contact->FileAs());
   }
-  return SendResult::PassedOver;
+  return false;
 }
 
-// The pass over every contact of the folders, for a link table that has
-// lost count of them, is not part of this version: the run ends with its
-// error line and the contacts stay dirty for a later run.
+// Every contact of the customer and vendor folders, for a link table that
+// has lost count of them: a contact changed since the last synchronisation
+// is committed into its record, one without a record becomes one, and the
+// links of contacts that left a folder are deleted. Every contact looked at
+// is reported. A failing step is reported on its own and the pass goes on.
 void fwSyncOutlook::OutlookToFenwoldRefreshAll() {
-  throw automation::ComError(0x80040108, "veltrane",
-                             "The folders hold other contacts than the link table knows; sending every contact is "
-                             "not available in this version.");
+  ombrise::fwDatabase& settings = ThreadActiveSettings();
+  for (const fwEntType type : {fwCust, fwVend}) {
+    if (permissionsRestrict_ == RestrictionOf(type)) continue;
+    if (!RefreshFolder(type, type == fwCust ? settings.CustFolderID() : settings.VendFolderID())) return;
+  }
+}
+
+bool fwSyncOutlook::RefreshFolder(fwEntType type, const std::string& folderID) {
+  Ref<clsDelItems> vanished;
+  RunRefreshStep([&] { vanished = ThreadLinkDatabase().LoadEntryIDBag(folderID); });
+  const FolderLookup lookup = LookUpFolder(folderID);
+  if (lookup.folder) {
+    if (!RefreshContacts(type, *lookup.folder, vanished.get())) return false;
+  } else if (!lookup.gone) {
+    // A folder that could not be looked for says nothing of its contacts.
+    ReportRefreshFailure(automation::errors::ObjectVariableNotSet,
+                         "The contact folder " + folderID + " could not be opened; its links are kept.");
+    return true;
+  }
+  if (vanished) RunRefreshStep([&] { ThreadLinkDatabase().ProcessEntryIDBag(vanished); });
+  return true;
+}
+
+bool fwSyncOutlook::RefreshContacts(fwEntType type, mail::MAPIFolder& folder, clsDelItems* vanished) {
+  automation::Date since;
+  std::vector<Ref<mail::ContactItem>> contacts;
+  bool listed = false;
+  RunRefreshStep([&] {
+    since = SinceDate(type);
+    const Ref<mail::Items> items = folder.Items();
+    const int32_t count = items->Count();
+    for (int32_t index = 1; index <= count; ++index) contacts.push_back(items->Item(index));
+    listed = true;
+  });
+  // Without the folder's contacts, none of its links can be known to be stale.
+  if (!listed) {
+    if (vanished) vanished->Clear();
+    return true;
+  }
+  const auto total = static_cast<int32_t>(contacts.size());
+  int32_t counter = 0;
+  for (const Ref<mail::ContactItem>& contact : contacts) {
+    ++counter;
+    fwSyncActionType action = NoAction;
+    RunRefreshStep([&] { action = RefreshContact(contact, type, since, folder.EntryID(), vanished); });
+    // A cancel takes effect after the next committed record, which goes unreported.
+    if (action != NoAction && cancel_) return false;
+    RaiseRecordProcessed(counter, total, action, cancel_, type);
+  }
+  if (vanished) KeepContactsStillThere(folder, *vanished);
+  return true;
+}
+
+fwSyncActionType fwSyncOutlook::RefreshContact(const Ref<mail::ContactItem>& contact, fwEntType type,
+                                               automation::Date since, const std::string& folderID,
+                                               clsDelItems* vanished) {
+  const std::string entryID = contact->EntryID();
+  if (vanished) vanished->RemoveEntry(entryID);
+  const std::string listID = ThreadLinkDatabase().GetListID2(entryID, folderID);
+  const automation::Date modified = contact->LastModificationTime();
+  // Changed while this run went on (by its own pass from the company file,
+  // or by the user): the next run weighs it.
+  if (modified > runStart_) return NoAction;
+  const bool linked = !listID.empty();
+  if (linked && modified <= since) return NoAction;
+  Ref<ListRecord> record;
+  fwSyncActionType action = FenwoldMod;
+  if (linked) {
+    MasterRecords(type)->SetIncludeDataExtensions(true);
+    record = MasterRecord(type, listID);
+    if (!record) return NoAction;
+  } else {
+    if (contact->FileAs().empty()) {
+      RaiseSyncError(kFileAsRequired, NoAction, type, "");
+      return NoAction;
+    }
+    record = AddMasterRecord(type, contact->FileAs());
+    action = FenwoldAdd;
+  }
+  return CommitContact(contact, record, type, since, action, CommittingPass::EveryContact) ? action : NoAction;
+}
+
+void fwSyncOutlook::RunRefreshStep(const std::function<void()>& step) {
+  try {
+    step();
+  } catch (const std::exception&) {
+    PassOnLinkDatabaseFailure();
+    ReportRefreshFailure(ErrorNumberOf(std::current_exception()), DescribeFailure(std::current_exception()));
+  }
+}
+
+void fwSyncOutlook::ReportRefreshFailure(int32_t number, const std::string& description) {
+  SpitLog("OutlookToFenwoldRefreshAll - ERROR: " + description, 0);
+  RaiseBackError(number, description);
 }
 
 }  // namespace pellamor::veltrane

@@ -37,19 +37,21 @@ std::string NotFiledAs(const std::string& fileAs) {
 
 }  // namespace
 
-Ref<mail::MAPIFolder> GetFolder(const std::string& FolderID) {
+FolderLookup LookUpFolder(const std::string& FolderID) {
   try {
     const Ref<mail::MAPIFolder> folder = MailNamespace().GetFolderFromID(FolderID, Variant::Missing());
     SpitLog("GetFolder - Folder obtained for: " + folder->Name(), 0);
-    return folder;
+    return {folder, false};
   } catch (const automation::ComError& failure) {
-    if (failure.Description() == mail::errors::kObjectDeletedDescription)
-      SpitLog("GetFolder - Folder not located for ID: " + FolderID, 0);
-    return nullptr;
+    const bool gone = failure.Number() == mail::errors::ObjectDeleted;
+    if (gone) SpitLog("GetFolder - Folder not located for ID: " + FolderID, 0);
+    return {nullptr, gone};
   } catch (const std::exception&) {
-    return nullptr;
+    return {};
   }
 }
+
+Ref<mail::MAPIFolder> GetFolder(const std::string& FolderID) { return LookUpFolder(FolderID).folder; }
 
 Ref<mail::ContactItem> GetContact(const std::string& ListID, const Ref<mail::MAPIFolder>& folder) {
   std::string entryID;

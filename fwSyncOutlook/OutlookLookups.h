@@ -29,6 +29,15 @@ namespace pellamor::veltrane {
 inline constexpr const char* kContactsOnly = R"([MessageClass] = "IPM.Contact")";
 inline constexpr const char* kContactsNotPrivate = R"([Sensitivity] <> 'Private' AND [MessageClass] = "IPM.Contact")";
 
+// A folder by its entry ID. gone says that the store holds no such folder;
+// a folder that could not be looked for (no namespace, a store that failed)
+// is neither found nor gone.
+struct FolderLookup {
+  automation::Ref<mail::MAPIFolder> folder;
+  bool gone = false;
+};
+PELLAMOR_API FolderLookup LookUpFolder(const std::string& FolderID);
+// The folder alone; nothing when it was not found, for whatever reason.
 PELLAMOR_API automation::Ref<mail::MAPIFolder> GetFolder(const std::string& FolderID);
 // The contact linked to ListID, in the store of folder; nothing (logged)
 // when the link table has no link for it.

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -33,11 +34,17 @@
 #include "platform/automation/Variant.h"
 #include "platform/mail/Application.h"
 
+namespace pellamor {
+class ListRecord;
+}
+
 namespace pellamor::ombrise {
 class fwDatabase;
 }
 
 namespace pellamor::veltrane {
+
+class clsDelItems;
 
 // The engine's events, in interface order. Every argument is passed by
 // reference; the engine reads back only the Cancel of RecordProcessed.
@@ -190,6 +197,28 @@ private:
   // Sends one dirty contact as its record, added or changed.
   SendResult SendContact(const automation::Ref<mail::ContactItem>& contact, fwEntType type,
                          automation::Date since);
+  // The pass of every contact of one folder; false when the user cancelled.
+  bool RefreshFolder(fwEntType type, const std::string& folderID);
+  bool RefreshContacts(fwEntType type, mail::MAPIFolder& folder, clsDelItems* vanished);
+  // Sends one contact of the folder when it changed since the last
+  // synchronisation (or has no record yet); its action when its record was
+  // committed, otherwise NoAction.
+  fwSyncActionType RefreshContact(const automation::Ref<mail::ContactItem>& contact, fwEntType type,
+                                  automation::Date since, const std::string& folderID, clsDelItems* vanished);
+  // Runs one step of the refresh pass: a failure is logged and raised as
+  // BackError, and the pass goes on; a link database that cannot be used
+  // ends the run.
+  void RunRefreshStep(const std::function<void()>& step);
+  void ReportRefreshFailure(int32_t number, const std::string& description);
+  // Which of the two committing passes sends a contact: they report a
+  // refusal differently and link a new record's contact differently.
+  enum class CommittingPass { DirtyContacts, EveryContact };
+  // Fills the record from the contact and commits it unless NoConflict
+  // finds the pair in conflict; the link follows a committed record, a
+  // refusal is reported (a name taken as a conflict). Whether it was
+  // committed.
+  bool CommitContact(const automation::Ref<mail::ContactItem>& contact, const automation::Ref<ListRecord>& record,
+                     fwEntType type, automation::Date since, fwSyncActionType action, CommittingPass pass);
 
   // The events, raised on every connected sink.
   void RaiseRecordProcessed(int32_t number, int32_t total, fwSyncActionType action, bool& cancel, fwEntType type);
@@ -232,6 +261,9 @@ private:
   std::vector<EntityRow> entityRows_;
   std::unordered_set<std::string> matchedEntryIDs_;
   fwSyncActionType lastSentAction_ = NoAction;
+  // When ExecuteBackground began, local time: a contact changed later is
+  // left to the next run.
+  automation::Date runStart_;
   automation::EventSource<fwSyncOutlookEvents> events_;
 };
 

@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fwMerrowin/clsLinks.h"
+#include "fwSyncDataShare/DateText.h"
+#include "fwSyncOutlook/CrossUserLock.h"
 #include "fwSyncOutlook/fwSyncOutlook.h"
+#include "pellamor/extensions/CustomFieldValues.h"
 #include "platform/mail/ContactItem.h"
 #include "platform/mail/Items.h"
 #include "tests/fwSyncOutlook/EngineProductTestSupport.h"
@@ -183,6 +187,31 @@ TEST_F(ApplyLinks, ALinkDatabaseLostMidwayEndsTheCall) {
   engine->DoInitialSynchronization(links);
   EXPECT_EQ(lose.events, (std::vector<std::string>{"RecordProcessed 1/3 4 6", "WorkDone"}));
   EXPECT_NE(DebugLog().find("DoInitialSynchronization - ERROR: The link database "), std::string::npos);
+}
+
+// A long call keeps the cross-user lock: it is stamped again at every
+// fiftieth link, so the last stamp of sixty links is the fiftieth's.
+TEST_F(ApplyLinks, TheLockIsStampedAgainAtEveryFiftiethLink) {
+  for (int link = 1; link <= 60; ++link) AddLink("Link " + std::to_string(link), NoAction, fwCust, "", "");
+  class MinutePerLink : public ApplyTrace {
+  public:
+    explicit MinutePerLink(winsys::FakeClock& clock) : clock_(clock) {}
+    void RecordProcessed(int16_t& RecordNumber, int16_t&, fwSyncActionType&, bool&, fwEntType&) override {
+      clock_.Sleep(60'000);
+      // The time the fiftieth link starts at.
+      if (RecordNumber == 49) fiftiethStart = ombrise::DateTextOf(clock_.UtcNow());
+    }
+    std::string fiftiethStart;
+
+  private:
+    winsys::FakeClock& clock_;
+  } minutes(clock);
+  const auto engine = SetUpEngine(automation::New<fwSyncOutlook>());
+  engine->Events().Connect(minutes);
+  engine->DoInitialSynchronization(links);
+  const Ref<DataExtension> lock = CrossUserLock([](std::string_view, int32_t) {}).CheckDataExtFields();
+  ASSERT_TRUE(lock);
+  EXPECT_EQ(lock->Value().ToString(), minutes.fiftiethStart);
 }
 
 }  // namespace

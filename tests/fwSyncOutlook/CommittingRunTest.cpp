@@ -1,15 +1,21 @@
 // The run without review against the simulated product and a vCard folder:
 // the first import into the contact folders, cancelled or not, and the
-// mail client's changes committed at once on a later run.
+// mail client's changes committed at once on a later run: the contacts the
+// link table marks, or every contact of the folders when their counts and
+// the link table's differ.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "fwSyncDataShare/DateText.h"
 #include "fwSyncOutlook/fwSyncOutlook.h"
 #include "platform/mail/ContactItem.h"
 #include "platform/mail/Items.h"
+#include "platform/mail/MAPIFolder.h"
+#include "platform/system/Clock.h"
 #include "tests/fwSyncOutlook/EngineProductTestSupport.h"
 
 namespace pellamor::veltrane {
@@ -69,6 +75,33 @@ protected:
     for (int32_t i = 1; i <= items->Count(); ++i) names.push_back(items->Item(i)->FileAs());
     std::sort(names.begin(), names.end());
     return names;
+  }
+
+  // Marks now as both types' last synchronisation, as the add-in stamps it.
+  void StampLastSync() {
+    const std::string now = ombrise::DateTextOf(winsys::CurrentClock().UtcNow());
+    company->SetCustomerLastSyncDate(now);
+    company->SetVendorLastSyncDate(now);
+    company->SetInitialRun(ombrise::NotInitialRun);
+    SaveCompanySettings();
+  }
+
+  Ref<mail::ContactItem> SaveVendorContact(const std::string& fileAs) {
+    const Ref<mail::ContactItem> contact = vendorFolder->Items()->Add(automation::Variant(mail::olContactItem));
+    contact->SetFileAs(fileAs);
+    contact->Save();
+    return contact;
+  }
+
+  bool HasRow(const std::string& entryID) {
+    const auto rows = Rows();
+    return std::any_of(rows.begin(), rows.end(), [&](const auto& row) { return row.EntryID == entryID; });
+  }
+
+  std::vector<std::string> SortedEvents() {
+    std::vector<std::string> events = trace.events;
+    std::sort(events.begin(), events.end());
+    return events;
   }
 
   Ref<mail::MAPIFolder> vendorFolder;
@@ -134,6 +167,104 @@ TEST_F(CommittingRun, ChangedContactsAreCommittedAtOnce) {
   EXPECT_FALSE(addedRow.OLDirty);
   EXPECT_TRUE(RowOf(taken->EntryID()).OLDirty);
   EXPECT_EQ(RowOf(taken->EntryID()).ListID, "");
+}
+
+// A vendor contact the link table does not know makes the counts differ:
+// every contact of both folders is weighed by its modification time, new
+// ones become records linked to the company file, and the link of a contact
+// that left its folder goes.
+TEST_F(CommittingRun, EveryContactIsWeighedWhenTheFoldersHoldOtherContactsThanTheLinkTable) {
+  const std::string abbot = AddCustomer("Abbot Marine");
+  const std::string cole = AddCustomer("Cole Yard");
+  const auto changed = SaveContact("Abbot Marine", "Abbot");
+  const auto unchanged = SaveContact("Cole Yard", "Cole");
+  const std::string customers = syncFolder->EntryID();
+  Seed({test_support::Link(changed->EntryID(), abbot, customers, fwCust),
+        test_support::Link(unchanged->EntryID(), cole, customers, fwCust),
+        test_support::Link("0000GONE", cole, customers, fwCust)});
+  AdvanceMinutes(2);
+  StampLastSync();
+  AdvanceMinutes(5);
+  changed->SetProperty("LastName", automation::Variant("Abbotsford"));
+  changed->Save();
+  const auto added = SaveContact("Brook Farm", "Brook");
+  const auto vendor = SaveVendorContact("Dune Supplies");
+  Run();
+  EXPECT_EQ(SortedEvents(), (std::vector<std::string>{"RecordProcessed 2", "RecordProcessed 3", "RecordProcessed 3",
+                                                      "RecordProcessed 99", "WorkDone"}));
+  EXPECT_NE(Send("<CustomerQueryRq><ListID>" + abbot + "</ListID></CustomerQueryRq>").find("Abbotsford"),
+            std::string::npos);
+  EXPECT_FALSE(HasRow("0000GONE"));
+  EXPECT_EQ(Rows().size(), 4u);
+  for (const auto& [contact, type, folder] :
+       {std::tuple{added, fwCust, customers}, std::tuple{vendor, fwVend, vendorFolder->EntryID()}}) {
+    const auto row = RowOf(contact->EntryID());
+    EXPECT_FALSE(row.ListID.empty()) << contact->FileAs();
+    EXPECT_EQ(row.FWFile, companyPath.string()) << contact->FileAs();
+    EXPECT_EQ(row.EntityType, type) << contact->FileAs();
+    EXPECT_EQ(row.FolderLocationID, folder) << contact->FileAs();
+    EXPECT_FALSE(row.OLDirty || row.FWDirty) << contact->FileAs();
+  }
+  EXPECT_NE(Send("<VendorQueryRq><ListID>" + RowOf(vendor->EntryID()).ListID + "</ListID></VendorQueryRq>")
+                .find("Dune Supplies"),
+            std::string::npos);
+}
+
+// A link goes only when the store says its contact is not there: a card
+// another program is still writing keeps its link, and so does every link
+// of a folder that could not be opened; a folder that is gone loses them.
+TEST_F(CommittingRun, ALinkIsDeletedOnlyWhenTheStoreSaysItsContactIsGone) {
+  const auto unreadable = SaveContact("Abbot Marine");
+  const auto other = SaveContact("Cole Yard");
+  const std::string customers = syncFolder->EntryID();
+  Seed({test_support::Link(unreadable->EntryID(), "80000001-1", customers, fwCust),
+        test_support::Link(other->EntryID(), "80000002-1", customers, fwCust),
+        test_support::Link("0000GONE", "80000003-1", customers, fwCust),
+        test_support::Link("0000VEND", "80000004-1", "NO-SUCH-FOLDER", fwVend)});
+  company->SetVendFolderID("NO-SUCH-FOLDER");
+  StampLastSync();
+  mail.ns->Session().Store().WriteFile(syncFolder->Path(), unreadable->EntryID() + ".vcf",
+                                       "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Ab");
+  Run();
+  EXPECT_EQ(trace.events, (std::vector<std::string>{"RecordProcessed 99", "WorkDone"}));
+  EXPECT_TRUE(HasRow(unreadable->EntryID()));
+  EXPECT_TRUE(HasRow(other->EntryID()));
+  EXPECT_FALSE(HasRow("0000GONE"));
+  EXPECT_FALSE(HasRow("0000VEND"));
+}
+
+// Refusals and contacts that cannot become records are reported, never
+// stop the pass; a cancel takes effect at the next committed record, which
+// goes unreported, and the vendor pass is not run.
+TEST_F(CommittingRun, TheRefreshPassReportsRefusalsAndStopsAtTheCommitAfterACancel) {
+  AddCustomer("Cole Yard");
+  StampLastSync();
+  AdvanceMinutes(1);
+  const auto taken = SaveContact("Cole Yard");
+  const auto unnamed = SaveContact("");
+  SaveVendorContact("Dune Supplies");
+  Run();
+  EXPECT_EQ(SortedEvents(),
+            (std::vector<std::string>{
+                "RecordProcessed 3", "RecordProcessed 99", "RecordProcessed 99", "SyncConflict duplicate Cole Yard",
+                "SyncError 99 The 'File As' field in Outlook must be populated in order to create an entity in "
+                "Fenwold. ()",
+                "WorkDone"}));
+  EXPECT_FALSE(HasRow(taken->EntryID()));
+  EXPECT_FALSE(HasRow(unnamed->EntryID()));
+
+  taken->Delete();
+  unnamed->Delete();
+  trace.events.clear();
+  trace.cancelAt = 1;
+  const auto first = SaveContact("Brook Farm");
+  const auto second = SaveContact("Eden Mill");
+  const auto vendor = SaveVendorContact("Fern Traders");
+  Run();
+  EXPECT_EQ(trace.events, (std::vector<std::string>{"RecordProcessed 3", "WorkDone cancelled"}));
+  EXPECT_TRUE(HasRow(first->EntryID()));
+  EXPECT_TRUE(HasRow(second->EntryID()));
+  EXPECT_FALSE(HasRow(vendor->EntryID())) << "the vendor pass does not run after a cancel";
 }
 
 }  // namespace

@@ -130,5 +130,19 @@ TEST_F(ConflictResolution, ARefusedRecordKeepsItsLinkDirty) {
   }
 }
 
+// The mail client refuses to save the contact: the user reads its reason,
+// the contact's file keeps what it held and the link stays dirty on both sides.
+TEST_F(ConflictResolution, AContactThatCannotBeSavedKeepsItsLinkDirty) {
+  mail.app->SetSavesFail(true);
+  const std::string shown = Resolve(ombrise::fwFenwoldWins);
+  mail.app->SetSavesFail(false);
+  EXPECT_EQ(shown, "The operation failed.");
+  EXPECT_NE(mail.ns->Session().Store().ReadFile(syncFolder->Path(), contact->FileName()).find("N:Wardle;"),
+            std::string::npos);
+  const auto row = RowOf(contact->EntryID());
+  EXPECT_TRUE(row.OLDirty);
+  EXPECT_TRUE(row.FWDirty);
+}
+
 }  // namespace
 }  // namespace pellamor::veltrane
