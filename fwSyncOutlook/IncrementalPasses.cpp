@@ -12,6 +12,7 @@
 #include "fwSyncOutlook/EngineLog.h"
 #include "fwSyncOutlook/EngineState.h"
 #include "fwSyncOutlook/dbManager.h"
+#include "fwSyncOutlook/frmPermissions.h"
 #include "fwSyncOutlook/fwSyncOutlook.h"
 #include "pellamor/lists/Customers.h"
 #include "pellamor/lists/NameRecord.h"
@@ -20,7 +21,6 @@
 #include "platform/automation/ComError.h"
 #include "platform/automation/Format.h"
 #include "platform/automation/Text.h"
-#include "platform/forms/Desktop.h"
 #include "platform/mail/ContactCard.h"
 #include "platform/mail/ContactItem.h"
 #include "platform/mail/Items.h"
@@ -48,17 +48,13 @@ bool IsPersonal(const mail::ContactItem& contact) {
 
 }  // namespace
 
-// The user's permissions leave a type out. The warning is a message on the
-// host's desktop; the add-in's HidePermissions keeps it from showing again
-// in the session.
+// The user's permissions leave a type out. Ticking the window's hide box sets
+// the thread's HidePermissions, which WorkDone hands back to the add-in.
 void fwSyncOutlook::ShowPermissionsWarning(fwEntType type) {
-  const std::string word = type == fwCust ? "Customer" : "Vendor";
-  const std::string text = "You do not have sufficient permissions to perform " + word +
-                           " synchronization using this account.  You will have to change users or modify your "
-                           "permissions in order to access " + word + " information in Fenwold.";
-  SpitLog("FenwoldToOutlook2 - " + text, 1);
-  if (forms::Desktop* desktop = ThreadEngineState().Desktop)
-    desktop->MsgBox(text, forms::vbOKOnly | forms::vbExclamation, "Tandera");
+  const char* text = NoPermissionText(type);
+  SpitLog(std::string("FenwoldToOutlook2 - ") + text, 1);
+  EngineState& state = ThreadEngineState();
+  if (state.Desktop) frmPermissions(*state.Desktop, state.HidePermissions).LoadForm(text);
 }
 
 bool fwSyncOutlook::IsRestricted(const mail::ContactItem& contact, std::string_view pass) {

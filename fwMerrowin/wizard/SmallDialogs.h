@@ -1,7 +1,8 @@
-// The add-in's seven small windows around a run: welcome, connecting splash,
-// connection error, permissions warning, unsynchronised-changes warning,
-// end of a run and about box. They keep nothing once closed: their results
-// go to the run state's flags and to the settings.
+// The add-in's small windows around a run: welcome, connecting splash,
+// connection error, unsynchronised-changes warning, end of a run and about
+// box. They keep nothing once closed: their results go to the run state's
+// flags and to the settings. The permissions warning, which the engine shows
+// too, is fwSyncOutlook/frmPermissions.h.
 #pragma once
 
 #include <cstdint>
@@ -89,24 +90,6 @@ protected:
 
 private:
   int32_t helpId_ = 0;
-};
-
-struct PermissionsControls {
-  forms::Form& form;
-  forms::PictureBox picWarning{form, "picWarning"};
-  forms::Label lblMessage{form, "lblMessage"};
-  forms::CheckBox chkHide{form, "chkHide"};
-  forms::Label linSeparator{form, "linSeparator"};
-  forms::CommandButton cmdOK{form, "cmdOK"};
-};
-
-class frmPermissions : public forms::FormWith<PermissionsControls> {
-public:
-  explicit frmPermissions(forms::Desktop& desktop) : FormWith(desktop, "frmPermissions") {}
-  void LoadForm(const std::string& message, forms::Form* owner = nullptr);
-
-protected:
-  void OnLoad() override;
 };
 
 struct DirtyWarningControls {

@@ -29,12 +29,6 @@ inline constexpr const char* kFirstRunCopy =
 inline constexpr const char* kRegularCopy =
     "You can change your synchronization settings below by clicking Setup.  It is always a good idea to back up your "
     "Fenwold data before synchronizing.";
-inline constexpr const char* kNoCustomerPermission =
-    "You do not have sufficient permissions to perform Customer synchronization using this account.  You will have to "
-    "change users or modify your permissions in order to access Customer information in Fenwold.";
-inline constexpr const char* kNoVendorPermission =
-    "You do not have sufficient permissions to perform Vendor synchronization using this account.  You will have to "
-    "change users or modify your permissions in order to access Vendor information in Fenwold.";
 inline constexpr const char* kSelectEntityText =
     "You must select at least one entity group (customers or vendors) to synchronize.";
 

@@ -4,10 +4,10 @@
 #include "fwMerrowin/AddinState.h"
 #include "fwMerrowin/AddinUtilities.h"
 #include "fwMerrowin/wizard/frmWizard.h"
-#include "fwMerrowin/wizard/SmallDialogs.h"
 #include "fwMerrowin/wizard/WizardTexts.h"
 #include "fwSyncDataShare/fwDatabase.h"
 #include "fwSyncDataShare/fwSyncDataShare.h"
+#include "fwSyncOutlook/frmPermissions.h"
 
 namespace pellamor::kantrell {
 namespace {
@@ -90,8 +90,8 @@ void frmWizard::ApplyPermissions() {
   const int32_t entity = restrict == ombrise::fwNoCustomers ? kCustomer : restrict == ombrise::fwNoVendors ? kVendor : -1;
   if (entity < 0) return;
   if (!ThreadAddinState().PermissionsHidden) {
-    frmPermissions warning(Owner());
-    warning.LoadForm(entity == kCustomer ? kNoCustomerPermission : kNoVendorPermission, this);
+    veltrane::frmPermissions warning(Owner(), ThreadAddinState().PermissionsHidden);
+    warning.LoadForm(veltrane::NoPermissionText(entity == kCustomer ? veltrane::fwCust : veltrane::fwVend), this);
   }
   UI().chkEntitySelect[entity].SetValue(forms::vbUnchecked);
   UI().chkEntitySelect[entity].SetEnabled(false);

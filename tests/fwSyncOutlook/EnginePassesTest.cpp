@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fwSyncDataShare/DateText.h"
+#include "fwSyncOutlook/frmPermissions.h"
 #include "fwSyncOutlook/fwSyncOutlook.h"
 #include "platform/mail/ContactItem.h"
 #include "platform/mail/Items.h"
@@ -54,10 +55,12 @@ public:
     ++progress;
     lastProgress = std::to_string(RecordNumber) + "/" + std::to_string(TotalRecords);
   }
+  void WorkDone(bool&, bool& hidePermissions) override { permissionsHidden = hidePermissions; }
 
   std::vector<std::string> events;
   int progress = 0;
   std::string lastProgress;
+  bool permissionsHidden = false;
 
 private:
   std::string ContactName(const std::string& entryID) {
@@ -70,9 +73,10 @@ private:
 
 class EnginePasses : public test_support::EngineCompanyTest {
 protected:
-  std::vector<std::string> Run(bool initialRun) {
+  std::vector<std::string> Run(bool initialRun, ombrise::fwPermissionsRestrict restrict = {}) {
     trace.events.clear();
     const auto engine = SetUpEngine(automation::New<fwSyncOutlook>());
+    engine->SetPermissionsRestrict(restrict);
     engine->Events().Connect(trace);
     engine->ExecuteBackground2(initialRun);
     return trace.events;
@@ -233,6 +237,51 @@ TEST_F(IncrementalPasses, ALinkDatabaseLostMidwayEndsTheRun) {
   EXPECT_EQ(lose.actions, 1);
   const std::string log = DebugLog();
   EXPECT_NE(log.find("ExecuteBackground2 - ERROR: The link database "), std::string::npos) << log;
+}
+
+// The permissions window comes before the test of IncludeCustomers; once its
+// hide box is ticked, the thread's later runs show nothing and WorkDone hands
+// the flag back.
+TEST_F(IncrementalPasses, AMissingCustomerPermissionWarnsUntilHidden) {
+  ModifyRecord("Customer", brook, "<Phone>555 0200</Phone>");
+  for (const bool includeCustomers : {true, false}) {
+    company->SetIncludeCustomers(includeCustomers);
+    SaveCompanySettings();
+    state.HidePermissions = false;
+    std::vector<std::string> warnings;
+    display.WhenShownModally("frmPermissions", [&](forms::Form& form) {
+      auto& window = dynamic_cast<frmPermissions&>(form);
+      warnings.push_back(window.UI().lblMessage.Caption());
+      forms::ScriptedDisplay::Click(form, "chkHide");
+      forms::ScriptedDisplay::Click(form, "cmdOK");
+    });
+
+    const std::vector<std::string> firstRun = Run(false, ombrise::fwNoCustomers);
+    EXPECT_EQ(warnings, std::vector<std::string>{kNoCustomerPermission}) << includeCustomers;
+    EXPECT_TRUE(trace.permissionsHidden) << includeCustomers;
+    // The restricted list reports nothing of its own.
+    EXPECT_EQ(std::ranges::count(firstRun, "OutlookMod Brook Farm (6) contact Brook Farm"), 0) << includeCustomers;
+
+    Run(false, ombrise::fwNoCustomers);
+    EXPECT_EQ(warnings.size(), 1u) << includeCustomers;
+    EXPECT_TRUE(trace.permissionsHidden) << includeCustomers;
+  }
+  EXPECT_TRUE(display.Problems().empty());
+}
+
+// Closed without the hide box ticked, the window shows again at the next run.
+TEST_F(IncrementalPasses, AVendorWarningLeftUnhiddenShowsAgain) {
+  int warnings = 0;
+  for (int run = 0; run < 2; ++run) {
+    display.WhenShownModally("frmPermissions", [&](forms::Form& form) {
+      ++warnings;
+      forms::ScriptedDisplay::Click(form, "cmdOK");
+    });
+    Run(false, ombrise::fwNoVendors);
+  }
+  EXPECT_EQ(warnings, 2) << DebugLog();
+  EXPECT_FALSE(trace.permissionsHidden);
+  EXPECT_TRUE(display.Problems().empty());
 }
 
 }  // namespace

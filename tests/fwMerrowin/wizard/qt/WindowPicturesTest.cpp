@@ -8,6 +8,7 @@
 #include "fwMerrowin/wizard/FolderSearch.h"
 #include "fwMerrowin/wizard/SmallDialogs.h"
 #include "fwMerrowin/wizard/frmMatch.h"
+#include "fwSyncOutlook/frmPermissions.h"
 #include "tests/fwMerrowin/wizard/WizardTestSupport.h"
 #include "tests/fwSyncOutlook/EngineProductTestSupport.h"
 
@@ -101,7 +102,8 @@ TEST_F(WindowPicturesTest, TheSmallDialogsAsTheyAreShown) {
   frmConnectError error(screen);
   answer(error, "frmConnectError", "cmdOK");
   error.LoadConnErrorMsg(1, "");
-  frmPermissions permissions(screen);
+  bool permissionsHidden = false;
+  veltrane::frmPermissions permissions(screen, permissionsHidden);
   answer(permissions, "frmPermissions", "cmdOK");
   permissions.LoadForm("You do not have sufficient permissions to perform Customer synchronization.");
   frmDirtyWarning dirty(screen);
