@@ -4,6 +4,7 @@
 
 #include "fwMerrowin/AddinState.h"
 #include "fwMerrowin/AddinUtilities.h"
+#include "fwMerrowin/FirstRunLinks.h"
 #include "fwMerrowin/clsIssues.h"
 #include "fwMerrowin/clsLinks.h"
 #include "fwMerrowin/clsMerrowin.h"
@@ -423,25 +424,7 @@ void frmWizard::CommitDecisionsOnce() {
 
 void frmWizard::CommitLinks() {
   ombrise::fwDatabase& active = *SyncSettings().ActiveDB();
-  if (active.SyncInitialPending()) {
-    veltrane::dbManager& linkDb = LinkDb();
-    const clsLinks& links = Links();
-    for (int32_t position = 1; position <= links.Count(); ++position) {
-      const clsLink& link = *links.Item(automation::Variant(position));
-      const automation::Ref<veltrane::dbManagerItem> row = linkDb.Add(link.EntryID(), link.ListID());
-      row->SetFWFile(active.FilePath());
-      row->SetEntType(link.EntType());
-      row->SetFolderID(active.SyncFolderID());
-      row->SetFullName(link.FileAs());
-      const fwSyncActionType action = link.UserAction();
-      row->SetIsLinked(link.ReturnType() == veltrane::LinkSuccess);
-      row->SetIsOLDirty(action == veltrane::AskMeLater || action == veltrane::ConflictNonResolve);
-      row->SetIsFWDirty(action == veltrane::NoAction || action == veltrane::ConflictNonResolve);
-    }
-    linkDb.DeleteEntries(veltrane::ByFolderID, active.SyncFolderID());
-    linkDb.SaveToDatabase();
-    active.SetSyncInitialPending(false);
-  }
+  CommitFirstRunLinks(LinkDb(), Links(), active);
   active.SetLastSyncDate(automation::GeneralDate(winsys::CurrentClock().Now().DatePart()));
 }
 
