@@ -1,25 +1,20 @@
 #include "pellamor/base/ListCollection.h"
 
 #include <algorithm>
-#include <exception>
 #include <filesystem>
 #include <system_error>
-#include <unordered_set>
 #include <utility>
 
-#include "pellamor/base/DatabaseHandOff.h"
+#include "pellamor/base/SaveFiles.h"
+#include "pellamor/base/ValidationPass.h"
 #include "pellamor/core/ClientPaths.h"
-#include "pellamor/core/DomElements.h"
 #include "pellamor/core/EnumTexts.h"
 #include "pellamor/core/LibraryErrors.h"
-#include "pellamor/core/ModConvertDtypes.h"
-#include "pellamor/core/ResponseReading.h"
 #include "pellamor/core/SessionState.h"
 #include "pellamor/core/VersionGates.h"
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/core/xmlBldr.h"
 #include "platform/automation/Dispatch.h"
-#include "platform/automation/Text.h"
 #include "platform/automation/VbConvert.h"
 #include "platform/xml/Dom.h"
 
@@ -31,30 +26,18 @@ using automation::Variant;
 
 namespace {
 
-// A key handed over as an object stands for its default member's value (a
-// list reference stands for its full name).
-Variant IndexValue(const Variant& vntIndexKey) {
-  if (!vntIndexKey.IsObject()) return vntIndexKey;
-  automation::Arguments none;
-  return automation::InvokeDefault(*vntIndexKey.ToObject(), none);
-}
-
-// A position from 1; anything below is no position, which the member set refuses.
-size_t PositionOf(const Variant& index) {
-  const int32_t position = index.ToLong();
-  return position < 1 ? 0 : static_cast<size_t>(position);
-}
-
 // The builder a caller hands over; Nothing is error 91, from the list's record name.
 xmlBldr& GivenBuilder(const Ref<xmlBldr>& builder, std::string_view source) {
   if (!builder) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet, std::string(source));
   return *builder;
 }
 
+SaveFiles SaveFilesOf(const ListPolicy& policy) { return SaveFiles(policy.type, policy.keys, policy.savedRecords); }
+
 }  // namespace
 
 ListCollection::ListCollection(const ListPolicy& policy)
-    : policy_(policy), members_(policy.type.name), errors_(automation::New<pmErrors>()) {}
+    : policy_(policy), members_(policy.type.name, policy.keys), errors_(automation::New<pmErrors>()) {}
 
 ListCollection::~ListCollection() = default;
 
@@ -65,119 +48,21 @@ xmlBldr& ListCollection::Builder() {
 
 // ---- Membership ----
 
-const Ref<ListRecord>& ListCollection::Find(const Variant& vntIndexKey) const {
-  const Variant index = IndexValue(vntIndexKey);
-  if (index.Type() == automation::VarType::String) return members_.Item(index.AsString());
-  return members_.Item(PositionOf(index));
-}
+Ref<ListRecord> ListCollection::Item(const Variant& vntIndexKey) const { return members_.Item(vntIndexKey); }
 
-Ref<ListRecord> ListCollection::Item(const Variant& vntIndexKey) const {
-  if (!policy_.keys.number) return Find(vntIndexKey);
-  Variant key = vntIndexKey;
-  return ItemOfKey(key);
-}
-
-bool ListCollection::ItemExists(const Variant& vntIndexKey) const {
-  Variant key = vntIndexKey;
-  return ItemOfKeyExists(key);
-}
-
-// "number · name": the number is the text before the blank that precedes the
-// middle dot, and the name the text after the blank that follows it, both
-// counted in characters; a text without the separator is all number.
-std::optional<std::string> ListCollection::NumberPartOf(Variant& vntIndexKey) const {
-  static constexpr std::string_view kSeparator = "\u00B7 ";
-  if (!policy_.keys.number || vntIndexKey.Type() != automation::VarType::String) return std::nullopt;
-  const std::string& text = vntIndexKey.AsString();
-  const size_t dot = automation::InStr(text, kSeparator);
-  if (dot == 0) return text;
-  std::string number = dot > 2 ? automation::Left(text, dot - 2) : std::string();
-  std::string name = automation::Mid(text, dot + 2);
-  vntIndexKey = Variant(std::move(name));
-  return number;
-}
-
-Ref<ListRecord> ListCollection::MemberNumbered(std::string_view number) const {
-  for (const Ref<ListRecord>& member : members_)
-    if (policy_.keys.number(*member) == number) return member;
-  return nullptr;
-}
-
-// A key that names no member may still be a member's number; only a key
-// that cannot be one raises the member set's error.
-Ref<ListRecord> ListCollection::ItemOfKey(Variant& vntIndexKey) const {
-  const std::optional<std::string> number = NumberPartOf(vntIndexKey);
-  if (!number || number->empty()) return Find(vntIndexKey);
-  if (const Ref<ListRecord>* held = members_.Find(vntIndexKey.AsString())) return *held;
-  return MemberNumbered(*number);
-}
-
-bool ListCollection::ItemOfKeyExists(Variant& vntIndexKey) const {
-  const std::optional<std::string> number = NumberPartOf(vntIndexKey);
-  try {
-    Find(vntIndexKey);
-    return true;
-  } catch (const automation::ComError&) {
-    return number && !number->empty() && MemberNumbered(*number);
-  }
-}
+bool ListCollection::ItemExists(const Variant& vntIndexKey) const { return members_.ItemExists(vntIndexKey); }
 
 Ref<Object> ListCollection::NewEnum() const {
   return automation::MakeEnumerator(std::vector<Variant>(members_.begin(), members_.end()));
 }
 
-void ListCollection::Remove(const Variant& vntIndexKey) {
-  const Variant index = IndexValue(vntIndexKey);
-  if (index.Type() == automation::VarType::String)
-    members_.Remove(index.AsString());
-  else
-    members_.Remove(PositionOf(index));
-}
+void ListCollection::Remove(const Variant& vntIndexKey) { members_.Remove(vntIndexKey); }
 
 Ref<pmErrors> ListCollection::Errors() const { return errors_; }
 
 int32_t ListCollection::KeyedAdd(const Ref<ListRecord>& record) {
-  AddUnderOwnKey(members_, record);
+  members_.AddUnderOwnKey(record);
   return Count();
-}
-
-std::optional<std::string> ListCollection::KeyOf(const ListRecord& record) const {
-  std::string key = policy_.keys.mode == Keys::Mode::FullName ? record.FullName() : record.CollectionKey();
-  if (key.empty() && policy_.keys.mode == Keys::Mode::Position) return std::nullopt;
-  return key;
-}
-
-void ListCollection::AddUnderOwnKey(MemberSet& into, const Ref<ListRecord>& record) const {
-  const std::optional<std::string> key = KeyOf(*record);
-  if (!key) {
-    into.Add(record);
-    return;
-  }
-  if (into.TryAdd(record, *key)) return;
-  switch (policy_.keys.taken) {
-    case Keys::Taken::KeepsFirst:
-      return;
-    case Keys::Taken::KeepsFirstSameLetters:
-      if ((*into.Find(*key))->CollectionKey() == *key) return;
-      break;
-    case Keys::Taken::Refused:
-      break;
-  }
-  RaiseKeyTaken(record->FullName(), *key);
-}
-
-void ListCollection::RaiseKeyTaken(const std::string& fullName, std::string_view key) const {
-  if (const LibraryError* taken = policy_.keys.takenError) {
-    const std::string_view source = taken->source.empty() ? policy_.type.name : taken->source;
-    throw automation::ComError(taken->number, std::string(source), taken->Describe(fullName));
-  }
-  throw automation::RuntimeError(automation::errors::DuplicateKey, std::string(policy_.type.name),
-                                 automation::Quoted(key));
-}
-
-void ListCollection::Append(const Ref<ListRecord>& record) {
-  const std::optional<std::string> key = KeyOf(*record);
-  members_.Add(record, key ? std::optional<std::string_view>(*key) : std::nullopt);
 }
 
 int32_t ListCollection::AddExisting(const Ref<pmListObject>& oNew) {
@@ -196,11 +81,6 @@ Ref<ListRecord> ListCollection::RecordOfThisList(const Ref<Object>& object) cons
   return record;
 }
 
-bool ListCollection::HeldUnderOwnKey(const ListRecord& record) const {
-  const Ref<ListRecord>* holder = members_.Find(record.CollectionKey());
-  return holder && holder->get() == &record;
-}
-
 bool ListCollection::HoldsKindOf(const ListRecord& record) const {
   if (policy_.type.kinds.empty()) return record.ObjectType() == policy_.type.objectType;
   return std::find(policy_.type.kinds.begin(), policy_.type.kinds.end(), record.ObjectType()) !=
@@ -211,24 +91,11 @@ Ref<ListRecord> ListCollection::NewMemberFor(const xmldom::Node& ret) const {
   return policy_.type.makeFor ? policy_.type.makeFor(ret) : policy_.type.make();
 }
 
-// A member already holding key, other than record itself.
-bool ListCollection::KeyHeldByOther(const std::string& key, const ListRecord& record) const {
-  const Ref<ListRecord>* holder = members_.Find(key);
-  return holder && holder->get() != &record;
-}
-
 void ListCollection::RequireMaster() const {
   if (!isMaster_) throw errors::MasterOnly.Error(policy_.type.name);
 }
 
-int32_t ListCollection::IndexOfMember(const Object& record) const {
-  int32_t position = 1;
-  for (const Ref<ListRecord>& member : members_) {
-    if (static_cast<const Object*>(member.get()) == &record) return position;
-    ++position;
-  }
-  return 0;
-}
+int32_t ListCollection::IndexOfMember(const Object& record) const { return members_.PositionOf(record); }
 
 void ListCollection::SetIncludeDataExtensions(bool value) {
   RequireVersion(FwXML(2));
@@ -281,7 +148,7 @@ Ref<ListRecord> ListCollection::AddRecord(const automation::Arguments& args, Ref
     const size_t slot = static_cast<size_t>(parameter.slot);
     ApplyAddParameter(*record, parameter, slot < args.size() ? args[slot] : Variant::Missing());
   }
-  Append(record);
+  members_.Append(record);
   OnMemberAdded(*record);
   return record;
 }
@@ -319,119 +186,34 @@ automation::MemberLine ListCollection::SaveFileMembers() {
 
 // ---- Queries ----
 
+ListQueries ListCollection::QueryRoad() {
+  return ListQueries({policy_.type, policy_.queries, policy_.customFields, policy_.refusals, policy_.keys},
+                     {members_, *errors_, Builder(), QueryStem(), ExportName(), includeDataExtensions_,
+                      [this](const xmldom::Node& ret) { return ReadMember(ret); }, [this] { OnMembersLoaded(); }});
+}
+
 xmldom::Document ListCollection::SendQuery(const QueryElements& elements, bool withRequestID,
                                            bool withCustomFields) {
-  xmlBldr& builder = Builder();
-  const std::string queryTag = QueryStem() + "QueryRq";
-  builder.NewClear();
-  if (withRequestID)
-    builder.OpenAggregate(queryTag, "requestID", "1");
-  else
-    builder.OpenAggregateOnly(queryTag);
-  if (elements) elements(builder);
-  builder.AddDataExtTag(withCustomFields && policy_.customFields != CustomFields::None && includeDataExtensions_,
-                        policy_.type.objectType);
-  builder.EndAggregate(std::string_view(queryTag));
-  return builder.NewSendRequest();
-}
-
-void ListCollection::WriteMaxReturned(xmlBldr& builder, std::optional<int32_t> MaxReturned) {
-  if (MaxReturned.value_or(0) > 0) builder.CreateElement("MaxReturned", std::to_string(*MaxReturned));
-}
-
-void ListCollection::WriteNameRangeFilter(xmlBldr& builder, const std::string& FromName, const std::string& ToName) {
-  builder.OpenAggregateOnly("NameRangeFilter");
-  builder.CreateElement("FromName", FromName);
-  builder.CreateElement("ToName", ToName);
-  builder.EndAggregate("NameRangeFilter");
-}
-
-void ListCollection::WriteNameFilter(xmlBldr& builder, const std::string& criterion, const std::string& MatchString) {
-  builder.OpenAggregateOnly("NameFilter");
-  builder.CreateElement("MatchCriterion", criterion);
-  builder.CreateElement("Name", MatchString);
-  builder.EndAggregate("NameFilter");
-}
-
-void ListCollection::WriteModifiedDates(xmlBldr& builder, automation::Date FromDate, automation::Date ToDate) {
-  builder.CreateElement("FromModifiedDate", ModConvertDtypes::DateTimeToXML(FromDate));
-  builder.CreateElement("ToModifiedDate", ModConvertDtypes::DateTimeToXML(ToDate));
-}
-
-// A refused request leaves one entry with the product's status and message.
-bool ListCollection::StatusIsSuccess() {
-  const xmlBldr& builder = Builder();
-  if (builder.ErrNumber() == 0) return true;
-  errors_->Add(builder.ErrNumber(), "", builder.ErrMsg());
-  return false;
+  return QueryRoad().Send(elements, withRequestID, withCustomFields);
 }
 
 std::string ListCollection::QueryStem() const { return MessageStem(policy_.type.objectType); }
 
 std::string ListCollection::ExportName() const { return std::string(policy_.type.name); }
 
-void ListCollection::ExportResponse(const xmldom::Document& response, const std::string& sMDBPath) {
-  GenMakeDBRecs(FirstResponseElement(response), sMDBPath, ExportName());
-}
-
-// The records of a partial answer are loaded (or exported) like any others,
-// and the entry that says the answer is partial follows them.
-bool ListCollection::IsPartialAnswer(const xmldom::Document& response) {
-  return policy_.refusals.partial && Builder().ErrNumber() == policy_.refusals.partial->number &&
-         FirstResponseElement(response).Child();
-}
-
 int32_t ListCollection::QueryList(const QueryElements& elements, const std::string& sMDBPath, QueryLoad load,
                                   bool withRequestID, bool withCustomFields) {
-  errors_->Clear();
-  if (load == QueryLoad::ClearFirst) members_.Clear();
-  const xmldom::Document response = SendQuery(elements, withRequestID, withCustomFields);
-  const bool partial = IsPartialAnswer(response);
-  if (!partial && !StatusIsSuccess()) return Count();
-  if (!sMDBPath.empty())
-    ExportResponse(response, sMDBPath);
-  else
-    LoadRetList(FirstResponseElement(response));
-  if (partial) errors_->Add(*policy_.refusals.partial, "");
-  return Count();
+  return QueryRoad().List(elements, sMDBPath, load, withRequestID, withCustomFields);
 }
 
 Ref<ListRecord> ListCollection::QueryOne(const QueryElements& elements, const std::string& sMDBPath,
                                          bool withRequestID, bool withCustomFields) {
-  const xmldom::Document response = SendQuery(elements, withRequestID, withCustomFields);
-  if (!StatusIsSuccess()) return nullptr;
-  if (!sMDBPath.empty()) {
-    ExportResponse(response, sMDBPath);
-    return nullptr;
-  }
-  const xmldom::Node ret = FirstResponseElement(response).Child();
-  if (!ret) return nullptr;
-  Ref<ListRecord> record = ReadMember(ret);
-  KeyedAdd(record);
-  return record;
-}
-
-void ListCollection::LoadRetList(const xmldom::Node& queryResponse) {
-  members_.Clear();
-  int32_t position = 0;
-  for (const xmldom::Node& ret : queryResponse.ChildElements()) {
-    Ref<ListRecord> record = ReadMember(ret);
-    if (policy_.keys.place) policy_.keys.place(*record, ++position);
-    KeyedAdd(record);
-  }
-  OnMembersLoaded();
+  return QueryRoad().One(elements, sMDBPath, withRequestID, withCustomFields);
 }
 
 int32_t ListCollection::QueryByStatus(fwEnumActiveStatus status, int32_t MaxReturned, const std::string& sMDBPath,
                                       const QueryElements& moreElements) {
-  return QueryList(
-      [&](xmlBldr& builder) {
-        if (policy_.queries.StatusQueryLimited()) WriteMaxReturned(builder, MaxReturned);
-        builder.CreateElement("ActiveStatus", EnumToXMLTag(status, foeActiveStatus));
-        if (moreElements) moreElements(builder);
-      },
-      sMDBPath, policy_.queries.statusRefused == Queries::StatusRefused::KeepsMembers ? QueryLoad::ReplaceOnSuccess : QueryLoad::ClearFirst,
-      policy_.queries.StatusQueryHasRequestID());
+  return QueryRoad().ByStatus(status, MaxReturned, sMDBPath, moreElements);
 }
 
 int32_t ListCollection::GetAll(std::optional<int32_t> MaxReturned, std::optional<std::string> sMDBPath) {
@@ -444,289 +226,45 @@ int32_t ListCollection::GetActive(std::optional<int32_t> MaxReturned, std::optio
 
 int32_t ListCollection::GetByNameRange(const std::string& FromName, const std::string& ToName,
                                        std::optional<int32_t> MaxReturned, std::optional<std::string> sMDBPath) {
-  return FilteredQuery([&](xmlBldr& builder) { WriteNameRangeFilter(builder, FromName, ToName); }, MaxReturned,
-                       sMDBPath);
+  return QueryRoad().ByNameRange(FromName, ToName, MaxReturned, sMDBPath.value_or(""));
 }
 
 int32_t ListCollection::GetByNameMatch(const std::string& MatchString, fwEnumMatchType MatchType,
                                        std::optional<int32_t> MaxReturned, std::optional<std::string> sMDBPath) {
-  const std::string criterion = EnumToXMLTag(MatchType, foeMatchType);
-  return FilteredQuery([&](xmlBldr& builder) { WriteNameFilter(builder, criterion, MatchString); }, MaxReturned,
-                       sMDBPath);
+  return QueryRoad().ByNameMatch(MatchString, MatchType, MaxReturned, sMDBPath.value_or(""));
 }
 
 int32_t ListCollection::GetByDateSpan(automation::Date FromDate, automation::Date ToDate,
                                       std::optional<int32_t> MaxReturned, std::optional<std::string> sMDBPath) {
-  const bool everyStatus = policy_.queries.dateSpan == Queries::DateSpan::EveryStatus;
-  return FilteredQuery(
-      [&](xmlBldr& builder) {
-        if (everyStatus) builder.CreateElement("ActiveStatus", EnumToXMLTag(fwStatusAny, foeActiveStatus));
-        WriteModifiedDates(builder, FromDate, ToDate);
-      },
-      MaxReturned, sMDBPath, policy_.customFields != CustomFields::NotOnDateSpan);
+  return QueryRoad().ByDateSpan(FromDate, ToDate, MaxReturned, sMDBPath.value_or(""));
 }
 
 int32_t ListCollection::FilteredQuery(const QueryElements& filter, std::optional<int32_t> MaxReturned,
                                       const std::optional<std::string>& sMDBPath, bool withCustomFields) {
-  return QueryList(
-      [&](xmlBldr& builder) {
-        WriteMaxReturned(builder, MaxReturned);
-        filter(builder);
-      },
-      sMDBPath.value_or(""), QueryLoad::ReplaceOnSuccess, false, withCustomFields);
+  return QueryRoad().Filtered(filter, MaxReturned, sMDBPath.value_or(""), withCustomFields);
 }
 
 Ref<pmListObject> ListCollection::GetByFullName(const std::string& sFullName, std::optional<std::string> sMDBPath) {
-  if (sFullName.empty()) return nullptr;
-  errors_->Clear();
-  if (const Ref<ListRecord>* held = members_.Find(sFullName)) return *held;
-  return QueryOne([&](xmlBldr& builder) { builder.CreateElement("FullName", sFullName); }, sMDBPath.value_or(""),
-                  policy_.queries.LookupHasRequestID());
+  return QueryRoad().ByFullName(sFullName, sMDBPath.value_or(""));
 }
 
 Ref<pmListObject> ListCollection::GetByListID(const std::string& sListID, std::optional<std::string> sMDBPath) {
-  if (sListID.empty()) return nullptr;
-  errors_->Clear();
-  if (const Ref<ListRecord>* held = HeldByListID(sListID)) return *held;
-  return QueryOne([&](xmlBldr& builder) { builder.CreateElement("ListID", sListID); }, sMDBPath.value_or(""),
-                  policy_.queries.LookupHasRequestID(), policy_.customFields != CustomFields::NotOnListIDLookup);
-}
-
-// The index answers a hit only after checking that the member it names still
-// holds that ListID; otherwise the members are searched in order, and a hit
-// there rebuilds the index. A miss costs the search alone, since a miss is
-// followed by a request to the product anyway.
-const Ref<ListRecord>* ListCollection::HeldByListID(const std::string& sListID) {
-  if (const Ref<ListRecord>* indexed = IndexedByListID(sListID)) return indexed;
-  for (const Ref<ListRecord>& member : members_) {
-    if (member->ListID() != sListID) continue;
-    IndexListIDs();
-    return &member;
-  }
-  return nullptr;
-}
-
-const Ref<ListRecord>* ListCollection::IndexedByListID(const std::string& sListID) const {
-  const auto entry = listIDPositions_.find(sListID);
-  if (entry == listIDPositions_.end() || entry->second.position > members_.Count()) return nullptr;
-  const Ref<ListRecord>& member = members_.Item(entry->second.position);
-  return member.get() == entry->second.record && member->ListID() == sListID ? &member : nullptr;
-}
-
-// The first member holding a ListID wins, as in the search in order.
-void ListCollection::IndexListIDs() {
-  listIDPositions_.clear();
-  size_t position = 1;
-  for (const Ref<ListRecord>& member : members_)
-    listIDPositions_.try_emplace(member->ListID(), IndexedMember{position++, member.get()});
+  return QueryRoad().ByListID(sListID, sMDBPath.value_or(""));
 }
 
 // ---- Commit ----
 
+CommitPass ListCollection::CommitPassOfList() {
+  return CommitPass({policy_.type, policy_.writes, policy_.commit, policy_.refusals}, members_, *errors_);
+}
+
 bool ListCollection::AddMemberRequest(const Ref<ListRecord>& record, xmlBldr& builder, bool bAsQueryRs,
                                       int32_t requestID) {
-  if (bAsQueryRs) {
-    builder.InsertQueryRs(record, requestID);
-    return false;
-  }
-  switch (record->RequestAtCommit()) {
-    case ListRecord::CommitRequest::Add:
-      if (const LibraryError* refused = policy_.writes.RefusedAdd()) RaiseLibError(policy_.type.name, *refused);
-      builder.InsertAddRq(record, requestID);
-      return true;
-    case ListRecord::CommitRequest::Modify:
-      if (const LibraryError* refused = policy_.writes.RefusedModify()) RaiseLibError(policy_.type.name, *refused);
-      builder.InsertModRq(record, requestID);
-      return true;
-    case ListRecord::CommitRequest::None:
-      break;
-  }
-  return false;
+  return CommitPassOfList().WriteRequest(record, builder, bAsQueryRs, requestID);
 }
 
 int32_t ListCollection::AddAllRequests(xmlBldr& builder, bool bAsQueryRs) {
-  WrittenRequests written;
-  WriteAllRequests(builder, bAsQueryRs, written);
-  return static_cast<int32_t>(written.size());
-}
-
-void ListCollection::WriteAllRequests(xmlBldr& builder, bool bAsQueryRs, WrittenRequests& written) {
-  errors_->Clear();
-  ValidateMembers([&](const Ref<ListRecord>& member, int32_t position) {
-    if (AddMemberRequest(member, builder, bAsQueryRs, position)) written.emplace(position, member);
-  });
-}
-
-// A member's validation may look its parent up in this very list, which
-// appends the parent to the members and clears Errors. So the walk keeps its
-// own copy of the members as they stood when it began (their positions stay
-// those of the request), and enters the failures it gathered once it ends,
-// also when a member stops it.
-bool ListCollection::ValidateMembers(const std::function<void(const Ref<ListRecord>&, int32_t)>& valid) {
-  const std::vector<Ref<ListRecord>> members(members_.begin(), members_.end());
-  std::vector<std::string> failed;
-  const auto enterFailures = [&] {
-    for (const std::string& key : failed) errors_->Add(errors::ValidateFailed, key);
-  };
-  try {
-    int32_t position = 0;
-    for (const Ref<ListRecord>& member : members) {
-      ++position;
-      if (!member->Validate())
-        failed.push_back(KeyOf(*member).value_or(std::string()));
-      else if (valid)
-        valid(member, position);
-    }
-  } catch (...) {
-    enterFailures();
-    throw;
-  }
-  enterFailures();
-  return failed.empty();
-}
-
-// The one member is validated late-bound, so that any object with a Validate
-// member passes this step; only a member of this collection is written.
-void ListCollection::WriteMemberRequest(const Ref<Object>& Member, xmlBldr& builder, WrittenRequests& written) {
-  if (!automation::Invoke(Member, "Validate").ToBool()) {
-    errors_->Add(errors::ValidateFailed, policy_.commit.failedMember == CommitStyle::FailedMember::ByPosition
-                                             ? std::to_string(IndexOfMember(*Member))
-                                             : automation::Invoke(Member, "CollectionKey").ToString());
-    return;
-  }
-  const int32_t position = IndexOfMember(*Member);
-  if (position == 0) {
-    errors_->Add(errors::NotAMember, std::string(policy_.type.name));
-    return;
-  }
-  const Ref<ListRecord>& member = members_.Item(static_cast<size_t>(position));
-  if (AddMemberRequest(member, builder, false, position)) written.emplace(position, member);
-}
-
-// A member that the product stored re-reads itself from its Ret element; a
-// New one that was held under a pending key moves to the end under its new
-// key, the full name (one held under its full name already stays where it
-// is). The moves of a commit are made together, in response order, so that
-// a commit of many new records takes them out of the collection in one pass. When a new key is
-// taken already, the other records still find their places before the first
-// such error is raised.
-void ListCollection::Rekey(const std::vector<Ref<ListRecord>>& records) {
-  if (records.empty()) return;
-  std::unordered_set<const ListRecord*> moving;
-  for (const Ref<ListRecord>& record : records) moving.insert(record.get());
-  members_.RemoveIf([&](const Ref<ListRecord>& member) { return moving.count(member.get()) != 0; });
-  std::exception_ptr firstFailure;
-  for (const Ref<ListRecord>& record : records) {
-    try {
-      KeyedAdd(record);
-    } catch (...) {
-      if (!firstFailure) firstFailure = std::current_exception();
-    }
-  }
-  if (firstFailure) std::rethrow_exception(firstFailure);
-}
-
-// What the responses of one commit did: the members stored (in response
-// order), the New ones among them that move to their new keys, and the
-// requestIDs that found their answer.
-struct ListCollection::CommitReading {
-  std::vector<Ref<ListRecord>> stored;
-  std::vector<Ref<ListRecord>> rekeyed;
-  std::unordered_set<int32_t> answered;
-};
-
-// The member's entry, and the collection's entry that points to it.
-void ListCollection::RecordCommitFailure(ListRecord& member, int32_t number, const std::string& field,
-                                         const std::string& description) {
-  errors_->Add(errors::CommitFailed, member.CollectionKey());
-  member.Errors()->Add(number, field, description);
-}
-
-void ListCollection::RecordRefusal(ListRecord& member, int32_t status, std::string message) {
-  for (const StatusError& named : policy_.refusals.named)
-    if (named.status == status) return RecordCommitFailure(member, named.error->number, std::string(named.field),
-                                                           named.error->Describe(""));
-  EnterRefusal(*errors_, *member.Errors(), member.CollectionKey(), status,
-               MessageAfter(std::move(message), policy_.refusals.cutAfter), std::string(policy_.refusals.field));
-}
-
-// One response, matched to its member by requestID. A Ret element that the
-// member cannot read costs that member alone: the records after it were
-// stored by the product too and must still learn their identifiers, or the
-// next commit would add them a second time.
-void ListCollection::ReadCommitResponse(const xmldom::Node& response, const WrittenRequests& written,
-                                        CommitReading& reading) {
-  Answer answer = AnswerOf(response);
-  const auto request = answer.requestID ? written.find(*answer.requestID) : written.end();
-  if (request == written.end()) return;  // answers no request of this commit
-  reading.answered.insert(*answer.requestID);
-  const Ref<ListRecord>& member = request->second;
-  if (answer.status != 0) {
-    RecordRefusal(*member, answer.status, std::move(answer.message));
-    return;
-  }
-  const xmldom::Node ret = response.Child();
-  if (!ret) return;
-  const bool wasNew = member->ObjectState() == foObjectStateNew;
-  try {
-    member->ParseRet(ret);
-  } catch (const automation::ComError& unreadable) {
-    RecordCommitFailure(*member, errors::ResponseUnreadable.number, std::string(policy_.refusals.field),
-                        errors::ResponseUnreadable.Describe(unreadable.Description()));
-    return;
-  }
-  if (wasNew && !HeldUnderOwnKey(*member)) reading.rekeyed.push_back(member);
-  reading.stored.push_back(member);
-}
-
-// A member whose request was written but whose answer was never read (a
-// response cut short, or one refused as a whole) was not stored, and the
-// next commit sends it again: Errors says so, rather than the commit passing
-// for a success. The entry carries the request's status when it has one.
-void ListCollection::RecordUnanswered(const xmlBldr& builder, const WrittenRequests& written,
-                                      const std::unordered_set<int32_t>& answered) {
-  const bool failed = builder.ErrNumber() != 0;
-  const int32_t number = failed ? builder.ErrNumber() : errors::ResponseUnreadable.number;
-  const std::string description =
-      failed ? builder.ErrMsg() : errors::ResponseUnreadable.Describe("it holds no answer to this record's request");
-  for (const auto& [requestID, member] : written)
-    if (!answered.contains(requestID))
-      RecordCommitFailure(*member, number, std::string(policy_.refusals.field), description);
-}
-
-void ListCollection::ReadCommitResponses(const xmlBldr& builder, const xmldom::Document& response,
-                                         const WrittenRequests& written) {
-  CommitReading reading;
-  for (const xmldom::Node& answer : MessagesOf(response).ChildElements()) ReadCommitResponse(answer, written, reading);
-  RecordUnanswered(builder, written, reading.answered);
-  Rekey(reading.rekeyed);
-  if (!reading.stored.empty()) OnMembersStored(reading.stored);
-}
-
-void ListCollection::RaiseCommitFailures(const xmlBldr* sentWith) const {
-  if (errors_->Count() > 0) throw errors::CommitErrors.Error(policy_.type.name);
-  if (sentWith && sentWith->ErrNumber() != 0)
-    throw automation::ComError(sentWith->ErrNumber(), std::string(policy_.type.name), sentWith->ErrMsg());
-}
-
-// Only a record that the company file holds, and whose own request (if it
-// had one) succeeded, saves its values: a refused add has no ListID to give
-// them, and a refused modify would store half a change. The values of the
-// others wait for the next commit. A record's Errors is cleared when the
-// commit validates it, so an entry there is this commit's failure.
-void ListCollection::SaveCustomFields(const Ref<Object>& Member) {
-  const auto save = [](ListRecord& record) {
-    if (!record.ListID().empty() && record.Errors()->Count() == 0) record.SaveDataExtensions(record.ListID());
-  };
-  if (!Member) {
-    for (const Ref<ListRecord>& member : members_) save(*member);
-    return;
-  }
-  if (const Ref<ListRecord> record = Member.As<ListRecord>()) {
-    save(*record);
-    return;
-  }
-  automation::Invoke(Member, "SaveDataExtensions", {automation::Invoke(Member, "ListID")});
+  return CommitPassOfList().WriteAll(builder, bAsQueryRs);
 }
 
 // The builder of a commit: the collection's own, or one apart from it that
@@ -761,23 +299,20 @@ int32_t ListCollection::Commit(std::optional<Ref<Object>> OptionalMember) {
   const BuilderLoan loan(*this);
   const Ref<xmlBldr>& builder = loan.builder;
   builder->NewClear();
-  WrittenRequests written;
-  if (Member)
-    WriteMemberRequest(Member, *builder, written);
-  else
-    WriteAllRequests(*builder, false, written);
-  const bool sent = !written.empty();
-  if (sent) ReadCommitResponses(*builder, builder->NewSendRequest(), written);
+  CommitPass pass = CommitPassOfList();
+  const bool sent = pass.Send(Member, *builder, [this](const std::vector<Ref<ListRecord>>& stored) {
+    OnMembersStored(stored);
+  });
   // The records that were stored keep their custom-field values even when
   // others failed and the commit raises for them.
-  if (policy_.customFields != CustomFields::None && SessionReaches(FwXML(2))) SaveCustomFields(Member);
-  if (Session().errorMode) RaiseCommitFailures(sent ? builder.get() : nullptr);
+  if (policy_.customFields != CustomFields::None && SessionReaches(FwXML(2))) pass.SaveCustomFields(Member);
+  if (Session().errorMode) pass.RaiseFailures(sent ? builder.get() : nullptr);
   return errors_->Count();
 }
 
 bool ListCollection::Validate() {
   errors_->Clear();
-  return ValidateMembers({});
+  return ValidationPass(members_, *errors_).AllMembers();
 }
 
 // ---- Delete ----
@@ -804,44 +339,20 @@ int32_t ListCollection::DeleteAs(foEnumListObjectType type, const std::string& L
   if (builder->ErrNumber() != 0)
     throw automation::ComError(errors::DeleteRefused.number, std::string(policy_.type.name), builder->ErrMsg());
   if (!bRemove.value_or(true) || !found) return 0;
-  if (const int32_t position = IndexOfMember(*found); position > 0) members_.Remove(static_cast<size_t>(position));
+  if (const int32_t position = IndexOfMember(*found); position > 0) members_.RemoveAt(position);
   return 0;
 }
 
 // ---- Save files ----
 
 int32_t ListCollection::SaveToXml(const std::string& FilePath) {
-  xmlBldr& builder = Builder();
-  builder.IOClear();
-  int32_t position = 1;
-  for (const Ref<ListRecord>& member : members_) {
-    const bool inWindow = position >= xmlSaveStart_ && (xmlSaveEnd_ <= 0 || position <= xmlSaveEnd_);
-    if (inWindow) AddMemberRequest(member, builder, true, position);
-    if (xmlSaveEnd_ > 0 && position >= xmlSaveEnd_) break;
-    ++position;
-  }
-  return builder.SaveToFile(FilePath);
+  return SaveFilesOf(policy_).Save(members_, Builder(), {xmlSaveStart_, xmlSaveEnd_}, FilePath);
 }
 
-// The records are read into a member set of their own, which takes the
-// place of the members only once the whole file was read: a damaged record,
-// or a file of another record type, leaves the members as they were.
+// A damaged record, or a file of another record type, leaves the members as
+// they were.
 Ref<Object> ListCollection::LoadFromXml(const std::string& FilePath) {
-  MemberSet loaded(policy_.type.name);
-  // A list of several kinds takes any Ret element its factory knows.
-  const std::string retTag = policy_.type.makeFor ? std::string() : MessageStem(policy_.type.objectType) + "Ret";
-  ForEachSavedRecord(Builder(), FilePath, retTag, policy_.type.name, [&](const xmldom::Node& ret, int32_t position) {
-    Ref<ListRecord> record;
-    try {
-      record = ReadMember(ret);
-    } catch (const automation::ComError& damaged) {
-      RaiseUnreadableSavedRecord(policy_.type.name, position, damaged.Description());
-    }
-    if (policy_.savedRecords == SavedRecords::LoadAsNew) record->MarkLoadedAsNew();
-    if (policy_.keys.place) policy_.keys.place(*record, position);
-    AddUnderOwnKey(loaded, record);
-  });
-  members_ = std::move(loaded);
+  members_ = SaveFilesOf(policy_).Load(Builder(), FilePath, [this](const xmldom::Node& ret) { return ReadMember(ret); });
   OnMembersLoaded();
   return nullptr;
 }

@@ -2,34 +2,26 @@
 // the library shares, written once, and a policy per collection that says
 // where it differs.
 //
-// What the engine does:
-//   Membership  records in insertion order, positions from 1, each under the
-//               key its own class gives it (CollectionKey: the pending key of
-//               a New customer or vendor, the full name otherwise), compared
-//               without regard to case; Item, ItemExists, Count, NewEnum,
-//               Remove, Clear; the keyed add and AddExisting.
-//   Queries     the road of every query: clear Errors, write <XQueryRq> with
-//               the collection's elements and the OwnerID elements, send it
-//               in the collection's own builder, put a refused status into
-//               Errors, hand the response to the database export when a path
-//               is given, and otherwise load the records of <XQueryRs>. On
-//               it stand GetAll and GetActive (QueryByStatus), GetByFullName
-//               and GetByListID; a collection's other queries pass their
-//               elements to QueryList.
-//   Commit      on the master collection: one add request per valid New member
-//               and one modify request per valid Dirty one, each with its
-//               position as requestID, in one request; each response is
-//               matched to the member that held its requestID when the
-//               requests were written (requestID, statusCode and
-//               statusMessage read by name); a stored member re-reads its Ret
-//               element and a New one is re-keyed at the end; failures go into
-//               the member's and the collection's Errors, and so does every
-//               member whose answer could not be read; with ErrorMode on
-//               the commit raises when anything failed; from fwXML 2.0 on the
-//               members' custom fields are saved.
-//   Upkeep      Validate, Delete (ListDelRq), save files (SaveToXml with its
-//               window, LoadFromXml).
-//   pmList      every member of the interface.
+// The list collection is assembled from the engine's components, each in
+// its own header with its own test, which a transaction collection is
+// assembled from as well:
+//   MemberSet       records in insertion order, positions from 1, each under
+//                   the key Keys gives it (CollectionKey: the pending key of a
+//                   New customer or vendor, the full name otherwise),
+//                   compared without regard to case; the ListID index.
+//   ListQueries     the road of every query (write <XQueryRq>, send it in the
+//                   collection's own builder, enter a refusal, export or
+//                   load the response); GetAll, GetActive, the lookups and
+//                   the shared filters stand on it.
+//   ValidationPass  each member validated before a commit and for Validate.
+//   CommitPass      one add per valid New member and one modify per valid
+//                   Dirty one in one request, the answers matched by
+//                   requestID, the failures entered and raised.
+//   SaveFiles       SaveToXml with its window, LoadFromXml.
+// ListCollection itself holds the members, Errors, the builders and the
+// settings, and adds what only a list does: Add from its parameter rows,
+// AddExisting, Delete (ListDelRq), the choice of a commit's builder, the
+// custom fields saved after a commit from fwXML 2.0 on, and pmList.
 //
 // What a policy says (ListPolicy): the record type, and one value of each
 // aspect in which lists differ (what a commit may write, how it is carried
@@ -47,21 +39,20 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
+#include "pellamor/base/CommitPass.h"
 #include "pellamor/base/Interfaces.h"
 #include "pellamor/base/ListAspects.h"
+#include "pellamor/base/ListQueries.h"
 #include "pellamor/base/ListRecord.h"
+#include "pellamor/base/MemberSet.h"
 #include "platform/automation/Date.h"
 #include "platform/automation/Export.h"
-#include "platform/automation/KeyedCollection.h"
 
 namespace pellamor::automation {
 struct Member;
@@ -95,7 +86,7 @@ struct PELLAMOR_API ListPolicy {
 class PELLAMOR_API ListCollection : public pmList {
 public:
   // Writes the elements of a query inside its <XQueryRq>.
-  using QueryElements = std::function<void(xmlBldr&)>;
+  using QueryElements = ListQueries::Elements;
 
   // ---- Membership ----
 
@@ -105,7 +96,7 @@ public:
   // none has it) and by "number · name".
   automation::Ref<ListRecord> Item(const automation::Variant& vntIndexKey) const;
   bool ItemExists(const automation::Variant& vntIndexKey) const;
-  int32_t Count() const noexcept { return static_cast<int32_t>(members_.Count()); }
+  int32_t Count() const noexcept { return members_.Count(); }
   automation::Ref<automation::Object> NewEnum() const;
   // The C++ form of the enumerator, for a range-for:
   //   for (const Ref<Customer>& customer : customers->Records<Customer>())
@@ -234,39 +225,15 @@ protected:
   // The caller's object as a record of this list's type: Nothing raises 91,
   // anything else 13.
   automation::Ref<ListRecord> RecordOfThisList(const automation::Ref<automation::Object>& object) const;
-  // A member other than record is stored under key.
-  bool KeyHeldByOther(const std::string& key, const ListRecord& record) const;
-  // The record is stored under its own CollectionKey.
-  bool HeldUnderOwnKey(const ListRecord& record) const;
-  // The error of a keyed add whose key is taken: the policy's, with the full
-  // name as its detail, else the member set's duplicate-key error, which
-  // names the key.
-  [[noreturn]] void RaiseKeyTaken(const std::string& fullName, std::string_view key) const;
-  // A new record at the end under its own key, without the policy's error.
-  void Append(const automation::Ref<ListRecord>& record);
+  // The members, for what a collection checks about keys (MemberSet.h).
+  const MemberSet& Membership() const noexcept { return members_; }
 
-  // How a list query treats the members held before it.
-  enum class QueryLoad : uint8_t {
-    ClearFirst,        // emptied before the request, whatever its outcome
-    ReplaceOnSuccess,  // replaced by the response's records when it succeeds
-  };
-  // Item and ItemExists with the key passed in-out: in a list with numbered
-  // records, a key "number · name" is left holding the name part.
-  automation::Ref<ListRecord> ItemOfKey(automation::Variant& vntIndexKey) const;
-  bool ItemOfKeyExists(automation::Variant& vntIndexKey) const;
+  using QueryLoad = ListQueries::Load;
 
   // The query request of the collection's record type around elements, with
   // the custom-field tag unless told otherwise; the response, whatever its
   // status.
   xmldom::Document SendQuery(const QueryElements& elements, bool withRequestID, bool withCustomFields = true);
-  // MaxReturned, left out unless above zero.
-  static void WriteMaxReturned(xmlBldr& builder, std::optional<int32_t> MaxReturned);
-  // The filters of the name and date queries that several lists share.
-  static void WriteNameRangeFilter(xmlBldr& builder, const std::string& FromName, const std::string& ToName);
-  // The criterion is the match type's XML tag, which the caller looks up
-  // before it starts the request, so that a bad type sends nothing.
-  static void WriteNameFilter(xmlBldr& builder, const std::string& criterion, const std::string& MatchString);
-  static void WriteModifiedDates(xmlBldr& builder, automation::Date FromDate, automation::Date ToDate);
   // MaxReturned, then the filter; the members are replaced on success.
   int32_t FilteredQuery(const QueryElements& filter, std::optional<int32_t> MaxReturned,
                         const std::optional<std::string>& sMDBPath, bool withCustomFields = true);
@@ -309,65 +276,22 @@ protected:
   int32_t pmList_AddObject(const automation::Ref<pmListObject>& o) override;
 
 private:
-  using MemberSet = automation::KeyedCollection<automation::Ref<ListRecord>>;
-  // The members whose requests a commit wrote, by requestID in order.
-  using WrittenRequests = std::map<int32_t, automation::Ref<ListRecord>>;
-  struct CommitReading;
   struct BuilderLoan;
 
-  const automation::Ref<ListRecord>& Find(const automation::Variant& vntIndexKey) const;
-  // The number part of a numbered list's text key; see ItemOfKey.
-  std::optional<std::string> NumberPartOf(automation::Variant& vntIndexKey) const;
-  // The first member with that number, in order; null when none has it.
-  automation::Ref<ListRecord> MemberNumbered(std::string_view number) const;
   automation::Ref<ListRecord> NewMemberFor(const xmldom::Node& ret) const;
-  // The key a record joins the members under; none for an empty key where
-  // the policy keeps such records unkeyed.
-  std::optional<std::string> KeyOf(const ListRecord& record) const;
   // Whether the record is of a kind this list holds.
   bool HoldsKindOf(const ListRecord& record) const;
-  bool StatusIsSuccess();
-  // The builder's status is the policy's partial answer and the response
-  // still holds records.
-  bool IsPartialAnswer(const xmldom::Document& response);
-  // The member holding a ListID without a request; null when none does.
-  const automation::Ref<ListRecord>* HeldByListID(const std::string& sListID);
-  const automation::Ref<ListRecord>* IndexedByListID(const std::string& sListID) const;
-  void IndexListIDs();
-  void LoadRetList(const xmldom::Node& queryResponse);
-  void AddUnderOwnKey(MemberSet& into, const automation::Ref<ListRecord>& record) const;
-  void ExportResponse(const xmldom::Document& response, const std::string& sMDBPath);
-  void WriteAllRequests(xmlBldr& builder, bool bAsQueryRs, WrittenRequests& written);
-  // Validates every member in position order and hands each valid one, with
-  // its position, to valid; one entry in Errors per failure. True when none failed.
-  bool ValidateMembers(const std::function<void(const automation::Ref<ListRecord>&, int32_t)>& valid);
-  void WriteMemberRequest(const automation::Ref<automation::Object>& Member, xmlBldr& builder,
-                          WrittenRequests& written);
-  void ReadCommitResponses(const xmlBldr& builder, const xmldom::Document& response, const WrittenRequests& written);
-  void ReadCommitResponse(const xmldom::Node& response, const WrittenRequests& written, CommitReading& reading);
-  void RecordCommitFailure(ListRecord& member, int32_t number, const std::string& field,
-                           const std::string& description);
-  void RecordRefusal(ListRecord& member, int32_t status, std::string message);
-  void RecordUnanswered(const xmlBldr& builder, const WrittenRequests& written,
-                        const std::unordered_set<int32_t>& answered);
-  void Rekey(const std::vector<automation::Ref<ListRecord>>& records);
-  void RaiseCommitFailures(const xmlBldr* sentWith) const;
-  void SaveCustomFields(const automation::Ref<automation::Object>& Member);
+  // The query road on this collection as it stands now (its query stem
+  // and export name may change with the query being written).
+  ListQueries QueryRoad();
+  // The commit's work on the members, by the policy's rules.
+  CommitPass CommitPassOfList();
 
   const ListPolicy& policy_;
   MemberSet members_;
   automation::Ref<pmErrors> errors_;
   automation::Ref<xmlBldr> builder_;
   automation::Ref<xmlBldr> spareBuilder_;  // the commits' own, between commits
-  // Where each ListID's member stood when the index was built, so that
-  // repeated lookups by ListID cost no search; checked on every hit (the
-  // member at that position is still that record and holds that ListID),
-  // because records change their ListID and move without telling.
-  struct IndexedMember {
-    size_t position;
-    const ListRecord* record;
-  };
-  std::unordered_map<std::string, IndexedMember> listIDPositions_;
   bool includeDataExtensions_ = false;
   bool isMaster_ = false;
   int32_t xmlSaveStart_ = 0;

@@ -65,9 +65,9 @@ Accounts::Accounts() : HierarchicalClassificationList(kAccountsPolicy) {}
 
 Accounts::~Accounts() = default;
 
-Ref<Account> Accounts::Item(Variant& vntIndexKey) const { return ItemOfKey(vntIndexKey).As<Account>(); }
+Ref<Account> Accounts::Item(Variant& vntIndexKey) const { return Membership().ItemOfKey(vntIndexKey).As<Account>(); }
 
-bool Accounts::ItemExists(Variant& vntIndexKey) const { return ItemOfKeyExists(vntIndexKey); }
+bool Accounts::ItemExists(Variant& vntIndexKey) const { return Membership().ItemOfKeyExists(vntIndexKey); }
 
 Ref<Account> Accounts::Add(std::optional<fwEnumAccountType> AccountType, std::optional<std::string> Name,
                            std::optional<std::string> Parent, std::optional<std::string> BankNumber,
@@ -90,9 +90,9 @@ Ref<pmListObject> Accounts::GetByFullName(std::string& sFullName, std::optional<
   if (sFullName.empty()) return nullptr;
   Errors()->Clear();
   Variant key(sFullName);
-  const bool held = ItemOfKeyExists(key);
+  const bool held = Membership().ItemOfKeyExists(key);
   sFullName = key.ToString();
-  if (held) return ItemOfKey(key);
+  if (held) return Membership().ItemOfKey(key);
   return QueryOne([&](xmlBldr& builder) { builder.CreateElement("FullName", sFullName); }, sMDBPath.value_or(""),
                   false);
 }
@@ -114,7 +114,7 @@ int32_t Accounts::GetByDateSpan(automation::Date FromDate, automation::Date ToDa
   return FilteredQuery(
       [&](xmlBldr& builder) {
         builder.CreateElement("ActiveStatus", EnumToXMLTag(fwStatusAny, foeActiveStatus));
-        WriteModifiedDates(builder, FromDate, ToDate);
+        ListQueries::WriteModifiedDates(builder, FromDate, ToDate);
       },
       MaxReturned, sMDBPath);
 }

@@ -151,7 +151,7 @@ int32_t Customers::ListGetByActiveStatus(fwEnumActiveStatus ActiveStatus, std::o
   Errors()->Clear();
   const xmldom::Document response = SendQuery(
       [&](xmlBldr& builder) {
-        WriteMaxReturned(builder, MaxReturned);
+        ListQueries::WriteMaxReturned(builder, MaxReturned);
         builder.CreateElement("ActiveStatus", EnumToDescription(ActiveStatus, foeActiveStatus));
         WriteBalanceFilter(builder, BalanceFilter, Balance);
       },

@@ -469,7 +469,7 @@ int32_t Items::GetByDateSpan(automation::Date FromDate, automation::Date ToDate,
   return FilteredQuery(
       [&](xmlBldr& builder) {
         builder.CreateElement("ActiveStatus", EnumToXMLTag(fwStatusAny, foeActiveStatus));
-        WriteModifiedDates(builder, FromDate, ToDate);
+        ListQueries::WriteModifiedDates(builder, FromDate, ToDate);
       },
       MaxReturned, sMDBPath);
 }

@@ -123,7 +123,7 @@ void NameListCollection::RenameMember(const Ref<ListRecord>& record, const std::
   const Variant oldKey(record->CollectionKey());
   Item(oldKey);  // a member not held under its key raises the member set's error here
   const std::string newFullName = FullNameAfterRename(*record, NewName);
-  if (KeyHeldByOther(newFullName, *record)) RaiseKeyTaken(newFullName, newFullName);
+  if (Membership().KeyHeldByOther(newFullName, *record)) Membership().RaiseKeyTaken(newFullName, newFullName);
   record->SetName(NewName);
   Remove(oldKey);
   KeyedAdd(record);
@@ -134,8 +134,8 @@ int32_t NameListCollection::GetByNameRange(const std::string& FromName, const st
                                   std::optional<Currency> Balance, std::optional<std::string> sMDBPath) {
   return QueryWithBalance(
       [&](xmlBldr& builder) {
-        WriteMaxReturned(builder, MaxReturned);
-        WriteNameRangeFilter(builder, FromName, ToName);
+        ListQueries::WriteMaxReturned(builder, MaxReturned);
+        ListQueries::WriteNameRangeFilter(builder, FromName, ToName);
       },
       BalanceFilter, Balance, sMDBPath.value_or(""));
 }
@@ -146,8 +146,8 @@ int32_t NameListCollection::GetByNameMatch(const std::string& MatchString, fwEnu
   const std::string criterion = EnumToXMLTag(MatchType, foeMatchType);
   return QueryWithBalance(
       [&](xmlBldr& builder) {
-        WriteMaxReturned(builder, MaxReturned);
-        WriteNameFilter(builder, criterion, MatchString);
+        ListQueries::WriteMaxReturned(builder, MaxReturned);
+        ListQueries::WriteNameFilter(builder, criterion, MatchString);
       },
       BalanceFilter, Balance, sMDBPath.value_or(""));
 }
@@ -157,9 +157,9 @@ int32_t NameListCollection::GetByDateSpan(Date FromDate, Date ToDate, std::optio
                                  std::optional<std::string> sMDBPath) {
   return QueryWithBalance(
       [&](xmlBldr& builder) {
-        WriteMaxReturned(builder, MaxReturned);
+        ListQueries::WriteMaxReturned(builder, MaxReturned);
         builder.CreateElement("ActiveStatus", EnumToXMLTag(fwStatusAny, foeActiveStatus));
-        WriteModifiedDates(builder, FromDate, ToDate);
+        ListQueries::WriteModifiedDates(builder, FromDate, ToDate);
       },
       BalanceFilter, Balance, sMDBPath.value_or(""));
 }

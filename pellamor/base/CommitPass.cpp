@@ -1,0 +1,176 @@
+#include "pellamor/base/CommitPass.h"
+
+#include <utility>
+
+#include "pellamor/base/ValidationPass.h"
+#include "pellamor/core/DomElements.h"
+#include "pellamor/core/LibraryErrors.h"
+#include "pellamor/core/ResponseReading.h"
+#include "pellamor/core/pmErrors.h"
+#include "pellamor/core/xmlBldr.h"
+#include "platform/automation/Dispatch.h"
+#include "platform/xml/Dom.h"
+
+namespace pellamor {
+
+using automation::Object;
+using automation::Ref;
+
+bool CommitPass::WriteRequest(const Ref<ListRecord>& record, xmlBldr& builder, bool asSaved,
+                              int32_t requestID) const {
+  if (asSaved) {
+    builder.InsertQueryRs(record, requestID);
+    return false;
+  }
+  switch (record->RequestAtCommit()) {
+    case ListRecord::CommitRequest::Add:
+      if (const LibraryError* refused = rules_.writes.RefusedAdd()) RaiseLibError(rules_.type.name, *refused);
+      builder.InsertAddRq(record, requestID);
+      return true;
+    case ListRecord::CommitRequest::Modify:
+      if (const LibraryError* refused = rules_.writes.RefusedModify()) RaiseLibError(rules_.type.name, *refused);
+      builder.InsertModRq(record, requestID);
+      return true;
+    case ListRecord::CommitRequest::None:
+      break;
+  }
+  return false;
+}
+
+int32_t CommitPass::WriteAll(xmlBldr& builder, bool asSaved) {
+  errors_.Clear();
+  ValidationPass(members_, errors_).AllMembers([&](const Ref<ListRecord>& member, int32_t position) {
+    if (WriteRequest(member, builder, asSaved, position)) written_.emplace(position, member);
+  });
+  return static_cast<int32_t>(written_.size());
+}
+
+// Only a member of this collection is written.
+void CommitPass::WriteMemberRequest(const Ref<Object>& member, xmlBldr& builder) {
+  if (!ValidationPass(members_, errors_).OneMember(member, rules_.style.failedMember)) return;
+  const int32_t position = members_.PositionOf(*member);
+  if (position == 0) {
+    errors_.Add(errors::NotAMember, std::string(rules_.type.name));
+    return;
+  }
+  const Ref<ListRecord>& held = members_.At(position);
+  if (WriteRequest(held, builder, false, position)) written_.emplace(position, held);
+}
+
+bool CommitPass::Send(const Ref<Object>& member, xmlBldr& builder, const StoredMembers& stored) {
+  if (member)
+    WriteMemberRequest(member, builder);
+  else
+    WriteAll(builder, false);
+  if (written_.empty()) return false;
+  ReadResponses(builder, builder.NewSendRequest(), stored);
+  return true;
+}
+
+// What the answers of one commit did: the members stored (in answer order),
+// the New ones among them that move to their new keys, and the requestIDs
+// that found their answer.
+struct CommitPass::Reading {
+  std::vector<Ref<ListRecord>> stored;
+  std::vector<Ref<ListRecord>> rekeyed;
+  std::unordered_set<int32_t> answered;
+};
+
+// The member's entry, and the collection's entry that points to it.
+void CommitPass::RecordFailure(ListRecord& member, int32_t number, const std::string& field,
+                               const std::string& description) {
+  errors_.Add(errors::CommitFailed, member.CollectionKey());
+  member.Errors()->Add(number, field, description);
+}
+
+void CommitPass::RecordRefusal(ListRecord& member, int32_t status, std::string message) {
+  const Refusals& refusals = rules_.refusals;
+  for (const StatusError& named : refusals.named)
+    if (named.status == status)
+      return RecordFailure(member, named.error->number, std::string(named.field), named.error->Describe(""));
+  EnterRefusal(errors_, *member.Errors(), member.CollectionKey(), status,
+               MessageAfter(std::move(message), refusals.cutAfter), std::string(refusals.field));
+}
+
+// One answer, matched to its member by requestID. A Ret element that the
+// member cannot read costs that member alone: the records after it were
+// stored by the product too and must still learn their identifiers, or the
+// next commit would add them a second time.
+void CommitPass::ReadResponse(const xmldom::Node& response, Reading& reading) {
+  Answer answer = AnswerOf(response);
+  const auto request = answer.requestID ? written_.find(*answer.requestID) : written_.end();
+  if (request == written_.end()) return;  // answers no request of this commit
+  reading.answered.insert(*answer.requestID);
+  const Ref<ListRecord>& member = request->second;
+  if (answer.status != 0) {
+    RecordRefusal(*member, answer.status, std::move(answer.message));
+    return;
+  }
+  const xmldom::Node ret = response.Child();
+  if (!ret) return;
+  const bool wasNew = member->ObjectState() == foObjectStateNew;
+  try {
+    member->ParseRet(ret);
+  } catch (const automation::ComError& unreadable) {
+    RecordFailure(*member, errors::ResponseUnreadable.number, std::string(rules_.refusals.field),
+                  errors::ResponseUnreadable.Describe(unreadable.Description()));
+    return;
+  }
+  if (wasNew && !members_.HeldUnderOwnKey(*member)) reading.rekeyed.push_back(member);
+  reading.stored.push_back(member);
+}
+
+// A member whose request was written but whose answer was never read (a
+// response cut short, or one refused as a whole) was not stored, and the
+// next commit sends it again: Errors says so, rather than the commit passing
+// for a success. The entry carries the request's status when it has one.
+void CommitPass::RecordUnanswered(const xmlBldr& builder, const std::unordered_set<int32_t>& answered) {
+  const bool failed = builder.ErrNumber() != 0;
+  const int32_t number = failed ? builder.ErrNumber() : errors::ResponseUnreadable.number;
+  const std::string description =
+      failed ? builder.ErrMsg() : errors::ResponseUnreadable.Describe("it holds no answer to this record's request");
+  for (const auto& [requestID, member] : written_)
+    if (!answered.contains(requestID))
+      RecordFailure(*member, number, std::string(rules_.refusals.field), description);
+}
+
+void CommitPass::ReadResponses(const xmlBldr& builder, const xmldom::Document& response,
+                               const StoredMembers& stored) {
+  Reading reading;
+  for (const xmldom::Node& answer : MessagesOf(response).ChildElements()) ReadResponse(answer, reading);
+  RecordUnanswered(builder, reading.answered);
+  // A New member held under a pending key moves to the end under its new
+  // key, the full name (one held under its full name already stays where it
+  // is); the moves are made together, in answer order, so that a commit of
+  // many new records takes them out in one pass.
+  members_.MoveToOwnKeys(reading.rekeyed);
+  if (!reading.stored.empty() && stored) stored(reading.stored);
+}
+
+void CommitPass::RaiseFailures(const xmlBldr* sentWith) const {
+  if (errors_.Count() > 0) throw errors::CommitErrors.Error(rules_.type.name);
+  if (sentWith && sentWith->ErrNumber() != 0)
+    throw automation::ComError(sentWith->ErrNumber(), std::string(rules_.type.name), sentWith->ErrMsg());
+}
+
+// Only a record that the company file holds, and whose own request (if it
+// had one) succeeded, saves its values: a refused add has no ListID to give
+// them, and a refused modify would store half a change. The values of the
+// others wait for the next commit. A record's Errors is cleared when the
+// commit validates it, so an entry there is this commit's failure.
+void CommitPass::SaveCustomFields(const Ref<Object>& member) const {
+  const auto save = [](ListRecord& record) {
+    if (!record.ListID().empty() && record.Errors()->Count() == 0) record.SaveDataExtensions(record.ListID());
+  };
+  if (!member) {
+    for (const Ref<ListRecord>& held : members_) save(*held);
+    return;
+  }
+  if (const Ref<ListRecord> record = member.As<ListRecord>()) {
+    save(*record);
+    return;
+  }
+  automation::Invoke(member, "SaveDataExtensions", {automation::Invoke(member, "ListID")});
+}
+
+}  // namespace pellamor

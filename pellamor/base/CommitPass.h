@@ -1,0 +1,87 @@
+// A commit's work on a collection's members: one request holding an add per
+// valid New member and a modify per valid Dirty one (each with its position
+// as requestID), or the request of one member; then each answer matched by
+// requestID to the member that held it when the requests were written
+// (requestID, statusCode and statusMessage read by name). A stored member
+// re-reads its Ret element and a New one moves to its new key; a refusal, an
+// answer that cannot be read and a request left unanswered go into the
+// member's and the collection's Errors. Reads Writes, CommitStyle and
+// Refusals; the collection decides when to commit and with which builder.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "pellamor/base/ListAspects.h"
+#include "pellamor/base/MemberSet.h"
+#include "platform/automation/Export.h"
+
+namespace pellamor::xmldom {
+class Document;
+class Node;
+}  // namespace pellamor::xmldom
+
+namespace pellamor {
+
+class pmErrors;
+class xmlBldr;
+
+// The rules a commit follows: the record type and three aspect values.
+struct CommitRules {
+  const RecordType& type;
+  const Writes& writes;
+  const CommitStyle& style;
+  const Refusals& refusals;
+};
+
+class PELLAMOR_API CommitPass {
+public:
+  // Handed the members a commit stored, in the order of the answers.
+  using StoredMembers = std::function<void(const std::vector<automation::Ref<ListRecord>>& stored)>;
+
+  CommitPass(const CommitRules& rules, MemberSet& members, pmErrors& errors) noexcept
+      : rules_(rules), members_(members), errors_(errors) {}
+
+  // The request a member's state calls for (none for a Clean one), or with
+  // asSaved its saved Ret form; a request that Writes refuses raises. True
+  // when a request was written.
+  bool WriteRequest(const automation::Ref<ListRecord>& record, xmlBldr& builder, bool asSaved,
+                    int32_t requestID) const;
+  // Clears Errors, then writes the request of every valid member, with
+  // its position as requestID; the number of requests written.
+  int32_t WriteAll(xmlBldr& builder, bool asSaved);
+  // Writes the request of every member, or of the one given (validated
+  // late-bound, written only when it is a member), sends it when it holds
+  // any and reads the answers. True when something was sent.
+  bool Send(const automation::Ref<automation::Object>& member, xmlBldr& builder, const StoredMembers& stored);
+  // A commit that left entries in Errors raises 0x800403FC; one whose send
+  // was refused as a whole raises the builder's status. A commit that sent
+  // nothing passes no sentWith: an earlier status is none of its business.
+  void RaiseFailures(const xmlBldr* sentWith) const;
+  // The custom-field values of every member, or of the one given, that the
+  // company file holds and whose own request did not fail.
+  void SaveCustomFields(const automation::Ref<automation::Object>& member) const;
+
+private:
+  // The members whose requests the pass wrote, by requestID in order.
+  using WrittenRequests = std::map<int32_t, automation::Ref<ListRecord>>;
+  struct Reading;
+
+  void WriteMemberRequest(const automation::Ref<automation::Object>& member, xmlBldr& builder);
+  void ReadResponses(const xmlBldr& builder, const xmldom::Document& response, const StoredMembers& stored);
+  void ReadResponse(const xmldom::Node& response, Reading& reading);
+  void RecordFailure(ListRecord& member, int32_t number, const std::string& field, const std::string& description);
+  void RecordRefusal(ListRecord& member, int32_t status, std::string message);
+  void RecordUnanswered(const xmlBldr& builder, const std::unordered_set<int32_t>& answered);
+
+  const CommitRules rules_;
+  MemberSet& members_;
+  pmErrors& errors_;
+  WrittenRequests written_;
+};
+
+}  // namespace pellamor

@@ -1,0 +1,175 @@
+#include "pellamor/base/ListQueries.h"
+
+#include "pellamor/base/DatabaseHandOff.h"
+#include "pellamor/core/DomElements.h"
+#include "pellamor/core/EnumTexts.h"
+#include "pellamor/core/ModConvertDtypes.h"
+#include "pellamor/core/pmErrors.h"
+#include "pellamor/core/xmlBldr.h"
+#include "platform/xml/Dom.h"
+
+namespace pellamor {
+
+using automation::Ref;
+
+xmldom::Document ListQueries::Send(const Elements& elements, bool withRequestID, bool withCustomFields) {
+  xmlBldr& builder = target_.builder;
+  const std::string queryTag = target_.stem + "QueryRq";
+  builder.NewClear();
+  if (withRequestID)
+    builder.OpenAggregate(queryTag, "requestID", "1");
+  else
+    builder.OpenAggregateOnly(queryTag);
+  if (elements) elements(builder);
+  builder.AddDataExtTag(withCustomFields && rules_.customFields != CustomFields::None && target_.customFieldsAsked,
+                        rules_.type.objectType);
+  builder.EndAggregate(std::string_view(queryTag));
+  return builder.NewSendRequest();
+}
+
+void ListQueries::WriteMaxReturned(xmlBldr& builder, std::optional<int32_t> MaxReturned) {
+  if (MaxReturned.value_or(0) > 0) builder.CreateElement("MaxReturned", std::to_string(*MaxReturned));
+}
+
+void ListQueries::WriteNameRangeFilter(xmlBldr& builder, const std::string& FromName, const std::string& ToName) {
+  builder.OpenAggregateOnly("NameRangeFilter");
+  builder.CreateElement("FromName", FromName);
+  builder.CreateElement("ToName", ToName);
+  builder.EndAggregate("NameRangeFilter");
+}
+
+void ListQueries::WriteNameFilter(xmlBldr& builder, const std::string& criterion, const std::string& MatchString) {
+  builder.OpenAggregateOnly("NameFilter");
+  builder.CreateElement("MatchCriterion", criterion);
+  builder.CreateElement("Name", MatchString);
+  builder.EndAggregate("NameFilter");
+}
+
+void ListQueries::WriteModifiedDates(xmlBldr& builder, automation::Date FromDate, automation::Date ToDate) {
+  builder.CreateElement("FromModifiedDate", ModConvertDtypes::DateTimeToXML(FromDate));
+  builder.CreateElement("ToModifiedDate", ModConvertDtypes::DateTimeToXML(ToDate));
+}
+
+// A refused request leaves one entry with the product's status and message.
+bool ListQueries::StatusIsSuccess() {
+  const xmlBldr& builder = target_.builder;
+  if (builder.ErrNumber() == 0) return true;
+  target_.errors.Add(builder.ErrNumber(), "", builder.ErrMsg());
+  return false;
+}
+
+void ListQueries::ExportResponse(const xmldom::Document& response, const std::string& sMDBPath) {
+  GenMakeDBRecs(FirstResponseElement(response), sMDBPath, target_.exportName);
+}
+
+// The records of a partial answer are loaded (or exported) like any others,
+// and the entry that says the answer is partial follows them.
+bool ListQueries::IsPartialAnswer(const xmldom::Document& response) {
+  return rules_.refusals.partial && target_.builder.ErrNumber() == rules_.refusals.partial->number &&
+         FirstResponseElement(response).Child();
+}
+
+int32_t ListQueries::List(const Elements& elements, const std::string& sMDBPath, Load load, bool withRequestID,
+                          bool withCustomFields) {
+  target_.errors.Clear();
+  if (load == Load::ClearFirst) target_.members.Clear();
+  const xmldom::Document response = Send(elements, withRequestID, withCustomFields);
+  const bool partial = IsPartialAnswer(response);
+  if (!partial && !StatusIsSuccess()) return target_.members.Count();
+  if (!sMDBPath.empty())
+    ExportResponse(response, sMDBPath);
+  else
+    LoadRetList(FirstResponseElement(response));
+  if (partial) target_.errors.Add(*rules_.refusals.partial, "");
+  return target_.members.Count();
+}
+
+Ref<ListRecord> ListQueries::One(const Elements& elements, const std::string& sMDBPath, bool withRequestID,
+                                 bool withCustomFields) {
+  const xmldom::Document response = Send(elements, withRequestID, withCustomFields);
+  if (!StatusIsSuccess()) return nullptr;
+  if (!sMDBPath.empty()) {
+    ExportResponse(response, sMDBPath);
+    return nullptr;
+  }
+  const xmldom::Node ret = FirstResponseElement(response).Child();
+  if (!ret) return nullptr;
+  Ref<ListRecord> record = target_.read(ret);
+  target_.members.AddUnderOwnKey(record);
+  return record;
+}
+
+void ListQueries::LoadRetList(const xmldom::Node& queryResponse) {
+  target_.members.Clear();
+  int32_t position = 0;
+  for (const xmldom::Node& ret : queryResponse.ChildElements()) {
+    Ref<ListRecord> record = target_.read(ret);
+    if (rules_.keys.place) rules_.keys.place(*record, ++position);
+    target_.members.AddUnderOwnKey(record);
+  }
+  if (target_.loaded) target_.loaded();
+}
+
+int32_t ListQueries::ByStatus(fwEnumActiveStatus status, int32_t MaxReturned, const std::string& sMDBPath,
+                              const Elements& moreElements) {
+  const Queries& queries = rules_.queries;
+  return List(
+      [&](xmlBldr& builder) {
+        if (queries.StatusQueryLimited()) WriteMaxReturned(builder, MaxReturned);
+        builder.CreateElement("ActiveStatus", EnumToXMLTag(status, foeActiveStatus));
+        if (moreElements) moreElements(builder);
+      },
+      sMDBPath, queries.statusRefused == Queries::StatusRefused::KeepsMembers ? Load::ReplaceOnSuccess : Load::ClearFirst,
+      queries.StatusQueryHasRequestID());
+}
+
+int32_t ListQueries::Filtered(const Elements& filter, std::optional<int32_t> MaxReturned, const std::string& sMDBPath,
+                              bool withCustomFields) {
+  return List(
+      [&](xmlBldr& builder) {
+        WriteMaxReturned(builder, MaxReturned);
+        filter(builder);
+      },
+      sMDBPath, Load::ReplaceOnSuccess, false, withCustomFields);
+}
+
+int32_t ListQueries::ByNameRange(const std::string& FromName, const std::string& ToName,
+                                 std::optional<int32_t> MaxReturned, const std::string& sMDBPath) {
+  return Filtered([&](xmlBldr& builder) { WriteNameRangeFilter(builder, FromName, ToName); }, MaxReturned, sMDBPath);
+}
+
+int32_t ListQueries::ByNameMatch(const std::string& MatchString, fwEnumMatchType MatchType,
+                                 std::optional<int32_t> MaxReturned, const std::string& sMDBPath) {
+  const std::string criterion = EnumToXMLTag(MatchType, foeMatchType);
+  return Filtered([&](xmlBldr& builder) { WriteNameFilter(builder, criterion, MatchString); }, MaxReturned,
+                  sMDBPath);
+}
+
+int32_t ListQueries::ByDateSpan(automation::Date FromDate, automation::Date ToDate, std::optional<int32_t> MaxReturned,
+                                const std::string& sMDBPath) {
+  const bool everyStatus = rules_.queries.dateSpan == Queries::DateSpan::EveryStatus;
+  return Filtered(
+      [&](xmlBldr& builder) {
+        if (everyStatus) builder.CreateElement("ActiveStatus", EnumToXMLTag(fwStatusAny, foeActiveStatus));
+        WriteModifiedDates(builder, FromDate, ToDate);
+      },
+      MaxReturned, sMDBPath, rules_.customFields != CustomFields::NotOnDateSpan);
+}
+
+Ref<ListRecord> ListQueries::ByFullName(const std::string& sFullName, const std::string& sMDBPath) {
+  if (sFullName.empty()) return nullptr;
+  target_.errors.Clear();
+  if (const Ref<ListRecord>* held = target_.members.Find(sFullName)) return *held;
+  return One([&](xmlBldr& builder) { builder.CreateElement("FullName", sFullName); }, sMDBPath,
+             rules_.queries.LookupHasRequestID());
+}
+
+Ref<ListRecord> ListQueries::ByListID(const std::string& sListID, const std::string& sMDBPath) {
+  if (sListID.empty()) return nullptr;
+  target_.errors.Clear();
+  if (const Ref<ListRecord>* held = target_.members.HeldByID(sListID)) return *held;
+  return One([&](xmlBldr& builder) { builder.CreateElement("ListID", sListID); }, sMDBPath,
+             rules_.queries.LookupHasRequestID(), rules_.customFields != CustomFields::NotOnListIDLookup);
+}
+
+}  // namespace pellamor

@@ -1,0 +1,116 @@
+// The road of every list query: clear Errors, write <XQueryRq> with the
+// query's elements (and the custom-field tag where asked), send it in the
+// collection's own builder, put a refused status into Errors, hand the
+// response to the database export when a path is given, and otherwise load
+// the records of <XQueryRs> into the members. On it stand the status queries
+// (GetAll, GetActive), the lookups by full name and by ListID, and the name
+// and date filters several lists share. Reads Queries, CustomFields, the
+// partial answer of Refusals, and Keys' placing of loaded records.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "pellamor/base/ListAspects.h"
+#include "pellamor/base/MemberSet.h"
+#include "platform/automation/Date.h"
+#include "platform/automation/Export.h"
+
+namespace pellamor::xmldom {
+class Document;
+class Node;
+}  // namespace pellamor::xmldom
+
+namespace pellamor {
+
+class pmErrors;
+class xmlBldr;
+
+// The rules a list query follows: the record type and the aspect values it reads.
+struct QueryRules {
+  const RecordType& type;
+  const Queries& queries;
+  CustomFields customFields;
+  const Refusals& refusals;
+  const Keys& keys;
+};
+
+// The collection a query fills, as it stands for this query.
+struct QueryTarget {
+  MemberSet& members;
+  pmErrors& errors;
+  xmlBldr& builder;
+  std::string stem;        // the request's stem: "Customer" asks <CustomerQueryRq>
+  std::string exportName;  // the name the database export is given
+  bool customFieldsAsked;  // IncludeDataExtensions
+  // A new record read from one Ret element.
+  std::function<automation::Ref<ListRecord>(const xmldom::Node& ret)> read;
+  // After the members were loaded from a response.
+  std::function<void()> loaded;
+};
+
+class PELLAMOR_API ListQueries {
+public:
+  // Writes the elements of a query inside its <XQueryRq>.
+  using Elements = std::function<void(xmlBldr&)>;
+  // How a list query treats the members held before it.
+  enum class Load : uint8_t {
+    ClearFirst,        // emptied before the request, whatever its outcome
+    ReplaceOnSuccess,  // replaced by the response's records when it succeeds
+  };
+
+  ListQueries(const QueryRules& rules, QueryTarget target) : rules_(rules), target_(std::move(target)) {}
+
+  // The query request around elements, with the custom-field tag unless
+  // told otherwise; the response, whatever its status.
+  xmldom::Document Send(const Elements& elements, bool withRequestID, bool withCustomFields = true);
+  // The road for a list of records; the result is the members' count.
+  int32_t List(const Elements& elements, const std::string& sMDBPath, Load load, bool withRequestID = false,
+               bool withCustomFields = true);
+  // The road for one record, added to the members; null when the request
+  // failed, the response went to the export, or it held no record.
+  automation::Ref<ListRecord> One(const Elements& elements, const std::string& sMDBPath, bool withRequestID,
+                                  bool withCustomFields = true);
+
+  // The records of one status, at most MaxReturned of them when it is above
+  // 0 and the dialect writes it; moreElements follow ActiveStatus.
+  int32_t ByStatus(fwEnumActiveStatus status, int32_t MaxReturned, const std::string& sMDBPath,
+                   const Elements& moreElements = {});
+  // MaxReturned, then the filter; the members are replaced on success.
+  int32_t Filtered(const Elements& filter, std::optional<int32_t> MaxReturned, const std::string& sMDBPath,
+                   bool withCustomFields = true);
+  int32_t ByNameRange(const std::string& FromName, const std::string& ToName, std::optional<int32_t> MaxReturned,
+                      const std::string& sMDBPath);
+  int32_t ByNameMatch(const std::string& MatchString, fwEnumMatchType MatchType, std::optional<int32_t> MaxReturned,
+                      const std::string& sMDBPath);
+  int32_t ByDateSpan(automation::Date FromDate, automation::Date ToDate, std::optional<int32_t> MaxReturned,
+                     const std::string& sMDBPath);
+  // A member held under the name, or else the record the product gives.
+  automation::Ref<ListRecord> ByFullName(const std::string& sFullName, const std::string& sMDBPath);
+  // A member holding the ListID, or else the record the product gives.
+  automation::Ref<ListRecord> ByListID(const std::string& sListID, const std::string& sMDBPath);
+
+  // MaxReturned, left out unless above zero.
+  static void WriteMaxReturned(xmlBldr& builder, std::optional<int32_t> MaxReturned);
+  static void WriteNameRangeFilter(xmlBldr& builder, const std::string& FromName, const std::string& ToName);
+  // The criterion is the match type's XML tag, which the caller looks up
+  // before it starts the request, so that a bad type sends nothing.
+  static void WriteNameFilter(xmlBldr& builder, const std::string& criterion, const std::string& MatchString);
+  static void WriteModifiedDates(xmlBldr& builder, automation::Date FromDate, automation::Date ToDate);
+
+private:
+  bool StatusIsSuccess();
+  // The builder's status is the partial answer of Refusals and the response
+  // still holds records.
+  bool IsPartialAnswer(const xmldom::Document& response);
+  void LoadRetList(const xmldom::Node& queryResponse);
+  void ExportResponse(const xmldom::Document& response, const std::string& sMDBPath);
+
+  const QueryRules rules_;
+  QueryTarget target_;
+};
+
+}  // namespace pellamor

@@ -1,0 +1,38 @@
+// Validating a collection's members before a commit, or for Validate: each
+// member checks itself, and each that fails leaves one entry in the
+// collection's Errors (0x800403F3) naming it; the member's own Errors says
+// why. Lists and transactions alike.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "pellamor/base/ListAspects.h"
+#include "pellamor/base/MemberSet.h"
+#include "platform/automation/Export.h"
+
+namespace pellamor {
+
+class pmErrors;
+
+class PELLAMOR_API ValidationPass {
+public:
+  // Handed each valid member with its position, in position order.
+  using ValidMember = std::function<void(const automation::Ref<ListRecord>& member, int32_t position)>;
+
+  ValidationPass(const MemberSet& members, pmErrors& errors) noexcept : members_(members), errors_(errors) {}
+
+  // Every member, in position order; a failure is named by the member's key.
+  // True when none failed.
+  bool AllMembers(const ValidMember& valid = {}) const;
+  // One object, validated late-bound, so that any object with a Validate
+  // member passes this step; a failure is named as naming says. True when
+  // it is valid.
+  bool OneMember(const automation::Ref<automation::Object>& member, CommitStyle::FailedMember naming) const;
+
+private:
+  const MemberSet& members_;
+  pmErrors& errors_;
+};
+
+}  // namespace pellamor

@@ -1,0 +1,289 @@
+// The member set alone: what each Keys value does with a record's key, a key
+// already taken, numbered records, and the identifier index.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "pellamor/base/MemberSet.h"
+#include "pellamor/core/LibraryErrors.h"
+#include "platform/xml/Dom.h"
+#include "tests/pellamor/base/ExampleList.h"
+#include "tests/pellamor/base/ListCollectionTestSupport.h"
+#include "tests/pellamor/core/CoreTestSupport.h"
+#include "tests/support/ComErrors.h"
+
+namespace pellamor {
+namespace {
+
+using automation::New;
+using automation::Ref;
+using automation::Variant;
+using example::ExampleRecord;
+using ::pellamor::test_support::RaisesError;
+using testing::ElementsAre;
+using testing::StartsWith;
+
+constexpr std::string_view kType = "ExampleRecord";
+
+// The record reads a Ret element as a query or a commit hands it over:
+// Clean, under its full name.
+void ReadInto(ListRecord& record, const std::string& name, const std::string& listID) {
+  xmldom::Document document = xmldom::Document::New();
+  EXPECT_TRUE(document.LoadXml("<ShipMethodRet><ListID>" + listID + "</ListID><EditSequence>9</EditSequence><Name>" +
+                               name + "</Name></ShipMethodRet>"));
+  record.ParseRet(document.DocumentElement());
+}
+
+Ref<ListRecord> Read(const std::string& name, const std::string& listID = "80-1") {
+  auto record = New<ExampleRecord>();
+  ReadInto(*record, name, listID);
+  return record;
+}
+
+Ref<ListRecord> Pending(const std::string& name) {
+  auto record = New<ExampleRecord>();
+  record->SetName(name);
+  return record;
+}
+
+std::vector<std::string> Names(const MemberSet& members) {
+  std::vector<std::string> names;
+  for (const Ref<ListRecord>& member : members) names.push_back(member->Name());
+  return names;
+}
+
+class MemberSetTest : public test_support::SessionTest {
+protected:
+  void SetUp() override { SetVersion("3.0", "3"); }
+};
+
+// One row per Keys value: the members that a run of adds leaves, and the
+// error of the add that is refused (none when every add is taken).
+TEST_F(MemberSetTest, EachKeysValueKeysAndTreatsATakenKeyItsOwnWay) {
+  static constexpr Keys refused{};
+  static constexpr Keys refusedNamed{.takenError = &errors::CustomerJobDuplicated};
+  static constexpr Keys sameLetters{.taken = Keys::Taken::KeepsFirstSameLetters};
+  static constexpr Keys keepsFirst{.taken = Keys::Taken::KeepsFirst};
+  const struct {
+    const char* what;
+    const Keys& keys;
+    std::vector<std::string> adds;
+    std::vector<std::string> kept;
+    int32_t number;  // 0: no add is refused
+    std::string source;
+    std::string description;
+  } cases[] = {
+      {"Refused, the set's own error", refused, {"Acme", "ACME"}, {"Acme"}, automation::errors::DuplicateKey, "ExampleRecord",
+       "This key is already associated with an element of this collection: 'ACME'"},
+      {"Refused, the list's error", refusedNamed, {"Acme", "ACME"}, {"Acme"}, errors::CustomerJobDuplicated.number,
+       "Customers:Getxxx", "The Customer:Job: ACME is duplicated in the Fenwold file."},
+      {"KeepsFirstSameLetters, same letters", sameLetters, {"Acme", "Bolt", "Acme"}, {"Acme", "Bolt"}, 0, "", ""},
+      {"KeepsFirstSameLetters, other case", sameLetters, {"Acme", "ACME"}, {"Acme"}, automation::errors::DuplicateKey,
+       "ExampleRecord", "This key is already associated with an element of this collection: 'ACME'"},
+      {"KeepsFirst, any case", keepsFirst, {"Acme", "ACME", "Bolt"}, {"Acme", "Bolt"}, 0, "", ""},
+  };
+  for (const auto& c : cases) {
+    MemberSet members(kType, c.keys);
+    for (const std::string& name : c.adds) {
+      const Ref<ListRecord> record = Read(name);
+      if (c.number != 0 && &name == &c.adds.back())
+        EXPECT_THAT([&] { members.AddUnderOwnKey(record); }, RaisesError(c.number, c.source, c.description)) << c.what;
+      else
+        members.AddUnderOwnKey(record);
+    }
+    EXPECT_EQ(Names(members), c.kept) << c.what;
+  }
+}
+
+TEST_F(MemberSetTest, TheModeChoosesTheKey) {
+  static constexpr Keys ownKey{};
+  static constexpr Keys fullName{.mode = Keys::Mode::FullName};
+  static constexpr Keys position{.mode = Keys::Mode::Position};
+  const Ref<ListRecord> pending = Pending("Acme");
+
+  MemberSet byOwnKey(kType, ownKey);
+  byOwnKey.AddUnderOwnKey(pending);
+  EXPECT_THAT(byOwnKey.KeyOf(*pending), testing::Optional(StartsWith("Pending")));
+  EXPECT_EQ(byOwnKey.Find("Acme"), nullptr);
+  EXPECT_TRUE(byOwnKey.HeldUnderOwnKey(*pending));
+
+  MemberSet byFullName(kType, fullName);
+  byFullName.AddUnderOwnKey(pending);
+  EXPECT_EQ(byFullName.KeyOf(*pending), "Acme");
+  EXPECT_EQ(byFullName.Item(Variant("ACME")).get(), pending.get());
+
+  // Records without a key join by position alone; one with a key is found by it.
+  MemberSet byPosition(kType, position);
+  for (const char* name : {"", "", "Bolt"}) byPosition.AddUnderOwnKey(Read(name));
+  EXPECT_EQ(byPosition.Count(), 3);
+  EXPECT_EQ(byPosition.KeyOf(*byPosition.At(1)), std::nullopt);
+  EXPECT_EQ(byPosition.Item(Variant("bolt")).get(), byPosition.At(3).get());
+}
+
+TEST_F(MemberSetTest, MembersAreFoundByPositionKeyOrObjectAndErrorsNameTheKey) {
+  static constexpr Keys keys{};
+  MemberSet members(kType, keys);
+  for (const char* name : {"Acme", "Bolt"}) members.AddUnderOwnKey(Read(name));
+  const Ref<ListRecord> acme = members.At(1);
+  EXPECT_EQ(members.Item(Variant("acme")).get(), acme.get());
+  EXPECT_EQ(members.Item(Variant(Ref<automation::Object>(acme))).get(), acme.get());
+  EXPECT_EQ(members.Item(Variant(2.0))->Name(), "Bolt");
+  EXPECT_EQ(members.PositionOf(*members.At(2)), 2);
+  EXPECT_EQ(members.PositionOf(*Read("Acme")), 0);
+  EXPECT_THAT([&] { members.Item(Variant("Zed")); },
+              RaisesError(automation::errors::InvalidProcedureCall, "ExampleRecord",
+                          "Invalid procedure call or argument: no item has the key 'Zed'"));
+  EXPECT_THAT([&] { members.Item(Variant(3)); },
+              RaisesError(automation::errors::SubscriptOutOfRange, "ExampleRecord", "Subscript out of range"));
+  for (const Variant& missing : {Variant("Zed"), Variant(0), Variant(3)}) EXPECT_FALSE(members.ItemExists(missing));
+  EXPECT_TRUE(members.KeyHeldByOther("ACME", *members.At(2)));
+  EXPECT_FALSE(members.KeyHeldByOther("ACME", *acme));
+
+  members.Remove(Variant("ACME"));
+  members.RemoveAt(1);
+  EXPECT_EQ(members.Count(), 0);
+}
+
+// The numbered lists (the accounts) answer to a number too, here the ListID.
+TEST_F(MemberSetTest, NumberedRecordsAreFoundByNumberAndByNumberAndName) {
+  static constexpr Keys numbered{.number = [](const ListRecord& record) -> std::string_view { return record.ListID(); }};
+  MemberSet members(kType, numbered);
+  members.AddUnderOwnKey(Read("Cash", "1000"));
+  members.AddUnderOwnKey(Read("Bank", "1010"));
+  EXPECT_EQ(members.Item(Variant("1010"))->Name(), "Bank");
+  Variant key("1000 \u00B7 Cash");
+  EXPECT_EQ(members.ItemOfKey(key)->Name(), "Cash");
+  EXPECT_EQ(key.AsString(), "Cash");
+  EXPECT_EQ(members.Item(Variant("2000")), nullptr);
+  EXPECT_TRUE(members.ItemExists(Variant("1000")));
+  EXPECT_FALSE(members.ItemExists(Variant("2000")));
+}
+
+TEST_F(MemberSetTest, TheIdentifierIndexFollowsTheMembersAsTheyChange) {
+  static constexpr Keys keys{};
+  MemberSet members(kType, keys);
+  for (const std::string name : {"Acme", "Bolt"}) members.AddUnderOwnKey(Read(name, "80-" + name));
+  EXPECT_EQ((*members.HeldByID("80-Bolt"))->Name(), "Bolt");
+  members.RemoveAt(1);
+  EXPECT_EQ((*members.HeldByID("80-Bolt"))->Name(), "Bolt");
+  EXPECT_EQ(members.HeldByID("80-Acme"), nullptr);
+  members.AddUnderOwnKey(Read("Acme", "80-Bolt"));
+  members.RemoveAt(1);
+  EXPECT_EQ((*members.HeldByID("80-Bolt"))->Name(), "Acme");
+}
+
+TEST_F(MemberSetTest, MovedRecordsTakeTheirOwnKeysAtTheEndAndTheFirstTakenKeyRaisesAfterTheRest) {
+  static constexpr Keys keys{};
+  MemberSet members(kType, keys);
+  const Ref<ListRecord> first = Pending("x");
+  const Ref<ListRecord> second = Pending("y");
+  const Ref<ListRecord> third = Pending("z");
+  for (const Ref<ListRecord>& record : {first, Read("Acme"), second, third}) members.AddUnderOwnKey(record);
+  ReadInto(*first, "ACME", "80-2");
+  ReadInto(*second, "Bolt", "80-3");
+  ReadInto(*third, "Cole", "80-4");
+  EXPECT_THAT([&] { members.MoveToOwnKeys({first, third, second}); },
+              RaisesError(automation::errors::DuplicateKey, "ExampleRecord",
+                          "This key is already associated with an element of this collection: 'ACME'"));
+  EXPECT_THAT(Names(members), ElementsAre("Acme", "Cole", "Bolt"));
+  EXPECT_EQ(members.Item(Variant("bolt")).get(), second.get());
+}
+
+}  // namespace
+
+// ---- The same on the example list ----
+
+namespace engine_test {
+namespace {
+
+TEST_F(ListCollectionEngine, MembersAreFoundByPositionKeyOrObject) {
+  Load({"Acme", "Bolt"});
+  const Ref<ExampleRecord> acme = list->Item(Variant(1));
+  EXPECT_EQ(acme->Name(), "Acme");
+  EXPECT_EQ(list->Item(Variant("ACME")).get(), acme.get());
+  EXPECT_EQ(list->Item(Variant(acme)).get(), acme.get());
+  EXPECT_EQ(list->Item(Variant(2.0))->Name(), "Bolt");
+
+  EXPECT_EQ(ErrorNumberOf([&] { list->Item(Variant("Zed")); }), automation::errors::InvalidProcedureCall);
+  EXPECT_EQ(ErrorNumberOf([&] { list->Item(Variant(3)); }), automation::errors::SubscriptOutOfRange);
+  for (const Variant& missing : {Variant("Zed"), Variant(0), Variant(3)}) EXPECT_FALSE(list->ItemExists(missing));
+
+  std::vector<std::string> enumerated;
+  automation::ForEach(*list, [&](const Variant& member) {
+    enumerated.push_back(member.AsObject().As<ExampleRecord>()->Name());
+  });
+  EXPECT_THAT(enumerated, ElementsAre("Acme", "Bolt"));
+
+  list->Remove(Variant("acme"));
+  EXPECT_THAT(Keys(), ElementsAre("Bolt"));
+  list->Remove(Variant(1));
+  EXPECT_EQ(list->Count(), 0);
+}
+
+TEST_F(ListCollectionEngine, ARangeForWalksTheMembersAsTheyWereWhenItBegan) {
+  Load({"Acme", "Bolt"});
+  std::vector<std::string> walked;
+  for (const Ref<ExampleRecord>& record : list->Records<ExampleRecord>()) {
+    walked.push_back(record->Name());
+    list->Remove(Variant(record->CollectionKey()));
+  }
+  EXPECT_THAT(walked, ElementsAre("Acme", "Bolt"));
+  EXPECT_EQ(list->Count(), 0);
+}
+
+// The member set's errors come from the list's record name and name the key.
+TEST_F(ListCollectionEngine, MembershipErrorsComeFromTheListAndNameTheKey) {
+  Load({"Acme", "Bolt"});
+  auto twin = New<ExampleRecord>();
+  twin->ParseRet(ElementOf(Ret("ACME", "80-9")));
+  const auto other = New<ExampleList>();
+  const std::string noZed = "Invalid procedure call or argument: no item has the key 'Zed'";
+  const struct {
+    const char* what;
+    std::function<void()> action;
+    int32_t number;
+    std::string description;
+  } cases[] = {
+      {"a key no member has", [&] { list->Item(Variant("Zed")); }, automation::errors::InvalidProcedureCall, noZed},
+      {"the same, late-bound", [&] { automation::Invoke(Ref<automation::Object>(list), "Item", {Variant("Zed")}); },
+       automation::errors::InvalidProcedureCall, noZed},
+      {"removing by that key", [&] { list->Remove(Variant("Zed")); }, automation::errors::InvalidProcedureCall,
+       noZed},
+      {"a position past the members", [&] { list->Item(Variant(3)); }, automation::errors::SubscriptOutOfRange,
+       "Subscript out of range"},
+      {"a key that a member has", [&] { list->KeyedAdd(twin); }, automation::errors::DuplicateKey,
+       "This key is already associated with an element of this collection: 'ACME'"},
+      {"taking Nothing", [&] { other->AddExisting(nullptr); }, automation::errors::ObjectVariableNotSet,
+       "Object variable or With block variable not set"},
+  };
+  for (const auto& c : cases)
+    EXPECT_THAT(c.action, RaisesError(c.number, "ExampleRecord", c.description)) << c.what;
+  EXPECT_THAT(Keys(), ElementsAre("Acme", "Bolt"));
+}
+
+TEST_F(ListCollectionEngine, ATakenKeyIsReportedAsThePolicySays) {
+  Load({"Acme"});
+  auto twin = New<ExampleRecord>();
+  twin->ParseRet(ElementOf(Ret("ACME", "80-9")));
+  EXPECT_EQ(ErrorNumberOf([&] { list->KeyedAdd(twin); }), automation::errors::DuplicateKey);
+
+  ListPolicy named = example::ExamplePolicy();
+  named.keys.takenError = &errors::CustomerJobDuplicated;
+  const auto customers = New<ExampleList>(named);
+  customers->KeyedAdd(list->Item(Variant(1)));
+  try {
+    customers->KeyedAdd(twin);
+    FAIL() << "the taken key was not reported";
+  } catch (const ComError& e) {
+    EXPECT_EQ(e.Number(), errors::CustomerJobDuplicated.number);
+    EXPECT_EQ(e.Source(), "Customers:Getxxx");
+    EXPECT_EQ(e.Description(), "The Customer:Job: ACME is duplicated in the Fenwold file.");
+  }
+  EXPECT_EQ(customers->Count(), 1);
+}
+
+}  // namespace
+}  // namespace engine_test
+}  // namespace pellamor

@@ -1,0 +1,239 @@
+// The save files alone: the window a save takes, what a loaded record
+// becomes and where it is placed, and a file that cannot be read.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "pellamor/base/SaveFiles.h"
+#include "pellamor/core/LibraryErrors.h"
+#include "pellamor/core/xmlBldr.h"
+#include "platform/system/TextFile.h"
+#include "platform/xml/Dom.h"
+#include "tests/pellamor/base/ExampleList.h"
+#include "tests/pellamor/base/ListCollectionTestSupport.h"
+#include "tests/pellamor/core/CoreTestSupport.h"
+#include "tests/platform/system/SystemTestSupport.h"
+
+namespace pellamor {
+namespace {
+
+using automation::New;
+using automation::Ref;
+using example::ExampleRecord;
+using testing::StartsWith;
+
+Ref<ListRecord> ReadRecord(const xmldom::Node& ret) {
+  auto record = New<ExampleRecord>();
+  record->ParseRet(ret);
+  return record;
+}
+
+std::string Ret(const std::string& name, const std::string& listID) {
+  return "<ShipMethodRet><ListID>" + listID + "</ListID><EditSequence>9</EditSequence><Name>" + name +
+         "</Name></ShipMethodRet>";
+}
+
+// The example list's record type, keyed as each test says.
+const RecordType& kType = example::ExamplePolicy().type;
+
+class SaveFilesTest : public test_support::SessionTest {
+protected:
+  void SetUp() override {
+    SetVersion("3.0", "3");
+    xmldom::Document document = xmldom::Document::New();
+    for (const char* name : {"A", "B", "C", "D", "E"}) {
+      ASSERT_TRUE(document.LoadXml(Ret(name, std::string("80-") + name)));
+      members.AddUnderOwnKey(ReadRecord(document.DocumentElement()));
+    }
+  }
+
+  std::string FilePath(const std::string& name) const { return (folder.Path() / name).string(); }
+
+  std::vector<std::string> SavedRequestIDs(const std::string& file) {
+    std::vector<std::string> ids;
+    const auto document = New<xmlBldr>()->ReadXml(file);
+    for (auto block = document.DocumentElement().FirstChild().FirstChild(); block; block = block.NextSibling())
+      ids.push_back(block.GetAttribute("requestID"));
+    return ids;
+  }
+
+  static constexpr Keys kKeys{};
+  MemberSet members{kType.name, kKeys};
+  Ref<xmlBldr> builder = New<xmlBldr>();
+  winsys::test_support::TemporaryFolder folder;
+};
+
+TEST_F(SaveFilesTest, TheWindowChoosesTheMembersAndTheirPositionsStay) {
+  const struct {
+    SaveWindow window;
+    std::vector<std::string> ids;
+  } cases[] = {
+      {{0, 0}, {"1", "2", "3", "4", "5"}},
+      {{2, 3}, {"2", "3"}},
+      {{4, 0}, {"4", "5"}},
+      {{0, 1}, {"1"}},
+  };
+  const SaveFiles files(kType, kKeys, SavedRecords::LoadAsNew);
+  for (const auto& c : cases) {
+    EXPECT_EQ(files.Save(members, *builder, c.window, FilePath("window.xml")), 0);
+    EXPECT_EQ(SavedRequestIDs(FilePath("window.xml")), c.ids) << c.window.start << ".." << c.window.end;
+  }
+}
+
+// A loaded record becomes what SavedRecords says, and Keys places it.
+TEST_F(SaveFilesTest, ALoadedRecordIsMarkedAndPlacedAsTheAspectsSay) {
+  static constexpr Keys byPosition{.mode = Keys::Mode::Position, .place = [](ListRecord& record, int32_t position) {
+    record.SetName(std::to_string(position) + "~");
+  }};
+  const std::string file = FilePath("list.xml");
+  SaveFiles(kType, kKeys, SavedRecords::LoadAsNew).Save(members, *builder, {2, 3}, file);
+  const struct {
+    const char* what;
+    const Keys& keys;
+    SavedRecords saved;
+    foEnumObjectState state;
+    std::vector<std::string> names;
+  } cases[] = {
+      {"LoadAsNew", kKeys, SavedRecords::LoadAsNew, foObjectStateNew, {"B", "C"}},
+      {"LoadAsRead", kKeys, SavedRecords::LoadAsRead, foObjectStateClean, {"B", "C"}},
+      {"placed by position", byPosition, SavedRecords::LoadAsNew, foObjectStateNew, {"1~", "2~"}},
+  };
+  for (const auto& c : cases) {
+    const MemberSet loaded = SaveFiles(kType, c.keys, c.saved).Load(*builder, file, &ReadRecord);
+    std::vector<std::string> names;
+    for (const Ref<ListRecord>& record : loaded) {
+      names.push_back(record->Name());
+      EXPECT_EQ(record->ObjectState(), c.state) << c.what;
+    }
+    EXPECT_EQ(names, c.names) << c.what;
+  }
+}
+
+TEST_F(SaveFilesTest, ARecordThatCannotBeReadRaisesFromTheTypeNamingItsPosition) {
+  const std::string file = FilePath("damaged.xml");
+  winsys::WriteTextFile(file, "<Pellamor><FWXMLMsgsRq onError = \"continueOnError\">"
+                              "<ShipMethodQueryRs requestID = \"1\">" + Ret("Bolt", "80-2") + "</ShipMethodQueryRs>"
+                              "<ShipMethodQueryRs requestID = \"2\"><CustomerRet/></ShipMethodQueryRs>"
+                              "</FWXMLMsgsRq></Pellamor>");
+  try {
+    SaveFiles(kType, kKeys, SavedRecords::LoadAsNew).Load(*builder, file, &ReadRecord);
+    ADD_FAILURE() << "the damaged file loaded";
+  } catch (const automation::ComError& e) {
+    EXPECT_EQ(e.Number(), errors::SaveFileUnreadable.number);
+    EXPECT_EQ(e.Source(), "ExampleRecord");
+    EXPECT_THAT(e.Description(), StartsWith("The save file could not be read: record 2: it holds no ShipMethodRet"));
+  }
+}
+
+}  // namespace
+
+// ---- The same on the example list ----
+
+namespace engine_test {
+namespace {
+
+TEST_F(ListCollectionSaveFiles, TheWindowChoosesTheMembersAndTheirPositionsStay) {
+  Load({"A", "B", "C", "D", "E"});
+  const struct {
+    int32_t start;
+    int32_t end;
+    std::vector<std::string> ids;
+  } cases[] = {
+      {0, 0, {"1", "2", "3", "4", "5"}},
+      {2, 3, {"2", "3"}},
+      {4, 0, {"4", "5"}},
+  };
+  for (const auto& c : cases) {
+    list->SetXMLSaveStart(c.start);
+    list->SetXMLSaveEnd(c.end);
+    const std::string file = FilePath("window.xml");
+    EXPECT_EQ(list->SaveToXml(file), 0);
+    EXPECT_EQ(SavedRequestIDs(file), c.ids) << c.start << ".." << c.end;
+  }
+}
+
+TEST_F(ListCollectionSaveFiles, ALoadedFileGivesNewRecordsThatACommitAdds) {
+  Load({"A &amp; B", "5 \xE2\x82\xAC"});
+  const std::string file = FilePath("list.xml");
+  list->SaveToXml(file);
+  EXPECT_THAT(winsys::ReadTextFile(file), testing::HasSubstr("<Name>5 &#128;</Name>"));
+
+  const auto loaded = New<ExampleList>();
+  EXPECT_EQ(loaded->LoadFromXml(file), nullptr);
+  ASSERT_EQ(loaded->Count(), 2);
+  EXPECT_EQ(loaded->Item(Variant(1))->Name(), "A & B");
+  EXPECT_EQ(loaded->Item(Variant(2))->Name(), "5 \xE2\x82\xAC");
+  EXPECT_EQ(loaded->Item(Variant(2))->ListID(), "80-2");
+  EXPECT_EQ(loaded->Item(Variant(2))->ObjectState(), foObjectStateNew);
+  EXPECT_THAT(loaded->Item(Variant(2))->CollectionKey(), StartsWith("Pending"));
+  EXPECT_EQ(loaded->loads, 1);
+
+  ListPolicy items = example::ExamplePolicy();
+  items.savedRecords = SavedRecords::LoadAsRead;
+  const auto clean = New<ExampleList>(items);
+  clean->LoadFromXml(file);
+  EXPECT_EQ(clean->Item(Variant("A & B"))->ObjectState(), foObjectStateClean);
+}
+
+TEST_F(ListCollectionSaveFiles, AFileThatHoldsNoSaveFileRaisesAndKeepsTheMembers) {
+  Load({"Acme"});
+  winsys::WriteTextFile(FilePath("broken.xml"), "<Pellamor><FWXMLMsgsRq>");
+  const struct {
+    std::string file;
+    std::string reason;
+  } cases[] = {
+      {FilePath("missing.xml"), "cannot read " + FilePath("missing.xml") + ": No such file or directory"},
+      {FilePath("broken.xml"), ""},
+  };
+  for (const auto& c : cases) {
+    try {
+      list->LoadFromXml(c.file);
+      ADD_FAILURE() << c.file << " loaded";
+    } catch (const ComError& e) {
+      EXPECT_EQ(e.Number(), errors::SaveFileUnreadable.number);
+      EXPECT_THAT(e.Description(), StartsWith(std::string("The save file could not be read: ") + c.reason));
+    }
+    EXPECT_THAT(Keys(), ElementsAre("Acme"));
+  }
+}
+
+// The file is read into a member set of its own, which replaces the members
+// only once every record was read; the error names the record that stopped it.
+TEST_F(ListCollectionSaveFiles, ADamagedOrForeignSaveFileRaisesNamingTheRecordAndKeepsTheMembers) {
+  Load({"Acme"});
+  const auto block = [](int id, const std::string& ret) {
+    return "<ShipMethodQueryRs requestID = \"" + std::to_string(id) + "\">" + ret + "</ShipMethodQueryRs>";
+  };
+  const std::string good = block(1, Ret("Bolt", "80-2"));
+  const struct {
+    const char* what;
+    std::string blocks;
+    const char* reason;
+  } cases[] = {
+      {"a damaged record", good + block(2, "<ShipMethodRet><JobStatus>NoSuchStatus</JobStatus></ShipMethodRet>"),
+       "record 2: "},
+      {"another record type", block(1, "<CustomerRet><Name>Bolt</Name></CustomerRet>"),
+       "record 1: it holds no ShipMethodRet"},
+      {"a block without its record", good + block(2, "<!-- nothing -->"), "record 2: it holds no ShipMethodRet"},
+  };
+  for (const auto& c : cases) {
+    winsys::WriteTextFile(FilePath("damaged.xml"), "<Pellamor><FWXMLMsgsRq onError = \"continueOnError\">" +
+                                                       c.blocks + "</FWXMLMsgsRq></Pellamor>");
+    try {
+      list->LoadFromXml(FilePath("damaged.xml"));
+      ADD_FAILURE() << c.what << " loaded";
+    } catch (const ComError& e) {
+      EXPECT_EQ(e.Number(), errors::SaveFileUnreadable.number) << c.what;
+      EXPECT_THAT(e.Description(), StartsWith(std::string("The save file could not be read: ") + c.reason)) << c.what;
+    }
+    EXPECT_THAT(Keys(), ElementsAre("Acme")) << c.what;
+    EXPECT_EQ(list->Item(Variant(1))->ObjectState(), foObjectStateClean) << c.what;
+  }
+  EXPECT_EQ(list->loads, 1);  // only the query's
+}
+
+}  // namespace
+}  // namespace engine_test
+}  // namespace pellamor
