@@ -6,6 +6,7 @@
 
 #include "pellamor/base/PropertyKey.h"
 #include "platform/automation/Currency.h"
+#include "platform/automation/Date.h"
 
 namespace pellamor {
 

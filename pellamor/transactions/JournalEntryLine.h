@@ -58,6 +58,9 @@ public:
   std::string_view ElementName() const noexcept;
   // A line that says nothing: no account, class, name or memo, and amount 0.
   bool IsBlank() const;
+  // Empties Errors; a Clean line passes, a New one runs the line's checks.
+  // True when Errors stays empty.
+  bool Validate();
 
   const automation::MemberTable* Members() const noexcept override;
 
