@@ -10,6 +10,7 @@
 
 #include "pellamor/core/EnumTypes.h"
 #include "pellamor/core/pmErrors.h"
+#include "pellamor/transactions/JournalEntryLine.h"
 #include "platform/automation/Currency.h"
 #include "platform/automation/Export.h"
 #include "platform/automation/Object.h"
@@ -18,7 +19,6 @@
 namespace pellamor {
 
 class JournalEntry;
-class JournalEntryLine;
 
 class PELLAMOR_API JournalEntryLines : public automation::Object {
 public:

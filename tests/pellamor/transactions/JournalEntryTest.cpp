@@ -181,5 +181,20 @@ TEST_F(JournalEntryTest, TheLinesAddInFrontOfAPositionRemoveAndRefusePositionsTh
   EXPECT_EQ(EntryWith({{true, "A", "100"}, {false, "B", "150"}})->RemainingAmount(), Currency::Parse("-50"));
 }
 
+// Lines are counted in 32 bits: a failed line far past 32767 is named by its
+// own position.
+TEST_F(JournalEntryTest, NamesAFailedLinePastTheSixteenBitRangeByItsPosition) {
+  const auto entry = New<JournalEntry>();
+  const auto lines = entry->Lines();
+  constexpr int32_t kBlankLines = 40000;
+  for (int32_t at = 0; at < kBlankLines; ++at) lines->Add({}, {}, {}, {}, {}, {}, {});
+  lines->Add("", Currency::Parse("1"), true, {}, {}, {}, {});
+  EXPECT_FALSE(entry->Validate());
+  const auto found = ErrorsOf(*entry->Errors());
+  ASSERT_FALSE(found.empty());
+  EXPECT_EQ(found[0], std::make_pair(errors::ValidateFailed.number, std::to_string(kBlankLines + 1)));
+  EXPECT_EQ(lines->Count(), kBlankLines + 1);
+}
+
 }  // namespace
 }  // namespace pellamor
