@@ -1,7 +1,6 @@
 #include "pellamor/transactions/JournalEntries.h"
 
 #include "pellamor/core/EnumTexts.h"
-#include "pellamor/core/ModConvertDtypes.h"
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/core/xmlBldr.h"
 #include "platform/automation/Dispatch.h"
@@ -68,18 +67,7 @@ int32_t JournalEntries::GetByDateSpan(automation::Date FromDate, automation::Dat
                                       std::optional<int32_t> MaxReturned, std::optional<std::string> sMDBPath) {
   const bool modified = UseModifiedDate.value_or(false);
   return Filtered(
-      [&](xmlBldr& builder) {
-        if (modified) {
-          builder.OpenAggregateOnly("ModifiedDateRangeFilter");
-          ListQueries::WriteModifiedDates(builder, FromDate, ToDate);
-          builder.EndAggregate("ModifiedDateRangeFilter");
-          return;
-        }
-        builder.OpenAggregateOnly("TxnDateRangeFilter");
-        builder.CreateElement("FromTxnDate", ModConvertDtypes::DateToXML(FromDate));
-        builder.CreateElement("ToTxnDate", ModConvertDtypes::DateToXML(ToDate));
-        builder.EndAggregate("TxnDateRangeFilter");
-      },
+      [&](xmlBldr& builder) { builder.InsertDateFilter(modified ? "Modified" : "Txn", FromDate, ToDate, std::nullopt); },
       IncludeLineItems, MaxReturned, sMDBPath);
 }
 
@@ -111,6 +99,53 @@ int32_t JournalEntries::GetByRefNumberMatch(const std::string& MatchString, fwEn
       IncludeLineItems, MaxReturned, sMDBPath);
 }
 
+int32_t JournalEntries::GetByEntity(const automation::BoundedArray<std::string>& EntityList, bool WithChildren,
+                                    std::optional<bool> IncludeLineItems, std::optional<int32_t>,
+                                    std::optional<std::string> sMDBPath) {
+  return QueryByNames("GetByEntity", NameFilter::Entity, EntityList, WithChildren,
+                      [&](xmlBldr& builder) { WriteIncludeLineItems(builder, IncludeLineItems.value_or(true)); },
+                      sMDBPath);
+}
+
+int32_t JournalEntries::GetByAccount(const automation::BoundedArray<std::string>& AccountList, bool WithChildren,
+                                     std::optional<bool> IncludeLineItems, std::optional<int32_t>,
+                                     std::optional<std::string> sMDBPath) {
+  return QueryByNames("GetByAccount", NameFilter::Account, AccountList, WithChildren,
+                      [&](xmlBldr& builder) { WriteIncludeLineItems(builder, IncludeLineItems.value_or(true)); },
+                      sMDBPath);
+}
+
+int32_t JournalEntries::BySingleName(NameFilter filter, const std::string& name, bool WithChildren,
+                                     std::optional<bool> IncludeLineItems, const std::optional<std::string>& sMDBPath) {
+  Filtered([&](xmlBldr& builder) { WriteOneNameFilter(builder, filter, name, WithChildren); }, IncludeLineItems,
+           std::nullopt, sMDBPath);
+  return 0;
+}
+
+int32_t JournalEntries::GetBySingleEntity(const std::string& Entity, bool WithChildren,
+                                          std::optional<bool> IncludeLineItems, std::optional<std::string> sMDBPath) {
+  return BySingleName(NameFilter::Entity, Entity, WithChildren, IncludeLineItems, sMDBPath);
+}
+
+int32_t JournalEntries::GetBySingleAccount(const std::string& Account, bool WithChildren,
+                                           std::optional<bool> IncludeLineItems, std::optional<std::string> sMDBPath) {
+  return BySingleName(NameFilter::Account, Account, WithChildren, IncludeLineItems, sMDBPath);
+}
+
+int32_t JournalEntries::GetByAccountAndEntity(const std::string& Account, bool AccountWithChildren,
+                                              const std::string& Entity, bool EntityWithChildren,
+                                              std::optional<automation::Variant> IncludeLineItems,
+                                              std::optional<int32_t> MaxReturned, std::optional<std::string> sMDBPath) {
+  const automation::Variant include = IncludeLineItems.value_or(automation::Variant(true));
+  const bool withLines = !include.IsNull() && automation::FromVariant<bool>(include);
+  return Filtered(
+      [&](xmlBldr& builder) {
+        WriteOneNameFilter(builder, NameFilter::Entity, Entity, EntityWithChildren);
+        builder.InsertAccountFilter(automation::BoundedArray<std::string>{Account}, AccountWithChildren);
+      },
+      withLines, MaxReturned, sMDBPath);
+}
+
 const automation::MemberTable* JournalEntries::Members() const noexcept {
   using namespace automation;
   using C = TransactionCollection;
@@ -129,10 +164,15 @@ const automation::MemberTable* JournalEntries::Members() const noexcept {
       Method<&C::Delete>("Delete"),
       Method<&C::Void>("Void"),
       Method<&J::GetByDateSpan>("GetByDateSpan"),
+      Method<&J::GetByEntity>("GetByEntity"),
+      Method<&J::GetByAccountAndEntity>("GetByAccountAndEntity"),
+      Method<&J::GetByAccount>("GetByAccount"),
       Method<&J::GetByRefNumber>("GetByRefNumber"),
       Method<&J::GetByRefNumberMatch>("GetByRefNumberMatch"),
       Method<&J::GetAll>("GetAll"),
       Method<&J::GetByTxnID>("GetByTxnID"),
+      Method<&J::GetBySingleEntity>("GetBySingleEntity"),
+      Method<&J::GetBySingleAccount>("GetBySingleAccount"),
       Method<&C::Commit2>("CommitAll"),
       Method<&C::Commit2>("Commit2"),
       Method<&C::Commit>("Commit"),

@@ -45,6 +45,26 @@ public:
   int32_t GetByRefNumberMatch(const std::string& MatchString, fwEnumMatchType MatchType,
                               std::optional<bool> IncludeLineItems = {}, std::optional<int32_t> MaxReturned = {},
                               std::optional<std::string> sMDBPath = {});
+  // The entries naming any of the entities or accounts (with WithChildren
+  // one name and those below it); MaxReturned is taken and never written.
+  // The members are emptied first; a bad list of names is entered in Errors
+  // and its error's number is the result, with nothing sent.
+  int32_t GetByEntity(const automation::BoundedArray<std::string>& EntityList, bool WithChildren,
+                      std::optional<bool> IncludeLineItems = {}, std::optional<int32_t> MaxReturned = {},
+                      std::optional<std::string> sMDBPath = {});
+  int32_t GetByAccount(const automation::BoundedArray<std::string>& AccountList, bool WithChildren,
+                       std::optional<bool> IncludeLineItems = {}, std::optional<int32_t> MaxReturned = {},
+                       std::optional<std::string> sMDBPath = {});
+  // One entity or account, the members replaced when the product answers; 0.
+  int32_t GetBySingleEntity(const std::string& Entity, bool WithChildren, std::optional<bool> IncludeLineItems = {},
+                            std::optional<std::string> sMDBPath = {});
+  int32_t GetBySingleAccount(const std::string& Account, bool WithChildren, std::optional<bool> IncludeLineItems = {},
+                             std::optional<std::string> sMDBPath = {});
+  // The entries naming both; IncludeLineItems is True when left out and
+  // False when Null.
+  int32_t GetByAccountAndEntity(const std::string& Account, bool AccountWithChildren, const std::string& Entity,
+                                bool EntityWithChildren, std::optional<automation::Variant> IncludeLineItems = {},
+                                std::optional<int32_t> MaxReturned = {}, std::optional<std::string> sMDBPath = {});
   automation::Ref<JournalEntry> GetByTxnID(const std::string& TxnId, std::optional<bool> IncludeLineItems = {},
                                            std::optional<std::string> sMDBPath = {}) {
     return TransactionCollection::GetByTxnID(TxnId, IncludeLineItems, sMDBPath).As<JournalEntry>();
@@ -56,6 +76,9 @@ private:
   // MaxReturned, the filter, then IncludeLineItems.
   int32_t Filtered(const ListQueries::Elements& filter, std::optional<bool> IncludeLineItems,
                    std::optional<int32_t> MaxReturned, const std::optional<std::string>& sMDBPath);
+  // The filter of one name, then IncludeLineItems; 0.
+  int32_t BySingleName(NameFilter filter, const std::string& name, bool WithChildren,
+                       std::optional<bool> IncludeLineItems, const std::optional<std::string>& sMDBPath);
 };
 
 }  // namespace pellamor

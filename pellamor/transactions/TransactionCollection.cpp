@@ -79,6 +79,39 @@ void TransactionCollection::WriteIncludeLineItems(xmlBldr& builder, bool Include
   if (IncludeLineItems) builder.CreateElement("IncludeLineItems", "true");
 }
 
+void TransactionCollection::WriteOneNameFilter(xmlBldr& builder, NameFilter filter, const std::string& name,
+                                               bool WithChildren) {
+  const std::string tag = filter == NameFilter::Entity ? "EntityFilter" : "AccountFilter";
+  builder.OpenAggregateOnly(tag);
+  builder.CreateElement(WithChildren ? "FullNameWithChildren" : "FullName", name);
+  builder.EndAggregate(tag);
+}
+
+int32_t TransactionCollection::QueryByNames(std::string_view query, NameFilter filter,
+                                            const automation::BoundedArray<std::string>& names, bool WithChildren,
+                                            const ListQueries::Elements& more,
+                                            const std::optional<std::string>& sMDBPath) {
+  errors_->Clear();
+  members_.Clear();
+  if (names.Dimensions() == 0) {
+    errors_->Add(errors::EmptyArray, std::string(query));
+    return errors::EmptyArray.number;
+  }
+  if (WithChildren && names.UBound() != names.LBound()) {
+    errors_->Add(errors::OneNameWithChildren, std::string(policy_.type.name));
+    return errors::OneNameWithChildren.number;
+  }
+  return QueryRoad().List(
+      [&](xmlBldr& builder) {
+        if (filter == NameFilter::Entity)
+          builder.InsertEntityFilter(names, WithChildren);
+        else
+          builder.InsertAccountFilter(names, WithChildren);
+        if (more) more(builder);
+      },
+      sMDBPath.value_or(""), ListQueries::Load::ClearFirst);
+}
+
 int32_t TransactionCollection::QueryList(const ListQueries::Elements& elements,
                                          const std::optional<std::string>& sMDBPath) {
   return QueryRoad().List(elements, sMDBPath.value_or(""), ListQueries::Load::ReplaceOnSuccess);

@@ -22,6 +22,7 @@
 #include "pellamor/base/ListQueries.h"
 #include "pellamor/base/ListRecord.h"
 #include "pellamor/base/MemberSet.h"
+#include "platform/automation/BoundedArray.h"
 #include "platform/automation/Export.h"
 #include "platform/automation/Object.h"
 
@@ -118,8 +119,21 @@ protected:
   // The query road for a list of records: the members are replaced when the
   // product answers. The result is Count.
   int32_t QueryList(const ListQueries::Elements& elements, const std::optional<std::string>& sMDBPath);
+  // The entity or account queries: Errors and the members emptied, then the
+  // names checked before anything is sent: an array never dimensioned enters
+  // 0x800403FB (its field the query's name), more than one name with
+  // WithChildren 0x80040640 (its field the type name), and that number is
+  // the result. Otherwise the filter (one FullName per name, or
+  // FullNameWithChildren alone), then `more`; the result is Count.
+  enum class NameFilter : uint8_t { Entity, Account };
+  int32_t QueryByNames(std::string_view query, NameFilter filter, const automation::BoundedArray<std::string>& names,
+                       bool WithChildren, const ListQueries::Elements& more,
+                       const std::optional<std::string>& sMDBPath);
   // IncludeLineItems "true", written when asked for.
   static void WriteIncludeLineItems(xmlBldr& builder, bool IncludeLineItems);
+  // <EntityFilter> or <AccountFilter> of one name: FullName, or
+  // FullNameWithChildren with WithChildren; an empty name too.
+  static void WriteOneNameFilter(xmlBldr& builder, NameFilter filter, const std::string& name, bool WithChildren);
 
 private:
   ListQueries QueryRoad();

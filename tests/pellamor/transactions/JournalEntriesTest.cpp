@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -132,6 +133,65 @@ TEST_F(JournalEntriesTest, AnEntryThatFailsValidationIsNamedByItsKeyAndNothingIs
   // One member given is named by its position.
   EXPECT_EQ(entries->Commit(Ref<automation::Object>(entry)), 1);
   EXPECT_EQ(entries->Errors()->Item(Variant(1))->Field(), "1");
+}
+
+// Each query's elements in its order; a query that takes MaxReturned but
+// never writes it is given one.
+TEST_F(JournalEntriesTest, EachQueryWritesItsElementsInItsOrder) {
+  using Names = automation::BoundedArray<std::string>;
+  const struct {
+    const char* name;
+    std::function<void(JournalEntries&)> query;
+    std::string elements;
+  } cases[] = {
+      {"GetAll", [](JournalEntries& c) { c.GetAll(); }, "<IncludeLineItems>true</IncludeLineItems>"},
+      {"GetAll without lines", [](JournalEntries& c) { c.GetAll(false, 7); }, "<MaxReturned>7</MaxReturned>"},
+      {"GetByAccountAndEntity",
+       [](JournalEntries& c) { c.GetByAccountAndEntity("Rent", false, "Harbour", true, {}, 5); },
+       "<MaxReturned>5</MaxReturned><EntityFilter><FullNameWithChildren>Harbour</FullNameWithChildren>"
+       "</EntityFilter><AccountFilter><FullName>Rent</FullName></AccountFilter>"
+       "<IncludeLineItems>true</IncludeLineItems>"},
+      {"GetByAccountAndEntity, Null lines",
+       [](JournalEntries& c) { c.GetByAccountAndEntity("Rent", true, "", false, Variant::Null()); },
+       "<EntityFilter><FullName></FullName></EntityFilter><AccountFilter><FullNameWithChildren>Rent</FullNameWithChildren>"
+       "</AccountFilter>"},
+      {"GetByEntity", [](JournalEntries& c) { c.GetByEntity(Names{"A", "B"}, false, {}, 10); },
+       "<EntityFilter><FullName>A</FullName><FullName>B</FullName></EntityFilter>"
+       "<IncludeLineItems>true</IncludeLineItems>"},
+      {"GetBySingleAccount", [](JournalEntries& c) { c.GetBySingleAccount("Rent", true, false); },
+       "<AccountFilter><FullNameWithChildren>Rent</FullNameWithChildren></AccountFilter>"},
+      {"GetByRefNumber", [](JournalEntries& c) { c.GetByRefNumber("A", "", {}, 2); },
+       "<MaxReturned>2</MaxReturned><RefNumberRangeFilter><FromRefNumber>A</FromRefNumber><ToRefNumber></ToRefNumber>"
+       "</RefNumberRangeFilter><IncludeLineItems>true</IncludeLineItems>"},
+      {"GetByRefNumberMatch", [](JournalEntries& c) { c.GetByRefNumberMatch("J-", fwMatchStartsWith, false); },
+       "<RefNumberFilter><MatchCriterion>StartsWith</MatchCriterion><RefNumber>J-</RefNumber></RefNumberFilter>"},
+      {"GetByDateSpan",
+       [](JournalEntries& c) {
+         c.GetByDateSpan(automation::Date::FromParts(2024, 1, 1), automation::Date::FromParts(2024, 1, 31));
+       },
+       "<TxnDateRangeFilter><FromTxnDate>2024-01-01</FromTxnDate><ToTxnDate>2024-01-31</ToTxnDate>"
+       "</TxnDateRangeFilter><IncludeLineItems>true</IncludeLineItems>"},
+  };
+  for (const auto& c : cases) {
+    processor->Answer(ResponseOf(test_support::StatusElement("JournalEntryQueryRs", "1", "None")));
+    c.query(*entries);
+    EXPECT_EQ(test_support::MessagesIn(processor->Calls().back().request),
+              "<JournalEntryQueryRq>" + c.elements + "</JournalEntryQueryRq>")
+        << c.name;
+    EXPECT_EQ(entries->Errors()->Count(), 0) << c.name;
+  }
+}
+
+TEST_F(JournalEntriesTest, TheNameQueriesRefuseABadListOfNamesBeforeSending) {
+  using Names = automation::BoundedArray<std::string>;
+  entries->Add();
+  EXPECT_EQ(entries->GetByEntity(Names(), false), errors::EmptyArray.number);
+  EXPECT_EQ(entries->Errors()->Item(Variant(1))->Field(), "GetByEntity");
+  EXPECT_EQ(entries->Count(), 0);
+  EXPECT_EQ(entries->GetByAccount(Names{"A", "B"}, true), errors::OneNameWithChildren.number);
+  EXPECT_EQ(entries->Errors()->Item(Variant(1))->Field(), "JournalEntry");
+  EXPECT_EQ(entries->Errors()->Count(), 1);
+  EXPECT_TRUE(processor->Calls().empty());
 }
 
 }  // namespace
