@@ -9,6 +9,7 @@
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/SessionState.h"
 #include "pellamor/core/pmErrors.h"
+#include "pellamor/session/TypedCollections.h"
 #include "pellamor/transactions/JournalEntries.h"
 #include "pellamor/transactions/JournalEntryLine.h"
 #include "pellamor/transactions/JournalEntryLines.h"
@@ -30,7 +31,7 @@ protected:
     fenwold::WriteSampleCompany(CompanyFile(), {.customers = 1});
     connection->Connect("", "Journal entry tests", fwOpenModeDontCare);
     Session().errorMode = false;
-    master->SetIsMaster(true);
+    master = TypedCollections(connection->Company()).JournalEntries();
   }
 
   // Rent paid from the checking account, committed; its TxnID.
@@ -42,7 +43,8 @@ protected:
     return entry->TxnId();
   }
 
-  Ref<JournalEntries> master = New<JournalEntries>();
+  // The company's master: only it adds and commits.
+  Ref<JournalEntries> master;
 };
 
 TEST_F(JournalEntriesAgainstProduct, ABalancedEntryIsAddedAndReadBackWithItsMemoAndLines) {
@@ -95,6 +97,9 @@ TEST_F(JournalEntriesAgainstProduct, TheQueriesFindTheEntriesByNumberDateAndAll)
   EXPECT_EQ(reader->Item(Variant(1))->TxnId(), second);
   EXPECT_EQ(reader->GetByDateSpan(Date::FromParts(2024, 5, 1), Date::FromParts(2024, 5, 31)), 2);
   EXPECT_EQ(reader->GetByDateSpan(Date::FromParts(2024, 6, 1), Date::FromParts(2024, 6, 30)), 0);
+  EXPECT_EQ(reader->GetByAccount(automation::BoundedArray<std::string>{"Rent"}, false), 2);
+  EXPECT_EQ(reader->GetBySingleAccount("Checking", false), 0);
+  EXPECT_EQ(reader->Count(), 2);
   EXPECT_EQ(reader->Errors()->Count(), 0);
   // Without its lines an entry reads its header alone.
   EXPECT_EQ(reader->GetAll(false), 2);
