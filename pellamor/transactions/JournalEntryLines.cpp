@@ -1,5 +1,6 @@
 #include "pellamor/transactions/JournalEntryLines.h"
 
+#include <utility>
 #include <vector>
 
 #include "pellamor/core/LibraryErrors.h"
@@ -16,6 +17,10 @@ using automation::Variant;
 namespace {
 constexpr std::string_view kClassName = "JournalEntryLines";
 }
+
+JournalEntryLines::JournalEntryLines(Ref<JournalEntry> entry) : entry_(std::move(entry)) {}
+
+JournalEntryLines::~JournalEntryLines() = default;
 
 foEnumObjectState JournalEntryLines::ObjectState() const noexcept {
   return entry_->StoredState() == foObjectStateNew ? foObjectStateNew : foObjectStateClean;

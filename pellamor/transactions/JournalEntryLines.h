@@ -22,7 +22,8 @@ class JournalEntry;
 
 class PELLAMOR_API JournalEntryLines : public automation::Object {
 public:
-  explicit JournalEntryLines(automation::Ref<JournalEntry> entry) : entry_(std::move(entry)) {}
+  explicit JournalEntryLines(automation::Ref<JournalEntry> entry);
+  ~JournalEntryLines() override;
 
   // New until the entry is read from a response, then Clean.
   foEnumObjectState ObjectState() const noexcept;
