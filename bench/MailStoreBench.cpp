@@ -13,6 +13,9 @@
 //                  most; 900 of 1,000 contacts pass its filter) of a
 //                  restricted set that stays counted, against writing as
 //                  many bytes beside the same files as the layer writes
+//   ReadLongHead   a card whose head runs over 10,000 and 100,000 folded
+//                  lines, each ending in "=", before its value's colon, read,
+//                  against joining its lines into one text
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -23,6 +26,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <sys/stat.h>
@@ -31,6 +35,7 @@
 #include "platform/mail/Application.h"
 #include "platform/mail/ContactCard.h"
 #include "platform/mail/Items.h"
+#include "platform/mail/VCard.h"
 #include "platform/system/TextFile.h"
 
 namespace {
@@ -194,6 +199,37 @@ void SaveRestricted(benchmark::State& state) {
     if (entry.path().extension() == ".floor") fs::remove(entry.path());
 }
 
+// A card whose NOTE head runs over `lines` folded lines, each ending in "=",
+// before its value's colon comes: whether the line is quoted-printable is
+// known only at the colon.
+std::string CardWithLongHead(int64_t lines) {
+  std::string text = "BEGIN:VCARD\r\nVERSION:2.1\r\nNOTE;X-A=";
+  for (int64_t i = 0; i < lines; ++i) text += "\r\n b=";
+  return text + "\r\n c;ENCODING=QUOTED-PRINTABLE:caf=\r\n=C3=A9\r\nEND:VCARD\r\n";
+}
+
+// The floor: every line read once and appended to one text.
+size_t JoinLines(std::string_view text) {
+  std::string joined;
+  for (size_t start = 0; start < text.size();) {
+    const size_t end = std::min(text.find('\n', start), text.size());
+    joined.append(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return joined.size();
+}
+
+void ReadLongHead(benchmark::State& state) {
+  const std::string text = CardWithLongHead(state.range(0));
+  MeasureAgainst(
+      state,
+      [&] {
+        const auto cards = pellamor::mail::ParseVCards(text);
+        if (!cards || cards->size() != 1 || (*cards)[0].properties.size() != 2) std::abort();
+      },
+      [&] { benchmark::DoNotOptimize(JoinLines(text)); });
+}
+
 // The sizes: 1,000 and 10,000, and PELLAMOR_BENCH_CONTACTS when set.
 void Sizes(benchmark::internal::Benchmark* benchmark) {
   benchmark->Arg(1'000)->Arg(10'000);
@@ -204,6 +240,7 @@ BENCHMARK(LoadFolder)->Apply(Sizes)->UseManualTime()->Unit(benchmark::kMilliseco
 BENCHMARK(Restrict)->Apply(Sizes)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(GetItemFromID)->Apply(Sizes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(SaveRestricted)->Apply(Sizes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(ReadLongHead)->Arg(10'000)->Arg(100'000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

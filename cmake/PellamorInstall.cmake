@@ -9,7 +9,7 @@ include(CMakePackageConfigHelpers)
 
 set(pellamor_cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/Pellamor)
 set(pellamor_libraries platform_automation platform_system platform_xml platform_sqlite pellamorfw ombrise
-  platform_fenwold platform_mail)
+  platform_fenwold platform_mail platform_forms)
 set(pellamor_tools fenwold-sample-company fenwold-request pellamor-mail-host)
 
 file(RELATIVE_PATH bin_to_lib ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR})
@@ -47,6 +47,8 @@ pellamor_install_headers(platform/system INTERNALS Ascii.h tools)
 pellamor_install_headers(platform/xml)
 pellamor_install_headers(platform/processor)
 pellamor_install_headers(platform/mail INTERNALS ContactCard.h host)
+# The Qt binder is not installed: a client shows the form model through its own display.
+pellamor_install_headers(platform/forms INTERNALS qt)
 pellamor_install_headers(pellamor INTERNALS
   core/EnumCatalogue.h core/ReportTypes.h core/Startup.h
   base/PendingKeys.h base/pmEventSink.h
@@ -96,3 +98,5 @@ pellamor_pkg_config(platform_fenwold "The simulated Fenwold product and its requ
   REQUIRES pellamor-automation pellamor-system pellamor-xml)
 pellamor_pkg_config(platform_mail "The mail client's object model over a vCard folder, and its add-in host"
   REQUIRES pellamor-automation pellamor-system pellamor-xml)
+pellamor_pkg_config(platform_forms "The form model, host services and scripted display of the Pellamor add-in"
+  REQUIRES pellamor-automation pellamor-system)

@@ -19,8 +19,10 @@
 //                            every key costs some thirty operations, most of
 //                            them a connection of their own
 //
-// An operation either does its work or logs its failure and gives its empty
-// result; only those whose callers handle a raised error may raise one.
+// An operation either does its work, or logs its failure and gives its empty
+// result, or raises that the database cannot be used; only those whose
+// callers handle any raised error (the look-up by list ID, the bag, the
+// staging of a key twice) may raise another.
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -163,22 +165,36 @@ Key KeyOf(std::string_view line) {
   return {std::string(fields[0]), std::string(fields[1]), std::string(fields[2]), std::string(fields[3])};
 }
 
+// Runs an operation; that the database cannot be used is the one error it
+// may raise, and any other is a find.
+template <class Operation> void WorksOrIsUnavailable(Operation&& operation) {
+  try {
+    operation();
+  } catch (const automation::ComError& failure) {
+    if (failure.Number() != veltrane::kLinkDatabaseUnavailable) std::abort();
+  }
+}
+
 // Every operation on one key's link, the deletes last.
 void WorkWith(dbManager& links, const Key& key) {
-  links.ContactExists(key.entryID, automation::Variant(key.folderID));
-  links.GetListID(key.entryID);
-  links.GetListID2(key.entryID, key.folderID);
-  const std::string type = links.GetType(key.entryID);
-  if (!type.empty() && !IsWholeNumber(type, 19)) std::abort();  // a 64-bit integer as text
-  if (links.GetItemCount(key.folderID) < 0) std::abort();
-  links.GetByListID(key.listID);
-  links.IsDirty(key.entryID);
-  links.IsConflictInDB(key.entryID);
+  WorksOrIsUnavailable([&] { links.ContactExists(key.entryID, automation::Variant(key.folderID)); });
+  WorksOrIsUnavailable([&] { links.GetListID(key.entryID); });
+  WorksOrIsUnavailable([&] { links.GetListID2(key.entryID, key.folderID); });
+  WorksOrIsUnavailable([&] {
+    const std::string type = links.GetType(key.entryID);
+    if (!type.empty() && !IsWholeNumber(type, 19)) std::abort();  // a 64-bit integer as text
+  });
+  WorksOrIsUnavailable([&] {
+    if (links.GetItemCount(key.folderID) < 0) std::abort();
+  });
+  WorksOrIsUnavailable([&] { links.GetByListID(key.listID); });
+  WorksOrIsUnavailable([&] { links.IsDirty(key.entryID); });
+  WorksOrIsUnavailable([&] { links.IsConflictInDB(key.entryID); });
   for (const veltrane::ktDirtyPlace place : {veltrane::DirtyInOutlook, veltrane::DirtyInFenwold, veltrane::DirtyBoth})
-    links.ToggleDirty(key.entryID, place, true);
-  links.ToggleIgnore(key.entryID, false);
-  links.CleanRecord(key.entryID);
-  links.UpdateContactInfo(key.entryID, key.listID, key.name, veltrane::fwCust);
+    WorksOrIsUnavailable([&] { links.ToggleDirty(key.entryID, place, true); });
+  WorksOrIsUnavailable([&] { links.ToggleIgnore(key.entryID, false); });
+  WorksOrIsUnavailable([&] { links.CleanRecord(key.entryID); });
+  WorksOrIsUnavailable([&] { links.UpdateContactInfo(key.entryID, key.listID, key.name, veltrane::fwCust); });
   fuzz_support::EndsCleanly([&] { links.GetEntryID(key.listID); });
 }
 
@@ -193,12 +209,11 @@ void Stage(dbManager& links, const Key& key) {
 }
 
 void Delete(dbManager& links, const Key& key) {
-  fuzz_support::EndsCleanly([&] {
-    if (const automation::Ref<veltrane::clsDelItems> bag = links.LoadEntryIDBag(key.folderID))
-      links.ProcessEntryIDBag(bag);
-  });
-  links.DeleteEntries(veltrane::ByCompany, key.name);
-  links.DeleteEntries(veltrane::ByListID, key.listID);
+  // The bag raises its failures: two links of one entry ID, which a file
+  // of another program's making may hold, among them.
+  fuzz_support::EndsCleanly([&] { links.ProcessEntryIDBag(links.LoadEntryIDBag(key.folderID)); });
+  WorksOrIsUnavailable([&] { links.DeleteEntries(veltrane::ByCompany, key.name); });
+  WorksOrIsUnavailable([&] { links.DeleteEntries(veltrane::ByListID, key.listID); });
 }
 
 }  // namespace
@@ -212,10 +227,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const automation::Ref<dbManager> links = automation::New<dbManager>();
     for (const Key& key : keys) WorkWith(*links, key);
     for (const Key& key : keys) Stage(*links, key);
-    links->SaveToDatabase();
-    if (!keys.empty()) links->SaveToDatabase2(keys.front().listID);
+    WorksOrIsUnavailable([&] { links->SaveToDatabase(); });
+    if (!keys.empty()) WorksOrIsUnavailable([&] { links->SaveToDatabase2(keys.front().listID); });
     for (const Key& key : keys) Delete(*links, key);
-    links->ScrubDatabase();
+    WorksOrIsUnavailable([&] { links->ScrubDatabase(); });
   }
   return 0;
 }

@@ -4,15 +4,10 @@
 
 #include "platform/automation/ComError.h"
 #include "platform/automation/Dispatch.h"
-#include "platform/automation/Format.h"
 #include "platform/automation/VbConvert.h"
 
 namespace pellamor::ombrise {
 namespace {
-
-using automation::Date;
-
-const Date kNeverSynchronised = Date::FromParts(1981, 1, 16, 21, 52, 0);
 
 // The list's positions are 16-bit; appending beyond them changes nothing.
 constexpr size_t kMaxEntTypeModifyEntries = std::numeric_limits<int16_t>::max();
@@ -20,13 +15,17 @@ constexpr size_t kMaxEntTypeModifyEntries = std::numeric_limits<int16_t>::max();
 }  // namespace
 
 std::string SyncDate::Text() {
-  if (value_.IsZero()) value_ = kNeverSynchronised;
-  return automation::GeneralDate(value_);
+  if (value_.time.IsZero()) ResetToDefault();
+  return DateTextOf(value_);
 }
 
-void SyncDate::SetText(const std::string& text) { value_ = automation::ParseGeneralDate(text); }
+void SyncDate::SetText(const std::string& text) {
+  const std::optional<StoredTime> read = ReadDateText(text);
+  if (!read) throw automation::RuntimeError(automation::errors::TypeMismatch);
+  value_ = *read;
+}
 
-void SyncDate::ResetToDefault() { value_ = kNeverSynchronised; }
+void SyncDate::ResetToDefault() { value_ = StoredTime{kNeverSynchronised, false}; }
 
 void fwDatabase::SetISActive(bool value) { isActive_ = automation::BoolToText(value); }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "fwSyncDataShare/DateText.h"
 #include "fwSyncDataShare/EnumTypes.h"
 #include "fwSyncDataShare/PublicVariable.h"
 #include "platform/automation/Date.h"
@@ -22,20 +23,25 @@ class MemberTable;
 
 namespace pellamor::ombrise {
 
+// The date that stands for "never synchronised": 16 January 1981, 21:52, a
+// local time, as the settings files of earlier versions hold it.
+inline constexpr automation::Date kNeverSynchronised = automation::Date::FromSerial(29602.0 + 1312.0 / 1440.0);
+
 // The date of a last synchronisation. Zero means never: reading it then
-// stores and reports the default date (16 January 1981, 21:52), which stands
-// for "never synchronised", so the next save writes that date.
+// stores and reports kNeverSynchronised, so the next save writes that date.
 class PELLAMOR_API SyncDate {
 public:
-  // The date in the general date form of our fixed locale (United States).
+  // The date as a date text (DateText.h): ISO 8601, ending in Z when the
+  // date was stored as a UTC time.
   std::string Text();
-  // Reads the general date form or ISO 8601; error 13 (Type mismatch) for a
-  // text that is neither, and the date stays as it was.
+  // Reads a date text, ISO or the general date form of earlier versions;
+  // error 13 (Type mismatch) for a text that is no time, and the date stays
+  // as it was.
   void SetText(const std::string& text);
   void ResetToDefault();
 
 private:
-  automation::Date value_;
+  StoredTime value_;
 };
 
 class PELLAMOR_API fwDatabase : public automation::Object {

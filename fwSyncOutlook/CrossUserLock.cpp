@@ -1,7 +1,8 @@
 #include "fwSyncOutlook/CrossUserLock.h"
 
-#include <cstdio>
+#include <optional>
 
+#include "fwSyncDataShare/DateText.h"
 #include "pellamor/base/Company.h"
 #include "pellamor/core/EnumTypes.h"
 #include "pellamor/core/pmErrors.h"
@@ -9,7 +10,6 @@
 #include "pellamor/extensions/CustomFieldValues.h"
 #include "pellamor/session/PellamorGlobals.h"
 #include "platform/automation/ComError.h"
-#include "platform/automation/Format.h"
 #include "platform/automation/Variant.h"
 #include "platform/system/Clock.h"
 
@@ -41,33 +41,7 @@ std::string DescriptionOf(const std::exception& failure) {
   return failure.what();
 }
 
-std::optional<LockTime> ReadIsoValue(std::string_view text) {
-  int year, month, day, hour, minute, second;
-  char zone = 0;
-  int used = 0;
-  const std::string copy(text);
-  const int read = std::sscanf(copy.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%n%c", &year, &month, &day, &hour, &minute,
-                               &second, &used, &zone);
-  if (read < 6) return std::nullopt;
-  const bool utc = read == 7 && zone == 'Z' && static_cast<size_t>(used) + 1 == copy.size();
-  if (!utc && static_cast<size_t>(used) != copy.size()) return std::nullopt;
-  const std::optional<Date> time = Date::TryFromParts({year, month, day, hour, minute, second});
-  if (!time) return std::nullopt;
-  return LockTime{*time, utc};
-}
-
 }  // namespace
-
-std::optional<LockTime> ReadLockValue(std::string_view text) {
-  if (auto iso = ReadIsoValue(text)) return iso;
-  try {
-    return LockTime{automation::ParseGeneralDate(text), false};
-  } catch (const automation::ComError&) {
-    return std::nullopt;
-  }
-}
-
-std::string LockValueOf(Date utc) { return automation::FormatDate(utc, "yyyy-mm-ddThh:nn:ss") + "Z"; }
 
 Ref<DataExtension> CrossUserLock::CheckDataExtFields() {
   Ref<DataExtension> value;
@@ -93,7 +67,7 @@ void CrossUserLock::UpdateTimeStamp(bool release) {
     const Ref<DataExtension> value = CheckDataExtFields();
     if (!value) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet);
     value->SetValue(Variant(release ? std::string(kReleasedLockValue)
-                                    : LockValueOf(winsys::CurrentClock().UtcNow())));
+                                        : ombrise::DateTextOf(winsys::CurrentClock().UtcNow())));
     const Ref<DataExtensions> values = SessionCompany()->CompanyApplicationFields().As<DataExtensions>();
     if (values->Commit(value->ListOrTxnId(), std::string()) != 0) {
       log_("ERROR - UpdateTimeStamp - Lock TimeStamp Failed", 0);
@@ -114,7 +88,7 @@ bool CrossUserLock::LockIsSet() {
   if (!Definitions(*company)->ItemExists(Variant(kLockFieldName))) return false;
   const std::string stored = LockValue(*company)->Value().ToString();
   log_("LockIsSet - Last Lock Established: " + stored, 0);
-  const std::optional<LockTime> stamp = ReadLockValue(stored);
+  const std::optional<ombrise::StoredTime> stamp = ombrise::ReadDateText(stored);
   if (!stamp) {
     log_("LockIsSet - Lock value is no time, lock ignored: " + stored, 0);
     return false;

@@ -8,20 +8,16 @@
 // The engine and the add-in both keep the lock with this one class, each
 // writing its lines to its own log.
 //
-// Stamps are written as ISO 8601 in UTC ("2026-03-02T07:05:03Z"), so that
-// machines in different zones and with different date formats read each
-// other's. Stamps written by earlier versions, local times as general-date
-// text ("3/2/2026 7:05:03 AM", "1/1/1981"), still read as local times. A
+// Stamps are date texts (fwSyncDataShare/DateText.h) of UTC times; stamps of
+// earlier versions, local general-date texts, still read as local times. A
 // value that is no time at all locks nothing and is logged.
 #pragma once
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 
-#include "platform/automation/Date.h"
 #include "platform/automation/Export.h"
 #include "platform/automation/Object.h"
 
@@ -36,16 +32,6 @@ inline constexpr const char* kLockFieldName = "fwtdLockTimeStamp";
 inline constexpr int kLockMinutes = 10;
 // What a release writes.
 inline constexpr const char* kReleasedLockValue = "1981-01-01T00:00:00Z";
-
-// A stored lock value as a time: UTC for an ISO text ending in Z, local
-// otherwise. Nothing for a text that is no time.
-struct LockTime {
-  automation::Date time;
-  bool utc = false;
-};
-PELLAMOR_API std::optional<LockTime> ReadLockValue(std::string_view text);
-// The ISO text of a UTC time, to the second.
-PELLAMOR_API std::string LockValueOf(automation::Date utc);
 
 class PELLAMOR_API CrossUserLock {
 public:

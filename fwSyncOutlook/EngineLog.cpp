@@ -27,13 +27,12 @@ fs::path LogFile(const std::string& path) {
 
 // The message as it may be shown: the ticket of the session stays out of
 // every log.
-std::string Redacted(std::string_view message) {
-  const std::string& ticket = ThreadEngineState().Ticket;
+std::string Redacted(std::string_view message, std::string_view ticket) {
   return ticket.empty() ? std::string(message) : automation::Replace(message, ticket, "[ticket]");
 }
 
-std::string Stamped(std::string_view separator, std::string_view message) {
-  return GetLogTimeStamp(winsys::CurrentClock().UtcNow()) + std::string(separator) + Redacted(message);
+std::string Stamped(std::string_view separator, std::string_view message, std::string_view ticket) {
+  return GetLogTimeStamp(winsys::CurrentClock().UtcNow()) + std::string(separator) + Redacted(message, ticket);
 }
 
 }  // namespace
@@ -56,8 +55,15 @@ void SpitLog(std::string_view message, int32_t level) {
   if (!state.Settings) return;
   if (level != 0 && level > state.DebugLevel) return;
   try {
-    const std::string line = Stamped(kEngineLogTag, message);
-    const fs::path file = LogFile(state.Settings->SpitLogPath());
+    WriteDebugLine(LogFile(state.Settings->SpitLogPath()), kEngineLogTag, message, state.Ticket);
+  } catch (...) {
+    // A line that cannot be written is lost; the run goes on.
+  }
+}
+
+void WriteDebugLine(const fs::path& file, std::string_view tag, std::string_view message, std::string_view ticket) {
+  try {
+    const std::string line = Stamped(tag, message, ticket);
     std::error_code unknown;
     const uintmax_t size = fs::file_size(file, unknown);
     if (!unknown && size > kDebugLogCapBytes) fs::remove(file);
@@ -71,7 +77,7 @@ void WriteSyncLog(std::string_view message) {
   const EngineState& state = ThreadEngineState();
   if (!state.Settings) return;
   try {
-    winsys::AppendLine(LogFile(state.Settings->SyncLogPath()), Stamped(" - ", message));
+    winsys::AppendLine(LogFile(state.Settings->SyncLogPath()), Stamped(" - ", message, state.Ticket));
   } catch (...) {
     // As SpitLog.
   }

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,12 @@ inline constexpr std::string_view kEngineLogTag = " [BACKTHREAD] ";
 inline constexpr uintmax_t kDebugLogCapBytes = 100'000;
 
 PELLAMOR_API void SpitLog(std::string_view message, int32_t level);
+// Appends one debug-log line to file, the tag of the component that writes
+// it after the stamp and ticket replaced wherever the message shows it; a log
+// past its cap is started afresh first. The add-in's log writer shares it.
+// Never raises.
+PELLAMOR_API void WriteDebugLine(const std::filesystem::path& file, std::string_view tag, std::string_view message,
+                                 std::string_view ticket);
 PELLAMOR_API void WriteSyncLog(std::string_view message);
 // Deletes the sync log; a run starts it empty.
 PELLAMOR_API void ClearSyncLog();

@@ -13,10 +13,10 @@ void BindAll(sqlite::Statement& statement, const std::vector<Bound>& values) {
 
 // A failure of the database reaches our callers as the COM error they
 // handle: a refused duplicate as the desktop database numbered it, anything
-// else as a plain failure.
+// else as a database that cannot be used.
 [[noreturn]] void RaiseFailure(const sqlite::DatabaseError& failure) {
   const bool duplicate = dynamic_cast<const sqlite::ConstraintViolation*>(&failure) != nullptr;
-  throw automation::ComError(duplicate ? kDuplicateEntryID : kDatabaseFailure, "veltrane",
+  throw automation::ComError(duplicate ? kDuplicateEntryID : kLinkDatabaseUnavailable, "veltrane",
                              duplicate ? "The link table holds a link for this entry ID already (" +
                                              std::string(failure.what()) + ")"
                                        : std::string(failure.what()));

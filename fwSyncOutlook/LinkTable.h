@@ -20,6 +20,7 @@
 #include <variant>
 #include <vector>
 
+#include "fwSyncOutlook/LinkDatabaseErrors.h"
 #include "platform/automation/Export.h"
 #include "platform/sqlite/Sqlite.h"
 
@@ -31,9 +32,6 @@ extern const char kSchema[];
 // The error that refuses a second link for an entry ID, as the desktop
 // database raised it; the add path branches on it.
 inline constexpr int32_t kDuplicateEntryID = static_cast<int32_t>(0x80040E2Fu);
-// Any other failure of the database (a file that is not a link database,
-// a full disk, a lock held too long).
-inline constexpr int32_t kDatabaseFailure = static_cast<int32_t>(0x80004005u);
 
 struct PELLAMOR_API LinkRow {
   std::string EntryID;
@@ -58,7 +56,8 @@ using Bound = std::variant<std::string_view, int64_t>;
 constexpr int64_t YesNo(bool yes) noexcept { return yes ? -1 : 0; }
 
 // The rows that a SELECT of kLinkColumns gives, in its order. A failure of
-// the database is raised as a COM error numbered kDatabaseFailure.
+// the database is raised as a COM error numbered kLinkDatabaseUnavailable,
+// described by the database's reason.
 PELLAMOR_API std::vector<LinkRow> Links(sqlite::Database& db, const std::string& sql, const std::vector<Bound>& values);
 
 // The first row that `filter` selects in the order the rows were added

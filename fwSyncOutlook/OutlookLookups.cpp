@@ -178,24 +178,13 @@ std::string GetMappedContactValue(const Ref<mail::ContactItem>& contact, fwEntTy
 }
 
 Ref<mail::ContactItem> FileAsIndex::SearchForContact(const NameRecord& entity, fwEntType entityType) {
-  if (!built_) Build();
-  const std::string name = entityType == fwCust ? entity.FullName() : entity.Name();
-  const auto found = contacts_.find(automation::FoldCase(name));
-  const std::string logged = automation::Replace(name, "'", "''");
-  SpitLog("SearchForContact - " + logged +
-              (found != contacts_.end() ? " successfully mapped to a Fenwold entity" : " NOT mapped to a Fenwold entity"),
+  const std::string quoted = automation::Replace(entityType == fwCust ? entity.FullName() : entity.Name(), "'", "''");
+  const Ref<mail::Items>& items = ThreadEngineState().SyncItems;
+  const Ref<mail::ContactItem> found = items ? items->Find("[FileAs] = '" + quoted + "'") : nullptr;
+  SpitLog("SearchForContact - " + quoted +
+              (found ? " successfully mapped to a Fenwold entity" : " NOT mapped to a Fenwold entity"),
           1);
-  return found != contacts_.end() ? found->second : nullptr;
-}
-
-void FileAsIndex::Build() {
-  contacts_.clear();
-  if (const Ref<mail::Items>& items = ThreadEngineState().SyncItems)
-    for (int32_t i = 1, count = items->Count(); i <= count; ++i) {
-      const Ref<mail::ContactItem> contact = items->Item(i);
-      contacts_.try_emplace(automation::FoldCase(contact->FileAs()), contact);
-    }
-  built_ = true;
+  return found;
 }
 
 }  // namespace pellamor::veltrane

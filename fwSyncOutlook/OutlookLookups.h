@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 
 #include "fwSyncOutlook/EnumTypes.h"
 #include "platform/automation/Export.h"
@@ -54,21 +53,16 @@ PELLAMOR_API std::string GetMappedContactValue(const automation::Ref<mail::Conta
                                                fwEntType entityType, int16_t which);
 
 // The contacts of the sync folder's filtered set by File As text, letter
-// case ignored as the mail client's Find ignores it. Built on first use from
-// the thread's set; one look-up per record of a pass instead of one Find,
-// which reads the whole set.
+// case ignored as the mail client's Find ignores it: a Find on File As,
+// which the mail layer answers from its index of the set, kept in step with
+// the saves the set follows.
 class PELLAMOR_API FileAsIndex {
 public:
   // The first contact of the set filed as the record's full name (a
   // customer's FullName, a vendor's Name); nothing when none is.
   automation::Ref<mail::ContactItem> SearchForContact(const NameRecord& entity, fwEntType entityType);
-  void Clear() { built_ = false, contacts_.clear(); }
-
-private:
-  void Build();
-
-  bool built_ = false;
-  std::unordered_map<std::string, automation::Ref<mail::ContactItem>> contacts_;
+  // Nothing to forget: the mail layer's index follows the set.
+  void Clear() noexcept {}
 };
 
 }  // namespace pellamor::veltrane

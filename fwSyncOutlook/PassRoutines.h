@@ -10,6 +10,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "fwSyncDataShare/fwDatabase.h"
 #include "fwSyncOutlook/EnumTypes.h"
 #include "platform/automation/Date.h"
 #include "platform/automation/Export.h"
@@ -34,8 +35,8 @@ namespace pellamor::veltrane {
 // object in memory.
 inline constexpr const char* kDirtyMarker = "@@@###";
 // The last-sync date that the settings report when no synchronisation was
-// stored: "never synchronised".
-inline constexpr automation::Date kNeverSynchronised = automation::Date::FromSerial(29602.0 + 1312.0 / 1440.0);
+// stored.
+using ombrise::kNeverSynchronised;
 
 // The record as a customer (fwCust) or as a vendor (any other type); nothing
 // when it is not one.

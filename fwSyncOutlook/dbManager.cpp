@@ -102,29 +102,48 @@ dbManager::~dbManager() {
 
 // ---- Connection and file
 
-bool dbManager::ConnectToDatabase() {
+void dbManager::ConnectToDatabase() {
   if (connection_) {
     SpitLog("ConnectToDatabase - Connection already established", HighLevel);
-    return true;
+    return;
   }
   try {
     const std::optional<fs::path> file = GetDatabaseDir();
-    if (!file) throw automation::ComError(53, "veltrane", "The link database has no path");
-    auto connection = std::make_unique<sqlite::Database>(*file, sqlite::OpenMode::ExistingOnly);
+    file_ = file ? file->string() : std::string();
+    if (!file) throw automation::ComError(kLinkDatabaseUnavailable, "veltrane", "the settings name no file");
     // The engine calls once per contact on the caller's thread: a lock that
-    // another program holds longer than this is a failure to report, not a
-    // wait.
-    connection->SetBusyTimeout(kBusyTimeout);
+    // another program holds longer than kBusyTimeout is a failure to report,
+    // not a wait.
+    auto connection = std::make_unique<sqlite::Database>(*file, sqlite::OpenMode::ExistingOnly, kBusyTimeout);
     if (link_table::HasNoTables(*connection)) {
       connection->Execute(link_table::kSchema);
       SpitLog("ConnectToDatabase - Rebuilt the link table of an empty link database", LowLevel);
     }
     connection_ = std::move(connection);
     SpitLog("ConnectToDatabase - Created connection to ktData", LowLevel);
-    return true;
   } catch (...) {
     SpitLog("ERROR - ConnectToDatabase: " + CurrentFailure(), LowLevel);
-    return false;
+    RaiseIfUnavailable();
+    throw;
+  }
+}
+
+void dbManager::RaiseIfUnavailable() const {
+  const auto unavailable = [&](const std::string& reason) {
+    const std::string file = file_.empty() ? std::string() : " " + file_;
+    return automation::ComError(kLinkDatabaseUnavailable, "veltrane",
+                                "The link database" + file + " cannot be used: " + reason);
+  };
+  try {
+    throw;
+  } catch (const sqlite::ConstraintViolation&) {
+    // a write the table refuses: the file was reached
+  } catch (const sqlite::DatabaseError& failure) {
+    throw unavailable(failure.what());
+  } catch (const automation::ComError& failure) {
+    if (failure.Number() == kLinkDatabaseUnavailable) throw unavailable(failure.Description());
+  } catch (...) {
+    // not the database's: the caller handles it as it is
   }
 }
 
@@ -134,19 +153,39 @@ void dbManager::DisconnectFromDatabase() {
   SpitLog("DisconnectFromDatabase - DB Connection Terminated", HighLevel);
 }
 
-void dbManager::Operate(std::string_view errorPrefix, const Work& work) {
-  if (!ConnectToDatabase()) return;
+void dbManager::Reach(const Work& work) {
+  ConnectToDatabase();
   try {
     work(*connection_);
+  } catch (...) {
+    RaiseIfUnavailable();
+    throw;
+  }
+}
+
+void dbManager::Operate(std::string_view errorPrefix, const Work& work) {
+  try {
+    Reach(work);
+  } catch (const automation::ComError& failure) {
+    SpitLog(std::string(errorPrefix) + failure.Description(), LowLevel);
+    if (failure.Number() == kLinkDatabaseUnavailable) throw;
   } catch (...) {
     SpitLog(std::string(errorPrefix) + CurrentFailure(), LowLevel);
   }
 }
 
 void dbManager::OperateAndDisconnect(std::string_view errorPrefix, const Work& work) {
-  Operate(errorPrefix, work);
   // Closing would undo the caller's open transaction.
-  if (!batch_) DisconnectFromDatabase();
+  const auto disconnect = [&] {
+    if (!batch_) DisconnectFromDatabase();
+  };
+  try {
+    Operate(errorPrefix, work);
+  } catch (...) {
+    disconnect();
+    throw;
+  }
+  disconnect();
 }
 
 // ---- The caller's transaction
@@ -228,16 +267,16 @@ void dbManager::SaveToDatabase2(const std::string& ListID) {
 // ---- The deleted-contact bag
 
 Ref<clsDelItems> dbManager::LoadEntryIDBag(const std::string& FolderID) {
-  if (!ConnectToDatabase()) return nullptr;
   auto bag = automation::New<clsDelItems>();
-  const std::string select = "SELECT " + std::string(link_table::kLinkColumns) +
-                             " FROM IDLink WHERE FolderLocationID = ? ORDER BY rowid";
-  for (const link_table::LinkRow& link : link_table::Links(*connection_, select, {FolderID})) bag->Add(link.EntryID);
+  Reach([&](sqlite::Database& db) {
+    const std::string select = "SELECT " + std::string(link_table::kLinkColumns) +
+                               " FROM IDLink WHERE FolderLocationID = ? ORDER BY rowid";
+    for (const link_table::LinkRow& link : link_table::Links(db, select, {FolderID})) bag->Add(link.EntryID);
+  });
   return bag;
 }
 
 void dbManager::ProcessEntryIDBag(const Ref<clsDelItems>& DeletedBag) {
-  // LoadEntryIDBag gives nothing for a database it cannot reach.
   if (!DeletedBag) {
     SpitLog("ProcessEntryIDBag - ERROR: no bag to process", LowLevel);
     return;

@@ -11,9 +11,15 @@
 // needs it and kept; ContactExists, IsConflictInDB, ToggleDirty and IsDirty
 // close it again, so the next operation opens a new one.
 //
-// Operations do not raise: they log their failure through the settings
-// component's log and give the result they had reached (False, "", 0,
-// nothing, an empty collection). The exceptions are named at the member.
+// A database that cannot be used (missing, damaged, no link database, locked
+// by another program past the wait, a full disk, a file that may not be
+// written) raises kLinkDatabaseUnavailable from every operation, logged,
+// never an empty result that a caller would take for "no link" and never a
+// write dropped in silence. A database that can be used and has no link
+// answers False, "", 0, nothing or an empty collection. Other failures
+// (a duplicate the add path handles, a folder the mail client cannot open)
+// are logged through the settings component's log and the operation gives
+// the result it had reached; the exceptions are named at the member.
 // A link database file that is missing is created only by CreateDataBase; one
 // that holds no table at all (left empty by a crash) gets its link table
 // when it is connected to. A statement waits a quarter of a second at most
@@ -30,6 +36,7 @@
 
 #include "fwSyncOutlook/EnumTypes.h"
 #include "fwSyncOutlook/KeyedItems.h"
+#include "fwSyncOutlook/LinkDatabaseErrors.h"
 #include "fwSyncOutlook/clsDelItems.h"
 #include "fwSyncOutlook/dbManagerItem.h"
 #include "platform/automation/Collection.h"
@@ -111,10 +118,10 @@ public:
   // Deletes every link.
   void ScrubDatabase();
   // The entry ID of the first link of ListID, "" when there is none. Raises
-  // its failures.
+  // its failures, unlogged.
   std::string GetEntryID(const std::string& ListID);
   // A bag of the entry IDs of every link in the folder, empty when there is
-  // none; nothing when the database cannot be reached. Raises its failures.
+  // none. Raises its failures, unlogged.
   automation::Ref<clsDelItems> LoadEntryIDBag(const std::string& FolderID);
   // Deletes the link of every entry ID left in the bag.
   void ProcessEntryIDBag(const automation::Ref<clsDelItems>& DeletedBag);
@@ -127,7 +134,8 @@ public:
   // Whether the contact's link is dirty in Outlook.
   bool IsDirty(const std::string& EntryID);
   // Creates the link database file when it is missing; never its folder.
-  // Always 0.
+  // Always 0: a file it could not create (logged) is one the next operation
+  // cannot use.
   int32_t CreateDataBase();
 
 
@@ -159,9 +167,15 @@ protected:
 private:
   using Work = std::function<void(sqlite::Database&)>;
 
-  // Opens the connection unless it is open; false (logged) when it cannot.
-  bool ConnectToDatabase();
-  // Connects and runs work; a failure is logged as errorPrefix and its description.
+  // Opens the connection unless it is open; kLinkDatabaseUnavailable when it cannot.
+  void ConnectToDatabase();
+  // Connects and runs work; a failure of the database raises kLinkDatabaseUnavailable.
+  void Reach(const Work& work);
+  // Inside a handler: raises the failure being handled as
+  // kLinkDatabaseUnavailable, naming the file, when it is the database's.
+  void RaiseIfUnavailable() const;
+  // Reach, with every failure logged as errorPrefix and its description;
+  // only kLinkDatabaseUnavailable is raised on.
   void Operate(std::string_view errorPrefix, const Work& work);
   // Operate, then DisconnectFromDatabase whatever happened.
   void OperateAndDisconnect(std::string_view errorPrefix, const Work& work);
@@ -178,6 +192,7 @@ private:
   automation::Ref<automation::Collection> CollectDirty(ktDirtyPlace DirtyWhere, const std::string& FolderID,
                                                        fwEntType EntType, bool BruteCheck, bool secondForm);
 
+  std::string file_;  // the file of the connection, opened or tried
   std::unique_ptr<sqlite::Database> connection_;
   std::unique_ptr<sqlite::Transaction> batch_;  // open from BeginTrans to CommitTrans or RollbackTrans
   KeyedItems<dbManagerItem> staged_{"dbManager"};

@@ -90,14 +90,11 @@ Ref<automation::Collection> dbManager::CollectDirty(ktDirtyPlace DirtyWhere, con
   const bool mailSide = DirtyWhere == DirtyInOutlook;
   const bool typed = EntType != 0;
   std::vector<LinkRow> links;
-  bool read = false;
   Operate("ERROR - GetDirtyItems: ", [&](sqlite::Database& db) {
     const std::string select = DirtySelect(mailSide, typed, secondForm);
     links = typed ? link_table::Links(db, select, {int64_t{EntType}, FolderID})
                   : link_table::Links(db, select, {FolderID});
-    read = true;
   });
-  if (!read) return items;
   if (links.empty()) {
     SpitLog("GetDirtyItems - Unable to locate any dirty items for entity type: " + std::to_string(EntType) +
                 " (6-Cust, 7-Vend)",
@@ -127,6 +124,7 @@ Ref<automation::Collection> dbManager::CollectDirty(ktDirtyPlace DirtyWhere, con
       }
     }
   } catch (const automation::ComError& failure) {
+    if (failure.Number() == kLinkDatabaseUnavailable) throw;
     if (failure.Number() == mail::errors::ObjectDeleted && current != nullptr)
       DeleteEntries(ByEntryID, current->EntryID);
     else if (failure.Number() != automation::errors::SubscriptOutOfRange &&

@@ -112,9 +112,11 @@ int16_t dbManager::GetItemCount(const std::string& FolderID) {
 }
 
 std::string dbManager::GetEntryID(const std::string& ListID) {
-  if (!ConnectToDatabase()) return {};
-  const auto link = FirstLink(*connection_, kByListID, {ListID});
-  return link ? link->EntryID : std::string();
+  std::string entryID;
+  Reach([&](sqlite::Database& db) {
+    if (const auto link = FirstLink(db, kByListID, {ListID})) entryID = link->EntryID;
+  });
+  return entryID;
 }
 
 bool dbManager::IsDirty(const std::string& EntryID) {
@@ -243,26 +245,24 @@ void dbManager::AddNewContact(const Ref<mail::ContactItem>& Contact, const std::
     SpitLog("AddNewContact - ERROR: no contact to add", LowLevel);
     return;
   }
-  if (!ConnectToDatabase()) return;
   try {
-    const std::string entryID = Contact->EntryID();
-    const std::string folderID =
-        TargetID && !TargetID->empty() ? *TargetID : Contact->Parent()->EntryID();
-    if (FirstLink(*connection_, kByEntryID, {entryID})) {
-      link_table::Change(*connection_,
-                         "UPDATE IDLink SET ListID = ?, OLDirty = ?, FolderLocationID = ? WHERE EntryID = ?",
-                         {ListID, YesNo(IsDirty.value_or(false)), folderID, entryID});
-    } else {
-      link_table::Change(*connection_,
-                         "INSERT INTO IDLink (EntryID, Name, ListID, OLDirty, FolderLocationID) VALUES (?, ?, ?, ?, ?)",
-                         {entryID, Contact->FileAs(), ListID, YesNo(IsDirty.value_or(false)), folderID});
-    }
+    Reach([&](sqlite::Database& db) {
+      const std::string entryID = Contact->EntryID();
+      const std::string folderID = TargetID && !TargetID->empty() ? *TargetID : Contact->Parent()->EntryID();
+      if (FirstLink(db, kByEntryID, {entryID})) {
+        link_table::Change(db, "UPDATE IDLink SET ListID = ?, OLDirty = ?, FolderLocationID = ? WHERE EntryID = ?",
+                           {ListID, YesNo(IsDirty.value_or(false)), folderID, entryID});
+      } else {
+        link_table::Change(
+            db, "INSERT INTO IDLink (EntryID, Name, ListID, OLDirty, FolderLocationID) VALUES (?, ?, ?, ?, ?)",
+            {entryID, Contact->FileAs(), ListID, YesNo(IsDirty.value_or(false)), folderID});
+      }
+    });
     SpitLog("New contact created in Outlook, saved in database. (" + Contact->FileAs() + ")", HighLevel);
   } catch (const automation::ComError& failure) {
-    if (failure.Number() == link_table::kDuplicateEntryID)
-      RelocateContact(Contact);
-    else
-      SpitLog("AddNewContact - ERROR: " + failure.Description(), LowLevel);
+    if (failure.Number() == link_table::kDuplicateEntryID) return RelocateContact(Contact);
+    SpitLog("AddNewContact - ERROR: " + failure.Description(), LowLevel);
+    if (failure.Number() == kLinkDatabaseUnavailable) throw;
   } catch (const std::exception& failure) {
     SpitLog("AddNewContact - ERROR: " + std::string(failure.what()), LowLevel);
   }

@@ -3,10 +3,6 @@
 
 #include <dlfcn.h>
 
-#include <cctype>
-#include <cfenv>
-#include <cmath>
-#include <cstdlib>
 #include <exception>
 #include <filesystem>
 
@@ -16,6 +12,7 @@
 #include "fwSyncOutlook/CrossUserLock.h"
 #include "fwSyncOutlook/EngineLog.h"
 #include "fwSyncOutlook/EngineState.h"
+#include "fwSyncOutlook/SessionChecks.h"
 #include "fwSyncOutlook/dbManager.h"
 #include "pellamor/base/Company.h"
 #include "pellamor/core/NotYetAvailable.h"
@@ -39,29 +36,6 @@ std::filesystem::path EngineFolder() {
   Dl_info info{};
   if (dladdr(reinterpret_cast<const void*>(&EngineFolder), &info) == 0 || !info.dli_fname) return {};
   return std::filesystem::path(info.dli_fname).parent_path();
-}
-
-// The leading number of a text, as Val reads it; 0 when there is none.
-double LeadingNumber(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
-
-// The version text as a whole number, halves to even as CInt rounds; error 13
-// for a text that is no number.
-long WholeVersion(const std::string& text) {
-  char* end = nullptr;
-  const double number = std::strtod(text.c_str(), &end);
-  if (end == text.c_str() || *end != '\0') throw automation::RuntimeError(automation::errors::TypeMismatch);
-  return std::lrint(number);  // the default rounding mode: to nearest, halves to even
-}
-
-// Which refusal applies to a session of this fwXML version text; 0 when the
-// version is supported. The Canadian edition supports fwXML 3.0 and later,
-// the United States edition 4.0 and later.
-int32_t VersionRefusal(const std::string& version) {
-  if (version.rfind("CA", 0) == 0)
-    return LeadingNumber(version.substr(2, 3)) >= 3 ? 0 : kRefusedOldVersion;
-  if (!version.empty() && std::isdigit(static_cast<unsigned char>(version[0])))
-    return WholeVersion(version) >= 4 ? 0 : kRefusedOldVersion;
-  return kRefusedUnknownEdition;
 }
 
 }  // namespace
@@ -181,9 +155,7 @@ bool fwSyncOutlook::ConnectToFenwold() {
                 std::to_string(connection.FWMinorVersion()) + ")",
             0);
     SpitLog("ConnectToFenwold - XMLVersion: " + connection.fwXMLVersion(), 0);
-    const Ref<Company> company = connection.Company();
-    const int32_t refusal =
-        company && company->IsSampleCompany() ? kRefusedSampleCompany : VersionRefusal(connection.fwXMLVersion());
+    const int32_t refusal = SessionRefusal(connection);
     if (refusal != 0) {
       RaiseConnectionFailed(refusal);
       DisconnectFromFenwold();

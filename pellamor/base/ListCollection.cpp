@@ -188,7 +188,8 @@ automation::MemberLine ListCollection::SaveFileMembers() {
 
 ListQueries ListCollection::QueryRoad() {
   return ListQueries({policy_.type, policy_.queries, policy_.customFields, policy_.refusals, policy_.keys},
-                     {members_, *errors_, Builder(), QueryStem(), ExportName(), includeDataExtensions_,
+                     {members_, *errors_, Builder(), [this] { return QueryStem(); }, [this] { return ExportName(); },
+                      includeDataExtensions_,
                       [this](const xmldom::Node& ret) { return ReadMember(ret); }, [this] { OnMembersLoaded(); }});
 }
 

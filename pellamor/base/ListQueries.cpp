@@ -14,7 +14,7 @@ using automation::Ref;
 
 xmldom::Document ListQueries::Send(const Elements& elements, bool withRequestID, bool withCustomFields) {
   xmlBldr& builder = target_.builder;
-  const std::string queryTag = target_.stem + "QueryRq";
+  const std::string queryTag = target_.stem() + "QueryRq";
   builder.NewClear();
   if (withRequestID)
     builder.OpenAggregate(queryTag, "requestID", "1");
@@ -59,7 +59,7 @@ bool ListQueries::StatusIsSuccess() {
 }
 
 void ListQueries::ExportResponse(const xmldom::Document& response, const std::string& sMDBPath) {
-  GenMakeDBRecs(FirstResponseElement(response), sMDBPath, target_.exportName);
+  GenMakeDBRecs(FirstResponseElement(response), sMDBPath, target_.exportName());
 }
 
 // The records of a partial answer are loaded (or exported) like any others,

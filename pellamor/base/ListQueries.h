@@ -43,8 +43,12 @@ struct QueryTarget {
   MemberSet& members;
   pmErrors& errors;
   xmlBldr& builder;
-  std::string stem;        // the request's stem: "Customer" asks <CustomerQueryRq>
-  std::string exportName;  // the name the database export is given
+  // The request's stem ("Customer" asks <CustomerQueryRq>) and the name the
+  // database export is given, asked for once the query has cleared what it
+  // clears: a list whose queries change their words answers for the query
+  // being written, and may refuse it.
+  std::function<std::string()> stem;
+  std::function<std::string()> exportName;
   bool customFieldsAsked;  // IncludeDataExtensions
   // A new record read from one Ret element.
   std::function<automation::Ref<ListRecord>(const xmldom::Node& ret)> read;

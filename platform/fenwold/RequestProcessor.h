@@ -21,10 +21,16 @@
 namespace pellamor::fenwold {
 
 namespace processor_errors {
-inline constexpr int32_t ConnectionRefused = static_cast<int32_t>(0x80042001u);
+// Where the stand-in fails as the maker's processor can, it raises the
+// maker's number, so that clients map it as they would the real one: a
+// refused connection is the product that cannot be reached, a session
+// without a company file is "no company file is open", a refused session is
+// the processor's general connection failure. The others are the stand-in's
+// own.
+inline constexpr int32_t ConnectionRefused = static_cast<int32_t>(0x80040416u);
+inline constexpr int32_t NoCompanyFileOpen = static_cast<int32_t>(0x80040417u);
+inline constexpr int32_t SessionRefused = static_cast<int32_t>(0x8004041Cu);
 inline constexpr int32_t NotConnected = static_cast<int32_t>(0x80042002u);
-inline constexpr int32_t SessionRefused = static_cast<int32_t>(0x80042003u);
-inline constexpr int32_t NoCompanyFileOpen = static_cast<int32_t>(0x80042004u);
 inline constexpr int32_t InvalidTicket = static_cast<int32_t>(0x80042005u);
 inline constexpr int32_t MalformedRequest = static_cast<int32_t>(0x80042006u);
 inline constexpr int32_t CompanyFileFailure = static_cast<int32_t>(0x80042007u);

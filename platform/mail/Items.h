@@ -6,11 +6,14 @@
 // seen when the folder is read again (the next Folder.Items). Restrict keeps
 // its filters and applies them to the folder's current contents, so a
 // restricted Items can be restricted again; after a save of one item, only
-// that item is tested again.
+// that item is tested again. A Find whose filter asks for a File As text
+// looks it up in an index of the set by File As, which follows the saves
+// that the set follows, instead of testing every item.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/automation/Dispatch.h"
@@ -48,10 +51,21 @@ private:
   // filtered whole again.
   bool FollowSave(const ContactItem& saved);
   automation::Ref<ContactItem> FindFrom(size_t position);
+  // Find for a filter that asks for the File As text fileAs.
+  automation::Ref<ContactItem> FindFiledAs(const std::string& fileAs);
+  // The set's positions by File As, built when missing.
+  const std::unordered_map<std::string, std::vector<size_t>>& FileAsPositions();
+  // Moves the item at position under its File As text now.
+  void RefileAt(size_t position);
 
   automation::Ref<MAPIFolder> folder_;
   std::vector<Filter> filters_;
   std::vector<automation::Ref<ContactItem>> items_;
+  // The positions in items_ of each File As text, case folded as a filter
+  // compares it, in set order, and each position's text; empty when not
+  // built for the set as it is.
+  std::unordered_map<std::string, std::vector<size_t>> fileAsPositions_;
+  std::vector<std::string> fileAsAt_;
   uint64_t seenVersion_ = UINT64_MAX;
   std::vector<Filter> findFilter_;
   size_t findPosition_ = 0;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 namespace pellamor::mail {
 namespace {
@@ -30,15 +31,26 @@ std::vector<std::string_view> PhysicalLines(std::string_view text) {
   return lines;
 }
 
-// The part of a line before its value: the first colon outside quotes ends it.
-size_t ValueColon(std::string_view line) {
-  bool quoted = false;
-  for (size_t i = 0; i < line.size(); ++i) {
-    if (line[i] == '"') quoted = !quoted;
-    if (line[i] == ':' && !quoted) return i;
+// The search for the colon that ends the part of a line before its value:
+// the first colon outside quotes. A line that grows by its continuations is
+// searched on from where the last search stopped, so that a head without a
+// colon and of many continuations is still read in one pass.
+class ValueColonSearch {
+public:
+  std::optional<size_t> In(std::string_view line) {
+    for (; scanned_ < line.size(); ++scanned_) {
+      if (line[scanned_] == '"') quoted_ = !quoted_;
+      if (line[scanned_] == ':' && !quoted_) return scanned_;
+    }
+    return std::nullopt;
   }
-  return std::string_view::npos;
-}
+
+private:
+  size_t scanned_ = 0;
+  bool quoted_ = false;
+};
+
+size_t ValueColon(std::string_view line) { return ValueColonSearch().In(line).value_or(std::string_view::npos); }
 
 bool IsFolded(std::string_view line) { return !line.empty() && (line[0] == ' ' || line[0] == '\t'); }
 
@@ -50,11 +62,11 @@ std::vector<VCardParameter> ParseParameters(std::string_view head);
 // not come yet.
 enum class LineEncoding { NotKnownYet, QuotedPrintable, Other };
 
-LineEncoding EncodingOf(std::string_view line) {
-  const size_t colon = ValueColon(line);
-  if (colon == std::string_view::npos) return LineEncoding::NotKnownYet;
+LineEncoding EncodingOf(std::string_view line, ValueColonSearch& search) {
+  const std::optional<size_t> colon = search.In(line);
+  if (!colon) return LineEncoding::NotKnownYet;
   VCardProperty head;
-  head.parameters = ParseParameters(line.substr(0, colon));
+  head.parameters = ParseParameters(line.substr(0, *colon));
   return NamesQuotedPrintable(head.Parameter("ENCODING")) ? LineEncoding::QuotedPrintable : LineEncoding::Other;
 }
 
@@ -67,9 +79,10 @@ LineEncoding EncodingOf(std::string_view line) {
 std::vector<std::string> LogicalLines(std::string_view text) {
   std::vector<std::string> lines;
   LineEncoding encoding = LineEncoding::NotKnownYet;  // of lines.back()
+  ValueColonSearch colon;                             // in lines.back()
   const auto softBreak = [&] {
     if (lines.empty() || !lines.back().ends_with('=')) return false;
-    if (encoding == LineEncoding::NotKnownYet) encoding = EncodingOf(lines.back());
+    if (encoding == LineEncoding::NotKnownYet) encoding = EncodingOf(lines.back(), colon);
     return encoding == LineEncoding::QuotedPrintable;
   };
   for (const std::string_view line : PhysicalLines(text)) {
@@ -82,6 +95,7 @@ std::vector<std::string> LogicalLines(std::string_view text) {
     } else {
       lines.emplace_back(line);
       encoding = LineEncoding::NotKnownYet;
+      colon = ValueColonSearch();
     }
   }
   return lines;

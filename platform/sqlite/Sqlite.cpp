@@ -16,8 +16,6 @@ namespace pellamor::sqlite {
 namespace {
 
 // Another session holding the write lock finishes its request in far less.
-constexpr int kBusyTimeoutMilliseconds = 10'000;
-
 [[noreturn]] void Fail(sqlite3* db, std::string_view what) {
   throw DatabaseError(std::string(what) + ": " + sqlite3_errmsg(db));
 }
@@ -145,14 +143,14 @@ bool Statement::IsNull(int column) const {
   return sqlite3_column_type(statement_, column) == SQLITE_NULL;
 }
 
-Database::Database(const std::filesystem::path& file, OpenMode mode) {
+Database::Database(const std::filesystem::path& file, OpenMode mode, std::chrono::milliseconds busyTimeout) {
   const OpenArguments open = ArgumentsFor(file, mode);
   if (sqlite3_open_v2(open.name.c_str(), &db_, open.flags, nullptr) != SQLITE_OK) {
     const std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory";
     sqlite3_close(db_);
     throw DatabaseError("cannot open " + file.string() + ": " + message);
   }
-  sqlite3_busy_timeout(db_, kBusyTimeoutMilliseconds);
+  sqlite3_busy_timeout(db_, static_cast<int>(busyTimeout.count()));
   sqlite3_extended_result_codes(db_, 1);
   try {
     // A company's lists are read whole again and again (every customer,
@@ -180,10 +178,6 @@ void Database::Execute(std::string_view sql) {
 int64_t Database::Changes() const { return sqlite3_changes64(db_); }
 
 bool Database::InTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
-
-void Database::SetBusyTimeout(std::chrono::milliseconds timeout) {
-  sqlite3_busy_timeout(db_, static_cast<int>(timeout.count()));
-}
 
 CachedStatement Database::Cached(const std::string& sql) {
   auto found = cache_.find(sql);

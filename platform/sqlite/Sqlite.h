@@ -90,11 +90,17 @@ enum class OpenMode {
   ReadOnlyUnchanging,
 };
 
+// How long a statement waits for another connection's lock before it fails
+// as busy, unless the connection is opened with another wait.
+inline constexpr std::chrono::milliseconds kDefaultBusyTimeout{10'000};
+
 class PELLAMOR_API Database {
 public:
   // Opens the database file; a missing one is created (CreateWhenMissing),
-  // or refused with DatabaseError.
-  explicit Database(const std::filesystem::path& file, OpenMode mode = OpenMode::CreateWhenMissing);
+  // or refused with DatabaseError. Every statement waits busyTimeout at most
+  // for another connection's lock, the one that the opening runs among them.
+  explicit Database(const std::filesystem::path& file, OpenMode mode = OpenMode::CreateWhenMissing,
+                    std::chrono::milliseconds busyTimeout = kDefaultBusyTimeout);
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
   ~Database();
@@ -104,9 +110,6 @@ public:
   int64_t Changes() const;
   // Whether a transaction is open on the connection.
   bool InTransaction() const;
-  // How long a statement waits for another connection's lock before it
-  // fails as busy; ten seconds unless set.
-  void SetBusyTimeout(std::chrono::milliseconds timeout);
   // The cached statement for sql. A statement serves one use at a time: a
   // caller that needs the same text again while still stepping through its
   // rows must finish (or copy) them first.

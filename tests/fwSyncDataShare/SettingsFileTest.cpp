@@ -136,8 +136,8 @@ TEST_F(SettingsFileTest, WritesTheLayoutOfTheFile) {
       <IncludeJobs>False</IncludeJobs>
       <IncludeCustomers>True</IncludeCustomers>
       <IncludeVendors>False</IncludeVendors>
-      <CustomerLastSyncDate>1/16/1981 9:52:00 PM</CustomerLastSyncDate>
-      <VendorLastSyncDate>1/16/1981 9:52:00 PM</VendorLastSyncDate>
+      <CustomerLastSyncDate>1981-01-16T21:52:00</CustomerLastSyncDate>
+      <VendorLastSyncDate>1981-01-16T21:52:00</VendorLastSyncDate>
       <RootFolderID></RootFolderID>
       <VendFolderID></VendFolderID>
       <SyncRestrictPersonal>False</SyncRestrictPersonal>
@@ -145,7 +145,7 @@ TEST_F(SettingsFileTest, WritesTheLayoutOfTheFile) {
       <SyncFolderID></SyncFolderID>
       <SyncConflictAction>0</SyncConflictAction>
       <SyncInitialPending>False</SyncInitialPending>
-      <LastSyncDate>1/16/1981 9:52:00 PM</LastSyncDate>
+      <LastSyncDate>1981-01-16T21:52:00</LastSyncDate>
     </Database>
   </Databases>
 </FWXML>
@@ -172,9 +172,9 @@ struct CompanyValues {
 const CompanyValues kCompanies[] = {
     {R"(C:\Books\Acme.fwd)", " <&> \"quoted\" ]]>",
      {{"InitialRun", int32_t{RunCustomer}}, {"IncludeJobs", true}, {"IncludeVendors", true},
-      {"CustomerLastSyncDate", "2/3/2024 4:05:06 AM"}, {"VendorLastSyncDate", "2/4/2024"},
+      {"CustomerLastSyncDate", "2024-02-03T04:05:06Z"}, {"VendorLastSyncDate", "2024-02-04T00:00:00Z"},
       {"SyncRestrictPersonal", true}, {"SyncRestrictPrivate", false}, {"SyncConflictAction", int32_t{fwRaiseConflict}},
-      {"SyncInitialPending", true}, {"LastSyncDate", "2/5/2024 11:59:59 PM"}}},
+      {"SyncInitialPending", true}, {"LastSyncDate", "2024-02-05T23:59:59Z"}}},
     {R"(\\server\books\Zeta.fwd)", "  é\tü\r\nline  ",
      {{"InitialRun", int32_t{NotInitialRun}}, {"IncludeJobs", false}, {"IncludeVendors", false},
       {"CustomerLastSyncDate", "12/31/2023 1:00:00 PM"}, {"VendorLastSyncDate", "1/1/2024 12:00:01 AM"},
@@ -381,9 +381,9 @@ TEST_F(SettingsFileTest, LeavingATypeOutAppliesInTheOrderWritten) {
                     "<VendorLastSyncDate>3/2/2024</VendorLastSyncDate><VendFolderID>vend</VendFolderID>")));
   const Ref<fwDatabase> database = Loaded()->Databases()->Item("A");
   EXPECT_EQ(database->CustFolderID(), "");  // stored before IncludeCustomers, so cleared by it
-  EXPECT_EQ(database->CustomerLastSyncDate(), "3/1/2024");
+  EXPECT_EQ(database->CustomerLastSyncDate(), "2024-03-01T00:00:00");
   EXPECT_EQ(database->VendFolderID(), "vend");
-  EXPECT_EQ(database->VendorLastSyncDate(), "3/2/2024");
+  EXPECT_EQ(database->VendorLastSyncDate(), "2024-03-02T00:00:00");
 }
 
 TEST_F(SettingsFileTest, ARefreshClearsTheMappingFlagsOfTheDatesItReads) {
@@ -405,7 +405,7 @@ struct DateTextCase {
 
 class DateTexts : public SettingsFileTest, public ::testing::WithParamInterface<DateTextCase> {};
 
-TEST_P(DateTexts, AreReadInTheFixedLocaleOrAsISO8601) {
+TEST_P(DateTexts, AreReadAsISO8601OrInTheFixedLocaleOfEarlierVersions) {
   WriteSettings(SettingsXml("", "", Database("A", "<LastSyncDate>" + GetParam().text + "</LastSyncDate>")));
   const Ref<fwDatabase> known = settings_->Databases()->Add("A");
   EXPECT_EQ(ErrorNumberOf([&] { settings_->RefreshFromManifest(); }), GetParam().read ? 0 : 13);
@@ -415,10 +415,11 @@ TEST_P(DateTexts, AreReadInTheFixedLocaleOrAsISO8601) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SettingsFile, DateTexts,
-                         ::testing::Values(DateTextCase{"3/5/2024 2:30:00 PM", "3/5/2024 2:30:00 PM"},
-                                           DateTextCase{"2024-03-05T14:30:00", "3/5/2024 2:30:00 PM"},
-                                           DateTextCase{"2024-03-05 14:30", "3/5/2024 2:30:00 PM"},
-                                           DateTextCase{"2024-03-05", "3/5/2024"},
+                         ::testing::Values(DateTextCase{"2024-03-05T14:30:00Z", "2024-03-05T14:30:00Z"},
+                                           DateTextCase{"2024-03-05T14:30:00", "2024-03-05T14:30:00"},
+                                           DateTextCase{"3/5/2024 2:30:00 PM", "2024-03-05T14:30:00"},
+                                           DateTextCase{"2024-03-05 14:30", "2024-03-05T14:30:00"},
+                                           DateTextCase{"2024-03-05", "2024-03-05T00:00:00"},
                                            DateTextCase{"05.03.2024 14:30", std::nullopt},
                                            DateTextCase{"next Tuesday", std::nullopt}));
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,13 +19,13 @@ using automation::New;
 using automation::Ref;
 using ::pellamor::test_support::RaisesError;
 
-constexpr std::string_view kNeverSynchronised = "1/16/1981 9:52:00 PM";
+constexpr std::string_view kNeverSynchronisedText = "1981-01-16T21:52:00";
 
 TEST(fwDatabaseTest, ANewCompanyFileReportsThatItWasNeverSynchronised) {
   const Ref<fwDatabase> database = New<fwDatabase>();
-  EXPECT_EQ(database->CustomerLastSyncDate(), kNeverSynchronised);
-  EXPECT_EQ(database->VendorLastSyncDate(), kNeverSynchronised);
-  EXPECT_EQ(database->LastSyncDate(), kNeverSynchronised);
+  EXPECT_EQ(database->CustomerLastSyncDate(), kNeverSynchronisedText);
+  EXPECT_EQ(database->VendorLastSyncDate(), kNeverSynchronisedText);
+  EXPECT_EQ(database->LastSyncDate(), kNeverSynchronisedText);
   EXPECT_EQ(database->InitialRun(), 0);
   EXPECT_EQ(database->SyncConflictAction(), 0);
   EXPECT_FALSE(database->IncludeCustomers());
@@ -39,7 +40,7 @@ struct DateCase {
 
 class SyncDateTexts : public ::testing::TestWithParam<DateCase> {};
 
-TEST_P(SyncDateTexts, AreReadAndReportedInTheGeneralDateForm) {
+TEST_P(SyncDateTexts, AreReadAndReportedAsISO8601) {
   const Ref<fwDatabase> database = New<fwDatabase>();
   database->SetLastSyncDate(GetParam().text);
   EXPECT_EQ(database->LastSyncDate(), GetParam().reported);
@@ -47,19 +48,28 @@ TEST_P(SyncDateTexts, AreReadAndReportedInTheGeneralDateForm) {
 
 INSTANTIATE_TEST_SUITE_P(
     fwDatabase, SyncDateTexts,
-    ::testing::Values(DateCase{"3/5/2024 2:30:15 PM", "3/5/2024 2:30:15 PM"},
-                      DateCase{"3/5/2024", "3/5/2024"},                           // midnight has no time
-                      DateCase{"2024-03-05T14:30:15", "3/5/2024 2:30:15 PM"},     // ISO 8601
-                      DateCase{"2024-03-05", "3/5/2024"},
-                      DateCase{"12/30/1899", std::string(kNeverSynchronised)}));  // day 0 is "never"
+    ::testing::Values(DateCase{"2024-03-05T14:30:15Z", "2024-03-05T14:30:15Z"},  // UTC, as this version writes
+                      DateCase{"2024-03-05T14:30:15", "2024-03-05T14:30:15"},    // local
+                      DateCase{"3/5/2024 2:30:15 PM", "2024-03-05T14:30:15"},    // earlier versions: local
+                      DateCase{"3/5/2024", "2024-03-05T00:00:00"},
+                      DateCase{"1/16/1981 9:52:00 PM", std::string(kNeverSynchronisedText)},
+                      DateCase{"12/30/1899", std::string(kNeverSynchronisedText)}));  // day 0 is "never"
+
+TEST(fwDatabaseTest, TheNeverSynchronisedTextReadsAsTheNeverSynchronisedDate) {
+  const std::optional<StoredTime> read = ReadDateText(kNeverSynchronisedText);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->time, kNeverSynchronised);
+  EXPECT_EQ(kNeverSynchronised, automation::Date::FromParts(1981, 1, 16, 21, 52, 0));
+}
 
 TEST(fwDatabaseTest, ADateThatCannotBeReadIsATypeMismatchAndChangesNothing) {
   const Ref<fwDatabase> database = New<fwDatabase>();
-  database->SetCustomerLastSyncDate("3/5/2024");
+  database->SetCustomerLastSyncDate("2024-03-05T00:00:00Z");
   database->SetCustMappingAltered(true);
   EXPECT_THAT([&] { database->SetCustomerLastSyncDate("16.01.1981 21:52"); }, RaisesError(13));
+  EXPECT_THAT([&] { database->SetCustomerLastSyncDate("2024-03-05T00:00:00+01:00"); }, RaisesError(13));
   EXPECT_THAT([&] { database->SetCustomerLastSyncDate(""); }, RaisesError(13));
-  EXPECT_EQ(database->CustomerLastSyncDate(), "3/5/2024");
+  EXPECT_EQ(database->CustomerLastSyncDate(), "2024-03-05T00:00:00Z");
   EXPECT_TRUE(database->CustMappingAltered());
 }
 
@@ -82,7 +92,7 @@ Linked LinkedOf(fwDatabase& d) {
           d.IncludeCustomers(),   d.IncludeVendors()};
 }
 
-const Linked kStart{"cust", "vend", "3/1/2024 10:00:00 AM", "3/2/2024 11:00:00 AM", "3/3/2024",
+const Linked kStart{"cust", "vend", "2024-03-01T10:00:00Z", "2024-03-02T11:00:00Z", "2024-03-03T00:00:00Z",
                     NotInitialRun, false, false, true, true};
 
 struct SideEffectCase {
@@ -124,14 +134,14 @@ INSTANTIATE_TEST_SUITE_P(
                        Changed([](Linked& l) {
                          l.includeCustomers = false;
                          l.custFolder = "";
-                         l.custDate = kNeverSynchronised;
+                         l.custDate = kNeverSynchronisedText;
                        })},
         SideEffectCase{"LeavingVendorsOutForgetsTheirFolderAndDate",
                        [](fwDatabase& d) { d.SetIncludeVendors(false); },
                        Changed([](Linked& l) {
                          l.includeVendors = false;
                          l.vendFolder = "";
-                         l.vendDate = kNeverSynchronised;
+                         l.vendDate = kNeverSynchronisedText;
                        })},
         SideEffectCase{"IncludingCustomersChangesNothingElse",
                        [](fwDatabase& d) { d.SetIncludeCustomers(true); }, kStart},
@@ -162,33 +172,33 @@ INSTANTIATE_TEST_SUITE_P(
                        [](fwDatabase& d) {
                          d.SetCustMappingAltered(true);
                          d.SetVendMappingAltered(true);
-                         d.SetCustomerLastSyncDate("4/1/2024");
+                         d.SetCustomerLastSyncDate("2024-04-01T08:00:00Z");
                        },
                        Changed([](Linked& l) {
                          l.vendMappingAltered = true;
                          l.initialRun = RunBoth;
-                         l.custDate = "4/1/2024";
+                         l.custDate = "2024-04-01T08:00:00Z";
                        })},
         SideEffectCase{"AVendorDateClearsOnlyTheVendorMappingFlag",
                        [](fwDatabase& d) {
                          d.SetVendMappingAltered(true);
                          d.SetCustMappingAltered(true);
-                         d.SetVendorLastSyncDate("4/2/2024");
+                         d.SetVendorLastSyncDate("2024-04-02T08:00:00Z");
                        },
                        Changed([](Linked& l) {
                          l.custMappingAltered = true;
                          l.initialRun = RunBoth;
-                         l.vendDate = "4/2/2024";
+                         l.vendDate = "2024-04-02T08:00:00Z";
                        })},
         SideEffectCase{"TheFileDateChangesNothingElse",
                        [](fwDatabase& d) {
                          d.SetCustMappingAltered(true);
-                         d.SetLastSyncDate("4/3/2024");
+                         d.SetLastSyncDate("2024-04-03T08:00:00Z");
                        },
                        Changed([](Linked& l) {
                          l.custMappingAltered = true;
                          l.initialRun = RunCustomer;
-                         l.lastDate = "4/3/2024";
+                         l.lastDate = "2024-04-03T08:00:00Z";
                        })}),
     [](const ::testing::TestParamInfo<SideEffectCase>& info) { return info.param.name; });
 
@@ -224,7 +234,7 @@ TEST(fwDatabaseTest, LateBoundCallersReachTheSameProperties) {
   automation::PutProperty(*database, "IncludeVendors", automation::Variant(false));
   EXPECT_EQ(database->SyncConflictAction(), fwRaiseConflict);
   EXPECT_EQ(automation::Invoke(database, "EntTypeModify", {automation::Variant(int16_t{1})}).ToLong(), ktAddJobs);
-  EXPECT_EQ(automation::Invoke(database, "VendorLastSyncDate").ToString(), kNeverSynchronised);
+  EXPECT_EQ(automation::Invoke(database, "VendorLastSyncDate").ToString(), kNeverSynchronisedText);
 }
 
 TEST(fwDatabaseTest, MembersStandInTheOrderOfTheTypeLibrary) {

@@ -21,32 +21,6 @@ namespace {
 using automation::Date;
 using automation::Variant;
 
-TEST(LockValue, IsoTextsAndLegacyDateTextsRead) {
-  struct Case {
-    const char* text;
-    std::optional<Date> time;
-    bool utc;
-  };
-  const std::vector<Case> cases = {
-      {"2026-03-02T07:05:03Z", Date::FromParts(2026, 3, 2, 7, 5, 3), true},
-      {"2026-03-02T07:05:03", Date::FromParts(2026, 3, 2, 7, 5, 3), false},
-      {"1/1/1981", Date::FromParts(1981, 1, 1), false},
-      {"3/2/2026 7:05:03 AM", Date::FromParts(2026, 3, 2, 7, 5, 3), false},
-      {"held", std::nullopt, false},
-      {"", std::nullopt, false},
-      {"2026-03-02T07:05:03Zx", std::nullopt, false},
-      {"2026-13-02T07:05:03Z", std::nullopt, false},
-  };
-  for (const Case& c : cases) {
-    const std::optional<LockTime> read = ReadLockValue(c.text);
-    ASSERT_EQ(read.has_value(), c.time.has_value()) << c.text;
-    if (!read) continue;
-    EXPECT_EQ(read->time, *c.time) << c.text;
-    EXPECT_EQ(read->utc, c.utc) << c.text;
-  }
-  EXPECT_EQ(LockValueOf(Date::FromParts(2026, 3, 2, 7, 5, 3)), "2026-03-02T07:05:03Z");
-}
-
 class CrossUserLockTest : public test_support::ConnectionTest {
 protected:
   void SetUp() override {

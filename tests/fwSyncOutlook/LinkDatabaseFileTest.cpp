@@ -1,12 +1,23 @@
 // The link database file and its connection: made from the embedded schema
 // only when missing and never with its folder, reopened by a later object,
-// and the connection's life as the log shows it.
+// the connection's life as the log shows it, and a file that cannot be used
+// (missing, damaged, locked, read-only, on a full disk) as a failure of its
+// own.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <string>
+#include <vector>
 
+#include "fwSyncOutlook/clsDelItems.h"
 #include "fwSyncOutlook/dbManager.h"
 #include "platform/automation/ClassRegistry.h"
 #include "platform/mail/ContactItem.h"
@@ -21,6 +32,30 @@ using ombrise::LowLevel;
 using ombrise::MediumLevel;
 using Line = ombrise::test_support::LogCapture::Line;
 using test_support::Link;
+
+// The files this process writes may not grow past a size while the object
+// lives: the nearest a test comes to a full disk. A write past it fails
+// (EFBIG) instead of ending the process.
+class FileSizeLimit {
+public:
+  explicit FileSizeLimit(uintmax_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &previous_);
+    previousSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = previous_;
+    limit.rlim_cur = static_cast<rlim_t>(bytes);
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &previous_);
+    std::signal(SIGXFSZ, previousSignal_);
+  }
+
+private:
+  rlimit previous_{};
+  void (*previousSignal_)(int) = nullptr;
+};
 
 std::string BytesOf(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -64,27 +99,119 @@ TEST_F(LinkDatabaseFile, AMissingFolderIsNotCreatedAndNothingIsLeftBehind) {
   EXPECT_EQ(log.lines, (std::vector<Line>{{"CreateDatabase - ERROR: File Read Error", LowLevel}}));
 }
 
-TEST_F(LinkDatabaseFile, WithoutTheFileEveryOperationGivesItsEmptyResultAndCreatesNoFile) {
-  std::filesystem::remove(DatabaseFile());
-  EXPECT_EQ(db->GetListID("E-1"), "");
-  EXPECT_FALSE(db->IsConflictInDB("E-1"));
-  EXPECT_EQ(db->GetItemCount("F"), 0);
-  EXPECT_EQ(db->GetDirtyItems(DirtyInOutlook, "F")->Count(), 0);
-  EXPECT_EQ(db->LoadEntryIDBag("F"), nullptr);
-  EXPECT_FALSE(std::filesystem::exists(DatabaseFile()));
-  ASSERT_FALSE(log.lines.empty());
-  EXPECT_TRUE(log.lines.front().message.starts_with("ERROR - ConnectToDatabase: ")) << log.lines.front().message;
+// Every operation, each on a link database that holds the link E-1 of list
+// ID L-1 in folder F.
+struct Operation {
+  const char* name;
+  std::function<void(dbManager&)> run;
+};
+
+const std::vector<Operation> kEveryOperation = {
+    {"ContactExists", [](dbManager& db) { db.ContactExists("E-1", automation::Variant("F")); }},
+    {"GetListID", [](dbManager& db) { db.GetListID("E-1"); }},
+    {"GetListID2", [](dbManager& db) { db.GetListID2("E-1", "F"); }},
+    {"GetType", [](dbManager& db) { db.GetType("E-1"); }},
+    {"GetItemCount", [](dbManager& db) { db.GetItemCount("F"); }},
+    {"GetByListID", [](dbManager& db) { db.GetByListID("L-1"); }},
+    {"GetEntryID", [](dbManager& db) { db.GetEntryID("L-1"); }},
+    {"IsDirty", [](dbManager& db) { db.IsDirty("E-1"); }},
+    {"IsConflictInDB", [](dbManager& db) { db.IsConflictInDB("E-1"); }},
+    {"GetDirtyItems", [](dbManager& db) { db.GetDirtyItems(DirtyInFenwold, "F"); }},
+    {"GetDirtyItems2", [](dbManager& db) { db.GetDirtyItems2(DirtyInFenwold, "F"); }},
+    {"ToggleDirty", [](dbManager& db) { db.ToggleDirty("E-1", DirtyInOutlook, true); }},
+    {"ToggleIgnore", [](dbManager& db) { db.ToggleIgnore("E-1", true); }},
+    {"CleanRecord", [](dbManager& db) { db.CleanRecord("E-1"); }},
+    {"UpdateContactInfo", [](dbManager& db) { db.UpdateContactInfo("E-1", "L-2"); }},
+    {"AllClean", [](dbManager& db) { db.AllClean("F"); }},
+    {"DeleteEntries", [](dbManager& db) { db.DeleteEntries(ByListID, "L-1"); }},
+    {"ScrubDatabase", [](dbManager& db) { db.ScrubDatabase(); }},
+    {"LoadEntryIDBag", [](dbManager& db) { db.LoadEntryIDBag("F"); }},
+    {"ProcessEntryIDBag",
+     [](dbManager& db) {
+       const auto bag = New<clsDelItems>();
+       bag->Add("E-1");
+       db.ProcessEntryIDBag(bag);
+     }},
+    {"SaveToDatabase",
+     [](dbManager& db) {
+       db.Clear();
+       db.Add("E-2", "L-2")->SetFolderID("F");
+       db.SaveToDatabase();
+     }},
+    {"SaveToDatabase2",
+     [](dbManager& db) {
+       db.Clear();
+       db.Add("E-2", "L-2")->SetFolderID("F");
+       db.SaveToDatabase2("L-1");
+     }},
+    {"BeginTrans", [](dbManager& db) { db.BeginTrans(); }},
+};
+
+// The operations that write, BeginTrans among them: it takes the file's
+// write lock.
+const std::vector<std::string> kWrites = {"ToggleDirty",    "ToggleIgnore",    "CleanRecord",   "UpdateContactInfo",
+                                          "AllClean",       "DeleteEntries",   "ScrubDatabase", "ProcessEntryIDBag",
+                                          "SaveToDatabase", "SaveToDatabase2", "BeginTrans"};
+
+bool Writes(const Operation& operation) {
+  return std::find(kWrites.begin(), kWrites.end(), operation.name) != kWrites.end();
 }
 
-TEST_F(LinkDatabaseFile, AFileThatIsNoDatabaseCannotBeConnectedToAndIsLeftAlone) {
+// The operations of kEveryOperation with a name among names.
+std::vector<Operation> Named(const std::vector<std::string>& names) {
+  std::vector<Operation> named;
+  for (const Operation& operation : kEveryOperation)
+    if (std::find(names.begin(), names.end(), operation.name) != names.end()) named.push_back(operation);
+  return named;
+}
+
+// The operations of kEveryOperation but those named.
+std::vector<Operation> AllBut(const std::vector<std::string>& names) {
+  std::vector<Operation> kept;
+  for (const Operation& operation : kEveryOperation)
+    if (std::find(names.begin(), names.end(), operation.name) == names.end()) kept.push_back(operation);
+  return kept;
+}
+
+// Expects that every operation of operations raises that the link database
+// cannot be used, naming the file and the database's reason; each runs on an
+// object of its own unless one is given.
+void ExpectUnavailable(const std::vector<Operation>& operations, const std::filesystem::path& file,
+                       const std::string& reason, dbManager* shared = nullptr) {
+  for (const Operation& operation : operations) {
+    SCOPED_TRACE(operation.name);
+    const automation::Ref<dbManager> own = New<dbManager>();
+    dbManager& db = shared ? *shared : *own;
+    try {
+      operation.run(db);
+      ADD_FAILURE() << "raised nothing";
+    } catch (const automation::ComError& failure) {
+      EXPECT_EQ(failure.Number(), kLinkDatabaseUnavailable);
+      EXPECT_EQ(failure.Source(), "veltrane");
+      EXPECT_TRUE(failure.Description().starts_with("The link database " + file.string() + " cannot be used: "))
+          << failure.Description();
+      EXPECT_NE(failure.Description().find(reason), std::string::npos) << failure.Description();
+    }
+  }
+}
+
+TEST_F(LinkDatabaseFile, WithoutTheFileEveryOperationRaisesThatTheDatabaseCannotBeUsedAndCreatesNoFile) {
+  std::filesystem::remove(DatabaseFile());
+  ExpectUnavailable(kEveryOperation, DatabaseFile(), "unable to open database file");
+  EXPECT_FALSE(std::filesystem::exists(DatabaseFile()));
+  ASSERT_GE(log.lines.size(), 2u);
+  EXPECT_TRUE(Logged()[0].starts_with("ERROR - ConnectToDatabase: ")) << Logged()[0];
+  EXPECT_EQ(Logged()[1].find("ContactExists - ERROR: The link database "), 0u) << Logged()[1];
+}
+
+TEST_F(LinkDatabaseFile, AFileOfGarbageRaisesThatTheDatabaseCannotBeUsedAndIsLeftAlone) {
   std::ofstream(DatabaseFile(), std::ios::binary | std::ios::trunc) << std::string(4096, 'x');
-  EXPECT_EQ(db->GetListID("E-1"), "");
-  EXPECT_TRUE(Logged().back().starts_with("ERROR - ConnectToDatabase: ")) << Logged().back();
+  ExpectUnavailable(kEveryOperation, DatabaseFile(), "file is not a database");
   EXPECT_EQ(db->CreateDataBase(), 0);
   EXPECT_EQ(BytesOf(DatabaseFile()), std::string(4096, 'x'));
 }
 
-TEST_F(LinkDatabaseFile, AnEmptyFileGetsTheLinkTableAndOneWithOtherTablesFailsEachOperationAsACOMError) {
+TEST_F(LinkDatabaseFile, AnEmptyFileGetsTheLinkTableAndOneWithoutItRaisesThatTheDatabaseCannotBeUsed) {
   std::filesystem::remove(DatabaseFile());
   std::ofstream(DatabaseFile(), std::ios::binary | std::ios::trunc);  // what a crash leaves
   db->Add("E-1", "L-1")->SetFolderID("F");
@@ -95,9 +222,62 @@ TEST_F(LinkDatabaseFile, AnEmptyFileGetsTheLinkTableAndOneWithOtherTablesFailsEa
   db->DisconnectFromDatabase();
   std::filesystem::remove(DatabaseFile());
   sqlite::Database(DatabaseFile()).Execute("CREATE TABLE Other (x)");
-  EXPECT_EQ(db->GetListID("E-1"), "");
-  EXPECT_TRUE(Logged().back().starts_with("ERROR - GetListID: ")) << Logged().back();
-  EXPECT_THROW(db->GetEntryID("L-1"), automation::ComError);  // the one look-up that raises
+  // A transaction reads no table: it begins.
+  ExpectUnavailable(AllBut({"BeginTrans"}), DatabaseFile(), "no such table: IDLink");
+}
+
+// Another program holds the file's lock past the quarter of a second that a
+// statement waits: its write lock refuses every write, its exclusive lock
+// every read as well. Once it lets go, the same object works on.
+TEST_F(LinkDatabaseFile, AFileLockedByAnotherProgramRaisesThatTheDatabaseCannotBeUsedUntilItIsFree) {
+  Seed({Link("E-1", "L-1", "F")});
+  EXPECT_EQ(db->GetListID("E-1"), "L-1");
+  const std::vector<Operation> someWrites = Named({"ToggleDirty", "SaveToDatabase", "BeginTrans"});
+  {
+    sqlite::Database other(DatabaseFile(), sqlite::OpenMode::ExistingOnly);
+    other.Execute("BEGIN IMMEDIATE");
+    EXPECT_EQ(db->GetListID("E-1"), "L-1");
+    ExpectUnavailable(someWrites, DatabaseFile(), "database is locked", db.get());
+    other.Execute("COMMIT");
+    other.Execute("BEGIN EXCLUSIVE");
+    ExpectUnavailable(Named({"GetListID", "GetItemCount"}), DatabaseFile(), "database is locked", db.get());
+    ExpectUnavailable(Named({"GetListID"}), DatabaseFile(), "database is locked");  // on a new connection
+    other.Execute("ROLLBACK");
+  }
+  db->ToggleDirty("E-1", DirtyInOutlook, true);
+  EXPECT_TRUE(db->IsDirty("E-1"));
+}
+
+// A file that may not be written still answers; a write raises and changes
+// nothing.
+TEST_F(LinkDatabaseFile, AFileThatMayNotBeWrittenAnswersAndRaisesOnEveryWrite) {
+  Seed({Link("E-1", "L-1", "F")});
+  std::filesystem::permissions(DatabaseFile(), std::filesystem::perms::owner_read);
+  if (access(DatabaseFile().c_str(), W_OK) == 0) GTEST_SKIP() << "this user writes any file";
+  std::vector<Operation> writes, reads;
+  for (const Operation& operation : kEveryOperation)
+    (Writes(operation) ? writes : reads).push_back(operation);
+  for (const Operation& operation : reads) {
+    SCOPED_TRACE(operation.name);
+    EXPECT_NO_THROW(operation.run(*New<dbManager>()));
+  }
+  ExpectUnavailable(writes, DatabaseFile(), "readonly database");
+  std::filesystem::permissions(DatabaseFile(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  EXPECT_EQ(Rows().size(), 1u);
+  EXPECT_FALSE(Rows().front().OLDirty);
+}
+
+// A disk with no room for the file to grow: the writes that grow it raise.
+TEST_F(LinkDatabaseFile, AFullDiskRaisesThatTheDatabaseCannotBeUsedAndKeepsWhatWasThere) {
+  Seed({Link("E-1", "L-1", "F")});
+  for (int i = 0; i < 200; ++i) db->Add("E-new-" + std::to_string(i), std::string(200, 'L'))->SetFolderID("F");
+  {
+    const FileSizeLimit noRoom(std::filesystem::file_size(DatabaseFile()));
+    ExpectUnavailable({{"SaveToDatabase", [](dbManager& links) { links.SaveToDatabase(); }}}, DatabaseFile(),
+                      "disk", db.get());
+  }
+  db->DisconnectFromDatabase();
+  EXPECT_EQ(Rows().size(), 1u);
 }
 
 // A null object is what a caller hands on when LoadEntryIDBag found no

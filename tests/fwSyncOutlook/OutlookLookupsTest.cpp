@@ -214,13 +214,14 @@ TEST_F(OutlookLookups, ARecordFindsTheContactFiledUnderItsNameLetterCaseIgnored)
   // A vendor is filed by its name.
   const auto vendor = RecordFromRet<Vendor>("<ListID>80-3</ListID><Name>baker, ann</Name>");
   EXPECT_TRUE(index.SearchForContact(*vendor, fwVend));
-  // The index is built once: a contact saved after is not found until it is cleared.
-  ContactFiledAs("Zebra Café");
-  GetSyncFolder();
+  // The look-up follows the set: a contact filed anew and saved is found at
+  // once under its new text, and no more under its old one.
   const auto zebra = RecordFromRet<Vendor>("<ListID>80-4</ListID><Name>Zebra Café</Name>");
   EXPECT_FALSE(index.SearchForContact(*zebra, fwVend));
-  index.Clear();
-  EXPECT_TRUE(index.SearchForContact(*zebra, fwVend));
+  acme->SetFileAs("Zebra Café");
+  acme->Save();
+  EXPECT_EQ(index.SearchForContact(*zebra, fwVend)->EntryID(), acme->EntryID());
+  EXPECT_FALSE(index.SearchForContact(*customer, fwCust));
 }
 
 TEST_F(OutlookLookups, NewContactsOfTheSyncFolderAreEnteredDirtyInTheMailClient) {

@@ -22,6 +22,7 @@
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QTreeWidget>
 
+#include <cstdlib>
 #include <functional>
 #include <unordered_map>
 
@@ -137,6 +138,9 @@ QWidget* QtDisplay::Impl::Make(Control& control, QWidget* parent) {
   if (dynamic_cast<Frame*>(&control)) return new QGroupBox(parent);
   if (dynamic_cast<Label*>(&control)) {
     auto* label = new QLabel(parent);
+    // A label's text wraps inside its box from the top, as the original labels did.
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     new EventHook(label, [this, label](QEvent& event) {
       if (event.type() != QEvent::MouseButtonRelease) return false;
       OnInput<Label>(label, [](Label& control) { control.UserClick(); });
@@ -522,6 +526,22 @@ int32_t QtDisplay::ShowMessageBox(const MessageBox& box) {
 }
 
 void QtDisplay::DoEvents() { QCoreApplication::processEvents(); }
+
+void QtDisplay::WhenTheLoopRuns(std::function<void()> input) { QTimer::singleShot(0, std::move(input)); }
+
+struct QtApplication::Impl {
+  int argc = 1;
+  char name[9] = "pellamor";
+  char* argv[2] = {name, nullptr};
+  QApplication application{argc, argv};
+};
+
+QtApplication::QtApplication() {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  impl_ = std::make_unique<Impl>();
+}
+
+QtApplication::~QtApplication() = default;
 
 void QtDisplay::ScreenPointerChanged(Pointer pointer) {
   if (impl_->hourglass) QApplication::restoreOverrideCursor();

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "platform/forms/Display.h"
@@ -27,6 +28,9 @@ public:
   QWidget* Widget(const Control& control) const;
   // Saves a picture of the form's window as PNG; false when it cannot.
   bool SaveScreenshot(const Form& form, const std::filesystem::path& file) const;
+  // Runs input once the event loop runs next: inside a modal form's loop
+  // when one is about to start, as a person's input arrives.
+  static void WhenTheLoopRuns(std::function<void()> input);
 
   void FormLoaded(Form& form) override;
   void FormUnloaded(Form& form) override;
@@ -39,6 +43,21 @@ public:
   int32_t ShowMessageBox(const MessageBox& box) override;
   void DoEvents() override;
   void ScreenPointerChanged(Pointer pointer) override;
+
+private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// The Qt application of a program that has none of its own, on the
+// offscreen platform unless QT_QPA_PLATFORM names another: what a test of
+// the windows of a layer above the binder needs, without Qt's headers.
+class QtApplication {
+public:
+  QtApplication();
+  QtApplication(const QtApplication&) = delete;
+  QtApplication& operator=(const QtApplication&) = delete;
+  ~QtApplication();
 
 private:
   struct Impl;

@@ -115,11 +115,14 @@ protected:
   }
 };
 
-class ListCollectionSaveFiles : public ListCollectionEngine {
+// A folder of save files that lives as long as the test, and what a save
+// file holds.
+class SaveFileFolder {
 protected:
   std::string FilePath(const std::string& name) const { return (folder.Path() / name).string(); }
 
-  std::vector<std::string> SavedRequestIDs(const std::string& file) {
+  // The requestIDs of the file's blocks, in order.
+  static std::vector<std::string> SavedRequestIDs(const std::string& file) {
     std::vector<std::string> ids;
     const auto document = New<xmlBldr>()->ReadXml(file);
     for (auto block = document.DocumentElement().FirstChild().FirstChild(); block; block = block.NextSibling())
@@ -129,5 +132,7 @@ protected:
 
   winsys::test_support::TemporaryFolder folder;
 };
+
+class ListCollectionSaveFiles : public ListCollectionEngine, protected SaveFileFolder {};
 
 }  // namespace pellamor::engine_test

@@ -29,9 +29,9 @@ protected:
   void SetUp() override { SetVersion("3.0", "3"); }
 
   ListQueries Road(CustomFields customFields, bool asked, const Refusals& refusals = kRefusals,
-                   const Keys& keys = kKeys) {
+                   const Keys& keys = kKeys, std::function<std::string()> stem = [] { return "ShipMethod"; }) {
     return ListQueries({type, queries, customFields, refusals, keys},
-                       {members, *errors, *builder, "ShipMethod", "ShipMethods", asked,
+                       {members, *errors, *builder, std::move(stem), [] { return "ShipMethods"; }, asked,
                         [](const xmldom::Node& ret) {
                           auto record = New<ExampleRecord>();
                           record->ParseRet(ret);
@@ -107,6 +107,15 @@ TEST_F(ListQueriesTest, AListQueryLoadsPlacesAndTellsTheCollectionOrEntersTheRef
   EXPECT_THAT(Names(), ElementsAre("Cask"));
   ASSERT_EQ(errors->Count(), 1);
   EXPECT_EQ(errors->Item(Variant(1))->Number(), errors::OnlySomeNamesReturned.number);
+
+  // A stem refused for the query being written raises after the query
+  // emptied what it empties, and nothing is sent.
+  const size_t calls = processor->Calls().size();
+  const auto refusedStem = []() -> std::string { throw automation::RuntimeError(automation::errors::TypeMismatch); };
+  EXPECT_ANY_THROW(Road(CustomFields::None, false, kRefusals, kKeys, refusedStem).ByStatus(fwStatusAny, 0, ""));
+  EXPECT_EQ(members.Count(), 0);
+  EXPECT_EQ(errors->Count(), 0);
+  EXPECT_EQ(processor->Calls().size(), calls);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ namespace {
 using automation::New;
 using automation::Ref;
 using example::ExampleRecord;
+using engine_test::Ret;
 using testing::StartsWith;
 
 Ref<ListRecord> ReadRecord(const xmldom::Node& ret) {
@@ -30,15 +31,10 @@ Ref<ListRecord> ReadRecord(const xmldom::Node& ret) {
   return record;
 }
 
-std::string Ret(const std::string& name, const std::string& listID) {
-  return "<ShipMethodRet><ListID>" + listID + "</ListID><EditSequence>9</EditSequence><Name>" + name +
-         "</Name></ShipMethodRet>";
-}
-
 // The example list's record type, keyed as each test says.
 const RecordType& kType = example::ExamplePolicy().type;
 
-class SaveFilesTest : public test_support::SessionTest {
+class SaveFilesTest : public test_support::SessionTest, protected engine_test::SaveFileFolder {
 protected:
   void SetUp() override {
     SetVersion("3.0", "3");
@@ -49,20 +45,9 @@ protected:
     }
   }
 
-  std::string FilePath(const std::string& name) const { return (folder.Path() / name).string(); }
-
-  std::vector<std::string> SavedRequestIDs(const std::string& file) {
-    std::vector<std::string> ids;
-    const auto document = New<xmlBldr>()->ReadXml(file);
-    for (auto block = document.DocumentElement().FirstChild().FirstChild(); block; block = block.NextSibling())
-      ids.push_back(block.GetAttribute("requestID"));
-    return ids;
-  }
-
   static constexpr Keys kKeys{};
   MemberSet members{kType.name, kKeys};
   Ref<xmlBldr> builder = New<xmlBldr>();
-  winsys::test_support::TemporaryFolder folder;
 };
 
 TEST_F(SaveFilesTest, TheWindowChoosesTheMembersAndTheirPositionsStay) {

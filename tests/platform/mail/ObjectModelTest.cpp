@@ -289,6 +289,40 @@ TEST_P(ObjectModelTest, RestrictKeepsItsFiltersAndCanBeRestrictedAgain) {
   EXPECT_THAT([&] { all->Restrict("[FileAs] <> 'O'Neill'"); }, RaisesError(errors::CannotParseCondition));
 }
 
+// A Find on File As is answered from the set's index, which follows the
+// saves that the set follows: a contact filed anew is found under its new
+// text, one that leaves the set is found no more, and FindNext goes on after
+// the one found.
+TEST_P(ObjectModelTest, AFindOnFileAsFollowsTheSavesOfItsSet) {
+  const Ref<MAPIFolder> contacts = mail.Contacts();
+  for (const char* last : {"Able", "Baker", "Charlie"}) mail.SaveContact(contacts, "Pat", last);
+  const Ref<Items> notPrivate = contacts->Items()->Restrict("[Sensitivity] <> 'Private'");
+  const Ref<ContactItem> baker = notPrivate->Find("[File As] = 'BAKER, pat'");
+  ASSERT_NE(baker, nullptr);
+  EXPECT_EQ(baker->FullName(), "Pat Baker");
+  EXPECT_EQ(notPrivate->FindNext(), nullptr);
+
+  baker->SetFileAs("Zed");
+  baker->Save();
+  EXPECT_EQ(notPrivate->Find("[File As] = 'Baker, Pat'"), nullptr);
+  EXPECT_EQ(notPrivate->Find("[FileAs] = 'zed'"), baker);
+  const Ref<ContactItem> able = notPrivate->Find("[FileAs] = 'Able, Pat'");
+  able->SetFileAs("ZED");
+  able->Save();
+  std::vector<std::string> filedAsZed;
+  for (Ref<ContactItem> item = notPrivate->Find("[FileAs] = 'Zed'"); item; item = notPrivate->FindNext())
+    filedAsZed.push_back(item->FullName());
+  EXPECT_THAT(filedAsZed, ::testing::UnorderedElementsAre("Pat Able", "Pat Baker"));
+  EXPECT_EQ(notPrivate->Find("[FileAs] = 'Zed' AND [LastName] = 'Able'"), able) << "the rest of the filter holds";
+
+  const Ref<ContactItem> charlie = notPrivate->Find("[FileAs] = 'Charlie, Pat'");
+  ASSERT_NE(charlie, nullptr);
+  charlie->SetSensitivity(olPrivate);
+  charlie->Save();
+  EXPECT_EQ(notPrivate->Find("[FileAs] = 'Charlie, Pat'"), nullptr) << "it left the set";
+  EXPECT_EQ(notPrivate->Find("[FileAs] = 'Zed' AND [LastName] = 'Baker'"), baker) << "after the set shrank";
+}
+
 TEST_P(ObjectModelTest, LateBoundCallersReachEveryPropertyByName) {
   const Ref<Items> items = mail.Contacts()->Items();
   const Ref<ContactItem> item = items->Add(olContactItem);

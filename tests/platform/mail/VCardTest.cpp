@@ -46,6 +46,28 @@ TEST(VCardTest, ReadsWhatContactManagersWrite) {
   }
 }
 
+// A head that runs on over many folded lines, each ending in "=", before its
+// value's colon comes: whether the line is quoted-printable is only known at
+// the colon, and the head is searched for it once, not again at every line.
+TEST(VCardTest, ReadsAHeadOfManyFoldedLinesEndingInEqualsSigns) {
+  constexpr int kLines = 20'000;
+  std::string text = "BEGIN:VCARD\r\nVERSION:2.1\r\nNOTE;X-A=";
+  std::string parameter;
+  for (int i = 0; i < kLines; ++i) {
+    text += "\r\n b=";
+    parameter += "b=";
+  }
+  text += "\r\n c;ENCODING=QUOTED-PRINTABLE:caf=\r\n=C3=A9\r\nEND:VCARD\r\n";
+  const auto cards = ParseVCards(text);
+  ASSERT_TRUE(cards.has_value());
+  ASSERT_EQ((*cards)[0].properties.size(), 2u);
+  const VCardProperty& note = (*cards)[0].properties[1];
+  EXPECT_EQ(note.name, "NOTE");
+  EXPECT_EQ(note.value, "caf\xC3\xA9");
+  ASSERT_NE(note.Parameter("X-A"), nullptr);
+  EXPECT_EQ(note.Parameter("X-A")->values, std::vector<std::string>{parameter + "c"});
+}
+
 TEST(VCardTest, ReadsParametersGroupsAndTheirEscapes) {
   const auto cards = ParseVCards(
       "BEGIN:VCARD\nVERSION:4.0\nitem1.TEL;TYPE=\"work,voice\";PREF=1;LABEL=say ^'hi^'^nthere:1\n"

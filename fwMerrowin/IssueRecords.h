@@ -1,0 +1,83 @@
+// What a synchronisation run leaves for the user: an issue (clsIssue) and its
+// payload, a record that failed (clsErrorObj) or a contact and a record that
+// disagree (clsConflictObj) with the fields that differ (clsConflictItem).
+// Every member is a public variable: its get returns and its let stores the
+// value unchanged. The engine reads a conflict by its members' names. The
+// classes of the objects they hold are included whole: a let takes its value
+// by value.
+#pragma once
+
+#include <string>
+
+#include "fwMerrowin/AddinTypes.h"
+#include "fwSyncDataShare/PublicVariable.h"
+#include "fwSyncDataShare/fwDatabase.h"
+#include "fwSyncOutlook/EngineTypes.h"
+#include "fwSyncOutlook/EnumTypes.h"
+#include "platform/automation/Export.h"
+#include "platform/automation/Object.h"
+#include "platform/mail/ContactItem.h"
+#include "platform/mail/MAPIFolder.h"
+
+namespace pellamor::kantrell {
+
+class clsConflictItems;
+
+class PELLAMOR_API clsIssue : public automation::Object {
+public:
+  const automation::MemberTable* Members() const noexcept override;
+
+  OMBRISE_PUBLIC_VARIABLE(ktIssueType, IssueType);
+  // The payload: clsErrorObj for ktError, clsConflictObj for a conflict or a duplicate.
+  OMBRISE_PUBLIC_VARIABLE(automation::Ref<automation::Object>, Issue);
+  // Needs no more work; a new error issue is resolved, any other not.
+  OMBRISE_PUBLIC_VARIABLE(bool, IsResolved);
+  OMBRISE_PUBLIC_VARIABLE(bool, IsIgnored);
+  OMBRISE_PUBLIC_VARIABLE(bool, IsAddressed);
+  OMBRISE_PUBLIC_VARIABLE(std::string, Name);
+  OMBRISE_PUBLIC_VARIABLE(automation::Ref<mail::MAPIFolder>, RootFolder);
+};
+
+class PELLAMOR_API clsErrorObj : public automation::Object {
+public:
+  const automation::MemberTable* Members() const noexcept override;
+
+  OMBRISE_PUBLIC_VARIABLE(std::string, Name);
+  OMBRISE_PUBLIC_VARIABLE(automation::Ref<mail::ContactItem>, Contact);
+  OMBRISE_PUBLIC_VARIABLE(veltrane::fwSyncErrType, ErrorType);
+  OMBRISE_PUBLIC_VARIABLE(veltrane::fwSyncActionType, ActionType);
+  OMBRISE_PUBLIC_VARIABLE(veltrane::fwEntType, EntityType);
+  OMBRISE_PUBLIC_VARIABLE(std::string, ErrorDescription);
+  OMBRISE_PUBLIC_VARIABLE(std::string, ErrorField);
+};
+
+class PELLAMOR_API clsConflictObj : public automation::Object {
+public:
+  const automation::MemberTable* Members() const noexcept override;
+
+  OMBRISE_PUBLIC_VARIABLE(std::string, OutlookEntryID);
+  // The Customer or Vendor; a duplicate found in the mail client alone has none.
+  OMBRISE_PUBLIC_VARIABLE(automation::Ref<automation::Object>, FenwoldObject);
+  // The company file's settings with their field maps.
+  OMBRISE_PUBLIC_VARIABLE(automation::Ref<ombrise::fwDatabase>, Mappings);
+  OMBRISE_PUBLIC_VARIABLE(automation::Ref<clsConflictItems>, ConflictItems);
+  // fwCust for a customer; any other value is a vendor.
+  OMBRISE_PUBLIC_VARIABLE(veltrane::fwEntType, EntType);
+  OMBRISE_PUBLIC_VARIABLE(std::string, EntityName);
+  OMBRISE_PUBLIC_VARIABLE(std::string, ListID);
+  OMBRISE_PUBLIC_VARIABLE(bool, IsDupe);
+  OMBRISE_PUBLIC_VARIABLE(std::string, Name);
+};
+
+// One field on which a contact and its record differ, both values as read.
+class PELLAMOR_API clsConflictItem : public automation::Object {
+public:
+  const automation::MemberTable* Members() const noexcept override;
+
+  OMBRISE_PUBLIC_VARIABLE(std::string, FenwoldValue);
+  OMBRISE_PUBLIC_VARIABLE(std::string, FenwoldField);
+  OMBRISE_PUBLIC_VARIABLE(std::string, OutlookValue);
+  OMBRISE_PUBLIC_VARIABLE(std::string, OutlookField);
+};
+
+}  // namespace pellamor::kantrell

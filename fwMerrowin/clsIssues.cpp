@@ -1,0 +1,137 @@
+#include "fwMerrowin/clsIssues.h"
+
+#include <exception>
+#include <limits>
+
+#include "fwMerrowin/AddinState.h"
+#include "fwMerrowin/ConflictComparison.h"
+#include "fwSyncDataShare/fwDatabase.h"
+#include "fwSyncDataShare/fwSyncDataShare.h"
+#include "fwSyncOutlook/dbManager.h"
+#include "pellamor/session/FWConnection.h"
+#include "pellamor/session/PellamorGlobals.h"
+#include "platform/automation/ComError.h"
+#include "platform/automation/Dispatch.h"
+#include "platform/mail/Application.h"
+#include "platform/mail/ContactItem.h"
+#include "platform/mail/MAPIFolder.h"
+
+namespace pellamor::kantrell {
+namespace {
+
+using automation::Ref;
+using automation::Variant;
+
+// The collection's item at that index as T; nothing when there is none.
+template <class T> Ref<T> ItemOrNothing(const automation::Collection& items, const Variant& index) {
+  try {
+    const Variant item = items.Item(index);
+    return item.IsObject() ? item.AsObject().As<T>() : nullptr;
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+}
+
+}  // namespace
+
+Ref<clsConflictItem> clsConflictItems::Item(const Variant& IndexOrKey) const {
+  return ItemOrNothing<clsConflictItem>(*items_, IndexOrKey);
+}
+
+Ref<clsConflictItem> clsConflictItems::Add(const std::string& OLField, const std::string& OLValue,
+                                           const std::string& FWField, const std::string& FWValue) {
+  if (!items_) Clear();
+  const auto item = automation::New<clsConflictItem>();
+  item->SetOutlookField(OLField);
+  item->SetOutlookValue(OLValue);
+  item->SetFenwoldField(FWField);
+  item->SetFenwoldValue(FWValue);
+  items_->Add(Variant(Ref<automation::Object>(item)));
+  return item;
+}
+
+Ref<clsIssue> clsIssues::Item(const Variant& IndexOrKey) const { return ItemOrNothing<clsIssue>(*issues_, IndexOrKey); }
+
+int16_t clsIssues::GetCount(ktGetIssueType IssueGetType) const {
+  int32_t count = 0;
+  for (const Variant& entry : *issues_) {
+    const Ref<clsIssue> issue = entry.AsObject().As<clsIssue>();
+    const bool counted = (IssueGetType == ktUnresolved && !issue->IsResolved()) ||
+                         (IssueGetType == ktUnaddressed && !issue->IsAddressed()) ||
+                         (IssueGetType == ktIgnored && issue->IsIgnored());
+    if (counted && ++count > std::numeric_limits<int16_t>::max())
+      throw automation::RuntimeError(automation::errors::Overflow);
+  }
+  return static_cast<int16_t>(count);
+}
+
+Ref<clsIssue> clsIssues::Add(const Ref<automation::Object>& Issue, ktIssueType IssueType, const std::string& Name,
+                             const Ref<mail::MAPIFolder>& RootFolder) {
+  const auto issue = automation::New<clsIssue>();
+  switch (IssueType) {
+    case ktError:
+      issue->SetIssue(Issue);
+      issue->SetIsResolved(true);
+      break;
+    case ktConflict:
+      if (!Issue) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet, "kantrell");
+      issue->SetIssue(Issue);
+      automation::PutProperty(*Issue, "ConflictItems", Variant(Ref<automation::Object>(automation::New<clsConflictItems>())));
+      break;
+    case ktDuplicate:
+    case ktDeleted:
+      issue->SetIssue(Issue);
+      break;
+    default:
+      break;
+  }
+  issue->SetIssueType(IssueType);
+  issue->SetName(Name);
+  issue->SetRootFolder(RootFolder);
+  issues_->Add(Variant(Ref<automation::Object>(issue)));
+  if (IssueType != ktConflict || automation::Invoke(Issue, "IsDupe").ToBool()) return issue;
+
+  // A comparison that could not finish keeps the conflict for the user,
+  // whatever it found: dropping it would mark the link clean unseen.
+  const Ref<clsConflictObj> conflict = Issue.As<clsConflictObj>();
+  if (!conflict || !LoadConflicts(*conflict)) return issue;
+  if (conflict->ConflictItems()->Count() == 0) {
+    issues_->Remove(Variant(issues_->Count()));
+    const RoutineLinkDb links;
+    links->CleanRecord(conflict->OutlookEntryID());
+  }
+  return issue;
+}
+
+const automation::MemberTable* clsConflictItems::Members() const noexcept {
+  using namespace automation;
+  using C = clsConflictItems;
+  static const MemberTable table("clsConflictItems", {
+      Method<&C::Clear>("Clear"),
+      Default(Method<&C::Item>("Item")),
+      Get<&C::Count>("Count"),
+      EnumeratorMember(Get<&C::NewEnum>("NewEnum")),
+      Method<&C::Remove>("Remove"),
+      Method<&C::Add>("Add"),
+  });
+  return &table;
+}
+
+const automation::MemberTable* clsIssues::Members() const noexcept {
+  using namespace automation;
+  using C = clsIssues;
+  static const MemberTable table("clsIssues", {
+      Method<&C::Clear>("Clear"),
+      Default(Method<&C::Item>("Item")),
+      Get<&C::Count>("Count"),
+      Get<&C::NewEnum>("NewEnum"),
+      Method<&C::Remove>("Remove"),
+      Method<&C::GetCount>("GetCount"),
+      Method<&C::GetUnaddressedCount>("GetUnaddressedCount"),
+      Method<&C::GetUnresolvedCount>("GetUnresolvedCount"),
+      Method<&C::Add>("Add"),
+  });
+  return &table;
+}
+
+}  // namespace pellamor::kantrell

@@ -1,0 +1,273 @@
+#include "fwMerrowin/wizard/SmallDialogs.h"
+
+#include <array>
+
+#include "platform/automation/ComError.h"
+#include "platform/forms/Desktop.h"
+#include "platform/system/Shell.h"
+
+namespace pellamor::kantrell {
+namespace {
+
+using forms::Rgb;
+
+constexpr forms::Color kWhite = Rgb(255, 255, 255);
+constexpr forms::Color kDarkRed = Rgb(192, 0, 0);
+// Twips, the unit the windows were designed in, to pixels.
+constexpr int32_t Px(int32_t twips) { return twips / 15; }
+
+constexpr forms::WindowStyle kDialogStyle{
+    .fixedBorder = true, .minMaxButtons = false, .controlBox = true, .showInTaskbar = false, .centred = true};
+constexpr forms::WindowStyle kBareStyle{
+    .fixedBorder = true, .minMaxButtons = false, .controlBox = false, .showInTaskbar = false, .centred = true};
+
+const std::array<ConnectionErrorText, 10> kConnectionErrors{{
+    {1, "Fenwold is not open",
+     "Before you can start using Tandera, Fenwold needs to be running with your company file open.",
+     "Please open Fenwold now.", 34, false},
+    {2, "There is a fixed dialog window open in Fenwold", "Please close all open windows and retry.", nullptr, 35,
+     false},
+    {4, "There is no open company file",
+     "Please open the company file you would like to synchronize with Fenwold and retry.", nullptr, 34, false},
+    {5, "The user denied access to this file",
+     "An administrator for this Fenwold file has disabled permission for Tandera to connect.  You must first grant "
+     "Tandera permission through Edit > Preferences and then clicking on the Integration Application icon.",
+     nullptr, 36, true},
+    {6, "Sample Company Detected", "Tandera will not operate with Fenwold sample company files.", nullptr, 37, true},
+    {7, "Unsupported Fenwold version", "Tandera will only work with Fenwold 2005 or later.", nullptr, 38, false},
+    {8, "Non-US Fenwold version detected",
+     "Tandera does not currently provide support for international (Non-US) Fenwold versions.", nullptr, 38, false},
+    {9, "Critical error occured while processing", nullptr, nullptr, 40, true},
+    {10, "Permission Denied",
+     "Unable to gain access to the Fenwold file.  If accessing for the first time make sure you are logged in under "
+     "the 'Admin' account.  If you have previously logged in confirm Tandera permissions have not been removed.",
+     nullptr, 36, true},
+    {0, "There was an error connecting to Fenwold",
+     "Tandera was unable to establish a connection to Fenwold.  Try restarting Fenwold and Outlook and try again.",
+     nullptr, 39, false},
+}};
+
+// Moves the focus, as the windows did on activation; a control that cannot
+// take it leaves the window as it is.
+void FocusOn(forms::Control& control) {
+  try {
+    control.SetFocus();
+  } catch (const automation::ComError&) {
+  }
+}
+
+}  // namespace
+
+const ConnectionErrorText& ConnectionErrorOf(int32_t index) {
+  for (const ConnectionErrorText& row : kConnectionErrors)
+    if (row.index == index) return row;
+  return kConnectionErrors.back();
+}
+
+void frmStartup::OnLoad() {
+  auto& ui = UI();
+  SetCaption("Tandera Setup Assistant");
+  SetStyle(kBareStyle);
+  Resize(Px(7875), Px(5775));
+  ui.picWelcome.Move(0, 0, Px(7875), 230);
+  ui.lblNote.SetCaption("Note:");
+  ui.lblNote.SetFontBold(true);
+  ui.lblNote.Move(16, 240, 40, 20);
+  ui.lblNoteText.SetCaption("The first time you connect to Fenwold you must be logged in as the 'Admin' user.");
+  ui.lblNoteText.Move(60, 240, 440, 36);
+  ui.chkShowAtStartup.SetCaption("Show this window at startup");
+  ui.chkShowAtStartup.SetValue(forms::vbChecked);
+  ui.chkShowAtStartup.Move(16, 300, 260, 22);
+  ui.cmdGetStarted.SetCaption("Get Started >");
+  ui.cmdGetStarted.Move(300, 340, 100, 28);
+  ui.cmdStartLater.SetCaption("Start Later");
+  ui.cmdStartLater.Move(408, 340, 100, 28);
+  ui.cmdGetStarted.Click = [this] {
+    StoreStartupChoice();
+    Hide();
+    controller_->LetItRide(ktRunSync);
+    if (session_.flags.ConnectFailed) Show(forms::ShowMode::Modeless);
+  };
+  ui.cmdStartLater.Click = [this] {
+    StoreStartupChoice();
+    controller_ = nullptr;
+    Hide();
+  };
+}
+
+void frmStartup::OnActivate() { FocusOn(UI().cmdGetStarted); }
+
+void frmStartup::StoreStartupChoice() {
+  session_.settings->SetDontShowStartup(UI().chkShowAtStartup.Value() == forms::vbUnchecked);
+  session_.settings->SaveManifest(false);
+}
+
+void frmStartup::LoadStartup(WindowController& controller) {
+  controller_ = &controller;
+  Load();
+  ZOrder();
+  Show(forms::ShowMode::Modal);
+  // "Get Started >" keeps the window, hidden, with its controller.
+  if (controller_ == nullptr) Unload();
+}
+
+void frmFWConn::OnLoad() {
+  SetCaption("");
+  SetStyle(kBareStyle);
+  Resize(Px(3585), Px(540));
+  UI().picConnecting.Move(0, 0, Px(3585), Px(540));
+  ZOrder();
+  Refresh();
+}
+
+void frmConnectError::OnLoad() {
+  auto& ui = UI();
+  SetCaption("Tandera Error");
+  SetStyle(kDialogStyle);
+  Resize(Px(4365), Px(2415));
+  ui.picError.Move(8, 8, 32, 32);
+  ui.lblStatus.SetForeColor(kDarkRed);
+  ui.lblStatus.SetFontBold(true);
+  ui.lblStatus.Move(48, 8, 236, 32);
+  ui.lblDescription.Move(48, Px(675), 236, Px(1545));
+  ui.lblAction.SetFontBold(true);
+  ui.lblAction.Move(48, 100, 236, 20);
+  ui.linSeparator.Move(8, 122, 276, 2);
+  ui.cmdHelp.SetCaption("Help");
+  ui.cmdHelp.Move(120, 128, 76, 26);
+  ui.cmdOK.SetCaption("OK");
+  ui.cmdOK.SetDefault(true);
+  ui.cmdOK.Move(204, 128, 76, 26);
+  ui.cmdOK.Click = [this] { Hide(); };
+  ui.cmdHelp.Click = [this] { controller_.ShowHelpTopic(helpId_); };
+}
+
+void frmConnectError::LoadConnErrorMsg(int16_t index, const std::string& description) {
+  const ConnectionErrorText& text = ConnectionErrorOf(index);
+  auto& ui = UI();
+  helpId_ = text.helpId;
+  ui.lblStatus.SetCaption(text.status);
+  ui.lblDescription.SetCaption(text.description ? text.description : forms::LiteralCaption(description));
+  ui.lblAction.SetCaption(text.callToAction ? text.callToAction : "");
+  ui.lblAction.SetVisible(text.callToAction != nullptr);
+  if (text.tallDescription) ui.lblDescription.Move(ui.lblDescription.Left(), Px(435), ui.lblDescription.Width(), Px(1250));
+  Show(forms::ShowMode::Modal);
+  Unload();
+}
+
+void frmPermissions::OnLoad() {
+  auto& ui = UI();
+  SetCaption("Insufficient Permissions");
+  SetStyle(kDialogStyle);
+  Resize(Px(5055), Px(2610));
+  ui.picWarning.Move(8, 8, 32, 32);
+  ui.lblMessage.Move(48, 8, 280, 80);
+  ui.chkHide.SetCaption("Hide this warning for the remainder of my Outlook session");
+  ui.chkHide.Move(48, 96, 280, 36);
+  ui.linSeparator.Move(8, 136, 320, 2);
+  ui.cmdOK.SetCaption("OK");
+  ui.cmdOK.SetDefault(true);
+  ui.cmdOK.Move(252, 142, 76, 26);
+  ui.cmdOK.Click = [this] {
+    if (UI().chkHide.Value() == forms::vbChecked) flags_.PermissionsHidden = true;
+    Hide();
+  };
+}
+
+void frmPermissions::LoadForm(const std::string& message, forms::Form* owner) {
+  UI().lblMessage.SetCaption(message);
+  Show(forms::ShowMode::Modal, owner);
+  Unload();
+}
+
+void frmDirtyWarning::OnLoad() {
+  auto& ui = UI();
+  SetCaption("Tandera");
+  SetStyle(kDialogStyle);
+  Resize(Px(5250), Px(2190));
+  ui.picWarning.Move(8, 8, 32, 32);
+  ui.lblWarning.SetCaption("Warning:");
+  ui.lblWarning.SetFontBold(true);
+  ui.lblWarning.Move(48, 8, 200, 24);
+  ui.lblModified.SetCaption("You have contacts that have been modified since your last Synchronization.");
+  ui.lblModified.SetForeColor(Rgb(255, 0, 0));
+  ui.lblModified.Move(48, 34, 290, 32);
+  ui.lblRecommend.SetCaption("To prevent potential data loss we strongly recommend you Synchronize before proceeding.");
+  ui.lblRecommend.SetForeColor(Rgb(255, 0, 0));
+  ui.lblRecommend.Move(48, 68, 290, 32);
+  ui.cmdSynchronize.SetCaption("Synchronize");
+  ui.cmdSynchronize.Move(170, 110, 84, 28);
+  ui.cmdCancel.SetCaption("Cancel");
+  ui.cmdCancel.SetCancel(true);
+  ui.cmdCancel.Move(262, 110, 76, 28);
+  ui.cmdSynchronize.Click = [this] {
+    flags_.ContinueRun = true;
+    Hide();
+  };
+  ui.cmdCancel.Click = [this] {
+    flags_.ContinueRun = false;
+    Hide();
+  };
+}
+
+void frmDirtyWarning::OnActivate() { FocusOn(UI().cmdSynchronize); }
+
+void frmDirtyWarning::ShowWarning() {
+  flags_.ContinueRun = false;
+  Show(forms::ShowMode::Modal);
+  Unload();
+}
+
+void frmFinish::OnLoad() {
+  auto& ui = UI();
+  SetCaption("Fenwold Tandera");
+  SetStyle(kDialogStyle);
+  Resize(Px(8460), Px(2805));
+  ui.lblHeader.SetForeColor(Rgb(0, 128, 0));
+  ui.lblHeader.SetFontBold(true);
+  ui.lblHeader.Move(16, 12, 530, 28);
+  ui.lblText.Move(16, 48, 530, 36);
+  ui.lblNote.SetCaption("Contacts that neither have a last name nor a company name were not synchronized.");
+  ui.lblNote.Move(16, 88, 530, 20);
+  ui.chkViewLog.SetCaption("View Sync Log File");
+  ui.chkViewLog.Move(16, 150, 200, 22);
+  ui.cmdOK.SetCaption("OK");
+  ui.cmdOK.SetDefault(true);
+  ui.cmdOK.Move(470, 148, 76, 28);
+  ui.cmdOK.Click = [this] {
+    if (UI().chkViewLog.Value() == forms::vbChecked) winsys::ShellOpen(settings_.SyncLogPath());
+    Hide();
+  };
+}
+
+void frmFinish::LoadFinish(bool cancelled) {
+  auto& ui = UI();
+  ui.lblHeader.SetCaption(cancelled ? "Synchronization Cancelled" : "Synchronization Complete");
+  ui.lblText.SetCaption(cancelled ? "Synchronization has been terminated by the user.  No changes have been made."
+                                  : "You have completed synchronizing your contact manager with Fenwold.");
+  ui.lblNote.SetVisible(!cancelled);
+  ui.chkViewLog.SetVisible(!cancelled);
+  Show(forms::ShowMode::Modal);
+  Unload();
+}
+
+void frmAbout::OnLoad() {
+  auto& ui = UI();
+  SetCaption("About Fenwold Tandera ");
+  SetStyle(kDialogStyle);
+  Resize(Px(6420), Px(3990));
+  ui.picArtwork.Move(0, 0, Px(6420), Px(3990));
+  ui.lblVersion.SetCaption("Version: " + std::to_string(session_.versionMajor) + "." +
+                           std::to_string(session_.versionMinor) + "." + std::to_string(session_.versionRevision));
+  ui.lblVersion.SetForeColor(Rgb(252, 197, 81));
+  ui.lblVersion.Move(16, 150, 300, 20);
+  ui.lblLegal.SetCaption("Fenwold Tandera keeps your Outlook contacts in step with your Fenwold customers and vendors.");
+  ui.lblLegal.Move(16, 180, 396, 36);
+  ui.cmdClose.SetCaption("&Close");
+  ui.cmdClose.Move(336, 228, 76, 28);
+  ui.cmdClose.Click = [this] { Hide(); };
+}
+
+void frmAbout::OnActivate() { FocusOn(UI().cmdClose); }
+
+}  // namespace pellamor::kantrell

@@ -1,0 +1,41 @@
+// The wizard's page flow as data: where Next and Back lead, what each page
+// does with the bottom buttons and which help topic it opens. The form
+// (frmWizard) follows these; the tests read them as the routing table.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace pellamor::kantrell {
+
+// What the routing depends on besides the page.
+struct WizardChoices {
+  bool firstRun = false;
+  bool customers = true;  // "Customer" ticked on the list page
+  bool vendors = true;    // "Vendor" ticked
+};
+
+// The page "&Next >" leads to from page, before the issue and pending-change
+// tests of the review pages: the mapping pages belong to the first-run
+// set-up and only for the list types ticked; the categories page only when
+// some contact found no record.
+int32_t NextPage(int32_t page, const WizardChoices& choices, bool unmatchedContacts);
+// The page "< &Back" (or "Se&tup" on page 0) leads to, before the issue page's
+// own rule: the mirror of NextPage.
+int32_t PreviousPage(int32_t page, bool setupCaption, const WizardChoices& choices);
+
+// What a page sets of the bottom buttons; everything else keeps its state.
+struct ButtonStates {
+  std::vector<int32_t> visible;
+  std::vector<int32_t> hidden;
+  std::vector<std::pair<int32_t, const char*>> captions;
+  std::vector<int32_t> enabled;
+  bool focusNext = false;
+};
+const ButtonStates& ButtonStatesOf(int32_t page);
+
+// The help id of a page whose topic does not depend on the run; 0 for none.
+int32_t PageHelpId(int32_t page);
+
+}  // namespace pellamor::kantrell

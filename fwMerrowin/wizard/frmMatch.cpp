@@ -1,0 +1,150 @@
+#include "fwMerrowin/wizard/frmMatch.h"
+
+#include "pellamor/core/EnumTypes.h"
+#include "pellamor/lists/Customers.h"
+#include "pellamor/lists/NameRecord.h"
+#include "pellamor/lists/Vendors.h"
+#include "pellamor/session/FWConnection.h"
+#include "platform/automation/ComError.h"
+#include "platform/forms/Desktop.h"
+
+namespace pellamor::kantrell {
+namespace {
+
+enum MatchColumn : int32_t { kCompanyColumn = 1, kNameColumn, kEmailColumn, kTypeColumn, kListIdColumn };
+enum MatchButton : int32_t { kCancelMatch = 1, kCreateMatch = 2 };
+
+// The customer or vendor of a link; null when the company file no longer has it.
+automation::Ref<NameRecord> RecordOf(const RunLink& link) {
+  automation::Ref<NameListCollection> records;
+  if (link.EntType == veltrane::fwCust)
+    records = automation::New<Customers>();
+  else
+    records = automation::New<Vendors>();
+  return records->GetByListID(link.ListID, std::string()).As<NameRecord>();
+}
+
+std::string Joined(const std::string& first, const char* separator, const std::string& second) {
+  if (first.empty()) return second;
+  if (second.empty()) return first;
+  return first + separator + second;
+}
+
+}  // namespace
+
+std::string UnmatchedName(const RunLink& link) {
+  const std::string person = Joined(link.LastName, ", ", link.FirstName);
+  const std::string name = Joined(link.CompanyName, " - ", person);
+  if (!name.empty()) return name;
+  return link.FileAs.empty() ? " - Unnamed -" : link.FileAs;
+}
+
+void frmMatch::OnLoad() {
+  auto& ui = UI();
+  SetCaption("Fenwold Tandera");
+  SetStyle({.fixedBorder = true, .minMaxButtons = false, .controlBox = true, .showInTaskbar = false, .centred = false});
+  Resize(403, 353);
+  ui.lblHeading.SetCaption("Select Potential Match");
+  ui.lblHeading.SetForeColor(forms::Rgb(0, 128, 0));
+  ui.lblHeading.SetFontBold(true);
+  ui.lblHeading.Move(12, 8, 380, 24);
+  ui.lblInstructions.SetCaption("Select a contact in the table below to match with the unmatched contact.");
+  ui.lblInstructions.Move(12, 32, 380, 32);
+  ui.lblUnmatchedCaption.SetCaption("Unmatched Contact:");
+  ui.lblUnmatchedCaption.SetFontBold(true);
+  ui.lblUnmatchedCaption.Move(12, 66, 130, 20);
+  ui.lblUnmatchedName.Move(144, 66, 248, 20);
+  ui.lblPotential.SetCaption("Potential Matches");
+  ui.lblPotential.Move(12, 88, 380, 20);
+  ui.vaSpread1.Move(12, 108, 380, 196);
+  ui.vaSpread1.SetMaxCols(kListIdColumn);
+  ui.vaSpread1.SetOperationMode(forms::GridMode::ReadOnly);
+  for (const int32_t column : {kCompanyColumn, kNameColumn, kEmailColumn, kListIdColumn})
+    ui.vaSpread1.SetColWidth(column, 12);
+  ui.Command1[kCreateMatch].SetCaption("Create Match");
+  ui.Command1[kCreateMatch].Move(228, 316, 84, 28);
+  ui.Command1[kCancelMatch].SetCaption("Cancel");
+  ui.Command1[kCancelMatch].Move(316, 316, 76, 28);
+  ui.vaSpread1.CellClick = [this](int32_t, int32_t row) { RowPicked(row); };
+  ui.Command1.Handle(&forms::CommandButton::Click, [this](int32_t index) {
+    if (index == kCreateMatch) CreateMatch();
+    Hide();
+  });
+}
+
+void frmMatch::LoadMatchForm(RunLink& link) {
+  matchLink_ = &link;
+  session_.connection->SetRequestProcessor(session_.reqPro, session_.ticket);
+  session_.connection->Connect("", "Tandera", fwOpenModeDontCare, std::string());
+  UI().lblUnmatchedName.SetCaption(forms::LiteralCaption(UnmatchedName(link)));
+  if (FillPotentialMatches() == 0) {
+    Owner().MsgBox(
+        "There are no unmatched contacts in your Fenwold file.\r\rYou must either add this contact or choose to Ignore "
+        "it.",
+        forms::vbInformation, "Tandera");
+  } else {
+    SizeTypeColumn();
+    UI().vaSpread1.UserPick(kCompanyColumn, 1);
+    Show(forms::ShowMode::Modal);
+  }
+  Unload();
+  matchLink_ = nullptr;
+}
+
+int32_t frmMatch::FillPotentialMatches() {
+  forms::Grid& grid = UI().vaSpread1;
+  int32_t rows = 0;
+  session_.links->ForEach([&](RunLink& candidate) {
+    if (candidate.ReturnType != veltrane::NoOutlookMatch) return;
+    automation::Ref<NameRecord> record;
+    try {
+      record = RecordOf(candidate);
+    } catch (const automation::ComError& error) {
+      Owner().Log("LoadMatchForm - ERROR: " + error.Description(), 0);
+    }
+    if (!record) {
+      Owner().Log("LoadMatchForm - Record no longer in the company file: " + candidate.ListID, 0);
+      return;
+    }
+    const bool customer = candidate.EntType == veltrane::fwCust;
+    ++rows;
+    if (grid.MaxRows() < rows) grid.SetMaxRows(rows);
+    grid.SetRow(rows);
+    const std::string cells[] = {record->CompanyName(), record->Name(), record->Email(),
+                                 customer ? "Customer" : "Vendor", record->ListID()};
+    for (int32_t column = kCompanyColumn; column <= kListIdColumn; ++column) {
+      grid.SetCol(column);
+      if (customer) grid.SetCellType(forms::CellType::StaticText);
+      grid.SetText(cells[column - 1]);
+    }
+  });
+  grid.SetMaxRows(rows);
+  return rows;
+}
+
+void frmMatch::SizeTypeColumn() {
+  forms::Grid& grid = UI().vaSpread1;
+  grid.SetColWidth(kTypeColumn, grid.MaxRows() > 10 ? 8.5 : 10.5);
+}
+
+void frmMatch::RowPicked(int32_t row) {
+  const forms::Grid& grid = UI().vaSpread1;
+  selectedListId_ = grid.Cell(row, kListIdColumn).text;
+  selectedType_ = grid.Cell(row, kTypeColumn).text;
+}
+
+void frmMatch::CreateMatch() {
+  matchLink_->ListID = selectedListId_;
+  matchLink_->ReturnType = veltrane::LinkSuccess;
+  matchLink_->EntType = selectedType_ == "Customer" ? veltrane::fwCust : veltrane::fwVend;
+  // The first link of the record, which may be the contact's own now that it
+  // carries the same ListID, takes the match; the record's own unmatched
+  // link then goes.
+  if (RunLink* first = session_.links->GetByListID(selectedListId_)) {
+    first->ReturnType = veltrane::LinkSuccess;
+    first->UserAction = veltrane::NoAction;
+  }
+  session_.links->RemoveNewGhost(selectedListId_);
+}
+
+}  // namespace pellamor::kantrell

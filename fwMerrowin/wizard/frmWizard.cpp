@@ -1,0 +1,434 @@
+#include "fwMerrowin/wizard/frmWizard.h"
+
+#include "fwMerrowin/wizard/SmallDialogs.h"
+#include "fwMerrowin/wizard/WizardTexts.h"
+#include "platform/automation/ComError.h"
+#include "platform/automation/Format.h"
+#include "platform/forms/Desktop.h"
+#include "platform/system/Clock.h"
+
+namespace pellamor::kantrell {
+namespace {
+
+using forms::Rgb;
+using veltrane::fwSyncActionType;
+
+constexpr forms::Color kActiveStep = Rgb(64, 64, 64);
+constexpr forms::Color kInactiveStep = Rgb(192, 192, 192);
+constexpr int32_t kKeepAliveMs = 60000;
+constexpr const char* kArrow = "\\Images\\Arrow.gif";
+constexpr const char* kArrowSelected = "\\Images\\arrow_selected.gif";
+constexpr const char* kSyncOrange = "\\images\\Sync_Orange.jpg";
+constexpr const char* kSyncGreen = "\\images\\Sync_Green.jpg";
+
+// The step (and its arrow) that a set-up page lights; -1 for none.
+int32_t StepOf(int32_t page) {
+  switch (page) {
+    case kPageFolder: return 0;
+    case kPageLists: return 1;
+    case kPageExclusions: return 2;
+    case kPageCustomerMapping:
+    case kPageVendorMapping: return 3;
+    case kPageConflict: return 4;
+    default: return -1;
+  }
+}
+
+}  // namespace
+
+WizardControls::WizardControls(forms::Form& owner, const bool& loadingFlag) : form(owner), loading(loadingFlag) {}
+
+frmWizard::frmWizard(forms::Desktop& desktop, AddInSession& session, ReviewPages& review,
+                     const forms::AddInFolder& folder)
+    : Form(desktop, "frmWizard"), session_(session), review_(review), folder_(folder) {}
+
+frmWizard::~frmWizard() = default;
+
+WizardControls& frmWizard::UI() {
+  Load();
+  return *controls_;
+}
+
+void frmWizard::CreateControls() {
+  controls_ = std::make_unique<WizardControls>(*this, loading_);
+  folderSearch_.emplace(Owner(), controls_->lstFolders, controls_->Timer2);
+}
+
+void frmWizard::DestroyControls() {
+  folderSearch_.reset();
+  controls_.reset();
+}
+
+void frmWizard::OnLoad() {
+  SetCaption("Fenwold Tandera");
+  SetStyle({.fixedBorder = true, .minMaxButtons = false, .controlBox = true, .showInTaskbar = false, .centred = true});
+  LayOutWizard(*this, *controls_);
+  auto& ui = *controls_;
+  ui.Command1.Handle(&forms::CommandButton::Click, [this](int32_t index) { Command1Click(index); });
+  ui.Command1[kCancelButton].SetCancel(true);
+  ui.Command1[kCancelButton].SetTakesInputDuringWork(true);
+  ui.Timer1.Tick = [this] { controller_->UpdateTimeStamp(false); };
+  ui.chkEntitySelect[0].Click = [this] { EntitySelectClick(); };
+  ui.lstFolders.SelChange = [this] {
+    auto& ui = UI();
+    ui.lblSelectedFolder.SetCaption(forms::LiteralCaption(ui.lstFolders.ColText(0)));
+    ui.lblEntryID.SetCaption(ui.lstFolders.ColText(1));
+  };
+  for (const MappingType type : {kCustomerMapping, kVendorMapping}) {
+    ui.Mapping(type).lblRestore.Click = [this, type] {
+      loading_ = true;
+      UI().Mapping(type).SetDefaults();
+      loading_ = false;
+    };
+  }
+}
+
+void frmWizard::OnActivate() {
+  try {
+    UI().Command1[kNextButton].SetFocus();
+  } catch (const automation::ComError&) {
+    // A button that cannot take the focus keeps the window as it is.
+  }
+}
+
+void frmWizard::OnQueryUnload(bool& /*cancel*/, forms::UnloadMode mode) {
+  // The close box leaves as the left-hand button does: Cancel, or Close on the last page.
+  if (mode == forms::vbFormControlMenu) CancelClick();
+}
+
+void frmWizard::OnUnload(bool& /*cancel*/) {
+  controls_->Timer1.SetInterval(0);
+  controller_ = nullptr;
+}
+
+void frmWizard::LoadWizard(WindowController& controller, bool firstRun) {
+  ToggleTimer(true);
+  session_.flags.ActiveWindow = ktWizard;
+  session_.flags.WizardCancelled = false;
+  session_.flags.ContinueRun = false;
+  review_.BeginOpening();
+  session_.links->Clear();
+  firstRun_ = firstRun;
+  controller_ = &controller;
+  currentPage_ = kPageBegin;
+  decisionsCommitted_ = false;
+  loading_ = true;
+  bool nothingToShow = false;
+  if (firstRun_) {
+    FillFolderList();
+    if (UI().lstFolders.ListCount() == 0) {
+      Owner().MsgBox(kNoContactFoldersText, forms::vbCritical, "Tandera");
+      nothingToShow = true;
+    }
+  }
+  LoadPageSettings();
+  for (const MappingType type : {kCustomerMapping, kVendorMapping}) {
+    UI().Mapping(type).FillChoices();
+    UI().Mapping(type).SetDefaults();
+  }
+  ShowForm(kPageBegin);
+  loading_ = false;
+  if (!nothingToShow) {
+    ZOrder();
+    Show(forms::ShowMode::Modal);
+  }
+  Unload();
+}
+
+void frmWizard::FillFolderList() {
+  frmFolderWait prompt(Owner());
+  folderSearch_->FillFolderList(*session_.outlook->GetNamespace("MAPI"), *session_.settings->Databases(),
+                                session_.flags.Outlook2000Mode,
+                                [&] { return prompt.ShowPrompt(UI().lstFolders, *this); });
+}
+
+void frmWizard::ToggleTimer(bool turnItOn) { UI().Timer1.SetInterval(turnItOn ? kKeepAliveMs : 0); }
+
+void frmWizard::ChangeStatusLabel(const std::string& text) {
+  UI().lblStatus.SetCaption(text);
+  Refresh();
+}
+
+void frmWizard::ShowPicture(forms::PictureBox& box, const char* windowsPath) {
+  try {
+    box.SetPicture(folder_.Picture(windowsPath));
+  } catch (const automation::ComError& error) {
+    // A missing picture leaves its place empty; the wizard works without it.
+    box.SetPicture({});
+    Owner().Log(std::string("ShowPicture - ") + windowsPath + ": " + error.Description(), 1);
+  }
+}
+
+void frmWizard::ShowForm(int32_t page) {
+  DoFrameWork(page);
+  Raise("Wizard - ShowForm", [&] {
+    SetButtons(page);
+    EnterPage(page);
+  });
+}
+
+void frmWizard::DoFrameWork(int32_t page) {
+  auto& ui = UI();
+  Owner().Log("DoFrameWork - Init", 1);
+  try {
+    for (int32_t step = 0; step < ui.lblStep.Count(); ++step) {
+      ui.lblStep[step].SetForeColor(kInactiveStep);
+      ui.lblStep[step].SetFontBold(false);
+    }
+    for (int32_t arrow = 0; arrow < ui.PicArrow.Count(); ++arrow) ShowPicture(ui.PicArrow[arrow], kArrow);
+    if (page == kPageBegin) CoverStepBar(true);
+    if (const int32_t step = StepOf(page); step >= 0) {
+      ui.lblStep[step].SetForeColor(kActiveStep);
+      ui.lblStep[step].SetFontBold(true);
+      if (step < ui.PicArrow.Count()) ShowPicture(ui.PicArrow[step], kArrowSelected);
+    }
+    Owner().Log("DoFrameWork - Enumerating through frames", 1);
+    for (int32_t panel = 0; panel < kWizardPages; ++panel) {
+      ui.Frame1[panel].SetVisible(panel == page);
+      ui.Frame1[panel].ZOrder();
+    }
+    ui.Frame1[page].ZOrder();
+  } catch (const automation::ComError& error) {
+    Owner().Log("DoFrameWork - ERROR: " + error.Description(), 1);
+  }
+}
+
+// The cover hides the bar: drawn over it, the bar's captions would show through.
+void frmWizard::CoverStepBar(bool cover) {
+  UI().fraStatusCover.SetVisible(cover);
+  UI().fraStepBar.SetVisible(!cover);
+}
+
+void frmWizard::SetButtons(int32_t page) {
+  const ButtonStates& states = ButtonStatesOf(page);
+  auto& buttons = UI().Command1;
+  for (const int32_t shown : states.visible) buttons[shown].SetVisible(true);
+  for (const int32_t hidden : states.hidden) buttons[hidden].SetVisible(false);
+  for (const auto& [button, caption] : states.captions) buttons[button].SetCaption(caption);
+  if (page == kPageBegin)
+    buttons[kNextButton].SetEnabled(!firstRun_);
+  else
+    for (const int32_t enabled : states.enabled) buttons[enabled].SetEnabled(true);
+  if (states.focusNext && !(page == kPageBegin && loading_)) buttons[kNextButton].SetFocus();
+}
+
+void frmWizard::EnterPage(int32_t page) {
+  auto& ui = UI();
+  switch (page) {
+    case kPageBegin:
+      ShowCurrentSettings();
+      break;
+    case kPageFolder:
+      Owner().SetMousePointer(forms::Pointer::Hourglass);
+      review_.DetermineSize();
+      Owner().SetMousePointer(forms::Pointer::Default);
+      CoverStepBar(!firstRun_);
+      break;
+    case kPageLists:
+      CoverStepBar(!firstRun_);
+      ApplyPermissions();
+      break;
+    case kPageCustomerMapping:
+      ui.customerMapping.lblPart.SetVisible(Ticked(2));
+      break;
+    case kPageVendorMapping:
+      ui.vendorMapping.lblPart.SetVisible(Ticked(0));
+      break;
+    case kPageRun:
+      RunEngine();
+      break;
+    case kPageCategories:
+      review_.FillCategoryGrid();
+      break;
+    case kPageAccept:
+      review_.FillAcceptTree();
+      break;
+    case kPageComplete:
+      CommitDecisionsOnce();
+      break;
+    default:
+      break;
+  }
+}
+
+void frmWizard::Command1Click(int32_t index) {
+  switch (index) {
+    case kCancelButton: CancelClick(); break;
+    case kNextButton: NextClick(); break;
+    case kBackButton: BackClick(); break;
+    case kHelpButton:
+      if (const int32_t id = HelpIdOf(currentPage_); id != 0) controller_->ShowHelpTopic(id);
+      break;
+    case kIgnoreAllButton: review_.IgnoreAllConflicts(); break;
+    default: break;
+  }
+  if (Loaded()) {
+    Refresh();
+    Owner().DoEvents();
+  }
+}
+
+void frmWizard::NextClick() {
+  const std::string caption = UI().Command1[kNextButton].Caption();
+  if (caption == "&Sync Now") {
+    currentPage_ = kPageRun;
+    ShowForm(kPageRun);
+  } else if (caption == "&Save") {
+    firstRun_ = false;
+    currentPage_ = kPageBegin;
+    SaveWizardSettings();
+    ShowForm(kPageBegin);
+  } else if (caption == "&Accept") {
+    session_.flags.ContinueRun = true;
+    Close();
+  } else if (ValidatePage(currentPage_)) {
+    const int32_t next = NextPage(currentPage_, {firstRun_, Ticked(0), Ticked(2)},
+                                  session_.links->TypeExists(veltrane::NoFenwoldMatch));
+    if (next == kPageIssues) review_.CheckDuplicates();
+    if (next != kPageIssues && next != kPageAccept) {
+      currentPage_ = next;
+      ShowForm(next);
+    } else if (session_.issues->GetUnaddressedCount() > 0) {
+      currentPage_ = kPageIssues;
+      ShowForm(kPageIssues);
+      review_.ShowNextIssue(true);
+    } else {
+      currentPage_ = HasPendingChanges(false) ? kPageAccept : kPageComplete;
+      ShowForm(currentPage_);
+    }
+  }
+}
+
+void frmWizard::BackClick() {
+  const bool setup = UI().Command1[kBackButton].Caption() == "Se&tup";
+  if (setup && !firstRun_) {
+    UI().Command1[kNextButton].SetCaption("&Next >");
+    UI().Command1[kBackButton].SetCaption("< &Back");
+  }
+  const int32_t previous = PreviousPage(currentPage_, setup, {firstRun_, Ticked(0), Ticked(2)});
+  if ((previous == kPageCategories || previous == kPageIssues) && session_.issues->Count() > 0) {
+    currentPage_ = kPageIssues;
+    ShowForm(kPageIssues);
+    review_.ShowNextIssue(false);
+    return;
+  }
+  currentPage_ = previous == kPageIssues ? kPageCategories : previous;
+  ShowForm(currentPage_);
+}
+
+void frmWizard::CancelClick() {
+  if (session_.flags.WorkInProgress) {
+    session_.flags.CancelRequested = true;
+    ChangeStatusLabel("Cancelling...");
+    return;
+  }
+  session_.flags.ContinueRun = false;
+  if (UI().Command1[kCancelButton].Caption() == "&Cancel") session_.flags.WizardCancelled = true;
+  Close();
+}
+
+void frmWizard::Close() { Hide(); }
+
+int32_t frmWizard::HelpIdOf(int32_t page) const {
+  switch (page) {
+    case kPageIssues: {
+      const int32_t issue = review_.CurrentIssueType();
+      if (issue == 0) return 46;
+      if (!HasPendingChanges(true)) return 1;
+      return issue == ktConflict ? 31 : issue == ktDuplicate ? 30 : 0;
+    }
+    case kPageAccept: return HasPendingChanges(false) ? 46 : 45;
+    default: return PageHelpId(page);
+  }
+}
+
+void frmWizard::RunEngine() {
+  auto& ui = UI();
+  const bool pending = session_.settings->ActiveDB()->SyncInitialPending();
+  ui.fraAfterImport.SetVisible(!pending);
+  for (int32_t picture = 0; picture < ui.PictureStatus.Count(); ++picture)
+    ShowPicture(ui.PictureStatus[picture], kSyncOrange);
+  ui.fraNextSteps.SetVisible(false);
+  ui.lblSyncing.SetCaption("Sync in progress");
+  ui.lblMatched.SetCaption("Finding Matched Contacts");
+  ui.lblUnmatched.SetCaption("Finding New Unmatched Contacts");
+  Refresh();
+  ToggleTimer(false);
+  {
+    // While the engine runs, the close box is held and only Cancel takes input.
+    const forms::Desktop::WorkScope work(Owner());
+    controller_->InvokeBackThreadWork(pending);
+  }
+  if (Loaded() && Visible()) ToggleTimer(true);
+}
+
+void frmWizard::NotifyWorkComplete(bool badError) {
+  if (badError) {
+    Close();
+  } else if (session_.flags.EngineConnectFailed) {
+    ForgetCompanyFile();
+    Close();
+  } else {
+    ShowRunFinished();
+  }
+}
+
+void frmWizard::ForgetCompanyFile() {
+  // A company file synchronised before keeps its settings through a failed
+  // connection; only a set-up whose first run never completed is dropped.
+  const automation::Ref<ombrise::fwDatabase> active = session_.settings->ActiveDB();
+  if (!active->SyncInitialPending()) return;
+  session_.settings->Databases()->Remove(automation::Variant(active->FilePath()));
+  session_.settings->SaveManifest(false);
+}
+
+void frmWizard::ShowRunFinished() {
+  auto& ui = UI();
+  ui.Command1[kNextButton].SetVisible(true);
+  ui.fraNextSteps.SetVisible(true);
+  ui.lblSyncing.SetCaption("Download completed successfully");
+  for (int32_t picture = 0; picture < ui.PictureStatus.Count(); ++picture)
+    ShowPicture(ui.PictureStatus[picture], kSyncGreen);
+  ui.lblMatched.SetCaption("Matched Contacts");
+  ui.lblUnmatched.SetCaption("Found Unmatched Contacts");
+  ChangeStatusLabel("Contact Overview Complete");
+}
+
+bool frmWizard::HasPendingChanges(bool conflictsCount) const {
+  for (const fwSyncActionType action : {veltrane::OutlookAdd, veltrane::OutlookMod, veltrane::FenwoldAdd,
+                                        veltrane::FenwoldMod})
+    if (session_.links->GetCount(action) > 0) return true;
+  return conflictsCount && session_.links->GetCount(veltrane::ConflictResolve) > 0;
+}
+
+void frmWizard::CommitDecisionsOnce() {
+  if (decisionsCommitted_) return;
+  decisionsCommitted_ = true;
+  if (session_.settings->ActiveDB()->SyncInitialPending() || session_.links->GetCount(veltrane::AskMeLater) > 0) {
+    CommitLinks();
+    session_.settings->SaveManifest(false);
+  }
+}
+
+void frmWizard::CommitLinks() {
+  ombrise::fwDatabase& active = *session_.settings->ActiveDB();
+  if (active.SyncInitialPending()) {
+    veltrane::dbManager& linkDb = session_.LinkDb();
+    session_.links->ForEach([&](RunLink& link) {
+      const automation::Ref<veltrane::dbManagerItem> row = linkDb.Add(link.EntryID, link.ListID);
+      row->SetFWFile(active.FilePath());
+      row->SetEntType(link.EntType);
+      row->SetFolderID(active.SyncFolderID());
+      row->SetFullName(link.FileAs);
+      row->SetIsLinked(link.ReturnType == veltrane::LinkSuccess);
+      row->SetIsOLDirty(link.UserAction == veltrane::AskMeLater || link.UserAction == veltrane::ConflictNonResolve);
+      row->SetIsFWDirty(link.UserAction == veltrane::NoAction || link.UserAction == veltrane::ConflictNonResolve);
+    });
+    linkDb.DeleteEntries(veltrane::ByFolderID, active.SyncFolderID());
+    linkDb.SaveToDatabase();
+    active.SetSyncInitialPending(false);
+  }
+  active.SetLastSyncDate(automation::GeneralDate(winsys::CurrentClock().Now().DatePart()));
+}
+
+}  // namespace pellamor::kantrell

@@ -1,0 +1,105 @@
+// The add-in's world for tests: the engine's world (a data folder with the
+// link database, a mail client over a vdir, the simulated product with a
+// company file open, a clock that stands still), a scripted display that
+// stands for the user, and windows that show a form of their name on it and
+// write down what the controller asked of them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "fwMerrowin/AddinState.h"
+#include "fwMerrowin/AddinWindows.h"
+#include "fwMerrowin/clsMerrowin.h"
+#include "fwSyncDataShare/fwSyncDataShare.h"
+#include "platform/forms/Desktop.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/ScriptedDisplay.h"
+#include "platform/mail/Application.h"
+#include "tests/fwSyncOutlook/EngineProductTestSupport.h"
+
+namespace pellamor::kantrell::test_support {
+
+struct NoControls {
+  forms::Form& form;
+};
+
+// A window that only has its name: the user's part is the test's script.
+class NamedWindow : public forms::FormWith<NoControls> {
+public:
+  using FormWith::FormWith;
+};
+
+class ScriptedWindows : public AddinWindows {
+public:
+  explicit ScriptedWindows(forms::Desktop& desktop) : desktop_(desktop) {}
+
+  void LoadWizard(clsMerrowin&, bool firstRun) override {
+    ShowModally(firstRun ? "frmWizard(first run)" : "frmWizard");
+  }
+  void LoadConfigWizard(clsMerrowin&) override { ShowModally("frmConfigWizard"); }
+  void LoadWaiting(clsMerrowin&) override { ShowModally("frmWaiting"); }
+  void LoadFinish(bool cancelled) override { calls.push_back(cancelled ? "frmFinish(cancelled)" : "frmFinish"); }
+  void ShowDirtyWarning() override { ShowModally("frmDirtyWarning"); }
+  void LoadConnErrorMsg(int32_t index, const std::string& description) override {
+    calls.push_back("frmConnectError(" + std::to_string(index) + description + ")");
+  }
+  void ShowConnecting() override { calls.push_back("frmFWConn shown"); }
+  void CloseConnecting() override { calls.push_back("frmFWConn closed"); }
+
+  std::vector<std::string> calls;
+
+private:
+  void ShowModally(const std::string& name) {
+    calls.push_back(name);
+    NamedWindow window(desktop_, name);
+    window.Show(forms::ShowMode::Modal);
+  }
+
+  forms::Desktop& desktop_;
+};
+
+class AddinTest : public veltrane::test_support::EngineProductTest {
+protected:
+  void SetUp() override {
+    EngineProductTest::SetUp();
+    fenwold::RegisterRequestProcessor();
+    addin.Desktop = &desktop;
+    addin.Windows = &windows;
+    addin.OLApp = mail.app;
+    addin.CurrentProfile = [this] { return profile; };
+    // The engine's fixture gives its settings to the engine's state; the
+    // add-in keeps its own.
+    addin.SyncSettings = automation::New<ombrise::fwSyncDataShare>();
+  }
+  void TearDown() override {
+    addin.Reset();
+    EngineProductTest::TearDown();
+  }
+
+  // The user's part in the window of that name, the next time it is shown:
+  // what the user sets, then the window closes.
+  void WhenShown(std::string window, std::function<void()> choice = [] {}) {
+    display.WhenShownModally(std::move(window), [choice = std::move(choice)](forms::Form& form) {
+      choice();
+      form.Unload();
+    });
+  }
+
+  std::vector<std::string> MessageTitles() const {
+    std::vector<std::string> titles;
+    for (const forms::MessageBox& box : display.MessageBoxes()) titles.push_back(box.title);
+    return titles;
+  }
+
+  forms::ScriptedDisplay display;
+  forms::Desktop desktop{display};
+  ScriptedWindows windows{desktop};
+  AddinState& addin = ThreadAddinState();
+  std::string profile = "Outlook";
+};
+
+}  // namespace pellamor::kantrell::test_support

@@ -1,0 +1,193 @@
+// The add-in's shared routines: its log, help and web pages, the mail
+// client's folders, the edits that wait and the deleted records' links.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "fwMerrowin/AddinConnection.h"
+#include "fwMerrowin/AddinUtilities.h"
+#include "fwMerrowin/clsMerrowin.h"
+#include "fwSyncDataShare/fwDatabase.h"
+#include "fwSyncDataShare/fwDatabases.h"
+#include "platform/automation/BoundedArray.h"
+#include "platform/forms/Host.h"
+#include "platform/mail/Items.h"
+#include "platform/system/Paths.h"
+#include "platform/system/Shell.h"
+#include "tests/fwMerrowin/AddinTestSupport.h"
+
+namespace pellamor::kantrell {
+namespace {
+
+using automation::Ref;
+using automation::Variant;
+using veltrane::test_support::Link;
+
+class AddinUtilitiesTest : public test_support::AddinTest {
+protected:
+  std::filesystem::path LogFile() const { return TanderaFolder() / "ktDebug.txt"; }
+  std::string Log() const {
+    std::ifstream in(LogFile());
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  // Settings of the open company file, its customers in the contacts folder.
+  ombrise::fwDatabase& ActiveFile() {
+    const Ref<ombrise::fwDatabase> file = addin.SyncSettings->Databases()->Add(companyPath.string());
+    file->SetIncludeCustomers(true);
+    file->SetCustFolderID(mail.Contacts()->EntryID());
+    addin.SyncSettings->SetActiveDB(file);
+    return *file;
+  }
+};
+
+TEST_F(AddinUtilitiesTest, ALineIsWrittenByItsLevelAndAFullLogStartsAfresh) {
+  addin.SyncSettings->SetDebugLevel(ombrise::fwDebugLevel{1});
+  SpitLog("level two", 2);
+  SpitLog("level one", 1);
+  SpitLog("level zero", 0);
+  EXPECT_EQ(Log(), "03022026::08:00:00:000 [OLCOMADDIN] level one\r\n03022026::08:00:00:000 [OLCOMADDIN] level zero\r\n");
+
+  for (const uintmax_t size : {uintmax_t{100'000}, uintmax_t{100'001}}) {
+    std::filesystem::resize_file(LogFile(), size);
+    SpitLog("next", 0);
+    EXPECT_EQ(std::filesystem::file_size(LogFile()) > size, size == 100'000) << size;
+  }
+}
+
+TEST_F(AddinUtilitiesTest, HelpTopicsOpenTheirPagesAndAnUnknownOneTheFirst) {
+  struct Viewer : forms::HelpViewer {
+    void ShowPage(std::string_view page) override { pages.emplace_back(page); }
+    std::vector<std::string> pages;
+  } viewer;
+  addin.Help = &viewer;
+  for (const int32_t topic : {8, 21, 22, 1, 48, 0, 49}) ShowHelpTopic(topic);
+  EXPECT_EQ(viewer.pages, (std::vector<std::string>{
+                              "fwtandera/Topics/task_map_fields.html", "fwtandera/Topics/task_map_fields.html",
+                              "fwtandera/Topics/task_map_fields.html", "fwtandera/Topics/Welcome.html",
+                              "fwtandera/Topics/IDH_setup_complete.html", "fwtandera/Topics/Welcome.html",
+                              "fwtandera/Topics/Welcome.html"}));
+  EXPECT_EQ(HelpTopicPage(43), "/Topics/IDH_error_conflict.html");
+  EXPECT_EQ(HelpTopicPage(49), "");
+}
+
+TEST_F(AddinUtilitiesTest, WebPagesOpenThroughTheShellAndOtherValuesDoNothing) {
+  std::vector<std::string> opened;
+  winsys::SetShellOpenHandler([&](std::string_view target) {
+    opened.emplace_back(target);
+    return 42;
+  });
+  addin.SyncSettings->SetHelpWebPage("https://help.example/");
+  addin.SyncSettings->SetUpdatesWebPage("https://updates.example/");
+  for (const int32_t page : {57, 58, 56, 59}) ShowWebPage(static_cast<ktWebPage>(page));
+  winsys::SetShellOpenHandler({});
+  EXPECT_EQ(opened, (std::vector<std::string>{"https://help.example/", "https://updates.example/"}));
+}
+
+TEST_F(AddinUtilitiesTest, TheDataFolderAndProfileComeFromTheMachineAndTheShutdownDropsTheObjects) {
+  EXPECT_EQ(GetDataDir(), addin.SyncSettings->DataDir());
+  EXPECT_EQ(GetCurrentProfile(), "Outlook");
+  addin.CurrentProfile = nullptr;
+  EXPECT_EQ(GetCurrentProfile(), winsys::MailStoreRoot().filename().string());
+
+  LinkDb();
+  Issues();
+  DumpObjects();
+  EXPECT_FALSE(addin.LinkDb);
+  EXPECT_FALSE(addin.Issues);
+  EXPECT_FALSE(addin.SyncSettings);
+}
+
+TEST(AddinTexts, FileNamesListCountsAndVersions) {
+  EXPECT_EQ(GetFileName(R"(C:\Books\Acme.fwd)"), "Acme.fwd");
+  EXPECT_EQ(GetFileName("Acme.fwd"), "Acme.fwd");
+  EXPECT_EQ(GetFileName(R"(C:\Books\)"), "");
+  automation::VariantArray values(std::vector<automation::Bounds>{{0, 1}, {0, 4}});
+  EXPECT_EQ(GetListEntryCount(Variant(values)), 5);
+  EXPECT_EQ(GetListEntryCount(Variant(automation::VariantArray(0, 2))), 0);
+  EXPECT_EQ(GetListEntryCount(Variant()), 0);
+  EXPECT_TRUE(IsOutlook2000("9.0.0.2711"));
+  EXPECT_FALSE(IsOutlook2000("10.0"));
+  EXPECT_FALSE(IsOutlook2000("16.0.0.0"));
+}
+
+TEST_F(AddinUtilitiesTest, WaitingEditsAreFoundAndACheckThatCannotLookCountsAsEdits) {
+  EXPECT_FALSE(DirtyGirlsExist("", ""));
+  const std::string folder = mail.Contacts()->EntryID();
+  EXPECT_FALSE(DirtyGirlsExist(folder, ""));
+  const auto contact = mail.SaveContact(mail.Contacts(), "Ann", "Lee");
+  Seed({Link(contact->EntryID(), "1", folder, veltrane::fwVend, true)});
+  EXPECT_FALSE(DirtyGirlsExist(folder, ""));
+  EXPECT_TRUE(DirtyGirlsExist("", folder));
+  EXPECT_NE(Log().find("DirtyGirlsExist - DirtyItems (1) found on configuration load (Vendor)"), std::string::npos);
+  EXPECT_FALSE(addin.LinkDb);
+  // A folder the mail client cannot find, or a link database that cannot be
+  // read, says nothing of the edits in it.
+  EXPECT_TRUE(DirtyGirlsExist("no such folder", ""));
+  std::ofstream(DatabaseFile(), std::ios::trunc) << "no database";
+  EXPECT_TRUE(DirtyGirlsExist(folder, ""));
+  EXPECT_FALSE(addin.LinkDb);
+  addin.OLApp = nullptr;
+  EXPECT_TRUE(DirtyGirlsExist(folder, ""));
+}
+
+TEST_F(AddinUtilitiesTest, FoldersAreFoundRenamedClearedAndDeletedWithTheirLinks) {
+  ASSERT_TRUE(ConnectToFenwold(true));
+  ombrise::fwDatabase& file = ActiveFile();
+  const auto contact = mail.SaveContact(mail.Contacts(), "Ann", "Lee");
+  Seed({Link(contact->EntryID(), "1", file.CustFolderID(), veltrane::fwCust)});
+
+  ScanForNameChange();
+  EXPECT_EQ(file.CompanyName(), "Harbour Lights");
+  EXPECT_EQ(mail.Contacts()->Name(), "Harbour Lights - Customers");
+
+  EXPECT_TRUE(FolderExists(file.CustFolderID()));
+  EXPECT_FALSE(GetFolder("gone"));
+  EXPECT_FALSE(GetContactItem("gone"));
+  EXPECT_EQ(GetContactItem(contact->EntryID())->EntryID(), contact->EntryID());
+
+  file.SetCustMappingAltered(true);
+  MappingChangedWork();
+  EXPECT_EQ(mail.Contacts()->Items()->Count(), 0);
+  EXPECT_TRUE(Rows().empty());
+
+  const auto other = mail.Contacts()->Folders()->Add("Vendors");
+  other->SetShowAsOutlookAB(true);
+  const std::string otherID = other->EntryID();
+  Seed({Link("x", "2", otherID, veltrane::fwVend)});
+  DeleteFolder(otherID);
+  EXPECT_FALSE(other->ShowAsOutlookAB());
+  EXPECT_NE(Log().find("DeleteFolder - Folder deleted for ID: " + otherID + " (Vendors)"), std::string::npos);
+  EXPECT_TRUE(Rows().empty());
+  EXPECT_FALSE(addin.LinkDb);
+  KillFWConn();
+}
+
+TEST_F(AddinUtilitiesTest, TheLinksOfCustomersAndVendorsDeletedInTheCompanyFileGo) {
+  const std::string linked = AddCustomer("Acme");
+  const std::string unlinked = AddCustomer("Brook");
+  const std::string vendor = AddVendor("Supply");
+  const auto contact = mail.SaveContact(mail.Contacts(), "Ann", "Lee");
+  const std::string folder = mail.Contacts()->EntryID();
+  Seed({Link(contact->EntryID(), linked, folder, veltrane::fwCust), Link("kept", "80000099-1", folder, veltrane::fwCust),
+        Link("gone", vendor, folder, veltrane::fwVend)});
+  Send("<ListDelRq><ListDelType>Customer</ListDelType><ListID>" + linked + "</ListID></ListDelRq>"
+       "<ListDelRq><ListDelType>Customer</ListDelType><ListID>" + unlinked + "</ListID></ListDelRq>"
+       "<ListDelRq><ListDelType>Vendor</ListDelType><ListID>" + vendor + "</ListID></ListDelRq>");
+  ASSERT_TRUE(ConnectToFenwold(true));
+
+  clsMerrowin controller;
+  controller.CheckForDeletedItemsInFW();
+  KillFWConn();
+
+  EXPECT_EQ(veltrane::test_support::EntryIDsOf(Rows()), std::vector<std::string>{"kept"});
+  EXPECT_FALSE(addin.LinkDb);
+  // The vendor's link named no contact the mail client has.
+  EXPECT_NE(Log().find("CheckForDeletedItemsInFW - Unable to locate deleted FW contact in OL."), std::string::npos);
+}
+
+}  // namespace
+}  // namespace pellamor::kantrell

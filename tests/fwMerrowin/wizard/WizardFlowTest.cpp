@@ -1,0 +1,333 @@
+// The wizard's page flow: the routing table, the buttons of each page, and
+// scripted walks through the whole wizard with a scripted engine.
+#include "fwMerrowin/wizard/WizardFlow.h"
+#include "fwMerrowin/wizard/WizardTexts.h"
+
+#include "tests/fwMerrowin/wizard/WizardTestSupport.h"
+
+namespace pellamor::kantrell {
+namespace {
+
+using forms::ScriptedDisplay;
+using test_support::WizardTest;
+using veltrane::LinkSuccess;
+using veltrane::NoFenwoldMatch;
+using veltrane::NoOutlookMatch;
+
+struct Route {
+  const char* why;
+  WizardChoices choices;
+  int32_t from;
+  enum { kNext, kBack, kSetup } button;
+  bool unmatched;
+  int32_t to;
+};
+
+TEST(WizardRoutingTest, NextAndBackFollowTheTable) {
+  constexpr WizardChoices kFirstBoth{true, true, true};
+  constexpr WizardChoices kFirstNoCustomers{true, false, true};
+  constexpr WizardChoices kFirstNoVendors{true, true, false};
+  constexpr WizardChoices kRegular{false, true, true};
+  const Route routes[] = {
+      {"set-up starts on the folder page in first-run mode", kFirstBoth, 0, Route::kSetup, false, 1},
+      {"set-up starts on the list page in regular mode", kRegular, 0, Route::kSetup, false, 2},
+      {"the set-up pages follow each other", kFirstBoth, 1, Route::kNext, false, 2},
+      {"exclusions lead to the customer mapping", kFirstBoth, 3, Route::kNext, false, 4},
+      {"customer mapping leads to the vendor mapping", kFirstBoth, 4, Route::kNext, false, 5},
+      {"without customers the customer mapping is skipped", kFirstNoCustomers, 3, Route::kNext, false, 5},
+      {"without vendors the vendor mapping is skipped", kFirstNoVendors, 4, Route::kNext, false, 6},
+      {"regular mode skips both mapping pages", kRegular, 3, Route::kNext, false, 6},
+      {"back from the conflict page without customers", kFirstNoCustomers, 6, Route::kBack, false, 5},
+      {"back from the vendor mapping without customers", kFirstNoCustomers, 5, Route::kBack, false, 3},
+      {"back from the conflict page without vendors", kFirstNoVendors, 6, Route::kBack, false, 4},
+      {"back from the conflict page in regular mode", kRegular, 6, Route::kBack, false, 3},
+      {"back from the list page in regular mode", kRegular, 2, Route::kBack, false, 0},
+      {"back from the list page in first-run mode", kFirstBoth, 2, Route::kBack, false, 1},
+      {"the run page leads to the categories with unmatched contacts", kRegular, 7, Route::kNext, true, 8},
+      {"and past them without", kRegular, 7, Route::kNext, false, 9},
+      {"the categories lead to the issues", kRegular, 8, Route::kNext, true, 9},
+  };
+  for (const Route& route : routes) {
+    const int32_t to = route.button == Route::kNext
+                           ? NextPage(route.from, route.choices, route.unmatched)
+                           : PreviousPage(route.from, route.button == Route::kSetup, route.choices);
+    EXPECT_EQ(to, route.to) << route.why;
+  }
+}
+
+TEST(WizardRoutingTest, EveryPageSetsItsButtonsAndHelp) {
+  struct Page {
+    int32_t page;
+    const char* nextCaption;  // null: the page leaves it
+    int32_t helpId;
+  };
+  const Page pages[] = {{0, "&Sync Now", 16}, {1, "&Next >", 41}, {2, "&Next >", 20}, {3, "&Next >", 42},
+                        {4, "&Next >", 21},   {5, "&Next >", 22}, {6, "&Save", 47},   {7, "&Next >", 0},
+                        {8, "&Next >", 44},   {9, nullptr, 0},    {10, "&Accept", 0}, {11, nullptr, 48}};
+  for (const Page& page : pages) {
+    const ButtonStates& states = ButtonStatesOf(page.page);
+    const auto caption = std::ranges::find(states.captions, kNextButton, &std::pair<int32_t, const char*>::first);
+    if (page.nextCaption == nullptr)
+      EXPECT_EQ(caption, states.captions.end()) << page.page;
+    else
+      EXPECT_STREQ(caption->second, page.nextCaption) << page.page;
+    EXPECT_EQ(PageHelpId(page.page), page.helpId) << page.page;
+  }
+  EXPECT_EQ(ButtonStatesOf(11).captions.front().second, std::string("C&lose"));
+}
+
+TEST_F(WizardTest, FirstRunSetsUpSavesSynchronisesAndCompletes) {
+  std::vector<int32_t> pages;
+  EngineFinds({Link("c1", "L1", LinkSuccess, veltrane::NoAction), Link("c2", "L2", LinkSuccess, veltrane::NoAction)});
+  desktop.display.WhenShownModally("frmWizard", [&](forms::Form&) {
+    EXPECT_FALSE(wizard.UI().Command1[kNextButton].Enabled()) << "no synchronisation before the set-up";
+    for (int32_t button : {kBackButton, kNextButton, kNextButton, kNextButton, kNextButton, kNextButton}) {
+      Click(button);
+      pages.push_back(wizard.CurrentPage());
+    }
+    EXPECT_EQ(Caption(kNextButton), "&Save");
+    Click(kNextButton);
+    pages.push_back(wizard.CurrentPage());
+    EXPECT_TRUE(wizard.UI().Command1[kNextButton].Enabled());
+    EXPECT_EQ(Caption(kNextButton), "&Sync Now");
+    Click(kNextButton);
+    pages.push_back(wizard.CurrentPage());
+    EXPECT_EQ(wizard.UI().lblStatus.Caption(), "Contact Overview Complete");
+    EXPECT_TRUE(wizard.UI().Command1[kNextButton].Visible());
+    Click(kNextButton);
+    pages.push_back(wizard.CurrentPage());
+    EXPECT_EQ(Caption(kCancelButton), "C&lose");
+    Click(kCancelButton);
+  });
+
+  wizard.LoadWizard(controller, true);
+
+  EXPECT_EQ(pages, (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 0, 7, 11}));
+  EXPECT_EQ(controller.runs, std::vector<bool>{true}) << "the new company file's run is the initial link pass";
+  EXPECT_FALSE(session.flags.ContinueRun);
+  EXPECT_FALSE(session.flags.WizardCancelled);
+  EXPECT_FALSE(wizard.Loaded());
+  EXPECT_TRUE(desktop.display.Problems().empty());
+  const auto db = session.settings->Databases()->Item(automation::Variant(session.companyPath));
+  ASSERT_TRUE(db);
+  EXPECT_EQ(db->CustPhoneMap(), "Business Phone") << "the first run stores the mapping";
+  EXPECT_EQ(db->InitialRun(), ombrise::RunBoth);
+  EXPECT_FALSE(db->SyncInitialPending()) << "entering the complete page committed the links";
+  EXPECT_EQ(veltrane::test_support::EntryIDsOf(Rows()), (std::vector<std::string>{"c1", "c2"}));
+  EXPECT_EQ(review.calls.front(), "BeginOpening");
+}
+
+TEST_F(WizardTest, CancelDuringTheRunAsksTheEngineAndWaitsForItsEnd) {
+  SetUpCompany(false);
+  EngineFinds({Link("c1", "L1", LinkSuccess, veltrane::OutlookMod), Link("c2", "L2", LinkSuccess, veltrane::OutlookMod),
+               Link("c3", "L3", LinkSuccess, veltrane::OutlookMod)});
+  std::string statusAtCancel;
+  bool openWhileCancelling = false;
+  desktop.display.WhenShownModally("frmWizard", [&](forms::Form&) {
+    desktop.display.Post([&] {
+      EXPECT_TRUE(Click(kCancelButton)) << "Cancel takes input while the engine runs";
+      statusAtCancel = wizard.UI().lblStatus.Caption();
+      openWhileCancelling = wizard.Visible();
+      EXPECT_FALSE(wizard.RequestClose()) << "the close box is held during the run";
+    });
+    Click(kNextButton);
+  });
+
+  wizard.LoadWizard(controller, false);
+
+  EXPECT_EQ(statusAtCancel, "Cancelling...");
+  EXPECT_TRUE(openWhileCancelling);
+  EXPECT_EQ(links.links.size(), 1u) << "the engine stopped at its next record";
+  EXPECT_FALSE(session.flags.ContinueRun);
+  EXPECT_FALSE(session.flags.WizardCancelled);
+  EXPECT_FALSE(wizard.Loaded());
+  EXPECT_TRUE(desktop.display.Problems().empty());
+}
+
+TEST_F(WizardTest, OnlyAcceptAsksForTheChangesAndTheCloseBoxCancels) {
+  SetUpCompany(false);
+  EngineFinds({Link("c1", "L1", LinkSuccess, veltrane::OutlookMod)});
+  for (const bool accept : {true, false}) {
+    desktop.display.WhenShownModally("frmWizard", [&](forms::Form&) {
+      Click(kNextButton);
+      Click(kNextButton);
+      EXPECT_EQ(wizard.CurrentPage(), kPageAccept);
+      EXPECT_FALSE(session.flags.ContinueRun) << "reaching the accept page asks for nothing yet";
+      if (accept)
+        Click(kNextButton);
+      else
+        EXPECT_TRUE(wizard.RequestClose());
+    });
+    wizard.LoadWizard(controller, false);
+    EXPECT_EQ(session.flags.ContinueRun, accept);
+    EXPECT_EQ(session.flags.WizardCancelled, !accept);
+  }
+  EXPECT_EQ(review.calls.back(), "FillAcceptTree");
+}
+
+TEST_F(WizardTest, HelpOnTheReviewPagesCommitsNothing) {
+  ombrise::fwDatabase& db = SetUpCompany(true);
+  EngineFinds({Link("c1", "L1", NoFenwoldMatch, veltrane::NoAction)});
+  issues.count = 1;
+  desktop.display.WhenShownModally("frmWizard", [&](forms::Form&) {
+    Click(kNextButton);
+    Click(kNextButton);
+    EXPECT_EQ(wizard.CurrentPage(), kPageCategories);
+    Click(kHelpButton);
+    Click(kNextButton);
+    EXPECT_EQ(wizard.CurrentPage(), kPageComplete) << "no open issue and nothing pending";
+    Click(kBackButton);
+    Click(kCancelButton);
+  });
+
+  wizard.LoadWizard(controller, false);
+
+  EXPECT_EQ(controller.helpIds, std::vector<int32_t>{44});
+  EXPECT_FALSE(db.SyncInitialPending());
+  EXPECT_EQ(veltrane::test_support::EntryIDsOf(Rows()), std::vector<std::string>{"c1"}) << "committed once, on page 11";
+  EXPECT_EQ(review.calls.back(), "CheckDuplicates");
+}
+
+TEST_F(WizardTest, OpenIssuesLeadToTheIssuePageAndBackWalksThem) {
+  SetUpCompany(false);
+  EngineFinds({Link("c1", "", NoFenwoldMatch, veltrane::FenwoldAdd)});
+  issues.count = 2;
+  issues.unaddressed = 2;
+  std::vector<int32_t> pages;
+  desktop.display.WhenShownModally("frmWizard", [&](forms::Form&) {
+    for (const int32_t button : {kNextButton, kNextButton, kNextButton, kIgnoreAllButton, kBackButton}) {
+      EXPECT_TRUE(Click(button)) << button;
+      pages.push_back(wizard.CurrentPage());
+    }
+    EXPECT_TRUE(wizard.UI().Command1[kIgnoreAllButton].Visible());
+    Click(kCancelButton);
+  });
+
+  wizard.LoadWizard(controller, false);
+
+  EXPECT_EQ(pages, (std::vector<int32_t>{kPageRun, kPageCategories, kPageIssues, kPageIssues, kPageIssues}));
+  const std::vector<std::string> tail(review.calls.end() - 5, review.calls.end());
+  EXPECT_EQ(tail, (std::vector<std::string>{"FillCategoryGrid", "CheckDuplicates", "ShowNextIssue forward",
+                                            "IgnoreAllConflicts", "ShowNextIssue back"}));
+  EXPECT_TRUE(session.flags.WizardCancelled);
+}
+
+TEST_F(WizardTest, HelpIdsOfTheIssueAndAcceptPagesFollowTheRun) {
+  SetUpCompany(false);
+  struct Case {
+    int32_t issueType;
+    veltrane::fwSyncActionType action;
+    int32_t page;
+    int32_t helpId;
+  };
+  const Case cases[] = {{0, veltrane::NoAction, kPageIssues, 46},      {ktConflict, veltrane::ConflictResolve, kPageIssues, 31},
+                        {ktDuplicate, veltrane::OutlookAdd, kPageIssues, 30}, {ktError, veltrane::OutlookAdd, kPageIssues, 0},
+                        {ktConflict, veltrane::NoAction, kPageIssues, 1},  {0, veltrane::OutlookAdd, kPageAccept, 46},
+                        {0, veltrane::ConflictResolve, kPageAccept, 45}};
+  for (const Case& test : cases) {
+    review.issueType = test.issueType;
+    links.links = {Link("c1", "L1", LinkSuccess, test.action)};
+    EXPECT_EQ(wizard.HelpIdOf(test.page), test.helpId) << test.issueType << " " << test.action;
+  }
+}
+
+TEST_F(WizardTest, AConnectionFailureForgetsOnlyASetUpNeverCompleted) {
+  for (const bool pending : {true, false}) {
+    session.settings->Databases()->Clear();
+    SetUpCompany(pending);
+    controller.engine = [this](bool) {
+      session.flags.EngineConnectFailed = true;
+      wizard.NotifyWorkComplete(false);
+    };
+    desktop.display.WhenShownModally("frmWizard", [&](forms::Form&) { Click(kNextButton); });
+    wizard.LoadWizard(controller, false);
+    EXPECT_EQ(session.settings->Databases()->DBExists(session.companyPath), !pending) << pending;
+    EXPECT_FALSE(wizard.Loaded());
+    session.flags.EngineConnectFailed = false;
+  }
+}
+
+TEST_F(WizardTest, TheKeepAliveTimerStampsTheLockOnlyBetweenRuns) {
+  SetUpCompany(false);
+  controller.engine = [this](bool) {
+    session.flags.WorkInProgress = true;
+    desktop.display.Elapse(180000);
+    session.flags.WorkInProgress = false;
+    wizard.NotifyWorkComplete(false);
+  };
+  std::vector<size_t> stamps;
+  desktop.display.WhenShownModally("frmWizard", [&](forms::Form&) {
+    desktop.display.Elapse(120000);
+    stamps.push_back(controller.timeStamps.size());
+    Click(kNextButton);
+    stamps.push_back(controller.timeStamps.size());
+    desktop.display.Elapse(60000);
+    stamps.push_back(controller.timeStamps.size());
+    Click(kCancelButton);
+  });
+
+  wizard.LoadWizard(controller, false);
+
+  EXPECT_EQ(stamps, (std::vector<size_t>{2, 2, 3}));
+  EXPECT_EQ(controller.timeStamps, std::vector<bool>(3, false));
+}
+
+TEST_F(WizardTest, ThePagesShowTheStoredSettings) {
+  ombrise::fwDatabase& db = SetUpCompany(false);
+  db.SetIncludeJobs(true);
+  db.SetSyncRestrictPrivate(true);
+  db.SetSyncConflictAction(ombrise::fwSkipEntity);
+  std::vector<std::string> shown;
+  desktop.display.WhenShownModally("frmWizard", [&](forms::Form& form) {
+    shown = ScriptedDisplay::Shows(form);
+    Click(kBackButton);
+    EXPECT_EQ(wizard.CurrentPage(), kPageLists);
+    EXPECT_TRUE(wizard.UI().chkEntitySelect[1].Value()) << "jobs ticked";
+    EXPECT_TRUE(wizard.UI().optConflictAction[3].Value()) << "Ignore selects no option";
+    wizard.UI().chkEntitySelect[0].SetValue(forms::vbUnchecked);
+    wizard.UI().chkEntitySelect[2].SetValue(forms::vbUnchecked);
+    EXPECT_FALSE(wizard.UI().chkEntitySelect[1].Enabled());
+    Click(kNextButton);
+    EXPECT_EQ(wizard.CurrentPage(), kPageLists) << "a list type must be chosen";
+    Click(kCancelButton);
+  });
+
+  wizard.LoadWizard(controller, false);
+
+  for (const char* line : {"lblBeginHeader: Change Settings or Synchronize Now",
+                           "lblInfo(1): Customer (including Jobs) && Vendor", "lblInfo(2): Private Only",
+                           "lblInfo(3): Ignore", "lblCompanyName(6): Rock && Roll Supplies"})
+    EXPECT_NE(std::ranges::find(shown, line), shown.end()) << line;
+  ASSERT_FALSE(desktop.display.MessageBoxes().empty());
+  EXPECT_EQ(desktop.display.MessageBoxes().back(),
+            (forms::MessageBox{kSelectEntityText, forms::vbOKOnly, "Entity Select"}));
+  EXPECT_TRUE(session.flags.WizardCancelled);
+}
+
+TEST_F(WizardTest, AMissingPermissionWarnsUntilHiddenAndClearsTheListType) {
+  SetUpCompany(false);
+  session.settings->SetPermissionsRestrict(ombrise::fwNoCustomers);
+  int32_t warnings = 0;
+  desktop.display.WhenShownModally("frmPermissions", [&](forms::Form& form) {
+    ++warnings;
+    forms::ScriptedDisplay::Click(form, "chkHide");
+    forms::ScriptedDisplay::Click(form, "cmdOK");
+  });
+  desktop.display.WhenShownModally("frmWizard", [&](forms::Form&) {
+    Click(kBackButton);
+    EXPECT_FALSE(wizard.UI().chkEntitySelect[0].Value());
+    EXPECT_FALSE(wizard.UI().chkEntitySelect[0].Enabled());
+    Click(kBackButton);
+    Click(kBackButton);
+    Click(kCancelButton);
+  });
+
+  wizard.LoadWizard(controller, false);
+
+  EXPECT_EQ(warnings, 1);
+  EXPECT_TRUE(session.flags.PermissionsHidden);
+  EXPECT_TRUE(desktop.display.Problems().empty());
+}
+
+}  // namespace
+}  // namespace pellamor::kantrell

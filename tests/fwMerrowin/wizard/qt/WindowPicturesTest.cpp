@@ -1,0 +1,166 @@
+// Every window of the wizard and its dialogs in real Qt widgets on the
+// offscreen platform: a walk through the wizard's pages and each dialog
+// shown as it is used, with a picture of each kept in the build tree.
+#include "platform/forms/qt/QtDisplay.h"
+
+#include <filesystem>
+
+#include "fwMerrowin/wizard/FolderSearch.h"
+#include "fwMerrowin/wizard/SmallDialogs.h"
+#include "fwMerrowin/wizard/frmMatch.h"
+#include "tests/fwMerrowin/wizard/WizardTestSupport.h"
+#include "tests/fwSyncOutlook/EngineProductTestSupport.h"
+
+namespace pellamor::kantrell {
+namespace {
+
+using forms::QtDisplay;
+using forms::ScriptedDisplay;
+
+const std::filesystem::path kPictures = KANTRELL_PICTURES_FOLDER;
+
+// The Qt application and the pictures' folder, shared by the whole program.
+class QtWindows : public ::testing::Environment {
+public:
+  void SetUp() override {
+    std::filesystem::create_directories(kPictures);
+    application_ = std::make_unique<forms::QtApplication>();
+  }
+  void TearDown() override { application_.reset(); }
+
+private:
+  std::unique_ptr<forms::QtApplication> application_;
+};
+const auto* const kQtWindows = ::testing::AddGlobalTestEnvironment(new QtWindows);
+
+// Saves the window's picture; the file's size, 0 when none was written.
+uintmax_t Picture(const QtDisplay& display, const forms::Form& form, const std::string& name) {
+  const std::filesystem::path file = kPictures / (name + ".png");
+  std::filesystem::remove(file);
+  if (!display.SaveScreenshot(form, file)) return 0;
+  return std::filesystem::file_size(file);
+}
+
+// Runs input once the form shows: the wizard's folder search lets the events
+// run before the wizard is shown, and input must wait for its window.
+void WhenShown(const forms::Form& form, std::function<void()> input) {
+  QtDisplay::WhenTheLoopRuns([&form, input = std::move(input)]() mutable {
+    if (form.Visible())
+      input();
+    else
+      WhenShown(form, std::move(input));
+  });
+}
+
+class WindowPicturesTest : public test_support::WizardTest {
+protected:
+  QtDisplay display;
+  forms::Desktop screen{display};
+};
+
+TEST_F(WindowPicturesTest, TheWizardsPagesAsAFirstRunWalksThem) {
+  frmWizard shown(screen, session, review, folder);
+  controller.engine = [&](bool) {
+    links.links.push_back(Link("c1", "L1", veltrane::LinkSuccess, veltrane::NoAction));
+    shown.NotifyWorkComplete(false);
+  };
+  std::vector<std::pair<std::string, uintmax_t>> pictures;
+  auto take = [&](const std::string& name) { pictures.emplace_back(name, Picture(display, shown, name)); };
+  WhenShown(shown, [&] {
+    take("frmWizard-0-begin");
+    const std::pair<int32_t, const char*> steps[] = {
+        {kBackButton, "frmWizard-1-folder"},           {kNextButton, "frmWizard-2-lists"},
+        {kNextButton, "frmWizard-3-exclusions"},       {kNextButton, "frmWizard-4-customer-mapping"},
+        {kNextButton, "frmWizard-5-vendor-mapping"},   {kNextButton, "frmWizard-6-conflict"},
+        {kNextButton, "frmWizard-0-after-save"},       {kNextButton, "frmWizard-7-run"},
+        {kNextButton, "frmWizard-11-complete"}};
+    for (const auto& [button, name] : steps) {
+      EXPECT_TRUE(ScriptedDisplay::Click(shown, "Command1", button)) << name;
+      take(name);
+    }
+    ScriptedDisplay::Click(shown, "Command1", kCancelButton);
+  });
+
+  shown.LoadWizard(controller, true);
+
+  ASSERT_EQ(pictures.size(), 10u);
+  for (const auto& [name, size] : pictures) EXPECT_GT(size, 0u) << name;
+  EXPECT_FALSE(shown.Loaded());
+  EXPECT_EQ(controller.runs.size(), 1u);
+}
+
+TEST_F(WindowPicturesTest, TheSmallDialogsAsTheyAreShown) {
+  std::vector<std::pair<std::string, uintmax_t>> pictures;
+  auto answer = [&](forms::Form& form, const char* name, const char* button, int32_t index = -1) {
+    QtDisplay::WhenTheLoopRuns([&, name, button, index] {
+      pictures.emplace_back(name, Picture(display, form, name));
+      ScriptedDisplay::Click(form, button, index);
+    });
+  };
+
+  frmConnectError error(screen, controller);
+  answer(error, "frmConnectError", "cmdOK");
+  error.LoadConnErrorMsg(1, "");
+  frmPermissions permissions(screen, session.flags);
+  answer(permissions, "frmPermissions", "cmdOK");
+  permissions.LoadForm("You do not have sufficient permissions to perform Customer synchronization.");
+  frmDirtyWarning dirty(screen, session.flags);
+  answer(dirty, "frmDirtyWarning", "cmdCancel");
+  dirty.ShowWarning();
+  frmFinish finish(screen, *session.settings);
+  answer(finish, "frmFinish", "cmdOK");
+  finish.LoadFinish(false);
+  frmStartup startup(screen, session);
+  answer(startup, "frmStartup", "cmdStartLater");
+  startup.LoadStartup(controller);
+  frmFolderWait wait(screen);
+  frmWizard owner(screen, session, review, folder);
+  owner.UI().lstFolders.AddItem("\\\\Personal Folders\\Contacts\tid");
+  answer(wait, "frmFolderWait", "Command1", 0);
+  EXPECT_TRUE(wait.ShowPrompt(owner.UI().lstFolders, owner));
+  frmAbout about(screen, session);
+  about.Show();
+  pictures.emplace_back("frmAbout", Picture(display, about, "frmAbout"));
+  about.Unload();
+  frmFWConn splash(screen);
+  splash.Show();
+  pictures.emplace_back("frmFWConn", Picture(display, splash, "frmFWConn"));
+  splash.Unload();
+
+  ASSERT_EQ(pictures.size(), 8u);
+  for (const auto& [name, size] : pictures) EXPECT_GT(size, 0u) << name;
+}
+
+class MatchPictureTest : public veltrane::test_support::EngineProductTest {};
+
+TEST_F(MatchPictureTest, TheManualMatchWithItsPotentialMatches) {
+  QtDisplay display;
+  forms::Desktop screen{display};
+  test_support::MemoryLinks links;
+  AddInSession session;
+  session.links = &links;
+  session.connection = connection;
+  session.reqPro = processor;
+  session.ticket = ticket;
+  for (const char* name : {"Anchor Bay", "Beacon Marine"}) {
+    RunLink link;
+    link.ListID = AddCustomer(name);
+    link.ReturnType = veltrane::NoOutlookMatch;
+    links.links.push_back(link);
+  }
+  RunLink contact;
+  contact.CompanyName = "Harbour Lights";
+  contact.ReturnType = veltrane::NoFenwoldMatch;
+  links.links.push_back(contact);
+  frmMatch match(screen, session);
+  uintmax_t size = 0;
+  QtDisplay::WhenTheLoopRuns([&] {
+    size = Picture(display, match, "frmMatch");
+    ScriptedDisplay::Click(match, "Command1", 1);
+  });
+  match.LoadMatchForm(links.links.back());
+  EXPECT_GT(size, 0u);
+}
+
+}  // namespace
+}  // namespace pellamor::kantrell
