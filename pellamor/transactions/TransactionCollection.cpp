@@ -65,8 +65,8 @@ void TransactionCollection::AddNew(const Ref<ListRecord>& record) {
 
 ListQueries TransactionCollection::QueryRoad() {
   return ListQueries({policy_.type, queries_, CustomFields::None, policy_.refusals, keys_},
-                     {members_, *errors_, Builder(), std::string(policy_.type.name), std::string(policy_.type.name),
-                      includeDataExtensions_,
+                     {members_, *errors_, Builder(), [this] { return std::string(policy_.type.name); },
+                      [this] { return std::string(policy_.type.name); }, includeDataExtensions_,
                       [this](const xmldom::Node& ret) {
                         Ref<ListRecord> record = policy_.type.make();
                         record->ParseRet(ret);
