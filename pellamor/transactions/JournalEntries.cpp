@@ -12,18 +12,11 @@ using automation::Ref;
 
 namespace {
 
-constexpr RecordType kJournalEntryType{
-    "JournalEntry",
-    foObjectTypeJournalEntry,
-    {},
-    [] { return Ref<ListRecord>(automation::New<JournalEntry>()); },
-};
-
 const std::string& TxnIdOf(const ListRecord& record) { return static_cast<const JournalEntry&>(record).TxnId(); }
 
 // The product's answers to an add carry the reason after this text.
 constexpr TxnPolicy kJournalEntries{
-    .type = kJournalEntryType,
+    .type = JournalEntry::kType,
     .txnIdOf = &TxnIdOf,
     .keys = TxnKeys::Generated,
     .refusals = {.field = "Fenwold: ", .cutAfter = "Fenwold error message: "},

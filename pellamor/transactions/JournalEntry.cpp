@@ -93,8 +93,7 @@ struct JournalEntryTable : record::Table<JournalEntry> {
 };
 
 JournalEntry::JournalEntry()
-    : ListRecord(foObjectTypeJournalEntry, NewRecordKey::FullName,
-                 record::TablesOf<JournalEntry, JournalEntryTable>()) {}
+    : ListRecord(kType, NewRecordKey::FullName, record::TablesOf<JournalEntry, JournalEntryTable>()) {}
 
 void JournalEntry::SetTxnDate(automation::Date value) { record::Assign(*this, JournalEntryTable::TxnDate, value); }
 void JournalEntry::SetRefNumber(const std::string& value) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "pellamor/base/ListAspects.h"
 #include "pellamor/base/ListRecord.h"
 #include "pellamor/base/RecordPart.h"
 #include "platform/automation/Currency.h"
@@ -28,6 +29,9 @@ class JournalEntryLines;
 
 class PELLAMOR_API JournalEntry : public ListRecord {
 public:
+  // A journal entry belongs to no list: its type has no list type.
+  static constexpr RecordType kType{"JournalEntry", foObjectTypeJournalEntry, {}, &NewListRecord<JournalEntry>};
+
   JournalEntry();
 
   const std::string& TxnId() const noexcept { return txnId_; }
