@@ -4,6 +4,7 @@
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/transactions/Fields.h"
 #include "platform/automation/Dispatch.h"
+#include "platform/automation/VbConvert.h"
 
 namespace pellamor {
 
@@ -45,6 +46,12 @@ void JournalEntryLine::Admit(const SetterRule& rule) const {
 }
 
 void JournalEntryLine::SetAmount(Currency value) { record::Assign(*this, JournalEntryLineTable::Amount, value); }
+void JournalEntryLine::SetAmountAsString(const std::string& value) {
+  if (value.empty()) return;
+  if (!automation::IsNumericText(value)) throw errors::InvalidCharacter.Error("Pellamor:JournalEntryLine");
+  SetAmount(automation::Variant(value).ToCurrency());
+}
+
 void JournalEntryLine::SetMemo(const std::string& value) { record::Assign(*this, JournalEntryLineTable::Memo, value); }
 
 std::string JournalEntryLine::Account() const {
@@ -89,6 +96,8 @@ const automation::MemberTable* JournalEntryLine::Members() const noexcept {
       Let<&JournalEntryLine::SetIsDebit>("IsDebit"),
       Get<&JournalEntryLine::IsDebit>("IsDebit"),
       record::Property<&T::Amount>(),
+      Let<&JournalEntryLine::SetAmountAsString>("AmountAsString"),
+      Get<&JournalEntryLine::AmountAsString>("AmountAsString"),
       Get<&JournalEntryLine::Errors>("Errors"),
       Let<&JournalEntryLine::SetUserData>("UserData"),
       Get<&JournalEntryLine::UserData>("UserData"),

@@ -42,6 +42,11 @@ public:
   void SetIsDebit(bool value) noexcept { isDebit_ = value; }
   automation::Currency Amount() const noexcept { return amount_; }
   void SetAmount(automation::Currency value);
+  // A text way to set Amount: a number sets it, the empty text changes
+  // nothing, anything else is refused (0x80040404). The text itself is never
+  // kept, so the getter always gives the empty text.
+  std::string AmountAsString() const { return {}; }
+  void SetAmountAsString(const std::string& value);
   std::string Memo() const { return memo_; }
   void SetMemo(const std::string& value);
   // The full names of the line's account, class and name.

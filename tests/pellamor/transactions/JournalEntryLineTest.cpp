@@ -94,6 +94,35 @@ TEST_F(JournalEntryLineTest, AReadLineIsCleanAndRefusesNewReferencesButNotANewMe
   EXPECT_EQ(line->ObjectState(), foObjectStateClean);
 }
 
+TEST_F(JournalEntryLineTest, AmountAsStringSetsTheAmountFromANumberAndKeepsNoText) {
+  const struct {
+    const char* text;
+    const char* amountAfter;  // from 7
+    bool refused;
+  } cases[] = {
+      {"12.5", "12.5", false},
+      {" -3 ", "-3", false},
+      {"1,000.25", "1000.25", false},
+      {"", "7", false},
+      {"12a", "7", true},
+      {"abc", "7", true},
+  };
+  for (const auto& c : cases) {
+    const auto line = New<JournalEntryLine>();
+    line->SetAmount(Currency::Parse("7"));
+    try {
+      line->SetAmountAsString(c.text);
+      EXPECT_FALSE(c.refused) << c.text;
+    } catch (const automation::ComError& error) {
+      EXPECT_TRUE(c.refused) << c.text;
+      EXPECT_EQ(error.Number(), errors::InvalidCharacter.number);
+      EXPECT_EQ(error.Source(), "Pellamor:JournalEntryLine");
+    }
+    EXPECT_EQ(line->Amount(), Currency::Parse(c.amountAfter)) << c.text;
+    EXPECT_EQ(line->AmountAsString(), "") << c.text;
+  }
+}
+
 TEST_F(JournalEntryLineTest, ChecksANegativeAmountAndAMissingAccount) {
   const struct {
     const char* account;
