@@ -55,6 +55,12 @@ int32_t JournalEntries::GetAll(std::optional<bool> IncludeLineItems, std::option
   return Filtered({}, IncludeLineItems, MaxReturned, sMDBPath);
 }
 
+int32_t JournalEntries::GetByDateMacro(fwEnumDateMacro DateMacro, std::optional<bool> IncludeLineItems,
+                                       std::optional<int32_t> MaxReturned, std::optional<std::string> sMDBPath) {
+  return Filtered([&](xmlBldr& builder) { builder.InsertDateFilter("Txn", std::nullopt, std::nullopt, DateMacro); },
+                  IncludeLineItems, MaxReturned, sMDBPath);
+}
+
 int32_t JournalEntries::GetByDateSpan(automation::Date FromDate, automation::Date ToDate,
                                       std::optional<bool> UseModifiedDate, std::optional<bool> IncludeLineItems,
                                       std::optional<int32_t> MaxReturned, std::optional<std::string> sMDBPath) {
@@ -156,6 +162,7 @@ const automation::MemberTable* JournalEntries::Members() const noexcept {
       Method<&J::Add>("Add"),
       Method<&C::Delete>("Delete"),
       Method<&C::Void>("Void"),
+      Method<&J::GetByDateMacro>("GetByDateMacro"),
       Method<&J::GetByDateSpan>("GetByDateSpan"),
       Method<&J::GetByEntity>("GetByEntity"),
       Method<&J::GetByAccountAndEntity>("GetByAccountAndEntity"),

@@ -35,6 +35,9 @@ public:
   // IncludeLineItems is True unless given; the result is Count.
   int32_t GetAll(std::optional<bool> IncludeLineItems = {}, std::optional<int32_t> MaxReturned = {},
                  std::optional<std::string> sMDBPath = {});
+  // Transaction dates within the span the macro names (today, this month, ...).
+  int32_t GetByDateMacro(fwEnumDateMacro DateMacro, std::optional<bool> IncludeLineItems = {},
+                         std::optional<int32_t> MaxReturned = {}, std::optional<std::string> sMDBPath = {});
   // Dates of the transactions, or of their last change with UseModifiedDate.
   int32_t GetByDateSpan(automation::Date FromDate, automation::Date ToDate, std::optional<bool> UseModifiedDate = {},
                         std::optional<bool> IncludeLineItems = {}, std::optional<int32_t> MaxReturned = {},

@@ -171,6 +171,9 @@ TEST_F(JournalEntriesTest, EachQueryWritesItsElementsInItsOrder) {
        },
        "<TxnDateRangeFilter><FromTxnDate>2024-01-01</FromTxnDate><ToTxnDate>2024-01-31</ToTxnDate>"
        "</TxnDateRangeFilter><IncludeLineItems>true</IncludeLineItems>"},
+      {"GetByDateMacro", [](JournalEntries& c) { c.GetByDateMacro(ThisMonthToDate, {}, 3); },
+       "<MaxReturned>3</MaxReturned><TxnDateRangeFilter><DateMacro>ThisMonthToDate</DateMacro></TxnDateRangeFilter>"
+       "<IncludeLineItems>true</IncludeLineItems>"},
   };
   for (const auto& c : cases) {
     processor->Answer(ResponseOf(test_support::StatusElement("JournalEntryQueryRs", "1", "None")));
