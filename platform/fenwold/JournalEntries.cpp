@@ -33,6 +33,14 @@ std::optional<pugi::xml_node> LoadEntry(Database& db, std::string_view txnId, pu
   return doc.document_element();
 }
 
+}  // namespace
+
+bool HoldsJournalEntry(Database& db, std::string_view txnId) {
+  return db.Cached("SELECT 1 FROM journal_entries WHERE txn_id = ?")->Bind(1, txnId).Step();
+}
+
+namespace {
+
 // The entry that a modify, a deletion or a void names; the message fails
 // when there is none.
 pugi::xml_node RequireEntry(Database& db, std::string_view txnId, pugi::xml_document& doc) {

@@ -70,6 +70,8 @@ PELLAMOR_API Status AnswerListDeletedQuery(MessageContext& message);
 PELLAMOR_API Status AnswerJournalEntryQuery(MessageContext& message);
 PELLAMOR_API Status AnswerJournalEntryAdd(MessageContext& message);
 PELLAMOR_API Status AnswerJournalEntryMod(MessageContext& message);
+// Whether the company file holds the journal entry of that TxnID.
+PELLAMOR_API bool HoldsJournalEntry(Database& db, std::string_view txnId);
 // TxnDelRq and TxnVoidRq, of the transaction types the product keeps.
 PELLAMOR_API Status AnswerTxnDel(MessageContext& message);
 PELLAMOR_API Status AnswerTxnVoid(MessageContext& message);

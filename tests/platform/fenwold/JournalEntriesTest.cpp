@@ -211,6 +211,26 @@ TEST_F(JournalEntriesTest, AnAccountThatAnEntryNamesCannotBeDeletedUntilTheEntry
   EXPECT_EQ(Find(Send(listDel), "//@statusCode"), "0");
 }
 
+// An application's custom field on a journal entry is stored under the entry's
+// TxnID and answered with the entry when its owner is asked for; a TxnID of no
+// entry is an invalid reference.
+TEST_F(JournalEntriesTest, ACustomFieldValueIsKeptForAnEntryThatExists) {
+  const std::string guid = "{2C9E4B17-6A3D-4E80-B5F2-8D1A7C0E3B64}";
+  Send("<DataExtDefAddRq><DataExtDefAdd><OwnerID>" + guid +
+       "</OwnerID><DataExtName>Approver</DataExtName><DataExtType>STR255TYPE</DataExtType>"
+       "<AssignToObject>JournalEntry</AssignToObject></DataExtDefAdd></DataExtDefAddRq>");
+  const std::string txnId = AddEntry("2024-03-02", "CF-1", "5.00");
+  const auto valueFor = [&](const std::string& target) {
+    return Send("<DataExtAddRq><DataExtAdd><OwnerID>" + guid +
+                "</OwnerID><DataExtName>Approver</DataExtName><TxnDataExtType>JournalEntry</TxnDataExtType><TxnID>" +
+                target + "</TxnID><DataExtValue>Dana</DataExtValue></DataExtAdd></DataExtAddRq>");
+  };
+  EXPECT_EQ(Find(valueFor(txnId), "//@statusCode"), "0");
+  EXPECT_EQ(Find(valueFor("80000099-1"), "//@statusCode"), std::to_string(status::InvalidReference));
+  const std::string answer = Send(Query("<TxnID>" + txnId + "</TxnID><OwnerID>" + guid + "</OwnerID>"));
+  EXPECT_EQ(Find(answer, "//JournalEntryRet/DataExtRet/DataExtValue"), "Dana");
+}
+
 TEST_F(JournalEntriesTest, AFileOfAnOlderSchemaGetsTheTableWhenOpened) {
   {
     CompanyFile file(CompanyPath());
