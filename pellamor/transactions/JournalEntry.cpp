@@ -1,5 +1,6 @@
 #include "pellamor/transactions/JournalEntry.h"
 
+#include "pellamor/base/CustomFieldResponses.h"
 #include "pellamor/base/RecordTable.h"
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/transactions/Fields.h"
@@ -48,6 +49,10 @@ struct JournalEntryTable : record::Table<JournalEntry> {
     JournalEntryLine::kLineKind.read(line, element);
   }
 
+  // Values of the public owner ("0") fail the read: the entry has no
+  // CustomFields to take them.
+  static void ReadDataExtRet(E& entry, const xmldom::Node& element) { ParseDataExtRet(entry, element); }
+
   static constexpr Step AddBody[] = {Always(TxnDate), Always(RefNumber), Always(Memo), Write(&WriteLines)};
   // The product keeps a journal entry as it was added.
   static void RefuseModify(const E& entry, xmlBldr&) { RaiseLibError(entry.RecordWord(), errors::ModRqNotSupported); }
@@ -61,6 +66,7 @@ struct JournalEntryTable : record::Table<JournalEntry> {
   static constexpr Reader AlsoReads[] = {
       Reader{"JournalDebitLine", &Lines, &ReadLine},
       Reader{"JournalCreditLine", &Lines, &ReadLine},
+      Reads("DataExtRet", &ReadDataExtRet),
       Skips("ExchangeRate"),
   };
 
@@ -127,6 +133,8 @@ const automation::MemberTable* JournalEntry::Members() const noexcept {
   using namespace automation;
   using T = JournalEntryTable;
   static const MemberTable table("JournalEntry", {
+      Get<&JournalEntry::ApplicationFields>("ApplicationFields"),
+      Method<&JournalEntry::SaveDataExtensions>("SaveDataExtensions"),
       record::members::ObjectState,
       record::members::ObjectType,
       record::members::Errors,

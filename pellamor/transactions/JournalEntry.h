@@ -18,6 +18,7 @@
 #include "pellamor/base/ListAspects.h"
 #include "pellamor/base/ListRecord.h"
 #include "pellamor/base/RecordPart.h"
+#include "pellamor/lists/NameRecord.h"
 #include "platform/automation/Currency.h"
 #include "platform/automation/Date.h"
 #include "platform/automation/Export.h"
@@ -48,6 +49,10 @@ public:
   // The debit amounts less the credit amounts, over every line.
   automation::Currency RemainingAmount() const;
   std::string_view RecordWord() const override { return "Journal Entry"; }
+  // The connected application's custom fields of the entry; a journal entry
+  // has no public ones.
+  automation::Ref<automation::Object> ApplicationFields() const { return fields_.Application(); }
+  bool SaveDataExtensions(const std::string& ListOrTxnId) override { return fields_.CommitApplication(ListOrTxnId); }
 
   // ---- Library-internal ----
 
@@ -69,6 +74,7 @@ private:
   std::string refNumber_;
   std::string memo_;
   record::LineSet lines_;
+  NameRecordFields fields_{kType.objectType};
 };
 
 }  // namespace pellamor

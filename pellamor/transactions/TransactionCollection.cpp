@@ -20,6 +20,12 @@ using automation::Object;
 using automation::Ref;
 using automation::Variant;
 
+namespace {
+// Every transaction type keeps custom fields: a commit saves them under the
+// TxnID, and every query asks for them when IncludeDataExtensions is set.
+constexpr CustomFields kCustomFields = CustomFields::SavedAndQueried;
+}  // namespace
+
 std::string NewTransactionKey(std::string_view typeName) {
   thread_local int32_t lastKey = 0;
   if (lastKey == std::numeric_limits<int32_t>::max()) throw automation::RuntimeError(automation::errors::Overflow);
@@ -64,7 +70,7 @@ void TransactionCollection::AddNew(const Ref<ListRecord>& record) {
 // ---- Queries ----
 
 ListQueries TransactionCollection::QueryRoad() {
-  return ListQueries({policy_.type, queries_, CustomFields::None, policy_.refusals, keys_},
+  return ListQueries({policy_.type, queries_, kCustomFields, policy_.refusals, keys_},
                      {members_, *errors_, Builder(), [this] { return std::string(policy_.type.name); },
                       [this] { return std::string(policy_.type.name); }, includeDataExtensions_,
                       [this](const xmldom::Node& ret) {
@@ -139,6 +145,8 @@ int32_t TransactionCollection::Commit(std::optional<Ref<Object>> OptionalMember)
   RequireMaster();
   CommitPass pass({policy_.type, writes_, commitStyle_, policy_.refusals}, members_, *errors_);
   const bool sent = pass.Send(Member, builder, {});
+  // A foreign object given as Member was refused as no member: nothing of it to save.
+  if (SessionReaches(FwXML(2)) && (!Member || Member.As<ListRecord>())) pass.SaveCustomFields(Member, policy_.txnIdOf);
   if (Session().errorMode) pass.RaiseFailures(sent ? &builder : nullptr);
   return errors_->Count();
 }

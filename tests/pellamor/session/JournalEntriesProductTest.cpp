@@ -9,6 +9,8 @@
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/SessionState.h"
 #include "pellamor/core/pmErrors.h"
+#include "pellamor/extensions/CustomFieldDefinitions.h"
+#include "pellamor/extensions/CustomFieldValues.h"
 #include "pellamor/session/TypedCollections.h"
 #include "pellamor/transactions/JournalEntries.h"
 #include "pellamor/transactions/JournalEntryLine.h"
@@ -131,6 +133,45 @@ TEST_F(JournalEntriesAgainstProduct, AVoidedEntryStaysWithNothingAndADeletedOneI
     EXPECT_EQ(error.Number(), errors::DeleteRefused.number);
     EXPECT_EQ(error.Source(), "JournalEntry");
   }
+}
+
+// A session whose connection registered the application's identifier first.
+class JournalEntryFieldsAgainstProduct : public JournalEntriesAgainstProduct {
+protected:
+  void SetUp() override {
+    connection->RegisterDataExtensionsGUID("{5E2A7C41-9B3D-4F60-A1C8-2D7E6B0F9A13}");
+    JournalEntriesAgainstProduct::SetUp();
+  }
+
+  static Ref<DataExtension> ApproverOf(const JournalEntry& entry) {
+    return entry.ApplicationFields().As<DataExtensions>()->Item(Variant("Approver"));
+  }
+};
+
+// The commit saves the entry's application field under the product's TxnID;
+// a query that asks for custom fields reads it back, one that does not
+// leaves it empty.
+TEST_F(JournalEntryFieldsAgainstProduct, AnEntrysApplicationFieldIsSavedByItsCommitAndReadBack) {
+  const auto definitions = connection->Company()->ApplicationFields().As<DataExtensionDefinitions>();
+  definitions->Add("Approver", fwDataExtTypeSTR255TYPE)->AssignedTos()->Add(foObjectTypeJournalEntry);
+  ASSERT_EQ(definitions->Commit(), 0);
+
+  const Ref<JournalEntry> entry = master->Add(Date::FromParts(2024, 6, 30), "J-40", "June rent");
+  entry->Lines()->Add("Rent", Currency::Parse("900"), true, {}, {}, {}, {});
+  entry->Lines()->Add("Checking", Currency::Parse("900"), false, {}, {}, {}, {});
+  ApproverOf(*entry)->SetValue(Variant("Dana"));
+  ASSERT_EQ(master->Commit(), 0);
+  // Saved by the commit: nothing is left to save.
+  EXPECT_EQ(ApproverOf(*entry)->ObjectState(), foObjectStateClean);
+
+  const auto asking = New<JournalEntries>();
+  asking->SetIncludeDataExtensions(true);
+  ASSERT_EQ(asking->GetAll(), 1);
+  EXPECT_EQ(ApproverOf(*asking->Item(Variant(entry->TxnId())))->Value().ToString(), "Dana");
+
+  const auto plain = New<JournalEntries>();
+  ASSERT_EQ(plain->GetAll(), 1);
+  EXPECT_EQ(ApproverOf(*plain->Item(Variant(entry->TxnId())))->Value().ToString(), "");
 }
 
 }  // namespace

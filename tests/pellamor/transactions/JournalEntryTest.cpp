@@ -116,6 +116,19 @@ TEST_F(JournalEntryTest, AReadEntryIsCleanWithItsLinesAndRefusesChanges) {
   EXPECT_EQ(entry->Lines()->Count(), 2);
 }
 
+// A journal entry keeps only the application's custom fields: values of the
+// public owner have nowhere to go, and the read fails on them.
+TEST_F(JournalEntryTest, AReadFailsOnCustomFieldValuesOfThePublicOwner) {
+  const std::string ret = kRet;
+  const std::string withPublicValue =
+      ret.substr(0, ret.find("</JournalEntryRet>")) +
+      "<DataExtRet><OwnerID>0</OwnerID><DataExtName>Region</DataExtName><DataExtType>STR255TYPE</DataExtType>"
+      "<DataExtValue>North</DataExtValue></DataExtRet></JournalEntryRet>";
+  xmldom::Document document = xmldom::Document::New();
+  ASSERT_TRUE(document.LoadXml(withPublicValue));
+  EXPECT_THROW(automation::New<JournalEntry>()->ParseRet(document.DocumentElement()), ComError);
+}
+
 TEST_F(JournalEntryTest, TheSavedFormKeepsTheDatesOfTheStampsAndWritesTheDebitsFirst) {
   const auto entry = test_support::FromRet<JournalEntry>(kRet);
   const std::string saved = BodyOf(*entry, Body::Saved);
