@@ -52,6 +52,12 @@
 #include "pellamor/lists/Vendor.h"
 #include "pellamor/lists/Vendors.h"
 
+// ---- Transactions ----
+#include "pellamor/transactions/JournalEntries.h"
+#include "pellamor/transactions/JournalEntry.h"
+#include "pellamor/transactions/JournalEntryLine.h"
+#include "pellamor/transactions/JournalEntryLines.h"
+
 // ---- Custom fields ----
 #include "pellamor/extensions/CustomFieldDefinitions.h"
 #include "pellamor/extensions/CustomFieldValues.h"

@@ -158,9 +158,10 @@ void CommitPass::RaiseFailures(const xmlBldr* sentWith) const {
 // them, and a refused modify would store half a change. The values of the
 // others wait for the next commit. A record's Errors is cleared when the
 // commit validates it, so an entry there is this commit's failure.
-void CommitPass::SaveCustomFields(const Ref<Object>& member) const {
-  const auto save = [](ListRecord& record) {
-    if (!record.ListID().empty() && record.Errors()->Count() == 0) record.SaveDataExtensions(record.ListID());
+void CommitPass::SaveCustomFields(const Ref<Object>& member, MemberSet::IdentifierOf identifierOf) const {
+  const auto save = [identifierOf](ListRecord& record) {
+    const std::string& identifier = identifierOf(record);
+    if (!identifier.empty() && record.Errors()->Count() == 0) record.SaveDataExtensions(identifier);
   };
   if (!member) {
     for (const Ref<ListRecord>& held : members_) save(*held);

@@ -64,7 +64,10 @@ public:
   void RaiseFailures(const xmlBldr* sentWith) const;
   // The custom-field values of every member, or of the one given, that the
   // company file holds and whose own request did not fail.
-  void SaveCustomFields(const automation::Ref<automation::Object>& member) const;
+  // A record gives them its identifier (a list record its ListID, a
+  // transaction its TxnID).
+  void SaveCustomFields(const automation::Ref<automation::Object>& member,
+                        MemberSet::IdentifierOf identifierOf = &MemberSet::ListIDOf) const;
 
 private:
   // The members whose requests the pass wrote, by requestID in order.

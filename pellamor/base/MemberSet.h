@@ -28,6 +28,8 @@ public:
   using Members = automation::KeyedCollection<automation::Ref<ListRecord>>;
   // The identifier the index finds members by (a list record's ListID).
   using IdentifierOf = const std::string& (*)(const ListRecord& record);
+  // A list record's identifier, the default.
+  static const std::string& ListIDOf(const ListRecord& record) { return record.ListID(); }
 
   // typeName is the errors' source and must outlive the set, as keys must.
   MemberSet(std::string_view typeName, const Keys& keys, IdentifierOf identifier = &ListIDOf);
@@ -84,8 +86,6 @@ public:
   void Clear() noexcept { members_.Clear(); }
 
 private:
-  static const std::string& ListIDOf(const ListRecord& record) { return record.ListID(); }
-
   const automation::Ref<ListRecord>& Indexed(const automation::Variant& vntIndexKey) const;
   // The number part of a numbered list's text key; see ItemOfKey.
   std::optional<std::string> NumberPartOf(automation::Variant& vntIndexKey) const;

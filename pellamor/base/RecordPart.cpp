@@ -19,10 +19,10 @@ void PartSlot::SetState(const PartKind& kind, foEnumObjectState state) {
     waiting_ = state;
 }
 
-automation::Object& LineSet::Append(const LineKind& kind) {
-  lines_.push_back(kind.make());
-  kind.setState(*lines_.back(), foObjectStateNew);
-  return *lines_.back();
+automation::Object& LineSet::Insert(const LineKind& kind, size_t index) {
+  const auto made = lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(index), kind.make());
+  kind.setState(**made, foObjectStateNew);
+  return **made;
 }
 
 void LineSet::SetStates(const LineKind& kind, foEnumObjectState state) const {

@@ -12,6 +12,7 @@
 // parts, so a part not made yet keeps only the state it will be made in.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -116,7 +117,11 @@ public:
   size_t Count() const noexcept { return lines_.size(); }
   automation::Object& At(size_t index) const { return *lines_.at(index); }
   // A new line of the kind at the end, New.
-  automation::Object& Append(const LineKind& kind);
+  automation::Object& Append(const LineKind& kind) { return Insert(kind, lines_.size()); }
+  // A new line of the kind in front of the line at index (at the end for
+  // Count()), New.
+  automation::Object& Insert(const LineKind& kind, size_t index);
+  void RemoveAt(size_t index) { lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(index)); }
   void Clear() noexcept { lines_.clear(); }
   // Every line's state set alike.
   void SetStates(const LineKind& kind, foEnumObjectState state) const;

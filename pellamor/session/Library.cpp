@@ -31,6 +31,7 @@
 #include "pellamor/lists/Vendors.h"
 #include "pellamor/session/FWConnection.h"
 #include "pellamor/session/PellamorGlobals.h"
+#include "pellamor/transactions/JournalEntries.h"
 #include "platform/automation/ClassRegistry.h"
 
 namespace pellamor {
@@ -75,6 +76,7 @@ const bool kClassesRegistered = [] {
   automation::RegisterClass("Pellamorfw.SalesReps", &automation::Create<SalesReps>);
   automation::RegisterClass("Pellamorfw.ToDoList", &automation::Create<ToDoList>);
   automation::RegisterClass("Pellamorfw.Items", &automation::Create<Items>);
+  automation::RegisterClass("Pellamorfw.JournalEntries", &automation::Create<JournalEntries>);
   return true;
 }();
 
@@ -97,6 +99,7 @@ const bool kCompanyCollectionsProvided = [] {
   ProvideMasterCollection<SalesTaxCodes>(CompanyCollection::SalesTaxCodes);
   ProvideMasterCollection<SalesReps>(CompanyCollection::SalesReps);
   ProvideMasterCollection<ToDoList>(CompanyCollection::ToDoList);
+  ProvideMasterCollection<JournalEntries>(CompanyCollection::JournalEntries);
   ProvideCollectionMadeOnFirstUse<Templates>(CompanyCollection::Templates);
   ProvideCollectionMadeOnFirstUse<PayrollItemNonWages>(CompanyCollection::PayrollItemNonWages);
   ProvideMasterCollection<Items>(CompanyCollection::Items);

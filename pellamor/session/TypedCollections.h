@@ -30,6 +30,7 @@
 #include "pellamor/lists/Terms.h"
 #include "pellamor/lists/ToDoList.h"
 #include "pellamor/lists/Vendors.h"
+#include "pellamor/transactions/JournalEntries.h"
 #include "platform/automation/Export.h"
 #include "platform/automation/Object.h"
 
@@ -55,6 +56,9 @@ public:
   }
   automation::Ref<pellamor::CustomerTypes> CustomerTypes() const {
     return Get<pellamor::CustomerTypes>(C::CustomerTypes);
+  }
+  automation::Ref<pellamor::JournalEntries> JournalEntries() const {
+    return Get<pellamor::JournalEntries>(C::JournalEntries);
   }
   automation::Ref<pellamor::Vendors> Vendors() const { return Get<pellamor::Vendors>(C::Vendors); }
   automation::Ref<pellamor::OtherNames> OtherNames() const { return Get<pellamor::OtherNames>(C::OtherNames); }

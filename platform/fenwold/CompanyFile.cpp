@@ -10,7 +10,7 @@
 namespace pellamor::fenwold {
 namespace {
 
-constexpr std::string_view kSchemaVersion = "2";
+constexpr std::string_view kSchemaVersion = "3";
 constexpr int64_t kFirstListNumber = 0x80000001;
 
 constexpr std::string_view kSchema = R"sql(
@@ -137,6 +137,22 @@ CREATE TABLE open_payables (
 CREATE INDEX open_payables_by_vendor ON open_payables (vendor_id, kind, txn_date);
 )sql";
 
+// Added by schema 3: a file of an older schema gets it when it is opened
+// (a file of schema 1 made from a newer one may hold it already).
+constexpr std::string_view kJournalSchema = R"sql(
+-- Journal entries, each kept as its Ret element with its lines. The accounts,
+-- names and classes of its lines are in record_references under its TxnID.
+CREATE TABLE IF NOT EXISTS journal_entries (
+  txn_id        TEXT PRIMARY KEY,
+  txn_number    INTEGER NOT NULL,
+  txn_date      TEXT NOT NULL,     -- yyyy-mm-dd
+  ref_number    TEXT NOT NULL,
+  time_modified TEXT NOT NULL,     -- yyyy-mm-ddThh:mm:ss
+  ret           TEXT NOT NULL
+);
+CREATE INDEX IF NOT EXISTS journal_entries_by_date ON journal_entries (txn_date, txn_number);
+)sql";
+
 std::string JoinVersions(const std::vector<std::string>& versions) {
   std::string joined;
   for (const std::string& version : versions) {
@@ -256,7 +272,7 @@ Contents ContentsOf(Database& db) {
   auto schema = db.Cached("SELECT value FROM meta WHERE key = 'schema'");
   const std::string version = schema->Step() ? schema->Text(0) : std::string();
   if (version == kSchemaVersion) return Contents::Company;
-  if (version == "1") return Contents::OlderCompany;
+  if (version == "1" || version == "2") return Contents::OlderCompany;
   return version.empty() ? Contents::Other : Contents::NewerCompany;
 }
 
@@ -303,18 +319,24 @@ void CompanyFile::BringUpToDate() {
   if (contents == Contents::Nothing)
     CreateCompany(winsys::CurrentClock().Now());
   else if (contents == Contents::OlderCompany)
-    UpgradeFromSchema1();
+    UpgradeFromOlderSchema();
   transaction.Commit();
 }
 
-void CompanyFile::UpgradeFromSchema1() {
-  db_.Execute(kPayablesSchema);
+void CompanyFile::UpgradeFromOlderSchema() {
+  const bool fromSchema1 = [this] {
+    auto schema = db_.Cached("SELECT value FROM meta WHERE key = 'schema'");
+    return schema->Step() && schema->Text(0) == "1";
+  }();
+  if (fromSchema1) db_.Execute(kPayablesSchema);
+  db_.Execute(kJournalSchema);
   db_.Cached("UPDATE meta SET value = ? WHERE key = 'schema'")->Bind(1, kSchemaVersion).Run();
 }
 
 void CompanyFile::CreateCompany(automation::Date now) {
   db_.Execute(kSchema);
   db_.Execute(kPayablesSchema);
+  db_.Execute(kJournalSchema);
   auto meta = db_.Cached("INSERT INTO meta (key, value) VALUES (?, ?)");
   meta->Bind(1, "schema").Bind(2, kSchemaVersion).Run();
   meta->Reset();

@@ -82,7 +82,7 @@ public:
 private:
   void BringUpToDate();
   void CreateCompany(automation::Date now);
-  void UpgradeFromSchema1();
+  void UpgradeFromOlderSchema();
   int64_t NextCounter(std::string_view name);
 
   std::filesystem::path path_;

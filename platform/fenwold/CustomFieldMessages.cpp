@@ -11,6 +11,7 @@ constexpr std::string_view kDataTypes[] = {"INTTYPE",      "AMTTYPE",    "PRICET
                                            "STR255TYPE",   "STR1024TYPE"};
 // The object type of the company's own values.
 constexpr std::string_view kCompany = "Company";
+constexpr std::string_view kJournalEntry = "JournalEntry";
 
 struct Definition {
   int64_t id = 0;
@@ -175,6 +176,12 @@ private:
       name = ReadReferenceName(listRef_);
     } else {
       if (txnId_.empty()) Refuse("TxnDataExtType needs a TxnID.");
+      // Journal entries are kept apart from the records, in their own table.
+      if (address_.objectType == kJournalEntry) {
+        if (!HoldsJournalEntry(message_.request.file.Db(), txnId_))
+          throw MessageFailed(InvalidReference(address_.objectType, txnId_, "custom field"));
+        return txnId_;
+      }
       name.listId = txnId_;
     }
     return RequireReference(message_.request.records, address_.objectType, name, "custom field").listId;

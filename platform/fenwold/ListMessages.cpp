@@ -13,14 +13,6 @@ constexpr Version k4_0 = MakeVersion(4, 0);
 
 using ComputedFields = std::map<std::string_view, std::string>;
 
-// The amount of a field's text; nothing when the text is no amount. An
-// amount beyond what the product stores fails the message.
-std::optional<int64_t> ReadAmount(std::string_view field, std::string_view text) {
-  if (const auto amount = ParseAmount(text)) return amount;
-  if (IsAmountText(text)) throw MessageFailed(AmountOutOfRange(field));
-  return std::nullopt;
-}
-
 // The percentage of a rate field: from 0 to 100, to the four decimals the
 // product keeps. A rate it would have to round, or that lies outside that
 // range, fails the message; nothing when the text is no amount.
@@ -34,12 +26,6 @@ std::optional<int64_t> ReadRate(std::string_view field, std::string_view text) {
                        text.find_first_not_of('0', period + 1 + kKeptDecimals) != std::string_view::npos;
   if (*rate < 0 || *rate > kHundredPercent || rounded) throw MessageFailed(RateOutOfRange(field));
   return rate;
-}
-
-// Fails the message when text is longer than the field holds.
-void RequireLength(std::string_view field, std::string_view text) {
-  const size_t longest = LongestText(field);
-  if (automation::CharCount(text) > longest) throw MessageFailed(TextTooLong(field, longest));
 }
 
 // Fails the message when a record cannot be called name: a colon parts the
@@ -351,16 +337,6 @@ ActiveStatus ReadActiveStatus(const pugi::xml_node& element) {
   Refuse("\"" + text + "\" is not a valid ActiveStatus.");
 }
 
-// A bound of a modification-date filter; "None" leaves that side open. A To
-// bound given as a date alone takes in the whole day.
-std::string ReadDateBound(const pugi::xml_node& element, bool upper) {
-  const std::string text = LeafText(element);
-  if (text == "None") return {};
-  const auto date = ParseDateTime(text);
-  if (!date) Refuse("\"" + text + "\" is not a valid " + element.name() + ".");
-  return upper && text.size() == 10 ? FormatDate(*date) + "T23:59:59" : FormatDateTime(*date);
-}
-
 // The IsDone value a to-do query selects, or empty for all.
 std::string ReadDoneStatus(const pugi::xml_node& element) {
   const std::string text = LeafText(element);
@@ -377,10 +353,7 @@ void ReadNameFilter(const pugi::xml_node& element, Selection& selection) {
     const std::string_view tag = child.name();
     const std::string text = LeafText(child);
     if (tag == "MatchCriterion" && !match) {
-      if (text == "StartsWith") match = NameMatch::StartsWith;
-      else if (text == "Contains") match = NameMatch::Contains;
-      else if (text == "EndsWith") match = NameMatch::EndsWith;
-      else Refuse("\"" + text + "\" is not a valid MatchCriterion.");
+      match = ReadMatchCriterion(child);
     } else if (tag == "Name" && !name) {
       name = text;
     } else {
@@ -392,17 +365,7 @@ void ReadNameFilter(const pugi::xml_node& element, Selection& selection) {
 }
 
 void ReadNameRange(const pugi::xml_node& element, Selection& selection) {
-  std::pair<std::string, std::string> range;
-  for (pugi::xml_node child : element.children()) {
-    const std::string_view tag = child.name();
-    if (tag == "FromName")
-      range.first = LeafText(child);
-    else if (tag == "ToName")
-      range.second = LeafText(child);
-    else
-      Unexpected(child);
-  }
-  selection.nameRange = std::move(range);
+  selection.nameRange = ReadTextRange(element, "FromName", "ToName");
 }
 
 void ReadBalanceFilter(const pugi::xml_node& element, Selection& selection) {

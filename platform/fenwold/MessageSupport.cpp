@@ -1,5 +1,6 @@
 #include "platform/fenwold/Messages.h"
 
+#include "platform/automation/Text.h"
 #include "platform/system/Clock.h"
 
 namespace pellamor::fenwold {
@@ -26,6 +27,48 @@ std::string LeafText(const pugi::xml_node& element) {
   for (pugi::xml_node child : element.children())
     if (child.type() == pugi::node_element) Unexpected(child);
   return element.text().get();
+}
+
+std::optional<int64_t> ReadAmount(std::string_view field, std::string_view text) {
+  if (const auto amount = ParseAmount(text)) return amount;
+  if (IsAmountText(text)) throw MessageFailed(AmountOutOfRange(field));
+  return std::nullopt;
+}
+
+void RequireLength(std::string_view field, std::string_view text) {
+  const size_t longest = LongestText(field);
+  if (automation::CharCount(text) > longest) throw MessageFailed(TextTooLong(field, longest));
+}
+
+std::string ReadDateBound(const pugi::xml_node& element, bool upper) {
+  const std::string text = LeafText(element);
+  if (text == "None") return {};
+  const auto date = ParseDateTime(text);
+  if (!date) Refuse("\"" + text + "\" is not a valid " + element.name() + ".");
+  return upper && text.size() == 10 ? FormatDate(*date) + "T23:59:59" : FormatDateTime(*date);
+}
+
+NameMatch ReadMatchCriterion(const pugi::xml_node& element) {
+  const std::string text = LeafText(element);
+  if (text == "StartsWith") return NameMatch::StartsWith;
+  if (text == "Contains") return NameMatch::Contains;
+  if (text == "EndsWith") return NameMatch::EndsWith;
+  Refuse("\"" + text + "\" is not a valid MatchCriterion.");
+}
+
+std::pair<std::string, std::string> ReadTextRange(const pugi::xml_node& filter, std::string_view fromTag,
+                                                  std::string_view toTag) {
+  std::pair<std::string, std::string> range;
+  for (pugi::xml_node bound : filter.children()) {
+    const std::string_view tag = bound.name();
+    if (tag == fromTag)
+      range.first = LeafText(bound);
+    else if (tag == toTag)
+      range.second = LeafText(bound);
+    else
+      Unexpected(bound);
+  }
+  return range;
 }
 
 pugi::xml_node OnlyChild(const pugi::xml_node& parent, std::string_view tag) {

@@ -4,8 +4,11 @@
 
 #include <pugixml.hpp>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/automation/Date.h"
@@ -63,6 +66,16 @@ PELLAMOR_API Status AnswerListMod(MessageContext& message);
 PELLAMOR_API Status AnswerListDel(MessageContext& message);
 PELLAMOR_API Status AnswerListDeletedQuery(MessageContext& message);
 
+// ---- Journal entries (JournalEntries.cpp) ----
+PELLAMOR_API Status AnswerJournalEntryQuery(MessageContext& message);
+PELLAMOR_API Status AnswerJournalEntryAdd(MessageContext& message);
+PELLAMOR_API Status AnswerJournalEntryMod(MessageContext& message);
+// Whether the company file holds the journal entry of that TxnID.
+PELLAMOR_API bool HoldsJournalEntry(Database& db, std::string_view txnId);
+// TxnDelRq and TxnVoidRq, of the transaction types the product keeps.
+PELLAMOR_API Status AnswerTxnDel(MessageContext& message);
+PELLAMOR_API Status AnswerTxnVoid(MessageContext& message);
+
 // ---- Open bills and credits (Payables.cpp) ----
 PELLAMOR_API Status AnswerBillToPayQuery(MessageContext& message);
 
@@ -105,6 +118,21 @@ PELLAMOR_API std::string LeafText(const pugi::xml_node& element);
 PELLAMOR_API pugi::xml_node OnlyChild(const pugi::xml_node& parent, std::string_view tag);
 // Refuses an element that the request's fwXML version does not have yet.
 PELLAMOR_API void RequireVersion(const MessageContext& message, const pugi::xml_node& element, Version since);
+
+// The amount of a field's text; nothing when the text is no amount. An
+// amount beyond what the product stores fails the message.
+PELLAMOR_API std::optional<int64_t> ReadAmount(std::string_view field, std::string_view text);
+// Fails the message when text is longer than the field holds.
+PELLAMOR_API void RequireLength(std::string_view field, std::string_view text);
+// A bound of a date filter; "None" leaves that side open. A To bound given
+// as a date alone takes in the whole day.
+PELLAMOR_API std::string ReadDateBound(const pugi::xml_node& element, bool upper);
+// The bounds of a range filter (NameRangeFilter, RefNumberRangeFilter); a
+// bound not given is empty, which leaves that side open.
+PELLAMOR_API std::pair<std::string, std::string> ReadTextRange(const pugi::xml_node& filter, std::string_view fromTag,
+                                                               std::string_view toTag);
+// A MatchCriterion element: StartsWith, Contains or EndsWith.
+PELLAMOR_API NameMatch ReadMatchCriterion(const pugi::xml_node& element);
 
 // What a reference element (ParentRef, ListObjRef, ...) names: a ListID, a
 // full name, or both.

@@ -438,7 +438,7 @@ constexpr std::pair<std::string_view, size_t> kTextLengths[] = {
     {"Email", 99},        {"AccountNumber", 99}, {"ResaleNumber", 15}, {"JobDesc", 99},
     {"VendorTaxIdent", 15}, {"Notes", kNotesLength}, {"Addr1", 41},    {"Addr2", 41},
     {"Addr3", 41},        {"Addr4", 41},        {"City", 31},          {"State", 21},
-    {"PostalCode", 13},   {"Country", 31},
+    {"PostalCode", 13},   {"Country", 31},      {"RefNumber", 11},
 };
 
 }  // namespace

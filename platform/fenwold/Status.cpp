@@ -1,5 +1,7 @@
 #include "platform/fenwold/Status.h"
 
+#include "platform/fenwold/Values.h"
+
 namespace pellamor::fenwold {
 namespace {
 
@@ -58,6 +60,12 @@ Status InUse(std::string_view kind, std::string_view name) {
 Status StaleEditSequence(std::string_view editSequence) {
   return Failure(status::StaleEditSequence,
                  "The provided edit sequence " + Quoted(editSequence) + " is out-of-date.");
+}
+
+Status NotInBalance(int64_t debits, int64_t credits) {
+  return Failure(status::NotInBalance, "The transaction could not be recorded. Fenwold error message: Its debits (" +
+                                           FormatAmount(debits) + ") and credits (" + FormatAmount(credits) +
+                                           ") do not balance.");
 }
 
 Status PermissionDenied() {

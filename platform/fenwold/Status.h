@@ -36,6 +36,8 @@ PELLAMOR_API Status NotFound(std::string_view what);
 PELLAMOR_API Status InvalidReference(std::string_view kind, std::string_view value, std::string_view in);
 PELLAMOR_API Status InUse(std::string_view kind, std::string_view name);
 PELLAMOR_API Status StaleEditSequence(std::string_view editSequence);
+// A transaction whose debits and credits (in ten-thousandths) differ.
+PELLAMOR_API Status NotInBalance(int64_t debits, int64_t credits);
 PELLAMOR_API Status PermissionDenied();
 PELLAMOR_API Status AmountOutOfRange(std::string_view field);
 // A percentage the product does not keep: below 0, above 100, or finer than its four decimals.

@@ -18,6 +18,7 @@ inline constexpr int32_t NotFound = 3120;
 inline constexpr int32_t InvalidReference = 3140;
 inline constexpr int32_t InUse = 3170;          // a record that others still refer to
 inline constexpr int32_t ItemNameInUse = 3180;  // a name another kind of item holds
+inline constexpr int32_t NotInBalance = 3190;   // a transaction whose debits and credits differ
 inline constexpr int32_t StaleEditSequence = 3200;
 // The user may do only part of what was asked (read some of the lists).
 inline constexpr int32_t PermissionDenied = 3260;

@@ -7,6 +7,7 @@
 
 #include "pellamor/base/Company.h"
 #include "pellamor/base/ListCollection.h"
+#include "pellamor/transactions/JournalEntries.h"
 #include "platform/automation/ClassRegistry.h"
 #include "platform/automation/Dispatch.h"
 
@@ -32,6 +33,7 @@ TEST(Library, EveryCreatableClassIsFoundUnderItsProgID) {
       {"Pellamorfw.UISubscriptions", "UISubscriptions"},
       {"Pellamorfw.UIExtensionSubscriptions", "UIExtensionSubscriptions"},
       {"Pellamorfw.DataEventSubcriptions", "DataEventSubcriptions"},
+      {"Pellamorfw.JournalEntries", "JournalEntries"},
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(automation::IsClassRegistered(c.progId)) << c.progId;
@@ -50,6 +52,14 @@ TEST(Library, TheCompanyMakesTheListCollectionsAsMasters) {
     EXPECT_EQ(made->Members()->ClassName(), className);
     EXPECT_TRUE(made.As<ListCollection>()->IsMaster()) << className;
   }
+}
+
+TEST(Library, TheCompanyMakesItsJournalEntriesAsTheMaster) {
+  const auto company = automation::New<Company>();
+  const auto entries = company->Collection(CompanyCollection::JournalEntries).As<JournalEntries>();
+  ASSERT_TRUE(entries);
+  EXPECT_TRUE(entries->IsMaster());
+  EXPECT_EQ(company->Collection(CompanyCollection::JournalEntries).get(), entries.get());
 }
 
 }  // namespace

@@ -34,6 +34,7 @@ const struct {
     {C::Items, &Typed<&View::Items>},
     {C::PaymentMethods, &Typed<&View::PaymentMethods>},
     {C::CustomerTypes, &Typed<&View::CustomerTypes>},
+    {C::JournalEntries, &Typed<&View::JournalEntries>},
     {C::Vendors, &Typed<&View::Vendors>},
     {C::OtherNames, &Typed<&View::OtherNames>},
     {C::Terms, &Typed<&View::Terms>},

@@ -1,0 +1,189 @@
+#include "pellamor/transactions/JournalEntries.h"
+
+#include "pellamor/core/EnumTexts.h"
+#include "pellamor/core/pmErrors.h"
+#include "pellamor/core/xmlBldr.h"
+#include "platform/automation/Dispatch.h"
+#include "platform/system/Clock.h"
+
+namespace pellamor {
+
+using automation::Ref;
+
+namespace {
+
+const std::string& TxnIdOf(const ListRecord& record) { return static_cast<const JournalEntry&>(record).TxnId(); }
+
+// The product's answers to an add carry the reason after this text.
+constexpr TxnPolicy kJournalEntries{
+    .type = JournalEntry::kType,
+    .txnIdOf = &TxnIdOf,
+    .keys = TxnKeys::Generated,
+    .refusals = {.field = "Fenwold: ", .cutAfter = "Fenwold error message: "},
+};
+
+}  // namespace
+
+JournalEntries::JournalEntries() : TransactionCollection(kJournalEntries) {}
+
+Ref<JournalEntry> JournalEntries::Add(std::optional<automation::Date> TxnDate, std::optional<std::string> RefNumber,
+                                      std::optional<std::string> Memo) {
+  RequireMaster();
+  const Ref<JournalEntry> entry = automation::New<JournalEntry>();
+  entry->SetRefNumber(RefNumber.value_or(""));
+  entry->SetMemo(Memo.value_or(""));
+  const automation::Date date = TxnDate.value_or(automation::Date());
+  entry->SetTxnDate(date == automation::Date() ? winsys::CurrentClock().Now().DatePart() : date);
+  entry->SetTxnId(NewTransactionKey(Policy().type.name));
+  AddNew(entry);
+  return entry;
+}
+
+int32_t JournalEntries::Filtered(const ListQueries::Elements& filter, std::optional<bool> IncludeLineItems,
+                                 std::optional<int32_t> MaxReturned, const std::optional<std::string>& sMDBPath) {
+  return QueryList(
+      [&](xmlBldr& builder) {
+        ListQueries::WriteMaxReturned(builder, MaxReturned);
+        if (filter) filter(builder);
+        WriteIncludeLineItems(builder, IncludeLineItems.value_or(true));
+      },
+      sMDBPath);
+}
+
+int32_t JournalEntries::GetAll(std::optional<bool> IncludeLineItems, std::optional<int32_t> MaxReturned,
+                               std::optional<std::string> sMDBPath) {
+  return Filtered({}, IncludeLineItems, MaxReturned, sMDBPath);
+}
+
+int32_t JournalEntries::GetByDateMacro(fwEnumDateMacro DateMacro, std::optional<bool> IncludeLineItems,
+                                       std::optional<int32_t> MaxReturned, std::optional<std::string> sMDBPath) {
+  return Filtered([&](xmlBldr& builder) { builder.InsertDateFilter("Txn", std::nullopt, std::nullopt, DateMacro); },
+                  IncludeLineItems, MaxReturned, sMDBPath);
+}
+
+int32_t JournalEntries::GetByDateSpan(automation::Date FromDate, automation::Date ToDate,
+                                      std::optional<bool> UseModifiedDate, std::optional<bool> IncludeLineItems,
+                                      std::optional<int32_t> MaxReturned, std::optional<std::string> sMDBPath) {
+  const bool modified = UseModifiedDate.value_or(false);
+  return Filtered(
+      [&](xmlBldr& builder) { builder.InsertDateFilter(modified ? "Modified" : "Txn", FromDate, ToDate, std::nullopt); },
+      IncludeLineItems, MaxReturned, sMDBPath);
+}
+
+int32_t JournalEntries::GetByRefNumber(const std::string& FromRefNumber, const std::string& ToRefNumber,
+                                       std::optional<bool> IncludeLineItems, std::optional<int32_t> MaxReturned,
+                                       std::optional<std::string> sMDBPath) {
+  return Filtered(
+      [&](xmlBldr& builder) {
+        builder.OpenAggregateOnly("RefNumberRangeFilter");
+        builder.CreateElement("FromRefNumber", FromRefNumber);
+        builder.CreateElement("ToRefNumber", ToRefNumber);
+        builder.EndAggregate("RefNumberRangeFilter");
+      },
+      IncludeLineItems, MaxReturned, sMDBPath);
+}
+
+int32_t JournalEntries::GetByRefNumberMatch(const std::string& MatchString, fwEnumMatchType MatchType,
+                                            std::optional<bool> IncludeLineItems, std::optional<int32_t> MaxReturned,
+                                            std::optional<std::string> sMDBPath) {
+  // Looked up before the request starts, so that a bad type sends nothing.
+  const std::string criterion = EnumToXMLTag(MatchType, foeMatchType);
+  return Filtered(
+      [&](xmlBldr& builder) {
+        builder.OpenAggregateOnly("RefNumberFilter");
+        builder.CreateElement("MatchCriterion", criterion);
+        builder.CreateElement("RefNumber", MatchString);
+        builder.EndAggregate("RefNumberFilter");
+      },
+      IncludeLineItems, MaxReturned, sMDBPath);
+}
+
+int32_t JournalEntries::GetByEntity(const automation::BoundedArray<std::string>& EntityList, bool WithChildren,
+                                    std::optional<bool> IncludeLineItems, std::optional<int32_t>,
+                                    std::optional<std::string> sMDBPath) {
+  return QueryByNames("GetByEntity", NameFilter::Entity, EntityList, WithChildren,
+                      [&](xmlBldr& builder) { WriteIncludeLineItems(builder, IncludeLineItems.value_or(true)); },
+                      sMDBPath);
+}
+
+int32_t JournalEntries::GetByAccount(const automation::BoundedArray<std::string>& AccountList, bool WithChildren,
+                                     std::optional<bool> IncludeLineItems, std::optional<int32_t>,
+                                     std::optional<std::string> sMDBPath) {
+  return QueryByNames("GetByAccount", NameFilter::Account, AccountList, WithChildren,
+                      [&](xmlBldr& builder) { WriteIncludeLineItems(builder, IncludeLineItems.value_or(true)); },
+                      sMDBPath);
+}
+
+int32_t JournalEntries::BySingleName(NameFilter filter, const std::string& name, bool WithChildren,
+                                     std::optional<bool> IncludeLineItems, const std::optional<std::string>& sMDBPath) {
+  Filtered([&](xmlBldr& builder) { WriteOneNameFilter(builder, filter, name, WithChildren); }, IncludeLineItems,
+           std::nullopt, sMDBPath);
+  return 0;
+}
+
+int32_t JournalEntries::GetBySingleEntity(const std::string& Entity, bool WithChildren,
+                                          std::optional<bool> IncludeLineItems, std::optional<std::string> sMDBPath) {
+  return BySingleName(NameFilter::Entity, Entity, WithChildren, IncludeLineItems, sMDBPath);
+}
+
+int32_t JournalEntries::GetBySingleAccount(const std::string& Account, bool WithChildren,
+                                           std::optional<bool> IncludeLineItems, std::optional<std::string> sMDBPath) {
+  return BySingleName(NameFilter::Account, Account, WithChildren, IncludeLineItems, sMDBPath);
+}
+
+int32_t JournalEntries::GetByAccountAndEntity(const std::string& Account, bool AccountWithChildren,
+                                              const std::string& Entity, bool EntityWithChildren,
+                                              std::optional<automation::Variant> IncludeLineItems,
+                                              std::optional<int32_t> MaxReturned, std::optional<std::string> sMDBPath) {
+  const automation::Variant include = IncludeLineItems.value_or(automation::Variant(true));
+  const bool withLines = !include.IsNull() && automation::FromVariant<bool>(include);
+  return Filtered(
+      [&](xmlBldr& builder) {
+        WriteOneNameFilter(builder, NameFilter::Entity, Entity, EntityWithChildren);
+        builder.InsertAccountFilter(automation::BoundedArray<std::string>{Account}, AccountWithChildren);
+      },
+      withLines, MaxReturned, sMDBPath);
+}
+
+const automation::MemberTable* JournalEntries::Members() const noexcept {
+  using namespace automation;
+  using C = TransactionCollection;
+  using J = JournalEntries;
+  static const MemberTable table("JournalEntries", {
+      Get<&C::IncludeDataExtensions>("IncludeDataExtensions"),
+      Let<&C::SetIncludeDataExtensions>("IncludeDataExtensions"),
+      Get<&C::Errors>("Errors"),
+      Get<&C::ItemExists>("ItemExists"),
+      Default(Method<&J::Item>("Item")),
+      Get<&C::Count>("Count"),
+      EnumeratorMember(Get<&C::NewEnum>("NewEnum")),
+      Method<&C::Remove>("Remove"),
+      Method<&C::Clear>("Clear"),
+      Method<&J::Add>("Add"),
+      Method<&C::Delete>("Delete"),
+      Method<&C::Void>("Void"),
+      Method<&J::GetByDateMacro>("GetByDateMacro"),
+      Method<&J::GetByDateSpan>("GetByDateSpan"),
+      Method<&J::GetByEntity>("GetByEntity"),
+      Method<&J::GetByAccountAndEntity>("GetByAccountAndEntity"),
+      Method<&J::GetByAccount>("GetByAccount"),
+      Method<&J::GetByRefNumber>("GetByRefNumber"),
+      Method<&J::GetByRefNumberMatch>("GetByRefNumberMatch"),
+      Method<&J::GetAll>("GetAll"),
+      Method<&J::GetByTxnID>("GetByTxnID"),
+      Method<&J::GetBySingleEntity>("GetBySingleEntity"),
+      Method<&J::GetBySingleAccount>("GetBySingleAccount"),
+      Method<&C::Commit2>("CommitAll"),
+      Method<&C::Commit2>("Commit2"),
+      Method<&C::Commit>("Commit"),
+      Method<&C::SaveToXml>("SaveToXml"),
+      Get<&C::XMLSaveStart>("XMLSaveStart"),
+      Let<&C::SetXMLSaveStart>("XMLSaveStart"),
+      Get<&C::XMLSaveEnd>("XMLSaveEnd"),
+      Let<&C::SetXMLSaveEnd>("XMLSaveEnd"),
+      Method<&C::Validate>("Validate"),
+  });
+  return &table;
+}
+
+}  // namespace pellamor

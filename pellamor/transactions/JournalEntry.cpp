@@ -1,0 +1,157 @@
+#include "pellamor/transactions/JournalEntry.h"
+
+#include "pellamor/base/CustomFieldResponses.h"
+#include "pellamor/base/RecordTable.h"
+#include "pellamor/core/LibraryErrors.h"
+#include "pellamor/transactions/Fields.h"
+#include "pellamor/transactions/JournalEntryLine.h"
+#include "pellamor/transactions/JournalEntryLines.h"
+#include "platform/automation/Dispatch.h"
+
+namespace pellamor {
+
+using automation::Currency;
+
+namespace {
+// The longest RefNumber and Memo the product keeps, in characters.
+constexpr size_t kLongestRefNumber = 11;
+constexpr size_t kLongestMemo = 4095;
+}  // namespace
+
+struct JournalEntryTable : record::Table<JournalEntry> {
+  using E = JournalEntry;
+
+  // A journal entry has no name; the row only gives ListRecord its rule.
+  static constexpr Field Name = Field::Value("Name", &E::name_);
+  static constexpr Field TxnID = Field::Value("TxnID", &E::txnId_);
+  static constexpr Field TxnNumber = Field::Value("TxnNumber", &E::txnNumber_);
+  static constexpr Field TxnDate = Field::Property(Keys::TxnDate, &E::txnDate_, Setter::WhileNew);
+  static constexpr Field RefNumber = Field::Property(Keys::RefNumber, &E::refNumber_, Setter::WhileNew);
+  static constexpr Field Memo = Field::Property(Keys::Memo, &E::memo_, Setter::WhileNew);
+  // Debit and credit lines share one set; each line knows its element.
+  static constexpr Field Lines = Field::Lines("JournalDebitLine", &E::lines_, JournalEntryLine::kLineKind);
+
+  // The debit lines in the order of Lines, then the credit lines; the add
+  // body and the saved form write a line alike.
+  static void WriteLines(const E& entry, xmlBldr& builder) {
+    for (const bool debits : {true, false})
+      for (size_t at = 0; at < entry.lines_.Count(); ++at) {
+        const JournalEntryLine& line = entry.LineAt(at);
+        if (line.IsDebit() != debits) continue;
+        builder.OpenAggregateOnly(std::string(line.ElementName()));
+        JournalEntryLine::kLineKind.write(line, record::LineBody::Add, builder);
+        builder.EndAggregate(line.ElementName());
+      }
+  }
+  static void ReadLine(E& entry, const xmldom::Node& element) {
+    auto& line = static_cast<JournalEntryLine&>(entry.lines_.Append(JournalEntryLine::kLineKind));
+    line.SetIsDebit(element.ElementBaseName() == "JournalDebitLine");
+    JournalEntryLine::kLineKind.read(line, element);
+  }
+
+  // Values of the public owner ("0") fail the read: the entry has no
+  // CustomFields to take them.
+  static void ReadDataExtRet(E& entry, const xmldom::Node& element) { ParseDataExtRet(entry, element); }
+
+  static constexpr Step AddBody[] = {Always(TxnDate), Always(RefNumber), Always(Memo), Write(&WriteLines)};
+  // The product keeps a journal entry as it was added.
+  static void RefuseModify(const E& entry, xmlBldr&) { RaiseLibError(entry.RecordWord(), errors::ModRqNotSupported); }
+  static constexpr Step ModBody[] = {Write(&RefuseModify)};
+  static constexpr Step RetForm[] = {
+      Always(TxnID),     Always(TimeCreated), Always(TimeModified), Always(EditSequence), Always(TxnNumber),
+      Always(TxnDate),   Always(RefNumber),   Always(Memo),         Write(&WriteLines),   UnlessEmpty(UserData),
+  };
+  // The line readers name the Lines row, so that a read replaces the lines
+  // and leaves them Clean with the entry.
+  static constexpr Reader AlsoReads[] = {
+      Reader{"JournalDebitLine", &Lines, &ReadLine},
+      Reader{"JournalCreditLine", &Lines, &ReadLine},
+      Reads("DataExtRet", &ReadDataExtRet),
+      Skips("ExchangeRate"),
+  };
+
+  // Every line counts towards the balance, which must be exactly 0; a line
+  // that says something is checked and named by its position; the blank
+  // lines behind the last such line go, whatever else failed.
+  static void CheckLines(E& entry) {
+    pmErrors& errors = *entry.Errors();
+    Currency balance;
+    size_t used = 0;
+    for (size_t at = 0; at < entry.lines_.Count(); ++at) {
+      JournalEntryLine& line = entry.LineAt(at);
+      balance += line.IsDebit() ? -line.Amount() : line.Amount();
+      if (line.IsBlank()) continue;
+      used = at + 1;
+      if (!line.Validate()) errors.Add(errors::ValidateFailed, std::to_string(at + 1));
+    }
+    if (balance != Currency()) errors.Add(errors::JournalUnbalanced, "TotalBalance");
+    if (used == 0) {
+      errors.Add(errors::NeedsLine, "JournalEntryLines");
+      return;
+    }
+    while (entry.lines_.Count() > used) entry.lines_.RemoveAt(entry.lines_.Count() - 1);
+  }
+  static constexpr Check Checks[] = {
+      Check::Length("Memo", Memo, kLongestMemo, errors::MemoTooLong),
+      Check::Length("RefNumber", RefNumber, kLongestRefNumber, errors::EntryNumberTooLong),
+      Check::Rule(&CheckLines),
+  };
+};
+
+JournalEntry::JournalEntry()
+    : ListRecord(kType, NewRecordKey::FullName, record::TablesOf<JournalEntry, JournalEntryTable>()) {}
+
+void JournalEntry::SetTxnDate(automation::Date value) { record::Assign(*this, JournalEntryTable::TxnDate, value); }
+void JournalEntry::SetRefNumber(const std::string& value) {
+  record::Assign(*this, JournalEntryTable::RefNumber, value);
+}
+void JournalEntry::SetMemo(const std::string& value) { record::Assign(*this, JournalEntryTable::Memo, value); }
+
+void JournalEntry::SetTxnId(const std::string& value) {
+  txnId_ = value;
+  if (key_.empty()) key_ = value;
+}
+
+automation::Ref<JournalEntryLines> JournalEntry::Lines() {
+  return automation::New<JournalEntryLines>(automation::Ref<JournalEntry>(this));
+}
+
+JournalEntryLine& JournalEntry::LineAt(size_t index) const {
+  return static_cast<JournalEntryLine&>(lines_.At(index));
+}
+
+Currency JournalEntry::RemainingAmount() const {
+  Currency remaining;
+  for (size_t at = 0; at < lines_.Count(); ++at) {
+    const JournalEntryLine& line = LineAt(at);
+    remaining += line.IsDebit() ? line.Amount() : -line.Amount();
+  }
+  return remaining;
+}
+
+const automation::MemberTable* JournalEntry::Members() const noexcept {
+  using namespace automation;
+  using T = JournalEntryTable;
+  static const MemberTable table("JournalEntry", {
+      Get<&JournalEntry::ApplicationFields>("ApplicationFields"),
+      Method<&JournalEntry::SaveDataExtensions>("SaveDataExtensions"),
+      record::members::ObjectState,
+      record::members::ObjectType,
+      record::members::Errors,
+      record::members::UserData,
+      Get<&JournalEntry::TxnId>("TxnId"),
+      record::members::TimeCreated,
+      record::members::TimeModified,
+      record::members::EditSequence,
+      Get<&JournalEntry::Lines>("Lines"),
+      record::Property<&T::RefNumber>(),
+      record::Property<&T::TxnDate>(),
+      record::Property<&T::Memo>(),
+      record::members::CollectionKey,
+      record::members::Validate,
+      Method<&JournalEntry::RemainingAmount>("RemainingAmount"),
+  });
+  return &table;
+}
+
+}  // namespace pellamor

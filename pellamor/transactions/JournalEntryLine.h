@@ -1,0 +1,86 @@
+// One debit or credit line of a journal entry: an account, an amount, an
+// optional name (customer, vendor, employee or other name), an optional
+// class and a memo. Made only by the library, in a journal entry's lines;
+// its fields are a table (record::Table), and the entry writes each line as
+// a JournalDebitLine or JournalCreditLine aggregate, as IsDebit says.
+//
+// A line is New until it is read from a response, then Clean; nothing makes
+// it Dirty. A Clean line refuses a new account, class or name
+// (0x800403EA), while its amount, memo, debit flag and UserData stay
+// settable.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "pellamor/base/ListRecord.h"
+#include "pellamor/base/RecordPart.h"
+#include "pellamor/base/pmListObjectRef.h"
+#include "pellamor/core/EnumTypes.h"
+#include "pellamor/core/pmErrors.h"
+#include "platform/automation/Currency.h"
+#include "platform/automation/Export.h"
+#include "platform/automation/Object.h"
+#include "platform/automation/Variant.h"
+
+namespace pellamor {
+
+class PELLAMOR_API JournalEntryLine : public automation::Object {
+public:
+  // What a journal entry asks of its lines: made, written, read, copied and
+  // validated through the line's table.
+  static const record::LineKind kLineKind;
+
+  foEnumObjectState ObjectState() const noexcept { return state_; }
+  void SetObjectState(foEnumObjectState state) noexcept { state_ = state; }
+  automation::Ref<pmErrors> Errors() const { return errors_; }
+  // A setter's rule, applied before it stores: the references only while New.
+  void Admit(const SetterRule& rule) const;
+
+  std::string TxnLineId() const { return txnLineId_; }
+  bool IsDebit() const noexcept { return isDebit_; }
+  void SetIsDebit(bool value) noexcept { isDebit_ = value; }
+  automation::Currency Amount() const noexcept { return amount_; }
+  void SetAmount(automation::Currency value);
+  // A text way to set Amount: a number sets it, the empty text changes
+  // nothing, anything else is refused (0x80040404). The text itself is never
+  // kept, so the getter always gives the empty text.
+  std::string AmountAsString() const { return {}; }
+  void SetAmountAsString(const std::string& value);
+  std::string Memo() const { return memo_; }
+  void SetMemo(const std::string& value);
+  // The full names of the line's account, class and name.
+  std::string Account() const;
+  void SetAccount(const std::string& fullName);
+  std::string Class() const;
+  void SetClass(const std::string& fullName);
+  std::string Entity() const;
+  void SetEntity(const std::string& fullName);
+  automation::Variant UserData() const { return userData_; }
+  void SetUserData(const automation::Variant& value) { userData_ = value; }
+
+  // The element the line travels as: JournalDebitLine or JournalCreditLine.
+  std::string_view ElementName() const noexcept;
+  // A line that says nothing: no account, class, name or memo, and amount 0.
+  bool IsBlank() const;
+  // Empties Errors; a Clean line passes, a New one runs the line's checks.
+  // True when Errors stays empty.
+  bool Validate();
+
+  const automation::MemberTable* Members() const noexcept override;
+
+private:
+  friend struct JournalEntryLineTable;
+  foEnumObjectState state_ = foObjectStateNew;
+  automation::Ref<pmErrors> errors_ = automation::New<pmErrors>();
+  std::string txnLineId_;
+  bool isDebit_ = false;
+  automation::Currency amount_;
+  std::string memo_;
+  automation::Ref<pmListObjectRef> account_;
+  automation::Ref<pmListObjectRef> class_;
+  automation::Ref<pmListObjectRef> entity_;
+  automation::Variant userData_;
+};
+
+}  // namespace pellamor

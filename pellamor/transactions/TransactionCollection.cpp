@@ -1,0 +1,190 @@
+#include "pellamor/transactions/TransactionCollection.h"
+
+#include <limits>
+
+#include "pellamor/base/CommitPass.h"
+#include "pellamor/base/SaveFiles.h"
+#include "pellamor/base/ValidationPass.h"
+#include "pellamor/core/EnumTexts.h"
+#include "pellamor/core/LibraryErrors.h"
+#include "pellamor/core/SessionState.h"
+#include "pellamor/core/pmErrors.h"
+#include "pellamor/core/xmlBldr.h"
+#include "platform/automation/ComError.h"
+#include "platform/automation/Dispatch.h"
+#include "platform/xml/Dom.h"
+
+namespace pellamor {
+
+using automation::Object;
+using automation::Ref;
+using automation::Variant;
+
+namespace {
+// Every transaction type keeps custom fields: a commit saves them under the
+// TxnID, and every query asks for them when IncludeDataExtensions is set.
+constexpr CustomFields kCustomFields = CustomFields::SavedAndQueried;
+}  // namespace
+
+std::string NewTransactionKey(std::string_view typeName) {
+  thread_local int32_t lastKey = 0;
+  if (lastKey == std::numeric_limits<int32_t>::max()) throw automation::RuntimeError(automation::errors::Overflow);
+  return std::string(typeName) + std::to_string(++lastKey);
+}
+
+TransactionCollection::TransactionCollection(const TxnPolicy& policy)
+    : policy_(policy),
+      members_(policy.type.name, keys_, policy.txnIdOf),
+      errors_(automation::New<pmErrors>()) {}
+
+TransactionCollection::~TransactionCollection() = default;
+
+// ---- Membership ----
+
+Ref<ListRecord> TransactionCollection::Item(const Variant& vntIndexKey) const { return members_.Item(vntIndexKey); }
+
+bool TransactionCollection::ItemExists(const Variant& vntIndexKey) const { return members_.ItemExists(vntIndexKey); }
+
+Ref<Object> TransactionCollection::NewEnum() const {
+  return automation::MakeEnumerator(std::vector<Variant>(members_.begin(), members_.end()));
+}
+
+void TransactionCollection::Remove(const Variant& vntIndexKey) { members_.Remove(vntIndexKey); }
+
+Ref<pmErrors> TransactionCollection::Errors() const { return errors_; }
+
+xmlBldr& TransactionCollection::Builder() {
+  if (!builder_) builder_ = automation::New<xmlBldr>();
+  return *builder_;
+}
+
+void TransactionCollection::RequireMaster() const {
+  if (!isMaster_) throw errors::MasterOnly.Error(policy_.type.name);
+}
+
+void TransactionCollection::AddNew(const Ref<ListRecord>& record) {
+  errors_->Clear();
+  members_.AddUnderOwnKey(record);
+}
+
+// ---- Queries ----
+
+ListQueries TransactionCollection::QueryRoad() {
+  return ListQueries({policy_.type, queries_, kCustomFields, policy_.refusals, keys_},
+                     {members_, *errors_, Builder(), [this] { return std::string(policy_.type.name); },
+                      [this] { return std::string(policy_.type.name); }, includeDataExtensions_,
+                      [this](const xmldom::Node& ret) {
+                        Ref<ListRecord> record = policy_.type.make();
+                        record->ParseRet(ret);
+                        return record;
+                      },
+                      {}});
+}
+
+void TransactionCollection::WriteIncludeLineItems(xmlBldr& builder, bool IncludeLineItems) {
+  if (IncludeLineItems) builder.CreateElement("IncludeLineItems", "true");
+}
+
+void TransactionCollection::WriteOneNameFilter(xmlBldr& builder, NameFilter filter, const std::string& name,
+                                               bool WithChildren) {
+  const std::string tag = filter == NameFilter::Entity ? "EntityFilter" : "AccountFilter";
+  builder.OpenAggregateOnly(tag);
+  builder.CreateElement(WithChildren ? "FullNameWithChildren" : "FullName", name);
+  builder.EndAggregate(tag);
+}
+
+int32_t TransactionCollection::QueryByNames(std::string_view query, NameFilter filter,
+                                            const automation::BoundedArray<std::string>& names, bool WithChildren,
+                                            const ListQueries::Elements& more,
+                                            const std::optional<std::string>& sMDBPath) {
+  errors_->Clear();
+  members_.Clear();
+  if (names.Dimensions() == 0) {
+    errors_->Add(errors::EmptyArray, std::string(query));
+    return errors::EmptyArray.number;
+  }
+  if (WithChildren && names.UBound() != names.LBound()) {
+    errors_->Add(errors::OneNameWithChildren, std::string(policy_.type.name));
+    return errors::OneNameWithChildren.number;
+  }
+  return QueryRoad().List(
+      [&](xmlBldr& builder) {
+        if (filter == NameFilter::Entity)
+          builder.InsertEntityFilter(names, WithChildren);
+        else
+          builder.InsertAccountFilter(names, WithChildren);
+        if (more) more(builder);
+      },
+      sMDBPath.value_or(""), ListQueries::Load::ClearFirst);
+}
+
+int32_t TransactionCollection::QueryList(const ListQueries::Elements& elements,
+                                         const std::optional<std::string>& sMDBPath) {
+  return QueryRoad().List(elements, sMDBPath.value_or(""), ListQueries::Load::ReplaceOnSuccess);
+}
+
+Ref<ListRecord> TransactionCollection::GetByTxnID(const std::string& TxnId, std::optional<bool> IncludeLineItems,
+                                                  std::optional<std::string> sMDBPath) {
+  errors_->Clear();
+  if (const Ref<ListRecord>* held = members_.HeldByID(TxnId)) return *held;
+  return QueryRoad().One(
+      [&](xmlBldr& builder) {
+        builder.CreateElement("TxnID", TxnId);
+        WriteIncludeLineItems(builder, IncludeLineItems.value_or(true));
+      },
+      sMDBPath.value_or(""), false);
+}
+
+// ---- Commit and upkeep ----
+
+int32_t TransactionCollection::Commit(std::optional<Ref<Object>> OptionalMember) {
+  const Ref<Object> Member = OptionalMember.value_or(nullptr);
+  errors_->Clear();
+  xmlBldr& builder = Builder();
+  builder.NewClear();
+  RequireMaster();
+  CommitPass pass({policy_.type, writes_, commitStyle_, policy_.refusals}, members_, *errors_);
+  const bool sent = pass.Send(Member, builder, {});
+  // A foreign object given as Member was refused as no member: nothing of it to save.
+  if (SessionReaches(FwXML(2)) && (!Member || Member.As<ListRecord>())) pass.SaveCustomFields(Member, policy_.txnIdOf);
+  if (Session().errorMode) pass.RaiseFailures(sent ? &builder : nullptr);
+  return errors_->Count();
+}
+
+bool TransactionCollection::Validate() {
+  errors_->Clear();
+  return ValidationPass(members_, *errors_).AllMembers();
+}
+
+int32_t TransactionCollection::Delete(const std::string& TxnId, std::optional<bool> bRemove) {
+  return SendDeletion("TxnDelRq", "TxnDelType", errors::DeleteRefused, TxnId, bRemove);
+}
+
+int32_t TransactionCollection::Void(const std::string& TxnId, std::optional<bool> bRemove) {
+  return SendDeletion("TxnVoidRq", "TxnVoidType", errors::VoidRefused, TxnId, bRemove);
+}
+
+// A builder of its own, so that the collection's keeps the status of its
+// last query or commit.
+int32_t TransactionCollection::SendDeletion(std::string_view request, std::string_view typeTag,
+                                            const LibraryError& refused, const std::string& TxnId,
+                                            std::optional<bool> bRemove) {
+  const Ref<xmlBldr> builder = automation::New<xmlBldr>();
+  builder->NewClear();
+  builder->OpenAggregate(std::string(request), "requestID", "1");
+  builder->CreateElement(std::string(typeTag), std::string(policy_.type.name));
+  builder->CreateElement("TxnID", TxnId);
+  builder->EndAggregate(request);
+  builder->NewSendRequest();
+  if (builder->ErrNumber() != 0) throw automation::ComError(refused.number, std::string(policy_.type.name), builder->ErrMsg());
+  if (!bRemove.value_or(true)) return 0;
+  if (const Ref<ListRecord>* held = members_.HeldByID(TxnId)) members_.RemoveAt(members_.PositionOf(**held));
+  return 0;
+}
+
+int32_t TransactionCollection::SaveToXml(const std::string& FilePath) {
+  return SaveFiles(policy_.type, keys_, SavedRecords::LoadAsNew)
+      .Save(members_, Builder(), {xmlSaveStart_, xmlSaveEnd_}, FilePath);
+}
+
+}  // namespace pellamor

@@ -1,0 +1,158 @@
+// The transaction-collection engine: what every collection of transactions
+// (journal entries now; deposits, checks, bills and the others after them)
+// does alike, assembled from the components the list collections are made
+// of (MemberSet, ListQueries, ValidationPass, CommitPass, SaveFiles), with a
+// policy of the values in which transaction collections differ
+// (docs/transaction-aspects.md gives every aspect's table; a value joins
+// TxnPolicy with the first collection that names it).
+//
+// Unlike a list, a transaction collection keys its members by their
+// CollectionKey as the record gives it (a generated key or the TxnID), finds
+// them by TxnID through the member set's index, commits in its own builder,
+// names a member that fails validation in Commit(Member) by its position,
+// and deletes and voids with TxnDelRq and TxnVoidRq.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "pellamor/base/ListAspects.h"
+#include "pellamor/base/ListQueries.h"
+#include "pellamor/base/ListRecord.h"
+#include "pellamor/base/MemberSet.h"
+#include "platform/automation/BoundedArray.h"
+#include "platform/automation/Export.h"
+#include "platform/automation/Object.h"
+
+namespace pellamor {
+
+class pmErrors;
+class xmlBldr;
+struct LibraryError;
+
+// How a transaction collection keys the records that Add makes.
+enum class TxnKeys : uint8_t {
+  // As the TxnID for records read; a record made by Add is stored under the
+  // type name followed by the next value of a counter kept once per thread
+  // and shared by every collection that generates keys ("JournalEntry3").
+  Generated,
+};
+
+// A transaction collection's policy: the record type, and one value of each
+// aspect it names.
+struct PELLAMOR_API TxnPolicy {
+  const RecordType& type;
+  // The TxnID a record of the type holds, for the member set's index.
+  MemberSet::IdentifierOf txnIdOf;
+  TxnKeys keys = TxnKeys::Generated;
+  Refusals refusals{};
+};
+
+// The next generated key: the type name followed by the thread's counter,
+// 32-bit, from 1 ("JournalEntry1"); past 2147483647 keys it overflows (6).
+PELLAMOR_API std::string NewTransactionKey(std::string_view typeName);
+
+class PELLAMOR_API TransactionCollection : public automation::Object {
+public:
+  // ---- Membership ----
+
+  // A number is a position from 1, a text a key; a missing one raises 9 or 5.
+  automation::Ref<ListRecord> Item(const automation::Variant& vntIndexKey) const;
+  bool ItemExists(const automation::Variant& vntIndexKey) const;
+  int32_t Count() const noexcept { return members_.Count(); }
+  automation::Ref<automation::Object> NewEnum() const;
+  void Remove(const automation::Variant& vntIndexKey);
+  void Clear() noexcept { members_.Clear(); }
+  automation::Ref<pmErrors> Errors() const;
+
+  // ---- Settings ----
+
+  bool IncludeDataExtensions() const noexcept { return includeDataExtensions_; }
+  void SetIncludeDataExtensions(bool value) noexcept { includeDataExtensions_ = value; }
+  int32_t XMLSaveStart() const noexcept { return xmlSaveStart_; }
+  void SetXMLSaveStart(int32_t value) noexcept { xmlSaveStart_ = value; }
+  int32_t XMLSaveEnd() const noexcept { return xmlSaveEnd_; }
+  void SetXMLSaveEnd(int32_t value) noexcept { xmlSaveEnd_ = value; }
+
+  // ---- Queries ----
+
+  // A member holding the TxnID, or else the record the product gives, with
+  // its lines unless IncludeLineItems is False; Nothing when the product
+  // refuses (its status and message in Errors) or has none.
+  automation::Ref<ListRecord> GetByTxnID(const std::string& TxnId, std::optional<bool> IncludeLineItems = {},
+                                         std::optional<std::string> sMDBPath = {});
+
+  // ---- Commit and upkeep ----
+
+  // Commits every member, or the one given; the number of entries in Errors.
+  // Master collection only (0x800403FD). A commit that sent nothing raises
+  // no status of an earlier send.
+  int32_t Commit(std::optional<automation::Ref<automation::Object>> Member = std::nullopt);
+  int32_t Commit2() { return Commit(); }
+  bool Validate();
+  // Deletes or voids a transaction in the company file by its TxnID, in a
+  // builder of its own; a refusal raises 0x80040402 (delete) or 0x80040403
+  // (void) with the product's message. With bRemove (the default) the first
+  // member holding the TxnID leaves. Errors is left alone. 0.
+  int32_t Delete(const std::string& TxnId, std::optional<bool> bRemove = std::nullopt);
+  int32_t Void(const std::string& TxnId, std::optional<bool> bRemove = std::nullopt);
+  // The members in the window XMLSaveStart..XMLSaveEnd, each in its saved
+  // form with its position as requestID. 0.
+  int32_t SaveToXml(const std::string& FilePath);
+
+  // ---- Library-internal ----
+
+  bool IsMaster() const noexcept { return isMaster_; }
+  void SetIsMaster(bool value) noexcept { isMaster_ = value; }
+
+protected:
+  explicit TransactionCollection(const TxnPolicy& policy);
+  ~TransactionCollection() override;
+
+  const TxnPolicy& Policy() const noexcept { return policy_; }
+  // Add and Commit work only on the master collection (0x800403FD).
+  void RequireMaster() const;
+  // Add's store: Errors emptied, the record at the end under its own key.
+  void AddNew(const automation::Ref<ListRecord>& record);
+  // The query road for a list of records: the members are replaced when the
+  // product answers. The result is Count.
+  int32_t QueryList(const ListQueries::Elements& elements, const std::optional<std::string>& sMDBPath);
+  // The entity or account queries: Errors and the members emptied, then the
+  // names checked before anything is sent: an array never dimensioned enters
+  // 0x800403FB (its field the query's name), more than one name with
+  // WithChildren 0x80040640 (its field the type name), and that number is
+  // the result. Otherwise the filter (one FullName per name, or
+  // FullNameWithChildren alone), then `more`; the result is Count.
+  enum class NameFilter : uint8_t { Entity, Account };
+  int32_t QueryByNames(std::string_view query, NameFilter filter, const automation::BoundedArray<std::string>& names,
+                       bool WithChildren, const ListQueries::Elements& more,
+                       const std::optional<std::string>& sMDBPath);
+  // IncludeLineItems "true", written when asked for.
+  static void WriteIncludeLineItems(xmlBldr& builder, bool IncludeLineItems);
+  // <EntityFilter> or <AccountFilter> of one name: FullName, or
+  // FullNameWithChildren with WithChildren; an empty name too.
+  static void WriteOneNameFilter(xmlBldr& builder, NameFilter filter, const std::string& name, bool WithChildren);
+
+private:
+  ListQueries QueryRoad();
+  int32_t SendDeletion(std::string_view request, std::string_view typeTag, const LibraryError& refused,
+                       const std::string& TxnId, std::optional<bool> bRemove);
+  xmlBldr& Builder();
+
+  const TxnPolicy& policy_;
+  Keys keys_{};
+  CommitStyle commitStyle_{CommitStyle::Builder::Own, CommitStyle::FailedMember::ByPosition};
+  Writes writes_{};
+  Queries queries_{};
+  MemberSet members_;
+  automation::Ref<pmErrors> errors_;
+  automation::Ref<xmlBldr> builder_;
+  bool includeDataExtensions_ = false;
+  bool isMaster_ = false;
+  int32_t xmlSaveStart_ = 0;
+  int32_t xmlSaveEnd_ = 0;
+};
+
+}  // namespace pellamor

@@ -1,0 +1,201 @@
+// The journal entries' collection against a scripted processor: the keys Add
+// gives, the add request byte for byte, the product's refusal as the entry
+// keeps it, and what a commit that sent nothing leaves alone.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "pellamor/core/LibraryErrors.h"
+#include "pellamor/core/SessionState.h"
+#include "pellamor/core/pmErrors.h"
+#include "pellamor/transactions/JournalEntries.h"
+#include "pellamor/transactions/JournalEntryLines.h"
+#include "platform/automation/ComError.h"
+#include "tests/pellamor/core/CoreTestSupport.h"
+
+namespace pellamor {
+namespace {
+
+namespace fs = std::filesystem;
+using automation::Currency;
+using automation::New;
+using automation::Ref;
+using automation::Variant;
+using test_support::ResponseOf;
+
+std::string Fixture(const std::string& name) {
+  const char* root = std::getenv("PELLAMOR_TEST_SOURCE_DIR");
+  std::ifstream in(fs::path(root ? root : ".") / "transactions" / "fixtures" / name, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class JournalEntriesTest : public test_support::SessionTest {
+protected:
+  void SetUp() override {
+    SetVersion("3.0", "3");
+    entries->SetIsMaster(true);
+  }
+
+  // A balanced entry of rent paid from the checking account.
+  Ref<JournalEntry> AddRentEntry(const std::string& memo) {
+    const Ref<JournalEntry> entry = entries->Add(automation::Date::FromParts(2024, 5, 31), "J-12", memo);
+    entry->Lines()->Add("Checking", Currency::Parse("1250"), false, {}, {}, "paid", {});
+    entry->Lines()->Add("Rent", Currency::Parse("1250"), true, {}, "Harbour Estates", {}, {});
+    return entry;
+  }
+
+  Ref<test_support::ScriptedProcessor> processor = test_support::ScriptedProcessor::InstallInSession();
+  Ref<JournalEntries> entries = New<JournalEntries>();
+};
+
+TEST_F(JournalEntriesTest, AddKeysEachNewEntryByTheTypeAndTheThreadsCounter) {
+  const Ref<JournalEntry> first = entries->Add();
+  const Ref<JournalEntry> second = entries->Add();
+  const std::string key = first->CollectionKey();
+  ASSERT_TRUE(key.starts_with("JournalEntry"));
+  const int32_t number = std::stoi(key.substr(std::string("JournalEntry").size()));
+  EXPECT_EQ(second->CollectionKey(), "JournalEntry" + std::to_string(number + 1));
+  EXPECT_EQ(second->TxnId(), second->CollectionKey());
+  EXPECT_EQ(entries->Item(Variant(second->CollectionKey())).get(), second.get());
+  EXPECT_NE(first->TxnDate(), automation::Date());
+
+  const auto other = New<JournalEntries>();
+  other->Errors()->Add(1, "kept", "an earlier entry");
+  try {
+    other->Add();
+    ADD_FAILURE() << "a collection that is not the master added";
+  } catch (const automation::ComError& error) {
+    EXPECT_EQ(error.Number(), errors::MasterOnly.number);
+  }
+  EXPECT_EQ(other->Count(), 0);
+  EXPECT_EQ(other->Errors()->Count(), 1);
+}
+
+// The header's Memo travels in the add, after TxnDate and RefNumber; the
+// debit lines go before the credit lines.
+TEST_F(JournalEntriesTest, TheAddRequestIsTheGoldenOneByteForByte) {
+  const Ref<JournalEntry> entry = AddRentEntry("May rent & fees");
+  processor->Answer(ResponseOf(
+      "<JournalEntryAddRs requestID=\"1\" statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"Status OK\">"
+      "<JournalEntryRet><TxnID>5-1</TxnID><TxnDate>2024-05-31</TxnDate></JournalEntryRet></JournalEntryAddRs>\r\n"));
+  EXPECT_EQ(entries->Commit(), 0);
+  ASSERT_EQ(processor->Calls().size(), 1u);
+  EXPECT_EQ(processor->Calls()[0].request, Fixture("journal-entry-add-request.xml"));
+  EXPECT_EQ(entry->ObjectState(), foObjectStateClean);
+  EXPECT_EQ(entry->TxnId(), "5-1");
+  // The key stays the one Add gave.
+  EXPECT_TRUE(entry->CollectionKey().starts_with("JournalEntry"));
+  EXPECT_EQ(entries->Item(Variant(entry->CollectionKey())).get(), entry.get());
+  EXPECT_EQ(entries->GetByTxnID("5-1").get(), entry.get());
+}
+
+// The answer is read by its attributes' names, whatever their order, and
+// its message decoded before it is cut after the product's prefix.
+TEST_F(JournalEntriesTest, ARefusedAddKeepsTheProductsReasonDecodedAndCut) {
+  const Ref<JournalEntry> entry = AddRentEntry("");
+  processor->Answer(ResponseOf(
+      "<JournalEntryAddRs statusMessage=\"Not recorded. Fenwold error message: Debits &amp; credits &quot;differ&quot;\" "
+      "statusSeverity=\"Error\" statusCode=\"3190\" requestID=\"1\"/>\r\n"));
+  EXPECT_EQ(entries->Commit(), 1);
+  EXPECT_EQ(test_support::ErrorNumbers(*entries->Errors()), std::vector<int32_t>{errors::CommitFailed.number});
+  EXPECT_EQ(entries->Errors()->Item(Variant(1))->Field(), entry->CollectionKey());
+  ASSERT_EQ(entry->Errors()->Count(), 1);
+  const auto refusal = entry->Errors()->Item(Variant(1));
+  EXPECT_EQ(refusal->Number(), errors::ProductRefused.number);
+  EXPECT_EQ(refusal->Field(), "Fenwold: ");
+  EXPECT_EQ(refusal->Description(), "Debits & credits \"differ\"");
+  EXPECT_EQ(entry->ObjectState(), foObjectStateNew);
+}
+
+TEST_F(JournalEntriesTest, ACommitThatSentNothingRaisesNoStatusOfAnEarlierQuery) {
+  Session().errorMode = true;
+  processor->Answer(ResponseOf(test_support::StatusElement("JournalEntryQueryRs", "3120", "No such entry")));
+  EXPECT_EQ(entries->GetByTxnID("9-9"), nullptr);
+  EXPECT_EQ(test_support::ErrorNumbers(*entries->Errors()), std::vector<int32_t>{3120});
+  EXPECT_EQ(entries->Commit(), 0);
+  EXPECT_EQ(processor->Calls().size(), 1u);
+}
+
+TEST_F(JournalEntriesTest, AnEntryThatFailsValidationIsNamedByItsKeyAndNothingIsSent) {
+  const Ref<JournalEntry> entry = entries->Add();
+  entry->Lines()->Add("Rent", Currency::Parse("5"), true, {}, {}, {}, {});
+  EXPECT_EQ(entries->Commit(), 1);
+  EXPECT_EQ(entries->Errors()->Item(Variant(1))->Number(), errors::ValidateFailed.number);
+  EXPECT_EQ(entries->Errors()->Item(Variant(1))->Field(), entry->CollectionKey());
+  EXPECT_TRUE(processor->Calls().empty());
+  // One member given is named by its position.
+  EXPECT_EQ(entries->Commit(Ref<automation::Object>(entry)), 1);
+  EXPECT_EQ(entries->Errors()->Item(Variant(1))->Field(), "1");
+}
+
+// Each query's elements in its order; a query that takes MaxReturned but
+// never writes it is given one.
+TEST_F(JournalEntriesTest, EachQueryWritesItsElementsInItsOrder) {
+  using Names = automation::BoundedArray<std::string>;
+  const struct {
+    const char* name;
+    std::function<void(JournalEntries&)> query;
+    std::string elements;
+  } cases[] = {
+      {"GetAll", [](JournalEntries& c) { c.GetAll(); }, "<IncludeLineItems>true</IncludeLineItems>"},
+      {"GetAll without lines", [](JournalEntries& c) { c.GetAll(false, 7); }, "<MaxReturned>7</MaxReturned>"},
+      {"GetByAccountAndEntity",
+       [](JournalEntries& c) { c.GetByAccountAndEntity("Rent", false, "Harbour", true, {}, 5); },
+       "<MaxReturned>5</MaxReturned><EntityFilter><FullNameWithChildren>Harbour</FullNameWithChildren>"
+       "</EntityFilter><AccountFilter><FullName>Rent</FullName></AccountFilter>"
+       "<IncludeLineItems>true</IncludeLineItems>"},
+      {"GetByAccountAndEntity, Null lines",
+       [](JournalEntries& c) { c.GetByAccountAndEntity("Rent", true, "", false, Variant::Null()); },
+       "<EntityFilter><FullName></FullName></EntityFilter><AccountFilter><FullNameWithChildren>Rent</FullNameWithChildren>"
+       "</AccountFilter>"},
+      {"GetByEntity", [](JournalEntries& c) { c.GetByEntity(Names{"A", "B"}, false, {}, 10); },
+       "<EntityFilter><FullName>A</FullName><FullName>B</FullName></EntityFilter>"
+       "<IncludeLineItems>true</IncludeLineItems>"},
+      {"GetBySingleAccount", [](JournalEntries& c) { c.GetBySingleAccount("Rent", true, false); },
+       "<AccountFilter><FullNameWithChildren>Rent</FullNameWithChildren></AccountFilter>"},
+      {"GetByRefNumber", [](JournalEntries& c) { c.GetByRefNumber("A", "", {}, 2); },
+       "<MaxReturned>2</MaxReturned><RefNumberRangeFilter><FromRefNumber>A</FromRefNumber><ToRefNumber></ToRefNumber>"
+       "</RefNumberRangeFilter><IncludeLineItems>true</IncludeLineItems>"},
+      {"GetByRefNumberMatch", [](JournalEntries& c) { c.GetByRefNumberMatch("J-", fwMatchStartsWith, false); },
+       "<RefNumberFilter><MatchCriterion>StartsWith</MatchCriterion><RefNumber>J-</RefNumber></RefNumberFilter>"},
+      {"GetByDateSpan",
+       [](JournalEntries& c) {
+         c.GetByDateSpan(automation::Date::FromParts(2024, 1, 1), automation::Date::FromParts(2024, 1, 31));
+       },
+       "<TxnDateRangeFilter><FromTxnDate>2024-01-01</FromTxnDate><ToTxnDate>2024-01-31</ToTxnDate>"
+       "</TxnDateRangeFilter><IncludeLineItems>true</IncludeLineItems>"},
+      {"GetByDateMacro", [](JournalEntries& c) { c.GetByDateMacro(ThisMonthToDate, {}, 3); },
+       "<MaxReturned>3</MaxReturned><TxnDateRangeFilter><DateMacro>ThisMonthToDate</DateMacro></TxnDateRangeFilter>"
+       "<IncludeLineItems>true</IncludeLineItems>"},
+  };
+  for (const auto& c : cases) {
+    processor->Answer(ResponseOf(test_support::StatusElement("JournalEntryQueryRs", "1", "None")));
+    c.query(*entries);
+    EXPECT_EQ(test_support::MessagesIn(processor->Calls().back().request),
+              "<JournalEntryQueryRq>" + c.elements + "</JournalEntryQueryRq>")
+        << c.name;
+    EXPECT_EQ(entries->Errors()->Count(), 0) << c.name;
+  }
+}
+
+TEST_F(JournalEntriesTest, TheNameQueriesRefuseABadListOfNamesBeforeSending) {
+  using Names = automation::BoundedArray<std::string>;
+  entries->Add();
+  EXPECT_EQ(entries->GetByEntity(Names(), false), errors::EmptyArray.number);
+  EXPECT_EQ(entries->Errors()->Item(Variant(1))->Field(), "GetByEntity");
+  EXPECT_EQ(entries->Count(), 0);
+  EXPECT_EQ(entries->GetByAccount(Names{"A", "B"}, true), errors::OneNameWithChildren.number);
+  EXPECT_EQ(entries->Errors()->Item(Variant(1))->Field(), "JournalEntry");
+  EXPECT_EQ(entries->Errors()->Count(), 1);
+  EXPECT_TRUE(processor->Calls().empty());
+}
+
+}  // namespace
+}  // namespace pellamor

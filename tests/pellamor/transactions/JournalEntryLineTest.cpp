@@ -1,0 +1,153 @@
+// A journal entry's line: its body as the entry writes it, its reading from a
+// response, what a read line still lets change, and its checks.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "pellamor/core/LibraryErrors.h"
+#include "pellamor/core/pmErrors.h"
+#include "pellamor/transactions/JournalEntryLine.h"
+#include "platform/xml/Dom.h"
+#include "tests/pellamor/base/RecordTableChecks.h"
+#include "tests/pellamor/core/CoreTestSupport.h"
+
+namespace pellamor {
+namespace {
+
+using automation::Currency;
+using automation::New;
+using automation::Ref;
+
+std::string AddBodyOf(const JournalEntryLine& line) {
+  return test_support::Written([&](xmlBldr& builder) {
+    JournalEntryLine::kLineKind.write(line, record::LineBody::Add, builder);
+  });
+}
+
+Ref<JournalEntryLine> ReadLine(const std::string& element) {
+  xmldom::Document document = xmldom::Document::New();
+  EXPECT_TRUE(document.LoadXml(element)) << element;
+  const auto line = New<JournalEntryLine>();
+  JournalEntryLine::kLineKind.read(*line, document.DocumentElement());
+  return line;
+}
+
+class JournalEntryLineTest : public test_support::SessionTest {
+protected:
+  void SetUp() override { SetVersion("3.0", "3"); }
+};
+
+TEST_F(JournalEntryLineTest, WritesItsAccountByNameAndItsOtherReferencesByTheirOwnWriter) {
+  const auto line = New<JournalEntryLine>();
+  line->SetIsDebit(true);
+  line->SetAccount("Wages");
+  line->SetAmount(Currency::Parse("60.5"));
+  line->SetMemo("Dana & co");
+  line->SetEntity("Dana Whitfield");
+  line->SetClass("Retail:Online");
+  EXPECT_EQ(line->ElementName(), "JournalDebitLine");
+  EXPECT_EQ(AddBodyOf(*line),
+            "<AccountRef><FullName>Wages</FullName></AccountRef><Amount>60.50</Amount><Memo>Dana &amp; co</Memo>"
+            "<EntityRef><FullName>Dana Whitfield</FullName></EntityRef>"
+            "<ClassRef><FullName>Retail:Online</FullName></ClassRef>");
+}
+
+TEST_F(JournalEntryLineTest, ALineOfAmountZeroIsWrittenWithoutAmountAndABlankOneWithNothing) {
+  const auto line = New<JournalEntryLine>();
+  EXPECT_TRUE(line->IsBlank());
+  EXPECT_EQ(line->ElementName(), "JournalCreditLine");
+  EXPECT_EQ(AddBodyOf(*line), "");
+  line->SetAccount("Checking");
+  EXPECT_FALSE(line->IsBlank());
+  EXPECT_EQ(AddBodyOf(*line), "<AccountRef><FullName>Checking</FullName></AccountRef>");
+}
+
+TEST_F(JournalEntryLineTest, AReadLineIsCleanAndRefusesNewReferencesButNotANewMemo) {
+  const Ref<JournalEntryLine> line = ReadLine(
+      "<JournalDebitLine><TxnLineID>L-7</TxnLineID><AccountRef><ListID>80000001-1</ListID>"
+      "<FullName>Wages</FullName></AccountRef><Amount>12.34</Amount><Memo>m</Memo>"
+      "<EntityRef><ListID>80000009-1</ListID><FullName>Acme</FullName></EntityRef></JournalDebitLine>");
+  EXPECT_EQ(line->ObjectState(), foObjectStateClean);
+  EXPECT_EQ(line->TxnLineId(), "L-7");
+  EXPECT_EQ(line->Account(), "Wages");
+  EXPECT_EQ(line->Entity(), "Acme");
+  EXPECT_EQ(line->Amount(), Currency::Parse("12.34"));
+  // The saved form names the account by its full name and the name by its ListID.
+  EXPECT_EQ(AddBodyOf(*line),
+            "<AccountRef><FullName>Wages</FullName></AccountRef><Amount>12.34</Amount><Memo>m</Memo>"
+            "<EntityRef><ListID>80000009-1</ListID></EntityRef>");
+
+  for (auto set : {&JournalEntryLine::SetAccount, &JournalEntryLine::SetClass, &JournalEntryLine::SetEntity}) {
+    try {
+      ((*line).*set)("Other");
+      ADD_FAILURE() << "a read line took a new reference";
+    } catch (const automation::ComError& error) {
+      EXPECT_EQ(error.Number(), errors::FieldCannotBeModified.number);
+      EXPECT_EQ(error.Source(), "JournalEntryLine");
+    }
+  }
+  EXPECT_EQ(line->Account(), "Wages");
+  line->SetMemo("changed");
+  line->SetAmount(Currency::Parse("1"));
+  EXPECT_EQ(line->Memo(), "changed");
+  EXPECT_EQ(line->ObjectState(), foObjectStateClean);
+}
+
+TEST_F(JournalEntryLineTest, AmountAsStringSetsTheAmountFromANumberAndKeepsNoText) {
+  const struct {
+    const char* text;
+    const char* amountAfter;  // from 7
+    bool refused;
+  } cases[] = {
+      {"12.5", "12.5", false},
+      {" -3 ", "-3", false},
+      {"1,000.25", "1000.25", false},
+      {"", "7", false},
+      {"12a", "7", true},
+      {"abc", "7", true},
+  };
+  for (const auto& c : cases) {
+    const auto line = New<JournalEntryLine>();
+    line->SetAmount(Currency::Parse("7"));
+    try {
+      line->SetAmountAsString(c.text);
+      EXPECT_FALSE(c.refused) << c.text;
+    } catch (const automation::ComError& error) {
+      EXPECT_TRUE(c.refused) << c.text;
+      EXPECT_EQ(error.Number(), errors::InvalidCharacter.number);
+      EXPECT_EQ(error.Source(), "Pellamor:JournalEntryLine");
+    }
+    EXPECT_EQ(line->Amount(), Currency::Parse(c.amountAfter)) << c.text;
+    EXPECT_EQ(line->AmountAsString(), "") << c.text;
+  }
+}
+
+TEST_F(JournalEntryLineTest, ChecksANegativeAmountAndAMissingAccount) {
+  const struct {
+    const char* account;
+    const char* amount;
+    std::vector<int32_t> errors;
+  } cases[] = {
+      {"Wages", "0", {}},
+      {"Wages", "10", {}},
+      {"Wages", "-1", {errors::JournalNegativeAmount.number}},
+      {"", "5", {errors::AccountRequired.number}},
+      {"", "-0.01", {errors::JournalNegativeAmount.number, errors::AccountRequired.number}},
+  };
+  for (const auto& c : cases) {
+    const auto line = New<JournalEntryLine>();
+    if (*c.account != '\0') line->SetAccount(c.account);
+    line->SetAmount(Currency::Parse(c.amount));
+    const auto found = New<pmErrors>();
+    JournalEntryLine::kLineKind.validate(*line, "Line 1", *found);
+    std::vector<int32_t> numbers;
+    for (int32_t at = 1; at <= line->Errors()->Count(); ++at) 
+      numbers.push_back(static_cast<int32_t>(line->Errors()->Item(automation::Variant(at))->Number()));
+    EXPECT_EQ(numbers, c.errors) << c.account << " " << c.amount;
+    EXPECT_EQ(found->Count(), static_cast<int32_t>(c.errors.size()));
+  }
+}
+
+}  // namespace
+}  // namespace pellamor
