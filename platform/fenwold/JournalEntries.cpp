@@ -485,6 +485,7 @@ Status AnswerTxnDel(MessageContext& message) {
 
   const std::string deleted = FormatDateTime(request.Now());
   request.file.Db().Cached("DELETE FROM journal_entries WHERE txn_id = ?")->Bind(1, txnId).Run();
+  RemoveCustomFieldValues(request.file.Db(), txnId);
   request.records.Remove(txnId);
   request.records.LogDeletion(
       {std::string(kJournalEntry), txnId, ret.child_value("RefNumber"), ret.child_value("TimeCreated"), deleted});

@@ -213,8 +213,8 @@ TEST_F(JournalEntriesTest, AnAccountThatAnEntryNamesCannotBeDeletedUntilTheEntry
 
 // An application's custom field on a journal entry is stored under the entry's
 // TxnID and answered with the entry when its owner is asked for; a TxnID of no
-// entry is an invalid reference.
-TEST_F(JournalEntriesTest, ACustomFieldValueIsKeptForAnEntryThatExists) {
+// entry is an invalid reference; the value goes with the entry.
+TEST_F(JournalEntriesTest, ACustomFieldValueIsKeptForAnEntryThatExistsAndGoesWithIt) {
   const std::string guid = "{2C9E4B17-6A3D-4E80-B5F2-8D1A7C0E3B64}";
   Send("<DataExtDefAddRq><DataExtDefAdd><OwnerID>" + guid +
        "</OwnerID><DataExtName>Approver</DataExtName><DataExtType>STR255TYPE</DataExtType>"
@@ -229,6 +229,13 @@ TEST_F(JournalEntriesTest, ACustomFieldValueIsKeptForAnEntryThatExists) {
   EXPECT_EQ(Find(valueFor("80000099-1"), "//@statusCode"), std::to_string(status::InvalidReference));
   const std::string answer = Send(Query("<TxnID>" + txnId + "</TxnID><OwnerID>" + guid + "</OwnerID>"));
   EXPECT_EQ(Find(answer, "//JournalEntryRet/DataExtRet/DataExtValue"), "Dana");
+
+  Send("<TxnDelRq><TxnDelType>JournalEntry</TxnDelType><TxnID>" + txnId + "</TxnID></TxnDelRq>");
+  CompanyFile file(CompanyPath());
+  auto values = file.Db().Cached("SELECT COUNT(*) FROM custom_field_values WHERE record_id = ?");
+  values->Bind(1, txnId);
+  ASSERT_TRUE(values->Step());
+  EXPECT_EQ(values->Integer(0), 0) << "a deleted entry's custom field values are gone";
 }
 
 TEST_F(JournalEntriesTest, AFileOfAnOlderSchemaGetsTheTableWhenOpened) {
