@@ -16,7 +16,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "pellamor/base/ListAspects.h"
+#include "pellamor/base/ListPolicy.h"
 #include "pellamor/base/MemberSet.h"
 #include "platform/automation/Export.h"
 
@@ -30,7 +30,7 @@ namespace pellamor {
 class pmErrors;
 class xmlBldr;
 
-// The rules a commit follows: the record type and three aspect values.
+// The rules a commit follows: the record type and three of its policy values.
 struct CommitRules {
   const RecordType& type;
   const Writes& writes;

@@ -23,10 +23,10 @@
 // AddExisting, Delete (ListDelRq), the choice of a commit's builder, the
 // custom fields saved after a commit from fwXML 2.0 on, and pmList.
 //
-// What a policy says (ListPolicy): the record type, and one value of each
-// aspect in which lists differ (what a commit may write, how it is carried
+// What a policy says (ListPolicy): the record type, and one value for each
+// way in which lists differ (what a commit may write, how it is carried
 // out, keys, the query dialect, custom fields, refusals, Add, save files,
-// Delete); ListAspects.h gives each value its meaning.
+// Delete); ListPolicy.h gives each value its meaning.
 // Behaviour that is not data is a virtual hook: ReadMember (the entity list
 // notes the kind of the record it read there), OnMembersLoaded (the
 // hierarchical lists link children to parents there) and OnMembersStored
@@ -47,7 +47,7 @@
 
 #include "pellamor/base/CommitPass.h"
 #include "pellamor/base/Interfaces.h"
-#include "pellamor/base/ListAspects.h"
+#include "pellamor/base/ListPolicy.h"
 #include "pellamor/base/ListQueries.h"
 #include "pellamor/base/ListRecord.h"
 #include "pellamor/base/MemberSet.h"
@@ -68,8 +68,8 @@ namespace pellamor {
 
 struct LibraryError;
 
-// A collection's policy: one value of each aspect (ListAspects.h), named
-// where the list differs from the default.
+// A collection's policy: one value for each way lists differ (ListPolicy.h),
+// named where the list differs from the default.
 struct PELLAMOR_API ListPolicy {
   const RecordType& type;
   Writes writes{};

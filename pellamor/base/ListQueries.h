@@ -14,7 +14,7 @@
 #include <string>
 #include <utility>
 
-#include "pellamor/base/ListAspects.h"
+#include "pellamor/base/ListPolicy.h"
 #include "pellamor/base/MemberSet.h"
 #include "platform/automation/Date.h"
 #include "platform/automation/Export.h"
@@ -29,7 +29,7 @@ namespace pellamor {
 class pmErrors;
 class xmlBldr;
 
-// The rules a list query follows: the record type and the aspect values it reads.
+// The rules a list query follows: the record type and the policy values it reads.
 struct QueryRules {
   const RecordType& type;
   const Queries& queries;

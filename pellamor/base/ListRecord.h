@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "pellamor/base/Interfaces.h"
-#include "pellamor/base/ListAspects.h"
+#include "pellamor/base/ListPolicy.h"
 #include "pellamor/base/PropertyKey.h"
 #include "platform/automation/Currency.h"
 #include "platform/automation/Date.h"

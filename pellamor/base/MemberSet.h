@@ -16,7 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "pellamor/base/ListAspects.h"
+#include "pellamor/base/ListPolicy.h"
 #include "pellamor/base/ListRecord.h"
 #include "platform/automation/Export.h"
 #include "platform/automation/KeyedCollection.h"

@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "pellamor/base/ListAspects.h"
+#include "pellamor/base/ListPolicy.h"
 #include "pellamor/base/MemberSet.h"
 #include "platform/automation/Export.h"
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "pellamor/base/ListAspects.h"
+#include "pellamor/base/ListPolicy.h"
 #include "pellamor/base/MemberSet.h"
 #include "platform/automation/Export.h"
 

@@ -35,7 +35,7 @@ template <class T> automation::Variant ArgumentOf(const std::optional<T>& value)
   return value ? automation::Variant(*value) : automation::Variant::Missing();
 }
 
-// What every list of this family does alike, as the aspect values their
+// What every list of this family does alike, as the policy values their
 // policies name: a lookup and the status queries carry requestID "1" and no
 // MaxReturned, a Dirty member stops the commit, a refused record keeps the
 // product's own message.

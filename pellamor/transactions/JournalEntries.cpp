@@ -18,7 +18,6 @@ const std::string& TxnIdOf(const ListRecord& record) { return static_cast<const 
 constexpr TxnPolicy kJournalEntries{
     .type = JournalEntry::kType,
     .txnIdOf = &TxnIdOf,
-    .keys = TxnKeys::Generated,
     .refusals = {.field = "Fenwold: ", .cutAfter = "Fenwold error message: "},
 };
 

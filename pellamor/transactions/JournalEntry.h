@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "pellamor/base/ListAspects.h"
+#include "pellamor/base/ListPolicy.h"
 #include "pellamor/base/ListRecord.h"
 #include "pellamor/base/RecordPart.h"
 #include "pellamor/lists/NameRecord.h"

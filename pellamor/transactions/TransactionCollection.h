@@ -3,8 +3,8 @@
 // does alike, assembled from the components the list collections are made
 // of (MemberSet, ListQueries, ValidationPass, CommitPass, SaveFiles), with a
 // policy of the values in which transaction collections differ
-// (docs/transaction-aspects.md gives every aspect's table; a value joins
-// TxnPolicy with the first collection that names it).
+// (docs/transaction-policy.md tables how the transaction types differ; a
+// value joins TxnPolicy with the first collection that names it).
 //
 // Unlike a list, a transaction collection keys its members by their
 // CollectionKey as the record gives it (a generated key or the TxnID), finds
@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "pellamor/base/ListAspects.h"
+#include "pellamor/base/ListPolicy.h"
 #include "pellamor/base/ListQueries.h"
 #include "pellamor/base/ListRecord.h"
 #include "pellamor/base/MemberSet.h"
@@ -32,21 +32,13 @@ class pmErrors;
 class xmlBldr;
 struct LibraryError;
 
-// How a transaction collection keys the records that Add makes.
-enum class TxnKeys : uint8_t {
-  // As the TxnID for records read; a record made by Add is stored under the
-  // type name followed by the next value of a counter kept once per thread
-  // and shared by every collection that generates keys ("JournalEntry3").
-  Generated,
-};
-
-// A transaction collection's policy: the record type, and one value of each
-// aspect it names.
+// A transaction collection's policy: the record type, how a record's TxnID
+// is read, and how a refusal becomes an error. A record read is stored under
+// its TxnID; a record made by Add under a generated key (NewTransactionKey).
 struct PELLAMOR_API TxnPolicy {
   const RecordType& type;
   // The TxnID a record of the type holds, for the member set's index.
   MemberSet::IdentifierOf txnIdOf;
-  TxnKeys keys = TxnKeys::Generated;
   Refusals refusals{};
 };
 

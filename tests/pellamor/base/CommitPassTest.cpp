@@ -41,7 +41,7 @@ protected:
     members.At(3)->SetProperty("Phone", "555-0100");
   }
 
-  // The rules hold the aspect values by reference, as a policy holds them.
+  // The rules hold the policy values by reference, as a policy holds them.
   CommitPass Pass(const Writes& writes = kAddAndModify) {
     return CommitPass({type, writes, style, refusals}, members, *errors);
   }

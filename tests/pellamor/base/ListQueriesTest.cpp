@@ -61,7 +61,7 @@ protected:
 
 // The tag is written when the collection asks, the query allows it and the
 // CustomFields value does not rule it out.
-TEST_F(ListQueriesTest, TheCustomFieldTagFollowsTheSettingTheQueryAndTheAspect) {
+TEST_F(ListQueriesTest, TheCustomFieldTagFollowsTheSettingTheQueryAndThePolicy) {
   const struct {
     CustomFields customFields;
     bool asked;

@@ -68,7 +68,7 @@ TEST_F(SaveFilesTest, TheWindowChoosesTheMembersAndTheirPositionsStay) {
 }
 
 // A loaded record becomes what SavedRecords says, and Keys places it.
-TEST_F(SaveFilesTest, ALoadedRecordIsMarkedAndPlacedAsTheAspectsSay) {
+TEST_F(SaveFilesTest, ALoadedRecordIsMarkedAndPlacedAsThePolicySays) {
   static constexpr Keys byPosition{.mode = Keys::Mode::Position, .place = [](ListRecord& record, int32_t position) {
     record.SetName(std::to_string(position) + "~");
   }};

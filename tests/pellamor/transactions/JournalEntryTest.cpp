@@ -23,17 +23,17 @@ using automation::Ref;
 using test_support::Body;
 using test_support::BodyOf;
 
-struct LineSpec {
+struct GivenLine {
   bool debit;
   const char* account;
   const char* amount;
   const char* memo = "";
 };
 
-Ref<JournalEntry> EntryWith(const std::vector<LineSpec>& lines) {
+Ref<JournalEntry> EntryWith(const std::vector<GivenLine>& lines) {
   const auto entry = New<JournalEntry>();
-  for (const LineSpec& spec : lines)
-    entry->Lines()->Add(spec.account, Currency::Parse(spec.amount), spec.debit, {}, {}, spec.memo, {});
+  for (const GivenLine& line : lines)
+    entry->Lines()->Add(line.account, Currency::Parse(line.amount), line.debit, {}, {}, line.memo, {});
   return entry;
 }
 
@@ -144,7 +144,7 @@ TEST_F(JournalEntryTest, ValidatesLengthsLinesAndAnExactBalance) {
   const std::pair<int32_t, std::string> unbalanced{errors::JournalUnbalanced.number, "TotalBalance"};
   const struct {
     const char* name;
-    std::vector<LineSpec> lines;
+    std::vector<GivenLine> lines;
     size_t refNumberLength;
     size_t memoLength;
     Errors expected;

@@ -1,4 +1,4 @@
-// The aspects in which list collections differ, each a closed set of named
+// The ways in which list collections differ, each a closed set of named
 // values with its meaning beside it. A collection's ListPolicy holds one
 // value of each, and ListCollection decides by those values alone. Values
 // that a family of lists shares (the plain lists' refusals, say) are named
