@@ -11,6 +11,7 @@
 #include "fwSyncOutlook/CompanyRecords.h"
 #include "fwSyncOutlook/EngineLog.h"
 #include "fwSyncOutlook/EngineState.h"
+#include "fwSyncOutlook/EngineTypes.h"
 #include "fwSyncOutlook/FieldMaps.h"
 #include "fwSyncOutlook/dbManager.h"
 #include "fwSyncOutlook/dbManagerItem.h"
@@ -51,7 +52,7 @@ std::string TypeWord(fwEntType type) { return type == fwCust ? "Customer" : "Ven
 
 Ref<ListRecord> RequireRecord(fwEntType type, const std::string& ListID) {
   Ref<ListRecord> record = MasterRecord(type, ListID);
-  if (!record) throw automation::ComError(0x80040107, "veltrane", "The record " + ListID + " was not found.");
+  if (!record) throw automation::ComError(kNotFound, "veltrane", "The record " + ListID + " was not found.");
   return record;
 }
 

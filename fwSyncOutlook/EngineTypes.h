@@ -6,6 +6,10 @@
 
 namespace pellamor::veltrane {
 
+// What the engine raises for a record or a contact it looked for and did not
+// find; the description names which.
+inline constexpr int32_t kNotFound = static_cast<int32_t>(0x80040107u);
+
 // What the initial link pass reports for a record or a contact.
 enum fwIDReturnType : int32_t { LinkSuccess = 45, NoFenwoldMatch = 46, NoOutlookMatch = 47 };
 enum fwActionType : int32_t { addVendor = 49, addCustomer = 50, Linked = 51, Ignore = 52 };

@@ -9,6 +9,7 @@
 #include "fwSyncOutlook/CompanyRecords.h"
 #include "fwSyncOutlook/EngineLog.h"
 #include "fwSyncOutlook/EngineState.h"
+#include "fwSyncOutlook/EngineTypes.h"
 #include "fwSyncOutlook/fwSyncOutlook.h"
 #include "pellamor/extensions/GenericReaders.h"
 #include "pellamor/lists/NameListCollection.h"
@@ -90,7 +91,7 @@ void fwSyncOutlook::BuildInitialLinks() {
     lastType = row.type;
     const Ref<NameRecord> record = MasterRecord(row.type, row.ListID).As<NameRecord>();
     if (!record)
-      throw automation::ComError(0x80040107, "veltrane", "The record " + row.ListID + " is not in the company file.");
+      throw automation::ComError(kNotFound, "veltrane", "The record " + row.ListID + " is not in the company file.");
     if (!record->IsActive()) continue;
     const Ref<mail::ContactItem> contact = contactsByFileAs_.SearchForContact(*record, row.type);
     bool ignoredCancel = false;

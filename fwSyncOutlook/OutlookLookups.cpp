@@ -7,6 +7,7 @@
 #include "fwSyncOutlook/ContactWrapper.h"
 #include "fwSyncOutlook/EngineLog.h"
 #include "fwSyncOutlook/EngineState.h"
+#include "fwSyncOutlook/EngineTypes.h"
 #include "fwSyncOutlook/FieldMaps.h"
 #include "fwSyncOutlook/dbManager.h"
 #include "pellamor/lists/NameRecord.h"
@@ -86,7 +87,7 @@ Ref<mail::ContactItem> GetContactFromID(const std::string& EntryID) {
 
 Ref<mail::ContactItem> RequireContactFromID(const std::string& EntryID) {
   Ref<mail::ContactItem> contact = GetContactFromID(EntryID);
-  if (!contact) throw automation::ComError(0x80040107, "veltrane", "The contact " + EntryID + " was not found.");
+  if (!contact) throw automation::ComError(kNotFound, "veltrane", "The contact " + EntryID + " was not found.");
   return contact;
 }
 

@@ -10,12 +10,12 @@
 #include "fwMerrowin/clsMerrowin.h"
 #include "fwMerrowin/wizard/SmallDialogs.h"
 #include "fwMerrowin/wizard/WizardTexts.h"
+#include "fwSyncDataShare/DateText.h"
 #include "fwSyncDataShare/fwDatabase.h"
 #include "fwSyncDataShare/fwSyncDataShare.h"
 #include "fwSyncOutlook/dbManager.h"
 #include "pellamor/session/FWConnection.h"
 #include "platform/automation/ComError.h"
-#include "platform/automation/Format.h"
 #include "platform/forms/Desktop.h"
 #include "platform/mail/Application.h"
 #include "platform/system/Clock.h"
@@ -425,7 +425,8 @@ void frmWizard::CommitDecisionsOnce() {
 void frmWizard::CommitLinks() {
   ombrise::fwDatabase& active = *SyncSettings().ActiveDB();
   CommitFirstRunLinks(LinkDb(), Links(), active);
-  active.SetLastSyncDate(automation::GeneralDate(winsys::CurrentClock().Now().DatePart()));
+  // Today, as a local date: the settings keep it in their one date text.
+  active.SetLastSyncDate(ombrise::DateTextOf(ombrise::StoredTime{winsys::CurrentClock().Now().DatePart()}));
 }
 
 }  // namespace pellamor::kantrell
