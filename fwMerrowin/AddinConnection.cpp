@@ -10,13 +10,13 @@
 #include "fwSyncDataShare/fwDatabase.h"
 #include "fwSyncDataShare/fwDatabases.h"
 #include "fwSyncDataShare/fwSyncDataShare.h"
-#include "fwSyncOutlook/dbManager.h"
 #include "fwSyncOutlook/EngineLog.h"
-#include "fwSyncOutlook/fwSyncOutlook.h"
 #include "fwSyncOutlook/SessionChecks.h"
+#include "fwSyncOutlook/dbManager.h"
+#include "fwSyncOutlook/fwSyncOutlook.h"
 #include "pellamor/base/CompanyCollections.h"
+#include "pellamor/base/ListCollection.h"
 #include "pellamor/core/pmErrors.h"
-#include "pellamor/lists/NameListCollection.h"
 #include "pellamor/session/FWConnection.h"
 #include "pellamor/session/PellamorGlobals.h"
 #include "platform/automation/ClassRegistry.h"
@@ -43,8 +43,8 @@ const char* TrueFalse(bool value) { return value ? "True" : "False"; }
 // Whether the first error of the list's last read is the product's refusal
 // to show it to this user; the count of its errors through errorCount.
 bool ReadRefused(CompanyCollection list, int32_t& errorCount) {
-  const auto records = PmGlobals().Collection(list).As<NameListCollection>();
-  records->GetActive(1, fwEnumOperator{}, automation::Currency{}, std::string());
+  const auto records = PmGlobals().Collection(list).As<ListCollection>();
+  records->GetActive(1, std::string());
   const automation::Ref<pmErrors> errors = records->Errors();
   errorCount = errors->Count();
   return errorCount > 0 && errors->Item(Variant(1))->Number() == kInsufficientPermission;

@@ -88,7 +88,7 @@ void KeepContactsStillThere(mail::MAPIFolder& folder, clsDelItems& vanished) {
   }
 }
 
-Ref<NameListCollection> NewRecords(fwEntType type) {
+Ref<ListCollection> NewRecords(fwEntType type) {
   if (type == fwCust) return automation::New<Customers>();
   return automation::New<Vendors>();
 }
@@ -164,7 +164,7 @@ void fwSyncOutlook::RunInitialFWPull() {
 
 bool fwSyncOutlook::ImportPass(fwEntType type) {
   const ombrise::fwDatabase& settings = ThreadActiveSettings();
-  const Ref<NameListCollection> records = NewRecords(type);
+  const Ref<ListCollection> records = NewRecords(type);
   const Ref<mail::MAPIFolder> folder = GetFolder(type == fwCust ? settings.CustFolderID() : settings.VendFolderID());
   if (!folder) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet, "veltrane");
   const Ref<mail::Items> contacts = folder->Items();

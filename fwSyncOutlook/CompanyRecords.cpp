@@ -16,7 +16,7 @@ namespace pellamor::veltrane {
 
 using automation::Ref;
 
-Ref<NameListCollection> MasterRecords(fwEntType entityType) {
+Ref<ListCollection> MasterRecords(fwEntType entityType) {
   const Ref<FWConnection>& connection = ThreadEngineState().Connection;
   if (!connection) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet, "veltrane");
   const TypedCollections collections(connection->Company());
@@ -44,7 +44,7 @@ void ForgetMasterRecords() {
 }
 
 Refusal CommitRecord(fwEntType entityType, const Ref<ListRecord>& record) {
-  const Ref<NameListCollection> records = MasterRecords(entityType);
+  const Ref<ListCollection> records = MasterRecords(entityType);
   if (records->Commit(Ref<automation::Object>(record)) == 0) return {};
   const Ref<pmErrors> onRecord = record->Errors();
   const Ref<pmErrors> errors = onRecord->Count() > 0 ? onRecord : records->Errors();

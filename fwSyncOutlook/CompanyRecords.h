@@ -14,7 +14,7 @@
 namespace pellamor {
 class ListEntries;
 class ListRecord;
-class NameListCollection;
+class ListCollection;
 }  // namespace pellamor
 
 namespace pellamor::ombrise {
@@ -25,7 +25,7 @@ namespace pellamor::veltrane {
 
 // The master customers (fwCust) or vendors (any other type) of the thread's
 // connection; error 91 when the thread has none.
-PELLAMOR_API automation::Ref<NameListCollection> MasterRecords(fwEntType entityType);
+PELLAMOR_API automation::Ref<ListCollection> MasterRecords(fwEntType entityType);
 // The record of ListID, held by the master collection or asked of the
 // product; nothing when the product has none.
 PELLAMOR_API automation::Ref<ListRecord> MasterRecord(fwEntType entityType, const std::string& ListID);

@@ -167,7 +167,7 @@ void fwSyncOutlook::ReportChangedRecords(fwEntType type, Date lastSync) {
     return;
   }
   if (customers && !settings.IncludeCustomers()) return;
-  Ref<NameListCollection> changed;
+  Ref<ListCollection> changed;
   if (customers)
     changed = automation::New<Customers>();
   else

@@ -43,7 +43,7 @@ std::string DirtySelect(bool mailSide, bool typed, bool secondForm) {
 // The customer or vendor of a link, as the company file has it now; nothing
 // when the request fails without raising.
 Variant RecordOf(const LinkRow& link) {
-  Ref<NameListCollection> records;
+  Ref<ListCollection> records;
   if (link.EntityType == fwCust)
     records = automation::New<Customers>();
   else

@@ -18,7 +18,7 @@ enum MatchButton : int32_t { kCancelMatch = 1, kCreateMatch = 2 };
 
 // The customer or vendor of a link; null when the company file no longer has it.
 automation::Ref<NameRecord> RecordOf(const clsLink& link) {
-  automation::Ref<NameListCollection> records;
+  automation::Ref<ListCollection> records;
   if (link.EntType() == veltrane::fwCust)
     records = automation::New<Customers>();
   else

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "pellamor/base/SaveFiles.h"
+#include "pellamor/base/pmListObjectRefRoutines.h"
 #include "pellamor/base/ValidationPass.h"
 #include "pellamor/core/ClientPaths.h"
 #include "pellamor/core/EnumTexts.h"
@@ -36,8 +37,11 @@ SaveFiles SaveFilesOf(const ListPolicy& policy) { return SaveFiles(policy.type, 
 
 }  // namespace
 
-ListCollection::ListCollection(const ListPolicy& policy)
-    : policy_(policy), members_(policy.type.name, policy.keys), errors_(automation::New<pmErrors>()) {}
+ListCollection::ListCollection(const ListPolicy& policy, ListCallbacks callbacks)
+    : policy_(policy),
+      callbacks_(std::move(callbacks)),
+      members_(policy.type.name, policy.keys),
+      errors_(automation::New<pmErrors>()) {}
 
 ListCollection::~ListCollection() = default;
 
@@ -85,10 +89,6 @@ bool ListCollection::HoldsKindOf(const ListRecord& record) const {
   if (policy_.type.kinds.empty()) return record.ObjectType() == policy_.type.objectType;
   return std::find(policy_.type.kinds.begin(), policy_.type.kinds.end(), record.ObjectType()) !=
          policy_.type.kinds.end();
-}
-
-Ref<ListRecord> ListCollection::NewMemberFor(const xmldom::Node& ret) const {
-  return policy_.type.makeFor ? policy_.type.makeFor(ret) : policy_.type.make();
 }
 
 void ListCollection::RequireMaster() const {
@@ -149,8 +149,35 @@ Ref<ListRecord> ListCollection::AddRecord(const automation::Arguments& args, Ref
     ApplyAddParameter(*record, parameter, slot < args.size() ? args[slot] : Variant::Missing());
   }
   members_.Append(record);
-  OnMemberAdded(*record);
+  MemberAdded(*record);
   return record;
+}
+
+void ListCollection::MemberAdded(ListRecord& record) {
+  if (policy_.adds.parts == Adds::Parts::New) record.MarkLoadedAsNew();
+  if (policy_.hierarchy == Hierarchy::ParentLinked) LinkChild(*this, record);
+}
+
+// A refused rename changes nothing: the member's own key and the new one are
+// checked before the name is set, so the member keeps its name, its key and
+// its place.
+void ListCollection::RenameMember(const Ref<ListRecord>& record, const std::string& NewName) {
+  if (record->ObjectState() == foObjectStateNew) {
+    record->SetName(NewName);
+    return;
+  }
+  const Variant oldKey(record->CollectionKey());
+  Item(oldKey);  // a member not held under its key raises the member set's error here
+  const std::string newFullName = FullNameAfterRename(*record, NewName);
+  if (members_.KeyHeldByOther(newFullName, *record)) members_.RaiseKeyTaken(newFullName, newFullName);
+  record->SetName(NewName);
+  Remove(oldKey);
+  KeyedAdd(record);
+}
+
+std::string ListCollection::FullNameAfterRename(const ListRecord& record, const std::string& NewName) {
+  const std::string parent = record.Parent();
+  return parent.empty() ? NewName : parent + ":" + NewName;
 }
 
 automation::Member ListCollection::AddMember() { return {"Add", automation::MemberKind::Method, &InvokeAdd}; }
@@ -190,7 +217,7 @@ ListQueries ListCollection::QueryRoad() {
   return ListQueries({policy_.type, policy_.queries, policy_.customFields, policy_.refusals, policy_.keys},
                      {members_, *errors_, Builder(), [this] { return QueryStem(); }, [this] { return ExportName(); },
                       includeDataExtensions_,
-                      [this](const xmldom::Node& ret) { return ReadMember(ret); }, [this] { OnMembersLoaded(); }});
+                      [this](const xmldom::Node& ret) { return ReadMember(ret); }, [this] { MembersLoaded(); }});
 }
 
 xmldom::Document ListCollection::SendQuery(const QueryElements& elements, bool withRequestID,
@@ -198,9 +225,13 @@ xmldom::Document ListCollection::SendQuery(const QueryElements& elements, bool w
   return QueryRoad().Send(elements, withRequestID, withCustomFields);
 }
 
-std::string ListCollection::QueryStem() const { return MessageStem(policy_.type.objectType); }
+std::string ListCollection::QueryStem() const {
+  return callbacks_.queryStem ? callbacks_.queryStem() : MessageStem(policy_.type.objectType);
+}
 
-std::string ListCollection::ExportName() const { return std::string(policy_.type.name); }
+std::string ListCollection::ExportName() const {
+  return callbacks_.exportName ? callbacks_.exportName() : std::string(policy_.type.name);
+}
 
 int32_t ListCollection::QueryList(const QueryElements& elements, const std::string& sMDBPath, QueryLoad load,
                                   bool withRequestID, bool withCustomFields) {
@@ -238,6 +269,12 @@ int32_t ListCollection::GetByNameMatch(const std::string& MatchString, fwEnumMat
 int32_t ListCollection::GetByDateSpan(automation::Date FromDate, automation::Date ToDate,
                                       std::optional<int32_t> MaxReturned, std::optional<std::string> sMDBPath) {
   return QueryRoad().ByDateSpan(FromDate, ToDate, MaxReturned, sMDBPath.value_or(""));
+}
+
+int32_t ListCollection::GetByListIDs(const automation::BoundedArray<std::string>& sListID,
+                                     std::optional<std::string> sMDBPath) {
+  QueryRoad().Each("ListID", sListID, sMDBPath.value_or(""));
+  return 0;
 }
 
 int32_t ListCollection::FilteredQuery(const QueryElements& filter, std::optional<int32_t> MaxReturned,
@@ -302,7 +339,7 @@ int32_t ListCollection::Commit(std::optional<Ref<Object>> OptionalMember) {
   builder->NewClear();
   CommitPass pass = CommitPassOfList();
   const bool sent = pass.Send(Member, *builder, [this](const std::vector<Ref<ListRecord>>& stored) {
-    OnMembersStored(stored);
+    if (callbacks_.stored) callbacks_.stored(stored);
   });
   // The records that were stored keep their custom-field values even when
   // others failed and the commit raises for them.
@@ -354,23 +391,23 @@ int32_t ListCollection::SaveToXml(const std::string& FilePath) {
 // they were.
 Ref<Object> ListCollection::LoadFromXml(const std::string& FilePath) {
   members_ = SaveFilesOf(policy_).Load(Builder(), FilePath, [this](const xmldom::Node& ret) { return ReadMember(ret); });
-  OnMembersLoaded();
+  MembersLoaded();
   return nullptr;
 }
 
-// ---- Hooks ----
+// ---- Reading members ----
 
 Ref<ListRecord> ListCollection::ReadMember(const xmldom::Node& ret) {
-  Ref<ListRecord> record = NewMemberFor(ret);
+  Ref<ListRecord> record = policy_.type.makeFor ? policy_.type.makeFor(ret) : policy_.type.make();
   record->ParseRet(ret);
+  if (callbacks_.read) callbacks_.read(*record);
   return record;
 }
 
-void ListCollection::OnMemberAdded(ListRecord&) {}
-
-void ListCollection::OnMembersLoaded() {}
-
-void ListCollection::OnMembersStored(const std::vector<Ref<ListRecord>>&) {}
+void ListCollection::MembersLoaded() {
+  if (policy_.hierarchy != Hierarchy::Flat) LinkChildren(*this);
+  if (callbacks_.loaded) callbacks_.loaded();
+}
 
 // ---- pmList ----
 

@@ -26,15 +26,16 @@
 // What a policy says (ListPolicy): the record type, and one value for each
 // way in which lists differ (what a commit may write, how it is carried
 // out, keys, the query dialect, custom fields, refusals, Add, save files,
-// Delete); ListPolicy.h gives each value its meaning.
-// Behaviour that is not data is a virtual hook: ReadMember (the entity list
-// notes the kind of the record it read there), OnMembersLoaded (the
-// hierarchical lists link children to parents there) and OnMembersStored
-// (Customers raises CustomersChanged there).
+// Delete, hierarchy); ListPolicy.h gives each value its meaning.
+// Behaviour of one list that is not data is handed to the engine as
+// functions (ListCallbacks): the entity list notes the kind of each record
+// it reads, Customers raises CustomersChanged once a commit stored some, the
+// terms and items change their queries' words with the kind asked for.
 //
-// A collection class derives from ListCollection, passes its policy, and adds
-// the members of its own interface in its member table: its typed Item, its
-// Add with the record's fields, its own queries through QueryList.
+// A collection class is a record table plus a few policy values: it derives
+// from ListOf<R> (its typed Item, and an Add of its arguments' types),
+// passes its policy, and adds the members of its own interface in its
+// member table, its own queries on the query road.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +44,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "pellamor/base/CommitPass.h"
@@ -51,6 +54,7 @@
 #include "pellamor/base/ListQueries.h"
 #include "pellamor/base/ListRecord.h"
 #include "pellamor/base/MemberSet.h"
+#include "platform/automation/BoundedArray.h"
 #include "platform/automation/Date.h"
 #include "platform/automation/Export.h"
 
@@ -81,6 +85,25 @@ struct PELLAMOR_API ListPolicy {
   Adds adds{};
   SavedRecords savedRecords = SavedRecords::LoadAsNew;
   Deletes deletes = Deletes::AfterLookup;
+  Hierarchy hierarchy = Hierarchy::Flat;
+};
+
+// What one list does that its policy's values cannot say, handed to the
+// engine when the collection is made; each may be left empty.
+struct ListCallbacks {
+  // After a record was read from a Ret element (the entity list notes its kind).
+  std::function<void(const ListRecord& record)> read{};
+  // After the members were loaded from a response or a save file, and
+  // linked to their parents where the list nests.
+  std::function<void()> loaded{};
+  // After a commit stored some members, with them in the order of the
+  // responses (Customers raises CustomersChanged).
+  std::function<void(const std::vector<automation::Ref<ListRecord>>& stored)> stored{};
+  // The query request's stem ("Customer") and the name the database export
+  // is given, for the query being written; the record type's own when
+  // empty (the terms and items answer by the kind asked for).
+  std::function<std::string()> queryStem{};
+  std::function<std::string()> exportName{};
 };
 
 class PELLAMOR_API ListCollection : public pmList {
@@ -146,6 +169,8 @@ public:
                          std::optional<int32_t> MaxReturned = {}, std::optional<std::string> sMDBPath = {});
   int32_t GetByDateSpan(automation::Date FromDate, automation::Date ToDate, std::optional<int32_t> MaxReturned = {},
                         std::optional<std::string> sMDBPath = {});
+  // One request for every identifier; members replaced on success; always 0.
+  int32_t GetByListIDs(const automation::BoundedArray<std::string>& sListID, std::optional<std::string> sMDBPath = {});
 
   // ---- Commit and upkeep ----
 
@@ -199,7 +224,7 @@ public:
   const automation::MemberTable* Members() const noexcept override = 0;
 
 protected:
-  explicit ListCollection(const ListPolicy& policy);
+  explicit ListCollection(const ListPolicy& policy, ListCallbacks callbacks = {});
   ~ListCollection() override;
 
   const ListPolicy& Policy() const noexcept { return policy_; }
@@ -214,11 +239,11 @@ protected:
                                         AddRows parameters);
   // Delete, with the ListDelType of the object type given.
   int32_t DeleteAs(foEnumListObjectType type, const std::string& ListID, std::optional<bool> bRemove);
-  // The query request's stem ("Customer") and the object name that the
-  // database export is given; a list whose queries change their words
-  // (the terms, by kind) answers for the query being written.
-  virtual std::string QueryStem() const;
-  virtual std::string ExportName() const;
+  // Renames a member and, unless it is New, moves it to its new key; a key
+  // that another member holds raises as a keyed add does, before anything changes.
+  void RenameMember(const automation::Ref<ListRecord>& record, const std::string& NewName);
+  // The record's full name once it is renamed.
+  static std::string FullNameAfterRename(const ListRecord& record, const std::string& NewName);
   // AddExisting: the keyed add, refused on the master collection (0x80040401).
   // Nothing raises 91 and a record of another list 13.
   int32_t AddExisting(const automation::Ref<pmListObject>& oNew);
@@ -229,6 +254,10 @@ protected:
   const MemberSet& Membership() const noexcept { return members_; }
 
   using QueryLoad = ListQueries::Load;
+
+  // The query road on this collection as it stands now (its query stem
+  // and export name may change with the query being written).
+  ListQueries QueryRoad();
 
   // The query request of the collection's record type around elements, with
   // the custom-field tag unless told otherwise; the response, whatever its
@@ -244,17 +273,6 @@ protected:
   // request failed, the response went to the export, or it held no record.
   automation::Ref<ListRecord> QueryOne(const QueryElements& elements, const std::string& sMDBPath,
                                        bool withRequestID, bool withCustomFields = true);
-
-  // A new member read from one Ret element of a response or a save file:
-  // the record that the policy makes for the element, which reads it. A list
-  // that notes what it read (the entity list, its last kind) adds that here.
-  virtual automation::Ref<ListRecord> ReadMember(const xmldom::Node& ret);
-  // After Add put a new record among the members.
-  virtual void OnMemberAdded(ListRecord& record);
-  // After the members were loaded from a response or a save file.
-  virtual void OnMembersLoaded();
-  // After a commit stored some members, with them in the order of the responses.
-  virtual void OnMembersStored(const std::vector<automation::Ref<ListRecord>>& stored);
 
   foEnumListType pmList_ListType() const override;
   automation::Ref<automation::Object> pmList_NewEnum() const override;
@@ -278,16 +296,22 @@ protected:
 private:
   struct BuilderLoan;
 
-  automation::Ref<ListRecord> NewMemberFor(const xmldom::Node& ret) const;
+  // A new member read from one Ret element of a response or a save file:
+  // the record that the policy makes for the element, which reads it.
+  automation::Ref<ListRecord> ReadMember(const xmldom::Node& ret);
+  // After Add put a new record among the members.
+  void MemberAdded(ListRecord& record);
+  // After the members were loaded from a response or a save file.
+  void MembersLoaded();
+  std::string QueryStem() const;
+  std::string ExportName() const;
   // Whether the record is of a kind this list holds.
   bool HoldsKindOf(const ListRecord& record) const;
-  // The query road on this collection as it stands now (its query stem
-  // and export name may change with the query being written).
-  ListQueries QueryRoad();
   // The commit's work on the members, by the policy's rules.
   CommitPass CommitPassOfList();
 
   const ListPolicy& policy_;
+  const ListCallbacks callbacks_;
   MemberSet members_;
   automation::Ref<pmErrors> errors_;
   automation::Ref<xmlBldr> builder_;
@@ -298,12 +322,37 @@ private:
   int32_t xmlSaveEnd_ = 0;
 };
 
-// A collection class on the engine class Base whose members are records R:
-// its Item as C++ callers want it, typed.
-template <class R, class Base = ListCollection> class ListOf : public Base {
+// The types of a typed Add's arguments, in slot order (ListOf).
+template <class... Args> struct AddTakes {};
+
+// A typed Add's optional argument as the late-bound Add receives it.
+template <class T> automation::Variant ArgumentOf(const std::optional<T>& value) {
+  return value ? automation::Variant(*value) : automation::Variant::Missing();
+}
+
+// A collection class whose members are records R, as C++ callers want it:
+// its Item typed, and, where Add takes AddTakes<Args...>, an Add of those
+// types in slot order whose arguments left out are Missing, as late-bound
+// callers leave them (the record keeps its own value). Base is the engine,
+// or the read-only lists' class on it.
+template <class R, class Add = AddTakes<>, class Base = ListCollection> class ListOf;
+
+template <class R, class... Args, class Base> class ListOf<R, AddTakes<Args...>, Base> : public Base {
 public:
   automation::Ref<R> Item(const automation::Variant& vntIndexKey) const {
     return ListCollection::Item(vntIndexKey).template As<R>();
+  }
+  // A New record at the end under its own key; master collection only,
+  // unless the policy lets any instance add. Nothing is sent before Commit.
+  template <class... Given>
+    requires(sizeof...(Args) > 0 && sizeof...(Given) <= sizeof...(Args))
+  automation::Ref<R> Add(Given&&... given) {
+    using Types = std::tuple<Args...>;
+    automation::Arguments args;
+    [&]<size_t... At>(std::index_sequence<At...>) {
+      (args.push_back(ArgumentOf(std::optional<std::tuple_element_t<At, Types>>(std::forward<Given>(given)))), ...);
+    }(std::index_sequence_for<Given...>{});
+    return this->AddFromArguments(args).template As<R>();
   }
 
 protected:

@@ -265,6 +265,10 @@ private:
 // What Add does besides applying its arguments.
 struct PELLAMOR_API Adds {
   enum class Errors : uint8_t { Kept, Cleared };  // whether Add empties Errors first
+  enum class Parts : uint8_t {
+    AsMade,  // the new record's parts keep the state they are made with
+    New,     // every part is New with the record, so that a commit adds it (the customers' addresses)
+  };
   enum class On : uint8_t {
     Master,       // only the master collection adds (0x800403FD elsewhere)
     AnyInstance,  // any collection of the list adds; Commit still wants the master
@@ -275,6 +279,16 @@ struct PELLAMOR_API Adds {
   AddRows parameters{};
   Errors errors = Errors::Kept;
   On on = On::Master;
+  Parts parts = Parts::AsMade;
+};
+
+// Whether a list's records nest, and when a child joins its parent's
+// Children among the members.
+enum class Hierarchy : uint8_t {
+  Flat,          // no record has a parent among the members
+  LinkedOnLoad,  // every load (a response, a save file) links the whole list (the items, the names read together)
+  ParentLinked,  // as LinkedOnLoad, and a record that Add makes joins its parent's Children at once
+                 // (the classes and types, the accounts, the customers and their jobs)
 };
 
 // What a record read from a save file becomes.

@@ -134,26 +134,52 @@ int32_t ListQueries::Filtered(const Elements& filter, std::optional<int32_t> Max
 }
 
 int32_t ListQueries::ByNameRange(const std::string& FromName, const std::string& ToName,
-                                 std::optional<int32_t> MaxReturned, const std::string& sMDBPath) {
-  return Filtered([&](xmlBldr& builder) { WriteNameRangeFilter(builder, FromName, ToName); }, MaxReturned, sMDBPath);
+                                 std::optional<int32_t> MaxReturned, const std::string& sMDBPath,
+                                 const Elements& moreElements) {
+  return Filtered(
+      [&](xmlBldr& builder) {
+        WriteNameRangeFilter(builder, FromName, ToName);
+        if (moreElements) moreElements(builder);
+      },
+      MaxReturned, sMDBPath);
 }
 
 int32_t ListQueries::ByNameMatch(const std::string& MatchString, fwEnumMatchType MatchType,
-                                 std::optional<int32_t> MaxReturned, const std::string& sMDBPath) {
+                                 std::optional<int32_t> MaxReturned, const std::string& sMDBPath,
+                                 const Elements& moreElements) {
   const std::string criterion = EnumToXMLTag(MatchType, foeMatchType);
-  return Filtered([&](xmlBldr& builder) { WriteNameFilter(builder, criterion, MatchString); }, MaxReturned,
-                  sMDBPath);
+  return Filtered(
+      [&](xmlBldr& builder) {
+        WriteNameFilter(builder, criterion, MatchString);
+        if (moreElements) moreElements(builder);
+      },
+      MaxReturned, sMDBPath);
 }
 
 int32_t ListQueries::ByDateSpan(automation::Date FromDate, automation::Date ToDate, std::optional<int32_t> MaxReturned,
-                                const std::string& sMDBPath) {
+                                const std::string& sMDBPath, const Elements& moreElements) {
   const bool everyStatus = rules_.queries.dateSpan == Queries::DateSpan::EveryStatus;
   return Filtered(
       [&](xmlBldr& builder) {
         if (everyStatus) builder.CreateElement("ActiveStatus", EnumToXMLTag(fwStatusAny, foeActiveStatus));
         WriteModifiedDates(builder, FromDate, ToDate);
+        if (moreElements) moreElements(builder);
       },
       MaxReturned, sMDBPath, rules_.customFields != CustomFields::NotOnDateSpan);
+}
+
+// An empty array asks for no records: nothing is sent, and the members and
+// Errors stay as they were, since no query took place. Sent without a single
+// value, the query would ask for the whole list.
+void ListQueries::Each(std::string_view tag, const automation::BoundedArray<std::string>& values,
+                       const std::string& sMDBPath) {
+  if (values.UBound() < values.LBound()) return;
+  const std::string element(tag);
+  List(
+      [&](xmlBldr& builder) {
+        for (int32_t at = values.LBound(); at <= values.UBound(); ++at) builder.CreateElement(element, values(at));
+      },
+      sMDBPath, Load::ReplaceOnSuccess);
 }
 
 Ref<ListRecord> ListQueries::ByFullName(const std::string& sFullName, const std::string& sMDBPath) {

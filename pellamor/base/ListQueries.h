@@ -12,10 +12,12 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "pellamor/base/ListPolicy.h"
 #include "pellamor/base/MemberSet.h"
+#include "platform/automation/BoundedArray.h"
 #include "platform/automation/Date.h"
 #include "platform/automation/Export.h"
 
@@ -86,12 +88,17 @@ public:
   // MaxReturned, then the filter; the members are replaced on success.
   int32_t Filtered(const Elements& filter, std::optional<int32_t> MaxReturned, const std::string& sMDBPath,
                    bool withCustomFields = true);
+  // The shared filters; moreElements follow the filter (the name lists'
+  // balance filter).
   int32_t ByNameRange(const std::string& FromName, const std::string& ToName, std::optional<int32_t> MaxReturned,
-                      const std::string& sMDBPath);
+                      const std::string& sMDBPath, const Elements& moreElements = {});
   int32_t ByNameMatch(const std::string& MatchString, fwEnumMatchType MatchType, std::optional<int32_t> MaxReturned,
-                      const std::string& sMDBPath);
+                      const std::string& sMDBPath, const Elements& moreElements = {});
   int32_t ByDateSpan(automation::Date FromDate, automation::Date ToDate, std::optional<int32_t> MaxReturned,
-                     const std::string& sMDBPath);
+                     const std::string& sMDBPath, const Elements& moreElements = {});
+  // One request with an element tag for each value; the members are
+  // replaced on success. No values send nothing and change nothing.
+  void Each(std::string_view tag, const automation::BoundedArray<std::string>& values, const std::string& sMDBPath);
   // A member held under the name, or else the record the product gives.
   automation::Ref<ListRecord> ByFullName(const std::string& sFullName, const std::string& sMDBPath);
   // A member holding the ListID, or else the record the product gives.

@@ -53,11 +53,12 @@ constexpr ListPolicy kAccountsPolicy{
     .customFields = CustomFields::NotOnListIDLookup,
     .refusals = {.field = "Fenwold response: "},
     .adds = {.parameters = kAddParameters, .errors = Adds::Errors::Cleared},
+    .hierarchy = Hierarchy::ParentLinked,
 };
 
 }  // namespace
 
-Accounts::Accounts() : HierarchicalClassificationList(kAccountsPolicy) {}
+Accounts::Accounts() : ListCollection(kAccountsPolicy) {}
 
 Accounts::~Accounts() = default;
 
@@ -127,13 +128,13 @@ const MemberTable* Accounts::Members() const noexcept {
        Let<&ListCollection::SetIncludeDataExtensions>("IncludeDataExtensions"), list_members::kErrors,
        Get<&Accounts::ItemExists>("ItemExists"), automation::Default(Method<&Accounts::Item>("Item")),
        list_members::kCount, list_members::kNewEnum, list_members::kRemove, list_members::kClear, AddMember(),
-       list_members::kDelete, Method<&ClassificationList::GetAll>("GetAll"),
-       Method<&ClassificationList::GetActive>("GetActive"), Method<&Accounts::GetByFullName>("GetByFullName"),
+       list_members::kDelete, Method<&ListCollection::GetAll>("GetAll"),
+       Method<&ListCollection::GetActive>("GetActive"), Method<&Accounts::GetByFullName>("GetByFullName"),
        Method<&ListCollection::GetByListID>("GetByListID"),
-       Method<&ClassificationList::GetByNameRange>("GetByNameRange"),
-       Method<&ClassificationList::GetByNameMatch>("GetByNameMatch"),
+       Method<&ListCollection::GetByNameRange>("GetByNameRange"),
+       Method<&ListCollection::GetByNameMatch>("GetByNameMatch"),
        Method<&Accounts::GetByAccountType>("GetByAccountType"), Method<&Accounts::GetByDateSpan>("GetByDateSpan"),
-       Method<&ClassificationList::Commit2>("Commit2"), Method<&ListCollection::Commit>("Commit"),
+       list_members::kCommit2, list_members::kCommit,
        list_members::kValidate, SaveFileMembers()});
   return &table;
 }

@@ -1,6 +1,6 @@
 // The chart of accounts of the company file: the collection engine with the
-// accounts' policy, on the hierarchical classification lists' queries and
-// linking.
+// accounts' policy, on the hierarchical classification lists' queries, its
+// accounts linked to their parents as theirs are.
 //
 // Where it differs from those lists: a member is found by its key, by its
 // number alone, or by "number · name" (Item, ItemExists and GetByFullName
@@ -16,14 +16,14 @@
 #include <string>
 
 #include "pellamor/lists/Account.h"
-#include "pellamor/lists/ClassificationLists.h"
+#include "pellamor/base/ListCollection.h"
 #include "platform/automation/Currency.h"
 #include "platform/automation/Date.h"
 #include "platform/automation/Export.h"
 
 namespace pellamor {
 
-class PELLAMOR_API Accounts : public HierarchicalClassificationList {
+class PELLAMOR_API Accounts : public ListCollection {
 public:
   Accounts();
 

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "pellamor/base/pmListObjectRefRoutines.h"
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/core/xmlBldr.h"
@@ -38,17 +37,16 @@ constexpr AddParameter kHierarchicalAdd[] = {
 
 // ---- The policies ----
 
+// A hierarchical list of records of the type given.
+constexpr ListPolicy HierarchicalPolicy(const RecordType& type) {
+  return {.type = type, .writes = kPlainListWrites, .queries = kPlainListQueries, .refusals = kPlainListRefusals,
+          .adds = {.parameters = kHierarchicalAdd}, .hierarchy = Hierarchy::ParentLinked};
+}
 
-constexpr ListPolicy kClassesPolicy{.type = Class::kType, .writes = kPlainListWrites, .queries = kPlainListQueries,
-                                    .refusals = kPlainListRefusals, .adds = {.parameters = kHierarchicalAdd}};
-constexpr ListPolicy kCustomerTypesPolicy{.type = CustomerType::kType, .writes = kPlainListWrites,
-                                          .queries = kPlainListQueries, .refusals = kPlainListRefusals,
-                                          .adds = {.parameters = kHierarchicalAdd}};
-constexpr ListPolicy kJobTypesPolicy{.type = JobType::kType, .writes = kPlainListWrites, .queries = kPlainListQueries,
-                                     .refusals = kPlainListRefusals, .adds = {.parameters = kHierarchicalAdd}};
-constexpr ListPolicy kVendorTypesPolicy{.type = VendorType::kType, .writes = kPlainListWrites,
-                                        .queries = kPlainListQueries, .refusals = kPlainListRefusals,
-                                        .adds = {.parameters = kHierarchicalAdd}};
+constexpr ListPolicy kClassesPolicy = HierarchicalPolicy(Class::kType);
+constexpr ListPolicy kCustomerTypesPolicy = HierarchicalPolicy(CustomerType::kType);
+constexpr ListPolicy kJobTypesPolicy = HierarchicalPolicy(JobType::kType);
+constexpr ListPolicy kVendorTypesPolicy = HierarchicalPolicy(VendorType::kType);
 // The flat lists commit in the builder their queries use.
 constexpr ListPolicy kShipMethodsPolicy{.type = ShipMethod::kType, .writes = kPlainListWrites, .commit = kOwnBuilder,
                                         .queries = kPlainListQueries, .refusals = kPlainListRefusals,
@@ -73,36 +71,21 @@ template <class C> const MemberTable* StandardMembersOf(std::string_view classNa
 
 }  // namespace
 
-// ---- The shared collection ----
+// ---- Add's shared arguments ----
 
 void ApplyIsActiveArgument(ListRecord& record, const Variant& IsActive) {
   static_cast<FlatClassificationRecord&>(record).SetIsActive(IsActive.IsMissing() || IsActive.ToBool());
 }
 
-ClassificationList::ClassificationList(const ListPolicy& policy) : ListCollection(policy) {}
-
-ClassificationList::~ClassificationList() = default;
-
-Ref<ListRecord> ClassificationList::AddOf(std::optional<std::string> Name, std::optional<bool> IsActive,
-                                          std::optional<std::string> ParentFullName) {
-  automation::Arguments args{ArgumentOf(Name), ArgumentOf(IsActive)};
-  if (Policy().adds.parameters.size() > args.size()) args.push_back(ArgumentOf(ParentFullName));
-  return AddFromArguments(args);
-}
-
-void HierarchicalClassificationList::OnMemberAdded(ListRecord& record) { LinkChild(*this, record); }
-
-void HierarchicalClassificationList::OnMembersLoaded() { LinkChildren(*this); }
-
 // ---- The collections ----
 
-Classes::Classes() : HierarchicalListOf<Class>(kClassesPolicy) {}
-CustomerTypes::CustomerTypes() : HierarchicalListOf<CustomerType>(kCustomerTypesPolicy) {}
-JobTypes::JobTypes() : HierarchicalListOf<JobType>(kJobTypesPolicy) {}
-VendorTypes::VendorTypes() : HierarchicalListOf<VendorType>(kVendorTypesPolicy) {}
-ShipMethods::ShipMethods() : FlatListOf<ShipMethod>(kShipMethodsPolicy) {}
-PaymentMethods::PaymentMethods() : FlatListOf<PaymentMethod>(kPaymentMethodsPolicy) {}
-CustomerMessages::CustomerMessages() : FlatListOf<CustomerMessage>(kCustomerMessagesPolicy) {}
+Classes::Classes() : ListOf(kClassesPolicy) {}
+CustomerTypes::CustomerTypes() : ListOf(kCustomerTypesPolicy) {}
+JobTypes::JobTypes() : ListOf(kJobTypesPolicy) {}
+VendorTypes::VendorTypes() : ListOf(kVendorTypesPolicy) {}
+ShipMethods::ShipMethods() : ListOf(kShipMethodsPolicy) {}
+PaymentMethods::PaymentMethods() : ListOf(kPaymentMethodsPolicy) {}
+CustomerMessages::CustomerMessages() : ListOf(kCustomerMessagesPolicy) {}
 
 const MemberTable* Classes::Members() const noexcept { return StandardMembersOf<Classes>("Classes"); }
 const MemberTable* CustomerTypes::Members() const noexcept { return StandardMembersOf<CustomerTypes>("CustomerTypes"); }

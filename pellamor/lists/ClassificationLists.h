@@ -7,10 +7,11 @@
 // the commit with "Modify not allowed", a refused record keeps the product's
 // own message), their queries by name range, name match and modification
 // date, and, for the hierarchical lists, linking children to their parents
-// after an Add and after every load. Where they differ (the Add's arguments,
-// whether Add clears Errors, which builder a commit writes in) stands in
-// each collection's policy, in ClassificationLists.cpp. The payroll items
-// (PayrollItems.h) are lists of the same kind.
+// after an Add and after every load (Hierarchy::ParentLinked). Where they
+// differ (the Add's arguments, whether Add clears Errors, which builder a
+// commit writes in) stands in each collection's policy, in
+// ClassificationLists.cpp. The payroll items (PayrollItems.h) are lists of
+// the same kind.
 #pragma once
 
 #include <cstdint>
@@ -30,11 +31,6 @@ namespace pellamor {
 // setter; a missing flag is True.
 PELLAMOR_API void ApplyIsActiveArgument(ListRecord& record, const automation::Variant& IsActive);
 
-// A typed Add's optional argument as the late-bound Add receives it.
-template <class T> automation::Variant ArgumentOf(const std::optional<T>& value) {
-  return value ? automation::Variant(*value) : automation::Variant::Missing();
-}
-
 // What every list of this family does alike, as the policy values their
 // policies name: a lookup and the status queries carry requestID "1" and no
 // MaxReturned, a Dirty member stops the commit, a refused record keeps the
@@ -45,96 +41,48 @@ inline constexpr Refusals kPlainListRefusals{.field = "Fenwold: ", .cutAfter = "
 // The plain lists that commit in the builder their queries use.
 inline constexpr CommitStyle kOwnBuilder{.builder = CommitStyle::Builder::Own};
 
-// Its queries are the engine's; GetAll and GetActive limit nothing, the
-// product answers every record.
-class PELLAMOR_API ClassificationList : public ListCollection {
-protected:
-  explicit ClassificationList(const ListPolicy& policy);
-  ~ClassificationList() override;
+// A hierarchical list's typed Add: a name, the active flag and the parent's
+// full name; a flat list's: a name and the active flag.
+using HierarchicalAdd = AddTakes<std::string, bool, std::string>;
+using FlatAdd = AddTakes<std::string, bool>;
 
-  automation::Ref<ListRecord> AddOf(std::optional<std::string> Name, std::optional<bool> IsActive,
-                                    std::optional<std::string> ParentFullName = {});
-};
-
-// A list whose records nest: a member joins its parent's Children when Add
-// makes it, and every load links the whole list.
-class PELLAMOR_API HierarchicalClassificationList : public ClassificationList {
-protected:
-  using ClassificationList::ClassificationList;
-
-  void OnMemberAdded(ListRecord& record) override;
-  void OnMembersLoaded() override;
-};
-
-// A hierarchical list of records R: Add takes a name, the active flag and
-// the parent's full name.
-template <class R> class HierarchicalListOf : public HierarchicalClassificationList {
-public:
-  automation::Ref<R> Item(const automation::Variant& vntIndexKey) const {
-    return ListCollection::Item(vntIndexKey).template As<R>();
-  }
-  // A New record under its full name; master collection only.
-  automation::Ref<R> Add(std::optional<std::string> Name = {}, std::optional<bool> IsActive = {},
-                         std::optional<std::string> ParentFullName = {}) {
-    return AddOf(std::move(Name), IsActive, std::move(ParentFullName)).template As<R>();
-  }
-
-protected:
-  using HierarchicalClassificationList::HierarchicalClassificationList;
-};
-
-// A flat list of records R: Add takes a name and the active flag.
-template <class R> class FlatListOf : public ClassificationList {
-public:
-  automation::Ref<R> Item(const automation::Variant& vntIndexKey) const {
-    return ListCollection::Item(vntIndexKey).template As<R>();
-  }
-  // A New record under its name; master collection only.
-  automation::Ref<R> Add(std::optional<std::string> Name = {}, std::optional<bool> IsActive = {}) {
-    return AddOf(std::move(Name), IsActive).template As<R>();
-  }
-
-protected:
-  using ClassificationList::ClassificationList;
-};
-
-class PELLAMOR_API Classes : public HierarchicalListOf<Class> {
+class PELLAMOR_API Classes : public ListOf<Class, HierarchicalAdd> {
 public:
   Classes();
   const automation::MemberTable* Members() const noexcept override;
 };
 
-class PELLAMOR_API CustomerTypes : public HierarchicalListOf<CustomerType> {
+class PELLAMOR_API CustomerTypes : public ListOf<CustomerType, HierarchicalAdd> {
 public:
   CustomerTypes();
   const automation::MemberTable* Members() const noexcept override;
 };
 
-class PELLAMOR_API JobTypes : public HierarchicalListOf<JobType> {
+class PELLAMOR_API JobTypes : public ListOf<JobType, HierarchicalAdd> {
 public:
   JobTypes();
   const automation::MemberTable* Members() const noexcept override;
 };
 
-class PELLAMOR_API VendorTypes : public HierarchicalListOf<VendorType> {
+class PELLAMOR_API VendorTypes : public ListOf<VendorType, HierarchicalAdd> {
 public:
   VendorTypes();
   const automation::MemberTable* Members() const noexcept override;
 };
 
-class PELLAMOR_API ShipMethods : public FlatListOf<ShipMethod> {
+class PELLAMOR_API ShipMethods : public ListOf<ShipMethod, FlatAdd> {
 public:
   ShipMethods();
   const automation::MemberTable* Members() const noexcept override;
 };
 
-class PELLAMOR_API PaymentMethods : public FlatListOf<PaymentMethod> {
+class PELLAMOR_API PaymentMethods : public ListOf<PaymentMethod, FlatAdd> {
 public:
   PaymentMethods();
   const automation::MemberTable* Members() const noexcept override;
 };
 
-class PELLAMOR_API CustomerMessages : public FlatListOf<CustomerMessage> {
+class PELLAMOR_API CustomerMessages : public ListOf<CustomerMessage, FlatAdd> {
 public:
   CustomerMessages();
   const automation::MemberTable* Members() const noexcept override;

@@ -2,7 +2,6 @@
 
 #include "pellamor/base/Address.h"
 #include "pellamor/base/pmListObjectRef.h"
-#include "pellamor/base/pmListObjectRefRoutines.h"
 #include "pellamor/core/DomElements.h"
 #include "pellamor/core/EnumTexts.h"
 #include "pellamor/core/LibraryErrors.h"
@@ -11,6 +10,7 @@
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/core/xmlBldr.h"
 #include "pellamor/lists/Customer.h"
+#include "pellamor/lists/ListCollectionMembers.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/xml/Dom.h"
 
@@ -99,36 +99,25 @@ const ListPolicy& CustomerPolicy() {
   static const ListPolicy policy{
       .type = Customer::kType,
       .keys = {.takenError = &errors::CustomerJobDuplicated},
+      .queries = {.dateSpan = Queries::DateSpan::EveryStatus},
       .refusals = {.field = errors::ProductResponseField},
-      .adds = {.parameters = kAddParameters},
+      .adds = {.parameters = kAddParameters, .parts = Adds::Parts::New},
+      .hierarchy = Hierarchy::ParentLinked,
   };
   return policy;
 }
 
 }  // namespace
 
-Customers::Customers() : NameListCollection(CustomerPolicy()) {}
+Customers::Customers()
+    : ListOf(CustomerPolicy(), {.stored = [this](const std::vector<Ref<ListRecord>>& stored) {
+               RaiseCustomersChanged(stored);
+             }}),
+      customFieldNames_(Customer::kType.objectType, kNameListCustomFieldSlots) {}
 
 Customers::~Customers() = default;
 
-Ref<Customer> Customers::Item(const Variant& vntIndexKey) const {
-  return ListCollection::Item(vntIndexKey).As<Customer>();
-}
-
-// ---- Adding and renaming ----
-
-Ref<Customer> Customers::Add(std::optional<std::string> Name, std::optional<std::string> Parent) {
-  const auto argument = [](const std::optional<std::string>& value) {
-    return value ? Variant(*value) : Variant::Missing();
-  };
-  return AddFromArguments({argument(Name), argument(Parent)}).As<Customer>();
-}
-
-// Every part is New with the record, and a job joins its parent's jobs.
-void Customers::OnMemberAdded(ListRecord& record) {
-  record.MarkLoadedAsNew();
-  LinkChild(*this, record);
-}
+// ---- Renaming ----
 
 // A job's new full name is its parent's, ":" and the new name: that is the
 // name that must be free.
@@ -151,7 +140,7 @@ int32_t Customers::ListGetByActiveStatus(fwEnumActiveStatus ActiveStatus, std::o
       [&](xmlBldr& builder) {
         ListQueries::WriteMaxReturned(builder, MaxReturned);
         builder.CreateElement("ActiveStatus", EnumToDescription(ActiveStatus, foeActiveStatus));
-        WriteBalanceFilter(builder, BalanceFilter, Balance);
+        BalanceQueries::WriteBalanceFilter(builder, BalanceFilter, Balance);
       },
       true);
   int32_t found = 0;
@@ -160,13 +149,10 @@ int32_t Customers::ListGetByActiveStatus(fwEnumActiveStatus ActiveStatus, std::o
   return found;
 }
 
-// ---- Hooks of the engine ----
+// ---- Events ----
 
-void Customers::OnMembersLoaded() { LinkChildren(*this); }
-
-// The stored records travel in a collection of their own, which is empty
-// again once the handlers have run.
-void Customers::OnMembersStored(const std::vector<Ref<ListRecord>>& stored) {
+// The collection of the stored records is empty again once the handlers have run.
+void Customers::RaiseCustomersChanged(const std::vector<Ref<ListRecord>>& stored) {
   const Ref<Customers> changed = automation::New<Customers>();
   for (const Ref<ListRecord>& record : stored) changed->AddExisting(record);
   events_.Raise([&](CustomersEvents& sink) { sink.CustomersChanged(changed); });
@@ -187,7 +173,7 @@ const automation::MemberTable* Customers::Members() const noexcept {
       Method<&Customers::GetActive>("GetActive"),
       Method<&ListCollection::GetByFullName>("GetByFullName"),
       Method<&ListCollection::GetByListID>("GetByListID"),
-      QueryAndCommitMembers(),
+      list_members::kBalanceQueriesAndCommits<Customers>,
       Method<&ListCollection::Validate>("Validate"),
       SaveFileMembers(),
   });

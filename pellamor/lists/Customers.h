@@ -10,9 +10,13 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
-#include "pellamor/lists/NameListCollection.h"
+#include "pellamor/base/ListCollection.h"
+#include "pellamor/lists/NameLists.h"
+#include "platform/automation/BoundedArray.h"
 #include "platform/automation/Currency.h"
+#include "platform/automation/Date.h"
 #include "platform/automation/Events.h"
 #include "platform/automation/Export.h"
 
@@ -29,21 +33,49 @@ protected:
   ~CustomersEvents() = default;
 };
 
-class PELLAMOR_API Customers : public NameListCollection {
+// Add takes the name and the parent's full name: a New record under a
+// pending key, linked to its parent's jobs; master collection only. Nothing
+// is sent before Commit. Late-bound callers pass any of its 44 arguments;
+// C++ callers set the other fields afterwards.
+class PELLAMOR_API Customers : public ListOf<Customer, AddTakes<std::string, std::string>> {
 public:
   Customers();
 
-  automation::Ref<Customer> Item(const automation::Variant& vntIndexKey) const;
   int32_t AddExisting(const automation::Ref<pmListObject>& oNew) { return ListCollection::AddExisting(oNew); }
-  // A New record under a pending key, linked to its parent's jobs; master
-  // collection only. Nothing is sent before Commit. Late-bound callers pass
-  // any of its 44 arguments; C++ callers set the other fields afterwards.
-  automation::Ref<Customer> Add(std::optional<std::string> Name = {}, std::optional<std::string> Parent = {});
   // False when the new full name is taken (here or in the company file);
   // otherwise renames, re-keys a stored record and sends nothing.
   bool Rename(const automation::Ref<Customer>& Cust, const std::string& NewName);
 
-  // ---- Queries ----
+  // The names of the company's custom fields assigned to the record type,
+  // in slots 1 to 7; gathered on the first read and kept.
+  automation::BoundedArray<std::string> CustomFieldNames() { return customFieldNames_.Names(); }
+
+  // The list queries with a total balance filter, left out while no
+  // operator is given (BalanceQueries).
+  int32_t GetAll(std::optional<int32_t> MaxReturned = {}, std::optional<fwEnumOperator> BalanceFilter = {},
+                 std::optional<automation::Currency> Balance = {}, std::optional<std::string> sMDBPath = {}) {
+    return BalanceQueries(QueryRoad(), BalanceFilter, Balance).ByStatus(fwStatusAny, MaxReturned, sMDBPath);
+  }
+  int32_t GetActive(std::optional<int32_t> MaxReturned = {}, std::optional<fwEnumOperator> BalanceFilter = {},
+                    std::optional<automation::Currency> Balance = {}, std::optional<std::string> sMDBPath = {}) {
+    return BalanceQueries(QueryRoad(), BalanceFilter, Balance).ByStatus(fwStatusActive, MaxReturned, sMDBPath);
+  }
+  int32_t GetByNameRange(const std::string& FromName, const std::string& ToName,
+                         std::optional<int32_t> MaxReturned = {}, std::optional<fwEnumOperator> BalanceFilter = {},
+                         std::optional<automation::Currency> Balance = {}, std::optional<std::string> sMDBPath = {}) {
+    return BalanceQueries(QueryRoad(), BalanceFilter, Balance).ByNameRange(FromName, ToName, MaxReturned, sMDBPath);
+  }
+  int32_t GetByNameMatch(const std::string& MatchString, fwEnumMatchType MatchType,
+                         std::optional<int32_t> MaxReturned = {}, std::optional<fwEnumOperator> BalanceFilter = {},
+                         std::optional<automation::Currency> Balance = {}, std::optional<std::string> sMDBPath = {}) {
+    return BalanceQueries(QueryRoad(), BalanceFilter, Balance)
+        .ByNameMatch(MatchString, MatchType, MaxReturned, sMDBPath);
+  }
+  int32_t GetByDateSpan(automation::Date FromDate, automation::Date ToDate, std::optional<int32_t> MaxReturned = {},
+                        std::optional<fwEnumOperator> BalanceFilter = {},
+                        std::optional<automation::Currency> Balance = {}, std::optional<std::string> sMDBPath = {}) {
+    return BalanceQueries(QueryRoad(), BalanceFilter, Balance).ByDateSpan(FromDate, ToDate, MaxReturned, sMDBPath);
+  }
 
   // Counts the records of one status without loading them; the members stay empty.
   int32_t ListGetByActiveStatus(fwEnumActiveStatus ActiveStatus, std::optional<int32_t> MaxReturned = {},
@@ -56,12 +88,12 @@ public:
 protected:
   ~Customers() override;
 
-  void OnMemberAdded(ListRecord& record) override;
-  void OnMembersLoaded() override;
-  void OnMembersStored(const std::vector<automation::Ref<ListRecord>>& stored) override;
-
 private:
+  // The stored records travel in a collection of their own.
+  void RaiseCustomersChanged(const std::vector<automation::Ref<ListRecord>>& stored);
+
   automation::EventSource<CustomersEvents> events_;
+  AssignedCustomFieldNames customFieldNames_;
 };
 
 }  // namespace pellamor

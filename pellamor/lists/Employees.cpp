@@ -1,6 +1,7 @@
 #include "pellamor/lists/Employees.h"
 
 #include "pellamor/lists/Employee.h"
+#include "pellamor/lists/ListCollectionMembers.h"
 #include "platform/automation/Dispatch.h"
 
 namespace pellamor {
@@ -52,13 +53,15 @@ const ListPolicy& EmployeePolicy() {
 
 }  // namespace
 
-Employees::Employees() : NameListOf(EmployeePolicy()) {}
+Employees::Employees()
+    : ListOf(EmployeePolicy()), customFieldNames_(Employee::kType.objectType, kNameListCustomFieldSlots) {}
 
 Employees::~Employees() = default;
 
 const automation::MemberTable* Employees::Members() const noexcept {
   static const automation::MemberTable table(
-      "Employees", {automation::Get<&Employees::CustomFieldNames>("CustomFieldNames"), NameListMembers()});
+      "Employees",
+      {automation::Get<&Employees::CustomFieldNames>("CustomFieldNames"), list_members::NameListMembers()});
   return &table;
 }
 

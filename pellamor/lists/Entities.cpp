@@ -78,29 +78,26 @@ const ListPolicy& EntityPolicy() {
       .queries = {.dialect = Queries::Dialect::Whole},
       .customFields = CustomFields::None,
       .refusals = {.partial = &errors::OnlySomeNamesReturned},
+      // Jobs join their parent customers.
+      .hierarchy = Hierarchy::LinkedOnLoad,
   };
   return policy;
 }
 
 }  // namespace
 
-Entities::Entities() : ListCollection(EntityPolicy()) {}
+// A record is of the class that its element names (any other element
+// raises "Unknown Entity"); its kind is noted once it was read, so an element
+// that cannot be read leaves the kind of the record read before.
+Entities::Entities()
+    : ListCollection(EntityPolicy(),
+                     {.read = [this](const ListRecord& record) { lastEntityType_ = KindOf(record); }}) {}
 
 Entities::~Entities() = default;
 
 int32_t Entities::Delete(const std::string& ListID, fwEnumEntityType EntityType, std::optional<bool> bRemove) {
   return DeleteAs(ObjectTypeOf(EntityType), ListID, bRemove);
 }
-
-// Noted once the record was read: an element that cannot be read leaves the
-// kind of the record read before.
-Ref<ListRecord> Entities::ReadMember(const xmldom::Node& ret) {
-  Ref<ListRecord> record = ListCollection::ReadMember(ret);
-  lastEntityType_ = KindOf(*record);
-  return record;
-}
-
-void Entities::OnMembersLoaded() { LinkChildren(*this); }
 
 // ---- Late-bound members, in slot order ----
 

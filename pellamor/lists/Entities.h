@@ -57,12 +57,6 @@ public:
 protected:
   ~Entities() override;
 
-  // A record of the class that the element names (any other element raises
-  // "Unknown Entity"), whose kind becomes LastEntityType.
-  automation::Ref<ListRecord> ReadMember(const xmldom::Node& ret) override;
-  // Jobs join their parent customers.
-  void OnMembersLoaded() override;
-
 private:
   int32_t lastEntityType_ = 0;
 };

@@ -12,7 +12,6 @@
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/core/xmlBldr.h"
 #include "pellamor/lists/ListCollectionMembers.h"
-#include "pellamor/lists/NameListCollection.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/processor/Statuses.h"
 #include "platform/xml/Dom.h"
@@ -97,6 +96,7 @@ constexpr ListPolicy kItemsPolicy{
     .refusals = {.field = "Fenwold response: ", .named = kItemStatusErrors},
     .adds = {.errors = Adds::Errors::Cleared},
     .savedRecords = SavedRecords::LoadAsRead,
+    .hierarchy = Hierarchy::LinkedOnLoad,
 };
 
 constexpr int32_t kCustomFieldSlots = 10;
@@ -123,7 +123,10 @@ private:
   Items& items_;
 };
 
-Items::Items() : ClassificationList(kItemsPolicy) {}
+Items::Items()
+    : ListCollection(kItemsPolicy,
+                     {.queryStem = [this] { return prefix_; }, .exportName = [this] { return exportName_; }}),
+      customFieldNames_(foObjectTypeItem, kCustomFieldSlots) {}
 
 Items::~Items() = default;
 
@@ -132,11 +135,8 @@ int16_t Items::LevelCount(const std::string& FullName) {
   return static_cast<int16_t>(std::count(FullName.begin(), FullName.end(), ':') + 1);
 }
 
-void Items::OnMembersLoaded() { LinkChildren(*this); }
-
 automation::BoundedArray<std::string> Items::CustomFieldNames() {
-  if (!customFieldNames_) customFieldNames_ = CustomFieldNamesAssignedTo(foObjectTypeItem, kCustomFieldSlots);
-  return *customFieldNames_;
+  return customFieldNames_.Names();
 }
 
 Ref<Object> Items::CastObject(const Ref<pmItem>& Item) const {
@@ -505,27 +505,27 @@ int32_t Items::Delete(const std::string& ListID, fwEnumItemType ItemType, std::o
 int32_t Items::GetAll(std::optional<fwEnumItemType> ItemType, std::optional<int32_t> MaxReturned,
                       std::optional<std::string> sMDBPath) {
   const TypedQuery typed(*this, ItemType, false);
-  return ClassificationList::GetAll(MaxReturned, std::move(sMDBPath));
+  return ListCollection::GetAll(MaxReturned, std::move(sMDBPath));
 }
 
 int32_t Items::GetActive(std::optional<fwEnumItemType> ItemType, std::optional<int32_t> MaxReturned,
                          std::optional<std::string> sMDBPath) {
   const TypedQuery typed(*this, ItemType, false);
-  return ClassificationList::GetActive(MaxReturned, std::move(sMDBPath));
+  return ListCollection::GetActive(MaxReturned, std::move(sMDBPath));
 }
 
 int32_t Items::GetByNameRange(const std::string& FromName, const std::string& ToName,
                               std::optional<int32_t> MaxReturned, std::optional<std::string> sMDBPath,
                               std::optional<fwEnumItemType> ItemType) {
   const TypedQuery typed(*this, ItemType, true);
-  return ClassificationList::GetByNameRange(FromName, ToName, MaxReturned, std::move(sMDBPath));
+  return ListCollection::GetByNameRange(FromName, ToName, MaxReturned, std::move(sMDBPath));
 }
 
 int32_t Items::GetByNameMatch(const std::string& MatchString, fwEnumMatchType MatchType,
                               std::optional<int32_t> MaxReturned, std::optional<std::string> sMDBPath,
                               std::optional<fwEnumItemType> ItemType) {
   const TypedQuery typed(*this, ItemType, true);
-  return ClassificationList::GetByNameMatch(MatchString, MatchType, MaxReturned, std::move(sMDBPath));
+  return ListCollection::GetByNameMatch(MatchString, MatchType, MaxReturned, std::move(sMDBPath));
 }
 
 int32_t Items::GetByDateSpan(automation::Date FromDate, automation::Date ToDate, std::optional<int32_t> MaxReturned,
@@ -584,8 +584,8 @@ const MemberTable* Items::Members() const noexcept {
        Method<&Items::GetByNameRange>("GetByNameRange"),
        Method<&Items::GetByNameMatch>("GetByNameMatch"),
        Method<&Items::GetByDateSpan>("GetByDateSpan"),
-       Method<&ClassificationList::Commit2>("Commit2"),
-       Method<&ListCollection::Commit>("Commit"),
+       kCommit2,
+       kCommit,
        kValidate,
        SaveFileMembers()});
   return &table;

@@ -19,6 +19,7 @@
 #include "pellamor/lists/ClassificationLists.h"
 #include "pellamor/lists/ItemFixedAsset.h"
 #include "pellamor/lists/ItemKinds.h"
+#include "pellamor/lists/NameLists.h"
 #include "pellamor/lists/SalesTaxItems.h"
 #include "platform/automation/BoundedArray.h"
 #include "platform/automation/Currency.h"
@@ -29,7 +30,7 @@ namespace pellamor {
 
 struct ItemConstructor;
 
-class PELLAMOR_API Items : public ClassificationList {
+class PELLAMOR_API Items : public ListCollection {
 public:
   Items();
 
@@ -171,10 +172,6 @@ public:
 protected:
   ~Items() override;
 
-  std::string QueryStem() const override { return prefix_; }
-  std::string ExportName() const override { return exportName_; }
-  void OnMembersLoaded() override;
-
 private:
   class TypedQuery;
 
@@ -185,7 +182,7 @@ private:
 
   std::string prefix_ = "Item";
   std::string exportName_ = "Items";
-  std::optional<automation::BoundedArray<std::string>> customFieldNames_;
+  AssignedCustomFieldNames customFieldNames_;
 };
 
 }  // namespace pellamor

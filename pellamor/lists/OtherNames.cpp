@@ -1,6 +1,7 @@
 #include "pellamor/lists/OtherNames.h"
 
 #include "pellamor/core/LibraryErrors.h"
+#include "pellamor/lists/ListCollectionMembers.h"
 #include "pellamor/lists/OtherName.h"
 #include "platform/automation/Dispatch.h"
 
@@ -56,12 +57,13 @@ constexpr ListPolicy kOtherNamePolicy{
 
 }  // namespace
 
-OtherNames::OtherNames() : NameListOf(kOtherNamePolicy) {}
+OtherNames::OtherNames()
+    : ListOf(kOtherNamePolicy), customFieldNames_(OtherName::kType.objectType, kNameListCustomFieldSlots) {}
 
 OtherNames::~OtherNames() = default;
 
 const automation::MemberTable* OtherNames::Members() const noexcept {
-  static const automation::MemberTable table("OtherNames", {NameListMembers()});
+  static const automation::MemberTable table("OtherNames", {list_members::NameListMembers()});
   return &table;
 }
 

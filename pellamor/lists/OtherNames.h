@@ -6,22 +6,33 @@
 // a commit sends for it.
 #pragma once
 
-#include "pellamor/lists/NameListCollection.h"
+#include "pellamor/base/ListCollection.h"
+#include "pellamor/lists/NameLists.h"
+#include "platform/automation/BoundedArray.h"
 #include "platform/automation/Export.h"
 
 namespace pellamor {
 
 class OtherName;
 
-// Late-bound callers pass any of Add's 21 arguments.
-class PELLAMOR_API OtherNames : public NameListOf<OtherName> {
+// Add takes the name: a New record under its name; master collection only.
+// Nothing is sent before Commit. Late-bound callers pass any of Add's 21
+// arguments; C++ callers set the other fields afterwards.
+class PELLAMOR_API OtherNames : public ListOf<OtherName, AddTakes<std::string>> {
 public:
   OtherNames();
+
+  // The names of the company's custom fields assigned to the record type,
+  // in slots 1 to 7; gathered on the first read and kept.
+  automation::BoundedArray<std::string> CustomFieldNames() { return customFieldNames_.Names(); }
 
   const automation::MemberTable* Members() const noexcept override;
 
 protected:
   ~OtherNames() override;
+
+private:
+  AssignedCustomFieldNames customFieldNames_;
 };
 
 }  // namespace pellamor

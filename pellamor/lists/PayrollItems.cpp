@@ -192,7 +192,7 @@ const MemberTable* PayrollItemNonWages::Members() const noexcept {
   static const MemberTable table("PayrollItemNonWages",
                                  {kErrors, kItemExists, automation::Method<&ListCollection::Item>("Item"), kCount,
                                   automation::Get<&ListCollection::NewEnum>("NewEnum"), kRemove, kClear, kLookups,
-                                  automation::Method<&ClassificationList::GetByDateSpan>("GetByDateSpan")});
+                                  automation::Method<&ListCollection::GetByDateSpan>("GetByDateSpan")});
   return &table;
 }
 

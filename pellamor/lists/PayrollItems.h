@@ -80,7 +80,7 @@ private:
 // Where it differs from the classification lists: Add works on any
 // instance (Commit still only on the master), it takes the expense account
 // and the wage type, and a list without a delete has no Delete.
-class PELLAMOR_API PayrollItemWages : public ListOf<PayrollItemWage, ClassificationList> {
+class PELLAMOR_API PayrollItemWages : public ListOf<PayrollItemWage> {
 public:
   PayrollItemWages();
 
@@ -95,7 +95,7 @@ public:
 // The query family of the classification lists and nothing else: no add,
 // commit, delete or save files. Its pmList answers to the wage items' list
 // type.
-class PELLAMOR_API PayrollItemNonWages : public ListOf<PayrollItemNonWage, ClassificationList> {
+class PELLAMOR_API PayrollItemNonWages : public ListOf<PayrollItemNonWage> {
 public:
   PayrollItemNonWages();
   const automation::MemberTable* Members() const noexcept override;

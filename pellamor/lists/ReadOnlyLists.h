@@ -80,14 +80,14 @@ protected:
 };
 
 // A second record of one name in an answer raises the member set's error.
-class PELLAMOR_API TaxCodes : public ListOf<TaxCode, ReadOnlyList> {
+class PELLAMOR_API TaxCodes : public ListOf<TaxCode, AddTakes<>, ReadOnlyList> {
 public:
   TaxCodes();
   const automation::MemberTable* Members() const noexcept override;
 };
 
 // A second record of one name in an answer is passed over.
-class PELLAMOR_API Templates : public ListOf<Template, ReadOnlyList> {
+class PELLAMOR_API Templates : public ListOf<Template, AddTakes<>, ReadOnlyList> {
 public:
   Templates();
   const automation::MemberTable* Members() const noexcept override;

@@ -116,7 +116,7 @@ constexpr ListPolicy kSalesRepsPolicy{.type = SalesRep::kType, .writes = kPlainL
 
 }  // namespace
 
-SalesReps::SalesReps() : FlatListOf<SalesRep>(kSalesRepsPolicy) {}
+SalesReps::SalesReps() : ListOf(kSalesRepsPolicy) {}
 
 Ref<SalesRep> SalesReps::Add(std::optional<std::string> Initial, std::optional<bool> IsActive,
                              std::optional<std::string> EntityFullName) {

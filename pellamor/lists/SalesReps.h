@@ -40,7 +40,7 @@ private:
   automation::Ref<pmListObjectRef> entity_;
 };
 
-class PELLAMOR_API SalesReps : public FlatListOf<SalesRep> {
+class PELLAMOR_API SalesReps : public ListOf<SalesRep> {
 public:
   SalesReps();
 

@@ -89,7 +89,7 @@ constexpr ListPolicy kSalesTaxCodesPolicy{.type = SalesTaxCode::kType, .writes =
 
 }  // namespace
 
-SalesTaxCodes::SalesTaxCodes() : FlatListOf<SalesTaxCode>(kSalesTaxCodesPolicy) {}
+SalesTaxCodes::SalesTaxCodes() : ListOf(kSalesTaxCodesPolicy) {}
 
 Ref<SalesTaxCode> SalesTaxCodes::Add(std::optional<std::string> Name, std::optional<std::string> Description,
                                      std::optional<bool> IsTaxable, std::optional<bool> IsActive) {

@@ -48,7 +48,7 @@ private:
   mutable automation::Ref<automation::Object> children_;
 };
 
-class PELLAMOR_API SalesTaxCodes : public FlatListOf<SalesTaxCode> {
+class PELLAMOR_API SalesTaxCodes : public ListOf<SalesTaxCode> {
 public:
   SalesTaxCodes();
 

@@ -259,13 +259,13 @@ private:
   Terms& terms_;
 };
 
-Terms::Terms() : ClassificationList(kTermsPolicy) {}
+Terms::Terms()
+    : ListCollection(kTermsPolicy, {.queryStem = [this] { return QueryWord(); },
+                                    .exportName = [this] { return QueryWord(); }}) {}
 
 Terms::~Terms() = default;
 
-std::string Terms::QueryStem() const { return std::string(WordOf(queryType_)); }
-
-std::string Terms::ExportName() const { return std::string(WordOf(queryType_)); }
+std::string Terms::QueryWord() const { return std::string(WordOf(queryType_)); }
 
 Ref<ListRecord> Terms::AddOfKind(fwEnumTermsType kind, const automation::Arguments& args) {
   if (kind == fwDateDrivenTerms) return AddRecord(args, automation::New<DateDrivenTerm>(), kDateDrivenAdd);
@@ -304,33 +304,33 @@ int32_t Terms::Delete(const std::string& ListID, fwEnumTermsType TermType, std::
 int32_t Terms::GetAll(std::optional<fwEnumTermsType> TermsType, std::optional<int32_t> MaxReturned,
                       std::optional<std::string> sMDBPath) {
   const TypedQuery typed(*this, TermsType);
-  return ClassificationList::GetAll(MaxReturned, std::move(sMDBPath));
+  return ListCollection::GetAll(MaxReturned, std::move(sMDBPath));
 }
 
 int32_t Terms::GetActive(std::optional<fwEnumTermsType> TermsType, std::optional<int32_t> MaxReturned,
                          std::optional<std::string> sMDBPath) {
   const TypedQuery typed(*this, TermsType);
-  return ClassificationList::GetActive(MaxReturned, std::move(sMDBPath));
+  return ListCollection::GetActive(MaxReturned, std::move(sMDBPath));
 }
 
 int32_t Terms::GetByNameRange(const std::string& FromName, const std::string& ToName,
                               std::optional<fwEnumTermsType> TermsType, std::optional<int32_t> MaxReturned,
                               std::optional<std::string> sMDBPath) {
   const TypedQuery typed(*this, TermsType);
-  return ClassificationList::GetByNameRange(FromName, ToName, MaxReturned, std::move(sMDBPath));
+  return ListCollection::GetByNameRange(FromName, ToName, MaxReturned, std::move(sMDBPath));
 }
 
 int32_t Terms::GetByNameMatch(const std::string& MatchString, fwEnumMatchType MatchType,
                               std::optional<fwEnumTermsType> TermsType, std::optional<int32_t> MaxReturned,
                               std::optional<std::string> sMDBPath) {
   const TypedQuery typed(*this, TermsType);
-  return ClassificationList::GetByNameMatch(MatchString, MatchType, MaxReturned, std::move(sMDBPath));
+  return ListCollection::GetByNameMatch(MatchString, MatchType, MaxReturned, std::move(sMDBPath));
 }
 
 int32_t Terms::GetByDateSpan(Date FromDate, Date ToDate, std::optional<int32_t> MaxReturned,
                              std::optional<std::string> sMDBPath, std::optional<fwEnumTermsType> TermsType) {
   const TypedQuery typed(*this, TermsType);
-  return ClassificationList::GetByDateSpan(FromDate, ToDate, MaxReturned, std::move(sMDBPath));
+  return ListCollection::GetByDateSpan(FromDate, ToDate, MaxReturned, std::move(sMDBPath));
 }
 
 namespace {
@@ -363,8 +363,8 @@ const MemberTable* Terms::Members() const noexcept {
                 Method<&Terms::GetByNameRange>("GetByNameRange"),
                 Method<&Terms::GetByNameMatch>("GetByNameMatch"),
                 Method<&Terms::GetByDateSpan>("GetByDateSpan"),
-                Method<&ClassificationList::Commit2>("Commit2"),
-                Method<&ListCollection::Commit>("Commit"),
+                kCommit2,
+                kCommit,
                 kValidate,
                 SaveFileMembers()});
   return &table;

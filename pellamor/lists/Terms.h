@@ -139,7 +139,7 @@ enum fwEnumTermsType : int32_t {
 // The terms list. A record's kind follows the element it is read from
 // (StandardTermsRet, DateDrivenTermsRet); the typed queries read one kind or
 // both, while a lookup by name or ListID always finds either kind.
-class PELLAMOR_API Terms : public ClassificationList {
+class PELLAMOR_API Terms : public ListCollection {
 public:
   Terms();
   ~Terms() override;
@@ -184,12 +184,11 @@ public:
 
   const automation::MemberTable* Members() const noexcept override;
 
-protected:
-  std::string QueryStem() const override;
-  std::string ExportName() const override;
-
 private:
   class TypedQuery;
+
+  // The stem and export name of the query being written: the kind's word.
+  std::string QueryWord() const;
 
   // The kind the query being written reads; both kinds between queries.
   fwEnumTermsType queryType_ = fwTerms;

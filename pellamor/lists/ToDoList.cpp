@@ -84,7 +84,7 @@ constexpr ListPolicy kToDoListPolicy{.type = ToDo::kType,
 
 }  // namespace
 
-ToDoList::ToDoList() : FlatListOf<ToDo>(kToDoListPolicy) {}
+ToDoList::ToDoList() : ListOf(kToDoListPolicy) {}
 
 Ref<ToDo> ToDoList::Add(std::optional<std::string> Notes, std::optional<bool> IsActive, std::optional<bool> IsDone,
                         std::optional<automation::Date> ReminderDate) {

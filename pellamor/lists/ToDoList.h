@@ -51,7 +51,7 @@ private:
   std::string key_;
 };
 
-class PELLAMOR_API ToDoList : public FlatListOf<ToDo> {
+class PELLAMOR_API ToDoList : public ListOf<ToDo> {
 public:
   ToDoList();
 

@@ -2,6 +2,7 @@
 
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/core/xmlBldr.h"
+#include "pellamor/lists/ListCollectionMembers.h"
 #include "pellamor/lists/Vendor.h"
 #include "platform/automation/Dispatch.h"
 
@@ -56,7 +57,7 @@ const ListPolicy& VendorPolicy() {
   static const ListPolicy policy{
       .type = Vendor::kType,
       .commit = {.builder = CommitStyle::Builder::Own},
-      .queries = {.dialect = Queries::Dialect::PagedWithRequestID},
+      .queries = {.dialect = Queries::Dialect::PagedWithRequestID, .dateSpan = Queries::DateSpan::EveryStatus},
       .refusals = {.field = "Fenwold: ", .cutAfter = "Fenwold error message: "},
       .adds = {.parameters = kAddParameters, .errors = Adds::Errors::Cleared},
   };
@@ -65,17 +66,11 @@ const ListPolicy& VendorPolicy() {
 
 }  // namespace
 
-Vendors::Vendors() : NameListCollection(VendorPolicy()) {}
+Vendors::Vendors() : ListOf(VendorPolicy()), customFieldNames_(Vendor::kType.objectType, kNameListCustomFieldSlots) {}
 
 Vendors::~Vendors() = default;
 
-Ref<Vendor> Vendors::Item(const Variant& vntIndexKey) const { return ListCollection::Item(vntIndexKey).As<Vendor>(); }
-
-// ---- Adding and renaming ----
-
-Ref<Vendor> Vendors::Add(std::optional<std::string> Name) {
-  return AddFromArguments({Name ? Variant(*Name) : Variant::Missing()}).As<Vendor>();
-}
+// ---- Renaming ----
 
 bool Vendors::Rename(const Ref<Vendor>& o, const std::string& NewName) {
   if (!o) return false;
@@ -87,7 +82,7 @@ bool Vendors::Rename(const Ref<Vendor>& o, const std::string& NewName) {
 
 Variant Vendors::GetMultiple(const automation::BoundedArray<std::string>& FullNames,
                              std::optional<std::string> sMDBPath) {
-  QueryEach("FullName", FullNames, std::move(sMDBPath));
+  QueryRoad().Each("FullName", FullNames, sMDBPath.value_or(""));
   return {};
 }
 
@@ -104,7 +99,7 @@ const automation::MemberTable* Vendors::Members() const noexcept {
       Method<&ListCollection::GetByFullName>("GetByFullName"),
       Method<&Vendors::GetMultiple>("GetMultiple"),
       Method<&ListCollection::GetByListID>("GetByListID"),
-      QueryAndCommitMembers(),
+      list_members::kBalanceQueriesAndCommits<Vendors>,
       SaveFileMembers(),
       Method<&ListCollection::Validate>("Validate"),
   });

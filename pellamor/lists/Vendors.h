@@ -7,26 +7,59 @@
 #include <optional>
 #include <string>
 
-#include "pellamor/lists/NameListCollection.h"
+#include "pellamor/base/ListCollection.h"
+#include "pellamor/lists/NameLists.h"
+#include "platform/automation/BoundedArray.h"
+#include "platform/automation/Currency.h"
+#include "platform/automation/Date.h"
 #include "platform/automation/Export.h"
 
 namespace pellamor {
 
 class Vendor;
 
-class PELLAMOR_API Vendors : public NameListCollection {
+// Add takes the name: a New record under a pending key; master collection
+// only. Nothing is sent before Commit.
+class PELLAMOR_API Vendors : public ListOf<Vendor, AddTakes<std::string>> {
 public:
   Vendors();
 
-  automation::Ref<Vendor> Item(const automation::Variant& vntIndexKey) const;
-  // A New record under a pending key; master collection only. Nothing is
-  // sent before Commit.
-  automation::Ref<Vendor> Add(std::optional<std::string> Name = {});
   // Renames and re-keys a stored record; a name already taken is left for
   // the product to refuse at the next commit.
   bool Rename(const automation::Ref<Vendor>& o, const std::string& NewName);
 
+  // The names of the company's custom fields assigned to the record type,
+  // in slots 1 to 7; gathered on the first read and kept.
+  automation::BoundedArray<std::string> CustomFieldNames() { return customFieldNames_.Names(); }
+
   // ---- Queries ----
+
+  // The list queries with a total balance filter, left out while no
+  // operator is given (BalanceQueries).
+  int32_t GetAll(std::optional<int32_t> MaxReturned = {}, std::optional<fwEnumOperator> BalanceFilter = {},
+                 std::optional<automation::Currency> Balance = {}, std::optional<std::string> sMDBPath = {}) {
+    return BalanceQueries(QueryRoad(), BalanceFilter, Balance).ByStatus(fwStatusAny, MaxReturned, sMDBPath);
+  }
+  int32_t GetActive(std::optional<int32_t> MaxReturned = {}, std::optional<fwEnumOperator> BalanceFilter = {},
+                    std::optional<automation::Currency> Balance = {}, std::optional<std::string> sMDBPath = {}) {
+    return BalanceQueries(QueryRoad(), BalanceFilter, Balance).ByStatus(fwStatusActive, MaxReturned, sMDBPath);
+  }
+  int32_t GetByNameRange(const std::string& FromName, const std::string& ToName,
+                         std::optional<int32_t> MaxReturned = {}, std::optional<fwEnumOperator> BalanceFilter = {},
+                         std::optional<automation::Currency> Balance = {}, std::optional<std::string> sMDBPath = {}) {
+    return BalanceQueries(QueryRoad(), BalanceFilter, Balance).ByNameRange(FromName, ToName, MaxReturned, sMDBPath);
+  }
+  int32_t GetByNameMatch(const std::string& MatchString, fwEnumMatchType MatchType,
+                         std::optional<int32_t> MaxReturned = {}, std::optional<fwEnumOperator> BalanceFilter = {},
+                         std::optional<automation::Currency> Balance = {}, std::optional<std::string> sMDBPath = {}) {
+    return BalanceQueries(QueryRoad(), BalanceFilter, Balance)
+        .ByNameMatch(MatchString, MatchType, MaxReturned, sMDBPath);
+  }
+  int32_t GetByDateSpan(automation::Date FromDate, automation::Date ToDate, std::optional<int32_t> MaxReturned = {},
+                        std::optional<fwEnumOperator> BalanceFilter = {},
+                        std::optional<automation::Currency> Balance = {}, std::optional<std::string> sMDBPath = {}) {
+    return BalanceQueries(QueryRoad(), BalanceFilter, Balance).ByDateSpan(FromDate, ToDate, MaxReturned, sMDBPath);
+  }
 
   // The vendors of these full names replace the members; always Empty.
   automation::Variant GetMultiple(const automation::BoundedArray<std::string>& FullNames,
@@ -36,6 +69,9 @@ public:
 
 protected:
   ~Vendors() override;
+
+private:
+  AssignedCustomFieldNames customFieldNames_;
 };
 
 }  // namespace pellamor

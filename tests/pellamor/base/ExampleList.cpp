@@ -152,7 +152,9 @@ const ListPolicy& ExamplePolicy() {
   return policy;
 }
 
-ExampleList::ExampleList(const ListPolicy& policy) : ListCollection(policy) {}
+ExampleList::ExampleList(const ListPolicy& policy)
+    : ListCollection(policy, {.loaded = [this] { ++loads; },
+                              .stored = [this](const std::vector<Ref<ListRecord>>& stored) { NoteStored(stored); }}) {}
 
 Ref<ExampleRecord> ExampleList::Item(const automation::Variant& vntIndexKey) const {
   return ListCollection::Item(vntIndexKey).As<ExampleRecord>();
@@ -172,9 +174,7 @@ int32_t ExampleList::GetByListIDs(const automation::BoundedArray<std::string>& s
   return 0;
 }
 
-void ExampleList::OnMembersLoaded() { ++loads; }
-
-void ExampleList::OnMembersStored(const std::vector<Ref<ListRecord>>& stored) {
+void ExampleList::NoteStored(const std::vector<Ref<ListRecord>>& stored) {
   std::vector<std::string> names;
   for (const Ref<ListRecord>& record : stored) names.push_back(record->Name());
   storedBatches.push_back(std::move(names));

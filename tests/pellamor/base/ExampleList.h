@@ -80,15 +80,14 @@ public:
   int32_t GetByListIDs(const automation::BoundedArray<std::string>& sListID,
                        std::optional<std::string> sMDBPath = std::nullopt);
 
-  // What the hooks saw, for the tests.
+  // What the engine's callbacks saw, for the tests.
   std::vector<std::vector<std::string>> storedBatches;
   int loads = 0;
 
   const automation::MemberTable* Members() const noexcept override;
 
-protected:
-  void OnMembersLoaded() override;
-  void OnMembersStored(const std::vector<automation::Ref<ListRecord>>& stored) override;
+private:
+  void NoteStored(const std::vector<automation::Ref<ListRecord>>& stored);
 };
 
 }  // namespace pellamor::example

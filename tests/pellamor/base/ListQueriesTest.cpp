@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,45 @@ TEST_F(ListQueriesTest, AListQueryLoadsPlacesAndTellsTheCollectionOrEntersTheRef
   EXPECT_EQ(members.Count(), 0);
   EXPECT_EQ(errors->Count(), 0);
   EXPECT_EQ(processor->Calls().size(), calls);
+}
+
+// The shared filters end with what a list writes after them (the name lists'
+// balance filter); Each asks for every value in one request, and for none
+// sends nothing.
+TEST_F(ListQueriesTest, TheFiltersEndWithTheListsOwnElementsAndEachAsksForEveryValue) {
+  const ListQueries::Elements more = [](xmlBldr& builder) { builder.CreateElement("More", "1"); };
+  ListQueries road = Road(CustomFields::None, false);
+  const struct {
+    std::function<void()> query;
+    const char* written;
+  } cases[] = {
+      {[&] { road.ByNameRange("A", "B", 3, "", more); },
+       "<ShipMethodQueryRq><MaxReturned>3</MaxReturned><NameRangeFilter><FromName>A</FromName><ToName>B</ToName>"
+       "</NameRangeFilter><More>1</More></ShipMethodQueryRq>"},
+      {[&] { road.ByNameMatch("Ac", fwMatchContains, {}, "", more); },
+       "<ShipMethodQueryRq><NameFilter><MatchCriterion>Contains</MatchCriterion><Name>Ac</Name></NameFilter>"
+       "<More>1</More></ShipMethodQueryRq>"},
+      {[&] { road.ByDateSpan(automation::Date(), automation::Date(), {}, "", more); },
+       "</ToModifiedDate><More>1</More></ShipMethodQueryRq>"},
+  };
+  for (const auto& c : cases) {
+    processor->Answer(engine_test::QueryAnswer(""));
+    c.query();
+    EXPECT_THAT(LastRequest(), HasSubstr(c.written));
+  }
+
+  const size_t calls = processor->Calls().size();
+  road.Each("FullName", automation::BoundedArray<std::string>(1, 0), "");
+  EXPECT_EQ(processor->Calls().size(), calls);
+
+  automation::BoundedArray<std::string> names(1, 2);
+  names(1) = "Acme";
+  names(2) = "Bolt";
+  processor->Answer(engine_test::QueryAnswer(engine_test::Ret("Acme", "80-1") + engine_test::Ret("Bolt", "80-2")));
+  road.Each("FullName", names, "");
+  EXPECT_THAT(LastRequest(),
+              HasSubstr("<ShipMethodQueryRq><FullName>Acme</FullName><FullName>Bolt</FullName></ShipMethodQueryRq>"));
+  EXPECT_THAT(Names(), ElementsAre("Acme", "Bolt"));
 }
 
 }  // namespace

@@ -1,0 +1,75 @@
+// What the name lists hold besides the engine: the queries with a balance
+// filter that customers and vendors make, and the names of the company's
+// custom fields assigned to a list's record type.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "pellamor/base/ListQueries.h"
+#include "pellamor/core/EnumTypes.h"
+#include "platform/automation/BoundedArray.h"
+#include "platform/automation/Currency.h"
+#include "platform/automation/Export.h"
+
+namespace pellamor {
+
+class xmlBldr;
+
+// The list queries of a collection's query road, each with the total
+// balance filter after its own filter, left out while no operator is given.
+// A collection makes one for each query: Customers' GetAll is
+//   BalanceQueries(QueryRoad(), BalanceFilter, Balance).ByStatus(fwStatusAny, MaxReturned, sMDBPath)
+class PELLAMOR_API BalanceQueries {
+public:
+  BalanceQueries(ListQueries road, std::optional<fwEnumOperator> BalanceFilter,
+                 std::optional<automation::Currency> Balance);
+
+  // The records of one status, as ListQueries::ByStatus gives them.
+  int32_t ByStatus(fwEnumActiveStatus status, std::optional<int32_t> MaxReturned,
+                   const std::optional<std::string>& sMDBPath);
+  int32_t ByNameRange(const std::string& FromName, const std::string& ToName, std::optional<int32_t> MaxReturned,
+                      const std::optional<std::string>& sMDBPath);
+  int32_t ByNameMatch(const std::string& MatchString, fwEnumMatchType MatchType, std::optional<int32_t> MaxReturned,
+                      const std::optional<std::string>& sMDBPath);
+  // The records of every status modified between the two dates.
+  int32_t ByDateSpan(automation::Date FromDate, automation::Date ToDate, std::optional<int32_t> MaxReturned,
+                     const std::optional<std::string>& sMDBPath);
+
+  // Left out while no operator is given; the operator's lookup refuses a bad
+  // code before anything is sent.
+  static void WriteBalanceFilter(xmlBldr& builder, std::optional<fwEnumOperator> BalanceFilter,
+                                 std::optional<automation::Currency> Balance);
+
+private:
+  void WriteFilter(xmlBldr& builder) const { WriteBalanceFilter(builder, balanceFilter_, balance_); }
+
+  ListQueries road_;
+  const std::optional<fwEnumOperator> balanceFilter_;
+  const std::optional<automation::Currency> balance_;
+};
+
+// The names of the company's public custom fields assigned to ownerType, in
+// the order of their definitions, in slots 1 to slots; free slots are empty.
+PELLAMOR_API automation::BoundedArray<std::string> CustomFieldNamesAssignedTo(foEnumListObjectType ownerType,
+                                                                              int32_t slots);
+
+// Those names as a list keeps them: gathered on the first read and kept for
+// the life of the collection.
+class PELLAMOR_API AssignedCustomFieldNames {
+public:
+  AssignedCustomFieldNames(foEnumListObjectType ownerType, int32_t slots) : ownerType_(ownerType), slots_(slots) {}
+
+  automation::BoundedArray<std::string> Names();
+
+private:
+  const foEnumListObjectType ownerType_;
+  const int32_t slots_;
+  std::optional<automation::BoundedArray<std::string>> names_;
+};
+
+// The slots of the name lists' CustomFieldNames.
+inline constexpr int32_t kNameListCustomFieldSlots = 7;
+
+}  // namespace pellamor
