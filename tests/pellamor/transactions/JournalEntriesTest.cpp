@@ -17,6 +17,7 @@
 #include "pellamor/transactions/JournalEntryLines.h"
 #include "platform/automation/ComError.h"
 #include "tests/pellamor/core/CoreTestSupport.h"
+#include "tests/pellamor/transactions/CompanyWithLists.h"
 
 namespace pellamor {
 namespace {
@@ -36,10 +37,10 @@ std::string Fixture(const std::string& name) {
   return text.str();
 }
 
-class JournalEntriesTest : public test_support::SessionTest {
+class JournalEntriesTest : public test_support::CompanyWithListsTest {
 protected:
   void SetUp() override {
-    SetVersion("3.0", "3");
+    CompanyWithListsTest::SetUp();
     entries->SetIsMaster(true);
   }
 
@@ -51,7 +52,6 @@ protected:
     return entry;
   }
 
-  Ref<test_support::ScriptedProcessor> processor = test_support::ScriptedProcessor::InstallInSession();
   Ref<JournalEntries> entries = New<JournalEntries>();
 };
 
