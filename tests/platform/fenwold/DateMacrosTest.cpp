@@ -125,14 +125,8 @@ protected:
 
   // The RefNumbers of the entries a query by the macro answers, in order.
   std::vector<std::string> Selected(std::string_view macro) {
-    const std::string answer = Send("<JournalEntryQueryRq><TxnDateRangeFilter><DateMacro>" + std::string(macro) +
-                                    "</DateMacro></TxnDateRangeFilter></JournalEntryQueryRq>");
-    pugi::xml_document doc;
-    doc.load_buffer(answer.data(), answer.size());
-    std::vector<std::string> refs;
-    for (pugi::xml_node ret : doc.child("JournalEntryQueryRs").children("JournalEntryRet"))
-      refs.emplace_back(ret.child_value("RefNumber"));
-    return refs;
+    return RefNumbers(Send("<JournalEntryQueryRq><TxnDateRangeFilter><DateMacro>" + std::string(macro) +
+                           "</DateMacro></TxnDateRangeFilter></JournalEntryQueryRq>"));
   }
 
   void SetFirstFiscalMonth(const std::string& month) {
