@@ -105,9 +105,11 @@ TEST_F(JournalEntriesAgainstProduct, TheQueriesFindTheEntriesByNumberDateAndAll)
   EXPECT_EQ(reader->GetBySingleAccount("Checking", false), 0);
   EXPECT_EQ(reader->Count(), 2);
   EXPECT_EQ(reader->Errors()->Count(), 0);
-  // Without its lines an entry reads its header alone.
+  // Without its lines an entry reads its header alone, and its lines when
+  // they are asked for.
   EXPECT_EQ(reader->GetAll(false), 2);
-  EXPECT_EQ(reader->Item(Variant(1))->Lines()->Count(), 0);
+  EXPECT_EQ(reader->Item(Variant(1))->LineSet().Count(), 0u);
+  EXPECT_EQ(reader->Item(Variant(1))->Lines()->Count(), 2);
 }
 
 // The sample company's fiscal year begins in April; today is Monday 10 June 2024.

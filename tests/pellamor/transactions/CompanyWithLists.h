@@ -1,19 +1,22 @@
 // The company the transactions tests run in: a session at fwXML 3.0 whose
 // company holds, loaded already, the accounts, classes and names that the
 // tests' lines name, so that a line finds them without asking the product.
-// The request processor is scripted; a test that names what the company
-// lacks scripts the product's answer to the lookup (AnswerNoMatch).
+// Its master journal entries read again the entries read without their
+// lines. The request processor is scripted; a test that names what the
+// company lacks scripts the product's answer to the lookup (AnswerNoMatch).
 #pragma once
 
 #include <initializer_list>
 #include <string>
 
 #include "pellamor/base/Company.h"
+#include "pellamor/base/CompanyCollections.h"
 #include "pellamor/base/Lists.h"
 #include "pellamor/core/SessionState.h"
 #include "pellamor/lists/Accounts.h"
 #include "pellamor/lists/ClassificationLists.h"
 #include "pellamor/lists/Entities.h"
+#include "pellamor/transactions/JournalEntries.h"
 #include "platform/xml/Dom.h"
 #include "tests/pellamor/core/CoreTestSupport.h"
 
@@ -44,12 +47,16 @@ protected:
   }
 
   automation::Ref<ScriptedProcessor> processor = ScriptedProcessor::InstallInSession();
-  automation::Ref<Company> company = automation::New<Company>();
+  automation::Ref<Company> company = NewCompany();
   automation::Ref<Accounts> accounts = automation::New<Accounts>();
   automation::Ref<Classes> classes = automation::New<Classes>();
   automation::Ref<Entities> entities = automation::New<Entities>();
 
 private:
+  static automation::Ref<Company> NewCompany() {
+    ProvideMasterCollection<JournalEntries>(CompanyCollection::JournalEntries);
+    return automation::New<Company>();
+  }
   static std::string NamedRet(const std::string& type, const std::string& name, const std::string& fullName,
                               const std::string& more = "") {
     static int listId = 0;

@@ -197,5 +197,90 @@ TEST_F(JournalEntriesTest, TheNameQueriesRefuseABadListOfNamesBeforeSending) {
   EXPECT_TRUE(processor->Calls().empty());
 }
 
+// What a query answers of an entry: its header, and its lines when asked for.
+std::string QueryAnswer(const std::string& lines) {
+  return ResponseOf(
+      "<JournalEntryQueryRs statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"Status OK\"><JournalEntryRet>"
+      "<TxnID>7-1</TxnID><EditSequence>3</EditSequence><TxnDate>2024-05-31</TxnDate><RefNumber>J-7</RefNumber>" +
+      lines + "</JournalEntryRet></JournalEntryQueryRs>\r\n");
+}
+
+constexpr const char* kStoredLines =
+    "<JournalDebitLine><TxnLineID>L-1</TxnLineID><AccountRef><FullName>Rent</FullName></AccountRef>"
+    "<Amount>5.00</Amount></JournalDebitLine><JournalCreditLine><TxnLineID>L-2</TxnLineID><AccountRef>"
+    "<FullName>Checking</FullName></AccountRef><Amount>5.00</Amount></JournalCreditLine>";
+
+constexpr const char* kReloadRequest =
+    "<JournalEntryQueryRq><TxnID>7-1</TxnID><IncludeLineItems>true</IncludeLineItems></JournalEntryQueryRq>";
+
+// Read without its lines, an entry reads them on the first read of Lines,
+// once, through the company's master journal entries, and stays the member
+// it was; the master's Errors stay as its last query left them.
+TEST_F(JournalEntriesTest, AnEntryReadWithoutItsLinesReadsThemOnceThroughTheMaster) {
+  const auto master = company->Collection(CompanyCollection::JournalEntries).As<JournalEntries>();
+  ASSERT_NE(master, nullptr);
+  processor->Answer(ResponseOf(test_support::StatusElement("JournalEntryQueryRs", "3120", "No such entry")));
+  EXPECT_EQ(master->GetByTxnID("9-9"), nullptr);
+  processor->Answer(QueryAnswer(""));
+  ASSERT_EQ(entries->GetAll(false), 1);
+  const Ref<JournalEntry> entry = entries->Item(Variant(1));
+  // Its checks and its remaining amount look at no lines and ask for none.
+  EXPECT_TRUE(entry->Validate());
+  EXPECT_EQ(entry->RemainingAmount(), Currency());
+  EXPECT_EQ(processor->Calls().size(), 2u);
+
+  processor->Answer(QueryAnswer(kStoredLines));
+  const Ref<JournalEntryLines> lines = entry->Lines();
+  ASSERT_EQ(processor->Calls().size(), 3u);
+  EXPECT_EQ(test_support::MessagesIn(processor->Calls()[2].request), kReloadRequest);
+  ASSERT_EQ(lines->Count(), 2);
+  EXPECT_EQ(lines->Item(Variant(2))->Account(), "Checking");
+  EXPECT_EQ(lines->ObjectState(), foObjectStateClean);
+  EXPECT_EQ(entry->ObjectState(), foObjectStateClean);
+  EXPECT_EQ(test_support::ErrorNumbers(*master->Errors()), std::vector<int32_t>{3120});
+  EXPECT_EQ(master->Count(), 0);
+  EXPECT_EQ(entries->Item(Variant("7-1")).get(), entry.get());
+
+  EXPECT_EQ(entry->Lines()->Count(), 2);
+  EXPECT_EQ(processor->Calls().size(), 3u);
+}
+
+// The entry was deleted since it was read: the read of its lines fails, and
+// the next read asks again.
+TEST_F(JournalEntriesTest, AnEntryGoneSinceItWasReadFailsTheReadOfItsLines) {
+  processor->Answer(QueryAnswer(""));
+  const Ref<JournalEntry> entry = entries->GetByTxnID("7-1", false);
+  ASSERT_NE(entry, nullptr);
+  processor->Answer(ResponseOf(test_support::StatusElement("JournalEntryQueryRs", "3120", "No such entry")));
+  try {
+    entry->Lines();
+    ADD_FAILURE() << "the lines of an entry that is gone were read";
+  } catch (const automation::ComError& error) {
+    EXPECT_EQ(error.Number(), automation::errors::ObjectVariableNotSet);
+    EXPECT_EQ(error.Source(), "JournalEntry");
+  }
+  EXPECT_EQ(entry->LineSet().Count(), 0u);
+  EXPECT_EQ(entry->RefNumber(), "J-7");
+
+  processor->Answer(QueryAnswer(kStoredLines));
+  EXPECT_EQ(entry->Lines()->Count(), 2);
+  EXPECT_EQ(processor->Calls().size(), 3u);
+  EXPECT_EQ(test_support::MessagesIn(processor->Calls()[2].request), kReloadRequest);
+}
+
+// An entry stored without lines is read once: its lines count as read then.
+TEST_F(JournalEntriesTest, AnEntryStoredWithoutLinesIsReadAgainOnlyOnce) {
+  processor->Answer(QueryAnswer(""));
+  const Ref<JournalEntry> entry = entries->GetByTxnID("7-1", false);
+  ASSERT_NE(entry, nullptr);
+  processor->Answer(QueryAnswer(""));
+  EXPECT_EQ(entry->Lines()->Count(), 0);
+  EXPECT_EQ(entry->Lines()->Count(), 0);
+  EXPECT_EQ(processor->Calls().size(), 2u);
+  // A record made by Add has its lines from the start.
+  EXPECT_EQ(entries->Add()->Lines()->Count(), 0);
+  EXPECT_EQ(processor->Calls().size(), 2u);
+}
+
 }  // namespace
 }  // namespace pellamor
