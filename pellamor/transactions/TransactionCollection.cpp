@@ -148,8 +148,8 @@ Ref<ListRecord> TransactionCollection::GetByTxnID(const std::string& TxnId, std:
 // A builder of its own and Errors left alone: a commit of this collection
 // may be writing its request when a record's lines are first read.
 void TransactionCollection::ReloadMember(ListRecord& record) {
-  const Ref<xmlBldr> builder = automation::New<xmlBldr>();
-  const xmldom::Document response = QueryRoad(*builder).Send(
+  const Ref<xmlBldr> own = automation::New<xmlBldr>();
+  const xmldom::Document response = QueryRoad(*own).Send(
       [&](xmlBldr& builder) {
         builder.CreateElement("TxnID", policy_.txnIdOf(record));
         WriteIncludeLineItems(builder, true);
