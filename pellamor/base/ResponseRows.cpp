@@ -14,8 +14,10 @@ namespace {
 
 // The characters as the DOM's parser classes them: a name starts with a
 // letter, "_", ":" or any byte of a multi-byte character, and goes on with
-// those, digits, "-" and ".".
-enum CharClass : uint8_t { kSpace = 1, kNameStart = 2, kName = 4 };
+// those, digits, "-" and ".". Besides, the characters that make a text
+// differ from the DOM's: a reference or a carriage return in character data,
+// and any white space but a blank in an attribute value.
+enum CharClass : uint8_t { kSpace = 1, kNameStart = 2, kName = 4, kDecodedInText = 8, kDecodedInAttribute = 16 };
 
 constexpr std::array<uint8_t, 256> kClasses = [] {
   std::array<uint8_t, 256> classes{};
@@ -25,6 +27,8 @@ constexpr std::array<uint8_t, 256> kClasses = [] {
     if (letter) classes[c] = kNameStart | kName;
     if ((c >= '0' && c <= '9') || c == '-' || c == '.') classes[c] = kName;
   }
+  for (const unsigned char c : {'&', '\r'}) classes[c] |= kDecodedInText | kDecodedInAttribute;
+  for (const unsigned char c : {'\t', '\n'}) classes[c] |= kDecodedInAttribute;
   return classes;
 }();
 
@@ -96,10 +100,12 @@ void AppendDecoded(std::string& out, std::string_view raw, TextKind kind) {
   if (const size_t nul = out.find('\0', start); nul != std::string::npos) out.resize(nul);
 }
 
+// Every value is asked this, so one look-up a character rather than a search
+// of the text for each character that matters.
 bool NeedsDecoding(std::string_view raw, TextKind kind) {
-  if (kind == TextKind::AttributeValue) return raw.find_first_of("&\r\n\t") != std::string_view::npos;
-  return raw.find_first_of(kind == TextKind::CData ? std::string_view("\r") : std::string_view("&\r")) !=
-         std::string_view::npos;
+  if (kind == TextKind::CData) return raw.find('\r') != std::string_view::npos;
+  const CharClass decoded = kind == TextKind::AttributeValue ? kDecodedInAttribute : kDecodedInText;
+  return std::ranges::any_of(raw, [decoded](char c) { return Is(c, decoded); });
 }
 
 }  // namespace
@@ -261,8 +267,10 @@ private:
   size_t EndTag(size_t at) {
     if (frames_.empty()) return kFault;
     const Frame& frame = frames_.back();
-    const size_t nameEnd = SkipName(at);
-    if (std::string_view(begin_ + at, nameEnd - at) != std::string_view(begin_ + frame.nameAt, frame.nameLength))
+    // The open element's name, whole: compared at once rather than read
+    // character by character first.
+    const size_t nameEnd = at + frame.nameLength;
+    if (!StartsWith(at, std::string_view(begin_ + frame.nameAt, frame.nameLength)) || Is(At(nameEnd), kName))
       return kFault;
     const size_t next = SkipSpace(nameEnd);
     if (!ClosesAt(next)) return kFault;
@@ -414,21 +422,23 @@ private:
     return Role::Ignored;
   }
 
+  // The frame is filled in place: one made aside and then copied whole is
+  // read back before its fields are written, which stalls every element.
   bool Open(size_t tagAt, size_t nameAt, size_t nameEnd) {
-    Frame frame{static_cast<uint32_t>(nameAt), static_cast<uint32_t>(nameEnd - nameAt), Role::Root};
+    if (frames_.empty() && !TopLevelNode(TopNode::Element)) return false;
+    Frame& frame = frames_.emplace_back();
+    frame.nameAt = static_cast<uint32_t>(nameAt);
+    frame.nameLength = static_cast<uint32_t>(nameEnd - nameAt);
+    frame.role = Role::Root;
     frame.firstPiece = static_cast<uint32_t>(pieces_.size());
-    if (frames_.empty()) {
-      if (!TopLevelNode(TopNode::Element)) return false;
-    } else {
-      Frame& parent = frames_.back();
-      frame.role = ChildRole(parent);
-      parent.hasChild = true;
-      ++parent.elementsSeen;
-      if (frame.role == Role::Entry) OpenEntry(frame, parent);
-      if (frame.role == Role::Row) OpenRow(frame, tagAt, nameAt, nameEnd);
-      if (frame.role == Role::Response) OpenResponse(nameAt, nameEnd);
-    }
-    frames_.push_back(frame);
+    if (frames_.size() == 1) return true;
+    Frame& parent = frames_[frames_.size() - 2];
+    frame.role = ChildRole(parent);
+    parent.hasChild = true;
+    ++parent.elementsSeen;
+    if (frame.role == Role::Entry) OpenEntry(frame, parent);
+    if (frame.role == Role::Row) OpenRow(frame, tagAt, nameAt, nameEnd);
+    if (frame.role == Role::Response) OpenResponse(nameAt, nameEnd);
     return true;
   }
 

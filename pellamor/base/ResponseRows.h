@@ -47,10 +47,11 @@ public:
   static constexpr PathId kNoPath = UINT32_MAX;
 
   // Where a value stands: in the response's text, or in the decoded copies.
+  // Eight bytes, so that it travels in a register and an entry takes 16.
   struct Value {
     uint32_t offset = 0;
-    uint32_t length = 0;
-    bool decoded = false;
+    uint32_t length : 31 = 0;
+    uint32_t decoded : 1 = 0;
   };
 
   // One element of a row. `end` is the index one past the last entry of its
