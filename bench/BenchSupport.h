@@ -13,6 +13,8 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -105,6 +107,24 @@ private:
 };
 
 inline void ProductSession::InstallInSession() const { UseInSession(processor_, ticket_); }
+
+// A sample company of `customers` customers, made on first use and kept for
+// the run.
+inline const SampleFile& CustomerSample(int customers) {
+  static std::map<int, std::unique_ptr<SampleFile>> samples;
+  std::unique_ptr<SampleFile>& sample = samples[customers];
+  if (!sample) sample = std::make_unique<SampleFile>(customers);
+  return *sample;
+}
+
+// The product's answer to the query for every customer of that sample
+// company, made once per size.
+inline const std::string& CustomerQueryResponse(int customers) {
+  static std::map<int, std::string> responses;
+  std::string& response = responses[customers];
+  if (response.empty()) response = ProductSession(CustomerSample(customers).Path()).ProcessRequest(CustomerQueryAll());
+  return response;
+}
 
 // A commit's request cut before every occurrence of `cutBefore` (its add
 // requests), as a builder writes its pieces; a commit's floor appends them.

@@ -18,8 +18,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <unordered_map>
@@ -38,35 +36,19 @@ namespace {
 using pellamor::automation::New;
 using pellamor::automation::Ref;
 using pellamor::automation::Variant;
+using pellamor::bench_support::CustomerQueryResponse;
+using pellamor::bench_support::CustomerSample;
 using pellamor::bench_support::MeasureAgainst;
 using pellamor::bench_support::PiecesOf;
 using pellamor::bench_support::PreparedProcessor;
 using pellamor::bench_support::ProductSession;
-using pellamor::bench_support::SampleFile;
 using pellamor::Customers;
 
 constexpr int kLookups = 10'000;
 
-// One sample company per size, made on first use and kept for the run.
-const SampleFile& SampleOf(int customers) {
-  static std::map<int, std::unique_ptr<SampleFile>> samples;
-  std::unique_ptr<SampleFile>& sample = samples[customers];
-  if (!sample) sample = std::make_unique<SampleFile>(customers);
-  return *sample;
-}
-
-// The product's answer to the query for every customer of a sample company.
-const std::string& ResponseOf(int customers) {
-  static std::map<int, std::string> responses;
-  std::string& response = responses[customers];
-  if (response.empty()) response = ProductSession(SampleOf(customers).Path()).ProcessRequest(
-      pellamor::bench_support::CustomerQueryAll());
-  return response;
-}
-
 // A collection loaded with every customer of the prepared response.
 Ref<Customers> LoadedCustomers(int customers) {
-  PreparedProcessor::InstallInSession(ResponseOf(customers));
+  PreparedProcessor::InstallInSession(CustomerQueryResponse(customers));
   Ref<Customers> loaded = New<Customers>();
   loaded->GetAll();
   if (loaded->Count() != customers) std::abort();
@@ -112,7 +94,7 @@ double RetainedPerRecord(PreparedProcessor& processor, const std::string& respon
 
 void BM_GetAllPrepared(benchmark::State& state) {
   const int customers = static_cast<int>(state.range(0));
-  const std::string& response = ResponseOf(customers);
+  const std::string& response = CustomerQueryResponse(customers);
   const Ref<PreparedProcessor> processor = PreparedProcessor::InstallInSession({});
   const Ref<Customers> collection = New<Customers>();
   MeasureAgainst(
@@ -217,7 +199,7 @@ void BM_GetByListID(benchmark::State& state) {
 
 void BM_GetAllProduct(benchmark::State& state) {
   const int customers = static_cast<int>(state.range(0));
-  ProductSession product(SampleOf(customers).Path());
+  ProductSession product(CustomerSample(customers).Path());
   product.InstallInSession();
   const Ref<Customers> collection = New<Customers>();
   MeasureAgainst(

@@ -11,8 +11,7 @@ namespace pellamor {
 
 namespace {
 
-std::optional<int32_t> NumberAttribute(const xmldom::Node& element, std::string_view name) {
-  const std::string text = element.GetAttribute(name);
+std::optional<int32_t> NumberIn(std::string_view text) {
   if (!automation::IsNumericText(text)) return std::nullopt;
   return automation::CLng(automation::Val(text));
 }
@@ -20,8 +19,12 @@ std::optional<int32_t> NumberAttribute(const xmldom::Node& element, std::string_
 }  // namespace
 
 Answer AnswerOf(const xmldom::Node& response) {
-  return Answer{NumberAttribute(response, "requestID"), NumberAttribute(response, "statusCode").value_or(0),
-                response.GetAttribute("statusMessage")};
+  return AnswerOf(response.GetAttribute("requestID"), response.GetAttribute("statusCode"),
+                  response.GetAttribute("statusMessage"));
+}
+
+Answer AnswerOf(std::string_view requestID, std::string_view statusCode, std::string statusMessage) {
+  return Answer{NumberIn(requestID), NumberIn(statusCode).value_or(0), std::move(statusMessage)};
 }
 
 std::string MessageAfter(std::string message, std::string_view marker) {

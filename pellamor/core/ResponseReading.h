@@ -29,6 +29,8 @@ struct PELLAMOR_API Answer {
   std::string message;
 };
 PELLAMOR_API Answer AnswerOf(const xmldom::Node& response);
+// The same from the attributes' decoded texts, for readers without a DOM.
+PELLAMOR_API Answer AnswerOf(std::string_view requestID, std::string_view statusCode, std::string statusMessage);
 
 // The product's message with everything up to and including `marker` cut
 // off ("Fenwold error message: "); the whole message when the marker is not

@@ -81,10 +81,15 @@ std::string DecodeWindows1252References(std::string_view text) {
   return decoded;
 }
 
-bool LoadWithWindows1252References(Document& document, std::string_view text) {
+bool HasWindows1252References(std::string_view text) {
   for (size_t at = text.find("&#"); at != std::string_view::npos; at = text.find("&#", at + 1))
-    if (Windows1252ReferenceAt(text, at)) return document.LoadXml(DecodeWindows1252References(text));
-  return document.LoadXml(text);
+    if (Windows1252ReferenceAt(text, at)) return true;
+  return false;
+}
+
+bool LoadWithWindows1252References(Document& document, std::string_view text) {
+  return HasWindows1252References(text) ? document.LoadXml(DecodeWindows1252References(text))
+                                        : document.LoadXml(text);
 }
 
 }  // namespace pellamor::xmldom

@@ -33,6 +33,9 @@ PELLAMOR_API std::string Utf8ToWindows1252(std::string_view utf8, char substitut
 // parser does not read it as the C1 control of that number. Every other
 // reference is left for the parser.
 PELLAMOR_API std::string DecodeWindows1252References(std::string_view text);
+// Whether the text holds such a reference, so that a reader decodes a copy
+// only where one is needed.
+PELLAMOR_API bool HasWindows1252References(std::string_view text);
 
 class Document;
 

@@ -1,0 +1,624 @@
+#include "pellamor/base/ResponseRows.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <utility>
+
+#include "platform/xml/Utf8.h"
+#include "platform/xml/Windows1252.h"
+
+namespace pellamor {
+
+namespace {
+
+// The characters as the DOM's parser classes them: a name starts with a
+// letter, "_", ":" or any byte of a multi-byte character, and goes on with
+// those, digits, "-" and ".". Besides, the characters that make a text
+// differ from the DOM's: a reference or a carriage return in character data,
+// and any white space but a blank in an attribute value.
+enum CharClass : uint8_t { kSpace = 1, kNameStart = 2, kName = 4, kDecodedInText = 8, kDecodedInAttribute = 16 };
+
+constexpr std::array<uint8_t, 256> kClasses = [] {
+  std::array<uint8_t, 256> classes{};
+  for (const unsigned char c : {' ', '\t', '\r', '\n'}) classes[c] = kSpace;
+  for (int c = 0; c < 256; ++c) {
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c >= 0x80 || c == '_' || c == ':';
+    if (letter) classes[c] = kNameStart | kName;
+    if ((c >= '0' && c <= '9') || c == '-' || c == '.') classes[c] = kName;
+  }
+  for (const unsigned char c : {'&', '\r'}) classes[c] |= kDecodedInText | kDecodedInAttribute;
+  for (const unsigned char c : {'\t', '\n'}) classes[c] |= kDecodedInAttribute;
+  return classes;
+}();
+
+bool Is(char c, CharClass kind) { return (kClasses[static_cast<unsigned char>(c)] & kind) != 0; }
+
+// ---- Decoding, as the DOM's parser decodes ----
+
+int DigitValue(char c, bool hex) {
+  if (c >= '0' && c <= '9') return c - '0';
+  const char lower = static_cast<char>(c | ' ');
+  if (hex && lower >= 'a' && lower <= 'f') return lower - 'a' + 10;
+  return -1;
+}
+
+// The reference that `rest` starts with ("&..."), decoded onto out; the
+// number of characters it takes, or 0 when it is none and the "&" stands as
+// it is. Numbers wrap at 32 bits, as the parser's do.
+size_t DecodeReference(std::string_view rest, std::string& out) {
+  static constexpr std::array<std::pair<std::string_view, char>, 5> kNamed{{
+      {"&amp;", '&'}, {"&apos;", '\''}, {"&gt;", '>'}, {"&lt;", '<'}, {"&quot;", '"'},
+  }};
+  if (!rest.starts_with("&#")) {
+    for (const auto& [name, character] : kNamed)
+      if (rest.starts_with(name)) {
+        out += character;
+        return name.size();
+      }
+    return 0;
+  }
+  const bool hex = rest.size() > 2 && rest[2] == 'x';
+  size_t at = hex ? 3 : 2;
+  if (at >= rest.size() || rest[at] == ';') return 0;
+  uint32_t code = 0;
+  for (; at < rest.size() && rest[at] != ';'; ++at) {
+    const int digit = DigitValue(rest[at], hex);
+    if (digit < 0) return 0;
+    code = code * (hex ? 16U : 10U) + static_cast<uint32_t>(digit);
+  }
+  if (at == rest.size()) return 0;
+  // Past U+10FFFF the lead byte's top bits are cut off, as the parser writes it.
+  xmldom::AppendUtf8(out, code);
+  return at + 1;
+}
+
+enum class TextKind : uint8_t { CharacterData, CData, AttributeValue };
+
+// One text as the DOM holds it: line ends made line feeds (blanks in an
+// attribute value, where every white space is a blank), references decoded
+// outside CDATA. A reference to U+0000 ends the text, as it ends the DOM's.
+void AppendDecoded(std::string& out, std::string_view raw, TextKind kind) {
+  const size_t start = out.size();
+  for (size_t at = 0; at < raw.size();) {
+    const char c = raw[at];
+    if (c == '\r') {
+      out += kind == TextKind::AttributeValue ? ' ' : '\n';
+      at += at + 1 < raw.size() && raw[at + 1] == '\n' ? 2 : 1;
+    } else if (kind == TextKind::AttributeValue && Is(c, kSpace)) {
+      out += ' ';
+      ++at;
+    } else if (c == '&' && kind != TextKind::CData) {
+      const size_t taken = DecodeReference(raw.substr(at), out);
+      if (taken == 0) out += c;
+      at += std::max<size_t>(taken, 1);
+    } else {
+      out += c;
+      ++at;
+    }
+  }
+  if (const size_t nul = out.find('\0', start); nul != std::string::npos) out.resize(nul);
+}
+
+// Every value is asked this, so one look-up a character rather than a search
+// of the text for each character that matters.
+bool NeedsDecoding(std::string_view raw, TextKind kind) {
+  if (kind == TextKind::CData) return raw.find('\r') != std::string_view::npos;
+  const CharClass decoded = kind == TextKind::AttributeValue ? kDecodedInAttribute : kDecodedInText;
+  return std::ranges::any_of(raw, [decoded](char c) { return Is(c, decoded); });
+}
+
+}  // namespace
+
+// ---- The pass ----
+
+// The scanner keeps to the grammar the DOM's parser accepts, and stops at the
+// first fault; the reason and offset of a fault are then the DOM's own, from
+// loading the same text, so that both readers report a bad response alike.
+class ResponseRows::Reader {
+public:
+  Reader(ResponseRows& rows, RowKeyRule keyRule) : rows_(rows), keyRule_(keyRule) {
+    const std::string& text = *rows_.text_;
+    // The parser sets the last byte aside and lets the end of the text stand
+    // for it where it is a ">"; it stops at a NUL byte before it.
+    begin_ = text.data();
+    lastByte_ = text.empty() ? '\0' : text.back();
+    end_ = text.size() - (text.empty() ? 0 : 1);
+    if (const size_t nul = text.find('\0'); nul < end_) {
+      end_ = nul;
+      closingByte_ = '\0';
+    } else {
+      closingByte_ = lastByte_;
+    }
+    namePath_ = rows_.ChildPath(kRowPath, "Name");
+    idPath_ = rows_.ChildPath(kRowPath, keyRule == RowKeyRule::TxnID ? "TxnID" : "ListID");
+    parentPath_ = rows_.ChildPath(rows_.ChildPath(kRowPath, "ParentRef"), "FullName");
+  }
+
+  // False at the first fault.
+  bool Read() {
+    size_t at = StartsWith(0, "\xEF\xBB\xBF") ? 3 : 0;
+    while (at < end_) {
+      if (begin_[at] == '<') {
+        at = Markup(at);
+        if (at == kFault) return false;
+      } else {
+        at = CharacterData(at);
+      }
+    }
+    return frames_.empty() && seenElement_ && lastByte_ != '<';
+  }
+
+private:
+  static constexpr size_t kFault = SIZE_MAX;
+
+  enum class Role : uint8_t { Root, Messages, Response, Row, Entry, Ignored };
+
+  struct Frame {
+    uint32_t nameAt;
+    uint32_t nameLength;
+    Role role;
+    bool hasChild = false;
+    uint32_t entry = 0;       // a Row's or Entry's own entry (Row: its row)
+    PathId path = kRowPath;   // an Entry's path; a Row's is kRowPath
+    PathId lastChild = kNoPath;
+    uint32_t firstPiece = 0;  // its texts in pieces_
+    uint32_t elementsSeen = 0;
+  };
+
+  struct Piece {
+    uint32_t at;
+    uint32_t length;
+    TextKind kind;
+  };
+
+  struct RawAttribute {
+    std::string_view name;
+    std::string_view value;
+  };
+
+  char At(size_t at) const { return at < end_ ? begin_[at] : '\0'; }
+  bool StartsWith(size_t at, std::string_view prefix) const {
+    return end_ - std::min(at, end_) >= prefix.size() && std::memcmp(begin_ + at, prefix.data(), prefix.size()) == 0;
+  }
+  // A ">" here, or the end of the text where the set-aside last byte is one.
+  bool ClosesAt(size_t at) const { return at < end_ ? begin_[at] == '>' : closingByte_ == '>'; }
+  size_t SkipSpace(size_t at) const {
+    while (at < end_ && Is(begin_[at], kSpace)) ++at;
+    return at;
+  }
+  size_t SkipName(size_t at) const {
+    while (at < end_ && Is(begin_[at], kName)) ++at;
+    return at;
+  }
+  size_t Find(size_t at, char c) const {
+    const void* found = at < end_ ? std::memchr(begin_ + at, c, end_ - at) : nullptr;
+    return found ? static_cast<size_t>(static_cast<const char*>(found) - begin_) : end_;
+  }
+  // Where `terminator` starts at or after `at`, its last ">" allowed to be the
+  // set-aside last byte; kFault when it never does.
+  size_t FindTerminator(size_t at, std::string_view terminator) const {
+    const std::string_view text(begin_, end_);
+    const size_t found = text.find(terminator, at);
+    if (found != std::string_view::npos) return found;
+    const std::string_view head = terminator.substr(0, terminator.size() - 1);
+    if (closingByte_ == '>' && text.substr(std::min(at, end_)).ends_with(head)) return end_ - head.size();
+    return kFault;
+  }
+  size_t After(size_t terminatorAt, size_t length) const { return std::min(terminatorAt + length, end_); }
+
+  // ---- Text between tags
+
+  size_t CharacterData(size_t at) {
+    const size_t next = Find(at, '<');
+    if (!frames_.empty() && frames_.back().role == Role::Entry && SkipSpace(at) < next)
+      pieces_.push_back({static_cast<uint32_t>(at), static_cast<uint32_t>(next - at), TextKind::CharacterData});
+    return next;
+  }
+
+  // ---- Markup: at points at "<"
+
+  size_t Markup(size_t at) {
+    const char c = At(at + 1);
+    if (Is(c, kNameStart)) return StartTag(at);
+    if (c == '/') return EndTag(at + 2);
+    if (c == '?') return ProcessingInstruction(at + 2);
+    if (c == '!') return Declaration(at + 2);
+    return kFault;
+  }
+
+  // An element's start tag, or the whole of an empty one. A tag that the
+  // text ends in leaves its element open, which is a fault.
+  size_t StartTag(size_t at) {
+    const size_t nameAt = at + 1;
+    const size_t nameEnd = SkipName(nameAt);
+    size_t next = nameEnd;
+    attributes_.clear();
+    if (Is(At(next), kSpace)) {
+      next = Attributes(next, end_);
+      if (next == kFault) return kFault;
+    }
+    if (next >= end_ || !Open(at, nameAt, nameEnd)) return kFault;
+    if (At(next) == '/') return ClosesAt(next + 1) ? Close(After(next + 1, 1)) : kFault;
+    return At(next) == '>' ? next + 1 : kFault;
+  }
+
+  // The attributes from `at` to the tag's "/" or ">" (or to `stop`, the end
+  // of an XML declaration's); where they end, or kFault.
+  size_t Attributes(size_t at, size_t stop) {
+    for (;;) {
+      at = SkipSpace(at);
+      if (at == stop || !Is(At(at), kNameStart)) return at;
+      const size_t nameEnd = SkipName(at);
+      size_t next = Is(At(nameEnd), kSpace) ? SkipSpace(nameEnd) : nameEnd;
+      if (At(next) != '=') return kFault;
+      next = SkipSpace(next + 1);
+      const char quote = At(next);
+      if (quote != '"' && quote != '\'') return kFault;
+      const size_t valueEnd = Find(next + 1, quote);
+      if (valueEnd >= end_) return kFault;
+      attributes_.push_back({std::string_view(begin_ + at, nameEnd - at),
+                             std::string_view(begin_ + next + 1, valueEnd - next - 1)});
+      at = valueEnd + 1;
+      if (Is(At(at), kNameStart)) return kFault;
+    }
+  }
+
+  size_t EndTag(size_t at) {
+    if (frames_.empty()) return kFault;
+    const Frame& frame = frames_.back();
+    // The open element's name, whole: compared at once rather than read
+    // character by character first.
+    const size_t nameEnd = at + frame.nameLength;
+    if (!StartsWith(at, std::string_view(begin_ + frame.nameAt, frame.nameLength)) || Is(At(nameEnd), kName))
+      return kFault;
+    const size_t next = SkipSpace(nameEnd);
+    if (!ClosesAt(next)) return kFault;
+    return Close(After(next, 1));
+  }
+
+  size_t ProcessingInstruction(size_t at) {
+    if (!Is(At(at), kNameStart)) return kFault;
+    const size_t targetEnd = SkipName(at);
+    const bool declaration =
+        targetEnd - at == 3 && (At(at) | ' ') == 'x' && (At(at + 1) | ' ') == 'm' && (At(at + 2) | ' ') == 'l';
+    if (declaration && !frames_.empty()) return kFault;
+    if (declaration && !TopLevelNode(TopNode::Declaration)) return kFault;
+    if (!declaration && frames_.empty() && !TopLevelNode(TopNode::Other)) return kFault;
+    if (At(targetEnd) == '?') return ClosesAt(targetEnd + 1) ? After(targetEnd + 1, 1) : kFault;
+    if (!Is(At(targetEnd), kSpace)) return kFault;
+    const size_t close = FindTerminator(SkipSpace(targetEnd), "?>");
+    if (close == kFault) return kFault;
+    return declaration ? DeclarationEnd(at, targetEnd, close) : After(close, 2);
+  }
+
+  // The parser reads an XML declaration's pseudo-attributes as an element's,
+  // with its "?>" taken for "/>": the first "/>" after them ends it, and a
+  // ">" before that leaves it open like an element, until a "</xml>".
+  size_t DeclarationEnd(size_t targetAt, size_t targetEnd, size_t close) {
+    const size_t stop = Attributes(targetEnd, close);
+    if (stop == kFault) return kFault;
+    if (stop == close) return After(close, 2);
+    if (At(stop) == '/') return ClosesAt(stop + 1) ? After(stop + 1, 1) : kFault;
+    if (At(stop) != '>') return kFault;
+    Frame open{static_cast<uint32_t>(targetAt), static_cast<uint32_t>(targetEnd - targetAt), Role::Ignored};
+    open.firstPiece = static_cast<uint32_t>(pieces_.size());
+    frames_.push_back(open);
+    return stop + 1;
+  }
+
+  // "<!": a comment, a CDATA section or the DOCTYPE.
+  size_t Declaration(size_t at) {
+    if (StartsWith(at, "--")) {
+      if (frames_.empty() && !TopLevelNode(TopNode::Other)) return kFault;
+      const size_t close = FindTerminator(at + 2, "-->");
+      return close == kFault ? kFault : After(close, 3);
+    }
+    if (StartsWith(at, "[CDATA[")) return CDataSection(at + 7);
+    if (StartsWith(at, "DOCTYPE")) {
+      if (!frames_.empty() || !TopLevelNode(TopNode::Doctype)) return kFault;
+      return DoctypeEnd(at);
+    }
+    return kFault;
+  }
+
+  size_t CDataSection(size_t at) {
+    const size_t close = FindTerminator(at, "]]>");
+    if (close == kFault) return kFault;
+    if (frames_.empty()) {
+      if (!TopLevelNode(TopNode::Other)) return kFault;
+    } else if (frames_.back().role == Role::Entry) {
+      pieces_.push_back({static_cast<uint32_t>(at), static_cast<uint32_t>(close - at), TextKind::CData});
+    }
+    return After(close, 3);
+  }
+
+  // The DOCTYPE's end: ">" outside its quoted strings, its bracketed groups
+  // and the declarations, comments and instructions inside them.
+  size_t DoctypeEnd(size_t at) {
+    size_t depth = 0;
+    while (at < end_) {
+      const char c = begin_[at];
+      if (c == '<' && At(at + 1) == '!' && At(at + 2) != '-') {
+        if (At(at + 2) == '[') {
+          at = IgnoredSection(at + 3);
+          if (at == kFault) return kFault;
+        } else {
+          at += 2;
+          ++depth;
+        }
+      } else if (c == '"' || c == '\'') {
+        const size_t close = Find(at + 1, c);
+        if (close >= end_) return kFault;
+        at = close + 1;
+      } else if (c == '<') {
+        const std::string_view close = StartsWith(at, "<?") ? "?>" : StartsWith(at, "<!--") ? "-->" : "";
+        if (close.empty()) return kFault;
+        const size_t found = std::string_view(begin_, end_).find(close, at + (close.size() == 2 ? 2 : 4));
+        if (found == std::string_view::npos) return kFault;
+        at = found + close.size();
+      } else if (c == '>') {
+        if (depth == 0) return at + 1;
+        --depth;
+        ++at;
+      } else {
+        ++at;
+      }
+    }
+    return depth == 0 && closingByte_ == '>' ? end_ : kFault;
+  }
+
+  size_t IgnoredSection(size_t at) {
+    size_t depth = 0;
+    while (at < end_) {
+      if (StartsWith(at, "<![")) {
+        at += 3;
+        ++depth;
+      } else if (StartsWith(at, "]]>")) {
+        at += 3;
+        if (depth == 0) return at;
+        --depth;
+      } else {
+        ++at;
+      }
+    }
+    return kFault;
+  }
+
+  // ---- What stands at the top
+
+  enum class TopNode : uint8_t { Declaration, Doctype, Element, Other };
+
+  // The DOM takes the declaration only first, one DOCTYPE before the one
+  // document element.
+  bool TopLevelNode(TopNode node) {
+    const bool first = topNodes_++ == 0;
+    switch (node) {
+    case TopNode::Declaration: return first;
+    case TopNode::Doctype:
+      if (seenElement_ || seenDoctype_) return false;
+      seenDoctype_ = true;
+      return true;
+    case TopNode::Element:
+      if (seenElement_) return false;
+      seenElement_ = true;
+      return true;
+    case TopNode::Other: return true;
+    }
+    return true;
+  }
+
+  // ---- Elements and rows
+
+  Role ChildRole(Frame& parent) const {
+    switch (parent.role) {
+    case Role::Root: return parent.elementsSeen == 0 ? Role::Messages : Role::Ignored;
+    case Role::Messages: return Role::Response;
+    case Role::Response: return Role::Row;
+    case Role::Row:
+    case Role::Entry: return Role::Entry;
+    case Role::Ignored: return Role::Ignored;
+    }
+    return Role::Ignored;
+  }
+
+  // The frame is filled in place: one made aside and then copied whole is
+  // read back before its fields are written, which stalls every element.
+  bool Open(size_t tagAt, size_t nameAt, size_t nameEnd) {
+    if (frames_.empty() && !TopLevelNode(TopNode::Element)) return false;
+    Frame& frame = frames_.emplace_back();
+    frame.nameAt = static_cast<uint32_t>(nameAt);
+    frame.nameLength = static_cast<uint32_t>(nameEnd - nameAt);
+    frame.role = Role::Root;
+    frame.firstPiece = static_cast<uint32_t>(pieces_.size());
+    if (frames_.size() == 1) return true;
+    Frame& parent = frames_[frames_.size() - 2];
+    frame.role = ChildRole(parent);
+    parent.hasChild = true;
+    ++parent.elementsSeen;
+    if (frame.role == Role::Entry) OpenEntry(frame, parent);
+    if (frame.role == Role::Row) OpenRow(frame, tagAt, nameAt, nameEnd);
+    if (frame.role == Role::Response) OpenResponse(nameAt, nameEnd);
+    return true;
+  }
+
+  // The answer's status and iterator, read by attribute name and decoded.
+  void OpenResponse(size_t nameAt, size_t nameEnd) {
+    const auto attribute = [&](std::string_view name) {
+      std::string value;
+      const auto found = std::ranges::find(attributes_, name, &RawAttribute::name);
+      if (found != attributes_.end()) AppendDecoded(value, found->value, TextKind::AttributeValue);
+      return value;
+    };
+    Response response;
+    response.name.assign(begin_ + nameAt, nameEnd - nameAt);
+    response.requestID = attribute("requestID");
+    response.statusCode = attribute("statusCode");
+    response.statusMessage = attribute("statusMessage");
+    response.statusSeverity = attribute("statusSeverity");
+    response.iteratorRemainingCount = attribute("iteratorRemainingCount");
+    response.iteratorID = attribute("iteratorID");
+    response.firstRow = response.endRow = static_cast<uint32_t>(rows_.rows_.size());
+    rows_.responses_.push_back(std::move(response));
+  }
+
+  void OpenRow(Frame& frame, size_t tagAt, size_t nameAt, size_t nameEnd) {
+    frame.entry = static_cast<uint32_t>(rows_.rows_.size());
+    Row row{};
+    row.response = static_cast<uint32_t>(rows_.responses_.size() - 1);
+    row.firstEntry = static_cast<uint32_t>(rows_.entries_.size());
+    row.element = Value{static_cast<uint32_t>(nameAt), static_cast<uint32_t>(nameEnd - nameAt), false};
+    row.textBegin = static_cast<uint32_t>(tagAt);
+    rows_.rows_.push_back(row);
+    name_.reset();
+    id_.reset();
+    parent_.reset();
+  }
+
+  // Most rows repeat the elements of the one before: the path that followed
+  // the previous sibling last time is tried before the table.
+  void OpenEntry(Frame& frame, Frame& parent) {
+    const std::string_view name(begin_ + frame.nameAt, frame.nameLength);
+    std::vector<PathId>& guesses = parent.lastChild == kNoPath ? firstChildOf_ : nextAfter_;
+    const PathId guessFrom = parent.lastChild == kNoPath ? parent.path : parent.lastChild;
+    if (guesses.size() <= guessFrom) guesses.resize(guessFrom + 1, kNoPath);
+    PathId path = guesses[guessFrom];
+    if (path == kNoPath || rows_.paths_[path].parent != parent.path || rows_.paths_[path].name != name) {
+      path = rows_.ChildPath(parent.path, name);
+      guesses[guessFrom] = path;
+    }
+    parent.lastChild = path;
+    frame.path = path;
+    frame.entry = static_cast<uint32_t>(rows_.entries_.size());
+    rows_.entries_.push_back(Entry{path, 0, {}});
+  }
+
+  size_t Close(size_t after) {
+    Frame& frame = frames_.back();
+    switch (frame.role) {
+    case Role::Entry: CloseEntry(frame); break;
+    case Role::Row: CloseRow(frame, after); break;
+    case Role::Response: rows_.responses_.back().endRow = static_cast<uint32_t>(rows_.rows_.size()); break;
+    default: break;
+    }
+    frames_.pop_back();
+    return after;
+  }
+
+  void CloseEntry(const Frame& frame) {
+    Entry& entry = rows_.entries_[frame.entry];
+    entry.end = static_cast<uint32_t>(rows_.entries_.size());
+    if (!frame.hasChild) entry.value = ValueOf(frame.firstPiece);
+    pieces_.resize(frame.firstPiece);
+    // Paths are below the row, so these are the row's own Name, its ID and
+    // its ParentRef's FullName, whatever element holds the entry.
+    if (frame.path == namePath_ && !name_) name_ = entry.value;
+    if (frame.path == idPath_ && !id_) id_ = entry.value;
+    if (frame.path == parentPath_ && !parent_) parent_ = entry.value;
+  }
+
+  void CloseRow(const Frame& frame, size_t after) {
+    Row& row = rows_.rows_[frame.entry];
+    row.endEntry = static_cast<uint32_t>(rows_.entries_.size());
+    row.textEnd = static_cast<uint32_t>(after);
+    row.parent = parent_.value_or(Value{});
+    row.key = KeyOf();
+  }
+
+  Value KeyOf() {
+    if (keyRule_ != RowKeyRule::FullName) return id_.value_or(Value{});
+    const Value name = name_.value_or(Value{});
+    const std::string_view parent = parent_ ? rows_.Text(*parent_) : std::string_view();
+    if (parent.empty()) return name;
+    std::string& decoded = rows_.decoded_;
+    const auto offset = static_cast<uint32_t>(decoded.size());
+    // The parent's text may sit in the decoded copies, which appending moves.
+    const std::string parentText(parent);
+    decoded += parentText;
+    decoded += ':';
+    decoded += rows_.Text(name);
+    return Value{offset, static_cast<uint32_t>(decoded.size() - offset), true};
+  }
+
+  // The element's text: a view of its one piece where that is the text as
+  // the DOM holds it, else its pieces decoded and joined.
+  Value ValueOf(uint32_t firstPiece) {
+    const std::span<const Piece> pieces = std::span<const Piece>(pieces_).subspan(firstPiece);
+    if (pieces.empty()) return {};
+    const auto raw = [&](const Piece& piece) { return std::string_view(begin_ + piece.at, piece.length); };
+    if (pieces.size() == 1 && !NeedsDecoding(raw(pieces[0]), pieces[0].kind))
+      return Value{pieces[0].at, pieces[0].length, false};
+    std::string& decoded = rows_.decoded_;
+    const auto offset = static_cast<uint32_t>(decoded.size());
+    for (const Piece& piece : pieces) AppendDecoded(decoded, raw(piece), piece.kind);
+    return Value{offset, static_cast<uint32_t>(decoded.size() - offset), true};
+  }
+
+  ResponseRows& rows_;
+  RowKeyRule keyRule_;
+  const char* begin_ = nullptr;
+  size_t end_ = 0;
+  char lastByte_ = '\0';
+  char closingByte_ = '\0';  // the last byte where the end of the text may stand for it
+  std::vector<Frame> frames_;
+  std::vector<Piece> pieces_;
+  std::vector<RawAttribute> attributes_;
+  std::vector<PathId> firstChildOf_;
+  std::vector<PathId> nextAfter_;
+  PathId namePath_, idPath_, parentPath_;
+  std::optional<Value> name_, id_, parent_;
+  uint32_t topNodes_ = 0;
+  bool seenElement_ = false;
+  bool seenDoctype_ = false;
+};
+
+}  // namespace pellamor
+
+namespace pellamor {
+
+ResponseRows ResponseRows::Read(std::string text, RowKeyRule keyRule) {
+  ResponseRows rows;
+  rows.text_ = std::make_unique<std::string>(std::move(text));
+  rows.paths_.push_back(Path{kNoPath, {}, {}});  // the row's own element
+  // The product answers characters 128 to 159 with references in its code
+  // page; the DOM reads the text with them decoded, and so do the rows.
+  if (xmldom::HasWindows1252References(*rows.text_))
+    *rows.text_ = xmldom::DecodeWindows1252References(*rows.text_);
+  if (Reader(rows, keyRule).Read()) return rows;
+  xmldom::Document document = xmldom::Document::New();
+  document.LoadXml(*rows.text_);
+  ResponseRows failed;
+  failed.text_ = std::move(rows.text_);
+  failed.error_ = document.ParseError();
+  if (!failed.error_.Failed()) failed.error_.reason = "The row reader refused a text that the DOM reads";
+  return failed;
+}
+
+const ResponseRows::Entry* ResponseRows::Find(const Row& row, PathId path) const noexcept {
+  const std::span<const Entry> entries = EntriesOf(row);
+  const auto found = std::ranges::find(entries, path, &Entry::path);
+  return found == entries.end() ? nullptr : &*found;
+}
+
+ResponseRows::PathId ResponseRows::PathOf(std::string_view path) const {
+  const auto found = std::ranges::find(paths_, path, &Path::text);
+  return found == paths_.end() ? kNoPath : static_cast<PathId>(found - paths_.begin());
+}
+
+ResponseRows::PathId ResponseRows::ChildPath(PathId parent, std::string_view name) {
+  pathKey_.assign(reinterpret_cast<const char*>(&parent), sizeof parent);
+  pathKey_ += name;
+  const auto [found, added] = pathIds_.try_emplace(pathKey_, static_cast<PathId>(paths_.size()));
+  if (added) {
+    const std::string& above = paths_[parent].text;
+    paths_.push_back(Path{parent, std::string(name), above.empty() ? std::string(name) : above + "/" + std::string(name)});
+  }
+  return found->second;
+}
+
+size_t ResponseRows::RowBytes() const noexcept {
+  return sizeof(ResponseRows) + decoded_.capacity() + responses_.capacity() * sizeof(Response) +
+         rows_.capacity() * sizeof(Row) + entries_.capacity() * sizeof(Entry);
+}
+
+}  // namespace pellamor

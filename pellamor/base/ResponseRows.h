@@ -1,0 +1,160 @@
+// A response of the product read in one pass over its text into compact rows,
+// without a DOM and without an object per record: the row set keeps the
+// response's text, and every value is a view into it. Only a value that holds
+// a reference ("&amp;", "&#233;"), a carriage return or more than one piece of
+// text is decoded, into a copy that the row set owns.
+//
+// Each answer element of the message set (a CustomerQueryRs) is a Response,
+// with its status read by attribute name; each child element of an answer (a
+// CustomerRet) is a Row. A row's entries are its elements in document order,
+// each under its path below the row ("Name", "ParentRef/FullName",
+// "JournalDebitLine/AccountRef/ListID"): an aggregate is an entry whose span
+// holds its elements, so that a record finds its parts and each of its
+// repeated lines. Paths are numbered once per row set and shared by every
+// row, whatever the row's element.
+//
+// The row's key and parent are found in the same pass, by the list's key
+// rule. A text that is not well-formed gives no rows and the DOM's reason and
+// offset, exactly as loading it into an xmldom::Document would.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "pellamor/core/ResponseReading.h"
+#include "platform/automation/Export.h"
+#include "platform/xml/Dom.h"
+
+namespace pellamor {
+
+// How a list keys its records: the closed set of rules a row's key is made by.
+enum class RowKeyRule : uint8_t {
+  ListID,    // the ListID (most lists)
+  TxnID,     // the TxnID (transactions)
+  FullName,  // ParentRef's FullName + ":" + Name, the Name alone at the top (customers)
+};
+
+class PELLAMOR_API ResponseRows {
+public:
+  using PathId = uint32_t;
+  static constexpr PathId kRowPath = 0;  // the row's own element
+  static constexpr PathId kNoPath = UINT32_MAX;
+
+  // Where a value stands: in the response's text, or in the decoded copies.
+  // Eight bytes, so that it travels in a register and an entry takes 16.
+  struct Value {
+    uint32_t offset = 0;
+    uint32_t length : 31 = 0;
+    uint32_t decoded : 1 = 0;
+  };
+
+  // One element of a row. `end` is the index one past the last entry of its
+  // span: the next entry for an element with text, further for an aggregate.
+  struct Entry {
+    PathId path;
+    uint32_t end;
+    Value value;  // empty for an aggregate
+  };
+
+  struct Row {
+    uint32_t response;  // index into Responses()
+    uint32_t firstEntry;
+    uint32_t endEntry;
+    Value element;  // the row's element name ("CustomerRet")
+    Value key;      // by the key rule; empty when the row has no such value
+    Value parent;   // ParentRef's FullName; empty at the top
+    // The row's element in the text, from "<" to its end tag's ">".
+    uint32_t textBegin;
+    uint32_t textEnd;
+  };
+
+  // An answer's attributes, decoded; AnswerOf reads its status from them.
+  struct Response {
+    std::string name;  // "CustomerQueryRs"
+    std::string requestID;
+    std::string statusCode;
+    std::string statusMessage;
+    std::string statusSeverity;
+    std::string iteratorRemainingCount;  // as given; empty when absent
+    std::string iteratorID;
+    uint32_t firstRow;
+    uint32_t endRow;
+  };
+
+  // The answer's request, status and message as AnswerOf(Node) reads them,
+  // raising as it does on a number out of range.
+  static Answer AnswerOf(const Response& response) {
+    return pellamor::AnswerOf(response.requestID, response.statusCode, response.statusMessage);
+  }
+
+  // Reads the response, taking its text over.
+  static ResponseRows Read(std::string text, RowKeyRule keyRule);
+
+  // Why the text was not read: the DOM's reason and offset; Failed() is false
+  // after a text that was read.
+  const xmldom::ParseErrorInfo& ParseError() const noexcept { return error_; }
+
+  std::span<const Response> Responses() const noexcept { return responses_; }
+  std::span<const Row> Rows() const noexcept { return rows_; }
+  std::span<const Row> RowsOf(const Response& response) const noexcept {
+    return std::span<const Row>(rows_).subspan(response.firstRow, response.endRow - response.firstRow);
+  }
+  std::span<const Entry> EntriesOf(const Row& row) const noexcept {
+    return std::span<const Entry>(entries_).subspan(row.firstEntry, row.endEntry - row.firstEntry);
+  }
+  // The entries of an aggregate's span.
+  std::span<const Entry> SpanOf(const Entry& aggregate) const noexcept {
+    const auto at = static_cast<uint32_t>(&aggregate - entries_.data());
+    return std::span<const Entry>(entries_).subspan(at + 1, aggregate.end - at - 1);
+  }
+  bool IsAggregate(const Entry& entry) const noexcept {
+    return entry.end != static_cast<uint32_t>(&entry - entries_.data()) + 1;
+  }
+
+  std::string_view Text(const Value& value) const noexcept {
+    return std::string_view(value.decoded ? decoded_ : *text_).substr(value.offset, value.length);
+  }
+  std::string_view Text(const Entry& entry) const noexcept { return Text(entry.value); }
+  // The first entry of the row under a path; nullptr when it has none.
+  const Entry* Find(const Row& row, PathId path) const noexcept;
+
+  // A path's number ("ParentRef/FullName"); kNoPath when it is not known.
+  PathId PathOf(std::string_view path) const;
+  const std::string& PathText(PathId path) const { return paths_[path].text; }
+  size_t PathCount() const noexcept { return paths_.size(); }
+
+  // The heap the rows take, the retained text apart: what a row costs.
+  size_t RowBytes() const noexcept;
+  size_t TextBytes() const noexcept { return text_->capacity(); }
+
+private:
+  class Reader;
+  friend class Reader;
+
+  struct Path {
+    PathId parent;
+    std::string name;
+    std::string text;  // the whole path below the row
+  };
+
+  ResponseRows() = default;
+  PathId ChildPath(PathId parent, std::string_view name);
+
+  std::unique_ptr<std::string> text_;  // on the heap, so that a move keeps every view
+  std::string decoded_;
+  std::vector<Response> responses_;
+  std::vector<Row> rows_;
+  std::vector<Entry> entries_;
+  std::vector<Path> paths_;
+  std::unordered_map<std::string, PathId> pathIds_;  // by parent number and name
+  std::string pathKey_;                               // the look-up's key, its buffer kept
+  xmldom::ParseErrorInfo error_;
+};
+
+}  // namespace pellamor

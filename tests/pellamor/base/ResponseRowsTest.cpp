@@ -1,0 +1,213 @@
+// The one-pass reader of responses: statuses, rows and their keys, values as
+// the DOM holds them, aggregates and repeated lines, and a text that is not
+// well-formed refused with the DOM's own reason and offset.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "pellamor/base/ResponseRows.h"
+#include "platform/xml/Dom.h"
+
+namespace pellamor {
+namespace {
+
+using Path = std::pair<std::string, std::string>;  // a path and its value
+
+std::string Answer(const std::string& rets, const std::string& attributes = R"(requestID="1" statusCode="0")") {
+  return R"(<?xml version="1.0" ?><FWXML><FWXMLMsgsRs><CustomerQueryRs )" + attributes + ">" + rets +
+         "</CustomerQueryRs></FWXMLMsgsRs></FWXML>";
+}
+
+// Every entry of a row as (path, value); an aggregate's value is empty.
+std::vector<Path> EntriesOf(const ResponseRows& rows, const ResponseRows::Row& row) {
+  std::vector<Path> entries;
+  for (const ResponseRows::Entry& entry : rows.EntriesOf(row))
+    entries.emplace_back(rows.PathText(entry.path), std::string(rows.Text(entry)));
+  return entries;
+}
+
+TEST(ResponseRowsTest, ReadsEachAnswerWithItsStatusAndItsRows) {
+  const std::string text =
+      R"(<?xml version="1.0" ?><FWXML><FWXMLMsgsRs>)"
+      R"(<CustomerQueryRs requestID="7" statusCode="0" statusSeverity="Info" statusMessage="Status OK">)"
+      R"(<CustomerRet><ListID>10-1</ListID><Name>Abe</Name></CustomerRet>)"
+      R"(<CustomerRet><ListID>20-1</ListID><Name>Job</Name><ParentRef><ListID>10-1</ListID><FullName>Abe</FullName></ParentRef></CustomerRet>)"
+      R"(</CustomerQueryRs>)"
+      R"(<CustomerAddRs statusSeverity="Error" statusMessage="The name &quot;A&amp;B&quot; is in use." statusCode="3100" requestID="8"/>)"
+      R"(<ItemQueryRs requestID="x" iteratorRemainingCount="12" iteratorID="{a-b}" statusCode="0"><ItemServiceRet/></ItemQueryRs>)"
+      R"(</FWXMLMsgsRs></FWXML>)";
+  const ResponseRows rows = ResponseRows::Read(text, RowKeyRule::FullName);
+  ASSERT_FALSE(rows.ParseError().Failed()) << rows.ParseError().reason;
+  ASSERT_EQ(rows.Responses().size(), 3U);
+
+  const ResponseRows::Response& query = rows.Responses()[0];
+  EXPECT_EQ(query.name, "CustomerQueryRs");
+  EXPECT_EQ(ResponseRows::AnswerOf(query).requestID, 7);
+  EXPECT_EQ(ResponseRows::AnswerOf(query).status, 0);
+  EXPECT_EQ(query.statusSeverity, "Info");
+  EXPECT_EQ(ResponseRows::AnswerOf(query).message, "Status OK");
+  const auto customers = rows.RowsOf(query);
+  ASSERT_EQ(customers.size(), 2U);
+  EXPECT_EQ(rows.Text(customers[0].element), "CustomerRet");
+  EXPECT_EQ(rows.Text(customers[0].key), "Abe");
+  EXPECT_EQ(rows.Text(customers[0].parent), "");
+  EXPECT_EQ(rows.Text(customers[1].key), "Abe:Job");
+  EXPECT_EQ(rows.Text(customers[1].parent), "Abe");
+  EXPECT_EQ(EntriesOf(rows, customers[1]),
+            (std::vector<Path>{{"ListID", "20-1"}, {"Name", "Job"}, {"ParentRef", ""},
+                               {"ParentRef/ListID", "10-1"}, {"ParentRef/FullName", "Abe"}}));
+  EXPECT_EQ(text.substr(customers[0].textBegin, customers[0].textEnd - customers[0].textBegin),
+            "<CustomerRet><ListID>10-1</ListID><Name>Abe</Name></CustomerRet>");
+
+  // Attributes are read by name, in any order, and decoded.
+  const ResponseRows::Response& refused = rows.Responses()[1];
+  EXPECT_EQ(ResponseRows::AnswerOf(refused).requestID, 8);
+  EXPECT_EQ(ResponseRows::AnswerOf(refused).status, 3100);
+  EXPECT_EQ(ResponseRows::AnswerOf(refused).message, R"(The name "A&B" is in use.)");
+  EXPECT_TRUE(rows.RowsOf(refused).empty());
+
+  const ResponseRows::Response& items = rows.Responses()[2];
+  EXPECT_EQ(ResponseRows::AnswerOf(items).requestID, std::nullopt);
+  EXPECT_EQ(items.iteratorRemainingCount, "12");
+  EXPECT_EQ(items.iteratorID, "{a-b}");
+  ASSERT_EQ(rows.RowsOf(items).size(), 1U);
+  EXPECT_EQ(rows.Text(rows.RowsOf(items)[0].key), "");
+}
+
+TEST(ResponseRowsTest, KeysEachRowByItsListsRule) {
+  const std::string rets = "<JournalEntryRet><TxnID>5-9</TxnID><ListID>L</ListID><Name>N</Name>"
+                           "<ParentRef><FullName>A &amp; B:C</FullName></ParentRef></JournalEntryRet>";
+  const struct {
+    RowKeyRule rule;
+    std::string key;
+  } cases[] = {{RowKeyRule::ListID, "L"}, {RowKeyRule::TxnID, "5-9"}, {RowKeyRule::FullName, "A & B:C:N"}};
+  for (const auto& [rule, key] : cases) {
+    const ResponseRows rows = ResponseRows::Read(Answer(rets), rule);
+    ASSERT_EQ(rows.Rows().size(), 1U);
+    EXPECT_EQ(rows.Text(rows.Rows()[0].key), key);
+    EXPECT_EQ(rows.Text(rows.Rows()[0].parent), "A & B:C");
+  }
+}
+
+// Each value as the DOM's Text() gives it, the reference decoded only where
+// the text needs it.
+TEST(ResponseRowsTest, GivesEachValueAsTheDomHoldsIt) {
+  const struct {
+    std::string element;
+    std::string value;
+  } cases[] = {
+      {"<Name>Plain text</Name>", "Plain text"},
+      {"<Name>Fish &amp; Chips</Name>", "Fish & Chips"},
+      {"<Name>Caf&#233; &#xE9;</Name>", "Caf\u00e9 \u00e9"},
+      {"<Name>&#150; dash</Name>", "\u2013 dash"},  // the product's code page
+      {"<Name>&#x96;</Name>", "\u0096"},            // any other form is the character of its number
+      {"<Name>&bogus; &amp &#12a; &#;</Name>", "&bogus; &amp &#12a; &#;"},
+      {"<Name><![CDATA[a &amp; <b>]]></Name>", "a &amp; <b>"},
+      {"<Name>a<![CDATA[&]]>b<!-- note -->c<?pi x?>d</Name>", "a&bcd"},
+      {"<Name>   </Name>", ""},
+      {"<Name> <![CDATA[ x ]]> </Name>", " x "},
+      {"<Name>  two  words </Name>", "  two  words "},
+      {"<Name>line\r\nnext\rlast</Name>", "line\nnext\nlast"},
+      {"<Name>cut&#0;off</Name>", "cut"},
+      {"<Name/>", ""},
+      {"<Name attribute='1'></Name>", ""},
+  };
+  for (const auto& [element, value] : cases) {
+    const std::string text = Answer("<CustomerRet>" + element + "</CustomerRet>");
+    const ResponseRows rows = ResponseRows::Read(text, RowKeyRule::FullName);
+    ASSERT_EQ(rows.Rows().size(), 1U) << element << ": " << rows.ParseError().reason;
+    const ResponseRows::Entry* name = rows.Find(rows.Rows()[0], rows.PathOf("Name"));
+    ASSERT_NE(name, nullptr) << element;
+    EXPECT_EQ(rows.Text(*name), value) << element;
+    EXPECT_EQ(rows.Text(rows.Rows()[0].key), value) << element;
+  }
+}
+
+TEST(ResponseRowsTest, KeepsAggregatesAndRepeatedLinesAsSpans) {
+  const std::string text = Answer(
+      "<JournalEntryRet><TxnID>1-1</TxnID>"
+      "<JournalDebitLine><TxnLineID>1</TxnLineID><AccountRef><FullName>Bank</FullName></AccountRef>"
+      "<Amount>10.00</Amount></JournalDebitLine>"
+      "<JournalDebitLine><TxnLineID>2</TxnLineID><Amount>5.00</Amount></JournalDebitLine>"
+      "<JournalCreditLine><TxnLineID>3</TxnLineID><Amount>15.00</Amount></JournalCreditLine>"
+      "<Memo>m</Memo></JournalEntryRet>");
+  const ResponseRows rows = ResponseRows::Read(text, RowKeyRule::TxnID);
+  ASSERT_EQ(rows.Rows().size(), 1U);
+  const ResponseRows::Row& row = rows.Rows()[0];
+  const ResponseRows::PathId debit = rows.PathOf("JournalDebitLine");
+  std::vector<std::vector<Path>> debitLines;
+  // The row's own elements, each aggregate stepped over whole.
+  std::vector<std::string> top;
+  for (const ResponseRows::Entry* entry = rows.EntriesOf(row).data(); entry != rows.EntriesOf(row).data() + rows.EntriesOf(row).size();
+       entry = rows.EntriesOf(row).data() + (entry->end - row.firstEntry)) {
+    top.push_back(rows.PathText(entry->path));
+    if (entry->path != debit) continue;
+    ASSERT_TRUE(rows.IsAggregate(*entry));
+    std::vector<Path>& line = debitLines.emplace_back();
+    for (const ResponseRows::Entry& part : rows.SpanOf(*entry))
+      line.emplace_back(rows.PathText(part.path), std::string(rows.Text(part)));
+  }
+  EXPECT_EQ(top, (std::vector<std::string>{"TxnID", "JournalDebitLine", "JournalDebitLine", "JournalCreditLine", "Memo"}));
+  EXPECT_EQ(debitLines, (std::vector<std::vector<Path>>{
+                            {{"JournalDebitLine/TxnLineID", "1"},
+                             {"JournalDebitLine/AccountRef", ""},
+                             {"JournalDebitLine/AccountRef/FullName", "Bank"},
+                             {"JournalDebitLine/Amount", "10.00"}},
+                            {{"JournalDebitLine/TxnLineID", "2"}, {"JournalDebitLine/Amount", "5.00"}}}));
+  EXPECT_EQ(rows.Text(row.key), "1-1");
+}
+
+// What surrounds the message set changes nothing: a byte order mark, the
+// DOCTYPE with its internal subset, comments and instructions, text outside
+// the document element, a second element under the root.
+TEST(ResponseRowsTest, ReadsWhatTheDomAcceptsAroundTheAnswers) {
+  const std::string text =
+      "\xEF\xBB\xBF<?xml version='1.0'?><!-- c --><!DOCTYPE FWXML [<!ENTITY x \"a>b\"><!-- > -->]>"
+      "<?app data?>stray<FWXML><!--x--><FWXMLMsgsRs><CustomerQueryRs statusCode='0'>"
+      "<CustomerRet><Name>N</Name></CustomerRet></CustomerQueryRs></FWXMLMsgsRs>"
+      "<Other><CustomerQueryRs><CustomerRet/></CustomerQueryRs></Other></FWXML>\n";
+  const ResponseRows rows = ResponseRows::Read(text, RowKeyRule::FullName);
+  ASSERT_FALSE(rows.ParseError().Failed()) << rows.ParseError().reason << " at " << rows.ParseError().offset;
+  ASSERT_EQ(rows.Rows().size(), 1U);
+  EXPECT_EQ(rows.Text(rows.Rows()[0].key), "N");
+}
+
+// A text that is not well-formed: no rows, and the reason and offset that
+// loading it into a DOM gives.
+TEST(ResponseRowsTest, RefusesWhatTheDomRefusesWithItsReason) {
+  const std::string cases[] = {
+      "",
+      "<FWXML>",
+      Answer("<CustomerRet><Name>N</Nme></CustomerRet>"),
+      Answer("<CustomerRet><Name>N</Name>"),
+      Answer("<CustomerRet><Name a=1>N</Name></CustomerRet>"),
+      Answer("<CustomerRet><Name a='1'b='2'>N</Name></CustomerRet>"),
+      Answer("<CustomerRet><1Name>N</1Name></CustomerRet>"),
+      Answer("<CustomerRet><![CDATA[x</CustomerRet>"),
+      Answer("<CustomerRet><!-- x </CustomerRet>"),
+      Answer("<CustomerRet><?xml version='1.0'?></CustomerRet>"),
+      Answer("<CustomerRet><!DOCTYPE x></CustomerRet>"),
+      "<a/><b/>",
+      "<a/><?xml version='1.0'?>",
+      "<a/><!DOCTYPE a>",
+      "<!DOCTYPE a><!DOCTYPE a><a/>",
+      "<a/>\n<",
+      std::string("<a>\0</a>", 8),
+      "just text",
+  };
+  for (const std::string& text : cases) {
+    const ResponseRows rows = ResponseRows::Read(text, RowKeyRule::ListID);
+    xmldom::Document document = xmldom::Document::New();
+    EXPECT_FALSE(document.LoadXml(text)) << text;
+    EXPECT_TRUE(rows.ParseError().Failed()) << text;
+    EXPECT_EQ(rows.ParseError().reason, document.ParseError().reason) << text;
+    EXPECT_EQ(rows.ParseError().offset, document.ParseError().offset) << text;
+    EXPECT_TRUE(rows.Responses().empty()) << text;
+    EXPECT_TRUE(rows.Rows().empty()) << text;
+  }
+}
+
+}  // namespace
+}  // namespace pellamor
