@@ -415,6 +415,11 @@ void MeasureCommitStored(benchmark::State& state, Collection& master, const std:
       });
   state.counters["request_bytes"] = static_cast<double>(request.size());
   state.counters["answer_bytes"] = static_cast<double>(stored.size());
+  // The floor leaves out reading the answer; its bare parse, the least that
+  // reading it costs, is reported beside (five parses after the iterations).
+  std::vector<double> parses;
+  for (int parse = 0; parse < 5; ++parse) parses.push_back(TimeOf([&] { ParseWithPugixml(stored); }).cpu);
+  state.counters["answer_parse_cpu_ms"] = Milliseconds(Median(parses));
 }
 
 }  // namespace pellamor::bench_support
