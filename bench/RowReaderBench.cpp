@@ -8,11 +8,9 @@
 //   Items      the same by ListID, of 10,000 and 100,000 items of every kind
 //              built so far                      vs  pugixml parsing it
 // Each reports `row_bytes_per_row`, the heap of the rows per row with the
-// retained text apart (`text_bytes_per_row`), and `load_average`, the
-// machine's load over the last minute as the iterations end.
+// retained text apart (`text_bytes_per_row`), and, as every benchmark,
+// `load_average`.
 #include <benchmark/benchmark.h>
-
-#include <pugixml.hpp>
 
 #include <cstdint>
 #include <cstdlib>
@@ -28,6 +26,7 @@ namespace {
 using pellamor::ResponseRows;
 using pellamor::RowKeyRule;
 using pellamor::bench_support::MeasureAgainst;
+using pellamor::bench_support::ParseWithPugixml;
 
 // The row pass over `response` against pugixml parsing it. Each iteration
 // hands the reader its own copy of the text, untimed, as the product's answer
@@ -41,18 +40,13 @@ void MeasureRowPass(benchmark::State& state, const std::string& response, RowKey
         const ResponseRows read = ResponseRows::Read(std::move(handed), keyRule);
         if (read.Rows().size() != rows) std::abort();
       },
-      [&] {
-        pugi::xml_document document;
-        benchmark::DoNotOptimize(document.load_buffer(response.data(), response.size()).status);
-      },
+      [&] { ParseWithPugixml(response); },
       [&] { handed = response; });
   const ResponseRows kept = ResponseRows::Read(response, keyRule);
   state.counters["row_bytes_per_row"] = static_cast<double>(kept.RowBytes()) / static_cast<double>(rows);
   state.counters["text_bytes_per_row"] = static_cast<double>(kept.TextBytes()) / static_cast<double>(rows);
   state.counters["response_bytes"] = static_cast<double>(response.size());
   state.counters["rows"] = static_cast<double>(rows);
-  double load = 0;
-  if (getloadavg(&load, 1) == 1) state.counters["load_average"] = load;
 }
 
 void BM_Customers(benchmark::State& state) {
