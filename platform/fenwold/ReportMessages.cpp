@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -263,11 +264,17 @@ bool Shown(ReturnRows rows, bool posted, int64_t amount) {
   return false;
 }
 
+// A row that a section shows after its accounts, with its amount.
+struct ExtraRow {
+  std::string label;
+  int64_t amount = 0;
+};
+
 // One section of accounts of a kind: a text row, a data row for each account
-// shown, and its subtotal; the section's total.
+// shown (and the extra row, when given), and its subtotal; the section's total.
 int64_t Section(ReportWriter& writer, const ReportRequest& request, const std::vector<Account>& accounts,
                 const Movements& movements, const std::function<bool(std::string_view)>& ofKind,
-                std::string_view heading, std::string_view totalLabel) {
+                std::string_view heading, std::string_view totalLabel, const std::optional<ExtraRow>& extra = {}) {
   writer.Text(heading);
   int64_t total = 0;
   for (const Account& account : accounts) {
@@ -277,6 +284,10 @@ int64_t Section(ReportWriter& writer, const ReportRequest& request, const std::v
     if (!Shown(request.rows, movements.posted.contains(account.listId), amount)) continue;
     writer.Cells("DataRow", {account.fullName, FormatAmount(amount)}, account.fullName, "account");
     total += amount;
+  }
+  if (extra) {
+    writer.Cells("DataRow", {extra->label, FormatAmount(extra->amount)});
+    total += extra->amount;
   }
   writer.Cells("SubtotalRow", {std::string(totalLabel), FormatAmount(total)});
   return total;
@@ -341,22 +352,10 @@ Status BalanceSheet(MessageContext& message, const ReportRequest& request) {
   for (const Account& account : accounts) {
     const auto net = movements.net.find(account.listId);
     if (net == movements.net.end()) continue;
-    if (IsIncome(account.type)) netIncome -= net->second;
-    if (IsCostOfGoods(account.type) || IsExpense(account.type)) netIncome -= net->second;
+    if (IsIncome(account.type) || IsCostOfGoods(account.type) || IsExpense(account.type)) netIncome -= net->second;
   }
-  writer.Text("Equity");
-  int64_t equity = 0;
-  for (const Account& account : accounts) {
-    if (!IsEquity(account.type)) continue;
-    const auto net = movements.net.find(account.listId);
-    const int64_t amount = Signed(account, net == movements.net.end() ? 0 : net->second);
-    if (!Shown(request.rows, movements.posted.contains(account.listId), amount)) continue;
-    writer.Cells("DataRow", {account.fullName, FormatAmount(amount)}, account.fullName, "account");
-    equity += amount;
-  }
-  writer.Cells("DataRow", {"Net Income", FormatAmount(netIncome)});
-  equity += netIncome;
-  writer.Cells("SubtotalRow", {"Total Equity", FormatAmount(equity)});
+  const int64_t equity = Section(writer, request, accounts, movements, IsEquity, "Equity", "Total Equity",
+                                 ExtraRow{"Net Income", netIncome});
   writer.Cells("TotalRow", {"TOTAL LIABILITIES & EQUITY", FormatAmount(liabilities + equity)});
   return Success();
 }

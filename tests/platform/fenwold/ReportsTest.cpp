@@ -45,10 +45,12 @@ class ReportsTest : public KnownCompanyTest {
 protected:
   ReportsTest() {
     const std::string answer = Send(
-        "<AccountAddRq><AccountAdd><Name>Sales</Name><AccountType>Income</AccountType></AccountAdd></AccountAddRq>" +
+        "<AccountAddRq><AccountAdd><Name>Sales</Name><AccountType>Income</AccountType></AccountAdd></AccountAddRq>"
+        "<AccountAddRq><AccountAdd><Name>Opening Balance Equity</Name><AccountType>Equity</AccountType>"
+        "</AccountAdd></AccountAddRq>" +
         Entry("2023-12-20", "Checking", "Sales", "50") + Entry("2024-01-15", "Checking", "Sales", "1000") +
         Entry("2024-02-10", "Wages", "Checking", "300.25") + Entry("2024-03-05", "Checking", "Sales", "200"));
-    EXPECT_EQ(Count(answer, "//*[@statusCode='0']"), 5) << answer;
+    EXPECT_EQ(Count(answer, "//*[@statusCode='0']"), 6) << answer;
   }
 };
 
@@ -76,9 +78,16 @@ TEST_F(ReportsTest, ProfitAndLossSumsTheIncomeAndExpensesOfItsPeriod) {
 
 TEST_F(ReportsTest, TrialBalanceAndLedgerAddUpEveryPosting) {
   const std::string trial = Send(Report("GeneralSummary", "TrialBalance"));
-  // Checking opened with 1500.50.
-  EXPECT_EQ(Rows(trial), (std::vector<std::string>{"DataRow|Checking|2450.25|", "DataRow|Sales||1250.00",
-                                                   "DataRow|Wages|300.25|", "TotalRow|TOTAL|2750.50|1250.00"}));
+  // Checking opened with 1500.50, against Opening Balance Equity.
+  EXPECT_EQ(Rows(trial), (std::vector<std::string>{"DataRow|Checking|2450.25|", "DataRow|Opening Balance Equity||1500.50",
+                                                   "DataRow|Sales||1250.00", "DataRow|Wages|300.25|",
+                                                   "TotalRow|TOTAL|2750.50|2750.50"}));
+  EXPECT_EQ(Rows(Send(Report("GeneralSummary", "BalanceSheetStandard"))),
+            (std::vector<std::string>{"TextRow|ASSETS", "DataRow|Checking|2450.25", "SubtotalRow|TOTAL ASSETS|2450.25",
+                                      "TextRow|LIABILITIES & EQUITY", "TextRow|Liabilities",
+                                      "SubtotalRow|Total Liabilities|0.00", "TextRow|Equity",
+                                      "DataRow|Opening Balance Equity|1500.50", "DataRow|Net Income|949.75",
+                                      "SubtotalRow|Total Equity|2450.25", "TotalRow|TOTAL LIABILITIES & EQUITY|2450.25"}));
 
   const std::string ledger = Send(Report("GeneralDetail", "GeneralLedger",
                                          "<ReportDateMacro>LastMonth</ReportDateMacro>"
