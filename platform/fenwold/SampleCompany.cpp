@@ -864,13 +864,13 @@ void WriteJournalEntries(SampleWriter& writer) {
     int high;
   };
   static constexpr Posting kMonthly[] = {
-      {"Checking", "Retail", "Retail sales", 9000, 16000},
-      {"Checking", "Wholesale", "Wholesale sales", 4000, 11000},
+      {"Checking", "Sales:Retail", "Retail sales", 9000, 16000},
+      {"Checking", "Sales:Wholesale", "Wholesale sales", 4000, 11000},
       {"Cost of Goods Sold", "Checking", "Goods bought for sale", 4500, 9000},
       {"Rent", "Checking", "Rent", 2400, 2400},
-      {"Gas and Electric", "Checking", "Gas and electricity", 180, 420},
-      {"Telephone", "Checking", "Telephone", 90, 160},
-      {"Wages", "Checking", "Wages", 5200, 6100},
+      {"Utilities:Gas and Electric", "Checking", "Gas and electricity", 180, 420},
+      {"Utilities:Telephone", "Checking", "Telephone", 90, 160},
+      {"Payroll Expenses:Wages", "Checking", "Wages", 5200, 6100},
       {"Office Supplies", "Checking", "Office supplies", 40, 380},
       {"Savings", "Interest Income", "Interest", 45, 70},
   };
