@@ -47,6 +47,7 @@ struct JournalEntryTable : record::Table<JournalEntry> {
     auto& line = static_cast<JournalEntryLine&>(entry.lines_.Append(JournalEntryLine::kLineKind));
     line.SetIsDebit(element.ElementBaseName() == "JournalDebitLine");
     JournalEntryLine::kLineKind.read(line, element);
+    entry.pendingLines_.MarkRead();
   }
 
   // Values of the public owner ("0") fail the read: the entry has no
@@ -113,6 +114,7 @@ void JournalEntry::SetTxnId(const std::string& value) {
 }
 
 automation::Ref<JournalEntryLines> JournalEntry::Lines() {
+  pendingLines_.Complete(*this, CompanyCollection::JournalEntries);
   return automation::New<JournalEntryLines>(automation::Ref<JournalEntry>(this));
 }
 

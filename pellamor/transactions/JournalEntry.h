@@ -19,6 +19,7 @@
 #include "pellamor/base/ListRecord.h"
 #include "pellamor/base/RecordPart.h"
 #include "pellamor/lists/NameRecord.h"
+#include "pellamor/transactions/TransactionCollection.h"
 #include "platform/automation/Currency.h"
 #include "platform/automation/Date.h"
 #include "platform/automation/Export.h"
@@ -45,6 +46,8 @@ public:
   std::string Memo() const { return memo_; }
   void SetMemo(const std::string& value);
   int32_t TxnNumber() const noexcept { return txnNumber_; }
+  // The entry's lines; an entry read without them is first read again with
+  // them through the company's journal entries (PendingLines).
   automation::Ref<JournalEntryLines> Lines();
   // The debit amounts less the credit amounts, over every line.
   automation::Currency RemainingAmount() const;
@@ -65,6 +68,9 @@ public:
 
   const automation::MemberTable* Members() const noexcept override;
 
+protected:
+  void BeforeRead() override { pendingLines_.MarkMissing(); }
+
 private:
   friend struct JournalEntryTable;
   std::string txnId_;
@@ -74,6 +80,7 @@ private:
   std::string refNumber_;
   std::string memo_;
   record::LineSet lines_;
+  PendingLines pendingLines_;
   NameRecordFields fields_{kType.objectType};
 };
 

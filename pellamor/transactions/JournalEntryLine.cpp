@@ -1,7 +1,10 @@
 #include "pellamor/transactions/JournalEntryLine.h"
 
+#include "pellamor/base/Interfaces.h"
 #include "pellamor/base/RecordTable.h"
+#include "pellamor/base/pmListObjectRefRoutines.h"
 #include "pellamor/core/LibraryErrors.h"
+#include "pellamor/lists/Account.h"
 #include "pellamor/transactions/Fields.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/automation/VbConvert.h"
@@ -9,6 +12,16 @@
 namespace pellamor {
 
 using automation::Currency;
+using automation::Ref;
+
+namespace {
+// What the line's own refusals are raised from.
+constexpr std::string_view kRaiser = "Pellamor:JournalEntryLine";
+
+bool IsOfType(const Ref<pmListObject>& record, foEnumListObjectType type) {
+  return record && record->ObjectType() == type;
+}
+}  // namespace
 
 struct JournalEntryLineTable : record::Table<JournalEntryLine> {
   static constexpr Field TxnLineID = Field::Value("TxnLineID", &JournalEntryLine::txnLineId_);
@@ -30,12 +43,43 @@ struct JournalEntryLineTable : record::Table<JournalEntryLine> {
   static constexpr const Step (&RetForm)[5] = AddBody;
   static constexpr Reader AlsoReads[] = {Reads(TxnLineID)};
 
-  static void CheckAmountAndAccount(JournalEntryLine& line) {
+  // The names a line gives must be the company's; an account of payables
+  // asks for a vendor as the name, one of receivables for a customer, and a
+  // non-posting account takes no line at all. A name that names nothing is
+  // neither vendor nor customer.
+  static void CheckLine(JournalEntryLine& line) {
     pmErrors& errors = *line.Errors();
     if (line.amount_ < Currency()) errors.Add(errors::JournalNegativeAmount, "Amount");
-    if (line.Account().empty()) errors.Add(errors::AccountRequired, "Account");
+    pmListObjectRef& entityRef = record::RefOf(line, Entity);
+    const Ref<pmListObject> entity = entityRef.Object();
+    if (!entityRef.FullName().empty() && !entity) errors.Add(errors::EntityDoesNotExist, "Entity");
+    pmListObjectRef& classRef = record::RefOf(line, Class);
+    if (!classRef.FullName().empty() && !classRef.Object()) errors.Add(errors::ClassCodeDoesNotExist, "Class");
+    pmListObjectRef& accountRef = record::RefOf(line, Account);
+    if (accountRef.FullName().empty()) {
+      errors.Add(errors::AccountRequired, "Account");
+      return;
+    }
+    const Ref<pellamor::Account> account = accountRef.Object().As<pellamor::Account>();
+    if (!account) {
+      errors.Add(errors::BadAccount, "Account");
+      return;
+    }
+    switch (account->AccountType()) {
+      case fwAccountsPayable:
+        if (!IsOfType(entity, foObjectTypeVendor)) errors.Add(errors::NeedVendor, "Entity");
+        break;
+      case fwAccountsReceivable:
+        if (!IsOfType(entity, foObjectTypeCustomer)) errors.Add(errors::NeedCustomer, "Entity");
+        break;
+      case fwNonPosting:
+        errors.Add(errors::NonPostingAccount, "Account");
+        break;
+      default:
+        break;
+    }
   }
-  static constexpr Check Checks[] = {Check::Rule(&CheckAmountAndAccount)};
+  static constexpr Check Checks[] = {Check::Rule(&CheckLine)};
 };
 
 const record::LineKind JournalEntryLine::kLineKind = record::LineKindOf<JournalEntryLine, JournalEntryLineTable>();
@@ -48,27 +92,34 @@ void JournalEntryLine::Admit(const SetterRule& rule) const {
 void JournalEntryLine::SetAmount(Currency value) { record::Assign(*this, JournalEntryLineTable::Amount, value); }
 void JournalEntryLine::SetAmountAsString(const std::string& value) {
   if (value.empty()) return;
-  if (!automation::IsNumericText(value)) throw errors::InvalidCharacter.Error("Pellamor:JournalEntryLine");
+  if (!automation::IsNumericText(value)) throw errors::InvalidCharacter.Error(kRaiser);
   SetAmount(automation::Variant(value).ToCurrency());
 }
 
 void JournalEntryLine::SetMemo(const std::string& value) { record::Assign(*this, JournalEntryLineTable::Memo, value); }
 
+void JournalEntryLine::Name(const record::Field<JournalEntryLine>& field, const std::string& fullName,
+                            const LibraryError& unknown) {
+  Admit(field.setter);
+  if (!fullName.empty() && !FindListObjectByName(fullName, field.list)) throw unknown.Error(kRaiser);
+  record::Assign(*this, field, fullName);
+}
+
 std::string JournalEntryLine::Account() const {
   return record::RefOf(*this, JournalEntryLineTable::Account).FullName();
 }
 void JournalEntryLine::SetAccount(const std::string& fullName) {
-  record::Assign(*this, JournalEntryLineTable::Account, fullName);
+  Name(JournalEntryLineTable::Account, fullName, errors::BadAccount);
 }
 std::string JournalEntryLine::Class() const { return record::RefOf(*this, JournalEntryLineTable::Class).FullName(); }
 void JournalEntryLine::SetClass(const std::string& fullName) {
-  record::Assign(*this, JournalEntryLineTable::Class, fullName);
+  Name(JournalEntryLineTable::Class, fullName, errors::ClassCodeDoesNotExist);
 }
 std::string JournalEntryLine::Entity() const {
   return record::RefOf(*this, JournalEntryLineTable::Entity).FullName();
 }
 void JournalEntryLine::SetEntity(const std::string& fullName) {
-  record::Assign(*this, JournalEntryLineTable::Entity, fullName);
+  Name(JournalEntryLineTable::Entity, fullName, errors::EntityDoesNotExist);
 }
 
 std::string_view JournalEntryLine::ElementName() const noexcept {
@@ -101,9 +152,12 @@ const automation::MemberTable* JournalEntryLine::Members() const noexcept {
       Get<&JournalEntryLine::Errors>("Errors"),
       Let<&JournalEntryLine::SetUserData>("UserData"),
       Get<&JournalEntryLine::UserData>("UserData"),
-      record::PropertyGetFirst<&T::Account>(),
-      record::PropertyGetFirst<&T::Class>(),
-      record::PropertyGetFirst<&T::Entity>(),
+      record::Get<&T::Account>(),
+      Let<&JournalEntryLine::SetAccount>("Account"),
+      record::Get<&T::Class>(),
+      Let<&JournalEntryLine::SetClass>("Class"),
+      record::Get<&T::Entity>(),
+      Let<&JournalEntryLine::SetEntity>("Entity"),
       record::Property<&T::Memo>(),
   });
   return &table;

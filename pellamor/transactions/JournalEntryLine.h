@@ -7,7 +7,9 @@
 // A line is New until it is read from a response, then Clean; nothing makes
 // it Dirty. A Clean line refuses a new account, class or name
 // (0x800403EA), while its amount, memo, debit flag and UserData stay
-// settable.
+// settable. The account, class and name are looked up in the company's lists
+// (which ask the product for a name they do not hold yet), when they are set
+// and again when the line is validated.
 #pragma once
 
 #include <string>
@@ -24,6 +26,11 @@
 #include "platform/automation/Variant.h"
 
 namespace pellamor {
+
+struct LibraryError;
+namespace record {
+template <class R> struct Field;
+}
 
 class PELLAMOR_API JournalEntryLine : public automation::Object {
 public:
@@ -49,7 +56,10 @@ public:
   void SetAmountAsString(const std::string& value);
   std::string Memo() const { return memo_; }
   void SetMemo(const std::string& value);
-  // The full names of the line's account, class and name.
+  // The full names of the line's account, class and name. A name the
+  // company's list does not have is refused (account 0x800403F6, class
+  // 0x800407DD, name 0x800407DA) and the line keeps the one it had; the
+  // empty text names nothing.
   std::string Account() const;
   void SetAccount(const std::string& fullName);
   std::string Class() const;
@@ -63,14 +73,21 @@ public:
   std::string_view ElementName() const noexcept;
   // A line that says nothing: no account, class, name or memo, and amount 0.
   bool IsBlank() const;
-  // Empties Errors; a Clean line passes, a New one runs the line's checks.
-  // True when Errors stays empty.
+  // Empties Errors; a Clean line passes, a New one runs the line's checks:
+  // an amount not below 0, a name and class the company has, an account it
+  // has (0x800403F6) and that takes the line: a vendor as the name on
+  // payables (0x8004070E), a customer on receivables (0x8004070D), never a
+  // non-posting account (0x8004070F). True when Errors stays empty.
   bool Validate();
 
   const automation::MemberTable* Members() const noexcept override;
 
 private:
   friend struct JournalEntryLineTable;
+  // Sets a reference field to the record of its list that fullName names,
+  // refusing a name the list does not have with `unknown`.
+  void Name(const record::Field<JournalEntryLine>& field, const std::string& fullName, const LibraryError& unknown);
+
   foEnumObjectState state_ = foObjectStateNew;
   automation::Ref<pmErrors> errors_ = automation::New<pmErrors>();
   std::string txnLineId_;

@@ -3,8 +3,10 @@
 #include <limits>
 
 #include "pellamor/base/CommitPass.h"
+#include "pellamor/base/Company.h"
 #include "pellamor/base/SaveFiles.h"
 #include "pellamor/base/ValidationPass.h"
+#include "pellamor/core/DomElements.h"
 #include "pellamor/core/EnumTexts.h"
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/SessionState.h"
@@ -30,6 +32,14 @@ std::string NewTransactionKey(std::string_view typeName) {
   thread_local int32_t lastKey = 0;
   if (lastKey == std::numeric_limits<int32_t>::max()) throw automation::RuntimeError(automation::errors::Overflow);
   return std::string(typeName) + std::to_string(++lastKey);
+}
+
+void PendingLines::Complete(ListRecord& record, CompanyCollection master) {
+  if (!missing_) return;
+  const Ref<Company> company = Session().company.As<Company>();
+  if (!company) throw errors::NoSession.Error();
+  company->Collection(master).As<TransactionCollection>()->ReloadMember(record);
+  missing_ = false;
 }
 
 TransactionCollection::TransactionCollection(const TxnPolicy& policy)
@@ -69,9 +79,9 @@ void TransactionCollection::AddNew(const Ref<ListRecord>& record) {
 
 // ---- Queries ----
 
-ListQueries TransactionCollection::QueryRoad() {
+ListQueries TransactionCollection::QueryRoad(xmlBldr& builder) {
   return ListQueries({policy_.type, queries_, kCustomFields, policy_.refusals, keys_},
-                     {members_, *errors_, Builder(), [this] { return std::string(policy_.type.name); },
+                     {members_, *errors_, builder, [this] { return std::string(policy_.type.name); },
                       [this] { return std::string(policy_.type.name); }, includeDataExtensions_,
                       [this](const xmldom::Node& ret) {
                         Ref<ListRecord> record = policy_.type.make();
@@ -107,7 +117,7 @@ int32_t TransactionCollection::QueryByNames(std::string_view query, NameFilter f
     errors_->Add(errors::OneNameWithChildren, std::string(policy_.type.name));
     return errors::OneNameWithChildren.number;
   }
-  return QueryRoad().List(
+  return QueryRoad(Builder()).List(
       [&](xmlBldr& builder) {
         if (filter == NameFilter::Entity)
           builder.InsertEntityFilter(names, WithChildren);
@@ -120,19 +130,34 @@ int32_t TransactionCollection::QueryByNames(std::string_view query, NameFilter f
 
 int32_t TransactionCollection::QueryList(const ListQueries::Elements& elements,
                                          const std::optional<std::string>& sMDBPath) {
-  return QueryRoad().List(elements, sMDBPath.value_or(""), ListQueries::Load::ReplaceOnSuccess);
+  return QueryRoad(Builder()).List(elements, sMDBPath.value_or(""), ListQueries::Load::ReplaceOnSuccess);
 }
 
 Ref<ListRecord> TransactionCollection::GetByTxnID(const std::string& TxnId, std::optional<bool> IncludeLineItems,
                                                   std::optional<std::string> sMDBPath) {
   errors_->Clear();
   if (const Ref<ListRecord>* held = members_.HeldByID(TxnId)) return *held;
-  return QueryRoad().One(
+  return QueryRoad(Builder()).One(
       [&](xmlBldr& builder) {
         builder.CreateElement("TxnID", TxnId);
         WriteIncludeLineItems(builder, IncludeLineItems.value_or(true));
       },
       sMDBPath.value_or(""), false);
+}
+
+// A builder of its own and Errors left alone: a commit of this collection
+// may be writing its request when a record's lines are first read.
+void TransactionCollection::ReloadMember(ListRecord& record) {
+  const Ref<xmlBldr> own = automation::New<xmlBldr>();
+  const xmldom::Document response = QueryRoad(*own).Send(
+      [&](xmlBldr& builder) {
+        builder.CreateElement("TxnID", policy_.txnIdOf(record));
+        WriteIncludeLineItems(builder, true);
+      },
+      false);
+  const xmldom::Node ret = FirstResponseElement(response).Child();
+  if (!ret) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet, std::string(policy_.type.name));
+  record.ParseRet(ret);
 }
 
 // ---- Commit and upkeep ----

@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "pellamor/base/CompanyCollections.h"
 #include "pellamor/base/ListPolicy.h"
 #include "pellamor/base/ListQueries.h"
 #include "pellamor/base/ListRecord.h"
@@ -45,6 +46,28 @@ struct PELLAMOR_API TxnPolicy {
 // The next generated key: the type name followed by the thread's counter,
 // 32-bit, from 1 ("JournalEntry1"); past 2147483647 keys it overflows (6).
 PELLAMOR_API std::string NewTransactionKey(std::string_view typeName);
+
+// The lines of a record that a query left out. Every read of the record
+// marks them missing (MarkMissing, from the record's BeforeRead) and every
+// line it reads marks them read, so a record answered without line
+// elements has them missing; its lines' getter calls Complete first, which
+// has the company's master collection of the type read the record again,
+// lines included (TransactionCollection::ReloadMember). After that read the
+// lines count as read, also when the stored record has none, so a second
+// read of the lines sends nothing. A record made by Add never has them
+// missing.
+class PELLAMOR_API PendingLines {
+public:
+  void MarkMissing() noexcept { missing_ = true; }
+  void MarkRead() noexcept { missing_ = false; }
+  bool Missing() const noexcept { return missing_; }
+  // Reloads record through the session company's collection `master` while
+  // its lines are missing; a reload that raises leaves them missing.
+  void Complete(ListRecord& record, CompanyCollection master);
+
+private:
+  bool missing_ = false;
+};
 
 class PELLAMOR_API TransactionCollection : public automation::Object {
 public:
@@ -98,6 +121,13 @@ public:
 
   bool IsMaster() const noexcept { return isMaster_; }
   void SetIsMaster(bool value) noexcept { isMaster_ = value; }
+  // Reads the record again by its TxnID, lines included (custom fields too
+  // when IncludeDataExtensions): its header and lines are replaced and it
+  // ends Clean. The request goes in a builder of its own, and Errors and the
+  // collection's builder are left alone. The response's status is not looked
+  // at: a response without the record (deleted since, or refused) raises 91
+  // from the type name and leaves the record as it was.
+  void ReloadMember(ListRecord& record);
 
 protected:
   explicit TransactionCollection(const TxnPolicy& policy);
@@ -128,7 +158,7 @@ protected:
   static void WriteOneNameFilter(xmlBldr& builder, NameFilter filter, const std::string& name, bool WithChildren);
 
 private:
-  ListQueries QueryRoad();
+  ListQueries QueryRoad(xmlBldr& builder);
   int32_t SendDeletion(std::string_view request, std::string_view typeTag, const LibraryError& refused,
                        const std::string& TxnId, std::optional<bool> bRemove);
   xmlBldr& Builder();

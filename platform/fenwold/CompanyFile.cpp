@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 #include <unistd.h>
 
+#include "platform/fenwold/DateMacros.h"
 #include "platform/fenwold/Values.h"
 #include "platform/fenwold/XmlText.h"
 #include "platform/system/Clock.h"
@@ -398,6 +399,13 @@ std::string CompanyFile::CompanyRet() {
 
 void CompanyFile::SetCompanyRet(std::string_view ret) {
   db_.Cached("UPDATE company SET ret = ?")->Bind(1, ret).Run();
+}
+
+int CompanyFile::FirstMonthOfFiscalYear() {
+  const std::string ret = CompanyRet();
+  pugi::xml_document doc;
+  doc.load_buffer(ret.data(), ret.size());
+  return MonthOfName(doc.document_element().child_value("FirstMonthFiscalYear")).value_or(1);
 }
 
 std::string CompanyFile::PreferencesRet() {

@@ -65,6 +65,9 @@ public:
   // The company record and the preferences, each as its Ret element.
   std::string CompanyRet();
   void SetCompanyRet(std::string_view ret);
+  // The month the fiscal year begins in (1 to 12), as the company record's
+  // FirstMonthFiscalYear names it; January when it names none.
+  int FirstMonthOfFiscalYear();
   std::string PreferencesRet();
   void SetPreferencesRet(std::string_view ret);
   CompanyActivity Activity();

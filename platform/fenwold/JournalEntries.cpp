@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/fenwold/DateMacros.h"
 #include "platform/fenwold/Messages.h"
 
 namespace pellamor::fenwold {
@@ -282,6 +283,25 @@ void ReadDateFilter(const pugi::xml_node& filter, std::string_view kind, std::st
   }
 }
 
+// Transaction dates: bounds, or a DateMacro alone, which names its span on
+// the product's clock and the company's fiscal year.
+void ReadTxnDateFilter(RequestContext& request, const pugi::xml_node& filter, JournalQuery& query) {
+  const pugi::xml_node macro = filter.child("DateMacro");
+  if (!macro) {
+    ReadDateFilter(filter, "Txn", query.fromDate, query.toDate);
+    query.fromDate = query.fromDate.substr(0, 10);
+    query.toDate = query.toDate.substr(0, 10);
+    return;
+  }
+  for (pugi::xml_node element : filter.children())
+    if (element != macro) Unexpected(element);
+  const std::string name = LeafText(macro);
+  const auto span = SpanOfDateMacro(name, request.Now(), request.file.FirstMonthOfFiscalYear());
+  if (!span) Refuse("\"" + name + "\" is not a valid DateMacro.");
+  if (span->first) query.fromDate = FormatDate(*span->first);
+  if (span->last) query.toDate = FormatDate(*span->last);
+}
+
 void ReadRefNumberFilter(const pugi::xml_node& filter, JournalQuery& query) {
   std::optional<NameMatch> match;
   std::optional<std::string> part;
@@ -312,9 +332,7 @@ JournalQuery ReadJournalQuery(MessageContext& message) {
       if (!count || *count < 1) Refuse("MaxReturned must be a number above 0.");
       query.maxReturned = *count;
     } else if (tag == "TxnDateRangeFilter") {
-      ReadDateFilter(element, "Txn", query.fromDate, query.toDate);
-      query.fromDate = query.fromDate.substr(0, 10);
-      query.toDate = query.toDate.substr(0, 10);
+      ReadTxnDateFilter(request, element, query);
     } else if (tag == "ModifiedDateRangeFilter") {
       ReadDateFilter(element, "Modified", query.fromModified, query.toModified);
     } else if (tag == "EntityFilter") {

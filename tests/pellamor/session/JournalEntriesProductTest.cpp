@@ -1,10 +1,11 @@
 // Journal entries against the simulated product holding the sample company:
 // a balanced entry added and read back with its memo and lines, an entry the
-// product finds unbalanced refused with its reason, the queries, a void and
-// a deletion.
+// product finds unbalanced refused with its reason, the queries (by date
+// macro on the product's clock too), a void and a deletion.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/SessionState.h"
@@ -16,6 +17,7 @@
 #include "pellamor/transactions/JournalEntryLine.h"
 #include "pellamor/transactions/JournalEntryLines.h"
 #include "platform/fenwold/SampleCompany.h"
+#include "platform/system/Clock.h"
 #include "tests/pellamor/session/ConnectionTestSupport.h"
 
 namespace pellamor {
@@ -103,9 +105,52 @@ TEST_F(JournalEntriesAgainstProduct, TheQueriesFindTheEntriesByNumberDateAndAll)
   EXPECT_EQ(reader->GetBySingleAccount("Checking", false), 0);
   EXPECT_EQ(reader->Count(), 2);
   EXPECT_EQ(reader->Errors()->Count(), 0);
-  // Without its lines an entry reads its header alone.
+  // Without its lines an entry reads its header alone, and its lines when
+  // they are asked for.
   EXPECT_EQ(reader->GetAll(false), 2);
-  EXPECT_EQ(reader->Item(Variant(1))->Lines()->Count(), 0);
+  EXPECT_EQ(reader->Item(Variant(1))->LineSet().Count(), 0u);
+  EXPECT_EQ(reader->Item(Variant(1))->Lines()->Count(), 2);
+}
+
+// The sample company's fiscal year begins in April; today is Monday 10 June 2024.
+TEST_F(JournalEntriesAgainstProduct, AQueryByDateMacroTakesTheEntriesOfItsSpanOnTheProductsClock) {
+  winsys::FakeClock clock(Date::FromParts(2024, 6, 10, 11, 0, 0));
+  winsys::ScopedClock today(clock);
+  const struct {
+    const char* ref;
+    Date date;
+  } entries[] = {{"J-1", Date::FromParts(2024, 3, 15)},
+                 {"J-2", Date::FromParts(2024, 5, 31)},
+                 {"J-3", Date::FromParts(2024, 6, 3)},
+                 {"J-4", Date::FromParts(2024, 6, 10)}};
+  for (const auto& given : entries) {
+    const Ref<JournalEntry> entry = master->Add(given.date, given.ref, {});
+    entry->Lines()->Add("Rent", Currency::Parse("10"), true, {}, {}, {}, {});
+    entry->Lines()->Add("Checking", Currency::Parse("10"), false, {}, {}, {}, {});
+  }
+  ASSERT_EQ(master->Commit(), 0);
+
+  const struct {
+    fwEnumDateMacro macro;
+    std::vector<std::string> refs;
+  } cases[] = {
+      {ThisWeekToDate, {"J-4"}},
+      {ThisMonthToDate, {"J-3", "J-4"}},
+      {ThisFiscalQuarterToDate, {"J-2", "J-3", "J-4"}},
+      {ThisFiscalYearToDate, {"J-2", "J-3", "J-4"}},
+      {LastWeek, {"J-3"}},
+      {LastMonth, {"J-2"}},
+      {LastFiscalQuarter, {"J-1"}},
+      {LastFiscalYear, {"J-1"}},
+  };
+  const auto reader = New<JournalEntries>();
+  for (const auto& c : cases) {
+    EXPECT_EQ(reader->GetByDateMacro(c.macro), static_cast<int32_t>(c.refs.size())) << c.macro;
+    std::vector<std::string> refs;
+    for (int32_t at = 1; at <= reader->Count(); ++at) refs.push_back(reader->Item(Variant(at))->RefNumber());
+    EXPECT_EQ(refs, c.refs) << c.macro;
+    EXPECT_EQ(reader->Errors()->Count(), 0) << c.macro;
+  }
 }
 
 TEST_F(JournalEntriesAgainstProduct, AVoidedEntryStaysWithNothingAndADeletedOneIsGone) {

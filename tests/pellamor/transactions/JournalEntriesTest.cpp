@@ -17,6 +17,7 @@
 #include "pellamor/transactions/JournalEntryLines.h"
 #include "platform/automation/ComError.h"
 #include "tests/pellamor/core/CoreTestSupport.h"
+#include "tests/pellamor/transactions/CompanyWithLists.h"
 
 namespace pellamor {
 namespace {
@@ -36,10 +37,10 @@ std::string Fixture(const std::string& name) {
   return text.str();
 }
 
-class JournalEntriesTest : public test_support::SessionTest {
+class JournalEntriesTest : public test_support::CompanyWithListsTest {
 protected:
   void SetUp() override {
-    SetVersion("3.0", "3");
+    CompanyWithListsTest::SetUp();
     entries->SetIsMaster(true);
   }
 
@@ -51,7 +52,6 @@ protected:
     return entry;
   }
 
-  Ref<test_support::ScriptedProcessor> processor = test_support::ScriptedProcessor::InstallInSession();
   Ref<JournalEntries> entries = New<JournalEntries>();
 };
 
@@ -112,6 +112,22 @@ TEST_F(JournalEntriesTest, ARefusedAddKeepsTheProductsReasonDecodedAndCut) {
   EXPECT_EQ(refusal->Field(), "Fenwold: ");
   EXPECT_EQ(refusal->Description(), "Debits & credits \"differ\"");
   EXPECT_EQ(entry->ObjectState(), foObjectStateNew);
+}
+
+// Only status 0 stores an entry: a warning whose answer holds the entry is a
+// refusal like any other, and the entry stays New, to be sent again.
+TEST_F(JournalEntriesTest, AWarningIsARefusalEvenWhenItsAnswerHoldsTheEntry) {
+  const Ref<JournalEntry> entry = AddRentEntry("");
+  processor->Answer(ResponseOf(
+      "<JournalEntryAddRs requestID=\"1\" statusCode=\"530\" statusSeverity=\"Warn\" "
+      "statusMessage=\"Recorded with a warning\"><JournalEntryRet><TxnID>5-1</TxnID><TxnDate>2024-05-31</TxnDate>"
+      "</JournalEntryRet></JournalEntryAddRs>\r\n"));
+  EXPECT_EQ(entries->Commit(), 1);
+  EXPECT_EQ(test_support::ErrorNumbers(*entries->Errors()), std::vector<int32_t>{errors::CommitFailed.number});
+  EXPECT_EQ(test_support::ErrorNumbers(*entry->Errors()), std::vector<int32_t>{errors::ProductRefused.number});
+  EXPECT_EQ(entry->Errors()->Item(Variant(1))->Description(), "Recorded with a warning");
+  EXPECT_EQ(entry->ObjectState(), foObjectStateNew);
+  EXPECT_EQ(entry->TxnId(), entry->CollectionKey());
 }
 
 TEST_F(JournalEntriesTest, ACommitThatSentNothingRaisesNoStatusOfAnEarlierQuery) {
@@ -195,6 +211,91 @@ TEST_F(JournalEntriesTest, TheNameQueriesRefuseABadListOfNamesBeforeSending) {
   EXPECT_EQ(entries->Errors()->Item(Variant(1))->Field(), "JournalEntry");
   EXPECT_EQ(entries->Errors()->Count(), 1);
   EXPECT_TRUE(processor->Calls().empty());
+}
+
+// What a query answers of an entry: its header, and its lines when asked for.
+std::string QueryAnswer(const std::string& lines) {
+  return ResponseOf(
+      "<JournalEntryQueryRs statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"Status OK\"><JournalEntryRet>"
+      "<TxnID>7-1</TxnID><EditSequence>3</EditSequence><TxnDate>2024-05-31</TxnDate><RefNumber>J-7</RefNumber>" +
+      lines + "</JournalEntryRet></JournalEntryQueryRs>\r\n");
+}
+
+constexpr const char* kStoredLines =
+    "<JournalDebitLine><TxnLineID>L-1</TxnLineID><AccountRef><FullName>Rent</FullName></AccountRef>"
+    "<Amount>5.00</Amount></JournalDebitLine><JournalCreditLine><TxnLineID>L-2</TxnLineID><AccountRef>"
+    "<FullName>Checking</FullName></AccountRef><Amount>5.00</Amount></JournalCreditLine>";
+
+constexpr const char* kReloadRequest =
+    "<JournalEntryQueryRq><TxnID>7-1</TxnID><IncludeLineItems>true</IncludeLineItems></JournalEntryQueryRq>";
+
+// Read without its lines, an entry reads them on the first read of Lines,
+// once, through the company's master journal entries, and stays the member
+// it was; the master's Errors stay as its last query left them.
+TEST_F(JournalEntriesTest, AnEntryReadWithoutItsLinesReadsThemOnceThroughTheMaster) {
+  const auto master = company->Collection(CompanyCollection::JournalEntries).As<JournalEntries>();
+  ASSERT_NE(master, nullptr);
+  processor->Answer(ResponseOf(test_support::StatusElement("JournalEntryQueryRs", "3120", "No such entry")));
+  EXPECT_EQ(master->GetByTxnID("9-9"), nullptr);
+  processor->Answer(QueryAnswer(""));
+  ASSERT_EQ(entries->GetAll(false), 1);
+  const Ref<JournalEntry> entry = entries->Item(Variant(1));
+  // Its checks and its remaining amount look at no lines and ask for none.
+  EXPECT_TRUE(entry->Validate());
+  EXPECT_EQ(entry->RemainingAmount(), Currency());
+  EXPECT_EQ(processor->Calls().size(), 2u);
+
+  processor->Answer(QueryAnswer(kStoredLines));
+  const Ref<JournalEntryLines> lines = entry->Lines();
+  ASSERT_EQ(processor->Calls().size(), 3u);
+  EXPECT_EQ(test_support::MessagesIn(processor->Calls()[2].request), kReloadRequest);
+  ASSERT_EQ(lines->Count(), 2);
+  EXPECT_EQ(lines->Item(Variant(2))->Account(), "Checking");
+  EXPECT_EQ(lines->ObjectState(), foObjectStateClean);
+  EXPECT_EQ(entry->ObjectState(), foObjectStateClean);
+  EXPECT_EQ(test_support::ErrorNumbers(*master->Errors()), std::vector<int32_t>{3120});
+  EXPECT_EQ(master->Count(), 0);
+  EXPECT_EQ(entries->Item(Variant("7-1")).get(), entry.get());
+
+  EXPECT_EQ(entry->Lines()->Count(), 2);
+  EXPECT_EQ(processor->Calls().size(), 3u);
+}
+
+// The entry was deleted since it was read: the read of its lines fails, and
+// the next read asks again.
+TEST_F(JournalEntriesTest, AnEntryGoneSinceItWasReadFailsTheReadOfItsLines) {
+  processor->Answer(QueryAnswer(""));
+  const Ref<JournalEntry> entry = entries->GetByTxnID("7-1", false);
+  ASSERT_NE(entry, nullptr);
+  processor->Answer(ResponseOf(test_support::StatusElement("JournalEntryQueryRs", "3120", "No such entry")));
+  try {
+    entry->Lines();
+    ADD_FAILURE() << "the lines of an entry that is gone were read";
+  } catch (const automation::ComError& error) {
+    EXPECT_EQ(error.Number(), automation::errors::ObjectVariableNotSet);
+    EXPECT_EQ(error.Source(), "JournalEntry");
+  }
+  EXPECT_EQ(entry->LineSet().Count(), 0u);
+  EXPECT_EQ(entry->RefNumber(), "J-7");
+
+  processor->Answer(QueryAnswer(kStoredLines));
+  EXPECT_EQ(entry->Lines()->Count(), 2);
+  EXPECT_EQ(processor->Calls().size(), 3u);
+  EXPECT_EQ(test_support::MessagesIn(processor->Calls()[2].request), kReloadRequest);
+}
+
+// An entry stored without lines is read once: its lines count as read then.
+TEST_F(JournalEntriesTest, AnEntryStoredWithoutLinesIsReadAgainOnlyOnce) {
+  processor->Answer(QueryAnswer(""));
+  const Ref<JournalEntry> entry = entries->GetByTxnID("7-1", false);
+  ASSERT_NE(entry, nullptr);
+  processor->Answer(QueryAnswer(""));
+  EXPECT_EQ(entry->Lines()->Count(), 0);
+  EXPECT_EQ(entry->Lines()->Count(), 0);
+  EXPECT_EQ(processor->Calls().size(), 2u);
+  // A record made by Add has its lines from the start.
+  EXPECT_EQ(entries->Add()->Lines()->Count(), 0);
+  EXPECT_EQ(processor->Calls().size(), 2u);
 }
 
 }  // namespace

@@ -7,10 +7,14 @@
 
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/pmErrors.h"
+#include "pellamor/transactions/JournalEntry.h"
 #include "pellamor/transactions/JournalEntryLine.h"
+#include "pellamor/transactions/JournalEntryLines.h"
+#include "platform/automation/Dispatch.h"
 #include "platform/xml/Dom.h"
 #include "tests/pellamor/base/RecordTableChecks.h"
 #include "tests/pellamor/core/CoreTestSupport.h"
+#include "tests/pellamor/transactions/CompanyWithLists.h"
 
 namespace pellamor {
 namespace {
@@ -18,6 +22,8 @@ namespace {
 using automation::Currency;
 using automation::New;
 using automation::Ref;
+using automation::Variant;
+using test_support::ErrorNumbers;
 
 std::string AddBodyOf(const JournalEntryLine& line) {
   return test_support::Written([&](xmlBldr& builder) {
@@ -33,10 +39,7 @@ Ref<JournalEntryLine> ReadLine(const std::string& element) {
   return line;
 }
 
-class JournalEntryLineTest : public test_support::SessionTest {
-protected:
-  void SetUp() override { SetVersion("3.0", "3"); }
-};
+class JournalEntryLineTest : public test_support::CompanyWithListsTest {};
 
 TEST_F(JournalEntryLineTest, WritesItsAccountByNameAndItsOtherReferencesByTheirOwnWriter) {
   const auto line = New<JournalEntryLine>();
@@ -147,6 +150,110 @@ TEST_F(JournalEntryLineTest, ChecksANegativeAmountAndAMissingAccount) {
     EXPECT_EQ(numbers, c.errors) << c.account << " " << c.amount;
     EXPECT_EQ(found->Count(), static_cast<int32_t>(c.errors.size()));
   }
+}
+
+TEST_F(JournalEntryLineTest, TheReferenceSettersRefuseANameTheCompanyDoesNotHave) {
+  const struct {
+    void (JournalEntryLine::*set)(const std::string&);
+    std::string (JournalEntryLine::*get)() const;
+    const char* property;
+    const char* held;
+    int32_t refusal;
+  } cases[] = {
+      {&JournalEntryLine::SetAccount, &JournalEntryLine::Account, "Account", "Rent", errors::BadAccount.number},
+      {&JournalEntryLine::SetClass, &JournalEntryLine::Class, "Class", "Retail:Online",
+       errors::ClassCodeDoesNotExist.number},
+      {&JournalEntryLine::SetEntity, &JournalEntryLine::Entity, "Entity", "Tom Ferris",
+       errors::EntityDoesNotExist.number},
+  };
+  for (const auto& c : cases) {
+    const auto line = New<JournalEntryLine>();
+    const size_t asked = processor->Calls().size();
+    ((*line).*c.set)(c.held);
+    EXPECT_EQ(processor->Calls().size(), asked) << "a name the company holds was looked up in the product";
+    // The late-bound setter is the same setter.
+    for (const bool lateBound : {false, true}) {
+      AnswerNoMatch();
+      try {
+        if (lateBound)
+          automation::PutProperty(*line, c.property, "Nobody");
+        else
+          ((*line).*c.set)("Nobody");
+        ADD_FAILURE() << c.property << " took a name the company does not have";
+      } catch (const automation::ComError& error) {
+        EXPECT_EQ(error.Number(), c.refusal) << c.property;
+        EXPECT_EQ(error.Source(), "Pellamor:JournalEntryLine");
+      }
+      EXPECT_EQ(((*line).*c.get)(), c.held) << c.property;
+    }
+    ((*line).*c.set)("");
+    EXPECT_EQ(((*line).*c.get)(), "") << c.property;
+  }
+  EXPECT_EQ(processor->Calls().size(), 6u);
+
+  // The lines' Add sets through the same setters and adds nothing when one refuses.
+  const auto entry = New<JournalEntry>();
+  AnswerNoMatch();
+  EXPECT_THROW(entry->Lines()->Add("Rent", {}, {}, "Wholesale", {}, {}, {}), automation::ComError);
+  EXPECT_EQ(entry->Lines()->Count(), 0);
+}
+
+TEST_F(JournalEntryLineTest, ChecksWhatItsAccountAsksOfItsName) {
+  const struct {
+    const char* account;
+    const char* entity;
+    std::vector<int32_t> errors;
+  } cases[] = {
+      {"Accounts Payable", "Harbour Estates", {}},
+      {"Accounts Payable", "", {errors::NeedVendor.number}},
+      {"Accounts Payable", "Dana Whitfield", {errors::NeedVendor.number}},
+      {"Accounts Receivable", "Dana Whitfield", {}},
+      {"Accounts Receivable", "", {errors::NeedCustomer.number}},
+      {"Accounts Receivable", "Harbour Estates", {errors::NeedCustomer.number}},
+      {"Accounts Receivable", "Tom Ferris", {errors::NeedCustomer.number}},
+      {"Purchase Orders", "Dana Whitfield", {errors::NonPostingAccount.number}},
+      {"Wages", "Tom Ferris", {}},
+      {"Wages", "", {}},
+  };
+  for (const auto& c : cases) {
+    const auto line = New<JournalEntryLine>();
+    line->SetAccount(c.account);
+    line->SetEntity(c.entity);
+    line->SetAmount(Currency::Parse("10"));
+    EXPECT_EQ(line->Validate(), c.errors.empty()) << c.account << " / " << c.entity;
+    EXPECT_EQ(ErrorNumbers(*line->Errors()), c.errors) << c.account << " / " << c.entity;
+  }
+  EXPECT_TRUE(processor->Calls().empty());
+}
+
+// A name that the company's list no longer holds when the line is checked is
+// looked up in the product again, which has none: a name that names nothing
+// is no vendor either.
+TEST_F(JournalEntryLineTest, ChecksThatItsNamesStillExist) {
+  const struct {
+    const char* account;
+    const char* entity;
+    const char* klass;
+    Ref<ListCollection> list;
+    const char* gone;
+    std::vector<int32_t> errors;
+  } cases[] = {
+      {"Accounts Payable", "Harbour Estates", "", entities, "Harbour Estates",
+       {errors::EntityDoesNotExist.number, errors::NeedVendor.number}},
+      {"Wages", "", "Retail", classes, "Retail", {errors::ClassCodeDoesNotExist.number}},
+      {"Rent", "", "", accounts, "Rent", {errors::BadAccount.number}},
+  };
+  for (const auto& c : cases) {
+    const auto line = New<JournalEntryLine>();
+    line->SetAccount(c.account);
+    line->SetEntity(c.entity);
+    line->SetClass(c.klass);
+    c.list->Remove(Variant(c.gone));
+    AnswerNoMatch();
+    EXPECT_FALSE(line->Validate()) << c.gone;
+    EXPECT_EQ(ErrorNumbers(*line->Errors()), c.errors) << c.gone;
+  }
+  EXPECT_EQ(processor->Calls().size(), 3u);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "pellamor/transactions/JournalEntryLines.h"
 #include "tests/pellamor/base/RecordTableChecks.h"
 #include "tests/pellamor/core/CoreTestSupport.h"
+#include "tests/pellamor/transactions/CompanyWithLists.h"
 
 namespace pellamor {
 namespace {
@@ -55,10 +56,7 @@ constexpr const char* kRet =
     "<JournalDebitLine><TxnLineID>L-1</TxnLineID><AccountRef><FullName>Rent</FullName></AccountRef>"
     "<Amount>50.00</Amount></JournalDebitLine></JournalEntryRet>";
 
-class JournalEntryTest : public test_support::SessionTest {
-protected:
-  void SetUp() override { SetVersion("3.0", "3"); }
-};
+class JournalEntryTest : public test_support::CompanyWithListsTest {};
 
 TEST_F(JournalEntryTest, TheAddBodySendsTheHeaderWithItsMemoThenTheDebitsThenTheCredits) {
   const auto entry = EntryWith({{false, "A", "1"}, {true, "B", "2"}, {false, "C", "3"}, {true, "D", "2"}});

@@ -60,6 +60,16 @@ inline int Count(std::string_view response, const char* xpath) {
   return static_cast<int>(doc.select_nodes(xpath).size());
 }
 
+// The RefNumbers of the journal entries a query answers, in order.
+inline std::vector<std::string> RefNumbers(std::string_view answer) {
+  pugi::xml_document doc;
+  doc.load_buffer(answer.data(), answer.size());
+  std::vector<std::string> refs;
+  for (pugi::xml_node ret : doc.child("JournalEntryQueryRs").children("JournalEntryRet"))
+    refs.emplace_back(ret.child_value("RefNumber"));
+  return refs;
+}
+
 class ProductTest : public ::testing::Test {
 protected:
   ProductTest() : clock_(StartTime()), scopedClock_(clock_) {

@@ -27,16 +27,6 @@ std::string Query(std::string_view filters) {
   return "<JournalEntryQueryRq>" + std::string(filters) + "</JournalEntryQueryRq>";
 }
 
-// The RefNumbers of the entries a query answers, in order.
-std::vector<std::string> RefNumbers(std::string_view answer) {
-  pugi::xml_document doc;
-  doc.load_buffer(answer.data(), answer.size());
-  std::vector<std::string> refs;
-  for (pugi::xml_node ret : doc.child("JournalEntryQueryRs").children("JournalEntryRet"))
-    refs.emplace_back(ret.child_value("RefNumber"));
-  return refs;
-}
-
 class JournalEntriesTest : public KnownCompanyTest {
 protected:
   // Adds a balanced entry of two lines and returns its TxnID.

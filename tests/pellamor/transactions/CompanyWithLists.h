@@ -1,0 +1,83 @@
+// The company the transactions tests run in: a session at fwXML 3.0 whose
+// company holds, loaded already, the accounts, classes and names that the
+// tests' lines name, so that a line finds them without asking the product.
+// Its master journal entries read again the entries read without their
+// lines. The request processor is scripted; a test that names what the
+// company lacks scripts the product's answer to the lookup (AnswerNoMatch).
+#pragma once
+
+#include <initializer_list>
+#include <string>
+
+#include "pellamor/base/Company.h"
+#include "pellamor/base/CompanyCollections.h"
+#include "pellamor/base/Lists.h"
+#include "pellamor/core/SessionState.h"
+#include "pellamor/lists/Accounts.h"
+#include "pellamor/lists/ClassificationLists.h"
+#include "pellamor/lists/Entities.h"
+#include "pellamor/transactions/JournalEntries.h"
+#include "platform/xml/Dom.h"
+#include "tests/pellamor/core/CoreTestSupport.h"
+
+namespace pellamor::test_support {
+
+class CompanyWithListsTest : public SessionTest {
+protected:
+  void SetUp() override {
+    SetVersion("3.0", "3");
+    Session().company = company;
+    Hold(accounts, "Account",
+         {AccountRet("Checking", "Bank"), AccountRet("Rent", "Expense"), AccountRet("Wages", "Expense"),
+          AccountRet("A", "Expense"), AccountRet("B", "Expense"), AccountRet("C", "Expense"),
+          AccountRet("D", "Expense"), AccountRet("Accounts Payable", "AccountsPayable"),
+          AccountRet("Accounts Receivable", "AccountsReceivable"), AccountRet("Purchase Orders", "NonPosting")});
+    Hold(classes, "Class",
+         {NamedRet("Class", "Retail", "Retail"),
+          NamedRet("Class", "Online", "Retail:Online", "<ParentRef><FullName>Retail</FullName></ParentRef>")});
+    Hold(entities, "Entity",
+         {NamedRet("Customer", "Dana Whitfield", "Dana Whitfield"),
+          NamedRet("Vendor", "Harbour Estates", "Harbour Estates"), NamedRet("OtherName", "Tom Ferris", "Tom Ferris")});
+  }
+
+  // The product finds nothing for the next request, a lookup of a name.
+  void AnswerNoMatch() {
+    processor->Answer(ResponseOf(
+        "<ListQueryRs statusCode=\"1\" statusSeverity=\"Info\" statusMessage=\"No match\"></ListQueryRs>\r\n"));
+  }
+
+  automation::Ref<ScriptedProcessor> processor = ScriptedProcessor::InstallInSession();
+  automation::Ref<Company> company = NewCompany();
+  automation::Ref<Accounts> accounts = automation::New<Accounts>();
+  automation::Ref<Classes> classes = automation::New<Classes>();
+  automation::Ref<Entities> entities = automation::New<Entities>();
+
+private:
+  static automation::Ref<Company> NewCompany() {
+    ProvideMasterCollection<JournalEntries>(CompanyCollection::JournalEntries);
+    return automation::New<Company>();
+  }
+  static std::string NamedRet(const std::string& type, const std::string& name, const std::string& fullName,
+                              const std::string& more = "") {
+    static int listId = 0;
+    return "<" + type + "Ret><ListID>" + std::to_string(++listId) + "-1</ListID><Name>" + name + "</Name><FullName>" +
+           fullName + "</FullName>" + more + "</" + type + "Ret>";
+  }
+  static std::string AccountRet(const std::string& name, const std::string& type) {
+    return NamedRet("Account", name, name, "<AccountType>" + type + "</AccountType>");
+  }
+
+  // The records of the rets in list, registered in the company's Lists under key.
+  template <class List>
+  void Hold(const automation::Ref<List>& list, const std::string& key, std::initializer_list<std::string> rets) {
+    list->SetIsMaster(true);
+    for (const std::string& ret : rets) {
+      xmldom::Document document = xmldom::Document::New();
+      ASSERT_TRUE(document.LoadXml(ret)) << ret;
+      list->KeyedAdd(list->RecordFrom(document.DocumentElement()));
+    }
+    company->Lists()->AddObject(list, key);
+  }
+};
+
+}  // namespace pellamor::test_support
