@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/fenwold/DateMacros.h"
 #include "platform/fenwold/Messages.h"
-#include "platform/system/DateMacros.h"
 
 namespace pellamor::fenwold {
 namespace {
@@ -43,14 +43,14 @@ std::string DayText(const pugi::xml_node& element) {
   return FormatDate(*date);
 }
 
+// The report macros are names of the product's date macros.
 void ReadPeriodMacro(const MessageContext& message, const pugi::xml_node& element, ReportRequest& request) {
   const std::string text = LeafText(element);
-  const auto code = winsys::ReportDateMacroCode(text);
-  if (!code) Refuse("\"" + text + "\" is not a valid ReportDateMacro.");
-  const auto period = winsys::ReportDatePeriod(*code, message.request.Now().DatePart());
-  if (!period) return;  // "All"
-  request.from = FormatDate(period->start);
-  request.to = FormatDate(period->end);
+  const auto span =
+      SpanOfDateMacro(text, message.request.Now(), message.request.file.FirstMonthOfFiscalYear());
+  if (!span) Refuse("\"" + text + "\" is not a valid ReportDateMacro.");
+  request.from = span->first ? FormatDate(*span->first) : std::string();
+  request.to = span->last ? FormatDate(*span->last) : std::string();
 }
 
 ReturnRows ReadReturnRows(const pugi::xml_node& element) {

@@ -1,7 +1,5 @@
 #include "platform/system/DateMacros.h"
 
-#include <array>
-
 #include "platform/system/Clock.h"
 
 namespace pellamor::winsys {
@@ -9,16 +7,6 @@ namespace pellamor::winsys {
 using automation::Date;
 
 namespace {
-
-// The request texts of the report date macros, at their code less one; the
-// last one, "Custom", is sent as a period, never as a text.
-constexpr std::array<std::string_view, 24> ReportDateMacroTexts = {
-    "All",           "Today",           "ThisWeek",       "ThisWeekToDate",    "ThisMonth",
-    "ThisMonthToDate", "ThisQuarter",   "ThisQuarterToDate", "ThisYear",       "ThisYearToDate",
-    "Yesterday",     "LastWeek",        "LastWeekToDate", "LastMonth",         "LastMonthToDate",
-    "LastQuarter",   "LastQuarterToDate", "LastYear",     "LastYearToDate",    "NextWeek",
-    "NextFourWeeks", "NextMonth",       "NextQuarter",    "NextYear",
-};
 
 int DaysInMonth(int year, int month) {
   const Date firstOfNext = month == 12 ? Date::FromParts(year + 1, 1, 1) : Date::FromParts(year, month + 1, 1);
@@ -88,12 +76,6 @@ std::optional<DatePeriod> ReportDatePeriod(int32_t code, Date today) {
   case 24: return DatePeriod{FirstOfYear(year + 1), LastOfYear(year + 1)};
   default: return std::nullopt;
   }
-}
-
-std::optional<int32_t> ReportDateMacroCode(std::string_view text) {
-  for (size_t at = 0; at < ReportDateMacroTexts.size(); ++at)
-    if (ReportDateMacroTexts[at] == text) return static_cast<int32_t>(at + 1);
-  return std::nullopt;
 }
 
 }  // namespace pellamor::winsys

@@ -366,6 +366,17 @@ TEST_F(ReportTest, RefreshAsksOnceMoreOn3151AndKeepsTheSettingCleared) {
   EXPECT_EQ(report->ReportRows()->Count(), 0);
 }
 
+// The status is read by the attributes' names and decoded, wherever they stand.
+TEST_F(ReportTest, AStatusIsReadByNameAndRaisedAsTheProductWroteIt) {
+  const auto processor = test_support::ScriptedProcessor::InstallInSession();
+  processor->Answer(
+      "<?xml version=\"1.0\" ?><FWXML><FWXMLMsgsRs><GeneralSummaryReportQueryRs statusMessage=\"Profit &amp; "
+      "loss &lt;by class&gt; is not offered\" statusSeverity=\"Error\" statusCode=\"3250\"/></FWXMLMsgsRs></FWXML>");
+  report->SetBaseReport(fwRptProfitAndLossByClass);
+  EXPECT_THAT([&] { report->Refresh(); },
+              RaisesError(3250, "Pellamor:Reports", "Profit & loss <by class> is not offered"));
+}
+
 TEST_F(ReportTest, DisplayReportReadsNothingBack) {
   const auto processor = test_support::ScriptedProcessor::InstallInSession();
   processor->Answer(

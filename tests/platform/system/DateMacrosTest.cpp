@@ -27,7 +27,7 @@ std::string Show(Date date) {
   return std::to_string(p.year) + "-" + std::to_string(p.month) + "-" + std::to_string(p.day);
 }
 
-TEST(DateMacrosTest, EachMacroGivesItsPeriodOnTheDayItIsComputed) {
+TEST(ReportDateMacrosTest, EachMacroGivesItsPeriodOnTheDayItIsComputed) {
   // 2024-05-15 is a Wednesday; 2024-02-20 a Tuesday; 2024-11-03 and
   // 2024-03-31 are Sundays.
   const MacroCase cases[] = {
@@ -65,25 +65,17 @@ TEST(DateMacrosTest, EachMacroGivesItsPeriodOnTheDayItIsComputed) {
   }
 }
 
-TEST(DateMacrosTest, AllCustomAndUnknownCodesNameNoPeriod) {
+TEST(ReportDateMacrosTest, AllCustomAndUnknownCodesNameNoPeriod) {
   for (const int32_t code : {0, -3, ReportDateMacroAll, ReportDateMacroCustom, 26})
     EXPECT_FALSE(ReportDatePeriod(code, D(2024, 5, 15))) << code;
 }
 
-TEST(DateMacrosTest, RequestTextsFindTheirCodesExactly) {
-  EXPECT_EQ(ReportDateMacroCode("All"), 1);
-  EXPECT_EQ(ReportDateMacroCode("LastQuarterToDate"), 17);
-  EXPECT_EQ(ReportDateMacroCode("NextYear"), 24);
-  EXPECT_FALSE(ReportDateMacroCode("thisweek"));
-  EXPECT_FALSE(ReportDateMacroCode("Custom"));
-}
-
-TEST(DateMacrosTest, AddMonthsKeepsTheDayOrTakesTheMonthsLast) {
+TEST(ReportDateMacrosTest, AddMonthsKeepsTheDayOrTakesTheMonthsLast) {
   EXPECT_EQ(Show(AddMonths(D(2024, 1, 31), 1)), "2024-2-29");
   EXPECT_EQ(Show(AddMonths(D(2024, 3, 15), -15)), "2022-12-15");
 }
 
-TEST(DateMacrosTest, TodayIsTheClocksDateWithoutTime) {
+TEST(ReportDateMacrosTest, TodayIsTheClocksDateWithoutTime) {
   FakeClock clock(Date::FromParts(2024, 5, 15, 17, 45, 0));
   ScopedClock installed(clock);
   EXPECT_EQ(Today(), D(2024, 5, 15));
