@@ -3,13 +3,17 @@
 // (PELLAMOR_COMPANY_FILE), lists a page of customers, adds a customer with a
 // job, changes it, commits, and keeps the list in a save file that it reads
 // back; then it lists a few vendors that are owed money, with their open
-// bills and credits. Last, it deletes the customer and the job it added.
+// bills and credits, and the company's profit and loss over all it holds,
+// whose chart it writes to CHART-FILE. Last, it deletes the customer and the
+// job it added.
 //
-//   pellamor-lists SAVE-FILE
+//   pellamor-lists SAVE-FILE CHART-FILE
 #include <ctime>
+#include <fstream>
 #include <iostream>
 #include <string>
 
+#include "examples/report/ReportOutput.h"
 #include "pellamor/base/Address.h"
 #include "pellamor/base/Company.h"
 #include "pellamor/core/ModConvertDtypes.h"
@@ -119,7 +123,19 @@ void DeleteAdded(Customers& customers, const Ref<Customer>& customer, const Ref<
   }
 }
 
-int Run(const std::string& saveFile) {
+// The profit and loss over everything the company holds, and its chart.
+void ShowProfitAndLoss(const std::string& chartFile) {
+  const auto report = pellamor::automation::New<pellamor::Report>();
+  report->SetBaseReport(pellamor::fwRptProfitAndLossStandard);
+  report->SetDateMacro(pellamor::DateMacroAll);
+  report->Refresh();
+  std::cout << "\n";
+  pellamor::examples::PrintReport(*report, std::cout);
+  std::ofstream(chartFile) << pellamor::examples::ReportChart(*report);
+  std::cout << "Chart:   " << chartFile << "\n";
+}
+
+int Run(const std::string& saveFile, const std::string& chartFile) {
   // Installing the product registers its request processor.
   pellamor::fenwold::RegisterRequestProcessor();
   const auto connection = pellamor::automation::New<pellamor::FWConnection>();
@@ -165,6 +181,7 @@ int Run(const std::string& saveFile) {
   std::cout << "Saved    " << customers->Count() << " customers to " << saveFile << "\n"
             << "Loaded   " << loaded->Count() << " customers back from it, as New records ready to add elsewhere\n";
   PrintOpenBills(*collections.Vendors());
+  ShowProfitAndLoss(chartFile);
   std::cout << "\n";
   DeleteAdded(*customers, customer, job);
   connection->CloseConnection();
@@ -174,12 +191,12 @@ int Run(const std::string& saveFile) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: pellamor-lists SAVE-FILE\n";
+  if (argc != 3) {
+    std::cerr << "usage: pellamor-lists SAVE-FILE CHART-FILE\n";
     return 2;
   }
   try {
-    return Run(argv[1]);
+    return Run(argv[1], argv[2]);
   } catch (const pellamor::automation::ComError& failure) {
     std::cerr << "pellamor-lists: " << failure.Description() << " (" << failure.Source() << ")\n";
     return 1;

@@ -58,6 +58,11 @@
 #include "pellamor/transactions/JournalEntryLine.h"
 #include "pellamor/transactions/JournalEntryLines.h"
 
+// ---- Reports ----
+#include "pellamor/reports/Report.h"
+#include "pellamor/reports/ReportModel.h"
+#include "pellamor/reports/rptFilters.h"
+
 // ---- Custom fields ----
 #include "pellamor/extensions/CustomFieldDefinitions.h"
 #include "pellamor/extensions/CustomFieldValues.h"

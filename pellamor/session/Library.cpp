@@ -32,6 +32,7 @@
 #include "pellamor/session/FWConnection.h"
 #include "pellamor/session/PellamorGlobals.h"
 #include "pellamor/transactions/JournalEntries.h"
+#include "pellamor/reports/Report.h"
 #include "platform/automation/ClassRegistry.h"
 
 namespace pellamor {
@@ -77,6 +78,19 @@ const bool kClassesRegistered = [] {
   automation::RegisterClass("Pellamorfw.ToDoList", &automation::Create<ToDoList>);
   automation::RegisterClass("Pellamorfw.Items", &automation::Create<Items>);
   automation::RegisterClass("Pellamorfw.JournalEntries", &automation::Create<JournalEntries>);
+  automation::RegisterClass("Pellamorfw.Report", &automation::Create<Report>);
+  automation::RegisterClass("Pellamorfw.rptFilters", &automation::Create<rptFilters>);
+  automation::RegisterClass("Pellamorfw.rptAccountFilter", &automation::Create<rptAccountFilter>);
+  automation::RegisterClass("Pellamorfw.rptEntityFilter", &automation::Create<rptEntityFilter>);
+  automation::RegisterClass("Pellamorfw.rptItemFilter", &automation::Create<rptItemFilter>);
+  automation::RegisterClass("Pellamorfw.rptClassFilter", &automation::Create<rptClassFilter>);
+  automation::RegisterClass("Pellamorfw.rptTxnTypeFilter", &automation::Create<rptTxnTypeFilter>);
+  automation::RegisterClass("Pellamorfw.rptColumnHeaders", &automation::Create<rptColumnHeaders>);
+  automation::RegisterClass("Pellamorfw.rptColumnHeader", &automation::Create<rptColumnHeader>);
+  automation::RegisterClass("Pellamorfw.rptRows", &automation::Create<rptRows>);
+  automation::RegisterClass("Pellamorfw.rptRow", &automation::Create<rptRow>);
+  automation::RegisterClass("Pellamorfw.rptColumns", &automation::Create<rptColumns>);
+  automation::RegisterClass("Pellamorfw.rptColumn", &automation::Create<rptColumn>);
   return true;
 }();
 

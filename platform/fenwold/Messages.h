@@ -76,6 +76,11 @@ PELLAMOR_API bool HoldsJournalEntry(Database& db, std::string_view txnId);
 PELLAMOR_API Status AnswerTxnDel(MessageContext& message);
 PELLAMOR_API Status AnswerTxnVoid(MessageContext& message);
 
+// ---- Reports (ReportMessages.cpp) ----
+// The report queries of every kind: the reports the product computes from
+// the accounts, journal entries and name balances it holds.
+PELLAMOR_API Status AnswerReportQuery(MessageContext& message);
+
 // ---- Open bills and credits (Payables.cpp) ----
 PELLAMOR_API Status AnswerBillToPayQuery(MessageContext& message);
 

@@ -852,6 +852,46 @@ void WriteCompanyRecord(CompanyFile& file) {
 }
 
 // The file and what the write-ahead log keeps beside it.
+// A year of monthly postings: sales into checking, the cost of the goods
+// sold, rent and the utilities paid from it, and the interest the savings
+// earned; the amounts vary by month but are the same for the same seed.
+void WriteJournalEntries(SampleWriter& writer) {
+  struct Posting {
+    std::string_view debit;
+    std::string_view credit;
+    std::string_view memo;
+    int low;
+    int high;
+  };
+  static constexpr Posting kMonthly[] = {
+      {"Checking", "Sales:Retail", "Retail sales", 9000, 16000},
+      {"Checking", "Sales:Wholesale", "Wholesale sales", 4000, 11000},
+      {"Cost of Goods Sold", "Checking", "Goods bought for sale", 4500, 9000},
+      {"Rent", "Checking", "Rent", 2400, 2400},
+      {"Utilities:Gas and Electric", "Checking", "Gas and electricity", 180, 420},
+      {"Utilities:Telephone", "Checking", "Telephone", 90, 160},
+      {"Payroll Expenses:Wages", "Checking", "Wages", 5200, 6100},
+      {"Office Supplies", "Checking", "Office supplies", 40, 380},
+      {"Savings", "Interest Income", "Interest", 45, 70},
+  };
+  int number = 0;
+  for (int month = 1; month <= 12; ++month) {
+    const std::string date = "2023-" + std::string(month < 10 ? "0" : "") + std::to_string(month) + "-28";
+    for (const Posting& posting : kMonthly) {
+      pugi::xml_node add = writer.Add("JournalEntry");
+      AppendText(add, "TxnDate", date);
+      AppendText(add, "RefNumber", "GJ-" + std::to_string(++number));
+      AppendText(add, "Memo", posting.memo);
+      const std::string amount = std::to_string(writer.Pick(posting.low, posting.high)) + ".00";
+      for (const auto& [tag, account] : {std::pair{"JournalDebitLine", posting.debit}, {"JournalCreditLine", posting.credit}}) {
+        pugi::xml_node line = add.append_child(tag);
+        AppendRef(line, "AccountRef", account);
+        AppendText(line, "Amount", amount);
+      }
+    }
+  }
+}
+
 void RemoveCompanyFiles(const std::filesystem::path& path) {
   for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(std::filesystem::path(path) += suffix);
 }
@@ -875,6 +915,7 @@ void WriteWholeCompany(const std::filesystem::path& path, const SampleCompanyOpt
   WriteReadOnlyLists(writer);
   WriteItems(writer, vendors);
   WriteMoreItems(writer, vendors);
+  if (options.postings) WriteJournalEntries(writer);
   writer.Finish();
 }
 

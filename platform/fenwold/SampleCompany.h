@@ -1,7 +1,8 @@
 // A sample company to run the system on: a chart of accounts, classes, wage
 // items, employees, vendors, other names and customers with jobs, with varied
 // addresses, names written in many scripts, inactive records and custom
-// fields, and open bills and credits of some vendors. Its records are built
+// fields, open bills and credits of some vendors, and, when asked, a year of
+// income and expenses. Its records are built
 // through the product's own requests, so it holds what the product itself
 // would hold.
 #pragma once
@@ -21,6 +22,10 @@ struct PELLAMOR_API SampleCompanyOptions {
   int employees = 12;
   // The same seed gives the same company.
   uint32_t seed = 20240314;
+  // A year of income and expenses, posted as journal entries, for the
+  // reports to show. Off by default: tests that count journal entries start
+  // from none.
+  bool postings = false;
   // Told, as the customer records are written, how many are written so far.
   std::function<void(int written)> customersWritten = {};
 };

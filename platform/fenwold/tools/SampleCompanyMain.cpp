@@ -19,7 +19,8 @@ using pellamor::winsys::tools::ToolDescription;
 
 constexpr ToolDescription kTool{
     "fenwold-sample-company", "[--force] [--customers N] [--seed S] FILE",
-    "Writes a sample company file of the simulated accounting product at FILE.\n\n"
+    "Writes a sample company file of the simulated accounting product at FILE,\n"
+    "with a year of income and expenses posted for its reports.\n\n"
     "  --force          replace FILE when it exists (it is kept otherwise)\n"
     "  --customers N    customer records in all, jobs included (default 300)\n"
     "  --seed S         the same seed writes the same company (default 20240314)\n"
@@ -29,7 +30,8 @@ constexpr ToolDescription kTool{
 struct Call {
   std::filesystem::path file;
   bool force = false;
-  pellamor::fenwold::SampleCompanyOptions options;
+  // The company that people run the system on shows its reports.
+  pellamor::fenwold::SampleCompanyOptions options{.postings = true};
 };
 
 // The value of an option, or nothing when it is missing or not a number.

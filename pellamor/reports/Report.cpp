@@ -1,0 +1,457 @@
+#include "pellamor/reports/Report.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "pellamor/core/DocumentVariant.h"
+#include "pellamor/core/DomElements.h"
+#include "pellamor/core/EnumTexts.h"
+#include "pellamor/core/Enumerations.h"
+#include "pellamor/core/LibraryErrors.h"
+#include "pellamor/core/ModConvertDtypes.h"
+#include "pellamor/core/PMEnum.h"
+#include "pellamor/core/ResponseReading.h"
+#include "pellamor/core/SessionState.h"
+#include "pellamor/core/VersionGates.h"
+#include "pellamor/core/rptDescriptor.h"
+#include "pellamor/core/xmlBldr.h"
+#include "pellamor/reports/ReportIndent.h"
+#include "platform/automation/ComError.h"
+#include "platform/automation/Dispatch.h"
+#include "platform/automation/Text.h"
+#include "platform/automation/VbConvert.h"
+#include "platform/processor/Statuses.h"
+#include "platform/system/DateMacros.h"
+
+namespace pellamor {
+
+using automation::New;
+using automation::Ref;
+using automation::Variant;
+
+namespace {
+
+// The request kinds by the descriptor's ReportType (1 to 10); any other
+// type has no kind name and takes the summary layout.
+constexpr std::array<std::string_view, 10> RequestKinds = {
+    "Aging", "BudgetSummary", "CustomSummary", "CustomDetail", "GeneralSummary",
+    "GeneralDetail", "Job", "Time", "PayrollDetail", "PayrollSummary",
+};
+
+std::string KindOf(fwEnumReportType type) {
+  if (type < 1 || type > static_cast<int32_t>(RequestKinds.size())) return {};
+  return std::string(RequestKinds[static_cast<size_t>(type) - 1]);
+}
+
+bool IsDetailKind(fwEnumReportType type) {
+  return type == ReportTypeAging || type == ReportTypeCustomSummary || type == ReportTypeCustomDetail ||
+         type == ReportTypeGeneralDetail || type == ReportTypePayrollDetail;
+}
+
+// The kinds whose requests take no basis.
+bool TakesBasis(fwEnumReportType type) {
+  return type != ReportTypeAging && type != ReportTypeJob && type != ReportTypePayrollDetail &&
+         type != ReportTypePayrollSummary;
+}
+
+// The columns a custom detail report asks for until someone chose others.
+constexpr std::array<fwEnumReportFields, 12> DefaultCustomDetailColumns = {
+    fwFldTxnType, fwFldDate,    fwFldTxnNumber,     fwFldName,          fwFldMemo,  fwFldAccount,
+    fwFldClass,   fwFldClearedStatus, fwFldSplitAccount, fwFldDebit, fwFldCredit, fwFldOpenBalance,
+};
+
+// The fixed texts of ReturnRows and ReturnCols; nothing for other values.
+const char* ReturnText(fwEnumReportReturnRowCol value) {
+  switch (value) {
+  case fwReportReturnActiveOnly: return "ActiveOnly";
+  case fwReportReturnNonZero: return "NonZero";
+  case fwReportReturnAll: return "All";
+  default: return nullptr;
+  }
+}
+
+// The descriptor's request tag: its fwXML value where it has one, else its
+// name without blanks.
+std::string RequestTag(const rptDescriptor& descriptor) {
+  const std::string tag = descriptor.XMLTag();
+  return tag.empty() ? descriptor.CollectionKey() : tag;
+}
+
+// The report's row of the report table; a code outside it is the table's
+// own index error.
+Ref<rptDescriptor> DescriptorOf(fwEnumReports code) {
+  return EnumTable(foeReport).Item(Variant(static_cast<int32_t>(code))).As<rptDescriptor>();
+}
+
+// The reports whose rows nest by the full names of their records; every
+// other report nests by its totals.
+bool NestsByRowPath(fwEnumReports report) {
+  return report == fwRptCheckDetail || report == fwRptJournal || report == fwRptTxnListByCustomer ||
+         report == fwRptTxnListByDate || report == fwRptTxnListByVendor;
+}
+
+int32_t DecimalCount(const std::string& text) { return automation::CLng(automation::TextToDouble(text)); }
+
+constexpr std::string_view ReportsSource = "Pellamor:Reports";
+
+}  // namespace
+
+Report::Report() = default;
+Report::~Report() = default;
+
+Ref<rptColumnHeaders> Report::ColumnHeaders() {
+  if (!columnHeaders_) columnHeaders_ = New<rptColumnHeaders>();
+  return columnHeaders_;
+}
+
+Ref<rptRows> Report::ReportRows() {
+  if (!reportRows_) reportRows_ = New<rptRows>();
+  return reportRows_;
+}
+
+Ref<rptFilters> Report::Filters() {
+  if (!filters_) filters_ = New<rptFilters>();
+  return filters_;
+}
+
+void Report::SetDetailLevelFilter(fwEnumReportDetailLevelFilter value) {
+  RequireVersion(FwXML(3));
+  detailLevelFilter_ = value;
+}
+
+void Report::SetPostingStatusFilter(fwEnumReportPostingStatusFilter value) {
+  RequireVersion(FwXML(3));
+  postingStatusFilter_ = value;
+}
+
+void Report::SetBasis(const std::string& value) {
+  if (automation::EqualsNoCase(value, "Cash"))
+    basis_ = "Cash";
+  else if (automation::EqualsNoCase(value, "Accrual"))
+    basis_ = "Accrual";
+  else if (value.empty() || value == "None")
+    basis_.clear();
+  else
+    throw errors::InvalidReportBasis.Error("pellamor");
+}
+
+void Report::SetDateMacro(fwEnumReportDateMacro value) {
+  dateMacro_ = value;
+  if (const auto period = winsys::ReportDatePeriod(value, winsys::Today())) {
+    startDate_ = period->start;
+    endDate_ = period->end;
+  }
+}
+
+// ---- The request ----
+
+std::string Report::SaveToXml() {
+  maxRows_ = 0;
+  maxColumns_ = 0;
+  columnTitleRows_ = 0;
+  ReportRows()->Clear();
+  if (baseReport_ == 0) throw errors::InvalidBaseReport.Error();
+  const Ref<rptDescriptor> descriptor = DescriptorOf(baseReport_);
+  const std::string request = KindOf(descriptor->ReportType()) + "ReportQueryRq";
+  const Ref<xmlBldr> builder = New<xmlBldr>();
+  builder->OpenAggregateOnly(request);
+  WriteRequestBody(*builder, *descriptor);
+  builder->EndAggregate(request);
+  return builder->GetXML();
+}
+
+void Report::WriteRequestBody(xmlBldr& builder, const rptDescriptor& descriptor) {
+  const fwEnumReportType type = descriptor.ReportType();
+  const std::string kind = KindOf(type);
+  builder.CreateElement(kind + "ReportType", RequestTag(descriptor));
+  if (displayReport_) builder.CreateElement("DisplayReport", "1");
+  if (type == ReportTypeBudget) {
+    WriteBudget(builder);
+    return;
+  }
+  WritePeriod(builder, descriptor);
+  Filters()->WriteTo(builder);
+  const bool reachesThree = SessionReaches(FwXML(3));
+  if (reachesThree && detailLevelFilter_ != 0)
+    builder.CreateElement("ReportDetailLevelFilter", EnumToXMLTag(detailLevelFilter_, foeReportDetailLevelFilterEnum));
+  if (IsDetailKind(type))
+    WriteDetailLayout(builder, type);
+  else
+    WriteSummaryLayout(builder);
+  if (SessionReaches(FwXML(2, 1)) && !basis_.empty() && TakesBasis(type)) builder.CreateElement("ReportBasis", basis_);
+}
+
+// A budget request carries its year and criteria and nothing else: no
+// period, filter, layout or basis.
+void Report::WriteBudget(xmlBldr& builder) {
+  builder.CreateElement("FiscalYear", budgetFiscalYear_ == 0 ? "2003" : std::to_string(budgetFiscalYear_));
+  if (budgetCriterion_ != 0)
+    builder.CreateElement("BudgetCriterion", EnumToDescription(budgetCriterion_, foeReportBudgetCriterion));
+  if (budgetColumnsBy_ != 0)
+    builder.CreateElement("SummarizeBudgetColumnsBy",
+                          EnumToDescription(budgetColumnsBy_, foeReportBudgetSumColsByEnum));
+  if (budgetRowsBy_ != 0)
+    builder.CreateElement("SummarizeBudgetRowsBy", EnumToDescription(budgetRowsBy_, foeReportBudgetSumRowsByEnum));
+}
+
+void Report::WritePeriod(xmlBldr& builder, const rptDescriptor& descriptor) {
+  if (descriptor.NoDateAllowed() || dateMacro_ <= 0) return;
+  if (dateMacro_ == DateMacroCustom) {
+    builder.OpenAggregateOnly("ReportPeriod");
+    builder.CreateElement("FromReportDate", ModConvertDtypes::DateToXML(startDate_));
+    builder.CreateElement("ToReportDate", ModConvertDtypes::DateToXML(endDate_));
+    builder.EndAggregate("ReportPeriod");
+    return;
+  }
+  builder.CreateElement("ReportDateMacro", EnumToXMLTag(dateMacro_, foeReportDateMacro));
+}
+
+void Report::WriteDetailLayout(xmlBldr& builder, fwEnumReportType type) {
+  if (SessionReaches(FwXML(3)) && postingStatusFilter_ != 0)
+    builder.CreateElement("ReportPostingStatusFilter",
+                          EnumToXMLTag(postingStatusFilter_, foeReportPostingStatusFilter));
+  if (summarizeColumnsBy_ == 0 && type == ReportTypeCustomSummary) summarizeColumnsBy_ = fwRptColSortTotalOnly;
+  if (summarizeColumnsBy_ != 0)
+    builder.CreateElement("SummarizeColumnsBy", EnumToXMLTag(summarizeColumnsBy_, foeReportColSortFields));
+  if (summarizeRowsBy_ == 0 && type == ReportTypeCustomDetail) summarizeRowsBy_ = fwRptColSortTotalOnly;
+  if (summarizeRowsBy_ == 0 && type == ReportTypeCustomSummary) summarizeRowsBy_ = fwRptColSortIncomeStatement;
+  if (summarizeRowsBy_ != 0)
+    builder.CreateElement("SummarizeRowsBy", EnumToXMLTag(summarizeRowsBy_, foeReportColSortFields));
+
+  rptColumnHeaders& headers = *ColumnHeaders();
+  if (!headers.UserSet() && type == ReportTypeCustomDetail)
+    for (const fwEnumReportFields field : DefaultCustomDetailColumns) headers.Add(field);
+  if (headers.UserSet())
+    for (const rptColumnHeader* header : headers.Headers())
+      if (header->Field() != fwFldBlank)
+        builder.CreateElement("IncludeColumn", EnumToXMLTag(header->Field(), foeReportField));
+
+  if (inUseAccountsOnly_) builder.CreateElement("IncludeAccounts", "InUse");
+  if (balanceAsOfReportEndDate_) builder.CreateElement("ReportOpenBalanceAsOf", "ReportEndDate");
+}
+
+void Report::WriteSummaryLayout(xmlBldr& builder) {
+  if (summarizeColumnsBy_ != 0)
+    builder.CreateElement("SummarizeColumnsBy", EnumToXMLTag(summarizeColumnsBy_, foeReportColSortFields));
+  if (includeSubColumns_) builder.CreateElement("IncludeSubcolumns", "true");
+  if (reportCalendar_ != 0) builder.CreateElement("ReportCalendar", EnumToXMLTag(reportCalendar_, foeReportCalendar));
+  if (const char* rows = ReturnText(returnRows_)) builder.CreateElement("ReturnRows", rows);
+  if (const char* columns = ReturnText(returnColumns_)) builder.CreateElement("ReturnCols", columns);
+}
+
+// ---- Refresh ----
+
+xmldom::Document Report::SendRequest() {
+  if (!builder_) builder_ = New<xmlBldr>();
+  const std::string request = SaveToXml();
+  builder_->NewClear();
+  builder_->InsertRawXML(request);
+  return builder_->NewSendRequest();
+}
+
+// The status is read by attribute name and decoded, so a message with "&"
+// reads as the product wrote it.
+int32_t Report::Refresh() {
+  bool retried = false;
+  for (;;) {
+    const xmldom::Document response = SendRequest();
+    if (displayReport_) return 0;
+    xmldom::Node answer = FirstResponseElement(response);
+    if (!answer) throw automation::ComError(builder_->ErrNumber(), std::string(ReportsSource), builder_->ErrMsg());
+    const Answer status = AnswerOf(answer);
+    if (status.status == 0) {
+      if (answer.HasChildNodes()) FromDom(answer);
+      ComputeIndentLevels();
+      return 0;
+    }
+    if (status.status == processor::status::ReportCannotBeMade && !retried) {
+      retried = true;
+      if (status.message.find("ReturnRows") != std::string::npos)
+        returnRows_ = fwEnumReportReturnRowCol{};
+      else
+        basis_.clear();
+      continue;
+    }
+    throw automation::ComError(status.status, std::string(ReportsSource), status.message);
+  }
+}
+
+void Report::ComputeIndentLevels() {
+  const std::vector<rptRow*> rows = ReportRows()->Rows();
+  if (NestsByRowPath(baseReport_))
+    IndentByRowPath(rows);
+  else
+    IndentByTotals(rows);
+}
+
+// ---- Reading a response ----
+
+void Report::FromDom(xmldom::Node& obj) {
+  ColumnHeaders()->Reset();
+  if (!obj.HasChildNodes()) return;
+  obj = obj.FirstChild();
+  ReadReport(obj);
+}
+
+void Report::ReadReport(const xmldom::Node& report) {
+  for (const xmldom::Node& child : report.ChildElements()) {
+    const std::string_view name = child.ElementBaseName();
+    if (name == "ReportTitle") {
+      title_ = child.Text();
+    } else if (name == "ReportSubtitle") {
+      subtitle_ = child.Text();
+    } else if (name == "ReportBasis") {
+      SetBasis(child.Text());
+    } else if (name == "NumRows") {
+      maxRows_ = DecimalCount(child.Text());
+    } else if (name == "NumColumns") {
+      maxColumns_ = DecimalCount(child.Text());
+    } else if (name == "NumColTitleRows") {
+      columnTitleRows_ = DecimalCount(child.Text());
+    } else if (name == "ColDesc") {
+      ColumnHeaders()->AddNew(fwEnumReportFields{})->FromDom(child);
+    } else if (name == "ReportData") {
+      rptRows& rows = *ReportRows();
+      for (const xmldom::Node& rowElement : child.ChildElements()) {
+        const Ref<rptRow> row = rows.Add();
+        row->FromDom(rowElement);
+        row->SetCollectionIndex(rows.Count());
+      }
+    }
+  }
+}
+
+// ---- Saved definitions ----
+
+Variant Report::LoadFromXml(const std::string& XMLString) {
+  xmldom::Document document = xmldom::Document::New();
+  document.LoadXml(XMLString);
+  Filters()->Clear();
+  const xmldom::Node first = document.FirstChild();
+  if (!first) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet, "Report");
+  if (first.HasChildNodes()) FromDomString(first);
+  return Variant();
+}
+
+void Report::FromDomString(const xmldom::Node& obj) {
+  if (!obj.HasChildNodes()) return;
+  ColumnHeaders()->Clear();
+  for (const xmldom::Node& child : obj.ChildElements()) ReadDefinitionElement(child);
+}
+
+void Report::ReadDefinitionElement(const xmldom::Node& element) {
+  const std::string_view name = element.ElementBaseName();
+  const std::string text = element.Text();
+  rptFilters& filters = *Filters();
+  if (name == "ReportDateMacro") {
+    SetDateMacro(static_cast<fwEnumReportDateMacro>(EnumFromKey(text, foeReportDateMacro)));
+  } else if (name.ends_with("ReportType") &&
+             std::find(RequestKinds.begin(), RequestKinds.end(), name.substr(0, name.size() - 10)) !=
+                 RequestKinds.end()) {
+    baseReport_ = static_cast<fwEnumReports>(EnumFromXMLTag(text, foeReport));
+  } else if (name == "ReportPeriod") {
+    const xmldom::Node from = element.Child();
+    startDate_ = ModConvertDtypes::XMLToDate(from ? from.Text() : std::string());
+    const xmldom::Node to = from ? from.NextElement() : xmldom::Node();
+    endDate_ = ModConvertDtypes::XMLToDate(to ? to.Text() : std::string());
+    SetDateMacro(DateMacroCustom);
+  } else if (name == "ReportAccountFilter") {
+    filters.AccountFilter()->FromDom(element);
+  } else if (name == "ReportEntityFilter") {
+    filters.EntityFilter()->FromDom(element);
+  } else if (name == "ReportItemFilter") {
+    filters.ItemFilter()->FromDom(element);
+  } else if (name == "ReportClassFilter") {
+    filters.ClassFilter()->FromDom(element);
+  } else if (name == "ReportTxnTypeFilter") {
+    filters.TxnTypes()->FromDom(element);
+  } else if (name == "SummarizeRowsBy") {
+    summarizeRowsBy_ = static_cast<fwEnumReportColSortFields>(EnumFromKey(text, foeReportColSortFields));
+  } else if (name == "SummarizeColumnsBy") {
+    summarizeColumnsBy_ = static_cast<fwEnumReportColSortFields>(EnumFromKey(text, foeReportColSortFields));
+  } else if (name == "IncludeColumn") {
+    ColumnHeaders()->Add(static_cast<fwEnumReportFields>(EnumFromKey(text, foeReportField)));
+  } else if (name == "IncludeAccounts") {
+    inUseAccountsOnly_ = text != "All";
+  } else if (name == "ReportOpenBalanceAsOf") {
+    balanceAsOfReportEndDate_ = text != "Today";
+  } else if (name == "ReturnRows") {
+    returnRows_ = static_cast<fwEnumReportReturnRowCol>(EnumFromKey(text, foeReportRowColReturn));
+  } else if (name == "ReportBasis") {
+    basis_ = text;  // as it stands: a saved definition skips the setter's check
+  } else if (name == "ReportPostingStatusFilter") {
+    postingStatusFilter_ =
+        static_cast<fwEnumReportPostingStatusFilter>(EnumFromKey(text, foeReportPostingStatusFilter));
+  }
+}
+
+const automation::MemberTable* Report::Members() const noexcept {
+  using namespace automation;
+  static const MemberTable table("Report", {
+      Get<&Report::Title>("Title"),
+      Let<&Report::SetTitle>("Title"),
+      Get<&Report::Subtitle>("Subtitle"),
+      Let<&Report::SetSubtitle>("Subtitle"),
+      Get<&Report::MaxRows>("MaxRows"),
+      Let<&Report::SetMaxRows>("MaxRows"),
+      Get<&Report::MaxColumns>("MaxColumns"),
+      Let<&Report::SetMaxColumns>("MaxColumns"),
+      Get<&Report::ColumnTitleRows>("ColumnTitleRows"),
+      Let<&Report::SetColumnTitleRows>("ColumnTitleRows"),
+      Get<&Report::ColumnHeaders>("ColumnHeaders"),
+      Set<&Report::SetColumnHeaders>("ColumnHeaders"),
+      Get<&Report::ReportRows>("ReportRows"),
+      Set<&Report::SetReportRows>("ReportRows"),
+      Get<&Report::DisplayReport>("DisplayReport"),
+      Let<&Report::SetDisplayReport>("DisplayReport"),
+      Get<&Report::BudgetFiscalYear>("BudgetFiscalYear"),
+      Let<&Report::SetBudgetFiscalYear>("BudgetFiscalYear"),
+      Get<&Report::BudgetCriterion>("BudgetCriterion"),
+      Let<&Report::SetBudgetCriterion>("BudgetCriterion"),
+      Get<&Report::BudgetSummarizeColumnsBy>("BudgetSummarizeColumnsBy"),
+      Let<&Report::SetBudgetSummarizeColumnsBy>("BudgetSummarizeColumnsBy"),
+      Get<&Report::BudgetSummarizeRowsBy>("BudgetSummarizeRowsBy"),
+      Let<&Report::SetBudgetSummarizeRowsBy>("BudgetSummarizeRowsBy"),
+      Get<&Report::BaseReport>("BaseReport"),
+      Let<&Report::SetBaseReport>("BaseReport"),
+      Get<&Report::StartDate>("StartDate"),
+      Let<&Report::SetStartDate>("StartDate"),
+      Get<&Report::EndDate>("EndDate"),
+      Let<&Report::SetEndDate>("EndDate"),
+      Get<&Report::Filters>("Filters"),
+      Set<&Report::SetFilters>("Filters"),
+      Get<&Report::SummarizeRowsBy>("SummarizeRowsBy"),
+      Let<&Report::SetSummarizeRowsBy>("SummarizeRowsBy"),
+      Get<&Report::InUseAccountsOnly>("InUseAccountsOnly"),
+      Let<&Report::SetInUseAccountsOnly>("InUseAccountsOnly"),
+      Get<&Report::BalanceAsOfReportEndDate>("BalanceAsOfReportEndDate"),
+      Let<&Report::SetBalanceAsOfReportEndDate>("BalanceAsOfReportEndDate"),
+      Get<&Report::SummarizeColumnsBy>("SummarizeColumnsBy"),
+      Let<&Report::SetSummarizeColumnsBy>("SummarizeColumnsBy"),
+      Get<&Report::IncludeSubColumns>("IncludeSubColumns"),
+      Let<&Report::SetIncludeSubColumns>("IncludeSubColumns"),
+      Get<&Report::ReportCalendar>("ReportCalendar"),
+      Let<&Report::SetReportCalendar>("ReportCalendar"),
+      Get<&Report::ReturnRows>("ReturnRows"),
+      Let<&Report::SetReturnRows>("ReturnRows"),
+      Get<&Report::ReturnColumns>("ReturnColumns"),
+      Let<&Report::SetReturnColumns>("ReturnColumns"),
+      Get<&Report::DetailLevelFilter>("DetailLevelFilter"),
+      Let<&Report::SetDetailLevelFilter>("DetailLevelFilter"),
+      Get<&Report::PostingStatusFilter>("PostingStatusFilter"),
+      Let<&Report::SetPostingStatusFilter>("PostingStatusFilter"),
+      Get<&Report::Basis>("Basis"),
+      Let<&Report::SetBasis>("Basis"),
+      Get<&Report::DateMacro>("DateMacro"),
+      Let<&Report::SetDateMacro>("DateMacro"),
+      Method<&Report::SaveToXml>("SaveToXml"),
+      Method<&Report::Refresh>("Refresh"),
+      Method<&Report::FromDom>("FromDom"),
+      Method<&Report::FromDomString>("FromDomString"),
+      Method<&Report::LoadFromXml>("LoadFromXml"),
+  });
+  return &table;
+}
+
+}  // namespace pellamor

@@ -1,0 +1,98 @@
+// Reports against the simulated product holding the sample company with its
+// year of postings: the profit and loss whose totals match the journal
+// entries it was computed from, nested by its totals, and the one more try
+// that a refused setting earns.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "pellamor/core/SessionState.h"
+#include "pellamor/reports/Report.h"
+#include "pellamor/transactions/JournalEntries.h"
+#include "pellamor/transactions/JournalEntry.h"
+#include "pellamor/transactions/JournalEntryLine.h"
+#include "pellamor/transactions/JournalEntryLines.h"
+#include "platform/fenwold/SampleCompany.h"
+#include "tests/pellamor/session/ConnectionTestSupport.h"
+
+namespace pellamor {
+namespace {
+
+using automation::Currency;
+using automation::Date;
+using automation::New;
+using automation::Ref;
+using automation::Variant;
+
+class ReportsAgainstProduct : public test_support::ConnectionTest {
+protected:
+  void SetUp() override {
+    fenwold::WriteSampleCompany(CompanyFile(), {.customers = 1, .postings = true});
+    connection->Connect("", "Report tests", fwOpenModeDontCare);
+  }
+
+  Ref<Report> RefreshedReport(fwEnumReports code) {
+    const Ref<Report> report = New<Report>();
+    report->SetBaseReport(code);
+    report->SetStartDate(Date::FromParts(2023, 1, 1));
+    report->SetEndDate(Date::FromParts(2023, 12, 31));
+    report->SetDateMacro(DateMacroCustom);
+    EXPECT_EQ(report->Refresh(), 0);
+    return report;
+  }
+};
+
+// The amount in the last cell of the row whose first cell is label.
+std::string AmountOfRow(Report& report, const std::string& label) {
+  for (rptRow* row : report.ReportRows()->Rows()) {
+    const std::vector<rptColumn*> cells = row->Columns()->Cells();
+    if (!cells.empty() && cells.front()->Text() == label) return cells.back()->Text();
+  }
+  return "(no row " + label + ")";
+}
+
+TEST_F(ReportsAgainstProduct, ProfitAndLossTotalsMatchTheJournalEntries) {
+  // What the journal entries say: income credited, costs debited.
+  const std::set<std::string> income = {"Sales:Retail", "Sales:Wholesale", "Interest Income"};
+  Currency incomeTotal, costTotal;
+  const auto entries = New<JournalEntries>();
+  ASSERT_GT(entries->GetAll(true), 0);
+  for (int32_t at = 1; at <= entries->Count(); ++at) {
+    const Ref<JournalEntryLines> lines = entries->Item(Variant(at))->Lines();
+    for (int32_t line = 1; line <= lines->Count(); ++line) {
+      const Ref<JournalEntryLine> posting = lines->Item(Variant(line));
+      const bool assetSide = posting->Account() == "Checking" || posting->Account() == "Savings";
+      if (!posting->IsDebit() && income.contains(posting->Account())) incomeTotal += posting->Amount();
+      if (posting->IsDebit() && !assetSide) costTotal += posting->Amount();
+    }
+  }
+
+  const Ref<Report> report = RefreshedReport(fwRptProfitAndLossStandard);
+  EXPECT_EQ(report->Title(), "Profit & Loss");
+  EXPECT_EQ(Currency::Parse(AmountOfRow(*report, "Total Income")), incomeTotal);
+  EXPECT_EQ(Currency::Parse(AmountOfRow(*report, "Net Income")), incomeTotal - costTotal);
+  EXPECT_EQ(report->MaxRows(), report->ReportRows()->Count());
+  // Nested by the totals: an account sits below its section's heading.
+  const Ref<rptRow> first = report->ReportRows()->Item(Variant(1));
+  EXPECT_EQ(first->Text(), "Ordinary Income/Expense");
+  EXPECT_EQ(first->IndentLevel(), 1);
+  EXPECT_EQ(report->ReportRows()->Item(Variant(3))->IndentLevel(), 3);
+  EXPECT_EQ(report->ReportRows()->Item(Variant(report->ReportRows()->Count()))->IndentLevel(), 0);
+}
+
+TEST_F(ReportsAgainstProduct, ARefusedReturnRowsIsDroppedAndTheReportMadeWithoutIt) {
+  const Ref<Report> report = New<Report>();
+  report->SetBaseReport(fwRptTrialBalance);
+  report->SetReturnRows(fwReportReturnAll);
+  EXPECT_EQ(report->Refresh(), 0);
+  EXPECT_EQ(report->ReturnRows(), 0);
+  const Ref<rptRow> total = report->ReportRows()->Item(Variant(report->ReportRows()->Count()));
+  EXPECT_EQ(total->Columns()->Item(Variant(2))->Text(), total->Columns()->Item(Variant(3))->Text());
+
+  report->SetBaseReport(fwRptJournal);
+  EXPECT_THROW(report->Refresh(), automation::ComError);
+}
+
+}  // namespace
+}  // namespace pellamor
