@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <optional>
 
 #include "fwMerrowin/AddinConnection.h"
 #include "fwMerrowin/AddinState.h"
@@ -104,13 +105,6 @@ std::filesystem::path AddinFolder() {
   return std::filesystem::path(info.dli_fname).parent_path();
 }
 
-// The "MAPI" namespace of the add-in's application, taken anew for every call.
-Ref<mail::NameSpace> MailNamespace() {
-  const Ref<mail::Application>& application = ThreadAddinState().OLApp;
-  if (!application) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet, "kantrell");
-  return application->GetNamespace("MAPI");
-}
-
 Ref<mail::MAPIFolder> FolderFromID(const std::string& entryID) {
   return MailNamespace()->GetFolderFromID(entryID, Variant::Missing());
 }
@@ -145,6 +139,28 @@ bool DirtyContactsIn(veltrane::dbManager& links, const std::string& folderID, ve
 }
 
 }  // namespace
+
+Ref<mail::NameSpace> MailNamespace() {
+  const Ref<mail::Application>& application = ThreadAddinState().OLApp;
+  if (!application) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet, "kantrell");
+  return application->GetNamespace("MAPI");
+}
+
+void TallyRecordAction(veltrane::fwEntType entityType, veltrane::fwSyncActionType action) {
+  const bool customer = entityType == veltrane::fwCust;
+  std::optional<RunTally> tally;
+  switch (action) {
+    case veltrane::OutlookAdd: tally = customer ? kOutlookAddCustomers : kOutlookAddVendors; break;
+    case veltrane::OutlookMod: tally = customer ? kOutlookModCustomers : kOutlookModVendors; break;
+    case veltrane::FenwoldAdd: tally = customer ? kFenwoldAddCustomers : kFenwoldAddVendors; break;
+    case veltrane::FenwoldMod: tally = customer ? kFenwoldModCustomers : kFenwoldModVendors; break;
+    case veltrane::OutlookDel: tally = kOutlookDeletions; break;
+    default: return;
+  }
+  // The counters are 16-bit, as the result page adds them.
+  int16_t& counter = ThreadAddinState().RunTallies[*tally];
+  counter = static_cast<int16_t>(counter + 1);
+}
 
 void SpitLog(std::string_view text, int32_t level) {
   try {

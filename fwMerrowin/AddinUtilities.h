@@ -11,6 +11,8 @@
 #include <string_view>
 
 #include "fwMerrowin/AddinTypes.h"
+#include "fwSyncOutlook/EngineTypes.h"
+#include "fwSyncOutlook/EnumTypes.h"
 #include "platform/automation/Export.h"
 #include "platform/automation/Object.h"
 
@@ -21,6 +23,7 @@ class Variant;
 namespace pellamor::mail {
 class ContactItem;
 class MAPIFolder;
+class NameSpace;
 }  // namespace pellamor::mail
 
 namespace pellamor::kantrell {
@@ -57,6 +60,14 @@ PELLAMOR_API void ScanForNameChange();
 PELLAMOR_API bool DirtyGirlsExist(const std::string& custFolderID, const std::string& vendFolderID);
 // Empties the folders whose field mapping changed, and forgets their links.
 PELLAMOR_API void MappingChangedWork();
+
+// The "MAPI" namespace of the add-in's application, taken anew for every
+// call. Raises error 91 while the host has given no application.
+PELLAMOR_API automation::Ref<mail::NameSpace> MailNamespace();
+// Counts one record action of the run into its tallies: additions and
+// changes on either side by entity type (customer, anything else a
+// vendor), deletions in the mail client of any type; other actions count nothing.
+PELLAMOR_API void TallyRecordAction(veltrane::fwEntType entityType, veltrane::fwSyncActionType action);
 
 PELLAMOR_API bool FolderExists(const std::string& entryID);
 // Nothing when the folder cannot be found.

@@ -7,6 +7,7 @@
 
 #include "fwMerrowin/wizard/FolderSearch.h"
 #include "fwMerrowin/wizard/SmallDialogs.h"
+#include "fwMerrowin/wizard/frmErrors.h"
 #include "fwMerrowin/wizard/frmMatch.h"
 #include "fwSyncOutlook/frmPermissions.h"
 #include "tests/fwMerrowin/wizard/WizardTestSupport.h"
@@ -160,6 +161,37 @@ TEST_F(MatchPictureTest, TheManualMatchWithItsPotentialMatches) {
   match.LoadMatchForm(*contact);
   state.Reset();
   EXPECT_GT(size, 0u);
+}
+
+// Each panel of the issues browser, walked with "Next Issue >".
+TEST_F(WindowPicturesTest, TheIssuesBrowsersPanels) {
+  SetUpCompany(false);
+  const auto error = automation::New<clsErrorObj>();
+  error->SetErrorDescription("The record's name is longer than 41 characters.");
+  Issues().Add(error, ktError, "Anchor Bay Marine Supplies");
+  const auto conflict = automation::New<clsConflictObj>();
+  conflict->SetEntType(veltrane::fwCust);
+  Issues().Add(conflict, ktConflict, "Beacon & Co");
+  conflict->ConflictItems()->Add("Business Phone", "555-0101", "Phone", "555-0199");
+  conflict->ConflictItems()->Add("Business Address", "1 Quay St\rHarbour Town", "Bill To", "1 Quay Street\rHarbour Town");
+  const auto duplicate = automation::New<clsConflictObj>();
+  duplicate->SetIsDupe(true);
+  Issues().Add(duplicate, ktDuplicate, "Harbour Lights");
+  const auto deleted = automation::New<clsErrorObj>();
+  deleted->SetEntityType(veltrane::fwVend);
+  Issues().Add(deleted, ktDeleted, "Old Pier Supply");
+  frmErrors browser(screen);
+  std::vector<std::pair<std::string, uintmax_t>> pictures;
+  WhenShown(browser, [&] {
+    for (const char* name : {"frmErrors-error", "frmErrors-conflict", "frmErrors-duplicate", "frmErrors-deleted"}) {
+      pictures.emplace_back(name, Picture(display, browser, name));
+      ScriptedDisplay::Click(browser, "cmdNext");
+    }
+    ScriptedDisplay::Click(browser, "cmdClose");
+  });
+  browser.LoadIssueForm();
+  ASSERT_EQ(pictures.size(), 4u);
+  for (const auto& [name, size] : pictures) EXPECT_GT(size, 0u) << name;
 }
 
 }  // namespace
