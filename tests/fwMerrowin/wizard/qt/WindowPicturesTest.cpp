@@ -8,6 +8,7 @@
 #include "fwMerrowin/wizard/FolderSearch.h"
 #include "fwMerrowin/wizard/SmallDialogs.h"
 #include "fwMerrowin/wizard/frmErrors.h"
+#include "fwMerrowin/wizard/frmWaiting.h"
 #include "fwMerrowin/wizard/frmMatch.h"
 #include "fwSyncOutlook/frmPermissions.h"
 #include "tests/fwMerrowin/wizard/WizardTestSupport.h"
@@ -192,6 +193,30 @@ TEST_F(WindowPicturesTest, TheIssuesBrowsersPanels) {
   browser.LoadIssueForm();
   ASSERT_EQ(pictures.size(), 4u);
   for (const auto& [name, size] : pictures) EXPECT_GT(size, 0u) << name;
+}
+
+// The progress page in the middle of a run, then the result page.
+TEST_F(WindowPicturesTest, TheProgressWindowsPages) {
+  SetUpCompany(false);
+  frmWaiting waiting(screen);
+  uintmax_t progress = 0;
+  waiting.LoadMe([&] {
+    waiting.ChangeLabel(veltrane::fwCust);
+    waiting.ShowProgress(3, 8);
+    waiting.ShowProgress(4, 8);
+    progress = Picture(display, waiting, "frmWaiting-progress");
+    waiting.Hide();
+  });
+  test_support::AddFailedRecords(2);
+  state.RunTallies[kOutlookAddCustomers] = 3;
+  uintmax_t result = 0;
+  WhenShown(waiting, [&] {
+    result = Picture(display, waiting, "frmWaiting-result");
+    ScriptedDisplay::Click(waiting, "cmdCancel");
+  });
+  waiting.BlowUp();
+  EXPECT_GT(progress, 0u);
+  EXPECT_GT(result, 0u);
 }
 
 }  // namespace
