@@ -7,6 +7,7 @@
 
 #include "fwMerrowin/wizard/FolderSearch.h"
 #include "fwMerrowin/wizard/SmallDialogs.h"
+#include "fwMerrowin/wizard/frmConfig.h"
 #include "fwMerrowin/wizard/frmErrors.h"
 #include "fwMerrowin/wizard/frmWaiting.h"
 #include "fwMerrowin/wizard/frmMatch.h"
@@ -217,6 +218,25 @@ TEST_F(WindowPicturesTest, TheProgressWindowsPages) {
   waiting.BlowUp();
   EXPECT_GT(progress, 0u);
   EXPECT_GT(result, 0u);
+}
+
+// The preferences with no company file set up, then with two.
+TEST_F(WindowPicturesTest, ThePreferences) {
+  std::vector<uintmax_t> sizes;
+  for (const char* name : {"frmConfig-none", "frmConfig-companies"}) {
+    frmConfig preferences(screen);
+    WhenShown(preferences, [&, name] {
+      sizes.push_back(Picture(display, preferences, name));
+      ScriptedDisplay::Click(preferences, "cmdCancel");
+    });
+    preferences.LoadPreferences();
+    if (state.SyncSettings->Databases()->Count() > 0) continue;
+    state.SyncSettings->Databases()->Add("/files/harbour.fww", "Harbour & Sons", std::string());
+    state.SyncSettings->Databases()->Add("/files/beacon.fww", "Beacon Marine", std::string());
+    state.SyncSettings->SaveManifest(false);
+  }
+  ASSERT_EQ(sizes.size(), 2u);
+  for (const uintmax_t size : sizes) EXPECT_GT(size, 0u);
 }
 
 }  // namespace
