@@ -64,6 +64,12 @@ WizardControls& frmWizard::UI() {
 void frmWizard::CreateControls() {
   controls_ = std::make_unique<WizardControls>(*this, loading_);
   folderSearch_.emplace(Owner(), controls_->lstFolders, controls_->Timer2);
+  review_.WireControls(controls_->review);
+}
+
+void frmWizard::GoToPage(int32_t page) {
+  currentPage_ = page;
+  ShowForm(page);
 }
 
 void frmWizard::DestroyControls() {

@@ -7,6 +7,7 @@
 
 #include "fwMerrowin/wizard/FolderSearch.h"
 #include "fwMerrowin/wizard/SmallDialogs.h"
+#include "fwMerrowin/wizard/WizardReview.h"
 #include "fwMerrowin/wizard/frmConfig.h"
 #include "fwMerrowin/wizard/frmErrors.h"
 #include "fwMerrowin/wizard/frmWaiting.h"
@@ -237,6 +238,46 @@ TEST_F(WindowPicturesTest, ThePreferences) {
   }
   ASSERT_EQ(sizes.size(), 2u);
   for (const uintmax_t size : sizes) EXPECT_GT(size, 0u);
+}
+
+// The review pages of a run that left unmatched contacts, a conflict and a
+// duplicate, and changes to accept.
+TEST_F(WindowPicturesTest, TheReviewPages) {
+  SetUpCompany(true);
+  WizardReview pages;
+  frmWizard shown(screen, pages, folder, company);
+  pages.Attach(shown);
+  controller.engine = [&](bool) {
+    for (const char* id : {"c1", "c2", "c3"}) {
+      const automation::Ref<clsLink> link = AddLink(Link(id, "", veltrane::NoFenwoldMatch, veltrane::fwSyncActionType{}));
+      link->SetCompanyName(std::string("Quayside ") + id);
+      link->SetEmail(std::string(id) + "@quayside.example");
+    }
+    const automation::Ref<clsLink> conflicted = AddLink(Link("m1", "L1", veltrane::LinkSuccess, veltrane::NoAction));
+    const auto conflict = automation::New<clsConflictObj>();
+    conflict->SetOutlookEntryID("m1");
+    conflict->SetEntType(veltrane::fwCust);
+    Issues().Add(conflict, ktConflict, "Contact m1");
+    conflict->ConflictItems()->Add("Business Phone", "555-0101", "Phone", "555-0199");
+    AddLink(Link("a1", "L2", veltrane::NoOutlookMatch, veltrane::OutlookAdd))->SetName("Anchor Bay");
+    shown.NotifyWorkComplete(false);
+  };
+  std::vector<std::pair<std::string, uintmax_t>> pictures;
+  WhenShown(shown, [&] {
+    ScriptedDisplay::Click(shown, "Command1", kNextButton);
+    for (const char* name : {"frmWizard-8-categories", "frmWizard-9-issues", "frmWizard-10-accept"}) {
+      if (shown.CurrentPage() == kPageRun) ScriptedDisplay::Click(shown, "Command1", kNextButton);
+      pictures.emplace_back(name, Picture(display, shown, name));
+      if (shown.CurrentPage() == kPageIssues)
+        ScriptedDisplay::Click(shown, "cmdOLWins");
+      else
+        ScriptedDisplay::Click(shown, "Command1", kNextButton);
+    }
+    ScriptedDisplay::Click(shown, "Command1", kCancelButton);
+  });
+  shown.LoadWizard(controller, false);
+  ASSERT_EQ(pictures.size(), 3u);
+  for (const auto& [name, size] : pictures) EXPECT_GT(size, 0u) << name;
 }
 
 }  // namespace
