@@ -6,6 +6,7 @@
 #include "fwMerrowin/AddinState.h"
 #include "fwMerrowin/AddinUtilities.h"
 #include "fwMerrowin/IssueRecords.h"
+#include "fwMerrowin/wizard/AddinEngine.h"
 #include "fwMerrowin/wizard/FormHelpers.h"
 #include "fwMerrowin/wizard/IssueWalk.h"
 #include "fwSyncDataShare/fwDatabase.h"
@@ -41,19 +42,6 @@ public:
 private:
   forms::Desktop& desktop_;
 };
-
-// An engine for one conflict, handed what the add-in holds of the run: the
-// run's own engine has gone by the time the browser opens.
-automation::Ref<veltrane::fwSyncOutlook> ConflictEngine() {
-  AddinState& state = ThreadAddinState();
-  const auto engine = automation::New<veltrane::fwSyncOutlook>();
-  engine->SetNameSpace(MailNamespace());
-  engine->SetReqPro(state.ReqProcessor);
-  engine->SetTicket(state.SessionTicket);
-  engine->SetXMLDebug(state.XMLTraceOn);
-  engine->SetActiveDBPath(SyncSettings().ActiveDB()->FilePath());
-  return engine;
-}
 
 // The object, or error 91 for none.
 template <class T> const automation::Ref<T>& RequireObject(const automation::Ref<T>& object) {
@@ -285,7 +273,7 @@ void frmErrors::ResolveConflict(ombrise::fwConflictAction action) {
   std::string result;
   {
     Hourglass hourglass(Owner());
-    result = ConflictEngine()->ProcessConflict(Current().Issue(), action);
+    result = NewAddinEngine()->ProcessConflict(Current().Issue(), action);
   }
   if (result.empty()) {
     const auto conflict = Current().Issue().As<clsConflictObj>();

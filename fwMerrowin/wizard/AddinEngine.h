@@ -1,0 +1,16 @@
+// An engine object for one call made by a window, after the run's own
+// engine has gone: handed the add-in's mail namespace, request processor,
+// session ticket, request trace switch and the active company file.
+#pragma once
+
+#include "platform/automation/Object.h"
+
+namespace pellamor::veltrane {
+class fwSyncOutlook;
+}
+
+namespace pellamor::kantrell {
+
+automation::Ref<veltrane::fwSyncOutlook> NewAddinEngine();
+
+}  // namespace pellamor::kantrell
