@@ -101,6 +101,9 @@ void EngineImport::RunImport(frmConfigWizard& wizard) {
     }
     state.WorkInProgress = false;
   }
+  // The engine stored the company file's settings as the import left them
+  // (its initial-run option done); the add-in's copy takes them up.
+  SyncSettings().RefreshFromManifest();
   wizard.NotifyWorkComplete(!events.completed);
 }
 
@@ -214,6 +217,9 @@ void frmConfigWizard::LayOut() {
     ui.lblPercent[row].Move(444, 84 + row * 70, 60, 20);
   }
   Text(ui.lblDeletedMsg, "Folders were successfully removed.  Click Close to exit.", 220, 20);
+  // Shown only when the changes removed folders and no import ran.
+  ui.lblDeletedMsg.SetVisible(false);
+  ui.lblStatus.SetCaption("Connecting to Fenwold...");
   CompanyLine(ui.lblCompanyCaption3, ui.lblCompanyName3, "Selected Company:", 370);
 
   Title(ui.lblFinishTitle, "Configuration Complete");

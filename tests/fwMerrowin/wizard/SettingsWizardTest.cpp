@@ -5,7 +5,10 @@
 
 #include "platform/mail/Application.h"
 #include "platform/mail/MAPIFolder.h"
+#include "fwSyncOutlook/fwSyncOutlook.h"
+#include "platform/mail/Items.h"
 #include "tests/fwMerrowin/wizard/WizardTestSupport.h"
+#include "tests/fwSyncOutlook/EngineProductTestSupport.h"
 
 namespace pellamor::kantrell {
 namespace {
@@ -198,6 +201,7 @@ TEST_F(SettingsWizardTest, CancelDuringTheImportOnlyRequestsCancellation) {
     state.WorkInProgress = true;
     EXPECT_TRUE(ScriptedDisplay::Click(wizard, "Command1", 0));
     stillShown = wizard.Visible();
+    EXPECT_FALSE(wizard.UI().lblDeletedMsg.Visible());
     state.WorkInProgress = false;
     wizard.NotifyWorkComplete(state.CancelRequested);
   };
@@ -229,6 +233,79 @@ TEST_F(SettingsWizardTest, AddingVendorsOffersASynchronisationAfterTheImport) {
   EXPECT_TRUE(Has(finish, "Command1(1): Synchronize"));
   EXPECT_TRUE(state.ContinueRun);
   EXPECT_EQ(Active().InitialRun(), RunVendor);
+}
+
+// The re-import with the real engine against the simulated product and a
+// vCard folder: the company file's customers and vendors were imported into
+// their own folders; the user adds the customers' jobs, which drops the
+// customer folder, and the import fills a new one. Nothing is lost: every
+// customer and job is in the new folder, the vendors' folder is untouched.
+class SettingsImportTest : public veltrane::test_support::EngineCompanyTest {
+protected:
+  void SetUp() override {
+    EngineCompanyTest::SetUp();
+    customers = mail.Contacts()->Folders()->Add("Harbour Lights - Customers");
+    vendors = mail.Contacts()->Folders()->Add("Harbour Lights - Vendors");
+    company->SetCustFolderID(customers->EntryID());
+    company->SetVendFolderID(vendors->EntryID());
+    company->SetInitialRun(RunBoth);
+    SaveCompanySettings();
+    AddCustomer("Anchor Bay");
+    AddCustomer("Dry Dock", "Anchor Bay");
+    AddCustomer("Beacon Marine");
+    AddVendor("Pier Supply");
+    SetUpEngine(automation::New<veltrane::fwSyncOutlook>())->ExecuteBackground();
+    addin.OLApp = mail.app;
+    addin.ReqProcessor = processor;
+    addin.SessionTicket = ticket;
+    addin.SyncSettings = automation::New<fwSyncDataShare>();
+    addin.SyncSettings->LoadFromManifest();
+    addin.SyncSettings->SetActiveDB(addin.SyncSettings->Databases()->Item(automation::Variant(companyPath.string())));
+  }
+  void TearDown() override {
+    addin.Reset();
+    EngineCompanyTest::TearDown();
+  }
+
+  static std::vector<std::string> FileAsOf(const automation::Ref<mail::MAPIFolder>& folder) {
+    std::vector<std::string> names;
+    const automation::Ref<mail::Items> items = folder->Items();
+    for (int32_t i = 1; i <= items->Count(); ++i) names.push_back(items->Item(i)->FileAs());
+    std::ranges::sort(names);
+    return names;
+  }
+
+  AddinState& addin = ThreadAddinState();
+  automation::Ref<mail::MAPIFolder> customers, vendors;
+  forms::AddInFolder folder{companyFolder.Path()};
+  test_support::ScriptedController controller;
+};
+
+TEST_F(SettingsImportTest, AddingJobsReimportsTheCustomersWithNothingLost) {
+  ASSERT_EQ(FileAsOf(customers), (std::vector<std::string>{"Anchor Bay", "Beacon Marine"}));
+  EngineImport importer;
+  frmConfigWizard settings(desktop, folder, WizardCompany{companyPath.string(), "Harbour Lights"}, importer);
+  std::vector<std::string> finish;
+  display.WhenShownModally("frmConfigWizard", [&](forms::Form&) {
+    ScriptedDisplay::Click(settings, "Command1", 1);
+    settings.UI().chkEntitySelect[kSelectJobs].UserClick();
+    for (int32_t page = 0; page < 4; ++page) ScriptedDisplay::Click(settings, "Command1", 1);
+    finish = ScriptedDisplay::Shows(settings);
+    ScriptedDisplay::Click(settings, "Command1", 0);
+  });
+  settings.LoadWizard(controller);
+  EXPECT_TRUE(display.Problems().empty());
+  EXPECT_NE(std::ranges::find(finish, "lblFinishTitle: Configuration Complete"), finish.end());
+  EXPECT_NE(std::ranges::find(finish, "lblCountText(0): 3 Customers Found"), finish.end());
+  const fwDatabase& active = *addin.SyncSettings->ActiveDB();
+  EXPECT_NE(active.CustFolderID(), customers->EntryID());
+  const automation::Ref<mail::MAPIFolder> reimported = GetFolder(active.CustFolderID());
+  ASSERT_TRUE(reimported);
+  EXPECT_EQ(reimported->Name(), "Harbour Lights - Customers");
+  EXPECT_EQ(FileAsOf(reimported), (std::vector<std::string>{"Anchor Bay", "Anchor Bay:Dry Dock", "Beacon Marine"}));
+  EXPECT_EQ(FileAsOf(vendors), (std::vector<std::string>{"Pier Supply"}));
+  EXPECT_TRUE(active.IncludeJobs());
+  EXPECT_EQ(active.InitialRun(), NotInitialRun);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "fwMerrowin/wizard/SmallDialogs.h"
 #include "fwMerrowin/wizard/WizardReview.h"
 #include "fwMerrowin/wizard/frmConfig.h"
+#include "fwMerrowin/wizard/frmConfigWizard.h"
 #include "fwMerrowin/wizard/frmErrors.h"
 #include "fwMerrowin/wizard/frmWaiting.h"
 #include "fwMerrowin/wizard/frmMatch.h"
@@ -278,6 +279,40 @@ TEST_F(WindowPicturesTest, TheReviewPages) {
   shown.LoadWizard(controller, false);
   ASSERT_EQ(pictures.size(), 3u);
   for (const auto& [name, size] : pictures) EXPECT_GT(size, 0u) << name;
+}
+
+// The settings wizard's pages as adding vendors walks them, the import
+// reporting a few records.
+TEST_F(WindowPicturesTest, TheSettingsWizardsPages) {
+  SetUpCompany(false).SetIncludeVendors(false);
+  std::vector<std::pair<std::string, uintmax_t>> pictures;
+  struct FewRecords : ImportRunner {
+    std::function<void(frmConfigWizard&)> midway;
+    void RunImport(frmConfigWizard& wizard) override {
+      wizard.ChangeStatusLabel("Importing contacts...");
+      for (int32_t record = 1; record <= 3; ++record) wizard.ShowRecord(record, 4, veltrane::fwVend);
+      midway(wizard);
+      ThreadAddinState().RunTallies[kOutlookAddVendors] = 3;
+      wizard.NotifyWorkComplete(false);
+    }
+  } importer;
+  importer.midway = [&](frmConfigWizard& wizard) {
+    pictures.emplace_back("frmConfigWizard-5-import", Picture(display, wizard, "frmConfigWizard-5-import"));
+  };
+  frmConfigWizard shown(screen, folder, company, importer);
+  WhenShown(shown, [&] {
+    const char* names[] = {"frmConfigWizard-0-confirm", "frmConfigWizard-1-choose", "frmConfigWizard-2-customer-mapping",
+                           "frmConfigWizard-3-vendor-mapping", "frmConfigWizard-4-changes", "frmConfigWizard-6-finish"};
+    for (const char* name : names) {
+      if (shown.CurrentPage() == kConfigChoose) shown.UI().chkEntitySelect[kSelectVendors].UserClick();
+      pictures.emplace_back(name, Picture(display, shown, name));
+      ScriptedDisplay::Click(shown, "Command1", shown.CurrentPage() == kConfigFinish ? 0 : 1);
+    }
+  });
+  shown.LoadWizard(controller);
+  ASSERT_EQ(pictures.size(), 7u);
+  for (const auto& [name, size] : pictures) EXPECT_GT(size, 0u) << name;
+  EXPECT_FALSE(shown.Loaded());
 }
 
 }  // namespace
