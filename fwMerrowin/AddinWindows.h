@@ -38,6 +38,12 @@ class PELLAMOR_API AddinWindows {
 public:
   virtual ~AddinWindows() = default;
 
+  // The welcome window; its start button runs a synchronisation.
+  virtual void LoadStartup(clsMerrowin& controller) = 0;
+  // The settings window; its set-up link sets JumpStartRequested.
+  virtual void LoadConfig() = 0;
+  // The about box, modal or shown without waiting.
+  virtual void ShowAbout(bool modal) = 0;
   // The synchronisation wizard; firstRun shows its set-up pages.
   virtual void LoadWizard(clsMerrowin& controller, bool firstRun) = 0;
   // The settings wizard.

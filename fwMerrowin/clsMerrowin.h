@@ -34,6 +34,11 @@ namespace pellamor::kantrell {
 
 class EngineHandlers;
 
+// The add-in's version, as the debug log and the about box give it.
+inline constexpr int32_t kAddinVersionMajor = 3;
+inline constexpr int32_t kAddinVersionMinor = 0;
+inline constexpr int32_t kAddinVersionRevision = 179;
+
 class PELLAMOR_API clsMerrowin : public automation::Object {
 public:
   clsMerrowin();

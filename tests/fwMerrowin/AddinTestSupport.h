@@ -39,6 +39,12 @@ class ScriptedWindows : public AddinWindows {
 public:
   explicit ScriptedWindows(forms::Desktop& desktop) : desktop_(desktop) {}
 
+  void LoadStartup(clsMerrowin& caller) override {
+    controller = &caller;
+    ShowModally("frmStartup");
+  }
+  void LoadConfig() override { ShowModally("frmConfig"); }
+  void ShowAbout(bool modal) override { calls.push_back(modal ? "frmAbout" : "frmAbout modeless"); }
   void LoadWizard(clsMerrowin& caller, bool firstRun) override {
     controller = &caller;
     ShowModally(firstRun ? "frmWizard(first run)" : "frmWizard");
