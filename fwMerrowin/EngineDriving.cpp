@@ -4,11 +4,13 @@
 #include <exception>
 
 #include "fwMerrowin/AddinConnection.h"
+#include "fwMerrowin/AddinMenus.h"
 #include "fwMerrowin/AddinState.h"
 #include "fwMerrowin/AddinUtilities.h"
 #include "fwMerrowin/AddinWindows.h"
 #include "fwMerrowin/EngineHandlers.h"
 #include "fwMerrowin/FirstRunLinks.h"
+#include "fwMerrowin/MailObjects.h"
 #include "fwMerrowin/clsLinks.h"
 #include "fwMerrowin/clsMerrowin.h"
 #include "fwSyncDataShare/DateText.h"
@@ -136,6 +138,7 @@ void clsMerrowin::FinishShutDownWhenIdle() {
 
 void clsMerrowin::ReleaseAll() {
   ReleaseEngine();
+  DumpLocalObjects();
   DumpObjects();
   SpitLog("Outlook shutdown completed", 0);
 }

@@ -26,13 +26,20 @@ namespace pellamor::forms {
 class RunningFlag;
 }
 
+namespace pellamor::mail {
+class Application;
+}
+
 namespace pellamor::veltrane {
 class fwSyncOutlook;
 }
 
 namespace pellamor::kantrell {
 
+class AddinMenus;
 class EngineHandlers;
+class MailObjects;
+enum class MenuCommand : int32_t;
 
 // The add-in's version, as the debug log and the about box give it.
 inline constexpr int32_t kAddinVersionMajor = 3;
@@ -44,6 +51,17 @@ public:
   clsMerrowin();
   ~clsMerrowin() override;
   const automation::MemberTable* Members() const noexcept override;
+
+  // ---- Start and end. Inside the mail client the add-in's entry runs
+  // InitHandler when it connects and DisconnectAddin when it goes; an outside
+  // client calls ExternalInit once and ExternalSync for each run, which
+  // return True when they refused because an outside run is active.
+  void InitHandler(const automation::Ref<mail::Application>& application);
+  void DisconnectAddin();
+  bool ExternalInit();
+  bool ExternalSync();
+  // The menu and toolbar while they exist; nothing otherwise.
+  AddinMenus* Menus() const noexcept { return menus_.get(); }
 
   // Asks a running engine to stop and lets go of everything the add-in
   // holds. Called inside a run (from an event that the run's message pump
@@ -96,6 +114,12 @@ private:
   // The release of ShutDown, once no run is left below it.
   void FinishShutDownWhenIdle();
   void ReleaseAll();
+  // Settings, the link database and, with no company file configured, no links.
+  void PrepareDatabase();
+  void BuildMenus();
+  void RunCommand(MenuCommand command);
+  // Takes the menus out and lets go of every object of the mail client.
+  void DumpLocalObjects();
 
   bool TakeRunningFlag(forms::RunningFlag& flag);
   void PrepareRun(ktGoalType goal);
@@ -112,6 +136,8 @@ private:
   // Declared before the engine, which is released first and so never raises
   // into handlers that are gone.
   std::unique_ptr<EngineHandlers> engineHandlers_;
+  std::unique_ptr<MailObjects> mail_;
+  std::unique_ptr<AddinMenus> menus_;
   automation::Ref<veltrane::fwSyncOutlook> outlookSync_;
 };
 

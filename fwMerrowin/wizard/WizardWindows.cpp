@@ -56,7 +56,9 @@ void WizardWindows::LoadWizard(clsMerrowin& controller, bool firstRun) {
 }
 
 void WizardWindows::LoadConfigWizard(clsMerrowin&) { RaiseNotYetAvailable("frmConfigWizard.LoadConfigWizard"); }
-void WizardWindows::LoadWaiting(clsMerrowin&) { RaiseNotYetAvailable("frmWaiting.LoadWaiting"); }
+// What the progress window's activation does, without the window: the
+// apply run, its end reported as the progress window would report it.
+void WizardWindows::LoadWaiting(clsMerrowin& controller) { controller.DoSync(); }
 
 void WizardWindows::LoadFinish(bool cancelled) { frmFinish(desktop_, SyncSettings()).LoadFinish(cancelled); }
 void WizardWindows::ShowDirtyWarning() { frmDirtyWarning(desktop_).ShowWarning(); }
@@ -98,7 +100,7 @@ void WizardWindows::NotifyWorkComplete(ktActiveWindow window, bool badError) {
   if (window == ktWizard && wizard_) wizard_->NotifyWorkComplete(badError);
 }
 
-// The progress window's displays: it is not open in this version.
+// The progress window's displays: it is not shown in this version.
 void WizardWindows::ShowProgress(int32_t, int32_t, int32_t) {}
 void WizardWindows::ChangeFileName(const std::string&) {}
 void WizardWindows::ShowShuttingDown() {}

@@ -3,9 +3,9 @@
 // the synchronisation wizard while it is open.
 //
 // The settings window, the settings wizard and the progress window come in
-// a later version: until then LoadConfig, LoadConfigWizard and LoadWaiting
-// raise "not available in this version", and what the engine's events
-// would show there passes.
+// a later version: until then LoadConfig and LoadConfigWizard raise "not
+// available in this version", LoadWaiting runs the apply run without a
+// window, and what the engine's events would show in those windows passes.
 #pragma once
 
 #include <memory>

@@ -86,8 +86,7 @@ TEST_F(WizardWindowsTest, EachCallOpensItsForm) {
 
 TEST_F(WizardWindowsTest, TheWindowsOfALaterVersionSayTheyAreNotAvailable) {
   for (const auto& open : std::vector<std::function<void()>>{[&] { windows.LoadConfig(); },
-                                                             [&] { windows.LoadConfigWizard(controller); },
-                                                             [&] { windows.LoadWaiting(controller); }}) {
+                                                             [&] { windows.LoadConfigWizard(controller); }}) {
     try {
       open();
       ADD_FAILURE() << "opened";
