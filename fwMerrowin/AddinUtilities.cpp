@@ -18,6 +18,7 @@
 #include "fwSyncOutlook/dbManager.h"
 #include "fwSyncOutlook/EngineLog.h"
 #include "fwSyncOutlook/EngineState.h"
+#include "fwSyncOutlook/fwSyncOutlook.h"
 #include "pellamor/base/Company.h"
 #include "pellamor/session/FWConnection.h"
 #include "pellamor/session/PellamorGlobals.h"
@@ -146,17 +147,34 @@ Ref<mail::NameSpace> MailNamespace() {
   return application->GetNamespace("MAPI");
 }
 
+void HandOverRun(veltrane::fwSyncOutlook& engine) {
+  AddinState& state = ThreadAddinState();
+  ombrise::fwSyncDataShare& settings = SyncSettings();
+  engine.SetDebugLevel(settings.DebugLevel());
+  engine.SetActiveDBPath(settings.ActiveDB()->FilePath());
+  engine.SetHidePermissions(state.PermissionsHidden);
+  engine.SetXMLDebug(state.XMLTraceOn);
+  engine.SetPermissionsRestrict(settings.PermissionsRestrict());
+  engine.SetReqPro(state.ReqProcessor);
+  engine.SetNameSpace(state.OLApp ? state.OLApp->GetNamespace("MAPI") : nullptr);
+  engine.SetTicket(state.SessionTicket);
+}
+
 void TallyRecordAction(veltrane::fwEntType entityType, veltrane::fwSyncActionType action) {
-  const bool customer = entityType == veltrane::fwCust;
   std::optional<RunTally> tally;
-  switch (action) {
-    case veltrane::OutlookAdd: tally = customer ? kOutlookAddCustomers : kOutlookAddVendors; break;
-    case veltrane::OutlookMod: tally = customer ? kOutlookModCustomers : kOutlookModVendors; break;
-    case veltrane::FenwoldAdd: tally = customer ? kFenwoldAddCustomers : kFenwoldAddVendors; break;
-    case veltrane::FenwoldMod: tally = customer ? kFenwoldModCustomers : kFenwoldModVendors; break;
-    case veltrane::OutlookDel: tally = kOutlookDeletions; break;
-    default: return;
+  const bool customer = entityType == veltrane::fwCust;
+  if (action == veltrane::OutlookDel) {
+    tally = kOutlookDeletions;
+  } else if (customer || entityType == veltrane::fwVend) {
+    switch (action) {
+      case veltrane::OutlookAdd: tally = customer ? kOutlookAddCustomers : kOutlookAddVendors; break;
+      case veltrane::OutlookMod: tally = customer ? kOutlookModCustomers : kOutlookModVendors; break;
+      case veltrane::FenwoldAdd: tally = customer ? kFenwoldAddCustomers : kFenwoldAddVendors; break;
+      case veltrane::FenwoldMod: tally = customer ? kFenwoldModCustomers : kFenwoldModVendors; break;
+      default: break;
+    }
   }
+  if (!tally) return;
   // The counters are 16-bit, as the result page adds them.
   int16_t& counter = ThreadAddinState().RunTallies[*tally];
   counter = static_cast<int16_t>(counter + 1);

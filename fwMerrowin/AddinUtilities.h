@@ -26,6 +26,10 @@ class MAPIFolder;
 class NameSpace;
 }  // namespace pellamor::mail
 
+namespace pellamor::veltrane {
+class fwSyncOutlook;
+}
+
 namespace pellamor::kantrell {
 
 inline constexpr std::string_view kAddinLogTag = " [OLCOMADDIN] ";
@@ -64,9 +68,11 @@ PELLAMOR_API void MappingChangedWork();
 // The "MAPI" namespace of the add-in's application, taken anew for every
 // call. Raises error 91 while the host has given no application.
 PELLAMOR_API automation::Ref<mail::NameSpace> MailNamespace();
+// Hands the run's session, settings, switches and the mail namespace to an engine.
+PELLAMOR_API void HandOverRun(veltrane::fwSyncOutlook& engine);
 // Counts one record action of the run into its tallies: additions and
-// changes on either side by entity type (customer, anything else a
-// vendor), deletions in the mail client of any type; other actions count nothing.
+// changes on either side for a customer or a vendor, deletions in the mail
+// client of any type; other pairs count nothing.
 PELLAMOR_API void TallyRecordAction(veltrane::fwEntType entityType, veltrane::fwSyncActionType action);
 
 PELLAMOR_API bool FolderExists(const std::string& entryID);

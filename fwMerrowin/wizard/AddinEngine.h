@@ -1,6 +1,7 @@
 // An engine object for one call made by a window, after the run's own
-// engine has gone: handed the add-in's mail namespace, request processor,
-// session ticket, request trace switch and the active company file.
+// engine has gone: handed what a run's engine is handed (HandOverRun), the
+// add-in's mail namespace, request processor, session ticket and company
+// file among it.
 #pragma once
 
 #include "platform/automation/Object.h"

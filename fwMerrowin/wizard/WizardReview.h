@@ -23,8 +23,7 @@ namespace pellamor::kantrell {
 
 class WizardReview : public ReviewPages {
 public:
-  // The wizard whose pages these are; set once both exist.
-  void Attach(frmWizard& wizard) { wizard_ = &wizard; }
+  void Attach(frmWizard& wizard) override { wizard_ = &wizard; }
 
   void BeginOpening() override;
   // Reads the names of the company's customers and vendors, once per opening.

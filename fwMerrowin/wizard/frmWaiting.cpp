@@ -128,6 +128,11 @@ void frmWaiting::ChangeLabel(int32_t entityType) {
   Refresh();
 }
 
+void frmWaiting::ShowShuttingDown() {
+  UI().lblStatus.SetCaption("Shutting Down...");
+  Refresh();
+}
+
 void frmWaiting::ChangeFileName(std::string& text) {
   auto& ui = UI();
   text = forms::LiteralCaption(text);

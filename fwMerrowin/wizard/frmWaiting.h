@@ -56,6 +56,8 @@ public:
   void ChangeLabel(int32_t entityType);
   // Shows the company file; text comes back with each "&" doubled.
   void ChangeFileName(std::string& text);
+  // The add-in closes while the run goes on.
+  void ShowShuttingDown();
   // One record of total done: the bar and its percentage.
   void ShowProgress(int32_t record, int32_t total);
   // The result page, shown modally after a failed run.

@@ -49,7 +49,9 @@ int32_t StepOf(int32_t page) {
 WizardControls::WizardControls(forms::Form& owner, const bool& loadingFlag) : form(owner), loading(loadingFlag) {}
 
 frmWizard::frmWizard(forms::Desktop& desktop, ReviewPages& review, const forms::AddInFolder& folder, WizardCompany company)
-    : Form(desktop, "frmWizard"), review_(review), folder_(folder), company_(std::move(company)) {}
+    : Form(desktop, "frmWizard"), review_(review), folder_(folder), company_(std::move(company)) {
+  review_.Attach(*this);
+}
 
 frmWizard::~frmWizard() = default;
 

@@ -34,6 +34,7 @@
 namespace pellamor::kantrell {
 
 class clsMerrowin;
+class frmWizard;
 
 // The pages.
 enum WizardPage : int32_t {
@@ -69,6 +70,8 @@ public:
   virtual void IgnoreAllConflicts() = 0;
   // The kind of the issue shown on the issue page; 0 when none is shown.
   virtual int32_t CurrentIssueType() const = 0;
+  // The wizard whose pages these are, as it is made.
+  virtual void Attach(frmWizard& /*wizard*/) {}
   // The pages' controls were made anew (at every load of the wizard).
   virtual void WireControls(ReviewControls& /*controls*/) {}
 };

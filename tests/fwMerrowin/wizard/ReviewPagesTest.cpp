@@ -19,7 +19,6 @@ protected:
   void SetUp() override {
     WizardTest::SetUp();
     SetUpCompany(true);
-    pages.Attach(reviewed);
     // Shown without waiting, so that its controls take the test's clicks.
     reviewed.Show(forms::ShowMode::Modeless);
   }
@@ -171,7 +170,6 @@ protected:
     addin.SyncSettings = automation::New<ombrise::fwSyncDataShare>();
     const auto company = addin.SyncSettings->Databases()->Add("/c.fww", "C", std::string());
     addin.SyncSettings->SetActiveDB(company);
-    pages.Attach(wizard);
     for (const int32_t box : {0, 2}) wizard.UI().chkEntitySelect[box].SetValue(forms::vbChecked);
   }
   void TearDown() override {

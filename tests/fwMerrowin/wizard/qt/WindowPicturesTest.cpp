@@ -247,7 +247,6 @@ TEST_F(WindowPicturesTest, TheReviewPages) {
   SetUpCompany(true);
   WizardReview pages;
   frmWizard shown(screen, pages, folder, company);
-  pages.Attach(shown);
   controller.engine = [&](bool) {
     for (const char* id : {"c1", "c2", "c3"}) {
       const automation::Ref<clsLink> link = AddLink(Link(id, "", veltrane::NoFenwoldMatch, veltrane::fwSyncActionType{}));
