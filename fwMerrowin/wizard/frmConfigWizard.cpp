@@ -21,10 +21,7 @@ namespace {
 
 using forms::Rgb;
 
-constexpr int32_t kWidth = 540;
-constexpr int32_t kPanelTop = 64;
-constexpr int32_t kPanelHeight = 400;
-constexpr forms::Color kTitleGreen = Rgb(0, 128, 0);
+constexpr forms::Color kTitleGreen = kHeadingGreen;
 constexpr forms::Color kDarkRed = Rgb(192, 0, 0);
 constexpr const char* kClose = "C&lose";
 constexpr const char* kSave = "&Save";
@@ -37,16 +34,9 @@ enum ConfigButton : int32_t { kConfigCancel = 0, kConfigNext = 1, kConfigBack = 
 constexpr int32_t kStepOfPage[kConfigPages] = {0, 1, 2, 2, 2, 3, 4};
 constexpr int32_t kHelpOfPage[kConfigPages] = {24, 25, 26, 27, 28, 0, 29};
 
-void Title(forms::Label& label, const char* text) {
-  label.SetCaption(text);
-  label.SetFontBold(true);
-  label.SetForeColor(kTitleGreen);
-  label.Move(12, 8, 500, 24);
-}
-
+void Title(forms::Label& label, const char* text) { PageHeading(label, text, 8); }
 void Text(forms::Label& label, const char* text, int32_t top, int32_t height, int32_t left = 12) {
-  label.SetCaption(text);
-  label.Move(left, top, kWidth - 24 - left, height);
+  PageText(label, text, top, height, left);
 }
 
 void CompanyLine(forms::Label& caption, forms::Label& name, const char* captionText, int32_t top) {
@@ -140,15 +130,11 @@ void frmConfigWizard::OnLoad() {
 
 void frmConfigWizard::LayOut() {
   auto& ui = UI();
-  Resize(kWidth, 516);
-  ui.fraStepBar.Move(0, 0, kWidth, kPanelTop);
-  const char* steps[] = {"Confirm", "Choose", "Map", "Import", "Finish"};
-  for (int32_t step = 0; step < 5; ++step) {
-    ui.lblStep[step].SetCaption(steps[step]);
-    ui.lblStep[step].Move(8 + step * 106, 20, 84, 32);
-    if (step < 4) ui.PicArrow[step].Move(92 + step * 106, 24, 16, 16);
-  }
-  for (int32_t page = 0; page < kConfigPages; ++page) ui.Frame1[page].Move(0, kPanelTop, kWidth, kPanelHeight);
+  Resize(kWizardWidth, 516);
+  ui.fraStepBar.Move(0, 0, kWizardWidth, kWizardPanelTop);
+  LayOutSteps(ui.lblStep, ui.PicArrow, {"Confirm", "Choose", "Map", "Import", "Finish"});
+  for (int32_t page = 0; page < kConfigPages; ++page)
+    ui.Frame1[page].Move(0, kWizardPanelTop, kWizardWidth, kWizardPanelHeight);
   const std::pair<int32_t, const char*> buttons[] = {
       {kConfigHelp, "&Help"}, {kConfigBack, "< &Back"}, {kConfigNext, kNext}, {kConfigCancel, "&Cancel"}};
   const int32_t lefts[] = {448, 360, 272, 12};
