@@ -9,6 +9,10 @@
 //   FolderWalk  the folder page's search over a store of 5,000 contact
 //               folders, events let run at each, against walking the same
 //               folders through the mail layer alone
+//   ReviewPages the review pages' work on a run of 20,000 links in a company
+//               of 20,000 customers: the names read once, the new contacts
+//               checked against them, the category grid and the accept tree
+//               filled, against reading the names and walking the links once
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -20,6 +24,11 @@
 #include "fwMerrowin/AddinState.h"
 #include "fwMerrowin/clsLinks.h"
 #include "fwMerrowin/wizard/FolderSearch.h"
+#include "fwMerrowin/wizard/WizardReview.h"
+#include "fwSyncDataShare/fwDatabase.h"
+#include "fwSyncDataShare/fwSyncDataShare.h"
+#include "fwSyncOutlook/CompanyRecords.h"
+#include "pellamor/extensions/GenericReaders.h"
 #include "fwMerrowin/wizard/frmMatch.h"
 #include "pellamor/session/FWConnection.h"
 #include "platform/forms/Desktop.h"
@@ -163,6 +172,73 @@ void BM_FolderWalk(benchmark::State& state) {
   state.counters["rows"] = page.UI().lstFolders.ListCount();
 }
 BENCHMARK(BM_FolderWalk)->Arg(5'000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Half the links are contacts new to the company, to be added (their names
+// checked for duplicates, their rows in the category grid); the other half
+// are linked contacts changed on the mail client's side (leaves of the tree).
+void AddReviewLinks(clsLinks& links, int count) {
+  for (int i = 0; i < count; ++i) {
+    const std::string id = std::to_string(i);
+    const Ref<clsLink> link = links.Add("Contact " + id);
+    link->SetEntryID("entry-" + id);
+    link->SetFileAs("Contact " + id);
+    link->SetEntType(pellamor::veltrane::fwCust);
+    const bool added = i % 2 == 0;
+    link->SetReturnType(added ? pellamor::veltrane::NoFenwoldMatch : pellamor::veltrane::LinkSuccess);
+    link->SetUserAction(added ? pellamor::veltrane::FenwoldAdd : pellamor::veltrane::OutlookMod);
+    if (added) link->SetStatusAction(pellamor::veltrane::addCustomer);
+  }
+}
+
+void BM_ReviewPages(benchmark::State& state) {
+  const int records = static_cast<int>(state.range(0));
+  const pellamor::bench_support::SampleFile company(records);
+  const auto processor = New<pellamor::fenwold::RequestProcessor>();
+  processor->OpenConnection("", "Tandera");
+  const std::string ticket = processor->BeginSession(company.Path().string(), 2);
+  const auto connection = New<pellamor::FWConnection>();
+  connection->SetRequestProcessor(processor, ticket);
+  connection->Connect("", "Tandera", pellamor::fwOpenModeDontCare, std::string());
+
+  AddinState& addin = ThreadAddinState();
+  addin.SyncSettings = New<pellamor::ombrise::fwSyncDataShare>();
+  const auto active = addin.SyncSettings->Databases()->Add(company.Path().string(), "Sample", std::string());
+  active->SetIncludeCustomers(true);
+  active->SetIncludeVendors(true);
+  addin.SyncSettings->SetActiveDB(active);
+  AddReviewLinks(Links(), records);
+
+  pellamor::forms::ScriptedDisplay display;
+  pellamor::forms::Desktop desktop(display);
+  const pellamor::forms::AddInFolder folder{fs::temp_directory_path()};
+  WizardReview pages;
+  frmWizard wizard(desktop, pages, folder, WizardCompany{company.Path().string(), "Sample"});
+  for (const int box : {0, 2}) wizard.UI().chkEntitySelect[box].SetValue(pellamor::forms::vbChecked);
+
+  MeasureAgainst(
+      state,
+      [&] {
+        pages.BeginOpening();
+        pages.DetermineSize();
+        pages.CheckDuplicates();
+        pages.FillCategoryGrid();
+        pages.FillAcceptTree();
+      },
+      [&] {
+        const Ref<pellamor::ListEntries> names = pellamor::veltrane::NameListEntries(pellamor::veltrane::fwCust);
+        names->GetByActiveStatus(pellamor::fwStatusAny);
+        int64_t added = 0;
+        clsLinks& links = Links();
+        for (int32_t position = 1; position <= links.Count(); ++position)
+          added += links.Item(pellamor::automation::Variant(position))->UserAction() == pellamor::veltrane::FenwoldAdd;
+        benchmark::DoNotOptimize(added);
+      });
+  state.counters["links"] = Links().Count();
+  state.counters["rows"] = wizard.UI().review.Spread1.MaxRows();
+  wizard.Unload();
+  addin.Reset();
+}
+BENCHMARK(BM_ReviewPages)->Arg(20'000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -117,6 +117,8 @@ struct PELLAMOR_API AddinState {
   // the add-in's folder.
   forms::HelpViewer* Help = nullptr;
   automation::Ref<mail::Application> OLApp;
+  // The folder the add-in lies in, with its pictures ("Images").
+  std::string AddinFolder;
   // The name of the mail client's current profile.
   std::function<std::string()> CurrentProfile;
 };

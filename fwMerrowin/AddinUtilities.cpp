@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <optional>
 
 #include "fwMerrowin/AddinConnection.h"
 #include "fwMerrowin/AddinState.h"
@@ -17,6 +18,7 @@
 #include "fwSyncOutlook/dbManager.h"
 #include "fwSyncOutlook/EngineLog.h"
 #include "fwSyncOutlook/EngineState.h"
+#include "fwSyncOutlook/fwSyncOutlook.h"
 #include "pellamor/base/Company.h"
 #include "pellamor/session/FWConnection.h"
 #include "pellamor/session/PellamorGlobals.h"
@@ -104,13 +106,6 @@ std::filesystem::path AddinFolder() {
   return std::filesystem::path(info.dli_fname).parent_path();
 }
 
-// The "MAPI" namespace of the add-in's application, taken anew for every call.
-Ref<mail::NameSpace> MailNamespace() {
-  const Ref<mail::Application>& application = ThreadAddinState().OLApp;
-  if (!application) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet, "kantrell");
-  return application->GetNamespace("MAPI");
-}
-
 Ref<mail::MAPIFolder> FolderFromID(const std::string& entryID) {
   return MailNamespace()->GetFolderFromID(entryID, Variant::Missing());
 }
@@ -145,6 +140,45 @@ bool DirtyContactsIn(veltrane::dbManager& links, const std::string& folderID, ve
 }
 
 }  // namespace
+
+Ref<mail::NameSpace> MailNamespace() {
+  const Ref<mail::Application>& application = ThreadAddinState().OLApp;
+  if (!application) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet, "kantrell");
+  return application->GetNamespace("MAPI");
+}
+
+void HandOverRun(veltrane::fwSyncOutlook& engine) {
+  AddinState& state = ThreadAddinState();
+  ombrise::fwSyncDataShare& settings = SyncSettings();
+  engine.SetDebugLevel(settings.DebugLevel());
+  engine.SetActiveDBPath(settings.ActiveDB()->FilePath());
+  engine.SetHidePermissions(state.PermissionsHidden);
+  engine.SetXMLDebug(state.XMLTraceOn);
+  engine.SetPermissionsRestrict(settings.PermissionsRestrict());
+  engine.SetReqPro(state.ReqProcessor);
+  engine.SetNameSpace(state.OLApp ? state.OLApp->GetNamespace("MAPI") : nullptr);
+  engine.SetTicket(state.SessionTicket);
+}
+
+void TallyRecordAction(veltrane::fwEntType entityType, veltrane::fwSyncActionType action) {
+  std::optional<RunTally> tally;
+  const bool customer = entityType == veltrane::fwCust;
+  if (action == veltrane::OutlookDel) {
+    tally = kOutlookDeletions;
+  } else if (customer || entityType == veltrane::fwVend) {
+    switch (action) {
+      case veltrane::OutlookAdd: tally = customer ? kOutlookAddCustomers : kOutlookAddVendors; break;
+      case veltrane::OutlookMod: tally = customer ? kOutlookModCustomers : kOutlookModVendors; break;
+      case veltrane::FenwoldAdd: tally = customer ? kFenwoldAddCustomers : kFenwoldAddVendors; break;
+      case veltrane::FenwoldMod: tally = customer ? kFenwoldModCustomers : kFenwoldModVendors; break;
+      default: break;
+    }
+  }
+  if (!tally) return;
+  // The counters are 16-bit, as the result page adds them.
+  int16_t& counter = ThreadAddinState().RunTallies[*tally];
+  counter = static_cast<int16_t>(counter + 1);
+}
 
 void SpitLog(std::string_view text, int32_t level) {
   try {

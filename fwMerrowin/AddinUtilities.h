@@ -11,6 +11,8 @@
 #include <string_view>
 
 #include "fwMerrowin/AddinTypes.h"
+#include "fwSyncOutlook/EngineTypes.h"
+#include "fwSyncOutlook/EnumTypes.h"
 #include "platform/automation/Export.h"
 #include "platform/automation/Object.h"
 
@@ -21,7 +23,12 @@ class Variant;
 namespace pellamor::mail {
 class ContactItem;
 class MAPIFolder;
+class NameSpace;
 }  // namespace pellamor::mail
+
+namespace pellamor::veltrane {
+class fwSyncOutlook;
+}
 
 namespace pellamor::kantrell {
 
@@ -57,6 +64,16 @@ PELLAMOR_API void ScanForNameChange();
 PELLAMOR_API bool DirtyGirlsExist(const std::string& custFolderID, const std::string& vendFolderID);
 // Empties the folders whose field mapping changed, and forgets their links.
 PELLAMOR_API void MappingChangedWork();
+
+// The "MAPI" namespace of the add-in's application, taken anew for every
+// call. Raises error 91 while the host has given no application.
+PELLAMOR_API automation::Ref<mail::NameSpace> MailNamespace();
+// Hands the run's session, settings, switches and the mail namespace to an engine.
+PELLAMOR_API void HandOverRun(veltrane::fwSyncOutlook& engine);
+// Counts one record action of the run into its tallies: additions and
+// changes on either side for a customer or a vendor, deletions in the mail
+// client of any type; other pairs count nothing.
+PELLAMOR_API void TallyRecordAction(veltrane::fwEntType entityType, veltrane::fwSyncActionType action);
 
 PELLAMOR_API bool FolderExists(const std::string& entryID);
 // Nothing when the folder cannot be found.

@@ -1,5 +1,6 @@
 // The deliverable's entry. Its classes register themselves with the class
 // registry from here as they are built.
+#include "fwMerrowin/Connect.h"
 #include "fwMerrowin/IssueRecords.h"
 #include "fwMerrowin/clsIssues.h"
 #include "fwMerrowin/clsLinks.h"
@@ -10,6 +11,7 @@ namespace pellamor::kantrell {
 namespace {
 
 const bool kClassesRegistered = [] {
+  automation::RegisterClass("Tandera.Connect", &automation::Create<Connect>);
   automation::RegisterClass("Kantrell.clsMerrowin", &automation::Create<clsMerrowin>);
   automation::RegisterClass("Kantrell.clsIssues", &automation::Create<clsIssues>);
   automation::RegisterClass("Kantrell.clsIssue", &automation::Create<clsIssue>);

@@ -15,7 +15,6 @@
 #include "fwSyncOutlook/CrossUserLock.h"
 #include "fwSyncOutlook/dbManager.h"
 #include "fwSyncOutlook/EngineLog.h"
-#include "pellamor/core/NotYetAvailable.h"
 #include "pellamor/extensions/DeletedItems.h"
 #include "pellamor/session/FWConnection.h"
 #include "pellamor/session/PellamorGlobals.h"
@@ -68,6 +67,7 @@ void clsMerrowin::LetItRide(ktGoalType DesiredAction) {
       failure = std::current_exception();
     }
     EndRun(failure, flag, lockTaken);
+    FinishShutDownWhenIdle();
   } catch (const std::exception&) {
     SpitLog("LetItRide - ERROR: " + veltrane::DescribeFailure(std::current_exception()), 0);
   }
@@ -222,18 +222,16 @@ void clsMerrowin::CheckForDeletedItemsInFW() {
   }
 }
 
-void clsMerrowin::InvokeBackThreadWork(bool) { RaiseNotYetAvailable("clsMerrowin.InvokeBackThreadWork"); }
 void clsMerrowin::UpdateTimeStamp(bool release) { AddinLock().UpdateTimeStamp(release); }
 
-void clsMerrowin::CommitInitialLinks() { RaiseNotYetAvailable("clsMerrowin.CommitInitialLinks"); }
-void clsMerrowin::GoToContactView(bool) { RaiseNotYetAvailable("clsMerrowin.GoToContactView"); }
-void clsMerrowin::ScanDeletedBin() { RaiseNotYetAvailable("clsMerrowin.ScanDeletedBin"); }
 
 const automation::MemberTable* clsMerrowin::Members() const noexcept {
   using namespace automation;
   using C = clsMerrowin;
   static const MemberTable table("clsMerrowin", {
+      Method<&C::ShutDown>("ShutDown"),
       Method<&C::LetItRide>("LetItRide"),
+      Method<&C::DoSync>("DoSync"),
   });
   return &table;
 }

@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <exception>
+#include <memory>
 
 #include "fwMerrowin/AddinTypes.h"
 #include "platform/automation/Export.h"
@@ -25,12 +26,50 @@ namespace pellamor::forms {
 class RunningFlag;
 }
 
+namespace pellamor::mail {
+class Application;
+}
+
+namespace pellamor::veltrane {
+class fwSyncOutlook;
+}
+
 namespace pellamor::kantrell {
+
+class AddinMenus;
+class EngineHandlers;
+class MailObjects;
+enum class MenuCommand : int32_t;
+
+// The add-in's version, as the debug log and the about box give it.
+inline constexpr int32_t kAddinVersionMajor = 3;
+inline constexpr int32_t kAddinVersionMinor = 0;
+inline constexpr int32_t kAddinVersionRevision = 179;
 
 class PELLAMOR_API clsMerrowin : public automation::Object {
 public:
-  clsMerrowin() = default;
+  clsMerrowin();
+  ~clsMerrowin() override;
   const automation::MemberTable* Members() const noexcept override;
+
+  // ---- Start and end. Inside the mail client the add-in's entry runs
+  // InitHandler when it connects and DisconnectAddin when it goes; an outside
+  // client calls ExternalInit once and ExternalSync for each run, which
+  // return True when they refused because an outside run is active.
+  void InitHandler(const automation::Ref<mail::Application>& application);
+  void DisconnectAddin();
+  bool ExternalInit();
+  bool ExternalSync();
+  // The menu and toolbar while they exist; nothing otherwise.
+  AddinMenus* Menus() const noexcept { return menus_.get(); }
+
+  // Asks a running engine to stop and lets go of everything the add-in
+  // holds. Called inside a run (from an event that the run's message pump
+  // let through) it cannot wait there for the run below it to end: the
+  // release then happens when that run has returned.
+  void ShutDown();
+  // The apply run, on the engine of the last pass, as the progress window starts it.
+  void DoSync();
 
   // Virtual so that a window's tests can stand in for the whole run.
   virtual void LetItRide(ktGoalType DesiredAction);
@@ -52,6 +91,9 @@ public:
   virtual void InvokeBackThreadWork(bool initialLinkPass);
   // Stamps the company file's cross-user lock again, or with release frees it.
   virtual void UpdateTimeStamp(bool release);
+  // Counts one processed record in the run's tallies; pairs of entity and
+  // action that have no tally are let pass.
+  void TallyRecordAction(int32_t entityType, int32_t actionType);
 
 protected:
   // Steps of a run that other parts of the add-in carry out: the links the
@@ -62,6 +104,21 @@ protected:
   virtual void ScanDeletedBin();
 
 private:
+  friend class EngineHandlers;
+
+  // A new engine for a pass, its events connected to the handlers.
+  veltrane::fwSyncOutlook& NewEngine();
+  void ReleaseEngine();
+  // The release of ShutDown, once no run is left below it.
+  void FinishShutDownWhenIdle();
+  void ReleaseAll();
+  // Settings, the link database and, with no company file configured, no links.
+  void PrepareDatabase();
+  void BuildMenus();
+  void RunCommand(MenuCommand command);
+  // Takes the menus out and lets go of every object of the mail client.
+  void DumpLocalObjects();
+
   bool TakeRunningFlag(forms::RunningFlag& flag);
   void PrepareRun(ktGoalType goal);
   void RunConnected(ktGoalType goal, bool& lockTaken);
@@ -73,6 +130,13 @@ private:
   void EndRun(const std::exception_ptr& failure, forms::RunningFlag& flag, bool lockTaken);
 
   bool running_ = false;
+  bool shutDownPending_ = false;
+  // Declared before the engine, which is released first and so never raises
+  // into handlers that are gone.
+  std::unique_ptr<EngineHandlers> engineHandlers_;
+  std::unique_ptr<MailObjects> mail_;
+  std::unique_ptr<AddinMenus> menus_;
+  automation::Ref<veltrane::fwSyncOutlook> outlookSync_;
 };
 
 }  // namespace pellamor::kantrell

@@ -5,6 +5,7 @@
 #include "fwMerrowin/AddinState.h"
 #include "fwMerrowin/AddinUtilities.h"
 #include "fwMerrowin/clsMerrowin.h"
+#include "fwMerrowin/wizard/FormHelpers.h"
 #include "fwSyncDataShare/fwSyncDataShare.h"
 #include "platform/automation/ComError.h"
 #include "platform/forms/Desktop.h"
@@ -17,8 +18,6 @@ using forms::Rgb;
 
 constexpr forms::Color kWhite = Rgb(255, 255, 255);
 constexpr forms::Color kDarkRed = Rgb(192, 0, 0);
-// Twips, the unit the windows were designed in, to pixels.
-constexpr int32_t Px(int32_t twips) { return twips / 15; }
 
 constexpr forms::WindowStyle kDialogStyle{
     .fixedBorder = true, .minMaxButtons = false, .controlBox = true, .showInTaskbar = false, .centred = true};
@@ -50,15 +49,6 @@ const std::array<ConnectionErrorText, 10> kConnectionErrors{{
      "Tandera was unable to establish a connection to Fenwold.  Try restarting Fenwold and Outlook and try again.",
      nullptr, 39, false},
 }};
-
-// Moves the focus, as the windows did on activation; a control that cannot
-// take it leaves the window as it is.
-void FocusOn(forms::Control& control) {
-  try {
-    control.SetFocus();
-  } catch (const automation::ComError&) {
-  }
-}
 
 }  // namespace
 

@@ -7,30 +7,18 @@ namespace {
 
 using forms::Rgb;
 
-constexpr forms::Color kHeadingGreen = Rgb(0, 128, 0);
-constexpr int32_t kWidth = 540;
-constexpr int32_t kPanelTop = 64;
-constexpr int32_t kPanelHeight = 400;
+constexpr int32_t kWidth = kWizardWidth;
+constexpr int32_t kPanelTop = kWizardPanelTop;
+constexpr int32_t kPanelHeight = kWizardPanelHeight;
 
-void Heading(forms::Label& label, const char* text) {
-  label.SetCaption(text);
-  label.SetForeColor(kHeadingGreen);
-  label.SetFontBold(true);
-  label.Move(12, 12, 500, 24);
-}
-
+void Heading(forms::Label& label, const char* text) { PageHeading(label, text, 12); }
 void Text(forms::Label& label, const char* text, int32_t top, int32_t height, int32_t left = 12) {
-  label.SetCaption(text);
-  label.Move(left, top, kWidth - 24 - left, height);
+  PageText(label, text, top, height, left);
 }
 
 void LayOutStepBar(WizardControls& ui) {
-  const char* steps[] = {"Choose Folders", "Select Lists", "Set Exclusions", "Mapping", "Choose Conflict Options"};
-  for (int32_t step = 0; step < 5; ++step) {
-    ui.lblStep[step].SetCaption(steps[step]);
-    ui.lblStep[step].Move(8 + step * 106, 20, 84, 32);
-    if (step < 4) ui.PicArrow[step].Move(92 + step * 106, 24, 16, 16);
-  }
+  LayOutSteps(ui.lblStep, ui.PicArrow,
+              {"Choose Folders", "Select Lists", "Set Exclusions", "Mapping", "Choose Conflict Options"});
   ui.fraStepBar.Move(0, 0, kWidth, kPanelTop);
   ui.fraStatusCover.Move(0, 0, kWidth, kPanelTop);
 }
@@ -157,6 +145,27 @@ void LayOutRunPage(WizardControls& ui) {
 }
 
 }  // namespace
+
+void PageHeading(forms::Label& label, const char* text, int32_t top) {
+  label.SetCaption(text);
+  label.SetForeColor(kHeadingGreen);
+  label.SetFontBold(true);
+  label.Move(12, top, 500, 24);
+}
+
+void PageText(forms::Label& label, const char* text, int32_t top, int32_t height, int32_t left) {
+  label.SetCaption(text);
+  label.Move(left, top, kWizardWidth - 24 - left, height);
+}
+
+void LayOutSteps(forms::ControlArray<forms::Label>& steps, forms::ControlArray<forms::PictureBox>& arrows,
+                 const std::array<const char*, 5>& captions) {
+  for (int32_t step = 0; step < 5; ++step) {
+    steps[step].SetCaption(captions[step]);
+    steps[step].Move(8 + step * 106, 20, 84, 32);
+    if (step < 4) arrows[step].Move(92 + step * 106, 24, 16, 16);
+  }
+}
 
 const char* ListsSummary(bool customers, bool jobs, bool vendors) {
   if (customers && jobs && vendors) return "Customer (including Jobs) && Vendor";

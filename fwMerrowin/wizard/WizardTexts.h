@@ -2,10 +2,14 @@
 // texts, colours and places of every control, kept as written.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <optional>
 
 #include "fwSyncDataShare/EnumTypes.h"
 #include "platform/forms/Control.h"
+#include "platform/forms/ControlArray.h"
+#include "platform/forms/Controls.h"
 
 namespace pellamor::forms {
 class Form;
@@ -14,6 +18,20 @@ class Form;
 namespace pellamor::kantrell {
 
 struct WizardControls;
+
+// The size both wizards share: their width, and where their pages' panels lie.
+inline constexpr int32_t kWizardWidth = 540;
+inline constexpr int32_t kWizardPanelTop = 64;
+inline constexpr int32_t kWizardPanelHeight = 400;
+// Page titles in green.
+inline constexpr forms::Color kHeadingGreen = forms::Rgb(0, 128, 0);
+
+// A page's title, bold green, and a text across the page.
+void PageHeading(forms::Label& label, const char* text, int32_t top);
+void PageText(forms::Label& label, const char* text, int32_t top, int32_t height, int32_t left = 12);
+// The five step captions and the four arrows between them.
+void LayOutSteps(forms::ControlArray<forms::Label>& steps, forms::ControlArray<forms::PictureBox>& arrows,
+                 const std::array<const char*, 5>& captions);
 
 // The run page's counts: matched in green, unmatched in dark red.
 inline constexpr forms::Color kMatchedTally = forms::Rgb(0, 128, 0);

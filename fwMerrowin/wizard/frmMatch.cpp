@@ -16,7 +16,14 @@ namespace {
 enum MatchColumn : int32_t { kCompanyColumn = 1, kNameColumn, kEmailColumn, kTypeColumn, kListIdColumn };
 enum MatchButton : int32_t { kCancelMatch = 1, kCreateMatch = 2 };
 
-// The customer or vendor of a link; null when the company file no longer has it.
+std::string Joined(const std::string& first, const char* separator, const std::string& second) {
+  if (first.empty()) return second;
+  if (second.empty()) return first;
+  return first + separator + second;
+}
+
+}  // namespace
+
 automation::Ref<NameRecord> RecordOf(const clsLink& link) {
   automation::Ref<ListCollection> records;
   if (link.EntType() == veltrane::fwCust)
@@ -25,14 +32,6 @@ automation::Ref<NameRecord> RecordOf(const clsLink& link) {
     records = automation::New<Vendors>();
   return records->GetByListID(link.ListID(), std::string()).As<NameRecord>();
 }
-
-std::string Joined(const std::string& first, const char* separator, const std::string& second) {
-  if (first.empty()) return second;
-  if (second.empty()) return first;
-  return first + separator + second;
-}
-
-}  // namespace
 
 std::string UnmatchedName(const clsLink& link) {
   const std::string person = Joined(link.LastName(), ", ", link.FirstName());

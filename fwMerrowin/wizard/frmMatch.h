@@ -15,7 +15,14 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/Grid.h"
 
+namespace pellamor {
+class NameRecord;
+}
+
 namespace pellamor::kantrell {
+
+// The customer or vendor of a link; null when the company file no longer has it.
+automation::Ref<NameRecord> RecordOf(const clsLink& link);
 
 // The name an unmatched contact is shown by.
 std::string UnmatchedName(const clsLink& link);

@@ -9,6 +9,7 @@
 #include "fwMerrowin/clsLinks.h"
 #include "fwMerrowin/clsMerrowin.h"
 #include "fwMerrowin/wizard/SmallDialogs.h"
+#include "fwMerrowin/wizard/StepBar.h"
 #include "fwMerrowin/wizard/WizardTexts.h"
 #include "fwSyncDataShare/DateText.h"
 #include "fwSyncDataShare/fwDatabase.h"
@@ -26,11 +27,7 @@ namespace {
 using forms::Rgb;
 using veltrane::fwSyncActionType;
 
-constexpr forms::Color kActiveStep = Rgb(64, 64, 64);
-constexpr forms::Color kInactiveStep = Rgb(192, 192, 192);
 constexpr int32_t kKeepAliveMs = 60000;
-constexpr const char* kArrow = "\\Images\\Arrow.gif";
-constexpr const char* kArrowSelected = "\\Images\\arrow_selected.gif";
 constexpr const char* kSyncOrange = "\\images\\Sync_Orange.jpg";
 constexpr const char* kSyncGreen = "\\images\\Sync_Green.jpg";
 
@@ -52,7 +49,9 @@ int32_t StepOf(int32_t page) {
 WizardControls::WizardControls(forms::Form& owner, const bool& loadingFlag) : form(owner), loading(loadingFlag) {}
 
 frmWizard::frmWizard(forms::Desktop& desktop, ReviewPages& review, const forms::AddInFolder& folder, WizardCompany company)
-    : Form(desktop, "frmWizard"), review_(review), folder_(folder), company_(std::move(company)) {}
+    : Form(desktop, "frmWizard"), review_(review), folder_(folder), company_(std::move(company)) {
+  review_.Attach(*this);
+}
 
 frmWizard::~frmWizard() = default;
 
@@ -64,6 +63,12 @@ WizardControls& frmWizard::UI() {
 void frmWizard::CreateControls() {
   controls_ = std::make_unique<WizardControls>(*this, loading_);
   folderSearch_.emplace(Owner(), controls_->lstFolders, controls_->Timer2);
+  review_.WireControls(controls_->review);
+}
+
+void frmWizard::GoToPage(int32_t page) {
+  currentPage_ = page;
+  ShowForm(page);
 }
 
 void frmWizard::DestroyControls() {
@@ -162,13 +167,7 @@ void frmWizard::ChangeStatusLabel(const std::string& text) {
 }
 
 void frmWizard::ShowPicture(forms::PictureBox& box, const char* windowsPath) {
-  try {
-    box.SetPicture(folder_.Picture(windowsPath));
-  } catch (const automation::ComError& error) {
-    // A missing picture leaves its place empty; the wizard works without it.
-    box.SetPicture({});
-    Owner().Log(std::string("ShowPicture - ") + windowsPath + ": " + error.Description(), 1);
-  }
+  ShowAddinPicture(box, folder_, windowsPath);
 }
 
 void frmWizard::ShowForm(int32_t page) {
@@ -183,17 +182,8 @@ void frmWizard::DoFrameWork(int32_t page) {
   auto& ui = UI();
   Owner().Log("DoFrameWork - Init", 1);
   try {
-    for (int32_t step = 0; step < ui.lblStep.Count(); ++step) {
-      ui.lblStep[step].SetForeColor(kInactiveStep);
-      ui.lblStep[step].SetFontBold(false);
-    }
-    for (int32_t arrow = 0; arrow < ui.PicArrow.Count(); ++arrow) ShowPicture(ui.PicArrow[arrow], kArrow);
     if (page == kPageBegin) CoverStepBar(true);
-    if (const int32_t step = StepOf(page); step >= 0) {
-      ui.lblStep[step].SetForeColor(kActiveStep);
-      ui.lblStep[step].SetFontBold(true);
-      if (step < ui.PicArrow.Count()) ShowPicture(ui.PicArrow[step], kArrowSelected);
-    }
+    LightStep(ui.lblStep, ui.PicArrow, folder_, StepOf(page));
     Owner().Log("DoFrameWork - Enumerating through frames", 1);
     for (int32_t panel = 0; panel < kWizardPages; ++panel) {
       ui.Frame1[panel].SetVisible(panel == page);

@@ -23,6 +23,7 @@
 #include "fwMerrowin/AddinTypes.h"
 #include "fwMerrowin/wizard/FolderSearch.h"
 #include "fwMerrowin/wizard/MappingPage.h"
+#include "fwMerrowin/wizard/ReviewControls.h"
 #include "fwMerrowin/wizard/WizardFlow.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Controls.h"
@@ -33,6 +34,7 @@
 namespace pellamor::kantrell {
 
 class clsMerrowin;
+class frmWizard;
 
 // The pages.
 enum WizardPage : int32_t {
@@ -68,6 +70,10 @@ public:
   virtual void IgnoreAllConflicts() = 0;
   // The kind of the issue shown on the issue page; 0 when none is shown.
   virtual int32_t CurrentIssueType() const = 0;
+  // The wizard whose pages these are, as it is made.
+  virtual void Attach(frmWizard& /*wizard*/) {}
+  // The pages' controls were made anew (at every load of the wizard).
+  virtual void WireControls(ReviewControls& /*controls*/) {}
 };
 
 // The company file the wizard is opened for: its path and the company's name.
@@ -146,10 +152,11 @@ struct WizardControls {
   forms::Label lblNextSteps{fraNextSteps, "lblNextSteps"};
   forms::Label lblNextReview{fraNextSteps, "lblNextReview"};
   forms::Label lblNextResolve{fraNextSteps, "lblNextResolve"};
-  // Pages 8 to 10: their headings; their contents belong to the review pages.
+  // Pages 8 to 10: their headings, and their contents, which the review pages drive.
   forms::Label lblCategoriesHeading{Frame1[kPageCategories], "lblCategoriesHeading"};
   forms::Label lblIssuesHeading{Frame1[kPageIssues], "lblIssuesHeading"};
   forms::Label lblAcceptHeading{Frame1[kPageAccept], "lblAcceptHeading"};
+  ReviewControls review{Frame1[kPageCategories], Frame1[kPageIssues], Frame1[kPageAccept]};
   // Page 11.
   forms::Label lblCompleteHeading{Frame1[kPageComplete], "lblCompleteHeading"};
   forms::Label lblCompleteText{Frame1[kPageComplete], "lblCompleteText"};
@@ -186,6 +193,10 @@ public:
   void NotifyWorkComplete(bool badError);
   void ChangeStatusLabel(const std::string& text);
   void ToggleTimer(bool turnItOn);
+  // For the review pages: shows a page as the current one, and goes on as a
+  // click on "&Next >" does.
+  void GoToPage(int32_t page);
+  void GoOnAsNext() { NextClick(); }
 
   int32_t CurrentPage() const noexcept { return currentPage_; }
   bool FirstRun() const noexcept { return firstRun_; }

@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fwMerrowin/AddinState.h"
@@ -37,11 +39,24 @@ class ScriptedWindows : public AddinWindows {
 public:
   explicit ScriptedWindows(forms::Desktop& desktop) : desktop_(desktop) {}
 
-  void LoadWizard(clsMerrowin&, bool firstRun) override {
+  void LoadStartup(clsMerrowin& caller) override {
+    controller = &caller;
+    ShowModally("frmStartup");
+  }
+  void LoadConfig() override { ShowModally("frmConfig"); }
+  void ShowAbout(bool modal) override { calls.push_back(modal ? "frmAbout" : "frmAbout modeless"); }
+  void LoadWizard(clsMerrowin& caller, bool firstRun) override {
+    controller = &caller;
     ShowModally(firstRun ? "frmWizard(first run)" : "frmWizard");
   }
-  void LoadConfigWizard(clsMerrowin&) override { ShowModally("frmConfigWizard"); }
-  void LoadWaiting(clsMerrowin&) override { ShowModally("frmWaiting"); }
+  void LoadConfigWizard(clsMerrowin& caller) override {
+    controller = &caller;
+    ShowModally("frmConfigWizard");
+  }
+  void LoadWaiting(clsMerrowin& caller) override {
+    controller = &caller;
+    ShowModally("frmWaiting");
+  }
   void LoadFinish(bool cancelled) override { calls.push_back(cancelled ? "frmFinish(cancelled)" : "frmFinish"); }
   void ShowDirtyWarning() override { ShowModally("frmDirtyWarning"); }
   void LoadConnErrorMsg(int32_t index, const std::string& description) override {
@@ -50,7 +65,39 @@ public:
   void ShowConnecting() override { calls.push_back("frmFWConn shown"); }
   void CloseConnecting() override { calls.push_back("frmFWConn closed"); }
 
+  void ChangeStatusLabel(ktActiveWindow window, const std::string& text) override {
+    statusCaptions[window] = text;
+  }
+  void ShowTally(TallyLabel label, TallyPage page, const std::string& caption) override {
+    tallies[{label, page}] = caption;
+    if (whileTheEngineReports) whileTheEngineReports();
+  }
+  void NotifyWorkComplete(ktActiveWindow window, bool badError) override {
+    calls.push_back(std::string(window == ktWizard ? "frmWizard" : "frmConfigWizard") + " work complete" +
+                    (badError ? " (bad)" : ""));
+  }
+  void ShowProgress(int32_t entityType, int32_t record, int32_t total) override {
+    progress.push_back(std::to_string(entityType) + ": " + std::to_string(record) + " of " + std::to_string(total));
+    if (whileTheEngineReports) whileTheEngineReports();
+  }
+  void ChangeFileName(const std::string& companyFile) override { calls.push_back("frmWaiting file " + companyFile); }
+  void ShowShuttingDown() override { calls.push_back("frmWaiting shutting down"); }
+  void CloseWaiting(bool failed) override { calls.push_back(failed ? "frmWaiting blown up" : "frmWaiting unloaded"); }
+
+  std::string Tally(TallyLabel label, TallyPage page) const {
+    const auto shown = tallies.find({label, page});
+    return shown == tallies.end() ? std::string() : shown->second;
+  }
+
   std::vector<std::string> calls;
+  // The controller of the last window opened, for the user's part in it.
+  clsMerrowin* controller = nullptr;
+  std::map<ktActiveWindow, std::string> statusCaptions;
+  std::map<std::pair<TallyLabel, TallyPage>, std::string> tallies;
+  std::vector<std::string> progress;
+  // What else happens while the engine's events move a tally or the
+  // progress: input that the run lets through.
+  std::function<void()> whileTheEngineReports;
 
 private:
   void ShowModally(const std::string& name) {

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -22,6 +21,7 @@
 #include "fwSyncOutlook/dbManagerItem.h"
 #include "fwSyncOutlook/fwSyncOutlook.h"
 #include "platform/automation/Dispatch.h"
+#include "tests/fwMerrowin/KhardSupport.h"
 #include "tests/fwSyncOutlook/EngineProductTestSupport.h"
 
 namespace pellamor::kantrell {
@@ -159,29 +159,8 @@ protected:
     return rows;
   }
 
-  // The names khard lists in the sync folder's address book, sorted.
   std::vector<std::string> KhardNames() {
-    const fs::path book = mail.Root() / syncFolder->Path();
-    const fs::path config = companyFolder.Path() / "khard.conf";
-    winsys::WriteTextFile(config, "[addressbooks]\n[[harbour]]\npath = " + book.string() +
-                                      "\n[general]\neditor = /bin/true\nmerge_editor = /bin/true\n"
-                                      "[vcard]\npreferred_version = 4.0\n");
-    const std::string command = "khard -c '" + config.string() + "' list -p </dev/null 2>&1";
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return {};
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-    EXPECT_EQ(pclose(pipe), 0) << command << "\n" << output;
-    std::vector<std::string> names;
-    for (size_t start = 0, end; start < output.size(); start = end + 1) {
-      end = output.find('\n', start);
-      const std::string line = output.substr(start, end - start);
-      const size_t tab = line.find('\t');
-      if (tab != std::string::npos) names.push_back(line.substr(tab + 1, line.find('\t', tab + 1) - tab - 1));
-    }
-    std::sort(names.begin(), names.end());
-    return names;
+    return test_support::KhardNames(mail.Root() / syncFolder->Path(), companyFolder.Path());
   }
 
   std::string LastName(const std::string& entryID) {

@@ -227,13 +227,14 @@ TEST_F(LetItRideRefusalTest, AnErrorInsideTheRunIsLoggedAndTheRunStillEnds) {
   settings.Databases()->Add(companyPath.string());
   settings.SaveManifest();
 
-  // The folders of deleted mail-client folders are not looked after in this version.
+  // The host has given no windows: the wizard cannot open.
+  addin.Windows = nullptr;
   clsMerrowin controller;
-  controller.LetItRide(ktRunWizard);
+  controller.LetItRide(ktRunSync);
 
   std::ifstream in(TanderaFolder() / "ktDebug.txt");
   const std::string log(std::istreambuf_iterator<char>(in), {});
-  EXPECT_NE(log.find("LetItRide - ERROR: clsMerrowin.ScanDeletedBin"), std::string::npos) << log;
+  EXPECT_NE(log.find("LetItRide - ERROR: Object variable or With block variable not set"), std::string::npos) << log;
   EXPECT_NE(log.find("UpdateTimeStamp - Lock RELEASED"), std::string::npos);
   EXPECT_FALSE(controller.Running());
   EXPECT_FALSE(addin.FwConn);

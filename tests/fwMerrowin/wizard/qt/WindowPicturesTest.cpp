@@ -7,6 +7,11 @@
 
 #include "fwMerrowin/wizard/FolderSearch.h"
 #include "fwMerrowin/wizard/SmallDialogs.h"
+#include "fwMerrowin/wizard/WizardReview.h"
+#include "fwMerrowin/wizard/frmConfig.h"
+#include "fwMerrowin/wizard/frmConfigWizard.h"
+#include "fwMerrowin/wizard/frmErrors.h"
+#include "fwMerrowin/wizard/frmWaiting.h"
 #include "fwMerrowin/wizard/frmMatch.h"
 #include "fwSyncOutlook/frmPermissions.h"
 #include "tests/fwMerrowin/wizard/WizardTestSupport.h"
@@ -160,6 +165,153 @@ TEST_F(MatchPictureTest, TheManualMatchWithItsPotentialMatches) {
   match.LoadMatchForm(*contact);
   state.Reset();
   EXPECT_GT(size, 0u);
+}
+
+// Each panel of the issues browser, walked with "Next Issue >".
+TEST_F(WindowPicturesTest, TheIssuesBrowsersPanels) {
+  SetUpCompany(false);
+  const auto error = automation::New<clsErrorObj>();
+  error->SetErrorDescription("The record's name is longer than 41 characters.");
+  Issues().Add(error, ktError, "Anchor Bay Marine Supplies");
+  const auto conflict = automation::New<clsConflictObj>();
+  conflict->SetEntType(veltrane::fwCust);
+  Issues().Add(conflict, ktConflict, "Beacon & Co");
+  conflict->ConflictItems()->Add("Business Phone", "555-0101", "Phone", "555-0199");
+  conflict->ConflictItems()->Add("Business Address", "1 Quay St\rHarbour Town", "Bill To", "1 Quay Street\rHarbour Town");
+  const auto duplicate = automation::New<clsConflictObj>();
+  duplicate->SetIsDupe(true);
+  Issues().Add(duplicate, ktDuplicate, "Harbour Lights");
+  const auto deleted = automation::New<clsErrorObj>();
+  deleted->SetEntityType(veltrane::fwVend);
+  Issues().Add(deleted, ktDeleted, "Old Pier Supply");
+  frmErrors browser(screen);
+  std::vector<std::pair<std::string, uintmax_t>> pictures;
+  WhenShown(browser, [&] {
+    for (const char* name : {"frmErrors-error", "frmErrors-conflict", "frmErrors-duplicate", "frmErrors-deleted"}) {
+      pictures.emplace_back(name, Picture(display, browser, name));
+      ScriptedDisplay::Click(browser, "cmdNext");
+    }
+    ScriptedDisplay::Click(browser, "cmdClose");
+  });
+  browser.LoadIssueForm();
+  ASSERT_EQ(pictures.size(), 4u);
+  for (const auto& [name, size] : pictures) EXPECT_GT(size, 0u) << name;
+}
+
+// The progress page in the middle of a run, then the result page.
+TEST_F(WindowPicturesTest, TheProgressWindowsPages) {
+  SetUpCompany(false);
+  frmWaiting waiting(screen);
+  uintmax_t progress = 0;
+  waiting.LoadMe([&] {
+    waiting.ChangeLabel(veltrane::fwCust);
+    waiting.ShowProgress(3, 8);
+    waiting.ShowProgress(4, 8);
+    progress = Picture(display, waiting, "frmWaiting-progress");
+    waiting.Hide();
+  });
+  test_support::AddFailedRecords(2);
+  state.RunTallies[kOutlookAddCustomers] = 3;
+  uintmax_t result = 0;
+  WhenShown(waiting, [&] {
+    result = Picture(display, waiting, "frmWaiting-result");
+    ScriptedDisplay::Click(waiting, "cmdCancel");
+  });
+  waiting.BlowUp();
+  EXPECT_GT(progress, 0u);
+  EXPECT_GT(result, 0u);
+}
+
+// The preferences with no company file set up, then with two.
+TEST_F(WindowPicturesTest, ThePreferences) {
+  std::vector<uintmax_t> sizes;
+  for (const char* name : {"frmConfig-none", "frmConfig-companies"}) {
+    frmConfig preferences(screen);
+    WhenShown(preferences, [&, name] {
+      sizes.push_back(Picture(display, preferences, name));
+      ScriptedDisplay::Click(preferences, "cmdCancel");
+    });
+    preferences.LoadPreferences();
+    if (state.SyncSettings->Databases()->Count() > 0) continue;
+    state.SyncSettings->Databases()->Add("/files/harbour.fww", "Harbour & Sons", std::string());
+    state.SyncSettings->Databases()->Add("/files/beacon.fww", "Beacon Marine", std::string());
+    state.SyncSettings->SaveManifest(false);
+  }
+  ASSERT_EQ(sizes.size(), 2u);
+  for (const uintmax_t size : sizes) EXPECT_GT(size, 0u);
+}
+
+// The review pages of a run that left unmatched contacts, a conflict and a
+// duplicate, and changes to accept.
+TEST_F(WindowPicturesTest, TheReviewPages) {
+  SetUpCompany(true);
+  WizardReview pages;
+  frmWizard shown(screen, pages, folder, company);
+  controller.engine = [&](bool) {
+    for (const char* id : {"c1", "c2", "c3"}) {
+      const automation::Ref<clsLink> link = AddLink(Link(id, "", veltrane::NoFenwoldMatch, veltrane::fwSyncActionType{}));
+      link->SetCompanyName(std::string("Quayside ") + id);
+      link->SetEmail(std::string(id) + "@quayside.example");
+    }
+    const automation::Ref<clsLink> conflicted = AddLink(Link("m1", "L1", veltrane::LinkSuccess, veltrane::NoAction));
+    const auto conflict = automation::New<clsConflictObj>();
+    conflict->SetOutlookEntryID("m1");
+    conflict->SetEntType(veltrane::fwCust);
+    Issues().Add(conflict, ktConflict, "Contact m1");
+    conflict->ConflictItems()->Add("Business Phone", "555-0101", "Phone", "555-0199");
+    AddLink(Link("a1", "L2", veltrane::NoOutlookMatch, veltrane::OutlookAdd))->SetName("Anchor Bay");
+    shown.NotifyWorkComplete(false);
+  };
+  std::vector<std::pair<std::string, uintmax_t>> pictures;
+  WhenShown(shown, [&] {
+    ScriptedDisplay::Click(shown, "Command1", kNextButton);
+    for (const char* name : {"frmWizard-8-categories", "frmWizard-9-issues", "frmWizard-10-accept"}) {
+      if (shown.CurrentPage() == kPageRun) ScriptedDisplay::Click(shown, "Command1", kNextButton);
+      pictures.emplace_back(name, Picture(display, shown, name));
+      if (shown.CurrentPage() == kPageIssues)
+        ScriptedDisplay::Click(shown, "cmdOLWins");
+      else
+        ScriptedDisplay::Click(shown, "Command1", kNextButton);
+    }
+    ScriptedDisplay::Click(shown, "Command1", kCancelButton);
+  });
+  shown.LoadWizard(controller, false);
+  ASSERT_EQ(pictures.size(), 3u);
+  for (const auto& [name, size] : pictures) EXPECT_GT(size, 0u) << name;
+}
+
+// The settings wizard's pages as adding vendors walks them, the import
+// reporting a few records.
+TEST_F(WindowPicturesTest, TheSettingsWizardsPages) {
+  SetUpCompany(false).SetIncludeVendors(false);
+  std::vector<std::pair<std::string, uintmax_t>> pictures;
+  struct FewRecords : ImportRunner {
+    std::function<void(frmConfigWizard&)> midway;
+    void RunImport(frmConfigWizard& wizard) override {
+      wizard.ChangeStatusLabel("Importing contacts...");
+      for (int32_t record = 1; record <= 3; ++record) wizard.ShowRecord(record, 4, veltrane::fwVend);
+      midway(wizard);
+      ThreadAddinState().RunTallies[kOutlookAddVendors] = 3;
+      wizard.NotifyWorkComplete(false);
+    }
+  } importer;
+  importer.midway = [&](frmConfigWizard& wizard) {
+    pictures.emplace_back("frmConfigWizard-5-import", Picture(display, wizard, "frmConfigWizard-5-import"));
+  };
+  frmConfigWizard shown(screen, folder, company, importer);
+  WhenShown(shown, [&] {
+    const char* names[] = {"frmConfigWizard-0-confirm", "frmConfigWizard-1-choose", "frmConfigWizard-2-customer-mapping",
+                           "frmConfigWizard-3-vendor-mapping", "frmConfigWizard-4-changes", "frmConfigWizard-6-finish"};
+    for (const char* name : names) {
+      if (shown.CurrentPage() == kConfigChoose) shown.UI().chkEntitySelect[kSelectVendors].UserClick();
+      pictures.emplace_back(name, Picture(display, shown, name));
+      ScriptedDisplay::Click(shown, "Command1", shown.CurrentPage() == kConfigFinish ? 0 : 1);
+    }
+  });
+  shown.LoadWizard(controller);
+  ASSERT_EQ(pictures.size(), 7u);
+  for (const auto& [name, size] : pictures) EXPECT_GT(size, 0u) << name;
+  EXPECT_FALSE(shown.Loaded());
 }
 
 }  // namespace

@@ -1,0 +1,14 @@
+#include "fwMerrowin/wizard/AddinEngine.h"
+
+#include "fwMerrowin/AddinUtilities.h"
+#include "fwSyncOutlook/fwSyncOutlook.h"
+
+namespace pellamor::kantrell {
+
+automation::Ref<veltrane::fwSyncOutlook> NewAddinEngine() {
+  const auto engine = automation::New<veltrane::fwSyncOutlook>();
+  HandOverRun(*engine);
+  return engine;
+}
+
+}  // namespace pellamor::kantrell

@@ -1,0 +1,24 @@
+// The step bar both wizards carry over their pages: captions with arrow
+// pictures between them, one step lit. The pictures are read from the
+// add-in's folder at every page change, as the wizards did; a missing
+// picture leaves its place empty.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/forms/ControlArray.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/Host.h"
+
+namespace pellamor::kantrell {
+
+// Shows the picture of the add-in's folder at windowsPath ("\Images\x.gif");
+// an empty box, logged, when it cannot be read.
+void ShowAddinPicture(forms::PictureBox& box, const forms::AddInFolder& folder, const char* windowsPath);
+
+// Dims every step and arrow, then lights step (none for -1) and the arrow
+// right of it.
+void LightStep(forms::ControlArray<forms::Label>& steps, forms::ControlArray<forms::PictureBox>& arrows,
+               const forms::AddInFolder& folder, int32_t step);
+
+}  // namespace pellamor::kantrell

@@ -1,0 +1,539 @@
+#include "fwMerrowin/wizard/frmConfigWizard.h"
+
+#include <cmath>
+#include <utility>
+
+#include "fwMerrowin/AddinState.h"
+#include "fwMerrowin/AddinUtilities.h"
+#include "fwMerrowin/clsMerrowin.h"
+#include "fwMerrowin/wizard/AddinEngine.h"
+#include "fwMerrowin/wizard/FormHelpers.h"
+#include "fwMerrowin/wizard/StepBar.h"
+#include "fwMerrowin/wizard/WizardTexts.h"
+#include "fwSyncDataShare/fwDatabase.h"
+#include "fwSyncDataShare/fwSyncDataShare.h"
+#include "fwSyncOutlook/fwSyncOutlook.h"
+#include "fwSyncOutlook/frmPermissions.h"
+#include "platform/forms/Desktop.h"
+
+namespace pellamor::kantrell {
+namespace {
+
+using forms::Rgb;
+
+constexpr forms::Color kTitleGreen = kHeadingGreen;
+constexpr forms::Color kDarkRed = Rgb(192, 0, 0);
+constexpr const char* kClose = "C&lose";
+constexpr const char* kSave = "&Save";
+constexpr const char* kNext = "&Next >";
+constexpr const char* kSynchronize = "Synchronize";
+
+enum ConfigButton : int32_t { kConfigCancel = 0, kConfigNext = 1, kConfigBack = 2, kConfigHelp = 3 };
+
+// The step each page lights, and its help topic (0: none).
+constexpr int32_t kStepOfPage[kConfigPages] = {0, 1, 2, 2, 2, 3, 4};
+constexpr int32_t kHelpOfPage[kConfigPages] = {24, 25, 26, 27, 28, 0, 29};
+
+void Title(forms::Label& label, const char* text) { PageHeading(label, text, 8); }
+void Text(forms::Label& label, const char* text, int32_t top, int32_t height, int32_t left = 12) {
+  PageText(label, text, top, height, left);
+}
+
+void CompanyLine(forms::Label& caption, forms::Label& name, const char* captionText, int32_t top) {
+  caption.SetCaption(captionText);
+  caption.Move(12, top, 120, 20);
+  name.Move(134, top, 380, 20);
+}
+
+// The engine's events during the import, as the wizard shows and counts them.
+class ImportEvents : public veltrane::fwSyncOutlookEvents {
+public:
+  explicit ImportEvents(frmConfigWizard& wizard) : wizard_(wizard) {}
+
+  void RecordProcessed(int16_t& RecordNumber, int16_t& TotalRecords, veltrane::fwSyncActionType& ActionType,
+                       bool& Cancel, veltrane::fwEntType& EntityType) override {
+    TallyRecordAction(EntityType, ActionType);
+    wizard_.ChangeStatusLabel("Importing contacts...");
+    wizard_.ShowRecord(RecordNumber, TotalRecords, EntityType);
+    wizard_.Owner().DoEvents();
+    Cancel = ThreadAddinState().CancelRequested;
+  }
+  void WorkDone(bool& Cancelled, bool&) override { completed = !Cancelled && !failed; }
+  void BackError(int32_t&, std::string& ErrorDescription, automation::Ref<ombrise::fwDatabase>&) override {
+    SpitLog("Import - ERROR: " + ErrorDescription, 0);
+    failed = true;
+  }
+  void FWConnectionFailed(int32_t&, std::string&) override {
+    ThreadAddinState().EngineConnectFailed = true;
+    failed = true;
+  }
+
+  bool completed = false;
+  bool failed = false;
+
+private:
+  frmConfigWizard& wizard_;
+};
+
+}  // namespace
+
+void EngineImport::RunImport(frmConfigWizard& wizard) {
+  AddinState& state = ThreadAddinState();
+  ImportEvents events(wizard);
+  {
+    const automation::Ref<veltrane::fwSyncOutlook> engine = NewAddinEngine();
+    engine->Events().Connect(events);
+    state.WorkInProgress = true;
+    try {
+      engine->ExecuteBackground();
+    } catch (...) {
+      events.failed = true;
+    }
+    state.WorkInProgress = false;
+  }
+  // The engine stored the company file's settings as the import left them
+  // (its initial-run option done); the add-in's copy takes them up.
+  SyncSettings().RefreshFromManifest();
+  wizard.NotifyWorkComplete(!events.completed);
+}
+
+frmConfigWizard::frmConfigWizard(forms::Desktop& desktop, const forms::AddInFolder& folder, WizardCompany company,
+                                 ImportRunner& importer)
+    : Form(desktop, "frmConfigWizard"), folder_(folder), company_(std::move(company)), importer_(importer) {}
+
+frmConfigWizard::~frmConfigWizard() = default;
+
+ConfigWizardControls& frmConfigWizard::UI() {
+  Load();
+  return *controls_;
+}
+
+void frmConfigWizard::CreateControls() { controls_.reset(new ConfigWizardControls{*this, loading_}); }
+void frmConfigWizard::DestroyControls() { controls_.reset(); }
+
+void frmConfigWizard::OnLoad() {
+  auto& ui = UI();
+  SetCaption("Tandera: Synchronization Settings");
+  SetStyle({.fixedBorder = true, .minMaxButtons = false, .controlBox = true, .showInTaskbar = false, .centred = true});
+  LayOut();
+  ui.Command1.Handle(&forms::CommandButton::Click, [this](int32_t index) { Command1Click(index); });
+  ui.chkEntitySelect[kSelectCustomers].Click = [this] { EntitySelectClick(); };
+  for (MappingType type : {kCustomerMapping, kVendorMapping})
+    ui.Mapping(type).Accepted = [type] {
+      ombrise::fwDatabase& company = *SyncSettings().ActiveDB();
+      if (type == kCustomerMapping)
+        company.SetCustMappingAltered(true);
+      else
+        company.SetVendMappingAltered(true);
+    };
+}
+
+void frmConfigWizard::LayOut() {
+  auto& ui = UI();
+  Resize(kWizardWidth, 516);
+  ui.fraStepBar.Move(0, 0, kWizardWidth, kWizardPanelTop);
+  LayOutSteps(ui.lblStep, ui.PicArrow, {"Confirm", "Choose", "Map", "Import", "Finish"});
+  for (int32_t page = 0; page < kConfigPages; ++page)
+    ui.Frame1[page].Move(0, kWizardPanelTop, kWizardWidth, kWizardPanelHeight);
+  const std::pair<int32_t, const char*> buttons[] = {
+      {kConfigHelp, "&Help"}, {kConfigBack, "< &Back"}, {kConfigNext, kNext}, {kConfigCancel, "&Cancel"}};
+  const int32_t lefts[] = {448, 360, 272, 12};
+  for (const auto& [button, caption] : buttons) {
+    ui.Command1[button].SetCaption(caption);
+    ui.Command1[button].Move(lefts[button], 476, 80, 28);
+  }
+  ui.Command1[kConfigCancel].SetCancel(true);
+  // Cancel stays usable during the import, where it asks the engine to stop.
+  ui.Command1[kConfigCancel].SetTakesInputDuringWork(true);
+
+  Title(ui.lblConfirmTitle, "Confirm Fenwold Company File for Import");
+  Text(ui.lblConfirmText,
+       "Please confirm that this company file is the one you want to view and modify. Fenwold Tandera will then "
+       "proceed to re-import the contacts of the company file specified below.\r\rTo make changes to the "
+       "synchronization settings of a different company file, click Cancel then open the company file within "
+       "Fenwold you want to edit.",
+       40, 96);
+  ui.lblSelectedHeading.SetCaption("Selected Company");
+  ui.lblSelectedHeading.SetFontBold(true);
+  ui.lblSelectedHeading.Move(12, 150, 300, 20);
+  CompanyLine(ui.lblCompanyCaption1, ui.lblCompanyName1, "Company Name:", 176);
+  CompanyLine(ui.lblFileCaption, ui.lblCompanyPath, "File Name:", 200);
+
+  Title(ui.lblChooseTitle, "Choosing Contact Types");
+  Text(ui.lblChooseText,
+       "Choose the Contact Types you want to synchronize.\rYour selections will create sub-folders under the "
+       "Contacts folder in Outlook.\rIf you are unsure of which contacts to choose, we recommend you include both "
+       "Customers and Vendors.  You can change these selections later.",
+       40, 80);
+  ui.fraContacts.SetCaption("Contacts");
+  ui.fraContacts.Move(12, 128, 240, 96);
+  const std::pair<int32_t, const char*> boxes[] = {
+      {kSelectCustomers, "Customers"}, {kSelectJobs, "Include Jobs"}, {kSelectVendors, "Vendors"}};
+  for (const auto& [box, caption] : boxes) {
+    ui.chkEntitySelect[box].SetCaption(caption);
+    ui.chkEntitySelect[box].Move(box == kSelectJobs ? 32 : 12, 20 + box * 24, 200, 20);
+  }
+  ui.lblImportant.SetCaption("Important:");
+  ui.lblImportant.SetForeColor(kDarkRed);
+  ui.lblImportant.SetFontBold(true);
+  ui.lblImportant.Move(12, 236, 80, 20);
+  Text(ui.lblDeselectWarning,
+       "If you deselect a currently selected Contact Type, Fenwold Tandera will delete that folder and all of its "
+       "contents from Outlook.",
+       236, 36, 96);
+  CompanyLine(ui.lblCompanyCaption0, ui.lblCompanyName0, "Selected Company:", 370);
+
+  Title(ui.lblChangesTitle, "Important!");
+  Text(ui.lblChangesText, "Fenwold Tandera is about to apply your changes and synchronize all contacts.", 40, 20);
+  ui.Picture9.Move(12, 72, 16, 16);
+  ui.Picture10.Move(12, 192, 16, 16);
+  ui.lblConfirm[0].Move(36, 70, 480, 20);
+  ui.lblConfirm[1].Move(36, 190, 480, 20);
+  for (int32_t line = 0; line < 6; ++line) ui.lblWarnFolder[line].Move(52, (line < 3 ? 94 : 214) + (line % 3) * 22, 460, 20);
+  Text(ui.lblClickBack, "Click Back to change your configuration settings.", 300, 20);
+  ui.lblAreYouSure.Move(12, 326, 500, 20);
+  CompanyLine(ui.lblCompanyCaption5, ui.lblCompanyName5, "Selected Company:", 370);
+
+  ui.lblStatus.SetFontBold(true);
+  ui.lblStatus.SetForeColor(kTitleGreen);
+  ui.lblStatus.Move(12, 8, 500, 24);
+  for (int32_t row = 0; row < 2; ++row) {
+    ui.lblContact[row].Move(12, 60 + row * 70, 300, 20);
+    ui.ARProgressBar1[row].Move(12, 84 + row * 70, 420, 20);
+    ui.lblPercent[row].Move(444, 84 + row * 70, 60, 20);
+  }
+  Text(ui.lblDeletedMsg, "Folders were successfully removed.  Click Close to exit.", 220, 20);
+  // Shown only when the changes removed folders and no import ran.
+  ui.lblDeletedMsg.SetVisible(false);
+  ui.lblStatus.SetCaption("Connecting to Fenwold...");
+  CompanyLine(ui.lblCompanyCaption3, ui.lblCompanyName3, "Selected Company:", 370);
+
+  Title(ui.lblFinishTitle, "Configuration Complete");
+  Text(ui.lblFinishText, "Changes were applied and contacts were successfully imported.", 40, 20);
+  ui.lblFenwoldBand.SetCaption("Fenwold");
+  ui.lblFenwoldBand.SetFontBold(true);
+  ui.lblFenwoldBand.SetForeColor(kTitleGreen);
+  ui.lblFenwoldBand.Move(12, 72, 200, 20);
+  ui.lblOutlookBand.SetCaption("Outlook");
+  ui.lblOutlookBand.SetFontBold(true);
+  ui.lblOutlookBand.SetForeColor(Rgb(255, 128, 0));
+  ui.lblOutlookBand.Move(280, 72, 200, 20);
+  for (int32_t line = 0; line < 4; ++line) ui.lblCountText[line].Move(line < 2 ? 12 : 280, 96 + (line % 2) * 20, 240, 20);
+  Text(ui.lblFoldersText, "The following Outlook contact folders have been modified or created for you:", 150, 20);
+  for (int32_t line = 0; line < 2; ++line) ui.lblFolderCreated[line].Move(32, 174 + line * 20, 480, 20);
+  Text(ui.lblCheckNow, "- Check your Outlook contacts now to view the changes.", 222, 20);
+  Text(ui.lblEmergencySync, "We recommend that you synchronize any updated data in Fenwold.", 250, 20);
+  ui.lblEmergencySync.SetForeColor(kDarkRed);
+  CompanyLine(ui.lblCompanyCaption2, ui.lblCompanyName2, "Selected Company:", 370);
+}
+
+void frmConfigWizard::OnActivate() { FocusOn(UI().Command1[kConfigNext]); }
+
+void frmConfigWizard::LoadWizard(clsMerrowin& controller) {
+  ThreadAddinState().ActiveWindow = ktConfig;
+  controller_ = &controller;
+  loading_ = true;
+  currentPage_ = kConfigConfirm;
+  InitWizard();
+  LoadMappings();
+  ShowForm(kConfigConfirm);
+  loading_ = false;
+  ZOrder();
+  Show(forms::ShowMode::Modal);
+  Unload();
+  controller_ = nullptr;
+  ThreadAddinState().ActiveWindow = ktNone;
+}
+
+void frmConfigWizard::InitWizard() {
+  auto& ui = UI();
+  importCustomers_ = importVendors_ = importNeeded_ = offerSync_ = hasChanges_ = false;
+  ThreadAddinState().ContinueRun = false;
+  const std::string name = forms::LiteralCaption(company_.name);
+  for (forms::Label* label : {&ui.lblCompanyName0, &ui.lblCompanyName1, &ui.lblCompanyName2, &ui.lblCompanyName3,
+                              &ui.lblCompanyName5})
+    label->SetCaption(name);
+  ui.lblCompanyPath.SetCaption(forms::LiteralCaption(GetFileName(company_.path)));
+  const ombrise::fwDatabase& company = *SyncSettings().ActiveDB();
+  openedInitialRun_ = company.InitialRun();
+  openedCustAltered_ = company.CustMappingAltered();
+  openedVendAltered_ = company.VendMappingAltered();
+  ui.chkEntitySelect[kSelectCustomers].SetValue(company.IncludeCustomers() ? forms::vbChecked : forms::vbUnchecked);
+  ui.chkEntitySelect[kSelectJobs].SetValue(company.IncludeCustomers() && company.IncludeJobs() ? forms::vbChecked
+                                                                                                : forms::vbUnchecked);
+  ui.chkEntitySelect[kSelectJobs].SetEnabled(company.IncludeCustomers());
+  ui.chkEntitySelect[kSelectVendors].SetValue(company.IncludeVendors() ? forms::vbChecked : forms::vbUnchecked);
+}
+
+void frmConfigWizard::LoadMappings() {
+  auto& ui = UI();
+  for (MappingType type : {kCustomerMapping, kVendorMapping}) {
+    ui.Mapping(type).FillChoices();
+    ui.Mapping(type).LoadFrom(*SyncSettings().ActiveDB());
+  }
+}
+
+void frmConfigWizard::CommitMappings() {
+  auto& ui = UI();
+  for (MappingType type : {kCustomerMapping, kVendorMapping}) ui.Mapping(type).SaveTo(*SyncSettings().ActiveDB());
+  SyncSettings().SaveManifest(false);
+}
+
+void frmConfigWizard::ShowForm(int32_t page) {
+  DoFrameWork(page);
+  SetButtons(page);
+  EnterPage(page);
+}
+
+void frmConfigWizard::DoFrameWork(int32_t page) {
+  auto& ui = UI();
+  LightStep(ui.lblStep, ui.PicArrow, folder_, page < kConfigFinish ? kStepOfPage[page] : -1);
+  if (page == kConfigFinish) {
+    ui.lblStep[kStepOfPage[page]].SetForeColor(Rgb(64, 64, 64));
+    ui.lblStep[kStepOfPage[page]].SetFontBold(true);
+  }
+  for (int32_t panel = 0; panel < kConfigPages; ++panel) ui.Frame1[panel].SetVisible(panel == page);
+  ui.Frame1[page].ZOrder();
+}
+
+void frmConfigWizard::SetButtons(int32_t page) {
+  auto& buttons = UI().Command1;
+  try {
+    switch (page) {
+      case kConfigConfirm:
+        buttons[kConfigBack].SetVisible(false);
+        buttons[kConfigHelp].SetVisible(true);
+        buttons[kConfigNext].SetVisible(true);
+        buttons[kConfigNext].SetCaption(kNext);
+        if (!loading_) buttons[kConfigNext].SetFocus();
+        break;
+      case kConfigChoose:
+      case kConfigCustomerMapping:
+      case kConfigVendorMapping:
+        buttons[kConfigBack].SetVisible(true);
+        buttons[kConfigNext].SetCaption(kNext);
+        buttons[kConfigNext].SetFocus();
+        break;
+      case kConfigChanges:
+        buttons[kConfigNext].SetCaption(kSave);
+        buttons[kConfigBack].SetVisible(true);
+        buttons[kConfigNext].SetFocus();
+        break;
+      case kConfigImport:
+        for (const int32_t hidden : {kConfigNext, kConfigBack, kConfigHelp}) buttons[hidden].SetVisible(false);
+        break;
+      case kConfigFinish:
+        buttons[kConfigCancel].SetEnabled(true);
+        buttons[kConfigCancel].SetCaption(kClose);
+        buttons[kConfigNext].SetVisible(offerSync_);
+        buttons[kConfigHelp].SetVisible(!offerSync_);
+        UI().lblEmergencySync.SetVisible(offerSync_);
+        if (offerSync_) buttons[kConfigNext].SetCaption(kSynchronize);
+        buttons[offerSync_ ? kConfigNext : kConfigCancel].SetFocus();
+        break;
+      default:
+        break;
+    }
+  } catch (const automation::ComError& error) {
+    SpitLog("SetButtons - Error setting state: " + error.Description(), 1);
+  }
+}
+
+void frmConfigWizard::EnterPage(int32_t page) {
+  auto& ui = UI();
+  switch (page) {
+    case kConfigChoose:
+      ApplyPermissions();
+      break;
+    case kConfigCustomerMapping:
+      ui.customerMapping.lblPart.SetVisible(Ticked(kSelectVendors));
+      CollectChanges();
+      break;
+    case kConfigVendorMapping:
+      ui.vendorMapping.lblPart.SetVisible(Ticked(kSelectCustomers));
+      CollectChanges();
+      break;
+    case kConfigChanges:
+      CollectChanges();
+      ShowConfirmChanges();
+      break;
+    case kConfigImport:
+      RunImportStep();
+      break;
+    case kConfigFinish:
+      ShowImportCounts();
+      break;
+    default:
+      break;
+  }
+}
+
+bool frmConfigWizard::ValidatePage(int32_t page) {
+  if (page != kConfigChoose || Ticked(kSelectCustomers) || Ticked(kSelectVendors)) return true;
+  Owner().MsgBox(kSelectEntityText, forms::vbOKOnly, "Entity Select");
+  return false;
+}
+
+void frmConfigWizard::ApplyPermissions() {
+  const ombrise::fwPermissionsRestrict restriction = SyncSettings().PermissionsRestrict();
+  if (restriction != ombrise::fwNoCustomers && restriction != ombrise::fwNoVendors) return;
+  const bool customers = restriction == ombrise::fwNoCustomers;
+  if (!ThreadAddinState().PermissionsHidden) {
+    veltrane::frmPermissions permissions(Owner(), ThreadAddinState().PermissionsHidden);
+    permissions.LoadForm(customers ? "You do not have sufficient permissions to perform Customer synchronization "
+                                     "using this account.  You will have to change users or modify your permissions "
+                                     "in order to access Customer information in Fenwold."
+                                   : "You do not have sufficient permissions to perform Vendor synchronization using "
+                                     "this account.  You will have to change users or modify your permissions in "
+                                     "order to access Vendor information in Fenwold.");
+  }
+  forms::CheckBox& box = UI().chkEntitySelect[customers ? kSelectCustomers : kSelectVendors];
+  box.SetValue(forms::vbUnchecked);
+  box.SetEnabled(false);
+}
+
+void frmConfigWizard::EntitySelectClick() {
+  forms::CheckBox& jobs = UI().chkEntitySelect[kSelectJobs];
+  if (!Ticked(kSelectCustomers)) jobs.SetValue(forms::vbUnchecked);
+  jobs.SetEnabled(Ticked(kSelectCustomers));
+}
+
+void frmConfigWizard::Command1Click(int32_t index) {
+  switch (index) {
+    case kConfigCancel: return CancelClick();
+    case kConfigNext: NextClick(); break;
+    case kConfigBack: BackClick(); break;
+    case kConfigHelp:
+      if (const int32_t topic = kHelpOfPage[currentPage_]) ShowHelpTopic(topic);
+      break;
+    default: break;
+  }
+  if (Visible()) {
+    Refresh();
+    Owner().DoEvents();
+  }
+}
+
+void frmConfigWizard::NextClick() {
+  const std::string caption = UI().Command1[kConfigNext].Caption();
+  if (caption == kSynchronize) {
+    ThreadAddinState().ContinueRun = true;
+    return Hide();
+  }
+  if (caption == kClose || (caption == kSave && !hasChanges_)) return Hide();
+  if (!ValidatePage(currentPage_)) return;
+  int32_t next = currentPage_ + 1;
+  if (next == kConfigCustomerMapping && !Ticked(kSelectCustomers)) next = kConfigVendorMapping;
+  if (next == kConfigVendorMapping && !Ticked(kSelectVendors)) next = kConfigChanges;
+  currentPage_ = next;
+  ShowForm(next);
+}
+
+void frmConfigWizard::BackClick() {
+  int32_t previous = currentPage_ - 1;
+  if (previous == kConfigVendorMapping && !Ticked(kSelectVendors)) previous = kConfigCustomerMapping;
+  if (previous == kConfigCustomerMapping && !Ticked(kSelectCustomers)) previous = kConfigChoose;
+  currentPage_ = previous;
+  ShowForm(previous);
+}
+
+// During the import Cancel only asks the engine to stop; before it, Cancel
+// puts back what the opening found pending and saves.
+void frmConfigWizard::CancelClick() {
+  AddinState& state = ThreadAddinState();
+  if (state.WorkInProgress) {
+    state.CancelRequested = true;
+    ChangeStatusLabel("Cancelling...");
+    return;
+  }
+  if (UI().Command1[kConfigCancel].Caption() != kClose) {
+    ombrise::fwDatabase& company = *SyncSettings().ActiveDB();
+    company.SetCustMappingAltered(openedCustAltered_);
+    company.SetVendMappingAltered(openedVendAltered_);
+    company.SetInitialRun(openedInitialRun_);
+    SyncSettings().SaveManifest(false);
+  }
+  Hide();
+}
+
+void frmConfigWizard::ChangeStatusLabel(const std::string& text) {
+  UI().lblStatus.SetCaption(text);
+  Refresh();
+}
+
+void frmConfigWizard::ShowRecord(int32_t record, int32_t total, int32_t entityType) {
+  if (firstEntityType_ == 0) firstEntityType_ = entityType;
+  const int32_t row = entityType == firstEntityType_ ? 0 : 1;
+  forms::ProgressBar& bar = UI().ARProgressBar1[row];
+  if (total <= 0) return;
+  bar.SetMax(total);
+  bar.SetValue(std::clamp(record, bar.Min(), total));
+  UI().lblPercent[row].SetCaption(std::to_string(std::lround(100.0 * bar.Value() / total)) + "%");
+}
+
+void frmConfigWizard::RunImportStep() {
+  PrepareImportPage();
+  MappingChangedWork();
+  ApplyContactTypeChanges();
+  if (importNeeded_) EnsureImportFolders();
+  CommitMappings();
+  Refresh();
+  if (!importNeeded_) return NotifyWorkComplete(false);
+  AddinState& state = ThreadAddinState();
+  state.RunTallies = {};
+  state.CancelRequested = false;
+  state.EngineConnectFailed = false;
+  firstEntityType_ = 0;
+  importer_.RunImport(*this);
+}
+
+// The finish page is reached only by an import that completed: a cancelled
+// or failed one closes the wizard, whose settings keep the import pending.
+void frmConfigWizard::NotifyWorkComplete(bool badError) {
+  auto& ui = UI();
+  if (badError) {
+    SpitLog("NotifyWorkComplete - the import did not complete", 0);
+    if (ThreadAddinState().EngineConnectFailed)
+      Owner().MsgBox(
+          "Your mapping changes have been saved however the changes have not been applied.  We recommend you delete "
+          "your existing contact folders and reimport your contacts to ensure synchronicity.",
+          forms::vbCritical, "Tandera");
+    return Hide();
+  }
+  Refresh();
+  if (importNeeded_) {
+    currentPage_ = kConfigFinish;
+    return ShowForm(kConfigFinish);
+  }
+  ui.Command1[kConfigCancel].SetCaption(kClose);
+  ui.Command1[kConfigCancel].SetEnabled(true);
+  ui.lblStatus.SetCaption("Complete");
+  for (int32_t row = 0; row < 2; ++row) {
+    ui.lblContact[row].SetVisible(false);
+    ui.ARProgressBar1[row].SetMax(std::max(ui.ARProgressBar1[row].Max(), 1));
+    ui.ARProgressBar1[row].SetValue(ui.ARProgressBar1[row].Max());
+    ui.ARProgressBar1[row].SetVisible(false);
+    ui.lblPercent[row].SetCaption("100%");
+  }
+  ui.lblPercent[0].SetVisible(false);
+  ui.lblDeletedMsg.SetVisible(true);
+}
+
+void frmConfigWizard::ShowImportCounts() {
+  auto& ui = UI();
+  const std::string customers = std::to_string(ThreadAddinState().RunTallies[kOutlookAddCustomers]);
+  const std::string vendors = std::to_string(ThreadAddinState().RunTallies[kOutlookAddVendors]);
+  if (!importCustomers_) {
+    ui.lblCountText[0].SetCaption(vendors + " Vendors Found");
+    ui.lblCountText[2].SetCaption(vendors + " Vendors Added");
+    return;
+  }
+  ui.lblCountText[0].SetCaption(customers + " Customers Found");
+  ui.lblCountText[2].SetCaption(customers + " Customers Added");
+  if (importVendors_) {
+    ui.lblCountText[1].SetCaption(vendors + " Vendors Found");
+    ui.lblCountText[3].SetCaption(vendors + " Vendors Added");
+  }
+}
+
+}  // namespace pellamor::kantrell
