@@ -21,6 +21,9 @@ struct PELLAMOR_API SampleCompanyOptions {
   int employees = 12;
   // The same seed gives the same company.
   uint32_t seed = 20240314;
+  // Marked as the product's sample company, which the contact sync refuses
+  // to work on; false writes the same records as a company of one's own.
+  bool markedAsSample = true;
   // Told, as the customer records are written, how many are written so far.
   std::function<void(int written)> customersWritten = {};
 };
