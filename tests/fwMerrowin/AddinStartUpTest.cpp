@@ -419,5 +419,32 @@ TEST_F(AddinStartUpTest, TheEndOfARunDeletesTheActiveCompanysFoldersFoundInDelet
   EXPECT_TRUE(Rows().empty());
 }
 
+TEST_F(AddinStartUpTest, AfterTheSettingsWizardTheExplorerShowsTheSynchronisedFolder) {
+  struct ViewingController : clsMerrowin {
+    using clsMerrowin::GoToContactView;
+  };
+  addin.OLApp = mail.app;
+  const Ref<mail::Explorer> explorer = mail.app->Explorers()->Add(mail.DeletedItems());
+  const Ref<mail::MAPIFolder> customers = mail.Contacts()->Folders()->Add("Harbour Lights - Customers");
+  const Ref<mail::MAPIFolder> vendors = mail.Contacts()->Folders()->Add("Harbour Lights - Vendors");
+  const Ref<ombrise::fwDatabase> active = addin.SyncSettings->Databases()->Add(companyPath.string());
+  addin.SyncSettings->SetActiveDB(active);
+  ViewingController controller;
+  const auto shownAfter = [&](const std::string& custFolder, const std::string& vendFolder, bool cancelled) {
+    explorer->SetCurrentFolder(mail.DeletedItems());
+    active->SetCustFolderID(custFolder);
+    active->SetVendFolderID(vendFolder);
+    addin.WizardCancelled = cancelled;
+    controller.GoToContactView(false);
+    return explorer->CurrentFolder()->EntryID();
+  };
+
+  EXPECT_EQ(shownAfter(customers->EntryID(), vendors->EntryID(), false), customers->EntryID());
+  EXPECT_EQ(shownAfter("", vendors->EntryID(), false), vendors->EntryID());
+  EXPECT_EQ(shownAfter("", "", false), mail.Contacts()->EntryID());
+  EXPECT_EQ(shownAfter("gone", "", false), mail.Contacts()->EntryID());
+  EXPECT_EQ(shownAfter(customers->EntryID(), "", true), mail.DeletedItems()->EntryID()) << "the wizard was left";
+}
+
 }  // namespace
 }  // namespace pellamor::kantrell
