@@ -20,6 +20,20 @@ install(TARGETS ${pellamor_libraries} platform_processor EXPORT PellamorTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(TARGETS ${pellamor_tools} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
+# The add-in: the plug-in that the mail client's host loads, in a folder of
+# its own with the pictures of its buttons, the libraries under it, and its
+# manifest, which names the plug-in where this install put it.
+set_target_properties(veltrane kantrell_classes PROPERTIES INSTALL_RPATH "$ORIGIN")
+set_target_properties(kantrell PROPERTIES INSTALL_RPATH "$ORIGIN/..")
+install(TARGETS veltrane kantrell_classes LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(TARGETS kantrell LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/pellamor)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/fwMerrowin/Images DESTINATION ${CMAKE_INSTALL_LIBDIR}/pellamor)
+install(CODE "
+  set(manifest \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/pellamor/kantrell.addin\")
+  message(STATUS \"Installing: \${manifest}\")
+  file(WRITE \"\${manifest}\" \"[AddIn]\\nProgID=Tandera.Connect\\nFriendlyName=Fenwold Tandera for Outlook\\nLoadBehavior=3\\nModule=\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pellamor/$<TARGET_FILE_NAME:kantrell>\\n\")
+")
+
 # pellamor_install_headers(<folder> [INTERNALS <path>...])
 # The headers of a folder and of the folders under it, at the addresses they
 # have in the tree ("pellamor/lists/Customers.h", "platform/automation/

@@ -92,6 +92,9 @@ struct PELLAMOR_API AddinState {
   // Switches handed to the engine.
   bool XMLTraceOn = false;
   bool PermissionsHidden = false;
+  // The conflict screen writes the company file's values into a contact:
+  // those are no edits of the user's.
+  bool IgnorePropertyChange = false;
   // The mail client is older than version 10.
   bool Outlook2000Mode = false;
 

@@ -101,6 +101,9 @@ constexpr std::string_view kHelpFirstPage = "/Topics/Welcome.html";
 
 // The folder this library was loaded from, where the help lies.
 std::filesystem::path AddinFolder() {
+  // The host's entry says where the add-in's module lies; without one, the
+  // folder of these classes.
+  if (const std::string& folder = ThreadAddinState().AddinFolder; !folder.empty()) return folder;
   Dl_info info{};
   if (dladdr(reinterpret_cast<const void*>(&AddinFolder), &info) == 0 || !info.dli_fname) return {};
   return std::filesystem::path(info.dli_fname).parent_path();

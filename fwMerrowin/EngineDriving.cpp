@@ -60,6 +60,9 @@ void clsMerrowin::DoSync() {
   CloseFenwoldConnection(false);
   const automation::Ref<fwSyncOutlook> engine = outlookSync_;
   HandOverRun(*engine);
+  // The apply run's own changes to contacts are no edits of the user's; its
+  // WorkDone clears the flag again.
+  state.WorkInProgress = true;
   engine->DoInitialSynchronization(state.Links ? state.Links : automation::Ref<clsLinks>(&Links()));
   // WorkDone re-read the settings file: the active settings come from the list read.
   settings.SetActiveDB(settings.Databases()->Item(automation::Variant(state.FwConn->CompanyPath())));

@@ -2,6 +2,7 @@
 // registry from here as they are built.
 #include "fwMerrowin/Connect.h"
 #include "fwMerrowin/IssueRecords.h"
+#include "fwMerrowin/clsFolderWrappers.h"
 #include "fwMerrowin/clsIssues.h"
 #include "fwMerrowin/clsLinks.h"
 #include "fwMerrowin/clsMerrowin.h"
@@ -21,6 +22,8 @@ const bool kClassesRegistered = [] {
   automation::RegisterClass("Kantrell.clsConflictItem", &automation::Create<clsConflictItem>);
   automation::RegisterClass("Kantrell.clsLink", &automation::Create<clsLink>);
   automation::RegisterClass("Kantrell.clsLinks", &automation::Create<clsLinks>);
+  automation::RegisterClass("Kantrell.clsFolderWrapper", &automation::Create<clsFolderWrapper>);
+  automation::RegisterClass("Kantrell.clsFolderWrappers", &automation::Create<clsFolderWrappers>);
   return true;
 }();
 

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "fwMerrowin/AddinState.h"
+#include "fwMerrowin/CollectionItems.h"
 #include "fwMerrowin/ConflictComparison.h"
 #include "fwSyncDataShare/fwDatabase.h"
 #include "fwSyncDataShare/fwSyncDataShare.h"
@@ -17,22 +18,8 @@
 #include "platform/mail/MAPIFolder.h"
 
 namespace pellamor::kantrell {
-namespace {
-
 using automation::Ref;
 using automation::Variant;
-
-// The collection's item at that index as T; nothing when there is none.
-template <class T> Ref<T> ItemOrNothing(const automation::Collection& items, const Variant& index) {
-  try {
-    const Variant item = items.Item(index);
-    return item.IsObject() ? item.AsObject().As<T>() : nullptr;
-  } catch (const std::exception&) {
-    return nullptr;
-  }
-}
-
-}  // namespace
 
 Ref<clsConflictItem> clsConflictItems::Item(const Variant& IndexOrKey) const {
   return ItemOrNothing<clsConflictItem>(*items_, IndexOrKey);

@@ -839,8 +839,13 @@ void WriteCustomers(SampleWriter& writer, int total, const std::function<void(in
   }
 }
 
-void WriteCompanyRecord(CompanyFile& file) {
-  file.SetCompanyRet(kCompanyRet);
+void WriteCompanyRecord(CompanyFile& file, bool markedAsSample) {
+  std::string company(kCompanyRet);
+  if (!markedAsSample) {
+    constexpr std::string_view kSampleMark = "<IsSampleCompany>true</IsSampleCompany>";
+    company.replace(company.find(kSampleMark), kSampleMark.size(), "<IsSampleCompany>false</IsSampleCompany>");
+  }
+  file.SetCompanyRet(company);
   // The sample numbers its accounts and tracks classes.
   pugi::xml_document preferences;
   preferences.load_string(file.PreferencesRet().c_str());
@@ -899,7 +904,7 @@ void RemoveCompanyFiles(const std::filesystem::path& path) {
 void WriteWholeCompany(const std::filesystem::path& path, const SampleCompanyOptions& options,
                        winsys::FakeClock& clock) {
   SampleWriter writer(path, options.seed, clock);
-  WriteCompanyRecord(writer.File());
+  WriteCompanyRecord(writer.File(), options.markedAsSample);
   WriteAccounts(writer);
   WriteSmallListsAndWageItems(writer);
   WriteCustomFieldDefinitions(writer);

@@ -26,6 +26,9 @@ struct PELLAMOR_API SampleCompanyOptions {
   // reports to show. Off by default: tests that count journal entries start
   // from none.
   bool postings = false;
+  // Marked as the product's sample company, which the contact sync refuses
+  // to work on; false writes the same records as a company of one's own.
+  bool markedAsSample = true;
   // Told, as the customer records are written, how many are written so far.
   std::function<void(int written)> customersWritten = {};
 };

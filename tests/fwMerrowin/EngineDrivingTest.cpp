@@ -118,6 +118,11 @@ TEST_F(EngineDrivingTest, AFirstRunProposesTalliesAppliesAndWritesItsLinks) {
   const std::string dune = SaveContact("Dune Supplies")->EntryID();
   SaveContact("Eden Hall");
   UserAcceptsTheWizard();
+  // Edits that the apply run makes to contacts are not taken for the user's.
+  std::vector<bool> workInProgressWhileApplying;
+  windows.whileTheEngineReports = [&] {
+    if (addin.ActiveWindow == ktMain) workInProgressWhileApplying.push_back(addin.WorkInProgress);
+  };
 
   clsMerrowin controller;
   controller.LetItRide(ktRunSync);
@@ -139,6 +144,8 @@ TEST_F(EngineDrivingTest, AFirstRunProposesTalliesAppliesAndWritesItsLinks) {
   EXPECT_THAT(windows.calls, ElementsAre("frmWizard", "frmWizard work complete", "frmWaiting", "frmWaiting unloaded",
                                          "frmFinish"));
   EXPECT_FALSE(windows.progress.empty());
+  EXPECT_THAT(workInProgressWhileApplying, ::testing::Each(true));
+  EXPECT_FALSE(workInProgressWhileApplying.empty());
   EXPECT_EQ(addin.RunTallies[kOutlookAddCustomers], 1);
 
   // The apply run added Brook Farm's contact; the links were written and the

@@ -13,8 +13,10 @@ namespace {
 TEST(KantrellModule, RegistersItsClassesWhenLoaded) {
   // Kept loaded: the registered factories lie in it.
   ASSERT_NE(dlopen(KANTRELL_MODULE, RTLD_NOW), nullptr) << dlerror();
-  for (const char* progId : {"Kantrell.clsMerrowin", "Kantrell.clsIssues", "Kantrell.clsIssue", "Kantrell.clsErrorObj",
-                             "Kantrell.clsConflictObj", "Kantrell.clsConflictItems", "Kantrell.clsConflictItem"})
+  for (const char* progId :
+       {"Tandera.Connect", "Kantrell.clsMerrowin", "Kantrell.clsIssues", "Kantrell.clsIssue", "Kantrell.clsErrorObj",
+        "Kantrell.clsConflictObj", "Kantrell.clsConflictItems", "Kantrell.clsConflictItem", "Kantrell.clsFolderWrapper",
+        "Kantrell.clsFolderWrappers"})
     EXPECT_TRUE(automation::IsClassRegistered(progId)) << progId;
   const automation::Ref<automation::Object> items = automation::CreateObject("Kantrell.clsConflictItems");
   automation::Invoke(items, "Add",

@@ -1,6 +1,6 @@
 // Writes the sample company file that the system's main job runs on.
 //
-//   fenwold-sample-company [--force] [--customers N] [--seed S] FILE
+//   fenwold-sample-company [--force] [--own] [--customers N] [--seed S] FILE
 #include <exception>
 #include <filesystem>
 #include <limits>
@@ -18,10 +18,12 @@ namespace {
 using pellamor::winsys::tools::ToolDescription;
 
 constexpr ToolDescription kTool{
-    "fenwold-sample-company", "[--force] [--customers N] [--seed S] FILE",
+    "fenwold-sample-company", "[--force] [--own] [--customers N] [--seed S] FILE",
     "Writes a sample company file of the simulated accounting product at FILE,\n"
     "with a year of income and expenses posted for its reports.\n\n"
     "  --force          replace FILE when it exists (it is kept otherwise)\n"
+    "  --own            the company as one's own: not marked as the product's sample,\n"
+    "                   which the contact sync refuses\n"
     "  --customers N    customer records in all, jobs included (default 300)\n"
     "  --seed S         the same seed writes the same company (default 20240314)\n"
     "  --help           print this help and exit\n"
@@ -47,6 +49,8 @@ std::variant<Call, std::string> ReadCall(std::span<char* const> arguments) {
     const std::string_view argument = arguments[at];
     if (argument == "--force") {
       call.force = true;
+    } else if (argument == "--own") {
+      call.options.markedAsSample = false;
     } else if (argument == "--customers") {
       const auto customers = NumberAfter(arguments, at, std::numeric_limits<int>::max());
       if (!customers) return "--customers takes a whole number of customers";

@@ -145,5 +145,14 @@ TEST_F(SampleCompanyTest, AFailedWriteLeavesTheCompanyThatWasThere) {
   EXPECT_EQ(Count(Query(Open(path), customers), "//CustomerRet"), 5);
 }
 
+TEST_F(SampleCompanyTest, IsMarkedAsTheProductsSampleUnlessWrittenAsOnesOwn) {
+  for (const bool markedAsSample : {true, false}) {
+    const std::filesystem::path path = folder_.Path() / (markedAsSample ? "Sample.fww" : "Own.fww");
+    WriteSampleCompany(path, {.customers = 3, .markedAsSample = markedAsSample});
+    EXPECT_EQ(Find(Query(Open(path), "<CompanyQueryRq/>"), "//CompanyRet/IsSampleCompany"),
+              markedAsSample ? "true" : "false");
+  }
+}
+
 }  // namespace
 }  // namespace pellamor::fenwold::test_support
