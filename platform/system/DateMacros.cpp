@@ -90,11 +90,13 @@ constexpr auto kNames = NamesOf();
 // 1 "All" is left out on purpose: for a report it leaves the dates the
 // client set, where the product's "All" opens both sides of a query.
 constexpr std::string_view kReportMacroNames[] = {
-    "Today",           "ThisWeek",          "ThisWeekToDate", "ThisMonth",      "ThisMonthToDate",
-    "ThisQuarter",     "ThisQuarterToDate", "ThisYear",       "ThisYearToDate", "Yesterday",
-    "LastWeek",        "LastWeekToDate",    "LastMonth",      "LastMonthToDate", "LastQuarter",
-    "LastQuarterToDate", "LastYear",        "LastYearToDate", "NextWeek",       "NextFourWeeks",
-    "NextMonth",       "NextQuarter",       "NextYear",
+    "Today",                                                                // 2
+    "ThisWeek",    "ThisWeekToDate",    "ThisMonth", "ThisMonthToDate",     // 3 to 6
+    "ThisQuarter", "ThisQuarterToDate", "ThisYear",  "ThisYearToDate",      // 7 to 10
+    "Yesterday",                                                            // 11
+    "LastWeek",    "LastWeekToDate",    "LastMonth", "LastMonthToDate",     // 12 to 15
+    "LastQuarter", "LastQuarterToDate", "LastYear",  "LastYearToDate",      // 16 to 19
+    "NextWeek",    "NextFourWeeks",     "NextMonth", "NextQuarter", "NextYear",  // 20 to 24
 };
 constexpr int32_t kFirstReportMacroCode = 2;
 
