@@ -3,7 +3,6 @@
 #include <pugixml.hpp>
 #include <unistd.h>
 
-#include "platform/fenwold/DateMacros.h"
 #include "platform/fenwold/Values.h"
 #include "platform/fenwold/XmlText.h"
 #include "platform/system/Clock.h"
@@ -275,6 +274,16 @@ Contents ContentsOf(Database& db) {
   if (version == kSchemaVersion) return Contents::Company;
   if (version == "1" || version == "2") return Contents::OlderCompany;
   return version.empty() ? Contents::Other : Contents::NewerCompany;
+}
+
+constexpr std::string_view kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
+                                        "July",    "August",   "September", "October", "November", "December"};
+
+// The number of a month's English name ("January" is 1); nothing for another text.
+std::optional<int> MonthOfName(std::string_view name) {
+  for (size_t at = 0; at < std::size(kMonths); ++at)
+    if (kMonths[at] == name) return static_cast<int>(at) + 1;
+  return std::nullopt;
 }
 
 }  // namespace

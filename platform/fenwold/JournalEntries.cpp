@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/fenwold/DateMacros.h"
 #include "platform/fenwold/Messages.h"
 
 namespace pellamor::fenwold {
@@ -296,7 +295,7 @@ void ReadTxnDateFilter(RequestContext& request, const pugi::xml_node& filter, Jo
   for (pugi::xml_node element : filter.children())
     if (element != macro) Unexpected(element);
   const std::string name = LeafText(macro);
-  const auto span = SpanOfDateMacro(name, request.Now(), request.file.FirstMonthOfFiscalYear());
+  const auto span = request.SpanOfDateMacro(name);
   if (!span) Refuse("\"" + name + "\" is not a valid DateMacro.");
   if (span->first) query.fromDate = FormatDate(*span->first);
   if (span->last) query.toDate = FormatDate(*span->last);

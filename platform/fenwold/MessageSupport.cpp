@@ -17,6 +17,10 @@ std::string Describe(const pugi::xml_node& element) {
 
 automation::Date RequestContext::Now() const { return winsys::CurrentClock().Now(); }
 
+std::optional<winsys::DateSpan> RequestContext::SpanOfDateMacro(std::string_view macro) const {
+  return winsys::SpanOfDateMacro(macro, Now(), file.FirstMonthOfFiscalYear());
+}
+
 void Unexpected(const pugi::xml_node& element) {
   Refuse("Fenwold does not expect " + Describe(element) + ".");
 }

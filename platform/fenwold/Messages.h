@@ -19,6 +19,7 @@
 #include "platform/fenwold/Status.h"
 #include "platform/fenwold/Values.h"
 #include "platform/fenwold/XmlText.h"
+#include "platform/system/DateMacros.h"
 
 namespace pellamor::fenwold {
 
@@ -37,6 +38,9 @@ struct PELLAMOR_API RequestContext {
 
   // The product's clock, for time stamps.
   automation::Date Now() const;
+  // The span that a date macro names today on the product's clock, in the
+  // company's fiscal year; nothing for a name that is no macro.
+  std::optional<winsys::DateSpan> SpanOfDateMacro(std::string_view macro) const;
 };
 
 // One message: its request element, the response element to fill and, for

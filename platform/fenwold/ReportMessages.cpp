@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/fenwold/DateMacros.h"
 #include "platform/fenwold/Messages.h"
 
 namespace pellamor::fenwold {
@@ -46,8 +45,7 @@ std::string DayText(const pugi::xml_node& element) {
 // The report macros are names of the product's date macros.
 void ReadPeriodMacro(const MessageContext& message, const pugi::xml_node& element, ReportRequest& request) {
   const std::string text = LeafText(element);
-  const auto span =
-      SpanOfDateMacro(text, message.request.Now(), message.request.file.FirstMonthOfFiscalYear());
+  const auto span = message.request.SpanOfDateMacro(text);
   if (!span) Refuse("\"" + text + "\" is not a valid ReportDateMacro.");
   request.from = span->first ? FormatDate(*span->first) : std::string();
   request.to = span->last ? FormatDate(*span->last) : std::string();
