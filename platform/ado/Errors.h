@@ -21,6 +21,7 @@ inline constexpr int32_t BadValue = static_cast<int32_t>(0x80040E21u);          
 inline constexpr int32_t IntegrityViolation = static_cast<int32_t>(0x80040E2Fu);
 inline constexpr int32_t Timeout = static_cast<int32_t>(0x80040E31u);
 inline constexpr int32_t NoSuchTable = static_cast<int32_t>(0x80040E37u);
+inline constexpr int32_t RowNotFound = static_cast<int32_t>(0x80040E38u);      // a changed row read before
 inline constexpr int32_t BadConnectionString = static_cast<int32_t>(0x80040E73u);
 inline constexpr int32_t CannotConnect = static_cast<int32_t>(0x80040E96u);     // a file or server that cannot be opened
 inline constexpr int32_t TransactionOpen = static_cast<int32_t>(0x8004D013u);   // only one at a time

@@ -49,7 +49,7 @@ void Bind(sqlite::Statement& statement, std::span<const Variant> values) {
       break;
     case VarType::Single:
     case VarType::Double:
-      statement.Bind(index, value.ToDouble());
+      statement.BindReal(index, value.ToDouble());
       break;
     case VarType::Currency:
       statement.Bind(index, value.AsCurrency().ToString());

@@ -22,6 +22,10 @@ using automation::Variant;
 using automation::VarType;
 
 constexpr const char* kSource = "MySQL";
+// A change counts the rows it found, also those that already held the new
+// values, as Jet counts them: a recordset's saved change tells by that count
+// whether it found its row.
+constexpr unsigned long kCountRowsFound = CLIENT_FOUND_ROWS;
 
 int32_t NumberOf(unsigned serverError) {
   switch (serverError) {
@@ -172,7 +176,7 @@ public:
     mysql_optionsv(mysql_, MYSQL_OPT_CONNECT_TIMEOUT, &connectSeconds);
     if (mysql_real_connect(mysql_, address.host.c_str(), address.user.c_str(), address.password.c_str(),
                            address.database.empty() ? nullptr : address.database.c_str(), address.port, nullptr,
-                           0) == nullptr) {
+                           kCountRowsFound) == nullptr) {
       const std::string message = mysql_error(mysql_);
       mysql_close(mysql_);
       throw ComError(errors::CannotConnect, kSource, message);

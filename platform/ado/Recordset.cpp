@@ -42,9 +42,7 @@ Variant Field::Value() const { return Owner().Cell(column_); }
 
 void Field::SetValue(const Variant& value) {
   Recordset& owner = Owner();
-  if (!owner.newRow_) throw ComError(errors::NotUpdatable, kSource, "Only a new row added with AddNew takes values.");
-  (*owner.newRow_)[static_cast<size_t>(column_)] = ColumnValue(owner.Column(column_), value);
-  owner.given_[static_cast<size_t>(column_)] = true;
+  owner.SetCell(column_, ColumnValue(owner.Column(column_), value));
 }
 
 Recordset& Field::Owner() const {
@@ -93,7 +91,7 @@ void Recordset::Close() {
 }
 
 void Recordset::Forget() {
-  newRow_.reset();
+  editMode_ = EditMode::None;
   for (const Ref<Field>& field : fields_->fields_) field->recordset_ = nullptr;
 }
 
@@ -129,25 +127,50 @@ int32_t Recordset::RecordCount() const {
   return static_cast<int32_t>(rows_.size());
 }
 
-Variant& Recordset::Cell(int32_t column) {
-  if (newRow_) return (*newRow_)[static_cast<size_t>(column)];
+std::vector<Variant>& Recordset::CurrentRow() {
   if (position_ >= rows_.size())
     throw ComError(errors::NoCurrentRecord, kSource, "Either BOF or EOF is True, or the current record has been deleted.");
-  return rows_[position_][static_cast<size_t>(column)];
+  return rows_[position_];
 }
 
-void Recordset::AddNew() {
+Variant& Recordset::Cell(int32_t column) {
+  if (editMode_ != EditMode::None) return pending_[static_cast<size_t>(column)];
+  return CurrentRow()[static_cast<size_t>(column)];
+}
+
+void Recordset::RequireUpdatable() const {
   Opened();
   if (lock_ == LockType::ReadOnly || TableOfAll(columns_).empty())
     throw ComError(errors::NotUpdatable, kSource, "Current Recordset does not support updating.");
+}
+
+void Recordset::SetCell(int32_t column, Variant value) {
+  RequireUpdatable();
+  if (editMode_ == EditMode::None) {
+    pending_ = CurrentRow();
+    given_.assign(columns_.size(), false);
+    editMode_ = EditMode::Changing;
+  }
+  pending_[static_cast<size_t>(column)] = std::move(value);
+  given_[static_cast<size_t>(column)] = true;
+}
+
+void Recordset::AddNew() {
+  RequireUpdatable();
   Update();
-  newRow_.emplace(columns_.size(), Variant::Null());
+  pending_.assign(columns_.size(), Variant::Null());
   given_.assign(columns_.size(), false);
+  editMode_ = EditMode::Adding;
 }
 
 void Recordset::Update() {
   Connection& connection = Opened();
-  if (!newRow_) return;
+  if (editMode_ == EditMode::Adding) Insert(connection);
+  if (editMode_ == EditMode::Changing) Change(connection);
+  editMode_ = EditMode::None;
+}
+
+void Recordset::Insert(Connection& connection) {
   std::string names;
   std::string placeholders;
   std::vector<Variant> values;
@@ -156,15 +179,45 @@ void Recordset::Update() {
     if (anyGiven && !given_[i]) continue;
     names += (values.empty() ? "" : ", ") + connection.QuotedName(columns_[i].tableColumn);
     placeholders += values.empty() ? "?" : ", ?";
-    values.push_back((*newRow_)[i]);
+    values.push_back(pending_[i]);
   }
   connection.Execute("INSERT INTO " + connection.QuotedName(TableOfAll(columns_)) + " (" + names + ") VALUES (" +
                          placeholders + ")",
                      values);
   // The saved row becomes the current one, as after ADO's Update.
-  rows_.push_back(std::move(*newRow_));
-  newRow_.reset();
+  rows_.push_back(std::move(pending_));
   position_ = rows_.size() - 1;
+}
+
+// The row is found by every value it was read with but its doubles, which
+// need not come back from their text to the same bits.
+void Recordset::Change(Connection& connection) {
+  std::string assignments;
+  std::string criteria;
+  std::vector<Variant> values;
+  for (size_t i = 0; i < columns_.size(); ++i) {
+    if (!given_[i]) continue;
+    assignments += (assignments.empty() ? "" : ", ") + connection.QuotedName(columns_[i].tableColumn) + " = ?";
+    values.push_back(pending_[i]);
+  }
+  const std::vector<Variant>& read = rows_[position_];
+  for (size_t i = 0; i < columns_.size(); ++i) {
+    if (columns_[i].type.type == DataType::Double) continue;
+    criteria += (criteria.empty() ? "" : " AND ") + connection.QuotedName(columns_[i].tableColumn);
+    if (read[i].IsNull()) {
+      criteria += " IS NULL";
+    } else {
+      criteria += " = ?";
+      values.push_back(read[i]);
+    }
+  }
+  const int64_t changed = connection.Execute("UPDATE " + connection.QuotedName(TableOfAll(columns_)) + " SET " +
+                                                 assignments + " WHERE " + criteria,
+                                             values);
+  if (changed == 0)
+    throw ComError(errors::RowNotFound, kSource,
+                   "Row cannot be located for updating. Some values may have been changed since it was last read.");
+  rows_[position_] = std::move(pending_);
 }
 
 }  // namespace pellamor::ado

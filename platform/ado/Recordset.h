@@ -1,11 +1,10 @@
 // ADO's Recordset, Fields and Field as a client-side cursor: a query's rows
 // are read whole when it opens, so its count is exact whatever the cursor
-// type, and a new row added to a recordset of one table is saved through a
-// statement with its values bound.
+// type, and a new or changed row of a recordset on one table is saved
+// through a statement with its values bound.
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -41,7 +40,8 @@ public:
   automation::Variant Value() const;
   // Converted to the column's type; a value that the column cannot take
   // (text longer than its size, a number that is no number) is refused
-  // with errors::BadValue and leaves the field as it was.
+  // with errors::BadValue and leaves the field as it was. Outside AddNew it
+  // changes the current row, saved by Update or by moving away from it.
   void SetValue(const automation::Variant& value);
 
 private:
@@ -92,12 +92,14 @@ public:
   const automation::Ref<Fields>& GetFields() const { return fields_; }
   automation::Ref<Field> GetField(std::string_view name) const { return fields_->Item(name); }
 
-  // Saves a new row that is being added, then starts another, every field
-  // Null; errors::NotUpdatable unless the recordset was opened for change on
-  // the columns of one table.
+  // Saves a row that is being added or changed, then starts a new one,
+  // every field Null; errors::NotUpdatable unless the recordset was opened
+  // for change on the columns of one table.
   void AddNew();
-  // Saves the new row that is being added, if any: only the fields that
-  // were given a value are written, so that the others take their default.
+  // Saves the row that is being added or changed, if any. A new row is
+  // written with the fields that were given a value, so that the others
+  // take their default; a changed row is found by the values it was read
+  // with (errors::RowNotFound when no row has them any more).
   void Update();
   void UpdateBatch() { Update(); }
 
@@ -108,7 +110,12 @@ private:
   friend class Field;
   Connection& Opened() const;
   const ColumnInfo& Column(int32_t column) const { return columns_.at(static_cast<size_t>(column)); }
+  std::vector<automation::Variant>& CurrentRow();
   automation::Variant& Cell(int32_t column);
+  void RequireUpdatable() const;
+  void SetCell(int32_t column, automation::Variant value);
+  void Insert(Connection& connection);
+  void Change(Connection& connection);
   void Forget();
 
   CursorLocation cursorLocation_ = CursorLocation::Server;
@@ -117,8 +124,11 @@ private:
   std::vector<ColumnInfo> columns_;
   std::vector<std::vector<automation::Variant>> rows_;
   size_t position_ = 0;
-  // The row being added, and which of its fields were given a value.
-  std::optional<std::vector<automation::Variant>> newRow_;
+  // ADO's EditModeEnum: whether the pending row is a new one or the
+  // current row with new values, and which of its fields were given one.
+  enum class EditMode { None = 0, Changing = 1, Adding = 2 };
+  EditMode editMode_ = EditMode::None;
+  std::vector<automation::Variant> pending_;
   std::vector<bool> given_;
   automation::Ref<Fields> fields_;
 };

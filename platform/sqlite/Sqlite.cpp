@@ -102,7 +102,7 @@ Statement& Statement::Bind(int index, int64_t value) {
   return *this;
 }
 
-Statement& Statement::Bind(int index, double value) {
+Statement& Statement::BindReal(int index, double value) {
   if (sqlite3_bind_double(statement_, index, value) != SQLITE_OK) Fail(db_, "cannot bind a value");
   return *this;
 }

@@ -43,7 +43,7 @@ public:
   // Parameters count from 1, as in SQLite.
   Statement& Bind(int index, std::string_view value);
   Statement& Bind(int index, int64_t value);
-  Statement& Bind(int index, double value);
+  Statement& BindReal(int index, double value);
   Statement& BindNull(int index);
 
   // Advances to the next row; false when there is none left.

@@ -227,6 +227,40 @@ TEST_P(AdoTest, ANewRowIsSavedByTheNextAddNewOrUpdateAndDroppedWhenTheRecordsetG
   EXPECT_EQ(CountOf(Db(), "Customer"), 1);
 }
 
+// The history table's row of a table is read and written over in place.
+TEST_P(AdoTest, AChangedRowIsSavedOverTheRowItWasReadFromByUpdateOrByMovingOn) {
+  Ref<Recordset> adding = OpenForAdding("Customer");
+  for (const char* name : {"Abel", "Baker", "Carter"}) AddCustomer(*adding, name, name);
+  adding->Update();
+
+  auto changing = New<Recordset>();
+  changing->Open("SELECT * FROM Customer WHERE ListID <> ? ORDER BY ListID", DbRef(), CursorType::Dynamic,
+                 LockType::Optimistic, std::vector<Variant>{"Carter"});
+  changing->GetField("Balance")->SetValue("10.5");
+  EXPECT_TRUE(automation::Equals(changing->GetField("Balance")->Value(), Currency::Parse("10.5")));
+  changing->MoveNext();
+  changing->GetField("Name")->SetValue("Baker & Sons");
+  changing->GetField("Notes")->SetValue("moved");
+  changing->Update();
+  changing->GetField("Name")->SetValue("Baker & Sons");
+  changing->Update();
+
+  auto read = New<Recordset>();
+  read->Open("SELECT ListID, Name, Balance, Notes FROM Customer ORDER BY ListID", DbRef(), CursorType::Static);
+  std::vector<std::string> rows;
+  for (; !read->Eof(); read->MoveNext()) {
+    std::string row;
+    for (const Ref<Field>& field : *read->GetFields())
+      row += (field->Value().IsNull() ? std::string("-") : field->Value().ToString()) + "|";
+    rows.push_back(row);
+  }
+  EXPECT_THAT(rows, ::testing::ElementsAre("Abel|Abel|10.5|-|", "Baker|Baker & Sons|-|moved|", "Carter|Carter|-|-|"));
+
+  Db().Execute("DELETE FROM Customer WHERE ListID = ?", std::vector<Variant>{"Baker"});
+  changing->GetField("Name")->SetValue("Gone");
+  EXPECT_THAT([&] { changing->Update(); }, RaisesError(errors::RowNotFound));
+}
+
 TEST_P(AdoTest, ARecordsetReadOnlyOrOverSeveralTablesTakesNoNewRows) {
   auto readOnly = New<Recordset>();
   readOnly->Open(OneRowQuery("Customer"), DbRef(), CursorType::Static, LockType::ReadOnly);
