@@ -68,14 +68,14 @@ public:
   void SetStatementLog(bool keep) { keepStatements_ = keep; }
   const std::vector<std::string>& Statements() const { return statements_; }
 
-  // For the recordset and the command.
-  ResultSet Query(std::string_view sql, std::span<const automation::Variant> values);
-  int64_t Execute(std::string_view sql, std::span<const automation::Variant> values, int32_t timeoutSeconds);
-
 protected:
   ~Connection() override;
 
 private:
+  friend class Recordset;
+  friend class Command;
+  ResultSet Query(std::string_view sql, std::span<const automation::Variant> values);
+  int64_t Execute(std::string_view sql, std::span<const automation::Variant> values, int32_t timeoutSeconds);
   Backend& Opened();
   void Log(std::string_view sql);
 

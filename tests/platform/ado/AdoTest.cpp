@@ -75,15 +75,18 @@ struct DeclaredColumn {
   const char* name;
   DataType type;
   int32_t definedSize;  // 0: a long text, larger than any text of declared length
+  bool isText;          // whether a caller may cut a value to the size
 };
 
-// Jet's sizes: the cut rule of the callers ("longer than a size above 4")
-// depends on them.
+// Jet's sizes: callers cut a long value to a column's size, and only for
+// text; a number or a date cut to its size would be another value.
 TEST_P(AdoTest, FieldsReportTheAdoTypeAndSizeOfTheirDeclaredTypeEvenWithoutRows) {
   const DeclaredColumn expected[] = {
-      {"ListID", DataType::VarWChar, 40}, {"Name", DataType::VarWChar, 41}, {"Notes", DataType::LongVarChar, 0},
-      {"Balance", DataType::Currency, 8}, {"Rate", DataType::Double, 8},    {"Sublevel", DataType::Integer, 4},
-      {"Kind", DataType::SmallInt, 2},    {"TimeCreated", DataType::Date, 8}, {"IsActive", DataType::Boolean, 2},
+      {"ListID", DataType::VarWChar, 40, true},   {"Name", DataType::VarWChar, 41, true},
+      {"Notes", DataType::LongVarChar, 0, true},  {"Balance", DataType::Currency, 8, false},
+      {"Rate", DataType::Double, 8, false},       {"Sublevel", DataType::Integer, 4, false},
+      {"Kind", DataType::SmallInt, 2, false},     {"TimeCreated", DataType::Date, 8, false},
+      {"IsActive", DataType::Boolean, 2, false},
   };
   const Ref<Recordset> recordset = OpenForAdding("Customer");
   EXPECT_TRUE(recordset->Eof());
@@ -93,6 +96,7 @@ TEST_P(AdoTest, FieldsReportTheAdoTypeAndSizeOfTheirDeclaredTypeEvenWithoutRows)
     const DeclaredColumn& column = expected[i];
     EXPECT_EQ(field->Name(), column.name);
     EXPECT_EQ(field->Type(), column.type) << column.name;
+    EXPECT_EQ(IsText(field->Type()), column.isText) << column.name;
     if (column.definedSize > 0)
       EXPECT_EQ(field->DefinedSize(), column.definedSize) << column.name;
     else
