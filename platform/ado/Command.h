@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/ado/Connection.h"
+#include "platform/automation/Dispatch.h"
 #include "platform/automation/Export.h"
 #include "platform/automation/Object.h"
 #include "platform/automation/Variant.h"
@@ -28,6 +29,8 @@ public:
   // Runs the text with values bound to its "?" placeholders; the number of
   // rows that it changed.
   int64_t Execute(std::span<const automation::Variant> values = {});
+
+  const automation::MemberTable* Members() const noexcept override;
 
 private:
   automation::Ref<Connection> connection_;

@@ -75,11 +75,11 @@ void Connection::SetConnectionString(std::string text) {
   connectionString_ = std::move(text);
 }
 
-void Connection::Open(std::string_view connectionString, std::string_view user, std::string_view password,
-                      int32_t) {
-  if (!connectionString.empty()) SetConnectionString(std::string(connectionString));
+void Connection::Open(const std::optional<std::string>& connectionString, const std::optional<std::string>& user,
+                      const std::optional<std::string>& password, std::optional<int32_t>) {
+  if (connectionString && !connectionString->empty()) SetConnectionString(*connectionString);
   if (backend_) throw ComError(errors::ObjectOpen, kSource, "Operation is not allowed when the object is open.");
-  backend_ = BackendFor(connectionString_, user, password);
+  backend_ = BackendFor(connectionString_, user.value_or(""), password.value_or(""));
 }
 
 void Connection::OpenFile(const std::filesystem::path& file) {
@@ -143,6 +143,35 @@ void Connection::RollbackTrans() {
   if (!inTransaction_) throw ComError(errors::NoTransaction, kSource, "No transaction is active.");
   inTransaction_ = false;
   backend.Rollback();
+}
+
+namespace {
+
+// Execute(CommandText, [RecordsAffected], [Options]): the count of changed
+// rows goes back through the second argument; no recordset is returned.
+automation::Variant ExecuteLateBound(automation::Object& self, automation::Arguments& args, const void*) {
+  if (args.empty() || args.size() > 3) throw automation::RuntimeError(automation::errors::WrongArgumentCount);
+  const int64_t changed = static_cast<Connection&>(self).Execute(args[0].ToString());
+  if (args.size() > 1) args[1] = static_cast<int32_t>(changed);
+  return {};
+}
+
+}  // namespace
+
+const automation::MemberTable* Connection::Members() const noexcept {
+  using namespace automation;
+  static const MemberTable table("Connection", {
+      Default(Get<&Connection::ConnectionString>("ConnectionString")),
+      Let<&Connection::SetConnectionString>("ConnectionString"),
+      Method<&Connection::Open>("Open"),
+      Get<&Connection::State>("State"),
+      Member{"Execute", MemberKind::Method, &ExecuteLateBound},
+      Method<&Connection::BeginTrans>("BeginTrans"),
+      Method<&Connection::CommitTrans>("CommitTrans"),
+      Method<&Connection::RollbackTrans>("RollbackTrans"),
+      Method<&Connection::Close>("Close"),
+  });
+  return &table;
 }
 
 bool Connection::IsMySql() const { return backend_ && backend_->Kind() == Engine::MySql; }

@@ -11,11 +11,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/automation/Dispatch.h"
 #include "platform/automation/Export.h"
 #include "platform/automation/Object.h"
 #include "platform/automation/Variant.h"
@@ -36,10 +38,11 @@ public:
   // Refused (3705) while the connection is open.
   void SetConnectionString(std::string text);
 
-  // Opens connectionString, or the one set before when it is empty. A user
-  // or password given here takes the place of the string's.
-  void Open(std::string_view connectionString = {}, std::string_view user = {}, std::string_view password = {},
-            int32_t options = -1);
+  // Opens connectionString, or the one set before when it is missing or
+  // empty. A user or password given here takes the place of the string's;
+  // the options (asynchronous opening) are not taken.
+  void Open(const std::optional<std::string>& connectionString = {}, const std::optional<std::string>& user = {},
+            const std::optional<std::string>& password = {}, std::optional<int32_t> options = {});
   // Opens an existing Jet file (a SQLite file) by its path, which is never
   // read as part of a connection string, whatever characters it holds.
   void OpenFile(const std::filesystem::path& file);
@@ -67,6 +70,8 @@ public:
   // that check what a caller writes.
   void SetStatementLog(bool keep) { keepStatements_ = keep; }
   const std::vector<std::string>& Statements() const { return statements_; }
+
+  const automation::MemberTable* Members() const noexcept override;
 
 protected:
   ~Connection() override;

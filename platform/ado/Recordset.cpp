@@ -63,6 +63,10 @@ Ref<Field> Fields::Item(std::string_view name) const {
   throw UnknownField(automation::Quoted(name));
 }
 
+Ref<automation::Enumerator> Fields::NewEnum() const {
+  return automation::MakeEnumerator(std::vector<Variant>(fields_.begin(), fields_.end()));
+}
+
 Recordset::Recordset() : fields_(New<Fields>()) {}
 
 Recordset::~Recordset() { Forget(); }
@@ -170,6 +174,8 @@ void Recordset::Update() {
   editMode_ = EditMode::None;
 }
 
+void Recordset::UpdateBatch(std::optional<int32_t>) { Update(); }
+
 void Recordset::Insert(Connection& connection) {
   std::string names;
   std::string placeholders;
@@ -218,6 +224,83 @@ void Recordset::Change(Connection& connection) {
     throw ComError(errors::RowNotFound, kSource,
                    "Row cannot be located for updating. Some values may have been changed since it was last read.");
   rows_[position_] = std::move(pending_);
+}
+
+namespace {
+
+// Fields.Item(Index): a number is a position, anything else a name.
+Variant FieldByIndex(const Fields& fields, const Variant& index) {
+  if (index.Type() == automation::VarType::String) return fields.Item(index.AsString());
+  return fields.Item(index.ToLong());
+}
+
+Variant ItemLateBound(automation::Object& self, automation::Arguments& args, const void*) {
+  if (args.size() != 1) throw automation::RuntimeError(automation::errors::WrongArgumentCount);
+  return FieldByIndex(static_cast<Fields&>(self), args[0]);
+}
+
+// Fields, the recordset's default member: rs("Name") is rs.Fields("Name").
+Variant FieldsLateBound(automation::Object& self, automation::Arguments& args, const void*) {
+  const Ref<Fields>& fields = static_cast<Recordset&>(self).GetFields();
+  if (args.empty()) return fields;
+  if (args.size() > 1) throw automation::RuntimeError(automation::errors::WrongArgumentCount);
+  return FieldByIndex(*fields, args[0]);
+}
+
+// Open(Source, ActiveConnection, [CursorType], [LockType], [Options]).
+Variant OpenLateBound(automation::Object& self, automation::Arguments& args, const void*) {
+  if (args.size() < 2 || args.size() > 5) throw automation::RuntimeError(automation::errors::WrongArgumentCount);
+  const auto option = [&](size_t at, int32_t otherwise) {
+    return at < args.size() && !args[at].IsMissing() ? args[at].ToLong() : otherwise;
+  };
+  static_cast<Recordset&>(self).Open(args[0].ToString(), automation::FromVariant<Ref<Connection>>(args[1]),
+                                     static_cast<CursorType>(option(2, 0)), static_cast<LockType>(option(3, 1)));
+  return {};
+}
+
+}  // namespace
+
+const automation::MemberTable* Field::Members() const noexcept {
+  using namespace automation;
+  static const MemberTable table("Field", {
+      Default(Get<&Field::Value>("Value")),
+      Let<&Field::SetValue>("Value"),
+      Get<&Field::Name>("Name"),
+      Get<&Field::Type>("Type"),
+      Get<&Field::DefinedSize>("DefinedSize"),
+  });
+  return &table;
+}
+
+const automation::MemberTable* Fields::Members() const noexcept {
+  using namespace automation;
+  static const MemberTable table("Fields", {
+      Get<&Fields::Count>("Count"),
+      Default(Member{"Item", MemberKind::Method, &ItemLateBound}),
+      EnumeratorMember(Method<&Fields::NewEnum>("NewEnum")),
+  });
+  return &table;
+}
+
+const automation::MemberTable* Recordset::Members() const noexcept {
+  using namespace automation;
+  static const MemberTable table("Recordset", {
+      Get<&Recordset::GetCursorLocation>("CursorLocation"),
+      Let<&Recordset::SetCursorLocation>("CursorLocation"),
+      Member{"Open", MemberKind::Method, &OpenLateBound},
+      Get<&Recordset::State>("State"),
+      Get<&Recordset::Bof>("BOF"),
+      Get<&Recordset::Eof>("EOF"),
+      Method<&Recordset::MoveFirst>("MoveFirst"),
+      Method<&Recordset::MoveNext>("MoveNext"),
+      Get<&Recordset::RecordCount>("RecordCount"),
+      Default(Member{"Fields", MemberKind::Get, &FieldsLateBound}),
+      Method<&Recordset::AddNew>("AddNew"),
+      Method<&Recordset::Update>("Update"),
+      Method<&Recordset::UpdateBatch>("UpdateBatch"),
+      Method<&Recordset::Close>("Close"),
+  });
+  return &table;
 }
 
 }  // namespace pellamor::ado

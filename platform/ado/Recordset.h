@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 
 #include "platform/ado/Connection.h"
 #include "platform/ado/Types.h"
+#include "platform/automation/Dispatch.h"
 #include "platform/automation/Export.h"
 #include "platform/automation/Object.h"
 #include "platform/automation/Variant.h"
@@ -44,6 +46,8 @@ public:
   // changes the current row, saved by Update or by moving away from it.
   void SetValue(const automation::Variant& value);
 
+  const automation::MemberTable* Members() const noexcept override;
+
 private:
   friend class Recordset;
   Recordset& Owner() const;
@@ -61,6 +65,9 @@ public:
   automation::Ref<Field> Item(std::string_view name) const;
   auto begin() const { return fields_.begin(); }
   auto end() const { return fields_.end(); }
+  automation::Ref<automation::Enumerator> NewEnum() const;
+
+  const automation::MemberTable* Members() const noexcept override;
 
 private:
   friend class Recordset;
@@ -101,7 +108,11 @@ public:
   // take their default; a changed row is found by the values it was read
   // with (errors::RowNotFound when no row has them any more).
   void Update();
-  void UpdateBatch() { Update(); }
+  // Saves every pending row, whichever rows the argument names: a row is
+  // pending only until the next one is begun.
+  void UpdateBatch(std::optional<int32_t> affectRecords = {});
+
+  const automation::MemberTable* Members() const noexcept override;
 
 protected:
   ~Recordset() override;
