@@ -196,12 +196,8 @@ public:
   ResultSet Query(std::string_view sql, std::span<const Variant> values) override {
     if (values.empty()) {
       Run(sql);
-      Result result(mysql_store_result(mysql_));
-      if (!result) {
-        if (mysql_field_count(mysql_) != 0) throw Failure(mysql_errno(mysql_), mysql_error(mysql_));
-        return {};
-      }
-      return TextRows(result.get());
+      const Result result = StoredResult();
+      return result ? TextRows(result.get()) : ResultSet{};
     }
     MYSQL_STMT* statement = Prepared(sql, values);
     Result metadata(mysql_stmt_result_metadata(statement));
@@ -215,7 +211,7 @@ public:
                                                 : std::string(sql);
     if (values.empty()) {
       Run(text);
-      mysql_free_result(mysql_store_result(mysql_));
+      StoredResult();
       return static_cast<int64_t>(mysql_affected_rows(mysql_));
     }
     MYSQL_STMT* statement = Prepared(text, values);
@@ -230,6 +226,15 @@ private:
   void Run(std::string_view sql) {
     if (mysql_real_query(mysql_, sql.data(), sql.size()) != 0)
       throw Failure(mysql_errno(mysql_), mysql_error(mysql_));
+  }
+
+  // The rows of the statement just run, none for a statement without; a
+  // failure while they arrive (a time limit reached, a lost connection) is
+  // the statement's.
+  Result StoredResult() {
+    Result result(mysql_store_result(mysql_));
+    if (!result && mysql_field_count(mysql_) != 0) throw Failure(mysql_errno(mysql_), mysql_error(mysql_));
+    return result;
   }
 
   // The statement for sql, prepared on its first use, run with values.

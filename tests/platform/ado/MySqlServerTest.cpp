@@ -1,16 +1,18 @@
 // What only the MySQL server does: a connection lost during a query, which
-// callers recognise by its number and its words.
+// callers recognise by its number and its words, and a command's time limit.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "platform/ado/Command.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Errors.h"
 #include "platform/ado/Recordset.h"
 #include "platform/automation/Text.h"
 #include "tests/platform/ado/AdoDatabases.h"
+#include "tests/support/ComErrors.h"
 
 namespace pellamor::ado {
 namespace {
@@ -35,6 +37,16 @@ TEST(MySqlServer, AConnectionLostDuringAQueryRaisesItsNumberWithTheWordsCallersL
               0u)
         << error.Description();
   }
+}
+
+TEST(MySqlServer, AStatementThatOutlastsItsCommandTimeoutFailsWithTheTimeoutNumber) {
+  if (test_support::MySqlServer().empty()) GTEST_SKIP() << "no MariaDB server: scripts/test starts one";
+  const test_support::MySqlDatabase database;
+  auto command = New<Command>();
+  command->SetActiveConnection(database.Connect());
+  command->SetCommandTimeout(1);
+  command->SetCommandText("SELECT SLEEP(30)");
+  EXPECT_THAT([&] { command->Execute(); }, ::pellamor::test_support::RaisesError(errors::Timeout));
 }
 
 TEST(MySqlServer, AServerThatCannotBeReachedIsRefusedWithItsOwnNumber) {
