@@ -8,7 +8,7 @@
 include(CMakePackageConfigHelpers)
 
 set(pellamor_cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/Pellamor)
-set(pellamor_libraries platform_automation platform_system platform_xml platform_sqlite pellamorfw ombrise
+set(pellamor_libraries platform_automation platform_system platform_xml platform_sqlite platform_ado pellamorfw ombrise
   platform_fenwold platform_mail platform_forms)
 set(pellamor_tools fenwold-sample-company fenwold-request pellamor-mail-host)
 
@@ -60,6 +60,8 @@ pellamor_install_headers(platform/automation)
 pellamor_install_headers(platform/system INTERNALS Ascii.h tools)
 pellamor_install_headers(platform/xml)
 pellamor_install_headers(platform/processor)
+# A client hands the database export a connection of its own.
+pellamor_install_headers(platform/ado INTERNALS Backend.h ConnectionString.h Values.h)
 pellamor_install_headers(platform/mail INTERNALS ContactCard.h host)
 # The Qt binder is not installed: a client shows the form model through its own display.
 pellamor_install_headers(platform/forms INTERNALS qt)
@@ -104,6 +106,8 @@ pellamor_pkg_config(platform_automation "Objects, Variants and late binding of t
 pellamor_pkg_config(platform_system "Registry, files and dialogs of the Pellamor libraries"
   REQUIRES pellamor-automation)
 pellamor_pkg_config(platform_xml "The XML DOM of the Pellamor libraries" REQUIRES pellamor-automation pellamor-system)
+pellamor_pkg_config(platform_ado "ADO connections, commands and recordsets on Jet files and MySQL servers"
+  REQUIRES pellamor-automation)
 pellamor_pkg_config(pellamorfw "Pellamor: the Fenwold company file as objects"
   REQUIRES pellamor-automation pellamor-system pellamor-xml)
 pellamor_pkg_config(ombrise "Ombrise: the contact synchronisation's shared settings"

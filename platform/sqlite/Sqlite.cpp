@@ -102,6 +102,11 @@ Statement& Statement::Bind(int index, int64_t value) {
   return *this;
 }
 
+Statement& Statement::BindReal(int index, double value) {
+  if (sqlite3_bind_double(statement_, index, value) != SQLITE_OK) Fail(db_, "cannot bind a value");
+  return *this;
+}
+
 Statement& Statement::BindNull(int index) {
   if (sqlite3_bind_null(statement_, index) != SQLITE_OK) Fail(db_, "cannot bind a value");
   return *this;
@@ -141,6 +146,34 @@ int64_t Statement::Integer(int column) const { return sqlite3_column_int64(state
 
 bool Statement::IsNull(int column) const {
   return sqlite3_column_type(statement_, column) == SQLITE_NULL;
+}
+
+bool Statement::HoldsInteger(int column) const {
+  return sqlite3_column_type(statement_, column) == SQLITE_INTEGER;
+}
+
+namespace {
+
+std::string TextOrEmpty(const char* text) { return text != nullptr ? text : ""; }
+
+}  // namespace
+
+int Statement::ColumnCount() const { return sqlite3_column_count(statement_); }
+
+std::string Statement::ColumnName(int column) const {
+  return TextOrEmpty(sqlite3_column_name(statement_, column));
+}
+
+std::string Statement::DeclaredType(int column) const {
+  return TextOrEmpty(sqlite3_column_decltype(statement_, column));
+}
+
+std::string Statement::TableOf(int column) const {
+  return TextOrEmpty(sqlite3_column_table_name(statement_, column));
+}
+
+std::string Statement::ColumnOfTable(int column) const {
+  return TextOrEmpty(sqlite3_column_origin_name(statement_, column));
 }
 
 Database::Database(const std::filesystem::path& file, OpenMode mode, std::chrono::milliseconds busyTimeout) {

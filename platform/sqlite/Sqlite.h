@@ -43,6 +43,7 @@ public:
   // Parameters count from 1, as in SQLite.
   Statement& Bind(int index, std::string_view value);
   Statement& Bind(int index, int64_t value);
+  Statement& BindReal(int index, double value);
   Statement& BindNull(int index);
 
   // Advances to the next row; false when there is none left.
@@ -55,6 +56,19 @@ public:
   std::string Text(int column) const;
   int64_t Integer(int column) const;
   bool IsNull(int column) const;
+  // Whether the current row holds a whole number in column, as SQLite
+  // stores it (not as the column is declared).
+  bool HoldsInteger(int column) const;
+
+  // What the statement's result columns are, known before any row is read:
+  // their names, the types that their table declares (empty for an
+  // expression) and, for a column of a table, that table and the column's
+  // own name there.
+  int ColumnCount() const;
+  std::string ColumnName(int column) const;
+  std::string DeclaredType(int column) const;
+  std::string TableOf(int column) const;
+  std::string ColumnOfTable(int column) const;
 
 private:
   sqlite3* db_;

@@ -1,0 +1,30 @@
+// Connection strings as ADO and ODBC write them: "Key=Value;Key=Value", keys
+// without regard to case, a value that holds a ";" or a quote written in
+// double or single quotes (the quote doubled inside) or, for ODBC, in braces.
+// Internal to the layer.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace pellamor::ado {
+
+class ConnectionString {
+public:
+  explicit ConnectionString(std::string_view text);
+
+  // The value of the key's last mention; none when it is not there.
+  std::optional<std::string> Find(std::string_view key) const;
+
+private:
+  std::vector<std::pair<std::string, std::string>> pairs_;
+};
+
+// value as a connection string holds it: as it is when nothing in it could
+// be read as the string's own punctuation, else in double quotes.
+std::string ConnectionStringValue(std::string_view value);
+
+}  // namespace pellamor::ado

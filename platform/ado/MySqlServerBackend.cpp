@@ -1,0 +1,332 @@
+// The MySQL connections of the export go to a MariaDB (or MySQL) server
+// through MariaDB's client library. Statements with values are prepared once
+// per text and kept; every result is read whole before the call returns.
+#include <mysql.h>
+#include <mysqld_error.h>
+#include <errmsg.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <unordered_map>
+
+#include "platform/ado/Backend.h"
+#include "platform/ado/Errors.h"
+#include "platform/ado/Values.h"
+#include "platform/automation/ComError.h"
+
+namespace pellamor::ado {
+namespace {
+
+using automation::ComError;
+using automation::Variant;
+using automation::VarType;
+
+constexpr const char* kSource = "MySQL";
+// A change counts the rows it found, also those that already held the new
+// values, as Jet counts them: a recordset's saved change tells by that count
+// whether it found its row.
+constexpr unsigned long kCountRowsFound = CLIENT_FOUND_ROWS;
+
+int32_t NumberOf(unsigned serverError) {
+  switch (serverError) {
+  case ER_NO_SUCH_TABLE:
+    return errors::NoSuchTable;
+  case ER_BAD_FIELD_ERROR:
+    return errors::UnknownName;
+  case CR_SERVER_LOST:
+  case CR_SERVER_GONE_ERROR:
+    return errors::ConnectionLost;
+  case ER_DATA_TOO_LONG:
+  case ER_TRUNCATED_WRONG_VALUE:
+  case ER_TRUNCATED_WRONG_VALUE_FOR_FIELD:
+  case ER_WARN_DATA_OUT_OF_RANGE:
+    return errors::BadValue;
+  case ER_DUP_ENTRY:
+  case ER_BAD_NULL_ERROR:
+  case ER_NO_REFERENCED_ROW_2:
+  case ER_ROW_IS_REFERENCED_2:
+    return errors::IntegrityViolation;
+  case ER_STATEMENT_TIMEOUT:
+    return errors::Timeout;
+  default:
+    return errors::CommandFailed;
+  }
+}
+
+// A lost connection says so in the words that callers look for, whatever
+// the client library's own text.
+ComError Failure(unsigned serverError, const char* message) {
+  const int32_t number = NumberOf(serverError);
+  std::string description = message;
+  if (number == errors::ConnectionLost) description = std::string(errors::ConnectionLostText) + " (" + message + ")";
+  return ComError(number, kSource, description);
+}
+
+// The ADO type of a result column, its size in characters for text.
+ColumnType TypeOf(const MYSQL_FIELD& field) {
+  switch (field.type) {
+  case MYSQL_TYPE_TINY:
+    if (field.length == 1) return {DataType::Boolean, 2};
+    return {DataType::SmallInt, 2};
+  case MYSQL_TYPE_SHORT:
+    return {DataType::SmallInt, 2};
+  case MYSQL_TYPE_LONG:
+  case MYSQL_TYPE_INT24:
+    return {DataType::Integer, 4};
+  case MYSQL_TYPE_LONGLONG:
+    return {DataType::BigInt, 8};
+  case MYSQL_TYPE_FLOAT:
+  case MYSQL_TYPE_DOUBLE:
+    return {DataType::Double, 8};
+  case MYSQL_TYPE_DECIMAL:
+  case MYSQL_TYPE_NEWDECIMAL:
+    if (field.decimals == 4) return {DataType::Currency, 8};
+    return {DataType::Double, 8};
+  case MYSQL_TYPE_DATE:
+  case MYSQL_TYPE_DATETIME:
+  case MYSQL_TYPE_TIMESTAMP:
+    return {DataType::Date, 8};
+  default:
+    break;
+  }
+  const MARIADB_CHARSET_INFO* charset = mariadb_get_charset_by_nr(field.charsetnr);
+  const unsigned long bytesPerCharacter = charset != nullptr && charset->char_maxlen > 0 ? charset->char_maxlen : 1;
+  const unsigned long characters = field.length / bytesPerCharacter;
+  const bool isLong = field.type == MYSQL_TYPE_BLOB || field.type == MYSQL_TYPE_MEDIUM_BLOB ||
+                      field.type == MYSQL_TYPE_LONG_BLOB || field.type == MYSQL_TYPE_TINY_BLOB;
+  if (isLong) return {DataType::LongVarChar, static_cast<int32_t>(std::min<unsigned long>(characters, INT32_MAX))};
+  return {DataType::VarWChar, static_cast<int32_t>(characters)};
+}
+
+std::vector<ColumnInfo> ColumnsOf(MYSQL_RES* metadata) {
+  std::vector<ColumnInfo> columns;
+  const unsigned count = mysql_num_fields(metadata);
+  const MYSQL_FIELD* fields = mysql_fetch_fields(metadata);
+  for (unsigned i = 0; i < count; ++i)
+    columns.push_back({fields[i].name, fields[i].org_table, fields[i].org_name, TypeOf(fields[i])});
+  return columns;
+}
+
+struct ResultFree {
+  void operator()(MYSQL_RES* result) const { mysql_free_result(result); }
+};
+using Result = std::unique_ptr<MYSQL_RES, ResultFree>;
+
+// The values of one statement, each as the server reads the column's type
+// from it: numbers as numbers, an amount and a date as text.
+class Parameters {
+public:
+  explicit Parameters(std::span<const Variant> values)
+      : binds_(values.size()), texts_(values.size()), numbers_(values.size()) {
+    for (size_t i = 0; i < values.size(); ++i) Set(binds_[i], texts_[i], numbers_[i], values[i]);
+  }
+  MYSQL_BIND* Binds() { return binds_.empty() ? nullptr : binds_.data(); }
+
+private:
+  union Number {
+    long long integer;
+    double real;
+  };
+
+  void Set(MYSQL_BIND& bind, std::string& text, Number& number, const Variant& value) {
+    switch (value.Type()) {
+    case VarType::Empty:
+    case VarType::Null:
+      bind.buffer_type = MYSQL_TYPE_NULL;
+      return;
+    case VarType::Boolean:
+    case VarType::Integer:
+    case VarType::Long:
+      number.integer = value.Type() == VarType::Boolean ? (value.AsBool() ? 1 : 0) : value.ToLong();
+      bind.buffer_type = MYSQL_TYPE_LONGLONG;
+      bind.buffer = &number.integer;
+      return;
+    case VarType::Single:
+    case VarType::Double:
+      number.real = value.ToDouble();
+      bind.buffer_type = MYSQL_TYPE_DOUBLE;
+      bind.buffer = &number.real;
+      return;
+    case VarType::Currency:
+      text = value.AsCurrency().ToString();
+      break;
+    case VarType::Date:
+      text = IsoDateTime(value.AsDate());
+      break;
+    default:
+      text = value.ToString();
+      break;
+    }
+    bind.buffer_type = MYSQL_TYPE_STRING;
+    bind.buffer = text.data();
+    bind.buffer_length = text.size();
+  }
+
+  std::vector<MYSQL_BIND> binds_;
+  std::vector<std::string> texts_;
+  std::vector<Number> numbers_;
+};
+
+class MySqlServerBackend final : public Backend {
+public:
+  explicit MySqlServerBackend(const ServerAddress& address) : mysql_(mysql_init(nullptr)) {
+    if (mysql_ == nullptr) throw ComError(errors::CannotConnect, kSource, "out of memory");
+    mysql_optionsv(mysql_, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+    const unsigned connectSeconds = 10;
+    mysql_optionsv(mysql_, MYSQL_OPT_CONNECT_TIMEOUT, &connectSeconds);
+    if (mysql_real_connect(mysql_, address.host.c_str(), address.user.c_str(), address.password.c_str(),
+                           address.database.empty() ? nullptr : address.database.c_str(), address.port, nullptr,
+                           kCountRowsFound) == nullptr) {
+      const std::string message = mysql_error(mysql_);
+      mysql_close(mysql_);
+      throw ComError(errors::CannotConnect, kSource, message);
+    }
+    // A value that a column cannot take is refused, as Jet refuses it,
+    // never cut or replaced by the server.
+    Run("SET SESSION sql_mode = 'STRICT_ALL_TABLES,NO_ENGINE_SUBSTITUTION'");
+  }
+
+  ~MySqlServerBackend() override {
+    for (auto& [text, statement] : statements_) mysql_stmt_close(statement);
+    mysql_close(mysql_);
+  }
+
+  Engine Kind() const override { return Engine::MySql; }
+
+  ResultSet Query(std::string_view sql, std::span<const Variant> values) override {
+    if (values.empty()) {
+      Run(sql);
+      const Result result = StoredResult();
+      return result ? TextRows(result.get()) : ResultSet{};
+    }
+    MYSQL_STMT* statement = Prepared(sql, values);
+    Result metadata(mysql_stmt_result_metadata(statement));
+    if (!metadata) return {};
+    return BinaryRows(statement, metadata.get());
+  }
+
+  int64_t Execute(std::string_view sql, std::span<const Variant> values, int32_t timeoutSeconds) override {
+    const std::string text = timeoutSeconds > 0 ? "SET STATEMENT max_statement_time=" +
+                                                      std::to_string(timeoutSeconds) + " FOR " + std::string(sql)
+                                                : std::string(sql);
+    if (values.empty()) {
+      Run(text);
+      StoredResult();
+      return static_cast<int64_t>(mysql_affected_rows(mysql_));
+    }
+    MYSQL_STMT* statement = Prepared(text, values);
+    return static_cast<int64_t>(mysql_stmt_affected_rows(statement));
+  }
+
+  void Begin() override { Run("START TRANSACTION"); }
+  void Commit() override { Run("COMMIT"); }
+  void Rollback() override { Run("ROLLBACK"); }
+
+private:
+  void Run(std::string_view sql) {
+    if (mysql_real_query(mysql_, sql.data(), sql.size()) != 0)
+      throw Failure(mysql_errno(mysql_), mysql_error(mysql_));
+  }
+
+  // The rows of the statement just run, none for a statement without; a
+  // failure while they arrive (a time limit reached, a lost connection) is
+  // the statement's.
+  Result StoredResult() {
+    Result result(mysql_store_result(mysql_));
+    if (!result && mysql_field_count(mysql_) != 0) throw Failure(mysql_errno(mysql_), mysql_error(mysql_));
+    return result;
+  }
+
+  // The statement for sql, prepared on its first use, run with values.
+  MYSQL_STMT* Prepared(std::string_view sql, std::span<const Variant> values) {
+    const std::string text(sql);
+    auto found = statements_.find(text);
+    if (found == statements_.end()) {
+      MYSQL_STMT* statement = mysql_stmt_init(mysql_);
+      if (statement == nullptr) throw Failure(mysql_errno(mysql_), mysql_error(mysql_));
+      if (mysql_stmt_prepare(statement, text.data(), text.size()) != 0) {
+        const ComError failure = Failure(mysql_stmt_errno(statement), mysql_stmt_error(statement));
+        mysql_stmt_close(statement);
+        throw failure;
+      }
+      found = statements_.emplace(text, statement).first;
+    }
+    MYSQL_STMT* statement = found->second;
+    Parameters parameters(values);
+    if (mysql_stmt_bind_param(statement, parameters.Binds()) != 0 || mysql_stmt_execute(statement) != 0)
+      throw Failure(mysql_stmt_errno(statement), mysql_stmt_error(statement));
+    return statement;
+  }
+
+  static ResultSet TextRows(MYSQL_RES* result) {
+    ResultSet rows{ColumnsOf(result), {}};
+    while (MYSQL_ROW row = mysql_fetch_row(result)) {
+      const unsigned long* lengths = mysql_fetch_lengths(result);
+      std::vector<Variant> cells;
+      for (size_t i = 0; i < rows.columns.size(); ++i) {
+        cells.push_back(row[i] == nullptr ? Variant::Null()
+                                          : CellValue(rows.columns[i].type, std::string_view(row[i], lengths[i])));
+      }
+      rows.rows.push_back(std::move(cells));
+    }
+    return rows;
+  }
+
+  // The rows of an executed statement, every cell asked for as text: into
+  // a buffer that holds any number or date, and a text longer than that
+  // fetched again whole.
+  ResultSet BinaryRows(MYSQL_STMT* statement, MYSQL_RES* metadata) {
+    constexpr unsigned long kCellBuffer = 64;
+    ResultSet rows{ColumnsOf(metadata), {}};
+    const size_t count = rows.columns.size();
+    std::vector<MYSQL_BIND> binds(count);
+    std::vector<unsigned long> lengths(count);
+    std::vector<my_bool> nulls(count);
+    std::vector<char> buffers(count * kCellBuffer);
+    for (size_t i = 0; i < count; ++i) {
+      binds[i].buffer_type = MYSQL_TYPE_STRING;
+      binds[i].buffer = buffers.data() + i * kCellBuffer;
+      binds[i].buffer_length = kCellBuffer;
+      binds[i].length = &lengths[i];
+      binds[i].is_null = &nulls[i];
+    }
+    if (mysql_stmt_store_result(statement) != 0 || mysql_stmt_bind_result(statement, binds.data()) != 0)
+      throw Failure(mysql_stmt_errno(statement), mysql_stmt_error(statement));
+    int fetched;
+    while ((fetched = mysql_stmt_fetch(statement)) == 0 || fetched == MYSQL_DATA_TRUNCATED) {
+      std::vector<Variant> cells;
+      for (size_t i = 0; i < count; ++i) {
+        if (nulls[i]) {
+          cells.push_back(Variant::Null());
+          continue;
+        }
+        std::string text(buffers.data() + i * kCellBuffer, std::min(lengths[i], kCellBuffer));
+        if (lengths[i] > kCellBuffer) {
+          text.resize(lengths[i]);
+          MYSQL_BIND cell{};
+          cell.buffer_type = MYSQL_TYPE_STRING;
+          cell.buffer = text.data();
+          cell.buffer_length = text.size();
+          if (mysql_stmt_fetch_column(statement, &cell, static_cast<unsigned>(i), 0) != 0)
+            throw Failure(mysql_stmt_errno(statement), mysql_stmt_error(statement));
+        }
+        cells.push_back(CellValue(rows.columns[i].type, text));
+      }
+      rows.rows.push_back(std::move(cells));
+    }
+    if (fetched != MYSQL_NO_DATA) throw Failure(mysql_stmt_errno(statement), mysql_stmt_error(statement));
+    mysql_stmt_free_result(statement);
+    return rows;
+  }
+
+  MYSQL* mysql_;
+  std::unordered_map<std::string, MYSQL_STMT*> statements_;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> OpenMySqlServer(const ServerAddress& address) {
+  return std::make_unique<MySqlServerBackend>(address);
+}
+
+}  // namespace pellamor::ado

@@ -1,0 +1,306 @@
+#include "platform/ado/Recordset.h"
+
+#include <algorithm>
+
+#include "platform/ado/Backend.h"
+#include "platform/ado/Errors.h"
+#include "platform/ado/Values.h"
+#include "platform/automation/ComError.h"
+#include "platform/automation/Text.h"
+
+namespace pellamor::ado {
+namespace {
+
+using automation::ComError;
+using automation::New;
+using automation::Ref;
+using automation::Variant;
+
+constexpr const char* kSource = "ADODB.Recordset";
+
+ComError UnknownField(std::string_view what) {
+  return ComError(errors::UnknownField, "ADODB.Fields",
+                  "Item cannot be found in the collection corresponding to the requested name or ordinal: " +
+                      std::string(what));
+}
+
+// The one table that every column comes from; empty when there is none.
+std::string TableOfAll(const std::vector<ColumnInfo>& columns) {
+  if (columns.empty()) return {};
+  for (const ColumnInfo& column : columns) {
+    if (column.table.empty() || !automation::EqualsNoCase(column.table, columns.front().table)) return {};
+  }
+  return columns.front().table;
+}
+
+}  // namespace
+
+const std::string& Field::Name() const { return Owner().Column(column_).name; }
+DataType Field::Type() const { return Owner().Column(column_).type.type; }
+int32_t Field::DefinedSize() const { return Owner().Column(column_).type.definedSize; }
+Variant Field::Value() const { return Owner().Cell(column_); }
+
+void Field::SetValue(const Variant& value) {
+  Recordset& owner = Owner();
+  owner.SetCell(column_, ColumnValue(owner.Column(column_), value));
+}
+
+Recordset& Field::Owner() const {
+  if (recordset_ == nullptr || !recordset_->connection_)
+    throw ComError(errors::ObjectClosed, kSource, "Operation is not allowed when the object is closed.");
+  return *recordset_;
+}
+
+Ref<Field> Fields::Item(int32_t index) const {
+  if (index < 0 || index >= Count()) throw UnknownField(std::to_string(index));
+  return fields_[static_cast<size_t>(index)];
+}
+
+Ref<Field> Fields::Item(std::string_view name) const {
+  for (const Ref<Field>& field : fields_) {
+    if (automation::EqualsNoCase(field->Name(), name)) return field;
+  }
+  throw UnknownField(automation::Quoted(name));
+}
+
+Ref<automation::Enumerator> Fields::NewEnum() const {
+  return automation::MakeEnumerator(std::vector<Variant>(fields_.begin(), fields_.end()));
+}
+
+Recordset::Recordset() : fields_(New<Fields>()) {}
+
+Recordset::~Recordset() { Forget(); }
+
+void Recordset::Open(std::string_view sql, const Ref<Connection>& connection, CursorType, LockType lock,
+                     std::span<const Variant> values) {
+  if (connection_) throw ComError(errors::ObjectOpen, kSource, "Operation is not allowed when the object is open.");
+  if (!connection) throw ComError(errors::ObjectClosed, kSource, "The recordset has no connection.");
+  ResultSet result = connection->Query(sql, values);
+  Forget();
+  columns_ = std::move(result.columns);
+  rows_ = std::move(result.rows);
+  position_ = 0;
+  lock_ = lock;
+  connection_ = connection;
+  fields_ = New<Fields>();
+  for (int32_t i = 0; i < static_cast<int32_t>(columns_.size()); ++i) fields_->fields_.push_back(New<Field>(*this, i));
+}
+
+void Recordset::Close() {
+  Opened();
+  Forget();
+  connection_ = nullptr;
+  columns_.clear();
+  rows_.clear();
+}
+
+void Recordset::Forget() {
+  editMode_ = EditMode::None;
+  for (const Ref<Field>& field : fields_->fields_) field->recordset_ = nullptr;
+}
+
+Connection& Recordset::Opened() const {
+  if (!connection_) throw ComError(errors::ObjectClosed, kSource, "Operation is not allowed when the object is closed.");
+  return *connection_;
+}
+
+bool Recordset::Bof() const {
+  Opened();
+  return rows_.empty();
+}
+
+bool Recordset::Eof() const {
+  Opened();
+  return position_ >= rows_.size();
+}
+
+void Recordset::MoveFirst() {
+  Opened();
+  Update();
+  position_ = 0;
+}
+
+void Recordset::MoveNext() {
+  if (Eof()) throw ComError(errors::NoCurrentRecord, kSource, "Either BOF or EOF is True, or the current record has been deleted.");
+  Update();
+  ++position_;
+}
+
+int32_t Recordset::RecordCount() const {
+  Opened();
+  return static_cast<int32_t>(rows_.size());
+}
+
+std::vector<Variant>& Recordset::CurrentRow() {
+  if (position_ >= rows_.size())
+    throw ComError(errors::NoCurrentRecord, kSource, "Either BOF or EOF is True, or the current record has been deleted.");
+  return rows_[position_];
+}
+
+Variant& Recordset::Cell(int32_t column) {
+  if (editMode_ != EditMode::None) return pending_[static_cast<size_t>(column)];
+  return CurrentRow()[static_cast<size_t>(column)];
+}
+
+void Recordset::RequireUpdatable() const {
+  Opened();
+  if (lock_ == LockType::ReadOnly || TableOfAll(columns_).empty())
+    throw ComError(errors::NotUpdatable, kSource, "Current Recordset does not support updating.");
+}
+
+void Recordset::SetCell(int32_t column, Variant value) {
+  RequireUpdatable();
+  if (editMode_ == EditMode::None) {
+    pending_ = CurrentRow();
+    given_.assign(columns_.size(), false);
+    editMode_ = EditMode::Changing;
+  }
+  pending_[static_cast<size_t>(column)] = std::move(value);
+  given_[static_cast<size_t>(column)] = true;
+}
+
+void Recordset::AddNew() {
+  RequireUpdatable();
+  Update();
+  pending_.assign(columns_.size(), Variant::Null());
+  given_.assign(columns_.size(), false);
+  editMode_ = EditMode::Adding;
+}
+
+void Recordset::Update() {
+  Connection& connection = Opened();
+  if (editMode_ == EditMode::Adding) Insert(connection);
+  if (editMode_ == EditMode::Changing) Change(connection);
+  editMode_ = EditMode::None;
+}
+
+void Recordset::UpdateBatch(std::optional<int32_t>) { Update(); }
+
+void Recordset::Insert(Connection& connection) {
+  std::string names;
+  std::string placeholders;
+  std::vector<Variant> values;
+  const bool anyGiven = std::find(given_.begin(), given_.end(), true) != given_.end();
+  for (size_t i = 0; i < columns_.size(); ++i) {
+    if (anyGiven && !given_[i]) continue;
+    names += (values.empty() ? "" : ", ") + connection.QuotedName(columns_[i].tableColumn);
+    placeholders += values.empty() ? "?" : ", ?";
+    values.push_back(pending_[i]);
+  }
+  connection.Execute("INSERT INTO " + connection.QuotedName(TableOfAll(columns_)) + " (" + names + ") VALUES (" +
+                         placeholders + ")",
+                     values);
+  // The saved row becomes the current one, as after ADO's Update.
+  rows_.push_back(std::move(pending_));
+  position_ = rows_.size() - 1;
+}
+
+// The row is found by every value it was read with but its doubles, which
+// need not come back from their text to the same bits.
+void Recordset::Change(Connection& connection) {
+  std::string assignments;
+  std::string criteria;
+  std::vector<Variant> values;
+  for (size_t i = 0; i < columns_.size(); ++i) {
+    if (!given_[i]) continue;
+    assignments += (assignments.empty() ? "" : ", ") + connection.QuotedName(columns_[i].tableColumn) + " = ?";
+    values.push_back(pending_[i]);
+  }
+  const std::vector<Variant>& read = rows_[position_];
+  for (size_t i = 0; i < columns_.size(); ++i) {
+    if (columns_[i].type.type == DataType::Double) continue;
+    criteria += (criteria.empty() ? "" : " AND ") + connection.QuotedName(columns_[i].tableColumn);
+    if (read[i].IsNull()) {
+      criteria += " IS NULL";
+    } else {
+      criteria += " = ?";
+      values.push_back(read[i]);
+    }
+  }
+  const int64_t changed = connection.Execute("UPDATE " + connection.QuotedName(TableOfAll(columns_)) + " SET " +
+                                                 assignments + " WHERE " + criteria,
+                                             values);
+  if (changed == 0)
+    throw ComError(errors::RowNotFound, kSource,
+                   "Row cannot be located for updating. Some values may have been changed since it was last read.");
+  rows_[position_] = std::move(pending_);
+}
+
+namespace {
+
+// Fields.Item(Index): a number is a position, anything else a name.
+Variant FieldByIndex(const Fields& fields, const Variant& index) {
+  if (index.Type() == automation::VarType::String) return fields.Item(index.AsString());
+  return fields.Item(index.ToLong());
+}
+
+Variant ItemLateBound(automation::Object& self, automation::Arguments& args, const void*) {
+  if (args.size() != 1) throw automation::RuntimeError(automation::errors::WrongArgumentCount);
+  return FieldByIndex(static_cast<Fields&>(self), args[0]);
+}
+
+// Fields, the recordset's default member: rs("Name") is rs.Fields("Name").
+Variant FieldsLateBound(automation::Object& self, automation::Arguments& args, const void*) {
+  const Ref<Fields>& fields = static_cast<Recordset&>(self).GetFields();
+  if (args.empty()) return fields;
+  if (args.size() > 1) throw automation::RuntimeError(automation::errors::WrongArgumentCount);
+  return FieldByIndex(*fields, args[0]);
+}
+
+// Open(Source, ActiveConnection, [CursorType], [LockType], [Options]).
+Variant OpenLateBound(automation::Object& self, automation::Arguments& args, const void*) {
+  if (args.size() < 2 || args.size() > 5) throw automation::RuntimeError(automation::errors::WrongArgumentCount);
+  const auto option = [&](size_t at, int32_t otherwise) {
+    return at < args.size() && !args[at].IsMissing() ? args[at].ToLong() : otherwise;
+  };
+  static_cast<Recordset&>(self).Open(args[0].ToString(), automation::FromVariant<Ref<Connection>>(args[1]),
+                                     static_cast<CursorType>(option(2, 0)), static_cast<LockType>(option(3, 1)));
+  return {};
+}
+
+}  // namespace
+
+const automation::MemberTable* Field::Members() const noexcept {
+  using namespace automation;
+  static const MemberTable table("Field", {
+      Default(Get<&Field::Value>("Value")),
+      Let<&Field::SetValue>("Value"),
+      Get<&Field::Name>("Name"),
+      Get<&Field::Type>("Type"),
+      Get<&Field::DefinedSize>("DefinedSize"),
+  });
+  return &table;
+}
+
+const automation::MemberTable* Fields::Members() const noexcept {
+  using namespace automation;
+  static const MemberTable table("Fields", {
+      Get<&Fields::Count>("Count"),
+      Default(Member{"Item", MemberKind::Method, &ItemLateBound}),
+      EnumeratorMember(Method<&Fields::NewEnum>("NewEnum")),
+  });
+  return &table;
+}
+
+const automation::MemberTable* Recordset::Members() const noexcept {
+  using namespace automation;
+  static const MemberTable table("Recordset", {
+      Get<&Recordset::GetCursorLocation>("CursorLocation"),
+      Let<&Recordset::SetCursorLocation>("CursorLocation"),
+      Member{"Open", MemberKind::Method, &OpenLateBound},
+      Get<&Recordset::State>("State"),
+      Get<&Recordset::Bof>("BOF"),
+      Get<&Recordset::Eof>("EOF"),
+      Method<&Recordset::MoveFirst>("MoveFirst"),
+      Method<&Recordset::MoveNext>("MoveNext"),
+      Get<&Recordset::RecordCount>("RecordCount"),
+      Default(Member{"Fields", MemberKind::Get, &FieldsLateBound}),
+      Method<&Recordset::AddNew>("AddNew"),
+      Method<&Recordset::Update>("Update"),
+      Method<&Recordset::UpdateBatch>("UpdateBatch"),
+      Method<&Recordset::Close>("Close"),
+  });
+  return &table;
+}
+
+}  // namespace pellamor::ado

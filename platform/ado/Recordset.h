@@ -1,0 +1,147 @@
+// ADO's Recordset, Fields and Field as a client-side cursor: a query's rows
+// are read whole when it opens, so its count is exact whatever the cursor
+// type, and a new or changed row of a recordset on one table is saved
+// through a statement with its values bound.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ado/Connection.h"
+#include "platform/ado/Types.h"
+#include "platform/automation/Dispatch.h"
+#include "platform/automation/Export.h"
+#include "platform/automation/Object.h"
+#include "platform/automation/Variant.h"
+
+namespace pellamor::ado {
+
+// CursorLocationEnum, CursorTypeEnum and LockTypeEnum. Every cursor reads
+// its rows whole (a client cursor); the lock says whether new rows may be
+// added.
+enum class CursorLocation : int32_t { Server = 2, Client = 3 };
+enum class CursorType : int32_t { ForwardOnly = 0, Keyset = 1, Dynamic = 2, Static = 3 };
+enum class LockType : int32_t { ReadOnly = 1, Pessimistic = 2, Optimistic = 3, BatchOptimistic = 4 };
+
+class Recordset;
+class Fields;
+
+// One column of the recordset's current row, or of the new row being added.
+class PELLAMOR_API Field : public automation::Object {
+public:
+  Field(Recordset& recordset, int32_t column) : recordset_(&recordset), column_(column) {}
+
+  const std::string& Name() const;
+  DataType Type() const;
+  int32_t DefinedSize() const;
+  // errors::NoCurrentRecord at BOF or EOF when no new row is being added.
+  automation::Variant Value() const;
+  // Converted to the column's type; a value that the column cannot take
+  // (text longer than its size, a number that is no number) is refused
+  // with errors::BadValue and leaves the field as it was. Outside AddNew it
+  // changes the current row, saved by Update or by moving away from it.
+  void SetValue(const automation::Variant& value);
+
+  const automation::MemberTable* Members() const noexcept override;
+
+private:
+  friend class Recordset;
+  Recordset& Owner() const;
+
+  Recordset* recordset_;  // cleared when the recordset goes away
+  int32_t column_;
+};
+
+class PELLAMOR_API Fields : public automation::Object {
+public:
+  int32_t Count() const { return static_cast<int32_t>(fields_.size()); }
+  // By position from 0, or by name without regard to case; errors::UnknownField
+  // for any other.
+  automation::Ref<Field> Item(int32_t index) const;
+  automation::Ref<Field> Item(std::string_view name) const;
+  auto begin() const { return fields_.begin(); }
+  auto end() const { return fields_.end(); }
+  automation::Ref<automation::Enumerator> NewEnum() const;
+
+  const automation::MemberTable* Members() const noexcept override;
+
+private:
+  friend class Recordset;
+  std::vector<automation::Ref<Field>> fields_;
+};
+
+class PELLAMOR_API Recordset : public automation::Object {
+public:
+  Recordset();
+
+  CursorLocation GetCursorLocation() const { return cursorLocation_; }
+  void SetCursorLocation(CursorLocation location) { cursorLocation_ = location; }
+
+  // Runs sql on the connection, its values bound to its "?" placeholders.
+  void Open(std::string_view sql, const automation::Ref<Connection>& connection,
+            CursorType cursor = CursorType::ForwardOnly, LockType lock = LockType::ReadOnly,
+            std::span<const automation::Variant> values = {});
+  ObjectState State() const { return connection_ ? ObjectState::Open : ObjectState::Closed; }
+  // Drops a new row that was not saved.
+  void Close();
+
+  // BOF and EOF (EOF is a macro of the C library).
+  bool Bof() const;
+  bool Eof() const;
+  void MoveFirst();
+  void MoveNext();
+  int32_t RecordCount() const;
+
+  const automation::Ref<Fields>& GetFields() const { return fields_; }
+  automation::Ref<Field> GetField(std::string_view name) const { return fields_->Item(name); }
+
+  // Saves a row that is being added or changed, then starts a new one,
+  // every field Null; errors::NotUpdatable unless the recordset was opened
+  // for change on the columns of one table.
+  void AddNew();
+  // Saves the row that is being added or changed, if any. A new row is
+  // written with the fields that were given a value, so that the others
+  // take their default; a changed row is found by the values it was read
+  // with (errors::RowNotFound when no row has them any more).
+  void Update();
+  // Saves every pending row, whichever rows the argument names: a row is
+  // pending only until the next one is begun.
+  void UpdateBatch(std::optional<int32_t> affectRecords = {});
+
+  const automation::MemberTable* Members() const noexcept override;
+
+protected:
+  ~Recordset() override;
+
+private:
+  friend class Field;
+  Connection& Opened() const;
+  const ColumnInfo& Column(int32_t column) const { return columns_.at(static_cast<size_t>(column)); }
+  std::vector<automation::Variant>& CurrentRow();
+  automation::Variant& Cell(int32_t column);
+  void RequireUpdatable() const;
+  void SetCell(int32_t column, automation::Variant value);
+  void Insert(Connection& connection);
+  void Change(Connection& connection);
+  void Forget();
+
+  CursorLocation cursorLocation_ = CursorLocation::Server;
+  automation::Ref<Connection> connection_;
+  LockType lock_ = LockType::ReadOnly;
+  std::vector<ColumnInfo> columns_;
+  std::vector<std::vector<automation::Variant>> rows_;
+  size_t position_ = 0;
+  // ADO's EditModeEnum: whether the pending row is a new one or the
+  // current row with new values, and which of its fields were given one.
+  enum class EditMode { None = 0, Changing = 1, Adding = 2 };
+  EditMode editMode_ = EditMode::None;
+  std::vector<automation::Variant> pending_;
+  std::vector<bool> given_;
+  automation::Ref<Fields> fields_;
+};
+
+}  // namespace pellamor::ado

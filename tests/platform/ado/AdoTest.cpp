@@ -1,0 +1,374 @@
+// The ADO objects on both databases, the same cases on each: tables made
+// from declared types, rows added with bound values and read back, the
+// fields' types and sizes, transactions and the error numbers that callers
+// branch on.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/ado/Command.h"
+#include "platform/ado/Connection.h"
+#include "platform/ado/Errors.h"
+#include "platform/ado/Recordset.h"
+#include "platform/ado/Schema.h"
+#include "platform/automation/Text.h"
+#include "tests/platform/ado/AdoDatabases.h"
+#include "tests/support/ComErrors.h"
+
+namespace pellamor::ado {
+namespace {
+
+using automation::Currency;
+using automation::Date;
+using automation::New;
+using automation::Ref;
+using automation::Variant;
+using automation::VarType;
+using test_support::Kind;
+using test_support::OnEachDatabase;
+using ::pellamor::test_support::ErrorNumberOf;
+using ::pellamor::test_support::RaisesError;
+
+const std::vector<ColumnDeclaration> kCustomerColumns{
+    {"ListID", DataType::VarWChar, 40},  {"Name", DataType::VarWChar, 41},   {"Notes", DataType::LongVarChar},
+    {"Balance", DataType::Currency},     {"Rate", DataType::Double},         {"Sublevel", DataType::Integer},
+    {"Kind", DataType::SmallInt},        {"TimeCreated", DataType::Date},    {"IsActive", DataType::Boolean},
+};
+
+class AdoTest : public OnEachDatabase {
+protected:
+  void SetUp() override {
+    OnEachDatabase::SetUp();
+    if (IsSkipped()) return;
+    CreateTable(Db(), "Customer", kCustomerColumns);
+  }
+
+  // A recordset on the table, for adding rows.
+  Ref<Recordset> OpenForAdding(const std::string& table) {
+    auto recordset = New<Recordset>();
+    recordset->SetCursorLocation(CursorLocation::Client);
+    recordset->Open(OneRowQuery(table), DbRef(), CursorType::ForwardOnly, LockType::Optimistic);
+    return recordset;
+  }
+
+  // The one-row query of each dialect that callers open a table with.
+  std::string OneRowQuery(const std::string& table) const {
+    return GetParam() == Kind::MySql ? "SELECT * FROM " + table + " LIMIT 0,1;" : "SELECT TOP 1 * FROM " + table;
+  }
+
+  void AddCustomer(Recordset& recordset, const std::string& listId, const std::string& name) {
+    recordset.AddNew();
+    recordset.GetField("ListID")->SetValue(listId);
+    recordset.GetField("Name")->SetValue(name);
+  }
+
+  int32_t CountOf(Connection& connection, const std::string& table) {
+    auto recordset = New<Recordset>();
+    recordset->Open("SELECT count(*) FROM " + table, Ref<Connection>(&connection));
+    return recordset->GetFields()->Item(0)->Value().ToLong();
+  }
+};
+
+struct DeclaredColumn {
+  const char* name;
+  DataType type;
+  int32_t definedSize;  // 0: a long text, larger than any text of declared length
+  bool isText;          // whether a caller may cut a value to the size
+};
+
+// Jet's sizes: callers cut a long value to a column's size, and only for
+// text; a number or a date cut to its size would be another value.
+TEST_P(AdoTest, FieldsReportTheAdoTypeAndSizeOfTheirDeclaredTypeEvenWithoutRows) {
+  const DeclaredColumn expected[] = {
+      {"ListID", DataType::VarWChar, 40, true},   {"Name", DataType::VarWChar, 41, true},
+      {"Notes", DataType::LongVarChar, 0, true},  {"Balance", DataType::Currency, 8, false},
+      {"Rate", DataType::Double, 8, false},       {"Sublevel", DataType::Integer, 4, false},
+      {"Kind", DataType::SmallInt, 2, false},     {"TimeCreated", DataType::Date, 8, false},
+      {"IsActive", DataType::Boolean, 2, false},
+  };
+  const Ref<Recordset> recordset = OpenForAdding("Customer");
+  EXPECT_TRUE(recordset->Eof());
+  ASSERT_EQ(recordset->GetFields()->Count(), static_cast<int32_t>(std::size(expected)));
+  for (int32_t i = 0; i < recordset->GetFields()->Count(); ++i) {
+    const Ref<Field> field = recordset->GetFields()->Item(i);
+    const DeclaredColumn& column = expected[i];
+    EXPECT_EQ(field->Name(), column.name);
+    EXPECT_EQ(field->Type(), column.type) << column.name;
+    EXPECT_EQ(IsText(field->Type()), column.isText) << column.name;
+    if (column.definedSize > 0)
+      EXPECT_EQ(field->DefinedSize(), column.definedSize) << column.name;
+    else
+      EXPECT_GT(field->DefinedSize(), 65'535) << column.name;
+  }
+}
+
+struct StoredValue {
+  const char* column;
+  Variant given;
+  Variant read;  // as the column reads it back
+};
+
+TEST_P(AdoTest, ValuesAreBoundAndReadBackAsTheirColumnsType) {
+  const std::string quotes = "O'Brien \"Bob\"; DROP TABLE Customer; --";
+  const std::string longNotes(70'000, 'n');
+  const StoredValue values[] = {
+      {"ListID", "80000001-1234567890", "80000001-1234567890"},
+      {"Name", quotes, quotes},
+      {"Notes", longNotes, longNotes},
+      {"Balance", "1234.5678", Currency::Parse("1234.5678")},
+      {"Rate", 0.125, 0.125},
+      {"Sublevel", "3", int32_t{3}},
+      {"Kind", int32_t{2}, int16_t{2}},
+      {"TimeCreated", "2024-01-31 13:45:07", Date::FromParts(2024, 1, 31, 13, 45, 7)},
+      {"IsActive", "true", true},
+  };
+  Ref<Recordset> adding = OpenForAdding("Customer");
+  adding->AddNew();
+  for (const StoredValue& value : values) adding->GetField(value.column)->SetValue(value.given);
+  adding->Update();
+  adding->AddNew();
+  adding->GetField("ListID")->SetValue("80000002-1234567890");
+  adding->GetField("Notes")->SetValue(Variant::Null());
+  adding->UpdateBatch();
+
+  auto read = New<Recordset>();
+  read->Open("SELECT * FROM Customer WHERE Name = ?", DbRef(), CursorType::Static, LockType::ReadOnly,
+             std::vector<Variant>{quotes});
+  ASSERT_EQ(read->RecordCount(), 1);
+  for (const StoredValue& value : values) {
+    const Variant got = read->GetField(value.column)->Value();
+    EXPECT_EQ(got.Type(), value.read.Type()) << value.column;
+    EXPECT_TRUE(automation::Equals(got, value.read)) << value.column << ": " << got.ToString();
+  }
+  auto empty = New<Recordset>();
+  empty->Open("SELECT Notes, Name FROM Customer WHERE ListID = ?", DbRef(), CursorType::Static,
+              LockType::ReadOnly, std::vector<Variant>{"80000002-1234567890"});
+  EXPECT_TRUE(empty->GetField("Notes")->Value().IsNull());
+  EXPECT_TRUE(empty->GetField("Name")->Value().IsNull());
+}
+
+struct RefusedValue {
+  const char* column;
+  Variant value;
+};
+
+TEST_P(AdoTest, AValueThatTheColumnCannotTakeIsRefusedAndLeavesTheFieldAsItWas) {
+  const RefusedValue refused[] = {
+      {"ListID", std::string(41, 'x')},
+      {"Balance", "12 dollars"},
+      {"Sublevel", "three"},
+      {"TimeCreated", "the day after"},
+      {"IsActive", "perhaps"},
+  };
+  Ref<Recordset> adding = OpenForAdding("Customer");
+  adding->AddNew();
+  for (const RefusedValue& value : refused) {
+    EXPECT_THAT([&] { adding->GetField(value.column)->SetValue(value.value); }, RaisesError(errors::BadValue))
+        << value.column;
+    EXPECT_TRUE(adding->GetField(value.column)->Value().IsNull()) << value.column;
+  }
+}
+
+// A text's length is counted in characters, not in the bytes of its UTF-8.
+TEST_P(AdoTest, TextUpToTheDefinedSizeInCharactersIsTaken) {
+  std::string accented;
+  for (int i = 0; i < 40; ++i) accented += "\xC3\xAB";  // ë
+  Ref<Recordset> adding = OpenForAdding("Customer");
+  AddCustomer(*adding, accented, "Zoë");
+  adding->Update();
+  auto read = New<Recordset>();
+  read->Open("SELECT ListID FROM Customer", DbRef());
+  EXPECT_EQ(read->GetField("listid")->Value().ToString(), accented);
+}
+
+TEST_P(AdoTest, FieldsAndTablesAreFoundWithoutRegardToCase) {
+  Ref<Recordset> adding = OpenForAdding("CUSTOMER");
+  AddCustomer(*adding, "1", "Abel");
+  adding->Update();
+  auto read = New<Recordset>();
+  read->Open("select * from customer where NAME = ?", DbRef(), CursorType::Keyset, LockType::ReadOnly,
+             std::vector<Variant>{"ABEL"});
+  ASSERT_FALSE(read->Eof());
+  EXPECT_EQ(read->GetField("listId")->Value().ToString(), "1");
+  EXPECT_THAT([&] { read->GetField("ListIdentifier"); }, RaisesError(errors::UnknownField));
+  EXPECT_THAT([&] { read->GetFields()->Item(9); }, RaisesError(errors::UnknownField));
+}
+
+TEST_P(AdoTest, ARecordsetCountsAndWalksItsRowsInOrder) {
+  Ref<Recordset> adding = OpenForAdding("Customer");
+  for (const char* name : {"Abel", "Baker", "Carter"}) AddCustomer(*adding, name, name);
+  adding->Update();
+
+  auto read = New<Recordset>();
+  read->Open("SELECT Name FROM Customer ORDER BY Name", DbRef(), CursorType::Static);
+  EXPECT_EQ(read->RecordCount(), 3);
+  EXPECT_FALSE(read->Bof());
+  std::vector<std::string> names;
+  for (; !read->Eof(); read->MoveNext()) names.push_back(read->GetField("Name")->Value().ToString());
+  EXPECT_THAT(names, ::testing::ElementsAre("Abel", "Baker", "Carter"));
+  EXPECT_THAT([&] { read->GetField("Name")->Value(); }, RaisesError(errors::NoCurrentRecord));
+
+  auto none = New<Recordset>();
+  none->Open("SELECT Name FROM Customer WHERE Name = ?", DbRef(), CursorType::Keyset, LockType::ReadOnly,
+             std::vector<Variant>{"Nobody"});
+  EXPECT_TRUE(none->Bof());
+  EXPECT_TRUE(none->Eof());
+  EXPECT_EQ(none->RecordCount(), 0);
+}
+
+TEST_P(AdoTest, ANewRowIsSavedByTheNextAddNewOrUpdateAndDroppedWhenTheRecordsetGoesWithoutOne) {
+  {
+    Ref<Recordset> adding = OpenForAdding("Customer");
+    AddCustomer(*adding, "1", "Saved by the next row");
+    AddCustomer(*adding, "2", "Never saved");
+  }
+  EXPECT_EQ(CountOf(Db(), "Customer"), 1);
+  Ref<Recordset> adding = OpenForAdding("Customer");
+  AddCustomer(*adding, "3", "Dropped when closed");
+  adding->Close();
+  EXPECT_EQ(CountOf(Db(), "Customer"), 1);
+}
+
+// The history table's row of a table is read and written over in place.
+TEST_P(AdoTest, AChangedRowIsSavedOverTheRowItWasReadFromByUpdateOrByMovingOn) {
+  Ref<Recordset> adding = OpenForAdding("Customer");
+  for (const char* name : {"Abel", "Baker", "Carter"}) AddCustomer(*adding, name, name);
+  adding->Update();
+
+  auto changing = New<Recordset>();
+  changing->Open("SELECT * FROM Customer WHERE ListID <> ? ORDER BY ListID", DbRef(), CursorType::Dynamic,
+                 LockType::Optimistic, std::vector<Variant>{"Carter"});
+  changing->GetField("Balance")->SetValue("10.5");
+  EXPECT_TRUE(automation::Equals(changing->GetField("Balance")->Value(), Currency::Parse("10.5")));
+  changing->MoveNext();
+  changing->GetField("Name")->SetValue("Baker & Sons");
+  changing->GetField("Notes")->SetValue("moved");
+  changing->Update();
+  changing->GetField("Name")->SetValue("Baker & Sons");
+  changing->Update();
+
+  auto read = New<Recordset>();
+  read->Open("SELECT ListID, Name, Balance, Notes FROM Customer ORDER BY ListID", DbRef(), CursorType::Static);
+  std::vector<std::string> rows;
+  for (; !read->Eof(); read->MoveNext()) {
+    std::string row;
+    for (const Ref<Field>& field : *read->GetFields())
+      row += (field->Value().IsNull() ? std::string("-") : field->Value().ToString()) + "|";
+    rows.push_back(row);
+  }
+  EXPECT_THAT(rows, ::testing::ElementsAre("Abel|Abel|10.5|-|", "Baker|Baker & Sons|-|moved|", "Carter|Carter|-|-|"));
+
+  Db().Execute("DELETE FROM Customer WHERE ListID = ?", std::vector<Variant>{"Baker"});
+  changing->GetField("Name")->SetValue("Gone");
+  EXPECT_THAT([&] { changing->Update(); }, RaisesError(errors::RowNotFound));
+}
+
+TEST_P(AdoTest, ARecordsetReadOnlyOrOverSeveralTablesTakesNoNewRows) {
+  auto readOnly = New<Recordset>();
+  readOnly->Open(OneRowQuery("Customer"), DbRef(), CursorType::Static, LockType::ReadOnly);
+  EXPECT_THAT([&] { readOnly->AddNew(); }, RaisesError(errors::NotUpdatable));
+  auto counted = New<Recordset>();
+  counted->Open("SELECT count(*) FROM Customer", DbRef(), CursorType::Static, LockType::Optimistic);
+  EXPECT_THAT([&] { counted->AddNew(); }, RaisesError(errors::NotUpdatable));
+}
+
+TEST_P(AdoTest, ATransactionKeepsItsRowsOnCommitAndDropsThemOnRollbackOrClose) {
+  Db().BeginTrans();
+  EXPECT_THAT([&] { Db().BeginTrans(); }, RaisesError(errors::TransactionOpen));
+  Ref<Recordset> adding = OpenForAdding("Customer");
+  AddCustomer(*adding, "1", "Rolled back");
+  adding->Update();
+  Db().RollbackTrans();
+  EXPECT_EQ(CountOf(Db(), "Customer"), 0);
+
+  Db().BeginTrans();
+  AddCustomer(*adding, "2", "Committed");
+  adding->Update();
+  Db().CommitTrans();
+  EXPECT_THAT([&] { Db().CommitTrans(); }, RaisesError(errors::NoTransaction));
+
+  const Ref<Connection> other = Database().Connect();
+  other->BeginTrans();
+  other->Execute("DELETE FROM Customer");
+  other->Close();
+  EXPECT_EQ(CountOf(Db(), "Customer"), 1);
+}
+
+struct FailingStatement {
+  const char* sql;
+  int32_t number;
+};
+
+// Callers end an export quietly only on a lost server connection, so no
+// other failure may carry its number.
+TEST_P(AdoTest, AFailedStatementRaisesTheNumberThatCallersBranchOn) {
+  const FailingStatement statements[] = {
+      {"SELECT * FROM NoSuchTable", errors::NoSuchTable},
+      {"DELETE FROM NoSuchTable", errors::NoSuchTable},
+      {"SELECT NoSuchColumn FROM Customer", errors::UnknownName},
+      {"DELETE FROM Customer WHERE NoSuchColumn = 'x'", errors::UnknownName},
+      {"SELEC * FROM Customer", errors::CommandFailed},
+  };
+  for (const FailingStatement& statement : statements) {
+    EXPECT_EQ(ErrorNumberOf([&] { Db().Execute(statement.sql); }), statement.number) << statement.sql;
+    EXPECT_EQ(ErrorNumberOf([&] {
+                auto recordset = New<Recordset>();
+                recordset->Open(statement.sql, DbRef());
+              }),
+              statement.number)
+        << statement.sql;
+  }
+}
+
+TEST_P(AdoTest, StatementsTakeTheirValuesAsParametersAndCountTheRowsTheyChange) {
+  Ref<Recordset> adding = OpenForAdding("Customer");
+  for (const char* listId : {"it's", "plain", "it's"}) AddCustomer(*adding, listId, "name");
+  adding->Update();
+  auto command = New<Command>();
+  command->SetActiveConnection(DbRef());
+  command->SetCommandTimeout(15);
+  command->SetCommandText("DELETE FROM Customer WHERE ListID = ?");
+  EXPECT_EQ(command->Execute(std::vector<Variant>{"it's"}), 2);
+  EXPECT_EQ(Db().Execute("DELETE FROM Customer WHERE ListID = ?", std::vector<Variant>{"it's"}), 0);
+  EXPECT_EQ(CountOf(Db(), "Customer"), 1);
+}
+
+// Tests of a caller read the statements it wrote; the values never appear
+// in them.
+TEST_P(AdoTest, TheStatementLogHoldsEveryStatementAsSent) {
+  Db().SetStatementLog(true);
+  Ref<Recordset> adding = OpenForAdding("Customer");
+  AddCustomer(*adding, "1", "Abel");
+  adding->Update();
+  Db().Execute("DELETE FROM Customer WHERE ListID = ?", std::vector<Variant>{"1"});
+  const std::string q = GetParam() == Kind::MySql ? "`" : "[";
+  const std::string p = GetParam() == Kind::MySql ? "`" : "]";
+  // The row is saved into the table as the database names it.
+  const std::string table = GetParam() == Kind::MySql ? "customer" : "Customer";
+  EXPECT_THAT(Db().Statements(),
+              ::testing::ElementsAre(OneRowQuery("Customer"),
+                                     "INSERT INTO " + q + table + p + " (" + q + "ListID" + p + ", " + q + "Name" + p +
+                                         ") VALUES (?, ?)",
+                                     "DELETE FROM Customer WHERE ListID = ?"));
+}
+
+TEST_P(AdoTest, NamesAreCheckedAndQuotedForTheirDatabase) {
+  const std::string quoted = GetParam() == Kind::MySql ? "`check`" : "[check]";
+  EXPECT_EQ(Db().QuotedName("check"), quoted);
+  CreateTable(Db(), "check", std::vector<ColumnDeclaration>{{"Name", DataType::VarWChar, 10}});
+  Ref<Recordset> adding = OpenForAdding(quoted);
+  adding->AddNew();
+  adding->GetField("Name")->SetValue("checked");
+  adding->Update();
+  EXPECT_EQ(CountOf(Db(), quoted), 1);
+  for (const char* name : {"", "Customer; DROP TABLE Customer", "a b", "1st", "`x`", "[x]", "t'"})
+    EXPECT_THAT([&] { Db().QuotedName(name); }, RaisesError(errors::CommandFailed)) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, AdoTest, ::testing::Values(Kind::JetFile, Kind::MySql),
+                         [](const auto& info) { return test_support::NameOf(info.param); });
+
+}  // namespace
+}  // namespace pellamor::ado
