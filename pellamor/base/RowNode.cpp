@@ -13,6 +13,19 @@ std::string_view Trimmed(std::string_view text) {
   return text.substr(first, text.find_last_not_of(kWhitespace) - first + 1);
 }
 
+void AppendEscaped(std::string& out, std::string_view text) {
+  for (const char c : text) {
+    if (c == '&')
+      out += "&amp;";
+    else if (c == '<')
+      out += "&lt;";
+    else if (c == '>')
+      out += "&gt;";
+    else
+      out += c;
+  }
+}
+
 }  // namespace
 
 std::string_view RowNode::ElementBaseName() const {
@@ -37,6 +50,24 @@ std::string RowNode::Text() const {
     text += words;
   }
   return text;
+}
+
+std::string RowNode::Xml() const {
+  std::string xml;
+  if (rows_) AppendXml(xml);
+  return xml;
+}
+
+void RowNode::AppendXml(std::string& out) const {
+  const std::string_view name = ElementBaseName();
+  out += '<';
+  out += name;
+  out += '>';
+  if (Below().empty() && entry_) AppendEscaped(out, rows_->Text(*entry_));
+  for (const RowNode& child : ChildElements()) child.AppendXml(out);
+  out += "</";
+  out += name;
+  out += '>';
 }
 
 RowNode RowNode::FirstAt(const Entry* from, const Entry* end, std::string_view name) const {

@@ -47,6 +47,10 @@ public:
   // single blanks. Nothing gives an empty text.
   std::string Text() const;
 
+  // The element written as XML, each text escaped: what a DOM loads back
+  // into an element of the same names and texts. Nothing gives an empty text.
+  std::string Xml() const;
+
   // ---- Element steps: Nothing in, Nothing out ----
 
   // The first child element, with that name when one is given.
@@ -66,6 +70,7 @@ private:
       : rows_(rows), row_(row), entry_(entry), siblingsEnd_(siblingsEnd) {}
   // The entries below the element, nested ones included.
   std::span<const Entry> Below() const;
+  void AppendXml(std::string& out) const;
   // The next row of the same answer, with that name when one is given.
   RowNode NextRow(std::string_view name) const;
   // The first entry of [from, end) at that level with the name (any when empty).

@@ -1,6 +1,6 @@
 // The row cursor against the DOM on the same answers: every element's name
 // and text, its children in order, and the steps by name, as a reader of
-// records walks them.
+// records walks them; and a row written out as XML, loaded into a DOM.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,8 +21,11 @@ std::string Answer(const std::string& rets) {
 const std::vector<std::string> kAskedNames = {"", "Name", "ListID", "FullName", "ParentRef", "BillAddress",
                                               "Addr1", "ItemGroupLine", "Quantity", "Missing"};
 
-// Walks a DOM element and a row element together, comparing what a reader sees.
-void ExpectSameElement(const xmldom::Node& dom, const RowNode& row, const std::string& where) {
+// Walks a DOM element and a row element together, comparing what a reader
+// sees; the top elements' next elements only where both stand among theirs
+// (a row written alone has none).
+void ExpectSameElement(const xmldom::Node& dom, const RowNode& row, const std::string& where,
+                       bool withSiblings = true) {
   SCOPED_TRACE(where);
   ASSERT_EQ(dom.IsNull(), row.IsNull());
   if (dom.IsNull()) return;
@@ -31,6 +34,7 @@ void ExpectSameElement(const xmldom::Node& dom, const RowNode& row, const std::s
   for (const std::string& name : kAskedNames) {
     EXPECT_EQ(dom.ChildText(name), row.ChildText(name)) << name;
     EXPECT_EQ(dom.Child(name).IsNull(), row.Child(name).IsNull()) << name;
+    if (!withSiblings) continue;
     EXPECT_EQ(dom.NextElement(name).IsNull(), row.NextElement(name).IsNull()) << name;
     if (const xmldom::Node next = dom.NextElement(name)) {
       EXPECT_EQ(next.Text(), row.NextElement(name).Text()) << name;
@@ -73,7 +77,12 @@ TEST(RowNodeTest, WalksEveryRowAsTheDomWalksItsElement) {
     size_t at = 0;
     for (const xmldom::Node& ret : answer.ChildElements()) {
       ASSERT_LT(at, rows.Rows().size());
-      ExpectSameElement(ret, RowNode::OfRow(rows, rows.Rows()[at++]), rets.substr(0, 40));
+      const RowNode row = RowNode::OfRow(rows, rows.Rows()[at++]);
+      ExpectSameElement(ret, row, rets.substr(0, 40));
+      // Written out and loaded again, the row is the same element to a reader.
+      xmldom::Document written = xmldom::Document::New();
+      ASSERT_TRUE(written.LoadXml(row.Xml())) << row.Xml();
+      ExpectSameElement(written.DocumentElement(), row, "written " + rets.substr(0, 40), false);
     }
     EXPECT_EQ(at, rows.Rows().size());
   }
@@ -103,10 +112,12 @@ TEST(RowNodeTest, StepsByNameAndNothingInNothingOut) {
   EXPECT_FALSE(nothing.NextElement("Line"));
   EXPECT_EQ(nothing.Text(), "");
   EXPECT_EQ(nothing.ChildText("Name"), "");
+  EXPECT_EQ(nothing.Xml(), "");
   EXPECT_EQ(nothing.ChildElements().begin(), nothing.ChildElements().end());
   EXPECT_FALSE(ret.Child("Missing"));
   EXPECT_EQ(ret.ChildText("Missing"), "");
   EXPECT_EQ(ret.Child("Name"), ret.Child());
+  EXPECT_EQ(first.Xml(), "<Line><Qty>1</Qty></Line>");
 }
 
 }  // namespace
