@@ -95,13 +95,16 @@ ListRecord::CommitRequest ListRecord::RequestAtCommit() const {
   RaiseLibError(RecordWord(), errors::UnknownObjectState);
 }
 
-void ListRecord::ParseRet(const xmldom::Node& element) {
+template <class Element> void ListRecord::ReadRet(void (*read)(ListRecord&, const Element&), const Element& element) {
   BeforeRead();
-  tables_.read(*this, element);
+  read(*this, element);
   tables_.setPartStates(*this, foObjectStateClean);
   AfterRead();
   state_ = foObjectStateClean;
 }
+
+void ListRecord::ParseRet(const xmldom::Node& element) { ReadRet(tables_.read, element); }
+void ListRecord::ParseRet(const RowNode& element) { ReadRet(tables_.readRow, element); }
 
 void ListRecord::MarkLoadedAsNew() {
   state_ = foObjectStateNew;

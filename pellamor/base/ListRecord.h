@@ -74,6 +74,7 @@ struct PELLAMOR_API SetterRule {
 };
 
 class ListRecord;
+class RowNode;
 
 // What a changed part (a New or Dirty line) asks of its Clean record.
 enum class PartChange : uint8_t {
@@ -107,8 +108,12 @@ struct PELLAMOR_API RecordTables {
   void (*writeAdd)(const ListRecord& record, xmlBldr& builder);
   void (*writeModify)(const ListRecord& record, xmlBldr& builder);
   void (*writeSaved)(const ListRecord& record, xmlBldr& builder);
-  // Reads the children of one Ret element into the record's fields.
-  void (*read)(ListRecord& record, const xmldom::Node& element);
+  using DomRead = void (*)(ListRecord& record, const xmldom::Node& element);
+  using RowRead = void (*)(ListRecord& record, const RowNode& element);
+  // Reads the children of one Ret element into the record's fields, from a
+  // DOM or from a compact row.
+  DomRead read;
+  RowRead readRow;
   // Takes over every copied field of another record of the same class.
   void (*copy)(ListRecord& record, const ListRecord& from);
   // Enters one error per failed check into the record's Errors.
@@ -201,6 +206,8 @@ public:
   // Reads one Ret element through the record's tables and leaves the record
   // and the parts of its table Clean (then AfterRead).
   void ParseRet(const xmldom::Node& element);
+  // The same from a compact row (a RowNode of the row itself).
+  void ParseRet(const RowNode& element);
   // Clears Errors; a Clean record passes at once; otherwise one entry per
   // failed check of the record's table. True when Errors stays empty.
   virtual bool Validate();
@@ -261,6 +268,9 @@ protected:
   bool pmListObject_Validate() override;
 
 private:
+  // ParseRet around the tables' read of either element type.
+  template <class Element> void ReadRet(void (*read)(ListRecord&, const Element&), const Element& element);
+
   // A code travels as its 32-bit number, as the late-bound property gives it.
   template <class T> static automation::Variant VariantOf(T value) {
     if constexpr (std::is_enum_v<T>)

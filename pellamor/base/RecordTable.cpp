@@ -249,10 +249,23 @@ void WriteAt(const Slot& slot, Presence presence, Form stepForm, automation::Cur
   });
 }
 
-void ReadAt(const Slot& slot, const xmldom::Node& element) {
+// A part or a line, read by its class's reader.
+void ReadAggregateAt(const Slot& slot, const xmldom::Node& element) {
   const FieldInfo& field = *slot.field;
   if (slot.kind == ValueKind::Part) return field.part->read(PartIn(slot).Made(*field.part), element);
-  if (slot.kind == ValueKind::Lines) return field.lines->read(LinesIn(slot).Append(*field.lines), element);
+  field.lines->read(LinesIn(slot).Append(*field.lines), element);
+}
+
+// The classes of parts and lines read DOM elements until they move to rows.
+void ReadAggregateAt(const Slot& slot, const RowNode& element) {
+  xmldom::Document document = xmldom::Document::New();
+  document.LoadXml(element.Xml());
+  ReadAggregateAt(slot, document.DocumentElement());
+}
+
+template <class Element> void ReadElementAt(const Slot& slot, const Element& element) {
+  const FieldInfo& field = *slot.field;
+  if (slot.kind == ValueKind::Part || slot.kind == ValueKind::Lines) return ReadAggregateAt(slot, element);
   WithValue(slot, [&](auto& value) {
     using T = std::remove_cvref_t<decltype(value)>;
     if constexpr (kIsReference<T>) {
@@ -263,6 +276,23 @@ void ReadAt(const Slot& slot, const xmldom::Node& element) {
       ReadInto(value, std::move(text), field);
     }
   });
+}
+
+void ReadAt(const Slot& slot, const xmldom::Node& element) { ReadElementAt(slot, element); }
+void ReadAt(const Slot& slot, const RowNode& element) { ReadElementAt(slot, element); }
+
+// A row of its own, read from the element's text: the one row of an answer
+// around it.
+void ReadThroughRows(ListRecord& record, const xmldom::Node& element, RecordTables::RowRead read) {
+  const ResponseRows rows =
+      ResponseRows::Read("<FWXML><FWXMLMsgsRs><Rs>" + element.Xml() + "</Rs></FWXMLMsgsRs></FWXML>", RowKeyRule::ListID);
+  for (const ResponseRows::Row& row : rows.Rows()) read(record, RowNode::OfRow(rows, row));
+}
+
+void ReadThroughDom(ListRecord& record, const RowNode& element, RecordTables::DomRead read) {
+  xmldom::Document document = xmldom::Document::New();
+  document.LoadXml(element.Xml());
+  read(record, document.DocumentElement());
 }
 
 void CopyAt(const Slot& to, const Slot& from) {
@@ -347,9 +377,10 @@ void ReaderIndex::Add(std::string_view element, const FieldInfo* field, const vo
   if (field && std::find(fields_.begin(), fields_.end(), field) == fields_.end()) fields_.push_back(field);
 }
 
-void ReaderIndex::Read(void* record, const xmldom::Node& element, std::string_view group,
-                       void (*apply)(void* record, const ReaderEntry& entry, const xmldom::Node& child)) const {
-  for (const xmldom::Node& child : element.ChildElements()) {
+template <class Element>
+void ReaderIndex::ReadChildren(void* record, const Element& element, std::string_view group,
+                               Apply<Element> apply) const {
+  for (const Element& child : element.ChildElements()) {
     const std::string_view name = child.ElementBaseName();
     const auto found = byElement_.find(name);
     if (found == byElement_.end()) {
@@ -358,6 +389,15 @@ void ReaderIndex::Read(void* record, const xmldom::Node& element, std::string_vi
     }
     apply(record, found->second, child);
   }
+}
+
+void ReaderIndex::Read(void* record, const xmldom::Node& element, std::string_view group,
+                       Apply<xmldom::Node> apply) const {
+  ReadChildren(record, element, group, apply);
+}
+
+void ReaderIndex::Read(void* record, const RowNode& element, std::string_view group, Apply<RowNode> apply) const {
+  ReadChildren(record, element, group, apply);
 }
 
 void ReaderIndex::AddAggregate(std::string_view element, const void* nested,

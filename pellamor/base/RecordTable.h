@@ -82,6 +82,7 @@
 #include "pellamor/base/ListRecord.h"
 #include "pellamor/base/PropertyKey.h"
 #include "pellamor/base/RecordPart.h"
+#include "pellamor/base/RowNode.h"
 #include "pellamor/base/pmListObjectRef.h"
 #include "pellamor/core/EnumTexts.h"
 #include "pellamor/core/LibraryErrors.h"
@@ -155,6 +156,16 @@ struct PELLAMOR_API FieldInfo {
 
 template <class R> using RefMember = automation::Ref<pmListObjectRef> R::*;
 
+// Whether R's reader takes the elements of a compact row (RowNode) or of a
+// DOM (xmldom::Node). The engine moves its classes from the DOM to rows one
+// family at a time (docs/record-storage.md); a class that reads rows
+// specialises this before its table names record::Table, and its hooks take
+// a RowNode. A class that reads rows still reads a DOM element, through a row
+// made of the element's text; one that reads DOM elements still reads a row,
+// through a DOM made of the row's text.
+template <class R> inline constexpr bool kReadsRows = false;
+template <class R> using ElementOf = std::conditional_t<kReadsRows<R>, RowNode, xmldom::Node>;
+
 // The type of a field's value, in the order of Storage's alternatives.
 enum class ValueKind : uint8_t { Text, Flag, Amount, Date, Short, Long, Variant, Reference, Part, Lines };
 
@@ -167,7 +178,7 @@ template <class R> struct Field : FieldInfo {
   using Record = R;
   Storage<R> value{};
   // Reads the field's element in place of the conversion of its type.
-  void (*readBy)(R& record, const xmldom::Node& element) = nullptr;
+  void (*readBy)(R& record, const ElementOf<R>& element) = nullptr;
   // A total's local computation: what it gives while the record is not
   // Clean, where no response has given the total yet.
   automation::Currency (*computedBy)(const R& record) = nullptr;
@@ -213,7 +224,7 @@ template <class R> struct Field : FieldInfo {
   constexpr Field RenameSendsName() const { return With(&FieldInfo::renameDropsListID, true); }
   // A value whose text the record reads itself (a code with a text of its
   // own besides the table's keys); it is written as any other.
-  constexpr Field ReadBy(void (*hook)(R&, const xmldom::Node&)) const {
+  constexpr Field ReadBy(void (*hook)(R&, const ElementOf<R>&)) const {
     Field copy = *this;
     copy.readBy = hook;
     return copy;
@@ -252,7 +263,7 @@ private:
 template <class R> struct Reader {
   std::string_view element;
   const Field<R>* field = nullptr;
-  void (*hook)(R&, const xmldom::Node&) = nullptr;
+  void (*hook)(R&, const ElementOf<R>&) = nullptr;
 };
 
 // One step of a body. Every kind of step (a field, a hook, a group, an
@@ -496,7 +507,7 @@ template <class R> struct Table {
   // A field that the saved form does not write, read from its element.
   static constexpr Reader Reads(const Field& field) { return Reader{field.element, &field, nullptr}; }
   // An element that the record reads itself.
-  static constexpr Reader Reads(std::string_view element, void (*hook)(R&, const xmldom::Node&)) {
+  static constexpr Reader Reads(std::string_view element, void (*hook)(R&, const ElementOf<R>&)) {
     return Reader{element, nullptr, hook};
   }
   // A field read from an element of another name.
@@ -598,6 +609,7 @@ PELLAMOR_API void WriteAt(const Slot& slot, Presence presence, Form form, automa
                           xmlBldr& builder);
 // The element's text by the field's reading; a reference from its children.
 PELLAMOR_API void ReadAt(const Slot& slot, const xmldom::Node& element);
+PELLAMOR_API void ReadAt(const Slot& slot, const RowNode& element);
 // Copy's store: the value as it is, a reference by its full name (the
 // reference keeps its own ListID).
 PELLAMOR_API void CopyAt(const Slot& to, const Slot& from);
@@ -634,7 +646,7 @@ template <class R> void WriteField(const Step<R>& step, const R& record, xmlBldr
   WriteAt(TotalSlotOf(record, *step.field, local), step.presence, step.form, step.minVersion, builder);
 }
 
-template <class R> void ReadField(R& record, const Field<R>& field, const xmldom::Node& element) {
+template <class R> void ReadField(R& record, const Field<R>& field, const ElementOf<R>& element) {
   if (field.readBy) return field.readBy(record, element);
   ReadAt(SlotOf(record, field), element);
 }
@@ -700,12 +712,16 @@ public:
                     const std::vector<std::string_view>& elements);
   // Reads each child element of element through its reader (apply), in one
   // pass; an element without one goes to ReportUnknownField under group.
-  void Read(void* record, const xmldom::Node& element, std::string_view group,
-            void (*apply)(void* record, const ReaderEntry& entry, const xmldom::Node& child)) const;
+  template <class Element> using Apply = void (*)(void* record, const ReaderEntry& entry, const Element& child);
+  void Read(void* record, const xmldom::Node& element, std::string_view group, Apply<xmldom::Node> apply) const;
+  void Read(void* record, const RowNode& element, std::string_view group, Apply<RowNode> apply) const;
   const std::vector<const FieldInfo*>& Fields() const noexcept { return fields_; }
   std::vector<std::string_view> Elements() const;
 
 private:
+  template <class Element>
+  void ReadChildren(void* record, const Element& element, std::string_view group, Apply<Element> apply) const;
+
   std::unordered_map<std::string_view, ReaderEntry> byElement_;
   std::vector<const FieldInfo*> fields_;
   std::vector<std::string_view> nestedElements_;
@@ -734,7 +750,7 @@ public:
 
   // Fields whose elements are absent keep their values; nothing is reset.
   // Comments and processing instructions between the elements pass unseen.
-  void Read(R& record, const xmldom::Node& element) const { index_.Read(&record, element, group_, &Apply); }
+  void Read(R& record, const ElementOf<R>& element) const { index_.Read(&record, element, group_, &Apply); }
 
   // Every field read, each once, in the order of the saved form and then
   // the readers besides; each is a Field<R>.
@@ -758,7 +774,7 @@ private:
       if (step.field) index_.Add(step.field->element, step.field, nullptr);
     }
   }
-  static void Apply(void* target, const detail::ReaderEntry& entry, const xmldom::Node& child) {
+  static void Apply(void* target, const detail::ReaderEntry& entry, const ElementOf<R>& child) {
     R& record = *static_cast<R*>(target);
     const auto* reader = static_cast<const Reader<R>*>(entry.reader);
     if (entry.nested)
@@ -851,6 +867,32 @@ template <class R, class T> TableShape ShapeOf() {
   return shape;
 }
 
+// Reads one Ret element of R's own element type into the record.
+template <class R, class T> void ReadRet(ListRecord& record, const ElementOf<R>& element) {
+  const Parser<R>& parser = ParserOf<R, T>(record.RecordWord());
+  // A response's lines replace those the record held.
+  for (const FieldInfo* field : parser.LineFields()) LinesOf(static_cast<R&>(record), *field).Clear();
+  parser.Read(static_cast<R&>(record), element);
+}
+
+// The other element type is read through a copy of its text in R's own.
+PELLAMOR_API void ReadThroughRows(ListRecord& record, const xmldom::Node& element, RecordTables::RowRead read);
+PELLAMOR_API void ReadThroughDom(ListRecord& record, const RowNode& element, RecordTables::DomRead read);
+
+template <class R, class T> constexpr RecordTables::DomRead DomReaderOf() {
+  if constexpr (kReadsRows<R>)
+    return [](ListRecord& record, const xmldom::Node& element) { ReadThroughRows(record, element, &ReadRet<R, T>); };
+  else
+    return &ReadRet<R, T>;
+}
+
+template <class R, class T> constexpr RecordTables::RowRead RowReaderOf() {
+  if constexpr (kReadsRows<R>)
+    return &ReadRet<R, T>;
+  else
+    return [](ListRecord& record, const RowNode& element) { ReadThroughDom(record, element, &ReadRet<R, T>); };
+}
+
 }  // namespace detail
 
 // What ListRecord writes, reads, copies and checks for R, from R's table
@@ -862,12 +904,8 @@ template <class R, class T> constexpr RecordTables TablesOf() {
       [](const ListRecord& record, xmlBldr& builder) { Write(T::AddBody, static_cast<const R&>(record), builder); },
       [](const ListRecord& record, xmlBldr& builder) { Write(T::ModBody, static_cast<const R&>(record), builder); },
       [](const ListRecord& record, xmlBldr& builder) { Write(T::RetForm, static_cast<const R&>(record), builder); },
-      [](ListRecord& record, const xmldom::Node& element) {
-        const Parser<R>& parser = detail::ParserOf<R, T>(record.RecordWord());
-        // A response's lines replace those the record held.
-        for (const FieldInfo* field : parser.LineFields()) detail::LinesOf(static_cast<R&>(record), *field).Clear();
-        parser.Read(static_cast<R&>(record), element);
-      },
+      detail::DomReaderOf<R, T>(),
+      detail::RowReaderOf<R, T>(),
       [](ListRecord& record, const ListRecord& from) {
         for (const FieldInfo* field : detail::ParserOf<R, T>(record.RecordWord()).Fields())
           if (field->copied)

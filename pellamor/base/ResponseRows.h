@@ -127,6 +127,8 @@ public:
   // A path's number ("ParentRef/FullName"); kNoPath when it is not known.
   PathId PathOf(std::string_view path) const;
   const std::string& PathText(PathId path) const { return paths_[path].text; }
+  // The path's last element name ("FullName" of "ParentRef/FullName").
+  const std::string& PathName(PathId path) const { return paths_[path].name; }
   size_t PathCount() const noexcept { return paths_.size(); }
 
   // The heap the rows take, the retained text apart: what a row costs.

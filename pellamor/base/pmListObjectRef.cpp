@@ -1,6 +1,7 @@
 #include "pellamor/base/pmListObjectRef.h"
 
 #include "pellamor/base/Interfaces.h"
+#include "pellamor/base/RowNode.h"
 #include "pellamor/base/pmListObjectRefRoutines.h"
 #include "pellamor/core/EnumTexts.h"
 #include "pellamor/core/xmlBldr.h"
@@ -59,15 +60,18 @@ void pmListObjectRef::Rename(const std::string& value) {
   SetFullName(value);
 }
 
-void pmListObjectRef::FromDom(const xmldom::Node& node) {
-  for (xmldom::Node child = node.FirstChild(); child; child = child.NextSibling()) {
-    const std::string name = child.BaseName();
+template <class Element> void pmListObjectRef::ReadIdentity(const Element& node) {
+  for (const Element& child : node.ChildElements()) {
+    const std::string_view name = child.ElementBaseName();
     if (name == "ListID")
       listID_ = child.Text();
     else if (name == "FullName")
       fullName_ = child.Text();
   }
 }
+
+void pmListObjectRef::FromDom(const xmldom::Node& node) { ReadIdentity(node); }
+void pmListObjectRef::FromDom(const RowNode& node) { ReadIdentity(node); }
 
 void pmListObjectRef::ToXML(xmlBldr& builder, std::string& tag) {
   if (tag.empty()) {

@@ -28,6 +28,7 @@ class Node;
 namespace pellamor {
 
 class pmListObject;
+class RowNode;
 class xmlBldr;
 
 class PELLAMOR_API pmListObjectRef : public LibraryObject {
@@ -60,6 +61,8 @@ public:
   // Takes ListID and FullName from the children of a reference element
   // (ParentRef, TermsRef, ...), keeping the record found so far.
   void FromDom(const xmldom::Node& node);
+  // The same from an element of a compact row.
+  void FromDom(const RowNode& node);
   // Writes <tag><ListID>..</ListID></tag>, or the full name when there is no
   // list identifier, or nothing when there is neither. An empty tag is
   // chosen here and handed back: "ParentRef" for a parent reference (which
@@ -70,6 +73,8 @@ public:
   const automation::MemberTable* Members() const noexcept override;
 
 private:
+  template <class Element> void ReadIdentity(const Element& node);
+
   foEnumListType list_{};
   std::string listID_;
   std::string fullName_;

@@ -5,6 +5,11 @@
 #include "pellamor/core/pmErrors.h"
 #include "platform/automation/Text.h"
 
+namespace pellamor {
+// The example reads compact rows, as every record class will.
+template <> inline constexpr bool record::kReadsRows<example::ExampleRecord> = true;
+}  // namespace pellamor
+
 namespace pellamor::example {
 
 using automation::Ref;
@@ -86,7 +91,7 @@ void ExampleRecord::WriteMemo(const ExampleRecord& record, xmlBldr& builder) {
   if (!record.memo_.empty()) builder.CreateElement("Memo", record.memo_);
 }
 
-void ExampleRecord::ReadMemo(ExampleRecord& record, const xmldom::Node& element) { record.memo_ = element.Text(); }
+void ExampleRecord::ReadMemo(ExampleRecord& record, const RowNode& element) { record.memo_ = element.Text(); }
 
 void ExampleRecord::Copy(const Ref<ExampleRecord>& From) {
   const ExampleRecord& from = record::SourceOf(From, ClassName());

@@ -50,7 +50,7 @@ private:
   friend struct ExampleTable;
 
   static void WriteMemo(const ExampleRecord& record, xmlBldr& builder);
-  static void ReadMemo(ExampleRecord& record, const xmldom::Node& element);
+  static void ReadMemo(ExampleRecord& record, const RowNode& element);
 
   bool isActive_ = true;
   std::string phone_;

@@ -1,0 +1,123 @@
+// One element of a compact row (ResponseRows): the row's own element or one
+// of its entries, walked with the calls that the record readers make on an
+// xmldom::Node, so that a reader written for a DOM element reads a row by
+// changing its parameter's type.
+//
+// A RowNode is a few pointers into the row set, which must outlive it;
+// making, copying and stepping one allocates nothing. Its texts are the
+// DOM's for the elements the product writes, a text or elements with texts;
+// they differ only for mixed content (text beside child elements, several
+// pieces of text in one element), where the DOM trims and joins each piece
+// and a row each element's text.
+#pragma once
+
+#include <cstddef>
+#include <iterator>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "pellamor/base/ResponseRows.h"
+#include "platform/automation/Export.h"
+
+namespace pellamor {
+
+class RowElementRange;
+
+class PELLAMOR_API RowNode {
+public:
+  // Nothing: no element.
+  RowNode() = default;
+  // The row's own element (a CustomerRet).
+  static RowNode OfRow(const ResponseRows& rows, const ResponseRows::Row& row) {
+    return RowNode(&rows, &row, nullptr, nullptr);
+  }
+
+  bool IsNull() const noexcept { return rows_ == nullptr; }
+  explicit operator bool() const noexcept { return rows_ != nullptr; }
+  // The same element of the same row set.
+  friend bool operator==(const RowNode& a, const RowNode& b) noexcept {
+    return a.rows_ == b.rows_ && a.row_ == b.row_ && a.entry_ == b.entry_;
+  }
+
+  // The element's name, valid while the row set lives.
+  std::string_view ElementBaseName() const;
+  // An element without child elements gives its text as it stands; one with
+  // child elements the texts of its elements below, each trimmed, joined by
+  // single blanks. Nothing gives an empty text.
+  std::string Text() const;
+
+  // The element written as XML, each text escaped: what a DOM loads back
+  // into an element of the same names and texts. Nothing gives an empty text.
+  std::string Xml() const;
+
+  // ---- Element steps: Nothing in, Nothing out ----
+
+  // The first child element, with that name when one is given.
+  RowNode Child(std::string_view name = {}) const;
+  // The next element among the siblings, with that name when one is given;
+  // after a row, the next row of its answer.
+  RowNode NextElement(std::string_view name = {}) const;
+  // The child elements in document order: for (RowNode child : node.ChildElements()).
+  RowElementRange ChildElements() const;
+  // Text() of Child(name); empty when there is no such child.
+  std::string ChildText(std::string_view name) const;
+
+private:
+  using Entry = ResponseRows::Entry;
+
+  RowNode(const ResponseRows* rows, const ResponseRows::Row* row, const Entry* entry, const Entry* siblingsEnd)
+      : rows_(rows), row_(row), entry_(entry), siblingsEnd_(siblingsEnd) {}
+  // The entries below the element, nested ones included.
+  std::span<const Entry> Below() const;
+  void AppendXml(std::string& out) const;
+  // The next row of the same answer, with that name when one is given.
+  RowNode NextRow(std::string_view name) const;
+  // The first entry of [from, end) at that level with the name (any when empty).
+  RowNode FirstAt(const Entry* from, const Entry* end, std::string_view name) const;
+
+  const ResponseRows* rows_ = nullptr;
+  const ResponseRows::Row* row_ = nullptr;
+  const Entry* entry_ = nullptr;        // null for the row's own element
+  const Entry* siblingsEnd_ = nullptr;  // one past the parent's last entry
+};
+
+// The child elements of a row element, walked as they stand in the row.
+class PELLAMOR_API RowElementRange {
+public:
+  class iterator {
+  public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = RowNode;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const RowNode*;
+    using reference = const RowNode&;
+
+    iterator() = default;
+    explicit iterator(RowNode node) : node_(node) {}
+    const RowNode& operator*() const noexcept { return node_; }
+    const RowNode* operator->() const noexcept { return &node_; }
+    iterator& operator++() {
+      node_ = node_.NextElement();
+      return *this;
+    }
+    iterator operator++(int) {
+      iterator before = *this;
+      ++*this;
+      return before;
+    }
+    friend bool operator==(const iterator& a, const iterator& b) noexcept { return a.node_ == b.node_; }
+
+  private:
+    RowNode node_;
+  };
+
+  explicit RowElementRange(RowNode first) : first_(first) {}
+  iterator begin() const { return iterator(first_); }
+  iterator end() const { return iterator(); }
+
+private:
+  RowNode first_;
+};
+
+}  // namespace pellamor
