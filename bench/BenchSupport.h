@@ -5,24 +5,33 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <pugixml.hpp>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "bench/PreparedProcessor.h"
 #include "platform/automation/Object.h"
+#include "platform/automation/Variant.h"
 #include "platform/fenwold/RequestProcessor.h"
 #include "platform/fenwold/SampleCompany.h"
+#include "platform/system/TextFile.h"
 
 namespace pellamor::bench_support {
 
@@ -73,6 +82,26 @@ public:
 private:
   std::filesystem::path root_;
 };
+
+// A file in the temporary folder, removed with the object.
+class TempFile {
+public:
+  explicit TempFile(const std::string& name) : path_(std::filesystem::temp_directory_path() / name) {}
+  TempFile(const TempFile&) = delete;
+  TempFile& operator=(const TempFile&) = delete;
+  ~TempFile() { std::filesystem::remove(path_); }
+  std::string Path() const { return path_.string(); }
+
+private:
+  std::filesystem::path path_;
+};
+
+inline std::string ReadWhole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
 
 // The request every customer benchmark asks: all customers, as the library
 // writes it.
@@ -230,6 +259,10 @@ void MeasureAgainst(benchmark::State& state, Library&& library, Baseline&& basel
   state.counters["cold_cpu_ms"] = Milliseconds(cold.cpu);
   state.counters["cold_wall_ms"] = Milliseconds(cold.wall);
   state.counters["cold_ratio"] = cold.cpu / coldFloor.cpu;
+  // The machine's load over the last minute, as the iterations end: figures
+  // taken on a busy machine say so beside them.
+  double load = 0;
+  if (getloadavg(&load, 1) == 1) state.counters["load_average"] = load;
 }
 
 template <class Library, class Baseline>
@@ -237,25 +270,176 @@ void MeasureAgainst(benchmark::State& state, Library&& library, Baseline&& basel
   MeasureAgainst(state, library, baseline, [] {});
 }
 
-// GetAll of a new collection from a prepared response, against pugixml
+// ---- The operations every collection is measured on, each the same way ----
+// (bench/README.md tables them: GetAllPrepared, GetAllReadFields,
+// LoadFromXml, SaveToXml, CommitStored and the look-up by identifier.)
+
+inline void ParseWithPugixml(std::string_view text) {
+  pugi::xml_document document;
+  benchmark::DoNotOptimize(document.load_buffer(text.data(), text.size()).status);
+}
+
+// What GetAllPrepared does after GetAll: nothing.
+struct ReadNothing {
+  template <class Record> void operator()(const Record&) const noexcept {}
+};
+
+// GetAll of a collection from a prepared response, then `read` of every
+// member in turn (through Item, as a client reads them), against pugixml
 // parsing that response; a GetAll that finds other than `members` records
-// stops the run.
-template <class Collection>
-void MeasureGetAllPrepared(benchmark::State& state, const std::string& response, int32_t members) {
+// stops the run. Also the heap a collection keeps per record after GetAll,
+// the response and its document gone (mallinfo2 before and after).
+template <class Collection, class Read = ReadNothing>
+void MeasureGetAllPrepared(benchmark::State& state, const std::string& response, int32_t members, Read read = {}) {
   const automation::Ref<PreparedProcessor> processor = PreparedProcessor::InstallInSession({});
   const automation::Ref<Collection> collection = automation::New<Collection>();
   MeasureAgainst(
       state,
       [&] {
         if (collection->GetAll() != members) std::abort();
+        if constexpr (!std::is_same_v<Read, ReadNothing>)
+          for (int32_t at = 1; at <= members; ++at) read(*collection->Item(automation::Variant(at)));
+      },
+      [&] { ParseWithPugixml(response); }, [&] { processor->Prepare(response); });
+  state.counters["response_bytes"] = static_cast<double>(response.size());
+  state.counters["records"] = members;
+
+  const size_t before = mallinfo2().uordblks;
+  const automation::Ref<Collection> kept = automation::New<Collection>();
+  processor->Prepare(response);
+  kept->GetAll();
+  const size_t after = mallinfo2().uordblks;
+  state.counters["retained_bytes_per_record"] = (static_cast<double>(after) - static_cast<double>(before)) / members;
+}
+
+// A save file of every member of `collection`, against writing the same
+// bytes with the same durability (winsys::WriteTextFile: a temporary
+// sibling, fsync, rename).
+template <class Collection> void MeasureSaveToXml(benchmark::State& state, Collection& collection) {
+  const TempFile saved("pellamor-bench-save.xml");
+  const TempFile copy("pellamor-bench-copy.xml");
+  collection.SaveToXml(saved.Path());
+  const std::string bytes = ReadWhole(saved.Path());
+  MeasureAgainst(
+      state, [&] { benchmark::DoNotOptimize(collection.SaveToXml(saved.Path())); },
+      [&] { winsys::WriteTextFile(copy.Path(), bytes); });
+  state.counters["file_bytes"] = static_cast<double>(bytes.size());
+}
+
+// The members of the save file of `filled` loaded into a new collection,
+// against pugixml loading that file.
+template <class Collection> void MeasureLoadFromXml(benchmark::State& state, Collection& filled) {
+  const TempFile saved("pellamor-bench-load.xml");
+  filled.SaveToXml(saved.Path());
+  const int32_t members = filled.Count();
+  const automation::Ref<Collection> collection = automation::New<Collection>();
+  MeasureAgainst(
+      state,
+      [&] {
+        collection->LoadFromXml(saved.Path());
+        if (collection->Count() != members) std::abort();
       },
       [&] {
         pugi::xml_document document;
-        benchmark::DoNotOptimize(document.load_buffer(response.data(), response.size()).status);
+        benchmark::DoNotOptimize(document.load_file(saved.Path().c_str()).status);
+      });
+}
+
+// 10,000 look-ups of members by their identifiers (`find`, a hit each),
+// spread over the members, against a hash map's find of the same texts.
+template <class Find>
+void MeasureLookups(benchmark::State& state, const std::vector<std::string>& identifiers, Find&& find) {
+  constexpr size_t kLookups = 10'000;
+  std::unordered_map<std::string, size_t> positions;
+  for (size_t at = 0; at < identifiers.size(); ++at) positions.emplace(identifiers[at], at);
+  std::vector<std::string> wanted;
+  for (size_t i = 0; i < kLookups; ++i) wanted.push_back(identifiers[i * identifiers.size() / kLookups]);
+  MeasureAgainst(
+      state,
+      [&] {
+        for (const std::string& identifier : wanted) benchmark::DoNotOptimize(find(identifier));
       },
-      [&] { processor->Prepare(response); });
-  state.counters["response_bytes"] = static_cast<double>(response.size());
-  state.counters["records"] = members;
+      [&] {
+        for (const std::string& identifier : wanted) benchmark::DoNotOptimize(positions.find(identifier));
+      });
+}
+
+// The text a product that stores every record gives to `request`: each
+// <{kind}AddRq requestID="n"> answered by status 0 and a <{kind}Ret> of
+// `identity(n)` (the identifiers the product assigns) followed by what the
+// add sent.
+inline std::string StoredAnswerTo(const std::string& request, const std::string& kind,
+                                  const std::function<std::string(const std::string& requestID)>& identity) {
+  pugi::xml_document sent;
+  if (!sent.load_buffer(request.data(), request.size())) std::abort();
+  // pugixml keeps the names it is given, so they must outlive the loops.
+  const std::string addRequest = kind + "AddRq", addBody = kind + "Add";
+  std::ostringstream answer;
+  answer << "<?xml version=\"1.0\" ?><FWXML><FWXMLMsgsRs>";
+  for (const pugi::xml_node add : sent.child("FWXML").child("FWXMLMsgsRq").children(addRequest.c_str())) {
+    const std::string requestID = add.attribute("requestID").value();
+    answer << "<" << kind << "AddRs requestID=\"" << requestID
+           << "\" statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"Status OK\"><" << kind << "Ret>"
+           << identity(requestID);
+    for (const pugi::xml_node field : add.child(addBody.c_str()).children())
+      field.print(answer, "", pugi::format_raw);
+    answer << "</" << kind << "Ret></" << kind << "AddRs>";
+  }
+  answer << "</FWXMLMsgsRs></FWXML>";
+  return answer.str();
+}
+
+// The identifiers the product gives a list record it stores.
+inline std::string StoredListIdentity(const std::string& requestID) {
+  return "<ListID>" + requestID +
+         "-1700000000</ListID><TimeCreated>2023-01-09T08:00:00</TimeCreated><TimeModified>2023-01-09T08:00:00"
+         "</TimeModified><EditSequence>1700000000</EditSequence>";
+}
+
+// A commit of new records to a product that stores every one, against
+// appending the pieces of its request (cut before each `<{kind}AddRq`) into a
+// text that keeps its buffer, as the builder does. `addNew` fills the master
+// collection with the same new records before each iteration, untimed; the
+// product's answer is made once from the first request, so each iteration
+// reads as many Ret elements as it sent adds.
+template <class Collection, class AddNew>
+void MeasureCommitStored(benchmark::State& state, Collection& master, const std::string& kind, AddNew&& addNew,
+                         const std::function<std::string(const std::string& requestID)>& identity) {
+  const automation::Ref<PreparedProcessor> processor =
+      PreparedProcessor::InstallInSession("<?xml version=\"1.0\" ?><FWXML/>");
+  // After the first library object, whose thread start-up turns ErrorMode
+  // on: the first commit, unanswered, returns its entries.
+  pellamor::Session().errorMode = false;
+  master.SetIsMaster(true);
+  addNew(master);
+  master.Commit();
+  const std::string request = processor->LastRequest();
+  const std::string stored = StoredAnswerTo(request, kind, identity);
+  const std::vector<std::string> pieces = PiecesOf(request, "<" + kind + "AddRq");
+  processor->SetKeepsRequests(false);
+  std::string joined;
+  MeasureAgainst(
+      state,
+      [&] {
+        if (master.Commit() != 0) std::abort();
+      },
+      [&] {
+        joined.clear();
+        for (const std::string& piece : pieces) joined += piece;
+        benchmark::DoNotOptimize(joined.data());
+      },
+      [&] {
+        master.Clear();
+        addNew(master);
+        processor->Prepare(stored);
+      });
+  state.counters["request_bytes"] = static_cast<double>(request.size());
+  state.counters["answer_bytes"] = static_cast<double>(stored.size());
+  // The floor leaves out reading the answer; its bare parse, the least that
+  // reading it costs, is reported beside (five parses after the iterations).
+  std::vector<double> parses;
+  for (int parse = 0; parse < 5; ++parse) parses.push_back(TimeOf([&] { ParseWithPugixml(stored); }).cpu);
+  state.counters["answer_parse_cpu_ms"] = Milliseconds(Median(parses));
 }
 
 }  // namespace pellamor::bench_support

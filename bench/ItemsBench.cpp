@@ -1,13 +1,21 @@
 // The item list, by the customers' method (bench/README.md; the counter
-// `ratio` is how many times more CPU the library spends):
-//   GetAllPrepared  GetAll of 10,000 and 50,000 items of every kind built
-//                   here, from a prepared response (parse, record factory,
-//                   linking of the services below their parents)
-//                   vs  pugixml parsing it
-//   CommitNew       a commit of 1,000 new inventory items through the
-//                   simulated product holding the sample company, whose
-//                   validation looks up their accounts and tax code
-//                   vs  appending the commit request's pieces
+// `ratio` is how many times more CPU the library spends), at 10,000 and
+// 100,000 items of every kind built here:
+//   GetAllPrepared    GetAll from a prepared response (parse, record factory,
+//                     linking of the services below their parents)
+//                     vs  pugixml parsing it
+//   GetAllReadFields  the same, then five fields of every member read
+//                     vs  pugixml parsing it
+//   LoadFromXml       the members of a save file of them  vs  pugixml parsing it
+//   SaveToXml         a save file of every member  vs  writing its bytes durably
+//   CommitStored      a commit of new subtotal items, each stored by the
+//                     product  vs  appending the request's pieces
+//   GetByListID       10,000 hits  vs  a hash lookup
+// and
+//   CommitNew         a commit of 1,000 new inventory items through the
+//                     simulated product holding the sample company, whose
+//                     validation looks up their accounts and tax code
+//                     vs  appending the commit request's pieces
 // CommitNew reports `requests_per_commit`: the lookups that validation
 // sends, the first time each account is named, and the commit itself; and
 // `product_cpu_ms`, the part of the commit's time that the product spends
@@ -34,10 +42,65 @@ using automation::Currency;
 using automation::New;
 using automation::Ref;
 
+// One response per size, made on first use and kept for the run.
+const std::string& KeptResponseOf(int items) {
+  static std::map<int, std::string> responses;
+  std::string& response = responses[items];
+  if (response.empty()) response = ItemQueryResponse(items);
+  return response;
+}
+
 void BM_GetAllPrepared(benchmark::State& state) {
   const int items = static_cast<int>(state.range(0));
-  const std::string response = ItemQueryResponse(items);
-  pellamor::bench_support::MeasureGetAllPrepared<Items>(state, response, items);
+  MeasureGetAllPrepared<Items>(state, KeptResponseOf(items), items);
+}
+
+// Five fields that every kind of item has.
+void ReadFields(const ItemRecord& item) {
+  benchmark::DoNotOptimize(item.Name().size());
+  benchmark::DoNotOptimize(item.FullName().size());
+  benchmark::DoNotOptimize(item.EditSequence().size());
+  benchmark::DoNotOptimize(item.IsActive());
+  benchmark::DoNotOptimize(item.Sublevel());
+}
+
+void BM_GetAllReadFields(benchmark::State& state) {
+  const int items = static_cast<int>(state.range(0));
+  MeasureGetAllPrepared<Items>(state, KeptResponseOf(items), items, &ReadFields);
+}
+
+// A collection holding every item of the prepared response.
+Ref<Items> LoadedItems(int items) {
+  PreparedProcessor::InstallInSession(KeptResponseOf(items));
+  Ref<Items> loaded = New<Items>();
+  if (loaded->GetAll() != items) std::abort();
+  return loaded;
+}
+
+void BM_SaveToXml(benchmark::State& state) { MeasureSaveToXml(state, *LoadedItems(static_cast<int>(state.range(0)))); }
+
+void BM_LoadFromXml(benchmark::State& state) {
+  MeasureLoadFromXml(state, *LoadedItems(static_cast<int>(state.range(0))));
+}
+
+void BM_GetByListID(benchmark::State& state) {
+  const Ref<Items> collection = LoadedItems(static_cast<int>(state.range(0)));
+  std::vector<std::string> listIDs;
+  for (const Ref<ListRecord>& item : collection->Records()) listIDs.push_back(item->ListID());
+  MeasureLookups(state, listIDs, [&](const std::string& listID) { return collection->GetByListID(listID).get(); });
+}
+
+// Subtotals refer to no account, so that validation asks the product for
+// nothing and the commit is one request.
+void BM_CommitStored(benchmark::State& state) {
+  const int items = static_cast<int>(state.range(0));
+  const Ref<Items> master = New<Items>();
+  MeasureCommitStored(
+      state, *master, "ItemSubtotal",
+      [&](Items& into) {
+        for (int at = 0; at < items; ++at) into.AddSubTotal("Subtotal " + std::to_string(at), "Subtotal of the lines above");
+      },
+      &StoredListIdentity);
 }
 
 // The simulated product in the session, counting the requests it answers
@@ -134,7 +197,14 @@ void Runs(benchmark::internal::Benchmark* bench) {
   bench->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
-BENCHMARK(BM_GetAllPrepared)->Arg(10000)->Arg(50000)->Apply(Runs);
+void Sizes(benchmark::internal::Benchmark* bench) { bench->Arg(10'000)->Arg(100'000)->Apply(Runs); }
+
+BENCHMARK(BM_GetAllPrepared)->Apply(Sizes);
+BENCHMARK(BM_GetAllReadFields)->Apply(Sizes);
+BENCHMARK(BM_LoadFromXml)->Apply(Sizes);
+BENCHMARK(BM_SaveToXml)->Apply(Sizes);
+BENCHMARK(BM_CommitStored)->Apply(Sizes);
+BENCHMARK(BM_GetByListID)->Apply(Sizes);
 BENCHMARK(BM_CommitNew)->Apply(Runs);
 
 }  // namespace

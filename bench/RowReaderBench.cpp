@@ -12,8 +12,6 @@
 // machine's load over the last minute as the iterations end.
 #include <benchmark/benchmark.h>
 
-#include <pugixml.hpp>
-
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -28,6 +26,7 @@ namespace {
 using pellamor::ResponseRows;
 using pellamor::RowKeyRule;
 using pellamor::bench_support::MeasureAgainst;
+using pellamor::bench_support::ParseWithPugixml;
 
 // The row pass over `response` against pugixml parsing it. Each iteration
 // hands the reader its own copy of the text, untimed, as the product's answer
@@ -41,18 +40,12 @@ void MeasureRowPass(benchmark::State& state, const std::string& response, RowKey
         const ResponseRows read = ResponseRows::Read(std::move(handed), keyRule);
         if (read.Rows().size() != rows) std::abort();
       },
-      [&] {
-        pugi::xml_document document;
-        benchmark::DoNotOptimize(document.load_buffer(response.data(), response.size()).status);
-      },
-      [&] { handed = response; });
+      [&] { ParseWithPugixml(response); }, [&] { handed = response; });
   const ResponseRows kept = ResponseRows::Read(response, keyRule);
   state.counters["row_bytes_per_row"] = static_cast<double>(kept.RowBytes()) / static_cast<double>(rows);
   state.counters["text_bytes_per_row"] = static_cast<double>(kept.TextBytes()) / static_cast<double>(rows);
   state.counters["response_bytes"] = static_cast<double>(response.size());
   state.counters["rows"] = static_cast<double>(rows);
-  double load = 0;
-  if (getloadavg(&load, 1) == 1) state.counters["load_average"] = load;
 }
 
 void BM_Customers(benchmark::State& state) {

@@ -16,6 +16,20 @@ namespace pellamor {
 using automation::Object;
 using automation::Ref;
 
+namespace {
+
+// The description of every collection entry that points to a failed member.
+const std::shared_ptr<const std::string>& CommitFailedText() {
+  static const auto text = std::make_shared<const std::string>(errors::CommitFailed.message);
+  return text;
+}
+
+std::shared_ptr<const std::string> Shared(std::string text) {
+  return std::make_shared<const std::string>(std::move(text));
+}
+
+}  // namespace
+
 bool CommitPass::WriteRequest(const Ref<ListRecord>& record, xmlBldr& builder, bool asSaved,
                               int32_t requestID) const {
   if (asSaved) {
@@ -76,18 +90,19 @@ struct CommitPass::Reading {
   std::unordered_set<int32_t> answered;
 };
 
-// The member's entry, and the collection's entry that points to it.
+// The member's entry, and the collection's entry that points to it; both
+// become objects only when a client reads them one by one.
 void CommitPass::RecordFailure(ListRecord& member, int32_t number, const std::string& field,
-                               const std::string& description) {
-  errors_.Add(errors::CommitFailed, member.CollectionKey());
-  member.Errors()->Add(number, field, description);
+                               std::shared_ptr<const std::string> description) {
+  errors_.Enter(errors::CommitFailed.number, member.CollectionKey(), CommitFailedText());
+  member.Errors()->Enter(number, field, std::move(description));
 }
 
 void CommitPass::RecordRefusal(ListRecord& member, int32_t status, std::string message) {
   const Refusals& refusals = rules_.refusals;
   for (const StatusError& named : refusals.named)
     if (named.status == status)
-      return RecordFailure(member, named.error->number, std::string(named.field), named.error->Describe(""));
+      return RecordFailure(member, named.error->number, std::string(named.field), Shared(named.error->Describe("")));
   EnterRefusal(errors_, *member.Errors(), member.CollectionKey(), status,
                MessageAfter(std::move(message), refusals.cutAfter), std::string(refusals.field));
 }
@@ -113,7 +128,7 @@ void CommitPass::ReadResponse(const xmldom::Node& response, Reading& reading) {
     member->ParseRet(ret);
   } catch (const automation::ComError& unreadable) {
     RecordFailure(*member, errors::ResponseUnreadable.number, std::string(rules_.refusals.field),
-                  errors::ResponseUnreadable.Describe(unreadable.Description()));
+                  Shared(errors::ResponseUnreadable.Describe(unreadable.Description())));
     return;
   }
   if (wasNew && !members_.HeldUnderOwnKey(*member)) reading.rekeyed.push_back(member);
@@ -127,11 +142,11 @@ void CommitPass::ReadResponse(const xmldom::Node& response, Reading& reading) {
 void CommitPass::RecordUnanswered(const xmlBldr& builder, const std::unordered_set<int32_t>& answered) {
   const bool failed = builder.ErrNumber() != 0;
   const int32_t number = failed ? builder.ErrNumber() : errors::ResponseUnreadable.number;
-  const std::string description =
-      failed ? builder.ErrMsg() : errors::ResponseUnreadable.Describe("it holds no answer to this record's request");
+  const auto description = Shared(
+      failed ? builder.ErrMsg() : errors::ResponseUnreadable.Describe("it holds no answer to this record's request"));
+  const std::string field(rules_.refusals.field);
   for (const auto& [requestID, member] : written_)
-    if (!answered.contains(requestID))
-      RecordFailure(*member, number, std::string(rules_.refusals.field), description);
+    if (!answered.contains(requestID)) RecordFailure(*member, number, field, description);
 }
 
 void CommitPass::ReadResponses(const xmlBldr& builder, const xmldom::Document& response,

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -77,7 +78,8 @@ private:
   void WriteMemberRequest(const automation::Ref<automation::Object>& member, xmlBldr& builder);
   void ReadResponses(const xmlBldr& builder, const xmldom::Document& response, const StoredMembers& stored);
   void ReadResponse(const xmldom::Node& response, Reading& reading);
-  void RecordFailure(ListRecord& member, int32_t number, const std::string& field, const std::string& description);
+  void RecordFailure(ListRecord& member, int32_t number, const std::string& field,
+                     std::shared_ptr<const std::string> description);
   void RecordRefusal(ListRecord& member, int32_t status, std::string message);
   void RecordUnanswered(const xmlBldr& builder, const std::unordered_set<int32_t>& answered);
 

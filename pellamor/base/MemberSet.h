@@ -82,8 +82,12 @@ public:
   void MoveToOwnKeys(const std::vector<automation::Ref<ListRecord>>& records);
   void Remove(const automation::Variant& vntIndexKey);
   void RemoveAt(int32_t position) { members_.Remove(static_cast<size_t>(position)); }
-  // The records live on while others hold them.
-  void Clear() noexcept { members_.Clear(); }
+  // The records live on while others hold them; the identifier index goes
+  // with them at once rather than lingering until the next look-up rebuilds it.
+  void Clear() noexcept {
+    members_.Clear();
+    idPositions_.clear();
+  }
 
 private:
   const automation::Ref<ListRecord>& Indexed(const automation::Variant& vntIndexKey) const;

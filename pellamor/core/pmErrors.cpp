@@ -1,5 +1,6 @@
 #include "pellamor/core/pmErrors.h"
 
+#include <utility>
 #include <vector>
 
 #include "platform/automation/Collection.h"
@@ -13,8 +14,13 @@ using automation::Variant;
 
 namespace {
 
-// The entries' store, whose errors name this collection.
-Ref<automation::Collection> NewEntries() { return automation::New<automation::Collection>("pmErrors"); }
+Ref<pmError> NewError(int32_t number, std::string field, std::string description) {
+  Ref<pmError> error = automation::New<pmError>();
+  error->SetNumber(number);
+  error->SetField(std::move(field));
+  error->SetDescription(std::move(description));
+  return error;
+}
 
 }  // namespace
 
@@ -30,22 +36,21 @@ const automation::MemberTable* pmError::Members() const noexcept {
   return &table;
 }
 
-pmErrors::pmErrors() : entries_(NewEntries()) {}
+// The entries' store names this collection in its errors.
+pmErrors::pmErrors() : entries_(automation::New<automation::Collection>("pmErrors")) {}
 
 pmErrors::~pmErrors() = default;
 
-// Enumerators take a snapshot of the entries, so keeping an empty collection
-// is the same to a client as replacing it, and costs nothing on the many
-// calls that clear an empty one.
+// Enumerators take a snapshot of the entries, and entries already handed out
+// are held by their callers, so the store is emptied in place.
 void pmErrors::Clear() {
-  if (entries_->Count() != 0) entries_ = NewEntries();
+  entries_->Clear();
+  entered_.clear();
 }
 
 Ref<pmError> pmErrors::Add(int32_t Code, const std::string& sField, const std::string& sMsg) {
-  Ref<pmError> error = automation::New<pmError>();
-  error->SetNumber(Code);
-  error->SetField(sField);
-  error->SetDescription(sMsg);
+  MakeEnteredObjects();
+  Ref<pmError> error = NewError(Code, sField, sMsg);
   entries_->Add(Variant(error));
   return error;
 }
@@ -54,23 +59,39 @@ Ref<pmError> pmErrors::Add(const LibraryError& error, const std::string& sField)
   return Add(error.number, sField, std::string(error.message));
 }
 
+void pmErrors::Enter(int32_t Code, std::string sField, std::shared_ptr<const std::string> sMsg) {
+  entered_.push_back({Code, std::move(sField), std::move(sMsg)});
+}
+
+void pmErrors::MakeEnteredObjects() const {
+  for (Entered& entered : entered_)
+    entries_->Add(Variant(NewError(entered.number, std::move(entered.field), *entered.description)));
+  entered_.clear();
+}
+
 Ref<pmError> pmErrors::Item(const Variant& vntIndexKey) const {
+  MakeEnteredObjects();
   return entries_->Item(vntIndexKey).AsObject().As<pmError>();
 }
 
-int32_t pmErrors::Count() const noexcept { return entries_->Count(); }
+int32_t pmErrors::Count() const noexcept { return entries_->Count() + static_cast<int32_t>(entered_.size()); }
 
 Ref<automation::Object> pmErrors::NewEnum() const {
+  MakeEnteredObjects();
   return automation::MakeEnumerator(std::vector<Variant>(entries_->begin(), entries_->end()));
 }
 
 int32_t pmErrors::AddObject(Ref<pmError>& oNew) {
   if (!oNew) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet, "pmErrors");
+  MakeEnteredObjects();
   entries_->Add(Variant(oNew), Variant(oNew->CollectionKey()));
   return Count();
 }
 
-void pmErrors::Remove(const Variant& vntIndexKey) { entries_->Remove(vntIndexKey); }
+void pmErrors::Remove(const Variant& vntIndexKey) {
+  MakeEnteredObjects();
+  entries_->Remove(vntIndexKey);
+}
 
 const automation::MemberTable* pmErrors::Members() const noexcept {
   using namespace automation;

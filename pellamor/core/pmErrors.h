@@ -6,8 +6,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/LibraryObject.h"
@@ -64,6 +66,12 @@ public:
 
   // Gathers one of the library's own errors.
   automation::Ref<pmError> Add(const LibraryError& error, const std::string& sField);
+  // Gathers an error whose object is made only when a client reaches the
+  // entries one by one (Item, the enumerator, Remove) or adds another after
+  // it: a commit that fails for every member enters two errors per member,
+  // and most of them are only counted. The entries that give the same
+  // description share its text.
+  void Enter(int32_t Code, std::string sField, std::shared_ptr<const std::string> sMsg);
 
   const automation::MemberTable* Members() const noexcept override;
 
@@ -71,7 +79,19 @@ protected:
   ~pmErrors() override;
 
 private:
+  // An entered error, not yet an object.
+  struct Entered {
+    int32_t number;
+    std::string field;
+    std::shared_ptr<const std::string> description;
+  };
+
+  // The entered errors become objects at the end of the entries, in order.
+  void MakeEnteredObjects() const;
+
   automation::Ref<automation::Collection> entries_;
+  // They follow every object in entries_.
+  mutable std::vector<Entered> entered_;
 };
 
 // The entries of a record that the product refused in a commit: the

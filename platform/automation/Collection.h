@@ -35,6 +35,9 @@ public:
   int32_t Count() const noexcept;
   // Removes the item that Item(index) returns; later items move down one.
   void Remove(const Variant& index);
+  // Removes every item at once (the library's own; VB's Collection has no
+  // such member).
+  void Clear() noexcept { items_.Clear(); }
 
   // For Each, in order; NewEnum walks a snapshot of the items.
   auto begin() const noexcept { return items_.begin(); }

@@ -170,10 +170,11 @@ std::optional<std::string> ReadRegularFile(const fs::path& file, std::string& re
     reason = "not a regular file";
     return std::nullopt;
   }
-  // Read straight into a buffer of the file's size, growing it only for a
-  // file that grows meanwhile (or reports no size), so that a long save file
-  // is neither copied nor regrown.
-  std::string content(std::max<size_t>(SizeOf(input.Get()), 65536), '\0');
+  // Read straight into a buffer of the file's size and one byte more, where
+  // the read that finds the end of the file lands, growing it only for a file
+  // that grows meanwhile (or reports no size): a long save file is neither
+  // copied nor regrown into twice its size.
+  std::string content(std::max<size_t>(SizeOf(input.Get()) + 1, 65536), '\0');
   size_t filled = 0;
   for (;;) {
     if (filled == content.size()) content.resize(content.size() * 2);

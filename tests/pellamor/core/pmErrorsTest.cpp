@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,6 +62,59 @@ TEST(pmErrors, ClearEmptiesButEntriesHandedOutStayValid) {
   EXPECT_EQ(errors->Count(), 0);
   EXPECT_EQ(kept->Description(), "Name cannot exceed 31 characters");
   EXPECT_EQ(kept->RefCount(), 1u);
+}
+
+// An entered error is counted at once and becomes its object when a client
+// reaches the entries, in the order it was entered among the others, by each
+// way in: a position, a key after it, the enumerator, Remove, or the next Add.
+TEST(pmErrors, EnteredErrorsAreEntriesLikeTheOthers) {
+  const auto shared = std::make_shared<const std::string>("it holds no answer");
+  const struct {
+    const char* reachedBy;
+    std::function<void(pmErrors&)> reach;
+  } cases[] = {
+      {"a position", [](pmErrors& errors) { errors.Item(Variant(2)); }},
+      {"the enumerator", [](pmErrors& errors) { errors.NewEnum(); }},
+      {"an Add", [](pmErrors& errors) { errors.Add(errors::MemoTooLong, "Memo"); }},
+      {"an AddObject", [](pmErrors& errors) {
+         Ref<pmError> keyed = KeyedError("later");
+         errors.AddObject(keyed);
+       }},
+      {"a Remove", [](pmErrors& errors) { errors.Remove(Variant(4)); }},
+  };
+  for (const auto& c : cases) {
+    Ref<pmErrors> errors = automation::New<pmErrors>();
+    const Ref<pmError> first = errors->Add(errors::NameTooLong, "Name");
+    errors->Enter(errors::CommitFailed.number, "Customer 1", shared);
+    errors->Enter(errors::CommitFailed.number, "Customer 2", shared);
+    errors->Add(errors::BadVendor, "PrefVendor");
+    EXPECT_EQ(errors->Count(), 4) << c.reachedBy;
+
+    c.reach(*errors);
+    std::vector<std::string> fields;
+    automation::ForEach(*errors, [&](const Variant& each) {
+      fields.push_back(automation::Invoke(each.ToObject(), "Field").ToString());
+    });
+    EXPECT_THAT(fields, ::testing::IsSupersetOf({"Name", "Customer 1", "Customer 2"})) << c.reachedBy;
+    EXPECT_EQ(errors->Item(Variant(1)), first) << c.reachedBy;
+    const Ref<pmError> entered = errors->Item(Variant(3));
+    EXPECT_EQ(entered->Number(), errors::CommitFailed.number) << c.reachedBy;
+    EXPECT_EQ(entered->Field(), "Customer 2") << c.reachedBy;
+    EXPECT_EQ(entered->Description(), "it holds no answer") << c.reachedBy;
+    EXPECT_EQ(errors->Item(Variant(3)), entered) << c.reachedBy << ": made once";
+  }
+}
+
+TEST(pmErrors, ClearDropsEnteredErrorsToo) {
+  Ref<pmErrors> errors = automation::New<pmErrors>();
+  errors->Add(errors::NameTooLong, "Name");
+  errors->Enter(errors::CommitFailed.number, "Customer 1", std::make_shared<const std::string>("unanswered"));
+  errors->Clear();
+  EXPECT_EQ(errors->Count(), 0);
+  EXPECT_THAT([&] { errors->Item(Variant(1)); }, RaisesError(automation::errors::SubscriptOutOfRange));
+  errors->Add(errors::MemoTooLong, "Memo");
+  ASSERT_EQ(errors->Count(), 1);
+  EXPECT_EQ(errors->Item(Variant(1))->Field(), "Memo");
 }
 
 TEST(pmErrors, AddObjectKeysTheEntryByItsCollectionKey) {

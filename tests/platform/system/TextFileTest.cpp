@@ -4,8 +4,10 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "tests/platform/system/SystemTestSupport.h"
 
@@ -61,14 +63,18 @@ TEST_F(TextFileTest, WriteThenReadGivesTheSameBytes) {
 }
 
 // Pieces are written end to end, and a file of any size (an empty one, one
-// that fills the first read exactly, one far larger) reads back whole.
+// that fills the smallest read buffer exactly, one far larger) reads back
+// whole, in a buffer of about its own size: the read that finds the end of
+// the file must not grow it.
 TEST_F(TextFileTest, PiecesWrittenInTurnReadBackAsOneText) {
   const fs::path file = temp.Path() / "Customers.xml";
   for (const size_t size : {size_t{0}, size_t{1}, size_t{65535}, size_t{65536}, size_t{65537}, size_t{1} << 20}) {
-    std::string body(size, 'x');
-    for (size_t at = 0; at < size; at += 97) body[at] = static_cast<char>('a' + at % 26);
-    WriteTextFile(file, {body, "", "\r\n"});
-    EXPECT_EQ(ReadTextFile(file), body + "\r\n") << size;
+    std::string text(size, 'x');
+    for (size_t at = 0; at < size; at += 97) text[at] = static_cast<char>('a' + at % 26);
+    WriteTextFile(file, {std::string_view(text).substr(0, size / 2), "", std::string_view(text).substr(size / 2)});
+    const std::string read = ReadTextFile(file);
+    EXPECT_EQ(read, text) << size;
+    EXPECT_LE(read.capacity(), std::max<size_t>(size + 1, 65536)) << size;
   }
   EXPECT_EQ(EntriesIn(temp.Path()), 1u);
 }

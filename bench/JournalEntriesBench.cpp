@@ -1,0 +1,173 @@
+// The journal entries, by the customers' method (bench/README.md; the
+// counter `ratio` is how many times more CPU the library spends), at 10,000
+// entries of two to four lines each:
+//   GetAllPrepared    GetAll from a prepared response  vs  pugixml parsing it
+//   GetAllReadFields  the same, then five fields of every entry read (the
+//                     last: every line's amount)  vs  pugixml parsing it
+//   SaveToXml         a save file of every entry  vs  writing its bytes durably
+//   CommitStored      a commit of new entries, each stored by the product
+//                     vs  appending the request's pieces
+//   GetByTxnID        10,000 hits  vs  a hash lookup
+// A transaction collection loads no save file, so there is no LoadFromXml.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "bench/BenchSupport.h"
+#include "pellamor/transactions/JournalEntries.h"
+#include "pellamor/transactions/JournalEntryLine.h"
+#include "pellamor/transactions/JournalEntryLines.h"
+#include "platform/automation/Currency.h"
+#include "platform/automation/Date.h"
+
+namespace {
+
+using namespace pellamor;
+using namespace pellamor::bench_support;
+using automation::Currency;
+using automation::New;
+using automation::Ref;
+using automation::Variant;
+
+constexpr int kEntries = 10'000;
+
+// Entry i has 2 + i % 3 lines: debits first, then credits, which balance.
+// Some lines name an entity, a class or a memo.
+void AppendLine(std::string& ret, bool debit, const std::string& lineID, const char* account, const char* amount,
+                int variety) {
+  const char* tag = debit ? "JournalDebitLine" : "JournalCreditLine";
+  ret += "<";
+  ret += tag;
+  ret += "><TxnLineID>" + lineID + "</TxnLineID><AccountRef><FullName>";
+  ret += account;
+  ret += "</FullName></AccountRef><Amount>";
+  ret += amount;
+  ret += "</Amount>";
+  if (variety % 2 == 0) ret += "<Memo>Monthly posting</Memo>";
+  if (variety % 3 == 0) ret += "<EntityRef><FullName>Harbour Estates</FullName></EntityRef>";
+  if (variety % 5 == 0) ret += "<ClassRef><FullName>North</FullName></ClassRef>";
+  ret += "</";
+  ret += tag;
+  ret += ">";
+}
+
+std::string EntryRet(int at) {
+  const std::string id = std::to_string(at);
+  std::string ret = "<JournalEntryRet><TxnID>" + id +
+                    "-1700000000</TxnID><TimeCreated>2024-01-09T08:00:00</TimeCreated><TimeModified>"
+                    "2024-01-09T08:00:00</TimeModified><EditSequence>1700000000</EditSequence><TxnNumber>" +
+                    id + "</TxnNumber><TxnDate>2024-0" + std::to_string(1 + at % 9) + "-1" +
+                    std::to_string(at % 10) + "</TxnDate><RefNumber>J-" + id + "</RefNumber><Memo>Entry " + id +
+                    "</Memo>";
+  switch (at % 3) {
+    case 0:
+      AppendLine(ret, true, id + "-1", "Rent", "1250.00", at);
+      AppendLine(ret, false, id + "-2", "Checking", "1250.00", at + 1);
+      break;
+    case 1:
+      AppendLine(ret, true, id + "-1", "Rent", "750.00", at);
+      AppendLine(ret, true, id + "-2", "Utilities", "500.00", at + 1);
+      AppendLine(ret, false, id + "-3", "Checking", "1250.00", at + 2);
+      break;
+    default:
+      AppendLine(ret, true, id + "-1", "Rent", "750.00", at);
+      AppendLine(ret, true, id + "-2", "Utilities", "500.00", at + 1);
+      AppendLine(ret, false, id + "-3", "Checking", "1000.00", at + 2);
+      AppendLine(ret, false, id + "-4", "Savings", "250.00", at + 3);
+  }
+  return ret + "</JournalEntryRet>";
+}
+
+const std::string& Response() {
+  static const std::string response = [] {
+    std::string rets;
+    for (int at = 1; at <= kEntries; ++at) rets += EntryRet(at);
+    return "<?xml version=\"1.0\" ?><FWXML><FWXMLMsgsRs><JournalEntryQueryRs requestID=\"1\" statusCode=\"0\" "
+           "statusSeverity=\"Info\" statusMessage=\"Status OK\">" +
+           rets + "</JournalEntryQueryRs></FWXMLMsgsRs></FWXML>";
+  }();
+  return response;
+}
+
+void BM_GetAllPrepared(benchmark::State& state) { MeasureGetAllPrepared<JournalEntries>(state, Response(), kEntries); }
+
+void ReadFields(JournalEntry& entry) {
+  benchmark::DoNotOptimize(entry.TxnId().size());
+  benchmark::DoNotOptimize(entry.TxnDate());
+  benchmark::DoNotOptimize(entry.RefNumber().size());
+  benchmark::DoNotOptimize(entry.Memo().size());
+  const Ref<JournalEntryLines> lines = entry.Lines();
+  for (int32_t at = 1; at <= lines->Count(); ++at) benchmark::DoNotOptimize(lines->Item(Variant(at))->Amount());
+}
+
+void BM_GetAllReadFields(benchmark::State& state) {
+  MeasureGetAllPrepared<JournalEntries>(state, Response(), kEntries, &ReadFields);
+}
+
+Ref<JournalEntries> LoadedEntries() {
+  PreparedProcessor::InstallInSession(Response());
+  Ref<JournalEntries> loaded = New<JournalEntries>();
+  if (loaded->GetAll() != kEntries) std::abort();
+  return loaded;
+}
+
+void BM_SaveToXml(benchmark::State& state) { MeasureSaveToXml(state, *LoadedEntries()); }
+
+void BM_GetByTxnID(benchmark::State& state) {
+  const Ref<JournalEntries> collection = LoadedEntries();
+  std::vector<std::string> txnIDs;
+  for (int32_t at = 1; at <= collection->Count(); ++at) txnIDs.push_back(collection->Item(Variant(at))->TxnId());
+  MeasureLookups(state, txnIDs, [&](const std::string& txnID) { return collection->GetByTxnID(txnID).get(); });
+}
+
+// The identifiers the product gives an entry it stores.
+std::string StoredIdentity(const std::string& requestID) {
+  return "<TxnID>" + requestID +
+         "-1700000000</TxnID><TimeCreated>2024-01-09T08:00:00</TimeCreated><TimeModified>2024-01-09T08:00:00"
+         "</TimeModified><EditSequence>1700000000</EditSequence><TxnNumber>" +
+         requestID + "</TxnNumber>";
+}
+
+// Balanced entries of two to four lines, as the response holds them.
+void AddNewEntries(JournalEntries& master) {
+  const Currency whole = Currency::Parse("1250"), most = Currency::Parse("750"), rest = Currency::Parse("500");
+  for (int at = 1; at <= kEntries; ++at) {
+    const Ref<JournalEntry> entry =
+        master.Add(automation::Date::FromParts(2024, 5, 31), "J-" + std::to_string(at), "Entry " + std::to_string(at));
+    const Ref<JournalEntryLines> lines = entry->Lines();
+    if (at % 3 == 0) {
+      lines->Add("Rent", whole, true, {}, "Harbour Estates", {}, {});
+    } else {
+      lines->Add("Rent", most, true, {}, {}, "Monthly posting", {});
+      lines->Add("Utilities", rest, true, "North", {}, {}, {});
+    }
+    if (at % 3 == 2) {
+      lines->Add("Checking", Currency::Parse("1000"), false, {}, {}, {}, {});
+      lines->Add("Savings", Currency::Parse("250"), false, {}, {}, {}, {});
+    } else {
+      lines->Add("Checking", whole, false, {}, {}, "paid", {});
+    }
+  }
+}
+
+void BM_CommitStored(benchmark::State& state) {
+  const Ref<JournalEntries> master = New<JournalEntries>();
+  MeasureCommitStored(state, *master, "JournalEntry", &AddNewEntries, &StoredIdentity);
+}
+
+// Five iterations, after the cold call.
+void Runs(benchmark::internal::Benchmark* bench) {
+  bench->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_GetAllPrepared)->Apply(Runs);
+BENCHMARK(BM_GetAllReadFields)->Apply(Runs);
+BENCHMARK(BM_SaveToXml)->Apply(Runs);
+BENCHMARK(BM_CommitStored)->Apply(Runs);
+BENCHMARK(BM_GetByTxnID)->Apply(Runs);
+
+}  // namespace
+
+BENCHMARK_MAIN();
