@@ -43,7 +43,6 @@ using pellamor::bench_support::MeasureSaveToXml;
 using pellamor::bench_support::PiecesOf;
 using pellamor::bench_support::PreparedProcessor;
 using pellamor::bench_support::ProductSession;
-using pellamor::bench_support::SampleFile;
 using pellamor::Customer;
 using pellamor::Customers;
 

@@ -214,10 +214,12 @@ automation::MemberLine ListCollection::SaveFileMembers() {
 // ---- Queries ----
 
 ListQueries ListCollection::QueryRoad() {
+  std::function<Ref<ListRecord>(const RowNode&)> readRow;
+  if (policy_.type.reader == RetReader::Rows) readRow = [this](const RowNode& ret) { return ReadMember(ret); };
   return ListQueries({policy_.type, policy_.queries, policy_.customFields, policy_.refusals, policy_.keys},
                      {members_, *errors_, Builder(), [this] { return QueryStem(); }, [this] { return ExportName(); },
-                      includeDataExtensions_,
-                      [this](const xmldom::Node& ret) { return ReadMember(ret); }, [this] { MembersLoaded(); }});
+                      includeDataExtensions_, [this](const xmldom::Node& ret) { return ReadMember(ret); },
+                      [this] { MembersLoaded(); }, std::move(readRow)});
 }
 
 xmldom::Document ListCollection::SendQuery(const QueryElements& elements, bool withRequestID,
@@ -400,6 +402,18 @@ Ref<Object> ListCollection::LoadFromXml(const std::string& FilePath) {
 Ref<ListRecord> ListCollection::ReadMember(const xmldom::Node& ret) {
   Ref<ListRecord> record = policy_.type.makeFor ? policy_.type.makeFor(ret) : policy_.type.make();
   record->ParseRet(ret);
+  return MemberRead(std::move(record));
+}
+
+// A list of several kinds chooses its record by a DOM element (makeFor): its
+// records read DOM elements until its kinds move to rows.
+Ref<ListRecord> ListCollection::ReadMember(const RowNode& ret) {
+  Ref<ListRecord> record = policy_.type.make();
+  record->ParseRet(ret);
+  return MemberRead(std::move(record));
+}
+
+Ref<ListRecord> ListCollection::MemberRead(Ref<ListRecord> record) {
   if (callbacks_.read) callbacks_.read(*record);
   return record;
 }

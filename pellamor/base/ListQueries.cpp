@@ -1,6 +1,7 @@
 #include "pellamor/base/ListQueries.h"
 
 #include "pellamor/base/DatabaseHandOff.h"
+#include "pellamor/base/RowNode.h"
 #include "pellamor/core/DomElements.h"
 #include "pellamor/core/EnumTexts.h"
 #include "pellamor/core/ModConvertDtypes.h"
@@ -12,7 +13,17 @@ namespace pellamor {
 
 using automation::Ref;
 
-xmldom::Document ListQueries::Send(const Elements& elements, bool withRequestID, bool withCustomFields) {
+namespace {
+
+// The Rets of the first answer; none when the response holds no answer.
+std::span<const ResponseRows::Row> FirstAnswerRows(const ResponseRows& rows) {
+  if (rows.Responses().empty()) return {};
+  return rows.RowsOf(rows.Responses().front());
+}
+
+}  // namespace
+
+void ListQueries::Write(const Elements& elements, bool withRequestID, bool withCustomFields) {
   xmlBldr& builder = target_.builder;
   const std::string queryTag = target_.stem() + "QueryRq";
   builder.NewClear();
@@ -24,7 +35,23 @@ xmldom::Document ListQueries::Send(const Elements& elements, bool withRequestID,
   builder.AddDataExtTag(withCustomFields && rules_.customFields != CustomFields::None && target_.customFieldsAsked,
                         rules_.type.objectType);
   builder.EndAggregate(std::string_view(queryTag));
-  return builder.NewSendRequest();
+}
+
+xmldom::Document ListQueries::Send(const Elements& elements, bool withRequestID, bool withCustomFields) {
+  Write(elements, withRequestID, withCustomFields);
+  return target_.builder.NewSendRequest();
+}
+
+ResponseRows ListQueries::SendForRows(const Elements& elements, bool withRequestID, bool withCustomFields) {
+  Write(elements, withRequestID, withCustomFields);
+  xmlBldr& builder = target_.builder;
+  ResponseRows rows = ResponseRows::Read(builder.NewSendRequestText(), RowKeyRule::ListID);
+  const std::span<const ResponseRows::Response> answers = rows.Responses();
+  if (answers.empty())
+    builder.ReadStatus(rows.ParseError(), false, {}, {});
+  else
+    builder.ReadStatus(rows.ParseError(), true, answers.front().statusCode, answers.front().statusMessage);
+  return rows;
 }
 
 void ListQueries::WriteMaxReturned(xmlBldr& builder, std::optional<int32_t> MaxReturned) {
@@ -64,28 +91,58 @@ void ListQueries::ExportResponse(const xmldom::Document& response, const std::st
 
 // The records of a partial answer are loaded (or exported) like any others,
 // and the entry that says the answer is partial follows them.
-bool ListQueries::IsPartialAnswer(const xmldom::Document& response) {
-  return rules_.refusals.partial && target_.builder.ErrNumber() == rules_.refusals.partial->number &&
-         FirstResponseElement(response).Child();
+bool ListQueries::IsPartialAnswer(bool holdsRecords) {
+  return rules_.refusals.partial && target_.builder.ErrNumber() == rules_.refusals.partial->number && holdsRecords;
+}
+
+int32_t ListQueries::Loaded(bool holdsRecords, const std::function<void()>& load) {
+  const bool partial = IsPartialAnswer(holdsRecords);
+  if (!partial && !StatusIsSuccess()) return target_.members.Count();
+  load();
+  if (partial) target_.errors.Add(*rules_.refusals.partial, "");
+  return target_.members.Count();
+}
+
+template <class Rets, class Read> void ListQueries::LoadRets(const Rets& rets, const Read& read) {
+  target_.members.Clear();
+  int32_t position = 0;
+  for (const auto& ret : rets) {
+    Ref<ListRecord> record = read(ret);
+    if (rules_.keys.place) rules_.keys.place(*record, ++position);
+    target_.members.AddUnderOwnKey(record);
+  }
+  if (target_.loaded) target_.loaded();
 }
 
 int32_t ListQueries::List(const Elements& elements, const std::string& sMDBPath, Load load, bool withRequestID,
                           bool withCustomFields) {
   target_.errors.Clear();
   if (load == Load::ClearFirst) target_.members.Clear();
+  if (ReadsRows(sMDBPath)) {
+    const ResponseRows rows = SendForRows(elements, withRequestID, withCustomFields);
+    const std::span<const ResponseRows::Row> rets = FirstAnswerRows(rows);
+    return Loaded(!rets.empty(), [&] {
+      LoadRets(rets, [&](const ResponseRows::Row& ret) { return target_.readRow(RowNode::OfRow(rows, ret)); });
+    });
+  }
   const xmldom::Document response = Send(elements, withRequestID, withCustomFields);
-  const bool partial = IsPartialAnswer(response);
-  if (!partial && !StatusIsSuccess()) return target_.members.Count();
-  if (!sMDBPath.empty())
-    ExportResponse(response, sMDBPath);
-  else
-    LoadRetList(FirstResponseElement(response));
-  if (partial) target_.errors.Add(*rules_.refusals.partial, "");
-  return target_.members.Count();
+  const xmldom::Node answer = FirstResponseElement(response);
+  return Loaded(!answer.Child().IsNull(), [&] {
+    if (!sMDBPath.empty())
+      ExportResponse(response, sMDBPath);
+    else
+      LoadRets(answer.ChildElements(), target_.read);
+  });
 }
 
 Ref<ListRecord> ListQueries::One(const Elements& elements, const std::string& sMDBPath, bool withRequestID,
                                  bool withCustomFields) {
+  if (ReadsRows(sMDBPath)) {
+    const ResponseRows rows = SendForRows(elements, withRequestID, withCustomFields);
+    if (!StatusIsSuccess()) return nullptr;
+    const std::span<const ResponseRows::Row> rets = FirstAnswerRows(rows);
+    return rets.empty() ? nullptr : Added(target_.readRow(RowNode::OfRow(rows, rets.front())));
+  }
   const xmldom::Document response = Send(elements, withRequestID, withCustomFields);
   if (!StatusIsSuccess()) return nullptr;
   if (!sMDBPath.empty()) {
@@ -93,21 +150,12 @@ Ref<ListRecord> ListQueries::One(const Elements& elements, const std::string& sM
     return nullptr;
   }
   const xmldom::Node ret = FirstResponseElement(response).Child();
-  if (!ret) return nullptr;
-  Ref<ListRecord> record = target_.read(ret);
-  target_.members.AddUnderOwnKey(record);
-  return record;
+  return ret ? Added(target_.read(ret)) : nullptr;
 }
 
-void ListQueries::LoadRetList(const xmldom::Node& queryResponse) {
-  target_.members.Clear();
-  int32_t position = 0;
-  for (const xmldom::Node& ret : queryResponse.ChildElements()) {
-    Ref<ListRecord> record = target_.read(ret);
-    if (rules_.keys.place) rules_.keys.place(*record, ++position);
-    target_.members.AddUnderOwnKey(record);
-  }
-  if (target_.loaded) target_.loaded();
+Ref<ListRecord> ListQueries::Added(Ref<ListRecord> record) {
+  target_.members.AddUnderOwnKey(record);
+  return record;
 }
 
 int32_t ListQueries::ByStatus(fwEnumActiveStatus status, int32_t MaxReturned, const std::string& sMDBPath,

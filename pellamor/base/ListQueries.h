@@ -29,6 +29,8 @@ class Node;
 namespace pellamor {
 
 class pmErrors;
+class ResponseRows;
+class RowNode;
 class xmlBldr;
 
 // The rules a list query follows: the record type and the policy values it reads.
@@ -56,6 +58,10 @@ struct QueryTarget {
   std::function<automation::Ref<ListRecord>(const xmldom::Node& ret)> read;
   // After the members were loaded from a response.
   std::function<void()> loaded;
+  // A new record read from a compact row; set for a list whose records read
+  // rows (RecordType::reader), whose answers are then read as rows, without
+  // a DOM (but for the database export, which takes the DOM).
+  std::function<automation::Ref<ListRecord>(const RowNode& ret)> readRow{};
 };
 
 class PELLAMOR_API ListQueries {
@@ -113,11 +119,22 @@ public:
   static void WriteModifiedDates(xmlBldr& builder, automation::Date FromDate, automation::Date ToDate);
 
 private:
+  // The query request, ready for the builder to send.
+  void Write(const Elements& elements, bool withRequestID, bool withCustomFields);
+  // Sends the request and reads the answer as compact rows, the builder's
+  // status read from them.
+  ResponseRows SendForRows(const Elements& elements, bool withRequestID, bool withCustomFields);
+  bool ReadsRows(const std::string& sMDBPath) const { return target_.readRow && sMDBPath.empty(); }
   bool StatusIsSuccess();
   // The builder's status is the partial answer of Refusals and the response
   // still holds records.
-  bool IsPartialAnswer(const xmldom::Document& response);
-  void LoadRetList(const xmldom::Node& queryResponse);
+  bool IsPartialAnswer(bool holdsRecords);
+  // The list road once the answer is in: a refusal entered, or load run (and
+  // a partial answer entered after it); the members' count.
+  int32_t Loaded(bool holdsRecords, const std::function<void()>& load);
+  // The members replaced by a record read from each Ret.
+  template <class Rets, class Read> void LoadRets(const Rets& rets, const Read& read);
+  automation::Ref<ListRecord> Added(automation::Ref<ListRecord> record);
   void ExportResponse(const xmldom::Document& response, const std::string& sMDBPath);
 
   const QueryRules rules_;

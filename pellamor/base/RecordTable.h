@@ -157,13 +157,18 @@ struct PELLAMOR_API FieldInfo {
 template <class R> using RefMember = automation::Ref<pmListObjectRef> R::*;
 
 // Whether R's reader takes the elements of a compact row (RowNode) or of a
-// DOM (xmldom::Node). The engine moves its classes from the DOM to rows one
-// family at a time (docs/record-storage.md); a class that reads rows
-// specialises this before its table names record::Table, and its hooks take
-// a RowNode. A class that reads rows still reads a DOM element, through a row
+// DOM (xmldom::Node): a record class that reads rows says so in its kType
+// (RetReader::Rows), and its hooks take a RowNode; parts and lines read DOM
+// elements. A class that reads rows still reads a DOM element, through a row
 // made of the element's text; one that reads DOM elements still reads a row,
 // through a DOM made of the row's text.
-template <class R> inline constexpr bool kReadsRows = false;
+template <class R> constexpr bool ReadsRows() {
+  if constexpr (requires { R::kType.reader; })
+    return R::kType.reader == RetReader::Rows;
+  else
+    return false;
+}
+template <class R> inline constexpr bool kReadsRows = ReadsRows<R>();
 template <class R> using ElementOf = std::conditional_t<kReadsRows<R>, RowNode, xmldom::Node>;
 
 // The type of a field's value, in the order of Storage's alternatives.

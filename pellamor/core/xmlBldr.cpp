@@ -176,6 +176,17 @@ xmldom::Document xmlBldr::SendToFW() {
   return response;
 }
 
+// The same steps as SendToFW's, a missing parser included, so that a reader
+// of its own meets every failure that a response document would.
+std::string xmlBldr::NewSendRequestText() {
+  CloseEnvelope(MessagesTag);
+  ResetStatus();
+  NewResponseDocument();
+  std::string text = Transmit(Route::Request);
+  Clear();
+  return text;
+}
+
 // Always ProcessRequest: this send closes a request envelope.
 std::string xmlBldr::XMLSendToFW() {
   CloseEnvelope(MessagesTag);
@@ -225,17 +236,28 @@ void xmlBldr::FailSend(const ComError& failure) {
 
 // ---- Status ----
 
-void xmlBldr::ReadStatus(const xmldom::Document& response) {
-  const xmldom::ParseErrorInfo& parseError = response.ParseError();
-  if (parseError.Failed()) {
-    SetUnreadable(parseError.reason + " at character " + std::to_string(parseError.offset));
-    return;
+bool xmlBldr::Readable(const xmldom::ParseErrorInfo& fault, bool answered) {
+  if (fault.Failed()) {
+    SetUnreadable(fault.reason + " at character " + std::to_string(fault.offset));
+    return false;
   }
-  const xmldom::Node first = FirstResponseElement(response);
-  if (!first) {
+  if (!answered) {
     SetUnreadable("it holds no response element");
-    return;
+    return false;
   }
+  return true;
+}
+
+void xmlBldr::ReadStatus(const xmldom::ParseErrorInfo& fault, bool answered, const std::string& statusCode,
+                         const std::string& statusMessage) {
+  if (!Readable(fault, answered)) return;
+  statusCode_ = StatusCodeText(statusCode);
+  statusMessage_ = statusMessage;
+}
+
+void xmlBldr::ReadStatus(const xmldom::Document& response) {
+  const xmldom::Node first = FirstResponseElement(response);
+  if (!Readable(response.ParseError(), !first.IsNull())) return;
   // Only the first response sets the status; the severity and the request
   // identifier are not read.
   const xmldom::AttributeList attributes = first.Attributes();

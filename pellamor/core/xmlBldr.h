@@ -137,6 +137,16 @@ public:
   // Closes the envelope that NewClear or NewClearSubscriptions opened and sends.
   xmldom::Document NewSendRequest();
   xmldom::Document NewSendSubscriptionRequest();
+  // NewSendRequest for a caller that reads the response itself (as compact
+  // rows): the response's text as the processor gave it. The status is then
+  // the caller's to hand back with ReadStatus.
+  std::string NewSendRequestText();
+  // The status of a response read by the caller, by the rules that a
+  // response document's status is read by: a text that is not well-formed
+  // (its fault given) or one without an answer is unreadable; otherwise the
+  // first answer's statusCode and statusMessage, as given.
+  void ReadStatus(const xmldom::ParseErrorInfo& fault, bool answered, const std::string& statusCode,
+                  const std::string& statusMessage);
 
   // The OwnerID elements that end every collection query: nothing unless
   // bAdd and fwXML 2.0; then "0" (the company's own custom fields), and the
@@ -189,6 +199,8 @@ private:
   std::string Transmit(Route route);
   [[noreturn]] void FailSend(const automation::ComError& failure);
   void ReadStatus(const xmldom::Document& response);
+  // False after setting the status unreadable: a fault, or no answer.
+  bool Readable(const xmldom::ParseErrorInfo& fault, bool answered);
   void SetUnreadable(std::string_view reason);
   // EndAggregate as a late-bound client calls it, with TagName optional.
   void EndAggregateOptional(std::optional<std::string>& TagName);

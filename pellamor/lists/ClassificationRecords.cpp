@@ -19,15 +19,6 @@ using automation::Ref;
 using record::Form;
 using record::Presence;
 
-// The classification records read compact rows.
-template <> inline constexpr bool record::kReadsRows<Class> = true;
-template <> inline constexpr bool record::kReadsRows<CustomerType> = true;
-template <> inline constexpr bool record::kReadsRows<JobType> = true;
-template <> inline constexpr bool record::kReadsRows<VendorType> = true;
-template <> inline constexpr bool record::kReadsRows<ShipMethod> = true;
-template <> inline constexpr bool record::kReadsRows<CustomerMessage> = true;
-template <> inline constexpr bool record::kReadsRows<PaymentMethod> = true;
-
 template <class R, const ClassificationShape& S>
 struct HierarchicalClassificationTable : ClassificationFields<R, S> {
   using F = ClassificationFields<R, S>;

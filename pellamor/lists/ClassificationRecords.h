@@ -77,7 +77,8 @@ protected:
 
 class PELLAMOR_API Class : public HierarchicalClassificationRecord {
 public:
-  static constexpr RecordType kType{"Class", foObjectTypeClass, foListClasses, &NewListRecord<Class>};
+  static constexpr RecordType kType{"Class", foObjectTypeClass, foListClasses, &NewListRecord<Class>,
+                                    nullptr, {}, RetReader::Rows};
   Class();
   const automation::MemberTable* Members() const noexcept override;
 };
@@ -85,30 +86,31 @@ public:
 class PELLAMOR_API CustomerType : public HierarchicalClassificationRecord {
 public:
   static constexpr RecordType kType{"CustomerType", foObjectTypeCustomerType, foListCustomerTypes,
-                                    &NewListRecord<CustomerType>};
+                                    &NewListRecord<CustomerType>, nullptr, {}, RetReader::Rows};
   CustomerType();
   const automation::MemberTable* Members() const noexcept override;
 };
 
 class PELLAMOR_API JobType : public HierarchicalClassificationRecord {
 public:
-  static constexpr RecordType kType{"JobType", foObjectTypeJobType, foListJobTypes, &NewListRecord<JobType>};
+  static constexpr RecordType kType{"JobType", foObjectTypeJobType, foListJobTypes, &NewListRecord<JobType>,
+                                    nullptr, {}, RetReader::Rows};
   JobType();
   const automation::MemberTable* Members() const noexcept override;
 };
 
 class PELLAMOR_API VendorType : public HierarchicalClassificationRecord {
 public:
-  static constexpr RecordType kType{"VendorType", foObjectTypeVendorType, foListVendorTypes,
-                                    &NewListRecord<VendorType>};
+  static constexpr RecordType kType{"VendorType", foObjectTypeVendorType, foListVendorTypes, &NewListRecord<VendorType>,
+                                    nullptr, {}, RetReader::Rows};
   VendorType();
   const automation::MemberTable* Members() const noexcept override;
 };
 
 class PELLAMOR_API ShipMethod : public FlatClassificationRecord {
 public:
-  static constexpr RecordType kType{"ShipMethod", foObjectTypeShipMethod, foListShipMethods,
-                                    &NewListRecord<ShipMethod>};
+  static constexpr RecordType kType{"ShipMethod", foObjectTypeShipMethod, foListShipMethods, &NewListRecord<ShipMethod>,
+                                    nullptr, {}, RetReader::Rows};
   ShipMethod();
   const automation::MemberTable* Members() const noexcept override;
 };
@@ -117,7 +119,7 @@ public:
 class PELLAMOR_API CustomerMessage : public FlatClassificationRecord {
 public:
   static constexpr RecordType kType{"CustomerMsg", foObjectTypeCustomerMessage, foListCustomerMessages,
-                                    &NewListRecord<CustomerMessage>};
+                                    &NewListRecord<CustomerMessage>, nullptr, {}, RetReader::Rows};
   CustomerMessage();
   const automation::MemberTable* Members() const noexcept override;
 };
@@ -125,7 +127,7 @@ public:
 class PELLAMOR_API PaymentMethod : public FlatClassificationRecord {
 public:
   static constexpr RecordType kType{"PaymentMethod", foObjectTypePaymentMethod, foListPaymentMethods,
-                                    &NewListRecord<PaymentMethod>};
+                                    &NewListRecord<PaymentMethod>, nullptr, {}, RetReader::Rows};
   PaymentMethod();
   const automation::MemberTable* Members() const noexcept override;
 };

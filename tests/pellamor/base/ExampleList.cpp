@@ -5,11 +5,6 @@
 #include "pellamor/core/pmErrors.h"
 #include "platform/automation/Text.h"
 
-namespace pellamor {
-// The example reads compact rows, as every record class will.
-template <> inline constexpr bool record::kReadsRows<example::ExampleRecord> = true;
-}  // namespace pellamor
-
 namespace pellamor::example {
 
 using automation::Ref;

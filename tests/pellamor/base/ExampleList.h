@@ -26,7 +26,7 @@ class ExampleRecord : public ListRecord {
 public:
   // A borrowed type: its requests are the ship methods' messages.
   static constexpr RecordType kType{"ExampleRecord", foObjectTypeShipMethod, foListShipMethods,
-                                    &NewListRecord<ExampleRecord>};
+                                    &NewListRecord<ExampleRecord>, nullptr, {}, RetReader::Rows};
   ExampleRecord();
 
   bool IsActive() const noexcept { return isActive_; }

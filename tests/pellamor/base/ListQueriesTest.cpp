@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "pellamor/base/ListQueries.h"
+#include "pellamor/base/RowNode.h"
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/core/xmlBldr.h"
@@ -33,12 +34,31 @@ protected:
                    const Keys& keys = kKeys, std::function<std::string()> stem = [] { return "ShipMethod"; }) {
     return ListQueries({type, queries, customFields, refusals, keys},
                        {members, *errors, *builder, std::move(stem), [] { return "ShipMethods"; }, asked,
-                        [](const xmldom::Node& ret) {
-                          auto record = New<ExampleRecord>();
-                          record->ParseRet(ret);
-                          return Ref<ListRecord>(record);
-                        },
-                        [this] { ++loads; }});
+                        [](const xmldom::Node& ret) { return Read(ret); }, [this] { ++loads; }});
+  }
+  // The same road for a list whose records read rows: its answers are read as rows.
+  ListQueries RowRoad(const Refusals& refusals) {
+    return ListQueries({type, queries, CustomFields::None, refusals, kKeys},
+                       {members, *errors, *builder, [] { return "ShipMethod"; }, [] { return "ShipMethods"; }, false,
+                        [](const xmldom::Node& ret) { return Read(ret); }, [this] { ++loads; },
+                        [](const RowNode& ret) { return Read(ret); }});
+  }
+  template <class Element> static Ref<ListRecord> Read(const Element& ret) {
+    auto record = New<ExampleRecord>();
+    record->ParseRet(ret);
+    return Ref<ListRecord>(record);
+  }
+
+  // What a list query left: the count it gave, the members' names and the
+  // errors' numbers and texts, the loads.
+  std::string Outcome(int32_t count) const {
+    std::string outcome = std::to_string(count) + " [";
+    for (const std::string& name : Names()) outcome += name + " ";
+    outcome += "] [";
+    for (int32_t at = 1; at <= errors->Count(); ++at)
+      outcome += std::to_string(errors->Item(Variant(at))->Number()) + " " +
+                 errors->Item(Variant(at))->Description() + "; ";
+    return outcome + "] " + std::to_string(loads);
   }
 
   std::vector<std::string> Names() const {
@@ -117,6 +137,56 @@ TEST_F(ListQueriesTest, AListQueryLoadsPlacesAndTellsTheCollectionOrEntersTheRef
   EXPECT_EQ(members.Count(), 0);
   EXPECT_EQ(errors->Count(), 0);
   EXPECT_EQ(processor->Calls().size(), calls);
+}
+
+// A list whose records read rows reads its answers as rows, with the same
+// outcome as the DOM's for every kind of answer: records, none, a refusal, a
+// partial answer, a text that is not well-formed, no answer at all, an
+// answer without a status.
+TEST_F(ListQueriesTest, AnAnswerReadAsRowsLoadsAndRefusesAsTheDomDoes) {
+  static constexpr Refusals partial{.partial = &errors::OnlySomeNamesReturned};
+  const std::string some = std::to_string(errors::OnlySomeNamesReturned.number);
+  const std::string answers[] = {
+      engine_test::QueryAnswer(engine_test::Ret("Barrel", "80-1") + engine_test::Ret("Cask &amp; Co", "80-2")),
+      engine_test::QueryAnswer(""),
+      engine_test::QueryAnswer("", "3000", "Refused &lt;here&gt;"),
+      engine_test::QueryAnswer(engine_test::Ret("Cask", "80-3"), some, "Some"),
+      engine_test::QueryAnswer("", some, "Some"),
+      "<FWXML><FWXMLMsgsRs><ShipMethodQueryRs>",
+      "<FWXML><FWXMLMsgsRs/></FWXML>",
+      "<FWXML><FWXMLMsgsRs><ShipMethodQueryRs>" + engine_test::Ret("Vat", "80-4") +
+          "</ShipMethodQueryRs></FWXMLMsgsRs></FWXML>",
+  };
+  for (const std::string& answer : answers) {
+    for (const ListQueries::Load load : {ListQueries::Load::ClearFirst, ListQueries::Load::ReplaceOnSuccess}) {
+      std::string outcomes[2];
+      for (const bool rows : {false, true}) {
+        members.Clear();
+        members.AddUnderOwnKey(Read(engine_test::ElementOf(engine_test::Ret("Held", "80-9"))));
+        loads = 0;
+        processor->Answer(answer);
+        ListQueries road = rows ? RowRoad(partial) : Road(CustomFields::None, false, partial);
+        outcomes[rows] = Outcome(road.List({}, "", load));
+      }
+      EXPECT_EQ(outcomes[1], outcomes[0]) << answer;
+      if (&answer == &answers[0]) {
+        EXPECT_EQ(outcomes[1], "2 [Barrel Cask & Co ] [] 1");
+      }
+    }
+    // One record: the first of the answer, added to the members.
+    std::string found[2];
+    for (const bool rows : {false, true}) {
+      members.Clear();
+      errors->Clear();  // One leaves Errors to its caller
+      loads = 0;
+      processor->Answer(answer);
+      ListQueries road = rows ? RowRoad(partial) : Road(CustomFields::None, false, partial);
+      const Ref<ListRecord> record = road.One({}, "", false);
+      found[rows] = (record ? record->Name() : "(none)") + " " + Outcome(members.Count());
+    }
+    EXPECT_EQ(found[1], found[0]) << answer;
+  }
+  EXPECT_THAT(LastRequest(), HasSubstr("<ShipMethodQueryRq"));
 }
 
 // The shared filters end with what a list writes after them (the name lists'
