@@ -110,7 +110,7 @@ pellamor_pkg_config(platform_xml "The XML DOM of the Pellamor libraries" REQUIRE
 pellamor_pkg_config(platform_ado "ADO connections, commands and recordsets on Jet files and MySQL servers"
   REQUIRES pellamor-automation)
 pellamor_pkg_config(pellamorfw "Pellamor: the Fenwold company file as objects"
-  REQUIRES pellamor-automation pellamor-system pellamor-xml)
+  REQUIRES pellamor-automation pellamor-system pellamor-xml pellamor-ado)
 pellamor_pkg_config(ombrise "Ombrise: the contact synchronisation's shared settings"
   REQUIRES pellamor-automation pellamor-system pellamor-xml)
 pellamor_pkg_config(platform_fenwold "The simulated Fenwold product and its request processor"

@@ -34,18 +34,27 @@ inline std::string QueryResponse(std::string_view rsName, std::string_view recor
          std::string(records) + "</" + std::string(rsName) + "></FWXMLMsgsRs></FWXML>";
 }
 
-class ExportDatabase : public ::testing::TestWithParam<Kind> {
-protected:
-  void SetUp() override {
-    if (GetParam() == Kind::MySql) {
-      if (ado::test_support::MySqlServer().empty())
-        GTEST_SKIP() << "no MariaDB server: scripts/test starts one and sets PELLAMOR_MARIADB_PORT";
+// Why a test on the server cannot run; empty when it can.
+inline std::string MissingServer(Kind kind) {
+  return kind == Kind::MySql && ado::test_support::MySqlServer().empty()
+             ? "no MariaDB server: scripts/test starts one and sets PELLAMOR_MARIADB_PORT"
+             : "";
+}
+
+// An empty database of one kind that the thread's exports write into in
+// overwrite mode, with transactions: the Jet file by its path, the server
+// through the client's connection. A test reads it through a connection of
+// its own.
+class ExportTarget {
+public:
+  explicit ExportTarget(Kind kind) : kind_(kind) {
+    if (kind == Kind::MySql) {
       database_ = std::make_unique<ado::test_support::MySqlDatabase>();
-      databasePath_ = "ADOCON";
+      path_ = "ADOCON";
       Session().adoConnection = database_->Connect();
     } else {
       auto file = std::make_unique<ado::test_support::JetFileDatabase>();
-      databasePath_ = file->File().string();
+      path_ = file->File().string();
       database_ = std::move(file);
     }
     db_ = database_->Connect();
@@ -53,15 +62,13 @@ protected:
     Session().dbUseTransactions = true;
   }
 
-  void TearDown() override { Session() = saved_; }
-
-  void CreateTables(std::string_view description) { CreateExportTables(*db_, description); }
+  void CreateTables(std::string_view description) const { CreateExportTables(*db_, description); }
 
   // Hands the response's first response element to the export.
   void Export(const std::string& response, const std::string& table) const {
     xmldom::Document document = xmldom::Document::New();
     ASSERT_TRUE(document.LoadXml(response)) << response;
-    GenMakeDBRecs(FirstResponseElement(document), databasePath_, table);
+    GenMakeDBRecs(FirstResponseElement(document), path_, table);
   }
 
   // Every row of the query, each value as its text ("" for Null).
@@ -87,15 +94,34 @@ protected:
 
   int Count(const std::string& table) const { return std::stoi(Value("SELECT COUNT(*) FROM " + table)); }
 
-  bool OnMySql() const { return GetParam() == Kind::MySql; }
-  const std::string& DatabasePath() const { return databasePath_; }
-  const ado::test_support::TestDatabase& Database() const { return *database_; }
+  bool OnMySql() const { return kind_ == Kind::MySql; }
+  const std::string& Path() const { return path_; }
+
+private:
+  Kind kind_;
+  std::unique_ptr<ado::test_support::TestDatabase> database_;
+  std::string path_;
+  automation::Ref<ado::Connection> db_;
+};
+
+// A test on each kind of database, its session state put back afterwards.
+class ExportDatabase : public ::testing::TestWithParam<Kind> {
+protected:
+  void SetUp() override {
+    if (const std::string missing = MissingServer(GetParam()); !missing.empty()) GTEST_SKIP() << missing;
+    target_ = std::make_unique<ExportTarget>(GetParam());
+  }
+
+  void TearDown() override {
+    target_.reset();
+    Session() = saved_;
+  }
+
+  const ExportTarget& Target() const { return *target_; }
 
 private:
   SessionState saved_ = Session();
-  std::unique_ptr<ado::test_support::TestDatabase> database_;
-  std::string databasePath_;
-  automation::Ref<ado::Connection> db_;
+  std::unique_ptr<ExportTarget> target_;
 };
 
 inline std::string KindName(const ::testing::TestParamInfo<Kind>& info) { return ado::test_support::NameOf(info.param); }

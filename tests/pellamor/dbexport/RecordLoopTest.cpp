@@ -36,14 +36,14 @@ class RecordLoop : public test_support::ExportDatabase {
 protected:
   void SetUp() override {
     ExportDatabase::SetUp();
-    if (!IsSkipped()) CreateTables(StandardExportSchema());
+    if (!IsSkipped()) Target().CreateTables(StandardExportSchema());
   }
 };
 
 // One column per case: what the first customer's row holds there.
 TEST_P(RecordLoop, ACustomerBecomesOneRowWithAColumnPerElement) {
-  Export(QueryResponse("CustomerQueryRs", kCustomers), "Customer");
-  ASSERT_EQ(Count("Customer"), 2);
+  Target().Export(QueryResponse("CustomerQueryRs", kCustomers), "Customer");
+  ASSERT_EQ(Target().Count("Customer"), 2);
   struct Case {
     const char* column;
     const char* value;
@@ -67,20 +67,20 @@ TEST_P(RecordLoop, ACustomerBecomesOneRowWithAColumnPerElement) {
       {"Notes", "Call first "},  // the question mark is a blank
   };
   for (const Case& c : cases)
-    EXPECT_EQ(Value(std::string("SELECT ") + c.column + " FROM Customer WHERE ListID = '80000001-1'"), c.value)
+    EXPECT_EQ(Target().Value(std::string("SELECT ") + c.column + " FROM Customer WHERE ListID = '80000001-1'"), c.value)
         << c.column;
-  EXPECT_EQ(Value("SELECT ParentRef_FullName FROM Customer WHERE ListID = '80000002-2'"), "Abercrombie & Sons");
-  EXPECT_EQ(Value("SELECT TableName FROM history"), "customer");
+  EXPECT_EQ(Target().Value("SELECT ParentRef_FullName FROM Customer WHERE ListID = '80000002-2'"), "Abercrombie & Sons");
+  EXPECT_EQ(Target().Value("SELECT TableName FROM history"), "customer");
 }
 
 TEST_P(RecordLoop, AnOverwriteExportReplacesTheRowsAndAnAppendAddsToThem) {
-  Export(QueryResponse("CustomerQueryRs", kCustomers), "Customer");
-  Export(QueryResponse("CustomerQueryRs", kCustomers), "Customer");
-  EXPECT_EQ(Count("Customer"), 2);
+  Target().Export(QueryResponse("CustomerQueryRs", kCustomers), "Customer");
+  Target().Export(QueryResponse("CustomerQueryRs", kCustomers), "Customer");
+  EXPECT_EQ(Target().Count("Customer"), 2);
   Session().databaseMode = test_support::kAppend;
-  Export(QueryResponse("CustomerQueryRs", kCustomers), "Customer");
-  EXPECT_EQ(Count("Customer"), 4);
-  EXPECT_EQ(Count("history"), 1);
+  Target().Export(QueryResponse("CustomerQueryRs", kCustomers), "Customer");
+  EXPECT_EQ(Target().Count("Customer"), 4);
+  EXPECT_EQ(Target().Count("history"), 1);
 }
 
 constexpr char kItems[] =
@@ -103,24 +103,24 @@ constexpr char kItems[] =
 
 // A type that comes back after another keeps the rows written for it.
 TEST_P(RecordLoop, AMixedResponseFillsTheTableOfEachTypeAndTheIndex) {
-  Export(QueryResponse("ItemQueryRs", kItems), "Items");
-  Export(QueryResponse("ItemQueryRs", kItems), "Items");
-  EXPECT_THAT(Rows("SELECT ListID, FullName, TableName FROM Items ORDER BY ListID"),
+  Target().Export(QueryResponse("ItemQueryRs", kItems), "Items");
+  Target().Export(QueryResponse("ItemQueryRs", kItems), "Items");
+  EXPECT_THAT(Target().Rows("SELECT ListID, FullName, TableName FROM Items ORDER BY ListID"),
               ElementsAre(ElementsAre("I-1", "Labour", "itemservice"), ElementsAre("I-2", "Parts:Bolt", "iteminventory"),
                           ElementsAre("I-3", "Design", "itemservice"), ElementsAre("I-4", "Kit", "itemgroup"),
                           ElementsAre("I-5", "Bay Area", "itemsalestaxgroup")));
-  EXPECT_THAT(Rows("SELECT ListID, SalesTaxCodeRef_FullName FROM ItemService ORDER BY ListID"),
+  EXPECT_THAT(Target().Rows("SELECT ListID, SalesTaxCodeRef_FullName FROM ItemService ORDER BY ListID"),
               ElementsAre(ElementsAre("I-1", "Non"), ElementsAre("I-3", "")));
-  EXPECT_EQ(Value("SELECT QuantityOnHand FROM ItemInventory"), "250");
-  EXPECT_THAT(Rows(std::string("SELECT IDKey, ") + (OnMySql() ? "Description" : "Desc") +
+  EXPECT_EQ(Target().Value("SELECT QuantityOnHand FROM ItemInventory"), "250");
+  EXPECT_THAT(Target().Rows(std::string("SELECT IDKey, ") + (Target().OnMySql() ? "Description" : "Desc") +
                    ", Price, AccountRef_FullName FROM SalesOrPurchaseDetail"),
               ElementsAre(ElementsAre("I-1", "Work by the hour", "45", "Construction Income")));
-  EXPECT_THAT(Rows("SELECT IDKey, ItemRef_FullName, Quantity FROM ItemGroupLineDetail ORDER BY ItemRef_ListID"),
+  EXPECT_THAT(Target().Rows("SELECT IDKey, ItemRef_FullName, Quantity FROM ItemGroupLineDetail ORDER BY ItemRef_ListID"),
               ElementsAre(ElementsAre("I-4", "Labour", "2"), ElementsAre("I-4", "Parts:Bolt", "4")));
-  EXPECT_THAT(Rows("SELECT IDKey, ItemSalesTaxRef_ListID, ItemSalesTaxRef_FullName FROM ItemSalesTaxGroupLineDetail "
+  EXPECT_THAT(Target().Rows("SELECT IDKey, ItemSalesTaxRef_ListID, ItemSalesTaxRef_FullName FROM ItemSalesTaxGroupLineDetail "
                    "ORDER BY ItemSalesTaxRef_ListID"),
               ElementsAre(ElementsAre("I-5", "S-1", "San Tomas"), ElementsAre("I-5", "S-2", "East Bay")));
-  EXPECT_THAT(Rows("SELECT TableName FROM history ORDER BY TableName"),
+  EXPECT_THAT(Target().Rows("SELECT TableName FROM history ORDER BY TableName"),
               ElementsAre(ElementsAre("itemgroup"), ElementsAre("iteminventory"), ElementsAre("items"),
                           ElementsAre("itemsalestaxgroup"), ElementsAre("itemservice")));
 }
@@ -141,15 +141,15 @@ constexpr char kJournalEntries[] =
     "</AccountRef><Amount>5.00</Amount></JournalCreditLine></JournalEntryRet>";
 
 TEST_P(RecordLoop, AJournalEntrysLinesAreRowsOfTheirDetailTablesKeyedByTheEntry) {
-  Export(QueryResponse("JournalEntryQueryRs", kJournalEntries), "JournalEntry");
-  Export(QueryResponse("JournalEntryQueryRs", kJournalEntries), "JournalEntry");
-  EXPECT_THAT(Rows("SELECT TxnID, TxnNumber, RefNumber, Memo FROM JournalEntry ORDER BY TxnID"),
+  Target().Export(QueryResponse("JournalEntryQueryRs", kJournalEntries), "JournalEntry");
+  Target().Export(QueryResponse("JournalEntryQueryRs", kJournalEntries), "JournalEntry");
+  EXPECT_THAT(Target().Rows("SELECT TxnID, TxnNumber, RefNumber, Memo FROM JournalEntry ORDER BY TxnID"),
               ElementsAre(ElementsAre("J-1", "7", "R-1", "May rent"), ElementsAre("J-2", "", "", "")));
-  EXPECT_THAT(Rows("SELECT IDKey, TxnLineID, AccountRef_ListID, AccountRef_FullName, Amount, Memo "
+  EXPECT_THAT(Target().Rows("SELECT IDKey, TxnLineID, AccountRef_ListID, AccountRef_FullName, Amount, Memo "
                    "FROM JournalDebitLineDetail ORDER BY TxnLineID"),
               ElementsAre(ElementsAre("J-1", "L-1", "A-9", "Rent", "1250", "office"),
                           ElementsAre("J-2", "L-4", "A-9", "Rent", "5", "")));
-  EXPECT_THAT(Rows("SELECT IDKey, TxnLineID, Amount FROM JournalCreditLineDetail ORDER BY TxnLineID"),
+  EXPECT_THAT(Target().Rows("SELECT IDKey, TxnLineID, Amount FROM JournalCreditLineDetail ORDER BY TxnLineID"),
               ElementsAre(ElementsAre("J-1", "L-2", "1000"), ElementsAre("J-1", "L-3", "250"),
                           ElementsAre("J-2", "L-5", "5")));
 }
