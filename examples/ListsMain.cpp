@@ -158,7 +158,7 @@ void ExportCustomers(pellamor::FWConnection& connection, const std::string& expo
   // and InvoiceLineGroupDetail.
 
   std::cout << "\nExported to " << exportFile << ":\n";
-  for (const char* table : {"Customer", "DataExtDetail", "history"}) {
+  for (const char* table : {"Customer", "history"}) {
     const auto count = pellamor::automation::New<pellamor::ado::Recordset>();
     count->Open(std::string("SELECT COUNT(*) FROM ") + table, database);
     std::cout << "  " << Padded(table, 14) << count->GetFields()->Item(0)->Value().ToString() << " rows\n";
