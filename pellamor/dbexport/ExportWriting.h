@@ -10,7 +10,6 @@
 #include "platform/automation/ComError.h"
 #include "platform/automation/Object.h"
 #include "platform/automation/Variant.h"
-#include "platform/xml/Dom.h"
 
 namespace pellamor::dbexport {
 

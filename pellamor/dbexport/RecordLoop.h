@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/ado/Recordset.h"
+#include "platform/automation/ComError.h"
 #include "platform/xml/Dom.h"
 
 namespace pellamor::dbexport {
