@@ -68,6 +68,7 @@ pellamor_install_headers(platform/forms INTERNALS qt)
 pellamor_install_headers(pellamor INTERNALS
   core/EnumCatalogue.h core/ReportTypes.h core/Startup.h
   base/PendingKeys.h base/pmEventSink.h
+  dbexport/ExportState.h dbexport/ExportWriting.h dbexport/LineDetails.h dbexport/RecordLoop.h dbexport/TableClearing.h
   lists/ClassificationTables.h lists/ItemTables.h lists/ListCollectionMembers.h lists/NameRecordTable.h)
 pellamor_install_headers(fwSyncDataShare INTERNALS Registry.h SettingsStore.h SettingsTexts.h)
 # Of the simulated product only its registration is public: a client installs
@@ -109,7 +110,7 @@ pellamor_pkg_config(platform_xml "The XML DOM of the Pellamor libraries" REQUIRE
 pellamor_pkg_config(platform_ado "ADO connections, commands and recordsets on Jet files and MySQL servers"
   REQUIRES pellamor-automation)
 pellamor_pkg_config(pellamorfw "Pellamor: the Fenwold company file as objects"
-  REQUIRES pellamor-automation pellamor-system pellamor-xml)
+  REQUIRES pellamor-automation pellamor-system pellamor-xml pellamor-ado)
 pellamor_pkg_config(ombrise "Ombrise: the contact synchronisation's shared settings"
   REQUIRES pellamor-automation pellamor-system pellamor-xml)
 pellamor_pkg_config(platform_fenwold "The simulated Fenwold product and its request processor"

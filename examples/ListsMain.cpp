@@ -4,11 +4,14 @@
 // job, changes it, commits, and keeps the list in a save file that it reads
 // back; then it lists a few vendors that are owed money, with their open
 // bills and credits, and the company's profit and loss over all it holds,
-// whose chart it writes to CHART-FILE. Last, it deletes the customer and the
-// job it added.
+// whose chart it writes to CHART-FILE. Then it copies the customers into a
+// database of its own, EXPORT-FILE, made anew with the tables that the
+// export fills, and counts the rows there. Last, it deletes the customer and
+// the job it added.
 //
-//   pellamor-lists SAVE-FILE CHART-FILE
+//   pellamor-lists SAVE-FILE CHART-FILE EXPORT-FILE
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -18,6 +21,7 @@
 #include "pellamor/base/Company.h"
 #include "pellamor/core/ModConvertDtypes.h"
 #include "pellamor/core/pmErrors.h"
+#include "pellamor/dbexport/ExportSchema.h"
 #include "pellamor/lists/Customer.h"
 #include "pellamor/lists/Customers.h"
 #include "pellamor/lists/Vendor.h"
@@ -25,6 +29,8 @@
 #include "pellamor/session/FWConnection.h"
 #include "pellamor/session/TypedCollections.h"
 #include "pellamor/base/txnLinkedTransactions.h"
+#include "platform/ado/Connection.h"
+#include "platform/ado/Recordset.h"
 #include "platform/automation/ComError.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/automation/Format.h"
@@ -135,7 +141,31 @@ void ShowProfitAndLoss(const std::string& chartFile) {
   std::cout << "Chart:   " << chartFile << "\n";
 }
 
-int Run(const std::string& saveFile, const std::string& chartFile) {
+// The customers copied into a database of the client's own: a Jet file (a
+// SQLite file here) made anew with the tables that the export fills, then
+// filled in overwrite mode; the rows it holds counted by SQL.
+void ExportCustomers(pellamor::FWConnection& connection, const std::string& exportFile) {
+  std::filesystem::remove(exportFile);
+  std::ofstream(exportFile).close();  // an empty file is an empty database
+  const auto database = pellamor::automation::New<pellamor::ado::Connection>();
+  database->OpenFile(exportFile);
+  pellamor::CreateExportTables(*database, pellamor::StandardExportSchema());
+
+  connection.SetDatabaseMode(pellamor::foDBOverwrite);
+  pellamor::automation::New<Customers>()->GetAll({}, {}, {}, exportFile);
+  // The invoices, with their lines, follow here once their collection is
+  // built: their query with the same path fills Invoice, InvoiceLineDetail
+  // and InvoiceLineGroupDetail.
+
+  std::cout << "\nExported to " << exportFile << ":\n";
+  for (const char* table : {"Customer", "history"}) {
+    const auto count = pellamor::automation::New<pellamor::ado::Recordset>();
+    count->Open(std::string("SELECT COUNT(*) FROM ") + table, database);
+    std::cout << "  " << Padded(table, 14) << count->GetFields()->Item(0)->Value().ToString() << " rows\n";
+  }
+}
+
+int Run(const std::string& saveFile, const std::string& chartFile, const std::string& exportFile) {
   // Installing the product registers its request processor.
   pellamor::fenwold::RegisterRequestProcessor();
   const auto connection = pellamor::automation::New<pellamor::FWConnection>();
@@ -182,6 +212,7 @@ int Run(const std::string& saveFile, const std::string& chartFile) {
             << "Loaded   " << loaded->Count() << " customers back from it, as New records ready to add elsewhere\n";
   PrintOpenBills(*collections.Vendors());
   ShowProfitAndLoss(chartFile);
+  ExportCustomers(*connection, exportFile);
   std::cout << "\n";
   DeleteAdded(*customers, customer, job);
   connection->CloseConnection();
@@ -191,12 +222,12 @@ int Run(const std::string& saveFile, const std::string& chartFile) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: pellamor-lists SAVE-FILE CHART-FILE\n";
+  if (argc != 4) {
+    std::cerr << "usage: pellamor-lists SAVE-FILE CHART-FILE EXPORT-FILE\n";
     return 2;
   }
   try {
-    return Run(argv[1], argv[2]);
+    return Run(argv[1], argv[2], argv[3]);
   } catch (const pellamor::automation::ComError& failure) {
     std::cerr << "pellamor-lists: " << failure.Description() << " (" << failure.Source() << ")\n";
     return 1;

@@ -1,6 +1,6 @@
 #include "pellamor/base/ListQueries.h"
 
-#include "pellamor/base/DatabaseHandOff.h"
+#include "pellamor/dbexport/DatabaseExport.h"
 #include "pellamor/base/RowNode.h"
 #include "pellamor/core/DomElements.h"
 #include "pellamor/core/EnumTexts.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "pellamor/base/DatabaseHandOff.h"
+#include "pellamor/dbexport/DatabaseExport.h"
 #include "pellamor/base/RecordTable.h"
 #include "pellamor/core/DomElements.h"
 #include "pellamor/core/EnumTexts.h"

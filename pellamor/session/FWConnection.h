@@ -87,7 +87,7 @@ public:
   std::string RequestProcessorProgId() const { return requestProcessorProgId_; }
   void SetRequestProcessorProgId(const std::string& value) { requestProcessorProgId_ = value; }
 
-  // The thread's export log; it arrives with the database export.
+  // The thread's export log (a LogFile).
   automation::Ref<automation::Object> DBLog() const;
   bool DBLogDetail() const;
   void SetDBLogDetail(bool value);
@@ -176,8 +176,8 @@ public:
   bool DatabaseRecursiveUpdates() const;
   void SetDatabaseMode(foEnumDatabaseMode value);
   foEnumDatabaseMode DatabaseMode() const;
-  // The caller's ADO connection. Creating one when none is stored waits for
-  // the ADO layer.
+  // The caller's ADO connection (an ado::Connection) for the database path
+  // "ADOCON"; reading it while none is held makes an empty one and keeps it.
   automation::Ref<automation::Object> adoConnection() const;
   void SetAdoConnection(const automation::Ref<automation::Object>& value);
   std::string adoConnStr() const;

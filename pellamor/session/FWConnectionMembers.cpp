@@ -5,7 +5,6 @@
 #include <string>
 
 #include "pellamor/base/Company.h"
-#include "pellamor/base/DatabaseHandOff.h"
 #include "pellamor/core/DebugLog.h"
 #include "pellamor/core/DocumentVariant.h"
 #include "pellamor/core/EnumTexts.h"
@@ -17,7 +16,10 @@
 #include "pellamor/core/VersionGates.h"
 #include "pellamor/core/modSystem.h"
 #include "pellamor/core/xmlBldr.h"
+#include "pellamor/dbexport/DatabaseExport.h"
+#include "pellamor/dbexport/LogFile.h"
 #include "pellamor/extensions/MenuExtensions.h"
+#include "platform/ado/Connection.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/automation/VbConvert.h"
 
@@ -87,7 +89,7 @@ std::string BillPaymentFormType(const std::string& txnId) {
 
 // ---- Export settings ----
 
-Ref<automation::Object> FWConnection::DBLog() const { RaiseNotYetAvailable("FWConnection.DBLog"); }
+Ref<automation::Object> FWConnection::DBLog() const { return ThreadExportLog(); }
 bool FWConnection::DBLogDetail() const { return Session().dbLogDetail; }
 void FWConnection::SetDBLogDetail(bool value) { Session().dbLogDetail = value; }
 void FWConnection::SetDBUseTxns(bool value) { Session().dbUseTransactions = value; }
@@ -108,9 +110,12 @@ foEnumDatabaseMode FWConnection::DatabaseMode() const {
   return static_cast<foEnumDatabaseMode>(Session().databaseMode);
 }
 
+// Reading it while none is held makes an empty connection and keeps it, for
+// the client to give its connection string and open.
 Ref<automation::Object> FWConnection::adoConnection() const {
-  if (const Ref<automation::Object>& stored = Session().adoConnection) return stored;
-  RaiseNotYetAvailable("FWConnection.adoConnection without a stored connection");
+  Ref<automation::Object>& stored = Session().adoConnection;
+  if (!stored) stored = automation::New<ado::Connection>();
+  return stored;
 }
 void FWConnection::SetAdoConnection(const Ref<automation::Object>& value) { Session().adoConnection = value; }
 std::string FWConnection::adoConnStr() const { return Session().adoConnectionString; }

@@ -8,6 +8,7 @@
 #include "pellamor/base/pmTimeInterval.h"
 #include "pellamor/core/PMEnum.h"
 #include "pellamor/core/xmlBldr.h"
+#include "pellamor/dbexport/LogFile.h"
 #include "pellamor/extensions/CustomFieldDefinitions.h"
 #include "pellamor/extensions/CustomFieldValues.h"
 #include "pellamor/extensions/DataEventSubscriptions.h"
@@ -46,6 +47,7 @@ const bool kClassesRegistered = [] {
   automation::RegisterClass("Pellamorfw.pmBase", &automation::Create<pmBase>);
   automation::RegisterClass("Pellamorfw.pmIdList", &automation::Create<pmIdList>);
   automation::RegisterClass("Pellamorfw.pmTimeInterval", &automation::Create<pmTimeInterval>);
+  automation::RegisterClass("Pellamorfw.LogFile", &automation::Create<LogFile>);
   automation::RegisterClass("Pellamorfw.Customers", &automation::Create<Customers>);
   automation::RegisterClass("Pellamorfw.Vendors", &automation::Create<Vendors>);
   automation::RegisterClass("Pellamorfw.Employees", &automation::Create<Employees>);

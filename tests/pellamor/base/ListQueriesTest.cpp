@@ -372,7 +372,7 @@ TEST_F(ListCollectionEngine, ADatabasePathHandsTheResponseOnInsteadOfLoadingIt) 
   automation::BoundedArray<std::string> ids(0, 0);
   ids(0) = "80-2";
   EXPECT_EQ(ErrorNumberOf([&] { list->GetByListIDs(ids, "c:\\export\\company.mdb"); }),
-            errors::NotSupportedByLibrary.number);
+            errors::DatabaseFileNotFound.number);
   EXPECT_THAT(Keys(), ElementsAre("Acme"));
 }
 

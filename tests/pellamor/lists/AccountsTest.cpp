@@ -216,11 +216,11 @@ TEST_F(AccountsCollection, AListQueryReplacesTheMembersOnlyWhenTheProductAnswers
     EXPECT_EQ(accounts->GetAll(), c.count) << c.code;
     EXPECT_EQ(accounts->Errors()->Count(), c.errors) << c.code;
   }
-  // The export that a database path hands the answer to is not there yet.
+  // A database path hands the answer to the export, which finds no such file.
   LoadChart();
   processor->Answer(Answer("0", Ret("Other", "1")));
   EXPECT_EQ(ErrorNumberOf([&] { accounts->GetByAccountType(fwBank, 0, "c:\\export\\company.mdb"); }),
-            errors::NotSupportedByLibrary.number);
+            errors::DatabaseFileNotFound.number);
   EXPECT_EQ(accounts->Count(), 4);
 }
 

@@ -225,12 +225,12 @@ TEST_F(ClassificationCollections, TheFilteredQueriesReplaceTheMembersOnlyWhenAns
                                  Request("<ClassQueryRq><FromModifiedDate>None</FromModifiedDate>"
                                          "<ToModifiedDate>2023-03-01T12:00:00</ToModifiedDate></ClassQueryRq>")));
 
-  // With a database path the answer goes to the export, which is not there yet.
+  // With a database path the answer goes to the export, which finds no such file.
   processor->Answer(QueryAnswer("Class", "0", Ret("Class", "Sales")));
   classes->GetAll();
   processor->Answer(QueryAnswer("Class", "0", Ret("Class", "Other")));
   EXPECT_EQ(ErrorNumberOf([&] { classes->GetByNameRange("A", "Z", 0, "c:\\export\\company.mdb"); }),
-            errors::NotSupportedByLibrary.number);
+            errors::DatabaseFileNotFound.number);
   EXPECT_THAT(test_support::KeysOf(*classes), ElementsAre("Sales"));
 }
 

@@ -142,17 +142,17 @@ TEST_F(FWConnectionMembers, TheEnumerationTablesAreTheThreads) {
   }
 }
 
-TEST_F(FWConnectionMembers, MembersOfPartsStillToComeSaySo) {
-  const char* members[] = {"DBLog", "adoConnection"};
-  for (const char* member : members) {
-    try {
-      automation::Invoke(Ref<automation::Object>(connection), member);
-      ADD_FAILURE() << member << " raised nothing";
-    } catch (const ComError& failure) {
-      EXPECT_EQ(failure.Number(), NotImplemented) << member;
-      EXPECT_THAT(failure.Description(), HasSubstr(member));
-    }
+// The export log and the client's connection are made on first read and
+// kept for the thread, whichever connection object reads them.
+TEST_F(FWConnectionMembers, TheExportLogAndAnEmptyAdoConnectionAreMadeOnFirstRead) {
+  const auto other = New<FWConnection>();
+  for (const char* member : {"DBLog", "adoConnection"}) {
+    const Ref<automation::Object> first = automation::Invoke(Ref<automation::Object>(connection), member).ToObject();
+    ASSERT_TRUE(first) << member;
+    EXPECT_EQ(automation::Invoke(Ref<automation::Object>(other), member).ToObject(), first) << member;
   }
+  EXPECT_EQ(connection->DBLog()->Members()->ClassName(), "LogFile");
+  EXPECT_EQ(automation::Invoke(connection->adoConnection(), "ConnectionString").ToString(), "");
 }
 
 // Each connection object keeps its own collections from the first read on;

@@ -1,0 +1,111 @@
+#include "pellamor/dbexport/ExportWriting.h"
+
+#include <array>
+
+#include "pellamor/core/ModConvertDtypes.h"
+#include "pellamor/dbexport/ExportState.h"
+#include "platform/ado/Errors.h"
+#include "platform/ado/Types.h"
+#include "platform/automation/Text.h"
+#include "platform/xml/Windows1252.h"
+
+namespace pellamor::dbexport {
+namespace {
+
+constexpr std::string_view kMask = "********";
+// The elements whose values no log line may show, and the card aggregate,
+// whose text holds the card number among its parts.
+constexpr std::array<std::string_view, 3> kSecretElements{"SSN", "CreditCardNumber", "CreditCardInfo"};
+
+bool IsSecret(std::string_view field) {
+  for (std::string_view secret : kSecretElements)
+    if (automation::EqualsNoCase(field, secret)) return true;
+  return false;
+}
+
+}  // namespace
+
+bool EndsWith(std::string_view text, std::string_view end) {
+  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+automation::Ref<ado::Recordset> OpenForNewRows(std::string_view table, ado::CursorType cursor) {
+  const ExportState& state = State();
+  const std::string name = state.connection->QuotedName(table);
+  auto recordset = automation::New<ado::Recordset>();
+  recordset->SetCursorLocation(ado::CursorLocation::Client);
+  recordset->Open(state.isMySql ? "SELECT * FROM " + name + " LIMIT 0,1" : "SELECT TOP 1 * FROM " + name,
+                  state.connection, cursor, ado::LockType::Optimistic);
+  return recordset;
+}
+
+std::string CleanText(std::string_view text) {
+  // Through the code page and back: a character it cannot hold arrives as
+  // the question mark, and so becomes a blank with the question mark itself.
+  std::string bytes = xmldom::Utf8ToWindows1252(text, '?');
+  for (char& byte : bytes) {
+    const auto code = static_cast<uint8_t>(byte);
+    if (code == 144 || code == 145 || code == 180) byte = '\'';
+    if (code == '?') byte = ' ';
+  }
+  return xmldom::Windows1252ToUtf8(bytes);
+}
+
+std::string CutFor(const ado::Field& column, std::string text, Cut rule) {
+  if (!ado::IsText(column.Type())) return text;
+  const auto size = static_cast<size_t>(column.DefinedSize());
+  if (rule == Cut::LongestName) text = automation::Left(text, 255);
+  if (size <= 4 || automation::CharCount(text) <= size) return text;
+  switch (rule) {
+    case Cut::KeepTwentyFree:
+      return automation::Left(text, size > 20 ? size - 20 : size);
+    case Cut::DetailLine:
+      return automation::Left(text, size >= 255 ? size - 20 : size);
+    case Cut::ToSize:
+    case Cut::LongestName:
+      break;
+  }
+  return automation::Left(text, size);
+}
+
+bool IsDateName(std::string_view name) {
+  return EndsWith(name, "Date") || name == "TimeCreated" || name == "TimeModified";
+}
+
+automation::Variant DateValue(std::string_view text) {
+  return automation::Variant(ModConvertDtypes::XMLToDate(automation::Left(text, 10)));
+}
+
+std::string ColumnName(std::string name) { return State().isMySql && name == "Desc" ? "Description" : name; }
+
+void Put(ado::Recordset& row, std::string_view column, const automation::Variant& value) {
+  row.GetField(column)->SetValue(value);
+}
+
+void PutCut(ado::Recordset& row, std::string_view column, std::string text, Cut rule, bool clean) {
+  const automation::Ref<ado::Field> field = row.GetField(column);
+  text = CutFor(*field, std::move(text), rule);
+  field->SetValue(automation::Variant(clean ? CleanText(text) : std::move(text)));
+}
+
+void FillEmptyLongTexts(ado::Recordset& row) {
+  if (!State().isMySql) return;
+  for (const automation::Ref<ado::Field>& field : *row.GetFields()) {
+    if (field->Type() != ado::DataType::LongVarChar) continue;
+    const automation::Variant value = field->Value();
+    if (value.IsNull() || value.IsEmpty()) field->SetValue(automation::Variant(std::string()));
+  }
+}
+
+void LogExportError(const automation::ComError& failure, std::string_view source, std::string_view table,
+                    std::string_view field, std::string_view value, std::string_view key) {
+  std::string line = "ERROR: " + failure.Description() + "(" + std::string(source) + " " + std::string(field) +
+                     " in table " + std::string(table) + " " +
+                     std::string(IsSecret(field) && !value.empty() ? kMask : value) + " " + std::string(key) + ")";
+  int32_t number = failure.Number();
+  ThreadExportLog()->LogEntry(number, line);
+}
+
+bool LosesOneValue(const automation::ComError& failure) { return failure.Number() == ado::errors::UnknownField; }
+
+}  // namespace pellamor::dbexport

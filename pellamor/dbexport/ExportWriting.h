@@ -1,0 +1,72 @@
+// What every writer of the database export shares: opening a table for new
+// rows, the text rules (clean-up, cuts, dates), writing a value into a
+// column, and the log line of a failure.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/ado/Recordset.h"
+#include "platform/automation/ComError.h"
+#include "platform/automation/Object.h"
+#include "platform/automation/Variant.h"
+
+namespace pellamor::dbexport {
+
+// The table's columns with no row read, ready for new rows. The client
+// cursor reads what it opens whole; the one-row query keeps that to the
+// column list.
+automation::Ref<ado::Recordset> OpenForNewRows(std::string_view table,
+                                               ado::CursorType cursor = ado::CursorType::ForwardOnly);
+
+// The text the export writes: the characters that Windows-1252 codes 144,
+// 145 (the left single quotation mark) and 180 (the acute accent) become
+// apostrophes; a question mark and every character that the code page
+// cannot hold become blanks. The length stays.
+std::string CleanText(std::string_view text);
+
+// How a writer shortens a text that is longer than its column. Only text
+// columns are cut: a number, a date or a Boolean is written whole and
+// refused by its column when it does not fit, never stored as a shorter,
+// different value.
+enum class Cut {
+  ToSize,            // to the column's size
+  KeepTwentyFree,    // the record loop: to the size less 20 when the size is above 20
+  DetailLine,        // the line details: to the size less 20 when the size is 255 or more
+  LongestName,       // first to 255 characters, then to the column's size
+};
+std::string CutFor(const ado::Field& column, std::string text, Cut rule);
+
+// An element whose name says it holds a date (ending in "Date", or
+// TimeCreated and TimeModified): written as the date alone.
+bool IsDateName(std::string_view name);
+automation::Variant DateValue(std::string_view text);
+
+// The column that the element named `name` goes to: on MySQL "Desc" is
+// Description.
+std::string ColumnName(std::string name);
+
+// Writes value into the row's column `column` (3265 when there is none,
+// 0x80040E21 when the column cannot take it).
+void Put(ado::Recordset& row, std::string_view column, const automation::Variant& value);
+// The text cut by `rule` for the column, then written.
+void PutCut(ado::Recordset& row, std::string_view column, std::string text, Cut rule, bool clean);
+
+// On MySQL, the long-text columns of the row that were left unset are
+// written as the empty text.
+void FillEmptyLongTexts(ado::Recordset& row);
+
+// One line of the export log for the failure: "ERROR: " + description +
+// "(" + source + " " + field + " in table " + table + " " + value + " " +
+// key + ")", with the failure's number. A card number or social security
+// number is masked.
+void LogExportError(const automation::ComError& failure, std::string_view source, std::string_view table,
+                    std::string_view field, std::string_view value, std::string_view key);
+
+// Whether the failure costs one value only, so that the writer goes on:
+// the row has no such column.
+bool LosesOneValue(const automation::ComError& failure);
+
+bool EndsWith(std::string_view text, std::string_view end);
+
+}  // namespace pellamor::dbexport

@@ -1,0 +1,226 @@
+#include "pellamor/dbexport/LineDetails.h"
+
+#include "pellamor/dbexport/ExportState.h"
+#include "pellamor/dbexport/ExportWriting.h"
+#include "pellamor/dbexport/TableClearing.h"
+#include "platform/automation/Text.h"
+
+namespace pellamor::dbexport {
+namespace {
+
+using automation::Variant;
+using xmldom::Node;
+
+// Whether a reference's column is one the export fills: its ListID and its
+// FullName.
+bool IsReferenceColumn(std::string_view column) { return EndsWith(column, "ID") || EndsWith(column, "FullName"); }
+
+bool IsPayrollElement(std::string_view name) {
+  const std::string upper = automation::UCase(name);
+  return upper == "EARNINGS" || upper == "SICKHOURS" || upper == "VACATIONHOURS";
+}
+
+// One write of a line-detail row: a column that the table lacks costs that
+// value and one log line; any other failure is logged and goes on up.
+template <class Write>
+void WriteLogged(std::string_view table, std::string_view field, std::string_view value, std::string_view key,
+                 const Write& write) {
+  try {
+    write();
+  } catch (const automation::ComError& failure) {
+    LogExportError(failure, "DoLineItemUpdate", table, field, value, key);
+    if (!LosesOneValue(failure)) throw;
+  }
+}
+
+// The reference's children into the columns named by the reference, "_"
+// and the child.
+void DoRefColumns(const std::string& refName, const Node& reference, ado::Recordset& row) {
+  for (const Node& child : reference.ChildElements()) {
+    const std::string column = refName + "_" + child.BaseName();
+    if (IsReferenceColumn(column)) PutCut(row, column, automation::Trim(child.Text()), Cut::ToSize, false);
+  }
+}
+
+void PutDateOrText(ado::Recordset& row, const std::string& name, const std::string& text, Cut rule, bool clean) {
+  if (IsDateName(name))
+    Put(row, name, DateValue(text));
+  else
+    PutCut(row, ColumnName(name), text, rule, clean);
+}
+
+// Earnings and accrued hours of a payroll block: a row of their own table,
+// written as they are.
+void WritePayrollRow(const Node& element, const std::string& key) {
+  const automation::Ref<ado::Recordset> row = OpenForNewRows(element.BaseName() + "Detail");
+  row->AddNew();
+  for (const Node& child : element.ChildElements()) {
+    const std::string name = child.BaseName();
+    if (EndsWith(name, "Ref"))
+      DoRefColumns(name, child, *row);
+    else
+      PutDateOrText(*row, name, child.Text(), Cut::ToSize, false);
+  }
+  Put(*row, "IDKey", Variant(key));
+  row->Update();
+  row->Close();
+}
+
+void DoGroupLineUpdate(const Node& line, ado::Recordset& lines, const std::string& table, const std::string& key,
+                       const std::string& groupKey) {
+  lines.AddNew();
+  Put(lines, "IDKey", Variant(key));
+  if (!groupKey.empty()) Put(lines, "GroupIDKey", Variant(groupKey));
+  for (const Node& child : line.ChildElements()) {
+    const std::string name = child.BaseName();
+    const std::string text = child.Text();
+    // The line's custom fields become columns with the custom-field
+    // columns of the export, which are still to come.
+    if (name == "DataExtRet") continue;
+    WriteLogged(table, name, text, key, [&] {
+      if (EndsWith(name, "Ref"))
+        DoRefColumns(name, child, lines);
+      else
+        PutDateOrText(lines, name, text, Cut::ToSize, true);
+    });
+  }
+}
+
+// The lines of a line group, from the first of them on, as rows of their
+// own table saved together; the group's other elements after its first
+// line are not written. A column that a line's table lacks costs that
+// value, and every line is stored once.
+void WriteNestedLines(const xmldom::NodeList& elements, int32_t first, const std::string& key,
+                      const std::string& groupKey) {
+  const std::string element = elements.Item(first).BaseName();
+  std::string lineName = element.substr(0, element.size() - 3);
+  if (lineName == "ItemLine") lineName = "TxnItemLine";
+  const std::string table = lineName + "Detail";
+  const automation::Ref<ado::Recordset> lines = OpenForNewRows(table, ado::CursorType::Static);
+  for (int32_t at = first; at < elements.Length(); ++at) {
+    const Node element = elements.Item(at);
+    if (EndsWith(element.BaseName(), "LineRet")) DoGroupLineUpdate(element, *lines, table, key, groupKey);
+  }
+  lines->UpdateBatch(3);
+  lines->Close();
+}
+
+// The lines of a group item: only their item reference.
+void WriteGroupItemLine(const Node& element, ado::Recordset& row, const std::string& key, bool& keyed) {
+  for (const Node& child : element.ChildElements()) {
+    if (!keyed) {
+      Put(row, "IDKey", Variant(key));
+      keyed = true;
+    }
+    const std::string column = "ItemRef_" + child.BaseName();
+    if (IsReferenceColumn(column)) PutCut(row, column, child.Text(), Cut::ToSize, false);
+  }
+}
+
+enum class Walk { Next, Stop, DropRow };
+
+}  // namespace
+
+void DoLineItemUpdate(const Node& aggregate, const std::string& DetailName, const std::string& IDKey) {
+  const std::string table = DetailName + "Detail";
+  const automation::Ref<ado::Recordset> row = OpenForNewRows(table);
+  row->AddNew();
+  bool keyed = false;
+  std::string groupKey;
+  const bool inGroup = EndsWith(DetailName, "LineGroup");
+  const xmldom::NodeList elements = aggregate.ChildNodes();
+  const int32_t count = elements.Length();
+  for (int32_t at = 0; at < count; ++at) {
+    const Node element = elements.Item(at);
+    const std::string name = element.BaseName();
+    if (name.empty() || DetailName == "ItemSalesTaxGroupLine") continue;
+    const std::string value = element.Text();
+    Walk walk = Walk::Next;
+    WriteLogged(table, name, value, IDKey, [&] {
+      if (DetailName == "ItemGroupLine") {
+        WriteGroupItemLine(element, *row, IDKey, keyed);
+      } else if (EndsWith(name, "Ref")) {
+        DoRefColumns(name, element, *row);
+      } else if (name == "DataExtRet") {
+        // Custom-field columns are still to come.
+      } else if (name == "OwnerID") {
+        // A block of private custom fields: no row.
+        walk = Walk::DropRow;
+      } else if (IsPayrollElement(name)) {
+        WritePayrollRow(element, IDKey);
+      } else {
+        if (!keyed) {
+          Put(*row, "IDKey", Variant(IDKey));
+          if (DetailName == "DataExt") Put(*row, "OwnerType", Variant(State().ownerTable));
+          keyed = true;
+        }
+        if (inGroup && name == "TxnLineID") groupKey = value;
+        if ((inGroup || EndsWith(DetailName, "GroupLine")) && EndsWith(name, "LineRet")) {
+          WriteNestedLines(elements, at, IDKey, groupKey);
+          walk = Walk::Stop;
+          return;
+        }
+        PutDateOrText(*row, name, value, Cut::DetailLine, true);
+      }
+    });
+    if (walk == Walk::DropRow) return;
+    if (walk == Walk::Stop) break;
+  }
+  row->Update();
+  row->Close();
+}
+
+void DoAggregateUpdate(const Node& aggregate, const std::string& DetailName, const std::string& IDKey,
+                       const std::string& OwnerType) {
+  const automation::Ref<ado::Recordset> row = OpenForNewRows(DetailName + "Detail", ado::CursorType::Dynamic);
+  bool keyed = false;
+  for (const Node& element : aggregate.ChildElements()) {
+    if (!keyed) {
+      row->AddNew();
+      Put(*row, "IDKey", Variant(IDKey));
+      if (DetailName == "DataExt") Put(*row, "OwnerType", Variant(OwnerType));
+      keyed = true;
+    }
+    if (DetailName == "ItemSalesTaxGroupLine") continue;
+    const std::string name = element.BaseName();
+    if (EndsWith(name, "Ref"))
+      DoRefColumns(name, element, *row);
+    else
+      PutDateOrText(*row, name, automation::Trim(element.Text()), Cut::ToSize, false);
+  }
+  row->Update();
+  row->Close();
+}
+
+void DoRefUpdate(const Node& reference, const std::string& text, const std::string& TableName,
+                 const std::string& IDKey, ado::Recordset& recordRow) {
+  if (text.empty()) return;
+  const std::string refName = reference.BaseName();
+  const size_t blank = text.find(' ');
+  const std::string listPart = text.substr(0, blank);
+  const std::string namePart = blank == std::string::npos ? std::string() : automation::Trim(text.substr(blank + 1));
+  if (automation::EqualsNoCase(TableName, "ItemSalesTaxGroup")) {
+    // A member of a sales-tax group: a row of its own.
+    if (!State().cleared.lineDetails) GenDeleteTable("ItemSalesTaxGroupLineDetail");
+    const automation::Ref<ado::Recordset> row = OpenForNewRows("ItemSalesTaxGroupLineDetail", ado::CursorType::Dynamic);
+    row->AddNew();
+    for (const Node& child : reference.ChildElements()) {
+      const std::string column = refName + "_" + child.BaseName();
+      if (EndsWith(column, "ID")) PutCut(*row, refName + "_ListID", automation::Trim(listPart), Cut::ToSize, false);
+      if (EndsWith(column, "FullName"))
+        PutCut(*row, refName + "_FullName", namePart, Cut::ToSize, false);
+    }
+    Put(*row, "IDKey", Variant(IDKey));
+    row->Update();
+    row->Close();
+    return;
+  }
+  for (const Node& child : reference.ChildElements()) {
+    const std::string column = refName + "_" + child.BaseName();
+    if (EndsWith(column, "ID")) PutCut(recordRow, refName + "_ListID", automation::Trim(listPart), Cut::ToSize, false);
+    if (EndsWith(column, "FullName") && blank != std::string::npos)
+      Put(recordRow, refName + "_FullName", Variant(automation::Left(namePart, 255)));
+  }
+}
+
+}  // namespace pellamor::dbexport

@@ -1,0 +1,258 @@
+#include "pellamor/dbexport/RecordLoop.h"
+
+#include <array>
+#include <span>
+#include <string_view>
+
+#include "pellamor/dbexport/ExportState.h"
+#include "pellamor/dbexport/ExportWriting.h"
+#include "pellamor/dbexport/LineDetails.h"
+#include "pellamor/dbexport/TableClearing.h"
+#include "platform/ado/Errors.h"
+#include "platform/automation/Text.h"
+
+namespace pellamor::dbexport {
+namespace {
+
+using automation::Variant;
+using xmldom::Node;
+using Names = std::span<const std::string_view>;
+
+// The aggregates that carry no "Ret" or "Line" in their names.
+constexpr auto kSingleTypeAggregates = std::to_array<std::string_view>({"SalesOrPurchase", "SalesAndPurchase", "LinkedTxn", "EmployeePayrollInfo"});
+constexpr auto kMixedTypeAggregates = std::to_array<std::string_view>({"SalesOrPurchase", "SalesAndPurchase", "LinkedTxn", "FixedAssetSalesInfo"});
+
+bool IsAggregate(std::string_view name, Names others) {
+  if (EndsWith(name, "Ret") || EndsWith(name, "Line")) return true;
+  for (std::string_view other : others)
+    if (name == other) return true;
+  return false;
+}
+
+bool IsAddress(std::string_view name) { return automation::UCase(automation::Right(name, 7)) == "ADDRESS"; }
+bool IsCreditCard(std::string_view name) { return automation::UCase(name) == "CREDITCARDINFO"; }
+
+// One step of the loop. A failure is written to the export log; one that
+// costs a single value (a column the table lacks, a value its column cannot
+// take) lets the loop go on with the next step, any other ends the export.
+template <class Step> void RecordStep(const Step& step) {
+  try {
+    step();
+  } catch (const automation::ComError& failure) {
+    const ExportState& state = State();
+    LogExportError(failure, "GenMakeDBRecs: " + state.lastName, state.tableName, state.elementName,
+                   state.elementText, state.recordKey);
+    if (failure.Number() == ado::errors::UnknownField || failure.Number() == ado::errors::BadValue) return;
+    throw LoggedFailure{failure};
+  }
+}
+
+int32_t RecordCount(const Node& response) {
+  int32_t count = 0;
+  for ([[maybe_unused]] const Node& record : response.ChildElements()) ++count;
+  return count;
+}
+
+// Progress on every tenth record, from the first; whether the client asked
+// to stop.
+bool CancelledAt(int32_t index, int32_t total) {
+  ExportState& state = State();
+  if (index % 10 == 0) RaiseRecordProcessed(index + 1, total, state.cancel);
+  return state.cancel;
+}
+
+// The detail table's name (less "Detail") of an aggregate of the record loop.
+std::string DetailNameOf(std::string name, const std::string& table) {
+  if (EndsWith(name, "Ret")) name.resize(name.size() - 3);
+  if (name == "ItemSalesTax") return "ItemSalesTaxGroupLine";
+  if (name == "ExpenseLine") return "TxnExpenseLine";
+  if (name == "ItemLine") return "TxnItemLine";
+  if (name == "ItemGroupLine" && table != "ItemGroup") return "TxnItemGroupLine";
+  return name;
+}
+
+void NoteElement(const std::string& name, const std::string& text) {
+  ExportState& state = State();
+  state.elementName = name;
+  state.elementText = text;
+}
+
+// An address: a column per part, named by the address, "_" and the part.
+void WriteAddress(ado::Recordset& row, const std::string& name, const Node& address, bool clean) {
+  for (const Node& part : address.ChildElements())
+    PutCut(row, name + "_" + part.BaseName(), part.Text(), Cut::ToSize, clean);
+}
+
+// A card's parts go to the columns of their own names.
+void WriteCreditCard(ado::Recordset& row, const Node& card) {
+  for (const Node& part : card.ChildElements()) PutCut(row, part.BaseName(), part.Text(), Cut::ToSize, false);
+}
+
+void WriteSingleTypeElement(const Node& element, ado::Recordset& row) {
+  ExportState& state = State();
+  const std::string name = ColumnName(element.BaseName());
+  const std::string value = automation::Trim(element.Text());
+  NoteElement(name, value);
+  if (name == "TxnID" || name == "ListID" || name == "TxnLineID") {
+    state.recordKey = value;
+    DeleteTxnLineDetails(state.tableName, value);
+  }
+  if (IsAggregate(name, kSingleTypeAggregates)) {
+    const std::string detail = DetailNameOf(name, state.tableName);
+    GenDeleteTable(detail + "Detail");
+    DoLineItemUpdate(element, detail, state.recordKey);
+  } else if (EndsWith(name, "Ref")) {
+    DoRefUpdate(element, value, state.tableName, state.recordKey, row);
+  } else if (IsAddress(name)) {
+    WriteAddress(row, name, element, true);
+  } else if (IsCreditCard(name)) {
+    WriteCreditCard(row, element);
+  } else if (IsDateName(name)) {
+    Put(row, name, DateValue(value));
+  } else {
+    if (name == "FullName" || name == "RefNumber") state.lastName = value;
+    PutCut(row, name, value, Cut::KeepTwentyFree, true);
+  }
+}
+
+// A reference of a mixed-type record: its text is the ListID, a blank and
+// the full name.
+void WriteMixedReference(ado::Recordset& row, const std::string& name, const Node& reference,
+                         const std::string& text) {
+  const size_t blank = text.find(' ');
+  for (const Node& child : reference.ChildElements()) {
+    const std::string column = name + "_" + child.BaseName();
+    if (EndsWith(column, "ID")) PutCut(row, name + "_ListID", text.substr(0, blank), Cut::ToSize, false);
+    if (EndsWith(column, "FullName") && blank != std::string::npos)
+      Put(row, name + "_FullName", Variant(automation::Left(text.substr(blank + 1), 255)));
+  }
+}
+
+// A tax item of a sales-tax group read through the item list: a row of
+// the group's line table.
+void WriteSalesTaxGroupLine(const std::string& name, const Node& reference, const std::string& text) {
+  ExportState& state = State();
+  if (!state.cleared.lineDetails) GenDeleteTable("itemsalestaxgrouplinedetail");
+  const automation::Ref<ado::Recordset> line =
+      OpenForNewRows("itemsalestaxgrouplinedetail", ado::CursorType::Dynamic);
+  line->AddNew();
+  WriteMixedReference(*line, name, reference, text);
+  Put(*line, "IDKey", Variant(state.recordKey));
+  line->Update();
+  line->Close();
+}
+
+// What a mixed-type record gives its index row.
+struct IndexRow {
+  std::string listId;
+  std::string fullName;
+};
+
+void WriteMixedTypeElement(const Node& element, ado::Recordset& typeRow, ado::Recordset& indexRow,
+                           IndexRow& index) {
+  ExportState& state = State();
+  const std::string name = ColumnName(element.BaseName());
+  const std::string value = element.Text();
+  NoteElement(name, value);
+  if (name == "ListID") {
+    state.recordKey = value;
+    index.listId = value;
+    DeleteTxnLineDetails(state.typeTable, value);
+  }
+  if (name == "Notes") {
+    if (automation::EqualsNoCase(state.tableName, "Items"))
+      PutCut(typeRow, name, value, Cut::ToSize, false);
+    else
+      PutCut(indexRow, name, value, Cut::ToSize, true);
+  }
+  if (name == "FullName" || name == "Name") index.fullName = value;
+
+  if (IsAggregate(name, kMixedTypeAggregates)) {
+    const std::string detail = name == "DataExtRet" ? "DataExt" : name;
+    state.ownerTable = state.typeTable;
+    GenDeleteTable(detail + "Detail");
+    DoAggregateUpdate(element, detail, state.recordKey, state.typeTable);
+  } else if (EndsWith(name, "Ref")) {
+    if (state.typeTable == "itemsalestaxgroup")
+      WriteSalesTaxGroupLine(name, element, value);
+    else
+      WriteMixedReference(typeRow, name, element, value);
+  } else if (IsAddress(name)) {
+    WriteAddress(typeRow, name, element, false);
+  } else if (IsCreditCard(name)) {
+    WriteCreditCard(typeRow, element);
+  } else if (IsDateName(name)) {
+    Put(typeRow, name, DateValue(value));
+  } else {
+    PutCut(typeRow, name, value, Cut::LongestName, true);
+  }
+}
+
+void PutUnlessBlank(ado::Recordset& row, std::string_view column, const std::string& value) {
+  if (!automation::Trim(value).empty()) Put(row, column, Variant(value));
+}
+
+}  // namespace
+
+bool IsMixedTypeTable(const std::string& TableName) {
+  return automation::EqualsNoCase(TableName, "Items") || automation::EqualsNoCase(TableName, "Terms") ||
+         automation::EqualsNoCase(TableName, "Entity");
+}
+
+LoopEnd SingleTypeLoop(const Node& response, ado::Recordset& main) {
+  const int32_t total = RecordCount(response);
+  int32_t index = 0;
+  for (const Node& record : response.ChildElements()) {
+    if (CancelledAt(index++, total)) return LoopEnd::Cancelled;
+    RecordStep([&] { main.AddNew(); });
+    for (const Node& element : record.ChildElements()) RecordStep([&] { WriteSingleTypeElement(element, main); });
+    RecordStep([&] { FillEmptyLongTexts(main); });
+  }
+  return LoopEnd::Finished;
+}
+
+LoopEnd MixedTypeLoop(const Node& response, ado::Recordset& main, std::string& lastTypeTable) {
+  ExportState& state = State();
+  const int32_t total = RecordCount(response);
+  int32_t index = 0;
+  std::string recordType;
+  automation::Ref<ado::Recordset> typeRows;
+  IndexRow indexRow;
+  for (const Node& record : response.ChildElements()) {
+    if (CancelledAt(index, total)) return LoopEnd::Cancelled;
+    if (index++ == 0) RecordStep([&] { StampHistory(state.tableName); });
+    if (record.BaseName() != recordType) {
+      if (typeRows) {
+        typeRows->Close();
+        RecordStep([&] { StampHistory(state.typeTable); });
+      }
+      recordType = record.BaseName();
+      state.cleared.lineDetails = false;
+      state.typeTable = automation::LCase(recordType.substr(0, recordType.size() - 3));
+      // A type that comes back after another keeps the rows it has written.
+      if (state.cleared.typeTables.insert(state.typeTable).second) GenDeleteTable(state.typeTable);
+      typeRows = OpenForNewRows(state.typeTable, ado::CursorType::Dynamic);
+      lastTypeTable = state.typeTable;
+    }
+    RecordStep([&] {
+      typeRows->AddNew();
+      main.AddNew();
+    });
+    for (const Node& element : record.ChildElements())
+      RecordStep([&] { WriteMixedTypeElement(element, *typeRows, main, indexRow); });
+    RecordStep([&] {
+      FillEmptyLongTexts(*typeRows);
+      typeRows->Update();
+    });
+    RecordStep([&] {
+      PutUnlessBlank(main, "ListID", indexRow.listId);
+      PutUnlessBlank(main, "FullName", indexRow.fullName);
+      PutUnlessBlank(main, "TableName", state.typeTable);
+      FillEmptyLongTexts(main);
+    });
+  }
+  if (typeRows) typeRows->Close();
+  return LoopEnd::Finished;
+}
+
+}  // namespace pellamor::dbexport

@@ -1,0 +1,35 @@
+// The record loop: every record of a response as one new row of its table,
+// each element in the column of its name; aggregates go to the detail
+// tables, references to their two columns, addresses to a column per part.
+#pragma once
+
+#include <string>
+
+#include "platform/ado/Recordset.h"
+#include "platform/automation/ComError.h"
+#include "platform/xml/Dom.h"
+
+namespace pellamor::dbexport {
+
+// How the loop ended.
+enum class LoopEnd { Finished, Cancelled };
+
+// The records of a single record type, into the export's table (`main`,
+// open on it), its rows left pending for one batch save.
+LoopEnd SingleTypeLoop(const xmldom::Node& response, ado::Recordset& main);
+
+// The records of a response that mixes record types (Items, Terms,
+// Entity): each into the table of its own type, with an index row in `main`.
+// lastTypeTable is the type table written last, empty when none was.
+LoopEnd MixedTypeLoop(const xmldom::Node& response, ado::Recordset& main, std::string& lastTypeTable);
+
+// Whether TableName is one of the mixed-type responses.
+bool IsMixedTypeTable(const std::string& TableName);
+
+// A failure that a step has written to the export log already, on its way
+// to the export's entry.
+struct LoggedFailure {
+  automation::ComError error;
+};
+
+}  // namespace pellamor::dbexport

@@ -1,0 +1,26 @@
+// The clearing of an overwrite export: before the first row of a table is
+// written, the rows that the export will write again are deleted, each
+// table at most once per export. The detail tables that several owners
+// share lose only the rows of the owner being cleared; a table of one owner
+// is cleared whole. Nothing is cleared in append mode.
+#pragma once
+
+#include <string>
+
+namespace pellamor::dbexport {
+
+// Clears the table (any letter case) and what belongs to it. A failure is
+// written to the export log and ends the clearing without an error: the
+// export goes on and writes its rows over what is left.
+void GenDeleteTable(const std::string& TableName);
+
+// Deletes the line-detail rows of one record (identifier) of a record type
+// (its table name, any letter case), before its lines are written again.
+// A type without lines deletes nothing.
+void DeleteTxnLineDetails(const std::string& recordType, const std::string& identifier);
+
+// Writes the history row of the table: its name in lower case, the time and
+// the company file of this export.
+void StampHistory(const std::string& table);
+
+}  // namespace pellamor::dbexport

@@ -1,0 +1,266 @@
+// The export's entry on both databases: where it writes (a file that must
+// exist, the client's connection), what a failure leaves (nothing: the
+// export is rolled back and raised), what costs one value only (logged and
+// skipped), the progress event with its cancel, and the line groups of a
+// transaction with their nested lines.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "pellamor/core/LibraryErrors.h"
+#include "pellamor/dbexport/ExportWriting.h"
+#include "pellamor/dbexport/LogFile.h"
+#include "platform/ado/Errors.h"
+#include "platform/system/TextFile.h"
+#include "tests/pellamor/dbexport/ExportTestSupport.h"
+#include "tests/platform/system/SystemTestSupport.h"
+
+namespace pellamor {
+namespace {
+
+using automation::ComError;
+using test_support::QueryResponse;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+std::string Customer(const std::string& listId, const std::string& name, const std::string& more = {}) {
+  return "<CustomerRet><ListID>" + listId + "</ListID><Name>" + name + "</Name><FullName>" + name + "</FullName>" +
+         more + "</CustomerRet>";
+}
+
+ComError RaisedBy(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const ComError& failure) {
+    return failure;
+  }
+  return ComError(0, "", "nothing raised");
+}
+
+class ExportEntry : public test_support::ExportDatabase {
+protected:
+  void SetUp() override {
+    ExportDatabase::SetUp();
+    if (IsSkipped()) return;
+    ThreadExportLog()->SetLogPath((folder_.Path() / "export.log").string());
+  }
+
+  std::string Log() const { return winsys::ReadTextFile(folder_.Path() / "export.log"); }
+
+  winsys::test_support::TemporaryFolder folder_;
+};
+
+// A failure after the table was cleared keeps what the table held.
+TEST_P(ExportEntry, AFailedExportIsRolledBackAndRaisedNamingTheTable) {
+  Target().CreateTables("Customer: &list\nhistory: TableName(64) ModifiedDate@ FWWFile*");
+  Target().Export(QueryResponse("CustomerQueryRs", Customer("1", "Ann") + Customer("2", "Bob")), "Customer");
+  const ComError failure = RaisedBy([&] {
+    Target().Export(QueryResponse("CustomerQueryRs", Customer("3", "Cy", "<PartRet><Name>x</Name></PartRet>")),
+                    "Customer");
+  });
+  EXPECT_EQ(failure.Number(), ado::errors::NoSuchTable);
+  EXPECT_THAT(failure.Description(), HasSubstr(" PartRet in table Customer"));
+  EXPECT_THAT(Target().Rows("SELECT Name FROM Customer ORDER BY Name"), ElementsAre(ElementsAre("Ann"), ElementsAre("Bob")));
+  EXPECT_THAT(Log(), HasSubstr("(GenMakeDBRecs: Cy PartRet in table Customer x 3)"));
+}
+
+// An element without a column and a value its column cannot take cost
+// their own values; the rest of the record is written. A card number never
+// reaches the log.
+TEST_P(ExportEntry, AValueThatCannotBeWrittenIsLoggedAndTheRowKept) {
+  Target().CreateTables("Customer: &list Balance$\nhistory: TableName(64) ModifiedDate@ FWWFile*");
+  Target().Export(QueryResponse("CustomerQueryRs",
+                                Customer("1", "Ann",
+                                         "<Nickname>Annie</Nickname><Balance>lots</Balance><CreditCardInfo>"
+                                         "<CreditCardNumber>4111111111111111</CreditCardNumber></CreditCardInfo>")),
+                  "Customer");
+  EXPECT_THAT(Target().Rows("SELECT ListID, Name, Balance FROM Customer"), ElementsAre(ElementsAre("1", "Ann", "")));
+  const std::string log = Log();
+  EXPECT_THAT(log, HasSubstr("\t3265\t\tERROR: "));
+  EXPECT_THAT(log, HasSubstr("(GenMakeDBRecs: Ann Nickname in table Customer Annie 1)"));
+  EXPECT_THAT(log, HasSubstr("(GenMakeDBRecs: Ann Balance in table Customer lots 1)"));
+  EXPECT_THAT(log, HasSubstr("CreditCardInfo in table Customer ******** 1)"));
+  EXPECT_THAT(log, Not(HasSubstr("4111")));
+}
+
+// Only text is cut: a longer number is refused by its column, never stored
+// as another number. The record loop leaves 20 characters of a long column
+// free.
+TEST_P(ExportEntry, OnlyTextIsCutToItsColumn) {
+  Target().CreateTables("Customer: ListID(36) Notes(255) CompanyName(41) Phone(4) TotalBalance# Balance$\n"
+                        "history: TableName(64) ModifiedDate@ FWWFile*");
+  Target().Export(QueryResponse("CustomerQueryRs", "<CustomerRet><ListID>1</ListID><Notes>" + std::string(300, 'n') +
+                                                       "</Notes><CompanyName>" + std::string(60, 'c') +
+                                                       "</CompanyName><Phone>555-0199</Phone><TotalBalance>123456.78"
+                                                       "</TotalBalance><Balance>1234567.8912</Balance></CustomerRet>"),
+                  "Customer");
+  EXPECT_THAT(Target().Rows("SELECT Notes, CompanyName, Phone, TotalBalance, Balance FROM Customer"),
+              ElementsAre(ElementsAre(std::string(235, 'n'), std::string(21, 'c'), "", "123456.78", "1234567.8912")));
+}
+
+class CountingHost final : public ExportHost {
+public:
+  void RecordProcessed2(int32_t current, int32_t total, bool& cancel) override {
+    events.emplace_back(current, total);
+    cancel = cancelAt == current;
+  }
+  std::string CompanyPath() override { return "/data/Tarnwood.fww"; }
+
+  std::vector<std::pair<int32_t, int32_t>> events;
+  int32_t cancelAt = 0;
+};
+
+class ExportProgress : public ExportEntry {
+protected:
+  void SetUp() override {
+    ExportEntry::SetUp();
+    SetExportHost(&host);
+  }
+  void TearDown() override {
+    SetExportHost(nullptr);
+    ExportEntry::TearDown();
+  }
+
+  static std::string Customers(int count) {
+    std::string records;
+    for (int n = 1; n <= count; ++n) records += Customer(std::to_string(n), "C" + std::to_string(n));
+    return QueryResponse("CustomerQueryRs", records);
+  }
+
+  CountingHost host;
+};
+
+TEST_P(ExportProgress, ProgressIsRaisedOnEveryTenthRecordAndTheHistoryNamesTheCompany) {
+  Target().CreateTables("Customer: &list\nhistory: TableName(64) ModifiedDate@ FWWFile*");
+  Target().Export(Customers(25), "Customer");
+  EXPECT_THAT(host.events, ElementsAre(std::pair(1, 25), std::pair(11, 25), std::pair(21, 25)));
+  EXPECT_EQ(Target().Count("Customer"), 25);
+  EXPECT_THAT(Target().Rows("SELECT TableName, FWWFile FROM history"),
+              ElementsAre(ElementsAre("customer", "/data/Tarnwood.fww")));
+}
+
+// What was written before the client stopped stays; the history is not
+// stamped and the client's connection must be handed again.
+TEST_P(ExportProgress, ACancelKeepsTheRecordsWrittenAndEndsWithoutError) {
+  Target().CreateTables("Customer: &list\nhistory: TableName(64) ModifiedDate@ FWWFile*");
+  host.cancelAt = 11;
+  Target().Export(Customers(25), "Customer");
+  EXPECT_EQ(Target().Count("Customer"), 10);
+  EXPECT_EQ(Target().Count("history"), 0);
+  EXPECT_FALSE(Session().adoConnection);
+}
+
+// The lines of a line group go to their own table with the group's line
+// identifier; a line outside a group carries none.
+TEST_P(ExportEntry, ALineGroupsLinesCarryTheGroupsLineIdentifier) {
+  Target().CreateTables(
+      "Invoice: &txn CustomerRef Subtotal$\n"
+      "InvoiceLineDetail: &detail GroupIDKey(36) TxnLineID(36) ItemRef Desc* Quantity$ Amount$\n"
+      "InvoiceLineGroupDetail: &detail TxnLineID(36) ItemGroupRef Desc* Quantity$ TotalAmount$\n"
+      "LinkedTxnDetail: &detail TxnID(36) TxnType(21) TxnDate@ RefNumber(21) LinkType(10) Amount$\n"
+      "history: TableName(64) ModifiedDate@ FWWFile*");
+  const std::string invoice =
+      "<InvoiceRet><TxnID>T-1</TxnID><TxnDate>2023-04-01T10:15:00</TxnDate><RefNumber>1001</RefNumber>"
+      "<CustomerRef><ListID>C-1</ListID><FullName>Ann</FullName></CustomerRef><Subtotal>70.00</Subtotal>"
+      "<LinkedTxn><TxnID>P-1</TxnID><TxnType>ReceivePayment</TxnType><Amount>-20.00</Amount></LinkedTxn>"
+      "<InvoiceLineRet><TxnLineID>L-1</TxnLineID><ItemRef><ListID>I-1</ListID><FullName>Labour</FullName></ItemRef>"
+      "<Desc>Fitting?</Desc><Quantity>2</Quantity><Amount>40.00</Amount></InvoiceLineRet>"
+      "<InvoiceLineGroupRet><TxnLineID>G-1</TxnLineID><ItemGroupRef><ListID>K-1</ListID><FullName>Kit</FullName>"
+      "</ItemGroupRef><Quantity>1</Quantity><TotalAmount>30.00</TotalAmount>"
+      "<InvoiceLineRet><TxnLineID>L-2</TxnLineID><ItemRef><ListID>I-2</ListID><FullName>Bolt</FullName></ItemRef>"
+      "<Amount>10.00</Amount></InvoiceLineRet>"
+      "<InvoiceLineRet><TxnLineID>L-3</TxnLineID><ItemRef><ListID>I-3</ListID><FullName>Nut</FullName></ItemRef>"
+      "<Amount>20.00</Amount></InvoiceLineRet>"
+      "<DataExtRet><OwnerID>0</OwnerID><DataExtName>Colour</DataExtName></DataExtRet>"
+      "</InvoiceLineGroupRet></InvoiceRet>";
+  Target().Export(QueryResponse("InvoiceQueryRs", invoice), "Invoice");
+  Target().Export(QueryResponse("InvoiceQueryRs", invoice), "Invoice");
+  const std::string desc = Target().OnMySql() ? "Description" : "Desc";
+  EXPECT_THAT(Target().Rows("SELECT TxnID, TxnDate, CustomerRef_FullName, Subtotal FROM Invoice"),
+              ElementsAre(ElementsAre("T-1", "4/1/2023", "Ann", "70")));
+  EXPECT_THAT(Target().Rows("SELECT IDKey, GroupIDKey, TxnLineID, ItemRef_FullName, " + desc +
+                            ", Amount FROM InvoiceLineDetail ORDER BY TxnLineID"),
+              ElementsAre(ElementsAre("T-1", "", "L-1", "Labour", "Fitting ", "40"),
+                          ElementsAre("T-1", "G-1", "L-2", "Bolt", "", "10"),
+                          ElementsAre("T-1", "G-1", "L-3", "Nut", "", "20")));
+  EXPECT_THAT(Target().Rows("SELECT IDKey, TxnLineID, ItemGroupRef_ListID, TotalAmount FROM InvoiceLineGroupDetail"),
+              ElementsAre(ElementsAre("T-1", "G-1", "K-1", "30")));
+  EXPECT_THAT(Target().Rows("SELECT IDKey, TxnID, TxnType, Amount FROM LinkedTxnDetail"),
+              ElementsAre(ElementsAre("T-1", "P-1", "ReceivePayment", "-20")));
+}
+
+INSTANTIATE_TEST_SUITE_P(OnEachDatabase, ExportEntry,
+                         ::testing::Values(test_support::Kind::JetFile, test_support::Kind::MySql),
+                         test_support::KindName);
+INSTANTIATE_TEST_SUITE_P(OnEachDatabase, ExportProgress,
+                         ::testing::Values(test_support::Kind::JetFile, test_support::Kind::MySql),
+                         test_support::KindName);
+
+// ---- Where the export writes ----
+
+class ExportConnection : public ::testing::Test {
+protected:
+  void TearDown() override { Session() = saved_; }
+
+  SessionState saved_ = Session();
+  winsys::test_support::TemporaryFolder folder_;
+  xmldom::Document response = [] {
+    xmldom::Document document = xmldom::Document::New();
+    document.LoadXml(QueryResponse("CustomerQueryRs", Customer("1", "Ann")));
+    return document;
+  }();
+};
+
+// A file that is not there is never made.
+TEST_F(ExportConnection, AMissingFileIsAnErrorAndIsNotMade) {
+  const std::filesystem::path file = folder_.Path() / "missing.mdb";
+  const ComError failure = RaisedBy([&] { GenMakeDBRecs(FirstResponseElement(response), file.string(), "Customer"); });
+  EXPECT_EQ(failure.Number(), errors::DatabaseFileNotFound.number);
+  EXPECT_EQ(failure.Source(), "Customer");
+  EXPECT_THAT(failure.Description(), HasSubstr("Could not find the database file specified."));
+  EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST_F(ExportConnection, TheClientsConnectionWithNothingToOpenIsAnError) {
+  Session().adoConnection = nullptr;
+  Session().adoConnectionString.clear();
+  EXPECT_EQ(RaisedBy([&] { GenMakeDBRecs(FirstResponseElement(response), "ADOCON", "Customer"); }).Number(),
+            errors::DatabaseConnectionFailed.number);
+  // Only "ADOCON" exactly names it: another case is a file's name.
+  EXPECT_EQ(RaisedBy([&] { GenMakeDBRecs(FirstResponseElement(response), "adocon", "Customer"); }).Number(),
+            errors::DatabaseFileNotFound.number);
+}
+
+// Without a connection object the export opens the connection string.
+TEST_F(ExportConnection, TheClientsConnectionStringIsOpenedWhenNoConnectionIsHanded) {
+  ado::test_support::JetFileDatabase database;
+  CreateExportTables(*database.Connect(), "Customer: &list\nhistory: TableName(64) ModifiedDate@ FWWFile*");
+  Session().adoConnection = nullptr;
+  Session().adoConnectionString = database.ConnectionString();
+  GenMakeDBRecs(FirstResponseElement(response), "ADOCON", "Customer");
+  const auto recordset = automation::New<ado::Recordset>();
+  recordset->Open("SELECT Name FROM Customer", database.Connect());
+  EXPECT_EQ(recordset->GetField("Name")->Value().ToString(), "Ann");
+}
+
+// ---- The text the export writes ----
+
+TEST(ExportText, CleanTextMakesApostrophesAndBlanks) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Is it?", "Is it "},
+      {"\u2018quoted\u2019", "'quoted\u2019"},  // only the left mark
+      {"acute\u00b4", "acute'"},
+      {"caf\u00e9 \u20ac5", "caf\u00e9 \u20ac5"},  // in the code page
+      {"\u6f22x", " x"},                          // not in it
+  };
+  for (const auto& [text, cleaned] : cases) EXPECT_EQ(dbexport::CleanText(text), cleaned) << text;
+}
+
+}  // namespace
+}  // namespace pellamor
