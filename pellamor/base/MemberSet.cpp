@@ -29,6 +29,28 @@ size_t PositionOfIndex(const Variant& index) {
   return position < 1 ? 0 : static_cast<size_t>(position);
 }
 
+// The rows of [firstRow, endRow) whose parent is a key, by that key.
+using ChildRows = automation::KeyedCollection<std::vector<uint32_t>>;
+
+// Children are found by their parent's full name, without regard to case,
+// as the members' walk that links a load finds them. A row whose key an
+// earlier row holds never became a member (a list that keeps the first of a
+// key drops it), so it is no child either.
+std::shared_ptr<const ChildRows> ChildRowsOf(const ResponseRows& rows, uint32_t firstRow, uint32_t endRow) {
+  auto children = std::make_shared<ChildRows>();
+  automation::KeyedCollection<bool> childKeys;
+  for (uint32_t at = firstRow; at < endRow; ++at) {
+    const ResponseRows::Row& child = rows.Rows()[at];
+    const std::string_view parent = rows.Text(child.parent);
+    if (parent.empty() || !childKeys.TryAdd(true, rows.Text(child.key))) continue;
+    if (std::vector<uint32_t>* siblings = children->Find(parent))
+      siblings->push_back(at);
+    else
+      children->Add({at}, parent);
+  }
+  return children;
+}
+
 }  // namespace
 
 std::optional<RowKeyRule> Keys::RowKey() const {
@@ -60,23 +82,10 @@ std::string_view MemberSet::IdentifierAt(const Member& member) const {
   return entry ? load.rows->Text(*entry) : std::string_view();
 }
 
-// Children are found by their parent's full name, the first row of a key
-// holding them all, as the members' walk that links a load finds them.
 std::vector<std::string_view> MemberSet::ChildKeysOf(const LoadedRow& row) const {
   const Load& load = loads_[row.load];
   const ResponseRows& rows = *load.rows;
-  if (!load.children) {
-    auto children = std::make_shared<automation::KeyedCollection<std::vector<uint32_t>>>();
-    for (uint32_t at = load.firstRow; at < load.endRow; ++at) {
-      const std::string_view parent = rows.Text(rows.Rows()[at].parent);
-      if (parent.empty()) continue;
-      if (std::vector<uint32_t>* siblings = children->Find(parent))
-        siblings->push_back(at);
-      else
-        children->Add({at}, parent);
-    }
-    load.children = std::move(children);
-  }
+  if (!load.children) load.children = ChildRowsOf(rows, load.firstRow, load.endRow);
   std::vector<std::string_view> keys;
   const std::string_view key = rows.Text(rows.Rows()[static_cast<size_t>(row.position - 1) + load.firstRow].key);
   if (const std::vector<uint32_t>* childRows = load.children->Find(key))

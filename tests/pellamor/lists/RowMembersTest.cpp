@@ -32,10 +32,16 @@ constexpr ListPolicy kCountedClassesPolicy{.type = Class::kType,
                                            .queries = kPlainListQueries,
                                            .hierarchy = Hierarchy::ParentLinked};
 
+// The same, keeping the first of two records of one full name.
+constexpr ListPolicy kFirstKeptClassesPolicy{.type = Class::kType,
+                                             .keys = {.taken = Keys::Taken::KeepsFirst},
+                                             .queries = kPlainListQueries,
+                                             .hierarchy = Hierarchy::ParentLinked};
+
 class CountedClasses : public ListOf<Class> {
 public:
-  explicit CountedClasses(int& made)
-      : ListOf(kCountedClassesPolicy, {.read = [&made](const ListRecord&) { ++made; }}) {}
+  explicit CountedClasses(int& made, const ListPolicy& policy = kCountedClassesPolicy)
+      : ListOf(policy, {.read = [&made](const ListRecord&) { ++made; }}) {}
 
   const automation::MemberTable* Members() const noexcept override {
     static const automation::MemberTable table("CountedClasses", {MembershipMembers()});
@@ -135,6 +141,12 @@ TEST_F(RowMembers, AParentFindsItsChildrenWithoutTheirRecords) {
   Load(kFourClasses, *classes);
   classes->Add(std::string("North"), true, std::string("Sales"));
   EXPECT_THAT(ChildrenOf(classes->Item(Variant("Sales"))), ElementsAre("Sales:East", "Sales:West", "Sales:North"));
+
+  // A row dropped for a key taken is no child.
+  const Ref<CountedClasses> firstKept = New<CountedClasses>(made, kFirstKeptClassesPolicy);
+  Load(kFourClasses + ClassRet("EAST", "80-5", "Sales"), *firstKept);
+  EXPECT_EQ(firstKept->Count(), 4);
+  EXPECT_THAT(ChildrenOf(firstKept->Item(Variant("Sales"))), ElementsAre("Sales:East", "Sales:West"));
 }
 
 // The first of two rows of one full name stays a member; the second is
