@@ -213,13 +213,32 @@ automation::MemberLine ListCollection::SaveFileMembers() {
 
 // ---- Queries ----
 
+// A list whose records read rows loads its answers as rows, its members made
+// when first needed; the members of any other load are linked to their
+// parents at once.
 ListQueries ListCollection::QueryRoad() {
+  const bool readsRows = policy_.type.reader == RetReader::Rows;
   std::function<Ref<ListRecord>(const RowNode&)> readRow;
-  if (policy_.type.reader == RetReader::Rows) readRow = [this](const RowNode& ret) { return ReadMember(ret); };
+  MemberSet::RowLoading rowLoading;
+  if (readsRows) {
+    readRow = [this](const RowNode& ret) { return ReadMember(ret); };
+    rowLoading = RowMembers();
+  }
   return ListQueries({policy_.type, policy_.queries, policy_.customFields, policy_.refusals, policy_.keys},
                      {members_, *errors_, Builder(), [this] { return QueryStem(); }, [this] { return ExportName(); },
                       includeDataExtensions_, [this](const xmldom::Node& ret) { return ReadMember(ret); },
-                      [this] { MembersLoaded(); }, std::move(readRow)});
+                      [this, readsRows] { MembersLoaded(readsRows ? Linking::WhenMade : Linking::AtOnce); },
+                      std::move(readRow), std::move(rowLoading)});
+}
+
+// The rows are checked by a record of the list that reads none of them,
+// made for the first row, so that a query answered from the members makes none.
+MemberSet::RowLoading ListCollection::RowMembers() {
+  return {[this](const MemberSet::LoadedRow& row) { return ReadMember(row); },
+          [this, checker = Ref<ListRecord>()](const RowNode& row) mutable {
+            if (!checker) checker = policy_.type.make();
+            return checker->CheckRow(row);
+          }};
 }
 
 xmldom::Document ListCollection::SendQuery(const QueryElements& elements, bool withRequestID,
@@ -393,7 +412,7 @@ int32_t ListCollection::SaveToXml(const std::string& FilePath) {
 // they were.
 Ref<Object> ListCollection::LoadFromXml(const std::string& FilePath) {
   members_ = SaveFilesOf(policy_).Load(Builder(), FilePath, [this](const xmldom::Node& ret) { return ReadMember(ret); });
-  MembersLoaded();
+  MembersLoaded(Linking::AtOnce);
   return nullptr;
 }
 
@@ -413,13 +432,21 @@ Ref<ListRecord> ListCollection::ReadMember(const RowNode& ret) {
   return MemberRead(std::move(record));
 }
 
+// A parent made from a row takes its children from the rows of its load,
+// which the members' walk of a load would have given it.
+Ref<ListRecord> ListCollection::ReadMember(const MemberSet::LoadedRow& row) {
+  Ref<ListRecord> record = ReadMember(row.node);
+  if (policy_.hierarchy != Hierarchy::Flat) LinkChildrenNamed(*this, *record, members_.ChildKeysOf(row));
+  return record;
+}
+
 Ref<ListRecord> ListCollection::MemberRead(Ref<ListRecord> record) {
   if (callbacks_.read) callbacks_.read(*record);
   return record;
 }
 
-void ListCollection::MembersLoaded() {
-  if (policy_.hierarchy != Hierarchy::Flat) LinkChildren(*this);
+void ListCollection::MembersLoaded(Linking linking) {
+  if (policy_.hierarchy != Hierarchy::Flat && linking == Linking::AtOnce) LinkChildren(*this);
   if (callbacks_.loaded) callbacks_.loaded();
 }
 

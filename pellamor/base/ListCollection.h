@@ -300,12 +300,18 @@ private:
   // the record that the policy makes for the element, which reads it.
   automation::Ref<ListRecord> ReadMember(const xmldom::Node& ret);
   automation::Ref<ListRecord> ReadMember(const RowNode& ret);
+  // A member loaded from a row, made when first needed.
+  automation::Ref<ListRecord> ReadMember(const MemberSet::LoadedRow& row);
+  MemberSet::RowLoading RowMembers();
   // After a member was read: the list's read callback.
   automation::Ref<ListRecord> MemberRead(automation::Ref<ListRecord> record);
   // After Add put a new record among the members.
   void MemberAdded(ListRecord& record);
-  // After the members were loaded from a response or a save file.
-  void MembersLoaded();
+  // After the members were loaded from a response or a save file: a nested
+  // list links every member to its parent at once, or each parent as it is
+  // made from its row.
+  enum class Linking : uint8_t { AtOnce, WhenMade };
+  void MembersLoaded(Linking linking);
   std::string QueryStem() const;
   std::string ExportName() const;
   // Whether the record is of a kind this list holds.

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -22,6 +23,7 @@ namespace pellamor {
 
 class ListRecord;
 struct LibraryError;
+enum class RowKeyRule : uint8_t;  // ResponseRows.h
 namespace automation {
 class Variant;
 }
@@ -197,6 +199,12 @@ struct PELLAMOR_API Keys {
   // accounts): the record's number. Item and ItemExists then take a bare
   // number and the form "number · name" besides a key.
   std::string_view (*number)(const ListRecord& record) = nullptr;
+
+  // The rule by which a row read from a response gives the key its record
+  // would have, so that the row is keyed before (and without) its record:
+  // the full name for CollectionKey (a record read is Clean) and FullName;
+  // none for Position, whose key only placing a made record gives.
+  std::optional<RowKeyRule> RowKey() const;
 };
 
 // How the list queries are written, and what they do with the members.

@@ -1,5 +1,7 @@
 #include "pellamor/base/ListQueries.h"
 
+#include <memory>
+
 #include "pellamor/dbexport/DatabaseExport.h"
 #include "pellamor/base/RowNode.h"
 #include "pellamor/core/DomElements.h"
@@ -45,7 +47,8 @@ xmldom::Document ListQueries::Send(const Elements& elements, bool withRequestID,
 ResponseRows ListQueries::SendForRows(const Elements& elements, bool withRequestID, bool withCustomFields) {
   Write(elements, withRequestID, withCustomFields);
   xmlBldr& builder = target_.builder;
-  ResponseRows rows = ResponseRows::Read(builder.NewSendRequestText(), RowKeyRule::ListID);
+  ResponseRows rows =
+      ResponseRows::Read(builder.NewSendRequestText(), rules_.keys.RowKey().value_or(RowKeyRule::ListID));
   const std::span<const ResponseRows::Response> answers = rows.Responses();
   if (answers.empty())
     builder.ReadStatus(rows.ParseError(), false, {}, {});
@@ -114,16 +117,19 @@ template <class Rets, class Read> void ListQueries::LoadRets(const Rets& rets, c
   if (target_.loaded) target_.loaded();
 }
 
+void ListQueries::LoadRows(const std::shared_ptr<const ResponseRows>& rows) {
+  target_.members.Clear();
+  target_.members.LoadRows(rows, FirstAnswerRows(*rows), target_.rowLoading);
+  if (target_.loaded) target_.loaded();
+}
+
 int32_t ListQueries::List(const Elements& elements, const std::string& sMDBPath, Load load, bool withRequestID,
                           bool withCustomFields) {
   target_.errors.Clear();
   if (load == Load::ClearFirst) target_.members.Clear();
   if (ReadsRows(sMDBPath)) {
-    const ResponseRows rows = SendForRows(elements, withRequestID, withCustomFields);
-    const std::span<const ResponseRows::Row> rets = FirstAnswerRows(rows);
-    return Loaded(!rets.empty(), [&] {
-      LoadRets(rets, [&](const ResponseRows::Row& ret) { return target_.readRow(RowNode::OfRow(rows, ret)); });
-    });
+    const auto rows = std::make_shared<const ResponseRows>(SendForRows(elements, withRequestID, withCustomFields));
+    return Loaded(!FirstAnswerRows(*rows).empty(), [&] { LoadRows(rows); });
   }
   const xmldom::Document response = Send(elements, withRequestID, withCustomFields);
   const xmldom::Node answer = FirstResponseElement(response);

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -62,6 +63,8 @@ struct QueryTarget {
   // rows (RecordType::reader), whose answers are then read as rows, without
   // a DOM (but for the database export, which takes the DOM).
   std::function<automation::Ref<ListRecord>(const RowNode& ret)> readRow{};
+  // How the members of a list of rows are made when first needed (set with readRow).
+  MemberSet::RowLoading rowLoading{};
 };
 
 class PELLAMOR_API ListQueries {
@@ -134,6 +137,8 @@ private:
   int32_t Loaded(bool holdsRecords, const std::function<void()>& load);
   // The members replaced by a record read from each Ret.
   template <class Rets, class Read> void LoadRets(const Rets& rets, const Read& read);
+  // The members replaced by a member for each row of the first answer.
+  void LoadRows(const std::shared_ptr<const ResponseRows>& rows);
   automation::Ref<ListRecord> Added(automation::Ref<ListRecord> record);
   void ExportResponse(const xmldom::Document& response, const std::string& sMDBPath);
 

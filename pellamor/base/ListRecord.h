@@ -114,6 +114,12 @@ struct PELLAMOR_API RecordTables {
   // DOM or from a compact row.
   DomRead read;
   RowRead readRow;
+  // Raises as reading the row into record would for a value that cannot be
+  // converted, storing nothing; false, having checked nothing, for a class
+  // whose reading runs hooks or reads parts or lines, or reads DOM elements,
+  // whose rows only reading its records checks. record only names the class.
+  using RowCheck = bool (*)(const ListRecord& record, const RowNode& element);
+  RowCheck checkRow;
   // Takes over every copied field of another record of the same class.
   void (*copy)(ListRecord& record, const ListRecord& from);
   // Enters one error per failed check into the record's Errors.
@@ -208,6 +214,10 @@ public:
   void ParseRet(const xmldom::Node& element);
   // The same from a compact row (a RowNode of the row itself).
   void ParseRet(const RowNode& element);
+  // Raises as ParseRet of the row would for a value that cannot be
+  // converted, and changes nothing; false, having checked nothing, for a
+  // class whose rows only ParseRet checks (RecordTables::checkRow).
+  bool CheckRow(const RowNode& element) const { return tables_.checkRow(*this, element); }
   // Clears Errors; a Clean record passes at once; otherwise one entry per
   // failed check of the record's table. True when Errors stays empty.
   virtual bool Validate();

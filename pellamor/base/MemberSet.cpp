@@ -29,23 +29,87 @@ size_t PositionOfIndex(const Variant& index) {
   return position < 1 ? 0 : static_cast<size_t>(position);
 }
 
+// The rows of [firstRow, endRow) whose parent is a key, by that key.
+using ChildRows = automation::KeyedCollection<std::vector<uint32_t>>;
+
+// Children are found by their parent's full name, without regard to case,
+// as the members' walk that links a load finds them. A row whose key an
+// earlier row holds never became a member (a list that keeps the first of a
+// key drops it), so it is no child either.
+std::shared_ptr<const ChildRows> ChildRowsOf(const ResponseRows& rows, uint32_t firstRow, uint32_t endRow) {
+  auto children = std::make_shared<ChildRows>();
+  automation::KeyedCollection<bool> childKeys;
+  for (uint32_t at = firstRow; at < endRow; ++at) {
+    const ResponseRows::Row& child = rows.Rows()[at];
+    const std::string_view parent = rows.Text(child.parent);
+    if (parent.empty() || !childKeys.TryAdd(true, rows.Text(child.key))) continue;
+    if (std::vector<uint32_t>* siblings = children->Find(parent))
+      siblings->push_back(at);
+    else
+      children->Add({at}, parent);
+  }
+  return children;
+}
+
 }  // namespace
+
+std::optional<RowKeyRule> Keys::RowKey() const {
+  if (mode == Mode::Position) return std::nullopt;
+  return RowKeyRule::FullName;
+}
 
 MemberSet::MemberSet(std::string_view typeName, const Keys& keys, IdentifierOf identifier)
     : typeName_(typeName), keys_(&keys), identifier_(identifier), members_(typeName) {}
 
+// ---- Made on first need ----
+
+// A record made raises as reading its row raises, and the member stays a row.
+const Ref<ListRecord>& MemberSet::Made(const Member& member) const {
+  if (member.record) return member.record;
+  const Load& load = loads_[member.load];
+  const auto position = static_cast<int32_t>(member.row - load.firstRow + 1);
+  Ref<ListRecord> record =
+      load.loading.read({RowNode::OfRow(*load.rows, load.rows->Rows()[member.row]), position, member.load});
+  if (keys_->place) keys_->place(*record, position);
+  member.record = std::move(record);
+  return member.record;
+}
+
+std::string_view MemberSet::IdentifierAt(const Member& member) const {
+  if (member.record) return identifier_(*member.record);
+  const Load& load = loads_[member.load];
+  const ResponseRows::Entry* entry = load.rows->Find(load.rows->Rows()[member.row], load.identifier);
+  return entry ? load.rows->Text(*entry) : std::string_view();
+}
+
+std::vector<std::string_view> MemberSet::ChildKeysOf(const LoadedRow& row) const {
+  const Load& load = loads_[row.load];
+  const ResponseRows& rows = *load.rows;
+  if (!load.children) load.children = ChildRowsOf(rows, load.firstRow, load.endRow);
+  std::vector<std::string_view> keys;
+  const std::string_view key = rows.Text(rows.Rows()[static_cast<size_t>(row.position - 1) + load.firstRow].key);
+  if (const std::vector<uint32_t>* childRows = load.children->Find(key))
+    for (const uint32_t child : *childRows) keys.push_back(rows.Text(rows.Rows()[child].key));
+  return keys;
+}
+
 // ---- Finding ----
 
-const Ref<ListRecord>& MemberSet::Indexed(const Variant& vntIndexKey) const {
+const MemberSet::Member& MemberSet::Indexed(const Variant& vntIndexKey) const {
   const Variant index = IndexValue(vntIndexKey);
   if (index.Type() == automation::VarType::String) return members_.Item(index.AsString());
   return members_.Item(PositionOfIndex(index));
 }
 
 Ref<ListRecord> MemberSet::Item(const Variant& vntIndexKey) const {
-  if (!keys_->number) return Indexed(vntIndexKey);
+  if (!keys_->number) return Made(Indexed(vntIndexKey));
   Variant key = vntIndexKey;
   return ItemOfKey(key);
+}
+
+const Ref<ListRecord>* MemberSet::Find(std::string_view key) const {
+  const Member* member = members_.Find(key);
+  return member ? &Made(*member) : nullptr;
 }
 
 bool MemberSet::ItemExists(const Variant& vntIndexKey) const {
@@ -69,7 +133,7 @@ std::optional<std::string> MemberSet::NumberPartOf(Variant& vntIndexKey) const {
 }
 
 Ref<ListRecord> MemberSet::MemberNumbered(std::string_view number) const {
-  for (const Ref<ListRecord>& member : members_)
+  for (const Ref<ListRecord>& member : *this)
     if (keys_->number(*member) == number) return member;
   return nullptr;
 }
@@ -78,8 +142,8 @@ Ref<ListRecord> MemberSet::MemberNumbered(std::string_view number) const {
 // that cannot be one raises the members' error.
 Ref<ListRecord> MemberSet::ItemOfKey(Variant& vntIndexKey) const {
   const std::optional<std::string> number = NumberPartOf(vntIndexKey);
-  if (!number || number->empty()) return Indexed(vntIndexKey);
-  if (const Ref<ListRecord>* held = members_.Find(vntIndexKey.AsString())) return *held;
+  if (!number || number->empty()) return Made(Indexed(vntIndexKey));
+  if (const Ref<ListRecord>* held = Find(vntIndexKey.AsString())) return *held;
   return MemberNumbered(*number);
 }
 
@@ -95,8 +159,8 @@ bool MemberSet::ItemOfKeyExists(Variant& vntIndexKey) const {
 
 int32_t MemberSet::PositionOf(const automation::Object& record) const {
   int32_t position = 1;
-  for (const Ref<ListRecord>& member : members_) {
-    if (static_cast<const automation::Object*>(member.get()) == &record) return position;
+  for (const Member& member : members_) {
+    if (static_cast<const automation::Object*>(member.record.get()) == &record) return position;
     ++position;
   }
   return 0;
@@ -108,27 +172,34 @@ int32_t MemberSet::PositionOf(const automation::Object& record) const {
 // followed by a request to the product anyway.
 const Ref<ListRecord>* MemberSet::HeldByID(const std::string& identifier) {
   if (const Ref<ListRecord>* indexed = IndexedByID(identifier)) return indexed;
-  for (const Ref<ListRecord>& member : members_) {
-    if (identifier_(*member) != identifier) continue;
+  for (const Member& member : members_) {
+    if (IdentifierAt(member) != identifier) continue;
     IndexIDs();
-    return &member;
+    return &Made(member);
   }
   return nullptr;
 }
 
+// A member is the one indexed when it holds the record indexed or, indexed
+// before its record was made, is the same row of the same load.
 const Ref<ListRecord>* MemberSet::IndexedByID(const std::string& identifier) const {
   const auto entry = idPositions_.find(identifier);
   if (entry == idPositions_.end() || entry->second.position > members_.Count()) return nullptr;
-  const Ref<ListRecord>& member = members_.Item(entry->second.position);
-  return member.get() == entry->second.record && identifier_(*member) == identifier ? &member : nullptr;
+  const IndexedMember& indexed = entry->second;
+  const Member& member = members_.Item(indexed.position);
+  const bool same = indexed.record ? member.record.get() == indexed.record
+                                   : member.load == indexed.load && member.row == indexed.row;
+  return same && IdentifierAt(member) == identifier ? &Made(member) : nullptr;
 }
 
 // The first member holding an identifier wins, as in the search in order.
+// A member loaded from a row is indexed by its row's identifier, unmade.
 void MemberSet::IndexIDs() {
   idPositions_.clear();
   size_t position = 1;
-  for (const Ref<ListRecord>& member : members_)
-    idPositions_.try_emplace(identifier_(*member), IndexedMember{position++, member.get()});
+  for (const Member& member : members_)
+    idPositions_.try_emplace(std::string(IdentifierAt(member)),
+                             IndexedMember{position++, member.record.get(), member.load, member.row});
 }
 
 // ---- Keys ----
@@ -140,13 +211,13 @@ std::optional<std::string> MemberSet::KeyOf(const ListRecord& record) const {
 }
 
 bool MemberSet::HeldUnderOwnKey(const ListRecord& record) const {
-  const Ref<ListRecord>* holder = members_.Find(record.CollectionKey());
-  return holder && holder->get() == &record;
+  const Member* holder = members_.Find(record.CollectionKey());
+  return holder && holder->record.get() == &record;
 }
 
 bool MemberSet::KeyHeldByOther(const std::string& key, const ListRecord& record) const {
-  const Ref<ListRecord>* holder = members_.Find(key);
-  return holder && holder->get() != &record;
+  const Member* holder = members_.Find(key);
+  return holder && holder->record.get() != &record;
 }
 
 void MemberSet::RaiseKeyTaken(const std::string& fullName, std::string_view key) const {
@@ -162,15 +233,15 @@ void MemberSet::RaiseKeyTaken(const std::string& fullName, std::string_view key)
 void MemberSet::AddUnderOwnKey(const Ref<ListRecord>& record) {
   const std::optional<std::string> key = KeyOf(*record);
   if (!key) {
-    members_.Add(record);
+    members_.Add({record});
     return;
   }
-  if (members_.TryAdd(record, *key)) return;
+  if (members_.TryAdd({record}, *key)) return;
   switch (keys_->taken) {
     case Keys::Taken::KeepsFirst:
       return;
     case Keys::Taken::KeepsFirstSameLetters:
-      if ((*members_.Find(*key))->CollectionKey() == *key) return;
+      if ((*Find(*key))->CollectionKey() == *key) return;
       break;
     case Keys::Taken::Refused:
       break;
@@ -180,14 +251,14 @@ void MemberSet::AddUnderOwnKey(const Ref<ListRecord>& record) {
 
 void MemberSet::Append(const Ref<ListRecord>& record) {
   const std::optional<std::string> key = KeyOf(*record);
-  members_.Add(record, key ? std::optional<std::string_view>(*key) : std::nullopt);
+  members_.Add({record}, key ? std::optional<std::string_view>(*key) : std::nullopt);
 }
 
 void MemberSet::MoveToOwnKeys(const std::vector<Ref<ListRecord>>& records) {
   if (records.empty()) return;
   std::unordered_set<const ListRecord*> moving;
   for (const Ref<ListRecord>& record : records) moving.insert(record.get());
-  members_.RemoveIf([&](const Ref<ListRecord>& member) { return moving.count(member.get()) != 0; });
+  members_.RemoveIf([&](const Member& member) { return moving.count(member.record.get()) != 0; });
   std::exception_ptr firstFailure;
   for (const Ref<ListRecord>& record : records) {
     try {
@@ -205,6 +276,38 @@ void MemberSet::Remove(const Variant& vntIndexKey) {
     members_.Remove(index.AsString());
   else
     members_.Remove(PositionOfIndex(index));
+}
+
+// ---- Loading rows ----
+
+// Every row is checked, keyed and added in its order, so that a row that
+// raises leaves the rows before it among the members, as a load of records
+// leaves the records read before the one that raised.
+void MemberSet::LoadRows(std::shared_ptr<const ResponseRows> rows, std::span<const ResponseRows::Row> rets,
+                         RowLoading loading) {
+  if (rets.empty()) return;
+  const auto load = static_cast<uint32_t>(loads_.size());
+  const auto firstRow = static_cast<uint32_t>(&rets.front() - rows->Rows().data());
+  const ResponseRows::PathId identifier = rows->PathOf(loading.identifier);
+  const auto endRow = static_cast<uint32_t>(firstRow + rets.size());
+  loads_.push_back(Load{std::move(rows), std::move(loading), firstRow, endRow, identifier, nullptr});
+  const Load& loaded = loads_.back();
+  const bool keyedByRow = keys_->RowKey().has_value();
+  for (uint32_t row = firstRow; row < endRow; ++row) {
+    const Member member{nullptr, load, row};
+    const ResponseRows::Row& ret = loaded.rows->Rows()[row];
+    if (keyedByRow && loaded.loading.check(RowNode::OfRow(*loaded.rows, ret)))
+      AddRowUnderKey(member, loaded.rows->Text(ret.key));
+    else
+      AddUnderOwnKey(Made(member));
+  }
+}
+
+// The record a taken key refuses or drops is made, so that the refusal
+// names it and reads it exactly as a keyed add of the record does.
+void MemberSet::AddRowUnderKey(const Member& member, std::string_view key) {
+  if (members_.TryAdd(member, key)) return;
+  AddUnderOwnKey(Made(member));
 }
 
 }  // namespace pellamor

@@ -4,13 +4,24 @@
 // collection, lists and transactions alike; the collection around it decides
 // when members come and go.
 //
+// A member loaded from a response's rows (LoadRows) is a slot that holds the
+// shared rows and the row's index until its record is first needed: Item,
+// At, Find, the lookup by identifier and the walk over the members make it
+// then, through the load's reader, and keep it in the slot. The row gives
+// the member its key and its identifier without a record, and the rows live
+// as long as a slot or a record made from them needs them.
+//
 // Errors come from the record type's name: a key no member holds is error 5,
 // a position past the members 9, a key taken the Keys value's error or the
 // duplicate-key error 457 naming the key.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <iterator>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -18,18 +29,72 @@
 
 #include "pellamor/base/ListPolicy.h"
 #include "pellamor/base/ListRecord.h"
+#include "pellamor/base/ResponseRows.h"
+#include "pellamor/base/RowNode.h"
 #include "platform/automation/Export.h"
 #include "platform/automation/KeyedCollection.h"
 
 namespace pellamor {
 
 class PELLAMOR_API MemberSet {
+  static constexpr uint32_t kNoLoad = UINT32_MAX;
+  // A record, or the row of a load it is made from on first need.
+  struct Member {
+    // Made on first need by const finders, hence mutable.
+    mutable automation::Ref<ListRecord> record;
+    uint32_t load = kNoLoad;
+    uint32_t row = 0;  // in the load's rows
+  };
+  using Members = automation::KeyedCollection<Member>;
+
 public:
-  using Members = automation::KeyedCollection<automation::Ref<ListRecord>>;
   // The identifier the index finds members by (a list record's ListID).
   using IdentifierOf = const std::string& (*)(const ListRecord& record);
   // A list record's identifier, the default.
   static const std::string& ListIDOf(const ListRecord& record) { return record.ListID(); }
+
+  // The row a member's record is made from, when it is first needed.
+  struct LoadedRow {
+    RowNode node;
+    int32_t position;  // among the rows of its load, from 1
+    uint32_t load;     // which load of the set, for ChildKeysOf
+  };
+  // How the members of a load of rows are made and checked.
+  struct RowLoading {
+    // The record of a row.
+    std::function<automation::Ref<ListRecord>(const LoadedRow& row)> read;
+    // Raises as reading the row would for a value that cannot be converted;
+    // false when only reading it can tell, and its record is then made at
+    // once, so that every error of a load still raises while it loads.
+    std::function<bool(const RowNode& row)> check;
+    // The element of the identifier the index finds members by.
+    std::string_view identifier = "ListID";
+  };
+
+  // Walks the members in order, making each record as it is reached.
+  class const_iterator {
+  public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = automation::Ref<ListRecord>;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const value_type*;
+    using reference = const value_type&;
+
+    const_iterator() = default;
+    const_iterator(const MemberSet* set, Members::const_iterator at) noexcept : set_(set), at_(at) {}
+    reference operator*() const { return set_->Made(*at_); }
+    pointer operator->() const { return &set_->Made(*at_); }
+    const_iterator& operator++() noexcept {
+      ++at_;
+      return *this;
+    }
+    const_iterator operator++(int) noexcept { return const_iterator(set_, at_++); }
+    friend bool operator==(const const_iterator& a, const const_iterator& b) noexcept { return a.at_ == b.at_; }
+
+  private:
+    const MemberSet* set_ = nullptr;
+    Members::const_iterator at_;
+  };
 
   // typeName is the errors' source and must outlive the set, as keys must.
   MemberSet(std::string_view typeName, const Keys& keys, IdentifierOf identifier = &ListIDOf);
@@ -37,8 +102,8 @@ public:
   // ---- Finding ----
 
   int32_t Count() const noexcept { return static_cast<int32_t>(members_.Count()); }
-  Members::const_iterator begin() const noexcept { return members_.begin(); }
-  Members::const_iterator end() const noexcept { return members_.end(); }
+  const_iterator begin() const noexcept { return const_iterator(this, members_.begin()); }
+  const_iterator end() const noexcept { return const_iterator(this, members_.end()); }
   // A number is a position from 1, a text a key, an object its default
   // member's value; a missing one raises 9 or 5. With numbered records a
   // member is also found by its number (Nothing when none has it) and by
@@ -49,9 +114,14 @@ public:
   // records, a key "number · name" is left holding the name part.
   automation::Ref<ListRecord> ItemOfKey(automation::Variant& vntIndexKey) const;
   bool ItemOfKeyExists(automation::Variant& vntIndexKey) const;
-  const automation::Ref<ListRecord>& At(int32_t position) const { return members_.Item(static_cast<size_t>(position)); }
+  const automation::Ref<ListRecord>& At(int32_t position) const {
+    return Made(members_.Item(static_cast<size_t>(position)));
+  }
   // The member under key; null when none is.
-  const automation::Ref<ListRecord>* Find(std::string_view key) const { return members_.Find(key); }
+  const automation::Ref<ListRecord>* Find(std::string_view key) const;
+  // The keys of the rows of the member's load whose parent the row is, in
+  // their order; the index they come from is built on the first call.
+  std::vector<std::string_view> ChildKeysOf(const LoadedRow& row) const;
   // The position of that very object (not of an equal key); 0 when it is no member.
   int32_t PositionOf(const automation::Object& record) const;
   // The member holding an identifier, through the index; null when none does.
@@ -82,15 +152,40 @@ public:
   void MoveToOwnKeys(const std::vector<automation::Ref<ListRecord>>& records);
   void Remove(const automation::Variant& vntIndexKey);
   void RemoveAt(int32_t position) { members_.Remove(static_cast<size_t>(position)); }
-  // The records live on while others hold them; the identifier index goes
-  // with them at once rather than lingering until the next look-up rebuilds it.
+  // A member at the end for each row of rets, a row of rows, under the key
+  // the row gives by Keys::RowKey, its record made when first needed. A row
+  // that loading cannot check, or a list without a row key, has its record
+  // made at once; a key taken is treated as AddUnderOwnKey treats it.
+  void LoadRows(std::shared_ptr<const ResponseRows> rows, std::span<const ResponseRows::Row> rets,
+                RowLoading loading);
+  // The records live on while others hold them; the identifier index and
+  // the loaded rows go with them at once rather than lingering until the
+  // next look-up rebuilds the index (a record made from a row holds what it
+  // read itself).
   void Clear() noexcept {
     members_.Clear();
     idPositions_.clear();
+    loads_.clear();
   }
 
 private:
-  const automation::Ref<ListRecord>& Indexed(const automation::Variant& vntIndexKey) const;
+  // The rows of one LoadRows, with how their records are made.
+  struct Load {
+    std::shared_ptr<const ResponseRows> rows;
+    RowLoading loading;
+    uint32_t firstRow;  // of its answer, for positions
+    uint32_t endRow;
+    ResponseRows::PathId identifier;
+    // Child rows by their parent's key, built on first need.
+    mutable std::shared_ptr<const automation::KeyedCollection<std::vector<uint32_t>>> children;
+  };
+
+  const automation::Ref<ListRecord>& Made(const Member& member) const;
+  // The member's identifier, from its record or its row.
+  std::string_view IdentifierAt(const Member& member) const;
+  // The row member as a new member under key, or as a record when the key is taken.
+  void AddRowUnderKey(const Member& member, std::string_view key);
+  const Member& Indexed(const automation::Variant& vntIndexKey) const;
   // The number part of a numbered list's text key; see ItemOfKey.
   std::optional<std::string> NumberPartOf(automation::Variant& vntIndexKey) const;
   // The first member with that number, in order; null when none has it.
@@ -106,11 +201,15 @@ private:
   // repeated lookups cost no search; checked on every hit (the member at that
   // position is still that record and holds that identifier), because records
   // change their identifiers and move without telling.
+  // A member not yet made is known by its load and row.
   struct IndexedMember {
     size_t position;
     const ListRecord* record;
+    uint32_t load;
+    uint32_t row;
   };
   std::unordered_map<std::string, IndexedMember> idPositions_;
+  std::vector<Load> loads_;
 };
 
 }  // namespace pellamor

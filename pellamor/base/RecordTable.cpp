@@ -281,6 +281,28 @@ template <class Element> void ReadElementAt(const Slot& slot, const Element& ele
 void ReadAt(const Slot& slot, const xmldom::Node& element) { ReadElementAt(slot, element); }
 void ReadAt(const Slot& slot, const RowNode& element) { ReadElementAt(slot, element); }
 
+void CheckAt(const FieldInfo& field, ValueKind kind, const RowNode& element) {
+  const auto convert = [&](auto unkept) { ReadAt(Slot{&field, kind, &unkept}, element); };
+  switch (kind) {
+    case ValueKind::Flag:
+      return convert(false);
+    case ValueKind::Amount:
+      return convert(automation::Currency());
+    case ValueKind::Date:
+      return convert(automation::Date());
+    case ValueKind::Short:
+      return convert(int16_t{});
+    case ValueKind::Long:
+      return convert(int32_t{});
+    case ValueKind::Text:
+    case ValueKind::Variant:
+    case ValueKind::Reference:
+    case ValueKind::Part:
+    case ValueKind::Lines:
+      return;
+  }
+}
+
 // A row of its own, read from the element's text: the one row of an answer
 // around it.
 void ReadThroughRows(ListRecord& record, const xmldom::Node& element, RecordTables::RowRead read) {

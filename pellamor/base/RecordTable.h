@@ -615,6 +615,10 @@ PELLAMOR_API void WriteAt(const Slot& slot, Presence presence, Form form, automa
 // The element's text by the field's reading; a reference from its children.
 PELLAMOR_API void ReadAt(const Slot& slot, const xmldom::Node& element);
 PELLAMOR_API void ReadAt(const Slot& slot, const RowNode& element);
+// Converts the element's text as ReadAt would into a value of the field's
+// kind that nobody keeps, raising as ReadAt raises; a text, a Variant or a
+// reference cannot fail and is not read.
+PELLAMOR_API void CheckAt(const FieldInfo& field, ValueKind kind, const RowNode& element);
 // Copy's store: the value as it is, a reference by its full name (the
 // reference keeps its own ListID).
 PELLAMOR_API void CopyAt(const Slot& to, const Slot& from);
@@ -745,17 +749,32 @@ public:
   Parser(std::span<const Step<R>> savedForm, std::span<const Reader<R>> alsoReads, std::string_view group)
       : group_(group) {
     Derive(savedForm);
-    for (const Reader<R>& reader : alsoReads) index_.Add(reader.element, reader.field, &reader);
+    for (const Reader<R>& reader : alsoReads) {
+      index_.Add(reader.element, reader.field, &reader);
+      if (reader.hook) checks_ = false;
+    }
     for (const FieldInfo* field : Fields()) {
       if (field->part) parts_.push_back(field);
       if (field->lines) lines_.push_back(field);
+      if (static_cast<const Field<R>*>(field)->readBy) checks_ = false;
     }
+    for (const auto& children : nested_) checks_ = checks_ && children->Checks();
+    checks_ = checks_ && parts_.empty() && lines_.empty();
   }
   Parser(std::span<const Reader<R>> readers, std::string_view group) : Parser({}, readers, group) {}
 
   // Fields whose elements are absent keep their values; nothing is reset.
   // Comments and processing instructions between the elements pass unseen.
   void Read(R& record, const ElementOf<R>& element) const { index_.Read(&record, element, group_, &Apply); }
+  // Whether Check finds every error that Read raises: not when a hook reads
+  // an element, nor for parts and lines, which only their record reads.
+  bool Checks() const noexcept { return checks_; }
+  // Raises as Read would for a value that cannot be converted, storing nothing.
+  void Check(const ElementOf<R>& element) const
+    requires kReadsRows<R>
+  {
+    index_.Read(nullptr, element, group_, &CheckOne);
+  }
 
   // Every field read, each once, in the order of the saved form and then
   // the readers besides; each is a Field<R>.
@@ -790,11 +809,22 @@ private:
       detail::ReadField(record, *static_cast<const Field<R>*>(entry.field), child);
   }
 
+  static void CheckOne(void*, const detail::ReaderEntry& entry, const RowNode& child)
+    requires kReadsRows<R>
+  {
+    if (entry.nested)
+      static_cast<const Parser*>(entry.nested)->Check(child);
+    else if (entry.field)
+      detail::CheckAt(*entry.field, static_cast<ValueKind>(static_cast<const Field<R>*>(entry.field)->value.index()),
+                      child);
+  }
+
   detail::ReaderIndex index_;
   std::string_view group_;
   std::vector<std::unique_ptr<Parser>> nested_;
   std::vector<const FieldInfo*> parts_;
   std::vector<const FieldInfo*> lines_;
+  bool checks_ = true;
 };
 
 // ---- Setting ----
@@ -898,6 +928,18 @@ template <class R, class T> constexpr RecordTables::RowRead RowReaderOf() {
     return [](ListRecord& record, const RowNode& element) { ReadThroughDom(record, element, &ReadRet<R, T>); };
 }
 
+template <class R, class T> constexpr RecordTables::RowCheck RowCheckOf() {
+  if constexpr (kReadsRows<R>)
+    return [](const ListRecord& record, const RowNode& element) {
+      const Parser<R>& parser = ParserOf<R, T>(record.RecordWord());
+      if (!parser.Checks()) return false;
+      parser.Check(element);
+      return true;
+    };
+  else
+    return [](const ListRecord&, const RowNode&) { return false; };
+}
+
 }  // namespace detail
 
 // What ListRecord writes, reads, copies and checks for R, from R's table
@@ -911,6 +953,7 @@ template <class R, class T> constexpr RecordTables TablesOf() {
       [](const ListRecord& record, xmlBldr& builder) { Write(T::RetForm, static_cast<const R&>(record), builder); },
       detail::DomReaderOf<R, T>(),
       detail::RowReaderOf<R, T>(),
+      detail::RowCheckOf<R, T>(),
       [](ListRecord& record, const ListRecord& from) {
         for (const FieldInfo* field : detail::ParserOf<R, T>(record.RecordWord()).Fields())
           if (field->copied)

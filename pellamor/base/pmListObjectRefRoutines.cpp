@@ -28,12 +28,12 @@ Company& SessionCompany() {
   return *company;
 }
 
-// Adds a reference to the child to its parent's children; a record without
-// children cannot be a parent.
-void AddToParent(pmList& list, const Ref<pmListObject>& parent, const pmListObject& child) {
+// Adds a reference to the child, by its full name, to its parent's children;
+// a record without children cannot be a parent.
+void AddToParent(pmList& list, const Ref<pmListObject>& parent, const std::string& childFullName) {
   const Ref<pmListObjectRefs> children = parent ? parent->Children().As<pmListObjectRefs>() : nullptr;
   if (!children) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet);
-  children->Add(child.FullName(), list.ListType(), std::string());
+  children->Add(childFullName, list.ListType(), std::string());
 }
 
 }  // namespace
@@ -104,15 +104,20 @@ void LinkChildren(pmList& list) {
   for (const Ref<pmListObject>& record : records) {
     const std::string parentName = record->Parent();
     if (parentName.empty()) continue;
-    if (const Ref<pmListObject>* parent = byFullName.Find(parentName)) AddToParent(list, *parent, *record);
+    if (const Ref<pmListObject>* parent = byFullName.Find(parentName)) AddToParent(list, *parent, record->FullName());
   }
+}
+
+void LinkChildrenNamed(pmList& list, pmListObject& parent, const std::vector<std::string_view>& childFullNames) {
+  const Ref<pmListObject> held(&parent);
+  for (const std::string_view child : childFullNames) AddToParent(list, held, std::string(child));
 }
 
 void LinkChild(pmList& list, pmListObject& record) {
   const std::string parentName = record.Parent();
   if (parentName.empty()) return;
   try {
-    AddToParent(list, list.Item(Variant(parentName)), record);
+    AddToParent(list, list.Item(Variant(parentName)), record.FullName());
   } catch (const automation::ComError&) {
     // A parent that is not held yet links its children when it is loaded.
   }

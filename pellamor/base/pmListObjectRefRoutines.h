@@ -8,6 +8,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "pellamor/core/EnumTypes.h"
 #include "platform/automation/Currency.h"
@@ -53,6 +55,10 @@ PELLAMOR_API void WriteRefXML(const pmListObjectRef& ref, xmlBldr& builder, cons
 // whatever key the parent is held under) a reference in its parent's
 // Children. A child already linked raises the duplicate-key error.
 PELLAMOR_API void LinkChildren(pmList& list);
+// The same for one parent whose children's full names are known without
+// their records (a list read from rows finds them in its rows).
+PELLAMOR_API void LinkChildrenNamed(pmList& list, pmListObject& parent,
+                                    const std::vector<std::string_view>& childFullNames);
 // The same for one record, ignoring every failure on the way (a parent the
 // list does not hold, a child already linked).
 PELLAMOR_API void LinkChild(pmList& list, pmListObject& record);

@@ -41,7 +41,9 @@ protected:
     return ListQueries({type, queries, CustomFields::None, refusals, kKeys},
                        {members, *errors, *builder, [] { return "ShipMethod"; }, [] { return "ShipMethods"; }, false,
                         [](const xmldom::Node& ret) { return Read(ret); }, [this] { ++loads; },
-                        [](const RowNode& ret) { return Read(ret); }});
+                        [](const RowNode& ret) { return Read(ret); },
+                        {[](const MemberSet::LoadedRow& row) { return Read(row.node); },
+                         [](const RowNode& row) { return New<ExampleRecord>()->CheckRow(row); }}});
   }
   template <class Element> static Ref<ListRecord> Read(const Element& ret) {
     auto record = New<ExampleRecord>();

@@ -1,0 +1,214 @@
+// A list whose records read rows keeps a load's rows and makes each member's
+// record when something first needs it: the members are counted, keyed and
+// found by identifier from the rows, a parent finds its children in them,
+// and every error that reading the records raises still raises at the load.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "pellamor/base/pmListObjectRef.h"
+#include "pellamor/core/SessionState.h"
+#include "pellamor/lists/ClassificationLists.h"
+#include "platform/automation/Dispatch.h"
+#include "platform/xml/Dom.h"
+#include "tests/pellamor/base/CompanyTestSupport.h"
+#include "tests/support/ComErrors.h"
+
+namespace pellamor {
+namespace {
+
+using automation::New;
+using automation::Ref;
+using automation::Variant;
+using test_support::Message;
+using test_support::ResponseOf;
+using testing::ElementsAre;
+
+// The classes' policy, with a read callback that counts the records made.
+constexpr ListPolicy kCountedClassesPolicy{.type = Class::kType,
+                                           .queries = kPlainListQueries,
+                                           .hierarchy = Hierarchy::ParentLinked};
+
+// The same, keeping the first of two records of one full name.
+constexpr ListPolicy kFirstKeptClassesPolicy{.type = Class::kType,
+                                             .keys = {.taken = Keys::Taken::KeepsFirst},
+                                             .queries = kPlainListQueries,
+                                             .hierarchy = Hierarchy::ParentLinked};
+
+class CountedClasses : public ListOf<Class> {
+public:
+  explicit CountedClasses(int& made, const ListPolicy& policy = kCountedClassesPolicy)
+      : ListOf(policy, {.read = [&made](const ListRecord&) { ++made; }}) {}
+
+  const automation::MemberTable* Members() const noexcept override {
+    static const automation::MemberTable table("CountedClasses", {MembershipMembers()});
+    return &table;
+  }
+};
+
+std::string ClassRet(const std::string& name, const std::string& listID, const std::string& parent = "",
+                     const std::string& more = "") {
+  const std::string parentRef = parent.empty() ? "" : "<ParentRef><FullName>" + parent + "</FullName></ParentRef>";
+  return "<ClassRet><ListID>" + listID + "</ListID><EditSequence>3</EditSequence><Name>" + name + "</Name>" +
+         parentRef + "<IsActive>true</IsActive>" + more + "</ClassRet>";
+}
+
+// Sales with East and West under it, and Service at the top.
+const std::string kFourClasses = ClassRet("Sales", "80-1") + ClassRet("East", "80-2", "Sales") +
+                                 ClassRet("Service", "80-3") + ClassRet("West", "80-4", "Sales");
+
+std::vector<std::string> ChildrenOf(const Ref<ListRecord>& record) {
+  std::vector<std::string> names;
+  const Ref<automation::Object> children = Ref<pmListObject>(record)->Children();
+  automation::ForEach(*children, [&](const Variant& child) {
+    names.push_back(child.AsObject().As<pmListObjectRef>()->FullName());
+  });
+  return names;
+}
+
+class RowMembers : public test_support::SessionTest {
+protected:
+  void SetUp() override {
+    SetVersion("3.0", "3");
+    Session().errorMode = true;
+    list->SetIsMaster(true);
+  }
+
+  void Load(const std::string& rets, ListCollection& target) {
+    processor->Answer(ResponseOf(Message("ClassQueryRs", "0", rets)));
+    target.GetAll();
+  }
+  void Load(const std::string& rets) { Load(rets, *list); }
+
+  Ref<test_support::ScriptedProcessor> processor = test_support::ScriptedProcessor::InstallInSession();
+  int made = 0;
+  Ref<CountedClasses> list = New<CountedClasses>(made);
+};
+
+// What each way of reaching the members makes, after a load that made none.
+TEST_F(RowMembers, ARecordIsMadeWhenFirstNeededAndKept) {
+  struct Case {
+    const char* reach;
+    std::function<void(CountedClasses&)> action;
+    int made;
+  };
+  const Case cases[] = {
+      {"Count", [](CountedClasses& classes) { EXPECT_EQ(classes.Count(), 4); }, 0},
+      {"ItemExists", [](CountedClasses& classes) { EXPECT_TRUE(classes.ItemExists(Variant("Sales:West"))); }, 0},
+      {"Item by position", [](CountedClasses& classes) { EXPECT_EQ(classes.Item(Variant(3))->Name(), "Service"); }, 1},
+      {"Item by key", [](CountedClasses& classes) { EXPECT_EQ(classes.Item(Variant("sales:east"))->Name(), "East"); },
+       1},
+      {"GetByListID of a member",
+       [](CountedClasses& classes) { EXPECT_EQ(classes.GetByListID("80-4")->Name(), "West"); }, 1},
+      {"GetByFullName of a member",
+       [](CountedClasses& classes) { EXPECT_EQ(classes.GetByFullName("Service")->ListID(), "80-3"); },
+       1},
+      {"Records", [](CountedClasses& classes) { EXPECT_EQ(classes.Records<Class>().size(), 4u); }, 4},
+      {"NewEnum", [](CountedClasses& classes) { classes.NewEnum(); }, 4},
+      {"Validate", [](CountedClasses& classes) { EXPECT_TRUE(classes.Validate()); }, 4},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.reach);
+    Load(kFourClasses);
+    made = 0;
+    const size_t requests = processor->Calls().size();
+    test.action(*list);
+    EXPECT_EQ(made, test.made);
+    // A second time finds the records made the first time.
+    test.action(*list);
+    EXPECT_EQ(made, test.made);
+    EXPECT_EQ(processor->Calls().size(), requests);
+  }
+  Load(kFourClasses);
+  EXPECT_EQ(list->Item(Variant(2)).get(), list->Item(Variant("Sales:East")).get());
+}
+
+// A parent made from its row takes its children from the rows of its load,
+// in their order; neither they nor the other members are made for it.
+TEST_F(RowMembers, AParentFindsItsChildrenWithoutTheirRecords) {
+  Load(kFourClasses);
+  made = 0;
+  EXPECT_THAT(ChildrenOf(list->Item(Variant("Sales"))), ElementsAre("Sales:East", "Sales:West"));
+  EXPECT_THAT(ChildrenOf(list->Item(Variant("Service"))), ElementsAre());
+  EXPECT_EQ(made, 2);
+
+  // Add links a new child to its parent as it did, the loaded children first.
+  const Ref<Classes> classes = New<Classes>();
+  classes->SetIsMaster(true);
+  Load(kFourClasses, *classes);
+  classes->Add(std::string("North"), true, std::string("Sales"));
+  EXPECT_THAT(ChildrenOf(classes->Item(Variant("Sales"))), ElementsAre("Sales:East", "Sales:West", "Sales:North"));
+
+  // A row dropped for a key taken is no child.
+  const Ref<CountedClasses> firstKept = New<CountedClasses>(made, kFirstKeptClassesPolicy);
+  Load(kFourClasses + ClassRet("EAST", "80-5", "Sales"), *firstKept);
+  EXPECT_EQ(firstKept->Count(), 4);
+  EXPECT_THAT(ChildrenOf(firstKept->Item(Variant("Sales"))), ElementsAre("Sales:East", "Sales:West"));
+}
+
+// The first of two rows of one full name stays a member; the second is
+// refused as a keyed add of its record is, naming it.
+TEST_F(RowMembers, AKeyTakenIsRefusedAtLoad) {
+  const Ref<Class> first = New<Class>();
+  first->SetName("Sales");
+  const Ref<ListCollection> plain = New<Classes>();
+  Ref<pmList>(plain)->AddObject(first);
+  const Ref<Class> second = New<Class>();
+  second->SetName("SALES");
+  automation::ComError expected(0, "", "");
+  try {
+    Ref<pmList>(plain)->AddObject(second);
+  } catch (const automation::ComError& error) {
+    expected = error;
+  }
+  ASSERT_NE(expected.Number(), 0);
+
+  EXPECT_THAT([&] { Load(ClassRet("Sales", "80-1") + ClassRet("SALES", "80-2") + ClassRet("East", "80-3")); },
+              test_support::RaisesError(expected.Number(), expected.Source(), expected.Description()));
+  EXPECT_EQ(list->Count(), 1);
+  EXPECT_EQ(list->Item(Variant(1))->ListID(), "80-1");
+}
+
+// A value that reading its record cannot convert raises at the load, as
+// reading the record raises it, and the rows before it stay members.
+TEST_F(RowMembers, AValueThatCannotBeReadRaisesAtLoad) {
+  const std::string badValues[] = {"<Sublevel>many</Sublevel>", "<Sublevel>99999</Sublevel>",
+                                   "<TimeCreated>someday</TimeCreated>"};
+  for (const std::string& bad : badValues) {
+    SCOPED_TRACE(bad);
+    const std::string ret = ClassRet("East", "80-2", "", bad);
+    xmldom::Document document = xmldom::Document::New();
+    ASSERT_TRUE(document.LoadXml(ret));
+    automation::ComError expected(0, "", "");
+    try {
+      New<Classes>()->RecordFrom(document.DocumentElement());
+    } catch (const automation::ComError& error) {
+      expected = error;
+    }
+    ASSERT_NE(expected.Number(), 0);
+
+    EXPECT_THAT([&] { Load(ClassRet("Sales", "80-1") + ret + ClassRet("West", "80-3")); },
+                test_support::RaisesError(expected.Number(), expected.Source(), expected.Description()));
+    EXPECT_EQ(list->Count(), 1);
+  }
+}
+
+// A record that a client holds keeps what it read, its children too, when
+// the list loads again and lets the rows it was made from go.
+TEST_F(RowMembers, ARecordHeldOutlivesAReload) {
+  Load(kFourClasses);
+  const Ref<Class> sales = list->Item(Variant("Sales"));
+  const Ref<Class> east = list->Item(Variant("Sales:East"));
+  Load(ClassRet("Other", "80-9"));
+  list->Clear();
+  EXPECT_EQ(sales->FullName(), "Sales");
+  EXPECT_EQ(east->FullName(), "Sales:East");
+  EXPECT_EQ(east->ListID(), "80-2");
+  EXPECT_THAT(ChildrenOf(sales), ElementsAre("Sales:East", "Sales:West"));
+}
+
+}  // namespace
+}  // namespace pellamor
