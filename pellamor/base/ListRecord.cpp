@@ -62,6 +62,7 @@ template automation::Currency ListRecord::Converted(const automation::Variant&);
 template automation::Date ListRecord::Converted(const automation::Variant&);
 
 void ListRecord::Admit(const SetterRule& rule) {
+  BodiesChanged();
   using Kind = SetterRule::Kind;
   if (rule.kind == Kind::WhileNew) {
     if (state_ != foObjectStateNew) throw errors::FieldCannotBeModified.Error(RecordWord());
@@ -95,7 +96,11 @@ ListRecord::CommitRequest ListRecord::RequestAtCommit() const {
   RaiseLibError(RecordWord(), errors::UnknownObjectState);
 }
 
+// A record read anew may have a new ListID, which the references that found
+// it by name write in other records' bodies.
 template <class Element> void ListRecord::ReadRet(void (*read)(ListRecord&, const Element&), const Element& element) {
+  BodiesChanged();
+  NoteSharedChange();
   BeforeRead();
   read(*this, element);
   tables_.setPartStates(*this, foObjectStateClean);
@@ -107,6 +112,7 @@ void ListRecord::ParseRet(const xmldom::Node& element) { ReadRet(tables_.read, e
 void ListRecord::ParseRet(const RowNode& element) { ReadRet(tables_.readRow, element); }
 
 void ListRecord::MarkLoadedAsNew() {
+  BodiesChanged();
   state_ = foObjectStateNew;
   tables_.setPartStates(*this, foObjectStateNew);
 }
@@ -144,18 +150,22 @@ bool ListRecord::Validate() {
   return !errors_ || errors_->Count() == 0;
 }
 
+void ListRecord::WriteBody(KeptBodies::Body body, KeptBodies::Writer writer, const automation::Ref<xmlBldr>& builder) {
+  bodies_.Write(body, writer, *this, *builder);
+}
+
 int32_t ListRecord::pmBase_XMLInsert(const automation::Ref<xmlBldr>& cxmlbldr) {
-  tables_.writeAdd(*this, *cxmlbldr);
+  WriteBody(KeptBodies::Body::Add, tables_.writeAdd, cxmlbldr);
   return 0;
 }
 
 int32_t ListRecord::pmBase_XMLQueryRs(const automation::Ref<xmlBldr>& cxmlbldr) {
-  tables_.writeSaved(*this, *cxmlbldr);
+  WriteBody(KeptBodies::Body::Saved, tables_.writeSaved, cxmlbldr);
   return 0;
 }
 
 int32_t ListRecord::pmBase_XMLModify(const automation::Ref<xmlBldr>& cxmlbldr) {
-  tables_.writeModify(*this, *cxmlbldr);
+  WriteBody(KeptBodies::Body::Modify, tables_.writeModify, cxmlbldr);
   return 0;
 }
 

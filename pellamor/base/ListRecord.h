@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "pellamor/base/Interfaces.h"
+#include "pellamor/base/KeptBodies.h"
 #include "pellamor/base/ListPolicy.h"
 #include "pellamor/base/PropertyKey.h"
 #include "platform/automation/Currency.h"
@@ -162,10 +163,14 @@ public:
   int16_t Sublevel() const noexcept { return sublevel_; }
   // The parent's full name; empty at the top and for lists without hierarchy.
   virtual std::string Parent() const;
-  // The client's own value: never sent, never changes the state. An object
-  // is held by reference, any other value as a copy.
+  // The client's own value: never sent, never changes the state, but kept in
+  // the saved form of the records that write it there. An object is held by
+  // reference, any other value as a copy.
   automation::Variant UserData() const { return userData_; }
-  void SetUserData(const automation::Variant& value) { userData_ = value; }
+  void SetUserData(const automation::Variant& value) {
+    BodiesChanged();
+    userData_ = value;
+  }
 
   // A property by its late-bound name, for C++ callers: what a client's
   // property assignment and read do, setter rule included.
@@ -189,17 +194,28 @@ public:
 
   foEnumObjectState StoredState() const noexcept { return state_; }
   // Stores any state, unchecked (the loaders and the collection's Add).
-  void SetObjectState(foEnumObjectState value) noexcept { state_ = value; }
+  void SetObjectState(foEnumObjectState value) noexcept {
+    BodiesChanged();
+    state_ = value;
+  }
   // The record's name, through the gate of its Name rule.
   void SetName(const std::string& value);
-  void SetSublevel(int16_t value) noexcept { sublevel_ = value; }
+  void SetSublevel(int16_t value) noexcept {
+    BodiesChanged();
+    sublevel_ = value;
+  }
+  // The one place where the record learns that what it writes may have
+  // changed: it drops the bodies it kept (pellamor/base/KeptBodies.h). Every
+  // setter calls it, through Admit or itself.
+  void BodiesChanged() noexcept { bodies_.Drop(); }
   // Takes over another record's key (a copy keeps its source's place while
   // New); lists that key by full name have nothing to take.
   void AdoptKey(const std::string& key) {
     if (!pendingKey_.empty()) pendingKey_ = key;
   }
   // Applies a setter's rule to the state before the value changes; raises
-  // the rule's refusal and changes nothing when the change is refused.
+  // the rule's refusal and changes nothing when the change is refused. The
+  // record's kept bodies go either way.
   void Admit(const SetterRule& rule);
   // What the record's tables write and read, for the checks of the tables.
   TableShape Shape() const { return tables_.shape(); }
@@ -244,7 +260,10 @@ protected:
   // Clean here.
   virtual void AfterRead() {}
   // Takes over another record's copied fields, without the setter rules.
-  void CopyFields(const ListRecord& from) { tables_.copy(*this, from); }
+  void CopyFields(const ListRecord& from) {
+    BodiesChanged();
+    tables_.copy(*this, from);
+  }
 
   // The identity that every list record reads from its Ret element: its rows
   // stand once, in record::Table, the base of every record's table.
@@ -278,6 +297,8 @@ protected:
   bool pmListObject_Validate() override;
 
 private:
+  // The body from the kept one or the table's writer.
+  void WriteBody(KeptBodies::Body body, KeptBodies::Writer writer, const automation::Ref<xmlBldr>& builder);
   // ParseRet around the tables' read of either element type.
   template <class Element> void ReadRet(void (*read)(ListRecord&, const Element&), const Element& element);
 
@@ -306,6 +327,7 @@ private:
   std::string pendingKey_;  // empty in lists that key New records by full name
   // Made on first use: most records read from a response never hold an error.
   mutable automation::Ref<pmErrors> errors_;
+  KeptBodies bodies_;
 };
 
 }  // namespace pellamor

@@ -1,5 +1,7 @@
 #include "pellamor/base/RecordPart.h"
 
+#include "pellamor/base/KeptBodies.h"
+
 namespace pellamor::record {
 
 automation::Object& PartSlot::Made(const PartKind& kind) const {
@@ -20,9 +22,20 @@ void PartSlot::SetState(const PartKind& kind, foEnumObjectState state) {
 }
 
 automation::Object& LineSet::Insert(const LineKind& kind, size_t index) {
+  NoteSharedChange();
   const auto made = lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(index), kind.make());
   kind.setState(**made, foObjectStateNew);
   return **made;
+}
+
+void LineSet::RemoveAt(size_t index) {
+  NoteSharedChange();
+  lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void LineSet::Clear() noexcept {
+  NoteSharedChange();
+  lines_.clear();
 }
 
 void LineSet::SetStates(const LineKind& kind, foEnumObjectState state) const {

@@ -119,10 +119,11 @@ public:
   // A new line of the kind at the end, New.
   automation::Object& Append(const LineKind& kind) { return Insert(kind, lines_.size()); }
   // A new line of the kind in front of the line at index (at the end for
-  // Count()), New.
+  // Count()), New. Adding or removing a line changes what its record writes,
+  // which the set does not know (NoteSharedChange).
   automation::Object& Insert(const LineKind& kind, size_t index);
-  void RemoveAt(size_t index) { lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(index)); }
-  void Clear() noexcept { lines_.clear(); }
+  void RemoveAt(size_t index);
+  void Clear() noexcept;
   // Every line's state set alike.
   void SetStates(const LineKind& kind, foEnumObjectState state) const;
   // True when a line is New or Dirty.

@@ -79,6 +79,7 @@
 #include <variant>
 #include <vector>
 
+#include "pellamor/base/KeptBodies.h"
 #include "pellamor/base/ListRecord.h"
 #include "pellamor/base/PropertyKey.h"
 #include "pellamor/base/RecordPart.h"
@@ -829,6 +830,17 @@ private:
 
 // ---- Setting ----
 
+namespace detail {
+// A setter's rule, applied before a value changes. A record's Admit drops the
+// bodies it kept; a part or a line does not know the record that writes it,
+// so a change to one is a shared change (pellamor/base/KeptBodies.h).
+template <class R> void AdmitChange(R& record, const SetterRule& rule) {
+  if constexpr (!std::derived_from<R, ListRecord>) NoteSharedChange();
+  record.Admit(rule);
+}
+template <class R> void AdmitInto(void* record, const SetterRule& rule) { AdmitChange(*static_cast<R*>(record), rule); }
+}  // namespace detail
+
 // A public setter's store: the field's setter rule first (which may refuse
 // and leave value and state as they were), then the value. A field whose rule
 // stores only changes does nothing at all for an equal value. A reference
@@ -836,7 +848,7 @@ private:
 template <class R, class T> void Assign(R& record, const Field<R>& field, T value) {
   if constexpr (std::is_same_v<T, std::string>) {
     if (field.IsReference()) {
-      record.Admit(field.setter);
+      detail::AdmitChange(record, field.setter);
       if (field.renameDropsListID)
         RefOf(record, field).Rename(value);
       else
@@ -848,13 +860,9 @@ template <class R, class T> void Assign(R& record, const Field<R>& field, T valu
   if constexpr (std::equality_comparable<T>) {
     if (field.setter.kind == SetterRule::Kind::GatedIfChanged && record.*member == value) return;
   }
-  record.Admit(field.setter);
+  detail::AdmitChange(record, field.setter);
   record.*member = std::move(value);
 }
-
-namespace detail {
-template <class R> void AdmitInto(void* record, const SetterRule& rule) { static_cast<R*>(record)->Admit(rule); }
-}  // namespace detail
 
 // The same for a late-bound value, converted to the field's type as a
 // property assignment converts it.

@@ -1,6 +1,7 @@
 #include "pellamor/base/pmListObjectRef.h"
 
 #include "pellamor/base/Interfaces.h"
+#include "pellamor/base/KeptBodies.h"
 #include "pellamor/base/RowNode.h"
 #include "pellamor/base/pmListObjectRefRoutines.h"
 #include "pellamor/core/EnumTexts.h"
@@ -44,12 +45,16 @@ Ref<pmListObject> pmListObjectRef::Object() {
   return resolved_;
 }
 
+// A reference does not know the record that writes it: a change to it is a
+// shared change for the kept bodies.
 void pmListObjectRef::SetListID(const std::string& value) {
+  NoteSharedChange();
   listID_ = value;
   resolved_ = nullptr;
 }
 
 void pmListObjectRef::SetFullName(const std::string& value) {
+  NoteSharedChange();
   fullName_ = value;
   resolved_ = nullptr;
 }
@@ -77,7 +82,10 @@ void pmListObjectRef::ToXML(xmlBldr& builder, std::string& tag) {
   if (tag.empty()) {
     if (isParentRef_) {
       tag = "ParentRef";
-      if (const Ref<pmListObject> parent = Object()) listID_ = parent->ListID();
+      if (const Ref<pmListObject> parent = Object())
+        listID_ = parent->ListID();
+      else if (!fullName_.empty())
+        NoteSharedChange();  // a parent not found now may be found next time: what is written now is not kept
     } else {
       tag = EnumKey(list_, foeListType) + "Ref";
     }

@@ -28,6 +28,7 @@ bool pmTimeInterval::IsZero() const {
 }
 
 void pmTimeInterval::FromString(const std::string& s) {
+  NoteSharedChange();
   std::string rest = automation::Mid(automation::UCase(s), 3);
   hours_ = TakeNumberBefore("H", rest);
   minutes_ = TakeNumberBefore("M", rest);

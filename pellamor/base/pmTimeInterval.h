@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "pellamor/base/KeptBodies.h"
 #include "pellamor/core/EnumTypes.h"
 #include "pellamor/core/LibraryObject.h"
 #include "platform/automation/Export.h"
@@ -18,11 +19,20 @@ public:
   // New for the life of the interval; nothing changes it.
   foEnumObjectState ObjectState() const noexcept { return foObjectStateNew; }
   int32_t Hours() const noexcept { return hours_; }
-  void SetHours(int32_t value) noexcept { hours_ = value; }
+  void SetHours(int32_t value) noexcept {
+    NoteSharedChange();
+    hours_ = value;
+  }
   int32_t Minutes() const noexcept { return minutes_; }
-  void SetMinutes(int32_t value) noexcept { minutes_ = value; }
+  void SetMinutes(int32_t value) noexcept {
+    NoteSharedChange();
+    minutes_ = value;
+  }
   int32_t Seconds() const noexcept { return seconds_; }
-  void SetSeconds(int32_t value) noexcept { seconds_ = value; }
+  void SetSeconds(int32_t value) noexcept {
+    NoteSharedChange();
+    seconds_ = value;
+  }
   // Whether the interval is no time at all.
   bool IsZero() const;
   // Reads a duration text: its first two characters (the "PT") are dropped

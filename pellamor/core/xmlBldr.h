@@ -14,6 +14,7 @@
 // the document.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -110,6 +111,12 @@ public:
   void InsertQueryRs(const automation::Ref<pmBase>& o, int32_t iRequestId);
   void InsertAddRq(const automation::Ref<pmBase>& o, int32_t iRequestId);
   void InsertModRq(const automation::Ref<pmBase>& o, int32_t iRequestId);
+  // The length of the request written so far and the text written after a
+  // length: what a record's body wrote, which the record keeps and hands
+  // back unchanged to AppendWritten.
+  size_t WrittenLength() const noexcept { return fragments_.size(); }
+  std::string_view WrittenSince(size_t length) const noexcept { return std::string_view(fragments_).substr(length); }
+  void AppendWritten(std::string_view text) { fragments_ += text; }
 
   // Starts a subscription request; it goes to the processor's ProcessSubscription.
   void NewClearSubscriptions();

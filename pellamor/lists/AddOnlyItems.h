@@ -35,7 +35,10 @@ public:
   automation::Currency Amount() const noexcept { return amount_; }
   bool AmountIsPercent() const noexcept { return !fixedRate_; }
   // Stores the opposite as the fixed-rate mark, in any state, changing none.
-  void SetAmountIsPercent(bool value) noexcept { fixedRate_ = !value; }
+  void SetAmountIsPercent(bool value) noexcept {
+    BodiesChanged();
+    fixedRate_ = !value;
+  }
   std::string Account() const;
   std::string SalesTaxCode() const;
   // The tax code that editions outside the US report; empty on an item made in a US session.

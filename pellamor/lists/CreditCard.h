@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "pellamor/base/KeptBodies.h"
 #include "pellamor/base/RecordPart.h"
 #include "pellamor/core/EnumTypes.h"
 #include "pellamor/core/LibraryObject.h"
@@ -24,7 +25,10 @@ class PELLAMOR_API CreditCard : public LibraryObject {
 public:
   // A value of the client's own: never read, written, tested or copied.
   std::string AuthCode() const { return authCode_; }
-  void SetAuthCode(const std::string& value) { authCode_ = value; }
+  void SetAuthCode(const std::string& value) {
+    NoteSharedChange();
+    authCode_ = value;
+  }
   foEnumObjectState ObjectState() const noexcept { return objectState_; }
 
   // Each setter turns a card that is not New into Dirty, then stores.

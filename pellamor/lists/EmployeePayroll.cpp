@@ -29,6 +29,7 @@ Ref<automation::Collection> NewEarningsLines() { return automation::New<automati
 // The gate of the three parts. Where only a New part may change, any other
 // refuses; elsewhere a loaded part turns Dirty and the change goes through.
 void GatePart(foEnumObjectState& state, bool onlyWhileNew, std::string_view source) {
+  NoteSharedChange();
   if (state == foObjectStateNew) return;
   if (onlyWhileNew) throw errors::FieldCannotBeModified.Error(source);
   state = foObjectStateDirty;
@@ -148,6 +149,7 @@ Ref<automation::Object> empEarningsTypes::NewEnum() const {
 // An empty store is as good as a new one: every employee read from a response
 // clears its lines before it reads them, most of them having none yet.
 void empEarningsTypes::Clear() {
+  NoteSharedChange();
   if (lines_->Count() != 0) lines_ = NewEarningsLines();
 }
 

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 
+#include "pellamor/base/KeptBodies.h"
 #include "pellamor/core/EnumTypes.h"
 #include "pellamor/core/LibraryObject.h"
 #include "platform/automation/Currency.h"
@@ -124,7 +125,10 @@ public:
   // Only while the accrual is New. The misspelt name is the one clients call.
   void SetAccraulPeriod(fwPayrollAccrualPeriodType value);
   bool ResetEachYear() const noexcept { return resetEachYear_; }
-  void SetResetEachYear(bool value) noexcept { resetEachYear_ = value; }
+  void SetResetEachYear(bool value) noexcept {
+    NoteSharedChange();
+    resetEachYear_ = value;
+  }
 
   // ---- Library-internal ----
 

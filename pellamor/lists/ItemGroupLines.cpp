@@ -1,6 +1,7 @@
 // The member lines of groups, assemblies and sales-tax groups.
 #include "pellamor/lists/ItemGroupLines.h"
 
+#include "pellamor/base/KeptBodies.h"
 #include "pellamor/core/ModConvertDtypes.h"
 #include "pellamor/core/ResponseReading.h"
 #include "pellamor/core/pmErrors.h"
@@ -86,7 +87,10 @@ bool itemGroupLines::Validate(const Ref<itemGroupLine>& cItemGroupLine) const {
   return true;
 }
 
-void itemGroupLines::Remove(const Variant& vntIndexKey) { lines_->Remove(vntIndexKey); }
+void itemGroupLines::Remove(const Variant& vntIndexKey) {
+  NoteSharedChange();
+  lines_->Remove(vntIndexKey);
+}
 
 Ref<itemGroupLine> itemGroupLines::LineFromDom(const xmldom::Node& element) {
   const Ref<itemGroupLine> line = automation::New<itemGroupLine>();
@@ -105,6 +109,7 @@ Ref<itemGroupLine> itemGroupLines::LineFromDom(const xmldom::Node& element) {
 }
 
 int32_t itemGroupLines::AppendLine(const Ref<itemGroupLine>& line) {
+  NoteSharedChange();
   lines_->Add(Variant(Ref<automation::Object>(line)));
   return Count();
 }
@@ -125,7 +130,10 @@ int32_t itemGroupLines::WriteLine(const itemGroupLine& line, xmlBldr& builder, f
   return 0;
 }
 
-void itemGroupLines::RemoveAll() { lines_ = NewLines(); }
+void itemGroupLines::RemoveAll() {
+  NoteSharedChange();
+  lines_ = NewLines();
+}
 
 std::vector<Ref<itemGroupLine>> itemGroupLines::Lines() const {
   std::vector<Ref<itemGroupLine>> lines;

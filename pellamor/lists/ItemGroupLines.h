@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "pellamor/base/KeptBodies.h"
 #include "pellamor/base/pmListObjectRef.h"
 #include "pellamor/core/EnumTypes.h"
 #include "pellamor/core/LibraryObject.h"
@@ -38,7 +39,10 @@ public:
   void SetUserData(const automation::Variant& value) { userData_ = value; }
   automation::Variant UserData() const { return userData_; }
   automation::Currency Quantity() const noexcept { return quantity_; }
-  void SetQuantity(automation::Currency value) noexcept { quantity_ = value; }
+  void SetQuantity(automation::Currency value) noexcept {
+    NoteSharedChange();
+    quantity_ = value;
+  }
   // The line's reference itself, the same object for the life of the line.
   automation::Ref<pmListObjectRef> ItemRef() const { return itemRef_; }
   // The member's full name; setting it keeps the reference's ListID.

@@ -57,7 +57,10 @@ public:
 
   // ---- Library-internal: plain stores, as the typed constructors fill a new item ----
 
-  void SetIsActive(bool value) noexcept { isActive_ = value; }
+  void SetIsActive(bool value) noexcept {
+    BodiesChanged();
+    isActive_ = value;
+  }
   // Names the parent by full name.
   void SetParent(const std::string& FullName);
 

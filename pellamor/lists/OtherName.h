@@ -30,7 +30,10 @@ public:
   // ---- Library-internal ----
 
   // Stores the flag without a gate or a change of state (Add).
-  void SetIsActive(bool value) noexcept { isActive_ = value; }
+  void SetIsActive(bool value) noexcept {
+    BodiesChanged();
+    isActive_ = value;
+  }
 
   const automation::MemberTable* Members() const noexcept override;
 

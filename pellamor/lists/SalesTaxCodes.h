@@ -33,8 +33,14 @@ public:
 
   // ---- Library-internal: Add's stores ----
 
-  void SetDescription(const std::string& value) { description_ = value; }
-  void SetIsTaxable(bool value) noexcept { isTaxable_ = value; }
+  void SetDescription(const std::string& value) {
+    BodiesChanged();
+    description_ = value;
+  }
+  void SetIsTaxable(bool value) noexcept {
+    BodiesChanged();
+    isTaxable_ = value;
+  }
 
   const automation::MemberTable* Members() const noexcept override;
 

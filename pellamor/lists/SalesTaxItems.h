@@ -79,7 +79,10 @@ public:
   // Made when asked while the group holds none.
   automation::Ref<itemGroupLines> GroupLines();
   // Holds that very collection, shared with the caller.
-  void SetGroupLines(const automation::Ref<itemGroupLines>& value) { groupLines_ = value; }
+  void SetGroupLines(const automation::Ref<itemGroupLines>& value) {
+    BodiesChanged();
+    groupLines_ = value;
+  }
   // Member by member, each share rounded before it is added.
   automation::Currency CalculateTax(automation::Currency Amount) const;
 

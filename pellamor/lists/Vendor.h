@@ -69,7 +69,10 @@ public:
   // ---- Library-internal ----
 
   // Stores the flag without the version gate or a change of state.
-  void SetIsActive(bool value) noexcept { isActive_ = value; }
+  void SetIsActive(bool value) noexcept {
+    BodiesChanged();
+    isActive_ = value;
+  }
 
   const automation::MemberTable* Members() const noexcept override;
 

@@ -109,6 +109,7 @@ void JournalEntry::SetRefNumber(const std::string& value) {
 void JournalEntry::SetMemo(const std::string& value) { record::Assign(*this, JournalEntryTable::Memo, value); }
 
 void JournalEntry::SetTxnId(const std::string& value) {
+  BodiesChanged();
   txnId_ = value;
   if (key_.empty()) key_ = value;
 }

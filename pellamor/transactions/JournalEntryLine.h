@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "pellamor/base/KeptBodies.h"
 #include "pellamor/base/ListRecord.h"
 #include "pellamor/base/RecordPart.h"
 #include "pellamor/base/pmListObjectRef.h"
@@ -46,7 +47,10 @@ public:
 
   std::string TxnLineId() const { return txnLineId_; }
   bool IsDebit() const noexcept { return isDebit_; }
-  void SetIsDebit(bool value) noexcept { isDebit_ = value; }
+  void SetIsDebit(bool value) noexcept {
+    NoteSharedChange();
+    isDebit_ = value;
+  }
   automation::Currency Amount() const noexcept { return amount_; }
   void SetAmount(automation::Currency value);
   // A text way to set Amount: a number sets it, the empty text changes

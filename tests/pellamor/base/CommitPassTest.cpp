@@ -204,6 +204,29 @@ TEST_F(ListCollectionCommit, RefusedMembersKeepTheirStateAndCarryTheProductsWord
   EXPECT_TRUE(list->storedBatches.empty());
 }
 
+// The members a refused commit wrote are unchanged: the commit sent again
+// joins their kept bodies into the same request, and one that the answer
+// stored writes its modify anew.
+TEST_F(ListCollectionCommit, ACommitSentAgainJoinsTheBodiesOfUnchangedMembers) {
+  Session().errorMode = false;
+  const std::string refusals =
+      ResponseOf(Answer("ShipMethodAddRs", "1", "3100", "In use") + Answer("ShipMethodModRs", "3", "3170", "No"));
+  processor->Answer(refusals);
+  list->Commit();
+  const std::string first = LastRequest();
+  const int32_t written = example::ExampleRecord::WrittenBodies();
+  processor->Answer(ResponseOf(ModAnswer("3", "Cask", "80-3") + AddAnswer("1", "Acme", "80-1")));
+  EXPECT_EQ(list->Commit(), 0);
+  EXPECT_EQ(LastRequest(), first);
+  EXPECT_EQ(example::ExampleRecord::WrittenBodies(), written);
+
+  list->Item(Variant("Acme"))->SetProperty("Phone", "555-0199");
+  processor->Answer(ResponseOf(ModAnswer("3", "Acme", "80-1")));
+  EXPECT_EQ(list->Commit(), 0);
+  EXPECT_THAT(LastRequest(), HasSubstr("<ListID>80-1</ListID><EditSequence>9</EditSequence><Name>Acme</Name>"));
+  EXPECT_THAT(LastRequest(), HasSubstr("<Phone>555-0199</Phone>"));
+}
+
 TEST_F(ListCollectionCommit, WithErrorModeOnAFailedCommitRaises) {
   processor->Answer(ResponseOf(Answer("ShipMethodAddRs", "1", "3100", "In use") + ModAnswer("3", "Cask", "80-3")));
   try {

@@ -82,7 +82,14 @@ void ExampleRecord::SetMemo(const std::string& value) {
   memo_ = value;
 }
 
+namespace {
+thread_local int32_t writtenBodies = 0;
+}  // namespace
+
+int32_t ExampleRecord::WrittenBodies() noexcept { return writtenBodies; }
+
 void ExampleRecord::WriteMemo(const ExampleRecord& record, xmlBldr& builder) {
+  ++writtenBodies;
   if (!record.memo_.empty()) builder.CreateElement("Memo", record.memo_);
 }
 

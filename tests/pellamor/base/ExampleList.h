@@ -44,6 +44,11 @@ public:
   void Copy(const automation::Ref<ExampleRecord>& From);
   automation::Ref<ExampleRecord> Clone() const;
 
+  // How many bodies the record's writers wrote on this thread (the add body
+  // and the saved form write the memo): a body joined from the one kept is
+  // not counted.
+  static int32_t WrittenBodies() noexcept;
+
   const automation::MemberTable* Members() const noexcept override;
 
 private:

@@ -70,6 +70,22 @@ inline std::string BodyOf(pellamor::ListRecord& record, Body body) {
   return builder->GetXML().substr(envelope.size());
 }
 
+// A body that a record kept, then a change: the body written after the change
+// shows it, and is what a record made alike writes when it was changed
+// before it wrote any body.
+template <class R>
+void ExpectKeptBodyGivesWay(const std::function<automation::Ref<R>()>& make, const std::function<void(R&)>& change,
+                            Body body) {
+  const automation::Ref<R> kept = make();
+  const std::string before = BodyOf(*kept, body);
+  change(*kept);
+  const std::string after = BodyOf(*kept, body);
+  const automation::Ref<R> fresh = make();
+  change(*fresh);
+  EXPECT_EQ(after, BodyOf(*fresh, body));
+  EXPECT_NE(after, before) << "the change does not show in this body";
+}
+
 // A record of class R read from its Ret element, as from a response.
 template <class R> automation::Ref<R> FromRet(const std::string& ret) {
   xmldom::Document document = xmldom::Document::New();

@@ -67,6 +67,22 @@ TEST_F(SaveFilesTest, TheWindowChoosesTheMembersAndTheirPositionsStay) {
   }
 }
 
+// A second save of unchanged members joins the saved forms they kept: the
+// same bytes, and no record writes its saved form again until it changes.
+TEST_F(SaveFilesTest, ASaveAgainJoinsTheSavedFormsOfUnchangedMembers) {
+  const SaveFiles files(kType, kKeys, SavedRecords::LoadAsNew);
+  files.Save(members, *builder, {}, FilePath("first.xml"));
+  const int32_t written = ExampleRecord::WrittenBodies();
+  files.Save(members, *builder, {}, FilePath("second.xml"));
+  EXPECT_EQ(ExampleRecord::WrittenBodies(), written);
+  EXPECT_EQ(winsys::ReadTextFile(FilePath("second.xml")), winsys::ReadTextFile(FilePath("first.xml")));
+
+  members.At(2)->SetProperty("Phone", "555-0100");
+  files.Save(members, *builder, {}, FilePath("third.xml"));
+  EXPECT_EQ(ExampleRecord::WrittenBodies(), written + 1);
+  EXPECT_THAT(winsys::ReadTextFile(FilePath("third.xml")), testing::HasSubstr("<Phone>555-0100</Phone>"));
+}
+
 // A loaded record becomes what SavedRecords says, and Keys places it.
 TEST_F(SaveFilesTest, ALoadedRecordIsMarkedAndPlacedAsThePolicySays) {
   static constexpr Keys byPosition{.mode = Keys::Mode::Position, .place = [](ListRecord& record, int32_t position) {

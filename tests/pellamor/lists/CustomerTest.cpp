@@ -5,6 +5,7 @@
 #include <string>
 
 #include "pellamor/base/Address.h"
+#include "pellamor/lists/CreditCard.h"
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/SessionState.h"
 #include "pellamor/core/pmErrors.h"
@@ -12,6 +13,7 @@
 #include "pellamor/lists/Customer.h"
 #include "pellamor/lists/Customers.h"
 #include "platform/automation/Dispatch.h"
+#include "tests/pellamor/base/RecordTableChecks.h"
 #include "tests/pellamor/core/CoreTestSupport.h"
 #include "tests/support/ComErrors.h"
 
@@ -110,6 +112,30 @@ TEST_F(CustomerRecord, AChangedShipToMakesACleanCustomerReportDirty) {
   customer->ShipTo()->SetCity("Portmere");
   EXPECT_EQ(customer->ObjectState(), foObjectStateDirty);
   EXPECT_EQ(customer->StoredState(), foObjectStateClean);
+}
+
+// A part held by the client, the card and the parent reference do not know
+// the customer that writes them; its kept add body gives way all the same.
+TEST_F(CustomerRecord, AKeptAddBodyGivesWayToAChangedPartCardOrParent) {
+  const auto named = [] {
+    const auto customer = New<Customer>();
+    customer->SetName("Harbour Works");
+    return customer;
+  };
+  const struct {
+    const char* what;
+    void (*change)(Customer&);
+  } cases[] = {
+      {"the bill-to address", [](Customer& c) { c.BillTo()->SetCity("Portmere"); }},
+      {"the ship-to address", [](Customer& c) { c.ShipTo()->SetLine1("1 Quay Road"); }},
+      {"the card", [](Customer& c) { c.CreditCard()->SetCardNumber("4111111111111111"); }},
+      {"the parent", [](Customer& c) { c.SetParent("Harbour Group"); }},
+      {"the credit limit", [](Customer& c) { c.SetCreditLimit(automation::Currency::FromInteger(500)); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test_support::ExpectKeptBodyGivesWay<Customer>(named, c.change, test_support::Body::Add);
+  }
 }
 
 TEST_F(CustomerRecord, AddWorksOnlyOnTheMasterCollection) {

@@ -516,6 +516,28 @@ TEST_F(EmployeeRecord, AChangedAddressEarningsLineOrAccrualIsAModifyOfACleanEmpl
   }
 }
 
+// The payroll parts and the address do not know the employee that writes
+// them: its kept modify body gives way to each change.
+TEST_F(EmployeeRecord, AKeptModifyBodyGivesWayToAChangedPayrollPartOrAddress) {
+  const struct {
+    const char* what;
+    void (*change)(Employee&);
+  } cases[] = {
+      {"the address", [](Employee& e) { e.Address()->SetCity("York"); }},
+      {"a rate", [](Employee& e) { e.EarningsTypes()->Item(Variant(1))->SetRate(Currency::Parse("13")); }},
+      {"the sick hours available", [](Employee& e) { e.SickTime()->TimeAvailable()->SetHours(9); }},
+      {"the vacation time accrued", [](Employee& e) { e.VacationTime()->TimeAccrued()->FromString("PT3H15M0S"); }},
+      {"the vacation reset flag", [](Employee& e) { e.VacationTime()->SetResetEachYear(true); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test_support::ExpectKeptBodyGivesWay<Employee>(&Loaded, c.change, Body::Modify);
+  }
+  SCOPED_TRACE("access to personal data");
+  test_support::ExpectKeptBodyGivesWay<Employee>(
+      &Loaded, [](Employee&) { Session().personalDataAccess = false; }, Body::Saved);
+}
+
 // What the employee is read with again is what its accruals are compared with.
 TEST_F(EmployeeRecord, ReadingAgainTakesTheAccrualsAsTheyStand) {
   const Ref<Employee> employee = Loaded();

@@ -86,6 +86,26 @@ TEST_F(ItemGroups, AReadReplacesTheLinesHeld) {
   EXPECT_EQ(lines->Item(Variant(1))->ItemRef()->ListID(), "80-1");
 }
 
+// The lines do not know the group that writes them: its kept saved form
+// gives way to a changed, added or removed line.
+TEST_F(ItemGroups, AKeptSavedFormGivesWayToChangedLines) {
+  const auto loaded = [] { return FromRet<ItemGroup>(kGroupRet); };
+  const struct {
+    const char* what;
+    void (*change)(ItemGroup&);
+  } cases[] = {
+      {"a quantity", [](ItemGroup& g) { g.GroupLines()->Item(Variant(1))->SetQuantity(Currency::FromInteger(7)); }},
+      {"a line's item", [](ItemGroup& g) { g.GroupLines()->Item(Variant(2))->SetItem("Screws"); }},
+      {"a line added", [](ItemGroup& g) { g.GroupLines()->Add(Currency::FromInteger(3), "Tape"); }},
+      {"a line removed", [](ItemGroup& g) { g.GroupLines()->Remove(Variant(1)); }},
+      {"the active flag", [](ItemGroup& g) { g.SetIsActive(false); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test_support::ExpectKeptBodyGivesWay<ItemGroup>(loaded, c.change, Body::Saved);
+  }
+}
+
 TEST_F(ItemGroups, ALoadedGroupRefusesItsSettersAndItsModify) {
   struct Case {
     const char* property;

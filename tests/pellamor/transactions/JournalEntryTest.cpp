@@ -177,6 +177,27 @@ TEST_F(JournalEntryTest, ValidateDropsTheBlankLinesBehindTheLastLineThatSaysSome
   EXPECT_NE(BodyOf(*entry, Body::Add).find("<JournalCreditLine></JournalCreditLine>"), std::string::npos);
 }
 
+// The lines do not know the entry that writes them: its kept add body gives
+// way to a changed, added or removed line.
+TEST_F(JournalEntryTest, AKeptAddBodyGivesWayToChangedLines) {
+  const auto entry = [] { return EntryWith({{true, "Rent", "50.00"}, {false, "Checking", "50.00"}}); };
+  const struct {
+    const char* what;
+    void (*change)(JournalEntry&);
+  } cases[] = {
+      {"an amount", [](JournalEntry& e) { e.Lines()->Item(automation::Variant(1))->SetAmount(Currency::Parse("60")); }},
+      {"a memo", [](JournalEntry& e) { e.Lines()->Item(automation::Variant(2))->SetMemo("May"); }},
+      {"a side", [](JournalEntry& e) { e.Lines()->Item(automation::Variant(2))->SetIsDebit(true); }},
+      {"a line added", [](JournalEntry& e) { e.Lines()->Add("Wages", Currency::Parse("5"), true, {}, {}, {}, {}); }},
+      {"a line removed", [](JournalEntry& e) { e.Lines()->Remove(automation::Variant(1)); }},
+      {"every line removed", [](JournalEntry& e) { e.Lines()->Clear(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test_support::ExpectKeptBodyGivesWay<JournalEntry>(entry, c.change, Body::Add);
+  }
+}
+
 TEST_F(JournalEntryTest, TheLinesAddInFrontOfAPositionRemoveAndRefusePositionsTheyDoNotHave) {
   const auto entry = EntryWith({{true, "A", "1"}, {true, "B", "1"}, {true, "C", "1"}});
   const auto lines = entry->Lines();

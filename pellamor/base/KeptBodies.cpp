@@ -1,0 +1,68 @@
+#include "pellamor/base/KeptBodies.h"
+
+#include <string>
+
+#include "pellamor/core/SessionState.h"
+#include "pellamor/core/xmlBldr.h"
+
+namespace pellamor {
+
+namespace {
+
+thread_local uint64_t sharedChangesOfThread = 0;
+
+// What a body was written under: the thread's count of shared changes and
+// the session's settings that the writers read.
+struct Stamp {
+  uint64_t sharedChanges = 0;
+  automation::Currency fwXMLVersion;
+  bool nonUSEdition = false;
+  bool australianEdition = false;
+  bool personalDataAccess = false;
+  const automation::Object* company = nullptr;
+
+  static Stamp Now() {
+    const SessionState& session = Session();
+    return {sharedChangesOfThread,  session.fwXMLVersionNumber, session.nonUSEdition, session.australianEdition,
+            session.personalDataAccess, session.company.get()};
+  }
+  bool operator==(const Stamp&) const = default;
+};
+
+}  // namespace
+
+void NoteSharedChange() noexcept { ++sharedChangesOfThread; }
+
+struct KeptBodies::Kept {
+  bool held = false;
+  Stamp stamp;
+  std::string text;
+};
+
+KeptBodies::KeptBodies() noexcept = default;
+KeptBodies::~KeptBodies() = default;
+
+void KeptBodies::Drop() noexcept { kept_.reset(); }
+
+void KeptBodies::Write(Body body, Writer writer, const ListRecord& record, xmlBldr& builder) {
+  // Taken before the writer runs: a shared change while it writes (a
+  // reference that looks its record up and finds none yet) leaves the body
+  // unused next time.
+  const Stamp now = Stamp::Now();
+  if (kept_) {
+    const Kept& kept = (*kept_)[static_cast<size_t>(body)];
+    if (kept.held && kept.stamp == now) {
+      builder.AppendWritten(kept.text);
+      return;
+    }
+  }
+  const size_t start = builder.WrittenLength();
+  writer(record, builder);
+  if (!kept_) kept_ = std::make_unique<std::array<Kept, 3>>();
+  Kept& kept = (*kept_)[static_cast<size_t>(body)];
+  kept.held = true;
+  kept.stamp = now;
+  kept.text.assign(builder.WrittenSince(start));
+}
+
+}  // namespace pellamor

@@ -1,0 +1,58 @@
+// The request bodies and the saved form that a record wrote, kept so that a
+// commit or a save writes an unchanged record by joining its bytes instead
+// of writing it field by field again.
+//
+// A kept body is the text that the record's writer appended between the
+// record element's tags. It stands for the record only while nothing that it
+// was written from has changed:
+// - the record itself: every change to it goes through
+//   ListRecord::BodiesChanged (its setters' rule, a read, a state change),
+//   which drops its bodies;
+// - the objects that write into the record's bodies without knowing the
+//   record (its parts, lines and references, and the records that a
+//   reference finds by name): a change to one of them moves the thread's
+//   count of such changes on (NoteSharedChange), and no body written before
+//   is used again;
+// - the session's settings that the writers read (the fwXML version, the
+//   edition, access to personal data, the company whose lists a reference is
+//   found in): a body written under other settings is written anew.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "platform/automation/Export.h"
+
+namespace pellamor {
+
+class ListRecord;
+class xmlBldr;
+
+// Says that an object which writes into a record's bodies without knowing
+// the record has changed: no body kept so far on this thread is used again.
+PELLAMOR_API void NoteSharedChange() noexcept;
+
+class PELLAMOR_API KeptBodies {
+public:
+  enum class Body : uint8_t { Add, Modify, Saved };
+  using Writer = void (*)(const ListRecord& record, xmlBldr& builder);
+
+  KeptBodies() noexcept;
+  ~KeptBodies();
+  KeptBodies(const KeptBodies&) = delete;
+  KeptBodies& operator=(const KeptBodies&) = delete;
+
+  // Appends the record's body to the builder: the kept text while it still
+  // stands for the record, otherwise what the writer writes, which is kept.
+  // A writer that raises keeps nothing.
+  void Write(Body body, Writer writer, const ListRecord& record, xmlBldr& builder);
+  void Drop() noexcept;
+
+private:
+  struct Kept;
+  // Made with the first body written: most records are never written.
+  std::unique_ptr<std::array<Kept, 3>> kept_;
+};
+
+}  // namespace pellamor

@@ -1,0 +1,113 @@
+// The bodies a record keeps: an unchanged record writes each body once and
+// joins the kept one after that; every way by which what it writes can change
+// makes it write the body anew, as a record changed before any body was
+// written writes it.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+
+#include "pellamor/base/KeptBodies.h"
+#include "pellamor/core/xmlBldr.h"
+#include "pellamor/core/SessionState.h"
+#include "platform/automation/ComError.h"
+#include "tests/pellamor/base/ExampleList.h"
+#include "tests/pellamor/base/ListCollectionTestSupport.h"
+#include "tests/pellamor/base/RecordTableChecks.h"
+#include "tests/pellamor/core/CoreTestSupport.h"
+
+namespace pellamor {
+namespace {
+
+using automation::New;
+using automation::Ref;
+using automation::Variant;
+using example::ExampleRecord;
+using test_support::Body;
+using test_support::BodyOf;
+
+Ref<ExampleRecord> Loaded() { return test_support::FromRet<ExampleRecord>(engine_test::Ret("Acme", "80-1")); }
+
+Ref<ExampleRecord> Added() {
+  const auto record = New<ExampleRecord>();
+  record->SetName("Acme");
+  record->SetProperty("Terms", Variant("Net 30"));
+  return record;
+}
+
+class KeptBodiesTest : public test_support::SessionTest {
+protected:
+  void SetUp() override { SetVersion("3.0", "3"); }
+};
+
+TEST_F(KeptBodiesTest, AnUnchangedRecordWritesEachBodyOnceAndJoinsItAfterwards) {
+  const Ref<ExampleRecord> record = Added();
+  const int32_t before = ExampleRecord::WrittenBodies();
+  const std::string add = BodyOf(*record, Body::Add);
+  const std::string saved = BodyOf(*record, Body::Saved);
+  EXPECT_EQ(ExampleRecord::WrittenBodies(), before + 2);
+  EXPECT_EQ(BodyOf(*record, Body::Add), add);
+  EXPECT_EQ(BodyOf(*record, Body::Saved), saved);
+  EXPECT_EQ(ExampleRecord::WrittenBodies(), before + 2);
+}
+
+// A change to an object that does not know its record (a part, a line, a
+// reference) leaves no kept body in use.
+TEST_F(KeptBodiesTest, ASharedChangeMakesEveryRecordWriteItsBodyAnew) {
+  const Ref<ExampleRecord> first = Added();
+  const Ref<ExampleRecord> second = Loaded();
+  BodyOf(*first, Body::Add);
+  BodyOf(*second, Body::Saved);
+  const int32_t before = ExampleRecord::WrittenBodies();
+  NoteSharedChange();
+  BodyOf(*first, Body::Add);
+  BodyOf(*second, Body::Saved);
+  EXPECT_EQ(ExampleRecord::WrittenBodies(), before + 2);
+}
+
+TEST_F(KeptBodiesTest, ABodyThatCannotBeWrittenIsNotKept) {
+  const Ref<ExampleRecord> record = Added();
+  record->SetMemo(std::string("a bell \x07 rings"));
+  EXPECT_THROW(BodyOf(*record, Body::Add), automation::ComError);
+  EXPECT_THROW(BodyOf(*record, Body::Add), automation::ComError);
+}
+
+// One row per way by which what the record writes can change.
+struct Change {
+  const char* what;
+  Body body;
+  Ref<ExampleRecord> (*make)();
+  std::function<void(ExampleRecord&)> change;
+};
+
+void PrintTo(const Change& change, std::ostream* out) { *out << change.what; }
+
+class KeptBodyChange : public KeptBodiesTest, public testing::WithParamInterface<Change> {};
+
+TEST_P(KeptBodyChange, GivesWayToTheBodyOfTheChangedRecord) {
+  test_support::ExpectKeptBodyGivesWay<ExampleRecord>(GetParam().make, GetParam().change, GetParam().body);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryPath, KeptBodyChange,
+    testing::Values(
+        Change{"a table setter, saved", Body::Saved, &Loaded,
+               [](ExampleRecord& r) { r.SetProperty("Phone", Variant("555-0100")); }},
+        Change{"a table setter, modify", Body::Modify, &Loaded,
+               [](ExampleRecord& r) { r.SetProperty("Contact", Variant("Ann")); }},
+        Change{"a setter written by hand", Body::Add, &Added, [](ExampleRecord& r) { r.SetMemo("Call first"); }},
+        Change{"the name", Body::Saved, &Loaded, [](ExampleRecord& r) { r.SetName("Bolt"); }},
+        Change{"a reference", Body::Add, &Added,
+               [](ExampleRecord& r) { r.SetProperty("Terms", Variant("Net 60")); }},
+        Change{"the client's value", Body::Saved, &Loaded, [](ExampleRecord& r) { r.SetUserData(Variant("mine")); }},
+        Change{"a commit's answer", Body::Modify, &Loaded,
+               [](ExampleRecord& r) { r.ParseRet(engine_test::ElementOf(engine_test::Ret("Acme", "80-9"))); }},
+        Change{"a copy", Body::Add, &Added, [](ExampleRecord& r) { r.Copy(Loaded()); }},
+        Change{"the session's version", Body::Modify, &Loaded,
+               [](ExampleRecord&) { Session().fwXMLVersionNumber = automation::Currency::Parse("2"); }},
+        Change{"the session's edition", Body::Add, &Added,
+               [](ExampleRecord&) { Session().nonUSEdition = true; }}));
+
+}  // namespace
+}  // namespace pellamor
