@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "pellamor/base/pmEventSink.h"
 #include "pellamor/core/EnumTypes.h"
 #include "pellamor/core/LibraryObject.h"
 #include "pellamor/core/pmErrors.h"
@@ -27,7 +28,6 @@
 
 namespace pellamor {
 
-class pmEventSink;
 class pmListObjectRef;
 class xmlBldr;
 

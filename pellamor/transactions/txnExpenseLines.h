@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "pellamor/base/pmEventSink.h"
 #include "pellamor/core/EnumTypes.h"
 #include "pellamor/core/LibraryObject.h"
 #include "pellamor/core/pmErrors.h"
@@ -22,7 +23,6 @@
 
 namespace pellamor {
 
-class pmEventSink;
 class pmListObjectRef;
 class xmlBldr;
 

@@ -197,6 +197,8 @@ fwEnumItemType txnItemLine::ItemTypeCode() const {
   return item ? item->ItemType() : fwItemEmpty;
 }
 
+Ref<txnItemLines> txnItemLine::GroupLines() const { return groupLines_; }
+
 bool txnItemLine::IsGroupMemberLine() const { return groupFlag_ && ItemTypeCode() != fwItemGroup; }
 
 void txnItemLine::SetCostIsPercent(bool value) {

@@ -23,6 +23,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "pellamor/base/pmEventSink.h"
 #include "pellamor/core/EnumTypes.h"
 #include "pellamor/core/LibraryObject.h"
 #include "pellamor/core/pmErrors.h"
@@ -36,7 +37,6 @@
 namespace pellamor {
 
 class ItemInventory;
-class pmEventSink;
 class pmItem;
 class pmListObjectRef;
 class txnItemLines;
@@ -121,7 +121,7 @@ public:
   automation::Currency Markup() const noexcept { return markup_; }
   void SetMarkup(automation::Currency value);
   bool PrintItemsInGroup() const noexcept { return printItemsInGroup_; }
-  automation::Ref<txnItemLines> GroupLines() const { return groupLines_; }
+  automation::Ref<txnItemLines> GroupLines() const;
   bool IsTaxable() const noexcept { return isTaxable_; }
   automation::Currency Invoiced() const noexcept { return invoiced_; }
   void SetInvoiced(automation::Currency value);

@@ -151,6 +151,8 @@ void txnItemLines::Remove(const Variant& vntIndexKey) {
   RaiseAmountChange(sink_.get());
 }
 
+void txnItemLines::ClearForRead() noexcept { lines_.clear(); }
+
 void txnItemLines::Clear() {
   MarkChanged(true);
   lines_.clear();

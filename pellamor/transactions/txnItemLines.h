@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "pellamor/base/pmEventSink.h"
 #include "pellamor/core/EnumTypes.h"
 #include "pellamor/core/LibraryObject.h"
 #include "pellamor/core/pmErrors.h"
@@ -29,7 +30,6 @@
 
 namespace pellamor {
 
-class pmEventSink;
 class pmListObjectRef;
 class txnItemLine;
 class xmlBldr;
@@ -88,7 +88,7 @@ public:
   template <class Element> void AddFromDom(const Element& element, bool IsGroupLine);
   // Empties the lines before a read, whatever the state and version: the
   // answer of a commit is read whatever the version allows clients.
-  void ClearForRead() noexcept { lines_.clear(); }
+  void ClearForRead() noexcept;
   // What the member lines of a group add up to: each member's amount is
   // its quantity times its cost (a subtotal's the sum before it), and the
   // group's the sum of them; a following percentage tax is computed on the
