@@ -36,6 +36,21 @@
 
 namespace pellamor {
 
+// The columns of an editing grid over item lines, one per value a line shows.
+// Only the grid methods below take them, so they stand with the line.
+enum foEnumFldTxn : int32_t {
+  foFldTxnItem = 1,
+  foFldTxnQuantity = 2,
+  foFldTxnDescription = 3,
+  foFldTxnCost = 4,
+  foFldTxnServiceDate = 5,
+  foFldTxnClass = 6,
+  foFldTxnAmount = 7,
+  foFldTxnTax = 8,
+  foFldTxnMarkup = 9,
+  foFldTxnCustomer = 10,
+};
+
 class ItemInventory;
 class pmItem;
 class pmListObjectRef;
@@ -130,6 +145,18 @@ public:
   void SetIsManuallyClosed(automation::Currency value);
   // A member of a group: the group flag on a line whose item is no group.
   bool IsGroupMemberLine() const;
+  // Whether a grid may edit that column of the line: nothing of a stored
+  // line below fwXML 2.1, anything of a line without an item, else by the
+  // item's type.
+  bool FieldCanBeUpdated(foEnumFldTxn& iFld) const;
+  // The column's text as a grid shows it; empty where the item's type shows
+  // nothing.
+  std::string FieldDisplayString(foEnumFldTxn& iFld) const;
+  // Applies a column's edited text through the public setters, with their
+  // rules and errors; False, and nothing changed, for the text the column
+  // shows already. A percent sign that makes a cost a percentage is taken
+  // off the caller's text.
+  automation::Variant FieldUpdate(foEnumFldTxn& iFld, std::string& sData);
 
   automation::EventSource<txnItemLineEvents>& Events() noexcept { return events_; }
 
@@ -192,6 +219,8 @@ private:
   bool QueryTaxItem(std::string name);
   void CheckInventory();
   template <class Element> void ReadChild(const Element& child);
+  void UpdateCost(std::string& sData);
+  void UpdateAmount(const std::string& sData);
   // The bodies of the four families, plain and group.
   void WriteGeneralBody(xmlBldr& builder, bool asGroup, bool IsRet, bool IsMod) const;
   void WritePurchaseOrderBody(xmlBldr& builder, bool asGroup, bool IsRet) const;

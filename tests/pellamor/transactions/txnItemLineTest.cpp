@@ -49,7 +49,8 @@ TEST(txnItemLineInterface, StandsInItsSlotOrder) {
                {"MarkupIsPercent", Get},   {"MarkupIsPercent", Let},   {"Markup", Get},
                {"Markup", Let},            {"PrintItemsInGroup", Get}, {"GroupLines", Get},
                {"IsTaxable", Get},         {"Invoiced", Get},          {"Invoiced", Let},
-               {"IsManuallyClosed", Get},  {"IsManuallyClosed", Let},  {"IsGroupMemberLine", Method}});
+               {"IsManuallyClosed", Get},  {"IsManuallyClosed", Let},  {"IsGroupMemberLine", Method},
+               {"FieldCanBeUpdated", Method}, {"FieldDisplayString", Method}, {"FieldUpdate", Method}});
 }
 
 TEST_F(ItemLineTest, ANewLineHoldsOneOfNothingAndTakesEveryValueWhateverTheVersion) {
