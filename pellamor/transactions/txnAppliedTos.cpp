@@ -171,6 +171,8 @@ void txnAppliedTo::SetAmount(Currency value) {
   RaiseAmountChange(sink_.get());
 }
 
+void txnAppliedTo::SetEventSink(const Ref<pmEventSink>& value) { sink_ = value; }
+
 Ref<txnDetailLines> txnAppliedTo::Credits() const {
   if (!credits_) credits_ = automation::New<txnDetailLines>();
   return credits_;
@@ -281,6 +283,8 @@ txnAppliedTos::~txnAppliedTos() = default;
 void txnAppliedTos::CheckAddOnly() const {
   if (state_ != foObjectStateNew) throw errors::FieldCannotBeModified.Error(kMembersClass);
 }
+
+void txnAppliedTos::SetEventSink(const Ref<pmEventSink>& value) { sink_ = value; }
 
 Ref<txnAppliedTo> txnAppliedTos::Add(const std::optional<std::string>& TxnId,
                                      const std::optional<Currency>& PaymentAmount,

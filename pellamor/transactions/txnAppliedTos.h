@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "pellamor/base/pmEventSink.h"
 #include "pellamor/core/EnumTypes.h"
 #include "pellamor/core/LibraryObject.h"
 #include "pellamor/core/pmErrors.h"
@@ -28,6 +27,7 @@
 
 namespace pellamor {
 
+class pmEventSink;
 class pmListObjectRef;
 class xmlBldr;
 
@@ -132,7 +132,7 @@ public:
 
   void SetObjectState(foEnumObjectState value) noexcept { state_ = value; }
   void SetOwnerType(int32_t value) noexcept { ownerType_ = value; }
-  void SetEventSink(const automation::Ref<pmEventSink>& value) { sink_ = value; }
+  void SetEventSink(const automation::Ref<pmEventSink>& value);
   // AppliedToTxnRet (IsRet) or AppliedToTxnAdd with the credits.
   void ToXML(xmlBldr& builder, bool IsRet) const;
   // A member made here may not apply the same credit twice running
@@ -187,7 +187,7 @@ public:
 
   // ---- What the library asks of the collection ----
 
-  void SetEventSink(const automation::Ref<pmEventSink>& value) { sink_ = value; }
+  void SetEventSink(const automation::Ref<pmEventSink>& value);
   void SetOwnerType(int32_t value) noexcept { ownerType_ = value; }
   template <class Element> void AddFromDom(const Element& element);
   void ToXML(xmlBldr& builder, bool IsRet) const;

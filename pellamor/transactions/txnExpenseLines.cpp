@@ -107,6 +107,8 @@ void txnExpenseLine::SetMemo(const std::string& value) {
   memo_ = value;
 }
 
+void txnExpenseLine::SetEventSink(const Ref<pmEventSink>& value) { sink_ = value; }
+
 bool txnExpenseLine::Validate() {
   errors_->Clear();
   return true;
@@ -197,6 +199,8 @@ void txnExpenseLines::CheckAddOnly() {
   if (Session().fwXMLVersionNumber <= FwXML(2)) throw errors::FieldCannotBeModified.Error(kLinesClass);
   state_ = foObjectStateDirty;
 }
+
+void txnExpenseLines::SetEventSink(const Ref<pmEventSink>& value) { sink_ = value; }
 
 Ref<txnExpenseLine> txnExpenseLines::Add(const std::optional<std::string>& Account,
                                          const std::optional<Currency>& Amount,

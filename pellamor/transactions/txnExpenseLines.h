@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "pellamor/base/pmEventSink.h"
 #include "pellamor/core/EnumTypes.h"
 #include "pellamor/core/LibraryObject.h"
 #include "pellamor/core/pmErrors.h"
@@ -23,6 +22,7 @@
 
 namespace pellamor {
 
+class pmEventSink;
 class pmListObjectRef;
 class xmlBldr;
 
@@ -66,7 +66,7 @@ public:
   // ---- What the library asks of a line ----
 
   void SetObjectState(foEnumObjectState value) noexcept { state_ = value; }
-  void SetEventSink(const automation::Ref<pmEventSink>& value) { sink_ = value; }
+  void SetEventSink(const automation::Ref<pmEventSink>& value);
   void SetOwnerType(int32_t value) noexcept { ownerType_ = value; }
   // ExpenseLineAdd, ExpenseLineMod or ExpenseLineRet; a new line in a modify
   // takes the TxnLineID "-1" and keeps it.
@@ -121,7 +121,7 @@ public:
   // ---- What the library asks of the collection ----
 
   void SetOwnerType(int32_t value) noexcept { ownerType_ = value; }
-  void SetEventSink(const automation::Ref<pmEventSink>& value) { sink_ = value; }
+  void SetEventSink(const automation::Ref<pmEventSink>& value);
   // Appends a line read from its element; parsed lines never notify. The
   // collection ends Clean.
   template <class Element> void AddFromDom(const Element& element);

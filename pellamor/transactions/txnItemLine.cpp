@@ -894,6 +894,8 @@ void txnItemLine::SetOwnerType(int32_t value) {
   groupLines_->SetOwnerType(value);
 }
 
+void txnItemLine::SetEventSink(const Ref<pmEventSink>& value) { sink_ = value; }
+
 void txnItemLine::SetIsGroup(bool value) {
   groupFlag_ = value;
   if (!value) groupLines_->Clear();

@@ -23,7 +23,6 @@
 #include <initializer_list>
 #include <string>
 
-#include "pellamor/base/pmEventSink.h"
 #include "pellamor/core/EnumTypes.h"
 #include "pellamor/core/LibraryObject.h"
 #include "pellamor/core/pmErrors.h"
@@ -36,6 +35,7 @@
 
 namespace pellamor {
 
+class pmEventSink;
 // The columns of an editing grid over item lines, one per value a line shows.
 // Only the grid methods below take them, so they stand with the line.
 enum foEnumFldTxn : int32_t {
@@ -167,7 +167,7 @@ public:
   // The owning transaction's object type; the member lines take it too.
   void SetOwnerType(int32_t value);
   int32_t OwnerType() const noexcept { return ownerType_; }
-  void SetEventSink(const automation::Ref<pmEventSink>& value) { sink_ = value; }
+  void SetEventSink(const automation::Ref<pmEventSink>& value);
   // False also empties the member lines.
   void SetIsGroup(bool value);
   // Set while the line is built as a member of its group.

@@ -106,6 +106,8 @@ void txnItemLines::RequireNotMember() const {
 
 bool txnItemLines::IsPurchaseOwner() const { return IsPurchaseOwnerType(ownerType_, kClassName); }
 
+void txnItemLines::SetEventSink(const Ref<pmEventSink>& value) { sink_ = value; }
+
 void txnItemLines::SetHeaderTaxCode(const Ref<pmListObjectRef>& value) {
   headerTaxCode_ = value;
   for (const Ref<txnItemLine>& line : lines_) line->SetHeaderTaxCode(value);

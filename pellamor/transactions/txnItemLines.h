@@ -18,7 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "pellamor/base/pmEventSink.h"
 #include "pellamor/core/EnumTypes.h"
 #include "pellamor/core/LibraryObject.h"
 #include "pellamor/core/pmErrors.h"
@@ -30,6 +29,7 @@
 
 namespace pellamor {
 
+class pmEventSink;
 class pmListObjectRef;
 class txnItemLine;
 class xmlBldr;
@@ -72,7 +72,7 @@ public:
 
   // Lines made afterwards take these; lines already there keep their own.
   void SetOwnerType(int32_t value) noexcept { ownerType_ = value; }
-  void SetEventSink(const automation::Ref<pmEventSink>& value) { sink_ = value; }
+  void SetEventSink(const automation::Ref<pmEventSink>& value);
   // Kept for new lines and handed to every line there is, in order.
   void SetHeaderTaxCode(const automation::Ref<pmListObjectRef>& value);
   // The collection holds the member lines of a group.
