@@ -1,4 +1,5 @@
 #include "platform/automation/ComError.h"
+#include "platform/automation/CurrencyInDouble.h"
 
 namespace pellamor::automation {
 
@@ -11,6 +12,7 @@ const char* RuntimeErrorDescription(int32_t number) noexcept {
   case errors::InvalidProcedureCall: return "Invalid procedure call or argument";
   case errors::Overflow: return "Overflow";
   case errors::SubscriptOutOfRange: return "Subscript out of range";
+  case errors::DivisionByZero: return "Division by zero";
   case errors::TypeMismatch: return "Type mismatch";
   case errors::FileNotFound: return "File not found";
   case errors::DiskFull: return "Disk full";

@@ -1,4 +1,5 @@
 #include "platform/automation/Currency.h"
+#include "platform/automation/CurrencyInDouble.h"
 
 #include <charconv>
 #include <cmath>
@@ -123,5 +124,12 @@ Currency Currency::DividedBy(int64_t divisor) const {
   CheckDivisor(divisor);
   return Currency(RoundQuotient(ticks_ / divisor, ticks_ % divisor, divisor, Rounding::HalfEven));
 }
+
+Currency DividedInDouble(Currency value, double divisor) {
+  if (divisor == 0) throw RuntimeError(errors::DivisionByZero);
+  return Currency::FromDouble(value.ToDouble() / divisor);
+}
+
+Currency TimesInDouble(Currency value, double factor) { return Currency::FromDouble(value.ToDouble() * factor); }
 
 }  // namespace pellamor::automation

@@ -52,21 +52,6 @@ protected:
   automation::Ref<Classes> classes = automation::New<Classes>();
   automation::Ref<Entities> entities = automation::New<Entities>();
 
-private:
-  static automation::Ref<Company> NewCompany() {
-    ProvideMasterCollection<JournalEntries>(CompanyCollection::JournalEntries);
-    return automation::New<Company>();
-  }
-  static std::string NamedRet(const std::string& type, const std::string& name, const std::string& fullName,
-                              const std::string& more = "") {
-    static int listId = 0;
-    return "<" + type + "Ret><ListID>" + std::to_string(++listId) + "-1</ListID><Name>" + name + "</Name><FullName>" +
-           fullName + "</FullName>" + more + "</" + type + "Ret>";
-  }
-  static std::string AccountRet(const std::string& name, const std::string& type) {
-    return NamedRet("Account", name, name, "<AccountType>" + type + "</AccountType>");
-  }
-
   // The records of the rets in list, registered in the company's Lists under key.
   template <class List>
   void Hold(const automation::Ref<List>& list, const std::string& key, std::initializer_list<std::string> rets) {
@@ -77,6 +62,22 @@ private:
       list->KeyedAdd(list->RecordFrom(document.DocumentElement()));
     }
     company->Lists()->AddObject(list, key);
+  }
+
+  static std::string NamedRet(const std::string& type, const std::string& name, const std::string& fullName,
+                              const std::string& more = "") {
+    static int listId = 0;
+    return "<" + type + "Ret><ListID>" + std::to_string(++listId) + "-1</ListID><Name>" + name + "</Name><FullName>" +
+           fullName + "</FullName>" + more + "</" + type + "Ret>";
+  }
+  static std::string AccountRet(const std::string& name, const std::string& type) {
+    return NamedRet("Account", name, name, "<AccountType>" + type + "</AccountType>");
+  }
+
+private:
+  static automation::Ref<Company> NewCompany() {
+    ProvideMasterCollection<JournalEntries>(CompanyCollection::JournalEntries);
+    return automation::New<Company>();
   }
 };
 

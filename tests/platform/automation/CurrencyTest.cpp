@@ -1,4 +1,5 @@
 #include "platform/automation/Currency.h"
+#include "platform/automation/CurrencyInDouble.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -248,6 +249,37 @@ TEST(Currency, ProductsAndQuotientsByADivisorRoundOnceHalvesToEven) {
   }
   EXPECT_THAT([] { Currency::FromInteger(100000000).ProductDividedBy(Currency::FromInteger(1000000000), 100); },
               RaisesError(errors::Overflow));
+}
+
+// The amounts of transaction lines: products exact, then a quotient or a rate
+// taken in double precision and converted back, as the product computes them.
+TEST(Currency, QuotientsAndRatesInDoubleGiveTheProductsAmounts) {
+  const Currency hundred = Currency::FromInteger(100);
+  const struct {
+    const char* what;
+    Currency result;
+    const char* expected;
+  } cases[] = {
+      {"100 / 3", DividedInDouble(hundred, 3), "33.3333"},
+      {"(100 / 3) * 3", DividedInDouble(hundred, 3) * Currency::FromInteger(3), "99.9999"},
+      {"-(150 * 10) / 100", -DividedInDouble(Currency::FromInteger(150) * Currency::FromInteger(10), 100), "-15"},
+      {"(200 * 10) / 100", DividedInDouble(Currency::FromInteger(200) * Currency::FromInteger(10), 100), "20"},
+      {"(8 / 100) * 135", TimesInDouble(Currency::FromInteger(135), 8.0 / 100), "10.8"},
+      {"(10 * 2) * (10 / 100 + 1)", TimesInDouble(Currency::FromInteger(20), 10.0 / 100 + 1), "22"},
+      {"50 / 1", DividedInDouble(Currency::FromInteger(50), 1), "50"},
+      // The double holds 0.025 a little above it: 0.0003, where the exact
+      // decimal quotient goes to the even 0.0002.
+      {"0.025 / 100", DividedInDouble(Currency::Parse("0.025"), 100), "0.0003"},
+      {"-0.025 / 100", DividedInDouble(Currency::Parse("-0.025"), 100), "-0.0003"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.result.ToString(), c.expected) << c.what;
+  EXPECT_EQ(Currency::Parse("0.025").DividedBy(100).ToString(), "0.0002");
+}
+
+TEST(Currency, QuotientsInDoubleRefuseZeroAndOverflow) {
+  EXPECT_THAT([] { DividedInDouble(Currency::FromInteger(1), 0); }, RaisesError(errors::DivisionByZero));
+  EXPECT_THAT([] { DividedInDouble(Currency::FromTicks(kMaxTicks), 0.5); }, RaisesError(errors::Overflow));
+  EXPECT_THAT([] { TimesInDouble(Currency::FromTicks(kMaxTicks), 2); }, RaisesError(errors::Overflow));
 }
 
 TEST(Currency, ArithmeticOverflows) {

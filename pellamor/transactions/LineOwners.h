@@ -1,0 +1,41 @@
+// What the lines of transactions share: the owners' two kinds, which decide
+// most of an item line's rules (purchases: costs, purchase descriptions,
+// customers on the lines; sales: prices, sales descriptions, sales tax), and
+// the event by which lines tell their owner that amounts changed.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "pellamor/core/EnumTypes.h"
+#include "platform/automation/Export.h"
+#include "platform/automation/Object.h"
+
+namespace pellamor {
+
+class pmEventSink;
+class pmListObjectRef;
+class xmlBldr;
+
+// Whether a transaction of that object type buys: bills, checks, purchase
+// orders, vendor credits, credit-card charges and credits, item receipts. A
+// sales type (invoices, sales receipts, credit memos, estimates, sales
+// orders) gives false; any other type raises 0x800403EB "Unknown
+// Transaction Type" from "Pellamor: " followed by `context`.
+PELLAMOR_API bool IsPurchaseOwnerType(int32_t ownerType, std::string_view context);
+
+// Whether a code (an owner type, an item type) is one of `codes`.
+PELLAMOR_API bool IsOneOf(int32_t code, std::initializer_list<int32_t> codes) noexcept;
+
+// Tells the owner through its sink that line amounts changed (nothing
+// without a sink), so that it recomputes its totals.
+PELLAMOR_API void RaiseAmountChange(pmEventSink* sink);
+
+// A line's own reference into `list`, naming `fullName`.
+PELLAMOR_API automation::Ref<pmListObjectRef> NewLineReference(foEnumListType list, const std::string& fullName = {});
+// <tag><FullName/></tag>, else the ListID; nothing for a reference to nothing.
+PELLAMOR_API void WriteLineReference(const pmListObjectRef& reference, xmlBldr& builder, const std::string& tag);
+
+}  // namespace pellamor

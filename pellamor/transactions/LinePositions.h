@@ -1,0 +1,32 @@
+// How a transaction's line collections find a line: by its position from 1,
+// the only key lines have, and their enumeration in order.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/automation/Dispatch.h"
+#include "platform/automation/Export.h"
+#include "platform/automation/Object.h"
+#include "platform/automation/Variant.h"
+
+namespace pellamor {
+
+// The index from 0 of a position from 1 among `count` lines; any other index
+// raises 9 from `source`.
+PELLAMOR_API size_t LineIndexOf(const automation::Variant& vntIndexKey, size_t count, std::string_view source);
+
+// Whether LineIndexOf finds a line there.
+PELLAMOR_API bool LineExists(const automation::Variant& vntIndexKey, size_t count) noexcept;
+
+// The lines in order, as a late-bound client enumerates them.
+template <class L> automation::Ref<automation::Object> LineEnumerator(const std::vector<automation::Ref<L>>& lines) {
+  std::vector<automation::Variant> items;
+  items.reserve(lines.size());
+  for (const automation::Ref<L>& line : lines) items.emplace_back(automation::Ref<automation::Object>(line));
+  return automation::MakeEnumerator(std::move(items));
+}
+
+}  // namespace pellamor

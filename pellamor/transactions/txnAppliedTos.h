@@ -1,0 +1,205 @@
+// What a payment applies itself to: the open transactions it pays
+// (txnAppliedTo, in a payment's txnAppliedTos), each with the payment amount
+// applied, an optional discount with its account, and the credits applied to
+// it as well (txnDetailLine, in its txnDetailLines, keyed by the credit's
+// TxnID). The owners are the customer payment and the bill payment.
+//
+// A member read from the product refuses a new amount or discount account
+// (0x800403EA); the collection of a payment read from the product refuses
+// Add and Remove whatever the version. Credits are written into the add
+// request only: the product never sends them back.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pellamor/core/EnumTypes.h"
+#include "pellamor/core/LibraryObject.h"
+#include "pellamor/core/pmErrors.h"
+#include "platform/automation/Currency.h"
+#include "platform/automation/Date.h"
+#include "platform/automation/Export.h"
+#include "platform/automation/KeyedCollection.h"
+#include "platform/automation/Object.h"
+#include "platform/automation/Variant.h"
+
+namespace pellamor {
+
+class pmEventSink;
+class pmListObjectRef;
+class xmlBldr;
+
+// One credit applied to a paid transaction: plain values, no rules.
+class PELLAMOR_API txnDetailLine : public LibraryObject {
+public:
+  txnDetailLine();
+  ~txnDetailLine() override;
+
+  void SetUserData(const automation::Variant& value) { userData_ = value; }
+  automation::Variant UserData() const { return userData_; }
+  automation::Ref<pmErrors> Errors() const { return errors_; }
+  std::string CreditTxnID() const { return creditTxnID_; }
+  void SetCreditTxnID(const std::string& value) { creditTxnID_ = value; }
+  automation::Currency Amount() const noexcept { return amount_; }
+  void SetAmount(automation::Currency value) noexcept { amount_ = value; }
+  bool AsCredit() const noexcept { return asCredit_; }
+  void SetAsCredit(bool value) noexcept { asCredit_ = value; }
+
+  const automation::MemberTable* Members() const noexcept override;
+
+  // <SetCredit> with the credit's TxnID and amount.
+  void ToXML(xmlBldr& builder) const;
+  // Credits have no rules of their own: Errors is emptied and the credit passes.
+  bool Validate();
+
+private:
+  automation::Ref<pmErrors> errors_;
+  std::string creditTxnID_;
+  automation::Currency amount_;
+  bool asCredit_ = false;
+  automation::Variant userData_;
+};
+
+// The credits applied to one paid transaction, keyed by their TxnIDs
+// (compared without regard to case). Always New.
+class PELLAMOR_API txnDetailLines : public LibraryObject {
+public:
+  txnDetailLines();
+  ~txnDetailLines() override;
+
+  foEnumObjectState ObjectState() const noexcept { return foObjectStateNew; }
+  automation::Ref<pmErrors> Errors() const { return errors_; }
+  // A credit of that transaction; a TxnID already there raises 457.
+  automation::Ref<txnDetailLine> AddCredit(const std::optional<std::string>& CreditTxnID,
+                                           const std::optional<automation::Currency>& AppliedAmount);
+  bool ItemExists(const automation::Variant& vntIndexKey) const;
+  // By position from 1 or by the credit's TxnID.
+  automation::Ref<txnDetailLine> Item(const automation::Variant& vntIndexKey) const;
+  int32_t Count() const noexcept { return static_cast<int32_t>(credits_.Count()); }
+  automation::Ref<automation::Object> NewEnum() const;
+  void Clear() noexcept { credits_.Clear(); }
+  void Remove(const automation::Variant& vntIndexKey);
+
+  const automation::MemberTable* Members() const noexcept override;
+
+  void ToXML(xmlBldr& builder) const;
+  automation::Currency Total() const;
+  // The credits in order.
+  const automation::KeyedCollection<automation::Ref<txnDetailLine>>& Credits() const noexcept { return credits_; }
+
+private:
+  automation::Ref<pmErrors> errors_;
+  automation::KeyedCollection<automation::Ref<txnDetailLine>> credits_{"txnDetailLines"};
+};
+
+class PELLAMOR_API txnAppliedTo : public LibraryObject {
+public:
+  txnAppliedTo();
+  ~txnAppliedTo() override;
+
+  void SetUserData(const automation::Variant& value) { userData_ = value; }
+  automation::Variant UserData() const { return userData_; }
+  automation::Ref<pmErrors> Errors() const { return errors_; }
+  std::string TxnId() const { return txnId_; }
+  void SetTxnId(const std::string& value) { txnId_ = value; }
+  foEnumListObjectType TxnType() const noexcept { return txnType_; }
+  void SetTxnType(foEnumListObjectType value) noexcept { txnType_ = value; }
+  automation::Date TxnDate() const noexcept { return txnDate_; }
+  void SetTxnDate(automation::Date value) noexcept { txnDate_ = value; }
+  std::string RefNumber() const { return refNumber_; }
+  void SetRefNumber(const std::string& value) { refNumber_ = value; }
+  automation::Currency BalanceRemaining() const noexcept { return balanceRemaining_; }
+  void SetBalanceRemaining(automation::Currency value) noexcept { balanceRemaining_ = value; }
+  automation::Currency DiscountAmount() const noexcept { return discountAmount_; }
+  void SetDiscountAmount(automation::Currency value) noexcept { discountAmount_ = value; }
+  std::string DiscountAccount() const;
+  // An expense, income, other expense or other income account of the
+  // company (0x800407E3, 0x800407ED); the empty name changes nothing.
+  void SetDiscountAccount(const std::string& fullName);
+  // Add-only; a changed amount tells the owner.
+  void SetAmount(automation::Currency value);
+  automation::Currency Amount() const noexcept { return amount_; }
+  automation::Ref<txnDetailLines> Credits() const;
+  // Reads an AppliedToTxnRet element (a DOM element or a compact row's
+  // entry); the member ends Clean. Its credits are not in it.
+  template <class Element> void FromDom(const Element& obj);
+
+  const automation::MemberTable* Members() const noexcept override;
+
+  // ---- What the library asks of a member ----
+
+  void SetObjectState(foEnumObjectState value) noexcept { state_ = value; }
+  void SetOwnerType(int32_t value) noexcept { ownerType_ = value; }
+  void SetEventSink(const automation::Ref<pmEventSink>& value);
+  // AppliedToTxnRet (IsRet) or AppliedToTxnAdd with the credits.
+  void ToXML(xmlBldr& builder, bool IsRet) const;
+  // A member made here may not apply the same credit twice running
+  // (0x800407F0, the credit's position as the field); one read passes.
+  bool Validate();
+
+private:
+  void CheckAddOnly() const;
+
+  foEnumObjectState state_ = foObjectStateNew;
+  int32_t ownerType_ = 0;
+  automation::Ref<pmEventSink> sink_;
+  automation::Ref<pmErrors> errors_;
+  std::string txnId_;
+  foEnumListObjectType txnType_{};
+  automation::Date txnDate_;
+  std::string refNumber_;
+  automation::Currency balanceRemaining_;
+  automation::Currency discountAmount_;
+  automation::Currency amount_;
+  automation::Ref<pmListObjectRef> discountAccount_;
+  mutable automation::Ref<txnDetailLines> credits_;
+  automation::Variant userData_;
+};
+
+class PELLAMOR_API txnAppliedTos : public LibraryObject {
+public:
+  txnAppliedTos();
+  ~txnAppliedTos() override;
+
+  // The collection's own state: New until it is read from a response.
+  foEnumObjectState ObjectState() const noexcept { return state_; }
+  automation::Ref<pmErrors> Errors() const { return errors_; }
+  // A new member through its setters in this order: TxnId, Amount,
+  // DiscountAmount, DiscountAccount; appended.
+  automation::Ref<txnAppliedTo> Add(const std::optional<std::string>& TxnId,
+                                    const std::optional<automation::Currency>& PaymentAmount,
+                                    const std::optional<automation::Currency>& DiscountAmount,
+                                    const std::optional<std::string>& DiscountAccount);
+  bool ItemExists(const automation::Variant& vntIndexKey) const;
+  automation::Ref<txnAppliedTo> Item(const automation::Variant& vntIndexKey) const;
+  int32_t Count() const noexcept { return static_cast<int32_t>(members_.size()); }
+  automation::Ref<automation::Object> NewEnum() const;
+  // Empties the list, whatever the state: a payment's parser starts with it.
+  void Clear() noexcept { members_.clear(); }
+  automation::Currency TotalDiscounts() const;
+  automation::Currency TotalCredits() const;
+  automation::Currency Total() const;
+  void Remove(const automation::Variant& vntIndexKey);
+
+  const automation::MemberTable* Members() const noexcept override;
+
+  // ---- What the library asks of the collection ----
+
+  void SetEventSink(const automation::Ref<pmEventSink>& value);
+  void SetOwnerType(int32_t value) noexcept { ownerType_ = value; }
+  template <class Element> void AddFromDom(const Element& element);
+  void ToXML(xmlBldr& builder, bool IsRet) const;
+
+private:
+  void CheckAddOnly() const;
+
+  std::vector<automation::Ref<txnAppliedTo>> members_;
+  foEnumObjectState state_ = foObjectStateNew;
+  automation::Ref<pmErrors> errors_;
+  int32_t ownerType_ = 0;
+  automation::Ref<pmEventSink> sink_;
+};
+
+}  // namespace pellamor

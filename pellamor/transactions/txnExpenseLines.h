@@ -1,0 +1,142 @@
+// Expense lines: amounts of a purchase-side transaction (bills, vendor
+// credits, item receipts, checks, credit-card charges and credits) posted
+// straight to an account, without an item. A line never turns Dirty: a line
+// read from the product refuses every add-only value at any version
+// (0x800403EA), while AmountAsString and UserData stay settable. The
+// collection's Add, Remove and Clear are refused on a collection read from
+// the product while the session's fwXML version is 2.0 or lower.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pellamor/core/EnumTypes.h"
+#include "pellamor/core/LibraryObject.h"
+#include "pellamor/core/pmErrors.h"
+#include "platform/automation/Currency.h"
+#include "platform/automation/Export.h"
+#include "platform/automation/Object.h"
+#include "platform/automation/Variant.h"
+
+namespace pellamor {
+
+class pmEventSink;
+class pmListObjectRef;
+class xmlBldr;
+
+class PELLAMOR_API txnExpenseLine : public LibraryObject {
+public:
+  txnExpenseLine();
+  ~txnExpenseLine() override;
+
+  std::string TxnLineId() const { return txnLineId_; }
+  // Needs fwXML 2.0; add-only.
+  fwEnumBillableStatus BillableStatus() const;
+  void SetBillableStatus(fwEnumBillableStatus value);
+  void SetUserData(const automation::Variant& value) { userData_ = value; }
+  automation::Variant UserData() const { return userData_; }
+  foEnumObjectState ObjectState() const noexcept { return state_; }
+  automation::Ref<pmErrors> Errors() const { return errors_; }
+  // An account the company has, and one that posts (0x800403F6,
+  // 0x8004070F); the empty name clears it.
+  void SetAccount(const std::string& fullName);
+  std::string Account() const;
+  // Not looked up.
+  void SetCustomer(const std::string& fullName);
+  std::string Customer() const;
+  void SetClass(const std::string& fullName);
+  std::string Class() const;
+  // A changed amount tells the owner.
+  void SetAmount(automation::Currency value);
+  automation::Currency Amount() const noexcept { return amount_; }
+  // The amount as a number text ("" for 0), without the add-only rule; the
+  // getter shows it grouped with two decimals, and 0 as the empty text.
+  void SetAmountAsString(const std::string& value);
+  std::string AmountAsString() const;
+  void SetMemo(const std::string& value);
+  std::string Memo() const { return memo_; }
+  // Reads an ExpenseLineRet element (a DOM element or a compact row's
+  // entry); the line ends Clean.
+  template <class Element> void FromDom(const Element& obj);
+
+  const automation::MemberTable* Members() const noexcept override;
+
+  // ---- What the library asks of a line ----
+
+  void SetObjectState(foEnumObjectState value) noexcept { state_ = value; }
+  void SetEventSink(const automation::Ref<pmEventSink>& value);
+  void SetOwnerType(int32_t value) noexcept { ownerType_ = value; }
+  // ExpenseLineAdd, ExpenseLineMod or ExpenseLineRet; a new line in a modify
+  // takes the TxnLineID "-1" and keeps it.
+  void ToXML(xmlBldr& builder, bool IsRet, bool IsMod);
+  // Expense lines have no rules of their own: Errors is emptied and the line passes.
+  bool Validate();
+
+private:
+  void CheckAddOnly() const;
+
+  foEnumObjectState state_ = foObjectStateNew;
+  int32_t ownerType_ = 0;
+  automation::Ref<pmEventSink> sink_;
+  automation::Ref<pmErrors> errors_;
+  std::string txnLineId_;
+  std::string memo_;
+  automation::Currency amount_;
+  fwEnumBillableStatus billableStatus_{};
+  automation::Ref<pmListObjectRef> account_;
+  automation::Ref<pmListObjectRef> customer_;
+  automation::Ref<pmListObjectRef> class_;
+  automation::Variant userData_;
+};
+
+class PELLAMOR_API txnExpenseLines : public LibraryObject {
+public:
+  txnExpenseLines();
+  ~txnExpenseLines() override;
+
+  // A Clean collection reports Dirty while any line is not Clean.
+  foEnumObjectState ObjectState() const;
+  automation::Ref<pmErrors> Errors() const { return errors_; }
+  // A new line through its setters in this order: Account, Amount, Class,
+  // Customer, Memo; at the end, or in front of the line at position Before.
+  automation::Ref<txnExpenseLine> Add(const std::optional<std::string>& Account,
+                                      const std::optional<automation::Currency>& Amount,
+                                      const std::optional<std::string>& Memo, const std::optional<std::string>& Class,
+                                      const std::optional<std::string>& Customer,
+                                      const std::optional<int16_t>& Before);
+  bool ItemExists(const automation::Variant& vntIndexKey) const;
+  // By position from 1; any other index raises 9.
+  automation::Ref<txnExpenseLine> Item(const automation::Variant& vntIndexKey) const;
+  void Clear();
+  int32_t Count() const noexcept { return static_cast<int32_t>(lines_.size()); }
+  automation::Ref<automation::Object> NewEnum() const;
+  // The sum of the lines' amounts.
+  automation::Currency Total() const;
+  void Remove(const automation::Variant& vntIndexKey);
+
+  const automation::MemberTable* Members() const noexcept override;
+
+  // ---- What the library asks of the collection ----
+
+  void SetOwnerType(int32_t value) noexcept { ownerType_ = value; }
+  void SetEventSink(const automation::Ref<pmEventSink>& value);
+  // Appends a line read from its element; parsed lines never notify. The
+  // collection ends Clean.
+  template <class Element> void AddFromDom(const Element& element);
+  // Empties the lines before a read, whatever the state and version.
+  void ClearForRead() noexcept { lines_.clear(); }
+  void ToXML(xmlBldr& builder, bool IsRet, bool IsMod);
+
+private:
+  void CheckAddOnly();
+
+  std::vector<automation::Ref<txnExpenseLine>> lines_;
+  foEnumObjectState state_ = foObjectStateNew;
+  automation::Ref<pmErrors> errors_;
+  int32_t ownerType_ = 0;
+  automation::Ref<pmEventSink> sink_;
+};
+
+}  // namespace pellamor

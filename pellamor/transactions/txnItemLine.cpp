@@ -1,0 +1,972 @@
+#include "pellamor/transactions/txnItemLine.h"
+
+#include <string>
+
+#include "pellamor/base/Company.h"
+#include "pellamor/base/Interfaces.h"
+#include "pellamor/base/Preferences.h"
+#include "pellamor/base/RowNode.h"
+#include "pellamor/base/pmEventSink.h"
+#include "pellamor/base/pmListObjectRef.h"
+#include "pellamor/base/pmListObjectRefRoutines.h"
+#include "pellamor/core/EnumTexts.h"
+#include "pellamor/core/LibraryErrors.h"
+#include "pellamor/core/ModConvertDtypes.h"
+#include "pellamor/core/SessionState.h"
+#include "pellamor/core/VersionGates.h"
+#include "pellamor/core/xmlBldr.h"
+#include "pellamor/lists/AddOnlyItems.h"
+#include "pellamor/lists/ItemGroupLines.h"
+#include "pellamor/lists/ItemGroups.h"
+#include "pellamor/lists/ItemKinds.h"
+#include "pellamor/lists/ItemRecord.h"
+#include "pellamor/lists/SalesTaxCodes.h"
+#include "pellamor/lists/SalesTaxItems.h"
+#include "pellamor/transactions/LineOwners.h"
+#include "pellamor/transactions/txnItemLines.h"
+#include "platform/automation/CurrencyInDouble.h"
+#include "platform/automation/Dispatch.h"
+#include "platform/automation/Format.h"
+#include "platform/automation/VbConvert.h"
+#include "platform/xml/Dom.h"
+
+namespace pellamor {
+
+using automation::Currency;
+using automation::Ref;
+
+namespace {
+
+// What the line's own refusals are raised from; the add-only refusal and the
+// library errors name the bare class.
+constexpr std::string_view kRaiser = "Pellamor:txnItemLine";
+constexpr std::string_view kClassName = "txnItemLine";
+
+// A copy of a reference that the line holds as its own.
+Ref<pmListObjectRef> CopyOf(const pmListObjectRef& from) {
+  const Ref<pmListObjectRef> copy = NewLineReference(from.List(), from.FullName());
+  copy->SetListID(from.ListID());
+  return copy;
+}
+
+// The record a reference names, as the class asked for; Nothing otherwise.
+template <class T> Ref<T> ObjectAs(pmListObjectRef& reference) { return reference.Object().template As<T>(); }
+
+// The types whose line takes no sales tax code of its own.
+bool TakesNoTaxCode(fwEnumItemType type) {
+  return type == fwItemSubtotal || type == fwItemGroup || type == fwItemPayment || type == fwItemSalesTax ||
+         type == fwItemSalesTaxGroup || type == fwItemFixedAsset;
+}
+
+// Silences a sink while the item rules run, and lets it speak again however
+// they end.
+class SilencedSink {
+public:
+  explicit SilencedSink(pmEventSink* sink) : sink_(sink) {
+    if (sink_) sink_->SetDisabled(true);
+  }
+  ~SilencedSink() {
+    if (sink_) sink_->SetDisabled(false);
+  }
+  SilencedSink(const SilencedSink&) = delete;
+  SilencedSink& operator=(const SilencedSink&) = delete;
+
+private:
+  pmEventSink* sink_;
+};
+
+// Lets a sink speak for one event, then puts its former silence back.
+class HeardSink {
+public:
+  explicit HeardSink(pmEventSink& sink) : sink_(sink), wasDisabled_(sink.Disabled()) { sink_.SetDisabled(false); }
+  ~HeardSink() { sink_.SetDisabled(wasDisabled_); }
+  HeardSink(const HeardSink&) = delete;
+  HeardSink& operator=(const HeardSink&) = delete;
+
+private:
+  pmEventSink& sink_;
+  bool wasDisabled_;
+};
+
+// The four families of line bodies, by the owner's type.
+enum class LineFamily : uint8_t { General, PurchaseOrder, Sales, Estimate };
+
+LineFamily FamilyOf(int32_t ownerType) {
+  if (ownerType == foObjectTypePurchaseOrder) return LineFamily::PurchaseOrder;
+  if (ownerType == foObjectTypeEstimate) return LineFamily::Estimate;
+  if (IsOneOf(ownerType, {foObjectTypeInvoice, foObjectTypeSalesReceipt, foObjectTypeCreditMemo,
+                            foObjectTypeSalesOrder}))
+    return LineFamily::Sales;
+  return LineFamily::General;
+}
+
+// The line's element name before its "Add", "Mod" or "Ret".
+std::string ElementStem(int32_t ownerType, bool asGroup) {
+  switch (FamilyOf(ownerType)) {
+    case LineFamily::General:
+      return asGroup ? "ItemGroupLine" : "ItemLine";
+    case LineFamily::Estimate:
+      return asGroup ? "EstimateLineGroup" : "EstimateLine";
+    case LineFamily::PurchaseOrder:
+      return asGroup ? "PurchaseOrderLineGroup" : "PurchaseOrderLine";
+    case LineFamily::Sales:
+      break;
+  }
+  const std::string owner = ownerType == foObjectTypeInvoice        ? "Invoice"
+                            : ownerType == foObjectTypeSalesReceipt ? "SalesReceipt"
+                            : ownerType == foObjectTypeCreditMemo   ? "CreditMemo"
+                                                                    : "SalesOrder";
+  return owner + (asGroup ? "LineGroup" : "Line");
+}
+
+// Sales lines carry their tax code only where the company charges sales tax
+// by item, and never in an edition that has tax codes of its own.
+bool WritesSalesTaxCode() {
+  if (Session().nonUSEdition) return false;
+  const Ref<Company> company = Session().company.As<Company>();
+  if (!company) throw errors::NoSession.Error();
+  return !company->Preferences()->DefaultItemSalesTax().empty();
+}
+
+// A quantity as the grid shows it: grouped, up to five decimals, no point
+// without decimals.
+std::string QuantityText(Currency quantity) {
+  std::string text = automation::FormatNumber(quantity, "#,###,###.#####");
+  if (!text.empty() && text.back() == '.') text.pop_back();
+  return text;
+}
+
+// The grid's "Standard" form: grouped, two decimals.
+std::string StandardText(Currency value) { return automation::FormatNumber(value, "#,##0.00"); }
+std::string PercentText(Currency value) { return automation::FormatNumber(value, "0.00") + "%"; }
+
+bool EndsWithPercent(const std::string& text) { return !text.empty() && text.back() == '%'; }
+
+// The leading number of a text (Val), rounded to currency.
+Currency LeadingAmount(const std::string& text) { return Currency::FromDouble(automation::Val(text)); }
+
+}  // namespace
+
+txnItemLine::txnItemLine()
+    : errors_(automation::New<pmErrors>()),
+      item_(NewLineReference(foListItems)),
+      class_(NewLineReference(foListClasses)),
+      customer_(NewLineReference(foListCustomers)),
+      salesTaxCode_(NewLineReference(foListSalesTaxCodes)),
+      groupLines_(automation::New<txnItemLines>()) {
+  // The tax code exists only on a line made in a non-US edition.
+  if (Session().nonUSEdition) taxCode_ = automation::New<pmListObjectRef>();
+  groupLines_->SetMemberCollection(true);
+}
+
+txnItemLine::~txnItemLine() = default;
+
+// ---- Gates ----
+
+void txnItemLine::CheckModifiable(bool addOnly) {
+  if (state_ == foObjectStateNew) return;
+  if (addOnly && Session().fwXMLVersionNumber <= FwXML(2)) throw errors::FieldCannotBeModified.Error(kClassName);
+  state_ = foObjectStateDirty;
+}
+
+void txnItemLine::RequireOwner(std::initializer_list<int32_t> owners) const {
+  if (ownerType_ == 0) RaiseLibError(kClassName, errors::UnknownOwnerTransactionType);
+  if (!IsOneOf(ownerType_, owners)) throw errors::PropertyNotValidForType.Error(kRaiser);
+}
+
+bool txnItemLine::IsPurchaseOwner() const { return IsPurchaseOwnerType(ownerType_, kClassName); }
+
+void txnItemLine::Raise(foEnumEventTypes event, std::string& param) {
+  if (sink_) sink_->Raise(event, param);
+}
+
+
+// ---- Values without rules of their own ----
+
+std::string txnItemLine::TaxCode() const { return taxCode_ ? taxCode_->FullName() : std::string(); }
+
+void txnItemLine::SetLinkedTxnId(const std::string& value) {
+  CheckModifiable(false);
+  linkedTxnId_ = value;
+}
+
+void txnItemLine::SetLinkedTxnLineId(const std::string& value) {
+  CheckModifiable(false);
+  linkedTxnLineId_ = value;
+}
+
+fwEnumBillableStatus txnItemLine::BillableStatus() const {
+  RequireVersion(FwXML(2));
+  return billableStatus_;
+}
+
+void txnItemLine::SetBillableStatus(fwEnumBillableStatus value) {
+  RequireVersion(FwXML(2));
+  CheckModifiable(true);
+  RequireOwner({foObjectTypeBill, foObjectTypeCreditCardCharge, foObjectTypeCreditCardCredit,
+                foObjectTypeVendorCredit});
+  billableStatus_ = value;
+}
+
+Ref<pmItem> txnItemLine::ItemObject() const { return ObjectAs<pmItem>(*item_); }
+
+fwEnumItemType txnItemLine::ItemTypeCode() const {
+  const Ref<pmItem> item = ItemObject();
+  return item ? item->ItemType() : fwItemEmpty;
+}
+
+Ref<txnItemLines> txnItemLine::GroupLines() const { return groupLines_; }
+
+bool txnItemLine::IsGroupMemberLine() const { return groupFlag_ && ItemTypeCode() != fwItemGroup; }
+
+void txnItemLine::SetCostIsPercent(bool value) {
+  if (value)
+    RequireOwner({foObjectTypePurchaseOrder, foObjectTypeInvoice, foObjectTypeSalesReceipt, foObjectTypeCreditMemo,
+                  foObjectTypeEstimate});
+  CheckModifiable(true);
+  costIsPercent_ = value;
+}
+
+void txnItemLine::SetDescription(const std::string& value) {
+  CheckModifiable(true);
+  description_ = value;
+}
+
+void txnItemLine::SetClass(const std::string& fullName) {
+  CheckModifiable(true);
+  class_->SetFullName(fullName);
+}
+
+std::string txnItemLine::Class() const { return class_->FullName(); }
+
+void txnItemLine::SetServiceDate(automation::Date value) {
+  RequireOwner({foObjectTypePurchaseOrder, foObjectTypeInvoice, foObjectTypeSalesReceipt, foObjectTypeCreditMemo});
+  CheckModifiable(true);
+  serviceDate_ = value;
+}
+
+void txnItemLine::SetMarkupIsPercent(bool value) {
+  if (ownerType_ != foObjectTypeEstimate) throw errors::MarkupEstimatesOnly.Error(kRaiser);
+  CheckModifiable(true);
+  markupIsPercent_ = value;
+}
+
+void txnItemLine::SetInvoiced(Currency value) {
+  RequireOwner({foObjectTypeSalesOrder});
+  CheckModifiable(true);
+  invoiced_ = value;
+}
+
+Currency txnItemLine::IsManuallyClosed() const {
+  return isManuallyClosed_ ? Currency::FromInteger(-1) : Currency();
+}
+
+void txnItemLine::SetIsManuallyClosed(Currency value) {
+  RequireOwner({foObjectTypeSalesOrder});
+  CheckModifiable(true);
+  isManuallyClosed_ = value != Currency();
+}
+
+// ---- Values that change the amount ----
+
+void txnItemLine::SetAmount(Currency value) {
+  CheckModifiable(true);
+  if (ItemTypeCode() == fwItemSubtotal) throw errors::AmountCannotBeModified.Error(kRaiser);
+  amount_ = value;
+  const bool perUnit = quantity_ != Currency() && quantity_ != Currency::FromInteger(1);
+  cost_ = perUnit ? automation::DividedInDouble(value, quantity_.ToDouble()) : value;
+  Recalculate();
+  RaiseAmountChange(sink_.get());
+}
+
+void txnItemLine::SetQuantity(Currency value) {
+  CheckModifiable(true);
+  quantity_ = value;
+  quantitySet_ = true;
+  if (groupFlag_) {
+    for (int32_t index = 0; index < groupLines_->Count(); ++index)
+      groupLines_->LineAt(static_cast<size_t>(index)).ScaleQuantity(value);
+  } else {
+    CheckInventory();
+  }
+  Recalculate();
+  RaiseAmountChange(sink_.get());
+}
+
+void txnItemLine::SetCost(Currency value) {
+  CheckModifiable(true);
+  cost_ = value;
+  Recalculate();
+  RaiseAmountChange(sink_.get());
+}
+
+void txnItemLine::SetMarkup(Currency value) {
+  if (ownerType_ != foObjectTypeEstimate) throw errors::MarkupEstimatesOnly.Error(kRaiser);
+  CheckModifiable(true);
+  markup_ = value;
+  Recalculate();
+  RaiseAmountChange(sink_.get());
+}
+
+void txnItemLine::ScaleQuantity(Currency GroupQuantity) { quantity_ = baseQuantity_ * GroupQuantity; }
+
+// ---- References ----
+
+void txnItemLine::SetCustomer(const std::string& fullName) {
+  CheckModifiable(true);
+  if (!IsPurchaseOwner()) throw errors::PropertyNotValidForType.Error(kRaiser);
+  const Ref<pmListObjectRef> customer = NewLineReference(foListCustomers, fullName);
+  const Ref<pmListObject> found = customer->Object();
+  if (!found || found->ObjectType() != foObjectTypeCustomer) throw errors::CustomerCodeDoesNotExist.Error(kRaiser);
+  customer_ = customer;
+}
+
+std::string txnItemLine::Customer() const { return customer_->FullName(); }
+std::string txnItemLine::Item() const { return item_->FullName(); }
+std::string txnItemLine::SalesTaxCode() const { return salesTaxCode_->FullName(); }
+
+void txnItemLine::SetSalesTaxCode(const std::string& fullName) {
+  RequireOwner({foObjectTypeInvoice, foObjectTypeSalesReceipt, foObjectTypeCreditMemo, foObjectTypeEstimate,
+                foObjectTypeSalesOrder});
+  CheckModifiable(true);
+  const Ref<pmListObjectRef> code = NewLineReference(foListSalesTaxCodes, fullName);
+  const Ref<pellamor::SalesTaxCode> found = ObjectAs<pellamor::SalesTaxCode>(*code);
+  if (!fullName.empty() && !found) throw errors::SalesTaxCodeDoesNotExist.Error(kRaiser);
+  isTaxable_ = found && found->IsTaxable();
+  salesTaxCode_ = code;
+  Recalculate();
+  RaiseAmountChange(sink_.get());
+}
+
+// ---- The item rules ----
+
+void txnItemLine::SetItem(const std::string& fullName) {
+  const Ref<pmListObjectRef> reference = NewLineReference(foListItems, fullName);
+  const Ref<pmItem> item = ObjectAs<pmItem>(*reference);
+  if (!item) throw errors::InvalidItem.Error(kRaiser);
+  CheckModifiable(true);
+  groupLines_->Clear();
+  if (item->ItemType() == fwItemGroup) {
+    TakeGroup(*item, reference);
+  } else {
+    if (!inGroupBuild_) groupFlag_ = false;
+    SilencedSink silenced(sink_.get());
+    TakeItem(*item, reference);
+    if (quantity_ == Currency()) SetQuantity(Currency::FromInteger(1));
+    DeriveTaxCode();
+  }
+  if (!IsPurchaseOwner() && !item->HasSalesAndPurchase() && item->ContainsExpenseAccount()) {
+    std::string warning = "1";
+    Raise(foEventWarning, warning);
+  }
+  Recalculate();
+  RaiseAmountChange(sink_.get());
+}
+
+// The group's members become lines of their own, each for its share of the
+// group's quantity; the group line's own values start over.
+void txnItemLine::TakeGroup(pmItem& item, const Ref<pmListObjectRef>& reference) {
+  item_ = reference;
+  quantity_ = Currency::FromInteger(1);
+  groupFlag_ = true;
+  class_->SetFullName({});
+  customer_->SetFullName({});
+  markupIsPercent_ = true;
+  markup_ = Currency();
+  amount_ = Currency();
+  const Ref<ItemGroup> group = automation::Ref<pmItem>(&item).As<ItemGroup>();
+  groupLines_->SetGroupBuild(true);
+  for (const Ref<itemGroupLine>& member : group->GroupLines()->Lines()) {
+    description_ = IsPurchaseOwner() ? item.PurchaseDescription() : item.SalesDescription();
+    const Ref<txnItemLine> line =
+        groupLines_->Add(member->Item(), quantity_ * member->Quantity(), {}, {}, {}, {}, {});
+    line->SetBaseQuantity(member->Quantity());
+  }
+  groupLines_->SetGroupBuild(false);
+}
+
+// Any other item, by its type and the owner's kind.
+void txnItemLine::TakeItem(pmItem& item, const Ref<pmListObjectRef>& reference) {
+  const Ref<pmItem> held(&item);
+  switch (item.ItemType()) {
+    case fwItemSubtotal:
+      item_ = reference;
+      description_ = held.As<ItemSubtotal>()->Description();
+      quantity_ = Currency();
+      cost_ = Currency();
+      return;
+    case fwItemDiscount: {
+      if (IsPurchaseOwner()) throw errors::UnsupportedItemType.Error(kRaiser);
+      const Ref<ItemDiscount> discount = held.As<ItemDiscount>();
+      cost_ = discount->Amount();
+      costIsPercent_ = discount->AmountIsPercent();
+      description_ = discount->Description();
+      quantity_ = Currency();
+      item_ = reference;
+      SetSalesTaxCode(item.SalesTaxCode());
+      return;
+    }
+    case fwItemPayment:
+      if (IsPurchaseOwner() || ownerType_ == foObjectTypeEstimate)
+        throw errors::UnsupportedItemType.Error(kRaiser);
+      item_ = reference;
+      return;
+    case fwItemSalesTax: {
+      if (IsPurchaseOwner()) throw errors::UnsupportedItemType.Error(kRaiser);
+      const Ref<ItemSalesTax> tax = held.As<ItemSalesTax>();
+      // The transaction is asked with the sink speaking, and silenced again after.
+      if (sink_) sink_->SetDisabled(false);
+      const bool consents = QueryTaxItem(item.FullName());
+      if (sink_) sink_->SetDisabled(true);
+      if (!consents) throw errors::TaxItemInHeader.Error(kRaiser);
+      TakeTaxItem(tax->Description(), tax->TaxRate(), reference);
+      return;
+    }
+    case fwItemSalesTaxGroup: {
+      if (IsPurchaseOwner()) throw errors::UnsupportedItemType.Error(kRaiser);
+      // Asked with the group's own code, which a tax group has none of, while
+      // the sink is silent: the group is always taken.
+      if (!QueryTaxItem(item.SalesTaxCode())) throw errors::TaxItemInHeader.Error(kRaiser);
+      const Ref<ItemSalesTaxGroup> group = held.As<ItemSalesTaxGroup>();
+      TakeTaxItem(group->Description(), group->TaxRate(), reference);
+      return;
+    }
+    default:
+      break;
+  }
+  if (IsPurchaseOwner()) {
+    if (item.PurchaseCostIsPercent()) throw errors::PayablesPercentItem.Error(kRaiser);
+    item_ = reference;
+    cost_ = item.PurchaseCost();
+    costIsPercent_ = item.PurchaseCostIsPercent();
+    description_ = item.PurchaseDescription();
+    return;
+  }
+  item_ = reference;
+  cost_ = item.SalesCost();
+  costIsPercent_ = item.SalesCostIsPercent();
+  description_ = item.SalesDescription();
+  SetSalesTaxCode(item.SalesTaxCode());
+  CheckInventory();
+}
+
+void txnItemLine::TakeTaxItem(const std::string& description, Currency rate, const Ref<pmListObjectRef>& reference) {
+  item_ = reference;
+  description_ = description;
+  cost_ = rate;
+  costIsPercent_ = true;
+  quantity_ = Currency::FromInteger(1);
+}
+
+bool txnItemLine::QueryTaxItem(std::string name) {
+  if (name.empty()) return true;
+  Raise(foEventItemTaxCodeQuery, name);
+  return !name.empty();
+}
+
+// ---- Amounts ----
+
+void txnItemLine::Recalculate() {
+  // A group's amount is its members' sum, each member's its quantity times
+  // its cost, computed here as the transaction's totals compute it: a group
+  // line shows the sum of what its members cost now.
+  if (groupFlag_) {
+    amount_ = groupLines_->SumMembers().sum;
+    return;
+  }
+  if (ownerType_ == foObjectTypeEstimate) {
+    const Currency base = cost_ * quantity_;
+    amount_ = markupIsPercent_ ? automation::TimesInDouble(base, markup_.ToDouble() / 100 + 1) : base + markup_;
+    return;
+  }
+  const Currency zero;
+  if (amount_ == zero && cost_ > zero && quantity_ > zero)
+    amount_ = cost_ * quantity_;
+  else if (amount_ > zero && cost_ == zero && quantity_ > zero)
+    cost_ = automation::DividedInDouble(amount_, quantity_.ToDouble());
+  else if (amount_ > zero && quantity_ == zero && cost_ > zero)
+    quantity_ = automation::DividedInDouble(amount_, cost_.ToDouble());
+  else
+    amount_ = cost_ * quantity_;
+}
+
+// A sales line of an inventory item may ask for more than is free: on hand,
+// less what sales orders hold. The product keeps those counts from fwXML 2.1.
+void txnItemLine::CheckInventory() {
+  if (IsPurchaseOwner() || item_->FullName().empty()) return;
+  const Ref<ItemInventory> inventory = ObjectAs<ItemInventory>(*item_);
+  if (!inventory || Session().fwXMLVersionNumber <= FwXML(2)) return;
+  const Currency available = inventory->QuantityOnHand() - inventory->QuantityOnSalesOrder();
+  if (quantity_ <= available) return;
+  Ref<ItemInventory> item = inventory;
+  events_.Raise([&](txnItemLineEvents& sink) { sink.InsuficientQuantity(item); });
+  if (!sink_) return;
+  HeardSink heard(*sink_);
+  std::string fullName = inventory->FullName();
+  Raise(foEventNoQuantity, fullName);
+}
+
+// ---- Sales tax codes ----
+
+void txnItemLine::SetHeaderTaxCode(const Ref<pmListObjectRef>& value) {
+  headerTaxCode_ = value;
+  DeriveTaxCode();
+  if (groupFlag_ && groupLines_->Count() > 0) groupLines_->SetHeaderTaxCode(value);
+}
+
+// The item's own code unless the header's says otherwise: a taxable item
+// takes the header's code when there is one; a non-taxable item keeps its
+// own unless the header's code is non-taxable too. Types that take no code
+// of their own are left without one.
+void txnItemLine::DeriveTaxCode() {
+  const Ref<pmItem> item = ItemObject();
+  if (!item) return;
+  if (TakesNoTaxCode(item->ItemType())) {
+    salesTaxCode_ = NewLineReference(foListSalesTaxCodes);
+    return;
+  }
+  const Ref<pmListObjectRef> header = headerTaxCode_ ? headerTaxCode_ : NewLineReference(foListSalesTaxCodes);
+  const Ref<pellamor::SalesTaxCode> own =
+      ObjectAs<pellamor::SalesTaxCode>(*NewLineReference(foListSalesTaxCodes, item->SalesTaxCode()));
+  if (!own) {
+    salesTaxCode_ = CopyOf(*header);
+  } else if (own->IsTaxable()) {
+    salesTaxCode_ = header->FullName().empty() ? NewLineReference(foListSalesTaxCodes, own->Name()) : CopyOf(*header);
+  } else {
+    const Ref<pellamor::SalesTaxCode> headers = ObjectAs<pellamor::SalesTaxCode>(*header);
+    salesTaxCode_ = !headers || headers->IsTaxable() ? NewLineReference(foListSalesTaxCodes, item->SalesTaxCode())
+                                                     : CopyOf(*header);
+  }
+}
+
+// ---- Reading ----
+
+template <class Element> void txnItemLine::ParseRet(const Element& element) {
+  quantity_ = Currency::FromInteger(1);
+  for (const Element& child : element.ChildElements()) ReadChild(child);
+  state_ = foObjectStateClean;
+}
+
+// One child of a line's element. The product names a line's rate, markup
+// and member lines by the line's family; each spelling reads into the one
+// value. An element no row names is left unread.
+template <class Element> void txnItemLine::ReadChild(const Element& child) {
+  using ModConvertDtypes::StrToCurrency;
+  const std::string_view name = child.ElementBaseName();
+  std::string text = child.Text();
+  if (name == "Amount" || name == "TotalAmount") {
+    amount_ = StrToCurrency(text);
+  } else if (name == "RatePercent") {
+    cost_ = Currency::Parse(text);
+    costIsPercent_ = true;
+  } else if (name == "Cost" || name == "Rate") {
+    cost_ = Currency::Parse(text);
+  } else if (name == "Desc") {
+    description_ = std::move(text);
+  } else if (name == "Quantity") {
+    // A quantity the product gave counts as set, so that the saved form
+    // writes it back: a line read from a save file keeps its quantity.
+    quantity_ = Currency::Parse(text);
+    quantitySet_ = true;
+  } else if (name == "TxnLineID") {
+    txnLineId_ = std::move(text);
+  } else if (name == "ItemRef" || name == "ItemGroupRef") {
+    item_->FromDom(child);
+  } else if (name == "CustomerRef") {
+    customer_->FromDom(child);
+  } else if (name == "ClassRef") {
+    class_->FromDom(child);
+  } else if (name == "ItemLineRet" || name == "PurchaseOrderLineRet" || name == "InvoiceLineRet" ||
+             name == "SalesReceiptLineRet" || name == "CreditMemoLineRet" || name == "EstimateLineRet" ||
+             name == "SalesOrderLineRet") {
+    groupLines_->AddFromDom(child, true);
+  } else if (name == "IsPrintItemsInGroup") {
+    printItemsInGroup_ = automation::TextToBool(text);
+  } else if (name == "ReceivedQuantity") {
+    receivedQuantity_ = StrToCurrency(text);
+  } else if (name == "ServiceDate") {
+    serviceDate_ = ModConvertDtypes::XMLToDate(text);
+  } else if (name == "SalesTaxCodeRef") {
+    salesTaxCode_->FromDom(child);
+  } else if (name == "MarkupRate" || name == "MarkupRatePercent") {
+    markup_ = Currency::Parse(text);
+    markupIsPercent_ = name == "MarkupRatePercent";
+  } else if (name == "BillableStatus") {
+    billableStatus_ = static_cast<fwEnumBillableStatus>(EnumFromKey(text, foeBillableStatus));
+  } else if (name == "IsManuallyClosed") {
+    isManuallyClosed_ = automation::TextToBool(text);
+  } else if (name == "Invoiced") {
+    invoiced_ = StrToCurrency(text);
+  } else if (name == "TaxCodeRef" && taxCode_) {
+    taxCode_->FromDom(child);
+  }
+}
+
+template void txnItemLine::ParseRet(const xmldom::Node& element);
+template void txnItemLine::ParseRet(const RowNode& element);
+
+// ---- Writing ----
+
+void txnItemLine::ToXML(xmlBldr& builder, bool IsRet, bool IsMod) {
+  const bool asGroup = groupFlag_ && ItemTypeCode() == fwItemGroup;
+  const std::string element = ElementStem(ownerType_, asGroup) + (IsRet ? "Ret" : IsMod ? "Mod" : "Add");
+  builder.OpenAggregateOnly(element);
+  if (IsMod) {
+    if (txnLineId_.empty()) txnLineId_ = "-1";
+    builder.CreateElement("TxnLineID", txnLineId_);
+  }
+  switch (FamilyOf(ownerType_)) {
+    case LineFamily::General:
+      WriteGeneralBody(builder, asGroup, IsRet, IsMod);
+      break;
+    case LineFamily::PurchaseOrder:
+      WritePurchaseOrderBody(builder, asGroup, IsRet);
+      break;
+    case LineFamily::Sales:
+      WriteSalesBody(builder, asGroup, IsRet);
+      break;
+    case LineFamily::Estimate:
+      WriteEstimateBody(builder, asGroup, IsRet);
+      break;
+  }
+  builder.EndAggregate(element);
+}
+
+void txnItemLine::WriteRate(xmlBldr& builder) const {
+  builder.CreateElement(costIsPercent_ ? "RatePercent" : "Rate", ModConvertDtypes::PriceToXML(cost_));
+}
+
+// Bills, checks, vendor credits, item receipts and card charges and credits.
+// A line linked to another transaction's line takes its item from there.
+void txnItemLine::WriteGeneralBody(xmlBldr& builder, bool asGroup, bool IsRet, bool IsMod) const {
+  using namespace ModConvertDtypes;
+  if (asGroup) {
+    WriteLineReference(*item_, builder, "ItemGroupRef");
+    builder.CreateElement("Desc", description_);
+    builder.CreateElement("Quantity", QuantityToXML(quantity_));
+    if (IsRet) groupLines_->ToXML(builder, true, IsMod);
+  } else {
+    const bool linked = !linkedTxnId_.empty() && !linkedTxnLineId_.empty();
+    if (linkedTxnId_.empty() && linkedTxnLineId_.empty()) WriteLineReference(*item_, builder, "ItemRef");
+    builder.CreateElement("Desc", description_);
+    builder.CreateElement("Quantity", QuantityToXML(quantity_));
+    builder.CreateElement("Cost", PriceToXML(cost_));
+    builder.CreateElement("Amount", AmountToXML(amount_));
+    WriteLineReference(*customer_, builder, "CustomerRef");
+    WriteLineReference(*class_, builder, "ClassRef");
+    if (billableStatus_ != 0) builder.CreateElement("BillableStatus", EnumToXMLTag(billableStatus_, foeBillableStatus));
+    if (linked) {
+      builder.OpenAggregateOnly("LinkToTxn");
+      builder.CreateElement("TxnID", linkedTxnId_);
+      builder.CreateElement("TxnLineID", linkedTxnLineId_);
+      builder.EndAggregate("LinkToTxn");
+    }
+    return;
+  }
+  if (billableStatus_ != 0) builder.CreateElement("BillableStatus", EnumToXMLTag(billableStatus_, foeBillableStatus));
+}
+
+void txnItemLine::WritePurchaseOrderBody(xmlBldr& builder, bool asGroup, bool IsRet) const {
+  using namespace ModConvertDtypes;
+  WriteLineReference(*item_, builder, asGroup ? "ItemGroupRef" : "ItemRef");
+  builder.CreateElement("Desc", description_);
+  if (asGroup) {
+    builder.CreateElement("Quantity", QuantityToXML(quantity_));
+    if (serviceDate_ != automation::Date()) builder.CreateElement("ServiceDate", DateToXML(serviceDate_));
+    if (IsRet) groupLines_->ToXML(builder, true, false);
+    return;
+  }
+  if (quantitySet_) builder.CreateElement("Quantity", QuantityToXML(quantity_));
+  WriteRate(builder);
+  WriteLineReference(*class_, builder, "ClassRef");
+  builder.CreateElement("Amount", AmountToXML(amount_));
+  WriteLineReference(*customer_, builder, "CustomerRef");
+  if (serviceDate_ != automation::Date()) builder.CreateElement("ServiceDate", DateToXML(serviceDate_));
+  if (IsRet) builder.CreateElement("ReceivedQuantity", AmountToXML(receivedQuantity_));
+}
+
+// Invoices, sales receipts, credit memos and sales orders: what a line
+// writes besides its item depends on the item's type. An item that no longer
+// resolves is written as one of no type: with every value.
+void txnItemLine::WriteSalesBody(xmlBldr& builder, bool asGroup, bool IsRet) const {
+  using namespace ModConvertDtypes;
+  if (asGroup) {
+    WriteLineReference(*item_, builder, "ItemGroupRef");
+    if (quantity_ != Currency::FromInteger(1)) builder.CreateElement("Quantity", QuantityToXML(quantity_));
+    if (IsRet) groupLines_->ToXML(builder, true, false);
+    return;
+  }
+  WriteLineReference(*item_, builder, "ItemRef");
+  builder.CreateElement("Desc", description_);
+  if (!item_->FullName().empty()) {
+    const fwEnumItemType type = ItemTypeCode();
+    const auto typeIn = [type](std::initializer_list<int32_t> types) { return IsOneOf(type, types); };
+    if (quantitySet_ && !typeIn({fwItemSubtotal, fwItemDiscount, fwItemPayment, fwItemSalesTax,
+                                 fwItemSalesTaxGroup, fwItemFixedAsset}))
+      builder.CreateElement("Quantity", QuantityToXML(quantity_));
+    if (!typeIn({fwItemSubtotal, fwItemSalesTax, fwItemSalesTaxGroup})) WriteRate(builder);
+    WriteLineReference(*class_, builder, "ClassRef");
+    if (type != fwItemSubtotal) builder.CreateElement("Amount", AmountToXML(amount_));
+  }
+  if (serviceDate_ != automation::Date()) builder.CreateElement("ServiceDate", DateToXML(serviceDate_));
+  if (WritesSalesTaxCode()) WriteLineReference(*salesTaxCode_, builder, "SalesTaxCodeRef");
+  if (ownerType_ == foObjectTypeSalesOrder) builder.CreateElement("IsManuallyClosed", BoolToXML(isManuallyClosed_));
+}
+
+void txnItemLine::WriteEstimateBody(xmlBldr& builder, bool asGroup, bool IsRet) const {
+  using namespace ModConvertDtypes;
+  const bool hasItem = !item_->FullName().empty();
+  WriteLineReference(*item_, builder, asGroup ? "ItemGroupRef" : "ItemRef");
+  builder.CreateElement("Desc", description_);
+  if (asGroup) {
+    if (quantity_ != Currency::FromInteger(1)) builder.CreateElement("Quantity", QuantityToXML(quantity_));
+    if (IsRet) groupLines_->ToXML(builder, true, false);
+    return;
+  }
+  if (hasItem) {
+    if (quantity_ != Currency::FromInteger(1) && quantitySet_)
+      builder.CreateElement("Quantity", QuantityToXML(quantity_));
+    WriteRate(builder);
+  }
+  WriteLineReference(*class_, builder, "ClassRef");
+  if (!hasItem) return;
+  if (ItemTypeCode() != fwItemSubtotal) builder.CreateElement("Amount", AmountToXML(amount_));
+  if (!Session().nonUSEdition) WriteLineReference(*salesTaxCode_, builder, "SalesTaxCodeRef");
+  if (quantity_ != Currency())
+    builder.CreateElement(markupIsPercent_ ? "MarkupRatePercent" : "MarkupRate", PriceToXML(markup_));
+}
+
+// ---- The editing grid ----
+
+bool txnItemLine::FieldCanBeUpdated(foEnumFldTxn& iFld) const {
+  if (Session().fwXMLVersionNumber < FwXML(2, 1) && state_ != foObjectStateNew) return false;
+  const Ref<pmItem> item = ItemObject();
+  if (!item) return true;
+  const fwEnumItemType type = item->ItemType();
+  const bool member = IsGroupMemberLine();
+  switch (iFld) {
+    case foFldTxnItem:
+    case foFldTxnDescription:
+      return !member;
+    case foFldTxnQuantity:
+      if (IsOneOf(type, {fwItemService, fwItemNonInventory, fwItemOtherCharge})) return !item->SalesCostIsPercent();
+      return IsOneOf(type, {fwItemInventory, fwItemGroup, fwItemAssembly});
+    case foFldTxnCost:
+      return IsOneOf(type, {fwItemService, fwItemInventory, fwItemNonInventory, fwItemOtherCharge, fwItemDiscount,
+                            fwItemAssembly});
+    case foFldTxnServiceDate:
+    case foFldTxnClass:
+      return type != fwItemSubtotal && !member;
+    case foFldTxnAmount:
+      return !groupFlag_ && type != fwItemSubtotal;
+    case foFldTxnTax:
+      return !IsOneOf(type, {fwItemSubtotal, fwItemGroup, fwItemPayment, fwItemSalesTax, fwItemSalesTaxGroup});
+    case foFldTxnMarkup:
+      return ownerType_ == foObjectTypeEstimate &&
+             IsOneOf(type, {fwItemService, fwItemInventory, fwItemNonInventory, fwItemOtherCharge, fwItemAssembly});
+    case foFldTxnCustomer:
+      return IsPurchaseOwner();
+  }
+  return true;
+}
+
+std::string txnItemLine::FieldDisplayString(foEnumFldTxn& iFld) const {
+  const fwEnumItemType type = ItemTypeCode();
+  const bool noItem = type == fwItemEmpty;
+  switch (iFld) {
+    case foFldTxnItem:
+      return item_->FullName();
+    case foFldTxnQuantity:
+      if (IsOneOf(type, {fwItemService, fwItemNonInventory, fwItemOtherCharge}))
+        return costIsPercent_ || !quantitySet_ ? std::string() : QuantityText(quantity_);
+      if (IsOneOf(type, {fwItemInventory, fwItemGroup, fwItemAssembly}) ||
+          (noItem && quantity_ != Currency::FromInteger(1)))
+        return quantitySet_ ? QuantityText(quantity_) : std::string();
+      if (quantitySet_) return quantity_.ToString();
+      return quantity_ == Currency() || quantity_ == Currency::FromInteger(1) ? std::string() : QuantityText(quantity_);
+    case foFldTxnDescription:
+      return description_;
+    case foFldTxnCost:
+      if (costIsPercent_) return PercentText(cost_);
+      if (IsOneOf(type, {fwItemSubtotal, fwItemGroup, fwItemPayment}) || (noItem && cost_ == Currency())) return {};
+      return StandardText(cost_);
+    case foFldTxnServiceDate:
+      if (type == fwItemSubtotal || serviceDate_ == automation::Date()) return {};
+      return automation::FormatDate(serviceDate_, "mm/dd/yyyy");
+    case foFldTxnClass:
+      return IsOneOf(type, {fwItemSubtotal, fwItemGroup}) ? std::string() : class_->FullName();
+    case foFldTxnAmount:
+      return noItem && amount_ == Currency() ? std::string() : StandardText(amount_);
+    case foFldTxnTax:
+      return IsOneOf(type, {fwItemSubtotal, fwItemPayment, fwItemSalesTax, fwItemSalesTaxGroup, fwItemEmpty})
+                 ? std::string()
+                 : salesTaxCode_->FullName();
+    case foFldTxnMarkup:
+      if (markupIsPercent_) return PercentText(markup_);
+      if (IsOneOf(type, {fwItemSubtotal, fwItemGroup, fwItemSalesTax, fwItemSalesTaxGroup}) ||
+          (noItem && cost_ == Currency()))
+        return {};
+      return automation::FormatNumber(markup_, "0.00");
+    case foFldTxnCustomer:
+      return customer_->FullName();
+  }
+  return {};
+}
+
+automation::Variant txnItemLine::FieldUpdate(foEnumFldTxn& iFld, std::string& sData) {
+  if (sData == FieldDisplayString(iFld)) return automation::Variant(false);
+  switch (iFld) {
+    case foFldTxnItem:
+      SetItem(sData);
+      break;
+    case foFldTxnQuantity:
+      if (!sData.empty()) {
+        SetQuantity(Currency::Parse(sData));
+      } else {
+        SetQuantity(Currency::FromInteger(1));
+        quantitySet_ = false;
+      }
+      break;
+    case foFldTxnDescription:
+      SetDescription(sData);
+      break;
+    case foFldTxnCost:
+      UpdateCost(sData);
+      break;
+    case foFldTxnServiceDate:
+      if (sData.empty()) {
+        SetServiceDate(automation::Date());
+        break;
+      }
+      try {
+        SetServiceDate(automation::ParseGeneralDate(sData));
+      } catch (const automation::ComError& error) {
+        if (error.Number() != automation::errors::TypeMismatch) throw;
+        throw errors::InvalidDateFormat.Error(kRaiser);
+      }
+      break;
+    case foFldTxnClass:
+      SetClass(sData);
+      break;
+    case foFldTxnAmount:
+      UpdateAmount(sData);
+      break;
+    case foFldTxnTax:
+      SetSalesTaxCode(sData);
+      break;
+    case foFldTxnMarkup:
+      SetMarkupIsPercent(EndsWithPercent(sData));
+      SetMarkup(LeadingAmount(sData));
+      break;
+    case foFldTxnCustomer:
+      SetCustomer(sData);
+      break;
+  }
+  return automation::Variant(true);
+}
+
+// A cost ending in "%" is a percentage (the sign comes off the caller's
+// text); a cost of nothing leaves no amount behind.
+void txnItemLine::UpdateCost(std::string& sData) {
+  const bool percent = EndsWithPercent(sData);
+  SetCostIsPercent(percent);
+  if (percent) sData.pop_back();
+  if (sData.empty() || (automation::IsNumericText(sData) && Currency::Parse(sData) == Currency())) amount_ = Currency();
+  SetCost(Currency::Parse(sData));
+}
+
+// A discount's amount is its cost, whatever its sign; a text that is no
+// number leaves no cost behind.
+void txnItemLine::UpdateAmount(const std::string& sData) {
+  if (ItemTypeCode() == fwItemDiscount) {
+    const Currency cost = Currency::Parse(sData);
+    cost_ = cost < Currency() ? -cost : cost;
+    costIsPercent_ = false;
+  }
+  if ((sData.empty() || !automation::IsNumericText(sData)) && quantity_ != Currency()) cost_ = Currency();
+  SetAmount(LeadingAmount(sData));
+}
+
+// ---- The library's own members ----
+
+void txnItemLine::SetOwnerType(int32_t value) {
+  ownerType_ = value;
+  groupLines_->SetOwnerType(value);
+}
+
+void txnItemLine::SetEventSink(const Ref<pmEventSink>& value) { sink_ = value; }
+
+void txnItemLine::SetIsGroup(bool value) {
+  groupFlag_ = value;
+  if (!value) groupLines_->Clear();
+}
+
+bool txnItemLine::Validate() {
+  errors_->Clear();
+  if (amount_ != Currency() && item_->FullName().empty()) errors_->Add(errors::LineAmountNeedsItem, "Item");
+  return errors_->Count() == 0;
+}
+
+const automation::MemberTable* txnItemLine::Members() const noexcept {
+  using namespace automation;
+  using L = txnItemLine;
+  static const MemberTable table(kClassName, {
+      Get<&L::TaxCode>("TaxCode"),
+      Get<&L::LinkedTxnId>("LinkedTxnId"),
+      Let<&L::SetLinkedTxnId>("LinkedTxnId"),
+      Get<&L::LinkedTxnLineId>("LinkedTxnLineId"),
+      Let<&L::SetLinkedTxnLineId>("LinkedTxnLineId"),
+      Get<&L::Other1>("Other1"),
+      Let<&L::SetOther1>("Other1"),
+      Get<&L::Other2>("Other2"),
+      Let<&L::SetOther2>("Other2"),
+      Get<&L::BillableStatus>("BillableStatus"),
+      Let<&L::SetBillableStatus>("BillableStatus"),
+      Get<&L::TxnLineId>("TxnLineId"),
+      Let<&L::SetUserData>("UserData"),
+      Get<&L::UserData>("UserData"),
+      Get<&L::ObjectState>("ObjectState"),
+      Get<&L::ItemObject>("ItemObject"),
+      Get<&L::Errors>("Errors"),
+      Get<&L::IsGroup>("IsGroup"),
+      Let<&L::SetCostIsPercent>("CostIsPercent"),
+      Get<&L::CostIsPercent>("CostIsPercent"),
+      Let<&L::SetAmount>("Amount"),
+      Get<&L::Amount>("Amount"),
+      Let<&L::SetDescription>("Description"),
+      Get<&L::Description>("Description"),
+      Let<&L::SetQuantity>("Quantity"),
+      Get<&L::Quantity>("Quantity"),
+      Let<&L::SetCost>("Cost"),
+      Get<&L::Cost>("Cost"),
+      Let<&L::SetClass>("Class"),
+      Get<&L::Class>("Class"),
+      Let<&L::SetCustomer>("Customer"),
+      Get<&L::Customer>("Customer"),
+      Let<&L::SetItem>("Item"),
+      Get<&L::Item>("Item"),
+      Get<&L::ServiceDate>("ServiceDate"),
+      Let<&L::SetServiceDate>("ServiceDate"),
+      Get<&L::ReceivedQuantity>("ReceivedQuantity"),
+      Get<&L::SalesTaxCode>("SalesTaxCode"),
+      Let<&L::SetSalesTaxCode>("SalesTaxCode"),
+      Get<&L::MarkupIsPercent>("MarkupIsPercent"),
+      Let<&L::SetMarkupIsPercent>("MarkupIsPercent"),
+      Get<&L::Markup>("Markup"),
+      Let<&L::SetMarkup>("Markup"),
+      Get<&L::PrintItemsInGroup>("PrintItemsInGroup"),
+      Get<&L::GroupLines>("GroupLines"),
+      Get<&L::IsTaxable>("IsTaxable"),
+      Get<&L::Invoiced>("Invoiced"),
+      Let<&L::SetInvoiced>("Invoiced"),
+      Get<&L::IsManuallyClosed>("IsManuallyClosed"),
+      Let<&L::SetIsManuallyClosed>("IsManuallyClosed"),
+      Method<&L::IsGroupMemberLine>("IsGroupMemberLine"),
+      Method<&L::FieldCanBeUpdated>("FieldCanBeUpdated"),
+      Method<&L::FieldDisplayString>("FieldDisplayString"),
+      Method<&L::FieldUpdate>("FieldUpdate"),
+  });
+  return &table;
+}
+
+}  // namespace pellamor

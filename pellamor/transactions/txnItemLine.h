@@ -1,0 +1,270 @@
+// One item line of a transaction: an item with its quantity, cost or rate,
+// amount, description, class, customer and sales tax code. The same class
+// serves every transaction with item lines; its owner type (the owning
+// transaction's object type) decides which values it takes and where its
+// costs and descriptions come from (pellamor/transactions/LineOwners.h). A
+// line whose item is an item group owns the member lines the group expands
+// to, in its GroupLines.
+//
+// Lines are made only by a txnItemLines collection, which hands each one the
+// owner type, the transaction's event sink and the header's sales tax code.
+// A line tells its transaction through the sink when its amount changes
+// (foEventAmountChange), when it is about to take a sales-tax item
+// (foEventItemTaxCodeQuery: the transaction refuses by emptying the name),
+// when a sales line takes an item that posts to an expense account
+// (foEventWarning) and when stock runs short (foEventNoQuantity).
+//
+// A line is New until it is read from a response, then Clean; a setter on a
+// line that is not New makes it Dirty, except that an add-only value is
+// refused (0x800403EA) while the session's fwXML version is 2.0 or lower.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+
+#include "pellamor/core/EnumTypes.h"
+#include "pellamor/core/LibraryObject.h"
+#include "pellamor/core/pmErrors.h"
+#include "platform/automation/Currency.h"
+#include "platform/automation/Date.h"
+#include "platform/automation/Events.h"
+#include "platform/automation/Export.h"
+#include "platform/automation/Object.h"
+#include "platform/automation/Variant.h"
+
+namespace pellamor {
+
+class pmEventSink;
+// The columns of an editing grid over item lines, one per value a line shows.
+// Only the grid methods below take them, so they stand with the line.
+enum foEnumFldTxn : int32_t {
+  foFldTxnItem = 1,
+  foFldTxnQuantity = 2,
+  foFldTxnDescription = 3,
+  foFldTxnCost = 4,
+  foFldTxnServiceDate = 5,
+  foFldTxnClass = 6,
+  foFldTxnAmount = 7,
+  foFldTxnTax = 8,
+  foFldTxnMarkup = 9,
+  foFldTxnCustomer = 10,
+};
+
+class ItemInventory;
+class pmItem;
+class pmListObjectRef;
+class txnItemLines;
+class xmlBldr;
+
+// The line's own event: a sales line asked for more of an inventory item
+// than is on hand and not promised to sales orders.
+class PELLAMOR_API txnItemLineEvents {
+public:
+  virtual void InsuficientQuantity(automation::Ref<ItemInventory>& InventoryItem) = 0;
+
+protected:
+  ~txnItemLineEvents() = default;
+};
+
+class PELLAMOR_API txnItemLine : public LibraryObject {
+public:
+  txnItemLine();
+  ~txnItemLine() override;
+
+  // ---- Public members ----
+
+  // The tax code of a non-US edition; empty on a line made while the
+  // session was a US edition.
+  std::string TaxCode() const;
+  std::string LinkedTxnId() const { return linkedTxnId_; }
+  void SetLinkedTxnId(const std::string& value);
+  std::string LinkedTxnLineId() const { return linkedTxnLineId_; }
+  void SetLinkedTxnLineId(const std::string& value);
+  std::string Other1() const { return other1_; }
+  void SetOther1(const std::string& value) { other1_ = value; }
+  std::string Other2() const { return other2_; }
+  void SetOther2(const std::string& value) { other2_ = value; }
+  // Needs fwXML 2.0; only bills, credit-card charges and credits and vendor
+  // credits take one; add-only.
+  fwEnumBillableStatus BillableStatus() const;
+  void SetBillableStatus(fwEnumBillableStatus value);
+  std::string TxnLineId() const { return txnLineId_; }
+  void SetUserData(const automation::Variant& value) { userData_ = value; }
+  automation::Variant UserData() const { return userData_; }
+  foEnumObjectState ObjectState() const noexcept { return state_; }
+  // The item the item reference names; Nothing when it names none.
+  automation::Ref<pmItem> ItemObject() const;
+  automation::Ref<pmErrors> Errors() const { return errors_; }
+  // The group flag: set on an item-group line and on each of its members.
+  bool IsGroup() const noexcept { return groupFlag_; }
+  // A percentage only on purchase orders and sales other than sales orders.
+  void SetCostIsPercent(bool value);
+  bool CostIsPercent() const noexcept { return costIsPercent_; }
+  // Refused on a subtotal line (0x800407D6); sets Cost to the amount for one
+  // unit and recomputes.
+  void SetAmount(automation::Currency value);
+  automation::Currency Amount() const noexcept { return amount_; }
+  void SetDescription(const std::string& value);
+  std::string Description() const { return description_; }
+  // On a group line every member takes its share of the group's quantity;
+  // on any other line the stock is checked.
+  void SetQuantity(automation::Currency value);
+  automation::Currency Quantity() const noexcept { return quantity_; }
+  void SetCost(automation::Currency value);
+  automation::Currency Cost() const noexcept { return cost_; }
+  // Not looked up.
+  void SetClass(const std::string& fullName);
+  std::string Class() const;
+  // Purchase lines only; a name the company has no customer of is refused
+  // (0x800407DC).
+  void SetCustomer(const std::string& fullName);
+  std::string Customer() const;
+  // Takes the item and what comes with it, by the item's type and the
+  // owner's kind (the item rules); a name that is no item raises 0x800407D1.
+  void SetItem(const std::string& fullName);
+  std::string Item() const;
+  automation::Date ServiceDate() const noexcept { return serviceDate_; }
+  void SetServiceDate(automation::Date value);
+  automation::Currency ReceivedQuantity() const noexcept { return receivedQuantity_; }
+  std::string SalesTaxCode() const;
+  // Sales lines only; takes the code's taxability. A name the company has no
+  // code of is refused (0x800407DF).
+  void SetSalesTaxCode(const std::string& fullName);
+  bool MarkupIsPercent() const noexcept { return markupIsPercent_; }
+  void SetMarkupIsPercent(bool value);
+  automation::Currency Markup() const noexcept { return markup_; }
+  void SetMarkup(automation::Currency value);
+  bool PrintItemsInGroup() const noexcept { return printItemsInGroup_; }
+  automation::Ref<txnItemLines> GroupLines() const;
+  bool IsTaxable() const noexcept { return isTaxable_; }
+  automation::Currency Invoiced() const noexcept { return invoiced_; }
+  void SetInvoiced(automation::Currency value);
+  // A truth value typed as currency: -1 for a closed line, else 0.
+  automation::Currency IsManuallyClosed() const;
+  void SetIsManuallyClosed(automation::Currency value);
+  // A member of a group: the group flag on a line whose item is no group.
+  bool IsGroupMemberLine() const;
+  // Whether a grid may edit that column of the line: nothing of a stored
+  // line below fwXML 2.1, anything of a line without an item, else by the
+  // item's type.
+  bool FieldCanBeUpdated(foEnumFldTxn& iFld) const;
+  // The column's text as a grid shows it; empty where the item's type shows
+  // nothing.
+  std::string FieldDisplayString(foEnumFldTxn& iFld) const;
+  // Applies a column's edited text through the public setters, with their
+  // rules and errors; False, and nothing changed, for the text the column
+  // shows already. A percent sign that makes a cost a percentage is taken
+  // off the caller's text.
+  automation::Variant FieldUpdate(foEnumFldTxn& iFld, std::string& sData);
+
+  automation::EventSource<txnItemLineEvents>& Events() noexcept { return events_; }
+
+  const automation::MemberTable* Members() const noexcept override;
+
+  // ---- What the library asks of a line ----
+
+  // The owning transaction's object type; the member lines take it too.
+  void SetOwnerType(int32_t value);
+  int32_t OwnerType() const noexcept { return ownerType_; }
+  void SetEventSink(const automation::Ref<pmEventSink>& value);
+  // False also empties the member lines.
+  void SetIsGroup(bool value);
+  // Set while the line is built as a member of its group.
+  void SetInGroupBuild(bool value) noexcept { inGroupBuild_ = value; }
+  // A member's quantity for one unit of its group.
+  void SetBaseQuantity(automation::Currency value) noexcept { baseQuantity_ = value; }
+  // Quantity := BaseQuantity × GroupQuantity, without checks or events.
+  void ScaleQuantity(automation::Currency GroupQuantity);
+  // An amount the collection's totals computed: no check, no state, no event.
+  void SetComputedAmount(automation::Currency value) noexcept { amount_ = value; }
+  void SetObjectState(foEnumObjectState value) noexcept { state_ = value; }
+  // Keeps the transaction's header code, derives the line's code from it,
+  // and hands it on to the member lines.
+  void SetHeaderTaxCode(const automation::Ref<pmListObjectRef>& value);
+  // The line's sales tax code from its item's and the header's: see the .cpp.
+  void DeriveTaxCode();
+  // Empties Errors; a line with an amount needs an item (0x800407E5). True
+  // when Errors stays empty.
+  bool Validate();
+  // Whether the owner buys; 0x800403EB for an owner of neither kind.
+  bool IsPurchaseOwner() const;
+  // The item's type, or fwItemEmpty when the item reference names none.
+  fwEnumItemType ItemTypeCode() const;
+  // The amount from Cost, Quantity and Markup (or a group's members).
+  void Recalculate();
+  // Reads a line element of a response or a save file (a DOM element or a
+  // compact row's entry); member lines go into GroupLines. The line ends
+  // Clean, without its item's rules, a recomputation or a stock check.
+  template <class Element> void ParseRet(const Element& element);
+  // Writes the line's element: the saved form (IsRet), the modify request's
+  // (IsMod) or the add request's, in the body of the owner's family. A new
+  // line written into a modify takes the TxnLineID "-1" and keeps it.
+  void ToXML(xmlBldr& builder, bool IsRet, bool IsMod);
+
+private:
+  // The add-only gate at the start of a setter.
+  void CheckModifiable(bool addOnly);
+  // Refuses a setter on an owner outside `owners`.
+  void RequireOwner(std::initializer_list<int32_t> owners) const;
+  // Raises one event through the sink, whose handler may change param;
+  // nothing without a sink.
+  void Raise(foEnumEventTypes event, std::string& param);
+  // The item rules of SetItem after the gate, by the item's type.
+  void TakeGroup(pmItem& item, const automation::Ref<pmListObjectRef>& reference);
+  void TakeItem(pmItem& item, const automation::Ref<pmListObjectRef>& reference);
+  void TakeTaxItem(const std::string& description, automation::Currency rate,
+                   const automation::Ref<pmListObjectRef>& reference);
+  // Whether the transaction lets the line take a sales-tax item of that name.
+  bool QueryTaxItem(std::string name);
+  void CheckInventory();
+  template <class Element> void ReadChild(const Element& child);
+  void UpdateCost(std::string& sData);
+  void UpdateAmount(const std::string& sData);
+  // The bodies of the four families, plain and group.
+  void WriteGeneralBody(xmlBldr& builder, bool asGroup, bool IsRet, bool IsMod) const;
+  void WritePurchaseOrderBody(xmlBldr& builder, bool asGroup, bool IsRet) const;
+  void WriteSalesBody(xmlBldr& builder, bool asGroup, bool IsRet) const;
+  void WriteEstimateBody(xmlBldr& builder, bool asGroup, bool IsRet) const;
+  // Rate, or RatePercent for a percentage.
+  void WriteRate(xmlBldr& builder) const;
+
+  foEnumObjectState state_ = foObjectStateNew;
+  int32_t ownerType_ = 0;
+  automation::Ref<pmEventSink> sink_;
+  automation::Ref<pmErrors> errors_;
+  std::string txnLineId_;
+  std::string description_;
+  std::string other1_;
+  std::string other2_;
+  std::string linkedTxnId_;
+  std::string linkedTxnLineId_;
+  automation::Currency quantity_ = automation::Currency::FromInteger(1);
+  bool quantitySet_ = false;
+  automation::Currency cost_;
+  bool costIsPercent_ = false;
+  automation::Currency amount_;
+  automation::Currency markup_;
+  bool markupIsPercent_ = false;
+  automation::Date serviceDate_;
+  automation::Currency receivedQuantity_;
+  automation::Currency invoiced_;
+  bool printItemsInGroup_ = false;
+  bool isManuallyClosed_ = false;
+  bool isTaxable_ = false;
+  automation::Currency baseQuantity_;
+  bool inGroupBuild_ = false;
+  bool groupFlag_ = false;
+  fwEnumBillableStatus billableStatus_{};
+  automation::Ref<pmListObjectRef> item_;
+  automation::Ref<pmListObjectRef> class_;
+  automation::Ref<pmListObjectRef> customer_;
+  automation::Ref<pmListObjectRef> salesTaxCode_;
+  automation::Ref<pmListObjectRef> headerTaxCode_;
+  automation::Ref<pmListObjectRef> taxCode_;
+  automation::Ref<txnItemLines> groupLines_;
+  automation::Variant userData_;
+  automation::EventSource<txnItemLineEvents> events_;
+};
+
+}  // namespace pellamor

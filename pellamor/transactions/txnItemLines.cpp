@@ -1,0 +1,285 @@
+#include "pellamor/transactions/txnItemLines.h"
+
+#include <utility>
+
+#include "pellamor/base/Interfaces.h"
+#include "pellamor/base/RowNode.h"
+#include "pellamor/base/pmEventSink.h"
+#include "pellamor/base/pmListObjectRef.h"
+#include "pellamor/core/LibraryErrors.h"
+#include "pellamor/core/SessionState.h"
+#include "pellamor/lists/SalesTaxItems.h"
+#include "pellamor/transactions/LineOwners.h"
+#include "pellamor/transactions/LinePositions.h"
+#include "pellamor/transactions/txnItemLine.h"
+#include "platform/automation/ComError.h"
+#include "platform/automation/CurrencyInDouble.h"
+#include "platform/automation/Dispatch.h"
+#include "platform/xml/Dom.h"
+
+namespace pellamor {
+
+using automation::Currency;
+using automation::Ref;
+using automation::Variant;
+
+namespace {
+
+constexpr std::string_view kClassName = "txnItemLines";
+constexpr std::string_view kRaiser = "Pellamor:txnItemLines";
+
+// A percentage of an amount: the product exact, the division in double.
+Currency PercentOf(Currency amount, Currency percent) { return automation::DividedInDouble(amount * percent, 100); }
+
+// The running values of one Total pass: the total, the taxable total, the
+// base a following percentage tax line is computed on, and the amount of
+// the line handled last.
+struct RunningTotals {
+  Currency total;
+  Currency taxable;
+  Currency taxBase;
+  Currency previous;
+
+  // A line whose amount stands as it is.
+  void Count(const txnItemLine& line) {
+    previous = line.Amount();
+    total += previous;
+    if (line.IsTaxable()) {
+      taxable += previous;
+      taxBase = previous;
+    } else {
+      taxBase = Currency();
+    }
+  }
+
+  // A group line: its amount is its members' sum.
+  void CountGroup(txnItemLine& line) {
+    const txnItemLines::MemberSums sums = line.GroupLines()->SumMembers();
+    taxable += sums.taxable;
+    if (sums.taxBase) taxBase = *sums.taxBase;
+    line.SetComputedAmount(sums.sum);
+    total += sums.sum;
+    previous = sums.sum;
+  }
+
+  void CountDiscount(txnItemLine& line) {
+    const Currency discount = line.CostIsPercent() ? -PercentOf(previous, line.Cost()) : -line.Cost();
+    line.SetComputedAmount(discount);
+    previous = discount;
+    if (line.IsTaxable()) {
+      taxable += discount;
+      taxBase += discount;
+    }
+    total += discount;
+  }
+
+  // A tax line's amount stands as it was computed.
+  void CountTax(const txnItemLine& line) {
+    previous = line.Amount();
+    total += previous;
+  }
+};
+
+}  // namespace
+
+txnItemLines::txnItemLines() : errors_(automation::New<pmErrors>()) {}
+txnItemLines::~txnItemLines() = default;
+
+// ---- State and gates ----
+
+foEnumObjectState txnItemLines::ObjectState() const {
+  if (state_ != foObjectStateClean) return state_;
+  for (const Ref<txnItemLine>& line : lines_)
+    if (line->ObjectState() != foObjectStateClean) return foObjectStateDirty;
+  return foObjectStateClean;
+}
+
+void txnItemLines::MarkChanged(bool addOnly) {
+  if (state_ == foObjectStateNew) return;
+  if (addOnly && Session().fwXMLVersionNumber <= FwXML(2)) throw errors::FieldCannotBeModified.Error(kClassName);
+  state_ = foObjectStateDirty;
+}
+
+void txnItemLines::RequireNotMember() const {
+  if (memberCollection_ && !groupBuild_) throw errors::GroupLineCannotChange.Error(kRaiser);
+}
+
+bool txnItemLines::IsPurchaseOwner() const { return IsPurchaseOwnerType(ownerType_, kClassName); }
+
+void txnItemLines::SetEventSink(const Ref<pmEventSink>& value) { sink_ = value; }
+
+void txnItemLines::SetHeaderTaxCode(const Ref<pmListObjectRef>& value) {
+  headerTaxCode_ = value;
+  for (const Ref<txnItemLine>& line : lines_) line->SetHeaderTaxCode(value);
+}
+
+// ---- Adding and removing ----
+
+Ref<txnItemLine> txnItemLines::Add(const std::optional<std::string>& Item, const std::optional<Currency>& Quantity,
+                                   const std::optional<std::string>& Description,
+                                   const std::optional<std::string>& Class,
+                                   const std::optional<std::string>& Customer,
+                                   const std::optional<automation::Date>& ServiceDate,
+                                   const std::optional<int16_t>& BeforeIndex) {
+  RequireNotMember();
+  MarkChanged(false);
+  errors_->Clear();
+  const auto line = automation::New<txnItemLine>();
+  line->SetOwnerType(ownerType_);
+  line->SetIsGroup(memberCollection_);
+  line->SetHeaderTaxCode(headerTaxCode_);
+  line->SetEventSink(sink_);
+  line->SetInGroupBuild(groupBuild_);
+  // The setters in the order whose effects the product's lines show: a
+  // quantity given for a group item is replaced by the group's 1.
+  if (!Class.value_or("").empty()) line->SetClass(*Class);
+  if (!Customer.value_or("").empty()) line->SetCustomer(*Customer);
+  if (Quantity.value_or(Currency()) != Currency()) line->SetQuantity(*Quantity);
+  if (!Item.value_or("").empty()) line->SetItem(*Item);
+  if (ServiceDate.value_or(automation::Date()) != automation::Date()) line->SetServiceDate(*ServiceDate);
+  if (!Description.value_or("").empty()) line->SetDescription(*Description);
+  line->SetInGroupBuild(false);
+  if (!line->Validate()) return nullptr;
+  const size_t at = BeforeIndex.value_or(0) == 0 ? lines_.size() : IndexOf(Variant(*BeforeIndex));
+  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), line);
+  if (!groupBuild_) RaiseAmountChange(sink_.get());
+  return line;
+}
+
+void txnItemLines::Remove(const Variant& vntIndexKey) {
+  MarkChanged(true);
+  RequireNotMember();
+  lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(IndexOf(vntIndexKey)));
+  RaiseAmountChange(sink_.get());
+}
+
+void txnItemLines::ClearForRead() noexcept { lines_.clear(); }
+
+void txnItemLines::Clear() {
+  MarkChanged(true);
+  lines_.clear();
+}
+
+template <class Element> void txnItemLines::AddFromDom(const Element& element, bool IsGroupLine) {
+  const auto line = automation::New<txnItemLine>();
+  line->SetOwnerType(ownerType_);
+  line->SetIsGroup(IsGroupLine);
+  if (!IsGroupLine) line->SetEventSink(sink_);
+  line->ParseRet(element);
+  state_ = foObjectStateClean;
+  lines_.push_back(line);
+}
+
+template void txnItemLines::AddFromDom(const xmldom::Node& element, bool IsGroupLine);
+template void txnItemLines::AddFromDom(const RowNode& element, bool IsGroupLine);
+
+void txnItemLines::ToXML(xmlBldr& builder, bool IsRet, bool IsMod) {
+  for (const Ref<txnItemLine>& line : lines_) line->ToXML(builder, IsRet, IsMod);
+}
+
+// ---- Positions ----
+
+size_t txnItemLines::IndexOf(const Variant& vntIndexKey) const {
+  return LineIndexOf(vntIndexKey, lines_.size(), kClassName);
+}
+
+bool txnItemLines::ItemExists(const Variant& vntIndexKey) const { return LineExists(vntIndexKey, lines_.size()); }
+
+Ref<txnItemLine> txnItemLines::Item(const Variant& vntIndexKey) const { return lines_[IndexOf(vntIndexKey)]; }
+
+Ref<automation::Object> txnItemLines::NewEnum() const { return LineEnumerator(lines_); }
+
+// ---- Totals ----
+
+txnItemLines::MemberSums txnItemLines::SumMembers() {
+  MemberSums sums;
+  for (const Ref<txnItemLine>& member : lines_) {
+    const fwEnumItemType type = member->ItemTypeCode();
+    if (type >= fwItemService && type <= fwItemOtherCharge) {
+      member->SetComputedAmount(member->Quantity() * member->Cost());
+      sums.sum += member->Amount();
+      if (member->IsTaxable()) sums.taxable += member->Amount();
+    } else if (type == fwItemSubtotal) {
+      member->SetComputedAmount(sums.sum);
+    }
+    sums.taxBase = member->IsTaxable() ? member->Amount() : Currency();
+  }
+  return sums;
+}
+
+// One pass in the lines' order: each line's amount may depend on the lines
+// before it, never on those after it. A line without an item counts for
+// nothing. A failure part-way keeps the amounts stored so far and the
+// previous totals.
+Currency txnItemLines::Total() {
+  RunningTotals running;
+  for (const Ref<txnItemLine>& line : lines_) {
+    const Ref<pmItem> item = line->ItemObject();
+    if (!item) continue;
+    switch (item->ItemType()) {
+      case fwItemService:
+      case fwItemNonInventory:
+      case fwItemOtherCharge:
+        if (!line->IsPurchaseOwner() && item->SalesCostIsPercent())
+          line->SetComputedAmount(PercentOf(running.previous, line->Cost()));
+        running.Count(*line);
+        break;
+      case fwItemInventory:
+      case fwItemAssembly:
+      case fwItemFixedAsset:
+        running.Count(*line);
+        break;
+      case fwItemSubtotal:
+        line->SetComputedAmount(running.total);
+        running.taxBase = running.total;
+        running.previous = running.total;
+        break;
+      case fwItemGroup:
+        running.CountGroup(*line);
+        break;
+      case fwItemDiscount:
+        running.CountDiscount(*line);
+        break;
+      case fwItemPayment:
+        running.previous = -line->Amount();
+        running.total += running.previous;
+        break;
+      case fwItemSalesTax:
+        if (line->CostIsPercent()) {
+          const Currency rate = item.As<ItemSalesTax>()->TaxRate();
+          line->SetComputedAmount(automation::TimesInDouble(running.taxBase, rate.ToDouble() / 100));
+        }
+        running.CountTax(*line);
+        break;
+      case fwItemSalesTaxGroup:
+        line->SetComputedAmount(item.As<ItemSalesTaxGroup>()->CalculateTax(running.taxBase));
+        running.CountTax(*line);
+        break;
+      default:
+        RaiseLibError(kClassName, errors::UnknownItemTypeLowerCase);
+    }
+  }
+  total_ = running.total;
+  taxableTotal_ = running.taxable;
+  return total_;
+}
+
+const automation::MemberTable* txnItemLines::Members() const noexcept {
+  using namespace automation;
+  static const MemberTable table(kClassName, {
+      Get<&txnItemLines::ObjectState>("ObjectState"),
+      Get<&txnItemLines::Errors>("Errors"),
+      Get<&txnItemLines::Total>("Total"),
+      Get<&txnItemLines::TaxableTotal>("TaxableTotal"),
+      Method<&txnItemLines::Add>("Add"),
+      Get<&txnItemLines::ItemExists>("ItemExists"),
+      Default(Method<&txnItemLines::Item>("Item")),
+      Get<&txnItemLines::Count>("Count"),
+      EnumeratorMember(Get<&txnItemLines::NewEnum>("NewEnum")),
+      Method<&txnItemLines::Clear>("Clear"),
+      Method<&txnItemLines::Remove>("Remove"),
+  });
+  return &table;
+}
+
+}  // namespace pellamor

@@ -1,0 +1,125 @@
+// The item lines of one transaction, in order, or the member lines of one
+// item-group line (its GroupLines). Positions from 1, no keys.
+//
+// Total is the heart of it: one pass over the lines, in their order, that
+// recomputes the amounts that depend on the lines before them (percentage
+// items, subtotals, groups, discounts, payments, sales-tax items and
+// groups) and adds them up; TaxableTotal is what the last pass found
+// taxable.
+//
+// New until it is read from a response, then Clean; Add makes a Clean one
+// Dirty, and Remove and Clear refuse a collection that is not New while the
+// session's fwXML version is 2.0 or lower (0x800403EA). A Clean collection
+// reports Dirty while any of its lines is not Clean.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pellamor/core/EnumTypes.h"
+#include "pellamor/core/LibraryObject.h"
+#include "pellamor/core/pmErrors.h"
+#include "platform/automation/Currency.h"
+#include "platform/automation/Date.h"
+#include "platform/automation/Export.h"
+#include "platform/automation/Object.h"
+#include "platform/automation/Variant.h"
+
+namespace pellamor {
+
+class pmEventSink;
+class pmListObjectRef;
+class txnItemLine;
+class xmlBldr;
+
+class PELLAMOR_API txnItemLines : public LibraryObject {
+public:
+  txnItemLines();
+  ~txnItemLines() override;
+
+  // ---- Public members ----
+
+  foEnumObjectState ObjectState() const;
+  automation::Ref<pmErrors> Errors() const { return errors_; }
+  // Recomputes the amounts that depend on other lines and returns the sum.
+  automation::Currency Total();
+  automation::Currency TaxableTotal() const noexcept { return taxableTotal_; }
+  // A new line through its setters, in this order, each only when given:
+  // Class, Customer, Quantity, Item, ServiceDate, Description. A line that
+  // a setter refuses is not inserted; one that fails validation neither,
+  // and Add returns Nothing. At the end, or in front of the line at
+  // position BeforeIndex.
+  automation::Ref<txnItemLine> Add(const std::optional<std::string>& Item,
+                                   const std::optional<automation::Currency>& Quantity,
+                                   const std::optional<std::string>& Description,
+                                   const std::optional<std::string>& Class,
+                                   const std::optional<std::string>& Customer,
+                                   const std::optional<automation::Date>& ServiceDate,
+                                   const std::optional<int16_t>& BeforeIndex);
+  bool ItemExists(const automation::Variant& vntIndexKey) const;
+  // By position from 1; any other index raises 9.
+  automation::Ref<txnItemLine> Item(const automation::Variant& vntIndexKey) const;
+  int32_t Count() const noexcept { return static_cast<int32_t>(lines_.size()); }
+  automation::Ref<automation::Object> NewEnum() const;
+  void Clear();
+  void Remove(const automation::Variant& vntIndexKey);
+
+  const automation::MemberTable* Members() const noexcept override;
+
+  // ---- What the library asks of the collection ----
+
+  // Lines made afterwards take these; lines already there keep their own.
+  void SetOwnerType(int32_t value) noexcept { ownerType_ = value; }
+  void SetEventSink(const automation::Ref<pmEventSink>& value);
+  // Kept for new lines and handed to every line there is, in order.
+  void SetHeaderTaxCode(const automation::Ref<pmListObjectRef>& value);
+  // The collection holds the member lines of a group.
+  void SetMemberCollection(bool value) noexcept { memberCollection_ = value; }
+  // Set while a group line fills its members from the group item.
+  void SetGroupBuild(bool value) noexcept { groupBuild_ = value; }
+  // The gate of a change: see Remove and Clear.
+  void MarkChanged(bool addOnly);
+  bool IsPurchaseOwner() const;
+  // Appends a line read from its element: a group's element when
+  // IsGroupLine (a group line read raises no events, so it gets no sink).
+  // The collection ends Clean.
+  template <class Element> void AddFromDom(const Element& element, bool IsGroupLine);
+  // Empties the lines before a read, whatever the state and version: the
+  // answer of a commit is read whatever the version allows clients.
+  void ClearForRead() noexcept;
+  // What the member lines of a group add up to: each member's amount is
+  // its quantity times its cost (a subtotal's the sum before it), and the
+  // group's the sum of them; a following percentage tax is computed on the
+  // last member's amount when it is taxable, else on 0.
+  struct MemberSums {
+    automation::Currency sum;
+    automation::Currency taxable;
+    std::optional<automation::Currency> taxBase;  // none without members
+  };
+  MemberSums SumMembers();
+  // Every line's element in order, with the same flags (txnItemLine::ToXML).
+  void ToXML(xmlBldr& builder, bool IsRet, bool IsMod);
+  // The line at an index from 0.
+  txnItemLine& LineAt(size_t index) const { return *lines_[index]; }
+
+private:
+  // Refuses a change of a group's members outside the group's own build.
+  void RequireNotMember() const;
+  // The index of a position from 1; raises 9 for none.
+  size_t IndexOf(const automation::Variant& vntIndexKey) const;
+
+  std::vector<automation::Ref<txnItemLine>> lines_;
+  foEnumObjectState state_ = foObjectStateNew;
+  automation::Ref<pmErrors> errors_;
+  int32_t ownerType_ = 0;
+  bool memberCollection_ = false;
+  bool groupBuild_ = false;
+  automation::Ref<pmListObjectRef> headerTaxCode_;
+  automation::Ref<pmEventSink> sink_;
+  automation::Currency total_;
+  automation::Currency taxableTotal_;
+};
+
+}  // namespace pellamor

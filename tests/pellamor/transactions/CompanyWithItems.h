@@ -1,0 +1,113 @@
+// The company the item-line tests run in: the lists of CompanyWithLists, and
+// loaded already the items of every type a line treats apart, two sales tax
+// codes (Tax, taxable; Non, not) and a customer, so that a line finds them
+// without asking the product. A sink records what the lines raise and, when
+// asked to, refuses a sales-tax item as a transaction does. The tests write
+// amounts as texts (Money) and expect the library's errors by their rows.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "pellamor/base/pmEventSink.h"
+#include "pellamor/lists/Customers.h"
+#include "pellamor/lists/Items.h"
+#include "pellamor/lists/SalesTaxCodes.h"
+#include "pellamor/transactions/txnItemLine.h"
+#include "pellamor/transactions/txnItemLines.h"
+#include "tests/pellamor/transactions/CompanyWithLists.h"
+#include "tests/support/ComErrors.h"
+
+namespace pellamor::test_support {
+
+// An amount as its text writes it.
+inline automation::Currency Money(const char* text) { return automation::Currency::Parse(text); }
+
+// EXPECT_THAT(call, RaisesLibraryError(error, source)): the call raises that
+// library error, its own words, from that source.
+inline auto RaisesLibraryError(const LibraryError& error, const std::string& source) {
+  return RaisesError(error.number, source, std::string(error.message));
+}
+
+class RecordingHandler : public pmEventSinkEvents {
+public:
+  void foEvent(foEnumEventTypes& EventId, std::string& EventParam) override {
+    events.emplace_back(EventId, EventParam);
+    if (EventId == foEventItemTaxCodeQuery && refuseTaxItems) EventParam.clear();
+  }
+  // How many events of that kind were raised.
+  size_t CountOf(foEnumEventTypes id) const {
+    size_t count = 0;
+    for (const auto& [event, param] : events) count += event == id ? 1 : 0;
+    return count;
+  }
+
+  std::vector<std::pair<foEnumEventTypes, std::string>> events;
+  bool refuseTaxItems = false;
+};
+
+class CompanyWithItemsTest : public CompanyWithListsTest {
+protected:
+  void SetUp() override {
+    CompanyWithListsTest::SetUp();
+    Hold(codes, "SalesTaxCode", {CodeRet("Tax", true), CodeRet("Non", false)});
+    Hold(customers, "Customer", {NamedRet("Customer", "Dana Whitfield", "Dana Whitfield")});
+    Hold(items, "Item",
+         {ItemRet("Service", "Labor", "<SalesTaxCodeRef><FullName>Tax</FullName></SalesTaxCodeRef><SalesOrPurchase>"
+                                      "<Desc>Hourly labor</Desc><Price>45</Price></SalesOrPurchase>"),
+          ItemRet("Service", "Setup", "<SalesTaxCodeRef><FullName>Tax</FullName></SalesTaxCodeRef><SalesOrPurchase>"
+                                      "<Desc>Setup share</Desc><PricePercent>10</PricePercent></SalesOrPurchase>"),
+          ItemRet("OtherCharge", "Freight",
+                  "<SalesTaxCodeRef><FullName>Non</FullName></SalesTaxCodeRef><SalesOrPurchase><Desc>Freight</Desc>"
+                  "<Price>50</Price></SalesOrPurchase>"),
+          ItemRet("Inventory", "Widget",
+                  "<SalesTaxCodeRef><FullName>Tax</FullName></SalesTaxCodeRef><SalesDesc>A widget</SalesDesc>"
+                  "<SalesPrice>9.99</SalesPrice><PurchaseDesc>Widget stock</PurchaseDesc><PurchaseCost>5</PurchaseCost>"
+                  "<QuantityOnHand>5</QuantityOnHand><QuantityOnSalesOrder>2</QuantityOnSalesOrder>"),
+          ItemRet("Group", "Kit",
+                  "<ItemDesc>Starter kit</ItemDesc><ItemGroupLine><ItemRef><FullName>Labor</FullName></ItemRef>"
+                  "<Quantity>2</Quantity></ItemGroupLine><ItemGroupLine><ItemRef><FullName>Widget</FullName>"
+                  "</ItemRef><Quantity>3</Quantity></ItemGroupLine>"),
+          ItemRet("Subtotal", "Sub", "<ItemDesc>Subtotal</ItemDesc>"),
+          ItemRet("Discount", "Ten",
+                  "<ItemDesc>Ten off</ItemDesc><SalesTaxCodeRef><FullName>Tax</FullName></SalesTaxCodeRef>"
+                  "<DiscountRatePercent>10</DiscountRatePercent>"),
+          ItemRet("Payment", "Paid", "<ItemDesc>Paid at the door</ItemDesc>"),
+          ItemRet("SalesTax", "City Tax", "<ItemDesc>City</ItemDesc><TaxRate>8</TaxRate>"),
+          ItemRet("SalesTax", "State Tax", "<ItemDesc>State</ItemDesc><TaxRate>2</TaxRate>"),
+          ItemRet("SalesTaxGroup", "Both",
+                  "<ItemDesc>State and city</ItemDesc><ItemSalesTaxRef><FullName>State Tax</FullName>"
+                  "</ItemSalesTaxRef><ItemSalesTaxRef><FullName>City Tax</FullName></ItemSalesTaxRef>")});
+    sink->Events().Connect(handler);
+  }
+
+  // A collection of lines of a transaction of that type, with the sink.
+  automation::Ref<txnItemLines> LinesOf(foEnumListObjectType owner) {
+    const auto lines = automation::New<txnItemLines>();
+    lines->SetOwnerType(owner);
+    lines->SetEventSink(sink);
+    return lines;
+  }
+  // One line of the item on a transaction of that type.
+  automation::Ref<txnItemLine> LineOf(foEnumListObjectType owner, const std::string& item) {
+    return LinesOf(owner)->Add(item, {}, {}, {}, {}, {}, {});
+  }
+
+  automation::Ref<SalesTaxCodes> codes = automation::New<SalesTaxCodes>();
+  automation::Ref<Customers> customers = automation::New<Customers>();
+  automation::Ref<Items> items = automation::New<Items>();
+  automation::Ref<pmEventSink> sink = automation::New<pmEventSink>();
+  RecordingHandler handler;
+
+private:
+  static std::string CodeRet(const std::string& name, bool taxable) {
+    return NamedRet("SalesTaxCode", name, name, std::string("<IsTaxable>") + (taxable ? "true" : "false") +
+                                                    "</IsTaxable>");
+  }
+  static std::string ItemRet(const std::string& kind, const std::string& name, const std::string& more) {
+    return NamedRet("Item" + kind, name, name, more);
+  }
+};
+
+}  // namespace pellamor::test_support

@@ -1,0 +1,139 @@
+// What a payment applies itself to: members in slot order, the discount
+// account's check, the add request with its credits and the saved form, a
+// member read from the product, the collection's rule and its totals.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "pellamor/core/LibraryErrors.h"
+#include "pellamor/transactions/txnAppliedTos.h"
+#include "platform/xml/Dom.h"
+#include "tests/pellamor/base/RecordTableChecks.h"
+#include "tests/pellamor/transactions/CompanyWithItems.h"
+
+namespace pellamor {
+namespace {
+
+using automation::Currency;
+using automation::MemberKind;
+using automation::New;
+using automation::Ref;
+using automation::Variant;
+using test_support::Money;
+using test_support::RaisesLibraryError;
+
+class AppliedTosTest : public test_support::CompanyWithItemsTest {
+protected:
+  Ref<txnAppliedTos> NewAppliedTos() {
+    const auto appliedTos = New<txnAppliedTos>();
+    appliedTos->SetOwnerType(foObjectTypeReceivePayment);
+    appliedTos->SetEventSink(sink);
+    return appliedTos;
+  }
+  // A payment's paid invoice as the product answers it.
+  Ref<txnAppliedTos> ReadAppliedTos() {
+    const Ref<txnAppliedTos> appliedTos = NewAppliedTos();
+    xmldom::Document document = xmldom::Document::New();
+    EXPECT_TRUE(document.LoadXml(
+        "<AppliedToTxnRet><TxnID>40-1</TxnID><TxnType>Invoice</TxnType><TxnDate>2024-03-05</TxnDate>"
+        "<RefNumber>1001</RefNumber><BalanceRemaining>50.00</BalanceRemaining><Amount>100.00</Amount>"
+        "<DiscountAmount>2.00</DiscountAmount><DiscountAccountRef><ListID>9-9</ListID><FullName>Rent</FullName>"
+        "</DiscountAccountRef><LinkedTxn><TxnID>1</TxnID></LinkedTxn></AppliedToTxnRet>"));
+    appliedTos->AddFromDom(document.DocumentElement());
+    return appliedTos;
+  }
+};
+
+TEST(txnAppliedTosInterface, StandInTheirSlotOrder) {
+  constexpr MemberKind Get = MemberKind::Get, Let = MemberKind::Let, Method = MemberKind::Method;
+  test_support::ExpectSlots(
+      *New<txnAppliedTo>()->Members(),
+      {{"UserData", Let}, {"UserData", Get}, {"Errors", Get}, {"TxnId", Get}, {"TxnId", Let}, {"TxnType", Get},
+       {"TxnType", Let}, {"TxnDate", Get}, {"TxnDate", Let}, {"RefNumber", Get}, {"RefNumber", Let},
+       {"BalanceRemaining", Get}, {"BalanceRemaining", Let}, {"DiscountAmount", Get}, {"DiscountAmount", Let},
+       {"DiscountAccount", Get}, {"DiscountAccount", Let}, {"Amount", Let}, {"Amount", Get}, {"Credits", Get},
+       {"FromDom", Method}});
+  test_support::ExpectSlots(*New<txnAppliedTos>()->Members(),
+                            {{"ObjectState", Get}, {"Errors", Get}, {"Add", Method}, {"ItemExists", Get},
+                             {"Item", Method}, {"Count", Get}, {"NewEnum", Get}, {"Clear", Method},
+                             {"TotalDiscounts", Get}, {"TotalCredits", Get}, {"Total", Get}, {"Remove", Method}});
+  test_support::ExpectSlots(*New<txnDetailLine>()->Members(),
+                            {{"UserData", Let}, {"UserData", Get}, {"Errors", Get}, {"CreditTxnID", Get},
+                             {"CreditTxnID", Let}, {"Amount", Get}, {"Amount", Let}, {"AsCredit", Get},
+                             {"AsCredit", Let}});
+  test_support::ExpectSlots(*New<txnDetailLines>()->Members(),
+                            {{"ObjectState", Get}, {"Errors", Get}, {"AddCredit", Method}, {"ItemExists", Get},
+                             {"Item", Method}, {"Count", Get}, {"NewEnum", Get}, {"Clear", Method},
+                             {"Remove", Method}});
+}
+
+TEST_F(AppliedTosTest, TheAddRequestWritesTheCreditsBeforeTheDiscount) {
+  const Ref<txnAppliedTos> appliedTos = NewAppliedTos();
+  const Ref<txnAppliedTo> plain = appliedTos->Add(std::string("40-1"), {}, {}, {});
+  const Ref<txnAppliedTo> full = appliedTos->Add(std::string("40-2"), Money("95"), Money("5"), std::string("Rent"));
+  full->Credits()->AddCredit(std::string("50-1"), Money("10"));
+  full->Credits()->AddCredit(std::string("50-2"), Money("2.5"));
+  EXPECT_EQ(test_support::Written([&](xmlBldr& b) { appliedTos->ToXML(b, false); }),
+            "<AppliedToTxnAdd><TxnID>40-1</TxnID><PaymentAmount>0.00</PaymentAmount></AppliedToTxnAdd>"
+            "<AppliedToTxnAdd><TxnID>40-2</TxnID><PaymentAmount>95.00</PaymentAmount>"
+            "<SetCredit><CreditTxnID>50-1</CreditTxnID><AppliedAmount>10.00</AppliedAmount></SetCredit>"
+            "<SetCredit><CreditTxnID>50-2</CreditTxnID><AppliedAmount>2.50</AppliedAmount></SetCredit>"
+            "<DiscountAmount>5.00</DiscountAmount><DiscountAccountRef><FullName>Rent</FullName>"
+            "</DiscountAccountRef></AppliedToTxnAdd>");
+  EXPECT_EQ(appliedTos->Total(), Money("95"));
+  EXPECT_EQ(appliedTos->TotalDiscounts(), Money("5"));
+  EXPECT_EQ(appliedTos->TotalCredits(), Money("12.5"));
+  EXPECT_EQ(full->Credits()->Item(Variant(std::string("50-2")))->Amount(), Money("2.5"));
+  EXPECT_EQ(handler.CountOf(foEventAmountChange), 2u);
+}
+
+TEST_F(AppliedTosTest, ADiscountAccountMustBookIncomeOrExpense) {
+  const auto member = New<txnAppliedTo>();
+  member->SetDiscountAccount("");
+  EXPECT_EQ(member->DiscountAccount(), "");
+  EXPECT_THAT([&] { member->SetDiscountAccount("Checking"); },
+              RaisesLibraryError(errors::InvalidDiscountAccount, "Pellamor:txnAppliedTo"));
+  AnswerNoMatch();
+  EXPECT_THAT([&] { member->SetDiscountAccount("Nowhere"); }, RaisesLibraryError(errors::InvalidAccount, "Pellamor:txnAppliedTo"));
+  member->SetDiscountAccount("Rent");
+  EXPECT_EQ(member->DiscountAccount(), "Rent");
+}
+
+TEST_F(AppliedTosTest, AMemberReadFromTheProductIsSavedAsItWasReadAndRefusesChanges) {
+  const Ref<txnAppliedTos> appliedTos = ReadAppliedTos();
+  const Ref<txnAppliedTo> member = appliedTos->Item(Variant(1));
+  EXPECT_EQ(member->TxnType(), foObjectTypeInvoice);
+  EXPECT_EQ(member->DiscountAccount(), "Rent");
+  EXPECT_EQ(test_support::Written([&](xmlBldr& b) { appliedTos->ToXML(b, true); }),
+            "<AppliedToTxnRet><TxnID>40-1</TxnID><TxnType>Invoice</TxnType><TxnDate>2024-03-05</TxnDate>"
+            "<RefNumber>1001</RefNumber><BalanceRemaining>50.00</BalanceRemaining><Amount>100.00</Amount>"
+            "<DiscountAmount>2.00</DiscountAmount><DiscountAccountRef><FullName>Rent</FullName>"
+            "</DiscountAccountRef></AppliedToTxnRet>");
+  member->SetAmount(Money("100"));  // the amount it holds: nothing to refuse
+  EXPECT_THAT([&] { member->SetAmount(Money("90")); }, RaisesLibraryError(errors::FieldCannotBeModified, "txnAppliedTo"));
+  EXPECT_THAT([&] { member->SetDiscountAccount("Wages"); }, RaisesLibraryError(errors::FieldCannotBeModified, "txnAppliedTo"));
+  EXPECT_THAT([&] { appliedTos->Add(std::string("40-3"), {}, {}, {}); },
+              RaisesLibraryError(errors::FieldCannotBeModified, "txnAppliedTos"));
+  EXPECT_THAT([&] { appliedTos->Remove(Variant(1)); }, RaisesLibraryError(errors::FieldCannotBeModified, "txnAppliedTos"));
+  appliedTos->Clear();
+  EXPECT_EQ(appliedTos->Count(), 0);
+  EXPECT_EQ(appliedTos->ObjectState(), foObjectStateClean);
+}
+
+TEST_F(AppliedTosTest, AMemberMadeHereMayNotApplyTheSameCreditTwiceRunning) {
+  const Ref<txnAppliedTo> member = NewAppliedTos()->Add(std::string("40-1"), Money("10"), {}, {});
+  EXPECT_TRUE(member->Validate());
+  member->Credits()->AddCredit(std::string("50-1"), Money("1"));
+  member->Credits()->AddCredit(std::string("50-2"), Money("1"));
+  EXPECT_TRUE(member->Validate());
+  EXPECT_THAT([&] { member->Credits()->AddCredit(std::string("50-1"), Money("1")); },
+              test_support::RaisesError(automation::errors::DuplicateKey));
+  const Ref<txnAppliedTo> first = NewAppliedTos()->Add(std::string("40-2"), {}, {}, {});
+  first->Credits()->AddCredit(std::string(""), Money("1"));
+  EXPECT_FALSE(first->Validate());
+  ASSERT_EQ(first->Errors()->Count(), 1);
+  EXPECT_EQ(first->Errors()->Item(Variant(1))->Number(), errors::CreditAppliedTwice.number);
+}
+
+}  // namespace
+}  // namespace pellamor

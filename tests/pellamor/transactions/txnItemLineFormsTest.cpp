@@ -1,0 +1,135 @@
+// The forms of item lines: each family's body in the add and modify requests
+// and the saved form, the TxnLineID a new line takes in a modify, and a
+// group read from a response written back in the saved form and read again.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "pellamor/transactions/txnItemLine.h"
+#include "pellamor/transactions/txnItemLines.h"
+#include "platform/xml/Dom.h"
+#include "tests/pellamor/base/RecordTableChecks.h"
+#include "tests/pellamor/transactions/CompanyWithItems.h"
+
+namespace pellamor {
+namespace {
+
+using automation::Currency;
+using automation::Ref;
+
+enum class Form { Add, Mod, Ret };
+
+std::string Written(txnItemLine& line, Form form) {
+  return test_support::Written(
+      [&](xmlBldr& builder) { line.ToXML(builder, form == Form::Ret, form == Form::Mod); });
+}
+
+std::string Written(txnItemLines& lines, Form form) {
+  return test_support::Written(
+      [&](xmlBldr& builder) { lines.ToXML(builder, form == Form::Ret, form == Form::Mod); });
+}
+
+class ItemLineFormsTest : public test_support::CompanyWithItemsTest {};
+
+TEST_F(ItemLineFormsTest, EachFamilyWritesItsOwnBody) {
+  const struct {
+    const char* what;
+    foEnumListObjectType owner;
+    const char* item;
+    Form form;
+    void (*more)(txnItemLine&);
+    const char* written;
+  } cases[] = {
+      {"an invoice line", foObjectTypeInvoice, "Labor", Form::Add,
+       [](txnItemLine& l) { l.SetQuantity(Currency::FromInteger(2)); },
+       "<InvoiceLineAdd><ItemRef><FullName>Labor</FullName></ItemRef><Desc>Hourly labor</Desc>"
+       "<Quantity>0000002.0000</Quantity><Rate>0000045.0000</Rate><Amount>90.00</Amount></InvoiceLineAdd>"},
+      {"an invoice line whose quantity was never set", foObjectTypeInvoice, "Labor", Form::Add, nullptr,
+       "<InvoiceLineAdd><ItemRef><FullName>Labor</FullName></ItemRef><Desc>Hourly labor</Desc>"
+       "<Rate>0000045.0000</Rate><Amount>45.00</Amount></InvoiceLineAdd>"},
+      {"a sales order's subtotal", foObjectTypeSalesOrder, "Sub", Form::Add, nullptr,
+       "<SalesOrderLineAdd><ItemRef><FullName>Sub</FullName></ItemRef><Desc>Subtotal</Desc>"
+       "<IsManuallyClosed>0</IsManuallyClosed></SalesOrderLineAdd>"},
+      {"a sales receipt's percentage", foObjectTypeSalesReceipt, "Setup", Form::Ret, nullptr,
+       "<SalesReceiptLineRet><ItemRef><FullName>Setup</FullName></ItemRef><Desc>Setup share</Desc>"
+       "<RatePercent>0000010.0000</RatePercent><Amount>10.00</Amount>"
+       "</SalesReceiptLineRet>"},
+      {"a linked bill line", foObjectTypeBill, "Widget", Form::Add,
+       [](txnItemLine& l) {
+         l.SetLinkedTxnId("7-1");
+         l.SetLinkedTxnLineId("7-2");
+       },
+       "<ItemLineAdd><Desc>Widget stock</Desc><Quantity>0000001.0000</Quantity><Cost>0000005.0000</Cost>"
+       "<Amount>5.00</Amount><LinkToTxn><TxnID>7-1</TxnID><TxnLineID>7-2</TxnLineID></LinkToTxn></ItemLineAdd>"},
+      {"a bill line linked by half", foObjectTypeBill, "Widget", Form::Add,
+       [](txnItemLine& l) { l.SetLinkedTxnId("7-1"); },
+       "<ItemLineAdd><Desc>Widget stock</Desc><Quantity>0000001.0000</Quantity><Cost>0000005.0000</Cost>"
+       "<Amount>5.00</Amount></ItemLineAdd>"},
+      {"a billable card charge line", foObjectTypeCreditCardCharge, "Widget", Form::Add,
+       [](txnItemLine& l) {
+         l.SetCustomer("Dana Whitfield");
+         l.SetBillableStatus(fwBillStatusBillable);
+       },
+       "<ItemLineAdd><ItemRef><FullName>Widget</FullName></ItemRef><Desc>Widget stock</Desc>"
+       "<Quantity>0000001.0000</Quantity><Cost>0000005.0000</Cost><Amount>5.00</Amount>"
+       "<CustomerRef><FullName>Dana Whitfield</FullName></CustomerRef><BillableStatus>Billable</BillableStatus>"
+       "</ItemLineAdd>"},
+      {"a purchase order line saved", foObjectTypePurchaseOrder, "Widget", Form::Ret, nullptr,
+       "<PurchaseOrderLineRet><ItemRef><FullName>Widget</FullName></ItemRef><Desc>Widget stock</Desc>"
+       "<Rate>0000005.0000</Rate><Amount>5.00</Amount><ReceivedQuantity>0.00</ReceivedQuantity>"
+       "</PurchaseOrderLineRet>"},
+      {"an estimate line with a markup", foObjectTypeEstimate, "Labor", Form::Add,
+       [](txnItemLine& l) {
+         l.SetMarkupIsPercent(true);
+         l.SetMarkup(Currency::FromInteger(10));
+       },
+       "<EstimateLineAdd><ItemRef><FullName>Labor</FullName></ItemRef><Desc>Hourly labor</Desc>"
+       "<Rate>0000045.0000</Rate><Amount>49.50</Amount><SalesTaxCodeRef><FullName>Tax</FullName>"
+       "</SalesTaxCodeRef><MarkupRatePercent>0000010.0000</MarkupRatePercent></EstimateLineAdd>"},
+      {"a sales group", foObjectTypeCreditMemo, "Kit", Form::Add, nullptr,
+       "<CreditMemoLineGroupAdd><ItemGroupRef><FullName>Kit</FullName></ItemGroupRef></CreditMemoLineGroupAdd>"},
+      {"a purchase order group", foObjectTypePurchaseOrder, "Kit", Form::Add, nullptr,
+       "<PurchaseOrderLineGroupAdd><ItemGroupRef><FullName>Kit</FullName></ItemGroupRef><Desc>Starter kit</Desc>"
+       "<Quantity>0000001.0000</Quantity></PurchaseOrderLineGroupAdd>"},
+  };
+  for (const auto& c : cases) {
+    const Ref<txnItemLine> line = LineOf(c.owner, c.item);
+    ASSERT_TRUE(line) << c.what;
+    if (c.more) c.more(*line);
+    EXPECT_EQ(Written(*line, c.form), c.written) << c.what;
+  }
+}
+
+TEST_F(ItemLineFormsTest, ANewLineInAModifyTakesTheIdMinusOneAndAStoredLineWritesItsOwn) {
+  const Ref<txnItemLine> line = LineOf(foObjectTypeInvoice, "Labor");
+  EXPECT_EQ(Written(*line, Form::Add).find("TxnLineID"), std::string::npos);
+  EXPECT_EQ(Written(*line, Form::Mod),
+            "<InvoiceLineMod><TxnLineID>-1</TxnLineID><ItemRef><FullName>Labor</FullName></ItemRef>"
+            "<Desc>Hourly labor</Desc><Rate>0000045.0000</Rate><Amount>45.00</Amount></InvoiceLineMod>");
+  EXPECT_EQ(line->TxnLineId(), "-1");
+  EXPECT_EQ(Written(*line, Form::Ret).find("TxnLineID"), std::string::npos);
+}
+
+TEST_F(ItemLineFormsTest, AGroupReadIsSavedWithItsMembersAndReadsBackTheSame) {
+  const std::string group =
+      "<InvoiceLineGroupRet><ItemGroupRef><FullName>Kit</FullName></ItemGroupRef><Quantity>0000002.0000</Quantity>"
+      "<InvoiceLineRet><ItemRef><FullName>Labor</FullName></ItemRef><Desc>Hourly labor</Desc>"
+      "<Quantity>0000004.0000</Quantity><Rate>0000045.0000</Rate><Amount>180.00</Amount></InvoiceLineRet>"
+      "<InvoiceLineRet><ItemRef><FullName>Widget</FullName></ItemRef><Desc>A widget</Desc>"
+      "<Rate>0000009.9900</Rate><Amount>59.94</Amount></InvoiceLineRet></InvoiceLineGroupRet>";
+  // A quantity the product gave is written back; one it left out stays out.
+  const auto read = [&](const std::string& text) {
+    xmldom::Document document = xmldom::Document::New();
+    EXPECT_TRUE(document.LoadXml(text)) << text;
+    const Ref<txnItemLines> lines = LinesOf(foObjectTypeInvoice);
+    lines->AddFromDom(document.DocumentElement(), true);
+    return lines;
+  };
+  const Ref<txnItemLines> first = read(group);
+  const std::string saved = Written(*first, Form::Ret);
+  EXPECT_EQ(saved, group);
+  EXPECT_EQ(Written(*read(saved), Form::Ret), saved);
+}
+
+}  // namespace
+}  // namespace pellamor

@@ -1,0 +1,228 @@
+// The item lines of a transaction: their members in slot order, Add in its
+// setters' order and in front of a line, the guard of a group's members,
+// the gate of Remove and Clear, the state that lines roll up into, and Total,
+// the one ordered pass over the lines.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "pellamor/core/LibraryErrors.h"
+#include "pellamor/transactions/txnItemLine.h"
+#include "pellamor/transactions/txnItemLines.h"
+#include "tests/pellamor/base/RecordTableChecks.h"
+#include "tests/pellamor/transactions/CompanyWithItems.h"
+#include "platform/xml/Dom.h"
+
+namespace pellamor {
+namespace {
+
+using automation::Currency;
+using automation::MemberKind;
+using automation::New;
+using automation::Ref;
+using automation::Variant;
+using test_support::Money;
+using test_support::RaisesLibraryError;
+
+class ItemLinesTest : public test_support::CompanyWithItemsTest {
+protected:
+  // A line of the item, and then its cost when one is given.
+  Ref<txnItemLine> Line(txnItemLines& lines, const char* item, const char* cost = nullptr) {
+    const Ref<txnItemLine> line = lines.Add(std::string(item), {}, {}, {}, {}, {}, {});
+    if (cost) line->SetCost(Money(cost));
+    return line;
+  }
+};
+
+TEST(txnItemLinesInterface, StandsInItsSlotOrder) {
+  constexpr MemberKind Get = MemberKind::Get, Method = MemberKind::Method;
+  test_support::ExpectSlots(*New<txnItemLines>()->Members(),
+                            {{"ObjectState", Get}, {"Errors", Get}, {"Total", Get}, {"TaxableTotal", Get},
+                             {"Add", Method}, {"ItemExists", Get}, {"Item", Method}, {"Count", Get},
+                             {"NewEnum", Get}, {"Clear", Method}, {"Remove", Method}});
+}
+
+TEST_F(ItemLinesTest, AnEmptyCollectionTotalsNothingAndIsNew) {
+  const auto lines = New<txnItemLines>();
+  EXPECT_EQ(lines->Total(), Currency());
+  EXPECT_EQ(lines->TaxableTotal(), Currency());
+  EXPECT_EQ(lines->ObjectState(), foObjectStateNew);
+}
+
+// Taxable 100, non-taxable 50, a subtotal, a taxable 10 % discount and an 8 %
+// tax: the discount comes off the subtotal and the tax off what is taxable
+// after it.
+TEST_F(ItemLinesTest, TotalRunsOnceOverTheLinesInTheirOrder) {
+  const Ref<txnItemLines> lines = LinesOf(foObjectTypeInvoice);
+  Line(*lines, "Labor", "100");
+  Line(*lines, "Freight", "50");
+  const Ref<txnItemLine> subtotal = Line(*lines, "Sub");
+  const Ref<txnItemLine> discount = Line(*lines, "Ten");
+  const Ref<txnItemLine> tax = Line(*lines, "City Tax");
+  EXPECT_EQ(lines->Total(), Money("145.8"));
+  EXPECT_EQ(lines->TaxableTotal(), Money("85"));
+  EXPECT_EQ(subtotal->Amount(), Money("150"));
+  EXPECT_EQ(discount->Amount(), Money("-15"));
+  EXPECT_EQ(tax->Amount(), Money("10.8"));
+}
+
+TEST_F(ItemLinesTest, TotalScenarios) {
+  const struct {
+    const char* what;
+    foEnumListObjectType owner;
+    std::vector<std::pair<const char*, const char*>> lines;  // item and cost (or amount for a payment)
+    const char* total;
+    const char* taxable;
+    const char* lastAmount;
+  } cases[] = {
+      {"a payment lowers the total and keeps its amount", foObjectTypeInvoice, {{"Labor", "100"}, {"Paid", "40"}},
+       "60", "100", "40"},
+      {"a percentage-priced service takes its share of the line before", foObjectTypeInvoice,
+       {{"Labor", "200"}, {"Setup", nullptr}}, "220", "220", "20"},
+      {"a tax line that is no percentage keeps its amount", foObjectTypeInvoice,
+       {{"Labor", "100"}, {"State Tax", nullptr}}, "102", "100", "2"},
+      {"a tax group charges each of its taxes on the base", foObjectTypeInvoice,
+       {{"Labor", "100"}, {"Both", nullptr}}, "110", "100", "10"},
+      {"an item receipt totals as a bill does", foObjectTypeItemReceipt, {{"Labor", "30"}, {"Widget", "5"}}, "35",
+       "0", "5"},
+  };
+  for (const auto& c : cases) {
+    const Ref<txnItemLines> lines = LinesOf(c.owner);
+    Ref<txnItemLine> last;
+    for (const auto& [item, cost] : c.lines) {
+      last = lines->Add(std::string(item), {}, {}, {}, {}, {}, {});
+      ASSERT_TRUE(last) << c.what;
+      if (cost && std::string(item) == "Paid")
+        last->SetAmount(Money(cost));
+      else if (cost)
+        last->SetCost(Money(cost));
+    }
+    // A tax line priced by hand rather than by its rate.
+    if (std::string(c.lines.back().first) == "State Tax") {
+      last->SetCostIsPercent(false);
+      last->SetAmount(Money("2"));
+    }
+    EXPECT_EQ(lines->Total(), Money(c.total)) << c.what;
+    EXPECT_EQ(lines->TaxableTotal(), Money(c.taxable)) << c.what;
+    EXPECT_EQ(last->Amount(), Money(c.lastAmount)) << c.what;
+  }
+}
+
+// Members of 2 × 45 and 3 × 9.99, both taxable: the group's amount is their
+// sum, and a tax line after the group is computed on its last member alone.
+TEST_F(ItemLinesTest, AGroupAddsItsMembersAndLeavesTheTaxBaseOfItsLast) {
+  const Ref<txnItemLines> lines = LinesOf(foObjectTypeInvoice);
+  const Ref<txnItemLine> group = Line(*lines, "Kit");
+  const Ref<txnItemLine> tax = Line(*lines, "City Tax");
+  EXPECT_EQ(lines->Total(), Money("122.3676"));
+  EXPECT_EQ(group->Amount(), Money("119.97"));
+  EXPECT_EQ(lines->TaxableTotal(), Money("119.97"));
+  EXPECT_EQ(tax->Amount(), Money("2.3976"));
+}
+
+TEST_F(ItemLinesTest, AddAppliesQuantityBeforeItemAndInsertsInFrontOfAPosition) {
+  const Ref<txnItemLines> lines = LinesOf(foObjectTypeInvoice);
+  Line(*lines, "Labor");
+  const Ref<txnItemLine> group =
+      lines->Add(std::string("Kit"), Money("5"), std::string("Our kit"), {}, {}, {}, int16_t{1});
+  ASSERT_TRUE(group);
+  EXPECT_EQ(lines->Count(), 2);
+  EXPECT_EQ(lines->Item(Variant(1)).get(), group.get());
+  // The group's rules set its quantity back to 1; the description given comes last.
+  EXPECT_EQ(group->Quantity(), Currency::FromInteger(1));
+  EXPECT_EQ(group->Description(), "Our kit");
+  EXPECT_THAT([&] { lines->Add(std::string("Labor"), {}, {}, {}, {}, {}, int16_t{5}); },
+              test_support::RaisesError(automation::errors::SubscriptOutOfRange));
+  EXPECT_EQ(lines->Count(), 2);
+}
+
+TEST_F(ItemLinesTest, AddRaisesTheItemsAmountChangeAndItsOwn) {
+  const Ref<txnItemLines> lines = LinesOf(foObjectTypeInvoice);
+  handler.events.clear();
+  Line(*lines, "Labor");
+  EXPECT_EQ(handler.CountOf(foEventAmountChange), 2u);
+  // A line given nothing holds no amount, so it needs no item.
+  EXPECT_TRUE(lines->Add({}, {}, {}, {}, {}, {}, {}));
+  EXPECT_EQ(lines->Count(), 2);
+  EXPECT_EQ(handler.CountOf(foEventAmountChange), 3u);
+}
+
+TEST_F(ItemLinesTest, AGroupsMembersRefuseAddAndRemoveFromOutside) {
+  const Ref<txnItemLine> group = LineOf(foObjectTypeInvoice, "Kit");
+  const Ref<txnItemLines> members = group->GroupLines();
+  EXPECT_THAT([&] { members->Add(std::string("Labor"), {}, {}, {}, {}, {}, {}); },
+              RaisesLibraryError(errors::GroupLineCannotChange, "Pellamor:txnItemLines"));
+  EXPECT_THAT([&] { members->Remove(Variant(1)); }, RaisesLibraryError(errors::GroupLineCannotChange, "Pellamor:txnItemLines"));
+  EXPECT_EQ(members->Count(), 2);
+}
+
+// Two lines as the product answers them, the first a group of two members.
+Ref<txnItemLines> ReadLines(const Ref<txnItemLines>& lines) {
+  xmldom::Document document = xmldom::Document::New();
+  EXPECT_TRUE(document.LoadXml(
+      "<InvoiceRet><InvoiceLineGroupRet><TxnLineID>9-1</TxnLineID><ItemGroupRef><FullName>Kit</FullName>"
+      "</ItemGroupRef><Quantity>2</Quantity><InvoiceLineRet><TxnLineID>9-2</TxnLineID><ItemRef><FullName>Labor"
+      "</FullName></ItemRef><Quantity>4</Quantity><Rate>45</Rate><Amount>180.00</Amount></InvoiceLineRet>"
+      "<InvoiceLineRet><TxnLineID>9-3</TxnLineID><ItemRef><FullName>Widget</FullName></ItemRef><Quantity>6"
+      "</Quantity><Rate>9.99</Rate><Amount>59.94</Amount></InvoiceLineRet></InvoiceLineGroupRet>"
+      "<InvoiceLineRet><TxnLineID>9-4</TxnLineID><ItemRef><FullName>Freight</FullName></ItemRef>"
+      "<Desc>By sea</Desc><RatePercent>5</RatePercent><Amount>12.00</Amount></InvoiceLineRet></InvoiceRet>"));
+  const xmldom::Node ret = document.DocumentElement();
+  lines->AddFromDom(ret.Child("InvoiceLineGroupRet"), true);
+  lines->AddFromDom(ret.Child("InvoiceLineRet"), false);
+  return lines;
+}
+
+TEST_F(ItemLinesTest, ReadLinesAreCleanAndAGroupReadsItsMembers) {
+  const Ref<txnItemLines> lines = ReadLines(LinesOf(foObjectTypeInvoice));
+  ASSERT_EQ(lines->Count(), 2);
+  EXPECT_EQ(lines->ObjectState(), foObjectStateClean);
+  txnItemLine& group = lines->LineAt(0);
+  EXPECT_TRUE(group.IsGroup());
+  EXPECT_EQ(group.TxnLineId(), "9-1");
+  EXPECT_EQ(group.Quantity(), Money("2"));
+  ASSERT_EQ(group.GroupLines()->Count(), 2);
+  EXPECT_TRUE(group.GroupLines()->LineAt(1).IsGroupMemberLine());
+  EXPECT_EQ(group.GroupLines()->LineAt(1).Amount(), Money("59.94"));
+  const txnItemLine& plain = lines->LineAt(1);
+  EXPECT_EQ(plain.Description(), "By sea");
+  EXPECT_TRUE(plain.CostIsPercent());
+  EXPECT_EQ(plain.Cost(), Money("5"));
+  EXPECT_EQ(plain.Quantity(), Currency::FromInteger(1));
+  EXPECT_EQ(lines->Total(), Money("180") + Money("59.94") + Money("12"));
+}
+
+TEST_F(ItemLinesTest, AReadCollectionReportsDirtyOnceALineChanges) {
+  const Ref<txnItemLines> lines = ReadLines(LinesOf(foObjectTypeInvoice));
+  lines->LineAt(1).SetDescription("By air");
+  EXPECT_EQ(lines->LineAt(1).ObjectState(), foObjectStateDirty);
+  EXPECT_EQ(lines->ObjectState(), foObjectStateDirty);
+}
+
+TEST_F(ItemLinesTest, AReadCollectionGatesRemoveAndClearByVersion) {
+  for (const char* version : {"2.0", "2.1"}) {
+    SetVersion(version, version);
+    const Ref<txnItemLines> lines = ReadLines(LinesOf(foObjectTypeInvoice));
+    if (std::string(version) == "2.0") {
+      EXPECT_THAT([&] { lines->Remove(Variant(2)); }, RaisesLibraryError(errors::FieldCannotBeModified, "txnItemLines"));
+      EXPECT_THAT([&] { lines->Clear(); }, RaisesLibraryError(errors::FieldCannotBeModified, "txnItemLines"));
+      EXPECT_EQ(lines->Count(), 2) << version;
+      // Add carries no add-only mark.
+      EXPECT_TRUE(lines->Add(std::string("Labor"), {}, {}, {}, {}, {}, {}));
+      EXPECT_EQ(lines->ObjectState(), foObjectStateDirty);
+    } else {
+      lines->Remove(Variant(2));
+      EXPECT_EQ(lines->Count(), 1);
+      EXPECT_EQ(lines->ObjectState(), foObjectStateDirty);
+      lines->Clear();
+      EXPECT_EQ(lines->Count(), 0);
+    }
+    // A read starts over whatever the version.
+    lines->ClearForRead();
+    EXPECT_EQ(lines->Count(), 0) << version;
+  }
+}
+
+}  // namespace
+}  // namespace pellamor
