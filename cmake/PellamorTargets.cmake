@@ -35,30 +35,26 @@ function(pellamor_deliverable name)
   pellamor_usage_requirements(${name} PUBLIC)
 endfunction()
 
-# pellamor_test(<name> SOURCES ... [DEPS ...] [SHARDS n] [HEADERS <headers>] [OWN_HEADERS])
+# pellamor_test(<name> SOURCES ... [DEPS ...] [SHARDS n] [OWN_HEADERS])
 # A GoogleTest executable that CTest runs whole, as one test, or split into
 # n shards that run side by side (GoogleTest's own sharding: every test in
 # exactly one shard). A process per program rather than per test: starting
 # a sanitized process costs more than most tests. A failure still names its
 # test, in the output that CTest shows for a failed run.
 #
-# The headers that its files share are compiled once for all the programs
-# that share them, not once per file: GoogleTest's (pellamor_test_headers),
-# or the larger set that HEADERS names (a pellamor_test_headers target),
-# except in a program that is OWN_HEADERS: one whose libraries change the
-# compile flags (Qt asks for -fPIC), which a precompiled header must share.
+# GoogleTest's headers are compiled once for every test program, not once
+# per file (pellamor_test_headers), except in a program that is OWN_HEADERS:
+# one whose libraries change the compile flags (Qt asks for -fPIC), which a
+# precompiled header must share.
 function(pellamor_test name)
-  cmake_parse_arguments(ARG "OWN_HEADERS" "SHARDS;HEADERS" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "OWN_HEADERS" "SHARDS" "SOURCES;DEPS" ${ARGN})
   if(NOT ARG_SHARDS)
     set(ARG_SHARDS 1)
-  endif()
-  if(NOT ARG_HEADERS)
-    set(ARG_HEADERS pellamor_test_headers)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
   if(NOT ARG_OWN_HEADERS)
-    target_precompile_headers(${name} REUSE_FROM ${ARG_HEADERS})
+    target_precompile_headers(${name} REUSE_FROM pellamor_test_headers)
   endif()
   math(EXPR last "${ARG_SHARDS} - 1")
   foreach(shard RANGE ${last})
@@ -72,16 +68,15 @@ function(pellamor_test name)
   endforeach()
 endfunction()
 
-# pellamor_test_headers(<name> HEADERS ...)
-# Precompiled headers that test programs share (pellamor_test(... HEADERS
-# <name>)). They are made with a test program of no tests, so that they are
-# compiled as the programs that share them are: a precompiled header serves
-# only a compile with its own flags.
-function(pellamor_test_headers name)
-  cmake_parse_arguments(ARG "" "" "HEADERS" ${ARGN})
-  add_executable(${name} ${PROJECT_SOURCE_DIR}/tests/support/PrecompiledHeaders.cpp)
-  target_link_libraries(${name} PRIVATE GTest::gmock GTest::gtest_main)
-  target_precompile_headers(${name} PRIVATE ${ARG_HEADERS})
+# pellamor_test_headers()
+# The precompiled headers that every test program shares: GoogleTest's, the
+# standard ones every test file uses, and the tests' own error matchers.
+function(pellamor_test_headers)
+  # A test program of no tests, so that it is compiled as the programs that share its headers are.
+  add_executable(pellamor_test_headers ${PROJECT_SOURCE_DIR}/tests/support/PrecompiledHeaders.cpp)
+  target_link_libraries(pellamor_test_headers PRIVATE GTest::gmock GTest::gtest_main)
+  target_precompile_headers(pellamor_test_headers PRIVATE <gmock/gmock.h> <gtest/gtest.h> <string> <string_view>
+    <vector> "${PROJECT_SOURCE_DIR}/tests/support/ComErrors.h")
 endfunction()
 
 # pellamor_bench(<name> SOURCES ... [DEPS ...])
