@@ -61,19 +61,26 @@ size_t EndTagOf(std::string_view text, std::string_view name, size_t from) {
 // Every non-empty content of a secret element masked, however its tags are
 // written: any letter case, blanks or attributes in the start tag, blanks in
 // the end tag.
-std::string MaskSecretElements(std::string text) {
-  for (size_t at = text.find('<'); at != std::string::npos; at = text.find('<', at + 1)) {
+std::string MaskSecretElements(std::string_view text) {
+  std::string masked;
+  size_t copied = 0;
+  for (size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
     const std::string_view name = SecretElementAt(text, at);
     if (name.empty()) continue;
     const size_t startTagEnd = text.find('>', at);
-    if (startTagEnd == std::string::npos) break;
+    if (startTagEnd == std::string_view::npos) break;
     if (text[startTagEnd - 1] == '/') continue;  // an empty element
     const size_t content = startTagEnd + 1;
     const size_t end = EndTagOf(text, name, content);
-    if (end > content) text.replace(content, end - content, kMask);
-    at = content;
+    if (end > content) {
+      masked.append(text.substr(copied, content - copied)).append(kMask);
+      copied = end;
+      at = end - 1;  // tags inside the masked content are not looked at
+    } else {
+      at = content;
+    }
   }
-  return text;
+  return masked.append(text.substr(copied));
 }
 
 std::string MaskTicket(const std::string& text, const std::string& ticket) {
@@ -83,7 +90,7 @@ std::string MaskTicket(const std::string& text, const std::string& ticket) {
 std::string LoggedForm(std::string_view text) {
   std::string entry(text);
   for (std::string_view declaration : kStrippedDeclarations) entry = automation::Replace(entry, declaration, "");
-  entry = MaskSecretElements(std::move(entry));
+  entry = MaskSecretElements(entry);
   const SessionState& session = Session();
   return MaskTicket(MaskTicket(entry, session.ticket), session.secondTicket);
 }

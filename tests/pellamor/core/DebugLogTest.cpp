@@ -149,6 +149,8 @@ TEST_F(DebugLog, SecretsAreMaskedHoweverTheirTagsAreSpelt) {
       {"<SSN id=\"1\">123-45-6789</SSN >", "<SSN id=\"1\">********</SSN >"},
       {"<creditcardnumber>4111111111111111", "<creditcardnumber>********"},
       {"<SSN/><SSNote>kept</SSNote>", "<SSN/><SSNote>kept</SSNote>"},
+      {"<Card><CreditCardNumber>4111111111111111</CreditCardNumber><SSN>123-45-6789</SSN><Name>A</Name></Card>",
+       "<Card><CreditCardNumber>********</CreditCardNumber><SSN>********</SSN><Name>A</Name></Card>"},
   };
   for (const SecretCase& c : cases) LogDebug(c.raw);
   std::string expected = kHeaderLine;
