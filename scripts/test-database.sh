@@ -1,6 +1,7 @@
 # The MariaDB server that the database export's tests write to, sourced by
-# scripts/test: a throw-away instance in a temporary folder, on a free
-# loopback port, with a root user without password, gone when the tests end.
+# scripts/test and, for the export's benchmark, by scripts/bench: a throw-away
+# instance in a temporary folder, on a free loopback port, with a root user
+# without password, gone when the calling script ends.
 
 # start_test_database: starts the server and exports PELLAMOR_MARIADB_PORT and
 # PELLAMOR_MARIADB_SOCKET for the tests; stops it and removes its folder when
@@ -16,7 +17,7 @@ start_test_database() {
   user=$(id -un)
   if ! mariadb-install-db --no-defaults --datadir="$folder/data" --user="$user" --skip-test-db \
       --auth-root-authentication-method=normal >"$folder/install.log" 2>&1; then
-    echo "test: cannot set up the MariaDB test server; its log:" >&2
+    echo "$script: cannot set up the MariaDB test server; its log:" >&2
     cat "$folder/install.log" >&2
     return 1
   fi
@@ -34,7 +35,7 @@ start_test_database() {
   local deadline=$((SECONDS + wait))
   until mariadb-admin --no-defaults --socket="$folder/mariadb.sock" -uroot ping >/dev/null 2>&1; do
     if ! kill -0 "$test_database_pid" 2>/dev/null || [ $SECONDS -ge $deadline ]; then
-      echo "test: the MariaDB test server did not start within $wait seconds; its log:" >&2
+      echo "$script: the MariaDB test server did not start within $wait seconds; its log:" >&2
       cat "$folder/error.log" >&2 2>/dev/null
       return 1
     fi
