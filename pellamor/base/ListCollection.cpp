@@ -214,8 +214,8 @@ automation::MemberLine ListCollection::SaveFileMembers() {
 // ---- Queries ----
 
 ListQueries ListCollection::QueryRoad() {
-  std::function<Ref<ListRecord>(const RowNode&)> readRow;
-  if (policy_.type.reader == RetReader::Rows) readRow = [this](const RowNode& ret) { return ReadMember(ret); };
+  std::function<Ref<ListRecord>(const RowRef&)> readRow;
+  if (policy_.type.reader == RetReader::Rows) readRow = [this](const RowRef& ret) { return ReadMember(ret); };
   return ListQueries({policy_.type, policy_.queries, policy_.customFields, policy_.refusals, policy_.keys},
                      {members_, *errors_, Builder(), [this] { return QueryStem(); }, [this] { return ExportName(); },
                       includeDataExtensions_, [this](const xmldom::Node& ret) { return ReadMember(ret); },
@@ -407,7 +407,7 @@ Ref<ListRecord> ListCollection::ReadMember(const xmldom::Node& ret) {
 
 // A list of several kinds chooses its record by a DOM element (makeFor): its
 // records read DOM elements until its kinds move to rows.
-Ref<ListRecord> ListCollection::ReadMember(const RowNode& ret) {
+Ref<ListRecord> ListCollection::ReadMember(const RowRef& ret) {
   Ref<ListRecord> record = policy_.type.make();
   record->ParseRet(ret);
   return MemberRead(std::move(record));

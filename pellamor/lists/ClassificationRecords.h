@@ -22,16 +22,18 @@
 
 namespace pellamor {
 
-class pmListObjectRef;
 class pmListObjectRefs;
-struct ClassificationShape;
-template <class R, const ClassificationShape& S> struct ClassificationFields;
-template <class R, const ClassificationShape& S> struct HierarchicalClassificationTable;
+
+// Where a classification record's own values stand in its class's table.
+struct ClassificationValues {
+  const record::FieldInfo* isActive;
+  const record::FieldInfo* parent;  // null in a flat list
+};
 
 // A record of a classification list without hierarchy.
 class PELLAMOR_API FlatClassificationRecord : public ListRecord {
 public:
-  bool IsActive() const noexcept { return isActive_; }
+  bool IsActive() const;
 
   // ---- Library-internal ----
 
@@ -39,11 +41,9 @@ public:
   void SetIsActive(bool value);
 
 protected:
-  FlatClassificationRecord(const RecordType& type, const RecordTables& tables);
+  FlatClassificationRecord(const RecordType& type, const RecordTables& tables, const ClassificationValues& values);
 
-  template <class R, const ClassificationShape& S> friend struct ClassificationFields;
-
-  bool isActive_ = true;
+  const ClassificationValues& fields_;
 };
 
 // A record of a classification list whose entries nest: its full name is
@@ -61,17 +61,12 @@ public:
 
 protected:
   // The parent is a record of the type's list.
-  HierarchicalClassificationRecord(const RecordType& type, const RecordTables& tables);
+  HierarchicalClassificationRecord(const RecordType& type, const RecordTables& tables,
+                                   const ClassificationValues& values);
 
   bool pmListObject_SupportsChildren() const override { return true; }
   automation::Ref<automation::Object> pmListObject_Children() const override;
 
-  template <class R, const ClassificationShape& S> friend struct HierarchicalClassificationTable;
-
-  // The FullName element as last read; the saved form writes it back, and
-  // FullName itself always comes from the parent and the name.
-  std::string fullNameAsRead_;
-  automation::Ref<pmListObjectRef> parent_;
   automation::Ref<pmListObjectRefs> children_;
 };
 

@@ -28,8 +28,11 @@ struct PELLAMOR_API ClassificationShape {
   const LibraryError* modifyRefusal = &errors::ModifyNotAllowed;
 };
 
-template <class R, const ClassificationShape& S> struct ClassificationFields : record::Table<R> {
-  using Base = record::Table<R>;
+// Every value of these records goes through the table, so they keep their
+// values in the record's store, read from the row when first asked for.
+template <class R, const ClassificationShape& S>
+struct ClassificationFields : record::Table<R, record::ValueHome::Store> {
+  using Base = record::Table<R, record::ValueHome::Store>;
   using Field = record::Field<R>;
   using Keys = Fields<R>;
   using Step = record::Step<R>;
@@ -43,8 +46,8 @@ template <class R, const ClassificationShape& S> struct ClassificationFields : r
   using Base::EditSequence;
   using Base::UserData;
 
-  static constexpr Field Name = Field::Property(Keys::Name, &R::name_, S.nameRule);
-  static constexpr Field IsActive = Field::Property(Keys::IsActive, &R::isActive_);
+  static constexpr Field Name = Field::Property(Keys::Name, record::kStored<std::string>, S.nameRule);
+  static constexpr Field IsActive = Field::Property(Keys::IsActive, record::StoredInitially(true));
 
   // The saved form's opening, in every class: the identity and its stamps,
   // then the name in the classes that write it.
