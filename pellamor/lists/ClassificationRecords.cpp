@@ -20,8 +20,8 @@ using record::Form;
 using record::Presence;
 
 template <class R, const ClassificationShape& S>
-struct HierarchicalClassificationTable : ClassificationFields<R, S> {
-  using F = ClassificationFields<R, S>;
+struct HierarchicalClassificationTable : ClassificationFields<R, S, record::ValueHome::Store> {
+  using F = ClassificationFields<R, S, record::ValueHome::Store>;
   using Field = typename F::Field;
   using Keys = typename F::Keys;
   using Step = typename F::Step;
@@ -86,29 +86,44 @@ MemberTable TypeMembers(std::string_view className) {
 
 // ---- Construction ----
 
+FlatClassificationRecord::FlatClassificationRecord(const RecordType& type, const RecordTables& tables)
+    : ListRecord(type, NewRecordKey::FullName, tables) {}
+
 FlatClassificationRecord::FlatClassificationRecord(const RecordType& type, const RecordTables& tables,
                                                    const ClassificationValues& values)
-    : ListRecord(type, NewRecordKey::FullName, tables), fields_(values) {}
+    : ListRecord(type, NewRecordKey::FullName, tables), fields_(&values) {}
 
-bool FlatClassificationRecord::IsActive() const { return StoredAs<bool>(*fields_.isActive); }
+bool FlatClassificationRecord::IsActive() const { return fields_ ? StoredAs<bool>(*fields_->isActive) : isActive_; }
 
 void FlatClassificationRecord::SetIsActive(bool value) {
   Admit(SetterRule::WhileNew());
-  StoreValue(*fields_.isActive, value);
+  if (fields_)
+    StoreValue(*fields_->isActive, value);
+  else
+    isActive_ = value;
+}
+
+HierarchicalClassificationRecord::HierarchicalClassificationRecord(const RecordType& type, const RecordTables& tables)
+    : FlatClassificationRecord(type, tables),
+      parent_(NewListObjectRef(type.listType)),
+      children_(automation::New<pmListObjectRefs>()) {
+  parent_->SetIsParentRef(true);
 }
 
 HierarchicalClassificationRecord::HierarchicalClassificationRecord(const RecordType& type, const RecordTables& tables,
                                                                    const ClassificationValues& values)
     : FlatClassificationRecord(type, tables, values), children_(automation::New<pmListObjectRefs>()) {}
 
-std::string HierarchicalClassificationRecord::Parent() const {
-  return StoredAs<Ref<pmListObjectRef>>(*fields_.parent)->FullName();
+pmListObjectRef& HierarchicalClassificationRecord::ParentRef() const {
+  return fields_ ? *StoredAs<Ref<pmListObjectRef>>(*fields_->parent) : *parent_;
 }
 
-// The reference is named anew in place; the store learns of the change.
+std::string HierarchicalClassificationRecord::Parent() const { return ParentRef().FullName(); }
+
+// The reference is named anew in place; a store learns of the change.
 void HierarchicalClassificationRecord::SetParent(const std::string& FullName) {
-  StoredAs<Ref<pmListObjectRef>>(*fields_.parent)->SetFullName(FullName);
-  ValueSet(*fields_.parent);
+  ParentRef().SetFullName(FullName);
+  if (fields_) ValueSet(*fields_->parent);
 }
 
 Ref<pmListObjectRefs> HierarchicalClassificationRecord::Children() const { return children_; }

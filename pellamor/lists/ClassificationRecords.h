@@ -22,15 +22,22 @@
 
 namespace pellamor {
 
+class pmListObjectRef;
 class pmListObjectRefs;
+struct ClassificationShape;
+template <class R, const ClassificationShape& S, record::ValueHome home> struct ClassificationFields;
 
-// Where a classification record's own values stand in its class's table.
+// Where a classification record's own values stand in its class's table,
+// for the classes that keep them in the record's store.
 struct ClassificationValues {
   const record::FieldInfo* isActive;
   const record::FieldInfo* parent;  // null in a flat list
 };
 
-// A record of a classification list without hierarchy.
+// A record of a classification list without hierarchy. The classification
+// lists' own classes keep their values in the record's store; the classes
+// that share this base and still keep members (accounts, terms, sales tax
+// codes, payroll items) hold them here until they move.
 class PELLAMOR_API FlatClassificationRecord : public ListRecord {
 public:
   bool IsActive() const;
@@ -41,9 +48,15 @@ public:
   void SetIsActive(bool value);
 
 protected:
+  // A class whose values are members.
+  FlatClassificationRecord(const RecordType& type, const RecordTables& tables);
+  // A class whose values are in the store, at these fields of its table.
   FlatClassificationRecord(const RecordType& type, const RecordTables& tables, const ClassificationValues& values);
 
-  const ClassificationValues& fields_;
+  template <class R, const ClassificationShape& S, record::ValueHome> friend struct ClassificationFields;
+
+  const ClassificationValues* fields_ = nullptr;  // null for a class whose values are members
+  bool isActive_ = true;
 };
 
 // A record of a classification list whose entries nest: its full name is
@@ -61,12 +74,17 @@ public:
 
 protected:
   // The parent is a record of the type's list.
+  HierarchicalClassificationRecord(const RecordType& type, const RecordTables& tables);
   HierarchicalClassificationRecord(const RecordType& type, const RecordTables& tables,
                                    const ClassificationValues& values);
 
   bool pmListObject_SupportsChildren() const override { return true; }
   automation::Ref<automation::Object> pmListObject_Children() const override;
 
+  // The parent reference, the store's or the member.
+  pmListObjectRef& ParentRef() const;
+
+  automation::Ref<pmListObjectRef> parent_;  // in a class whose values are members
   automation::Ref<pmListObjectRefs> children_;
 };
 
