@@ -119,9 +119,9 @@ struct PELLAMOR_API RecordTables {
   // Raises as reading the row into a record would for a value of one of the
   // class's fields that cannot be converted, storing nothing, and leaves
   // `reached`, when given, at the row's element it checked last: the one that
-  // raised. The elements that hooks, parts and lines read are left to
-  // reading; a class that reads DOM elements checks nothing. record only
-  // names the class.
+  // raised. The elements that hooks, fields' own readers, parts and lines
+  // read are left to reading; a class that reads DOM elements checks
+  // nothing. record only names the class.
   using RowCheck = void (*)(const ListRecord& record, const RowNode& element, RowNode* reached);
   RowCheck checkRow;
   // Whether checkRow raises for every value that reading a row raises for:
@@ -240,6 +240,10 @@ public:
   // The same from a row that the record may keep: a class that keeps its
   // values in the store reads them from it when they are first asked for.
   void ParseRet(const RowRef& row);
+  // Raises as ParseRet of the row would for a value that cannot be
+  // converted, and changes nothing; false, having checked nothing, for a
+  // class whose rows only ParseRet checks (RecordTables::checksWholeRow).
+  bool CheckRow(const RowNode& element) const;
 
   // ---- The value store (RecordValues.h) ----
 
@@ -276,10 +280,6 @@ public:
     std::get<T>(StoredValueOf(field)) = std::move(value);
     ValueSet(field);
   }
-  // Raises as ParseRet of the row would for a value that cannot be
-  // converted, and changes nothing; false, having checked nothing, for a
-  // class whose rows only ParseRet checks (RecordTables::checksWholeRow).
-  bool CheckRow(const RowNode& element) const;
   // Clears Errors; a Clean record passes at once; otherwise one entry per
   // failed check of the record's table. True when Errors stays empty.
   virtual bool Validate();
