@@ -218,10 +218,10 @@ automation::MemberLine ListCollection::SaveFileMembers() {
 // parents at once.
 ListQueries ListCollection::QueryRoad() {
   const bool readsRows = policy_.type.reader == RetReader::Rows;
-  std::function<Ref<ListRecord>(const RowNode&)> readRow;
+  std::function<Ref<ListRecord>(const RowRef&)> readRow;
   MemberSet::RowLoading rowLoading;
   if (readsRows) {
-    readRow = [this](const RowNode& ret) { return ReadMember(ret); };
+    readRow = [this](const RowRef& ret) { return ReadMember(ret); };
     rowLoading = RowMembers();
   }
   return ListQueries({policy_.type, policy_.queries, policy_.customFields, policy_.refusals, policy_.keys},
@@ -426,7 +426,7 @@ Ref<ListRecord> ListCollection::ReadMember(const xmldom::Node& ret) {
 
 // A list of several kinds chooses its record by a DOM element (makeFor): its
 // records read DOM elements until its kinds move to rows.
-Ref<ListRecord> ListCollection::ReadMember(const RowNode& ret) {
+Ref<ListRecord> ListCollection::ReadMember(const RowRef& ret) {
   Ref<ListRecord> record = policy_.type.make();
   record->ParseRet(ret);
   return MemberRead(std::move(record));
@@ -435,7 +435,7 @@ Ref<ListRecord> ListCollection::ReadMember(const RowNode& ret) {
 // A parent made from a row takes its children from the rows of its load,
 // which the members' walk of a load would have given it.
 Ref<ListRecord> ListCollection::ReadMember(const MemberSet::LoadedRow& row) {
-  Ref<ListRecord> record = ReadMember(row.node);
+  Ref<ListRecord> record = ReadMember(row.row);
   if (policy_.hierarchy != Hierarchy::Flat) LinkChildrenNamed(*this, *record, members_.ChildKeysOf(row));
   return record;
 }

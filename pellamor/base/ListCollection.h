@@ -299,7 +299,7 @@ private:
   // A new member read from one Ret element of a response or a save file:
   // the record that the policy makes for the element, which reads it.
   automation::Ref<ListRecord> ReadMember(const xmldom::Node& ret);
-  automation::Ref<ListRecord> ReadMember(const RowNode& ret);
+  automation::Ref<ListRecord> ReadMember(const RowRef& ret);
   // A member loaded from a row, made when first needed.
   automation::Ref<ListRecord> ReadMember(const MemberSet::LoadedRow& row);
   MemberSet::RowLoading RowMembers();

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "pellamor/dbexport/DatabaseExport.h"
+#include "pellamor/base/RecordValues.h"
 #include "pellamor/base/RowNode.h"
 #include "pellamor/core/DomElements.h"
 #include "pellamor/core/EnumTexts.h"
@@ -144,10 +145,10 @@ int32_t ListQueries::List(const Elements& elements, const std::string& sMDBPath,
 Ref<ListRecord> ListQueries::One(const Elements& elements, const std::string& sMDBPath, bool withRequestID,
                                  bool withCustomFields) {
   if (ReadsRows(sMDBPath)) {
-    const ResponseRows rows = SendForRows(elements, withRequestID, withCustomFields);
+    const auto rows = std::make_shared<const ResponseRows>(SendForRows(elements, withRequestID, withCustomFields));
     if (!StatusIsSuccess()) return nullptr;
-    const std::span<const ResponseRows::Row> rets = FirstAnswerRows(rows);
-    return rets.empty() ? nullptr : Added(target_.readRow(RowNode::OfRow(rows, rets.front())));
+    const std::span<const ResponseRows::Row> rets = FirstAnswerRows(*rows);
+    return rets.empty() ? nullptr : Added(target_.readRow(RowRef::Of(rows, rets.front())));
   }
   const xmldom::Document response = Send(elements, withRequestID, withCustomFields);
   if (!StatusIsSuccess()) return nullptr;

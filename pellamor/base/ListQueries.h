@@ -31,7 +31,7 @@ namespace pellamor {
 
 class pmErrors;
 class ResponseRows;
-class RowNode;
+struct RowRef;
 class xmlBldr;
 
 // The rules a list query follows: the record type and the policy values it reads.
@@ -62,7 +62,7 @@ struct QueryTarget {
   // A new record read from a compact row; set for a list whose records read
   // rows (RecordType::reader), whose answers are then read as rows, without
   // a DOM (but for the database export, which takes the DOM).
-  std::function<automation::Ref<ListRecord>(const RowNode& ret)> readRow{};
+  std::function<automation::Ref<ListRecord>(const RowRef& ret)> readRow{};
   // How the members of a list of rows are made when first needed (set with readRow).
   MemberSet::RowLoading rowLoading{};
 };

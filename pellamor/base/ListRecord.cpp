@@ -1,6 +1,7 @@
 #include "pellamor/base/ListRecord.h"
 
 #include "pellamor/base/PendingKeys.h"
+#include "pellamor/base/RecordTable.h"
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/VersionGates.h"
 #include "pellamor/core/pmErrors.h"
@@ -22,7 +23,8 @@ foEnumObjectState ListRecord::ObjectState() const {
 
 std::string ListRecord::FullName() const {
   const std::string parent = Parent();
-  return parent.empty() ? name_ : parent + ":" + name_;
+  std::string name = Name();
+  return parent.empty() ? name : parent + ":" + name;
 }
 
 std::string ListRecord::CollectionKey() const {
@@ -38,7 +40,103 @@ std::string ListRecord::Parent() const { return {}; }
 
 void ListRecord::SetName(const std::string& value) {
   Admit(tables_.nameRule);
-  name_ = value;
+  SetIdentity(&StoredFields::Identity::name, name_, value);
+}
+
+void ListRecord::SetSublevel(int16_t value) { SetIdentity(&StoredFields::Identity::sublevel, sublevel_, value); }
+
+void ListRecord::SetUserData(const automation::Variant& value) {
+  SetIdentity(&StoredFields::Identity::userData, userData_, value);
+}
+
+template <class T>
+void ListRecord::SetIdentity(const record::FieldInfo* StoredFields::Identity::*field, T& member, T value) {
+  if (!StoresValues()) {
+    BodiesChanged();
+    member = std::move(value);
+    return;
+  }
+  StoreValue(*(tables_.storedFields().IdentityFields().*field), std::move(value));
+}
+
+// ---- The value store ----
+
+const StoredFields::Field& ListRecord::StoredFieldOf(const record::FieldInfo& field) const {
+  // Only a field that the class's table stores comes here.
+  return *tables_.storedFields().Find(field);
+}
+
+StoredValue& ListRecord::StoredValueOf(const record::FieldInfo& field) const {
+  if (ValueStore::Entry* held = values_.Find(field)) return held->value;
+  const StoredFields::Field& stored = StoredFieldOf(field);
+  return values_.Keep(field, ValueMark::Read, record::detail::ReadStored(stored, StoredFields::ElementIn(row_, stored)))
+      .value;
+}
+
+StoredValue& ListRecord::StoredValueFor(const record::FieldInfo& field, StoredValue& scratch) const {
+  if (ValueStore::Entry* held = values_.Find(field)) return held->value;
+  const StoredFields::Field& stored = StoredFieldOf(field);
+  scratch = record::detail::ReadStored(stored, StoredFields::ElementIn(row_, stored));
+  return scratch;
+}
+
+void ListRecord::ValueSet(const record::FieldInfo& field) {
+  BodiesChanged();
+  if (ValueStore::Entry* held = values_.Find(field)) held->mark = ValueMark::Set;
+}
+
+void ListRecord::ReadsFrom(const RowRef& row) {
+  if (!StoresValues()) return;
+  // The values a new row gives change what the record writes, though one of
+  // them fails.
+  BodiesChanged();
+  CheckStoredValues(row);
+  if (row_) CarryOver(row);
+  values_.DropWhere([&](const ValueStore::Entry& entry) {
+    return !record::detail::LeavesValue(*entry.field, StoredFields::ElementIn(row, StoredFieldOf(*entry.field)));
+  });
+  row_ = row;
+}
+
+bool ListRecord::CheckRow(const RowNode& element) const {
+  if (!tables_.checksWholeRow(*this)) return false;
+  tables_.checkRow(*this, element, nullptr);
+  return true;
+}
+
+void ListRecord::CheckStoredValues(const RowRef& row) {
+  RowNode failing;
+  try {
+    tables_.checkRow(*this, row.Node(), &failing);
+  } catch (...) {
+    // The reader of members had read the elements before the one that failed.
+    const StoredFields& fields = tables_.storedFields();
+    for (const RowNode& element : row.Node().ChildElements()) {
+      if (element == failing) break;
+      const StoredFields::Field* field = fields.AtElement(element.ElementBaseName());
+      if (field && !record::detail::LeavesValue(*field->info, element)) KeepRead(*field, element);
+    }
+    throw;
+  }
+}
+
+void ListRecord::CarryOver(const RowRef& row) {
+  for (const StoredFields::Field* field : tables_.storedFields().InReadingOrder()) {
+    if (values_.Find(*field->info) || !record::detail::LeavesValue(*field->info, StoredFields::ElementIn(row, *field)))
+      continue;
+    const RowNode held = StoredFields::ElementIn(row_, *field);
+    if (!record::detail::LeavesValue(*field->info, held)) KeepRead(*field, held);
+  }
+}
+
+void ListRecord::KeepRead(const StoredFields::Field& field, const RowNode& element) {
+  StoredValue value = record::detail::ReadStored(field, element);
+  if (ValueStore::Entry* held = values_.Find(*field.info)) {
+    held->value = std::move(value);
+    held->mark = ValueMark::Read;
+  } else {
+    values_.Keep(*field.info, ValueMark::Read, std::move(value));
+  }
 }
 
 void ListRecord::SetProperty(std::string_view name, const automation::Variant& value) {
@@ -109,7 +207,15 @@ template <class Element> void ListRecord::ReadRet(void (*read)(ListRecord&, cons
 }
 
 void ListRecord::ParseRet(const xmldom::Node& element) { ReadRet(tables_.read, element); }
-void ListRecord::ParseRet(const RowNode& element) { ReadRet(tables_.readRow, element); }
+void ListRecord::ParseRet(const RowNode& element) {
+  if (StoresValues()) return ParseRet(RowRef::OfRetText(element.Xml()));
+  ReadRet(tables_.readRow, element);
+}
+
+void ListRecord::ParseRet(const RowRef& row) {
+  ReadsFrom(row);
+  ReadRet(tables_.readRow, row.Node());
+}
 
 void ListRecord::MarkLoadedAsNew() {
   BodiesChanged();
@@ -130,12 +236,12 @@ automation::Variant ListRecord::pmBase_FromDom(const xmldom::Node& obj) {
 
 foEnumListObjectType ListRecord::pmListObject_ObjectType() const { return type_; }
 std::string ListRecord::pmListObject_ListID() const { return listID_; }
-std::string ListRecord::pmListObject_Name() const { return name_; }
+std::string ListRecord::pmListObject_Name() const { return Name(); }
 std::string ListRecord::pmListObject_CollectionKey() const { return FullName(); }
 automation::Ref<pmErrors> ListRecord::pmListObject_Errors() const { return Errors(); }
 std::string ListRecord::pmListObject_Parent() const { return Parent(); }
 std::string ListRecord::pmListObject_FullName() const { return FullName(); }
-int16_t ListRecord::pmListObject_Sublevel() const { return sublevel_; }
+int16_t ListRecord::pmListObject_Sublevel() const { return Sublevel(); }
 foEnumObjectState ListRecord::pmListObject_ObjectState() const { return ObjectState(); }
 
 int32_t ListRecord::pmListObject_FromDom(const xmldom::Node& obj) {

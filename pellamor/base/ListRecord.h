@@ -27,6 +27,7 @@
 #include "pellamor/base/KeptBodies.h"
 #include "pellamor/base/ListPolicy.h"
 #include "pellamor/base/PropertyKey.h"
+#include "pellamor/base/RecordValues.h"
 #include "platform/automation/Currency.h"
 #include "platform/automation/Date.h"
 #include "platform/automation/Export.h"
@@ -85,7 +86,7 @@ enum class PartChange : uint8_t {
 };
 
 namespace record {
-template <class R> struct Table;
+template <class R, ValueHome home = ValueHome::Members> struct Table;
 }
 
 // What a record's tables say about its shape, for the checks that keep them
@@ -115,12 +116,19 @@ struct PELLAMOR_API RecordTables {
   // DOM or from a compact row.
   DomRead read;
   RowRead readRow;
-  // Raises as reading the row into record would for a value that cannot be
-  // converted, storing nothing; false, having checked nothing, for a class
-  // whose reading runs hooks or reads parts or lines, or reads DOM elements,
-  // whose rows only reading its records checks. record only names the class.
-  using RowCheck = bool (*)(const ListRecord& record, const RowNode& element);
+  // Raises as reading the row into a record would for a value of one of the
+  // class's fields that cannot be converted, storing nothing, and leaves
+  // `reached`, when given, at the row's element it checked last: the one that
+  // raised. The elements that hooks, fields' own readers, parts and lines
+  // read are left to reading; a class that reads DOM elements checks
+  // nothing. record only names the class.
+  using RowCheck = void (*)(const ListRecord& record, const RowNode& element, RowNode* reached);
   RowCheck checkRow;
+  // Whether checkRow raises for every value that reading a row raises for:
+  // not for a class whose reading runs hooks or reads parts or lines, or
+  // reads DOM elements, whose rows only reading its records checks.
+  using WholeRowCheck = bool (*)(const ListRecord& record);
+  WholeRowCheck checksWholeRow;
   // Takes over every copied field of another record of the same class.
   void (*copy)(ListRecord& record, const ListRecord& from);
   // Enters one error per failed check into the record's Errors.
@@ -131,6 +139,9 @@ struct PELLAMOR_API RecordTables {
   // What the changed parts of a Clean record ask of it: the strongest ask of
   // a Dirty part or a set of lines with a New or Dirty line.
   PartChange (*partChange)(const ListRecord& record);
+  // The fields a class keeps in the record's value store, built on first use;
+  // null for a class whose values are members.
+  const StoredFields& (*storedFields)() = nullptr;
 };
 
 // How a list keys its records while they are New.
@@ -149,7 +160,7 @@ public:
   // while a part that its table lets report its state is Dirty.
   virtual foEnumObjectState ObjectState() const;
   const std::string& ListID() const noexcept { return listID_; }
-  std::string Name() const { return name_; }
+  std::string Name() const { return IdentityValue(&StoredFields::Identity::name, name_); }
   // The parent's full name, ":" and the name; the name alone at the top.
   std::string FullName() const;
   // The key in the record's list: the pending key while New (in lists that
@@ -157,20 +168,17 @@ public:
   // way (by position) says so in its record class.
   virtual std::string CollectionKey() const;
   automation::Ref<pmErrors> Errors() const;
-  automation::Date TimeCreated() const noexcept { return timeCreated_; }
-  automation::Date TimeModified() const noexcept { return timeModified_; }
-  std::string EditSequence() const { return editSequence_; }
-  int16_t Sublevel() const noexcept { return sublevel_; }
+  automation::Date TimeCreated() const { return IdentityValue(&StoredFields::Identity::timeCreated, timeCreated_); }
+  automation::Date TimeModified() const { return IdentityValue(&StoredFields::Identity::timeModified, timeModified_); }
+  std::string EditSequence() const { return IdentityValue(&StoredFields::Identity::editSequence, editSequence_); }
+  int16_t Sublevel() const { return IdentityValue(&StoredFields::Identity::sublevel, sublevel_); }
   // The parent's full name; empty at the top and for lists without hierarchy.
   virtual std::string Parent() const;
   // The client's own value: never sent, never changes the state, but kept in
   // the saved form of the records that write it there. An object is held by
   // reference, any other value as a copy.
-  automation::Variant UserData() const { return userData_; }
-  void SetUserData(const automation::Variant& value) {
-    BodiesChanged();
-    userData_ = value;
-  }
+  automation::Variant UserData() const { return IdentityValue(&StoredFields::Identity::userData, userData_); }
+  void SetUserData(const automation::Variant& value);
 
   // A property by its late-bound name, for C++ callers: what a client's
   // property assignment and read do, setter rule included.
@@ -200,13 +208,10 @@ public:
   }
   // The record's name, through the gate of its Name rule.
   void SetName(const std::string& value);
-  void SetSublevel(int16_t value) noexcept {
-    BodiesChanged();
-    sublevel_ = value;
-  }
+  void SetSublevel(int16_t value);
   // The one place where the record learns that what it writes may have
   // changed: it drops the bodies it kept (pellamor/base/KeptBodies.h). Every
-  // setter calls it, through Admit or itself.
+  // setter calls it, through Admit, the value store (ValueSet) or itself.
   void BodiesChanged() noexcept { bodies_.Drop(); }
   // Takes over another record's key (a copy keeps its source's place while
   // New); lists that key by full name have nothing to take.
@@ -228,12 +233,53 @@ public:
   // Reads one Ret element through the record's tables and leaves the record
   // and the parts of its table Clean (then AfterRead).
   void ParseRet(const xmldom::Node& element);
-  // The same from a compact row (a RowNode of the row itself).
+  // The same from a compact row (a RowNode of the row itself). A class that
+  // keeps its values in the store reads a copy of a borrowed row, whose rows
+  // it cannot keep.
   void ParseRet(const RowNode& element);
+  // The same from a row that the record may keep: a class that keeps its
+  // values in the store reads them from it when they are first asked for.
+  void ParseRet(const RowRef& row);
   // Raises as ParseRet of the row would for a value that cannot be
   // converted, and changes nothing; false, having checked nothing, for a
-  // class whose rows only ParseRet checks (RecordTables::checkRow).
-  bool CheckRow(const RowNode& element) const { return tables_.checkRow(*this, element); }
+  // class whose rows only ParseRet checks (RecordTables::checksWholeRow).
+  bool CheckRow(const RowNode& element) const;
+
+  // ---- The value store (RecordValues.h) ----
+
+  // Whether the record's class keeps its values in the store.
+  bool StoresValues() const noexcept { return tables_.storedFields != nullptr; }
+  // The row the stored values are read from; empty for a record made by Add.
+  const RowRef& Row() const noexcept { return row_; }
+  // Takes the row that a read gives, as the reader of members read one: a
+  // value the row gives replaces the one held, one it leaves as it stands
+  // (absent, or empty where read unless empty) stays, UserData say. A value
+  // of the row that cannot be converted raises here, and the record keeps
+  // its row and what the new row gave before that value. Nothing for a class
+  // of members.
+  void ReadsFrom(const RowRef& row);
+  // A stored field's value: the store's, else its element in the row
+  // converted and kept marked Read (the field's initial value without one).
+  // Valid until the store changes.
+  StoredValue& StoredValueOf(const record::FieldInfo& field) const;
+  // The same for one use: a value the store does not hold is converted into
+  // `scratch` and not kept.
+  StoredValue& StoredValueFor(const record::FieldInfo& field, StoredValue& scratch) const;
+  // A setter or a copy stored the field's value: the one place where the
+  // record learns that a value of its own changed. A stored value is marked
+  // Set, so that it overrides the row, and the kept bodies go.
+  void ValueSet(const record::FieldInfo& field);
+  // What the store holds, in slot order.
+  std::span<const ValueStore::Entry> ValuesHeld() const noexcept { return values_.Entries(); }
+  // A stored field's value as its type, for a getter of the class.
+  template <class T> const T& StoredAs(const record::FieldInfo& field) const {
+    return std::get<T>(StoredValueOf(field));
+  }
+  // Stores a stored field's value as a setter stores it, once its rule admitted it.
+  template <class T> void StoreValue(const record::FieldInfo& field, T value) {
+    std::get<T>(StoredValueOf(field)) = std::move(value);
+    ValueSet(field);
+  }
   // Clears Errors; a Clean record passes at once; otherwise one entry per
   // failed check of the record's table. True when Errors stays empty.
   virtual bool Validate();
@@ -266,8 +312,9 @@ protected:
   }
 
   // The identity that every list record reads from its Ret element: its rows
-  // stand once, in record::Table, the base of every record's table.
-  template <class R> friend struct record::Table;
+  // stand once, in record::Table, the base of every record's table. In a
+  // class that keeps its values in the store, only the ListID is a member.
+  template <class R, record::ValueHome> friend struct record::Table;
   std::string listID_;
   std::string name_;
   std::string editSequence_;
@@ -301,6 +348,22 @@ private:
   void WriteBody(KeptBodies::Body body, KeptBodies::Writer writer, const automation::Ref<xmlBldr>& builder);
   // ParseRet around the tables' read of either element type.
   template <class Element> void ReadRet(void (*read)(ListRecord&, const Element&), const Element& element);
+  // Checks the row's values by the class's check of rows, so that a bad
+  // stored value raises when the row is read, as a record of members raises
+  // it, keeping what the row gave before it.
+  void CheckStoredValues(const RowRef& row);
+  // Keeps, from the record's row, the values that a new row leaves as they stand.
+  void CarryOver(const RowRef& row);
+  void KeepRead(const StoredFields::Field& field, const RowNode& element);
+  const StoredFields::Field& StoredFieldOf(const record::FieldInfo& field) const;
+  // One of ListRecord's own values: the store's in a class that keeps them
+  // there, else the member.
+  template <class T>
+  const T& IdentityValue(const record::FieldInfo* StoredFields::Identity::*field, const T& member) const {
+    return StoresValues() ? StoredAs<T>(*(tables_.storedFields().IdentityFields().*field)) : member;
+  }
+  // Stores one of them, as a setter stores.
+  template <class T> void SetIdentity(const record::FieldInfo* StoredFields::Identity::*field, T& member, T value);
 
   // A code travels as its 32-bit number, as the late-bound property gives it.
   template <class T> static automation::Variant VariantOf(T value) {
@@ -325,6 +388,8 @@ private:
   foEnumObjectState state_ = foObjectStateNew;
   RecordTables tables_;
   std::string pendingKey_;  // empty in lists that key New records by full name
+  RowRef row_;
+  mutable ValueStore values_;  // a read keeps what it converted
   // Made on first use: most records read from a response never hold an error.
   mutable automation::Ref<pmErrors> errors_;
   KeptBodies bodies_;

@@ -29,6 +29,7 @@
 
 #include "pellamor/base/ListPolicy.h"
 #include "pellamor/base/ListRecord.h"
+#include "pellamor/base/RecordValues.h"
 #include "pellamor/base/ResponseRows.h"
 #include "pellamor/base/RowNode.h"
 #include "platform/automation/Export.h"
@@ -55,7 +56,7 @@ public:
 
   // The row a member's record is made from, when it is first needed.
   struct LoadedRow {
-    RowNode node;
+    RowRef row;        // which the record may keep
     int32_t position;  // among the rows of its load, from 1
     uint32_t load;     // which load of the set, for ChildKeysOf
   };

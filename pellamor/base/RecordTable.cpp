@@ -282,33 +282,18 @@ void ReadAt(const Slot& slot, const xmldom::Node& element) { ReadElementAt(slot,
 void ReadAt(const Slot& slot, const RowNode& element) { ReadElementAt(slot, element); }
 
 void CheckAt(const FieldInfo& field, ValueKind kind, const RowNode& element) {
-  const auto convert = [&](auto unkept) { ReadAt(Slot{&field, kind, &unkept}, element); };
-  switch (kind) {
-    case ValueKind::Flag:
-      return convert(false);
-    case ValueKind::Amount:
-      return convert(automation::Currency());
-    case ValueKind::Date:
-      return convert(automation::Date());
-    case ValueKind::Short:
-      return convert(int16_t{});
-    case ValueKind::Long:
-      return convert(int32_t{});
-    case ValueKind::Text:
-    case ValueKind::Variant:
-    case ValueKind::Reference:
-    case ValueKind::Part:
-    case ValueKind::Lines:
-      return;
-  }
+  if (!ConversionCanFail(kind)) return;
+  StoredValue unkept = ValueOfKind(kind, 0);
+  ReadAt(Slot{&field, kind, ValueAddress(unkept)}, element);
 }
 
 // A row of its own, read from the element's text: the one row of an answer
 // around it.
 void ReadThroughRows(ListRecord& record, const xmldom::Node& element, RecordTables::RowRead read) {
-  const ResponseRows rows =
-      ResponseRows::Read("<FWXML><FWXMLMsgsRs><Rs>" + element.Xml() + "</Rs></FWXMLMsgsRs></FWXML>", RowKeyRule::ListID);
-  for (const ResponseRows::Row& row : rows.Rows()) read(record, RowNode::OfRow(rows, row));
+  const RowRef row = RowRef::OfRetText(element.Xml());
+  // A class that keeps its values in the store reads them from this row later.
+  record.ReadsFrom(row);
+  read(record, row.Node());
 }
 
 void ReadThroughDom(ListRecord& record, const RowNode& element, RecordTables::DomRead read) {
@@ -340,9 +325,9 @@ void CopyAt(const Slot& to, const Slot& from) {
   });
 }
 
-void AssignAt(const Slot& slot, const Variant& value, void* record, Admitter admit) {
+bool AssignAt(const Slot& slot, const Variant& value, void* record, Admitter admit) {
   const FieldInfo& field = *slot.field;
-  if (slot.kind == ValueKind::Part || slot.kind == ValueKind::Lines) return;  // they have no public setter
+  if (slot.kind == ValueKind::Part || slot.kind == ValueKind::Lines) return false;  // they have no public setter
   if (slot.kind == ValueKind::Reference) {
     const std::string name = automation::FromVariant<std::string>(value);
     admit(record, field.setter);
@@ -351,18 +336,19 @@ void AssignAt(const Slot& slot, const Variant& value, void* record, Admitter adm
       ref.Rename(name);
     else
       ref.SetFullName(name);
-    return;
+    return true;
   }
-  WithValue(slot, [&](auto& held) {
+  return WithValue(slot, [&](auto& held) {
     using T = std::remove_cvref_t<decltype(held)>;
     if constexpr (!kIsReference<T>) {
       T converted = automation::FromVariant<T>(value);
       if constexpr (std::equality_comparable<T>) {
-        if (field.setter.kind == SetterRule::Kind::GatedIfChanged && held == converted) return;
+        if (field.setter.kind == SetterRule::Kind::GatedIfChanged && held == converted) return false;
       }
       admit(record, field.setter);
       held = std::move(converted);
     }
+    return true;
   });
 }
 
@@ -395,8 +381,16 @@ void EnterUnder(const std::string& label, const pmErrors& found, pmErrors& into)
 // ---- Readers ----
 
 void ReaderIndex::Add(std::string_view element, const FieldInfo* field, const void* reader) {
-  byElement_.emplace(element, ReaderEntry{field, reader});
-  if (field && std::find(fields_.begin(), fields_.end(), field) == fields_.end()) fields_.push_back(field);
+  const bool reads = byElement_.emplace(element, ReaderEntry{field, reader}).second;
+  if (!field) return;
+  if (std::find(fields_.begin(), fields_.end(), field) == fields_.end()) fields_.push_back(field);
+  if (reads && ElementOf(*field).empty()) elementOf_.emplace_back(field, element);
+}
+
+std::string_view ReaderIndex::ElementOf(const FieldInfo& field) const {
+  const auto found = std::find_if(elementOf_.begin(), elementOf_.end(),
+                                  [&field](const auto& pair) { return pair.first == &field; });
+  return found != elementOf_.end() ? found->second : std::string_view();
 }
 
 template <class Element>

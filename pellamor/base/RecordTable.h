@@ -83,6 +83,7 @@
 #include "pellamor/base/ListRecord.h"
 #include "pellamor/base/PropertyKey.h"
 #include "pellamor/base/RecordPart.h"
+#include "pellamor/base/RecordValues.h"
 #include "pellamor/base/RowNode.h"
 #include "pellamor/base/pmListObjectRef.h"
 #include "pellamor/core/EnumTexts.h"
@@ -172,13 +173,38 @@ template <class R> constexpr bool ReadsRows() {
 template <class R> inline constexpr bool kReadsRows = ReadsRows<R>();
 template <class R> using ElementOf = std::conditional_t<kReadsRows<R>, RowNode, xmldom::Node>;
 
-// The type of a field's value, in the order of Storage's alternatives.
-enum class ValueKind : uint8_t { Text, Flag, Amount, Date, Short, Long, Variant, Reference, Part, Lines };
+template <class T> constexpr ValueKind KindOf() {
+  if constexpr (std::is_same_v<T, std::string>) return ValueKind::Text;
+  if constexpr (std::is_same_v<T, bool>) return ValueKind::Flag;
+  if constexpr (std::is_same_v<T, automation::Currency>) return ValueKind::Amount;
+  if constexpr (std::is_same_v<T, automation::Date>) return ValueKind::Date;
+  if constexpr (std::is_same_v<T, int16_t>) return ValueKind::Short;
+  if constexpr (std::is_same_v<T, int32_t>) return ValueKind::Long;
+  if constexpr (std::is_same_v<T, automation::Variant>) return ValueKind::Variant;
+  if constexpr (std::is_same_v<T, pmListObjectRef>) return ValueKind::Reference;
+}
 
+// A value that the record keeps in its value store (RecordValues.h) instead
+// of a member: read from the record's row on first read, kept when set.
+// Parts and lines stay members.
+struct Stored {
+  ValueKind kind;
+  int32_t initial = 0;  // a flag's, a number's or a code's value until a row or a setter gives one
+};
+// Field::Property(Keys::Phone, record::kStored<std::string>); a reference is
+// kStored<pmListObjectRef>.
+template <class T> inline constexpr Stored kStored{KindOf<T>()};
+// A stored flag, number or code whose value is `initial` until one is read or set.
+template <class T> constexpr Stored StoredInitially(T initial) {
+  return Stored{KindOf<T>(), static_cast<int32_t>(initial)};
+}
+
+// Where a field's value lives: a member of the record (of ValueKind's type,
+// in ValueKind's order), or the record's value store.
 template <class R>
 using Storage = std::variant<std::string R::*, bool R::*, automation::Currency R::*, automation::Date R::*,
                              int16_t R::*, int32_t R::*, automation::Variant R::*, RefMember<R>, PartSlot R::*,
-                             LineSet R::*>;
+                             LineSet R::*, Stored>;
 
 template <class R> struct Field : FieldInfo {
   using Record = R;
@@ -199,9 +225,9 @@ template <class R> struct Field : FieldInfo {
   }
   // A reference into `list`, travelling as `element`, whose property (empty
   // for none) is its full name.
-  static constexpr Field Reference(PropertyName name, std::string_view element, RefMember<R> member,
+  static constexpr Field Reference(PropertyName name, std::string_view element, Storage<R> value,
                                    foEnumListType list, SetterRule setter = SetterRule::ReadOnly()) {
-    Field field{FieldInfo{name.Text(), element, setter}, member};
+    Field field{FieldInfo{name.Text(), element, setter}, value};
     field.list = list;
     return field;
   }
@@ -256,7 +282,12 @@ template <class R> struct Field : FieldInfo {
   // A part whose Dirty state leaves the record Clean, but makes its commit
   // send a modify.
   constexpr Field SendsModify() const { return With(&FieldInfo::changed, PartChange::SendsModify); }
-  constexpr bool IsReference() const { return std::holds_alternative<RefMember<R>>(value); }
+  constexpr ValueKind Kind() const {
+    if (const Stored* stored = std::get_if<Stored>(&value)) return stored->kind;
+    return static_cast<ValueKind>(value.index());
+  }
+  constexpr bool IsReference() const { return Kind() == ValueKind::Reference; }
+  constexpr bool IsStored() const { return std::holds_alternative<Stored>(value); }
 
 private:
   template <class T, class V> constexpr Field With(T FieldInfo::*part, V newValue) const {
@@ -265,6 +296,60 @@ private:
     return copy;
   }
 };
+
+// ---- Where a record holds a field's value ----
+
+namespace detail {
+
+// Where one record holds a field's value: what the code shared by every
+// record class reads, writes, copies and assigns, so that a record class
+// makes no code of its own for it.
+struct Slot {
+  const FieldInfo* field;
+  ValueKind kind;
+  void* value;  // the value of the kind's type; for a reference, its Ref<pmListObjectRef>
+};
+
+// The value a stored value holds, as a slot points at it.
+inline void* ValueAddress(StoredValue& value) {
+  return std::visit([](auto& held) -> void* { return &held; }, value);
+}
+
+// The field's slot: its member, or its entry in the value store, read from
+// the row and kept (marked read) on first use.
+template <class R> Slot SlotOf(const R& record, const Field<R>& field) {
+  R& held = const_cast<R&>(record);
+  if constexpr (std::derived_from<R, ListRecord>) {
+    if (field.IsStored()) return Slot{&field, field.Kind(), ValueAddress(held.StoredValueOf(field))};
+  }
+  void* value = std::visit(
+      [&held](auto member) -> void* {
+        if constexpr (std::is_same_v<decltype(member), Stored>)
+          return nullptr;  // taken aside above: only list records store values
+        else
+          return &(held.*member);
+      },
+      field.value);
+  return Slot{&field, field.Kind(), value};
+}
+
+// A slot for one use (a writer's, a copy's source): a stored value that the
+// store does not hold is converted from the row into `scratch`, not kept, so
+// that writing a record nobody read leaves its store empty.
+template <class R> Slot PassingSlotOf(const R& record, const Field<R>& field, StoredValue& scratch) {
+  if constexpr (std::derived_from<R, ListRecord>) {
+    if (field.IsStored()) return Slot{&field, field.Kind(), ValueAddress(record.StoredValueFor(field, scratch))};
+  }
+  return SlotOf(record, field);
+}
+
+// A value stored by a setter or a copy: the record learns of it (a store's
+// entry now overrides the row).
+template <class R> void Changed(R& record, const FieldInfo& field) {
+  if constexpr (std::derived_from<R, ListRecord>) record.ValueSet(field);
+}
+
+}  // namespace detail
 
 template <class R> struct Reader {
   std::string_view element;
@@ -393,7 +478,7 @@ template <class R> void RunChecks(std::span<const Check<R>> checks, R& record) {
                          *record.Errors());
       continue;
     }
-    const std::string& text = record.*std::get<std::string R::*>(check.field->value);
+    const std::string& text = *static_cast<const std::string*>(detail::SlotOf(record, *check.field).value);
     // A text has no more characters than bytes: most pass without a count,
     // and the label is made only for an entry.
     if (check.kind == Check<R>::Kind::Required && text.empty())
@@ -414,8 +499,11 @@ enum class IdentityCopy : uint8_t {
 // specialises this before its table names record::Table.
 template <class R> inline constexpr IdentityCopy kIdentityCopy = IdentityCopy::All;
 
-// The vocabulary of a record's table struct, which derives from it.
-template <class R> struct Table {
+// The vocabulary of a record's table struct, which derives from it: from
+// record::Table<R> for a class whose values are members, from
+// record::Table<R, ValueHome::Store> for one that keeps them in its store.
+template <class R, ValueHome home> struct Table {
+  static constexpr ValueHome kValues = home;
   using Field = record::Field<R>;
   using Step = record::Step<R>;
   using Reader = record::Reader<R>;
@@ -450,21 +538,31 @@ template <class R> struct Table {
     static constexpr SetterRule WhileNew = SetterRule::WhileNew();
   };
 
+  // Where one of ListRecord's own values lives in a class of this table: its
+  // member, or the store. The ListID stays a member in every class: clients
+  // and keys hold on to the reference ListID() gives.
+  template <class T> static constexpr Storage<R> Identity(T ListRecord::*member) {
+    if constexpr (home == ValueHome::Store)
+      return kStored<T>;
+    else
+      return member;
+  }
+
   // The rows that every list record holds (ListRecord), named once: a table
   // whose steps name one reads, writes and copies it. Clients read them
   // through ListRecord's own member lines (record::members), so the rows
   // carry no property of the class.
   static constexpr Field ListID =
       Field::Value("ListID", &ListRecord::listID_).Copied(kIdentityCopy<R> != IdentityCopy::KeepsStamps);
-  static constexpr Field TimeCreated =
-      Field::Value("TimeCreated", &ListRecord::timeCreated_).Copied(kIdentityCopy<R> != IdentityCopy::KeepsStamps);
-  static constexpr Field TimeModified =
-      Field::Value("TimeModified", &ListRecord::timeModified_).Copied(kIdentityCopy<R> != IdentityCopy::KeepsStamps);
-  static constexpr Field EditSequence =
-      Field::Value("EditSequence", &ListRecord::editSequence_).Copied(kIdentityCopy<R> != IdentityCopy::KeepsStamps);
-  static constexpr Field Sublevel = Field::Value("Sublevel", &ListRecord::sublevel_);
-  static constexpr Field UserData =
-      Field::Value("UserData", &ListRecord::userData_).Copied(kIdentityCopy<R> != IdentityCopy::KeepsUserData);
+  static constexpr Field TimeCreated = Field::Value("TimeCreated", Identity(&ListRecord::timeCreated_))
+                                           .Copied(kIdentityCopy<R> != IdentityCopy::KeepsStamps);
+  static constexpr Field TimeModified = Field::Value("TimeModified", Identity(&ListRecord::timeModified_))
+                                            .Copied(kIdentityCopy<R> != IdentityCopy::KeepsStamps);
+  static constexpr Field EditSequence = Field::Value("EditSequence", Identity(&ListRecord::editSequence_))
+                                            .Copied(kIdentityCopy<R> != IdentityCopy::KeepsStamps);
+  static constexpr Field Sublevel = Field::Value("Sublevel", Identity(&ListRecord::sublevel_));
+  static constexpr Field UserData = Field::Value("UserData", Identity(&ListRecord::userData_))
+                                        .Copied(kIdentityCopy<R> != IdentityCopy::KeepsUserData);
   // The body of a record that writes none (an add or saved form the product
   // never takes): the builder gets its wrapping elements with nothing inside.
   static constexpr std::span<const Step> EmptyXMLBody{};
@@ -538,7 +636,7 @@ PELLAMOR_API pmListObjectRef& RefIn(automation::Ref<pmListObjectRef>& held, cons
 template <class R> pmListObjectRef& RefOf(const R& record, const Field<R>& field) {
   // Records live on the heap and are never const objects; a const record
   // still makes its references on first use.
-  return detail::RefIn(const_cast<R&>(record).*std::get<RefMember<R>>(field.value), field);
+  return detail::RefIn(*static_cast<automation::Ref<pmListObjectRef>*>(detail::SlotOf(record, field).value), field);
 }
 
 // The part that a part field names, made on first use, as its own class.
@@ -592,21 +690,6 @@ template <class T> constexpr Form NaturalForm(const FieldInfo& field) {
   return Form::Text;
 }
 
-// Where one record holds a field's value: what the code shared by every
-// record class reads, writes, copies and assigns, so that a record class
-// makes no code of its own for it.
-struct Slot {
-  const FieldInfo* field;
-  ValueKind kind;
-  void* value;  // the member of the kind's type; for a reference, its Ref<pmListObjectRef>
-};
-
-template <class R> Slot SlotOf(const R& record, const Field<R>& field) {
-  R& held = const_cast<R&>(record);
-  void* value = std::visit([&held](auto member) -> void* { return &(held.*member); }, field.value);
-  return Slot{&field, static_cast<ValueKind>(field.value.index()), value};
-}
-
 // A field's value as its property gives it: a reference as its full name.
 PELLAMOR_API automation::Variant ValueAt(const Slot& slot);
 // One step's element: a value in the step's form (unless it is empty and the
@@ -625,35 +708,40 @@ PELLAMOR_API void CheckAt(const FieldInfo& field, ValueKind kind, const RowNode&
 PELLAMOR_API void CopyAt(const Slot& to, const Slot& from);
 // A late-bound value, converted to the field's type as a property
 // assignment converts it, then stored by Assign's rules; admit(record, rule)
-// applies the setter rule, and may refuse.
+// applies the setter rule, and may refuse. False when nothing was stored (an
+// equal value under a rule that stores only changes).
 using Admitter = void (*)(void* record, const SetterRule& rule);
-PELLAMOR_API void AssignAt(const Slot& slot, const automation::Variant& value, void* record, Admitter admit);
+PELLAMOR_API bool AssignAt(const Slot& slot, const automation::Variant& value, void* record, Admitter admit);
 
 // Every line of a set, each as one aggregate in the step's body.
 PELLAMOR_API void WriteLines(const Slot& slot, LineBody body, std::string_view element, xmlBldr& builder);
 
-// A total's slot: the value read while the record is Clean, else the
-// computation held in `local`.
-template <class R> Slot TotalSlotOf(const R& record, const Field<R>& field, automation::Currency& local) {
+// A total gives the value read while the record is Clean, else its
+// computation: true when it is computed, into `local`.
+template <class R> bool ComputesTotal(const R& record, const Field<R>& field, automation::Currency& local) {
   if constexpr (requires { record.ObjectState(); }) {
     if (field.computedBy && record.ObjectState() != foObjectStateClean) {
       local = field.computedBy(record);
-      return Slot{&field, ValueKind::Amount, &local};
+      return true;
     }
   }
-  return SlotOf(record, field);
+  return false;
 }
 
 template <class R> automation::Variant ValueOf(const Field<R>& field, const R& record) {
   automation::Currency local;
-  return ValueAt(TotalSlotOf(record, field, local));
+  if (ComputesTotal(record, field, local)) return ValueAt(Slot{&field, ValueKind::Amount, &local});
+  return ValueAt(SlotOf(record, field));
 }
 
 template <class R> void WriteField(const Step<R>& step, const R& record, xmlBldr& builder) {
   if (step.field->lines)
     return WriteLines(SlotOf(record, *step.field), step.lineBody, step.lineElement, builder);
   automation::Currency local;
-  WriteAt(TotalSlotOf(record, *step.field, local), step.presence, step.form, step.minVersion, builder);
+  StoredValue scratch;
+  const Slot slot = ComputesTotal(record, *step.field, local) ? Slot{step.field, ValueKind::Amount, &local}
+                                                              : PassingSlotOf(record, *step.field, scratch);
+  WriteAt(slot, step.presence, step.form, step.minVersion, builder);
 }
 
 template <class R> void ReadField(R& record, const Field<R>& field, const ElementOf<R>& element) {
@@ -662,7 +750,9 @@ template <class R> void ReadField(R& record, const Field<R>& field, const Elemen
 }
 
 template <class R> void CopyField(R& record, const R& from, const Field<R>& field) {
-  CopyAt(SlotOf(record, field), SlotOf(from, field));
+  StoredValue scratch;
+  CopyAt(SlotOf(record, field), PassingSlotOf(from, field, scratch));
+  Changed(record, field);
 }
 
 }  // namespace detail
@@ -727,6 +817,9 @@ public:
   void Read(void* record, const RowNode& element, std::string_view group, Apply<RowNode> apply) const;
   const std::vector<const FieldInfo*>& Fields() const noexcept { return fields_; }
   std::vector<std::string_view> Elements() const;
+  // The element that reads the field itself, the first one added; empty for
+  // a field that only an aggregate's children read.
+  std::string_view ElementOf(const FieldInfo& field) const;
 
 private:
   template <class Element>
@@ -734,6 +827,7 @@ private:
 
   std::unordered_map<std::string_view, ReaderEntry> byElement_;
   std::vector<const FieldInfo*> fields_;
+  std::vector<std::pair<const FieldInfo*, std::string_view>> elementOf_;
   std::vector<std::string_view> nestedElements_;
 };
 
@@ -767,14 +861,17 @@ public:
   // Fields whose elements are absent keep their values; nothing is reset.
   // Comments and processing instructions between the elements pass unseen.
   void Read(R& record, const ElementOf<R>& element) const { index_.Read(&record, element, group_, &Apply); }
-  // Whether Check finds every error that Read raises: not when a hook reads
-  // an element, nor for parts and lines, which only their record reads.
+  // Whether Check finds every error that Read raises: not when a hook or a
+  // field's own reader reads an element, nor for parts and lines, which only
+  // their record reads.
   bool Checks() const noexcept { return checks_; }
-  // Raises as Read would for a value that cannot be converted, storing nothing.
-  void Check(const ElementOf<R>& element) const
+  // Raises as Read would for a value of a field that cannot be converted,
+  // storing nothing; `reached`, when given, is left at the element of the
+  // walk checked last (an aggregate's for one of its children).
+  void Check(const ElementOf<R>& element, RowNode* reached = nullptr) const
     requires kReadsRows<R>
   {
-    index_.Read(nullptr, element, group_, &CheckOne);
+    index_.Read(reached, element, group_, &CheckOne);
   }
 
   // Every field read, each once, in the order of the saved form and then
@@ -786,12 +883,25 @@ public:
   const std::vector<const FieldInfo*>& LineFields() const noexcept { return lines_; }
   // Every element read, by a field, a hook or a skip.
   std::vector<std::string_view> Elements() const { return index_.Elements(); }
+  // The element names from the Ret element down to the one that the field is
+  // read from ("ShipAddress", "City"); empty for a field that no element reads.
+  std::vector<std::string_view> PathOf(const FieldInfo& field) const {
+    if (const std::string_view element = index_.ElementOf(field); !element.empty()) return {element};
+    for (size_t at = 0; at < nested_.size(); ++at) {
+      std::vector<std::string_view> below = nested_[at]->PathOf(field);
+      if (below.empty()) continue;
+      below.insert(below.begin(), nestedElements_[at]);
+      return below;
+    }
+    return {};
+  }
 
 private:
   void Derive(std::span<const Step<R>> steps) {
     for (const Step<R>& step : steps) {
       if (!step.aggregate.empty()) {
         const Parser& children = *nested_.emplace_back(std::make_unique<Parser>(step.group, step.alsoReads, group_));
+        nestedElements_.push_back(step.aggregate);
         index_.AddAggregate(step.aggregate, &children, children.Fields(), children.Elements());
         continue;
       }
@@ -807,22 +917,32 @@ private:
     else if (reader && reader->hook)
       reader->hook(record, child);
     else if (entry.field)
-      detail::ReadField(record, *static_cast<const Field<R>*>(entry.field), child);
+      ReadUnlessStored(record, *static_cast<const Field<R>*>(entry.field), child);
+  }
+  // A stored value is read from the row when it is first asked for; a
+  // field's own reader (readBy) still runs when the record is made.
+  static void ReadUnlessStored(R& record, const Field<R>& field, const ElementOf<R>& child) {
+    if (!field.IsStored() || field.readBy) detail::ReadField(record, field, child);
   }
 
-  static void CheckOne(void*, const detail::ReaderEntry& entry, const RowNode& child)
+  // What Apply reads, converted without keeping; what a hook or a field's
+  // own reader reads is checked by reading it.
+  static void CheckOne(void* reached, const detail::ReaderEntry& entry, const RowNode& child)
     requires kReadsRows<R>
   {
+    if (reached) *static_cast<RowNode*>(reached) = child;
+    const auto* reader = static_cast<const Reader<R>*>(entry.reader);
+    const auto* field = static_cast<const Field<R>*>(entry.field);
     if (entry.nested)
       static_cast<const Parser*>(entry.nested)->Check(child);
-    else if (entry.field)
-      detail::CheckAt(*entry.field, static_cast<ValueKind>(static_cast<const Field<R>*>(entry.field)->value.index()),
-                      child);
+    else if (field && !(reader && reader->hook) && !field->readBy)
+      detail::CheckAt(*field, field->Kind(), child);
   }
 
   detail::ReaderIndex index_;
   std::string_view group_;
   std::vector<std::unique_ptr<Parser>> nested_;
+  std::vector<std::string_view> nestedElements_;  // the aggregate element of each nested parser
   std::vector<const FieldInfo*> parts_;
   std::vector<const FieldInfo*> lines_;
   bool checks_ = true;
@@ -853,21 +973,24 @@ template <class R, class T> void Assign(R& record, const Field<R>& field, T valu
         RefOf(record, field).Rename(value);
       else
         RefOf(record, field).SetFullName(value);
+      detail::Changed(record, field);
       return;
     }
   }
-  T R::*member = std::get<T R::*>(field.value);
+  T& held = *static_cast<T*>(detail::SlotOf(record, field).value);
   if constexpr (std::equality_comparable<T>) {
-    if (field.setter.kind == SetterRule::Kind::GatedIfChanged && record.*member == value) return;
+    if (field.setter.kind == SetterRule::Kind::GatedIfChanged && held == value) return;
   }
   detail::AdmitChange(record, field.setter);
-  record.*member = std::move(value);
+  held = std::move(value);
+  detail::Changed(record, field);
 }
 
 // The same for a late-bound value, converted to the field's type as a
 // property assignment converts it.
 template <class R> void AssignVariant(R& record, const Field<R>& field, const automation::Variant& value) {
-  detail::AssignAt(detail::SlotOf(record, field), value, &record, &detail::AdmitInto<R>);
+  if (detail::AssignAt(detail::SlotOf(record, field), value, &record, &detail::AdmitInto<R>))
+    detail::Changed(record, field);
 }
 
 // ---- Binding the tables to the record ----
@@ -929,6 +1052,52 @@ template <class R, class T> constexpr RecordTables::DomRead DomReaderOf() {
     return &ReadRet<R, T>;
 }
 
+template <class R> void AddStored(std::vector<StoredFields::Field>& stored, const Field<R>& field,
+                                  const Parser<R>& parser) {
+  if (!field.IsStored()) return;
+  if (std::any_of(stored.begin(), stored.end(), [&](const StoredFields::Field& held) { return held.info == &field; }))
+    return;
+  stored.push_back({&field, field.Kind(), std::get<Stored>(field.value).initial, parser.PathOf(field)});
+}
+
+template <class R>
+void AddStoredSteps(std::vector<StoredFields::Field>& stored, std::span<const Step<R>> steps, const Parser<R>& parser) {
+  for (const Step<R>& step : steps) {
+    AddStoredSteps(stored, step.group, parser);
+    if (step.field) AddStored(stored, *step.field, parser);
+  }
+}
+
+// The fields that R's table T stores, each with the path its reader reads it
+// from: every field read, written or named as ListRecord's own.
+template <class R, class T> const StoredFields& StoredFieldsOf() {
+  static_assert(kReadsRows<R>, "a class that keeps its values in the store reads rows");
+  static_assert(T::Name.IsStored(), "ListRecord's own values are stored with the others");
+  static const StoredFields fields = [] {
+    const Parser<R> parser(T::RetForm, T::AlsoReads, {});
+    std::vector<StoredFields::Field> stored;
+    for (const FieldInfo* field : parser.Fields()) AddStored(stored, static_cast<const Field<R>&>(*field), parser);
+    AddStoredSteps(stored, std::span<const Step<R>>(T::AddBody), parser);
+    AddStoredSteps(stored, std::span<const Step<R>>(T::ModBody), parser);
+    AddStoredSteps(stored, std::span<const Step<R>>(T::RetForm), parser);
+    const StoredFields::Identity identity{&T::Name,         &T::EditSequence, &T::TimeCreated,
+                                          &T::TimeModified, &T::Sublevel,     &T::UserData};
+    for (const FieldInfo* field : {identity.name, identity.editSequence, identity.timeCreated, identity.timeModified,
+                                   identity.sublevel, identity.userData})
+      AddStored(stored, static_cast<const Field<R>&>(*field), parser);
+    return StoredFields(std::move(stored), identity);
+  }();
+  return fields;
+}
+
+using StoredFieldsGetter = const StoredFields& (*)();
+template <class R, class T> constexpr StoredFieldsGetter StoredFieldsGetterOf() {
+  if constexpr (T::kValues == ValueHome::Store)
+    return &StoredFieldsOf<R, T>;
+  else
+    return nullptr;
+}
+
 template <class R, class T> constexpr RecordTables::RowRead RowReaderOf() {
   if constexpr (kReadsRows<R>)
     return &ReadRet<R, T>;
@@ -938,14 +1107,18 @@ template <class R, class T> constexpr RecordTables::RowRead RowReaderOf() {
 
 template <class R, class T> constexpr RecordTables::RowCheck RowCheckOf() {
   if constexpr (kReadsRows<R>)
-    return [](const ListRecord& record, const RowNode& element) {
-      const Parser<R>& parser = ParserOf<R, T>(record.RecordWord());
-      if (!parser.Checks()) return false;
-      parser.Check(element);
-      return true;
+    return [](const ListRecord& record, const RowNode& element, RowNode* reached) {
+      ParserOf<R, T>(record.RecordWord()).Check(element, reached);
     };
   else
-    return [](const ListRecord&, const RowNode&) { return false; };
+    return [](const ListRecord&, const RowNode&, RowNode*) {};
+}
+
+template <class R, class T> constexpr RecordTables::WholeRowCheck ChecksWholeRowOf() {
+  if constexpr (kReadsRows<R>)
+    return [](const ListRecord& record) { return ParserOf<R, T>(record.RecordWord()).Checks(); };
+  else
+    return [](const ListRecord&) { return false; };
 }
 
 }  // namespace detail
@@ -962,6 +1135,7 @@ template <class R, class T> constexpr RecordTables TablesOf() {
       detail::DomReaderOf<R, T>(),
       detail::RowReaderOf<R, T>(),
       detail::RowCheckOf<R, T>(),
+      detail::ChecksWholeRowOf<R, T>(),
       [](ListRecord& record, const ListRecord& from) {
         for (const FieldInfo* field : detail::ParserOf<R, T>(record.RecordWord()).Fields())
           if (field->copied)
@@ -988,6 +1162,7 @@ template <class R, class T> constexpr RecordTables TablesOf() {
             asked = std::max(asked, field->changed);
         return asked;
       },
+      detail::StoredFieldsGetterOf<R, T>(),
   };
 }
 

@@ -20,15 +20,18 @@ using record::Form;
 using record::Presence;
 
 template <class R, const ClassificationShape& S>
-struct HierarchicalClassificationTable : ClassificationFields<R, S> {
-  using F = ClassificationFields<R, S>;
+struct HierarchicalClassificationTable : ClassificationFields<R, S, record::ValueHome::Store> {
+  using F = ClassificationFields<R, S, record::ValueHome::Store>;
   using Field = typename F::Field;
   using Keys = typename F::Keys;
   using Step = typename F::Step;
   using Check = typename F::Check;
 
-  static constexpr Field FullName = Field::Value("FullName", &R::fullNameAsRead_);
-  static constexpr Field Parent = Field::Reference({}, "ParentRef", &R::parent_, R::kType.listType).AsParent();
+  // The FullName element as last read; the saved form writes it back, and
+  // FullName itself always comes from the parent and the name.
+  static constexpr Field FullName = Field::Value("FullName", record::kStored<std::string>);
+  static constexpr Field Parent =
+      Field::Reference({}, "ParentRef", record::kStored<pmListObjectRef>, R::kType.listType).AsParent();
 
   static constexpr Step AddBody[] = {F::NameInAdd, F::ActiveInAdd, F::ByName(Parent)};
   static constexpr Step RetForm[] = {
@@ -86,9 +89,18 @@ MemberTable TypeMembers(std::string_view className) {
 FlatClassificationRecord::FlatClassificationRecord(const RecordType& type, const RecordTables& tables)
     : ListRecord(type, NewRecordKey::FullName, tables) {}
 
+FlatClassificationRecord::FlatClassificationRecord(const RecordType& type, const RecordTables& tables,
+                                                   const ClassificationValues& values)
+    : ListRecord(type, NewRecordKey::FullName, tables), fields_(&values) {}
+
+bool FlatClassificationRecord::IsActive() const { return fields_ ? StoredAs<bool>(*fields_->isActive) : isActive_; }
+
 void FlatClassificationRecord::SetIsActive(bool value) {
   Admit(SetterRule::WhileNew());
-  isActive_ = value;
+  if (fields_)
+    StoreValue(*fields_->isActive, value);
+  else
+    isActive_ = value;
 }
 
 HierarchicalClassificationRecord::HierarchicalClassificationRecord(const RecordType& type, const RecordTables& tables)
@@ -98,9 +110,21 @@ HierarchicalClassificationRecord::HierarchicalClassificationRecord(const RecordT
   parent_->SetIsParentRef(true);
 }
 
-std::string HierarchicalClassificationRecord::Parent() const { return parent_->FullName(); }
+HierarchicalClassificationRecord::HierarchicalClassificationRecord(const RecordType& type, const RecordTables& tables,
+                                                                   const ClassificationValues& values)
+    : FlatClassificationRecord(type, tables, values), children_(automation::New<pmListObjectRefs>()) {}
 
-void HierarchicalClassificationRecord::SetParent(const std::string& FullName) { parent_->SetFullName(FullName); }
+pmListObjectRef& HierarchicalClassificationRecord::ParentRef() const {
+  return fields_ ? *StoredAs<Ref<pmListObjectRef>>(*fields_->parent) : *parent_;
+}
+
+std::string HierarchicalClassificationRecord::Parent() const { return ParentRef().FullName(); }
+
+// The reference is named anew in place; a store learns of the change.
+void HierarchicalClassificationRecord::SetParent(const std::string& FullName) {
+  ParentRef().SetFullName(FullName);
+  if (fields_) ValueSet(*fields_->parent);
+}
 
 Ref<pmListObjectRefs> HierarchicalClassificationRecord::Children() const { return children_; }
 
@@ -112,21 +136,33 @@ template <class R, const ClassificationShape& S> RecordTables HierarchicalTables
 template <class R, const ClassificationShape& S> RecordTables FlatTables() {
   return record::TablesOf<R, FlatClassificationTable<R, S>>();
 }
+template <class R, const ClassificationShape& S>
+constexpr ClassificationValues kHierarchicalValues{&HierarchicalClassificationTable<R, S>::IsActive,
+                                                   &HierarchicalClassificationTable<R, S>::Parent};
+template <class R, const ClassificationShape& S>
+constexpr ClassificationValues kFlatValues{&FlatClassificationTable<R, S>::IsActive, nullptr};
 
 Class::Class()
-    : HierarchicalClassificationRecord(kType, HierarchicalTables<Class, kClassShape>()) {}
+    : HierarchicalClassificationRecord(kType, HierarchicalTables<Class, kClassShape>(),
+                                       kHierarchicalValues<Class, kClassShape>) {}
 CustomerType::CustomerType()
-    : HierarchicalClassificationRecord(kType, HierarchicalTables<CustomerType, kCustomerTypeShape>()) {}
+    : HierarchicalClassificationRecord(kType, HierarchicalTables<CustomerType, kCustomerTypeShape>(),
+                                       kHierarchicalValues<CustomerType, kCustomerTypeShape>) {}
 JobType::JobType()
-    : HierarchicalClassificationRecord(kType, HierarchicalTables<JobType, kJobTypeShape>()) {}
+    : HierarchicalClassificationRecord(kType, HierarchicalTables<JobType, kJobTypeShape>(),
+                                       kHierarchicalValues<JobType, kJobTypeShape>) {}
 VendorType::VendorType()
-    : HierarchicalClassificationRecord(kType, HierarchicalTables<VendorType, kVendorTypeShape>()) {}
+    : HierarchicalClassificationRecord(kType, HierarchicalTables<VendorType, kVendorTypeShape>(),
+                                       kHierarchicalValues<VendorType, kVendorTypeShape>) {}
 ShipMethod::ShipMethod()
-    : FlatClassificationRecord(kType, FlatTables<ShipMethod, kShipMethodShape>()) {}
+    : FlatClassificationRecord(kType, FlatTables<ShipMethod, kShipMethodShape>(),
+                               kFlatValues<ShipMethod, kShipMethodShape>) {}
 CustomerMessage::CustomerMessage()
-    : FlatClassificationRecord(kType, FlatTables<CustomerMessage, kCustomerMessageShape>()) {}
+    : FlatClassificationRecord(kType, FlatTables<CustomerMessage, kCustomerMessageShape>(),
+                               kFlatValues<CustomerMessage, kCustomerMessageShape>) {}
 PaymentMethod::PaymentMethod()
-    : FlatClassificationRecord(kType, FlatTables<PaymentMethod, kPaymentMethodShape>()) {}
+    : FlatClassificationRecord(kType, FlatTables<PaymentMethod, kPaymentMethodShape>(),
+                               kFlatValues<PaymentMethod, kPaymentMethodShape>) {}
 
 // ---- Late-bound members, in slot order ----
 

@@ -25,13 +25,22 @@ namespace pellamor {
 class pmListObjectRef;
 class pmListObjectRefs;
 struct ClassificationShape;
-template <class R, const ClassificationShape& S> struct ClassificationFields;
-template <class R, const ClassificationShape& S> struct HierarchicalClassificationTable;
+template <class R, const ClassificationShape& S, record::ValueHome home> struct ClassificationFields;
 
-// A record of a classification list without hierarchy.
+// Where a classification record's own values stand in its class's table,
+// for the classes that keep them in the record's store.
+struct ClassificationValues {
+  const record::FieldInfo* isActive;
+  const record::FieldInfo* parent;  // null in a flat list
+};
+
+// A record of a classification list without hierarchy. The classification
+// lists' own classes keep their values in the record's store; the classes
+// that share this base and still keep members (accounts, terms, sales tax
+// codes, payroll items) hold them here until they move.
 class PELLAMOR_API FlatClassificationRecord : public ListRecord {
 public:
-  bool IsActive() const noexcept { return isActive_; }
+  bool IsActive() const;
 
   // ---- Library-internal ----
 
@@ -39,10 +48,14 @@ public:
   void SetIsActive(bool value);
 
 protected:
+  // A class whose values are members.
   FlatClassificationRecord(const RecordType& type, const RecordTables& tables);
+  // A class whose values are in the store, at these fields of its table.
+  FlatClassificationRecord(const RecordType& type, const RecordTables& tables, const ClassificationValues& values);
 
-  template <class R, const ClassificationShape& S> friend struct ClassificationFields;
+  template <class R, const ClassificationShape& S, record::ValueHome> friend struct ClassificationFields;
 
+  const ClassificationValues* fields_ = nullptr;  // null for a class whose values are members
   bool isActive_ = true;
 };
 
@@ -62,16 +75,16 @@ public:
 protected:
   // The parent is a record of the type's list.
   HierarchicalClassificationRecord(const RecordType& type, const RecordTables& tables);
+  HierarchicalClassificationRecord(const RecordType& type, const RecordTables& tables,
+                                   const ClassificationValues& values);
 
   bool pmListObject_SupportsChildren() const override { return true; }
   automation::Ref<automation::Object> pmListObject_Children() const override;
 
-  template <class R, const ClassificationShape& S> friend struct HierarchicalClassificationTable;
+  // The parent reference, the store's or the member.
+  pmListObjectRef& ParentRef() const;
 
-  // The FullName element as last read; the saved form writes it back, and
-  // FullName itself always comes from the parent and the name.
-  std::string fullNameAsRead_;
-  automation::Ref<pmListObjectRef> parent_;
+  automation::Ref<pmListObjectRef> parent_;  // in a class whose values are members
   automation::Ref<pmListObjectRefs> children_;
 };
 

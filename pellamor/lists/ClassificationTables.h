@@ -28,8 +28,11 @@ struct PELLAMOR_API ClassificationShape {
   const LibraryError* modifyRefusal = &errors::ModifyNotAllowed;
 };
 
-template <class R, const ClassificationShape& S> struct ClassificationFields : record::Table<R> {
-  using Base = record::Table<R>;
+// The classification lists' own classes keep their values in the record's
+// store (`home`); the other classes that share these fields keep members.
+template <class R, const ClassificationShape& S, record::ValueHome home = record::ValueHome::Members>
+struct ClassificationFields : record::Table<R, home> {
+  using Base = record::Table<R, home>;
   using Field = record::Field<R>;
   using Keys = Fields<R>;
   using Step = record::Step<R>;
@@ -43,8 +46,14 @@ template <class R, const ClassificationShape& S> struct ClassificationFields : r
   using Base::EditSequence;
   using Base::UserData;
 
-  static constexpr Field Name = Field::Property(Keys::Name, &R::name_, S.nameRule);
-  static constexpr Field IsActive = Field::Property(Keys::IsActive, &R::isActive_);
+  static constexpr record::Storage<R> ActiveFlag() {
+    if constexpr (home == record::ValueHome::Store)
+      return record::StoredInitially(true);
+    else
+      return &R::isActive_;
+  }
+  static constexpr Field Name = Field::Property(Keys::Name, Base::Identity(&R::name_), S.nameRule);
+  static constexpr Field IsActive = Field::Property(Keys::IsActive, ActiveFlag());
 
   // The saved form's opening, in every class: the identity and its stamps,
   // then the name in the classes that write it.
@@ -65,8 +74,9 @@ template <class R, const ClassificationShape& S> struct ClassificationFields : r
   static constexpr Check NameCheck = Check::Name(Name, S.longestName, *S.nameTooLong);
 };
 
-template <class R, const ClassificationShape& S> struct FlatClassificationTable : ClassificationFields<R, S> {
-  using F = ClassificationFields<R, S>;
+template <class R, const ClassificationShape& S>
+struct FlatClassificationTable : ClassificationFields<R, S, record::ValueHome::Store> {
+  using F = ClassificationFields<R, S, record::ValueHome::Store>;
   using Step = typename F::Step;
   using Check = typename F::Check;
 

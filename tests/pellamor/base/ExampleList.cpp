@@ -10,21 +10,25 @@ namespace pellamor::example {
 using automation::Ref;
 using record::Form;
 
-struct ExampleTable : record::Table<ExampleRecord> {
+struct ExampleTable : record::Table<ExampleRecord, record::ValueHome::Store> {
   using E = ExampleRecord;
 
-  static constexpr Field Name = Field::Property(Keys::Name, &E::name_, Setter::From(FwXML(1)));
-  static constexpr Field IsActive = Field::Property(Keys::IsActive, &E::isActive_, Setter::From(FwXML(3)));
-  static constexpr Field Phone = Field::Property(Keys::Phone, &E::phone_, Setter::From(FwXML(1)));
-  static constexpr Field Contact = Field::Property(Keys::Contact, &E::contact_, Setter::FromIfChanged(FwXML(0)));
-  static constexpr Field CreditLimit = Field::Property(Keys::CreditLimit, &E::creditLimit_, Setter::From(FwXML(3)));
+  static constexpr Field Name = Field::Property(Keys::Name, record::kStored<std::string>, Setter::From(FwXML(1)));
+  static constexpr Field IsActive =
+      Field::Property(Keys::IsActive, record::StoredInitially(true), Setter::From(FwXML(3)));
+  static constexpr Field Phone = Field::Property(Keys::Phone, record::kStored<std::string>, Setter::From(FwXML(1)));
+  static constexpr Field Contact =
+      Field::Property(Keys::Contact, record::kStored<std::string>, Setter::FromIfChanged(FwXML(0)));
+  static constexpr Field CreditLimit =
+      Field::Property(Keys::CreditLimit, record::kStored<automation::Currency>, Setter::From(FwXML(3)));
   static constexpr Field OpenBalanceDate =
-      Field::Property(Keys::OpenBalanceDate, &E::openBalanceDate_, Setter::WhileNew);
+      Field::Property(Keys::OpenBalanceDate, record::kStored<automation::Date>, Setter::WhileNew);
   static constexpr Field JobStatus =
-      Field::Property(Keys::JobStatus, &E::jobStatus_, Setter::From(FwXML(3))).Codes(foeJobStatus);
+      Field::Property(Keys::JobStatus, record::kStored<int32_t>, Setter::From(FwXML(3))).Codes(foeJobStatus);
   static constexpr Field Terms =
-      Field::Reference(Keys::Terms, "TermsRef", &E::terms_, foListTerms, Setter::From(FwXML(3)));
-  static constexpr Field Suffix = Field::Value("Suffix", &E::suffix_).Read(record::Reading::UnlessEmpty).NotCopied();
+      Field::Reference(Keys::Terms, "TermsRef", record::kStored<pmListObjectRef>, foListTerms, Setter::From(FwXML(3)));
+  static constexpr Field Suffix =
+      Field::Value("Suffix", record::kStored<std::string>).Read(record::Reading::UnlessEmpty).NotCopied();
 
   static constexpr Step AddBody[] = {
       UnlessEmpty(Name),
@@ -76,6 +80,20 @@ struct ExampleTable : record::Table<ExampleRecord> {
 
 ExampleRecord::ExampleRecord()
     : ListRecord(kType, NewRecordKey::Pending, record::TablesOf<ExampleRecord, ExampleTable>()) {}
+
+bool ExampleRecord::IsActive() const { return StoredAs<bool>(ExampleTable::IsActive); }
+std::string ExampleRecord::Phone() const { return StoredAs<std::string>(ExampleTable::Phone); }
+std::string ExampleRecord::Contact() const { return StoredAs<std::string>(ExampleTable::Contact); }
+automation::Currency ExampleRecord::CreditLimit() const {
+  return StoredAs<automation::Currency>(ExampleTable::CreditLimit);
+}
+automation::Date ExampleRecord::OpenBalanceDate() const {
+  return StoredAs<automation::Date>(ExampleTable::OpenBalanceDate);
+}
+fwEnumJobStatus ExampleRecord::JobStatus() const {
+  return static_cast<fwEnumJobStatus>(StoredAs<int32_t>(ExampleTable::JobStatus));
+}
+std::string ExampleRecord::Suffix() const { return StoredAs<std::string>(ExampleTable::Suffix); }
 
 void ExampleRecord::SetMemo(const std::string& value) {
   Admit(SetterRule::Gated(FwXML(3)));

@@ -6,7 +6,8 @@
 // The record stands in the ship-method messages (ShipMethodAddRq, ...), keys
 // New records by a pending key like customers and vendors, and has one field
 // of each kind the engine converts, a terms reference, and one field that it
-// writes and reads through hooks.
+// writes and reads through hooks. Its table keeps every value but the hooks'
+// in the record's store, read from the row when first asked for.
 #pragma once
 
 #include <string>
@@ -29,14 +30,14 @@ public:
                                     &NewListRecord<ExampleRecord>, nullptr, {}, RetReader::Rows};
   ExampleRecord();
 
-  bool IsActive() const noexcept { return isActive_; }
-  std::string Phone() const { return phone_; }
-  std::string Contact() const { return contact_; }
-  automation::Currency CreditLimit() const noexcept { return creditLimit_; }
-  automation::Date OpenBalanceDate() const noexcept { return openBalanceDate_; }
-  fwEnumJobStatus JobStatus() const noexcept { return static_cast<fwEnumJobStatus>(jobStatus_); }
+  bool IsActive() const;
+  std::string Phone() const;
+  std::string Contact() const;
+  automation::Currency CreditLimit() const;
+  automation::Date OpenBalanceDate() const;
+  fwEnumJobStatus JobStatus() const;
   // Read from responses and written in adds, without a public property.
-  std::string Suffix() const { return suffix_; }
+  std::string Suffix() const;
   // A property that no table row describes: its own gate, its own storage.
   std::string Memo() const { return memo_; }
   void SetMemo(const std::string& value);
@@ -57,16 +58,31 @@ private:
   static void WriteMemo(const ExampleRecord& record, xmlBldr& builder);
   static void ReadMemo(ExampleRecord& record, const RowNode& element);
 
-  bool isActive_ = true;
-  std::string phone_;
-  std::string contact_;
-  automation::Currency creditLimit_;
-  automation::Date openBalanceDate_;
-  int32_t jobStatus_ = 0;
-  automation::Ref<pmListObjectRef> terms_;
-  std::string suffix_;
   std::string memo_;
 };
+
+// Every element the example record reads, and two it does not.
+inline constexpr const char* kFullRet =
+    "<ShipMethodRet>"
+    "<ListID>80-1</ListID>"
+    "<TimeCreated>2004-11-02T09:15:00</TimeCreated>"
+    "<TimeModified>2005-01-20T16:45:30</TimeModified>"
+    "<EditSequence>1104</EditSequence>"
+    "<Name>Acme &amp; Co</Name>"
+    "<FullName>Acme &amp; Co</FullName>"
+    "<IsActive>false</IsActive>"
+    "<Suffix>Jr.</Suffix>"
+    "<Phone>555-0100</Phone>"
+    "<Contact>Ann</Contact>"
+    "<TermsRef><ListID>20-7</ListID><FullName>Net 30</FullName></TermsRef>"
+    "<Memo>Call first</Memo>"
+    "<CurrencyRef><FullName>US Dollar</FullName></CurrencyRef>"
+    "<CreditLimit>1200.5</CreditLimit>"
+    "<OpenBalanceDate>2004-12-31</OpenBalanceDate>"
+    "<JobStatus>InProgress</JobStatus>"
+    "<UserData>seen</UserData>"
+    "<PriceLevelRef><FullName>Retail</FullName></PriceLevelRef>"
+    "</ShipMethodRet>";
 
 // The policy of the example list: pending keys while New, the member set's
 // own duplicate-key error, a fresh builder per commit.

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "pellamor/base/KeptBodies.h"
+#include "pellamor/base/RecordValues.h"
 #include "pellamor/core/xmlBldr.h"
 #include "pellamor/core/SessionState.h"
 #include "platform/automation/ComError.h"
@@ -103,6 +104,15 @@ INSTANTIATE_TEST_SUITE_P(
         Change{"the client's value", Body::Saved, &Loaded, [](ExampleRecord& r) { r.SetUserData(Variant("mine")); }},
         Change{"a commit's answer", Body::Modify, &Loaded,
                [](ExampleRecord& r) { r.ParseRet(engine_test::ElementOf(engine_test::Ret("Acme", "80-9"))); }},
+        Change{"a row read into the value store", Body::Modify, &Loaded,
+               [](ExampleRecord& r) { r.ParseRet(RowRef::OfRetText(engine_test::Ret("Acme", "80-9"))); }},
+        // The store keeps the values the row gave before the one that fails.
+        Change{"a row whose value fails, into the value store", Body::Saved, &Loaded,
+               [](ExampleRecord& r) {
+                 EXPECT_THROW(r.ParseRet(RowRef::OfRetText("<ShipMethodRet><Phone>555-0199</Phone>"
+                                                           "<IsActive>maybe</IsActive></ShipMethodRet>")),
+                              automation::ComError);
+               }},
         Change{"a copy", Body::Add, &Added, [](ExampleRecord& r) { r.Copy(Loaded()); }},
         Change{"the session's version", Body::Modify, &Loaded,
                [](ExampleRecord&) { Session().fwXMLVersionNumber = automation::Currency::Parse("2"); }},

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "pellamor/base/ListQueries.h"
-#include "pellamor/base/RowNode.h"
+#include "pellamor/base/RecordValues.h"
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/core/xmlBldr.h"
@@ -41,8 +41,8 @@ protected:
     return ListQueries({type, queries, CustomFields::None, refusals, kKeys},
                        {members, *errors, *builder, [] { return "ShipMethod"; }, [] { return "ShipMethods"; }, false,
                         [](const xmldom::Node& ret) { return Read(ret); }, [this] { ++loads; },
-                        [](const RowNode& ret) { return Read(ret); },
-                        {[](const MemberSet::LoadedRow& row) { return Read(row.node); },
+                        [](const RowRef& ret) { return Read(ret); },
+                        {[](const MemberSet::LoadedRow& row) { return Read(row.row); },
                          [](const RowNode& row) { return New<ExampleRecord>()->CheckRow(row); }}});
   }
   template <class Element> static Ref<ListRecord> Read(const Element& ret) {

@@ -28,31 +28,9 @@ using automation::New;
 using automation::Ref;
 using automation::Variant;
 using example::ExampleRecord;
+using example::kFullRet;
 using ::pellamor::test_support::ErrorNumberOf;
 using ::pellamor::test_support::RaisesError;
-
-// Every element the example record reads, and two it does not.
-constexpr const char* kFullRet =
-    "<ShipMethodRet>"
-    "<ListID>80-1</ListID>"
-    "<TimeCreated>2004-11-02T09:15:00</TimeCreated>"
-    "<TimeModified>2005-01-20T16:45:30</TimeModified>"
-    "<EditSequence>1104</EditSequence>"
-    "<Name>Acme &amp; Co</Name>"
-    "<FullName>Acme &amp; Co</FullName>"
-    "<IsActive>false</IsActive>"
-    "<Suffix>Jr.</Suffix>"
-    "<Phone>555-0100</Phone>"
-    "<Contact>Ann</Contact>"
-    "<TermsRef><ListID>20-7</ListID><FullName>Net 30</FullName></TermsRef>"
-    "<Memo>Call first</Memo>"
-    "<CurrencyRef><FullName>US Dollar</FullName></CurrencyRef>"
-    "<CreditLimit>1200.5</CreditLimit>"
-    "<OpenBalanceDate>2004-12-31</OpenBalanceDate>"
-    "<JobStatus>InProgress</JobStatus>"
-    "<UserData>seen</UserData>"
-    "<PriceLevelRef><FullName>Retail</FullName></PriceLevelRef>"
-    "</ShipMethodRet>";
 
 xmldom::Node ElementOf(const std::string& xml) {
   xmldom::Document document = xmldom::Document::New();

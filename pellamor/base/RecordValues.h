@@ -1,0 +1,166 @@
+// Where a record whose table keeps its values in a store holds them: the row
+// it was read from, and a small store of the values a caller read or set.
+//
+// A record made from a row holds a RowRef, the shared rows of its load and
+// the row's index, so that it outlives the collection that loaded it. A field
+// that its table marks as stored (record::kStored) has no member: the first
+// read finds the field's element in the row, converts its text as the eager
+// reader converts it and keeps the value in the store, marked Read; a public
+// setter keeps the value it stores marked Set. A record that nobody read or
+// set holds no value at all; one made by Add, or a copy, has no row and holds
+// every value it has in the store.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "pellamor/base/ResponseRows.h"
+#include "pellamor/base/RowNode.h"
+#include "pellamor/base/pmListObjectRef.h"
+#include "platform/automation/Currency.h"
+#include "platform/automation/Date.h"
+#include "platform/automation/Export.h"
+#include "platform/automation/Variant.h"
+
+namespace pellamor {
+
+namespace record {
+struct FieldInfo;
+
+// The type of a field's value, in the order of the alternatives of a field's
+// storage (and, up to Reference, of a stored value).
+enum class ValueKind : uint8_t { Text, Flag, Amount, Date, Short, Long, Variant, Reference, Part, Lines };
+
+// Where a record class keeps its values: members, read when the record is
+// made, or the record's value store, read from its row on first read. A
+// class moves to the store once every value it exposes goes through its
+// table (docs/record-storage.md, "How a class moves to the value store").
+enum class ValueHome : uint8_t { Members, Store };
+}  // namespace record
+
+// A row that a record reads from: the rows of its load, shared by every
+// record and member that reads from them, and the row's index.
+struct PELLAMOR_API RowRef {
+  std::shared_ptr<const ResponseRows> rows;
+  uint32_t row = 0;
+
+  explicit operator bool() const noexcept { return rows != nullptr; }
+  // One row of shared rows.
+  static RowRef Of(std::shared_ptr<const ResponseRows> rows, const ResponseRows::Row& row) {
+    const auto at = static_cast<uint32_t>(&row - rows->Rows().data());
+    return RowRef{std::move(rows), at};
+  }
+  // The row's own element; Nothing without rows.
+  RowNode Node() const;
+  // A row set of its own, read from one Ret element's text (a DOM element's
+  // or a borrowed row's Xml()), and its one row.
+  static RowRef OfRetText(const std::string& retXml);
+};
+
+// A stored value: one alternative per ValueKind up to Reference, in that
+// order; a reference is the object made from its row's entries.
+using StoredValue = std::variant<std::string, bool, automation::Currency, automation::Date, int16_t, int32_t,
+                                 automation::Variant, automation::Ref<pmListObjectRef>>;
+
+// Why the store holds a value: converted from the row on a read, or stored by
+// a setter or a copy (which the row no longer answers for).
+enum class ValueMark : uint8_t { Read, Set };
+
+// The values a record holds, sorted by field: a record's field is its slot.
+class PELLAMOR_API ValueStore {
+public:
+  struct Entry {
+    const record::FieldInfo* field;
+    ValueMark mark;
+    StoredValue value;
+  };
+
+  ValueStore();
+  ValueStore(const ValueStore&) = delete;
+  ValueStore& operator=(const ValueStore&) = delete;
+  ~ValueStore();
+
+  // The field's entry; nullptr when the store holds none.
+  Entry* Find(const record::FieldInfo& field) noexcept;
+  // Keeps a value for the field (which it holds none for) and gives its entry,
+  // valid until the next Keep or Drop.
+  Entry& Keep(const record::FieldInfo& field, ValueMark mark, StoredValue value);
+  // Drops every entry that `drop` selects.
+  template <class Predicate> void DropWhere(Predicate drop) {
+    std::erase_if(entries_, [&](const Entry& entry) { return drop(entry); });
+  }
+  std::span<const Entry> Entries() const noexcept { return entries_; }
+  // Whether a setter or a copy stored a value since the record was read.
+  bool AnySet() const noexcept;
+
+private:
+  std::vector<Entry> entries_;
+};
+
+// What a class whose table keeps its values in the store says of its stored
+// fields, built once per class from its reader: each field's kind and the
+// element names of its path below the row ("ParentRef"), and which of them
+// hold the identity that ListRecord answers for.
+class PELLAMOR_API StoredFields {
+public:
+  struct Field {
+    const record::FieldInfo* info;
+    record::ValueKind kind;
+    int32_t initial;  // a flag's, a number's or a code's value until a row or a setter gives one
+    std::vector<std::string_view> path;  // empty for a field that no element gives
+  };
+  // ListRecord's own values, as the class's table names them; the ListID stays
+  // a member of every record, read when the record is made.
+  struct Identity {
+    const record::FieldInfo* name;
+    const record::FieldInfo* editSequence;
+    const record::FieldInfo* timeCreated;
+    const record::FieldInfo* timeModified;
+    const record::FieldInfo* sublevel;
+    const record::FieldInfo* userData;
+  };
+
+  // The fields in reading order.
+  StoredFields(std::vector<Field> fields, const Identity& identity);
+
+  // The stored field's entry; nullptr for a field of members.
+  const Field* Find(const record::FieldInfo& info) const noexcept;
+  // The stored field read from the row's own element of that name; nullptr
+  // for none.
+  const Field* AtElement(std::string_view element) const noexcept;
+  // In the order the reader of members read them: the saved form's.
+  std::span<const Field* const> InReadingOrder() const noexcept { return inReadingOrder_; }
+  const Identity& IdentityFields() const noexcept { return identity_; }
+  // The field's element in the row; Nothing when the row has none.
+  static RowNode ElementIn(const RowRef& row, const Field& field);
+
+private:
+  std::vector<Field> fields_;  // sorted by info
+  std::vector<const Field*> inReadingOrder_;
+  Identity identity_;
+};
+
+namespace record::detail {
+// The value of a stored field read from its element as the eager reader
+// reads it (a reference from its children); an element that leaves the value
+// as it stands gives the field's initial value (a reference made empty).
+PELLAMOR_API StoredValue ReadStored(const StoredFields::Field& field, const RowNode& element);
+// A value of `kind` before any element or setter gives one: `initial` for a
+// flag, a number or a code, else empty (a reference not yet made).
+PELLAMOR_API StoredValue ValueOfKind(ValueKind kind, int32_t initial);
+// Whether the element leaves the field as it stands: Nothing, or an empty
+// text for a field read unless empty.
+PELLAMOR_API bool LeavesValue(const FieldInfo& field, const RowNode& element);
+// Whether converting a text to a value of `kind` can raise (a flag, an amount,
+// a date, a number, a code): such a value is checked when its row is read.
+constexpr bool ConversionCanFail(ValueKind kind) {
+  return kind != ValueKind::Text && kind != ValueKind::Variant && kind != ValueKind::Reference;
+}
+}  // namespace record::detail
+
+}  // namespace pellamor

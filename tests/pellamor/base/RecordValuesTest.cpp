@@ -1,0 +1,197 @@
+// The value store of a record whose table keeps its values there, on the
+// example record: a value is converted from the row when first read and kept,
+// a value set overrides the row, the writers and copies read without keeping,
+// a record keeps the rows it reads from, and a value that cannot be converted
+// still fails when its row is read.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "pellamor/base/RecordTable.h"
+#include "pellamor/base/RecordValues.h"
+#include "pellamor/core/EnumTexts.h"
+#include "pellamor/core/LibraryErrors.h"
+#include "pellamor/core/ModConvertDtypes.h"
+#include "platform/automation/VbConvert.h"
+#include "tests/pellamor/base/ExampleList.h"
+#include "tests/pellamor/base/ListCollectionTestSupport.h"
+#include "tests/pellamor/base/RecordTableChecks.h"
+#include "tests/pellamor/core/CoreTestSupport.h"
+#include "tests/support/ComErrors.h"
+
+namespace pellamor {
+namespace {
+
+using automation::Currency;
+using automation::Date;
+using automation::New;
+using automation::Ref;
+using automation::Variant;
+using example::ExampleRecord;
+using example::kFullRet;
+using ::pellamor::test_support::ErrorNumberOf;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::UnorderedElementsAre;
+
+// Each value that the store keeps, by its late-bound property, the element
+// it is read from and the value the row gives.
+struct Kept {
+  const char* property;
+  const char* element;
+  Variant value;
+};
+const Kept kKept[] = {
+    {"Name", "Name", Variant("Acme & Co")},
+    {"EditSequence", "EditSequence", Variant("1104")},
+    {"TimeCreated", "TimeCreated", Variant(Date::FromParts(2004, 11, 2, 9, 15, 0))},
+    {"IsActive", "IsActive", Variant(false)},
+    {"Phone", "Phone", Variant("555-0100")},
+    {"Contact", "Contact", Variant("Ann")},
+    {"Terms", "TermsRef", Variant("Net 30")},
+    {"CreditLimit", "CreditLimit", Variant(Currency::Parse("1200.5"))},
+    {"OpenBalanceDate", "OpenBalanceDate", Variant(Date::FromParts(2004, 12, 31))},
+    {"JobStatus", "JobStatus", Variant(static_cast<int32_t>(fwJobStatusInProgress))},
+    {"UserData", "UserData", Variant("seen")},
+};
+
+// What the store holds, as "element read" or "element set", in slot order.
+std::vector<std::string> Held(const ListRecord& record) {
+  std::vector<std::string> held;
+  for (const ValueStore::Entry& entry : record.ValuesHeld())
+    held.push_back(std::string(entry.field->element) + (entry.mark == ValueMark::Set ? " set" : " read"));
+  return held;
+}
+
+class RecordValues : public test_support::SessionTest {
+protected:
+  void SetUp() override { SetVersion("3.0", "3"); }
+
+  static Ref<ExampleRecord> Loaded(const std::string& ret = kFullRet) {
+    auto record = New<ExampleRecord>();
+    record->ParseRet(RowRef::OfRetText(ret));
+    return record;
+  }
+};
+
+TEST_F(RecordValues, AValueIsConvertedFromTheRowWhenFirstReadAndKept) {
+  for (const Kept& kept : kKept) {
+    const auto record = Loaded();
+    EXPECT_THAT(Held(*record), IsEmpty()) << kept.property;
+    const Variant first = record->Property(kept.property);
+    EXPECT_EQ(first.ToString(), kept.value.ToString()) << kept.property;
+    EXPECT_EQ(first.Type(), kept.value.Type()) << kept.property;
+    EXPECT_THAT(Held(*record), ElementsAre(std::string(kept.element) + " read"));
+    // The second read takes the kept value: nothing more is converted or held.
+    EXPECT_EQ(record->Property(kept.property).ToString(), first.ToString()) << kept.property;
+    EXPECT_EQ(record->ValuesHeld().size(), 1u) << kept.property;
+  }
+}
+
+TEST_F(RecordValues, AValueSetOverridesTheRowUntilARowGivesAnother) {
+  const auto record = Loaded();
+  const std::string saved = test_support::SavedFormOf(record);
+  record->SetProperty("Phone", Variant("555-0199"));
+  record->SetUserData(Variant("mine"));
+  EXPECT_THAT(Held(*record), UnorderedElementsAre("Phone set", "UserData set"));
+  EXPECT_EQ(record->Phone(), "555-0199");
+
+  // A row without the element leaves the value set as it stands, as the
+  // reader of members leaves a member; one with it gives its own.
+  std::string withoutPhone = kFullRet;
+  withoutPhone.erase(withoutPhone.find("<Phone>"), std::string("<Phone>555-0100</Phone>").size());
+  record->ParseRet(RowRef::OfRetText(withoutPhone));
+  EXPECT_EQ(record->Phone(), "555-0199");
+  EXPECT_EQ(record->UserData().ToString(), "seen");
+  record->ParseRet(RowRef::OfRetText(kFullRet));
+  EXPECT_EQ(record->Phone(), "555-0100");
+  EXPECT_EQ(test_support::SavedFormOf(record), saved);
+}
+
+TEST_F(RecordValues, TheWritersWriteTheRowsValuesWithoutKeepingThemAndTheSetOnesOnceSet) {
+  const auto untouched = Loaded();
+  const auto read = Loaded();
+  for (const Kept& kept : kKept) read->Property(kept.property);
+  const std::string saved = test_support::SavedFormOf(untouched);
+  EXPECT_THAT(Held(*untouched), IsEmpty());
+  EXPECT_EQ(test_support::SavedFormOf(read), saved);
+
+  untouched->SetProperty("Contact", Variant("Bob"));
+  std::string changed = saved;
+  changed.replace(changed.find("<Contact>Ann"), std::string("<Contact>Ann").size(), "<Contact>Bob");
+  EXPECT_EQ(test_support::SavedFormOf(untouched), changed);
+  EXPECT_THAT(Held(*untouched), ElementsAre("Contact set"));
+}
+
+TEST_F(RecordValues, ACopyHoldsWhatItTookAsSetAndHasNoRow) {
+  const auto source = Loaded();
+  const auto clone = source->Clone();
+  EXPECT_FALSE(clone->Row());
+  EXPECT_TRUE(source->Row());
+  EXPECT_THAT(Held(*source), IsEmpty());
+  for (const Kept& kept : kKept) EXPECT_EQ(clone->Property(kept.property).ToString(), kept.value.ToString());
+  for (const std::string& held : Held(*clone)) EXPECT_THAT(held, testing::EndsWith(" set"));
+  EXPECT_EQ(clone->Suffix(), "");  // not copied: still the initial value
+}
+
+TEST_F(RecordValues, ANewRecordHoldsItsInitialValuesWithoutARow) {
+  const auto record = New<ExampleRecord>();
+  EXPECT_FALSE(record->Row());
+  EXPECT_TRUE(record->IsActive());
+  EXPECT_EQ(record->Phone(), "");
+  EXPECT_EQ(record->CreditLimit(), Currency());
+  record->SetName("Zenith");
+  EXPECT_THAT(Held(*record), UnorderedElementsAre("IsActive read", "Phone read", "CreditLimit read", "Name set"));
+}
+
+// A value whose conversion fails raises when its row is read, with the error
+// of its conversion, as the reader of members raised it: the record is not
+// left to fail later, at a read.
+TEST_F(RecordValues, AValueThatCannotBeConvertedFailsWhenItsRowIsRead) {
+  const struct {
+    const char* good;
+    const char* bad;
+    std::function<void()> convert;
+  } cases[] = {
+      {"<IsActive>false</IsActive>", "<IsActive>maybe</IsActive>", [] { automation::TextToBool("maybe"); }},
+      {"<CreditLimit>1200.5</CreditLimit>", "<CreditLimit>lots</CreditLimit>",
+       [] {
+         std::string text = "lots";
+         ModConvertDtypes::StrToCurrency(text);
+       }},
+      {"<OpenBalanceDate>2004-12-31</OpenBalanceDate>", "<OpenBalanceDate>someday</OpenBalanceDate>",
+       [] { ModConvertDtypes::XMLToDate("someday"); }},
+      {"<JobStatus>InProgress</JobStatus>", "<JobStatus>Asleep</JobStatus>",
+       [] { EnumFromKey("Asleep", foeJobStatus); }},
+  };
+  for (const auto& c : cases) {
+    std::string ret = kFullRet;
+    ret.replace(ret.find(c.good), std::string(c.good).size(), c.bad);
+    const int32_t expected = ErrorNumberOf(c.convert);
+    EXPECT_NE(expected, 0) << c.bad;
+    EXPECT_EQ(ErrorNumberOf([&] { New<ExampleRecord>()->ParseRet(RowRef::OfRetText(ret)); }), expected) << c.bad;
+    EXPECT_EQ(ErrorNumberOf([&] { New<ExampleRecord>()->ParseRet(engine_test::ElementOf(ret)); }), expected)
+        << c.bad;
+  }
+}
+
+class RecordValuesInAList : public engine_test::ListCollectionEngine {};
+
+// The rows of a load go with the last record that reads from them.
+TEST_F(RecordValuesInAList, ARecordOutlivesItsListsReloadAndTheListItself) {
+  Load({"Acme", "Bolt"});
+  const Ref<ExampleRecord> held = list->Item(Variant(2));
+  Load({"Cask"});
+  EXPECT_EQ(list->Item(Variant(1))->Name(), "Cask");
+  list = nullptr;
+  EXPECT_EQ(held->Name(), "Bolt");
+  EXPECT_EQ(held->EditSequence(), "9");
+  EXPECT_TRUE(held->IsActive());
+  EXPECT_EQ(held->Row().rows.use_count(), 1);
+}
+
+}  // namespace
+}  // namespace pellamor
