@@ -3,6 +3,7 @@
 #include <string>
 
 #include "pellamor/base/Company.h"
+#include "pellamor/base/CustomFieldResponses.h"
 #include "pellamor/base/Interfaces.h"
 #include "pellamor/base/Preferences.h"
 #include "pellamor/base/RowNode.h"
@@ -15,6 +16,7 @@
 #include "pellamor/core/SessionState.h"
 #include "pellamor/core/VersionGates.h"
 #include "pellamor/core/xmlBldr.h"
+#include "pellamor/extensions/CustomFieldValues.h"
 #include "pellamor/lists/AddOnlyItems.h"
 #include "pellamor/lists/ItemGroupLines.h"
 #include "pellamor/lists/ItemGroups.h"
@@ -184,6 +186,13 @@ void txnItemLine::Raise(foEnumEventTypes event, std::string& param) {
 // ---- Values without rules of their own ----
 
 std::string txnItemLine::TaxCode() const { return taxCode_ ? taxCode_->FullName() : std::string(); }
+
+Ref<DataExtensions> txnItemLine::CustomFields() {
+  if (!customFields_) customFields_ = automation::New<DataExtensions>();
+  customFields_->SetOwnerId("0");
+  customFields_->SetOwnerType(static_cast<foEnumListObjectType>(ownerType_));
+  return customFields_;
+}
 
 void txnItemLine::SetLinkedTxnId(const std::string& value) {
   CheckModifiable(false);
@@ -599,6 +608,8 @@ template <class Element> void txnItemLine::ReadChild(const Element& child) {
     invoiced_ = StrToCurrency(text);
   } else if (name == "TaxCodeRef" && taxCode_) {
     taxCode_->FromDom(child);
+  } else if (name == "DataExtRet" && child.ChildText("OwnerID") == "0") {
+    ParseDataExtRet(*this, child, *CustomFields());
   }
 }
 
@@ -892,6 +903,7 @@ void txnItemLine::UpdateAmount(const std::string& sData) {
 void txnItemLine::SetOwnerType(int32_t value) {
   ownerType_ = value;
   groupLines_->SetOwnerType(value);
+  if (customFields_) customFields_->SetOwnerType(static_cast<foEnumListObjectType>(value));
 }
 
 void txnItemLine::SetEventSink(const Ref<pmEventSink>& value) { sink_ = value; }
@@ -912,6 +924,7 @@ const automation::MemberTable* txnItemLine::Members() const noexcept {
   using L = txnItemLine;
   static const MemberTable table(kClassName, {
       Get<&L::TaxCode>("TaxCode"),
+      Get<&L::CustomFields>("CustomFields"),
       Get<&L::LinkedTxnId>("LinkedTxnId"),
       Let<&L::SetLinkedTxnId>("LinkedTxnId"),
       Get<&L::LinkedTxnLineId>("LinkedTxnLineId"),

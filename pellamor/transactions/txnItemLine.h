@@ -51,6 +51,7 @@ enum foEnumFldTxn : int32_t {
   foFldTxnCustomer = 10,
 };
 
+class DataExtensions;
 class ItemInventory;
 class pmItem;
 class pmListObjectRef;
@@ -77,6 +78,10 @@ public:
   // The tax code of a non-US edition; empty on a line made while the
   // session was a US edition.
   std::string TaxCode() const;
+  // The line's custom-field values (owner "0"), made on first use; every
+  // read points them at the owner's type. A response's values of another
+  // owner are not kept: a line has no application fields.
+  automation::Ref<DataExtensions> CustomFields();
   std::string LinkedTxnId() const { return linkedTxnId_; }
   void SetLinkedTxnId(const std::string& value);
   std::string LinkedTxnLineId() const { return linkedTxnLineId_; }
@@ -164,7 +169,8 @@ public:
 
   // ---- What the library asks of a line ----
 
-  // The owning transaction's object type; the member lines take it too.
+  // The owning transaction's object type; the member lines and the custom
+  // fields take it too.
   void SetOwnerType(int32_t value);
   int32_t OwnerType() const noexcept { return ownerType_; }
   void SetEventSink(const automation::Ref<pmEventSink>& value);
@@ -263,6 +269,7 @@ private:
   automation::Ref<pmListObjectRef> headerTaxCode_;
   automation::Ref<pmListObjectRef> taxCode_;
   automation::Ref<txnItemLines> groupLines_;
+  automation::Ref<DataExtensions> customFields_;
   automation::Variant userData_;
   automation::EventSource<txnItemLineEvents> events_;
 };

@@ -1,5 +1,6 @@
 #include "pellamor/transactions/txnItemLines.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "pellamor/base/Interfaces.h"
@@ -8,6 +9,7 @@
 #include "pellamor/base/pmListObjectRef.h"
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/SessionState.h"
+#include "pellamor/extensions/CustomFieldValues.h"
 #include "pellamor/lists/SalesTaxItems.h"
 #include "pellamor/transactions/LineOwners.h"
 #include "pellamor/transactions/LinePositions.h"
@@ -175,6 +177,20 @@ template void txnItemLines::AddFromDom(const RowNode& element, bool IsGroupLine)
 
 void txnItemLines::ToXML(xmlBldr& builder, bool IsRet, bool IsMod) {
   for (const Ref<txnItemLine>& line : lines_) line->ToXML(builder, IsRet, IsMod);
+}
+
+// ---- Custom fields ----
+
+std::vector<Ref<DataExtensions>> txnItemLines::CustomFieldsInOrder() const {
+  std::vector<Ref<DataExtensions>> held;
+  held.reserve(lines_.size());
+  for (const Ref<txnItemLine>& line : lines_) held.push_back(line->CustomFields());
+  return held;
+}
+
+void txnItemLines::CarryCustomFieldsOver(const std::vector<Ref<DataExtensions>>& held) const {
+  const size_t carried = std::min(held.size(), lines_.size());
+  for (size_t at = 0; at < carried; ++at) lines_[at]->CustomFields()->TakeValuesOf(*held[at]);
 }
 
 // ---- Positions ----
