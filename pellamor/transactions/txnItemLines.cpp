@@ -84,8 +84,13 @@ struct RunningTotals {
 
 }  // namespace
 
-txnItemLines::txnItemLines() : errors_(automation::New<pmErrors>()) {}
+txnItemLines::txnItemLines() = default;
 txnItemLines::~txnItemLines() = default;
+
+Ref<pmErrors> txnItemLines::Errors() const {
+  if (!errors_) errors_ = automation::New<pmErrors>();
+  return errors_;
+}
 
 // ---- State and gates ----
 
@@ -125,7 +130,7 @@ Ref<txnItemLine> txnItemLines::Add(const std::optional<std::string>& Item, const
                                    const std::optional<int16_t>& BeforeIndex) {
   RequireNotMember();
   MarkChanged(false);
-  errors_->Clear();
+  if (errors_) errors_->Clear();
   const auto line = automation::New<txnItemLine>();
   line->SetOwnerType(ownerType_);
   line->SetIsGroup(memberCollection_);

@@ -43,7 +43,7 @@ public:
   // ---- Public members ----
 
   foEnumObjectState ObjectState() const;
-  automation::Ref<pmErrors> Errors() const { return errors_; }
+  automation::Ref<pmErrors> Errors() const;
   // Recomputes the amounts that depend on other lines and returns the sum.
   automation::Currency Total();
   automation::Currency TaxableTotal() const noexcept { return taxableTotal_; }
@@ -120,7 +120,7 @@ private:
 
   std::vector<automation::Ref<txnItemLine>> lines_;
   foEnumObjectState state_ = foObjectStateNew;
-  automation::Ref<pmErrors> errors_;
+  mutable automation::Ref<pmErrors> errors_;  // made on first use
   int32_t ownerType_ = 0;
   bool memberCollection_ = false;
   bool groupBuild_ = false;
