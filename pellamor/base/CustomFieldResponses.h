@@ -1,5 +1,6 @@
 // The reader of the custom-field values that a response carries for a
-// record or the company (DataExtRet elements).
+// record, a line or the company (DataExtRet elements), from a DOM element or
+// a compact row's entry.
 #pragma once
 
 #include "platform/automation/Export.h"
@@ -13,13 +14,17 @@ class Node;
 
 namespace pellamor {
 
+class RowNode;
+
 // Stores the values of one DataExtRet element in the owner's custom-field
 // collections, reached by name: "CustomFields" for OwnerID "0", otherwise
 // "ApplicationFields" ("CompanyApplicationFields" on the company). An owner
 // without the collection that an OwnerID names fails as that call does.
 PELLAMOR_API void ParseDataExtRet(automation::Object& Owner, const xmldom::Node& Node);
-// The same for an owner that keeps its values of owner "0" where no property
-// reaches them: they go into publicValues.
+// The same, the values of owner "0" going into publicValues: for an owner
+// that keeps them where no property reaches them, or holds them at hand. The
+// item lines, which read compact rows too, hand over a row's entry.
 PELLAMOR_API void ParseDataExtRet(automation::Object& Owner, const xmldom::Node& Node, automation::Object& publicValues);
+PELLAMOR_API void ParseDataExtRet(automation::Object& Owner, const RowNode& Node, automation::Object& publicValues);
 
 }  // namespace pellamor

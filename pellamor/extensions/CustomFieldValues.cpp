@@ -319,6 +319,10 @@ Ref<DataExtension> DataExtensions::Item(const Variant& vntIndexKey) {
   return AddDefined(vntIndexKey.AsString());
 }
 
+void DataExtensions::TakeValuesOf(const DataExtensions& from) {
+  for (const Ref<DataExtension>& value : from.values_) Item(Variant(value->Name()))->SetValue(value->Value());
+}
+
 Ref<Object> DataExtensions::NewEnum() const {
   return automation::MakeEnumerator(std::vector<Variant>(values_.begin(), values_.end()));
 }

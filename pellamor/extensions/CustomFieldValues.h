@@ -115,6 +115,9 @@ public:
   // to the company becomes a text value; an application field must be
   // defined and assigned to the owner's type, or nothing is added).
   automation::Ref<DataExtension> Item(const automation::Variant& vntIndexKey);
+  // Each value of `from` set on the value of the same name here, made as
+  // Item makes it where there is none.
+  void TakeValuesOf(const DataExtensions& from);
   void Clear() noexcept { values_.Clear(); }
   int32_t Count() const noexcept { return static_cast<int32_t>(values_.Count()); }
   automation::Ref<automation::Object> NewEnum() const;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "pellamor/base/Company.h"
+#include "pellamor/base/CustomFieldResponses.h"
 #include "pellamor/base/Interfaces.h"
 #include "pellamor/base/Preferences.h"
 #include "pellamor/base/RowNode.h"
@@ -15,6 +16,7 @@
 #include "pellamor/core/SessionState.h"
 #include "pellamor/core/VersionGates.h"
 #include "pellamor/core/xmlBldr.h"
+#include "pellamor/extensions/CustomFieldValues.h"
 #include "pellamor/lists/AddOnlyItems.h"
 #include "pellamor/lists/ItemGroupLines.h"
 #include "pellamor/lists/ItemGroups.h"
@@ -148,15 +150,12 @@ Currency LeadingAmount(const std::string& text) { return Currency::FromDouble(au
 }  // namespace
 
 txnItemLine::txnItemLine()
-    : errors_(automation::New<pmErrors>()),
-      item_(NewLineReference(foListItems)),
+    : item_(NewLineReference(foListItems)),
       class_(NewLineReference(foListClasses)),
       customer_(NewLineReference(foListCustomers)),
-      salesTaxCode_(NewLineReference(foListSalesTaxCodes)),
-      groupLines_(automation::New<txnItemLines>()) {
+      salesTaxCode_(NewLineReference(foListSalesTaxCodes)) {
   // The tax code exists only on a line made in a non-US edition.
   if (Session().nonUSEdition) taxCode_ = automation::New<pmListObjectRef>();
-  groupLines_->SetMemberCollection(true);
 }
 
 txnItemLine::~txnItemLine() = default;
@@ -184,6 +183,13 @@ void txnItemLine::Raise(foEnumEventTypes event, std::string& param) {
 // ---- Values without rules of their own ----
 
 std::string txnItemLine::TaxCode() const { return taxCode_ ? taxCode_->FullName() : std::string(); }
+
+Ref<DataExtensions> txnItemLine::CustomFields() {
+  if (!customFields_) customFields_ = automation::New<DataExtensions>();
+  customFields_->SetOwnerId("0");
+  customFields_->SetOwnerType(static_cast<foEnumListObjectType>(ownerType_));
+  return customFields_;
+}
 
 void txnItemLine::SetLinkedTxnId(const std::string& value) {
   CheckModifiable(false);
@@ -215,7 +221,21 @@ fwEnumItemType txnItemLine::ItemTypeCode() const {
   return item ? item->ItemType() : fwItemEmpty;
 }
 
-Ref<txnItemLines> txnItemLine::GroupLines() const { return groupLines_; }
+Ref<pmErrors> txnItemLine::Errors() const {
+  if (!errors_) errors_ = automation::New<pmErrors>();
+  return errors_;
+}
+
+txnItemLines& txnItemLine::MemberLines() const {
+  if (!groupLines_) {
+    groupLines_ = automation::New<txnItemLines>();
+    groupLines_->SetMemberCollection(true);
+    groupLines_->SetOwnerType(ownerType_);
+  }
+  return *groupLines_;
+}
+
+Ref<txnItemLines> txnItemLine::GroupLines() const { return Ref<txnItemLines>(&MemberLines()); }
 
 bool txnItemLine::IsGroupMemberLine() const { return groupFlag_ && ItemTypeCode() != fwItemGroup; }
 
@@ -284,7 +304,7 @@ void txnItemLine::SetQuantity(Currency value) {
   quantity_ = value;
   quantitySet_ = true;
   if (groupFlag_) {
-    for (int32_t index = 0; index < groupLines_->Count(); ++index)
+    for (int32_t index = 0; groupLines_ && index < groupLines_->Count(); ++index)
       groupLines_->LineAt(static_cast<size_t>(index)).ScaleQuantity(value);
   } else {
     CheckInventory();
@@ -345,7 +365,7 @@ void txnItemLine::SetItem(const std::string& fullName) {
   const Ref<pmItem> item = ObjectAs<pmItem>(*reference);
   if (!item) throw errors::InvalidItem.Error(kRaiser);
   CheckModifiable(true);
-  groupLines_->Clear();
+  if (groupLines_) groupLines_->Clear();
   if (item->ItemType() == fwItemGroup) {
     TakeGroup(*item, reference);
   } else {
@@ -375,14 +395,14 @@ void txnItemLine::TakeGroup(pmItem& item, const Ref<pmListObjectRef>& reference)
   markup_ = Currency();
   amount_ = Currency();
   const Ref<ItemGroup> group = automation::Ref<pmItem>(&item).As<ItemGroup>();
-  groupLines_->SetGroupBuild(true);
+  txnItemLines& members = MemberLines();
+  members.SetGroupBuild(true);
   for (const Ref<itemGroupLine>& member : group->GroupLines()->Lines()) {
     description_ = IsPurchaseOwner() ? item.PurchaseDescription() : item.SalesDescription();
-    const Ref<txnItemLine> line =
-        groupLines_->Add(member->Item(), quantity_ * member->Quantity(), {}, {}, {}, {}, {});
+    const Ref<txnItemLine> line = members.Add(member->Item(), quantity_ * member->Quantity(), {}, {}, {}, {}, {});
     line->SetBaseQuantity(member->Quantity());
   }
-  groupLines_->SetGroupBuild(false);
+  members.SetGroupBuild(false);
 }
 
 // Any other item, by its type and the owner's kind.
@@ -471,7 +491,7 @@ void txnItemLine::Recalculate() {
   // its cost, computed here as the transaction's totals compute it: a group
   // line shows the sum of what its members cost now.
   if (groupFlag_) {
-    amount_ = groupLines_->SumMembers().sum;
+    amount_ = groupLines_ ? groupLines_->SumMembers().sum : Currency();
     return;
   }
   if (ownerType_ == foObjectTypeEstimate) {
@@ -511,7 +531,7 @@ void txnItemLine::CheckInventory() {
 void txnItemLine::SetHeaderTaxCode(const Ref<pmListObjectRef>& value) {
   headerTaxCode_ = value;
   DeriveTaxCode();
-  if (groupFlag_ && groupLines_->Count() > 0) groupLines_->SetHeaderTaxCode(value);
+  if (groupFlag_ && groupLines_ && groupLines_->Count() > 0) groupLines_->SetHeaderTaxCode(value);
 }
 
 // The item's own code unless the header's says otherwise: a taxable item
@@ -579,7 +599,7 @@ template <class Element> void txnItemLine::ReadChild(const Element& child) {
   } else if (name == "ItemLineRet" || name == "PurchaseOrderLineRet" || name == "InvoiceLineRet" ||
              name == "SalesReceiptLineRet" || name == "CreditMemoLineRet" || name == "EstimateLineRet" ||
              name == "SalesOrderLineRet") {
-    groupLines_->AddFromDom(child, true);
+    MemberLines().AddFromDom(child, true);
   } else if (name == "IsPrintItemsInGroup") {
     printItemsInGroup_ = automation::TextToBool(text);
   } else if (name == "ReceivedQuantity") {
@@ -599,6 +619,8 @@ template <class Element> void txnItemLine::ReadChild(const Element& child) {
     invoiced_ = StrToCurrency(text);
   } else if (name == "TaxCodeRef" && taxCode_) {
     taxCode_->FromDom(child);
+  } else if (name == "DataExtRet" && child.ChildText("OwnerID") == "0") {
+    ParseDataExtRet(*this, child, *CustomFields());
   }
 }
 
@@ -632,6 +654,10 @@ void txnItemLine::ToXML(xmlBldr& builder, bool IsRet, bool IsMod) {
   builder.EndAggregate(element);
 }
 
+void txnItemLine::WriteMemberLines(xmlBldr& builder, bool IsMod) const {
+  if (groupLines_) groupLines_->ToXML(builder, true, IsMod);
+}
+
 void txnItemLine::WriteRate(xmlBldr& builder) const {
   builder.CreateElement(costIsPercent_ ? "RatePercent" : "Rate", ModConvertDtypes::PriceToXML(cost_));
 }
@@ -644,7 +670,7 @@ void txnItemLine::WriteGeneralBody(xmlBldr& builder, bool asGroup, bool IsRet, b
     WriteLineReference(*item_, builder, "ItemGroupRef");
     builder.CreateElement("Desc", description_);
     builder.CreateElement("Quantity", QuantityToXML(quantity_));
-    if (IsRet) groupLines_->ToXML(builder, true, IsMod);
+    if (IsRet) WriteMemberLines(builder, IsMod);
   } else {
     const bool linked = !linkedTxnId_.empty() && !linkedTxnLineId_.empty();
     if (linkedTxnId_.empty() && linkedTxnLineId_.empty()) WriteLineReference(*item_, builder, "ItemRef");
@@ -673,7 +699,7 @@ void txnItemLine::WritePurchaseOrderBody(xmlBldr& builder, bool asGroup, bool Is
   if (asGroup) {
     builder.CreateElement("Quantity", QuantityToXML(quantity_));
     if (serviceDate_ != automation::Date()) builder.CreateElement("ServiceDate", DateToXML(serviceDate_));
-    if (IsRet) groupLines_->ToXML(builder, true, false);
+    if (IsRet) WriteMemberLines(builder, false);
     return;
   }
   if (quantitySet_) builder.CreateElement("Quantity", QuantityToXML(quantity_));
@@ -693,7 +719,7 @@ void txnItemLine::WriteSalesBody(xmlBldr& builder, bool asGroup, bool IsRet) con
   if (asGroup) {
     WriteLineReference(*item_, builder, "ItemGroupRef");
     if (quantity_ != Currency::FromInteger(1)) builder.CreateElement("Quantity", QuantityToXML(quantity_));
-    if (IsRet) groupLines_->ToXML(builder, true, false);
+    if (IsRet) WriteMemberLines(builder, false);
     return;
   }
   WriteLineReference(*item_, builder, "ItemRef");
@@ -720,7 +746,7 @@ void txnItemLine::WriteEstimateBody(xmlBldr& builder, bool asGroup, bool IsRet) 
   builder.CreateElement("Desc", description_);
   if (asGroup) {
     if (quantity_ != Currency::FromInteger(1)) builder.CreateElement("Quantity", QuantityToXML(quantity_));
-    if (IsRet) groupLines_->ToXML(builder, true, false);
+    if (IsRet) WriteMemberLines(builder, false);
     return;
   }
   if (hasItem) {
@@ -891,20 +917,21 @@ void txnItemLine::UpdateAmount(const std::string& sData) {
 
 void txnItemLine::SetOwnerType(int32_t value) {
   ownerType_ = value;
-  groupLines_->SetOwnerType(value);
+  if (groupLines_) groupLines_->SetOwnerType(value);
+  if (customFields_) customFields_->SetOwnerType(static_cast<foEnumListObjectType>(value));
 }
 
 void txnItemLine::SetEventSink(const Ref<pmEventSink>& value) { sink_ = value; }
 
 void txnItemLine::SetIsGroup(bool value) {
   groupFlag_ = value;
-  if (!value) groupLines_->Clear();
+  if (!value && groupLines_) groupLines_->Clear();
 }
 
 bool txnItemLine::Validate() {
-  errors_->Clear();
-  if (amount_ != Currency() && item_->FullName().empty()) errors_->Add(errors::LineAmountNeedsItem, "Item");
-  return errors_->Count() == 0;
+  if (errors_) errors_->Clear();
+  if (amount_ != Currency() && item_->FullName().empty()) Errors()->Add(errors::LineAmountNeedsItem, "Item");
+  return !errors_ || errors_->Count() == 0;
 }
 
 const automation::MemberTable* txnItemLine::Members() const noexcept {
@@ -912,6 +939,7 @@ const automation::MemberTable* txnItemLine::Members() const noexcept {
   using L = txnItemLine;
   static const MemberTable table(kClassName, {
       Get<&L::TaxCode>("TaxCode"),
+      Get<&L::CustomFields>("CustomFields"),
       Get<&L::LinkedTxnId>("LinkedTxnId"),
       Let<&L::SetLinkedTxnId>("LinkedTxnId"),
       Get<&L::LinkedTxnLineId>("LinkedTxnLineId"),

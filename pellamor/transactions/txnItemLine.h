@@ -51,6 +51,7 @@ enum foEnumFldTxn : int32_t {
   foFldTxnCustomer = 10,
 };
 
+class DataExtensions;
 class ItemInventory;
 class pmItem;
 class pmListObjectRef;
@@ -77,6 +78,10 @@ public:
   // The tax code of a non-US edition; empty on a line made while the
   // session was a US edition.
   std::string TaxCode() const;
+  // The line's custom-field values (owner "0"), made on first use; every
+  // read points them at the owner's type. A response's values of another
+  // owner are not kept: a line has no application fields.
+  automation::Ref<DataExtensions> CustomFields();
   std::string LinkedTxnId() const { return linkedTxnId_; }
   void SetLinkedTxnId(const std::string& value);
   std::string LinkedTxnLineId() const { return linkedTxnLineId_; }
@@ -95,7 +100,7 @@ public:
   foEnumObjectState ObjectState() const noexcept { return state_; }
   // The item the item reference names; Nothing when it names none.
   automation::Ref<pmItem> ItemObject() const;
-  automation::Ref<pmErrors> Errors() const { return errors_; }
+  automation::Ref<pmErrors> Errors() const;
   // The group flag: set on an item-group line and on each of its members.
   bool IsGroup() const noexcept { return groupFlag_; }
   // A percentage only on purchase orders and sales other than sales orders.
@@ -164,7 +169,8 @@ public:
 
   // ---- What the library asks of a line ----
 
-  // The owning transaction's object type; the member lines take it too.
+  // The owning transaction's object type; the member lines and the custom
+  // fields take it too.
   void SetOwnerType(int32_t value);
   int32_t OwnerType() const noexcept { return ownerType_; }
   void SetEventSink(const automation::Ref<pmEventSink>& value);
@@ -228,11 +234,16 @@ private:
   void WriteEstimateBody(xmlBldr& builder, bool asGroup, bool IsRet) const;
   // Rate, or RatePercent for a percentage.
   void WriteRate(xmlBldr& builder) const;
+  // The member lines, made on first use: most lines are no group's.
+  txnItemLines& MemberLines() const;
+  // The member lines in the saved form, when there are any.
+  void WriteMemberLines(xmlBldr& builder, bool IsMod) const;
 
   foEnumObjectState state_ = foObjectStateNew;
   int32_t ownerType_ = 0;
   automation::Ref<pmEventSink> sink_;
-  automation::Ref<pmErrors> errors_;
+  // Made on first use, as the member lines: a response's lines are many.
+  mutable automation::Ref<pmErrors> errors_;
   std::string txnLineId_;
   std::string description_;
   std::string other1_;
@@ -262,7 +273,8 @@ private:
   automation::Ref<pmListObjectRef> salesTaxCode_;
   automation::Ref<pmListObjectRef> headerTaxCode_;
   automation::Ref<pmListObjectRef> taxCode_;
-  automation::Ref<txnItemLines> groupLines_;
+  mutable automation::Ref<txnItemLines> groupLines_;
+  automation::Ref<DataExtensions> customFields_;
   automation::Variant userData_;
   automation::EventSource<txnItemLineEvents> events_;
 };

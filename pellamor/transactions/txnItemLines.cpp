@@ -1,5 +1,6 @@
 #include "pellamor/transactions/txnItemLines.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "pellamor/base/Interfaces.h"
@@ -8,6 +9,7 @@
 #include "pellamor/base/pmListObjectRef.h"
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/SessionState.h"
+#include "pellamor/extensions/CustomFieldValues.h"
 #include "pellamor/lists/SalesTaxItems.h"
 #include "pellamor/transactions/LineOwners.h"
 #include "pellamor/transactions/LinePositions.h"
@@ -82,8 +84,13 @@ struct RunningTotals {
 
 }  // namespace
 
-txnItemLines::txnItemLines() : errors_(automation::New<pmErrors>()) {}
+txnItemLines::txnItemLines() = default;
 txnItemLines::~txnItemLines() = default;
+
+Ref<pmErrors> txnItemLines::Errors() const {
+  if (!errors_) errors_ = automation::New<pmErrors>();
+  return errors_;
+}
 
 // ---- State and gates ----
 
@@ -123,7 +130,7 @@ Ref<txnItemLine> txnItemLines::Add(const std::optional<std::string>& Item, const
                                    const std::optional<int16_t>& BeforeIndex) {
   RequireNotMember();
   MarkChanged(false);
-  errors_->Clear();
+  if (errors_) errors_->Clear();
   const auto line = automation::New<txnItemLine>();
   line->SetOwnerType(ownerType_);
   line->SetIsGroup(memberCollection_);
@@ -175,6 +182,20 @@ template void txnItemLines::AddFromDom(const RowNode& element, bool IsGroupLine)
 
 void txnItemLines::ToXML(xmlBldr& builder, bool IsRet, bool IsMod) {
   for (const Ref<txnItemLine>& line : lines_) line->ToXML(builder, IsRet, IsMod);
+}
+
+// ---- Custom fields ----
+
+std::vector<Ref<DataExtensions>> txnItemLines::CustomFieldsInOrder() const {
+  std::vector<Ref<DataExtensions>> held;
+  held.reserve(lines_.size());
+  for (const Ref<txnItemLine>& line : lines_) held.push_back(line->CustomFields());
+  return held;
+}
+
+void txnItemLines::CarryCustomFieldsOver(const std::vector<Ref<DataExtensions>>& held) const {
+  const size_t carried = std::min(held.size(), lines_.size());
+  for (size_t at = 0; at < carried; ++at) lines_[at]->CustomFields()->TakeValuesOf(*held[at]);
 }
 
 // ---- Positions ----

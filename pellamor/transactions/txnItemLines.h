@@ -29,6 +29,7 @@
 
 namespace pellamor {
 
+class DataExtensions;
 class pmEventSink;
 class pmListObjectRef;
 class txnItemLine;
@@ -42,7 +43,7 @@ public:
   // ---- Public members ----
 
   foEnumObjectState ObjectState() const;
-  automation::Ref<pmErrors> Errors() const { return errors_; }
+  automation::Ref<pmErrors> Errors() const;
   // Recomputes the amounts that depend on other lines and returns the sum.
   automation::Currency Total();
   automation::Currency TaxableTotal() const noexcept { return taxableTotal_; }
@@ -103,6 +104,13 @@ public:
   void ToXML(xmlBldr& builder, bool IsRet, bool IsMod);
   // The line at an index from 0.
   txnItemLine& LineAt(size_t index) const { return *lines_[index]; }
+  // Every line's custom fields, in line order: what a commit holds while the
+  // answer it reads replaces the lines with new ones.
+  std::vector<automation::Ref<DataExtensions>> CustomFieldsInOrder() const;
+  // The values held for each position set on the line now there, by name:
+  // lines are matched by position alone, and a position that either side
+  // lacks carries nothing.
+  void CarryCustomFieldsOver(const std::vector<automation::Ref<DataExtensions>>& held) const;
 
 private:
   // Refuses a change of a group's members outside the group's own build.
@@ -112,7 +120,7 @@ private:
 
   std::vector<automation::Ref<txnItemLine>> lines_;
   foEnumObjectState state_ = foObjectStateNew;
-  automation::Ref<pmErrors> errors_;
+  mutable automation::Ref<pmErrors> errors_;  // made on first use
   int32_t ownerType_ = 0;
   bool memberCollection_ = false;
   bool groupBuild_ = false;

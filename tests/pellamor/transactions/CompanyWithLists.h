@@ -13,10 +13,12 @@
 #include "pellamor/base/CompanyCollections.h"
 #include "pellamor/base/Lists.h"
 #include "pellamor/core/SessionState.h"
+#include "pellamor/extensions/CustomFieldDefinitions.h"
 #include "pellamor/lists/Accounts.h"
 #include "pellamor/lists/ClassificationLists.h"
 #include "pellamor/lists/Entities.h"
 #include "pellamor/transactions/JournalEntries.h"
+#include "platform/automation/ClassRegistry.h"
 #include "platform/xml/Dom.h"
 #include "tests/pellamor/core/CoreTestSupport.h"
 
@@ -77,6 +79,8 @@ protected:
 private:
   static automation::Ref<Company> NewCompany() {
     ProvideMasterCollection<JournalEntries>(CompanyCollection::JournalEntries);
+    // The lines' custom fields take their types from the company's definitions.
+    automation::RegisterClass("Pellamorfw.DataExtensionDefinitions", &automation::Create<DataExtensionDefinitions>);
     return automation::New<Company>();
   }
 };

@@ -33,24 +33,25 @@ class ItemLineTest : public test_support::CompanyWithItemsTest {};
 
 TEST(txnItemLineInterface, StandsInItsSlotOrder) {
   ExpectSlots(*New<txnItemLine>()->Members(),
-              {{"TaxCode", Get},           {"LinkedTxnId", Get},       {"LinkedTxnId", Let},
-               {"LinkedTxnLineId", Get},   {"LinkedTxnLineId", Let},   {"Other1", Get},
-               {"Other1", Let},            {"Other2", Get},            {"Other2", Let},
-               {"BillableStatus", Get},    {"BillableStatus", Let},    {"TxnLineId", Get},
-               {"UserData", Let},          {"UserData", Get},          {"ObjectState", Get},
-               {"ItemObject", Get},        {"Errors", Get},            {"IsGroup", Get},
-               {"CostIsPercent", Let},     {"CostIsPercent", Get},     {"Amount", Let},
-               {"Amount", Get},            {"Description", Let},       {"Description", Get},
-               {"Quantity", Let},          {"Quantity", Get},          {"Cost", Let},
-               {"Cost", Get},              {"Class", Let},             {"Class", Get},
-               {"Customer", Let},          {"Customer", Get},          {"Item", Let},
-               {"Item", Get},              {"ServiceDate", Get},       {"ServiceDate", Let},
-               {"ReceivedQuantity", Get},  {"SalesTaxCode", Get},      {"SalesTaxCode", Let},
-               {"MarkupIsPercent", Get},   {"MarkupIsPercent", Let},   {"Markup", Get},
-               {"Markup", Let},            {"PrintItemsInGroup", Get}, {"GroupLines", Get},
-               {"IsTaxable", Get},         {"Invoiced", Get},          {"Invoiced", Let},
-               {"IsManuallyClosed", Get},  {"IsManuallyClosed", Let},  {"IsGroupMemberLine", Method},
-               {"FieldCanBeUpdated", Method}, {"FieldDisplayString", Method}, {"FieldUpdate", Method}});
+              {{"TaxCode", Get},           {"CustomFields", Get},      {"LinkedTxnId", Get},
+               {"LinkedTxnId", Let},       {"LinkedTxnLineId", Get},   {"LinkedTxnLineId", Let},
+               {"Other1", Get},            {"Other1", Let},            {"Other2", Get},
+               {"Other2", Let},            {"BillableStatus", Get},    {"BillableStatus", Let},
+               {"TxnLineId", Get},         {"UserData", Let},          {"UserData", Get},
+               {"ObjectState", Get},       {"ItemObject", Get},        {"Errors", Get},
+               {"IsGroup", Get},           {"CostIsPercent", Let},     {"CostIsPercent", Get},
+               {"Amount", Let},            {"Amount", Get},            {"Description", Let},
+               {"Description", Get},       {"Quantity", Let},          {"Quantity", Get},
+               {"Cost", Let},              {"Cost", Get},              {"Class", Let},
+               {"Class", Get},             {"Customer", Let},          {"Customer", Get},
+               {"Item", Let},              {"Item", Get},              {"ServiceDate", Get},
+               {"ServiceDate", Let},       {"ReceivedQuantity", Get},  {"SalesTaxCode", Get},
+               {"SalesTaxCode", Let},      {"MarkupIsPercent", Get},   {"MarkupIsPercent", Let},
+               {"Markup", Get},            {"Markup", Let},            {"PrintItemsInGroup", Get},
+               {"GroupLines", Get},        {"IsTaxable", Get},         {"Invoiced", Get},
+               {"Invoiced", Let},          {"IsManuallyClosed", Get},  {"IsManuallyClosed", Let},
+               {"IsGroupMemberLine", Method}, {"FieldCanBeUpdated", Method}, {"FieldDisplayString", Method},
+               {"FieldUpdate", Method}});
 }
 
 TEST_F(ItemLineTest, ANewLineHoldsOneOfNothingAndTakesEveryValueWhateverTheVersion) {

@@ -1,0 +1,264 @@
+// The item lines of a transaction (bench/README.md gives the method; the
+// counter `ratio` is how many times more CPU the library spends):
+//   BuildThroughAdd  lines of an invoice made through txnItemLines::Add, then
+//                    its Total, at 1,000 and 4,000 lines, of items that a small
+//                    company's lists hold  vs  each item found by name in a
+//                    hash map, its values appended and the amounts summed
+//   BuildGrowth      the same build of 4,000 lines against 1,000 lines, in
+//                    the same iteration: `per_line_ratio` is about 1 when a
+//                    line costs the same however many there are before it
+//   ReadLines        100,000 item lines read from an answer through the
+//                    lines' row reader, as a transaction reads its own
+//                    (one invoice of 100,000 lines, or 10,000 invoices of 10)
+//                    vs  pugixml parsing the answer
+// The builds run twice: the lines alone (the second argument 0), and with the
+// invoice's handler of the amount-change event (1), which recomputes Total
+// on every event the lines raise, as a transaction does.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "bench/BenchSupport.h"
+#include "pellamor/base/Company.h"
+#include "pellamor/base/CompanyCollections.h"
+#include "pellamor/base/ResponseRows.h"
+#include "pellamor/base/RowNode.h"
+#include "pellamor/base/pmEventSink.h"
+#include "pellamor/core/SessionState.h"
+#include "pellamor/lists/Accounts.h"
+#include "pellamor/lists/Items.h"
+#include "pellamor/lists/SalesTaxCodes.h"
+#include "pellamor/transactions/txnItemLine.h"
+#include "pellamor/transactions/txnItemLines.h"
+#include "platform/automation/Currency.h"
+#include "platform/xml/Dom.h"
+
+namespace {
+
+using namespace pellamor;
+using namespace pellamor::bench_support;
+using automation::Currency;
+using automation::New;
+using automation::Ref;
+
+// The items the lines take in turn, as the company's lists hold them.
+struct ItemOnFile {
+  const char* kind;
+  const char* name;
+  const char* description;
+  const char* price;
+};
+constexpr ItemOnFile kItems[] = {
+    {"Service", "Labor", "Hourly labor", "45.00"},
+    {"NonInventory", "Cable", "Patch cable", "4.50"},
+    {"OtherCharge", "Freight", "Freight", "12.00"},
+    {"Service", "Design", "Design work", "80.00"},
+};
+constexpr size_t kItemCount = std::size(kItems);
+
+std::string ItemRet(const ItemOnFile& item, int listID) {
+  const std::string kind = std::string("Item") + item.kind;
+  return "<" + kind + "Ret><ListID>" + std::to_string(listID) + "-1</ListID><Name>" + item.name + "</Name><FullName>" +
+         item.name + "</FullName><IsActive>true</IsActive><SalesTaxCodeRef><FullName>Tax</FullName></SalesTaxCodeRef>"
+         "<SalesOrPurchase><Desc>" + item.description + "</Desc><Price>" + item.price +
+         "</Price><AccountRef><FullName>Sales</FullName></AccountRef></SalesOrPurchase></" + kind + "Ret>";
+}
+
+// The records of the rets added to the company's master collection, so that
+// a line finds them without asking the product.
+template <class List> void Hold(Company& company, CompanyCollection collection, const std::vector<std::string>& rets) {
+  const Ref<List> list = company.Collection(collection).As<List>();
+  for (const std::string& ret : rets) {
+    xmldom::Document document = xmldom::Document::New();
+    if (!document.LoadXml(ret)) std::abort();
+    list->KeyedAdd(list->RecordFrom(document.DocumentElement()));
+  }
+}
+
+// A session at fwXML 3.0 whose company holds the items, their sales tax code
+// and their income account; the product is asked nothing.
+class SmallCompany {
+public:
+  SmallCompany() {
+    PreparedProcessor::InstallInSession({});
+    Session().company = company_;
+    Hold<Accounts>(*company_, CompanyCollection::Accounts,
+                   {"<AccountRet><ListID>1-1</ListID><Name>Sales</Name><FullName>Sales</FullName>"
+                    "<AccountType>Income</AccountType></AccountRet>"});
+    Hold<SalesTaxCodes>(*company_, CompanyCollection::SalesTaxCodes,
+                        {"<SalesTaxCodeRet><ListID>2-1</ListID><Name>Tax</Name><FullName>Tax</FullName>"
+                         "<IsTaxable>true</IsTaxable></SalesTaxCodeRet>"});
+    std::vector<std::string> items;
+    for (size_t at = 0; at < kItemCount; ++at) items.push_back(ItemRet(kItems[at], 10 + static_cast<int>(at)));
+    Hold<Items>(*company_, CompanyCollection::Items, items);
+  }
+  SmallCompany(const SmallCompany&) = delete;
+  SmallCompany& operator=(const SmallCompany&) = delete;
+  ~SmallCompany() { Session().company = nullptr; }
+
+private:
+  Ref<Company> company_ = New<Company>();
+};
+
+// What an invoice does with its lines' amount-change event: recompute Total.
+class RecomputingOwner : public pmEventSinkEvents {
+public:
+  void foEvent(foEnumEventTypes& EventId, std::string& /*EventParam*/) override {
+    if (EventId == foEventAmountChange && lines) benchmark::DoNotOptimize(lines->Total());
+  }
+  txnItemLines* lines = nullptr;
+};
+
+// Line i: item i of the list in turn, quantity 1 to 5, every third one with a
+// description of its own.
+Currency QuantityOf(int line) { return Currency::FromInteger(1 + line % 5); }
+const ItemOnFile& ItemOf(int line) { return kItems[static_cast<size_t>(line) % kItemCount]; }
+std::string DescriptionOf(int line) { return line % 3 == 0 ? "Line " + std::to_string(line) : std::string(); }
+
+// An invoice's lines built through Add, then its Total; the lines are freed
+// with the collection, inside the call.
+void BuildThroughAdd(int lines, bool ownerRecomputes) {
+  // The owner outlives the sink that calls it.
+  RecomputingOwner owner;
+  const Ref<pmEventSink> sink = New<pmEventSink>();
+  const Ref<txnItemLines> collection = New<txnItemLines>();
+  if (ownerRecomputes) {
+    owner.lines = collection.get();
+    sink->Events().Connect(owner);
+  }
+  collection->SetOwnerType(foObjectTypeInvoice);
+  collection->SetEventSink(sink);
+  for (int line = 0; line < lines; ++line)
+    if (!collection->Add(ItemOf(line).name, QuantityOf(line), DescriptionOf(line), {}, {}, {}, {})) std::abort();
+  benchmark::DoNotOptimize(collection->Total());
+}
+
+// The bare work of the same lines: each item found by name, the line's
+// values appended, the amounts summed.
+struct BareLine {
+  const ItemOnFile* item;
+  Currency quantity;
+  Currency amount;
+  std::string description;
+};
+
+void BuildBare(int lines) {
+  static const std::unordered_map<std::string_view, const ItemOnFile*> byName = [] {
+    std::unordered_map<std::string_view, const ItemOnFile*> map;
+    for (const ItemOnFile& item : kItems) map.emplace(item.name, &item);
+    return map;
+  }();
+  std::vector<BareLine> built;
+  for (int line = 0; line < lines; ++line) {
+    const ItemOnFile* item = byName.at(ItemOf(line).name);
+    const std::string description = DescriptionOf(line);
+    built.push_back({item, QuantityOf(line), Currency::Parse(item->price) * QuantityOf(line),
+                     description.empty() ? std::string(item->description) : description});
+  }
+  Currency total;
+  for (const BareLine& line : built) total += line.amount;
+  benchmark::DoNotOptimize(total);
+}
+
+void BM_BuildThroughAdd(benchmark::State& state) {
+  const SmallCompany company;
+  const int lines = static_cast<int>(state.range(0));
+  const bool ownerRecomputes = state.range(1) != 0;
+  MeasureAgainst(state, [&] { BuildThroughAdd(lines, ownerRecomputes); }, [&] { BuildBare(lines); });
+  state.counters["us_per_line"] = state.counters["cpu_ms"] * 1000 / lines;
+  state.counters["lines"] = lines;
+}
+
+void BM_BuildGrowth(benchmark::State& state) {
+  const SmallCompany company;
+  const bool ownerRecomputes = state.range(0) != 0;
+  constexpr int kFewer = 1'000;
+  constexpr int kMore = 4'000;
+  MeasureAgainst(state, [&] { BuildThroughAdd(kMore, ownerRecomputes); },
+                 [&] { BuildThroughAdd(kFewer, ownerRecomputes); });
+  state.counters["per_line_ratio"] = state.counters["ratio"] * kFewer / kMore;
+  state.counters["us_per_line"] = state.counters["cpu_ms"] * 1000 / kMore;
+}
+
+// ---- Reading ----
+
+constexpr int kReadLines = 100'000;
+
+void AppendLineRet(std::string& rets, int invoice, int line) {
+  const ItemOnFile& item = ItemOf(line);
+  const Currency quantity = QuantityOf(line);
+  rets += "<InvoiceLineRet><TxnLineID>" + std::to_string(invoice) + "-" + std::to_string(line) +
+          "</TxnLineID><ItemRef><ListID>" + std::to_string(10 + line % static_cast<int>(kItemCount)) +
+          "-1</ListID><FullName>" + item.name + "</FullName></ItemRef><Desc>" + item.description +
+          "</Desc><Quantity>" + quantity.ToString() + "</Quantity><Rate>" + item.price + "</Rate><Amount>" +
+          (Currency::Parse(item.price) * quantity).ToString() +
+          "</Amount><SalesTaxCodeRef><FullName>Tax</FullName></SalesTaxCodeRef></InvoiceLineRet>";
+}
+
+// The product's answer to an invoice query: `invoices` invoices of
+// kReadLines / invoices lines each.
+std::string InvoiceAnswer(int invoices) {
+  std::string rets;
+  const int linesEach = kReadLines / invoices;
+  for (int invoice = 1; invoice <= invoices; ++invoice) {
+    const std::string id = std::to_string(invoice);
+    rets += "<InvoiceRet><TxnID>" + id +
+            "-1700000000</TxnID><TimeCreated>2024-01-09T08:00:00</TimeCreated><TimeModified>2024-01-09T08:00:00"
+            "</TimeModified><EditSequence>1700000000</EditSequence><TxnNumber>" + id +
+            "</TxnNumber><CustomerRef><FullName>Dana Whitfield</FullName></CustomerRef><TxnDate>2024-01-09"
+            "</TxnDate><RefNumber>" + id + "</RefNumber>";
+    for (int line = 0; line < linesEach; ++line) AppendLineRet(rets, invoice, line);
+    rets += "</InvoiceRet>";
+  }
+  return "<?xml version=\"1.0\" ?><FWXML><FWXMLMsgsRs><InvoiceQueryRs requestID=\"1\" statusCode=\"0\" "
+         "statusSeverity=\"Info\" statusMessage=\"Status OK\">" + rets + "</InvoiceQueryRs></FWXMLMsgsRs></FWXML>";
+}
+
+// Every invoice's lines read from its row into a collection of its own, as
+// the invoice reads them; the rows, the text and the lines are freed inside
+// the call, as the floor's document is. A read of other than kReadLines
+// lines stops the run.
+void ReadLines(std::string text) {
+  const ResponseRows rows = ResponseRows::Read(std::move(text), RowKeyRule::TxnID);
+  std::vector<Ref<txnItemLines>> invoices;
+  invoices.reserve(rows.Rows().size());
+  int32_t read = 0;
+  for (const ResponseRows::Row& row : rows.Rows()) {
+    const Ref<txnItemLines> lines = New<txnItemLines>();
+    lines->SetOwnerType(foObjectTypeInvoice);
+    for (const RowNode& child : RowNode::OfRow(rows, row).ChildElements())
+      if (child.ElementBaseName() == "InvoiceLineRet") lines->AddFromDom(child, false);
+    read += lines->Count();
+    invoices.push_back(lines);
+  }
+  if (read != kReadLines) std::abort();
+}
+
+void BM_ReadLines(benchmark::State& state) {
+  const SmallCompany company;
+  const std::string answer = InvoiceAnswer(static_cast<int>(state.range(0)));
+  std::string handed;
+  MeasureAgainst(
+      state, [&] { ReadLines(std::move(handed)); }, [&] { ParseWithPugixml(answer); }, [&] { handed = answer; });
+  state.counters["response_bytes"] = static_cast<double>(answer.size());
+  state.counters["us_per_line"] = state.counters["cpu_ms"] * 1000 / kReadLines;
+}
+
+// Five iterations, after the cold call.
+void Runs(benchmark::internal::Benchmark* bench) {
+  bench->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_BuildThroughAdd)->ArgsProduct({{1'000, 4'000}, {0, 1}})->Apply(Runs);
+BENCHMARK(BM_BuildGrowth)->Arg(0)->Arg(1)->Apply(Runs);
+BENCHMARK(BM_ReadLines)->Arg(1)->Arg(10'000)->Apply(Runs);
+
+}  // namespace
+
+BENCHMARK_MAIN();
