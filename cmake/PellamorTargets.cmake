@@ -51,7 +51,8 @@ function(pellamor_test name)
   if(NOT ARG_SHARDS)
     set(ARG_SHARDS 1)
   endif()
-  add_executable(${name} ${ARG_SOURCES})
+  pellamor_test_batches(batches ${name} ${ARG_SOURCES})
+  add_executable(${name} ${batches})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
   if(NOT ARG_OWN_HEADERS)
     target_precompile_headers(${name} REUSE_FROM pellamor_test_headers)
@@ -66,6 +67,41 @@ function(pellamor_test name)
     set_tests_properties(${test} PROPERTIES ENVIRONMENT
       "PELLAMOR_TEST_SOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}")
   endforeach()
+endfunction()
+
+# pellamor_test_batches(<out-var> <name> <sources>...)
+# The test files compiled PELLAMOR_TEST_BATCH to an object: a test file is
+# mostly code of its own, but each one alone also parses and instantiates
+# what the others do, which is most of a cold build's time. A batch is a
+# file in the build folder that includes its test files by their path from
+# the repository root, so that it reads the same in every clone and ccache
+# finds an earlier clone's object. Test files in one batch share a
+# translation unit: their file-local names must differ.
+function(pellamor_test_batches out name)
+  if(PELLAMOR_TEST_BATCH LESS_EQUAL 1 OR ARGC LESS_EQUAL 3)
+    set(${out} ${ARGN} PARENT_SCOPE)
+    return()
+  endif()
+  set(batches "")
+  set(text "")
+  set(count 0)
+  list(LENGTH ARGN total)
+  foreach(source IN LISTS ARGN)
+    get_filename_component(source "${source}" ABSOLUTE)
+    file(RELATIVE_PATH path "${PROJECT_SOURCE_DIR}" "${source}")
+    string(APPEND text "#include \"${path}\"\n")
+    math(EXPR count "${count} + 1")
+    math(EXPR left "${total} - ${count}")
+    math(EXPR filled "${count} % ${PELLAMOR_TEST_BATCH}")
+    if(filled EQUAL 0 OR left EQUAL 0)
+      list(LENGTH batches index)
+      set(batch "${CMAKE_CURRENT_BINARY_DIR}/${name}_batches/batch${index}.cpp")
+      file(CONFIGURE OUTPUT "${batch}" CONTENT "${text}" @ONLY)
+      list(APPEND batches "${batch}")
+      set(text "")
+    endif()
+  endforeach()
+  set(${out} ${batches} PARENT_SCOPE)
 endfunction()
 
 # pellamor_test_headers()

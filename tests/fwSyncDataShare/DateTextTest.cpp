@@ -11,13 +11,13 @@ namespace {
 
 using automation::Date;
 
-struct ReadCase {
+struct DateReadCase {
   std::string text;
   std::optional<StoredTime> read;
-  friend void PrintTo(const ReadCase& c, std::ostream* out) { *out << '"' << c.text << '"'; }
+  friend void PrintTo(const DateReadCase& c, std::ostream* out) { *out << '"' << c.text << '"'; }
 };
 
-class ReadDateTexts : public ::testing::TestWithParam<ReadCase> {};
+class ReadDateTexts : public ::testing::TestWithParam<DateReadCase> {};
 
 TEST_P(ReadDateTexts, AreTheTimesTheyStandFor) { EXPECT_EQ(ReadDateText(GetParam().text), GetParam().read); }
 
@@ -26,19 +26,19 @@ const StoredTime kLocal{Date::FromParts(2026, 3, 2, 7, 5, 3), false};
 
 INSTANTIATE_TEST_SUITE_P(
     DateText, ReadDateTexts,
-    ::testing::Values(ReadCase{"2026-03-02T07:05:03Z", kUtc},
-                      ReadCase{"2026-03-02T07:05:03", kLocal},  // ISO without a zone: local
+    ::testing::Values(DateReadCase{"2026-03-02T07:05:03Z", kUtc},
+                      DateReadCase{"2026-03-02T07:05:03", kLocal},  // ISO without a zone: local
                       // Earlier versions' general date texts: local.
-                      ReadCase{"3/2/2026 7:05:03 AM", kLocal},
-                      ReadCase{"1/1/1981", StoredTime{Date::FromParts(1981, 1, 1), false}},
-                      ReadCase{"1/16/1981 9:52:00 PM", StoredTime{Date::FromParts(1981, 1, 16, 21, 52), false}},
+                      DateReadCase{"3/2/2026 7:05:03 AM", kLocal},
+                      DateReadCase{"1/1/1981", StoredTime{Date::FromParts(1981, 1, 1), false}},
+                      DateReadCase{"1/16/1981 9:52:00 PM", StoredTime{Date::FromParts(1981, 1, 16, 21, 52), false}},
                       // No time at all.
-                      ReadCase{"held", std::nullopt}, ReadCase{"", std::nullopt},
-                      ReadCase{"2026-03-02T07:05:03Zx", std::nullopt},
-                      ReadCase{"2026-03-02T07:05:03+01:00", std::nullopt},
-                      ReadCase{"2026-13-02T07:05:03Z", std::nullopt},
-                      ReadCase{"2026-02-30T07:05:03Z", std::nullopt},
-                      ReadCase{"02.03.2026 07:05", std::nullopt}));
+                      DateReadCase{"held", std::nullopt}, DateReadCase{"", std::nullopt},
+                      DateReadCase{"2026-03-02T07:05:03Zx", std::nullopt},
+                      DateReadCase{"2026-03-02T07:05:03+01:00", std::nullopt},
+                      DateReadCase{"2026-13-02T07:05:03Z", std::nullopt},
+                      DateReadCase{"2026-02-30T07:05:03Z", std::nullopt},
+                      DateReadCase{"02.03.2026 07:05", std::nullopt}));
 
 TEST(DateText, IsISO8601ToTheSecondWithZOnlyForUTC) {
   EXPECT_EQ(DateTextOf(Date::FromParts(2026, 3, 2, 7, 5, 3)), "2026-03-02T07:05:03Z");

@@ -21,7 +21,7 @@ namespace {
 using automation::Date;
 using automation::Variant;
 
-class CrossUserLockTest : public test_support::ConnectionTest {
+class CrossUserLockTest : public ::pellamor::test_support::ConnectionTest {
 protected:
   void SetUp() override {
     connection->RegisterDataExtensionsGUID(kContactSyncFieldsOwner);

@@ -22,17 +22,9 @@ using automation::Ref;
 using automation::Variant;
 using ::pellamor::test_support::ErrorNumberOf;
 
-xmldom::Node ElementOf(const std::string& xml) {
-  xmldom::Document document = xmldom::Document::New();
-  EXPECT_TRUE(document.LoadXml(xml)) << xml;
-  return document.DocumentElement();
-}
+using ::pellamor::test_support::ElementOf;
 
-std::string Written(const Address& address) {
-  const auto builder = New<xmlBldr>();
-  address.ToXML(*builder);
-  return builder->GetXML();
-}
+using ::pellamor::test_support::XmlOf;
 
 Ref<Address> Read(const std::string& aggregate) {
   const auto address = New<Address>();
@@ -74,7 +66,7 @@ TEST_F(AddressValue, EachEditionReadsItsOwnFormAndWritesItBack) {
     SetEdition(c.nonUS, c.australian);
     const auto address = Read(std::string("<ShipAddress>") + c.children + "</ShipAddress>");
     EXPECT_EQ(address->ObjectState(), foObjectStateClean);
-    EXPECT_EQ(Written(*address), c.children) << c.edition;
+    EXPECT_EQ(XmlOf(*address), c.children) << c.edition;
   }
 }
 
@@ -88,7 +80,7 @@ TEST_F(AddressValue, EveryWordForTheStateIsReadInAnyEdition) {
 
 TEST_F(AddressValue, AnEmptyAddressWritesEveryElementEmpty) {
   SetEdition(false, false);
-  EXPECT_EQ(Written(*New<Address>()),
+  EXPECT_EQ(XmlOf(*New<Address>()),
             "<Addr1></Addr1><Addr2></Addr2><Addr3></Addr3><Addr4></Addr4><City></City><State></State>"
             "<PostalCode></PostalCode><Country></Country>");
 }
@@ -242,7 +234,7 @@ TEST_F(AddressValue, CopyAddressGoesThroughTheTargetsSetters) {
   EXPECT_EQ(target->ObjectState(), foObjectStateDirty);
   EXPECT_TRUE(target->UserData().IsEmpty());
   SetVersion("2.0", "2");
-  EXPECT_EQ(Written(*target), "<Addr1>1</Addr1><Addr2>2</Addr2><Addr3>3</Addr3><Addr4>kept</Addr4><City>C</City>"
+  EXPECT_EQ(XmlOf(*target), "<Addr1>1</Addr1><Addr2>2</Addr2><Addr3>3</Addr3><Addr4>kept</Addr4><City>C</City>"
                               "<State>S</State><PostalCode>P</PostalCode><Country>N</Country>");
 
   const auto fresh = New<Address>();

@@ -64,17 +64,9 @@ constexpr const char* kCompanyQueryRs =
 </CompanyRet>
 </CompanyQueryRs>)";
 
-xmldom::Node ElementOf(const std::string& xml) {
-  xmldom::Document document = xmldom::Document::New();
-  EXPECT_TRUE(document.LoadXml(xml)) << xml;
-  return document.DocumentElement();
-}
+using ::pellamor::test_support::ElementOf;
 
-std::string Written(const Address& address) {
-  const auto builder = New<xmlBldr>();
-  address.ToXML(*builder);
-  return builder->GetXML();
-}
+using ::pellamor::test_support::XmlOf;
 
 class CompanyRecord : public test_support::CompanySessionTest {};
 
@@ -95,10 +87,10 @@ TEST_F(CompanyRecord, ACompanyRetFillsEveryField) {
   EXPECT_TRUE(company->IsSampleCompany());
   EXPECT_EQ(company->ObjectType(), foObjectTypeCompany);
 
-  EXPECT_EQ(Written(*company->Address()),
+  EXPECT_EQ(XmlOf(*company->Address()),
             "<Addr1>Tarnwood Trading Co.</Addr1><Addr2>418 Harbour Road</Addr2><Addr3></Addr3><Addr4></Addr4>"
             "<City>Portland</City><State>OR</State><PostalCode>97209</PostalCode><Country>US</Country>");
-  EXPECT_EQ(Written(*company->LegalAddress()),
+  EXPECT_EQ(XmlOf(*company->LegalAddress()),
             "<Addr1>418 Harbour Road</Addr1><Addr2></Addr2><Addr3></Addr3><Addr4></Addr4>"
             "<City>Portland</City><State>OR</State><PostalCode>97209</PostalCode><Country></Country>");
   EXPECT_EQ(company->AddressForCustomers()->Line2(), "PO Box 2210");

@@ -32,6 +32,7 @@ using example::ExampleList;
 using example::ExampleRecord;
 using test_support::ResponseOf;
 using test_support::ScriptedProcessor;
+using ::pellamor::test_support::ElementOf;
 using ::pellamor::test_support::ErrorNumberOf;
 using ::pellamor::test_support::RaisesError;
 using testing::ElementsAre;
@@ -41,12 +42,6 @@ inline constexpr const char* kHead =
     "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><!DOCTYPE FWXML PUBLIC '-//BRENNICK//DTD FWXML ZEZ 3.0//EN' >"
     "<FWXML><FWXMLMsgsRq onError = \"continueOnError\">";
 inline constexpr const char* kTail = "</FWXMLMsgsRq></FWXML>";
-
-inline xmldom::Node ElementOf(const std::string& xml) {
-  xmldom::Document document = xmldom::Document::New();
-  EXPECT_TRUE(document.LoadXml(xml)) << xml;
-  return document.DocumentElement();
-}
 
 inline std::string Ret(const std::string& name, const std::string& listID) {
   return "<ShipMethodRet><ListID>" + listID + "</ListID><EditSequence>9</EditSequence><Name>" + name +

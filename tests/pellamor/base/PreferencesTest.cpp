@@ -88,11 +88,7 @@ constexpr const char* kPreferencesRet = R"(<PreferencesRet>
 </CurrentAppAccessRights>
 </PreferencesRet>)";
 
-xmldom::Node ElementOf(const std::string& xml) {
-  xmldom::Document document = xmldom::Document::New();
-  EXPECT_TRUE(document.LoadXml(xml)) << xml;
-  return document.DocumentElement();
-}
+using ::pellamor::test_support::ElementOf;
 
 // One section holding the given settings.
 Ref<Preferences> Read(const std::string& settings) {

@@ -32,11 +32,7 @@ using example::kFullRet;
 using ::pellamor::test_support::ErrorNumberOf;
 using ::pellamor::test_support::RaisesError;
 
-xmldom::Node ElementOf(const std::string& xml) {
-  xmldom::Document document = xmldom::Document::New();
-  EXPECT_TRUE(document.LoadXml(xml)) << xml;
-  return document.DocumentElement();
-}
+using ::pellamor::test_support::ElementOf;
 
 class RecordTable : public test_support::SessionTest {
 protected:

@@ -9,16 +9,14 @@
 
 #include "pellamor/base/ResponseRows.h"
 #include "platform/xml/Dom.h"
+#include "tests/pellamor/core/CoreTestSupport.h"
 
 namespace pellamor {
 namespace {
 
 using Path = std::pair<std::string, std::string>;  // a path and its value
 
-std::string Answer(const std::string& rets, const std::string& attributes = R"(requestID="1" statusCode="0")") {
-  return R"(<?xml version="1.0" ?><FWXML><FWXMLMsgsRs><CustomerQueryRs )" + attributes + ">" + rets +
-         "</CustomerQueryRs></FWXMLMsgsRs></FWXML>";
-}
+using ::pellamor::test_support::CustomerQueryAnswer;
 
 // Every entry of a row as (path, value); an aggregate's value is empty.
 std::vector<Path> EntriesOf(const ResponseRows& rows, const ResponseRows::Row& row) {
@@ -84,7 +82,7 @@ TEST(ResponseRowsTest, KeysEachRowByItsListsRule) {
     std::string key;
   } cases[] = {{RowKeyRule::ListID, "L"}, {RowKeyRule::TxnID, "5-9"}, {RowKeyRule::FullName, "A & B:C:N"}};
   for (const auto& [rule, key] : cases) {
-    const ResponseRows rows = ResponseRows::Read(Answer(rets), rule);
+    const ResponseRows rows = ResponseRows::Read(CustomerQueryAnswer(rets), rule);
     ASSERT_EQ(rows.Rows().size(), 1U);
     EXPECT_EQ(rows.Text(rows.Rows()[0].key), key);
     EXPECT_EQ(rows.Text(rows.Rows()[0].parent), "A & B:C");
@@ -115,7 +113,7 @@ TEST(ResponseRowsTest, GivesEachValueAsTheDomHoldsIt) {
       {"<Name attribute='1'></Name>", ""},
   };
   for (const auto& [element, value] : cases) {
-    const std::string text = Answer("<CustomerRet>" + element + "</CustomerRet>");
+    const std::string text = CustomerQueryAnswer("<CustomerRet>" + element + "</CustomerRet>");
     const ResponseRows rows = ResponseRows::Read(text, RowKeyRule::FullName);
     ASSERT_EQ(rows.Rows().size(), 1U) << element << ": " << rows.ParseError().reason;
     const ResponseRows::Entry* name = rows.Find(rows.Rows()[0], rows.PathOf("Name"));
@@ -126,7 +124,7 @@ TEST(ResponseRowsTest, GivesEachValueAsTheDomHoldsIt) {
 }
 
 TEST(ResponseRowsTest, KeepsAggregatesAndRepeatedLinesAsSpans) {
-  const std::string text = Answer(
+  const std::string text = CustomerQueryAnswer(
       "<JournalEntryRet><TxnID>1-1</TxnID>"
       "<JournalDebitLine><TxnLineID>1</TxnLineID><AccountRef><FullName>Bank</FullName></AccountRef>"
       "<Amount>10.00</Amount></JournalDebitLine>"
@@ -180,15 +178,15 @@ TEST(ResponseRowsTest, RefusesWhatTheDomRefusesWithItsReason) {
   const std::string cases[] = {
       "",
       "<FWXML>",
-      Answer("<CustomerRet><Name>N</Nme></CustomerRet>"),
-      Answer("<CustomerRet><Name>N</Name>"),
-      Answer("<CustomerRet><Name a=1>N</Name></CustomerRet>"),
-      Answer("<CustomerRet><Name a='1'b='2'>N</Name></CustomerRet>"),
-      Answer("<CustomerRet><1Name>N</1Name></CustomerRet>"),
-      Answer("<CustomerRet><![CDATA[x</CustomerRet>"),
-      Answer("<CustomerRet><!-- x </CustomerRet>"),
-      Answer("<CustomerRet><?xml version='1.0'?></CustomerRet>"),
-      Answer("<CustomerRet><!DOCTYPE x></CustomerRet>"),
+      CustomerQueryAnswer("<CustomerRet><Name>N</Nme></CustomerRet>"),
+      CustomerQueryAnswer("<CustomerRet><Name>N</Name>"),
+      CustomerQueryAnswer("<CustomerRet><Name a=1>N</Name></CustomerRet>"),
+      CustomerQueryAnswer("<CustomerRet><Name a='1'b='2'>N</Name></CustomerRet>"),
+      CustomerQueryAnswer("<CustomerRet><1Name>N</1Name></CustomerRet>"),
+      CustomerQueryAnswer("<CustomerRet><![CDATA[x</CustomerRet>"),
+      CustomerQueryAnswer("<CustomerRet><!-- x </CustomerRet>"),
+      CustomerQueryAnswer("<CustomerRet><?xml version='1.0'?></CustomerRet>"),
+      CustomerQueryAnswer("<CustomerRet><!DOCTYPE x></CustomerRet>"),
       "<a/><b/>",
       "<a/><?xml version='1.0'?>",
       "<a/><!DOCTYPE a>",

@@ -8,14 +8,12 @@
 
 #include "pellamor/base/RowNode.h"
 #include "platform/xml/Dom.h"
+#include "tests/pellamor/core/CoreTestSupport.h"
 
 namespace pellamor {
 namespace {
 
-std::string Answer(const std::string& rets) {
-  return R"(<?xml version="1.0" ?><FWXML><FWXMLMsgsRs><CustomerQueryRs requestID="1" statusCode="0">)" + rets +
-         "</CustomerQueryRs></FWXMLMsgsRs></FWXML>";
-}
+using ::pellamor::test_support::CustomerQueryAnswer;
 
 // The names a walk asks for: present ones, absent ones and the empty name (any element).
 const std::vector<std::string> kAskedNames = {"", "Name", "ListID", "FullName", "ParentRef", "BillAddress",
@@ -67,7 +65,7 @@ TEST(RowNodeTest, WalksEveryRowAsTheDomWalksItsElement) {
       R"(<CustomerRet/><CustomerRet><BillAddress><Addr1/></BillAddress></CustomerRet>)",
   };
   for (const std::string& rets : cases) {
-    const std::string text = Answer(rets);
+    const std::string text = CustomerQueryAnswer(rets);
     xmldom::Document document = xmldom::Document::New();
     ASSERT_TRUE(document.LoadXml(text));
     const ResponseRows rows = ResponseRows::Read(text, RowKeyRule::ListID);
@@ -90,7 +88,7 @@ TEST(RowNodeTest, WalksEveryRowAsTheDomWalksItsElement) {
 
 TEST(RowNodeTest, StepsByNameAndNothingInNothingOut) {
   const ResponseRows rows = ResponseRows::Read(
-      Answer("<CustomerRet><Name>Abe</Name><Line><Qty>1</Qty></Line><Memo>m</Memo><Line><Qty>2</Qty></Line>"
+      CustomerQueryAnswer("<CustomerRet><Name>Abe</Name><Line><Qty>1</Qty></Line><Memo>m</Memo><Line><Qty>2</Qty></Line>"
              "</CustomerRet>"),
       RowKeyRule::ListID);
   const RowNode ret = RowNode::OfRow(rows, rows.Rows()[0]);

@@ -28,11 +28,7 @@ using test_support::ShipMethodRet;
 using ::pellamor::test_support::ErrorNumberOf;
 using testing::ElementsAre;
 
-xmldom::Node ElementOf(const std::string& xml) {
-  xmldom::Document document = xmldom::Document::New();
-  EXPECT_TRUE(document.LoadXml(xml)) << xml;
-  return document.DocumentElement();
-}
+using ::pellamor::test_support::ElementOf;
 
 Ref<pmListObjectRef> Reference(foEnumListType list, const std::string& fullName, const std::string& listID = "") {
   const auto ref = New<pmListObjectRef>();

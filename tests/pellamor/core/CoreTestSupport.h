@@ -17,6 +17,7 @@
 #include "platform/automation/ClassRegistry.h"
 #include "platform/automation/ComError.h"
 #include "platform/automation/Dispatch.h"
+#include "platform/xml/Dom.h"
 
 namespace pellamor::test_support {
 
@@ -115,6 +116,28 @@ inline std::vector<int32_t> ErrorNumbers(const pmErrors& errors) {
 inline std::string ResponseOf(const std::string& responses) {
   return "<?xml version=\"1.0\" ?>\r\n<FWXML>\r\n<FWXMLMsgsRs>\r\n" + responses +
          "</FWXMLMsgsRs>\r\n</FWXML>\r\n";
+}
+
+// The document element of an XML text, which must be well formed.
+inline xmldom::Node ElementOf(const std::string& xml) {
+  xmldom::Document document = xmldom::Document::New();
+  EXPECT_TRUE(document.LoadXml(xml)) << xml;
+  return document.DocumentElement();
+}
+
+// What a record or part writes of itself.
+template <class Writer>
+std::string XmlOf(const Writer& writer) {
+  const auto builder = automation::New<xmlBldr>();
+  writer.ToXML(*builder);
+  return builder->GetXML();
+}
+
+// A whole response of one customer query holding the given records.
+inline std::string CustomerQueryAnswer(const std::string& rets,
+                                       const std::string& attributes = R"(requestID="1" statusCode="0")") {
+  return R"(<?xml version="1.0" ?><FWXML><FWXMLMsgsRs><CustomerQueryRs )" + attributes + ">" + rets +
+         "</CustomerQueryRs></FWXMLMsgsRs></FWXML>";
 }
 
 // The texts of one column of a two-dimensional array, row by row.

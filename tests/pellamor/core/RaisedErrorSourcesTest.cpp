@@ -22,7 +22,6 @@ namespace {
 using automation::New;
 using automation::Ref;
 using ::pellamor::test_support::RaisesError;
-namespace errors = automation::errors;
 
 class RaisedErrorSources : public test_support::SessionTest {
 protected:
@@ -40,22 +39,22 @@ TEST_F(RaisedErrorSources, AreTheClassesThatRaisedThem) {
     std::string source;
     std::string description;
   } cases[] = {
-      {"an error that is Nothing", [&] { New<pmErrors>()->AddObject(nothing); }, errors::ObjectVariableNotSet,
+      {"an error that is Nothing", [&] { New<pmErrors>()->AddObject(nothing); }, automation::errors::ObjectVariableNotSet,
        "pmErrors", "Object variable or With block variable not set"},
-      {"a row that is Nothing", [] { New<PMEnum>()->AddObject(nullptr); }, errors::ObjectVariableNotSet, "PMEnum",
+      {"a row that is Nothing", [] { New<PMEnum>()->AddObject(nullptr); }, automation::errors::ObjectVariableNotSet, "PMEnum",
        "Object variable or With block variable not set"},
       {"a table past the last", [] { ThreadEnumerations().Item(static_cast<foEnumerationType>(999)); },
-       errors::SubscriptOutOfRange, "Enumerations", "Subscript out of range"},
-      {"a request for Nothing", [] { New<xmlBldr>()->InsertAddRq(nullptr, 1); }, errors::ObjectVariableNotSet,
+       automation::errors::SubscriptOutOfRange, "Enumerations", "Subscript out of range"},
+      {"a request for Nothing", [] { New<xmlBldr>()->InsertAddRq(nullptr, 1); }, automation::errors::ObjectVariableNotSet,
        "XMLBldr", "Object variable or With block variable not set"},
-      {"an empty save file", [&] { New<xmlBldr>()->ReadXml(empty); }, errors::InputPastEndOfFile, "XMLBldr",
+      {"an empty save file", [&] { New<xmlBldr>()->ReadXml(empty); }, automation::errors::InputPastEndOfFile, "XMLBldr",
        "Input past end of file: " + empty + " is empty"},
       {"a send before a connect",
        [] {
          Session().requestProcessor = nullptr;
          New<xmlBldr>()->XMLSendToFW();
        },
-       errors::ObjectVariableNotSet, "XMLBldr",
+       automation::errors::ObjectVariableNotSet, "XMLBldr",
        "Object variable or With block variable not set: the session has no request processor: connect with "
        "FWConnection first"},
   };

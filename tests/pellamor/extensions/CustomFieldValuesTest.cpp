@@ -31,7 +31,7 @@ using test_support::MessagesIn;
 using test_support::ResponseOf;
 using test_support::ScriptedProcessor;
 
-constexpr const char* kGuid = "{5C4E2A7B-1D3F-4B6A-9E8C-0A1B2C3D4E5F}";
+constexpr const char* kOwnerGuid = "{5C4E2A7B-1D3F-4B6A-9E8C-0A1B2C3D4E5F}";
 
 // Stands in for the session's company: its two definition collections.
 class StubCompany : public automation::Object {
@@ -62,15 +62,15 @@ protected:
   void SetUp() override {
     SetVersion("3.0", "3");
     Session().errorMode = false;
-    Session().dataExtOwnerGUID = kGuid;
+    Session().dataExtOwnerGUID = kOwnerGuid;
     Session().company = company;
     // Rating is an application field of the customers only.
     processor->Answer(ResponseOf("<DataExtDefQueryRs requestID=\"1\" statusCode=\"0\" statusSeverity=\"Info\" "
                                  "statusMessage=\"OK\"><DataExtDefRet><OwnerID>" +
-                                 std::string(kGuid) +
+                                 std::string(kOwnerGuid) +
                                  "</OwnerID><DataExtName>Rating</DataExtName><DataExtType>INTTYPE</DataExtType>"
                                  "<AssignToObject>Customer</AssignToObject></DataExtDefRet></DataExtDefQueryRs>"));
-    company->applicationFields->GetBy(std::nullopt, kGuid);
+    company->applicationFields->GetBy(std::nullopt, kOwnerGuid);
   }
 
   // The values of one record of `type` for owner `ownerId`.
@@ -185,7 +185,7 @@ TEST_F(CustomFieldValues, EachKindOfOwnerIsNamedItsOwnWay) {
        "<TxnDataExtType>Invoice</TxnDataExtType><TxnID>80-1</TxnID><TxnLineID>L-1</TxnLineID><DataExtValue>"},
   };
   for (const auto& c : cases) {
-    const auto values = ValuesOf(c.owner, kGuid);
+    const auto values = ValuesOf(c.owner, kOwnerGuid);
     const Ref<DataExtension> value =
         c.read ? ReadValue(*values, fwDataExtTypeSTR255TYPE, "old") : values->Add("Field");
     value->SetDataType(fwDataExtTypeSTR255TYPE);
@@ -202,9 +202,9 @@ TEST_F(CustomFieldValues, ItemMakesValuesFromTheCompanysDefinitions) {
 
   // An application field takes its definition's type, but only where it is
   // assigned; a refused name is not kept.
-  const auto customer = ValuesOf(foObjectTypeCustomer, kGuid);
+  const auto customer = ValuesOf(foObjectTypeCustomer, kOwnerGuid);
   EXPECT_EQ(customer->Item(Variant("rating"))->DataType(), fwDataExtTypeINTTYPE);
-  const auto vendor = ValuesOf(foObjectTypeVendor, kGuid);
+  const auto vendor = ValuesOf(foObjectTypeVendor, kOwnerGuid);
   for (const char* name : {"Rating", "Undefined"}) {
     EXPECT_EQ(ErrorNumberOf([&] { vendor->Item(Variant(name)); }), errors::DataExtNotDefined.number) << name;
     EXPECT_FALSE(vendor->ItemExists(Variant(name))) << name;
@@ -213,7 +213,7 @@ TEST_F(CustomFieldValues, ItemMakesValuesFromTheCompanysDefinitions) {
 
 TEST_F(CustomFieldValues, ItemKindsAreKeptAsItems) {
   const auto values = New<DataExtensions>();
-  values->SetOwnerId(kGuid);
+  values->SetOwnerId(kOwnerGuid);
   for (const int32_t kind : {4, 49}) {
     values->SetOwnerType(static_cast<foEnumListObjectType>(kind));
     const Ref<DataExtension> value = values->Add("Field" + std::to_string(kind));
@@ -224,7 +224,7 @@ TEST_F(CustomFieldValues, ItemKindsAreKeptAsItems) {
 }
 
 TEST_F(CustomFieldValues, TheCommitReadsEachAnswerAndKeepsTheProductsWordsAfterItsMarker) {
-  const auto values = ValuesOf(foObjectTypeCustomer, kGuid);
+  const auto values = ValuesOf(foObjectTypeCustomer, kOwnerGuid);
   for (const char* name : {"One", "Two", "Three"}) {
     const Ref<DataExtension> value = values->Add(name);
     value->SetDataType(fwDataExtTypeSTR255TYPE);

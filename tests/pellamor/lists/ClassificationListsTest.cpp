@@ -52,7 +52,7 @@ const ListRow kRows[] = {
     {&Make<CustomerMessages>, "CustomerMsg", foListCustomerMessages, false, true},
 };
 
-std::string Ret(const std::string& word, const std::string& name, const std::string& parent = "",
+std::string ClassificationRet(const std::string& word, const std::string& name, const std::string& parent = "",
                 const std::string& listID = "80-1") {
   const std::string parentRef = parent.empty() ? "" : "<ParentRef><FullName>" + parent + "</FullName></ParentRef>";
   return "<" + word + "Ret><ListID>" + listID + "</ListID><EditSequence>3</EditSequence><Name>" + name + "</Name>" +
@@ -79,8 +79,8 @@ protected:
 
   // Loads the list with Sales, and East under it where the list nests.
   void LoadSalesAndEast(const ListRow& row, ListCollection& list) {
-    const std::string east = Ret(row.word, "East", row.hierarchical ? "Sales" : "", "80-2");
-    processor->Answer(QueryAnswer(row.word, "0", Ret(row.word, "Sales") + east));
+    const std::string east = ClassificationRet(row.word, "East", row.hierarchical ? "Sales" : "", "80-2");
+    processor->Answer(QueryAnswer(row.word, "0", ClassificationRet(row.word, "Sales") + east));
     Ref<pmList>(&list)->GetAll(0, "");
   }
 
@@ -126,7 +126,7 @@ TEST_F(ClassificationCollections, EachListSpeaksWithItsOwnWord) {
     EXPECT_EQ(LastRequest(), Request("<ListDelRq requestID = \"1\"><ListDelType>" + row.word +
                                      "</ListDelType><ListID>80-9</ListID></ListDelRq>"));
 
-    processor->Answer(QueryAnswer(row.word, "0", Ret(row.word, "Sales")));
+    processor->Answer(QueryAnswer(row.word, "0", ClassificationRet(row.word, "Sales")));
     ASSERT_NE(list->GetByFullName("Sales"), nullptr);
     list->Item(Variant(1))->SetObjectState(foObjectStateDirty);
     const size_t calls = processor->Calls().size();
@@ -177,7 +177,7 @@ TEST_F(ClassificationCollections, HierarchicalListsKeyByFullNameAndLinkAddsAndLo
     EXPECT_EQ(ErrorNumberOf([&] { AddTo(*list, {Variant("sales")}); }), automation::errors::DuplicateKey);
 
     // A record that a lookup appends joins no parent.
-    processor->Answer(QueryAnswer(row.word, "0", Ret(row.word, "North", row.hierarchical ? "Sales" : "", "80-3")));
+    processor->Answer(QueryAnswer(row.word, "0", ClassificationRet(row.word, "North", row.hierarchical ? "Sales" : "", "80-3")));
     list->GetByListID("80-3");
     EXPECT_EQ(ChildrenOf(*list, "Sales").size(), row.hierarchical ? 2u : 0u) << row.word;
   }
@@ -205,7 +205,7 @@ TEST_F(ClassificationCollections, ASaveFileLoadsBackNewAndLinked) {
 
 TEST_F(ClassificationCollections, TheFilteredQueriesReplaceTheMembersOnlyWhenAnswered) {
   const auto classes = New<Classes>();
-  processor->Answer(QueryAnswer("Class", "0", Ret("Class", "Sales")));
+  processor->Answer(QueryAnswer("Class", "0", ClassificationRet("Class", "Sales")));
   EXPECT_EQ(classes->GetByNameRange("A", "C", 10), 1);
   processor->Answer(QueryAnswer("Class", "500"));
   EXPECT_EQ(classes->GetByNameMatch("al", fwMatchContains), 1);
@@ -226,9 +226,9 @@ TEST_F(ClassificationCollections, TheFilteredQueriesReplaceTheMembersOnlyWhenAns
                                          "<ToModifiedDate>2023-03-01T12:00:00</ToModifiedDate></ClassQueryRq>")));
 
   // With a database path the answer goes to the export, which finds no such file.
-  processor->Answer(QueryAnswer("Class", "0", Ret("Class", "Sales")));
+  processor->Answer(QueryAnswer("Class", "0", ClassificationRet("Class", "Sales")));
   classes->GetAll();
-  processor->Answer(QueryAnswer("Class", "0", Ret("Class", "Other")));
+  processor->Answer(QueryAnswer("Class", "0", ClassificationRet("Class", "Other")));
   EXPECT_EQ(ErrorNumberOf([&] { classes->GetByNameRange("A", "Z", 0, "c:\\export\\company.mdb"); }),
             errors::DatabaseFileNotFound.number);
   EXPECT_THAT(test_support::KeysOf(*classes), ElementsAre("Sales"));
@@ -243,7 +243,7 @@ TEST_F(ClassificationCollections, CommitAnswersReachTheirMembersDecoded) {
   const Ref<CustomerMessage> thanks = messages->Add("Thanks");
   const Ref<CustomerMessage> again = messages->Add("Again");
   const Ref<CustomerMessage> later = messages->Add("Later");
-  const std::string stored = Ret("CustomerMsg", "Thanks", "", "80-7");
+  const std::string stored = ClassificationRet("CustomerMsg", "Thanks", "", "80-7");
   processor->Answer(ResponseOf(
       "<CustomerMsgAddRs requestID=\"1\" statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"Status OK\">" +
       stored +

@@ -63,7 +63,7 @@ const std::string kFullRet =
 const std::string kAddress =
     "<EmployeeAddress><Addr1>1 Mill Lane</Addr1><Addr2></Addr2><Addr3></Addr3><Addr4></Addr4><City>Leeds</City>"
     "<State></State><PostalCode></PostalCode><Country></Country></EmployeeAddress>";
-const std::string kEmptyAddress =
+const std::string kEmptyAddressXml =
     "<EmployeeAddress><Addr1></Addr1><Addr2></Addr2><Addr3></Addr3><Addr4></Addr4><City></City><State></State>"
     "<PostalCode></PostalCode><Country></Country></EmployeeAddress>";
 

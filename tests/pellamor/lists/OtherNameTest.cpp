@@ -35,7 +35,7 @@ const std::string kFullRet =
     "</Pager><AltPhone>555-0103</AltPhone><Fax>555-0104</Fax><Email>sam@fair.example</Email><Contact>Sam</Contact>"
     "<AltContact>Jo</AltContact><AccountNumber>F-7</AccountNumber><UserData>stall 4</UserData></OtherNameRet>";
 
-std::string Address(const std::string& addr1 = "", const std::string& city = "") {
+std::string OtherNameAddressXml(const std::string& addr1 = "", const std::string& city = "") {
   return "<OtherNameAddress><Addr1>" + addr1 + "</Addr1><Addr2></Addr2><Addr3></Addr3><Addr4></Addr4><City>" + city +
          "</City><State></State><PostalCode></PostalCode><Country></Country></OtherNameAddress>";
 }
@@ -76,7 +76,7 @@ TEST_F(OtherNameRecord, MembersStandInTheInterfacesSlotOrder) {
 
 TEST_F(OtherNameRecord, ANewRecordWithANameAloneAddsItsNameFlagAndEmptyAddress) {
   EXPECT_EQ(BodyOf(*Named("Petty Cash"), Body::Add),
-            "<Name>Petty Cash</Name><IsActive>true</IsActive>" + Address());
+            "<Name>Petty Cash</Name><IsActive>true</IsActive>" + OtherNameAddressXml());
 }
 
 // Suffix, mobile and pager come only from a response or a save file, and
@@ -88,7 +88,7 @@ TEST_F(OtherNameRecord, ARecordFromASaveFileAddsEveryValueItHolds) {
             "<Name>Street Fair</Name><IsActive>false</IsActive><CompanyName>Fair Ltd</CompanyName><Salutation>Mr"
             "</Salutation><FirstName>Sam</FirstName><MiddleName>T</MiddleName><LastName>Reed</LastName><Suffix>Jr"
             "</Suffix>" +
-                Address("1 Quay", "Hull") +
+                OtherNameAddressXml("1 Quay", "Hull") +
                 "<Phone>555-0100</Phone><Mobile>555-0101</Mobile><Pager>555-0102</Pager><AltPhone>555-0103</AltPhone>"
                 "<Fax>555-0104</Fax><Email>sam&#64;fair.example</Email><Contact>Sam</Contact><AltContact>Jo</AltContact>"
                 "<AccountNumber>F-7</AccountNumber>");
@@ -104,7 +104,7 @@ TEST_F(OtherNameRecord, AModifySendsEveryValueButALastNameEqualToTheFirst) {
   EXPECT_EQ(BodyOf(*other, Body::Modify),
             "<ListID>90-1</ListID><EditSequence>4</EditSequence><Name>Street Fair</Name><CompanyName></CompanyName>"
             "<Salutation></Salutation><FirstName>Sam</FirstName><MiddleName></MiddleName>" +
-                Address() +
+                OtherNameAddressXml() +
                 "<Phone>555-0100</Phone><AltPhone></AltPhone><Fax></Fax><Email></Email><Contact></Contact>"
                 "<AltContact></AltContact><AccountNumber></AccountNumber>");
   EXPECT_FALSE(other->Validate());
@@ -122,7 +122,7 @@ TEST_F(OtherNameRecord, TheSavedFormWritesUserDataLastOnlyWhenItHoldsAValue) {
             "<ListID></ListID><TimeCreated>None</TimeCreated><TimeModified>None</TimeModified><EditSequence>"
             "</EditSequence><Name>Petty Cash</Name><IsActive>true</IsActive><CompanyName></CompanyName><Salutation>"
             "</Salutation><FirstName></FirstName><MiddleName></MiddleName><LastName></LastName><Suffix></Suffix>" +
-                Address() +
+                OtherNameAddressXml() +
                 "<Phone></Phone><Mobile></Mobile><Pager></Pager><AltPhone></AltPhone><Fax></Fax><Email></Email>"
                 "<Contact></Contact><AltContact></AltContact><AccountNumber></AccountNumber><UserData>42</UserData>");
   for (const automation::Variant& none : {automation::Variant(), automation::Variant(Ref<automation::Object>(New<OtherName>()))}) {

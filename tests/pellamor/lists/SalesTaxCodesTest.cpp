@@ -32,7 +32,7 @@ using test_support::Request;
 using test_support::ResponseOf;
 using test_support::Slot;
 
-std::string TaxCodeRet(const std::string& name, const std::string& listID = "70-1") {
+std::string SalesTaxCodeRet(const std::string& name, const std::string& listID = "70-1") {
   return "<SalesTaxCodeRet><ListID>" + listID + "</ListID><TimeCreated>2023-01-09T08:00:00</TimeCreated>"
          "<TimeModified>2023-01-10T09:00:00</TimeModified><EditSequence>2</EditSequence><Name>" + name +
          "</Name><IsActive>true</IsActive><IsTaxable>true</IsTaxable><Desc>Taxable sales</Desc>"
@@ -52,7 +52,7 @@ protected:
 };
 
 TEST(SalesTaxCodeRecord, ReadsBackWhatItWritesAndStandsInItsSlotOrder) {
-  test_support::ExpectTablesConsistent<SalesTaxCode>(TaxCodeRet("Tax"));
+  test_support::ExpectTablesConsistent<SalesTaxCode>(SalesTaxCodeRet("Tax"));
   std::vector<Slot> slots = {{"ObjectState", MemberKind::Get}, {"IsTaxable", MemberKind::Get},
                              {"IsActive", MemberKind::Get},    {"Errors", MemberKind::Get},
                              {"UserData", MemberKind::Let},    {"UserData", MemberKind::Get}};
@@ -94,7 +94,7 @@ TEST_F(SalesTaxCodeLists, AddGivesANewCodeWhoseBodyHoldsEveryElement) {
 
   processor->Answer(ResponseOf(
       "<SalesTaxCodeAddRs requestID=\"1\" statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"Status OK\">" +
-      TaxCodeRet("Non", "70-5") +
+      SalesTaxCodeRet("Non", "70-5") +
       "</SalesTaxCodeAddRs><SalesTaxCodeAddRs requestID=\"2\" statusCode=\"3100\" statusSeverity=\"Error\" "
       "statusMessage=\"The name Out is in use\"/>"));
   EXPECT_EQ(ErrorNumberOf([&] { master->Commit(); }), errors::CommitErrors.number);
@@ -109,7 +109,7 @@ TEST_F(SalesTaxCodeLists, AddGivesANewCodeWhoseBodyHoldsEveryElement) {
 }
 
 TEST_F(SalesTaxCodeLists, ACodeReadIsFlatAndRefusesAModify) {
-  processor->Answer(ResponseOf(Message("SalesTaxCodeQueryRs", "0", TaxCodeRet("Tax"))));
+  processor->Answer(ResponseOf(Message("SalesTaxCodeQueryRs", "0", SalesTaxCodeRet("Tax"))));
   master->GetAll();
   const Ref<SalesTaxCode> tax = master->Item(Variant("TAX"));
   EXPECT_EQ(tax->ObjectState(), foObjectStateClean);

@@ -122,8 +122,8 @@ TEST(ContactCardTest, EmptyingAPropertyRemovesItsVCardPropertyOnlyWhenNothingIsL
 
 TEST(ContactCardTest, RefusesNamesAndValuesItDoesNotKnow) {
   VCard card;
-  EXPECT_THAT([&] { GetContactProperty(card, "NoSuchProperty"); }, test_support::RaisesError(438));
-  EXPECT_THAT([&] { SetContactProperty(card, "Sensitivity", 7); }, test_support::RaisesError(5));
+  EXPECT_THAT([&] { GetContactProperty(card, "NoSuchProperty"); }, ::pellamor::test_support::RaisesError(438));
+  EXPECT_THAT([&] { SetContactProperty(card, "Sensitivity", 7); }, ::pellamor::test_support::RaisesError(5));
   EXPECT_EQ(ContactPropertyName("firstname"), "FirstName");
   EXPECT_EQ(ContactPropertyName("nosuch"), "");
 }

@@ -72,9 +72,9 @@ TEST(FilterTest, RefusesTextThatIsNotAFilter) {
       "",
   };
   for (const char* filter : filters)
-    EXPECT_THAT([&] { Filter::Parse(filter); }, test_support::RaisesError(errors::CannotParseCondition)) << filter;
+    EXPECT_THAT([&] { Filter::Parse(filter); }, ::pellamor::test_support::RaisesError(errors::CannotParseCondition)) << filter;
   const Filter badDate = Filter::Parse("[Modified] > \"someday\"");
-  EXPECT_THAT([&] { badDate.Matches(Lookup); }, test_support::RaisesError(errors::CannotParseCondition));
+  EXPECT_THAT([&] { badDate.Matches(Lookup); }, ::pellamor::test_support::RaisesError(errors::CannotParseCondition));
 }
 
 }  // namespace
