@@ -5,6 +5,7 @@
 #include <system_error>
 #include <utility>
 
+#include "pellamor/base/RowNode.h"
 #include "pellamor/base/SaveFiles.h"
 #include "pellamor/base/pmListObjectRefRoutines.h"
 #include "pellamor/base/ValidationPass.h"
@@ -400,17 +401,20 @@ Ref<Object> ListCollection::LoadFromXml(const std::string& FilePath) {
 // ---- Reading members ----
 
 Ref<ListRecord> ListCollection::ReadMember(const xmldom::Node& ret) {
-  Ref<ListRecord> record = policy_.type.makeFor ? policy_.type.makeFor(ret) : policy_.type.make();
+  Ref<ListRecord> record = NewMemberFor(ret.ElementBaseName());
   record->ParseRet(ret);
   return MemberRead(std::move(record));
 }
 
-// A list of several kinds chooses its record by a DOM element (makeFor): its
-// records read DOM elements until its kinds move to rows.
 Ref<ListRecord> ListCollection::ReadMember(const RowNode& ret) {
-  Ref<ListRecord> record = policy_.type.make();
+  Ref<ListRecord> record = NewMemberFor(ret.ElementBaseName());
   record->ParseRet(ret);
   return MemberRead(std::move(record));
+}
+
+// A list of several kinds makes the kind that the Ret element names.
+Ref<ListRecord> ListCollection::NewMemberFor(std::string_view retElement) const {
+  return policy_.type.makeFor ? policy_.type.makeFor(retElement) : policy_.type.make();
 }
 
 Ref<ListRecord> ListCollection::MemberRead(Ref<ListRecord> record) {

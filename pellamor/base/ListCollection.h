@@ -300,6 +300,7 @@ private:
   // the record that the policy makes for the element, which reads it.
   automation::Ref<ListRecord> ReadMember(const xmldom::Node& ret);
   automation::Ref<ListRecord> ReadMember(const RowNode& ret);
+  automation::Ref<ListRecord> NewMemberFor(std::string_view retElement) const;
   // After a member was read: the list's read callback.
   automation::Ref<ListRecord> MemberRead(automation::Ref<ListRecord> record);
   // After Add put a new record among the members.

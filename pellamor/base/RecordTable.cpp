@@ -256,11 +256,11 @@ void ReadAggregateAt(const Slot& slot, const xmldom::Node& element) {
   field.lines->read(LinesIn(slot).Append(*field.lines), element);
 }
 
-// The classes of parts and lines read DOM elements until they move to rows.
+// The classes of lines read DOM elements until they move to rows.
 void ReadAggregateAt(const Slot& slot, const RowNode& element) {
-  xmldom::Document document = xmldom::Document::New();
-  document.LoadXml(element.Xml());
-  ReadAggregateAt(slot, document.DocumentElement());
+  const FieldInfo& field = *slot.field;
+  if (slot.kind == ValueKind::Part) return field.part->readRow(PartIn(slot).Made(*field.part), element);
+  ReadAggregateAt(slot, DomOfElement(element).DocumentElement());
 }
 
 template <class Element> void ReadElementAt(const Slot& slot, const Element& element) {
@@ -281,18 +281,15 @@ template <class Element> void ReadElementAt(const Slot& slot, const Element& ele
 void ReadAt(const Slot& slot, const xmldom::Node& element) { ReadElementAt(slot, element); }
 void ReadAt(const Slot& slot, const RowNode& element) { ReadElementAt(slot, element); }
 
-// A row of its own, read from the element's text: the one row of an answer
-// around it.
-void ReadThroughRows(ListRecord& record, const xmldom::Node& element, RecordTables::RowRead read) {
-  const ResponseRows rows =
-      ResponseRows::Read("<FWXML><FWXMLMsgsRs><Rs>" + element.Xml() + "</Rs></FWXMLMsgsRs></FWXML>", RowKeyRule::ListID);
-  for (const ResponseRows::Row& row : rows.Rows()) read(record, RowNode::OfRow(rows, row));
+ResponseRows RowsOfElement(const xmldom::Node& element) {
+  return ResponseRows::Read("<FWXML><FWXMLMsgsRs><Rs>" + element.Xml() + "</Rs></FWXMLMsgsRs></FWXML>",
+                            RowKeyRule::ListID);
 }
 
-void ReadThroughDom(ListRecord& record, const RowNode& element, RecordTables::DomRead read) {
+xmldom::Document DomOfElement(const RowNode& element) {
   xmldom::Document document = xmldom::Document::New();
   document.LoadXml(element.Xml());
-  read(record, document.DocumentElement());
+  return document;
 }
 
 void CopyAt(const Slot& to, const Slot& from) {

@@ -158,10 +158,11 @@ template <class R> using RefMember = automation::Ref<pmListObjectRef> R::*;
 
 // Whether R's reader takes the elements of a compact row (RowNode) or of a
 // DOM (xmldom::Node): a record class that reads rows says so in its kType
-// (RetReader::Rows), and its hooks take a RowNode; parts and lines read DOM
-// elements. A class that reads rows still reads a DOM element, through a row
-// made of the element's text; one that reads DOM elements still reads a row,
-// through a DOM made of the row's text.
+// (RetReader::Rows), and its hooks take a RowNode; a part class that reads
+// rows specialises kReadsRows before its table; lines read DOM elements. A
+// class that reads rows still reads a DOM element, through a row made of the
+// element's text; one that reads DOM elements still reads a row, through a
+// DOM made of the row's text.
 template <class R> constexpr bool ReadsRows() {
   if constexpr (requires { R::kType.reader; })
     return R::kType.reader == RetReader::Rows;
@@ -170,6 +171,38 @@ template <class R> constexpr bool ReadsRows() {
 }
 template <class R> inline constexpr bool kReadsRows = ReadsRows<R>();
 template <class R> using ElementOf = std::conditional_t<kReadsRows<R>, RowNode, xmldom::Node>;
+
+namespace detail {
+
+// The rows of one element's text: the one row of an answer around it.
+PELLAMOR_API ResponseRows RowsOfElement(const xmldom::Node& element);
+// A DOM of one row element's text.
+PELLAMOR_API xmldom::Document DomOfElement(const RowNode& element);
+
+// Reads an element of the other type through a copy of its text in the
+// reader's own.
+template <class T> void ReadThroughRows(T& target, const xmldom::Node& element, void (*read)(T&, const RowNode&)) {
+  const ResponseRows rows = RowsOfElement(element);
+  for (const ResponseRows::Row& row : rows.Rows()) read(target, RowNode::OfRow(rows, row));
+}
+template <class T> void ReadThroughDom(T& target, const RowNode& element, void (*read)(T&, const xmldom::Node&)) {
+  const xmldom::Document document = DomOfElement(element);
+  read(target, document.DocumentElement());
+}
+
+// Reads either element into the target with the reader of class R, which
+// takes R's own element type.
+template <class R, class T, class Element>
+void ReadAsOwnElement(T& target, const Element& element, void (*read)(T&, const ElementOf<R>&)) {
+  if constexpr (std::is_same_v<Element, ElementOf<R>>)
+    read(target, element);
+  else if constexpr (kReadsRows<R>)
+    ReadThroughRows(target, element, read);
+  else
+    ReadThroughDom(target, element, read);
+}
+
+}  // namespace detail
 
 // The type of a field's value, in the order of Storage's alternatives.
 enum class ValueKind : uint8_t { Text, Flag, Amount, Date, Short, Long, Variant, Reference, Part, Lines };
@@ -880,22 +913,9 @@ template <class R, class T> void ReadRet(ListRecord& record, const ElementOf<R>&
   parser.Read(static_cast<R&>(record), element);
 }
 
-// The other element type is read through a copy of its text in R's own.
-PELLAMOR_API void ReadThroughRows(ListRecord& record, const xmldom::Node& element, RecordTables::RowRead read);
-PELLAMOR_API void ReadThroughDom(ListRecord& record, const RowNode& element, RecordTables::DomRead read);
-
-template <class R, class T> constexpr RecordTables::DomRead DomReaderOf() {
-  if constexpr (kReadsRows<R>)
-    return [](ListRecord& record, const xmldom::Node& element) { ReadThroughRows(record, element, &ReadRet<R, T>); };
-  else
-    return &ReadRet<R, T>;
-}
-
-template <class R, class T> constexpr RecordTables::RowRead RowReaderOf() {
-  if constexpr (kReadsRows<R>)
-    return &ReadRet<R, T>;
-  else
-    return [](ListRecord& record, const RowNode& element) { ReadThroughDom(record, element, &ReadRet<R, T>); };
+// A record reads the other element type through a copy of its text in its own.
+template <class R, class T, class Element> void ReadRetOf(ListRecord& record, const Element& element) {
+  ReadAsOwnElement<R>(record, element, &ReadRet<R, T>);
 }
 
 }  // namespace detail
@@ -909,8 +929,8 @@ template <class R, class T> constexpr RecordTables TablesOf() {
       [](const ListRecord& record, xmlBldr& builder) { Write(T::AddBody, static_cast<const R&>(record), builder); },
       [](const ListRecord& record, xmlBldr& builder) { Write(T::ModBody, static_cast<const R&>(record), builder); },
       [](const ListRecord& record, xmlBldr& builder) { Write(T::RetForm, static_cast<const R&>(record), builder); },
-      detail::DomReaderOf<R, T>(),
-      detail::RowReaderOf<R, T>(),
+      &detail::ReadRetOf<R, T, xmldom::Node>,
+      &detail::ReadRetOf<R, T, RowNode>,
       [](ListRecord& record, const ListRecord& from) {
         for (const FieldInfo* field : detail::ParserOf<R, T>(record.RecordWord()).Fields())
           if (field->copied)
@@ -974,6 +994,37 @@ template <class L, class T> constexpr LineKind LineKindOf() {
         detail::EnterUnder(label, *held.Errors(), errors);
       },
   };
+}
+
+// The PartKind of class P, which writes its children with ToXML and keeps
+// its state in ObjectState and SetObjectState; how it reads its aggregate
+// (an element of its own element type: the other is read through a copy of
+// its text), takes over another's values and validates under a label, P says.
+template <class P, void (*Read)(P& part, const ElementOf<P>& element), void (*Copy)(P& to, const P& from),
+          void (*Validate)(P& part, const std::string& label, pmErrors& errors) = nullptr>
+constexpr PartKind PartKindOf() {
+  PartKind kind{
+      [] { return automation::Ref<automation::Object>(automation::New<P>()); },
+      [](const automation::Object& part) { return static_cast<const P&>(part).ObjectState(); },
+      [](automation::Object& part, foEnumObjectState state) { static_cast<P&>(part).SetObjectState(state); },
+      [](const automation::Object& part) { return static_cast<const P&>(part).IsEmpty(); },
+      [](const automation::Object& part, xmlBldr& builder) { static_cast<const P&>(part).ToXML(builder); },
+      [](automation::Object& part, const xmldom::Node& element) {
+        detail::ReadAsOwnElement<P>(static_cast<P&>(part), element, Read);
+      },
+      [](automation::Object& part, const RowNode& element) {
+        detail::ReadAsOwnElement<P>(static_cast<P&>(part), element, Read);
+      },
+      [](automation::Object& to, const automation::Object& from) {
+        Copy(static_cast<P&>(to), static_cast<const P&>(from));
+      },
+      nullptr,
+  };
+  if constexpr (Validate != nullptr)
+    kind.validate = [](automation::Object& part, const std::string& label, pmErrors& errors) {
+      Validate(static_cast<P&>(part), label, errors);
+    };
+  return kind;
 }
 
 // ---- Copies ----
