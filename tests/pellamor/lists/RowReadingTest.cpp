@@ -93,7 +93,7 @@ const FamilyAnswer kFamilies[] = {
            "<TaxLineInfoRet><TaxLineID>12</TaxLineID><TaxLineName>Cash</TaxLineName></TaxLineInfoRet>"
            "<DataExtRet><OwnerID>0</OwnerID><DataExtName>Region</DataExtName><DataExtType>STR255TYPE</DataExtType>"
            "<DataExtValue>North</DataExtValue></DataExtRet></AccountRet>"
-           "<AccountRet><ListID>20-2</ListID><Name>Suspense</Name><AccountType>???</AccountType></AccountRet>");
+           "<AccountRet><ListID>20-2</ListID><Name>Suspense</Name><AccountType>??" "?</AccountType></AccountRet>");
      },
      kAccounts},
     {"Terms",
