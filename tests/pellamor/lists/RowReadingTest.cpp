@@ -112,9 +112,7 @@ const FamilyAnswer kFamilies[] = {
        return QueryAnswer(
            "<VendorRet><ListID>80-1</ListID><Name>Brindle Supply</Name><CompanyName>Brindle Ltd</CompanyName>"
            "<VendorAddress><Addr1>1 Mill Lane</Addr1><City>Leeds</City><PostalCode>LS1</PostalCode></VendorAddress>"
-           "<VendorTypeRef><FullName>Wholesale</FullName></VendorTypeRef><Balance>12.50</Balance>"
-           "<DataExtRet><OwnerID>0</OwnerID><DataExtName>Region</DataExtName><DataExtType>STR255TYPE</DataExtType>"
-           "<DataExtValue>North</DataExtValue></DataExtRet></VendorRet>"
+           "<VendorTypeRef><FullName>Wholesale</FullName></VendorTypeRef><Balance>12.50</Balance></VendorRet>"
            "<EmployeeRet><ListID>70-1</ListID><Name>Ann Lee</Name><FirstName>Ann</FirstName><LastName>Lee</LastName>"
            "<EmployeeAddress><Addr1>2 High St</Addr1><State>WA</State></EmployeeAddress>"
            "<EmployeePayrollInfo><PayPeriod>Biweekly</PayPeriod><ClassRef><ListID>C-1</ListID>"
@@ -160,7 +158,7 @@ const FamilyAnswer kFamilies[] = {
            "<SalesRepEntityRef><FullName>Ann Lee</FullName></SalesRepEntityRef></SalesRepRet>"
            "<SalesTaxCodeRet><ListID>30-2</ListID><Name>Tax</Name><IsTaxable>true</IsTaxable><Desc>Taxable</Desc>"
            "</SalesTaxCodeRet>"
-           "<PayrollItemWageRet><ListID>30-3</ListID><Name>Salary</Name><WageType>Salary</WageType>"
+           "<PayrollItemWageRet><ListID>30-3</ListID><Name>Salary</Name><WageType>Bonus</WageType>"
            "<ExpenseAccountRef><FullName>Payroll Expenses:Wages</FullName></ExpenseAccountRef></PayrollItemWageRet>"
            "<ToDoRet><ListID>30-4</ListID><Notes>Call back</Notes><IsDone>false</IsDone>"
            "<ReminderDate>2024-05-01</ReminderDate></ToDoRet>");
