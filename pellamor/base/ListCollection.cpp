@@ -393,7 +393,7 @@ int32_t ListCollection::SaveToXml(const std::string& FilePath) {
 // A damaged record, or a file of another record type, leaves the members as
 // they were.
 Ref<Object> ListCollection::LoadFromXml(const std::string& FilePath) {
-  members_ = SaveFilesOf(policy_).Load(Builder(), FilePath, [this](const xmldom::Node& ret) { return ReadMember(ret); });
+  members_ = SaveFilesOf(policy_).Load(FilePath, [this](const RowNode& ret) { return ReadMember(ret); });
   MembersLoaded();
   return nullptr;
 }
