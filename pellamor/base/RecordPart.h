@@ -84,6 +84,7 @@ struct PELLAMOR_API LineKind {
   void (*write)(const automation::Object& line, LineBody body, xmlBldr& builder);
   // Reads the children of one line's aggregate; the line ends Clean.
   void (*read)(automation::Object& line, const xmldom::Node& element);
+  void (*readRow)(automation::Object& line, const RowNode& element);
   void (*copy)(automation::Object& to, const automation::Object& from);
   // Runs the line's checks and enters each failure into the record's errors after the label.
   void (*validate)(automation::Object& line, const std::string& label, pmErrors& errors);

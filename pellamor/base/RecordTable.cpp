@@ -249,18 +249,16 @@ void WriteAt(const Slot& slot, Presence presence, Form stepForm, automation::Cur
   });
 }
 
-// A part or a line, read by its class's reader.
-void ReadAggregateAt(const Slot& slot, const xmldom::Node& element) {
-  const FieldInfo& field = *slot.field;
-  if (slot.kind == ValueKind::Part) return field.part->read(PartIn(slot).Made(*field.part), element);
-  field.lines->read(LinesIn(slot).Append(*field.lines), element);
-}
+// The reader of a part's or a line's class for the element's type.
+template <class Kind> auto ReaderFor(const Kind& kind, const xmldom::Node&) { return kind.read; }
+template <class Kind> auto ReaderFor(const Kind& kind, const RowNode&) { return kind.readRow; }
 
-// The classes of lines read DOM elements until they move to rows.
-void ReadAggregateAt(const Slot& slot, const RowNode& element) {
+// A part or a line, read by its class's reader.
+template <class Element> void ReadAggregateAt(const Slot& slot, const Element& element) {
   const FieldInfo& field = *slot.field;
-  if (slot.kind == ValueKind::Part) return field.part->readRow(PartIn(slot).Made(*field.part), element);
-  ReadAggregateAt(slot, DomOfElement(element).DocumentElement());
+  if (slot.kind == ValueKind::Part)
+    return ReaderFor(*field.part, element)(PartIn(slot).Made(*field.part), element);
+  ReaderFor(*field.lines, element)(LinesIn(slot).Append(*field.lines), element);
 }
 
 template <class Element> void ReadElementAt(const Slot& slot, const Element& element) {

@@ -158,8 +158,8 @@ template <class R> using RefMember = automation::Ref<pmListObjectRef> R::*;
 
 // Whether R's reader takes the elements of a compact row (RowNode) or of a
 // DOM (xmldom::Node): a record class that reads rows says so in its kType
-// (RetReader::Rows), and its hooks take a RowNode; a part class that reads
-// rows specialises kReadsRows before its table; lines read DOM elements. A
+// (RetReader::Rows), and its hooks take a RowNode; a part or line class that
+// reads rows specialises kReadsRows before its table. A
 // class that reads rows still reads a DOM element, through a row made of the
 // element's text; one that reads DOM elements still reads a row, through a
 // DOM made of the row's text.
@@ -960,6 +960,21 @@ template <class R, class T> constexpr RecordTables TablesOf() {
   };
 }
 
+namespace detail {
+
+template <class L, class T> void ReadLineAsOwnElement(L& line, const ElementOf<L>& element) {
+  ParserOf<L, T>(line.Members()->ClassName()).Read(line, element);
+}
+
+// Reads either element into the line with its table's reader; the line ends Clean.
+template <class L, class T, class Element> void ReadLine(automation::Object& line, const Element& element) {
+  L& held = static_cast<L&>(line);
+  ReadAsOwnElement<L>(held, element, &ReadLineAsOwnElement<L, T>);
+  held.SetObjectState(foObjectStateClean);
+}
+
+}  // namespace detail
+
 // The LineKind of line class L, from its table struct T: its AddBody, ModBody
 // and RetForm, a reader derived from RetForm and AlsoReads, the copy of every
 // field read, and its Checks, run on the line and entered under the
@@ -976,11 +991,8 @@ template <class L, class T> constexpr LineKind LineKindOf() {
         if (body == LineBody::Modify) Write(T::ModBody, held, builder);
         if (body == LineBody::Saved) Write(T::RetForm, held, builder);
       },
-      [](automation::Object& line, const xmldom::Node& element) {
-        L& held = static_cast<L&>(line);
-        detail::ParserOf<L, T>(held.Members()->ClassName()).Read(held, element);
-        held.SetObjectState(foObjectStateClean);
-      },
+      [](automation::Object& line, const xmldom::Node& element) { detail::ReadLine<L, T>(line, element); },
+      [](automation::Object& line, const RowNode& element) { detail::ReadLine<L, T>(line, element); },
       [](automation::Object& to, const automation::Object& from) {
         L& held = static_cast<L&>(to);
         for (const FieldInfo* field : detail::ParserOf<L, T>(held.Members()->ClassName()).Fields())
