@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "pellamor/base/RowNode.h"
 #include "pellamor/core/EnumTypes.h"
 #include "pellamor/core/ResponseReading.h"
 #include "platform/automation/Dispatch.h"
@@ -35,11 +36,12 @@ void StoreReadValue(const automation::Ref<automation::Object>& values, const std
 // The children come in fwXML's order (OwnerID, DataExtName, DataExtType,
 // DataExtValue): each value goes under the name and into the collection read
 // before it.
-void ReadDataExtRet(automation::Object& Owner, const xmldom::Node& Node, automation::Object* publicValues) {
+template <class Element>
+void ReadDataExtRet(automation::Object& Owner, const Element& Node, automation::Object* publicValues) {
   automation::Ref<automation::Object> values;
   std::string name;
-  for (xmldom::Node child = Node.FirstChild(); child; child = child.NextSibling()) {
-    const std::string field = child.BaseName();
+  for (const Element& child : Node.ChildElements()) {
+    const std::string field(child.ElementBaseName());
     if (field == "OwnerID")
       values = CustomFieldValuesOf(Owner, child.Text(), publicValues);
     else if (field == "DataExtName")
@@ -56,6 +58,12 @@ void ReadDataExtRet(automation::Object& Owner, const xmldom::Node& Node, automat
 void ParseDataExtRet(automation::Object& Owner, const xmldom::Node& Node) { ReadDataExtRet(Owner, Node, nullptr); }
 
 void ParseDataExtRet(automation::Object& Owner, const xmldom::Node& Node, automation::Object& publicValues) {
+  ReadDataExtRet(Owner, Node, &publicValues);
+}
+
+void ParseDataExtRet(automation::Object& Owner, const RowNode& Node) { ReadDataExtRet(Owner, Node, nullptr); }
+
+void ParseDataExtRet(automation::Object& Owner, const RowNode& Node, automation::Object& publicValues) {
   ReadDataExtRet(Owner, Node, &publicValues);
 }
 

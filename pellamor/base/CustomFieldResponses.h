@@ -13,6 +13,8 @@ class Node;
 
 namespace pellamor {
 
+class RowNode;
+
 // Stores the values of one DataExtRet element in the owner's custom-field
 // collections, reached by name: "CustomFields" for OwnerID "0", otherwise
 // "ApplicationFields" ("CompanyApplicationFields" on the company). An owner
@@ -21,5 +23,8 @@ PELLAMOR_API void ParseDataExtRet(automation::Object& Owner, const xmldom::Node&
 // The same for an owner that keeps its values of owner "0" where no property
 // reaches them: they go into publicValues.
 PELLAMOR_API void ParseDataExtRet(automation::Object& Owner, const xmldom::Node& Node, automation::Object& publicValues);
+// Both for the element of a compact row.
+PELLAMOR_API void ParseDataExtRet(automation::Object& Owner, const RowNode& Node);
+PELLAMOR_API void ParseDataExtRet(automation::Object& Owner, const RowNode& Node, automation::Object& publicValues);
 
 }  // namespace pellamor
