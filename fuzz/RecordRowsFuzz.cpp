@@ -1,6 +1,6 @@
 // Records read from compact rows against records read from the DOM, on the
-// same text: for a class whose reader takes rows (Class) and one whose reader
-// takes DOM elements (Customer), each Ret read both ways must give the same
+// same text: for a class of each family of lists, each Ret read both ways (a
+// row directly, a DOM element through a row of its text) must give the same
 // record (the same saved form) or raise the same error. Any difference
 // aborts. Elements with mixed content (text beside child elements), which the
 // product never writes and the two readers give differently by design
@@ -13,8 +13,17 @@
 #include "pellamor/base/RowNode.h"
 #include "pellamor/core/DomElements.h"
 #include "pellamor/core/xmlBldr.h"
+#include "pellamor/lists/Account.h"
+#include "pellamor/lists/AddOnlyItems.h"
 #include "pellamor/lists/ClassificationRecords.h"
 #include "pellamor/lists/Customer.h"
+#include "pellamor/lists/Employee.h"
+#include "pellamor/lists/ItemGroups.h"
+#include "pellamor/lists/ItemKinds.h"
+#include "pellamor/lists/PayrollItems.h"
+#include "pellamor/lists/SalesReps.h"
+#include "pellamor/lists/Terms.h"
+#include "pellamor/lists/Vendor.h"
 #include "platform/xml/Dom.h"
 #include "platform/xml/Windows1252.h"
 
@@ -49,13 +58,18 @@ template <class R, class Element> std::string OutcomeOf(const Element& ret) {
   }
 }
 
-template <class R> void CompareRecord(const char* className, const xmldom::Node& ret, const RowNode& row) {
+template <class R> void CompareRecord(const xmldom::Node& ret, const RowNode& row) {
   const std::string fromRow = OutcomeOf<R>(row);
   const std::string fromDom = OutcomeOf<R>(ret);
   if (fromRow == fromDom) return;
-  std::fprintf(stderr, "a %s read from a row differs from one read from the DOM:\nrow: %s\nDOM: %s\n", className,
-               fromRow.c_str(), fromDom.c_str());
+  const std::string className(R::kType.name);
+  std::fprintf(stderr, "a %s read from a row differs from one read from the DOM:\nrow: %s\nDOM: %s\n",
+               className.c_str(), fromRow.c_str(), fromDom.c_str());
   std::abort();
+}
+
+template <class... R> void CompareRecords(const xmldom::Node& ret, const RowNode& row) {
+  (CompareRecord<R>(ret, row), ...);
 }
 
 }  // namespace
@@ -76,8 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (at == answerRows.size()) std::abort();
       const RowNode row = RowNode::OfRow(rows, answerRows[at++]);
       if (HasMixedContent(ret)) continue;
-      CompareRecord<Customer>("Customer", ret, row);
-      CompareRecord<Class>("Class", ret, row);
+      CompareRecords<Customer, Class, Account, StandardTerm, DateDrivenTerm, Vendor, Employee, ItemNonInventory,
+                     ItemInventoryAssembly, ItemGroup, ItemDiscount, PayrollItemWage, SalesRep>(ret, row);
     }
   }
   return 0;

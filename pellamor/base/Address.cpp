@@ -10,6 +10,9 @@
 
 namespace pellamor {
 
+// An address reads the elements of a compact row.
+template <> inline constexpr bool record::kReadsRows<Address> = true;
+
 using automation::Ref;
 
 namespace {
@@ -130,10 +133,16 @@ void Address::CopyAddress(const Ref<Address>& ToAddress) const {
   ToAddress->SetCountry(country_);
 }
 
-int32_t Address::FromDom(const xmldom::Node& element) {
+int32_t Address::FromDom(const RowNode& element) {
   static const record::Parser<Address> parser(AddressTable::Children, AddressTable::AlsoReads, "Address");
   parser.Read(*this, element);
   objectState_ = foObjectStateClean;
+  return 0;
+}
+
+int32_t Address::FromDom(const xmldom::Node& element) {
+  record::detail::ReadThroughRows<Address>(*this, element,
+                                           [](Address& address, const RowNode& row) { address.FromDom(row); });
   return 0;
 }
 
@@ -148,7 +157,7 @@ void Address::ValidateInto(const std::string& label, pmErrors& errors) {
 
 namespace {
 
-void ReadAddress(Address& address, const xmldom::Node& element) { address.FromDom(element); }
+void ReadAddress(Address& address, const RowNode& element) { address.FromDom(element); }
 void CopyAddressFrom(Address& to, const Address& from) { from.CopyAddress(Ref<Address>(&to)); }
 void ValidateAddress(Address& address, const std::string& label, pmErrors& errors) {
   address.ValidateInto(label, errors);

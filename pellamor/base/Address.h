@@ -23,6 +23,7 @@ class Node;
 namespace pellamor {
 
 class pmErrors;
+class RowNode;
 class xmlBldr;
 struct SetterRule;
 
@@ -67,7 +68,9 @@ public:
   // ---- Library-internal ----
 
   void SetObjectState(foEnumObjectState value) noexcept { objectState_ = value; }
-  // Reads the children of an address aggregate; the address ends Clean.
+  // Reads the children of an address aggregate, a row's or a DOM element's;
+  // the address ends Clean.
+  int32_t FromDom(const RowNode& element);
   int32_t FromDom(const xmldom::Node& element);
   // Writes the eight children of the aggregate, empty ones too; the state
   // element is "County" in the Australian edition, "Province" in the other

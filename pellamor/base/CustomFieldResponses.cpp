@@ -61,6 +61,8 @@ void ParseDataExtRet(automation::Object& Owner, const xmldom::Node& Node, automa
   ReadDataExtRet(Owner, Node, &publicValues);
 }
 
+void ParseDataExtRet(automation::Object& Owner, const RowNode& Node) { ReadDataExtRet(Owner, Node, nullptr); }
+
 void ParseDataExtRet(automation::Object& Owner, const RowNode& Node, automation::Object& publicValues) {
   ReadDataExtRet(Owner, Node, &publicValues);
 }

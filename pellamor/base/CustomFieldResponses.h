@@ -25,6 +25,8 @@ PELLAMOR_API void ParseDataExtRet(automation::Object& Owner, const xmldom::Node&
 // that keeps them where no property reaches them, or holds them at hand. The
 // item lines, which read compact rows too, hand over a row's entry.
 PELLAMOR_API void ParseDataExtRet(automation::Object& Owner, const xmldom::Node& Node, automation::Object& publicValues);
+// Both for the element of a compact row.
+PELLAMOR_API void ParseDataExtRet(automation::Object& Owner, const RowNode& Node);
 PELLAMOR_API void ParseDataExtRet(automation::Object& Owner, const RowNode& Node, automation::Object& publicValues);
 
 }  // namespace pellamor

@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <system_error>
 #include <utility>
+#include <vector>
 
+#include "pellamor/base/RowNode.h"
 #include "pellamor/base/SaveFiles.h"
 #include "pellamor/base/pmListObjectRefRoutines.h"
 #include "pellamor/base/ValidationPass.h"
@@ -231,13 +233,18 @@ ListQueries ListCollection::QueryRoad() {
                       std::move(readRow), std::move(rowLoading)});
 }
 
-// The rows are checked by a record of the list that reads none of them,
-// made for the first row, so that a query answered from the members makes none.
+// The rows are checked by records of the list that read none of them, one
+// for each kind of record the rows name, made for the first row of its kind,
+// so that a query answered from the members makes none.
 MemberSet::RowLoading ListCollection::RowMembers() {
+  using Checker = std::pair<std::string, Ref<ListRecord>>;
   return {[this](const MemberSet::LoadedRow& row) { return ReadMember(row); },
-          [this, checker = Ref<ListRecord>()](const RowNode& row) mutable {
-            if (!checker) checker = policy_.type.make();
-            return checker->CheckRow(row);
+          [this, checkers = std::vector<Checker>()](const RowNode& row) mutable {
+            const std::string_view kind = row.ElementBaseName();
+            auto checker = std::find_if(checkers.begin(), checkers.end(),
+                                        [kind](const Checker& held) { return held.first == kind; });
+            if (checker == checkers.end()) checker = checkers.insert(checkers.end(), {std::string(kind), NewMemberFor(kind)});
+            return checker->second->CheckRow(row);
           }};
 }
 
@@ -411,7 +418,7 @@ int32_t ListCollection::SaveToXml(const std::string& FilePath) {
 // A damaged record, or a file of another record type, leaves the members as
 // they were.
 Ref<Object> ListCollection::LoadFromXml(const std::string& FilePath) {
-  members_ = SaveFilesOf(policy_).Load(Builder(), FilePath, [this](const xmldom::Node& ret) { return ReadMember(ret); });
+  members_ = SaveFilesOf(policy_).Load(FilePath, [this](const RowRef& ret) { return ReadMember(ret); });
   MembersLoaded(Linking::AtOnce);
   return nullptr;
 }
@@ -419,15 +426,13 @@ Ref<Object> ListCollection::LoadFromXml(const std::string& FilePath) {
 // ---- Reading members ----
 
 Ref<ListRecord> ListCollection::ReadMember(const xmldom::Node& ret) {
-  Ref<ListRecord> record = policy_.type.makeFor ? policy_.type.makeFor(ret) : policy_.type.make();
+  Ref<ListRecord> record = NewMemberFor(ret.ElementBaseName());
   record->ParseRet(ret);
   return MemberRead(std::move(record));
 }
 
-// A list of several kinds chooses its record by a DOM element (makeFor): its
-// records read DOM elements until its kinds move to rows.
 Ref<ListRecord> ListCollection::ReadMember(const RowRef& ret) {
-  Ref<ListRecord> record = policy_.type.make();
+  Ref<ListRecord> record = NewMemberFor(ret.Node().ElementBaseName());
   record->ParseRet(ret);
   return MemberRead(std::move(record));
 }
@@ -438,6 +443,11 @@ Ref<ListRecord> ListCollection::ReadMember(const MemberSet::LoadedRow& row) {
   Ref<ListRecord> record = ReadMember(row.row);
   if (policy_.hierarchy != Hierarchy::Flat) LinkChildrenNamed(*this, *record, members_.ChildKeysOf(row));
   return record;
+}
+
+// A list of several kinds makes the kind that the Ret element names.
+Ref<ListRecord> ListCollection::NewMemberFor(std::string_view retElement) const {
+  return policy_.type.makeFor ? policy_.type.makeFor(retElement) : policy_.type.make();
 }
 
 Ref<ListRecord> ListCollection::MemberRead(Ref<ListRecord> record) {

@@ -303,6 +303,8 @@ private:
   // A member loaded from a row, made when first needed.
   automation::Ref<ListRecord> ReadMember(const MemberSet::LoadedRow& row);
   MemberSet::RowLoading RowMembers();
+  // The record a Ret element of that name is read into.
+  automation::Ref<ListRecord> NewMemberFor(std::string_view retElement) const;
   // After a member was read: the list's read callback.
   automation::Ref<ListRecord> MemberRead(automation::Ref<ListRecord> record);
   // After Add put a new record among the members.

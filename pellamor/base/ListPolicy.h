@@ -101,9 +101,10 @@ struct PELLAMOR_API RecordType {
   // A new record of the list, as Add and the readers make it.
   automation::Ref<ListRecord> (*make)() = nullptr;
   // A list of several kinds (terms, items, entities): the record that reads
-  // a Ret element, chosen by the element's name; it raises for a name of no
-  // kind. Null for a list of one kind, whose readers use make.
-  automation::Ref<ListRecord> (*makeFor)(const xmldom::Node& ret) = nullptr;
+  // a Ret element, chosen by the element's name (a DOM element's or a row's
+  // alike); it raises for a name of no kind. Null for a list of one kind,
+  // whose readers use make.
+  automation::Ref<ListRecord> (*makeFor)(std::string_view retElement) = nullptr;
   // The object types of the kinds; empty for objectType alone.
   std::span<const foEnumListObjectType> kinds{};
   RetReader reader = RetReader::DomElements;

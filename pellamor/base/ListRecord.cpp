@@ -99,7 +99,7 @@ void ListRecord::ReadsFrom(const RowRef& row) {
 }
 
 bool ListRecord::CheckRow(const RowNode& element) const {
-  if (!tables_.checksWholeRow(*this)) return false;
+  if (!tables_.checksWholeRow(*this) || !tables_.rowGivesKey(*this)) return false;
   tables_.checkRow(*this, element, nullptr);
   return true;
 }

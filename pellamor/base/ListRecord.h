@@ -129,6 +129,12 @@ struct PELLAMOR_API RecordTables {
   // reads DOM elements, whose rows only reading its records checks.
   using WholeRowCheck = bool (*)(const ListRecord& record);
   WholeRowCheck checksWholeRow;
+  // Whether the record's name is read from the row's Name element, so that
+  // the row's full-name key (Keys::RowKey) is the key of the record read
+  // from it: not for a class named by another element (the sales reps'
+  // Initial), whose rows only their records key.
+  using RowKeyCheck = bool (*)(const ListRecord& record);
+  RowKeyCheck rowGivesKey;
   // Takes over every copied field of another record of the same class.
   void (*copy)(ListRecord& record, const ListRecord& from);
   // Enters one error per failed check into the record's Errors.
@@ -242,7 +248,8 @@ public:
   void ParseRet(const RowRef& row);
   // Raises as ParseRet of the row would for a value that cannot be
   // converted, and changes nothing; false, having checked nothing, for a
-  // class whose rows only ParseRet checks (RecordTables::checksWholeRow).
+  // class whose rows only ParseRet checks (RecordTables::checksWholeRow) or
+  // only its records key (RecordTables::rowGivesKey).
   bool CheckRow(const RowNode& element) const;
 
   // ---- The value store (RecordValues.h) ----

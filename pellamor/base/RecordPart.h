@@ -23,6 +23,7 @@
 
 namespace pellamor {
 class pmErrors;
+class RowNode;
 class xmlBldr;
 namespace xmldom {
 class Node;
@@ -39,39 +40,16 @@ struct PELLAMOR_API PartKind {
   bool (*isEmpty)(const automation::Object& part);
   // The children of the part's aggregate; the engine writes the aggregate's tags.
   void (*write)(const automation::Object& part, xmlBldr& builder);
-  // Reads the children of the part's aggregate; the part ends Clean.
+  // Reads the children of the part's aggregate, a DOM element's or a row's;
+  // the part ends Clean.
   void (*read)(automation::Object& part, const xmldom::Node& element);
+  void (*readRow)(automation::Object& part, const RowNode& element);
   // Takes over another part's values through the part's own setters.
   void (*copy)(automation::Object& to, const automation::Object& from);
   // Validates the part and enters each failure into the record's errors
   // after the label; null for a part without checks of its own.
   void (*validate)(automation::Object& part, const std::string& label, pmErrors& errors);
 };
-
-// The PartKind of class P, which writes its children with ToXML and keeps
-// its state in ObjectState and SetObjectState; how it reads its aggregate,
-// takes over another's values and validates under a label, P says.
-template <class P, void (*Read)(P& part, const xmldom::Node& element), void (*Copy)(P& to, const P& from),
-          void (*Validate)(P& part, const std::string& label, pmErrors& errors) = nullptr>
-constexpr PartKind PartKindOf() {
-  PartKind kind{
-      [] { return automation::Ref<automation::Object>(automation::New<P>()); },
-      [](const automation::Object& part) { return static_cast<const P&>(part).ObjectState(); },
-      [](automation::Object& part, foEnumObjectState state) { static_cast<P&>(part).SetObjectState(state); },
-      [](const automation::Object& part) { return static_cast<const P&>(part).IsEmpty(); },
-      [](const automation::Object& part, xmlBldr& builder) { static_cast<const P&>(part).ToXML(builder); },
-      [](automation::Object& part, const xmldom::Node& element) { Read(static_cast<P&>(part), element); },
-      [](automation::Object& to, const automation::Object& from) {
-        Copy(static_cast<P&>(to), static_cast<const P&>(from));
-      },
-      nullptr,
-  };
-  if constexpr (Validate != nullptr)
-    kind.validate = [](automation::Object& part, const std::string& label, pmErrors& errors) {
-      Validate(static_cast<P&>(part), label, errors);
-    };
-  return kind;
-}
 
 // Where a record holds one part.
 class PELLAMOR_API PartSlot {
@@ -106,6 +84,7 @@ struct PELLAMOR_API LineKind {
   void (*write)(const automation::Object& line, LineBody body, xmlBldr& builder);
   // Reads the children of one line's aggregate; the line ends Clean.
   void (*read)(automation::Object& line, const xmldom::Node& element);
+  void (*readRow)(automation::Object& line, const RowNode& element);
   void (*copy)(automation::Object& to, const automation::Object& from);
   // Runs the line's checks and enters each failure into the record's errors after the label.
   void (*validate)(automation::Object& line, const std::string& label, pmErrors& errors);

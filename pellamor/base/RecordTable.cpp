@@ -249,18 +249,16 @@ void WriteAt(const Slot& slot, Presence presence, Form stepForm, automation::Cur
   });
 }
 
-// A part or a line, read by its class's reader.
-void ReadAggregateAt(const Slot& slot, const xmldom::Node& element) {
-  const FieldInfo& field = *slot.field;
-  if (slot.kind == ValueKind::Part) return field.part->read(PartIn(slot).Made(*field.part), element);
-  field.lines->read(LinesIn(slot).Append(*field.lines), element);
-}
+// The reader of a part's or a line's class for the element's type.
+template <class Kind> auto ReaderFor(const Kind& kind, const xmldom::Node&) { return kind.read; }
+template <class Kind> auto ReaderFor(const Kind& kind, const RowNode&) { return kind.readRow; }
 
-// The classes of parts and lines read DOM elements until they move to rows.
-void ReadAggregateAt(const Slot& slot, const RowNode& element) {
-  xmldom::Document document = xmldom::Document::New();
-  document.LoadXml(element.Xml());
-  ReadAggregateAt(slot, document.DocumentElement());
+// A part or a line, read by its class's reader.
+template <class Element> void ReadAggregateAt(const Slot& slot, const Element& element) {
+  const FieldInfo& field = *slot.field;
+  if (slot.kind == ValueKind::Part)
+    return ReaderFor(*field.part, element)(PartIn(slot).Made(*field.part), element);
+  ReaderFor(*field.lines, element)(LinesIn(slot).Append(*field.lines), element);
 }
 
 template <class Element> void ReadElementAt(const Slot& slot, const Element& element) {
@@ -287,19 +285,16 @@ void CheckAt(const FieldInfo& field, ValueKind kind, const RowNode& element) {
   ReadAt(Slot{&field, kind, ValueAddress(unkept)}, element);
 }
 
-// A row of its own, read from the element's text: the one row of an answer
-// around it.
-void ReadThroughRows(ListRecord& record, const xmldom::Node& element, RecordTables::RowRead read) {
+void ReadRecordThroughRow(ListRecord& record, const xmldom::Node& element, RecordTables::RowRead read) {
   const RowRef row = RowRef::OfRetText(element.Xml());
-  // A class that keeps its values in the store reads them from this row later.
   record.ReadsFrom(row);
   read(record, row.Node());
 }
 
-void ReadThroughDom(ListRecord& record, const RowNode& element, RecordTables::DomRead read) {
+xmldom::Document DomOfElement(const RowNode& element) {
   xmldom::Document document = xmldom::Document::New();
   document.LoadXml(element.Xml());
-  read(record, document.DocumentElement());
+  return document;
 }
 
 void CopyAt(const Slot& to, const Slot& from) {

@@ -160,10 +160,11 @@ template <class R> using RefMember = automation::Ref<pmListObjectRef> R::*;
 
 // Whether R's reader takes the elements of a compact row (RowNode) or of a
 // DOM (xmldom::Node): a record class that reads rows says so in its kType
-// (RetReader::Rows), and its hooks take a RowNode; parts and lines read DOM
-// elements. A class that reads rows still reads a DOM element, through a row
-// made of the element's text; one that reads DOM elements still reads a row,
-// through a DOM made of the row's text.
+// (RetReader::Rows), and its hooks take a RowNode; a part or line class that
+// reads rows specialises kReadsRows before its table. A
+// class that reads rows still reads a DOM element, through a row made of the
+// element's text; one that reads DOM elements still reads a row, through a
+// DOM made of the row's text.
 template <class R> constexpr bool ReadsRows() {
   if constexpr (requires { R::kType.reader; })
     return R::kType.reader == RetReader::Rows;
@@ -183,6 +184,36 @@ template <class T> constexpr ValueKind KindOf() {
   if constexpr (std::is_same_v<T, automation::Variant>) return ValueKind::Variant;
   if constexpr (std::is_same_v<T, pmListObjectRef>) return ValueKind::Reference;
 }
+
+namespace detail {
+
+// A DOM of one row element's text.
+PELLAMOR_API xmldom::Document DomOfElement(const RowNode& element);
+
+// Reads an element of the other type through a copy of its text in the
+// reader's own.
+template <class T> void ReadThroughRows(T& target, const xmldom::Node& element, void (*read)(T&, const RowNode&)) {
+  const RowRef row = RowRef::OfRetText(element.Xml());
+  if (const RowNode node = row.Node()) read(target, node);
+}
+template <class T> void ReadThroughDom(T& target, const RowNode& element, void (*read)(T&, const xmldom::Node&)) {
+  const xmldom::Document document = DomOfElement(element);
+  read(target, document.DocumentElement());
+}
+
+// Reads either element into the target with the reader of class R, which
+// takes R's own element type.
+template <class R, class T, class Element>
+void ReadAsOwnElement(T& target, const Element& element, void (*read)(T&, const ElementOf<R>&)) {
+  if constexpr (std::is_same_v<Element, ElementOf<R>>)
+    read(target, element);
+  else if constexpr (kReadsRows<R>)
+    ReadThroughRows(target, element, read);
+  else
+    ReadThroughDom(target, element, read);
+}
+
+}  // namespace detail
 
 // A value that the record keeps in its value store (RecordValues.h) instead
 // of a member: read from the record's row on first read, kept when set.
@@ -1041,13 +1072,16 @@ template <class R, class T> void ReadRet(ListRecord& record, const ElementOf<R>&
   parser.Read(static_cast<R&>(record), element);
 }
 
-// The other element type is read through a copy of its text in R's own.
-PELLAMOR_API void ReadThroughRows(ListRecord& record, const xmldom::Node& element, RecordTables::RowRead read);
-PELLAMOR_API void ReadThroughDom(ListRecord& record, const RowNode& element, RecordTables::DomRead read);
+// A record reads the other element type through a copy of its text in its
+// own. A DOM element read as a row leaves the record holding that row, which
+// a class that keeps its values in the store reads them from later.
+PELLAMOR_API void ReadRecordThroughRow(ListRecord& record, const xmldom::Node& element, RecordTables::RowRead read);
 
 template <class R, class T> constexpr RecordTables::DomRead DomReaderOf() {
   if constexpr (kReadsRows<R>)
-    return [](ListRecord& record, const xmldom::Node& element) { ReadThroughRows(record, element, &ReadRet<R, T>); };
+    return [](ListRecord& record, const xmldom::Node& element) {
+      ReadRecordThroughRow(record, element, &ReadRet<R, T>);
+    };
   else
     return &ReadRet<R, T>;
 }
@@ -1098,11 +1132,8 @@ template <class R, class T> constexpr StoredFieldsGetter StoredFieldsGetterOf() 
     return nullptr;
 }
 
-template <class R, class T> constexpr RecordTables::RowRead RowReaderOf() {
-  if constexpr (kReadsRows<R>)
-    return &ReadRet<R, T>;
-  else
-    return [](ListRecord& record, const RowNode& element) { ReadThroughDom(record, element, &ReadRet<R, T>); };
+template <class R, class T> void ReadRowRet(ListRecord& record, const RowNode& element) {
+  ReadAsOwnElement<R>(record, element, &ReadRet<R, T>);
 }
 
 template <class R, class T> constexpr RecordTables::RowCheck RowCheckOf() {
@@ -1121,6 +1152,16 @@ template <class R, class T> constexpr RecordTables::WholeRowCheck ChecksWholeRow
     return [](const ListRecord&) { return false; };
 }
 
+template <class R, class T> constexpr RecordTables::RowKeyCheck RowGivesKeyOf() {
+  return [](const ListRecord& record) {
+    static const bool namedByNameElement = [&] {
+      const std::vector<std::string_view> path = ParserOf<R, T>(record.RecordWord()).PathOf(T::Name);
+      return path.size() == 1 && path.front() == "Name";
+    }();
+    return namedByNameElement;
+  };
+}
+
 }  // namespace detail
 
 // What ListRecord writes, reads, copies and checks for R, from R's table
@@ -1133,9 +1174,10 @@ template <class R, class T> constexpr RecordTables TablesOf() {
       [](const ListRecord& record, xmlBldr& builder) { Write(T::ModBody, static_cast<const R&>(record), builder); },
       [](const ListRecord& record, xmlBldr& builder) { Write(T::RetForm, static_cast<const R&>(record), builder); },
       detail::DomReaderOf<R, T>(),
-      detail::RowReaderOf<R, T>(),
+      &detail::ReadRowRet<R, T>,
       detail::RowCheckOf<R, T>(),
       detail::ChecksWholeRowOf<R, T>(),
+      detail::RowGivesKeyOf<R, T>(),
       [](ListRecord& record, const ListRecord& from) {
         for (const FieldInfo* field : detail::ParserOf<R, T>(record.RecordWord()).Fields())
           if (field->copied)
@@ -1166,6 +1208,21 @@ template <class R, class T> constexpr RecordTables TablesOf() {
   };
 }
 
+namespace detail {
+
+template <class L, class T> void ReadLineAsOwnElement(L& line, const ElementOf<L>& element) {
+  ParserOf<L, T>(line.Members()->ClassName()).Read(line, element);
+}
+
+// Reads either element into the line with its table's reader; the line ends Clean.
+template <class L, class T, class Element> void ReadLine(automation::Object& line, const Element& element) {
+  L& held = static_cast<L&>(line);
+  ReadAsOwnElement<L>(held, element, &ReadLineAsOwnElement<L, T>);
+  held.SetObjectState(foObjectStateClean);
+}
+
+}  // namespace detail
+
 // The LineKind of line class L, from its table struct T: its AddBody, ModBody
 // and RetForm, a reader derived from RetForm and AlsoReads, the copy of every
 // field read, and its Checks, run on the line and entered under the
@@ -1182,11 +1239,8 @@ template <class L, class T> constexpr LineKind LineKindOf() {
         if (body == LineBody::Modify) Write(T::ModBody, held, builder);
         if (body == LineBody::Saved) Write(T::RetForm, held, builder);
       },
-      [](automation::Object& line, const xmldom::Node& element) {
-        L& held = static_cast<L&>(line);
-        detail::ParserOf<L, T>(held.Members()->ClassName()).Read(held, element);
-        held.SetObjectState(foObjectStateClean);
-      },
+      [](automation::Object& line, const xmldom::Node& element) { detail::ReadLine<L, T>(line, element); },
+      [](automation::Object& line, const RowNode& element) { detail::ReadLine<L, T>(line, element); },
       [](automation::Object& to, const automation::Object& from) {
         L& held = static_cast<L&>(to);
         for (const FieldInfo* field : detail::ParserOf<L, T>(held.Members()->ClassName()).Fields())
@@ -1200,6 +1254,37 @@ template <class L, class T> constexpr LineKind LineKindOf() {
         detail::EnterUnder(label, *held.Errors(), errors);
       },
   };
+}
+
+// The PartKind of class P, which writes its children with ToXML and keeps
+// its state in ObjectState and SetObjectState; how it reads its aggregate
+// (an element of its own element type: the other is read through a copy of
+// its text), takes over another's values and validates under a label, P says.
+template <class P, void (*Read)(P& part, const ElementOf<P>& element), void (*Copy)(P& to, const P& from),
+          void (*Validate)(P& part, const std::string& label, pmErrors& errors) = nullptr>
+constexpr PartKind PartKindOf() {
+  PartKind kind{
+      [] { return automation::Ref<automation::Object>(automation::New<P>()); },
+      [](const automation::Object& part) { return static_cast<const P&>(part).ObjectState(); },
+      [](automation::Object& part, foEnumObjectState state) { static_cast<P&>(part).SetObjectState(state); },
+      [](const automation::Object& part) { return static_cast<const P&>(part).IsEmpty(); },
+      [](const automation::Object& part, xmlBldr& builder) { static_cast<const P&>(part).ToXML(builder); },
+      [](automation::Object& part, const xmldom::Node& element) {
+        detail::ReadAsOwnElement<P>(static_cast<P&>(part), element, Read);
+      },
+      [](automation::Object& part, const RowNode& element) {
+        detail::ReadAsOwnElement<P>(static_cast<P&>(part), element, Read);
+      },
+      [](automation::Object& to, const automation::Object& from) {
+        Copy(static_cast<P&>(to), static_cast<const P&>(from));
+      },
+      nullptr,
+  };
+  if constexpr (Validate != nullptr)
+    kind.validate = [](automation::Object& part, const std::string& label, pmErrors& errors) {
+      Validate(static_cast<P&>(part), label, errors);
+    };
+  return kind;
 }
 
 // ---- Copies ----

@@ -431,11 +431,16 @@ private:
     frame.nameLength = static_cast<uint32_t>(nameEnd - nameAt);
     frame.role = Role::Root;
     frame.firstPiece = static_cast<uint32_t>(pieces_.size());
-    if (frames_.size() == 1) return true;
+    const Value name{static_cast<uint32_t>(nameAt), static_cast<uint32_t>(nameEnd - nameAt), false};
+    if (frames_.size() == 1) {
+      rows_.root_ = name;
+      return true;
+    }
     Frame& parent = frames_[frames_.size() - 2];
     frame.role = ChildRole(parent);
     parent.hasChild = true;
     ++parent.elementsSeen;
+    if (frame.role == Role::Messages) rows_.messages_ = name;
     if (frame.role == Role::Entry) OpenEntry(frame, parent);
     if (frame.role == Role::Row) OpenRow(frame, tagAt, nameAt, nameEnd);
     if (frame.role == Role::Response) OpenResponse(nameAt, nameEnd);

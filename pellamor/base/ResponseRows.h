@@ -100,6 +100,12 @@ public:
   // after a text that was read.
   const xmldom::ParseErrorInfo& ParseError() const noexcept { return error_; }
 
+  // The names of the document's element and of the message set under it
+  // (its first element), as written: "FWXML" and "FWXMLMsgsRs" in a
+  // response. Empty when the text has no such element.
+  std::string_view RootName() const noexcept { return Text(root_); }
+  std::string_view MessagesName() const noexcept { return Text(messages_); }
+
   std::span<const Response> Responses() const noexcept { return responses_; }
   std::span<const Row> Rows() const noexcept { return rows_; }
   std::span<const Row> RowsOf(const Response& response) const noexcept {
@@ -150,6 +156,8 @@ private:
 
   std::unique_ptr<std::string> text_;  // on the heap, so that a move keeps every view
   std::string decoded_;
+  Value root_;
+  Value messages_;
   std::vector<Response> responses_;
   std::vector<Row> rows_;
   std::vector<Entry> entries_;

@@ -1,8 +1,9 @@
 // A collection's save files: SaveToXml writes the members of a window, each
 // in its saved Ret form with its position as requestID; LoadFromXml reads a
-// file's records into a member set of their own, which the collection takes
-// in place of its members only once the whole file was read. Reads Keys and
-// SavedRecords; lists and transactions alike.
+// file's records, in one pass over its text into compact rows, into a member
+// set of their own, which the collection takes in place of its members only
+// once the whole file was read. Reads Keys and SavedRecords; lists and
+// transactions alike.
 #pragma once
 
 #include <cstdint>
@@ -12,10 +13,6 @@
 #include "pellamor/base/ListPolicy.h"
 #include "pellamor/base/MemberSet.h"
 #include "platform/automation/Export.h"
-
-namespace pellamor::xmldom {
-class Node;
-}
 
 namespace pellamor {
 
@@ -33,9 +30,9 @@ struct SaveWindow {
 
 class PELLAMOR_API SaveFiles {
 public:
-  // A new record read from one Ret element of the file; it raises a ComError
-  // for an element it cannot read.
-  using ReadRecord = std::function<automation::Ref<ListRecord>(const xmldom::Node& ret)>;
+  // A new record read from one Ret of the file; it raises a ComError for a
+  // Ret it cannot read.
+  using ReadRecord = std::function<automation::Ref<ListRecord>(const RowRef& ret)>;
 
   // type and keys must outlive the pass and the member sets it makes.
   SaveFiles(const RecordType& type, const Keys& keys, SavedRecords savedRecords) noexcept
@@ -48,7 +45,7 @@ public:
   // Keys places a loaded record, and added under its own key. A file that
   // holds no save file, a record that cannot be read and a file of another
   // record type raise 0x80040405 from the type's name.
-  MemberSet Load(xmlBldr& builder, const std::string& FilePath, const ReadRecord& read) const;
+  MemberSet Load(const std::string& FilePath, const ReadRecord& read) const;
 
 private:
   const RecordType& type_;

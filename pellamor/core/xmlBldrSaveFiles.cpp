@@ -12,6 +12,7 @@
 #include "pellamor/core/ClientPaths.h"
 #include "pellamor/core/DomElements.h"
 #include "pellamor/core/LibraryErrors.h"
+#include "pellamor/core/SaveFileReading.h"
 #include "pellamor/core/xmlBldr.h"
 #include "platform/automation/ComError.h"
 #include "platform/system/TextFile.h"
@@ -25,16 +26,18 @@ constexpr std::string_view kSaveFileRoot = "Pellamor";
 constexpr std::string_view kMessages = "FWXMLMsgsRq";
 
 // The reason a file holds no save file, for the error that says so: a file
-// that is not there is told with the system's reason, as any file that
-// cannot be read is.
-std::string UnreadableReason(const xmldom::Document& document, const std::string& FilePath) {
-  if (document.ParseError().Failed()) return document.ParseError().reason;
+// that is not there is told with the system's reason (not with why its
+// empty text was not read), as any file that cannot be read is.
+std::string UnreadableReason(const xmldom::ParseErrorInfo& parseError, const std::string& FilePath) {
   const std::filesystem::path file = LocalPathOf(FilePath);
   std::error_code error;
-  if (std::filesystem::exists(file, error)) return "it holds no records";
+  if (std::filesystem::exists(file, error)) return parseError.Failed() ? parseError.reason : "it holds no records";
   if (!error) error = std::make_error_code(std::errc::no_such_file_or_directory);
   return "cannot read " + file.string() + ": " + error.message();
 }
+
+// The name without its prefix, as the DOM's BaseName gives it.
+std::string_view LocalName(std::string_view name) { return name.substr(name.find(':') + 1); }
 
 }  // namespace
 
@@ -53,17 +56,23 @@ int32_t xmlBldr::SaveToFile(const std::string& Path) {
 
 xmldom::Document xmlBldr::ReadXml(const std::string& sFile) {
   xmldom::Document document = xmldom::Document::New();
-  const std::filesystem::path file = LocalPathOf(sFile);
+  // A text that is not well-formed leaves the document empty.
+  if (const std::string text = ReadSaveFileText(sFile); !text.empty())
+    xmldom::LoadWithWindows1252References(document, text);
+  return document;
+}
+
+// The file's characters 128 to 159 were written as references with their
+// Windows-1252 codes, as requests carry them; the readers of the text decode
+// them through the same code page.
+std::string ReadSaveFileText(const std::string& FilePath) {
+  const std::filesystem::path file = LocalPathOf(FilePath);
   std::error_code ignored;
-  if (!std::filesystem::exists(file, ignored)) return document;
-  const std::string text = winsys::ReadTextFile(file);
+  if (!std::filesystem::exists(file, ignored)) return {};
+  std::string text = winsys::ReadTextFile(file);
   if (text.empty())
     throw automation::RuntimeError(automation::errors::InputPastEndOfFile, "XMLBldr", file.string() + " is empty");
-  // The file's characters 128 to 159 were written as references with their
-  // Windows-1252 codes, as requests carry them, and are read back through the
-  // same code page. A text that is not well-formed leaves the document empty.
-  xmldom::LoadWithWindows1252References(document, text);
-  return document;
+  return text;
 }
 
 void RaiseUnreadableSavedRecord(std::string_view source, int32_t position, const std::string& reason) {
@@ -71,23 +80,35 @@ void RaiseUnreadableSavedRecord(std::string_view source, int32_t position, const
                              errors::SaveFileUnreadable.Describe("record " + std::to_string(position) + ": " + reason));
 }
 
+void CheckSaveFileEnvelope(std::string_view source, const std::string& FilePath,
+                           const xmldom::ParseErrorInfo& parseError, std::string_view rootName,
+                           std::string_view messagesName) {
+  // Only a save file's own envelope is read: any other document would
+  // replace the members with nothing.
+  if (messagesName.empty() || LocalName(rootName) != kSaveFileRoot || LocalName(messagesName) != kMessages)
+    throw automation::ComError(errors::SaveFileUnreadable.number, std::string(source),
+                               errors::SaveFileUnreadable.Describe(UnreadableReason(parseError, FilePath)));
+}
+
+void CheckSavedRecordElement(std::string_view source, int32_t position, std::string_view retTag,
+                             std::string_view retName) {
+  if (retName.empty() || (!retTag.empty() && LocalName(retName) != retTag))
+    RaiseUnreadableSavedRecord(source, position, "it holds no " + (retTag.empty() ? "record" : std::string(retTag)));
+}
+
 void ForEachSavedRecord(xmlBldr& builder, const std::string& FilePath, std::string_view retTag,
                         std::string_view source,
                         const std::function<void(const xmldom::Node& ret, int32_t position)>& read) {
   const xmldom::Document document = builder.ReadXml(FilePath);
   const xmldom::Node messages = MessagesOf(document);
-  // Only a save file's own envelope is read: any other document would
-  // replace the members with nothing.
-  if (!messages || document.DocumentElement().BaseName() != kSaveFileRoot || messages.BaseName() != kMessages)
-    throw automation::ComError(errors::SaveFileUnreadable.number, std::string(source),
-                               errors::SaveFileUnreadable.Describe(UnreadableReason(document, FilePath)));
+  CheckSaveFileEnvelope(source, FilePath, document.ParseError(),
+                        messages ? document.DocumentElement().ElementBaseName() : std::string_view(),
+                        messages ? messages.ElementBaseName() : std::string_view());
   int32_t position = 0;
   for (const xmldom::Node& block : messages.ChildElements()) {
     ++position;
     const xmldom::Node ret = block.Child();
-    if (!ret || (!retTag.empty() && ret.BaseName() != retTag))
-      RaiseUnreadableSavedRecord(source, position,
-                                 "it holds no " + (retTag.empty() ? "record" : std::string(retTag)));
+    CheckSavedRecordElement(source, position, retTag, ret ? ret.ElementBaseName() : std::string_view());
     read(ret, position);
   }
 }

@@ -37,14 +37,14 @@ bool HasOpeningBalance(const Account& account) { return account.OpeningBalance()
 struct AccountTable : record::Table<Account> {
   // A type the table does not know is the lookup's error; "???", which the
   // product answers for a type it cannot name, reads as a bank account.
-  static void ReadAccountType(Account& account, const xmldom::Node& element) {
+  static void ReadAccountType(Account& account, const RowNode& element) {
     const std::string text = element.Text();
     account.accountType_ = text == "???" ? fwBank : EnumFromKey(text, foeAccountType);
   }
   // The tax line's identifier and name, by position whatever their names.
-  static void ReadTaxLine(Account& account, const xmldom::Node& element) {
+  static void ReadTaxLine(Account& account, const RowNode& element) {
     int position = 0;
-    for (const xmldom::Node& child : element.ChildElements()) {
+    for (const RowNode& child : element.ChildElements()) {
       if (++position == 1)
         account.taxLineId_ = Variant(child.Text()).ToInteger();
       else if (position == 2)
@@ -53,9 +53,9 @@ struct AccountTable : record::Table<Account> {
   }
   // Public custom-field values are not kept: an account has only the
   // application's.
-  static void ReadDataExtRet(Account& account, const xmldom::Node& element) {
-    const xmldom::Node owner = element.FirstChild();
-    if (owner && owner.BaseName() == "OwnerID" && owner.Text() == "0") return;
+  static void ReadDataExtRet(Account& account, const RowNode& element) {
+    const RowNode owner = element.Child();
+    if (owner.ElementBaseName() == "OwnerID" && owner.Text() == "0") return;
     ParseDataExtRet(account, element);
   }
   static void WriteOpeningDate(const Account& account, xmlBldr& builder) {

@@ -26,8 +26,8 @@ struct ItemDiscountTable : ItemFrameTable<ItemDiscount> {
       Field::Reference(Keys::SalesTaxCode, "SalesTaxCodeRef", &R::salesTaxCode_, foListSalesTaxCodes, Setter::WhileNew);
 
   // The amount travels in the element its mark names; reading either sets the mark.
-  static void ReadFixedRate(R& item, const xmldom::Node& element);
-  static void ReadPercentRate(R& item, const xmldom::Node& element);
+  static void ReadFixedRate(R& item, const RowNode& element);
+  static void ReadPercentRate(R& item, const RowNode& element);
   static constexpr Field FixedRate = Field::Property(Keys::Amount, &R::amount_, SetterRule::Plain())
                                          .Element("DiscountRate")
                                          .WrittenAs(Form::Quantity)
@@ -36,7 +36,7 @@ struct ItemDiscountTable : ItemFrameTable<ItemDiscount> {
   static bool IsFixed(const R& item) { return item.fixedRate_; }
   static bool IsPercent(const R& item) { return !item.fixedRate_; }
 
-  static void ReadTaxCode(R& item, const xmldom::Node& element) { R::ReadEditionTaxCode(item.taxCode_, element); }
+  static void ReadTaxCode(R& item, const RowNode& element) { R::ReadEditionTaxCode(item.taxCode_, element); }
 
   // A new item sends no rate while its amount is 0; both rates go as prices.
   static constexpr Step AddBody[] = {
@@ -75,12 +75,12 @@ struct ItemDiscountTable : ItemFrameTable<ItemDiscount> {
   };
 };
 
-void ItemDiscountTable::ReadFixedRate(R& item, const xmldom::Node& element) {
+void ItemDiscountTable::ReadFixedRate(R& item, const RowNode& element) {
   record::detail::ReadInto(item.amount_, element.Text(), FixedRate);
   item.fixedRate_ = true;
 }
 
-void ItemDiscountTable::ReadPercentRate(R& item, const xmldom::Node& element) {
+void ItemDiscountTable::ReadPercentRate(R& item, const RowNode& element) {
   std::string text = element.Text();
   if (text.ends_with('%')) text.pop_back();
   record::detail::ReadInto(item.amount_, std::move(text), PercentRate);

@@ -6,6 +6,9 @@
 
 namespace pellamor {
 
+// A card reads the elements of a compact row.
+template <> inline constexpr bool record::kReadsRows<CreditCard> = true;
+
 struct CreditCardTable : record::Table<CreditCard> {
   // Any version may change a card; the rule only marks a loaded card Dirty.
   static constexpr SetterRule kMarksChange = Setter::AnyVersion;
@@ -44,7 +47,7 @@ void CreditCard::Admit(const SetterRule&) {
   if (objectState_ != foObjectStateNew) objectState_ = foObjectStateDirty;
 }
 
-void CreditCard::ParseRet(const xmldom::Node& element) {
+void CreditCard::ParseRet(const RowNode& element) {
   static const record::Parser<CreditCard> parser(CreditCardTable::Children, {}, "CreditCard");
   parser.Read(*this, element);
   objectState_ = foObjectStateClean;
@@ -63,7 +66,7 @@ void CreditCard::CopyFrom(const CreditCard& source) {
 
 namespace {
 
-void ReadCard(CreditCard& card, const xmldom::Node& element) { card.ParseRet(element); }
+void ReadCard(CreditCard& card, const RowNode& element) { card.ParseRet(element); }
 void CopyCard(CreditCard& to, const CreditCard& from) { to.CopyFrom(from); }
 
 }  // namespace

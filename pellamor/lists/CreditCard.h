@@ -12,10 +12,6 @@
 #include "pellamor/core/LibraryObject.h"
 #include "platform/automation/Export.h"
 
-namespace pellamor::xmldom {
-class Node;
-}
-
 namespace pellamor {
 
 class xmlBldr;
@@ -51,7 +47,7 @@ public:
 
   void SetObjectState(foEnumObjectState value) noexcept { objectState_ = value; }
   // Reads the children of a CreditCardInfo aggregate; the card ends Clean.
-  void ParseRet(const xmldom::Node& element);
+  void ParseRet(const RowNode& element);
   // Writes the children of the aggregate that the customer opened.
   void ToXML(xmlBldr& builder) const;
   // Takes over the six card fields of another card through the setters.

@@ -81,7 +81,7 @@ struct CustomerTable : NameRecordTable<Customer> {
     builder.CreateElement("FullName", customer.FullName());
   }
 
-  static void ReadDataExtRet(Customer& customer, const xmldom::Node& element) { ParseDataExtRet(customer, element); }
+  static void ReadDataExtRet(Customer& customer, const RowNode& element) { ParseDataExtRet(customer, element); }
 
   // A limit changed to 0 is sent too.
   static bool CreditLimitToSend(const Customer& customer) {

@@ -68,7 +68,7 @@ struct EmployeeTable : NameRecordTable<Employee> {
 
   // ---- What the tables cannot say ----
 
-  static void ReadDataExtRet(Employee& employee, const xmldom::Node& element) { ParseDataExtRet(employee, element); }
+  static void ReadDataExtRet(Employee& employee, const RowNode& element) { ParseDataExtRet(employee, element); }
 
   static bool LastNameDiffers(const Employee& employee) { return employee.lastName_ != employee.firstName_; }
   static bool ClassNamed(const Employee& employee) { return !record::RefOf(employee, Class).FullName().empty(); }
@@ -106,11 +106,11 @@ struct EmployeeTable : NameRecordTable<Employee> {
       Steps(Accruals),
   };
 
-  static void ReadEarnings(Employee& employee, const xmldom::Node& element) {
-    employee.EarningsTypes()->AddFromDom(element);
+  static void ReadEarnings(Employee& employee, const RowNode& element) {
+    employee.EarningsTypes()->AddFromRet(element);
   }
-  static void ReadSickHours(Employee& employee, const xmldom::Node& element) { employee.SickTime()->ParseRet(element); }
-  static void ReadVacationHours(Employee& employee, const xmldom::Node& element) {
+  static void ReadSickHours(Employee& employee, const RowNode& element) { employee.SickTime()->ParseRet(element); }
+  static void ReadVacationHours(Employee& employee, const RowNode& element) {
     employee.VacationTime()->ParseRet(element);
   }
   // Read besides the block's fields; a block read afresh holds only its own

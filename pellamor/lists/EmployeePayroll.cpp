@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "pellamor/base/RowNode.h"
 #include "pellamor/base/pmListObjectRef.h"
 #include "pellamor/base/pmListObjectRefRoutines.h"
 #include "pellamor/base/pmTimeInterval.h"
@@ -64,8 +65,8 @@ void empEarningsType::SetRateIsPercent(bool value) {
   rateIsPercent_ = Currency::FromInteger(value ? -1 : 0);
 }
 
-void empEarningsType::ParseRet(const xmldom::Node& element) {
-  for (const xmldom::Node& child : element.ChildElements()) {
+void empEarningsType::ParseRet(const RowNode& element) {
+  for (const RowNode& child : element.ChildElements()) {
     const std::string_view name = child.ElementBaseName();
     if (name == "PayrollItemWageRef") {
       wageItem_->FromDom(child);
@@ -158,7 +159,7 @@ void empEarningsTypes::Remove(const Variant& vntIndexKey) {
   lines_->Remove(vntIndexKey);
 }
 
-void empEarningsTypes::AddFromDom(const xmldom::Node& element) {
+void empEarningsTypes::AddFromRet(const RowNode& element) {
   const Ref<empEarningsType> line = automation::New<empEarningsType>();
   line->ParseRet(element);
   state_ = foObjectStateClean;
@@ -212,8 +213,8 @@ void empAccruedTime::SetAccraulPeriod(fwPayrollAccrualPeriodType value) {
   accrualPeriod_ = value;
 }
 
-void empAccruedTime::ParseRet(const xmldom::Node& element) {
-  for (const xmldom::Node& child : element.ChildElements()) {
+void empAccruedTime::ParseRet(const RowNode& element) {
+  for (const RowNode& child : element.ChildElements()) {
     const std::string_view name = child.ElementBaseName();
     if (name == "HoursAvailable")
       TimeAvailable()->FromString(child.Text());

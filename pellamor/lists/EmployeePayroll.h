@@ -27,14 +27,12 @@
 namespace pellamor::automation {
 class Collection;
 }
-namespace pellamor::xmldom {
-class Node;
-}
 
 namespace pellamor {
 
 class pmListObjectRef;
 class pmTimeInterval;
+class RowNode;
 class xmlBldr;
 
 // How an earnings line names its wage item. A request names it as its
@@ -61,7 +59,7 @@ public:
   // ---- Library-internal ----
 
   // Reads one Earnings element; the line ends Clean.
-  void ParseRet(const xmldom::Node& element);
+  void ParseRet(const RowNode& element);
   // The wage item reference, then the rate or the percentage.
   void ToXML(xmlBldr& builder, WageItemNaming naming = WageItemNaming::AsReferenced) const;
 
@@ -99,7 +97,7 @@ public:
 
   void SetObjectState(foEnumObjectState value) noexcept { state_ = value; }
   // Reads one Earnings element into a new line at the end; the collection ends Clean.
-  void AddFromDom(const xmldom::Node& element);
+  void AddFromRet(const RowNode& element);
   // One Earnings aggregate per line.
   void ToXML(xmlBldr& builder, WageItemNaming naming = WageItemNaming::AsReferenced) const;
 
@@ -133,7 +131,7 @@ public:
   // ---- Library-internal ----
 
   // Reads a SickHours or VacationHours element; the accrual ends Clean.
-  void ParseRet(const xmldom::Node& element);
+  void ParseRet(const RowNode& element);
   // <TagName> with the three durations, the period when set and the reset flag.
   void ToXML(xmlBldr& builder, const std::string& TagName) const;
   // Takes the values it holds now as those of the company file (its

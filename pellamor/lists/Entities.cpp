@@ -50,8 +50,7 @@ foEnumListObjectType ObjectTypeOf(fwEnumEntityType EntityType) {
 }
 
 // A new record of the class that the element names.
-Ref<ListRecord> EntityFor(const xmldom::Node& ret) {
-  const std::string tag = ret.BaseName();
+Ref<ListRecord> EntityFor(std::string_view tag) {
   for (const EntityKind& kind : kKinds)
     if (kind.record.IsRetElement(tag)) return kind.record.make();
   RaiseLibError("Entities", errors::UnknownEntity);
@@ -67,7 +66,8 @@ fwEnumEntityType KindOf(const ListRecord& record) {
 // row limit, and no query asks for custom fields; the product's 3260 that
 // still holds records is a partial answer.
 const ListPolicy& EntityPolicy() {
-  static constexpr RecordType type{"Entity", foObjectTypeEntity, foListEntity, nullptr, &EntityFor, kMemberTypes};
+  static constexpr RecordType type{"Entity", foObjectTypeEntity, foListEntity, nullptr, &EntityFor, kMemberTypes,
+                                   RetReader::Rows};
   static const ListPolicy policy{
       .type = type,
       .writes = {.mode = Writes::Mode::Neither,

@@ -19,7 +19,7 @@ struct ItemFixedAssetTable : ItemFrameTable<ItemFixedAsset> {
   static constexpr Field IsActive = Field::Property(Keys::IsActive, &R::isActive_, Setter::SupportedFrom(FwXML(2)));
   static constexpr Field AssetAccount = Field::Reference(Keys::AssetAccount, "AssetAccountRef", &R::assetAccount_,
                                                          foListAccounts, Setter::SupportedFrom(FwXML(2)));
-  static void ReadAcquiredAs(R& asset, const xmldom::Node& element) { asset.acquiredAsNew_ = element.Text() == "New"; }
+  static void ReadAcquiredAs(R& asset, const RowNode& element) { asset.acquiredAsNew_ = element.Text() == "New"; }
   static constexpr Field AcquiredAsNew = Field::Property(Keys::AcquiredAsNew, &R::acquiredAsNew_, Setter::AnyVersion)
                                              .Element("AcquiredAs")
                                              .ReadBy(&ReadAcquiredAs);

@@ -2,13 +2,13 @@
 #include "pellamor/lists/ItemGroupLines.h"
 
 #include "pellamor/base/KeptBodies.h"
+#include "pellamor/base/RowNode.h"
 #include "pellamor/core/ModConvertDtypes.h"
 #include "pellamor/core/ResponseReading.h"
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/core/xmlBldr.h"
 #include "platform/automation/Collection.h"
 #include "platform/automation/Dispatch.h"
-#include "platform/xml/Dom.h"
 
 namespace pellamor {
 
@@ -92,9 +92,9 @@ void itemGroupLines::Remove(const Variant& vntIndexKey) {
   lines_->Remove(vntIndexKey);
 }
 
-Ref<itemGroupLine> itemGroupLines::LineFromDom(const xmldom::Node& element) {
+Ref<itemGroupLine> itemGroupLines::LineFromRow(const RowNode& element) {
   const Ref<itemGroupLine> line = automation::New<itemGroupLine>();
-  for (const xmldom::Node& child : element.ChildElements()) {
+  for (const RowNode& child : element.ChildElements()) {
     const std::string_view name = child.ElementBaseName();
     if (name == "Quantity") {
       std::string text = child.Text();

@@ -23,10 +23,8 @@
 namespace pellamor {
 
 class pmErrors;
+class RowNode;
 class xmlBldr;
-namespace xmldom {
-class Node;
-}
 
 // One member line; always New, and nothing changes that.
 class PELLAMOR_API itemGroupLine : public LibraryObject {
@@ -81,7 +79,7 @@ public:
   // ---- Library-internal ----
 
   // A new line read from one line element of a response, not appended.
-  static automation::Ref<itemGroupLine> LineFromDom(const xmldom::Node& element);
+  static automation::Ref<itemGroupLine> LineFromRow(const RowNode& element);
   // The new Count.
   int32_t AppendLine(const automation::Ref<itemGroupLine>& line);
   // Writes one line in the form of its owner's kind; always 0.

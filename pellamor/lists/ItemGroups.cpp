@@ -48,8 +48,8 @@ struct ItemGroupTable : ItemFrameTable<ItemGroup> {
   static void WriteLines(const R& group, xmlBldr& builder) {
     for (const Ref<itemGroupLine>& line : group.Lines().Lines()) itemGroupLines::WriteLine(*line, builder, fwItemGroup);
   }
-  static void ReadLine(R& group, const xmldom::Node& element) {
-    group.Lines().AppendLine(itemGroupLines::LineFromDom(element));
+  static void ReadLine(R& group, const RowNode& element) {
+    group.Lines().AppendLine(itemGroupLines::LineFromRow(element));
   }
 
   static constexpr Step AddBody[] = {

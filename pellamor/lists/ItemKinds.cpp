@@ -62,7 +62,7 @@ template <class R, const PricedItemShape& S> struct PricedItemTable : ItemFrameT
   static void WriteModifiedBlock(const R& item, xmlBldr& builder) { item.Block().ToModXML(builder); }
   // A block element brings a new block of its kind; the item's state is
   // left alone, so that a read that fails leaves a loaded item loaded.
-  template <bool salesAndPurchase> static void ReadBlock(R& item, const xmldom::Node& element) {
+  template <bool salesAndPurchase> static void ReadBlock(R& item, const RowNode& element) {
     item.SwitchBlock(salesAndPurchase);
     item.Block().ParseRet(element);
   }
@@ -343,8 +343,8 @@ struct ItemInventoryAssemblyTable : StockedItemTable<ItemInventoryAssembly, kAss
     for (const Ref<itemGroupLine>& line : assembly.components_->Lines())
       itemGroupLines::WriteLine(*line, builder, fwItemAssembly);
   }
-  static void ReadComponent(R& assembly, const xmldom::Node& element) {
-    assembly.components_->AppendLine(itemGroupLines::LineFromDom(element));
+  static void ReadComponent(R& assembly, const RowNode& element) {
+    assembly.components_->AppendLine(itemGroupLines::LineFromRow(element));
   }
 
   // The components and the build point go with the add alone; the modify

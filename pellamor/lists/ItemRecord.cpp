@@ -52,7 +52,7 @@ Ref<pmListObjectRef> ItemRecord::NewEditionTaxCode() {
   return Session().nonUSEdition ? NewListObjectRef(foEnumListType{}) : nullptr;
 }
 
-void ItemRecord::ReadEditionTaxCode(Ref<pmListObjectRef>& held, const xmldom::Node& element) {
+void ItemRecord::ReadEditionTaxCode(Ref<pmListObjectRef>& held, const RowNode& element) {
   if (held) held->FromDom(element);
 }
 

@@ -96,7 +96,7 @@ protected:
   // in a session of such an edition, Nothing otherwise.
   static automation::Ref<pmListObjectRef> NewEditionTaxCode();
   // Reads such a reference into an item that has it; one without passes it by.
-  static void ReadEditionTaxCode(automation::Ref<pmListObjectRef>& held, const xmldom::Node& element);
+  static void ReadEditionTaxCode(automation::Ref<pmListObjectRef>& held, const RowNode& element);
   // The full name a reference holds; empty for one not made.
   static std::string FullNameOf(const automation::Ref<pmListObjectRef>& held);
 
@@ -117,7 +117,7 @@ private:
 class PELLAMOR_API ItemSubtotal : public ItemRecord {
 public:
   static constexpr RecordType kType{"ItemSubtotal", foObjectTypeItemSubtotal, foListItems,
-                                    &NewListRecord<ItemSubtotal>};
+                                    &NewListRecord<ItemSubtotal>, nullptr, {}, RetReader::Rows};
   ItemSubtotal();
 
   std::string Description() const { return description_; }

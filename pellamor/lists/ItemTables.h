@@ -44,7 +44,7 @@ template <class R> struct ItemFrameTable : record::Table<R> {
   static constexpr Step UserDataSaved = UnlessEmpty(UserData);
   static constexpr Step ModIdentity[] = {Always(ListID), Always(EditSequence)};
 
-  static void ReadDataExtRet(R& record, const xmldom::Node& element) { ParseDataExtRet(record, element); }
+  static void ReadDataExtRet(R& record, const RowNode& element) { ParseDataExtRet(record, element); }
   // The first step of a modify body: below fwXML `major`.0 it raises before anything is written.
   template <int major> static void RequireModifyVersion(const R&, xmlBldr&) { RequireVersion(FwXML(major)); }
   template <int major> static constexpr Step ModifyFrom = Base::Write(&RequireModifyVersion<major>);

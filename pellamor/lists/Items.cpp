@@ -68,8 +68,7 @@ std::string QueryPrefixOf(std::optional<fwEnumItemType> ItemType) {
 }
 
 // The record factory: the class of the element's name, exactly.
-Ref<ListRecord> ItemOf(const xmldom::Node& ret) {
-  const std::string name = ret.BaseName();
+Ref<ListRecord> ItemOf(std::string_view name) {
   for (const ItemKind& kind : kItemKinds)
     if (kind.record.IsRetElement(name)) return kind.record.make();
   RaiseLibError("Items", errors::UnknownItem);
@@ -88,7 +87,7 @@ constexpr StatusError kItemStatusErrors[] = {
 };
 
 constexpr RecordType kItemType{"Item", foObjectTypeItem, foListItems, ItemService::kType.make, &ItemOf,
-                               kItemObjectTypes};
+                               kItemObjectTypes, RetReader::Rows};
 
 constexpr ListPolicy kItemsPolicy{
     .type = kItemType,

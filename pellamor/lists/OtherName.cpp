@@ -32,7 +32,7 @@ struct OtherNameTable : NameRecordTable<OtherName> {
   // ---- What the tables cannot say ----
 
   // The public values have no property that the reader could ask for by name.
-  static void ReadDataExtRet(OtherName& other, const xmldom::Node& element) {
+  static void ReadDataExtRet(OtherName& other, const RowNode& element) {
     ParseDataExtRet(other, element, *other.CustomFields());
   }
   static bool LastNameDiffers(const OtherName& other) { return other.lastName_ != other.firstName_; }

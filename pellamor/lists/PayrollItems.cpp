@@ -39,7 +39,7 @@ struct PayrollItemWageTable : ClassificationFields<PayrollItemWage, kWageShape> 
 
   // Before fwXML 2.0 the product names the regular wages "Salary" and
   // "Hourly" (those very texts only); the rest reads by the table's keys.
-  static void ReadWageType(PayrollItemWage& item, const xmldom::Node& element) {
+  static void ReadWageType(PayrollItemWage& item, const RowNode& element) {
     std::string text = element.Text();
     if (!SessionReaches(FwXML(2))) {
       if (text == "Salary") text = "Salary Regular";

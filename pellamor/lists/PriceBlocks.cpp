@@ -11,7 +11,6 @@
 #include "pellamor/core/xmlBldr.h"
 #include "pellamor/lists/Fields.h"
 #include "platform/automation/Dispatch.h"
-#include "platform/xml/Dom.h"
 
 namespace pellamor {
 
@@ -31,6 +30,10 @@ void WriteAggregate(std::string_view tag, const record::Step<R> (&steps)[N], con
 
 }  // namespace
 
+// The blocks read the elements of a compact row.
+template <> inline constexpr bool record::kReadsRows<itemSalesOrPurchase> = true;
+template <> inline constexpr bool record::kReadsRows<itemSalesAndPurchase> = true;
+
 struct SalesOrPurchaseTable : record::Table<itemSalesOrPurchase> {
   using R = itemSalesOrPurchase;
 
@@ -42,7 +45,7 @@ struct SalesOrPurchaseTable : record::Table<itemSalesOrPurchase> {
     else
       builder.WriteElement("Price", ModConvertDtypes::PriceToXML(block.amount_), Currency());
   }
-  template <bool percent> static void ReadAmount(R& block, const xmldom::Node& element) {
+  template <bool percent> static void ReadAmount(R& block, const RowNode& element) {
     std::string text = element.Text();
     block.amount_ = ModConvertDtypes::StrToCurrency(text);
     block.amountIsPercent_ = percent;
@@ -115,7 +118,7 @@ bool ItemPriceBlock::Validate() {
   return !errors_ || errors_->Count() == 0;
 }
 
-void ItemPriceBlock::ParseRet(const xmldom::Node& element) {
+void ItemPriceBlock::ParseRet(const RowNode& element) {
   Read(element);
   objectState_ = foObjectStateClean;
 }
@@ -131,7 +134,7 @@ itemSalesOrPurchase::~itemSalesOrPurchase() = default;
 
 std::string itemSalesOrPurchase::Account() const { return record::RefOf(*this, SalesOrPurchaseTable::Account).FullName(); }
 
-void itemSalesOrPurchase::Read(const xmldom::Node& element) {
+void itemSalesOrPurchase::Read(const RowNode& element) {
   using T = SalesOrPurchaseTable;
   static const record::Parser<itemSalesOrPurchase> parser(T::AddForm, T::AlsoReads, "itemSalesOrPurchase");
   parser.Read(*this, element);
@@ -180,7 +183,7 @@ std::string itemSalesAndPurchase::ExpenseAccount() const {
 
 std::string itemSalesAndPurchase::Vendor() const { return record::RefOf(*this, SalesAndPurchaseTable::Vendor).FullName(); }
 
-void itemSalesAndPurchase::Read(const xmldom::Node& element) {
+void itemSalesAndPurchase::Read(const RowNode& element) {
   using T = SalesAndPurchaseTable;
   static const record::Parser<itemSalesAndPurchase> parser(T::AddForm, T::AlsoReads, "itemSalesAndPurchase");
   parser.Read(*this, element);

@@ -23,14 +23,12 @@
 #include "platform/automation/Export.h"
 #include "platform/automation/Variant.h"
 
-namespace pellamor::xmldom {
-class Node;
-}
 
 namespace pellamor {
 
 class pmErrors;
 class pmListObjectRef;
+class RowNode;
 class xmlBldr;
 struct SetterRule;
 struct SalesOrPurchaseTable;
@@ -56,7 +54,7 @@ public:
   // 0x800403EA from the block's class; any other field turns it Dirty.
   void Admit(const SetterRule& rule);
   // Reads the block's aggregate; the block ends Clean.
-  void ParseRet(const xmldom::Node& element);
+  void ParseRet(const RowNode& element);
   // The add form (also the owner's saved form) and the modify form, each
   // with its aggregate.
   void ToXML(xmlBldr& builder) const;
@@ -66,7 +64,7 @@ protected:
   ItemPriceBlock() = default;
 
 private:
-  virtual void Read(const xmldom::Node& element) = 0;
+  virtual void Read(const RowNode& element) = 0;
   virtual void WriteAdd(xmlBldr& builder) const = 0;
   virtual void WriteModify(xmlBldr& builder) const = 0;
   virtual void Check() = 0;
@@ -93,7 +91,7 @@ protected:
 private:
   friend struct SalesOrPurchaseTable;
 
-  void Read(const xmldom::Node& element) override;
+  void Read(const RowNode& element) override;
   void WriteAdd(xmlBldr& builder) const override;
   void WriteModify(xmlBldr& builder) const override;
   void Check() override;
@@ -124,7 +122,7 @@ protected:
 private:
   friend struct SalesAndPurchaseTable;
 
-  void Read(const xmldom::Node& element) override;
+  void Read(const RowNode& element) override;
   void WriteAdd(xmlBldr& builder) const override;
   void WriteModify(xmlBldr& builder) const override;
   void Check() override;

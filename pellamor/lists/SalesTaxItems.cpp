@@ -78,8 +78,8 @@ struct ItemSalesTaxGroupTable : ItemFrameTable<ItemSalesTaxGroup> {
     }
   }
   // A member read is a line of quantity 1 under its full name; its ListID is not kept.
-  static void ReadMember(R& group, const xmldom::Node& element) {
-    const xmldom::Node fullName = element.Child("FullName");
+  static void ReadMember(R& group, const RowNode& element) {
+    const RowNode fullName = element.Child("FullName");
     group.Lines().Add(Currency::FromInteger(1), fullName ? fullName.Text() : "");
   }
 

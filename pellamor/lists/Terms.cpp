@@ -213,8 +213,7 @@ constexpr AddParameter kDateDrivenAdd[] = {
 };
 
 // The kind of a record follows the element it is read from.
-Ref<ListRecord> TermOf(const xmldom::Node& ret) {
-  const std::string name = ret.BaseName();
+Ref<ListRecord> TermOf(std::string_view name) {
   if (name == "StandardTermsRet") return automation::New<StandardTerm>();
   if (name == "DateDrivenTermsRet") return automation::New<DateDrivenTerm>();
   RaiseLibError("Terms", errors::UnknownTerm);
@@ -223,7 +222,7 @@ Ref<ListRecord> TermOf(const xmldom::Node& ret) {
 constexpr foEnumListObjectType kTermKinds[] = {StandardTerm::kType.objectType, DateDrivenTerm::kType.objectType};
 
 constexpr RecordType kTermType{"Terms", foObjectTypeTerm, foListTerms, StandardTerm::kType.make, &TermOf,
-                               kTermKinds};
+                               kTermKinds, RetReader::Rows};
 
 constexpr ListPolicy kTermsPolicy{.type = kTermType, .writes = kPlainListWrites, .commit = kOwnBuilder,
                                   .queries = kPlainListQueries, .refusals = kPlainListRefusals,

@@ -47,7 +47,7 @@ struct VendorTable : NameRecordTable<Vendor> {
 
   // ---- What the tables cannot say ----
 
-  static void ReadDataExtRet(Vendor& vendor, const xmldom::Node& element) { ParseDataExtRet(vendor, element); }
+  static void ReadDataExtRet(Vendor& vendor, const RowNode& element) { ParseDataExtRet(vendor, element); }
 
   static bool CreditLimitAboveZero(const Vendor& vendor) { return vendor.creditLimit_ > automation::Currency(); }
   static bool OpeningBalanceGiven(const Vendor& vendor) { return vendor.openingBalance_ != automation::Currency(); }

@@ -43,16 +43,16 @@ struct JournalEntryTable : record::Table<JournalEntry> {
         builder.EndAggregate(line.ElementName());
       }
   }
-  static void ReadLine(E& entry, const xmldom::Node& element) {
+  static void ReadLine(E& entry, const RowNode& element) {
     auto& line = static_cast<JournalEntryLine&>(entry.lines_.Append(JournalEntryLine::kLineKind));
     line.SetIsDebit(element.ElementBaseName() == "JournalDebitLine");
-    JournalEntryLine::kLineKind.read(line, element);
+    JournalEntryLine::kLineKind.readRow(line, element);
     entry.pendingLines_.MarkRead();
   }
 
   // Values of the public owner ("0") fail the read: the entry has no
   // CustomFields to take them.
-  static void ReadDataExtRet(E& entry, const xmldom::Node& element) { ParseDataExtRet(entry, element); }
+  static void ReadDataExtRet(E& entry, const RowNode& element) { ParseDataExtRet(entry, element); }
 
   static constexpr Step AddBody[] = {Always(TxnDate), Always(RefNumber), Always(Memo), Write(&WriteLines)};
   // The product keeps a journal entry as it was added.

@@ -4,6 +4,7 @@
 
 #include "pellamor/base/CommitPass.h"
 #include "pellamor/base/Company.h"
+#include "pellamor/base/RowNode.h"
 #include "pellamor/base/SaveFiles.h"
 #include "pellamor/base/ValidationPass.h"
 #include "pellamor/core/DomElements.h"
@@ -80,15 +81,25 @@ void TransactionCollection::AddNew(const Ref<ListRecord>& record) {
 // ---- Queries ----
 
 ListQueries TransactionCollection::QueryRoad(xmlBldr& builder) {
+  // A new record read from a Ret element or a row.
+  const auto read = [this](const auto& ret) {
+    Ref<ListRecord> record = policy_.type.make();
+    record->ParseRet(ret);
+    return record;
+  };
+  std::function<Ref<ListRecord>(const RowRef&)> readRow;
+  MemberSet::RowLoading rowLoading;
+  if (policy_.type.reader == RetReader::Rows) {
+    readRow = read;
+    // A transaction's key is the one its record gives (a generated key or
+    // its TxnID), which no row gives: each record is made at load.
+    rowLoading = {[read](const MemberSet::LoadedRow& row) { return read(row.row); },
+                  [](const RowNode&) { return false; }, "TxnID"};
+  }
   return ListQueries({policy_.type, queries_, kCustomFields, policy_.refusals, keys_},
                      {members_, *errors_, builder, [this] { return std::string(policy_.type.name); },
-                      [this] { return std::string(policy_.type.name); }, includeDataExtensions_,
-                      [this](const xmldom::Node& ret) {
-                        Ref<ListRecord> record = policy_.type.make();
-                        record->ParseRet(ret);
-                        return record;
-                      },
-                      {}});
+                      [this] { return std::string(policy_.type.name); }, includeDataExtensions_, read, {},
+                      std::move(readRow), std::move(rowLoading)});
 }
 
 void TransactionCollection::WriteIncludeLineItems(xmlBldr& builder, bool IncludeLineItems) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "pellamor/base/RowNode.h"
 #include "pellamor/base/SaveFiles.h"
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/xmlBldr.h"
@@ -25,7 +26,8 @@ using example::ExampleRecord;
 using engine_test::Ret;
 using testing::StartsWith;
 
-Ref<ListRecord> ReadRecord(const xmldom::Node& ret) {
+// From a DOM element or a row.
+template <class Element> Ref<ListRecord> ReadRecord(const Element& ret) {
   auto record = New<ExampleRecord>();
   record->ParseRet(ret);
   return record;
@@ -102,7 +104,7 @@ TEST_F(SaveFilesTest, ALoadedRecordIsMarkedAndPlacedAsThePolicySays) {
       {"placed by position", byPosition, SavedRecords::LoadAsNew, foObjectStateNew, {"1~", "2~"}},
   };
   for (const auto& c : cases) {
-    const MemberSet loaded = SaveFiles(kType, c.keys, c.saved).Load(*builder, file, &ReadRecord);
+    const MemberSet loaded = SaveFiles(kType, c.keys, c.saved).Load(file, &ReadRecord<RowRef>);
     std::vector<std::string> names;
     for (const Ref<ListRecord>& record : loaded) {
       names.push_back(record->Name());
@@ -119,7 +121,7 @@ TEST_F(SaveFilesTest, ARecordThatCannotBeReadRaisesFromTheTypeNamingItsPosition)
                               "<ShipMethodQueryRs requestID = \"2\"><CustomerRet/></ShipMethodQueryRs>"
                               "</FWXMLMsgsRq></Pellamor>");
   try {
-    SaveFiles(kType, kKeys, SavedRecords::LoadAsNew).Load(*builder, file, &ReadRecord);
+    SaveFiles(kType, kKeys, SavedRecords::LoadAsNew).Load(file, &ReadRecord<RowRef>);
     ADD_FAILURE() << "the damaged file loaded";
   } catch (const automation::ComError& e) {
     EXPECT_EQ(e.Number(), errors::SaveFileUnreadable.number);
@@ -214,6 +216,10 @@ TEST_F(ListCollectionSaveFiles, ADamagedOrForeignSaveFileRaisesNamingTheRecordAn
     const char* reason;
   } cases[] = {
       {"a damaged record", good + block(2, "<ShipMethodRet><JobStatus>NoSuchStatus</JobStatus></ShipMethodRet>"),
+       "record 2: "},
+      {"a damaged record between good ones",
+       good + block(2, "<ShipMethodRet><JobStatus>NoSuchStatus</JobStatus></ShipMethodRet>") +
+           block(3, Ret("Crate", "80-3")),
        "record 2: "},
       {"another record type", block(1, "<CustomerRet><Name>Bolt</Name></CustomerRet>"),
        "record 1: it holds no ShipMethodRet"},

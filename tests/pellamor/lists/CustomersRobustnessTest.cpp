@@ -219,6 +219,41 @@ TEST_F(CustomersSaveFiles, LoadedJobsAreListedUnderTheirLoadedParents) {
   EXPECT_EQ(acme->Jobs()->Item(Variant(1))->FullName(), "Acme:Harbour");
 }
 
+// A record that cannot be read stops the load wherever it stands in the
+// file, naming its position; the members are those of the last load.
+TEST_F(CustomersSaveFiles, ADamagedRecordAmidGoodOnesIsRefusedAndTheMembersStay) {
+  const auto customerRet = [](int id, const std::string& name) {
+    return "<CustomerRet><ListID>8000000" + std::to_string(id) + "-1</ListID><EditSequence>1</EditSequence><Name>" +
+           name + "</Name><FullName>" + name + "</FullName><BillAddress><Addr1>" + std::to_string(id) +
+           " Quay</Addr1></BillAddress></CustomerRet>";
+  };
+  processor->Answer(CustomerAnswer(customerRet(1, "Acme") + customerRet(2, "Bolt") + customerRet(3, "Crate")));
+  const auto queried = New<Customers>();
+  ASSERT_EQ(queried->GetAll(), 3);
+  queried->SaveToXml(FilePath("customers.xml"));
+  std::string damaged = winsys::ReadTextFile(FilePath("customers.xml"));
+  const std::string bolt = "<Name>Bolt</Name>";
+  damaged.replace(damaged.find(bolt), bolt.size(), bolt + "<JobStatus>NoSuchStatus</JobStatus>");
+  winsys::WriteTextFile(FilePath("damaged.xml"), damaged);
+
+  const auto loaded = New<Customers>();
+  loaded->LoadFromXml(FilePath("customers.xml"));
+  try {
+    loaded->LoadFromXml(FilePath("damaged.xml"));
+    ADD_FAILURE() << "the damaged file loaded";
+  } catch (const automation::ComError& e) {
+    EXPECT_EQ(e.Number(), errors::SaveFileUnreadable.number);
+    EXPECT_EQ(e.Source(), "Customer");
+    EXPECT_THAT(e.Description(), testing::StartsWith("The save file could not be read: record 2: "));
+  }
+  ASSERT_EQ(loaded->Count(), 3);
+  for (const int position : {1, 2, 3}) {
+    const Ref<Customer> customer = loaded->Item(Variant(position));
+    EXPECT_EQ(customer->ObjectState(), foObjectStateNew) << position;
+    EXPECT_EQ(customer->BillTo()->Line1(), std::to_string(position) + " Quay") << position;
+  }
+}
+
 TEST_F(CustomersSaveFiles, AVendorSaveFileIsRefusedAndTheMembersStay) {
   processor->Answer(CustomerAnswer(HostileCustomerRet("Kept")));
   const auto customers = New<Customers>();

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "pellamor/base/RowNode.h"
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/xmlBldr.h"
 #include "pellamor/lists/SalesTaxItems.h"
@@ -265,9 +266,10 @@ TEST(ItemGroupLines, ReadEitherFormAndWriteTheFormOfTheirOwner) {
        "</ItemInventoryRef><Quantity>2</Quantity></ItemInventoryAssemblyLine>"},
   };
   for (const Case& c : reads) {
-    xmldom::Document document = xmldom::Document::New();
-    ASSERT_TRUE(document.LoadXml(c.ret));
-    const Ref<itemGroupLine> line = itemGroupLines::LineFromDom(document.DocumentElement());
+    const ResponseRows rows = ResponseRows::Read(
+        std::string("<FWXML><FWXMLMsgsRs><Rs>") + c.ret + "</Rs></FWXMLMsgsRs></FWXML>", RowKeyRule::ListID);
+    ASSERT_EQ(rows.Rows().size(), 1u) << c.ret;
+    const Ref<itemGroupLine> line = itemGroupLines::LineFromRow(RowNode::OfRow(rows, rows.Rows().front()));
     EXPECT_EQ(line->Item(), "Widget") << c.ret;
     EXPECT_EQ(line->ItemRef()->ListID(), "5") << c.ret;
     EXPECT_EQ(line->Quantity(), Currency::FromInteger(2)) << c.ret;
