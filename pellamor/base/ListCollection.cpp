@@ -440,7 +440,9 @@ Ref<ListRecord> ListCollection::ReadMember(const RowRef& ret) {
 // A parent made from a row takes its children from the rows of its load,
 // which the members' walk of a load would have given it.
 Ref<ListRecord> ListCollection::ReadMember(const MemberSet::LoadedRow& row) {
-  Ref<ListRecord> record = ReadMember(row.row);
+  Ref<ListRecord> record = NewMemberFor(row.row.Node().ElementBaseName());
+  record->ReadLoadedRow(row.row, row.checked);
+  MemberRead(record);
   if (policy_.hierarchy != Hierarchy::Flat) LinkChildrenNamed(*this, *record, members_.ChildKeysOf(row));
   return record;
 }

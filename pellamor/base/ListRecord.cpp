@@ -85,12 +85,12 @@ void ListRecord::ValueSet(const record::FieldInfo& field) {
   if (ValueStore::Entry* held = values_.Find(field)) held->mark = ValueMark::Set;
 }
 
-void ListRecord::ReadsFrom(const RowRef& row) {
+void ListRecord::ReadsFrom(const RowRef& row, RowChecked checked) {
   if (!StoresValues()) return;
   // The values a new row gives change what the record writes, though one of
   // them fails.
   BodiesChanged();
-  CheckStoredValues(row);
+  if (checked == RowChecked::No) CheckStoredValues(row);
   if (row_) CarryOver(row);
   values_.DropWhere([&](const ValueStore::Entry& entry) {
     return !record::detail::LeavesValue(*entry.field, StoredFields::ElementIn(row, StoredFieldOf(*entry.field)));
@@ -194,11 +194,8 @@ ListRecord::CommitRequest ListRecord::RequestAtCommit() const {
   RaiseLibError(RecordWord(), errors::UnknownObjectState);
 }
 
-// A record read anew may have a new ListID, which the references that found
-// it by name write in other records' bodies.
 template <class Element> void ListRecord::ReadRet(void (*read)(ListRecord&, const Element&), const Element& element) {
   BodiesChanged();
-  NoteSharedChange();
   BeforeRead();
   read(*this, element);
   tables_.setPartStates(*this, foObjectStateClean);
@@ -206,14 +203,26 @@ template <class Element> void ListRecord::ReadRet(void (*read)(ListRecord&, cons
   state_ = foObjectStateClean;
 }
 
-void ListRecord::ParseRet(const xmldom::Node& element) { ReadRet(tables_.read, element); }
+// A record read anew may have a new ListID, which the references that found
+// it by name write in other records' bodies.
+void ListRecord::ParseRet(const xmldom::Node& element) {
+  NoteSharedChange();
+  ReadRet(tables_.read, element);
+}
+
 void ListRecord::ParseRet(const RowNode& element) {
   if (StoresValues()) return ParseRet(RowRef::OfRetText(element.Xml()));
+  NoteSharedChange();
   ReadRet(tables_.readRow, element);
 }
 
 void ListRecord::ParseRet(const RowRef& row) {
-  ReadsFrom(row);
+  NoteSharedChange();
+  ReadLoadedRow(row, RowChecked::No);
+}
+
+void ListRecord::ReadLoadedRow(const RowRef& row, RowChecked checked) {
+  ReadsFrom(row, checked);
   ReadRet(tables_.readRow, row.Node());
 }
 

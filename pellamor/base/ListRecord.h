@@ -246,6 +246,12 @@ public:
   // The same from a row that the record may keep: a class that keeps its
   // values in the store reads them from it when they are first asked for.
   void ParseRet(const RowRef& row);
+  // A row of a load (MemberSet::LoadRows) read into the record made for it:
+  // ParseRet of the row, less what the load did already. The load replaced
+  // the records that other records' references find, so a new record made
+  // from one of its rows changes nothing that another record wrote (its kept
+  // bodies stand); and a row the load checked is not checked again.
+  void ReadLoadedRow(const RowRef& row, RowChecked checked);
   // Raises as ParseRet of the row would for a value that cannot be
   // converted, and changes nothing; false, having checked nothing, for a
   // class whose rows only ParseRet checks (RecordTables::checksWholeRow) or
@@ -264,7 +270,7 @@ public:
   // of the row that cannot be converted raises here, and the record keeps
   // its row and what the new row gave before that value. Nothing for a class
   // of members.
-  void ReadsFrom(const RowRef& row);
+  void ReadsFrom(const RowRef& row, RowChecked checked = RowChecked::No);
   // A stored field's value: the store's, else its element in the row
   // converted and kept marked Read (the field's initial value without one).
   // Valid until the store changes.

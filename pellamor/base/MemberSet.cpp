@@ -4,6 +4,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "pellamor/base/KeptBodies.h"
 #include "pellamor/core/LibraryErrors.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/automation/Text.h"
@@ -64,11 +65,11 @@ MemberSet::MemberSet(std::string_view typeName, const Keys& keys, IdentifierOf i
 // ---- Made on first need ----
 
 // A record made raises as reading its row raises, and the member stays a row.
-const Ref<ListRecord>& MemberSet::Made(const Member& member) const {
+const Ref<ListRecord>& MemberSet::Made(const Member& member, RowChecked checked) const {
   if (member.record) return member.record;
   const Load& load = loads_[member.load];
   const auto position = static_cast<int32_t>(member.row - load.firstRow + 1);
-  Ref<ListRecord> record = load.loading.read({RowRef{load.rows, member.row}, position, member.load});
+  Ref<ListRecord> record = load.loading.read({RowRef{load.rows, member.row}, position, member.load, checked});
   if (keys_->place) keys_->place(*record, position);
   member.record = std::move(record);
   return member.record;
@@ -284,6 +285,7 @@ void MemberSet::Remove(const Variant& vntIndexKey) {
 // leaves the records read before the one that raised.
 void MemberSet::LoadRows(std::shared_ptr<const ResponseRows> rows, std::span<const ResponseRows::Row> rets,
                          RowLoading loading) {
+  NoteSharedChange();
   if (rets.empty()) return;
   const auto load = static_cast<uint32_t>(loads_.size());
   const auto firstRow = static_cast<uint32_t>(&rets.front() - rows->Rows().data());
@@ -298,7 +300,7 @@ void MemberSet::LoadRows(std::shared_ptr<const ResponseRows> rows, std::span<con
     if (keyedByRow && loaded.loading.check(RowNode::OfRow(*loaded.rows, ret)))
       AddRowUnderKey(member, loaded.rows->Text(ret.key));
     else
-      AddUnderOwnKey(Made(member));
+      AddUnderOwnKey(Made(member, RowChecked::No));
   }
 }
 

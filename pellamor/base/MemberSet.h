@@ -56,9 +56,10 @@ public:
 
   // The row a member's record is made from, when it is first needed.
   struct LoadedRow {
-    RowRef row;        // which the record may keep
-    int32_t position;  // among the rows of its load, from 1
-    uint32_t load;     // which load of the set, for ChildKeysOf
+    RowRef row;          // which the record may keep
+    int32_t position;    // among the rows of its load, from 1
+    uint32_t load;       // which load of the set, for ChildKeysOf
+    RowChecked checked;  // by RowLoading::check, at load
   };
   // How the members of a load of rows are made and checked.
   struct RowLoading {
@@ -156,7 +157,9 @@ public:
   // A member at the end for each row of rets, a row of rows, under the key
   // the row gives by Keys::RowKey, its record made when first needed. A row
   // that loading cannot check, or a list without a row key, has its record
-  // made at once; a key taken is treated as AddUnderOwnKey treats it.
+  // made at once; a key taken is treated as AddUnderOwnKey treats it. The
+  // load is a shared change (NoteSharedChange): the records that references
+  // find by name are others now.
   void LoadRows(std::shared_ptr<const ResponseRows> rows, std::span<const ResponseRows::Row> rets,
                 RowLoading loading);
   // The records live on while others hold them; the identifier index and
@@ -181,7 +184,10 @@ private:
     mutable std::shared_ptr<const automation::KeyedCollection<std::vector<uint32_t>>> children;
   };
 
-  const automation::Ref<ListRecord>& Made(const Member& member) const;
+  // A member that is still a row when it is first needed was left so because
+  // loading checked its row; one that loading cannot check is made at once
+  // (RowChecked::No).
+  const automation::Ref<ListRecord>& Made(const Member& member, RowChecked checked = RowChecked::Yes) const;
   // The member's identifier, from its record or its row.
   std::string_view IdentifierAt(const Member& member) const;
   // The row member as a new member under key, or as a record when the key is taken.

@@ -389,13 +389,13 @@ std::string_view ReaderIndex::ElementOf(const FieldInfo& field) const {
 }
 
 template <class Element>
-void ReaderIndex::ReadChildren(void* record, const Element& element, std::string_view group,
+void ReaderIndex::ReadChildren(void* record, const Element& element, const std::string_view* group,
                                Apply<Element> apply) const {
   for (const Element& child : element.ChildElements()) {
     const std::string_view name = child.ElementBaseName();
     const auto found = byElement_.find(name);
     if (found == byElement_.end()) {
-      ReportUnknownField(group, "Unknown Field: " + std::string(name));
+      if (group) ReportUnknownElement(*group, name);
       continue;
     }
     apply(record, found->second, child);
@@ -404,11 +404,15 @@ void ReaderIndex::ReadChildren(void* record, const Element& element, std::string
 
 void ReaderIndex::Read(void* record, const xmldom::Node& element, std::string_view group,
                        Apply<xmldom::Node> apply) const {
-  ReadChildren(record, element, group, apply);
+  ReadChildren(record, element, &group, apply);
 }
 
 void ReaderIndex::Read(void* record, const RowNode& element, std::string_view group, Apply<RowNode> apply) const {
-  ReadChildren(record, element, group, apply);
+  ReadChildren(record, element, &group, apply);
+}
+
+void ReaderIndex::Check(void* reached, const RowNode& element, Apply<RowNode> apply) const {
+  ReadChildren(reached, element, static_cast<const std::string_view*>(nullptr), apply);
 }
 
 void ReaderIndex::AddAggregate(std::string_view element, const void* nested,

@@ -842,10 +842,13 @@ public:
   void AddAggregate(std::string_view element, const void* nested, const std::vector<const FieldInfo*>& fields,
                     const std::vector<std::string_view>& elements);
   // Reads each child element of element through its reader (apply), in one
-  // pass; an element without one goes to ReportUnknownField under group.
+  // pass; an element without one goes to ReportUnknownElement under group.
   template <class Element> using Apply = void (*)(void* record, const ReaderEntry& entry, const Element& child);
   void Read(void* record, const xmldom::Node& element, std::string_view group, Apply<xmldom::Node> apply) const;
   void Read(void* record, const RowNode& element, std::string_view group, Apply<RowNode> apply) const;
+  // The same walk for a check of the row before it is read: an element
+  // without a reader is passed by, left to the read to report.
+  void Check(void* reached, const RowNode& element, Apply<RowNode> apply) const;
   const std::vector<const FieldInfo*>& Fields() const noexcept { return fields_; }
   std::vector<std::string_view> Elements() const;
   // The element that reads the field itself, the first one added; empty for
@@ -853,8 +856,9 @@ public:
   std::string_view ElementOf(const FieldInfo& field) const;
 
 private:
+  // group is null for a walk that reports no unknown element.
   template <class Element>
-  void ReadChildren(void* record, const Element& element, std::string_view group, Apply<Element> apply) const;
+  void ReadChildren(void* record, const Element& element, const std::string_view* group, Apply<Element> apply) const;
 
   std::unordered_map<std::string_view, ReaderEntry> byElement_;
   std::vector<const FieldInfo*> fields_;
@@ -902,7 +906,7 @@ public:
   void Check(const ElementOf<R>& element, RowNode* reached = nullptr) const
     requires kReadsRows<R>
   {
-    index_.Read(reached, element, group_, &CheckOne);
+    index_.Check(reached, element, &CheckOne);
   }
 
   // Every field read, each once, in the order of the saved form and then

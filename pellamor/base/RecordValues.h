@@ -62,6 +62,10 @@ struct PELLAMOR_API RowRef {
   static RowRef OfRetText(const std::string& retXml);
 };
 
+// Whether the load that read a row checked its values (RecordTables::checkRow)
+// already, so that reading the row into its record need not check them again.
+enum class RowChecked : bool { No, Yes };
+
 // A stored value: one alternative per ValueKind up to Reference, in that
 // order; a reference is the object made from its row's entries.
 using StoredValue = std::variant<std::string, bool, automation::Currency, automation::Date, int16_t, int32_t,

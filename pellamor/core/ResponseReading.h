@@ -19,6 +19,9 @@ namespace pellamor {
 // elements are skipped on purpose: the product adds elements in later
 // versions, and a reader must not fail on them.
 inline void ReportUnknownField(std::string_view /*Group*/, std::string_view /*Message*/) {}
+// The same for an element known by its name alone, reported as "Unknown
+// Field: " and the name: nothing is built for a report that nothing takes.
+inline void ReportUnknownElement(std::string_view /*Group*/, std::string_view /*Element*/) {}
 
 // One answer of a batch request, read by attribute name whatever the
 // attributes' order: the request it answers (nothing when the attribute holds

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 
 #include "pellamor/base/KeptBodies.h"
+#include "pellamor/base/MemberSet.h"
 #include "pellamor/base/RecordValues.h"
 #include "pellamor/core/xmlBldr.h"
 #include "pellamor/core/SessionState.h"
@@ -65,6 +67,32 @@ TEST_F(KeptBodiesTest, ASharedChangeMakesEveryRecordWriteItsBodyAnew) {
   BodyOf(*first, Body::Add);
   BodyOf(*second, Body::Saved);
   EXPECT_EQ(ExampleRecord::WrittenBodies(), before + 2);
+}
+
+// A load of rows is a shared change: the records that references find by
+// name are others now. A record made afterwards from a row of the load
+// changes nothing that another record wrote, and the bodies kept since stand.
+TEST_F(KeptBodiesTest, ALoadIsASharedChangeAndARecordMadeFromItsRowIsNone) {
+  const Ref<ExampleRecord> kept = Loaded();
+  BodyOf(*kept, Body::Saved);
+  const int32_t before = ExampleRecord::WrittenBodies();
+  const auto rows = std::make_shared<const ResponseRows>(ResponseRows::Read(
+      "<FWXML><FWXMLMsgsRs><Rs>" + engine_test::Ret("Bolt", "80-2") + "</Rs></FWXMLMsgsRs></FWXML>",
+      RowKeyRule::FullName));
+  static constexpr Keys kKeys{};
+  MemberSet members("ExampleRecord", kKeys);
+  members.LoadRows(rows, rows->Rows(),
+                   {[](const MemberSet::LoadedRow& row) {
+                      const Ref<ExampleRecord> record = New<ExampleRecord>();
+                      record->ReadLoadedRow(row.row, row.checked);
+                      return Ref<ListRecord>(record);
+                    },
+                    [](const RowNode&) { return true; }});
+  BodyOf(*kept, Body::Saved);
+  EXPECT_EQ(ExampleRecord::WrittenBodies(), before + 1);
+  EXPECT_EQ(members.At(1)->Name(), "Bolt");
+  BodyOf(*kept, Body::Saved);
+  EXPECT_EQ(ExampleRecord::WrittenBodies(), before + 1);
 }
 
 TEST_F(KeptBodiesTest, ABodyThatCannotBeWrittenIsNotKept) {

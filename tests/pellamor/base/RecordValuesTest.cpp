@@ -178,6 +178,21 @@ TEST_F(RecordValues, AValueThatCannotBeConvertedFailsWhenItsRowIsRead) {
   }
 }
 
+// A row that its load checked (MemberSet::LoadRows) is read into its record
+// without a second check: a value that the check would have refused fails
+// only where it is read.
+TEST_F(RecordValues, ARowThatItsLoadCheckedIsNotCheckedAgain) {
+  std::string ret = kFullRet;
+  const std::string good = "<IsActive>false</IsActive>";
+  ret.replace(ret.find(good), good.size(), "<IsActive>maybe</IsActive>");
+  const RowRef row = RowRef::OfRetText(ret);
+  EXPECT_NE(ErrorNumberOf([&] { New<ExampleRecord>()->ReadLoadedRow(row, RowChecked::No); }), 0);
+  const Ref<ExampleRecord> record = New<ExampleRecord>();
+  record->ReadLoadedRow(row, RowChecked::Yes);
+  EXPECT_EQ(record->Name(), "Acme & Co");
+  EXPECT_NE(ErrorNumberOf([&] { record->IsActive(); }), 0);
+}
+
 class RecordValuesInAList : public engine_test::ListCollectionEngine {};
 
 // The rows of a load go with the last record that reads from them.

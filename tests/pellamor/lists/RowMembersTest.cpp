@@ -5,7 +5,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "platform/automation/Dispatch.h"
 #include "platform/xml/Dom.h"
 #include "tests/pellamor/base/CompanyTestSupport.h"
+#include "tests/support/Allocations.h"
 #include "tests/support/ComErrors.h"
 
 namespace pellamor {
@@ -194,6 +197,31 @@ TEST_F(RowMembers, AValueThatCannotBeReadRaisesAtLoad) {
                 test_support::RaisesError(expected.Number(), expected.Source(), expected.Description()));
     EXPECT_EQ(list->Count(), 1);
   }
+}
+
+// The check of a row at load is its one check: making its record later
+// converts none of its values again, so that a row of typed values makes its
+// record with what a row without them takes; and the check builds nothing for
+// the elements the class does not know.
+TEST_F(RowMembers, ARowIsCheckedOnceAndItsUnknownElementsCostNothing) {
+  const std::string typed = "<TimeCreated>2004-11-02T09:15:00-08:00</TimeCreated>"
+                            "<TimeModified>2004-11-03T10:30:00-08:00</TimeModified><Sublevel>0</Sublevel>";
+  const std::string unknown = "<AnElementOfALaterVersion>1</AnElementOfALaterVersion>"
+                              "<AnotherElementOfALaterVersion>2</AnotherElementOfALaterVersion>";
+  const auto makingTheFirst = [&](const std::string& more) {
+    Load(ClassRet("Sales", "80-1", "", more));
+    return test_support::AllocationsOf([&] { list->Item(Variant(1)); });
+  };
+  const auto checking = [](const std::string& more) {
+    const RowRef row = RowRef::OfRetText(ClassRet("Sales", "80-1", "", more));
+    const Ref<Class> checker = New<Class>();
+    EXPECT_TRUE(checker->CheckRow(row.Node()));
+    return test_support::AllocationsOf([&] { checker->CheckRow(row.Node()); });
+  };
+  const std::optional<int64_t> plain = makingTheFirst("");
+  if (!plain) GTEST_SKIP() << "this build cannot count allocations";
+  EXPECT_EQ(makingTheFirst(typed), plain);
+  EXPECT_EQ(checking(unknown), checking(""));
 }
 
 // A record that a client holds keeps what it read, its children too, when
