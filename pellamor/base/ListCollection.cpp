@@ -243,7 +243,8 @@ MemberSet::RowLoading ListCollection::RowMembers() {
             const std::string_view kind = row.ElementBaseName();
             auto checker = std::find_if(checkers.begin(), checkers.end(),
                                         [kind](const Checker& held) { return held.first == kind; });
-            if (checker == checkers.end()) checker = checkers.insert(checkers.end(), {std::string(kind), NewMemberFor(kind)});
+            if (checker == checkers.end())
+              checker = checkers.insert(checkers.end(), {std::string(kind), NewMemberFor(kind)});
             return checker->second->CheckRow(row);
           }};
 }
