@@ -231,7 +231,7 @@ TEST_F(JournalEntriesTest, ACustomFieldValueIsKeptForAnEntryThatExistsAndGoesWit
 TEST_F(JournalEntriesTest, AFileOfAnOlderSchemaGetsTheTableWhenOpened) {
   {
     CompanyFile file(CompanyPath());
-    file.Db().Execute("DROP TABLE journal_entries; UPDATE meta SET value = '2' WHERE key = 'schema'");
+    file.Db().Execute("DROP TABLE transactions; UPDATE meta SET value = '2' WHERE key = 'schema'");
   }
   Reopen();
   AddEntry("2024-01-10", "A-1", "10");
