@@ -41,7 +41,8 @@ const LineForm* LineFormOf(std::string_view tag, bool inMod) {
   return nullptr;
 }
 
-// Cost times quantity, to the cent; beyond what the product stores fails the message.
+// Cost times quantity, in ten-thousandths; beyond what the product stores
+// fails the message.
 int64_t Extended(int64_t cost, int64_t quantity) {
   int64_t product = 0;
   if (__builtin_mul_overflow(cost, quantity, &product)) throw MessageFailed(AmountOutOfRange("Amount"));
@@ -120,7 +121,8 @@ private:
       computed["IsPrintItemsInGroup"] = group.child("IsPrintItemsInGroup") ? group.child_value("IsPrintItemsInGroup") : "false";
       members_ = Members(group, AmountIn(line, stored, "Quantity").value_or(10'000));
       int64_t total = 0;
-      for (pugi::xml_node member : members_.children()) total = Sum(total, ParseAmount(member.child_value("Amount")).value_or(0), "TotalAmount");
+      for (pugi::xml_node member : members_.document_element().children())
+        total = Sum(total, ParseAmount(member.child_value("Amount")).value_or(0), "TotalAmount");
       computed["TotalAmount"] = FormatAmount(total);
     }
     return computed;
@@ -146,7 +148,7 @@ private:
     for (pugi::xml_node part : group.children("ItemGroupLine")) {
       const StoredRecord item = RequireReference(message_.request.records, kItemGroup,
                                                  ReadReferenceName(part.child("ItemRef")), type_);
-      const int64_t count = Extended(ParseAmount(part.child_value("Quantity")).value_or(10'000), quantity) * 100;
+      const int64_t count = Extended(ParseAmount(part.child_value("Quantity")).value_or(10'000), quantity);
       const int64_t cost = CostOfItem(item);
       pugi::xml_node member = list.append_child("ItemLineRet");
       AppendText(member, "TxnLineID", message_.request.file.NewListId(message_.request.Now()));
