@@ -86,7 +86,8 @@ public:
       if (txnLineId != kNewLine) storedLine = StoredLine(form, txnLineId);
     }
     if (!storedLine) {
-      if (!line.child(std::string(form.named).c_str())) Refuse(std::string(line.name()) + " needs a " + std::string(form.named) + ".");
+      if (!line.child(std::string(form.named).c_str()))
+        Refuse(std::string(line.name()) + " needs a " + std::string(form.named) + ".");
       txnLineId = message_.request.file.NewListId(message_.request.Now());
     }
     pugi::xml_node ret = out.append_child(Suffixed(form.stem, "Ret").c_str());
@@ -118,7 +119,8 @@ private:
     if (form.stem == "ItemGroupLine" && Regrouped(line, stored)) {
       group_ = GroupOf(line, stored);
       const pugi::xml_node group = group_.document_element();
-      computed["IsPrintItemsInGroup"] = group.child("IsPrintItemsInGroup") ? group.child_value("IsPrintItemsInGroup") : "false";
+      const pugi::xml_node printed = group.child("IsPrintItemsInGroup");
+      computed["IsPrintItemsInGroup"] = printed ? printed.child_value() : "false";
       members_ = Members(group, AmountIn(line, stored, "Quantity").value_or(10'000));
       int64_t total = 0;
       for (pugi::xml_node member : members_.document_element().children())
@@ -220,7 +222,10 @@ void RequireAccountType(RequestContext& request, const TransactionType& type, co
   const pugi::xml_node account = ret.child("AccountRef");
   if (!account) Refuse(std::string(type.name) + " needs an AccountRef.");
   const auto record = request.records.ById(account.child_value("ListID"));
-  if (!record || std::string_view(ParseStored(*record).document_element().child_value("AccountType")) != type.accountType)
+  const auto accountType = [](const StoredRecord& account) {
+    return std::string(ParseStored(account).document_element().child_value("AccountType"));
+  };
+  if (!record || accountType(*record) != type.accountType)
     throw MessageFailed(InvalidReference("Account", account.child_value("FullName"), type.name));
 }
 

@@ -8,13 +8,17 @@ namespace pellamor::fenwold {
 namespace {
 
 // What a TxnDelRq or TxnVoidRq names: a transaction type the product keeps
-// (in its element typeTag) and a TxnID.
+// (in its element typeTag) and a TxnID, and that transaction's Ret element.
 struct TxnTarget {
   const TransactionType* type = nullptr;
   std::string txnId;
+  pugi::xml_node ret;
 };
 
-TxnTarget ReadTxnTarget(const pugi::xml_node& in, std::string_view typeTag) {
+// The transaction that the message names, loaded into doc; the message fails
+// when the application may not use its type or there is none.
+TxnTarget LoadTxnTarget(MessageContext& message, std::string_view typeTag, pugi::xml_document& doc) {
+  const pugi::xml_node& in = message.in;
   std::optional<std::string> type;
   std::optional<std::string> txnId;
   for (pugi::xml_node element : in.children()) {
@@ -29,18 +33,18 @@ TxnTarget ReadTxnTarget(const pugi::xml_node& in, std::string_view typeTag) {
   if (!type || !txnId) Refuse(std::string(in.name()) + " needs a " + std::string(typeTag) + " and a TxnID.");
   const TransactionType* kept = FindTransactionType(*type);
   if (!kept) Refuse("Fenwold keeps no transactions of the type \"" + *type + "\".");
-  return {kept, *txnId};
+  if (!message.request.file.MayUse(kept->name)) throw MessageFailed(PermissionDenied());
+  return {kept, *txnId, message.request.transactions.Require(kept->name, *txnId, doc)};
 }
 
 }  // namespace
 
 Status AnswerTxnDel(MessageContext& message) {
-  const TxnTarget target = ReadTxnTarget(message.in, "TxnDelType");
+  pugi::xml_document doc;
+  const TxnTarget target = LoadTxnTarget(message, "TxnDelType", doc);
   RequestContext& request = message.request;
   const std::string_view type = target.type->name;
-  if (!request.file.MayUse(type)) return PermissionDenied();
-  pugi::xml_document doc;
-  const pugi::xml_node ret = request.transactions.Require(type, target.txnId, doc);
+  const pugi::xml_node ret = target.ret;
 
   const std::string deleted = FormatDateTime(request.Now());
   request.transactions.Remove(target.txnId);
@@ -57,12 +61,11 @@ Status AnswerTxnDel(MessageContext& message) {
 // A voided transaction stays, every amount of it and of its lines zero and
 // its memo marked, so that the company file keeps a trace of it.
 Status AnswerTxnVoid(MessageContext& message) {
-  const TxnTarget target = ReadTxnTarget(message.in, "TxnVoidType");
+  pugi::xml_document doc;
+  const TxnTarget target = LoadTxnTarget(message, "TxnVoidType", doc);
   RequestContext& request = message.request;
   const std::string_view type = target.type->name;
-  if (!request.file.MayUse(type)) return PermissionDenied();
-  pugi::xml_document doc;
-  pugi::xml_node ret = request.transactions.Require(type, target.txnId, doc);
+  pugi::xml_node ret = target.ret;
 
   for (const pugi::xpath_node amount : ret.select_nodes(".//Amount | .//TotalAmount"))
     amount.node().text() = FormatAmount(0).c_str();

@@ -232,13 +232,15 @@ TEST_F(BankingTransactionsTest, ACheckGoesThroughItsWholeLife) {
                                                   "<ExpenseLineMod><TxnLineID>80000099-1</TxnLineID></ExpenseLineMod>"));
   EXPECT_EQ(Find(unknownLine, "//@statusCode"), std::to_string(status::InvalidReference));
 
-  const std::string voided = Send("<TxnVoidRq><TxnVoidType>Check</TxnVoidType><TxnID>" + txnId + "</TxnID></TxnVoidRq>");
+  const std::string voided =
+      Send("<TxnVoidRq><TxnVoidType>Check</TxnVoidType><TxnID>" + txnId + "</TxnID></TxnVoidRq>");
   EXPECT_EQ(Find(voided, "//@statusCode"), "0");
   const std::string afterVoid = Send(BankingQuery("Check", byId + "<IncludeLineItems>true</IncludeLineItems>"));
   EXPECT_EQ(Find(afterVoid, "//CheckRet/Memo"), "VOID: Supplies and gloves");
   EXPECT_EQ(Count(afterVoid, "//Amount[. != '0.00']"), 0);
 
-  const std::string deleted = Send("<TxnDelRq><TxnDelType>Check</TxnDelType><TxnID>" + txnId + "</TxnID></TxnDelRq>");
+  const std::string deleted =
+      Send("<TxnDelRq><TxnDelType>Check</TxnDelType><TxnID>" + txnId + "</TxnID></TxnDelRq>");
   EXPECT_EQ(Find(deleted, "//TxnDelType"), "Check");
   EXPECT_EQ(Find(Send(BankingQuery("Check", byId)), "//@statusCode"), std::to_string(status::NotFound));
   EXPECT_EQ(Find(Send(BankingQuery("Check", "")), "//@statusCode"), "1");
