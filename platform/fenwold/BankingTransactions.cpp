@@ -249,7 +249,7 @@ Status WriteAndKeep(MessageContext& message, const TransactionType& type, const 
     computed["IsToBePrinted"] = "false";
   }
   const auto isIdentityOrLine = [&](std::string_view tag) {
-    return (inMod && (tag == "TxnID" || tag == "EditSequence")) || LineFormOf(tag, inMod) != nullptr;
+    return (inMod && IsModIdentity(tag)) || LineFormOf(tag, inMod) != nullptr;
   };
   FieldReader(message, type.name, inMod).Assemble(type.header, input, stored, ret, computed, isIdentityOrLine);
   RequireAccountType(request, type, ret);
@@ -279,18 +279,11 @@ Status AnswerBankingMod(MessageContext& message) {
   const TransactionType& type = TransactionTypeOfMessage(message.in.name());
   const pugi::xml_node input = OnlyChild(message.in, Suffixed(type.name, "Mod"));
   RequestContext& request = message.request;
-  const std::string txnId = RequiredText(input, "TxnID");
-  const std::string editSequence = RequiredText(input, "EditSequence");
   if (!request.file.MayUse(type.name)) return PermissionDenied();
   pugi::xml_document storedDoc;
-  const pugi::xml_node stored = request.transactions.Require(type.name, txnId, storedDoc);
-  if (editSequence != stored.child_value("EditSequence")) return StaleEditSequence(editSequence);
-
+  const pugi::xml_node stored = RequireUnchanged(request, type.name, input, storedDoc);
   pugi::xml_document doc;
-  pugi::xml_node ret = doc.append_child(type.RetTag().c_str());
-  for (const char* identity : {"TxnID", "TimeCreated", "TimeModified", "EditSequence", "TxnNumber"})
-    ret.append_copy(stored.child(identity));
-  Touch(request, ret);
+  const pugi::xml_node ret = OpenModifiedRet(request, doc, stored);
   return WriteAndKeep(message, type, input, stored, ret, true);
 }
 

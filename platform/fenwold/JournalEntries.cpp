@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/fenwold/FieldReader.h"
 #include "platform/fenwold/Messages.h"
 
 namespace pellamor::fenwold {
@@ -16,40 +17,11 @@ constexpr std::string_view kJournalEntry = "JournalEntry";
 constexpr std::string_view kDebitLine = "JournalDebitLine";
 constexpr std::string_view kCreditLine = "JournalCreditLine";
 
-bool IsLine(const pugi::xml_node& element) {
-  const std::string_view tag = element.name();
-  return tag == kDebitLine || tag == kCreditLine;
-}
+bool IsLine(std::string_view tag) { return tag == kDebitLine || tag == kCreditLine; }
 
 const TransactionType& JournalEntryType() { return *FindTransactionType(kJournalEntry); }
 
 // ---- Adds ----
-
-// The header of an add or modify: the elements given, checked.
-struct Header {
-  std::optional<std::string> txnDate;
-  std::optional<std::string> refNumber;
-  std::optional<std::string> memo;
-
-  // Reads element when it is a header element; false when it is none.
-  bool Read(const pugi::xml_node& element) {
-    const std::string_view tag = element.name();
-    if (tag == "TxnDate" && !txnDate) {
-      const std::string text = LeafText(element);
-      if (!ParseDate(text)) Refuse("\"" + text + "\" is not a valid TxnDate.");
-      txnDate = text;
-    } else if (tag == "RefNumber" && !refNumber) {
-      refNumber = LeafText(element);
-      RequireLength(tag, *refNumber);
-    } else if (tag == "Memo" && !memo) {
-      memo = LeafText(element);
-      RequireLength(tag, *memo);
-    } else {
-      return false;
-    }
-    return true;
-  }
-};
 
 // Debits and credits of an entry being added.
 struct Totals {
@@ -116,60 +88,36 @@ Status AnswerJournalEntryAdd(MessageContext& message) {
   RequestContext& request = message.request;
   if (!request.file.MayUse(kJournalEntry)) return PermissionDenied();
 
-  Header header;
-  std::vector<pugi::xml_node> lines;
-  for (pugi::xml_node element : input.children()) {
-    if (IsLine(element))
-      lines.push_back(element);
-    else if (!header.Read(element))
-      Unexpected(element);
-  }
-
   pugi::xml_document doc;
   pugi::xml_node ret = OpenTransactionRet(request, doc, kJournalEntry);
-  const std::string txnId = ret.child_value("TxnID");
-  AppendText(ret, "TxnDate", header.txnDate.value_or(FormatDate(request.Now())));
-  if (!header.refNumber.value_or("").empty()) AppendText(ret, "RefNumber", *header.refNumber);
-  if (!header.memo.value_or("").empty()) AppendText(ret, "Memo", *header.memo);
-
+  FieldReader(message, kJournalEntry, false)
+      .Assemble(JournalEntryType().header, input, {}, ret, {{"TxnDate", FormatDate(request.Now())}}, IsLine);
   std::set<std::string> named;
   Totals totals;
-  for (const pugi::xml_node& line : lines) AppendLine(request, line, ret, named, totals);
+  for (pugi::xml_node line : input.children())
+    if (IsLine(line.name())) AppendLine(request, line, ret, named, totals);
   if (totals.debits != totals.credits) return NotInBalance(totals.debits, totals.credits);
 
+  const std::string txnId = ret.child_value("TxnID");
   request.transactions.Save(kJournalEntry, ret);
   request.records.AddReferences(txnId, {named.begin(), named.end()});
   message.out.append_copy(ret);
   return Success();
 }
 
+// A modify changes the header; the lines stay as they are.
 Status AnswerJournalEntryMod(MessageContext& message) {
   const pugi::xml_node input = OnlyChild(message.in, "JournalEntryMod");
   RequestContext& request = message.request;
   if (!request.file.MayUse(kJournalEntry)) return PermissionDenied();
 
-  std::optional<std::string> txnId;
-  std::optional<std::string> editSequence;
-  Header given;
-  for (pugi::xml_node element : input.children()) {
-    const std::string_view tag = element.name();
-    if (tag == "TxnID" && !txnId)
-      txnId = LeafText(element);
-    else if (tag == "EditSequence" && !editSequence)
-      editSequence = LeafText(element);
-    else if (!given.Read(element))
-      Unexpected(element);
-  }
-  if (!txnId || !editSequence) Refuse("JournalEntryMod needs a TxnID and an EditSequence.");
-
+  pugi::xml_document storedDoc;
+  const pugi::xml_node stored = RequireUnchanged(request, kJournalEntry, input, storedDoc);
   pugi::xml_document doc;
-  pugi::xml_node ret = request.transactions.Require(kJournalEntry, *txnId, doc);
-  if (*editSequence != ret.child_value("EditSequence")) return StaleEditSequence(*editSequence);
-  const auto header = JournalEntryType().header;
-  if (given.txnDate) SetHeader(ret, header, "TxnDate", *given.txnDate);
-  if (given.refNumber) SetHeader(ret, header, "RefNumber", *given.refNumber);
-  if (given.memo) SetHeader(ret, header, "Memo", *given.memo);
-  Touch(request, ret);
+  pugi::xml_node ret = OpenModifiedRet(request, doc, stored);
+  FieldReader(message, kJournalEntry, true).Assemble(JournalEntryType().header, input, stored, ret, {}, IsModIdentity);
+  for (pugi::xml_node line : stored.children())
+    if (IsLine(line.name())) ret.append_copy(line);
   request.transactions.Save(kJournalEntry, ret);
   message.out.append_copy(ret);
   return Success();

@@ -1,5 +1,6 @@
 #include "platform/fenwold/TransactionStore.h"
 
+#include "platform/fenwold/FieldReader.h"
 #include "platform/fenwold/Messages.h"
 
 namespace pellamor::fenwold {
@@ -80,6 +81,25 @@ pugi::xml_node OpenTransactionRet(RequestContext& request, pugi::xml_document& d
 void Touch(RequestContext& request, pugi::xml_node ret) {
   ret.child("TimeModified").text() = FormatDateTime(request.Now()).c_str();
   ret.child("EditSequence").text() = request.file.NewEditSequence().c_str();
+}
+
+bool IsModIdentity(std::string_view tag) { return tag == "TxnID" || tag == "EditSequence"; }
+
+pugi::xml_node RequireUnchanged(RequestContext& request, std::string_view type, const pugi::xml_node& input,
+                                pugi::xml_document& doc) {
+  const std::string txnId = RequiredText(input, "TxnID");
+  const std::string editSequence = RequiredText(input, "EditSequence");
+  const pugi::xml_node stored = request.transactions.Require(type, txnId, doc);
+  if (editSequence != stored.child_value("EditSequence")) throw MessageFailed(StaleEditSequence(editSequence));
+  return stored;
+}
+
+pugi::xml_node OpenModifiedRet(RequestContext& request, pugi::xml_document& doc, const pugi::xml_node& stored) {
+  pugi::xml_node ret = doc.append_child(stored.name());
+  for (const char* identity : {"TxnID", "TimeCreated", "TimeModified", "EditSequence", "TxnNumber"})
+    ret.append_copy(stored.child(identity));
+  Touch(request, ret);
+  return ret;
 }
 
 void SetHeader(pugi::xml_node ret, std::span<const FieldSpec> header, std::string_view tag, const std::string& text) {

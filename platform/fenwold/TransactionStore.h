@@ -52,6 +52,17 @@ PELLAMOR_API pugi::xml_node OpenTransactionRet(RequestContext& request, pugi::xm
                                                std::string_view type);
 // A changed transaction gets a new edit sequence and modification time.
 PELLAMOR_API void Touch(RequestContext& request, pugi::xml_node ret);
+// The elements of a modify request that name the transaction it changes.
+PELLAMOR_API bool IsModIdentity(std::string_view tag);
+// The transaction that a modify request input names by its TxnID and
+// EditSequence, which it must give, loaded into doc; the message fails when
+// there is none, or when the transaction has changed since that edit sequence.
+PELLAMOR_API pugi::xml_node RequireUnchanged(RequestContext& request, std::string_view type,
+                                             const pugi::xml_node& input, pugi::xml_document& doc);
+// Opens the Ret element of a modified transaction in doc: the identity
+// elements of stored, touched.
+PELLAMOR_API pugi::xml_node OpenModifiedRet(RequestContext& request, pugi::xml_document& doc,
+                                            const pugi::xml_node& stored);
 // Sets the header element tag of ret to text, in its place among the header
 // fields; an empty text removes it.
 PELLAMOR_API void SetHeader(pugi::xml_node ret, std::span<const FieldSpec> header, std::string_view tag,
