@@ -898,7 +898,7 @@ void WriteJournalEntries(SampleWriter& writer) {
 }
 
 // A year of checks from checking to the vendors, for office supplies and now
-// and then toner, and card charges for the telephone on the company card
+// and then copy paper, and card charges for the telephone on the company card
 // with one refund on it; the amounts are the same for the same seed.
 void WriteChecksAndCardCharges(SampleWriter& writer, const std::vector<std::string>& vendors) {
   if (vendors.empty()) return;
@@ -920,10 +920,10 @@ void WriteChecksAndCardCharges(SampleWriter& writer, const std::vector<std::stri
     AppendText(check, "Memo", "Office supplies");
     expenseLine(check, "Office Supplies", "Supplies for the month", 260);
     if (month % 3 == 0) {
-      pugi::xml_node toner = check.append_child("ItemLineAdd");
-      AppendRef(toner, "ItemRef", "Printer Toner");
-      AppendText(toner, "Quantity", "2");
-      AppendText(toner, "Cost", "45.00");
+      pugi::xml_node paper = check.append_child("ItemLineAdd");
+      AppendRef(paper, "ItemRef", "Paper Ream");
+      AppendText(paper, "Quantity", "10");
+      AppendText(paper, "Cost", "3.20");
     }
     if (month % 2 == 0) {
       pugi::xml_node charge = writer.Add("CreditCardCharge");

@@ -80,7 +80,7 @@ TEST_F(SampleCompanyTest, HoldsAVariedCompanyToRunOn) {
 
   const std::string checks = Query(ticket, "<CheckQueryRq><IncludeLineItems>true</IncludeLineItems></CheckQueryRq>");
   EXPECT_EQ(Count(checks, "//CheckRet[AccountRef/FullName='Checking']"), 12);
-  EXPECT_EQ(Count(checks, "//CheckRet/ItemLineRet[ItemRef/FullName='Printer Toner']"), 4);
+  EXPECT_EQ(Count(checks, "//CheckRet/ItemLineRet[ItemRef/FullName='Paper Ream']"), 4);
   EXPECT_EQ(Count(Query(ticket, "<CreditCardChargeQueryRq></CreditCardChargeQueryRq>"),
                   "//CreditCardChargeRet[AccountRef/FullName='Company Card']"),
             6);
