@@ -177,13 +177,24 @@ private:
       if (txnId_.empty()) Refuse("TxnDataExtType needs a TxnID.");
       // Transactions are kept apart from the records, in their own table.
       if (FindTransactionType(address_.objectType)) {
-        if (!message_.request.transactions.Holds(address_.objectType, txnId_))
-          throw MessageFailed(InvalidReference(address_.objectType, txnId_, "custom field"));
+        RequireTransactionLine();
         return txnId_;
       }
       name.listId = txnId_;
     }
     return RequireReference(message_.request.records, address_.objectType, name, "custom field").listId;
+  }
+
+  // The transaction of the TxnID given, and the line of the TxnLineID given, if one is.
+  void RequireTransactionLine() {
+    pugi::xml_document doc;
+    const auto ret = message_.request.transactions.Load(address_.objectType, txnId_, doc);
+    if (!ret) throw MessageFailed(InvalidReference(address_.objectType, txnId_, "custom field"));
+    const std::string& lineId = address_.txnLineId;
+    if (!lineId.empty() && !ret->find_node([&](const pugi::xml_node& node) {
+          return node.type() == pugi::node_element && node.child_value("TxnLineID") == lineId;
+        }))
+      throw MessageFailed(InvalidReference("TxnLineID", lineId, "custom field"));
   }
 
   MessageContext& message_;

@@ -5,10 +5,6 @@
 
 namespace pellamor::fenwold {
 
-bool TransactionStore::Holds(std::string_view type, std::string_view txnId) {
-  return db_.Cached("SELECT 1 FROM transactions WHERE txn_id = ? AND type = ?")->Bind(1, txnId).Bind(2, type).Step();
-}
-
 std::optional<pugi::xml_node> TransactionStore::Load(std::string_view type, std::string_view txnId,
                                                      pugi::xml_document& doc) {
   auto row = db_.Cached("SELECT ret FROM transactions WHERE txn_id = ? AND type = ?");

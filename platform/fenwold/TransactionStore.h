@@ -25,7 +25,6 @@ class PELLAMOR_API TransactionStore {
 public:
   explicit TransactionStore(Database& db) : db_(db) {}
 
-  bool Holds(std::string_view type, std::string_view txnId);
   // The transaction's Ret element, parsed into doc; nothing when the file
   // holds no transaction of that type and TxnID.
   std::optional<pugi::xml_node> Load(std::string_view type, std::string_view txnId, pugi::xml_document& doc);

@@ -193,7 +193,8 @@ TEST_F(BankingTransactionsTest, AddsAndModifiesAreChecked) {
 TEST_F(BankingTransactionsTest, ACheckGoesThroughItsWholeLife) {
   pugi::xml_document added = Ret(Send(BankingAdd(
       "Check", Named("AccountRef", "Checking") + "<RefNumber>2001</RefNumber><Memo>Supplies</Memo>" +
-                   ExpenseLineAdd("Wages", "30") + ExpenseLineAdd("Wages", "12.5") +
+                   ExpenseLineAdd("Wages", "30", Named("CustomerRef", "Zebra Café")) +
+                   ExpenseLineAdd("Wages", "12.5") +
                    Wrapped("ItemLineAdd", Named("ItemRef", "Bolts") + "<Quantity>4</Quantity><Cost>2.5</Cost>"))));
   const pugi::xml_node ret = added.document_element();
   const std::string txnId = ret.child_value("TxnID");
@@ -228,9 +229,17 @@ TEST_F(BankingTransactionsTest, ACheckGoesThroughItsWholeLife) {
   EXPECT_FALSE(expenseIds[1].empty());
   EXPECT_EQ(Count(Send(BankingQuery("Check", byId + "<IncludeLineItems>1</IncludeLineItems>")), "//ItemLineRet"), 1);
   EXPECT_EQ(std::string(changed.child_value("Amount")), "52.00");
-  const std::string unknownLine = Send(BankingMod("Check", txnId, changed.child_value("EditSequence"),
-                                                  "<ExpenseLineMod><TxnLineID>80000099-1</TxnLineID></ExpenseLineMod>"));
+  const std::string unknownLine =
+      Send(BankingMod("Check", txnId, changed.child_value("EditSequence"),
+                      "<ExpenseLineMod><TxnLineID>80000099-1</TxnLineID></ExpenseLineMod>"));
   EXPECT_EQ(Find(unknownLine, "//@statusCode"), std::to_string(status::InvalidReference));
+
+  // The customer that the kept line names cannot be deleted while the check stands.
+  const std::string zebra =
+      Find(Send("<CustomerQueryRq><FullName>Zebra Café</FullName></CustomerQueryRq>"), "//ListID");
+  const std::string deleteZebra =
+      "<ListDelRq><ListDelType>Customer</ListDelType><ListID>" + zebra + "</ListID></ListDelRq>";
+  EXPECT_EQ(Find(Send(deleteZebra), "//@statusCode"), std::to_string(status::InUse));
 
   const std::string voided =
       Send("<TxnVoidRq><TxnVoidType>Check</TxnVoidType><TxnID>" + txnId + "</TxnID></TxnVoidRq>");
@@ -244,6 +253,7 @@ TEST_F(BankingTransactionsTest, ACheckGoesThroughItsWholeLife) {
   EXPECT_EQ(Find(deleted, "//TxnDelType"), "Check");
   EXPECT_EQ(Find(Send(BankingQuery("Check", byId)), "//@statusCode"), std::to_string(status::NotFound));
   EXPECT_EQ(Find(Send(BankingQuery("Check", "")), "//@statusCode"), "1");
+  EXPECT_EQ(Find(Send(deleteZebra), "//@statusCode"), "0");
   EXPECT_EQ(Find(Send("<TxnDelRq><TxnDelType>CreditCardCharge</TxnDelType><TxnID>" + txnId + "</TxnID></TxnDelRq>"),
                  "//@statusCode"),
             std::to_string(status::NotFound));
@@ -323,8 +333,12 @@ TEST_F(BankingTransactionsTest, CustomFieldsOfACheckAndItsLinesAreKeptAndAnswere
                  "//@statusCode"),
             "0");
   EXPECT_EQ(Find(value("DataExtMod", txnId, "<DataExtValue>Robin</DataExtValue>"), "//@statusCode"), "0");
-  EXPECT_EQ(Find(value("DataExtAdd", "80000099-1", "<DataExtValue>Dana</DataExtValue>"), "//@statusCode"),
-            std::to_string(status::InvalidReference));
+  const std::pair<std::string, std::string> noSuchTarget[] = {
+      {"80000099-1", ""}, {txnId, "<TxnLineID>80000099-1</TxnLineID>"}};
+  for (const auto& [target, line] : noSuchTarget)
+    EXPECT_EQ(Find(value("DataExtAdd", target, line + "<DataExtValue>Dana</DataExtValue>"), "//@statusCode"),
+              std::to_string(status::InvalidReference))
+        << target << line;
 
   const std::string byId = "<TxnID>" + txnId + "</TxnID><IncludeLineItems>true</IncludeLineItems>";
   const std::string answer = Send(BankingQuery("Check", byId + "<OwnerID>" + guid + "</OwnerID>"));
