@@ -10,7 +10,7 @@
 namespace pellamor::fenwold {
 namespace {
 
-constexpr std::string_view kSchemaVersion = "3";
+constexpr std::string_view kSchemaVersion = "4";
 constexpr int64_t kFirstListNumber = 0x80000001;
 
 constexpr std::string_view kSchema = R"sql(
@@ -137,8 +137,8 @@ CREATE TABLE open_payables (
 CREATE INDEX open_payables_by_vendor ON open_payables (vendor_id, kind, txn_date);
 )sql";
 
-// Added by schema 3: a file of an older schema gets it when it is opened
-// (a file of schema 1 made from a newer one may hold it already).
+// Added by schema 3, and emptied into the transactions by schema 4: a file of
+// an older schema gets it when it is opened, so that it can be emptied alike.
 constexpr std::string_view kJournalSchema = R"sql(
 -- Journal entries, each kept as its Ret element with its lines. The accounts,
 -- names and classes of its lines are in record_references under its TxnID.
@@ -151,6 +151,29 @@ CREATE TABLE IF NOT EXISTS journal_entries (
   ret           TEXT NOT NULL
 );
 CREATE INDEX IF NOT EXISTS journal_entries_by_date ON journal_entries (txn_date, txn_number);
+)sql";
+
+// Added by schema 4: the transactions of every type in one table, which
+// takes over the journal entries of an older file (a file of an older schema
+// made from a newer one may hold it already).
+constexpr std::string_view kTransactionSchema = R"sql(
+-- Transactions, each kept as its Ret element with its lines. The records its
+-- header and lines name are in record_references under its TxnID.
+CREATE TABLE IF NOT EXISTS transactions (
+  txn_id        TEXT PRIMARY KEY,
+  type          TEXT NOT NULL,     -- JournalEntry, Check, CreditCardCharge, ...
+  txn_number    INTEGER NOT NULL,  -- counted per type
+  txn_date      TEXT NOT NULL,     -- yyyy-mm-dd
+  ref_number    TEXT NOT NULL,
+  time_modified TEXT NOT NULL,     -- yyyy-mm-ddThh:mm:ss
+  ret           TEXT NOT NULL
+);
+CREATE INDEX IF NOT EXISTS transactions_by_date ON transactions (type, txn_date, txn_number);
+)sql";
+constexpr std::string_view kMoveJournalEntries = R"sql(
+INSERT INTO transactions (txn_id, type, txn_number, txn_date, ref_number, time_modified, ret)
+  SELECT txn_id, 'JournalEntry', txn_number, txn_date, ref_number, time_modified, ret FROM journal_entries;
+DROP TABLE journal_entries;
 )sql";
 
 std::string JoinVersions(const std::vector<std::string>& versions) {
@@ -272,7 +295,7 @@ Contents ContentsOf(Database& db) {
   auto schema = db.Cached("SELECT value FROM meta WHERE key = 'schema'");
   const std::string version = schema->Step() ? schema->Text(0) : std::string();
   if (version == kSchemaVersion) return Contents::Company;
-  if (version == "1" || version == "2") return Contents::OlderCompany;
+  if (version == "1" || version == "2" || version == "3") return Contents::OlderCompany;
   return version.empty() ? Contents::Other : Contents::NewerCompany;
 }
 
@@ -340,13 +363,15 @@ void CompanyFile::UpgradeFromOlderSchema() {
   }();
   if (fromSchema1) db_.Execute(kPayablesSchema);
   db_.Execute(kJournalSchema);
+  db_.Execute(kTransactionSchema);
+  db_.Execute(kMoveJournalEntries);
   db_.Cached("UPDATE meta SET value = ? WHERE key = 'schema'")->Bind(1, kSchemaVersion).Run();
 }
 
 void CompanyFile::CreateCompany(automation::Date now) {
   db_.Execute(kSchema);
   db_.Execute(kPayablesSchema);
-  db_.Execute(kJournalSchema);
+  db_.Execute(kTransactionSchema);
   auto meta = db_.Cached("INSERT INTO meta (key, value) VALUES (?, ?)");
   meta->Bind(1, "schema").Bind(2, kSchemaVersion).Run();
   meta->Reset();

@@ -11,7 +11,6 @@ constexpr std::string_view kDataTypes[] = {"INTTYPE",      "AMTTYPE",    "PRICET
                                            "STR255TYPE",   "STR1024TYPE"};
 // The object type of the company's own values.
 constexpr std::string_view kCompany = "Company";
-constexpr std::string_view kJournalEntry = "JournalEntry";
 
 struct Definition {
   int64_t id = 0;
@@ -176,15 +175,26 @@ private:
       name = ReadReferenceName(listRef_);
     } else {
       if (txnId_.empty()) Refuse("TxnDataExtType needs a TxnID.");
-      // Journal entries are kept apart from the records, in their own table.
-      if (address_.objectType == kJournalEntry) {
-        if (!HoldsJournalEntry(message_.request.file.Db(), txnId_))
-          throw MessageFailed(InvalidReference(address_.objectType, txnId_, "custom field"));
+      // Transactions are kept apart from the records, in their own table.
+      if (FindTransactionType(address_.objectType)) {
+        RequireTransactionLine();
         return txnId_;
       }
       name.listId = txnId_;
     }
     return RequireReference(message_.request.records, address_.objectType, name, "custom field").listId;
+  }
+
+  // The transaction of the TxnID given, and the line of the TxnLineID given, if one is.
+  void RequireTransactionLine() {
+    pugi::xml_document doc;
+    const auto ret = message_.request.transactions.Load(address_.objectType, txnId_, doc);
+    if (!ret) throw MessageFailed(InvalidReference(address_.objectType, txnId_, "custom field"));
+    const std::string& lineId = address_.txnLineId;
+    if (!lineId.empty() && !ret->find_node([&](const pugi::xml_node& node) {
+          return node.type() == pugi::node_element && node.child_value("TxnLineID") == lineId;
+        }))
+      throw MessageFailed(InvalidReference("TxnLineID", lineId, "custom field"));
   }
 
   MessageContext& message_;
@@ -228,15 +238,15 @@ void AppendValue(pugi::xml_node out, const Definition& definition, std::string_v
 }  // namespace
 
 void AppendCustomFieldValues(Database& db, pugi::xml_node ret, std::string_view recordId,
-                             const std::vector<std::string>& owners) {
+                             const std::vector<std::string>& owners, std::string_view txnLineId) {
   if (owners.empty()) return;
   auto query = db.Cached(
       "SELECT d.id, d.owner_id, d.name, d.data_type, v.value FROM custom_field_values v "
       "JOIN custom_field_definitions d ON d.id = v.definition_id "
-      "WHERE v.record_id = ? AND v.txn_line_id = '' AND d.owner_id IN (" +
+      "WHERE v.record_id = ? AND v.txn_line_id = ? AND d.owner_id IN (" +
       SqlPlaceholders(owners.size()) + ") ORDER BY d.id");
-  query->Bind(1, recordId);
-  for (size_t i = 0; i < owners.size(); ++i) query->Bind(static_cast<int>(i) + 2, owners[i]);
+  query->Bind(1, recordId).Bind(2, txnLineId);
+  for (size_t i = 0; i < owners.size(); ++i) query->Bind(static_cast<int>(i) + 3, owners[i]);
   while (query->Step())
     AppendValue(ret, {query->Integer(0), query->Text(1), query->Text(2), query->Text(3)},
                 query->Text(4));

@@ -1,8 +1,7 @@
 // The list engine: queries, adds, modifies and deletes of every record type
 // of the table in RecordTypes, and the deleted-record log.
-#include <map>
-
 #include "platform/automation/Text.h"
+#include "platform/fenwold/FieldReader.h"
 #include "platform/fenwold/Messages.h"
 
 namespace pellamor::fenwold {
@@ -11,160 +10,12 @@ namespace {
 constexpr Version k2_0 = MakeVersion(2, 0);
 constexpr Version k4_0 = MakeVersion(4, 0);
 
-using ComputedFields = std::map<std::string_view, std::string>;
-
-// The percentage of a rate field: from 0 to 100, to the four decimals the
-// product keeps. A rate it would have to round, or that lies outside that
-// range, fails the message; nothing when the text is no amount.
-std::optional<int64_t> ReadRate(std::string_view field, std::string_view text) {
-  constexpr int64_t kHundredPercent = 100 * 10'000;
-  constexpr size_t kKeptDecimals = 4;
-  const auto rate = ReadAmount(field, text);
-  if (!rate) return std::nullopt;
-  const size_t period = text.find('.');
-  const bool rounded = period != std::string_view::npos &&
-                       text.find_first_not_of('0', period + 1 + kKeptDecimals) != std::string_view::npos;
-  if (*rate < 0 || *rate > kHundredPercent || rounded) throw MessageFailed(RateOutOfRange(field));
-  return rate;
-}
-
 // Fails the message when a record cannot be called name: a colon parts the
 // names within a full name, and a name is as long as the field holds.
 void RequireValidName(std::string_view name) {
   if (name.find(':') != std::string_view::npos) throw MessageFailed(NameNotValid(name));
   RequireLength("Name", name);
 }
-
-// The child called tag, or nothing; two of them are refused.
-pugi::xml_node SingleChild(const pugi::xml_node& parent, const char* tag) {
-  const pugi::xml_node first = parent.child(tag);
-  if (first && first.next_sibling(tag)) Unexpected(first.next_sibling(tag));
-  return first;
-}
-
-std::string RequiredText(const pugi::xml_node& parent, const char* tag) {
-  const pugi::xml_node element = SingleChild(parent, tag);
-  const std::string text = element ? LeafText(element) : std::string();
-  if (text.empty()) Refuse(std::string(parent.name()) + " needs a " + tag + ".");
-  return text;
-}
-
-// Reads the fields of an add or modify request into the form the product
-// keeps: values checked and written in one form, references resolved, and
-// every field in the place of its Ret element.
-class FieldReader {
-public:
-  FieldReader(MessageContext& message, const RecordType& type, bool inMod)
-      : message_(message), type_(type), inMod_(inMod) {}
-
-  // Appends to out, in the order of fields, the fields that input gives; a
-  // field that input leaves out is taken from computed or copied from stored
-  // (the record as it was, for a Mod). Children of input that skip accepts
-  // are the caller's.
-  template <class Skip>
-  void Assemble(std::span<const FieldSpec> fields, const pugi::xml_node& input,
-                const pugi::xml_node& stored, pugi::xml_node out, const ComputedFields& computed,
-                Skip skip) {
-    const std::vector<int> given = CountGiven(fields, input, skip);
-    for (size_t i = 0; i < fields.size(); ++i) {
-      const FieldSpec& field = fields[i];
-      const std::string tag(field.TagIn(inMod_));
-      if (given[i] > 0) {
-        for (pugi::xml_node element : input.children(tag.c_str()))
-          Read(field, element, (field.use & kInRet) != 0 ? out : inputsOnly_,
-               stored.child(std::string(field.tag).c_str()));
-      } else if (const auto value = computed.find(field.tag); value != computed.end()) {
-        AppendText(out, field.tag, value->second);
-      } else if ((field.use & kInRet) != 0) {
-        const std::string storedTag(field.tag);
-        for (pugi::xml_node element : stored.children(storedTag.c_str())) out.append_copy(element);
-      }
-    }
-  }
-
-  // The record a reference element names, or nothing for an empty one.
-  std::optional<StoredRecord> Resolve(std::string_view targetName, const pugi::xml_node& element) {
-    const ReferenceName name = ReadReferenceName(element);
-    if (name.IsEmpty()) return std::nullopt;
-    return RequireReference(message_.request.records, targetName, name, type_.name);
-  }
-
-private:
-  template <class Skip>
-  std::vector<int> CountGiven(std::span<const FieldSpec> fields, const pugi::xml_node& input,
-                              Skip skip) {
-    std::vector<int> given(fields.size());
-    const uint8_t allowed = inMod_ ? kInMod : kInAdd;
-    for (pugi::xml_node element : input.children()) {
-      if (element.type() == pugi::node_element && skip(std::string_view(element.name()))) continue;
-      size_t i = 0;
-      while (i < fields.size() &&
-             !(fields[i].TagIn(inMod_) == element.name() && (fields[i].use & allowed) != 0))
-        ++i;
-      if (i == fields.size() || element.type() != pugi::node_element) Unexpected(element);
-      if (++given[i] > 1 && (fields[i].use & kRepeated) == 0) Unexpected(element);
-    }
-    return given;
-  }
-
-  void Read(const FieldSpec& field, const pugi::xml_node& element, pugi::xml_node out,
-            const pugi::xml_node& stored) {
-    RequireVersion(message_, element, inMod_ ? field.modSince : field.addSince);
-    if (field.kind == FieldKind::Aggregate) {
-      pugi::xml_node group = out.append_child(std::string(field.tag).c_str());
-      Assemble(field.children, element, field.keepsStoredChildren ? stored : pugi::xml_node(), group, {},
-               [](std::string_view) { return false; });
-      if (!group.first_child()) out.remove_child(group);
-      return;
-    }
-    if (field.kind == FieldKind::Reference) {
-      if (auto record = Resolve(field.target, element)) AppendReference(out, field.tag, *record);
-      return;
-    }
-    const std::string text = LeafText(element);
-    if (text.empty()) return;
-    const auto value = Normalize(field, text);
-    if (!value) Refuse("\"" + text + "\" is not a valid " + std::string(field.tag) + ".");
-    if (!value->empty()) AppendText(out, field.tag, *value);
-  }
-
-  // The stored form of a value; empty to clear the field; nothing when the
-  // text is not a value of the field's kind.
-  static std::optional<std::string> Normalize(const FieldSpec& field, const std::string& text) {
-    switch (field.kind) {
-    case FieldKind::Boolean:
-      return NormalizeBoolean(text);
-    case FieldKind::Amount:
-      if (const auto amount = ReadAmount(field.tag, text)) return FormatAmount(*amount);
-      return std::nullopt;
-    case FieldKind::Rate:
-      if (const auto rate = ReadRate(field.tag, text)) return FormatRate(*rate);
-      return std::nullopt;
-    case FieldKind::Integer:
-      if (const auto number = ParseInteger(text)) return std::to_string(*number);
-      return std::nullopt;
-    case FieldKind::Date:
-      if (text == "None") return std::string();
-      if (const auto date = ParseDate(text)) return FormatDate(*date);
-      return std::nullopt;
-    case FieldKind::Choice:
-      for (std::string_view choice : field.choices)
-        if (choice == text) return text;
-      return std::nullopt;
-    default:
-      RequireLength(field.tag, text);
-      return text;
-    }
-  }
-
-  MessageContext& message_;
-  const RecordType& type_;
-  bool inMod_;
-  // Fields an add request gives only to have them used (an opening
-  // balance): read to check them, then dropped.
-  pugi::xml_document scratch_;
-  pugi::xml_node inputsOnly_ = scratch_.append_child("Inputs");
-};
 
 // ---- Identity ----
 
@@ -535,7 +386,7 @@ Status AnswerListAdd(MessageContext& message) {
   RequestContext& request = message.request;
   if (!request.file.MayUse(type.name)) return PermissionDenied();
 
-  FieldReader reader(message, type, false);
+  FieldReader reader(message, type.name, false);
   Identity identity;
   identity.name = NewRecordName(type, input);
   identity.isActive = ActiveFlag(SingleChild(input, "IsActive"), "true");
@@ -602,7 +453,7 @@ Status AnswerListMod(MessageContext& message) {
     if (identity.name.empty()) Refuse(std::string(input.name()) + " needs a Name.");
     RequireValidName(identity.name);
   }
-  FieldReader reader(message, type, true);
+  FieldReader reader(message, type.name, true);
   pugi::xml_document parentDoc;
   std::string parentId = record->parentId;
   const pugi::xml_node moveTo =

@@ -17,6 +17,8 @@
 #include "platform/fenwold/RecordStore.h"
 #include "platform/fenwold/RecordTypes.h"
 #include "platform/fenwold/Status.h"
+#include "platform/fenwold/TransactionStore.h"
+#include "platform/fenwold/TransactionTypes.h"
 #include "platform/fenwold/Values.h"
 #include "platform/fenwold/XmlText.h"
 #include "platform/system/DateMacros.h"
@@ -27,13 +29,14 @@ namespace pellamor::fenwold {
 struct PELLAMOR_API RequestContext {
   CompanyFile& file;
   RecordStore records;
+  TransactionStore transactions;
   Version version;        // the request's fwXML version
   HostSettings host;
   std::string fileMode;   // how the session opened the file: "SingleUser" or "MultiUser"
   StoredTexts stored;     // the stored Ret texts that the response takes as they stand
 
   RequestContext(CompanyFile& file, Version version, HostSettings host, std::string fileMode)
-      : file(file), records(file.Db()), version(version), host(std::move(host)),
+      : file(file), records(file.Db()), transactions(file.Db()), version(version), host(std::move(host)),
         fileMode(std::move(fileMode)) {}
 
   // The product's clock, for time stamps.
@@ -70,15 +73,22 @@ PELLAMOR_API Status AnswerListMod(MessageContext& message);
 PELLAMOR_API Status AnswerListDel(MessageContext& message);
 PELLAMOR_API Status AnswerListDeletedQuery(MessageContext& message);
 
-// ---- Journal entries (JournalEntries.cpp) ----
-PELLAMOR_API Status AnswerJournalEntryQuery(MessageContext& message);
-PELLAMOR_API Status AnswerJournalEntryAdd(MessageContext& message);
-PELLAMOR_API Status AnswerJournalEntryMod(MessageContext& message);
-// Whether the company file holds the journal entry of that TxnID.
-PELLAMOR_API bool HoldsJournalEntry(Database& db, std::string_view txnId);
+// ---- Transactions (TransactionQueries.cpp, TransactionRemovals.cpp) ----
+// The queries of every transaction type the product keeps; the message's
+// name gives the type.
+PELLAMOR_API Status AnswerTransactionQuery(MessageContext& message);
 // TxnDelRq and TxnVoidRq, of the transaction types the product keeps.
 PELLAMOR_API Status AnswerTxnDel(MessageContext& message);
 PELLAMOR_API Status AnswerTxnVoid(MessageContext& message);
+
+// ---- Journal entries (JournalEntries.cpp) ----
+PELLAMOR_API Status AnswerJournalEntryAdd(MessageContext& message);
+PELLAMOR_API Status AnswerJournalEntryMod(MessageContext& message);
+
+// ---- Checks and credit-card charges and credits (BankingTransactions.cpp) ----
+// The adds and modifies of the three; the message's name gives the type.
+PELLAMOR_API Status AnswerBankingAdd(MessageContext& message);
+PELLAMOR_API Status AnswerBankingMod(MessageContext& message);
 
 // ---- Reports (ReportMessages.cpp) ----
 // The report queries of every kind: the reports the product computes from
@@ -110,9 +120,11 @@ PELLAMOR_API Status AnswerDataEventSubscriptionQuery(MessageContext& message);
 PELLAMOR_API Status AnswerSubscriptionDel(MessageContext& message);
 
 // Appends to ret one DataExtRet for every custom-field value of the record
-// (its ListID; the empty text for the company) whose owner is in owners.
+// (its ListID or TxnID; the empty text for the company), or of the line
+// txnLineId of a transaction, whose owner is in owners.
 PELLAMOR_API void AppendCustomFieldValues(Database& db, pugi::xml_node ret, std::string_view recordId,
-                                          const std::vector<std::string>& owners);
+                                          const std::vector<std::string>& owners,
+                                          std::string_view txnLineId = {});
 // Forgets the custom-field values of a deleted record.
 PELLAMOR_API void RemoveCustomFieldValues(Database& db, std::string_view recordId);
 

@@ -11,21 +11,7 @@ constexpr Version k2_0 = MakeVersion(2, 0);
 constexpr Version k2_1 = MakeVersion(2, 1);
 constexpr Version k3_0 = MakeVersion(3, 0);
 
-constexpr FieldSpec Text(std::string_view tag) { return {.tag = tag}; }
-constexpr FieldSpec Flag(std::string_view tag) { return {.tag = tag, .kind = FieldKind::Boolean}; }
-constexpr FieldSpec Money(std::string_view tag) { return {.tag = tag, .kind = FieldKind::Amount}; }
-constexpr FieldSpec Percent(std::string_view tag) { return {.tag = tag, .kind = FieldKind::Rate}; }
-constexpr FieldSpec Whole(std::string_view tag) { return {.tag = tag, .kind = FieldKind::Integer}; }
-constexpr FieldSpec Day(std::string_view tag) { return {.tag = tag, .kind = FieldKind::Date}; }
-constexpr FieldSpec OneOf(std::string_view tag, std::span<const std::string_view> choices) {
-  return {.tag = tag, .kind = FieldKind::Choice, .choices = choices};
-}
-constexpr FieldSpec Ref(std::string_view tag, std::string_view target) {
-  return {.tag = tag, .kind = FieldKind::Reference, .target = target};
-}
-constexpr FieldSpec Group(std::string_view tag, std::span<const FieldSpec> children) {
-  return {.tag = tag, .kind = FieldKind::Aggregate, .children = children};
-}
+using namespace fields;
 
 // The fields of two lists, one after the other.
 template <size_t N, size_t M>
@@ -41,12 +27,6 @@ constexpr std::array<FieldSpec, N + M> Joined(const FieldSpec (&first)[N], const
 }
 
 // ---- Shared parts ----
-
-constexpr FieldSpec kAddress[] = {
-    Text("Addr1"), Text("Addr2"), Text("Addr3"),    Text("Addr4"),      Text("Addr5"),
-    Text("City"),  Text("State"), Text("Province"), Text("County"),     Text("PostalCode"),
-    Text("Country"), Text("Note"),
-};
 
 constexpr FieldSpec kCreditCard[] = {
     Text("CreditCardNumber"), Whole("ExpirationMonth"),  Whole("ExpirationYear"),

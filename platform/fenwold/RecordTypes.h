@@ -83,6 +83,34 @@ struct PELLAMOR_API FieldSpec {
   std::string_view TagIn(bool inMod) const { return inMod && !modTag.empty() ? modTag : tag; }
 };
 
+// Builders of the field tables, for the record types and the transactions.
+namespace fields {
+
+constexpr FieldSpec Text(std::string_view tag) { return {.tag = tag}; }
+constexpr FieldSpec Flag(std::string_view tag) { return {.tag = tag, .kind = FieldKind::Boolean}; }
+constexpr FieldSpec Money(std::string_view tag) { return {.tag = tag, .kind = FieldKind::Amount}; }
+constexpr FieldSpec Percent(std::string_view tag) { return {.tag = tag, .kind = FieldKind::Rate}; }
+constexpr FieldSpec Whole(std::string_view tag) { return {.tag = tag, .kind = FieldKind::Integer}; }
+constexpr FieldSpec Day(std::string_view tag) { return {.tag = tag, .kind = FieldKind::Date}; }
+constexpr FieldSpec OneOf(std::string_view tag, std::span<const std::string_view> choices) {
+  return {.tag = tag, .kind = FieldKind::Choice, .choices = choices};
+}
+constexpr FieldSpec Ref(std::string_view tag, std::string_view target) {
+  return {.tag = tag, .kind = FieldKind::Reference, .target = target};
+}
+constexpr FieldSpec Group(std::string_view tag, std::span<const FieldSpec> children) {
+  return {.tag = tag, .kind = FieldKind::Aggregate, .children = children};
+}
+
+// The parts of an address, as every address aggregate holds them.
+inline constexpr FieldSpec kAddress[] = {
+    Text("Addr1"), Text("Addr2"), Text("Addr3"),    Text("Addr4"),      Text("Addr5"),
+    Text("City"),  Text("State"), Text("Province"), Text("County"),     Text("PostalCode"),
+    Text("Country"), Text("Note"),
+};
+
+}  // namespace fields
+
 // Balances the product keeps for a type: the add request's opening balance
 // becomes the record's own balance, and, where the type has one, the total
 // of the record and everything below it.

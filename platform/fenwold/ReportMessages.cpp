@@ -126,7 +126,8 @@ std::vector<Account> Accounts(RequestContext& context) {
 std::vector<Posting> Postings(RequestContext& context, const std::string& to) {
   std::vector<Posting> postings;
   auto select = context.file.Db().Cached(
-      "SELECT ret FROM journal_entries WHERE (? = '' OR txn_date <= ?) ORDER BY txn_date, txn_number");
+      "SELECT ret FROM transactions WHERE type = 'JournalEntry' AND (? = '' OR txn_date <= ?) "
+      "ORDER BY txn_date, txn_number");
   select->Bind(1, to).Bind(2, to);
   while (select->Step()) {
     pugi::xml_document doc;

@@ -52,9 +52,14 @@ const RouteTable& Routes() {
         {"TimeReportQueryRq", {&AnswerReportQuery, k1_0}},
         {"PayrollDetailReportQueryRq", {&AnswerReportQuery, k1_0}},
         {"PayrollSummaryReportQueryRq", {&AnswerReportQuery, k1_0}},
-        {"JournalEntryQueryRq", {&AnswerJournalEntryQuery, k1_0}},
         {"JournalEntryAddRq", {&AnswerJournalEntryAdd, k1_0}},
         {"JournalEntryModRq", {&AnswerJournalEntryMod, k1_0}},
+        {"CheckAddRq", {&AnswerBankingAdd, k1_0}},
+        {"CheckModRq", {&AnswerBankingMod, k1_0}},
+        {"CreditCardChargeAddRq", {&AnswerBankingAdd, k1_0}},
+        {"CreditCardChargeModRq", {&AnswerBankingMod, k1_0}},
+        {"CreditCardCreditAddRq", {&AnswerBankingAdd, k1_0}},
+        {"CreditCardCreditModRq", {&AnswerBankingMod, k1_0}},
         {"TxnDelRq", {&AnswerTxnDel, k1_0}},
         {"TxnVoidRq", {&AnswerTxnVoid, k1_0}},
         {"DataExtDefQueryRq", {&AnswerDataExtDefQuery, k2_0}},
@@ -74,6 +79,8 @@ const RouteTable& Routes() {
          {&AnswerUIExtensionSubscriptionQuery, k1_0, nullptr, MessageSetKind::Subscription}},
         {"SubscriptionDelRq", {&AnswerSubscriptionDel, k1_0, nullptr, MessageSetKind::Subscription}},
     };
+    for (const TransactionType& type : TransactionTypes())
+      table.emplace(std::string(type.name) + "QueryRq", Route{&AnswerTransactionQuery, k1_0});
     for (const RecordType& type : RecordTypes()) {
       const std::string stem(type.name);
       table.emplace(stem + "QueryRq", Route{&AnswerListQuery, k1_0, &type});

@@ -897,6 +897,51 @@ void WriteJournalEntries(SampleWriter& writer) {
   }
 }
 
+// A year of checks from checking to the vendors, for office supplies and now
+// and then copy paper, and card charges for the telephone on the company card
+// with one refund on it; the amounts are the same for the same seed.
+void WriteChecksAndCardCharges(SampleWriter& writer, const std::vector<std::string>& vendors) {
+  if (vendors.empty()) return;
+  const auto amountText = [&](int low, int high) { return FormatAmount(SampleAmount(writer, low, high)); };
+  const auto expenseLine = [&](pugi::xml_node add, std::string_view account, std::string_view memo, int high) {
+    pugi::xml_node line = add.append_child("ExpenseLineAdd");
+    AppendRef(line, "AccountRef", account);
+    AppendText(line, "Amount", amountText(20, high));
+    AppendText(line, "Memo", memo);
+  };
+  for (int month = 1; month <= 12; ++month) {
+    const std::string date = "2023-" + std::string(month < 10 ? "0" : "") + std::to_string(month);
+    const std::string& vendor = vendors[static_cast<size_t>(month) % vendors.size()];
+    pugi::xml_node check = writer.Add("Check");
+    AppendRef(check, "AccountRef", "Checking");
+    AppendRef(check, "PayeeEntityRef", vendor);
+    AppendText(check, "RefNumber", std::to_string(1000 + month));
+    AppendText(check, "TxnDate", date + "-15");
+    AppendText(check, "Memo", "Office supplies");
+    expenseLine(check, "Office Supplies", "Supplies for the month", 260);
+    if (month % 3 == 0) {
+      pugi::xml_node paper = check.append_child("ItemLineAdd");
+      AppendRef(paper, "ItemRef", "Paper Ream");
+      AppendText(paper, "Quantity", "10");
+      AppendText(paper, "Cost", "3.20");
+    }
+    if (month % 2 == 0) {
+      pugi::xml_node charge = writer.Add("CreditCardCharge");
+      AppendRef(charge, "AccountRef", "Company Card");
+      AppendRef(charge, "PayeeEntityRef", vendor);
+      AppendText(charge, "TxnDate", date + "-20");
+      AppendText(charge, "RefNumber", "CC-" + std::to_string(month / 2));
+      expenseLine(charge, "Utilities:Telephone", "Mobile telephones", 140);
+    }
+  }
+  pugi::xml_node refund = writer.Add("CreditCardCredit");
+  AppendRef(refund, "AccountRef", "Company Card");
+  AppendRef(refund, "PayeeEntityRef", vendors.front());
+  AppendText(refund, "TxnDate", "2023-12-22");
+  AppendText(refund, "RefNumber", "CR-CC-1");
+  expenseLine(refund, "Office Supplies", "Returned supplies", 90);
+}
+
 void RemoveCompanyFiles(const std::filesystem::path& path) {
   for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(std::filesystem::path(path) += suffix);
 }
@@ -921,6 +966,7 @@ void WriteWholeCompany(const std::filesystem::path& path, const SampleCompanyOpt
   WriteItems(writer, vendors);
   WriteMoreItems(writer, vendors);
   if (options.postings) WriteJournalEntries(writer);
+  WriteChecksAndCardCharges(writer, vendors);
   writer.Finish();
 }
 

@@ -1,8 +1,8 @@
 // A sample company to run the system on: a chart of accounts, classes, wage
 // items, employees, vendors, other names and customers with jobs, with varied
 // addresses, names written in many scripts, inactive records and custom
-// fields, open bills and credits of some vendors, and, when asked, a year of
-// income and expenses. Its records are built
+// fields, open bills and credits of some vendors, a year of checks and card
+// charges, and, when asked, a year of income and expenses. Its records are built
 // through the product's own requests, so it holds what the product itself
 // would hold.
 #pragma once

@@ -231,11 +231,30 @@ TEST_F(JournalEntriesTest, ACustomFieldValueIsKeptForAnEntryThatExistsAndGoesWit
 TEST_F(JournalEntriesTest, AFileOfAnOlderSchemaGetsTheTableWhenOpened) {
   {
     CompanyFile file(CompanyPath());
-    file.Db().Execute("DROP TABLE journal_entries; UPDATE meta SET value = '2' WHERE key = 'schema'");
+    file.Db().Execute("DROP TABLE transactions; UPDATE meta SET value = '2' WHERE key = 'schema'");
   }
   Reopen();
   AddEntry("2024-01-10", "A-1", "10");
   EXPECT_THAT(RefNumbers(Send(Query(""))), ElementsAre("A-1"));
+}
+
+// A file of schema 3 kept its entries in a table of their own; opened, it
+// hands them to the transactions, and numbering goes on after them.
+TEST_F(JournalEntriesTest, TheEntriesOfAFileOfSchemaThreeMoveToTheTransactions) {
+  AddEntry("2024-01-10", "A-1", "10");
+  {
+    CompanyFile file(CompanyPath());
+    file.Db().Execute(
+        "CREATE TABLE journal_entries (txn_id TEXT PRIMARY KEY, txn_number INTEGER NOT NULL, "
+        "txn_date TEXT NOT NULL, ref_number TEXT NOT NULL, time_modified TEXT NOT NULL, ret TEXT NOT NULL);"
+        "INSERT INTO journal_entries SELECT txn_id, txn_number, txn_date, ref_number, time_modified, ret "
+        "FROM transactions; DROP TABLE transactions; UPDATE meta SET value = '3' WHERE key = 'schema'");
+  }
+  Reopen();
+  AddEntry("2024-01-11", "A-2", "10");
+  const std::string answer = Send(Query(""));
+  EXPECT_THAT(RefNumbers(answer), ElementsAre("A-1", "A-2"));
+  EXPECT_EQ(Find(answer, "//JournalEntryRet[RefNumber='A-2']/TxnNumber"), "2");
 }
 
 }  // namespace

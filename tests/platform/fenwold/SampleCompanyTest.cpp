@@ -78,6 +78,14 @@ TEST_F(SampleCompanyTest, HoldsAVariedCompanyToRunOn) {
             1);
   EXPECT_EQ(Count(Query(ticket, "<DataExtDefQueryRq></DataExtDefQueryRq>"), "//DataExtDefRet"), 4);
 
+  const std::string checks = Query(ticket, "<CheckQueryRq><IncludeLineItems>true</IncludeLineItems></CheckQueryRq>");
+  EXPECT_EQ(Count(checks, "//CheckRet[AccountRef/FullName='Checking']"), 12);
+  EXPECT_EQ(Count(checks, "//CheckRet/ItemLineRet[ItemRef/FullName='Paper Ream']"), 4);
+  EXPECT_EQ(Count(Query(ticket, "<CreditCardChargeQueryRq></CreditCardChargeQueryRq>"),
+                  "//CreditCardChargeRet[AccountRef/FullName='Company Card']"),
+            6);
+  EXPECT_EQ(Count(Query(ticket, "<CreditCardCreditQueryRq></CreditCardCreditQueryRq>"), "//CreditCardCreditRet"), 1);
+
   const std::string company = Query(ticket, "<CompanyQueryRq></CompanyQueryRq>");
   EXPECT_EQ(Find(company, "//CompanyName"), "Tarnwood Trading Co.");
   EXPECT_EQ(Find(company, "//IsSampleCompany"), "true");

@@ -1,0 +1,81 @@
+// The deletion and the voiding of a transaction of any type the product keeps.
+#include <optional>
+#include <string>
+
+#include "platform/fenwold/Messages.h"
+
+namespace pellamor::fenwold {
+namespace {
+
+// What a TxnDelRq or TxnVoidRq names: a transaction type the product keeps
+// (in its element typeTag) and a TxnID, and that transaction's Ret element.
+struct TxnTarget {
+  const TransactionType* type = nullptr;
+  std::string txnId;
+  pugi::xml_node ret;
+};
+
+// The transaction that the message names, loaded into doc; the message fails
+// when the application may not use its type or there is none.
+TxnTarget LoadTxnTarget(MessageContext& message, std::string_view typeTag, pugi::xml_document& doc) {
+  const pugi::xml_node& in = message.in;
+  std::optional<std::string> type;
+  std::optional<std::string> txnId;
+  for (pugi::xml_node element : in.children()) {
+    const std::string_view tag = element.name();
+    if (tag == typeTag && !type)
+      type = LeafText(element);
+    else if (tag == "TxnID" && !txnId)
+      txnId = LeafText(element);
+    else
+      Unexpected(element);
+  }
+  if (!type || !txnId) Refuse(std::string(in.name()) + " needs a " + std::string(typeTag) + " and a TxnID.");
+  const TransactionType* kept = FindTransactionType(*type);
+  if (!kept) Refuse("Fenwold keeps no transactions of the type \"" + *type + "\".");
+  if (!message.request.file.MayUse(kept->name)) throw MessageFailed(PermissionDenied());
+  return {kept, *txnId, message.request.transactions.Require(kept->name, *txnId, doc)};
+}
+
+}  // namespace
+
+Status AnswerTxnDel(MessageContext& message) {
+  pugi::xml_document doc;
+  const TxnTarget target = LoadTxnTarget(message, "TxnDelType", doc);
+  RequestContext& request = message.request;
+  const std::string_view type = target.type->name;
+  const pugi::xml_node ret = target.ret;
+
+  const std::string deleted = FormatDateTime(request.Now());
+  request.transactions.Remove(target.txnId);
+  RemoveCustomFieldValues(request.file.Db(), target.txnId);
+  request.records.Remove(target.txnId);
+  request.records.LogDeletion(
+      {std::string(type), target.txnId, ret.child_value("RefNumber"), ret.child_value("TimeCreated"), deleted});
+  AppendText(message.out, "TxnDelType", type);
+  AppendText(message.out, "TxnID", target.txnId);
+  AppendText(message.out, "TimeDeleted", deleted);
+  return Success();
+}
+
+// A voided transaction stays, every amount of it and of its lines zero and
+// its memo marked, so that the company file keeps a trace of it.
+Status AnswerTxnVoid(MessageContext& message) {
+  pugi::xml_document doc;
+  const TxnTarget target = LoadTxnTarget(message, "TxnVoidType", doc);
+  RequestContext& request = message.request;
+  const std::string_view type = target.type->name;
+  pugi::xml_node ret = target.ret;
+
+  for (const pugi::xpath_node amount : ret.select_nodes(".//Amount | .//TotalAmount"))
+    amount.node().text() = FormatAmount(0).c_str();
+  const std::string memo = ret.child_value("Memo");
+  if (!memo.starts_with("VOID:")) SetHeader(ret, target.type->header, "Memo", memo.empty() ? "VOID:" : "VOID: " + memo);
+  Touch(request, ret);
+  request.transactions.Save(type, ret);
+  AppendText(message.out, "TxnVoidType", type);
+  AppendText(message.out, "TxnID", target.txnId);
+  return Success();
+}
+
+}  // namespace pellamor::fenwold

@@ -1,0 +1,37 @@
+// The transaction types the product keeps, as a table: for each its header
+// fields in the order of its Ret element, the elements of the Ret that are
+// its lines, and the references that an EntityFilter selects on. The lines'
+// own fields are tables too (ExpenseLineFields, ...).
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "platform/automation/Export.h"
+#include "platform/fenwold/RecordTypes.h"
+
+namespace pellamor::fenwold {
+
+struct PELLAMOR_API TransactionType {
+  std::string_view name;                          // message stem, TxnDelType and custom-field object type
+  std::span<const FieldSpec> header;              // after the identity elements, in Ret order
+  std::span<const std::string_view> lines;        // the Ret elements that are lines, which queries may leave out
+  std::span<const std::string_view> entityRefs;   // the references, anywhere in the Ret, that name its entity
+  std::string_view accountType = {};              // the AccountType its AccountRef must name, if it has one
+
+  std::string RetTag() const { return std::string(name) + "Ret"; }
+};
+
+PELLAMOR_API std::span<const TransactionType> TransactionTypes();
+PELLAMOR_API const TransactionType* FindTransactionType(std::string_view name);
+// The type whose message is named tag ("CheckQueryRq", "CheckAddRq"); the
+// handlers that serve several types learn theirs from it.
+PELLAMOR_API const TransactionType& TransactionTypeOfMessage(std::string_view tag);
+
+// The fields of the lines of a check, a card charge and a card credit, after
+// the TxnLineID that opens each line's Ret.
+PELLAMOR_API std::span<const FieldSpec> ExpenseLineFields();
+PELLAMOR_API std::span<const FieldSpec> ItemLineFields();
+PELLAMOR_API std::span<const FieldSpec> ItemGroupLineFields();
+
+}  // namespace pellamor::fenwold
