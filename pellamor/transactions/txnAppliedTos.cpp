@@ -40,7 +40,7 @@ bool TakesDiscounts(fwEnumAccountType type) {
 
 // ---- A credit ----
 
-txnDetailLine::txnDetailLine() : errors_(automation::New<pmErrors>()) {}
+txnDetailLine::txnDetailLine() = default;
 txnDetailLine::~txnDetailLine() = default;
 
 void txnDetailLine::ToXML(xmlBldr& builder) const {
@@ -51,7 +51,7 @@ void txnDetailLine::ToXML(xmlBldr& builder) const {
 }
 
 bool txnDetailLine::Validate() {
-  errors_->Clear();
+  state_.ClearErrors();
   return true;
 }
 
@@ -74,12 +74,12 @@ const automation::MemberTable* txnDetailLine::Members() const noexcept {
 
 // ---- The credits of one paid transaction ----
 
-txnDetailLines::txnDetailLines() : errors_(automation::New<pmErrors>()) {}
+txnDetailLines::txnDetailLines() = default;
 txnDetailLines::~txnDetailLines() = default;
 
 Ref<txnDetailLine> txnDetailLines::AddCredit(const std::optional<std::string>& CreditTxnID,
                                              const std::optional<Currency>& AppliedAmount) {
-  errors_->Clear();
+  state_.ClearErrors();
   const auto credit = automation::New<txnDetailLine>();
   credit->SetAsCredit(true);
   credit->SetCreditTxnID(CreditTxnID.value_or(""));
@@ -141,14 +141,9 @@ const automation::MemberTable* txnDetailLines::Members() const noexcept {
 
 // ---- A paid transaction ----
 
-txnAppliedTo::txnAppliedTo()
-    : errors_(automation::New<pmErrors>()), discountAccount_(NewLineReference(foListAccounts)) {}
+txnAppliedTo::txnAppliedTo() : discountAccount_(NewLineReference(foListAccounts)) {}
 
 txnAppliedTo::~txnAppliedTo() = default;
-
-void txnAppliedTo::CheckAddOnly() const {
-  if (state_ != foObjectStateNew) throw errors::FieldCannotBeModified.Error(kMemberClass);
-}
 
 std::string txnAppliedTo::DiscountAccount() const { return discountAccount_->FullName(); }
 
@@ -160,18 +155,16 @@ void txnAppliedTo::SetDiscountAccount(const std::string& fullName) {
     throw errors::InvalidAccount.Error(kMemberRaiser);
   }
   if (!TakesDiscounts(account->AccountType())) throw errors::InvalidDiscountAccount.Error(kMemberRaiser);
-  CheckAddOnly();
+  state_.RequireNew(kMemberClass);
   discountAccount_->SetFullName(fullName);
 }
 
 void txnAppliedTo::SetAmount(Currency value) {
   if (value == amount_) return;
-  CheckAddOnly();
+  state_.RequireNew(kMemberClass);
   amount_ = value;
-  RaiseAmountChange(sink_.get());
+  state_.RaiseAmountChange();
 }
-
-void txnAppliedTo::SetEventSink(const Ref<pmEventSink>& value) { sink_ = value; }
 
 Ref<txnDetailLines> txnAppliedTo::Credits() const {
   if (!credits_) credits_ = automation::New<txnDetailLines>();
@@ -200,7 +193,7 @@ template <class Element> void txnAppliedTo::FromDom(const Element& obj) {
     else if (name == "Amount")
       amount_ = StrToCurrency(text);
   }
-  state_ = foObjectStateClean;
+  state_.SetObjectState(foObjectStateClean);
 }
 
 template void txnAppliedTo::FromDom(const xmldom::Node& obj);
@@ -234,16 +227,16 @@ void txnAppliedTo::ToXML(xmlBldr& builder, bool IsRet) const {
 
 // Neighbouring credits only are compared, the first with the empty TxnID.
 bool txnAppliedTo::Validate() {
-  errors_->Clear();
-  if (state_ == foObjectStateClean || !credits_) return true;
+  state_.ClearErrors();
+  if (state_.ObjectState() == foObjectStateClean || !credits_) return true;
   std::string previous;
   int32_t position = 0;
   for (const Ref<txnDetailLine>& credit : credits_->Credits()) {
     ++position;
-    if (credit->CreditTxnID() == previous) errors_->Add(errors::CreditAppliedTwice, std::to_string(position));
+    if (credit->CreditTxnID() == previous) Errors()->Add(errors::CreditAppliedTwice, std::to_string(position));
     previous = credit->CreditTxnID();
   }
-  return errors_->Count() == 0;
+  return state_.Passes();
 }
 
 const automation::MemberTable* txnAppliedTo::Members() const noexcept {
@@ -277,31 +270,25 @@ const automation::MemberTable* txnAppliedTo::Members() const noexcept {
 
 // ---- The paid transactions of a payment ----
 
-txnAppliedTos::txnAppliedTos() : errors_(automation::New<pmErrors>()) {}
+txnAppliedTos::txnAppliedTos() = default;
 txnAppliedTos::~txnAppliedTos() = default;
-
-void txnAppliedTos::CheckAddOnly() const {
-  if (state_ != foObjectStateNew) throw errors::FieldCannotBeModified.Error(kMembersClass);
-}
-
-void txnAppliedTos::SetEventSink(const Ref<pmEventSink>& value) { sink_ = value; }
 
 Ref<txnAppliedTo> txnAppliedTos::Add(const std::optional<std::string>& TxnId,
                                      const std::optional<Currency>& PaymentAmount,
                                      const std::optional<Currency>& DiscountAmount,
                                      const std::optional<std::string>& DiscountAccount) {
-  CheckAddOnly();
-  errors_->Clear();
+  state_.RequireNew(kMembersClass);
+  state_.ClearErrors();
   const auto member = automation::New<txnAppliedTo>();
-  member->SetOwnerType(ownerType_);
+  member->SetOwnerType(state_.OwnerType());
   member->SetTxnId(TxnId.value_or(""));
   member->SetAmount(PaymentAmount.value_or(Currency()));
   member->SetDiscountAmount(DiscountAmount.value_or(Currency()));
   member->SetDiscountAccount(DiscountAccount.value_or(""));
   member->Validate();
   members_.push_back(member);
-  member->SetEventSink(sink_);
-  RaiseAmountChange(sink_.get());
+  member->SetEventSink(state_.SinkRef());
+  state_.RaiseAmountChange();
   return member;
 }
 
@@ -332,18 +319,18 @@ Currency txnAppliedTos::Total() const {
 }
 
 void txnAppliedTos::Remove(const Variant& vntIndexKey) {
-  CheckAddOnly();
+  state_.RequireNew(kMembersClass);
   members_.erase(members_.begin() +
                  static_cast<std::ptrdiff_t>(LineIndexOf(vntIndexKey, members_.size(), kMembersClass)));
-  RaiseAmountChange(sink_.get());
+  state_.RaiseAmountChange();
 }
 
 template <class Element> void txnAppliedTos::AddFromDom(const Element& element) {
   const auto member = automation::New<txnAppliedTo>();
-  member->SetOwnerType(ownerType_);
-  member->SetEventSink(sink_);
+  member->SetOwnerType(state_.OwnerType());
+  member->SetEventSink(state_.SinkRef());
   member->FromDom(element);
-  state_ = foObjectStateClean;
+  state_.SetObjectState(foObjectStateClean);
   members_.push_back(member);
 }
 

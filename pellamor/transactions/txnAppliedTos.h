@@ -18,6 +18,7 @@
 #include "pellamor/core/EnumTypes.h"
 #include "pellamor/core/LibraryObject.h"
 #include "pellamor/core/pmErrors.h"
+#include "pellamor/transactions/LineState.h"
 #include "platform/automation/Currency.h"
 #include "platform/automation/Date.h"
 #include "platform/automation/Export.h"
@@ -39,7 +40,7 @@ public:
 
   void SetUserData(const automation::Variant& value) { userData_ = value; }
   automation::Variant UserData() const { return userData_; }
-  automation::Ref<pmErrors> Errors() const { return errors_; }
+  automation::Ref<pmErrors> Errors() const { return state_.Errors(); }
   std::string CreditTxnID() const { return creditTxnID_; }
   void SetCreditTxnID(const std::string& value) { creditTxnID_ = value; }
   automation::Currency Amount() const noexcept { return amount_; }
@@ -55,7 +56,7 @@ public:
   bool Validate();
 
 private:
-  automation::Ref<pmErrors> errors_;
+  LineState state_;
   std::string creditTxnID_;
   automation::Currency amount_;
   bool asCredit_ = false;
@@ -69,8 +70,8 @@ public:
   txnDetailLines();
   ~txnDetailLines() override;
 
-  foEnumObjectState ObjectState() const noexcept { return foObjectStateNew; }
-  automation::Ref<pmErrors> Errors() const { return errors_; }
+  foEnumObjectState ObjectState() const noexcept { return state_.ObjectState(); }
+  automation::Ref<pmErrors> Errors() const { return state_.Errors(); }
   // A credit of that transaction; a TxnID already there raises 457.
   automation::Ref<txnDetailLine> AddCredit(const std::optional<std::string>& CreditTxnID,
                                            const std::optional<automation::Currency>& AppliedAmount);
@@ -90,7 +91,7 @@ public:
   const automation::KeyedCollection<automation::Ref<txnDetailLine>>& Credits() const noexcept { return credits_; }
 
 private:
-  automation::Ref<pmErrors> errors_;
+  LineState state_;  // never read from the product: always New
   automation::KeyedCollection<automation::Ref<txnDetailLine>> credits_{"txnDetailLines"};
 };
 
@@ -101,7 +102,7 @@ public:
 
   void SetUserData(const automation::Variant& value) { userData_ = value; }
   automation::Variant UserData() const { return userData_; }
-  automation::Ref<pmErrors> Errors() const { return errors_; }
+  automation::Ref<pmErrors> Errors() const { return state_.Errors(); }
   std::string TxnId() const { return txnId_; }
   void SetTxnId(const std::string& value) { txnId_ = value; }
   foEnumListObjectType TxnType() const noexcept { return txnType_; }
@@ -130,9 +131,9 @@ public:
 
   // ---- What the library asks of a member ----
 
-  void SetObjectState(foEnumObjectState value) noexcept { state_ = value; }
-  void SetOwnerType(int32_t value) noexcept { ownerType_ = value; }
-  void SetEventSink(const automation::Ref<pmEventSink>& value);
+  void SetObjectState(foEnumObjectState value) noexcept { state_.SetObjectState(value); }
+  void SetOwnerType(int32_t value) noexcept { state_.SetOwnerType(value); }
+  void SetEventSink(const automation::Ref<pmEventSink>& value) { state_.SetSink(value); }
   // AppliedToTxnRet (IsRet) or AppliedToTxnAdd with the credits.
   void ToXML(xmlBldr& builder, bool IsRet) const;
   // A member made here may not apply the same credit twice running
@@ -140,12 +141,7 @@ public:
   bool Validate();
 
 private:
-  void CheckAddOnly() const;
-
-  foEnumObjectState state_ = foObjectStateNew;
-  int32_t ownerType_ = 0;
-  automation::Ref<pmEventSink> sink_;
-  automation::Ref<pmErrors> errors_;
+  LineState state_;
   std::string txnId_;
   foEnumListObjectType txnType_{};
   automation::Date txnDate_;
@@ -164,8 +160,8 @@ public:
   ~txnAppliedTos() override;
 
   // The collection's own state: New until it is read from a response.
-  foEnumObjectState ObjectState() const noexcept { return state_; }
-  automation::Ref<pmErrors> Errors() const { return errors_; }
+  foEnumObjectState ObjectState() const noexcept { return state_.ObjectState(); }
+  automation::Ref<pmErrors> Errors() const { return state_.Errors(); }
   // A new member through its setters in this order: TxnId, Amount,
   // DiscountAmount, DiscountAccount; appended.
   automation::Ref<txnAppliedTo> Add(const std::optional<std::string>& TxnId,
@@ -187,19 +183,14 @@ public:
 
   // ---- What the library asks of the collection ----
 
-  void SetEventSink(const automation::Ref<pmEventSink>& value);
-  void SetOwnerType(int32_t value) noexcept { ownerType_ = value; }
+  void SetEventSink(const automation::Ref<pmEventSink>& value) { state_.SetSink(value); }
+  void SetOwnerType(int32_t value) noexcept { state_.SetOwnerType(value); }
   template <class Element> void AddFromDom(const Element& element);
   void ToXML(xmlBldr& builder, bool IsRet) const;
 
 private:
-  void CheckAddOnly() const;
-
   std::vector<automation::Ref<txnAppliedTo>> members_;
-  foEnumObjectState state_ = foObjectStateNew;
-  automation::Ref<pmErrors> errors_;
-  int32_t ownerType_ = 0;
-  automation::Ref<pmEventSink> sink_;
+  LineState state_;
 };
 
 }  // namespace pellamor

@@ -1,5 +1,6 @@
 #include "pellamor/transactions/txnExpenseLines.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "pellamor/base/RowNode.h"
@@ -37,16 +38,11 @@ constexpr std::string_view kLinesClass = "txnExpenseLines";
 // ---- A line ----
 
 txnExpenseLine::txnExpenseLine()
-    : errors_(automation::New<pmErrors>()),
-      account_(NewLineReference(foListAccounts)),
+    : account_(NewLineReference(foListAccounts)),
       customer_(NewLineReference(foListCustomers)),
       class_(NewLineReference(foListClasses)) {}
 
 txnExpenseLine::~txnExpenseLine() = default;
-
-void txnExpenseLine::CheckAddOnly() const {
-  if (state_ != foObjectStateNew) throw errors::FieldCannotBeModified.Error(kLineClass);
-}
 
 fwEnumBillableStatus txnExpenseLine::BillableStatus() const {
   RequireVersion(FwXML(2));
@@ -55,12 +51,12 @@ fwEnumBillableStatus txnExpenseLine::BillableStatus() const {
 
 void txnExpenseLine::SetBillableStatus(fwEnumBillableStatus value) {
   RequireVersion(FwXML(2));
-  CheckAddOnly();
+  state_.RequireNew(kLineClass);
   billableStatus_ = value;
 }
 
 void txnExpenseLine::SetAccount(const std::string& fullName) {
-  CheckAddOnly();
+  state_.RequireNew(kLineClass);
   const Ref<pmListObjectRef> account = NewLineReference(foListAccounts, fullName);
   if (!fullName.empty()) {
     const Ref<pellamor::Account> found = account->Object().As<pellamor::Account>();
@@ -73,14 +69,14 @@ void txnExpenseLine::SetAccount(const std::string& fullName) {
 std::string txnExpenseLine::Account() const { return account_->FullName(); }
 
 void txnExpenseLine::SetCustomer(const std::string& fullName) {
-  CheckAddOnly();
+  state_.RequireNew(kLineClass);
   customer_->SetFullName(fullName);
 }
 
 std::string txnExpenseLine::Customer() const { return customer_->FullName(); }
 
 void txnExpenseLine::SetClass(const std::string& fullName) {
-  CheckAddOnly();
+  state_.RequireNew(kLineClass);
   class_->SetFullName(fullName);
 }
 
@@ -88,9 +84,9 @@ std::string txnExpenseLine::Class() const { return class_->FullName(); }
 
 void txnExpenseLine::SetAmount(Currency value) {
   if (value == amount_) return;
-  CheckAddOnly();
+  state_.RequireNew(kLineClass);
   amount_ = value;
-  RaiseAmountChange(sink_.get());
+  state_.RaiseAmountChange();
 }
 
 void txnExpenseLine::SetAmountAsString(const std::string& value) {
@@ -103,14 +99,12 @@ std::string txnExpenseLine::AmountAsString() const {
 }
 
 void txnExpenseLine::SetMemo(const std::string& value) {
-  CheckAddOnly();
+  state_.RequireNew(kLineClass);
   memo_ = value;
 }
 
-void txnExpenseLine::SetEventSink(const Ref<pmEventSink>& value) { sink_ = value; }
-
 bool txnExpenseLine::Validate() {
-  errors_->Clear();
+  state_.ClearErrors();
   return true;
 }
 
@@ -132,7 +126,7 @@ template <class Element> void txnExpenseLine::FromDom(const Element& obj) {
     else if (name == "BillableStatus")
       billableStatus_ = static_cast<fwEnumBillableStatus>(EnumFromKey(child.Text(), foeBillableStatus));
   }
-  state_ = foObjectStateClean;
+  state_.SetObjectState(foObjectStateClean);
 }
 
 template void txnExpenseLine::FromDom(const xmldom::Node& obj);
@@ -184,23 +178,15 @@ const automation::MemberTable* txnExpenseLine::Members() const noexcept {
 
 // ---- The collection ----
 
-txnExpenseLines::txnExpenseLines() : errors_(automation::New<pmErrors>()) {}
+txnExpenseLines::txnExpenseLines() = default;
 txnExpenseLines::~txnExpenseLines() = default;
 
 foEnumObjectState txnExpenseLines::ObjectState() const {
-  if (state_ != foObjectStateClean) return state_;
-  for (const Ref<txnExpenseLine>& line : lines_)
-    if (line->ObjectState() != foObjectStateClean) return foObjectStateDirty;
-  return foObjectStateClean;
+  return state_.CollectionState([this] {
+    return std::any_of(lines_.begin(), lines_.end(),
+                       [](const Ref<txnExpenseLine>& line) { return line->ObjectState() != foObjectStateClean; });
+  });
 }
-
-void txnExpenseLines::CheckAddOnly() {
-  if (state_ == foObjectStateNew) return;
-  if (Session().fwXMLVersionNumber <= FwXML(2)) throw errors::FieldCannotBeModified.Error(kLinesClass);
-  state_ = foObjectStateDirty;
-}
-
-void txnExpenseLines::SetEventSink(const Ref<pmEventSink>& value) { sink_ = value; }
 
 Ref<txnExpenseLine> txnExpenseLines::Add(const std::optional<std::string>& Account,
                                          const std::optional<Currency>& Amount,
@@ -208,9 +194,9 @@ Ref<txnExpenseLine> txnExpenseLines::Add(const std::optional<std::string>& Accou
                                          const std::optional<std::string>& Class,
                                          const std::optional<std::string>& Customer,
                                          const std::optional<int16_t>& Before) {
-  CheckAddOnly();
+  state_.AdmitChange(true, kLinesClass);
   const auto line = automation::New<txnExpenseLine>();
-  line->SetOwnerType(ownerType_);
+  line->SetOwnerType(state_.OwnerType());
   // The line has no sink yet, so its own setters tell the owner nothing;
   // Add tells it once, below.
   line->SetAccount(Account.value_or(""));
@@ -218,10 +204,10 @@ Ref<txnExpenseLine> txnExpenseLines::Add(const std::optional<std::string>& Accou
   line->SetClass(Class.value_or(""));
   line->SetCustomer(Customer.value_or(""));
   line->SetMemo(Memo.value_or(""));
-  line->SetEventSink(sink_);
+  line->SetEventSink(state_.SinkRef());
   const size_t at = Before.value_or(0) == 0 ? lines_.size() : LineIndexOf(Variant(*Before), lines_.size(), kLinesClass);
   lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), line);
-  RaiseAmountChange(sink_.get());
+  state_.RaiseAmountChange();
   return line;
 }
 
@@ -232,7 +218,7 @@ Ref<txnExpenseLine> txnExpenseLines::Item(const Variant& vntIndexKey) const {
 }
 
 void txnExpenseLines::Clear() {
-  CheckAddOnly();
+  state_.AdmitChange(true, kLinesClass);
   lines_.clear();
 }
 
@@ -245,16 +231,16 @@ Currency txnExpenseLines::Total() const {
 }
 
 void txnExpenseLines::Remove(const Variant& vntIndexKey) {
-  CheckAddOnly();
+  state_.AdmitChange(true, kLinesClass);
   lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(LineIndexOf(vntIndexKey, lines_.size(), kLinesClass)));
-  RaiseAmountChange(sink_.get());
+  state_.RaiseAmountChange();
 }
 
 template <class Element> void txnExpenseLines::AddFromDom(const Element& element) {
   const auto line = automation::New<txnExpenseLine>();
-  line->SetOwnerType(ownerType_);
+  line->SetOwnerType(state_.OwnerType());
   line->FromDom(element);
-  state_ = foObjectStateClean;
+  state_.SetObjectState(foObjectStateClean);
   lines_.push_back(line);
 }
 

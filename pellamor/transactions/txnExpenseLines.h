@@ -15,6 +15,7 @@
 #include "pellamor/core/EnumTypes.h"
 #include "pellamor/core/LibraryObject.h"
 #include "pellamor/core/pmErrors.h"
+#include "pellamor/transactions/LineState.h"
 #include "platform/automation/Currency.h"
 #include "platform/automation/Export.h"
 #include "platform/automation/Object.h"
@@ -37,8 +38,8 @@ public:
   void SetBillableStatus(fwEnumBillableStatus value);
   void SetUserData(const automation::Variant& value) { userData_ = value; }
   automation::Variant UserData() const { return userData_; }
-  foEnumObjectState ObjectState() const noexcept { return state_; }
-  automation::Ref<pmErrors> Errors() const { return errors_; }
+  foEnumObjectState ObjectState() const noexcept { return state_.ObjectState(); }
+  automation::Ref<pmErrors> Errors() const { return state_.Errors(); }
   // An account the company has, and one that posts (0x800403F6,
   // 0x8004070F); the empty name clears it.
   void SetAccount(const std::string& fullName);
@@ -65,9 +66,9 @@ public:
 
   // ---- What the library asks of a line ----
 
-  void SetObjectState(foEnumObjectState value) noexcept { state_ = value; }
-  void SetEventSink(const automation::Ref<pmEventSink>& value);
-  void SetOwnerType(int32_t value) noexcept { ownerType_ = value; }
+  void SetObjectState(foEnumObjectState value) noexcept { state_.SetObjectState(value); }
+  void SetEventSink(const automation::Ref<pmEventSink>& value) { state_.SetSink(value); }
+  void SetOwnerType(int32_t value) noexcept { state_.SetOwnerType(value); }
   // ExpenseLineAdd, ExpenseLineMod or ExpenseLineRet; a new line in a modify
   // takes the TxnLineID "-1" and keeps it.
   void ToXML(xmlBldr& builder, bool IsRet, bool IsMod);
@@ -75,12 +76,7 @@ public:
   bool Validate();
 
 private:
-  void CheckAddOnly() const;
-
-  foEnumObjectState state_ = foObjectStateNew;
-  int32_t ownerType_ = 0;
-  automation::Ref<pmEventSink> sink_;
-  automation::Ref<pmErrors> errors_;
+  LineState state_;
   std::string txnLineId_;
   std::string memo_;
   automation::Currency amount_;
@@ -98,7 +94,7 @@ public:
 
   // A Clean collection reports Dirty while any line is not Clean.
   foEnumObjectState ObjectState() const;
-  automation::Ref<pmErrors> Errors() const { return errors_; }
+  automation::Ref<pmErrors> Errors() const { return state_.Errors(); }
   // A new line through its setters in this order: Account, Amount, Class,
   // Customer, Memo; at the end, or in front of the line at position Before.
   automation::Ref<txnExpenseLine> Add(const std::optional<std::string>& Account,
@@ -120,8 +116,8 @@ public:
 
   // ---- What the library asks of the collection ----
 
-  void SetOwnerType(int32_t value) noexcept { ownerType_ = value; }
-  void SetEventSink(const automation::Ref<pmEventSink>& value);
+  void SetOwnerType(int32_t value) noexcept { state_.SetOwnerType(value); }
+  void SetEventSink(const automation::Ref<pmEventSink>& value) { state_.SetSink(value); }
   // Appends a line read from its element; parsed lines never notify. The
   // collection ends Clean.
   template <class Element> void AddFromDom(const Element& element);
@@ -130,13 +126,8 @@ public:
   void ToXML(xmlBldr& builder, bool IsRet, bool IsMod);
 
 private:
-  void CheckAddOnly();
-
   std::vector<automation::Ref<txnExpenseLine>> lines_;
-  foEnumObjectState state_ = foObjectStateNew;
-  automation::Ref<pmErrors> errors_;
-  int32_t ownerType_ = 0;
-  automation::Ref<pmEventSink> sink_;
+  LineState state_;
 };
 
 }  // namespace pellamor

@@ -16,6 +16,7 @@
 #include "pellamor/lists/SalesTaxCodes.h"
 #include "pellamor/transactions/txnItemLine.h"
 #include "pellamor/transactions/txnItemLines.h"
+#include "platform/xml/Dom.h"
 #include "tests/pellamor/transactions/CompanyWithLists.h"
 #include "tests/support/ComErrors.h"
 
@@ -82,11 +83,23 @@ protected:
     sink->Events().Connect(handler);
   }
 
-  // A collection of lines of a transaction of that type, with the sink.
-  automation::Ref<txnItemLines> LinesOf(foEnumListObjectType owner) {
-    const auto lines = automation::New<txnItemLines>();
+  // A collection of lines (item lines unless told) of a transaction of that
+  // type, with the sink.
+  template <class Lines = txnItemLines> automation::Ref<Lines> LinesOf(foEnumListObjectType owner) {
+    const auto lines = automation::New<Lines>();
     lines->SetOwnerType(owner);
     lines->SetEventSink(sink);
+    return lines;
+  }
+  // Reads every child element of an owner's Ret element, given as its text,
+  // into the lines (AddFromDom with the flags given, as a transaction's
+  // reader does), and returns them.
+  template <class Lines, class... Flags>
+  static const automation::Ref<Lines>& ReadInto(const automation::Ref<Lines>& lines, const std::string& ownerRet,
+                                                Flags... flags) {
+    xmldom::Document document = xmldom::Document::New();
+    EXPECT_TRUE(document.LoadXml(ownerRet)) << ownerRet;
+    for (const xmldom::Node& child : document.DocumentElement().ChildElements()) lines->AddFromDom(child, flags...);
     return lines;
   }
   // One line of the item on a transaction of that type.

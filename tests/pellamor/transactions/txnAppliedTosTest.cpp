@@ -7,7 +7,6 @@
 
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/transactions/txnAppliedTos.h"
-#include "platform/xml/Dom.h"
 #include "tests/pellamor/base/RecordTableChecks.h"
 #include "tests/pellamor/transactions/CompanyWithItems.h"
 
@@ -24,23 +23,15 @@ using test_support::RaisesLibraryError;
 
 class AppliedTosTest : public test_support::CompanyWithItemsTest {
 protected:
-  Ref<txnAppliedTos> NewAppliedTos() {
-    const auto appliedTos = New<txnAppliedTos>();
-    appliedTos->SetOwnerType(foObjectTypeReceivePayment);
-    appliedTos->SetEventSink(sink);
-    return appliedTos;
-  }
+  Ref<txnAppliedTos> NewAppliedTos() { return LinesOf<txnAppliedTos>(foObjectTypeReceivePayment); }
   // A payment's paid invoice as the product answers it.
   Ref<txnAppliedTos> ReadAppliedTos() {
-    const Ref<txnAppliedTos> appliedTos = NewAppliedTos();
-    xmldom::Document document = xmldom::Document::New();
-    EXPECT_TRUE(document.LoadXml(
-        "<AppliedToTxnRet><TxnID>40-1</TxnID><TxnType>Invoice</TxnType><TxnDate>2024-03-05</TxnDate>"
+    return ReadInto(
+        NewAppliedTos(),
+        "<ReceivePaymentRet><AppliedToTxnRet><TxnID>40-1</TxnID><TxnType>Invoice</TxnType><TxnDate>2024-03-05</TxnDate>"
         "<RefNumber>1001</RefNumber><BalanceRemaining>50.00</BalanceRemaining><Amount>100.00</Amount>"
         "<DiscountAmount>2.00</DiscountAmount><DiscountAccountRef><ListID>9-9</ListID><FullName>Rent</FullName>"
-        "</DiscountAccountRef><LinkedTxn><TxnID>1</TxnID></LinkedTxn></AppliedToTxnRet>"));
-    appliedTos->AddFromDom(document.DocumentElement());
-    return appliedTos;
+        "</DiscountAccountRef><LinkedTxn><TxnID>1</TxnID></LinkedTxn></AppliedToTxnRet></ReceivePaymentRet>");
   }
 };
 
