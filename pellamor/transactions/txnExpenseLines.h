@@ -1,6 +1,9 @@
 // Expense lines: amounts of a purchase-side transaction (bills, vendor
 // credits, item receipts, checks, credit-card charges and credits) posted
-// straight to an account, without an item. A line never turns Dirty: a line
+// straight to an account, without an item. A line's fields are a table
+// (record::Table, in the .cpp): its three forms and its reader come from it,
+// and the collection holds its lines in a record::LineSet of the line's
+// kind, as a journal entry holds its lines. A line never turns Dirty: a line
 // read from the product refuses every add-only value at any version
 // (0x800403EA), while AmountAsString and UserData stay settable. The
 // collection's Add, Remove and Clear are refused on a collection read from
@@ -10,8 +13,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
+#include "pellamor/base/RecordPart.h"
 #include "pellamor/core/EnumTypes.h"
 #include "pellamor/core/LibraryObject.h"
 #include "pellamor/core/pmErrors.h"
@@ -26,9 +29,14 @@ namespace pellamor {
 class pmEventSink;
 class pmListObjectRef;
 class xmlBldr;
+struct SetterRule;
 
 class PELLAMOR_API txnExpenseLine : public LibraryObject {
 public:
+  // What the collection asks of its lines: made, written, read and copied
+  // through the line's table.
+  static const record::LineKind kLineKind;
+
   txnExpenseLine();
   ~txnExpenseLine() override;
 
@@ -67,6 +75,8 @@ public:
   // ---- What the library asks of a line ----
 
   void SetObjectState(foEnumObjectState value) noexcept { state_.SetObjectState(value); }
+  // A setter's rule, applied before it stores: every value of the table only while New.
+  void Admit(const SetterRule& rule) const;
   void SetEventSink(const automation::Ref<pmEventSink>& value) { state_.SetSink(value); }
   void SetOwnerType(int32_t value) noexcept { state_.SetOwnerType(value); }
   // ExpenseLineAdd, ExpenseLineMod or ExpenseLineRet; a new line in a modify
@@ -76,11 +86,14 @@ public:
   bool Validate();
 
 private:
+  friend struct txnExpenseLineTable;
+
   LineState state_;
   std::string txnLineId_;
   std::string memo_;
   automation::Currency amount_;
-  fwEnumBillableStatus billableStatus_{};
+  int32_t billableStatus_ = 0;  // an fwEnumBillableStatus
+  // Made on first use, with their lists, by the table.
   automation::Ref<pmListObjectRef> account_;
   automation::Ref<pmListObjectRef> customer_;
   automation::Ref<pmListObjectRef> class_;
@@ -106,7 +119,7 @@ public:
   // By position from 1; any other index raises 9.
   automation::Ref<txnExpenseLine> Item(const automation::Variant& vntIndexKey) const;
   void Clear();
-  int32_t Count() const noexcept { return static_cast<int32_t>(lines_.size()); }
+  int32_t Count() const noexcept { return static_cast<int32_t>(lines_.Count()); }
   automation::Ref<automation::Object> NewEnum() const;
   // The sum of the lines' amounts.
   automation::Currency Total() const;
@@ -122,11 +135,14 @@ public:
   // collection ends Clean.
   template <class Element> void AddFromDom(const Element& element);
   // Empties the lines before a read, whatever the state and version.
-  void ClearForRead() noexcept { lines_.clear(); }
+  void ClearForRead() noexcept { lines_.Clear(); }
   void ToXML(xmlBldr& builder, bool IsRet, bool IsMod);
 
 private:
-  std::vector<automation::Ref<txnExpenseLine>> lines_;
+  // The line at an index from 0.
+  txnExpenseLine& LineAt(size_t index) const { return static_cast<txnExpenseLine&>(lines_.At(index)); }
+
+  record::LineSet lines_;
   LineState state_;
 };
 

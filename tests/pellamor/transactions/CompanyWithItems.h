@@ -7,9 +7,12 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "pellamor/base/ResponseRows.h"
+#include "pellamor/base/RowNode.h"
 #include "pellamor/base/pmEventSink.h"
 #include "pellamor/lists/Customers.h"
 #include "pellamor/lists/Items.h"
@@ -100,6 +103,21 @@ protected:
     xmldom::Document document = xmldom::Document::New();
     EXPECT_TRUE(document.LoadXml(ownerRet)) << ownerRet;
     for (const xmldom::Node& child : document.DocumentElement().ChildElements()) lines->AddFromDom(child, flags...);
+    return lines;
+  }
+  // The same through the compact rows of a query's answer: the answer's one
+  // Ret row, each of its entries named `lineElement` read with AddFromDom.
+  template <class Lines, class... Flags>
+  static const automation::Ref<Lines>& ReadRowsInto(const automation::Ref<Lines>& lines, const std::string& ownerRet,
+                                                    std::string_view lineElement, Flags... flags) {
+    const ResponseRows rows = ResponseRows::Read(
+        ResponseOf("<QueryRs requestID=\"1\" statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"OK\">" +
+                   ownerRet + "</QueryRs>"),
+        RowKeyRule::TxnID);
+    EXPECT_EQ(rows.Rows().size(), 1u) << ownerRet;
+    if (rows.Rows().empty()) return lines;
+    for (const RowNode& child : RowNode::OfRow(rows, rows.Rows()[0]).ChildElements())
+      if (child.ElementBaseName() == lineElement) lines->AddFromDom(child, flags...);
     return lines;
   }
   // One line of the item on a transaction of that type.

@@ -25,14 +25,12 @@ class AppliedTosTest : public test_support::CompanyWithItemsTest {
 protected:
   Ref<txnAppliedTos> NewAppliedTos() { return LinesOf<txnAppliedTos>(foObjectTypeReceivePayment); }
   // A payment's paid invoice as the product answers it.
-  Ref<txnAppliedTos> ReadAppliedTos() {
-    return ReadInto(
-        NewAppliedTos(),
-        "<ReceivePaymentRet><AppliedToTxnRet><TxnID>40-1</TxnID><TxnType>Invoice</TxnType><TxnDate>2024-03-05</TxnDate>"
-        "<RefNumber>1001</RefNumber><BalanceRemaining>50.00</BalanceRemaining><Amount>100.00</Amount>"
-        "<DiscountAmount>2.00</DiscountAmount><DiscountAccountRef><ListID>9-9</ListID><FullName>Rent</FullName>"
-        "</DiscountAccountRef><LinkedTxn><TxnID>1</TxnID></LinkedTxn></AppliedToTxnRet></ReceivePaymentRet>");
-  }
+  static constexpr const char* kPaymentRet =
+      "<ReceivePaymentRet><AppliedToTxnRet><TxnID>40-1</TxnID><TxnType>Invoice</TxnType><TxnDate>2024-03-05</TxnDate>"
+      "<RefNumber>1001</RefNumber><BalanceRemaining>50.00</BalanceRemaining><Amount>100.00</Amount>"
+      "<DiscountAmount>2.00</DiscountAmount><DiscountAccountRef><ListID>9-9</ListID><FullName>Rent</FullName>"
+      "</DiscountAccountRef><LinkedTxn><TxnID>1</TxnID></LinkedTxn></AppliedToTxnRet></ReceivePaymentRet>";
+  Ref<txnAppliedTos> ReadAppliedTos() { return ReadInto(NewAppliedTos(), kPaymentRet); }
 };
 
 TEST(txnAppliedTosInterface, StandInTheirSlotOrder) {
@@ -109,6 +107,16 @@ TEST_F(AppliedTosTest, AMemberReadFromTheProductIsSavedAsItWasReadAndRefusesChan
   appliedTos->Clear();
   EXPECT_EQ(appliedTos->Count(), 0);
   EXPECT_EQ(appliedTos->ObjectState(), foObjectStateClean);
+}
+
+TEST_F(AppliedTosTest, ARowOfAnAnswerReadsAsItsDomElement) {
+  const Ref<txnAppliedTos> fromRows = ReadRowsInto(NewAppliedTos(), kPaymentRet, "AppliedToTxnRet");
+  ASSERT_EQ(fromRows->Count(), 1);
+  EXPECT_EQ(fromRows->ObjectState(), foObjectStateClean);
+  EXPECT_EQ(fromRows->Item(Variant(1))->TxnType(), foObjectTypeInvoice);
+  const Ref<txnAppliedTos> fromDom = ReadAppliedTos();
+  EXPECT_EQ(test_support::Written([&](xmlBldr& b) { fromRows->ToXML(b, true); }),
+            test_support::Written([&](xmlBldr& b) { fromDom->ToXML(b, true); }));
 }
 
 TEST_F(AppliedTosTest, AMemberMadeHereMayNotApplyTheSameCreditTwiceRunning) {

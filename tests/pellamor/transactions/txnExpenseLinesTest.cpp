@@ -26,15 +26,13 @@ class ExpenseLinesTest : public test_support::CompanyWithItemsTest {
 protected:
   Ref<txnExpenseLines> NewLines() { return LinesOf<txnExpenseLines>(foObjectTypeBill); }
   // Two lines as the product answers them.
-  Ref<txnExpenseLines> ReadLines() {
-    return ReadInto(
-        NewLines(),
-        "<BillRet><ExpenseLineRet><TxnLineID>5-1</TxnLineID><AccountRef><FullName>Rent</FullName></AccountRef>"
-        "<Amount>1200.00</Amount><Memo>March</Memo><BillableStatus>NotBillable</BillableStatus></ExpenseLineRet>"
-        "<ExpenseLineRet><TxnLineID>5-2</TxnLineID><AccountRef><FullName>Wages</FullName></AccountRef>"
-        "<Amount>300.00</Amount><Memo></Memo><CustomerRef><FullName>Dana Whitfield</FullName></CustomerRef>"
-        "</ExpenseLineRet></BillRet>");
-  }
+  static constexpr const char* kBillRet =
+      "<BillRet><ExpenseLineRet><TxnLineID>5-1</TxnLineID><AccountRef><FullName>Rent</FullName></AccountRef>"
+      "<Amount>1200.00</Amount><Memo>March</Memo><BillableStatus>NotBillable</BillableStatus></ExpenseLineRet>"
+      "<ExpenseLineRet><TxnLineID>5-2</TxnLineID><AccountRef><FullName>Wages</FullName></AccountRef>"
+      "<Amount>300.00</Amount><Memo></Memo><CustomerRef><FullName>Dana Whitfield</FullName></CustomerRef>"
+      "</ExpenseLineRet></BillRet>";
+  Ref<txnExpenseLines> ReadLines() { return ReadInto(NewLines(), kBillRet); }
 };
 
 TEST(txnExpenseLineInterface, StandsInItsSlotOrder) {
@@ -145,6 +143,17 @@ TEST_F(ExpenseLinesTest, TheFormsWriteWhatTheLineHolds) {
             "<ExpenseLineMod><TxnLineID>5-2</TxnLineID><AccountRef><FullName>Wages</FullName></AccountRef>"
             "<Amount>300.00</Amount><Memo></Memo><CustomerRef><FullName>Dana Whitfield</FullName></CustomerRef>"
             "</ExpenseLineMod>");
+}
+
+TEST_F(ExpenseLinesTest, ARowOfAnAnswerReadsAsItsDomElement) {
+  const Ref<txnExpenseLines> fromRows = ReadRowsInto(NewLines(), kBillRet, "ExpenseLineRet");
+  ASSERT_EQ(fromRows->Count(), 2);
+  EXPECT_EQ(fromRows->ObjectState(), foObjectStateClean);
+  EXPECT_EQ(fromRows->Item(Variant(2))->TxnLineId(), "5-2");
+  EXPECT_EQ(fromRows->Item(Variant(2))->Customer(), "Dana Whitfield");
+  const Ref<txnExpenseLines> fromDom = ReadLines();
+  EXPECT_EQ(test_support::Written([&](xmlBldr& b) { fromRows->ToXML(b, false, true); }),
+            test_support::Written([&](xmlBldr& b) { fromDom->ToXML(b, false, true); }));
 }
 
 TEST_F(ExpenseLinesTest, BillableStatusNeedsVersionTwo) {
