@@ -98,8 +98,7 @@ protected:
   // into the lines (AddFromDom with the flags given, as a transaction's
   // reader does), and returns them.
   template <class Lines, class... Flags>
-  static const automation::Ref<Lines>& ReadInto(const automation::Ref<Lines>& lines, const std::string& ownerRet,
-                                                Flags... flags) {
+  static automation::Ref<Lines> ReadInto(automation::Ref<Lines> lines, const std::string& ownerRet, Flags... flags) {
     xmldom::Document document = xmldom::Document::New();
     EXPECT_TRUE(document.LoadXml(ownerRet)) << ownerRet;
     for (const xmldom::Node& child : document.DocumentElement().ChildElements()) lines->AddFromDom(child, flags...);
@@ -108,8 +107,8 @@ protected:
   // The same through the compact rows of a query's answer: the answer's one
   // Ret row, each of its entries named `lineElement` read with AddFromDom.
   template <class Lines, class... Flags>
-  static const automation::Ref<Lines>& ReadRowsInto(const automation::Ref<Lines>& lines, const std::string& ownerRet,
-                                                    std::string_view lineElement, Flags... flags) {
+  static automation::Ref<Lines> ReadRowsInto(automation::Ref<Lines> lines, const std::string& ownerRet,
+                                             std::string_view lineElement, Flags... flags) {
     const ResponseRows rows = ResponseRows::Read(
         ResponseOf("<QueryRs requestID=\"1\" statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"OK\">" +
                    ownerRet + "</QueryRs>"),
