@@ -5,6 +5,7 @@
 #include <string>
 
 #include "pellamor/base/PropertyKey.h"
+#include "pellamor/core/EnumTypes.h"
 #include "platform/automation/Currency.h"
 #include "platform/automation/Date.h"
 

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/automation/ComError.h"
 
@@ -21,6 +23,13 @@ bool LineExists(const automation::Variant& vntIndexKey, size_t count) noexcept {
   } catch (const automation::ComError&) {
     return false;
   }
+}
+
+automation::Ref<automation::Object> LineEnumerator(const record::LineSet& lines) {
+  std::vector<automation::Variant> items;
+  items.reserve(lines.Count());
+  for (size_t at = 0; at < lines.Count(); ++at) items.emplace_back(automation::Ref<automation::Object>(&lines.At(at)));
+  return automation::MakeEnumerator(std::move(items));
 }
 
 }  // namespace pellamor

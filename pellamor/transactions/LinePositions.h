@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "pellamor/base/RecordPart.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/automation/Export.h"
 #include "platform/automation/Object.h"
@@ -28,5 +29,8 @@ template <class L> automation::Ref<automation::Object> LineEnumerator(const std:
   for (const automation::Ref<L>& line : lines) items.emplace_back(automation::Ref<automation::Object>(line));
   return automation::MakeEnumerator(std::move(items));
 }
+
+// The same for lines held in a record::LineSet.
+PELLAMOR_API automation::Ref<automation::Object> LineEnumerator(const record::LineSet& lines);
 
 }  // namespace pellamor

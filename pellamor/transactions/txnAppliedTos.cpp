@@ -1,18 +1,20 @@
 #include "pellamor/transactions/txnAppliedTos.h"
 
+#include <span>
 #include <string_view>
+#include <type_traits>
 #include <utility>
+#include <vector>
 
+#include "pellamor/base/RecordTable.h"
 #include "pellamor/base/RowNode.h"
-#include "pellamor/base/pmEventSink.h"
 #include "pellamor/base/pmListObjectRef.h"
 #include "pellamor/base/pmListObjectRefRoutines.h"
 #include "pellamor/core/DocumentVariant.h"
-#include "pellamor/core/EnumTexts.h"
 #include "pellamor/core/LibraryErrors.h"
-#include "pellamor/core/ModConvertDtypes.h"
 #include "pellamor/core/xmlBldr.h"
 #include "pellamor/lists/Account.h"
+#include "pellamor/transactions/Fields.h"
 #include "pellamor/transactions/LineOwners.h"
 #include "pellamor/transactions/LinePositions.h"
 #include "platform/automation/Dispatch.h"
@@ -40,46 +42,59 @@ bool TakesDiscounts(fwEnumAccountType type) {
 
 // ---- A credit ----
 
-txnDetailLine::txnDetailLine() : errors_(automation::New<pmErrors>()) {}
+struct txnDetailLineTable : record::Table<txnDetailLine> {
+  using D = txnDetailLine;
+  static constexpr Field CreditTxnID = Field::Property(Keys::CreditTxnID, &D::creditTxnID_, SetterRule::Plain());
+  static constexpr Field Amount =
+      Field::Property(Keys::Amount, &D::amount_, SetterRule::Plain()).Element("AppliedAmount");
+  // Which kind of applied amount the credit is; never written.
+  static constexpr Field AsCredit = Field::Property(Keys::AsCredit, &D::asCredit_, SetterRule::Plain());
+  static constexpr Step AddBody[] = {Always(CreditTxnID), Always(Amount)};
+};
+
+txnDetailLine::txnDetailLine() = default;
 txnDetailLine::~txnDetailLine() = default;
+
+void txnDetailLine::SetCreditTxnID(const std::string& value) {
+  record::Assign(*this, txnDetailLineTable::CreditTxnID, value);
+}
+void txnDetailLine::SetAmount(Currency value) { record::Assign(*this, txnDetailLineTable::Amount, value); }
+void txnDetailLine::SetAsCredit(bool value) { record::Assign(*this, txnDetailLineTable::AsCredit, value); }
 
 void txnDetailLine::ToXML(xmlBldr& builder) const {
   builder.OpenAggregateOnly("SetCredit");
-  builder.CreateElement("CreditTxnID", creditTxnID_);
-  builder.CreateElement("AppliedAmount", ModConvertDtypes::AmountToXML(amount_));
+  record::Write(txnDetailLineTable::AddBody, *this, builder);
   builder.EndAggregate("SetCredit");
 }
 
 bool txnDetailLine::Validate() {
-  errors_->Clear();
+  state_.ClearErrors();
   return true;
 }
 
 const automation::MemberTable* txnDetailLine::Members() const noexcept {
   using namespace automation;
   using L = txnDetailLine;
+  using T = txnDetailLineTable;
   static const MemberTable table("txnDetailLine", {
       Let<&L::SetUserData>("UserData"),
       Get<&L::UserData>("UserData"),
       Get<&L::Errors>("Errors"),
-      Get<&L::CreditTxnID>("CreditTxnID"),
-      Let<&L::SetCreditTxnID>("CreditTxnID"),
-      Get<&L::Amount>("Amount"),
-      Let<&L::SetAmount>("Amount"),
-      Get<&L::AsCredit>("AsCredit"),
-      Let<&L::SetAsCredit>("AsCredit"),
+      record::PropertyGetFirst<&T::CreditTxnID>(),
+      record::PropertyGetFirst<&T::Amount>(),
+      record::PropertyGetFirst<&T::AsCredit>(),
   });
   return &table;
 }
 
 // ---- The credits of one paid transaction ----
 
-txnDetailLines::txnDetailLines() : errors_(automation::New<pmErrors>()) {}
+txnDetailLines::txnDetailLines() = default;
 txnDetailLines::~txnDetailLines() = default;
 
 Ref<txnDetailLine> txnDetailLines::AddCredit(const std::optional<std::string>& CreditTxnID,
                                              const std::optional<Currency>& AppliedAmount) {
-  errors_->Clear();
+  state_.ClearErrors();
   const auto credit = automation::New<txnDetailLine>();
   credit->SetAsCredit(true);
   credit->SetCreditTxnID(CreditTxnID.value_or(""));
@@ -141,17 +156,77 @@ const automation::MemberTable* txnDetailLines::Members() const noexcept {
 
 // ---- A paid transaction ----
 
-txnAppliedTo::txnAppliedTo()
-    : errors_(automation::New<pmErrors>()), discountAccount_(NewLineReference(foListAccounts)) {}
+// A member reads the elements of a compact row.
+template <> inline constexpr bool record::kReadsRows<txnAppliedTo> = true;
 
+struct txnAppliedToTable : record::Table<txnAppliedTo> {
+  using M = txnAppliedTo;
+  static constexpr Field TxnID = Field::Property(Keys::TxnId, &M::txnId_, SetterRule::Plain()).Element("TxnID");
+  static constexpr Field TxnType = Field::Property(Keys::TxnType, &M::txnType_, SetterRule::Plain())
+                                       .Codes(foeObjectType)
+                                       .WrittenAs(record::Form::EnumDescription);
+  static constexpr Field TxnDate = Field::Property(Keys::TxnDate, &M::txnDate_, SetterRule::Plain());
+  static constexpr Field RefNumber = Field::Property(Keys::RefNumber, &M::refNumber_, SetterRule::Plain());
+  static constexpr Field BalanceRemaining =
+      Field::Property(Keys::BalanceRemaining, &M::balanceRemaining_, SetterRule::Plain());
+  // A change tells the owner (SetAmount).
+  static constexpr Field Amount = Field::Property(Keys::Amount, &M::amount_, Setter::WhileNew);
+  // The same amount, as the add request names it.
+  static constexpr Field PaymentAmount = Field::Value("PaymentAmount", &M::amount_);
+  static constexpr Field DiscountAmount =
+      Field::Property(Keys::DiscountAmount, &M::discountAmount_, SetterRule::Plain());
+  // Looked up by its setter (SetDiscountAccount).
+  static constexpr Field DiscountAccount = Field::Reference(Keys::DiscountAccount, "DiscountAccountRef",
+                                                            &M::discountAccount_, foListAccounts, Setter::WhileNew);
+
+  static void WriteCredits(const txnAppliedTo& member, xmlBldr& builder) { member.Credits()->ToXML(builder); }
+  static bool GivesDiscount(const txnAppliedTo& member) { return member.discountAmount_ != Currency(); }
+
+  static constexpr Step Discount[] = {Always(DiscountAmount), ByName(DiscountAccount)};
+  // The credits go with the add only; the product never sends them back.
+  static constexpr Step AddBody[] = {Always(TxnID), Always(PaymentAmount), Write(&WriteCredits),
+                                     Steps(Discount).When(&GivesDiscount)};
+  // A payment's members are never modified.
+  static constexpr const Step (&ModBody)[4] = AddBody;
+  static constexpr Step RetForm[] = {Always(TxnID),  Always(TxnType),        Always(TxnDate),
+                                     Always(RefNumber), Always(BalanceRemaining), Always(Amount),
+                                     Always(DiscountAmount), ByName(DiscountAccount)};
+  // The transactions linked to the paid one are not kept.
+  static constexpr Reader AlsoReads[] = {Skips("LinkedTxn")};
+  // The credits' rule is the member's Validate.
+  static constexpr std::span<const Check> Checks{};
+};
+
+const record::LineKind txnAppliedTo::kLineKind = record::LineKindOf<txnAppliedTo, txnAppliedToTable>();
+
+txnAppliedTo::txnAppliedTo() = default;
 txnAppliedTo::~txnAppliedTo() = default;
 
-void txnAppliedTo::CheckAddOnly() const {
-  if (state_ != foObjectStateNew) throw errors::FieldCannotBeModified.Error(kMemberClass);
+void txnAppliedTo::Admit(const SetterRule& rule) const {
+  if (rule.kind == SetterRule::Kind::WhileNew) state_.RequireNew(kMemberClass);
 }
 
-std::string txnAppliedTo::DiscountAccount() const { return discountAccount_->FullName(); }
+void txnAppliedTo::SetTxnId(const std::string& value) { record::Assign(*this, txnAppliedToTable::TxnID, value); }
+void txnAppliedTo::SetTxnType(foEnumListObjectType value) {
+  record::Assign(*this, txnAppliedToTable::TxnType, static_cast<int32_t>(value));
+}
+void txnAppliedTo::SetTxnDate(automation::Date value) { record::Assign(*this, txnAppliedToTable::TxnDate, value); }
+void txnAppliedTo::SetRefNumber(const std::string& value) {
+  record::Assign(*this, txnAppliedToTable::RefNumber, value);
+}
+void txnAppliedTo::SetBalanceRemaining(Currency value) {
+  record::Assign(*this, txnAppliedToTable::BalanceRemaining, value);
+}
+void txnAppliedTo::SetDiscountAmount(Currency value) {
+  record::Assign(*this, txnAppliedToTable::DiscountAmount, value);
+}
 
+std::string txnAppliedTo::DiscountAccount() const {
+  return record::RefOf(*this, txnAppliedToTable::DiscountAccount).FullName();
+}
+
+// The account is looked up before the add-only gate: a name that names no
+// discount account is refused as such on a read member too.
 void txnAppliedTo::SetDiscountAccount(const std::string& fullName) {
   const Ref<pellamor::Account> account =
       fullName.empty() ? nullptr : FindListObjectByName(fullName, foListAccounts).As<pellamor::Account>();
@@ -160,18 +235,14 @@ void txnAppliedTo::SetDiscountAccount(const std::string& fullName) {
     throw errors::InvalidAccount.Error(kMemberRaiser);
   }
   if (!TakesDiscounts(account->AccountType())) throw errors::InvalidDiscountAccount.Error(kMemberRaiser);
-  CheckAddOnly();
-  discountAccount_->SetFullName(fullName);
+  record::Assign(*this, txnAppliedToTable::DiscountAccount, fullName);
 }
 
 void txnAppliedTo::SetAmount(Currency value) {
   if (value == amount_) return;
-  CheckAddOnly();
-  amount_ = value;
-  RaiseAmountChange(sink_.get());
+  record::Assign(*this, txnAppliedToTable::Amount, value);
+  state_.RaiseAmountChange();
 }
-
-void txnAppliedTo::SetEventSink(const Ref<pmEventSink>& value) { sink_ = value; }
 
 Ref<txnDetailLines> txnAppliedTo::Credits() const {
   if (!credits_) credits_ = automation::New<txnDetailLines>();
@@ -179,92 +250,50 @@ Ref<txnDetailLines> txnAppliedTo::Credits() const {
 }
 
 template <class Element> void txnAppliedTo::FromDom(const Element& obj) {
-  using ModConvertDtypes::StrToCurrency;
-  for (const Element& child : obj.ChildElements()) {
-    const std::string_view name = child.ElementBaseName();
-    std::string text = child.Text();
-    if (name == "TxnID")
-      txnId_ = std::move(text);
-    else if (name == "TxnType")
-      txnType_ = static_cast<foEnumListObjectType>(EnumFromKey(text, foeObjectType));
-    else if (name == "TxnDate")
-      txnDate_ = ModConvertDtypes::XMLToDate(text);
-    else if (name == "RefNumber")
-      refNumber_ = std::move(text);
-    else if (name == "BalanceRemaining")
-      balanceRemaining_ = StrToCurrency(text);
-    else if (name == "DiscountAmount")
-      discountAmount_ = StrToCurrency(text);
-    else if (name == "DiscountAccountRef")
-      discountAccount_->FromDom(child);
-    else if (name == "Amount")
-      amount_ = StrToCurrency(text);
-  }
-  state_ = foObjectStateClean;
+  if constexpr (std::is_same_v<Element, RowNode>)
+    kLineKind.readRow(*this, obj);
+  else
+    kLineKind.read(*this, obj);
 }
 
 template void txnAppliedTo::FromDom(const xmldom::Node& obj);
 template void txnAppliedTo::FromDom(const RowNode& obj);
 
 void txnAppliedTo::ToXML(xmlBldr& builder, bool IsRet) const {
-  using namespace ModConvertDtypes;
-  if (IsRet) {
-    builder.OpenAggregateOnly("AppliedToTxnRet");
-    builder.CreateElement("TxnID", txnId_);
-    builder.CreateElement("TxnType", EnumToDescription(txnType_, foeObjectType));
-    builder.CreateElement("TxnDate", DateToXML(txnDate_));
-    builder.CreateElement("RefNumber", refNumber_);
-    builder.CreateElement("BalanceRemaining", AmountToXML(balanceRemaining_));
-    builder.CreateElement("Amount", AmountToXML(amount_));
-    builder.CreateElement("DiscountAmount", AmountToXML(discountAmount_));
-    WriteLineReference(*discountAccount_, builder, "DiscountAccountRef");
-    builder.EndAggregate("AppliedToTxnRet");
-    return;
-  }
-  builder.OpenAggregateOnly("AppliedToTxnAdd");
-  builder.CreateElement("TxnID", txnId_);
-  builder.CreateElement("PaymentAmount", AmountToXML(amount_));
-  Credits()->ToXML(builder);
-  if (discountAmount_ != Currency()) {
-    builder.CreateElement("DiscountAmount", AmountToXML(discountAmount_));
-    WriteLineReference(*discountAccount_, builder, "DiscountAccountRef");
-  }
-  builder.EndAggregate("AppliedToTxnAdd");
+  const std::string_view element = IsRet ? "AppliedToTxnRet" : "AppliedToTxnAdd";
+  builder.OpenAggregateOnly(std::string(element));
+  kLineKind.write(*this, IsRet ? record::LineBody::Saved : record::LineBody::Add, builder);
+  builder.EndAggregate(std::string(element));
 }
 
 // Neighbouring credits only are compared, the first with the empty TxnID.
 bool txnAppliedTo::Validate() {
-  errors_->Clear();
-  if (state_ == foObjectStateClean || !credits_) return true;
+  state_.ClearErrors();
+  if (state_.ObjectState() == foObjectStateClean || !credits_) return true;
   std::string previous;
   int32_t position = 0;
   for (const Ref<txnDetailLine>& credit : credits_->Credits()) {
     ++position;
-    if (credit->CreditTxnID() == previous) errors_->Add(errors::CreditAppliedTwice, std::to_string(position));
+    if (credit->CreditTxnID() == previous) Errors()->Add(errors::CreditAppliedTwice, std::to_string(position));
     previous = credit->CreditTxnID();
   }
-  return errors_->Count() == 0;
+  return state_.Passes();
 }
 
 const automation::MemberTable* txnAppliedTo::Members() const noexcept {
   using namespace automation;
   using M = txnAppliedTo;
+  using T = txnAppliedToTable;
   static const MemberTable table(kMemberClass, {
       Let<&M::SetUserData>("UserData"),
       Get<&M::UserData>("UserData"),
       Get<&M::Errors>("Errors"),
-      Get<&M::TxnId>("TxnId"),
-      Let<&M::SetTxnId>("TxnId"),
-      Get<&M::TxnType>("TxnType"),
-      Let<&M::SetTxnType>("TxnType"),
-      Get<&M::TxnDate>("TxnDate"),
-      Let<&M::SetTxnDate>("TxnDate"),
-      Get<&M::RefNumber>("RefNumber"),
-      Let<&M::SetRefNumber>("RefNumber"),
-      Get<&M::BalanceRemaining>("BalanceRemaining"),
-      Let<&M::SetBalanceRemaining>("BalanceRemaining"),
-      Get<&M::DiscountAmount>("DiscountAmount"),
-      Let<&M::SetDiscountAmount>("DiscountAmount"),
+      record::PropertyGetFirst<&T::TxnID>(),
+      record::PropertyGetFirst<&T::TxnType>(),
+      record::PropertyGetFirst<&T::TxnDate>(),
+      record::PropertyGetFirst<&T::RefNumber>(),
+      record::PropertyGetFirst<&T::BalanceRemaining>(),
+      record::PropertyGetFirst<&T::DiscountAmount>(),
       Get<&M::DiscountAccount>("DiscountAccount"),
       Let<&M::SetDiscountAccount>("DiscountAccount"),
       Let<&M::SetAmount>("Amount"),
@@ -277,81 +306,79 @@ const automation::MemberTable* txnAppliedTo::Members() const noexcept {
 
 // ---- The paid transactions of a payment ----
 
-txnAppliedTos::txnAppliedTos() : errors_(automation::New<pmErrors>()) {}
+txnAppliedTos::txnAppliedTos() = default;
 txnAppliedTos::~txnAppliedTos() = default;
-
-void txnAppliedTos::CheckAddOnly() const {
-  if (state_ != foObjectStateNew) throw errors::FieldCannotBeModified.Error(kMembersClass);
-}
-
-void txnAppliedTos::SetEventSink(const Ref<pmEventSink>& value) { sink_ = value; }
 
 Ref<txnAppliedTo> txnAppliedTos::Add(const std::optional<std::string>& TxnId,
                                      const std::optional<Currency>& PaymentAmount,
                                      const std::optional<Currency>& DiscountAmount,
                                      const std::optional<std::string>& DiscountAccount) {
-  CheckAddOnly();
-  errors_->Clear();
-  const auto member = automation::New<txnAppliedTo>();
-  member->SetOwnerType(ownerType_);
-  member->SetTxnId(TxnId.value_or(""));
-  member->SetAmount(PaymentAmount.value_or(Currency()));
-  member->SetDiscountAmount(DiscountAmount.value_or(Currency()));
-  member->SetDiscountAccount(DiscountAccount.value_or(""));
-  member->Validate();
-  members_.push_back(member);
-  member->SetEventSink(sink_);
-  RaiseAmountChange(sink_.get());
-  return member;
+  state_.RequireNew(kMembersClass);
+  state_.ClearErrors();
+  const size_t at = members_.Count();
+  auto& member = static_cast<txnAppliedTo&>(members_.Append(txnAppliedTo::kLineKind));
+  member.SetOwnerType(state_.OwnerType());
+  // A setter that refuses takes the member out again.
+  try {
+    member.SetTxnId(TxnId.value_or(""));
+    member.SetAmount(PaymentAmount.value_or(Currency()));
+    member.SetDiscountAmount(DiscountAmount.value_or(Currency()));
+    member.SetDiscountAccount(DiscountAccount.value_or(""));
+  } catch (...) {
+    members_.RemoveAt(at);
+    throw;
+  }
+  member.Validate();
+  member.SetEventSink(state_.SinkRef());
+  state_.RaiseAmountChange();
+  return Ref<txnAppliedTo>(&member);
 }
 
-bool txnAppliedTos::ItemExists(const Variant& vntIndexKey) const { return LineExists(vntIndexKey, members_.size()); }
+bool txnAppliedTos::ItemExists(const Variant& vntIndexKey) const { return LineExists(vntIndexKey, members_.Count()); }
 
 Ref<txnAppliedTo> txnAppliedTos::Item(const Variant& vntIndexKey) const {
-  return members_[LineIndexOf(vntIndexKey, members_.size(), kMembersClass)];
+  return Ref<txnAppliedTo>(&MemberAt(LineIndexOf(vntIndexKey, members_.Count(), kMembersClass)));
 }
 
 Ref<automation::Object> txnAppliedTos::NewEnum() const { return LineEnumerator(members_); }
 
 Currency txnAppliedTos::TotalDiscounts() const {
   Currency total;
-  for (const Ref<txnAppliedTo>& member : members_) total += member->DiscountAmount();
+  for (size_t at = 0; at < members_.Count(); ++at) total += MemberAt(at).DiscountAmount();
   return total;
 }
 
 Currency txnAppliedTos::TotalCredits() const {
   Currency total;
-  for (const Ref<txnAppliedTo>& member : members_) total += member->Credits()->Total();
+  for (size_t at = 0; at < members_.Count(); ++at) total += MemberAt(at).Credits()->Total();
   return total;
 }
 
 Currency txnAppliedTos::Total() const {
   Currency total;
-  for (const Ref<txnAppliedTo>& member : members_) total += member->Amount();
+  for (size_t at = 0; at < members_.Count(); ++at) total += MemberAt(at).Amount();
   return total;
 }
 
 void txnAppliedTos::Remove(const Variant& vntIndexKey) {
-  CheckAddOnly();
-  members_.erase(members_.begin() +
-                 static_cast<std::ptrdiff_t>(LineIndexOf(vntIndexKey, members_.size(), kMembersClass)));
-  RaiseAmountChange(sink_.get());
+  state_.RequireNew(kMembersClass);
+  members_.RemoveAt(LineIndexOf(vntIndexKey, members_.Count(), kMembersClass));
+  state_.RaiseAmountChange();
 }
 
 template <class Element> void txnAppliedTos::AddFromDom(const Element& element) {
-  const auto member = automation::New<txnAppliedTo>();
-  member->SetOwnerType(ownerType_);
-  member->SetEventSink(sink_);
-  member->FromDom(element);
-  state_ = foObjectStateClean;
-  members_.push_back(member);
+  auto& member = static_cast<txnAppliedTo&>(members_.Append(txnAppliedTo::kLineKind));
+  member.SetOwnerType(state_.OwnerType());
+  member.SetEventSink(state_.SinkRef());
+  member.FromDom(element);
+  state_.SetObjectState(foObjectStateClean);
 }
 
 template void txnAppliedTos::AddFromDom(const xmldom::Node& element);
 template void txnAppliedTos::AddFromDom(const RowNode& element);
 
 void txnAppliedTos::ToXML(xmlBldr& builder, bool IsRet) const {
-  for (const Ref<txnAppliedTo>& member : members_) member->ToXML(builder, IsRet);
+  for (size_t at = 0; at < members_.Count(); ++at) MemberAt(at).ToXML(builder, IsRet);
 }
 
 const automation::MemberTable* txnAppliedTos::Members() const noexcept {

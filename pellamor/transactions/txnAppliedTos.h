@@ -8,16 +8,21 @@
 // (0x800403EA); the collection of a payment read from the product refuses
 // Add and Remove whatever the version. Credits are written into the add
 // request only: the product never sends them back.
+//
+// The values of a member and of a credit are tables (record::Table, in the
+// .cpp), which write their forms and read a member; the members are held in
+// a record::LineSet of the member's kind, as a journal entry holds its lines.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
+#include "pellamor/base/RecordPart.h"
 #include "pellamor/core/EnumTypes.h"
 #include "pellamor/core/LibraryObject.h"
 #include "pellamor/core/pmErrors.h"
+#include "pellamor/transactions/LineState.h"
 #include "platform/automation/Currency.h"
 #include "platform/automation/Date.h"
 #include "platform/automation/Export.h"
@@ -30,6 +35,7 @@ namespace pellamor {
 class pmEventSink;
 class pmListObjectRef;
 class xmlBldr;
+struct SetterRule;
 
 // One credit applied to a paid transaction: plain values, no rules.
 class PELLAMOR_API txnDetailLine : public LibraryObject {
@@ -39,13 +45,13 @@ public:
 
   void SetUserData(const automation::Variant& value) { userData_ = value; }
   automation::Variant UserData() const { return userData_; }
-  automation::Ref<pmErrors> Errors() const { return errors_; }
+  automation::Ref<pmErrors> Errors() const { return state_.Errors(); }
   std::string CreditTxnID() const { return creditTxnID_; }
-  void SetCreditTxnID(const std::string& value) { creditTxnID_ = value; }
+  void SetCreditTxnID(const std::string& value);
   automation::Currency Amount() const noexcept { return amount_; }
-  void SetAmount(automation::Currency value) noexcept { amount_ = value; }
+  void SetAmount(automation::Currency value);
   bool AsCredit() const noexcept { return asCredit_; }
-  void SetAsCredit(bool value) noexcept { asCredit_ = value; }
+  void SetAsCredit(bool value);
 
   const automation::MemberTable* Members() const noexcept override;
 
@@ -53,9 +59,13 @@ public:
   void ToXML(xmlBldr& builder) const;
   // Credits have no rules of their own: Errors is emptied and the credit passes.
   bool Validate();
+  // Every value of a credit is settable.
+  void Admit(const SetterRule&) const noexcept {}
 
 private:
-  automation::Ref<pmErrors> errors_;
+  friend struct txnDetailLineTable;
+
+  LineState state_;
   std::string creditTxnID_;
   automation::Currency amount_;
   bool asCredit_ = false;
@@ -69,8 +79,8 @@ public:
   txnDetailLines();
   ~txnDetailLines() override;
 
-  foEnumObjectState ObjectState() const noexcept { return foObjectStateNew; }
-  automation::Ref<pmErrors> Errors() const { return errors_; }
+  foEnumObjectState ObjectState() const noexcept { return state_.ObjectState(); }
+  automation::Ref<pmErrors> Errors() const { return state_.Errors(); }
   // A credit of that transaction; a TxnID already there raises 457.
   automation::Ref<txnDetailLine> AddCredit(const std::optional<std::string>& CreditTxnID,
                                            const std::optional<automation::Currency>& AppliedAmount);
@@ -90,30 +100,34 @@ public:
   const automation::KeyedCollection<automation::Ref<txnDetailLine>>& Credits() const noexcept { return credits_; }
 
 private:
-  automation::Ref<pmErrors> errors_;
+  LineState state_;  // never read from the product: always New
   automation::KeyedCollection<automation::Ref<txnDetailLine>> credits_{"txnDetailLines"};
 };
 
 class PELLAMOR_API txnAppliedTo : public LibraryObject {
 public:
+  // What the collection asks of its members: made, written, read and copied
+  // through the member's table.
+  static const record::LineKind kLineKind;
+
   txnAppliedTo();
   ~txnAppliedTo() override;
 
   void SetUserData(const automation::Variant& value) { userData_ = value; }
   automation::Variant UserData() const { return userData_; }
-  automation::Ref<pmErrors> Errors() const { return errors_; }
+  automation::Ref<pmErrors> Errors() const { return state_.Errors(); }
   std::string TxnId() const { return txnId_; }
-  void SetTxnId(const std::string& value) { txnId_ = value; }
-  foEnumListObjectType TxnType() const noexcept { return txnType_; }
-  void SetTxnType(foEnumListObjectType value) noexcept { txnType_ = value; }
+  void SetTxnId(const std::string& value);
+  foEnumListObjectType TxnType() const noexcept { return static_cast<foEnumListObjectType>(txnType_); }
+  void SetTxnType(foEnumListObjectType value);
   automation::Date TxnDate() const noexcept { return txnDate_; }
-  void SetTxnDate(automation::Date value) noexcept { txnDate_ = value; }
+  void SetTxnDate(automation::Date value);
   std::string RefNumber() const { return refNumber_; }
-  void SetRefNumber(const std::string& value) { refNumber_ = value; }
+  void SetRefNumber(const std::string& value);
   automation::Currency BalanceRemaining() const noexcept { return balanceRemaining_; }
-  void SetBalanceRemaining(automation::Currency value) noexcept { balanceRemaining_ = value; }
+  void SetBalanceRemaining(automation::Currency value);
   automation::Currency DiscountAmount() const noexcept { return discountAmount_; }
-  void SetDiscountAmount(automation::Currency value) noexcept { discountAmount_ = value; }
+  void SetDiscountAmount(automation::Currency value);
   std::string DiscountAccount() const;
   // An expense, income, other expense or other income account of the
   // company (0x800407E3, 0x800407ED); the empty name changes nothing.
@@ -130,9 +144,13 @@ public:
 
   // ---- What the library asks of a member ----
 
-  void SetObjectState(foEnumObjectState value) noexcept { state_ = value; }
-  void SetOwnerType(int32_t value) noexcept { ownerType_ = value; }
-  void SetEventSink(const automation::Ref<pmEventSink>& value);
+  foEnumObjectState ObjectState() const noexcept { return state_.ObjectState(); }
+  void SetObjectState(foEnumObjectState value) noexcept { state_.SetObjectState(value); }
+  // A setter's rule, applied before it stores: the amount and the discount
+  // account only while New.
+  void Admit(const SetterRule& rule) const;
+  void SetOwnerType(int32_t value) noexcept { state_.SetOwnerType(value); }
+  void SetEventSink(const automation::Ref<pmEventSink>& value) { state_.SetSink(value); }
   // AppliedToTxnRet (IsRet) or AppliedToTxnAdd with the credits.
   void ToXML(xmlBldr& builder, bool IsRet) const;
   // A member made here may not apply the same credit twice running
@@ -140,20 +158,17 @@ public:
   bool Validate();
 
 private:
-  void CheckAddOnly() const;
+  friend struct txnAppliedToTable;
 
-  foEnumObjectState state_ = foObjectStateNew;
-  int32_t ownerType_ = 0;
-  automation::Ref<pmEventSink> sink_;
-  automation::Ref<pmErrors> errors_;
+  LineState state_;
   std::string txnId_;
-  foEnumListObjectType txnType_{};
+  int32_t txnType_ = 0;  // an foEnumListObjectType
   automation::Date txnDate_;
   std::string refNumber_;
   automation::Currency balanceRemaining_;
   automation::Currency discountAmount_;
   automation::Currency amount_;
-  automation::Ref<pmListObjectRef> discountAccount_;
+  automation::Ref<pmListObjectRef> discountAccount_;  // made on first use by the table
   mutable automation::Ref<txnDetailLines> credits_;
   automation::Variant userData_;
 };
@@ -164,8 +179,8 @@ public:
   ~txnAppliedTos() override;
 
   // The collection's own state: New until it is read from a response.
-  foEnumObjectState ObjectState() const noexcept { return state_; }
-  automation::Ref<pmErrors> Errors() const { return errors_; }
+  foEnumObjectState ObjectState() const noexcept { return state_.ObjectState(); }
+  automation::Ref<pmErrors> Errors() const { return state_.Errors(); }
   // A new member through its setters in this order: TxnId, Amount,
   // DiscountAmount, DiscountAccount; appended.
   automation::Ref<txnAppliedTo> Add(const std::optional<std::string>& TxnId,
@@ -174,10 +189,10 @@ public:
                                     const std::optional<std::string>& DiscountAccount);
   bool ItemExists(const automation::Variant& vntIndexKey) const;
   automation::Ref<txnAppliedTo> Item(const automation::Variant& vntIndexKey) const;
-  int32_t Count() const noexcept { return static_cast<int32_t>(members_.size()); }
+  int32_t Count() const noexcept { return static_cast<int32_t>(members_.Count()); }
   automation::Ref<automation::Object> NewEnum() const;
   // Empties the list, whatever the state: a payment's parser starts with it.
-  void Clear() noexcept { members_.clear(); }
+  void Clear() noexcept { members_.Clear(); }
   automation::Currency TotalDiscounts() const;
   automation::Currency TotalCredits() const;
   automation::Currency Total() const;
@@ -187,19 +202,17 @@ public:
 
   // ---- What the library asks of the collection ----
 
-  void SetEventSink(const automation::Ref<pmEventSink>& value);
-  void SetOwnerType(int32_t value) noexcept { ownerType_ = value; }
+  void SetEventSink(const automation::Ref<pmEventSink>& value) { state_.SetSink(value); }
+  void SetOwnerType(int32_t value) noexcept { state_.SetOwnerType(value); }
   template <class Element> void AddFromDom(const Element& element);
   void ToXML(xmlBldr& builder, bool IsRet) const;
 
 private:
-  void CheckAddOnly() const;
+  // The member at an index from 0.
+  txnAppliedTo& MemberAt(size_t index) const { return static_cast<txnAppliedTo&>(members_.At(index)); }
 
-  std::vector<automation::Ref<txnAppliedTo>> members_;
-  foEnumObjectState state_ = foObjectStateNew;
-  automation::Ref<pmErrors> errors_;
-  int32_t ownerType_ = 0;
-  automation::Ref<pmEventSink> sink_;
+  record::LineSet members_;
+  LineState state_;
 };
 
 }  // namespace pellamor

@@ -1,20 +1,20 @@
 #include "pellamor/transactions/txnExpenseLines.h"
 
-#include <utility>
+#include <span>
+#include <type_traits>
 
+#include "pellamor/base/KeptBodies.h"
+#include "pellamor/base/RecordTable.h"
 #include "pellamor/base/RowNode.h"
-#include "pellamor/base/pmEventSink.h"
 #include "pellamor/base/pmListObjectRef.h"
 #include "pellamor/base/pmListObjectRefRoutines.h"
 #include "pellamor/core/DocumentVariant.h"
-#include "pellamor/core/EnumTexts.h"
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/ModConvertDtypes.h"
-#include "pellamor/core/SessionState.h"
 #include "pellamor/core/VersionGates.h"
 #include "pellamor/core/xmlBldr.h"
 #include "pellamor/lists/Account.h"
-#include "pellamor/transactions/LineOwners.h"
+#include "pellamor/transactions/Fields.h"
 #include "pellamor/transactions/LinePositions.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/automation/VbConvert.h"
@@ -36,65 +36,91 @@ constexpr std::string_view kLinesClass = "txnExpenseLines";
 
 // ---- A line ----
 
-txnExpenseLine::txnExpenseLine()
-    : errors_(automation::New<pmErrors>()),
-      account_(NewLineReference(foListAccounts)),
-      customer_(NewLineReference(foListCustomers)),
-      class_(NewLineReference(foListClasses)) {}
+// A line reads the elements of a compact row.
+template <> inline constexpr bool record::kReadsRows<txnExpenseLine> = true;
 
+struct txnExpenseLineTable : record::Table<txnExpenseLine> {
+  using L = txnExpenseLine;
+  static constexpr Field TxnLineID = Field::Value("TxnLineID", &L::txnLineId_);
+  // The account's setter looks it up (SetAccount); a new name drops the ListID it held.
+  static constexpr Field Account =
+      Field::Reference(Keys::Account, "AccountRef", &L::account_, foListAccounts, Setter::WhileNew).RenameSendsName();
+  static constexpr Field Amount = Field::Property(Keys::Amount, &L::amount_, Setter::WhileNew);
+  static constexpr Field Memo = Field::Property(Keys::Memo, &L::memo_, Setter::WhileNew);
+  static constexpr Field Customer =
+      Field::Reference(Keys::Customer, "CustomerRef", &L::customer_, foListCustomers, Setter::WhileNew);
+  static constexpr Field Class = Field::Reference(Keys::Class, "ClassRef", &L::class_, foListClasses, Setter::WhileNew);
+  static constexpr Field BillableStatus = Field::Property(Keys::BillableStatus, &L::billableStatus_, Setter::WhileNew)
+                                              .Codes(foeBillableStatus)
+                                              .WrittenAs(record::Form::EnumXMLTag);
+
+  // The references by full name; the memo always, an empty one too. The
+  // saved form is the add's: the product's TxnLineID is written only into a
+  // modify.
+  static constexpr Step AddBody[] = {ByName(Account), UnlessEmpty(Amount), Always(Memo),
+                                     ByName(Customer), ByName(Class),      UnlessEmpty(BillableStatus)};
+  static constexpr Step ModBody[] = {Always(TxnLineID), Steps(AddBody)};
+  static constexpr const Step (&RetForm)[6] = AddBody;
+  static constexpr Reader AlsoReads[] = {Reads(TxnLineID)};
+  // Expense lines have no rules of their own.
+  static constexpr std::span<const Check> Checks{};
+};
+
+const record::LineKind txnExpenseLine::kLineKind = record::LineKindOf<txnExpenseLine, txnExpenseLineTable>();
+
+txnExpenseLine::txnExpenseLine() = default;
 txnExpenseLine::~txnExpenseLine() = default;
 
-void txnExpenseLine::CheckAddOnly() const {
-  if (state_ != foObjectStateNew) throw errors::FieldCannotBeModified.Error(kLineClass);
+void txnExpenseLine::Admit(const SetterRule& rule) const {
+  if (rule.kind == SetterRule::Kind::WhileNew) state_.RequireNew(kLineClass);
 }
 
 fwEnumBillableStatus txnExpenseLine::BillableStatus() const {
   RequireVersion(FwXML(2));
-  return billableStatus_;
+  return static_cast<fwEnumBillableStatus>(billableStatus_);
 }
 
 void txnExpenseLine::SetBillableStatus(fwEnumBillableStatus value) {
   RequireVersion(FwXML(2));
-  CheckAddOnly();
-  billableStatus_ = value;
+  record::Assign(*this, txnExpenseLineTable::BillableStatus, static_cast<int32_t>(value));
 }
 
 void txnExpenseLine::SetAccount(const std::string& fullName) {
-  CheckAddOnly();
-  const Ref<pmListObjectRef> account = NewLineReference(foListAccounts, fullName);
+  Admit(txnExpenseLineTable::Account.setter);
   if (!fullName.empty()) {
-    const Ref<pellamor::Account> found = account->Object().As<pellamor::Account>();
+    const Ref<pellamor::Account> found = FindListObjectByName(fullName, foListAccounts).As<pellamor::Account>();
     if (!found) throw errors::BadAccount.Error(kLineRaiser);
     if (found->AccountType() == fwNonPosting) throw errors::NonPostingAccount.Error(kLineRaiser);
   }
-  account_ = account;
+  record::Assign(*this, txnExpenseLineTable::Account, fullName);
 }
 
-std::string txnExpenseLine::Account() const { return account_->FullName(); }
+std::string txnExpenseLine::Account() const { return record::RefOf(*this, txnExpenseLineTable::Account).FullName(); }
 
 void txnExpenseLine::SetCustomer(const std::string& fullName) {
-  CheckAddOnly();
-  customer_->SetFullName(fullName);
+  record::Assign(*this, txnExpenseLineTable::Customer, fullName);
 }
 
-std::string txnExpenseLine::Customer() const { return customer_->FullName(); }
+std::string txnExpenseLine::Customer() const {
+  return record::RefOf(*this, txnExpenseLineTable::Customer).FullName();
+}
 
 void txnExpenseLine::SetClass(const std::string& fullName) {
-  CheckAddOnly();
-  class_->SetFullName(fullName);
+  record::Assign(*this, txnExpenseLineTable::Class, fullName);
 }
 
-std::string txnExpenseLine::Class() const { return class_->FullName(); }
+std::string txnExpenseLine::Class() const { return record::RefOf(*this, txnExpenseLineTable::Class).FullName(); }
 
 void txnExpenseLine::SetAmount(Currency value) {
   if (value == amount_) return;
-  CheckAddOnly();
-  amount_ = value;
-  RaiseAmountChange(sink_.get());
+  record::Assign(*this, txnExpenseLineTable::Amount, value);
+  state_.RaiseAmountChange();
 }
 
+// No rule and no event: the text way round the add-only amount.
 void txnExpenseLine::SetAmountAsString(const std::string& value) {
   if (!value.empty() && !automation::IsNumericText(value)) throw errors::InvalidCharacter.Error(kLineRaiser);
+  NoteSharedChange();
   amount_ = value.empty() ? Currency() : Variant(value).ToCurrency();
 }
 
@@ -102,61 +128,36 @@ std::string txnExpenseLine::AmountAsString() const {
   return amount_ == Currency() ? std::string() : ModConvertDtypes::CurrencyToDisplay(amount_);
 }
 
-void txnExpenseLine::SetMemo(const std::string& value) {
-  CheckAddOnly();
-  memo_ = value;
-}
-
-void txnExpenseLine::SetEventSink(const Ref<pmEventSink>& value) { sink_ = value; }
+void txnExpenseLine::SetMemo(const std::string& value) { record::Assign(*this, txnExpenseLineTable::Memo, value); }
 
 bool txnExpenseLine::Validate() {
-  errors_->Clear();
+  state_.ClearErrors();
   return true;
 }
 
 template <class Element> void txnExpenseLine::FromDom(const Element& obj) {
-  for (const Element& child : obj.ChildElements()) {
-    const std::string_view name = child.ElementBaseName();
-    if (name == "TxnLineID")
-      txnLineId_ = child.Text();
-    else if (name == "Amount")
-      amount_ = Variant(child.Text()).ToCurrency();
-    else if (name == "Memo")
-      memo_ = child.Text();
-    else if (name == "AccountRef")
-      account_->FromDom(child);
-    else if (name == "CustomerRef")
-      customer_->FromDom(child);
-    else if (name == "ClassRef")
-      class_->FromDom(child);
-    else if (name == "BillableStatus")
-      billableStatus_ = static_cast<fwEnumBillableStatus>(EnumFromKey(child.Text(), foeBillableStatus));
-  }
-  state_ = foObjectStateClean;
+  if constexpr (std::is_same_v<Element, RowNode>)
+    kLineKind.readRow(*this, obj);
+  else
+    kLineKind.read(*this, obj);
 }
 
 template void txnExpenseLine::FromDom(const xmldom::Node& obj);
 template void txnExpenseLine::FromDom(const RowNode& obj);
 
 void txnExpenseLine::ToXML(xmlBldr& builder, bool IsRet, bool IsMod) {
+  const record::LineBody body = IsRet ? record::LineBody::Saved : IsMod ? record::LineBody::Modify : record::LineBody::Add;
+  if (body == record::LineBody::Modify && txnLineId_.empty()) txnLineId_ = "-1";
   const std::string element = IsRet ? "ExpenseLineRet" : IsMod ? "ExpenseLineMod" : "ExpenseLineAdd";
   builder.OpenAggregateOnly(element);
-  if (IsMod) {
-    if (txnLineId_.empty()) txnLineId_ = "-1";
-    builder.CreateElement("TxnLineID", txnLineId_);
-  }
-  WriteLineReference(*account_, builder, "AccountRef");
-  if (amount_ != Currency()) builder.CreateElement("Amount", ModConvertDtypes::AmountToXML(amount_));
-  builder.CreateElement("Memo", memo_);
-  WriteLineReference(*customer_, builder, "CustomerRef");
-  WriteLineReference(*class_, builder, "ClassRef");
-  if (billableStatus_ != 0) builder.CreateElement("BillableStatus", EnumToXMLTag(billableStatus_, foeBillableStatus));
+  kLineKind.write(*this, body, builder);
   builder.EndAggregate(element);
 }
 
 const automation::MemberTable* txnExpenseLine::Members() const noexcept {
   using namespace automation;
   using L = txnExpenseLine;
+  using T = txnExpenseLineTable;
   static const MemberTable table(kLineClass, {
       Get<&L::TxnLineId>("TxnLineId"),
       Get<&L::BillableStatus>("BillableStatus"),
@@ -167,16 +168,13 @@ const automation::MemberTable* txnExpenseLine::Members() const noexcept {
       Get<&L::Errors>("Errors"),
       Let<&L::SetAccount>("Account"),
       Get<&L::Account>("Account"),
-      Let<&L::SetCustomer>("Customer"),
-      Get<&L::Customer>("Customer"),
-      Let<&L::SetClass>("Class"),
-      Get<&L::Class>("Class"),
+      record::Property<&T::Customer>(),
+      record::Property<&T::Class>(),
       Let<&L::SetAmount>("Amount"),
       Get<&L::Amount>("Amount"),
       Let<&L::SetAmountAsString>("AmountAsString"),
       Get<&L::AmountAsString>("AmountAsString"),
-      Let<&L::SetMemo>("Memo"),
-      Get<&L::Memo>("Memo"),
+      record::Property<&T::Memo>(),
       Method<&L::FromDom<xmldom::Node>>("FromDom"),
   });
   return &table;
@@ -184,23 +182,12 @@ const automation::MemberTable* txnExpenseLine::Members() const noexcept {
 
 // ---- The collection ----
 
-txnExpenseLines::txnExpenseLines() : errors_(automation::New<pmErrors>()) {}
+txnExpenseLines::txnExpenseLines() = default;
 txnExpenseLines::~txnExpenseLines() = default;
 
 foEnumObjectState txnExpenseLines::ObjectState() const {
-  if (state_ != foObjectStateClean) return state_;
-  for (const Ref<txnExpenseLine>& line : lines_)
-    if (line->ObjectState() != foObjectStateClean) return foObjectStateDirty;
-  return foObjectStateClean;
+  return state_.CollectionState([this] { return lines_.AnyChanged(txnExpenseLine::kLineKind); });
 }
-
-void txnExpenseLines::CheckAddOnly() {
-  if (state_ == foObjectStateNew) return;
-  if (Session().fwXMLVersionNumber <= FwXML(2)) throw errors::FieldCannotBeModified.Error(kLinesClass);
-  state_ = foObjectStateDirty;
-}
-
-void txnExpenseLines::SetEventSink(const Ref<pmEventSink>& value) { sink_ = value; }
 
 Ref<txnExpenseLine> txnExpenseLines::Add(const std::optional<std::string>& Account,
                                          const std::optional<Currency>& Amount,
@@ -208,61 +195,64 @@ Ref<txnExpenseLine> txnExpenseLines::Add(const std::optional<std::string>& Accou
                                          const std::optional<std::string>& Class,
                                          const std::optional<std::string>& Customer,
                                          const std::optional<int16_t>& Before) {
-  CheckAddOnly();
-  const auto line = automation::New<txnExpenseLine>();
-  line->SetOwnerType(ownerType_);
+  state_.AdmitChange(true, kLinesClass);
+  const size_t at = Before.value_or(0) == 0 ? lines_.Count() : LineIndexOf(Variant(*Before), lines_.Count(), kLinesClass);
+  auto& line = static_cast<txnExpenseLine&>(lines_.Insert(txnExpenseLine::kLineKind, at));
+  line.SetOwnerType(state_.OwnerType());
   // The line has no sink yet, so its own setters tell the owner nothing;
-  // Add tells it once, below.
-  line->SetAccount(Account.value_or(""));
-  line->SetAmount(Amount.value_or(Currency()));
-  line->SetClass(Class.value_or(""));
-  line->SetCustomer(Customer.value_or(""));
-  line->SetMemo(Memo.value_or(""));
-  line->SetEventSink(sink_);
-  const size_t at = Before.value_or(0) == 0 ? lines_.size() : LineIndexOf(Variant(*Before), lines_.size(), kLinesClass);
-  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), line);
-  RaiseAmountChange(sink_.get());
-  return line;
+  // Add tells it once, below. A setter that refuses takes the line out again.
+  try {
+    line.SetAccount(Account.value_or(""));
+    line.SetAmount(Amount.value_or(Currency()));
+    line.SetClass(Class.value_or(""));
+    line.SetCustomer(Customer.value_or(""));
+    line.SetMemo(Memo.value_or(""));
+  } catch (...) {
+    lines_.RemoveAt(at);
+    throw;
+  }
+  line.SetEventSink(state_.SinkRef());
+  state_.RaiseAmountChange();
+  return Ref<txnExpenseLine>(&line);
 }
 
-bool txnExpenseLines::ItemExists(const Variant& vntIndexKey) const { return LineExists(vntIndexKey, lines_.size()); }
+bool txnExpenseLines::ItemExists(const Variant& vntIndexKey) const { return LineExists(vntIndexKey, lines_.Count()); }
 
 Ref<txnExpenseLine> txnExpenseLines::Item(const Variant& vntIndexKey) const {
-  return lines_[LineIndexOf(vntIndexKey, lines_.size(), kLinesClass)];
+  return Ref<txnExpenseLine>(&LineAt(LineIndexOf(vntIndexKey, lines_.Count(), kLinesClass)));
 }
 
 void txnExpenseLines::Clear() {
-  CheckAddOnly();
-  lines_.clear();
+  state_.AdmitChange(true, kLinesClass);
+  lines_.Clear();
 }
 
 Ref<automation::Object> txnExpenseLines::NewEnum() const { return LineEnumerator(lines_); }
 
 Currency txnExpenseLines::Total() const {
   Currency total;
-  for (const Ref<txnExpenseLine>& line : lines_) total += line->Amount();
+  for (size_t at = 0; at < lines_.Count(); ++at) total += LineAt(at).Amount();
   return total;
 }
 
 void txnExpenseLines::Remove(const Variant& vntIndexKey) {
-  CheckAddOnly();
-  lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(LineIndexOf(vntIndexKey, lines_.size(), kLinesClass)));
-  RaiseAmountChange(sink_.get());
+  state_.AdmitChange(true, kLinesClass);
+  lines_.RemoveAt(LineIndexOf(vntIndexKey, lines_.Count(), kLinesClass));
+  state_.RaiseAmountChange();
 }
 
 template <class Element> void txnExpenseLines::AddFromDom(const Element& element) {
-  const auto line = automation::New<txnExpenseLine>();
-  line->SetOwnerType(ownerType_);
-  line->FromDom(element);
-  state_ = foObjectStateClean;
-  lines_.push_back(line);
+  auto& line = static_cast<txnExpenseLine&>(lines_.Append(txnExpenseLine::kLineKind));
+  line.SetOwnerType(state_.OwnerType());
+  line.FromDom(element);
+  state_.SetObjectState(foObjectStateClean);
 }
 
 template void txnExpenseLines::AddFromDom(const xmldom::Node& element);
 template void txnExpenseLines::AddFromDom(const RowNode& element);
 
 void txnExpenseLines::ToXML(xmlBldr& builder, bool IsRet, bool IsMod) {
-  for (const Ref<txnExpenseLine>& line : lines_) line->ToXML(builder, IsRet, IsMod);
+  for (size_t at = 0; at < lines_.Count(); ++at) LineAt(at).ToXML(builder, IsRet, IsMod);
 }
 
 const automation::MemberTable* txnExpenseLines::Members() const noexcept {

@@ -1,6 +1,9 @@
 // Expense lines: amounts of a purchase-side transaction (bills, vendor
 // credits, item receipts, checks, credit-card charges and credits) posted
-// straight to an account, without an item. A line never turns Dirty: a line
+// straight to an account, without an item. A line's fields are a table
+// (record::Table, in the .cpp): its three forms and its reader come from it,
+// and the collection holds its lines in a record::LineSet of the line's
+// kind, as a journal entry holds its lines. A line never turns Dirty: a line
 // read from the product refuses every add-only value at any version
 // (0x800403EA), while AmountAsString and UserData stay settable. The
 // collection's Add, Remove and Clear are refused on a collection read from
@@ -10,11 +13,12 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
+#include "pellamor/base/RecordPart.h"
 #include "pellamor/core/EnumTypes.h"
 #include "pellamor/core/LibraryObject.h"
 #include "pellamor/core/pmErrors.h"
+#include "pellamor/transactions/LineState.h"
 #include "platform/automation/Currency.h"
 #include "platform/automation/Export.h"
 #include "platform/automation/Object.h"
@@ -25,9 +29,14 @@ namespace pellamor {
 class pmEventSink;
 class pmListObjectRef;
 class xmlBldr;
+struct SetterRule;
 
 class PELLAMOR_API txnExpenseLine : public LibraryObject {
 public:
+  // What the collection asks of its lines: made, written, read and copied
+  // through the line's table.
+  static const record::LineKind kLineKind;
+
   txnExpenseLine();
   ~txnExpenseLine() override;
 
@@ -37,8 +46,8 @@ public:
   void SetBillableStatus(fwEnumBillableStatus value);
   void SetUserData(const automation::Variant& value) { userData_ = value; }
   automation::Variant UserData() const { return userData_; }
-  foEnumObjectState ObjectState() const noexcept { return state_; }
-  automation::Ref<pmErrors> Errors() const { return errors_; }
+  foEnumObjectState ObjectState() const noexcept { return state_.ObjectState(); }
+  automation::Ref<pmErrors> Errors() const { return state_.Errors(); }
   // An account the company has, and one that posts (0x800403F6,
   // 0x8004070F); the empty name clears it.
   void SetAccount(const std::string& fullName);
@@ -65,9 +74,11 @@ public:
 
   // ---- What the library asks of a line ----
 
-  void SetObjectState(foEnumObjectState value) noexcept { state_ = value; }
-  void SetEventSink(const automation::Ref<pmEventSink>& value);
-  void SetOwnerType(int32_t value) noexcept { ownerType_ = value; }
+  void SetObjectState(foEnumObjectState value) noexcept { state_.SetObjectState(value); }
+  // A setter's rule, applied before it stores: every value of the table only while New.
+  void Admit(const SetterRule& rule) const;
+  void SetEventSink(const automation::Ref<pmEventSink>& value) { state_.SetSink(value); }
+  void SetOwnerType(int32_t value) noexcept { state_.SetOwnerType(value); }
   // ExpenseLineAdd, ExpenseLineMod or ExpenseLineRet; a new line in a modify
   // takes the TxnLineID "-1" and keeps it.
   void ToXML(xmlBldr& builder, bool IsRet, bool IsMod);
@@ -75,16 +86,14 @@ public:
   bool Validate();
 
 private:
-  void CheckAddOnly() const;
+  friend struct txnExpenseLineTable;
 
-  foEnumObjectState state_ = foObjectStateNew;
-  int32_t ownerType_ = 0;
-  automation::Ref<pmEventSink> sink_;
-  automation::Ref<pmErrors> errors_;
+  LineState state_;
   std::string txnLineId_;
   std::string memo_;
   automation::Currency amount_;
-  fwEnumBillableStatus billableStatus_{};
+  int32_t billableStatus_ = 0;  // an fwEnumBillableStatus
+  // Made on first use, with their lists, by the table.
   automation::Ref<pmListObjectRef> account_;
   automation::Ref<pmListObjectRef> customer_;
   automation::Ref<pmListObjectRef> class_;
@@ -98,7 +107,7 @@ public:
 
   // A Clean collection reports Dirty while any line is not Clean.
   foEnumObjectState ObjectState() const;
-  automation::Ref<pmErrors> Errors() const { return errors_; }
+  automation::Ref<pmErrors> Errors() const { return state_.Errors(); }
   // A new line through its setters in this order: Account, Amount, Class,
   // Customer, Memo; at the end, or in front of the line at position Before.
   automation::Ref<txnExpenseLine> Add(const std::optional<std::string>& Account,
@@ -110,7 +119,7 @@ public:
   // By position from 1; any other index raises 9.
   automation::Ref<txnExpenseLine> Item(const automation::Variant& vntIndexKey) const;
   void Clear();
-  int32_t Count() const noexcept { return static_cast<int32_t>(lines_.size()); }
+  int32_t Count() const noexcept { return static_cast<int32_t>(lines_.Count()); }
   automation::Ref<automation::Object> NewEnum() const;
   // The sum of the lines' amounts.
   automation::Currency Total() const;
@@ -120,23 +129,21 @@ public:
 
   // ---- What the library asks of the collection ----
 
-  void SetOwnerType(int32_t value) noexcept { ownerType_ = value; }
-  void SetEventSink(const automation::Ref<pmEventSink>& value);
+  void SetOwnerType(int32_t value) noexcept { state_.SetOwnerType(value); }
+  void SetEventSink(const automation::Ref<pmEventSink>& value) { state_.SetSink(value); }
   // Appends a line read from its element; parsed lines never notify. The
   // collection ends Clean.
   template <class Element> void AddFromDom(const Element& element);
   // Empties the lines before a read, whatever the state and version.
-  void ClearForRead() noexcept { lines_.clear(); }
+  void ClearForRead() noexcept { lines_.Clear(); }
   void ToXML(xmlBldr& builder, bool IsRet, bool IsMod);
 
 private:
-  void CheckAddOnly();
+  // The line at an index from 0.
+  txnExpenseLine& LineAt(size_t index) const { return static_cast<txnExpenseLine&>(lines_.At(index)); }
 
-  std::vector<automation::Ref<txnExpenseLine>> lines_;
-  foEnumObjectState state_ = foObjectStateNew;
-  automation::Ref<pmErrors> errors_;
-  int32_t ownerType_ = 0;
-  automation::Ref<pmEventSink> sink_;
+  record::LineSet lines_;
+  LineState state_;
 };
 
 }  // namespace pellamor

@@ -162,21 +162,17 @@ txnItemLine::~txnItemLine() = default;
 
 // ---- Gates ----
 
-void txnItemLine::CheckModifiable(bool addOnly) {
-  if (state_ == foObjectStateNew) return;
-  if (addOnly && Session().fwXMLVersionNumber <= FwXML(2)) throw errors::FieldCannotBeModified.Error(kClassName);
-  state_ = foObjectStateDirty;
-}
+void txnItemLine::CheckModifiable(bool addOnly) { state_.AdmitChange(addOnly, kClassName); }
 
 void txnItemLine::RequireOwner(std::initializer_list<int32_t> owners) const {
-  if (ownerType_ == 0) RaiseLibError(kClassName, errors::UnknownOwnerTransactionType);
-  if (!IsOneOf(ownerType_, owners)) throw errors::PropertyNotValidForType.Error(kRaiser);
+  if (state_.OwnerType() == 0) RaiseLibError(kClassName, errors::UnknownOwnerTransactionType);
+  if (!IsOneOf(state_.OwnerType(), owners)) throw errors::PropertyNotValidForType.Error(kRaiser);
 }
 
-bool txnItemLine::IsPurchaseOwner() const { return IsPurchaseOwnerType(ownerType_, kClassName); }
+bool txnItemLine::IsPurchaseOwner() const { return IsPurchaseOwnerType(state_.OwnerType(), kClassName); }
 
 void txnItemLine::Raise(foEnumEventTypes event, std::string& param) {
-  if (sink_) sink_->Raise(event, param);
+  if (pmEventSink* sink = state_.Sink()) sink->Raise(event, param);
 }
 
 
@@ -187,7 +183,7 @@ std::string txnItemLine::TaxCode() const { return taxCode_ ? taxCode_->FullName(
 Ref<DataExtensions> txnItemLine::CustomFields() {
   if (!customFields_) customFields_ = automation::New<DataExtensions>();
   customFields_->SetOwnerId("0");
-  customFields_->SetOwnerType(static_cast<foEnumListObjectType>(ownerType_));
+  customFields_->SetOwnerType(static_cast<foEnumListObjectType>(state_.OwnerType()));
   return customFields_;
 }
 
@@ -221,16 +217,13 @@ fwEnumItemType txnItemLine::ItemTypeCode() const {
   return item ? item->ItemType() : fwItemEmpty;
 }
 
-Ref<pmErrors> txnItemLine::Errors() const {
-  if (!errors_) errors_ = automation::New<pmErrors>();
-  return errors_;
-}
+Ref<pmErrors> txnItemLine::Errors() const { return state_.Errors(); }
 
 txnItemLines& txnItemLine::MemberLines() const {
   if (!groupLines_) {
     groupLines_ = automation::New<txnItemLines>();
     groupLines_->SetMemberCollection(true);
-    groupLines_->SetOwnerType(ownerType_);
+    groupLines_->SetOwnerType(state_.OwnerType());
   }
   return *groupLines_;
 }
@@ -266,7 +259,7 @@ void txnItemLine::SetServiceDate(automation::Date value) {
 }
 
 void txnItemLine::SetMarkupIsPercent(bool value) {
-  if (ownerType_ != foObjectTypeEstimate) throw errors::MarkupEstimatesOnly.Error(kRaiser);
+  if (state_.OwnerType() != foObjectTypeEstimate) throw errors::MarkupEstimatesOnly.Error(kRaiser);
   CheckModifiable(true);
   markupIsPercent_ = value;
 }
@@ -296,7 +289,7 @@ void txnItemLine::SetAmount(Currency value) {
   const bool perUnit = quantity_ != Currency() && quantity_ != Currency::FromInteger(1);
   cost_ = perUnit ? automation::DividedInDouble(value, quantity_.ToDouble()) : value;
   Recalculate();
-  RaiseAmountChange(sink_.get());
+  state_.RaiseAmountChange();
 }
 
 void txnItemLine::SetQuantity(Currency value) {
@@ -310,22 +303,22 @@ void txnItemLine::SetQuantity(Currency value) {
     CheckInventory();
   }
   Recalculate();
-  RaiseAmountChange(sink_.get());
+  state_.RaiseAmountChange();
 }
 
 void txnItemLine::SetCost(Currency value) {
   CheckModifiable(true);
   cost_ = value;
   Recalculate();
-  RaiseAmountChange(sink_.get());
+  state_.RaiseAmountChange();
 }
 
 void txnItemLine::SetMarkup(Currency value) {
-  if (ownerType_ != foObjectTypeEstimate) throw errors::MarkupEstimatesOnly.Error(kRaiser);
+  if (state_.OwnerType() != foObjectTypeEstimate) throw errors::MarkupEstimatesOnly.Error(kRaiser);
   CheckModifiable(true);
   markup_ = value;
   Recalculate();
-  RaiseAmountChange(sink_.get());
+  state_.RaiseAmountChange();
 }
 
 void txnItemLine::ScaleQuantity(Currency GroupQuantity) { quantity_ = baseQuantity_ * GroupQuantity; }
@@ -355,7 +348,7 @@ void txnItemLine::SetSalesTaxCode(const std::string& fullName) {
   isTaxable_ = found && found->IsTaxable();
   salesTaxCode_ = code;
   Recalculate();
-  RaiseAmountChange(sink_.get());
+  state_.RaiseAmountChange();
 }
 
 // ---- The item rules ----
@@ -370,7 +363,7 @@ void txnItemLine::SetItem(const std::string& fullName) {
     TakeGroup(*item, reference);
   } else {
     if (!inGroupBuild_) groupFlag_ = false;
-    SilencedSink silenced(sink_.get());
+    SilencedSink silenced(state_.Sink());
     TakeItem(*item, reference);
     if (quantity_ == Currency()) SetQuantity(Currency::FromInteger(1));
     DeriveTaxCode();
@@ -380,7 +373,7 @@ void txnItemLine::SetItem(const std::string& fullName) {
     Raise(foEventWarning, warning);
   }
   Recalculate();
-  RaiseAmountChange(sink_.get());
+  state_.RaiseAmountChange();
 }
 
 // The group's members become lines of their own, each for its share of the
@@ -427,7 +420,7 @@ void txnItemLine::TakeItem(pmItem& item, const Ref<pmListObjectRef>& reference) 
       return;
     }
     case fwItemPayment:
-      if (IsPurchaseOwner() || ownerType_ == foObjectTypeEstimate)
+      if (IsPurchaseOwner() || state_.OwnerType() == foObjectTypeEstimate)
         throw errors::UnsupportedItemType.Error(kRaiser);
       item_ = reference;
       return;
@@ -435,9 +428,10 @@ void txnItemLine::TakeItem(pmItem& item, const Ref<pmListObjectRef>& reference) 
       if (IsPurchaseOwner()) throw errors::UnsupportedItemType.Error(kRaiser);
       const Ref<ItemSalesTax> tax = held.As<ItemSalesTax>();
       // The transaction is asked with the sink speaking, and silenced again after.
-      if (sink_) sink_->SetDisabled(false);
+      pmEventSink* sink = state_.Sink();
+      if (sink) sink->SetDisabled(false);
       const bool consents = QueryTaxItem(item.FullName());
-      if (sink_) sink_->SetDisabled(true);
+      if (sink) sink->SetDisabled(true);
       if (!consents) throw errors::TaxItemInHeader.Error(kRaiser);
       TakeTaxItem(tax->Description(), tax->TaxRate(), reference);
       return;
@@ -494,7 +488,7 @@ void txnItemLine::Recalculate() {
     amount_ = groupLines_ ? groupLines_->SumMembers().sum : Currency();
     return;
   }
-  if (ownerType_ == foObjectTypeEstimate) {
+  if (state_.OwnerType() == foObjectTypeEstimate) {
     const Currency base = cost_ * quantity_;
     amount_ = markupIsPercent_ ? automation::TimesInDouble(base, markup_.ToDouble() / 100 + 1) : base + markup_;
     return;
@@ -520,8 +514,8 @@ void txnItemLine::CheckInventory() {
   if (quantity_ <= available) return;
   Ref<ItemInventory> item = inventory;
   events_.Raise([&](txnItemLineEvents& sink) { sink.InsuficientQuantity(item); });
-  if (!sink_) return;
-  HeardSink heard(*sink_);
+  if (!state_.Sink()) return;
+  HeardSink heard(*state_.Sink());
   std::string fullName = inventory->FullName();
   Raise(foEventNoQuantity, fullName);
 }
@@ -564,7 +558,7 @@ void txnItemLine::DeriveTaxCode() {
 template <class Element> void txnItemLine::ParseRet(const Element& element) {
   quantity_ = Currency::FromInteger(1);
   for (const Element& child : element.ChildElements()) ReadChild(child);
-  state_ = foObjectStateClean;
+  state_.SetObjectState(foObjectStateClean);
 }
 
 // One child of a line's element. The product names a line's rate, markup
@@ -631,13 +625,13 @@ template void txnItemLine::ParseRet(const RowNode& element);
 
 void txnItemLine::ToXML(xmlBldr& builder, bool IsRet, bool IsMod) {
   const bool asGroup = groupFlag_ && ItemTypeCode() == fwItemGroup;
-  const std::string element = ElementStem(ownerType_, asGroup) + (IsRet ? "Ret" : IsMod ? "Mod" : "Add");
+  const std::string element = ElementStem(state_.OwnerType(), asGroup) + (IsRet ? "Ret" : IsMod ? "Mod" : "Add");
   builder.OpenAggregateOnly(element);
   if (IsMod) {
     if (txnLineId_.empty()) txnLineId_ = "-1";
     builder.CreateElement("TxnLineID", txnLineId_);
   }
-  switch (FamilyOf(ownerType_)) {
+  switch (FamilyOf(state_.OwnerType())) {
     case LineFamily::General:
       WriteGeneralBody(builder, asGroup, IsRet, IsMod);
       break;
@@ -736,7 +730,7 @@ void txnItemLine::WriteSalesBody(xmlBldr& builder, bool asGroup, bool IsRet) con
   }
   if (serviceDate_ != automation::Date()) builder.CreateElement("ServiceDate", DateToXML(serviceDate_));
   if (WritesSalesTaxCode()) WriteLineReference(*salesTaxCode_, builder, "SalesTaxCodeRef");
-  if (ownerType_ == foObjectTypeSalesOrder) builder.CreateElement("IsManuallyClosed", BoolToXML(isManuallyClosed_));
+  if (state_.OwnerType() == foObjectTypeSalesOrder) builder.CreateElement("IsManuallyClosed", BoolToXML(isManuallyClosed_));
 }
 
 void txnItemLine::WriteEstimateBody(xmlBldr& builder, bool asGroup, bool IsRet) const {
@@ -765,7 +759,7 @@ void txnItemLine::WriteEstimateBody(xmlBldr& builder, bool asGroup, bool IsRet) 
 // ---- The editing grid ----
 
 bool txnItemLine::FieldCanBeUpdated(foEnumFldTxn& iFld) const {
-  if (Session().fwXMLVersionNumber < FwXML(2, 1) && state_ != foObjectStateNew) return false;
+  if (Session().fwXMLVersionNumber < FwXML(2, 1) && state_.ObjectState() != foObjectStateNew) return false;
   const Ref<pmItem> item = ItemObject();
   if (!item) return true;
   const fwEnumItemType type = item->ItemType();
@@ -788,7 +782,7 @@ bool txnItemLine::FieldCanBeUpdated(foEnumFldTxn& iFld) const {
     case foFldTxnTax:
       return !IsOneOf(type, {fwItemSubtotal, fwItemGroup, fwItemPayment, fwItemSalesTax, fwItemSalesTaxGroup});
     case foFldTxnMarkup:
-      return ownerType_ == foObjectTypeEstimate &&
+      return state_.OwnerType() == foObjectTypeEstimate &&
              IsOneOf(type, {fwItemService, fwItemInventory, fwItemNonInventory, fwItemOtherCharge, fwItemAssembly});
     case foFldTxnCustomer:
       return IsPurchaseOwner();
@@ -916,12 +910,12 @@ void txnItemLine::UpdateAmount(const std::string& sData) {
 // ---- The library's own members ----
 
 void txnItemLine::SetOwnerType(int32_t value) {
-  ownerType_ = value;
+  state_.SetOwnerType(value);
   if (groupLines_) groupLines_->SetOwnerType(value);
   if (customFields_) customFields_->SetOwnerType(static_cast<foEnumListObjectType>(value));
 }
 
-void txnItemLine::SetEventSink(const Ref<pmEventSink>& value) { sink_ = value; }
+void txnItemLine::SetEventSink(const Ref<pmEventSink>& value) { state_.SetSink(value); }
 
 void txnItemLine::SetIsGroup(bool value) {
   groupFlag_ = value;
@@ -929,9 +923,9 @@ void txnItemLine::SetIsGroup(bool value) {
 }
 
 bool txnItemLine::Validate() {
-  if (errors_) errors_->Clear();
+  state_.ClearErrors();
   if (amount_ != Currency() && item_->FullName().empty()) Errors()->Add(errors::LineAmountNeedsItem, "Item");
-  return !errors_ || errors_->Count() == 0;
+  return state_.Passes();
 }
 
 const automation::MemberTable* txnItemLine::Members() const noexcept {

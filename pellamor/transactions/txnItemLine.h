@@ -26,6 +26,7 @@
 #include "pellamor/core/EnumTypes.h"
 #include "pellamor/core/LibraryObject.h"
 #include "pellamor/core/pmErrors.h"
+#include "pellamor/transactions/LineState.h"
 #include "platform/automation/Currency.h"
 #include "platform/automation/Date.h"
 #include "platform/automation/Events.h"
@@ -97,7 +98,7 @@ public:
   std::string TxnLineId() const { return txnLineId_; }
   void SetUserData(const automation::Variant& value) { userData_ = value; }
   automation::Variant UserData() const { return userData_; }
-  foEnumObjectState ObjectState() const noexcept { return state_; }
+  foEnumObjectState ObjectState() const noexcept { return state_.ObjectState(); }
   // The item the item reference names; Nothing when it names none.
   automation::Ref<pmItem> ItemObject() const;
   automation::Ref<pmErrors> Errors() const;
@@ -172,7 +173,7 @@ public:
   // The owning transaction's object type; the member lines and the custom
   // fields take it too.
   void SetOwnerType(int32_t value);
-  int32_t OwnerType() const noexcept { return ownerType_; }
+  int32_t OwnerType() const noexcept { return state_.OwnerType(); }
   void SetEventSink(const automation::Ref<pmEventSink>& value);
   // False also empties the member lines.
   void SetIsGroup(bool value);
@@ -184,7 +185,7 @@ public:
   void ScaleQuantity(automation::Currency GroupQuantity);
   // An amount the collection's totals computed: no check, no state, no event.
   void SetComputedAmount(automation::Currency value) noexcept { amount_ = value; }
-  void SetObjectState(foEnumObjectState value) noexcept { state_ = value; }
+  void SetObjectState(foEnumObjectState value) noexcept { state_.SetObjectState(value); }
   // Keeps the transaction's header code, derives the line's code from it,
   // and hands it on to the member lines.
   void SetHeaderTaxCode(const automation::Ref<pmListObjectRef>& value);
@@ -239,11 +240,7 @@ private:
   // The member lines in the saved form, when there are any.
   void WriteMemberLines(xmlBldr& builder, bool IsMod) const;
 
-  foEnumObjectState state_ = foObjectStateNew;
-  int32_t ownerType_ = 0;
-  automation::Ref<pmEventSink> sink_;
-  // Made on first use, as the member lines: a response's lines are many.
-  mutable automation::Ref<pmErrors> errors_;
+  LineState state_;
   std::string txnLineId_;
   std::string description_;
   std::string other1_;

@@ -88,32 +88,27 @@ txnItemLines::txnItemLines() = default;
 txnItemLines::~txnItemLines() = default;
 
 Ref<pmErrors> txnItemLines::Errors() const {
-  if (!errors_) errors_ = automation::New<pmErrors>();
-  return errors_;
+  return state_.Errors();
 }
 
 // ---- State and gates ----
 
 foEnumObjectState txnItemLines::ObjectState() const {
-  if (state_ != foObjectStateClean) return state_;
-  for (const Ref<txnItemLine>& line : lines_)
-    if (line->ObjectState() != foObjectStateClean) return foObjectStateDirty;
-  return foObjectStateClean;
+  return state_.CollectionState([this] {
+    return std::any_of(lines_.begin(), lines_.end(),
+                       [](const Ref<txnItemLine>& line) { return line->ObjectState() != foObjectStateClean; });
+  });
 }
 
-void txnItemLines::MarkChanged(bool addOnly) {
-  if (state_ == foObjectStateNew) return;
-  if (addOnly && Session().fwXMLVersionNumber <= FwXML(2)) throw errors::FieldCannotBeModified.Error(kClassName);
-  state_ = foObjectStateDirty;
-}
+void txnItemLines::MarkChanged(bool addOnly) { state_.AdmitChange(addOnly, kClassName); }
 
 void txnItemLines::RequireNotMember() const {
   if (memberCollection_ && !groupBuild_) throw errors::GroupLineCannotChange.Error(kRaiser);
 }
 
-bool txnItemLines::IsPurchaseOwner() const { return IsPurchaseOwnerType(ownerType_, kClassName); }
+bool txnItemLines::IsPurchaseOwner() const { return IsPurchaseOwnerType(state_.OwnerType(), kClassName); }
 
-void txnItemLines::SetEventSink(const Ref<pmEventSink>& value) { sink_ = value; }
+void txnItemLines::SetEventSink(const Ref<pmEventSink>& value) { state_.SetSink(value); }
 
 void txnItemLines::SetHeaderTaxCode(const Ref<pmListObjectRef>& value) {
   headerTaxCode_ = value;
@@ -130,12 +125,12 @@ Ref<txnItemLine> txnItemLines::Add(const std::optional<std::string>& Item, const
                                    const std::optional<int16_t>& BeforeIndex) {
   RequireNotMember();
   MarkChanged(false);
-  if (errors_) errors_->Clear();
+  state_.ClearErrors();
   const auto line = automation::New<txnItemLine>();
-  line->SetOwnerType(ownerType_);
+  line->SetOwnerType(state_.OwnerType());
   line->SetIsGroup(memberCollection_);
   line->SetHeaderTaxCode(headerTaxCode_);
-  line->SetEventSink(sink_);
+  line->SetEventSink(state_.SinkRef());
   line->SetInGroupBuild(groupBuild_);
   // The setters in the order whose effects the product's lines show: a
   // quantity given for a group item is replaced by the group's 1.
@@ -149,7 +144,7 @@ Ref<txnItemLine> txnItemLines::Add(const std::optional<std::string>& Item, const
   if (!line->Validate()) return nullptr;
   const size_t at = BeforeIndex.value_or(0) == 0 ? lines_.size() : IndexOf(Variant(*BeforeIndex));
   lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), line);
-  if (!groupBuild_) RaiseAmountChange(sink_.get());
+  if (!groupBuild_) state_.RaiseAmountChange();
   return line;
 }
 
@@ -157,7 +152,7 @@ void txnItemLines::Remove(const Variant& vntIndexKey) {
   MarkChanged(true);
   RequireNotMember();
   lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(IndexOf(vntIndexKey)));
-  RaiseAmountChange(sink_.get());
+  state_.RaiseAmountChange();
 }
 
 void txnItemLines::ClearForRead() noexcept { lines_.clear(); }
@@ -169,11 +164,11 @@ void txnItemLines::Clear() {
 
 template <class Element> void txnItemLines::AddFromDom(const Element& element, bool IsGroupLine) {
   const auto line = automation::New<txnItemLine>();
-  line->SetOwnerType(ownerType_);
+  line->SetOwnerType(state_.OwnerType());
   line->SetIsGroup(IsGroupLine);
-  if (!IsGroupLine) line->SetEventSink(sink_);
+  if (!IsGroupLine) line->SetEventSink(state_.SinkRef());
   line->ParseRet(element);
-  state_ = foObjectStateClean;
+  state_.SetObjectState(foObjectStateClean);
   lines_.push_back(line);
 }
 

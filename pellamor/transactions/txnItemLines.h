@@ -21,6 +21,7 @@
 #include "pellamor/core/EnumTypes.h"
 #include "pellamor/core/LibraryObject.h"
 #include "pellamor/core/pmErrors.h"
+#include "pellamor/transactions/LineState.h"
 #include "platform/automation/Currency.h"
 #include "platform/automation/Date.h"
 #include "platform/automation/Export.h"
@@ -72,7 +73,7 @@ public:
   // ---- What the library asks of the collection ----
 
   // Lines made afterwards take these; lines already there keep their own.
-  void SetOwnerType(int32_t value) noexcept { ownerType_ = value; }
+  void SetOwnerType(int32_t value) noexcept { state_.SetOwnerType(value); }
   void SetEventSink(const automation::Ref<pmEventSink>& value);
   // Kept for new lines and handed to every line there is, in order.
   void SetHeaderTaxCode(const automation::Ref<pmListObjectRef>& value);
@@ -119,13 +120,10 @@ private:
   size_t IndexOf(const automation::Variant& vntIndexKey) const;
 
   std::vector<automation::Ref<txnItemLine>> lines_;
-  foEnumObjectState state_ = foObjectStateNew;
-  mutable automation::Ref<pmErrors> errors_;  // made on first use
-  int32_t ownerType_ = 0;
+  LineState state_;
   bool memberCollection_ = false;
   bool groupBuild_ = false;
   automation::Ref<pmListObjectRef> headerTaxCode_;
-  automation::Ref<pmEventSink> sink_;
   automation::Currency total_;
   automation::Currency taxableTotal_;
 };

@@ -7,15 +7,19 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "pellamor/base/ResponseRows.h"
+#include "pellamor/base/RowNode.h"
 #include "pellamor/base/pmEventSink.h"
 #include "pellamor/lists/Customers.h"
 #include "pellamor/lists/Items.h"
 #include "pellamor/lists/SalesTaxCodes.h"
 #include "pellamor/transactions/txnItemLine.h"
 #include "pellamor/transactions/txnItemLines.h"
+#include "platform/xml/Dom.h"
 #include "tests/pellamor/transactions/CompanyWithLists.h"
 #include "tests/support/ComErrors.h"
 
@@ -82,11 +86,37 @@ protected:
     sink->Events().Connect(handler);
   }
 
-  // A collection of lines of a transaction of that type, with the sink.
-  automation::Ref<txnItemLines> LinesOf(foEnumListObjectType owner) {
-    const auto lines = automation::New<txnItemLines>();
+  // A collection of lines (item lines unless told) of a transaction of that
+  // type, with the sink.
+  template <class Lines = txnItemLines> automation::Ref<Lines> LinesOf(foEnumListObjectType owner) {
+    const auto lines = automation::New<Lines>();
     lines->SetOwnerType(owner);
     lines->SetEventSink(sink);
+    return lines;
+  }
+  // Reads every child element of an owner's Ret element, given as its text,
+  // into the lines (AddFromDom with the flags given, as a transaction's
+  // reader does), and returns them.
+  template <class Lines, class... Flags>
+  static automation::Ref<Lines> ReadInto(automation::Ref<Lines> lines, const std::string& ownerRet, Flags... flags) {
+    xmldom::Document document = xmldom::Document::New();
+    EXPECT_TRUE(document.LoadXml(ownerRet)) << ownerRet;
+    for (const xmldom::Node& child : document.DocumentElement().ChildElements()) lines->AddFromDom(child, flags...);
+    return lines;
+  }
+  // The same through the compact rows of a query's answer: the answer's one
+  // Ret row, each of its entries named `lineElement` read with AddFromDom.
+  template <class Lines, class... Flags>
+  static automation::Ref<Lines> ReadRowsInto(automation::Ref<Lines> lines, const std::string& ownerRet,
+                                             std::string_view lineElement, Flags... flags) {
+    const ResponseRows rows = ResponseRows::Read(
+        ResponseOf("<QueryRs requestID=\"1\" statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"OK\">" +
+                   ownerRet + "</QueryRs>"),
+        RowKeyRule::TxnID);
+    EXPECT_EQ(rows.Rows().size(), 1u) << ownerRet;
+    if (rows.Rows().empty()) return lines;
+    for (const RowNode& child : RowNode::OfRow(rows, rows.Rows()[0]).ChildElements())
+      if (child.ElementBaseName() == lineElement) lines->AddFromDom(child, flags...);
     return lines;
   }
   // One line of the item on a transaction of that type.

@@ -7,7 +7,6 @@
 
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/transactions/txnAppliedTos.h"
-#include "platform/xml/Dom.h"
 #include "tests/pellamor/base/RecordTableChecks.h"
 #include "tests/pellamor/transactions/CompanyWithItems.h"
 
@@ -24,24 +23,14 @@ using test_support::RaisesLibraryError;
 
 class AppliedTosTest : public test_support::CompanyWithItemsTest {
 protected:
-  Ref<txnAppliedTos> NewAppliedTos() {
-    const auto appliedTos = New<txnAppliedTos>();
-    appliedTos->SetOwnerType(foObjectTypeReceivePayment);
-    appliedTos->SetEventSink(sink);
-    return appliedTos;
-  }
+  Ref<txnAppliedTos> NewAppliedTos() { return LinesOf<txnAppliedTos>(foObjectTypeReceivePayment); }
   // A payment's paid invoice as the product answers it.
-  Ref<txnAppliedTos> ReadAppliedTos() {
-    const Ref<txnAppliedTos> appliedTos = NewAppliedTos();
-    xmldom::Document document = xmldom::Document::New();
-    EXPECT_TRUE(document.LoadXml(
-        "<AppliedToTxnRet><TxnID>40-1</TxnID><TxnType>Invoice</TxnType><TxnDate>2024-03-05</TxnDate>"
-        "<RefNumber>1001</RefNumber><BalanceRemaining>50.00</BalanceRemaining><Amount>100.00</Amount>"
-        "<DiscountAmount>2.00</DiscountAmount><DiscountAccountRef><ListID>9-9</ListID><FullName>Rent</FullName>"
-        "</DiscountAccountRef><LinkedTxn><TxnID>1</TxnID></LinkedTxn></AppliedToTxnRet>"));
-    appliedTos->AddFromDom(document.DocumentElement());
-    return appliedTos;
-  }
+  static constexpr const char* kPaymentRet =
+      "<ReceivePaymentRet><AppliedToTxnRet><TxnID>40-1</TxnID><TxnType>Invoice</TxnType><TxnDate>2024-03-05</TxnDate>"
+      "<RefNumber>1001</RefNumber><BalanceRemaining>50.00</BalanceRemaining><Amount>100.00</Amount>"
+      "<DiscountAmount>2.00</DiscountAmount><DiscountAccountRef><ListID>9-9</ListID><FullName>Rent</FullName>"
+      "</DiscountAccountRef><LinkedTxn><TxnID>1</TxnID></LinkedTxn></AppliedToTxnRet></ReceivePaymentRet>";
+  Ref<txnAppliedTos> ReadAppliedTos() { return ReadInto(NewAppliedTos(), kPaymentRet); }
 };
 
 TEST(txnAppliedTosInterface, StandInTheirSlotOrder) {
@@ -118,6 +107,16 @@ TEST_F(AppliedTosTest, AMemberReadFromTheProductIsSavedAsItWasReadAndRefusesChan
   appliedTos->Clear();
   EXPECT_EQ(appliedTos->Count(), 0);
   EXPECT_EQ(appliedTos->ObjectState(), foObjectStateClean);
+}
+
+TEST_F(AppliedTosTest, ARowOfAnAnswerReadsAsItsDomElement) {
+  const Ref<txnAppliedTos> fromRows = ReadRowsInto(NewAppliedTos(), kPaymentRet, "AppliedToTxnRet");
+  ASSERT_EQ(fromRows->Count(), 1);
+  EXPECT_EQ(fromRows->ObjectState(), foObjectStateClean);
+  EXPECT_EQ(fromRows->Item(Variant(1))->TxnType(), foObjectTypeInvoice);
+  const Ref<txnAppliedTos> fromDom = ReadAppliedTos();
+  EXPECT_EQ(test_support::Written([&](xmlBldr& b) { fromRows->ToXML(b, true); }),
+            test_support::Written([&](xmlBldr& b) { fromDom->ToXML(b, true); }));
 }
 
 TEST_F(AppliedTosTest, AMemberMadeHereMayNotApplyTheSameCreditTwiceRunning) {

@@ -8,7 +8,6 @@
 #include "pellamor/base/pmEventSink.h"
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/transactions/txnExpenseLines.h"
-#include "platform/xml/Dom.h"
 #include "tests/pellamor/base/RecordTableChecks.h"
 #include "tests/pellamor/transactions/CompanyWithItems.h"
 
@@ -25,25 +24,15 @@ using test_support::RaisesLibraryError;
 
 class ExpenseLinesTest : public test_support::CompanyWithItemsTest {
 protected:
-  Ref<txnExpenseLines> NewLines() {
-    const auto lines = New<txnExpenseLines>();
-    lines->SetOwnerType(foObjectTypeBill);
-    lines->SetEventSink(sink);
-    return lines;
-  }
+  Ref<txnExpenseLines> NewLines() { return LinesOf<txnExpenseLines>(foObjectTypeBill); }
   // Two lines as the product answers them.
-  Ref<txnExpenseLines> ReadLines() {
-    const Ref<txnExpenseLines> lines = NewLines();
-    xmldom::Document document = xmldom::Document::New();
-    EXPECT_TRUE(document.LoadXml(
-        "<BillRet><ExpenseLineRet><TxnLineID>5-1</TxnLineID><AccountRef><FullName>Rent</FullName></AccountRef>"
-        "<Amount>1200.00</Amount><Memo>March</Memo><BillableStatus>NotBillable</BillableStatus></ExpenseLineRet>"
-        "<ExpenseLineRet><TxnLineID>5-2</TxnLineID><AccountRef><FullName>Wages</FullName></AccountRef>"
-        "<Amount>300.00</Amount><Memo></Memo><CustomerRef><FullName>Dana Whitfield</FullName></CustomerRef>"
-        "</ExpenseLineRet></BillRet>"));
-    for (const xmldom::Node& line : document.DocumentElement().ChildElements()) lines->AddFromDom(line);
-    return lines;
-  }
+  static constexpr const char* kBillRet =
+      "<BillRet><ExpenseLineRet><TxnLineID>5-1</TxnLineID><AccountRef><FullName>Rent</FullName></AccountRef>"
+      "<Amount>1200.00</Amount><Memo>March</Memo><BillableStatus>NotBillable</BillableStatus></ExpenseLineRet>"
+      "<ExpenseLineRet><TxnLineID>5-2</TxnLineID><AccountRef><FullName>Wages</FullName></AccountRef>"
+      "<Amount>300.00</Amount><Memo></Memo><CustomerRef><FullName>Dana Whitfield</FullName></CustomerRef>"
+      "</ExpenseLineRet></BillRet>";
+  Ref<txnExpenseLines> ReadLines() { return ReadInto(NewLines(), kBillRet); }
 };
 
 TEST(txnExpenseLineInterface, StandsInItsSlotOrder) {
@@ -154,6 +143,17 @@ TEST_F(ExpenseLinesTest, TheFormsWriteWhatTheLineHolds) {
             "<ExpenseLineMod><TxnLineID>5-2</TxnLineID><AccountRef><FullName>Wages</FullName></AccountRef>"
             "<Amount>300.00</Amount><Memo></Memo><CustomerRef><FullName>Dana Whitfield</FullName></CustomerRef>"
             "</ExpenseLineMod>");
+}
+
+TEST_F(ExpenseLinesTest, ARowOfAnAnswerReadsAsItsDomElement) {
+  const Ref<txnExpenseLines> fromRows = ReadRowsInto(NewLines(), kBillRet, "ExpenseLineRet");
+  ASSERT_EQ(fromRows->Count(), 2);
+  EXPECT_EQ(fromRows->ObjectState(), foObjectStateClean);
+  EXPECT_EQ(fromRows->Item(Variant(2))->TxnLineId(), "5-2");
+  EXPECT_EQ(fromRows->Item(Variant(2))->Customer(), "Dana Whitfield");
+  const Ref<txnExpenseLines> fromDom = ReadLines();
+  EXPECT_EQ(test_support::Written([&](xmlBldr& b) { fromRows->ToXML(b, false, true); }),
+            test_support::Written([&](xmlBldr& b) { fromDom->ToXML(b, false, true); }));
 }
 
 TEST_F(ExpenseLinesTest, BillableStatusNeedsVersionTwo) {

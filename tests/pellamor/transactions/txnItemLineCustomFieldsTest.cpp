@@ -61,13 +61,9 @@ protected:
 
   // The lines of an invoice as its answer carries them, read through the DOM.
   Ref<txnItemLines> ReadLines(const std::vector<std::string>& lineRets) {
-    const Ref<txnItemLines> lines = LinesOf(foObjectTypeInvoice);
     std::string rets;
     for (const std::string& ret : lineRets) rets += ret;
-    xmldom::Document document = xmldom::Document::New();
-    EXPECT_TRUE(document.LoadXml("<InvoiceRet>" + rets + "</InvoiceRet>"));
-    for (const xmldom::Node& child : document.DocumentElement().ChildElements()) lines->AddFromDom(child, false);
-    return lines;
+    return ReadInto(LinesOf(foObjectTypeInvoice), "<InvoiceRet>" + rets + "</InvoiceRet>", false);
   }
 };
 

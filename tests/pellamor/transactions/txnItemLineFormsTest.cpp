@@ -7,7 +7,6 @@
 
 #include "pellamor/transactions/txnItemLine.h"
 #include "pellamor/transactions/txnItemLines.h"
-#include "platform/xml/Dom.h"
 #include "tests/pellamor/base/RecordTableChecks.h"
 #include "tests/pellamor/transactions/CompanyWithItems.h"
 
@@ -119,11 +118,7 @@ TEST_F(ItemLineFormsTest, AGroupReadIsSavedWithItsMembersAndReadsBackTheSame) {
       "<Rate>0000009.9900</Rate><Amount>59.94</Amount></InvoiceLineRet></InvoiceLineGroupRet>";
   // A quantity the product gave is written back; one it left out stays out.
   const auto read = [&](const std::string& text) {
-    xmldom::Document document = xmldom::Document::New();
-    EXPECT_TRUE(document.LoadXml(text)) << text;
-    const Ref<txnItemLines> lines = LinesOf(foObjectTypeInvoice);
-    lines->AddFromDom(document.DocumentElement(), true);
-    return lines;
+    return ReadInto(LinesOf(foObjectTypeInvoice), "<InvoiceRet>" + text + "</InvoiceRet>", true);
   };
   const Ref<txnItemLines> first = read(group);
   const std::string saved = Written(*first, Form::Ret);
