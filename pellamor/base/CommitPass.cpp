@@ -1,5 +1,6 @@
 #include "pellamor/base/CommitPass.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "pellamor/base/ValidationPass.h"
@@ -54,7 +55,7 @@ bool CommitPass::WriteRequest(const Ref<ListRecord>& record, xmlBldr& builder, b
 int32_t CommitPass::WriteAll(xmlBldr& builder, bool asSaved) {
   errors_.Clear();
   ValidationPass(members_, errors_).AllMembers([&](const Ref<ListRecord>& member, int32_t position) {
-    if (WriteRequest(member, builder, asSaved, position)) written_.emplace(position, member);
+    if (WriteRequest(member, builder, asSaved, position)) written_.push_back({position, member});
   });
   return static_cast<int32_t>(written_.size());
 }
@@ -68,7 +69,7 @@ void CommitPass::WriteMemberRequest(const Ref<Object>& member, xmlBldr& builder)
     return;
   }
   const Ref<ListRecord>& held = members_.At(position);
-  if (WriteRequest(held, builder, false, position)) written_.emplace(position, held);
+  if (WriteRequest(held, builder, false, position)) written_.push_back({position, held});
 }
 
 bool CommitPass::Send(const Ref<Object>& member, xmlBldr& builder, const StoredMembers& stored) {
@@ -83,12 +84,19 @@ bool CommitPass::Send(const Ref<Object>& member, xmlBldr& builder, const StoredM
 
 // What the answers of one commit did: the members stored (in answer order),
 // the New ones among them that move to their new keys, and the requestIDs
-// that found their answer.
+// that found their answer (by their index in written_).
 struct CommitPass::Reading {
   std::vector<Ref<ListRecord>> stored;
   std::vector<Ref<ListRecord>> rekeyed;
-  std::unordered_set<int32_t> answered;
+  std::vector<bool> answered;
 };
+
+size_t CommitPass::WrittenIndexOf(int32_t requestID) const {
+  const auto request = std::lower_bound(written_.begin(), written_.end(), requestID,
+                                        [](const Written& written, int32_t id) { return written.requestID < id; });
+  if (request == written_.end() || request->requestID != requestID) return written_.size();
+  return static_cast<size_t>(request - written_.begin());
+}
 
 // The member's entry, and the collection's entry that points to it; both
 // become objects only when a client reads them one by one.
@@ -113,10 +121,10 @@ void CommitPass::RecordRefusal(ListRecord& member, int32_t status, std::string m
 // next commit would add them a second time.
 void CommitPass::ReadResponse(const xmldom::Node& response, Reading& reading) {
   Answer answer = AnswerOf(response);
-  const auto request = answer.requestID ? written_.find(*answer.requestID) : written_.end();
-  if (request == written_.end()) return;  // answers no request of this commit
-  reading.answered.insert(*answer.requestID);
-  const Ref<ListRecord>& member = request->second;
+  const size_t request = answer.requestID ? WrittenIndexOf(*answer.requestID) : written_.size();
+  if (request == written_.size()) return;  // answers no request of this commit
+  reading.answered[request] = true;
+  const Ref<ListRecord>& member = written_[request].member;
   if (answer.status != 0) {
     RecordRefusal(*member, answer.status, std::move(answer.message));
     return;
@@ -139,19 +147,20 @@ void CommitPass::ReadResponse(const xmldom::Node& response, Reading& reading) {
 // response cut short, or one refused as a whole) was not stored, and the
 // next commit sends it again: Errors says so, rather than the commit passing
 // for a success. The entry carries the request's status when it has one.
-void CommitPass::RecordUnanswered(const xmlBldr& builder, const std::unordered_set<int32_t>& answered) {
+void CommitPass::RecordUnanswered(const xmlBldr& builder, const std::vector<bool>& answered) {
   const bool failed = builder.ErrNumber() != 0;
   const int32_t number = failed ? builder.ErrNumber() : errors::ResponseUnreadable.number;
   const auto description = Shared(
       failed ? builder.ErrMsg() : errors::ResponseUnreadable.Describe("it holds no answer to this record's request"));
   const std::string field(rules_.refusals.field);
-  for (const auto& [requestID, member] : written_)
-    if (!answered.contains(requestID)) RecordFailure(*member, number, field, description);
+  for (size_t request = 0; request < written_.size(); ++request)
+    if (!answered[request]) RecordFailure(*written_[request].member, number, field, description);
 }
 
 void CommitPass::ReadResponses(const xmlBldr& builder, const xmldom::Document& response,
                                const StoredMembers& stored) {
   Reading reading;
+  reading.answered.resize(written_.size());
   for (const xmldom::Node& answer : MessagesOf(response).ChildElements()) ReadResponse(answer, reading);
   RecordUnanswered(builder, reading.answered);
   // A New member held under a pending key moves to the end under its new

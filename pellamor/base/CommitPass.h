@@ -11,10 +11,8 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "pellamor/base/ListPolicy.h"
@@ -71,8 +69,14 @@ public:
                         MemberSet::IdentifierOf identifierOf = &MemberSet::ListIDOf) const;
 
 private:
-  // The members whose requests the pass wrote, by requestID in order.
-  using WrittenRequests = std::map<int32_t, automation::Ref<ListRecord>>;
+  // A member whose request the pass wrote, under its requestID.
+  struct Written {
+    int32_t requestID;
+    automation::Ref<ListRecord> member;
+  };
+  // In requestID order: the members are written in their order, each under
+  // its position, so an answer finds its member by a binary search.
+  using WrittenRequests = std::vector<Written>;
   struct Reading;
 
   void WriteMemberRequest(const automation::Ref<automation::Object>& member, xmlBldr& builder);
@@ -81,7 +85,9 @@ private:
   void RecordFailure(ListRecord& member, int32_t number, const std::string& field,
                      std::shared_ptr<const std::string> description);
   void RecordRefusal(ListRecord& member, int32_t status, std::string message);
-  void RecordUnanswered(const xmlBldr& builder, const std::unordered_set<int32_t>& answered);
+  // The index in written_ of the request of that requestID, or written_'s size.
+  size_t WrittenIndexOf(int32_t requestID) const;
+  void RecordUnanswered(const xmlBldr& builder, const std::vector<bool>& answered);
 
   const CommitRules rules_;
   MemberSet& members_;
