@@ -11,9 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "pellamor/base/Address.h"
 #include "pellamor/base/pmListObjectRef.h"
 #include "pellamor/core/SessionState.h"
+#include "pellamor/extensions/CustomFieldDefinitions.h"
+#include "pellamor/extensions/CustomFieldValues.h"
 #include "pellamor/lists/ClassificationLists.h"
+#include "pellamor/lists/CreditCard.h"
+#include "pellamor/lists/Customer.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/xml/Dom.h"
 #include "tests/pellamor/base/CompanyTestSupport.h"
@@ -52,6 +57,23 @@ public:
   }
 };
 
+// A list of R's records, counting the records it makes.
+template <class R> class CountedList : public ListOf<R> {
+public:
+  explicit CountedList(int& made) : ListOf<R>(Policy(), {.read = [&made](const ListRecord&) { ++made; }}) {}
+
+  const automation::MemberTable* Members() const noexcept override {
+    static const automation::MemberTable table("CountedList", {ListCollection::MembershipMembers()});
+    return &table;
+  }
+
+private:
+  static const ListPolicy& Policy() {
+    static const ListPolicy policy{.type = R::kType, .queries = kPlainListQueries};
+    return policy;
+  }
+};
+
 std::string ClassRet(const std::string& name, const std::string& listID, const std::string& parent = "",
                      const std::string& more = "") {
   const std::string parentRef = parent.empty() ? "" : "<ParentRef><FullName>" + parent + "</FullName></ParentRef>";
@@ -83,6 +105,18 @@ protected:
   void Load(const std::string& rets, ListCollection& target) {
     processor->Answer(ResponseOf(Message("ClassQueryRs", "0", rets)));
     target.GetAll();
+  }
+  // The error that reading the Ret element as a record of the list raises.
+  static automation::ComError ErrorOfReading(const std::string& ret, ListCollection& list) {
+    xmldom::Document document = xmldom::Document::New();
+    EXPECT_TRUE(document.LoadXml(ret));
+    automation::ComError raised(0, "", "");
+    try {
+      list.RecordFrom(document.DocumentElement());
+    } catch (const automation::ComError& error) {
+      raised = error;
+    }
+    return raised;
   }
   void Load(const std::string& rets) { Load(rets, *list); }
 
@@ -196,6 +230,112 @@ TEST_F(RowMembers, AValueThatCannotBeReadRaisesAtLoad) {
     EXPECT_THAT([&] { Load(ClassRet("Sales", "80-1") + ret + ClassRet("West", "80-3")); },
                 test_support::RaisesError(expected.Number(), expected.Source(), expected.Description()));
     EXPECT_EQ(list->Count(), 1);
+  }
+}
+
+std::string CustomerRet(const std::string& name, const std::string& listID, const std::string& more = "") {
+  return "<CustomerRet><ListID>" + listID + "</ListID><EditSequence>2</EditSequence><Name>" + name + "</Name>" +
+         more + "</CustomerRet>";
+}
+
+const std::string kAddressesAndCard =
+    "<BillAddress><Addr1>1 Mill Lane</Addr1><City>Leeds</City></BillAddress><ShipAddress><City>York</City>"
+    "</ShipAddress><CreditCardInfo><CreditCardNumber>4111</CreditCardNumber><ExpirationMonth>7</ExpirationMonth>"
+    "<ExpirationYear>2027</ExpirationYear></CreditCardInfo>";
+
+std::string DataExtRet(const std::string& ownerID, const std::string& name, const std::string& value) {
+  return "<DataExtRet><OwnerID>" + ownerID + "</OwnerID><DataExtName>" + name + "</DataExtName><DataExtValue>" +
+         value + "</DataExtValue></DataExtRet>";
+}
+
+constexpr const char* kOwnerGuid = "{5C4E2A7B-1D3F-4B6A-9E8C-0A1B2C3D4E5F}";
+
+// Stands in for the session's company: its two definition collections.
+class StubCompany : public automation::Object {
+public:
+  Ref<DataExtensionDefinitions> publicFields = New<DataExtensionDefinitions>();
+  Ref<DataExtensionDefinitions> applicationFields = New<DataExtensionDefinitions>();
+
+  Ref<automation::Object> CustomFields() { return publicFields; }
+  Ref<automation::Object> ApplicationFields() { return applicationFields; }
+
+  const automation::MemberTable* Members() const noexcept override {
+    using namespace automation;
+    static const MemberTable table("Company", {
+        Get<&StubCompany::CustomFields>("CustomFields"),
+        Get<&StubCompany::ApplicationFields>("ApplicationFields"),
+    });
+    return &table;
+  }
+};
+
+class RowMembersOfNames : public RowMembers {
+protected:
+  // The session's application defines Rating, a number, for customers.
+  void SetUp() override {
+    RowMembers::SetUp();
+    Session().dataExtOwnerGUID = kOwnerGuid;
+    Session().company = company;
+    processor->Answer(ResponseOf(Message(
+        "DataExtDefQueryRs", "0",
+        "<DataExtDefRet><OwnerID>" + std::string(kOwnerGuid) +
+            "</OwnerID><DataExtName>Rating</DataExtName><DataExtType>INTTYPE</DataExtType>"
+            "<AssignToObject>Customer</AssignToObject></DataExtDefRet>")));
+    company->applicationFields->GetBy(std::nullopt, kOwnerGuid);
+  }
+
+  Ref<StubCompany> company = New<StubCompany>();
+};
+
+// A name whose row holds parts (addresses, a card) and custom-field values
+// loads without a record: the check of its row covers them, and the record
+// made when first needed reads them, without a request of its own.
+TEST_F(RowMembersOfNames, ANameWithPartsAndCustomFieldsIsMadeWhenFirstNeeded) {
+  const auto customers = New<CountedList<Customer>>(made);
+  Load(CustomerRet("Ann Lee", "10-1",
+                   kAddressesAndCard + DataExtRet("0", "Region", "North") + DataExtRet(kOwnerGuid, "Rating", "5")) +
+           CustomerRet("Bo Ek", "10-2"),
+       *customers);
+  EXPECT_EQ(made, 0);
+  const size_t requests = processor->Calls().size();
+
+  const Ref<Customer> ann = customers->Item(Variant("Ann Lee"));
+  EXPECT_EQ(ann->BillTo()->City(), "Leeds");
+  EXPECT_EQ(ann->ShipTo()->City(), "York");
+  EXPECT_EQ(ann->CreditCard()->ExpirationMonth(), 7);
+  EXPECT_EQ(ann->CreditCard()->ExpirationYear(), 2027);
+  const Ref<DataExtensions> custom = ann->CustomFields().As<DataExtensions>();
+  EXPECT_EQ(custom->Item(Variant("Region"))->Value().ToString(), "North");
+  EXPECT_EQ(custom->Item(Variant("Region"))->ObjectState(), foObjectStateClean);
+  EXPECT_EQ(ann->ApplicationFields().As<DataExtensions>()->Item(Variant("Rating"))->Value().ToLong(), 5);
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(processor->Calls().size(), requests);
+}
+
+// What reading a name's parts or custom fields cannot convert or store raises
+// at the load of its rows, as reading its record raises it, and the rows
+// before it stay members.
+TEST_F(RowMembersOfNames, ANamesPartOrCustomFieldThatCannotBeReadRaisesAtLoad) {
+  const std::string badValues[] = {
+      "<CreditCardInfo><ExpirationMonth>May</ExpirationMonth></CreditCardInfo>",
+      "<CreditCardInfo><CreditCardNumber>4111</CreditCardNumber><ExpirationYear>99999</ExpirationYear>"
+      "</CreditCardInfo>",
+      "<BillAddress><City>Leeds</City></BillAddress><JobStartDate>someday</JobStartDate>",
+      DataExtRet(kOwnerGuid, "Rating", "five"),
+      DataExtRet(kOwnerGuid, "Mood", "calm"),  // a field the application does not define
+      "<DataExtRet><DataExtName>Region</DataExtName><DataExtValue>North</DataExtValue></DataExtRet>",
+  };
+  for (const std::string& bad : badValues) {
+    SCOPED_TRACE(bad);
+    const std::string ret = CustomerRet("Bo Ek", "10-2", DataExtRet("0", "Region", "North") + bad);
+    const automation::ComError expected = ErrorOfReading(ret, *New<CountedList<Customer>>(made));
+    ASSERT_NE(expected.Number(), 0);
+
+    const auto customers = New<CountedList<Customer>>(made);
+    const std::string rets = CustomerRet("Ann Lee", "10-1", kAddressesAndCard) + ret + CustomerRet("Cy Ng", "10-3");
+    EXPECT_THAT([&] { Load(rets, *customers); },
+                test_support::RaisesError(expected.Number(), expected.Source(), expected.Description()));
+    EXPECT_EQ(customers->Count(), 1);
   }
 }
 
