@@ -14,14 +14,16 @@
 #include "pellamor/base/Address.h"
 #include "pellamor/base/pmListObjectRef.h"
 #include "pellamor/core/SessionState.h"
-#include "pellamor/extensions/CustomFieldDefinitions.h"
 #include "pellamor/extensions/CustomFieldValues.h"
 #include "pellamor/lists/ClassificationLists.h"
 #include "pellamor/lists/CreditCard.h"
 #include "pellamor/lists/Customer.h"
+#include "pellamor/lists/OtherName.h"
+#include "pellamor/lists/Vendor.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/xml/Dom.h"
 #include "tests/pellamor/base/CompanyTestSupport.h"
+#include "tests/pellamor/extensions/CustomFieldTestSupport.h"
 #include "tests/support/Allocations.h"
 #include "tests/support/ComErrors.h"
 
@@ -250,25 +252,6 @@ std::string DataExtRet(const std::string& ownerID, const std::string& name, cons
 
 constexpr const char* kOwnerGuid = "{5C4E2A7B-1D3F-4B6A-9E8C-0A1B2C3D4E5F}";
 
-// Stands in for the session's company: its two definition collections.
-class StubCompany : public automation::Object {
-public:
-  Ref<DataExtensionDefinitions> publicFields = New<DataExtensionDefinitions>();
-  Ref<DataExtensionDefinitions> applicationFields = New<DataExtensionDefinitions>();
-
-  Ref<automation::Object> CustomFields() { return publicFields; }
-  Ref<automation::Object> ApplicationFields() { return applicationFields; }
-
-  const automation::MemberTable* Members() const noexcept override {
-    using namespace automation;
-    static const MemberTable table("Company", {
-        Get<&StubCompany::CustomFields>("CustomFields"),
-        Get<&StubCompany::ApplicationFields>("ApplicationFields"),
-    });
-    return &table;
-  }
-};
-
 class RowMembersOfNames : public RowMembers {
 protected:
   // The session's application defines Rating, a number, for customers.
@@ -284,7 +267,7 @@ protected:
     company->applicationFields->GetBy(std::nullopt, kOwnerGuid);
   }
 
-  Ref<StubCompany> company = New<StubCompany>();
+  Ref<test_support::StubCompany> company = New<test_support::StubCompany>();
 };
 
 // A name whose row holds parts (addresses, a card) and custom-field values
@@ -336,6 +319,48 @@ TEST_F(RowMembersOfNames, ANamesPartOrCustomFieldThatCannotBeReadRaisesAtLoad) {
     EXPECT_THAT([&] { Load(rets, *customers); },
                 test_support::RaisesError(expected.Number(), expected.Source(), expected.Description()));
     EXPECT_EQ(customers->Count(), 1);
+  }
+}
+
+// Vendors and other names too: an address and custom-field values are
+// checked at the load and read when the record is first needed; a value that
+// reading one cannot store raises at the load, as reading its record raises
+// it (the application defines Rating for customers only).
+TEST_F(RowMembersOfNames, AVendorOrOtherNameIsMadeWhenFirstNeeded) {
+  struct Case {
+    const char* list;
+    Ref<ListCollection> names;
+    std::string element;
+    std::string address;
+    Ref<Address> (*addressOf)(const Ref<ListRecord>& name);
+  };
+  const Case cases[] = {
+      {"Vendors", New<CountedList<Vendor>>(made), "VendorRet", "VendorAddress",
+       [](const Ref<ListRecord>& name) { return name.As<Vendor>()->Address(); }},
+      {"OtherNames", New<CountedList<OtherName>>(made), "OtherNameRet", "OtherNameAddress",
+       [](const Ref<ListRecord>& name) { return name.As<OtherName>()->Address(); }},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.list);
+    const auto ret = [&](const std::string& name, const std::string& more) {
+      return "<" + test.element + "><ListID>" + name + "-1</ListID><Name>" + name + "</Name><" + test.address +
+             "><City>Leeds</City></" + test.address + ">" + DataExtRet("0", "Region", "North") + more + "</" +
+             test.element + ">";
+    };
+    made = 0;
+    Load(ret("Brindle", "") + ret("Pat", ""), *test.names);
+    EXPECT_EQ(made, 0);
+    const Ref<ListRecord> brindle = test.names->Item(Variant("Brindle"));
+    EXPECT_EQ(test.addressOf(brindle)->City(), "Leeds");
+    EXPECT_EQ(brindle.As<NameRecord>()->CustomFields().As<DataExtensions>()->Item(Variant("Region"))->Value().ToString(), "North");
+    EXPECT_EQ(made, 1);
+
+    const std::string bad = ret("Pat", DataExtRet(kOwnerGuid, "Rating", "5"));
+    const automation::ComError expected = ErrorOfReading(bad, *test.names);
+    ASSERT_NE(expected.Number(), 0);
+    EXPECT_THAT([&] { Load(ret("Brindle", "") + bad, *test.names); },
+                test_support::RaisesError(expected.Number(), expected.Source(), expected.Description()));
+    EXPECT_EQ(test.names->Count(), 1);
   }
 }
 
