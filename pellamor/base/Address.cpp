@@ -75,6 +75,15 @@ struct AddressTable : record::Table<Address> {
   }
 };
 
+namespace {
+
+const record::Parser<Address>& AddressParser() {
+  static const record::Parser<Address> parser(AddressTable::Children, AddressTable::AlsoReads, "Address");
+  return parser;
+}
+
+}  // namespace
+
 Address::Address() = default;
 
 Ref<pmErrors> Address::Errors() const {
@@ -134,8 +143,7 @@ void Address::CopyAddress(const Ref<Address>& ToAddress) const {
 }
 
 int32_t Address::FromDom(const RowNode& element) {
-  static const record::Parser<Address> parser(AddressTable::Children, AddressTable::AlsoReads, "Address");
-  parser.Read(*this, element);
+  AddressParser().Read(*this, element);
   objectState_ = foObjectStateClean;
   return 0;
 }
@@ -158,6 +166,7 @@ void Address::ValidateInto(const std::string& label, pmErrors& errors) {
 namespace {
 
 void ReadAddress(Address& address, const RowNode& element) { address.FromDom(element); }
+void CheckAddress(const RowNode& element) { AddressParser().Check(element); }
 void CopyAddressFrom(Address& to, const Address& from) { from.CopyAddress(Ref<Address>(&to)); }
 void ValidateAddress(Address& address, const std::string& label, pmErrors& errors) {
   address.ValidateInto(label, errors);
@@ -166,7 +175,7 @@ void ValidateAddress(Address& address, const std::string& label, pmErrors& error
 }  // namespace
 
 const record::PartKind Address::kPartKind =
-    record::PartKindOf<Address, &ReadAddress, &CopyAddressFrom, &ValidateAddress>();
+    record::PartKindOf<Address, &ReadAddress, &CopyAddressFrom, &ValidateAddress>().CheckedBy(&CheckAddress);
 
 const automation::MemberTable* Address::Members() const noexcept {
   using namespace automation;

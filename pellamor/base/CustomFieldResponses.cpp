@@ -34,16 +34,15 @@ void StoreReadValue(const automation::Ref<automation::Object>& values, const std
 }
 
 // The children come in fwXML's order (OwnerID, DataExtName, DataExtType,
-// DataExtValue): each value goes under the name and into the collection read
-// before it.
-template <class Element>
-void ReadDataExtRet(automation::Object& Owner, const Element& Node, automation::Object* publicValues) {
+// DataExtValue): each value goes under the name and into the collection that
+// valuesOf gives for the OwnerID read before it.
+template <class Element, class ValuesOf> void ReadDataExtRet(const Element& Node, const ValuesOf& valuesOf) {
   automation::Ref<automation::Object> values;
   std::string name;
   for (const Element& child : Node.ChildElements()) {
     const std::string_view field = child.ElementBaseName();
     if (field == "OwnerID")
-      values = CustomFieldValuesOf(Owner, child.Text(), publicValues);
+      values = valuesOf(child.Text());
     else if (field == "DataExtName")
       name = child.Text();
     else if (field == "DataExtValue")
@@ -51,6 +50,11 @@ void ReadDataExtRet(automation::Object& Owner, const Element& Node, automation::
     else if (field != "DataExtType")
       ReportUnknownField("DataExtRet", "Unknown Field: " + std::string(field));
   }
+}
+
+template <class Element>
+void ReadDataExtRet(automation::Object& Owner, const Element& Node, automation::Object* publicValues) {
+  ReadDataExtRet(Node, [&](const std::string& ownerId) { return CustomFieldValuesOf(Owner, ownerId, publicValues); });
 }
 
 }  // namespace
@@ -65,6 +69,10 @@ void ParseDataExtRet(automation::Object& Owner, const RowNode& Node) { ReadDataE
 
 void ParseDataExtRet(automation::Object& Owner, const RowNode& Node, automation::Object& publicValues) {
   ReadDataExtRet(Owner, Node, &publicValues);
+}
+
+void CheckDataExtRet(const RowNode& Node, const ScratchValues& scratchValuesOf) {
+  ReadDataExtRet(Node, scratchValuesOf);
 }
 
 }  // namespace pellamor

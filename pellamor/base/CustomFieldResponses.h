@@ -3,11 +3,12 @@
 // a compact row's entry.
 #pragma once
 
-#include "platform/automation/Export.h"
+#include <functional>
+#include <string>
 
-namespace pellamor::automation {
-class Object;
-}
+#include "platform/automation/Export.h"
+#include "platform/automation/Object.h"
+
 namespace pellamor::xmldom {
 class Node;
 }
@@ -28,5 +29,15 @@ PELLAMOR_API void ParseDataExtRet(automation::Object& Owner, const xmldom::Node&
 // Both for the element of a compact row.
 PELLAMOR_API void ParseDataExtRet(automation::Object& Owner, const RowNode& Node);
 PELLAMOR_API void ParseDataExtRet(automation::Object& Owner, const RowNode& Node, automation::Object& publicValues);
+
+// An empty collection like the one that an OwnerID names on the owner, made
+// for one check and kept by nobody.
+using ScratchValues = std::function<automation::Ref<automation::Object>(const std::string& ownerId)>;
+// Raises what ParseDataExtRet of the element raises, and leaves the owner as
+// it was: the values are read as ParseDataExtRet reads them, each into the
+// collection that scratchValuesOf makes for its OwnerID instead of the
+// owner's (a field that the company does not define, a text that the
+// field's type cannot read, a value before any OwnerID).
+PELLAMOR_API void CheckDataExtRet(const RowNode& Node, const ScratchValues& scratchValuesOf);
 
 }  // namespace pellamor

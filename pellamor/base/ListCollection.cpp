@@ -235,11 +235,13 @@ ListQueries ListCollection::QueryRoad() {
 
 // The rows are checked by records of the list that read none of them, one
 // for each kind of record the rows name, made for the first row of its kind,
-// so that a query answered from the members makes none.
+// so that a query answered from the members makes none; a list whose
+// records are all made at load (ListCallbacks::madeAtLoad) checks none.
 MemberSet::RowLoading ListCollection::RowMembers() {
   using Checker = std::pair<std::string, Ref<ListRecord>>;
   return {[this](const MemberSet::LoadedRow& row) { return ReadMember(row); },
           [this, checkers = std::vector<Checker>()](const RowNode& row) mutable {
+            if (callbacks_.madeAtLoad) return false;
             const std::string_view kind = row.ElementBaseName();
             auto checker = std::find_if(checkers.begin(), checkers.end(),
                                         [kind](const Checker& held) { return held.first == kind; });

@@ -104,6 +104,10 @@ struct ListCallbacks {
   // empty (the terms and items answer by the kind asked for).
   std::function<std::string()> queryStem{};
   std::function<std::string()> exportName{};
+  // Every record of a load is made by the load, none when first needed: for
+  // a list whose read callback notes the records in the order a load reads
+  // them (the entity list's last kind is its load's last Ret).
+  bool madeAtLoad = false;
 };
 
 class PELLAMOR_API ListCollection : public pmList {

@@ -119,14 +119,16 @@ struct PELLAMOR_API RecordTables {
   // Raises as reading the row into a record would for a value of one of the
   // class's fields that cannot be converted, storing nothing, and leaves
   // `reached`, when given, at the row's element it checked last: the one that
-  // raised. The elements that hooks, fields' own readers, parts and lines
-  // read are left to reading; a class that reads DOM elements checks
-  // nothing. record only names the class.
+  // raised. A part's aggregate and a hook's element are checked by their own
+  // checks where they have one; what fields' own readers, hooks without a
+  // check, parts without one and lines read is left to reading; a class that
+  // reads DOM elements checks nothing. record only names the class.
   using RowCheck = void (*)(const ListRecord& record, const RowNode& element, RowNode* reached);
   RowCheck checkRow;
   // Whether checkRow raises for every value that reading a row raises for:
-  // not for a class whose reading runs hooks or reads parts or lines, or
-  // reads DOM elements, whose rows only reading its records checks.
+  // not for a class whose reading runs a hook or reads a part without a check
+  // of its own, or reads lines or DOM elements, whose rows only reading its
+  // records checks.
   using WholeRowCheck = bool (*)(const ListRecord& record);
   WholeRowCheck checksWholeRow;
   // Whether the record's name is read from the row's Name element, so that

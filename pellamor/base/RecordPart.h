@@ -49,6 +49,17 @@ struct PELLAMOR_API PartKind {
   // Validates the part and enters each failure into the record's errors
   // after the label; null for a part without checks of its own.
   void (*validate)(automation::Object& part, const std::string& label, pmErrors& errors);
+  // Raises what readRow raises for a value of the aggregate that cannot be
+  // converted, storing nothing, so that its record's check of a row covers
+  // the part; null for a part whose rows only reading it checks.
+  void (*checkRow)(const RowNode& element) = nullptr;
+
+  // The same kind, its rows checked by `check`.
+  constexpr PartKind CheckedBy(void (*check)(const RowNode& element)) const {
+    PartKind kind = *this;
+    kind.checkRow = check;
+    return kind;
+  }
 };
 
 // Where a record holds one part.

@@ -386,6 +386,17 @@ template <class R> struct Reader {
   std::string_view element;
   const Field<R>* field = nullptr;
   void (*hook)(R&, const ElementOf<R>&) = nullptr;
+  // Raises what the hook raises for the element of a row, storing nothing,
+  // so that the check of a row covers the hook; null for a hook that only
+  // reading checks.
+  void (*check)(const RowNode& element) = nullptr;
+
+  // The same reader, its hook's element checked by `checkedBy`.
+  constexpr Reader CheckedBy(void (*checkedBy)(const RowNode& element)) const {
+    Reader reader = *this;
+    reader.check = checkedBy;
+    return reader;
+  }
 };
 
 // One step of a body. Every kind of step (a field, a hook, a group, an
@@ -881,23 +892,25 @@ public:
     Derive(savedForm);
     for (const Reader<R>& reader : alsoReads) {
       index_.Add(reader.element, reader.field, &reader);
-      if (reader.hook) checks_ = false;
+      if (reader.hook && !reader.check) checks_ = false;
     }
     for (const FieldInfo* field : Fields()) {
       if (field->part) parts_.push_back(field);
+      if (field->part && !field->part->checkRow) checks_ = false;
       if (field->lines) lines_.push_back(field);
       if (static_cast<const Field<R>*>(field)->readBy) checks_ = false;
     }
     for (const auto& children : nested_) checks_ = checks_ && children->Checks();
-    checks_ = checks_ && parts_.empty() && lines_.empty();
+    checks_ = checks_ && lines_.empty();
   }
   Parser(std::span<const Reader<R>> readers, std::string_view group) : Parser({}, readers, group) {}
 
   // Fields whose elements are absent keep their values; nothing is reset.
   // Comments and processing instructions between the elements pass unseen.
   void Read(R& record, const ElementOf<R>& element) const { index_.Read(&record, element, group_, &Apply); }
-  // Whether Check finds every error that Read raises: not when a hook or a
-  // field's own reader reads an element, nor for parts and lines, which only
+  // Whether Check finds every error that Read raises: not when a hook without
+  // a check of its own or a field's own reader reads an element, nor for a
+  // part whose kind has no check of its rows, nor for lines, which only
   // their record reads.
   bool Checks() const noexcept { return checks_; }
   // Raises as Read would for a value of a field that cannot be converted,
@@ -960,8 +973,9 @@ private:
     if (!field.IsStored() || field.readBy) detail::ReadField(record, field, child);
   }
 
-  // What Apply reads, converted without keeping; what a hook or a field's
-  // own reader reads is checked by reading it.
+  // What Apply reads, converted without keeping: a part's aggregate and a
+  // hook's element by their own checks, where they have one; what a field's
+  // own reader or a hook without a check reads is checked by reading it.
   static void CheckOne(void* reached, const detail::ReaderEntry& entry, const RowNode& child)
     requires kReadsRows<R>
   {
@@ -970,7 +984,11 @@ private:
     const auto* field = static_cast<const Field<R>*>(entry.field);
     if (entry.nested)
       static_cast<const Parser*>(entry.nested)->Check(child);
-    else if (field && !(reader && reader->hook) && !field->readBy)
+    else if (reader && reader->hook) {
+      if (reader->check) reader->check(child);
+    } else if (field && field->part) {
+      if (field->part->checkRow) field->part->checkRow(child);
+    } else if (field && !field->readBy)
       detail::CheckAt(*field, field->Kind(), child);
   }
 

@@ -47,9 +47,17 @@ void CreditCard::Admit(const SetterRule&) {
   if (objectState_ != foObjectStateNew) objectState_ = foObjectStateDirty;
 }
 
-void CreditCard::ParseRet(const RowNode& element) {
+namespace {
+
+const record::Parser<CreditCard>& CardParser() {
   static const record::Parser<CreditCard> parser(CreditCardTable::Children, {}, "CreditCard");
-  parser.Read(*this, element);
+  return parser;
+}
+
+}  // namespace
+
+void CreditCard::ParseRet(const RowNode& element) {
+  CardParser().Read(*this, element);
   objectState_ = foObjectStateClean;
 }
 
@@ -68,10 +76,13 @@ namespace {
 
 void ReadCard(CreditCard& card, const RowNode& element) { card.ParseRet(element); }
 void CopyCard(CreditCard& to, const CreditCard& from) { to.CopyFrom(from); }
+// The expiry month and year are numbers, which a card's row may not hold.
+void CheckCard(const RowNode& element) { CardParser().Check(element); }
 
 }  // namespace
 
-const record::PartKind CreditCard::kPartKind = record::PartKindOf<CreditCard, &ReadCard, &CopyCard>();
+const record::PartKind CreditCard::kPartKind =
+    record::PartKindOf<CreditCard, &ReadCard, &CopyCard>().CheckedBy(&CheckCard);
 
 const automation::MemberTable* CreditCard::Members() const noexcept {
   using namespace automation;

@@ -194,7 +194,7 @@ struct CustomerTable : NameRecordTable<Customer> {
       Skips("FullName"),  // always computed from the parent and the name
       Reads(Card),
       Reads(PaymentMethod),
-      Reads("DataExtRet", &ReadDataExtRet),
+      Reads("DataExtRet", &ReadDataExtRet).CheckedBy(&CheckDataExtRet),
       Skips("TaxCodeRef"),
       Skips("CurrencyRef"),
       Skips("PriceLevelRef"),

@@ -91,7 +91,8 @@ const ListPolicy& EntityPolicy() {
 // that cannot be read leaves the kind of the record read before.
 Entities::Entities()
     : ListCollection(EntityPolicy(),
-                     {.read = [this](const ListRecord& record) { lastEntityType_ = KindOf(record); }}) {}
+                     {.read = [this](const ListRecord& record) { lastEntityType_ = KindOf(record); },
+                      .madeAtLoad = true}) {}
 
 Entities::~Entities() = default;
 

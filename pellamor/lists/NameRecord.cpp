@@ -1,5 +1,6 @@
 #include "pellamor/lists/NameRecord.h"
 
+#include "pellamor/base/CustomFieldResponses.h"
 #include "pellamor/base/pmListObjectRef.h"
 #include "pellamor/core/SessionState.h"
 #include "pellamor/extensions/CustomFieldValues.h"
@@ -39,6 +40,15 @@ bool NameRecordFields::Commit(const std::string& ListOrTxnId) const {
 
 bool NameRecordFields::CommitApplication(const std::string& ListOrTxnId) const {
   return application_ && application_->Commit(ListOrTxnId) != 0;
+}
+
+// Each OwnerID's values go where a record's own would, into a collection of a
+// record that holds none.
+void NameRecordFields::CheckRead(foEnumListObjectType ownerType, const RowNode& dataExtRet) {
+  CheckDataExtRet(dataExtRet, [ownerType](const std::string& ownerId) {
+    const NameRecordFields scratch(ownerType);
+    return ownerId == kPublicOwner ? scratch.Custom() : scratch.Application();
+  });
 }
 
 NameRecord::NameRecord(const RecordType& type, const RecordTables& tables, NewRecordKey keying)

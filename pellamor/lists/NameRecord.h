@@ -17,6 +17,7 @@
 namespace pellamor {
 
 class DataExtensions;
+class RowNode;
 class pmListObjectRef;
 
 // The two custom-field collections of a name record: the public fields and
@@ -37,6 +38,10 @@ public:
   bool Commit(const std::string& ListOrTxnId) const;
   // The application's values alone, at every version.
   bool CommitApplication(const std::string& ListOrTxnId) const;
+  // Raises what reading a row's DataExtRet element into the values of a new
+  // record of ownerType raises, and stores nothing: the values go into
+  // collections made for the check.
+  static void CheckRead(foEnumListObjectType ownerType, const RowNode& dataExtRet);
 
 private:
   automation::Ref<automation::Object> Of(automation::Ref<DataExtensions>& held, const std::string& ownerID) const;

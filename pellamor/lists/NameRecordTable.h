@@ -102,6 +102,10 @@ template <class R> struct NameRecordTable : record::Table<R> {
       Base::Check::Length("Last Name", LastName, 25, errors::FirstLastNameTooLong),
   };
 
+  // The check of a row's DataExtRet element, which the record reads itself:
+  // what reading it into a new record raises.
+  static void CheckDataExtRet(const RowNode& element) { NameRecordFields::CheckRead(R::kType.objectType, element); }
+
   // The members that both interfaces list together, in this order.
   static constexpr automation::Member CustomFieldMembers[] = {
       automation::Get<&N::CustomFields>("CustomFields"),

@@ -58,7 +58,7 @@ struct OtherNameTable : NameRecordTable<OtherName> {
   // Read besides the fields of the saved form; Notes and any other element
   // pass unread.
   static constexpr Reader AlsoReads[] = {
-      Reads("DataExtRet", &ReadDataExtRet),
+      Reads("DataExtRet", &ReadDataExtRet).CheckedBy(&CheckDataExtRet),
   };
 
   // ---- Validation: one entry per failed check, in this order ----

@@ -116,7 +116,7 @@ struct VendorTable : NameRecordTable<Vendor> {
       Reads(AppendNotes),
       Reads(OpeningBalance),
       Reads(OpeningBalanceDate),
-      Reads("DataExtRet", &ReadDataExtRet),
+      Reads("DataExtRet", &ReadDataExtRet).CheckedBy(&CheckDataExtRet),
   };
 
   // ---- Validation: one entry per failed check, in this order ----

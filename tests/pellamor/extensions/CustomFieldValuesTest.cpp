@@ -14,6 +14,7 @@
 #include "platform/automation/Dispatch.h"
 #include "platform/xml/Dom.h"
 #include "tests/pellamor/core/CoreTestSupport.h"
+#include "tests/pellamor/extensions/CustomFieldTestSupport.h"
 #include "tests/support/ComErrors.h"
 
 namespace pellamor {
@@ -30,27 +31,9 @@ using ::testing::Not;
 using test_support::MessagesIn;
 using test_support::ResponseOf;
 using test_support::ScriptedProcessor;
+using test_support::StubCompany;
 
 constexpr const char* kOwnerGuid = "{5C4E2A7B-1D3F-4B6A-9E8C-0A1B2C3D4E5F}";
-
-// Stands in for the session's company: its two definition collections.
-class StubCompany : public automation::Object {
-public:
-  Ref<DataExtensionDefinitions> publicFields = New<DataExtensionDefinitions>();
-  Ref<DataExtensionDefinitions> applicationFields = New<DataExtensionDefinitions>();
-
-  Ref<automation::Object> CustomFields() { return publicFields; }
-  Ref<automation::Object> ApplicationFields() { return applicationFields; }
-
-  const automation::MemberTable* Members() const noexcept override {
-    using namespace automation;
-    static const MemberTable table("Company", {
-        Get<&StubCompany::CustomFields>("CustomFields"),
-        Get<&StubCompany::ApplicationFields>("ApplicationFields"),
-    });
-    return &table;
-  }
-};
 
 xmldom::Node ElementOf(xmldom::Document& document, const std::string& xml) {
   EXPECT_TRUE(document.LoadXml(xml)) << xml;

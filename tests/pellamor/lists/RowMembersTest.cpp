@@ -11,12 +11,19 @@
 #include <string>
 #include <vector>
 
+#include "pellamor/base/Address.h"
 #include "pellamor/base/pmListObjectRef.h"
 #include "pellamor/core/SessionState.h"
+#include "pellamor/extensions/CustomFieldValues.h"
 #include "pellamor/lists/ClassificationLists.h"
+#include "pellamor/lists/CreditCard.h"
+#include "pellamor/lists/Customer.h"
+#include "pellamor/lists/OtherName.h"
+#include "pellamor/lists/Vendor.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/xml/Dom.h"
 #include "tests/pellamor/base/CompanyTestSupport.h"
+#include "tests/pellamor/extensions/CustomFieldTestSupport.h"
 #include "tests/support/Allocations.h"
 #include "tests/support/ComErrors.h"
 
@@ -52,6 +59,23 @@ public:
   }
 };
 
+// A list of R's records, counting the records it makes.
+template <class R> class CountedList : public ListOf<R> {
+public:
+  explicit CountedList(int& made) : ListOf<R>(Policy(), {.read = [&made](const ListRecord&) { ++made; }}) {}
+
+  const automation::MemberTable* Members() const noexcept override {
+    static const automation::MemberTable table("CountedList", {ListCollection::MembershipMembers()});
+    return &table;
+  }
+
+private:
+  static const ListPolicy& Policy() {
+    static const ListPolicy policy{.type = R::kType, .queries = kPlainListQueries};
+    return policy;
+  }
+};
+
 std::string ClassRet(const std::string& name, const std::string& listID, const std::string& parent = "",
                      const std::string& more = "") {
   const std::string parentRef = parent.empty() ? "" : "<ParentRef><FullName>" + parent + "</FullName></ParentRef>";
@@ -83,6 +107,18 @@ protected:
   void Load(const std::string& rets, ListCollection& target) {
     processor->Answer(ResponseOf(Message("ClassQueryRs", "0", rets)));
     target.GetAll();
+  }
+  // The error that reading the Ret element as a record of the list raises.
+  static automation::ComError ErrorOfReading(const std::string& ret, ListCollection& list) {
+    xmldom::Document document = xmldom::Document::New();
+    EXPECT_TRUE(document.LoadXml(ret));
+    automation::ComError raised(0, "", "");
+    try {
+      list.RecordFrom(document.DocumentElement());
+    } catch (const automation::ComError& error) {
+      raised = error;
+    }
+    return raised;
   }
   void Load(const std::string& rets) { Load(rets, *list); }
 
@@ -196,6 +232,135 @@ TEST_F(RowMembers, AValueThatCannotBeReadRaisesAtLoad) {
     EXPECT_THAT([&] { Load(ClassRet("Sales", "80-1") + ret + ClassRet("West", "80-3")); },
                 test_support::RaisesError(expected.Number(), expected.Source(), expected.Description()));
     EXPECT_EQ(list->Count(), 1);
+  }
+}
+
+std::string CustomerRet(const std::string& name, const std::string& listID, const std::string& more = "") {
+  return "<CustomerRet><ListID>" + listID + "</ListID><EditSequence>2</EditSequence><Name>" + name + "</Name>" +
+         more + "</CustomerRet>";
+}
+
+const std::string kAddressesAndCard =
+    "<BillAddress><Addr1>1 Mill Lane</Addr1><City>Leeds</City></BillAddress><ShipAddress><City>York</City>"
+    "</ShipAddress><CreditCardInfo><CreditCardNumber>4111</CreditCardNumber><ExpirationMonth>7</ExpirationMonth>"
+    "<ExpirationYear>2027</ExpirationYear></CreditCardInfo>";
+
+std::string DataExtRet(const std::string& ownerID, const std::string& name, const std::string& value) {
+  return "<DataExtRet><OwnerID>" + ownerID + "</OwnerID><DataExtName>" + name + "</DataExtName><DataExtValue>" +
+         value + "</DataExtValue></DataExtRet>";
+}
+
+constexpr const char* kOwnerGuid = "{5C4E2A7B-1D3F-4B6A-9E8C-0A1B2C3D4E5F}";
+
+class RowMembersOfNames : public RowMembers {
+protected:
+  // The session's application defines Rating, a number, for customers.
+  void SetUp() override {
+    RowMembers::SetUp();
+    Session().dataExtOwnerGUID = kOwnerGuid;
+    Session().company = company;
+    processor->Answer(ResponseOf(Message(
+        "DataExtDefQueryRs", "0",
+        "<DataExtDefRet><OwnerID>" + std::string(kOwnerGuid) +
+            "</OwnerID><DataExtName>Rating</DataExtName><DataExtType>INTTYPE</DataExtType>"
+            "<AssignToObject>Customer</AssignToObject></DataExtDefRet>")));
+    company->applicationFields->GetBy(std::nullopt, kOwnerGuid);
+  }
+
+  Ref<test_support::StubCompany> company = New<test_support::StubCompany>();
+};
+
+// A name whose row holds parts (addresses, a card) and custom-field values
+// loads without a record: the check of its row covers them, and the record
+// made when first needed reads them, without a request of its own.
+TEST_F(RowMembersOfNames, ANameWithPartsAndCustomFieldsIsMadeWhenFirstNeeded) {
+  const auto customers = New<CountedList<Customer>>(made);
+  Load(CustomerRet("Ann Lee", "10-1",
+                   kAddressesAndCard + DataExtRet("0", "Region", "North") + DataExtRet(kOwnerGuid, "Rating", "5")) +
+           CustomerRet("Bo Ek", "10-2"),
+       *customers);
+  EXPECT_EQ(made, 0);
+  const size_t requests = processor->Calls().size();
+
+  const Ref<Customer> ann = customers->Item(Variant("Ann Lee"));
+  EXPECT_EQ(ann->BillTo()->City(), "Leeds");
+  EXPECT_EQ(ann->ShipTo()->City(), "York");
+  EXPECT_EQ(ann->CreditCard()->ExpirationMonth(), 7);
+  EXPECT_EQ(ann->CreditCard()->ExpirationYear(), 2027);
+  const Ref<DataExtensions> custom = ann->CustomFields().As<DataExtensions>();
+  EXPECT_EQ(custom->Item(Variant("Region"))->Value().ToString(), "North");
+  EXPECT_EQ(custom->Item(Variant("Region"))->ObjectState(), foObjectStateClean);
+  EXPECT_EQ(ann->ApplicationFields().As<DataExtensions>()->Item(Variant("Rating"))->Value().ToLong(), 5);
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(processor->Calls().size(), requests);
+}
+
+// What reading a name's parts or custom fields cannot convert or store raises
+// at the load of its rows, as reading its record raises it, and the rows
+// before it stay members.
+TEST_F(RowMembersOfNames, ANamesPartOrCustomFieldThatCannotBeReadRaisesAtLoad) {
+  const std::string badValues[] = {
+      "<CreditCardInfo><ExpirationMonth>May</ExpirationMonth></CreditCardInfo>",
+      "<CreditCardInfo><CreditCardNumber>4111</CreditCardNumber><ExpirationYear>99999</ExpirationYear>"
+      "</CreditCardInfo>",
+      "<BillAddress><City>Leeds</City></BillAddress><JobStartDate>someday</JobStartDate>",
+      DataExtRet(kOwnerGuid, "Rating", "five"),
+      DataExtRet(kOwnerGuid, "Mood", "calm"),  // a field the application does not define
+      "<DataExtRet><DataExtName>Region</DataExtName><DataExtValue>North</DataExtValue></DataExtRet>",
+  };
+  for (const std::string& bad : badValues) {
+    SCOPED_TRACE(bad);
+    const std::string ret = CustomerRet("Bo Ek", "10-2", DataExtRet("0", "Region", "North") + bad);
+    const automation::ComError expected = ErrorOfReading(ret, *New<CountedList<Customer>>(made));
+    ASSERT_NE(expected.Number(), 0);
+
+    const auto customers = New<CountedList<Customer>>(made);
+    const std::string rets = CustomerRet("Ann Lee", "10-1", kAddressesAndCard) + ret + CustomerRet("Cy Ng", "10-3");
+    EXPECT_THAT([&] { Load(rets, *customers); },
+                test_support::RaisesError(expected.Number(), expected.Source(), expected.Description()));
+    EXPECT_EQ(customers->Count(), 1);
+  }
+}
+
+// Vendors and other names too: an address and custom-field values are
+// checked at the load and read when the record is first needed; a value that
+// reading one cannot store raises at the load, as reading its record raises
+// it (the application defines Rating for customers only).
+TEST_F(RowMembersOfNames, AVendorOrOtherNameIsMadeWhenFirstNeeded) {
+  struct Case {
+    const char* list;
+    Ref<ListCollection> names;
+    std::string element;
+    std::string address;
+    Ref<Address> (*addressOf)(const Ref<ListRecord>& name);
+  };
+  const Case cases[] = {
+      {"Vendors", New<CountedList<Vendor>>(made), "VendorRet", "VendorAddress",
+       [](const Ref<ListRecord>& name) { return name.As<Vendor>()->Address(); }},
+      {"OtherNames", New<CountedList<OtherName>>(made), "OtherNameRet", "OtherNameAddress",
+       [](const Ref<ListRecord>& name) { return name.As<OtherName>()->Address(); }},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.list);
+    const auto ret = [&](const std::string& name, const std::string& more) {
+      return "<" + test.element + "><ListID>" + name + "-1</ListID><Name>" + name + "</Name><" + test.address +
+             "><City>Leeds</City></" + test.address + ">" + DataExtRet("0", "Region", "North") + more + "</" +
+             test.element + ">";
+    };
+    made = 0;
+    Load(ret("Brindle", "") + ret("Pat", ""), *test.names);
+    EXPECT_EQ(made, 0);
+    const Ref<ListRecord> brindle = test.names->Item(Variant("Brindle"));
+    EXPECT_EQ(test.addressOf(brindle)->City(), "Leeds");
+    EXPECT_EQ(brindle.As<NameRecord>()->CustomFields().As<DataExtensions>()->Item(Variant("Region"))->Value().ToString(), "North");
+    EXPECT_EQ(made, 1);
+
+    const std::string bad = ret("Pat", DataExtRet(kOwnerGuid, "Rating", "5"));
+    const automation::ComError expected = ErrorOfReading(bad, *test.names);
+    ASSERT_NE(expected.Number(), 0);
+    EXPECT_THAT([&] { Load(ret("Brindle", "") + bad, *test.names); },
+                test_support::RaisesError(expected.Number(), expected.Source(), expected.Description()));
+    EXPECT_EQ(test.names->Count(), 1);
   }
 }
 
