@@ -1,6 +1,10 @@
 #include "pellamor/base/RecordPart.h"
 
+#include <algorithm>
+
 #include "pellamor/base/KeptBodies.h"
+#include "pellamor/base/RowNode.h"
+#include "platform/xml/Dom.h"
 
 namespace pellamor::record {
 
@@ -26,6 +30,36 @@ automation::Object& LineSet::Insert(const LineKind& kind, size_t index) {
   const auto made = lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(index), kind.make());
   kind.setState(**made, foObjectStateNew);
   return **made;
+}
+
+namespace {
+
+const LineKind* KindNamed(std::span<const LineElement> elements, std::string_view name) {
+  const auto found =
+      std::find_if(elements.begin(), elements.end(), [name](const LineElement& given) { return given.element == name; });
+  return found != elements.end() ? found->kind : nullptr;
+}
+
+auto ReaderOf(const LineKind& kind, const xmldom::Node&) { return kind.read; }
+auto ReaderOf(const LineKind& kind, const RowNode&) { return kind.readRow; }
+
+template <class Element>
+automation::Object* ReadLineOfItsKind(LineSet& lines, std::span<const LineElement> elements, const Element& element) {
+  const LineKind* kind = KindNamed(elements, element.ElementBaseName());
+  if (!kind) return nullptr;
+  automation::Object& line = lines.Append(*kind);
+  ReaderOf(*kind, element)(line, element);
+  return &line;
+}
+
+}  // namespace
+
+automation::Object* LineSet::ReadLine(std::span<const LineElement> elements, const xmldom::Node& element) {
+  return ReadLineOfItsKind(*this, elements, element);
+}
+
+automation::Object* LineSet::ReadLine(std::span<const LineElement> elements, const RowNode& element) {
+  return ReadLineOfItsKind(*this, elements, element);
 }
 
 void LineSet::RemoveAt(size_t index) {

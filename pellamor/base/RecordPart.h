@@ -14,7 +14,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pellamor/core/EnumTypes.h"
@@ -101,7 +103,18 @@ struct PELLAMOR_API LineKind {
   void (*validate)(automation::Object& line, const std::string& label, pmErrors& errors);
 };
 
-// Where a record holds its lines of one kind, in order.
+// One element that a set of lines of several kinds reads, and the kind of
+// line it makes: an item line and an item group's line travel as two
+// elements into one set. A set whose names its owner's type decides (an
+// invoice's lines and a bill's) is read with the list of that owner, chosen
+// when the lines are read.
+struct LineElement {
+  std::string_view element;
+  const LineKind* kind;
+};
+
+// Where a record holds its lines, in order: of one kind, or of the kinds
+// that their elements name.
 class PELLAMOR_API LineSet {
 public:
   size_t Count() const noexcept { return lines_.size(); }
@@ -112,6 +125,11 @@ public:
   // Count()), New. Adding or removing a line changes what its record writes,
   // which the set does not know (NoteSharedChange).
   automation::Object& Insert(const LineKind& kind, size_t index);
+  // A new line at the end, of the kind that `elements` gives for the
+  // element's name, read from the element (it ends Clean); null, and no line
+  // added, for a name that `elements` does not give.
+  automation::Object* ReadLine(std::span<const LineElement> elements, const xmldom::Node& element);
+  automation::Object* ReadLine(std::span<const LineElement> elements, const RowNode& element);
   void RemoveAt(size_t index);
   void Clear() noexcept;
   // Every line's state set alike.

@@ -67,6 +67,8 @@ std::string TextOf(const Variant& value, const FieldInfo& field, Form form) {
       return convert::AmountToXML(value.ToCurrency());
     case Form::Quantity:
       return convert::QuantityToXML(value.ToCurrency());
+    case Form::Price:
+      return convert::PriceToXML(value.ToCurrency());
     case Form::Date:
       return convert::DateToXML(value.ToDate());
     case Form::DateTime:
@@ -101,6 +103,7 @@ std::string TextOf(bool value, const FieldInfo& field, Form form) {
 std::string TextOf(automation::Currency value, const FieldInfo& field, Form form) {
   if (form == Form::Amount) return ModConvertDtypes::AmountToXML(value);
   if (form == Form::Quantity) return ModConvertDtypes::QuantityToXML(value);
+  if (form == Form::Price) return ModConvertDtypes::PriceToXML(value);
   return TextOf(Variant(value), field, form);
 }
 

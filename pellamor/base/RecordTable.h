@@ -53,7 +53,7 @@
 //   std::string            as it is
 //   bool                   TextToBool; written "1"/"0" (or "true"/"false")
 //   Currency               StrToCurrency (or strictly, as CCur); AmountToXML
-//                          (or QuantityToXML)
+//                          (or QuantityToXML, PriceToXML)
 //   Date                   XMLToDate; DateToXML (or DateTimeToXML)
 //   int16_t                CInt; decimal
 //   int32_t                a code of the field's table by its key
@@ -108,6 +108,7 @@ enum class Form : uint8_t {
   FlagWord,         // "true" or "false"
   Amount,           // AmountToXML
   Quantity,         // QuantityToXML
+  Price,            // PriceToXML: a rate, a cost or a markup
   Date,             // DateToXML
   DateTime,         // DateTimeToXML
   Number,           // decimal

@@ -1,11 +1,15 @@
 #include "pellamor/transactions/txnItemLine.h"
 
+#include <initializer_list>
+#include <span>
 #include <string>
+#include <type_traits>
 
 #include "pellamor/base/Company.h"
 #include "pellamor/base/CustomFieldResponses.h"
 #include "pellamor/base/Interfaces.h"
 #include "pellamor/base/Preferences.h"
+#include "pellamor/base/RecordTable.h"
 #include "pellamor/base/RowNode.h"
 #include "pellamor/base/pmEventSink.h"
 #include "pellamor/base/pmListObjectRef.h"
@@ -199,7 +203,7 @@ void txnItemLine::SetLinkedTxnLineId(const std::string& value) {
 
 fwEnumBillableStatus txnItemLine::BillableStatus() const {
   RequireVersion(FwXML(2));
-  return billableStatus_;
+  return static_cast<fwEnumBillableStatus>(billableStatus_);
 }
 
 void txnItemLine::SetBillableStatus(fwEnumBillableStatus value) {
@@ -207,7 +211,7 @@ void txnItemLine::SetBillableStatus(fwEnumBillableStatus value) {
   CheckModifiable(true);
   RequireOwner({foObjectTypeBill, foObjectTypeCreditCardCharge, foObjectTypeCreditCardCredit,
                 foObjectTypeVendorCredit});
-  billableStatus_ = value;
+  billableStatus_ = static_cast<int32_t>(value);
 }
 
 Ref<pmItem> txnItemLine::ItemObject() const { return ObjectAs<pmItem>(*item_); }
@@ -553,69 +557,279 @@ void txnItemLine::DeriveTaxCode() {
   }
 }
 
-// ---- Reading ----
+// ---- The line's table ----
 
-template <class Element> void txnItemLine::ParseRet(const Element& element) {
-  quantity_ = Currency::FromInteger(1);
-  for (const Element& child : element.ChildElements()) ReadChild(child);
-  state_.SetObjectState(foObjectStateClean);
+// A line reads the elements of a compact row.
+template <> inline constexpr bool record::kReadsRows<txnItemLine> = true;
+
+// The values that a line's elements carry, and the bodies of the four
+// families, plain and group. What the table cannot say is a hook: the
+// percentage flags of a rate and a markup and the quantity's "set" come with
+// the element read, and the tax code, the member lines and the custom fields
+// are read by the line itself.
+struct txnItemLineTable : record::Table<txnItemLine> {
+  using L = txnItemLine;
+
+  // ---- Reading hooks ----
+
+  // An amount read with the flag its element gives. A quantity the product
+  // gave counts as set, so that the saved form writes it back: a line read
+  // from a save file keeps its quantity. RatePercent makes the cost a
+  // percentage; MarkupRate and MarkupRatePercent say which the markup is.
+  template <Currency L::*value, bool L::*flag, bool given> static void ReadFlagged(L& line, const RowNode& element) {
+    std::string text = element.Text();
+    line.*value = ModConvertDtypes::StrToCurrency(text);
+    line.*flag = given;
+  }
+  // Only a line made in a non-US edition has a tax code to read into.
+  static void ReadTaxCode(L& line, const RowNode& element) {
+    if (line.taxCode_) line.taxCode_->FromDom(element);
+  }
+  static void ReadMemberLine(L& line, const RowNode& element) { line.MemberLines().AddFromDom(element, true); }
+  // The line's own custom fields (owner "0"); a line has no application fields.
+  static void ReadCustomFields(L& line, const RowNode& element) {
+    if (element.ChildText("OwnerID") == "0") ParseDataExtRet(line, element, *line.CustomFields());
+  }
+
+  // ---- Fields ----
+
+  static constexpr Field TxnLineID = Field::Value("TxnLineID", &L::txnLineId_);
+  // The item travels as an item's or a group's reference.
+  static constexpr Field Item = Field::Reference({}, "ItemRef", &L::item_, foListItems);
+  static constexpr Field ItemGroup = Field::Reference({}, "ItemGroupRef", &L::item_, foListItems);
+  static constexpr Field Description = Field::Value("Desc", &L::description_);
+  static constexpr Field Quantity = Field::Value("Quantity", &L::quantity_)
+                                        .WrittenAs(record::Form::Quantity)
+                                        .ReadBy(&ReadFlagged<&L::quantity_, &L::quantitySet_, true>);
+  // The cost per unit: a purchase's Cost, or the Rate of the other families,
+  // a percentage as RatePercent.
+  static constexpr Field Cost = Field::Value("Cost", &L::cost_).WrittenAs(record::Form::Price);
+  static constexpr Field Rate = Field::Value("Rate", &L::cost_).WrittenAs(record::Form::Price);
+  static constexpr Field RatePercent = Field::Value("RatePercent", &L::cost_)
+                                           .WrittenAs(record::Form::Price)
+                                           .ReadBy(&ReadFlagged<&L::cost_, &L::costIsPercent_, true>);
+  static constexpr Field Amount = Field::Value("Amount", &L::amount_);
+  static constexpr Field Customer = Field::Reference({}, "CustomerRef", &L::customer_, foListCustomers);
+  static constexpr Field Class = Field::Reference({}, "ClassRef", &L::class_, foListClasses);
+  static constexpr Field SalesTaxCode =
+      Field::Reference({}, "SalesTaxCodeRef", &L::salesTaxCode_, foListSalesTaxCodes);
+  static constexpr Field BillableStatus = Field::Value("BillableStatus", &L::billableStatus_)
+                                              .Codes(foeBillableStatus)
+                                              .WrittenAs(record::Form::EnumXMLTag);
+  static constexpr Field LinkedTxnID = Field::Value("TxnID", &L::linkedTxnId_);
+  static constexpr Field LinkedTxnLineID = Field::Value("TxnLineID", &L::linkedTxnLineId_);
+  static constexpr Field ServiceDate = Field::Value("ServiceDate", &L::serviceDate_);
+  static constexpr Field ReceivedQuantity = Field::Value("ReceivedQuantity", &L::receivedQuantity_);
+  static constexpr Field IsManuallyClosed = Field::Value("IsManuallyClosed", &L::isManuallyClosed_);
+  static constexpr Field Invoiced = Field::Value("Invoiced", &L::invoiced_);
+  static constexpr Field PrintItemsInGroup = Field::Value("IsPrintItemsInGroup", &L::printItemsInGroup_);
+  static constexpr Field MarkupRate = Field::Value("MarkupRate", &L::markup_)
+                                          .WrittenAs(record::Form::Price)
+                                          .ReadBy(&ReadFlagged<&L::markup_, &L::markupIsPercent_, false>);
+  static constexpr Field MarkupRatePercent = Field::Value("MarkupRatePercent", &L::markup_)
+                                                 .WrittenAs(record::Form::Price)
+                                                 .ReadBy(&ReadFlagged<&L::markup_, &L::markupIsPercent_, true>);
+
+  // ---- Conditions ----
+
+  static bool TypeIn(const L& line, std::initializer_list<int32_t> types) {
+    return IsOneOf(line.ItemTypeCode(), types);
+  }
+  static bool HasItem(const L& line) { return !line.item_->FullName().empty(); }
+  static bool LinksNothing(const L& line) { return line.linkedTxnId_.empty() && line.linkedTxnLineId_.empty(); }
+  static bool LinksALine(const L& line) { return !line.linkedTxnId_.empty() && !line.linkedTxnLineId_.empty(); }
+  static bool QuantitySet(const L& line) { return line.quantitySet_; }
+  static bool QuantityIsNotOne(const L& line) { return line.quantity_ != Currency::FromInteger(1); }
+  static bool HasQuantity(const L& line) { return line.quantity_ != Currency(); }
+  static bool CostIsPerUnit(const L& line) { return !line.costIsPercent_; }
+  static bool CostIsPercent(const L& line) { return line.costIsPercent_; }
+  static bool MarkupIsAmount(const L& line) { return !line.markupIsPercent_; }
+  static bool MarkupIsPercent(const L& line) { return line.markupIsPercent_; }
+  static bool NotSubtotal(const L& line) { return line.ItemTypeCode() != fwItemSubtotal; }
+  // A sales line's quantity: only one set, and not for the types that have none.
+  static bool SalesQuantityWritten(const L& line) {
+    return line.quantitySet_ && !TypeIn(line, {fwItemSubtotal, fwItemDiscount, fwItemPayment, fwItemSalesTax,
+                                               fwItemSalesTaxGroup, fwItemFixedAsset});
+  }
+  static bool SalesRateWritten(const L& line) {
+    return !TypeIn(line, {fwItemSubtotal, fwItemSalesTax, fwItemSalesTaxGroup});
+  }
+  static bool EstimateQuantityWritten(const L& line) { return line.quantitySet_ && QuantityIsNotOne(line); }
+  static bool TakesSalesTaxCode(const L&) { return WritesSalesTaxCode(); }
+  static bool OfSalesOrder(const L& line) { return line.state_.OwnerType() == foObjectTypeSalesOrder; }
+
+  // The member lines in the saved form, when there are any.
+  static void WriteMemberLines(const L& line, xmlBldr& builder) {
+    if (line.groupLines_) line.groupLines_->ToXML(builder, true, false);
+  }
+
+  // ---- Bodies ----
+
+  static constexpr Step RateOrPercent[] = {Always(Rate).When(CostIsPerUnit), Always(RatePercent).When(CostIsPercent)};
+  static constexpr Step MarkupOrPercent[] = {Always(MarkupRate).When(MarkupIsAmount),
+                                             Always(MarkupRatePercent).When(MarkupIsPercent)};
+  static constexpr Step LinkToTxn[] = {Always(LinkedTxnID), Always(LinkedTxnLineID)};
+  static constexpr Step MemberLines[] = {Write(&WriteMemberLines)};
+
+  // Bills, checks, vendor credits, item receipts and card charges and
+  // credits. A line linked to another transaction's line takes its item
+  // from there.
+  static constexpr Step GeneralLine[] = {
+      ByName(Item).When(LinksNothing), Always(Description), Always(Quantity),    Always(Cost),
+      Always(Amount),                  ByName(Customer),    ByName(Class),       UnlessEmpty(BillableStatus),
+      Aggregate("LinkToTxn", LinkToTxn).When(LinksALine),
+  };
+  static constexpr Step GeneralGroupHead[] = {ByName(ItemGroup), Always(Description), Always(Quantity)};
+  static constexpr Step GeneralGroup[] = {Steps(GeneralGroupHead), UnlessEmpty(BillableStatus)};
+  static constexpr Step SavedGeneralGroup[] = {Steps(GeneralGroupHead), Steps(MemberLines),
+                                               UnlessEmpty(BillableStatus)};
+
+  static constexpr Step PurchaseOrderLine[] = {
+      ByName(Item),  Always(Description), Always(Quantity).When(QuantitySet), Steps(RateOrPercent),
+      ByName(Class), Always(Amount),      ByName(Customer),                   UnlessEmpty(ServiceDate),
+  };
+  static constexpr Step SavedPurchaseOrderLine[] = {Steps(PurchaseOrderLine), Always(ReceivedQuantity)};
+  static constexpr Step PurchaseOrderGroup[] = {ByName(ItemGroup), Always(Description), Always(Quantity),
+                                                UnlessEmpty(ServiceDate)};
+  static constexpr Step SavedPurchaseOrderGroup[] = {Steps(PurchaseOrderGroup), Steps(MemberLines)};
+
+  // Invoices, sales receipts, credit memos and sales orders: what a line
+  // writes besides its item depends on the item's type. An item that no
+  // longer resolves is written as one of no type: with every value.
+  static constexpr Step SalesPrices[] = {
+      Always(Quantity).When(SalesQuantityWritten),
+      Steps(RateOrPercent).When(SalesRateWritten),
+      ByName(Class),
+      Always(Amount).When(NotSubtotal),
+  };
+  static constexpr Step SalesLine[] = {
+      ByName(Item),
+      Always(Description),
+      Steps(SalesPrices).When(HasItem),
+      UnlessEmpty(ServiceDate),
+      ByName(SalesTaxCode).When(TakesSalesTaxCode),
+      Always(IsManuallyClosed).When(OfSalesOrder),
+  };
+  static constexpr Step SalesGroup[] = {ByName(ItemGroup), Always(Quantity).When(QuantityIsNotOne)};
+  static constexpr Step SavedSalesGroup[] = {Steps(SalesGroup), Steps(MemberLines)};
+
+  static constexpr Step EstimatePrices[] = {Always(Quantity).When(EstimateQuantityWritten), Steps(RateOrPercent)};
+  static constexpr Step EstimateAmounts[] = {
+      Always(Amount).When(NotSubtotal),
+      ByName(SalesTaxCode).When(InUSEdition),
+      Steps(MarkupOrPercent).When(HasQuantity),
+  };
+  static constexpr Step EstimateLine[] = {
+      ByName(Item),  Always(Description), Steps(EstimatePrices).When(HasItem),
+      ByName(Class), Steps(EstimateAmounts).When(HasItem),
+  };
+  static constexpr Step EstimateGroup[] = {ByName(ItemGroup), Always(Description),
+                                           Always(Quantity).When(QuantityIsNotOne)};
+  static constexpr Step SavedEstimateGroup[] = {Steps(EstimateGroup), Steps(MemberLines)};
+
+  // Every family reads every element a line may carry, whichever body it
+  // writes: the product names a line's rate, markup and member lines by the
+  // line's family, and each spelling reads into the one value.
+  static constexpr Reader AlsoReads[] = {
+      Reads(TxnLineID),
+      Reads(Item),
+      Reads(ItemGroup),
+      Reads(Description),
+      Reads(Quantity),
+      Reads(Amount),
+      Reads("TotalAmount", Amount),
+      Reads(Cost),
+      Reads(Rate),
+      Reads(RatePercent),
+      Reads(MarkupRate),
+      Reads(MarkupRatePercent),
+      Reads(Customer),
+      Reads(Class),
+      Reads(SalesTaxCode),
+      Reads(ServiceDate),
+      Reads(ReceivedQuantity),
+      Reads(IsManuallyClosed),
+      Reads(Invoiced),
+      Reads(PrintItemsInGroup),
+      Reads(BillableStatus),
+      Reads("TaxCodeRef", &ReadTaxCode),
+      Reads("DataExtRet", &ReadCustomFields),
+      Reads("ItemLineRet", &ReadMemberLine),
+      Reads("PurchaseOrderLineRet", &ReadMemberLine),
+      Reads("InvoiceLineRet", &ReadMemberLine),
+      Reads("SalesReceiptLineRet", &ReadMemberLine),
+      Reads("CreditMemoLineRet", &ReadMemberLine),
+      Reads("EstimateLineRet", &ReadMemberLine),
+      Reads("SalesOrderLineRet", &ReadMemberLine),
+  };
+  // A line validates itself (txnItemLine::Validate).
+  static constexpr std::span<const Check> Checks{};
+};
+
+namespace {
+
+// One body of a family, plain or group, as a table of its own: the add
+// request's, the modify request's (the product's TxnLineID first) and the
+// saved form.
+template <const auto& Add, const auto& Saved> struct ItemLineForm : txnItemLineTable {
+  static constexpr std::span<const Step> AddBody = Add;
+  static constexpr Step ModBody[] = {Always(TxnLineID), Steps(Add)};
+  static constexpr std::span<const Step> RetForm = Saved;
+};
+
+template <const auto& Add, const auto& Saved> constexpr record::LineKind FormKind() {
+  return record::LineKindOf<txnItemLine, ItemLineForm<Add, Saved>>();
 }
 
-// One child of a line's element. The product names a line's rate, markup
-// and member lines by the line's family; each spelling reads into the one
-// value. An element no row names is left unread.
-template <class Element> void txnItemLine::ReadChild(const Element& child) {
-  using ModConvertDtypes::StrToCurrency;
-  const std::string_view name = child.ElementBaseName();
-  std::string text = child.Text();
-  if (name == "Amount" || name == "TotalAmount") {
-    amount_ = StrToCurrency(text);
-  } else if (name == "RatePercent") {
-    cost_ = Currency::Parse(text);
-    costIsPercent_ = true;
-  } else if (name == "Cost" || name == "Rate") {
-    cost_ = Currency::Parse(text);
-  } else if (name == "Desc") {
-    description_ = std::move(text);
-  } else if (name == "Quantity") {
-    // A quantity the product gave counts as set, so that the saved form
-    // writes it back: a line read from a save file keeps its quantity.
-    quantity_ = Currency::Parse(text);
-    quantitySet_ = true;
-  } else if (name == "TxnLineID") {
-    txnLineId_ = std::move(text);
-  } else if (name == "ItemRef" || name == "ItemGroupRef") {
-    item_->FromDom(child);
-  } else if (name == "CustomerRef") {
-    customer_->FromDom(child);
-  } else if (name == "ClassRef") {
-    class_->FromDom(child);
-  } else if (name == "ItemLineRet" || name == "PurchaseOrderLineRet" || name == "InvoiceLineRet" ||
-             name == "SalesReceiptLineRet" || name == "CreditMemoLineRet" || name == "EstimateLineRet" ||
-             name == "SalesOrderLineRet") {
-    MemberLines().AddFromDom(child, true);
-  } else if (name == "IsPrintItemsInGroup") {
-    printItemsInGroup_ = automation::TextToBool(text);
-  } else if (name == "ReceivedQuantity") {
-    receivedQuantity_ = StrToCurrency(text);
-  } else if (name == "ServiceDate") {
-    serviceDate_ = ModConvertDtypes::XMLToDate(text);
-  } else if (name == "SalesTaxCodeRef") {
-    salesTaxCode_->FromDom(child);
-  } else if (name == "MarkupRate" || name == "MarkupRatePercent") {
-    markup_ = Currency::Parse(text);
-    markupIsPercent_ = name == "MarkupRatePercent";
-  } else if (name == "BillableStatus") {
-    billableStatus_ = static_cast<fwEnumBillableStatus>(EnumFromKey(text, foeBillableStatus));
-  } else if (name == "IsManuallyClosed") {
-    isManuallyClosed_ = automation::TextToBool(text);
-  } else if (name == "Invoiced") {
-    invoiced_ = StrToCurrency(text);
-  } else if (name == "TaxCodeRef" && taxCode_) {
-    taxCode_->FromDom(child);
-  } else if (name == "DataExtRet" && child.ChildText("OwnerID") == "0") {
-    ParseDataExtRet(*this, child, *CustomFields());
+using T = txnItemLineTable;
+
+// The plain and the group line of one family.
+struct FamilyForms {
+  record::LineKind line;
+  record::LineKind group;
+};
+
+constexpr FamilyForms kGeneralForms{FormKind<T::GeneralLine, T::GeneralLine>(),
+                                    FormKind<T::GeneralGroup, T::SavedGeneralGroup>()};
+constexpr FamilyForms kPurchaseOrderForms{FormKind<T::PurchaseOrderLine, T::SavedPurchaseOrderLine>(),
+                                          FormKind<T::PurchaseOrderGroup, T::SavedPurchaseOrderGroup>()};
+constexpr FamilyForms kSalesForms{FormKind<T::SalesLine, T::SalesLine>(),
+                                  FormKind<T::SalesGroup, T::SavedSalesGroup>()};
+constexpr FamilyForms kEstimateForms{FormKind<T::EstimateLine, T::EstimateLine>(),
+                                     FormKind<T::EstimateGroup, T::SavedEstimateGroup>()};
+
+// The kind of line that writes an owner's line, plain or group.
+const record::LineKind& FormOf(int32_t ownerType, bool asGroup) {
+  const FamilyForms* forms = &kGeneralForms;
+  switch (FamilyOf(ownerType)) {
+    case LineFamily::General:
+      break;
+    case LineFamily::PurchaseOrder:
+      forms = &kPurchaseOrderForms;
+      break;
+    case LineFamily::Sales:
+      forms = &kSalesForms;
+      break;
+    case LineFamily::Estimate:
+      forms = &kEstimateForms;
+      break;
   }
+  return asGroup ? forms->group : forms->line;
+}
+
+}  // namespace
+
+// ---- Reading ----
+
+// Every kind of line reads the same elements; the line ends Clean, without
+// its item's rules, a recomputation or a stock check.
+template <class Element> void txnItemLine::ParseRet(const Element& element) {
+  quantity_ = Currency::FromInteger(1);
+  const record::LineKind& kind = FormOf(state_.OwnerType(), groupFlag_);
+  if constexpr (std::is_same_v<Element, RowNode>)
+    kind.readRow(*this, element);
+  else
+    kind.read(*this, element);
 }
 
 template void txnItemLine::ParseRet(const xmldom::Node& element);
@@ -625,135 +839,13 @@ template void txnItemLine::ParseRet(const RowNode& element);
 
 void txnItemLine::ToXML(xmlBldr& builder, bool IsRet, bool IsMod) {
   const bool asGroup = groupFlag_ && ItemTypeCode() == fwItemGroup;
+  using record::LineBody;
+  const LineBody body = IsRet ? LineBody::Saved : IsMod ? LineBody::Modify : LineBody::Add;
+  if (body == LineBody::Modify && txnLineId_.empty()) txnLineId_ = "-1";
   const std::string element = ElementStem(state_.OwnerType(), asGroup) + (IsRet ? "Ret" : IsMod ? "Mod" : "Add");
   builder.OpenAggregateOnly(element);
-  if (IsMod) {
-    if (txnLineId_.empty()) txnLineId_ = "-1";
-    builder.CreateElement("TxnLineID", txnLineId_);
-  }
-  switch (FamilyOf(state_.OwnerType())) {
-    case LineFamily::General:
-      WriteGeneralBody(builder, asGroup, IsRet, IsMod);
-      break;
-    case LineFamily::PurchaseOrder:
-      WritePurchaseOrderBody(builder, asGroup, IsRet);
-      break;
-    case LineFamily::Sales:
-      WriteSalesBody(builder, asGroup, IsRet);
-      break;
-    case LineFamily::Estimate:
-      WriteEstimateBody(builder, asGroup, IsRet);
-      break;
-  }
+  FormOf(state_.OwnerType(), asGroup).write(*this, body, builder);
   builder.EndAggregate(element);
-}
-
-void txnItemLine::WriteMemberLines(xmlBldr& builder, bool IsMod) const {
-  if (groupLines_) groupLines_->ToXML(builder, true, IsMod);
-}
-
-void txnItemLine::WriteRate(xmlBldr& builder) const {
-  builder.CreateElement(costIsPercent_ ? "RatePercent" : "Rate", ModConvertDtypes::PriceToXML(cost_));
-}
-
-// Bills, checks, vendor credits, item receipts and card charges and credits.
-// A line linked to another transaction's line takes its item from there.
-void txnItemLine::WriteGeneralBody(xmlBldr& builder, bool asGroup, bool IsRet, bool IsMod) const {
-  using namespace ModConvertDtypes;
-  if (asGroup) {
-    WriteLineReference(*item_, builder, "ItemGroupRef");
-    builder.CreateElement("Desc", description_);
-    builder.CreateElement("Quantity", QuantityToXML(quantity_));
-    if (IsRet) WriteMemberLines(builder, IsMod);
-  } else {
-    const bool linked = !linkedTxnId_.empty() && !linkedTxnLineId_.empty();
-    if (linkedTxnId_.empty() && linkedTxnLineId_.empty()) WriteLineReference(*item_, builder, "ItemRef");
-    builder.CreateElement("Desc", description_);
-    builder.CreateElement("Quantity", QuantityToXML(quantity_));
-    builder.CreateElement("Cost", PriceToXML(cost_));
-    builder.CreateElement("Amount", AmountToXML(amount_));
-    WriteLineReference(*customer_, builder, "CustomerRef");
-    WriteLineReference(*class_, builder, "ClassRef");
-    if (billableStatus_ != 0) builder.CreateElement("BillableStatus", EnumToXMLTag(billableStatus_, foeBillableStatus));
-    if (linked) {
-      builder.OpenAggregateOnly("LinkToTxn");
-      builder.CreateElement("TxnID", linkedTxnId_);
-      builder.CreateElement("TxnLineID", linkedTxnLineId_);
-      builder.EndAggregate("LinkToTxn");
-    }
-    return;
-  }
-  if (billableStatus_ != 0) builder.CreateElement("BillableStatus", EnumToXMLTag(billableStatus_, foeBillableStatus));
-}
-
-void txnItemLine::WritePurchaseOrderBody(xmlBldr& builder, bool asGroup, bool IsRet) const {
-  using namespace ModConvertDtypes;
-  WriteLineReference(*item_, builder, asGroup ? "ItemGroupRef" : "ItemRef");
-  builder.CreateElement("Desc", description_);
-  if (asGroup) {
-    builder.CreateElement("Quantity", QuantityToXML(quantity_));
-    if (serviceDate_ != automation::Date()) builder.CreateElement("ServiceDate", DateToXML(serviceDate_));
-    if (IsRet) WriteMemberLines(builder, false);
-    return;
-  }
-  if (quantitySet_) builder.CreateElement("Quantity", QuantityToXML(quantity_));
-  WriteRate(builder);
-  WriteLineReference(*class_, builder, "ClassRef");
-  builder.CreateElement("Amount", AmountToXML(amount_));
-  WriteLineReference(*customer_, builder, "CustomerRef");
-  if (serviceDate_ != automation::Date()) builder.CreateElement("ServiceDate", DateToXML(serviceDate_));
-  if (IsRet) builder.CreateElement("ReceivedQuantity", AmountToXML(receivedQuantity_));
-}
-
-// Invoices, sales receipts, credit memos and sales orders: what a line
-// writes besides its item depends on the item's type. An item that no longer
-// resolves is written as one of no type: with every value.
-void txnItemLine::WriteSalesBody(xmlBldr& builder, bool asGroup, bool IsRet) const {
-  using namespace ModConvertDtypes;
-  if (asGroup) {
-    WriteLineReference(*item_, builder, "ItemGroupRef");
-    if (quantity_ != Currency::FromInteger(1)) builder.CreateElement("Quantity", QuantityToXML(quantity_));
-    if (IsRet) WriteMemberLines(builder, false);
-    return;
-  }
-  WriteLineReference(*item_, builder, "ItemRef");
-  builder.CreateElement("Desc", description_);
-  if (!item_->FullName().empty()) {
-    const fwEnumItemType type = ItemTypeCode();
-    const auto typeIn = [type](std::initializer_list<int32_t> types) { return IsOneOf(type, types); };
-    if (quantitySet_ && !typeIn({fwItemSubtotal, fwItemDiscount, fwItemPayment, fwItemSalesTax,
-                                 fwItemSalesTaxGroup, fwItemFixedAsset}))
-      builder.CreateElement("Quantity", QuantityToXML(quantity_));
-    if (!typeIn({fwItemSubtotal, fwItemSalesTax, fwItemSalesTaxGroup})) WriteRate(builder);
-    WriteLineReference(*class_, builder, "ClassRef");
-    if (type != fwItemSubtotal) builder.CreateElement("Amount", AmountToXML(amount_));
-  }
-  if (serviceDate_ != automation::Date()) builder.CreateElement("ServiceDate", DateToXML(serviceDate_));
-  if (WritesSalesTaxCode()) WriteLineReference(*salesTaxCode_, builder, "SalesTaxCodeRef");
-  if (state_.OwnerType() == foObjectTypeSalesOrder) builder.CreateElement("IsManuallyClosed", BoolToXML(isManuallyClosed_));
-}
-
-void txnItemLine::WriteEstimateBody(xmlBldr& builder, bool asGroup, bool IsRet) const {
-  using namespace ModConvertDtypes;
-  const bool hasItem = !item_->FullName().empty();
-  WriteLineReference(*item_, builder, asGroup ? "ItemGroupRef" : "ItemRef");
-  builder.CreateElement("Desc", description_);
-  if (asGroup) {
-    if (quantity_ != Currency::FromInteger(1)) builder.CreateElement("Quantity", QuantityToXML(quantity_));
-    if (IsRet) WriteMemberLines(builder, false);
-    return;
-  }
-  if (hasItem) {
-    if (quantity_ != Currency::FromInteger(1) && quantitySet_)
-      builder.CreateElement("Quantity", QuantityToXML(quantity_));
-    WriteRate(builder);
-  }
-  WriteLineReference(*class_, builder, "ClassRef");
-  if (!hasItem) return;
-  if (ItemTypeCode() != fwItemSubtotal) builder.CreateElement("Amount", AmountToXML(amount_));
-  if (!Session().nonUSEdition) WriteLineReference(*salesTaxCode_, builder, "SalesTaxCodeRef");
-  if (quantity_ != Currency())
-    builder.CreateElement(markupIsPercent_ ? "MarkupRatePercent" : "MarkupRate", PriceToXML(markup_));
 }
 
 // ---- The editing grid ----

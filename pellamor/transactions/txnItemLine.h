@@ -17,6 +17,11 @@
 // A line is New until it is read from a response, then Clean; a setter on a
 // line that is not New makes it Dirty, except that an add-only value is
 // refused (0x800403EA) while the session's fwXML version is 2.0 or lower.
+//
+// The values a line's elements carry and the bodies it writes (four
+// families, plain and group) are a record table (txnItemLineTable, in the
+// .cpp; pellamor/base/RecordTable.h); the item rules, the amounts and the
+// grid methods are the line's own.
 #pragma once
 
 #include <cstdint>
@@ -225,20 +230,12 @@ private:
   // Whether the transaction lets the line take a sales-tax item of that name.
   bool QueryTaxItem(std::string name);
   void CheckInventory();
-  template <class Element> void ReadChild(const Element& child);
   void UpdateCost(std::string& sData);
   void UpdateAmount(const std::string& sData);
-  // The bodies of the four families, plain and group.
-  void WriteGeneralBody(xmlBldr& builder, bool asGroup, bool IsRet, bool IsMod) const;
-  void WritePurchaseOrderBody(xmlBldr& builder, bool asGroup, bool IsRet) const;
-  void WriteSalesBody(xmlBldr& builder, bool asGroup, bool IsRet) const;
-  void WriteEstimateBody(xmlBldr& builder, bool asGroup, bool IsRet) const;
-  // Rate, or RatePercent for a percentage.
-  void WriteRate(xmlBldr& builder) const;
   // The member lines, made on first use: most lines are no group's.
   txnItemLines& MemberLines() const;
-  // The member lines in the saved form, when there are any.
-  void WriteMemberLines(xmlBldr& builder, bool IsMod) const;
+
+  friend struct txnItemLineTable;
 
   LineState state_;
   std::string txnLineId_;
@@ -263,7 +260,7 @@ private:
   automation::Currency baseQuantity_;
   bool inGroupBuild_ = false;
   bool groupFlag_ = false;
-  fwEnumBillableStatus billableStatus_{};
+  int32_t billableStatus_ = 0;  // a fwEnumBillableStatus
   automation::Ref<pmListObjectRef> item_;
   automation::Ref<pmListObjectRef> class_;
   automation::Ref<pmListObjectRef> customer_;

@@ -1,16 +1,20 @@
 // The record vocabulary's structure on a small voucher record: an aggregate
 // with steps bounded by versions, a part (an address), repeated lines that
 // are records of their own table, and a total read as given or computed;
-// and on a remittance, a part whose change leaves its record Clean but is
-// sent all the same.
+// on a remittance, a part whose change leaves its record Clean but is sent
+// all the same; and lines of two kinds in one set, each made by its element.
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "pellamor/base/Address.h"
 #include "pellamor/base/RecordTable.h"
+#include "pellamor/base/RecordValues.h"
+#include "pellamor/base/RowNode.h"
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/core/xmlBldr.h"
@@ -42,6 +46,24 @@ private:
   automation::Ref<pmErrors> errors_ = automation::New<pmErrors>();
   std::string lineID_;
   automation::Currency amount_;
+  std::string memo_;
+};
+
+// A line that carries a memo alone; a voucher's set holds these beside its
+// amount lines.
+class VoucherNote : public automation::Object {
+public:
+  foEnumObjectState ObjectState() const noexcept { return state_; }
+  void SetObjectState(foEnumObjectState state) noexcept { state_ = state; }
+  automation::Ref<pmErrors> Errors() const { return errors_; }
+  void Admit(const SetterRule&) {}
+  std::string Memo() const { return memo_; }
+  const automation::MemberTable* Members() const noexcept override;
+
+private:
+  friend struct VoucherNoteTable;
+  foEnumObjectState state_ = foObjectStateNew;
+  automation::Ref<pmErrors> errors_ = automation::New<pmErrors>();
   std::string memo_;
 };
 
@@ -105,6 +127,34 @@ struct VoucherLineTable : record::Table<VoucherLine> {
 };
 
 constexpr record::LineKind kVoucherLineKind = record::LineKindOf<VoucherLine, VoucherLineTable>();
+
+struct VoucherNoteTable : record::Table<VoucherNote> {
+  static constexpr Field Memo = Field::Value("Memo", &VoucherNote::memo_);
+  static constexpr Step AddBody[] = {Always(Memo)};
+  static constexpr const Step (&ModBody)[1] = AddBody;
+  static constexpr const Step (&RetForm)[1] = AddBody;
+  static constexpr std::span<const Reader> AlsoReads{};
+  static constexpr std::span<const Check> Checks{};
+};
+
+constexpr record::LineKind kVoucherNoteKind = record::LineKindOf<VoucherNote, VoucherNoteTable>();
+
+const automation::MemberTable* VoucherNote::Members() const noexcept {
+  static const automation::MemberTable table("VoucherNote", {automation::Get<&VoucherNote::Memo>("Memo")});
+  return &table;
+}
+
+// The two kinds of line under the names that each owner gives them, chosen
+// by the owner when its lines are read.
+constexpr record::LineElement kVoucherLineElements[] = {{"VoucherLine", &kVoucherLineKind},
+                                                        {"VoucherNote", &kVoucherNoteKind}};
+constexpr record::LineElement kChequeLineElements[] = {{"ChequeLine", &kVoucherLineKind},
+                                                       {"ChequeNote", &kVoucherNoteKind}};
+
+std::span<const record::LineElement> LineElementsOf(std::string_view owner) {
+  if (owner == "Cheque") return kChequeLineElements;
+  return kVoucherLineElements;
+}
 
 void VoucherLine::SetAmount(Currency value) { record::Assign(*this, VoucherLineTable::Amount, value); }
 void VoucherLine::SetMemo(const std::string& value) { record::Assign(*this, VoucherLineTable::Memo, value); }
@@ -341,6 +391,41 @@ TEST_F(RecordStructure, ATotalIsReadAsGivenWhileCleanAndComputedOtherwise) {
   voucher->Line(0).SetAmount(Currency::FromInteger(20));
   EXPECT_EQ(voucher->Property("TotalAmount").ToCurrency(), Currency::Parse("22.5"));
   EXPECT_NE(Body(*voucher, test_support::Body::Saved).find("<TotalAmount>22.50</TotalAmount>"), std::string::npos);
+}
+
+// Reads every child of the owner's element as a line of the kind its name
+// gives; a child of a name the owner does not give is counted aside.
+template <class Element> size_t ReadLines(record::LineSet& lines, std::string_view owner, const Element& element) {
+  size_t unread = 0;
+  for (const Element& child : element.ChildElements())
+    if (!lines.ReadLine(LineElementsOf(owner), child)) ++unread;
+  return unread;
+}
+
+TEST_F(RecordStructure, ALineOfASetOfSeveralKindsIsOfTheKindItsElementNames) {
+  for (const std::string_view owner : {"Voucher", "Cheque"}) {
+    const std::string other = owner == "Voucher" ? "Cheque" : "Voucher";
+    const std::string text = "<Lines><" + std::string(owner) + "Line><Amount>10.00</Amount><Memo>a</Memo></" +
+                             std::string(owner) + "Line><" + std::string(owner) + "Note><Memo>n</Memo></" +
+                             std::string(owner) + "Note><" + other + "Line><Memo>x</Memo></" + other + "Line></Lines>";
+    xmldom::Document document = xmldom::Document::New();
+    ASSERT_TRUE(document.LoadXml(text));
+    const RowRef row = RowRef::OfRetText(text);
+    record::LineSet fromDom;
+    record::LineSet fromRow;
+    EXPECT_EQ(ReadLines(fromDom, owner, document.DocumentElement()), 1u) << owner;
+    EXPECT_EQ(ReadLines(fromRow, owner, row.Node()), 1u) << owner;
+    for (const record::LineSet* lines : {&fromDom, &fromRow}) {
+      ASSERT_EQ(lines->Count(), 2u) << owner;
+      const auto* amountLine = dynamic_cast<const VoucherLine*>(&lines->At(0));
+      const auto* note = dynamic_cast<const VoucherNote*>(&lines->At(1));
+      ASSERT_TRUE(amountLine && note) << owner;
+      EXPECT_EQ(amountLine->Amount(), Currency::FromInteger(10)) << owner;
+      EXPECT_EQ(amountLine->ObjectState(), foObjectStateClean) << owner;
+      EXPECT_EQ(note->Memo(), "n") << owner;
+      EXPECT_EQ(note->ObjectState(), foObjectStateClean) << owner;
+    }
+  }
 }
 
 }  // namespace structure_test

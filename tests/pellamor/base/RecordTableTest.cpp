@@ -383,6 +383,7 @@ TEST_F(RecordTable, ValuesAndTheirTexts) {
       {Variant(false), plain, record::Form::FlagWord, "false"},
       {Variant(Currency::Parse("-25")), plain, record::Form::Amount, "-25.00"},
       {Variant(Currency::Parse("2.5")), plain, record::Form::Quantity, "0000002.5000"},
+      {Variant(Currency::Parse("45.125")), plain, record::Form::Price, "0000045.1250"},
       {Variant(when), plain, record::Form::Date, "2005-03-07"},
       {Variant(when), plain, record::Form::DateTime, "2005-03-07T14:30:05"},
       {Variant(Date()), plain, record::Form::Date, "None"},
@@ -392,6 +393,8 @@ TEST_F(RecordTable, ValuesAndTheirTexts) {
       {Variant(5), jobStatus, record::Form::EnumDescription, "Not Awarded"},
   };
   for (const auto& c : cases) EXPECT_EQ(record::detail::TextOf(c.value, c.field, c.form), c.text) << c.text;
+  // An amount field writes its own type's forms directly.
+  EXPECT_EQ(record::detail::TextOf(Currency::Parse("0.5"), plain, record::Form::Price), "0000000.5000");
 }
 
 TEST_F(RecordTable, TextsAndTheirValues) {

@@ -1,6 +1,8 @@
 // The forms of item lines: each family's body in the add and modify requests
-// and the saved form, the TxnLineID a new line takes in a modify, and a
-// group read from a response written back in the saved form and read again.
+// and the saved form, the TxnLineID a new line takes in a modify, each
+// family's saved line read back, from a DOM and from a row, as it was
+// written, and a group read from a response written back in the saved form
+// and read again.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -107,6 +109,66 @@ TEST_F(ItemLineFormsTest, ANewLineInAModifyTakesTheIdMinusOneAndAStoredLineWrite
             "<Desc>Hourly labor</Desc><Rate>0000045.0000</Rate><Amount>45.00</Amount></InvoiceLineMod>");
   EXPECT_EQ(line->TxnLineId(), "-1");
   EXPECT_EQ(Written(*line, Form::Ret).find("TxnLineID"), std::string::npos);
+}
+
+TEST_F(ItemLineFormsTest, EachFamilysSavedLineReadsBackAsItWasWritten) {
+  const struct {
+    const char* what;
+    foEnumListObjectType owner;
+    const char* item;
+    const char* element;
+    void (*more)(txnItemLine&);
+    const char* holds;  // what the saved form carries that a plain read would lose
+  } cases[] = {
+      {"a billable card charge line", foObjectTypeCreditCardCharge, "Widget", "ItemLineRet",
+       [](txnItemLine& l) {
+         l.SetCustomer("Dana Whitfield");
+         l.SetClass("East");
+         l.SetBillableStatus(fwBillStatusBillable);
+       },
+       "<ClassRef><FullName>East</FullName></ClassRef><BillableStatus>Billable</BillableStatus>"},
+      {"a linked bill line", foObjectTypeBill, "Widget", "ItemLineRet",
+       [](txnItemLine& l) {
+         l.SetLinkedTxnId("7-1");
+         l.SetLinkedTxnLineId("7-2");
+       },
+       "<LinkToTxn><TxnID>7-1</TxnID><TxnLineID>7-2</TxnLineID></LinkToTxn>"},
+      {"a purchase order line at a percentage", foObjectTypePurchaseOrder, "Widget", "PurchaseOrderLineRet",
+       [](txnItemLine& l) {
+         l.SetQuantity(Currency::FromInteger(3));
+         l.SetCostIsPercent(true);
+         l.SetServiceDate(automation::Date::FromParts(2024, 5, 6));
+       },
+       "<Quantity>0000003.0000</Quantity><RatePercent>0000005.0000</RatePercent>"},
+      {"a sales order line", foObjectTypeSalesOrder, "Labor", "SalesOrderLineRet",
+       [](txnItemLine& l) {
+         l.SetQuantity(Currency::FromInteger(2));
+         l.SetIsManuallyClosed(Currency::FromInteger(-1));
+       },
+       "<IsManuallyClosed>1</IsManuallyClosed>"},
+      {"an estimate line with a markup", foObjectTypeEstimate, "Labor", "EstimateLineRet",
+       [](txnItemLine& l) {
+         l.SetQuantity(Currency::FromInteger(2));
+         l.SetMarkupIsPercent(true);
+         l.SetMarkup(Currency::FromInteger(10));
+       },
+       "<MarkupRatePercent>0000010.0000</MarkupRatePercent>"},
+  };
+  for (const auto& c : cases) {
+    const Ref<txnItemLine> line = LineOf(c.owner, c.item);
+    ASSERT_TRUE(line) << c.what;
+    c.more(*line);
+    const std::string saved = Written(*line, Form::Ret);
+    EXPECT_NE(saved.find(c.holds), std::string::npos) << c.what << ": " << saved;
+    const Ref<txnItemLines> fromDom = ReadInto(LinesOf(c.owner), "<InvoiceRet>" + saved + "</InvoiceRet>", false);
+    const Ref<txnItemLines> fromRow =
+        ReadRowsInto(LinesOf(c.owner), "<InvoiceRet><TxnID>1</TxnID>" + saved + "</InvoiceRet>", c.element, false);
+    ASSERT_EQ(fromDom->Count(), 1) << c.what;
+    ASSERT_EQ(fromRow->Count(), 1) << c.what;
+    EXPECT_EQ(fromDom->LineAt(0).ObjectState(), foObjectStateClean) << c.what;
+    EXPECT_EQ(Written(*fromDom, Form::Ret), saved) << c.what;
+    EXPECT_EQ(Written(*fromRow, Form::Ret), saved) << c.what;
+  }
 }
 
 TEST_F(ItemLineFormsTest, AGroupReadIsSavedWithItsMembersAndReadsBackTheSame) {
