@@ -16,6 +16,13 @@
 #include <vector>
 
 #include "bench/BenchSupport.h"
+#include "bench/HeldLists.h"
+#include "pellamor/base/Company.h"
+#include "pellamor/base/CompanyCollections.h"
+#include "pellamor/core/SessionState.h"
+#include "pellamor/lists/Accounts.h"
+#include "pellamor/lists/ClassificationLists.h"
+#include "pellamor/lists/Entities.h"
 #include "pellamor/transactions/JournalEntries.h"
 #include "pellamor/transactions/JournalEntryLine.h"
 #include "pellamor/transactions/JournalEntryLines.h"
@@ -152,9 +159,31 @@ void AddNewEntries(JournalEntries& master) {
   }
 }
 
+// The company's lists hold what the new entries' lines name, as a connected
+// session's would after its first look-ups.
+std::string ListRet(const std::string& kind, const std::string& name, int listID, const std::string& more = "") {
+  return "<" + kind + "Ret><ListID>" + std::to_string(listID) + "-1</ListID><Name>" + name + "</Name><FullName>" +
+         name + "</FullName><IsActive>true</IsActive>" + more + "</" + kind + "Ret>";
+}
+
+Ref<Company> CompanyOfTheLines() {
+  const Ref<Company> company = New<Company>();
+  Hold<Accounts>(*company, CompanyCollection::Accounts,
+                 {ListRet("Account", "Rent", 1, "<AccountType>Expense</AccountType>"),
+                  ListRet("Account", "Utilities", 2, "<AccountType>Expense</AccountType>"),
+                  ListRet("Account", "Checking", 3, "<AccountType>Bank</AccountType>"),
+                  ListRet("Account", "Savings", 4, "<AccountType>Bank</AccountType>")});
+  Hold<Classes>(*company, CompanyCollection::Classes, {ListRet("Class", "North", 5)});
+  Hold<Entities>(*company, CompanyCollection::Entities, {ListRet("OtherName", "Harbour Estates", 6)});
+  return company;
+}
+
 void BM_CommitStored(benchmark::State& state) {
+  PreparedProcessor::InstallInSession("<?xml version=\"1.0\" ?><FWXML/>");
+  Session().company = CompanyOfTheLines();
   const Ref<JournalEntries> master = New<JournalEntries>();
   MeasureCommitStored(state, *master, "JournalEntry", &AddNewEntries, &StoredIdentity);
+  Session().company = nullptr;
 }
 
 // Five iterations, after the cold call.

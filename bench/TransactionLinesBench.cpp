@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "bench/BenchSupport.h"
+#include "bench/HeldLists.h"
 #include "pellamor/base/Company.h"
 #include "pellamor/base/CompanyCollections.h"
 #include "pellamor/base/ResponseRows.h"
@@ -68,17 +69,6 @@ std::string ItemRet(const ItemOnFile& item, int listID) {
          item.name + "</FullName><IsActive>true</IsActive><SalesTaxCodeRef><FullName>Tax</FullName></SalesTaxCodeRef>"
          "<SalesOrPurchase><Desc>" + item.description + "</Desc><Price>" + item.price +
          "</Price><AccountRef><FullName>Sales</FullName></AccountRef></SalesOrPurchase></" + kind + "Ret>";
-}
-
-// The records of the rets added to the company's master collection, so that
-// a line finds them without asking the product.
-template <class List> void Hold(Company& company, CompanyCollection collection, const std::vector<std::string>& rets) {
-  const Ref<List> list = company.Collection(collection).As<List>();
-  for (const std::string& ret : rets) {
-    xmldom::Document document = xmldom::Document::New();
-    if (!document.LoadXml(ret)) std::abort();
-    list->KeyedAdd(list->RecordFrom(document.DocumentElement()));
-  }
 }
 
 // A session at fwXML 3.0 whose company holds the items, their sales tax code
