@@ -46,8 +46,12 @@ endfunction()
 # per file (pellamor_test_headers), except in a program that is OWN_HEADERS:
 # one whose libraries change the compile flags (Qt asks for -fPIC), which a
 # precompiled header must share.
+#
+# ENVIRONMENT adds NAME=value settings to each run: paths of the build tree
+# go there rather than into compile definitions, so that the objects read
+# the same in every clone and the compiler cache reuses them.
 function(pellamor_test name)
-  cmake_parse_arguments(ARG "OWN_HEADERS" "SHARDS" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "OWN_HEADERS" "SHARDS" "SOURCES;DEPS;ENVIRONMENT" ${ARGN})
   if(NOT ARG_SHARDS)
     set(ARG_SHARDS 1)
   endif()
@@ -65,7 +69,7 @@ function(pellamor_test name)
     endif()
     add_test(NAME ${test} COMMAND ${name} --gtest_brief=1)
     set_tests_properties(${test} PROPERTIES ENVIRONMENT
-      "PELLAMOR_TEST_SOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}")
+      "PELLAMOR_TEST_SOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard};${ARG_ENVIRONMENT}")
   endforeach()
 endfunction()
 

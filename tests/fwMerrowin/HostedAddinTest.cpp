@@ -24,6 +24,7 @@
 #include "platform/system/TextFile.h"
 #include "tests/fwMerrowin/AddinTestSupport.h"
 #include "tests/fwMerrowin/KhardSupport.h"
+#include "tests/support/BuiltPaths.h"
 
 namespace pellamor::kantrell {
 namespace {
@@ -52,7 +53,7 @@ protected:
   }
 
   void StartHost() {
-    host.Start(mail::AddInManifest{"Tandera.Connect", "Fenwold Tandera for Outlook", 3, KANTRELL_MODULE});
+    host.Start(mail::AddInManifest{"Tandera.Connect", "Fenwold Tandera for Outlook", 3, pellamor::test_support::BuiltPath("KANTRELL_MODULE")});
   }
 
   // The user's click on the menu's "Synchronize Contacts".

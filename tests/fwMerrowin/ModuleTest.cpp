@@ -6,13 +6,14 @@
 #include "platform/automation/ClassRegistry.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/automation/Variant.h"
+#include "tests/support/BuiltPaths.h"
 
 namespace pellamor::kantrell {
 namespace {
 
 TEST(KantrellModule, RegistersItsClassesWhenLoaded) {
   // Kept loaded: the registered factories lie in it.
-  ASSERT_NE(dlopen(KANTRELL_MODULE, RTLD_NOW), nullptr) << dlerror();
+  ASSERT_NE(dlopen(pellamor::test_support::BuiltPath("KANTRELL_MODULE"), RTLD_NOW), nullptr) << dlerror();
   for (const char* progId :
        {"Tandera.Connect", "Kantrell.clsMerrowin", "Kantrell.clsIssues", "Kantrell.clsIssue", "Kantrell.clsErrorObj",
         "Kantrell.clsConflictObj", "Kantrell.clsConflictItems", "Kantrell.clsConflictItem", "Kantrell.clsFolderWrapper",

@@ -16,15 +16,19 @@
 #include <vector>
 
 #include "tests/platform/system/SystemTestSupport.h"
+#include "tests/support/BuiltPaths.h"
+
 
 namespace {
 
 using pellamor::winsys::test_support::ScopedEnvironment;
 using pellamor::winsys::test_support::TemporaryFolder;
 
-constexpr const char* kSampleCompany = FENWOLD_SAMPLE_COMPANY_PROGRAM;
-constexpr const char* kRequest = FENWOLD_REQUEST_PROGRAM;
-constexpr const char* kMailHost = PELLAMOR_MAIL_HOST_PROGRAM;
+using pellamor::test_support::BuiltPath;
+
+const char* SampleCompanyProgram() { return BuiltPath("FENWOLD_SAMPLE_COMPANY_PROGRAM"); }
+const char* RequestProgram() { return BuiltPath("FENWOLD_REQUEST_PROGRAM"); }
+const char* MailHostProgram() { return BuiltPath("PELLAMOR_MAIL_HOST_PROGRAM"); }
 
 constexpr const char* kHostQuery =
     "<?xml version=\"1.0\" ?><!DOCTYPE FWXML PUBLIC '-//BRENNICK//DTD FWXML ZEZ 2.0//EN' ><FWXML>"
@@ -89,7 +93,7 @@ protected:
 
   // Writes a small sample company at name in the work folder.
   std::filesystem::path SmallCompany(const std::string& name) {
-    EXPECT_EQ(Run(kSampleCompany, {"--customers", "3", name}).exitCode, 0);
+    EXPECT_EQ(Run(SampleCompanyProgram(), {"--customers", "3", name}).exitCode, 0);
     return Work() / name;
   }
 
@@ -138,12 +142,12 @@ TEST_P(SelfDescriptionTest, PrintsOnStandardOutputAndTouchesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     EveryTool, SelfDescriptionTest,
     ::testing::Values(
-        SelfDescription{kSampleCompany, "--help", "usage: fenwold-sample-company [--force]"},
-        SelfDescription{kSampleCompany, "--version", "fenwold-sample-company (Pellamor) " PELLAMOR_VERSION "\n"},
-        SelfDescription{kRequest, "--help", "usage: fenwold-request COMPANY-FILE"},
-        SelfDescription{kRequest, "--version", "fenwold-request (Pellamor) " PELLAMOR_VERSION "\n"},
-        SelfDescription{kMailHost, "--help", "usage: pellamor-mail-host MANIFEST\n\nStarts the mail client's"},
-        SelfDescription{kMailHost, "--version", "pellamor-mail-host (Pellamor) " PELLAMOR_VERSION "\n"}));
+        SelfDescription{SampleCompanyProgram(), "--help", "usage: fenwold-sample-company [--force]"},
+        SelfDescription{SampleCompanyProgram(), "--version", "fenwold-sample-company (Pellamor) " PELLAMOR_VERSION "\n"},
+        SelfDescription{RequestProgram(), "--help", "usage: fenwold-request COMPANY-FILE"},
+        SelfDescription{RequestProgram(), "--version", "fenwold-request (Pellamor) " PELLAMOR_VERSION "\n"},
+        SelfDescription{MailHostProgram(), "--help", "usage: pellamor-mail-host MANIFEST\n\nStarts the mail client's"},
+        SelfDescription{MailHostProgram(), "--version", "pellamor-mail-host (Pellamor) " PELLAMOR_VERSION "\n"}));
 
 // ---- Calls that are wrong ----
 
@@ -174,30 +178,30 @@ TEST_P(MisuseTest, ExitsWithTwoAndUsageAndTouchesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     EveryTool, MisuseTest,
     ::testing::Values(
-        Misuse{kSampleCompany, {"--customers", "abc", "new.fww"}, "--customers takes a whole number"},
-        Misuse{kSampleCompany, {"--customers", "12x", "new.fww"}, "--customers takes a whole number"},
-        Misuse{kSampleCompany, {"--customers", "-3", "new.fww"}, "--customers takes a whole number"},
-        Misuse{kSampleCompany, {"--customers", "99999999999", "new.fww"}, "--customers takes a whole number"},
-        Misuse{kSampleCompany, {"new.fww", "--customers"}, "--customers takes a whole number"},
-        Misuse{kSampleCompany, {"--seed", "4294967296", "new.fww"}, "--seed takes a whole number"},
-        Misuse{kSampleCompany, {"--sead", "7", "new.fww"}, "unknown option --sead"},
-        Misuse{kSampleCompany, {"new.fww", "kept.fww"}, "one FILE only"},
-        Misuse{kSampleCompany, {}, "FILE is missing"},
-        Misuse{kRequest, {"-v", "kept.fww"}, "unknown option -v"},
-        Misuse{kRequest, {}, "COMPANY-FILE is missing"},
-        Misuse{kRequest, {"kept.fww", "a.xml", "b.xml"}, "too many arguments"},
-        Misuse{kMailHost, {"--load", "kept.fww"}, "unknown option --load"},
-        Misuse{kMailHost, {}, "MANIFEST is missing"},
-        Misuse{kMailHost, {"kept.fww", "kept.fww"}, "one MANIFEST only"}));
+        Misuse{SampleCompanyProgram(), {"--customers", "abc", "new.fww"}, "--customers takes a whole number"},
+        Misuse{SampleCompanyProgram(), {"--customers", "12x", "new.fww"}, "--customers takes a whole number"},
+        Misuse{SampleCompanyProgram(), {"--customers", "-3", "new.fww"}, "--customers takes a whole number"},
+        Misuse{SampleCompanyProgram(), {"--customers", "99999999999", "new.fww"}, "--customers takes a whole number"},
+        Misuse{SampleCompanyProgram(), {"new.fww", "--customers"}, "--customers takes a whole number"},
+        Misuse{SampleCompanyProgram(), {"--seed", "4294967296", "new.fww"}, "--seed takes a whole number"},
+        Misuse{SampleCompanyProgram(), {"--sead", "7", "new.fww"}, "unknown option --sead"},
+        Misuse{SampleCompanyProgram(), {"new.fww", "kept.fww"}, "one FILE only"},
+        Misuse{SampleCompanyProgram(), {}, "FILE is missing"},
+        Misuse{RequestProgram(), {"-v", "kept.fww"}, "unknown option -v"},
+        Misuse{RequestProgram(), {}, "COMPANY-FILE is missing"},
+        Misuse{RequestProgram(), {"kept.fww", "a.xml", "b.xml"}, "too many arguments"},
+        Misuse{MailHostProgram(), {"--load", "kept.fww"}, "unknown option --load"},
+        Misuse{MailHostProgram(), {}, "MANIFEST is missing"},
+        Misuse{MailHostProgram(), {"kept.fww", "kept.fww"}, "one MANIFEST only"}));
 
 // ---- The sample company ----
 
 TEST_F(ToolsTest, WritesANewCompanyQuietlyWhenNoTerminalWatches) {
-  const Outcome outcome = Run(kSampleCompany, {"--customers", "3", "new.fww"});
+  const Outcome outcome = Run(SampleCompanyProgram(), {"--customers", "3", "new.fww"});
   EXPECT_EQ(outcome.exitCode, 0);
   EXPECT_EQ(outcome.out, "");
   EXPECT_EQ(outcome.err, "");
-  const Outcome answer = Run(kRequest, {"new.fww"}, kHostQuery);
+  const Outcome answer = Run(RequestProgram(), {"new.fww"}, kHostQuery);
   EXPECT_EQ(answer.exitCode, 0) << answer.err;
   EXPECT_NE(answer.out.find("<ProductName>Fenwold Pro"), std::string::npos) << answer.out;
 }
@@ -205,25 +209,25 @@ TEST_F(ToolsTest, WritesANewCompanyQuietlyWhenNoTerminalWatches) {
 TEST_F(ToolsTest, KeepsAnExistingFileUnlessForced) {
   WriteFile(Work() / "kept.fww", "not to be touched");
   const Contents before = ContentsOf(Work());
-  const Outcome refused = Run(kSampleCompany, {"--customers", "3", "kept.fww"});
+  const Outcome refused = Run(SampleCompanyProgram(), {"--customers", "3", "kept.fww"});
   EXPECT_EQ(refused.exitCode, 1);
   EXPECT_EQ(refused.err, "fenwold-sample-company: kept.fww exists; --force replaces it\n");
   EXPECT_EQ(ContentsOf(Work()), before);
 
-  EXPECT_EQ(Run(kSampleCompany, {"--force", "--customers", "3", "kept.fww"}).exitCode, 0);
-  EXPECT_EQ(Run(kRequest, {"kept.fww"}, kHostQuery).exitCode, 0);
+  EXPECT_EQ(Run(SampleCompanyProgram(), {"--force", "--customers", "3", "kept.fww"}).exitCode, 0);
+  EXPECT_EQ(Run(RequestProgram(), {"kept.fww"}, kHostQuery).exitCode, 0);
 }
 
 TEST_F(ToolsTest, ReplacesNoFolderEvenWhenForced) {
   std::filesystem::create_directory(Work() / "folder.fww");
-  const Outcome outcome = Run(kSampleCompany, {"--force", "folder.fww"});
+  const Outcome outcome = Run(SampleCompanyProgram(), {"--force", "folder.fww"});
   EXPECT_EQ(outcome.exitCode, 1);
   EXPECT_EQ(outcome.err, "fenwold-sample-company: folder.fww is not a regular file\n");
   EXPECT_TRUE(std::filesystem::is_directory(Work() / "folder.fww"));
 }
 
 TEST_F(ToolsTest, ShowsWhatItDoesOnATerminalAndWipesTheLine) {
-  const Outcome outcome = RunAtTerminal(kSampleCompany, {"--customers", "3", "new.fww"});
+  const Outcome outcome = RunAtTerminal(SampleCompanyProgram(), {"--customers", "3", "new.fww"});
   EXPECT_EQ(outcome.exitCode, 0);
   EXPECT_EQ(outcome.out.rfind("\rfenwold-sample-company: writing 3 customers to new.fww (", 0), 0u)
       << outcome.out;
@@ -234,7 +238,7 @@ TEST_F(ToolsTest, ShowsWhatItDoesOnATerminalAndWipesTheLine) {
 // ---- One request ----
 
 TEST_F(ToolsTest, RefusesAMissingCompanyAndCreatesNone) {
-  const Outcome outcome = Run(kRequest, {"missing.fww"}, kHostQuery);
+  const Outcome outcome = Run(RequestProgram(), {"missing.fww"}, kHostQuery);
   EXPECT_EQ(outcome.exitCode, 1);
   EXPECT_EQ(outcome.err.rfind("fenwold-request: ", 0), 0u) << outcome.err;
   EXPECT_NE(outcome.err.find("missing.fww"), std::string::npos) << outcome.err;
@@ -244,7 +248,7 @@ TEST_F(ToolsTest, RefusesAMissingCompanyAndCreatesNone) {
 
 TEST_F(ToolsTest, RefusesARequestFileItCannotRead) {
   SmallCompany("company.fww");
-  const Outcome outcome = Run(kRequest, {"company.fww", "missing.xml"});
+  const Outcome outcome = Run(RequestProgram(), {"company.fww", "missing.xml"});
   EXPECT_EQ(outcome.exitCode, 1);
   EXPECT_EQ(outcome.err, "fenwold-request: cannot read missing.xml: No such file or directory\n");
 }
@@ -252,9 +256,9 @@ TEST_F(ToolsTest, RefusesARequestFileItCannotRead) {
 TEST_F(ToolsTest, ReadsARequestFromAFileOrFromStandardInputWithoutAWord) {
   SmallCompany("company.fww");
   WriteFile(Work() / "host.xml", kHostQuery);
-  for (const Outcome& outcome : {Run(kRequest, {"company.fww", "host.xml"}),
-                                 Run(kRequest, {"company.fww", "-"}, kHostQuery),
-                                 Run(kRequest, {"company.fww"}, kHostQuery)}) {
+  for (const Outcome& outcome : {Run(RequestProgram(), {"company.fww", "host.xml"}),
+                                 Run(RequestProgram(), {"company.fww", "-"}, kHostQuery),
+                                 Run(RequestProgram(), {"company.fww"}, kHostQuery)}) {
     EXPECT_EQ(outcome.exitCode, 0);
     EXPECT_EQ(outcome.err, "");
     EXPECT_NE(outcome.out.find("<HostQueryRs statusCode=\"0\""), std::string::npos) << outcome.out;
@@ -263,7 +267,7 @@ TEST_F(ToolsTest, ReadsARequestFromAFileOrFromStandardInputWithoutAWord) {
 
 TEST_F(ToolsTest, SaysItReadsStandardInputWhenThatIsATerminal) {
   SmallCompany("company.fww");
-  const Outcome outcome = RunAtTerminal(kRequest, {"company.fww"});
+  const Outcome outcome = RunAtTerminal(RequestProgram(), {"company.fww"});
   EXPECT_NE(outcome.out.find("fenwold-request: reading the request from standard input (end it with Ctrl-D)"),
             std::string::npos)
       << outcome.out;
@@ -274,7 +278,7 @@ TEST_F(ToolsTest, SaysItReadsStandardInputWhenThatIsATerminal) {
 TEST_F(ToolsTest, HostsAnAddInOverTheContactStore) {
   WriteFile(Work() / "addin.manifest",
             "[AddIn]\nProgID=Tandera.Connect\nFriendlyName=Fenwold Tandera for Outlook\nLoadBehavior=2\n");
-  const Outcome outcome = Run(kMailHost, {"addin.manifest"});
+  const Outcome outcome = Run(MailHostProgram(), {"addin.manifest"});
   EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
   EXPECT_EQ(outcome.out, "Fenwold Tandera for Outlook: not loaded at start-up\n");
   EXPECT_TRUE(std::filesystem::is_directory(Work() / "mail" / "contacts"));
@@ -291,7 +295,7 @@ class HostFailureTest : public ToolsTest, public ::testing::WithParamInterface<H
 
 TEST_P(HostFailureTest, ExitsWithOneAndTheError) {
   if (GetParam().manifest != nullptr) WriteFile(Work() / "addin.manifest", GetParam().manifest);
-  const Outcome outcome = Run(kMailHost, {"addin.manifest"});
+  const Outcome outcome = Run(MailHostProgram(), {"addin.manifest"});
   EXPECT_EQ(outcome.exitCode, 1);
   EXPECT_EQ(outcome.err.rfind(GetParam().begins, 0), 0u) << outcome.err;
   EXPECT_EQ(outcome.out, "");

@@ -16,6 +16,7 @@
 #include "fwSyncOutlook/frmPermissions.h"
 #include "tests/fwMerrowin/wizard/WizardTestSupport.h"
 #include "tests/fwSyncOutlook/EngineProductTestSupport.h"
+#include "tests/support/BuiltPaths.h"
 
 namespace pellamor::kantrell {
 namespace {
@@ -23,13 +24,13 @@ namespace {
 using forms::QtDisplay;
 using forms::ScriptedDisplay;
 
-const std::filesystem::path kPictures = KANTRELL_PICTURES_FOLDER;
+std::filesystem::path PicturesFolder() { return pellamor::test_support::BuiltPath("KANTRELL_PICTURES_FOLDER"); }
 
 // The Qt application and the pictures' folder, shared by the whole program.
 class QtWindows : public ::testing::Environment {
 public:
   void SetUp() override {
-    std::filesystem::create_directories(kPictures);
+    std::filesystem::create_directories(PicturesFolder());
     application_ = std::make_unique<forms::QtApplication>();
   }
   void TearDown() override { application_.reset(); }
@@ -41,7 +42,7 @@ const auto* const kQtWindows = ::testing::AddGlobalTestEnvironment(new QtWindows
 
 // Saves the window's picture; the file's size, 0 when none was written.
 uintmax_t Picture(const QtDisplay& display, const forms::Form& form, const std::string& name) {
-  const std::filesystem::path file = kPictures / (name + ".png");
+  const std::filesystem::path file = PicturesFolder() / (name + ".png");
   std::filesystem::remove(file);
   if (!display.SaveScreenshot(form, file)) return 0;
   return std::filesystem::file_size(file);
