@@ -223,7 +223,7 @@ void ReadLines(std::string text) {
     const Ref<txnItemLines> lines = New<txnItemLines>();
     lines->SetOwnerType(foObjectTypeInvoice);
     for (const RowNode& child : RowNode::OfRow(rows, row).ChildElements())
-      if (child.ElementBaseName() == "InvoiceLineRet") lines->AddFromDom(child, false);
+      if (child.ElementBaseName() == "InvoiceLineRet") lines->AddFromDom(child);
     read += lines->Count();
     invoices.push_back(lines);
   }

@@ -169,8 +169,8 @@ Ref<txnItemLines> ReadLines(const Ref<txnItemLines>& lines) {
       "<InvoiceLineRet><TxnLineID>9-4</TxnLineID><ItemRef><FullName>Freight</FullName></ItemRef>"
       "<Desc>By sea</Desc><RatePercent>5</RatePercent><Amount>12.00</Amount></InvoiceLineRet></InvoiceRet>"));
   const xmldom::Node ret = document.DocumentElement();
-  lines->AddFromDom(ret.Child("InvoiceLineGroupRet"), true);
-  lines->AddFromDom(ret.Child("InvoiceLineRet"), false);
+  lines->AddFromDom(ret.Child("InvoiceLineGroupRet"));
+  lines->AddFromDom(ret.Child("InvoiceLineRet"));
   return lines;
 }
 
@@ -191,6 +191,40 @@ TEST_F(ItemLinesTest, ReadLinesAreCleanAndAGroupReadsItsMembers) {
   EXPECT_EQ(plain.Cost(), Money("5"));
   EXPECT_EQ(plain.Quantity(), Currency::FromInteger(1));
   EXPECT_EQ(lines->Total(), Money("180") + Money("59.94") + Money("12"));
+}
+
+// Each owner reads its own two elements, a group's members among the
+// group's children by the owner's plain element; any other element is left.
+TEST_F(ItemLinesTest, AnOwnerReadsTheLinesItsElementsNameAndLeavesOthers) {
+  const std::string member = "<ItemRef><FullName>Labor</FullName></ItemRef><Amount>45.00</Amount>";
+  struct Case {
+    foEnumListObjectType owner;
+    std::string element;
+    int lines;    // read into the collection
+    int members;  // of the line read
+  } cases[] = {
+      {foObjectTypeBill, "<ItemLineRet>" + member + "</ItemLineRet>", 1, 0},
+      {foObjectTypeBill, "<InvoiceLineRet>" + member + "</InvoiceLineRet>", 0, 0},
+      {foObjectTypeEstimate,
+       "<EstimateLineGroupRet><ItemGroupRef><FullName>Kit</FullName></ItemGroupRef><EstimateLineRet>" + member +
+           "</EstimateLineRet><InvoiceLineRet>" + member + "</InvoiceLineRet></EstimateLineGroupRet>",
+       1, 1},
+      {foObjectTypeSalesOrder,
+       "<SalesOrderLineGroupRet><ItemGroupRef><FullName>Kit</FullName></ItemGroupRef><SalesOrderLineRet>" + member +
+           "</SalesOrderLineRet><SalesOrderLineRet>" + member + "</SalesOrderLineRet></SalesOrderLineGroupRet>",
+       1, 2},
+      {foObjectTypePurchaseOrder, "<PurchaseOrderLineGroupRet>" + member + "</PurchaseOrderLineGroupRet>", 1, 0},
+  };
+  for (const Case& c : cases) {
+    const Ref<txnItemLines> lines = ReadInto(LinesOf(c.owner), "<TxnRet>" + c.element + "</TxnRet>");
+    ASSERT_EQ(lines->Count(), c.lines) << c.element;
+    if (c.lines == 0) continue;
+    const txnItemLine& line = lines->LineAt(0);
+    EXPECT_TRUE(line.IsGroup() == (c.element.find("GroupRet") != std::string::npos)) << c.element;
+    EXPECT_EQ(line.GroupLines()->Count(), c.members) << c.element;
+    for (int32_t at = 0; at < c.members; ++at)
+      EXPECT_EQ(line.GroupLines()->LineAt(static_cast<size_t>(at)).Amount(), Money("45")) << c.element;
+  }
 }
 
 TEST_F(ItemLinesTest, AReadCollectionReportsDirtyOnceALineChanges) {
