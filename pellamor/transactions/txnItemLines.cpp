@@ -83,6 +83,18 @@ struct RunningTotals {
   }
 };
 
+// Holds Total to the totals of its last pass while it lives (see Add).
+class TotalSuspension {
+public:
+  explicit TotalSuspension(int32_t& open) : open_(open) { ++open_; }
+  ~TotalSuspension() { --open_; }
+  TotalSuspension(const TotalSuspension&) = delete;
+  TotalSuspension& operator=(const TotalSuspension&) = delete;
+
+private:
+  int32_t& open_;
+};
+
 }  // namespace
 
 txnItemLines::txnItemLines() = default;
@@ -119,6 +131,17 @@ void txnItemLines::SetHeaderTaxCode(const Ref<pmListObjectRef>& value) {
 
 // ---- Adding and removing ----
 
+// An owner's handler reads Total on every amount event, and one Add raises
+// up to three (the quantity's, the item's, Add's own), so that building n
+// lines would run 3n passes over up to n lines. The line is built outside
+// the lines, so its setters' events find the lines that the last event
+// found: Total keeps the totals of its last pass for them, and the pass runs
+// once, at the event Add raises when the line is in. The events themselves
+// are raised as ever. Should something change the other lines meanwhile
+// without a pass (a client's handler of a warning), the totals seen inside
+// the build miss it, but that last pass counts it: once Add returns, the
+// owner's totals are those of every line. Without a sink, or in a group's
+// build, there is no handler to run a pass at all.
 Ref<txnItemLine> txnItemLines::Add(const std::optional<std::string>& Item, const std::optional<Currency>& Quantity,
                                    const std::optional<std::string>& Description,
                                    const std::optional<std::string>& Class,
@@ -128,6 +151,23 @@ Ref<txnItemLine> txnItemLines::Add(const std::optional<std::string>& Item, const
   RequireNotMember();
   MarkChanged(false);
   state_.ClearErrors();
+  const Ref<txnItemLine> line = [&] {
+    const TotalSuspension suspended(totalSuspensions_);
+    return BuildLine(Item, Quantity, Description, Class, Customer, ServiceDate);
+  }();
+  if (!line->Validate()) return nullptr;
+  const size_t at = BeforeIndex.value_or(0) == 0 ? lines_.Count() : IndexOf(Variant(*BeforeIndex));
+  lines_.Insert(line, at);
+  if (!groupBuild_) state_.RaiseAmountChange();
+  return line;
+}
+
+Ref<txnItemLine> txnItemLines::BuildLine(const std::optional<std::string>& Item,
+                                         const std::optional<Currency>& Quantity,
+                                         const std::optional<std::string>& Description,
+                                         const std::optional<std::string>& Class,
+                                         const std::optional<std::string>& Customer,
+                                         const std::optional<automation::Date>& ServiceDate) const {
   const auto line = automation::New<txnItemLine>();
   line->SetOwnerType(state_.OwnerType());
   line->SetIsGroup(memberCollection_);
@@ -143,10 +183,6 @@ Ref<txnItemLine> txnItemLines::Add(const std::optional<std::string>& Item, const
   if (ServiceDate.value_or(automation::Date()) != automation::Date()) line->SetServiceDate(*ServiceDate);
   if (!Description.value_or("").empty()) line->SetDescription(*Description);
   line->SetInGroupBuild(false);
-  if (!line->Validate()) return nullptr;
-  const size_t at = BeforeIndex.value_or(0) == 0 ? lines_.Count() : IndexOf(Variant(*BeforeIndex));
-  lines_.Insert(line, at);
-  if (!groupBuild_) state_.RaiseAmountChange();
   return line;
 }
 
@@ -155,6 +191,16 @@ void txnItemLines::Remove(const Variant& vntIndexKey) {
   RequireNotMember();
   lines_.RemoveAt(IndexOf(vntIndexKey));
   state_.RaiseAmountChange();
+}
+
+// Only the last removal's event runs the owner's pass, as the last event
+// of Add does (see Add).
+void txnItemLines::RemoveFrom(int32_t position) {
+  {
+    const TotalSuspension suspended(totalSuspensions_);
+    while (Count() > position) Remove(Variant(position));
+  }
+  if (Count() >= position) Remove(Variant(position));
 }
 
 void txnItemLines::ClearForRead() noexcept { lines_.Clear(); }
@@ -236,6 +282,7 @@ txnItemLines::MemberSums txnItemLines::SumMembers() {
 // nothing. A failure part-way keeps the amounts stored so far and the
 // previous totals.
 Currency txnItemLines::Total() {
+  if (totalSuspensions_ > 0) return total_;
   RunningTotals running;
   for (size_t at = 0; at < lines_.Count(); ++at) {
     txnItemLine& line = LineAt(at);

@@ -47,6 +47,10 @@ public:
   foEnumObjectState ObjectState() const;
   automation::Ref<pmErrors> Errors() const;
   // Recomputes the amounts that depend on other lines and returns the sum.
+  // While Add builds a line and while RemoveFrom removes all but the last
+  // of its lines it returns the totals of its last pass instead: the owner's
+  // handler, which reads Total on every amount event, then runs one pass
+  // for each of them, at the event that ends it (see the .cpp).
   automation::Currency Total();
   automation::Currency TaxableTotal() const noexcept { return taxableTotal_; }
   // A new line through its setters, in this order, each only when given:
@@ -84,6 +88,10 @@ public:
   void SetGroupBuild(bool value) noexcept { groupBuild_ = value; }
   // The gate of a change: see Remove and Clear.
   void MarkChanged(bool addOnly);
+  // Removes the lines from that position (from 1) on, the first of them
+  // first, each as Remove does it (its gate, its event): how an owner's
+  // validation drops the blank lines at its end.
+  void RemoveFrom(int32_t position);
   bool IsPurchaseOwner() const;
   // Appends a line read from its element when the element is one of the
   // owner's lines (txnItemLine::ElementsRead): a group line when it is the
@@ -120,6 +128,13 @@ public:
 private:
   // Refuses a change of a group's members outside the group's own build.
   void RequireNotMember() const;
+  // A new line of the collection's, through the setters that Add names.
+  automation::Ref<txnItemLine> BuildLine(const std::optional<std::string>& Item,
+                                         const std::optional<automation::Currency>& Quantity,
+                                         const std::optional<std::string>& Description,
+                                         const std::optional<std::string>& Class,
+                                         const std::optional<std::string>& Customer,
+                                         const std::optional<automation::Date>& ServiceDate) const;
   // The index of a position from 1; raises 9 for none.
   size_t IndexOf(const automation::Variant& vntIndexKey) const;
   // Calls visit with each line in order.
@@ -129,6 +144,8 @@ private:
 
   record::LineSet lines_;
   LineState state_;
+  // Open TotalSuspensions (see Add).
+  int32_t totalSuspensions_ = 0;
   bool memberCollection_ = false;
   bool groupBuild_ = false;
   automation::Ref<pmListObjectRef> headerTaxCode_;

@@ -4,9 +4,11 @@
 // the one ordered pass over the lines.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "pellamor/base/pmEventSink.h"
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/transactions/txnItemLine.h"
 #include "pellamor/transactions/txnItemLines.h"
@@ -155,6 +157,73 @@ TEST_F(ItemLinesTest, AGroupsMembersRefuseAddAndRemoveFromOutside) {
               RaisesLibraryError(errors::GroupLineCannotChange, "Pellamor:txnItemLines"));
   EXPECT_THAT([&] { members->Remove(Variant(1)); }, RaisesLibraryError(errors::GroupLineCannotChange, "Pellamor:txnItemLines"));
   EXPECT_EQ(members->Count(), 2);
+}
+
+// An owner as a transaction is one: on every amount event it reads its
+// lines' Total. What it saw, event by event: the event, its text, how many
+// lines there were and their Total.
+class TotallingOwner : public pmEventSinkEvents {
+public:
+  struct Seen {
+    foEnumEventTypes event;
+    std::string param;
+    int32_t lines;
+    Currency total;
+    bool operator==(const Seen&) const = default;
+    friend void PrintTo(const Seen& seen, std::ostream* out) {
+      *out << "{" << seen.event << ", \"" << seen.param << "\", " << seen.lines << " lines, " << seen.total.ToString()
+           << "}";
+    }
+  };
+  explicit TotallingOwner(const Ref<txnItemLines>& lines) : lines_(lines) {
+    lines->SetEventSink(sink_);
+    sink_->Events().Connect(*this);
+  }
+  void foEvent(foEnumEventTypes& EventId, std::string& EventParam) override {
+    seen.push_back({EventId, EventParam, lines_->Count(),
+                    EventId == foEventAmountChange ? lines_->Total() : Currency()});
+  }
+
+  std::vector<Seen> seen;
+
+private:
+  Ref<txnItemLines> lines_;
+  Ref<pmEventSink> sink_ = New<pmEventSink>();
+};
+
+// A Labor line of 45 whose stored amount became 100 without a pass: a Total
+// that runs a pass counts 100, one that keeps its last pass's totals 45.
+// Add raises its three events as ever, the line joining the others at the
+// last, and only that one runs a pass; so does the last removal of
+// RemoveFrom, each removal raising its own event.
+TEST_F(ItemLinesTest, AddAndRemoveFromRaiseTheirEventsAndTotalOnceAtTheLast) {
+  const Ref<txnItemLines> lines = LinesOf(foObjectTypeInvoice);
+  TotallingOwner owner(lines);
+  Line(*lines, "Labor");
+  using Seen = TotallingOwner::Seen;
+  const Currency labor = Money("45");
+  const Currency stored = Money("100");
+  const Currency freight = Money("100");  // two at 50
+
+  lines->LineAt(0).SetComputedAmount(stored);
+  owner.seen.clear();
+  ASSERT_TRUE(lines->Add(std::string("Freight"), Currency::FromInteger(2), {}, {}, {}, {}, {}));
+  EXPECT_EQ(owner.seen, (std::vector<Seen>{{foEventAmountChange, "", 1, labor},
+                                           {foEventAmountChange, "", 1, labor},
+                                           {foEventAmountChange, "", 2, stored + freight}}));
+
+  for (int blank = 0; blank < 2; ++blank) ASSERT_TRUE(lines->Add({}, {}, {}, {}, {}, {}, {}));
+  lines->LineAt(0).SetComputedAmount(labor);
+  owner.seen.clear();
+  lines->RemoveFrom(3);
+  EXPECT_EQ(lines->Count(), 2);
+  EXPECT_EQ(owner.seen, (std::vector<Seen>{{foEventAmountChange, "", 3, stored + freight},
+                                           {foEventAmountChange, "", 2, labor + freight}}));
+  // Nothing from that position on: nothing removed, nothing raised.
+  owner.seen.clear();
+  lines->RemoveFrom(3);
+  EXPECT_EQ(lines->Count(), 2);
+  EXPECT_TRUE(owner.seen.empty());
 }
 
 // Two lines as the product answers them, the first a group of two members.
