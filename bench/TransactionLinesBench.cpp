@@ -11,9 +11,12 @@
 //                    lines' row reader, as a transaction reads its own
 //                    (one invoice of 100,000 lines, or 10,000 invoices of 10)
 //                    vs  pugixml parsing the answer
-// The builds run twice: the lines alone (the second argument 0), and with the
-// invoice's handler of the amount-change event (1), which recomputes Total
-// on every event the lines raise, as a transaction does.
+// The builds run three times: the lines alone (the second argument 0); with
+// the invoice's handler of the amount-change event (1), which reads Total on
+// every event the lines raise (one pass per Add: Total keeps its last pass's
+// totals while Add builds the line); and with a lazy owner (2), whose
+// handler marks its totals stale and whose read of them runs the pass, the
+// pattern the transactions follow.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -96,13 +99,32 @@ private:
   Ref<Company> company_ = New<Company>();
 };
 
-// What an invoice does with its lines' amount-change event: recompute Total.
-class RecomputingOwner : public pmEventSinkEvents {
+// What an owner does with its lines' amount-change event.
+enum class OwnerOfLines : int64_t {
+  None,         // no handler
+  Recomputing,  // reads Total on every event
+  Lazy,         // marks its totals stale; reading them runs Total
+};
+
+class LinesOwner : public pmEventSinkEvents {
 public:
+  LinesOwner(OwnerOfLines kind, txnItemLines& lines) : kind_(kind), lines_(lines) {}
   void foEvent(foEnumEventTypes& EventId, std::string& /*EventParam*/) override {
-    if (EventId == foEventAmountChange && lines) benchmark::DoNotOptimize(lines->Total());
+    if (EventId != foEventAmountChange) return;
+    stale_ = true;
+    if (kind_ == OwnerOfLines::Recomputing) benchmark::DoNotOptimize(Total());
   }
-  txnItemLines* lines = nullptr;
+  Currency Total() {
+    if (stale_) total_ = lines_.Total();
+    stale_ = false;
+    return total_;
+  }
+
+private:
+  OwnerOfLines kind_;
+  txnItemLines& lines_;
+  bool stale_ = true;
+  Currency total_;
 };
 
 // Line i: item i of the list in turn, quantity 1 to 5, every third one with a
@@ -111,22 +133,19 @@ Currency QuantityOf(int line) { return Currency::FromInteger(1 + line % 5); }
 const ItemOnFile& ItemOf(int line) { return kItems[static_cast<size_t>(line) % kItemCount]; }
 std::string DescriptionOf(int line) { return line % 3 == 0 ? "Line " + std::to_string(line) : std::string(); }
 
-// An invoice's lines built through Add, then its Total; the lines are freed
-// with the collection, inside the call.
-void BuildThroughAdd(int lines, bool ownerRecomputes) {
-  // The owner outlives the sink that calls it.
-  RecomputingOwner owner;
-  const Ref<pmEventSink> sink = New<pmEventSink>();
+// An invoice's lines built through Add, then its Total (the owner's, when
+// it has one); the lines are freed with the collection, inside the call.
+void BuildThroughAdd(int lines, OwnerOfLines ownerKind) {
   const Ref<txnItemLines> collection = New<txnItemLines>();
-  if (ownerRecomputes) {
-    owner.lines = collection.get();
-    sink->Events().Connect(owner);
-  }
+  // The owner outlives the sink that calls it.
+  LinesOwner owner(ownerKind, *collection);
+  const Ref<pmEventSink> sink = New<pmEventSink>();
+  if (ownerKind != OwnerOfLines::None) sink->Events().Connect(owner);
   collection->SetOwnerType(foObjectTypeInvoice);
   collection->SetEventSink(sink);
   for (int line = 0; line < lines; ++line)
     if (!collection->Add(ItemOf(line).name, QuantityOf(line), DescriptionOf(line), {}, {}, {}, {})) std::abort();
-  benchmark::DoNotOptimize(collection->Total());
+  benchmark::DoNotOptimize(ownerKind == OwnerOfLines::None ? collection->Total() : owner.Total());
 }
 
 // The bare work of the same lines: each item found by name, the line's
@@ -159,19 +178,18 @@ void BuildBare(int lines) {
 void BM_BuildThroughAdd(benchmark::State& state) {
   const SmallCompany company;
   const int lines = static_cast<int>(state.range(0));
-  const bool ownerRecomputes = state.range(1) != 0;
-  MeasureAgainst(state, [&] { BuildThroughAdd(lines, ownerRecomputes); }, [&] { BuildBare(lines); });
+  const auto owner = static_cast<OwnerOfLines>(state.range(1));
+  MeasureAgainst(state, [&] { BuildThroughAdd(lines, owner); }, [&] { BuildBare(lines); });
   state.counters["us_per_line"] = state.counters["cpu_ms"] * 1000 / lines;
   state.counters["lines"] = lines;
 }
 
 void BM_BuildGrowth(benchmark::State& state) {
   const SmallCompany company;
-  const bool ownerRecomputes = state.range(0) != 0;
+  const auto owner = static_cast<OwnerOfLines>(state.range(0));
   constexpr int kFewer = 1'000;
   constexpr int kMore = 4'000;
-  MeasureAgainst(state, [&] { BuildThroughAdd(kMore, ownerRecomputes); },
-                 [&] { BuildThroughAdd(kFewer, ownerRecomputes); });
+  MeasureAgainst(state, [&] { BuildThroughAdd(kMore, owner); }, [&] { BuildThroughAdd(kFewer, owner); });
   state.counters["per_line_ratio"] = state.counters["ratio"] * kFewer / kMore;
   state.counters["us_per_line"] = state.counters["cpu_ms"] * 1000 / kMore;
 }
@@ -223,7 +241,7 @@ void ReadLines(std::string text) {
     const Ref<txnItemLines> lines = New<txnItemLines>();
     lines->SetOwnerType(foObjectTypeInvoice);
     for (const RowNode& child : RowNode::OfRow(rows, row).ChildElements())
-      if (child.ElementBaseName() == "InvoiceLineRet") lines->AddFromDom(child, false);
+      if (child.ElementBaseName() == "InvoiceLineRet") lines->AddFromDom(child);
     read += lines->Count();
     invoices.push_back(lines);
   }
@@ -245,8 +263,8 @@ void Runs(benchmark::internal::Benchmark* bench) {
   bench->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
-BENCHMARK(BM_BuildThroughAdd)->ArgsProduct({{1'000, 4'000}, {0, 1}})->Apply(Runs);
-BENCHMARK(BM_BuildGrowth)->Arg(0)->Arg(1)->Apply(Runs);
+BENCHMARK(BM_BuildThroughAdd)->ArgsProduct({{1'000, 4'000}, {0, 1, 2}})->Apply(Runs);
+BENCHMARK(BM_BuildGrowth)->Arg(0)->Arg(1)->Arg(2)->Apply(Runs);
 BENCHMARK(BM_ReadLines)->Arg(1)->Arg(10'000)->Apply(Runs);
 
 }  // namespace

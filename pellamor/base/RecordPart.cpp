@@ -1,6 +1,7 @@
 #include "pellamor/base/RecordPart.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "pellamor/base/KeptBodies.h"
 #include "pellamor/base/RowNode.h"
@@ -32,23 +33,28 @@ automation::Object& LineSet::Insert(const LineKind& kind, size_t index) {
   return **made;
 }
 
-namespace {
+void LineSet::Insert(automation::Ref<automation::Object> made, size_t index) {
+  NoteSharedChange();
+  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(index), std::move(made));
+}
 
-const LineKind* KindNamed(std::span<const LineElement> elements, std::string_view name) {
+const LineElement* ElementNamed(std::span<const LineElement> elements, std::string_view name) {
   const auto found =
       std::find_if(elements.begin(), elements.end(), [name](const LineElement& given) { return given.element == name; });
-  return found != elements.end() ? found->kind : nullptr;
+  return found != elements.end() ? &*found : nullptr;
 }
+
+namespace {
 
 auto ReaderOf(const LineKind& kind, const xmldom::Node&) { return kind.read; }
 auto ReaderOf(const LineKind& kind, const RowNode&) { return kind.readRow; }
 
 template <class Element>
 automation::Object* ReadLineOfItsKind(LineSet& lines, std::span<const LineElement> elements, const Element& element) {
-  const LineKind* kind = KindNamed(elements, element.ElementBaseName());
-  if (!kind) return nullptr;
-  automation::Object& line = lines.Append(*kind);
-  ReaderOf(*kind, element)(line, element);
+  const LineElement* named = ElementNamed(elements, element.ElementBaseName());
+  if (!named) return nullptr;
+  automation::Object& line = lines.Append(*named->kind);
+  ReaderOf(*named->kind, element)(line, element);
   return &line;
 }
 

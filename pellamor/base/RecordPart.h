@@ -113,6 +113,9 @@ struct LineElement {
   const LineKind* kind;
 };
 
+// The entry of `elements` that gives that element name; null for none.
+PELLAMOR_API const LineElement* ElementNamed(std::span<const LineElement> elements, std::string_view name);
+
 // Where a record holds its lines, in order: of one kind, or of the kinds
 // that their elements name.
 class PELLAMOR_API LineSet {
@@ -125,6 +128,10 @@ public:
   // Count()), New. Adding or removing a line changes what its record writes,
   // which the set does not know (NoteSharedChange).
   automation::Object& Insert(const LineKind& kind, size_t index);
+  // A line made and filled outside the set, in front of the line at index,
+  // in the state it has: a line built through its own setters joins the set
+  // only once it is whole, and not at all when a setter refuses it.
+  void Insert(automation::Ref<automation::Object> made, size_t index);
   // A new line at the end, of the kind that `elements` gives for the
   // element's name, read from the element (it ends Clean); null, and no line
   // added, for a name that `elements` does not give.

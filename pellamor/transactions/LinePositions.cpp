@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/automation/ComError.h"
+#include "platform/automation/Dispatch.h"
 
 namespace pellamor {
 

@@ -4,11 +4,8 @@
 
 #include <cstddef>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 #include "pellamor/base/RecordPart.h"
-#include "platform/automation/Dispatch.h"
 #include "platform/automation/Export.h"
 #include "platform/automation/Object.h"
 #include "platform/automation/Variant.h"
@@ -23,14 +20,6 @@ PELLAMOR_API size_t LineIndexOf(const automation::Variant& vntIndexKey, size_t c
 PELLAMOR_API bool LineExists(const automation::Variant& vntIndexKey, size_t count) noexcept;
 
 // The lines in order, as a late-bound client enumerates them.
-template <class L> automation::Ref<automation::Object> LineEnumerator(const std::vector<automation::Ref<L>>& lines) {
-  std::vector<automation::Variant> items;
-  items.reserve(lines.size());
-  for (const automation::Ref<L>& line : lines) items.emplace_back(automation::Ref<automation::Object>(line));
-  return automation::MakeEnumerator(std::move(items));
-}
-
-// The same for lines held in a record::LineSet.
 PELLAMOR_API automation::Ref<automation::Object> LineEnumerator(const record::LineSet& lines);
 
 }  // namespace pellamor

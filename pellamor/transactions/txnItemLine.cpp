@@ -94,37 +94,6 @@ private:
   bool wasDisabled_;
 };
 
-// The four families of line bodies, by the owner's type.
-enum class LineFamily : uint8_t { General, PurchaseOrder, Sales, Estimate };
-
-LineFamily FamilyOf(int32_t ownerType) {
-  if (ownerType == foObjectTypePurchaseOrder) return LineFamily::PurchaseOrder;
-  if (ownerType == foObjectTypeEstimate) return LineFamily::Estimate;
-  if (IsOneOf(ownerType, {foObjectTypeInvoice, foObjectTypeSalesReceipt, foObjectTypeCreditMemo,
-                            foObjectTypeSalesOrder}))
-    return LineFamily::Sales;
-  return LineFamily::General;
-}
-
-// The line's element name before its "Add", "Mod" or "Ret".
-std::string ElementStem(int32_t ownerType, bool asGroup) {
-  switch (FamilyOf(ownerType)) {
-    case LineFamily::General:
-      return asGroup ? "ItemGroupLine" : "ItemLine";
-    case LineFamily::Estimate:
-      return asGroup ? "EstimateLineGroup" : "EstimateLine";
-    case LineFamily::PurchaseOrder:
-      return asGroup ? "PurchaseOrderLineGroup" : "PurchaseOrderLine";
-    case LineFamily::Sales:
-      break;
-  }
-  const std::string owner = ownerType == foObjectTypeInvoice        ? "Invoice"
-                            : ownerType == foObjectTypeSalesReceipt ? "SalesReceipt"
-                            : ownerType == foObjectTypeCreditMemo   ? "CreditMemo"
-                                                                    : "SalesOrder";
-  return owner + (asGroup ? "LineGroup" : "Line");
-}
-
 // Sales lines carry their tax code only where the company charges sales tax
 // by item, and never in an edition that has tax codes of its own.
 bool WritesSalesTaxCode() {
@@ -585,7 +554,6 @@ struct txnItemLineTable : record::Table<txnItemLine> {
   static void ReadTaxCode(L& line, const RowNode& element) {
     if (line.taxCode_) line.taxCode_->FromDom(element);
   }
-  static void ReadMemberLine(L& line, const RowNode& element) { line.MemberLines().AddFromDom(element, true); }
   // The line's own custom fields (owner "0"); a line has no application fields.
   static void ReadCustomFields(L& line, const RowNode& element) {
     if (element.ChildText("OwnerID") == "0") ParseDataExtRet(line, element, *line.CustomFields());
@@ -728,8 +696,10 @@ struct txnItemLineTable : record::Table<txnItemLine> {
   static constexpr Step SavedEstimateGroup[] = {Steps(EstimateGroup), Steps(MemberLines)};
 
   // Every family reads every element a line may carry, whichever body it
-  // writes: the product names a line's rate, markup and member lines by the
-  // line's family, and each spelling reads into the one value.
+  // writes: the product names a line's rate and markup by the line's family,
+  // and each spelling reads into the one value. The member lines, whose
+  // names the owner's type gives, are read after the table's read
+  // (ParseRet).
   static constexpr Reader AlsoReads[] = {
       Reads(TxnLineID),
       Reads(Item),
@@ -754,13 +724,6 @@ struct txnItemLineTable : record::Table<txnItemLine> {
       Reads(BillableStatus),
       Reads("TaxCodeRef", &ReadTaxCode),
       Reads("DataExtRet", &ReadCustomFields),
-      Reads("ItemLineRet", &ReadMemberLine),
-      Reads("PurchaseOrderLineRet", &ReadMemberLine),
-      Reads("InvoiceLineRet", &ReadMemberLine),
-      Reads("SalesReceiptLineRet", &ReadMemberLine),
-      Reads("CreditMemoLineRet", &ReadMemberLine),
-      Reads("EstimateLineRet", &ReadMemberLine),
-      Reads("SalesOrderLineRet", &ReadMemberLine),
   };
   // A line validates itself (txnItemLine::Validate).
   static constexpr std::span<const Check> Checks{};
@@ -798,28 +761,59 @@ constexpr FamilyForms kSalesForms{FormKind<T::SalesLine, T::SalesLine>(),
 constexpr FamilyForms kEstimateForms{FormKind<T::EstimateLine, T::EstimateLine>(),
                                      FormKind<T::EstimateGroup, T::SavedEstimateGroup>()};
 
+// The elements of each owner's lines, with the kinds of their family.
+constexpr record::LineElement kGeneralElements[] = {{"ItemLineRet", &kGeneralForms.line},
+                                                    {"ItemGroupLineRet", &kGeneralForms.group}};
+constexpr record::LineElement kPurchaseOrderElements[] = {{"PurchaseOrderLineRet", &kPurchaseOrderForms.line},
+                                                          {"PurchaseOrderLineGroupRet", &kPurchaseOrderForms.group}};
+constexpr record::LineElement kEstimateElements[] = {{"EstimateLineRet", &kEstimateForms.line},
+                                                     {"EstimateLineGroupRet", &kEstimateForms.group}};
+constexpr record::LineElement kInvoiceElements[] = {{"InvoiceLineRet", &kSalesForms.line},
+                                                    {"InvoiceLineGroupRet", &kSalesForms.group}};
+constexpr record::LineElement kSalesReceiptElements[] = {{"SalesReceiptLineRet", &kSalesForms.line},
+                                                         {"SalesReceiptLineGroupRet", &kSalesForms.group}};
+constexpr record::LineElement kCreditMemoElements[] = {{"CreditMemoLineRet", &kSalesForms.line},
+                                                       {"CreditMemoLineGroupRet", &kSalesForms.group}};
+constexpr record::LineElement kSalesOrderElements[] = {{"SalesOrderLineRet", &kSalesForms.line},
+                                                       {"SalesOrderLineGroupRet", &kSalesForms.group}};
+
+// The element of an owner's line, plain or group.
+const record::LineElement& ElementOf(int32_t ownerType, bool asGroup) {
+  return txnItemLine::ElementsRead(ownerType)[asGroup ? 1 : 0];
+}
+
 // The kind of line that writes an owner's line, plain or group.
-const record::LineKind& FormOf(int32_t ownerType, bool asGroup) {
-  const FamilyForms* forms = &kGeneralForms;
-  switch (FamilyOf(ownerType)) {
-    case LineFamily::General:
-      break;
-    case LineFamily::PurchaseOrder:
-      forms = &kPurchaseOrderForms;
-      break;
-    case LineFamily::Sales:
-      forms = &kSalesForms;
-      break;
-    case LineFamily::Estimate:
-      forms = &kEstimateForms;
-      break;
-  }
-  return asGroup ? forms->group : forms->line;
+const record::LineKind& FormOf(int32_t ownerType, bool asGroup) { return *ElementOf(ownerType, asGroup).kind; }
+
+// The line's element name before its "Add", "Mod" or "Ret".
+std::string_view ElementStem(int32_t ownerType, bool asGroup) {
+  std::string_view stem = ElementOf(ownerType, asGroup).element;
+  stem.remove_suffix(std::string_view("Ret").size());
+  return stem;
 }
 
 }  // namespace
 
 // ---- Reading ----
+
+std::span<const record::LineElement, 2> txnItemLine::ElementsRead(int32_t ownerType) {
+  switch (ownerType) {
+    case foObjectTypePurchaseOrder:
+      return kPurchaseOrderElements;
+    case foObjectTypeEstimate:
+      return kEstimateElements;
+    case foObjectTypeInvoice:
+      return kInvoiceElements;
+    case foObjectTypeSalesReceipt:
+      return kSalesReceiptElements;
+    case foObjectTypeCreditMemo:
+      return kCreditMemoElements;
+    case foObjectTypeSalesOrder:
+      return kSalesOrderElements;
+    default:
+      return kGeneralElements;
+  }
+}
 
 // Every kind of line reads the same elements; the line ends Clean, without
 // its item's rules, a recomputation or a stock check.
@@ -830,6 +824,9 @@ template <class Element> void txnItemLine::ParseRet(const Element& element) {
     kind.readRow(*this, element);
   else
     kind.read(*this, element);
+  if (element.ElementBaseName() != ElementOf(state_.OwnerType(), true).element) return;
+  txnItemLines& members = MemberLines();
+  for (const Element& child : element.ChildElements()) members.AddFromDom(child);
 }
 
 template void txnItemLine::ParseRet(const xmldom::Node& element);
@@ -842,7 +839,8 @@ void txnItemLine::ToXML(xmlBldr& builder, bool IsRet, bool IsMod) {
   using record::LineBody;
   const LineBody body = IsRet ? LineBody::Saved : IsMod ? LineBody::Modify : LineBody::Add;
   if (body == LineBody::Modify && txnLineId_.empty()) txnLineId_ = "-1";
-  const std::string element = ElementStem(state_.OwnerType(), asGroup) + (IsRet ? "Ret" : IsMod ? "Mod" : "Add");
+  const std::string element =
+      std::string(ElementStem(state_.OwnerType(), asGroup)) + (IsRet ? "Ret" : IsMod ? "Mod" : "Add");
   builder.OpenAggregateOnly(element);
   FormOf(state_.OwnerType(), asGroup).write(*this, body, builder);
   builder.EndAggregate(element);

@@ -26,8 +26,10 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 
+#include "pellamor/base/RecordPart.h"
 #include "pellamor/core/EnumTypes.h"
 #include "pellamor/core/LibraryObject.h"
 #include "pellamor/core/pmErrors.h"
@@ -205,9 +207,14 @@ public:
   fwEnumItemType ItemTypeCode() const;
   // The amount from Cost, Quantity and Markup (or a group's members).
   void Recalculate();
+  // The elements an owner's lines are read from, each with the kind of line
+  // that writes it: the plain line's first, then the group line's. The
+  // request elements are named after them ("InvoiceLineAdd").
+  static std::span<const record::LineElement, 2> ElementsRead(int32_t ownerType);
   // Reads a line element of a response or a save file (a DOM element or a
-  // compact row's entry); member lines go into GroupLines. The line ends
-  // Clean, without its item's rules, a recomputation or a stock check.
+  // compact row's entry). The children of the owner's group element named as
+  // the owner's lines are its member lines, read into GroupLines; the line
+  // ends Clean, without its item's rules, a recomputation or a stock check.
   template <class Element> void ParseRet(const Element& element);
   // Writes the line's element: the saved form (IsRet), the modify request's
   // (IsMod) or the add request's, in the body of the owner's family. A new

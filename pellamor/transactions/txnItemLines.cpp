@@ -1,6 +1,7 @@
 #include "pellamor/transactions/txnItemLines.h"
 
 #include <algorithm>
+#include <span>
 #include <utility>
 
 #include "pellamor/base/Interfaces.h"
@@ -82,6 +83,18 @@ struct RunningTotals {
   }
 };
 
+// Holds Total to the totals of its last pass while it lives (see Add).
+class TotalSuspension {
+public:
+  explicit TotalSuspension(int32_t& open) : open_(open) { ++open_; }
+  ~TotalSuspension() { --open_; }
+  TotalSuspension(const TotalSuspension&) = delete;
+  TotalSuspension& operator=(const TotalSuspension&) = delete;
+
+private:
+  int32_t& open_;
+};
+
 }  // namespace
 
 txnItemLines::txnItemLines() = default;
@@ -95,8 +108,9 @@ Ref<pmErrors> txnItemLines::Errors() const {
 
 foEnumObjectState txnItemLines::ObjectState() const {
   return state_.CollectionState([this] {
-    return std::any_of(lines_.begin(), lines_.end(),
-                       [](const Ref<txnItemLine>& line) { return line->ObjectState() != foObjectStateClean; });
+    for (size_t at = 0; at < lines_.Count(); ++at)
+      if (LineAt(at).ObjectState() != foObjectStateClean) return true;
+    return false;
   });
 }
 
@@ -112,11 +126,22 @@ void txnItemLines::SetEventSink(const Ref<pmEventSink>& value) { state_.SetSink(
 
 void txnItemLines::SetHeaderTaxCode(const Ref<pmListObjectRef>& value) {
   headerTaxCode_ = value;
-  for (const Ref<txnItemLine>& line : lines_) line->SetHeaderTaxCode(value);
+  ForEachLine([&value](txnItemLine& line) { line.SetHeaderTaxCode(value); });
 }
 
 // ---- Adding and removing ----
 
+// An owner's handler reads Total on every amount event, and one Add raises
+// up to three (the quantity's, the item's, Add's own), so that building n
+// lines would run 3n passes over up to n lines. The line is built outside
+// the lines, so its setters' events find the lines that the last event
+// found: Total keeps the totals of its last pass for them, and the pass runs
+// once, at the event Add raises when the line is in. The events themselves
+// are raised as ever. Should something change the other lines meanwhile
+// without a pass (a client's handler of a warning), the totals seen inside
+// the build miss it, but that last pass counts it: once Add returns, the
+// owner's totals are those of every line. Without a sink, or in a group's
+// build, there is no handler to run a pass at all.
 Ref<txnItemLine> txnItemLines::Add(const std::optional<std::string>& Item, const std::optional<Currency>& Quantity,
                                    const std::optional<std::string>& Description,
                                    const std::optional<std::string>& Class,
@@ -126,6 +151,23 @@ Ref<txnItemLine> txnItemLines::Add(const std::optional<std::string>& Item, const
   RequireNotMember();
   MarkChanged(false);
   state_.ClearErrors();
+  const Ref<txnItemLine> line = [&] {
+    const TotalSuspension suspended(totalSuspensions_);
+    return BuildLine(Item, Quantity, Description, Class, Customer, ServiceDate);
+  }();
+  if (!line->Validate()) return nullptr;
+  const size_t at = BeforeIndex.value_or(0) == 0 ? lines_.Count() : IndexOf(Variant(*BeforeIndex));
+  lines_.Insert(line, at);
+  if (!groupBuild_) state_.RaiseAmountChange();
+  return line;
+}
+
+Ref<txnItemLine> txnItemLines::BuildLine(const std::optional<std::string>& Item,
+                                         const std::optional<Currency>& Quantity,
+                                         const std::optional<std::string>& Description,
+                                         const std::optional<std::string>& Class,
+                                         const std::optional<std::string>& Customer,
+                                         const std::optional<automation::Date>& ServiceDate) const {
   const auto line = automation::New<txnItemLine>();
   line->SetOwnerType(state_.OwnerType());
   line->SetIsGroup(memberCollection_);
@@ -141,67 +183,79 @@ Ref<txnItemLine> txnItemLines::Add(const std::optional<std::string>& Item, const
   if (ServiceDate.value_or(automation::Date()) != automation::Date()) line->SetServiceDate(*ServiceDate);
   if (!Description.value_or("").empty()) line->SetDescription(*Description);
   line->SetInGroupBuild(false);
-  if (!line->Validate()) return nullptr;
-  const size_t at = BeforeIndex.value_or(0) == 0 ? lines_.size() : IndexOf(Variant(*BeforeIndex));
-  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), line);
-  if (!groupBuild_) state_.RaiseAmountChange();
   return line;
 }
 
 void txnItemLines::Remove(const Variant& vntIndexKey) {
   MarkChanged(true);
   RequireNotMember();
-  lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(IndexOf(vntIndexKey)));
+  lines_.RemoveAt(IndexOf(vntIndexKey));
   state_.RaiseAmountChange();
 }
 
-void txnItemLines::ClearForRead() noexcept { lines_.clear(); }
+// Only the last removal's event runs the owner's pass, as the last event
+// of Add does (see Add).
+void txnItemLines::RemoveFrom(int32_t position) {
+  {
+    const TotalSuspension suspended(totalSuspensions_);
+    while (Count() > position) Remove(Variant(position));
+  }
+  if (Count() >= position) Remove(Variant(position));
+}
+
+void txnItemLines::ClearForRead() noexcept { lines_.Clear(); }
 
 void txnItemLines::Clear() {
   MarkChanged(true);
-  lines_.clear();
+  lines_.Clear();
 }
 
-template <class Element> void txnItemLines::AddFromDom(const Element& element, bool IsGroupLine) {
+template <class Element> void txnItemLines::AddFromDom(const Element& element) {
+  const std::span<const record::LineElement, 2> elements = txnItemLine::ElementsRead(state_.OwnerType());
+  const record::LineElement* named = record::ElementNamed(elements, element.ElementBaseName());
+  if (!named) return;
+  const bool groupLine = memberCollection_ || named == &elements[1];
   const auto line = automation::New<txnItemLine>();
   line->SetOwnerType(state_.OwnerType());
-  line->SetIsGroup(IsGroupLine);
-  if (!IsGroupLine) line->SetEventSink(state_.SinkRef());
+  line->SetIsGroup(groupLine);
+  if (!groupLine) line->SetEventSink(state_.SinkRef());
   line->ParseRet(element);
   state_.SetObjectState(foObjectStateClean);
-  lines_.push_back(line);
+  lines_.Insert(line, lines_.Count());
 }
 
-template void txnItemLines::AddFromDom(const xmldom::Node& element, bool IsGroupLine);
-template void txnItemLines::AddFromDom(const RowNode& element, bool IsGroupLine);
+template void txnItemLines::AddFromDom(const xmldom::Node& element);
+template void txnItemLines::AddFromDom(const RowNode& element);
 
 void txnItemLines::ToXML(xmlBldr& builder, bool IsRet, bool IsMod) {
-  for (const Ref<txnItemLine>& line : lines_) line->ToXML(builder, IsRet, IsMod);
+  ForEachLine([&](txnItemLine& line) { line.ToXML(builder, IsRet, IsMod); });
 }
 
 // ---- Custom fields ----
 
 std::vector<Ref<DataExtensions>> txnItemLines::CustomFieldsInOrder() const {
   std::vector<Ref<DataExtensions>> held;
-  held.reserve(lines_.size());
-  for (const Ref<txnItemLine>& line : lines_) held.push_back(line->CustomFields());
+  held.reserve(lines_.Count());
+  ForEachLine([&held](txnItemLine& line) { held.push_back(line.CustomFields()); });
   return held;
 }
 
 void txnItemLines::CarryCustomFieldsOver(const std::vector<Ref<DataExtensions>>& held) const {
-  const size_t carried = std::min(held.size(), lines_.size());
-  for (size_t at = 0; at < carried; ++at) lines_[at]->CustomFields()->TakeValuesOf(*held[at]);
+  const size_t carried = std::min(held.size(), lines_.Count());
+  for (size_t at = 0; at < carried; ++at) LineAt(at).CustomFields()->TakeValuesOf(*held[at]);
 }
 
 // ---- Positions ----
 
 size_t txnItemLines::IndexOf(const Variant& vntIndexKey) const {
-  return LineIndexOf(vntIndexKey, lines_.size(), kClassName);
+  return LineIndexOf(vntIndexKey, lines_.Count(), kClassName);
 }
 
-bool txnItemLines::ItemExists(const Variant& vntIndexKey) const { return LineExists(vntIndexKey, lines_.size()); }
+bool txnItemLines::ItemExists(const Variant& vntIndexKey) const { return LineExists(vntIndexKey, lines_.Count()); }
 
-Ref<txnItemLine> txnItemLines::Item(const Variant& vntIndexKey) const { return lines_[IndexOf(vntIndexKey)]; }
+Ref<txnItemLine> txnItemLines::Item(const Variant& vntIndexKey) const {
+  return Ref<txnItemLine>(&LineAt(IndexOf(vntIndexKey)));
+}
 
 Ref<automation::Object> txnItemLines::NewEnum() const { return LineEnumerator(lines_); }
 
@@ -209,17 +263,17 @@ Ref<automation::Object> txnItemLines::NewEnum() const { return LineEnumerator(li
 
 txnItemLines::MemberSums txnItemLines::SumMembers() {
   MemberSums sums;
-  for (const Ref<txnItemLine>& member : lines_) {
-    const fwEnumItemType type = member->ItemTypeCode();
+  ForEachLine([&sums](txnItemLine& member) {
+    const fwEnumItemType type = member.ItemTypeCode();
     if (type >= fwItemService && type <= fwItemOtherCharge) {
-      member->SetComputedAmount(member->Quantity() * member->Cost());
-      sums.sum += member->Amount();
-      if (member->IsTaxable()) sums.taxable += member->Amount();
+      member.SetComputedAmount(member.Quantity() * member.Cost());
+      sums.sum += member.Amount();
+      if (member.IsTaxable()) sums.taxable += member.Amount();
     } else if (type == fwItemSubtotal) {
-      member->SetComputedAmount(sums.sum);
+      member.SetComputedAmount(sums.sum);
     }
-    sums.taxBase = member->IsTaxable() ? member->Amount() : Currency();
-  }
+    sums.taxBase = member.IsTaxable() ? member.Amount() : Currency();
+  });
   return sums;
 }
 
@@ -228,48 +282,50 @@ txnItemLines::MemberSums txnItemLines::SumMembers() {
 // nothing. A failure part-way keeps the amounts stored so far and the
 // previous totals.
 Currency txnItemLines::Total() {
+  if (totalSuspensions_ > 0) return total_;
   RunningTotals running;
-  for (const Ref<txnItemLine>& line : lines_) {
-    const Ref<pmItem> item = line->ItemObject();
+  for (size_t at = 0; at < lines_.Count(); ++at) {
+    txnItemLine& line = LineAt(at);
+    const Ref<pmItem> item = line.ItemObject();
     if (!item) continue;
     switch (item->ItemType()) {
       case fwItemService:
       case fwItemNonInventory:
       case fwItemOtherCharge:
-        if (!line->IsPurchaseOwner() && item->SalesCostIsPercent())
-          line->SetComputedAmount(PercentOf(running.previous, line->Cost()));
-        running.Count(*line);
+        if (!line.IsPurchaseOwner() && item->SalesCostIsPercent())
+          line.SetComputedAmount(PercentOf(running.previous, line.Cost()));
+        running.Count(line);
         break;
       case fwItemInventory:
       case fwItemAssembly:
       case fwItemFixedAsset:
-        running.Count(*line);
+        running.Count(line);
         break;
       case fwItemSubtotal:
-        line->SetComputedAmount(running.total);
+        line.SetComputedAmount(running.total);
         running.taxBase = running.total;
         running.previous = running.total;
         break;
       case fwItemGroup:
-        running.CountGroup(*line);
+        running.CountGroup(line);
         break;
       case fwItemDiscount:
-        running.CountDiscount(*line);
+        running.CountDiscount(line);
         break;
       case fwItemPayment:
-        running.previous = -line->Amount();
+        running.previous = -line.Amount();
         running.total += running.previous;
         break;
       case fwItemSalesTax:
-        if (line->CostIsPercent()) {
+        if (line.CostIsPercent()) {
           const Currency rate = item.As<ItemSalesTax>()->TaxRate();
-          line->SetComputedAmount(automation::TimesInDouble(running.taxBase, rate.ToDouble() / 100));
+          line.SetComputedAmount(automation::TimesInDouble(running.taxBase, rate.ToDouble() / 100));
         }
-        running.CountTax(*line);
+        running.CountTax(line);
         break;
       case fwItemSalesTaxGroup:
-        line->SetComputedAmount(item.As<ItemSalesTaxGroup>()->CalculateTax(running.taxBase));
-        running.CountTax(*line);
+        line.SetComputedAmount(item.As<ItemSalesTaxGroup>()->CalculateTax(running.taxBase));
+        running.CountTax(line);
         break;
       default:
         RaiseLibError(kClassName, errors::UnknownItemTypeLowerCase);

@@ -18,10 +18,12 @@
 #include <string>
 #include <vector>
 
+#include "pellamor/base/RecordPart.h"
 #include "pellamor/core/EnumTypes.h"
 #include "pellamor/core/LibraryObject.h"
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/transactions/LineState.h"
+#include "pellamor/transactions/txnItemLine.h"
 #include "platform/automation/Currency.h"
 #include "platform/automation/Date.h"
 #include "platform/automation/Export.h"
@@ -33,7 +35,6 @@ namespace pellamor {
 class DataExtensions;
 class pmEventSink;
 class pmListObjectRef;
-class txnItemLine;
 class xmlBldr;
 
 class PELLAMOR_API txnItemLines : public LibraryObject {
@@ -46,6 +47,10 @@ public:
   foEnumObjectState ObjectState() const;
   automation::Ref<pmErrors> Errors() const;
   // Recomputes the amounts that depend on other lines and returns the sum.
+  // While Add builds a line and while RemoveFrom removes all but the last
+  // of its lines it returns the totals of its last pass instead: the owner's
+  // handler, which reads Total on every amount event, then runs one pass
+  // for each of them, at the event that ends it (see the .cpp).
   automation::Currency Total();
   automation::Currency TaxableTotal() const noexcept { return taxableTotal_; }
   // A new line through its setters, in this order, each only when given:
@@ -63,7 +68,7 @@ public:
   bool ItemExists(const automation::Variant& vntIndexKey) const;
   // By position from 1; any other index raises 9.
   automation::Ref<txnItemLine> Item(const automation::Variant& vntIndexKey) const;
-  int32_t Count() const noexcept { return static_cast<int32_t>(lines_.size()); }
+  int32_t Count() const noexcept { return static_cast<int32_t>(lines_.Count()); }
   automation::Ref<automation::Object> NewEnum() const;
   void Clear();
   void Remove(const automation::Variant& vntIndexKey);
@@ -83,11 +88,18 @@ public:
   void SetGroupBuild(bool value) noexcept { groupBuild_ = value; }
   // The gate of a change: see Remove and Clear.
   void MarkChanged(bool addOnly);
+  // Removes the lines from that position (from 1) on, the first of them
+  // first, each as Remove does it (its gate, its event): how an owner's
+  // validation drops the blank lines at its end.
+  void RemoveFrom(int32_t position);
   bool IsPurchaseOwner() const;
-  // Appends a line read from its element: a group's element when
-  // IsGroupLine (a group line read raises no events, so it gets no sink).
-  // The collection ends Clean.
-  template <class Element> void AddFromDom(const Element& element, bool IsGroupLine);
+  // Appends a line read from its element when the element is one of the
+  // owner's lines (txnItemLine::ElementsRead): a group line when it is the
+  // group's element, and always in a group's member collection (member lines
+  // carry the group flag). A group line or member read raises no events, so
+  // it gets no sink. Another element is left, as a reader leaves an element
+  // it does not know. The collection ends Clean.
+  template <class Element> void AddFromDom(const Element& element);
   // Empties the lines before a read, whatever the state and version: the
   // answer of a commit is read whatever the version allows clients.
   void ClearForRead() noexcept;
@@ -104,7 +116,7 @@ public:
   // Every line's element in order, with the same flags (txnItemLine::ToXML).
   void ToXML(xmlBldr& builder, bool IsRet, bool IsMod);
   // The line at an index from 0.
-  txnItemLine& LineAt(size_t index) const { return *lines_[index]; }
+  txnItemLine& LineAt(size_t index) const { return static_cast<txnItemLine&>(lines_.At(index)); }
   // Every line's custom fields, in line order: what a commit holds while the
   // answer it reads replaces the lines with new ones.
   std::vector<automation::Ref<DataExtensions>> CustomFieldsInOrder() const;
@@ -116,11 +128,24 @@ public:
 private:
   // Refuses a change of a group's members outside the group's own build.
   void RequireNotMember() const;
+  // A new line of the collection's, through the setters that Add names.
+  automation::Ref<txnItemLine> BuildLine(const std::optional<std::string>& Item,
+                                         const std::optional<automation::Currency>& Quantity,
+                                         const std::optional<std::string>& Description,
+                                         const std::optional<std::string>& Class,
+                                         const std::optional<std::string>& Customer,
+                                         const std::optional<automation::Date>& ServiceDate) const;
   // The index of a position from 1; raises 9 for none.
   size_t IndexOf(const automation::Variant& vntIndexKey) const;
+  // Calls visit with each line in order.
+  template <class Visit> void ForEachLine(Visit visit) const {
+    for (size_t at = 0; at < lines_.Count(); ++at) visit(LineAt(at));
+  }
 
-  std::vector<automation::Ref<txnItemLine>> lines_;
+  record::LineSet lines_;
   LineState state_;
+  // Open TotalSuspensions (see Add).
+  int32_t totalSuspensions_ = 0;
   bool memberCollection_ = false;
   bool groupBuild_ = false;
   automation::Ref<pmListObjectRef> headerTaxCode_;

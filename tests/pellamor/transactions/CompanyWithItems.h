@@ -95,20 +95,20 @@ protected:
     return lines;
   }
   // Reads every child element of an owner's Ret element, given as its text,
-  // into the lines (AddFromDom with the flags given, as a transaction's
-  // reader does), and returns them.
-  template <class Lines, class... Flags>
-  static automation::Ref<Lines> ReadInto(automation::Ref<Lines> lines, const std::string& ownerRet, Flags... flags) {
+  // into the lines (AddFromDom, as a transaction's reader does), and returns
+  // them.
+  template <class Lines>
+  static automation::Ref<Lines> ReadInto(automation::Ref<Lines> lines, const std::string& ownerRet) {
     xmldom::Document document = xmldom::Document::New();
     EXPECT_TRUE(document.LoadXml(ownerRet)) << ownerRet;
-    for (const xmldom::Node& child : document.DocumentElement().ChildElements()) lines->AddFromDom(child, flags...);
+    for (const xmldom::Node& child : document.DocumentElement().ChildElements()) lines->AddFromDom(child);
     return lines;
   }
   // The same through the compact rows of a query's answer: the answer's one
   // Ret row, each of its entries named `lineElement` read with AddFromDom.
-  template <class Lines, class... Flags>
+  template <class Lines>
   static automation::Ref<Lines> ReadRowsInto(automation::Ref<Lines> lines, const std::string& ownerRet,
-                                             std::string_view lineElement, Flags... flags) {
+                                             std::string_view lineElement) {
     const ResponseRows rows = ResponseRows::Read(
         ResponseOf("<QueryRs requestID=\"1\" statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"OK\">" +
                    ownerRet + "</QueryRs>"),
@@ -116,7 +116,7 @@ protected:
     EXPECT_EQ(rows.Rows().size(), 1u) << ownerRet;
     if (rows.Rows().empty()) return lines;
     for (const RowNode& child : RowNode::OfRow(rows, rows.Rows()[0]).ChildElements())
-      if (child.ElementBaseName() == lineElement) lines->AddFromDom(child, flags...);
+      if (child.ElementBaseName() == lineElement) lines->AddFromDom(child);
     return lines;
   }
   // One line of the item on a transaction of that type.

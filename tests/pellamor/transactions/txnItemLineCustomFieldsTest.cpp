@@ -63,7 +63,7 @@ protected:
   Ref<txnItemLines> ReadLines(const std::vector<std::string>& lineRets) {
     std::string rets;
     for (const std::string& ret : lineRets) rets += ret;
-    return ReadInto(LinesOf(foObjectTypeInvoice), "<InvoiceRet>" + rets + "</InvoiceRet>", false);
+    return ReadInto(LinesOf(foObjectTypeInvoice), "<InvoiceRet>" + rets + "</InvoiceRet>");
   }
 };
 

@@ -160,9 +160,9 @@ TEST_F(ItemLineFormsTest, EachFamilysSavedLineReadsBackAsItWasWritten) {
     c.more(*line);
     const std::string saved = Written(*line, Form::Ret);
     EXPECT_NE(saved.find(c.holds), std::string::npos) << c.what << ": " << saved;
-    const Ref<txnItemLines> fromDom = ReadInto(LinesOf(c.owner), "<InvoiceRet>" + saved + "</InvoiceRet>", false);
+    const Ref<txnItemLines> fromDom = ReadInto(LinesOf(c.owner), "<InvoiceRet>" + saved + "</InvoiceRet>");
     const Ref<txnItemLines> fromRow =
-        ReadRowsInto(LinesOf(c.owner), "<InvoiceRet><TxnID>1</TxnID>" + saved + "</InvoiceRet>", c.element, false);
+        ReadRowsInto(LinesOf(c.owner), "<InvoiceRet><TxnID>1</TxnID>" + saved + "</InvoiceRet>", c.element);
     ASSERT_EQ(fromDom->Count(), 1) << c.what;
     ASSERT_EQ(fromRow->Count(), 1) << c.what;
     EXPECT_EQ(fromDom->LineAt(0).ObjectState(), foObjectStateClean) << c.what;
@@ -180,7 +180,7 @@ TEST_F(ItemLineFormsTest, AGroupReadIsSavedWithItsMembersAndReadsBackTheSame) {
       "<Rate>0000009.9900</Rate><Amount>59.94</Amount></InvoiceLineRet></InvoiceLineGroupRet>";
   // A quantity the product gave is written back; one it left out stays out.
   const auto read = [&](const std::string& text) {
-    return ReadInto(LinesOf(foObjectTypeInvoice), "<InvoiceRet>" + text + "</InvoiceRet>", true);
+    return ReadInto(LinesOf(foObjectTypeInvoice), "<InvoiceRet>" + text + "</InvoiceRet>");
   };
   const Ref<txnItemLines> first = read(group);
   const std::string saved = Written(*first, Form::Ret);

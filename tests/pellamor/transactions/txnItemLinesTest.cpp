@@ -4,9 +4,11 @@
 // the one ordered pass over the lines.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "pellamor/base/pmEventSink.h"
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/transactions/txnItemLine.h"
 #include "pellamor/transactions/txnItemLines.h"
@@ -157,6 +159,73 @@ TEST_F(ItemLinesTest, AGroupsMembersRefuseAddAndRemoveFromOutside) {
   EXPECT_EQ(members->Count(), 2);
 }
 
+// An owner as a transaction is one: on every amount event it reads its
+// lines' Total. What it saw, event by event: the event, its text, how many
+// lines there were and their Total.
+class TotallingOwner : public pmEventSinkEvents {
+public:
+  struct Seen {
+    foEnumEventTypes event;
+    std::string param;
+    int32_t lines;
+    Currency total;
+    bool operator==(const Seen&) const = default;
+    friend void PrintTo(const Seen& seen, std::ostream* out) {
+      *out << "{" << seen.event << ", \"" << seen.param << "\", " << seen.lines << " lines, " << seen.total.ToString()
+           << "}";
+    }
+  };
+  explicit TotallingOwner(const Ref<txnItemLines>& lines) : lines_(lines) {
+    lines->SetEventSink(sink_);
+    sink_->Events().Connect(*this);
+  }
+  void foEvent(foEnumEventTypes& EventId, std::string& EventParam) override {
+    seen.push_back({EventId, EventParam, lines_->Count(),
+                    EventId == foEventAmountChange ? lines_->Total() : Currency()});
+  }
+
+  std::vector<Seen> seen;
+
+private:
+  Ref<txnItemLines> lines_;
+  Ref<pmEventSink> sink_ = New<pmEventSink>();
+};
+
+// A Labor line of 45 whose stored amount became 100 without a pass: a Total
+// that runs a pass counts 100, one that keeps its last pass's totals 45.
+// Add raises its three events as ever, the line joining the others at the
+// last, and only that one runs a pass; so does the last removal of
+// RemoveFrom, each removal raising its own event.
+TEST_F(ItemLinesTest, AddAndRemoveFromRaiseTheirEventsAndTotalOnceAtTheLast) {
+  const Ref<txnItemLines> lines = LinesOf(foObjectTypeInvoice);
+  TotallingOwner owner(lines);
+  Line(*lines, "Labor");
+  using Seen = TotallingOwner::Seen;
+  const Currency labor = Money("45");
+  const Currency stored = Money("100");
+  const Currency freight = Money("100");  // two at 50
+
+  lines->LineAt(0).SetComputedAmount(stored);
+  owner.seen.clear();
+  ASSERT_TRUE(lines->Add(std::string("Freight"), Currency::FromInteger(2), {}, {}, {}, {}, {}));
+  EXPECT_EQ(owner.seen, (std::vector<Seen>{{foEventAmountChange, "", 1, labor},
+                                           {foEventAmountChange, "", 1, labor},
+                                           {foEventAmountChange, "", 2, stored + freight}}));
+
+  for (int blank = 0; blank < 2; ++blank) ASSERT_TRUE(lines->Add({}, {}, {}, {}, {}, {}, {}));
+  lines->LineAt(0).SetComputedAmount(labor);
+  owner.seen.clear();
+  lines->RemoveFrom(3);
+  EXPECT_EQ(lines->Count(), 2);
+  EXPECT_EQ(owner.seen, (std::vector<Seen>{{foEventAmountChange, "", 3, stored + freight},
+                                           {foEventAmountChange, "", 2, labor + freight}}));
+  // Nothing from that position on: nothing removed, nothing raised.
+  owner.seen.clear();
+  lines->RemoveFrom(3);
+  EXPECT_EQ(lines->Count(), 2);
+  EXPECT_TRUE(owner.seen.empty());
+}
+
 // Two lines as the product answers them, the first a group of two members.
 Ref<txnItemLines> ReadLines(const Ref<txnItemLines>& lines) {
   xmldom::Document document = xmldom::Document::New();
@@ -169,8 +238,8 @@ Ref<txnItemLines> ReadLines(const Ref<txnItemLines>& lines) {
       "<InvoiceLineRet><TxnLineID>9-4</TxnLineID><ItemRef><FullName>Freight</FullName></ItemRef>"
       "<Desc>By sea</Desc><RatePercent>5</RatePercent><Amount>12.00</Amount></InvoiceLineRet></InvoiceRet>"));
   const xmldom::Node ret = document.DocumentElement();
-  lines->AddFromDom(ret.Child("InvoiceLineGroupRet"), true);
-  lines->AddFromDom(ret.Child("InvoiceLineRet"), false);
+  lines->AddFromDom(ret.Child("InvoiceLineGroupRet"));
+  lines->AddFromDom(ret.Child("InvoiceLineRet"));
   return lines;
 }
 
@@ -191,6 +260,40 @@ TEST_F(ItemLinesTest, ReadLinesAreCleanAndAGroupReadsItsMembers) {
   EXPECT_EQ(plain.Cost(), Money("5"));
   EXPECT_EQ(plain.Quantity(), Currency::FromInteger(1));
   EXPECT_EQ(lines->Total(), Money("180") + Money("59.94") + Money("12"));
+}
+
+// Each owner reads its own two elements, a group's members among the
+// group's children by the owner's plain element; any other element is left.
+TEST_F(ItemLinesTest, AnOwnerReadsTheLinesItsElementsNameAndLeavesOthers) {
+  const std::string member = "<ItemRef><FullName>Labor</FullName></ItemRef><Amount>45.00</Amount>";
+  struct Case {
+    foEnumListObjectType owner;
+    std::string element;
+    int lines;    // read into the collection
+    int members;  // of the line read
+  } cases[] = {
+      {foObjectTypeBill, "<ItemLineRet>" + member + "</ItemLineRet>", 1, 0},
+      {foObjectTypeBill, "<InvoiceLineRet>" + member + "</InvoiceLineRet>", 0, 0},
+      {foObjectTypeEstimate,
+       "<EstimateLineGroupRet><ItemGroupRef><FullName>Kit</FullName></ItemGroupRef><EstimateLineRet>" + member +
+           "</EstimateLineRet><InvoiceLineRet>" + member + "</InvoiceLineRet></EstimateLineGroupRet>",
+       1, 1},
+      {foObjectTypeSalesOrder,
+       "<SalesOrderLineGroupRet><ItemGroupRef><FullName>Kit</FullName></ItemGroupRef><SalesOrderLineRet>" + member +
+           "</SalesOrderLineRet><SalesOrderLineRet>" + member + "</SalesOrderLineRet></SalesOrderLineGroupRet>",
+       1, 2},
+      {foObjectTypePurchaseOrder, "<PurchaseOrderLineGroupRet>" + member + "</PurchaseOrderLineGroupRet>", 1, 0},
+  };
+  for (const Case& c : cases) {
+    const Ref<txnItemLines> lines = ReadInto(LinesOf(c.owner), "<TxnRet>" + c.element + "</TxnRet>");
+    ASSERT_EQ(lines->Count(), c.lines) << c.element;
+    if (c.lines == 0) continue;
+    const txnItemLine& line = lines->LineAt(0);
+    EXPECT_TRUE(line.IsGroup() == (c.element.find("GroupRet") != std::string::npos)) << c.element;
+    EXPECT_EQ(line.GroupLines()->Count(), c.members) << c.element;
+    for (int32_t at = 0; at < c.members; ++at)
+      EXPECT_EQ(line.GroupLines()->LineAt(static_cast<size_t>(at)).Amount(), Money("45")) << c.element;
+  }
 }
 
 TEST_F(ItemLinesTest, AReadCollectionReportsDirtyOnceALineChanges) {
