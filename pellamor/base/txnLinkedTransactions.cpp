@@ -22,6 +22,17 @@ Ref<pmErrors> ErrorsMadeOnFirstUse(Ref<pmErrors>& held) {
   return held;
 }
 
+// The code of a link's TxnType text. An empty text is no type (0), as a link
+// made by Add has; a type this library does not know (a later product's) is
+// reported and read as no type too, so that the owner's read goes on and the
+// link is kept with everything else it says.
+int32_t LinkedTxnTypeOf(const std::string& text) {
+  if (text.empty()) return 0;
+  if (const std::optional<int32_t> code = EnumCodeOfName(text, foeLinkedTxnType)) return *code;
+  ReportUnknownElement("txnLinkedTransaction", "TxnType");
+  return 0;
+}
+
 // The entries' store, whose errors name this collection.
 Ref<automation::Collection> NewEntries() { return automation::New<automation::Collection>("txnLinkedTransactions"); }
 
@@ -61,7 +72,7 @@ void txnLinkedTransaction::ParseRet(const xmldom::Node& element) {
     if (name == "TxnID")
       txnId_ = child.Text();
     else if (name == "TxnType")
-      txnType_ = EnumFromKey(child.Text(), foeLinkedTxnType);
+      txnType_ = LinkedTxnTypeOf(child.Text());
     else if (name == "TxnDate")
       txnDate_ = ModConvertDtypes::XMLToDate(child.Text());
     else if (name == "RefNumber")
@@ -81,7 +92,7 @@ void txnLinkedTransaction::ParseRet(const xmldom::Node& element) {
 void txnLinkedTransaction::ToXML(xmlBldr& builder) const {
   builder.OpenAggregateOnly("LinkedTxn");
   builder.CreateElement("TxnID", txnId_);
-  builder.CreateElement("TxnType", EnumToDescription(txnType_, foeLinkedTxnType));
+  builder.CreateElement("TxnType", txnType_ == 0 ? std::string() : EnumToDescription(txnType_, foeLinkedTxnType));
   builder.CreateElement("TxnDate", ModConvertDtypes::DateToXML(txnDate_));
   builder.CreateElement("RefNumber", refNumber_);
   builder.CreateElement("Amount", ModConvertDtypes::AmountToXML(amount_));
@@ -168,8 +179,11 @@ int32_t txnLinkedTransactions::AddFromDom(const xmldom::Node& element) {
   member->SetOwnerType(ownerType_);
   member->ParseRet(element);
   state_ = foObjectStateClean;
+  // A TxnID names one link: a second link with the same TxnID is kept, as one
+  // without a TxnID is, reachable by its position only.
   const std::string key = member->TxnId();
-  entries_->Add(Variant(member), key.empty() ? Variant::Missing() : Variant(key));
+  const bool keyed = !key.empty() && !ItemExists(Variant(key));
+  entries_->Add(Variant(member), keyed ? Variant(key) : Variant::Missing());
   return 0;
 }
 

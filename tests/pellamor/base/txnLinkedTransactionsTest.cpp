@@ -91,9 +91,37 @@ TEST_F(LinkedTransactions, AnAddedLinkHasNoTypeAndMakesTheCollectionDirty) {
   EXPECT_EQ(ErrorNumberOf([&] { links->Remove(Variant(1)); }), errors::FieldCannotBeModified.number);
 }
 
-TEST_F(LinkedTransactions, AnUnknownLinkTypeNameIsRefused) {
-  EXPECT_EQ(ErrorNumberOf([&] { ReadLinks("<LinkedTxn><TxnType>Paycheck</TxnType></LinkedTxn>"); }),
-            static_cast<int32_t>(0x800403F0));
+TEST_F(LinkedTransactions, ALinkOfATypeNotKnownHereIsKeptWithoutAType) {
+  const auto links = ReadLinks(
+      "<LinkedTxn><TxnID>T-1</TxnID><TxnType>Paycheck</TxnType><Amount>5.00</Amount></LinkedTxn>"
+      "<LinkedTxn><TxnID>T-2</TxnID><TxnType>ReceivePayment</TxnType></LinkedTxn>");
+  ASSERT_EQ(links->Count(), 2);
+  EXPECT_EQ(links->Item(Variant("T-1"))->TxnType(), 0);
+  EXPECT_EQ(links->Item(Variant("T-1"))->Amount(), Currency::Parse("5"));
+  EXPECT_EQ(links->Item(Variant("T-2"))->TxnType(), fwLinkedPayment);
+}
+
+TEST_F(LinkedTransactions, ARepeatedTxnIDKeysOnlyItsFirstLink) {
+  const auto links = ReadLinks(
+      "<LinkedTxn><TxnID>T-1</TxnID><Amount>1.00</Amount></LinkedTxn>"
+      "<LinkedTxn><TxnID>T-1</TxnID><Amount>2.00</Amount></LinkedTxn>");
+  ASSERT_EQ(links->Count(), 2);
+  EXPECT_EQ(links->Item(Variant("T-1"))->Amount(), Currency::Parse("1"));
+  EXPECT_EQ(links->Item(Variant(2))->Amount(), Currency::Parse("2"));
+}
+
+TEST_F(LinkedTransactions, ALinkWithoutATypeIsSavedWithAnEmptyTypeAndReadsBackSo) {
+  const auto links = New<txnLinkedTransactions>();
+  links->Add("T-1");
+  const Ref<xmlBldr> builder = New<xmlBldr>();
+  builder->NewClear();
+  const std::string envelope = builder->GetXML();
+  links->ToXML(*builder);
+  const std::string saved = builder->GetXML().substr(envelope.size());
+  EXPECT_NE(saved.find("<TxnType></TxnType>"), std::string::npos) << saved;
+  const auto read = ReadLinks(saved);
+  ASSERT_EQ(read->Count(), 1);
+  EXPECT_EQ(read->Item(Variant("T-1"))->TxnType(), 0);
 }
 
 }  // namespace
