@@ -292,6 +292,18 @@ TEST_F(BankingCollectionsTest, QueriedMembersAreReachedByPositionAndByTxnID) {
   EXPECT_EQ(processor->Calls().size(), 2u);
 }
 
+// The status a commit raises is its own: one that sent nothing raises no
+// status of the query before it.
+TEST_F(BankingCollectionsTest, ACommitThatSentNothingRaisesNoStatusOfAnEarlierQuery) {
+  Session().errorMode = true;
+  processor->Answer(CheckQueryAnswer(CheckRet("5-1", "1001")));
+  ASSERT_EQ(checks->GetAll(), 1);
+  processor->Answer(ResponseOf(StatusElement("CheckQueryRs", "3120", "No such check")));
+  EXPECT_EQ(checks->GetByTxnID("9-9"), nullptr);
+  EXPECT_EQ(checks->Commit2(), 0);
+  EXPECT_EQ(processor->Calls().size(), 2u);
+}
+
 TEST_F(BankingCollectionsTest, DeleteAndVoidSendTheirRequestsAndRemoveTheMemberWhenTold) {
   processor->Answer(CheckQueryAnswer(CheckRet("5-1", "1001") + CheckRet("5-2", "1002")));
   checks->GetAll();

@@ -16,6 +16,7 @@
 #include "pellamor/transactions/txnExpenseLines.h"
 #include "pellamor/transactions/txnItemLine.h"
 #include "pellamor/transactions/txnItemLines.h"
+#include "platform/xml/Dom.h"
 #include "tests/pellamor/base/RecordTableChecks.h"
 #include "tests/pellamor/transactions/CompanyWithItems.h"
 
@@ -348,6 +349,37 @@ TEST_F(BankingTransactionTest, ARecordReadWithoutLinesReadsThemThroughItsMasterO
             std::string::npos)
       << processor->Calls()[0].request;
   EXPECT_EQ(credit->ObjectState(), foObjectStateClean);
+}
+
+// At fwXML 2.0 and below a client may not empty the lines of a read
+// record, but a read of the record's answer empties them whatever the
+// version: the answer to a commit never raises for it.
+TEST_F(BankingTransactionTest, AReadReplacesTheLinesAtVersionsWhoseClientsMayNotClearThem) {
+  SetVersion("2.0", "2");
+  const auto check = FromRet<Check>(kCheckRet);
+  try {
+    check->ItemLines()->Clear();
+    ADD_FAILURE() << "a client emptied the lines of a read check at fwXML 2.0";
+  } catch (const ComError& error) {
+    EXPECT_EQ(error.Number(), errors::FieldCannotBeModified.number);
+  }
+  xmldom::Document document = xmldom::Document::New();
+  ASSERT_TRUE(document.LoadXml(kCheckRet));
+  check->ParseRet(document.DocumentElement());
+  EXPECT_EQ(check->ItemLines()->Count(), 1);
+  EXPECT_EQ(check->ExpenseLines()->Count(), 1);
+}
+
+// No element of the bodies depends on the session's fwXML version: the
+// address writes its fourth line at every version, as the product takes it.
+TEST_F(BankingTransactionTest, TheBodiesAreTheSameAtEveryVersion) {
+  const std::string add = BodyOf(*FilledRecord<Check>(), Body::Add);
+  const std::string saved = BodyOf(*FromRet<CreditCardCredit>(kCheckRet), Body::Saved);
+  for (const auto& [version, number] : {std::pair{"1.1", "1.1"}, std::pair{"2.0", "2"}, std::pair{"2.1", "2.1"}}) {
+    SetVersion(version, number);
+    EXPECT_EQ(BodyOf(*FilledRecord<Check>(), Body::Add), add) << version;
+    EXPECT_EQ(BodyOf(*FromRet<CreditCardCredit>(kCheckRet), Body::Saved), saved) << version;
+  }
 }
 
 }  // namespace
