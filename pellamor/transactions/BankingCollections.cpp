@@ -139,7 +139,8 @@ int32_t BankingCollection::GetBySingleAccount(const std::string& Account, bool W
 
 // ---- Add ----
 
-void BankingCollection::SetHeader(BankingTransaction& record, Header header, std::optional<bool> IsToBePrinted) {
+void BankingCollection::SetHeader(BankingTransaction& record, const Header& header,
+                                  std::optional<bool> IsToBePrinted) {
   record.SetAccount(header.Account.value_or(""));
   record.SetRefNumber(header.RefNumber.value_or(""));
   if (IsToBePrinted) record.SetIsToBePrinted(*IsToBePrinted);
@@ -149,7 +150,14 @@ void BankingCollection::SetHeader(BankingTransaction& record, Header header, std
   record.SetTxnDate(date == automation::Date() ? winsys::CurrentClock().Now() : date);
 }
 
-void BankingCollection::Append(const Ref<BankingTransaction>& record) { AddNew(record); }
+template <class R>
+Ref<R> BankingCollection::NewRecord(const Header& header, std::optional<bool> IsToBePrinted) {
+  Errors()->Clear();
+  RequireMaster();
+  const Ref<R> record = automation::New<R>();
+  SetHeader(*record, header, IsToBePrinted);
+  return record;
+}
 
 Checks::Checks() : BankingCollection(kBankingPolicy<Check>) {}
 
@@ -160,10 +168,8 @@ Ref<Check> Checks::Add(std::optional<std::string> Account, std::optional<std::st
                        std::optional<std::string> AddressLine3, std::optional<std::string> AddressCity,
                        std::optional<std::string> AddressState, std::optional<std::string> AddressPostalCode,
                        std::optional<std::string> AddressCountry) {
-  Errors()->Clear();
-  RequireMaster();
-  const Ref<Check> check = automation::New<Check>();
-  SetHeader(*check, {Account, PayeeEntity, TxnDate, RefNumber, Memo}, IsToBePrinted.value_or(true));
+  const Ref<Check> check =
+      NewRecord<Check>({Account, PayeeEntity, TxnDate, RefNumber, Memo}, IsToBePrinted.value_or(true));
   const Ref<Address> address = check->Address();
   address->SetLine1(AddressLine1.value_or(""));
   address->SetLine2(AddressLine2.value_or(""));
@@ -172,7 +178,7 @@ Ref<Check> Checks::Add(std::optional<std::string> Account, std::optional<std::st
   address->SetState(AddressState.value_or(""));
   address->SetPostalCode(AddressPostalCode.value_or(""));
   address->SetCountry(AddressCountry.value_or(""));
-  Append(check);
+  AddNew(check);
   return check;
 }
 
@@ -180,11 +186,8 @@ template <class R>
 Ref<R> CreditCardCollection<R>::Add(std::optional<std::string> Account, std::optional<std::string> PayeeEntity,
                                     std::optional<automation::Date> TxnDate, std::optional<std::string> RefNumber,
                                     std::optional<std::string> Memo) {
-  this->Errors()->Clear();
-  this->RequireMaster();
-  const Ref<R> record = automation::New<R>();
-  this->SetHeader(*record, {Account, PayeeEntity, TxnDate, RefNumber, Memo}, std::nullopt);
-  this->Append(record);
+  const Ref<R> record = this->template NewRecord<R>({Account, PayeeEntity, TxnDate, RefNumber, Memo}, std::nullopt);
+  this->AddNew(record);
   return record;
 }
 

@@ -59,8 +59,7 @@ public:
 protected:
   explicit BankingCollection(const TxnPolicy& policy) : TransactionCollection(policy) {}
 
-  // The header every Add sets, the arguments left out empty. A check's
-  // IsToBePrinted (True when left out) goes between its number and its memo.
+  // The header every Add sets; a text left out is empty.
   struct Header {
     const std::optional<std::string>& Account;
     const std::optional<std::string>& PayeeEntity;
@@ -68,19 +67,19 @@ protected:
     const std::optional<std::string>& RefNumber;
     const std::optional<std::string>& Memo;
   };
-  // Errors emptied, the master check, then the record's setters in the
-  // order the product's clients rely on: Account, RefNumber (IsToBePrinted),
-  // Memo, PayeeEntity, TxnDate (now, for a date of 0 or none). A setter's
-  // error passes with nothing added.
-  void SetHeader(BankingTransaction& record, Header header, std::optional<bool> IsToBePrinted);
-  // The record at the end of the members, without a key.
-  void Append(const automation::Ref<BankingTransaction>& record);
+  // Errors emptied, the master check, then a new record of class R with the
+  // record's setters called in the order the product's clients rely on:
+  // Account, RefNumber, IsToBePrinted (a check's only), Memo, PayeeEntity,
+  // TxnDate (now, for a date of 0 or none). A setter's error passes, and the
+  // record is not added; the caller adds it (AddNew) once it is filled.
+  template <class R> automation::Ref<R> NewRecord(const Header& header, std::optional<bool> IsToBePrinted);
 
   // Every collection's member table, in the interface's order, with its own
   // Add, Item and GetByTxnID.
   template <class C> static const automation::MemberTable* MembersOf(std::string_view name);
 
 private:
+  void SetHeader(BankingTransaction& record, const Header& header, std::optional<bool> IsToBePrinted);
   // MaxReturned, the filter, PaidStatus, then IncludeLineItems.
   int32_t Filtered(const ListQueries::Elements& filter, std::optional<bool> IncludeLineItems,
                    std::optional<int32_t> MaxReturned, std::optional<fwEnumPaidStatus> PaidStatus,
@@ -100,7 +99,7 @@ public:
     return TransactionCollection::Item(vntIndexKey).As<Check>();
   }
   // A New check after the members, without a key; master collection only
-  // (0x800403FD). Its header as BankingCollection::SetHeader sets it, then
+  // (0x800403FD). Its header as BankingCollection::NewRecord sets it, then
   // its address. Nothing is sent before Commit.
   automation::Ref<Check> Add(std::optional<std::string> Account = {}, std::optional<std::string> PayeeEntity = {},
                              std::optional<automation::Date> TxnDate = {}, std::optional<std::string> RefNumber = {},
@@ -126,7 +125,7 @@ public:
     return TransactionCollection::Item(vntIndexKey).template As<R>();
   }
   // A New record after the members, without a key; master collection only
-  // (0x800403FD). Its header as BankingCollection::SetHeader sets it.
+  // (0x800403FD). Its header as BankingCollection::NewRecord sets it.
   automation::Ref<R> Add(std::optional<std::string> Account = {}, std::optional<std::string> PayeeEntity = {},
                          std::optional<automation::Date> TxnDate = {}, std::optional<std::string> RefNumber = {},
                          std::optional<std::string> Memo = {});

@@ -126,8 +126,6 @@ struct BankingFields : record::Table<BankingTransaction> {
 // A check: its number before its date, its address and whether it is to
 // be printed.
 struct CheckTable : BankingFields {
-  using BankingFields::Name;
-
   static constexpr Step AddBody[] = {
       ByName(Account), ByName(PayeeEntity),  Always(RefNumber),     Always(TxnDate),
       Always(Memo),    Always(Address),      Always(IsToBePrinted), Write(&WriteLines<false>),
@@ -151,8 +149,6 @@ struct CheckTable : BankingFields {
 // A credit-card charge or credit: its date before its number; an address is
 // read but never written, and nothing says whether it is printed.
 struct CardTable : BankingFields {
-  using BankingFields::Name;
-
   static constexpr Step AddBody[] = {
       ByName(Account), ByName(PayeeEntity), Always(TxnDate), Always(RefNumber), Always(Memo), Write(&WriteLines<false>),
   };
