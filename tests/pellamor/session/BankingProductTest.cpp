@@ -14,6 +14,8 @@
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/SessionState.h"
 #include "pellamor/core/pmErrors.h"
+#include "pellamor/extensions/CustomFieldDefinitions.h"
+#include "pellamor/extensions/CustomFieldValues.h"
 #include "pellamor/session/TypedCollections.h"
 #include "pellamor/transactions/BankingCollections.h"
 #include "pellamor/transactions/txnExpenseLines.h"
@@ -189,6 +191,39 @@ TEST_F(BankingAgainstProduct, SavedChargesLoadAsNewAndAreAddedAgainByACommit) {
   EXPECT_EQ(charges->Item(Variant(3))->Amount(), reader->Item(Variant(3))->Amount());
   EXPECT_EQ(charges->Item(Variant(3))->CollectionKey(), "3");
   EXPECT_EQ(New<CreditCardCharges>()->GetAll(), 12);
+}
+
+// A session whose connection registered the application's identifier first.
+class BankingFieldsAgainstProduct : public BankingAgainstProduct {
+protected:
+  void SetUp() override {
+    connection->RegisterDataExtensionsGUID("{5E2A7C41-9B3D-4F60-A1C8-2D7E6B0F9A13}");
+    BankingAgainstProduct::SetUp();
+  }
+
+  static Ref<DataExtension> ApproverOf(const BankingTransaction& record) {
+    return record.ApplicationFields().As<DataExtensions>()->Item(Variant("Approver"));
+  }
+};
+
+// The commit saves a check's application field under the product's TxnID;
+// a query that asks for custom fields reads it back.
+TEST_F(BankingFieldsAgainstProduct, ACheckApplicationFieldIsSavedByItsCommitAndReadBack) {
+  const auto definitions = connection->Company()->ApplicationFields().As<DataExtensionDefinitions>();
+  definitions->Add("Approver", fwDataExtTypeSTR255TYPE)->AssignedTos()->Add(foObjectTypeCheck);
+  ASSERT_EQ(definitions->Commit(), 0);
+
+  const Ref<Check> check = checks->Add("Checking", {}, Date::FromParts(2024, 6, 30), {}, true, "June");
+  check->ExpenseLines()->Add("Rent", Currency::Parse("900"), {}, {}, {}, {});
+  ApproverOf(*check)->SetValue(Variant("Dana"));
+  ASSERT_EQ(checks->Commit(), 0) << FirstError(*check);
+  EXPECT_EQ(ApproverOf(*check)->ObjectState(), foObjectStateClean);
+
+  const auto asking = New<Checks>();
+  asking->SetIncludeDataExtensions(true);
+  const Ref<Check> read = asking->GetByTxnID(check->TxnId());
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(ApproverOf(*read)->Value().ToString(), "Dana");
 }
 
 }  // namespace
