@@ -3,6 +3,7 @@
 #include "pellamor/base/Address.h"
 #include "pellamor/base/CustomFieldResponses.h"
 #include "pellamor/base/RecordTable.h"
+#include "pellamor/base/pmEventSink.h"
 #include "pellamor/base/pmListObjectRef.h"
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/pmErrors.h"
@@ -163,28 +164,43 @@ struct CardTable : BankingFields {
 
 // ---- The record ----
 
+// Connected to its own sink for as long as the record lives: a line a client
+// still holds keeps the sink, which must not call back into a record that is
+// gone.
+class BankingTransaction::AmountKeeper : public pmEventSinkEvents {
+public:
+  explicit AmountKeeper(BankingTransaction& owner)
+      : owner_(owner), sink_(automation::New<pmEventSink>()), cookie_(sink_->Events().Connect(*this)) {}
+  ~AmountKeeper() { sink_->Events().Disconnect(cookie_); }
+  AmountKeeper(const AmountKeeper&) = delete;
+  AmountKeeper& operator=(const AmountKeeper&) = delete;
+
+  const Ref<pmEventSink>& Sink() const noexcept { return sink_; }
+  void foEvent(foEnumEventTypes& EventId, std::string&) override {
+    if (EventId == foEventAmountChange) owner_.RecalcAmount();
+  }
+
+private:
+  BankingTransaction& owner_;
+  Ref<pmEventSink> sink_;
+  automation::EventSource<pmEventSinkEvents>::Cookie cookie_;
+};
+
 BankingTransaction::BankingTransaction(const RecordType& type, const RecordTables& tables, CompanyCollection master)
     : ListRecord(type, NewRecordKey::FullName, tables),
       master_(master),
       txnDate_(winsys::CurrentClock().Now()),
-      sink_(automation::New<pmEventSink>()),
+      amountKeeper_(std::make_unique<AmountKeeper>(*this)),
       itemLines_(automation::New<txnItemLines>()),
       expenseLines_(automation::New<txnExpenseLines>()),
       fields_(type.objectType) {
-  keeperCookie_ = sink_->Events().Connect(amountKeeper_);
   itemLines_->SetOwnerType(type.objectType);
-  itemLines_->SetEventSink(sink_);
+  itemLines_->SetEventSink(amountKeeper_->Sink());
   expenseLines_->SetOwnerType(type.objectType);
-  expenseLines_->SetEventSink(sink_);
+  expenseLines_->SetEventSink(amountKeeper_->Sink());
 }
 
-// A line a client still holds keeps the sink, which must not call back
-// into a record that is gone.
-BankingTransaction::~BankingTransaction() { sink_->Events().Disconnect(keeperCookie_); }
-
-void BankingTransaction::AmountKeeper::foEvent(foEnumEventTypes& EventId, std::string&) {
-  if (EventId == foEventAmountChange) owner.RecalcAmount();
-}
+BankingTransaction::~BankingTransaction() = default;
 
 void BankingTransaction::BeforeRead() {
   pendingLines_.MarkMissing();

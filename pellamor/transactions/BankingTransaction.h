@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -23,12 +24,10 @@
 #include "pellamor/base/ListPolicy.h"
 #include "pellamor/base/ListRecord.h"
 #include "pellamor/base/RecordPart.h"
-#include "pellamor/base/pmEventSink.h"
 #include "pellamor/lists/NameRecord.h"
 #include "pellamor/transactions/TransactionCollection.h"
 #include "platform/automation/Currency.h"
 #include "platform/automation/Date.h"
-#include "platform/automation/Events.h"
 #include "platform/automation/Export.h"
 
 namespace pellamor {
@@ -92,12 +91,8 @@ protected:
 
 private:
   friend struct BankingFields;
-  // Recomputes the amount when a line's amount changes.
-  struct AmountKeeper : pmEventSinkEvents {
-    explicit AmountKeeper(BankingTransaction& owner) : owner(owner) {}
-    void foEvent(foEnumEventTypes& EventId, std::string& EventParam) override;
-    BankingTransaction& owner;
-  };
+  // The lines' event sink, whose amount changes it hands to RecalcAmount.
+  class AmountKeeper;
 
   CompanyCollection master_;
   std::string txnId_;
@@ -111,9 +106,7 @@ private:
   std::string memo_;
   record::PartSlot address_;
   bool isToBePrinted_ = false;
-  automation::Ref<pmEventSink> sink_;
-  AmountKeeper amountKeeper_{*this};
-  automation::EventSource<pmEventSinkEvents>::Cookie keeperCookie_ = 0;
+  std::unique_ptr<AmountKeeper> amountKeeper_;
   automation::Ref<txnItemLines> itemLines_;
   automation::Ref<txnExpenseLines> expenseLines_;
   PendingLines pendingLines_;
