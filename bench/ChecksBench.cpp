@@ -70,9 +70,7 @@ const std::string& Response() {
   static const std::string response = [] {
     std::string rets;
     for (int at = 1; at <= kChecks; ++at) rets += CheckRet(at);
-    return "<?xml version=\"1.0\" ?><FWXML><FWXMLMsgsRs><CheckQueryRs requestID=\"1\" statusCode=\"0\" "
-           "statusSeverity=\"Info\" statusMessage=\"Status OK\">" +
-           rets + "</CheckQueryRs></FWXMLMsgsRs></FWXML>";
+    return QueryAnswerOf("Check", rets);
   }();
   return response;
 }
@@ -102,14 +100,6 @@ Ref<Checks> LoadedChecks() {
 void BM_SaveToXml(benchmark::State& state) { MeasureSaveToXml(state, *LoadedChecks()); }
 void BM_LoadFromXml(benchmark::State& state) { MeasureLoadFromXml(state, *LoadedChecks()); }
 
-// The identifiers the product gives a check it stores.
-std::string StoredIdentity(const std::string& requestID) {
-  return "<TxnID>" + requestID +
-         "-1700000000</TxnID><TimeCreated>2024-01-09T08:00:00</TimeCreated><TimeModified>2024-01-09T08:00:00"
-         "</TimeModified><EditSequence>1700000000</EditSequence><TxnNumber>" +
-         requestID + "</TxnNumber>";
-}
-
 void AddNewChecks(Checks& master) {
   const Currency supplies = Currency::Parse("100"), rent = Currency::Parse("200");
   for (int at = 1; at <= kNewChecks; ++at) {
@@ -134,7 +124,7 @@ void BM_CommitStored(benchmark::State& state) {
                   AccountRet("Checking", 3, "Bank")});
   Session().company = company;
   const Ref<Checks> master = New<Checks>();
-  MeasureCommitStored(state, *master, "Check", &AddNewChecks, &StoredIdentity);
+  MeasureCommitStored(state, *master, "Check", &AddNewChecks, &StoredTxnIdentity);
   Session().company = nullptr;
 }
 
