@@ -11,6 +11,7 @@
 #include "pellamor/core/EnumTexts.h"
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/SessionState.h"
+#include "pellamor/core/VersionGates.h"
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/core/xmlBldr.h"
 #include "platform/automation/ComError.h"
@@ -70,6 +71,13 @@ Ref<Object> TransactionCollection::NewEnum() const {
 void TransactionCollection::Remove(const Variant& vntIndexKey) { members_.Remove(vntIndexKey); }
 
 Ref<pmErrors> TransactionCollection::Errors() const { return errors_; }
+
+// ---- Settings ----
+
+void TransactionCollection::SetIncludeDataExtensions(bool value) {
+  RequireVersion(FwXML(2));
+  includeDataExtensions_ = value;
+}
 
 xmlBldr& TransactionCollection::Builder() {
   if (!builder_) builder_ = automation::New<xmlBldr>();

@@ -112,7 +112,9 @@ public:
   // ---- Settings ----
 
   bool IncludeDataExtensions() const noexcept { return includeDataExtensions_; }
-  void SetIncludeDataExtensions(bool value) noexcept { includeDataExtensions_ = value; }
+  // Custom fields exist from fwXML 2.0 on: below it the setter raises
+  // 0x800403ED and the flag keeps its value, for False too.
+  void SetIncludeDataExtensions(bool value);
   int32_t XMLSaveStart() const noexcept { return xmlSaveStart_; }
   void SetXMLSaveStart(int32_t value) noexcept { xmlSaveStart_ = value; }
   int32_t XMLSaveEnd() const noexcept { return xmlSaveEnd_; }

@@ -231,6 +231,22 @@ TEST_F(BankingCollectionsTest, EachQueryWritesItsElementsInItsOrder) {
   EXPECT_EQ(MessagesIn(processor->Calls().back().request), "<CheckQueryRq><OwnerID>0</OwnerID></CheckQueryRq>");
 }
 
+TEST_F(BankingCollectionsTest, CustomFieldsAreAskedForFromFwXML2On) {
+  SetVersion("1.1", "1.1");
+  for (const bool value : {true, false}) {
+    try {
+      credits->SetIncludeDataExtensions(value);
+      ADD_FAILURE() << "IncludeDataExtensions took " << value << " at fwXML 1.1";
+    } catch (const ComError& error) {
+      EXPECT_EQ(error.Number(), errors::FeatureNotSupported.number);
+    }
+  }
+  EXPECT_FALSE(credits->IncludeDataExtensions());
+  SetVersion("2.0", "2");
+  credits->SetIncludeDataExtensions(true);
+  EXPECT_TRUE(credits->IncludeDataExtensions());
+}
+
 TEST_F(BankingCollectionsTest, ABadArgumentIsRefusedBeforeAnythingIsSent) {
   using Names = automation::BoundedArray<std::string>;
   checks->Add();
