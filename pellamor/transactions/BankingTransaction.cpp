@@ -326,7 +326,7 @@ const automation::MemberTable* Check::Members() const noexcept {
 namespace {
 
 // The twins' interface: the check's without whether it is printed and
-// without the amount in words.
+// without the amount in words; one table per class R, under its own name.
 template <class R> const automation::MemberTable* CardMembers(std::string_view name) {
   using namespace automation;
   static const MemberTable table(name, {
