@@ -389,6 +389,22 @@ inline std::string StoredAnswerTo(const std::string& request, const std::string&
   return answer.str();
 }
 
+// The identifiers the product gives a transaction it stores.
+inline std::string StoredTxnIdentity(const std::string& requestID) {
+  return "<TxnID>" + requestID +
+         "-1700000000</TxnID><TimeCreated>2024-01-09T08:00:00</TimeCreated><TimeModified>2024-01-09T08:00:00"
+         "</TimeModified><EditSequence>1700000000</EditSequence><TxnNumber>" +
+         requestID + "</TxnNumber>";
+}
+
+// A query's answer of status 0 holding `rets`, the Ret elements of records
+// of the kind, as the product writes it.
+inline std::string QueryAnswerOf(const std::string& kind, const std::string& rets) {
+  return "<?xml version=\"1.0\" ?><FWXML><FWXMLMsgsRs><" + kind +
+         "QueryRs requestID=\"1\" statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"Status OK\">" + rets +
+         "</" + kind + "QueryRs></FWXMLMsgsRs></FWXML>";
+}
+
 // The identifiers the product gives a list record it stores.
 inline std::string StoredListIdentity(const std::string& requestID) {
   return "<ListID>" + requestID +

@@ -91,9 +91,7 @@ const std::string& Response() {
   static const std::string response = [] {
     std::string rets;
     for (int at = 1; at <= kEntries; ++at) rets += EntryRet(at);
-    return "<?xml version=\"1.0\" ?><FWXML><FWXMLMsgsRs><JournalEntryQueryRs requestID=\"1\" statusCode=\"0\" "
-           "statusSeverity=\"Info\" statusMessage=\"Status OK\">" +
-           rets + "</JournalEntryQueryRs></FWXMLMsgsRs></FWXML>";
+    return QueryAnswerOf("JournalEntry", rets);
   }();
   return response;
 }
@@ -127,14 +125,6 @@ void BM_GetByTxnID(benchmark::State& state) {
   std::vector<std::string> txnIDs;
   for (int32_t at = 1; at <= collection->Count(); ++at) txnIDs.push_back(collection->Item(Variant(at))->TxnId());
   MeasureLookups(state, txnIDs, [&](const std::string& txnID) { return collection->GetByTxnID(txnID).get(); });
-}
-
-// The identifiers the product gives an entry it stores.
-std::string StoredIdentity(const std::string& requestID) {
-  return "<TxnID>" + requestID +
-         "-1700000000</TxnID><TimeCreated>2024-01-09T08:00:00</TimeCreated><TimeModified>2024-01-09T08:00:00"
-         "</TimeModified><EditSequence>1700000000</EditSequence><TxnNumber>" +
-         requestID + "</TxnNumber>";
 }
 
 // Balanced entries of two to four lines, as the response holds them.
@@ -182,7 +172,7 @@ void BM_CommitStored(benchmark::State& state) {
   PreparedProcessor::InstallInSession("<?xml version=\"1.0\" ?><FWXML/>");
   Session().company = CompanyOfTheLines();
   const Ref<JournalEntries> master = New<JournalEntries>();
-  MeasureCommitStored(state, *master, "JournalEntry", &AddNewEntries, &StoredIdentity);
+  MeasureCommitStored(state, *master, "JournalEntry", &AddNewEntries, &StoredTxnIdentity);
   Session().company = nullptr;
 }
 

@@ -53,6 +53,9 @@
 #include "pellamor/lists/Vendors.h"
 
 // ---- Transactions ----
+#include "pellamor/transactions/AmountInWords.h"
+#include "pellamor/transactions/BankingCollections.h"
+#include "pellamor/transactions/BankingTransaction.h"
 #include "pellamor/transactions/JournalEntries.h"
 #include "pellamor/transactions/JournalEntry.h"
 #include "pellamor/transactions/JournalEntryLine.h"

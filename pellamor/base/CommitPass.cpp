@@ -139,7 +139,9 @@ void CommitPass::ReadResponse(const xmldom::Node& response, Reading& reading) {
                   Shared(errors::ResponseUnreadable.Describe(unreadable.Description())));
     return;
   }
-  if (wasNew && !members_.HeldUnderOwnKey(*member)) reading.rekeyed.push_back(member);
+  if (wasNew && rules_.style.storedMember == CommitStyle::StoredMember::MovesToOwnKey &&
+      !members_.HeldUnderOwnKey(*member))
+    reading.rekeyed.push_back(member);
   reading.stored.push_back(member);
 }
 

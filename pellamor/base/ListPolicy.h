@@ -160,8 +160,16 @@ struct PELLAMOR_API CommitStyle {
                  // ("0" for an object that is none); the all-members commit
                  // and Validate name failures by key always
   };
+  // Where a New member stands once the product stored it.
+  enum class StoredMember : uint8_t {
+    MovesToOwnKey,  // one held under another key than its own (a pending
+                    // key) moves to the end under its own, the full name
+    StaysInPlace,   // it keeps its position and the key it was stored under,
+                    // whatever its CollectionKey says now (the transactions)
+  };
   Builder builder = Builder::Fresh;
   FailedMember failedMember = FailedMember::ByKey;
+  StoredMember storedMember = StoredMember::MovesToOwnKey;
 };
 
 // How a list's members are keyed, and what a key already taken does.

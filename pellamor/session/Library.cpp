@@ -32,6 +32,7 @@
 #include "pellamor/lists/Vendors.h"
 #include "pellamor/session/FWConnection.h"
 #include "pellamor/session/PellamorGlobals.h"
+#include "pellamor/transactions/BankingCollections.h"
 #include "pellamor/transactions/JournalEntries.h"
 #include "pellamor/reports/Report.h"
 #include "platform/automation/ClassRegistry.h"
@@ -80,6 +81,9 @@ const bool kClassesRegistered = [] {
   automation::RegisterClass("Pellamorfw.ToDoList", &automation::Create<ToDoList>);
   automation::RegisterClass("Pellamorfw.Items", &automation::Create<Items>);
   automation::RegisterClass("Pellamorfw.JournalEntries", &automation::Create<JournalEntries>);
+  automation::RegisterClass("Pellamorfw.Checks", &automation::Create<Checks>);
+  automation::RegisterClass("Pellamorfw.CreditCardCharges", &automation::Create<CreditCardCharges>);
+  automation::RegisterClass("Pellamorfw.CreditCardCredits", &automation::Create<CreditCardCredits>);
   automation::RegisterClass("Pellamorfw.Report", &automation::Create<Report>);
   automation::RegisterClass("Pellamorfw.rptFilters", &automation::Create<rptFilters>);
   automation::RegisterClass("Pellamorfw.rptAccountFilter", &automation::Create<rptAccountFilter>);
@@ -116,6 +120,9 @@ const bool kCompanyCollectionsProvided = [] {
   ProvideMasterCollection<SalesReps>(CompanyCollection::SalesReps);
   ProvideMasterCollection<ToDoList>(CompanyCollection::ToDoList);
   ProvideMasterCollection<JournalEntries>(CompanyCollection::JournalEntries);
+  ProvideMasterCollection<Checks>(CompanyCollection::Checks);
+  ProvideMasterCollection<CreditCardCharges>(CompanyCollection::CreditCardCharges);
+  ProvideMasterCollection<CreditCardCredits>(CompanyCollection::CreditCardCredits);
   ProvideCollectionMadeOnFirstUse<Templates>(CompanyCollection::Templates);
   ProvideCollectionMadeOnFirstUse<PayrollItemNonWages>(CompanyCollection::PayrollItemNonWages);
   ProvideMasterCollection<Items>(CompanyCollection::Items);

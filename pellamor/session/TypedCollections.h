@@ -30,6 +30,7 @@
 #include "pellamor/lists/Terms.h"
 #include "pellamor/lists/ToDoList.h"
 #include "pellamor/lists/Vendors.h"
+#include "pellamor/transactions/BankingCollections.h"
 #include "pellamor/transactions/JournalEntries.h"
 #include "platform/automation/Export.h"
 #include "platform/automation/Object.h"
@@ -59,6 +60,13 @@ public:
   }
   automation::Ref<pellamor::JournalEntries> JournalEntries() const {
     return Get<pellamor::JournalEntries>(C::JournalEntries);
+  }
+  automation::Ref<pellamor::Checks> Checks() const { return Get<pellamor::Checks>(C::Checks); }
+  automation::Ref<pellamor::CreditCardCharges> CreditCardCharges() const {
+    return Get<pellamor::CreditCardCharges>(C::CreditCardCharges);
+  }
+  automation::Ref<pellamor::CreditCardCredits> CreditCardCredits() const {
+    return Get<pellamor::CreditCardCredits>(C::CreditCardCredits);
   }
   automation::Ref<pellamor::Vendors> Vendors() const { return Get<pellamor::Vendors>(C::Vendors); }
   automation::Ref<pellamor::OtherNames> OtherNames() const { return Get<pellamor::OtherNames>(C::OtherNames); }

@@ -1,6 +1,5 @@
 #include "pellamor/transactions/JournalEntries.h"
 
-#include "pellamor/core/EnumTexts.h"
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/core/xmlBldr.h"
 #include "platform/automation/Dispatch.h"
@@ -56,51 +55,35 @@ int32_t JournalEntries::GetAll(std::optional<bool> IncludeLineItems, std::option
 
 int32_t JournalEntries::GetByDateMacro(fwEnumDateMacro DateMacro, std::optional<bool> IncludeLineItems,
                                        std::optional<int32_t> MaxReturned, std::optional<std::string> sMDBPath) {
-  return Filtered([&](xmlBldr& builder) { builder.InsertDateFilter("Txn", std::nullopt, std::nullopt, DateMacro); },
-                  IncludeLineItems, MaxReturned, sMDBPath);
+  return Filtered([&](xmlBldr& builder) { WriteDateMacro(builder, DateMacro); }, IncludeLineItems, MaxReturned,
+                  sMDBPath);
 }
 
 int32_t JournalEntries::GetByDateSpan(automation::Date FromDate, automation::Date ToDate,
                                       std::optional<bool> UseModifiedDate, std::optional<bool> IncludeLineItems,
                                       std::optional<int32_t> MaxReturned, std::optional<std::string> sMDBPath) {
-  const bool modified = UseModifiedDate.value_or(false);
   return Filtered(
-      [&](xmlBldr& builder) { builder.InsertDateFilter(modified ? "Modified" : "Txn", FromDate, ToDate, std::nullopt); },
+      [&](xmlBldr& builder) { WriteDateSpan(builder, FromDate, ToDate, UseModifiedDate.value_or(false)); },
       IncludeLineItems, MaxReturned, sMDBPath);
 }
 
 int32_t JournalEntries::GetByRefNumber(const std::string& FromRefNumber, const std::string& ToRefNumber,
                                        std::optional<bool> IncludeLineItems, std::optional<int32_t> MaxReturned,
                                        std::optional<std::string> sMDBPath) {
-  return Filtered(
-      [&](xmlBldr& builder) {
-        builder.OpenAggregateOnly("RefNumberRangeFilter");
-        builder.CreateElement("FromRefNumber", FromRefNumber);
-        builder.CreateElement("ToRefNumber", ToRefNumber);
-        builder.EndAggregate("RefNumberRangeFilter");
-      },
-      IncludeLineItems, MaxReturned, sMDBPath);
+  return Filtered([&](xmlBldr& builder) { WriteRefNumberRange(builder, FromRefNumber, ToRefNumber); },
+                  IncludeLineItems, MaxReturned, sMDBPath);
 }
 
 int32_t JournalEntries::GetByRefNumberMatch(const std::string& MatchString, fwEnumMatchType MatchType,
                                             std::optional<bool> IncludeLineItems, std::optional<int32_t> MaxReturned,
                                             std::optional<std::string> sMDBPath) {
-  // Looked up before the request starts, so that a bad type sends nothing.
-  const std::string criterion = EnumToXMLTag(MatchType, foeMatchType);
-  return Filtered(
-      [&](xmlBldr& builder) {
-        builder.OpenAggregateOnly("RefNumberFilter");
-        builder.CreateElement("MatchCriterion", criterion);
-        builder.CreateElement("RefNumber", MatchString);
-        builder.EndAggregate("RefNumberFilter");
-      },
-      IncludeLineItems, MaxReturned, sMDBPath);
+  return Filtered(RefNumberMatchFilter(MatchString, MatchType), IncludeLineItems, MaxReturned, sMDBPath);
 }
 
 int32_t JournalEntries::GetByEntity(const automation::BoundedArray<std::string>& EntityList, bool WithChildren,
                                     std::optional<bool> IncludeLineItems, std::optional<int32_t>,
                                     std::optional<std::string> sMDBPath) {
-  return QueryByNames("GetByEntity", NameFilter::Entity, EntityList, WithChildren,
+  return QueryByNames("GetByEntity", NameFilter::Entity, EntityList, WithChildren, std::nullopt,
                       [&](xmlBldr& builder) { WriteIncludeLineItems(builder, IncludeLineItems.value_or(true)); },
                       sMDBPath);
 }
@@ -108,7 +91,7 @@ int32_t JournalEntries::GetByEntity(const automation::BoundedArray<std::string>&
 int32_t JournalEntries::GetByAccount(const automation::BoundedArray<std::string>& AccountList, bool WithChildren,
                                      std::optional<bool> IncludeLineItems, std::optional<int32_t>,
                                      std::optional<std::string> sMDBPath) {
-  return QueryByNames("GetByAccount", NameFilter::Account, AccountList, WithChildren,
+  return QueryByNames("GetByAccount", NameFilter::Account, AccountList, WithChildren, std::nullopt,
                       [&](xmlBldr& builder) { WriteIncludeLineItems(builder, IncludeLineItems.value_or(true)); },
                       sMDBPath);
 }

@@ -11,6 +11,7 @@
 #include "pellamor/core/EnumTexts.h"
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/SessionState.h"
+#include "pellamor/core/VersionGates.h"
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/core/xmlBldr.h"
 #include "platform/automation/ComError.h"
@@ -27,6 +28,12 @@ namespace {
 // Every transaction type keeps custom fields: a commit saves them under the
 // TxnID, and every query asks for them when IncludeDataExtensions is set.
 constexpr CustomFields kCustomFields = CustomFields::SavedAndQueried;
+
+// Position keys without a placing: a record joins under its CollectionKey
+// when it has one, else without a key.
+Keys KeysOf(TxnKeys keys) {
+  return keys == TxnKeys::None ? Keys{.mode = Keys::Mode::Position} : Keys{};
+}
 }  // namespace
 
 std::string NewTransactionKey(std::string_view typeName) {
@@ -45,6 +52,7 @@ void PendingLines::Complete(ListRecord& record, CompanyCollection master) {
 
 TransactionCollection::TransactionCollection(const TxnPolicy& policy)
     : policy_(policy),
+      keys_(KeysOf(policy.keys)),
       members_(policy.type.name, keys_, policy.txnIdOf),
       errors_(automation::New<pmErrors>()) {}
 
@@ -63,6 +71,13 @@ Ref<Object> TransactionCollection::NewEnum() const {
 void TransactionCollection::Remove(const Variant& vntIndexKey) { members_.Remove(vntIndexKey); }
 
 Ref<pmErrors> TransactionCollection::Errors() const { return errors_; }
+
+// ---- Settings ----
+
+void TransactionCollection::SetIncludeDataExtensions(bool value) {
+  RequireVersion(FwXML(2));
+  includeDataExtensions_ = value;
+}
 
 xmlBldr& TransactionCollection::Builder() {
   if (!builder_) builder_ = automation::New<xmlBldr>();
@@ -106,6 +121,39 @@ void TransactionCollection::WriteIncludeLineItems(xmlBldr& builder, bool Include
   if (IncludeLineItems) builder.CreateElement("IncludeLineItems", "true");
 }
 
+ListQueries::Elements TransactionCollection::PaidStatusFilter(std::optional<fwEnumPaidStatus> PaidStatus) {
+  const fwEnumPaidStatus status = PaidStatus.value_or(fwPaidStatusAll);
+  if (status == fwPaidStatusAll) return {};
+  return [text = EnumToXMLTag(status, foePaidStatus)](xmlBldr& builder) { builder.CreateElement("PaidStatus", text); };
+}
+
+void TransactionCollection::WriteDateMacro(xmlBldr& builder, fwEnumDateMacro DateMacro) {
+  builder.InsertDateFilter("Txn", std::nullopt, std::nullopt, DateMacro);
+}
+
+void TransactionCollection::WriteDateSpan(xmlBldr& builder, automation::Date FromDate, automation::Date ToDate,
+                                          bool UseModifiedDate) {
+  builder.InsertDateFilter(UseModifiedDate ? "Modified" : "Txn", FromDate, ToDate, std::nullopt);
+}
+
+void TransactionCollection::WriteRefNumberRange(xmlBldr& builder, const std::string& FromRefNumber,
+                                                const std::string& ToRefNumber) {
+  builder.OpenAggregateOnly("RefNumberRangeFilter");
+  builder.CreateElement("FromRefNumber", FromRefNumber);
+  builder.CreateElement("ToRefNumber", ToRefNumber);
+  builder.EndAggregate("RefNumberRangeFilter");
+}
+
+ListQueries::Elements TransactionCollection::RefNumberMatchFilter(const std::string& MatchString,
+                                                                  fwEnumMatchType MatchType) {
+  return [criterion = EnumToXMLTag(MatchType, foeMatchType), &MatchString](xmlBldr& builder) {
+    builder.OpenAggregateOnly("RefNumberFilter");
+    builder.CreateElement("MatchCriterion", criterion);
+    builder.CreateElement("RefNumber", MatchString);
+    builder.EndAggregate("RefNumberFilter");
+  };
+}
+
 void TransactionCollection::WriteOneNameFilter(xmlBldr& builder, NameFilter filter, const std::string& name,
                                                bool WithChildren) {
   const std::string tag = filter == NameFilter::Entity ? "EntityFilter" : "AccountFilter";
@@ -116,7 +164,7 @@ void TransactionCollection::WriteOneNameFilter(xmlBldr& builder, NameFilter filt
 
 int32_t TransactionCollection::QueryByNames(std::string_view query, NameFilter filter,
                                             const automation::BoundedArray<std::string>& names, bool WithChildren,
-                                            const ListQueries::Elements& more,
+                                            std::optional<int32_t> MaxReturned, const ListQueries::Elements& more,
                                             const std::optional<std::string>& sMDBPath) {
   errors_->Clear();
   members_.Clear();
@@ -130,6 +178,7 @@ int32_t TransactionCollection::QueryByNames(std::string_view query, NameFilter f
   }
   return QueryRoad(Builder()).List(
       [&](xmlBldr& builder) {
+        ListQueries::WriteMaxReturned(builder, MaxReturned);
         if (filter == NameFilter::Entity)
           builder.InsertEntityFilter(names, WithChildren);
         else
@@ -179,6 +228,9 @@ int32_t TransactionCollection::Commit(std::optional<Ref<Object>> OptionalMember)
   xmlBldr& builder = Builder();
   builder.NewClear();
   RequireMaster();
+  if (!Member && policy_.commitKeys == CommitKeys::Positions)
+    for (int32_t position = 1; position <= members_.Count(); ++position)
+      policy_.setCollectionKey(*members_.At(position), std::to_string(position));
   CommitPass pass({policy_.type, writes_, commitStyle_, policy_.refusals}, members_, *errors_);
   const bool sent = pass.Send(Member, builder, {});
   // A foreign object given as Member was refused as no member: nothing of it to save.
@@ -221,6 +273,15 @@ int32_t TransactionCollection::SendDeletion(std::string_view request, std::strin
 int32_t TransactionCollection::SaveToXml(const std::string& FilePath) {
   return SaveFiles(policy_.type, keys_, SavedRecords::LoadAsNew)
       .Save(members_, Builder(), {xmlSaveStart_, xmlSaveEnd_}, FilePath);
+}
+
+Ref<Object> TransactionCollection::LoadFromXml(const std::string& FilePath) {
+  members_ = SaveFiles(policy_.type, keys_, SavedRecords::LoadAsNew).Load(FilePath, [this](const RowRef& ret) {
+    Ref<ListRecord> record = policy_.type.make();
+    record->ParseRet(ret);
+    return record;
+  });
+  return nullptr;
 }
 
 }  // namespace pellamor

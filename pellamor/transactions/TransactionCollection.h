@@ -24,6 +24,7 @@
 #include "pellamor/base/ListRecord.h"
 #include "pellamor/base/MemberSet.h"
 #include "platform/automation/BoundedArray.h"
+#include "platform/automation/Date.h"
 #include "platform/automation/Export.h"
 #include "platform/automation/Object.h"
 
@@ -33,14 +34,40 @@ class pmErrors;
 class xmlBldr;
 struct LibraryError;
 
+// Which members a transaction collection stores under a key
+// (docs/transaction-policy.md, "Keys").
+enum class TxnKeys : uint8_t {
+  // Every member under its CollectionKey: the TxnID of a record read, the
+  // generated key of one Add made (journal entries).
+  TxnID,
+  // Members join without a key and are reached by position: only a record
+  // whose CollectionKey is not empty is stored under it (checks and the
+  // other banking and purchase transactions, whose records read have none).
+  None,
+};
+
+// What a commit of every member does with their CollectionKeys
+// (docs/transaction-policy.md, "CollectionKey at commit").
+enum class CommitKeys : uint8_t {
+  // The key stays as it was stored (journal entries).
+  Stored,
+  // Each member's CollectionKey first becomes its position ("1", "2", ...),
+  // so that the commit's errors name members by position; the key the
+  // member set holds it under stays (checks and their kin).
+  Positions,
+};
+
 // A transaction collection's policy: the record type, how a record's TxnID
-// is read, and how a refusal becomes an error. A record read is stored under
-// its TxnID; a record made by Add under a generated key (NewTransactionKey).
+// is read, how a refusal becomes an error, and how members are keyed.
 struct PELLAMOR_API TxnPolicy {
   const RecordType& type;
   // The TxnID a record of the type holds, for the member set's index.
   MemberSet::IdentifierOf txnIdOf;
   Refusals refusals{};
+  TxnKeys keys = TxnKeys::TxnID;
+  CommitKeys commitKeys = CommitKeys::Stored;
+  // CommitKeys::Positions: how a record takes its position as its CollectionKey.
+  void (*setCollectionKey)(ListRecord& record, const std::string& key) = nullptr;
 };
 
 // The next generated key: the type name followed by the thread's counter,
@@ -85,7 +112,9 @@ public:
   // ---- Settings ----
 
   bool IncludeDataExtensions() const noexcept { return includeDataExtensions_; }
-  void SetIncludeDataExtensions(bool value) noexcept { includeDataExtensions_ = value; }
+  // Custom fields exist from fwXML 2.0 on: below it the setter raises
+  // 0x800403ED and the flag keeps its value, for False too.
+  void SetIncludeDataExtensions(bool value);
   int32_t XMLSaveStart() const noexcept { return xmlSaveStart_; }
   void SetXMLSaveStart(int32_t value) noexcept { xmlSaveStart_ = value; }
   int32_t XMLSaveEnd() const noexcept { return xmlSaveEnd_; }
@@ -116,6 +145,10 @@ public:
   // The members in the window XMLSaveStart..XMLSaveEnd, each in its saved
   // form with its position as requestID. 0.
   int32_t SaveToXml(const std::string& FilePath);
+  // The records of a save file in place of the members, each New with its
+  // lines, none under a key of the file's; all or nothing: a file that
+  // cannot be read leaves the members as they were. Nothing.
+  automation::Ref<automation::Object> LoadFromXml(const std::string& FilePath);
 
   // ---- Library-internal ----
 
@@ -145,14 +178,28 @@ protected:
   // names checked before anything is sent: an array never dimensioned enters
   // 0x800403FB (its field the query's name), more than one name with
   // WithChildren 0x80040640 (its field the type name), and that number is
-  // the result. Otherwise the filter (one FullName per name, or
-  // FullNameWithChildren alone), then `more`; the result is Count.
+  // the result. Otherwise MaxReturned (unless 0 or none), the filter (one
+  // FullName per name, or FullNameWithChildren alone), then `more`; the
+  // result is Count.
   enum class NameFilter : uint8_t { Entity, Account };
   int32_t QueryByNames(std::string_view query, NameFilter filter, const automation::BoundedArray<std::string>& names,
-                       bool WithChildren, const ListQueries::Elements& more,
+                       bool WithChildren, std::optional<int32_t> MaxReturned, const ListQueries::Elements& more,
                        const std::optional<std::string>& sMDBPath);
   // IncludeLineItems "true", written when asked for.
   static void WriteIncludeLineItems(xmlBldr& builder, bool IncludeLineItems);
+  // PaidStatus by its request text, unless it is "all" (or left out). The
+  // text is looked up here, before anything is written: a code outside the
+  // table raises 0x800403EF and the query sends nothing.
+  static ListQueries::Elements PaidStatusFilter(std::optional<fwEnumPaidStatus> PaidStatus);
+  // The filters the transaction queries share, each one element.
+  static void WriteDateMacro(xmlBldr& builder, fwEnumDateMacro DateMacro);
+  // TxnDateRangeFilter, or ModifiedDateRangeFilter with UseModifiedDate.
+  static void WriteDateSpan(xmlBldr& builder, automation::Date FromDate, automation::Date ToDate,
+                            bool UseModifiedDate);
+  static void WriteRefNumberRange(xmlBldr& builder, const std::string& FromRefNumber, const std::string& ToRefNumber);
+  // The match type is looked up when the filter is made, so that a bad one
+  // sends nothing.
+  static ListQueries::Elements RefNumberMatchFilter(const std::string& MatchString, fwEnumMatchType MatchType);
   // <EntityFilter> or <AccountFilter> of one name: FullName, or
   // FullNameWithChildren with WithChildren; an empty name too.
   static void WriteOneNameFilter(xmlBldr& builder, NameFilter filter, const std::string& name, bool WithChildren);
@@ -164,8 +211,9 @@ private:
   xmlBldr& Builder();
 
   const TxnPolicy& policy_;
-  Keys keys_{};
-  CommitStyle commitStyle_{CommitStyle::Builder::Own, CommitStyle::FailedMember::ByPosition};
+  Keys keys_;
+  CommitStyle commitStyle_{CommitStyle::Builder::Own, CommitStyle::FailedMember::ByPosition,
+                           CommitStyle::StoredMember::StaysInPlace};
   Writes writes_{};
   Queries queries_{};
   MemberSet members_;

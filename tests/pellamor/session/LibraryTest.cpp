@@ -34,6 +34,9 @@ TEST(Library, EveryCreatableClassIsFoundUnderItsProgID) {
       {"Pellamorfw.UIExtensionSubscriptions", "UIExtensionSubscriptions"},
       {"Pellamorfw.DataEventSubcriptions", "DataEventSubcriptions"},
       {"Pellamorfw.JournalEntries", "JournalEntries"},
+      {"Pellamorfw.Checks", "Checks"},
+      {"Pellamorfw.CreditCardCharges", "CreditCardCharges"},
+      {"Pellamorfw.CreditCardCredits", "CreditCardCredits"},
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(automation::IsClassRegistered(c.progId)) << c.progId;

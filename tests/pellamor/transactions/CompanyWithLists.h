@@ -1,8 +1,8 @@
 // The company the transactions tests run in: a session at fwXML 3.0 whose
 // company holds, loaded already, the accounts, classes and names that the
 // tests' lines name, so that a line finds them without asking the product.
-// Its master journal entries read again the entries read without their
-// lines. The request processor is scripted; a test that names what the
+// Its master journal entries, checks and card charges and credits read
+// again the records read without their lines. The request processor is scripted; a test that names what the
 // company lacks scripts the product's answer to the lookup (AnswerNoMatch).
 #pragma once
 
@@ -17,6 +17,7 @@
 #include "pellamor/lists/Accounts.h"
 #include "pellamor/lists/ClassificationLists.h"
 #include "pellamor/lists/Entities.h"
+#include "pellamor/transactions/BankingCollections.h"
 #include "pellamor/transactions/JournalEntries.h"
 #include "platform/automation/ClassRegistry.h"
 #include "platform/xml/Dom.h"
@@ -33,7 +34,8 @@ protected:
          {AccountRet("Checking", "Bank"), AccountRet("Rent", "Expense"), AccountRet("Wages", "Expense"),
           AccountRet("A", "Expense"), AccountRet("B", "Expense"), AccountRet("C", "Expense"),
           AccountRet("D", "Expense"), AccountRet("Accounts Payable", "AccountsPayable"),
-          AccountRet("Accounts Receivable", "AccountsReceivable"), AccountRet("Purchase Orders", "NonPosting")});
+          AccountRet("Accounts Receivable", "AccountsReceivable"), AccountRet("Purchase Orders", "NonPosting"),
+          AccountRet("Visa", "CreditCard")});
     Hold(classes, "Class",
          {NamedRet("Class", "Retail", "Retail"),
           NamedRet("Class", "Online", "Retail:Online", "<ParentRef><FullName>Retail</FullName></ParentRef>")});
@@ -79,6 +81,9 @@ protected:
 private:
   static automation::Ref<Company> NewCompany() {
     ProvideMasterCollection<JournalEntries>(CompanyCollection::JournalEntries);
+    ProvideMasterCollection<Checks>(CompanyCollection::Checks);
+    ProvideMasterCollection<CreditCardCharges>(CompanyCollection::CreditCardCharges);
+    ProvideMasterCollection<CreditCardCredits>(CompanyCollection::CreditCardCredits);
     // The lines' custom fields take their types from the company's definitions.
     automation::RegisterClass("Pellamorfw.DataExtensionDefinitions", &automation::Create<DataExtensionDefinitions>);
     return automation::New<Company>();

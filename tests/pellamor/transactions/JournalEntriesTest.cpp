@@ -3,11 +3,7 @@
 // keeps it, and what a commit that sent nothing leaves alone.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "pellamor/core/LibraryErrors.h"
@@ -18,24 +14,17 @@
 #include "platform/automation/ComError.h"
 #include "tests/pellamor/core/CoreTestSupport.h"
 #include "tests/pellamor/transactions/CompanyWithLists.h"
+#include "tests/pellamor/transactions/Fixtures.h"
 
 namespace pellamor {
 namespace {
 
-namespace fs = std::filesystem;
 using automation::Currency;
 using automation::New;
 using automation::Ref;
 using automation::Variant;
+using test_support::Fixture;
 using test_support::ResponseOf;
-
-std::string Fixture(const std::string& name) {
-  const char* root = std::getenv("PELLAMOR_TEST_SOURCE_DIR");
-  std::ifstream in(fs::path(root ? root : ".") / "transactions" / "fixtures" / name, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 class JournalEntriesTest : public test_support::CompanyWithListsTest {
 protected:

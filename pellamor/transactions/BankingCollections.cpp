@@ -1,0 +1,250 @@
+#include "pellamor/transactions/BankingCollections.h"
+
+#include "pellamor/base/Address.h"
+#include "pellamor/core/pmErrors.h"
+#include "pellamor/core/xmlBldr.h"
+#include "platform/automation/Dispatch.h"
+#include "platform/system/Clock.h"
+
+namespace pellamor {
+
+using automation::Ref;
+
+namespace {
+
+const std::string& TxnIdOf(const ListRecord& record) {
+  return static_cast<const BankingTransaction&>(record).TxnId();
+}
+void SetCollectionKeyOf(ListRecord& record, const std::string& key) {
+  static_cast<BankingTransaction&>(record).SetCollectionKey(key);
+}
+
+template <class R> constexpr TxnPolicy kBankingPolicy{
+    .type = R::kType,
+    .txnIdOf = &TxnIdOf,
+    .refusals = {.field = "Fenwold: "},
+    .keys = TxnKeys::None,
+    .commitKeys = CommitKeys::Positions,
+    .setCollectionKey = &SetCollectionKeyOf,
+};
+
+}  // namespace
+
+// ---- Queries ----
+
+int32_t BankingCollection::Filtered(const ListQueries::Elements& filter, std::optional<bool> IncludeLineItems,
+                                    std::optional<int32_t> MaxReturned, std::optional<fwEnumPaidStatus> PaidStatus,
+                                    const std::optional<std::string>& sMDBPath) {
+  const ListQueries::Elements paid = PaidStatusFilter(PaidStatus);
+  return QueryList(
+      [&](xmlBldr& builder) {
+        ListQueries::WriteMaxReturned(builder, MaxReturned);
+        if (filter) filter(builder);
+        if (paid) paid(builder);
+        WriteIncludeLineItems(builder, IncludeLineItems.value_or(true));
+      },
+      sMDBPath);
+}
+
+int32_t BankingCollection::GetAll(std::optional<bool> IncludeLineItems, std::optional<int32_t> MaxReturned,
+                                  std::optional<fwEnumPaidStatus> PaidStatus, std::optional<std::string> sMDBPath) {
+  return Filtered({}, IncludeLineItems, MaxReturned, PaidStatus, sMDBPath);
+}
+
+int32_t BankingCollection::GetByDateMacro(fwEnumDateMacro DateMacro, std::optional<bool> IncludeLineItems,
+                                          std::optional<int32_t> MaxReturned,
+                                          std::optional<fwEnumPaidStatus> PaidStatus,
+                                          std::optional<std::string> sMDBPath) {
+  return Filtered([&](xmlBldr& builder) { WriteDateMacro(builder, DateMacro); }, IncludeLineItems, MaxReturned,
+                  PaidStatus, sMDBPath);
+}
+
+int32_t BankingCollection::GetByDateSpan(automation::Date FromDate, automation::Date ToDate,
+                                         std::optional<bool> UseModifiedDate, std::optional<bool> IncludeLineItems,
+                                         std::optional<int32_t> MaxReturned,
+                                         std::optional<fwEnumPaidStatus> PaidStatus,
+                                         std::optional<std::string> sMDBPath) {
+  return Filtered(
+      [&](xmlBldr& builder) { WriteDateSpan(builder, FromDate, ToDate, UseModifiedDate.value_or(false)); },
+      IncludeLineItems, MaxReturned, PaidStatus, sMDBPath);
+}
+
+int32_t BankingCollection::GetByRefNumber(const std::string& FromRefNumber, const std::string& ToRefNumber,
+                                          std::optional<bool> IncludeLineItems, std::optional<int32_t> MaxReturned,
+                                          std::optional<fwEnumPaidStatus> PaidStatus,
+                                          std::optional<std::string> sMDBPath) {
+  return Filtered([&](xmlBldr& builder) { WriteRefNumberRange(builder, FromRefNumber, ToRefNumber); },
+                  IncludeLineItems, MaxReturned, PaidStatus, sMDBPath);
+}
+
+int32_t BankingCollection::GetByRefNumberMatch(const std::string& MatchString, fwEnumMatchType MatchType,
+                                               std::optional<bool> IncludeLineItems,
+                                               std::optional<int32_t> MaxReturned,
+                                               std::optional<fwEnumPaidStatus> PaidStatus,
+                                               std::optional<std::string> sMDBPath) {
+  return Filtered(RefNumberMatchFilter(MatchString, MatchType), IncludeLineItems, MaxReturned, PaidStatus, sMDBPath);
+}
+
+// MaxReturned goes before the filter, as every other query writes it.
+int32_t BankingCollection::ByNames(std::string_view query, NameFilter filter,
+                                   const automation::BoundedArray<std::string>& names, bool WithChildren,
+                                   std::optional<bool> IncludeLineItems, std::optional<int32_t> MaxReturned,
+                                   std::optional<fwEnumPaidStatus> PaidStatus,
+                                   const std::optional<std::string>& sMDBPath) {
+  const ListQueries::Elements paid = PaidStatusFilter(PaidStatus);
+  return QueryByNames(
+      query, filter, names, WithChildren, MaxReturned,
+      [&](xmlBldr& builder) {
+        if (paid) paid(builder);
+        WriteIncludeLineItems(builder, IncludeLineItems.value_or(true));
+      },
+      sMDBPath);
+}
+
+int32_t BankingCollection::GetByEntity(const automation::BoundedArray<std::string>& EntityList, bool WithChildren,
+                                       std::optional<bool> IncludeLineItems, std::optional<int32_t> MaxReturned,
+                                       std::optional<fwEnumPaidStatus> PaidStatus,
+                                       std::optional<std::string> sMDBPath) {
+  return ByNames("GetByEntity", NameFilter::Entity, EntityList, WithChildren, IncludeLineItems, MaxReturned,
+                 PaidStatus, sMDBPath);
+}
+
+int32_t BankingCollection::GetByAccount(const automation::BoundedArray<std::string>& AccountList, bool WithChildren,
+                                        std::optional<bool> IncludeLineItems, std::optional<int32_t> MaxReturned,
+                                        std::optional<fwEnumPaidStatus> PaidStatus,
+                                        std::optional<std::string> sMDBPath) {
+  return ByNames("GetByAccount", NameFilter::Account, AccountList, WithChildren, IncludeLineItems, MaxReturned,
+                 PaidStatus, sMDBPath);
+}
+
+int32_t BankingCollection::BySingleName(NameFilter filter, const std::string& name, bool WithChildren,
+                                        std::optional<bool> IncludeLineItems,
+                                        const std::optional<std::string>& sMDBPath) {
+  Filtered([&](xmlBldr& builder) { WriteOneNameFilter(builder, filter, name, WithChildren); }, IncludeLineItems,
+           std::nullopt, std::nullopt, sMDBPath);
+  return 0;
+}
+
+int32_t BankingCollection::GetBySingleEntity(const std::string& Entity, bool WithChildren,
+                                             std::optional<bool> IncludeLineItems,
+                                             std::optional<std::string> sMDBPath) {
+  return BySingleName(NameFilter::Entity, Entity, WithChildren, IncludeLineItems, sMDBPath);
+}
+
+int32_t BankingCollection::GetBySingleAccount(const std::string& Account, bool WithChildren,
+                                              std::optional<bool> IncludeLineItems,
+                                              std::optional<std::string> sMDBPath) {
+  return BySingleName(NameFilter::Account, Account, WithChildren, IncludeLineItems, sMDBPath);
+}
+
+// ---- Add ----
+
+void BankingCollection::SetHeader(BankingTransaction& record, const Header& header,
+                                  std::optional<bool> IsToBePrinted) {
+  record.SetAccount(header.Account.value_or(""));
+  record.SetRefNumber(header.RefNumber.value_or(""));
+  if (IsToBePrinted) record.SetIsToBePrinted(*IsToBePrinted);
+  record.SetMemo(header.Memo.value_or(""));
+  record.SetPayeeEntity(header.PayeeEntity.value_or(""));
+  const automation::Date date = header.TxnDate.value_or(automation::Date());
+  record.SetTxnDate(date == automation::Date() ? winsys::CurrentClock().Now() : date);
+}
+
+template <class R>
+Ref<R> BankingCollection::NewRecord(const Header& header, std::optional<bool> IsToBePrinted) {
+  Errors()->Clear();
+  RequireMaster();
+  const Ref<R> record = automation::New<R>();
+  SetHeader(*record, header, IsToBePrinted);
+  return record;
+}
+
+Checks::Checks() : BankingCollection(kBankingPolicy<Check>) {}
+
+Ref<Check> Checks::Add(std::optional<std::string> Account, std::optional<std::string> PayeeEntity,
+                       std::optional<automation::Date> TxnDate, std::optional<std::string> RefNumber,
+                       std::optional<bool> IsToBePrinted, std::optional<std::string> Memo,
+                       std::optional<std::string> AddressLine1, std::optional<std::string> AddressLine2,
+                       std::optional<std::string> AddressLine3, std::optional<std::string> AddressCity,
+                       std::optional<std::string> AddressState, std::optional<std::string> AddressPostalCode,
+                       std::optional<std::string> AddressCountry) {
+  const Ref<Check> check =
+      NewRecord<Check>({Account, PayeeEntity, TxnDate, RefNumber, Memo}, IsToBePrinted.value_or(true));
+  const Ref<Address> address = check->Address();
+  address->SetLine1(AddressLine1.value_or(""));
+  address->SetLine2(AddressLine2.value_or(""));
+  address->SetLine3(AddressLine3.value_or(""));
+  address->SetCity(AddressCity.value_or(""));
+  address->SetState(AddressState.value_or(""));
+  address->SetPostalCode(AddressPostalCode.value_or(""));
+  address->SetCountry(AddressCountry.value_or(""));
+  AddNew(check);
+  return check;
+}
+
+template <class R>
+Ref<R> CreditCardCollection<R>::Add(std::optional<std::string> Account, std::optional<std::string> PayeeEntity,
+                                    std::optional<automation::Date> TxnDate, std::optional<std::string> RefNumber,
+                                    std::optional<std::string> Memo) {
+  const Ref<R> record = this->template NewRecord<R>({Account, PayeeEntity, TxnDate, RefNumber, Memo}, std::nullopt);
+  this->AddNew(record);
+  return record;
+}
+
+template class CreditCardCollection<CreditCardCharge>;
+template class CreditCardCollection<CreditCardCredit>;
+
+CreditCardCharges::CreditCardCharges() : CreditCardCollection(kBankingPolicy<CreditCardCharge>) {}
+CreditCardCredits::CreditCardCredits() : CreditCardCollection(kBankingPolicy<CreditCardCredit>) {}
+
+// ---- Members ----
+
+template <class C> const automation::MemberTable* BankingCollection::MembersOf(std::string_view name) {
+  using namespace automation;
+  using T = TransactionCollection;
+  using B = BankingCollection;
+  static const MemberTable table(name, {
+      Get<&T::IncludeDataExtensions>("IncludeDataExtensions"),
+      Let<&T::SetIncludeDataExtensions>("IncludeDataExtensions"),
+      Get<&T::Errors>("Errors"),
+      Get<&T::ItemExists>("ItemExists"),
+      Default(Method<&C::Item>("Item")),
+      Get<&T::Count>("Count"),
+      EnumeratorMember(Get<&T::NewEnum>("NewEnum")),
+      Method<&T::Remove>("Remove"),
+      Method<&T::Clear>("Clear"),
+      Method<&C::Add>("Add"),
+      Method<&T::Delete>("Delete"),
+      Method<&T::Void>("Void"),
+      Method<&B::GetByDateMacro>("GetByDateMacro"),
+      Method<&B::GetByDateSpan>("GetByDateSpan"),
+      Method<&B::GetByEntity>("GetByEntity"),
+      Method<&B::GetByAccount>("GetByAccount"),
+      Method<&B::GetByRefNumber>("GetByRefNumber"),
+      Method<&B::GetByRefNumberMatch>("GetByRefNumberMatch"),
+      Method<&B::GetAll>("GetAll"),
+      Method<&C::GetByTxnID>("GetByTxnID"),
+      Method<&B::GetBySingleEntity>("GetBySingleEntity"),
+      Method<&B::GetBySingleAccount>("GetBySingleAccount"),
+      Method<&T::Commit2>("Commit2"),
+      Method<&T::Commit>("Commit"),
+      Method<&T::SaveToXml>("SaveToXml"),
+      Method<&T::LoadFromXml>("LoadFromXml"),
+      Get<&T::XMLSaveStart>("XMLSaveStart"),
+      Let<&T::SetXMLSaveStart>("XMLSaveStart"),
+      Get<&T::XMLSaveEnd>("XMLSaveEnd"),
+      Let<&T::SetXMLSaveEnd>("XMLSaveEnd"),
+      Method<&T::Validate>("Validate"),
+  });
+  return &table;
+}
+
+const automation::MemberTable* Checks::Members() const noexcept { return MembersOf<Checks>("Checks"); }
+const automation::MemberTable* CreditCardCharges::Members() const noexcept {
+  return MembersOf<CreditCardCharges>("CreditCardCharges");
+}
+const automation::MemberTable* CreditCardCredits::Members() const noexcept {
+  return MembersOf<CreditCardCredits>("CreditCardCredits");
+}
+
+}  // namespace pellamor

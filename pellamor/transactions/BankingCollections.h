@@ -1,0 +1,153 @@
+// The company's checks, credit-card charges and credit-card credits: three
+// transaction collections (TransactionCollection) of one family. Their
+// members join without a key and are reached by position, a commit of all
+// members first sets each member's CollectionKey to its position, and the
+// product's refusal of an add reaches the record's Errors unchanged on the
+// field "Fenwold: ". BankingCollection holds what the three do alike: the
+// ten queries, each the members replaced by what the product answers, with
+// PaidStatus besides the filters journal entries have, and the header that
+// Add sets; the classes add their record type and their Add.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "pellamor/transactions/BankingTransaction.h"
+#include "pellamor/transactions/TransactionCollection.h"
+#include "platform/automation/Date.h"
+#include "platform/automation/Export.h"
+
+namespace pellamor {
+
+class PELLAMOR_API BankingCollection : public TransactionCollection {
+public:
+  // The list queries: the members are replaced when the product answers.
+  // IncludeLineItems is True unless given, MaxReturned is written unless 0,
+  // PaidStatus unless it is all; the result is Count.
+  int32_t GetAll(std::optional<bool> IncludeLineItems = {}, std::optional<int32_t> MaxReturned = {},
+                 std::optional<fwEnumPaidStatus> PaidStatus = {}, std::optional<std::string> sMDBPath = {});
+  int32_t GetByDateMacro(fwEnumDateMacro DateMacro, std::optional<bool> IncludeLineItems = {},
+                         std::optional<int32_t> MaxReturned = {}, std::optional<fwEnumPaidStatus> PaidStatus = {},
+                         std::optional<std::string> sMDBPath = {});
+  int32_t GetByDateSpan(automation::Date FromDate, automation::Date ToDate, std::optional<bool> UseModifiedDate = {},
+                        std::optional<bool> IncludeLineItems = {}, std::optional<int32_t> MaxReturned = {},
+                        std::optional<fwEnumPaidStatus> PaidStatus = {}, std::optional<std::string> sMDBPath = {});
+  int32_t GetByRefNumber(const std::string& FromRefNumber, const std::string& ToRefNumber,
+                         std::optional<bool> IncludeLineItems = {}, std::optional<int32_t> MaxReturned = {},
+                         std::optional<fwEnumPaidStatus> PaidStatus = {}, std::optional<std::string> sMDBPath = {});
+  int32_t GetByRefNumberMatch(const std::string& MatchString, fwEnumMatchType MatchType,
+                              std::optional<bool> IncludeLineItems = {}, std::optional<int32_t> MaxReturned = {},
+                              std::optional<fwEnumPaidStatus> PaidStatus = {},
+                              std::optional<std::string> sMDBPath = {});
+  // The transactions naming any of the entities or accounts (with
+  // WithChildren one name and those below it). The members are emptied
+  // first; a bad list of names is entered in Errors and its error's number
+  // is the result, with nothing sent. MaxReturned is honoured here too.
+  int32_t GetByEntity(const automation::BoundedArray<std::string>& EntityList, bool WithChildren,
+                      std::optional<bool> IncludeLineItems = {}, std::optional<int32_t> MaxReturned = {},
+                      std::optional<fwEnumPaidStatus> PaidStatus = {}, std::optional<std::string> sMDBPath = {});
+  int32_t GetByAccount(const automation::BoundedArray<std::string>& AccountList, bool WithChildren,
+                       std::optional<bool> IncludeLineItems = {}, std::optional<int32_t> MaxReturned = {},
+                       std::optional<fwEnumPaidStatus> PaidStatus = {}, std::optional<std::string> sMDBPath = {});
+  // One entity or account, the members replaced when the product answers; 0.
+  int32_t GetBySingleEntity(const std::string& Entity, bool WithChildren, std::optional<bool> IncludeLineItems = {},
+                            std::optional<std::string> sMDBPath = {});
+  int32_t GetBySingleAccount(const std::string& Account, bool WithChildren, std::optional<bool> IncludeLineItems = {},
+                             std::optional<std::string> sMDBPath = {});
+
+protected:
+  explicit BankingCollection(const TxnPolicy& policy) : TransactionCollection(policy) {}
+
+  // The header every Add sets; a text left out is empty.
+  struct Header {
+    const std::optional<std::string>& Account;
+    const std::optional<std::string>& PayeeEntity;
+    std::optional<automation::Date> TxnDate;
+    const std::optional<std::string>& RefNumber;
+    const std::optional<std::string>& Memo;
+  };
+  // Errors emptied, the master check, then a new record of class R with the
+  // record's setters called in the order the product's clients rely on:
+  // Account, RefNumber, IsToBePrinted (a check's only), Memo, PayeeEntity,
+  // TxnDate (now, for a date of 0 or none). A setter's error passes, and the
+  // record is not added; the caller adds it (AddNew) once it is filled.
+  template <class R> automation::Ref<R> NewRecord(const Header& header, std::optional<bool> IsToBePrinted);
+
+  // Every collection's member table, in the interface's order, with its own
+  // Add, Item and GetByTxnID.
+  template <class C> static const automation::MemberTable* MembersOf(std::string_view name);
+
+private:
+  void SetHeader(BankingTransaction& record, const Header& header, std::optional<bool> IsToBePrinted);
+  // MaxReturned, the filter, PaidStatus, then IncludeLineItems.
+  int32_t Filtered(const ListQueries::Elements& filter, std::optional<bool> IncludeLineItems,
+                   std::optional<int32_t> MaxReturned, std::optional<fwEnumPaidStatus> PaidStatus,
+                   const std::optional<std::string>& sMDBPath);
+  int32_t ByNames(std::string_view query, NameFilter filter, const automation::BoundedArray<std::string>& names,
+                  bool WithChildren, std::optional<bool> IncludeLineItems, std::optional<int32_t> MaxReturned,
+                  std::optional<fwEnumPaidStatus> PaidStatus, const std::optional<std::string>& sMDBPath);
+  int32_t BySingleName(NameFilter filter, const std::string& name, bool WithChildren,
+                       std::optional<bool> IncludeLineItems, const std::optional<std::string>& sMDBPath);
+};
+
+class PELLAMOR_API Checks : public BankingCollection {
+public:
+  Checks();
+
+  automation::Ref<Check> Item(const automation::Variant& vntIndexKey) const {
+    return TransactionCollection::Item(vntIndexKey).As<Check>();
+  }
+  // A New check after the members, without a key; master collection only
+  // (0x800403FD). Its header as BankingCollection::NewRecord sets it, then
+  // its address. Nothing is sent before Commit.
+  automation::Ref<Check> Add(std::optional<std::string> Account = {}, std::optional<std::string> PayeeEntity = {},
+                             std::optional<automation::Date> TxnDate = {}, std::optional<std::string> RefNumber = {},
+                             std::optional<bool> IsToBePrinted = {}, std::optional<std::string> Memo = {},
+                             std::optional<std::string> AddressLine1 = {}, std::optional<std::string> AddressLine2 = {},
+                             std::optional<std::string> AddressLine3 = {}, std::optional<std::string> AddressCity = {},
+                             std::optional<std::string> AddressState = {},
+                             std::optional<std::string> AddressPostalCode = {},
+                             std::optional<std::string> AddressCountry = {});
+  automation::Ref<Check> GetByTxnID(const std::string& TxnId, std::optional<bool> IncludeLineItems = {},
+                                    std::optional<std::string> sMDBPath = {}) {
+    return TransactionCollection::GetByTxnID(TxnId, IncludeLineItems, sMDBPath).As<Check>();
+  }
+
+  const automation::MemberTable* Members() const noexcept override;
+};
+
+// The credit-card charges and credits, twins: each with the record type of
+// its own, and an Add of the header alone.
+template <class R> class PELLAMOR_API CreditCardCollection : public BankingCollection {
+public:
+  automation::Ref<R> Item(const automation::Variant& vntIndexKey) const {
+    return TransactionCollection::Item(vntIndexKey).template As<R>();
+  }
+  // A New record after the members, without a key; master collection only
+  // (0x800403FD). Its header as BankingCollection::NewRecord sets it.
+  automation::Ref<R> Add(std::optional<std::string> Account = {}, std::optional<std::string> PayeeEntity = {},
+                         std::optional<automation::Date> TxnDate = {}, std::optional<std::string> RefNumber = {},
+                         std::optional<std::string> Memo = {});
+  automation::Ref<R> GetByTxnID(const std::string& TxnId, std::optional<bool> IncludeLineItems = {},
+                                std::optional<std::string> sMDBPath = {}) {
+    return TransactionCollection::GetByTxnID(TxnId, IncludeLineItems, sMDBPath).template As<R>();
+  }
+
+protected:
+  using BankingCollection::BankingCollection;
+};
+
+class PELLAMOR_API CreditCardCharges : public CreditCardCollection<CreditCardCharge> {
+public:
+  CreditCardCharges();
+  const automation::MemberTable* Members() const noexcept override;
+};
+
+class PELLAMOR_API CreditCardCredits : public CreditCardCollection<CreditCardCredit> {
+public:
+  CreditCardCredits();
+  const automation::MemberTable* Members() const noexcept override;
+};
+
+}  // namespace pellamor

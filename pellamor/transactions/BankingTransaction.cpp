@@ -1,0 +1,352 @@
+#include "pellamor/transactions/BankingTransaction.h"
+
+#include "pellamor/base/Address.h"
+#include "pellamor/base/CustomFieldResponses.h"
+#include "pellamor/base/RecordTable.h"
+#include "pellamor/base/pmEventSink.h"
+#include "pellamor/base/pmListObjectRef.h"
+#include "pellamor/core/LibraryErrors.h"
+#include "pellamor/core/pmErrors.h"
+#include "pellamor/lists/Account.h"
+#include "pellamor/transactions/AmountInWords.h"
+#include "pellamor/transactions/Fields.h"
+#include "pellamor/transactions/txnExpenseLines.h"
+#include "pellamor/transactions/txnItemLine.h"
+#include "pellamor/transactions/txnItemLines.h"
+#include "platform/automation/Dispatch.h"
+#include "platform/system/Clock.h"
+
+namespace pellamor {
+
+// The three classes read the elements of a compact row.
+template <> inline constexpr bool record::kReadsRows<BankingTransaction> = true;
+
+using automation::Currency;
+using automation::Ref;
+using automation::Variant;
+
+// The fields every banking transaction holds, and what its tables share;
+// CheckTable and CardTable order them into their bodies.
+struct BankingFields : record::Table<BankingTransaction> {
+  using B = BankingTransaction;
+
+  // A banking transaction has no name; the row only gives ListRecord its rule.
+  static constexpr Field Name = Field::Value("Name", &B::name_);
+  static constexpr Field TxnID = Field::Value("TxnID", &B::txnId_);
+  static constexpr Field TxnNumber = Field::Value("TxnNumber", &B::txnNumber_);
+  static constexpr Field Account =
+      Field::Reference(Keys::Account, "AccountRef", &B::account_, foListAccounts, Setter::WhileNew);
+  static constexpr Field PayeeEntity =
+      Field::Reference(Keys::PayeeEntity, "PayeeEntityRef", &B::payee_, foListEntity, Setter::WhileNew);
+  static constexpr Field RefNumber = Field::Property(Keys::RefNumber, &B::refNumber_, Setter::WhileNew);
+  static constexpr Field TxnDate = Field::Property(Keys::TxnDate, &B::txnDate_, Setter::WhileNew);
+  static constexpr Field Amount = Field::Property(Keys::Amount, &B::amount_, Setter::WhileNew);
+  static constexpr Field Memo = Field::Property(Keys::Memo, &B::memo_, Setter::WhileNew);
+  static constexpr Field IsToBePrinted = Field::Property(Keys::IsToBePrinted, &B::isToBePrinted_, Setter::WhileNew);
+  // The address's own setters never change the record's state.
+  static constexpr Field Address = Field::Part({}, "Address", &B::address_, ::pellamor::Address::kPartKind);
+
+  // The expense lines, then the item lines, in their add or saved form.
+  template <bool IsRet> static void WriteLines(const B& record, xmlBldr& builder) {
+    record.expenseLines_->ToXML(builder, IsRet, false);
+    record.itemLines_->ToXML(builder, IsRet, false);
+  }
+  static void ReadExpenseLine(B& record, const RowNode& element) {
+    record.expenseLines_->AddFromDom(element);
+    record.pendingLines_.MarkRead();
+  }
+  template <bool IsGroupLine> static void ReadItemLine(B& record, const RowNode& element) {
+    record.itemLines_->AddFromDom(element, IsGroupLine);
+    record.pendingLines_.MarkRead();
+  }
+  // The public values have no property on these records: they are kept
+  // apart, so that a query with custom fields still reads the record.
+  static void ReadDataExtRet(B& record, const RowNode& element) {
+    ParseDataExtRet(record, element, *record.fields_.Custom());
+  }
+
+  // The product keeps a banking transaction as it was added.
+  static void RefuseModify(const B& record, xmlBldr&) { RaiseLibError(record.RecordWord(), errors::ModRqNotSupported); }
+  static constexpr Step ModBody[] = {Write(&RefuseModify)};
+
+  static constexpr Step Stamps[] = {Always(TxnID), Always(TimeCreated), Always(TimeModified), Always(EditSequence),
+                                    Always(TxnNumber)};
+  // Read besides what a saved form writes: the card records read an address
+  // that they never write, and pass by whether the product would print them.
+  static constexpr Reader AlsoReads[] = {
+      Reads(Address),
+      Skips("IsToBePrinted"),
+      Reads("ExpenseLineRet", &ReadExpenseLine),
+      Reads("ItemLineRet", &ReadItemLine<false>),
+      Reads("ItemGroupLineRet", &ReadItemLine<true>),
+      Reads("DataExtRet", &ReadDataExtRet),
+      // The transactions linked to this one are the product's own account.
+      Skips("LinkedTxn"),
+  };
+
+  // ---- The rules ----
+
+  // The account must name an account of the type the record draws on.
+  static void CheckAccount(B& record, fwEnumAccountType type, const LibraryError& otherType) {
+    pmErrors& errors = *record.Errors();
+    const std::string word(record.RecordWord());
+    const Ref<pellamor::Account> account = RefOf(record, Account).Object().As<pellamor::Account>();
+    if (!account)
+      errors.Add(errors::BadAccount, word);
+    else if (account->AccountType() != type)
+      errors.Add(otherType, word);
+  }
+
+  // Each set of lines, in order, numbered from 1: a line that fails its own
+  // checks is entered by its number; the lines behind the last one that
+  // failed or names what it posts to (an item, an account) are removed.
+  // Returns how many lines were walked.
+  template <class Lines, class NamesTarget>
+  static int32_t KeepUsedLines(Lines& lines, pmErrors& errors, NamesTarget namesTarget) {
+    const int32_t walked = lines.Count();
+    int32_t lastKept = 0;
+    for (int32_t position = 1; position <= walked; ++position) {
+      const auto line = lines.Item(Variant(position));
+      const bool failed = !line->Validate();
+      if (failed) errors.Add(errors::ValidateFailed, std::to_string(position));
+      if (failed || namesTarget(*line)) lastKept = position;
+    }
+    while (lines.Count() > lastKept) lines.Remove(Variant(lastKept + 1));
+    return walked;
+  }
+  static void CheckLines(B& record) {
+    pmErrors& errors = *record.Errors();
+    KeepUsedLines(*record.itemLines_, errors, [](const txnItemLine& line) { return !line.Item().empty(); });
+    const int32_t expenseLines =
+        KeepUsedLines(*record.expenseLines_, errors, [](const txnExpenseLine& line) { return !line.Account().empty(); });
+    if (record.itemLines_->Count() == 0 && record.expenseLines_->Count() == 0)
+      errors.Add(errors::NeedsLine, std::to_string(expenseLines));
+  }
+};
+
+// A check: its number before its date, its address and whether it is to
+// be printed.
+struct CheckTable : BankingFields {
+  static constexpr Step AddBody[] = {
+      ByName(Account), ByName(PayeeEntity),  Always(RefNumber),     Always(TxnDate),
+      Always(Memo),    Always(Address),      Always(IsToBePrinted), Write(&WriteLines<false>),
+  };
+  static constexpr Step RetForm[] = {
+      Steps(Stamps), ByName(Account),  ByName(PayeeEntity),    Always(RefNumber),          Always(TxnDate),
+      Always(Amount), Always(Memo),    Always(Address),        Always(IsToBePrinted),      Write(&WriteLines<true>),
+      UnlessEmpty(UserData),
+  };
+
+  static void CheckBankAccount(B& record) { CheckAccount(record, fwBank, errors::ChecksBankOnly); }
+  // A check to be printed is numbered when it is printed.
+  static void CheckPrintedNumber(B& record) {
+    if (!record.RefNumber().empty() && record.IsToBePrinted())
+      record.Errors()->Add(errors::CheckNumberForPrint, std::string(record.RecordWord()));
+  }
+  static constexpr Check Checks[] = {Check::Rule(&CheckBankAccount), Check::Rule(&CheckPrintedNumber),
+                                     Check::Rule(&CheckLines)};
+};
+
+// A credit-card charge or credit: its date before its number; an address is
+// read but never written, and nothing says whether it is printed.
+struct CardTable : BankingFields {
+  static constexpr Step AddBody[] = {
+      ByName(Account), ByName(PayeeEntity), Always(TxnDate), Always(RefNumber), Always(Memo), Write(&WriteLines<false>),
+  };
+  static constexpr Step RetForm[] = {
+      Steps(Stamps),     ByName(Account), ByName(PayeeEntity),       Always(TxnDate),        Always(Amount),
+      Always(RefNumber), Always(Memo),    Write(&WriteLines<true>), UnlessEmpty(UserData),
+  };
+
+  static void CheckCardAccount(B& record) { CheckAccount(record, fwCreditCard, errors::CreditCardAccountRequired); }
+  static constexpr Check Checks[] = {Check::Rule(&CheckCardAccount), Check::Rule(&CheckLines)};
+};
+
+// ---- The record ----
+
+// Connected to its own sink for as long as the record lives: a line a client
+// still holds keeps the sink, which must not call back into a record that is
+// gone.
+class BankingTransaction::AmountKeeper : public pmEventSinkEvents {
+public:
+  explicit AmountKeeper(BankingTransaction& owner)
+      : owner_(owner), sink_(automation::New<pmEventSink>()), cookie_(sink_->Events().Connect(*this)) {}
+  ~AmountKeeper() { sink_->Events().Disconnect(cookie_); }
+  AmountKeeper(const AmountKeeper&) = delete;
+  AmountKeeper& operator=(const AmountKeeper&) = delete;
+
+  const Ref<pmEventSink>& Sink() const noexcept { return sink_; }
+  void foEvent(foEnumEventTypes& EventId, std::string&) override {
+    if (EventId == foEventAmountChange) owner_.RecalcAmount();
+  }
+
+private:
+  BankingTransaction& owner_;
+  Ref<pmEventSink> sink_;
+  automation::EventSource<pmEventSinkEvents>::Cookie cookie_;
+};
+
+BankingTransaction::BankingTransaction(const RecordType& type, const RecordTables& tables, CompanyCollection master)
+    : ListRecord(type, NewRecordKey::FullName, tables),
+      master_(master),
+      txnDate_(winsys::CurrentClock().Now()),
+      amountKeeper_(std::make_unique<AmountKeeper>(*this)),
+      itemLines_(automation::New<txnItemLines>()),
+      expenseLines_(automation::New<txnExpenseLines>()),
+      fields_(type.objectType) {
+  itemLines_->SetOwnerType(type.objectType);
+  itemLines_->SetEventSink(amountKeeper_->Sink());
+  expenseLines_->SetOwnerType(type.objectType);
+  expenseLines_->SetEventSink(amountKeeper_->Sink());
+}
+
+BankingTransaction::~BankingTransaction() = default;
+
+void BankingTransaction::BeforeRead() {
+  pendingLines_.MarkMissing();
+  itemLines_->ClearForRead();
+  expenseLines_->ClearForRead();
+}
+
+void BankingTransaction::SetTxnDate(automation::Date value) { record::Assign(*this, BankingFields::TxnDate, value); }
+std::string BankingTransaction::Account() const { return record::RefOf(*this, BankingFields::Account).FullName(); }
+void BankingTransaction::SetAccount(const std::string& value) {
+  record::Assign(*this, BankingFields::Account, value);
+}
+std::string BankingTransaction::PayeeEntity() const {
+  return record::RefOf(*this, BankingFields::PayeeEntity).FullName();
+}
+void BankingTransaction::SetPayeeEntity(const std::string& value) {
+  record::Assign(*this, BankingFields::PayeeEntity, value);
+}
+void BankingTransaction::SetRefNumber(const std::string& value) {
+  record::Assign(*this, BankingFields::RefNumber, value);
+}
+void BankingTransaction::SetAmount(Currency value) { record::Assign(*this, BankingFields::Amount, value); }
+void BankingTransaction::SetMemo(const std::string& value) { record::Assign(*this, BankingFields::Memo, value); }
+void BankingTransaction::SetIsToBePrinted(bool value) {
+  record::Assign(*this, BankingFields::IsToBePrinted, value);
+}
+
+Ref<Address> BankingTransaction::Address() const {
+  return record::PartOf<pellamor::Address>(*this, BankingFields::Address);
+}
+
+Ref<txnItemLines> BankingTransaction::ItemLines() {
+  pendingLines_.Complete(*this, master_);
+  return itemLines_;
+}
+
+Ref<txnExpenseLines> BankingTransaction::ExpenseLines() {
+  pendingLines_.Complete(*this, master_);
+  return expenseLines_;
+}
+
+// Written straight, without the setter's rule: a line change recomputes
+// the amount of a record read from the product too.
+void BankingTransaction::RecalcAmount() {
+  BodiesChanged();
+  amount_ = itemLines_->Total() + expenseLines_->Total();
+}
+
+void BankingTransaction::MarkLoadedAsNew() {
+  ListRecord::MarkLoadedAsNew();
+  pendingLines_.MarkRead();
+  for (int32_t position = 1; position <= itemLines_->Count(); ++position)
+    itemLines_->Item(Variant(position))->SetObjectState(foObjectStateNew);
+  for (int32_t position = 1; position <= expenseLines_->Count(); ++position)
+    expenseLines_->Item(Variant(position))->SetObjectState(foObjectStateNew);
+}
+
+// ---- The three classes ----
+
+Check::Check()
+    : BankingTransaction(kType, record::TablesOf<BankingTransaction, CheckTable>(), CompanyCollection::Checks) {}
+
+std::string Check::AmountAsString() const { return AmountInWords(Amount()); }
+
+CreditCardCharge::CreditCardCharge()
+    : BankingTransaction(kType, record::TablesOf<BankingTransaction, CardTable>(),
+                         CompanyCollection::CreditCardCharges) {}
+
+CreditCardCredit::CreditCardCredit()
+    : BankingTransaction(kType, record::TablesOf<BankingTransaction, CardTable>(),
+                         CompanyCollection::CreditCardCredits) {}
+
+namespace {
+
+using B = BankingTransaction;
+using T = BankingFields;
+
+// The members the three interfaces open with, in their order.
+constexpr automation::Member kHead[] = {
+    automation::Get<&B::ApplicationFields>("ApplicationFields"),
+    automation::Method<&B::SaveDataExtensions>("SaveDataExtensions"),
+    automation::Let<&B::SetCollectionKey>("CollectionKey"),
+    record::members::CollectionKey,
+    record::members::ObjectState,
+    record::members::ObjectType,
+    record::members::Errors,
+    automation::Let<&ListRecord::SetUserData>("UserData"),
+    automation::Get<&ListRecord::UserData>("UserData"),
+    automation::Get<&B::TxnId>("TxnId"),
+    record::members::TimeCreated,
+    record::members::TimeModified,
+    record::members::EditSequence,
+    record::Let<&T::TxnDate>(),
+    record::Get<&T::TxnDate>(),
+    automation::Get<&B::ItemLines>("ItemLines"),
+    automation::Get<&B::ExpenseLines>("ExpenseLines"),
+};
+// The members after the lines that the twins share with the check, which
+// has its own between them.
+constexpr automation::Member kAccountToAddress[] = {
+    record::Get<&T::Account>(), record::Let<&T::Account>(),     record::Let<&T::PayeeEntity>(),
+    record::Get<&T::PayeeEntity>(), automation::Get<&B::Address>("Address"), record::Let<&T::RefNumber>(),
+    automation::Default(record::Get<&T::RefNumber>()),
+};
+
+}  // namespace
+
+const automation::MemberTable* Check::Members() const noexcept {
+  using namespace automation;
+  static const MemberTable table("Check", {
+      kHead,
+      Let<&Check::SetIsToBePrinted>("IsToBePrinted"),
+      Get<&Check::IsToBePrinted>("IsToBePrinted"),
+      kAccountToAddress,
+      record::Property<&T::Amount>(),
+      Get<&Check::AmountAsString>("AmountAsString"),
+      record::Property<&T::Memo>(),
+      record::members::Validate,
+  });
+  return &table;
+}
+
+namespace {
+
+// The twins' interface: the check's without whether it is printed and
+// without the amount in words; one table per class R, under its own name.
+template <class R> const automation::MemberTable* CardMembers(std::string_view name) {
+  using namespace automation;
+  static const MemberTable table(name, {
+      kHead,
+      kAccountToAddress,
+      record::Property<&T::Amount>(),
+      record::Property<&T::Memo>(),
+      record::members::Validate,
+  });
+  return &table;
+}
+
+}  // namespace
+
+const automation::MemberTable* CreditCardCharge::Members() const noexcept {
+  return CardMembers<CreditCardCharge>("CreditCardCharge");
+}
+
+const automation::MemberTable* CreditCardCredit::Members() const noexcept {
+  return CardMembers<CreditCardCredit>("CreditCardCredit");
+}
+
+}  // namespace pellamor
