@@ -55,8 +55,9 @@ struct BankingFields : record::Table<BankingTransaction> {
     record.expenseLines_->AddFromDom(element);
     record.pendingLines_.MarkRead();
   }
-  template <bool IsGroupLine> static void ReadItemLine(B& record, const RowNode& element) {
-    record.itemLines_->AddFromDom(element, IsGroupLine);
+  // The lines choose plain or group by the element's name.
+  static void ReadItemLine(B& record, const RowNode& element) {
+    record.itemLines_->AddFromDom(element);
     record.pendingLines_.MarkRead();
   }
   // The public values have no property on these records: they are kept
@@ -77,8 +78,8 @@ struct BankingFields : record::Table<BankingTransaction> {
       Reads(Address),
       Skips("IsToBePrinted"),
       Reads("ExpenseLineRet", &ReadExpenseLine),
-      Reads("ItemLineRet", &ReadItemLine<false>),
-      Reads("ItemGroupLineRet", &ReadItemLine<true>),
+      Reads("ItemLineRet", &ReadItemLine),
+      Reads("ItemGroupLineRet", &ReadItemLine),
       Reads("DataExtRet", &ReadDataExtRet),
       // The transactions linked to this one are the product's own account.
       Skips("LinkedTxn"),
