@@ -69,7 +69,7 @@ const Ref<ListRecord>& MemberSet::Made(const Member& member, RowChecked checked)
   if (member.record) return member.record;
   const Load& load = loads_[member.load];
   const auto position = static_cast<int32_t>(member.row - load.firstRow + 1);
-  Ref<ListRecord> record = load.loading.read({RowRef{load.rows, member.row}, position, member.load, checked});
+  Ref<ListRecord> record = load.loading.read({RowRef{load.rows, member.row}, position, this, member.load, checked});
   if (keys_->place) keys_->place(*record, position);
   member.record = std::move(record);
   return member.record;

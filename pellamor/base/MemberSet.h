@@ -56,10 +56,11 @@ public:
 
   // The row a member's record is made from, when it is first needed.
   struct LoadedRow {
-    RowRef row;          // which the record may keep
-    int32_t position;    // among the rows of its load, from 1
-    uint32_t load;       // which load of the set, for ChildKeysOf
-    RowChecked checked;  // by RowLoading::check, at load
+    RowRef row;            // which the record may keep
+    int32_t position;      // among the rows of its load, from 1
+    const MemberSet* set;  // which holds the load: a save file loads into a set of its own
+    uint32_t load;         // which load of the set, for ChildKeysOf
+    RowChecked checked;    // by RowLoading::check, at load
   };
   // How the members of a load of rows are made and checked.
   struct RowLoading {

@@ -25,6 +25,7 @@
 #include "tests/pellamor/base/CompanyTestSupport.h"
 #include "tests/pellamor/extensions/CustomFieldTestSupport.h"
 #include "tests/support/Allocations.h"
+#include "tests/platform/system/SystemTestSupport.h"
 #include "tests/support/ComErrors.h"
 
 namespace pellamor {
@@ -387,6 +388,27 @@ TEST_F(RowMembers, ARowIsCheckedOnceAndItsUnknownElementsCostNothing) {
   if (!plain) GTEST_SKIP() << "this build cannot count allocations";
   EXPECT_EQ(makingTheFirst(typed), plain);
   EXPECT_EQ(checking(unknown), checking(""));
+}
+
+// A save file loads as a query answer does: no record made at load, each
+// made when first needed, New as a loaded record is, with its children
+// found in the file's rows.
+TEST_F(RowMembers, ASaveFileLoadsItsRecordsWhenFirstNeeded) {
+  const winsys::test_support::TemporaryFolder folder;
+  const std::string file = (folder.Path() / "classes.xml").string();
+  Load(kFourClasses);
+  list->SaveToXml(file);
+  const Ref<CountedClasses> loaded = New<CountedClasses>(made);
+  made = 0;
+  loaded->LoadFromXml(file);
+  EXPECT_EQ(loaded->Count(), 4);
+  EXPECT_EQ(made, 0);
+
+  const Ref<ListRecord> sales = loaded->Item(Variant("Sales"));
+  EXPECT_EQ(sales->ObjectState(), foObjectStateNew);
+  EXPECT_THAT(ChildrenOf(sales), ElementsAre("Sales:East", "Sales:West"));
+  EXPECT_EQ(loaded->GetByListID("80-4")->Name(), "West");
+  EXPECT_EQ(made, 2);
 }
 
 // A record that a client holds keeps what it read, its children too, when
