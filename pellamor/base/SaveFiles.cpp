@@ -89,6 +89,19 @@ MemberSet SaveFiles::Load(const std::string& FilePath, const MemberSet::RowLoadi
   return loaded;
 }
 
+// A record read as it was (Clean) is keyed by its full name, the row's key,
+// and so is a New one, but in the lists that key their New records by a
+// pending key of their own (customers, vendors), which only a made record
+// holds: a record of those is made at load. A list that this cannot be told
+// of (no record of its own kind to ask) makes them at load too.
+bool SaveFiles::RowKeyIsLoadedKey() const {
+  if (savedRecords_ == SavedRecords::LoadAsRead) return true;
+  if (!type_.make) return false;
+  const Ref<ListRecord> loadedAsNew = type_.make();
+  loadedAsNew->MarkLoadedAsNew();
+  return loadedAsNew->CollectionKey() == loadedAsNew->FullName();
+}
+
 MemberSet::RowLoading SaveFiles::SavedRecordLoading(const MemberSet::RowLoading& loading) const {
   const std::string_view source = type_.name;
   return {[source, read = loading.read, savedRecords = savedRecords_](const MemberSet::LoadedRow& row) {
@@ -97,9 +110,11 @@ MemberSet::RowLoading SaveFiles::SavedRecordLoading(const MemberSet::RowLoading&
             return record;
           },
           // LoadRows checks each row once, in their order: the calls count
-          // the positions.
-          [source, check = loading.check, position = int32_t{0}](const RowNode& row) mutable {
-            return AsSavedRecord(source, ++position, [&] { return check(row); });
+          // the positions. A row left unchecked has its record made at once.
+          [source, check = loading.check, position = int32_t{0},
+           keyedByRow = RowKeyIsLoadedKey()](const RowNode& row) mutable {
+            ++position;
+            return keyedByRow && AsSavedRecord(source, position, [&] { return check(row); });
           },
           loading.identifier};
 }

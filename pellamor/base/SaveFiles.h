@@ -39,8 +39,9 @@ public:
   // The file's records, the first of each block, loaded as a query's rows
   // are (MemberSet::LoadRows): each row checked by loading's check at once
   // and its record made when first needed, or at once when the check cannot
-  // tell; a record is marked as SavedRecords says when it is made and placed
-  // where Keys places a loaded record. A file that holds no save file, a
+  // tell or the record's key is not its row's (RowKeyIsLoadedKey); a record
+  // is marked as SavedRecords says when it is made and placed where Keys
+  // places a loaded record. A file that holds no save file, a
   // record that cannot be read and a file of another record type raise
   // 0x80040405 from the type's name, naming the record's position.
   MemberSet Load(const std::string& FilePath, const MemberSet::RowLoading& loading) const;
@@ -49,6 +50,8 @@ private:
   // loading, with a record's failure raised as the save file's and the
   // record marked as SavedRecords says.
   MemberSet::RowLoading SavedRecordLoading(const MemberSet::RowLoading& loading) const;
+  // Whether a loaded record is keyed by the key its row gives.
+  bool RowKeyIsLoadedKey() const;
 
   const RecordType& type_;
   const Keys& keys_;
