@@ -297,10 +297,12 @@ void MemberSet::LoadRows(std::shared_ptr<const ResponseRows> rows, std::span<con
   for (uint32_t row = firstRow; row < endRow; ++row) {
     const Member member{nullptr, load, row};
     const ResponseRows::Row& ret = loaded.rows->Rows()[row];
-    if (keyedByRow && loaded.loading.check(RowNode::OfRow(*loaded.rows, ret)))
-      AddRowUnderKey(member, loaded.rows->Text(ret.key));
-    else
+    if (!keyedByRow || !loaded.loading.check(RowNode::OfRow(*loaded.rows, ret)))
       AddUnderOwnKey(Made(member, RowChecked::No));
+    else if (loaded.loading.keyAt)
+      AddRowUnderKey(member, loaded.loading.keyAt(static_cast<int32_t>(row - firstRow + 1)));
+    else
+      AddRowUnderKey(member, loaded.rows->Text(ret.key));
   }
 }
 

@@ -1,10 +1,12 @@
 #include "pellamor/base/SaveFiles.h"
 
 #include <memory>
+#include <functional>
 #include <span>
 #include <string>
 #include <utility>
 
+#include "pellamor/base/PendingKeys.h"
 #include "pellamor/base/ResponseRows.h"
 #include "pellamor/base/RowNode.h"
 #include "pellamor/core/EnumTexts.h"
@@ -82,7 +84,7 @@ MemberSet SaveFiles::Load(const std::string& FilePath, const MemberSet::RowLoadi
     oneEach = oneEach && file->RowsOf(blocks[records]).size() == 1;
   const Rows rows = oneEach ? file : FirstRecordsOf(*file, blocks.first(records), keys_);
   MemberSet loaded(type_.name, keys_);
-  loaded.LoadRows(rows, rows->Rows().first(records), SavedRecordLoading(loading));
+  loaded.LoadRows(rows, rows->Rows().first(records), SavedRecordLoading(loading, records));
   if (records < blocks.size())
     CheckSavedRecordElement(type_.name, static_cast<int32_t>(records + 1), retTag,
                             RecordOf(*file, blocks[records]).ElementBaseName());
@@ -91,32 +93,42 @@ MemberSet SaveFiles::Load(const std::string& FilePath, const MemberSet::RowLoadi
 
 // A record read as it was (Clean) is keyed by its full name, the row's key,
 // and so is a New one, but in the lists that key their New records by a
-// pending key of their own (customers, vendors), which only a made record
-// holds: a record of those is made at load. A list that this cannot be told
-// of (no record of its own kind to ask) makes them at load too.
-bool SaveFiles::RowKeyIsLoadedKey() const {
-  if (savedRecords_ == SavedRecords::LoadAsRead) return true;
-  if (!type_.make) return false;
+// pending key of their own (customers, vendors): there each row is keyed by a
+// pending key drawn for it at load, which its record takes when it is made. A
+// list that this cannot be told of (no record of its own kind to ask) makes
+// its records at load, each keyed as it says.
+SaveFiles::LoadedKeys SaveFiles::LoadedKeysOf() const {
+  if (savedRecords_ == SavedRecords::LoadAsRead) return LoadedKeys::OfRows;
+  if (!type_.make) return LoadedKeys::OfMadeRecords;
   const Ref<ListRecord> loadedAsNew = type_.make();
   loadedAsNew->MarkLoadedAsNew();
-  return loadedAsNew->CollectionKey() == loadedAsNew->FullName();
+  return loadedAsNew->CollectionKey() == loadedAsNew->FullName() ? LoadedKeys::OfRows : LoadedKeys::Pending;
 }
 
-MemberSet::RowLoading SaveFiles::SavedRecordLoading(const MemberSet::RowLoading& loading) const {
+MemberSet::RowLoading SaveFiles::SavedRecordLoading(const MemberSet::RowLoading& loading, size_t records) const {
   const std::string_view source = type_.name;
-  return {[source, read = loading.read, savedRecords = savedRecords_](const MemberSet::LoadedRow& row) {
-            Ref<ListRecord> record = AsSavedRecord(source, row.position, [&] { return read(row); });
-            if (savedRecords == SavedRecords::LoadAsNew) record->MarkLoadedAsNew();
-            return record;
-          },
-          // LoadRows checks each row once, in their order: the calls count
-          // the positions. A row left unchecked has its record made at once.
-          [source, check = loading.check, position = int32_t{0},
-           keyedByRow = RowKeyIsLoadedKey()](const RowNode& row) mutable {
-            ++position;
-            return keyedByRow && AsSavedRecord(source, position, [&] { return check(row); });
-          },
-          loading.identifier};
+  const LoadedKeys keys = LoadedKeysOf();
+  // The pending key of the row at a position, from 1.
+  std::function<std::string(int32_t position)> pendingKeyAt;
+  if (keys == LoadedKeys::Pending)
+    pendingKeyAt = [first = ReservePendingKeys(static_cast<int32_t>(records))](int32_t position) {
+      return PendingKey(first + position - 1);
+    };
+  return {
+      [source, read = loading.read, savedRecords = savedRecords_, pendingKeyAt](const MemberSet::LoadedRow& row) {
+        Ref<ListRecord> record = AsSavedRecord(source, row.position, [&] { return read(row); });
+        if (savedRecords == SavedRecords::LoadAsNew) record->MarkLoadedAsNew();
+        if (pendingKeyAt) record->AdoptKey(pendingKeyAt(row.position));
+        return record;
+      },
+      // LoadRows checks each row once, in their order: the calls count
+      // the positions. A row left unchecked has its record made at once.
+      [source, check = loading.check, position = int32_t{0},
+       deferred = keys != LoadedKeys::OfMadeRecords](const RowNode& row) mutable {
+        ++position;
+        return deferred && AsSavedRecord(source, position, [&] { return check(row); });
+      },
+      loading.identifier, pendingKeyAt};
 }
 
 }  // namespace pellamor

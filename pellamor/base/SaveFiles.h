@@ -39,19 +39,22 @@ public:
   // The file's records, the first of each block, loaded as a query's rows
   // are (MemberSet::LoadRows): each row checked by loading's check at once
   // and its record made when first needed, or at once when the check cannot
-  // tell or the record's key is not its row's (RowKeyIsLoadedKey); a record
-  // is marked as SavedRecords says when it is made and placed where Keys
+  // tell or the list cannot say how its records are keyed (LoadedKeysOf); a
+  // record is marked as SavedRecords says when it is made and placed where Keys
   // places a loaded record. A file that holds no save file, a
   // record that cannot be read and a file of another record type raise
   // 0x80040405 from the type's name, naming the record's position.
   MemberSet Load(const std::string& FilePath, const MemberSet::RowLoading& loading) const;
 
 private:
-  // loading, with a record's failure raised as the save file's and the
-  // record marked as SavedRecords says.
-  MemberSet::RowLoading SavedRecordLoading(const MemberSet::RowLoading& loading) const;
-  // Whether a loaded record is keyed by the key its row gives.
-  bool RowKeyIsLoadedKey() const;
+  // How a loaded record is keyed: by the key its row gives, by a pending key
+  // drawn for its row, or as the record made at load says.
+  enum class LoadedKeys : uint8_t { OfRows, Pending, OfMadeRecords };
+  LoadedKeys LoadedKeysOf() const;
+  // loading for a file of that many records, with a record's failure raised
+  // as the save file's, the record marked as SavedRecords says and keyed as
+  // LoadedKeysOf says.
+  MemberSet::RowLoading SavedRecordLoading(const MemberSet::RowLoading& loading, size_t records) const;
 
   const RecordType& type_;
   const Keys& keys_;

@@ -411,6 +411,29 @@ TEST_F(RowMembers, ASaveFileLoadsItsRecordsWhenFirstNeeded) {
   EXPECT_EQ(made, 2);
 }
 
+// Customers key their New records by pending keys: a save file's rows are
+// keyed by pending keys drawn at load, which their records take when made.
+TEST_F(RowMembersOfNames, ASaveFileOfNamesKeyedByPendingKeysLoadsTheirRecordsWhenFirstNeeded) {
+  const winsys::test_support::TemporaryFolder folder;
+  const std::string file = (folder.Path() / "customers.xml").string();
+  const auto queried = New<CountedList<Customer>>(made);
+  Load(CustomerRet("Ann Lee", "10-1", kAddressesAndCard) + CustomerRet("Bo Ek", "10-2"), *queried);
+  queried->SaveToXml(file);
+  const auto loaded = New<CountedList<Customer>>(made);
+  made = 0;
+  loaded->LoadFromXml(file);
+  EXPECT_EQ(made, 0);
+  EXPECT_FALSE(loaded->ItemExists(Variant("Ann Lee")));
+
+  const Ref<Customer> bo = loaded->Item(Variant(2));
+  const std::string key = bo->CollectionKey();
+  EXPECT_EQ(key.rfind("Pending", 0), 0u);
+  EXPECT_EQ(loaded->Item(Variant(key)).get(), bo.get());
+  EXPECT_EQ(bo->ObjectState(), foObjectStateNew);
+  EXPECT_EQ(Ref<Customer>(loaded->Item(Variant(1)))->BillTo()->City(), "Leeds");
+  EXPECT_EQ(made, 2);
+}
+
 // A record that a client holds keeps what it read, its children too, when
 // the list loads again and lets the rows it was made from go.
 TEST_F(RowMembers, ARecordHeldOutlivesAReload) {
