@@ -125,9 +125,12 @@ bool Address::Validate() {
     std::string& text = AddressTable::Text(*this, *line);
     if (text.starts_with('\n')) text.erase(0, 1);
   }
-  for (const AddressTable::Limit& limit : AddressTable::Limits)
-    if (automation::CharCount(AddressTable::Text(*this, *limit.field)) > limit.length)
+  // A text has no more characters than bytes: most pass without a count.
+  for (const AddressTable::Limit& limit : AddressTable::Limits) {
+    const std::string& text = AddressTable::Text(*this, *limit.field);
+    if (text.size() > limit.length && automation::CharCount(text) > limit.length)
       Errors()->Add(*limit.error, std::string(limit.errorField));
+  }
   return !errors_ || errors_->Count() == 0;
 }
 

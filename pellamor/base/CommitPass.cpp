@@ -1,16 +1,17 @@
 #include "pellamor/base/CommitPass.h"
 
 #include <algorithm>
+#include <span>
 #include <utility>
 
+#include "pellamor/base/ResponseRows.h"
+#include "pellamor/base/RowNode.h"
 #include "pellamor/base/ValidationPass.h"
-#include "pellamor/core/DomElements.h"
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/ResponseReading.h"
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/core/xmlBldr.h"
 #include "platform/automation/Dispatch.h"
-#include "platform/xml/Dom.h"
 
 namespace pellamor {
 
@@ -78,7 +79,8 @@ bool CommitPass::Send(const Ref<Object>& member, xmlBldr& builder, const StoredM
   else
     WriteAll(builder, false);
   if (written_.empty()) return false;
-  ReadResponses(builder, builder.NewSendRequest(), stored);
+  ReadResponses(builder, std::make_shared<const ResponseRows>(ResponseRows::ReadAnswerTo(builder, RowKeyRule::ListID)),
+                stored);
   return true;
 }
 
@@ -119,8 +121,9 @@ void CommitPass::RecordRefusal(ListRecord& member, int32_t status, std::string m
 // member cannot read costs that member alone: the records after it were
 // stored by the product too and must still learn their identifiers, or the
 // next commit would add them a second time.
-void CommitPass::ReadResponse(const xmldom::Node& response, Reading& reading) {
-  Answer answer = AnswerOf(response);
+void CommitPass::ReadResponse(const std::shared_ptr<const ResponseRows>& answers,
+                              const ResponseRows::Response& response, Reading& reading) {
+  Answer answer = ResponseRows::AnswerOf(response);
   const size_t request = answer.requestID ? WrittenIndexOf(*answer.requestID) : written_.size();
   if (request == written_.size()) return;  // answers no request of this commit
   reading.answered[request] = true;
@@ -129,11 +132,11 @@ void CommitPass::ReadResponse(const xmldom::Node& response, Reading& reading) {
     RecordRefusal(*member, answer.status, std::move(answer.message));
     return;
   }
-  const xmldom::Node ret = response.Child();
-  if (!ret) return;
+  const std::span<const ResponseRows::Row> rets = answers->RowsOf(response);
+  if (rets.empty()) return;
   const bool wasNew = member->ObjectState() == foObjectStateNew;
   try {
-    member->ParseRet(ret);
+    member->ParseRet(RowRef::Of(answers, rets.front()));
   } catch (const automation::ComError& unreadable) {
     RecordFailure(*member, errors::ResponseUnreadable.number, std::string(rules_.refusals.field),
                   Shared(errors::ResponseUnreadable.Describe(unreadable.Description())));
@@ -159,11 +162,11 @@ void CommitPass::RecordUnanswered(const xmlBldr& builder, const std::vector<bool
     if (!answered[request]) RecordFailure(*written_[request].member, number, field, description);
 }
 
-void CommitPass::ReadResponses(const xmlBldr& builder, const xmldom::Document& response,
+void CommitPass::ReadResponses(const xmlBldr& builder, const std::shared_ptr<const ResponseRows>& answers,
                                const StoredMembers& stored) {
   Reading reading;
   reading.answered.resize(written_.size());
-  for (const xmldom::Node& answer : MessagesOf(response).ChildElements()) ReadResponse(answer, reading);
+  for (const ResponseRows::Response& response : answers->Responses()) ReadResponse(answers, response, reading);
   RecordUnanswered(builder, reading.answered);
   // A New member held under a pending key moves to the end under its new
   // key, the full name (one held under its full name already stays where it

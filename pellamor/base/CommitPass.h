@@ -19,11 +19,6 @@
 #include "pellamor/base/MemberSet.h"
 #include "platform/automation/Export.h"
 
-namespace pellamor::xmldom {
-class Document;
-class Node;
-}  // namespace pellamor::xmldom
-
 namespace pellamor {
 
 class pmErrors;
@@ -80,8 +75,12 @@ private:
   struct Reading;
 
   void WriteMemberRequest(const automation::Ref<automation::Object>& member, xmlBldr& builder);
-  void ReadResponses(const xmlBldr& builder, const xmldom::Document& response, const StoredMembers& stored);
-  void ReadResponse(const xmldom::Node& response, Reading& reading);
+  // The answers, read as compact rows: a stored member reads its Ret from
+  // the rows of the whole answer, without a document or a text of its own.
+  void ReadResponses(const xmlBldr& builder, const std::shared_ptr<const ResponseRows>& answers,
+                     const StoredMembers& stored);
+  void ReadResponse(const std::shared_ptr<const ResponseRows>& answers, const ResponseRows::Response& response,
+                    Reading& reading);
   void RecordFailure(ListRecord& member, int32_t number, const std::string& field,
                      std::shared_ptr<const std::string> description);
   void RecordRefusal(ListRecord& member, int32_t status, std::string message);

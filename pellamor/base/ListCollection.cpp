@@ -419,10 +419,10 @@ int32_t ListCollection::SaveToXml(const std::string& FilePath) {
 }
 
 // A damaged record, or a file of another record type, leaves the members as
-// they were.
+// they were. The file's records are made when first needed, as a query's.
 Ref<Object> ListCollection::LoadFromXml(const std::string& FilePath) {
-  members_ = SaveFilesOf(policy_).Load(FilePath, [this](const RowRef& ret) { return ReadMember(ret); });
-  MembersLoaded(Linking::AtOnce);
+  members_ = SaveFilesOf(policy_).Load(FilePath, RowMembers());
+  MembersLoaded(Linking::WhenMade);
   return nullptr;
 }
 
@@ -446,7 +446,7 @@ Ref<ListRecord> ListCollection::ReadMember(const MemberSet::LoadedRow& row) {
   Ref<ListRecord> record = NewMemberFor(row.row.Node().ElementBaseName());
   record->ReadLoadedRow(row.row, row.checked);
   MemberRead(record);
-  if (policy_.hierarchy != Hierarchy::Flat) LinkChildrenNamed(*this, *record, members_.ChildKeysOf(row));
+  if (policy_.hierarchy != Hierarchy::Flat) LinkChildrenNamed(*this, *record, row.set->ChildKeysOf(row));
   return record;
 }
 

@@ -47,15 +47,7 @@ xmldom::Document ListQueries::Send(const Elements& elements, bool withRequestID,
 
 ResponseRows ListQueries::SendForRows(const Elements& elements, bool withRequestID, bool withCustomFields) {
   Write(elements, withRequestID, withCustomFields);
-  xmlBldr& builder = target_.builder;
-  ResponseRows rows =
-      ResponseRows::Read(builder.NewSendRequestText(), rules_.keys.RowKey().value_or(RowKeyRule::ListID));
-  const std::span<const ResponseRows::Response> answers = rows.Responses();
-  if (answers.empty())
-    builder.ReadStatus(rows.ParseError(), false, {}, {});
-  else
-    builder.ReadStatus(rows.ParseError(), true, answers.front().statusCode, answers.front().statusMessage);
-  return rows;
+  return ResponseRows::ReadAnswerTo(target_.builder, rules_.keys.RowKey().value_or(RowKeyRule::ListID));
 }
 
 void ListQueries::WriteMaxReturned(xmlBldr& builder, std::optional<int32_t> MaxReturned) {

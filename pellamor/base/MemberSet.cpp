@@ -69,7 +69,7 @@ const Ref<ListRecord>& MemberSet::Made(const Member& member, RowChecked checked)
   if (member.record) return member.record;
   const Load& load = loads_[member.load];
   const auto position = static_cast<int32_t>(member.row - load.firstRow + 1);
-  Ref<ListRecord> record = load.loading.read({RowRef{load.rows, member.row}, position, member.load, checked});
+  Ref<ListRecord> record = load.loading.read({RowRef{load.rows, member.row}, position, this, member.load, checked});
   if (keys_->place) keys_->place(*record, position);
   member.record = std::move(record);
   return member.record;
@@ -297,10 +297,12 @@ void MemberSet::LoadRows(std::shared_ptr<const ResponseRows> rows, std::span<con
   for (uint32_t row = firstRow; row < endRow; ++row) {
     const Member member{nullptr, load, row};
     const ResponseRows::Row& ret = loaded.rows->Rows()[row];
-    if (keyedByRow && loaded.loading.check(RowNode::OfRow(*loaded.rows, ret)))
-      AddRowUnderKey(member, loaded.rows->Text(ret.key));
-    else
+    if (!keyedByRow || !loaded.loading.check(RowNode::OfRow(*loaded.rows, ret)))
       AddUnderOwnKey(Made(member, RowChecked::No));
+    else if (loaded.loading.keyAt)
+      AddRowUnderKey(member, loaded.loading.keyAt(static_cast<int32_t>(row - firstRow + 1)));
+    else
+      AddRowUnderKey(member, loaded.rows->Text(ret.key));
   }
 }
 

@@ -56,10 +56,11 @@ public:
 
   // The row a member's record is made from, when it is first needed.
   struct LoadedRow {
-    RowRef row;          // which the record may keep
-    int32_t position;    // among the rows of its load, from 1
-    uint32_t load;       // which load of the set, for ChildKeysOf
-    RowChecked checked;  // by RowLoading::check, at load
+    RowRef row;            // which the record may keep
+    int32_t position;      // among the rows of its load, from 1
+    const MemberSet* set;  // which holds the load: a save file loads into a set of its own
+    uint32_t load;         // which load of the set, for ChildKeysOf
+    RowChecked checked;    // by RowLoading::check, at load
   };
   // How the members of a load of rows are made and checked.
   struct RowLoading {
@@ -71,6 +72,9 @@ public:
     std::function<bool(const RowNode& row)> check;
     // The element of the identifier the index finds members by.
     std::string_view identifier = "ListID";
+    // The key of the row at a position of the load (from 1), where it is not
+    // the key the row gives: a save file's New records keyed by pending keys.
+    std::function<std::string(int32_t position)> keyAt{};
   };
 
   // Walks the members in order, making each record as it is reached.
@@ -155,7 +159,8 @@ public:
   void Remove(const automation::Variant& vntIndexKey);
   void RemoveAt(int32_t position) { members_.Remove(static_cast<size_t>(position)); }
   // A member at the end for each row of rets, a row of rows, under the key
-  // the row gives by Keys::RowKey, its record made when first needed. A row
+  // the row gives by Keys::RowKey (or loading's keyAt), its record made when
+  // first needed. A row
   // that loading cannot check, or a list without a row key, has its record
   // made at once; a key taken is treated as AddUnderOwnKey treats it. The
   // load is a shared change (NoteSharedChange): the records that references

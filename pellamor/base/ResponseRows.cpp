@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "pellamor/core/xmlBldr.h"
 #include "platform/xml/Utf8.h"
 #include "platform/xml/Windows1252.h"
 
@@ -597,6 +598,16 @@ ResponseRows ResponseRows::Read(std::string text, RowKeyRule keyRule) {
   failed.error_ = document.ParseError();
   if (!failed.error_.Failed()) failed.error_.reason = "The row reader refused a text that the DOM reads";
   return failed;
+}
+
+ResponseRows ResponseRows::ReadAnswerTo(xmlBldr& builder, RowKeyRule keyRule) {
+  ResponseRows rows = Read(builder.NewSendRequestText(), keyRule);
+  if (rows.responses_.empty())
+    builder.ReadStatus(rows.ParseError(), false, {}, {});
+  else
+    builder.ReadStatus(rows.ParseError(), true, rows.responses_.front().statusCode,
+                       rows.responses_.front().statusMessage);
+  return rows;
 }
 
 const ResponseRows::Entry* ResponseRows::Find(const Row& row, PathId path) const noexcept {

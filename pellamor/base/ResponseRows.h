@@ -33,6 +33,8 @@
 
 namespace pellamor {
 
+class xmlBldr;
+
 // How a list keys its records: the closed set of rules a row's key is made by.
 enum class RowKeyRule : uint8_t {
   ListID,    // the ListID (most lists)
@@ -95,6 +97,10 @@ public:
 
   // Reads the response, taking its text over.
   static ResponseRows Read(std::string text, RowKeyRule keyRule);
+  // Sends the request that the builder holds and reads the answer, the
+  // builder's status read from its first answer by the rules of a response
+  // document's (xmlBldr::NewSendRequestText, xmlBldr::ReadStatus).
+  static ResponseRows ReadAnswerTo(xmlBldr& builder, RowKeyRule keyRule);
 
   // Why the text was not read: the DOM's reason and offset; Failed() is false
   // after a text that was read.

@@ -1,8 +1,12 @@
 #include "pellamor/base/SaveFiles.h"
 
 #include <memory>
+#include <functional>
 #include <span>
+#include <string>
+#include <utility>
 
+#include "pellamor/base/PendingKeys.h"
 #include "pellamor/base/ResponseRows.h"
 #include "pellamor/base/RowNode.h"
 #include "pellamor/core/EnumTexts.h"
@@ -15,11 +19,38 @@ using automation::Ref;
 
 namespace {
 
-// A block's record: its first element, as a DOM reads it; a row of no
-// rows (whose element is Nothing) in an empty block.
-RowRef RecordOf(const std::shared_ptr<const ResponseRows>& rows, const ResponseRows::Response& block) {
-  const std::span<const ResponseRows::Row> rets = rows->RowsOf(block);
-  return rets.empty() ? RowRef() : RowRef::Of(rows, rets.front());
+using Rows = std::shared_ptr<const ResponseRows>;
+
+// Keyed by the rule of the list's query answers, so that a row gives its
+// member's key as a query's row does.
+Rows ReadRows(std::string text, const Keys& keys) {
+  return std::make_shared<const ResponseRows>(
+      ResponseRows::Read(std::move(text), keys.RowKey().value_or(RowKeyRule::ListID)));
+}
+
+// A block's record: its first element, as a DOM reads it; Nothing in an
+// empty block.
+RowNode RecordOf(const ResponseRows& rows, const ResponseRows::Response& block) {
+  const std::span<const ResponseRows::Row> rets = rows.RowsOf(block);
+  return rets.empty() ? RowNode() : RowNode::OfRow(rows, rets.front());
+}
+
+// The blocks' records read anew, one a block: a block that holds more than
+// one element (which no save writes) gives its first alone.
+Rows FirstRecordsOf(const ResponseRows& rows, std::span<const ResponseRows::Response> blocks, const Keys& keys) {
+  std::string text = "<Pellamor><FWXMLMsgsRq>";
+  for (const ResponseRows::Response& block : blocks) text.append("<R>").append(RecordOf(rows, block).Xml()).append("</R>");
+  text += "</FWXMLMsgsRq></Pellamor>";
+  return ReadRows(std::move(text), keys);
+}
+
+// What read gives, or the save file's error for the record at position.
+template <class Read> auto AsSavedRecord(std::string_view source, int32_t position, const Read& read) {
+  try {
+    return read();
+  } catch (const automation::ComError& damaged) {
+    RaiseUnreadableSavedRecord(source, position, damaged.Description());
+  }
 }
 
 }  // namespace
@@ -36,30 +67,68 @@ int32_t SaveFiles::Save(const MemberSet& members, xmlBldr& builder, SaveWindow w
   return builder.SaveToFile(FilePath);
 }
 
-MemberSet SaveFiles::Load(const std::string& FilePath, const ReadRecord& read) const {
+// The blocks are read up to the first that holds no record of the type,
+// whose error is raised once the records before it were loaded, so that a
+// damaged record before it is the one told, as a walk in order tells it.
+MemberSet SaveFiles::Load(const std::string& FilePath, const MemberSet::RowLoading& loading) const {
   // The records made from the file's rows keep them.
-  const auto rows =
-      std::make_shared<const ResponseRows>(ResponseRows::Read(ReadSaveFileText(FilePath), RowKeyRule::ListID));
-  CheckSaveFileEnvelope(type_.name, FilePath, rows->ParseError(), rows->RootName(), rows->MessagesName());
-  MemberSet loaded(type_.name, keys_);
+  const Rows file = ReadRows(ReadSaveFileText(FilePath), keys_);
+  CheckSaveFileEnvelope(type_.name, FilePath, file->ParseError(), file->RootName(), file->MessagesName());
   // A list of several kinds takes any Ret element its factory knows.
   const std::string retTag = type_.makeFor ? std::string() : MessageStem(type_.objectType) + "Ret";
-  int32_t position = 0;
-  for (const ResponseRows::Response& block : rows->Responses()) {
-    ++position;
-    const RowRef ret = RecordOf(rows, block);
-    CheckSavedRecordElement(type_.name, position, retTag, ret.Node().ElementBaseName());
-    Ref<ListRecord> record;
-    try {
-      record = read(ret);
-    } catch (const automation::ComError& damaged) {
-      RaiseUnreadableSavedRecord(type_.name, position, damaged.Description());
-    }
-    if (savedRecords_ == SavedRecords::LoadAsNew) record->MarkLoadedAsNew();
-    if (keys_.place) keys_.place(*record, position);
-    loaded.AddUnderOwnKey(record);
-  }
+  const std::span<const ResponseRows::Response> blocks = file->Responses();
+  size_t records = 0;
+  bool oneEach = true;
+  for (; records < blocks.size() && IsSavedRecordElement(retTag, RecordOf(*file, blocks[records]).ElementBaseName());
+       ++records)
+    oneEach = oneEach && file->RowsOf(blocks[records]).size() == 1;
+  const Rows rows = oneEach ? file : FirstRecordsOf(*file, blocks.first(records), keys_);
+  MemberSet loaded(type_.name, keys_);
+  loaded.LoadRows(rows, rows->Rows().first(records), SavedRecordLoading(loading, records));
+  if (records < blocks.size())
+    CheckSavedRecordElement(type_.name, static_cast<int32_t>(records + 1), retTag,
+                            RecordOf(*file, blocks[records]).ElementBaseName());
   return loaded;
+}
+
+// A record read as it was (Clean) is keyed by its full name, the row's key,
+// and so is a New one, but in the lists that key their New records by a
+// pending key of their own (customers, vendors): there each row is keyed by a
+// pending key drawn for it at load, which its record takes when it is made. A
+// list that this cannot be told of (no record of its own kind to ask) makes
+// its records at load, each keyed as it says.
+SaveFiles::LoadedKeys SaveFiles::LoadedKeysOf() const {
+  if (savedRecords_ == SavedRecords::LoadAsRead) return LoadedKeys::OfRows;
+  if (!type_.make) return LoadedKeys::OfMadeRecords;
+  const Ref<ListRecord> loadedAsNew = type_.make();
+  loadedAsNew->MarkLoadedAsNew();
+  return loadedAsNew->CollectionKey() == loadedAsNew->FullName() ? LoadedKeys::OfRows : LoadedKeys::Pending;
+}
+
+MemberSet::RowLoading SaveFiles::SavedRecordLoading(const MemberSet::RowLoading& loading, size_t records) const {
+  const std::string_view source = type_.name;
+  const LoadedKeys keys = LoadedKeysOf();
+  // The pending key of the row at a position, from 1.
+  std::function<std::string(int32_t position)> pendingKeyAt;
+  if (keys == LoadedKeys::Pending)
+    pendingKeyAt = [first = ReservePendingKeys(static_cast<int32_t>(records))](int32_t position) {
+      return PendingKey(first + position - 1);
+    };
+  return {
+      [source, read = loading.read, savedRecords = savedRecords_, pendingKeyAt](const MemberSet::LoadedRow& row) {
+        Ref<ListRecord> record = AsSavedRecord(source, row.position, [&] { return read(row); });
+        if (savedRecords == SavedRecords::LoadAsNew) record->MarkLoadedAsNew();
+        if (pendingKeyAt) record->AdoptKey(pendingKeyAt(row.position));
+        return record;
+      },
+      // LoadRows checks each row once, in their order: the calls count
+      // the positions. A row left unchecked has its record made at once.
+      [source, check = loading.check, position = int32_t{0},
+       deferred = keys != LoadedKeys::OfMadeRecords](const RowNode& row) mutable {
+        ++position;
+        return deferred && AsSavedRecord(source, position, [&] { return check(row); });
+      },
+      loading.identifier, pendingKeyAt};
 }
 
 }  // namespace pellamor

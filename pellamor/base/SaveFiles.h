@@ -2,12 +2,11 @@
 // in its saved Ret form with its position as requestID; LoadFromXml reads a
 // file's records, in one pass over its text into compact rows, into a member
 // set of their own, which the collection takes in place of its members only
-// once the whole file was read. Reads Keys and SavedRecords; lists and
-// transactions alike.
+// once every row was checked (all or nothing). Reads Keys and SavedRecords;
+// lists and transactions alike.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "pellamor/base/ListPolicy.h"
@@ -30,10 +29,6 @@ struct SaveWindow {
 
 class PELLAMOR_API SaveFiles {
 public:
-  // A new record read from one Ret of the file; it raises a ComError for a
-  // Ret it cannot read.
-  using ReadRecord = std::function<automation::Ref<ListRecord>(const RowRef& ret)>;
-
   // type and keys must outlive the pass and the member sets it makes.
   SaveFiles(const RecordType& type, const Keys& keys, SavedRecords savedRecords) noexcept
       : type_(type), keys_(keys), savedRecords_(savedRecords) {}
@@ -41,13 +36,26 @@ public:
   // The members in the window, into a new save file at FilePath; the
   // builder's SaveToFile result.
   int32_t Save(const MemberSet& members, xmlBldr& builder, SaveWindow window, const std::string& FilePath) const;
-  // The file's records, each read, marked as SavedRecords says, placed where
-  // Keys places a loaded record, and added under its own key. A file that
-  // holds no save file, a record that cannot be read and a file of another
-  // record type raise 0x80040405 from the type's name.
-  MemberSet Load(const std::string& FilePath, const ReadRecord& read) const;
+  // The file's records, the first of each block, loaded as a query's rows
+  // are (MemberSet::LoadRows): each row checked by loading's check at once
+  // and its record made when first needed, or at once when the check cannot
+  // tell or the list cannot say how its records are keyed (LoadedKeysOf); a
+  // record is marked as SavedRecords says when it is made and placed where Keys
+  // places a loaded record. A file that holds no save file, a
+  // record that cannot be read and a file of another record type raise
+  // 0x80040405 from the type's name, naming the record's position.
+  MemberSet Load(const std::string& FilePath, const MemberSet::RowLoading& loading) const;
 
 private:
+  // How a loaded record is keyed: by the key its row gives, by a pending key
+  // drawn for its row, or as the record made at load says.
+  enum class LoadedKeys : uint8_t { OfRows, Pending, OfMadeRecords };
+  LoadedKeys LoadedKeysOf() const;
+  // loading for a file of that many records, with a record's failure raised
+  // as the save file's, the record marked as SavedRecords says and keyed as
+  // LoadedKeysOf says.
+  MemberSet::RowLoading SavedRecordLoading(const MemberSet::RowLoading& loading, size_t records) const;
+
   const RecordType& type_;
   const Keys& keys_;
   SavedRecords savedRecords_;

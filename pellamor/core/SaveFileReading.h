@@ -25,7 +25,9 @@ PELLAMOR_API void CheckSaveFileEnvelope(std::string_view source, const std::stri
                                         const xmldom::ParseErrorInfo& parseError, std::string_view rootName,
                                         std::string_view messagesName);
 // The block at position: the name of its first element (empty when it has
-// none) must be retTag, or any name when retTag is empty.
+// none) must be retTag, or any name when retTag is empty; Is tells,
+// Check raises.
+PELLAMOR_API bool IsSavedRecordElement(std::string_view retTag, std::string_view retName);
 PELLAMOR_API void CheckSavedRecordElement(std::string_view source, int32_t position, std::string_view retTag,
                                           std::string_view retName);
 

@@ -90,9 +90,13 @@ void CheckSaveFileEnvelope(std::string_view source, const std::string& FilePath,
                                errors::SaveFileUnreadable.Describe(UnreadableReason(parseError, FilePath)));
 }
 
+bool IsSavedRecordElement(std::string_view retTag, std::string_view retName) {
+  return !retName.empty() && (retTag.empty() || LocalName(retName) == retTag);
+}
+
 void CheckSavedRecordElement(std::string_view source, int32_t position, std::string_view retTag,
                              std::string_view retName) {
-  if (retName.empty() || (!retTag.empty() && LocalName(retName) != retTag))
+  if (!IsSavedRecordElement(retTag, retName))
     RaiseUnreadableSavedRecord(source, position, "it holds no " + (retTag.empty() ? "record" : std::string(retTag)));
 }
 

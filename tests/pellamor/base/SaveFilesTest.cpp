@@ -36,6 +36,11 @@ template <class Element> Ref<ListRecord> ReadRecord(const Element& ret) {
 // The example list's record type, keyed as each test says.
 const RecordType& kType = example::ExamplePolicy().type;
 
+// A file's rows, each checked by a record that reads none and read into a
+// record of its own when first needed.
+const MemberSet::RowLoading kExampleRows{[](const MemberSet::LoadedRow& row) { return ReadRecord(row.row); },
+                                         [](const RowNode& row) { return New<ExampleRecord>()->CheckRow(row); }};
+
 class SaveFilesTest : public test_support::SessionTest, protected engine_test::SaveFileFolder {
 protected:
   void SetUp() override {
@@ -104,7 +109,7 @@ TEST_F(SaveFilesTest, ALoadedRecordIsMarkedAndPlacedAsThePolicySays) {
       {"placed by position", byPosition, SavedRecords::LoadAsNew, foObjectStateNew, {"1~", "2~"}},
   };
   for (const auto& c : cases) {
-    const MemberSet loaded = SaveFiles(kType, c.keys, c.saved).Load(file, &ReadRecord<RowRef>);
+    const MemberSet loaded = SaveFiles(kType, c.keys, c.saved).Load(file, kExampleRows);
     std::vector<std::string> names;
     for (const Ref<ListRecord>& record : loaded) {
       names.push_back(record->Name());
@@ -121,13 +126,27 @@ TEST_F(SaveFilesTest, ARecordThatCannotBeReadRaisesFromTheTypeNamingItsPosition)
                               "<ShipMethodQueryRs requestID = \"2\"><CustomerRet/></ShipMethodQueryRs>"
                               "</FWXMLMsgsRq></Pellamor>");
   try {
-    SaveFiles(kType, kKeys, SavedRecords::LoadAsNew).Load(file, &ReadRecord<RowRef>);
+    SaveFiles(kType, kKeys, SavedRecords::LoadAsNew).Load(file, kExampleRows);
     ADD_FAILURE() << "the damaged file loaded";
   } catch (const automation::ComError& e) {
     EXPECT_EQ(e.Number(), errors::SaveFileUnreadable.number);
     EXPECT_EQ(e.Source(), "ExampleRecord");
     EXPECT_THAT(e.Description(), StartsWith("The save file could not be read: record 2: it holds no ShipMethodRet"));
   }
+}
+
+// A block holds one record; one that a save file of another writer holds
+// beside it is no member.
+TEST_F(SaveFilesTest, ABlockGivesItsFirstRecordAlone) {
+  const std::string file = FilePath("two.xml");
+  winsys::WriteTextFile(file, "<Pellamor><FWXMLMsgsRq onError = \"continueOnError\">"
+                              "<ShipMethodQueryRs requestID = \"1\">" + Ret("Bolt", "80-2") + Ret("Nail", "80-3") +
+                              "</ShipMethodQueryRs><ShipMethodQueryRs requestID = \"2\">" + Ret("Crate", "80-4") +
+                              "</ShipMethodQueryRs></FWXMLMsgsRq></Pellamor>");
+  const MemberSet loaded = SaveFiles(kType, kKeys, SavedRecords::LoadAsNew).Load(file, kExampleRows);
+  std::vector<std::string> listIDs;
+  for (const Ref<ListRecord>& record : loaded) listIDs.push_back(record->ListID());
+  EXPECT_EQ(listIDs, (std::vector<std::string>{"80-2", "80-4"}));
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "tests/pellamor/base/CompanyTestSupport.h"
 #include "tests/pellamor/extensions/CustomFieldTestSupport.h"
 #include "tests/support/Allocations.h"
+#include "tests/platform/system/SystemTestSupport.h"
 #include "tests/support/ComErrors.h"
 
 namespace pellamor {
@@ -387,6 +388,50 @@ TEST_F(RowMembers, ARowIsCheckedOnceAndItsUnknownElementsCostNothing) {
   if (!plain) GTEST_SKIP() << "this build cannot count allocations";
   EXPECT_EQ(makingTheFirst(typed), plain);
   EXPECT_EQ(checking(unknown), checking(""));
+}
+
+// A save file loads as a query answer does: no record made at load, each
+// made when first needed, New as a loaded record is, with its children
+// found in the file's rows.
+TEST_F(RowMembers, ASaveFileLoadsItsRecordsWhenFirstNeeded) {
+  const winsys::test_support::TemporaryFolder folder;
+  const std::string file = (folder.Path() / "classes.xml").string();
+  Load(kFourClasses);
+  list->SaveToXml(file);
+  const Ref<CountedClasses> loaded = New<CountedClasses>(made);
+  made = 0;
+  loaded->LoadFromXml(file);
+  EXPECT_EQ(loaded->Count(), 4);
+  EXPECT_EQ(made, 0);
+
+  const Ref<ListRecord> sales = loaded->Item(Variant("Sales"));
+  EXPECT_EQ(sales->ObjectState(), foObjectStateNew);
+  EXPECT_THAT(ChildrenOf(sales), ElementsAre("Sales:East", "Sales:West"));
+  EXPECT_EQ(loaded->GetByListID("80-4")->Name(), "West");
+  EXPECT_EQ(made, 2);
+}
+
+// Customers key their New records by pending keys: a save file's rows are
+// keyed by pending keys drawn at load, which their records take when made.
+TEST_F(RowMembersOfNames, ASaveFileOfNamesKeyedByPendingKeysLoadsTheirRecordsWhenFirstNeeded) {
+  const winsys::test_support::TemporaryFolder folder;
+  const std::string file = (folder.Path() / "customers.xml").string();
+  const auto queried = New<CountedList<Customer>>(made);
+  Load(CustomerRet("Ann Lee", "10-1", kAddressesAndCard) + CustomerRet("Bo Ek", "10-2"), *queried);
+  queried->SaveToXml(file);
+  const auto loaded = New<CountedList<Customer>>(made);
+  made = 0;
+  loaded->LoadFromXml(file);
+  EXPECT_EQ(made, 0);
+  EXPECT_FALSE(loaded->ItemExists(Variant("Ann Lee")));
+
+  const Ref<Customer> bo = loaded->Item(Variant(2));
+  const std::string key = bo->CollectionKey();
+  EXPECT_EQ(key.rfind("Pending", 0), 0u);
+  EXPECT_EQ(loaded->Item(Variant(key)).get(), bo.get());
+  EXPECT_EQ(bo->ObjectState(), foObjectStateNew);
+  EXPECT_EQ(Ref<Customer>(loaded->Item(Variant(1)))->BillTo()->City(), "Leeds");
+  EXPECT_EQ(made, 2);
 }
 
 // A record that a client holds keeps what it read, its children too, when
