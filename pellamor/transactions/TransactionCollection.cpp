@@ -34,6 +34,20 @@ constexpr CustomFields kCustomFields = CustomFields::SavedAndQueried;
 Keys KeysOf(TxnKeys keys) {
   return keys == TxnKeys::None ? Keys{.mode = Keys::Mode::Position} : Keys{};
 }
+
+// A new record of the type read from a Ret element or a row.
+Ref<ListRecord> ReadRecord(const RecordType& type, const auto& ret) {
+  Ref<ListRecord> record = type.make();
+  record->ParseRet(ret);
+  return record;
+}
+
+// A transaction's key is the one its record gives (a generated key or its
+// TxnID), which no row gives: each record of a load is made at load.
+MemberSet::RowLoading RecordsMadeAtLoad(const RecordType& type) {
+  return {[&type](const MemberSet::LoadedRow& row) { return ReadRecord(type, row.row); },
+          [](const RowNode&) { return false; }, "TxnID"};
+}
 }  // namespace
 
 std::string NewTransactionKey(std::string_view typeName) {
@@ -96,20 +110,12 @@ void TransactionCollection::AddNew(const Ref<ListRecord>& record) {
 // ---- Queries ----
 
 ListQueries TransactionCollection::QueryRoad(xmlBldr& builder) {
-  // A new record read from a Ret element or a row.
-  const auto read = [this](const auto& ret) {
-    Ref<ListRecord> record = policy_.type.make();
-    record->ParseRet(ret);
-    return record;
-  };
+  const auto read = [&type = policy_.type](const auto& ret) { return ReadRecord(type, ret); };
   std::function<Ref<ListRecord>(const RowRef&)> readRow;
   MemberSet::RowLoading rowLoading;
   if (policy_.type.reader == RetReader::Rows) {
     readRow = read;
-    // A transaction's key is the one its record gives (a generated key or
-    // its TxnID), which no row gives: each record is made at load.
-    rowLoading = {[read](const MemberSet::LoadedRow& row) { return read(row.row); },
-                  [](const RowNode&) { return false; }, "TxnID"};
+    rowLoading = RecordsMadeAtLoad(policy_.type);
   }
   return ListQueries({policy_.type, queries_, kCustomFields, policy_.refusals, keys_},
                      {members_, *errors_, builder, [this] { return std::string(policy_.type.name); },
@@ -276,11 +282,7 @@ int32_t TransactionCollection::SaveToXml(const std::string& FilePath) {
 }
 
 Ref<Object> TransactionCollection::LoadFromXml(const std::string& FilePath) {
-  members_ = SaveFiles(policy_.type, keys_, SavedRecords::LoadAsNew).Load(FilePath, [this](const RowRef& ret) {
-    Ref<ListRecord> record = policy_.type.make();
-    record->ParseRet(ret);
-    return record;
-  });
+  members_ = SaveFiles(policy_.type, keys_, SavedRecords::LoadAsNew).Load(FilePath, RecordsMadeAtLoad(policy_.type));
   return nullptr;
 }
 
