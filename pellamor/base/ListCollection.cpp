@@ -318,7 +318,8 @@ Ref<pmListObject> ListCollection::GetByFullName(const std::string& sFullName, st
 }
 
 Ref<pmListObject> ListCollection::GetByListID(const std::string& sListID, std::optional<std::string> sMDBPath) {
-  return QueryRoad().ByListID(sListID, sMDBPath.value_or(""));
+  if (const Ref<ListRecord>* held = ListQueries::HeldByListID(members_, *errors_, sListID)) return *held;
+  return QueryRoad().NotHeldByListID(sListID, sMDBPath.value_or(""));
 }
 
 // ---- Commit ----

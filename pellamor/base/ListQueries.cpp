@@ -237,10 +237,14 @@ Ref<ListRecord> ListQueries::ByFullName(const std::string& sFullName, const std:
              rules_.queries.LookupHasRequestID());
 }
 
-Ref<ListRecord> ListQueries::ByListID(const std::string& sListID, const std::string& sMDBPath) {
+const Ref<ListRecord>* ListQueries::HeldByListID(MemberSet& members, pmErrors& errors, const std::string& sListID) {
   if (sListID.empty()) return nullptr;
-  target_.errors.Clear();
-  if (const Ref<ListRecord>* held = target_.members.HeldByID(sListID)) return *held;
+  errors.Clear();
+  return members.HeldByID(sListID);
+}
+
+Ref<ListRecord> ListQueries::NotHeldByListID(const std::string& sListID, const std::string& sMDBPath) {
+  if (sListID.empty()) return nullptr;
   return One([&](xmlBldr& builder) { builder.CreateElement("ListID", sListID); }, sMDBPath,
              rules_.queries.LookupHasRequestID(), rules_.customFields != CustomFields::NotOnListIDLookup);
 }

@@ -110,8 +110,13 @@ public:
   void Each(std::string_view tag, const automation::BoundedArray<std::string>& values, const std::string& sMDBPath);
   // A member held under the name, or else the record the product gives.
   automation::Ref<ListRecord> ByFullName(const std::string& sFullName, const std::string& sMDBPath);
-  // A member holding the ListID, or else the record the product gives.
-  automation::Ref<ListRecord> ByListID(const std::string& sListID, const std::string& sMDBPath);
+  // A lookup by ListID is two halves, so that a member found needs no
+  // query object: first the member holding the ListID, Errors cleared, or
+  // null (an empty ListID finds none and clears nothing); then, for none,
+  // the record the product gives.
+  static const automation::Ref<ListRecord>* HeldByListID(MemberSet& members, pmErrors& errors,
+                                                         const std::string& sListID);
+  automation::Ref<ListRecord> NotHeldByListID(const std::string& sListID, const std::string& sMDBPath);
 
   // MaxReturned, left out unless above zero.
   static void WriteMaxReturned(xmlBldr& builder, std::optional<int32_t> MaxReturned);

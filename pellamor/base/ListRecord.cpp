@@ -207,19 +207,30 @@ template <class Element> void ListRecord::ReadRet(void (*read)(ListRecord&, cons
 // it by name write in other records' bodies.
 void ListRecord::ParseRet(const xmldom::Node& element) {
   NoteSharedChange();
+  NoteIdentifierChange();
   ReadRet(tables_.read, element);
 }
 
 void ListRecord::ParseRet(const RowNode& element) {
   if (StoresValues()) return ParseRet(RowRef::OfRetText(element.Xml()));
   NoteSharedChange();
+  NoteIdentifierChange();
   ReadRet(tables_.readRow, element);
 }
 
 void ListRecord::ParseRet(const RowRef& row) {
   NoteSharedChange();
+  NoteIdentifierChange();
   ReadLoadedRow(row, RowChecked::No);
 }
+
+namespace {
+thread_local uint64_t identifierChangesOfThread = 0;
+}  // namespace
+
+uint64_t ListRecord::IdentifierChanges() noexcept { return identifierChangesOfThread; }
+
+void ListRecord::NoteIdentifierChange() noexcept { ++identifierChangesOfThread; }
 
 void ListRecord::ReadLoadedRow(const RowRef& row, RowChecked checked) {
   ReadsFrom(row, checked);

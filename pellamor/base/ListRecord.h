@@ -259,6 +259,12 @@ public:
   // class whose rows only ParseRet checks (RecordTables::checksWholeRow) or
   // only its records key (RecordTables::rowGivesKey).
   bool CheckRow(const RowNode& element) const;
+  // How many times, on this thread, a record may have taken another
+  // identifier (ListID, TxnID): every read anew and every copy moves the
+  // count on. A record made from a row of a load reads the identifier that
+  // the row gave, and moves nothing. An index of identifiers built since the
+  // count last moved holds every record's own.
+  static uint64_t IdentifierChanges() noexcept;
 
   // ---- The value store (RecordValues.h) ----
 
@@ -323,6 +329,7 @@ protected:
   // Takes over another record's copied fields, without the setter rules.
   void CopyFields(const ListRecord& from) {
     BodiesChanged();
+    NoteIdentifierChange();
     tables_.copy(*this, from);
   }
 
@@ -359,6 +366,7 @@ protected:
   bool pmListObject_Validate() override;
 
 private:
+  static void NoteIdentifierChange() noexcept;
   // The body from the kept one or the table's writer.
   void WriteBody(KeptBodies::Body body, KeptBodies::Writer writer, const automation::Ref<xmlBldr>& builder);
   // ParseRet around the tables' read of either element type.

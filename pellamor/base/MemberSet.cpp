@@ -189,13 +189,16 @@ const Ref<ListRecord>* MemberSet::IndexedByID(const std::string& identifier) con
   const Member& member = members_.Item(indexed.position);
   const bool same = indexed.record ? member.record.get() == indexed.record
                                    : member.load == indexed.load && member.row == indexed.row;
-  return same && IdentifierAt(member) == identifier ? &Made(member) : nullptr;
+  if (!same) return nullptr;
+  const bool identifiersStand = ListRecord::IdentifierChanges() == identifierChangesIndexed_;
+  return identifiersStand || IdentifierAt(member) == identifier ? &Made(member) : nullptr;
 }
 
 // The first member holding an identifier wins, as in the search in order.
 // A member loaded from a row is indexed by its row's identifier, unmade.
 void MemberSet::IndexIDs() {
   idPositions_.clear();
+  identifierChangesIndexed_ = ListRecord::IdentifierChanges();
   size_t position = 1;
   for (const Member& member : members_)
     idPositions_.try_emplace(std::string(IdentifierAt(member)),

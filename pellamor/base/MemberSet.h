@@ -212,7 +212,9 @@ private:
   // Where each identifier's member stood when the index was built, so that
   // repeated lookups cost no search; checked on every hit (the member at that
   // position is still that record and holds that identifier), because records
-  // change their identifiers and move without telling.
+  // change their identifiers and move without telling. The identifier is
+  // read again only once a record may have changed one since the index was
+  // built (ListRecord::IdentifierChanges): reading it is most of a hit.
   // A member not yet made is known by its load and row.
   struct IndexedMember {
     size_t position;
@@ -221,6 +223,7 @@ private:
     uint32_t row;
   };
   std::unordered_map<std::string, IndexedMember> idPositions_;
+  uint64_t identifierChangesIndexed_ = 0;
   std::vector<Load> loads_;
 };
 

@@ -379,7 +379,8 @@ void EnterUnder(const std::string& label, const pmErrors& found, pmErrors& into)
 // ---- Readers ----
 
 void ReaderIndex::Add(std::string_view element, const FieldInfo* field, const void* reader) {
-  const bool reads = byElement_.emplace(element, ReaderEntry{field, reader}).second;
+  const bool reads = byElement_.emplace(element, entries_.size()).second;
+  if (reads) entries_.emplace_back(element, ReaderEntry{field, reader});
   if (!field) return;
   if (std::find(fields_.begin(), fields_.end(), field) == fields_.end()) fields_.push_back(field);
   if (reads && ElementOf(*field).empty()) elementOf_.emplace_back(field, element);
@@ -391,17 +392,26 @@ std::string_view ReaderIndex::ElementOf(const FieldInfo& field) const {
   return found != elementOf_.end() ? found->second : std::string_view();
 }
 
+const ReaderEntry* ReaderIndex::EntryOf(std::string_view element, size_t& next) const {
+  if (next < entries_.size() && entries_[next].first == element) return &entries_[next++].second;
+  const auto found = byElement_.find(element);
+  if (found == byElement_.end()) return nullptr;
+  next = found->second + 1;
+  return &entries_[found->second].second;
+}
+
 template <class Element>
 void ReaderIndex::ReadChildren(void* record, const Element& element, const std::string_view* group,
                                Apply<Element> apply) const {
+  size_t next = 0;
   for (const Element& child : element.ChildElements()) {
     const std::string_view name = child.ElementBaseName();
-    const auto found = byElement_.find(name);
-    if (found == byElement_.end()) {
+    const ReaderEntry* entry = EntryOf(name, next);
+    if (!entry) {
       if (group) ReportUnknownElement(*group, name);
       continue;
     }
-    apply(record, found->second, child);
+    apply(record, *entry, child);
   }
 }
 
@@ -421,7 +431,8 @@ void ReaderIndex::Check(void* reached, const RowNode& element, Apply<RowNode> ap
 void ReaderIndex::AddAggregate(std::string_view element, const void* nested,
                                const std::vector<const FieldInfo*>& fields,
                                const std::vector<std::string_view>& elements) {
-  byElement_.emplace(element, ReaderEntry{nullptr, nullptr, nested});
+  if (byElement_.emplace(element, entries_.size()).second)
+    entries_.emplace_back(element, ReaderEntry{nullptr, nullptr, nested});
   for (const FieldInfo* field : fields)
     if (std::find(fields_.begin(), fields_.end(), field) == fields_.end()) fields_.push_back(field);
   nestedElements_.insert(nestedElements_.end(), elements.begin(), elements.end());
@@ -429,7 +440,7 @@ void ReaderIndex::AddAggregate(std::string_view element, const void* nested,
 
 std::vector<std::string_view> ReaderIndex::Elements() const {
   std::vector<std::string_view> elements(nestedElements_);
-  for (const auto& [element, entry] : byElement_) elements.push_back(element);
+  for (const auto& [element, entry] : entries_) elements.push_back(element);
   return elements;
 }
 

@@ -871,8 +871,15 @@ private:
   // group is null for a walk that reports no unknown element.
   template <class Element>
   void ReadChildren(void* record, const Element& element, const std::string_view* group, Apply<Element> apply) const;
+  // The entry of a child element and where the next one is looked for
+  // first; null for an element without a reader.
+  const ReaderEntry* EntryOf(std::string_view element, size_t& next) const;
 
-  std::unordered_map<std::string_view, ReaderEntry> byElement_;
+  // The readers in the order they were added, which is the order of the
+  // saved form and so of the elements of a row: a walk finds most of them
+  // at the entry after the previous one, without hashing the name.
+  std::vector<std::pair<std::string_view, ReaderEntry>> entries_;
+  std::unordered_map<std::string_view, size_t> byElement_;  // the position in entries_
   std::vector<const FieldInfo*> fields_;
   std::vector<std::pair<const FieldInfo*, std::string_view>> elementOf_;
   std::vector<std::string_view> nestedElements_;

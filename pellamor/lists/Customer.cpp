@@ -30,44 +30,46 @@ template <> inline constexpr record::IdentityCopy record::kIdentityCopy<Customer
 struct CustomerTable : NameRecordTable<Customer> {
   using C = Customer;
 
-  static constexpr Field IsActive = Field::Property(Keys::IsActive, &C::isActive_, Setter::From(FwXML(3)));
-  static constexpr Field PrintAs = Field::Value("PrintAs", &C::printAs_).NotCopied();
-  static constexpr Field AltContact =
-      Field::Property(Keys::AltContact, &C::altContact_, Setter::FromIfChanged(FwXML(0)));
-  static constexpr Field Balance = Field::Property(Keys::Balance, &C::balance_);
-  static constexpr Field TotalBalance = Field::Property(Keys::TotalBalance, &C::totalBalance_);
-  static constexpr Field ResaleNumber = Field::Property(Keys::ResaleNumber, &C::resaleNumber_, Setter::From(FwXML(3)));
-  static constexpr Field JobStartDate = Field::Property(Keys::JobStartDate, &C::jobStartDate_, Setter::From(FwXML(3)));
+  static constexpr record::Stored DateValue = record::kStored<automation::Date>;
+  static constexpr record::Stored CodeValue = record::kStored<int32_t>;
+  static constexpr record::Stored ReferenceValue = record::kStored<pmListObjectRef>;
+
+  static constexpr Field IsActive = Field::Property(Keys::IsActive, ActiveFlag, Setter::From(FwXML(3)));
+  static constexpr Field PrintAs = Field::Value("PrintAs", TextValue).NotCopied();
+  static constexpr Field AltContact = Field::Property(Keys::AltContact, TextValue, Setter::FromIfChanged(FwXML(0)));
+  static constexpr Field Balance = Field::Property(Keys::Balance, AmountValue);
+  static constexpr Field TotalBalance = Field::Property(Keys::TotalBalance, AmountValue);
+  static constexpr Field ResaleNumber = Field::Property(Keys::ResaleNumber, TextValue, Setter::From(FwXML(3)));
+  static constexpr Field JobStartDate = Field::Property(Keys::JobStartDate, DateValue, Setter::From(FwXML(3)));
   static constexpr Field JobProjectedEndDate =
-      Field::Property(Keys::JobProjectedEndDate, &C::jobProjectedEndDate_, Setter::From(FwXML(3)));
-  static constexpr Field JobEndDate = Field::Property(Keys::JobEndDate, &C::jobEndDate_, Setter::From(FwXML(3)));
+      Field::Property(Keys::JobProjectedEndDate, DateValue, Setter::From(FwXML(3)));
+  static constexpr Field JobEndDate = Field::Property(Keys::JobEndDate, DateValue, Setter::From(FwXML(3)));
   static constexpr Field JobDescription =
-      Field::Property(Keys::JobDescription, &C::jobDescription_, Setter::From(FwXML(3))).Element("JobDesc");
-  static constexpr Field Notes = Field::Property(Keys::Notes, &C::notes_, Setter::From(FwXML(1)));
+      Field::Property(Keys::JobDescription, TextValue, Setter::From(FwXML(3))).Element("JobDesc");
+  static constexpr Field Notes = Field::Property(Keys::Notes, TextValue, Setter::From(FwXML(1)));
   static constexpr Field IsStatementWithParent =
-      Field::Value("IsStatementWithParent", &C::isStatementWithParent_).Read(Reading::UnlessEmpty).NotCopied();
+      Field::Value("IsStatementWithParent", record::kStored<bool>).Read(Reading::UnlessEmpty).NotCopied();
   static constexpr Field JobStatus =
-      Field::Property(Keys::JobStatus, &C::jobStatus_, Setter::From(FwXML(3))).Codes(foeJobStatus);
-  static constexpr Field DeliveryMethod = Field::Value("DeliveryMethod", &C::deliveryMethod_)
+      Field::Property(Keys::JobStatus, CodeValue, Setter::From(FwXML(3))).Codes(foeJobStatus);
+  static constexpr Field DeliveryMethod = Field::Value("DeliveryMethod", CodeValue)
                                               .Codes(foeDeliveryMethod)
                                               .WrittenAs(Form::EnumDescription)
                                               .Read(Reading::UnlessEmpty)
                                               .NotCopied();
 
-  static constexpr Field Parent =
-      Field::Reference({}, "ParentRef", &C::parent_, foListCustomers).AsParent();
-  static constexpr Field CustomerType = Field::Reference(Keys::CustomerType, "CustomerTypeRef", &C::customerType_,
+  static constexpr Field Parent = Field::Reference({}, "ParentRef", ReferenceValue, foListCustomers).AsParent();
+  static constexpr Field CustomerType = Field::Reference(Keys::CustomerType, "CustomerTypeRef", ReferenceValue,
                                                          foListCustomerTypes, Setter::From(FwXML(3)));
   static constexpr Field SalesRep =
-      Field::Reference(Keys::SalesRep, "SalesRepRef", &C::salesRep_, foListSalesRep, Setter::From(FwXML(3)));
-  static constexpr Field SalesTaxCode = Field::Reference(Keys::SalesTaxCode, "SalesTaxCodeRef", &C::salesTaxCode_,
+      Field::Reference(Keys::SalesRep, "SalesRepRef", ReferenceValue, foListSalesRep, Setter::From(FwXML(3)));
+  static constexpr Field SalesTaxCode = Field::Reference(Keys::SalesTaxCode, "SalesTaxCodeRef", ReferenceValue,
                                                          foListSalesTaxCodes, Setter::From(FwXML(3)));
   static constexpr Field SalesTaxItem =
-      Field::Reference(Keys::SalesTaxItem, "ItemSalesTaxRef", &C::salesTaxItem_, foListItems, Setter::From(FwXML(3)));
+      Field::Reference(Keys::SalesTaxItem, "ItemSalesTaxRef", ReferenceValue, foListItems, Setter::From(FwXML(3)));
   static constexpr Field JobType =
-      Field::Reference(Keys::JobType, "JobTypeRef", &C::jobType_, foListJobTypes, Setter::From(FwXML(3)));
+      Field::Reference(Keys::JobType, "JobTypeRef", ReferenceValue, foListJobTypes, Setter::From(FwXML(3)));
   static constexpr Field PaymentMethod =
-      Field::Reference(Keys::PaymentMethod, "PreferredPaymentMethodRef", &C::paymentMethod_, foListPaymentMethods,
+      Field::Reference(Keys::PaymentMethod, "PreferredPaymentMethodRef", ReferenceValue, foListPaymentMethods,
                        Setter::From(FwXML(3)));
 
   static constexpr Field BillTo = Field::Part({}, "BillAddress", &C::billTo_, Address::kPartKind).ReportsDirty();
@@ -85,7 +87,7 @@ struct CustomerTable : NameRecordTable<Customer> {
 
   // A limit changed to 0 is sent too.
   static bool CreditLimitToSend(const Customer& customer) {
-    return customer.creditLimitSet_ || !record::detail::IsEmptyValue(customer.creditLimit_);
+    return customer.creditLimitSet_ || !record::detail::IsEmptyValue(customer.CreditLimit());
   }
 
   static constexpr Step AddBody[] = {
@@ -227,16 +229,32 @@ struct CustomerTable : NameRecordTable<Customer> {
   };
 };
 
+constexpr NameRecordValues kCustomerValues = CustomerTable::ValuesIn<CustomerTable>();
+
 // ---- Creation and references ----
 
-Customer::Customer()
-    : NameRecord(kType, record::TablesOf<Customer, CustomerTable>()) {}
+Customer::Customer() : NameRecord(kType, record::TablesOf<Customer, CustomerTable>(), kCustomerValues) {}
 
 // A customer that names no parent has no parent reference to ask.
-std::string Customer::Parent() const { return parent_ ? parent_->FullName() : std::string(); }
+std::string Customer::Parent() const {
+  const Ref<pmListObjectRef>& parent = StoredAs<Ref<pmListObjectRef>>(CustomerTable::Parent);
+  return parent ? parent->FullName() : std::string();
+}
 
+// The reference is named anew in place; the store learns of the change.
 void Customer::SetParent(const std::string& FullName) {
   record::RefOf(*this, CustomerTable::Parent).SetFullName(FullName);
+  ValueSet(CustomerTable::Parent);
+}
+
+std::string Customer::JobDescription() const { return StoredAs<std::string>(CustomerTable::JobDescription); }
+
+fwEnumJobStatus Customer::JobStatus() const {
+  return static_cast<fwEnumJobStatus>(StoredAs<int32_t>(CustomerTable::JobStatus));
+}
+
+automation::Currency Customer::TotalBalance() const {
+  return StoredAs<automation::Currency>(CustomerTable::TotalBalance);
 }
 
 Ref<pmListObjectRefs> Customer::Jobs() const {

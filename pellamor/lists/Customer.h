@@ -32,11 +32,11 @@ public:
   std::string Parent() const override;
   automation::Ref<pmListObjectRefs> Jobs() const;
 
-  std::string JobDescription() const { return jobDescription_; }
-  fwEnumJobStatus JobStatus() const noexcept { return static_cast<fwEnumJobStatus>(jobStatus_); }
+  std::string JobDescription() const;
+  fwEnumJobStatus JobStatus() const;
   // Also marks the limit as set, so that a modify sends a limit of 0.
   void SetCreditLimit(automation::Currency value);
-  automation::Currency TotalBalance() const noexcept { return totalBalance_; }
+  automation::Currency TotalBalance() const;
 
   // Made New on first use, the same object afterwards.
   automation::Ref<Address> BillTo() const;
@@ -65,28 +65,11 @@ private:
 
   automation::Ref<::pellamor::CreditCard> Card() const;
 
-  automation::Ref<pmListObjectRef> customerType_;
-  automation::Ref<pmListObjectRef> salesRep_;
-  automation::Ref<pmListObjectRef> salesTaxCode_;
-  automation::Ref<pmListObjectRef> salesTaxItem_;
-  automation::Ref<pmListObjectRef> jobType_;
-  automation::Ref<pmListObjectRef> parent_;
   mutable automation::Ref<pmListObjectRefs> jobs_;
-  std::string printAs_;
-  automation::Currency totalBalance_;
-  std::string resaleNumber_;
-  automation::Date jobStartDate_;
-  automation::Date jobProjectedEndDate_;
-  automation::Date jobEndDate_;
-  std::string jobDescription_;
-  bool isStatementWithParent_ = false;
   bool creditLimitSet_ = false;
-  automation::Ref<pmListObjectRef> paymentMethod_;
   record::PartSlot creditCard_;
   record::PartSlot billTo_;
   record::PartSlot shipTo_;
-  int32_t jobStatus_ = 0;
-  int32_t deliveryMethod_ = 0;
 };
 
 }  // namespace pellamor

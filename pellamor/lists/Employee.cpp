@@ -27,17 +27,17 @@ struct EmployeeTable : NameRecordTable<Employee> {
   using E = Employee;
 
   // Add's store of the name: no gate, no change of state.
-  static constexpr Field Name = Field::Property(Keys::Name, &E::name_, SetterRule::Plain());
-  static constexpr Field IsActive = Field::Property(Keys::IsActive, &E::isActive_, Setter::From(FwXML(3)));
+  static constexpr Field Name = Field::Property(Keys::Name, Identity(&E::name_), SetterRule::Plain());
+  static constexpr Field IsActive = Field::Property(Keys::IsActive, ActiveFlag, Setter::From(FwXML(3)));
   static constexpr Field PrintAs = Field::Property(Keys::PrintAs, &E::printAs_, Setter::From(FwXML(1)));
-  static constexpr Field Mobile = Field::Property(Keys::Mobile, &E::mobile_, Setter::RequiresVersion(FwXML(3)));
-  static constexpr Field Pager = Field::Property(Keys::Pager, &E::pager_, Setter::RequiresVersion(FwXML(3)));
+  static constexpr Field Mobile = Field::Property(Keys::Mobile, TextValue, Setter::RequiresVersion(FwXML(3)));
+  static constexpr Field Pager = Field::Property(Keys::Pager, TextValue, Setter::RequiresVersion(FwXML(3)));
   static constexpr Field PagerPIN = Field::Property(Keys::PagerPIN, &E::pagerPIN_, Setter::RequiresVersion(FwXML(3)));
   // Settable from fwXML 3.0 on, and sent from there in the add (when set)
   // and in every modify, beside the other numbers: a change that marked the
   // record Dirty and then went nowhere would be lost while the commit
   // reported success.
-  static constexpr Field Fax = Field::Property(Keys::Fax, &E::fax_, Setter::RequiresVersion(FwXML(3)));
+  static constexpr Field Fax = Field::Property(Keys::Fax, TextValue, Setter::RequiresVersion(FwXML(3)));
   static constexpr Field SSN = Field::Property(Keys::SSN, &E::ssn_, Setter::WhileNew);
   static constexpr Field EmployeeType =
       Field::Property(Keys::EmployeeType, &E::employeeType_, Setter::WhileNew).Codes(foeEmployeeType);
@@ -45,7 +45,7 @@ struct EmployeeTable : NameRecordTable<Employee> {
   static constexpr Field HiredDate = Field::Property(Keys::HiredDate, &E::hiredDate_, Setter::WhileNew);
   static constexpr Field ReleasedDate = Field::Property(Keys::ReleasedDate, &E::releasedDate_, Setter::WhileNew);
   static constexpr Field BirthDate = Field::Property(Keys::BirthDate, &E::birthDate_, Setter::From(FwXML(2)));
-  static constexpr Field Notes = Field::Property(Keys::Notes, &E::notes_);
+  static constexpr Field Notes = Field::Property(Keys::Notes, TextValue);
 
   // ---- The payroll block's values ----
 
@@ -70,7 +70,7 @@ struct EmployeeTable : NameRecordTable<Employee> {
 
   static void ReadDataExtRet(Employee& employee, const RowNode& element) { ParseDataExtRet(employee, element); }
 
-  static bool LastNameDiffers(const Employee& employee) { return employee.lastName_ != employee.firstName_; }
+  static bool LastNameDiffers(const Employee& employee) { return employee.LastName() != employee.FirstName(); }
   static bool ClassNamed(const Employee& employee) { return !record::RefOf(employee, Class).FullName().empty(); }
 
   static void WriteEarnings(const Employee& employee, xmlBldr& builder) { employee.EarningsTypes()->ToXML(builder); }
@@ -233,7 +233,7 @@ struct EmployeeTable : NameRecordTable<Employee> {
 
   // Only a last name within its length is compared; two empty names are equal.
   static void CheckLastNameDiffers(Employee& employee) {
-    if (automation::CharCount(employee.lastName_) <= 25 && !LastNameDiffers(employee))
+    if (automation::CharCount(employee.LastName()) <= 25 && !LastNameDiffers(employee))
       employee.Errors()->Add(errors::LastNameSameAsFirst, "Last Name");
   }
   // The address keeps its own findings; the employee notes one error for them all.
@@ -257,8 +257,10 @@ struct EmployeeTable : NameRecordTable<Employee> {
 
 // ---- Creation and parts ----
 
+constexpr NameRecordValues kEmployeeValues = EmployeeTable::ValuesIn<EmployeeTable>();
+
 Employee::Employee()
-    : NameRecord(kType, record::TablesOf<Employee, EmployeeTable>(), NewRecordKey::FullName) {}
+    : NameRecord(kType, record::TablesOf<Employee, EmployeeTable>(), kEmployeeValues, NewRecordKey::FullName) {}
 
 Employee::~Employee() = default;
 

@@ -51,20 +51,37 @@ private:
   mutable automation::Ref<DataExtensions> application_;
 };
 
+// Where a name record's shared values stand in its class's table, whose
+// record keeps them in its value store; null for a value that the class
+// has not (an employee's amounts, an other name's notes).
+struct NameRecordValues {
+  const record::FieldInfo* isActive;
+  const record::FieldInfo* firstName;
+  const record::FieldInfo* lastName;
+  const record::FieldInfo* phone;
+  const record::FieldInfo* email;
+  const record::FieldInfo* companyName = nullptr;
+  const record::FieldInfo* notes = nullptr;
+  const record::FieldInfo* balance = nullptr;
+  const record::FieldInfo* creditLimit = nullptr;
+  const record::FieldInfo* openingBalance = nullptr;
+};
+
 // A customer, vendor or employee: a list record keyed by a pending key while
-// New (customers, vendors) or by its name (employees).
+// New (customers, vendors) or by its name (employees). Its values are read
+// from its row on first read (docs/record-storage.md).
 class PELLAMOR_API NameRecord : public ListRecord {
 public:
-  bool IsActive() const noexcept { return isActive_; }
-  std::string CompanyName() const { return companyName_; }
-  std::string FirstName() const { return firstName_; }
-  std::string LastName() const { return lastName_; }
-  std::string Phone() const { return phone_; }
-  std::string Email() const { return email_; }
-  std::string Notes() const { return notes_; }
-  automation::Currency CreditLimit() const noexcept { return creditLimit_; }
-  automation::Currency Balance() const noexcept { return balance_; }
-  automation::Currency OpeningBalance() const noexcept { return openingBalance_; }
+  bool IsActive() const { return StoredAs<bool>(*values_.isActive); }
+  std::string CompanyName() const { return ValueOrNone<std::string>(values_.companyName); }
+  std::string FirstName() const { return StoredAs<std::string>(*values_.firstName); }
+  std::string LastName() const { return StoredAs<std::string>(*values_.lastName); }
+  std::string Phone() const { return StoredAs<std::string>(*values_.phone); }
+  std::string Email() const { return StoredAs<std::string>(*values_.email); }
+  std::string Notes() const { return ValueOrNone<std::string>(values_.notes); }
+  automation::Currency CreditLimit() const { return ValueOrNone<automation::Currency>(values_.creditLimit); }
+  automation::Currency Balance() const { return ValueOrNone<automation::Currency>(values_.balance); }
+  automation::Currency OpeningBalance() const { return ValueOrNone<automation::Currency>(values_.openingBalance); }
 
   // The custom-field values of owner "0", and those of the application that
   // registered its GUID with the session.
@@ -72,36 +89,23 @@ public:
   automation::Ref<automation::Object> ApplicationFields() const;
   bool SaveDataExtensions(const std::string& ListOrTxnId) override;
 
+  // ---- Library-internal ----
+
+  // Stores the flag without a gate or a change of state (Add).
+  void SetIsActive(bool value) { StoreValue(*values_.isActive, value); }
+
 protected:
-  NameRecord(const RecordType& type, const RecordTables& tables, NewRecordKey keying = NewRecordKey::Pending);
+  NameRecord(const RecordType& type, const RecordTables& tables, const NameRecordValues& values,
+             NewRecordKey keying = NewRecordKey::Pending);
   ~NameRecord() override;
 
   template <class R> friend struct NameRecordTable;
 
-  bool isActive_ = true;
-  std::string companyName_;
-  std::string salutation_;
-  std::string firstName_;
-  std::string middleName_;
-  std::string lastName_;
-  std::string suffix_;
-  std::string phone_;
-  std::string mobile_;
-  std::string pager_;
-  std::string altPhone_;
-  std::string fax_;
-  std::string email_;
-  std::string contact_;
-  std::string altContact_;
-  std::string accountNumber_;
-  std::string notes_;
-  automation::Currency creditLimit_;
-  automation::Currency balance_;
-  automation::Currency openingBalance_;
-  automation::Date openingBalanceDate_;
-  automation::Ref<pmListObjectRef> terms_;
-
 private:
+  // The value of a field the class has, else the type's empty value.
+  template <class T> T ValueOrNone(const record::FieldInfo* field) const { return field ? StoredAs<T>(*field) : T{}; }
+
+  const NameRecordValues& values_;
   NameRecordFields fields_;
 };
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "pellamor/base/RecordTable.h"
+#include "pellamor/base/pmListObjectRef.h"
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/lists/Fields.h"
 #include "pellamor/lists/NameRecord.h"
@@ -17,39 +18,59 @@ namespace pellamor {
 // specialises it before it names NameRecordTable.
 template <class R> inline constexpr SetterRule kNameValueRule = SetterRule::Gated(FwXML(1));
 
-template <class R> struct NameRecordTable : record::Table<R> {
-  using Base = record::Table<R>;
+// The name records keep their values in the record's store: a record made
+// from a row converts a value when it is first read.
+template <class R> struct NameRecordTable : record::Table<R, record::ValueHome::Store> {
+  using Base = record::Table<R, record::ValueHome::Store>;
   using Field = record::Field<R>;
   using Keys = Fields<R>;
   using N = NameRecord;
+  static constexpr record::Stored TextValue = record::kStored<std::string>;
+  static constexpr record::Stored AmountValue = record::kStored<automation::Currency>;
+  // Every class's flag, a record active until a row or a setter says otherwise.
+  static constexpr record::Stored ActiveFlag = record::StoredInitially(true);
 
   static constexpr SetterRule ValueRule = kNameValueRule<R>;
 
-  static constexpr Field Name = Field::Property(Keys::Name, &N::name_, Base::Setter::From(FwXML(1)));
-  static constexpr Field CompanyName = Field::Property(Keys::CompanyName, &N::companyName_, ValueRule);
-  static constexpr Field Salutation = Field::Property(Keys::Salutation, &N::salutation_, ValueRule);
-  static constexpr Field FirstName = Field::Property(Keys::FirstName, &N::firstName_, ValueRule);
-  static constexpr Field MiddleName = Field::Property(Keys::MiddleName, &N::middleName_, ValueRule);
-  static constexpr Field LastName = Field::Property(Keys::LastName, &N::lastName_, ValueRule);
-  static constexpr Field Suffix = Field::Value("Suffix", &N::suffix_).NotCopied();
-  static constexpr Field Phone = Field::Property(Keys::Phone, &N::phone_, ValueRule);
-  static constexpr Field Mobile = Field::Value("Mobile", &N::mobile_).NotCopied();
-  static constexpr Field Pager = Field::Value("Pager", &N::pager_).NotCopied();
-  static constexpr Field AltPhone = Field::Property(Keys::AltPhone, &N::altPhone_, ValueRule);
-  static constexpr Field Fax = Field::Property(Keys::Fax, &N::fax_, ValueRule);
-  static constexpr Field Email = Field::Property(Keys::Email, &N::email_, ValueRule);
-  static constexpr Field Contact = Field::Property(Keys::Contact, &N::contact_, ValueRule);
-  static constexpr Field AltContact = Field::Property(Keys::AltContact, &N::altContact_, ValueRule);
-  static constexpr Field AccountNumber = Field::Property(Keys::AccountNumber, &N::accountNumber_, ValueRule);
-  static constexpr Field CreditLimit =
-      Field::Property(Keys::CreditLimit, &N::creditLimit_, Base::Setter::From(FwXML(3)));
+  static constexpr Field Name =
+      Field::Property(Keys::Name, Base::Identity(&N::name_), Base::Setter::From(FwXML(1)));
+  static constexpr Field CompanyName = Field::Property(Keys::CompanyName, TextValue, ValueRule);
+  static constexpr Field Salutation = Field::Property(Keys::Salutation, TextValue, ValueRule);
+  static constexpr Field FirstName = Field::Property(Keys::FirstName, TextValue, ValueRule);
+  static constexpr Field MiddleName = Field::Property(Keys::MiddleName, TextValue, ValueRule);
+  static constexpr Field LastName = Field::Property(Keys::LastName, TextValue, ValueRule);
+  static constexpr Field Suffix = Field::Value("Suffix", TextValue).NotCopied();
+  static constexpr Field Phone = Field::Property(Keys::Phone, TextValue, ValueRule);
+  static constexpr Field Mobile = Field::Value("Mobile", TextValue).NotCopied();
+  static constexpr Field Pager = Field::Value("Pager", TextValue).NotCopied();
+  static constexpr Field AltPhone = Field::Property(Keys::AltPhone, TextValue, ValueRule);
+  static constexpr Field Fax = Field::Property(Keys::Fax, TextValue, ValueRule);
+  static constexpr Field Email = Field::Property(Keys::Email, TextValue, ValueRule);
+  static constexpr Field Contact = Field::Property(Keys::Contact, TextValue, ValueRule);
+  static constexpr Field AltContact = Field::Property(Keys::AltContact, TextValue, ValueRule);
+  static constexpr Field AccountNumber = Field::Property(Keys::AccountNumber, TextValue, ValueRule);
+  static constexpr Field CreditLimit = Field::Property(Keys::CreditLimit, AmountValue, Base::Setter::From(FwXML(3)));
   static constexpr Field OpeningBalance =
-      Field::Property(Keys::OpeningBalance, &N::openingBalance_, Base::Setter::WhileNew).Element("OpenBalance");
+      Field::Property(Keys::OpeningBalance, AmountValue, Base::Setter::WhileNew).Element("OpenBalance");
   static constexpr Field OpeningBalanceDate =
-      Field::Property(Keys::OpeningBalanceDate, &N::openingBalanceDate_, Base::Setter::WhileNew)
+      Field::Property(Keys::OpeningBalanceDate, record::kStored<automation::Date>, Base::Setter::WhileNew)
           .Element("OpenBalanceDate");
-  static constexpr Field Terms =
-      Field::Reference(Keys::Terms, "TermsRef", &N::terms_, foListTerms, Base::Setter::From(FwXML(3)));
+  static constexpr Field Terms = Field::Reference(Keys::Terms, "TermsRef", record::kStored<pmListObjectRef>,
+                                                  foListTerms, Base::Setter::From(FwXML(3)));
+
+  // Where NameRecord finds the values in R's table T: each where the table
+  // names its property (Fields.def), none where it does not (an employee has
+  // no company name and no amounts, an other name no notes either).
+  template <class T> static constexpr NameRecordValues ValuesIn() {
+    using K = typename T::Keys;
+    NameRecordValues values{&T::IsActive, &FirstName, &LastName, &Phone, &Email};
+    if constexpr (requires { K::CompanyName; }) values.companyName = &CompanyName;
+    if constexpr (requires { K::Notes; }) values.notes = &T::Notes;
+    if constexpr (requires { K::Balance; }) values.balance = &T::Balance;
+    if constexpr (requires { K::CreditLimit; }) values.creditLimit = &CreditLimit;
+    if constexpr (requires { K::OpeningBalance; }) values.openingBalance = &OpeningBalance;
+    return values;
+  }
 
   // The runs of steps that both classes write alike: the name of the person
   // or company, then, after the address, the phones and contact.

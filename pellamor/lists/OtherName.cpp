@@ -22,8 +22,8 @@ struct OtherNameTable : NameRecordTable<OtherName> {
   using O = OtherName;
 
   // Add's store of the name: no gate, no change of state.
-  static constexpr Field Name = Field::Property(Keys::Name, &O::name_, SetterRule::Plain());
-  static constexpr Field IsActive = Field::Property(Keys::IsActive, &O::isActive_).WrittenAs(Form::FlagWord);
+  static constexpr Field Name = Field::Property(Keys::Name, Identity(&O::name_), SetterRule::Plain());
+  static constexpr Field IsActive = Field::Property(Keys::IsActive, ActiveFlag).WrittenAs(Form::FlagWord);
 
   // A changed address leaves the other name Clean; its commit sends a modify.
   static constexpr Field Address =
@@ -35,7 +35,7 @@ struct OtherNameTable : NameRecordTable<OtherName> {
   static void ReadDataExtRet(OtherName& other, const RowNode& element) {
     ParseDataExtRet(other, element, *other.CustomFields());
   }
-  static bool LastNameDiffers(const OtherName& other) { return other.lastName_ != other.firstName_; }
+  static bool LastNameDiffers(const OtherName& other) { return other.LastName() != other.FirstName(); }
 
   // ---- The bodies ----
 
@@ -66,7 +66,7 @@ struct OtherNameTable : NameRecordTable<OtherName> {
   // Compared only while the last name is within its length and the first
   // name holds something.
   static void CheckLastNameDiffers(OtherName& other) {
-    if (automation::CharCount(other.lastName_) <= 25 && !other.firstName_.empty() && !LastNameDiffers(other))
+    if (automation::CharCount(other.LastName()) <= 25 && !other.FirstName().empty() && !LastNameDiffers(other))
       other.Errors()->Add(errors::LastNameSameAsFirst, "Last Name");
   }
   // The address keeps its own findings; the record notes one error for them all.
@@ -85,8 +85,10 @@ struct OtherNameTable : NameRecordTable<OtherName> {
   };
 };
 
+constexpr NameRecordValues kOtherNameValues = OtherNameTable::ValuesIn<OtherNameTable>();
+
 OtherName::OtherName()
-    : NameRecord(kType, record::TablesOf<OtherName, OtherNameTable>(), NewRecordKey::FullName) {}
+    : NameRecord(kType, record::TablesOf<OtherName, OtherNameTable>(), kOtherNameValues, NewRecordKey::FullName) {}
 
 OtherName::~OtherName() = default;
 

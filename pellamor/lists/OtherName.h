@@ -29,12 +29,6 @@ public:
 
   // ---- Library-internal ----
 
-  // Stores the flag without a gate or a change of state (Add).
-  void SetIsActive(bool value) noexcept {
-    BodiesChanged();
-    isActive_ = value;
-  }
-
   const automation::MemberTable* Members() const noexcept override;
 
 protected:

@@ -27,16 +27,16 @@ template <> inline constexpr record::IdentityCopy record::kIdentityCopy<Vendor> 
 struct VendorTable : NameRecordTable<Vendor> {
   using V = Vendor;
 
-  static constexpr Field IsActive = Field::Property(Keys::IsActive, &V::isActive_);
+  static constexpr Field IsActive = Field::Property(Keys::IsActive, ActiveFlag);
   static constexpr Field NameOnCheck = Field::Property(Keys::NameOnCheck, &V::nameOnCheck_, Setter::From(FwXML(1)));
-  static constexpr Field Notes = Field::Property(Keys::Notes, &V::notes_, Setter::From(FwXML(3)));
+  static constexpr Field Notes = Field::Property(Keys::Notes, TextValue, Setter::From(FwXML(3)));
   static constexpr Field AppendNotes = Field::Property(Keys::AppendNotes, &V::appendNotes_, Setter::AnyVersion);
   static constexpr Field TaxId =
       Field::Property(Keys::TaxId, &V::taxId_, Setter::From(FwXML(3))).Element("VendorTaxIdent");
   static constexpr Field EligibleFor1099 =
       Field::Property(Keys::EligibleFor1099, &V::eligibleFor1099_, Setter::From(FwXML(1)))
           .Element("IsVendorEligibleFor1099");
-  static constexpr Field Balance = Field::Property(Keys::Balance, &V::balance_, Setter::WhileNew);
+  static constexpr Field Balance = Field::Property(Keys::Balance, AmountValue, Setter::WhileNew);
 
   static constexpr Field VendorType =
       Field::Reference(Keys::VendorType, "VendorTypeRef", &V::vendorType_, foListVendorTypes, Setter::From(FwXML(3)));
@@ -49,8 +49,10 @@ struct VendorTable : NameRecordTable<Vendor> {
 
   static void ReadDataExtRet(Vendor& vendor, const RowNode& element) { ParseDataExtRet(vendor, element); }
 
-  static bool CreditLimitAboveZero(const Vendor& vendor) { return vendor.creditLimit_ > automation::Currency(); }
-  static bool OpeningBalanceGiven(const Vendor& vendor) { return vendor.openingBalance_ != automation::Currency(); }
+  static bool CreditLimitAboveZero(const Vendor& vendor) { return vendor.CreditLimit() > automation::Currency(); }
+  static bool OpeningBalanceGiven(const Vendor& vendor) {
+    return vendor.OpeningBalance() != automation::Currency();
+  }
 
   static constexpr Step AddBody[] = {
       Always(Name),
@@ -153,7 +155,9 @@ struct VendorTable : NameRecordTable<Vendor> {
 
 // ---- Creation ----
 
-Vendor::Vendor() : NameRecord(kType, record::TablesOf<Vendor, VendorTable>()) {}
+constexpr NameRecordValues kVendorValues = VendorTable::ValuesIn<VendorTable>();
+
+Vendor::Vendor() : NameRecord(kType, record::TablesOf<Vendor, VendorTable>(), kVendorValues) {}
 
 Vendor::~Vendor() = default;
 

@@ -68,12 +68,6 @@ public:
 
   // ---- Library-internal ----
 
-  // Stores the flag without the version gate or a change of state.
-  void SetIsActive(bool value) noexcept {
-    BodiesChanged();
-    isActive_ = value;
-  }
-
   const automation::MemberTable* Members() const noexcept override;
 
 protected:

@@ -174,6 +174,21 @@ TEST_F(MemberSetTest, TheIdentifierIndexFollowsTheMembersAsTheyChange) {
   EXPECT_EQ((*members.HeldByID("80-Bolt"))->Name(), "Acme");
 }
 
+// The index trusts the identifiers it was built from only until a record
+// may have taken another one.
+TEST_F(MemberSetTest, ARecordReadAnewIsFoundByItsNewIdentifierOnly) {
+  static constexpr Keys keys{};
+  MemberSet members(kType, keys);
+  const Ref<ListRecord> acme = Read("Acme", "80-1");
+  members.AddUnderOwnKey(acme);
+  members.AddUnderOwnKey(Read("Bolt", "80-2"));
+  EXPECT_EQ(members.HeldByID("80-1")->get(), acme.get());
+  ReadInto(*acme, "Acme", "80-3");
+  EXPECT_EQ(members.HeldByID("80-1"), nullptr);
+  EXPECT_EQ(members.HeldByID("80-3")->get(), acme.get());
+  EXPECT_EQ((*members.HeldByID("80-2"))->Name(), "Bolt");
+}
+
 TEST_F(MemberSetTest, MovedRecordsTakeTheirOwnKeysAtTheEndAndTheFirstTakenKeyRaisesAfterTheRest) {
   static constexpr Keys keys{};
   MemberSet members(kType, keys);

@@ -192,6 +192,19 @@ TEST_F(RecordTable, TheReaderFillsEveryFieldAndLeavesTheRecordClean) {
   EXPECT_EQ(record->CollectionKey(), "Acme & Co");
 }
 
+// The reader looks for each element at the reader after the one it found
+// last, and by name when it is not there.
+TEST_F(RecordTable, TheReaderFindsTheElementsInAnyOrder) {
+  const auto record = New<ExampleRecord>();
+  record->ParseRet(ElementOf("<ShipMethodRet><Memo>Call first</Memo><Contact>Ann</Contact><Phone>555-0100</Phone>"
+                             "<Name>Acme</Name><ListID>80-1</ListID></ShipMethodRet>"));
+  EXPECT_EQ(record->Memo(), "Call first");
+  EXPECT_EQ(record->Contact(), "Ann");
+  EXPECT_EQ(record->Phone(), "555-0100");
+  EXPECT_EQ(record->Name(), "Acme");
+  EXPECT_EQ(record->ListID(), "80-1");
+}
+
 TEST_F(RecordTable, CommentsBetweenTheElementsChangeNothing) {
   const auto record = New<ExampleRecord>();
   record->ParseRet(ElementOf("<ShipMethodRet><!-- first --><Name>Acme</Name><?note x?><Phone>555-0100</Phone>"
