@@ -117,35 +117,47 @@ void CommitPass::RecordRefusal(ListRecord& member, int32_t status, std::string m
                MessageAfter(std::move(message), refusals.cutAfter), std::string(refusals.field));
 }
 
+// A warning the product gave with a record it stored: the member's own
+// entry, and none in the collection's errors, for the commit did not fail.
+void CommitPass::RecordWarning(ListRecord& member, std::string message) {
+  member.Errors()->Add(errors::ProductRefused.number, std::string(rules_.refusals.field),
+                       MessageAfter(std::move(message), rules_.refusals.cutAfter));
+}
+
 // One answer, matched to its member by requestID. A Ret element that the
 // member cannot read costs that member alone: the records after it were
 // stored by the product too and must still learn their identifiers, or the
-// next commit would add them a second time.
-void CommitPass::ReadResponse(const std::shared_ptr<const ResponseRows>& answers,
+// next commit would add them a second time. For the same reason a warning
+// that comes with the record stored is read as a success that says
+// something, not as a refusal.
+bool CommitPass::ReadResponse(const std::shared_ptr<const ResponseRows>& answers,
                               const ResponseRows::Response& response, Reading& reading) {
   Answer answer = ResponseRows::AnswerOf(response);
   const size_t request = answer.requestID ? WrittenIndexOf(*answer.requestID) : written_.size();
-  if (request == written_.size()) return;  // answers no request of this commit
+  if (request == written_.size()) return false;  // answers no request of this commit
   reading.answered[request] = true;
   const Ref<ListRecord>& member = written_[request].member;
-  if (answer.status != 0) {
-    RecordRefusal(*member, answer.status, std::move(answer.message));
-    return;
-  }
   const std::span<const ResponseRows::Row> rets = answers->RowsOf(response);
-  if (rets.empty()) return;
+  if (answer.status != 0 && !(answer.warning && !rets.empty())) {
+    RecordRefusal(*member, answer.status, std::move(answer.message));
+    return false;
+  }
+  if (rets.empty()) return false;
   const bool wasNew = member->ObjectState() == foObjectStateNew;
   try {
     member->ParseRet(RowRef::Of(answers, rets.front()));
   } catch (const automation::ComError& unreadable) {
     RecordFailure(*member, errors::ResponseUnreadable.number, std::string(rules_.refusals.field),
                   Shared(errors::ResponseUnreadable.Describe(unreadable.Description())));
-    return;
+    return false;
   }
+  const bool warned = answer.status != 0;
+  if (warned) RecordWarning(*member, std::move(answer.message));
   if (wasNew && rules_.style.storedMember == CommitStyle::StoredMember::MovesToOwnKey &&
       !members_.HeldUnderOwnKey(*member))
     reading.rekeyed.push_back(member);
   reading.stored.push_back(member);
+  return warned;
 }
 
 // A member whose request was written but whose answer was never read (a
@@ -166,7 +178,11 @@ void CommitPass::ReadResponses(const xmlBldr& builder, const std::shared_ptr<con
                                const StoredMembers& stored) {
   Reading reading;
   reading.answered.resize(written_.size());
-  for (const ResponseRows::Response& response : answers->Responses()) ReadResponse(answers, response, reading);
+  const std::span<const ResponseRows::Response> responses = answers->Responses();
+  for (const ResponseRows::Response& response : responses) {
+    const bool warned = ReadResponse(answers, response, reading);
+    if (&response == responses.data()) firstAnswerWarned_ = warned;
+  }
   RecordUnanswered(builder, reading.answered);
   // A New member held under a pending key moves to the end under its new
   // key, the full name (one held under its full name already stays where it
@@ -178,7 +194,7 @@ void CommitPass::ReadResponses(const xmlBldr& builder, const std::shared_ptr<con
 
 void CommitPass::RaiseFailures(const xmlBldr* sentWith) const {
   if (errors_.Count() > 0) throw errors::CommitErrors.Error(rules_.type.name);
-  if (sentWith && sentWith->ErrNumber() != 0)
+  if (sentWith && sentWith->ErrNumber() != 0 && !firstAnswerWarned_)
     throw automation::ComError(sentWith->ErrNumber(), std::string(rules_.type.name), sentWith->ErrMsg());
 }
 

@@ -79,11 +79,13 @@ private:
   // the rows of the whole answer, without a document or a text of its own.
   void ReadResponses(const xmlBldr& builder, const std::shared_ptr<const ResponseRows>& answers,
                      const StoredMembers& stored);
-  void ReadResponse(const std::shared_ptr<const ResponseRows>& answers, const ResponseRows::Response& response,
+  // True when the answer is a warning that its member took with its record.
+  bool ReadResponse(const std::shared_ptr<const ResponseRows>& answers, const ResponseRows::Response& response,
                     Reading& reading);
   void RecordFailure(ListRecord& member, int32_t number, const std::string& field,
                      std::shared_ptr<const std::string> description);
   void RecordRefusal(ListRecord& member, int32_t status, std::string message);
+  void RecordWarning(ListRecord& member, std::string message);
   // The index in written_ of the request of that requestID, or written_'s size.
   size_t WrittenIndexOf(int32_t requestID) const;
   void RecordUnanswered(const xmlBldr& builder, const std::vector<bool>& answered);
@@ -92,6 +94,9 @@ private:
   MemberSet& members_;
   pmErrors& errors_;
   WrittenRequests written_;
+  // The builder holds the first answer's status: when that was a warning
+  // its member took, it is the member's to tell, not the commit's failure.
+  bool firstAnswerWarned_ = false;
 };
 
 }  // namespace pellamor

@@ -92,7 +92,8 @@ public:
   // The answer's request, status and message as AnswerOf(Node) reads them,
   // raising as it does on a number out of range.
   static Answer AnswerOf(const Response& response) {
-    return pellamor::AnswerOf(response.requestID, response.statusCode, response.statusMessage);
+    return pellamor::AnswerOf(response.requestID, response.statusCode, response.statusMessage,
+                              response.statusSeverity);
   }
 
   // Reads the response, taking its text over.

@@ -20,11 +20,14 @@ std::optional<int32_t> NumberIn(std::string_view text) {
 
 Answer AnswerOf(const xmldom::Node& response) {
   return AnswerOf(response.GetAttribute("requestID"), response.GetAttribute("statusCode"),
-                  response.GetAttribute("statusMessage"));
+                  response.GetAttribute("statusMessage"), response.GetAttribute("statusSeverity"));
 }
 
-Answer AnswerOf(std::string_view requestID, std::string_view statusCode, std::string statusMessage) {
-  return Answer{NumberIn(requestID), NumberIn(statusCode).value_or(0), std::move(statusMessage)};
+Answer AnswerOf(std::string_view requestID, std::string_view statusCode, std::string statusMessage,
+                std::string_view statusSeverity) {
+  const int32_t status = NumberIn(statusCode).value_or(0);
+  const bool warning = status != 0 && (statusSeverity == "Warn" || statusSeverity == "Info");
+  return Answer{NumberIn(requestID), status, std::move(statusMessage), warning};
 }
 
 std::string MessageAfter(std::string message, std::string_view marker) {

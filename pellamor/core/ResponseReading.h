@@ -25,15 +25,19 @@ inline void ReportUnknownElement(std::string_view /*Group*/, std::string_view /*
 
 // One answer of a batch request, read by attribute name whatever the
 // attributes' order: the request it answers (nothing when the attribute holds
-// no number), its status (0 when it holds none) and the status message.
+// no number), its status (0 when it holds none), the status message, and
+// whether a status other than 0 is only a warning (severity "Warn" or
+// "Info"): the product did what was asked and says something about it.
 struct PELLAMOR_API Answer {
   std::optional<int32_t> requestID;
   int32_t status = 0;
   std::string message;
+  bool warning = false;
 };
 PELLAMOR_API Answer AnswerOf(const xmldom::Node& response);
 // The same from the attributes' decoded texts, for readers without a DOM.
-PELLAMOR_API Answer AnswerOf(std::string_view requestID, std::string_view statusCode, std::string statusMessage);
+PELLAMOR_API Answer AnswerOf(std::string_view requestID, std::string_view statusCode, std::string statusMessage,
+                             std::string_view statusSeverity = {});
 
 // The product's message with everything up to and including `marker` cut
 // off ("Fenwold error message: "); the whole message when the marker is not

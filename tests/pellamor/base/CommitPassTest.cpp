@@ -312,6 +312,42 @@ TEST_F(ListCollectionCommit, ASuccessWithoutItsRecordLeavesTheMemberAsItWas) {
   EXPECT_THAT(list->storedBatches, ElementsAre(ElementsAre("Cask")));
 }
 
+// A warning that comes with the record stored: the member reads it and keeps
+// the warning among its own errors; the commit did not fail. Without the
+// record, or at the severity of an error, the answer is a refusal.
+TEST_F(ListCollectionCommit, AWarningWithTheStoredRecordStoresTheMember) {
+  Session().errorMode = true;
+  struct Case {
+    const char* severity;
+    bool withRecord;
+    bool stored;
+  };
+  for (const Case c : {Case{"Warn", true, true}, Case{"Info", true, true}, Case{"Error", true, false},
+                       Case{"Warn", false, false}}) {
+    SCOPED_TRACE(std::string(c.severity) + (c.withRecord ? " with the record" : " without it"));
+    const auto fresh = New<ExampleList>();
+    fresh->SetIsMaster(true);
+    fresh->Add("Acme");
+    processor->Answer(ResponseOf("<ShipMethodAddRs requestID=\"1\" statusCode=\"530\" statusSeverity=\"" +
+                                 std::string(c.severity) + "\" statusMessage=\"Truncated &quot;Acme&quot;.\">" +
+                                 (c.withRecord ? Ret("Acme", "80-1") : "") + "</ShipMethodAddRs>\r\n"));
+    const auto acme = fresh->Item(Variant(1));
+    if (c.stored) {
+      EXPECT_EQ(fresh->Commit(), 0);
+      EXPECT_EQ(acme->ObjectState(), foObjectStateClean);
+      EXPECT_EQ(acme->ListID(), "80-1");
+      EXPECT_EQ(fresh->Errors()->Count(), 0);
+    } else {
+      EXPECT_EQ(ErrorNumberOf([&] { fresh->Commit(); }), errors::CommitErrors.number);
+      EXPECT_EQ(acme->ObjectState(), foObjectStateNew);
+      EXPECT_EQ(fresh->Errors()->Count(), 1);
+    }
+    ASSERT_EQ(acme->Errors()->Count(), 1);
+    EXPECT_EQ(acme->Errors()->Item(Variant(1))->Number(), errors::ProductRefused.number);
+    EXPECT_EQ(acme->Errors()->Item(Variant(1))->Description(), "Truncated \"Acme\".");
+  }
+}
+
 TEST_F(ListCollectionCommit, APolicyShortensTheProductsMessageAndNamesItsField) {
   Session().errorMode = false;
   ListPolicy vendors = example::ExamplePolicy();

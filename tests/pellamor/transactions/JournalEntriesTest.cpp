@@ -103,20 +103,24 @@ TEST_F(JournalEntriesTest, ARefusedAddKeepsTheProductsReasonDecodedAndCut) {
   EXPECT_EQ(entry->ObjectState(), foObjectStateNew);
 }
 
-// Only status 0 stores an entry: a warning whose answer holds the entry is a
-// refusal like any other, and the entry stays New, to be sent again.
-TEST_F(JournalEntriesTest, AWarningIsARefusalEvenWhenItsAnswerHoldsTheEntry) {
+// A warning whose answer holds the entry: the product stored it, so the entry
+// reads its record and keeps the warning among its own errors; the commit did
+// not fail, and a second commit does not add the entry again.
+TEST_F(JournalEntriesTest, AWarningWhoseAnswerHoldsTheEntryStoresIt) {
   const Ref<JournalEntry> entry = AddRentEntry("");
   processor->Answer(ResponseOf(
       "<JournalEntryAddRs requestID=\"1\" statusCode=\"530\" statusSeverity=\"Warn\" "
       "statusMessage=\"Recorded with a warning\"><JournalEntryRet><TxnID>5-1</TxnID><TxnDate>2024-05-31</TxnDate>"
       "</JournalEntryRet></JournalEntryAddRs>\r\n"));
-  EXPECT_EQ(entries->Commit(), 1);
-  EXPECT_EQ(test_support::ErrorNumbers(*entries->Errors()), std::vector<int32_t>{errors::CommitFailed.number});
+  EXPECT_EQ(entries->Commit(), 0);
+  EXPECT_EQ(entries->Errors()->Count(), 0);
   EXPECT_EQ(test_support::ErrorNumbers(*entry->Errors()), std::vector<int32_t>{errors::ProductRefused.number});
   EXPECT_EQ(entry->Errors()->Item(Variant(1))->Description(), "Recorded with a warning");
-  EXPECT_EQ(entry->ObjectState(), foObjectStateNew);
-  EXPECT_EQ(entry->TxnId(), entry->CollectionKey());
+  EXPECT_EQ(entry->ObjectState(), foObjectStateClean);
+  EXPECT_EQ(entry->TxnId(), "5-1");
+  const size_t sent = processor->Calls().size();
+  EXPECT_EQ(entries->Commit(), 0);
+  EXPECT_EQ(processor->Calls().size(), sent);
 }
 
 TEST_F(JournalEntriesTest, ACommitThatSentNothingRaisesNoStatusOfAnEarlierQuery) {
