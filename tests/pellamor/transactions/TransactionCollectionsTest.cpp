@@ -63,13 +63,18 @@ template <class C> Ref<ListRecord> AddCardRecord(TransactionCollection& collecti
   return record;
 }
 
-constexpr const char* kJournalLines =
+// An entry's lines (it names no account of its own).
+constexpr const char* kJournalEntry =
     "<JournalDebitLine><TxnLineID>L-1</TxnLineID><AccountRef><FullName>Rent</FullName></AccountRef>"
     "<Amount>5.00</Amount></JournalDebitLine><JournalCreditLine><TxnLineID>L-2</TxnLineID><AccountRef>"
     "<FullName>Checking</FullName></AccountRef><Amount>5.00</Amount></JournalCreditLine>";
-constexpr const char* kExpenseLine =
-    "<ExpenseLineRet><TxnLineID>L-1</TxnLineID><AccountRef><FullName>Rent</FullName></AccountRef>"
-    "<Amount>5.00</Amount><Memo>May</Memo></ExpenseLineRet>";
+// A banking record's account, then one expense line.
+constexpr const char* kCheck =
+    "<AccountRef><FullName>Checking</FullName></AccountRef><ExpenseLineRet><TxnLineID>L-1</TxnLineID><AccountRef>"
+    "<FullName>Rent</FullName></AccountRef><Amount>5.00</Amount><Memo>May</Memo></ExpenseLineRet>";
+constexpr const char* kCardRecord =
+    "<AccountRef><FullName>Visa</FullName></AccountRef><ExpenseLineRet><TxnLineID>L-1</TxnLineID><AccountRef>"
+    "<FullName>Rent</FullName></AccountRef><Amount>5.00</Amount><Memo>May</Memo></ExpenseLineRet>";
 
 // A transaction collection and its policy values.
 struct Row {
@@ -78,17 +83,18 @@ struct Row {
   TxnKeys keys;
   CommitKeys commitKeys;
   Ref<ListRecord> (*addNew)(TransactionCollection&);
-  // The Ret elements of a stored record's lines.
-  const char* lines;
+  // What a stored record holds besides its identity, dates and texts: its
+  // account where it has one (a commit checks it), and its lines.
+  const char* stored;
 };
 
 const Row kRows[] = {
-    {"JournalEntry", &Make<JournalEntries>, TxnKeys::TxnID, CommitKeys::Stored, &AddJournalEntry, kJournalLines},
-    {"Check", &Make<Checks>, TxnKeys::None, CommitKeys::Positions, &AddCheck, kExpenseLine},
+    {"JournalEntry", &Make<JournalEntries>, TxnKeys::TxnID, CommitKeys::Stored, &AddJournalEntry, kJournalEntry},
+    {"Check", &Make<Checks>, TxnKeys::None, CommitKeys::Positions, &AddCheck, kCheck},
     {"CreditCardCharge", &Make<CreditCardCharges>, TxnKeys::None, CommitKeys::Positions,
-     &AddCardRecord<CreditCardCharges>, kExpenseLine},
+     &AddCardRecord<CreditCardCharges>, kCardRecord},
     {"CreditCardCredit", &Make<CreditCardCredits>, TxnKeys::None, CommitKeys::Positions,
-     &AddCardRecord<CreditCardCredits>, kExpenseLine},
+     &AddCardRecord<CreditCardCredits>, kCardRecord},
 };
 
 class TransactionCollectionsTest : public test_support::CompanyWithListsTest, public testing::WithParamInterface<Row> {
@@ -103,7 +109,7 @@ protected:
   // A stored record of the row's type as the product gives it.
   std::string Ret(const std::string& txnId, const std::string& refNumber) const {
     return "<" + Type() + "Ret><TxnID>" + txnId + "</TxnID><EditSequence>1</EditSequence><TxnDate>2024-05-06" +
-           "</TxnDate><RefNumber>" + refNumber + "</RefNumber><Memo>May &amp; June</Memo>" + GetParam().lines +
+           "</TxnDate><RefNumber>" + refNumber + "</RefNumber><Memo>May &amp; June</Memo>" + GetParam().stored +
            "</" + Type() + "Ret>";
   }
   std::string QueryAnswer(const std::string& rets) const {
