@@ -9,11 +9,18 @@
 //                     stored by the product  vs  appending the request's pieces
 //   SaveToXml         a save file of the 10,000 checks  vs  writing its bytes durably
 //   LoadFromXml       that file loaded  vs  pugixml loading it
+//   LazyLineReload    the lines of 1,000 checks read without them (GetAll
+//                     without line items, untimed): each check's item lines,
+//                     then its expense lines, read through Item  vs  pugixml
+//                     parsing the answers those reads get; `requests` counts
+//                     what the reads sent, one per check, else the run stops
 // The credit-card charges and credits are the same record and collection.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "bench/BenchSupport.h"
 #include "bench/HeldLists.h"
@@ -23,8 +30,10 @@
 #include "pellamor/lists/Accounts.h"
 #include "pellamor/transactions/BankingCollections.h"
 #include "pellamor/transactions/txnExpenseLines.h"
+#include "pellamor/transactions/txnItemLines.h"
 #include "platform/automation/Currency.h"
 #include "platform/automation/Date.h"
+#include "platform/automation/Dispatch.h"
 
 namespace {
 
@@ -37,6 +46,9 @@ using automation::Variant;
 
 constexpr int kChecks = 10'000;
 constexpr int kNewChecks = 1'000;
+constexpr int kReloadedChecks = 1'000;
+
+std::string TxnIdOf(int at) { return std::to_string(at) + "-1700000000"; }
 
 std::string ExpenseLineRet(const std::string& lineID, const char* account, const char* amount) {
   return "<ExpenseLineRet><TxnLineID>" + lineID + "</TxnLineID><AccountRef><FullName>" + account +
@@ -49,10 +61,17 @@ std::string ItemLineRet(const std::string& lineID, const char* item, const char*
          amount + "</Amount></ItemLineRet>";
 }
 
-std::string CheckRet(int at) {
+// A check of five lines as the product answers it, or its header alone, as
+// a query without line items answers it.
+std::string CheckRet(int at, bool withLines = true) {
   const std::string id = std::to_string(at);
-  return "<CheckRet><TxnID>" + id +
-         "-1700000000</TxnID><TimeCreated>2024-01-09T08:00:00</TimeCreated><TimeModified>2024-01-09T08:00:00"
+  const std::string lines = ExpenseLineRet(id + "-1", "Office Supplies", "100.00") +
+                            ExpenseLineRet(id + "-2", "Rent", "200.00") +
+                            ExpenseLineRet(id + "-3", "Utilities", "80.00") +
+                            ItemLineRet(id + "-4", "Paper Ream", "5", "16.00") +
+                            ItemLineRet(id + "-5", "Toner", "5", "16.00");
+  return "<CheckRet><TxnID>" + TxnIdOf(at) +
+         "</TxnID><TimeCreated>2024-01-09T08:00:00</TimeCreated><TimeModified>2024-01-09T08:00:00"
          "</TimeModified><EditSequence>1700000000</EditSequence><TxnNumber>" +
          id +
          "</TxnNumber><AccountRef><ListID>3-1</ListID><FullName>Checking</FullName></AccountRef><PayeeEntityRef>"
@@ -61,9 +80,7 @@ std::string CheckRet(int at) {
          std::to_string(at % 10) +
          "</TxnDate><Amount>412.00</Amount><Memo>Supplies</Memo><Address><Addr1>1 Quay</Addr1><City>Portby</City>"
          "</Address><IsToBePrinted>false</IsToBePrinted>" +
-         ExpenseLineRet(id + "-1", "Office Supplies", "100.00") + ExpenseLineRet(id + "-2", "Rent", "200.00") +
-         ExpenseLineRet(id + "-3", "Utilities", "80.00") + ItemLineRet(id + "-4", "Paper Ream", "5", "16.00") +
-         ItemLineRet(id + "-5", "Toner", "5", "16.00") + "</CheckRet>";
+         (withLines ? lines : "") + "</CheckRet>";
 }
 
 const std::string& Response() {
@@ -128,6 +145,81 @@ void BM_CommitStored(benchmark::State& state) {
   Session().company = nullptr;
 }
 
+// A product that holds the reloaded checks: a query by TxnID is answered by
+// that check with its lines, any other request by every check without its
+// lines. It counts the requests it answers.
+class ReloadingProduct : public automation::Object {
+public:
+  ReloadingProduct() {
+    std::string headers;
+    for (int at = 1; at <= kReloadedChecks; ++at) {
+      headers += CheckRet(at, false);
+      byTxnId_.emplace(TxnIdOf(at), QueryAnswerOf("Check", CheckRet(at)));
+    }
+    withoutLines_ = QueryAnswerOf("Check", headers);
+  }
+
+  std::string ProcessRequest(const std::string& /*ticket*/, const std::string& request) {
+    ++requests_;
+    const size_t open = request.find("<TxnID>");
+    if (open == std::string::npos) return withoutLines_;
+    const size_t from = open + std::string_view("<TxnID>").size();
+    return byTxnId_.at(request.substr(from, request.find("</TxnID>", from) - from));
+  }
+
+  int64_t Requests() const noexcept { return requests_; }
+  // The answers that the reads of the lines get.
+  std::vector<std::string_view> LineAnswers() const {
+    std::vector<std::string_view> answers;
+    for (const auto& [txnId, answer] : byTxnId_) answers.emplace_back(answer);
+    return answers;
+  }
+
+  const automation::MemberTable* Members() const noexcept override {
+    static const automation::MemberTable table(
+        "ReloadingProduct", {automation::Method<&ReloadingProduct::ProcessRequest>("ProcessRequest")});
+    return &table;
+  }
+
+private:
+  std::unordered_map<std::string, std::string> byTxnId_;
+  std::string withoutLines_;
+  int64_t requests_ = 0;
+};
+
+// Each check read without its lines reads them once, through the company's
+// master checks, on the first read of either set; the second read sends
+// nothing. A count other than one request per check stops the run.
+void BM_LazyLineReload(benchmark::State& state) {
+  const Ref<ReloadingProduct> product = New<ReloadingProduct>();
+  UseInSession(product, "bench-ticket");
+  Session().company = New<Company>();
+  const std::vector<std::string_view> answers = product->LineAnswers();
+  const Ref<Checks> checks = New<Checks>();
+  int64_t requests = 0;
+  MeasureAgainst(
+      state,
+      [&] {
+        const int64_t before = product->Requests();
+        for (int32_t at = 1; at <= kReloadedChecks; ++at) {
+          const Ref<Check> check = checks->Item(Variant(at));
+          benchmark::DoNotOptimize(check->ItemLines()->Count());
+          benchmark::DoNotOptimize(check->ExpenseLines()->Count());
+        }
+        requests = product->Requests() - before;
+        if (requests != kReloadedChecks) std::abort();
+      },
+      [&] {
+        for (const std::string_view answer : answers) ParseWithPugixml(answer);
+      },
+      [&] {
+        if (checks->GetAll(false) != kReloadedChecks) std::abort();
+      });
+  state.counters["requests"] = static_cast<double>(requests);
+  state.counters["records"] = kReloadedChecks;
+  Session().company = nullptr;
+}
+
 // Five iterations, after the cold call.
 void Runs(benchmark::internal::Benchmark* bench) {
   bench->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -138,6 +230,7 @@ BENCHMARK(BM_GetAllReadFields)->Apply(Runs);
 BENCHMARK(BM_CommitStored)->Apply(Runs);
 BENCHMARK(BM_SaveToXml)->Apply(Runs);
 BENCHMARK(BM_LoadFromXml)->Apply(Runs);
+BENCHMARK(BM_LazyLineReload)->Apply(Runs);
 
 }  // namespace
 

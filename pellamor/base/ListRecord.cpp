@@ -271,8 +271,7 @@ int32_t ListRecord::pmListObject_FromDom(const xmldom::Node& obj) {
 
 bool ListRecord::Validate() {
   if (errors_) errors_->Clear();
-  if (state_ == foObjectStateClean) return true;
-  tables_.check(*this);
+  tables_.check(*this, state_ == foObjectStateClean ? ChecksRun::WhenClean : ChecksRun::All);
   return !errors_ || errors_->Count() == 0;
 }
 

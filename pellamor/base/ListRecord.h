@@ -85,6 +85,11 @@ enum class PartChange : uint8_t {
   SendsModify,   // the record still reports Clean, but its commit sends a modify
 };
 
+// Which of a record's checks Validate runs: every one on a New or Dirty
+// record; on a Clean one, as the product keeps it, only those marked to hold
+// then too (record::Check::AlsoWhenClean), none for most classes.
+enum class ChecksRun : uint8_t { All, WhenClean };
+
 namespace record {
 template <class R, ValueHome home = ValueHome::Members> struct Table;
 }
@@ -139,8 +144,8 @@ struct PELLAMOR_API RecordTables {
   RowKeyCheck rowGivesKey;
   // Takes over every copied field of another record of the same class.
   void (*copy)(ListRecord& record, const ListRecord& from);
-  // Enters one error per failed check into the record's Errors.
-  void (*check)(ListRecord& record);
+  // Enters one error per failed check of those run into the record's Errors.
+  void (*check)(ListRecord& record, ChecksRun run);
   TableShape (*shape)();
   // Sets the state of every part the record reads, made or not.
   void (*setPartStates)(ListRecord& record, foEnumObjectState state);
@@ -301,8 +306,10 @@ public:
     std::get<T>(StoredValueOf(field)) = std::move(value);
     ValueSet(field);
   }
-  // Clears Errors; a Clean record passes at once; otherwise one entry per
-  // failed check of the record's table. True when Errors stays empty.
+  // Clears Errors; then one entry per failed check of the record's table,
+  // on a Clean record only of the checks that hold in every state (most
+  // classes have none, so a Clean record passes at once). True when Errors
+  // stays empty.
   virtual bool Validate();
   // Add for New, Modify for Dirty, nothing for Clean, from the state that
   // ObjectState reports; the library error "Unknown Object State" otherwise.

@@ -454,7 +454,9 @@ PELLAMOR_API bool SessionIsUSEdition();
 // One line of a record's validation, entered under its label when it fails:
 // a required text (not empty, and no longer than its limit; the name is
 // one), the length of a text field (in characters), or a rule of the
-// record's own, which enters its failures itself.
+// record's own, which enters its failures itself. A check runs on a New or
+// Dirty record; one marked AlsoWhenClean runs on a Clean record too (a
+// check's account rules, which a check read from the product must pass).
 template <class R> struct Check {
   enum class Kind : uint8_t { Required, Length, Rule, Group, Part, Lines };
   Kind kind;
@@ -465,6 +467,13 @@ template <class R> struct Check {
   void (*rule)(R&);
   std::span<const Check> group{};
   const LibraryError* missing = nullptr;
+  bool alsoWhenClean = false;
+
+  constexpr Check AlsoWhenClean() const {
+    Check copy = *this;
+    copy.alsoWhenClean = true;
+    return copy;
+  }
 
   static constexpr Check Name(const Field<R>& field, size_t longest, const LibraryError& tooLong) {
     return Required("Name", field, longest, errors::NameCannotBeNull, tooLong);
@@ -500,9 +509,11 @@ PELLAMOR_API void CheckLines(const LineSet& lines, const FieldInfo& field, std::
 PELLAMOR_API void EnterUnder(const std::string& label, const pmErrors& found, pmErrors& into);
 }  // namespace detail
 
-// Every check in order, one entry in the record's Errors per failure.
-template <class R> void RunChecks(std::span<const Check<R>> checks, R& record) {
+// Every check in order of those `run` names, one entry in the record's
+// Errors per failure; a group runs whole when it runs.
+template <class R> void RunChecks(std::span<const Check<R>> checks, R& record, ChecksRun run = ChecksRun::All) {
   for (const Check<R>& check : checks) {
+    if (run == ChecksRun::WhenClean && !check.alsoWhenClean) continue;
     if (check.kind == Check<R>::Kind::Group) {
       RunChecks(check.group, record);
       continue;
@@ -1214,7 +1225,9 @@ template <class R, class T> constexpr RecordTables TablesOf() {
             detail::CopyField(static_cast<R&>(record), static_cast<const R&>(from),
                               static_cast<const Field<R>&>(*field));
       },
-      [](ListRecord& record) { RunChecks(std::span<const Check<R>>(T::Checks), static_cast<R&>(record)); },
+      [](ListRecord& record, ChecksRun run) {
+        RunChecks(std::span<const Check<R>>(T::Checks), static_cast<R&>(record), run);
+      },
       &detail::ShapeOf<R, T>,
       [](ListRecord& record, foEnumObjectState state) {
         const Parser<R>& parser = detail::ParserOf<R, T>(record.RecordWord());

@@ -144,8 +144,10 @@ struct CheckTable : BankingFields {
     if (!record.RefNumber().empty() && record.IsToBePrinted())
       record.Errors()->Add(errors::CheckNumberForPrint, std::string(record.RecordWord()));
   }
-  static constexpr Check Checks[] = {Check::Rule(&CheckBankAccount), Check::Rule(&CheckPrintedNumber),
-                                     Check::Rule(&CheckLines)};
+  // The account and the number hold for a check the product keeps too; its
+  // lines are left as the product gave them.
+  static constexpr Check Checks[] = {Check::Rule(&CheckBankAccount).AlsoWhenClean(),
+                                     Check::Rule(&CheckPrintedNumber).AlsoWhenClean(), Check::Rule(&CheckLines)};
 };
 
 // A credit-card charge or credit: its date before its number; an address is
@@ -160,7 +162,7 @@ struct CardTable : BankingFields {
   };
 
   static void CheckCardAccount(B& record) { CheckAccount(record, fwCreditCard, errors::CreditCardAccountRequired); }
-  static constexpr Check Checks[] = {Check::Rule(&CheckCardAccount), Check::Rule(&CheckLines)};
+  static constexpr Check Checks[] = {Check::Rule(&CheckCardAccount).AlsoWhenClean(), Check::Rule(&CheckLines)};
 };
 
 // ---- The record ----

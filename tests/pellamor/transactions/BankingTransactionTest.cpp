@@ -250,6 +250,43 @@ TEST_F(BankingTransactionTest, TheRulesOfEachClassEnterTheirErrorsWithTheirField
   }
 }
 
+// A record read from the product keeps its lines as they were read, but
+// its account, and a check's number, answer to the rules as a new one's do.
+TEST_F(BankingTransactionTest, AReadRecordKeepsItsLinesButAnswersToTheAccountAndNumberRules) {
+  using Entries = std::vector<std::pair<int32_t, std::string>>;
+  const std::string blankLine = "<ExpenseLineRet><TxnLineID>5-2</TxnLineID><Amount>0.00</Amount></ExpenseLineRet>";
+  const auto account = [](const char* name) {
+    return "<AccountRef><FullName>" + std::string(name) + "</FullName></AccountRef>";
+  };
+  const struct {
+    const char* what;
+    Ref<BankingTransaction> record;
+    Entries expected;
+  } cases[] = {
+      {"a check on a card, to be printed with a number",
+       FromRet<Check>("<CheckRet><TxnID>5-1</TxnID>" + account("Visa") +
+                      "<RefNumber>1001</RefNumber><IsToBePrinted>true</IsToBePrinted>" + blankLine + "</CheckRet>"),
+       {{errors::ChecksBankOnly.number, "Check"}, {errors::CheckNumberForPrint.number, "Check"}}},
+      {"a check on a bank", FromRet<Check>("<CheckRet><TxnID>5-1</TxnID>" + account("Checking") + blankLine +
+                                           "</CheckRet>"),
+       {}},
+      {"a charge on a bank",
+       FromRet<CreditCardCharge>("<CreditCardChargeRet><TxnID>5-1</TxnID>" + account("Checking") + blankLine +
+                                 "</CreditCardChargeRet>"),
+       {{errors::CreditCardAccountRequired.number, "CreditCardCharge"}}},
+      {"a credit without account",
+       FromRet<CreditCardCredit>("<CreditCardCreditRet><TxnID>5-1</TxnID>" + blankLine + "</CreditCardCreditRet>"),
+       {{errors::BadAccount.number, "CreditCardCredit"}}},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(c.record->ObjectState(), foObjectStateClean) << c.what;
+    EXPECT_EQ(c.record->Validate(), c.expected.empty()) << c.what;
+    EXPECT_EQ(EntriesOf(*c.record->Errors()), c.expected) << c.what;
+    // The blank line a new record would lose stays, and no line is asked for.
+    EXPECT_EQ(c.record->ExpenseLines()->Count(), 1) << c.what;
+  }
+}
+
 TEST_F(BankingTransactionTest, ACheckToBePrintedTakesNoNumberButEitherAloneIsFine) {
   const struct {
     bool printed;
