@@ -146,8 +146,9 @@ public:
   // form with its position as requestID. 0.
   int32_t SaveToXml(const std::string& FilePath);
   // The records of a save file in place of the members, each New with its
-  // lines, none under a key of the file's; all or nothing: a file that
-  // cannot be read leaves the members as they were. Nothing.
+  // lines and keyed as TxnKeys keys a record read (journal entries under
+  // their TxnID, the banking transactions under none); all or nothing: a
+  // file that cannot be read leaves the members as they were. Nothing.
   automation::Ref<automation::Object> LoadFromXml(const std::string& FilePath);
 
   // ---- Library-internal ----
