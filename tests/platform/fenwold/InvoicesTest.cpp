@@ -13,12 +13,6 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
-std::string Wrapped(std::string_view tag, std::string_view content) {
-  return "<" + std::string(tag) + ">" + std::string(content) + "</" + std::string(tag) + ">";
-}
-
-std::string Named(std::string_view tag, std::string_view fullName) { return Wrapped(tag, Wrapped("FullName", fullName)); }
-
 std::string InvoiceAdd(std::string_view content) { return Wrapped("InvoiceAddRq", Wrapped("InvoiceAdd", content)); }
 
 std::string InvoiceMod(std::string_view txnId, std::string_view editSequence, std::string_view content) {
@@ -30,20 +24,6 @@ std::string InvoiceQuery(std::string_view filters) { return Wrapped("InvoiceQuer
 
 std::string LineAdd(std::string_view item, std::string_view more = {}) {
   return Wrapped("InvoiceLineAdd", Named("ItemRef", item) + std::string(more));
-}
-
-std::vector<std::string> ChildTags(const pugi::xml_node& node) {
-  std::vector<std::string> tags;
-  for (pugi::xml_node child : node.children()) tags.emplace_back(child.name());
-  return tags;
-}
-
-std::vector<std::string> RefNumbersOf(std::string_view answer) {
-  pugi::xml_document doc;
-  doc.load_buffer(answer.data(), answer.size());
-  std::vector<std::string> refs;
-  for (pugi::xml_node ret : doc.document_element().children()) refs.emplace_back(ret.child_value("RefNumber"));
-  return refs;
 }
 
 // The known company with what invoices name besides: the receivables
@@ -82,24 +62,15 @@ protected:
   // Adds an invoice for customer with one line of Repairs and returns its Ret.
   pugi::xml_document AddInvoice(std::string_view date, std::string_view ref, std::string_view quantity,
                                 std::string_view customer = "Acme") {
-    return Ret(Send(InvoiceAdd(Named("CustomerRef", customer) + Wrapped("TxnDate", date) + Wrapped("RefNumber", ref) +
+    return FirstRet(Send(InvoiceAdd(Named("CustomerRef", customer) + Wrapped("TxnDate", date) + Wrapped("RefNumber", ref) +
                                Named("ItemSalesTaxRef", "State Tax") +
                                LineAdd("Repairs", Wrapped("Quantity", quantity)))));
   }
 
-  // The first Ret of an answer, which must have succeeded.
-  static pugi::xml_document Ret(const std::string& answer) {
-    EXPECT_EQ(Find(answer, "//@statusCode"), "0") << answer;
-    pugi::xml_document doc;
-    doc.load_string(answer.c_str());
-    pugi::xml_document ret;
-    ret.append_copy(doc.document_element().first_child());
-    return ret;
-  }
 };
 
 TEST_F(InvoicesTest, AnAddKeepsItsHeaderAndLinesInRetOrderWithTheTotalsTheProductComputes) {
-  const pugi::xml_document added = Ret(Send(InvoiceAdd(
+  const pugi::xml_document added = FirstRet(Send(InvoiceAdd(
       "<Memo>March visit</Memo>" + Named("CustomerRef", "Acme") + Named("ClassRef", "Retail") +
       Named("ARAccountRef", "Receivables") + "<TxnDate>2024-03-02</TxnDate><RefNumber>1041</RefNumber>"
       "<BillAddress><Addr1>Acme Ltd</Addr1><City>Portland</City></BillAddress>"
@@ -213,7 +184,7 @@ TEST_F(InvoicesTest, AnInvoiceWithoutANumberIsNumberedFromFwxml21InEverySession)
 
 // Add, change a line, add one and drop one, then void and delete.
 TEST_F(InvoicesTest, AnInvoiceGoesThroughItsWholeLife) {
-  const pugi::xml_document added = Ret(Send(InvoiceAdd(
+  const pugi::xml_document added = FirstRet(Send(InvoiceAdd(
       Named("CustomerRef", "Zebra Café") + "<RefNumber>2001</RefNumber><Memo>Pumps</Memo>" +
       Named("ItemSalesTaxRef", "State Tax") + LineAdd("Repairs", "<Quantity>2</Quantity>") + LineAdd("Bolts"))));
   const pugi::xml_node ret = added.document_element();
@@ -222,7 +193,7 @@ TEST_F(InvoicesTest, AnInvoiceGoesThroughItsWholeLife) {
   const std::string kept = ret.child("InvoiceLineRet").child_value("TxnLineID");
 
   clock_.Sleep(60'000);
-  const pugi::xml_document modified = Ret(Send(InvoiceMod(
+  const pugi::xml_document modified = FirstRet(Send(InvoiceMod(
       txnId, ret.child_value("EditSequence"),
       "<Memo>Pumps and kit</Memo><InvoiceLineMod><TxnLineID>" + kept +
           "</TxnLineID><Quantity>3</Quantity></InvoiceLineMod><InvoiceLineGroupMod><TxnLineID>-1</TxnLineID>" +
