@@ -90,6 +90,10 @@ PELLAMOR_API Status AnswerJournalEntryMod(MessageContext& message);
 PELLAMOR_API Status AnswerBankingAdd(MessageContext& message);
 PELLAMOR_API Status AnswerBankingMod(MessageContext& message);
 
+// ---- Invoices (SalesTransactions.cpp) ----
+PELLAMOR_API Status AnswerSalesAdd(MessageContext& message);
+PELLAMOR_API Status AnswerSalesMod(MessageContext& message);
+
 // ---- Reports (ReportMessages.cpp) ----
 // The report queries of every kind: the reports the product computes from
 // the accounts, journal entries and name balances it holds.

@@ -60,6 +60,8 @@ const RouteTable& Routes() {
         {"CreditCardChargeModRq", {&AnswerBankingMod, k1_0}},
         {"CreditCardCreditAddRq", {&AnswerBankingAdd, k1_0}},
         {"CreditCardCreditModRq", {&AnswerBankingMod, k1_0}},
+        {"InvoiceAddRq", {&AnswerSalesAdd, k1_0}},
+        {"InvoiceModRq", {&AnswerSalesMod, k1_0}},
         {"TxnDelRq", {&AnswerTxnDel, k1_0}},
         {"TxnVoidRq", {&AnswerTxnVoid, k1_0}},
         {"DataExtDefQueryRq", {&AnswerDataExtDefQuery, k2_0}},

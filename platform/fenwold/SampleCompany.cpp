@@ -770,6 +770,9 @@ void WritePayables(SampleWriter& writer, const std::vector<std::string>& vendors
   }
 }
 
+// Every seventeenth customer written no longer trades.
+bool IsInactiveCustomer(int index) { return index % 17 == 16; }
+
 // One customer, a company or a person, with its address, contact data and
 // custom fields; returns its name.
 std::string WriteCustomer(SampleWriter& writer, int index) {
@@ -784,7 +787,7 @@ std::string WriteCustomer(SampleWriter& writer, int index) {
       writer.UniqueName(person ? std::string(last) + ", " + std::string(first) : company);
   pugi::xml_node add = writer.Add("Customer");
   AppendText(add, "Name", name);
-  AppendText(add, "IsActive", index % 17 == 16 ? "false" : "true");
+  AppendText(add, "IsActive", IsInactiveCustomer(index) ? "false" : "true");
   AppendText(add, "CompanyName", company);
   if (writer.Chance(40)) AppendText(add, "Salutation", writer.PickFrom(kSalutations));
   AppendText(add, "FirstName", first);
@@ -827,16 +830,23 @@ void WriteJob(SampleWriter& writer, const std::string& customer, std::string_vie
   }
 }
 
-void WriteCustomers(SampleWriter& writer, int total, const std::function<void(int)>& customersWritten) {
+// Writes the customers and their jobs; returns the names of the active
+// customers.
+std::vector<std::string> WriteCustomers(SampleWriter& writer, int total,
+                                        const std::function<void(int)>& customersWritten) {
+  std::vector<std::string> active;
   int written = 0;
   while (written < total) {
-    const std::string customer = WriteCustomer(writer, written++);
+    const int index = written++;
+    const std::string customer = WriteCustomer(writer, index);
+    if (!IsInactiveCustomer(index)) active.push_back(customer);
     const int jobs = writer.Chance(30) ? writer.Pick(1, 3) : 0;
     int start = writer.Pick(0, static_cast<int>(std::size(kJobs)) - 1);
     for (int j = 0; j < jobs && written < total; ++j, ++written)
       WriteJob(writer, customer, kJobs[static_cast<size_t>(start++) % std::size(kJobs)]);
     if (customersWritten) customersWritten(written);
   }
+  return active;
 }
 
 void WriteCompanyRecord(CompanyFile& file, bool markedAsSample) {
@@ -942,6 +952,35 @@ void WriteChecksAndCardCharges(SampleWriter& writer, const std::vector<std::stri
   expenseLine(refund, "Office Supplies", "Returned supplies", 90);
 }
 
+// Invoices numbered from 1001 for the first active customers, one a month
+// from March: consulting hours, now and then taxable copy paper or the
+// starter kit, with the state sales tax; the quantities are the same for the
+// same seed.
+void WriteInvoices(SampleWriter& writer, const std::vector<std::string>& customers) {
+  constexpr int kInvoices = 8;
+  for (int n = 0; n < kInvoices && !customers.empty(); ++n) {
+    const int month = 3 + n;
+    pugi::xml_node invoice = writer.Add("Invoice");
+    AppendRef(invoice, "CustomerRef", customers[static_cast<size_t>(n) % customers.size()]);
+    AppendRef(invoice, "ARAccountRef", "Accounts Receivable");
+    AppendText(invoice, "TxnDate", "2023-" + std::string(month < 10 ? "0" : "") + std::to_string(month) + "-05");
+    AppendText(invoice, "RefNumber", std::to_string(1001 + n));
+    AppendRef(invoice, "ItemSalesTaxRef", "State Tax");
+    const auto line = [&](std::string_view item, int quantity) {
+      pugi::xml_node add = invoice.append_child("InvoiceLineAdd");
+      AppendRef(add, "ItemRef", item);
+      AppendText(add, "Quantity", std::to_string(quantity));
+    };
+    line("Consulting", writer.Pick(2, 16));
+    if (n % 2 == 1) line("Paper Ream", writer.Pick(5, 40));
+    if (n % 3 == 2) {
+      pugi::xml_node kit = invoice.append_child("InvoiceLineGroupAdd");
+      AppendRef(kit, "ItemGroupRef", "Office Starter Kit");
+      AppendText(kit, "Quantity", "1");
+    }
+  }
+}
+
 void RemoveCompanyFiles(const std::filesystem::path& path) {
   for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(std::filesystem::path(path) += suffix);
 }
@@ -956,7 +995,7 @@ void WriteWholeCompany(const std::filesystem::path& path, const SampleCompanyOpt
   WriteEmployees(writer, options.employees);
   WriteOtherNames(writer);
   const std::vector<std::string> vendors = WriteVendors(writer);
-  WriteCustomers(writer, options.customers, options.customersWritten);
+  const std::vector<std::string> customers = WriteCustomers(writer, options.customers, options.customersWritten);
   writer.Flush();
   WritePayables(writer, vendors);
   // Last, so that the records before keep the times and identifiers they
@@ -967,6 +1006,7 @@ void WriteWholeCompany(const std::filesystem::path& path, const SampleCompanyOpt
   WriteMoreItems(writer, vendors);
   if (options.postings) WriteJournalEntries(writer);
   WriteChecksAndCardCharges(writer, vendors);
+  WriteInvoices(writer, customers);
   writer.Finish();
 }
 

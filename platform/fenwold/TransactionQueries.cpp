@@ -74,7 +74,7 @@ struct TransactionQuery {
   std::optional<std::set<std::string>> accounts;
   std::optional<std::pair<NameMatch, std::string>> refMatch;
   std::optional<std::pair<std::string, std::string>> refRange;
-  bool unpaidOnly = false;
+  std::optional<bool> paid;  // PaidStatus: only paid ones, or only unpaid ones
   bool includeLines = false;
   std::vector<std::string> owners;
 
@@ -82,7 +82,7 @@ struct TransactionQuery {
     const std::string_view date = ret.child_value("TxnDate");
     const std::string_view modified = ret.child_value("TimeModified");
     const std::string ref = ret.child_value("RefNumber");
-    if (unpaidOnly) return false;
+    if (paid && IsPaid(ret) != *paid) return false;
     if (!refNumbers.empty() && std::find(refNumbers.begin(), refNumbers.end(), ref) == refNumbers.end())
       return false;
     if ((!fromDate.empty() && date < fromDate) || (!toDate.empty() && date > toDate)) return false;
@@ -96,6 +96,13 @@ struct TransactionQuery {
   }
 
 private:
+  // A transaction with no IsPaid of its own carries no open amount: it is
+  // paid as it is entered.
+  static bool IsPaid(const pugi::xml_node& ret) {
+    const pugi::xml_node isPaid = ret.child("IsPaid");
+    return !isPaid || std::string_view(isPaid.child_value()) == "true";
+  }
+
   bool Matches(std::string_view ref) const {
     const std::string text = Folded(ref);
     const std::string& part = refMatch->second;
@@ -161,13 +168,13 @@ bool ReadFlag(const pugi::xml_node& element) {
   return *flag == "true";
 }
 
-// The transactions the product keeps carry no open amount: each is paid as
-// it is entered, so that only a query for unpaid ones finds none.
-bool ReadUnpaidOnly(const pugi::xml_node& element) {
+// Whether a PaidStatus asks for paid transactions only, unpaid ones only, or all.
+std::optional<bool> ReadPaidStatus(const pugi::xml_node& element) {
   const std::string status = LeafText(element);
   if (status != "All" && status != "PaidOnly" && status != "NotPaidOnly")
     Refuse("\"" + status + "\" is not a valid PaidStatus.");
-  return status == "NotPaidOnly";
+  if (status == "All") return std::nullopt;
+  return status == "PaidOnly";
 }
 
 TransactionQuery ReadQuery(MessageContext& message, const TransactionType& type) {
@@ -197,7 +204,7 @@ TransactionQuery ReadQuery(MessageContext& message, const TransactionType& type)
     } else if (tag == "RefNumberRangeFilter") {
       query.refRange = ReadTextRange(element, "FromRefNumber", "ToRefNumber");
     } else if (tag == "PaidStatus") {
-      query.unpaidOnly = ReadUnpaidOnly(element);
+      query.paid = ReadPaidStatus(element);
     } else if (tag == "IncludeLineItems") {
       query.includeLines = ReadFlag(element);
     } else if (tag == "IncludeLinkedTxns") {

@@ -59,7 +59,8 @@ Status AnswerTxnDel(MessageContext& message) {
 }
 
 // A voided transaction stays, every amount of it and of its lines zero and
-// its memo marked, so that the company file keeps a trace of it.
+// its memo marked, so that the company file keeps a trace of it. A voided
+// invoice owes nothing, so it counts as paid.
 Status AnswerTxnVoid(MessageContext& message) {
   pugi::xml_document doc;
   const TxnTarget target = LoadTxnTarget(message, "TxnVoidType", doc);
@@ -67,8 +68,10 @@ Status AnswerTxnVoid(MessageContext& message) {
   const std::string_view type = target.type->name;
   pugi::xml_node ret = target.ret;
 
-  for (const pugi::xpath_node amount : ret.select_nodes(".//Amount | .//TotalAmount"))
-    amount.node().text() = FormatAmount(0).c_str();
+  constexpr const char* kAmounts =
+      ".//Amount | .//TotalAmount | Subtotal | SalesTaxTotal | AppliedAmount | BalanceRemaining";
+  for (const pugi::xpath_node amount : ret.select_nodes(kAmounts)) amount.node().text() = FormatAmount(0).c_str();
+  if (pugi::xml_node isPaid = ret.child("IsPaid")) isPaid.text() = "true";
   const std::string memo = ret.child_value("Memo");
   if (!memo.starts_with("VOID:")) SetHeader(ret, target.type->header, "Memo", memo.empty() ? "VOID:" : "VOID: " + memo);
   Touch(request, ret);

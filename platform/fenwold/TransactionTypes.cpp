@@ -25,11 +25,47 @@ constexpr FieldSpec kCreditCardHeader[] = {
 constexpr std::string_view kBankingLines[] = {"ExpenseLineRet", "ItemLineRet", "ItemGroupLineRet"};
 constexpr std::string_view kPayeeRefs[] = {"PayeeEntityRef"};
 
+// The product computes an invoice's totals from its lines and its sales tax
+// item, and its balance from what payments applied to it.
+constexpr Version k3_0 = MakeVersion(3, 0);
+constexpr FieldSpec kInvoiceHeader[] = {
+    Ref("CustomerRef", "Customer"),
+    Ref("ClassRef", "Class"),
+    Ref("ARAccountRef", "Account"),
+    Ref("TemplateRef", "Template").Since(k3_0),
+    Day("TxnDate"),
+    Text("RefNumber"),
+    Group("BillAddress", kAddress),
+    Group("ShipAddress", kAddress),
+    Flag("IsPending"),
+    Text("PONumber"),
+    Ref("TermsRef", kTermsGroup),
+    Day("DueDate"),
+    Ref("SalesRepRef", "SalesRep"),
+    Text("FOB"),
+    Day("ShipDate"),
+    Ref("ShipMethodRef", "ShipMethod"),
+    Money("Subtotal").Computed(),
+    Ref("ItemSalesTaxRef", "ItemSalesTax"),
+    Percent("SalesTaxPercentage").Computed(),
+    Money("SalesTaxTotal").Computed(),
+    Money("AppliedAmount").Computed(),
+    Money("BalanceRemaining").Computed(),
+    Text("Memo"),
+    Flag("IsPaid").Computed(),
+    Ref("CustomerMsgRef", "CustomerMsg"),
+    Flag("IsToBePrinted"),
+    Ref("CustomerSalesTaxCodeRef", "SalesTaxCode"),
+};
+constexpr std::string_view kInvoiceLines[] = {"InvoiceLineRet", "InvoiceLineGroupRet"};
+constexpr std::string_view kCustomerRefs[] = {"CustomerRef"};
+
 constexpr TransactionType kTransactionTypes[] = {
     {"JournalEntry", kJournalEntryHeader, kJournalLines, kJournalEntityRefs},
     {"Check", kCheckHeader, kBankingLines, kPayeeRefs, "Bank"},
     {"CreditCardCharge", kCreditCardHeader, kBankingLines, kPayeeRefs, "CreditCard"},
     {"CreditCardCredit", kCreditCardHeader, kBankingLines, kPayeeRefs, "CreditCard"},
+    {"Invoice", kInvoiceHeader, kInvoiceLines, kCustomerRefs},
 };
 
 constexpr std::string_view kBillableStatuses[] = {"Billable", "NotBillable", "HasBeenBilled"};
@@ -45,6 +81,17 @@ constexpr FieldSpec kItemLine[] = {
 // A group line's amount is the sum of the member lines the product writes
 // below it, from the group's items.
 constexpr FieldSpec kItemGroupLine[] = {
+    Ref("ItemGroupRef", "ItemGroup"),       Text("Desc"), Money("Quantity"),
+    Flag("IsPrintItemsInGroup").Computed(), Money("TotalAmount").Computed(),
+};
+
+// An invoice line's amount is its rate times its quantity, unless it gives
+// one; its rate is the item's sales price unless it gives one.
+constexpr FieldSpec kInvoiceLine[] = {
+    Ref("ItemRef", kItemGroup), Text("Desc"),     Money("Quantity"),      Money("Rate"),
+    Ref("ClassRef", "Class"),   Money("Amount"),  Day("ServiceDate"),     Ref("SalesTaxCodeRef", "SalesTaxCode"),
+};
+constexpr FieldSpec kInvoiceLineGroup[] = {
     Ref("ItemGroupRef", "ItemGroup"),       Text("Desc"), Money("Quantity"),
     Flag("IsPrintItemsInGroup").Computed(), Money("TotalAmount").Computed(),
 };
@@ -70,5 +117,7 @@ const TransactionType& TransactionTypeOfMessage(std::string_view tag) {
 std::span<const FieldSpec> ExpenseLineFields() { return kExpenseLine; }
 std::span<const FieldSpec> ItemLineFields() { return kItemLine; }
 std::span<const FieldSpec> ItemGroupLineFields() { return kItemGroupLine; }
+std::span<const FieldSpec> InvoiceLineFields() { return kInvoiceLine; }
+std::span<const FieldSpec> InvoiceLineGroupFields() { return kInvoiceLineGroup; }
 
 }  // namespace pellamor::fenwold

@@ -33,5 +33,8 @@ PELLAMOR_API const TransactionType& TransactionTypeOfMessage(std::string_view ta
 PELLAMOR_API std::span<const FieldSpec> ExpenseLineFields();
 PELLAMOR_API std::span<const FieldSpec> ItemLineFields();
 PELLAMOR_API std::span<const FieldSpec> ItemGroupLineFields();
+// The fields of an invoice's item lines and item group lines, after the TxnLineID.
+PELLAMOR_API std::span<const FieldSpec> InvoiceLineFields();
+PELLAMOR_API std::span<const FieldSpec> InvoiceLineGroupFields();
 
 }  // namespace pellamor::fenwold

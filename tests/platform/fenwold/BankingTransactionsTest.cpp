@@ -13,14 +13,6 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
-std::string Named(std::string_view tag, std::string_view fullName) {
-  return "<" + std::string(tag) + "><FullName>" + std::string(fullName) + "</FullName></" + std::string(tag) + ">";
-}
-
-std::string Wrapped(std::string_view tag, std::string_view content) {
-  return "<" + std::string(tag) + ">" + std::string(content) + "</" + std::string(tag) + ">";
-}
-
 std::string ExpenseLineAdd(std::string_view account, std::string_view amount, std::string_view more = {}) {
   return Wrapped("ExpenseLineAdd", Named("AccountRef", account) + Wrapped("Amount", amount) + std::string(more));
 }
@@ -38,20 +30,6 @@ std::string BankingMod(std::string_view type, std::string_view txnId, std::strin
 
 std::string BankingQuery(std::string_view type, std::string_view filters) {
   return Wrapped(std::string(type) + "QueryRq", filters);
-}
-
-std::vector<std::string> ChildTags(const pugi::xml_node& node) {
-  std::vector<std::string> tags;
-  for (pugi::xml_node child : node.children()) tags.emplace_back(child.name());
-  return tags;
-}
-
-std::vector<std::string> RefNumbersOf(std::string_view answer) {
-  pugi::xml_document doc;
-  doc.load_buffer(answer.data(), answer.size());
-  std::vector<std::string> refs;
-  for (pugi::xml_node ret : doc.document_element().children()) refs.emplace_back(ret.child_value("RefNumber"));
-  return refs;
 }
 
 // The known company with what checks and card transactions name besides:
@@ -79,20 +57,11 @@ protected:
   // Adds a check from Checking with one expense line and returns its Ret.
   pugi::xml_document AddCheck(std::string_view date, std::string_view ref, std::string_view amount,
                               std::string_view payee = "Ironbridge Supply") {
-    return Ret(Send(BankingAdd("Check", Named("AccountRef", "Checking") + Named("PayeeEntityRef", payee) +
+    return FirstRet(Send(BankingAdd("Check", Named("AccountRef", "Checking") + Named("PayeeEntityRef", payee) +
                                             Wrapped("RefNumber", ref) + Wrapped("TxnDate", date) +
                                             ExpenseLineAdd("Wages", amount))));
   }
 
-  // The first Ret of an answer, which must have succeeded.
-  static pugi::xml_document Ret(const std::string& answer) {
-    EXPECT_EQ(Find(answer, "//@statusCode"), "0") << answer;
-    pugi::xml_document doc;
-    doc.load_string(answer.c_str());
-    pugi::xml_document ret;
-    ret.append_copy(doc.document_element().first_child());
-    return ret;
-  }
 };
 
 TEST_F(BankingTransactionsTest, AnAddKeepsItsHeaderAndLinesInRetOrderWithTheAmountsTheProductComputes) {
@@ -125,7 +94,7 @@ TEST_F(BankingTransactionsTest, AnAddKeepsItsHeaderAndLinesInRetOrderWithTheAmou
         "RefNumber", "ExpenseLineRet", "ItemLineRet", "ItemGroupLineRet", "ItemLineRet"}},
   };
   for (const auto& c : cases) {
-    const pugi::xml_document added = Ret(Send(BankingAdd(c.type, c.header + lines)));
+    const pugi::xml_document added = FirstRet(Send(BankingAdd(c.type, c.header + lines)));
     const pugi::xml_node ret = added.document_element();
     EXPECT_EQ(std::string(ret.name()), c.type + "Ret");
     EXPECT_THAT(ChildTags(ret), ElementsAreArray(c.tags)) << c.type;
@@ -146,7 +115,7 @@ TEST_F(BankingTransactionsTest, AnAddKeepsItsHeaderAndLinesInRetOrderWithTheAmou
     EXPECT_EQ(std::string(group.last_child().child_value("Quantity")), "8.00");
     EXPECT_EQ(Count(Send(BankingQuery(c.type, "<IncludeLineItems>true</IncludeLineItems>")), "//TxnLineID"), 6);
   }
-  const pugi::xml_document check = Ret(Send(BankingQuery("Check", "")));
+  const pugi::xml_document check = FirstRet(Send(BankingQuery("Check", "")));
   EXPECT_EQ(std::string(check.document_element().child("Address").child_value("City")), "Salem");
   EXPECT_EQ(std::string(check.document_element().child_value("IsToBePrinted")), "false");
 }
@@ -191,7 +160,7 @@ TEST_F(BankingTransactionsTest, AddsAndModifiesAreChecked) {
 // Add with lines, read back with and without them, change a line, add one
 // and drop one, then void and delete.
 TEST_F(BankingTransactionsTest, ACheckGoesThroughItsWholeLife) {
-  pugi::xml_document added = Ret(Send(BankingAdd(
+  pugi::xml_document added = FirstRet(Send(BankingAdd(
       "Check", Named("AccountRef", "Checking") + "<RefNumber>2001</RefNumber><Memo>Supplies</Memo>" +
                    ExpenseLineAdd("Wages", "30", Named("CustomerRef", "Zebra Café")) +
                    ExpenseLineAdd("Wages", "12.5") +
@@ -209,7 +178,7 @@ TEST_F(BankingTransactionsTest, ACheckGoesThroughItsWholeLife) {
             3);
 
   clock_.Sleep(60'000);
-  const pugi::xml_document modified = Ret(Send(BankingMod(
+  const pugi::xml_document modified = FirstRet(Send(BankingMod(
       "Check", txnId, ret.child_value("EditSequence"),
       "<Memo>Supplies and gloves</Memo><ExpenseLineMod><TxnLineID>" + kept +
           "</TxnLineID><Amount>35</Amount></ExpenseLineMod><ExpenseLineMod><TxnLineID>-1</TxnLineID>" +
@@ -264,7 +233,7 @@ TEST_F(BankingTransactionsTest, QueriesSelectByTheirFiltersInAnyOrder) {
   clock_.Sleep(3'600'000);
   AddCheck("2024-03-05", "A-200", "20", "Acme:Harbour Job");
   const std::string third = AddCheck("2024-03-12", "B-300", "30", "Acme").document_element().child_value("TxnID");
-  Ret(Send(BankingAdd("CreditCardCharge", Named("AccountRef", "Visa") + "<TxnDate>2024-03-01</TxnDate>" +
+  FirstRet(Send(BankingAdd("CreditCardCharge", Named("AccountRef", "Visa") + "<TxnDate>2024-03-01</TxnDate>" +
                                               "<RefNumber>V-1</RefNumber>" + ExpenseLineAdd("Wages", "5"))));
 
   const struct {

@@ -70,6 +70,41 @@ inline std::vector<std::string> RefNumbers(std::string_view answer) {
   return refs;
 }
 
+inline std::string Wrapped(std::string_view tag, std::string_view content) {
+  return "<" + std::string(tag) + ">" + std::string(content) + "</" + std::string(tag) + ">";
+}
+
+// A reference element naming a record by its full name.
+inline std::string Named(std::string_view tag, std::string_view fullName) {
+  return Wrapped(tag, Wrapped("FullName", fullName));
+}
+
+// The names of the children of node, in order.
+inline std::vector<std::string> ChildTags(const pugi::xml_node& node) {
+  std::vector<std::string> tags;
+  for (pugi::xml_node child : node.children()) tags.emplace_back(child.name());
+  return tags;
+}
+
+// The RefNumbers of the Ret elements of a transaction query's answer, in order.
+inline std::vector<std::string> RefNumbersOf(std::string_view answer) {
+  pugi::xml_document doc;
+  doc.load_buffer(answer.data(), answer.size());
+  std::vector<std::string> refs;
+  for (pugi::xml_node ret : doc.document_element().children()) refs.emplace_back(ret.child_value("RefNumber"));
+  return refs;
+}
+
+// The first Ret of an answer, which must have succeeded.
+inline pugi::xml_document FirstRet(const std::string& answer) {
+  EXPECT_EQ(Find(answer, "//@statusCode"), "0") << answer;
+  pugi::xml_document doc;
+  doc.load_string(answer.c_str());
+  pugi::xml_document ret;
+  ret.append_copy(doc.document_element().first_child());
+  return ret;
+}
+
 class ProductTest : public ::testing::Test {
 protected:
   ProductTest() : clock_(StartTime()), scopedClock_(clock_) {

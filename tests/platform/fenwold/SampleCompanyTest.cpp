@@ -85,6 +85,11 @@ TEST_F(SampleCompanyTest, HoldsAVariedCompanyToRunOn) {
                   "//CreditCardChargeRet[AccountRef/FullName='Company Card']"),
             6);
   EXPECT_EQ(Count(Query(ticket, "<CreditCardCreditQueryRq></CreditCardCreditQueryRq>"), "//CreditCardCreditRet"), 1);
+  const std::string invoices =
+      Query(ticket, "<InvoiceQueryRq><IncludeLineItems>true</IncludeLineItems></InvoiceQueryRq>");
+  EXPECT_EQ(Count(invoices, "//InvoiceRet[ARAccountRef/FullName='Accounts Receivable']"), 8);
+  EXPECT_EQ(Count(invoices, "//InvoiceRet[SalesTaxTotal != '0.00']"), 5) << "those with copy paper, alone or in the kit";
+  EXPECT_EQ(Count(invoices, "//InvoiceLineGroupRet/InvoiceLineRet[ItemRef/FullName='Paper Ream']"), 2);
 
   const std::string company = Query(ticket, "<CompanyQueryRq></CompanyQueryRq>");
   EXPECT_EQ(Find(company, "//CompanyName"), "Tarnwood Trading Co.");

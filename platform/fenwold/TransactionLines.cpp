@@ -1,0 +1,233 @@
+#include "platform/fenwold/TransactionLines.h"
+
+#include <optional>
+#include <set>
+
+#include "platform/fenwold/FieldReader.h"
+
+namespace pellamor::fenwold {
+namespace {
+
+constexpr std::string_view kNewLine = "-1";
+
+std::string Suffixed(std::string_view stem, std::string_view suffix) { return std::string(stem) + std::string(suffix); }
+
+// The amount a line element (or, where it gives none, the stored line) holds in tag.
+std::optional<int64_t> AmountIn(const pugi::xml_node& given, const pugi::xml_node& stored, const char* tag) {
+  const pugi::xml_node element = given.child(tag);
+  const std::string text = element ? LeafText(element) : std::string(stored.child_value(tag));
+  return text.empty() ? std::nullopt : ParseAmount(text);
+}
+
+// Writes the lines of a transaction being added or modified, each as its
+// Ret element with a TxnLineID of its own, references resolved.
+class LineWriter {
+public:
+  LineWriter(MessageContext& message, const LineFamily& family, std::string_view type, bool inMod,
+             const pugi::xml_node& stored)
+      : message_(message), family_(family), type_(type), inMod_(inMod), stored_(stored) {}
+
+  void Write(const LineForm& form, const pugi::xml_node& line, pugi::xml_node out) {
+    pugi::xml_node storedLine;
+    std::string txnLineId;
+    if (inMod_) {
+      txnLineId = RequiredText(line, "TxnLineID");
+      if (txnLineId != kNewLine) storedLine = StoredLine(form, txnLineId);
+    }
+    if (!storedLine) {
+      if (!line.child(std::string(form.named).c_str()))
+        Refuse(std::string(line.name()) + " needs a " + std::string(form.named) + ".");
+      txnLineId = message_.request.file.NewListId(message_.request.Now());
+    }
+    pugi::xml_node ret = out.append_child(Suffixed(form.stem, "Ret").c_str());
+    AppendText(ret, "TxnLineID", txnLineId);
+    const ComputedFields computed = Computed(form, line, storedLine);
+    FieldReader(message_, type_, inMod_).Assemble(form.fields(), line, storedLine, ret, computed,
+                                                  [](std::string_view tag) { return tag == "TxnLineID"; });
+    if (form.kind == LineKind::Group) WriteMembers(line, storedLine, ret);
+  }
+
+private:
+  pugi::xml_node StoredLine(const LineForm& form, const std::string& txnLineId) const {
+    const std::string tag = Suffixed(form.stem, "Ret");
+    for (pugi::xml_node line : stored_.children(tag.c_str()))
+      if (txnLineId == line.child_value("TxnLineID")) return line;
+    throw MessageFailed(InvalidReference("TxnLineID", txnLineId, type_));
+  }
+
+  // The values the product gives a line: an item line's amount from its
+  // price and quantity when it gives none (where the family prices from the
+  // item, the item's price when the line gives no price either), a group
+  // line's total and print flag from its group.
+  ComputedFields Computed(const LineForm& form, const pugi::xml_node& line, const pugi::xml_node& stored) {
+    ComputedFields computed;
+    const char* priceTag = family_.priceTag;
+    if (form.kind == LineKind::Item && !line.child("Amount") &&
+        (!stored || line.child(priceTag) || line.child("Quantity"))) {
+      std::optional<int64_t> price = AmountIn(line, stored, priceTag);
+      if (!price && family_.pricesFromItem && line.child("ItemRef")) {
+        price = family_.priceOf(ItemOf(line.child("ItemRef")));
+        if (*price != 0) computed[priceTag] = FormatAmount(*price);
+      }
+      computed["Amount"] = FormatAmount(Extended(price.value_or(0), AmountIn(line, stored, "Quantity").value_or(10'000)));
+    }
+    if (form.kind == LineKind::Group && Regrouped(line, stored)) {
+      group_ = GroupOf(line, stored);
+      const pugi::xml_node group = group_.document_element();
+      const pugi::xml_node printed = group.child("IsPrintItemsInGroup");
+      computed["IsPrintItemsInGroup"] = printed ? printed.child_value() : "false";
+      members_ = Members(group, AmountIn(line, stored, "Quantity").value_or(10'000));
+      int64_t total = 0;
+      for (pugi::xml_node member : members_.document_element().children())
+        total = Sum(total, ParseAmount(member.child_value("Amount")).value_or(0), "TotalAmount");
+      computed["TotalAmount"] = FormatAmount(total);
+    }
+    return computed;
+  }
+
+  StoredRecord ItemOf(const pugi::xml_node& reference) {
+    return RequireReference(message_.request.records, kItemGroup, ReadReferenceName(reference), type_);
+  }
+
+  // Whether a group line's members follow anew from its group: a new line,
+  // or one whose group or quantity changes.
+  static bool Regrouped(const pugi::xml_node& line, const pugi::xml_node& stored) {
+    return !stored || line.child("ItemGroupRef") || line.child("Quantity");
+  }
+
+  pugi::xml_document GroupOf(const pugi::xml_node& line, const pugi::xml_node& stored) {
+    const pugi::xml_node given = line.child("ItemGroupRef");
+    const ReferenceName name = given ? ReadReferenceName(given) : ReadReferenceName(stored.child("ItemGroupRef"));
+    return ParseStored(RequireReference(message_.request.records, "ItemGroup", name, type_));
+  }
+
+  // The member lines of a group line of quantity: one per item of the group,
+  // that many times the item's quantity in the group, at the item's price.
+  pugi::xml_document Members(const pugi::xml_node& group, int64_t quantity) {
+    pugi::xml_document members;
+    pugi::xml_node list = members.append_child("Members");
+    for (pugi::xml_node part : group.children("ItemGroupLine")) {
+      const StoredRecord item = ItemOf(part.child("ItemRef"));
+      const int64_t count = Extended(ParseAmount(part.child_value("Quantity")).value_or(10'000), quantity);
+      const int64_t price = family_.priceOf(item);
+      pugi::xml_node member = list.append_child(std::string(family_.memberTag).c_str());
+      AppendText(member, "TxnLineID", message_.request.file.NewListId(message_.request.Now()));
+      AppendReference(member, "ItemRef", item);
+      AppendText(member, "Quantity", FormatAmount(count));
+      AppendText(member, family_.priceTag, FormatAmount(price));
+      AppendText(member, "Amount", FormatAmount(Extended(price, count)));
+    }
+    return members;
+  }
+
+  void WriteMembers(const pugi::xml_node& line, const pugi::xml_node& stored, pugi::xml_node ret) {
+    const pugi::xml_node source = Regrouped(line, stored) ? members_.document_element() : stored;
+    const std::string memberTag(family_.memberTag);
+    for (pugi::xml_node member : source.children(memberTag.c_str())) ret.append_copy(member);
+  }
+
+  MessageContext& message_;
+  const LineFamily& family_;
+  std::string_view type_;
+  bool inMod_;
+  pugi::xml_node stored_;
+  pugi::xml_document group_;
+  pugi::xml_document members_;
+};
+
+bool IsLineOfSet(const LineFamily& family, const pugi::xml_node& element, LineSet set) {
+  for (const LineForm& form : family.forms)
+    if (form.set == set && element.name() == Suffixed(form.stem, "Ret")) return true;
+  return false;
+}
+
+// The ListIDs of every record the transaction names.
+std::vector<std::string> NamedRecords(const pugi::xml_node& ret) {
+  std::set<std::string> ids;
+  for (const pugi::xpath_node reference : ret.select_nodes(".//*[ListID]"))
+    ids.insert(reference.node().child_value("ListID"));
+  return {ids.begin(), ids.end()};
+}
+
+}  // namespace
+
+const LineForm* LineFormOf(const LineFamily& family, std::string_view tag, bool inMod) {
+  for (const LineForm& form : family.forms)
+    if (tag == Suffixed(form.stem, inMod ? "Mod" : "Add")) return &form;
+  return nullptr;
+}
+
+pugi::xml_document WriteLines(MessageContext& message, const LineFamily& family, std::string_view type,
+                              const pugi::xml_node& input, const pugi::xml_node& stored, bool inMod) {
+  pugi::xml_document doc;
+  pugi::xml_node lines = doc.append_child("Lines");
+  LineWriter writer(message, family, type, inMod, stored);
+  for (const LineSet set : {LineSet::Expense, LineSet::Item}) {
+    bool given = false;
+    for (pugi::xml_node element : input.children()) {
+      const LineForm* form = LineFormOf(family, element.name(), inMod);
+      if (!form || form->set != set) continue;
+      writer.Write(*form, element, lines);
+      given = true;
+    }
+    if (!given)
+      for (pugi::xml_node line : stored.children())
+        if (IsLineOfSet(family, line, set)) lines.append_copy(line);
+  }
+  return doc;
+}
+
+int64_t TotalOf(const pugi::xml_node& lines) {
+  int64_t total = 0;
+  for (pugi::xml_node line : lines.children()) {
+    const char* tag = line.child("TotalAmount") ? "TotalAmount" : "Amount";
+    total = Sum(total, ParseAmount(line.child_value(tag)).value_or(0), "Amount");
+  }
+  return total;
+}
+
+int64_t Extended(int64_t price, int64_t quantity) {
+  int64_t product = 0;
+  if (__builtin_mul_overflow(price, quantity, &product)) throw MessageFailed(AmountOutOfRange("Amount"));
+  const int64_t half = product < 0 ? -5'000 : 5'000;
+  return (product + half) / 10'000;
+}
+
+int64_t Sum(int64_t a, int64_t b, std::string_view field) {
+  const auto sum = AddAmounts(a, b);
+  if (!sum) throw MessageFailed(AmountOutOfRange(field));
+  return *sum;
+}
+
+void KeepTransaction(MessageContext& message, std::string_view type, const pugi::xml_node& ret) {
+  RequestContext& request = message.request;
+  const std::string txnId = ret.child_value("TxnID");
+  request.transactions.Save(type, ret);
+  request.records.Remove(txnId);
+  request.records.AddReferences(txnId, NamedRecords(ret));
+  message.out.append_copy(ret);
+}
+
+Status AnswerTransactionAdd(MessageContext& message, TransactionWriter write) {
+  const TransactionType& type = TransactionTypeOfMessage(message.in.name());
+  const pugi::xml_node input = OnlyChild(message.in, Suffixed(type.name, "Add"));
+  RequestContext& request = message.request;
+  if (!request.file.MayUse(type.name)) return PermissionDenied();
+  pugi::xml_document doc;
+  const pugi::xml_node ret = OpenTransactionRet(request, doc, type.name);
+  return write(message, type, input, {}, ret, false);
+}
+
+Status AnswerTransactionMod(MessageContext& message, TransactionWriter write) {
+  const TransactionType& type = TransactionTypeOfMessage(message.in.name());
+  const pugi::xml_node input = OnlyChild(message.in, Suffixed(type.name, "Mod"));
+  RequestContext& request = message.request;
+  if (!request.file.MayUse(type.name)) return PermissionDenied();
+  pugi::xml_document storedDoc;
+  const pugi::xml_node stored = RequireUnchanged(request, type.name, input, storedDoc);
+  pugi::xml_document doc;
+  const pugi::xml_node ret = OpenModifiedRet(request, doc, stored);
+  return write(message, type, input, stored, ret, true);
+}
+
+}  // namespace pellamor::fenwold

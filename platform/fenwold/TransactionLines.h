@@ -1,0 +1,77 @@
+// The item lines that several transaction families share: a check's item
+// and expense lines and an invoice's lines are written by one writer, which
+// learns a family's line elements and prices from its LineFamily.
+#pragma once
+
+#include <pugixml.hpp>
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/fenwold/Messages.h"
+
+namespace pellamor::fenwold {
+
+// A modify that gives lines of a set replaces the lines of that set.
+enum class LineSet { Expense, Item };
+
+// What the product computes for a line: an account line nothing, an item
+// line its amount from its price and quantity, a group line its members.
+enum class LineKind { Account, Item, Group };
+
+struct LineForm {
+  std::string_view stem;  // "ExpenseLine": ExpenseLineAdd, ExpenseLineMod, ExpenseLineRet
+  LineSet set;
+  LineKind kind;
+  std::span<const FieldSpec> (*fields)();
+  std::string_view named;  // the reference a new line must give
+};
+
+// The lines of one family of transactions.
+struct LineFamily {
+  std::span<const LineForm> forms;
+  std::string_view memberTag;  // the Ret element of a group's member line
+  const char* priceTag;        // an item line's price per unit: "Cost", "Rate"
+  int64_t (*priceOf)(const StoredRecord& item);  // an item's price, for a group's members
+  // Whether an item line that gives neither price nor amount is priced by
+  // its item (an invoice line), or left at zero (a check's).
+  bool pricesFromItem;
+};
+
+// The form of a line element of an add (inMod false) or modify request.
+const LineForm* LineFormOf(const LineFamily& family, std::string_view tag, bool inMod);
+
+// The lines of the transaction as the request leaves them, a set after the
+// other: in an add, the lines it gives; in a modify, for each set, the lines
+// it gives when it gives any, else the stored ones. Each is a Ret element with
+// a TxnLineID of its own, references resolved, under the returned document's
+// element.
+pugi::xml_document WriteLines(MessageContext& message, const LineFamily& family, std::string_view type,
+                              const pugi::xml_node& input, const pugi::xml_node& stored, bool inMod);
+
+// The sum of the amounts of lines (a group line's TotalAmount).
+int64_t TotalOf(const pugi::xml_node& lines);
+// Price times quantity, in ten-thousandths; beyond what the product stores
+// fails the message.
+int64_t Extended(int64_t price, int64_t quantity);
+// a + b; beyond what the product stores fails the message for field.
+int64_t Sum(int64_t a, int64_t b, std::string_view field);
+
+// Keeps the transaction whose Ret element is ret, notes every record it
+// names, and answers it.
+void KeepTransaction(MessageContext& message, std::string_view type, const pugi::xml_node& ret);
+
+// Writes the header and the lines of an add (stored empty, inMod false) or
+// modify into ret, after its identity elements, and keeps the transaction.
+using TransactionWriter = Status (*)(MessageContext& message, const TransactionType& type,
+                                     const pugi::xml_node& input, const pugi::xml_node& stored, pugi::xml_node ret,
+                                     bool inMod);
+// The add and the modify of a transaction type that write is the family's
+// writer of: the message's name gives the type.
+Status AnswerTransactionAdd(MessageContext& message, TransactionWriter write);
+Status AnswerTransactionMod(MessageContext& message, TransactionWriter write);
+
+}  // namespace pellamor::fenwold
