@@ -24,6 +24,7 @@
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "bench/PreparedProcessor.h"
@@ -283,6 +284,16 @@ inline void ParseWithPugixml(std::string_view text) {
 struct ReadNothing {
   template <class Record> void operator()(const Record&) const noexcept {}
 };
+
+// A collection holding every record of the prepared response, read by
+// GetAll; a load that finds other than `members` records stops the run.
+template <class Collection>
+automation::Ref<Collection> LoadedFrom(std::string response, int32_t members) {
+  PreparedProcessor::InstallInSession(std::move(response));
+  const automation::Ref<Collection> loaded = automation::New<Collection>();
+  if (loaded->GetAll() != members) std::abort();
+  return loaded;
+}
 
 // GetAll of a collection from a prepared response, then `read` of every
 // member in turn (through Item, as a client reads them), against pugixml

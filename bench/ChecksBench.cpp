@@ -107,12 +107,7 @@ void BM_GetAllReadFields(benchmark::State& state) {
   MeasureGetAllPrepared<Checks>(state, Response(), kChecks, &ReadFields);
 }
 
-Ref<Checks> LoadedChecks() {
-  PreparedProcessor::InstallInSession(Response());
-  Ref<Checks> loaded = New<Checks>();
-  if (loaded->GetAll() != kChecks) std::abort();
-  return loaded;
-}
+Ref<Checks> LoadedChecks() { return LoadedFrom<Checks>(Response(), kChecks); }
 
 void BM_SaveToXml(benchmark::State& state) { MeasureSaveToXml(state, *LoadedChecks()); }
 void BM_LoadFromXml(benchmark::State& state) { MeasureLoadFromXml(state, *LoadedChecks()); }

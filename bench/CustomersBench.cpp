@@ -36,6 +36,7 @@ using pellamor::bench_support::CustomerQueryResponse;
 using pellamor::bench_support::CustomerSample;
 using pellamor::bench_support::MeasureAgainst;
 using pellamor::bench_support::MeasureCommitStored;
+using pellamor::bench_support::LoadedFrom;
 using pellamor::bench_support::MeasureGetAllPrepared;
 using pellamor::bench_support::MeasureLoadFromXml;
 using pellamor::bench_support::MeasureLookups;
@@ -48,11 +49,7 @@ using pellamor::Customers;
 
 // A collection loaded with every customer of the prepared response.
 Ref<Customers> LoadedCustomers(int customers) {
-  PreparedProcessor::InstallInSession(CustomerQueryResponse(customers));
-  Ref<Customers> loaded = New<Customers>();
-  loaded->GetAll();
-  if (loaded->Count() != customers) std::abort();
-  return loaded;
+  return LoadedFrom<Customers>(CustomerQueryResponse(customers), customers);
 }
 
 void BM_GetAllPrepared(benchmark::State& state) {

@@ -70,12 +70,7 @@ void BM_GetAllReadFields(benchmark::State& state) {
 }
 
 // A collection holding every item of the prepared response.
-Ref<Items> LoadedItems(int items) {
-  PreparedProcessor::InstallInSession(KeptResponseOf(items));
-  Ref<Items> loaded = New<Items>();
-  if (loaded->GetAll() != items) std::abort();
-  return loaded;
-}
+Ref<Items> LoadedItems(int items) { return LoadedFrom<Items>(KeptResponseOf(items), items); }
 
 void BM_SaveToXml(benchmark::State& state) { MeasureSaveToXml(state, *LoadedItems(static_cast<int>(state.range(0)))); }
 

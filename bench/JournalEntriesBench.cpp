@@ -111,12 +111,7 @@ void BM_GetAllReadFields(benchmark::State& state) {
   MeasureGetAllPrepared<JournalEntries>(state, Response(), kEntries, &ReadFields);
 }
 
-Ref<JournalEntries> LoadedEntries() {
-  PreparedProcessor::InstallInSession(Response());
-  Ref<JournalEntries> loaded = New<JournalEntries>();
-  if (loaded->GetAll() != kEntries) std::abort();
-  return loaded;
-}
+Ref<JournalEntries> LoadedEntries() { return LoadedFrom<JournalEntries>(Response(), kEntries); }
 
 void BM_SaveToXml(benchmark::State& state) { MeasureSaveToXml(state, *LoadedEntries()); }
 
