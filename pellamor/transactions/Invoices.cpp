@@ -222,13 +222,13 @@ Variant Invoices::GetMe(const Ref<Invoice>& invoice) {
 
 // ---- Members ----
 
-// Automatic numbering's switch, AutoGenerateInvoiceNumbers (let, get), takes
-// the first two places of the interface when it is built.
 const automation::MemberTable* Invoices::Members() const noexcept {
   using namespace automation;
   using T = TransactionCollection;
   using C = Invoices;
   static const MemberTable table("Invoices", {
+      Let<&C::SetAutoGenerateInvoiceNumbers>("AutoGenerateInvoiceNumbers"),
+      Get<&C::AutoGenerateInvoiceNumbers>("AutoGenerateInvoiceNumbers"),
       Get<&T::IncludeDataExtensions>("IncludeDataExtensions"),
       Let<&T::SetIncludeDataExtensions>("IncludeDataExtensions"),
       Get<&T::Errors>("Errors"),

@@ -28,6 +28,12 @@ class PELLAMOR_API Invoices : public TransactionCollection {
 public:
   Invoices();
 
+  // True has a commit of one New invoice number it through the thread's
+  // second session (TransactionCollection::NumbersNewMembers); it stays False
+  // on a session at fwXML 2.1 or lower, and when opening that session fails.
+  bool AutoGenerateInvoiceNumbers() const noexcept { return NumbersNewMembers(); }
+  void SetAutoGenerateInvoiceNumbers(bool value) { SetNumbersNewMembers(value); }
+
   automation::Ref<Invoice> Item(const automation::Variant& vntIndexKey) const {
     return TransactionCollection::Item(vntIndexKey).As<Invoice>();
   }

@@ -249,8 +249,6 @@ Status WriteAndKeep(MessageContext& message, const TransactionType& type, const 
     computed["TxnDate"] = FormatDate(request.Now());
     computed["IsPending"] = "false";
     computed["IsToBePrinted"] = "false";
-    // Numbering came with fwXML 2.1; an older request leaves the number to the user.
-    if (request.version >= k2_1) computed["RefNumber"] = NextInvoiceNumber(request);
   }
   const auto isIdentityOrLine = [&](std::string_view tag) {
     return (inMod && IsModIdentity(tag)) || LineFormOf(kInvoiceLines, tag, inMod) != nullptr;
@@ -258,6 +256,10 @@ Status WriteAndKeep(MessageContext& message, const TransactionType& type, const 
   FieldReader(message, type.name, inMod).Assemble(type.header, input, stored, ret, computed, isIdentityOrLine);
   if (!ret.child("CustomerRef")) Refuse("Invoice needs a CustomerRef.");
   if (!inMod) {
+    // Numbering came with fwXML 2.1; an older request leaves the number to
+    // the user. An empty RefNumber gives none.
+    if (!ret.child("RefNumber") && request.version >= k2_1)
+      SetHeader(ret, type.header, "RefNumber", NextInvoiceNumber(request));
     TakeCustomerDefaults(request, type, ret);
     SetDueDate(request, type, ret);
   }

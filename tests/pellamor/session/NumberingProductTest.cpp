@@ -17,8 +17,10 @@
 #include "pellamor/core/SessionState.h"
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/session/TypedCollections.h"
+#include "pellamor/transactions/Invoices.h"
 #include "pellamor/transactions/JournalEntries.h"
 #include "pellamor/transactions/JournalEntryLines.h"
+#include "pellamor/transactions/txnItemLines.h"
 #include "platform/fenwold/SampleCompany.h"
 #include "tests/pellamor/session/ConnectionTestSupport.h"
 
@@ -30,8 +32,10 @@ using automation::Currency;
 using automation::Date;
 using automation::New;
 using automation::Ref;
+using automation::Variant;
 using test_support::RecordingProcessor;
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
 // Each request a processor was sent since it had taken `before` calls, as
@@ -275,6 +279,78 @@ TEST_F(NumberingAgainstProduct, StoredMembersAndACommitOfAllAreCommittedAsUsual)
   EXPECT_THAT(SentSince(*SessionProcessor(), mainCalls), ElementsAre("JournalEntryAddRq 1 @4.0"));
   EXPECT_THAT(SentSince(*Second()), IsEmpty());
   EXPECT_EQ(entry->ObjectState(), foObjectStateClean);
+}
+
+// ---- Invoices ----
+
+// The sample company's invoices are numbered 1001 to 1008; the master
+// invoices number through the second session, switched on late-bound.
+class InvoiceNumbering : public NumberingAgainstProduct {
+protected:
+  void SetUp() override {
+    NumberingAgainstProduct::SetUp();
+    ConnectSpeaking(k40);
+    invoices = TypedCollections(connection->Company()).Invoices();
+    const auto stored = New<Invoices>();
+    stored->GetAll(false, 1);
+    customer = stored->Item(Variant(1))->Customer();
+    automation::PutProperty(*invoices, "AutoGenerateInvoiceNumbers", Variant(true));
+  }
+
+  Ref<Invoice> AddInvoice() {
+    const Ref<Invoice> invoice = invoices->Add({}, customer);
+    invoice->ItemLines()->Add("Consulting", Currency::Parse("3"), {}, {}, {}, {}, {});
+    return invoice;
+  }
+
+  Ref<Invoices> invoices;
+  std::string customer;
+};
+
+// The product numbers the add it gets through the second session; the modify
+// through the session's own holds the TxnID and EditSequence that the add
+// returned (the product takes no other), and the invoice ends as the company
+// file holds it.
+TEST_F(InvoiceNumbering, ANewInvoiceIsNumberedThroughTheSecondSessionAndModifiedThroughTheFirst) {
+  EXPECT_TRUE(automation::Invoke(invoices, "AutoGenerateInvoiceNumbers").ToBool());
+  AddInvoice();
+  const Ref<Invoice> invoice = AddInvoice();
+  const SessionValues before = SessionNow();
+  const size_t mainCalls = SessionProcessor()->Calls().size();
+
+  EXPECT_EQ(invoices->Commit(invoice), 0);
+
+  EXPECT_THAT(SentSince(*Second(), 2), ElementsAre("InvoiceAddRq 2 @2.1"));
+  EXPECT_THAT(SentSince(*SessionProcessor(), mainCalls), ElementsAre("InvoiceModRq 2 @4.0"));
+  EXPECT_THAT(SessionProcessor()->Requests().back(), HasSubstr("<TxnID>" + invoice->TxnId() + "</TxnID>"));
+  EXPECT_EQ(invoice->RefNumber(), "1009");
+  EXPECT_EQ(invoice->ObjectState(), foObjectStateClean);
+  EXPECT_TRUE(SessionNow() == before);
+
+  const Ref<Invoice> stored = New<Invoices>()->GetByTxnID(invoice->TxnId());
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(stored->RefNumber(), "1009");
+  EXPECT_EQ(stored->EditSequence(), invoice->EditSequence()) << "the member read the modify's answer";
+}
+
+// A refused add leaves the invoice New and unnumbered, sends no modify, and
+// the session's own processor, ticket and version are back.
+TEST_F(InvoiceNumbering, ARefusedAddRestoresTheSessionAndSendsNoModify) {
+  const Ref<Invoice> invoice = AddInvoice();
+  const SessionValues before = SessionNow();
+  const size_t mainCalls = SessionProcessor()->Calls().size();
+  faults_->ForceStatus("InvoiceAddRq", 3100, "The number is taken.");
+
+  EXPECT_EQ(invoices->Commit(invoice), 1);
+
+  EXPECT_THAT(SentSince(*Second(), 2), ElementsAre("InvoiceAddRq 1 @2.1"));
+  EXPECT_THAT(SentSince(*SessionProcessor(), mainCalls), IsEmpty());
+  EXPECT_EQ(invoice->ObjectState(), foObjectStateNew);
+  EXPECT_EQ(invoice->RefNumber(), "");
+  EXPECT_TRUE(SessionNow() == before);
+
+  EXPECT_EQ(invoices->Commit(invoice), 0) << "the next commit numbers it";
+  EXPECT_EQ(invoice->RefNumber(), "1009");
 }
 
 }  // namespace

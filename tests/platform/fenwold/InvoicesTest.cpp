@@ -206,6 +206,8 @@ TEST_F(InvoicesTest, AnInvoiceWithoutANumberIsNumberedFromFwxml21InEverySession)
   EXPECT_EQ(Find(Answers(processor_->ProcessRequest(second, Request(unnumbered, "2.1"))), "//RefNumber"), "1043");
   processor_->EndSession(second);
   EXPECT_EQ(Find(Send(unnumbered, "3.0"), "//RefNumber"), "1044");
+  const std::string emptyNumber = InvoiceAdd(Named("CustomerRef", "Acme") + "<RefNumber></RefNumber>");
+  EXPECT_EQ(Find(Send(emptyNumber, "2.1"), "//RefNumber"), "1045") << "an empty RefNumber gives none";
 }
 
 // Add, change a line, add one and drop one, then void and delete.
