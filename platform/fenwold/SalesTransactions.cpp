@@ -18,7 +18,12 @@
 namespace pellamor::fenwold {
 namespace {
 
-constexpr Version k2_1 = MakeVersion(2, 1);
+// The version numbering came with: 2.1 in the United States edition, the
+// first version after 2.0; the other editions number from their 2.0, which
+// speaks what the United States 2.1 does.
+Version NumberingVersion(const RequestContext& request) {
+  return request.host.edition.empty() ? MakeVersion(2, 1) : MakeVersion(2, 0);
+}
 
 constexpr LineForm kLineForms[] = {
     {"InvoiceLine", LineSet::Item, LineKind::Item, &InvoiceLineFields, "ItemRef"},
@@ -256,9 +261,9 @@ Status WriteAndKeep(MessageContext& message, const TransactionType& type, const 
   FieldReader(message, type.name, inMod).Assemble(type.header, input, stored, ret, computed, isIdentityOrLine);
   if (!ret.child("CustomerRef")) Refuse("Invoice needs a CustomerRef.");
   if (!inMod) {
-    // Numbering came with fwXML 2.1; an older request leaves the number to
-    // the user. An empty RefNumber gives none.
-    if (!ret.child("RefNumber") && request.version >= k2_1)
+    // An older request leaves the number to the user. An empty RefNumber
+    // gives none.
+    if (!ret.child("RefNumber") && request.version >= NumberingVersion(request))
       SetHeader(ret, type.header, "RefNumber", NextInvoiceNumber(request));
     TakeCustomerDefaults(request, type, ret);
     SetDueDate(request, type, ret);

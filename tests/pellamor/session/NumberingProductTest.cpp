@@ -333,6 +333,23 @@ TEST_F(InvoiceNumbering, ANewInvoiceIsNumberedThroughTheSecondSessionAndModified
   EXPECT_EQ(stored->EditSequence(), invoice->EditSequence()) << "the member read the modify's answer";
 }
 
+// Another edition's numbering names its 2.0 in the envelope, which the
+// product numbers from, and the modify goes at the session's own version.
+TEST_F(InvoiceNumbering, AnotherEditionIsNumberedThroughItsTwoZero) {
+  connection->CloseConnection();
+  ConnectSpeaking(k40, "CA");
+  invoices = TypedCollections(connection->Company()).Invoices();
+  invoices->SetAutoGenerateInvoiceNumbers(true);
+  const Ref<Invoice> invoice = AddInvoice();
+  const size_t mainCalls = SessionProcessor()->Calls().size();
+
+  EXPECT_EQ(invoices->Commit(invoice), 0);
+
+  EXPECT_THAT(SentSince(*Second(), 2), ElementsAre("InvoiceAddRq 1 @CA2.0"));
+  EXPECT_THAT(SentSince(*SessionProcessor(), mainCalls), ElementsAre("InvoiceModRq 1 @CA4.0"));
+  EXPECT_EQ(invoice->RefNumber(), "1009");
+}
+
 // A refused add leaves the invoice New and unnumbered, sends no modify, and
 // the session's own processor, ticket and version are back.
 TEST_F(InvoiceNumbering, ARefusedAddRestoresTheSessionAndSendsNoModify) {

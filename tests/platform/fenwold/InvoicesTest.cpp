@@ -208,6 +208,14 @@ TEST_F(InvoicesTest, AnInvoiceWithoutANumberIsNumberedFromFwxml21InEverySession)
   EXPECT_EQ(Find(Send(unnumbered, "3.0"), "//RefNumber"), "1044");
   const std::string emptyNumber = InvoiceAdd(Named("CustomerRef", "Acme") + "<RefNumber></RefNumber>");
   EXPECT_EQ(Find(Send(emptyNumber, "2.1"), "//RefNumber"), "1045") << "an empty RefNumber gives none";
+
+  // Another edition numbers from its 2.0, which the library's numbering sends.
+  HostSettings canadian;
+  canadian.edition = "CA";
+  canadian.country = "CA";
+  faults_->OverrideHost(canadian);
+  EXPECT_EQ(Find(Send(unnumbered, "CA2.0"), "//RefNumber"), "1046");
+  EXPECT_EQ(Count(Send(unnumbered, "CA1.1"), "//InvoiceRet/RefNumber"), 0);
 }
 
 // Add, change a line, add one and drop one, then void and delete.
