@@ -279,6 +279,27 @@ TEST_F(InvoiceTest, AChangedAddressOrLineMakesACleanInvoiceReportDirty) {
   EXPECT_EQ(lined->ObjectState(), foObjectStateDirty);
 }
 
+// An invoice read without its lines reads them once, in a query of its own;
+// only the lines move over, so an edit made since the read stays.
+TEST_F(InvoiceTest, MissingLinesAreReadOnceAndKeepTheEditsMadeSince) {
+  std::string header = kInvoiceRet;
+  header.erase(header.find("<InvoiceLineRet>"), header.find("</InvoiceRet>") - header.find("<InvoiceLineRet>"));
+  const auto invoice = FromRet<Invoice>(header);
+  invoice->SetMemo("edited");
+  processor->Answer(test_support::ResponseOf(
+      "<InvoiceQueryRs statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"OK\">" +
+      std::string(kInvoiceRet) + "</InvoiceQueryRs>"));
+  const size_t sent = processor->Calls().size();
+  EXPECT_EQ(invoice->ItemLines()->Count(), 1);
+  ASSERT_EQ(processor->Calls().size(), sent + 1);
+  EXPECT_NE(processor->Calls().back().request.find("<TxnID>36-1</TxnID><IncludeLineItems>true</IncludeLineItems>"),
+            std::string::npos);
+  EXPECT_EQ(invoice->Memo(), "edited");
+  EXPECT_EQ(invoice->ObjectState(), foObjectStateDirty);
+  EXPECT_EQ(invoice->ItemLines()->Count(), 1);
+  EXPECT_EQ(processor->Calls().size(), sent + 1);
+}
+
 }  // namespace
 }  // namespace invoice_records
 }  // namespace pellamor
