@@ -56,6 +56,8 @@
 #include "pellamor/transactions/AmountInWords.h"
 #include "pellamor/transactions/BankingCollections.h"
 #include "pellamor/transactions/BankingTransaction.h"
+#include "pellamor/transactions/Invoice.h"
+#include "pellamor/transactions/Invoices.h"
 #include "pellamor/transactions/JournalEntries.h"
 #include "pellamor/transactions/JournalEntry.h"
 #include "pellamor/transactions/JournalEntryLine.h"

@@ -31,6 +31,7 @@
 #include "pellamor/lists/ToDoList.h"
 #include "pellamor/lists/Vendors.h"
 #include "pellamor/transactions/BankingCollections.h"
+#include "pellamor/transactions/Invoices.h"
 #include "pellamor/transactions/JournalEntries.h"
 #include "platform/automation/Export.h"
 #include "platform/automation/Object.h"
@@ -68,6 +69,7 @@ public:
   automation::Ref<pellamor::CreditCardCredits> CreditCardCredits() const {
     return Get<pellamor::CreditCardCredits>(C::CreditCardCredits);
   }
+  automation::Ref<pellamor::Invoices> Invoices() const { return Get<pellamor::Invoices>(C::Invoices); }
   automation::Ref<pellamor::Vendors> Vendors() const { return Get<pellamor::Vendors>(C::Vendors); }
   automation::Ref<pellamor::OtherNames> OtherNames() const { return Get<pellamor::OtherNames>(C::OtherNames); }
   automation::Ref<pellamor::Terms> Terms() const { return Get<pellamor::Terms>(C::Terms); }

@@ -10,6 +10,7 @@
 #include "pellamor/lists/Account.h"
 #include "pellamor/transactions/AmountInWords.h"
 #include "pellamor/transactions/Fields.h"
+#include "pellamor/transactions/UsedLines.h"
 #include "pellamor/transactions/txnExpenseLines.h"
 #include "pellamor/transactions/txnItemLine.h"
 #include "pellamor/transactions/txnItemLines.h"
@@ -98,23 +99,6 @@ struct BankingFields : record::Table<BankingTransaction> {
       errors.Add(otherType, word);
   }
 
-  // Each set of lines, in order, numbered from 1: a line that fails its own
-  // checks is entered by its number; the lines behind the last one that
-  // failed or names what it posts to (an item, an account) are removed.
-  // Returns how many lines were walked.
-  template <class Lines, class NamesTarget>
-  static int32_t KeepUsedLines(Lines& lines, pmErrors& errors, NamesTarget namesTarget) {
-    const int32_t walked = lines.Count();
-    int32_t lastKept = 0;
-    for (int32_t position = 1; position <= walked; ++position) {
-      const auto line = lines.Item(Variant(position));
-      const bool failed = !line->Validate();
-      if (failed) errors.Add(errors::ValidateFailed, std::to_string(position));
-      if (failed || namesTarget(*line)) lastKept = position;
-    }
-    while (lines.Count() > lastKept) lines.Remove(Variant(lastKept + 1));
-    return walked;
-  }
   static void CheckLines(B& record) {
     pmErrors& errors = *record.Errors();
     KeepUsedLines(*record.itemLines_, errors, [](const txnItemLine& line) { return !line.Item().empty(); });

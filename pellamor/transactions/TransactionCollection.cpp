@@ -10,6 +10,7 @@
 #include "pellamor/core/DomElements.h"
 #include "pellamor/core/EnumTexts.h"
 #include "pellamor/core/LibraryErrors.h"
+#include "pellamor/core/SecondSession.h"
 #include "pellamor/core/SessionState.h"
 #include "pellamor/core/VersionGates.h"
 #include "pellamor/core/pmErrors.h"
@@ -238,11 +239,41 @@ int32_t TransactionCollection::Commit(std::optional<Ref<Object>> OptionalMember)
     for (int32_t position = 1; position <= members_.Count(); ++position)
       policy_.setCollectionKey(*members_.At(position), std::to_string(position));
   CommitPass pass({policy_.type, writes_, commitStyle_, policy_.refusals}, members_, *errors_);
-  const bool sent = pass.Send(Member, builder, {});
+  const bool sent = TakesTwoSteps(Member) ? SendNumbered(Member, builder, pass) : pass.Send(Member, builder, {});
   // A foreign object given as Member was refused as no member: nothing of it to save.
   if (SessionReaches(FwXML(2)) && (!Member || Member.As<ListRecord>())) pass.SaveCustomFields(Member, policy_.txnIdOf);
   if (Session().errorMode) pass.RaiseFailures(sent ? &builder : nullptr);
   return errors_->Count();
+}
+
+void TransactionCollection::SetNumbersNewMembers(bool value) {
+  numbersNewMembers_ = false;
+  numbersNewMembers_ = SwitchNumbering(value);
+}
+
+// Only a New member is numbered: a stored one has its number, and sending its
+// modify at fwXML 2.1 could only lose what later versions write.
+bool TransactionCollection::TakesTwoSteps(const Ref<Object>& member) const {
+  if (!numbersNewMembers_ || !member) return false;
+  const Ref<ListRecord> record = member.As<ListRecord>();
+  return record && record->ObjectState() == foObjectStateNew;
+}
+
+// The product numbers the add that reaches it through the second session, and
+// the member reads the record the product stored. Then the member, Dirty, goes
+// again as a modify through the session's own at its version, under the same
+// requestID, so that what the client set beyond fwXML 2.1 reaches the record
+// too. A refused add sends nothing more. The builder restarts at each step,
+// so that its envelope names the version of the session it goes through.
+bool TransactionCollection::SendNumbered(const Ref<Object>& member, xmlBldr& builder, CommitPass& pass) {
+  SecondSessionSwap swap;
+  builder.NewClear();
+  const bool sent = pass.Send(member, builder, {});
+  swap.PutBack();
+  if (!sent || errors_->Count() > 0) return sent;
+  builder.NewClear();
+  member.As<ListRecord>()->SetObjectState(foObjectStateDirty);
+  return pass.SendFollowUp(builder);
 }
 
 bool TransactionCollection::Validate() {

@@ -30,6 +30,7 @@
 
 namespace pellamor {
 
+class CommitPass;
 class pmErrors;
 class xmlBldr;
 struct LibraryError;
@@ -162,6 +163,15 @@ public:
   // at: a response without the record (deleted since, or refused) raises 91
   // from the type name and leaves the record as it was.
   void ReloadMember(ListRecord& record);
+  // The numbering flag, which the collections that have one name
+  // (AutoGenerateInvoiceNumbers and its kin). While it holds, a commit of one
+  // New member numbers it in two steps: the add through the thread's second
+  // session at fwXML 2.1, then a modify through the session's own. Setting it
+  // True opens that second session when needed (SwitchNumbering); a failure
+  // reaches the caller with the flag False. Members that are not New, and a
+  // commit of every member, are committed as without it.
+  bool NumbersNewMembers() const noexcept { return numbersNewMembers_; }
+  void SetNumbersNewMembers(bool value);
 
 protected:
   explicit TransactionCollection(const TxnPolicy& policy);
@@ -210,6 +220,8 @@ private:
   int32_t SendDeletion(std::string_view request, std::string_view typeTag, const LibraryError& refused,
                        const std::string& TxnId, std::optional<bool> bRemove);
   xmlBldr& Builder();
+  bool TakesTwoSteps(const automation::Ref<automation::Object>& member) const;
+  bool SendNumbered(const automation::Ref<automation::Object>& member, xmlBldr& builder, CommitPass& pass);
 
   const TxnPolicy& policy_;
   Keys keys_;
@@ -222,6 +234,7 @@ private:
   automation::Ref<xmlBldr> builder_;
   bool includeDataExtensions_ = false;
   bool isMaster_ = false;
+  bool numbersNewMembers_ = false;
   int32_t xmlSaveStart_ = 0;
   int32_t xmlSaveEnd_ = 0;
 };

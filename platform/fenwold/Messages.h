@@ -180,4 +180,12 @@ PELLAMOR_API pugi::xml_node AppendReference(pugi::xml_node parent, std::string_v
 // whole element fails the message: the record `name` is damaged.
 PELLAMOR_API pugi::xml_node AppendStored(pugi::xml_node parent, std::string_view ret, std::string_view name);
 
+// ---- What is applied to an invoice (SalesTransactions.cpp) ----
+// Applies amount (ten-thousandths) of the payment or credit whose Ret is
+// applied to the invoice invoiceTxnId: the invoice lists it in a LinkedTxn
+// of that amount taken off, and its AppliedAmount, BalanceRemaining and
+// IsPaid follow. An invoice the company file does not hold fails the message.
+PELLAMOR_API void ApplyToInvoice(RequestContext& request, std::string_view invoiceTxnId,
+                                 const pugi::xml_node& applied, int64_t amount);
+
 }  // namespace pellamor::fenwold

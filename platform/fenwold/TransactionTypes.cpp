@@ -65,7 +65,7 @@ constexpr TransactionType kTransactionTypes[] = {
     {"Check", kCheckHeader, kBankingLines, kPayeeRefs, "Bank"},
     {"CreditCardCharge", kCreditCardHeader, kBankingLines, kPayeeRefs, "CreditCard"},
     {"CreditCardCredit", kCreditCardHeader, kBankingLines, kPayeeRefs, "CreditCard"},
-    {"Invoice", kInvoiceHeader, kInvoiceLines, kCustomerRefs},
+    {"Invoice", kInvoiceHeader, kInvoiceLines, kCustomerRefs, "AccountsReceivable"},
 };
 
 constexpr std::string_view kBillableStatuses[] = {"Billable", "NotBillable", "HasBeenBilled"};
@@ -86,10 +86,13 @@ constexpr FieldSpec kItemGroupLine[] = {
 };
 
 // An invoice line's amount is its rate times its quantity, unless it gives
-// one; its rate is the item's sales price unless it gives one.
+// one; its rate is the item's sales price unless it gives one. A line with a
+// RatePercent (or whose item charges a percentage) takes that share of the
+// lines above it instead (SalesTransactions.cpp).
 constexpr FieldSpec kInvoiceLine[] = {
     Ref("ItemRef", kItemGroup), Text("Desc"),     Money("Quantity"),      Money("Rate"),
-    Ref("ClassRef", "Class"),   Money("Amount"),  Day("ServiceDate"),     Ref("SalesTaxCodeRef", "SalesTaxCode"),
+    Percent("RatePercent"),     Ref("ClassRef", "Class"),  Money("Amount"), Day("ServiceDate"),
+    Ref("SalesTaxCodeRef", "SalesTaxCode"),
 };
 constexpr FieldSpec kInvoiceLineGroup[] = {
     Ref("ItemGroupRef", "ItemGroup"),       Text("Desc"), Money("Quantity"),

@@ -1,5 +1,5 @@
 // What every transaction collection does alike, run over each one built
-// (journal entries, checks, credit-card charges and credits) against a
+// (journal entries, checks, credit-card charges and credits, invoices) against a
 // scripted processor: the lookup by TxnID, the statuses a list query enters,
 // Delete and Void, a commit that sent nothing, a commit of New members, the
 // version that custom fields need, and the save files. Each row gives the
@@ -18,6 +18,8 @@
 #include "pellamor/core/SessionState.h"
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/transactions/BankingCollections.h"
+#include "pellamor/transactions/Invoices.h"
+#include "pellamor/transactions/txnItemLines.h"
 #include "pellamor/transactions/JournalEntries.h"
 #include "pellamor/transactions/JournalEntryLines.h"
 #include "pellamor/transactions/txnExpenseLines.h"
@@ -63,6 +65,13 @@ template <class C> Ref<ListRecord> AddCardRecord(TransactionCollection& collecti
   return record;
 }
 
+Ref<ListRecord> AddInvoice(TransactionCollection& collection) {
+  const Ref<Invoice> invoice = static_cast<Invoices&>(collection).Add("Accounts Receivable", "Dana Whitfield", "1001",
+                                                                       Date::FromParts(2024, 5, 6));
+  invoice->ItemLines()->Add({}, {}, "Consulting", {}, {}, {}, {});
+  return invoice;
+}
+
 // An entry's lines (it names no account of its own).
 constexpr const char* kJournalEntry =
     "<JournalDebitLine><TxnLineID>L-1</TxnLineID><AccountRef><FullName>Rent</FullName></AccountRef>"
@@ -75,6 +84,11 @@ constexpr const char* kCheck =
 constexpr const char* kCardRecord =
     "<AccountRef><FullName>Visa</FullName></AccountRef><ExpenseLineRet><TxnLineID>L-1</TxnLineID><AccountRef>"
     "<FullName>Rent</FullName></AccountRef><Amount>5.00</Amount><Memo>May</Memo></ExpenseLineRet>";
+
+// An invoice's customer, then one line.
+constexpr const char* kInvoice =
+    "<CustomerRef><FullName>Dana Whitfield</FullName></CustomerRef><InvoiceLineRet><TxnLineID>L-1</TxnLineID>"
+    "<Desc>Consulting</Desc><Amount>5.00</Amount></InvoiceLineRet>";
 
 // A transaction collection and its policy values.
 struct Row {
@@ -95,6 +109,7 @@ const Row kRows[] = {
      &AddCardRecord<CreditCardCharges>, kCardRecord},
     {"CreditCardCredit", &Make<CreditCardCredits>, TxnKeys::None, CommitKeys::Positions,
      &AddCardRecord<CreditCardCredits>, kCardRecord},
+    {"Invoice", &Make<Invoices>, TxnKeys::None, CommitKeys::Positions, &AddInvoice, kInvoice},
 };
 
 class TransactionCollectionsTest : public test_support::CompanyWithListsTest, public testing::WithParamInterface<Row> {
