@@ -205,13 +205,15 @@ void FWConnection::CloseConnection() {
   }
   session.requestProcessor = nullptr;
   session.ticket.clear();
+  // A second processor kept from an opening that failed has no session to
+  // end, yet goes with the connection all the same.
   if (!session.secondTicket.empty()) {
     fenwold::RequestProcessorInterface& second = SecondProcessor(session);
     second.EndSession(session.secondTicket);
     second.CloseConnection();
-    session.secondRequestProcessor = nullptr;
-    session.secondTicket.clear();
   }
+  session.secondRequestProcessor = nullptr;
+  session.secondTicket.clear();
   companyPath_.clear();
   events_.Raise([](FWConnectionEvents& sink) { sink.ConnectionClosed(); });
   session.connected = false;

@@ -170,6 +170,9 @@ TEST_F(NumberingAgainstProduct, AFailedOpeningReachesTheSetterAndLeavesTheFlagFa
   EXPECT_TRUE(master->NumbersNewMembers());
   EXPECT_EQ(RecordingProcessor::Created().size(), created + 1);
   EXPECT_THAT(Second()->Methods(), ElementsAre("OpenConnection", "BeginSession"));
+
+  connection->CloseConnection();
+  EXPECT_FALSE(Session().secondRequestProcessor) << "the kept processor goes with the connection";
 }
 
 TEST(NumberingVersion, TheVersionTextKeepsACountryPrefix) {
