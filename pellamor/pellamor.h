@@ -60,6 +60,9 @@
 #include "pellamor/transactions/JournalEntry.h"
 #include "pellamor/transactions/JournalEntryLine.h"
 #include "pellamor/transactions/JournalEntryLines.h"
+#include "pellamor/transactions/Deposit.h"
+#include "pellamor/transactions/DepositLines.h"
+#include "pellamor/transactions/Deposits.h"
 
 // ---- Reports ----
 #include "pellamor/reports/Report.h"

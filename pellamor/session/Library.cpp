@@ -34,6 +34,7 @@
 #include "pellamor/session/PellamorGlobals.h"
 #include "pellamor/transactions/BankingCollections.h"
 #include "pellamor/transactions/JournalEntries.h"
+#include "pellamor/transactions/Deposits.h"
 #include "pellamor/reports/Report.h"
 #include "platform/automation/ClassRegistry.h"
 
@@ -84,6 +85,7 @@ const bool kClassesRegistered = [] {
   automation::RegisterClass("Pellamorfw.Checks", &automation::Create<Checks>);
   automation::RegisterClass("Pellamorfw.CreditCardCharges", &automation::Create<CreditCardCharges>);
   automation::RegisterClass("Pellamorfw.CreditCardCredits", &automation::Create<CreditCardCredits>);
+  automation::RegisterClass("Pellamorfw.Deposits", &automation::Create<Deposits>);
   automation::RegisterClass("Pellamorfw.Report", &automation::Create<Report>);
   automation::RegisterClass("Pellamorfw.rptFilters", &automation::Create<rptFilters>);
   automation::RegisterClass("Pellamorfw.rptAccountFilter", &automation::Create<rptAccountFilter>);
@@ -123,6 +125,7 @@ const bool kCompanyCollectionsProvided = [] {
   ProvideMasterCollection<Checks>(CompanyCollection::Checks);
   ProvideMasterCollection<CreditCardCharges>(CompanyCollection::CreditCardCharges);
   ProvideMasterCollection<CreditCardCredits>(CompanyCollection::CreditCardCredits);
+  ProvideMasterCollection<Deposits>(CompanyCollection::Deposits);
   ProvideCollectionMadeOnFirstUse<Templates>(CompanyCollection::Templates);
   ProvideCollectionMadeOnFirstUse<PayrollItemNonWages>(CompanyCollection::PayrollItemNonWages);
   ProvideMasterCollection<Items>(CompanyCollection::Items);

@@ -32,6 +32,7 @@
 #include "pellamor/lists/Vendors.h"
 #include "pellamor/transactions/BankingCollections.h"
 #include "pellamor/transactions/JournalEntries.h"
+#include "pellamor/transactions/Deposits.h"
 #include "platform/automation/Export.h"
 #include "platform/automation/Object.h"
 
@@ -68,6 +69,7 @@ public:
   automation::Ref<pellamor::CreditCardCredits> CreditCardCredits() const {
     return Get<pellamor::CreditCardCredits>(C::CreditCardCredits);
   }
+  automation::Ref<pellamor::Deposits> Deposits() const { return Get<pellamor::Deposits>(C::Deposits); }
   automation::Ref<pellamor::Vendors> Vendors() const { return Get<pellamor::Vendors>(C::Vendors); }
   automation::Ref<pellamor::OtherNames> OtherNames() const { return Get<pellamor::OtherNames>(C::OtherNames); }
   automation::Ref<pellamor::Terms> Terms() const { return Get<pellamor::Terms>(C::Terms); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "pellamor/base/Interfaces.h"
 #include "pellamor/base/pmEventSink.h"
@@ -11,6 +12,15 @@
 #include "pellamor/core/LibraryErrors.h"
 
 namespace pellamor {
+
+AmountChangeListener::AmountChangeListener(std::function<void()> changed)
+    : changed_(std::move(changed)), sink_(automation::New<pmEventSink>()), cookie_(sink_->Events().Connect(*this)) {}
+
+AmountChangeListener::~AmountChangeListener() { sink_->Events().Disconnect(cookie_); }
+
+void AmountChangeListener::foEvent(foEnumEventTypes& EventId, std::string&) {
+  if (EventId == foEventAmountChange) changed_();
+}
 
 bool IsPurchaseOwnerType(int32_t ownerType, std::string_view context) {
   if (IsOneOf(ownerType, {foObjectTypeBill, foObjectTypeCheck, foObjectTypePurchaseOrder, foObjectTypeVendorCredit,

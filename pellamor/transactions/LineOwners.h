@@ -5,10 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 
+#include "pellamor/base/pmEventSink.h"
 #include "pellamor/core/EnumTypes.h"
 #include "platform/automation/Export.h"
 #include "platform/automation/Object.h"
@@ -32,6 +34,26 @@ PELLAMOR_API bool IsOneOf(int32_t code, std::initializer_list<int32_t> codes) no
 // Tells the owner through its sink that line amounts changed (nothing
 // without a sink), so that it recomputes its totals.
 PELLAMOR_API void RaiseAmountChange(pmEventSink* sink);
+
+// The sink a transaction hands its lines, connected for as long as the
+// transaction lives: a line a client still holds keeps the sink, which must
+// not call back into a transaction that is gone. Each amount change the lines
+// raise reaches `changed`; other events pass.
+class PELLAMOR_API AmountChangeListener : public pmEventSinkEvents {
+public:
+  explicit AmountChangeListener(std::function<void()> changed);
+  ~AmountChangeListener();
+  AmountChangeListener(const AmountChangeListener&) = delete;
+  AmountChangeListener& operator=(const AmountChangeListener&) = delete;
+
+  const automation::Ref<pmEventSink>& Sink() const noexcept { return sink_; }
+  void foEvent(foEnumEventTypes& EventId, std::string& EventParam) override;
+
+private:
+  std::function<void()> changed_;
+  automation::Ref<pmEventSink> sink_;
+  automation::EventSource<pmEventSinkEvents>::Cookie cookie_;
+};
 
 // A line's own reference into `list`, naming `fullName`.
 PELLAMOR_API automation::Ref<pmListObjectRef> NewLineReference(foEnumListType list, const std::string& fullName = {});

@@ -38,6 +38,7 @@ const struct {
     {C::Checks, &Typed<&View::Checks>},
     {C::CreditCardCharges, &Typed<&View::CreditCardCharges>},
     {C::CreditCardCredits, &Typed<&View::CreditCardCredits>},
+    {C::Deposits, &Typed<&View::Deposits>},
     {C::Vendors, &Typed<&View::Vendors>},
     {C::OtherNames, &Typed<&View::OtherNames>},
     {C::Terms, &Typed<&View::Terms>},
