@@ -63,6 +63,7 @@
 #include "pellamor/transactions/Deposit.h"
 #include "pellamor/transactions/DepositLines.h"
 #include "pellamor/transactions/Deposits.h"
+#include "pellamor/transactions/UndepositedFunds.h"
 
 // ---- Reports ----
 #include "pellamor/reports/Report.h"

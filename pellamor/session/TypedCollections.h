@@ -33,6 +33,7 @@
 #include "pellamor/transactions/BankingCollections.h"
 #include "pellamor/transactions/JournalEntries.h"
 #include "pellamor/transactions/Deposits.h"
+#include "pellamor/transactions/UndepositedFunds.h"
 #include "platform/automation/Export.h"
 #include "platform/automation/Object.h"
 
@@ -70,6 +71,9 @@ public:
     return Get<pellamor::CreditCardCredits>(C::CreditCardCredits);
   }
   automation::Ref<pellamor::Deposits> Deposits() const { return Get<pellamor::Deposits>(C::Deposits); }
+  automation::Ref<pellamor::UndepositedFunds> UndepositedFunds() const {
+    return Get<pellamor::UndepositedFunds>(C::UndepositedFunds);
+  }
   automation::Ref<pellamor::Vendors> Vendors() const { return Get<pellamor::Vendors>(C::Vendors); }
   automation::Ref<pellamor::OtherNames> OtherNames() const { return Get<pellamor::OtherNames>(C::OtherNames); }
   automation::Ref<pellamor::Terms> Terms() const { return Get<pellamor::Terms>(C::Terms); }

@@ -38,6 +38,7 @@ TEST(Library, EveryCreatableClassIsFoundUnderItsProgID) {
       {"Pellamorfw.CreditCardCharges", "CreditCardCharges"},
       {"Pellamorfw.CreditCardCredits", "CreditCardCredits"},
       {"Pellamorfw.Deposits", "Deposits"},
+      {"Pellamorfw.UndepositedFunds", "UndepositedFunds"},
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(automation::IsClassRegistered(c.progId)) << c.progId;

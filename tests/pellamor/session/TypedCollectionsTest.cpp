@@ -39,6 +39,7 @@ const struct {
     {C::CreditCardCharges, &Typed<&View::CreditCardCharges>},
     {C::CreditCardCredits, &Typed<&View::CreditCardCredits>},
     {C::Deposits, &Typed<&View::Deposits>},
+    {C::UndepositedFunds, &Typed<&View::UndepositedFunds>},
     {C::Vendors, &Typed<&View::Vendors>},
     {C::OtherNames, &Typed<&View::OtherNames>},
     {C::Terms, &Typed<&View::Terms>},
