@@ -63,6 +63,8 @@
 #include "pellamor/transactions/Deposit.h"
 #include "pellamor/transactions/DepositLines.h"
 #include "pellamor/transactions/Deposits.h"
+#include "pellamor/transactions/SalesTaxPaymentCheck.h"
+#include "pellamor/transactions/SalesTaxPaymentChecks.h"
 #include "pellamor/transactions/UndepositedFunds.h"
 
 // ---- Reports ----

@@ -35,6 +35,7 @@
 #include "pellamor/transactions/BankingCollections.h"
 #include "pellamor/transactions/JournalEntries.h"
 #include "pellamor/transactions/Deposits.h"
+#include "pellamor/transactions/SalesTaxPaymentChecks.h"
 #include "pellamor/transactions/UndepositedFunds.h"
 #include "pellamor/reports/Report.h"
 #include "platform/automation/ClassRegistry.h"
@@ -88,6 +89,7 @@ const bool kClassesRegistered = [] {
   automation::RegisterClass("Pellamorfw.CreditCardCredits", &automation::Create<CreditCardCredits>);
   automation::RegisterClass("Pellamorfw.Deposits", &automation::Create<Deposits>);
   automation::RegisterClass("Pellamorfw.UndepositedFunds", &automation::Create<UndepositedFunds>);
+  automation::RegisterClass("Pellamorfw.SalesTaxPaymentChecks", &automation::Create<SalesTaxPaymentChecks>);
   automation::RegisterClass("Pellamorfw.Report", &automation::Create<Report>);
   automation::RegisterClass("Pellamorfw.rptFilters", &automation::Create<rptFilters>);
   automation::RegisterClass("Pellamorfw.rptAccountFilter", &automation::Create<rptAccountFilter>);
@@ -129,6 +131,7 @@ const bool kCompanyCollectionsProvided = [] {
   ProvideMasterCollection<CreditCardCredits>(CompanyCollection::CreditCardCredits);
   ProvideMasterCollection<Deposits>(CompanyCollection::Deposits);
   ProvideMasterCollection<UndepositedFunds>(CompanyCollection::UndepositedFunds);
+  ProvideCollectionMadeOnFirstUse<SalesTaxPaymentChecks>(CompanyCollection::SalesTaxPaymentChecks);
   ProvideCollectionMadeOnFirstUse<Templates>(CompanyCollection::Templates);
   ProvideCollectionMadeOnFirstUse<PayrollItemNonWages>(CompanyCollection::PayrollItemNonWages);
   ProvideMasterCollection<Items>(CompanyCollection::Items);

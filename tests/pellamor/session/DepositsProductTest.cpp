@@ -3,7 +3,8 @@
 // waiting in the undeposited funds, and one deposit): the funds completed
 // with their payment methods, a deposit of two payments and a free line read
 // back with what the product gave it, the payments no longer waiting, and
-// the deposits and funds saved to a file and loaded again.
+// the deposits and funds saved to a file and loaded again; and the sales-tax
+// payment checks the sample holds, read with and without their lines.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "pellamor/session/TypedCollections.h"
 #include "pellamor/transactions/DepositLines.h"
 #include "pellamor/transactions/Deposits.h"
+#include "pellamor/transactions/SalesTaxPaymentChecks.h"
 #include "pellamor/transactions/UndepositedFunds.h"
 #include "platform/fenwold/SampleCompany.h"
 #include "tests/pellamor/session/ConnectionTestSupport.h"
@@ -125,6 +127,23 @@ TEST_F(DepositsAgainstProduct, DepositsAndFundsSavedToAFileLoadBackWithTheirValu
   EXPECT_EQ(fund->RefNumber(), "SR-1");
   EXPECT_EQ(fund->Amount(), funds->Item(Variant(4))->Amount());
   EXPECT_EQ(fund->Customer(), funds->Item(Variant(4))->Customer());
+}
+
+TEST_F(DepositsAgainstProduct, TheSalesTaxPaymentChecksAreReadWithTheirLinesOrFetchThemOnce) {
+  const auto checks = New<SalesTaxPaymentChecks>();
+  ASSERT_EQ(checks->GetAll(), 4);
+  const Ref<SalesTaxPaymentCheck> first = checks->Item(Variant(1));
+  EXPECT_EQ(first->RefNumber(), "ST-1");
+  EXPECT_EQ(first->Account(), "Checking");
+  ASSERT_EQ(first->Lines()->Count(), 1);
+  EXPECT_EQ(first->Lines()->Item(Variant(1))->SalesTaxItem(), "State Tax");
+  EXPECT_EQ(first->Lines()->Item(Variant(1))->Amount(), first->Amount());
+  EXPECT_TRUE(checks->Validate());
+
+  ASSERT_EQ(checks->GetByRefNumber("ST-2", "ST-2", false), 1);
+  const Ref<SalesTaxPaymentCheck> second = checks->Item(Variant(1));
+  EXPECT_EQ(second->Lines()->Count(), 1) << "read through the company's collection";
+  EXPECT_FALSE(second->AmountAsString().empty());
 }
 
 }  // namespace

@@ -40,6 +40,7 @@ const struct {
     {C::CreditCardCredits, &Typed<&View::CreditCardCredits>},
     {C::Deposits, &Typed<&View::Deposits>},
     {C::UndepositedFunds, &Typed<&View::UndepositedFunds>},
+    {C::SalesTaxPaymentChecks, &Typed<&View::SalesTaxPaymentChecks>},
     {C::Vendors, &Typed<&View::Vendors>},
     {C::OtherNames, &Typed<&View::OtherNames>},
     {C::Terms, &Typed<&View::Terms>},

@@ -1,8 +1,8 @@
 // The company the transactions tests run in: a session at fwXML 3.0 whose
 // company holds, loaded already, the accounts, classes and names that the
 // tests' lines name, so that a line finds them without asking the product.
-// Its master journal entries, checks and card charges and credits read
-// again the records read without their lines. The request processor is scripted; a test that names what the
+// Its master journal entries, checks and card charges and credits, and its
+// sales-tax payment checks, read again the records read without their lines. The request processor is scripted; a test that names what the
 // company lacks scripts the product's answer to the lookup (AnswerNoMatch).
 #pragma once
 
@@ -19,6 +19,7 @@
 #include "pellamor/lists/Entities.h"
 #include "pellamor/transactions/BankingCollections.h"
 #include "pellamor/transactions/JournalEntries.h"
+#include "pellamor/transactions/SalesTaxPaymentChecks.h"
 #include "platform/automation/ClassRegistry.h"
 #include "platform/xml/Dom.h"
 #include "tests/pellamor/core/CoreTestSupport.h"
@@ -84,6 +85,7 @@ private:
     ProvideMasterCollection<Checks>(CompanyCollection::Checks);
     ProvideMasterCollection<CreditCardCharges>(CompanyCollection::CreditCardCharges);
     ProvideMasterCollection<CreditCardCredits>(CompanyCollection::CreditCardCredits);
+    ProvideCollectionMadeOnFirstUse<SalesTaxPaymentChecks>(CompanyCollection::SalesTaxPaymentChecks);
     // The lines' custom fields take their types from the company's definitions.
     automation::RegisterClass("Pellamorfw.DataExtensionDefinitions", &automation::Create<DataExtensionDefinitions>);
     return automation::New<Company>();
