@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 
-#include "pellamor/base/pmEventSink.h"
 #include "pellamor/core/EnumTypes.h"
 #include "platform/automation/Export.h"
 #include "platform/automation/Object.h"
@@ -39,20 +39,19 @@ PELLAMOR_API void RaiseAmountChange(pmEventSink* sink);
 // transaction lives: a line a client still holds keeps the sink, which must
 // not call back into a transaction that is gone. Each amount change the lines
 // raise reaches `changed`; other events pass.
-class PELLAMOR_API AmountChangeListener : public pmEventSinkEvents {
+class PELLAMOR_API AmountChangeListener {
 public:
   explicit AmountChangeListener(std::function<void()> changed);
   ~AmountChangeListener();
   AmountChangeListener(const AmountChangeListener&) = delete;
   AmountChangeListener& operator=(const AmountChangeListener&) = delete;
 
-  const automation::Ref<pmEventSink>& Sink() const noexcept { return sink_; }
-  void foEvent(foEnumEventTypes& EventId, std::string& EventParam) override;
+  const automation::Ref<pmEventSink>& Sink() const noexcept;
 
 private:
-  std::function<void()> changed_;
-  automation::Ref<pmEventSink> sink_;
-  automation::EventSource<pmEventSinkEvents>::Cookie cookie_;
+  // The sink's connection, whose events interface is the library's own.
+  class Connection;
+  std::unique_ptr<Connection> connection_;
 };
 
 // A line's own reference into `list`, naming `fullName`.
