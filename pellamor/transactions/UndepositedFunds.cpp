@@ -1,5 +1,6 @@
 #include "pellamor/transactions/UndepositedFunds.h"
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -152,7 +153,8 @@ void UndepositedFunds::FillPaymentDetails() {
       const Ref<UndepositedFund> fund = Item(automation::Variant(position));
       if (fund->TxnType() != lookup.type) continue;
       funds.push_back(fund);
-      txnIds.push_back(fund->TxnId());
+      // The lines of one transaction waiting apart ask for it once.
+      if (std::find(txnIds.begin(), txnIds.end(), fund->TxnId()) == txnIds.end()) txnIds.push_back(fund->TxnId());
     }
     if (funds.empty()) continue;
     const xmldom::Document answer = QueryTransactions(lookup, txnIds);

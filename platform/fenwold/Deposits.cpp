@@ -4,7 +4,7 @@
 // own for that: what waits is every such payment that no kept deposit names,
 // so a deleted deposit gives its payments back. A deposit's free lines bring
 // an amount from an account of the caller's choosing, and its cash back keeps
-// part of the total out of the bank.
+// some of the total out of the bank.
 #include <algorithm>
 #include <map>
 #include <span>
@@ -115,20 +115,20 @@ int64_t AppendPaymentLine(RequestContext& request, const pugi::xml_node& line, p
 
 const auto kNoSkip = [](std::string_view) { return false; };
 
-// A part of a deposit that brings or keeps back an amount of an account, as
+// A piece of a deposit that brings or keeps back an amount of an account, as
 // the request gives it (a free line, the cash back), with a TxnLineID of its
 // own; returns its amount.
-int64_t AppendAccountPart(MessageContext& message, const pugi::xml_node& part, pugi::xml_node ret, const char* tag,
+int64_t AppendAccountPiece(MessageContext& message, const pugi::xml_node& piece, pugi::xml_node ret, const char* tag,
                           std::span<const FieldSpec> fields) {
   RequestContext& request = message.request;
   pugi::xml_node out = ret.append_child(tag);
   AppendText(out, "TxnLineID", request.file.NewListId(request.Now()));
-  FieldReader(message, kDeposit, false).Assemble(fields, part, {}, out, {}, kNoSkip);
-  if (!out.child("AccountRef")) Refuse(std::string(part.name()) + " needs an AccountRef.");
+  FieldReader(message, kDeposit, false).Assemble(fields, piece, {}, out, {}, kNoSkip);
+  if (!out.child("AccountRef")) Refuse(std::string(piece.name()) + " needs an AccountRef.");
   return ParseAmount(out.child_value("Amount")).value_or(0);
 }
 
-bool IsDepositPart(std::string_view tag) { return tag == "DepositLineAdd" || tag == "CashBackInfoAdd"; }
+bool IsDepositPiece(std::string_view tag) { return tag == "DepositLineAdd" || tag == "CashBackInfoAdd"; }
 
 // A deposit: its header, its cash back and its lines; its total is what its
 // lines bring less the cash back.
@@ -137,17 +137,17 @@ Status WriteDepositAndKeep(MessageContext& message, const TransactionType& type,
   RequestContext& request = message.request;
   FieldReader(message, type.name, false)
       .Assemble(type.header, input, {}, ret, {{"TxnDate", FormatDate(request.Now())}, {"DepositTotal", FormatAmount(0)}},
-                IsDepositPart);
+                IsDepositPiece);
   if (!ret.child("DepositToAccountRef")) Refuse("DepositAdd needs a DepositToAccountRef.");
 
   int64_t total = 0;
   if (const pugi::xml_node cashBack = SingleChild(input, "CashBackInfoAdd"))
-    total = -AppendAccountPart(message, cashBack, ret, "CashBackInfoRet", CashBackFields());
+    total = -AppendAccountPiece(message, cashBack, ret, "CashBackInfoRet", CashBackFields());
   std::map<std::string, WaitingPayment> waiting = UndepositedPayments(request.transactions);
   for (pugi::xml_node line : input.children("DepositLineAdd")) {
     const int64_t amount = line.child("PaymentTxnID")
                                ? AppendPaymentLine(request, line, ret, waiting)
-                               : AppendAccountPart(message, line, ret, "DepositLineRet", DepositLineFields());
+                               : AppendAccountPiece(message, line, ret, "DepositLineRet", DepositLineFields());
     total = Sum(total, amount, "DepositTotal");
   }
   if (!ret.child("DepositLineRet")) Refuse("DepositAdd needs a DepositLineAdd.");

@@ -8,6 +8,7 @@
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/transactions/UndepositedFunds.h"
 #include "tests/pellamor/core/CoreTestSupport.h"
+#include "tests/pellamor/transactions/CompanyWithItems.h"
 #include "tests/pellamor/transactions/CompanyWithLists.h"
 
 namespace pellamor {
@@ -79,6 +80,51 @@ TEST_F(UndepositedFundsTest, TheCompletionAsksOncePerKindAndPassesOverOtherKinds
   EXPECT_EQ(funds->Item(Variant("7-1"))->RefNumber(), "5101");
   EXPECT_EQ(funds->Item(Variant("8-1"))->PaymentMethod(), "Cash");
   EXPECT_EQ(funds->Item(Variant("6-1"))->PaymentMethod(), "") << "a check's fund is left as it is";
+}
+
+// The company's items, with a payment item that names its payment method.
+class InvoiceFundsTest : public test_support::CompanyWithItemsTest {
+protected:
+  void SetUp() override {
+    CompanyWithItemsTest::SetUp();
+    xmldom::Document document = xmldom::Document::New();
+    ASSERT_TRUE(document.LoadXml(NamedRet("ItemPayment", "Check Payment", "Check Payment",
+                                          "<PaymentMethodRef><FullName>Check</FullName></PaymentMethodRef>")));
+    items->KeyedAdd(items->RecordFrom(document.DocumentElement()));
+  }
+
+  // The funds of two lines of invoice 9-1, and the invoice as the product answers it.
+  void AnswerInvoiceFunds(const std::string& paidLineItem) {
+    processor->Answer(Answer("ReceivePaymentToDepositQueryRs",
+                             Fund("9-1", "L-2", "Invoice", "40.00") + Fund("9-1", "L-3", "Invoice", "10.00")));
+    processor->Answer(Answer(
+        "InvoiceQueryRs", "<InvoiceRet><TxnID>9-1</TxnID><RefNumber>1001</RefNumber><InvoiceLineRet><TxnLineID>L-1"
+                          "</TxnLineID><ItemRef><FullName>Labor</FullName></ItemRef></InvoiceLineRet><InvoiceLineRet>"
+                          "<TxnLineID>L-2</TxnLineID><ItemRef><FullName>" + paidLineItem +
+                          "</FullName></ItemRef></InvoiceLineRet></InvoiceRet>"));
+  }
+
+  Ref<UndepositedFunds> funds = New<UndepositedFunds>();
+};
+
+// An invoice's fund is the line of its payment item: the fund takes that
+// item's payment method; a fund whose line the invoice lacks keeps its own.
+TEST_F(InvoiceFundsTest, AnInvoicesFundTakesThePaymentMethodOfItsPaymentItem) {
+  AnswerInvoiceFunds("Check Payment");
+  ASSERT_EQ(funds->GetAll(true), 2);
+  EXPECT_EQ(MessagesIn(processor->Calls().back().request),
+            "<InvoiceQueryRq><TxnID>9-1</TxnID><IncludeLineItems>true</IncludeLineItems>"
+            "</InvoiceQueryRq>");
+  EXPECT_EQ(funds->Item(Variant("9-1:L-2"))->PaymentMethod(), "Check");
+  EXPECT_EQ(funds->Item(Variant("9-1:L-2"))->RefNumber(), "1001");
+  EXPECT_EQ(funds->Item(Variant("9-1:L-3"))->PaymentMethod(), "");
+  EXPECT_EQ(funds->Item(Variant("9-1:L-3"))->RefNumber(), "1001");
+}
+
+TEST_F(InvoiceFundsTest, AFundOnALineOfAnotherKindOfItemFailsTheCompletion) {
+  AnswerInvoiceFunds("Labor");
+  EXPECT_THROW(funds->GetAll(true), automation::ComError);
+  EXPECT_EQ(funds->Count(), 2) << "the funds read stay";
 }
 
 }  // namespace
