@@ -62,6 +62,12 @@
 #include "pellamor/transactions/JournalEntry.h"
 #include "pellamor/transactions/JournalEntryLine.h"
 #include "pellamor/transactions/JournalEntryLines.h"
+#include "pellamor/transactions/Deposit.h"
+#include "pellamor/transactions/DepositLines.h"
+#include "pellamor/transactions/Deposits.h"
+#include "pellamor/transactions/SalesTaxPaymentCheck.h"
+#include "pellamor/transactions/SalesTaxPaymentChecks.h"
+#include "pellamor/transactions/UndepositedFunds.h"
 
 // ---- Reports ----
 #include "pellamor/reports/Report.h"

@@ -35,6 +35,9 @@
 #include "pellamor/transactions/BankingCollections.h"
 #include "pellamor/transactions/Invoices.h"
 #include "pellamor/transactions/JournalEntries.h"
+#include "pellamor/transactions/Deposits.h"
+#include "pellamor/transactions/SalesTaxPaymentChecks.h"
+#include "pellamor/transactions/UndepositedFunds.h"
 #include "pellamor/reports/Report.h"
 #include "platform/automation/ClassRegistry.h"
 
@@ -86,6 +89,9 @@ const bool kClassesRegistered = [] {
   automation::RegisterClass("Pellamorfw.CreditCardCharges", &automation::Create<CreditCardCharges>);
   automation::RegisterClass("Pellamorfw.CreditCardCredits", &automation::Create<CreditCardCredits>);
   automation::RegisterClass("Pellamorfw.Invoices", &automation::Create<Invoices>);
+  automation::RegisterClass("Pellamorfw.Deposits", &automation::Create<Deposits>);
+  automation::RegisterClass("Pellamorfw.UndepositedFunds", &automation::Create<UndepositedFunds>);
+  automation::RegisterClass("Pellamorfw.SalesTaxPaymentChecks", &automation::Create<SalesTaxPaymentChecks>);
   automation::RegisterClass("Pellamorfw.Report", &automation::Create<Report>);
   automation::RegisterClass("Pellamorfw.rptFilters", &automation::Create<rptFilters>);
   automation::RegisterClass("Pellamorfw.rptAccountFilter", &automation::Create<rptAccountFilter>);
@@ -126,6 +132,9 @@ const bool kCompanyCollectionsProvided = [] {
   ProvideMasterCollection<CreditCardCharges>(CompanyCollection::CreditCardCharges);
   ProvideMasterCollection<CreditCardCredits>(CompanyCollection::CreditCardCredits);
   ProvideMasterCollection<Invoices>(CompanyCollection::Invoices);
+  ProvideMasterCollection<Deposits>(CompanyCollection::Deposits);
+  ProvideMasterCollection<UndepositedFunds>(CompanyCollection::UndepositedFunds);
+  ProvideCollectionMadeOnFirstUse<SalesTaxPaymentChecks>(CompanyCollection::SalesTaxPaymentChecks);
   ProvideCollectionMadeOnFirstUse<Templates>(CompanyCollection::Templates);
   ProvideCollectionMadeOnFirstUse<PayrollItemNonWages>(CompanyCollection::PayrollItemNonWages);
   ProvideMasterCollection<Items>(CompanyCollection::Items);

@@ -33,6 +33,9 @@
 #include "pellamor/transactions/BankingCollections.h"
 #include "pellamor/transactions/Invoices.h"
 #include "pellamor/transactions/JournalEntries.h"
+#include "pellamor/transactions/Deposits.h"
+#include "pellamor/transactions/SalesTaxPaymentChecks.h"
+#include "pellamor/transactions/UndepositedFunds.h"
 #include "platform/automation/Export.h"
 #include "platform/automation/Object.h"
 
@@ -70,6 +73,13 @@ public:
     return Get<pellamor::CreditCardCredits>(C::CreditCardCredits);
   }
   automation::Ref<pellamor::Invoices> Invoices() const { return Get<pellamor::Invoices>(C::Invoices); }
+  automation::Ref<pellamor::Deposits> Deposits() const { return Get<pellamor::Deposits>(C::Deposits); }
+  automation::Ref<pellamor::UndepositedFunds> UndepositedFunds() const {
+    return Get<pellamor::UndepositedFunds>(C::UndepositedFunds);
+  }
+  automation::Ref<pellamor::SalesTaxPaymentChecks> SalesTaxPaymentChecks() const {
+    return Get<pellamor::SalesTaxPaymentChecks>(C::SalesTaxPaymentChecks);
+  }
   automation::Ref<pellamor::Vendors> Vendors() const { return Get<pellamor::Vendors>(C::Vendors); }
   automation::Ref<pellamor::OtherNames> OtherNames() const { return Get<pellamor::OtherNames>(C::OtherNames); }
   automation::Ref<pellamor::Terms> Terms() const { return Get<pellamor::Terms>(C::Terms); }

@@ -11,6 +11,7 @@
 #include "pellamor/transactions/AmountInWords.h"
 #include "pellamor/transactions/Fields.h"
 #include "pellamor/transactions/UsedLines.h"
+#include "pellamor/transactions/LineOwners.h"
 #include "pellamor/transactions/txnExpenseLines.h"
 #include "pellamor/transactions/txnItemLine.h"
 #include "pellamor/transactions/txnItemLines.h"
@@ -151,33 +152,11 @@ struct CardTable : BankingFields {
 
 // ---- The record ----
 
-// Connected to its own sink for as long as the record lives: a line a client
-// still holds keeps the sink, which must not call back into a record that is
-// gone.
-class BankingTransaction::AmountKeeper : public pmEventSinkEvents {
-public:
-  explicit AmountKeeper(BankingTransaction& owner)
-      : owner_(owner), sink_(automation::New<pmEventSink>()), cookie_(sink_->Events().Connect(*this)) {}
-  ~AmountKeeper() { sink_->Events().Disconnect(cookie_); }
-  AmountKeeper(const AmountKeeper&) = delete;
-  AmountKeeper& operator=(const AmountKeeper&) = delete;
-
-  const Ref<pmEventSink>& Sink() const noexcept { return sink_; }
-  void foEvent(foEnumEventTypes& EventId, std::string&) override {
-    if (EventId == foEventAmountChange) owner_.RecalcAmount();
-  }
-
-private:
-  BankingTransaction& owner_;
-  Ref<pmEventSink> sink_;
-  automation::EventSource<pmEventSinkEvents>::Cookie cookie_;
-};
-
 BankingTransaction::BankingTransaction(const RecordType& type, const RecordTables& tables, CompanyCollection master)
     : ListRecord(type, NewRecordKey::FullName, tables),
       master_(master),
       txnDate_(winsys::CurrentClock().Now()),
-      amountKeeper_(std::make_unique<AmountKeeper>(*this)),
+      amountKeeper_(std::make_unique<AmountChangeListener>([this] { RecalcAmount(); })),
       itemLines_(automation::New<txnItemLines>()),
       expenseLines_(automation::New<txnExpenseLines>()),
       fields_(type.objectType) {

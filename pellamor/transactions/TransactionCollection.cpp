@@ -118,9 +118,10 @@ ListQueries TransactionCollection::QueryRoad(xmlBldr& builder) {
     readRow = read;
     rowLoading = RecordsMadeAtLoad(policy_.type);
   }
+  const std::string stem(policy_.queryStem.empty() ? policy_.type.name : policy_.queryStem);
   return ListQueries({policy_.type, queries_, kCustomFields, policy_.refusals, keys_},
-                     {members_, *errors_, builder, [this] { return std::string(policy_.type.name); },
-                      [this] { return std::string(policy_.type.name); }, includeDataExtensions_, read, {},
+                     {members_, *errors_, builder, [stem] { return stem; }, [stem] { return stem; },
+                      includeDataExtensions_, read, {},
                       std::move(readRow), std::move(rowLoading)});
 }
 

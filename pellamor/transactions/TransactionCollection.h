@@ -69,6 +69,9 @@ struct PELLAMOR_API TxnPolicy {
   CommitKeys commitKeys = CommitKeys::Stored;
   // CommitKeys::Positions: how a record takes its position as its CollectionKey.
   void (*setCollectionKey)(ListRecord& record, const std::string& key) = nullptr;
+  // The stem of the list queries and the export's table name, where it is
+  // not the type name (the undeposited funds ask "ReceivePaymentToDepositQueryRq").
+  std::string_view queryStem = {};
 };
 
 // The next generated key: the type name followed by the thread's counter,

@@ -94,6 +94,19 @@ PELLAMOR_API Status AnswerBankingMod(MessageContext& message);
 PELLAMOR_API Status AnswerSalesAdd(MessageContext& message);
 PELLAMOR_API Status AnswerSalesMod(MessageContext& message);
 
+// ---- Deposits, the undeposited funds and what they take (Deposits.cpp) ----
+// A customer payment and a sales receipt (SalesTransactions.cpp) go to the
+// undeposited funds unless they name their DepositToAccountRef; a deposit
+// takes them by TxnID. The sales-tax payment checks are in BankingTransactions.cpp.
+PELLAMOR_API Status AnswerReceivePaymentAdd(MessageContext& message);
+PELLAMOR_API Status AnswerSalesReceiptAdd(MessageContext& message);
+PELLAMOR_API Status AnswerDepositAdd(MessageContext& message);
+PELLAMOR_API Status AnswerReceivePaymentToDepositQuery(MessageContext& message);
+PELLAMOR_API Status AnswerSalesTaxPaymentCheckAdd(MessageContext& message);
+// input, copied into copy, with the undeposited-funds account as its
+// DepositToAccountRef when it names none.
+pugi::xml_node WithDepositAccount(const pugi::xml_node& input, pugi::xml_document& copy);
+
 // ---- Reports (ReportMessages.cpp) ----
 // The report queries of every kind: the reports the product computes from
 // the accounts, journal entries and name balances it holds.

@@ -276,7 +276,41 @@ Status WriteAndKeep(MessageContext& message, const TransactionType& type, const 
   return Success();
 }
 
+// ---- Sales receipts ----
+
+constexpr LineForm kReceiptLineForms[] = {
+    {"SalesReceiptLine", LineSet::Item, LineKind::Item, &InvoiceLineFields, "ItemRef"},
+    {"SalesReceiptLineGroup", LineSet::Item, LineKind::Group, &InvoiceLineGroupFields, "ItemGroupRef"},
+};
+
+constexpr LineFamily kReceiptLines = {kReceiptLineForms, "SalesReceiptLineRet", "Rate", &SalesPriceOfItem, true};
+
+// Writes a sales receipt: paid as it is entered, its total the sum of its
+// lines, and kept in the undeposited funds unless it names the account it
+// went to.
+Status WriteReceiptAndKeep(MessageContext& message, const TransactionType& type, const pugi::xml_node& input,
+                           const pugi::xml_node& stored, pugi::xml_node ret, bool inMod) {
+  RequestContext& request = message.request;
+  const pugi::xml_document lines = WriteLines(message, kReceiptLines, type.name, input, stored, inMod);
+  const std::string total = FormatAmount(TotalOf(lines.document_element()));
+  ComputedFields computed{{"Subtotal", total}, {"TotalAmount", total}};
+  if (!inMod) computed["TxnDate"] = FormatDate(request.Now());
+  const auto isIdentityOrLine = [&](std::string_view tag) {
+    return (inMod && IsModIdentity(tag)) || LineFormOf(kReceiptLines, tag, inMod) != nullptr;
+  };
+  pugi::xml_document withAccount;
+  FieldReader(message, type.name, inMod)
+      .Assemble(type.header, inMod ? input : WithDepositAccount(input, withAccount), stored, ret, computed,
+                isIdentityOrLine);
+  if (!ret.child("CustomerRef")) Refuse("SalesReceipt needs a CustomerRef.");
+  for (pugi::xml_node line : lines.document_element().children()) ret.append_copy(line);
+  KeepTransaction(message, type.name, ret);
+  return Success();
+}
+
 }  // namespace
+
+Status AnswerSalesReceiptAdd(MessageContext& message) { return AnswerTransactionAdd(message, &WriteReceiptAndKeep); }
 
 Status AnswerSalesAdd(MessageContext& message) { return AnswerTransactionAdd(message, &WriteAndKeep); }
 

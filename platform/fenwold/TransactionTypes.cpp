@@ -60,12 +60,66 @@ constexpr FieldSpec kInvoiceHeader[] = {
 constexpr std::string_view kInvoiceLines[] = {"InvoiceLineRet", "InvoiceLineGroupRet"};
 constexpr std::string_view kCustomerRefs[] = {"CustomerRef"};
 
+// Customer payments and sales receipts wait in the undeposited-funds account
+// (their DepositToAccountRef) until a deposit takes them; a deposit's lines
+// name the payments they take, or an account of the caller's for an amount of
+// its own. A sales-tax payment check pays the tax of its sales-tax items.
+constexpr FieldSpec kReceivePaymentHeader[] = {
+    Ref("CustomerRef", "Customer"),
+    Ref("ARAccountRef", "Account"),
+    Day("TxnDate"),
+    Text("RefNumber"),
+    Money("TotalAmount"),
+    Ref("PaymentMethodRef", "PaymentMethod"),
+    Text("Memo"),
+    Ref("DepositToAccountRef", "Account"),
+    Money("UnusedPayment").Computed(),
+    Money("UnusedCredits").Computed(),
+};
+constexpr std::string_view kReceivePaymentLines[] = {"AppliedToTxnRet"};
+constexpr FieldSpec kSalesReceiptHeader[] = {
+    Ref("CustomerRef", "Customer"),
+    Ref("ClassRef", "Class"),
+    Day("TxnDate"),
+    Text("RefNumber"),
+    Text("CheckNumber"),
+    Ref("PaymentMethodRef", "PaymentMethod"),
+    Money("Subtotal").Computed(),
+    Money("TotalAmount").Computed(),
+    Text("Memo"),
+    Ref("DepositToAccountRef", "Account"),
+};
+constexpr std::string_view kSalesReceiptLines[] = {"SalesReceiptLineRet", "SalesReceiptLineGroupRet"};
+constexpr FieldSpec kDepositHeader[] = {
+    Day("TxnDate"),
+    Ref("DepositToAccountRef", "Account"),
+    Text("Memo"),
+    Money("DepositTotal").Computed(),
+};
+constexpr std::string_view kDepositLines[] = {"DepositLineRet"};
+constexpr std::string_view kDepositEntityRefs[] = {"EntityRef"};
+constexpr FieldSpec kSalesTaxPaymentCheckHeader[] = {
+    Ref("PayeeEntityRef", kEntityGroup),
+    Day("TxnDate"),
+    Ref("BankAccountRef", "Account"),
+    Money("Amount").Computed(),
+    Text("RefNumber"),
+    Text("Memo"),
+    Group("Address", kAddress),
+    Flag("IsToBePrinted"),
+};
+constexpr std::string_view kSalesTaxPaymentCheckLines[] = {"SalesTaxPaymentCheckLineRet"};
+
 constexpr TransactionType kTransactionTypes[] = {
     {"JournalEntry", kJournalEntryHeader, kJournalLines, kJournalEntityRefs},
     {"Check", kCheckHeader, kBankingLines, kPayeeRefs, "Bank"},
     {"CreditCardCharge", kCreditCardHeader, kBankingLines, kPayeeRefs, "CreditCard"},
     {"CreditCardCredit", kCreditCardHeader, kBankingLines, kPayeeRefs, "CreditCard"},
     {"Invoice", kInvoiceHeader, kInvoiceLines, kCustomerRefs, "AccountsReceivable"},
+    {"ReceivePayment", kReceivePaymentHeader, kReceivePaymentLines, kCustomerRefs},
+    {"SalesReceipt", kSalesReceiptHeader, kSalesReceiptLines, kCustomerRefs},
+    {"Deposit", kDepositHeader, kDepositLines, kDepositEntityRefs},
+    {"SalesTaxPaymentCheck", kSalesTaxPaymentCheckHeader, kSalesTaxPaymentCheckLines, kPayeeRefs},
 };
 
 constexpr std::string_view kBillableStatuses[] = {"Billable", "NotBillable", "HasBeenBilled"};
@@ -99,6 +153,14 @@ constexpr FieldSpec kInvoiceLineGroup[] = {
     Flag("IsPrintItemsInGroup").Computed(), Money("TotalAmount").Computed(),
 };
 
+// A free deposit line: the amount, the account it comes from and its payer.
+constexpr FieldSpec kDepositLine[] = {
+    Ref("EntityRef", kEntityGroup), Ref("AccountRef", "Account"),  Text("Memo"),    Text("CheckNumber"),
+    Ref("PaymentMethodRef", "PaymentMethod"), Ref("ClassRef", "Class"), Money("Amount"),
+};
+constexpr FieldSpec kCashBack[] = {Ref("AccountRef", "Account"), Text("Memo"), Money("Amount")};
+constexpr FieldSpec kSalesTaxPaymentCheckLine[] = {Ref("ItemSalesTaxRef", kItemGroup), Money("Amount")};
+
 }  // namespace
 
 std::span<const TransactionType> TransactionTypes() { return kTransactionTypes; }
@@ -122,5 +184,8 @@ std::span<const FieldSpec> ItemLineFields() { return kItemLine; }
 std::span<const FieldSpec> ItemGroupLineFields() { return kItemGroupLine; }
 std::span<const FieldSpec> InvoiceLineFields() { return kInvoiceLine; }
 std::span<const FieldSpec> InvoiceLineGroupFields() { return kInvoiceLineGroup; }
+std::span<const FieldSpec> DepositLineFields() { return kDepositLine; }
+std::span<const FieldSpec> CashBackFields() { return kCashBack; }
+std::span<const FieldSpec> SalesTaxPaymentCheckLineFields() { return kSalesTaxPaymentCheckLine; }
 
 }  // namespace pellamor::fenwold

@@ -36,5 +36,10 @@ PELLAMOR_API std::span<const FieldSpec> ItemGroupLineFields();
 // The fields of an invoice's item lines and item group lines, after the TxnLineID.
 PELLAMOR_API std::span<const FieldSpec> InvoiceLineFields();
 PELLAMOR_API std::span<const FieldSpec> InvoiceLineGroupFields();
+// The fields of a deposit's free line (one that names no payment) after its
+// TxnLineID, of its cash back, and of a sales-tax payment check's line.
+PELLAMOR_API std::span<const FieldSpec> DepositLineFields();
+PELLAMOR_API std::span<const FieldSpec> CashBackFields();
+PELLAMOR_API std::span<const FieldSpec> SalesTaxPaymentCheckLineFields();
 
 }  // namespace pellamor::fenwold

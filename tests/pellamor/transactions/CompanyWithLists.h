@@ -1,8 +1,8 @@
 // The company the transactions tests run in: a session at fwXML 3.0 whose
 // company holds, loaded already, the accounts, classes, names and customers that the
 // tests' lines name, so that a line finds them without asking the product.
-// Its master journal entries, checks, card charges and credits and invoices read
-// again the records read without their lines. The request processor is scripted; a test that names what the
+// Its master journal entries, checks, card charges and credits and invoices, and
+// its sales-tax payment checks, read again the records read without their lines. The request processor is scripted; a test that names what the
 // company lacks scripts the product's answer to the lookup (AnswerNoMatch).
 #pragma once
 
@@ -21,6 +21,7 @@
 #include "pellamor/transactions/BankingCollections.h"
 #include "pellamor/transactions/Invoices.h"
 #include "pellamor/transactions/JournalEntries.h"
+#include "pellamor/transactions/SalesTaxPaymentChecks.h"
 #include "platform/automation/ClassRegistry.h"
 #include "platform/xml/Dom.h"
 #include "tests/pellamor/core/CoreTestSupport.h"
@@ -89,6 +90,7 @@ private:
     ProvideMasterCollection<CreditCardCharges>(CompanyCollection::CreditCardCharges);
     ProvideMasterCollection<CreditCardCredits>(CompanyCollection::CreditCardCredits);
     ProvideMasterCollection<Invoices>(CompanyCollection::Invoices);
+    ProvideCollectionMadeOnFirstUse<SalesTaxPaymentChecks>(CompanyCollection::SalesTaxPaymentChecks);
     // The lines' custom fields take their types from the company's definitions.
     automation::RegisterClass("Pellamorfw.DataExtensionDefinitions", &automation::Create<DataExtensionDefinitions>);
     return automation::New<Company>();

@@ -1,5 +1,5 @@
 // What every transaction collection does alike, run over each one built
-// (journal entries, checks, credit-card charges and credits, invoices) against a
+// (journal entries, checks, credit-card charges and credits, invoices, deposits) against a
 // scripted processor: the lookup by TxnID, the statuses a list query enters,
 // Delete and Void, a commit that sent nothing, a commit of New members, the
 // version that custom fields need, and the save files. Each row gives the
@@ -20,6 +20,8 @@
 #include "pellamor/transactions/BankingCollections.h"
 #include "pellamor/transactions/Invoices.h"
 #include "pellamor/transactions/txnItemLines.h"
+#include "pellamor/transactions/DepositLines.h"
+#include "pellamor/transactions/Deposits.h"
 #include "pellamor/transactions/JournalEntries.h"
 #include "pellamor/transactions/JournalEntryLines.h"
 #include "pellamor/transactions/txnExpenseLines.h"
@@ -70,6 +72,10 @@ Ref<ListRecord> AddInvoice(TransactionCollection& collection) {
                                                                        Date::FromParts(2024, 5, 6));
   invoice->ItemLines()->Add({}, {}, "Consulting", {}, {}, {}, {});
   return invoice;
+Ref<ListRecord> AddDeposit(TransactionCollection& collection) {
+  const Ref<Deposit> deposit = static_cast<Deposits&>(collection).Add("Checking", "May", Date::FromParts(2024, 5, 6));
+  deposit->Lines()->Add({}, {}, "Rent", Currency::Parse("100"), {}, {}, {}, {}, {}, {});
+  return deposit;
 }
 
 // An entry's lines (it names no account of its own).
@@ -81,6 +87,10 @@ constexpr const char* kJournalEntry =
 constexpr const char* kCheck =
     "<AccountRef><FullName>Checking</FullName></AccountRef><ExpenseLineRet><TxnLineID>L-1</TxnLineID><AccountRef>"
     "<FullName>Rent</FullName></AccountRef><Amount>5.00</Amount><Memo>May</Memo></ExpenseLineRet>";
+// A deposit's account, then one free line.
+constexpr const char* kDeposit =
+    "<DepositToAccountRef><FullName>Checking</FullName></DepositToAccountRef><DepositLineRet><TxnLineID>L-1"
+    "</TxnLineID><AccountRef><FullName>Rent</FullName></AccountRef><Amount>5.00</Amount></DepositLineRet>";
 constexpr const char* kCardRecord =
     "<AccountRef><FullName>Visa</FullName></AccountRef><ExpenseLineRet><TxnLineID>L-1</TxnLineID><AccountRef>"
     "<FullName>Rent</FullName></AccountRef><Amount>5.00</Amount><Memo>May</Memo></ExpenseLineRet>";
@@ -89,6 +99,10 @@ constexpr const char* kCardRecord =
 constexpr const char* kInvoice =
     "<CustomerRef><FullName>Dana Whitfield</FullName></CustomerRef><InvoiceLineRet><TxnLineID>L-1</TxnLineID>"
     "<Desc>Consulting</Desc><Amount>5.00</Amount></InvoiceLineRet>";
+// What a member's CollectionKey is after its commit: the key it was stored
+// under, its position, or the TxnID the product gave (a deposit's key is its
+// TxnID, while it stays stored under the key Add gave).
+enum class KeyAfterCommit { Stored, Position, TxnID };
 
 // A transaction collection and its policy values.
 struct Row {
@@ -96,6 +110,7 @@ struct Row {
   Ref<TransactionCollection> (*make)();
   TxnKeys keys;
   CommitKeys commitKeys;
+  KeyAfterCommit keyAfterCommit;
   Ref<ListRecord> (*addNew)(TransactionCollection&);
   // What a stored record holds besides its identity, dates and texts: its
   // account where it has one (a commit checks it), and its lines.
@@ -103,13 +118,16 @@ struct Row {
 };
 
 const Row kRows[] = {
-    {"JournalEntry", &Make<JournalEntries>, TxnKeys::TxnID, CommitKeys::Stored, &AddJournalEntry, kJournalEntry},
-    {"Check", &Make<Checks>, TxnKeys::None, CommitKeys::Positions, &AddCheck, kCheck},
-    {"CreditCardCharge", &Make<CreditCardCharges>, TxnKeys::None, CommitKeys::Positions,
+    {"JournalEntry", &Make<JournalEntries>, TxnKeys::TxnID, CommitKeys::Stored, KeyAfterCommit::Stored,
+     &AddJournalEntry, kJournalEntry},
+    {"Check", &Make<Checks>, TxnKeys::None, CommitKeys::Positions, KeyAfterCommit::Position, &AddCheck, kCheck},
+    {"CreditCardCharge", &Make<CreditCardCharges>, TxnKeys::None, CommitKeys::Positions, KeyAfterCommit::Position,
      &AddCardRecord<CreditCardCharges>, kCardRecord},
-    {"CreditCardCredit", &Make<CreditCardCredits>, TxnKeys::None, CommitKeys::Positions,
+    {"CreditCardCredit", &Make<CreditCardCredits>, TxnKeys::None, CommitKeys::Positions, KeyAfterCommit::Position,
      &AddCardRecord<CreditCardCredits>, kCardRecord},
-    {"Invoice", &Make<Invoices>, TxnKeys::None, CommitKeys::Positions, &AddInvoice, kInvoice},
+    {"Invoice", &Make<Invoices>, TxnKeys::None, CommitKeys::Positions, KeyAfterCommit::Position, &AddInvoice,
+     kInvoice},
+    {"Deposit", &Make<Deposits>, TxnKeys::TxnID, CommitKeys::Stored, KeyAfterCommit::TxnID, &AddDeposit, kDeposit},
 };
 
 class TransactionCollectionsTest : public test_support::CompanyWithListsTest, public testing::WithParamInterface<Row> {
@@ -243,9 +261,13 @@ TEST_P(TransactionCollectionsTest, ACommitOfNewMembersStoresThemInPlaceWithThePr
     EXPECT_EQ(collection->Item(Variant(position)).get(), record.get());
     EXPECT_EQ(record->ObjectState(), foObjectStateClean);
     EXPECT_EQ(TxnIdOf(record), "5-" + std::to_string(position));
-    EXPECT_EQ(record->CollectionKey(), GetParam().commitKeys == CommitKeys::Positions
-                                           ? std::to_string(position)
-                                           : keysBefore[position - 1]);
+    const KeyAfterCommit key = GetParam().keyAfterCommit;
+    EXPECT_EQ(record->CollectionKey(), key == KeyAfterCommit::Position ? std::to_string(position)
+                                       : key == KeyAfterCommit::TxnID  ? TxnIdOf(record)
+                                                                       : keysBefore[position - 1]);
+    if (GetParam().keys == TxnKeys::TxnID) {
+      EXPECT_EQ(collection->Item(Variant(keysBefore[position - 1])).get(), record.get()) << "stored where it was";
+    }
     EXPECT_EQ(collection->GetByTxnID(TxnIdOf(record)).get(), record.get());
   }
   EXPECT_EQ(processor->Calls().size(), 1u);
