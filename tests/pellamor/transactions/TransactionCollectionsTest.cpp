@@ -72,6 +72,8 @@ Ref<ListRecord> AddInvoice(TransactionCollection& collection) {
                                                                        Date::FromParts(2024, 5, 6));
   invoice->ItemLines()->Add({}, {}, "Consulting", {}, {}, {}, {});
   return invoice;
+}
+
 Ref<ListRecord> AddDeposit(TransactionCollection& collection) {
   const Ref<Deposit> deposit = static_cast<Deposits&>(collection).Add("Checking", "May", Date::FromParts(2024, 5, 6));
   deposit->Lines()->Add({}, {}, "Rent", Currency::Parse("100"), {}, {}, {}, {}, {}, {});
@@ -99,6 +101,7 @@ constexpr const char* kCardRecord =
 constexpr const char* kInvoice =
     "<CustomerRef><FullName>Dana Whitfield</FullName></CustomerRef><InvoiceLineRet><TxnLineID>L-1</TxnLineID>"
     "<Desc>Consulting</Desc><Amount>5.00</Amount></InvoiceLineRet>";
+
 // What a member's CollectionKey is after its commit: the key it was stored
 // under, its position, or the TxnID the product gave (a deposit's key is its
 // TxnID, while it stays stored under the key Add gave).
