@@ -114,6 +114,18 @@ void AdjustTotals(RequestContext& request, const RecordType& type, std::string p
   }
 }
 
+}  // namespace
+
+void AddToBalance(RequestContext& request, std::string_view listId, int64_t delta) {
+  const auto record = request.records.ById(listId);
+  if (!record || delta == 0) return;
+  const RecordType& type = *FindRecordType(record->type);
+  request.records.AddToAmount(*record, type.balance.balance, delta);
+  if (!type.balance.total.empty()) AdjustTotals(request, type, record->listId, delta);
+}
+
+namespace {
+
 // A record that moves takes its total (its own balance and everything below
 // it) from the records it was below to those it is below now.
 void MoveTotal(RequestContext& request, const RecordType& type, const pugi::xml_node& stored,

@@ -276,6 +276,8 @@ constexpr FieldSpec kStockedItemFields[] = {
 };
 constexpr FieldSpec kInventoryStock[] = {
     Money("QuantityOnHand").WithUse(kInAdd | kInRet),
+    // Set by the inventory adjustments that revalue the item.
+    Money("AverageCost").Computed(),
     Money("QuantityOnOrder").Computed(),
     Money("QuantityOnSalesOrder").Computed(),
     Money("TotalValue").AddInput(),

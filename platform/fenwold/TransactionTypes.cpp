@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/fenwold/Messages.h"
+
 namespace pellamor::fenwold {
 namespace {
 
@@ -60,12 +62,44 @@ constexpr FieldSpec kInvoiceHeader[] = {
 constexpr std::string_view kInvoiceLines[] = {"InvoiceLineRet", "InvoiceLineGroupRet"};
 constexpr std::string_view kCustomerRefs[] = {"CustomerRef"};
 
+// A statement charge bills one item to a customer; the product computes
+// what is still open of it, which raises the customer's balance. The account
+// that replaces the item's income account is read but not kept.
+constexpr FieldSpec kChargeHeader[] = {
+    Ref("CustomerRef", "Customer"),
+    Day("TxnDate"),
+    Text("RefNumber"),
+    Ref("ItemRef", kItemGroup),
+    Money("Quantity"),
+    Money("Rate"),
+    Money("Amount"),
+    Money("BalanceRemaining").Computed(),
+    Text("Desc"),
+    Ref("ARAccountRef", "Account"),
+    Ref("ClassRef", "Class"),
+    Day("BilledDate"),
+    Day("DueDate"),
+    Flag("IsPaid").Computed(),
+    Ref("OverrideItemAccountRef", "Account").WithUse(kInAdd | kInMod),
+};
+
+// An inventory adjustment changes the quantity on hand and the value of the
+// inventory items its lines name; the product is never asked to modify one.
+constexpr FieldSpec kInventoryAdjustmentHeader[] = {
+    Ref("AccountRef", "Account"), Day("TxnDate"), Text("RefNumber"),
+    Ref("CustomerRef", "Customer"), Ref("ClassRef", "Class"), Text("Memo"),
+};
+constexpr std::string_view kInventoryAdjustmentLines[] = {"InventoryAdjustmentLineRet"};
+
 constexpr TransactionType kTransactionTypes[] = {
     {"JournalEntry", kJournalEntryHeader, kJournalLines, kJournalEntityRefs},
     {"Check", kCheckHeader, kBankingLines, kPayeeRefs, "Bank"},
     {"CreditCardCharge", kCreditCardHeader, kBankingLines, kPayeeRefs, "CreditCard"},
     {"CreditCardCredit", kCreditCardHeader, kBankingLines, kPayeeRefs, "CreditCard"},
     {"Invoice", kInvoiceHeader, kInvoiceLines, kCustomerRefs},
+    {"Charge", kChargeHeader, {}, kCustomerRefs, {}, &TakeBackCharge},
+    {"InventoryAdjustment", kInventoryAdjustmentHeader, kInventoryAdjustmentLines, kCustomerRefs, {},
+     &TakeBackInventoryAdjustment},
 };
 
 constexpr std::string_view kBillableStatuses[] = {"Billable", "NotBillable", "HasBeenBilled"};
