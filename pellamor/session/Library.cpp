@@ -34,6 +34,7 @@
 #include "pellamor/session/PellamorGlobals.h"
 #include "pellamor/transactions/BankingCollections.h"
 #include "pellamor/transactions/JournalEntries.h"
+#include "pellamor/transactions/StatementCharges.h"
 #include "pellamor/reports/Report.h"
 #include "platform/automation/ClassRegistry.h"
 
@@ -90,6 +91,7 @@ const bool kClassesRegistered = [] {
   automation::RegisterClass("Pellamorfw.rptEntityFilter", &automation::Create<rptEntityFilter>);
   automation::RegisterClass("Pellamorfw.rptItemFilter", &automation::Create<rptItemFilter>);
   automation::RegisterClass("Pellamorfw.rptClassFilter", &automation::Create<rptClassFilter>);
+  automation::RegisterClass("Pellamorfw.StatementCharges", &automation::Create<StatementCharges>);
   automation::RegisterClass("Pellamorfw.rptTxnTypeFilter", &automation::Create<rptTxnTypeFilter>);
   automation::RegisterClass("Pellamorfw.rptColumnHeaders", &automation::Create<rptColumnHeaders>);
   automation::RegisterClass("Pellamorfw.rptColumnHeader", &automation::Create<rptColumnHeader>);
@@ -126,6 +128,7 @@ const bool kCompanyCollectionsProvided = [] {
   ProvideCollectionMadeOnFirstUse<Templates>(CompanyCollection::Templates);
   ProvideCollectionMadeOnFirstUse<PayrollItemNonWages>(CompanyCollection::PayrollItemNonWages);
   ProvideMasterCollection<Items>(CompanyCollection::Items);
+  ProvideMasterCollection<StatementCharges>(CompanyCollection::StatementCharges);
   return true;
 }();
 

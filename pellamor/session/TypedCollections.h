@@ -32,6 +32,7 @@
 #include "pellamor/lists/Vendors.h"
 #include "pellamor/transactions/BankingCollections.h"
 #include "pellamor/transactions/JournalEntries.h"
+#include "pellamor/transactions/StatementCharges.h"
 #include "platform/automation/Export.h"
 #include "platform/automation/Object.h"
 
@@ -99,6 +100,9 @@ public:
   // The company's own custom-field values.
   automation::Ref<DataExtensions> CompanyApplicationFields() const {
     return Get<DataExtensions>(C::CompanyApplicationFields);
+  }
+  automation::Ref<pellamor::StatementCharges> StatementCharges() const {
+    return Get<pellamor::StatementCharges>(C::StatementCharges);
   }
 
 private:

@@ -186,6 +186,15 @@ protected:
   int32_t QueryByNames(std::string_view query, NameFilter filter, const automation::BoundedArray<std::string>& names,
                        bool WithChildren, std::optional<int32_t> MaxReturned, const ListQueries::Elements& more,
                        const std::optional<std::string>& sMDBPath);
+  // GetByTxnID's road: a member holding the TxnID, else the record the
+  // product gives for TxnID followed by `more`.
+  automation::Ref<ListRecord> LookUp(const std::string& TxnId, const ListQueries::Elements& more,
+                                     const std::optional<std::string>& sMDBPath);
+  // GetMultiple's road: one TxnID per element, then `more`; the members are
+  // replaced when the product answers, and a refusal enters its status and
+  // message in Errors. An array never dimensioned raises before anything is sent.
+  void QueryMultiple(const automation::BoundedArray<std::string>& TxnIds, const ListQueries::Elements& more,
+                     const std::optional<std::string>& sMDBPath);
   // IncludeLineItems "true", written when asked for.
   static void WriteIncludeLineItems(xmlBldr& builder, bool IncludeLineItems);
   // PaidStatus by its request text, unless it is "all" (or left out). The
