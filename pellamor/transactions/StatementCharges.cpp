@@ -24,7 +24,7 @@ constexpr TxnPolicy kStatementCharges{
     .txnIdOf = &TxnIdOf,
     .refusals = {.field = "Fenwold: "},
     .keys = TxnKeys::None,
-    .commitKeys = CommitKeys::Positions,
+    .commitKeys = CommitKeys::PositionsThenTxnID,
     .setCollectionKey = &SetCollectionKeyOf,
 };
 

@@ -2,7 +2,7 @@
 // (TransactionCollection) of StatementCharge records. Members join without
 // keys, but for a charge whose CollectionKey (its TxnID once read) names it;
 // a commit of all members first keys each by its position, and a charge
-// re-read from the commit's answer by its TxnID. A Dirty charge is sent as a
+// re-read from the commit's answer by its TxnID (CommitKeys::PositionsThenTxnID). A Dirty charge is sent as a
 // ChargeMod. IncludeLinkedTxns (fwXML 3.0) asks the lookups, GetAll and the
 // single-name queries for the transactions linked to each charge.
 #pragma once

@@ -252,7 +252,7 @@ int32_t TransactionCollection::Commit(std::optional<Ref<Object>> OptionalMember)
   xmlBldr& builder = Builder();
   builder.NewClear();
   RequireMaster();
-  if (!Member && policy_.commitKeys == CommitKeys::Positions)
+  if (!Member && policy_.commitKeys != CommitKeys::Stored)
     for (int32_t position = 1; position <= members_.Count(); ++position)
       policy_.setCollectionKey(*members_.At(position), std::to_string(position));
   CommitPass pass({policy_.type, writes_, commitStyle_, policy_.refusals}, members_, *errors_);

@@ -55,6 +55,10 @@ enum class CommitKeys : uint8_t {
   // so that the commit's errors name members by position; the key the
   // member set holds it under stays (checks and their kin).
   Positions,
+  // As Positions, but a member the product stored takes its TxnID as its
+  // CollectionKey when its answer is read: only the members the commit did
+  // not store keep their positions (statement charges).
+  PositionsThenTxnID,
 };
 
 // A transaction collection's policy: the record type, how a record's TxnID
@@ -66,7 +70,8 @@ struct PELLAMOR_API TxnPolicy {
   Refusals refusals{};
   TxnKeys keys = TxnKeys::TxnID;
   CommitKeys commitKeys = CommitKeys::Stored;
-  // CommitKeys::Positions: how a record takes its position as its CollectionKey.
+  // CommitKeys::Positions and PositionsThenTxnID: how a record takes its
+  // position as its CollectionKey.
   void (*setCollectionKey)(ListRecord& record, const std::string& key) = nullptr;
 };
 

@@ -1,5 +1,6 @@
 // What every transaction collection does alike, run over each one built
-// (journal entries, checks, credit-card charges and credits) against a
+// (journal entries, checks, credit-card charges and credits, statement
+// charges) against a
 // scripted processor: the lookup by TxnID, the statuses a list query enters,
 // Delete and Void, a commit that sent nothing, a commit of New members, the
 // version that custom fields need, and the save files. Each row gives the
@@ -20,6 +21,7 @@
 #include "pellamor/transactions/BankingCollections.h"
 #include "pellamor/transactions/JournalEntries.h"
 #include "pellamor/transactions/JournalEntryLines.h"
+#include "pellamor/transactions/StatementCharges.h"
 #include "pellamor/transactions/txnExpenseLines.h"
 #include "platform/automation/ComError.h"
 #include "platform/automation/Dispatch.h"
@@ -63,6 +65,12 @@ template <class C> Ref<ListRecord> AddCardRecord(TransactionCollection& collecti
   return record;
 }
 
+// A charge for no customer, which the product is told to take as it is.
+Ref<ListRecord> AddStatementCharge(TransactionCollection& collection) {
+  return static_cast<StatementCharges&>(collection).Add("Accounts Receivable", {}, "SC-1", {}, {}, {},
+                                                         Currency::Parse("40"));
+}
+
 // An entry's lines (it names no account of its own).
 constexpr const char* kJournalEntry =
     "<JournalDebitLine><TxnLineID>L-1</TxnLineID><AccountRef><FullName>Rent</FullName></AccountRef>"
@@ -72,6 +80,9 @@ constexpr const char* kJournalEntry =
 constexpr const char* kCheck =
     "<AccountRef><FullName>Checking</FullName></AccountRef><ExpenseLineRet><TxnLineID>L-1</TxnLineID><AccountRef>"
     "<FullName>Rent</FullName></AccountRef><Amount>5.00</Amount><Memo>May</Memo></ExpenseLineRet>";
+// A charge's customer and amount; it has no lines.
+constexpr const char* kStatementCharge =
+    "<CustomerRef><FullName>Dana Whitfield</FullName></CustomerRef><Amount>5.00</Amount>";
 constexpr const char* kCardRecord =
     "<AccountRef><FullName>Visa</FullName></AccountRef><ExpenseLineRet><TxnLineID>L-1</TxnLineID><AccountRef>"
     "<FullName>Rent</FullName></AccountRef><Amount>5.00</Amount><Memo>May</Memo></ExpenseLineRet>";
@@ -82,6 +93,12 @@ struct Row {
   Ref<TransactionCollection> (*make)();
   TxnKeys keys;
   CommitKeys commitKeys;
+  // Whether a record read joins under its TxnID, its CollectionKey.
+  bool readKeyed;
+  // Whether the type's queries may leave its lines out (IncludeLineItems),
+  // and whether the collection has Void.
+  bool lines;
+  bool voids;
   Ref<ListRecord> (*addNew)(TransactionCollection&);
   // What a stored record holds besides its identity, dates and texts: its
   // account where it has one (a commit checks it), and its lines.
@@ -89,12 +106,15 @@ struct Row {
 };
 
 const Row kRows[] = {
-    {"JournalEntry", &Make<JournalEntries>, TxnKeys::TxnID, CommitKeys::Stored, &AddJournalEntry, kJournalEntry},
-    {"Check", &Make<Checks>, TxnKeys::None, CommitKeys::Positions, &AddCheck, kCheck},
-    {"CreditCardCharge", &Make<CreditCardCharges>, TxnKeys::None, CommitKeys::Positions,
+    {"JournalEntry", &Make<JournalEntries>, TxnKeys::TxnID, CommitKeys::Stored, true, true, true, &AddJournalEntry,
+     kJournalEntry},
+    {"Check", &Make<Checks>, TxnKeys::None, CommitKeys::Positions, false, true, true, &AddCheck, kCheck},
+    {"CreditCardCharge", &Make<CreditCardCharges>, TxnKeys::None, CommitKeys::Positions, false, true, true,
      &AddCardRecord<CreditCardCharges>, kCardRecord},
-    {"CreditCardCredit", &Make<CreditCardCredits>, TxnKeys::None, CommitKeys::Positions,
+    {"CreditCardCredit", &Make<CreditCardCredits>, TxnKeys::None, CommitKeys::Positions, false, true, true,
      &AddCardRecord<CreditCardCredits>, kCardRecord},
+    {"Charge", &Make<StatementCharges>, TxnKeys::None, CommitKeys::PositionsThenTxnID, true, false, false,
+     &AddStatementCharge, kStatementCharge},
 };
 
 class TransactionCollectionsTest : public test_support::CompanyWithListsTest, public testing::WithParamInterface<Row> {
@@ -127,6 +147,10 @@ protected:
   }
 
   int32_t GetAll() { return automation::Invoke(collection, "GetAll").ToLong(); }
+  // Late-bound, as every collection's interface has it with arguments of its own.
+  Ref<ListRecord> GetByTxnID(const std::string& txnId) {
+    return automation::Invoke(collection, "GetByTxnID", {txnId}).ToObject().As<ListRecord>();
+  }
 
   static std::string TxnIdOf(const Ref<ListRecord>& record) {
     return automation::Invoke(record, "TxnId").ToString();
@@ -145,20 +169,20 @@ INSTANTIATE_TEST_SUITE_P(EveryCollection, TransactionCollectionsTest, testing::V
 // TxnID gives Nothing and enters the product's status with an empty field.
 TEST_P(TransactionCollectionsTest, GetByTxnIDReadsAStoredRecordOnceAndEntersTheRefusalOfAnUnknownOne) {
   processor->Answer(QueryAnswer(Ret("5-1", "R-1")));
-  const Ref<ListRecord> record = collection->GetByTxnID("5-1");
+  const Ref<ListRecord> record = GetByTxnID("5-1");
   ASSERT_NE(record, nullptr);
-  EXPECT_EQ(MessagesIn(processor->Calls().back().request), "<" + Type() + "QueryRq><TxnID>5-1</TxnID>" +
-                                                                "<IncludeLineItems>true</IncludeLineItems></" +
-                                                                Type() + "QueryRq>");
+  EXPECT_EQ(MessagesIn(processor->Calls().back().request),
+            "<" + Type() + "QueryRq><TxnID>5-1</TxnID>" +
+                (GetParam().lines ? "<IncludeLineItems>true</IncludeLineItems>" : "") + "</" + Type() + "QueryRq>");
   EXPECT_EQ(TxnIdOf(record), "5-1");
   EXPECT_EQ(record->ObjectState(), foObjectStateClean);
   EXPECT_EQ(collection->Count(), 1);
-  EXPECT_EQ(collection->ItemExists(Variant("5-1")), GetParam().keys == TxnKeys::TxnID);
-  EXPECT_EQ(collection->GetByTxnID("5-1").get(), record.get());
+  EXPECT_EQ(collection->ItemExists(Variant("5-1")), GetParam().readKeyed);
+  EXPECT_EQ(GetByTxnID("5-1").get(), record.get());
   EXPECT_EQ(processor->Calls().size(), 1u);
 
   processor->Answer(QueryStatus("3120", "No such transaction"));
-  EXPECT_EQ(collection->GetByTxnID("9-9"), nullptr);
+  EXPECT_EQ(GetByTxnID("9-9"), nullptr);
   EXPECT_EQ(ErrorNumbers(*collection->Errors()), std::vector<int32_t>{3120});
   EXPECT_EQ(collection->Errors()->Item(Variant(1))->Field(), "");
   EXPECT_EQ(collection->Errors()->Item(Variant(1))->Description(), "No such transaction");
@@ -182,13 +206,15 @@ TEST_P(TransactionCollectionsTest, DeleteAndVoidSendTheirRequestAloneWithTheType
   processor->Answer(QueryAnswer(Ret("5-1", "R-1") + Ret("5-2", "R-2")));
   ASSERT_EQ(GetAll(), 2);
   processor->Answer(QueryStatus("3120", "No such transaction"));
-  EXPECT_EQ(collection->GetByTxnID("9-9"), nullptr);
+  EXPECT_EQ(GetByTxnID("9-9"), nullptr);
 
-  processor->Answer(ResponseOf(StatusElement("TxnVoidRs", "0", "Status OK")));
-  EXPECT_EQ(collection->Void("5-1", false), 0);
-  EXPECT_EQ(MessagesIn(processor->Calls().back().request),
-            "<TxnVoidRq requestID = \"1\"><TxnVoidType>" + Type() + "</TxnVoidType><TxnID>5-1</TxnID></TxnVoidRq>");
-  EXPECT_EQ(collection->Count(), 2);
+  if (GetParam().voids) {
+    processor->Answer(ResponseOf(StatusElement("TxnVoidRs", "0", "Status OK")));
+    EXPECT_EQ(collection->Void("5-1", false), 0);
+    EXPECT_EQ(MessagesIn(processor->Calls().back().request),
+              "<TxnVoidRq requestID = \"1\"><TxnVoidType>" + Type() + "</TxnVoidType><TxnID>5-1</TxnID></TxnVoidRq>");
+    EXPECT_EQ(collection->Count(), 2);
+  }
   processor->Answer(ResponseOf(StatusElement("TxnDelRs", "0", "Status OK")));
   EXPECT_EQ(collection->Delete("5-1"), 0);
   EXPECT_EQ(MessagesIn(processor->Calls().back().request),
@@ -203,7 +229,7 @@ TEST_P(TransactionCollectionsTest, ACommitThatSentNothingRaisesNoStatusOfAnEarli
   processor->Answer(QueryAnswer(Ret("5-1", "R-1")));
   ASSERT_EQ(GetAll(), 1);
   processor->Answer(QueryStatus("3120", "No such transaction"));
-  EXPECT_EQ(collection->GetByTxnID("9-9"), nullptr);
+  EXPECT_EQ(GetByTxnID("9-9"), nullptr);
   EXPECT_EQ(collection->Commit(), 0);
   EXPECT_EQ(collection->Errors()->Count(), 0);
   EXPECT_EQ(processor->Calls().size(), 2u);
@@ -228,10 +254,11 @@ TEST_P(TransactionCollectionsTest, ACommitOfNewMembersStoresThemInPlaceWithThePr
     EXPECT_EQ(collection->Item(Variant(position)).get(), record.get());
     EXPECT_EQ(record->ObjectState(), foObjectStateClean);
     EXPECT_EQ(TxnIdOf(record), "5-" + std::to_string(position));
-    EXPECT_EQ(record->CollectionKey(), GetParam().commitKeys == CommitKeys::Positions
-                                           ? std::to_string(position)
-                                           : keysBefore[position - 1]);
-    EXPECT_EQ(collection->GetByTxnID(TxnIdOf(record)).get(), record.get());
+    const CommitKeys commitKeys = GetParam().commitKeys;
+    EXPECT_EQ(record->CollectionKey(), commitKeys == CommitKeys::Positions            ? std::to_string(position)
+                                       : commitKeys == CommitKeys::PositionsThenTxnID ? TxnIdOf(record)
+                                                                                      : keysBefore[position - 1]);
+    EXPECT_EQ(GetByTxnID(TxnIdOf(record)).get(), record.get());
   }
   EXPECT_EQ(processor->Calls().size(), 1u);
 }
@@ -275,8 +302,8 @@ TEST_P(TransactionCollectionsTest, ASaveFileLoadsBackTheSameRecords) {
   for (int32_t position = 1; position <= 2; ++position) {
     const Ref<ListRecord> record = loaded->Item(Variant(position));
     EXPECT_EQ(record->ObjectState(), foObjectStateNew);
-    EXPECT_EQ(record->CollectionKey(), GetParam().commitKeys == CommitKeys::Stored ? TxnIdOf(record) : "");
-    EXPECT_EQ(loaded->ItemExists(Variant(TxnIdOf(record))), GetParam().keys == TxnKeys::TxnID);
+    EXPECT_EQ(record->CollectionKey(), GetParam().readKeyed ? TxnIdOf(record) : "");
+    EXPECT_EQ(loaded->ItemExists(Variant(TxnIdOf(record))), GetParam().readKeyed);
   }
   EXPECT_EQ(loaded->SaveToXml(again.string()), 0);
   EXPECT_EQ(TextOf(again), TextOf(saved));
