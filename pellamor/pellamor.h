@@ -62,6 +62,9 @@
 #include "pellamor/transactions/JournalEntryLines.h"
 #include "pellamor/transactions/StatementCharge.h"
 #include "pellamor/transactions/StatementCharges.h"
+#include "pellamor/transactions/InventoryAdjustment.h"
+#include "pellamor/transactions/InventoryAdjustments.h"
+#include "pellamor/transactions/invAdjLines.h"
 
 // ---- Reports ----
 #include "pellamor/reports/Report.h"

@@ -35,6 +35,7 @@
 #include "pellamor/transactions/BankingCollections.h"
 #include "pellamor/transactions/JournalEntries.h"
 #include "pellamor/transactions/StatementCharges.h"
+#include "pellamor/transactions/InventoryAdjustments.h"
 #include "pellamor/reports/Report.h"
 #include "platform/automation/ClassRegistry.h"
 
@@ -92,6 +93,7 @@ const bool kClassesRegistered = [] {
   automation::RegisterClass("Pellamorfw.rptItemFilter", &automation::Create<rptItemFilter>);
   automation::RegisterClass("Pellamorfw.rptClassFilter", &automation::Create<rptClassFilter>);
   automation::RegisterClass("Pellamorfw.StatementCharges", &automation::Create<StatementCharges>);
+  automation::RegisterClass("Pellamorfw.InventoryAdjustments", &automation::Create<InventoryAdjustments>);
   automation::RegisterClass("Pellamorfw.rptTxnTypeFilter", &automation::Create<rptTxnTypeFilter>);
   automation::RegisterClass("Pellamorfw.rptColumnHeaders", &automation::Create<rptColumnHeaders>);
   automation::RegisterClass("Pellamorfw.rptColumnHeader", &automation::Create<rptColumnHeader>);
@@ -129,6 +131,7 @@ const bool kCompanyCollectionsProvided = [] {
   ProvideCollectionMadeOnFirstUse<PayrollItemNonWages>(CompanyCollection::PayrollItemNonWages);
   ProvideMasterCollection<Items>(CompanyCollection::Items);
   ProvideMasterCollection<StatementCharges>(CompanyCollection::StatementCharges);
+  ProvideMasterCollection<InventoryAdjustments>(CompanyCollection::InventoryAdjustments);
   return true;
 }();
 

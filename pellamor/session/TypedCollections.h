@@ -33,6 +33,7 @@
 #include "pellamor/transactions/BankingCollections.h"
 #include "pellamor/transactions/JournalEntries.h"
 #include "pellamor/transactions/StatementCharges.h"
+#include "pellamor/transactions/InventoryAdjustments.h"
 #include "platform/automation/Export.h"
 #include "platform/automation/Object.h"
 
@@ -103,6 +104,9 @@ public:
   }
   automation::Ref<pellamor::StatementCharges> StatementCharges() const {
     return Get<pellamor::StatementCharges>(C::StatementCharges);
+  }
+  automation::Ref<pellamor::InventoryAdjustments> InventoryAdjustments() const {
+    return Get<pellamor::InventoryAdjustments>(C::InventoryAdjustments);
   }
 
 private:

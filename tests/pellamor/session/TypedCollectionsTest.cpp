@@ -56,6 +56,7 @@ const struct {
     {C::PayrollItemNonWages, &Typed<&View::PayrollItemNonWages>},
     {C::CompanyApplicationFields, &Typed<&View::CompanyApplicationFields>},
     {C::StatementCharges, &Typed<&View::StatementCharges>},
+    {C::InventoryAdjustments, &Typed<&View::InventoryAdjustments>},
 };
 
 class TypedCollectionsTest : public test_support::ConnectionTest {
