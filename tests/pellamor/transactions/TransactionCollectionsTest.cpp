@@ -1,6 +1,6 @@
 // What every transaction collection does alike, run over each one built
 // (journal entries, checks, credit-card charges and credits, statement
-// charges) against a
+// charges, inventory adjustments) against a
 // scripted processor: the lookup by TxnID, the statuses a list query enters,
 // Delete and Void, a commit that sent nothing, a commit of New members, the
 // version that custom fields need, and the save files. Each row gives the
@@ -19,6 +19,7 @@
 #include "pellamor/core/SessionState.h"
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/transactions/BankingCollections.h"
+#include "pellamor/transactions/InventoryAdjustments.h"
 #include "pellamor/transactions/JournalEntries.h"
 #include "pellamor/transactions/JournalEntryLines.h"
 #include "pellamor/transactions/StatementCharges.h"
@@ -71,6 +72,19 @@ Ref<ListRecord> AddStatementCharge(TransactionCollection& collection) {
                                                          Currency::Parse("40"));
 }
 
+// A line of an adjustment, as the product answers it.
+constexpr const char* kAdjustmentLine =
+    "<InventoryAdjustmentLineRet><TxnLineID>L-1</TxnLineID><ItemRef><FullName>Widget</FullName></ItemRef>"
+    "<QuantityDifference>2</QuantityDifference><ValueDifference>0.00</ValueDifference></InventoryAdjustmentLineRet>";
+
+// An adjustment of the stock account with a line taken as the product gave
+// it, so that no item is asked for.
+Ref<ListRecord> AddInventoryAdjustment(TransactionCollection& collection) {
+  const Ref<InventoryAdjustment> adjustment = static_cast<InventoryAdjustments&>(collection).Add("Rent");
+  adjustment->Lines()->AddFromDom(test_support::ElementOf(kAdjustmentLine));
+  return adjustment;
+}
+
 // An entry's lines (it names no account of its own).
 constexpr const char* kJournalEntry =
     "<JournalDebitLine><TxnLineID>L-1</TxnLineID><AccountRef><FullName>Rent</FullName></AccountRef>"
@@ -83,6 +97,8 @@ constexpr const char* kCheck =
 // A charge's customer and amount; it has no lines.
 constexpr const char* kStatementCharge =
     "<CustomerRef><FullName>Dana Whitfield</FullName></CustomerRef><Amount>5.00</Amount>";
+// An adjustment's account and line.
+const std::string kInventoryAdjustment = std::string("<AccountRef><FullName>Rent</FullName></AccountRef>") + kAdjustmentLine;
 constexpr const char* kCardRecord =
     "<AccountRef><FullName>Visa</FullName></AccountRef><ExpenseLineRet><TxnLineID>L-1</TxnLineID><AccountRef>"
     "<FullName>Rent</FullName></AccountRef><Amount>5.00</Amount><Memo>May</Memo></ExpenseLineRet>";
@@ -115,6 +131,8 @@ const Row kRows[] = {
      &AddCardRecord<CreditCardCredits>, kCardRecord},
     {"Charge", &Make<StatementCharges>, TxnKeys::None, CommitKeys::PositionsThenTxnID, true, false, false,
      &AddStatementCharge, kStatementCharge},
+    {"InventoryAdjustment", &Make<InventoryAdjustments>, TxnKeys::None, CommitKeys::PositionsThenTxnID, true, true,
+     false, &AddInventoryAdjustment, kInventoryAdjustment.c_str()},
 };
 
 class TransactionCollectionsTest : public test_support::CompanyWithListsTest, public testing::WithParamInterface<Row> {
