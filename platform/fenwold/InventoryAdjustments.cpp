@@ -6,7 +6,6 @@
 // The product keeps each line as the two differences it made, and applies
 // them to the item; a deleted adjustment takes them back.
 #include <algorithm>
-#include <cstdlib>
 #include <iterator>
 #include <string>
 
@@ -23,26 +22,16 @@ int64_t AmountOf(const pugi::xml_node& element, const char* tag) {
   return ParseAmount(element.child_value(tag)).value_or(0);
 }
 
-// What an item holds: its quantity on hand and its average cost, which is
-// its purchase cost until an adjustment has set one.
+// What an item holds: its quantity on hand and its average cost.
 struct Stock {
   int64_t quantity = 0;
   int64_t averageCost = 0;
 
   static Stock Of(const pugi::xml_node& item) {
-    const char* cost = item.child("AverageCost") ? "AverageCost" : "PurchaseCost";
-    return {AmountOf(item, "QuantityOnHand"), AmountOf(item, cost)};
+    return {AmountOf(item, "QuantityOnHand"), AmountOf(item, "AverageCost")};
   }
   int64_t Value() const { return Extended(quantity, averageCost); }
 };
-
-// a / b in ten-thousandths, rounded half away from zero; b is not 0.
-int64_t Quotient(int64_t a, int64_t b) {
-  int64_t scaled = 0;
-  if (__builtin_mul_overflow(a, 10'000, &scaled)) throw MessageFailed(AmountOutOfRange("AverageCost"));
-  const int64_t magnitude = (std::abs(scaled) + std::abs(b) / 2) / std::abs(b);
-  return (scaled < 0) != (b < 0) ? -magnitude : magnitude;
-}
 
 // Changes the item's quantity on hand by quantity and its value by value;
 // its average cost becomes the new value over the new quantity, and stays
@@ -54,7 +43,11 @@ void ApplyToItem(RequestContext& request, std::string_view itemId, int64_t quant
   pugi::xml_node ret = doc.document_element();
   const Stock before = Stock::Of(ret);
   Stock after{Sum(before.quantity, quantity, "QuantityOnHand"), before.averageCost};
-  if (after.quantity != 0) after.averageCost = Quotient(Sum(before.Value(), value, "NewValue"), after.quantity);
+  if (after.quantity != 0) {
+    const auto cost = DivideAmounts(Sum(before.Value(), value, "NewValue"), after.quantity);
+    if (!cost) throw MessageFailed(AmountOutOfRange("AverageCost"));
+    after.averageCost = *cost;
+  }
   const RecordType& type = *FindRecordType(item->type);
   SetHeader(ret, type.fields, "QuantityOnHand", FormatAmount(after.quantity));
   SetHeader(ret, type.fields, "AverageCost", FormatAmount(after.averageCost));

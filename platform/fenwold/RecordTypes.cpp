@@ -276,7 +276,7 @@ constexpr FieldSpec kStockedItemFields[] = {
 };
 constexpr FieldSpec kInventoryStock[] = {
     Money("QuantityOnHand").WithUse(kInAdd | kInRet),
-    // Set by the inventory adjustments that revalue the item.
+    // From the opening stock; the inventory adjustments that revalue the item set it anew.
     Money("AverageCost").Computed(),
     Money("QuantityOnOrder").Computed(),
     Money("QuantityOnSalesOrder").Computed(),
