@@ -219,6 +219,25 @@ TEST_F(InventoryAdjustmentTest, AReadAdjustmentTakesOnlyItsMemoAndNumber) {
   EXPECT_EQ(fresh->Class(), "");
 }
 
+// An adjustment has no public custom fields: a query that asks for custom
+// fields answers the company's public values too, which are kept where no
+// property reaches them instead of failing the read.
+TEST_F(InventoryAdjustmentTest, APublicCustomFieldValueDoesNotFailTheRead) {
+  processor->Answer(ResponseOf(
+      "<DataExtDefQueryRs requestID=\"1\" statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"OK\">"
+      "<DataExtDefRet><OwnerID>0</OwnerID><DataExtName>Bin</DataExtName><DataExtType>STR255TYPE</DataExtType>"
+      "</DataExtDefRet></DataExtDefQueryRs>"));
+  company->CustomFields();
+  std::string ret = kAdjustmentRet;
+  ret.insert(ret.find("</InventoryAdjustmentRet>"),
+             "<DataExtRet><OwnerID>0</OwnerID><DataExtName>Bin</DataExtName><DataExtType>STR255TYPE</DataExtType>"
+             "<DataExtValue>B-4</DataExtValue></DataExtRet>");
+  const auto adjustment = FromRet<InventoryAdjustment>(ret);
+  EXPECT_EQ(adjustment->TxnId(), "6-1");
+  EXPECT_EQ(adjustment->ObjectState(), foObjectStateClean);
+  EXPECT_EQ(adjustment->Lines()->Count(), 1);
+}
+
 // A read replaces the lines, also with none.
 TEST_F(InventoryAdjustmentTest, AReadReplacesTheLines) {
   const auto adjustment = FromRet<InventoryAdjustment>(kAdjustmentRet);
