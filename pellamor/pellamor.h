@@ -68,6 +68,11 @@
 #include "pellamor/transactions/SalesTaxPaymentCheck.h"
 #include "pellamor/transactions/SalesTaxPaymentChecks.h"
 #include "pellamor/transactions/UndepositedFunds.h"
+#include "pellamor/transactions/StatementCharge.h"
+#include "pellamor/transactions/StatementCharges.h"
+#include "pellamor/transactions/InventoryAdjustment.h"
+#include "pellamor/transactions/InventoryAdjustments.h"
+#include "pellamor/transactions/invAdjLines.h"
 
 // ---- Reports ----
 #include "pellamor/reports/Report.h"

@@ -38,6 +38,8 @@
 #include "pellamor/transactions/Deposits.h"
 #include "pellamor/transactions/SalesTaxPaymentChecks.h"
 #include "pellamor/transactions/UndepositedFunds.h"
+#include "pellamor/transactions/StatementCharges.h"
+#include "pellamor/transactions/InventoryAdjustments.h"
 #include "pellamor/reports/Report.h"
 #include "platform/automation/ClassRegistry.h"
 
@@ -98,6 +100,8 @@ const bool kClassesRegistered = [] {
   automation::RegisterClass("Pellamorfw.rptEntityFilter", &automation::Create<rptEntityFilter>);
   automation::RegisterClass("Pellamorfw.rptItemFilter", &automation::Create<rptItemFilter>);
   automation::RegisterClass("Pellamorfw.rptClassFilter", &automation::Create<rptClassFilter>);
+  automation::RegisterClass("Pellamorfw.StatementCharges", &automation::Create<StatementCharges>);
+  automation::RegisterClass("Pellamorfw.InventoryAdjustments", &automation::Create<InventoryAdjustments>);
   automation::RegisterClass("Pellamorfw.rptTxnTypeFilter", &automation::Create<rptTxnTypeFilter>);
   automation::RegisterClass("Pellamorfw.rptColumnHeaders", &automation::Create<rptColumnHeaders>);
   automation::RegisterClass("Pellamorfw.rptColumnHeader", &automation::Create<rptColumnHeader>);
@@ -138,6 +142,8 @@ const bool kCompanyCollectionsProvided = [] {
   ProvideCollectionMadeOnFirstUse<Templates>(CompanyCollection::Templates);
   ProvideCollectionMadeOnFirstUse<PayrollItemNonWages>(CompanyCollection::PayrollItemNonWages);
   ProvideMasterCollection<Items>(CompanyCollection::Items);
+  ProvideMasterCollection<StatementCharges>(CompanyCollection::StatementCharges);
+  ProvideMasterCollection<InventoryAdjustments>(CompanyCollection::InventoryAdjustments);
   return true;
 }();
 

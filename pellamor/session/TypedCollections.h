@@ -36,6 +36,8 @@
 #include "pellamor/transactions/Deposits.h"
 #include "pellamor/transactions/SalesTaxPaymentChecks.h"
 #include "pellamor/transactions/UndepositedFunds.h"
+#include "pellamor/transactions/StatementCharges.h"
+#include "pellamor/transactions/InventoryAdjustments.h"
 #include "platform/automation/Export.h"
 #include "platform/automation/Object.h"
 
@@ -111,6 +113,12 @@ public:
   // The company's own custom-field values.
   automation::Ref<DataExtensions> CompanyApplicationFields() const {
     return Get<DataExtensions>(C::CompanyApplicationFields);
+  }
+  automation::Ref<pellamor::StatementCharges> StatementCharges() const {
+    return Get<pellamor::StatementCharges>(C::StatementCharges);
+  }
+  automation::Ref<pellamor::InventoryAdjustments> InventoryAdjustments() const {
+    return Get<pellamor::InventoryAdjustments>(C::InventoryAdjustments);
   }
 
 private:

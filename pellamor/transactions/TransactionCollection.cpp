@@ -203,14 +203,32 @@ int32_t TransactionCollection::QueryList(const ListQueries::Elements& elements,
 
 Ref<ListRecord> TransactionCollection::GetByTxnID(const std::string& TxnId, std::optional<bool> IncludeLineItems,
                                                   std::optional<std::string> sMDBPath) {
+  return LookUp(
+      TxnId, [&](xmlBldr& builder) { WriteIncludeLineItems(builder, IncludeLineItems.value_or(true)); }, sMDBPath);
+}
+
+Ref<ListRecord> TransactionCollection::LookUp(const std::string& TxnId, const ListQueries::Elements& more,
+                                              const std::optional<std::string>& sMDBPath) {
   errors_->Clear();
   if (const Ref<ListRecord>* held = members_.HeldByID(TxnId)) return *held;
   return QueryRoad(Builder()).One(
       [&](xmlBldr& builder) {
         builder.CreateElement("TxnID", TxnId);
-        WriteIncludeLineItems(builder, IncludeLineItems.value_or(true));
+        if (more) more(builder);
       },
       sMDBPath.value_or(""), false);
+}
+
+void TransactionCollection::QueryMultiple(const automation::BoundedArray<std::string>& TxnIds,
+                                          const ListQueries::Elements& more,
+                                          const std::optional<std::string>& sMDBPath) {
+  if (TxnIds.Dimensions() == 0) throw automation::RuntimeError(automation::errors::SubscriptOutOfRange);
+  QueryList(
+      [&](xmlBldr& builder) {
+        for (int32_t at = TxnIds.LBound(); at <= TxnIds.UBound(); ++at) builder.CreateElement("TxnID", TxnIds(at));
+        if (more) more(builder);
+      },
+      sMDBPath);
 }
 
 // A builder of its own and Errors left alone: a commit of this collection
@@ -236,7 +254,7 @@ int32_t TransactionCollection::Commit(std::optional<Ref<Object>> OptionalMember)
   xmlBldr& builder = Builder();
   builder.NewClear();
   RequireMaster();
-  if (!Member && policy_.commitKeys == CommitKeys::Positions)
+  if (!Member && policy_.commitKeys != CommitKeys::Stored)
     for (int32_t position = 1; position <= members_.Count(); ++position)
       policy_.setCollectionKey(*members_.At(position), std::to_string(position));
   CommitPass pass({policy_.type, writes_, commitStyle_, policy_.refusals}, members_, *errors_);

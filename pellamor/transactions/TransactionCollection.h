@@ -56,6 +56,10 @@ enum class CommitKeys : uint8_t {
   // so that the commit's errors name members by position; the key the
   // member set holds it under stays (checks and their kin).
   Positions,
+  // As Positions, but a member the product stored takes its TxnID as its
+  // CollectionKey when its answer is read: only the members the commit did
+  // not store keep their positions (statement charges).
+  PositionsThenTxnID,
 };
 
 // A transaction collection's policy: the record type, how a record's TxnID
@@ -67,7 +71,8 @@ struct PELLAMOR_API TxnPolicy {
   Refusals refusals{};
   TxnKeys keys = TxnKeys::TxnID;
   CommitKeys commitKeys = CommitKeys::Stored;
-  // CommitKeys::Positions: how a record takes its position as its CollectionKey.
+  // CommitKeys::Positions and PositionsThenTxnID: how a record takes its
+  // position as its CollectionKey.
   void (*setCollectionKey)(ListRecord& record, const std::string& key) = nullptr;
   // The stem of the list queries and the export's table name, where it is
   // not the type name (the undeposited funds ask "ReceivePaymentToDepositQueryRq").
@@ -199,6 +204,15 @@ protected:
   int32_t QueryByNames(std::string_view query, NameFilter filter, const automation::BoundedArray<std::string>& names,
                        bool WithChildren, std::optional<int32_t> MaxReturned, const ListQueries::Elements& more,
                        const std::optional<std::string>& sMDBPath);
+  // GetByTxnID's road: a member holding the TxnID, else the record the
+  // product gives for TxnID followed by `more`.
+  automation::Ref<ListRecord> LookUp(const std::string& TxnId, const ListQueries::Elements& more,
+                                     const std::optional<std::string>& sMDBPath);
+  // GetMultiple's road: one TxnID per element, then `more`; the members are
+  // replaced when the product answers, and a refusal enters its status and
+  // message in Errors. An array never dimensioned raises before anything is sent.
+  void QueryMultiple(const automation::BoundedArray<std::string>& TxnIds, const ListQueries::Elements& more,
+                     const std::optional<std::string>& sMDBPath);
   // IncludeLineItems "true", written when asked for.
   static void WriteIncludeLineItems(xmlBldr& builder, bool IncludeLineItems);
   // PaidStatus by its request text, unless it is "all" (or left out). The

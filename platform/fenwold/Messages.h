@@ -72,6 +72,9 @@ PELLAMOR_API Status AnswerListAdd(MessageContext& message);
 PELLAMOR_API Status AnswerListMod(MessageContext& message);
 PELLAMOR_API Status AnswerListDel(MessageContext& message);
 PELLAMOR_API Status AnswerListDeletedQuery(MessageContext& message);
+// Adds delta to the balance of the record listId, whose type keeps one (a
+// customer, a job), and to the total balance of it and every record above it.
+PELLAMOR_API void AddToBalance(RequestContext& request, std::string_view listId, int64_t delta);
 
 // ---- Transactions (TransactionQueries.cpp, TransactionRemovals.cpp) ----
 // The queries of every transaction type the product keeps; the message's
@@ -106,6 +109,19 @@ PELLAMOR_API Status AnswerSalesTaxPaymentCheckAdd(MessageContext& message);
 // input, copied into copy, with the undeposited-funds account as its
 // DepositToAccountRef when it names none.
 pugi::xml_node WithDepositAccount(const pugi::xml_node& input, pugi::xml_document& copy);
+
+// ---- Statement charges (StatementCharges.cpp) ----
+PELLAMOR_API Status AnswerChargeAdd(MessageContext& message);
+PELLAMOR_API Status AnswerChargeMod(MessageContext& message);
+// What a deleted charge takes back: its open balance from its customer's.
+PELLAMOR_API void TakeBackCharge(RequestContext& request, const pugi::xml_node& ret);
+
+// ---- Inventory adjustments (InventoryAdjustments.cpp) ----
+// The product keeps no change of an adjustment: it has no modify.
+PELLAMOR_API Status AnswerInventoryAdjustmentAdd(MessageContext& message);
+// What a deleted adjustment takes back: each line's change of its item's
+// quantity on hand and value.
+PELLAMOR_API void TakeBackInventoryAdjustment(RequestContext& request, const pugi::xml_node& ret);
 
 // ---- Reports (ReportMessages.cpp) ----
 // The report queries of every kind: the reports the product computes from

@@ -1032,6 +1032,43 @@ void WritePaymentsDepositsAndTaxChecks(SampleWriter& writer, const std::vector<s
   }
 }
 
+// Statement charges of delivery and installation for three of the first
+// customers, to be billed on their next statements.
+void WriteStatementCharges(SampleWriter& writer, const std::vector<std::string>& customers) {
+  constexpr int kCharges = 3;
+  for (int n = 0; n < kCharges && static_cast<size_t>(n) < customers.size(); ++n) {
+    pugi::xml_node charge = writer.Add("Charge");
+    AppendRef(charge, "CustomerRef", customers[static_cast<size_t>(n)]);
+    AppendText(charge, "TxnDate", "2023-1" + std::to_string(n) + "-12");
+    AppendText(charge, "RefNumber", "SC-" + std::to_string(n + 1));
+    AppendRef(charge, "ItemRef", n == 1 ? "Consulting:Installation" : "Consulting");
+    AppendText(charge, "Quantity", std::to_string(writer.Pick(1, 4)));
+    AppendText(charge, "Rate", n == 1 ? "120.00" : "95.00");
+    AppendText(charge, "Desc", n == 1 ? "Installation on site" : "Consulting by the hour");
+    AppendRef(charge, "ARAccountRef", "Accounts Receivable");
+  }
+}
+
+// The paper boxes assembled and counted in, then two found damaged.
+void WriteInventoryAdjustments(SampleWriter& writer) {
+  const auto adjustment = [&](std::string_view date, std::string_view ref, std::string_view memo) {
+    pugi::xml_node add = writer.Add("InventoryAdjustment");
+    AppendRef(add, "AccountRef", "Cost of Goods Sold");
+    AppendText(add, "TxnDate", date);
+    AppendText(add, "RefNumber", ref);
+    AppendText(add, "Memo", memo);
+    pugi::xml_node line = add.append_child("InventoryAdjustmentLineAdd");
+    AppendRef(line, "ItemRef", "Paper Box");
+    return line;
+  };
+  pugi::xml_node counted = adjustment("2023-06-30", "ADJ-1", "Boxes assembled and counted").append_child("ValueAdjustment");
+  AppendText(counted, "NewQuantity", "20");
+  AppendText(counted, "NewValue", "340.00");
+  pugi::xml_node damaged =
+      adjustment("2023-09-29", "ADJ-2", "Boxes damaged in the store").append_child("QuantityAdjustment");
+  AppendText(damaged, "QuantityDifference", "-2");
+}
+
 void RemoveCompanyFiles(const std::filesystem::path& path) {
   for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(std::filesystem::path(path) += suffix);
 }
@@ -1059,6 +1096,8 @@ void WriteWholeCompany(const std::filesystem::path& path, const SampleCompanyOpt
   WriteChecksAndCardCharges(writer, vendors);
   WriteInvoices(writer, customers);
   WritePaymentsDepositsAndTaxChecks(writer, customers, vendors);
+  WriteStatementCharges(writer, customers);
+  WriteInventoryAdjustments(writer);
   writer.Finish();
 }
 

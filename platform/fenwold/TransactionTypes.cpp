@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/fenwold/Messages.h"
+
 namespace pellamor::fenwold {
 namespace {
 
@@ -110,6 +112,35 @@ constexpr FieldSpec kSalesTaxPaymentCheckHeader[] = {
 };
 constexpr std::string_view kSalesTaxPaymentCheckLines[] = {"SalesTaxPaymentCheckLineRet"};
 
+// A statement charge bills one item to a customer; the product computes
+// what is still open of it, which raises the customer's balance. The account
+// that replaces the item's income account is read but not kept.
+constexpr FieldSpec kChargeHeader[] = {
+    Ref("CustomerRef", "Customer"),
+    Day("TxnDate"),
+    Text("RefNumber"),
+    Ref("ItemRef", kItemGroup),
+    Money("Quantity"),
+    Money("Rate"),
+    Money("Amount"),
+    Money("BalanceRemaining").Computed(),
+    Text("Desc"),
+    Ref("ARAccountRef", "Account"),
+    Ref("ClassRef", "Class"),
+    Day("BilledDate"),
+    Day("DueDate"),
+    Flag("IsPaid").Computed(),
+    Ref("OverrideItemAccountRef", "Account").WithUse(kInAdd | kInMod),
+};
+
+// An inventory adjustment changes the quantity on hand and the value of the
+// inventory items its lines name; the product is never asked to modify one.
+constexpr FieldSpec kInventoryAdjustmentHeader[] = {
+    Ref("AccountRef", "Account"), Day("TxnDate"), Text("RefNumber"),
+    Ref("CustomerRef", "Customer"), Ref("ClassRef", "Class"), Text("Memo"),
+};
+constexpr std::string_view kInventoryAdjustmentLines[] = {"InventoryAdjustmentLineRet"};
+
 constexpr TransactionType kTransactionTypes[] = {
     {"JournalEntry", kJournalEntryHeader, kJournalLines, kJournalEntityRefs},
     {"Check", kCheckHeader, kBankingLines, kPayeeRefs, "Bank"},
@@ -120,6 +151,9 @@ constexpr TransactionType kTransactionTypes[] = {
     {"SalesReceipt", kSalesReceiptHeader, kSalesReceiptLines, kCustomerRefs},
     {"Deposit", kDepositHeader, kDepositLines, kDepositEntityRefs},
     {"SalesTaxPaymentCheck", kSalesTaxPaymentCheckHeader, kSalesTaxPaymentCheckLines, kPayeeRefs},
+    {"Charge", kChargeHeader, {}, kCustomerRefs, {}, &TakeBackCharge},
+    {"InventoryAdjustment", kInventoryAdjustmentHeader, kInventoryAdjustmentLines, kCustomerRefs, {},
+     &TakeBackInventoryAdjustment},
 };
 
 constexpr std::string_view kBillableStatuses[] = {"Billable", "NotBillable", "HasBeenBilled"};

@@ -59,6 +59,8 @@ const struct {
     {C::Templates, &Typed<&View::Templates>},
     {C::PayrollItemNonWages, &Typed<&View::PayrollItemNonWages>},
     {C::CompanyApplicationFields, &Typed<&View::CompanyApplicationFields>},
+    {C::StatementCharges, &Typed<&View::StatementCharges>},
+    {C::InventoryAdjustments, &Typed<&View::InventoryAdjustments>},
 };
 
 class TypedCollectionsTest : public test_support::ConnectionTest {
