@@ -4,6 +4,7 @@
 // of text and read back with the totals the library worked out, a line
 // changed, a void and a deletion, invoices saved to a file, loaded and
 // committed again, and the queries by customer, date, number and paid status.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include "pellamor/transactions/txnItemLines.h"
 #include "platform/fenwold/SampleCompany.h"
 #include "tests/pellamor/session/ConnectionTestSupport.h"
+#include "tests/support/ComErrors.h"
 
 namespace pellamor {
 namespace invoices_product {
@@ -170,13 +172,7 @@ TEST_F(InvoicesAgainstProduct, AVoidedInvoiceStaysWithNothingAndADeletedOneIsGon
   EXPECT_EQ(reader->Count(), 1);
   EXPECT_EQ(reader->GetByTxnID(deleted), nullptr);
   EXPECT_EQ(reader->Errors()->Count(), 1);
-  try {
-    reader->Delete(deleted);
-    ADD_FAILURE() << "a deleted invoice was deleted again";
-  } catch (const automation::ComError& error) {
-    EXPECT_EQ(error.Number(), errors::DeleteRefused.number);
-    EXPECT_EQ(error.Source(), "Invoice");
-  }
+  EXPECT_THAT([&] { reader->Delete(deleted); }, test_support::RaisesError(errors::DeleteRefused.number, "Invoice"));
 }
 
 // The sample's invoices written to a file, read back into the master as new
