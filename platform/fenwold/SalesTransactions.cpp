@@ -39,7 +39,15 @@ int64_t SalesPriceOfItem(const StoredRecord& item) {
   return 0;
 }
 
-constexpr LineFamily kInvoiceLines = {kLineForms, "InvoiceLineRet", "Rate", &SalesPriceOfItem, true};
+// The percentage an item is priced by, when it is: an other charge's.
+std::optional<int64_t> PricePercentOfItem(const StoredRecord& item) {
+  const pugi::xml_document doc = ParseStored(item);
+  const pugi::xml_node percent = doc.select_node(".//SalesOrPurchase/PricePercent").node();
+  return percent ? ParseAmount(percent.child_value()) : std::nullopt;
+}
+
+constexpr LineFamily kInvoiceLines = {kLineForms,        "InvoiceLineRet", "Rate", &SalesPriceOfItem, true,
+                                      &PricePercentOfItem, true};
 
 // Whether the sales tax code that a reference element names is taxable.
 bool IsTaxableCode(RequestContext& request, const pugi::xml_node& reference) {
@@ -74,13 +82,6 @@ std::string TaxRateOf(RequestContext& request, const pugi::xml_node& ret) {
   const auto item = request.records.ById(ret.child("ItemSalesTaxRef").child_value("ListID"));
   const std::string rate = item ? ParseStored(*item).document_element().child_value("TaxRate") : "";
   return rate.empty() ? FormatRate(0) : rate;
-}
-
-// amount times percent per cent, to the cent.
-int64_t PercentOf(int64_t amount, int64_t percent) {
-  const int64_t hundredths = Extended(amount, percent) / 100;
-  const int64_t half = hundredths < 0 ? -50 : 50;
-  return (hundredths + half) / 100 * 100;
 }
 
 // The number a new invoice takes when it gives none: one above the highest

@@ -862,6 +862,14 @@ void WriteCompanyRecord(CompanyFile& file, bool markedAsSample) {
   pugi::xml_node accounting = preferences.document_element().child("AccountingPreferences");
   for (const char* setting : {"IsUsingAccountNumbers", "IsUsingClassTracking"})
     accounting.child(setting).text() = "true";
+  // It charges sales tax by item: the state's tax, and the codes a new sales
+  // form and its lines take unless the customer or the item says otherwise.
+  pugi::xml_node salesTax = preferences.document_element().insert_child_after(
+      "SalesTaxPreferences", preferences.document_element().child("SalesAndCustomersPreferences"));
+  AppendRef(salesTax, "DefaultItemSalesTaxRef", "State Tax");
+  AppendText(salesTax, "PaySalesTax", "Monthly");
+  AppendRef(salesTax, "DefaultTaxableSalesTaxCodeRef", "Tax");
+  AppendRef(salesTax, "DefaultNonTaxableSalesTaxCodeRef", "Non");
   file.SetPreferencesRet(XmlText(preferences.document_element()));
   file.SetActivity({FormatDateTime(automation::Date::FromParts(2023, 11, 2, 18, 5, 0)), std::nullopt});
 }

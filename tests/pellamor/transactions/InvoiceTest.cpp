@@ -157,9 +157,10 @@ TEST_F(InvoiceTest, TotalsFollowTheLinesTheTermsAndTheTaxItem) {
 }
 
 // After a read, the tax code the product answered decides whether the
-// invoice is taxable, not the company's default.
+// invoice is taxable, not the company's default; the line read counts with
+// the one added (2 % of 135.00).
 TEST_F(InvoiceTest, TheTaxCodeReadDecidesWhetherTheInvoiceIsTaxable) {
-  for (const auto& [code, tax] : std::vector<std::pair<std::string, std::string>>{{"Non", "0"}, {"Tax", "0.9"}}) {
+  for (const auto& [code, tax] : std::vector<std::pair<std::string, std::string>>{{"Non", "0"}, {"Tax", "2.7"}}) {
     std::string ret = kInvoiceRet;
     ret.replace(ret.find(">Non<") + 1, 3, code);
     const auto invoice = FromRet<Invoice>(ret);
@@ -167,6 +168,27 @@ TEST_F(InvoiceTest, TheTaxCodeReadDecidesWhetherTheInvoiceIsTaxable) {
     invoice->ItemLines()->Add("Labor", Money("1"), {}, {}, {}, {}, {});
     EXPECT_EQ(invoice->SalesTaxTotal(), Money(tax.c_str())) << code;
   }
+}
+
+// The lines read count towards the sales tax as their codes say, whether
+// the answer named a line's code or the line takes the header's: only the
+// taxable lines (90.00 and 45.00) are taxed, at the City Tax's 8 %, once a
+// change of the untaxed line makes the invoice work its amounts out again.
+TEST_F(InvoiceTest, TheTaxableLinesReadAreTaxedWithoutBeingTouched) {
+  std::string ret = kInvoiceRet;
+  ret.replace(ret.find(">Non<") + 1, 3, "Tax");
+  ret.insert(ret.find("<CustomerSalesTaxCodeRef>"), "<ItemSalesTaxRef><FullName>City Tax</FullName></ItemSalesTaxRef>");
+  ret.insert(ret.find("</InvoiceRet>"),
+             "<InvoiceLineRet><TxnLineID>36-3</TxnLineID><ItemRef><FullName>Widget</FullName></ItemRef>"
+             "<Quantity>5</Quantity><Rate>9</Rate><Amount>45.00</Amount><SalesTaxCodeRef><FullName>Tax</FullName>"
+             "</SalesTaxCodeRef></InvoiceLineRet><InvoiceLineRet><TxnLineID>36-4</TxnLineID><ItemRef><FullName>"
+             "Freight</FullName></ItemRef><Rate>50</Rate><Amount>50.00</Amount><SalesTaxCodeRef><FullName>Non</FullName>"
+             "</SalesTaxCodeRef></InvoiceLineRet>");
+  const auto invoice = FromRet<Invoice>(ret);
+  ASSERT_EQ(invoice->ItemLines()->Count(), 3);
+  invoice->ItemLines()->Item(Variant(3))->SetAmount(Money("60"));
+  EXPECT_EQ(invoice->Subtotal(), Money("195"));
+  EXPECT_EQ(invoice->SalesTaxTotal(), Money("10.8"));
 }
 
 // A loaded invoice refuses a change at fwXML 2.0 ("Invoice" the source) and

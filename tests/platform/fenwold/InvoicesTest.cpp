@@ -137,6 +137,35 @@ TEST_F(InvoicesTest, AnAddKeepsItsHeaderAndLinesInRetOrderWithTheTotalsTheProduc
   EXPECT_EQ(Count(Send(InvoiceQuery("<IncludeLineItems>true</IncludeLineItems>")), "//TxnLineID"), 5);
 }
 
+// A line may be text alone; a group's member priced by a percentage (a
+// handling charge of 10 %) takes that share of the member before it (the
+// repairs, 40.00).
+TEST_F(InvoicesTest, ALineOfTextAndAMemberPricedByAPercentage) {
+  EXPECT_EQ(Count(Send("<ItemOtherChargeAddRq><ItemOtherChargeAdd><Name>Handling</Name>" +
+                       Named("SalesTaxCodeRef", "Non") + "<SalesOrPurchase><PricePercent>10</PricePercent>" +
+                       Named("AccountRef", "Wages") + "</SalesOrPurchase></ItemOtherChargeAdd></ItemOtherChargeAddRq>"
+                       "<ItemGroupAddRq><ItemGroupAdd><Name>Handled Repairs</Name><ItemGroupLine>" +
+                       Named("ItemRef", "Repairs") + "<Quantity>1</Quantity></ItemGroupLine><ItemGroupLine>" +
+                       Named("ItemRef", "Handling") +
+                       "<Quantity>1</Quantity></ItemGroupLine></ItemGroupAdd></ItemGroupAddRq>"),
+                  "//*[@statusCode='0']"),
+            2);
+  const pugi::xml_document added = FirstRet(Send(InvoiceAdd(
+      Named("CustomerRef", "Acme") + Wrapped("InvoiceLineGroupAdd", Named("ItemGroupRef", "Handled Repairs")) +
+      Wrapped("InvoiceLineAdd", "<Desc>Thank you</Desc>"))));
+  const pugi::xml_node ret = added.document_element();
+  const pugi::xml_node group = ret.child("InvoiceLineGroupRet");
+  EXPECT_EQ(std::string(group.child_value("TotalAmount")), "44.00");
+  const pugi::xml_node handling = group.last_child();
+  EXPECT_EQ(std::string(handling.child_value("RatePercent")), "10.00");
+  EXPECT_FALSE(handling.child("Rate"));
+  EXPECT_EQ(std::string(handling.child_value("Amount")), "4.00");
+  const pugi::xml_node text = ret.child("InvoiceLineRet");
+  EXPECT_FALSE(text.child("ItemRef"));
+  EXPECT_EQ(std::string(text.child_value("Desc")), "Thank you");
+  EXPECT_EQ(std::string(ret.child_value("Subtotal")), "44.00");
+}
+
 TEST_F(InvoicesTest, AddsAndModifiesAreChecked) {
   const pugi::xml_document added = AddInvoice("2024-03-02", "1001", "1");
   const std::string txnId = added.document_element().child_value("TxnID");
