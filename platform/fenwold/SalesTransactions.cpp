@@ -144,18 +144,18 @@ std::optional<int64_t> PercentOfItem(const StoredRecord& item) {
 }
 
 // A percentage line's amount is its RatePercent (else its item's percentage)
-// of the running subtotal: the sum of every line above it, a group by its
-// total and an earlier percentage line by its amount. A discount item takes
+// of the line just above it, a group by its total, as the library computes
+// it (a discount of several lines follows a subtotal). A discount item takes
 // it off; any other item adds it. Such a line has no Rate.
 void SetPercentageAmounts(RequestContext& request, pugi::xml_node lines) {
-  int64_t running = 0;
+  int64_t previous = 0;
   for (pugi::xml_node line : lines.children()) {
     const auto item = line.child("ItemRef") ? request.records.ById(line.child("ItemRef").child_value("ListID"))
                                             : std::nullopt;
     std::optional<int64_t> percent = ParseAmount(line.child_value("RatePercent"));
     if (!percent && item) percent = PercentOfItem(*item);
     if (percent) {
-      const int64_t amount = PercentOf(running, *percent);
+      const int64_t amount = PercentOf(previous, *percent);
       const bool discount = item && item->type == "ItemDiscount";
       line.remove_child("Rate");
       if (!line.child("RatePercent")) {
@@ -164,7 +164,7 @@ void SetPercentageAmounts(RequestContext& request, pugi::xml_node lines) {
       }
       line.child("Amount").text() = FormatAmount(discount ? -amount : amount).c_str();
     }
-    running = Sum(running, AmountOf(line, line.child("TotalAmount") ? "TotalAmount" : "Amount"), "Amount");
+    previous = AmountOf(line, line.child("TotalAmount") ? "TotalAmount" : "Amount");
   }
 }
 

@@ -385,10 +385,10 @@ TEST_F(InvoicesTest, TheReceivablesAccountIsCheckedAndFiltersQueries) {
     EXPECT_THAT(RefNumbersOf(Send(InvoiceQuery(f.filter))), ElementsAreArray(f.refs)) << f.filter;
 }
 
-// A percentage line takes its share of every line above it: 2 x 40 and
-// 5 x 4 make 100, the fuel charge adds 10%, 10.00, and the loyalty discount
-// takes 5% of 110 off, 5.50.
-TEST_F(InvoicesTest, APercentageLineTakesItsShareOfTheLinesAboveIt) {
+// A percentage line takes its share of the line just above it, as the
+// library computes it: the fuel charge adds 10% of the bolts' 20.00, and the
+// loyalty discount takes 5% of the fuel charge's 2.00 off.
+TEST_F(InvoicesTest, APercentageLineTakesItsShareOfTheLineAboveIt) {
   AddCustomerDefaultsAndPercentItems();
   const struct {
     std::string lines;
@@ -398,10 +398,10 @@ TEST_F(InvoicesTest, APercentageLineTakesItsShareOfTheLinesAboveIt) {
   } cases[] = {
       {LineAdd("Repairs", "<Quantity>2</Quantity>") + LineAdd("Bolts", "<Quantity>5</Quantity>") + LineAdd("Fuel") +
            LineAdd("Loyalty"),
-       {"80.00", "20.00", "10.00", "-5.50"}, {"", "", "10.00", "5.00"}, "104.50"},
+       {"80.00", "20.00", "2.00", "-0.10"}, {"", "", "10.00", "5.00"}, "101.90"},
       {LineAdd("Repairs") + LineAdd("Fuel", "<RatePercent>2.5</RatePercent>") +
            LineAdd("Bolts", "<RatePercent>50</RatePercent>"),
-       {"40.00", "1.00", "20.50"}, {"", "2.50", "50.00"}, "61.50"},
+       {"40.00", "1.00", "0.50"}, {"", "2.50", "50.00"}, "41.50"},
       {LineAdd("Loyalty") + LineAdd("Repairs"), {"0.00", "40.00"}, {"5.00", ""}, "40.00"},
   };
   for (const auto& c : cases) {
