@@ -21,6 +21,7 @@ using automation::Currency;
 using automation::MemberKind;
 using automation::New;
 using automation::Ref;
+using automation::Variant;
 using test_support::ExpectSlots;
 using test_support::Money;
 using test_support::RaisesLibraryError;
