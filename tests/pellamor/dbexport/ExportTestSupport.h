@@ -80,6 +80,11 @@ public:
   }
 
   void CreateTables(std::string_view description) const { CreateExportTables(*db_, description); }
+  // The table made anew with the columns given.
+  void ReplaceTable(const ExportTable& table) const {
+    db_->Execute("DROP TABLE " + db_->QuotedName(table.name));
+    ado::CreateTable(*db_, table.name, table.columns);
+  }
 
   // Hands the response's first response element to the export.
   void Export(const std::string& response, const std::string& table) const {
