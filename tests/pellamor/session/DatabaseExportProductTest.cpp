@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "pellamor/base/Address.h"
+#include "pellamor/core/DomElements.h"
 #include "pellamor/core/LibraryErrors.h"
+#include "pellamor/core/xmlBldr.h"
 #include "pellamor/dbexport/ExportSchema.h"
 #include "platform/ado/Errors.h"
 #include "pellamor/lists/Customer.h"
@@ -201,6 +203,39 @@ TEST_P(DatabaseExportAgainstProduct, AnUpdateThatFailsOnTheWayLosesNoRow) {
   };
   EXPECT_EQ(rowOf(records[0]), "555-0199");
   EXPECT_NE(rowOf(records[2]), "555-0177");
+}
+
+// The company's invoices as the product answers them, lines included.
+xmldom::Document InvoiceAnswer() {
+  const Ref<xmlBldr> builder = New<xmlBldr>();
+  builder->NewClear();
+  builder->OpenAggregateOnly("InvoiceQueryRq");
+  builder->CreateElement("IncludeLineItems", "true");
+  builder->EndAggregate("InvoiceQueryRq");
+  return builder->NewSendRequest();
+}
+
+// With recursive updates on, the update of the invoices brings the
+// customers they name into the customer table, through the library's own
+// queries, nested in the update.
+TEST_P(DatabaseExportAgainstProduct, AnUpdateOfInvoicesRefetchesTheirCustomers) {
+  target->CreateTables(
+      "Invoice: &txn CustomerRef Memo* Subtotal$ SalesTaxTotal$ BalanceRemaining$\n"
+      "InvoiceLineDetail: &detail GroupIDKey(36) TxnLineID(36) ItemRef Desc* Quantity# Rate$ Amount$\n"
+      "InvoiceLineGroupDetail: &detail TxnLineID(36) ItemGroupRef Desc* Quantity# TotalAmount$");
+  const xmldom::Document invoices = InvoiceAnswer();
+  Session().databaseMode = kUpdate;
+  GenMakeDBRecs(FirstResponseElement(invoices), target->Path(), "Invoice");
+  const int32_t lines = target->Count("InvoiceLineDetail");
+  ASSERT_GT(lines, 0);
+  EXPECT_EQ(target->Count("Customer"), 0);
+  Session().dbRecursiveUpdates = true;
+  GenMakeDBRecs(FirstResponseElement(invoices), target->Path(), "Invoice");
+  EXPECT_EQ(Session().databaseMode, kUpdate);
+  EXPECT_GT(target->Count("Customer"), 0);
+  EXPECT_EQ(target->Value("SELECT COUNT(*) FROM Invoice WHERE CustomerRef_ListID NOT IN (SELECT ListID FROM Customer)"),
+            "0");
+  EXPECT_EQ(target->Count("InvoiceLineDetail"), lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(OnEachDatabase, DatabaseExportAgainstProduct,
