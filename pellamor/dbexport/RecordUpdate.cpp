@@ -30,7 +30,7 @@ constexpr auto kExportOnlyTables = std::to_array<std::string_view>(
 // value; any other failure ends the record, its row unsaved.
 class RecordSteps {
 public:
-  RecordSteps(const std::string& table) : table_(table) {}
+  explicit RecordSteps(const std::string& table) : table_(table) {}
 
   template <class Step> void Run(const Step& step) const {
     try {

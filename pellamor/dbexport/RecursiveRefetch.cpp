@@ -14,7 +14,7 @@ constexpr int32_t kReSynchMode = 4;
 
 // Only a client's own update with recursive updates on refetches; the
 // nested exports of a refetch never do.
-bool Open() {
+bool GateOpen() {
   const SessionState& session = Session();
   return session.databaseMode == kUpdateMode && session.dbRecursiveUpdates && !State().refetch.inProgress;
 }
@@ -47,7 +47,7 @@ void UniqueTexts::Add(const std::string& text) {
 }
 
 void ArmRecursiveRefetch(const std::string& table) {
-  if (!Open()) return;
+  if (!GateOpen()) return;
   RefetchState& refetch = State().refetch;
   const std::string name = automation::LCase(table);
   refetch.invoices = name == "receivepayment";
@@ -57,18 +57,18 @@ void ArmRecursiveRefetch(const std::string& table) {
 }
 
 void CollectCustomerRef(const std::string& name, const xmldom::Node& reference) {
-  if (!Open() || !State().refetch.customers || name != "CustomerRef") return;
+  if (!GateOpen() || !State().refetch.customers || name != "CustomerRef") return;
   const xmldom::NodeList children = reference.ChildNodes();
   State().refetch.customerRefs.Add(children.Item(0).Text() + ":" + children.Item(1).Text());
 }
 
 void CollectAppliedInvoice(const std::string& table, const xmldom::Node& appliedTo) {
-  if (!Open() || !State().refetch.invoices || table != "receivepayment") return;
+  if (!GateOpen() || !State().refetch.invoices || table != "receivepayment") return;
   State().refetch.invoiceIds.Add(appliedTo.ChildNodes().Item(0).Text());
 }
 
 void RunRecursiveRefetch() {
-  if (!Open()) return;
+  if (!GateOpen()) return;
   RefetchState& refetch = State().refetch;
   const std::string path = State().databasePath;
   const ModeForScope reSynch(kReSynchMode);

@@ -1,5 +1,6 @@
 #include "pellamor/dbexport/UpdateMode.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 #include <utility>

@@ -14,6 +14,7 @@
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/dbexport/LogFile.h"
 #include "pellamor/dbexport/RecordUpdate.h"
+#include "pellamor/dbexport/UpdateMode.h"
 #include "platform/ado/Errors.h"
 #include "platform/system/TextFile.h"
 #include "tests/pellamor/dbexport/ExportTestSupport.h"
@@ -70,7 +71,7 @@ std::string DataExt(const std::string& owner, const std::string& name, const std
 class TestHost final : public ExportHost {
 public:
   void RecordProcessed2(int32_t current, int32_t, bool& cancel) override { cancel = current == cancelAt; }
-  std::string CompanyPath() override { return "/data/Tarnwood.fww"; }
+  std::string CompanyPath() override { return companyPath; }
   std::vector<std::string> DeletedRecords(automation::Date from, automation::Date to, int32_t type) override {
     askedTypes.push_back(type);
     EXPECT_LT(from, to);
@@ -89,6 +90,7 @@ public:
   }
 
   int32_t cancelAt = 0;
+  std::string companyPath = "/data/Tarnwood.fww";
   std::vector<std::string> deleted;
   std::vector<int32_t> askedTypes;
   std::vector<CustomFieldDefinition> definitions;
@@ -186,8 +188,12 @@ TEST_P(UpdateMode, TheRowsOfDeletedRecordsGoByListIDOrElseByTxnID) {
 
 // No stamp of this company file, no pass; a table of no object type logs
 // the refusal and deletes nothing.
-TEST_P(UpdateMode, ADeletedRecordsPassNeedsAStampAndAnObjectType) {
+TEST_P(UpdateMode, ADeletedRecordsPassNeedsAStampOfThisCompanyFileAndAnObjectType) {
   host.deleted = {"1"};
+  Overwrite("CustomerQueryRs", Customer("1", "Ann"), "Customer");
+  host.companyPath = "/data/Other.fww";
+  Update("CustomerQueryRs", Customer("1", "Ann"), "Customer");
+  EXPECT_THAT(Target().Rows("SELECT ListID FROM Customer"), ElementsAre(ElementsAre("1")));
   Update("CustomerMsgQueryRs", "<CustomerMsgRet><ListID>1</ListID><Name>Thanks</Name></CustomerMsgRet>",
          "CustomerMsg");
   EXPECT_THAT(host.askedTypes, IsEmpty());
@@ -208,6 +214,18 @@ TEST(UpdatableTables, EveryTableTheExportWritesIsAccepted) {
       {"Invoices", false},       {"Nonsense", false},
   };
   for (const auto& [table, accepted] : cases) EXPECT_EQ(dbexport::IsUpdatableTable(table), accepted) << table;
+}
+
+// The object type whose deletions the pass asks for, by the table: the
+// check under each of its names, the export's own names of the terms and
+// assemblies, none for a table of no object type.
+TEST(UpdatableTables, EachTableHasTheObjectTypeOfItsRecords) {
+  const std::pair<const char*, int32_t> cases[] = {
+      {"Customer", 14},          {"check", 27},         {"[check]", 27},        {"`check`", 27},
+      {"BillPaymentCreditCard", 42}, {"StandardTerm", 24}, {"DateDrivenTerms", 25}, {"iteminventoryassembly", 49},
+      {"receivepaymenttodeposit", 43}, {"ItemFixedAsset", 61}, {"CustomerMsg", -1}, {"TaxCode", -1},
+  };
+  for (const auto& [table, type] : cases) EXPECT_EQ(dbexport::ObjectTypeOfTable(table), type) << table;
 }
 
 // Each record type of a mixed response goes to its own table.
