@@ -20,6 +20,13 @@ namespace {
 
 constinit ExportHost* exportHost = nullptr;
 
+// Without a session layer: no progress, no company file.
+class NoHost final : public ExportHost {
+public:
+  void RecordProcessed2(int32_t, int32_t, bool&) override {}
+  std::string CompanyPath() override { return {}; }
+};
+
 // The database path that names the client's own connection, exactly.
 constexpr std::string_view kClientConnection = "ADOCON";
 constexpr int32_t kUpdateMode = 3;
@@ -121,17 +128,6 @@ ExportState& State() {
   thread_local ExportState state;
   return state;
 }
-
-namespace {
-
-// Without a session layer: no progress, no company file.
-class NoHost final : public ExportHost {
-public:
-  void RecordProcessed2(int32_t, int32_t, bool&) override {}
-  std::string CompanyPath() override { return {}; }
-};
-
-}  // namespace
 
 ExportHost& Host() {
   static NoHost none;
