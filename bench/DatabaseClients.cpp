@@ -54,15 +54,9 @@ public:
     return read;
   }
 
-  void Replace(const TableRows& rows) override {
+  void ReplaceTogether(std::span<const TableRows> tables) override {
     Run("BEGIN");
-    Run("DELETE FROM \"" + rows.table + "\"");
-    const Statement insert = Prepare(InsertStatement(rows, '"'));
-    for (const std::vector<ClientValue>& row : rows.rows) {
-      for (int at = 0; at < static_cast<int>(row.size()); ++at) Bind(insert.get(), at + 1, row[at]);
-      if (Step(insert.get()) != SQLITE_DONE) Fail();
-      sqlite3_reset(insert.get());
-    }
+    for (const TableRows& rows : tables) Rewrite(rows);
     Run("COMMIT");
   }
 
@@ -103,6 +97,16 @@ private:
   }
 
   void Run(const std::string& sql) const { Step(Prepare(sql).get()); }
+
+  void Rewrite(const TableRows& rows) const {
+    Run("DELETE FROM \"" + rows.table + "\"");
+    const Statement insert = Prepare(InsertStatement(rows, '"'));
+    for (const std::vector<ClientValue>& row : rows.rows) {
+      for (int at = 0; at < static_cast<int>(row.size()); ++at) Bind(insert.get(), at + 1, row[at]);
+      if (Step(insert.get()) != SQLITE_DONE) Fail();
+      sqlite3_reset(insert.get());
+    }
+  }
 
   static ClientValue ValueOf(sqlite3_stmt* statement, int column) {
     switch (sqlite3_column_type(statement, column)) {
@@ -165,15 +169,9 @@ public:
     return read;
   }
 
-  void Replace(const TableRows& rows) override {
+  void ReplaceTogether(std::span<const TableRows> tables) override {
     Run("START TRANSACTION");
-    Run("DELETE FROM `" + rows.table + "`");
-    const Prepared insert = Prepare(InsertStatement(rows, '`'));
-    std::vector<MYSQL_BIND> binds(rows.columns.size());
-    for (const std::vector<ClientValue>& row : rows.rows) {
-      for (size_t at = 0; at < row.size(); ++at) binds[at] = BindOf(row[at]);
-      Execute(insert.get(), binds.data());
-    }
+    for (const TableRows& rows : tables) Rewrite(rows);
     Run("COMMIT");
   }
 
@@ -200,9 +198,19 @@ private:
     void operator()(MYSQL_STMT* statement) const { mysql_stmt_close(statement); }
   };
 
-  [[noreturn]] static void Fail(const char* message) { throw std::runtime_error(std::string("MariaDB: ") + message); }
-
   using Prepared = std::unique_ptr<MYSQL_STMT, CloseStatement>;
+
+  void Rewrite(const TableRows& rows) const {
+    Run("DELETE FROM `" + rows.table + "`");
+    const Prepared insert = Prepare(InsertStatement(rows, '`'));
+    std::vector<MYSQL_BIND> binds(rows.columns.size());
+    for (const std::vector<ClientValue>& row : rows.rows) {
+      for (size_t at = 0; at < row.size(); ++at) binds[at] = BindOf(row[at]);
+      Execute(insert.get(), binds.data());
+    }
+  }
+
+  [[noreturn]] static void Fail(const char* message) { throw std::runtime_error(std::string("MariaDB: ") + message); }
 
   Prepared Prepare(const std::string& sql) const {
     Prepared statement(mysql_stmt_init(mysql_));

@@ -4,10 +4,10 @@
 // job, changes it, commits, and keeps the list in a save file that it reads
 // back; then it lists a few vendors that are owed money, with their open
 // bills and credits, and the company's profit and loss over all it holds,
-// whose chart it writes to CHART-FILE. Then it copies the customers into a
-// database of its own, EXPORT-FILE, made anew with the tables that the
-// export fills, and counts the rows there. Last, it deletes the customer and
-// the job it added.
+// whose chart it writes to CHART-FILE. Then it copies the customers and the
+// invoices, with their lines, into a database of its own, EXPORT-FILE, made
+// anew with the tables that the export fills, and counts the rows there.
+// Last, it deletes the customer and the job it added.
 //
 //   pellamor-lists SAVE-FILE CHART-FILE EXPORT-FILE
 #include <ctime>
@@ -28,6 +28,7 @@
 #include "pellamor/lists/Vendors.h"
 #include "pellamor/session/FWConnection.h"
 #include "pellamor/session/TypedCollections.h"
+#include "pellamor/transactions/Invoices.h"
 #include "pellamor/base/txnLinkedTransactions.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
@@ -141,10 +142,10 @@ void ShowProfitAndLoss(const std::string& chartFile) {
   std::cout << "Chart:   " << chartFile << "\n";
 }
 
-// The customers copied into a database of the client's own: a Jet file (a
-// SQLite file here) made anew with the tables that the export fills, then
-// filled in overwrite mode; the rows it holds counted by SQL.
-void ExportCustomers(pellamor::FWConnection& connection, const std::string& exportFile) {
+// The customers and the invoices copied into a database of the client's own:
+// a Jet file (a SQLite file here) made anew with the tables that the export
+// fills, then filled in overwrite mode; the rows it holds counted by SQL.
+void ExportCustomersAndInvoices(pellamor::FWConnection& connection, const std::string& exportFile) {
   std::filesystem::remove(exportFile);
   std::ofstream(exportFile).close();  // an empty file is an empty database
   const auto database = pellamor::automation::New<pellamor::ado::Connection>();
@@ -153,15 +154,13 @@ void ExportCustomers(pellamor::FWConnection& connection, const std::string& expo
 
   connection.SetDatabaseMode(pellamor::foDBOverwrite);
   pellamor::automation::New<Customers>()->GetAll({}, {}, {}, exportFile);
-  // The invoices, with their lines, follow here once their collection is
-  // built: their query with the same path fills Invoice, InvoiceLineDetail
-  // and InvoiceLineGroupDetail.
+  pellamor::automation::New<pellamor::Invoices>()->GetAll(true, {}, {}, exportFile);
 
   std::cout << "\nExported to " << exportFile << ":\n";
-  for (const char* table : {"Customer", "history"}) {
+  for (const char* table : {"Customer", "Invoice", "InvoiceLineDetail", "InvoiceLineGroupDetail", "history"}) {
     const auto count = pellamor::automation::New<pellamor::ado::Recordset>();
     count->Open(std::string("SELECT COUNT(*) FROM ") + table, database);
-    std::cout << "  " << Padded(table, 14) << count->GetFields()->Item(0)->Value().ToString() << " rows\n";
+    std::cout << "  " << Padded(table, 24) << count->GetFields()->Item(0)->Value().ToString() << " rows\n";
   }
 }
 
@@ -212,7 +211,7 @@ int Run(const std::string& saveFile, const std::string& chartFile, const std::st
             << "Loaded   " << loaded->Count() << " customers back from it, as New records ready to add elsewhere\n";
   PrintOpenBills(*collections.Vendors());
   ShowProfitAndLoss(chartFile);
-  ExportCustomers(*connection, exportFile);
+  ExportCustomersAndInvoices(*connection, exportFile);
   std::cout << "\n";
   DeleteAdded(*customers, customer, job);
   connection->CloseConnection();

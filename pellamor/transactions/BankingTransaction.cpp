@@ -10,6 +10,8 @@
 #include "pellamor/lists/Account.h"
 #include "pellamor/transactions/AmountInWords.h"
 #include "pellamor/transactions/Fields.h"
+#include "pellamor/transactions/UsedLines.h"
+#include "pellamor/transactions/LineOwners.h"
 #include "pellamor/transactions/txnExpenseLines.h"
 #include "pellamor/transactions/txnItemLine.h"
 #include "pellamor/transactions/txnItemLines.h"
@@ -98,23 +100,6 @@ struct BankingFields : record::Table<BankingTransaction> {
       errors.Add(otherType, word);
   }
 
-  // Each set of lines, in order, numbered from 1: a line that fails its own
-  // checks is entered by its number; the lines behind the last one that
-  // failed or names what it posts to (an item, an account) are removed.
-  // Returns how many lines were walked.
-  template <class Lines, class NamesTarget>
-  static int32_t KeepUsedLines(Lines& lines, pmErrors& errors, NamesTarget namesTarget) {
-    const int32_t walked = lines.Count();
-    int32_t lastKept = 0;
-    for (int32_t position = 1; position <= walked; ++position) {
-      const auto line = lines.Item(Variant(position));
-      const bool failed = !line->Validate();
-      if (failed) errors.Add(errors::ValidateFailed, std::to_string(position));
-      if (failed || namesTarget(*line)) lastKept = position;
-    }
-    while (lines.Count() > lastKept) lines.Remove(Variant(lastKept + 1));
-    return walked;
-  }
   static void CheckLines(B& record) {
     pmErrors& errors = *record.Errors();
     KeepUsedLines(*record.itemLines_, errors, [](const txnItemLine& line) { return !line.Item().empty(); });
@@ -167,33 +152,11 @@ struct CardTable : BankingFields {
 
 // ---- The record ----
 
-// Connected to its own sink for as long as the record lives: a line a client
-// still holds keeps the sink, which must not call back into a record that is
-// gone.
-class BankingTransaction::AmountKeeper : public pmEventSinkEvents {
-public:
-  explicit AmountKeeper(BankingTransaction& owner)
-      : owner_(owner), sink_(automation::New<pmEventSink>()), cookie_(sink_->Events().Connect(*this)) {}
-  ~AmountKeeper() { sink_->Events().Disconnect(cookie_); }
-  AmountKeeper(const AmountKeeper&) = delete;
-  AmountKeeper& operator=(const AmountKeeper&) = delete;
-
-  const Ref<pmEventSink>& Sink() const noexcept { return sink_; }
-  void foEvent(foEnumEventTypes& EventId, std::string&) override {
-    if (EventId == foEventAmountChange) owner_.RecalcAmount();
-  }
-
-private:
-  BankingTransaction& owner_;
-  Ref<pmEventSink> sink_;
-  automation::EventSource<pmEventSinkEvents>::Cookie cookie_;
-};
-
 BankingTransaction::BankingTransaction(const RecordType& type, const RecordTables& tables, CompanyCollection master)
     : ListRecord(type, NewRecordKey::FullName, tables),
       master_(master),
       txnDate_(winsys::CurrentClock().Now()),
-      amountKeeper_(std::make_unique<AmountKeeper>(*this)),
+      amountKeeper_(std::make_unique<AmountChangeListener>([this] { RecalcAmount(); })),
       itemLines_(automation::New<txnItemLines>()),
       expenseLines_(automation::New<txnExpenseLines>()),
       fields_(type.objectType) {

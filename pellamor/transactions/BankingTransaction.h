@@ -36,6 +36,7 @@ class Address;
 class pmListObjectRef;
 class txnExpenseLines;
 class txnItemLines;
+class AmountChangeListener;
 
 class PELLAMOR_API BankingTransaction : public ListRecord {
 public:
@@ -91,8 +92,6 @@ protected:
 
 private:
   friend struct BankingFields;
-  // The lines' event sink, whose amount changes it hands to RecalcAmount.
-  class AmountKeeper;
 
   CompanyCollection master_;
   std::string txnId_;
@@ -106,7 +105,8 @@ private:
   std::string memo_;
   record::PartSlot address_;
   bool isToBePrinted_ = false;
-  std::unique_ptr<AmountKeeper> amountKeeper_;
+  // The lines' event sink, whose amount changes it hands to RecalcAmount.
+  std::unique_ptr<AmountChangeListener> amountKeeper_;
   automation::Ref<txnItemLines> itemLines_;
   automation::Ref<txnExpenseLines> expenseLines_;
   PendingLines pendingLines_;

@@ -68,8 +68,8 @@ public:
   const automation::MemberTable* Members() const noexcept override {
     using namespace automation;
     static const MemberTable table("ScriptedProcessor", {
-        Method<&ScriptedProcessor::ProcessRequest>("ProcessRequest"),
-        Method<&ScriptedProcessor::ProcessSubscription>("ProcessSubscription"),
+        automation::Method<&ScriptedProcessor::ProcessRequest>("ProcessRequest"),
+        automation::Method<&ScriptedProcessor::ProcessSubscription>("ProcessSubscription"),
     });
     return &table;
   }

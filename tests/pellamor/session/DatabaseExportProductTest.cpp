@@ -3,33 +3,41 @@
 // overwrite mode holds, by SQL, the records that the same query reads into
 // the library, and a second export replaces them; after records are changed,
 // deleted and added in the company file, an update export makes the tables
-// match it again, and an update that fails on the way loses no row.
+// match it again, and an update that fails on the way loses no row. The
+// invoices' lines and line groups are keyed by their invoice and group, and
+// an update of invoices brings in the customers they name.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "pellamor/base/Address.h"
-#include "pellamor/core/DomElements.h"
 #include "pellamor/core/LibraryErrors.h"
-#include "pellamor/core/xmlBldr.h"
 #include "pellamor/dbexport/ExportSchema.h"
+#include "pellamor/dbexport/LogFile.h"
 #include "platform/ado/Errors.h"
 #include "pellamor/lists/Customer.h"
 #include "pellamor/lists/Customers.h"
 #include "pellamor/lists/Items.h"
 #include "pellamor/lists/Vendors.h"
+#include "pellamor/session/TypedCollections.h"
+#include "pellamor/transactions/Invoice.h"
+#include "pellamor/transactions/Invoices.h"
 #include "pellamor/transactions/JournalEntries.h"
 #include "pellamor/transactions/JournalEntry.h"
 #include "pellamor/transactions/JournalEntryLines.h"
-#include "pellamor/session/TypedCollections.h"
+#include "pellamor/transactions/txnItemLine.h"
+#include "pellamor/transactions/txnItemLines.h"
 #include "platform/fenwold/SampleCompany.h"
+#include "platform/system/TextFile.h"
 #include "tests/pellamor/dbexport/ExportTestSupport.h"
 #include "tests/pellamor/session/ConnectionTestSupport.h"
+#include "tests/platform/system/SystemTestSupport.h"
 
 namespace pellamor {
 namespace {
@@ -88,6 +96,11 @@ const ListCase kLists[] = {
      [](const std::string& path) {
        const auto entries = New<JournalEntries>();
        return entries->GetAll(true, kJournalEntries, path.empty() ? std::nullopt : std::optional(path));
+     }},
+    {"Invoices", "Invoice",
+     [](const std::string& path) {
+       const auto invoices = New<Invoices>();
+       return invoices->GetAll(true, {}, {}, path.empty() ? std::nullopt : std::optional(path));
      }},
 };
 
@@ -205,37 +218,84 @@ TEST_P(DatabaseExportAgainstProduct, AnUpdateThatFailsOnTheWayLosesNoRow) {
   EXPECT_NE(rowOf(records[2]), "555-0177");
 }
 
-// The company's invoices as the product answers them, lines included.
-xmldom::Document InvoiceAnswer() {
-  const Ref<xmlBldr> builder = New<xmlBldr>();
-  builder->NewClear();
-  builder->OpenAggregateOnly("InvoiceQueryRq");
-  builder->CreateElement("IncludeLineItems", "true");
-  builder->EndAggregate("InvoiceQueryRq");
-  return builder->NewSendRequest();
-}
-
 // With recursive updates on, the update of the invoices brings the
 // customers they name into the customer table, through the library's own
 // queries, nested in the update.
 TEST_P(DatabaseExportAgainstProduct, AnUpdateOfInvoicesRefetchesTheirCustomers) {
-  target->CreateTables(
-      "Invoice: &txn CustomerRef Memo* Subtotal$ SalesTaxTotal$ BalanceRemaining$\n"
-      "InvoiceLineDetail: &detail GroupIDKey(36) TxnLineID(36) ItemRef Desc* Quantity# Rate$ Amount$\n"
-      "InvoiceLineGroupDetail: &detail TxnLineID(36) ItemGroupRef Desc* Quantity# TotalAmount$");
-  const xmldom::Document invoices = InvoiceAnswer();
+  const auto exportInvoices = [&] { New<Invoices>()->GetAll(true, {}, {}, target->Path()); };
   Session().databaseMode = kUpdate;
-  GenMakeDBRecs(FirstResponseElement(invoices), target->Path(), "Invoice");
+  exportInvoices();
   const int32_t lines = target->Count("InvoiceLineDetail");
   ASSERT_GT(lines, 0);
   EXPECT_EQ(target->Count("Customer"), 0);
   Session().dbRecursiveUpdates = true;
-  GenMakeDBRecs(FirstResponseElement(invoices), target->Path(), "Invoice");
+  exportInvoices();
   EXPECT_EQ(Session().databaseMode, kUpdate);
   EXPECT_GT(target->Count("Customer"), 0);
   EXPECT_EQ(target->Value("SELECT COUNT(*) FROM Invoice WHERE CustomerRef_ListID NOT IN (SELECT ListID FROM Customer)"),
             "0");
   EXPECT_EQ(target->Count("InvoiceLineDetail"), lines);
+}
+
+// A group's own values are a row of the group table; its lines, like the
+// invoice's plain lines, are rows of the line table, which carry the group's
+// TxnLineID. Every line is stored once, so an invoice's lines add up to its
+// subtotal; and every element the product writes has its column, so the log
+// stays empty.
+TEST_P(DatabaseExportAgainstProduct, InvoiceLinesAndLineGroupsAreKeyedByTheirInvoiceAndGroup) {
+  const winsys::test_support::TemporaryFolder folder;
+  const std::filesystem::path log = folder.Path() / "export.log";
+  ThreadExportLog()->SetLogPath(log.string());
+  const auto invoices = New<Invoices>();
+  invoices->GetAll(true);
+  int32_t groups = 0;
+  int32_t groupedLines = 0;
+  int32_t lines = 0;
+  for (int32_t invoice = 1; invoice <= invoices->Count(); ++invoice) {
+    const Ref<txnItemLines> itemLines = invoices->Item(automation::Variant(invoice))->ItemLines();
+    for (int32_t at = 1; at <= itemLines->Count(); ++at) {
+      const Ref<txnItemLine> line = itemLines->Item(automation::Variant(at));
+      if (!line->IsGroup()) {
+        ++lines;
+        continue;
+      }
+      ++groups;
+      groupedLines += line->GroupLines()->Count();
+    }
+  }
+  ASSERT_GT(groups, 0);
+  ASSERT_GT(groupedLines, 0);
+  invoices->GetAll(true, {}, {}, target->Path());
+  invoices->GetAll(true, {}, {}, target->Path());
+
+  EXPECT_EQ(target->Count("InvoiceLineGroupDetail"), groups);
+  EXPECT_EQ(target->Count("InvoiceLineDetail"), lines + groupedLines);
+  EXPECT_EQ(target->Value("SELECT COUNT(*) FROM InvoiceLineDetail WHERE GroupIDKey IN (SELECT TxnLineID FROM "
+                          "InvoiceLineGroupDetail)"),
+            std::to_string(groupedLines));
+  EXPECT_EQ(target->Value("SELECT COUNT(*) FROM InvoiceLineGroupDetail WHERE ItemGroupRef_FullName = 'Office "
+                          "Starter Kit' AND IDKey IN (SELECT TxnID FROM Invoice)"),
+            std::to_string(groups));
+  EXPECT_EQ(target->Value("SELECT COUNT(*) FROM Invoice WHERE ABS(Subtotal - (SELECT SUM(Amount) FROM "
+                          "InvoiceLineDetail WHERE InvoiceLineDetail.IDKey = Invoice.TxnID)) > 0.005"),
+            "0");
+  EXPECT_EQ(target->Value("SELECT COUNT(*) FROM InvoiceLineGroupDetail WHERE ABS(TotalAmount - (SELECT SUM(Amount) "
+                          "FROM InvoiceLineDetail WHERE GroupIDKey = InvoiceLineGroupDetail.TxnLineID)) > 0.005"),
+            "0");
+  EXPECT_EQ(winsys::ReadTextFile(log), "");
+}
+
+// An invoice's row holds the header values the library reads.
+TEST_P(DatabaseExportAgainstProduct, AnInvoicesRowHoldsWhatTheLibraryReads) {
+  const auto invoices = New<Invoices>();
+  invoices->GetAll(true);
+  const Ref<Invoice> last = invoices->Item(automation::Variant(invoices->Count()));
+  invoices->GetAll(true, {}, {}, target->Path());
+  const std::string where = " FROM Invoice WHERE RefNumber = '" + last->RefNumber() + "'";
+  EXPECT_EQ(target->Value("SELECT CustomerRef_FullName" + where), last->Customer());
+  EXPECT_EQ(target->Value("SELECT ARAccountRef_FullName" + where), "Accounts Receivable");
+  EXPECT_EQ(target->Value("SELECT ItemSalesTaxRef_FullName" + where), "State Tax");
+  EXPECT_EQ(target->Value("SELECT Subtotal" + where), automation::Variant(last->Subtotal()).ToString());
 }
 
 INSTANTIATE_TEST_SUITE_P(OnEachDatabase, DatabaseExportAgainstProduct,

@@ -37,6 +37,9 @@ TEST(Library, EveryCreatableClassIsFoundUnderItsProgID) {
       {"Pellamorfw.Checks", "Checks"},
       {"Pellamorfw.CreditCardCharges", "CreditCardCharges"},
       {"Pellamorfw.CreditCardCredits", "CreditCardCredits"},
+      {"Pellamorfw.Deposits", "Deposits"},
+      {"Pellamorfw.UndepositedFunds", "UndepositedFunds"},
+      {"Pellamorfw.SalesTaxPaymentChecks", "SalesTaxPaymentChecks"},
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(automation::IsClassRegistered(c.progId)) << c.progId;
