@@ -3,15 +3,15 @@
 // connection, the records deleted in the company file, the company's
 // public custom fields, and the queries of the records that an update
 // refers to, each handing its response to the export.
-#include "pellamor/core/DomElements.h"
 #include "pellamor/core/SessionState.h"
-#include "pellamor/core/xmlBldr.h"
 #include "pellamor/dbexport/DatabaseExport.h"
 #include "pellamor/extensions/CustomFieldDefinitions.h"
 #include "pellamor/extensions/DeletedItems.h"
 #include "pellamor/lists/Customers.h"
 #include "pellamor/session/FWConnection.h"
 #include "pellamor/session/TypedCollections.h"
+#include "pellamor/transactions/Invoices.h"
+#include "platform/automation/BoundedArray.h"
 
 namespace pellamor {
 namespace {
@@ -57,16 +57,12 @@ public:
   // With their lines: the update of an invoice replaces its line rows, which
   // an answer without lines would leave empty.
   void ExportInvoices(const std::vector<std::string>& TxnIDs, const std::string& DatabasePath) override {
-    const automation::Ref<xmlBldr> builder = automation::New<xmlBldr>();
-    builder->NewClear();
-    builder->OpenAggregateOnly("InvoiceQueryRq");
-    for (const std::string& id : TxnIDs) builder->CreateElement("TxnID", id);
-    builder->CreateElement("IncludeLineItems", "true");
-    if (Session().fwXMLVersionNumber >= FwXML(3)) builder->CreateElement("IncludeLinkedTxns", "true");
-    builder->CreateElement("OwnerID", "0");
-    builder->EndAggregate("InvoiceQueryRq");
-    const xmldom::Document response = builder->NewSendRequest();
-    GenMakeDBRecs(FirstResponseElement(response), DatabasePath, "Invoice");
+    const automation::Ref<Invoices> invoices = automation::New<Invoices>();
+    invoices->SetIncludeDataExtensions(true);
+    if (Session().fwXMLVersionNumber >= FwXML(3)) invoices->SetIncludeLinkedTxns(true);
+    automation::BoundedArray<std::string> ids(0, static_cast<int32_t>(TxnIDs.size()) - 1);
+    ids.MutableElements() = TxnIDs;
+    invoices->GetMultiple(ids, true, DatabasePath);
   }
 
 private:
