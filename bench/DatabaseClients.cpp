@@ -3,6 +3,7 @@
 #include <mysql.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 #include <type_traits>
@@ -20,6 +21,11 @@ std::string InsertStatement(const TableRows& rows, char quote) {
     values += values.empty() ? "?" : ", ?";
   }
   return "INSERT INTO " + quoted(rows.table) + " (" + columns + ") VALUES (" + values + ")";
+}
+
+// The statement that deletes the row of a key bound to `?`.
+std::string DeleteStatement(const TableRows& rows, const std::string& key, char quote) {
+  return "DELETE FROM " + (quote + rows.table + quote) + " WHERE " + (quote + key + quote) + " = ?";
 }
 
 class Sqlite final : public DatabaseClient {
@@ -52,6 +58,22 @@ public:
     Run("BEGIN");
     for (const TableRows& rows : tables) Rewrite(rows);
     Run("COMMIT");
+  }
+
+  void ReplaceEach(const TableRows& rows, const std::string& key) override {
+    const size_t keyAt = ColumnPosition(rows, key);
+    const Statement remove = Prepare(DeleteStatement(rows, key, '"'));
+    const Statement insert = Prepare(InsertStatement(rows, '"'));
+    for (const std::vector<ClientValue>& row : rows.rows) {
+      Run("BEGIN");
+      Bind(remove.get(), 1, row[keyAt]);
+      Step(remove.get());
+      sqlite3_reset(remove.get());
+      for (int at = 0; at < static_cast<int>(row.size()); ++at) Bind(insert.get(), at + 1, row[at]);
+      if (Step(insert.get()) != SQLITE_DONE) Fail();
+      sqlite3_reset(insert.get());
+      Run("COMMIT");
+    }
   }
 
 private:
@@ -153,6 +175,21 @@ public:
     Run("COMMIT");
   }
 
+  void ReplaceEach(const TableRows& rows, const std::string& key) override {
+    const size_t keyAt = ColumnPosition(rows, key);
+    const Prepared remove = Prepare(DeleteStatement(rows, key, '`'));
+    const Prepared insert = Prepare(InsertStatement(rows, '`'));
+    std::vector<MYSQL_BIND> binds(rows.columns.size());
+    for (const std::vector<ClientValue>& row : rows.rows) {
+      Run("START TRANSACTION");
+      MYSQL_BIND keyBind = BindOf(row[keyAt]);
+      Execute(remove.get(), &keyBind);
+      for (size_t at = 0; at < row.size(); ++at) binds[at] = BindOf(row[at]);
+      Execute(insert.get(), binds.data());
+      Run("COMMIT");
+    }
+  }
+
 private:
   struct FreeResult {
     void operator()(MYSQL_RES* result) const { mysql_free_result(result); }
@@ -161,20 +198,30 @@ private:
     void operator()(MYSQL_STMT* statement) const { mysql_stmt_close(statement); }
   };
 
+  using Prepared = std::unique_ptr<MYSQL_STMT, CloseStatement>;
+
   void Rewrite(const TableRows& rows) const {
     Run("DELETE FROM `" + rows.table + "`");
-    const std::unique_ptr<MYSQL_STMT, CloseStatement> insert(mysql_stmt_init(mysql_));
-    const std::string sql = InsertStatement(rows, '`');
-    if (!insert || mysql_stmt_prepare(insert.get(), sql.data(), sql.size()) != 0) Fail(mysql_error(mysql_));
+    const Prepared insert = Prepare(InsertStatement(rows, '`'));
     std::vector<MYSQL_BIND> binds(rows.columns.size());
     for (const std::vector<ClientValue>& row : rows.rows) {
       for (size_t at = 0; at < row.size(); ++at) binds[at] = BindOf(row[at]);
-      if (mysql_stmt_bind_param(insert.get(), binds.data()) || mysql_stmt_execute(insert.get()) != 0)
-        Fail(mysql_stmt_error(insert.get()));
+      Execute(insert.get(), binds.data());
     }
   }
 
   [[noreturn]] static void Fail(const char* message) { throw std::runtime_error(std::string("MariaDB: ") + message); }
+
+  Prepared Prepare(const std::string& sql) const {
+    Prepared statement(mysql_stmt_init(mysql_));
+    if (!statement || mysql_stmt_prepare(statement.get(), sql.data(), sql.size()) != 0) Fail(mysql_error(mysql_));
+    return statement;
+  }
+
+  static void Execute(MYSQL_STMT* statement, MYSQL_BIND* binds) {
+    if (mysql_stmt_bind_param(statement, binds) || mysql_stmt_execute(statement) != 0)
+      Fail(mysql_stmt_error(statement));
+  }
 
   void Run(const std::string& sql) const {
     if (mysql_real_query(mysql_, sql.data(), sql.size()) != 0) Fail(mysql_error(mysql_));
@@ -225,6 +272,12 @@ private:
 };
 
 }  // namespace
+
+size_t ColumnPosition(const TableRows& rows, const std::string& column) {
+  const auto found = std::find(rows.columns.begin(), rows.columns.end(), column);
+  if (found == rows.columns.end()) throw std::runtime_error("no column " + column + " in " + rows.table);
+  return static_cast<size_t>(found - rows.columns.begin());
+}
 
 std::unique_ptr<DatabaseClient> SqliteClient(const std::filesystem::path& file) {
   return std::make_unique<Sqlite>(file);

@@ -38,7 +38,14 @@ public:
   // The same for several tables, all in one transaction, as an export of
   // records with lines writes their table and their lines' table.
   virtual void ReplaceTogether(std::span<const TableRows> tables) = 0;
+  // Each of `rows` replaces the row of its `key` (delete, then insert, by
+  // two prepared statements) in a transaction of its own: what an update
+  // export that loses no row on a failure cannot do without.
+  virtual void ReplaceEach(const TableRows& rows, const std::string& key) = 0;
 };
+
+// The position of `column` among the columns of `rows`.
+size_t ColumnPosition(const TableRows& rows, const std::string& column);
 
 // The SQLite file `file`, which exists.
 std::unique_ptr<DatabaseClient> SqliteClient(const std::filesystem::path& file);

@@ -1,20 +1,26 @@
 // The database export of 10,000 customers, and of 2,000 invoices of 10 lines
-// each, in overwrite mode, against the same rows written by the database's
-// own client, timed in the same iteration (bench/README.md gives the method;
-// the counter `ratio` is how many times more CPU the export spends,
-// `wall_ratio` how many times longer it takes):
-//   Overwrite.../JetFile  into a Jet file (a SQLite file), by its path
-//                         vs  sqlite3: the tables emptied and the rows the
-//                         export wrote inserted by one prepared statement a
-//                         table, in one transaction
-//   Overwrite.../MySql    into a database of the MariaDB server on the port
-//                         PELLAMOR_MARIADB_PORT names (scripts/bench starts
-//                         one), through the client's connection
-//                         vs  MariaDB Connector/C doing the same
-// The export runs in one transaction too (dbUseTransactions), as a client
-// that cares for speed asks it to. The rows the floor writes are those of the
-// export's first run, read back through the client, so the cold call
-// (`cold_*`) is the export's second. The customers are the
+// each, in overwrite mode, and the update of 5,000 customers that the table
+// holds, against the same rows written by the database's own client, timed
+// in the same iteration (bench/README.md gives the method; the counter
+// `ratio` is how many times more CPU the export spends, `wall_ratio` how many
+// times longer it takes):
+//   Overwrite.../JetFile     into a Jet file (a SQLite file), by its path
+//                            vs  sqlite3: the tables emptied and the rows
+//                            the export wrote inserted by one prepared
+//                            statement a table, in one transaction
+//   Overwrite.../MySql       into a database of the MariaDB server on the
+//                            port PELLAMOR_MARIADB_PORT names (scripts/bench
+//                            starts one), through the client's connection
+//                            vs  MariaDB Connector/C doing the same
+//   UpdateCustomers/JetFile  the update (foDBUpdate) of 5,000 customers
+//   UpdateCustomers/MySql    that the table holds, each replacing its row in
+//                            a transaction of its own  vs  the client
+//                            deleting and inserting each row by two prepared
+//                            statements, in a transaction of its own too
+// The overwrite export runs in one transaction too (dbUseTransactions), as a
+// client that cares for speed asks it to. The rows the floor writes are those
+// of the export's run in the measured mode, read back through the client, so
+// the cold call (`cold_*`) follows one run in that mode. The customers are the
 // simulated product's answer for every customer of a sample company; the
 // invoices its answer for invoices added to a small one, with their lines
 // (the invoice table and the line table are the floor's). Each is parsed
@@ -30,6 +36,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -51,18 +58,35 @@ using pellamor::bench_support::RequestOf;
 using pellamor::bench_support::TableRows;
 
 constexpr int kCustomers = 10'000;
+constexpr int kUpdatedCustomers = 5'000;
 constexpr int kInvoices = 2'000;
 constexpr int kLinesPerInvoice = 10;
 constexpr int32_t kOverwrite = 1;
+constexpr int32_t kUpdate = 3;
 
-// What an overwrite export is measured on: the product's answer, the table
-// name the collection hands over with it, and the tables the export fills
-// with the rows each must then hold, which the floor writes again.
+// The database's own client writing again the rows of `tables`, as the
+// measured export writes them.
+using Floor = void (*)(DatabaseClient& client, std::span<const TableRows> tables);
+
+// What an export is measured on: the product's answer, the table name the
+// collection hands over with it, the tables the export fills with the rows
+// each must then hold, the export's mode and the floor that writes those
+// rows again.
 struct Workload {
   const std::string& response;
   std::string table;
   std::vector<std::pair<std::string, size_t>> filled;
+  int32_t mode;
+  Floor floor;
 };
+
+// Every table emptied and filled again, all in one transaction.
+void ReplaceTogether(DatabaseClient& client, std::span<const TableRows> tables) { client.ReplaceTogether(tables); }
+
+// Each row replacing the row of its ListID in a transaction of its own.
+void ReplaceEachByListID(DatabaseClient& client, std::span<const TableRows> tables) {
+  for (const TableRows& rows : tables) client.ReplaceEach(rows, "ListID");
+}
 
 // One added invoice of the customer `listId`: lines of consulting hours and
 // copy paper, dated in 2024, where the sample company has no invoice.
@@ -103,27 +127,46 @@ const std::string& InvoiceQueryResponse() {
 }
 
 Workload Customers() {
-  return {pellamor::bench_support::CustomerQueryResponse(kCustomers), "Customer", {{"Customer", kCustomers}}};
+  return {pellamor::bench_support::CustomerQueryResponse(kCustomers),
+          "Customer",
+          {{"Customer", kCustomers}},
+          kOverwrite,
+          ReplaceTogether};
+}
+
+Workload UpdatedCustomers() {
+  return {pellamor::bench_support::CustomerQueryResponse(kUpdatedCustomers),
+          "Customer",
+          {{"Customer", kUpdatedCustomers}},
+          kUpdate,
+          ReplaceEachByListID};
 }
 
 Workload Invoices() {
   return {InvoiceQueryResponse(),
           "Invoice",
-          {{"Invoice", kInvoices}, {"InvoiceLineDetail", size_t{kInvoices} * kLinesPerInvoice}}};
+          {{"Invoice", kInvoices}, {"InvoiceLineDetail", size_t{kInvoices} * kLinesPerInvoice}},
+          kOverwrite,
+          ReplaceTogether};
 }
 
-// The export of the workload into `path` in overwrite mode, against
-// `client` writing the same rows into the same database.
-void MeasureOverwrite(benchmark::State& state, const Workload& workload, const std::string& path,
-                      DatabaseClient& client) {
+// The export of the workload into `path` in its mode, against its floor on
+// `client` writing the same rows into the same database. The export runs
+// once in overwrite mode first, which fills the tables, and once more in the
+// workload's mode when that is another, so that the floor writes the rows of
+// a run in that mode.
+void MeasureExport(benchmark::State& state, const Workload& workload, const std::string& path,
+                   DatabaseClient& client) {
   pellamor::xmldom::Document response = pellamor::xmldom::Document::New();
   if (!response.LoadXml(workload.response)) std::abort();
-  pellamor::Session().databaseMode = kOverwrite;
   pellamor::Session().dbUseTransactions = true;
   const auto exportAll = [&] {
     pellamor::GenMakeDBRecs(pellamor::FirstResponseElement(response), path, workload.table);
   };
+  pellamor::Session().databaseMode = kOverwrite;
   exportAll();
+  pellamor::Session().databaseMode = workload.mode;
+  if (workload.mode != kOverwrite) exportAll();
   std::vector<TableRows> tables;
   size_t rows = 0;
   for (const auto& [table, count] : workload.filled) {
@@ -131,7 +174,7 @@ void MeasureOverwrite(benchmark::State& state, const Workload& workload, const s
     if (tables.back().rows.size() != count) std::abort();
     rows += count;
   }
-  pellamor::bench_support::MeasureAgainst(state, exportAll, [&] { client.ReplaceTogether(tables); });
+  pellamor::bench_support::MeasureAgainst(state, exportAll, [&] { workload.floor(client, tables); });
   state.counters["rows"] = static_cast<double>(rows);
 }
 
@@ -175,32 +218,42 @@ void OnMySql(benchmark::State& state, const Measure& measure) {
   admin->Execute("DROP DATABASE " + name);
 }
 
-void BM_OverwriteJetFile(benchmark::State& state, Workload (*workload)()) {
-  OnJetFile([&](const std::string& path, DatabaseClient& client) { MeasureOverwrite(state, workload(), path, client); });
+void BM_ExportJetFile(benchmark::State& state, Workload (*workload)()) {
+  OnJetFile([&](const std::string& path, DatabaseClient& client) { MeasureExport(state, workload(), path, client); });
 }
 
-void BM_OverwriteMySql(benchmark::State& state, Workload (*workload)()) {
+void BM_ExportMySql(benchmark::State& state, Workload (*workload)()) {
   OnMySql(state,
-          [&](const std::string& path, DatabaseClient& client) { MeasureOverwrite(state, workload(), path, client); });
+          [&](const std::string& path, DatabaseClient& client) { MeasureExport(state, workload(), path, client); });
 }
 
-BENCHMARK_CAPTURE(BM_OverwriteJetFile, Customers, Customers)
+BENCHMARK_CAPTURE(BM_ExportJetFile, Customers, Customers)
     ->Name("OverwriteCustomers/JetFile")
     ->Iterations(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_OverwriteMySql, Customers, Customers)
+BENCHMARK_CAPTURE(BM_ExportMySql, Customers, Customers)
     ->Name("OverwriteCustomers/MySql")
     ->Iterations(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_OverwriteJetFile, Invoices, Invoices)
+BENCHMARK_CAPTURE(BM_ExportJetFile, Invoices, Invoices)
     ->Name("OverwriteInvoices/JetFile")
     ->Iterations(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_OverwriteMySql, Invoices, Invoices)
+BENCHMARK_CAPTURE(BM_ExportMySql, Invoices, Invoices)
     ->Name("OverwriteInvoices/MySql")
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ExportJetFile, UpdatedCustomers, UpdatedCustomers)
+    ->Name("UpdateCustomers/JetFile")
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ExportMySql, UpdatedCustomers, UpdatedCustomers)
+    ->Name("UpdateCustomers/MySql")
     ->Iterations(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

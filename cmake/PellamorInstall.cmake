@@ -68,7 +68,8 @@ pellamor_install_headers(platform/forms INTERNALS qt)
 pellamor_install_headers(pellamor INTERNALS
   core/EnumCatalogue.h core/ReportTypes.h core/Startup.h
   base/PendingKeys.h base/pmEventSink.h
-  dbexport/ExportState.h dbexport/ExportWriting.h dbexport/LineDetails.h dbexport/RecordLoop.h dbexport/TableClearing.h
+  dbexport/CustomFieldColumns.h dbexport/ExportState.h dbexport/ExportWriting.h dbexport/LineDetails.h
+  dbexport/RecordLoop.h dbexport/RecordUpdate.h dbexport/RecursiveRefetch.h dbexport/TableClearing.h dbexport/UpdateMode.h
   lists/ClassificationTables.h lists/ItemTables.h lists/ListCollectionMembers.h lists/NameRecordTable.h)
 pellamor_install_headers(fwSyncDataShare INTERNALS Registry.h SettingsStore.h SettingsTexts.h)
 # Of the simulated product only its registration is public: a client installs

@@ -11,7 +11,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "platform/automation/Date.h"
 #include "platform/automation/Export.h"
 #include "platform/automation/Variant.h"
 
@@ -31,19 +33,45 @@ namespace pellamor {
 // export that fails rolls it back and raises, so the database keeps what it
 // held before. A failure that loses one value only (a column the table lacks,
 // a value its column cannot take) is written to the export log and the export
-// goes on. The update modes (foDBUpdate, foDBReSynch) are not built yet and
-// raise E_NOTIMPL.
+// goes on.
+//
+// In the update modes (foDBUpdate, foDBReSynch) the tables are kept current
+// instead: each record replaces the row of its ListID or TxnID, inside a
+// transaction of its own, so a record that fails leaves its old row; the
+// rows of list records deleted in the company file since the table's last
+// history stamp are removed; a table still empty is filled as in overwrite
+// mode. A response that mixes record types updates the table of each type.
 PELLAMOR_API automation::Variant GenMakeDBRecs(const xmldom::Node& element, const std::string& DatabasePath,
                                                const std::string& TableName);
 
+// A public custom field of the company file and the object types
+// (foEnumListObjectType codes) it is assigned to, in order.
+struct CustomFieldDefinition {
+  std::string name;
+  std::vector<int32_t> assignedTo;
+};
+
 // What the export needs of the thread's default connection, which the
 // session layer above this one makes: the progress event that the client
-// handles (and may cancel the export from) and the company file that the
-// history rows name.
+// handles (and may cancel the export from), the company file that the
+// history rows name, and, for the update modes and the custom-field columns,
+// the company's deleted records, its custom fields and the queries of the
+// records an update refers to. Without them (the defaults) nothing is
+// deleted, no custom field has a column and nothing is refetched.
 class PELLAMOR_API ExportHost {
 public:
   virtual void RecordProcessed2(int32_t CurrentRecord, int32_t TotalRecord, bool& bCancel) = 0;
   virtual std::string CompanyPath() = 0;
+  // The ListIDs or TxnIDs of the records of one object type deleted between
+  // the two times; 0x80040406 for a type whose deletions cannot be asked.
+  virtual std::vector<std::string> DeletedRecords(automation::Date from, automation::Date to, int32_t objectType);
+  virtual std::vector<CustomFieldDefinition> CustomFieldDefinitions();
+  // Queries that hand their responses to the export at DatabasePath: a
+  // customer by its ListID, a customer by its full name, and invoices by
+  // their TxnIDs with their lines, linked transactions and custom fields.
+  virtual void ExportCustomerByListID(const std::string& ListID, const std::string& DatabasePath);
+  virtual void ExportCustomerByFullName(const std::string& FullName, const std::string& DatabasePath);
+  virtual void ExportInvoices(const std::vector<std::string>& TxnIDs, const std::string& DatabasePath);
 
 protected:
   ~ExportHost() = default;

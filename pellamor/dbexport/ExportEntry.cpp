@@ -1,14 +1,16 @@
 #include <filesystem>
+#include <utility>
 
 #include "pellamor/core/ClientPaths.h"
 #include "pellamor/core/LibraryErrors.h"
-#include "pellamor/core/NotYetAvailable.h"
 #include "pellamor/core/SessionState.h"
+#include "pellamor/dbexport/CustomFieldColumns.h"
 #include "pellamor/dbexport/DatabaseExport.h"
 #include "pellamor/dbexport/ExportState.h"
 #include "pellamor/dbexport/ExportWriting.h"
 #include "pellamor/dbexport/RecordLoop.h"
 #include "pellamor/dbexport/TableClearing.h"
+#include "pellamor/dbexport/UpdateMode.h"
 #include "platform/ado/Errors.h"
 #include "platform/automation/Text.h"
 
@@ -17,6 +19,13 @@ namespace dbexport {
 namespace {
 
 constinit ExportHost* exportHost = nullptr;
+
+// Without a session layer: no progress, no company file.
+class NoHost final : public ExportHost {
+public:
+  void RecordProcessed2(int32_t, int32_t, bool&) override {}
+  std::string CompanyPath() override { return {}; }
+};
 
 // The database path that names the client's own connection, exactly.
 constexpr std::string_view kClientConnection = "ADOCON";
@@ -74,18 +83,19 @@ bool IsLostConnection(const automation::ComError& failure) {
          automation::InStr(automation::LCase(failure.Description()), "lost connection to mysql server during query") > 0;
 }
 
-// A failed export keeps nothing of what it wrote: its transaction is rolled
-// back, and the failure raised, named with where it happened.
-[[noreturn]] void Fail(const automation::ComError& failure, bool inTransaction) {
-  ExportState& state = State();
-  const automation::Ref<ado::Connection> connection = std::move(state.connection);
-  if (inTransaction) {
-    try {
-      connection->RollbackTrans();
-    } catch (const automation::ComError&) {
-      // A lost connection has rolled back already.
-    }
+void RollBackQuietly(ado::Connection& connection) {
+  try {
+    connection.RollbackTrans();
+  } catch (const automation::ComError&) {
+    // A lost connection has rolled back already.
   }
+}
+
+// A failed export raises, named with where it happened; its transaction
+// has been rolled back, so it keeps nothing of what it wrote.
+[[noreturn]] void Fail(const automation::ComError& failure) {
+  ExportState& state = State();
+  state.connection = nullptr;
   if (IsLostConnection(failure)) {
     Session().adoConnection = nullptr;
     throw automation::ComError(failure.Number(), failure.Source(),
@@ -111,59 +121,93 @@ void Begin(ExportState& state, const std::string& path, const std::string& table
 
 }  // namespace
 
+ModeForScope::ModeForScope(int32_t mode) : saved_(std::exchange(Session().databaseMode, mode)) {}
+ModeForScope::~ModeForScope() { Session().databaseMode = saved_; }
+
 ExportState& State() {
   thread_local ExportState state;
   return state;
 }
 
-void RaiseRecordProcessed(int32_t current, int32_t total, bool& cancel) {
-  if (exportHost != nullptr) exportHost->RecordProcessed2(current, total, cancel);
+ExportHost& Host() {
+  static NoHost none;
+  return exportHost != nullptr ? *exportHost : none;
 }
 
-std::string ExportCompanyPath() { return exportHost != nullptr ? exportHost->CompanyPath() : std::string(); }
+void RaiseRecordProcessed(int32_t current, int32_t total, bool& cancel) {
+  Host().RecordProcessed2(current, total, cancel);
+}
+
+std::string ExportCompanyPath() { return Host().CompanyPath(); }
 
 }  // namespace dbexport
 
 void SetExportHost(ExportHost* host) noexcept { dbexport::exportHost = host; }
 
+std::vector<std::string> ExportHost::DeletedRecords(automation::Date, automation::Date, int32_t) { return {}; }
+std::vector<CustomFieldDefinition> ExportHost::CustomFieldDefinitions() { return {}; }
+void ExportHost::ExportCustomerByListID(const std::string&, const std::string&) {}
+void ExportHost::ExportCustomerByFullName(const std::string&, const std::string&) {}
+void ExportHost::ExportInvoices(const std::vector<std::string>&, const std::string&) {}
+
+namespace dbexport {
+
+LoopEnd RecordLoopExport(const Records& records, const std::string& TableName) {
+  ExportState& state = State();
+  state.cleared = {};
+  state.ownerTable = TableName;
+  const bool inTransaction = BeginDBTrans(*state.connection);
+  try {
+    if (!state.cleared.mainTable) GenDeleteTable(TableName);
+    const automation::Ref<ado::Recordset> main = OpenForNewRows(TableName);
+    std::string lastTypeTable;
+    const LoopEnd end = IsMixedTypeTable(TableName) ? MixedTypeLoop(records, *main, lastTypeTable)
+                                                    : SingleTypeLoop(records, *main);
+    if (end == LoopEnd::Cancelled) {
+      // The records written before the client stopped the export stay.
+      main->Update();
+    } else {
+      main->UpdateBatch();
+      const bool namesTypeTable = TableName == "Items" || TableName == "Terms" || TableName == "Entity";
+      StampHistory(namesTypeTable && !lastTypeTable.empty() ? lastTypeTable : TableName);
+    }
+    if (inTransaction) state.connection->CommitTrans();
+    return end;
+  } catch (...) {
+    if (inTransaction) RollBackQuietly(*state.connection);
+    throw;
+  }
+}
+
+}  // namespace dbexport
+
 automation::Variant GenMakeDBRecs(const xmldom::Node& element, const std::string& DatabasePath,
                                   const std::string& TableName) {
   using namespace dbexport;
   const int32_t mode = Session().databaseMode;
-  if (mode == kUpdateMode || mode == kReSynchMode) RaiseNotYetAvailable("The database export's update modes");
   ExportState& state = State();
   Begin(state, DatabasePath, TableName);
-  bool inTransaction = false;
   try {
     if (DatabasePath == kClientConnection)
       UseClientConnection(state);
     else
       UseDatabaseFile(state, DatabasePath, TableName);
-    inTransaction = BeginDBTrans(*state.connection);
-    if (!state.cleared.mainTable) GenDeleteTable(TableName);
-    const automation::Ref<ado::Recordset> main = OpenForNewRows(TableName);
-    const bool mixed = IsMixedTypeTable(TableName);
-    std::string lastTypeTable;
-    const LoopEnd end = mixed ? MixedTypeLoop(element, *main, lastTypeTable) : SingleTypeLoop(element, *main);
-    if (end == LoopEnd::Cancelled) {
-      // The records written before the client stopped the export stay.
-      main->Update();
-      if (inTransaction) state.connection->CommitTrans();
-      state.connection = nullptr;
-      Session().adoConnection = nullptr;
+    GenCustomFieldLists();
+    if (mode == kUpdateMode || mode == kReSynchMode) {
+      UpdateTables(element, TableName);
+      // The refetch's nested exports leave the connection to the update
+      // that runs them.
+      if (!state.refetch.inProgress) state.connection = nullptr;
       return {};
     }
-    main->UpdateBatch();
-    const bool namesTypeTable = TableName == "Items" || TableName == "Terms" || TableName == "Entity";
-    StampHistory(namesTypeTable && !lastTypeTable.empty() ? lastTypeTable : TableName);
-    if (inTransaction) state.connection->CommitTrans();
-    state.connection = nullptr;
+    if (RecordLoopExport(RecordsOf(element), TableName) == LoopEnd::Cancelled) Session().adoConnection = nullptr;
+    if (!state.refetch.inProgress) state.connection = nullptr;
   } catch (const LoggedFailure& failure) {
-    Fail(failure.error, inTransaction);
+    Fail(failure.error);
   } catch (const automation::ComError& failure) {
     LogExportError(failure, "GenMakeDBRecs: " + state.lastName, state.tableName, state.elementName,
                    state.elementText, state.recordKey);
-    Fail(failure, inTransaction);
+    Fail(failure);
   }
   return {};
 }

@@ -2,10 +2,13 @@
 // through, its dialect, what it has cleared and what its log lines name.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
+#include "pellamor/dbexport/DatabaseExport.h"
 #include "pellamor/dbexport/LogFile.h"
 #include "platform/ado/Connection.h"
 #include "platform/automation/Object.h"
@@ -30,6 +33,40 @@ struct ClearedTables {
   std::unordered_set<std::string> typeTables;
 };
 
+// The company's custom-field names by the kind of record they are assigned
+// to: a name's position (from 0) gives its column, CustomField1 onwards.
+// An empty text is a free place.
+struct CustomFieldNames {
+  std::array<std::string, 7> customer;
+  std::array<std::string, 7> vendor;
+  std::array<std::string, 7> employee;
+  std::array<std::string, 10> item;
+};
+
+// Texts kept in the order they came, each once (letter case ignored).
+class UniqueTexts {
+public:
+  void Add(const std::string& text);
+  const std::vector<std::string>& Texts() const noexcept { return texts_; }
+
+private:
+  std::vector<std::string> texts_;
+  std::unordered_set<std::string> keys_;
+};
+
+// What an update of invoices, credit memos, statement charges or received
+// payments gathers for the refetch of the records they name.
+struct RefetchState {
+  bool customers = false;
+  bool invoices = false;
+  // Set while the refetch's queries run their nested exports.
+  bool inProgress = false;
+  // "ListID:Full:Name" of each customer named.
+  UniqueTexts customerRefs;
+  // The TxnIDs that the received payments are applied to.
+  UniqueTexts invoiceIds;
+};
+
 struct ExportState {
   automation::Ref<ado::Connection> connection;
   // The MySQL dialect: "Desc" goes to the column Description, and long
@@ -52,6 +89,28 @@ struct ExportState {
   std::string lastName;
 
   automation::Ref<LogFile> log;
+
+  // The update modes: the name of the record the per-record update wrote
+  // last (its FullName or Name), for the item index; the item table whose
+  // history row an update of the item list stamped last (kept from export
+  // to export).
+  std::string recordName;
+  std::string lastStampedItemTable;
+  RefetchState refetch;
+  CustomFieldNames customFields;
+};
+
+// The thread's export mode (DatabaseMode) set for a scope; the client's
+// is back at its end, also when the scope raises.
+class ModeForScope {
+public:
+  explicit ModeForScope(int32_t mode);
+  ~ModeForScope();
+  ModeForScope(const ModeForScope&) = delete;
+  ModeForScope& operator=(const ModeForScope&) = delete;
+
+private:
+  int32_t saved_;
 };
 
 // This thread's export state, created on first use.
@@ -61,5 +120,8 @@ ExportState& State();
 // file, through the host that the session layer installed.
 void RaiseRecordProcessed(int32_t current, int32_t total, bool& cancel);
 std::string ExportCompanyPath();
+// The installed host, or one that has no deleted records, custom fields or
+// queries.
+ExportHost& Host();
 
 }  // namespace pellamor::dbexport

@@ -108,4 +108,32 @@ void LogExportError(const automation::ComError& failure, std::string_view source
 
 bool LosesOneValue(const automation::ComError& failure) { return failure.Number() == ado::errors::UnknownField; }
 
+bool IsAggregate(std::string_view name, std::span<const std::string_view> others) {
+  if (EndsWith(name, "Ret") || EndsWith(name, "Line")) return true;
+  for (std::string_view other : others)
+    if (name == other) return true;
+  return false;
+}
+
+bool IsAddress(std::string_view name) { return automation::UCase(automation::Right(name, 7)) == "ADDRESS"; }
+bool IsCreditCard(std::string_view name) { return automation::UCase(name) == "CREDITCARDINFO"; }
+
+std::string DetailNameOf(std::string name, std::string_view table) {
+  if (EndsWith(name, "Ret")) name.resize(name.size() - 3);
+  if (name == "ItemSalesTax") return "ItemSalesTaxGroupLine";
+  if (name == "ExpenseLine") return "TxnExpenseLine";
+  if (name == "ItemLine") return "TxnItemLine";
+  if (name == "ItemGroupLine" && !automation::EqualsNoCase(table, "ItemGroup")) return "TxnItemGroupLine";
+  return name;
+}
+
+void WriteAddress(ado::Recordset& row, const std::string& name, const xmldom::Node& address, bool clean) {
+  for (const xmldom::Node& part : address.ChildElements())
+    PutCut(row, name + "_" + part.BaseName(), part.Text(), Cut::ToSize, clean);
+}
+
+void WriteCreditCard(ado::Recordset& row, const xmldom::Node& card) {
+  for (const xmldom::Node& part : card.ChildElements()) PutCut(row, part.BaseName(), part.Text(), Cut::ToSize, false);
+}
+
 }  // namespace pellamor::dbexport

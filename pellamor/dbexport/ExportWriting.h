@@ -3,6 +3,8 @@
 // column, and the log line of a failure.
 #pragma once
 
+#include <array>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -10,6 +12,7 @@
 #include "platform/automation/ComError.h"
 #include "platform/automation/Object.h"
 #include "platform/automation/Variant.h"
+#include "platform/xml/Dom.h"
 
 namespace pellamor::dbexport {
 
@@ -68,5 +71,23 @@ void LogExportError(const automation::ComError& failure, std::string_view source
 bool LosesOneValue(const automation::ComError& failure);
 
 bool EndsWith(std::string_view text, std::string_view end);
+
+// The kinds of element of a record. An aggregate (a line, a block of custom
+// fields, ...) is a row of a detail table: its name ends in "Ret" or "Line"
+// or is one of `others`; kRecordAggregates are those of a record of one type.
+inline constexpr auto kRecordAggregates =
+    std::to_array<std::string_view>({"SalesOrPurchase", "SalesAndPurchase", "LinkedTxn", "EmployeePayrollInfo"});
+bool IsAggregate(std::string_view name, std::span<const std::string_view> others);
+bool IsAddress(std::string_view name);
+bool IsCreditCard(std::string_view name);
+
+// The detail table's name (less "Detail") of an aggregate of a record of
+// `table`.
+std::string DetailNameOf(std::string name, std::string_view table);
+
+// An address: a column per part, named by the address, "_" and the part.
+void WriteAddress(ado::Recordset& row, const std::string& name, const xmldom::Node& address, bool clean);
+// A card's parts go to the columns of their own names.
+void WriteCreditCard(ado::Recordset& row, const xmldom::Node& card);
 
 }  // namespace pellamor::dbexport

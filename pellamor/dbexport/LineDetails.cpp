@@ -1,5 +1,7 @@
 #include "pellamor/dbexport/LineDetails.h"
 
+#include "pellamor/core/SessionState.h"
+#include "pellamor/dbexport/CustomFieldColumns.h"
 #include "pellamor/dbexport/ExportState.h"
 #include "pellamor/dbexport/ExportWriting.h"
 #include "pellamor/dbexport/TableClearing.h"
@@ -74,11 +76,10 @@ void DoGroupLineUpdate(const Node& line, ado::Recordset& lines, const std::strin
   for (const Node& child : line.ChildElements()) {
     const std::string name = child.BaseName();
     const std::string text = child.Text();
-    // The line's custom fields become columns with the custom-field
-    // columns of the export, which are still to come.
-    if (name == "DataExtRet") continue;
     WriteLogged(table, name, text, key, [&] {
-      if (EndsWith(name, "Ref"))
+      if (name == "DataExtRet" && Session().fwXMLVersionNumber >= FwXML(2))
+        DoItemCustomFields(child, lines);
+      else if (EndsWith(name, "Ref"))
         DoRefColumns(name, child, lines);
       else
         PutDateOrText(lines, name, text, Cut::ToSize, true);
@@ -142,7 +143,7 @@ void DoLineItemUpdate(const Node& aggregate, const std::string& DetailName, cons
       } else if (EndsWith(name, "Ref")) {
         DoRefColumns(name, element, *row);
       } else if (name == "DataExtRet") {
-        // Custom-field columns are still to come.
+        DoItemCustomFields(element, *row);
       } else if (name == "OwnerID") {
         // A block of private custom fields: no row.
         walk = Walk::DropRow;
@@ -193,7 +194,7 @@ void DoAggregateUpdate(const Node& aggregate, const std::string& DetailName, con
 }
 
 void DoRefUpdate(const Node& reference, const std::string& text, const std::string& TableName,
-                 const std::string& IDKey, ado::Recordset& recordRow) {
+                 const std::string& IDKey, ado::Recordset& recordRow, GroupRows groupRows) {
   if (text.empty()) return;
   const std::string refName = reference.BaseName();
   const size_t blank = text.find(' ');
@@ -201,7 +202,9 @@ void DoRefUpdate(const Node& reference, const std::string& text, const std::stri
   const std::string namePart = blank == std::string::npos ? std::string() : automation::Trim(text.substr(blank + 1));
   if (automation::EqualsNoCase(TableName, "ItemSalesTaxGroup")) {
     // A member of a sales-tax group: a row of its own.
-    if (!State().cleared.lineDetails) GenDeleteTable("ItemSalesTaxGroupLineDetail");
+    if (groupRows == GroupRows::ClearTableOnce && !State().cleared.lineDetails)
+      GenDeleteTable("ItemSalesTaxGroupLineDetail");
+    if (groupRows == GroupRows::DeleteRecordsRows) DeleteKeyedRows("ItemSalesTaxGroupLineDetail", IDKey);
     const automation::Ref<ado::Recordset> row = OpenForNewRows("ItemSalesTaxGroupLineDetail", ado::CursorType::Dynamic);
     row->AddNew();
     for (const Node& child : reference.ChildElements()) {

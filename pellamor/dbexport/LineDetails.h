@@ -25,10 +25,15 @@ void DoLineItemUpdate(const xmldom::Node& aggregate, const std::string& DetailNa
 void DoAggregateUpdate(const xmldom::Node& aggregate, const std::string& DetailName, const std::string& IDKey,
                        const std::string& OwnerType);
 
-// A reference element of a record in the single-type loop, whose text is
-// "ListID FullName": into the record's row, or, for a sales-tax group, as a
-// row of ItemSalesTaxGroupLineDetail.
+// What a sales-tax group's tax item does to the group rows before its own
+// row is added: the record loop clears the table once per export; the
+// per-record update deletes the group's rows at its first tax item.
+enum class GroupRows { ClearTableOnce, DeleteRecordsRows, Keep };
+
+// A reference element of a record, whose text is "ListID FullName": into
+// the record's row, or, for a sales-tax group, as a row of
+// ItemSalesTaxGroupLineDetail.
 void DoRefUpdate(const xmldom::Node& reference, const std::string& text, const std::string& TableName,
-                 const std::string& IDKey, ado::Recordset& recordRow);
+                 const std::string& IDKey, ado::Recordset& recordRow, GroupRows groupRows);
 
 }  // namespace pellamor::dbexport

@@ -1,9 +1,12 @@
 #include "pellamor/dbexport/RecordLoop.h"
 
+#include <algorithm>
 #include <array>
 #include <span>
 #include <string_view>
 
+#include "pellamor/core/SessionState.h"
+#include "pellamor/dbexport/CustomFieldColumns.h"
 #include "pellamor/dbexport/ExportState.h"
 #include "pellamor/dbexport/ExportWriting.h"
 #include "pellamor/dbexport/LineDetails.h"
@@ -16,21 +19,8 @@ namespace {
 
 using automation::Variant;
 using xmldom::Node;
-using Names = std::span<const std::string_view>;
 
-// The aggregates that carry no "Ret" or "Line" in their names.
-constexpr auto kSingleTypeAggregates = std::to_array<std::string_view>({"SalesOrPurchase", "SalesAndPurchase", "LinkedTxn", "EmployeePayrollInfo"});
 constexpr auto kMixedTypeAggregates = std::to_array<std::string_view>({"SalesOrPurchase", "SalesAndPurchase", "LinkedTxn", "FixedAssetSalesInfo"});
-
-bool IsAggregate(std::string_view name, Names others) {
-  if (EndsWith(name, "Ret") || EndsWith(name, "Line")) return true;
-  for (std::string_view other : others)
-    if (name == other) return true;
-  return false;
-}
-
-bool IsAddress(std::string_view name) { return automation::UCase(automation::Right(name, 7)) == "ADDRESS"; }
-bool IsCreditCard(std::string_view name) { return automation::UCase(name) == "CREDITCARDINFO"; }
 
 // One step of the loop. A failure is written to the export log; one that
 // costs a single value (a column the table lacks, a value its column cannot
@@ -47,12 +37,6 @@ template <class Step> void RecordStep(const Step& step) {
   }
 }
 
-int32_t RecordCount(const Node& response) {
-  int32_t count = 0;
-  for ([[maybe_unused]] const Node& record : response.ChildElements()) ++count;
-  return count;
-}
-
 // Progress on every tenth record, from the first; whether the client asked
 // to stop.
 bool CancelledAt(int32_t index, int32_t total) {
@@ -61,31 +45,10 @@ bool CancelledAt(int32_t index, int32_t total) {
   return state.cancel;
 }
 
-// The detail table's name (less "Detail") of an aggregate of the record loop.
-std::string DetailNameOf(std::string name, const std::string& table) {
-  if (EndsWith(name, "Ret")) name.resize(name.size() - 3);
-  if (name == "ItemSalesTax") return "ItemSalesTaxGroupLine";
-  if (name == "ExpenseLine") return "TxnExpenseLine";
-  if (name == "ItemLine") return "TxnItemLine";
-  if (name == "ItemGroupLine" && table != "ItemGroup") return "TxnItemGroupLine";
-  return name;
-}
-
 void NoteElement(const std::string& name, const std::string& text) {
   ExportState& state = State();
   state.elementName = name;
   state.elementText = text;
-}
-
-// An address: a column per part, named by the address, "_" and the part.
-void WriteAddress(ado::Recordset& row, const std::string& name, const Node& address, bool clean) {
-  for (const Node& part : address.ChildElements())
-    PutCut(row, name + "_" + part.BaseName(), part.Text(), Cut::ToSize, clean);
-}
-
-// A card's parts go to the columns of their own names.
-void WriteCreditCard(ado::Recordset& row, const Node& card) {
-  for (const Node& part : card.ChildElements()) PutCut(row, part.BaseName(), part.Text(), Cut::ToSize, false);
 }
 
 void WriteSingleTypeElement(const Node& element, ado::Recordset& row) {
@@ -97,12 +60,14 @@ void WriteSingleTypeElement(const Node& element, ado::Recordset& row) {
     state.recordKey = value;
     DeleteTxnLineDetails(state.tableName, value);
   }
-  if (IsAggregate(name, kSingleTypeAggregates)) {
+  if (IsAggregate(name, kRecordAggregates)) {
     const std::string detail = DetailNameOf(name, state.tableName);
     GenDeleteTable(detail + "Detail");
+    if (detail == "DataExt" && Session().fwXMLVersionNumber >= FwXML(2))
+      DoCustomFields(element, row, state.tableName);
     DoLineItemUpdate(element, detail, state.recordKey);
   } else if (EndsWith(name, "Ref")) {
-    DoRefUpdate(element, value, state.tableName, state.recordKey, row);
+    DoRefUpdate(element, value, state.tableName, state.recordKey, row, GroupRows::ClearTableOnce);
   } else if (IsAddress(name)) {
     WriteAddress(row, name, element, true);
   } else if (IsCreditCard(name)) {
@@ -171,6 +136,7 @@ void WriteMixedTypeElement(const Node& element, ado::Recordset& typeRow, ado::Re
     const std::string detail = name == "DataExtRet" ? "DataExt" : name;
     state.ownerTable = state.typeTable;
     GenDeleteTable(detail + "Detail");
+    if (detail == "DataExt" && Session().fwXMLVersionNumber >= FwXML(2)) DoItemCustomFields(element, typeRow);
     DoAggregateUpdate(element, detail, state.recordKey, state.typeTable);
   } else if (EndsWith(name, "Ref")) {
     if (state.typeTable == "itemsalestaxgroup")
@@ -199,10 +165,21 @@ bool IsMixedTypeTable(const std::string& TableName) {
          automation::EqualsNoCase(TableName, "Entity");
 }
 
-LoopEnd SingleTypeLoop(const Node& response, ado::Recordset& main) {
-  const int32_t total = RecordCount(response);
+Records RecordsOf(const Node& response) {
+  Records records;
+  for (const Node& record : response.ChildElements()) records.push_back(record);
+  return records;
+}
+
+std::string TypeTableOf(const Node& record) {
+  const std::string name = record.BaseName();
+  return automation::LCase(name.substr(0, name.size() - std::min<size_t>(name.size(), 3)));
+}
+
+LoopEnd SingleTypeLoop(const Records& records, ado::Recordset& main) {
+  const auto total = static_cast<int32_t>(records.size());
   int32_t index = 0;
-  for (const Node& record : response.ChildElements()) {
+  for (const Node& record : records) {
     if (CancelledAt(index++, total)) return LoopEnd::Cancelled;
     RecordStep([&] { main.AddNew(); });
     for (const Node& element : record.ChildElements()) RecordStep([&] { WriteSingleTypeElement(element, main); });
@@ -211,14 +188,14 @@ LoopEnd SingleTypeLoop(const Node& response, ado::Recordset& main) {
   return LoopEnd::Finished;
 }
 
-LoopEnd MixedTypeLoop(const Node& response, ado::Recordset& main, std::string& lastTypeTable) {
+LoopEnd MixedTypeLoop(const Records& records, ado::Recordset& main, std::string& lastTypeTable) {
   ExportState& state = State();
-  const int32_t total = RecordCount(response);
+  const auto total = static_cast<int32_t>(records.size());
   int32_t index = 0;
   std::string recordType;
   automation::Ref<ado::Recordset> typeRows;
   IndexRow indexRow;
-  for (const Node& record : response.ChildElements()) {
+  for (const Node& record : records) {
     if (CancelledAt(index, total)) return LoopEnd::Cancelled;
     if (index++ == 0) RecordStep([&] { StampHistory(state.tableName); });
     if (record.BaseName() != recordType) {
@@ -228,7 +205,7 @@ LoopEnd MixedTypeLoop(const Node& response, ado::Recordset& main, std::string& l
       }
       recordType = record.BaseName();
       state.cleared.lineDetails = false;
-      state.typeTable = automation::LCase(recordType.substr(0, recordType.size() - 3));
+      state.typeTable = TypeTableOf(record);
       // A type that comes back after another keeps the rows it has written.
       if (state.cleared.typeTables.insert(state.typeTable).second) GenDeleteTable(state.typeTable);
       typeRows = OpenForNewRows(state.typeTable, ado::CursorType::Dynamic);

@@ -1,7 +1,6 @@
 #include "pellamor/dbexport/TableClearing.h"
 
 #include <array>
-#include <array>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -180,8 +179,11 @@ constexpr std::array<LineTables, 20> kLineTables{{
 
 }  // namespace
 
+void DeleteKeyedRows(std::string_view table, const std::string& IDKey) { DeleteWhere(table, "IDKey", IDKey); }
+
 void DeleteTxnLineDetails(const std::string& recordType, const std::string& identifier) {
-  const std::string type = automation::UCase(recordType);
+  std::string type = automation::UCase(recordType);
+  if (type == "[CHECK]" || type == "`CHECK`") type = "CHECK";
   for (const LineTables& entry : kLineTables) {
     if (entry.type != type) continue;
     for (std::string_view table : entry.tables)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace pellamor::dbexport {
 
@@ -15,9 +16,13 @@ namespace pellamor::dbexport {
 void GenDeleteTable(const std::string& TableName);
 
 // Deletes the line-detail rows of one record (identifier) of a record type
-// (its table name, any letter case), before its lines are written again.
-// A type without lines deletes nothing.
+// (its table name, any letter case; the check table also quoted, "[check]"
+// or "`check`"), before its lines are written again. A type without lines
+// deletes nothing.
 void DeleteTxnLineDetails(const std::string& recordType, const std::string& identifier);
+
+// Deletes the rows of one record (IDKey) from a detail table.
+void DeleteKeyedRows(std::string_view table, const std::string& IDKey);
 
 // Writes the history row of the table: its name in lower case, the time and
 // the company file of this export.

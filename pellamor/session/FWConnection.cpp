@@ -6,7 +6,6 @@
 #include "pellamor/core/DebugLog.h"
 #include "pellamor/core/SecondSession.h"
 #include "pellamor/core/SessionState.h"
-#include "pellamor/dbexport/DatabaseExport.h"
 #include "platform/automation/ClassRegistry.h"
 #include "platform/automation/ComError.h"
 #include "platform/automation/Dispatch.h"
@@ -247,23 +246,6 @@ FWConnection::~FWConnection() {
 void FWConnection::RaiseRecordProcessed2(int32_t CurrentRecord, int32_t TotalRecord, bool& bCancel) {
   events_.Raise([&](FWConnectionEvents& sink) { sink.RecordProcessed2(CurrentRecord, TotalRecord, bCancel); });
 }
-
-namespace {
-
-// The database export raises its progress on the thread's global
-// connection and names that connection's company file in its history rows.
-class GlobalConnectionExportHost final : public ExportHost {
-public:
-  void RecordProcessed2(int32_t CurrentRecord, int32_t TotalRecord, bool& bCancel) override {
-    GlobalConnection()->RaiseRecordProcessed2(CurrentRecord, TotalRecord, bCancel);
-  }
-  std::string CompanyPath() override { return GlobalConnection()->CompanyPath(); }
-};
-
-GlobalConnectionExportHost exportHost;
-const bool kExportHostInstalled = (SetExportHost(&exportHost), true);
-
-}  // namespace
 
 Ref<FWConnection> GlobalConnection() {
   SessionState& session = Session();

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,24 +23,12 @@ namespace pellamor {
 namespace {
 
 using automation::ComError;
+using test_support::Customer;
 using test_support::QueryResponse;
+using test_support::RaisedBy;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
-
-std::string Customer(const std::string& listId, const std::string& name, const std::string& more = {}) {
-  return "<CustomerRet><ListID>" + listId + "</ListID><Name>" + name + "</Name><FullName>" + name + "</FullName>" +
-         more + "</CustomerRet>";
-}
-
-ComError RaisedBy(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const ComError& failure) {
-    return failure;
-  }
-  return ComError(0, "", "nothing raised");
-}
 
 class ExportEntry : public test_support::ExportDatabase {
 protected:

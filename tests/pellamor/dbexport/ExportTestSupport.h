@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,6 +33,22 @@ inline std::string QueryResponse(std::string_view rsName, std::string_view recor
   return "<?xml version=\"1.0\" ?><FWXML><FWXMLMsgsRs><" + std::string(rsName) +
          " requestID=\"1\" statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"Status OK\">" +
          std::string(records) + "</" + std::string(rsName) + "></FWXMLMsgsRs></FWXML>";
+}
+
+// A customer record with its ListID, Name and FullName, and more elements.
+inline std::string Customer(const std::string& listId, const std::string& name, const std::string& more = {}) {
+  return "<CustomerRet><ListID>" + listId + "</ListID><Name>" + name + "</Name><FullName>" + name + "</FullName>" +
+         more + "</CustomerRet>";
+}
+
+// The error that the call raises; number 0 when it raises none.
+inline automation::ComError RaisedBy(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const automation::ComError& failure) {
+    return failure;
+  }
+  return automation::ComError(0, "", "nothing raised");
 }
 
 // Why a test on the server cannot run; empty when it can.
@@ -63,6 +80,11 @@ public:
   }
 
   void CreateTables(std::string_view description) const { CreateExportTables(*db_, description); }
+  // The table made anew with the columns given.
+  void ReplaceTable(const ExportTable& table) const {
+    db_->Execute("DROP TABLE " + db_->QuotedName(table.name));
+    ado::CreateTable(*db_, table.name, table.columns);
+  }
 
   // Hands the response's first response element to the export.
   void Export(const std::string& response, const std::string& table) const {

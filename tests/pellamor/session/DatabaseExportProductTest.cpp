@@ -1,22 +1,31 @@
 // The database export against the simulated product holding the sample
 // company, on the Jet file and on the MariaDB server: each list exported in
 // overwrite mode holds, by SQL, the records that the same query reads into
-// the library, and a second export replaces them.
+// the library, and a second export replaces them; after records are changed,
+// deleted and added in the company file, an update export makes the tables
+// match it again, and an update that fails on the way loses no row. The
+// invoices' lines and line groups are keyed by their invoice and group, and
+// an update of invoices brings in the customers they name.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "pellamor/base/Address.h"
+#include "pellamor/core/LibraryErrors.h"
 #include "pellamor/dbexport/ExportSchema.h"
 #include "pellamor/dbexport/LogFile.h"
-#include "pellamor/base/Address.h"
+#include "platform/ado/Errors.h"
 #include "pellamor/lists/Customer.h"
 #include "pellamor/lists/Customers.h"
 #include "pellamor/lists/Items.h"
 #include "pellamor/lists/Vendors.h"
+#include "pellamor/session/TypedCollections.h"
 #include "pellamor/transactions/Invoice.h"
 #include "pellamor/transactions/Invoices.h"
 #include "pellamor/transactions/JournalEntries.h"
@@ -39,6 +48,7 @@ using test_support::ExportTarget;
 using test_support::Kind;
 
 constexpr int32_t kJournalEntries = 15;
+constexpr int32_t kUpdate = 3;
 
 class DatabaseExportAgainstProduct : public test_support::ConnectionTest, public ::testing::WithParamInterface<Kind> {
 protected:
@@ -136,6 +146,95 @@ TEST_P(DatabaseExportAgainstProduct, JournalEntryLinesAreKeyedByTheirEntry) {
   EXPECT_EQ(target->Value("SELECT COUNT(*) FROM JournalDebitLineDetail WHERE IDKey NOT IN (SELECT TxnID FROM "
                           "JournalEntry)"),
             "0");
+}
+
+// ListID and Phone of every customer: as the company file holds them (read
+// into the library), and as the table holds them.
+using CustomerRows = std::vector<std::vector<std::string>>;
+
+CustomerRows CompanyCustomers() {
+  const auto customers = New<Customers>();
+  customers->GetAll();
+  CustomerRows rows;
+  for (const Ref<Customer>& customer : customers->Records<Customer>())
+    rows.push_back({customer->ListID(), customer->Property("Phone").ToString()});
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+CustomerRows TableCustomers(const ExportTarget& target) {
+  return target.Rows("SELECT ListID, Phone FROM Customer ORDER BY ListID");
+}
+
+// Through the company's customers: changes the first customer's phone,
+// deletes the second and adds one.
+void ChangeCustomers(const Ref<Customers>& customers) {
+  customers->GetAll();
+  const std::vector<Ref<Customer>> records = customers->Records<Customer>();
+  records[0]->SetProperty("Phone", automation::Variant("555-0199"));
+  ASSERT_EQ(customers->Commit(Ref<automation::Object>(records[0])), 0);
+  customers->Delete(records[1]->ListID());
+  customers->Add("Lantern Works");
+  ASSERT_EQ(customers->Commit(), 0);
+}
+
+TEST_P(DatabaseExportAgainstProduct, AnUpdateMakesTheTablesMatchTheCompanyFileAgain) {
+  for (const ListCase& list : kLists) list.query(target->Path());
+  ChangeCustomers(TypedCollections(connection->Company()).Customers());
+  Session().databaseMode = kUpdate;
+  for (const ListCase& list : kLists) {
+    const int32_t read = list.query("");
+    list.query(target->Path());
+    EXPECT_EQ(target->Count(list.table), read) << list.name;
+  }
+  EXPECT_EQ(TableCustomers(*target), CompanyCustomers());
+}
+
+// The record that fails keeps its row, the ones replaced before it stay
+// replaced, and the table loses no row.
+TEST_P(DatabaseExportAgainstProduct, AnUpdateThatFailsOnTheWayLosesNoRow) {
+  std::vector<ExportTable> tables = ExportTablesOf(StandardExportSchema(), target->OnMySql());
+  ExportTable& customer = *std::find_if(tables.begin(), tables.end(), [](const auto& t) { return t.name == "Customer"; });
+  std::find_if(customer.columns.begin(), customer.columns.end(), [](const auto& c) { return c.name == "Fax"; })->length = 10;
+  target->ReplaceTable(customer);
+  const Ref<Customers> customers = TypedCollections(connection->Company()).Customers();
+  customers->GetAll({}, {}, {}, target->Path());
+  const CustomerRows before = TableCustomers(*target);
+  customers->GetAll();
+  const std::vector<Ref<Customer>> records = customers->Records<Customer>();
+  records[0]->SetProperty("Phone", automation::Variant("555-0199"));
+  records[2]->SetProperty("Fax", automation::Variant("555-0100-2222"));
+  records[2]->SetProperty("Phone", automation::Variant("555-0177"));
+  ASSERT_EQ(customers->Commit(), 0);
+  Session().databaseMode = kUpdate;
+  const automation::ComError failure = test_support::RaisedBy([&] { New<Customers>()->GetAll({}, {}, {}, target->Path()); });
+  EXPECT_EQ(failure.Number(), ado::errors::BadValue);
+  const CustomerRows after = TableCustomers(*target);
+  ASSERT_EQ(after.size(), before.size());
+  const auto rowOf = [&](const Ref<Customer>& record) {
+    return target->Value("SELECT Phone FROM Customer WHERE ListID = '" + record->ListID() + "'");
+  };
+  EXPECT_EQ(rowOf(records[0]), "555-0199");
+  EXPECT_NE(rowOf(records[2]), "555-0177");
+}
+
+// With recursive updates on, the update of the invoices brings the
+// customers they name into the customer table, through the library's own
+// queries, nested in the update.
+TEST_P(DatabaseExportAgainstProduct, AnUpdateOfInvoicesRefetchesTheirCustomers) {
+  const auto exportInvoices = [&] { New<Invoices>()->GetAll(true, {}, {}, target->Path()); };
+  Session().databaseMode = kUpdate;
+  exportInvoices();
+  const int32_t lines = target->Count("InvoiceLineDetail");
+  ASSERT_GT(lines, 0);
+  EXPECT_EQ(target->Count("Customer"), 0);
+  Session().dbRecursiveUpdates = true;
+  exportInvoices();
+  EXPECT_EQ(Session().databaseMode, kUpdate);
+  EXPECT_GT(target->Count("Customer"), 0);
+  EXPECT_EQ(target->Value("SELECT COUNT(*) FROM Invoice WHERE CustomerRef_ListID NOT IN (SELECT ListID FROM Customer)"),
+            "0");
+  EXPECT_EQ(target->Count("InvoiceLineDetail"), lines);
 }
 
 // A group's own values are a row of the group table; its lines, like the
