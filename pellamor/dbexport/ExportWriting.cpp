@@ -34,7 +34,11 @@ automation::Ref<ado::Recordset> OpenForNewRows(std::string_view table, ado::Curs
   const std::string name = state.connection->QuotedName(table);
   auto recordset = automation::New<ado::Recordset>();
   recordset->SetCursorLocation(ado::CursorLocation::Client);
-  recordset->Open(state.isMySql ? "SELECT * FROM " + name + " LIMIT 0,1" : "SELECT TOP 1 * FROM " + name,
+  // Only the columns are wanted. On the server a first row is not free: after
+  // an overwrite's DELETE, inside its transaction, finding one steps over
+  // every deleted row not yet purged, which made each line's open cost as
+  // much as the rows already written.
+  recordset->Open(state.isMySql ? "SELECT * FROM " + name + " LIMIT 0" : "SELECT TOP 1 * FROM " + name,
                   state.connection, cursor, ado::LockType::Optimistic);
   return recordset;
 }
