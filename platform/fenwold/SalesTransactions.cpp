@@ -4,7 +4,6 @@
 // prices. The product computes its totals: the subtotal of its lines, the
 // sales tax at the rate of its sales tax item on the taxable lines, and the
 // balance that remains after the payments applied to it.
-#include <algorithm>
 #include <string>
 
 #include "platform/fenwold/FieldReader.h"
@@ -74,19 +73,6 @@ int64_t PercentOf(int64_t amount, int64_t percent) {
   return (hundredths + half) / 100 * 100;
 }
 
-// The number a new invoice takes when it gives none: one above the highest
-// number among the company's invoices, the first being 1.
-std::string NextInvoiceNumber(RequestContext& request) {
-  int64_t highest = 0;
-  for (const std::string& stored : request.transactions.All("Invoice")) {
-    pugi::xml_document doc;
-    doc.load_string(stored.c_str());
-    if (const auto number = ParseInteger(doc.document_element().child_value("RefNumber")))
-      highest = std::max(highest, *number);
-  }
-  return std::to_string(highest + 1);
-}
-
 // Sets the totals the product keeps in the header of ret from its lines.
 void SetTotals(RequestContext& request, const TransactionType& type, pugi::xml_node ret,
                const pugi::xml_node& lines) {
@@ -115,7 +101,7 @@ Status WriteAndKeep(MessageContext& message, const TransactionType& type, const 
     computed["IsPending"] = "false";
     computed["IsToBePrinted"] = "false";
     // Numbering came with fwXML 2.1; an older request leaves the number to the user.
-    if (request.version >= k2_1) computed["RefNumber"] = NextInvoiceNumber(request);
+    if (request.version >= k2_1) computed["RefNumber"] = NextRefNumber(request, type.name);
   }
   const auto isIdentityOrLine = [&](std::string_view tag) {
     return (inMod && IsModIdentity(tag)) || LineFormOf(kInvoiceLines, tag, inMod) != nullptr;

@@ -61,7 +61,7 @@ bool NamesAny(const pugi::xml_node& ret, std::span<const std::string_view> tags,
   return false;
 }
 
-constexpr std::string_view kAccountRefs[] = {"AccountRef"};
+constexpr std::string_view kAccountRefs[] = {"AccountRef", "APAccountRef"};
 
 struct TransactionQuery {
   const TransactionType* type = nullptr;
@@ -76,6 +76,7 @@ struct TransactionQuery {
   std::optional<std::pair<std::string, std::string>> refRange;
   std::optional<bool> paid;  // PaidStatus: only paid ones, or only unpaid ones
   bool includeLines = false;
+  bool includeLinks = false;  // the LinkedTxn elements, which the product answers only when asked
   std::vector<std::string> owners;
 
   bool Selects(const pugi::xml_node& ret) const {
@@ -208,7 +209,7 @@ TransactionQuery ReadQuery(MessageContext& message, const TransactionType& type)
     } else if (tag == "IncludeLineItems") {
       query.includeLines = ReadFlag(element);
     } else if (tag == "IncludeLinkedTxns") {
-      ReadFlag(element);  // these transactions link to none
+      query.includeLinks = ReadFlag(element);
     } else if (tag == "OwnerID") {
       query.owners.push_back(LeafText(element));
     } else {
@@ -237,6 +238,8 @@ void AppendTransaction(MessageContext& message, const TransactionQuery& query, s
     const auto isLine = [&](const pugi::xml_node& child) { return IsLineOf(*query.type, child); };
     while (pugi::xml_node line = ret.find_child(isLine)) ret.remove_child(line);
   }
+  if (!query.includeLinks)
+    while (pugi::xml_node link = ret.child("LinkedTxn")) ret.remove_child(link);
   if (!query.owners.empty()) AppendCustomFields(message.request.file.Db(), ret, query.owners);
 }
 

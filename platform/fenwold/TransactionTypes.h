@@ -17,7 +17,8 @@ struct PELLAMOR_API TransactionType {
   std::span<const FieldSpec> header;              // after the identity elements, in Ret order
   std::span<const std::string_view> lines;        // the Ret elements that are lines, which queries may leave out
   std::span<const std::string_view> entityRefs;   // the references, anywhere in the Ret, that name its entity
-  std::string_view accountType = {};              // the AccountType its AccountRef must name, if it has one
+  std::string_view accountType = {};              // the AccountType its account reference must name, if it has one
+  std::string_view accountRef = "AccountRef";     // that reference
 
   std::string RetTag() const { return std::string(name) + "Ret"; }
 };
@@ -36,5 +37,8 @@ PELLAMOR_API std::span<const FieldSpec> ItemGroupLineFields();
 // The fields of an invoice's item lines and item group lines, after the TxnLineID.
 PELLAMOR_API std::span<const FieldSpec> InvoiceLineFields();
 PELLAMOR_API std::span<const FieldSpec> InvoiceLineGroupFields();
+// The fields of a purchase order's item lines and item group lines, after the TxnLineID.
+PELLAMOR_API std::span<const FieldSpec> PurchaseOrderLineFields();
+PELLAMOR_API std::span<const FieldSpec> PurchaseOrderLineGroupFields();
 
 }  // namespace pellamor::fenwold
