@@ -33,6 +33,7 @@
 namespace pellamor {
 
 class Address;
+class ExpenseAndItemLines;
 class pmListObjectRef;
 class txnExpenseLines;
 class txnItemLines;
@@ -91,8 +92,6 @@ protected:
 
 private:
   friend struct BankingFields;
-  // The lines' event sink, whose amount changes it hands to RecalcAmount.
-  class AmountKeeper;
 
   CompanyCollection master_;
   std::string txnId_;
@@ -106,10 +105,8 @@ private:
   std::string memo_;
   record::PartSlot address_;
   bool isToBePrinted_ = false;
-  std::unique_ptr<AmountKeeper> amountKeeper_;
-  automation::Ref<txnItemLines> itemLines_;
-  automation::Ref<txnExpenseLines> expenseLines_;
-  PendingLines pendingLines_;
+  // Their amount changes recompute the amount (RecalcAmount).
+  std::unique_ptr<ExpenseAndItemLines> lines_;
   NameRecordFields fields_;
 };
 

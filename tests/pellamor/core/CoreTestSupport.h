@@ -66,10 +66,10 @@ public:
   }
 
   const automation::MemberTable* Members() const noexcept override {
-    using namespace automation;
-    static const MemberTable table("ScriptedProcessor", {
-        Method<&ScriptedProcessor::ProcessRequest>("ProcessRequest"),
-        Method<&ScriptedProcessor::ProcessSubscription>("ProcessSubscription"),
+    // Qualified: a test of the batch may name a Method of its own.
+    static const automation::MemberTable table("ScriptedProcessor", {
+        automation::Method<&ScriptedProcessor::ProcessRequest>("ProcessRequest"),
+        automation::Method<&ScriptedProcessor::ProcessSubscription>("ProcessSubscription"),
     });
     return &table;
   }
