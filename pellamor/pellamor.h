@@ -60,6 +60,8 @@
 #include "pellamor/transactions/JournalEntry.h"
 #include "pellamor/transactions/JournalEntryLine.h"
 #include "pellamor/transactions/JournalEntryLines.h"
+#include "pellamor/transactions/VendorCollections.h"
+#include "pellamor/transactions/VendorTransaction.h"
 
 // ---- Reports ----
 #include "pellamor/reports/Report.h"

@@ -33,6 +33,7 @@
 #include "pellamor/session/FWConnection.h"
 #include "pellamor/session/PellamorGlobals.h"
 #include "pellamor/transactions/BankingCollections.h"
+#include "pellamor/transactions/VendorCollections.h"
 #include "pellamor/transactions/JournalEntries.h"
 #include "pellamor/reports/Report.h"
 #include "platform/automation/ClassRegistry.h"
@@ -97,6 +98,7 @@ const bool kClassesRegistered = [] {
   automation::RegisterClass("Pellamorfw.rptRow", &automation::Create<rptRow>);
   automation::RegisterClass("Pellamorfw.rptColumns", &automation::Create<rptColumns>);
   automation::RegisterClass("Pellamorfw.rptColumn", &automation::Create<rptColumn>);
+  automation::RegisterClass("Pellamorfw.Bills", &automation::Create<Bills>);
   return true;
 }();
 
@@ -126,6 +128,7 @@ const bool kCompanyCollectionsProvided = [] {
   ProvideCollectionMadeOnFirstUse<Templates>(CompanyCollection::Templates);
   ProvideCollectionMadeOnFirstUse<PayrollItemNonWages>(CompanyCollection::PayrollItemNonWages);
   ProvideMasterCollection<Items>(CompanyCollection::Items);
+  ProvideMasterCollection<Bills>(CompanyCollection::Bills);
   return true;
 }();
 

@@ -31,6 +31,7 @@
 #include "pellamor/lists/ToDoList.h"
 #include "pellamor/lists/Vendors.h"
 #include "pellamor/transactions/BankingCollections.h"
+#include "pellamor/transactions/VendorCollections.h"
 #include "pellamor/transactions/JournalEntries.h"
 #include "platform/automation/Export.h"
 #include "platform/automation/Object.h"
@@ -100,6 +101,7 @@ public:
   automation::Ref<DataExtensions> CompanyApplicationFields() const {
     return Get<DataExtensions>(C::CompanyApplicationFields);
   }
+  automation::Ref<pellamor::Bills> Bills() const { return Get<pellamor::Bills>(C::Bills); }
 
 private:
   using C = CompanyCollection;

@@ -123,6 +123,8 @@ ListQueries TransactionCollection::QueryRoad(xmlBldr& builder) {
                       std::move(readRow), std::move(rowLoading)});
 }
 
+void TransactionCollection::WriteLinkedTxns(xmlBldr&) const {}
+
 void TransactionCollection::WriteIncludeLineItems(xmlBldr& builder, bool IncludeLineItems) {
   if (IncludeLineItems) builder.CreateElement("IncludeLineItems", "true");
 }
@@ -207,6 +209,7 @@ Ref<ListRecord> TransactionCollection::GetByTxnID(const std::string& TxnId, std:
       [&](xmlBldr& builder) {
         builder.CreateElement("TxnID", TxnId);
         WriteIncludeLineItems(builder, IncludeLineItems.value_or(true));
+        WriteLinkedTxns(builder);
       },
       sMDBPath.value_or(""), false);
 }
@@ -219,6 +222,7 @@ void TransactionCollection::ReloadMember(ListRecord& record) {
       [&](xmlBldr& builder) {
         builder.CreateElement("TxnID", policy_.txnIdOf(record));
         WriteIncludeLineItems(builder, true);
+        WriteLinkedTxns(builder);
       },
       false);
   const xmldom::Node ret = FirstResponseElement(response).Child();

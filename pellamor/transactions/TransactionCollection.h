@@ -188,6 +188,10 @@ protected:
                        const std::optional<std::string>& sMDBPath);
   // IncludeLineItems "true", written when asked for.
   static void WriteIncludeLineItems(xmlBldr& builder, bool IncludeLineItems);
+  // What a collection that can ask for the transactions linked to its
+  // members writes after IncludeLineItems in the queries that ask for them
+  // (GetByTxnID and the reload of a member among them); nothing by default.
+  virtual void WriteLinkedTxns(xmlBldr& builder) const;
   // PaidStatus by its request text, unless it is "all" (or left out). The
   // text is looked up here, before anything is written: a code outside the
   // table raises 0x800403EF and the query sends nothing.

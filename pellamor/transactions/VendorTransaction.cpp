@@ -195,6 +195,8 @@ Ref<txnItemLines> VendorTransaction::ItemLines() { return lines_->Items(*this, m
 
 Ref<txnExpenseLines> VendorTransaction::ExpenseLines() { return lines_->Expenses(*this, master_); }
 
+Ref<txnLinkedTransactions> VendorTransaction::LinkedTxns() const { return linkedTxns_; }
+
 Ref<automation::Object> VendorTransaction::TermsObject() const {
   pmListObjectRef& terms = record::RefOf(*this, VendorFields::Terms);
   if (terms.FullName().empty() && terms.ListID().empty()) return {};

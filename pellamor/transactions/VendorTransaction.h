@@ -69,7 +69,7 @@ public:
   automation::Ref<txnExpenseLines> ExpenseLines();
   // The transactions linked to this one as the product reports them, and
   // those a new one receives: each member's TxnID goes into its request.
-  automation::Ref<txnLinkedTransactions> LinkedTxns() const { return linkedTxns_; }
+  automation::Ref<txnLinkedTransactions> LinkedTxns() const;
   // What remains to pay or to apply, as the product last reported it.
   automation::Currency OpenAmount() const noexcept { return openAmount_; }
   automation::Ref<automation::Object> ApplicationFields() const { return fields_.Application(); }

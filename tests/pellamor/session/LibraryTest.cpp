@@ -37,6 +37,7 @@ TEST(Library, EveryCreatableClassIsFoundUnderItsProgID) {
       {"Pellamorfw.Checks", "Checks"},
       {"Pellamorfw.CreditCardCharges", "CreditCardCharges"},
       {"Pellamorfw.CreditCardCredits", "CreditCardCredits"},
+      {"Pellamorfw.Bills", "Bills"},
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(automation::IsClassRegistered(c.progId)) << c.progId;

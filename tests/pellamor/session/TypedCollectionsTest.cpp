@@ -55,6 +55,7 @@ const struct {
     {C::Templates, &Typed<&View::Templates>},
     {C::PayrollItemNonWages, &Typed<&View::PayrollItemNonWages>},
     {C::CompanyApplicationFields, &Typed<&View::CompanyApplicationFields>},
+    {C::Bills, &Typed<&View::Bills>},
 };
 
 class TypedCollectionsTest : public test_support::ConnectionTest {

@@ -51,16 +51,20 @@ constexpr const char* kBillRet =
     "<ItemLineRet><TxnLineID>8-3</TxnLineID><ItemRef><FullName>Labor</FullName></ItemRef><Quantity>2</Quantity>"
     "<Amount>90.00</Amount></ItemLineRet><OpenAmount>150.00</OpenAmount></BillRet>";
 
-// The company with vendors and terms besides: Harbour Estates buys on Net 30
-// (2.5 % off within ten days), Quay Traders names no terms; the 10th with
+// The company with vendors and terms besides: Lindqvist Supply sells on Net
+// 30 (2.5 % off within ten days), Quay Traders names no terms; the 10th with
 // five days' grace is date-driven.
 class BillTest : public test_support::CompanyWithItemsTest {
 protected:
   void SetUp() override {
     CompanyWithItemsTest::SetUp();
-    Hold(vendors, "Vendor",
-         {NamedRet("Vendor", "Harbour Estates", "Harbour Estates", "<TermsRef><FullName>Net 30</FullName></TermsRef>"),
-          NamedRet("Vendor", "Quay Traders", "Quay Traders")});
+    for (const std::string& ret :
+         {NamedRet("Vendor", "Lindqvist Supply", "Lindqvist Supply", "<TermsRef><FullName>Net 30</FullName></TermsRef>"),
+          NamedRet("Vendor", "Quay Traders", "Quay Traders")}) {
+      xmldom::Document document = xmldom::Document::New();
+      ASSERT_TRUE(document.LoadXml(ret));
+      vendors->KeyedAdd(vendors->RecordFrom(document.DocumentElement()));
+    }
     Hold(terms, "Terms",
          {NamedRet("StandardTerms", "Net 30", "Net 30",
                    "<StdDueDays>30</StdDueDays><StdDiscountDays>10</StdDiscountDays><DiscountPct>2.5</DiscountPct>"),
@@ -82,7 +86,6 @@ protected:
     return bill;
   }
 
-  Ref<Vendors> vendors = New<Vendors>();
   Ref<Terms> terms = New<Terms>();
 };
 
@@ -186,7 +189,7 @@ TEST_F(BillTest, TheVendorBringsItsTermsAndTheTermsAndDateTheDueDate) {
   EXPECT_EQ(bill->DueDate(), Date::FromParts(2024, 2, 10)) << "never before the transaction date";
   bill->SetVendor("Quay Traders");
   EXPECT_EQ(bill->Terms(), "Tenth") << "a vendor without terms leaves them";
-  bill->SetVendor("Harbour Estates");
+  bill->SetVendor("Lindqvist Supply");
   EXPECT_EQ(bill->Terms(), "Net 30");
   EXPECT_EQ(bill->DueDate(), Date::FromParts(2024, 2, 13));
   bill->SetDueDate(Date::FromParts(2024, 3, 1));

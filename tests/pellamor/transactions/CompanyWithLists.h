@@ -17,8 +17,10 @@
 #include "pellamor/lists/Accounts.h"
 #include "pellamor/lists/ClassificationLists.h"
 #include "pellamor/lists/Entities.h"
+#include "pellamor/lists/Vendors.h"
 #include "pellamor/transactions/BankingCollections.h"
 #include "pellamor/transactions/JournalEntries.h"
+#include "pellamor/transactions/VendorCollections.h"
 #include "platform/automation/ClassRegistry.h"
 #include "platform/xml/Dom.h"
 #include "tests/pellamor/core/CoreTestSupport.h"
@@ -42,6 +44,7 @@ protected:
     Hold(entities, "Entity",
          {NamedRet("Customer", "Dana Whitfield", "Dana Whitfield"),
           NamedRet("Vendor", "Harbour Estates", "Harbour Estates"), NamedRet("OtherName", "Tom Ferris", "Tom Ferris")});
+    Hold(vendors, "Vendor", {NamedRet("Vendor", "Harbour Estates", "Harbour Estates")});
   }
 
   // The product finds nothing for the next request, a lookup of a name.
@@ -55,6 +58,7 @@ protected:
   automation::Ref<Accounts> accounts = automation::New<Accounts>();
   automation::Ref<Classes> classes = automation::New<Classes>();
   automation::Ref<Entities> entities = automation::New<Entities>();
+  automation::Ref<Vendors> vendors = automation::New<Vendors>();
 
   // The records of the rets in list, registered in the company's Lists under key.
   template <class List>
@@ -84,6 +88,7 @@ private:
     ProvideMasterCollection<Checks>(CompanyCollection::Checks);
     ProvideMasterCollection<CreditCardCharges>(CompanyCollection::CreditCardCharges);
     ProvideMasterCollection<CreditCardCredits>(CompanyCollection::CreditCardCredits);
+    ProvideMasterCollection<Bills>(CompanyCollection::Bills);
     // The lines' custom fields take their types from the company's definitions.
     automation::RegisterClass("Pellamorfw.DataExtensionDefinitions", &automation::Create<DataExtensionDefinitions>);
     return automation::New<Company>();

@@ -1,5 +1,5 @@
 // What every transaction collection does alike, run over each one built
-// (journal entries, checks, credit-card charges and credits) against a
+// (journal entries, checks, credit-card charges and credits, bills) against a
 // scripted processor: the lookup by TxnID, the statuses a list query enters,
 // Delete and Void, a commit that sent nothing, a commit of New members, the
 // version that custom fields need, and the save files. Each row gives the
@@ -57,6 +57,12 @@ Ref<ListRecord> AddCheck(TransactionCollection& collection) {
   return check;
 }
 
+Ref<ListRecord> AddBill(TransactionCollection& collection) {
+  const Ref<Bill> bill = static_cast<Bills&>(collection).Add("Harbour Estates", Date::FromParts(2024, 5, 6));
+  bill->ExpenseLines()->Add("Rent", Currency::Parse("100"), {}, {}, {}, {});
+  return bill;
+}
+
 template <class C> Ref<ListRecord> AddCardRecord(TransactionCollection& collection) {
   const auto record = static_cast<C&>(collection).Add("Visa", "Harbour Estates", Date::FromParts(2024, 5, 6), "C-1");
   record->ExpenseLines()->Add("Rent", Currency::Parse("100"), {}, {}, {}, {});
@@ -75,6 +81,11 @@ constexpr const char* kCheck =
 constexpr const char* kCardRecord =
     "<AccountRef><FullName>Visa</FullName></AccountRef><ExpenseLineRet><TxnLineID>L-1</TxnLineID><AccountRef>"
     "<FullName>Rent</FullName></AccountRef><Amount>5.00</Amount><Memo>May</Memo></ExpenseLineRet>";
+
+// A bill's vendor, then one expense line.
+constexpr const char* kBill =
+    "<VendorRef><FullName>Harbour Estates</FullName></VendorRef><ExpenseLineRet><TxnLineID>L-1</TxnLineID>"
+    "<AccountRef><FullName>Rent</FullName></AccountRef><Amount>5.00</Amount><Memo>May</Memo></ExpenseLineRet>";
 
 // A transaction collection and its policy values.
 struct Row {
@@ -95,6 +106,7 @@ const Row kRows[] = {
      &AddCardRecord<CreditCardCharges>, kCardRecord},
     {"CreditCardCredit", &Make<CreditCardCredits>, TxnKeys::None, CommitKeys::Positions,
      &AddCardRecord<CreditCardCredits>, kCardRecord},
+    {"Bill", &Make<Bills>, TxnKeys::None, CommitKeys::Positions, &AddBill, kBill},
 };
 
 class TransactionCollectionsTest : public test_support::CompanyWithListsTest, public testing::WithParamInterface<Row> {
