@@ -99,6 +99,7 @@ const bool kClassesRegistered = [] {
   automation::RegisterClass("Pellamorfw.rptColumns", &automation::Create<rptColumns>);
   automation::RegisterClass("Pellamorfw.rptColumn", &automation::Create<rptColumn>);
   automation::RegisterClass("Pellamorfw.Bills", &automation::Create<Bills>);
+  automation::RegisterClass("Pellamorfw.VendorCredits", &automation::Create<VendorCredits>);
   return true;
 }();
 
@@ -129,6 +130,7 @@ const bool kCompanyCollectionsProvided = [] {
   ProvideCollectionMadeOnFirstUse<PayrollItemNonWages>(CompanyCollection::PayrollItemNonWages);
   ProvideMasterCollection<Items>(CompanyCollection::Items);
   ProvideMasterCollection<Bills>(CompanyCollection::Bills);
+  ProvideMasterCollection<VendorCredits>(CompanyCollection::VendorCredits);
   return true;
 }();
 

@@ -102,6 +102,9 @@ public:
     return Get<DataExtensions>(C::CompanyApplicationFields);
   }
   automation::Ref<pellamor::Bills> Bills() const { return Get<pellamor::Bills>(C::Bills); }
+  automation::Ref<pellamor::VendorCredits> VendorCredits() const {
+    return Get<pellamor::VendorCredits>(C::VendorCredits);
+  }
 
 private:
   using C = CompanyCollection;

@@ -22,7 +22,7 @@ int32_t BankingCollection::Filtered(const ListQueries::Elements& filter, std::op
         if (filter) filter(builder);
         if (paid) paid(builder);
         WriteIncludeLineItems(builder, IncludeLineItems.value_or(true));
-        if (withLinks) WriteLinkedTxns(builder);
+        WriteLinkedTxns(builder, withLinks);
       },
       sMDBPath);
 }
@@ -79,6 +79,7 @@ int32_t BankingCollection::ByNames(std::string_view query, NameFilter filter,
       [&](xmlBldr& builder) {
         if (paid) paid(builder);
         WriteIncludeLineItems(builder, IncludeLineItems.value_or(true));
+        WriteLinkedTxns(builder, false);
       },
       sMDBPath);
 }
@@ -182,6 +183,34 @@ CreditCardCredits::CreditCardCredits() : CreditCardCollection(kFamilyPolicy<Cred
 
 // ---- Members ----
 
+namespace {
+
+using T = TransactionCollection;
+using B = BankingCollection;
+
+constexpr automation::Member kListQueries[] = {
+    automation::Method<&B::GetByDateMacro>("GetByDateMacro"),
+    automation::Method<&B::GetByDateSpan>("GetByDateSpan"),
+    automation::Method<&B::GetByEntity>("GetByEntity"),
+    automation::Method<&B::GetByAccount>("GetByAccount"),
+    automation::Method<&B::GetByRefNumber>("GetByRefNumber"),
+    automation::Method<&B::GetByRefNumberMatch>("GetByRefNumberMatch"),
+    automation::Method<&B::GetAll>("GetAll"),
+};
+constexpr automation::Member kSaveFiles[] = {
+    automation::Method<&T::SaveToXml>("SaveToXml"),
+    automation::Method<&T::LoadFromXml>("LoadFromXml"),
+    automation::Get<&T::XMLSaveStart>("XMLSaveStart"),
+    automation::Let<&T::SetXMLSaveStart>("XMLSaveStart"),
+    automation::Get<&T::XMLSaveEnd>("XMLSaveEnd"),
+    automation::Let<&T::SetXMLSaveEnd>("XMLSaveEnd"),
+};
+
+}  // namespace
+
+std::span<const automation::Member> BankingCollection::ListQueryMembers() { return kListQueries; }
+std::span<const automation::Member> BankingCollection::SaveFileMembers() { return kSaveFiles; }
+
 template <class C> const automation::MemberTable* BankingCollection::MembersOf(std::string_view name) {
   using namespace automation;
   using T = TransactionCollection;
@@ -199,24 +228,13 @@ template <class C> const automation::MemberTable* BankingCollection::MembersOf(s
       Method<&C::Add>("Add"),
       Method<&T::Delete>("Delete"),
       Method<&T::Void>("Void"),
-      Method<&B::GetByDateMacro>("GetByDateMacro"),
-      Method<&B::GetByDateSpan>("GetByDateSpan"),
-      Method<&B::GetByEntity>("GetByEntity"),
-      Method<&B::GetByAccount>("GetByAccount"),
-      Method<&B::GetByRefNumber>("GetByRefNumber"),
-      Method<&B::GetByRefNumberMatch>("GetByRefNumberMatch"),
-      Method<&B::GetAll>("GetAll"),
+      MemberLine(ListQueryMembers()),
       Method<&C::GetByTxnID>("GetByTxnID"),
       Method<&B::GetBySingleEntity>("GetBySingleEntity"),
       Method<&B::GetBySingleAccount>("GetBySingleAccount"),
       Method<&T::Commit2>("Commit2"),
       Method<&T::Commit>("Commit"),
-      Method<&T::SaveToXml>("SaveToXml"),
-      Method<&T::LoadFromXml>("LoadFromXml"),
-      Get<&T::XMLSaveStart>("XMLSaveStart"),
-      Let<&T::SetXMLSaveStart>("XMLSaveStart"),
-      Get<&T::XMLSaveEnd>("XMLSaveEnd"),
-      Let<&T::SetXMLSaveEnd>("XMLSaveEnd"),
+      MemberLine(SaveFileMembers()),
       Method<&T::Validate>("Validate"),
   });
   return &table;

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "pellamor/transactions/BankingTransaction.h"
@@ -19,6 +20,10 @@
 #include "platform/automation/Export.h"
 
 namespace pellamor {
+
+namespace automation {
+struct Member;
+}
 
 class PELLAMOR_API BankingCollection : public TransactionCollection {
 public:
@@ -95,6 +100,11 @@ protected:
   // Every collection's member table, in the interface's order, with its own
   // Add, Item and GetByTxnID.
   template <class C> static const automation::MemberTable* MembersOf(std::string_view name);
+  // The runs of members that every collection of the family has alike, for
+  // the member tables of those whose interfaces order the rest otherwise:
+  // the list queries from GetByDateMacro to GetAll, and the save files'.
+  static std::span<const automation::Member> ListQueryMembers();
+  static std::span<const automation::Member> SaveFileMembers();
 
   // One entity or account, with the PaidStatus that the bills' query of one
   // account takes besides; 0.
@@ -104,8 +114,8 @@ protected:
 
 private:
   void SetHeader(BankingTransaction& record, const Header& header, std::optional<bool> IsToBePrinted);
-  // MaxReturned, the filter, PaidStatus, IncludeLineItems, then, where the
-  // query asks for them (withLinks), the linked transactions.
+  // MaxReturned, the filter, PaidStatus, IncludeLineItems, then the linked
+  // transactions (withLinks: the query is one bills ask them in).
   int32_t Filtered(const ListQueries::Elements& filter, std::optional<bool> IncludeLineItems,
                    std::optional<int32_t> MaxReturned, std::optional<fwEnumPaidStatus> PaidStatus,
                    const std::optional<std::string>& sMDBPath, bool withLinks);

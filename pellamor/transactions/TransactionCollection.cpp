@@ -123,7 +123,7 @@ ListQueries TransactionCollection::QueryRoad(xmlBldr& builder) {
                       std::move(readRow), std::move(rowLoading)});
 }
 
-void TransactionCollection::WriteLinkedTxns(xmlBldr&) const {}
+void TransactionCollection::WriteLinkedTxns(xmlBldr&, bool) const {}
 
 void TransactionCollection::WriteIncludeLineItems(xmlBldr& builder, bool IncludeLineItems) {
   if (IncludeLineItems) builder.CreateElement("IncludeLineItems", "true");
@@ -209,7 +209,7 @@ Ref<ListRecord> TransactionCollection::GetByTxnID(const std::string& TxnId, std:
       [&](xmlBldr& builder) {
         builder.CreateElement("TxnID", TxnId);
         WriteIncludeLineItems(builder, IncludeLineItems.value_or(true));
-        WriteLinkedTxns(builder);
+        WriteLinkedTxns(builder, true);
       },
       sMDBPath.value_or(""), false);
 }
@@ -222,7 +222,7 @@ void TransactionCollection::ReloadMember(ListRecord& record) {
       [&](xmlBldr& builder) {
         builder.CreateElement("TxnID", policy_.txnIdOf(record));
         WriteIncludeLineItems(builder, true);
-        WriteLinkedTxns(builder);
+        WriteLinkedTxns(builder, true);
       },
       false);
   const xmldom::Node ret = FirstResponseElement(response).Child();

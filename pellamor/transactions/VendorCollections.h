@@ -1,8 +1,8 @@
-// The company's bills: a transaction collection of the banking family
-// (BankingCollection's queries, members without a key, CollectionKey set to
-// the position at a commit of all members), whose queries can ask for the
-// transactions linked to each bill and whose Clean members with changed
-// lines send their modify requests too (VendorTransaction).
+// The company's bills and vendor credits: transaction collections of the
+// banking family (BankingCollection's queries, members without a key,
+// CollectionKey set to the position at a commit of all members), whose
+// queries can ask for the transactions linked to each record. Clean bills
+// with changed lines send their modify requests too (VendorTransaction).
 #pragma once
 
 #include <cstdint>
@@ -52,7 +52,40 @@ public:
   const automation::MemberTable* Members() const noexcept override;
 
 protected:
-  void WriteLinkedTxns(xmlBldr& builder) const override;
+  void WriteLinkedTxns(xmlBldr& builder, bool takesThem) const override;
+
+private:
+  bool includeLinkedTxns_ = false;
+};
+
+class PELLAMOR_API VendorCredits : public BankingCollection {
+public:
+  VendorCredits();
+
+  automation::Ref<VendorCredit> Item(const automation::Variant& vntIndexKey) const {
+    return TransactionCollection::Item(vntIndexKey).As<VendorCredit>();
+  }
+  // A New credit after the members, without a key; master collection only
+  // (0x800403FD). Its setters in the order the product's clients rely on:
+  // Memo, RefNumber, Vendor (when named), TxnDate (now, for a date of 0 or
+  // none). A setter's error passes and the credit is not added.
+  automation::Ref<VendorCredit> Add(std::optional<std::string> Vendor = {},
+                                    std::optional<automation::Date> TxnDate = {},
+                                    std::optional<std::string> RefNumber = {}, std::optional<std::string> Memo = {});
+  automation::Ref<VendorCredit> GetByTxnID(const std::string& TxnId, std::optional<bool> IncludeLineItems = {},
+                                           std::optional<std::string> sMDBPath = {}) {
+    return TransactionCollection::GetByTxnID(TxnId, IncludeLineItems, sMDBPath).As<VendorCredit>();
+  }
+  // Whether every query and the reload of a member's lines ask for the
+  // transactions linked to each credit; False at first. Set from fwXML 2.0
+  // on (0x800403ED below it, the flag unchanged).
+  bool IncludeLinkedTxns() const noexcept { return includeLinkedTxns_; }
+  void SetIncludeLinkedTxns(bool value);
+
+  const automation::MemberTable* Members() const noexcept override;
+
+protected:
+  void WriteLinkedTxns(xmlBldr& builder, bool takesThem) const override;
 
 private:
   bool includeLinkedTxns_ = false;

@@ -40,8 +40,9 @@ constexpr int kDaysDueWithoutTerms = 10;
 struct VendorFields : record::Table<VendorTransaction> {
   using V = VendorTransaction;
 
-  // A bill read from the product may be changed from fwXML 2.1 on.
-  static constexpr SetterRule kGate = Setter::From(FwXML(2, 1));
+  // The class's gate (CheckModifiable) runs first; a change it lets pass
+  // makes a read record Dirty.
+  static constexpr SetterRule kGate = Setter::AnyVersion;
 
   // A vendor transaction has no name; the row only gives ListRecord its rule.
   static constexpr Field Name = Field::Value("Name", &V::name_);
@@ -56,6 +57,7 @@ struct VendorFields : record::Table<VendorTransaction> {
   static constexpr Field RefNumber = Field::Property(Keys::RefNumber, &V::refNumber_, kGate);
   static constexpr Field Memo = Field::Property(Keys::Memo, &V::memo_, kGate);
   static constexpr Field AmountDue = Field::Property(Keys::AmountDue, &V::amount_);
+  static constexpr Field CreditAmount = Field::Property(Keys::Amount, &V::amount_).Element("CreditAmount");
   static constexpr Field OpenAmount = Field::Property(Keys::OpenAmount, &V::openAmount_);
   static constexpr Field IsPaid = Field::Property(Keys::IsPaid, &V::isPaid_);
 
@@ -95,17 +97,20 @@ struct VendorFields : record::Table<VendorTransaction> {
   static void CheckVendor(V& record) {
     if (record.Vendor().empty()) record.Errors()->Add(errors::VendorRequired, "Vendor");
   }
-  // Item lines that only receive another transaction's line stay, and a
-  // transaction that receives another needs no line of its own.
-  static void CheckLines(V& record) {
+  // With ReceivesLinks (a bill), item lines that only receive another
+  // transaction's line stay, and a transaction that receives another needs
+  // no line of its own.
+  template <bool ReceivesLinks> static void CheckLines(V& record) {
     pmErrors& errors = *record.Errors();
     txnItemLines& items = record.lines_->HeldItems();
     txnExpenseLines& expenses = record.lines_->HeldExpenses();
-    KeepUsedLines(items, errors,
-                  [](const txnItemLine& line) { return !line.Item().empty() || !line.LinkedTxnId().empty(); });
+    KeepUsedLines(items, errors, [](const txnItemLine& line) {
+      return !line.Item().empty() || (ReceivesLinks && !line.LinkedTxnId().empty());
+    });
     const int32_t expenseLines =
         KeepUsedLines(expenses, errors, [](const txnExpenseLine& line) { return !line.Account().empty(); });
-    if (items.Count() == 0 && expenses.Count() == 0 && record.linkedTxns_->Count() == 0)
+    const bool linked = ReceivesLinks && record.linkedTxns_->Count() > 0;
+    if (items.Count() == 0 && expenses.Count() == 0 && !linked)
       errors.Add(errors::NeedsLine, std::to_string(expenseLines));
   }
 };
@@ -125,7 +130,24 @@ struct BillTable : VendorFields {
       Always(AmountDue), Always(RefNumber), ByName(Terms), Always(Memo),             Always(IsPaid),
       Write(&WriteLinkedTxns), Write(&WriteLines<true, false>), Always(OpenAmount), UnlessEmpty(UserData),
   };
-  static constexpr Check Checks[] = {Check::Rule(&CheckVendor), Check::Rule(&CheckLines)};
+  static constexpr Check Checks[] = {Check::Rule(&CheckVendor), Check::Rule(&CheckLines<true>)};
+};
+
+// A vendor credit: no terms and no dates but its own; the product keeps it
+// as it was added, so it has no modify request.
+struct VendorCreditTable : VendorFields {
+  static constexpr Step AddBody[] = {
+      ByName(Vendor), ByName(APAccount).From(FwXML(2)), Always(TxnDate), Always(RefNumber), Always(Memo),
+      Write(&WriteLines<false, false>),
+  };
+  static void RefuseModify(const V& record, xmlBldr&) { RaiseLibError(record.RecordWord(), errors::ModRqNotSupported); }
+  static constexpr Step ModBody[] = {Write(&RefuseModify)};
+  static constexpr Step RetForm[] = {
+      Steps(Stamps),     ByName(Vendor), ByName(APAccount),       Always(TxnDate),
+      Always(CreditAmount), Always(RefNumber), Always(Memo),      Write(&WriteLinkedTxns),
+      Write(&WriteLines<true, false>), Always(OpenAmount), UnlessEmpty(UserData),
+  };
+  static constexpr Check Checks[] = {Check::Rule(&CheckVendor), Check::Rule(&CheckLines<false>)};
 };
 
 // ---- The record ----
@@ -151,10 +173,12 @@ void VendorTransaction::BeforeRead() {
 void VendorTransaction::Name(const record::Field<VendorTransaction>& field, const std::string& fullName,
                              const LibraryError& unknown) {
   if (!FindListObjectByName(fullName, field.list)) throw unknown.Error("Pellamor:" + std::string(RecordWord()));
+  CheckModifiable();
   record::Assign(*this, field, fullName);
 }
 
 void VendorTransaction::SetTxnDate(Date value) {
+  CheckModifiable();
   record::Assign(*this, VendorFields::TxnDate, value);
   TxnDateChanged();
 }
@@ -183,13 +207,18 @@ void VendorTransaction::SetAPAccount(const std::string& value) {
   const Ref<Account> account = found.As<Account>();
   if (!account) throw errors::BadAccount.Error(raiser);
   if (account->AccountType() != fwAccountsPayable) throw errors::PayablesAccountRequired.Error(raiser);
+  CheckModifiable();
   record::Assign(*this, VendorFields::APAccount, value);
 }
 
 void VendorTransaction::SetRefNumber(const std::string& value) {
+  CheckModifiable();
   record::Assign(*this, VendorFields::RefNumber, value);
 }
-void VendorTransaction::SetMemo(const std::string& value) { record::Assign(*this, VendorFields::Memo, value); }
+void VendorTransaction::SetMemo(const std::string& value) {
+  CheckModifiable();
+  record::Assign(*this, VendorFields::Memo, value);
+}
 
 Ref<txnItemLines> VendorTransaction::ItemLines() { return lines_->Items(*this, master_); }
 
@@ -224,7 +253,16 @@ ListRecord::CommitRequest VendorTransaction::RequestAtCommit() const {
 
 Bill::Bill() : VendorTransaction(kType, record::TablesOf<VendorTransaction, BillTable>(), CompanyCollection::Bills) {}
 
-void Bill::SetDueDate(Date value) { record::Assign<VendorTransaction>(*this, VendorFields::DueDate, value); }
+// A bill read from the product may be changed from fwXML 2.1 on.
+void Bill::CheckModifiable() const {
+  if (ObjectState() != foObjectStateNew && Session().fwXMLVersionNumber <= FwXML(2))
+    throw errors::FieldCannotBeModified.Error(RecordWord());
+}
+
+void Bill::SetDueDate(Date value) {
+  CheckModifiable();
+  record::Assign<VendorTransaction>(*this, VendorFields::DueDate, value);
+}
 
 std::string Bill::Terms() const { return record::RefOf<VendorTransaction>(*this, VendorFields::Terms).FullName(); }
 
@@ -267,35 +305,54 @@ Currency Bill::DiscountAmount() const {
   return Currency::FromDouble(std::nearbyint(discount * 100) / 100);
 }
 
+// ---- Vendor credits ----
+
+VendorCredit::VendorCredit()
+    : VendorTransaction(kType, record::TablesOf<VendorTransaction, VendorCreditTable>(),
+                        CompanyCollection::VendorCredits) {}
+
+// The product keeps a credit as it was added.
+void VendorCredit::CheckModifiable() const {
+  if (ObjectState() != foObjectStateNew) throw errors::FieldCannotBeModified.Error(RecordWord());
+}
+
 namespace {
 
 using V = VendorTransaction;
-using T = VendorFields;
+
+// The members the two interfaces open with, in their order: the bill's
+// UserData getter comes before its Let, the credit's after.
+constexpr automation::Member kHead[] = {
+    automation::Get<&V::ApplicationFields>("ApplicationFields"),
+    automation::Method<&V::SaveDataExtensions>("SaveDataExtensions"),
+    automation::Let<&V::SetCollectionKey>("CollectionKey"),
+    record::members::CollectionKey,
+    record::members::ObjectState,
+    record::members::ObjectType,
+    record::members::Errors,
+};
+constexpr automation::Member kTxnIdToLines[] = {
+    automation::Get<&V::TxnId>("TxnId"),
+    record::members::TimeCreated,
+    record::members::TimeModified,
+    record::members::EditSequence,
+    automation::Let<&V::SetTxnDate>("TxnDate"),
+    automation::Get<&V::TxnDate>("TxnDate"),
+    automation::Get<&V::ItemLines>("ItemLines"),
+    automation::Get<&V::ExpenseLines>("ExpenseLines"),
+    automation::Get<&V::APAccount>("APAccount"),
+    automation::Let<&V::SetAPAccount>("APAccount"),
+};
 
 }  // namespace
 
 const automation::MemberTable* Bill::Members() const noexcept {
   using namespace automation;
   static const MemberTable table("Bill", {
-      Get<&V::ApplicationFields>("ApplicationFields"),
-      Method<&V::SaveDataExtensions>("SaveDataExtensions"),
-      Let<&V::SetCollectionKey>("CollectionKey"),
-      record::members::CollectionKey,
-      record::members::ObjectState,
-      record::members::ObjectType,
-      record::members::Errors,
+      kHead,
       Get<&ListRecord::UserData>("UserData"),
       Let<&ListRecord::SetUserData>("UserData"),
-      Get<&V::TxnId>("TxnId"),
-      record::members::TimeCreated,
-      record::members::TimeModified,
-      record::members::EditSequence,
-      Let<&V::SetTxnDate>("TxnDate"),
-      Get<&V::TxnDate>("TxnDate"),
-      Get<&V::ItemLines>("ItemLines"),
-      Get<&V::ExpenseLines>("ExpenseLines"),
-      Get<&V::APAccount>("APAccount"),
-      Let<&V::SetAPAccount>("APAccount"),
+      kTxnIdToLines,
       Get<&Bill::IsPaid>("IsPaid"),
       Let<&V::SetVendor>("Vendor"),
       Get<&V::Vendor>("Vendor"),
@@ -312,6 +369,27 @@ const automation::MemberTable* Bill::Members() const noexcept {
       Get<&V::OpenAmount>("OpenAmount"),
       Get<&Bill::DiscountDate>("DiscountDate"),
       Get<&Bill::DiscountAmount>("DiscountAmount"),
+      Get<&V::LinkedTxns>("LinkedTxns"),
+      record::members::Validate,
+  });
+  return &table;
+}
+
+const automation::MemberTable* VendorCredit::Members() const noexcept {
+  using namespace automation;
+  static const MemberTable table("VendorCredit", {
+      kHead,
+      Let<&ListRecord::SetUserData>("UserData"),
+      Get<&ListRecord::UserData>("UserData"),
+      kTxnIdToLines,
+      Let<&V::SetVendor>("Vendor"),
+      Get<&V::Vendor>("Vendor"),
+      Get<&VendorCredit::Amount>("Amount"),
+      Let<&V::SetRefNumber>("RefNumber"),
+      Default(Get<&V::RefNumber>("RefNumber")),
+      Let<&V::SetMemo>("Memo"),
+      Get<&V::Memo>("Memo"),
+      Get<&V::OpenAmount>("OpenAmount"),
       Get<&V::LinkedTxns>("LinkedTxns"),
       record::members::Validate,
   });

@@ -1,13 +1,17 @@
-// What the company owes a vendor: a bill, with the vendor, the
-// accounts-payable account, the terms and the dates they give, the expense
-// and item lines, the transactions it receives (an order, an item receipt)
-// and the amounts the product reports for it (what is due, what is open,
-// whether it is paid). The bill is a record of the vendor transactions'
-// class (VendorTransaction), whose table names its bodies.
+// What the company owes a vendor, and what a vendor owes the company: a bill,
+// with the vendor, the accounts-payable account, the terms and the dates they
+// give, the expense and item lines, the transactions it receives (an order,
+// an item receipt) and the amounts the product reports for it (what is due,
+// what is open, whether it is paid); and a vendor credit, with the vendor,
+// the account, its lines and what of it is left to apply. Both are records of
+// the vendor transactions' class (VendorTransaction), each class a table of
+// its bodies.
 //
 // A bill read from the product may be changed: from fwXML 2.1 on a setter
 // makes it Dirty and a commit sends its modify request; up to 2.0 a setter
-// refuses it (0x800403EA). A setter that names a record looks the name up
+// refuses it (0x800403EA). The product keeps a credit as it was added: a
+// read credit refuses every change and a modify request (0x800403EB).
+// A setter that names a record looks the name up
 // first and refuses a name the company lacks with the list's "does not
 // exist" error, changing nothing. Setting the transaction date or the terms
 // recomputes the due date (DueDateFromTerms); setting the vendor brings the
@@ -95,6 +99,9 @@ protected:
   // Stores a name in the reference field once the field's list holds it;
   // unknown is the list's "does not exist" error.
   void Name(const record::Field<VendorTransaction>& field, const std::string& fullName, const LibraryError& unknown);
+  // The gate of every setter: refuses a change the record may not take
+  // (0x800403EA from the class's name).
+  virtual void CheckModifiable() const = 0;
   // What follows a new transaction date, and a new vendor (its record).
   virtual void TxnDateChanged() {}
   virtual void VendorChanged(automation::Object&) {}
@@ -154,12 +161,29 @@ public:
   void RecalcDueDate();
 
 protected:
+  void CheckModifiable() const override;
   void TxnDateChanged() override;
   // The vendor's terms, when it has any.
   void VendorChanged(automation::Object& vendor) override;
 
 public:
   const automation::MemberTable* Members() const noexcept override;
+};
+
+// A vendor's credit, dated now when new.
+class PELLAMOR_API VendorCredit : public VendorTransaction {
+public:
+  static constexpr RecordType kType{"VendorCredit", foObjectTypeVendorCredit, {}, &NewListRecord<VendorCredit>};
+
+  VendorCredit();
+
+  // What the lines add up to; the product's CreditAmount once read.
+  automation::Currency Amount() const noexcept { return amount_; }
+
+  const automation::MemberTable* Members() const noexcept override;
+
+protected:
+  void CheckModifiable() const override;
 };
 
 }  // namespace pellamor

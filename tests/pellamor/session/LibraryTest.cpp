@@ -38,6 +38,7 @@ TEST(Library, EveryCreatableClassIsFoundUnderItsProgID) {
       {"Pellamorfw.CreditCardCharges", "CreditCardCharges"},
       {"Pellamorfw.CreditCardCredits", "CreditCardCredits"},
       {"Pellamorfw.Bills", "Bills"},
+      {"Pellamorfw.VendorCredits", "VendorCredits"},
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(automation::IsClassRegistered(c.progId)) << c.progId;

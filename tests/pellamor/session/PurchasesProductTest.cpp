@@ -1,8 +1,9 @@
-// Bills against the simulated product holding the sample company (its four
-// open bills, its purchase orders): a bill added with its lines and read back
-// with what the product gave it (amount due, open amount, paid flag), a bill
-// that receives a purchase order and the links both then report, a change to
-// a read bill, the queries by paid status and account, a void and a deletion.
+// Bills and vendor credits against the simulated product holding the sample
+// company (its four open bills, two credits and purchase orders): a bill
+// added with its lines and read back with what the product gave it (amount
+// due, open amount, paid flag), a bill that receives a purchase order and the
+// links both then report, a change to a read bill, the queries by paid status
+// and account, a void and a deletion, and a credit added and read back open.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -160,6 +161,22 @@ TEST_F(PurchasesAgainstProduct, AVoidedBillIsPaidAndADeletedOneIsGone) {
   const auto reader = New<Bills>();
   EXPECT_EQ(reader->GetByTxnID(deleted->TxnId()), nullptr);
   EXPECT_EQ(reader->Errors()->Count(), 1) << "the product's refusal of a TxnID it no longer holds";
+}
+
+TEST_F(PurchasesAgainstProduct, AVendorCreditIsAddedAndReadBackOpen) {
+  const Ref<VendorCredits> credits = TypedCollections(connection->Company()).VendorCredits();
+  const auto sample = New<VendorCredits>();
+  EXPECT_EQ(sample->GetAll(), 2);
+  const Ref<VendorCredit> credit =
+      credits->Add(sample->Item(Variant(1))->Vendor(), Date::FromParts(2024, 5, 6), "VC-9", "Returned pens");
+  credit->ExpenseLines()->Add("Office Supplies", Currency::Parse("20"), {}, {}, {}, {});
+  EXPECT_EQ(credits->Commit(), 0) << FirstError(*credit);
+  const Ref<VendorCredit> read = New<VendorCredits>()->GetByTxnID(credit->TxnId());
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->Amount(), Currency::Parse("20"));
+  EXPECT_EQ(read->OpenAmount(), Currency::Parse("20"));
+  EXPECT_EQ(read->APAccount(), "Accounts Payable") << "the product's own accounts-payable account";
+  EXPECT_THROW(read->SetMemo("changed"), automation::ComError);
 }
 
 }  // namespace

@@ -56,6 +56,7 @@ const struct {
     {C::PayrollItemNonWages, &Typed<&View::PayrollItemNonWages>},
     {C::CompanyApplicationFields, &Typed<&View::CompanyApplicationFields>},
     {C::Bills, &Typed<&View::Bills>},
+    {C::VendorCredits, &Typed<&View::VendorCredits>},
 };
 
 class TypedCollectionsTest : public test_support::ConnectionTest {

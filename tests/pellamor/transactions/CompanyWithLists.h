@@ -89,6 +89,7 @@ private:
     ProvideMasterCollection<CreditCardCharges>(CompanyCollection::CreditCardCharges);
     ProvideMasterCollection<CreditCardCredits>(CompanyCollection::CreditCardCredits);
     ProvideMasterCollection<Bills>(CompanyCollection::Bills);
+    ProvideMasterCollection<VendorCredits>(CompanyCollection::VendorCredits);
     // The lines' custom fields take their types from the company's definitions.
     automation::RegisterClass("Pellamorfw.DataExtensionDefinitions", &automation::Create<DataExtensionDefinitions>);
     return automation::New<Company>();

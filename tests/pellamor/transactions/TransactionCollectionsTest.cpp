@@ -1,5 +1,5 @@
 // What every transaction collection does alike, run over each one built
-// (journal entries, checks, credit-card charges and credits, bills) against a
+// (journal entries, checks, credit-card charges and credits, bills, vendor credits) against a
 // scripted processor: the lookup by TxnID, the statuses a list query enters,
 // Delete and Void, a commit that sent nothing, a commit of New members, the
 // version that custom fields need, and the save files. Each row gives the
@@ -63,6 +63,13 @@ Ref<ListRecord> AddBill(TransactionCollection& collection) {
   return bill;
 }
 
+Ref<ListRecord> AddVendorCredit(TransactionCollection& collection) {
+  const Ref<VendorCredit> credit =
+      static_cast<VendorCredits&>(collection).Add("Harbour Estates", Date::FromParts(2024, 5, 6), "VC-1");
+  credit->ExpenseLines()->Add("Rent", Currency::Parse("100"), {}, {}, {}, {});
+  return credit;
+}
+
 template <class C> Ref<ListRecord> AddCardRecord(TransactionCollection& collection) {
   const auto record = static_cast<C&>(collection).Add("Visa", "Harbour Estates", Date::FromParts(2024, 5, 6), "C-1");
   record->ExpenseLines()->Add("Rent", Currency::Parse("100"), {}, {}, {}, {});
@@ -82,7 +89,7 @@ constexpr const char* kCardRecord =
     "<AccountRef><FullName>Visa</FullName></AccountRef><ExpenseLineRet><TxnLineID>L-1</TxnLineID><AccountRef>"
     "<FullName>Rent</FullName></AccountRef><Amount>5.00</Amount><Memo>May</Memo></ExpenseLineRet>";
 
-// A bill's vendor, then one expense line.
+// A bill's or a vendor credit's vendor, then one expense line.
 constexpr const char* kBill =
     "<VendorRef><FullName>Harbour Estates</FullName></VendorRef><ExpenseLineRet><TxnLineID>L-1</TxnLineID>"
     "<AccountRef><FullName>Rent</FullName></AccountRef><Amount>5.00</Amount><Memo>May</Memo></ExpenseLineRet>";
@@ -107,6 +114,7 @@ const Row kRows[] = {
     {"CreditCardCredit", &Make<CreditCardCredits>, TxnKeys::None, CommitKeys::Positions,
      &AddCardRecord<CreditCardCredits>, kCardRecord},
     {"Bill", &Make<Bills>, TxnKeys::None, CommitKeys::Positions, &AddBill, kBill},
+    {"VendorCredit", &Make<VendorCredits>, TxnKeys::None, CommitKeys::Positions, &AddVendorCredit, kBill},
 };
 
 class TransactionCollectionsTest : public test_support::CompanyWithListsTest, public testing::WithParamInterface<Row> {
