@@ -69,7 +69,8 @@ pellamor_install_headers(pellamor INTERNALS
   core/EnumCatalogue.h core/ReportTypes.h core/Startup.h
   base/PendingKeys.h base/pmEventSink.h
   dbexport/ExportState.h dbexport/ExportWriting.h dbexport/LineDetails.h dbexport/RecordLoop.h dbexport/TableClearing.h
-  lists/ClassificationTables.h lists/ItemTables.h lists/ListCollectionMembers.h lists/NameRecordTable.h)
+  lists/ClassificationTables.h lists/ItemTables.h lists/ListCollectionMembers.h lists/NameRecordTable.h
+  transactions/DueDates.h transactions/ExpenseAndItemLines.h transactions/UsedLines.h)
 pellamor_install_headers(fwSyncDataShare INTERNALS Registry.h SettingsStore.h SettingsTexts.h)
 # Of the simulated product only its registration is public: a client installs
 # the product by registering it, and the rest is the product's own. The
