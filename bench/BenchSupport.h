@@ -104,14 +104,18 @@ inline std::string ReadWhole(const std::string& path) {
   return text.str();
 }
 
+// A request of `messages`, as the library writes it.
+inline std::string RequestOf(std::string_view messages) {
+  return "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><!DOCTYPE FWXML PUBLIC "
+         "'-//BRENNICK//DTD FWXML ZEZ 3.0//EN' ><FWXML><FWXMLMsgsRq onError = \"continueOnError\">" +
+         std::string(messages) + "</FWXMLMsgsRq></FWXML>";
+}
+
 // The request every customer benchmark asks: all customers, as the library
 // writes it.
 inline const std::string& CustomerQueryAll() {
   static const std::string request =
-      "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><!DOCTYPE FWXML PUBLIC "
-      "'-//BRENNICK//DTD FWXML ZEZ 3.0//EN' ><FWXML><FWXMLMsgsRq onError = \"continueOnError\">"
-      "<CustomerQueryRq requestID = \"1\"><ActiveStatus>All</ActiveStatus></CustomerQueryRq>"
-      "</FWXMLMsgsRq></FWXML>";
+      RequestOf("<CustomerQueryRq requestID = \"1\"><ActiveStatus>All</ActiveStatus></CustomerQueryRq>");
   return request;
 }
 

@@ -48,15 +48,9 @@ public:
     return read;
   }
 
-  void Replace(const TableRows& rows) override {
+  void ReplaceTogether(std::span<const TableRows> tables) override {
     Run("BEGIN");
-    Run("DELETE FROM \"" + rows.table + "\"");
-    const Statement insert = Prepare(InsertStatement(rows, '"'));
-    for (const std::vector<ClientValue>& row : rows.rows) {
-      for (int at = 0; at < static_cast<int>(row.size()); ++at) Bind(insert.get(), at + 1, row[at]);
-      if (Step(insert.get()) != SQLITE_DONE) Fail();
-      sqlite3_reset(insert.get());
-    }
+    for (const TableRows& rows : tables) Rewrite(rows);
     Run("COMMIT");
   }
 
@@ -81,6 +75,16 @@ private:
   }
 
   void Run(const std::string& sql) const { Step(Prepare(sql).get()); }
+
+  void Rewrite(const TableRows& rows) const {
+    Run("DELETE FROM \"" + rows.table + "\"");
+    const Statement insert = Prepare(InsertStatement(rows, '"'));
+    for (const std::vector<ClientValue>& row : rows.rows) {
+      for (int at = 0; at < static_cast<int>(row.size()); ++at) Bind(insert.get(), at + 1, row[at]);
+      if (Step(insert.get()) != SQLITE_DONE) Fail();
+      sqlite3_reset(insert.get());
+    }
+  }
 
   static ClientValue ValueOf(sqlite3_stmt* statement, int column) {
     switch (sqlite3_column_type(statement, column)) {
@@ -143,18 +147,9 @@ public:
     return read;
   }
 
-  void Replace(const TableRows& rows) override {
+  void ReplaceTogether(std::span<const TableRows> tables) override {
     Run("START TRANSACTION");
-    Run("DELETE FROM `" + rows.table + "`");
-    const std::unique_ptr<MYSQL_STMT, CloseStatement> insert(mysql_stmt_init(mysql_));
-    const std::string sql = InsertStatement(rows, '`');
-    if (!insert || mysql_stmt_prepare(insert.get(), sql.data(), sql.size()) != 0) Fail(mysql_error(mysql_));
-    std::vector<MYSQL_BIND> binds(rows.columns.size());
-    for (const std::vector<ClientValue>& row : rows.rows) {
-      for (size_t at = 0; at < row.size(); ++at) binds[at] = BindOf(row[at]);
-      if (mysql_stmt_bind_param(insert.get(), binds.data()) || mysql_stmt_execute(insert.get()) != 0)
-        Fail(mysql_stmt_error(insert.get()));
-    }
+    for (const TableRows& rows : tables) Rewrite(rows);
     Run("COMMIT");
   }
 
@@ -165,6 +160,19 @@ private:
   struct CloseStatement {
     void operator()(MYSQL_STMT* statement) const { mysql_stmt_close(statement); }
   };
+
+  void Rewrite(const TableRows& rows) const {
+    Run("DELETE FROM `" + rows.table + "`");
+    const std::unique_ptr<MYSQL_STMT, CloseStatement> insert(mysql_stmt_init(mysql_));
+    const std::string sql = InsertStatement(rows, '`');
+    if (!insert || mysql_stmt_prepare(insert.get(), sql.data(), sql.size()) != 0) Fail(mysql_error(mysql_));
+    std::vector<MYSQL_BIND> binds(rows.columns.size());
+    for (const std::vector<ClientValue>& row : rows.rows) {
+      for (size_t at = 0; at < row.size(); ++at) binds[at] = BindOf(row[at]);
+      if (mysql_stmt_bind_param(insert.get(), binds.data()) || mysql_stmt_execute(insert.get()) != 0)
+        Fail(mysql_stmt_error(insert.get()));
+    }
+  }
 
   [[noreturn]] static void Fail(const char* message) { throw std::runtime_error(std::string("MariaDB: ") + message); }
 

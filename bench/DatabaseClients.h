@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
@@ -33,7 +34,10 @@ public:
   virtual TableRows Read(const std::string& table) = 0;
   // The table emptied and `rows` inserted by one prepared statement, all in
   // one transaction: what an overwrite export cannot do without.
-  virtual void Replace(const TableRows& rows) = 0;
+  void Replace(const TableRows& rows) { ReplaceTogether({&rows, 1}); }
+  // The same for several tables, all in one transaction, as an export of
+  // records with lines writes their table and their lines' table.
+  virtual void ReplaceTogether(std::span<const TableRows> tables) = 0;
 };
 
 // The SQLite file `file`, which exists.

@@ -1,20 +1,23 @@
-// The database export of 10,000 customers in overwrite mode, against the same
-// rows written by the database's own client, timed in the same iteration
-// (bench/README.md gives the method; the counter `ratio` is how many times
-// more CPU the export spends, `wall_ratio` how many times longer it takes):
-//   OverwriteCustomers/JetFile  into a Jet file (a SQLite file), by its path
-//                               vs  sqlite3: the table emptied and the rows
-//                               the export wrote inserted by one prepared
-//                               statement, in one transaction
-//   OverwriteCustomers/MySql    into a database of the MariaDB server on the
-//                               port PELLAMOR_MARIADB_PORT names (scripts/bench
-//                               starts one), through the client's connection
-//                               vs  MariaDB Connector/C doing the same
+// The database export of 10,000 customers, and of 2,000 invoices of 10 lines
+// each, in overwrite mode, against the same rows written by the database's
+// own client, timed in the same iteration (bench/README.md gives the method;
+// the counter `ratio` is how many times more CPU the export spends,
+// `wall_ratio` how many times longer it takes):
+//   Overwrite.../JetFile  into a Jet file (a SQLite file), by its path
+//                         vs  sqlite3: the tables emptied and the rows the
+//                         export wrote inserted by one prepared statement a
+//                         table, in one transaction
+//   Overwrite.../MySql    into a database of the MariaDB server on the port
+//                         PELLAMOR_MARIADB_PORT names (scripts/bench starts
+//                         one), through the client's connection
+//                         vs  MariaDB Connector/C doing the same
 // The export runs in one transaction too (dbUseTransactions), as a client
 // that cares for speed asks it to. The rows the floor writes are those of the
 // export's first run, read back through the client, so the cold call
 // (`cold_*`) is the export's second. The customers are the
-// simulated product's answer for every customer of a sample company, parsed
+// simulated product's answer for every customer of a sample company; the
+// invoices its answer for invoices added to a small one, with their lines
+// (the invoice table and the line table are the floor's). Each is parsed
 // once before the iterations: the export starts from the parsed response.
 // On the server, `ratio` counts this process's CPU alone, the client's side
 // of either; the server's work shows in `wall_ratio`.
@@ -22,10 +25,14 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "bench/BenchSupport.h"
 #include "bench/DatabaseClients.h"
@@ -40,29 +47,99 @@ namespace {
 
 using pellamor::automation::New;
 using pellamor::bench_support::DatabaseClient;
+using pellamor::bench_support::RequestOf;
 using pellamor::bench_support::TableRows;
 
 constexpr int kCustomers = 10'000;
+constexpr int kInvoices = 2'000;
+constexpr int kLinesPerInvoice = 10;
 constexpr int32_t kOverwrite = 1;
 
-// The export of every customer into `path` in overwrite mode, against
-// `client` writing the same rows into the same database.
-void MeasureOverwrite(benchmark::State& state, const std::string& path, DatabaseClient& client) {
-  pellamor::xmldom::Document response = pellamor::xmldom::Document::New();
-  if (!response.LoadXml(pellamor::bench_support::CustomerQueryResponse(kCustomers))) std::abort();
-  pellamor::Session().databaseMode = kOverwrite;
-  pellamor::Session().dbUseTransactions = true;
-  const auto exportCustomers = [&] {
-    pellamor::GenMakeDBRecs(pellamor::FirstResponseElement(response), path, "Customer");
-  };
-  exportCustomers();
-  const TableRows rows = client.Read("Customer");
-  if (rows.rows.size() != kCustomers) std::abort();
-  pellamor::bench_support::MeasureAgainst(state, exportCustomers, [&] { client.Replace(rows); });
-  state.counters["rows"] = kCustomers;
+// What an overwrite export is measured on: the product's answer, the table
+// name the collection hands over with it, and the tables the export fills
+// with the rows each must then hold, which the floor writes again.
+struct Workload {
+  const std::string& response;
+  std::string table;
+  std::vector<std::pair<std::string, size_t>> filled;
+};
+
+// One added invoice of the customer `listId`: lines of consulting hours and
+// copy paper, dated in 2024, where the sample company has no invoice.
+std::string InvoiceAdd(const std::string& listId, int number) {
+  char date[11];
+  std::snprintf(date, sizeof date, "2024-%02d-%02d", 1 + number % 12, 1 + number % 28);
+  std::string add = "<InvoiceAddRq requestID = \"" + std::to_string(number + 1) + "\"><InvoiceAdd><CustomerRef><ListID>" +
+                    listId + "</ListID></CustomerRef><ARAccountRef><FullName>Accounts Receivable</FullName>"
+                    "</ARAccountRef><TxnDate>" + date + "</TxnDate><RefNumber>" + std::to_string(5001 + number) +
+                    "</RefNumber><ItemSalesTaxRef><FullName>State Tax</FullName></ItemSalesTaxRef>";
+  for (int line = 0; line < kLinesPerInvoice; ++line)
+    add += std::string("<InvoiceLineAdd><ItemRef><FullName>") + (line % 2 == 0 ? "Consulting" : "Paper Ream") +
+           "</FullName></ItemRef><Quantity>" + std::to_string(1 + (number + line) % 9) + "</Quantity></InvoiceLineAdd>";
+  return add + "</InvoiceAdd></InvoiceAddRq>";
 }
 
-void BM_OverwriteCustomersJetFile(benchmark::State& state) {
+// The product's answer, lines included, for kInvoices invoices added to a
+// small sample company; made once.
+const std::string& InvoiceQueryResponse() {
+  static const std::string response = [] {
+    const pellamor::bench_support::SampleFile sample(25);
+    pellamor::bench_support::ProductSession product(sample.Path());
+    pugi::xml_document customers;
+    customers.load_string(product
+                              .ProcessRequest(RequestOf("<CustomerQueryRq requestID = \"1\"><MaxReturned>1"
+                                                        "</MaxReturned></CustomerQueryRq>"))
+                              .c_str());
+    const std::string customer = customers.select_node("//CustomerRet/ListID").node().text().as_string();
+    std::string adds;
+    for (int number = 0; number < kInvoices; ++number) adds += InvoiceAdd(customer, number);
+    product.ProcessRequest(RequestOf(adds));
+    return product.ProcessRequest(
+        RequestOf("<InvoiceQueryRq requestID = \"1\"><TxnDateRangeFilter><FromTxnDate>2024-01-01</FromTxnDate>"
+                  "<ToTxnDate>2024-12-31</ToTxnDate></TxnDateRangeFilter><IncludeLineItems>true"
+                  "</IncludeLineItems></InvoiceQueryRq>"));
+  }();
+  return response;
+}
+
+Workload Customers() {
+  return {pellamor::bench_support::CustomerQueryResponse(kCustomers), "Customer", {{"Customer", kCustomers}}};
+}
+
+Workload Invoices() {
+  return {InvoiceQueryResponse(),
+          "Invoice",
+          {{"Invoice", kInvoices}, {"InvoiceLineDetail", size_t{kInvoices} * kLinesPerInvoice}}};
+}
+
+// The export of the workload into `path` in overwrite mode, against
+// `client` writing the same rows into the same database.
+void MeasureOverwrite(benchmark::State& state, const Workload& workload, const std::string& path,
+                      DatabaseClient& client) {
+  pellamor::xmldom::Document response = pellamor::xmldom::Document::New();
+  if (!response.LoadXml(workload.response)) std::abort();
+  pellamor::Session().databaseMode = kOverwrite;
+  pellamor::Session().dbUseTransactions = true;
+  const auto exportAll = [&] {
+    pellamor::GenMakeDBRecs(pellamor::FirstResponseElement(response), path, workload.table);
+  };
+  exportAll();
+  std::vector<TableRows> tables;
+  size_t rows = 0;
+  for (const auto& [table, count] : workload.filled) {
+    tables.push_back(client.Read(table));
+    if (tables.back().rows.size() != count) std::abort();
+    rows += count;
+  }
+  pellamor::bench_support::MeasureAgainst(state, exportAll, [&] { client.ReplaceTogether(tables); });
+  state.counters["rows"] = static_cast<double>(rows);
+}
+
+// A measurement given the path the export writes to and the database's own
+// client on the same database.
+using Measure = std::function<void(const std::string& path, DatabaseClient& client)>;
+
+void OnJetFile(const Measure& measure) {
   const pellamor::bench_support::TempFile file("pellamor-bench-export.mdb");
   // An empty file is an empty SQLite database.
   std::ofstream(file.Path()).close();
@@ -71,10 +148,10 @@ void BM_OverwriteCustomersJetFile(benchmark::State& state) {
   pellamor::CreateExportTables(*database, pellamor::StandardExportSchema());
   database->Close();
   const std::unique_ptr<DatabaseClient> client = pellamor::bench_support::SqliteClient(file.Path());
-  MeasureOverwrite(state, file.Path(), *client);
+  measure(file.Path(), *client);
 }
 
-void BM_OverwriteCustomersMySql(benchmark::State& state) {
+void OnMySql(benchmark::State& state, const Measure& measure) {
   const char* port = std::getenv("PELLAMOR_MARIADB_PORT");
   if (port == nullptr || *port == '\0') {
     state.SkipWithError("no MariaDB server: scripts/bench starts one and sets PELLAMOR_MARIADB_PORT");
@@ -92,19 +169,38 @@ void BM_OverwriteCustomersMySql(benchmark::State& state) {
     pellamor::CreateExportTables(*database, pellamor::StandardExportSchema());
     pellamor::Session().adoConnection = database;
     const std::unique_ptr<DatabaseClient> client = pellamor::bench_support::MariaDBClient(std::atoi(port), name);
-    MeasureOverwrite(state, "ADOCON", *client);
+    measure("ADOCON", *client);
     pellamor::Session().adoConnection = nullptr;
   }
   admin->Execute("DROP DATABASE " + name);
 }
 
-BENCHMARK(BM_OverwriteCustomersJetFile)
+void BM_OverwriteJetFile(benchmark::State& state, Workload (*workload)()) {
+  OnJetFile([&](const std::string& path, DatabaseClient& client) { MeasureOverwrite(state, workload(), path, client); });
+}
+
+void BM_OverwriteMySql(benchmark::State& state, Workload (*workload)()) {
+  OnMySql(state,
+          [&](const std::string& path, DatabaseClient& client) { MeasureOverwrite(state, workload(), path, client); });
+}
+
+BENCHMARK_CAPTURE(BM_OverwriteJetFile, Customers, Customers)
     ->Name("OverwriteCustomers/JetFile")
     ->Iterations(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OverwriteCustomersMySql)
+BENCHMARK_CAPTURE(BM_OverwriteMySql, Customers, Customers)
     ->Name("OverwriteCustomers/MySql")
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OverwriteJetFile, Invoices, Invoices)
+    ->Name("OverwriteInvoices/JetFile")
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OverwriteMySql, Invoices, Invoices)
+    ->Name("OverwriteInvoices/MySql")
     ->Iterations(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -2,12 +2,14 @@
 // it connects to the company file that the simulated product has open
 // (PELLAMOR_COMPANY_FILE), lists a page of customers, adds a customer with a
 // job, changes it, commits, and keeps the list in a save file that it reads
-// back; then it lists a few vendors that are owed money, with their open
-// bills and credits, and the company's profit and loss over all it holds,
-// whose chart it writes to CHART-FILE. Then it copies the customers into a
+// back; it writes an invoice with lines for the new customer and lists the
+// company's open invoices with their balances; then it lists a few vendors
+// that are owed money, with their open bills and credits, and the company's
+// profit and loss over all it holds, whose chart it writes to CHART-FILE.
+// Then it copies the customers and the invoices, with their lines, into a
 // database of its own, EXPORT-FILE, made anew with the tables that the
-// export fills, and counts the rows there. Last, it deletes the customer and
-// the job it added.
+// export fills, and counts the rows there.
+// Last, it deletes the invoice, the customer and the job it added.
 //
 //   pellamor-lists SAVE-FILE CHART-FILE EXPORT-FILE
 #include <ctime>
@@ -28,7 +30,11 @@
 #include "pellamor/lists/Vendors.h"
 #include "pellamor/session/FWConnection.h"
 #include "pellamor/session/TypedCollections.h"
+#include "pellamor/transactions/Invoices.h"
 #include "pellamor/base/txnLinkedTransactions.h"
+#include "pellamor/transactions/Invoices.h"
+#include "pellamor/transactions/txnItemLine.h"
+#include "pellamor/transactions/txnItemLines.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
 #include "platform/automation/ComError.h"
@@ -43,6 +49,8 @@ using pellamor::automation::Ref;
 using pellamor::automation::Variant;
 using pellamor::Customer;
 using pellamor::Customers;
+using pellamor::Invoice;
+using pellamor::Invoices;
 using pellamor::Vendor;
 using pellamor::Vendors;
 
@@ -117,10 +125,58 @@ void PrintOpenBills(Vendors& vendors) {
   }
 }
 
+// An invoice for the new customer: hours of consulting, taxable copy paper
+// and a line of text, taxed at the state's rate. The customer names no tax
+// code or tax item of its own, and takes the company's away: they are set
+// after it. What the library works out before the add is what the product
+// answers.
+Ref<Invoice> WriteInvoice(Invoices& invoices, const Ref<Customer>& customer) {
+  const Ref<Invoice> invoice = invoices.Add({}, customer->FullName(), "MJ-1");
+  invoice->SetSalesTaxCode("Tax");
+  invoice->SetSalesTaxItem("State Tax");
+  invoice->ItemLines()->Add("Consulting", pellamor::automation::Currency::FromInteger(4), {}, {}, {}, {}, {});
+  invoice->ItemLines()->Add("Paper Ream", pellamor::automation::Currency::FromInteger(10), {}, {}, {}, {}, {});
+  invoice->ItemLines()->Add({}, {}, "Thank you for your custom", {}, {}, {}, {});
+  if (invoices.Commit() != 0) {
+    PrintErrors(*invoices.Errors());
+    PrintErrors(*invoice->Errors());
+    return invoice;
+  }
+  std::cout << "\nInvoice  " << invoice->RefNumber() << " for " << invoice->Customer() << " (TxnID "
+            << invoice->TxnId() << "):\n";
+  const Ref<pellamor::txnItemLines> lines = invoice->ItemLines();
+  for (int32_t at = 1; at <= lines->Count(); ++at) {
+    const Ref<pellamor::txnItemLine> line = lines->Item(Variant(at));
+    std::cout << "  " << Padded(line->Item(), 12) << " " << Padded(line->Description(), 30) << " "
+              << Amount(line->Amount()) << "\n";
+  }
+  std::cout << "  " << Padded("Subtotal", 43) << " " << Amount(invoice->Subtotal()) << "\n"
+            << "  " << Padded("Sales tax", 43) << " " << Amount(invoice->SalesTaxTotal()) << "\n";
+  return invoice;
+}
+
+// Every invoice not yet paid, with what remains to be paid of it.
+void PrintOpenInvoices(Invoices& invoices) {
+  invoices.GetAll(false, {}, pellamor::fwPaidStatusNotPaidOnly);
+  std::cout << "\nOpen invoices (reference, date, customer, balance):\n";
+  for (int32_t at = 1; at <= invoices.Count(); ++at) {
+    const Ref<Invoice> invoice = invoices.Item(Variant(at));
+    std::cout << "  " << Padded(invoice->RefNumber(), 6) << " "
+              << pellamor::automation::FormatDate(invoice->TxnDate(), "yyyy-mm-dd") << "  "
+              << Padded(invoice->Customer(), 34) << " " << Amount(invoice->BalanceRemaining()) << "\n";
+  }
+}
+
 // The job leaves the company as it found it, so that every run shows the same
-// page of customers: the job goes before its customer, which the product
-// keeps while it has jobs. A record whose commit failed is not in the file.
-void DeleteAdded(Customers& customers, const Ref<Customer>& customer, const Ref<Customer>& job) {
+// page of customers: the invoice goes first, then the job before its
+// customer, which the product keeps while it has jobs. A record whose commit
+// failed is not in the file.
+void DeleteAdded(Invoices& invoices, const Ref<Invoice>& invoice, Customers& customers, const Ref<Customer>& customer,
+                 const Ref<Customer>& job) {
+  if (!invoice->TxnId().empty()) {
+    invoices.Delete(invoice->TxnId(), true);
+    std::cout << "Deleted  invoice " << invoice->RefNumber() << "\n";
+  }
   for (const Ref<Customer>& added : {job, customer}) {
     if (added->ListID().empty()) continue;
     const std::string name = added->FullName();
@@ -141,10 +197,10 @@ void ShowProfitAndLoss(const std::string& chartFile) {
   std::cout << "Chart:   " << chartFile << "\n";
 }
 
-// The customers copied into a database of the client's own: a Jet file (a
-// SQLite file here) made anew with the tables that the export fills, then
-// filled in overwrite mode; the rows it holds counted by SQL.
-void ExportCustomers(pellamor::FWConnection& connection, const std::string& exportFile) {
+// The customers and the invoices copied into a database of the client's own:
+// a Jet file (a SQLite file here) made anew with the tables that the export
+// fills, then filled in overwrite mode; the rows it holds counted by SQL.
+void ExportCustomersAndInvoices(pellamor::FWConnection& connection, const std::string& exportFile) {
   std::filesystem::remove(exportFile);
   std::ofstream(exportFile).close();  // an empty file is an empty database
   const auto database = pellamor::automation::New<pellamor::ado::Connection>();
@@ -153,15 +209,13 @@ void ExportCustomers(pellamor::FWConnection& connection, const std::string& expo
 
   connection.SetDatabaseMode(pellamor::foDBOverwrite);
   pellamor::automation::New<Customers>()->GetAll({}, {}, {}, exportFile);
-  // The invoices, with their lines, follow here once their collection is
-  // built: their query with the same path fills Invoice, InvoiceLineDetail
-  // and InvoiceLineGroupDetail.
+  pellamor::automation::New<pellamor::Invoices>()->GetAll(true, {}, {}, exportFile);
 
   std::cout << "\nExported to " << exportFile << ":\n";
-  for (const char* table : {"Customer", "history"}) {
+  for (const char* table : {"Customer", "Invoice", "InvoiceLineDetail", "InvoiceLineGroupDetail", "history"}) {
     const auto count = pellamor::automation::New<pellamor::ado::Recordset>();
     count->Open(std::string("SELECT COUNT(*) FROM ") + table, database);
-    std::cout << "  " << Padded(table, 14) << count->GetFields()->Item(0)->Value().ToString() << " rows\n";
+    std::cout << "  " << Padded(table, 24) << count->GetFields()->Item(0)->Value().ToString() << " rows\n";
   }
 }
 
@@ -210,11 +264,14 @@ int Run(const std::string& saveFile, const std::string& chartFile, const std::st
   loaded->LoadFromXml(saveFile);
   std::cout << "Saved    " << customers->Count() << " customers to " << saveFile << "\n"
             << "Loaded   " << loaded->Count() << " customers back from it, as New records ready to add elsewhere\n";
+  const Ref<Invoices> invoices = collections.Invoices();
+  const Ref<Invoice> invoice = WriteInvoice(*invoices, customer);
+  PrintOpenInvoices(*pellamor::automation::New<Invoices>());
   PrintOpenBills(*collections.Vendors());
   ShowProfitAndLoss(chartFile);
-  ExportCustomers(*connection, exportFile);
+  ExportCustomersAndInvoices(*connection, exportFile);
   std::cout << "\n";
-  DeleteAdded(*customers, customer, job);
+  DeleteAdded(*invoices, invoice, *customers, customer, job);
   connection->CloseConnection();
   return 0;
 }

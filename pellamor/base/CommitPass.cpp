@@ -78,6 +78,17 @@ bool CommitPass::Send(const Ref<Object>& member, xmlBldr& builder, const StoredM
     WriteMemberRequest(member, builder);
   else
     WriteAll(builder, false);
+  return SendWritten(builder, stored);
+}
+
+bool CommitPass::SendFollowUp(xmlBldr& builder) {
+  const WrittenRequests first = std::exchange(written_, {});
+  for (const Written& request : first)
+    if (WriteRequest(request.member, builder, false, request.requestID)) written_.push_back(request);
+  return SendWritten(builder, {});
+}
+
+bool CommitPass::SendWritten(xmlBldr& builder, const StoredMembers& stored) {
   if (written_.empty()) return false;
   ReadResponses(builder, std::make_shared<const ResponseRows>(ResponseRows::ReadAnswerTo(builder, RowKeyRule::ListID)),
                 stored);

@@ -52,6 +52,11 @@ public:
   // late-bound, written only when it is a member), sends it when it holds
   // any and reads the answers. True when something was sent.
   bool Send(const automation::Ref<automation::Object>& member, xmlBldr& builder, const StoredMembers& stored);
+  // Writes again the requests the last Send wrote, as their members' states
+  // now call for and under the same requestIDs, sends them and reads the
+  // answers: the second step of a numbered commit. True when something was
+  // sent.
+  bool SendFollowUp(xmlBldr& builder);
   // A commit that left entries in Errors raises 0x800403FC; one whose send
   // was refused as a whole raises the builder's status. A commit that sent
   // nothing passes no sentWith: an earlier status is none of its business.
@@ -75,6 +80,8 @@ private:
   struct Reading;
 
   void WriteMemberRequest(const automation::Ref<automation::Object>& member, xmlBldr& builder);
+  // Sends what the builder holds when a request was written, and reads the answers.
+  bool SendWritten(xmlBldr& builder, const StoredMembers& stored);
   // The answers, read as compact rows: a stored member reads its Ret from
   // the rows of the whole answer, without a document or a text of its own.
   void ReadResponses(const xmlBldr& builder, const std::shared_ptr<const ResponseRows>& answers,

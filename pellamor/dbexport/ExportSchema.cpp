@@ -192,6 +192,16 @@ DateDrivenTerms: &list DayOfMonthDue% DueNextMonthDays% DiscountDayOfMonth% Disc
 JournalEntry: &txn IsAdjustment? Memo*
 JournalDebitLineDetail: &detail TxnLineID(36) AccountRef Amount$ Memo* EntityRef ClassRef
 JournalCreditLineDetail: &detail TxnLineID(36) AccountRef Amount$ Memo* EntityRef ClassRef
+
+# Invoices, their lines and their line groups; a group's lines are rows of
+# the line table that carry the group's TxnLineID as their GroupIDKey.
+Invoice: &txn CustomerRef ClassRef ARAccountRef TemplateRef BillAddress+ ShipAddress+ IsPending? IsFinanceCharge?
+  PONumber(25) TermsRef DueDate@ SalesRepRef FOB(13) ShipDate@ ShipMethodRef Subtotal$ ItemSalesTaxRef
+  SalesTaxPercentage# SalesTaxTotal$ AppliedAmount$ BalanceRemaining$ Memo* IsPaid? CustomerMsgRef IsToBePrinted?
+  CustomerSalesTaxCodeRef
+InvoiceLineDetail: &detail GroupIDKey(36) TxnLineID(36) ItemRef Desc* Quantity$ Rate$ RatePercent# ClassRef
+  Amount$ ServiceDate@ SalesTaxCodeRef
+InvoiceLineGroupDetail: &detail TxnLineID(36) ItemGroupRef Desc* Quantity$ IsPrintItemsInGroup? TotalAmount$
 )";
 }
 

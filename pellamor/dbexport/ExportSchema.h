@@ -44,8 +44,9 @@ PELLAMOR_API std::vector<ExportTable> ExportTablesOf(std::string_view descriptio
 PELLAMOR_API void CreateExportTables(ado::Connection& connection, std::string_view description);
 
 // The tables of the company's customers, vendors, employees, other names,
-// items (every type), terms and journal entries, with their detail tables,
-// the index tables of the mixed-type exports and the history table.
+// items (every type), terms, journal entries and invoices, with their
+// detail tables, the index tables of the mixed-type exports and the history
+// table.
 PELLAMOR_API std::string_view StandardExportSchema() noexcept;
 
 }  // namespace pellamor

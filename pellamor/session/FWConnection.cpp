@@ -4,6 +4,7 @@
 #include "pellamor/session/FWConnection.h"
 
 #include "pellamor/core/DebugLog.h"
+#include "pellamor/core/SecondSession.h"
 #include "pellamor/core/SessionState.h"
 #include "pellamor/dbexport/DatabaseExport.h"
 #include "platform/automation/ClassRegistry.h"
@@ -59,16 +60,6 @@ bool ReportsSecondProcessor(fenwold::RequestProcessorInterface& processor) {
   } catch (const ComError&) {
     return false;
   }
-}
-
-// The second processor as its interface, failing as an unset or mistyped
-// object variable does.
-fenwold::RequestProcessorInterface& SecondProcessor(const SessionState& session) {
-  if (!session.secondRequestProcessor)
-    throw automation::RuntimeError(automation::errors::ObjectVariableNotSet, "Pellamor");
-  fenwold::RequestProcessorInterface* processor = EarlyBound(session.secondRequestProcessor);
-  if (!processor) throw automation::RuntimeError(automation::errors::TypeMismatch, "Pellamor");
-  return *processor;
 }
 
 // The host query goes out with the newest version the session speaks, and
@@ -214,13 +205,15 @@ void FWConnection::CloseConnection() {
   }
   session.requestProcessor = nullptr;
   session.ticket.clear();
+  // A second processor kept from an opening that failed has no session to
+  // end, yet goes with the connection all the same.
   if (!session.secondTicket.empty()) {
     fenwold::RequestProcessorInterface& second = SecondProcessor(session);
     second.EndSession(session.secondTicket);
     second.CloseConnection();
-    session.secondRequestProcessor = nullptr;
-    session.secondTicket.clear();
   }
+  session.secondRequestProcessor = nullptr;
+  session.secondTicket.clear();
   companyPath_.clear();
   events_.Raise([](FWConnectionEvents& sink) { sink.ConnectionClosed(); });
   session.connected = false;

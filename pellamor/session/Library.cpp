@@ -34,7 +34,13 @@
 #include "pellamor/session/PellamorGlobals.h"
 #include "pellamor/transactions/BankingCollections.h"
 #include "pellamor/transactions/VendorCollections.h"
+#include "pellamor/transactions/Invoices.h"
 #include "pellamor/transactions/JournalEntries.h"
+#include "pellamor/transactions/Deposits.h"
+#include "pellamor/transactions/SalesTaxPaymentChecks.h"
+#include "pellamor/transactions/UndepositedFunds.h"
+#include "pellamor/transactions/StatementCharges.h"
+#include "pellamor/transactions/InventoryAdjustments.h"
 #include "pellamor/reports/Report.h"
 #include "platform/automation/ClassRegistry.h"
 
@@ -85,12 +91,18 @@ const bool kClassesRegistered = [] {
   automation::RegisterClass("Pellamorfw.Checks", &automation::Create<Checks>);
   automation::RegisterClass("Pellamorfw.CreditCardCharges", &automation::Create<CreditCardCharges>);
   automation::RegisterClass("Pellamorfw.CreditCardCredits", &automation::Create<CreditCardCredits>);
+  automation::RegisterClass("Pellamorfw.Invoices", &automation::Create<Invoices>);
+  automation::RegisterClass("Pellamorfw.Deposits", &automation::Create<Deposits>);
+  automation::RegisterClass("Pellamorfw.UndepositedFunds", &automation::Create<UndepositedFunds>);
+  automation::RegisterClass("Pellamorfw.SalesTaxPaymentChecks", &automation::Create<SalesTaxPaymentChecks>);
   automation::RegisterClass("Pellamorfw.Report", &automation::Create<Report>);
   automation::RegisterClass("Pellamorfw.rptFilters", &automation::Create<rptFilters>);
   automation::RegisterClass("Pellamorfw.rptAccountFilter", &automation::Create<rptAccountFilter>);
   automation::RegisterClass("Pellamorfw.rptEntityFilter", &automation::Create<rptEntityFilter>);
   automation::RegisterClass("Pellamorfw.rptItemFilter", &automation::Create<rptItemFilter>);
   automation::RegisterClass("Pellamorfw.rptClassFilter", &automation::Create<rptClassFilter>);
+  automation::RegisterClass("Pellamorfw.StatementCharges", &automation::Create<StatementCharges>);
+  automation::RegisterClass("Pellamorfw.InventoryAdjustments", &automation::Create<InventoryAdjustments>);
   automation::RegisterClass("Pellamorfw.rptTxnTypeFilter", &automation::Create<rptTxnTypeFilter>);
   automation::RegisterClass("Pellamorfw.rptColumnHeaders", &automation::Create<rptColumnHeaders>);
   automation::RegisterClass("Pellamorfw.rptColumnHeader", &automation::Create<rptColumnHeader>);
@@ -126,11 +138,17 @@ const bool kCompanyCollectionsProvided = [] {
   ProvideMasterCollection<Checks>(CompanyCollection::Checks);
   ProvideMasterCollection<CreditCardCharges>(CompanyCollection::CreditCardCharges);
   ProvideMasterCollection<CreditCardCredits>(CompanyCollection::CreditCardCredits);
+  ProvideMasterCollection<Invoices>(CompanyCollection::Invoices);
+  ProvideMasterCollection<Deposits>(CompanyCollection::Deposits);
+  ProvideMasterCollection<UndepositedFunds>(CompanyCollection::UndepositedFunds);
+  ProvideCollectionMadeOnFirstUse<SalesTaxPaymentChecks>(CompanyCollection::SalesTaxPaymentChecks);
   ProvideCollectionMadeOnFirstUse<Templates>(CompanyCollection::Templates);
   ProvideCollectionMadeOnFirstUse<PayrollItemNonWages>(CompanyCollection::PayrollItemNonWages);
   ProvideMasterCollection<Items>(CompanyCollection::Items);
   ProvideMasterCollection<Bills>(CompanyCollection::Bills);
   ProvideMasterCollection<VendorCredits>(CompanyCollection::VendorCredits);
+  ProvideMasterCollection<StatementCharges>(CompanyCollection::StatementCharges);
+  ProvideMasterCollection<InventoryAdjustments>(CompanyCollection::InventoryAdjustments);
   return true;
 }();
 

@@ -32,7 +32,13 @@
 #include "pellamor/lists/Vendors.h"
 #include "pellamor/transactions/BankingCollections.h"
 #include "pellamor/transactions/VendorCollections.h"
+#include "pellamor/transactions/Invoices.h"
 #include "pellamor/transactions/JournalEntries.h"
+#include "pellamor/transactions/Deposits.h"
+#include "pellamor/transactions/SalesTaxPaymentChecks.h"
+#include "pellamor/transactions/UndepositedFunds.h"
+#include "pellamor/transactions/StatementCharges.h"
+#include "pellamor/transactions/InventoryAdjustments.h"
 #include "platform/automation/Export.h"
 #include "platform/automation/Object.h"
 
@@ -69,6 +75,14 @@ public:
   automation::Ref<pellamor::CreditCardCredits> CreditCardCredits() const {
     return Get<pellamor::CreditCardCredits>(C::CreditCardCredits);
   }
+  automation::Ref<pellamor::Invoices> Invoices() const { return Get<pellamor::Invoices>(C::Invoices); }
+  automation::Ref<pellamor::Deposits> Deposits() const { return Get<pellamor::Deposits>(C::Deposits); }
+  automation::Ref<pellamor::UndepositedFunds> UndepositedFunds() const {
+    return Get<pellamor::UndepositedFunds>(C::UndepositedFunds);
+  }
+  automation::Ref<pellamor::SalesTaxPaymentChecks> SalesTaxPaymentChecks() const {
+    return Get<pellamor::SalesTaxPaymentChecks>(C::SalesTaxPaymentChecks);
+  }
   automation::Ref<pellamor::Vendors> Vendors() const { return Get<pellamor::Vendors>(C::Vendors); }
   automation::Ref<pellamor::OtherNames> OtherNames() const { return Get<pellamor::OtherNames>(C::OtherNames); }
   automation::Ref<pellamor::Terms> Terms() const { return Get<pellamor::Terms>(C::Terms); }
@@ -104,6 +118,12 @@ public:
   automation::Ref<pellamor::Bills> Bills() const { return Get<pellamor::Bills>(C::Bills); }
   automation::Ref<pellamor::VendorCredits> VendorCredits() const {
     return Get<pellamor::VendorCredits>(C::VendorCredits);
+  }
+  automation::Ref<pellamor::StatementCharges> StatementCharges() const {
+    return Get<pellamor::StatementCharges>(C::StatementCharges);
+  }
+  automation::Ref<pellamor::InventoryAdjustments> InventoryAdjustments() const {
+    return Get<pellamor::InventoryAdjustments>(C::InventoryAdjustments);
   }
 
 private:

@@ -4,6 +4,7 @@
 
 #include "pellamor/base/ListRecord.h"
 #include "pellamor/base/RowNode.h"
+#include "pellamor/transactions/LineOwners.h"
 #include "pellamor/transactions/txnExpenseLines.h"
 #include "pellamor/transactions/txnItemLine.h"
 #include "pellamor/transactions/txnItemLines.h"
@@ -15,18 +16,16 @@ using automation::Ref;
 using automation::Variant;
 
 ExpenseAndItemLines::ExpenseAndItemLines(int32_t ownerType, std::function<void()> amountChanged)
-    : amountChanged_(std::move(amountChanged)),
-      sink_(automation::New<pmEventSink>()),
-      cookie_(sink_->Events().Connect(*this)),
+    : amountKeeper_(std::make_unique<AmountChangeListener>(std::move(amountChanged))),
       items_(automation::New<txnItemLines>()),
       expenses_(automation::New<txnExpenseLines>()) {
   items_->SetOwnerType(ownerType);
-  items_->SetEventSink(sink_);
+  items_->SetEventSink(amountKeeper_->Sink());
   expenses_->SetOwnerType(ownerType);
-  expenses_->SetEventSink(sink_);
+  expenses_->SetEventSink(amountKeeper_->Sink());
 }
 
-ExpenseAndItemLines::~ExpenseAndItemLines() { sink_->Events().Disconnect(cookie_); }
+ExpenseAndItemLines::~ExpenseAndItemLines() = default;
 
 Ref<txnItemLines> ExpenseAndItemLines::Items(ListRecord& owner, CompanyCollection master) {
   pending_.Complete(owner, master);
@@ -77,10 +76,6 @@ void ExpenseAndItemLines::MarkLoadedAsNew() {
     items_->Item(Variant(position))->SetObjectState(foObjectStateNew);
   for (int32_t position = 1; position <= expenses_->Count(); ++position)
     expenses_->Item(Variant(position))->SetObjectState(foObjectStateNew);
-}
-
-void ExpenseAndItemLines::foEvent(foEnumEventTypes& EventId, std::string&) {
-  if (EventId == foEventAmountChange) amountChanged_();
 }
 
 }  // namespace pellamor

@@ -7,24 +7,22 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "pellamor/base/CompanyCollections.h"
-#include "pellamor/base/pmEventSink.h"
 #include "pellamor/transactions/TransactionCollection.h"
 #include "platform/automation/Currency.h"
-#include "platform/automation/Events.h"
 #include "platform/automation/Export.h"
 
 namespace pellamor {
 
+class AmountChangeListener;
 class ListRecord;
 class txnExpenseLines;
 class txnItemLines;
 class xmlBldr;
 
-// Connected to its own sink for as long as it lives: a line a client still
-// holds keeps the sink, which must not call back into an owner that is gone.
-class PELLAMOR_API ExpenseAndItemLines : public pmEventSinkEvents {
+class PELLAMOR_API ExpenseAndItemLines {
 public:
   ExpenseAndItemLines(int32_t ownerType, std::function<void()> amountChanged);
   ~ExpenseAndItemLines();
@@ -56,12 +54,8 @@ public:
   // Lines from a save file are New and never read again.
   void MarkLoadedAsNew();
 
-  void foEvent(foEnumEventTypes& EventId, std::string& Message) override;
-
 private:
-  std::function<void()> amountChanged_;
-  automation::Ref<pmEventSink> sink_;
-  automation::EventSource<pmEventSinkEvents>::Cookie cookie_;
+  std::unique_ptr<AmountChangeListener> amountKeeper_;
   automation::Ref<txnItemLines> items_;
   automation::Ref<txnExpenseLines> expenses_;
   PendingLines pending_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "pellamor/base/Interfaces.h"
 #include "pellamor/base/pmEventSink.h"
@@ -11,6 +12,32 @@
 #include "pellamor/core/LibraryErrors.h"
 
 namespace pellamor {
+
+class AmountChangeListener::Connection : public pmEventSinkEvents {
+public:
+  explicit Connection(std::function<void()> changed)
+      : changed_(std::move(changed)), sink_(automation::New<pmEventSink>()), cookie_(sink_->Events().Connect(*this)) {}
+  ~Connection() { sink_->Events().Disconnect(cookie_); }
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  const automation::Ref<pmEventSink>& Sink() const noexcept { return sink_; }
+  void foEvent(foEnumEventTypes& EventId, std::string&) override {
+    if (EventId == foEventAmountChange) changed_();
+  }
+
+private:
+  std::function<void()> changed_;
+  automation::Ref<pmEventSink> sink_;
+  automation::EventSource<pmEventSinkEvents>::Cookie cookie_;
+};
+
+AmountChangeListener::AmountChangeListener(std::function<void()> changed)
+    : connection_(std::make_unique<Connection>(std::move(changed))) {}
+
+AmountChangeListener::~AmountChangeListener() = default;
+
+const automation::Ref<pmEventSink>& AmountChangeListener::Sink() const noexcept { return connection_->Sink(); }
 
 bool IsPurchaseOwnerType(int32_t ownerType, std::string_view context) {
   if (IsOneOf(ownerType, {foObjectTypeBill, foObjectTypeCheck, foObjectTypePurchaseOrder, foObjectTypeVendorCredit,

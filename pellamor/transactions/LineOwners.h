@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -32,6 +34,25 @@ PELLAMOR_API bool IsOneOf(int32_t code, std::initializer_list<int32_t> codes) no
 // Tells the owner through its sink that line amounts changed (nothing
 // without a sink), so that it recomputes its totals.
 PELLAMOR_API void RaiseAmountChange(pmEventSink* sink);
+
+// The sink a transaction hands its lines, connected for as long as the
+// transaction lives: a line a client still holds keeps the sink, which must
+// not call back into a transaction that is gone. Each amount change the lines
+// raise reaches `changed`; other events pass.
+class PELLAMOR_API AmountChangeListener {
+public:
+  explicit AmountChangeListener(std::function<void()> changed);
+  ~AmountChangeListener();
+  AmountChangeListener(const AmountChangeListener&) = delete;
+  AmountChangeListener& operator=(const AmountChangeListener&) = delete;
+
+  const automation::Ref<pmEventSink>& Sink() const noexcept;
+
+private:
+  // The sink's connection, whose events interface is the library's own.
+  class Connection;
+  std::unique_ptr<Connection> connection_;
+};
 
 // A line's own reference into `list`, naming `fullName`.
 PELLAMOR_API automation::Ref<pmListObjectRef> NewLineReference(foEnumListType list, const std::string& fullName = {});

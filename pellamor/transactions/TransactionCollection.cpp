@@ -10,6 +10,7 @@
 #include "pellamor/core/DomElements.h"
 #include "pellamor/core/EnumTexts.h"
 #include "pellamor/core/LibraryErrors.h"
+#include "pellamor/core/SecondSession.h"
 #include "pellamor/core/SessionState.h"
 #include "pellamor/core/VersionGates.h"
 #include "pellamor/core/pmErrors.h"
@@ -117,9 +118,10 @@ ListQueries TransactionCollection::QueryRoad(xmlBldr& builder) {
     readRow = read;
     rowLoading = RecordsMadeAtLoad(policy_.type);
   }
+  const std::string stem(policy_.queryStem.empty() ? policy_.type.name : policy_.queryStem);
   return ListQueries({policy_.type, queries_, kCustomFields, policy_.refusals, keys_},
-                     {members_, *errors_, builder, [this] { return std::string(policy_.type.name); },
-                      [this] { return std::string(policy_.type.name); }, includeDataExtensions_, read, {},
+                     {members_, *errors_, builder, [stem] { return stem; }, [stem] { return stem; },
+                      includeDataExtensions_, read, {},
                       std::move(readRow), std::move(rowLoading)});
 }
 
@@ -203,15 +205,37 @@ int32_t TransactionCollection::QueryList(const ListQueries::Elements& elements,
 
 Ref<ListRecord> TransactionCollection::GetByTxnID(const std::string& TxnId, std::optional<bool> IncludeLineItems,
                                                   std::optional<std::string> sMDBPath) {
+  return LookUp(
+      TxnId,
+      [&](xmlBldr& builder) {
+        WriteIncludeLineItems(builder, IncludeLineItems.value_or(true));
+        WriteLinkedTxns(builder, true);
+      },
+      sMDBPath);
+}
+
+Ref<ListRecord> TransactionCollection::LookUp(const std::string& TxnId, const ListQueries::Elements& more,
+                                              const std::optional<std::string>& sMDBPath) {
   errors_->Clear();
   if (const Ref<ListRecord>* held = members_.HeldByID(TxnId)) return *held;
   return QueryRoad(Builder()).One(
       [&](xmlBldr& builder) {
         builder.CreateElement("TxnID", TxnId);
-        WriteIncludeLineItems(builder, IncludeLineItems.value_or(true));
-        WriteLinkedTxns(builder, true);
+        if (more) more(builder);
       },
       sMDBPath.value_or(""), false);
+}
+
+void TransactionCollection::QueryMultiple(const automation::BoundedArray<std::string>& TxnIds,
+                                          const ListQueries::Elements& more,
+                                          const std::optional<std::string>& sMDBPath) {
+  if (TxnIds.Dimensions() == 0) throw automation::RuntimeError(automation::errors::SubscriptOutOfRange);
+  QueryList(
+      [&](xmlBldr& builder) {
+        for (int32_t at = TxnIds.LBound(); at <= TxnIds.UBound(); ++at) builder.CreateElement("TxnID", TxnIds(at));
+        if (more) more(builder);
+      },
+      sMDBPath);
 }
 
 // A builder of its own and Errors left alone: a commit of this collection
@@ -238,15 +262,45 @@ int32_t TransactionCollection::Commit(std::optional<Ref<Object>> OptionalMember)
   xmlBldr& builder = Builder();
   builder.NewClear();
   RequireMaster();
-  if (!Member && policy_.commitKeys == CommitKeys::Positions)
+  if (!Member && policy_.commitKeys != CommitKeys::Stored)
     for (int32_t position = 1; position <= members_.Count(); ++position)
       policy_.setCollectionKey(*members_.At(position), std::to_string(position));
   CommitPass pass({policy_.type, writes_, commitStyle_, policy_.refusals}, members_, *errors_);
-  const bool sent = pass.Send(Member, builder, {});
+  const bool sent = TakesTwoSteps(Member) ? SendNumbered(Member, builder, pass) : pass.Send(Member, builder, {});
   // A foreign object given as Member was refused as no member: nothing of it to save.
   if (SessionReaches(FwXML(2)) && (!Member || Member.As<ListRecord>())) pass.SaveCustomFields(Member, policy_.txnIdOf);
   if (Session().errorMode) pass.RaiseFailures(sent ? &builder : nullptr);
   return errors_->Count();
+}
+
+void TransactionCollection::SetNumbersNewMembers(bool value) {
+  numbersNewMembers_ = false;
+  numbersNewMembers_ = SwitchNumbering(value);
+}
+
+// Only a New member is numbered: a stored one has its number, and sending its
+// modify at fwXML 2.1 could only lose what later versions write.
+bool TransactionCollection::TakesTwoSteps(const Ref<Object>& member) const {
+  if (!numbersNewMembers_ || !member) return false;
+  const Ref<ListRecord> record = member.As<ListRecord>();
+  return record && record->ObjectState() == foObjectStateNew;
+}
+
+// The product numbers the add that reaches it through the second session, and
+// the member reads the record the product stored. Then the member, Dirty, goes
+// again as a modify through the session's own at its version, under the same
+// requestID, so that what the client set beyond fwXML 2.1 reaches the record
+// too. A refused add sends nothing more. The builder restarts at each step,
+// so that its envelope names the version of the session it goes through.
+bool TransactionCollection::SendNumbered(const Ref<Object>& member, xmlBldr& builder, CommitPass& pass) {
+  SecondSessionSwap swap;
+  builder.NewClear();
+  const bool sent = pass.Send(member, builder, {});
+  swap.PutBack();
+  if (!sent || errors_->Count() > 0) return sent;
+  builder.NewClear();
+  member.As<ListRecord>()->SetObjectState(foObjectStateDirty);
+  return pass.SendFollowUp(builder);
 }
 
 bool TransactionCollection::Validate() {

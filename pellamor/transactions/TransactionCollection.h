@@ -30,6 +30,7 @@
 
 namespace pellamor {
 
+class CommitPass;
 class pmErrors;
 class xmlBldr;
 struct LibraryError;
@@ -55,6 +56,10 @@ enum class CommitKeys : uint8_t {
   // so that the commit's errors name members by position; the key the
   // member set holds it under stays (checks and their kin).
   Positions,
+  // As Positions, but a member the product stored takes its TxnID as its
+  // CollectionKey when its answer is read: only the members the commit did
+  // not store keep their positions (statement charges).
+  PositionsThenTxnID,
 };
 
 // A transaction collection's policy: the record type, how a record's TxnID
@@ -66,8 +71,12 @@ struct PELLAMOR_API TxnPolicy {
   Refusals refusals{};
   TxnKeys keys = TxnKeys::TxnID;
   CommitKeys commitKeys = CommitKeys::Stored;
-  // CommitKeys::Positions: how a record takes its position as its CollectionKey.
+  // CommitKeys::Positions and PositionsThenTxnID: how a record takes its
+  // position as its CollectionKey.
   void (*setCollectionKey)(ListRecord& record, const std::string& key) = nullptr;
+  // The stem of the list queries and the export's table name, where it is
+  // not the type name (the undeposited funds ask "ReceivePaymentToDepositQueryRq").
+  std::string_view queryStem = {};
 };
 
 // The next generated key: the type name followed by the thread's counter,
@@ -162,6 +171,15 @@ public:
   // at: a response without the record (deleted since, or refused) raises 91
   // from the type name and leaves the record as it was.
   void ReloadMember(ListRecord& record);
+  // The numbering flag, which the collections that have one name
+  // (AutoGenerateInvoiceNumbers and its kin). While it holds, a commit of one
+  // New member numbers it in two steps: the add through the thread's second
+  // session at fwXML 2.1, then a modify through the session's own. Setting it
+  // True opens that second session when needed (SwitchNumbering); a failure
+  // reaches the caller with the flag False. Members that are not New, and a
+  // commit of every member, are committed as without it.
+  bool NumbersNewMembers() const noexcept { return numbersNewMembers_; }
+  void SetNumbersNewMembers(bool value);
 
 protected:
   explicit TransactionCollection(const TxnPolicy& policy);
@@ -186,6 +204,15 @@ protected:
   int32_t QueryByNames(std::string_view query, NameFilter filter, const automation::BoundedArray<std::string>& names,
                        bool WithChildren, std::optional<int32_t> MaxReturned, const ListQueries::Elements& more,
                        const std::optional<std::string>& sMDBPath);
+  // GetByTxnID's road: a member holding the TxnID, else the record the
+  // product gives for TxnID followed by `more`.
+  automation::Ref<ListRecord> LookUp(const std::string& TxnId, const ListQueries::Elements& more,
+                                     const std::optional<std::string>& sMDBPath);
+  // GetMultiple's road: one TxnID per element, then `more`; the members are
+  // replaced when the product answers, and a refusal enters its status and
+  // message in Errors. An array never dimensioned raises before anything is sent.
+  void QueryMultiple(const automation::BoundedArray<std::string>& TxnIds, const ListQueries::Elements& more,
+                     const std::optional<std::string>& sMDBPath);
   // IncludeLineItems "true", written when asked for.
   static void WriteIncludeLineItems(xmlBldr& builder, bool IncludeLineItems);
   // What a collection that can ask for the transactions linked to its
@@ -215,6 +242,8 @@ private:
   int32_t SendDeletion(std::string_view request, std::string_view typeTag, const LibraryError& refused,
                        const std::string& TxnId, std::optional<bool> bRemove);
   xmlBldr& Builder();
+  bool TakesTwoSteps(const automation::Ref<automation::Object>& member) const;
+  bool SendNumbered(const automation::Ref<automation::Object>& member, xmlBldr& builder, CommitPass& pass);
 
   const TxnPolicy& policy_;
   Keys keys_;
@@ -227,6 +256,7 @@ private:
   automation::Ref<xmlBldr> builder_;
   bool includeDataExtensions_ = false;
   bool isMaster_ = false;
+  bool numbersNewMembers_ = false;
   int32_t xmlSaveStart_ = 0;
   int32_t xmlSaveEnd_ = 0;
 };

@@ -1,5 +1,4 @@
-// The walk over a transaction's lines that its validation shares with every
-// transaction with item or expense lines.
+// The walk a transaction's validation makes over one set of its lines.
 #pragma once
 
 #include <cstdint>
@@ -11,10 +10,11 @@
 
 namespace pellamor {
 
-// Each line of a set, in order, numbered from 1: a line that fails its own
-// checks is entered by its number; the lines behind the last one that failed
-// or that keeps says is used (it names an item, an account, a transaction it
-// receives) are removed. Returns how many lines were walked.
+// Each line in order, numbered from 1: a line that fails its own checks is
+// entered (0x800403F3) by its number; the lines behind the last one that
+// failed or that `keeps` (it names an item, an account, a description, a
+// transaction it receives) are removed, the first of them first. Returns how
+// many lines were walked.
 template <class Lines, class Keeps> int32_t KeepUsedLines(Lines& lines, pmErrors& errors, Keeps keeps) {
   const int32_t walked = lines.Count();
   int32_t lastKept = 0;

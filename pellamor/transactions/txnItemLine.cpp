@@ -1,5 +1,6 @@
 #include "pellamor/transactions/txnItemLine.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -57,6 +58,16 @@ Ref<pmListObjectRef> CopyOf(const pmListObjectRef& from) {
 
 // The record a reference names, as the class asked for; Nothing otherwise.
 template <class T> Ref<T> ObjectAs(pmListObjectRef& reference) { return reference.Object().template As<T>(); }
+
+// The owners whose lines bear sales tax: only their lines take a code of
+// their own and count as taxable. A purchase line derives a code from its
+// item all the same, and never bears tax.
+constexpr int32_t kSalesTaxOwners[] = {foObjectTypeInvoice, foObjectTypeSalesReceipt, foObjectTypeCreditMemo,
+                                       foObjectTypeEstimate, foObjectTypeSalesOrder};
+
+bool BearsSalesTax(int32_t ownerType) {
+  return std::ranges::find(kSalesTaxOwners, ownerType) != std::ranges::end(kSalesTaxOwners);
+}
 
 // The types whose line takes no sales tax code of its own.
 bool TakesNoTaxCode(fwEnumItemType type) {
@@ -138,8 +149,13 @@ txnItemLine::~txnItemLine() = default;
 void txnItemLine::CheckModifiable(bool addOnly) { state_.AdmitChange(addOnly, kClassName); }
 
 void txnItemLine::RequireOwner(std::initializer_list<int32_t> owners) const {
+  RequireOwner(std::span<const int32_t>(owners.begin(), owners.size()));
+}
+
+void txnItemLine::RequireOwner(std::span<const int32_t> owners) const {
   if (state_.OwnerType() == 0) RaiseLibError(kClassName, errors::UnknownOwnerTransactionType);
-  if (!IsOneOf(state_.OwnerType(), owners)) throw errors::PropertyNotValidForType.Error(kRaiser);
+  if (std::ranges::find(owners, state_.OwnerType()) == owners.end())
+    throw errors::PropertyNotValidForType.Error(kRaiser);
 }
 
 bool txnItemLine::IsPurchaseOwner() const { return IsPurchaseOwnerType(state_.OwnerType(), kClassName); }
@@ -311,14 +327,22 @@ std::string txnItemLine::Customer() const { return customer_->FullName(); }
 std::string txnItemLine::Item() const { return item_->FullName(); }
 std::string txnItemLine::SalesTaxCode() const { return salesTaxCode_->FullName(); }
 
+// Worked out from the code each time rather than kept beside it: the code
+// is replaced by a read, by the header's code and by the item rules, and a
+// flag kept apart would miss one of them. The reference keeps what it
+// resolved to, so asking again costs nothing.
+bool txnItemLine::IsTaxable() const {
+  if (!BearsSalesTax(state_.OwnerType())) return false;
+  const Ref<pellamor::SalesTaxCode> code = ObjectAs<pellamor::SalesTaxCode>(*salesTaxCode_);
+  return code && code->IsTaxable();
+}
+
 void txnItemLine::SetSalesTaxCode(const std::string& fullName) {
-  RequireOwner({foObjectTypeInvoice, foObjectTypeSalesReceipt, foObjectTypeCreditMemo, foObjectTypeEstimate,
-                foObjectTypeSalesOrder});
+  RequireOwner(kSalesTaxOwners);
   CheckModifiable(true);
   const Ref<pmListObjectRef> code = NewLineReference(foListSalesTaxCodes, fullName);
   const Ref<pellamor::SalesTaxCode> found = ObjectAs<pellamor::SalesTaxCode>(*code);
   if (!fullName.empty() && !found) throw errors::SalesTaxCodeDoesNotExist.Error(kRaiser);
-  isTaxable_ = found && found->IsTaxable();
   salesTaxCode_ = code;
   Recalculate();
   state_.RaiseAmountChange();

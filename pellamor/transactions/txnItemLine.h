@@ -150,7 +150,10 @@ public:
   void SetMarkup(automation::Currency value);
   bool PrintItemsInGroup() const noexcept { return printItemsInGroup_; }
   automation::Ref<txnItemLines> GroupLines() const;
-  bool IsTaxable() const noexcept { return isTaxable_; }
+  // Whether the line bears sales tax: a sales line whose sales tax code is a
+  // taxable one, wherever the code came from (a read, the header's code,
+  // the setter).
+  bool IsTaxable() const;
   automation::Currency Invoiced() const noexcept { return invoiced_; }
   void SetInvoiced(automation::Currency value);
   // A truth value typed as currency: -1 for a closed line, else 0.
@@ -226,6 +229,7 @@ private:
   void CheckModifiable(bool addOnly);
   // Refuses a setter on an owner outside `owners`.
   void RequireOwner(std::initializer_list<int32_t> owners) const;
+  void RequireOwner(std::span<const int32_t> owners) const;
   // Raises one event through the sink, whose handler may change param;
   // nothing without a sink.
   void Raise(foEnumEventTypes event, std::string& param);
@@ -263,7 +267,6 @@ private:
   automation::Currency invoiced_;
   bool printItemsInGroup_ = false;
   bool isManuallyClosed_ = false;
-  bool isTaxable_ = false;
   automation::Currency baseQuantity_;
   bool inGroupBuild_ = false;
   bool groupFlag_ = false;

@@ -263,10 +263,13 @@ Ref<automation::Object> txnItemLines::NewEnum() const { return LineEnumerator(li
 
 txnItemLines::MemberSums txnItemLines::SumMembers() {
   MemberSums sums;
-  ForEachLine([&sums](txnItemLine& member) {
+  Currency previous;
+  ForEachLine([&sums, &previous](txnItemLine& member) {
     const fwEnumItemType type = member.ItemTypeCode();
     if (type >= fwItemService && type <= fwItemOtherCharge) {
-      member.SetComputedAmount(member.Quantity() * member.Cost());
+      member.SetComputedAmount(member.CostIsPercent() ? PercentOf(previous, member.Cost())
+                                                      : member.Quantity() * member.Cost());
+      previous = member.Amount();
       sums.sum += member.Amount();
       if (member.IsTaxable()) sums.taxable += member.Amount();
     } else if (type == fwItemSubtotal) {

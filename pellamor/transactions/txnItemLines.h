@@ -104,7 +104,9 @@ public:
   // answer of a commit is read whatever the version allows clients.
   void ClearForRead() noexcept;
   // What the member lines of a group add up to: each member's amount is
-  // its quantity times its cost (a subtotal's the sum before it), and the
+  // its quantity times its cost (a member priced by a percentage takes that
+  // share of the member before it, as a line does of the line before; a
+  // subtotal's the sum before it), and the
   // group's the sum of them; a following percentage tax is computed on the
   // last member's amount when it is taxable, else on 0.
   struct MemberSums {

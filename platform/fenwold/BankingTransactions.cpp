@@ -1,4 +1,5 @@
-// Checks and credit-card charges and credits: their adds and modifies. Each
+// Checks and credit-card charges and credits: their adds and modifies; and
+// the adds of sales-tax payment checks. Each
 // has a header (TransactionTypes), then its expense lines, then its item
 // lines, item group lines among them with the member lines the product
 // writes from the group. Its Amount is the sum of its lines, which the
@@ -33,7 +34,39 @@ Status WriteAndKeep(MessageContext& message, const TransactionType& type, const 
   return Success();
 }
 
+// ---- Sales-tax payment checks ----
+
+// A sales-tax payment check pays the tax of its sales-tax items from a bank
+// account; its Amount is the sum of its lines. The library only reads these
+// checks: the product writes them when the company pays its sales tax.
+constexpr LineForm kSalesTaxLineForms[] = {
+    {"SalesTaxPaymentCheckLine", LineSet::Expense, LineKind::Account, &SalesTaxPaymentCheckLineFields,
+     "ItemSalesTaxRef"},
+};
+constexpr LineFamily kSalesTaxLines = {kSalesTaxLineForms, "", "", nullptr, false};
+
+Status WriteSalesTaxCheckAndKeep(MessageContext& message, const TransactionType& type, const pugi::xml_node& input,
+                                 const pugi::xml_node& stored, pugi::xml_node ret, bool inMod) {
+  RequestContext& request = message.request;
+  const pugi::xml_document lines = WriteLines(message, kSalesTaxLines, type.name, input, stored, inMod);
+  ComputedFields computed{{"Amount", FormatAmount(TotalOf(lines.document_element()))}};
+  if (!inMod) {
+    computed["TxnDate"] = FormatDate(request.Now());
+    computed["IsToBePrinted"] = "false";
+  }
+  const auto isLine = [&](std::string_view tag) { return LineFormOf(kSalesTaxLines, tag, inMod) != nullptr; };
+  FieldReader(message, type.name, inMod).Assemble(type.header, input, stored, ret, computed, isLine);
+  if (!ret.child("BankAccountRef")) Refuse("SalesTaxPaymentCheck needs a BankAccountRef.");
+  for (pugi::xml_node line : lines.document_element().children()) ret.append_copy(line);
+  KeepTransaction(message, type.name, ret);
+  return Success();
+}
+
 }  // namespace
+
+Status AnswerSalesTaxPaymentCheckAdd(MessageContext& message) {
+  return AnswerTransactionAdd(message, &WriteSalesTaxCheckAndKeep);
+}
 
 Status AnswerBankingAdd(MessageContext& message) { return AnswerTransactionAdd(message, &WriteAndKeep); }
 

@@ -1,5 +1,7 @@
 // The list engine: queries, adds, modifies and deletes of every record type
 // of the table in RecordTypes, and the deleted-record log.
+#include <algorithm>
+
 #include "platform/automation/Text.h"
 #include "platform/fenwold/FieldReader.h"
 #include "platform/fenwold/Messages.h"
@@ -113,6 +115,18 @@ void AdjustTotals(RequestContext& request, const RecordType& type, std::string p
     parentId = record->parentId;
   }
 }
+
+}  // namespace
+
+void AddToBalance(RequestContext& request, std::string_view listId, int64_t delta) {
+  const auto record = request.records.ById(listId);
+  if (!record || delta == 0) return;
+  const RecordType& type = *FindRecordType(record->type);
+  request.records.AddToAmount(*record, type.balance.balance, delta);
+  if (!type.balance.total.empty()) AdjustTotals(request, type, record->listId, delta);
+}
+
+namespace {
 
 // A record that moves takes its total (its own balance and everything below
 // it) from the records it was below to those it is below now.
@@ -380,6 +394,21 @@ Status AnswerTermsQuery(MessageContext& message) { return AnswerGroupQuery(messa
 
 Status AnswerItemQuery(MessageContext& message) { return AnswerGroupQuery(message, kItemGroup); }
 
+namespace {
+
+// A stocked item starts at the average cost of its opening stock: its total
+// value over its quantity on hand, else what it was bought at.
+std::optional<std::string> OpeningAverageCost(const RecordType& type, const pugi::xml_node& input) {
+  const auto field = std::find_if(type.fields.begin(), type.fields.end(),
+                                  [](const FieldSpec& spec) { return spec.tag == "AverageCost"; });
+  if (field == type.fields.end()) return std::nullopt;
+  const auto amount = [&](const char* tag) { return ParseAmount(LeafText(input.child(tag))).value_or(0); };
+  const auto fromValue = DivideAmounts(amount("TotalValue"), amount("QuantityOnHand"));
+  return FormatAmount(input.child("TotalValue") && fromValue ? *fromValue : amount("PurchaseCost"));
+}
+
+}  // namespace
+
 Status AnswerListAdd(MessageContext& message) {
   const RecordType& type = *message.type;
   const pugi::xml_node input = OnlyChild(message.in, std::string(type.name) + "Add");
@@ -420,6 +449,7 @@ Status AnswerListAdd(MessageContext& message) {
     computed[type.balance.balance] = FormatAmount(opening);
     if (!type.balance.total.empty()) computed[type.balance.total] = FormatAmount(opening);
   }
+  if (const auto cost = OpeningAverageCost(type, input)) computed["AverageCost"] = *cost;
 
   pugi::xml_document doc;
   pugi::xml_node ret = identity.WriteInto(doc, type);

@@ -72,6 +72,9 @@ PELLAMOR_API Status AnswerListAdd(MessageContext& message);
 PELLAMOR_API Status AnswerListMod(MessageContext& message);
 PELLAMOR_API Status AnswerListDel(MessageContext& message);
 PELLAMOR_API Status AnswerListDeletedQuery(MessageContext& message);
+// Adds delta to the balance of the record listId, whose type keeps one (a
+// customer, a job), and to the total balance of it and every record above it.
+PELLAMOR_API void AddToBalance(RequestContext& request, std::string_view listId, int64_t delta);
 
 // ---- Transactions (TransactionQueries.cpp, TransactionRemovals.cpp) ----
 // The queries of every transaction type the product keeps; the message's
@@ -93,6 +96,32 @@ PELLAMOR_API Status AnswerBankingMod(MessageContext& message);
 // ---- Invoices (SalesTransactions.cpp) ----
 PELLAMOR_API Status AnswerSalesAdd(MessageContext& message);
 PELLAMOR_API Status AnswerSalesMod(MessageContext& message);
+
+// ---- Deposits, the undeposited funds and what they take (Deposits.cpp) ----
+// A customer payment and a sales receipt (SalesTransactions.cpp) go to the
+// undeposited funds unless they name their DepositToAccountRef; a deposit
+// takes them by TxnID. The sales-tax payment checks are in BankingTransactions.cpp.
+PELLAMOR_API Status AnswerReceivePaymentAdd(MessageContext& message);
+PELLAMOR_API Status AnswerSalesReceiptAdd(MessageContext& message);
+PELLAMOR_API Status AnswerDepositAdd(MessageContext& message);
+PELLAMOR_API Status AnswerReceivePaymentToDepositQuery(MessageContext& message);
+PELLAMOR_API Status AnswerSalesTaxPaymentCheckAdd(MessageContext& message);
+// input, copied into copy, with the undeposited-funds account as its
+// DepositToAccountRef when it names none.
+pugi::xml_node WithDepositAccount(const pugi::xml_node& input, pugi::xml_document& copy);
+
+// ---- Statement charges (StatementCharges.cpp) ----
+PELLAMOR_API Status AnswerChargeAdd(MessageContext& message);
+PELLAMOR_API Status AnswerChargeMod(MessageContext& message);
+// What a deleted charge takes back: its open balance from its customer's.
+PELLAMOR_API void TakeBackCharge(RequestContext& request, const pugi::xml_node& ret);
+
+// ---- Inventory adjustments (InventoryAdjustments.cpp) ----
+// The product keeps no change of an adjustment: it has no modify.
+PELLAMOR_API Status AnswerInventoryAdjustmentAdd(MessageContext& message);
+// What a deleted adjustment takes back: each line's change of its item's
+// quantity on hand and value.
+PELLAMOR_API void TakeBackInventoryAdjustment(RequestContext& request, const pugi::xml_node& ret);
 
 // ---- Reports (ReportMessages.cpp) ----
 // The report queries of every kind: the reports the product computes from
@@ -190,5 +219,13 @@ PELLAMOR_API pugi::xml_node AppendReference(pugi::xml_node parent, std::string_v
 // Appends the product's Ret element held as text. A text that is not one
 // whole element fails the message: the record `name` is damaged.
 PELLAMOR_API pugi::xml_node AppendStored(pugi::xml_node parent, std::string_view ret, std::string_view name);
+
+// ---- What is applied to an invoice (SalesTransactions.cpp) ----
+// Applies amount (ten-thousandths) of the payment or credit whose Ret is
+// applied to the invoice invoiceTxnId: the invoice lists it in a LinkedTxn
+// of that amount taken off, and its AppliedAmount, BalanceRemaining and
+// IsPaid follow. An invoice the company file does not hold fails the message.
+PELLAMOR_API void ApplyToInvoice(RequestContext& request, std::string_view invoiceTxnId,
+                                 const pugi::xml_node& applied, int64_t amount);
 
 }  // namespace pellamor::fenwold

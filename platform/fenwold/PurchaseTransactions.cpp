@@ -21,8 +21,6 @@
 namespace pellamor::fenwold {
 namespace {
 
-constexpr Version k2_1 = MakeVersion(2, 1);
-
 constexpr LineForm kOrderLineForms[] = {
     {"PurchaseOrderLine", LineSet::Item, LineKind::Item, &PurchaseOrderLineFields, "ItemRef"},
     {"PurchaseOrderLineGroup", LineSet::Item, LineKind::Group, &PurchaseOrderLineGroupFields, "ItemGroupRef"},
@@ -329,7 +327,7 @@ Status WriteOrder(MessageContext& message, const TransactionType& type, const pu
   };
   FieldReader(message, type.name, inMod).Assemble(type.header, input, stored, ret, computed, isIdentityOrLine);
   if (!ret.child("VendorRef")) Refuse("PurchaseOrder needs a VendorRef.");
-  if (!inMod && !ret.child("RefNumber") && request.version >= k2_1)
+  if (!inMod && !ret.child("RefNumber") && request.version >= NumberingVersion(request))
     SetHeader(ret, type.header, "RefNumber", NextRefNumber(request, type.name));
   for (pugi::xml_node link : stored.children("LinkedTxn")) ret.append_copy(link);
   for (pugi::xml_node line : lines.document_element().children()) ret.append_copy(line);

@@ -276,6 +276,8 @@ constexpr FieldSpec kStockedItemFields[] = {
 };
 constexpr FieldSpec kInventoryStock[] = {
     Money("QuantityOnHand").WithUse(kInAdd | kInRet),
+    // From the opening stock; the inventory adjustments that revalue the item set it anew.
+    Money("AverageCost").Computed(),
     Money("QuantityOnOrder").Computed(),
     Money("QuantityOnSalesOrder").Computed(),
     Money("TotalValue").AddInput(),

@@ -862,6 +862,14 @@ void WriteCompanyRecord(CompanyFile& file, bool markedAsSample) {
   pugi::xml_node accounting = preferences.document_element().child("AccountingPreferences");
   for (const char* setting : {"IsUsingAccountNumbers", "IsUsingClassTracking"})
     accounting.child(setting).text() = "true";
+  // It charges sales tax by item: the state's tax, and the codes a new sales
+  // form and its lines take unless the customer or the item says otherwise.
+  pugi::xml_node salesTax = preferences.document_element().insert_child_after(
+      "SalesTaxPreferences", preferences.document_element().child("SalesAndCustomersPreferences"));
+  AppendRef(salesTax, "DefaultItemSalesTaxRef", "State Tax");
+  AppendText(salesTax, "PaySalesTax", "Monthly");
+  AppendRef(salesTax, "DefaultTaxableSalesTaxCodeRef", "Tax");
+  AppendRef(salesTax, "DefaultNonTaxableSalesTaxCodeRef", "Non");
   file.SetPreferencesRet(XmlText(preferences.document_element()));
   file.SetActivity({FormatDateTime(automation::Date::FromParts(2023, 11, 2, 18, 5, 0)), std::nullopt});
 }
@@ -981,6 +989,94 @@ void WriteInvoices(SampleWriter& writer, const std::vector<std::string>& custome
   }
 }
 
+// A day of the sample's year, "2023-mm-dd".
+std::string DayOf2023(int month, int day) {
+  const auto twoDigits = [](int n) { return std::string(n < 10 ? "0" : "") + std::to_string(n); };
+  return "2023-" + twoDigits(month) + "-" + twoDigits(day);
+}
+
+// Payments by check from the first active customers and cash sales, all
+// waiting in the undeposited funds; the owner's contribution deposited into
+// checking; and the state sales tax paid each quarter to the first vendor,
+// which collects it. The amounts are the same for the same seed.
+void WritePaymentsDepositsAndTaxChecks(SampleWriter& writer, const std::vector<std::string>& customers,
+                                       const std::vector<std::string>& vendors) {
+  constexpr int kPayments = 6;
+  for (int n = 0; n < kPayments && !customers.empty(); ++n) {
+    pugi::xml_node payment = writer.Add("ReceivePayment");
+    AppendRef(payment, "CustomerRef", customers[static_cast<size_t>(n) % customers.size()]);
+    AppendRef(payment, "ARAccountRef", "Accounts Receivable");
+    AppendText(payment, "TxnDate", DayOf2023(4 + n, 18));
+    AppendText(payment, "RefNumber", std::to_string(5101 + n));
+    AppendText(payment, "TotalAmount", FormatAmount(SampleAmount(writer, 150, 900)));
+    AppendRef(payment, "PaymentMethodRef", "Check");
+  }
+  for (int n = 0; n < 3 && !customers.empty(); ++n) {
+    pugi::xml_node receipt = writer.Add("SalesReceipt");
+    AppendRef(receipt, "CustomerRef", customers[static_cast<size_t>(n + 1) % customers.size()]);
+    AppendText(receipt, "TxnDate", DayOf2023(6 + n, 25));
+    AppendText(receipt, "RefNumber", "SR-" + std::to_string(1 + n));
+    AppendRef(receipt, "PaymentMethodRef", "Cash");
+    pugi::xml_node line = receipt.append_child("SalesReceiptLineAdd");
+    AppendRef(line, "ItemRef", "Consulting");
+    AppendText(line, "Quantity", std::to_string(writer.Pick(1, 4)));
+  }
+  pugi::xml_node deposit = writer.Add("Deposit");
+  AppendText(deposit, "TxnDate", DayOf2023(2, 1));
+  AppendRef(deposit, "DepositToAccountRef", "Checking");
+  AppendText(deposit, "Memo", "Owner's contribution");
+  pugi::xml_node contribution = deposit.append_child("DepositLineAdd");
+  AppendRef(contribution, "AccountRef", "Opening Balance Equity");
+  AppendText(contribution, "Amount", "2500.00");
+  for (int quarter = 1; quarter <= 4 && !vendors.empty(); ++quarter) {
+    pugi::xml_node check = writer.Add("SalesTaxPaymentCheck");
+    AppendRef(check, "PayeeEntityRef", vendors.front());
+    AppendText(check, "TxnDate", DayOf2023(quarter * 3, 20));
+    AppendRef(check, "BankAccountRef", "Checking");
+    AppendText(check, "RefNumber", "ST-" + std::to_string(quarter));
+    pugi::xml_node line = check.append_child("SalesTaxPaymentCheckLineAdd");
+    AppendRef(line, "ItemSalesTaxRef", "State Tax");
+    AppendText(line, "Amount", FormatAmount(SampleAmount(writer, 40, 160)));
+  }
+}
+
+// Statement charges of delivery and installation for three of the first
+// customers, to be billed on their next statements.
+void WriteStatementCharges(SampleWriter& writer, const std::vector<std::string>& customers) {
+  constexpr int kCharges = 3;
+  for (int n = 0; n < kCharges && static_cast<size_t>(n) < customers.size(); ++n) {
+    pugi::xml_node charge = writer.Add("Charge");
+    AppendRef(charge, "CustomerRef", customers[static_cast<size_t>(n)]);
+    AppendText(charge, "TxnDate", "2023-1" + std::to_string(n) + "-12");
+    AppendText(charge, "RefNumber", "SC-" + std::to_string(n + 1));
+    AppendRef(charge, "ItemRef", n == 1 ? "Consulting:Installation" : "Consulting");
+    AppendText(charge, "Quantity", std::to_string(writer.Pick(1, 4)));
+    AppendText(charge, "Rate", n == 1 ? "120.00" : "95.00");
+    AppendText(charge, "Desc", n == 1 ? "Installation on site" : "Consulting by the hour");
+    AppendRef(charge, "ARAccountRef", "Accounts Receivable");
+  }
+}
+
+// The paper boxes assembled and counted in, then two found damaged.
+void WriteInventoryAdjustments(SampleWriter& writer) {
+  const auto adjustment = [&](std::string_view date, std::string_view ref, std::string_view memo) {
+    pugi::xml_node add = writer.Add("InventoryAdjustment");
+    AppendRef(add, "AccountRef", "Cost of Goods Sold");
+    AppendText(add, "TxnDate", date);
+    AppendText(add, "RefNumber", ref);
+    AppendText(add, "Memo", memo);
+    pugi::xml_node line = add.append_child("InventoryAdjustmentLineAdd");
+    AppendRef(line, "ItemRef", "Paper Box");
+    return line;
+  };
+  pugi::xml_node counted = adjustment("2023-06-30", "ADJ-1", "Boxes assembled and counted").append_child("ValueAdjustment");
+  AppendText(counted, "NewQuantity", "20");
+  AppendText(counted, "NewValue", "340.00");
+  pugi::xml_node damaged =
+      adjustment("2023-09-29", "ADJ-2", "Boxes damaged in the store").append_child("QuantityAdjustment");
+  AppendText(damaged, "QuantityDifference", "-2");
+}
+
 // Purchases from the first vendors in the autumn: an order for copy paper
 // each month from September, a receipt of paper, a bill a month
 // for supplies on the payables account, and two credits for returns; the
@@ -988,9 +1084,6 @@ void WriteInvoices(SampleWriter& writer, const std::vector<std::string>& custome
 void WritePurchases(SampleWriter& writer, const std::vector<std::string>& vendors) {
   if (vendors.empty()) return;
   const auto vendorOf = [&](int n) -> const std::string& { return vendors[static_cast<size_t>(n) % vendors.size()]; };
-  const auto day = [](int month, int day) {
-    return "2023-" + std::string(month < 10 ? "0" : "") + std::to_string(month) + "-" + std::to_string(day);
-  };
   const auto header = [&](pugi::xml_node add, int n, std::string_view date, std::string ref) {
     AppendRef(add, "VendorRef", vendorOf(n));
     AppendText(add, "TxnDate", date);
@@ -1008,23 +1101,23 @@ void WritePurchases(SampleWriter& writer, const std::vector<std::string>& vendor
   };
   for (int n = 0; n < 4; ++n) {
     pugi::xml_node order = writer.Add("PurchaseOrder");
-    header(order, n, day(9 + n, 14), "PO-" + std::to_string(501 + n));
+    header(order, n, DayOf2023(9 + n, 14), "PO-" + std::to_string(501 + n));
     paper(order, "PurchaseOrderLineAdd", writer.Pick(10, 60));
   }
   pugi::xml_node receipt = writer.Add("ItemReceipt");
-  header(receipt, 0, day(9, 18), "RCV-1");
+  header(receipt, 0, DayOf2023(9, 18), "RCV-1");
   paper(receipt, "ItemLineAdd", 10);
   AppendText(receipt.child("ItemLineAdd"), "Cost", "3.20");
   for (int n = 0; n < 4; ++n) {
     pugi::xml_node bill = writer.Add("Bill");
-    header(bill, n, day(9 + n, 18), "SB-" + std::to_string(701 + n));
+    header(bill, n, DayOf2023(9 + n, 18), "SB-" + std::to_string(701 + n));
     AppendRef(bill, "APAccountRef", "Accounts Payable");
-    AppendText(bill, "DueDate", day(9 + n, 28));
+    AppendText(bill, "DueDate", DayOf2023(9 + n, 28));
     supplies(bill, 40, 900);
   }
   for (int n = 0; n < 2; ++n) {
     pugi::xml_node credit = writer.Add("VendorCredit");
-    header(credit, n, day(12, 11 + n), "SC-" + std::to_string(801 + n));
+    header(credit, n, DayOf2023(12, 11 + n), "SC-" + std::to_string(801 + n));
     supplies(credit, 10, 80);
   }
 }
@@ -1055,6 +1148,9 @@ void WriteWholeCompany(const std::filesystem::path& path, const SampleCompanyOpt
   if (options.postings) WriteJournalEntries(writer);
   WriteChecksAndCardCharges(writer, vendors);
   WriteInvoices(writer, customers);
+  WritePaymentsDepositsAndTaxChecks(writer, customers, vendors);
+  WriteStatementCharges(writer, customers);
+  WriteInventoryAdjustments(writer);
   WritePurchases(writer, vendors);
   writer.Finish();
 }

@@ -36,7 +36,7 @@ public:
       if (txnLineId != kNewLine) storedLine = StoredLine(form, txnLineId);
     }
     if (!storedLine) {
-      if (!line.child(std::string(form.named).c_str()))
+      if (!line.child(std::string(form.named).c_str()) && !IsTextLine(form, line))
         Refuse(std::string(line.name()) + " needs a " + std::string(form.named) + ".");
       txnLineId = message_.request.file.NewListId(message_.request.Now());
     }
@@ -49,6 +49,10 @@ public:
   }
 
 private:
+  bool IsTextLine(const LineForm& form, const pugi::xml_node& line) const {
+    return family_.takesTextLines && form.kind == LineKind::Item && line.child("Desc");
+  }
+
   pugi::xml_node StoredLine(const LineForm& form, const std::string& txnLineId) const {
     const std::string tag = Suffixed(form.stem, "Ret");
     for (pugi::xml_node line : stored_.children(tag.c_str()))
@@ -103,20 +107,29 @@ private:
   }
 
   // The member lines of a group line of quantity: one per item of the group,
-  // that many times the item's quantity in the group, at the item's price.
+  // that many times the item's quantity in the group, at the item's price;
+  // an item priced by a percentage takes that share of the member before it.
   pugi::xml_document Members(const pugi::xml_node& group, int64_t quantity) {
     pugi::xml_document members;
     pugi::xml_node list = members.append_child("Members");
+    int64_t before = 0;
     for (pugi::xml_node part : group.children("ItemGroupLine")) {
       const StoredRecord item = ItemOf(part.child("ItemRef"));
       const int64_t count = Extended(ParseAmount(part.child_value("Quantity")).value_or(10'000), quantity);
-      const int64_t price = family_.priceOf(item);
       pugi::xml_node member = list.append_child(std::string(family_.memberTag).c_str());
       AppendText(member, "TxnLineID", message_.request.file.NewListId(message_.request.Now()));
       AppendReference(member, "ItemRef", item);
       AppendText(member, "Quantity", FormatAmount(count));
-      AppendText(member, family_.priceTag, FormatAmount(price));
-      AppendText(member, "Amount", FormatAmount(Extended(price, count)));
+      const std::optional<int64_t> percent = family_.percentOf ? family_.percentOf(item) : std::nullopt;
+      if (percent) {
+        AppendText(member, Suffixed(family_.priceTag, "Percent").c_str(), FormatRate(*percent));
+        before = PercentOf(before, *percent);
+      } else {
+        const int64_t price = family_.priceOf(item);
+        AppendText(member, family_.priceTag, FormatAmount(price));
+        before = Extended(price, count);
+      }
+      AppendText(member, "Amount", FormatAmount(before));
     }
     return members;
   }
@@ -223,6 +236,12 @@ int64_t Extended(int64_t price, int64_t quantity) {
   return (product + half) / 10'000;
 }
 
+int64_t PercentOf(int64_t amount, int64_t percent) {
+  const int64_t hundredths = Extended(amount, percent) / 100;
+  const int64_t half = hundredths < 0 ? -50 : 50;
+  return (hundredths + half) / 100 * 100;
+}
+
 int64_t Sum(int64_t a, int64_t b, std::string_view field) {
   const auto sum = AddAmounts(a, b);
   if (!sum) throw MessageFailed(AmountOutOfRange(field));
@@ -238,6 +257,10 @@ std::string NextRefNumber(RequestContext& request, std::string_view type) {
       highest = std::max(highest, *number);
   }
   return std::to_string(highest + 1);
+}
+
+Version NumberingVersion(const RequestContext& request) {
+  return request.host.edition.empty() ? MakeVersion(2, 1) : MakeVersion(2, 0);
 }
 
 void KeepTransaction(MessageContext& message, std::string_view type, const pugi::xml_node& ret) {

@@ -6,6 +6,7 @@
 #include <pugixml.hpp>
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -39,6 +40,12 @@ struct LineFamily {
   // Whether an item line that gives neither price nor amount is priced by
   // its item (an invoice line), or left at zero (a check's).
   bool pricesFromItem;
+  // An item's price as a percentage, when it is priced by one: a group's
+  // member of that item takes that share of the member before it.
+  std::optional<int64_t> (*percentOf)(const StoredRecord& item) = nullptr;
+  // Whether a new item line may name no item and give only its description:
+  // a line of text, as a sales form has.
+  bool takesTextLines = false;
 };
 
 // The expense lines and item lines of checks, card charges and credits,
@@ -70,11 +77,17 @@ int64_t TotalOf(const pugi::xml_node& lines);
 int64_t Extended(int64_t price, int64_t quantity);
 // a + b; beyond what the product stores fails the message for field.
 int64_t Sum(int64_t a, int64_t b, std::string_view field);
+// amount times percent per cent, to the cent.
+int64_t PercentOf(int64_t amount, int64_t percent);
 
 // The number a new transaction of the type takes when it gives none: one
 // above the highest number among the company's transactions of the type, the
 // first being 1.
 std::string NextRefNumber(RequestContext& request, std::string_view type);
+// The version numbering came with: 2.1 in the United States edition, the
+// first version after 2.0; the other editions number from their 2.0, which
+// speaks what the United States 2.1 does.
+Version NumberingVersion(const RequestContext& request);
 
 // Keeps the transaction whose Ret element is ret, notes every record it
 // names, and answers it.

@@ -46,6 +46,7 @@ Status AnswerTxnDel(MessageContext& message) {
   const std::string_view type = target.type->name;
   const pugi::xml_node ret = target.ret;
 
+  if (target.type->takeBack) target.type->takeBack(request, ret);
   const std::string deleted = FormatDateTime(request.Now());
   request.transactions.Remove(target.txnId);
   ForgetOpenAmount(request, target.txnId);

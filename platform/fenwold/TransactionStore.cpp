@@ -98,6 +98,21 @@ pugi::xml_node OpenModifiedRet(RequestContext& request, pugi::xml_document& doc,
   return ret;
 }
 
+namespace {
+
+// The element of ret that a header field tag goes right after: the last
+// header field before it that ret holds, else the identity elements.
+pugi::xml_node PlaceOf(const pugi::xml_node& ret, std::span<const FieldSpec> header, std::string_view tag) {
+  pugi::xml_node before = ret.child("TxnNumber");
+  for (const FieldSpec& field : header) {
+    if (field.tag == tag) break;
+    if (pugi::xml_node present = ret.child(std::string(field.tag).c_str())) before = present;
+  }
+  return before;
+}
+
+}  // namespace
+
 void SetHeader(pugi::xml_node ret, std::span<const FieldSpec> header, std::string_view tag, const std::string& text) {
   const std::string name(tag);
   pugi::xml_node element = ret.child(name.c_str());
@@ -105,15 +120,15 @@ void SetHeader(pugi::xml_node ret, std::span<const FieldSpec> header, std::strin
     ret.remove_child(element);
     return;
   }
-  if (!element) {
-    pugi::xml_node before = ret.child("TxnNumber");
-    for (const FieldSpec& field : header) {
-      if (field.tag == tag) break;
-      if (pugi::xml_node present = ret.child(std::string(field.tag).c_str())) before = present;
-    }
-    element = ret.insert_child_after(name.c_str(), before);
-  }
+  if (!element) element = ret.insert_child_after(name.c_str(), PlaceOf(ret, header, tag));
   element.text() = text.c_str();
+}
+
+void InsertHeader(pugi::xml_node ret, std::span<const FieldSpec> header, std::string_view tag,
+                  const pugi::xml_node& value) {
+  const std::string name(tag);
+  ret.remove_child(name.c_str());
+  ret.insert_copy_after(value, PlaceOf(ret, header, tag)).set_name(name.c_str());
 }
 
 }  // namespace pellamor::fenwold

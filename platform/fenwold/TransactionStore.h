@@ -66,5 +66,9 @@ PELLAMOR_API pugi::xml_node OpenModifiedRet(RequestContext& request, pugi::xml_d
 // fields; an empty text removes it.
 PELLAMOR_API void SetHeader(pugi::xml_node ret, std::span<const FieldSpec> header, std::string_view tag,
                             const std::string& text);
+// Puts a copy of value (a reference or an address) in ret as the header
+// element tag, in its place among the header fields.
+PELLAMOR_API void InsertHeader(pugi::xml_node ret, std::span<const FieldSpec> header, std::string_view tag,
+                               const pugi::xml_node& value);
 
 }  // namespace pellamor::fenwold

@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/fenwold/Messages.h"
+
 namespace pellamor::fenwold {
 namespace {
 
@@ -101,17 +103,102 @@ constexpr FieldSpec kPurchaseOrderHeader[] = {
 constexpr std::string_view kPurchaseLines[] = {"ExpenseLineRet", "ItemLineRet", "ItemGroupLineRet"};
 constexpr std::string_view kPurchaseOrderLines[] = {"PurchaseOrderLineRet", "PurchaseOrderLineGroupRet"};
 constexpr std::string_view kVendorRefs[] = {"VendorRef"};
+// Customer payments and sales receipts wait in the undeposited-funds account
+// (their DepositToAccountRef) until a deposit takes them; a deposit's lines
+// name the payments they take, or an account of the caller's for an amount of
+// its own. A sales-tax payment check pays the tax of its sales-tax items.
+constexpr FieldSpec kReceivePaymentHeader[] = {
+    Ref("CustomerRef", "Customer"),
+    Ref("ARAccountRef", "Account"),
+    Day("TxnDate"),
+    Text("RefNumber"),
+    Money("TotalAmount"),
+    Ref("PaymentMethodRef", "PaymentMethod"),
+    Text("Memo"),
+    Ref("DepositToAccountRef", "Account"),
+    Money("UnusedPayment").Computed(),
+    Money("UnusedCredits").Computed(),
+};
+constexpr std::string_view kReceivePaymentLines[] = {"AppliedToTxnRet"};
+constexpr FieldSpec kSalesReceiptHeader[] = {
+    Ref("CustomerRef", "Customer"),
+    Ref("ClassRef", "Class"),
+    Day("TxnDate"),
+    Text("RefNumber"),
+    Text("CheckNumber"),
+    Ref("PaymentMethodRef", "PaymentMethod"),
+    Money("Subtotal").Computed(),
+    Money("TotalAmount").Computed(),
+    Text("Memo"),
+    Ref("DepositToAccountRef", "Account"),
+};
+constexpr std::string_view kSalesReceiptLines[] = {"SalesReceiptLineRet", "SalesReceiptLineGroupRet"};
+constexpr FieldSpec kDepositHeader[] = {
+    Day("TxnDate"),
+    Ref("DepositToAccountRef", "Account"),
+    Text("Memo"),
+    Money("DepositTotal").Computed(),
+};
+constexpr std::string_view kDepositLines[] = {"DepositLineRet"};
+constexpr std::string_view kDepositEntityRefs[] = {"EntityRef"};
+constexpr FieldSpec kSalesTaxPaymentCheckHeader[] = {
+    Ref("PayeeEntityRef", kEntityGroup),
+    Day("TxnDate"),
+    Ref("BankAccountRef", "Account"),
+    Money("Amount").Computed(),
+    Text("RefNumber"),
+    Text("Memo"),
+    Group("Address", kAddress),
+    Flag("IsToBePrinted"),
+};
+constexpr std::string_view kSalesTaxPaymentCheckLines[] = {"SalesTaxPaymentCheckLineRet"};
+
+// A statement charge bills one item to a customer; the product computes
+// what is still open of it, which raises the customer's balance. The account
+// that replaces the item's income account is read but not kept.
+constexpr FieldSpec kChargeHeader[] = {
+    Ref("CustomerRef", "Customer"),
+    Day("TxnDate"),
+    Text("RefNumber"),
+    Ref("ItemRef", kItemGroup),
+    Money("Quantity"),
+    Money("Rate"),
+    Money("Amount"),
+    Money("BalanceRemaining").Computed(),
+    Text("Desc"),
+    Ref("ARAccountRef", "Account"),
+    Ref("ClassRef", "Class"),
+    Day("BilledDate"),
+    Day("DueDate"),
+    Flag("IsPaid").Computed(),
+    Ref("OverrideItemAccountRef", "Account").WithUse(kInAdd | kInMod),
+};
+
+// An inventory adjustment changes the quantity on hand and the value of the
+// inventory items its lines name; the product is never asked to modify one.
+constexpr FieldSpec kInventoryAdjustmentHeader[] = {
+    Ref("AccountRef", "Account"), Day("TxnDate"), Text("RefNumber"),
+    Ref("CustomerRef", "Customer"), Ref("ClassRef", "Class"), Text("Memo"),
+};
+constexpr std::string_view kInventoryAdjustmentLines[] = {"InventoryAdjustmentLineRet"};
 
 constexpr TransactionType kTransactionTypes[] = {
     {"JournalEntry", kJournalEntryHeader, kJournalLines, kJournalEntityRefs},
     {"Check", kCheckHeader, kBankingLines, kPayeeRefs, "Bank"},
     {"CreditCardCharge", kCreditCardHeader, kBankingLines, kPayeeRefs, "CreditCard"},
     {"CreditCardCredit", kCreditCardHeader, kBankingLines, kPayeeRefs, "CreditCard"},
-    {"Invoice", kInvoiceHeader, kInvoiceLines, kCustomerRefs},
+    {"Invoice", kInvoiceHeader, kInvoiceLines, kCustomerRefs, "AccountsReceivable", "ARAccountRef"},
     {"Bill", kBillHeader, kPurchaseLines, kVendorRefs, "AccountsPayable", "APAccountRef"},
     {"VendorCredit", kVendorCreditHeader, kPurchaseLines, kVendorRefs, "AccountsPayable", "APAccountRef"},
     {"ItemReceipt", kItemReceiptHeader, kPurchaseLines, kVendorRefs, "AccountsPayable", "APAccountRef"},
     {"PurchaseOrder", kPurchaseOrderHeader, kPurchaseOrderLines, kVendorRefs},
+    {"ReceivePayment", kReceivePaymentHeader, kReceivePaymentLines, kCustomerRefs},
+    {"SalesReceipt", kSalesReceiptHeader, kSalesReceiptLines, kCustomerRefs},
+    {"Deposit", kDepositHeader, kDepositLines, kDepositEntityRefs},
+    {"SalesTaxPaymentCheck", kSalesTaxPaymentCheckHeader, kSalesTaxPaymentCheckLines, kPayeeRefs},
+    {"Charge", kChargeHeader, {}, kCustomerRefs, {}, "ARAccountRef", &TakeBackCharge},
+    {"InventoryAdjustment", kInventoryAdjustmentHeader, kInventoryAdjustmentLines, kCustomerRefs, {}, "AccountRef",
+     &TakeBackInventoryAdjustment},
 };
 
 constexpr std::string_view kBillableStatuses[] = {"Billable", "NotBillable", "HasBeenBilled"};
@@ -132,10 +219,13 @@ constexpr FieldSpec kItemGroupLine[] = {
 };
 
 // An invoice line's amount is its rate times its quantity, unless it gives
-// one; its rate is the item's sales price unless it gives one.
+// one; its rate is the item's sales price unless it gives one. A line with a
+// RatePercent (or whose item charges a percentage) takes that share of the
+// lines above it instead (SalesTransactions.cpp).
 constexpr FieldSpec kInvoiceLine[] = {
     Ref("ItemRef", kItemGroup), Text("Desc"),     Money("Quantity"),      Money("Rate"),
-    Ref("ClassRef", "Class"),   Money("Amount"),  Day("ServiceDate"),     Ref("SalesTaxCodeRef", "SalesTaxCode"),
+    Percent("RatePercent"),     Ref("ClassRef", "Class"),  Money("Amount"), Day("ServiceDate"),
+    Ref("SalesTaxCodeRef", "SalesTaxCode"),
 };
 constexpr FieldSpec kInvoiceLineGroup[] = {
     Ref("ItemGroupRef", "ItemGroup"),       Text("Desc"), Money("Quantity"),
@@ -154,6 +244,13 @@ constexpr FieldSpec kPurchaseOrderLineGroup[] = {
     Ref("ItemGroupRef", "ItemGroup"), Text("Desc"), Money("Quantity"), Day("ServiceDate"),
     Flag("IsPrintItemsInGroup").Computed(), Money("TotalAmount").Computed(),
 };
+// A free deposit line: the amount, the account it comes from and its payer.
+constexpr FieldSpec kDepositLine[] = {
+    Ref("EntityRef", kEntityGroup), Ref("AccountRef", "Account"),  Text("Memo"),    Text("CheckNumber"),
+    Ref("PaymentMethodRef", "PaymentMethod"), Ref("ClassRef", "Class"), Money("Amount"),
+};
+constexpr FieldSpec kCashBack[] = {Ref("AccountRef", "Account"), Text("Memo"), Money("Amount")};
+constexpr FieldSpec kSalesTaxPaymentCheckLine[] = {Ref("ItemSalesTaxRef", kItemGroup), Money("Amount")};
 
 }  // namespace
 
@@ -180,5 +277,8 @@ std::span<const FieldSpec> InvoiceLineFields() { return kInvoiceLine; }
 std::span<const FieldSpec> InvoiceLineGroupFields() { return kInvoiceLineGroup; }
 std::span<const FieldSpec> PurchaseOrderLineFields() { return kPurchaseOrderLine; }
 std::span<const FieldSpec> PurchaseOrderLineGroupFields() { return kPurchaseOrderLineGroup; }
+std::span<const FieldSpec> DepositLineFields() { return kDepositLine; }
+std::span<const FieldSpec> CashBackFields() { return kCashBack; }
+std::span<const FieldSpec> SalesTaxPaymentCheckLineFields() { return kSalesTaxPaymentCheckLine; }
 
 }  // namespace pellamor::fenwold

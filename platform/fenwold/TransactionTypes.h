@@ -10,7 +10,13 @@
 #include "platform/automation/Export.h"
 #include "platform/fenwold/RecordTypes.h"
 
+namespace pugi {
+class xml_node;
+}
+
 namespace pellamor::fenwold {
+
+struct RequestContext;
 
 struct PELLAMOR_API TransactionType {
   std::string_view name;                          // message stem, TxnDelType and custom-field object type
@@ -19,6 +25,9 @@ struct PELLAMOR_API TransactionType {
   std::span<const std::string_view> entityRefs;   // the references, anywhere in the Ret, that name its entity
   std::string_view accountType = {};              // the AccountType its account reference must name, if it has one
   std::string_view accountRef = "AccountRef";     // that reference
+  // What the product takes back from the records a transaction changed
+  // (a balance, a quantity on hand) when it is deleted; none for most types.
+  void (*takeBack)(RequestContext& request, const pugi::xml_node& ret) = nullptr;
 
   std::string RetTag() const { return std::string(name) + "Ret"; }
 };
@@ -40,5 +49,10 @@ PELLAMOR_API std::span<const FieldSpec> InvoiceLineGroupFields();
 // The fields of a purchase order's item lines and item group lines, after the TxnLineID.
 PELLAMOR_API std::span<const FieldSpec> PurchaseOrderLineFields();
 PELLAMOR_API std::span<const FieldSpec> PurchaseOrderLineGroupFields();
+// The fields of a deposit's free line (one that names no payment) after its
+// TxnLineID, of its cash back, and of a sales-tax payment check's line.
+PELLAMOR_API std::span<const FieldSpec> DepositLineFields();
+PELLAMOR_API std::span<const FieldSpec> CashBackFields();
+PELLAMOR_API std::span<const FieldSpec> SalesTaxPaymentCheckLineFields();
 
 }  // namespace pellamor::fenwold

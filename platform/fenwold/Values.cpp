@@ -1,5 +1,6 @@
 #include "platform/fenwold/Values.h"
 
+#include <cstdlib>
 #include <limits>
 
 #include "platform/automation/Text.h"
@@ -123,6 +124,13 @@ std::optional<int64_t> AddAmounts(int64_t a, int64_t b) {
   if (__builtin_add_overflow(a, b, &sum) || sum == std::numeric_limits<int64_t>::min())
     return std::nullopt;
   return sum;
+}
+
+std::optional<int64_t> DivideAmounts(int64_t a, int64_t b) {
+  int64_t scaled = 0;
+  if (b == 0 || __builtin_mul_overflow(a, 10'000, &scaled)) return std::nullopt;
+  const int64_t magnitude = (std::abs(scaled) + std::abs(b) / 2) / std::abs(b);
+  return (scaled < 0) != (b < 0) ? -magnitude : magnitude;
 }
 
 std::string FormatAmount(int64_t tenThousandths) {

@@ -40,6 +40,9 @@ PELLAMOR_API bool IsAmountText(std::string_view text);
 PELLAMOR_API std::optional<int64_t> ParseAmount(std::string_view text);
 // The sum of two amounts; nothing when it lies beyond what the product stores.
 PELLAMOR_API std::optional<int64_t> AddAmounts(int64_t a, int64_t b);
+// a / b, amounts in ten-thousandths, rounded half away from zero; nothing
+// when b is 0 or the quotient lies beyond what the product stores.
+PELLAMOR_API std::optional<int64_t> DivideAmounts(int64_t a, int64_t b);
 // Two decimals, rounded half away from zero: "-25.00", "1234.50".
 PELLAMOR_API std::string FormatAmount(int64_t tenThousandths);
 // A percentage with the decimals it needs, at least two: "8.25", "8.375".

@@ -15,6 +15,13 @@ inline auto RaisesError(int32_t number) {
   return ::testing::Throws<automation::ComError>(::testing::Property(&automation::ComError::Number, number));
 }
 
+// The same, from that source.
+inline auto RaisesError(int32_t number, const std::string& source) {
+  return ::testing::Throws<automation::ComError>(
+      ::testing::AllOf(::testing::Property(&automation::ComError::Number, number),
+                       ::testing::Property(&automation::ComError::Source, source)));
+}
+
 // The same, with that source and description.
 inline auto RaisesError(int32_t number, const std::string& source, const std::string& description) {
   return ::testing::Throws<automation::ComError>(

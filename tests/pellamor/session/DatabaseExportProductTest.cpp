@@ -5,22 +5,30 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "pellamor/dbexport/ExportSchema.h"
+#include "pellamor/dbexport/LogFile.h"
 #include "pellamor/base/Address.h"
 #include "pellamor/lists/Customer.h"
 #include "pellamor/lists/Customers.h"
 #include "pellamor/lists/Items.h"
 #include "pellamor/lists/Vendors.h"
+#include "pellamor/transactions/Invoice.h"
+#include "pellamor/transactions/Invoices.h"
 #include "pellamor/transactions/JournalEntries.h"
 #include "pellamor/transactions/JournalEntry.h"
 #include "pellamor/transactions/JournalEntryLines.h"
+#include "pellamor/transactions/txnItemLine.h"
+#include "pellamor/transactions/txnItemLines.h"
 #include "platform/fenwold/SampleCompany.h"
+#include "platform/system/TextFile.h"
 #include "tests/pellamor/dbexport/ExportTestSupport.h"
 #include "tests/pellamor/session/ConnectionTestSupport.h"
+#include "tests/platform/system/SystemTestSupport.h"
 
 namespace pellamor {
 namespace {
@@ -79,6 +87,11 @@ const ListCase kLists[] = {
        const auto entries = New<JournalEntries>();
        return entries->GetAll(true, kJournalEntries, path.empty() ? std::nullopt : std::optional(path));
      }},
+    {"Invoices", "Invoice",
+     [](const std::string& path) {
+       const auto invoices = New<Invoices>();
+       return invoices->GetAll(true, {}, {}, path.empty() ? std::nullopt : std::optional(path));
+     }},
 };
 
 TEST_P(DatabaseExportAgainstProduct, EachListIsExportedWholeAndReplacedByTheNextExport) {
@@ -123,6 +136,67 @@ TEST_P(DatabaseExportAgainstProduct, JournalEntryLinesAreKeyedByTheirEntry) {
   EXPECT_EQ(target->Value("SELECT COUNT(*) FROM JournalDebitLineDetail WHERE IDKey NOT IN (SELECT TxnID FROM "
                           "JournalEntry)"),
             "0");
+}
+
+// A group's own values are a row of the group table; its lines, like the
+// invoice's plain lines, are rows of the line table, which carry the group's
+// TxnLineID. Every line is stored once, so an invoice's lines add up to its
+// subtotal; and every element the product writes has its column, so the log
+// stays empty.
+TEST_P(DatabaseExportAgainstProduct, InvoiceLinesAndLineGroupsAreKeyedByTheirInvoiceAndGroup) {
+  const winsys::test_support::TemporaryFolder folder;
+  const std::filesystem::path log = folder.Path() / "export.log";
+  ThreadExportLog()->SetLogPath(log.string());
+  const auto invoices = New<Invoices>();
+  invoices->GetAll(true);
+  int32_t groups = 0;
+  int32_t groupedLines = 0;
+  int32_t lines = 0;
+  for (int32_t invoice = 1; invoice <= invoices->Count(); ++invoice) {
+    const Ref<txnItemLines> itemLines = invoices->Item(automation::Variant(invoice))->ItemLines();
+    for (int32_t at = 1; at <= itemLines->Count(); ++at) {
+      const Ref<txnItemLine> line = itemLines->Item(automation::Variant(at));
+      if (!line->IsGroup()) {
+        ++lines;
+        continue;
+      }
+      ++groups;
+      groupedLines += line->GroupLines()->Count();
+    }
+  }
+  ASSERT_GT(groups, 0);
+  ASSERT_GT(groupedLines, 0);
+  invoices->GetAll(true, {}, {}, target->Path());
+  invoices->GetAll(true, {}, {}, target->Path());
+
+  EXPECT_EQ(target->Count("InvoiceLineGroupDetail"), groups);
+  EXPECT_EQ(target->Count("InvoiceLineDetail"), lines + groupedLines);
+  EXPECT_EQ(target->Value("SELECT COUNT(*) FROM InvoiceLineDetail WHERE GroupIDKey IN (SELECT TxnLineID FROM "
+                          "InvoiceLineGroupDetail)"),
+            std::to_string(groupedLines));
+  EXPECT_EQ(target->Value("SELECT COUNT(*) FROM InvoiceLineGroupDetail WHERE ItemGroupRef_FullName = 'Office "
+                          "Starter Kit' AND IDKey IN (SELECT TxnID FROM Invoice)"),
+            std::to_string(groups));
+  EXPECT_EQ(target->Value("SELECT COUNT(*) FROM Invoice WHERE ABS(Subtotal - (SELECT SUM(Amount) FROM "
+                          "InvoiceLineDetail WHERE InvoiceLineDetail.IDKey = Invoice.TxnID)) > 0.005"),
+            "0");
+  EXPECT_EQ(target->Value("SELECT COUNT(*) FROM InvoiceLineGroupDetail WHERE ABS(TotalAmount - (SELECT SUM(Amount) "
+                          "FROM InvoiceLineDetail WHERE GroupIDKey = InvoiceLineGroupDetail.TxnLineID)) > 0.005"),
+            "0");
+  EXPECT_EQ(winsys::ReadTextFile(log), "");
+}
+
+// An invoice's row holds the header values the library reads.
+TEST_P(DatabaseExportAgainstProduct, AnInvoicesRowHoldsWhatTheLibraryReads) {
+  const auto invoices = New<Invoices>();
+  invoices->GetAll(true);
+  const Ref<Invoice> last = invoices->Item(automation::Variant(invoices->Count()));
+  invoices->GetAll(true, {}, {}, target->Path());
+  const std::string where = " FROM Invoice WHERE RefNumber = '" + last->RefNumber() + "'";
+  EXPECT_EQ(target->Value("SELECT CustomerRef_FullName" + where), last->Customer());
+  EXPECT_EQ(target->Value("SELECT ARAccountRef_FullName" + where), "Accounts Receivable");
+  EXPECT_EQ(target->Value("SELECT ItemSalesTaxRef_FullName" + where), "State Tax");
+  EXPECT_EQ(target->Value("SELECT Subtotal" + where), automation::Variant(last->Subtotal()).ToString());
 }
 
 INSTANTIATE_TEST_SUITE_P(OnEachDatabase, DatabaseExportAgainstProduct,

@@ -39,6 +39,9 @@ TEST(Library, EveryCreatableClassIsFoundUnderItsProgID) {
       {"Pellamorfw.CreditCardCredits", "CreditCardCredits"},
       {"Pellamorfw.Bills", "Bills"},
       {"Pellamorfw.VendorCredits", "VendorCredits"},
+      {"Pellamorfw.Deposits", "Deposits"},
+      {"Pellamorfw.UndepositedFunds", "UndepositedFunds"},
+      {"Pellamorfw.SalesTaxPaymentChecks", "SalesTaxPaymentChecks"},
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(automation::IsClassRegistered(c.progId)) << c.progId;

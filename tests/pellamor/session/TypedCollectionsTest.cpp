@@ -38,6 +38,10 @@ const struct {
     {C::Checks, &Typed<&View::Checks>},
     {C::CreditCardCharges, &Typed<&View::CreditCardCharges>},
     {C::CreditCardCredits, &Typed<&View::CreditCardCredits>},
+    {C::Invoices, &Typed<&View::Invoices>},
+    {C::Deposits, &Typed<&View::Deposits>},
+    {C::UndepositedFunds, &Typed<&View::UndepositedFunds>},
+    {C::SalesTaxPaymentChecks, &Typed<&View::SalesTaxPaymentChecks>},
     {C::Vendors, &Typed<&View::Vendors>},
     {C::OtherNames, &Typed<&View::OtherNames>},
     {C::Terms, &Typed<&View::Terms>},
@@ -57,6 +61,8 @@ const struct {
     {C::CompanyApplicationFields, &Typed<&View::CompanyApplicationFields>},
     {C::Bills, &Typed<&View::Bills>},
     {C::VendorCredits, &Typed<&View::VendorCredits>},
+    {C::StatementCharges, &Typed<&View::StatementCharges>},
+    {C::InventoryAdjustments, &Typed<&View::InventoryAdjustments>},
 };
 
 class TypedCollectionsTest : public test_support::ConnectionTest {

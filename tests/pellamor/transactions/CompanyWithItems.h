@@ -1,6 +1,6 @@
 // The company the item-line tests run in: the lists of CompanyWithLists, and
 // loaded already the items of every type a line treats apart, two sales tax
-// codes (Tax, taxable; Non, not) and a customer, so that a line finds them
+// codes (Tax, taxable; Non, not), so that a line finds them
 // without asking the product. A sink records what the lines raise and, when
 // asked to, refuses a sales-tax item as a transaction does. The tests write
 // amounts as texts (Money) and expect the library's errors by their rows.
@@ -56,7 +56,6 @@ protected:
   void SetUp() override {
     CompanyWithListsTest::SetUp();
     Hold(codes, "SalesTaxCode", {CodeRet("Tax", true), CodeRet("Non", false)});
-    Hold(customers, "Customer", {NamedRet("Customer", "Dana Whitfield", "Dana Whitfield")});
     Hold(items, "Item",
          {ItemRet("Service", "Labor", "<SalesTaxCodeRef><FullName>Tax</FullName></SalesTaxCodeRef><SalesOrPurchase>"
                                       "<Desc>Hourly labor</Desc><Price>45</Price></SalesOrPurchase>"),
@@ -125,7 +124,6 @@ protected:
   }
 
   automation::Ref<SalesTaxCodes> codes = automation::New<SalesTaxCodes>();
-  automation::Ref<Customers> customers = automation::New<Customers>();
   automation::Ref<Items> items = automation::New<Items>();
   automation::Ref<pmEventSink> sink = automation::New<pmEventSink>();
   RecordingHandler handler;

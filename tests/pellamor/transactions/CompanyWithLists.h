@@ -1,8 +1,8 @@
 // The company the transactions tests run in: a session at fwXML 3.0 whose
-// company holds, loaded already, the accounts, classes and names that the
+// company holds, loaded already, the accounts, classes, names and customers that the
 // tests' lines name, so that a line finds them without asking the product.
-// Its master journal entries, checks and card charges and credits read
-// again the records read without their lines. The request processor is scripted; a test that names what the
+// Its master journal entries, checks, card charges and credits and invoices, and
+// its sales-tax payment checks, read again the records read without their lines. The request processor is scripted; a test that names what the
 // company lacks scripts the product's answer to the lookup (AnswerNoMatch).
 #pragma once
 
@@ -16,10 +16,13 @@
 #include "pellamor/extensions/CustomFieldDefinitions.h"
 #include "pellamor/lists/Accounts.h"
 #include "pellamor/lists/ClassificationLists.h"
+#include "pellamor/lists/Customers.h"
 #include "pellamor/lists/Entities.h"
 #include "pellamor/lists/Vendors.h"
 #include "pellamor/transactions/BankingCollections.h"
+#include "pellamor/transactions/Invoices.h"
 #include "pellamor/transactions/JournalEntries.h"
+#include "pellamor/transactions/SalesTaxPaymentChecks.h"
 #include "pellamor/transactions/VendorCollections.h"
 #include "platform/automation/ClassRegistry.h"
 #include "platform/xml/Dom.h"
@@ -45,6 +48,7 @@ protected:
          {NamedRet("Customer", "Dana Whitfield", "Dana Whitfield"),
           NamedRet("Vendor", "Harbour Estates", "Harbour Estates"), NamedRet("OtherName", "Tom Ferris", "Tom Ferris")});
     Hold(vendors, "Vendor", {NamedRet("Vendor", "Harbour Estates", "Harbour Estates")});
+    Hold(customers, "Customer", {NamedRet("Customer", "Dana Whitfield", "Dana Whitfield")});
   }
 
   // The product finds nothing for the next request, a lookup of a name.
@@ -59,6 +63,7 @@ protected:
   automation::Ref<Classes> classes = automation::New<Classes>();
   automation::Ref<Entities> entities = automation::New<Entities>();
   automation::Ref<Vendors> vendors = automation::New<Vendors>();
+  automation::Ref<Customers> customers = automation::New<Customers>();
 
   // The records of the rets in list, registered in the company's Lists under key.
   template <class List>
@@ -90,6 +95,8 @@ private:
     ProvideMasterCollection<CreditCardCredits>(CompanyCollection::CreditCardCredits);
     ProvideMasterCollection<Bills>(CompanyCollection::Bills);
     ProvideMasterCollection<VendorCredits>(CompanyCollection::VendorCredits);
+    ProvideMasterCollection<Invoices>(CompanyCollection::Invoices);
+    ProvideCollectionMadeOnFirstUse<SalesTaxPaymentChecks>(CompanyCollection::SalesTaxPaymentChecks);
     // The lines' custom fields take their types from the company's definitions.
     automation::RegisterClass("Pellamorfw.DataExtensionDefinitions", &automation::Create<DataExtensionDefinitions>);
     return automation::New<Company>();

@@ -12,6 +12,7 @@
 #include "tests/pellamor/base/RecordTableChecks.h"
 
 namespace pellamor {
+namespace journal_interfaces {
 namespace {
 
 using automation::MemberKind;
@@ -65,4 +66,5 @@ TEST(JournalEntriesInterface, StandsInItsSlotOrder) {
 }
 
 }  // namespace
+}  // namespace journal_interfaces
 }  // namespace pellamor

@@ -1,5 +1,6 @@
 // What every transaction collection does alike, run over each one built
-// (journal entries, checks, credit-card charges and credits, bills, vendor credits) against a
+// (journal entries, checks, credit-card charges and credits, bills, vendor
+// credits, invoices, deposits, statement charges, inventory adjustments) against a
 // scripted processor: the lookup by TxnID, the statuses a list query enters,
 // Delete and Void, a commit that sent nothing, a commit of New members, the
 // version that custom fields need, and the save files. Each row gives the
@@ -18,8 +19,14 @@
 #include "pellamor/core/SessionState.h"
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/transactions/BankingCollections.h"
+#include "pellamor/transactions/Invoices.h"
+#include "pellamor/transactions/txnItemLines.h"
+#include "pellamor/transactions/DepositLines.h"
+#include "pellamor/transactions/Deposits.h"
+#include "pellamor/transactions/InventoryAdjustments.h"
 #include "pellamor/transactions/JournalEntries.h"
 #include "pellamor/transactions/JournalEntryLines.h"
+#include "pellamor/transactions/StatementCharges.h"
 #include "pellamor/transactions/txnExpenseLines.h"
 #include "platform/automation/ComError.h"
 #include "platform/automation/Dispatch.h"
@@ -76,6 +83,38 @@ template <class C> Ref<ListRecord> AddCardRecord(TransactionCollection& collecti
   return record;
 }
 
+Ref<ListRecord> AddInvoice(TransactionCollection& collection) {
+  const Ref<Invoice> invoice = static_cast<Invoices&>(collection).Add("Accounts Receivable", "Dana Whitfield", "1001",
+                                                                       Date::FromParts(2024, 5, 6));
+  invoice->ItemLines()->Add({}, {}, "Consulting", {}, {}, {}, {});
+  return invoice;
+}
+
+Ref<ListRecord> AddDeposit(TransactionCollection& collection) {
+  const Ref<Deposit> deposit = static_cast<Deposits&>(collection).Add("Checking", "May", Date::FromParts(2024, 5, 6));
+  deposit->Lines()->Add({}, {}, "Rent", Currency::Parse("100"), {}, {}, {}, {}, {}, {});
+  return deposit;
+}
+
+// A charge for no customer, which the product is told to take as it is.
+Ref<ListRecord> AddStatementCharge(TransactionCollection& collection) {
+  return static_cast<StatementCharges&>(collection).Add("Accounts Receivable", {}, "SC-1", {}, {}, {},
+                                                         Currency::Parse("40"));
+}
+
+// A line of an adjustment, as the product answers it.
+constexpr const char* kAdjustmentLine =
+    "<InventoryAdjustmentLineRet><TxnLineID>L-1</TxnLineID><ItemRef><FullName>Widget</FullName></ItemRef>"
+    "<QuantityDifference>2</QuantityDifference><ValueDifference>0.00</ValueDifference></InventoryAdjustmentLineRet>";
+
+// An adjustment of the stock account with a line taken as the product gave
+// it, so that no item is asked for.
+Ref<ListRecord> AddInventoryAdjustment(TransactionCollection& collection) {
+  const Ref<InventoryAdjustment> adjustment = static_cast<InventoryAdjustments&>(collection).Add("Rent");
+  adjustment->Lines()->AddFromDom(test_support::ElementOf(kAdjustmentLine));
+  return adjustment;
+}
+
 // An entry's lines (it names no account of its own).
 constexpr const char* kJournalEntry =
     "<JournalDebitLine><TxnLineID>L-1</TxnLineID><AccountRef><FullName>Rent</FullName></AccountRef>"
@@ -85,6 +124,15 @@ constexpr const char* kJournalEntry =
 constexpr const char* kCheck =
     "<AccountRef><FullName>Checking</FullName></AccountRef><ExpenseLineRet><TxnLineID>L-1</TxnLineID><AccountRef>"
     "<FullName>Rent</FullName></AccountRef><Amount>5.00</Amount><Memo>May</Memo></ExpenseLineRet>";
+// A deposit's account, then one free line.
+constexpr const char* kDeposit =
+    "<DepositToAccountRef><FullName>Checking</FullName></DepositToAccountRef><DepositLineRet><TxnLineID>L-1"
+    "</TxnLineID><AccountRef><FullName>Rent</FullName></AccountRef><Amount>5.00</Amount></DepositLineRet>";
+// A charge's customer and amount; it has no lines.
+constexpr const char* kStatementCharge =
+    "<CustomerRef><FullName>Dana Whitfield</FullName></CustomerRef><Amount>5.00</Amount>";
+// An adjustment's account and line.
+const std::string kInventoryAdjustment = std::string("<AccountRef><FullName>Rent</FullName></AccountRef>") + kAdjustmentLine;
 constexpr const char* kCardRecord =
     "<AccountRef><FullName>Visa</FullName></AccountRef><ExpenseLineRet><TxnLineID>L-1</TxnLineID><AccountRef>"
     "<FullName>Rent</FullName></AccountRef><Amount>5.00</Amount><Memo>May</Memo></ExpenseLineRet>";
@@ -94,12 +142,29 @@ constexpr const char* kBill =
     "<VendorRef><FullName>Harbour Estates</FullName></VendorRef><ExpenseLineRet><TxnLineID>L-1</TxnLineID>"
     "<AccountRef><FullName>Rent</FullName></AccountRef><Amount>5.00</Amount><Memo>May</Memo></ExpenseLineRet>";
 
+// An invoice's customer, then one line.
+constexpr const char* kInvoice =
+    "<CustomerRef><FullName>Dana Whitfield</FullName></CustomerRef><InvoiceLineRet><TxnLineID>L-1</TxnLineID>"
+    "<Desc>Consulting</Desc><Amount>5.00</Amount></InvoiceLineRet>";
+
+// What a member's CollectionKey is after its commit: the key it was stored
+// under, its position, or the TxnID the product gave (a deposit's key is its
+// TxnID, while it stays stored under the key Add gave).
+enum class KeyAfterCommit { Stored, Position, TxnID };
+
 // A transaction collection and its policy values.
 struct Row {
   const char* type;
   Ref<TransactionCollection> (*make)();
   TxnKeys keys;
   CommitKeys commitKeys;
+  KeyAfterCommit keyAfterCommit;
+  // Whether a record read joins under its TxnID, its CollectionKey.
+  bool readKeyed;
+  // Whether the type's queries may leave its lines out (IncludeLineItems),
+  // and whether the collection has Void.
+  bool lines;
+  bool voids;
   Ref<ListRecord> (*addNew)(TransactionCollection&);
   // What a stored record holds besides its identity, dates and texts: its
   // account where it has one (a commit checks it), and its lines.
@@ -107,14 +172,26 @@ struct Row {
 };
 
 const Row kRows[] = {
-    {"JournalEntry", &Make<JournalEntries>, TxnKeys::TxnID, CommitKeys::Stored, &AddJournalEntry, kJournalEntry},
-    {"Check", &Make<Checks>, TxnKeys::None, CommitKeys::Positions, &AddCheck, kCheck},
-    {"CreditCardCharge", &Make<CreditCardCharges>, TxnKeys::None, CommitKeys::Positions,
-     &AddCardRecord<CreditCardCharges>, kCardRecord},
-    {"CreditCardCredit", &Make<CreditCardCredits>, TxnKeys::None, CommitKeys::Positions,
-     &AddCardRecord<CreditCardCredits>, kCardRecord},
-    {"Bill", &Make<Bills>, TxnKeys::None, CommitKeys::Positions, &AddBill, kBill},
-    {"VendorCredit", &Make<VendorCredits>, TxnKeys::None, CommitKeys::Positions, &AddVendorCredit, kBill},
+    {"JournalEntry", &Make<JournalEntries>, TxnKeys::TxnID, CommitKeys::Stored, KeyAfterCommit::Stored, true, true,
+     true, &AddJournalEntry, kJournalEntry},
+    {"Check", &Make<Checks>, TxnKeys::None, CommitKeys::Positions, KeyAfterCommit::Position, false, true, true,
+     &AddCheck, kCheck},
+    {"CreditCardCharge", &Make<CreditCardCharges>, TxnKeys::None, CommitKeys::Positions, KeyAfterCommit::Position,
+     false, true, true, &AddCardRecord<CreditCardCharges>, kCardRecord},
+    {"CreditCardCredit", &Make<CreditCardCredits>, TxnKeys::None, CommitKeys::Positions, KeyAfterCommit::Position,
+     false, true, true, &AddCardRecord<CreditCardCredits>, kCardRecord},
+    {"Bill", &Make<Bills>, TxnKeys::None, CommitKeys::Positions, KeyAfterCommit::Position, false, true, true,
+     &AddBill, kBill},
+    {"VendorCredit", &Make<VendorCredits>, TxnKeys::None, CommitKeys::Positions, KeyAfterCommit::Position, false,
+     true, true, &AddVendorCredit, kBill},
+    {"Invoice", &Make<Invoices>, TxnKeys::None, CommitKeys::Positions, KeyAfterCommit::Position, false, true, true,
+     &AddInvoice, kInvoice},
+    {"Deposit", &Make<Deposits>, TxnKeys::TxnID, CommitKeys::Stored, KeyAfterCommit::TxnID, true, true, false,
+     &AddDeposit, kDeposit},
+    {"Charge", &Make<StatementCharges>, TxnKeys::None, CommitKeys::PositionsThenTxnID, KeyAfterCommit::TxnID, true,
+     false, false, &AddStatementCharge, kStatementCharge},
+    {"InventoryAdjustment", &Make<InventoryAdjustments>, TxnKeys::None, CommitKeys::PositionsThenTxnID,
+     KeyAfterCommit::TxnID, true, true, false, &AddInventoryAdjustment, kInventoryAdjustment.c_str()},
 };
 
 class TransactionCollectionsTest : public test_support::CompanyWithListsTest, public testing::WithParamInterface<Row> {
@@ -147,6 +224,10 @@ protected:
   }
 
   int32_t GetAll() { return automation::Invoke(collection, "GetAll").ToLong(); }
+  // Late-bound, as every collection's interface has it with arguments of its own.
+  Ref<ListRecord> GetByTxnID(const std::string& txnId) {
+    return automation::Invoke(collection, "GetByTxnID", {txnId}).ToObject().As<ListRecord>();
+  }
 
   static std::string TxnIdOf(const Ref<ListRecord>& record) {
     return automation::Invoke(record, "TxnId").ToString();
@@ -165,20 +246,20 @@ INSTANTIATE_TEST_SUITE_P(EveryCollection, TransactionCollectionsTest, testing::V
 // TxnID gives Nothing and enters the product's status with an empty field.
 TEST_P(TransactionCollectionsTest, GetByTxnIDReadsAStoredRecordOnceAndEntersTheRefusalOfAnUnknownOne) {
   processor->Answer(QueryAnswer(Ret("5-1", "R-1")));
-  const Ref<ListRecord> record = collection->GetByTxnID("5-1");
+  const Ref<ListRecord> record = GetByTxnID("5-1");
   ASSERT_NE(record, nullptr);
-  EXPECT_EQ(MessagesIn(processor->Calls().back().request), "<" + Type() + "QueryRq><TxnID>5-1</TxnID>" +
-                                                                "<IncludeLineItems>true</IncludeLineItems></" +
-                                                                Type() + "QueryRq>");
+  EXPECT_EQ(MessagesIn(processor->Calls().back().request),
+            "<" + Type() + "QueryRq><TxnID>5-1</TxnID>" +
+                (GetParam().lines ? "<IncludeLineItems>true</IncludeLineItems>" : "") + "</" + Type() + "QueryRq>");
   EXPECT_EQ(TxnIdOf(record), "5-1");
   EXPECT_EQ(record->ObjectState(), foObjectStateClean);
   EXPECT_EQ(collection->Count(), 1);
-  EXPECT_EQ(collection->ItemExists(Variant("5-1")), GetParam().keys == TxnKeys::TxnID);
-  EXPECT_EQ(collection->GetByTxnID("5-1").get(), record.get());
+  EXPECT_EQ(collection->ItemExists(Variant("5-1")), GetParam().readKeyed);
+  EXPECT_EQ(GetByTxnID("5-1").get(), record.get());
   EXPECT_EQ(processor->Calls().size(), 1u);
 
   processor->Answer(QueryStatus("3120", "No such transaction"));
-  EXPECT_EQ(collection->GetByTxnID("9-9"), nullptr);
+  EXPECT_EQ(GetByTxnID("9-9"), nullptr);
   EXPECT_EQ(ErrorNumbers(*collection->Errors()), std::vector<int32_t>{3120});
   EXPECT_EQ(collection->Errors()->Item(Variant(1))->Field(), "");
   EXPECT_EQ(collection->Errors()->Item(Variant(1))->Description(), "No such transaction");
@@ -202,13 +283,15 @@ TEST_P(TransactionCollectionsTest, DeleteAndVoidSendTheirRequestAloneWithTheType
   processor->Answer(QueryAnswer(Ret("5-1", "R-1") + Ret("5-2", "R-2")));
   ASSERT_EQ(GetAll(), 2);
   processor->Answer(QueryStatus("3120", "No such transaction"));
-  EXPECT_EQ(collection->GetByTxnID("9-9"), nullptr);
+  EXPECT_EQ(GetByTxnID("9-9"), nullptr);
 
-  processor->Answer(ResponseOf(StatusElement("TxnVoidRs", "0", "Status OK")));
-  EXPECT_EQ(collection->Void("5-1", false), 0);
-  EXPECT_EQ(MessagesIn(processor->Calls().back().request),
-            "<TxnVoidRq requestID = \"1\"><TxnVoidType>" + Type() + "</TxnVoidType><TxnID>5-1</TxnID></TxnVoidRq>");
-  EXPECT_EQ(collection->Count(), 2);
+  if (GetParam().voids) {
+    processor->Answer(ResponseOf(StatusElement("TxnVoidRs", "0", "Status OK")));
+    EXPECT_EQ(collection->Void("5-1", false), 0);
+    EXPECT_EQ(MessagesIn(processor->Calls().back().request),
+              "<TxnVoidRq requestID = \"1\"><TxnVoidType>" + Type() + "</TxnVoidType><TxnID>5-1</TxnID></TxnVoidRq>");
+    EXPECT_EQ(collection->Count(), 2);
+  }
   processor->Answer(ResponseOf(StatusElement("TxnDelRs", "0", "Status OK")));
   EXPECT_EQ(collection->Delete("5-1"), 0);
   EXPECT_EQ(MessagesIn(processor->Calls().back().request),
@@ -223,7 +306,7 @@ TEST_P(TransactionCollectionsTest, ACommitThatSentNothingRaisesNoStatusOfAnEarli
   processor->Answer(QueryAnswer(Ret("5-1", "R-1")));
   ASSERT_EQ(GetAll(), 1);
   processor->Answer(QueryStatus("3120", "No such transaction"));
-  EXPECT_EQ(collection->GetByTxnID("9-9"), nullptr);
+  EXPECT_EQ(GetByTxnID("9-9"), nullptr);
   EXPECT_EQ(collection->Commit(), 0);
   EXPECT_EQ(collection->Errors()->Count(), 0);
   EXPECT_EQ(processor->Calls().size(), 2u);
@@ -248,10 +331,14 @@ TEST_P(TransactionCollectionsTest, ACommitOfNewMembersStoresThemInPlaceWithThePr
     EXPECT_EQ(collection->Item(Variant(position)).get(), record.get());
     EXPECT_EQ(record->ObjectState(), foObjectStateClean);
     EXPECT_EQ(TxnIdOf(record), "5-" + std::to_string(position));
-    EXPECT_EQ(record->CollectionKey(), GetParam().commitKeys == CommitKeys::Positions
-                                           ? std::to_string(position)
-                                           : keysBefore[position - 1]);
-    EXPECT_EQ(collection->GetByTxnID(TxnIdOf(record)).get(), record.get());
+    const KeyAfterCommit key = GetParam().keyAfterCommit;
+    EXPECT_EQ(record->CollectionKey(), key == KeyAfterCommit::Position ? std::to_string(position)
+                                       : key == KeyAfterCommit::TxnID  ? TxnIdOf(record)
+                                                                       : keysBefore[position - 1]);
+    if (GetParam().keys == TxnKeys::TxnID) {
+      EXPECT_EQ(collection->Item(Variant(keysBefore[position - 1])).get(), record.get()) << "stored where it was";
+    }
+    EXPECT_EQ(GetByTxnID(TxnIdOf(record)).get(), record.get());
   }
   EXPECT_EQ(processor->Calls().size(), 1u);
 }
@@ -295,8 +382,8 @@ TEST_P(TransactionCollectionsTest, ASaveFileLoadsBackTheSameRecords) {
   for (int32_t position = 1; position <= 2; ++position) {
     const Ref<ListRecord> record = loaded->Item(Variant(position));
     EXPECT_EQ(record->ObjectState(), foObjectStateNew);
-    EXPECT_EQ(record->CollectionKey(), GetParam().commitKeys == CommitKeys::Stored ? TxnIdOf(record) : "");
-    EXPECT_EQ(loaded->ItemExists(Variant(TxnIdOf(record))), GetParam().keys == TxnKeys::TxnID);
+    EXPECT_EQ(record->CollectionKey(), GetParam().readKeyed ? TxnIdOf(record) : "");
+    EXPECT_EQ(loaded->ItemExists(Variant(TxnIdOf(record))), GetParam().readKeyed);
   }
   EXPECT_EQ(loaded->SaveToXml(again.string()), 0);
   EXPECT_EQ(TextOf(again), TextOf(saved));

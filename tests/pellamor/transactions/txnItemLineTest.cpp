@@ -302,7 +302,8 @@ TEST_F(ItemLineTest, ASalesLineAskingForMoreThanIsFreeReportsTheShortage) {
 }
 
 // A taxable item takes the header's code when there is one; a non-taxable
-// item keeps its own unless the header's is non-taxable too.
+// item keeps its own unless the header's is non-taxable too. The line is
+// taxable as the code it ends with is.
 TEST_F(ItemLineTest, TheLinesCodeFollowsTheHeadersAsItsItemsTaxabilitySays) {
   const struct {
     const char* item;
@@ -321,7 +322,30 @@ TEST_F(ItemLineTest, TheLinesCodeFollowsTheHeadersAsItsItemsTaxabilitySays) {
     lines->SetHeaderTaxCode(header);
     const Ref<txnItemLine> line = lines->Add(std::string(c.item), {}, {}, {}, {}, {}, {});
     EXPECT_EQ(line->SalesTaxCode(), c.code) << c.item << " under " << c.header;
+    EXPECT_EQ(line->IsTaxable(), std::string(c.code) == "Tax") << c.item << " under " << c.header;
   }
+}
+
+// A line read from an answer is taxable as the code it was read with says,
+// and follows a header's code handed to it afterwards.
+TEST_F(ItemLineTest, ALineReadIsTaxableAsItsCodeSays) {
+  const Ref<txnItemLines> lines = ReadInto(
+      LinesOf(foObjectTypeInvoice),
+      "<InvoiceRet><InvoiceLineRet><TxnLineID>1</TxnLineID><ItemRef><FullName>Labor</FullName></ItemRef>"
+      "<Amount>90.00</Amount><SalesTaxCodeRef><FullName>Tax</FullName></SalesTaxCodeRef></InvoiceLineRet>"
+      "<InvoiceLineRet><TxnLineID>2</TxnLineID><ItemRef><FullName>Labor</FullName></ItemRef>"
+      "<Amount>45.00</Amount><SalesTaxCodeRef><FullName>Non</FullName></SalesTaxCodeRef></InvoiceLineRet>"
+      "</InvoiceRet>");
+  ASSERT_EQ(lines->Count(), 2);
+  EXPECT_TRUE(lines->Item(Variant(1))->IsTaxable());
+  EXPECT_FALSE(lines->Item(Variant(2))->IsTaxable());
+  lines->Total();
+  EXPECT_EQ(lines->TaxableTotal(), Money("90"));
+  const auto header = New<pmListObjectRef>();
+  header->SetList(foListSalesTaxCodes);
+  header->SetFullName("Non");
+  lines->SetHeaderTaxCode(header);
+  EXPECT_FALSE(lines->Item(Variant(1))->IsTaxable());
 }
 
 TEST_F(ItemLineTest, AnEmptySalesTaxCodeClearsTheCodeAndTheTaxability) {

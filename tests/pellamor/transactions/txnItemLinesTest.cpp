@@ -123,6 +123,21 @@ TEST_F(ItemLinesTest, AGroupAddsItsMembersAndLeavesTheTaxBaseOfItsLast) {
   EXPECT_EQ(tax->Amount(), Money("2.3976"));
 }
 
+// A member priced by a percentage takes its share of the member before it:
+// a setup of 10 % after two hours of labour (90.00) is 9.00, not 10.00.
+TEST_F(ItemLinesTest, AMemberPricedByAPercentageTakesItsShareOfTheMemberBefore) {
+  const Ref<txnItemLines> lines = ReadInto(
+      LinesOf(foObjectTypeInvoice),
+      "<InvoiceRet><InvoiceLineGroupRet><TxnLineID>9-1</TxnLineID><ItemGroupRef><FullName>Kit</FullName>"
+      "</ItemGroupRef><InvoiceLineRet><TxnLineID>9-2</TxnLineID><ItemRef><FullName>Labor</FullName></ItemRef>"
+      "<Quantity>2</Quantity><Rate>45</Rate><Amount>90.00</Amount></InvoiceLineRet><InvoiceLineRet><TxnLineID>9-3"
+      "</TxnLineID><ItemRef><FullName>Setup</FullName></ItemRef><Quantity>1</Quantity><RatePercent>10"
+      "</RatePercent><Amount>9.00</Amount></InvoiceLineRet></InvoiceLineGroupRet></InvoiceRet>");
+  ASSERT_EQ(lines->Count(), 1);
+  EXPECT_EQ(lines->Total(), Money("99"));
+  EXPECT_EQ(lines->Item(Variant(1))->GroupLines()->Item(Variant(2))->Amount(), Money("9"));
+}
+
 TEST_F(ItemLinesTest, AddAppliesQuantityBeforeItemAndInsertsInFrontOfAPosition) {
   const Ref<txnItemLines> lines = LinesOf(foObjectTypeInvoice);
   Line(*lines, "Labor");

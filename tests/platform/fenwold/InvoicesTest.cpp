@@ -1,10 +1,14 @@
 // Invoices in the product: adds with item and item group lines and the
 // totals the product computes (subtotal, sales tax on the taxable lines,
 // balance, paid flag), numbering, refusals, queries by their filters,
-// modifies, voids and deletions.
+// modifies, voids and deletions; what an add takes from its customer and its
+// terms, the receivables account, percentage lines, and what a payment
+// applied to an invoice links to it.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/fenwold/CompanyFile.h"
+#include "platform/fenwold/Messages.h"
 #include "tests/platform/fenwold/FenwoldTestSupport.h"
 
 namespace pellamor::fenwold::test_support {
@@ -67,6 +71,28 @@ protected:
                                LineAdd("Repairs", Wrapped("Quantity", quantity)))));
   }
 
+  // The customer Harbour Inn, with addresses, terms, a tax item and a tax
+  // code; the date-driven terms "10th" (due the 10th, next month within 5
+  // days of it) and "Month end"; the percentage items Fuel (a charge of 10%)
+  // and Loyalty (a discount of 5%).
+  void AddCustomerDefaultsAndPercentItems() {
+    const std::string answers = Send(
+        "<DateDrivenTermsAddRq><DateDrivenTermsAdd><Name>10th</Name><DayOfMonthDue>10</DayOfMonthDue>"
+        "<DueNextMonthDays>5</DueNextMonthDays></DateDrivenTermsAdd></DateDrivenTermsAddRq>"
+        "<DateDrivenTermsAddRq><DateDrivenTermsAdd><Name>Month end</Name><DayOfMonthDue>31</DayOfMonthDue>"
+        "</DateDrivenTermsAdd></DateDrivenTermsAddRq>"
+        "<CustomerAddRq><CustomerAdd><Name>Harbour Inn</Name>"
+        "<BillAddress><Addr1>Harbour Inn</Addr1><City>Astoria</City></BillAddress>"
+        "<ShipAddress><Addr1>Back door</Addr1></ShipAddress>" +
+        Named("TermsRef", "Net 30") + Named("SalesTaxCodeRef", "Tax") + Named("ItemSalesTaxRef", "State Tax") +
+        "</CustomerAdd></CustomerAddRq>"
+        "<ItemOtherChargeAddRq><ItemOtherChargeAdd><Name>Fuel</Name><SalesOrPurchase><PricePercent>10"
+        "</PricePercent>" + Named("AccountRef", "Wages") + "</SalesOrPurchase></ItemOtherChargeAdd>"
+        "</ItemOtherChargeAddRq>"
+        "<ItemDiscountAddRq><ItemDiscountAdd><Name>Loyalty</Name><DiscountRatePercent>5</DiscountRatePercent>" +
+        Named("AccountRef", "Wages") + "</ItemDiscountAdd></ItemDiscountAddRq>");
+    EXPECT_EQ(Count(answers, "//*[@statusCode='0']"), 5) << answers;
+  }
 };
 
 TEST_F(InvoicesTest, AnAddKeepsItsHeaderAndLinesInRetOrderWithTheTotalsTheProductComputes) {
@@ -109,6 +135,35 @@ TEST_F(InvoicesTest, AnAddKeepsItsHeaderAndLinesInRetOrderWithTheTotalsTheProduc
   EXPECT_EQ(std::string(group.child_value("TotalAmount")), "56.00");
   EXPECT_EQ(std::string(group.last_child().child_value("Rate")), "4.00");
   EXPECT_EQ(Count(Send(InvoiceQuery("<IncludeLineItems>true</IncludeLineItems>")), "//TxnLineID"), 5);
+}
+
+// A line may be text alone; a group's member priced by a percentage (a
+// handling charge of 10 %) takes that share of the member before it (the
+// repairs, 40.00).
+TEST_F(InvoicesTest, ALineOfTextAndAMemberPricedByAPercentage) {
+  EXPECT_EQ(Count(Send("<ItemOtherChargeAddRq><ItemOtherChargeAdd><Name>Handling</Name>" +
+                       Named("SalesTaxCodeRef", "Non") + "<SalesOrPurchase><PricePercent>10</PricePercent>" +
+                       Named("AccountRef", "Wages") + "</SalesOrPurchase></ItemOtherChargeAdd></ItemOtherChargeAddRq>"
+                       "<ItemGroupAddRq><ItemGroupAdd><Name>Handled Repairs</Name><ItemGroupLine>" +
+                       Named("ItemRef", "Repairs") + "<Quantity>1</Quantity></ItemGroupLine><ItemGroupLine>" +
+                       Named("ItemRef", "Handling") +
+                       "<Quantity>1</Quantity></ItemGroupLine></ItemGroupAdd></ItemGroupAddRq>"),
+                  "//*[@statusCode='0']"),
+            2);
+  const pugi::xml_document added = FirstRet(Send(InvoiceAdd(
+      Named("CustomerRef", "Acme") + Wrapped("InvoiceLineGroupAdd", Named("ItemGroupRef", "Handled Repairs")) +
+      Wrapped("InvoiceLineAdd", "<Desc>Thank you</Desc>"))));
+  const pugi::xml_node ret = added.document_element();
+  const pugi::xml_node group = ret.child("InvoiceLineGroupRet");
+  EXPECT_EQ(std::string(group.child_value("TotalAmount")), "44.00");
+  const pugi::xml_node handling = group.last_child();
+  EXPECT_EQ(std::string(handling.child_value("RatePercent")), "10.00");
+  EXPECT_FALSE(handling.child("Rate"));
+  EXPECT_EQ(std::string(handling.child_value("Amount")), "4.00");
+  const pugi::xml_node text = ret.child("InvoiceLineRet");
+  EXPECT_FALSE(text.child("ItemRef"));
+  EXPECT_EQ(std::string(text.child_value("Desc")), "Thank you");
+  EXPECT_EQ(std::string(ret.child_value("Subtotal")), "44.00");
 }
 
 TEST_F(InvoicesTest, AddsAndModifiesAreChecked) {
@@ -180,6 +235,16 @@ TEST_F(InvoicesTest, AnInvoiceWithoutANumberIsNumberedFromFwxml21InEverySession)
   EXPECT_EQ(Find(Answers(processor_->ProcessRequest(second, Request(unnumbered, "2.1"))), "//RefNumber"), "1043");
   processor_->EndSession(second);
   EXPECT_EQ(Find(Send(unnumbered, "3.0"), "//RefNumber"), "1044");
+  const std::string emptyNumber = InvoiceAdd(Named("CustomerRef", "Acme") + "<RefNumber></RefNumber>");
+  EXPECT_EQ(Find(Send(emptyNumber, "2.1"), "//RefNumber"), "1045") << "an empty RefNumber gives none";
+
+  // Another edition numbers from its 2.0, which the library's numbering sends.
+  HostSettings canadian;
+  canadian.edition = "CA";
+  canadian.country = "CA";
+  faults_->OverrideHost(canadian);
+  EXPECT_EQ(Find(Send(unnumbered, "CA2.0"), "//RefNumber"), "1046");
+  EXPECT_EQ(Count(Send(unnumbered, "CA1.1"), "//InvoiceRet/RefNumber"), 0);
 }
 
 // Add, change a line, add one and drop one, then void and delete.
@@ -228,6 +293,177 @@ TEST_F(InvoicesTest, AnInvoiceGoesThroughItsWholeLife) {
             "Invoice");
   EXPECT_EQ(Find(Send(InvoiceQuery(byId)), "//@statusCode"), std::to_string(status::NotFound));
   EXPECT_EQ(Find(Send(deleteZebra), "//@statusCode"), "0");
+}
+
+// What an add leaves out it takes from its customer; what it gives stays.
+TEST_F(InvoicesTest, AnAddTakesWhatItLeavesOutFromItsCustomer) {
+  AddCustomerDefaultsAndPercentItems();
+  const std::string inn = Named("CustomerRef", "Harbour Inn") + "<TxnDate>2024-01-31</TxnDate>";
+  const struct {
+    std::string given;
+    std::vector<std::string> expected;  // xpath = value
+  } cases[] = {
+      {"",
+       {"BillAddress/Addr1=Harbour Inn", "BillAddress/City=Astoria", "ShipAddress/Addr1=Back door",
+        "TermsRef/FullName=Net 30", "DueDate=2024-03-01", "ItemSalesTaxRef/FullName=State Tax",
+        "CustomerSalesTaxCodeRef/FullName=Tax", "SalesTaxTotal=3.00"}},
+      {"<BillAddress><Addr1>Front desk</Addr1></BillAddress>" + Named("TermsRef", "10th") +
+           Named("CustomerSalesTaxCodeRef", "Non"),
+       {"BillAddress/Addr1=Front desk", "BillAddress/City=", "ShipAddress/Addr1=Back door", "TermsRef/FullName=10th",
+        "DueDate=2024-02-10", "CustomerSalesTaxCodeRef/FullName=Non"}},
+      {"<DueDate>2024-02-02</DueDate>", {"TermsRef/FullName=Net 30", "DueDate=2024-02-02"}},
+  };
+  for (const auto& c : cases) {
+    const pugi::xml_document added = FirstRet(Send(InvoiceAdd(inn + c.given + LineAdd("Repairs"))));
+    for (const std::string& expected : c.expected) {
+      const size_t equals = expected.find('=');
+      const std::string path = expected.substr(0, equals);
+      EXPECT_EQ(std::string(added.document_element().select_node(path.c_str()).node().child_value()),
+                expected.substr(equals + 1))
+          << c.given << " " << path;
+    }
+  }
+  EXPECT_EQ(Count(Send(InvoiceAdd(Named("CustomerRef", "Zebra Café"))), "//InvoiceRet/TermsRef | //InvoiceRet/DueDate"),
+            0)
+      << "a customer without terms gives none";
+}
+
+// Date-driven terms fall due on their day of this month, or of the next when
+// the invoice is dated within their days of it; a short month ends the day.
+TEST_F(InvoicesTest, TermsGiveTheDueDate) {
+  AddCustomerDefaultsAndPercentItems();
+  const struct {
+    const char* terms;
+    const char* dated;
+    const char* due;
+  } cases[] = {
+      {"Net 30", "2024-01-31", "2024-03-01"}, {"10th", "2024-03-02", "2024-03-10"},
+      {"10th", "2024-03-04", "2024-03-10"},   {"10th", "2024-03-05", "2024-04-10"},
+      {"10th", "2024-03-20", "2024-04-10"},   {"10th", "2024-12-28", "2025-01-10"},
+      {"Month end", "2024-02-01", "2024-02-29"}, {"Month end", "2024-04-30", "2024-05-31"},
+  };
+  for (const auto& c : cases) {
+    const std::string add = InvoiceAdd(Named("CustomerRef", "Acme") + "<TxnDate>" + c.dated + "</TxnDate>" +
+                                       Named("TermsRef", c.terms));
+    EXPECT_EQ(Find(Send(add), "//InvoiceRet/DueDate"), c.due) << c.terms << " " << c.dated;
+  }
+}
+
+// An invoice is owed on an accounts-receivable account, the company's first
+// when it names none; an AccountFilter selects invoices by it.
+TEST_F(InvoicesTest, TheReceivablesAccountIsCheckedAndFiltersQueries) {
+  Send("<AccountAddRq><AccountAdd><Name>Retainers</Name><AccountType>AccountsReceivable</AccountType>"
+       "</AccountAdd></AccountAddRq>");
+  const std::string acme = Named("CustomerRef", "Acme");
+  const struct {
+    std::string given;
+    std::string status;
+    std::string account;
+  } cases[] = {
+      {"", "0", "Receivables"},
+      {Named("ARAccountRef", "Retainers"), "0", "Retainers"},
+      {Named("ARAccountRef", "Wages"), std::to_string(status::InvalidReference), ""},
+      {Named("ARAccountRef", "Checking"), std::to_string(status::InvalidReference), ""},
+  };
+  for (const auto& c : cases) {
+    const std::string answer = Send(InvoiceAdd(acme + c.given + "<RefNumber>" + c.account + "</RefNumber>"));
+    EXPECT_EQ(Find(answer, "//@statusCode"), c.status) << c.given;
+    EXPECT_EQ(Find(answer, "//InvoiceRet/ARAccountRef/FullName"), c.account) << c.given;
+  }
+  const std::string refused = Send(InvoiceAdd(acme + Named("ARAccountRef", "Wages")));
+  EXPECT_THAT(Find(refused, "//@statusMessage"), ::testing::HasSubstr("Wages"));
+
+  const struct {
+    std::string filter;
+    std::vector<std::string> refs;
+  } filters[] = {
+      {"<AccountFilter><FullName>Retainers</FullName></AccountFilter>", {"Retainers"}},
+      {"<AccountFilter><FullName>Receivables</FullName></AccountFilter>", {"Receivables"}},
+      {"<AccountFilter><FullName>Checking</FullName></AccountFilter>", {}},
+  };
+  for (const auto& f : filters)
+    EXPECT_THAT(RefNumbersOf(Send(InvoiceQuery(f.filter))), ElementsAreArray(f.refs)) << f.filter;
+}
+
+// A percentage line takes its share of the line just above it, as the
+// library computes it: the fuel charge adds 10% of the bolts' 20.00, and the
+// loyalty discount takes 5% of the fuel charge's 2.00 off.
+TEST_F(InvoicesTest, APercentageLineTakesItsShareOfTheLineAboveIt) {
+  AddCustomerDefaultsAndPercentItems();
+  const struct {
+    std::string lines;
+    std::vector<std::string> amounts;
+    std::vector<std::string> percents;
+    std::string subtotal;
+  } cases[] = {
+      {LineAdd("Repairs", "<Quantity>2</Quantity>") + LineAdd("Bolts", "<Quantity>5</Quantity>") + LineAdd("Fuel") +
+           LineAdd("Loyalty"),
+       {"80.00", "20.00", "2.00", "-0.10"}, {"", "", "10.00", "5.00"}, "101.90"},
+      {LineAdd("Repairs") + LineAdd("Fuel", "<RatePercent>2.5</RatePercent>") +
+           LineAdd("Bolts", "<RatePercent>50</RatePercent>"),
+       {"40.00", "1.00", "0.50"}, {"", "2.50", "50.00"}, "41.50"},
+      {LineAdd("Loyalty") + LineAdd("Repairs"), {"0.00", "40.00"}, {"5.00", ""}, "40.00"},
+  };
+  for (const auto& c : cases) {
+    const pugi::xml_document added = FirstRet(Send(InvoiceAdd(Named("CustomerRef", "Acme") + c.lines)));
+    std::vector<std::string> amounts, percents;
+    for (pugi::xml_node line : added.document_element().children("InvoiceLineRet")) {
+      amounts.push_back(line.child_value("Amount"));
+      percents.push_back(line.child_value("RatePercent"));
+      EXPECT_FALSE(*line.child_value("RatePercent") && line.child("Rate")) << c.lines;
+    }
+    EXPECT_EQ(amounts, c.amounts) << c.lines;
+    EXPECT_EQ(percents, c.percents) << c.lines;
+    EXPECT_EQ(std::string(added.document_element().child_value("Subtotal")), c.subtotal) << c.lines;
+  }
+}
+
+// A payment applied to an invoice is listed in its LinkedTxn, which a query
+// answers when asked for, and the invoice owes what is left; a modify keeps
+// the link.
+TEST_F(InvoicesTest, WhatIsAppliedToAnInvoiceIsLinkedToIt) {
+  const std::string txnId = AddInvoice("2024-03-02", "1001", "2").document_element().child_value("TxnID");
+  pugi::xml_document payment;
+  payment.load_string("<ReceivePaymentRet><TxnID>9A-1</TxnID><TxnDate>2024-03-09</TxnDate>"
+                      "<RefNumber>P-7</RefNumber></ReceivePaymentRet>");
+  const auto apply = [&](int64_t amount) {
+    CompanyFile file(CompanyPath());
+    RequestContext request(file, MakeVersion(3, 0), HostSettings{}, "SingleUser");
+    ApplyToInvoice(request, txnId, payment.document_element(), amount);
+  };
+  const std::string byId = "<TxnID>" + txnId + "</TxnID>";
+  const std::string withLinks = byId + "<IncludeLinkedTxns>true</IncludeLinkedTxns>";
+
+  apply(500'000);
+  const struct {
+    std::string query;
+    int links;
+    std::string applied, balance, paid;
+  } afterFirst[] = {
+      {withLinks, 1, "-50.00", "36.00", "false"},
+      {byId, 0, "-50.00", "36.00", "false"},
+  };
+  for (const auto& c : afterFirst) {
+    const std::string answer = Send(InvoiceQuery(c.query));
+    EXPECT_EQ(Count(answer, "//LinkedTxn"), c.links) << c.query;
+    EXPECT_EQ(Find(answer, "//AppliedAmount"), c.applied) << c.query;
+    EXPECT_EQ(Find(answer, "//BalanceRemaining"), c.balance) << c.query;
+    EXPECT_EQ(Find(answer, "//IsPaid"), c.paid) << c.query;
+  }
+  const std::string linked = Send(InvoiceQuery(withLinks + "<IncludeLineItems>true</IncludeLineItems>"));
+  EXPECT_THAT(ChildTags(FirstRet(linked).document_element().child("LinkedTxn")),
+              ElementsAre("TxnID", "TxnType", "TxnDate", "RefNumber", "LinkType", "Amount"));
+  EXPECT_EQ(Find(linked, "//LinkedTxn/TxnType"), "ReceivePayment");
+  EXPECT_EQ(Find(linked, "//LinkedTxn/Amount"), "-50.00");
+  EXPECT_EQ(ChildTags(FirstRet(linked).document_element()).back(), "InvoiceLineRet") << "links come before lines";
+
+  const std::string editSequence = Find(linked, "//EditSequence");
+  EXPECT_EQ(Find(Send(InvoiceMod(txnId, editSequence, "<Memo>part paid</Memo>")), "//@statusCode"), "0");
+  apply(360'000);
+  const std::string paid = Send(InvoiceQuery(withLinks));
+  EXPECT_EQ(Count(paid, "//LinkedTxn"), 2);
+  EXPECT_EQ(Find(paid, "//BalanceRemaining"), "0.00");
+  EXPECT_THAT(RefNumbersOf(Send(InvoiceQuery("<PaidStatus>PaidOnly</PaidStatus>"))), ElementsAre("1001"));
 }
 
 }  // namespace

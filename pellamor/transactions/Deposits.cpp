@@ -1,0 +1,106 @@
+#include "pellamor/transactions/Deposits.h"
+
+#include "pellamor/base/Company.h"
+#include "pellamor/core/SessionState.h"
+#include "pellamor/core/pmErrors.h"
+#include "pellamor/core/xmlBldr.h"
+#include "platform/automation/Dispatch.h"
+
+namespace pellamor {
+
+using automation::Ref;
+
+namespace {
+
+const std::string& TxnIdOf(const ListRecord& record) { return static_cast<const Deposit&>(record).TxnId(); }
+
+constexpr TxnPolicy kDeposits{
+    .type = Deposit::kType,
+    .txnIdOf = &TxnIdOf,
+    .refusals = {.field = "Fenwold: "},
+};
+
+// The company's first bank account, for a deposit that names none.
+std::string DefaultBankAccount() {
+  const Ref<Company> company = Session().company.As<Company>();
+  return company ? company->DefaultBankAccount() : std::string();
+}
+
+}  // namespace
+
+Deposits::Deposits() : BankingCollection(kDeposits) {}
+
+Ref<Deposit> Deposits::Add(std::optional<std::string> DepositToAccount, std::optional<std::string> Memo,
+                           std::optional<automation::Date> TxnDate, std::optional<std::string> CashBackAccount,
+                           std::optional<std::string> CashBackMemo, std::optional<automation::Currency> CashBackTotal) {
+  Errors()->Clear();
+  RequireMaster();
+  const Ref<Deposit> deposit = automation::New<Deposit>();
+  const std::string account = DepositToAccount.value_or("");
+  deposit->SetDepositToAccount(account.empty() ? DefaultBankAccount() : account);
+  deposit->SetMemo(Memo.value_or(""));
+  if (TxnDate.value_or(automation::Date()) != automation::Date()) deposit->SetTxnDate(*TxnDate);
+  deposit->SetCashBackAccount(CashBackAccount.value_or(""));
+  deposit->SetCashBackMemo(CashBackMemo.value_or(""));
+  deposit->SetCashBackTotal(CashBackTotal.value_or(automation::Currency()));
+  deposit->SetTxnId(NewTransactionKey(Policy().type.name));
+  AddNew(deposit);
+  return deposit;
+}
+
+int32_t Deposits::GetAll(std::optional<bool> IncludeLineItems, std::optional<int32_t> MaxReturned,
+                         std::optional<std::string> sMDBPath) {
+  return BankingCollection::GetAll(IncludeLineItems, MaxReturned, std::nullopt, sMDBPath);
+}
+
+automation::Variant Deposits::GetMultiple(const automation::BoundedArray<std::string>& TxnIds,
+                                          std::optional<bool> IncludeLineItems, std::optional<std::string> sMDBPath) {
+  QueryList(
+      [&](xmlBldr& builder) {
+        for (int32_t at = TxnIds.LBound(); at <= TxnIds.UBound(); ++at) builder.CreateElement("TxnID", TxnIds(at));
+        WriteIncludeLineItems(builder, IncludeLineItems.value_or(true));
+      },
+      sMDBPath);
+  return {};
+}
+
+const automation::MemberTable* Deposits::Members() const noexcept {
+  using namespace automation;
+  using T = TransactionCollection;
+  using B = BankingCollection;
+  using D = Deposits;
+  static const MemberTable table("Deposits", {
+      Get<&T::IncludeDataExtensions>("IncludeDataExtensions"),
+      Let<&T::SetIncludeDataExtensions>("IncludeDataExtensions"),
+      Get<&T::Errors>("Errors"),
+      Get<&T::ItemExists>("ItemExists"),
+      Default(Method<&D::Item>("Item")),
+      Get<&T::Count>("Count"),
+      EnumeratorMember(Get<&T::NewEnum>("NewEnum")),
+      Method<&T::Remove>("Remove"),
+      Method<&T::Clear>("Clear"),
+      Method<&D::Add>("Add"),
+      Method<&T::Delete>("Delete"),
+      Method<&B::GetByDateMacro>("GetByDateMacro"),
+      Method<&B::GetByDateSpan>("GetByDateSpan"),
+      Method<&B::GetByEntity>("GetByEntity"),
+      Method<&B::GetByAccount>("GetByAccount"),
+      Method<&D::GetAll>("GetAll"),
+      Method<&D::GetMultiple>("GetMultiple"),
+      Method<&D::GetByTxnID>("GetByTxnID"),
+      Method<&B::GetBySingleEntity>("GetBySingleEntity"),
+      Method<&B::GetBySingleAccount>("GetBySingleAccount"),
+      Method<&T::Commit2>("Commit2"),
+      Method<&T::Commit>("Commit"),
+      Method<&T::SaveToXml>("SaveToXml"),
+      Method<&T::LoadFromXml>("LoadFromXml"),
+      Get<&T::XMLSaveStart>("XMLSaveStart"),
+      Let<&T::SetXMLSaveStart>("XMLSaveStart"),
+      Get<&T::XMLSaveEnd>("XMLSaveEnd"),
+      Let<&T::SetXMLSaveEnd>("XMLSaveEnd"),
+      Method<&T::Validate>("Validate"),
+  });
+  return &table;
+}
+
+}  // namespace pellamor

@@ -1,0 +1,54 @@
+// The company's deposits: a transaction collection of Deposit records, with
+// the queries of the banking collections (BankingCollection) but no
+// reference-number queries and no Void, and a GetAll without PaidStatus.
+// Every member is stored under a key: a deposit read from a response or a
+// save file under its TxnID, one made by Add under "Deposit" followed by the
+// thread's transaction counter, which it keeps as its storage key after its
+// commit, while its TxnId (its CollectionKey) becomes the product's. The
+// product's refusal of an add reaches the deposit's Errors on the field
+// "Fenwold: ".
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "pellamor/transactions/BankingCollections.h"
+#include "pellamor/transactions/Deposit.h"
+#include "platform/automation/Currency.h"
+#include "platform/automation/Date.h"
+#include "platform/automation/Export.h"
+
+namespace pellamor {
+
+class PELLAMOR_API Deposits : public BankingCollection {
+public:
+  Deposits();
+
+  automation::Ref<Deposit> Item(const automation::Variant& vntIndexKey) const {
+    return TransactionCollection::Item(vntIndexKey).As<Deposit>();
+  }
+  // A New deposit into DepositToAccount (the company's first bank account
+  // when it is left out or empty), dated TxnDate (today when it is 0 or left
+  // out), with its memo and cash back, after the members under a generated
+  // key; master collection only (0x800403FD). An account the company lacks
+  // ends Add with 0x800407E3 before a key is taken. Nothing is sent before Commit.
+  automation::Ref<Deposit> Add(std::optional<std::string> DepositToAccount = {},
+                               std::optional<std::string> Memo = {}, std::optional<automation::Date> TxnDate = {},
+                               std::optional<std::string> CashBackAccount = {},
+                               std::optional<std::string> CashBackMemo = {},
+                               std::optional<automation::Currency> CashBackTotal = {});
+  int32_t GetAll(std::optional<bool> IncludeLineItems = {}, std::optional<int32_t> MaxReturned = {},
+                 std::optional<std::string> sMDBPath = {});
+  // The deposits of the TxnIDs, from the array's lower bound to its upper.
+  automation::Variant GetMultiple(const automation::BoundedArray<std::string>& TxnIds,
+                                  std::optional<bool> IncludeLineItems = {}, std::optional<std::string> sMDBPath = {});
+  automation::Ref<Deposit> GetByTxnID(const std::string& TxnId, std::optional<bool> IncludeLineItems = {},
+                                      std::optional<std::string> sMDBPath = {}) {
+    return TransactionCollection::GetByTxnID(TxnId, IncludeLineItems, sMDBPath).As<Deposit>();
+  }
+
+  const automation::MemberTable* Members() const noexcept override;
+};
+
+}  // namespace pellamor

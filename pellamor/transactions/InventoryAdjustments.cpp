@@ -1,0 +1,164 @@
+#include "pellamor/transactions/InventoryAdjustments.h"
+
+#include "pellamor/core/pmErrors.h"
+#include "pellamor/core/xmlBldr.h"
+#include "platform/automation/Dispatch.h"
+
+namespace pellamor {
+
+using automation::Ref;
+
+namespace {
+
+const std::string& TxnIdOf(const ListRecord& record) {
+  return static_cast<const InventoryAdjustment&>(record).TxnId();
+}
+void SetCollectionKeyOf(ListRecord& record, const std::string& key) {
+  static_cast<InventoryAdjustment&>(record).SetCollectionKey(key);
+}
+
+constexpr TxnPolicy kInventoryAdjustments{
+    .type = InventoryAdjustment::kType,
+    .txnIdOf = &TxnIdOf,
+    .refusals = {.field = "Fenwold: "},
+    .keys = TxnKeys::None,
+    .commitKeys = CommitKeys::PositionsThenTxnID,
+    .setCollectionKey = &SetCollectionKeyOf,
+};
+
+}  // namespace
+
+InventoryAdjustments::InventoryAdjustments() : TransactionCollection(kInventoryAdjustments) {}
+
+Ref<InventoryAdjustment> InventoryAdjustments::Add(std::optional<std::string> Account,
+                                                   std::optional<std::string> Class,
+                                                   std::optional<std::string> Customer,
+                                                   std::optional<std::string> Memo,
+                                                   std::optional<std::string> RefNumber,
+                                                   std::optional<automation::Date> TxnDate,
+                                                   std::optional<automation::Variant> TxnNumber) {
+  RequireMaster();
+  const Ref<InventoryAdjustment> adjustment = automation::New<InventoryAdjustment>();
+  adjustment->SetAccount(Account.value_or(""));
+  adjustment->SetClass(Class.value_or(""));
+  adjustment->SetCustomer(Customer.value_or(""));
+  adjustment->SetMemo(Memo.value_or(""));
+  adjustment->SetRefNumber(RefNumber.value_or(""));
+  if (TxnDate.value_or(automation::Date()) != automation::Date()) adjustment->SetTxnDate(*TxnDate);
+  if (TxnNumber) adjustment->SetTxnNumber(automation::FromVariant<int32_t>(*TxnNumber));
+  AddNew(adjustment);
+  return adjustment;
+}
+
+int32_t InventoryAdjustments::Filtered(const ListQueries::Elements& filter, std::optional<int32_t> MaxReturned,
+                                       std::optional<bool> IncludeLineItems,
+                                       const std::optional<std::string>& sMDBPath) {
+  return QueryList(
+      [&](xmlBldr& builder) {
+        ListQueries::WriteMaxReturned(builder, MaxReturned);
+        if (filter) filter(builder);
+        WriteIncludeLineItems(builder, IncludeLineItems.value_or(true));
+      },
+      sMDBPath);
+}
+
+int32_t InventoryAdjustments::GetByDateMacro(fwEnumDateMacro DateMacro, std::optional<int32_t> MaxReturned,
+                                             std::optional<bool> IncludeLineItems,
+                                             std::optional<std::string> sMDBPath) {
+  return Filtered([&](xmlBldr& builder) { WriteDateMacro(builder, DateMacro); }, MaxReturned, IncludeLineItems,
+                  sMDBPath);
+}
+
+int32_t InventoryAdjustments::GetByDateSpan(automation::Date FromDate, automation::Date ToDate,
+                                            std::optional<bool> UseModifiedDate, std::optional<int32_t> MaxReturned,
+                                            std::optional<bool> IncludeLineItems,
+                                            std::optional<std::string> sMDBPath) {
+  return Filtered(
+      [&](xmlBldr& builder) { WriteDateSpan(builder, FromDate, ToDate, UseModifiedDate.value_or(false)); },
+      MaxReturned, IncludeLineItems, sMDBPath);
+}
+
+int32_t InventoryAdjustments::GetByEntity(const automation::BoundedArray<std::string>& EntityList, bool WithChildren,
+                                          std::optional<int32_t> MaxReturned, std::optional<bool> IncludeLineItems,
+                                          std::optional<std::string> sMDBPath) {
+  return QueryByNames("GetByEntity", NameFilter::Entity, EntityList, WithChildren, MaxReturned,
+                      [&](xmlBldr& builder) { WriteIncludeLineItems(builder, IncludeLineItems.value_or(true)); },
+                      sMDBPath);
+}
+
+int32_t InventoryAdjustments::GetByAccount(const automation::BoundedArray<std::string>& AccountList,
+                                           bool WithChildren, std::optional<int32_t> MaxReturned,
+                                           std::optional<bool> IncludeLineItems, std::optional<std::string> sMDBPath) {
+  return QueryByNames("GetByAccount", NameFilter::Account, AccountList, WithChildren, MaxReturned,
+                      [&](xmlBldr& builder) { WriteIncludeLineItems(builder, IncludeLineItems.value_or(true)); },
+                      sMDBPath);
+}
+
+int32_t InventoryAdjustments::GetAll(std::optional<int32_t> MaxReturned, std::optional<bool> IncludeLineItems,
+                                     std::optional<std::string> sMDBPath) {
+  return Filtered({}, MaxReturned, IncludeLineItems, sMDBPath);
+}
+
+automation::Variant InventoryAdjustments::GetMultiple(const automation::BoundedArray<std::string>& TxnIds,
+                                                      std::optional<bool> IncludeLineItems,
+                                                      std::optional<std::string> sMDBPath) {
+  QueryMultiple(
+      TxnIds, [&](xmlBldr& builder) { WriteIncludeLineItems(builder, IncludeLineItems.value_or(true)); }, sMDBPath);
+  return {};
+}
+
+int32_t InventoryAdjustments::GetBySingleEntity(const std::string& Entity, bool WithChildren,
+                                                std::optional<bool> IncludeLineItems,
+                                                std::optional<std::string> sMDBPath) {
+  Filtered([&](xmlBldr& builder) { WriteOneNameFilter(builder, NameFilter::Entity, Entity, WithChildren); },
+           std::nullopt, IncludeLineItems, sMDBPath);
+  return 0;
+}
+
+int32_t InventoryAdjustments::GetBySingleAccount(const std::string& Account, bool WithChildren,
+                                                 std::optional<bool> IncludeLineItems,
+                                                 std::optional<std::string> sMDBPath) {
+  Filtered([&](xmlBldr& builder) { WriteOneNameFilter(builder, NameFilter::Account, Account, WithChildren); },
+           std::nullopt, IncludeLineItems, sMDBPath);
+  return 0;
+}
+
+const automation::MemberTable* InventoryAdjustments::Members() const noexcept {
+  using namespace automation;
+  using C = TransactionCollection;
+  using I = InventoryAdjustments;
+  static const MemberTable table("InventoryAdjustments", {
+      Get<&C::IncludeDataExtensions>("IncludeDataExtensions"),
+      Let<&C::SetIncludeDataExtensions>("IncludeDataExtensions"),
+      Get<&C::Errors>("Errors"),
+      Get<&C::ItemExists>("ItemExists"),
+      Default(Method<&I::Item>("Item")),
+      Get<&C::Count>("Count"),
+      EnumeratorMember(Get<&C::NewEnum>("NewEnum")),
+      Method<&C::Remove>("Remove"),
+      Method<&C::Clear>("Clear"),
+      Method<&I::Add>("Add"),
+      Method<&C::Delete>("Delete"),
+      Method<&I::GetByDateMacro>("GetByDateMacro"),
+      Method<&I::GetByDateSpan>("GetByDateSpan"),
+      Method<&I::GetByEntity>("GetByEntity"),
+      Method<&I::GetByAccount>("GetByAccount"),
+      Method<&I::GetAll>("GetAll"),
+      Method<&I::GetMultiple>("GetMultiple"),
+      Method<&I::GetByTxnID>("GetByTxnID"),
+      Method<&I::GetBySingleEntity>("GetBySingleEntity"),
+      Method<&I::GetBySingleAccount>("GetBySingleAccount"),
+      Method<&C::Commit2>("Commit2"),
+      Method<&C::Commit>("Commit"),
+      Method<&C::SaveToXml>("SaveToXml"),
+      Method<&C::LoadFromXml>("LoadFromXml"),
+      Get<&C::XMLSaveStart>("XMLSaveStart"),
+      Let<&C::SetXMLSaveStart>("XMLSaveStart"),
+      Get<&C::XMLSaveEnd>("XMLSaveEnd"),
+      Let<&C::SetXMLSaveEnd>("XMLSaveEnd"),
+      Method<&C::Validate>("Validate"),
+  });
+  return &table;
+}
+
+}  // namespace pellamor

@@ -1,0 +1,83 @@
+// The company's inventory adjustments: a transaction collection
+// (TransactionCollection) of InventoryAdjustment records, keyed as the
+// statement charges are (CommitKeys::PositionsThenTxnID). Every query takes
+// IncludeLineItems, True unless given; a record read without its lines has
+// none. Adjustments are only added, read and deleted.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "pellamor/transactions/InventoryAdjustment.h"
+#include "pellamor/transactions/TransactionCollection.h"
+#include "platform/automation/Date.h"
+#include "platform/automation/Export.h"
+
+namespace pellamor {
+
+class PELLAMOR_API InventoryAdjustments : public TransactionCollection {
+public:
+  InventoryAdjustments();
+
+  automation::Ref<InventoryAdjustment> Item(const automation::Variant& vntIndexKey) const {
+    return TransactionCollection::Item(vntIndexKey).As<InventoryAdjustment>();
+  }
+
+  // A New adjustment after the members without a key, without lines (they
+  // are added through its Lines). The setters run in this order: Account,
+  // Class, Customer, Memo, RefNumber; TxnDate when not 0 (today otherwise);
+  // TxnNumber when given. A setter that raises ends Add with nothing added:
+  // an adjustment needs an account (0x800407E3). Master collection only
+  // (0x800403FD).
+  automation::Ref<InventoryAdjustment> Add(std::optional<std::string> Account = {},
+                                           std::optional<std::string> Class = {},
+                                           std::optional<std::string> Customer = {},
+                                           std::optional<std::string> Memo = {},
+                                           std::optional<std::string> RefNumber = {},
+                                           std::optional<automation::Date> TxnDate = {},
+                                           std::optional<automation::Variant> TxnNumber = {});
+
+  // The list queries: the members are replaced when the product answers;
+  // MaxReturned is written unless 0, the result is Count.
+  int32_t GetByDateMacro(fwEnumDateMacro DateMacro, std::optional<int32_t> MaxReturned = {},
+                         std::optional<bool> IncludeLineItems = {}, std::optional<std::string> sMDBPath = {});
+  int32_t GetByDateSpan(automation::Date FromDate, automation::Date ToDate, std::optional<bool> UseModifiedDate = {},
+                        std::optional<int32_t> MaxReturned = {}, std::optional<bool> IncludeLineItems = {},
+                        std::optional<std::string> sMDBPath = {});
+  // The adjustments naming any of the customers or accounts (with
+  // WithChildren one name and those below it). The members are emptied
+  // first; a bad list of names is entered in Errors and its error's number
+  // is the result, with nothing sent. MaxReturned is honoured here too.
+  int32_t GetByEntity(const automation::BoundedArray<std::string>& EntityList, bool WithChildren,
+                      std::optional<int32_t> MaxReturned = {}, std::optional<bool> IncludeLineItems = {},
+                      std::optional<std::string> sMDBPath = {});
+  int32_t GetByAccount(const automation::BoundedArray<std::string>& AccountList, bool WithChildren,
+                       std::optional<int32_t> MaxReturned = {}, std::optional<bool> IncludeLineItems = {},
+                       std::optional<std::string> sMDBPath = {});
+  int32_t GetAll(std::optional<int32_t> MaxReturned = {}, std::optional<bool> IncludeLineItems = {},
+                 std::optional<std::string> sMDBPath = {});
+  // The adjustments of the TxnIDs; a refusal is entered in Errors and the
+  // members stay. Empty.
+  automation::Variant GetMultiple(const automation::BoundedArray<std::string>& TxnIds,
+                                  std::optional<bool> IncludeLineItems = {},
+                                  std::optional<std::string> sMDBPath = {});
+  automation::Ref<InventoryAdjustment> GetByTxnID(const std::string& TxnId, std::optional<bool> IncludeLineItems = {},
+                                                  std::optional<std::string> sMDBPath = {}) {
+    return TransactionCollection::GetByTxnID(TxnId, IncludeLineItems, sMDBPath).As<InventoryAdjustment>();
+  }
+  // One customer or account, the members replaced when the product answers; 0.
+  int32_t GetBySingleEntity(const std::string& Entity, bool WithChildren, std::optional<bool> IncludeLineItems = {},
+                            std::optional<std::string> sMDBPath = {});
+  int32_t GetBySingleAccount(const std::string& Account, bool WithChildren, std::optional<bool> IncludeLineItems = {},
+                             std::optional<std::string> sMDBPath = {});
+
+  const automation::MemberTable* Members() const noexcept override;
+
+private:
+  // MaxReturned, the filter, then IncludeLineItems.
+  int32_t Filtered(const ListQueries::Elements& filter, std::optional<int32_t> MaxReturned,
+                   std::optional<bool> IncludeLineItems, const std::optional<std::string>& sMDBPath);
+};
+
+}  // namespace pellamor

@@ -1,0 +1,53 @@
+#include "pellamor/transactions/SalesTaxPaymentChecks.h"
+
+#include "platform/automation/Dispatch.h"
+
+namespace pellamor {
+
+namespace {
+
+const std::string& TxnIdOf(const ListRecord& record) {
+  return static_cast<const SalesTaxPaymentCheck&>(record).TxnId();
+}
+
+constexpr TxnPolicy kSalesTaxPaymentChecks{
+    .type = SalesTaxPaymentCheck::kType,
+    .txnIdOf = &TxnIdOf,
+    .keys = TxnKeys::None,
+};
+
+}  // namespace
+
+SalesTaxPaymentChecks::SalesTaxPaymentChecks() : BankingCollection(kSalesTaxPaymentChecks) {}
+
+const automation::MemberTable* SalesTaxPaymentChecks::Members() const noexcept {
+  using namespace automation;
+  using T = TransactionCollection;
+  using B = BankingCollection;
+  using S = SalesTaxPaymentChecks;
+  static const MemberTable table("SalesTaxPaymentChecks", {
+      Get<&T::IncludeDataExtensions>("IncludeDataExtensions"),
+      Let<&T::SetIncludeDataExtensions>("IncludeDataExtensions"),
+      Get<&T::Errors>("Errors"),
+      Get<&T::ItemExists>("ItemExists"),
+      Default(Method<&S::Item>("Item")),
+      Get<&T::Count>("Count"),
+      EnumeratorMember(Get<&T::NewEnum>("NewEnum")),
+      Method<&T::Remove>("Remove"),
+      Method<&T::Clear>("Clear"),
+      Method<&B::GetByDateMacro>("GetByDateMacro"),
+      Method<&B::GetByDateSpan>("GetByDateSpan"),
+      Method<&B::GetByEntity>("GetByEntity"),
+      Method<&B::GetByAccount>("GetByAccount"),
+      Method<&B::GetByRefNumber>("GetByRefNumber"),
+      Method<&B::GetByRefNumberMatch>("GetByRefNumberMatch"),
+      Method<&B::GetAll>("GetAll"),
+      Method<&S::GetByTxnID>("GetByTxnID"),
+      Method<&B::GetBySingleEntity>("GetBySingleEntity"),
+      Method<&B::GetBySingleAccount>("GetBySingleAccount"),
+      Method<&T::Validate>("Validate"),
+  });
+  return &table;
+}
+
+}  // namespace pellamor

@@ -1,0 +1,192 @@
+#include "pellamor/transactions/StatementCharges.h"
+
+#include "pellamor/base/Company.h"
+#include "pellamor/core/SessionState.h"
+#include "pellamor/core/VersionGates.h"
+#include "pellamor/core/pmErrors.h"
+#include "pellamor/core/xmlBldr.h"
+#include "platform/automation/Dispatch.h"
+
+namespace pellamor {
+
+using automation::Currency;
+using automation::Ref;
+
+namespace {
+
+const std::string& TxnIdOf(const ListRecord& record) { return static_cast<const StatementCharge&>(record).TxnId(); }
+void SetCollectionKeyOf(ListRecord& record, const std::string& key) {
+  static_cast<StatementCharge&>(record).SetCollectionKey(key);
+}
+
+constexpr TxnPolicy kStatementCharges{
+    .type = StatementCharge::kType,
+    .txnIdOf = &TxnIdOf,
+    .refusals = {.field = "Fenwold: "},
+    .keys = TxnKeys::None,
+    .commitKeys = CommitKeys::PositionsThenTxnID,
+    .setCollectionKey = &SetCollectionKeyOf,
+};
+
+// The session company's default accounts-receivable account; none without a company.
+std::string DefaultARAccount() {
+  const Ref<Company> company = Session().company.As<Company>();
+  return company ? company->DefaultARAccount() : std::string();
+}
+
+}  // namespace
+
+StatementCharges::StatementCharges() : TransactionCollection(kStatementCharges) {}
+
+void StatementCharges::SetIncludeLinkedTxns(bool value) {
+  RequireVersion(FwXML(3));
+  includeLinkedTxns_ = value;
+}
+
+void StatementCharges::WriteIncludeLinkedTxns(xmlBldr& builder) const {
+  if (includeLinkedTxns_) builder.CreateElement("IncludeLinkedTxns", "true");
+}
+
+Ref<StatementCharge> StatementCharges::Add(std::optional<std::string> ARAccount, std::optional<std::string> Customer,
+                                           std::optional<std::string> RefNumber, std::optional<std::string> Item,
+                                           std::optional<std::string> Description, std::optional<Currency> Rate,
+                                           std::optional<Currency> Amount, std::optional<Currency> Quantity,
+                                           std::optional<automation::Date> TxnDate,
+                                           std::optional<automation::Date> BilledDate,
+                                           std::optional<automation::Date> DueDate,
+                                           std::optional<Currency> BalanceRemaining, std::optional<std::string> Class) {
+  RequireMaster();
+  const Ref<StatementCharge> charge = automation::New<StatementCharge>();
+  charge->SetCustomer(Customer.value_or(""));
+  const std::string account = ARAccount.value_or("");
+  if (!account.empty())
+    charge->SetARAccount(account);
+  else
+    charge->TakeARAccount(DefaultARAccount());
+  if (!Item.value_or("").empty()) charge->SetItem(*Item);
+  if (!Description.value_or("").empty()) charge->SetDescription(*Description);
+  if (Quantity.value_or(Currency()) != Currency()) charge->SetQuantity(*Quantity);
+  if (Rate.value_or(Currency()) != Currency()) charge->SetRate(*Rate);
+  if (Amount.value_or(Currency()) != Currency()) charge->SetAmount(*Amount);
+  charge->SetBalanceRemaining(BalanceRemaining.value_or(Currency()));
+  charge->SetBilledDate(BilledDate.value_or(automation::Date()));
+  charge->SetClass(Class.value_or(""));
+  charge->SetDueDate(DueDate.value_or(automation::Date()));
+  charge->SetRefNumber(RefNumber.value_or(""));
+  if (TxnDate.value_or(automation::Date()) != automation::Date()) charge->SetTxnDate(*TxnDate);
+  AddNew(charge);
+  return charge;
+}
+
+int32_t StatementCharges::GetByDateMacro(fwEnumDateMacro DateMacro, std::optional<int32_t> MaxReturned,
+                                         std::optional<std::string> sMDBPath) {
+  return QueryList(
+      [&](xmlBldr& builder) {
+        ListQueries::WriteMaxReturned(builder, MaxReturned);
+        WriteDateMacro(builder, DateMacro);
+      },
+      sMDBPath);
+}
+
+int32_t StatementCharges::GetByDateSpan(automation::Date FromDate, automation::Date ToDate,
+                                        std::optional<bool> UseModifiedDate, std::optional<int32_t> MaxReturned,
+                                        std::optional<std::string> sMDBPath) {
+  return QueryList(
+      [&](xmlBldr& builder) {
+        ListQueries::WriteMaxReturned(builder, MaxReturned);
+        WriteDateSpan(builder, FromDate, ToDate, UseModifiedDate.value_or(false));
+      },
+      sMDBPath);
+}
+
+int32_t StatementCharges::GetByEntity(const automation::BoundedArray<std::string>& EntityList, bool WithChildren,
+                                      std::optional<int32_t> MaxReturned, std::optional<std::string> sMDBPath) {
+  return QueryByNames("GetByEntity", NameFilter::Entity, EntityList, WithChildren, MaxReturned, {}, sMDBPath);
+}
+
+int32_t StatementCharges::GetByAccount(const automation::BoundedArray<std::string>& AccountList, bool WithChildren,
+                                       std::optional<int32_t> MaxReturned, std::optional<std::string> sMDBPath) {
+  return QueryByNames("GetByAccount", NameFilter::Account, AccountList, WithChildren, MaxReturned, {}, sMDBPath);
+}
+
+int32_t StatementCharges::GetAll(std::optional<int32_t> MaxReturned, std::optional<std::string> sMDBPath) {
+  return QueryList(
+      [&](xmlBldr& builder) {
+        ListQueries::WriteMaxReturned(builder, MaxReturned);
+        WriteIncludeLinkedTxns(builder);
+      },
+      sMDBPath);
+}
+
+automation::Variant StatementCharges::GetMultiple(const automation::BoundedArray<std::string>& TxnIds,
+                                                  std::optional<std::string> sMDBPath) {
+  QueryMultiple(TxnIds, [&](xmlBldr& builder) { WriteIncludeLinkedTxns(builder); }, sMDBPath);
+  return {};
+}
+
+Ref<StatementCharge> StatementCharges::GetByTxnID(const std::string& TxnId, std::optional<std::string> sMDBPath) {
+  return LookUp(TxnId, [&](xmlBldr& builder) { WriteIncludeLinkedTxns(builder); }, sMDBPath).As<StatementCharge>();
+}
+
+int32_t StatementCharges::BySingleName(NameFilter filter, const std::string& name, bool WithChildren,
+                                       const std::optional<std::string>& sMDBPath) {
+  QueryList(
+      [&](xmlBldr& builder) {
+        WriteOneNameFilter(builder, filter, name, WithChildren);
+        WriteIncludeLinkedTxns(builder);
+      },
+      sMDBPath);
+  return 0;
+}
+
+int32_t StatementCharges::GetBySingleEntity(const std::string& Entity, bool WithChildren,
+                                            std::optional<std::string> sMDBPath) {
+  return BySingleName(NameFilter::Entity, Entity, WithChildren, sMDBPath);
+}
+
+int32_t StatementCharges::GetBySingleAccount(const std::string& Account, bool WithChildren,
+                                             std::optional<std::string> sMDBPath) {
+  return BySingleName(NameFilter::Account, Account, WithChildren, sMDBPath);
+}
+
+const automation::MemberTable* StatementCharges::Members() const noexcept {
+  using namespace automation;
+  using C = TransactionCollection;
+  using S = StatementCharges;
+  static const MemberTable table("StatementCharges", {
+      Get<&C::IncludeDataExtensions>("IncludeDataExtensions"),
+      Let<&C::SetIncludeDataExtensions>("IncludeDataExtensions"),
+      Get<&S::IncludeLinkedTxns>("IncludeLinkedTxns"),
+      Let<&S::SetIncludeLinkedTxns>("IncludeLinkedTxns"),
+      Get<&C::Errors>("Errors"),
+      Get<&C::ItemExists>("ItemExists"),
+      Default(Method<&S::Item>("Item")),
+      Get<&C::Count>("Count"),
+      EnumeratorMember(Get<&C::NewEnum>("NewEnum")),
+      Method<&C::Remove>("Remove"),
+      Method<&C::Clear>("Clear"),
+      Method<&S::Add>("Add"),
+      Method<&C::Delete>("Delete"),
+      Method<&S::GetByDateMacro>("GetByDateMacro"),
+      Method<&S::GetByDateSpan>("GetByDateSpan"),
+      Method<&S::GetByEntity>("GetByEntity"),
+      Method<&S::GetByAccount>("GetByAccount"),
+      Method<&S::GetAll>("GetAll"),
+      Method<&S::GetMultiple>("GetMultiple"),
+      Method<&S::GetByTxnID>("GetByTxnID"),
+      Method<&S::GetBySingleEntity>("GetBySingleEntity"),
+      Method<&S::GetBySingleAccount>("GetBySingleAccount"),
+      Method<&C::Commit2>("Commit2"),
+      Method<&C::Commit>("Commit"),
+      Method<&C::SaveToXml>("SaveToXml"),
+      Method<&C::LoadFromXml>("LoadFromXml"),
+      Get<&C::XMLSaveStart>("XMLSaveStart"),
+      Let<&C::SetXMLSaveStart>("XMLSaveStart"),
+      Get<&C::XMLSaveEnd>("XMLSaveEnd"),
+      Let<&C::SetXMLSaveEnd>("XMLSaveEnd"),
+      Method<&C::Validate>("Validate"),
+  });
+  return &table;
+}
+
+}  // namespace pellamor

@@ -1,0 +1,219 @@
+#include "pellamor/transactions/invAdjLines.h"
+
+#include <span>
+#include <type_traits>
+
+#include "pellamor/base/RecordTable.h"
+#include "pellamor/base/RowNode.h"
+#include "pellamor/base/pmListObjectRef.h"
+#include "pellamor/core/DocumentVariant.h"
+#include "pellamor/core/LibraryErrors.h"
+#include "pellamor/core/ModConvertDtypes.h"
+#include "pellamor/core/xmlBldr.h"
+#include "pellamor/lists/ItemKinds.h"
+#include "pellamor/lists/Items.h"
+#include "pellamor/transactions/Fields.h"
+#include "pellamor/transactions/LinePositions.h"
+#include "platform/automation/Dispatch.h"
+#include "platform/xml/Dom.h"
+
+namespace pellamor {
+
+using automation::Currency;
+using automation::Ref;
+using automation::Variant;
+
+namespace {
+
+constexpr std::string_view kLineClass = "InventoryAdjustmentLine";
+constexpr std::string_view kLineRaiser = "Pellamor:InventoryAdjustmentLine";
+constexpr std::string_view kLinesClass = "invAdjLines";
+
+}  // namespace
+
+// ---- A line ----
+
+template <> inline constexpr bool record::kReadsRows<invAdjLine> = true;
+
+struct invAdjLineTable : record::Table<invAdjLine> {
+  using L = invAdjLine;
+  static constexpr Field TxnLineID = Field::Value("TxnLineID", &L::txnLineId_);
+  // The item's setter looks it up (SetItem).
+  static constexpr Field Item = Field::Reference(Keys::Item, "ItemRef", &L::item_, foListItems, Setter::WhileNew);
+  static constexpr Field QuantityDifference =
+      Field::Property(Keys::QuantityDifference, &L::quantityDifference_, SetterRule::Plain())
+          .WrittenAs(record::Form::Quantity);
+  static constexpr Field ValueDifference =
+      Field::Property(Keys::ValueDifference, &L::valueDifference_, SetterRule::Plain());
+
+  // The new quantity and value, or the change of quantity.
+  static void WriteAdjustment(const L& line, xmlBldr& builder) {
+    if (line.RevaluesStock()) {
+      builder.OpenAggregateOnly("ValueAdjustment");
+      builder.CreateElement("NewQuantity",
+                            ModConvertDtypes::QuantityToXML(line.quantityOnHand_ + line.quantityDifference_));
+      builder.CreateElement("NewValue", ModConvertDtypes::AmountToXML(line.valueOnHand_ + line.valueDifference_));
+      builder.EndAggregate("ValueAdjustment");
+    } else {
+      builder.OpenAggregateOnly("QuantityAdjustment");
+      builder.CreateElement("QuantityDifference", ModConvertDtypes::QuantityToXML(line.quantityDifference_));
+      builder.EndAggregate("QuantityAdjustment");
+    }
+  }
+
+  static constexpr Step AddBody[] = {Own(Item), Write(&WriteAdjustment)};
+  // A line is never modified.
+  static constexpr const Step (&ModBody)[2] = AddBody;
+  // What the product answers, so that a save file keeps the line.
+  static constexpr Step RetForm[] = {Always(TxnLineID), Own(Item), Always(QuantityDifference),
+                                     Always(ValueDifference)};
+  static constexpr std::span<const Reader> AlsoReads{};
+  // A line has no rules of its own.
+  static constexpr std::span<const Check> Checks{};
+};
+
+const record::LineKind invAdjLine::kLineKind = record::LineKindOf<invAdjLine, invAdjLineTable>();
+
+invAdjLine::invAdjLine() = default;
+invAdjLine::~invAdjLine() = default;
+
+void invAdjLine::Admit(const SetterRule& rule) const {
+  if (rule.kind == SetterRule::Kind::WhileNew) state_.RequireNew(kLineClass);
+}
+
+std::string invAdjLine::Item() const { return record::RefOf(*this, invAdjLineTable::Item).FullName(); }
+
+// The item is asked for anew, so that the snapshot is the product's now.
+void invAdjLine::SetItem(const std::string& value) {
+  const Ref<pmListObject> found = automation::New<Items>()->GetByFullName(value);
+  if (!found) throw errors::InvalidItem.Error(kLineRaiser);
+  Admit(invAdjLineTable::Item.setter);
+  const Ref<StockedItem> stocked = found.As<StockedItem>();
+  if (!stocked) throw errors::UnsupportedItemType.Error(kLineRaiser);
+  record::Assign(*this, invAdjLineTable::Item, value);
+  quantityOnHand_ = stocked->QuantityOnHand();
+  averageCost_ = stocked->AverageCost();
+  valueOnHand_ = quantityOnHand_ * averageCost_;
+}
+
+void invAdjLine::SetQuantityDifference(Currency value) {
+  record::Assign(*this, invAdjLineTable::QuantityDifference, value);
+}
+void invAdjLine::SetValueDifference(Currency value) { record::Assign(*this, invAdjLineTable::ValueDifference, value); }
+
+bool invAdjLine::RevaluesStock() const {
+  return valueDifference_ != Currency() && valueDifference_ != quantityDifference_ * averageCost_;
+}
+
+bool invAdjLine::Validate() {
+  state_.ClearErrors();
+  return true;
+}
+
+template <class Element> void invAdjLine::FromDom(const Element& obj) {
+  if constexpr (std::is_same_v<Element, RowNode>)
+    kLineKind.readRow(*this, obj);
+  else
+    kLineKind.read(*this, obj);
+}
+
+template void invAdjLine::FromDom(const xmldom::Node& obj);
+template void invAdjLine::FromDom(const RowNode& obj);
+
+void invAdjLine::ToXML(xmlBldr& builder, bool IsRet) const {
+  const std::string element = IsRet ? "InventoryAdjustmentLineRet" : "InventoryAdjustmentLineAdd";
+  builder.OpenAggregateOnly(element);
+  kLineKind.write(*this, IsRet ? record::LineBody::Saved : record::LineBody::Add, builder);
+  builder.EndAggregate(element);
+}
+
+const automation::MemberTable* invAdjLine::Members() const noexcept {
+  using namespace automation;
+  using L = invAdjLine;
+  using T = invAdjLineTable;
+  static const MemberTable table("invAdjLine", {
+      Let<&L::SetUserData>("UserData"),
+      Get<&L::UserData>("UserData"),
+      Get<&L::Errors>("Errors"),
+      Get<&L::TxnLineId>("TxnLineId"),
+      Get<&L::Item>("Item"),
+      Let<&L::SetItem>("Item"),
+      record::Get<&T::QuantityDifference>(),
+      record::Let<&T::QuantityDifference>(),
+      record::Get<&T::ValueDifference>(),
+      record::Let<&T::ValueDifference>(),
+      Method<&L::FromDom<xmldom::Node>>("FromDom"),
+  });
+  return &table;
+}
+
+// ---- The collection ----
+
+invAdjLines::invAdjLines() = default;
+invAdjLines::~invAdjLines() = default;
+
+Ref<invAdjLine> invAdjLines::Add(const std::optional<std::string>& Item,
+                                 const std::optional<Currency>& QuantityDifference,
+                                 const std::optional<Currency>& ValueDifference) {
+  state_.RequireNew(kLinesClass);
+  state_.ClearErrors();
+  const Ref<invAdjLine> line = automation::New<invAdjLine>();
+  line->SetItem(Item.value_or(""));
+  line->SetQuantityDifference(QuantityDifference.value_or(Currency()));
+  line->SetValueDifference(ValueDifference.value_or(Currency()));
+  lines_.Insert(line, lines_.Count());
+  return line;
+}
+
+bool invAdjLines::ItemExists(const Variant& vntIndexKey) const { return LineExists(vntIndexKey, lines_.Count()); }
+
+Ref<invAdjLine> invAdjLines::Item(const Variant& vntIndexKey) const {
+  return Ref<invAdjLine>(&LineAt(LineIndexOf(vntIndexKey, lines_.Count(), kLinesClass)));
+}
+
+Ref<automation::Object> invAdjLines::NewEnum() const { return LineEnumerator(lines_); }
+
+void invAdjLines::Remove(const Variant& vntIndexKey) {
+  state_.RequireNew(kLinesClass);
+  lines_.RemoveAt(LineIndexOf(vntIndexKey, lines_.Count(), kLinesClass));
+}
+
+template <class Element> void invAdjLines::AddFromDom(const Element& element) {
+  static_cast<invAdjLine&>(lines_.Append(invAdjLine::kLineKind)).FromDom(element);
+  state_.SetObjectState(foObjectStateClean);
+}
+
+template void invAdjLines::AddFromDom(const xmldom::Node& element);
+template void invAdjLines::AddFromDom(const RowNode& element);
+
+void invAdjLines::ToXML(xmlBldr& builder, bool IsRet) const {
+  for (size_t at = 0; at < lines_.Count(); ++at) LineAt(at).ToXML(builder, IsRet);
+}
+
+void invAdjLines::Validate() {
+  for (size_t at = 0; at < lines_.Count(); ++at) LineAt(at).Validate();
+}
+
+void invAdjLines::MarkNew() {
+  state_.SetObjectState(foObjectStateNew);
+  for (size_t at = 0; at < lines_.Count(); ++at) LineAt(at).SetObjectState(foObjectStateNew);
+}
+
+const automation::MemberTable* invAdjLines::Members() const noexcept {
+  using namespace automation;
+  using C = invAdjLines;
+  static const MemberTable table(kLinesClass, {
+      Get<&C::ObjectState>("ObjectState"),
+      Get<&C::Errors>("Errors"),
+      Method<&C::Add>("Add"),
+      Get<&C::ItemExists>("ItemExists"),
+      Default(Method<&C::Item>("Item")),
+      Get<&C::Count>("Count"),
+      EnumeratorMember(Get<&C::NewEnum>("NewEnum")),
+      Method<&C::Clear>("Clear"),
+      Method<&C::Remove>("Remove"),
+  });
+  return &table;
+}
+
+}  // namespace pellamor

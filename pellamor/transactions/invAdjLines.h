@@ -1,0 +1,135 @@
+// The lines of an inventory adjustment. A line names an inventory item or an
+// assembly and the change of its quantity on hand and of its value. When its
+// item is set, the line takes a snapshot of the item's quantity on hand and
+// average cost from a fresh item query, and writes itself as the product's
+// QuantityAdjustment (a change of quantity, valued at the average cost) or
+// ValueAdjustment (the new quantity and the new value) by what the snapshot
+// says of its differences. A line's fields are a table (record::Table, in the
+// .cpp); the collection holds its lines in a record::LineSet of the line's kind.
+//
+// A line read from the product is Clean and refuses a new item (0x800403EA
+// from "InventoryAdjustmentLine") but takes new differences; the collection,
+// once it read a line, refuses Add and Remove (0x800403EA from "invAdjLines")
+// and still empties with Clear.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "pellamor/base/RecordPart.h"
+#include "pellamor/core/EnumTypes.h"
+#include "pellamor/core/LibraryObject.h"
+#include "pellamor/core/pmErrors.h"
+#include "pellamor/transactions/LineState.h"
+#include "platform/automation/Currency.h"
+#include "platform/automation/Export.h"
+#include "platform/automation/Object.h"
+#include "platform/automation/Variant.h"
+
+namespace pellamor {
+
+class pmListObjectRef;
+class xmlBldr;
+struct SetterRule;
+
+class PELLAMOR_API invAdjLine : public LibraryObject {
+public:
+  // What the collection asks of its lines: made, written, read and copied
+  // through the line's table.
+  static const record::LineKind kLineKind;
+
+  invAdjLine();
+  ~invAdjLine() override;
+
+  void SetUserData(const automation::Variant& value) { userData_ = value; }
+  automation::Variant UserData() const { return userData_; }
+  automation::Ref<pmErrors> Errors() const { return state_.Errors(); }
+  std::string TxnLineId() const { return txnLineId_; }
+  // An inventory item or assembly the product has (0x800407D1 for a name of
+  // none, 0x800407D2 for another kind), asked for anew each time; the name
+  // is kept as given. Add-only.
+  std::string Item() const;
+  void SetItem(const std::string& value);
+  automation::Currency QuantityDifference() const noexcept { return quantityDifference_; }
+  void SetQuantityDifference(automation::Currency value);
+  automation::Currency ValueDifference() const noexcept { return valueDifference_; }
+  void SetValueDifference(automation::Currency value);
+  // Reads an InventoryAdjustmentLineRet element (a DOM element or a compact
+  // row's entry); the line ends Clean, its snapshot untouched.
+  template <class Element> void FromDom(const Element& obj);
+
+  const automation::MemberTable* Members() const noexcept override;
+
+  // ---- What the library asks of a line ----
+
+  foEnumObjectState ObjectState() const noexcept { return state_.ObjectState(); }
+  void SetObjectState(foEnumObjectState value) noexcept { state_.SetObjectState(value); }
+  // A setter's rule, applied before it stores: the item only while New.
+  void Admit(const SetterRule& rule) const;
+  // InventoryAdjustmentLineAdd with the adjustment the snapshot chooses, or
+  // with IsRet the saved form: InventoryAdjustmentLineRet as the product answers it.
+  void ToXML(xmlBldr& builder, bool IsRet) const;
+  // A line has no rules of its own: Errors is emptied and the line passes.
+  bool Validate();
+
+private:
+  friend struct invAdjLineTable;
+  // Whether the product is told a new quantity and value rather than a
+  // change of quantity at the average cost: the value changes otherwise.
+  bool RevaluesStock() const;
+
+  LineState state_;
+  std::string txnLineId_;
+  automation::Ref<pmListObjectRef> item_;  // made on first use, with its list, by the table
+  automation::Currency quantityDifference_;
+  automation::Currency valueDifference_;
+  // The item as it was when it was set: 0 on a line read from the product.
+  automation::Currency quantityOnHand_;
+  automation::Currency valueOnHand_;
+  automation::Currency averageCost_;
+  automation::Variant userData_;
+};
+
+class PELLAMOR_API invAdjLines : public LibraryObject {
+public:
+  invAdjLines();
+  ~invAdjLines() override;
+
+  foEnumObjectState ObjectState() const noexcept { return state_.ObjectState(); }
+  // Always empty: nothing enters errors here.
+  automation::Ref<pmErrors> Errors() const { return state_.Errors(); }
+  // A new line through its setters (Item, QuantityDifference,
+  // ValueDifference) at the end; one its item refuses is not added.
+  automation::Ref<invAdjLine> Add(const std::optional<std::string>& Item = {},
+                                  const std::optional<automation::Currency>& QuantityDifference = {},
+                                  const std::optional<automation::Currency>& ValueDifference = {});
+  bool ItemExists(const automation::Variant& vntIndexKey) const;
+  // By position from 1; any other index raises 9.
+  automation::Ref<invAdjLine> Item(const automation::Variant& vntIndexKey) const;
+  int32_t Count() const noexcept { return static_cast<int32_t>(lines_.Count()); }
+  automation::Ref<automation::Object> NewEnum() const;
+  // Empties the lines in any state, and keeps the state.
+  void Clear() noexcept { lines_.Clear(); }
+  void Remove(const automation::Variant& vntIndexKey);
+
+  const automation::MemberTable* Members() const noexcept override;
+
+  // ---- What the library asks of the collection ----
+
+  // Appends a line read from its element; the collection ends Clean.
+  template <class Element> void AddFromDom(const Element& element);
+  void ToXML(xmlBldr& builder, bool IsRet) const;
+  // Each line's own validation; none fails.
+  void Validate();
+  // Every line New again, and the collection, for a record loaded from a save file.
+  void MarkNew();
+
+private:
+  invAdjLine& LineAt(size_t index) const { return static_cast<invAdjLine&>(lines_.At(index)); }
+
+  record::LineSet lines_;
+  LineState state_;
+};
+
+}  // namespace pellamor

@@ -1,0 +1,74 @@
+// Statement charges: their adds and modifies. A charge bills one item to a
+// customer, to be paid from a statement: its amount is its rate times its
+// quantity unless the request gives one (a modify that gives neither rate
+// nor quantity keeps it). What is open of it raises the
+// customer's balance (and the total balances above the customer), and
+// follows the charge when a modify changes its amount or its customer.
+#include <string>
+
+#include "platform/fenwold/FieldReader.h"
+#include "platform/fenwold/Messages.h"
+#include "platform/fenwold/TransactionLines.h"
+
+namespace pellamor::fenwold {
+namespace {
+
+constexpr int64_t kOne = 10'000;
+
+int64_t AmountOf(const pugi::xml_node& ret, const char* tag) { return ParseAmount(ret.child_value(tag)).value_or(0); }
+
+std::string CustomerOf(const pugi::xml_node& ret) { return ret.child("CustomerRef").child_value("ListID"); }
+
+// Fails the message when the charge names an account that is not an
+// accounts-receivable account.
+void RequireReceivablesAccount(RequestContext& request, const pugi::xml_node& ret) {
+  const pugi::xml_node account = ret.child("ARAccountRef");
+  if (!account) return;
+  const auto record = request.records.ById(account.child_value("ListID"));
+  if (!record ||
+      std::string_view(ParseStored(*record).document_element().child_value("AccountType")) != "AccountsReceivable")
+    throw MessageFailed(InvalidReference("Account", account.child_value("FullName"), "Charge"));
+}
+
+// Writes the header of an add or modify into ret, after its identity
+// elements, with the amounts the product computes, carries what is open of
+// the charge into its customer's balance, and keeps the charge.
+Status WriteAndKeep(MessageContext& message, const TransactionType& type, const pugi::xml_node& input,
+                    const pugi::xml_node& stored, pugi::xml_node ret, bool inMod) {
+  RequestContext& request = message.request;
+  ComputedFields computed;
+  if (!inMod) {
+    computed["TxnDate"] = FormatDate(request.Now());
+    computed["Quantity"] = FormatAmount(kOne);
+  }
+  FieldReader(message, type.name, inMod)
+      .Assemble(type.header, input, stored, ret, computed, [&](std::string_view tag) { return inMod && IsModIdentity(tag); });
+  if (!ret.child("CustomerRef")) Refuse("Charge needs a CustomerRef.");
+  RequireReceivablesAccount(request, ret);
+
+  const bool repriced = !inMod || input.child("Rate") || input.child("Quantity");
+  if (repriced && !input.child("Amount"))
+    SetHeader(ret, type.header, "Amount", FormatAmount(Extended(AmountOf(ret, "Rate"), AmountOf(ret, "Quantity"))));
+  const int64_t amount = AmountOf(ret, "Amount");
+  const int64_t openBefore = AmountOf(stored, "BalanceRemaining");
+  const int64_t open = Sum(openBefore, amount - AmountOf(stored, "Amount"), "BalanceRemaining");
+  SetHeader(ret, type.header, "BalanceRemaining", FormatAmount(open));
+  SetHeader(ret, type.header, "IsPaid", open == 0 ? "true" : "false");
+
+  AddToBalance(request, CustomerOf(stored), -openBefore);
+  AddToBalance(request, CustomerOf(ret), open);
+  KeepTransaction(message, type.name, ret);
+  return Success();
+}
+
+}  // namespace
+
+Status AnswerChargeAdd(MessageContext& message) { return AnswerTransactionAdd(message, &WriteAndKeep); }
+
+Status AnswerChargeMod(MessageContext& message) { return AnswerTransactionMod(message, &WriteAndKeep); }
+
+void TakeBackCharge(RequestContext& request, const pugi::xml_node& ret) {
+  AddToBalance(request, CustomerOf(ret), -AmountOf(ret, "BalanceRemaining"));
+}
+
+}  // namespace pellamor::fenwold

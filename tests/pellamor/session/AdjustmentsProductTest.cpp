@@ -1,0 +1,145 @@
+// Statement charges and inventory adjustments against the simulated
+// product holding the sample company: a charge added with the company's
+// default receivables account, read back, changed and deleted, its
+// customer's balance following it; an adjustment that changes the quantity
+// on hand and the average cost of an item, read back and deleted.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "pellamor/core/SessionState.h"
+#include "pellamor/core/pmErrors.h"
+#include "pellamor/lists/Customer.h"
+#include "pellamor/lists/Customers.h"
+#include "pellamor/lists/ItemKinds.h"
+#include "pellamor/lists/Items.h"
+#include "pellamor/session/TypedCollections.h"
+#include "pellamor/transactions/InventoryAdjustments.h"
+#include "pellamor/transactions/StatementCharges.h"
+#include "platform/fenwold/SampleCompany.h"
+#include "tests/pellamor/session/ConnectionTestSupport.h"
+
+namespace pellamor {
+namespace adjustments_product {
+namespace {
+
+using automation::Currency;
+using automation::Date;
+using automation::New;
+using automation::Ref;
+using automation::Variant;
+
+class AdjustmentsAgainstProduct : public test_support::ConnectionTest {
+protected:
+  void SetUp() override {
+    fenwold::WriteSampleCompany(CompanyFile(), {.customers = 2});
+    connection->Connect("", "Adjustments tests", fwOpenModeDontCare);
+    Session().errorMode = false;
+    const TypedCollections company(connection->Company());
+    charges = company.StatementCharges();
+    adjustments = company.InventoryAdjustments();
+  }
+
+  // A customer's balance as the product has it now.
+  static Currency BalanceOf(const std::string& customer) {
+    const auto customers = New<Customers>();
+    const Ref<Customer> read = customers->GetByFullName(customer).As<Customer>();
+    EXPECT_NE(read, nullptr) << customer;
+    return read ? read->Balance() : Currency();
+  }
+
+  // The paper reams in stock as the product has them now.
+  static Ref<StockedItem> Reams() {
+    const Ref<StockedItem> reams = New<Items>()->GetByFullName("Paper Ream").As<StockedItem>();
+    EXPECT_NE(reams, nullptr);
+    return reams;
+  }
+
+  static std::string FirstError(const ListRecord& record) {
+    return record.Errors()->Count() ? record.Errors()->Item(Variant(1))->Description() : "";
+  }
+
+  // The company's masters: only they add and commit.
+  Ref<StatementCharges> charges;
+  Ref<InventoryAdjustments> adjustments;
+};
+
+TEST_F(AdjustmentsAgainstProduct, AChargeRaisesItsCustomersBalanceThroughItsAddChangeAndDeletion) {
+  const auto sample = New<StatementCharges>();
+  ASSERT_GE(sample->GetAll(), 1) << "the sample company's charges";
+  const std::string customer = sample->Item(Variant(1))->Customer();
+  const Currency before = BalanceOf(customer);
+
+  const Ref<StatementCharge> added =
+      charges->Add({}, customer, "SC-9", "Consulting", {}, {}, {}, Currency::Parse("2"), Date::FromParts(2024, 5, 6));
+  EXPECT_EQ(added->ARAccount(), "Accounts Receivable") << "the company's default";
+  ASSERT_EQ(charges->Commit(), 0) << FirstError(*added);
+  EXPECT_EQ(added->ObjectState(), foObjectStateClean);
+  EXPECT_EQ(added->CollectionKey(), added->TxnId());
+  EXPECT_EQ(added->BalanceRemaining(), Currency::Parse("190"));
+  EXPECT_EQ(BalanceOf(customer), before + Currency::Parse("190"));
+
+  const auto reader = New<StatementCharges>();
+  const Ref<StatementCharge> read = reader->GetByTxnID(added->TxnId());
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->RefNumber(), "SC-9");
+  EXPECT_EQ(read->Item(), "Consulting");
+  EXPECT_EQ(read->Quantity(), Currency::Parse("2"));
+  EXPECT_EQ(read->Rate(), Currency::Parse("95"));
+  EXPECT_EQ(read->Description(), "Consulting by the hour");
+  EXPECT_EQ(read->TxnDate(), Date::FromParts(2024, 5, 6));
+  EXPECT_FALSE(read->IsPaid());
+
+  added->SetQuantity(Currency::Parse("3"));
+  ASSERT_EQ(added->ObjectState(), foObjectStateDirty);
+  ASSERT_EQ(charges->Commit(), 0) << FirstError(*added);
+  EXPECT_EQ(added->Amount(), Currency::Parse("285"));
+  EXPECT_EQ(BalanceOf(customer), before + Currency::Parse("285"));
+
+  EXPECT_EQ(charges->Delete(added->TxnId()), 0);
+  EXPECT_EQ(charges->Count(), 0);
+  EXPECT_EQ(BalanceOf(customer), before);
+  EXPECT_EQ(reader->GetByTxnID(added->TxnId() + "x"), nullptr);
+}
+
+// The sample's reams: 240 on hand, bought at 3.20.
+TEST_F(AdjustmentsAgainstProduct, AnAdjustmentChangesTheQuantityAndValueOfItsItemUntilItIsDeleted) {
+  ASSERT_EQ(Reams()->QuantityOnHand(), Currency::Parse("240"));
+  ASSERT_EQ(Reams()->AverageCost(), Currency::Parse("3.20"));
+  const Ref<InventoryAdjustment> damaged =
+      adjustments->Add("Cost of Goods Sold", {}, {}, "Four reams wet", "ADJ-9", Date::FromParts(2024, 5, 6));
+  damaged->Lines()->Add("Paper Ream", Currency::Parse("-4"));
+  ASSERT_EQ(adjustments->Commit(), 0) << FirstError(*damaged);
+  EXPECT_EQ(damaged->ObjectState(), foObjectStateClean);
+  EXPECT_EQ(Reams()->QuantityOnHand(), Currency::Parse("236"));
+  EXPECT_EQ(Reams()->AverageCost(), Currency::Parse("3.20"));
+
+  const Ref<InventoryAdjustment> revalued = adjustments->Add("Cost of Goods Sold", {}, {}, "Found and revalued");
+  revalued->Lines()->Add("Paper Ream", Currency::Parse("4"), Currency::Parse("20"));
+  ASSERT_EQ(adjustments->Commit(), 0) << FirstError(*revalued);
+  EXPECT_EQ(Reams()->QuantityOnHand(), Currency::Parse("240"));
+  EXPECT_EQ(Reams()->AverageCost(), Currency::Parse("3.23")) << "775.20 over 240";
+
+  const auto reader = New<InventoryAdjustments>();
+  const Ref<InventoryAdjustment> read = reader->GetByTxnID(damaged->TxnId());
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->RefNumber(), "ADJ-9");
+  EXPECT_EQ(read->Memo(), "Four reams wet");
+  EXPECT_EQ(read->Account(), "Cost of Goods Sold");
+  ASSERT_EQ(read->Lines()->Count(), 1);
+  EXPECT_EQ(read->Lines()->Item(Variant(1))->Item(), "Paper Ream");
+  EXPECT_EQ(read->Lines()->Item(Variant(1))->QuantityDifference(), Currency::Parse("-4"));
+  EXPECT_EQ(read->Lines()->Item(Variant(1))->ValueDifference(), Currency::Parse("-12.80"));
+
+  const auto bare = New<InventoryAdjustments>();
+  EXPECT_GE(bare->GetAll(0, false), 4) << "the sample's two and these two";
+  EXPECT_EQ(bare->Item(Variant(bare->Count()))->Lines()->Count(), 0) << "asked for without their lines";
+
+  EXPECT_EQ(adjustments->Delete(damaged->TxnId()), 0);
+  EXPECT_EQ(Reams()->QuantityOnHand(), Currency::Parse("244"));
+  EXPECT_EQ(adjustments->Count(), 1);
+}
+
+}  // namespace
+}  // namespace adjustments_product
+}  // namespace pellamor
