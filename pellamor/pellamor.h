@@ -62,6 +62,8 @@
 #include "pellamor/transactions/JournalEntry.h"
 #include "pellamor/transactions/JournalEntryLine.h"
 #include "pellamor/transactions/JournalEntryLines.h"
+#include "pellamor/transactions/VendorCollections.h"
+#include "pellamor/transactions/VendorTransaction.h"
 #include "pellamor/transactions/Deposit.h"
 #include "pellamor/transactions/DepositLines.h"
 #include "pellamor/transactions/Deposits.h"

@@ -33,6 +33,7 @@
 #include "pellamor/session/FWConnection.h"
 #include "pellamor/session/PellamorGlobals.h"
 #include "pellamor/transactions/BankingCollections.h"
+#include "pellamor/transactions/VendorCollections.h"
 #include "pellamor/transactions/Invoices.h"
 #include "pellamor/transactions/JournalEntries.h"
 #include "pellamor/transactions/Deposits.h"
@@ -109,6 +110,8 @@ const bool kClassesRegistered = [] {
   automation::RegisterClass("Pellamorfw.rptRow", &automation::Create<rptRow>);
   automation::RegisterClass("Pellamorfw.rptColumns", &automation::Create<rptColumns>);
   automation::RegisterClass("Pellamorfw.rptColumn", &automation::Create<rptColumn>);
+  automation::RegisterClass("Pellamorfw.Bills", &automation::Create<Bills>);
+  automation::RegisterClass("Pellamorfw.VendorCredits", &automation::Create<VendorCredits>);
   return true;
 }();
 
@@ -142,6 +145,8 @@ const bool kCompanyCollectionsProvided = [] {
   ProvideCollectionMadeOnFirstUse<Templates>(CompanyCollection::Templates);
   ProvideCollectionMadeOnFirstUse<PayrollItemNonWages>(CompanyCollection::PayrollItemNonWages);
   ProvideMasterCollection<Items>(CompanyCollection::Items);
+  ProvideMasterCollection<Bills>(CompanyCollection::Bills);
+  ProvideMasterCollection<VendorCredits>(CompanyCollection::VendorCredits);
   ProvideMasterCollection<StatementCharges>(CompanyCollection::StatementCharges);
   ProvideMasterCollection<InventoryAdjustments>(CompanyCollection::InventoryAdjustments);
   return true;

@@ -31,6 +31,7 @@
 #include "pellamor/lists/ToDoList.h"
 #include "pellamor/lists/Vendors.h"
 #include "pellamor/transactions/BankingCollections.h"
+#include "pellamor/transactions/VendorCollections.h"
 #include "pellamor/transactions/Invoices.h"
 #include "pellamor/transactions/JournalEntries.h"
 #include "pellamor/transactions/Deposits.h"
@@ -113,6 +114,10 @@ public:
   // The company's own custom-field values.
   automation::Ref<DataExtensions> CompanyApplicationFields() const {
     return Get<DataExtensions>(C::CompanyApplicationFields);
+  }
+  automation::Ref<pellamor::Bills> Bills() const { return Get<pellamor::Bills>(C::Bills); }
+  automation::Ref<pellamor::VendorCredits> VendorCredits() const {
+    return Get<pellamor::VendorCredits>(C::VendorCredits);
   }
   automation::Ref<pellamor::StatementCharges> StatementCharges() const {
     return Get<pellamor::StatementCharges>(C::StatementCharges);

@@ -10,31 +10,11 @@ namespace pellamor {
 
 using automation::Ref;
 
-namespace {
-
-const std::string& TxnIdOf(const ListRecord& record) {
-  return static_cast<const BankingTransaction&>(record).TxnId();
-}
-void SetCollectionKeyOf(ListRecord& record, const std::string& key) {
-  static_cast<BankingTransaction&>(record).SetCollectionKey(key);
-}
-
-template <class R> constexpr TxnPolicy kBankingPolicy{
-    .type = R::kType,
-    .txnIdOf = &TxnIdOf,
-    .refusals = {.field = "Fenwold: "},
-    .keys = TxnKeys::None,
-    .commitKeys = CommitKeys::Positions,
-    .setCollectionKey = &SetCollectionKeyOf,
-};
-
-}  // namespace
-
 // ---- Queries ----
 
 int32_t BankingCollection::Filtered(const ListQueries::Elements& filter, std::optional<bool> IncludeLineItems,
                                     std::optional<int32_t> MaxReturned, std::optional<fwEnumPaidStatus> PaidStatus,
-                                    const std::optional<std::string>& sMDBPath) {
+                                    const std::optional<std::string>& sMDBPath, bool withLinks) {
   const ListQueries::Elements paid = PaidStatusFilter(PaidStatus);
   return QueryList(
       [&](xmlBldr& builder) {
@@ -42,13 +22,14 @@ int32_t BankingCollection::Filtered(const ListQueries::Elements& filter, std::op
         if (filter) filter(builder);
         if (paid) paid(builder);
         WriteIncludeLineItems(builder, IncludeLineItems.value_or(true));
+        WriteLinkedTxns(builder, withLinks);
       },
       sMDBPath);
 }
 
 int32_t BankingCollection::GetAll(std::optional<bool> IncludeLineItems, std::optional<int32_t> MaxReturned,
                                   std::optional<fwEnumPaidStatus> PaidStatus, std::optional<std::string> sMDBPath) {
-  return Filtered({}, IncludeLineItems, MaxReturned, PaidStatus, sMDBPath);
+  return Filtered({}, IncludeLineItems, MaxReturned, PaidStatus, sMDBPath, true);
 }
 
 int32_t BankingCollection::GetByDateMacro(fwEnumDateMacro DateMacro, std::optional<bool> IncludeLineItems,
@@ -56,7 +37,7 @@ int32_t BankingCollection::GetByDateMacro(fwEnumDateMacro DateMacro, std::option
                                           std::optional<fwEnumPaidStatus> PaidStatus,
                                           std::optional<std::string> sMDBPath) {
   return Filtered([&](xmlBldr& builder) { WriteDateMacro(builder, DateMacro); }, IncludeLineItems, MaxReturned,
-                  PaidStatus, sMDBPath);
+                  PaidStatus, sMDBPath, true);
 }
 
 int32_t BankingCollection::GetByDateSpan(automation::Date FromDate, automation::Date ToDate,
@@ -66,7 +47,7 @@ int32_t BankingCollection::GetByDateSpan(automation::Date FromDate, automation::
                                          std::optional<std::string> sMDBPath) {
   return Filtered(
       [&](xmlBldr& builder) { WriteDateSpan(builder, FromDate, ToDate, UseModifiedDate.value_or(false)); },
-      IncludeLineItems, MaxReturned, PaidStatus, sMDBPath);
+      IncludeLineItems, MaxReturned, PaidStatus, sMDBPath, true);
 }
 
 int32_t BankingCollection::GetByRefNumber(const std::string& FromRefNumber, const std::string& ToRefNumber,
@@ -74,7 +55,7 @@ int32_t BankingCollection::GetByRefNumber(const std::string& FromRefNumber, cons
                                           std::optional<fwEnumPaidStatus> PaidStatus,
                                           std::optional<std::string> sMDBPath) {
   return Filtered([&](xmlBldr& builder) { WriteRefNumberRange(builder, FromRefNumber, ToRefNumber); },
-                  IncludeLineItems, MaxReturned, PaidStatus, sMDBPath);
+                  IncludeLineItems, MaxReturned, PaidStatus, sMDBPath, false);
 }
 
 int32_t BankingCollection::GetByRefNumberMatch(const std::string& MatchString, fwEnumMatchType MatchType,
@@ -82,7 +63,8 @@ int32_t BankingCollection::GetByRefNumberMatch(const std::string& MatchString, f
                                                std::optional<int32_t> MaxReturned,
                                                std::optional<fwEnumPaidStatus> PaidStatus,
                                                std::optional<std::string> sMDBPath) {
-  return Filtered(RefNumberMatchFilter(MatchString, MatchType), IncludeLineItems, MaxReturned, PaidStatus, sMDBPath);
+  return Filtered(RefNumberMatchFilter(MatchString, MatchType), IncludeLineItems, MaxReturned, PaidStatus, sMDBPath,
+                  false);
 }
 
 // MaxReturned goes before the filter, as every other query writes it.
@@ -97,6 +79,7 @@ int32_t BankingCollection::ByNames(std::string_view query, NameFilter filter,
       [&](xmlBldr& builder) {
         if (paid) paid(builder);
         WriteIncludeLineItems(builder, IncludeLineItems.value_or(true));
+        WriteLinkedTxns(builder, false);
       },
       sMDBPath);
 }
@@ -119,9 +102,10 @@ int32_t BankingCollection::GetByAccount(const automation::BoundedArray<std::stri
 
 int32_t BankingCollection::BySingleName(NameFilter filter, const std::string& name, bool WithChildren,
                                         std::optional<bool> IncludeLineItems,
-                                        const std::optional<std::string>& sMDBPath) {
+                                        const std::optional<std::string>& sMDBPath,
+                                        std::optional<fwEnumPaidStatus> PaidStatus) {
   Filtered([&](xmlBldr& builder) { WriteOneNameFilter(builder, filter, name, WithChildren); }, IncludeLineItems,
-           std::nullopt, std::nullopt, sMDBPath);
+           std::nullopt, PaidStatus, sMDBPath, true);
   return 0;
 }
 
@@ -159,7 +143,7 @@ Ref<R> BankingCollection::NewRecord(const Header& header, std::optional<bool> Is
   return record;
 }
 
-Checks::Checks() : BankingCollection(kBankingPolicy<Check>) {}
+Checks::Checks() : BankingCollection(kFamilyPolicy<Check>) {}
 
 Ref<Check> Checks::Add(std::optional<std::string> Account, std::optional<std::string> PayeeEntity,
                        std::optional<automation::Date> TxnDate, std::optional<std::string> RefNumber,
@@ -194,10 +178,38 @@ Ref<R> CreditCardCollection<R>::Add(std::optional<std::string> Account, std::opt
 template class CreditCardCollection<CreditCardCharge>;
 template class CreditCardCollection<CreditCardCredit>;
 
-CreditCardCharges::CreditCardCharges() : CreditCardCollection(kBankingPolicy<CreditCardCharge>) {}
-CreditCardCredits::CreditCardCredits() : CreditCardCollection(kBankingPolicy<CreditCardCredit>) {}
+CreditCardCharges::CreditCardCharges() : CreditCardCollection(kFamilyPolicy<CreditCardCharge>) {}
+CreditCardCredits::CreditCardCredits() : CreditCardCollection(kFamilyPolicy<CreditCardCredit>) {}
 
 // ---- Members ----
+
+namespace {
+
+using T = TransactionCollection;
+using B = BankingCollection;
+
+constexpr automation::Member kListQueries[] = {
+    automation::Method<&B::GetByDateMacro>("GetByDateMacro"),
+    automation::Method<&B::GetByDateSpan>("GetByDateSpan"),
+    automation::Method<&B::GetByEntity>("GetByEntity"),
+    automation::Method<&B::GetByAccount>("GetByAccount"),
+    automation::Method<&B::GetByRefNumber>("GetByRefNumber"),
+    automation::Method<&B::GetByRefNumberMatch>("GetByRefNumberMatch"),
+    automation::Method<&B::GetAll>("GetAll"),
+};
+constexpr automation::Member kSaveFiles[] = {
+    automation::Method<&T::SaveToXml>("SaveToXml"),
+    automation::Method<&T::LoadFromXml>("LoadFromXml"),
+    automation::Get<&T::XMLSaveStart>("XMLSaveStart"),
+    automation::Let<&T::SetXMLSaveStart>("XMLSaveStart"),
+    automation::Get<&T::XMLSaveEnd>("XMLSaveEnd"),
+    automation::Let<&T::SetXMLSaveEnd>("XMLSaveEnd"),
+};
+
+}  // namespace
+
+std::span<const automation::Member> BankingCollection::ListQueryMembers() { return kListQueries; }
+std::span<const automation::Member> BankingCollection::SaveFileMembers() { return kSaveFiles; }
 
 template <class C> const automation::MemberTable* BankingCollection::MembersOf(std::string_view name) {
   using namespace automation;
@@ -216,24 +228,13 @@ template <class C> const automation::MemberTable* BankingCollection::MembersOf(s
       Method<&C::Add>("Add"),
       Method<&T::Delete>("Delete"),
       Method<&T::Void>("Void"),
-      Method<&B::GetByDateMacro>("GetByDateMacro"),
-      Method<&B::GetByDateSpan>("GetByDateSpan"),
-      Method<&B::GetByEntity>("GetByEntity"),
-      Method<&B::GetByAccount>("GetByAccount"),
-      Method<&B::GetByRefNumber>("GetByRefNumber"),
-      Method<&B::GetByRefNumberMatch>("GetByRefNumberMatch"),
-      Method<&B::GetAll>("GetAll"),
+      MemberLine(ListQueryMembers()),
       Method<&C::GetByTxnID>("GetByTxnID"),
       Method<&B::GetBySingleEntity>("GetBySingleEntity"),
       Method<&B::GetBySingleAccount>("GetBySingleAccount"),
       Method<&T::Commit2>("Commit2"),
       Method<&T::Commit>("Commit"),
-      Method<&T::SaveToXml>("SaveToXml"),
-      Method<&T::LoadFromXml>("LoadFromXml"),
-      Get<&T::XMLSaveStart>("XMLSaveStart"),
-      Let<&T::SetXMLSaveStart>("XMLSaveStart"),
-      Get<&T::XMLSaveEnd>("XMLSaveEnd"),
-      Let<&T::SetXMLSaveEnd>("XMLSaveEnd"),
+      MemberLine(SaveFileMembers()),
       Method<&T::Validate>("Validate"),
   });
   return &table;

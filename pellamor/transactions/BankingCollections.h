@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "pellamor/transactions/BankingTransaction.h"
@@ -19,6 +20,10 @@
 #include "platform/automation/Export.h"
 
 namespace pellamor {
+
+namespace automation {
+struct Member;
+}
 
 class PELLAMOR_API BankingCollection : public TransactionCollection {
 public:
@@ -59,6 +64,24 @@ public:
 protected:
   explicit BankingCollection(const TxnPolicy& policy) : TransactionCollection(policy) {}
 
+  // The policy of a collection of the family holding records of class R:
+  // members without a key, numbered by position at a commit of all, the
+  // product's refusal on the field "Fenwold: ".
+  template <class R> static const std::string& TxnIdOf(const ListRecord& record) {
+    return static_cast<const R&>(record).TxnId();
+  }
+  template <class R> static void SetCollectionKeyOf(ListRecord& record, const std::string& key) {
+    static_cast<R&>(record).SetCollectionKey(key);
+  }
+  template <class R> static constexpr TxnPolicy kFamilyPolicy{
+      .type = R::kType,
+      .txnIdOf = &TxnIdOf<R>,
+      .refusals = {.field = "Fenwold: "},
+      .keys = TxnKeys::None,
+      .commitKeys = CommitKeys::Positions,
+      .setCollectionKey = &SetCollectionKeyOf<R>,
+  };
+
   // The header every Add sets; a text left out is empty.
   struct Header {
     const std::optional<std::string>& Account;
@@ -77,18 +100,28 @@ protected:
   // Every collection's member table, in the interface's order, with its own
   // Add, Item and GetByTxnID.
   template <class C> static const automation::MemberTable* MembersOf(std::string_view name);
+  // The runs of members that every collection of the family has alike, for
+  // the member tables of those whose interfaces order the rest otherwise:
+  // the list queries from GetByDateMacro to GetAll, and the save files'.
+  static std::span<const automation::Member> ListQueryMembers();
+  static std::span<const automation::Member> SaveFileMembers();
+
+  // One entity or account, with the PaidStatus that the bills' query of one
+  // account takes besides; 0.
+  int32_t BySingleName(NameFilter filter, const std::string& name, bool WithChildren,
+                       std::optional<bool> IncludeLineItems, const std::optional<std::string>& sMDBPath,
+                       std::optional<fwEnumPaidStatus> PaidStatus = {});
 
 private:
   void SetHeader(BankingTransaction& record, const Header& header, std::optional<bool> IsToBePrinted);
-  // MaxReturned, the filter, PaidStatus, then IncludeLineItems.
+  // MaxReturned, the filter, PaidStatus, IncludeLineItems, then the linked
+  // transactions (withLinks: the query is one bills ask them in).
   int32_t Filtered(const ListQueries::Elements& filter, std::optional<bool> IncludeLineItems,
                    std::optional<int32_t> MaxReturned, std::optional<fwEnumPaidStatus> PaidStatus,
-                   const std::optional<std::string>& sMDBPath);
+                   const std::optional<std::string>& sMDBPath, bool withLinks);
   int32_t ByNames(std::string_view query, NameFilter filter, const automation::BoundedArray<std::string>& names,
                   bool WithChildren, std::optional<bool> IncludeLineItems, std::optional<int32_t> MaxReturned,
                   std::optional<fwEnumPaidStatus> PaidStatus, const std::optional<std::string>& sMDBPath);
-  int32_t BySingleName(NameFilter filter, const std::string& name, bool WithChildren,
-                       std::optional<bool> IncludeLineItems, const std::optional<std::string>& sMDBPath);
 };
 
 class PELLAMOR_API Checks : public BankingCollection {

@@ -3,15 +3,14 @@
 #include "pellamor/base/Address.h"
 #include "pellamor/base/CustomFieldResponses.h"
 #include "pellamor/base/RecordTable.h"
-#include "pellamor/base/pmEventSink.h"
 #include "pellamor/base/pmListObjectRef.h"
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/lists/Account.h"
 #include "pellamor/transactions/AmountInWords.h"
+#include "pellamor/transactions/ExpenseAndItemLines.h"
 #include "pellamor/transactions/Fields.h"
 #include "pellamor/transactions/UsedLines.h"
-#include "pellamor/transactions/LineOwners.h"
 #include "pellamor/transactions/txnExpenseLines.h"
 #include "pellamor/transactions/txnItemLine.h"
 #include "pellamor/transactions/txnItemLines.h"
@@ -50,18 +49,10 @@ struct BankingFields : record::Table<BankingTransaction> {
 
   // The expense lines, then the item lines, in their add or saved form.
   template <bool IsRet> static void WriteLines(const B& record, xmlBldr& builder) {
-    record.expenseLines_->ToXML(builder, IsRet, false);
-    record.itemLines_->ToXML(builder, IsRet, false);
+    record.lines_->ToXML(builder, IsRet, false);
   }
-  static void ReadExpenseLine(B& record, const RowNode& element) {
-    record.expenseLines_->AddFromDom(element);
-    record.pendingLines_.MarkRead();
-  }
-  // The lines choose plain or group by the element's name.
-  static void ReadItemLine(B& record, const RowNode& element) {
-    record.itemLines_->AddFromDom(element);
-    record.pendingLines_.MarkRead();
-  }
+  static void ReadExpenseLine(B& record, const RowNode& element) { record.lines_->ReadExpense(element); }
+  static void ReadItemLine(B& record, const RowNode& element) { record.lines_->ReadItem(element); }
   // The public values have no property on these records: they are kept
   // apart, so that a query with custom fields still reads the record.
   static void ReadDataExtRet(B& record, const RowNode& element) {
@@ -102,10 +93,12 @@ struct BankingFields : record::Table<BankingTransaction> {
 
   static void CheckLines(B& record) {
     pmErrors& errors = *record.Errors();
-    KeepUsedLines(*record.itemLines_, errors, [](const txnItemLine& line) { return !line.Item().empty(); });
+    txnItemLines& items = record.lines_->HeldItems();
+    txnExpenseLines& expenses = record.lines_->HeldExpenses();
+    KeepUsedLines(items, errors, [](const txnItemLine& line) { return !line.Item().empty(); });
     const int32_t expenseLines =
-        KeepUsedLines(*record.expenseLines_, errors, [](const txnExpenseLine& line) { return !line.Account().empty(); });
-    if (record.itemLines_->Count() == 0 && record.expenseLines_->Count() == 0)
+        KeepUsedLines(expenses, errors, [](const txnExpenseLine& line) { return !line.Account().empty(); });
+    if (items.Count() == 0 && expenses.Count() == 0)
       errors.Add(errors::NeedsLine, std::to_string(expenseLines));
   }
 };
@@ -156,23 +149,12 @@ BankingTransaction::BankingTransaction(const RecordType& type, const RecordTable
     : ListRecord(type, NewRecordKey::FullName, tables),
       master_(master),
       txnDate_(winsys::CurrentClock().Now()),
-      amountKeeper_(std::make_unique<AmountChangeListener>([this] { RecalcAmount(); })),
-      itemLines_(automation::New<txnItemLines>()),
-      expenseLines_(automation::New<txnExpenseLines>()),
-      fields_(type.objectType) {
-  itemLines_->SetOwnerType(type.objectType);
-  itemLines_->SetEventSink(amountKeeper_->Sink());
-  expenseLines_->SetOwnerType(type.objectType);
-  expenseLines_->SetEventSink(amountKeeper_->Sink());
-}
+      lines_(std::make_unique<ExpenseAndItemLines>(type.objectType, [this] { RecalcAmount(); })),
+      fields_(type.objectType) {}
 
 BankingTransaction::~BankingTransaction() = default;
 
-void BankingTransaction::BeforeRead() {
-  pendingLines_.MarkMissing();
-  itemLines_->ClearForRead();
-  expenseLines_->ClearForRead();
-}
+void BankingTransaction::BeforeRead() { lines_->ClearForRead(); }
 
 void BankingTransaction::SetTxnDate(automation::Date value) { record::Assign(*this, BankingFields::TxnDate, value); }
 std::string BankingTransaction::Account() const { return record::RefOf(*this, BankingFields::Account).FullName(); }
@@ -198,30 +180,20 @@ Ref<Address> BankingTransaction::Address() const {
   return record::PartOf<pellamor::Address>(*this, BankingFields::Address);
 }
 
-Ref<txnItemLines> BankingTransaction::ItemLines() {
-  pendingLines_.Complete(*this, master_);
-  return itemLines_;
-}
+Ref<txnItemLines> BankingTransaction::ItemLines() { return lines_->Items(*this, master_); }
 
-Ref<txnExpenseLines> BankingTransaction::ExpenseLines() {
-  pendingLines_.Complete(*this, master_);
-  return expenseLines_;
-}
+Ref<txnExpenseLines> BankingTransaction::ExpenseLines() { return lines_->Expenses(*this, master_); }
 
 // Written straight, without the setter's rule: a line change recomputes
 // the amount of a record read from the product too.
 void BankingTransaction::RecalcAmount() {
   BodiesChanged();
-  amount_ = itemLines_->Total() + expenseLines_->Total();
+  amount_ = lines_->Total();
 }
 
 void BankingTransaction::MarkLoadedAsNew() {
   ListRecord::MarkLoadedAsNew();
-  pendingLines_.MarkRead();
-  for (int32_t position = 1; position <= itemLines_->Count(); ++position)
-    itemLines_->Item(Variant(position))->SetObjectState(foObjectStateNew);
-  for (int32_t position = 1; position <= expenseLines_->Count(); ++position)
-    expenseLines_->Item(Variant(position))->SetObjectState(foObjectStateNew);
+  lines_->MarkLoadedAsNew();
 }
 
 // ---- The three classes ----

@@ -33,10 +33,10 @@
 namespace pellamor {
 
 class Address;
+class ExpenseAndItemLines;
 class pmListObjectRef;
 class txnExpenseLines;
 class txnItemLines;
-class AmountChangeListener;
 
 class PELLAMOR_API BankingTransaction : public ListRecord {
 public:
@@ -105,11 +105,8 @@ private:
   std::string memo_;
   record::PartSlot address_;
   bool isToBePrinted_ = false;
-  // The lines' event sink, whose amount changes it hands to RecalcAmount.
-  std::unique_ptr<AmountChangeListener> amountKeeper_;
-  automation::Ref<txnItemLines> itemLines_;
-  automation::Ref<txnExpenseLines> expenseLines_;
-  PendingLines pendingLines_;
+  // Their amount changes recompute the amount (RecalcAmount).
+  std::unique_ptr<ExpenseAndItemLines> lines_;
   NameRecordFields fields_;
 };
 

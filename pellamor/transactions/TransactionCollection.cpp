@@ -125,6 +125,8 @@ ListQueries TransactionCollection::QueryRoad(xmlBldr& builder) {
                       std::move(readRow), std::move(rowLoading)});
 }
 
+void TransactionCollection::WriteLinkedTxns(xmlBldr&, bool) const {}
+
 void TransactionCollection::WriteIncludeLineItems(xmlBldr& builder, bool IncludeLineItems) {
   if (IncludeLineItems) builder.CreateElement("IncludeLineItems", "true");
 }
@@ -204,7 +206,12 @@ int32_t TransactionCollection::QueryList(const ListQueries::Elements& elements,
 Ref<ListRecord> TransactionCollection::GetByTxnID(const std::string& TxnId, std::optional<bool> IncludeLineItems,
                                                   std::optional<std::string> sMDBPath) {
   return LookUp(
-      TxnId, [&](xmlBldr& builder) { WriteIncludeLineItems(builder, IncludeLineItems.value_or(true)); }, sMDBPath);
+      TxnId,
+      [&](xmlBldr& builder) {
+        WriteIncludeLineItems(builder, IncludeLineItems.value_or(true));
+        WriteLinkedTxns(builder, true);
+      },
+      sMDBPath);
 }
 
 Ref<ListRecord> TransactionCollection::LookUp(const std::string& TxnId, const ListQueries::Elements& more,
@@ -239,6 +246,7 @@ void TransactionCollection::ReloadMember(ListRecord& record) {
       [&](xmlBldr& builder) {
         builder.CreateElement("TxnID", policy_.txnIdOf(record));
         WriteIncludeLineItems(builder, true);
+        WriteLinkedTxns(builder, true);
       },
       false);
   const xmldom::Node ret = FirstResponseElement(response).Child();

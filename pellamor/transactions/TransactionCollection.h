@@ -215,6 +215,11 @@ protected:
                      const std::optional<std::string>& sMDBPath);
   // IncludeLineItems "true", written when asked for.
   static void WriteIncludeLineItems(xmlBldr& builder, bool IncludeLineItems);
+  // What a collection that can ask for the transactions linked to its
+  // members writes after IncludeLineItems; takesThem tells whether the query
+  // is one that bills ask them in (GetByTxnID and the reload of a member
+  // are). Nothing by default.
+  virtual void WriteLinkedTxns(xmlBldr& builder, bool takesThem) const;
   // PaidStatus by its request text, unless it is "all" (or left out). The
   // text is looked up here, before anything is written: a code outside the
   // table raises 0x800403EF and the query sends nothing.

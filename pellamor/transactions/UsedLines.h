@@ -12,8 +12,9 @@ namespace pellamor {
 
 // Each line in order, numbered from 1: a line that fails its own checks is
 // entered (0x800403F3) by its number; the lines behind the last one that
-// failed or that `keeps` (it names an item, an account, a description) are
-// removed, the first of them first. Returns how many lines were walked.
+// failed or that `keeps` (it names an item, an account, a description, a
+// transaction it receives) are removed, the first of them first. Returns how
+// many lines were walked.
 template <class Lines, class Keeps> int32_t KeepUsedLines(Lines& lines, pmErrors& errors, Keeps keeps) {
   const int32_t walked = lines.Count();
   int32_t lastKept = 0;

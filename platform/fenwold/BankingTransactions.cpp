@@ -13,48 +13,19 @@
 namespace pellamor::fenwold {
 namespace {
 
-constexpr LineForm kLineForms[] = {
-    {"ExpenseLine", LineSet::Expense, LineKind::Account, &ExpenseLineFields, "AccountRef"},
-    {"ItemLine", LineSet::Item, LineKind::Item, &ItemLineFields, "ItemRef"},
-    {"ItemGroupLine", LineSet::Item, LineKind::Group, &ItemGroupLineFields, "ItemGroupRef"},
-};
-
-// What an item costs the company: its purchase cost, else its one price.
-int64_t CostOfItem(const StoredRecord& item) {
-  const pugi::xml_document doc = ParseStored(item);
-  for (const char* path : {".//PurchaseCost", ".//SalesOrPurchase/Price"})
-    if (const pugi::xml_node cost = doc.select_node(path).node()) return ParseAmount(cost.child_value()).value_or(0);
-  return 0;
-}
-
-constexpr LineFamily kBankingLines = {kLineForms, "ItemLineRet", "Cost", &CostOfItem, false};
-
-// Fails the message when the account is not of the type's kind: a check is
-// written from a bank account, a card transaction on a credit-card account.
-void RequireAccountType(RequestContext& request, const TransactionType& type, const pugi::xml_node& ret) {
-  const pugi::xml_node account = ret.child("AccountRef");
-  if (!account) Refuse(std::string(type.name) + " needs an AccountRef.");
-  const auto record = request.records.ById(account.child_value("ListID"));
-  const auto accountType = [](const StoredRecord& account) {
-    return std::string(ParseStored(account).document_element().child_value("AccountType"));
-  };
-  if (!record || accountType(*record) != type.accountType)
-    throw MessageFailed(InvalidReference("Account", account.child_value("FullName"), type.name));
-}
-
 // Writes the header and the lines of an add or modify into ret, after its
 // identity elements, and keeps the transaction.
 Status WriteAndKeep(MessageContext& message, const TransactionType& type, const pugi::xml_node& input,
                     const pugi::xml_node& stored, pugi::xml_node ret, bool inMod) {
   RequestContext& request = message.request;
-  const pugi::xml_document lines = WriteLines(message, kBankingLines, type.name, input, stored, inMod);
+  const pugi::xml_document lines = WriteLines(message, ExpenseAndItemLines(), type.name, input, stored, inMod);
   ComputedFields computed{{"Amount", FormatAmount(TotalOf(lines.document_element()))}};
   if (!inMod) {
     computed["TxnDate"] = FormatDate(request.Now());
     computed["IsToBePrinted"] = "false";
   }
   const auto isIdentityOrLine = [&](std::string_view tag) {
-    return (inMod && IsModIdentity(tag)) || LineFormOf(kBankingLines, tag, inMod) != nullptr;
+    return (inMod && IsModIdentity(tag)) || LineFormOf(ExpenseAndItemLines(), tag, inMod) != nullptr;
   };
   FieldReader(message, type.name, inMod).Assemble(type.header, input, stored, ret, computed, isIdentityOrLine);
   RequireAccountType(request, type, ret);

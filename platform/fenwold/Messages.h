@@ -130,6 +130,17 @@ PELLAMOR_API Status AnswerReportQuery(MessageContext& message);
 
 // ---- Open bills and credits (Payables.cpp) ----
 PELLAMOR_API Status AnswerBillToPayQuery(MessageContext& message);
+// Keeps what a bill or vendor credit the product holds (its Ret, of type
+// "Bill" or "VendorCredit") leaves open in step with it: what it left open
+// before leaves its vendor's balance, its OpenAmount now comes in.
+PELLAMOR_API void KeepOpenAmount(RequestContext& request, std::string_view type, const pugi::xml_node& ret);
+// What a deleted or voided transaction left open leaves its vendor's
+// balance; nothing for a transaction that left nothing open.
+PELLAMOR_API void ForgetOpenAmount(RequestContext& request, std::string_view txnId);
+
+// ---- Bills, vendor credits, item receipts and purchase orders (PurchaseTransactions.cpp) ----
+PELLAMOR_API Status AnswerPurchaseAdd(MessageContext& message);
+PELLAMOR_API Status AnswerPurchaseMod(MessageContext& message);
 
 // ---- Custom fields (CustomFieldMessages.cpp) ----
 PELLAMOR_API Status AnswerDataExtDefQuery(MessageContext& message);

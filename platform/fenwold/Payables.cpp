@@ -28,6 +28,36 @@ void RequirePayablesAccount(const StoredRecord& account) {
     throw std::invalid_argument("\"" + account.fullName + "\" is not an accounts-payable account.");
 }
 
+// An amount left open, as the file keeps it.
+struct OpenAmount {
+  std::string txnId;
+  std::string kind;  // "Bill" or "VendorCredit"
+  StoredRecord vendor;
+  std::string apAccountId;
+  std::string txnDate;  // yyyy-mm-dd
+  std::string dueDate;  // bills only; empty for a credit
+  std::string refNumber;
+  int64_t amount = 0;
+  std::string timeCreated;
+};
+
+// Keeps an open amount and carries it into the vendor's balance: a bill
+// raises it, a credit lowers it.
+void InsertOpen(Database& db, RecordStore& records, const OpenAmount& open) {
+  auto insert = db.Cached(
+      "INSERT INTO open_payables (txn_id, kind, vendor_id, ap_account_id, txn_date, due_date, "
+      "ref_number, open_amount, time_created) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+  insert->Bind(1, open.txnId).Bind(2, open.kind).Bind(3, open.vendor.listId).Bind(4, open.apAccountId);
+  insert->Bind(5, open.txnDate);
+  if (open.dueDate.empty())
+    insert->BindNull(6);
+  else
+    insert->Bind(6, open.dueDate);
+  insert->Bind(7, open.refNumber).Bind(8, open.amount).Bind(9, open.timeCreated).Run();
+  const bool bill = open.kind == KindName(PayableKind::Bill);
+  records.AddToAmount(open.vendor, "Balance", bill ? open.amount : -open.amount);
+}
+
 // ---- BillToPayQueryRq ----
 
 struct BillToPayQuery {
@@ -82,20 +112,39 @@ std::string RecordPayable(CompanyFile& file, const Payable& payable) {
   const automation::Date now = winsys::CurrentClock().Now();
   const std::string txnId = file.NewListId(now);
   const bool bill = payable.kind == PayableKind::Bill;
-  auto insert = db.Cached(
-      "INSERT INTO open_payables (txn_id, kind, vendor_id, ap_account_id, txn_date, due_date, "
-      "ref_number, open_amount, time_created) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
-  insert->Bind(1, txnId).Bind(2, KindName(payable.kind)).Bind(3, vendor.listId).Bind(4, account.listId);
-  insert->Bind(5, FormatDate(payable.txnDate));
-  if (bill)
-    insert->Bind(6, FormatDate(payable.dueDate));
-  else
-    insert->BindNull(6);
-  insert->Bind(7, payable.refNumber).Bind(8, payable.openAmount).Bind(9, FormatDateTime(now)).Run();
+  InsertOpen(db, records, {txnId, std::string(KindName(payable.kind)), vendor, account.listId, FormatDate(payable.txnDate),
+                           bill ? FormatDate(payable.dueDate) : std::string(), payable.refNumber,
+                           payable.openAmount, FormatDateTime(now)});
   records.AddReferences(txnId, {vendor.listId, account.listId});
-  records.AddToAmount(vendor, "Balance", bill ? payable.openAmount : -payable.openAmount);
   transaction.Commit();
   return txnId;
+}
+
+void KeepOpenAmount(RequestContext& request, std::string_view type, const pugi::xml_node& ret) {
+  const std::string txnId = ret.child_value("TxnID");
+  ForgetOpenAmount(request, txnId);
+  const int64_t open = ParseAmount(ret.child_value("OpenAmount")).value_or(0);
+  if (open == 0) return;
+  const auto vendor = request.records.ById(ret.child("VendorRef").child_value("ListID"));
+  if (!vendor) return;
+  InsertOpen(request.file.Db(), request.records,
+             {txnId, std::string(type), *vendor, ret.child("APAccountRef").child_value("ListID"),
+              ret.child_value("TxnDate"), ret.child_value("DueDate"), ret.child_value("RefNumber"), open,
+              ret.child_value("TimeCreated")});
+}
+
+void ForgetOpenAmount(RequestContext& request, std::string_view txnId) {
+  Database& db = request.file.Db();
+  auto open = db.Cached("SELECT kind, vendor_id, open_amount FROM open_payables WHERE txn_id = ?");
+  open->Bind(1, txnId);
+  if (!open->Step()) return;
+  const bool bill = open->Text(0) == KindName(PayableKind::Bill);
+  const std::string vendorId = open->Text(1);
+  const int64_t amount = open->Integer(2);
+  open->Reset();
+  if (const auto vendor = request.records.ById(vendorId))
+    request.records.AddToAmount(*vendor, "Balance", bill ? -amount : amount);
+  db.Cached("DELETE FROM open_payables WHERE txn_id = ?")->Bind(1, txnId).Run();
 }
 
 Status AnswerBillToPayQuery(MessageContext& message) {

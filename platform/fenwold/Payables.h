@@ -1,7 +1,8 @@
 // Bills and vendor credits with an amount still open: what the company owes a
 // vendor and what the vendor has left to credit. BillToPayQueryRq answers from
-// them. The product serves no bill or credit messages yet, so a company file
-// gets them through RecordPayable (the sample company, tests).
+// them. The bills and credits the product holds keep theirs in step
+// (KeepOpenAmount); an amount owed from before them, with no bill of its own,
+// comes in through RecordPayable (the sample company, tests).
 #pragma once
 
 #include <cstdint>

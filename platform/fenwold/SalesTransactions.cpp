@@ -18,13 +18,6 @@
 namespace pellamor::fenwold {
 namespace {
 
-// The version numbering came with: 2.1 in the United States edition, the
-// first version after 2.0; the other editions number from their 2.0, which
-// speaks what the United States 2.1 does.
-Version NumberingVersion(const RequestContext& request) {
-  return request.host.edition.empty() ? MakeVersion(2, 1) : MakeVersion(2, 0);
-}
-
 constexpr LineForm kLineForms[] = {
     {"InvoiceLine", LineSet::Item, LineKind::Item, &InvoiceLineFields, "ItemRef"},
     {"InvoiceLineGroup", LineSet::Item, LineKind::Group, &InvoiceLineGroupFields, "ItemGroupRef"},
@@ -82,19 +75,6 @@ std::string TaxRateOf(RequestContext& request, const pugi::xml_node& ret) {
   const auto item = request.records.ById(ret.child("ItemSalesTaxRef").child_value("ListID"));
   const std::string rate = item ? ParseStored(*item).document_element().child_value("TaxRate") : "";
   return rate.empty() ? FormatRate(0) : rate;
-}
-
-// The number a new invoice takes when it gives none: one above the highest
-// number among the company's invoices, the first being 1.
-std::string NextInvoiceNumber(RequestContext& request) {
-  int64_t highest = 0;
-  for (const std::string& stored : request.transactions.All("Invoice")) {
-    pugi::xml_document doc;
-    doc.load_string(stored.c_str());
-    if (const auto number = ParseInteger(doc.document_element().child_value("RefNumber")))
-      highest = std::max(highest, *number);
-  }
-  return std::to_string(highest + 1);
 }
 
 int64_t AmountOf(const pugi::xml_node& element, const char* tag) {
@@ -226,12 +206,7 @@ void SetDueDate(RequestContext& request, const TransactionType& type, pugi::xml_
 // An invoice is owed on an accounts-receivable account: the one it names,
 // which must be one, else the company's first.
 void SetReceivablesAccount(RequestContext& request, const TransactionType& type, pugi::xml_node ret) {
-  if (const pugi::xml_node account = ret.child("ARAccountRef")) {
-    const auto record = request.records.ById(account.child_value("ListID"));
-    if (!record || ParseStored(*record).document_element().child_value("AccountType") != type.accountType)
-      throw MessageFailed(InvalidReference("Account", account.child_value("FullName"), type.name));
-    return;
-  }
+  if (ret.child(std::string(type.accountRef).c_str())) return RequireAccountType(request, type, ret);
   Selection receivables;
   receivables.types = {"Account"};
   receivables.category = type.accountType;
@@ -265,7 +240,7 @@ Status WriteAndKeep(MessageContext& message, const TransactionType& type, const 
     // An older request leaves the number to the user. An empty RefNumber
     // gives none.
     if (!ret.child("RefNumber") && request.version >= NumberingVersion(request))
-      SetHeader(ret, type.header, "RefNumber", NextInvoiceNumber(request));
+      SetHeader(ret, type.header, "RefNumber", NextRefNumber(request, type.name));
     TakeCustomerDefaults(request, type, ret);
     SetDueDate(request, type, ret);
   }

@@ -1077,6 +1077,51 @@ void WriteInventoryAdjustments(SampleWriter& writer) {
   AppendText(damaged, "QuantityDifference", "-2");
 }
 
+// Purchases from the first vendors in the autumn: an order for copy paper
+// each month from September, a receipt of paper, a bill a month
+// for supplies on the payables account, and two credits for returns; the
+// amounts are the same for the same seed.
+void WritePurchases(SampleWriter& writer, const std::vector<std::string>& vendors) {
+  if (vendors.empty()) return;
+  const auto vendorOf = [&](int n) -> const std::string& { return vendors[static_cast<size_t>(n) % vendors.size()]; };
+  const auto header = [&](pugi::xml_node add, int n, std::string_view date, std::string ref) {
+    AppendRef(add, "VendorRef", vendorOf(n));
+    AppendText(add, "TxnDate", date);
+    AppendText(add, "RefNumber", ref);
+  };
+  const auto paper = [&](pugi::xml_node add, std::string_view line, int quantity) {
+    pugi::xml_node item = add.append_child(line.data());
+    AppendRef(item, "ItemRef", "Paper Ream");
+    AppendText(item, "Quantity", std::to_string(quantity));
+  };
+  const auto supplies = [&](pugi::xml_node add, int low, int high) {
+    pugi::xml_node line = add.append_child("ExpenseLineAdd");
+    AppendRef(line, "AccountRef", "Office Supplies");
+    AppendText(line, "Amount", FormatAmount(SampleAmount(writer, low, high)));
+  };
+  for (int n = 0; n < 4; ++n) {
+    pugi::xml_node order = writer.Add("PurchaseOrder");
+    header(order, n, DayOf2023(9 + n, 14), "PO-" + std::to_string(501 + n));
+    paper(order, "PurchaseOrderLineAdd", writer.Pick(10, 60));
+  }
+  pugi::xml_node receipt = writer.Add("ItemReceipt");
+  header(receipt, 0, DayOf2023(9, 18), "RCV-1");
+  paper(receipt, "ItemLineAdd", 10);
+  AppendText(receipt.child("ItemLineAdd"), "Cost", "3.20");
+  for (int n = 0; n < 4; ++n) {
+    pugi::xml_node bill = writer.Add("Bill");
+    header(bill, n, DayOf2023(9 + n, 18), "SB-" + std::to_string(701 + n));
+    AppendRef(bill, "APAccountRef", "Accounts Payable");
+    AppendText(bill, "DueDate", DayOf2023(9 + n, 28));
+    supplies(bill, 40, 900);
+  }
+  for (int n = 0; n < 2; ++n) {
+    pugi::xml_node credit = writer.Add("VendorCredit");
+    header(credit, n, DayOf2023(12, 11 + n), "SC-" + std::to_string(801 + n));
+    supplies(credit, 10, 80);
+  }
+}
+
 void RemoveCompanyFiles(const std::filesystem::path& path) {
   for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(std::filesystem::path(path) += suffix);
 }
@@ -1106,6 +1151,7 @@ void WriteWholeCompany(const std::filesystem::path& path, const SampleCompanyOpt
   WritePaymentsDepositsAndTaxChecks(writer, customers, vendors);
   WriteStatementCharges(writer, customers);
   WriteInventoryAdjustments(writer);
+  WritePurchases(writer, vendors);
   writer.Finish();
 }
 

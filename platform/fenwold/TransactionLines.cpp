@@ -1,5 +1,6 @@
 #include "platform/fenwold/TransactionLines.h"
 
+#include <algorithm>
 #include <optional>
 #include <set>
 
@@ -162,7 +163,36 @@ std::vector<std::string> NamedRecords(const pugi::xml_node& ret) {
   return {ids.begin(), ids.end()};
 }
 
+constexpr LineForm kExpenseAndItemForms[] = {
+    {"ExpenseLine", LineSet::Expense, LineKind::Account, &ExpenseLineFields, "AccountRef"},
+    {"ItemLine", LineSet::Item, LineKind::Item, &ItemLineFields, "ItemRef"},
+    {"ItemGroupLine", LineSet::Item, LineKind::Group, &ItemGroupLineFields, "ItemGroupRef"},
+};
+
+constexpr LineFamily kExpenseAndItemLines = {kExpenseAndItemForms, "ItemLineRet", "Cost", &CostOfItem, false};
+
 }  // namespace
+
+const LineFamily& ExpenseAndItemLines() { return kExpenseAndItemLines; }
+
+int64_t CostOfItem(const StoredRecord& item) {
+  const pugi::xml_document doc = ParseStored(item);
+  for (const char* path : {".//PurchaseCost", ".//SalesOrPurchase/Price"})
+    if (const pugi::xml_node cost = doc.select_node(path).node()) return ParseAmount(cost.child_value()).value_or(0);
+  return 0;
+}
+
+void RequireAccountType(RequestContext& request, const TransactionType& type, const pugi::xml_node& ret) {
+  const std::string tag(type.accountRef);
+  const pugi::xml_node account = ret.child(tag.c_str());
+  if (!account) Refuse(std::string(type.name) + " needs an " + tag + ".");
+  const auto record = request.records.ById(account.child_value("ListID"));
+  const auto accountType = [](const StoredRecord& account) {
+    return std::string(ParseStored(account).document_element().child_value("AccountType"));
+  };
+  if (!record || accountType(*record) != type.accountType)
+    throw MessageFailed(InvalidReference("Account", account.child_value("FullName"), type.name));
+}
 
 const LineForm* LineFormOf(const LineFamily& family, std::string_view tag, bool inMod) {
   for (const LineForm& form : family.forms)
@@ -216,6 +246,21 @@ int64_t Sum(int64_t a, int64_t b, std::string_view field) {
   const auto sum = AddAmounts(a, b);
   if (!sum) throw MessageFailed(AmountOutOfRange(field));
   return *sum;
+}
+
+std::string NextRefNumber(RequestContext& request, std::string_view type) {
+  int64_t highest = 0;
+  for (const std::string& stored : request.transactions.All(type)) {
+    pugi::xml_document doc;
+    doc.load_string(stored.c_str());
+    if (const auto number = ParseInteger(doc.document_element().child_value("RefNumber")))
+      highest = std::max(highest, *number);
+  }
+  return std::to_string(highest + 1);
+}
+
+Version NumberingVersion(const RequestContext& request) {
+  return request.host.edition.empty() ? MakeVersion(2, 1) : MakeVersion(2, 0);
 }
 
 void KeepTransaction(MessageContext& message, std::string_view type, const pugi::xml_node& ret) {

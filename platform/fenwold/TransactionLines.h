@@ -48,6 +48,17 @@ struct LineFamily {
   bool takesTextLines = false;
 };
 
+// The expense lines and item lines of checks, card charges and credits,
+// bills, vendor credits and item receipts, their items priced at their cost.
+const LineFamily& ExpenseAndItemLines();
+// What an item costs the company: its purchase cost, else its one price.
+int64_t CostOfItem(const StoredRecord& item);
+
+// Fails the message when the account that ret's account reference
+// (type.accountRef) names is missing or not of the type's kind: a check is
+// written from a bank account, a bill owed on an accounts-payable account.
+void RequireAccountType(RequestContext& request, const TransactionType& type, const pugi::xml_node& ret);
+
 // The form of a line element of an add (inMod false) or modify request.
 const LineForm* LineFormOf(const LineFamily& family, std::string_view tag, bool inMod);
 
@@ -68,6 +79,15 @@ int64_t Extended(int64_t price, int64_t quantity);
 int64_t Sum(int64_t a, int64_t b, std::string_view field);
 // amount times percent per cent, to the cent.
 int64_t PercentOf(int64_t amount, int64_t percent);
+
+// The number a new transaction of the type takes when it gives none: one
+// above the highest number among the company's transactions of the type, the
+// first being 1.
+std::string NextRefNumber(RequestContext& request, std::string_view type);
+// The version numbering came with: 2.1 in the United States edition, the
+// first version after 2.0; the other editions number from their 2.0, which
+// speaks what the United States 2.1 does.
+Version NumberingVersion(const RequestContext& request);
 
 // Keeps the transaction whose Ret element is ret, notes every record it
 // names, and answers it.

@@ -61,7 +61,7 @@ bool NamesAny(const pugi::xml_node& ret, std::span<const std::string_view> tags,
   return false;
 }
 
-constexpr std::string_view kAccountRefs[] = {"AccountRef", "ARAccountRef"};
+constexpr std::string_view kAccountRefs[] = {"AccountRef", "APAccountRef", "ARAccountRef"};
 
 struct TransactionQuery {
   const TransactionType* type = nullptr;

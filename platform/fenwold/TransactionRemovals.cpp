@@ -49,6 +49,7 @@ Status AnswerTxnDel(MessageContext& message) {
   if (target.type->takeBack) target.type->takeBack(request, ret);
   const std::string deleted = FormatDateTime(request.Now());
   request.transactions.Remove(target.txnId);
+  ForgetOpenAmount(request, target.txnId);
   RemoveCustomFieldValues(request.file.Db(), target.txnId);
   request.records.Remove(target.txnId);
   request.records.LogDeletion(
@@ -61,7 +62,8 @@ Status AnswerTxnDel(MessageContext& message) {
 
 // A voided transaction stays, every amount of it and of its lines zero and
 // its memo marked, so that the company file keeps a trace of it. A voided
-// invoice owes nothing, so it counts as paid.
+// invoice or bill owes nothing, so it counts as paid, and a voided bill or
+// credit leaves nothing open.
 Status AnswerTxnVoid(MessageContext& message) {
   pugi::xml_document doc;
   const TxnTarget target = LoadTxnTarget(message, "TxnVoidType", doc);
@@ -70,13 +72,15 @@ Status AnswerTxnVoid(MessageContext& message) {
   pugi::xml_node ret = target.ret;
 
   constexpr const char* kAmounts =
-      ".//Amount | .//TotalAmount | Subtotal | SalesTaxTotal | AppliedAmount | BalanceRemaining";
+      ".//Amount | .//TotalAmount | Subtotal | SalesTaxTotal | AppliedAmount | BalanceRemaining | AmountDue | "
+      "CreditAmount | OpenAmount";
   for (const pugi::xpath_node amount : ret.select_nodes(kAmounts)) amount.node().text() = FormatAmount(0).c_str();
   if (pugi::xml_node isPaid = ret.child("IsPaid")) isPaid.text() = "true";
   const std::string memo = ret.child_value("Memo");
   if (!memo.starts_with("VOID:")) SetHeader(ret, target.type->header, "Memo", memo.empty() ? "VOID:" : "VOID: " + memo);
   Touch(request, ret);
   request.transactions.Save(type, ret);
+  ForgetOpenAmount(request, target.txnId);
   AppendText(message.out, "TxnVoidType", type);
   AppendText(message.out, "TxnID", target.txnId);
   return Success();

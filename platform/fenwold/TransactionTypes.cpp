@@ -62,6 +62,47 @@ constexpr FieldSpec kInvoiceHeader[] = {
 constexpr std::string_view kInvoiceLines[] = {"InvoiceLineRet", "InvoiceLineGroupRet"};
 constexpr std::string_view kCustomerRefs[] = {"CustomerRef"};
 
+// The product computes a bill's amount due, a credit's amount and a
+// receipt's total from their lines, and keeps what remains open of a bill or
+// a credit after its lines (PurchaseTransactions.cpp). A purchase order's
+// total is the sum of its lines; it is fully received when every line is.
+constexpr FieldSpec kBillHeader[] = {
+    Ref("VendorRef", "Vendor"),    Ref("APAccountRef", "Account"), Day("TxnDate"),
+    Day("DueDate"),                Money("AmountDue").Computed(),  Text("RefNumber"),
+    Ref("TermsRef", kTermsGroup),  Text("Memo"),                   Flag("IsPaid").Computed(),
+};
+constexpr FieldSpec kVendorCreditHeader[] = {
+    Ref("VendorRef", "Vendor"), Ref("APAccountRef", "Account"), Day("TxnDate"),
+    Money("CreditAmount").Computed(), Text("RefNumber"), Text("Memo"),
+};
+constexpr FieldSpec kItemReceiptHeader[] = {
+    Ref("VendorRef", "Vendor"), Ref("APAccountRef", "Account"), Day("TxnDate"),
+    Money("TotalAmount").Computed(), Text("RefNumber"), Text("Memo"),
+};
+constexpr FieldSpec kPurchaseOrderHeader[] = {
+    Ref("VendorRef", "Vendor"),
+    Ref("ClassRef", "Class"),
+    Ref("ShipToEntityRef", kEntityGroup),
+    Ref("TemplateRef", "Template").Since(k3_0),
+    Day("TxnDate"),
+    Text("RefNumber"),
+    Group("VendorAddress", kAddress),
+    Group("ShipAddress", kAddress),
+    Ref("TermsRef", kTermsGroup),
+    Day("DueDate"),
+    Day("ExpectedDate"),
+    Ref("ShipMethodRef", "ShipMethod"),
+    Text("FOB"),
+    Money("TotalAmount").Computed(),
+    Text("Memo"),
+    Text("VendorMsg"),
+    Flag("IsToBePrinted"),
+    Flag("IsManuallyClosed").WithUse(kInMod | kInRet),
+    Flag("IsFullyReceived").Computed(),
+};
+constexpr std::string_view kPurchaseLines[] = {"ExpenseLineRet", "ItemLineRet", "ItemGroupLineRet"};
+constexpr std::string_view kPurchaseOrderLines[] = {"PurchaseOrderLineRet", "PurchaseOrderLineGroupRet"};
+constexpr std::string_view kVendorRefs[] = {"VendorRef"};
 // Customer payments and sales receipts wait in the undeposited-funds account
 // (their DepositToAccountRef) until a deposit takes them; a deposit's lines
 // name the payments they take, or an account of the caller's for an amount of
@@ -146,13 +187,17 @@ constexpr TransactionType kTransactionTypes[] = {
     {"Check", kCheckHeader, kBankingLines, kPayeeRefs, "Bank"},
     {"CreditCardCharge", kCreditCardHeader, kBankingLines, kPayeeRefs, "CreditCard"},
     {"CreditCardCredit", kCreditCardHeader, kBankingLines, kPayeeRefs, "CreditCard"},
-    {"Invoice", kInvoiceHeader, kInvoiceLines, kCustomerRefs, "AccountsReceivable"},
+    {"Invoice", kInvoiceHeader, kInvoiceLines, kCustomerRefs, "AccountsReceivable", "ARAccountRef"},
+    {"Bill", kBillHeader, kPurchaseLines, kVendorRefs, "AccountsPayable", "APAccountRef"},
+    {"VendorCredit", kVendorCreditHeader, kPurchaseLines, kVendorRefs, "AccountsPayable", "APAccountRef"},
+    {"ItemReceipt", kItemReceiptHeader, kPurchaseLines, kVendorRefs, "AccountsPayable", "APAccountRef"},
+    {"PurchaseOrder", kPurchaseOrderHeader, kPurchaseOrderLines, kVendorRefs},
     {"ReceivePayment", kReceivePaymentHeader, kReceivePaymentLines, kCustomerRefs},
     {"SalesReceipt", kSalesReceiptHeader, kSalesReceiptLines, kCustomerRefs},
     {"Deposit", kDepositHeader, kDepositLines, kDepositEntityRefs},
     {"SalesTaxPaymentCheck", kSalesTaxPaymentCheckHeader, kSalesTaxPaymentCheckLines, kPayeeRefs},
-    {"Charge", kChargeHeader, {}, kCustomerRefs, {}, &TakeBackCharge},
-    {"InventoryAdjustment", kInventoryAdjustmentHeader, kInventoryAdjustmentLines, kCustomerRefs, {},
+    {"Charge", kChargeHeader, {}, kCustomerRefs, {}, "ARAccountRef", &TakeBackCharge},
+    {"InventoryAdjustment", kInventoryAdjustmentHeader, kInventoryAdjustmentLines, kCustomerRefs, {}, "AccountRef",
      &TakeBackInventoryAdjustment},
 };
 
@@ -187,6 +232,18 @@ constexpr FieldSpec kInvoiceLineGroup[] = {
     Flag("IsPrintItemsInGroup").Computed(), Money("TotalAmount").Computed(),
 };
 
+// A purchase order line's rate is its item's purchase cost unless it gives
+// one; the bills and receipts that receive it raise its received quantity.
+constexpr FieldSpec kPurchaseOrderLine[] = {
+    Ref("ItemRef", kItemGroup),     Text("Desc"),         Money("Quantity"),
+    Money("Rate"),                  Ref("ClassRef", "Class"), Money("Amount"),
+    Ref("CustomerRef", "Customer"), Day("ServiceDate"),   Money("ReceivedQuantity").Computed(),
+    Flag("IsManuallyClosed").WithUse(kInMod | kInRet),
+};
+constexpr FieldSpec kPurchaseOrderLineGroup[] = {
+    Ref("ItemGroupRef", "ItemGroup"), Text("Desc"), Money("Quantity"), Day("ServiceDate"),
+    Flag("IsPrintItemsInGroup").Computed(), Money("TotalAmount").Computed(),
+};
 // A free deposit line: the amount, the account it comes from and its payer.
 constexpr FieldSpec kDepositLine[] = {
     Ref("EntityRef", kEntityGroup), Ref("AccountRef", "Account"),  Text("Memo"),    Text("CheckNumber"),
@@ -218,6 +275,8 @@ std::span<const FieldSpec> ItemLineFields() { return kItemLine; }
 std::span<const FieldSpec> ItemGroupLineFields() { return kItemGroupLine; }
 std::span<const FieldSpec> InvoiceLineFields() { return kInvoiceLine; }
 std::span<const FieldSpec> InvoiceLineGroupFields() { return kInvoiceLineGroup; }
+std::span<const FieldSpec> PurchaseOrderLineFields() { return kPurchaseOrderLine; }
+std::span<const FieldSpec> PurchaseOrderLineGroupFields() { return kPurchaseOrderLineGroup; }
 std::span<const FieldSpec> DepositLineFields() { return kDepositLine; }
 std::span<const FieldSpec> CashBackFields() { return kCashBack; }
 std::span<const FieldSpec> SalesTaxPaymentCheckLineFields() { return kSalesTaxPaymentCheckLine; }

@@ -23,7 +23,8 @@ struct PELLAMOR_API TransactionType {
   std::span<const FieldSpec> header;              // after the identity elements, in Ret order
   std::span<const std::string_view> lines;        // the Ret elements that are lines, which queries may leave out
   std::span<const std::string_view> entityRefs;   // the references, anywhere in the Ret, that name its entity
-  std::string_view accountType = {};              // the AccountType its AccountRef must name, if it has one
+  std::string_view accountType = {};              // the AccountType its account reference must name, if it has one
+  std::string_view accountRef = "AccountRef";     // that reference
   // What the product takes back from the records a transaction changed
   // (a balance, a quantity on hand) when it is deleted; none for most types.
   void (*takeBack)(RequestContext& request, const pugi::xml_node& ret) = nullptr;
@@ -45,6 +46,9 @@ PELLAMOR_API std::span<const FieldSpec> ItemGroupLineFields();
 // The fields of an invoice's item lines and item group lines, after the TxnLineID.
 PELLAMOR_API std::span<const FieldSpec> InvoiceLineFields();
 PELLAMOR_API std::span<const FieldSpec> InvoiceLineGroupFields();
+// The fields of a purchase order's item lines and item group lines, after the TxnLineID.
+PELLAMOR_API std::span<const FieldSpec> PurchaseOrderLineFields();
+PELLAMOR_API std::span<const FieldSpec> PurchaseOrderLineGroupFields();
 // The fields of a deposit's free line (one that names no payment) after its
 // TxnLineID, of its cash back, and of a sales-tax payment check's line.
 PELLAMOR_API std::span<const FieldSpec> DepositLineFields();

@@ -66,8 +66,8 @@ public:
   }
 
   const automation::MemberTable* Members() const noexcept override {
-    using namespace automation;
-    static const MemberTable table("ScriptedProcessor", {
+    // Qualified: a test of the batch may name a Method of its own.
+    static const automation::MemberTable table("ScriptedProcessor", {
         automation::Method<&ScriptedProcessor::ProcessRequest>("ProcessRequest"),
         automation::Method<&ScriptedProcessor::ProcessSubscription>("ProcessSubscription"),
     });

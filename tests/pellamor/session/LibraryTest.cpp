@@ -37,6 +37,8 @@ TEST(Library, EveryCreatableClassIsFoundUnderItsProgID) {
       {"Pellamorfw.Checks", "Checks"},
       {"Pellamorfw.CreditCardCharges", "CreditCardCharges"},
       {"Pellamorfw.CreditCardCredits", "CreditCardCredits"},
+      {"Pellamorfw.Bills", "Bills"},
+      {"Pellamorfw.VendorCredits", "VendorCredits"},
       {"Pellamorfw.Deposits", "Deposits"},
       {"Pellamorfw.UndepositedFunds", "UndepositedFunds"},
       {"Pellamorfw.SalesTaxPaymentChecks", "SalesTaxPaymentChecks"},

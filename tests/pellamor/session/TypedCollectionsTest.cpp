@@ -59,6 +59,8 @@ const struct {
     {C::Templates, &Typed<&View::Templates>},
     {C::PayrollItemNonWages, &Typed<&View::PayrollItemNonWages>},
     {C::CompanyApplicationFields, &Typed<&View::CompanyApplicationFields>},
+    {C::Bills, &Typed<&View::Bills>},
+    {C::VendorCredits, &Typed<&View::VendorCredits>},
     {C::StatementCharges, &Typed<&View::StatementCharges>},
     {C::InventoryAdjustments, &Typed<&View::InventoryAdjustments>},
 };

@@ -18,10 +18,12 @@
 #include "pellamor/lists/ClassificationLists.h"
 #include "pellamor/lists/Customers.h"
 #include "pellamor/lists/Entities.h"
+#include "pellamor/lists/Vendors.h"
 #include "pellamor/transactions/BankingCollections.h"
 #include "pellamor/transactions/Invoices.h"
 #include "pellamor/transactions/JournalEntries.h"
 #include "pellamor/transactions/SalesTaxPaymentChecks.h"
+#include "pellamor/transactions/VendorCollections.h"
 #include "platform/automation/ClassRegistry.h"
 #include "platform/xml/Dom.h"
 #include "tests/pellamor/core/CoreTestSupport.h"
@@ -45,6 +47,7 @@ protected:
     Hold(entities, "Entity",
          {NamedRet("Customer", "Dana Whitfield", "Dana Whitfield"),
           NamedRet("Vendor", "Harbour Estates", "Harbour Estates"), NamedRet("OtherName", "Tom Ferris", "Tom Ferris")});
+    Hold(vendors, "Vendor", {NamedRet("Vendor", "Harbour Estates", "Harbour Estates")});
     Hold(customers, "Customer", {NamedRet("Customer", "Dana Whitfield", "Dana Whitfield")});
   }
 
@@ -59,6 +62,7 @@ protected:
   automation::Ref<Accounts> accounts = automation::New<Accounts>();
   automation::Ref<Classes> classes = automation::New<Classes>();
   automation::Ref<Entities> entities = automation::New<Entities>();
+  automation::Ref<Vendors> vendors = automation::New<Vendors>();
   automation::Ref<Customers> customers = automation::New<Customers>();
 
   // The records of the rets in list, registered in the company's Lists under key.
@@ -89,6 +93,8 @@ private:
     ProvideMasterCollection<Checks>(CompanyCollection::Checks);
     ProvideMasterCollection<CreditCardCharges>(CompanyCollection::CreditCardCharges);
     ProvideMasterCollection<CreditCardCredits>(CompanyCollection::CreditCardCredits);
+    ProvideMasterCollection<Bills>(CompanyCollection::Bills);
+    ProvideMasterCollection<VendorCredits>(CompanyCollection::VendorCredits);
     ProvideMasterCollection<Invoices>(CompanyCollection::Invoices);
     ProvideCollectionMadeOnFirstUse<SalesTaxPaymentChecks>(CompanyCollection::SalesTaxPaymentChecks);
     // The lines' custom fields take their types from the company's definitions.

@@ -1,6 +1,6 @@
 // What every transaction collection does alike, run over each one built
-// (journal entries, checks, credit-card charges and credits, invoices, deposits,
-// statement charges, inventory adjustments) against a
+// (journal entries, checks, credit-card charges and credits, bills, vendor
+// credits, invoices, deposits, statement charges, inventory adjustments) against a
 // scripted processor: the lookup by TxnID, the statuses a list query enters,
 // Delete and Void, a commit that sent nothing, a commit of New members, the
 // version that custom fields need, and the save files. Each row gives the
@@ -64,6 +64,19 @@ Ref<ListRecord> AddCheck(TransactionCollection& collection) {
   return check;
 }
 
+Ref<ListRecord> AddBill(TransactionCollection& collection) {
+  const Ref<Bill> bill = static_cast<Bills&>(collection).Add("Harbour Estates", Date::FromParts(2024, 5, 6));
+  bill->ExpenseLines()->Add("Rent", Currency::Parse("100"), {}, {}, {}, {});
+  return bill;
+}
+
+Ref<ListRecord> AddVendorCredit(TransactionCollection& collection) {
+  const Ref<VendorCredit> credit =
+      static_cast<VendorCredits&>(collection).Add("Harbour Estates", Date::FromParts(2024, 5, 6), "VC-1");
+  credit->ExpenseLines()->Add("Rent", Currency::Parse("100"), {}, {}, {}, {});
+  return credit;
+}
+
 template <class C> Ref<ListRecord> AddCardRecord(TransactionCollection& collection) {
   const auto record = static_cast<C&>(collection).Add("Visa", "Harbour Estates", Date::FromParts(2024, 5, 6), "C-1");
   record->ExpenseLines()->Add("Rent", Currency::Parse("100"), {}, {}, {}, {});
@@ -124,6 +137,11 @@ constexpr const char* kCardRecord =
     "<AccountRef><FullName>Visa</FullName></AccountRef><ExpenseLineRet><TxnLineID>L-1</TxnLineID><AccountRef>"
     "<FullName>Rent</FullName></AccountRef><Amount>5.00</Amount><Memo>May</Memo></ExpenseLineRet>";
 
+// A bill's or a vendor credit's vendor, then one expense line.
+constexpr const char* kBill =
+    "<VendorRef><FullName>Harbour Estates</FullName></VendorRef><ExpenseLineRet><TxnLineID>L-1</TxnLineID>"
+    "<AccountRef><FullName>Rent</FullName></AccountRef><Amount>5.00</Amount><Memo>May</Memo></ExpenseLineRet>";
+
 // An invoice's customer, then one line.
 constexpr const char* kInvoice =
     "<CustomerRef><FullName>Dana Whitfield</FullName></CustomerRef><InvoiceLineRet><TxnLineID>L-1</TxnLineID>"
@@ -162,6 +180,10 @@ const Row kRows[] = {
      false, true, true, &AddCardRecord<CreditCardCharges>, kCardRecord},
     {"CreditCardCredit", &Make<CreditCardCredits>, TxnKeys::None, CommitKeys::Positions, KeyAfterCommit::Position,
      false, true, true, &AddCardRecord<CreditCardCredits>, kCardRecord},
+    {"Bill", &Make<Bills>, TxnKeys::None, CommitKeys::Positions, KeyAfterCommit::Position, false, true, true,
+     &AddBill, kBill},
+    {"VendorCredit", &Make<VendorCredits>, TxnKeys::None, CommitKeys::Positions, KeyAfterCommit::Position, false,
+     true, true, &AddVendorCredit, kBill},
     {"Invoice", &Make<Invoices>, TxnKeys::None, CommitKeys::Positions, KeyAfterCommit::Position, false, true, true,
      &AddInvoice, kInvoice},
     {"Deposit", &Make<Deposits>, TxnKeys::TxnID, CommitKeys::Stored, KeyAfterCommit::TxnID, true, true, false,

@@ -90,6 +90,14 @@ TEST_F(SampleCompanyTest, HoldsAVariedCompanyToRunOn) {
   EXPECT_EQ(Count(invoices, "//InvoiceRet[ARAccountRef/FullName='Accounts Receivable']"), 8);
   EXPECT_EQ(Count(invoices, "//InvoiceRet[SalesTaxTotal != '0.00']"), 5) << "those with copy paper, alone or in the kit";
   EXPECT_EQ(Count(invoices, "//InvoiceLineGroupRet/InvoiceLineRet[ItemRef/FullName='Paper Ream']"), 2);
+  const std::string orders =
+      Query(ticket, "<PurchaseOrderQueryRq><IncludeLineItems>true</IncludeLineItems></PurchaseOrderQueryRq>");
+  EXPECT_EQ(Count(orders, "//PurchaseOrderLineRet[ItemRef/FullName='Paper Ream' and Rate != '0.00']"), 4);
+  EXPECT_EQ(Count(Query(ticket, "<ItemReceiptQueryRq></ItemReceiptQueryRq>"), "//ItemReceiptRet"), 1);
+  const std::string bills = Query(ticket, "<BillQueryRq><PaidStatus>NotPaidOnly</PaidStatus></BillQueryRq>");
+  EXPECT_EQ(Count(bills, "//BillRet[APAccountRef/FullName='Accounts Payable' and OpenAmount = AmountDue]"), 4);
+  EXPECT_EQ(Count(Query(ticket, "<VendorCreditQueryRq></VendorCreditQueryRq>"), "//VendorCreditRet[OpenAmount != '0.00']"),
+            2);
 
   const std::string company = Query(ticket, "<CompanyQueryRq></CompanyQueryRq>");
   EXPECT_EQ(Find(company, "//CompanyName"), "Tarnwood Trading Co.");

@@ -1,0 +1,81 @@
+#include "pellamor/transactions/ExpenseAndItemLines.h"
+
+#include <utility>
+
+#include "pellamor/base/ListRecord.h"
+#include "pellamor/base/RowNode.h"
+#include "pellamor/transactions/LineOwners.h"
+#include "pellamor/transactions/txnExpenseLines.h"
+#include "pellamor/transactions/txnItemLine.h"
+#include "pellamor/transactions/txnItemLines.h"
+#include "platform/xml/Dom.h"
+
+namespace pellamor {
+
+using automation::Ref;
+using automation::Variant;
+
+ExpenseAndItemLines::ExpenseAndItemLines(int32_t ownerType, std::function<void()> amountChanged)
+    : amountKeeper_(std::make_unique<AmountChangeListener>(std::move(amountChanged))),
+      items_(automation::New<txnItemLines>()),
+      expenses_(automation::New<txnExpenseLines>()) {
+  items_->SetOwnerType(ownerType);
+  items_->SetEventSink(amountKeeper_->Sink());
+  expenses_->SetOwnerType(ownerType);
+  expenses_->SetEventSink(amountKeeper_->Sink());
+}
+
+ExpenseAndItemLines::~ExpenseAndItemLines() = default;
+
+Ref<txnItemLines> ExpenseAndItemLines::Items(ListRecord& owner, CompanyCollection master) {
+  pending_.Complete(owner, master);
+  return items_;
+}
+
+Ref<txnExpenseLines> ExpenseAndItemLines::Expenses(ListRecord& owner, CompanyCollection master) {
+  pending_.Complete(owner, master);
+  return expenses_;
+}
+
+automation::Currency ExpenseAndItemLines::Total() const { return items_->Total() + expenses_->Total(); }
+
+bool ExpenseAndItemLines::Changed() const {
+  return !pending_.Missing() &&
+         (items_->ObjectState() == foObjectStateDirty || expenses_->ObjectState() == foObjectStateDirty);
+}
+
+void ExpenseAndItemLines::ClearForRead() {
+  pending_.MarkMissing();
+  items_->ClearForRead();
+  expenses_->ClearForRead();
+}
+
+template <class Element> void ExpenseAndItemLines::ReadExpense(const Element& element) {
+  expenses_->AddFromDom(element);
+  pending_.MarkRead();
+}
+
+template <class Element> void ExpenseAndItemLines::ReadItem(const Element& element) {
+  items_->AddFromDom(element);
+  pending_.MarkRead();
+}
+
+template void ExpenseAndItemLines::ReadExpense(const xmldom::Node& element);
+template void ExpenseAndItemLines::ReadExpense(const RowNode& element);
+template void ExpenseAndItemLines::ReadItem(const xmldom::Node& element);
+template void ExpenseAndItemLines::ReadItem(const RowNode& element);
+
+void ExpenseAndItemLines::ToXML(xmlBldr& builder, bool IsRet, bool IsMod) const {
+  expenses_->ToXML(builder, IsRet, IsMod);
+  items_->ToXML(builder, IsRet, IsMod);
+}
+
+void ExpenseAndItemLines::MarkLoadedAsNew() {
+  pending_.MarkRead();
+  for (int32_t position = 1; position <= items_->Count(); ++position)
+    items_->Item(Variant(position))->SetObjectState(foObjectStateNew);
+  for (int32_t position = 1; position <= expenses_->Count(); ++position)
+    expenses_->Item(Variant(position))->SetObjectState(foObjectStateNew);
+}
+
+}  // namespace pellamor

@@ -1,0 +1,399 @@
+#include "pellamor/transactions/VendorTransaction.h"
+
+#include <cmath>
+
+#include "pellamor/base/CustomFieldResponses.h"
+#include "pellamor/base/Interfaces.h"
+#include "pellamor/base/RecordTable.h"
+#include "pellamor/base/pmListObjectRef.h"
+#include "pellamor/base/pmListObjectRefRoutines.h"
+#include "pellamor/base/txnLinkedTransactions.h"
+#include "pellamor/core/LibraryErrors.h"
+#include "pellamor/core/SessionState.h"
+#include "pellamor/core/VersionGates.h"
+#include "pellamor/core/pmErrors.h"
+#include "pellamor/lists/Account.h"
+#include "pellamor/transactions/DueDates.h"
+#include "pellamor/transactions/ExpenseAndItemLines.h"
+#include "pellamor/transactions/Fields.h"
+#include "pellamor/transactions/UsedLines.h"
+#include "pellamor/transactions/txnExpenseLines.h"
+#include "pellamor/transactions/txnItemLine.h"
+#include "pellamor/transactions/txnItemLines.h"
+#include "platform/automation/Dispatch.h"
+#include "platform/system/Clock.h"
+
+namespace pellamor {
+
+using automation::Currency;
+using automation::Date;
+using automation::Ref;
+using automation::Variant;
+
+namespace {
+
+constexpr int kDaysDueWithoutTerms = 10;
+
+}  // namespace
+
+// The fields a bill holds, its bodies and its rules.
+struct VendorFields : record::Table<VendorTransaction> {
+  using V = VendorTransaction;
+
+  // The class's gate (CheckModifiable) runs first; a change it lets pass
+  // makes a read record Dirty.
+  static constexpr SetterRule kGate = Setter::AnyVersion;
+
+  // A vendor transaction has no name; the row only gives ListRecord its rule.
+  static constexpr Field Name = Field::Value("Name", &V::name_);
+  static constexpr Field TxnID = Field::Value("TxnID", &V::txnId_);
+  static constexpr Field TxnNumber = Field::Value("TxnNumber", &V::txnNumber_);
+  static constexpr Field Vendor = Field::Reference(Keys::Vendor, "VendorRef", &V::vendor_, foListVendors, kGate);
+  static constexpr Field APAccount =
+      Field::Reference(Keys::APAccount, "APAccountRef", &V::apAccount_, foListAccounts, kGate);
+  static constexpr Field Terms = Field::Reference(Keys::Terms, "TermsRef", &V::terms_, foListTerms, kGate);
+  static constexpr Field TxnDate = Field::Property(Keys::TxnDate, &V::txnDate_, kGate);
+  static constexpr Field DueDate = Field::Property(Keys::DueDate, &V::dueDate_, kGate);
+  static constexpr Field RefNumber = Field::Property(Keys::RefNumber, &V::refNumber_, kGate);
+  static constexpr Field Memo = Field::Property(Keys::Memo, &V::memo_, kGate);
+  static constexpr Field AmountDue = Field::Property(Keys::AmountDue, &V::amount_);
+  static constexpr Field CreditAmount = Field::Property(Keys::Amount, &V::amount_).Element("CreditAmount");
+  static constexpr Field OpenAmount = Field::Property(Keys::OpenAmount, &V::openAmount_);
+  static constexpr Field IsPaid = Field::Property(Keys::IsPaid, &V::isPaid_);
+
+  // The expense lines, then the item lines, in their add, modify or saved form.
+  template <bool IsRet, bool IsMod> static void WriteLines(const V& record, xmlBldr& builder) {
+    record.lines_->ToXML(builder, IsRet, IsMod);
+  }
+  // A request names each transaction the bill receives by its TxnID.
+  static void WriteLinkToTxnIDs(const V& record, xmlBldr& builder) {
+    const txnLinkedTransactions& links = *record.linkedTxns_;
+    for (int32_t position = 1; position <= links.Count(); ++position)
+      builder.CreateElement("LinkToTxnID", links.Item(Variant(position))->TxnId());
+  }
+  static void WriteLinkedTxns(const V& record, xmlBldr& builder) { record.linkedTxns_->ToXML(builder); }
+
+  static void ReadExpenseLine(V& record, const xmldom::Node& element) { record.lines_->ReadExpense(element); }
+  static void ReadItemLine(V& record, const xmldom::Node& element) { record.lines_->ReadItem(element); }
+  static void ReadLinkedTxn(V& record, const xmldom::Node& element) { record.linkedTxns_->AddFromDom(element); }
+  // A bill has no public custom fields: their values are kept apart, so that
+  // a query with custom fields still reads the record.
+  static void ReadDataExtRet(V& record, const xmldom::Node& element) {
+    ParseDataExtRet(record, element, *record.fields_.Custom());
+  }
+
+  static constexpr Step Stamps[] = {Always(TxnID), Always(TimeCreated), Always(TimeModified), Always(EditSequence),
+                                    Always(TxnNumber)};
+  static constexpr Reader AlsoReads[] = {
+      Reads("ExpenseLineRet", &ReadExpenseLine),
+      Reads("ItemLineRet", &ReadItemLine),
+      Reads("ItemGroupLineRet", &ReadItemLine),
+      Reads("LinkedTxn", &ReadLinkedTxn),
+      Reads("DataExtRet", &ReadDataExtRet),
+  };
+
+  // ---- The rules ----
+
+  static void CheckVendor(V& record) {
+    if (record.Vendor().empty()) record.Errors()->Add(errors::VendorRequired, "Vendor");
+  }
+  // With ReceivesLinks (a bill), item lines that only receive another
+  // transaction's line stay, and a transaction that receives another needs
+  // no line of its own.
+  template <bool ReceivesLinks> static void CheckLines(V& record) {
+    pmErrors& errors = *record.Errors();
+    txnItemLines& items = record.lines_->HeldItems();
+    txnExpenseLines& expenses = record.lines_->HeldExpenses();
+    KeepUsedLines(items, errors, [](const txnItemLine& line) {
+      return !line.Item().empty() || (ReceivesLinks && !line.LinkedTxnId().empty());
+    });
+    const int32_t expenseLines =
+        KeepUsedLines(expenses, errors, [](const txnExpenseLine& line) { return !line.Account().empty(); });
+    const bool linked = ReceivesLinks && record.linkedTxns_->Count() > 0;
+    if (items.Count() == 0 && expenses.Count() == 0 && !linked)
+      errors.Add(errors::NeedsLine, std::to_string(expenseLines));
+  }
+};
+
+// A bill: the accounts-payable account from fwXML 2.0 on; the saved form
+// writes everything the reader reads, so that a save file loses nothing.
+struct BillTable : VendorFields {
+  static constexpr Step Header[] = {
+      ByName(Vendor), ByName(APAccount).From(FwXML(2)), Always(TxnDate), Always(DueDate),
+      Always(RefNumber),             ByName(Terms),                    Always(Memo),    Write(&WriteLinkToTxnIDs),
+  };
+  static constexpr Step AddBody[] = {Steps(Header), Write(&WriteLines<false, false>)};
+  static constexpr Step ModBody[] = {Always(TxnID), Always(EditSequence), Steps(Header),
+                                     Write(&WriteLines<false, true>)};
+  static constexpr Step RetForm[] = {
+      Steps(Stamps),    ByName(Vendor), ByName(APAccount), Always(TxnDate),          Always(DueDate),
+      Always(AmountDue), Always(RefNumber), ByName(Terms), Always(Memo),             Always(IsPaid),
+      Write(&WriteLinkedTxns), Write(&WriteLines<true, false>), Always(OpenAmount), UnlessEmpty(UserData),
+  };
+  static constexpr Check Checks[] = {Check::Rule(&CheckVendor), Check::Rule(&CheckLines<true>)};
+};
+
+// A vendor credit: no terms and no dates but its own; the product keeps it
+// as it was added, so it has no modify request.
+struct VendorCreditTable : VendorFields {
+  static constexpr Step AddBody[] = {
+      ByName(Vendor), ByName(APAccount).From(FwXML(2)), Always(TxnDate), Always(RefNumber), Always(Memo),
+      Write(&WriteLines<false, false>),
+  };
+  static void RefuseModify(const V& record, xmlBldr&) { RaiseLibError(record.RecordWord(), errors::ModRqNotSupported); }
+  static constexpr Step ModBody[] = {Write(&RefuseModify)};
+  static constexpr Step RetForm[] = {
+      Steps(Stamps),     ByName(Vendor), ByName(APAccount),       Always(TxnDate),
+      Always(CreditAmount), Always(RefNumber), Always(Memo),      Write(&WriteLinkedTxns),
+      Write(&WriteLines<true, false>), Always(OpenAmount), UnlessEmpty(UserData),
+  };
+  static constexpr Check Checks[] = {Check::Rule(&CheckVendor), Check::Rule(&CheckLines<false>)};
+};
+
+// ---- The record ----
+
+VendorTransaction::VendorTransaction(const RecordType& type, const RecordTables& tables, CompanyCollection master)
+    : ListRecord(type, NewRecordKey::FullName, tables),
+      dueDate_(winsys::CurrentClock().Now().AddDays(kDaysDueWithoutTerms)),
+      master_(master),
+      txnDate_(winsys::CurrentClock().Now()),
+      lines_(std::make_unique<ExpenseAndItemLines>(type.objectType, [this] { RecalcAmount(); })),
+      linkedTxns_(automation::New<txnLinkedTransactions>()),
+      fields_(type.objectType) {
+  linkedTxns_->SetOwnerType(type.objectType);
+}
+
+VendorTransaction::~VendorTransaction() = default;
+
+void VendorTransaction::BeforeRead() {
+  lines_->ClearForRead();
+  linkedTxns_->Clear();
+}
+
+void VendorTransaction::Name(const record::Field<VendorTransaction>& field, const std::string& fullName,
+                             const LibraryError& unknown) {
+  if (!FindListObjectByName(fullName, field.list)) throw unknown.Error("Pellamor:" + std::string(RecordWord()));
+  CheckModifiable();
+  record::Assign(*this, field, fullName);
+}
+
+void VendorTransaction::SetTxnDate(Date value) {
+  CheckModifiable();
+  record::Assign(*this, VendorFields::TxnDate, value);
+  TxnDateChanged();
+}
+
+std::string VendorTransaction::Vendor() const { return record::RefOf(*this, VendorFields::Vendor).FullName(); }
+
+void VendorTransaction::SetVendor(const std::string& value) {
+  Name(VendorFields::Vendor, value, errors::VendorDoesNotExist);
+  if (const Ref<automation::Object> vendor = VendorObject()) VendorChanged(*vendor);
+}
+
+Ref<automation::Object> VendorTransaction::VendorObject() const {
+  if (Vendor().empty()) return {};
+  return record::RefOf(*this, VendorFields::Vendor).Object();
+}
+
+std::string VendorTransaction::APAccount() const {
+  RequireVersion(FwXML(2));
+  return record::RefOf(*this, VendorFields::APAccount).FullName();
+}
+
+void VendorTransaction::SetAPAccount(const std::string& value) {
+  RequireVersion(FwXML(2));
+  const Ref<pmListObject> found = FindListObjectByName(value, foListAccounts);
+  const std::string raiser = "Pellamor:" + std::string(RecordWord());
+  const Ref<Account> account = found.As<Account>();
+  if (!account) throw errors::BadAccount.Error(raiser);
+  if (account->AccountType() != fwAccountsPayable) throw errors::PayablesAccountRequired.Error(raiser);
+  CheckModifiable();
+  record::Assign(*this, VendorFields::APAccount, value);
+}
+
+void VendorTransaction::SetRefNumber(const std::string& value) {
+  CheckModifiable();
+  record::Assign(*this, VendorFields::RefNumber, value);
+}
+void VendorTransaction::SetMemo(const std::string& value) {
+  CheckModifiable();
+  record::Assign(*this, VendorFields::Memo, value);
+}
+
+Ref<txnItemLines> VendorTransaction::ItemLines() { return lines_->Items(*this, master_); }
+
+Ref<txnExpenseLines> VendorTransaction::ExpenseLines() { return lines_->Expenses(*this, master_); }
+
+Ref<txnLinkedTransactions> VendorTransaction::LinkedTxns() const { return linkedTxns_; }
+
+Ref<automation::Object> VendorTransaction::TermsObject() const {
+  pmListObjectRef& terms = record::RefOf(*this, VendorFields::Terms);
+  if (terms.FullName().empty() && terms.ListID().empty()) return {};
+  return terms.Object();
+}
+
+// Written straight, without the setter's rule: a line change recomputes
+// the amount of a record read from the product too.
+void VendorTransaction::RecalcAmount() {
+  BodiesChanged();
+  amount_ = lines_->Total();
+}
+
+void VendorTransaction::MarkLoadedAsNew() {
+  ListRecord::MarkLoadedAsNew();
+  lines_->MarkLoadedAsNew();
+}
+
+ListRecord::CommitRequest VendorTransaction::RequestAtCommit() const {
+  if (ObjectState() == foObjectStateClean && lines_->Changed()) return CommitRequest::Modify;
+  return ListRecord::RequestAtCommit();
+}
+
+// ---- Bills ----
+
+Bill::Bill() : VendorTransaction(kType, record::TablesOf<VendorTransaction, BillTable>(), CompanyCollection::Bills) {}
+
+// A bill read from the product may be changed from fwXML 2.1 on.
+void Bill::CheckModifiable() const {
+  if (ObjectState() != foObjectStateNew && Session().fwXMLVersionNumber <= FwXML(2))
+    throw errors::FieldCannotBeModified.Error(RecordWord());
+}
+
+void Bill::SetDueDate(Date value) {
+  CheckModifiable();
+  record::Assign<VendorTransaction>(*this, VendorFields::DueDate, value);
+}
+
+std::string Bill::Terms() const { return record::RefOf<VendorTransaction>(*this, VendorFields::Terms).FullName(); }
+
+void Bill::SetTerms(const std::string& value) {
+  if (value.empty()) return;
+  Name(VendorFields::Terms, value, errors::TermCodeDoesNotExist);
+  RecalcDueDate();
+}
+
+void Bill::TxnDateChanged() { RecalcDueDate(); }
+
+void Bill::VendorChanged(automation::Object& vendor) {
+  automation::Arguments none;
+  SetTerms(automation::Invoke(vendor, "Terms", none).ToString());
+}
+
+bool Bill::IsPaid() const {
+  RequireVersion(FwXML(2));
+  return isPaid_;
+}
+
+void Bill::RecalcDueDate() {
+  const Ref<automation::Object> terms = TermsObject();
+  dueDate_ = DueDateFromTerms(TxnDate(), dynamic_cast<const pmTerm*>(terms.get()));
+}
+
+Date Bill::DiscountDate() const {
+  const Ref<automation::Object> terms = TermsObject();
+  const auto* term = dynamic_cast<const pmTerm*>(terms.get());
+  return term ? term->CalculateDiscountDate(TxnDate()) : Date();
+}
+
+// The thousandth added makes half a cent round up where the binary value
+// of a half cent lies just below it.
+Currency Bill::DiscountAmount() const {
+  const Ref<automation::Object> terms = TermsObject();
+  const auto* term = dynamic_cast<const pmTerm*>(terms.get());
+  if (!term) return Currency();
+  const double discount = term->DiscountPercent().ToDouble() * amount_.ToDouble() / 100 + 0.001;
+  return Currency::FromDouble(std::nearbyint(discount * 100) / 100);
+}
+
+// ---- Vendor credits ----
+
+VendorCredit::VendorCredit()
+    : VendorTransaction(kType, record::TablesOf<VendorTransaction, VendorCreditTable>(),
+                        CompanyCollection::VendorCredits) {}
+
+// The product keeps a credit as it was added.
+void VendorCredit::CheckModifiable() const {
+  if (ObjectState() != foObjectStateNew) throw errors::FieldCannotBeModified.Error(RecordWord());
+}
+
+namespace {
+
+using V = VendorTransaction;
+
+// The members the two interfaces open with, in their order: the bill's
+// UserData getter comes before its Let, the credit's after.
+constexpr automation::Member kHead[] = {
+    automation::Get<&V::ApplicationFields>("ApplicationFields"),
+    automation::Method<&V::SaveDataExtensions>("SaveDataExtensions"),
+    automation::Let<&V::SetCollectionKey>("CollectionKey"),
+    record::members::CollectionKey,
+    record::members::ObjectState,
+    record::members::ObjectType,
+    record::members::Errors,
+};
+constexpr automation::Member kTxnIdToLines[] = {
+    automation::Get<&V::TxnId>("TxnId"),
+    record::members::TimeCreated,
+    record::members::TimeModified,
+    record::members::EditSequence,
+    automation::Let<&V::SetTxnDate>("TxnDate"),
+    automation::Get<&V::TxnDate>("TxnDate"),
+    automation::Get<&V::ItemLines>("ItemLines"),
+    automation::Get<&V::ExpenseLines>("ExpenseLines"),
+    automation::Get<&V::APAccount>("APAccount"),
+    automation::Let<&V::SetAPAccount>("APAccount"),
+};
+
+}  // namespace
+
+const automation::MemberTable* Bill::Members() const noexcept {
+  using namespace automation;
+  static const MemberTable table("Bill", {
+      kHead,
+      Get<&ListRecord::UserData>("UserData"),
+      Let<&ListRecord::SetUserData>("UserData"),
+      kTxnIdToLines,
+      Get<&Bill::IsPaid>("IsPaid"),
+      Let<&V::SetVendor>("Vendor"),
+      Get<&V::Vendor>("Vendor"),
+      Get<&V::VendorObject>("VendorObject"),
+      Let<&Bill::SetDueDate>("DueDate"),
+      Get<&Bill::DueDate>("DueDate"),
+      Get<&Bill::AmountDue>("AmountDue"),
+      Let<&V::SetRefNumber>("RefNumber"),
+      Default(Get<&V::RefNumber>("RefNumber")),
+      Let<&Bill::SetTerms>("Terms"),
+      Get<&Bill::Terms>("Terms"),
+      Let<&V::SetMemo>("Memo"),
+      Get<&V::Memo>("Memo"),
+      Get<&V::OpenAmount>("OpenAmount"),
+      Get<&Bill::DiscountDate>("DiscountDate"),
+      Get<&Bill::DiscountAmount>("DiscountAmount"),
+      Get<&V::LinkedTxns>("LinkedTxns"),
+      record::members::Validate,
+  });
+  return &table;
+}
+
+const automation::MemberTable* VendorCredit::Members() const noexcept {
+  using namespace automation;
+  static const MemberTable table("VendorCredit", {
+      kHead,
+      Let<&ListRecord::SetUserData>("UserData"),
+      Get<&ListRecord::UserData>("UserData"),
+      kTxnIdToLines,
+      Let<&V::SetVendor>("Vendor"),
+      Get<&V::Vendor>("Vendor"),
+      Get<&VendorCredit::Amount>("Amount"),
+      Let<&V::SetRefNumber>("RefNumber"),
+      Default(Get<&V::RefNumber>("RefNumber")),
+      Let<&V::SetMemo>("Memo"),
+      Get<&V::Memo>("Memo"),
+      Get<&V::OpenAmount>("OpenAmount"),
+      Get<&V::LinkedTxns>("LinkedTxns"),
+      record::members::Validate,
+  });
+  return &table;
+}
+
+}  // namespace pellamor

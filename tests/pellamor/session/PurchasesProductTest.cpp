@@ -1,0 +1,184 @@
+// Bills and vendor credits against the simulated product holding the sample
+// company (its four open bills, two credits and purchase orders): a bill
+// added with its lines and read back with what the product gave it (amount
+// due, open amount, paid flag), a bill that receives a purchase order and the
+// links both then report, a change to a read bill, the queries by paid status
+// and account, a void and a deletion, and a credit added and read back open.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "pellamor/base/txnLinkedTransactions.h"
+#include "pellamor/core/SessionState.h"
+#include "pellamor/core/pmErrors.h"
+#include "pellamor/session/TypedCollections.h"
+#include "pellamor/transactions/VendorCollections.h"
+#include "pellamor/transactions/txnExpenseLines.h"
+#include "pellamor/transactions/txnItemLine.h"
+#include "pellamor/transactions/txnItemLines.h"
+#include "platform/fenwold/SampleCompany.h"
+#include "tests/pellamor/session/ConnectionTestSupport.h"
+#include "tests/platform/fenwold/FenwoldTestSupport.h"
+
+namespace pellamor {
+namespace purchases_product {
+namespace {
+
+using automation::Currency;
+using automation::Date;
+using automation::New;
+using automation::Ref;
+using automation::Variant;
+
+// The text of the first element `tag` of an answer that follows the first
+// element `within` (the whole answer when it is empty); of the references
+// only "&amp;" stands in the sample's names.
+std::string TextOf(const std::string& answer, const std::string& tag, const std::string& within = {}) {
+  const size_t from = within.empty() ? 0 : answer.find("<" + within + ">");
+  const size_t open = answer.find("<" + tag + ">", from == std::string::npos ? answer.size() : from);
+  if (open == std::string::npos) return {};
+  const size_t begin = open + tag.size() + 2;
+  std::string text = answer.substr(begin, answer.find("</" + tag + ">", begin) - begin);
+  for (size_t at = text.find("&amp;"); at != std::string::npos; at = text.find("&amp;", at + 1))
+    text.replace(at, 5, "&");
+  return text;
+}
+
+std::string FirstError(const ListRecord& record) {
+  return record.Errors()->Count() ? record.Errors()->Item(Variant(1))->Description() : "";
+}
+
+class PurchasesAgainstProduct : public test_support::ConnectionTest {
+protected:
+  void SetUp() override {
+    fenwold::WriteSampleCompany(CompanyFile(), {.customers = 1});
+    connection->Connect("", "Purchases tests", fwOpenModeDontCare);
+    Session().errorMode = false;
+    bills = TypedCollections(connection->Company()).Bills();
+  }
+
+  // Sends messages to the product outside the library, as another program
+  // would; the product's answer.
+  std::string SendToProduct(std::string_view messages) {
+    return SessionProcessor()->ProcessRequest(Session().ticket, fenwold::test_support::Request(messages));
+  }
+
+  // A bill from the vendor of the sample's first bill, with an expense line,
+  // committed.
+  Ref<Bill> CommitSupplyBill(const std::string& number) {
+    const auto sample = New<Bills>();
+    EXPECT_EQ(sample->GetByRefNumber("SB-701", "SB-701"), 1);
+    const Ref<Bill> bill = bills->Add(sample->Item(Variant(1))->Vendor(), Date::FromParts(2024, 5, 6),
+                                      Date::FromParts(2024, 6, 5), {}, number, "Supplies");
+    bill->SetAPAccount("Accounts Payable");
+    bill->ExpenseLines()->Add("Office Supplies", Currency::Parse("50"), "Pens", {}, {}, {});
+    EXPECT_EQ(bills->Commit(), 0) << FirstError(*bill);
+    return bill;
+  }
+
+  Ref<Bills> bills;
+};
+
+TEST_F(PurchasesAgainstProduct, ABillIsAddedWithItsLinesAndReadBackOpen) {
+  const Ref<Bill> added = CommitSupplyBill("B-2001");
+  ASSERT_FALSE(added->TxnId().empty());
+  EXPECT_EQ(added->ObjectState(), foObjectStateClean);
+
+  const auto reader = New<Bills>();
+  const Ref<Bill> read = reader->GetByTxnID(added->TxnId());
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->RefNumber(), "B-2001");
+  EXPECT_EQ(read->Memo(), "Supplies");
+  EXPECT_EQ(read->APAccount(), "Accounts Payable");
+  EXPECT_EQ(read->DueDate(), Date::FromParts(2024, 6, 5));
+  EXPECT_EQ(read->AmountDue(), Currency::Parse("50"));
+  EXPECT_EQ(read->OpenAmount(), Currency::Parse("50"));
+  EXPECT_FALSE(read->IsPaid());
+  ASSERT_EQ(read->ExpenseLines()->Count(), 1);
+  EXPECT_EQ(read->ExpenseLines()->Item(Variant(1))->Memo(), "Pens");
+
+  // A read bill takes changes from fwXML 2.1 on, and a commit sends them.
+  read->SetMemo("Supplies and pens");
+  EXPECT_EQ(read->ObjectState(), foObjectStateDirty);
+  bills->Clear();
+  const Ref<Bill> changed = bills->GetByTxnID(added->TxnId());
+  changed->SetMemo("Supplies and pens");
+  EXPECT_EQ(bills->Commit(), 0) << FirstError(*changed);
+  EXPECT_EQ(New<Bills>()->GetByTxnID(added->TxnId())->Memo(), "Supplies and pens");
+}
+
+TEST_F(PurchasesAgainstProduct, ABillReceivesAPurchaseOrderAndBothReportTheLink) {
+  const std::string order = SendToProduct(
+      "<PurchaseOrderQueryRq><RefNumber>PO-501</RefNumber><IncludeLineItems>true</IncludeLineItems>"
+      "</PurchaseOrderQueryRq>");
+  const std::string orderId = TextOf(order, "TxnID");
+  const Currency orderTotal = Currency::Parse(TextOf(order, "TotalAmount"));
+  ASSERT_FALSE(orderId.empty()) << order;
+
+  const Ref<Bill> bill = bills->Add(TextOf(order, "FullName", "VendorRef"),
+                                    Date::FromParts(2024, 5, 6), {}, {}, "B-PO");
+  bill->LinkedTxns()->Add(orderId);
+  EXPECT_TRUE(bill->Validate()) << "a bill that receives an order needs no line of its own";
+  EXPECT_EQ(bills->Commit(), 0) << FirstError(*bill);
+  EXPECT_EQ(bill->AmountDue(), orderTotal) << "the order's lines, received";
+
+  const auto reader = New<Bills>();
+  reader->SetIncludeLinkedTxns(true);
+  const Ref<Bill> read = reader->GetByTxnID(bill->TxnId());
+  ASSERT_NE(read, nullptr);
+  ASSERT_EQ(read->LinkedTxns()->Count(), 1);
+  EXPECT_EQ(read->LinkedTxns()->Item(Variant(1))->TxnId(), orderId);
+  EXPECT_EQ(read->LinkedTxns()->Item(Variant(1))->RefNumber(), "PO-501");
+  EXPECT_EQ(read->ItemLines()->Count(), 1);
+  EXPECT_EQ(read->ItemLines()->Item(Variant(1))->Item(), "Paper Ream");
+
+  const std::string received = SendToProduct("<PurchaseOrderQueryRq><TxnID>" + orderId +
+                                             "</TxnID><IncludeLinkedTxns>true</IncludeLinkedTxns></PurchaseOrderQueryRq>");
+  EXPECT_EQ(TextOf(received, "IsFullyReceived"), "true");
+  EXPECT_EQ(TextOf(received, "TxnID", "LinkedTxn"), bill->TxnId());
+}
+
+TEST_F(PurchasesAgainstProduct, TheQueriesFindTheSampleBillsByPaidStatusAndAccount) {
+  const auto reader = New<Bills>();
+  EXPECT_EQ(reader->GetAll(), 4);
+  EXPECT_EQ(reader->GetAll(false, 0, fwPaidStatusPaidOnly), 0);
+  EXPECT_EQ(reader->GetByRefNumber("SB-701", "SB-702"), 2);
+  reader->GetBySingleAccount("Accounts Payable", false, {}, {}, fwPaidStatusNotPaidOnly);
+  EXPECT_EQ(reader->Count(), 4);
+  EXPECT_EQ(reader->Errors()->Count(), 0);
+}
+
+TEST_F(PurchasesAgainstProduct, AVoidedBillIsPaidAndADeletedOneIsGone) {
+  const Ref<Bill> voided = CommitSupplyBill("B-V");
+  EXPECT_EQ(bills->Void(voided->TxnId(), false), 0);
+  const Ref<Bill> read = New<Bills>()->GetByTxnID(voided->TxnId());
+  ASSERT_NE(read, nullptr);
+  EXPECT_TRUE(read->IsPaid());
+  EXPECT_EQ(read->OpenAmount(), Currency());
+
+  const Ref<Bill> deleted = CommitSupplyBill("B-D");
+  EXPECT_EQ(bills->Delete(deleted->TxnId()), 0);
+  const auto reader = New<Bills>();
+  EXPECT_EQ(reader->GetByTxnID(deleted->TxnId()), nullptr);
+  EXPECT_EQ(reader->Errors()->Count(), 1) << "the product's refusal of a TxnID it no longer holds";
+}
+
+TEST_F(PurchasesAgainstProduct, AVendorCreditIsAddedAndReadBackOpen) {
+  const Ref<VendorCredits> credits = TypedCollections(connection->Company()).VendorCredits();
+  const auto sample = New<VendorCredits>();
+  EXPECT_EQ(sample->GetAll(), 2);
+  const Ref<VendorCredit> credit =
+      credits->Add(sample->Item(Variant(1))->Vendor(), Date::FromParts(2024, 5, 6), "VC-9", "Returned pens");
+  credit->ExpenseLines()->Add("Office Supplies", Currency::Parse("20"), {}, {}, {}, {});
+  EXPECT_EQ(credits->Commit(), 0) << FirstError(*credit);
+  const Ref<VendorCredit> read = New<VendorCredits>()->GetByTxnID(credit->TxnId());
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->Amount(), Currency::Parse("20"));
+  EXPECT_EQ(read->OpenAmount(), Currency::Parse("20"));
+  EXPECT_EQ(read->APAccount(), "Accounts Payable") << "the product's own accounts-payable account";
+  EXPECT_THROW(read->SetMemo("changed"), automation::ComError);
+}
+
+}  // namespace
+}  // namespace purchases_product
+}  // namespace pellamor
