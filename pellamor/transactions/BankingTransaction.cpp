@@ -180,9 +180,16 @@ Ref<Address> BankingTransaction::Address() const {
   return record::PartOf<pellamor::Address>(*this, BankingFields::Address);
 }
 
-Ref<txnItemLines> BankingTransaction::ItemLines() { return lines_->Items(*this, master_); }
+Ref<txnItemLines> BankingTransaction::ItemLines() { return lines_->Items(*this, master_, LinesAdopter()); }
 
-Ref<txnExpenseLines> BankingTransaction::ExpenseLines() { return lines_->Expenses(*this, master_); }
+Ref<txnExpenseLines> BankingTransaction::ExpenseLines() { return lines_->Expenses(*this, master_, LinesAdopter()); }
+
+PendingLines::AdoptLines BankingTransaction::LinesAdopter() {
+  return [this](ListRecord& reloaded) {
+    auto& same = static_cast<BankingTransaction&>(reloaded);
+    lines_->TradeWith(*same.lines_);
+  };
+}
 
 // Written straight, without the setter's rule: a line change recomputes
 // the amount of a record read from the product too.

@@ -91,6 +91,8 @@ protected:
   void BeforeRead() override;
 
 private:
+  // Moves the lines of the same record read again over to this one.
+  PendingLines::AdoptLines LinesAdopter();
   friend struct BankingFields;
 
   CompanyCollection master_;

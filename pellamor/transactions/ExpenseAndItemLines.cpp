@@ -27,14 +27,25 @@ ExpenseAndItemLines::ExpenseAndItemLines(int32_t ownerType, std::function<void()
 
 ExpenseAndItemLines::~ExpenseAndItemLines() = default;
 
-Ref<txnItemLines> ExpenseAndItemLines::Items(ListRecord& owner, CompanyCollection master) {
-  pending_.Complete(owner, master);
+Ref<txnItemLines> ExpenseAndItemLines::Items(const ListRecord& owner, CompanyCollection master,
+                                             const PendingLines::AdoptLines& adoptLinesOf) {
+  pending_.Complete(owner, master, adoptLinesOf);
   return items_;
 }
 
-Ref<txnExpenseLines> ExpenseAndItemLines::Expenses(ListRecord& owner, CompanyCollection master) {
-  pending_.Complete(owner, master);
+Ref<txnExpenseLines> ExpenseAndItemLines::Expenses(const ListRecord& owner, CompanyCollection master,
+                                                   const PendingLines::AdoptLines& adoptLinesOf) {
+  pending_.Complete(owner, master, adoptLinesOf);
   return expenses_;
+}
+
+// The lines keep the sink they hold, as does every line a client holds, so
+// the sinks move with them and trade their handlers back.
+void ExpenseAndItemLines::TradeWith(ExpenseAndItemLines& other) {
+  std::swap(items_, other.items_);
+  std::swap(expenses_, other.expenses_);
+  std::swap(amountKeeper_, other.amountKeeper_);
+  amountKeeper_->TradeHandlers(*other.amountKeeper_);
 }
 
 automation::Currency ExpenseAndItemLines::Total() const { return items_->Total() + expenses_->Total(); }

@@ -30,9 +30,15 @@ public:
   ExpenseAndItemLines& operator=(const ExpenseAndItemLines&) = delete;
 
   // The lines for a client: while a query left them out, the company's
-  // master collection `master` reads owner again first.
-  automation::Ref<txnItemLines> Items(ListRecord& owner, CompanyCollection master);
-  automation::Ref<txnExpenseLines> Expenses(ListRecord& owner, CompanyCollection master);
+  // master collection `master` first reads owner again into a record of its
+  // own, whose lines adoptLinesOf moves over (PendingLines).
+  automation::Ref<txnItemLines> Items(const ListRecord& owner, CompanyCollection master,
+                                      const PendingLines::AdoptLines& adoptLinesOf);
+  automation::Ref<txnExpenseLines> Expenses(const ListRecord& owner, CompanyCollection master,
+                                            const PendingLines::AdoptLines& adoptLinesOf);
+  // Trades both sets with other's; the amount changes of the lines traded in
+  // reach their new owner.
+  void TradeWith(ExpenseAndItemLines& other);
   // The lines as held, for validation and totals, which never read them again.
   txnItemLines& HeldItems() const noexcept { return *items_; }
   txnExpenseLines& HeldExpenses() const noexcept { return *expenses_; }

@@ -545,17 +545,9 @@ void Invoice::OnLineEvent(foEnumEventTypes event, std::string& param) {
 // ---- Lines ----
 
 Ref<txnItemLines> Invoice::ItemLines() {
-  if (pendingLines_.Missing()) LoadMissingLines();
+  pendingLines_.Complete(*this, CompanyCollection::Invoices,
+                         [this](ListRecord& reloaded) { AdoptLinesOf(static_cast<Invoice&>(reloaded)); });
   return itemLines_;
-}
-
-void Invoice::LoadMissingLines() {
-  const Ref<Invoice> reloaded = automation::New<Invoice>();
-  reloaded->txnId_ = txnId_;
-  reloaded->pendingLines_.MarkMissing();
-  reloaded->pendingLines_.Complete(*reloaded, CompanyCollection::Invoices);
-  AdoptLinesOf(*reloaded);
-  pendingLines_.MarkRead();
 }
 
 // The lines arrive with the event sink of the record they were read into:

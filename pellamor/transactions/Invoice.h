@@ -150,7 +150,9 @@ public:
 
   // ---- Lines, links and custom fields ----
 
-  // A record read without its lines reads them first (see LoadMissingLines).
+  // A record read without its lines reads them first, into a record of its
+  // own whose lines move over (AdoptLinesOf): the header keeps whatever the
+  // client changed since the read.
   automation::Ref<txnItemLines> ItemLines();
   automation::Ref<txnLinkedTransactions> LinkedTxns() const;
   // The public values (owner "0") and the connected application's.
@@ -196,10 +198,7 @@ private:
   void ResolveTaxSettings();
   void UpdateTermDates();
   automation::Ref<pmItemTax> HeaderTaxItem() const;
-  // The lines of a record read without them, from the company's master
-  // collection, into a record of its own: they are moved over, and the
-  // header keeps whatever the client changed since the read.
-  void LoadMissingLines();
+  // The lines and linked transactions of the same invoice read again.
   void AdoptLinesOf(Invoice& reloaded);
   void RefuseTaxItemOnLines(const pmItemTax& taxItem);
 

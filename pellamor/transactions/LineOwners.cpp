@@ -25,6 +25,7 @@ public:
   void foEvent(foEnumEventTypes& EventId, std::string&) override {
     if (EventId == foEventAmountChange) changed_();
   }
+  void TradeHandlers(Connection& other) noexcept { std::swap(changed_, other.changed_); }
 
 private:
   std::function<void()> changed_;
@@ -38,6 +39,10 @@ AmountChangeListener::AmountChangeListener(std::function<void()> changed)
 AmountChangeListener::~AmountChangeListener() = default;
 
 const automation::Ref<pmEventSink>& AmountChangeListener::Sink() const noexcept { return connection_->Sink(); }
+
+void AmountChangeListener::TradeHandlers(AmountChangeListener& other) noexcept {
+  connection_->TradeHandlers(*other.connection_);
+}
 
 bool IsPurchaseOwnerType(int32_t ownerType, std::string_view context) {
   if (IsOneOf(ownerType, {foObjectTypeBill, foObjectTypeCheck, foObjectTypePurchaseOrder, foObjectTypeVendorCredit,

@@ -47,6 +47,10 @@ public:
   AmountChangeListener& operator=(const AmountChangeListener&) = delete;
 
   const automation::Ref<pmEventSink>& Sink() const noexcept;
+  // Each listener's sink reaches, from now on, the other's `changed`: lines
+  // that move between two transactions keep their sink and reach their new
+  // owner.
+  void TradeHandlers(AmountChangeListener& other) noexcept;
 
 private:
   // The sink's connection, whose events interface is the library's own.

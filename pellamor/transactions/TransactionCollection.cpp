@@ -57,11 +57,24 @@ std::string NewTransactionKey(std::string_view typeName) {
   return std::string(typeName) + std::to_string(++lastKey);
 }
 
-void PendingLines::Complete(ListRecord& record, CompanyCollection master) {
-  if (!missing_) return;
+namespace {
+TransactionCollection& MasterCollection(CompanyCollection master) {
   const Ref<Company> company = Session().company.As<Company>();
   if (!company) throw errors::NoSession.Error();
-  company->Collection(master).As<TransactionCollection>()->ReloadMember(record);
+  return *company->Collection(master).As<TransactionCollection>();
+}
+}  // namespace
+
+void PendingLines::Complete(ListRecord& record, CompanyCollection master) {
+  if (!missing_) return;
+  MasterCollection(master).ReloadMember(record);
+  missing_ = false;
+}
+
+void PendingLines::Complete(const ListRecord& record, CompanyCollection master, const AdoptLines& adoptLinesOf) {
+  if (!missing_) return;
+  const Ref<ListRecord> reloaded = MasterCollection(master).ReadWithLines(record);
+  adoptLinesOf(*reloaded);
   missing_ = false;
 }
 
@@ -238,9 +251,17 @@ void TransactionCollection::QueryMultiple(const automation::BoundedArray<std::st
       sMDBPath);
 }
 
+void TransactionCollection::ReloadMember(ListRecord& record) { ReadWithLinesInto(record, record); }
+
+Ref<ListRecord> TransactionCollection::ReadWithLines(const ListRecord& record) {
+  const Ref<ListRecord> reloaded = policy_.type.make();
+  ReadWithLinesInto(record, *reloaded);
+  return reloaded;
+}
+
 // A builder of its own and Errors left alone: a commit of this collection
 // may be writing its request when a record's lines are first read.
-void TransactionCollection::ReloadMember(ListRecord& record) {
+void TransactionCollection::ReadWithLinesInto(const ListRecord& record, ListRecord& into) {
   const Ref<xmlBldr> own = automation::New<xmlBldr>();
   const xmldom::Document response = QueryRoad(*own).Send(
       [&](xmlBldr& builder) {
@@ -251,7 +272,7 @@ void TransactionCollection::ReloadMember(ListRecord& record) {
       false);
   const xmldom::Node ret = FirstResponseElement(response).Child();
   if (!ret) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet, std::string(policy_.type.name));
-  record.ParseRet(ret);
+  into.ParseRet(ret);
 }
 
 // ---- Commit and upkeep ----

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -88,18 +89,27 @@ PELLAMOR_API std::string NewTransactionKey(std::string_view typeName);
 // line it reads marks them read, so a record answered without line
 // elements has them missing; its lines' getter calls Complete first, which
 // has the company's master collection of the type read the record again,
-// lines included (TransactionCollection::ReloadMember). After that read the
-// lines count as read, also when the stored record has none, so a second
-// read of the lines sends nothing. A record made by Add never has them
-// missing.
+// lines included. After that read the lines count as read, also when the
+// stored record has none, so a second read of the lines sends nothing. A
+// record made by Add never has them missing.
 class PELLAMOR_API PendingLines {
 public:
+  // Moves the lines (and what else the record reads with them) of the
+  // record read again over to the record whose lines were missing.
+  using AdoptLines = std::function<void(ListRecord& reloaded)>;
+
   void MarkMissing() noexcept { missing_ = true; }
   void MarkRead() noexcept { missing_ = false; }
   bool Missing() const noexcept { return missing_; }
-  // Reloads record through the session company's collection `master` while
-  // its lines are missing; a reload that raises leaves them missing.
+  // Reloads the whole record through the session company's collection
+  // `master` while its lines are missing (TransactionCollection::ReloadMember);
+  // a reload that raises leaves them missing.
   void Complete(ListRecord& record, CompanyCollection master);
+  // While the lines are missing, `master` reads the record into a record of
+  // its own (TransactionCollection::ReadWithLines), whose lines adoptLinesOf
+  // moves over: the header keeps whatever the client changed since its read,
+  // and its state stays as it was. A reload that raises leaves them missing.
+  void Complete(const ListRecord& record, CompanyCollection master, const AdoptLines& adoptLinesOf);
 
 private:
   bool missing_ = false;
@@ -171,6 +181,8 @@ public:
   // at: a response without the record (deleted since, or refused) raises 91
   // from the type name and leaves the record as it was.
   void ReloadMember(ListRecord& record);
+  // The same read into a new record of the type, record left as it was.
+  automation::Ref<ListRecord> ReadWithLines(const ListRecord& record);
   // The numbering flag, which the collections that have one name
   // (AutoGenerateInvoiceNumbers and its kin). While it holds, a commit of one
   // New member numbers it in two steps: the add through the thread's second
@@ -239,6 +251,8 @@ protected:
 
 private:
   ListQueries QueryRoad(xmlBldr& builder);
+  // Reads record's TxnID again, lines included, into `into`.
+  void ReadWithLinesInto(const ListRecord& record, ListRecord& into);
   int32_t SendDeletion(std::string_view request, std::string_view typeTag, const LibraryError& refused,
                        const std::string& TxnId, std::optional<bool> bRemove);
   xmlBldr& Builder();

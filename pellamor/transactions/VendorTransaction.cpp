@@ -220,9 +220,17 @@ void VendorTransaction::SetMemo(const std::string& value) {
   record::Assign(*this, VendorFields::Memo, value);
 }
 
-Ref<txnItemLines> VendorTransaction::ItemLines() { return lines_->Items(*this, master_); }
+Ref<txnItemLines> VendorTransaction::ItemLines() { return lines_->Items(*this, master_, LinesAdopter()); }
 
-Ref<txnExpenseLines> VendorTransaction::ExpenseLines() { return lines_->Expenses(*this, master_); }
+Ref<txnExpenseLines> VendorTransaction::ExpenseLines() { return lines_->Expenses(*this, master_, LinesAdopter()); }
+
+PendingLines::AdoptLines VendorTransaction::LinesAdopter() {
+  return [this](ListRecord& reloaded) {
+    auto& same = static_cast<VendorTransaction&>(reloaded);
+    lines_->TradeWith(*same.lines_);
+    std::swap(linkedTxns_, same.linkedTxns_);
+  };
+}
 
 Ref<txnLinkedTransactions> VendorTransaction::LinkedTxns() const { return linkedTxns_; }
 

@@ -114,6 +114,8 @@ protected:
   bool isPaid_ = false;
 
 private:
+  // Moves the lines of the same record read again over to this one.
+  PendingLines::AdoptLines LinesAdopter();
   friend struct VendorFields;
 
 
