@@ -1,5 +1,7 @@
 #include "pellamor/transactions/JournalEntry.h"
 
+#include <utility>
+
 #include "pellamor/base/CustomFieldResponses.h"
 #include "pellamor/base/RecordTable.h"
 #include "pellamor/core/LibraryErrors.h"
@@ -115,7 +117,9 @@ void JournalEntry::SetTxnId(const std::string& value) {
 }
 
 automation::Ref<JournalEntryLines> JournalEntry::Lines() {
-  pendingLines_.Complete(*this, CompanyCollection::JournalEntries);
+  pendingLines_.Complete(*this, CompanyCollection::JournalEntries, [this](ListRecord& reloaded) {
+    std::swap(lines_, static_cast<JournalEntry&>(reloaded).lines_);
+  });
   return automation::New<JournalEntryLines>(automation::Ref<JournalEntry>(this));
 }
 

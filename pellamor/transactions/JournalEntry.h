@@ -47,8 +47,9 @@ public:
   std::string Memo() const { return memo_; }
   void SetMemo(const std::string& value);
   int32_t TxnNumber() const noexcept { return txnNumber_; }
-  // The entry's lines; an entry read without them is first read again with
-  // them through the company's journal entries (PendingLines).
+  // The entry's lines; an entry read without them first reads them through
+  // the company's journal entries into an entry of its own, whose lines move
+  // over (PendingLines): the header stays as it was read.
   automation::Ref<JournalEntryLines> Lines();
   // The debit amounts less the credit amounts, over every line.
   automation::Currency RemainingAmount() const;

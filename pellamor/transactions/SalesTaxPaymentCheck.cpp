@@ -1,6 +1,7 @@
 #include "pellamor/transactions/SalesTaxPaymentCheck.h"
 
 #include <type_traits>
+#include <utility>
 
 #include "pellamor/base/Address.h"
 #include "pellamor/base/CustomFieldResponses.h"
@@ -202,7 +203,9 @@ void SalesTaxPaymentCheck::BeforeRead() {
 }
 
 Ref<salesTaxCheckLines> SalesTaxPaymentCheck::Lines() {
-  pendingLines_.Complete(*this, CompanyCollection::SalesTaxPaymentChecks);
+  pendingLines_.Complete(*this, CompanyCollection::SalesTaxPaymentChecks, [this](ListRecord& reloaded) {
+    std::swap(lines_, static_cast<SalesTaxPaymentCheck&>(reloaded).lines_);
+  });
   return lines_;
 }
 

@@ -107,7 +107,8 @@ public:
   const std::string& TxnId() const noexcept { return txnId_; }
   automation::Date TxnDate() const noexcept { return txnDate_; }
   void SetTxnDate(automation::Date value);
-  // The lines; a check read without them reads them first.
+  // The lines; a check read without them first reads them into a check of
+  // its own, whose lines move over (PendingLines): the header stays as read.
   automation::Ref<salesTaxCheckLines> Lines();
   bool IsToBePrinted() const noexcept { return isToBePrinted_; }
   void SetIsToBePrinted(bool value);

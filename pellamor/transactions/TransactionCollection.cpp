@@ -65,12 +65,6 @@ TransactionCollection& MasterCollection(CompanyCollection master) {
 }
 }  // namespace
 
-void PendingLines::Complete(ListRecord& record, CompanyCollection master) {
-  if (!missing_) return;
-  MasterCollection(master).ReloadMember(record);
-  missing_ = false;
-}
-
 void PendingLines::Complete(const ListRecord& record, CompanyCollection master, const AdoptLines& adoptLinesOf) {
   if (!missing_) return;
   const Ref<ListRecord> reloaded = MasterCollection(master).ReadWithLines(record);

@@ -89,9 +89,9 @@ PELLAMOR_API std::string NewTransactionKey(std::string_view typeName);
 // line it reads marks them read, so a record answered without line
 // elements has them missing; its lines' getter calls Complete first, which
 // has the company's master collection of the type read the record again,
-// lines included. After that read the lines count as read, also when the
-// stored record has none, so a second read of the lines sends nothing. A
-// record made by Add never has them missing.
+// lines included, into a record of its own. After that read the lines count
+// as read, also when the stored record has none, so a second read of the
+// lines sends nothing. A record made by Add never has them missing.
 class PELLAMOR_API PendingLines {
 public:
   // Moves the lines (and what else the record reads with them) of the
@@ -101,10 +101,6 @@ public:
   void MarkMissing() noexcept { missing_ = true; }
   void MarkRead() noexcept { missing_ = false; }
   bool Missing() const noexcept { return missing_; }
-  // Reloads the whole record through the session company's collection
-  // `master` while its lines are missing (TransactionCollection::ReloadMember);
-  // a reload that raises leaves them missing.
-  void Complete(ListRecord& record, CompanyCollection master);
   // While the lines are missing, `master` reads the record into a record of
   // its own (TransactionCollection::ReadWithLines), whose lines adoptLinesOf
   // moves over: the header keeps whatever the client changed since its read,

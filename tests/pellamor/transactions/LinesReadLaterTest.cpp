@@ -2,7 +2,8 @@
 // for them, into a record of its own: only the lines move over, so the
 // header keeps what the client changed since the read and the answer's
 // header is never taken. One table over the record kinds whose lines come
-// that way: a bill, a check and an invoice.
+// that way: a bill, a check, an invoice, a journal entry and a sales-tax
+// payment check.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,6 +11,9 @@
 
 #include "pellamor/transactions/BankingTransaction.h"
 #include "pellamor/transactions/Invoice.h"
+#include "pellamor/transactions/JournalEntry.h"
+#include "pellamor/transactions/JournalEntryLines.h"
+#include "pellamor/transactions/SalesTaxPaymentCheck.h"
 #include "pellamor/transactions/VendorTransaction.h"
 #include "pellamor/transactions/txnExpenseLines.h"
 #include "pellamor/transactions/txnItemLines.h"
@@ -42,6 +46,7 @@ template <class R> ReadRecord Read(const std::string& ret, bool takesEdits, int3
 
 template <class R> int32_t ExpenseLineCount(R& record) { return record.ExpenseLines()->Count(); }
 int32_t InvoiceLineCount(Invoice& invoice) { return invoice.ItemLines()->Count(); }
+template <class R> int32_t LineCount(R& record) { return record.Lines()->Count(); }
 
 struct Kind {
   const char* name;
@@ -71,6 +76,23 @@ const Kind kKinds[] = {
      "<InvoiceLineRet><TxnLineID>36-2</TxnLineID><ItemRef><FullName>Labor</FullName></ItemRef>"
      "<Quantity>2</Quantity><Rate>45</Rate><Amount>90.00</Amount></InvoiceLineRet>",
      [](const std::string& ret) { return Read<Invoice>(ret, true, &InvoiceLineCount); }},
+    // A journal entry and a sales-tax payment check take no change once read
+    // either: the memo stays the one they were read with.
+    {"JournalEntry",
+     "<JournalEntryRet><TxnID>12-1</TxnID><EditSequence>77</EditSequence><TxnDate>2005-03-04</TxnDate>"
+     "<RefNumber>J-1</RefNumber><Memo>as read</Memo></JournalEntryRet>",
+     "<JournalDebitLine><TxnLineID>12-2</TxnLineID><AccountRef><FullName>Rent</FullName></AccountRef>"
+     "<Amount>50.00</Amount></JournalDebitLine>",
+     [](const std::string& ret) { return Read<JournalEntry>(ret, false, &LineCount<JournalEntry>); }},
+    {"SalesTaxPaymentCheck",
+     "<SalesTaxPaymentCheckRet><TxnID>30-1</TxnID><EditSequence>3</EditSequence><TxnDate>2024-03-20</TxnDate>"
+     "<BankAccountRef><FullName>Checking</FullName></BankAccountRef><Amount>67.89</Amount>"
+     "<RefNumber>ST-1</RefNumber><Memo>as read</Memo></SalesTaxPaymentCheckRet>",
+     "<SalesTaxPaymentCheckLineRet><TxnLineID>30-2</TxnLineID><ItemSalesTaxRef><FullName>State Tax</FullName>"
+     "</ItemSalesTaxRef><Amount>67.89</Amount></SalesTaxPaymentCheckLineRet>",
+     [](const std::string& ret) {
+       return Read<SalesTaxPaymentCheck>(ret, false, &LineCount<SalesTaxPaymentCheck>);
+     }},
 };
 
 class LinesReadLaterTest : public test_support::CompanyWithItemsTest {
