@@ -197,19 +197,10 @@ constexpr automation::Member kListQueries[] = {
     automation::Method<&B::GetByRefNumberMatch>("GetByRefNumberMatch"),
     automation::Method<&B::GetAll>("GetAll"),
 };
-constexpr automation::Member kSaveFiles[] = {
-    automation::Method<&T::SaveToXml>("SaveToXml"),
-    automation::Method<&T::LoadFromXml>("LoadFromXml"),
-    automation::Get<&T::XMLSaveStart>("XMLSaveStart"),
-    automation::Let<&T::SetXMLSaveStart>("XMLSaveStart"),
-    automation::Get<&T::XMLSaveEnd>("XMLSaveEnd"),
-    automation::Let<&T::SetXMLSaveEnd>("XMLSaveEnd"),
-};
 
 }  // namespace
 
 std::span<const automation::Member> BankingCollection::ListQueryMembers() { return kListQueries; }
-std::span<const automation::Member> BankingCollection::SaveFileMembers() { return kSaveFiles; }
 
 template <class C> const automation::MemberTable* BankingCollection::MembersOf(std::string_view name) {
   using namespace automation;

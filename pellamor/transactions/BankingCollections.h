@@ -100,11 +100,11 @@ protected:
   // Every collection's member table, in the interface's order, with its own
   // Add, Item and GetByTxnID.
   template <class C> static const automation::MemberTable* MembersOf(std::string_view name);
-  // The runs of members that every collection of the family has alike, for
+  // The run of members that every collection of the family has alike, for
   // the member tables of those whose interfaces order the rest otherwise:
-  // the list queries from GetByDateMacro to GetAll, and the save files'.
+  // the list queries from GetByDateMacro to GetAll (the save files' run is
+  // TransactionCollection::SaveFileMembers).
   static std::span<const automation::Member> ListQueryMembers();
-  static std::span<const automation::Member> SaveFileMembers();
 
   // One entity or account, with the PaidStatus that the bills' query of one
   // account takes besides; 0.

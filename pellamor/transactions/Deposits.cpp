@@ -92,12 +92,7 @@ const automation::MemberTable* Deposits::Members() const noexcept {
       Method<&B::GetBySingleAccount>("GetBySingleAccount"),
       Method<&T::Commit2>("Commit2"),
       Method<&T::Commit>("Commit"),
-      Method<&T::SaveToXml>("SaveToXml"),
-      Method<&T::LoadFromXml>("LoadFromXml"),
-      Get<&T::XMLSaveStart>("XMLSaveStart"),
-      Let<&T::SetXMLSaveStart>("XMLSaveStart"),
-      Get<&T::XMLSaveEnd>("XMLSaveEnd"),
-      Let<&T::SetXMLSaveEnd>("XMLSaveEnd"),
+      MemberLine(T::SaveFileMembers()),
       Method<&T::Validate>("Validate"),
   });
   return &table;

@@ -150,12 +150,7 @@ const automation::MemberTable* InventoryAdjustments::Members() const noexcept {
       Method<&I::GetBySingleAccount>("GetBySingleAccount"),
       Method<&C::Commit2>("Commit2"),
       Method<&C::Commit>("Commit"),
-      Method<&C::SaveToXml>("SaveToXml"),
-      Method<&C::LoadFromXml>("LoadFromXml"),
-      Get<&C::XMLSaveStart>("XMLSaveStart"),
-      Let<&C::SetXMLSaveStart>("XMLSaveStart"),
-      Get<&C::XMLSaveEnd>("XMLSaveEnd"),
-      Let<&C::SetXMLSaveEnd>("XMLSaveEnd"),
+      MemberLine(C::SaveFileMembers()),
       Method<&C::Validate>("Validate"),
   });
   return &table;

@@ -178,12 +178,7 @@ const automation::MemberTable* StatementCharges::Members() const noexcept {
       Method<&S::GetBySingleAccount>("GetBySingleAccount"),
       Method<&C::Commit2>("Commit2"),
       Method<&C::Commit>("Commit"),
-      Method<&C::SaveToXml>("SaveToXml"),
-      Method<&C::LoadFromXml>("LoadFromXml"),
-      Get<&C::XMLSaveStart>("XMLSaveStart"),
-      Let<&C::SetXMLSaveStart>("XMLSaveStart"),
-      Get<&C::XMLSaveEnd>("XMLSaveEnd"),
-      Let<&C::SetXMLSaveEnd>("XMLSaveEnd"),
+      MemberLine(C::SaveFileMembers()),
       Method<&C::Validate>("Validate"),
   });
   return &table;

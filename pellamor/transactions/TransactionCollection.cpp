@@ -349,6 +349,20 @@ int32_t TransactionCollection::SendDeletion(std::string_view request, std::strin
   return 0;
 }
 
+namespace {
+using T = TransactionCollection;
+constexpr automation::Member kSaveFiles[] = {
+    automation::Method<&T::SaveToXml>("SaveToXml"),
+    automation::Method<&T::LoadFromXml>("LoadFromXml"),
+    automation::Get<&T::XMLSaveStart>("XMLSaveStart"),
+    automation::Let<&T::SetXMLSaveStart>("XMLSaveStart"),
+    automation::Get<&T::XMLSaveEnd>("XMLSaveEnd"),
+    automation::Let<&T::SetXMLSaveEnd>("XMLSaveEnd"),
+};
+}  // namespace
+
+std::span<const automation::Member> TransactionCollection::SaveFileMembers() { return kSaveFiles; }
+
 int32_t TransactionCollection::SaveToXml(const std::string& FilePath) {
   return SaveFiles(policy_.type, keys_, SavedRecords::LoadAsNew)
       .Save(members_, Builder(), {xmlSaveStart_, xmlSaveEnd_}, FilePath);

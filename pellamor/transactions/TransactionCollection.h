@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,7 @@
 #include "pellamor/base/MemberSet.h"
 #include "platform/automation/BoundedArray.h"
 #include "platform/automation/Date.h"
+#include "platform/automation/Dispatch.h"
 #include "platform/automation/Export.h"
 #include "platform/automation/Object.h"
 
@@ -165,6 +167,9 @@ public:
   // their TxnID, the banking transactions under none); all or nothing: a
   // file that cannot be read leaves the members as they were. Nothing.
   automation::Ref<automation::Object> LoadFromXml(const std::string& FilePath);
+  // The save files' members in the order every collection's interface gives
+  // them: SaveToXml, LoadFromXml, then XMLSaveStart and XMLSaveEnd.
+  static std::span<const automation::Member> SaveFileMembers();
 
   // ---- Library-internal ----
 

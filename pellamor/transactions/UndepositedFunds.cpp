@@ -186,12 +186,7 @@ const automation::MemberTable* UndepositedFunds::Members() const noexcept {
       Method<&T::Remove>("Remove"),
       Method<&T::Clear>("Clear"),
       Method<&U::GetAll>("GetAll"),
-      Method<&T::SaveToXml>("SaveToXml"),
-      Method<&T::LoadFromXml>("LoadFromXml"),
-      Get<&T::XMLSaveStart>("XMLSaveStart"),
-      Let<&T::SetXMLSaveStart>("XMLSaveStart"),
-      Get<&T::XMLSaveEnd>("XMLSaveEnd"),
-      Let<&T::SetXMLSaveEnd>("XMLSaveEnd"),
+      MemberLine(T::SaveFileMembers()),
   });
   return &table;
 }

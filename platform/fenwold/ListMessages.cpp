@@ -399,9 +399,9 @@ namespace {
 // A stocked item starts at the average cost of its opening stock: its total
 // value over its quantity on hand, else what it was bought at.
 std::optional<std::string> OpeningAverageCost(const RecordType& type, const pugi::xml_node& input) {
-  const auto field = std::find_if(type.fields.begin(), type.fields.end(),
-                                  [](const FieldSpec& spec) { return spec.tag == "AverageCost"; });
-  if (field == type.fields.end()) return std::nullopt;
+  const bool stocked =
+      std::ranges::any_of(type.fields, [](const FieldSpec& field) { return field.tag == "AverageCost"; });
+  if (!stocked) return std::nullopt;
   const auto amount = [&](const char* tag) { return ParseAmount(LeafText(input.child(tag))).value_or(0); };
   const auto fromValue = DivideAmounts(amount("TotalValue"), amount("QuantityOnHand"));
   return FormatAmount(input.child("TotalValue") && fromValue ? *fromValue : amount("PurchaseCost"));

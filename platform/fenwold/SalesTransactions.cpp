@@ -32,11 +32,16 @@ int64_t SalesPriceOfItem(const StoredRecord& item) {
   return 0;
 }
 
+// The percentage an item's stored record holds at `path`, when it holds one.
+std::optional<int64_t> PercentAt(const StoredRecord& item, const char* path) {
+  const pugi::xml_document doc = ParseStored(item);
+  const pugi::xml_node percent = doc.select_node(path).node();
+  return percent ? ParseAmount(percent.child_value()) : std::nullopt;
+}
+
 // The percentage an item is priced by, when it is: an other charge's.
 std::optional<int64_t> PricePercentOfItem(const StoredRecord& item) {
-  const pugi::xml_document doc = ParseStored(item);
-  const pugi::xml_node percent = doc.select_node(".//SalesOrPurchase/PricePercent").node();
-  return percent ? ParseAmount(percent.child_value()) : std::nullopt;
+  return PercentAt(item, ".//SalesOrPurchase/PricePercent");
 }
 
 constexpr LineFamily kInvoiceLines = {kLineForms,        "InvoiceLineRet", "Rate", &SalesPriceOfItem, true,
@@ -117,10 +122,7 @@ void SetTotals(RequestContext& request, const TransactionType& type, pugi::xml_n
 // The percentage an item charges on the lines above it: a discount's rate,
 // or an other charge's percentage price; nothing for an item priced by unit.
 std::optional<int64_t> PercentOfItem(const StoredRecord& item) {
-  const pugi::xml_document doc = ParseStored(item);
-  for (const char* path : {".//DiscountRatePercent", ".//PricePercent"})
-    if (const pugi::xml_node percent = doc.select_node(path).node()) return ParseAmount(percent.child_value());
-  return std::nullopt;
+  return item.type == "ItemDiscount" ? PercentAt(item, ".//DiscountRatePercent") : PricePercentOfItem(item);
 }
 
 // A percentage line's amount is its RatePercent (else its item's percentage)
