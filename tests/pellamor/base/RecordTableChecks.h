@@ -143,6 +143,21 @@ inline std::vector<Slot> Gets(std::initializer_list<std::string_view> names) {
   return slots;
 }
 
+// A property's Let then its Get, or its Get then its Let, for each name.
+inline std::vector<Slot> LetsThenGets(std::initializer_list<std::string_view> names) {
+  std::vector<Slot> slots;
+  for (const std::string_view name : names)
+    slots.insert(slots.end(), {{name, automation::MemberKind::Let}, {name, automation::MemberKind::Get}});
+  return slots;
+}
+
+inline std::vector<Slot> GetsThenLets(std::initializer_list<std::string_view> names) {
+  std::vector<Slot> slots;
+  for (const std::string_view name : names)
+    slots.insert(slots.end(), {{name, automation::MemberKind::Get}, {name, automation::MemberKind::Let}});
+  return slots;
+}
+
 inline std::vector<Slot> Joined(std::initializer_list<std::vector<Slot>> parts) {
   std::vector<Slot> slots;
   for (const std::vector<Slot>& part : parts) slots.insert(slots.end(), part.begin(), part.end());

@@ -24,25 +24,13 @@ using automation::New;
 using test_support::ExpectSlots;
 using test_support::Gets;
 using test_support::Joined;
+using test_support::GetsThenLets;
+using test_support::LetsThenGets;
 using test_support::Slot;
 
 constexpr MemberKind kGet = MemberKind::Get;
 constexpr MemberKind kLet = MemberKind::Let;
 constexpr MemberKind kMethod = MemberKind::Method;
-
-// A property's Let, then its Get, for each name.
-std::vector<Slot> LetsThenGets(std::initializer_list<std::string_view> names) {
-  std::vector<Slot> slots;
-  for (const std::string_view name : names) slots.insert(slots.end(), {{name, kLet}, {name, kGet}});
-  return slots;
-}
-
-// A property's Get, then its Let, for each name.
-std::vector<Slot> GetsThenLets(std::initializer_list<std::string_view> names) {
-  std::vector<Slot> slots;
-  for (const std::string_view name : names) slots.insert(slots.end(), {{name, kGet}, {name, kLet}});
-  return slots;
-}
 
 // The first library object of a thread runs the library's start-up, which
 // turns ErrorMode on: the session is restored after each test, so that the
