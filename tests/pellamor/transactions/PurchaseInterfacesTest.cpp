@@ -1,0 +1,135 @@
+// The late-bound members of the bills and vendor credits stand in the order
+// of their interfaces, slot by slot: the two records share their head but
+// for the order of UserData's getter and setter, and the bill has its own
+// members among the credit's; the collections differ in where they keep
+// IncludeLinkedTxns and Validate.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <vector>
+
+#include "pellamor/transactions/VendorCollections.h"
+#include "pellamor/transactions/VendorTransaction.h"
+#include "tests/pellamor/base/RecordTableChecks.h"
+#include "tests/pellamor/core/CoreTestSupport.h"
+
+namespace pellamor {
+namespace purchase_interfaces {
+namespace {
+
+using automation::MemberKind;
+using automation::New;
+using test_support::ExpectSlots;
+using test_support::Gets;
+using test_support::Joined;
+using test_support::Slot;
+
+constexpr MemberKind kGet = MemberKind::Get;
+constexpr MemberKind kLet = MemberKind::Let;
+constexpr MemberKind kMethod = MemberKind::Method;
+
+// A property's Let, then its Get, for each name.
+std::vector<Slot> LetsThenGets(std::initializer_list<std::string_view> names) {
+  std::vector<Slot> slots;
+  for (const std::string_view name : names) slots.insert(slots.end(), {{name, kLet}, {name, kGet}});
+  return slots;
+}
+
+void ExpectDefaultMemberAt(const automation::MemberTable& table, std::size_t slot) {
+  ASSERT_LT(slot, table.Slots().size());
+  EXPECT_EQ(table.Slots()[slot].dispid, automation::DispidValue) << table.ClassName() << " slot " << slot;
+}
+
+// The first library object of a thread runs the library's start-up, which
+// turns ErrorMode on: the session is restored after each test, so that the
+// tests that run after these find it as they expect.
+class PurchaseInterfacesTest : public test_support::SessionTest {};
+
+const std::vector<Slot> kRecordHead = {
+    {"ApplicationFields", kGet},
+    {"SaveDataExtensions", kMethod},
+    {"CollectionKey", kLet},
+    {"CollectionKey", kGet},
+    {"ObjectState", kGet},
+    {"ObjectType", kGet},
+    {"Errors", kGet},
+};
+const std::vector<Slot> kTxnIdToAPAccount = Joined({
+    Gets({"TxnId", "TimeCreated", "TimeModified", "EditSequence"}),
+    LetsThenGets({"TxnDate"}),
+    Gets({"ItemLines", "ExpenseLines", "APAccount"}),
+    {{"APAccount", kLet}},
+});
+
+TEST_F(PurchaseInterfacesTest, BillStandsInItsSlotOrder) {
+  const automation::MemberTable& bill = *New<Bill>()->Members();
+  ExpectSlots(bill, Joined({kRecordHead,
+                            {{"UserData", kGet}, {"UserData", kLet}},
+                            kTxnIdToAPAccount,
+                            Gets({"IsPaid"}),
+                            LetsThenGets({"Vendor"}),
+                            Gets({"VendorObject"}),
+                            LetsThenGets({"DueDate"}),
+                            Gets({"AmountDue"}),
+                            LetsThenGets({"RefNumber", "Terms", "Memo"}),
+                            Gets({"OpenAmount", "DiscountDate", "DiscountAmount", "LinkedTxns"}),
+                            {{"Validate", kMethod}}}));
+  ExpectDefaultMemberAt(bill, 27);  // RefNumber's getter
+}
+
+TEST_F(PurchaseInterfacesTest, VendorCreditStandsInItsSlotOrder) {
+  const automation::MemberTable& credit = *New<VendorCredit>()->Members();
+  ExpectSlots(credit, Joined({kRecordHead,
+                              LetsThenGets({"UserData"}),
+                              kTxnIdToAPAccount,
+                              LetsThenGets({"Vendor"}),
+                              Gets({"Amount"}),
+                              LetsThenGets({"RefNumber", "Memo"}),
+                              Gets({"OpenAmount", "LinkedTxns"}),
+                              {{"Validate", kMethod}}}));
+  ExpectDefaultMemberAt(credit, 23);  // RefNumber's getter
+}
+
+const std::vector<Slot> kIncludeDataExtensions = {{"IncludeDataExtensions", kGet}, {"IncludeDataExtensions", kLet}};
+const std::vector<Slot> kIncludeLinkedTxns = {{"IncludeLinkedTxns", kGet}, {"IncludeLinkedTxns", kLet}};
+const std::vector<Slot> kMemberAccess = {
+    {"Errors", kGet},    {"ItemExists", kGet}, {"Item", kMethod}, {"Count", kGet},     {"NewEnum", kGet},
+    {"Remove", kMethod}, {"Clear", kMethod},   {"Add", kMethod},  {"Delete", kMethod}, {"Void", kMethod},
+};
+const std::vector<Slot> kQueriesAndCommits = {
+    {"GetByDateMacro", kMethod},
+    {"GetByDateSpan", kMethod},
+    {"GetByEntity", kMethod},
+    {"GetByAccount", kMethod},
+    {"GetByRefNumber", kMethod},
+    {"GetByRefNumberMatch", kMethod},
+    {"GetAll", kMethod},
+    {"GetByTxnID", kMethod},
+    {"GetBySingleEntity", kMethod},
+    {"GetBySingleAccount", kMethod},
+    {"Commit2", kMethod},
+    {"Commit", kMethod},
+};
+const std::vector<Slot> kSaveFiles = {
+    {"SaveToXml", kMethod}, {"LoadFromXml", kMethod}, {"XMLSaveStart", kGet},
+    {"XMLSaveStart", kLet}, {"XMLSaveEnd", kGet},     {"XMLSaveEnd", kLet},
+};
+const std::vector<Slot> kValidate = {{"Validate", kMethod}};
+
+TEST_F(PurchaseInterfacesTest, BillsStandInTheirSlotOrder) {
+  const automation::MemberTable& bills = *New<Bills>()->Members();
+  ExpectSlots(bills, Joined({kIncludeDataExtensions, kMemberAccess, kIncludeLinkedTxns, kQueriesAndCommits, kValidate,
+                             kSaveFiles}));
+  ExpectDefaultMemberAt(bills, 4);  // Item
+}
+
+TEST_F(PurchaseInterfacesTest, VendorCreditsStandInTheirSlotOrder) {
+  const automation::MemberTable& credits = *New<VendorCredits>()->Members();
+  ExpectSlots(credits, Joined({kIncludeDataExtensions, kIncludeLinkedTxns, kMemberAccess, kQueriesAndCommits,
+                               kSaveFiles, kValidate}));
+  ExpectDefaultMemberAt(credits, 6);  // Item
+}
+
+}  // namespace
+}  // namespace purchase_interfaces
+}  // namespace pellamor
