@@ -22,18 +22,12 @@ using automation::New;
 using test_support::ExpectSlots;
 using test_support::Gets;
 using test_support::Joined;
+using test_support::LetsThenGets;
 using test_support::Slot;
 
 constexpr MemberKind kGet = MemberKind::Get;
 constexpr MemberKind kLet = MemberKind::Let;
 constexpr MemberKind kMethod = MemberKind::Method;
-
-// A property's Let, then its Get, for each name.
-std::vector<Slot> LetsThenGets(std::initializer_list<std::string_view> names) {
-  std::vector<Slot> slots;
-  for (const std::string_view name : names) slots.insert(slots.end(), {{name, kLet}, {name, kGet}});
-  return slots;
-}
 
 void ExpectDefaultMemberAt(const automation::MemberTable& table, std::size_t slot) {
   ASSERT_LT(slot, table.Slots().size());
