@@ -1,6 +1,9 @@
 // The MySQL connections of the export go to a MariaDB (or MySQL) server
 // through MariaDB's client library. Statements with values are prepared once
 // per text and kept; every result is read whole before the call returns.
+// A query for no row ("... LIMIT 0"), which only learns a table's columns,
+// is answered from the columns kept for its text: the export opens one for
+// every row it adds, and each would otherwise cost a round trip.
 #include <mysql.h>
 #include <mysqld_error.h>
 #include <errmsg.h>
@@ -13,6 +16,7 @@
 #include "platform/ado/Errors.h"
 #include "platform/ado/Values.h"
 #include "platform/automation/ComError.h"
+#include "platform/automation/Text.h"
 
 namespace pellamor::ado {
 namespace {
@@ -107,6 +111,31 @@ std::vector<ColumnInfo> ColumnsOf(MYSQL_RES* metadata) {
   return columns;
 }
 
+// Whether sql begins with keyword, in any case, after leading blanks.
+bool BeginsWith(std::string_view sql, std::string_view keyword) {
+  const size_t start = sql.find_first_not_of(" \t\r\n");
+  if (start == std::string_view::npos || sql.size() - start < keyword.size()) return false;
+  return automation::EqualsNoCase(sql.substr(start, keyword.size()), keyword);
+}
+
+// A query that can return no row: it asks only for the columns.
+bool AsksForColumnsOnly(std::string_view sql) {
+  const size_t end = sql.find_last_not_of(" \t\r\n;");
+  if (end == std::string_view::npos) return false;
+  constexpr std::string_view kNoRow = " LIMIT 0";
+  const std::string_view body = sql.substr(0, end + 1);
+  return BeginsWith(body, "SELECT") && body.size() > kNoRow.size() &&
+         automation::EqualsNoCase(body.substr(body.size() - kNoRow.size()), kNoRow);
+}
+
+// A statement that changes rows, or reads them, leaves every table's columns
+// as they were; anything else (ALTER, CREATE, DROP ...) may change them.
+bool KeepsColumns(std::string_view sql) {
+  for (std::string_view keyword : {"SELECT", "INSERT", "UPDATE", "DELETE"})
+    if (BeginsWith(sql, keyword)) return true;
+  return false;
+}
+
 struct ResultFree {
   void operator()(MYSQL_RES* result) const { mysql_free_result(result); }
 };
@@ -194,6 +223,8 @@ public:
   Engine Kind() const override { return Engine::MySql; }
 
   ResultSet Query(std::string_view sql, std::span<const Variant> values) override {
+    if (!KeepsColumns(sql)) columnsOnly_.clear();
+    if (values.empty() && AsksForColumnsOnly(sql)) return ColumnsOnly(sql);
     if (values.empty()) {
       Run(sql);
       const Result result = StoredResult();
@@ -206,6 +237,7 @@ public:
   }
 
   int64_t Execute(std::string_view sql, std::span<const Variant> values, int32_t timeoutSeconds) override {
+    if (!KeepsColumns(sql)) columnsOnly_.clear();
     const std::string text = timeoutSeconds > 0 ? "SET STATEMENT max_statement_time=" +
                                                       std::to_string(timeoutSeconds) + " FOR " + std::string(sql)
                                                 : std::string(sql);
@@ -235,6 +267,18 @@ private:
     Result result(mysql_store_result(mysql_));
     if (!result && mysql_field_count(mysql_) != 0) throw Failure(mysql_errno(mysql_), mysql_error(mysql_));
     return result;
+  }
+
+  // The columns of a query for no row, asked of the server the first time.
+  ResultSet ColumnsOnly(std::string_view sql) {
+    const std::string text(sql);
+    auto kept = columnsOnly_.find(text);
+    if (kept == columnsOnly_.end()) {
+      Run(sql);
+      const Result result = StoredResult();
+      kept = columnsOnly_.emplace(text, result ? ColumnsOf(result.get()) : std::vector<ColumnInfo>{}).first;
+    }
+    return {kept->second, {}};
   }
 
   // The statement for sql, prepared on its first use, run with values.
@@ -321,6 +365,7 @@ private:
 
   MYSQL* mysql_;
   std::unordered_map<std::string, MYSQL_STMT*> statements_;
+  std::unordered_map<std::string, std::vector<ColumnInfo>> columnsOnly_;
 };
 
 }  // namespace
