@@ -2,7 +2,6 @@
 
 #include "pellamor/base/Company.h"
 #include "pellamor/base/Interfaces.h"
-#include "pellamor/base/Preferences.h"
 #include "pellamor/core/SessionState.h"
 #include "pellamor/core/VersionGates.h"
 #include "pellamor/transactions/SalesFields.h"
@@ -27,17 +26,10 @@ constexpr SalesTraits kInvoiceTraits{
     .customFields = SalesCustomFields::PublicAndLines,
 };
 
-// The company's default sales tax item, which decides whether an add names
-// the invoice's.
-bool CompanyHasDefaultTaxItem() {
-  const Ref<Company> company = Session().company.As<Company>();
-  return company && !company->Preferences()->DefaultItemSalesTax().empty();
-}
-
 }  // namespace
 
 struct InvoiceTable : SalesFields {
-  static bool NamesTaxItemInUS(const S& record) { return InUSEdition(record) && CompanyHasDefaultTaxItem(); }
+  static bool NamesTaxItemInUS(const S& record) { return InUSEdition(record) && CompanyHasDefaultTaxItem(record); }
 
   // ---- Bodies ----
 

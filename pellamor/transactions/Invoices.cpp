@@ -15,18 +15,13 @@ using automation::Variant;
 
 namespace {
 
-const std::string& TxnIdOf(const ListRecord& record) { return static_cast<const Invoice&>(record).TxnId(); }
-void SetCollectionKeyOf(ListRecord& record, const std::string& key) {
-  static_cast<Invoice&>(record).SetCollectionKey(key);
-}
-
 constexpr TxnPolicy kInvoicePolicy{
     .type = Invoice::kType,
-    .txnIdOf = &TxnIdOf,
+    .txnIdOf = &SalesCollection::TxnIdOf,
     .refusals = {.field = "Fenwold: "},
     .keys = TxnKeys::None,
     .commitKeys = CommitKeys::Positions,
-    .setCollectionKey = &SetCollectionKeyOf,
+    .setCollectionKey = &SalesCollection::SetCollectionKeyOf,
 };
 
 }  // namespace

@@ -13,6 +13,14 @@ using automation::Variant;
 SalesCollection::SalesCollection(const TxnPolicy& policy, SalesQueryOrder order)
     : TransactionCollection(policy), order_(order) {}
 
+const std::string& SalesCollection::TxnIdOf(const ListRecord& record) {
+  return static_cast<const SalesTransaction&>(record).TxnId();
+}
+
+void SalesCollection::SetCollectionKeyOf(ListRecord& record, const std::string& key) {
+  static_cast<SalesTransaction&>(record).SetCollectionKey(key);
+}
+
 void SalesCollection::SetAddress(Address& address, const std::optional<std::string>& line1,
                                  const std::optional<std::string>& line2, const std::optional<std::string>& line3,
                                  const std::optional<std::string>& city, const std::optional<std::string>& state,

@@ -84,6 +84,12 @@ public:
   // product's values. Empty.
   automation::Variant GetMe(const automation::Ref<SalesTransaction>& record);
 
+  // ---- Library-internal ----
+
+  // The policies' readers of a member's TxnID and setter of its CollectionKey.
+  static const std::string& TxnIdOf(const ListRecord& record);
+  static void SetCollectionKeyOf(ListRecord& record, const std::string& key);
+
 protected:
   SalesCollection(const TxnPolicy& policy, SalesQueryOrder order = SalesQueryOrder::PaidStatusFirst);
 

@@ -11,13 +11,16 @@
 #include <string>
 
 #include "pellamor/base/Address.h"
+#include "pellamor/base/Company.h"
 #include "pellamor/base/CustomFieldResponses.h"
+#include "pellamor/base/Preferences.h"
 #include "pellamor/base/RecordTable.h"
 #include "pellamor/base/RowNode.h"
 #include "pellamor/base/pmListObjectRef.h"
 #include "pellamor/base/txnLinkedTransactions.h"
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/ModConvertDtypes.h"
+#include "pellamor/core/SessionState.h"
 #include "pellamor/core/xmlBldr.h"
 #include "pellamor/lists/Account.h"
 #include "pellamor/transactions/Fields.h"
@@ -125,6 +128,13 @@ struct SalesFields : record::Table<SalesTransaction> {
   }
   static void ReadDataExtRet(S& record, const RowNode& element) {
     ParseDataExtRet(record, element, *record.fields_.Custom());
+  }
+
+  // The company's default sales tax item, which decides whether an add
+  // names the record's.
+  static bool CompanyHasDefaultTaxItem(const S&) {
+    const automation::Ref<Company> company = Session().company.As<Company>();
+    return company && !company->Preferences()->DefaultItemSalesTax().empty();
   }
 
   // ---- The rules every sales type checks ----

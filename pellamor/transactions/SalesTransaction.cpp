@@ -123,6 +123,12 @@ void SalesTransaction::MarkLoadedAsNew() {
     itemLines_->Item(Variant(position))->SetObjectState(foObjectStateNew);
 }
 
+void SalesTransaction::SetTxnId(const std::string& value) {
+  BodiesChanged();
+  txnId_ = value;
+  if (key_.empty()) key_ = value;
+}
+
 // ---- The setters' rules ----
 
 const SetterRule& SalesTransaction::RuleOf(std::string_view property) const {

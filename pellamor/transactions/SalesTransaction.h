@@ -111,6 +111,8 @@ struct SalesTraits {
   // What Validate enters for a record without a customer.
   const LibraryError& missingCustomer = errors::InvalidCustomer;
   SalesCustomFields customFields = SalesCustomFields::ApplicationOnly;
+  // CollectionKey gives the TxnID while no key is stored (credit memos).
+  bool keyFallsBackToTxnId = false;
 };
 
 // The public events of a sales type, raised from its lines' events as its
@@ -131,7 +133,10 @@ public:
 
   const std::string& TxnId() const noexcept { return txnId_; }
   // Stored, never interpreted; empty until the client or a commit sets it.
-  std::string CollectionKey() const override { return key_; }
+  // A type whose row says so gives its TxnID while the key is empty.
+  std::string CollectionKey() const override {
+    return key_.empty() && traits_.keyFallsBackToTxnId ? txnId_ : key_;
+  }
   void SetCollectionKey(const std::string& value) { key_ = value; }
   foEnumObjectState ObjectState() const override;
 
@@ -241,6 +246,9 @@ public:
   // ---- Library-internal ----
 
   const SalesTraits& Traits() const noexcept { return traits_; }
+  // The key a collection's Add generates, as the TxnID until the product
+  // gives one; an empty CollectionKey takes it too.
+  void SetTxnId(const std::string& value);
   int32_t TxnNumber() const noexcept { return txnNumber_; }
   // A record read from a save file is New with its lines as the file gave them.
   void MarkLoadedAsNew() override;
