@@ -41,12 +41,15 @@ using test_support::RaisesLibraryError;
 
 template <class R> Ref<SalesTransaction> Make() { return New<R>(); }
 template <class R> Ref<SalesTransaction> Read(const std::string& ret) { return FromRet<R>(ret); }
+template <class R> void ExpectTablesConsistent(const std::string& ret) { test_support::ExpectTablesConsistent<R>(ret); }
 
 // A sales type and its values.
 struct Row {
   const char* type;
   Ref<SalesTransaction> (*make)();
   Ref<SalesTransaction> (*read)(const std::string& ret);
+  // Every element a body writes is read back, and a saved form reads back whole.
+  void (*expectTablesConsistent)(const std::string& fullRet);
   // A loaded record's setters pass the gate at fwXML 3.0 (they all refuse at
   // 2.0), Template among them.
   bool editableWhenLoaded;
@@ -62,10 +65,11 @@ struct Row {
 };
 
 const Row kRows[] = {
-    {"Invoice", &Make<Invoice>, &Read<Invoice>, true, nullptr, true, true, true, true, errors::InvalidCustomer},
-    {"SalesReceipt", &Make<SalesReceipt>, &Read<SalesReceipt>, false, "DepositToAccount", false, false, false, false,
+    {"Invoice", &Make<Invoice>, &Read<Invoice>, &ExpectTablesConsistent<Invoice>, true, nullptr, true, true, true, true, errors::InvalidCustomer},
+    {"SalesReceipt", &Make<SalesReceipt>, &Read<SalesReceipt>, &ExpectTablesConsistent<SalesReceipt>,
+     false, "DepositToAccount", false, false, false, false,
      errors::CustomerRequired},
-    {"CreditMemo", &Make<CreditMemo>, &Read<CreditMemo>, true, nullptr, false, true, false, true,
+    {"CreditMemo", &Make<CreditMemo>, &Read<CreditMemo>, &ExpectTablesConsistent<CreditMemo>, true, nullptr, false, true, false, true,
      errors::InvalidCustomer},
 };
 
@@ -218,6 +222,25 @@ TEST_P(SalesTypesTest, ATaxItemIsChargedOnceAndTheLineRefusesItFromTheLine) {
   lined->ItemLines()->Add("City Tax", {}, {}, {}, {}, {}, {});
   EXPECT_THAT([&] { lined->SetSalesTaxItem("Both"); },
               RaisesLibraryError(errors::TaxItemInLines, "Pellamor:" + Type()));
+}
+
+// A record holding every header element the sales types read, and a line.
+TEST_P(SalesTypesTest, EveryElementWrittenIsReadBackAndTheSavedFormReadsBackWhole) {
+  GetParam().expectTablesConsistent(
+      "<" + Type() + "Ret><TxnID>7-1</TxnID><TimeCreated>2024-05-06T10:00:00</TimeCreated><TimeModified>"
+      "2024-05-07T10:00:00</TimeModified><EditSequence>3</EditSequence><TxnNumber>12</TxnNumber><CustomerRef>"
+      "<FullName>Dana Whitfield</FullName></CustomerRef><ClassRef><FullName>Retail</FullName></ClassRef>"
+      "<ARAccountRef><FullName>Accounts Receivable</FullName></ARAccountRef><TemplateRef><FullName>Plain</FullName>"
+      "</TemplateRef><TxnDate>2024-05-06</TxnDate><RefNumber>1001</RefNumber><BillAddress><City>Portby</City>"
+      "</BillAddress><IsPending>false</IsPending><CheckNumber>CHK-7</CheckNumber><PaymentMethodRef><FullName>Cash"
+      "</FullName></PaymentMethodRef><PONumber>PO-7</PONumber><DueDate>2024-06-05</DueDate><FOB>Dock</FOB>"
+      "<Subtotal>90.00</Subtotal><ItemSalesTaxRef><FullName>City Tax</FullName></ItemSalesTaxRef>"
+      "<SalesTaxPercentage>8.00</SalesTaxPercentage><SalesTaxTotal>7.20</SalesTaxTotal><TotalAmount>97.20"
+      "</TotalAmount><CreditRemaining>97.20</CreditRemaining><Memo>May</Memo><IsToBePrinted>true</IsToBePrinted>"
+      "<CustomerSalesTaxCodeRef><FullName>Tax</FullName></CustomerSalesTaxCodeRef><DepositToAccountRef><FullName>"
+      "Checking</FullName></DepositToAccountRef><" + Type() + "LineRet><TxnLineID>7-2</TxnLineID><ItemRef>"
+      "<FullName>Labor</FullName></ItemRef><Quantity>2</Quantity><Rate>45</Rate><Amount>90.00</Amount></" + Type() +
+      "LineRet></" + Type() + "Ret>");
 }
 
 }  // namespace
