@@ -95,13 +95,17 @@ protected:
   }
 
   std::string Type() const { return GetParam().type; }
-  // A stored record of the row's type with one line, as the product gives it.
-  Ref<SalesTransaction> Loaded() const {
-    return GetParam().read("<" + Type() + "Ret><TxnID>7-1</TxnID><EditSequence>3</EditSequence><CustomerRef>" +
-                           "<FullName>Dana Whitfield</FullName></CustomerRef><" + Type() +
-                           "LineRet><TxnLineID>7-2</TxnLineID><Desc>Consulting</Desc><Amount>5.00</Amount></" +
-                           Type() + "LineRet></" + Type() + "Ret>");
+  // A stored record of the row's type, with one line unless told, as the
+  // product gives it.
+  std::string StoredRet(bool withLine = true) const {
+    return "<" + Type() + "Ret><TxnID>7-1</TxnID><EditSequence>3</EditSequence><CustomerRef><FullName>" +
+           "Dana Whitfield</FullName></CustomerRef>" +
+           (withLine ? "<" + Type() + "LineRet><TxnLineID>7-2</TxnLineID><Desc>Consulting</Desc><Amount>5.00" +
+                           "</Amount></" + Type() + "LineRet>"
+                     : "") +
+           "</" + Type() + "Ret>";
   }
+  Ref<SalesTransaction> Loaded() const { return GetParam().read(StoredRet()); }
 
   Ref<Terms> terms = New<Terms>();
 };
@@ -222,6 +226,25 @@ TEST_P(SalesTypesTest, ATaxItemIsChargedOnceAndTheLineRefusesItFromTheLine) {
   lined->ItemLines()->Add("City Tax", {}, {}, {}, {}, {}, {});
   EXPECT_THAT([&] { lined->SetSalesTaxItem("Both"); },
               RaisesLibraryError(errors::TaxItemInLines, "Pellamor:" + Type()));
+}
+
+// A record read without its lines reads them once, through the company's
+// master collection of its type; the header keeps what was edited since.
+TEST_P(SalesTypesTest, MissingLinesAreReadOnceThroughTheMasterAndTheHeaderKeepsItsEdits) {
+  const Ref<SalesTransaction> record = GetParam().read(StoredRet(false));
+  if (GetParam().editableWhenLoaded) record->SetMemo("edited");
+  processor->Answer(test_support::ResponseOf("<" + Type() +
+                                             "QueryRs statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"OK\">" +
+                                             StoredRet() + "</" + Type() + "QueryRs>"));
+  const size_t sent = processor->Calls().size();
+  EXPECT_EQ(record->ItemLines()->Count(), 1);
+  ASSERT_EQ(processor->Calls().size(), sent + 1);
+  EXPECT_NE(processor->Calls().back().request.find("<" + Type() +
+                                                   "QueryRq><TxnID>7-1</TxnID><IncludeLineItems>true</IncludeLineItems>"),
+            std::string::npos);
+  EXPECT_EQ(record->Memo(), GetParam().editableWhenLoaded ? "edited" : "");
+  EXPECT_EQ(record->ItemLines()->Count(), 1);
+  EXPECT_EQ(processor->Calls().size(), sent + 1);
 }
 
 // A record holding every header element the sales types read, and a line.
