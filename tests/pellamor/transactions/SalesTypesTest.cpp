@@ -2,9 +2,9 @@
 // receipt, credit memo): the gate of a loaded record and the setter that
 // passes it, the preferences a new record takes, what the customer's terms
 // decide, which changes make a Clean record Dirty, the error of a missing
-// customer, the lines validation keeps, and how a line learns that the
-// header already charges its tax item. Each row gives the type's values;
-// what a test expects is read from them.
+// customer, the lines validation keeps, how a line learns that the header
+// already charges its tax item, and which line warnings reach the events.
+// Each row gives the type's values; what a test expects is read from them.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -61,15 +61,18 @@ struct Row {
   bool termsSetDueDate;
   // A changed address makes a Clean record Dirty.
   bool addressMakesDirty;
+  // A line's warning reaches the record's Warning event.
+  bool raisesWarning;
   const LibraryError& missingCustomer;
 };
 
 const Row kRows[] = {
-    {"Invoice", &Make<Invoice>, &Read<Invoice>, &ExpectTablesConsistent<Invoice>, true, nullptr, true, true, true, true, errors::InvalidCustomer},
+    {"Invoice", &Make<Invoice>, &Read<Invoice>, &ExpectTablesConsistent<Invoice>, true, nullptr, true, true, true, true, true,
+     errors::InvalidCustomer},
     {"SalesReceipt", &Make<SalesReceipt>, &Read<SalesReceipt>, &ExpectTablesConsistent<SalesReceipt>,
      false, "DepositToAccount", false, false, false, false,
-     errors::CustomerRequired},
-    {"CreditMemo", &Make<CreditMemo>, &Read<CreditMemo>, &ExpectTablesConsistent<CreditMemo>, true, nullptr, false, true, false, true,
+     false, errors::CustomerRequired},
+    {"CreditMemo", &Make<CreditMemo>, &Read<CreditMemo>, &ExpectTablesConsistent<CreditMemo>, true, nullptr, false, true, false, true, false,
      errors::InvalidCustomer},
 };
 
@@ -87,6 +90,12 @@ protected:
     ASSERT_TRUE(customer.LoadXml(NamedRet("Customer", "Harbour Bakery", "Harbour Bakery",
                                           "<TermsRef><FullName>Net 30</FullName></TermsRef>")));
     customers->KeyedAdd(customers->RecordFrom(customer.DocumentElement()));
+    // A service bought for the company's own use: a sale of it is warned of.
+    xmldom::Document repairs = xmldom::Document::New();
+    ASSERT_TRUE(repairs.LoadXml(NamedRet("ItemService", "Repairs", "Repairs",
+                                         "<SalesOrPurchase><Desc>Repairs</Desc><Price>10</Price><AccountRef><FullName>"
+                                         "Rent</FullName></AccountRef></SalesOrPurchase>")));
+    items->KeyedAdd(items->RecordFrom(repairs.DocumentElement()));
     xmldom::Document preferences = xmldom::Document::New();
     ASSERT_TRUE(preferences.LoadXml(
         "<PreferencesRet><SalesAndCustomersPreferences><DefaultShipMethodRef><FullName>Van</FullName>"
@@ -245,6 +254,33 @@ TEST_P(SalesTypesTest, MissingLinesAreReadOnceThroughTheMasterAndTheHeaderKeepsI
   EXPECT_EQ(record->Memo(), GetParam().editableWhenLoaded ? "edited" : "");
   EXPECT_EQ(record->ItemLines()->Count(), 1);
   EXPECT_EQ(processor->Calls().size(), sent + 1);
+}
+
+// The warnings the record's events hear of a line.
+class WarningsHeard : public SalesEvents {
+public:
+  void Warning(int32_t Code, const std::string& Message) override { heard.emplace_back(Code, Message); }
+  void NoQuantity(const Ref<automation::Object>&) override {}
+
+  std::vector<std::pair<int32_t, std::string>> heard;
+};
+
+// A line's warning reaches the events of the types that raise it; the
+// others hear nothing and take the line as it is.
+TEST_P(SalesTypesTest, ALinesWarningReachesTheEventsOfTheTypesThatRaiseIt) {
+  WarningsHeard sink;
+  const Ref<SalesTransaction> record = GetParam().make();
+  const auto cookie = record->Events().Connect(sink);
+  record->ItemLines()->Add("Repairs", {}, {}, {}, {}, {}, {});
+  record->Events().Disconnect(cookie);
+  EXPECT_EQ(record->ItemLines()->Count(), 1);
+  const std::vector<std::pair<int32_t, std::string>> none;
+  if (GetParam().raisesWarning) {
+    ASSERT_EQ(sink.heard.size(), 1u);
+    EXPECT_EQ(sink.heard.front().first, 1);
+  } else {
+    EXPECT_EQ(sink.heard, none);
+  }
 }
 
 // A record holding every header element the sales types read, and a line.
