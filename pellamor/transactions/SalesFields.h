@@ -34,6 +34,15 @@ namespace pellamor {
 
 template <> inline constexpr bool record::kReadsRows<SalesTransaction> = true;
 
+// A reference whose setter the type's row admits; a client's rename sends
+// the new name.
+template <class Key, class Member>
+constexpr record::Field<SalesTransaction> RowReference(const Key& key, std::string_view element, Member member,
+                                                       foEnumListType list) {
+  return record::Field<SalesTransaction>::Reference(key, element, member, list, SetterRule::Plain())
+      .RenameSendsName();
+}
+
 struct SalesFields : record::Table<SalesTransaction> {
   using S = SalesTransaction;
 
@@ -41,39 +50,24 @@ struct SalesFields : record::Table<SalesTransaction> {
   static constexpr Field Name = Field::Value("Name", &S::name_);
   static constexpr Field TxnID = Field::Value("TxnID", &S::txnId_);
   static constexpr Field TxnNumber = Field::Value("TxnNumber", &S::txnNumber_);
-  static constexpr Field Customer =
-      Field::Reference(Keys::Customer, "CustomerRef", &S::customer_, foListCustomers, SetterRule::Plain()).RenameSendsName();
-  static constexpr Field Class =
-      Field::Reference(Keys::Class, "ClassRef", &S::class_, foListClasses, SetterRule::Plain()).RenameSendsName();
-  static constexpr Field ARAccount =
-      Field::Reference(Keys::ARAccount, "ARAccountRef", &S::arAccount_, foListAccounts, SetterRule::Plain()).RenameSendsName();
-  static constexpr Field Template =
-      Field::Reference(Keys::Template, "TemplateRef", &S::template_, foListTemplates, SetterRule::Plain()).RenameSendsName();
-  static constexpr Field Terms =
-      Field::Reference(Keys::Terms, "TermsRef", &S::terms_, foListTerms, SetterRule::Plain()).RenameSendsName();
-  static constexpr Field SalesRep =
-      Field::Reference(Keys::SalesRep, "SalesRepRef", &S::salesRep_, foListSalesRep, SetterRule::Plain()).RenameSendsName();
+  static constexpr Field Customer = RowReference(Keys::Customer, "CustomerRef", &S::customer_, foListCustomers);
+  static constexpr Field Class = RowReference(Keys::Class, "ClassRef", &S::class_, foListClasses);
+  static constexpr Field ARAccount = RowReference(Keys::ARAccount, "ARAccountRef", &S::arAccount_, foListAccounts);
+  static constexpr Field Template = RowReference(Keys::Template, "TemplateRef", &S::template_, foListTemplates);
+  static constexpr Field Terms = RowReference(Keys::Terms, "TermsRef", &S::terms_, foListTerms);
+  static constexpr Field SalesRep = RowReference(Keys::SalesRep, "SalesRepRef", &S::salesRep_, foListSalesRep);
   static constexpr Field ShipMethod =
-      Field::Reference(Keys::ShipMethod, "ShipMethodRef", &S::shipMethod_, foListShipMethods, SetterRule::Plain())
-          .RenameSendsName();
+      RowReference(Keys::ShipMethod, "ShipMethodRef", &S::shipMethod_, foListShipMethods);
   static constexpr Field SalesTaxItem =
-      Field::Reference(Keys::SalesTaxItem, "ItemSalesTaxRef", &S::salesTaxItem_, foListItems, SetterRule::Plain())
-          .RenameSendsName();
+      RowReference(Keys::SalesTaxItem, "ItemSalesTaxRef", &S::salesTaxItem_, foListItems);
   static constexpr Field CustomerMessage =
-      Field::Reference(Keys::CustomerMessage, "CustomerMsgRef", &S::customerMessage_, foListCustomerMessages,
-                       SetterRule::Plain())
-          .RenameSendsName();
+      RowReference(Keys::CustomerMessage, "CustomerMsgRef", &S::customerMessage_, foListCustomerMessages);
   static constexpr Field SalesTaxCode =
-      Field::Reference(Keys::SalesTaxCode, "CustomerSalesTaxCodeRef", &S::salesTaxCode_, foListSalesTaxCodes,
-                       SetterRule::Plain())
-          .RenameSendsName();
+      RowReference(Keys::SalesTaxCode, "CustomerSalesTaxCodeRef", &S::salesTaxCode_, foListSalesTaxCodes);
   static constexpr Field PaymentMethod =
-      Field::Reference(Keys::PaymentMethod, "PaymentMethodRef", &S::paymentMethod_, foListPaymentMethods, SetterRule::Plain())
-          .RenameSendsName();
+      RowReference(Keys::PaymentMethod, "PaymentMethodRef", &S::paymentMethod_, foListPaymentMethods);
   static constexpr Field DepositToAccount =
-      Field::Reference(Keys::DepositToAccount, "DepositToAccountRef", &S::depositToAccount_, foListAccounts,
-                       SetterRule::Plain())
-          .RenameSendsName();
+      RowReference(Keys::DepositToAccount, "DepositToAccountRef", &S::depositToAccount_, foListAccounts);
   static constexpr Field TxnDate = Field::Property(Keys::TxnDate, &S::txnDate_, SetterRule::Plain());
   static constexpr Field RefNumber = Field::Property(Keys::RefNumber, &S::refNumber_, SetterRule::Plain());
   static constexpr Field FOB = Field::Property(Keys::FOB, &S::fob_, SetterRule::Plain());

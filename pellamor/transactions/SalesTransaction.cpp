@@ -49,7 +49,9 @@ public:
 
   const Ref<pmEventSink>& Sink() const noexcept { return sink_; }
   void Rebind(SalesTransaction& owner) noexcept { owner_ = &owner; }
-  void foEvent(foEnumEventTypes& EventId, std::string& EventParam) override { owner_->OnLineEvent(EventId, EventParam); }
+  void foEvent(foEnumEventTypes& EventId, std::string& EventParam) override {
+    owner_->OnLineEvent(EventId, EventParam);
+  }
 
 private:
   SalesTransaction* owner_;

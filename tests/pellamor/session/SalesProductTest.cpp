@@ -107,7 +107,7 @@ TEST_F(SalesAgainstProduct, ACreditMemoIsAddedChangedAsAModifyAndSavedAsNew) {
   EXPECT_NE(added->TxnId(), key);
   EXPECT_EQ(memos->Item(Variant(key)).get(), added.get());
 
-  added->SetMemo("Returned in part");
+  added->SetMemo("Half returned");
   added->ItemLines()->Item(Variant(1))->SetQuantity(Currency::Parse("3"));
   EXPECT_EQ(added->ObjectState(), foObjectStateDirty);
   const Currency subtotal = added->Subtotal();
@@ -116,7 +116,7 @@ TEST_F(SalesAgainstProduct, ACreditMemoIsAddedChangedAsAModifyAndSavedAsNew) {
   const auto reader = New<CreditMemos>();
   const Ref<CreditMemo> read = reader->GetByTxnID(added->TxnId());
   ASSERT_NE(read, nullptr);
-  EXPECT_EQ(read->Memo(), "Returned in part");
+  EXPECT_EQ(read->Memo(), "Half returned");
   EXPECT_EQ(read->Subtotal(), subtotal);
   EXPECT_EQ(read->Total(), subtotal + read->SalesTaxTotal());
   EXPECT_EQ(read->ItemLines()->Item(Variant(1))->Quantity(), Currency::Parse("3"));
@@ -125,7 +125,7 @@ TEST_F(SalesAgainstProduct, ACreditMemoIsAddedChangedAsAModifyAndSavedAsNew) {
   const Ref<CreditMemos> loaded = SavedAndLoaded(*reader, "credit-memos-product.xml");
   ASSERT_EQ(loaded->Count(), 1);
   EXPECT_EQ(loaded->Item(Variant(1))->ObjectState(), foObjectStateNew);
-  EXPECT_EQ(loaded->Item(Variant(1))->Memo(), "Returned in part");
+  EXPECT_EQ(loaded->Item(Variant(1))->Memo(), "Half returned");
 }
 
 // The sample's credit memos are found by their numbers, their lines read

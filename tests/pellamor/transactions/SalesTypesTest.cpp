@@ -67,13 +67,12 @@ struct Row {
 };
 
 const Row kRows[] = {
-    {"Invoice", &Make<Invoice>, &Read<Invoice>, &ExpectTablesConsistent<Invoice>, true, nullptr, true, true, true, true, true,
-     errors::InvalidCustomer},
-    {"SalesReceipt", &Make<SalesReceipt>, &Read<SalesReceipt>, &ExpectTablesConsistent<SalesReceipt>,
-     false, "DepositToAccount", false, false, false, false,
-     false, errors::CustomerRequired},
-    {"CreditMemo", &Make<CreditMemo>, &Read<CreditMemo>, &ExpectTablesConsistent<CreditMemo>, true, nullptr, false, true, false, true, false,
-     errors::InvalidCustomer},
+    {"Invoice", &Make<Invoice>, &Read<Invoice>, &ExpectTablesConsistent<Invoice>, true, nullptr, true, true, true,
+     true, true, errors::InvalidCustomer},
+    {"SalesReceipt", &Make<SalesReceipt>, &Read<SalesReceipt>, &ExpectTablesConsistent<SalesReceipt>, false,
+     "DepositToAccount", false, false, false, false, false, errors::CustomerRequired},
+    {"CreditMemo", &Make<CreditMemo>, &Read<CreditMemo>, &ExpectTablesConsistent<CreditMemo>, true, nullptr, false,
+     true, false, true, false, errors::InvalidCustomer},
 };
 
 void PrintTo(const Row& row, std::ostream* out) { *out << row.type; }
@@ -248,9 +247,8 @@ TEST_P(SalesTypesTest, MissingLinesAreReadOnceThroughTheMasterAndTheHeaderKeepsI
   const size_t sent = processor->Calls().size();
   EXPECT_EQ(record->ItemLines()->Count(), 1);
   ASSERT_EQ(processor->Calls().size(), sent + 1);
-  EXPECT_NE(processor->Calls().back().request.find("<" + Type() +
-                                                   "QueryRq><TxnID>7-1</TxnID><IncludeLineItems>true</IncludeLineItems>"),
-            std::string::npos);
+  const std::string asked = "<" + Type() + "QueryRq><TxnID>7-1</TxnID><IncludeLineItems>true</IncludeLineItems>";
+  EXPECT_NE(processor->Calls().back().request.find(asked), std::string::npos);
   EXPECT_EQ(record->Memo(), GetParam().editableWhenLoaded ? "edited" : "");
   EXPECT_EQ(record->ItemLines()->Count(), 1);
   EXPECT_EQ(processor->Calls().size(), sent + 1);

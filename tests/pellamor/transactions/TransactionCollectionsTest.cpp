@@ -108,7 +108,8 @@ Ref<ListRecord> AddSalesReceipt(TransactionCollection& collection) {
 
 Ref<ListRecord> AddCreditMemo(TransactionCollection& collection) {
   const Ref<CreditMemo> memo = static_cast<CreditMemos&>(collection).Add("Dana Whitfield", "CM-1",
-                                                                          Date::FromParts(2024, 5, 6), "Accounts Receivable");
+                                                                          Date::FromParts(2024, 5, 6),
+                                                                          "Accounts Receivable");
   memo->ItemLines()->Add({}, {}, "Consulting", {}, {}, {}, {});
   return memo;
 }
