@@ -75,6 +75,12 @@
 #include "pellamor/transactions/InventoryAdjustment.h"
 #include "pellamor/transactions/InventoryAdjustments.h"
 #include "pellamor/transactions/invAdjLines.h"
+#include "pellamor/transactions/SalesTransaction.h"
+#include "pellamor/transactions/SalesCollection.h"
+#include "pellamor/transactions/SalesReceipt.h"
+#include "pellamor/transactions/SalesReceipts.h"
+#include "pellamor/transactions/CreditMemo.h"
+#include "pellamor/transactions/CreditMemos.h"
 
 // ---- Reports ----
 #include "pellamor/reports/Report.h"

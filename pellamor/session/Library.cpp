@@ -41,6 +41,8 @@
 #include "pellamor/transactions/UndepositedFunds.h"
 #include "pellamor/transactions/StatementCharges.h"
 #include "pellamor/transactions/InventoryAdjustments.h"
+#include "pellamor/transactions/SalesReceipts.h"
+#include "pellamor/transactions/CreditMemos.h"
 #include "pellamor/reports/Report.h"
 #include "platform/automation/ClassRegistry.h"
 
@@ -112,6 +114,8 @@ const bool kClassesRegistered = [] {
   automation::RegisterClass("Pellamorfw.rptColumn", &automation::Create<rptColumn>);
   automation::RegisterClass("Pellamorfw.Bills", &automation::Create<Bills>);
   automation::RegisterClass("Pellamorfw.VendorCredits", &automation::Create<VendorCredits>);
+  automation::RegisterClass("Pellamorfw.SalesReceipts", &automation::Create<SalesReceipts>);
+  automation::RegisterClass("Pellamorfw.CreditMemos", &automation::Create<CreditMemos>);
   return true;
 }();
 
@@ -149,6 +153,8 @@ const bool kCompanyCollectionsProvided = [] {
   ProvideMasterCollection<VendorCredits>(CompanyCollection::VendorCredits);
   ProvideMasterCollection<StatementCharges>(CompanyCollection::StatementCharges);
   ProvideMasterCollection<InventoryAdjustments>(CompanyCollection::InventoryAdjustments);
+  ProvideMasterCollection<SalesReceipts>(CompanyCollection::SalesReceipts);
+  ProvideMasterCollection<CreditMemos>(CompanyCollection::CreditMemos);
   return true;
 }();
 

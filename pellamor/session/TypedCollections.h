@@ -39,6 +39,8 @@
 #include "pellamor/transactions/UndepositedFunds.h"
 #include "pellamor/transactions/StatementCharges.h"
 #include "pellamor/transactions/InventoryAdjustments.h"
+#include "pellamor/transactions/SalesReceipts.h"
+#include "pellamor/transactions/CreditMemos.h"
 #include "platform/automation/Export.h"
 #include "platform/automation/Object.h"
 
@@ -125,6 +127,10 @@ public:
   automation::Ref<pellamor::InventoryAdjustments> InventoryAdjustments() const {
     return Get<pellamor::InventoryAdjustments>(C::InventoryAdjustments);
   }
+  automation::Ref<pellamor::SalesReceipts> SalesReceipts() const {
+    return Get<pellamor::SalesReceipts>(C::SalesReceipts);
+  }
+  automation::Ref<pellamor::CreditMemos> CreditMemos() const { return Get<pellamor::CreditMemos>(C::CreditMemos); }
 
 private:
   using C = CompanyCollection;

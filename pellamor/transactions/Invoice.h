@@ -1,254 +1,36 @@
-// One invoice of the company file: its header (customer, terms, accounts,
-// the sales tax code and item, the other references, two addresses, dates,
-// flags and texts), its item lines and the transactions linked to it, and
-// the amounts derived from them (subtotal, sales tax, balance, suggested
-// discount), which it keeps up to date while a client edits it.
-//
-// Every field setter goes through the gate of a loaded invoice: at fwXML 2.0
-// and below it refuses (0x800403EA from "Invoice"), above it the invoice
-// turns Dirty. Customer, Terms, ARAccount, SalesTaxCode and SalesTaxItem look
-// the name up first and refuse a name the company lacks; a customer brings
-// its terms (and with them the due and discount dates), its tax code and
-// item and its two addresses.
-//
-// The amounts are kept lazily: a line event or a change of the tax code
-// marks them stale, and they are computed when next read (Totals). A Clean
-// invoice shows what the product answered until something changes.
-//
-// Reading a record never fails because a preference's default tax code or
-// tax item cannot be resolved: a new invoice takes the company's default
-// names as they are, without a lookup, and what they imply (whether the
-// invoice is taxable, the tax item's rate) is worked out when the amounts are
-// first computed, where a name that resolves to nothing gives no tax. A
-// record made to hold a query's answer therefore costs no lookup at all, and
-// after a read the tax code the product answered decides the taxable flag
-// and the lines' header code.
+// One invoice of the company file: the first row of the sales transactions
+// (SalesTransaction). Its row: the gate refuses a loaded invoice at fwXML 2.0
+// and below and turns it Dirty above; a new invoice takes the company's
+// preferences; terms set the due date, the discount date and the discount;
+// changed addresses and lines make a Clean invoice Dirty; the lines'
+// warnings and shortages reach its events (Warning, NoQuantity); its public
+// custom fields and its lines' are saved with the application's.
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
-#include "pellamor/base/CompanyCollections.h"
-#include "pellamor/base/ListPolicy.h"
-#include "pellamor/base/ListRecord.h"
-#include "pellamor/base/RecordPart.h"
-#include "pellamor/lists/NameRecord.h"
-#include "pellamor/transactions/TransactionCollection.h"
-#include "platform/automation/Currency.h"
-#include "platform/automation/Date.h"
-#include "platform/automation/Events.h"
+#include "pellamor/transactions/SalesTransaction.h"
 #include "platform/automation/Export.h"
 
 namespace pellamor {
 
-class Address;
-class pmItemTax;
-class pmListObjectRef;
-class txnItemLines;
-class txnLinkedTransactions;
+// The invoice's public events (SalesEvents): both of them.
+using InvoiceEvents = SalesEvents;
 
-// The invoice's public events, raised from its lines' events: a warning of a
-// line (a code of the warnings table and its description), and an inventory
-// item the company's Items hold that is short.
-class PELLAMOR_API InvoiceEvents {
-public:
-  virtual void Warning(int32_t Code, const std::string& Message) = 0;
-  virtual void NoQuantity(const automation::Ref<automation::Object>& Item) = 0;
-
-protected:
-  ~InvoiceEvents() = default;
-};
-
-class PELLAMOR_API Invoice : public ListRecord {
+class PELLAMOR_API Invoice : public SalesTransaction {
 public:
   static constexpr RecordType kType{"Invoice", foObjectTypeInvoice, {}, &NewListRecord<Invoice>, nullptr, {},
                                     RetReader::Rows};
 
   Invoice();
-  ~Invoice() override;
 
-  const std::string& TxnId() const noexcept { return txnId_; }
-  // Stored, never interpreted; empty until the client or a commit sets it.
-  std::string CollectionKey() const override { return key_; }
-  void SetCollectionKey(const std::string& value) { key_ = value; }
-  foEnumObjectState ObjectState() const override;
-
-  // ---- The header ----
-
-  automation::Date TxnDate() const noexcept { return txnDate_; }
-  void SetTxnDate(automation::Date value);
-  std::string RefNumber() const { return refNumber_; }
-  void SetRefNumber(const std::string& value);
-  std::string FOB() const { return fob_; }
-  void SetFOB(const std::string& value);
-  std::string Memo() const { return memo_; }
-  void SetMemo(const std::string& value);
-  std::string PONumber() const { return poNumber_; }
-  void SetPONumber(const std::string& value);
-  bool IsPending() const noexcept { return isPending_; }
-  void SetIsPending(bool value);
-  bool IsToBePrinted() const noexcept { return isToBePrinted_; }
-  void SetIsToBePrinted(bool value);
-  automation::Date DueDate() const noexcept { return dueDate_; }
-  void SetDueDate(automation::Date value);
-  automation::Date ShipDate() const noexcept { return shipDate_; }
-  void SetShipDate(automation::Date value);
-  // Needs fwXML 2.0 (0x800403ED below it).
-  bool IsPaid() const;
-  bool IsFinanceCharge() const noexcept { return isFinanceCharge_; }
-
-  // The references by full name. Class, SalesRep, ShipMethod,
-  // CustomerMessage and Template are stored unchecked.
-  std::string Class() const;
-  void SetClass(const std::string& value);
-  std::string SalesRep() const;
-  void SetSalesRep(const std::string& value);
-  std::string ShipMethod() const;
-  void SetShipMethod(const std::string& value);
-  std::string CustomerMessage() const;
-  void SetCustomerMessage(const std::string& value);
-  std::string Template() const;
-  void SetTemplate(const std::string& value);
-  // An empty name changes nothing; one the company lacks raises 0x800407E2.
-  // A customer found brings its terms, tax code, tax item and addresses.
-  std::string Customer() const;
-  void SetCustomer(const std::string& value);
-  // An empty name changes nothing; one the company lacks raises 0x800407D4.
-  // Terms found set the due date, the discount date and the discount.
-  std::string Terms() const;
-  void SetTerms(const std::string& value);
-  // Must name an accounts-receivable account (0x800407E3, 0x800407E4).
-  std::string ARAccount() const;
-  void SetARAccount(const std::string& value);
-  // A name the company lacks raises 0x800407DF; the code found decides
-  // whether the invoice is taxable, and the lines derive their codes from it.
-  std::string SalesTaxCode() const;
-  void SetSalesTaxCode(const std::string& value);
-  // A name the company lacks raises 0x800407DF; a tax item that contains the
-  // item of a sales-tax line raises 0x800407E1.
-  std::string SalesTaxItem() const;
-  void SetSalesTaxItem(const std::string& value);
-  // Always the same objects; their setters mark a loaded address Dirty, which
-  // the invoice reports (ObjectState).
-  automation::Ref<Address> BillTo() const;
-  automation::Ref<Address> ShipTo() const;
-
-  // ---- The amounts ----
-
-  automation::Currency Subtotal();
-  automation::Currency SalesTaxPercentage();
-  automation::Currency SalesTaxTotal();
-  automation::Currency AppliedAmount() const noexcept { return appliedAmount_; }
-  automation::Currency BalanceRemaining();
-  automation::Currency SuggestedDiscountAmount();
-  automation::Date SuggestedDiscountDate() const noexcept { return suggestedDiscountDate_; }
-  // What the product's non-US editions answer; 0 otherwise.
-  automation::Currency GSTTaxTotal() const noexcept { return tax1Total_; }
-  automation::Currency PSTTaxTotal() const noexcept { return tax2Total_; }
-  float ExchangeRate() const noexcept { return exchangeRate_; }
-
-  // ---- Lines, links and custom fields ----
-
-  // A record read without its lines reads them first, into a record of its
-  // own whose lines move over (AdoptLinesOf): the header keeps whatever the
-  // client changed since the read.
-  automation::Ref<txnItemLines> ItemLines();
-  automation::Ref<txnLinkedTransactions> LinkedTxns() const;
-  // The public values (owner "0") and the connected application's.
-  automation::Ref<automation::Object> CustomFields() const { return fields_.Custom(); }
-  automation::Ref<automation::Object> ApplicationFields() const { return fields_.Application(); }
-  // The invoice's public values, then each top-level line's, by its TxnLineID.
-  void CommitCustomFields();
-  // CommitCustomFields, then the application's values. False: the commits
-  // report their own failures.
-  bool SaveDataExtensions(const std::string& ListOrTxnId) override;
   // The invoice's terms, the company as a vendor and the invoice, as three
   // query answers of one save file. An invoice without terms the company
   // knows raises 0x800407D4 and writes nothing. 0.
   int32_t SaveAsfBill(const std::string& FilePath);
 
-  automation::EventSource<InvoiceEvents>& Events() noexcept { return events_; }
-
   const automation::MemberTable* Members() const noexcept override;
-
-  // ---- Library-internal ----
-
-  int32_t TxnNumber() const noexcept { return txnNumber_; }
-  // A record read from a save file is New with its lines as the file gave them.
-  void MarkLoadedAsNew() override;
-
-protected:
-  void BeforeRead() override;
-  void AfterRead() override;
-
-private:
-  friend struct InvoiceTable;
-  // The lines' event sink, whose events it hands to OnLineEvent.
-  class LineEventKeeper;
-
-  void OnLineEvent(foEnumEventTypes event, std::string& param);
-  // Every amount from the lines, the tax settings and the terms.
-  void UpdateTotals();
-  void UpdateSalesTax();
-  // The amounts computed when they are stale.
-  void Refresh();
-  // The taxable flag, the lines' header code and the tax rate from the
-  // references as they stand, once after a creation or a read.
-  void ResolveTaxSettings();
-  void UpdateTermDates();
-  automation::Ref<pmItemTax> HeaderTaxItem() const;
-  // The lines and linked transactions of the same invoice read again.
-  void AdoptLinesOf(Invoice& reloaded);
-  void RefuseTaxItemOnLines(const pmItemTax& taxItem);
-
-  std::string txnId_;
-  std::string key_;
-  int32_t txnNumber_ = 0;
-  automation::Date txnDate_;
-  std::string refNumber_;
-  std::string fob_;
-  std::string memo_;
-  std::string poNumber_;
-  bool isPending_ = false;
-  bool isToBePrinted_ = false;
-  bool isPaid_ = false;
-  bool isFinanceCharge_ = false;
-  automation::Date dueDate_;
-  automation::Date shipDate_;
-  automation::Date suggestedDiscountDate_;
-  automation::Ref<pmListObjectRef> customer_;
-  automation::Ref<pmListObjectRef> class_;
-  automation::Ref<pmListObjectRef> arAccount_;
-  automation::Ref<pmListObjectRef> template_;
-  automation::Ref<pmListObjectRef> terms_;
-  automation::Ref<pmListObjectRef> salesRep_;
-  automation::Ref<pmListObjectRef> shipMethod_;
-  automation::Ref<pmListObjectRef> salesTaxItem_;
-  automation::Ref<pmListObjectRef> customerMessage_;
-  automation::Ref<pmListObjectRef> salesTaxCode_;
-  record::PartSlot billTo_;
-  record::PartSlot shipTo_;
-  automation::Currency subtotal_;
-  automation::Currency salesTaxPercentage_;
-  automation::Currency salesTaxTotal_;
-  automation::Currency appliedAmount_;
-  automation::Currency balanceRemaining_;
-  automation::Currency suggestedDiscountAmount_;
-  automation::Currency tax1Total_;
-  automation::Currency tax2Total_;
-  float exchangeRate_ = 0;
-  bool isTaxable_ = false;
-  // The amounts wait for their next read to be computed.
-  bool totalsStale_ = false;
-  // The tax settings wait to be resolved from the references.
-  bool taxSettingsPending_ = true;
-  std::unique_ptr<LineEventKeeper> keeper_;
-  automation::Ref<txnItemLines> itemLines_;
-  automation::Ref<txnLinkedTransactions> linkedTxns_;
-  PendingLines pendingLines_;
-  NameRecordFields fields_;
-  automation::EventSource<InvoiceEvents> events_;
 };
 
 }  // namespace pellamor

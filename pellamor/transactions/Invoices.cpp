@@ -6,6 +6,7 @@
 #include "pellamor/core/SessionState.h"
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/core/xmlBldr.h"
+#include "pellamor/transactions/SalesMembers.h"
 #include "platform/automation/Dispatch.h"
 
 namespace pellamor {
@@ -15,39 +16,18 @@ using automation::Variant;
 
 namespace {
 
-const std::string& TxnIdOf(const ListRecord& record) { return static_cast<const Invoice&>(record).TxnId(); }
-void SetCollectionKeyOf(ListRecord& record, const std::string& key) {
-  static_cast<Invoice&>(record).SetCollectionKey(key);
-}
-
 constexpr TxnPolicy kInvoicePolicy{
     .type = Invoice::kType,
-    .txnIdOf = &TxnIdOf,
+    .txnIdOf = &SalesCollection::TxnIdOf,
     .refusals = {.field = "Fenwold: "},
     .keys = TxnKeys::None,
     .commitKeys = CommitKeys::Positions,
-    .setCollectionKey = &SetCollectionKeyOf,
+    .setCollectionKey = &SalesCollection::SetCollectionKeyOf,
 };
-
-void SetAddress(Address& address, const std::optional<std::string>& line1, const std::optional<std::string>& line2,
-                const std::optional<std::string>& line3, const std::optional<std::string>& city,
-                const std::optional<std::string>& state, const std::optional<std::string>& postalCode,
-                const std::optional<std::string>& country) {
-  address.SetLine1(line1.value_or(""));
-  address.SetLine2(line2.value_or(""));
-  address.SetLine3(line3.value_or(""));
-  address.SetCity(city.value_or(""));
-  address.SetState(state.value_or(""));
-  address.SetPostalCode(postalCode.value_or(""));
-  address.SetCountry(country.value_or(""));
-}
-
-bool Given(const std::optional<automation::Date>& date) { return date && *date != automation::Date(); }
-bool Given(const std::optional<std::string>& text) { return text && !text->empty(); }
 
 }  // namespace
 
-Invoices::Invoices() : TransactionCollection(kInvoicePolicy) {}
+Invoices::Invoices() : SalesCollectionOf(kInvoicePolicy) {}
 
 // ---- Add ----
 
@@ -92,172 +72,30 @@ Ref<Invoice> Invoices::Add(
   return invoice;
 }
 
-// ---- Queries ----
-
-ListQueries::Elements Invoices::Switches(std::optional<fwEnumPaidStatus> PaidStatus,
-                                         std::optional<bool> IncludeLineItems) const {
-  const ListQueries::Elements paid = PaidStatusFilter(PaidStatus);
-  return [paid, lineItems = IncludeLineItems.value_or(true), linked = includeLinkedTxns_](xmlBldr& builder) {
-    if (paid) paid(builder);
-    WriteIncludeLineItems(builder, lineItems);
-    if (linked) builder.CreateElement("IncludeLinkedTxns", "true");
-  };
-}
-
-int32_t Invoices::Filtered(const ListQueries::Elements& filter, std::optional<bool> IncludeLineItems,
-                           std::optional<int32_t> MaxReturned, std::optional<fwEnumPaidStatus> PaidStatus,
-                           const std::optional<std::string>& sMDBPath) {
-  const ListQueries::Elements switches = Switches(PaidStatus, IncludeLineItems);
-  return QueryList(
-      [&](xmlBldr& builder) {
-        ListQueries::WriteMaxReturned(builder, MaxReturned);
-        if (filter) filter(builder);
-        switches(builder);
-      },
-      sMDBPath);
-}
-
-ListQueries::Elements Invoices::DatedForEntity(const ListQueries::Elements& dates,
-                                               const std::optional<std::string>& Entity,
-                                               std::optional<bool> WithChildren) const {
-  return [&dates, entity = Entity.value_or(""), children = WithChildren.value_or(false)](xmlBldr& builder) {
-    dates(builder);
-    if (!entity.empty()) WriteOneNameFilter(builder, NameFilter::Entity, entity, children);
-  };
-}
-
-int32_t Invoices::GetByDateMacro(fwEnumDateMacro DateMacro, std::optional<bool> IncludeLineItems,
-                                 std::optional<int32_t> MaxReturned, std::optional<fwEnumPaidStatus> PaidStatus,
-                                 std::optional<std::string> sMDBPath, std::optional<std::string> Entity,
-                                 std::optional<bool> WithChildren) {
-  const ListQueries::Elements dates = [DateMacro](xmlBldr& builder) { WriteDateMacro(builder, DateMacro); };
-  return Filtered(DatedForEntity(dates, Entity, WithChildren), IncludeLineItems, MaxReturned, PaidStatus, sMDBPath);
-}
-
-int32_t Invoices::GetByDateSpan(automation::Date FromDate, automation::Date ToDate,
-                                std::optional<bool> UseModifiedDate, std::optional<bool> IncludeLineItems,
-                                std::optional<int32_t> MaxReturned, std::optional<fwEnumPaidStatus> PaidStatus,
-                                std::optional<std::string> sMDBPath, std::optional<std::string> Entity,
-                                std::optional<bool> WithChildren) {
-  const ListQueries::Elements dates = [&](xmlBldr& builder) {
-    WriteDateSpan(builder, FromDate, ToDate, UseModifiedDate.value_or(false));
-  };
-  return Filtered(DatedForEntity(dates, Entity, WithChildren), IncludeLineItems, MaxReturned, PaidStatus, sMDBPath);
-}
-
-int32_t Invoices::GetByEntityV(const automation::BoundedArray<Variant>& EntityList, std::optional<bool> WithChildren,
-                               std::optional<bool> IncludeLineItems, std::optional<int32_t> MaxReturned,
-                               std::optional<fwEnumPaidStatus> PaidStatus, std::optional<std::string> sMDBPath) {
-  if (EntityList.Dimensions() == 0) {
-    Errors()->Add(errors::EmptyArray, "GetByEntity");
-    return errors::EmptyArray.number;
-  }
-  automation::BoundedArray<std::string> names(EntityList.LBound(), EntityList.UBound());
-  for (int32_t at = EntityList.LBound(); at <= EntityList.UBound(); ++at) names(at) = EntityList(at).ToString();
-  return GetByEntity(names, WithChildren.value_or(false), IncludeLineItems, MaxReturned, PaidStatus, sMDBPath);
-}
-
-int32_t Invoices::GetByEntity(const automation::BoundedArray<std::string>& EntityList, bool WithChildren,
-                              std::optional<bool> IncludeLineItems, std::optional<int32_t>,
-                              std::optional<fwEnumPaidStatus> PaidStatus, std::optional<std::string> sMDBPath) {
-  return QueryByNames("GetByEntity", NameFilter::Entity, EntityList, WithChildren, std::nullopt,
-                      Switches(PaidStatus, IncludeLineItems), sMDBPath);
-}
-
-int32_t Invoices::GetByAccount(const automation::BoundedArray<std::string>& AccountList, bool WithChildren,
-                               std::optional<bool> IncludeLineItems, std::optional<int32_t>,
-                               std::optional<fwEnumPaidStatus> PaidStatus, std::optional<std::string> sMDBPath) {
-  return QueryByNames("GetByAccount", NameFilter::Account, AccountList, WithChildren, std::nullopt,
-                      Switches(PaidStatus, IncludeLineItems), sMDBPath);
-}
-
-int32_t Invoices::GetByRefNumber(const std::string& FromRefNumber, const std::string& ToRefNumber,
-                                 std::optional<bool> IncludeLineItems, std::optional<int32_t> MaxReturned,
-                                 std::optional<fwEnumPaidStatus> PaidStatus, std::optional<std::string> sMDBPath) {
-  return Filtered([&](xmlBldr& builder) { WriteRefNumberRange(builder, FromRefNumber, ToRefNumber); },
-                  IncludeLineItems, MaxReturned, PaidStatus, sMDBPath);
-}
-
-int32_t Invoices::GetByRefNumberMatch(const std::string& MatchString, fwEnumMatchType MatchType,
-                                      std::optional<bool> IncludeLineItems, std::optional<int32_t> MaxReturned,
-                                      std::optional<fwEnumPaidStatus> PaidStatus,
-                                      std::optional<std::string> sMDBPath) {
-  return Filtered(RefNumberMatchFilter(MatchString, MatchType), IncludeLineItems, MaxReturned, PaidStatus, sMDBPath);
-}
-
-int32_t Invoices::GetAll(std::optional<bool> IncludeLineItems, std::optional<int32_t> MaxReturned,
-                         std::optional<fwEnumPaidStatus> PaidStatus, std::optional<std::string> sMDBPath) {
-  return Filtered({}, IncludeLineItems, MaxReturned, PaidStatus, sMDBPath);
-}
-
-Variant Invoices::GetMultiple(const automation::BoundedArray<std::string>& TxnIds,
-                              std::optional<bool> IncludeLineItems, std::optional<std::string> sMDBPath) {
-  Filtered(
-      [&TxnIds](xmlBldr& builder) {
-        for (const std::string& txnId : TxnIds.Elements()) builder.CreateElement("TxnID", txnId);
-      },
-      IncludeLineItems, std::nullopt, std::nullopt, sMDBPath);
-  return Variant();
-}
-
-// The single-name queries answer how many invoices they hold.
-int32_t Invoices::GetBySingleEntity(const std::string& Entity, bool WithChildren,
-                                    std::optional<bool> IncludeLineItems, std::optional<std::string> sMDBPath) {
-  return Filtered([&](xmlBldr& builder) { WriteOneNameFilter(builder, NameFilter::Entity, Entity, WithChildren); },
-                  IncludeLineItems, std::nullopt, std::nullopt, sMDBPath);
-}
-
-int32_t Invoices::GetBySingleAccount(const std::string& Account, bool WithChildren,
-                                     std::optional<bool> IncludeLineItems, std::optional<std::string> sMDBPath) {
-  return Filtered(
-      [&](xmlBldr& builder) { WriteOneNameFilter(builder, NameFilter::Account, Account, WithChildren); },
-      IncludeLineItems, std::nullopt, std::nullopt, sMDBPath);
-}
-
-Variant Invoices::GetMe(const Ref<Invoice>& invoice) {
-  Errors()->Clear();
-  ReloadMember(*invoice);
-  return Variant();
-}
-
 // ---- Members ----
 
 const automation::MemberTable* Invoices::Members() const noexcept {
   using namespace automation;
+  namespace m = sales_members;
   using T = TransactionCollection;
+  using S = SalesCollection;
   using C = Invoices;
   static const MemberTable table("Invoices", {
       Let<&C::SetAutoGenerateInvoiceNumbers>("AutoGenerateInvoiceNumbers"),
       Get<&C::AutoGenerateInvoiceNumbers>("AutoGenerateInvoiceNumbers"),
-      Get<&T::IncludeDataExtensions>("IncludeDataExtensions"),
-      Let<&T::SetIncludeDataExtensions>("IncludeDataExtensions"),
-      Get<&T::Errors>("Errors"),
-      Get<&T::ItemExists>("ItemExists"),
-      Default(Method<&C::Item>("Item")),
-      Get<&T::Count>("Count"),
-      EnumeratorMember(Get<&T::NewEnum>("NewEnum")),
-      Method<&T::Remove>("Remove"),
-      Method<&T::Clear>("Clear"),
+      m::IncludeDataExtensions,
+      m::Membership,
       Method<&C::Add>("Add"),
-      Method<&T::Delete>("Delete"),
-      Method<&T::Void>("Void"),
-      Get<&C::IncludeLinkedTxns>("IncludeLinkedTxns"),
-      Let<&C::SetIncludeLinkedTxns>("IncludeLinkedTxns"),
-      Method<&C::GetByDateMacro>("GetByDateMacro"),
-      Method<&C::GetByDateSpan>("GetByDateSpan"),
-      Method<&C::GetByEntityV>("GetByEntityV"),
-      Method<&C::GetByEntity>("GetByEntity"),
-      Method<&C::GetByAccount>("GetByAccount"),
-      Method<&C::GetByRefNumber>("GetByRefNumber"),
-      Method<&C::GetByRefNumberMatch>("GetByRefNumberMatch"),
-      Method<&C::GetAll>("GetAll"),
-      Method<&C::GetMultiple>("GetMultiple"),
-      Method<&C::GetByTxnID>("GetByTxnID"),
-      Method<&C::GetBySingleEntity>("GetBySingleEntity"),
-      Method<&C::GetBySingleAccount>("GetBySingleAccount"),
-      Method<&C::GetMe>("GetMe"),
-      Method<&T::Commit2>("Commit2"),
-      Method<&T::Commit>("Commit"),
+      m::DeleteAndVoid,
+      m::IncludeLinkedTxns,
+      m::DatedQueries,
+      Method<&S::GetByEntityV>("GetByEntityV"),
+      m::NamedQueries,
+      Method<&S::GetMultiple>("GetMultiple"),
+      m::GetByTxnID,
+      m::SingleNameQueries,
+      Method<&S::GetMe>("GetMe"),
+      m::Commits,
       MemberLine(T::SaveFileMembers()),
       Method<&T::Validate>("Validate"),
   });

@@ -93,7 +93,8 @@ PELLAMOR_API Status AnswerJournalEntryMod(MessageContext& message);
 PELLAMOR_API Status AnswerBankingAdd(MessageContext& message);
 PELLAMOR_API Status AnswerBankingMod(MessageContext& message);
 
-// ---- Invoices (SalesTransactions.cpp) ----
+// ---- Invoices, sales receipts, credit memos, estimates and sales orders (SalesTransactions.cpp) ----
+// The adds and modifies of the five; the message's name gives the type.
 PELLAMOR_API Status AnswerSalesAdd(MessageContext& message);
 PELLAMOR_API Status AnswerSalesMod(MessageContext& message);
 
@@ -102,7 +103,6 @@ PELLAMOR_API Status AnswerSalesMod(MessageContext& message);
 // undeposited funds unless they name their DepositToAccountRef; a deposit
 // takes them by TxnID. The sales-tax payment checks are in BankingTransactions.cpp.
 PELLAMOR_API Status AnswerReceivePaymentAdd(MessageContext& message);
-PELLAMOR_API Status AnswerSalesReceiptAdd(MessageContext& message);
 PELLAMOR_API Status AnswerDepositAdd(MessageContext& message);
 PELLAMOR_API Status AnswerReceivePaymentToDepositQuery(MessageContext& message);
 PELLAMOR_API Status AnswerSalesTaxPaymentCheckAdd(MessageContext& message);

@@ -64,19 +64,6 @@ bool IsLinked(const pugi::xml_node& ret, std::string_view txnId) {
   return false;
 }
 
-// A LinkedTxn element naming the transaction whose Ret is other, for amount.
-void AppendLink(pugi::xml_node parent, const pugi::xml_node& other, int64_t amount) {
-  pugi::xml_node link = parent.append_child("LinkedTxn");
-  AppendText(link, "TxnID", other.child_value("TxnID"));
-  std::string type = other.name();
-  type.resize(type.size() - std::string_view("Ret").size());
-  AppendText(link, "TxnType", type);
-  AppendText(link, "TxnDate", other.child_value("TxnDate"));
-  if (*other.child_value("RefNumber")) AppendText(link, "RefNumber", other.child_value("RefNumber"));
-  AppendText(link, "LinkType", "QUANTYPE");
-  AppendText(link, "Amount", FormatAmount(amount));
-}
-
 // The quantity of an order's line not yet received.
 int64_t OpenQuantity(const pugi::xml_node& orderLine) {
   return std::max<int64_t>(0, AmountOf(orderLine, "Quantity") - AmountOf(orderLine, "ReceivedQuantity"));
@@ -123,7 +110,8 @@ public:
   // those it links to now.
   void AppendLinks(pugi::xml_node ret) const {
     for (pugi::xml_node link : stored_.children("LinkedTxn")) ret.append_copy(link);
-    for (const auto& [txnId, source] : sources_) AppendLink(ret, source.doc.document_element(), source.amount);
+    for (const auto& [txnId, source] : sources_)
+      LinkTransaction(ret, source.doc.document_element(), "QUANTYPE", source.amount);
   }
 
   // Each transaction linked to anew lists ret as linked to it; an order's
@@ -134,12 +122,7 @@ public:
       pugi::xml_node other = source.doc.document_element();
       for (const auto& [lineId, quantity] : source.received) Receive(other, lineId, quantity);
       if (source.type == "PurchaseOrder") SetFullyReceived(*FindTransactionType(source.type), other);
-      pugi::xml_document linkDoc;
-      AppendLink(linkDoc, ret, source.amount);
-      if (const pugi::xml_node firstLine = other.find_child(&IsLineElement))
-        other.insert_copy_before(linkDoc.first_child(), firstLine);
-      else
-        other.append_copy(linkDoc.first_child());
+      LinkTransaction(other, ret, "QUANTYPE", source.amount);
       Touch(request, other);
       request.transactions.Save(source.type, other);
     }
@@ -153,12 +136,6 @@ private:
     std::map<std::string, int64_t> received;  // quantities by the order's TxnLineID
   };
 
-  // The lines of a Ret follow its header and its links.
-  static bool IsLineElement(pugi::xml_node child) {
-    const std::string_view tag = child.name();
-    return tag.ends_with("LineRet") || tag.ends_with("LineGroupRet");
-  }
-
   std::string LineTag(std::string_view stem) const { return Suffixed(stem, inMod_ ? "Mod" : "Add"); }
 
   bool IsNewLine(const pugi::xml_node& line) const {
@@ -168,14 +145,9 @@ private:
   // The transaction txnId, of a type the rules let a LinkToTxnID name, once.
   Source& SourceOf(const std::string& txnId) {
     if (const auto found = sources_.find(txnId); found != sources_.end()) return found->second;
-    for (const std::string_view type : rules_.receives) {
-      Source source;
-      if (message_.request.transactions.Load(type, txnId, source.doc)) {
-        source.type = type;
-        return sources_.emplace(txnId, std::move(source)).first->second;
-      }
-    }
-    throw MessageFailed(InvalidReference("TxnID", txnId, rules_.type));
+    Source source;
+    source.type = LoadLinkedTransaction(message_.request, rules_.receives, txnId, rules_.type, source.doc);
+    return sources_.emplace(txnId, std::move(source)).first->second;
   }
 
   // Brings in what a LinkToTxnID names: an order's open lines, a receipt's lines.

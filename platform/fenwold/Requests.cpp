@@ -15,6 +15,7 @@ namespace {
 constexpr Version k1_0 = MakeVersion(1, 0);
 constexpr Version k1_1 = MakeVersion(1, 1);
 constexpr Version k2_0 = MakeVersion(2, 0);
+constexpr Version k3_0 = MakeVersion(3, 0);
 
 // The two message sets: the ordinary one, and the subscription one that
 // ProcessSubscription answers.
@@ -70,13 +71,20 @@ const RouteTable& Routes() {
         {"PurchaseOrderAddRq", {&AnswerPurchaseAdd, k1_0}},
         {"PurchaseOrderModRq", {&AnswerPurchaseMod, k1_0}},
         {"ReceivePaymentAddRq", {&AnswerReceivePaymentAdd, k1_0}},
-        {"SalesReceiptAddRq", {&AnswerSalesReceiptAdd, k1_0}},
+        {"SalesReceiptAddRq", {&AnswerSalesAdd, k1_0}},
         {"DepositAddRq", {&AnswerDepositAdd, k1_0}},
         {"ReceivePaymentToDepositQueryRq", {&AnswerReceivePaymentToDepositQuery, k1_0}},
         {"SalesTaxPaymentCheckAddRq", {&AnswerSalesTaxPaymentCheckAdd, k1_0}},
         {"ChargeAddRq", {&AnswerChargeAdd, k1_0}},
         {"ChargeModRq", {&AnswerChargeMod, k1_0}},
         {"InventoryAdjustmentAddRq", {&AnswerInventoryAdjustmentAdd, k1_0}},
+        {"SalesReceiptModRq", {&AnswerSalesMod, k3_0}},
+        {"CreditMemoAddRq", {&AnswerSalesAdd, k1_0}},
+        {"CreditMemoModRq", {&AnswerSalesMod, k1_0}},
+        {"EstimateAddRq", {&AnswerSalesAdd, k1_0}},
+        {"EstimateModRq", {&AnswerSalesMod, k3_0}},
+        {"SalesOrderAddRq", {&AnswerSalesAdd, k1_0}},
+        {"SalesOrderModRq", {&AnswerSalesMod, k3_0}},
         {"TxnDelRq", {&AnswerTxnDel, k1_0}},
         {"TxnVoidRq", {&AnswerTxnVoid, k1_0}},
         {"DataExtDefQueryRq", {&AnswerDataExtDefQuery, k2_0}},

@@ -1,15 +1,21 @@
-// Invoices: their adds and modifies. An invoice has a header
-// (TransactionTypes), the transactions linked to it, then its item lines,
-// item group lines among them with the member lines the product writes from
-// the group at the items' sales prices, and percentage lines. The product
-// fills what an add leaves out from the customer, and computes the totals:
-// the subtotal of its lines, the sales tax at the rate of its sales tax item
-// on the taxable lines, and the balance that remains after the payments
-// applied to it.
+// Invoices, sales receipts, credit memos, estimates and sales orders: their
+// adds and modifies, one writer over a table of how each differs. A sales
+// form has a header (TransactionTypes), the transactions linked to it, then
+// its item lines, item group lines among them with the member lines the
+// product writes from the group at the items' sales prices, percentage lines
+// and lines of text. The product fills what an add leaves out from the
+// customer, and computes the totals: the subtotal of its lines, the sales tax
+// at the rate of its sales tax item on the taxable lines, and what follows
+// from them in the header the type has: an invoice's balance after the
+// payments applied to it, a credit memo's credit still open, the total of the
+// others, and whether a sales order is fully invoiced. An invoice may be made
+// from estimates and sales orders, which it then links to.
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/fenwold/FieldReader.h"
 #include "platform/fenwold/Messages.h"
@@ -17,11 +23,6 @@
 
 namespace pellamor::fenwold {
 namespace {
-
-constexpr LineForm kLineForms[] = {
-    {"InvoiceLine", LineSet::Item, LineKind::Item, &InvoiceLineFields, "ItemRef"},
-    {"InvoiceLineGroup", LineSet::Item, LineKind::Group, &InvoiceLineGroupFields, "ItemGroupRef"},
-};
 
 // What a customer pays for an item: its sales price, else its one price.
 int64_t SalesPriceOfItem(const StoredRecord& item) {
@@ -44,8 +45,60 @@ std::optional<int64_t> PricePercentOfItem(const StoredRecord& item) {
   return PercentAt(item, ".//SalesOrPurchase/PricePercent");
 }
 
-constexpr LineFamily kInvoiceLines = {kLineForms,        "InvoiceLineRet", "Rate", &SalesPriceOfItem, true,
-                                      &PricePercentOfItem, true};
+// The line forms of each sales type: its item lines and its group lines.
+constexpr LineForm kInvoiceForms[] = {
+    {"InvoiceLine", LineSet::Item, LineKind::Item, &InvoiceLineFields, "ItemRef"},
+    {"InvoiceLineGroup", LineSet::Item, LineKind::Group, &InvoiceLineGroupFields, "ItemGroupRef"},
+};
+constexpr LineForm kReceiptForms[] = {
+    {"SalesReceiptLine", LineSet::Item, LineKind::Item, &InvoiceLineFields, "ItemRef"},
+    {"SalesReceiptLineGroup", LineSet::Item, LineKind::Group, &InvoiceLineGroupFields, "ItemGroupRef"},
+};
+constexpr LineForm kCreditMemoForms[] = {
+    {"CreditMemoLine", LineSet::Item, LineKind::Item, &InvoiceLineFields, "ItemRef"},
+    {"CreditMemoLineGroup", LineSet::Item, LineKind::Group, &InvoiceLineGroupFields, "ItemGroupRef"},
+};
+constexpr LineForm kEstimateForms[] = {
+    {"EstimateLine", LineSet::Item, LineKind::Item, &EstimateLineFields, "ItemRef"},
+    {"EstimateLineGroup", LineSet::Item, LineKind::Group, &InvoiceLineGroupFields, "ItemGroupRef"},
+};
+constexpr LineForm kSalesOrderForms[] = {
+    {"SalesOrderLine", LineSet::Item, LineKind::Item, &SalesOrderLineFields, "ItemRef"},
+    {"SalesOrderLineGroup", LineSet::Item, LineKind::Group, &InvoiceLineGroupFields, "ItemGroupRef"},
+};
+
+constexpr LineFamily SalesLines(std::span<const LineForm> forms, std::string_view memberTag) {
+  return {forms, memberTag, "Rate", &SalesPriceOfItem, true, &PricePercentOfItem, true};
+}
+
+// How a sales type differs from the invoice beyond its header, whose fields
+// say the rest: what the product computes is what the header holds.
+struct SalesForm {
+  std::string_view type;
+  LineFamily lines;
+  // Whether one added at fwXML 2.1 or later without a number takes the next.
+  bool numbered = false;
+  // The types an add may name in a LinkToTxnID, to be made from them.
+  std::span<const std::string_view> madeFrom = {};
+};
+
+constexpr std::string_view kInvoiceMadeFrom[] = {"Estimate", "SalesOrder"};
+constexpr SalesForm kSalesForms[] = {
+    {"Invoice", SalesLines(kInvoiceForms, "InvoiceLineRet"), true, kInvoiceMadeFrom},
+    {"SalesReceipt", SalesLines(kReceiptForms, "SalesReceiptLineRet")},
+    {"CreditMemo", SalesLines(kCreditMemoForms, "CreditMemoLineRet")},
+    {"Estimate", SalesLines(kEstimateForms, "EstimateLineRet")},
+    {"SalesOrder", SalesLines(kSalesOrderForms, "SalesOrderLineRet"), true},
+};
+
+const SalesForm& FormOf(const TransactionType& type) {
+  return *std::find_if(std::begin(kSalesForms), std::end(kSalesForms),
+                       [&](const SalesForm& form) { return form.type == type.name; });
+}
+
+bool HasField(const TransactionType& type, std::string_view tag) {
+  return std::any_of(type.header.begin(), type.header.end(), [&](const FieldSpec& field) { return field.tag == tag; });
+}
 
 // Whether the sales tax code that a reference element names is taxable.
 bool IsTaxableCode(RequestContext& request, const pugi::xml_node& reference) {
@@ -64,10 +117,11 @@ bool IsTaxable(RequestContext& request, const pugi::xml_node& line) {
   return code && IsTaxableCode(request, code);
 }
 
-// The sum of the amounts of the lines that bear sales tax.
-int64_t TaxableAmount(RequestContext& request, const pugi::xml_node& lines) {
+// The sum of the amounts of the lines (and members of group lines) that bear sales tax.
+int64_t TaxableAmount(RequestContext& request, const SalesForm& form, const pugi::xml_node& lines) {
   int64_t taxable = 0;
-  for (const pugi::xpath_node found : lines.select_nodes(".//InvoiceLineRet")) {
+  const std::string path = ".//" + std::string(form.lines.memberTag);
+  for (const pugi::xpath_node found : lines.select_nodes(path.c_str())) {
     const pugi::xml_node line = found.node();
     if (IsTaxable(request, line))
       taxable = Sum(taxable, ParseAmount(line.child_value("Amount")).value_or(0), "SalesTaxTotal");
@@ -75,7 +129,7 @@ int64_t TaxableAmount(RequestContext& request, const pugi::xml_node& lines) {
   return taxable;
 }
 
-// The rate, as a percentage, of the sales tax item an invoice names; none names 0.
+// The rate, as a percentage, of the sales tax item a sale names; none names 0.
 std::string TaxRateOf(RequestContext& request, const pugi::xml_node& ret) {
   const auto item = request.records.ById(ret.child("ItemSalesTaxRef").child_value("ListID"));
   const std::string rate = item ? ParseStored(*item).document_element().child_value("TaxRate") : "";
@@ -106,15 +160,51 @@ void SetBalance(const TransactionType& type, pugi::xml_node ret) {
   SetHeader(ret, type.header, "IsPaid", balance == 0 ? "true" : "false");
 }
 
-// Sets the totals the product keeps in the header of ret from its lines.
-void SetTotals(RequestContext& request, const TransactionType& type, pugi::xml_node ret,
-               const pugi::xml_node& lines) {
+// A credit memo's credit still open: its total, less what was applied of it
+// before it was modified.
+std::string CreditRemainingOf(const pugi::xml_node& stored, int64_t total) {
+  const int64_t used = stored ? AmountOf(stored, "TotalAmount") - AmountOf(stored, "CreditRemaining") : 0;
+  return FormatAmount(Sum(total, -used, "CreditRemaining"));
+}
+
+// The quantity of a sales order's line, which is one when it gives none.
+int64_t Ordered(const pugi::xml_node& orderLine) {
+  return ParseAmount(orderLine.child_value("Quantity")).value_or(10'000);
+}
+
+// The quantity of a sales order's line that no invoice has taken yet.
+int64_t OpenQuantity(const pugi::xml_node& orderLine) {
+  return std::max<int64_t>(0, Ordered(orderLine) - AmountOf(orderLine, "Invoiced"));
+}
+
+bool IsClosed(const pugi::xml_node& element) {
+  return std::string_view(element.child_value("IsManuallyClosed")) == "true";
+}
+
+// A sales order is fully invoiced when every item line not closed by hand
+// is, members of group lines among them.
+void SetFullyInvoiced(const TransactionType& type, pugi::xml_node order) {
+  bool invoiced = true;
+  for (const pugi::xpath_node found : order.select_nodes(".//SalesOrderLineRet[ItemRef]"))
+    if (OpenQuantity(found.node()) > 0 && !IsClosed(found.node())) invoiced = false;
+  SetHeader(order, type.header, "IsFullyInvoiced", invoiced ? "true" : "false");
+}
+
+// Sets the totals the product keeps in the header of ret from its lines,
+// and what follows from them in the fields its type has.
+void SetTotals(RequestContext& request, const TransactionType& type, pugi::xml_node ret, const pugi::xml_node& lines,
+               const pugi::xml_node& stored) {
+  const SalesForm& form = FormOf(type);
   const std::string rate = TaxRateOf(request, ret);
-  const int64_t tax = PercentOf(TaxableAmount(request, lines), ParseAmount(rate).value_or(0));
-  SetHeader(ret, type.header, "Subtotal", FormatAmount(TotalOf(lines)));
+  const int64_t subtotal = TotalOf(lines);
+  const int64_t tax = PercentOf(TaxableAmount(request, form, lines), ParseAmount(rate).value_or(0));
+  const int64_t total = Sum(subtotal, tax, "TotalAmount");
+  SetHeader(ret, type.header, "Subtotal", FormatAmount(subtotal));
   SetHeader(ret, type.header, "SalesTaxPercentage", rate);
   SetHeader(ret, type.header, "SalesTaxTotal", FormatAmount(tax));
-  SetBalance(type, ret);
+  if (HasField(type, "TotalAmount")) SetHeader(ret, type.header, "TotalAmount", FormatAmount(total));
+  if (HasField(type, "CreditRemaining")) SetHeader(ret, type.header, "CreditRemaining", CreditRemainingOf(stored, total));
+  if (HasField(type, "BalanceRemaining")) SetBalance(type, ret);
 }
 
 // ---- Percentage lines ----
@@ -152,8 +242,8 @@ void SetPercentageAmounts(RequestContext& request, pugi::xml_node lines) {
 
 // ---- What the customer gives an invoice ----
 
-// The customer's values that an add which leaves them out takes: invoice
-// element, customer element.
+// The customer's values that an add which leaves them out takes, where its
+// type has them: sale element, customer element.
 constexpr std::pair<const char*, const char*> kCustomerDefaults[] = {
     {"BillAddress", "BillAddress"},         {"ShipAddress", "ShipAddress"},
     {"TermsRef", "TermsRef"},               {"ItemSalesTaxRef", "ItemSalesTaxRef"},
@@ -166,7 +256,7 @@ void TakeCustomerDefaults(RequestContext& request, const TransactionType& type, 
   const pugi::xml_document doc = ParseStored(*customer);
   for (const auto& [tag, customerTag] : kCustomerDefaults) {
     const pugi::xml_node value = doc.document_element().child(customerTag);
-    if (value && !ret.child(tag)) InsertHeader(ret, type.header, tag, value);
+    if (value && !ret.child(tag) && HasField(type, tag)) InsertHeader(ret, type.header, tag, value);
   }
 }
 
@@ -182,7 +272,7 @@ automation::Date DayOfMonth(int year, int month, int day) {
   return wanted < nextFirst ? wanted : nextFirst.AddDays(-1);
 }
 
-// The day an invoice dated `dated` falls due on terms: standard terms
+// The day a sale dated `dated` falls due on terms: standard terms
 // StdDueDays after it; date-driven terms on their DayOfMonthDue of its month,
 // or of the next month when it is dated DueNextMonthDays or fewer before that
 // day, or after it.
@@ -205,9 +295,10 @@ void SetDueDate(RequestContext& request, const TransactionType& type, pugi::xml_
   if (terms && dated) SetHeader(ret, type.header, "DueDate", FormatDate(DueOn(*terms, *dated)));
 }
 
-// An invoice is owed on an accounts-receivable account: the one it names,
-// which must be one, else the company's first.
+// An invoice and a credit memo are kept on an accounts-receivable account:
+// the one they name, which must be one, else the company's first.
 void SetReceivablesAccount(RequestContext& request, const TransactionType& type, pugi::xml_node ret) {
+  if (type.accountType.empty()) return;
   if (ret.child(std::string(type.accountRef).c_str())) return RequireAccountType(request, type, ret);
   Selection receivables;
   receivables.types = {"Account"};
@@ -220,100 +311,175 @@ void SetReceivablesAccount(RequestContext& request, const TransactionType& type,
   });
 }
 
+// ---- What an invoice is made from ----
+
+// The estimates and sales orders an add names in its LinkToTxnID elements,
+// as its request is read: it takes in every line of an estimate, and of an
+// order each item line not closed for what no invoice has taken of it yet;
+// then each lists the other as linked, and the order's lines count what was
+// invoiced.
+class MadeFrom {
+public:
+  MadeFrom(MessageContext& message, const SalesForm& form) : message_(message), form_(form) {}
+
+  // The request as the line writer is to read it: LinkToTxnID elements
+  // replaced by the lines they bring in.
+  pugi::xml_node Read(const pugi::xml_node& input) {
+    pugi::xml_node given = input_.append_copy(input);
+    if (form_.madeFrom.empty()) return given;
+    std::vector<pugi::xml_node> links;
+    for (pugi::xml_node element : given.children("LinkToTxnID")) links.push_back(element);
+    for (pugi::xml_node link : links) {
+      TakeIn(LeafText(link), given);
+      given.remove_child(link);
+    }
+    return given;
+  }
+
+  // Lists in ret each transaction it was made from.
+  void AppendLinks(pugi::xml_node ret) const {
+    for (const auto& [txnId, source] : sources_)
+      LinkTransaction(ret, source.doc.document_element(), "QUANTYPE", source.amount);
+  }
+
+  // Each transaction made from lists ret as linked to it, an order with its
+  // lines' invoiced quantities.
+  void UpdateSources(const pugi::xml_node& ret) {
+    RequestContext& request = message_.request;
+    for (auto& [txnId, source] : sources_) {
+      pugi::xml_node other = source.doc.document_element();
+      const TransactionType& type = *FindTransactionType(source.type);
+      if (HasField(type, "IsFullyInvoiced")) SetFullyInvoiced(type, other);
+      LinkTransaction(other, ret, "QUANTYPE", source.amount);
+      Touch(request, other);
+      request.transactions.Save(source.type, other);
+    }
+  }
+
+private:
+  struct Source {
+    std::string type;
+    pugi::xml_document doc;
+    int64_t amount = 0;
+  };
+
+  Source& SourceOf(const std::string& txnId) {
+    if (const auto found = sources_.find(txnId); found != sources_.end()) return found->second;
+    Source source;
+    source.type = LoadLinkedTransaction(message_.request, form_.madeFrom, txnId, form_.type, source.doc);
+    return sources_.emplace(txnId, std::move(source)).first->second;
+  }
+
+  void TakeIn(const std::string& txnId, pugi::xml_node given) {
+    Source& source = SourceOf(txnId);
+    pugi::xml_node other = source.doc.document_element();
+    const bool order = source.type == "SalesOrder";
+    if (order && IsClosed(other)) throw MessageFailed(InvalidReference("TxnID", txnId, form_.type));
+    for (pugi::xml_node line : other.children()) {
+      const std::string_view tag = line.name();
+      const bool group = tag.ends_with("LineGroupRet");
+      if (!group && !tag.ends_with("LineRet")) continue;
+      if (order && (group || !line.child("ItemRef") || IsClosed(line) || OpenQuantity(line) == 0)) continue;
+      pugi::xml_node taken = NewLine(given, group, line);
+      if (order) {
+        const int64_t open = OpenQuantity(line);
+        SetChild(taken, "Quantity", FormatAmount(open));
+        SetHeader(line, SalesOrderLineFields(), "Invoiced", FormatAmount(Ordered(line)));
+        source.amount = Sum(source.amount, Extended(AmountOf(line, "Rate"), open), "Amount");
+      } else {
+        source.amount = Sum(source.amount, AmountOf(line, group ? "TotalAmount" : "Amount"), "Amount");
+      }
+    }
+  }
+
+  // A new line of the add with what the line taken in gives of the fields a
+  // line of the add has; its amount follows from its rate.
+  pugi::xml_node NewLine(pugi::xml_node given, bool group, const pugi::xml_node& from) const {
+    const LineKind kind = group ? LineKind::Group : LineKind::Item;
+    const LineForm& form = *std::find_if(form_.lines.forms.begin(), form_.lines.forms.end(),
+                                         [&](const LineForm& candidate) { return candidate.kind == kind; });
+    pugi::xml_node line = given.append_child((std::string(form.stem) + "Add").c_str());
+    for (const FieldSpec& field : form.fields()) {
+      const std::string tag(field.tag);
+      const bool priced = tag == "Amount" && from.child("Rate");
+      if ((field.use & kInAdd) != 0 && !priced)
+        if (const pugi::xml_node value = from.child(tag.c_str())) line.append_copy(value);
+    }
+    return line;
+  }
+
+  static void SetChild(pugi::xml_node line, const char* tag, const std::string& text) {
+    pugi::xml_node element = line.child(tag);
+    if (!element) element = line.append_child(tag);
+    element.text() = text.c_str();
+  }
+
+  MessageContext& message_;
+  const SalesForm& form_;
+  pugi::xml_document input_;
+  std::map<std::string, Source> sources_;
+};
+
 // Writes the header and the lines of an add or modify into ret, after its
-// identity elements, and keeps the invoice.
+// identity elements, and keeps the sale.
 Status WriteAndKeep(MessageContext& message, const TransactionType& type, const pugi::xml_node& input,
                     const pugi::xml_node& stored, pugi::xml_node ret, bool inMod) {
   RequestContext& request = message.request;
-  pugi::xml_document lines = WriteLines(message, kInvoiceLines, type.name, input, stored, inMod);
+  const SalesForm& form = FormOf(type);
+  MadeFrom madeFrom(message, form);
+  const pugi::xml_node given = inMod ? input : madeFrom.Read(input);
+  pugi::xml_document lines = WriteLines(message, form.lines, type.name, given, stored, inMod);
   SetPercentageAmounts(request, lines.document_element());
   ComputedFields computed;
   if (!inMod) {
     computed["TxnDate"] = FormatDate(request.Now());
     computed["IsPending"] = "false";
     computed["IsToBePrinted"] = "false";
+    computed["IsManuallyClosed"] = "false";
+    // A new estimate is active unless the request says otherwise.
+    computed["IsActive"] = "true";
   }
   const auto isIdentityOrLine = [&](std::string_view tag) {
-    return (inMod && IsModIdentity(tag)) || LineFormOf(kInvoiceLines, tag, inMod) != nullptr;
+    return (inMod && IsModIdentity(tag)) || LineFormOf(form.lines, tag, inMod) != nullptr;
   };
-  FieldReader(message, type.name, inMod).Assemble(type.header, input, stored, ret, computed, isIdentityOrLine);
-  if (!ret.child("CustomerRef")) Refuse("Invoice needs a CustomerRef.");
+  // A receipt is paid into the undeposited funds unless it names its account.
+  pugi::xml_document withAccount;
+  const bool deposited = !inMod && HasField(type, "DepositToAccountRef");
+  FieldReader(message, type.name, inMod)
+      .Assemble(type.header, deposited ? WithDepositAccount(given, withAccount) : given, stored, ret, computed,
+                isIdentityOrLine);
+  if (!ret.child("CustomerRef")) Refuse(std::string(type.name) + " needs a CustomerRef.");
   if (!inMod) {
     // An older request leaves the number to the user. An empty RefNumber
     // gives none.
-    if (!ret.child("RefNumber") && request.version >= NumberingVersion(request))
+    if (form.numbered && !ret.child("RefNumber") && request.version >= NumberingVersion(request))
       SetHeader(ret, type.header, "RefNumber", NextRefNumber(request, type.name));
     TakeCustomerDefaults(request, type, ret);
     SetDueDate(request, type, ret);
   }
   SetReceivablesAccount(request, type, ret);
   for (pugi::xml_node link : stored.children("LinkedTxn")) ret.append_copy(link);
-  SetTotals(request, type, ret, lines.document_element());
+  madeFrom.AppendLinks(ret);
+  SetTotals(request, type, ret, lines.document_element(), stored);
   for (pugi::xml_node line : lines.document_element().children()) ret.append_copy(line);
+  if (HasField(type, "IsFullyInvoiced")) SetFullyInvoiced(type, ret);
   KeepTransaction(message, type.name, ret);
-  return Success();
-}
-
-// ---- Sales receipts ----
-
-constexpr LineForm kReceiptLineForms[] = {
-    {"SalesReceiptLine", LineSet::Item, LineKind::Item, &InvoiceLineFields, "ItemRef"},
-    {"SalesReceiptLineGroup", LineSet::Item, LineKind::Group, &InvoiceLineGroupFields, "ItemGroupRef"},
-};
-
-constexpr LineFamily kReceiptLines = {kReceiptLineForms, "SalesReceiptLineRet", "Rate", &SalesPriceOfItem, true};
-
-// Writes a sales receipt: paid as it is entered, its total the sum of its
-// lines, and kept in the undeposited funds unless it names the account it
-// went to.
-Status WriteReceiptAndKeep(MessageContext& message, const TransactionType& type, const pugi::xml_node& input,
-                           const pugi::xml_node& stored, pugi::xml_node ret, bool inMod) {
-  RequestContext& request = message.request;
-  const pugi::xml_document lines = WriteLines(message, kReceiptLines, type.name, input, stored, inMod);
-  const std::string total = FormatAmount(TotalOf(lines.document_element()));
-  ComputedFields computed{{"Subtotal", total}, {"TotalAmount", total}};
-  if (!inMod) computed["TxnDate"] = FormatDate(request.Now());
-  const auto isIdentityOrLine = [&](std::string_view tag) {
-    return (inMod && IsModIdentity(tag)) || LineFormOf(kReceiptLines, tag, inMod) != nullptr;
-  };
-  pugi::xml_document withAccount;
-  FieldReader(message, type.name, inMod)
-      .Assemble(type.header, inMod ? input : WithDepositAccount(input, withAccount), stored, ret, computed,
-                isIdentityOrLine);
-  if (!ret.child("CustomerRef")) Refuse("SalesReceipt needs a CustomerRef.");
-  for (pugi::xml_node line : lines.document_element().children()) ret.append_copy(line);
-  KeepTransaction(message, type.name, ret);
+  madeFrom.UpdateSources(ret);
   return Success();
 }
 
 }  // namespace
 
-Status AnswerSalesReceiptAdd(MessageContext& message) { return AnswerTransactionAdd(message, &WriteReceiptAndKeep); }
-
 Status AnswerSalesAdd(MessageContext& message) { return AnswerTransactionAdd(message, &WriteAndKeep); }
 
 Status AnswerSalesMod(MessageContext& message) { return AnswerTransactionMod(message, &WriteAndKeep); }
 
-// The link goes after the invoice's other links, before its lines.
 void ApplyToInvoice(RequestContext& request, std::string_view invoiceTxnId, const pugi::xml_node& applied,
                     int64_t amount) {
   const TransactionType& type = *FindTransactionType("Invoice");
   pugi::xml_document doc;
   pugi::xml_node invoice = request.transactions.Require(type.name, invoiceTxnId, doc);
-  const auto isLine = [&](const pugi::xml_node& child) {
-    return std::find(type.lines.begin(), type.lines.end(), std::string_view(child.name())) != type.lines.end();
-  };
-  const pugi::xml_node firstLine = invoice.find_child(isLine);
-  pugi::xml_node link =
-      firstLine ? invoice.insert_child_before("LinkedTxn", firstLine) : invoice.append_child("LinkedTxn");
-  std::string appliedType = applied.name();
-  appliedType.resize(appliedType.size() - std::string_view("Ret").size());
-  AppendText(link, "TxnID", applied.child_value("TxnID"));
-  AppendText(link, "TxnType", appliedType);
-  AppendText(link, "TxnDate", applied.child_value("TxnDate"));
-  if (*applied.child_value("RefNumber")) AppendText(link, "RefNumber", applied.child_value("RefNumber"));
-  AppendText(link, "LinkType", "AMTTYPE");
-  AppendText(link, "Amount", FormatAmount(-amount));
+  LinkTransaction(invoice, applied, "AMTTYPE", -amount);
   SetBalance(type, invoice);
   Touch(request, invoice);
   request.transactions.Save(type.name, invoice);

@@ -1122,6 +1122,39 @@ void WritePurchases(SampleWriter& writer, const std::vector<std::string>& vendor
   }
 }
 
+// Estimates, sales orders and credit memos for the first active customers at
+// the end of the year: consulting hours and copy paper promised or ordered,
+// and paper taken back; the quantities are the same for the same seed.
+void WriteEstimatesOrdersAndCredits(SampleWriter& writer, const std::vector<std::string>& customers) {
+  if (customers.empty()) return;
+  const auto sale = [&](std::string_view type, int n, std::string_view date, std::string ref) {
+    pugi::xml_node add = writer.Add(type);
+    AppendRef(add, "CustomerRef", customers[static_cast<size_t>(n) % customers.size()]);
+    AppendText(add, "TxnDate", date);
+    AppendText(add, "RefNumber", ref);
+    return add;
+  };
+  const auto line = [&](pugi::xml_node add, std::string_view type, std::string_view item, int quantity) {
+    pugi::xml_node itemLine = add.append_child((std::string(type) + "LineAdd").c_str());
+    AppendRef(itemLine, "ItemRef", item);
+    AppendText(itemLine, "Quantity", std::to_string(quantity));
+  };
+  for (int n = 0; n < 2; ++n) {
+    pugi::xml_node estimate = sale("Estimate", n + 2, DayOf2023(11, 6 + n), "E-" + std::to_string(1 + n));
+    line(estimate, "Estimate", "Consulting", writer.Pick(4, 24));
+    line(estimate, "Estimate", "Paper Ream", writer.Pick(5, 20));
+  }
+  for (int n = 0; n < 2; ++n) {
+    pugi::xml_node order = sale("SalesOrder", n + 4, DayOf2023(12, 4 + n), "SO-" + std::to_string(1 + n));
+    line(order, "SalesOrder", "Paper Ream", writer.Pick(10, 50));
+  }
+  for (int n = 0; n < 2; ++n) {
+    pugi::xml_node credit = sale("CreditMemo", n + 1, DayOf2023(12, 12 + n), "CM-" + std::to_string(1 + n));
+    AppendRef(credit, "ARAccountRef", "Accounts Receivable");
+    line(credit, "CreditMemo", "Paper Ream", writer.Pick(1, 5));
+  }
+}
+
 void RemoveCompanyFiles(const std::filesystem::path& path) {
   for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(std::filesystem::path(path) += suffix);
 }
@@ -1152,6 +1185,7 @@ void WriteWholeCompany(const std::filesystem::path& path, const SampleCompanyOpt
   WriteStatementCharges(writer, customers);
   WriteInventoryAdjustments(writer);
   WritePurchases(writer, vendors);
+  WriteEstimatesOrdersAndCredits(writer, customers);
   writer.Finish();
 }
 

@@ -263,6 +263,30 @@ Version NumberingVersion(const RequestContext& request) {
   return request.host.edition.empty() ? MakeVersion(2, 1) : MakeVersion(2, 0);
 }
 
+std::string_view LoadLinkedTransaction(RequestContext& request, std::span<const std::string_view> types,
+                                       const std::string& txnId, std::string_view in, pugi::xml_document& doc) {
+  for (const std::string_view type : types)
+    if (request.transactions.Load(type, txnId, doc)) return type;
+  throw MessageFailed(InvalidReference("TxnID", txnId, in));
+}
+
+void LinkTransaction(pugi::xml_node ret, const pugi::xml_node& other, std::string_view linkType, int64_t amount) {
+  const auto isLine = [](const pugi::xml_node& child) {
+    const std::string_view tag = child.name();
+    return tag.ends_with("LineRet") || tag.ends_with("LineGroupRet");
+  };
+  const pugi::xml_node firstLine = ret.find_child(isLine);
+  pugi::xml_node link = firstLine ? ret.insert_child_before("LinkedTxn", firstLine) : ret.append_child("LinkedTxn");
+  std::string type = other.name();
+  type.resize(type.size() - std::string_view("Ret").size());
+  AppendText(link, "TxnID", other.child_value("TxnID"));
+  AppendText(link, "TxnType", type);
+  AppendText(link, "TxnDate", other.child_value("TxnDate"));
+  if (*other.child_value("RefNumber")) AppendText(link, "RefNumber", other.child_value("RefNumber"));
+  AppendText(link, "LinkType", linkType);
+  AppendText(link, "Amount", FormatAmount(amount));
+}
+
 void KeepTransaction(MessageContext& message, std::string_view type, const pugi::xml_node& ret) {
   RequestContext& request = message.request;
   const std::string txnId = ret.child_value("TxnID");

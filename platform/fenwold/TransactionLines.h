@@ -89,6 +89,18 @@ std::string NextRefNumber(RequestContext& request, std::string_view type);
 // speaks what the United States 2.1 does.
 Version NumberingVersion(const RequestContext& request);
 
+// Loads into doc the transaction txnId that a request of type `in` links to,
+// which must be of one of types, and answers its type; another fails the
+// message.
+std::string_view LoadLinkedTransaction(RequestContext& request, std::span<const std::string_view> types,
+                                       const std::string& txnId, std::string_view in, pugi::xml_document& doc);
+
+// Lists in ret the transaction whose Ret element is other as linked to it,
+// after its other links and before its lines: linkType "AMTTYPE" for an
+// amount other applied to it, "QUANTYPE" for quantities one took from the
+// other, and amount, as the product lists them.
+void LinkTransaction(pugi::xml_node ret, const pugi::xml_node& other, std::string_view linkType, int64_t amount);
+
 // Keeps the transaction whose Ret element is ret, notes every record it
 // names, and answers it.
 void KeepTransaction(MessageContext& message, std::string_view type, const pugi::xml_node& ret);

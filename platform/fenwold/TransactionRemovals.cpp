@@ -62,8 +62,8 @@ Status AnswerTxnDel(MessageContext& message) {
 
 // A voided transaction stays, every amount of it and of its lines zero and
 // its memo marked, so that the company file keeps a trace of it. A voided
-// invoice or bill owes nothing, so it counts as paid, and a voided bill or
-// credit leaves nothing open.
+// invoice or bill owes nothing, so it counts as paid, and a voided bill,
+// vendor credit or credit memo leaves nothing open.
 Status AnswerTxnVoid(MessageContext& message) {
   pugi::xml_document doc;
   const TxnTarget target = LoadTxnTarget(message, "TxnVoidType", doc);
@@ -71,9 +71,11 @@ Status AnswerTxnVoid(MessageContext& message) {
   const std::string_view type = target.type->name;
   pugi::xml_node ret = target.ret;
 
+  // An estimate promises nothing the books hold: it is deleted, never voided.
+  if (type == "Estimate") Refuse("An Estimate cannot be voided.");
   constexpr const char* kAmounts =
       ".//Amount | .//TotalAmount | Subtotal | SalesTaxTotal | AppliedAmount | BalanceRemaining | AmountDue | "
-      "CreditAmount | OpenAmount";
+      "CreditAmount | OpenAmount | CreditRemaining";
   for (const pugi::xpath_node amount : ret.select_nodes(kAmounts)) amount.node().text() = FormatAmount(0).c_str();
   if (pugi::xml_node isPaid = ret.child("IsPaid")) isPaid.text() = "true";
   const std::string memo = ret.child_value("Memo");

@@ -123,13 +123,28 @@ constexpr std::string_view kReceivePaymentLines[] = {"AppliedToTxnRet"};
 constexpr FieldSpec kSalesReceiptHeader[] = {
     Ref("CustomerRef", "Customer"),
     Ref("ClassRef", "Class"),
+    Ref("TemplateRef", "Template").Since(k3_0),
     Day("TxnDate"),
     Text("RefNumber"),
+    Group("BillAddress", kAddress),
+    Group("ShipAddress", kAddress),
+    Flag("IsPending"),
     Text("CheckNumber"),
     Ref("PaymentMethodRef", "PaymentMethod"),
+    Day("DueDate"),
+    Ref("SalesRepRef", "SalesRep"),
+    Day("ShipDate"),
+    Ref("ShipMethodRef", "ShipMethod"),
+    Text("FOB"),
     Money("Subtotal").Computed(),
+    Ref("ItemSalesTaxRef", "ItemSalesTax"),
+    Percent("SalesTaxPercentage").Computed(),
+    Money("SalesTaxTotal").Computed(),
     Money("TotalAmount").Computed(),
     Text("Memo"),
+    Ref("CustomerMsgRef", "CustomerMsg"),
+    Flag("IsToBePrinted"),
+    Ref("CustomerSalesTaxCodeRef", "SalesTaxCode"),
     Ref("DepositToAccountRef", "Account"),
 };
 constexpr std::string_view kSalesReceiptLines[] = {"SalesReceiptLineRet", "SalesReceiptLineGroupRet"};
@@ -152,6 +167,91 @@ constexpr FieldSpec kSalesTaxPaymentCheckHeader[] = {
     Flag("IsToBePrinted"),
 };
 constexpr std::string_view kSalesTaxPaymentCheckLines[] = {"SalesTaxPaymentCheckLineRet"};
+
+// A credit memo gives its customer a credit, its total, which stays open
+// until it is applied; an estimate and a sales order promise a sale, which
+// the invoices made from them link to (SalesTransactions.cpp).
+constexpr FieldSpec kCreditMemoHeader[] = {
+    Ref("CustomerRef", "Customer"),
+    Ref("ClassRef", "Class"),
+    Ref("ARAccountRef", "Account"),
+    Ref("TemplateRef", "Template").Since(k3_0),
+    Day("TxnDate"),
+    Text("RefNumber"),
+    Group("BillAddress", kAddress),
+    Group("ShipAddress", kAddress),
+    Flag("IsPending"),
+    Text("PONumber"),
+    Ref("TermsRef", kTermsGroup),
+    Day("DueDate"),
+    Ref("SalesRepRef", "SalesRep"),
+    Text("FOB"),
+    Day("ShipDate"),
+    Ref("ShipMethodRef", "ShipMethod"),
+    Money("Subtotal").Computed(),
+    Ref("ItemSalesTaxRef", "ItemSalesTax"),
+    Percent("SalesTaxPercentage").Computed(),
+    Money("SalesTaxTotal").Computed(),
+    Money("TotalAmount").Computed(),
+    Money("CreditRemaining").Computed(),
+    Text("Memo"),
+    Ref("CustomerMsgRef", "CustomerMsg"),
+    Flag("IsToBePrinted"),
+    Ref("CustomerSalesTaxCodeRef", "SalesTaxCode"),
+};
+constexpr std::string_view kCreditMemoLines[] = {"CreditMemoLineRet", "CreditMemoLineGroupRet"};
+constexpr FieldSpec kEstimateHeader[] = {
+    Ref("CustomerRef", "Customer"),
+    Ref("ClassRef", "Class"),
+    Ref("TemplateRef", "Template").Since(k3_0),
+    Day("TxnDate"),
+    Text("RefNumber"),
+    Group("BillAddress", kAddress),
+    Flag("IsActive").Since(k3_0),
+    Text("PONumber"),
+    Ref("TermsRef", kTermsGroup),
+    Day("DueDate"),
+    Ref("SalesRepRef", "SalesRep"),
+    Text("FOB"),
+    Money("Subtotal").Computed(),
+    Ref("ItemSalesTaxRef", "ItemSalesTax"),
+    Percent("SalesTaxPercentage").Computed(),
+    Money("SalesTaxTotal").Computed(),
+    Money("TotalAmount").Computed(),
+    Text("Memo"),
+    Ref("CustomerMsgRef", "CustomerMsg"),
+    Flag("IsToBePrinted"),
+    Ref("CustomerSalesTaxCodeRef", "SalesTaxCode"),
+};
+constexpr std::string_view kEstimateLines[] = {"EstimateLineRet", "EstimateLineGroupRet"};
+constexpr FieldSpec kSalesOrderHeader[] = {
+    Ref("CustomerRef", "Customer"),
+    Ref("ClassRef", "Class"),
+    Ref("TemplateRef", "Template").Since(k3_0),
+    Day("TxnDate"),
+    Text("RefNumber"),
+    Group("BillAddress", kAddress),
+    Group("ShipAddress", kAddress),
+    Text("PONumber"),
+    Ref("TermsRef", kTermsGroup),
+    Day("DueDate"),
+    Ref("SalesRepRef", "SalesRep"),
+    Text("FOB"),
+    Day("ShipDate"),
+    Ref("ShipMethodRef", "ShipMethod"),
+    Money("Subtotal").Computed(),
+    Ref("ItemSalesTaxRef", "ItemSalesTax"),
+    Percent("SalesTaxPercentage").Computed(),
+    Money("SalesTaxTotal").Computed(),
+    Money("TotalAmount").Computed(),
+    Flag("IsManuallyClosed"),
+    Flag("IsFullyInvoiced").Computed(),
+    Text("Memo"),
+    Ref("CustomerMsgRef", "CustomerMsg"),
+    Flag("IsToBePrinted"),
+    Ref("CustomerSalesTaxCodeRef", "SalesTaxCode"),
+};
+constexpr std::string_view kSalesOrderLines[] = {"SalesOrderLineRet", "SalesOrderLineGroupRet"};
 
 // A statement charge bills one item to a customer; the product computes
 // what is still open of it, which raises the customer's balance. The account
@@ -199,6 +299,9 @@ constexpr TransactionType kTransactionTypes[] = {
     {"Charge", kChargeHeader, {}, kCustomerRefs, {}, "ARAccountRef", &TakeBackCharge},
     {"InventoryAdjustment", kInventoryAdjustmentHeader, kInventoryAdjustmentLines, kCustomerRefs, {}, "AccountRef",
      &TakeBackInventoryAdjustment},
+    {"CreditMemo", kCreditMemoHeader, kCreditMemoLines, kCustomerRefs, "AccountsReceivable", "ARAccountRef"},
+    {"Estimate", kEstimateHeader, kEstimateLines, kCustomerRefs},
+    {"SalesOrder", kSalesOrderHeader, kSalesOrderLines, kCustomerRefs},
 };
 
 constexpr std::string_view kBillableStatuses[] = {"Billable", "NotBillable", "HasBeenBilled"};
@@ -251,6 +354,18 @@ constexpr FieldSpec kDepositLine[] = {
 };
 constexpr FieldSpec kCashBack[] = {Ref("AccountRef", "Account"), Text("Memo"), Money("Amount")};
 constexpr FieldSpec kSalesTaxPaymentCheckLine[] = {Ref("ItemSalesTaxRef", kItemGroup), Money("Amount")};
+// An estimate line may mark its item's cost up; a sales order line counts
+// what the invoices made from the order took of it, and may be closed by hand.
+constexpr FieldSpec kEstimateLine[] = {
+    Ref("ItemRef", kItemGroup), Text("Desc"),     Money("Quantity"),   Money("Rate"),
+    Percent("RatePercent"),     Ref("ClassRef", "Class"), Money("Amount"), Ref("SalesTaxCodeRef", "SalesTaxCode"),
+    Money("MarkupRate"),        Percent("MarkupRatePercent"),
+};
+constexpr FieldSpec kSalesOrderLine[] = {
+    Ref("ItemRef", kItemGroup), Text("Desc"),     Money("Quantity"),      Money("Rate"),
+    Percent("RatePercent"),     Ref("ClassRef", "Class"),  Money("Amount"), Day("ServiceDate"),
+    Ref("SalesTaxCodeRef", "SalesTaxCode"), Money("Invoiced").Computed(), Flag("IsManuallyClosed"),
+};
 
 }  // namespace
 
@@ -280,5 +395,7 @@ std::span<const FieldSpec> PurchaseOrderLineGroupFields() { return kPurchaseOrde
 std::span<const FieldSpec> DepositLineFields() { return kDepositLine; }
 std::span<const FieldSpec> CashBackFields() { return kCashBack; }
 std::span<const FieldSpec> SalesTaxPaymentCheckLineFields() { return kSalesTaxPaymentCheckLine; }
+std::span<const FieldSpec> EstimateLineFields() { return kEstimateLine; }
+std::span<const FieldSpec> SalesOrderLineFields() { return kSalesOrderLine; }
 
 }  // namespace pellamor::fenwold

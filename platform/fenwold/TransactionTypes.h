@@ -54,5 +54,9 @@ PELLAMOR_API std::span<const FieldSpec> PurchaseOrderLineGroupFields();
 PELLAMOR_API std::span<const FieldSpec> DepositLineFields();
 PELLAMOR_API std::span<const FieldSpec> CashBackFields();
 PELLAMOR_API std::span<const FieldSpec> SalesTaxPaymentCheckLineFields();
+// The fields of an estimate's and of a sales order's item lines, after the
+// TxnLineID; their group lines are the invoice's.
+PELLAMOR_API std::span<const FieldSpec> EstimateLineFields();
+PELLAMOR_API std::span<const FieldSpec> SalesOrderLineFields();
 
 }  // namespace pellamor::fenwold

@@ -63,6 +63,8 @@ const struct {
     {C::VendorCredits, &Typed<&View::VendorCredits>},
     {C::StatementCharges, &Typed<&View::StatementCharges>},
     {C::InventoryAdjustments, &Typed<&View::InventoryAdjustments>},
+    {C::SalesReceipts, &Typed<&View::SalesReceipts>},
+    {C::CreditMemos, &Typed<&View::CreditMemos>},
 };
 
 class TypedCollectionsTest : public test_support::ConnectionTest {

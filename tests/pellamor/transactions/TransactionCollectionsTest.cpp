@@ -1,6 +1,7 @@
 // What every transaction collection does alike, run over each one built
 // (journal entries, checks, credit-card charges and credits, bills, vendor
-// credits, invoices, deposits, statement charges, inventory adjustments) against a
+// credits, invoices, deposits, statement charges, inventory adjustments, sales
+// receipts, credit memos) against a
 // scripted processor: the lookup by TxnID, the statuses a list query enters,
 // Delete and Void, a commit that sent nothing, a commit of New members, the
 // version that custom fields need, and the save files. Each row gives the
@@ -28,6 +29,8 @@
 #include "pellamor/transactions/JournalEntryLines.h"
 #include "pellamor/transactions/StatementCharges.h"
 #include "pellamor/transactions/txnExpenseLines.h"
+#include "pellamor/transactions/SalesReceipts.h"
+#include "pellamor/transactions/CreditMemos.h"
 #include "platform/automation/ComError.h"
 #include "platform/automation/Dispatch.h"
 #include "tests/pellamor/core/CoreTestSupport.h"
@@ -96,6 +99,21 @@ Ref<ListRecord> AddDeposit(TransactionCollection& collection) {
   return deposit;
 }
 
+Ref<ListRecord> AddSalesReceipt(TransactionCollection& collection) {
+  const Ref<SalesReceipt> receipt =
+      static_cast<SalesReceipts&>(collection).Add("Dana Whitfield", "CHK-7", "1001", Date::FromParts(2024, 5, 6));
+  receipt->ItemLines()->Add({}, {}, "Consulting", {}, {}, {}, {});
+  return receipt;
+}
+
+Ref<ListRecord> AddCreditMemo(TransactionCollection& collection) {
+  const Ref<CreditMemo> memo = static_cast<CreditMemos&>(collection).Add("Dana Whitfield", "CM-1",
+                                                                          Date::FromParts(2024, 5, 6),
+                                                                          "Accounts Receivable");
+  memo->ItemLines()->Add({}, {}, "Consulting", {}, {}, {}, {});
+  return memo;
+}
+
 // A charge for no customer, which the product is told to take as it is.
 Ref<ListRecord> AddStatementCharge(TransactionCollection& collection) {
   return static_cast<StatementCharges&>(collection).Add("Accounts Receivable", {}, "SC-1", {}, {}, {},
@@ -146,6 +164,13 @@ constexpr const char* kBill =
 constexpr const char* kInvoice =
     "<CustomerRef><FullName>Dana Whitfield</FullName></CustomerRef><InvoiceLineRet><TxnLineID>L-1</TxnLineID>"
     "<Desc>Consulting</Desc><Amount>5.00</Amount></InvoiceLineRet>";
+// A receipt's and a credit memo's customer, then one line.
+constexpr const char* kSalesReceipt =
+    "<CustomerRef><FullName>Dana Whitfield</FullName></CustomerRef><SalesReceiptLineRet><TxnLineID>L-1</TxnLineID>"
+    "<Desc>Consulting</Desc><Amount>5.00</Amount></SalesReceiptLineRet>";
+constexpr const char* kCreditMemo =
+    "<CustomerRef><FullName>Dana Whitfield</FullName></CustomerRef><CreditMemoLineRet><TxnLineID>L-1</TxnLineID>"
+    "<Desc>Consulting</Desc><Amount>5.00</Amount></CreditMemoLineRet>";
 
 // What a member's CollectionKey is after its commit: the key it was stored
 // under, its position, or the TxnID the product gave (a deposit's key is its
@@ -192,6 +217,10 @@ const Row kRows[] = {
      false, false, &AddStatementCharge, kStatementCharge},
     {"InventoryAdjustment", &Make<InventoryAdjustments>, TxnKeys::None, CommitKeys::PositionsThenTxnID,
      KeyAfterCommit::TxnID, true, true, false, &AddInventoryAdjustment, kInventoryAdjustment.c_str()},
+    {"SalesReceipt", &Make<SalesReceipts>, TxnKeys::None, CommitKeys::Positions, KeyAfterCommit::Position, false,
+     true, true, &AddSalesReceipt, kSalesReceipt},
+    {"CreditMemo", &Make<CreditMemos>, TxnKeys::TxnID, CommitKeys::Stored, KeyAfterCommit::Stored, true, true, true,
+     &AddCreditMemo, kCreditMemo},
 };
 
 class TransactionCollectionsTest : public test_support::CompanyWithListsTest, public testing::WithParamInterface<Row> {

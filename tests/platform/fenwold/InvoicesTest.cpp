@@ -30,68 +30,14 @@ std::string LineAdd(std::string_view item, std::string_view more = {}) {
   return Wrapped("InvoiceLineAdd", Named("ItemRef", item) + std::string(more));
 }
 
-// The known company with what invoices name besides: the receivables
-// account, the taxable code Tax and the code Non, the sales tax State Tax at
-// 7.5 per cent, the taxable service Repairs at 40.00, the untaxed bolts at
-// 4.00 and the group Repair Kit of one Repairs and four bolts.
-class InvoicesTest : public KnownCompanyTest {
+class InvoicesTest : public SalesCompanyTest {
 protected:
-  InvoicesTest() {
-    const std::string answers = Send(
-        "<AccountAddRq><AccountAdd><Name>Receivables</Name><AccountType>AccountsReceivable</AccountType>"
-        "</AccountAdd></AccountAddRq>"
-        "<SalesTaxCodeAddRq><SalesTaxCodeAdd><Name>Tax</Name><IsTaxable>true</IsTaxable></SalesTaxCodeAdd>"
-        "</SalesTaxCodeAddRq>"
-        "<SalesTaxCodeAddRq><SalesTaxCodeAdd><Name>Non</Name><IsTaxable>false</IsTaxable></SalesTaxCodeAdd>"
-        "</SalesTaxCodeAddRq>"
-        "<ItemSalesTaxAddRq><ItemSalesTaxAdd><Name>State Tax</Name><TaxRate>7.5</TaxRate></ItemSalesTaxAdd>"
-        "</ItemSalesTaxAddRq>"
-        "<ItemServiceAddRq><ItemServiceAdd><Name>Repairs</Name>" +
-        Named("SalesTaxCodeRef", "Tax") + "<SalesOrPurchase><Price>40</Price>" + Named("AccountRef", "Wages") +
-        "</SalesOrPurchase></ItemServiceAdd></ItemServiceAddRq>"
-        "<ItemNonInventoryAddRq><ItemNonInventoryAdd><Name>Bolts</Name>" +
-        Named("SalesTaxCodeRef", "Non") + "<SalesAndPurchase><SalesPrice>4</SalesPrice><PurchaseCost>2.5</PurchaseCost>" +
-        Named("ExpenseAccountRef", "Wages") +
-        "</SalesAndPurchase></ItemNonInventoryAdd></ItemNonInventoryAddRq>"
-        "<ItemGroupAddRq><ItemGroupAdd><Name>Repair Kit</Name><ItemGroupLine>" +
-        Named("ItemRef", "Repairs") + "<Quantity>1</Quantity></ItemGroupLine><ItemGroupLine>" +
-        Named("ItemRef", "Bolts") + "<Quantity>4</Quantity></ItemGroupLine></ItemGroupAdd></ItemGroupAddRq>"
-        "<StandardTermsAddRq><StandardTermsAdd><Name>Net 30</Name><StdDueDays>30</StdDueDays></StandardTermsAdd>"
-        "</StandardTermsAddRq>"
-        "<ShipMethodAddRq><ShipMethodAdd><Name>Courier</Name></ShipMethodAdd></ShipMethodAddRq>"
-        "<CustomerMsgAddRq><CustomerMsgAdd><Name>Thank you</Name></CustomerMsgAdd></CustomerMsgAddRq>");
-    EXPECT_EQ(Count(answers, "//*[@statusCode='0']"), 10) << answers;
-  }
-
   // Adds an invoice for customer with one line of Repairs and returns its Ret.
   pugi::xml_document AddInvoice(std::string_view date, std::string_view ref, std::string_view quantity,
                                 std::string_view customer = "Acme") {
     return FirstRet(Send(InvoiceAdd(Named("CustomerRef", customer) + Wrapped("TxnDate", date) + Wrapped("RefNumber", ref) +
                                Named("ItemSalesTaxRef", "State Tax") +
                                LineAdd("Repairs", Wrapped("Quantity", quantity)))));
-  }
-
-  // The customer Harbour Inn, with addresses, terms, a tax item and a tax
-  // code; the date-driven terms "10th" (due the 10th, next month within 5
-  // days of it) and "Month end"; the percentage items Fuel (a charge of 10%)
-  // and Loyalty (a discount of 5%).
-  void AddCustomerDefaultsAndPercentItems() {
-    const std::string answers = Send(
-        "<DateDrivenTermsAddRq><DateDrivenTermsAdd><Name>10th</Name><DayOfMonthDue>10</DayOfMonthDue>"
-        "<DueNextMonthDays>5</DueNextMonthDays></DateDrivenTermsAdd></DateDrivenTermsAddRq>"
-        "<DateDrivenTermsAddRq><DateDrivenTermsAdd><Name>Month end</Name><DayOfMonthDue>31</DayOfMonthDue>"
-        "</DateDrivenTermsAdd></DateDrivenTermsAddRq>"
-        "<CustomerAddRq><CustomerAdd><Name>Harbour Inn</Name>"
-        "<BillAddress><Addr1>Harbour Inn</Addr1><City>Astoria</City></BillAddress>"
-        "<ShipAddress><Addr1>Back door</Addr1></ShipAddress>" +
-        Named("TermsRef", "Net 30") + Named("SalesTaxCodeRef", "Tax") + Named("ItemSalesTaxRef", "State Tax") +
-        "</CustomerAdd></CustomerAddRq>"
-        "<ItemOtherChargeAddRq><ItemOtherChargeAdd><Name>Fuel</Name><SalesOrPurchase><PricePercent>10"
-        "</PricePercent>" + Named("AccountRef", "Wages") + "</SalesOrPurchase></ItemOtherChargeAdd>"
-        "</ItemOtherChargeAddRq>"
-        "<ItemDiscountAddRq><ItemDiscountAdd><Name>Loyalty</Name><DiscountRatePercent>5</DiscountRatePercent>" +
-        Named("AccountRef", "Wages") + "</ItemDiscountAdd></ItemDiscountAddRq>");
-    EXPECT_EQ(Count(answers, "//*[@statusCode='0']"), 5) << answers;
   }
 };
 

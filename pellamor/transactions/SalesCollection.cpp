@@ -1,0 +1,172 @@
+#include "pellamor/transactions/SalesCollection.h"
+
+#include "pellamor/base/Address.h"
+#include "pellamor/core/LibraryErrors.h"
+#include "pellamor/core/pmErrors.h"
+#include "pellamor/core/xmlBldr.h"
+
+namespace pellamor {
+
+using automation::Ref;
+using automation::Variant;
+
+SalesCollection::SalesCollection(const TxnPolicy& policy, SalesQueryOrder order)
+    : TransactionCollection(policy), order_(order) {}
+
+const std::string& SalesCollection::TxnIdOf(const ListRecord& record) {
+  return static_cast<const SalesTransaction&>(record).TxnId();
+}
+
+void SalesCollection::SetCollectionKeyOf(ListRecord& record, const std::string& key) {
+  static_cast<SalesTransaction&>(record).SetCollectionKey(key);
+}
+
+void SalesCollection::SetAddress(Address& address, const std::optional<std::string>& line1,
+                                 const std::optional<std::string>& line2, const std::optional<std::string>& line3,
+                                 const std::optional<std::string>& city, const std::optional<std::string>& state,
+                                 const std::optional<std::string>& postalCode,
+                                 const std::optional<std::string>& country) {
+  address.SetLine1(line1.value_or(""));
+  address.SetLine2(line2.value_or(""));
+  address.SetLine3(line3.value_or(""));
+  address.SetCity(city.value_or(""));
+  address.SetState(state.value_or(""));
+  address.SetPostalCode(postalCode.value_or(""));
+  address.SetCountry(country.value_or(""));
+}
+
+// ---- Queries ----
+
+ListQueries::Elements SalesCollection::Switches(std::optional<fwEnumPaidStatus> PaidStatus,
+                                                std::optional<bool> IncludeLineItems, bool lineItemsFirst) const {
+  const ListQueries::Elements paid = PaidStatusFilter(PaidStatus);
+  return [paid, lineItems = IncludeLineItems.value_or(true), linked = includeLinkedTxns_,
+          lineItemsFirst](xmlBldr& builder) {
+    if (lineItemsFirst) WriteIncludeLineItems(builder, lineItems);
+    if (paid) paid(builder);
+    if (!lineItemsFirst) WriteIncludeLineItems(builder, lineItems);
+    if (linked) builder.CreateElement("IncludeLinkedTxns", "true");
+  };
+}
+
+int32_t SalesCollection::Filtered(const ListQueries::Elements& filter, const ListQueries::Elements& switches,
+                                  std::optional<int32_t> MaxReturned, const std::optional<std::string>& sMDBPath) {
+  return QueryList(
+      [&](xmlBldr& builder) {
+        ListQueries::WriteMaxReturned(builder, MaxReturned);
+        if (filter) filter(builder);
+        switches(builder);
+      },
+      sMDBPath);
+}
+
+ListQueries::Elements SalesCollection::DatedForEntity(const ListQueries::Elements& dates,
+                                                      const std::optional<std::string>& Entity,
+                                                      std::optional<bool> WithChildren) const {
+  return [&dates, entity = Entity.value_or(""), children = WithChildren.value_or(false)](xmlBldr& builder) {
+    dates(builder);
+    if (!entity.empty()) WriteOneNameFilter(builder, NameFilter::Entity, entity, children);
+  };
+}
+
+int32_t SalesCollection::GetByDateMacro(fwEnumDateMacro DateMacro, std::optional<bool> IncludeLineItems,
+                                        std::optional<int32_t> MaxReturned, std::optional<fwEnumPaidStatus> PaidStatus,
+                                        std::optional<std::string> sMDBPath, std::optional<std::string> Entity,
+                                        std::optional<bool> WithChildren) {
+  const ListQueries::Elements dates = [DateMacro](xmlBldr& builder) { WriteDateMacro(builder, DateMacro); };
+  return Filtered(DatedForEntity(dates, Entity, WithChildren), Switches(PaidStatus, IncludeLineItems), MaxReturned,
+                  sMDBPath);
+}
+
+int32_t SalesCollection::GetByDateSpan(automation::Date FromDate, automation::Date ToDate,
+                                       std::optional<bool> UseModifiedDate, std::optional<bool> IncludeLineItems,
+                                       std::optional<int32_t> MaxReturned, std::optional<fwEnumPaidStatus> PaidStatus,
+                                       std::optional<std::string> sMDBPath, std::optional<std::string> Entity,
+                                       std::optional<bool> WithChildren) {
+  const ListQueries::Elements dates = [&](xmlBldr& builder) {
+    WriteDateSpan(builder, FromDate, ToDate, UseModifiedDate.value_or(false));
+  };
+  return Filtered(DatedForEntity(dates, Entity, WithChildren), Switches(PaidStatus, IncludeLineItems), MaxReturned,
+                  sMDBPath);
+}
+
+int32_t SalesCollection::GetByEntityV(const automation::BoundedArray<Variant>& EntityList,
+                                      std::optional<bool> WithChildren, std::optional<bool> IncludeLineItems,
+                                      std::optional<int32_t> MaxReturned, std::optional<fwEnumPaidStatus> PaidStatus,
+                                      std::optional<std::string> sMDBPath) {
+  if (EntityList.Dimensions() == 0) {
+    Errors()->Add(errors::EmptyArray, "GetByEntity");
+    return errors::EmptyArray.number;
+  }
+  automation::BoundedArray<std::string> names(EntityList.LBound(), EntityList.UBound());
+  for (int32_t at = EntityList.LBound(); at <= EntityList.UBound(); ++at) names(at) = EntityList(at).ToString();
+  return GetByEntity(names, WithChildren.value_or(false), IncludeLineItems, MaxReturned, PaidStatus, sMDBPath);
+}
+
+int32_t SalesCollection::GetByEntity(const automation::BoundedArray<std::string>& EntityList, bool WithChildren,
+                                     std::optional<bool> IncludeLineItems, std::optional<int32_t>,
+                                     std::optional<fwEnumPaidStatus> PaidStatus, std::optional<std::string> sMDBPath) {
+  return QueryByNames("GetByEntity", NameFilter::Entity, EntityList, WithChildren, std::nullopt,
+                      Switches(PaidStatus, IncludeLineItems), sMDBPath);
+}
+
+int32_t SalesCollection::GetByAccount(const automation::BoundedArray<std::string>& AccountList, bool WithChildren,
+                                      std::optional<bool> IncludeLineItems, std::optional<int32_t>,
+                                      std::optional<fwEnumPaidStatus> PaidStatus, std::optional<std::string> sMDBPath) {
+  return QueryByNames("GetByAccount", NameFilter::Account, AccountList, WithChildren, std::nullopt,
+                      Switches(PaidStatus, IncludeLineItems), sMDBPath);
+}
+
+int32_t SalesCollection::GetByRefNumber(const std::string& FromRefNumber, const std::string& ToRefNumber,
+                                        std::optional<bool> IncludeLineItems, std::optional<int32_t> MaxReturned,
+                                        std::optional<fwEnumPaidStatus> PaidStatus,
+                                        std::optional<std::string> sMDBPath) {
+  const bool lineItemsFirst = order_ == SalesQueryOrder::LineItemsFirstInRefNumberRange;
+  return Filtered([&](xmlBldr& builder) { WriteRefNumberRange(builder, FromRefNumber, ToRefNumber); },
+                  Switches(PaidStatus, IncludeLineItems, lineItemsFirst), MaxReturned, sMDBPath);
+}
+
+int32_t SalesCollection::GetByRefNumberMatch(const std::string& MatchString, fwEnumMatchType MatchType,
+                                             std::optional<bool> IncludeLineItems, std::optional<int32_t> MaxReturned,
+                                             std::optional<fwEnumPaidStatus> PaidStatus,
+                                             std::optional<std::string> sMDBPath) {
+  return Filtered(RefNumberMatchFilter(MatchString, MatchType), Switches(PaidStatus, IncludeLineItems), MaxReturned,
+                  sMDBPath);
+}
+
+int32_t SalesCollection::GetAll(std::optional<bool> IncludeLineItems, std::optional<int32_t> MaxReturned,
+                                std::optional<fwEnumPaidStatus> PaidStatus, std::optional<std::string> sMDBPath) {
+  return Filtered({}, Switches(PaidStatus, IncludeLineItems), MaxReturned, sMDBPath);
+}
+
+Variant SalesCollection::GetMultiple(const automation::BoundedArray<std::string>& TxnIds,
+                                     std::optional<bool> IncludeLineItems, std::optional<std::string> sMDBPath) {
+  Filtered(
+      [&TxnIds](xmlBldr& builder) {
+        for (const std::string& txnId : TxnIds.Elements()) builder.CreateElement("TxnID", txnId);
+      },
+      Switches(std::nullopt, IncludeLineItems), std::nullopt, sMDBPath);
+  return Variant();
+}
+
+// The single-name queries answer how many records they hold.
+int32_t SalesCollection::GetBySingleEntity(const std::string& Entity, bool WithChildren,
+                                           std::optional<bool> IncludeLineItems, std::optional<std::string> sMDBPath) {
+  return Filtered([&](xmlBldr& builder) { WriteOneNameFilter(builder, NameFilter::Entity, Entity, WithChildren); },
+                  Switches(std::nullopt, IncludeLineItems), std::nullopt, sMDBPath);
+}
+
+int32_t SalesCollection::GetBySingleAccount(const std::string& Account, bool WithChildren,
+                                            std::optional<bool> IncludeLineItems, std::optional<std::string> sMDBPath) {
+  return Filtered(
+      [&](xmlBldr& builder) { WriteOneNameFilter(builder, NameFilter::Account, Account, WithChildren); },
+      Switches(std::nullopt, IncludeLineItems), std::nullopt, sMDBPath);
+}
+
+Variant SalesCollection::GetMe(const Ref<SalesTransaction>& record) {
+  Errors()->Clear();
+  ReloadMember(*record);
+  return Variant();
+}
+
+}  // namespace pellamor

@@ -1,0 +1,136 @@
+// The collections of the sales transactions (Invoices, SalesReceipts,
+// CreditMemos, and the types that follow them): one transaction collection
+// (TransactionCollection) with the queries every sales type offers, written
+// once. Each type's collection names the queries of its interface in its
+// member table, its own Add, and its TxnPolicy (how members are keyed, what
+// a commit does with their keys); SalesCollectionOf gives the typed access.
+//
+// Every list query writes its filters, then PaidStatus (unless all), then
+// IncludeLineItems (True unless given) and IncludeLinkedTxns (when asked for
+// by the property, which only some types offer), then the custom-field tags;
+// a type whose GetByRefNumber writes IncludeLineItems before PaidStatus says
+// so in its SalesQueryOrder. A refused list query enters its status and
+// message in Errors and leaves the collection empty; nothing found leaves it
+// empty and enters nothing.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "pellamor/transactions/SalesTransaction.h"
+#include "pellamor/transactions/TransactionCollection.h"
+#include "platform/automation/BoundedArray.h"
+#include "platform/automation/Date.h"
+#include "platform/automation/Export.h"
+#include "platform/automation/Variant.h"
+
+namespace pellamor {
+
+class Address;
+
+// Where GetByRefNumber writes IncludeLineItems: after PaidStatus, as every
+// other query does, or before it (sales receipts).
+enum class SalesQueryOrder : uint8_t { PaidStatusFirst, LineItemsFirstInRefNumberRange };
+
+class PELLAMOR_API SalesCollection : public TransactionCollection {
+public:
+  bool IncludeLinkedTxns() const noexcept { return includeLinkedTxns_; }
+  void SetIncludeLinkedTxns(bool value) noexcept { includeLinkedTxns_ = value; }
+
+  // ---- Queries ----
+
+  int32_t GetByDateMacro(fwEnumDateMacro DateMacro, std::optional<bool> IncludeLineItems = {},
+                         std::optional<int32_t> MaxReturned = {}, std::optional<fwEnumPaidStatus> PaidStatus = {},
+                         std::optional<std::string> sMDBPath = {}, std::optional<std::string> Entity = {},
+                         std::optional<bool> WithChildren = {});
+  int32_t GetByDateSpan(automation::Date FromDate, automation::Date ToDate, std::optional<bool> UseModifiedDate = {},
+                        std::optional<bool> IncludeLineItems = {}, std::optional<int32_t> MaxReturned = {},
+                        std::optional<fwEnumPaidStatus> PaidStatus = {}, std::optional<std::string> sMDBPath = {},
+                        std::optional<std::string> Entity = {}, std::optional<bool> WithChildren = {});
+  // The names as texts; an array never dimensioned enters 0x800403FB and
+  // leaves the members.
+  int32_t GetByEntityV(const automation::BoundedArray<automation::Variant>& EntityList,
+                       std::optional<bool> WithChildren = {}, std::optional<bool> IncludeLineItems = {},
+                       std::optional<int32_t> MaxReturned = {}, std::optional<fwEnumPaidStatus> PaidStatus = {},
+                       std::optional<std::string> sMDBPath = {});
+  // The members emptied, the names checked before anything is sent; MaxReturned
+  // is taken and not written.
+  int32_t GetByEntity(const automation::BoundedArray<std::string>& EntityList, bool WithChildren,
+                      std::optional<bool> IncludeLineItems = {}, std::optional<int32_t> MaxReturned = {},
+                      std::optional<fwEnumPaidStatus> PaidStatus = {}, std::optional<std::string> sMDBPath = {});
+  int32_t GetByAccount(const automation::BoundedArray<std::string>& AccountList, bool WithChildren,
+                       std::optional<bool> IncludeLineItems = {}, std::optional<int32_t> MaxReturned = {},
+                       std::optional<fwEnumPaidStatus> PaidStatus = {}, std::optional<std::string> sMDBPath = {});
+  int32_t GetByRefNumber(const std::string& FromRefNumber, const std::string& ToRefNumber,
+                         std::optional<bool> IncludeLineItems = {}, std::optional<int32_t> MaxReturned = {},
+                         std::optional<fwEnumPaidStatus> PaidStatus = {}, std::optional<std::string> sMDBPath = {});
+  int32_t GetByRefNumberMatch(const std::string& MatchString, fwEnumMatchType MatchType,
+                              std::optional<bool> IncludeLineItems = {}, std::optional<int32_t> MaxReturned = {},
+                              std::optional<fwEnumPaidStatus> PaidStatus = {},
+                              std::optional<std::string> sMDBPath = {});
+  int32_t GetAll(std::optional<bool> IncludeLineItems = {}, std::optional<int32_t> MaxReturned = {},
+                 std::optional<fwEnumPaidStatus> PaidStatus = {}, std::optional<std::string> sMDBPath = {});
+  // One TxnID element per TxnID given; the members replaced. Empty.
+  automation::Variant GetMultiple(const automation::BoundedArray<std::string>& TxnIds,
+                                  std::optional<bool> IncludeLineItems = {}, std::optional<std::string> sMDBPath = {});
+  // One entity or account; the result is Count.
+  int32_t GetBySingleEntity(const std::string& Entity, bool WithChildren, std::optional<bool> IncludeLineItems = {},
+                            std::optional<std::string> sMDBPath = {});
+  int32_t GetBySingleAccount(const std::string& Account, bool WithChildren, std::optional<bool> IncludeLineItems = {},
+                             std::optional<std::string> sMDBPath = {});
+  // Reads the record again by its TxnID, lines included, in a builder of its
+  // own (never the one of a commit in progress): it ends Clean with the
+  // product's values. Empty.
+  automation::Variant GetMe(const automation::Ref<SalesTransaction>& record);
+
+  // ---- Library-internal ----
+
+  // The policies' readers of a member's TxnID and setter of its CollectionKey.
+  static const std::string& TxnIdOf(const ListRecord& record);
+  static void SetCollectionKeyOf(ListRecord& record, const std::string& key);
+
+protected:
+  SalesCollection(const TxnPolicy& policy, SalesQueryOrder order = SalesQueryOrder::PaidStatusFirst);
+
+  // Add's seven address values, each given or the empty text, over what the
+  // customer brought.
+  static void SetAddress(Address& address, const std::optional<std::string>& line1,
+                         const std::optional<std::string>& line2, const std::optional<std::string>& line3,
+                         const std::optional<std::string>& city, const std::optional<std::string>& state,
+                         const std::optional<std::string>& postalCode, const std::optional<std::string>& country);
+  // Add's arguments that count as given: a date other than the empty one, a
+  // text that is not empty.
+  static bool Given(const std::optional<automation::Date>& date) { return date && *date != automation::Date(); }
+  static bool Given(const std::optional<std::string>& text) { return text && !text->empty(); }
+
+private:
+  // PaidStatus, IncludeLineItems and IncludeLinkedTxns, in the order given.
+  ListQueries::Elements Switches(std::optional<fwEnumPaidStatus> PaidStatus, std::optional<bool> IncludeLineItems,
+                                 bool lineItemsFirst = false) const;
+  int32_t Filtered(const ListQueries::Elements& filter, const ListQueries::Elements& switches,
+                   std::optional<int32_t> MaxReturned, const std::optional<std::string>& sMDBPath);
+  // The date filter, then an entity's when one is named.
+  ListQueries::Elements DatedForEntity(const ListQueries::Elements& dates, const std::optional<std::string>& Entity,
+                                       std::optional<bool> WithChildren) const;
+
+  SalesQueryOrder order_;
+  bool includeLinkedTxns_ = false;
+};
+
+// A sales collection of records of class R: its members and lookups typed.
+template <class R> class SalesCollectionOf : public SalesCollection {
+public:
+  automation::Ref<R> Item(const automation::Variant& vntIndexKey) const {
+    return TransactionCollection::Item(vntIndexKey).template As<R>();
+  }
+  automation::Ref<R> GetByTxnID(const std::string& TxnId, std::optional<bool> IncludeLineItems = {},
+                                std::optional<std::string> sMDBPath = {}) {
+    return TransactionCollection::GetByTxnID(TxnId, IncludeLineItems, sMDBPath).template As<R>();
+  }
+
+protected:
+  using SalesCollection::SalesCollection;
+};
+
+}  // namespace pellamor

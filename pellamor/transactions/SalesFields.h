@@ -1,0 +1,163 @@
+// The fields every sales transaction holds, and the hooks and checks their
+// tables share: each sales type's table (InvoiceTable, SalesReceiptTable,
+// CreditMemoTable, ...) derives from SalesFields and orders the fields into
+// its own bodies and readers.
+//
+// The fields store without a rule of their own: the gate differs by type, so
+// the record's setters admit the change by their type's row
+// (SalesTransaction::RuleOf) before they store through the field.
+#pragma once
+
+#include <string>
+
+#include "pellamor/base/Address.h"
+#include "pellamor/base/Company.h"
+#include "pellamor/base/CustomFieldResponses.h"
+#include "pellamor/base/Preferences.h"
+#include "pellamor/base/RecordTable.h"
+#include "pellamor/base/RowNode.h"
+#include "pellamor/base/pmListObjectRef.h"
+#include "pellamor/base/txnLinkedTransactions.h"
+#include "pellamor/core/LibraryErrors.h"
+#include "pellamor/core/ModConvertDtypes.h"
+#include "pellamor/core/SessionState.h"
+#include "pellamor/core/xmlBldr.h"
+#include "pellamor/lists/Account.h"
+#include "pellamor/transactions/Fields.h"
+#include "pellamor/transactions/SalesTransaction.h"
+#include "pellamor/transactions/UsedLines.h"
+#include "pellamor/transactions/txnItemLine.h"
+#include "pellamor/transactions/txnItemLines.h"
+#include "platform/xml/Dom.h"
+
+namespace pellamor {
+
+template <> inline constexpr bool record::kReadsRows<SalesTransaction> = true;
+
+// A reference whose setter the type's row admits; a client's rename sends
+// the new name.
+template <class Key, class Member>
+constexpr record::Field<SalesTransaction> RowReference(const Key& key, std::string_view element, Member member,
+                                                       foEnumListType list) {
+  return record::Field<SalesTransaction>::Reference(key, element, member, list, SetterRule::Plain())
+      .RenameSendsName();
+}
+
+struct SalesFields : record::Table<SalesTransaction> {
+  using S = SalesTransaction;
+
+  // A sales transaction has no name; the row only gives ListRecord its rule.
+  static constexpr Field Name = Field::Value("Name", &S::name_);
+  static constexpr Field TxnID = Field::Value("TxnID", &S::txnId_);
+  static constexpr Field TxnNumber = Field::Value("TxnNumber", &S::txnNumber_);
+  static constexpr Field Customer = RowReference(Keys::Customer, "CustomerRef", &S::customer_, foListCustomers);
+  static constexpr Field Class = RowReference(Keys::Class, "ClassRef", &S::class_, foListClasses);
+  static constexpr Field ARAccount = RowReference(Keys::ARAccount, "ARAccountRef", &S::arAccount_, foListAccounts);
+  static constexpr Field Template = RowReference(Keys::Template, "TemplateRef", &S::template_, foListTemplates);
+  static constexpr Field Terms = RowReference(Keys::Terms, "TermsRef", &S::terms_, foListTerms);
+  static constexpr Field SalesRep = RowReference(Keys::SalesRep, "SalesRepRef", &S::salesRep_, foListSalesRep);
+  static constexpr Field ShipMethod =
+      RowReference(Keys::ShipMethod, "ShipMethodRef", &S::shipMethod_, foListShipMethods);
+  static constexpr Field SalesTaxItem =
+      RowReference(Keys::SalesTaxItem, "ItemSalesTaxRef", &S::salesTaxItem_, foListItems);
+  static constexpr Field CustomerMessage =
+      RowReference(Keys::CustomerMessage, "CustomerMsgRef", &S::customerMessage_, foListCustomerMessages);
+  static constexpr Field SalesTaxCode =
+      RowReference(Keys::SalesTaxCode, "CustomerSalesTaxCodeRef", &S::salesTaxCode_, foListSalesTaxCodes);
+  static constexpr Field PaymentMethod =
+      RowReference(Keys::PaymentMethod, "PaymentMethodRef", &S::paymentMethod_, foListPaymentMethods);
+  static constexpr Field DepositToAccount =
+      RowReference(Keys::DepositToAccount, "DepositToAccountRef", &S::depositToAccount_, foListAccounts);
+  static constexpr Field TxnDate = Field::Property(Keys::TxnDate, &S::txnDate_, SetterRule::Plain());
+  static constexpr Field RefNumber = Field::Property(Keys::RefNumber, &S::refNumber_, SetterRule::Plain());
+  static constexpr Field FOB = Field::Property(Keys::FOB, &S::fob_, SetterRule::Plain());
+  static constexpr Field Memo = Field::Property(Keys::Memo, &S::memo_, SetterRule::Plain());
+  static constexpr Field PONumber = Field::Property(Keys::PONumber, &S::poNumber_, SetterRule::Plain());
+  static constexpr Field CheckNumber = Field::Property(Keys::CheckNumber, &S::checkNumber_, SetterRule::Plain());
+  static constexpr Field IsPending = Field::Property(Keys::IsPending, &S::isPending_, SetterRule::Plain());
+  static constexpr Field IsToBePrinted = Field::Property(Keys::IsToBePrinted, &S::isToBePrinted_, SetterRule::Plain());
+  static constexpr Field DueDate = Field::Property(Keys::DueDate, &S::dueDate_, SetterRule::Plain());
+  static constexpr Field ShipDate = Field::Property(Keys::ShipDate, &S::shipDate_, SetterRule::Plain());
+  static constexpr Field IsFinanceCharge = Field::Value("IsFinanceCharge", &S::isFinanceCharge_);
+  static constexpr Field IsPaid = Field::Value("IsPaid", &S::isPaid_);
+  static constexpr Field Subtotal = Field::Value("Subtotal", &S::subtotal_);
+  static constexpr Field SalesTaxPercentage = Field::Value("SalesTaxPercentage", &S::salesTaxPercentage_);
+  static constexpr Field SalesTaxTotal = Field::Value("SalesTaxTotal", &S::salesTaxTotal_);
+  static constexpr Field AppliedAmount = Field::Value("AppliedAmount", &S::appliedAmount_);
+  static constexpr Field BalanceRemaining = Field::Value("BalanceRemaining", &S::balanceRemaining_);
+  static constexpr Field SuggestedDiscountAmount =
+      Field::Value("SuggestedDiscountAmount", &S::suggestedDiscountAmount_);
+  static constexpr Field SuggestedDiscountDate = Field::Value("SuggestedDiscountDate", &S::suggestedDiscountDate_);
+  static constexpr Field TotalAmount = Field::Value("TotalAmount", &S::total_);
+  static constexpr Field CreditRemaining = Field::Value("CreditRemaining", &S::creditRemaining_);
+  static constexpr Field Tax1Total = Field::Value("Tax1Total", &S::tax1Total_);
+  static constexpr Field Tax2Total = Field::Value("Tax2Total", &S::tax2Total_);
+  // The addresses' own setters mark a loaded address Dirty, which the
+  // record reports where its type's row rolls its parts up.
+  static constexpr Field BillTo =
+      Field::Part({}, "BillAddress", &S::billTo_, ::pellamor::Address::kPartKind).ReportsDirty();
+  static constexpr Field ShipTo =
+      Field::Part({}, "ShipAddress", &S::shipTo_, ::pellamor::Address::kPartKind).ReportsDirty();
+
+  // ---- Hooks ----
+
+  template <bool IsRet, bool IsMod> static void WriteLines(const S& record, xmlBldr& builder) {
+    record.itemLines_->ToXML(builder, IsRet, IsMod);
+  }
+  static void WriteLinkedTxns(const S& record, xmlBldr& builder) { record.linkedTxns_->ToXML(builder); }
+  // The saved form holds the amounts as they stand, not as they were last read.
+  static void BringAmountsUpToDate(const S& record, xmlBldr&) { const_cast<S&>(record).Refresh(); }
+
+  // Both line elements choose plain or group by their name.
+  static void ReadItemLine(S& record, const RowNode& element) {
+    record.itemLines_->AddFromDom(element);
+    record.pendingLines_.MarkRead();
+  }
+  static void ReadLinkedTxn(S& record, const RowNode& element) {
+    const xmldom::Document document = record::detail::DomOfElement(element);
+    record.linkedTxns_->AddFromDom(document.DocumentElement());
+  }
+  static void ReadExchangeRate(S& record, const RowNode& element) {
+    record.exchangeRate_ = ModConvertDtypes::StrToSingle(element.Text());
+  }
+  static void ReadDataExtRet(S& record, const RowNode& element) {
+    ParseDataExtRet(record, element, *record.fields_.Custom());
+  }
+
+  // The company's default sales tax item, which decides whether an add
+  // names the record's.
+  static bool CompanyHasDefaultTaxItem(const S&) {
+    const automation::Ref<Company> company = Session().company.As<Company>();
+    return company && !company->Preferences()->DefaultItemSalesTax().empty();
+  }
+
+  // ---- The rules every sales type checks ----
+
+  static void CheckARAccount(S& record) {
+    const pmListObjectRef& reference = RefOf(record, ARAccount);
+    if (reference.FullName().empty()) return;
+    const automation::Ref<pellamor::Account> account =
+        const_cast<pmListObjectRef&>(reference).Object().As<pellamor::Account>();
+    if (!account)
+      record.Errors()->Add(errors::BadAccount, "ARAccount");
+    else if (account->AccountType() != fwAccountsReceivable)
+      record.Errors()->Add(errors::ReceivablesAccountRequired, "ARAccount");
+  }
+  static void CheckCustomer(S& record) {
+    if (RefOf(record, Customer).FullName().empty())
+      record.Errors()->Add(record.traits_.missingCustomer, "Customer");
+  }
+  // A line with an item or a description is used, whatever the type: a
+  // description-only line is the client's comment. The blank ones after the
+  // last used or failed line go.
+  static void CheckLines(S& record) {
+    const int32_t walked = KeepUsedLines(*record.itemLines_, *record.Errors(), [](const txnItemLine& line) {
+      return !line.Item().empty() || !line.Description().empty();
+    });
+    if (record.itemLines_->Count() == 0) record.Errors()->Add(errors::NeedsLine, std::to_string(walked));
+  }
+  static constexpr Check Checks[] = {Check::Rule(&CheckARAccount), Check::Rule(&CheckCustomer),
+                                     Check::Rule(&CheckLines)};
+};
+
+}  // namespace pellamor
