@@ -112,6 +112,7 @@ const bool kClassesRegistered = [] {
   automation::RegisterClass("Pellamorfw.rptColumn", &automation::Create<rptColumn>);
   automation::RegisterClass("Pellamorfw.Bills", &automation::Create<Bills>);
   automation::RegisterClass("Pellamorfw.VendorCredits", &automation::Create<VendorCredits>);
+  automation::RegisterClass("Pellamorfw.ItemReceipts", &automation::Create<ItemReceipts>);
   return true;
 }();
 
@@ -149,6 +150,7 @@ const bool kCompanyCollectionsProvided = [] {
   ProvideMasterCollection<VendorCredits>(CompanyCollection::VendorCredits);
   ProvideMasterCollection<StatementCharges>(CompanyCollection::StatementCharges);
   ProvideMasterCollection<InventoryAdjustments>(CompanyCollection::InventoryAdjustments);
+  ProvideMasterCollection<ItemReceipts>(CompanyCollection::ItemReceipts);
   return true;
 }();
 

@@ -125,6 +125,9 @@ public:
   automation::Ref<pellamor::InventoryAdjustments> InventoryAdjustments() const {
     return Get<pellamor::InventoryAdjustments>(C::InventoryAdjustments);
   }
+  automation::Ref<pellamor::ItemReceipts> ItemReceipts() const {
+    return Get<pellamor::ItemReceipts>(C::ItemReceipts);
+  }
 
 private:
   using C = CompanyCollection;

@@ -132,7 +132,7 @@ ListQueries TransactionCollection::QueryRoad(xmlBldr& builder) {
                       std::move(readRow), std::move(rowLoading)});
 }
 
-void TransactionCollection::WriteLinkedTxns(xmlBldr&, bool) const {}
+void TransactionCollection::WriteLinkedTxns(xmlBldr&, LinkedQuery) const {}
 
 void TransactionCollection::WriteIncludeLineItems(xmlBldr& builder, bool IncludeLineItems) {
   if (IncludeLineItems) builder.CreateElement("IncludeLineItems", "true");
@@ -216,7 +216,7 @@ Ref<ListRecord> TransactionCollection::GetByTxnID(const std::string& TxnId, std:
       TxnId,
       [&](xmlBldr& builder) {
         WriteIncludeLineItems(builder, IncludeLineItems.value_or(true));
-        WriteLinkedTxns(builder, true);
+        WriteLinkedTxns(builder, LinkedQuery::One);
       },
       sMDBPath);
 }
@@ -261,7 +261,7 @@ void TransactionCollection::ReadWithLinesInto(const ListRecord& record, ListReco
       [&](xmlBldr& builder) {
         builder.CreateElement("TxnID", policy_.txnIdOf(record));
         WriteIncludeLineItems(builder, true);
-        WriteLinkedTxns(builder, true);
+        WriteLinkedTxns(builder, LinkedQuery::One);
       },
       false);
   const xmldom::Node ret = FirstResponseElement(response).Child();

@@ -42,6 +42,7 @@ TEST(Library, EveryCreatableClassIsFoundUnderItsProgID) {
       {"Pellamorfw.Deposits", "Deposits"},
       {"Pellamorfw.UndepositedFunds", "UndepositedFunds"},
       {"Pellamorfw.SalesTaxPaymentChecks", "SalesTaxPaymentChecks"},
+      {"Pellamorfw.ItemReceipts", "ItemReceipts"},
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(automation::IsClassRegistered(c.progId)) << c.progId;

@@ -95,6 +95,7 @@ private:
     ProvideMasterCollection<CreditCardCredits>(CompanyCollection::CreditCardCredits);
     ProvideMasterCollection<Bills>(CompanyCollection::Bills);
     ProvideMasterCollection<VendorCredits>(CompanyCollection::VendorCredits);
+    ProvideMasterCollection<ItemReceipts>(CompanyCollection::ItemReceipts);
     ProvideMasterCollection<Invoices>(CompanyCollection::Invoices);
     ProvideCollectionMadeOnFirstUse<SalesTaxPaymentChecks>(CompanyCollection::SalesTaxPaymentChecks);
     // The lines' custom fields take their types from the company's definitions.

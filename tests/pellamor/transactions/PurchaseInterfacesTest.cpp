@@ -1,8 +1,8 @@
-// The late-bound members of the bills and vendor credits stand in the order
-// of their interfaces, slot by slot: the two records share their head but
-// for the order of UserData's getter and setter, and the bill has its own
+// The late-bound members of the bills, vendor credits and item receipts stand
+// in the order of their interfaces, slot by slot: the records share their
+// head but for the order of UserData and Errors, and the bill has its own
 // members among the credit's; the collections differ in where they keep
-// IncludeLinkedTxns and Validate.
+// IncludeLinkedTxns and Validate, and the receipts have no Commit2.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -46,7 +46,6 @@ const std::vector<Slot> kRecordHead = {
     {"CollectionKey", kGet},
     {"ObjectState", kGet},
     {"ObjectType", kGet},
-    {"Errors", kGet},
 };
 const std::vector<Slot> kTxnIdToAPAccount = Joined({
     Gets({"TxnId", "TimeCreated", "TimeModified", "EditSequence"}),
@@ -58,7 +57,7 @@ const std::vector<Slot> kTxnIdToAPAccount = Joined({
 TEST_F(PurchaseInterfacesTest, BillStandsInItsSlotOrder) {
   const automation::MemberTable& bill = *New<Bill>()->Members();
   ExpectSlots(bill, Joined({kRecordHead,
-                            {{"UserData", kGet}, {"UserData", kLet}},
+                            {{"Errors", kGet}, {"UserData", kGet}, {"UserData", kLet}},
                             kTxnIdToAPAccount,
                             Gets({"IsPaid"}),
                             LetsThenGets({"Vendor"}),
@@ -74,6 +73,7 @@ TEST_F(PurchaseInterfacesTest, BillStandsInItsSlotOrder) {
 TEST_F(PurchaseInterfacesTest, VendorCreditStandsInItsSlotOrder) {
   const automation::MemberTable& credit = *New<VendorCredit>()->Members();
   ExpectSlots(credit, Joined({kRecordHead,
+                              {{"Errors", kGet}},
                               LetsThenGets({"UserData"}),
                               kTxnIdToAPAccount,
                               LetsThenGets({"Vendor"}),
@@ -82,6 +82,20 @@ TEST_F(PurchaseInterfacesTest, VendorCreditStandsInItsSlotOrder) {
                               Gets({"OpenAmount", "LinkedTxns"}),
                               {{"Validate", kMethod}}}));
   ExpectDefaultMemberAt(credit, 23);  // RefNumber's getter
+}
+
+TEST_F(PurchaseInterfacesTest, ItemReceiptStandsInItsSlotOrderWithoutADefaultMember) {
+  const automation::MemberTable& receipt = *New<ItemReceipt>()->Members();
+  ExpectSlots(receipt, Joined({kRecordHead,
+                               {{"UserData", kGet}, {"UserData", kLet}, {"Errors", kGet}},
+                               kTxnIdToAPAccount,
+                               LetsThenGets({"Vendor"}),
+                               Gets({"VendorObject"}),
+                               LetsThenGets({"RefNumber", "Memo"}),
+                               Gets({"LinkedTxns"}),
+                               {{"Validate", kMethod}}}));
+  for (const automation::Member& member : receipt.Slots())
+    EXPECT_NE(member.dispid, automation::DispidValue) << member.name;
 }
 
 const std::vector<Slot> kIncludeDataExtensions = {{"IncludeDataExtensions", kGet}, {"IncludeDataExtensions", kLet}};
@@ -122,6 +136,15 @@ TEST_F(PurchaseInterfacesTest, VendorCreditsStandInTheirSlotOrder) {
   ExpectSlots(credits, Joined({kIncludeDataExtensions, kIncludeLinkedTxns, kMemberAccess, kQueriesAndCommits,
                                kSaveFiles, kValidate}));
   ExpectDefaultMemberAt(credits, 6);  // Item
+}
+
+TEST_F(PurchaseInterfacesTest, ItemReceiptsStandInTheirSlotOrder) {
+  const automation::MemberTable& receipts = *New<ItemReceipts>()->Members();
+  std::vector<Slot> queriesAndCommit = kQueriesAndCommits;
+  std::erase_if(queriesAndCommit, [](const Slot& slot) { return slot.name == "Commit2"; });
+  ExpectSlots(receipts, Joined({kIncludeDataExtensions, kMemberAccess, kIncludeLinkedTxns, queriesAndCommit, kValidate,
+                                kSaveFiles}));
+  ExpectDefaultMemberAt(receipts, 4);  // Item
 }
 
 }  // namespace

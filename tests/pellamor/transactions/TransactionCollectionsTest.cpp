@@ -1,6 +1,6 @@
 // What every transaction collection does alike, run over each one built
 // (journal entries, checks, credit-card charges and credits, bills, vendor
-// credits, invoices, deposits, statement charges, inventory adjustments) against a
+// credits, item receipts, invoices, deposits, statement charges, inventory adjustments) against a
 // scripted processor: the lookup by TxnID, the statuses a list query enters,
 // Delete and Void, a commit that sent nothing, a commit of New members, the
 // version that custom fields need, and the save files. Each row gives the
@@ -27,6 +27,7 @@
 #include "pellamor/transactions/JournalEntries.h"
 #include "pellamor/transactions/JournalEntryLines.h"
 #include "pellamor/transactions/StatementCharges.h"
+#include "pellamor/transactions/VendorCollections.h"
 #include "pellamor/transactions/txnExpenseLines.h"
 #include "platform/automation/ComError.h"
 #include "platform/automation/Dispatch.h"
@@ -75,6 +76,17 @@ Ref<ListRecord> AddVendorCredit(TransactionCollection& collection) {
       static_cast<VendorCredits&>(collection).Add("Harbour Estates", Date::FromParts(2024, 5, 6), "VC-1");
   credit->ExpenseLines()->Add("Rent", Currency::Parse("100"), {}, {}, {}, {});
   return credit;
+}
+
+// Receipts are added from fwXML 4.0 on: the session reaches it for the test
+// (each test ends with the session it had).
+Ref<ListRecord> AddItemReceipt(TransactionCollection& collection) {
+  Session().fwXMLVersion = "4.0";
+  Session().fwXMLVersionNumber = FwXML(4);
+  const Ref<ItemReceipt> receipt =
+      static_cast<ItemReceipts&>(collection).Add("Harbour Estates", Date::FromParts(2024, 5, 6), "IR-1");
+  receipt->ExpenseLines()->Add("Rent", Currency::Parse("100"), {}, {}, {}, {});
+  return receipt;
 }
 
 template <class C> Ref<ListRecord> AddCardRecord(TransactionCollection& collection) {
@@ -137,7 +149,7 @@ constexpr const char* kCardRecord =
     "<AccountRef><FullName>Visa</FullName></AccountRef><ExpenseLineRet><TxnLineID>L-1</TxnLineID><AccountRef>"
     "<FullName>Rent</FullName></AccountRef><Amount>5.00</Amount><Memo>May</Memo></ExpenseLineRet>";
 
-// A bill's or a vendor credit's vendor, then one expense line.
+// A bill's, a vendor credit's or an item receipt's vendor, then one expense line.
 constexpr const char* kBill =
     "<VendorRef><FullName>Harbour Estates</FullName></VendorRef><ExpenseLineRet><TxnLineID>L-1</TxnLineID>"
     "<AccountRef><FullName>Rent</FullName></AccountRef><Amount>5.00</Amount><Memo>May</Memo></ExpenseLineRet>";
@@ -184,6 +196,8 @@ const Row kRows[] = {
      &AddBill, kBill},
     {"VendorCredit", &Make<VendorCredits>, TxnKeys::None, CommitKeys::Positions, KeyAfterCommit::Position, false,
      true, true, &AddVendorCredit, kBill},
+    {"ItemReceipt", &Make<ItemReceipts>, TxnKeys::None, CommitKeys::Positions, KeyAfterCommit::Position, false,
+     true, true, &AddItemReceipt, kBill},
     {"Invoice", &Make<Invoices>, TxnKeys::None, CommitKeys::Positions, KeyAfterCommit::Position, false, true, true,
      &AddInvoice, kInvoice},
     {"Deposit", &Make<Deposits>, TxnKeys::TxnID, CommitKeys::Stored, KeyAfterCommit::TxnID, true, true, false,
