@@ -75,6 +75,8 @@
 #include "pellamor/transactions/InventoryAdjustment.h"
 #include "pellamor/transactions/InventoryAdjustments.h"
 #include "pellamor/transactions/invAdjLines.h"
+#include "pellamor/transactions/PurchaseOrder.h"
+#include "pellamor/transactions/PurchaseOrders.h"
 
 // ---- Reports ----
 #include "pellamor/reports/Report.h"

@@ -41,6 +41,7 @@
 #include "pellamor/transactions/UndepositedFunds.h"
 #include "pellamor/transactions/StatementCharges.h"
 #include "pellamor/transactions/InventoryAdjustments.h"
+#include "pellamor/transactions/PurchaseOrders.h"
 #include "pellamor/reports/Report.h"
 #include "platform/automation/ClassRegistry.h"
 
@@ -113,6 +114,7 @@ const bool kClassesRegistered = [] {
   automation::RegisterClass("Pellamorfw.Bills", &automation::Create<Bills>);
   automation::RegisterClass("Pellamorfw.VendorCredits", &automation::Create<VendorCredits>);
   automation::RegisterClass("Pellamorfw.ItemReceipts", &automation::Create<ItemReceipts>);
+  automation::RegisterClass("Pellamorfw.PurchaseOrders", &automation::Create<PurchaseOrders>);
   return true;
 }();
 
@@ -151,6 +153,7 @@ const bool kCompanyCollectionsProvided = [] {
   ProvideMasterCollection<StatementCharges>(CompanyCollection::StatementCharges);
   ProvideMasterCollection<InventoryAdjustments>(CompanyCollection::InventoryAdjustments);
   ProvideMasterCollection<ItemReceipts>(CompanyCollection::ItemReceipts);
+  ProvideMasterCollection<PurchaseOrders>(CompanyCollection::PurchaseOrders);
   return true;
 }();
 

@@ -39,6 +39,7 @@
 #include "pellamor/transactions/UndepositedFunds.h"
 #include "pellamor/transactions/StatementCharges.h"
 #include "pellamor/transactions/InventoryAdjustments.h"
+#include "pellamor/transactions/PurchaseOrders.h"
 #include "platform/automation/Export.h"
 #include "platform/automation/Object.h"
 
@@ -127,6 +128,9 @@ public:
   }
   automation::Ref<pellamor::ItemReceipts> ItemReceipts() const {
     return Get<pellamor::ItemReceipts>(C::ItemReceipts);
+  }
+  automation::Ref<pellamor::PurchaseOrders> PurchaseOrders() const {
+    return Get<pellamor::PurchaseOrders>(C::PurchaseOrders);
   }
 
 private:

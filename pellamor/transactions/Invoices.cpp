@@ -6,6 +6,7 @@
 #include "pellamor/core/SessionState.h"
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/core/xmlBldr.h"
+#include "pellamor/transactions/AddressArguments.h"
 #include "platform/automation/Dispatch.h"
 
 namespace pellamor {
@@ -28,19 +29,6 @@ constexpr TxnPolicy kInvoicePolicy{
     .commitKeys = CommitKeys::Positions,
     .setCollectionKey = &SetCollectionKeyOf,
 };
-
-void SetAddress(Address& address, const std::optional<std::string>& line1, const std::optional<std::string>& line2,
-                const std::optional<std::string>& line3, const std::optional<std::string>& city,
-                const std::optional<std::string>& state, const std::optional<std::string>& postalCode,
-                const std::optional<std::string>& country) {
-  address.SetLine1(line1.value_or(""));
-  address.SetLine2(line2.value_or(""));
-  address.SetLine3(line3.value_or(""));
-  address.SetCity(city.value_or(""));
-  address.SetState(state.value_or(""));
-  address.SetPostalCode(postalCode.value_or(""));
-  address.SetCountry(country.value_or(""));
-}
 
 bool Given(const std::optional<automation::Date>& date) { return date && *date != automation::Date(); }
 bool Given(const std::optional<std::string>& text) { return text && !text->empty(); }
@@ -73,10 +61,12 @@ Ref<Invoice> Invoices::Add(
   if (Given(Customer)) invoice->SetCustomer(*Customer);
   invoice->SetRefNumber(RefNumber.value_or(""));
   if (Given(TxnDate)) invoice->SetTxnDate(*TxnDate);
-  SetAddress(*invoice->BillTo(), BillAddressLine1, BillAddressLine2, BillAddressLine3, BillAddressCity,
-             BillAddressState, BillAddressPostalCode, BillAddressCountry);
-  SetAddress(*invoice->ShipTo(), ShipAddressLine1, ShipAddressLine2, ShipAddressLine3, ShipAddressCity,
-             ShipAddressState, ShipAddressPostalCode, ShipAddressCountry);
+  AddressArguments{BillAddressLine1, BillAddressLine2, BillAddressLine3, BillAddressCity, BillAddressState,
+                   BillAddressPostalCode, BillAddressCountry}
+      .SetAll(*invoice->BillTo());
+  AddressArguments{ShipAddressLine1, ShipAddressLine2, ShipAddressLine3, ShipAddressCity, ShipAddressState,
+                   ShipAddressPostalCode, ShipAddressCountry}
+      .SetAll(*invoice->ShipTo());
   invoice->SetClass(Class.value_or(""));
   invoice->SetCustomerMessage(CustomerMessage.value_or(""));
   if (Given(DueDate)) invoice->SetDueDate(*DueDate);
@@ -115,15 +105,6 @@ int32_t Invoices::Filtered(const ListQueries::Elements& filter, std::optional<bo
         switches(builder);
       },
       sMDBPath);
-}
-
-ListQueries::Elements Invoices::DatedForEntity(const ListQueries::Elements& dates,
-                                               const std::optional<std::string>& Entity,
-                                               std::optional<bool> WithChildren) const {
-  return [&dates, entity = Entity.value_or(""), children = WithChildren.value_or(false)](xmlBldr& builder) {
-    dates(builder);
-    if (!entity.empty()) WriteOneNameFilter(builder, NameFilter::Entity, entity, children);
-  };
 }
 
 int32_t Invoices::GetByDateMacro(fwEnumDateMacro DateMacro, std::optional<bool> IncludeLineItems,

@@ -122,9 +122,6 @@ private:
   int32_t Filtered(const ListQueries::Elements& filter, std::optional<bool> IncludeLineItems,
                    std::optional<int32_t> MaxReturned, std::optional<fwEnumPaidStatus> PaidStatus,
                    const std::optional<std::string>& sMDBPath);
-  // The date filter, then an entity's when one is named.
-  ListQueries::Elements DatedForEntity(const ListQueries::Elements& dates, const std::optional<std::string>& Entity,
-                                       std::optional<bool> WithChildren) const;
 
   bool includeLinkedTxns_ = false;
 };

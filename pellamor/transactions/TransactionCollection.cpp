@@ -179,6 +179,15 @@ void TransactionCollection::WriteOneNameFilter(xmlBldr& builder, NameFilter filt
   builder.EndAggregate(tag);
 }
 
+ListQueries::Elements TransactionCollection::DatedForEntity(const ListQueries::Elements& dates,
+                                                            const std::optional<std::string>& Entity,
+                                                            std::optional<bool> WithChildren) {
+  return [&dates, entity = Entity.value_or(""), children = WithChildren.value_or(false)](xmlBldr& builder) {
+    dates(builder);
+    if (!entity.empty()) WriteOneNameFilter(builder, NameFilter::Entity, entity, children);
+  };
+}
+
 int32_t TransactionCollection::QueryByNames(std::string_view query, NameFilter filter,
                                             const automation::BoundedArray<std::string>& names, bool WithChildren,
                                             std::optional<int32_t> MaxReturned, const ListQueries::Elements& more,

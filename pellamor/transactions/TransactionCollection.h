@@ -255,6 +255,11 @@ protected:
   // <EntityFilter> or <AccountFilter> of one name: FullName, or
   // FullNameWithChildren with WithChildren; an empty name too.
   static void WriteOneNameFilter(xmlBldr& builder, NameFilter filter, const std::string& name, bool WithChildren);
+  // The date filter, then an entity's of one name (WriteOneNameFilter) when
+  // one is named: the date queries of the orders and the invoices.
+  static ListQueries::Elements DatedForEntity(const ListQueries::Elements& dates,
+                                              const std::optional<std::string>& Entity,
+                                              std::optional<bool> WithChildren);
 
 private:
   ListQueries QueryRoad(xmlBldr& builder);

@@ -43,6 +43,7 @@ TEST(Library, EveryCreatableClassIsFoundUnderItsProgID) {
       {"Pellamorfw.UndepositedFunds", "UndepositedFunds"},
       {"Pellamorfw.SalesTaxPaymentChecks", "SalesTaxPaymentChecks"},
       {"Pellamorfw.ItemReceipts", "ItemReceipts"},
+      {"Pellamorfw.PurchaseOrders", "PurchaseOrders"},
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(automation::IsClassRegistered(c.progId)) << c.progId;

@@ -64,6 +64,7 @@ const struct {
     {C::StatementCharges, &Typed<&View::StatementCharges>},
     {C::InventoryAdjustments, &Typed<&View::InventoryAdjustments>},
     {C::ItemReceipts, &Typed<&View::ItemReceipts>},
+    {C::PurchaseOrders, &Typed<&View::PurchaseOrders>},
 };
 
 class TypedCollectionsTest : public test_support::ConnectionTest {

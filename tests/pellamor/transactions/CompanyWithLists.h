@@ -23,6 +23,7 @@
 #include "pellamor/transactions/Invoices.h"
 #include "pellamor/transactions/JournalEntries.h"
 #include "pellamor/transactions/SalesTaxPaymentChecks.h"
+#include "pellamor/transactions/PurchaseOrders.h"
 #include "pellamor/transactions/VendorCollections.h"
 #include "platform/automation/ClassRegistry.h"
 #include "platform/xml/Dom.h"
@@ -96,6 +97,7 @@ private:
     ProvideMasterCollection<Bills>(CompanyCollection::Bills);
     ProvideMasterCollection<VendorCredits>(CompanyCollection::VendorCredits);
     ProvideMasterCollection<ItemReceipts>(CompanyCollection::ItemReceipts);
+    ProvideMasterCollection<PurchaseOrders>(CompanyCollection::PurchaseOrders);
     ProvideMasterCollection<Invoices>(CompanyCollection::Invoices);
     ProvideCollectionMadeOnFirstUse<SalesTaxPaymentChecks>(CompanyCollection::SalesTaxPaymentChecks);
     // The lines' custom fields take their types from the company's definitions.

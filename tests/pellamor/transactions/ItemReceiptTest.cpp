@@ -25,6 +25,7 @@
 #include "tests/pellamor/core/CoreTestSupport.h"
 #include "tests/pellamor/transactions/CompanyWithItems.h"
 #include "tests/pellamor/transactions/Fixtures.h"
+#include "tests/support/ComErrors.h"
 
 namespace pellamor {
 namespace item_receipts {
@@ -43,6 +44,7 @@ using test_support::FromRet;
 using test_support::MessagesIn;
 using test_support::Money;
 using test_support::ResponseOf;
+using test_support::RaisesError;
 using test_support::StatusElement;
 
 constexpr const char* kReceiptRet =
@@ -78,17 +80,6 @@ protected:
     receipts->SetIsMaster(true);
   }
 
-  void ExpectRefused(const std::function<void()>& change, int32_t number, const std::string& source,
-                     const std::string& what) {
-    try {
-      change();
-      ADD_FAILURE() << what << " was taken";
-    } catch (const ComError& error) {
-      EXPECT_EQ(error.Number(), number) << what;
-      EXPECT_EQ(error.Source(), source) << what;
-    }
-  }
-
   Ref<ItemReceipts> receipts = New<ItemReceipts>();
 };
 
@@ -122,8 +113,9 @@ TEST_F(ItemReceiptTest, AReadReceiptKeepsItsDateAndTakesEveryOtherChangeAtAnyVer
   EXPECT_EQ(receipt->ItemLines()->Count(), 1);
   for (const auto& [version, number] : {std::pair{"2.0", "2"}, std::pair{"4.0", "4"}}) {
     SetVersion(version, number);
-    ExpectRefused([&] { receipt->SetTxnDate(Date::FromParts(2024, 6, 1)); }, errors::FieldCannotBeModified.number,
-                  "ItemReceipt", std::string("the date at fwXML ") + version);
+    EXPECT_THAT(([&] { receipt->SetTxnDate(Date::FromParts(2024, 6, 1)); }),
+                RaisesError(errors::FieldCannotBeModified.number, "ItemReceipt"))
+        << std::string("the date at fwXML ") + version;
   }
   EXPECT_EQ(receipt->TxnDate(), Date::FromParts(2024, 5, 6));
   EXPECT_EQ(receipt->ObjectState(), foObjectStateClean);
@@ -175,15 +167,15 @@ TEST_F(ItemReceiptTest, ASetterGivenANameItsListLacksRaisesThatListsError) {
     const Ref<ItemReceipt> receipt = receipts->Add("Harbour Estates");
     const std::string before = BodyOf(*receipt, Body::Add);
     if (c.asksTheProduct) AnswerNoMatch();
-    ExpectRefused([&] { c.set(*receipt); }, c.number, c.source, c.what);
+    EXPECT_THAT(([&] { c.set(*receipt); }), RaisesError(c.number, c.source)) << c.what;
     EXPECT_EQ(BodyOf(*receipt, Body::Add), before) << c.what;
   }
   SetVersion("1.1", "1.1");
   const Ref<ItemReceipt> receipt = New<ItemReceipt>();
-  ExpectRefused([&] { receipt->SetAPAccount("Accounts Payable"); }, errors::FeatureNotSupported.number, "Pellamor",
-                "the account at fwXML 1.1");
-  ExpectRefused([&] { receipt->APAccount(); }, errors::FeatureNotSupported.number, "Pellamor",
-                "the account's getter at fwXML 1.1");
+  EXPECT_THAT(([&] { receipt->SetAPAccount("Accounts Payable"); }),
+              RaisesError(errors::FeatureNotSupported.number, "Pellamor")) << "the account at fwXML 1.1";
+  EXPECT_THAT(([&] { receipt->APAccount(); }),
+              RaisesError(errors::FeatureNotSupported.number, "Pellamor")) << "the account's getter at fwXML 1.1";
 }
 
 TEST_F(ItemReceiptTest, ValidationNeedsAVendorAndALineOrALinkAndKeepsLinesThatReceiveAnOrder) {
@@ -207,7 +199,8 @@ TEST_F(ItemReceiptTest, ValidationNeedsAVendorAndALineOrALinkAndKeepsLinesThatRe
 
 TEST_F(ItemReceiptTest, AddTakesAReceiptFromFwxml40OnTheMasterOnly) {
   SetVersion("3.0", "3");
-  ExpectRefused([&] { receipts->Add(); }, errors::FeatureNotSupported.number, "Pellamor", "Add at fwXML 3.0");
+  EXPECT_THAT(([&] { receipts->Add(); }),
+              RaisesError(errors::FeatureNotSupported.number, "Pellamor")) << "Add at fwXML 3.0";
   EXPECT_EQ(receipts->Count(), 0);
 
   SetVersion("4.0", "4");
@@ -221,11 +214,11 @@ TEST_F(ItemReceiptTest, AddTakesAReceiptFromFwxml40OnTheMasterOnly) {
   EXPECT_EQ(receipts->Count(), 1);
 
   AnswerNoMatch();
-  ExpectRefused([&] { receipts->Add("Nobody"); }, errors::VendorDoesNotExist.number, "Pellamor:ItemReceipt",
-                "an unknown vendor");
+  EXPECT_THAT(([&] { receipts->Add("Nobody"); }),
+              RaisesError(errors::VendorDoesNotExist.number, "Pellamor:ItemReceipt")) << "an unknown vendor";
   EXPECT_EQ(receipts->Count(), 1);
-  ExpectRefused([&] { New<ItemReceipts>()->Add(); }, errors::MasterOnly.number, "ItemReceipt",
-                "Add on a collection that is not the master");
+  EXPECT_THAT(([&] { New<ItemReceipts>()->Add(); }),
+              RaisesError(errors::MasterOnly.number, "ItemReceipt")) << "Add on a collection that is not the master";
 }
 
 TEST_F(ItemReceiptTest, TheQueriesAskForLinkedTransactionsInGetAllAndTheQueriesOfOne) {

@@ -1,13 +1,15 @@
-// The late-bound members of the bills, vendor credits and item receipts stand
-// in the order of their interfaces, slot by slot: the records share their
-// head but for the order of UserData and Errors, and the bill has its own
-// members among the credit's; the collections differ in where they keep
-// IncludeLinkedTxns and Validate, and the receipts have no Commit2.
+// The late-bound members of the bills, vendor credits, item receipts and
+// purchase orders stand in the order of their interfaces, slot by slot: the
+// vendor records share their head but for the order of UserData and Errors,
+// and the bill has its own members among the credit's; the collections
+// differ in where they keep IncludeLinkedTxns and Validate, the receipts
+// have no Commit2 and the orders no Void.
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <vector>
 
+#include "pellamor/transactions/PurchaseOrders.h"
 #include "pellamor/transactions/VendorCollections.h"
 #include "pellamor/transactions/VendorTransaction.h"
 #include "tests/pellamor/base/RecordTableChecks.h"
@@ -21,6 +23,7 @@ using automation::MemberKind;
 using automation::New;
 using test_support::ExpectSlots;
 using test_support::Gets;
+using test_support::GetsThenLets;
 using test_support::Joined;
 using test_support::LetsThenGets;
 using test_support::Slot;
@@ -98,6 +101,29 @@ TEST_F(PurchaseInterfacesTest, ItemReceiptStandsInItsSlotOrderWithoutADefaultMem
     EXPECT_NE(member.dispid, automation::DispidValue) << member.name;
 }
 
+TEST_F(PurchaseInterfacesTest, PurchaseOrderStandsInItsSlotOrderWithoutADefaultMember) {
+  const automation::MemberTable& order = *New<PurchaseOrder>()->Members();
+  ExpectSlots(order, Joined({Gets({"Template"}),
+                             {{"Template", kLet}},
+                             Gets({"LinkedTxns", "CustomFields", "ApplicationFields"}),
+                             {{"SaveDataExtensions", kMethod}},
+                             LetsThenGets({"CollectionKey"}),
+                             Gets({"ObjectState", "ObjectType", "Errors"}),
+                             LetsThenGets({"UserData"}),
+                             Gets({"TxnId", "TimeCreated", "TimeModified", "EditSequence"}),
+                             LetsThenGets({"TxnDate"}),
+                             Gets({"ItemLines"}),
+                             LetsThenGets({"RefNumber", "DueDate", "ExpectedDate", "FOB"}),
+                             Gets({"TotalAmount"}),
+                             LetsThenGets({"VendorMessage", "IsToBePrinted", "Memo"}),
+                             Gets({"VendorAddress", "ShipTo"}),
+                             GetsThenLets({"Vendor", "Class", "Terms", "ShipToEntity", "ShipMethod", "IsManuallyClosed",
+                                           "IsFullyReceived"}),
+                             {{"Validate", kMethod}}}));
+  for (const automation::Member& member : order.Slots())
+    EXPECT_NE(member.dispid, automation::DispidValue) << member.name;
+}
+
 const std::vector<Slot> kIncludeDataExtensions = {{"IncludeDataExtensions", kGet}, {"IncludeDataExtensions", kLet}};
 const std::vector<Slot> kIncludeLinkedTxns = {{"IncludeLinkedTxns", kGet}, {"IncludeLinkedTxns", kLet}};
 const std::vector<Slot> kMemberAccess = {
@@ -136,6 +162,16 @@ TEST_F(PurchaseInterfacesTest, VendorCreditsStandInTheirSlotOrder) {
   ExpectSlots(credits, Joined({kIncludeDataExtensions, kIncludeLinkedTxns, kMemberAccess, kQueriesAndCommits,
                                kSaveFiles, kValidate}));
   ExpectDefaultMemberAt(credits, 6);  // Item
+}
+
+TEST_F(PurchaseInterfacesTest, PurchaseOrdersStandInTheirSlotOrder) {
+  const automation::MemberTable& orders = *New<PurchaseOrders>()->Members();
+  std::vector<Slot> memberAccess = kMemberAccess;
+  std::erase_if(memberAccess, [](const Slot& slot) { return slot.name == "Void"; });
+  ExpectSlots(orders, Joined({{{"AutoGeneratePONumbers", kLet}, {"AutoGeneratePONumbers", kGet}},
+                              kIncludeDataExtensions, kIncludeLinkedTxns, memberAccess, kQueriesAndCommits, kSaveFiles,
+                              kValidate}));
+  ExpectDefaultMemberAt(orders, 8);  // Item
 }
 
 TEST_F(PurchaseInterfacesTest, ItemReceiptsStandInTheirSlotOrder) {
