@@ -39,13 +39,18 @@ Ref<PurchaseOrder> PurchaseOrders::Add(
   order->SetRefNumber(RefNumber.value_or(""));
   order->SetShipToEntity(ShipToEntity.value_or(""));
   order->SetShipMethod(ShipMethod.value_or(""));
-  order->SetDueDate(DueDate.value_or(Date()));
   order->SetExpectedDate(ExpectedDate.value_or(Date()));
   order->SetVendorMessage(VendorMessage.value_or(""));
   order->SetMemo(Memo.value_or(""));
   order->SetTerms(Terms.value_or(""));
   order->SetFOB(FOB.value_or(""));
   order->SetIsToBePrinted(IsToBePrinted.value_or(false));
+  // The vendor's terms came before the order's date: they give the due date
+  // again for it, unless the caller gives one.
+  if (DueDate && *DueDate != Date())
+    order->SetDueDate(*DueDate);
+  else
+    order->SetTerms(order->Terms());
   const AddressArguments vendorAddress{VendorAddressLine1, VendorAddressLine2,      VendorAddressLine3,
                                        VendorAddressCity,  VendorAddressState,      VendorAddressPostalCode,
                                        VendorAddressCountry};

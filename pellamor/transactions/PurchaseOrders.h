@@ -33,9 +33,9 @@ public:
   // A New order after the members, without a key; master collection only
   // (0x800403FD). A date of 0 or none is now. Its setters in the order the
   // product's clients rely on: Vendor (when named), Class, TxnDate,
-  // RefNumber, ShipToEntity, ShipMethod, DueDate, ExpectedDate,
-  // VendorMessage, Memo, Terms, FOB, IsToBePrinted (False unless given).
-  // Then each address whose arguments name any part takes all seven, empty
+  // RefNumber, ShipToEntity, ShipMethod, ExpectedDate, VendorMessage, Memo,
+  // Terms, FOB, IsToBePrinted (False unless given); then the DueDate given,
+  // or else the one the terms give for the order's date. Then each address whose arguments name any part takes all seven, empty
   // ones too; one whose arguments name none keeps what the vendor or the
   // ship-to party gave it. A setter's error passes and the order is not added.
   automation::Ref<PurchaseOrder> Add(

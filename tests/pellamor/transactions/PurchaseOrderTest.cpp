@@ -276,8 +276,13 @@ TEST_F(PurchaseOrderTest, AddSetsTheHeaderAndTheAddressesGivenWhole) {
   EXPECT_EQ(given->ShipTo()->Country(), "Norway");
   EXPECT_EQ(given->ShipTo()->Line1(), "");
   EXPECT_EQ(given->Terms(), "Tenth") << "the terms given come after the vendor's";
+  const Ref<PurchaseOrder> dated = orders->Add("Lindqvist Supply", {}, Date::FromParts(2024, 5, 1));
+  EXPECT_EQ(dated->DueDate(), Date::FromParts(2024, 5, 31)) << "the vendor's terms, for the order's date";
+  const Ref<PurchaseOrder> due =
+      orders->Add("Lindqvist Supply", {}, Date::FromParts(2024, 5, 1), {}, {}, {}, Date::FromParts(2024, 5, 9));
+  EXPECT_EQ(due->DueDate(), Date::FromParts(2024, 5, 9)) << "a due date given stands over the terms'";
   EXPECT_TRUE(given->IsToBePrinted());
-  EXPECT_EQ(orders->Count(), 2);
+  EXPECT_EQ(orders->Count(), 4);
   EXPECT_THAT(([&] { New<PurchaseOrders>()->Add(); }),
               RaisesError(errors::MasterOnly.number, "PurchaseOrder")) << "Add on a collection that is not the master";
 }
