@@ -147,15 +147,10 @@ class CompanyWithTermsTest : public CompanyWithItemsTest {
 protected:
   void SetUp() override {
     CompanyWithItemsTest::SetUp();
-    for (const std::string& ret :
-         {NamedRet("Vendor", "Lindqvist Supply", "Lindqvist Supply",
-                   "<VendorAddress><Addr1>4 Quay Lane</Addr1><City>Harwick</City></VendorAddress>"
-                   "<TermsRef><FullName>Net 30</FullName></TermsRef>"),
-          NamedRet("Vendor", "Quay Traders", "Quay Traders")}) {
-      xmldom::Document document = xmldom::Document::New();
-      ASSERT_TRUE(document.LoadXml(ret));
-      vendors->KeyedAdd(vendors->RecordFrom(document.DocumentElement()));
-    }
+    AddRecords(vendors, {NamedRet("Vendor", "Lindqvist Supply", "Lindqvist Supply",
+                                  "<VendorAddress><Addr1>4 Quay Lane</Addr1><City>Harwick</City></VendorAddress>"
+                                  "<TermsRef><FullName>Net 30</FullName></TermsRef>"),
+                         NamedRet("Vendor", "Quay Traders", "Quay Traders")});
     Hold(terms, "Terms",
          {NamedRet("StandardTerms", "Net 30", "Net 30",
                    "<StdDueDays>30</StdDueDays><StdDiscountDays>10</StdDiscountDays><DiscountPct>2.5</DiscountPct>"),

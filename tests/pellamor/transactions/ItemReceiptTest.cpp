@@ -60,17 +60,6 @@ constexpr const char* kReceiptRet =
     "<ItemLineRet><TxnLineID>6-3</TxnLineID><ItemRef><FullName>Labor</FullName></ItemRef><Quantity>2</Quantity>"
     "<Amount>90.00</Amount></ItemLineRet></ItemReceiptRet>";
 
-// The same receipt as a query answers it, with its lines or without.
-std::string ReceiptAnswer(const std::string& rs, bool withLines) {
-  std::string receipt = kReceiptRet;
-  if (!withLines) {
-    const size_t lines = receipt.find("<ExpenseLineRet>");
-    receipt.erase(lines, receipt.find("</ItemReceiptRet>") - lines);
-  }
-  return ResponseOf("<" + rs + " requestID=\"1\" statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"Status OK\">" +
-                    receipt + "</" + rs + ">");
-}
-
 // Item receipts are added from fwXML 4.0 on: each test starts there.
 class ItemReceiptTest : public test_support::CompanyWithItemsTest {
 protected:
@@ -98,7 +87,7 @@ TEST_F(ItemReceiptTest, TheAddRequestIsTheGoldenOneByteForByteAndLeavesTheAccoun
   EXPECT_EQ(BodyOf(*receipt, Body::Add), withoutAccount);
 
   SetVersion("4.0", "4");
-  processor->Answer(ReceiptAnswer("ItemReceiptAddRs", true));
+  processor->Answer(AnswerOfOne("ItemReceiptAddRs", kReceiptRet, "ExpenseLineRet", true));
   EXPECT_EQ(receipts->Commit(), 0);
   EXPECT_EQ(processor->Calls().back().request, Fixture("item-receipt-add-request.xml"));
   EXPECT_EQ(receipt->ObjectState(), foObjectStateClean);
@@ -259,12 +248,12 @@ TEST_F(ItemReceiptTest, TheQueriesAskForLinkedTransactionsInGetAllAndTheQueriesO
 // though the receipt itself stays Clean.
 TEST_F(ItemReceiptTest, ACleanReceiptWhoseLinesChangedSendsItsModify) {
   company->Collection(CompanyCollection::ItemReceipts).As<ItemReceipts>()->SetIsMaster(true);
-  processor->Answer(ReceiptAnswer("ItemReceiptQueryRs", false));
+  processor->Answer(AnswerOfOne("ItemReceiptQueryRs", kReceiptRet, "ExpenseLineRet", false));
   receipts->GetAll(false);
   const Ref<ItemReceipt> receipt = receipts->Item(Variant(1));
   ASSERT_TRUE(receipt);
   EXPECT_EQ(receipts->Commit(), 0) << "nothing to send";
-  processor->Answer(ReceiptAnswer("ItemReceiptQueryRs", true));
+  processor->Answer(AnswerOfOne("ItemReceiptQueryRs", kReceiptRet, "ExpenseLineRet", true));
   ASSERT_EQ(receipt->ExpenseLines()->Count(), 1);
   EXPECT_EQ(MessagesIn(processor->Calls().back().request),
             "<ItemReceiptQueryRq><TxnID>6-1</TxnID><IncludeLineItems>true</IncludeLineItems></ItemReceiptQueryRq>");
@@ -274,7 +263,7 @@ TEST_F(ItemReceiptTest, ACleanReceiptWhoseLinesChangedSendsItsModify) {
 
   receipt->ExpenseLines()->Add("Wages", Money("7"), {}, {}, {}, {});
   EXPECT_EQ(receipt->ObjectState(), foObjectStateClean);
-  processor->Answer(ReceiptAnswer("ItemReceiptModRs", true));
+  processor->Answer(AnswerOfOne("ItemReceiptModRs", kReceiptRet, "ExpenseLineRet", true));
   EXPECT_EQ(receipts->Commit(), 0);
   const std::string sent = MessagesIn(processor->Calls().back().request);
   EXPECT_TRUE(sent.starts_with("<ItemReceiptModRq requestID = \"1\"><ItemReceiptMod><TxnID>6-1</TxnID>")) << sent;

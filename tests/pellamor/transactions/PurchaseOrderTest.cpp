@@ -61,17 +61,6 @@ constexpr const char* kOrderRet =
     "<PurchaseOrderLineRet><TxnLineID>7-2</TxnLineID><ItemRef><FullName>Labor</FullName></ItemRef>"
     "<Quantity>2</Quantity><Rate>45</Rate><Amount>90.00</Amount></PurchaseOrderLineRet></PurchaseOrderRet>";
 
-// The same order as a query answers it, with its lines or without.
-std::string OrderAnswer(const std::string& rs, bool withLines) {
-  std::string order = kOrderRet;
-  if (!withLines) {
-    const size_t lines = order.find("<PurchaseOrderLineRet>");
-    order.erase(lines, order.find("</PurchaseOrderRet>") - lines);
-  }
-  return ResponseOf("<" + rs + " requestID=\"1\" statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"Status OK\">" +
-                    order + "</" + rs + ">");
-}
-
 // Besides the vendors and terms: a customer who ships to a mill, the vendor
 // of the quay, and an employee, among the company's names.
 class PurchaseOrderTest : public test_support::CompanyWithTermsTest {
@@ -79,15 +68,12 @@ protected:
   void SetUp() override {
     CompanyWithTermsTest::SetUp();
     orders->SetIsMaster(true);
-    for (const std::string& ret :
-         {NamedRet("Customer", "Mill Bakery", "Mill Bakery", "<ShipAddress><Addr1>1 Mill Road</Addr1></ShipAddress>"),
-          NamedRet("Vendor", "Lindqvist Supply", "Lindqvist Supply",
-                   "<VendorAddress><Addr1>4 Quay Lane</Addr1></VendorAddress>"),
-          NamedRet("Employee", "Ada Brook", "Ada Brook")}) {
-      xmldom::Document document = xmldom::Document::New();
-      ASSERT_TRUE(document.LoadXml(ret));
-      entities->KeyedAdd(entities->RecordFrom(document.DocumentElement()));
-    }
+    AddRecords(entities,
+               {NamedRet("Customer", "Mill Bakery", "Mill Bakery",
+                         "<ShipAddress><Addr1>1 Mill Road</Addr1></ShipAddress>"),
+                NamedRet("Vendor", "Lindqvist Supply", "Lindqvist Supply",
+                         "<VendorAddress><Addr1>4 Quay Lane</Addr1></VendorAddress>"),
+                NamedRet("Employee", "Ada Brook", "Ada Brook")});
   }
 
   Ref<PurchaseOrders> orders = New<PurchaseOrders>();
@@ -109,7 +95,7 @@ TEST_F(PurchaseOrderTest, TheAddRequestIsTheGoldenOneByteForByteWithTheTemplateF
   EXPECT_EQ(BodyOf(*order, Body::Add), withoutTemplate);
 
   SetVersion("3.0", "3");
-  processor->Answer(OrderAnswer("PurchaseOrderAddRs", true));
+  processor->Answer(AnswerOfOne("PurchaseOrderAddRs", kOrderRet, "PurchaseOrderLineRet", true));
   EXPECT_EQ(orders->Commit(), 0);
   EXPECT_EQ(processor->Calls().back().request, Fixture("purchase-order-add-request.xml"));
   EXPECT_EQ(order->ObjectState(), foObjectStateClean);
@@ -324,12 +310,12 @@ TEST_F(PurchaseOrderTest, EveryQueryAsksForLinkedTransactionsFromFwxml30AndTheDa
 // An order read without its lines reads them, once, through the master.
 TEST_F(PurchaseOrderTest, TheLinesOfAnOrderReadWithoutThemAreReadOnceThroughTheMaster) {
   company->Collection(CompanyCollection::PurchaseOrders).As<PurchaseOrders>()->SetIsMaster(true);
-  processor->Answer(OrderAnswer("PurchaseOrderQueryRs", false));
+  processor->Answer(AnswerOfOne("PurchaseOrderQueryRs", kOrderRet, "PurchaseOrderLineRet", false));
   orders->GetAll(false);
   const Ref<PurchaseOrder> order = orders->Item(Variant(1));
   ASSERT_TRUE(order);
   order->SetMemo("Summer");
-  processor->Answer(OrderAnswer("PurchaseOrderQueryRs", true));
+  processor->Answer(AnswerOfOne("PurchaseOrderQueryRs", kOrderRet, "PurchaseOrderLineRet", true));
   ASSERT_EQ(order->ItemLines()->Count(), 1);
   EXPECT_EQ(MessagesIn(processor->Calls().back().request),
             "<PurchaseOrderQueryRq><TxnID>7-1</TxnID><IncludeLineItems>true</IncludeLineItems>"
