@@ -270,6 +270,28 @@ TEST_F(ItemReceiptTest, ACleanReceiptWhoseLinesChangedSendsItsModify) {
   EXPECT_NE(sent.find("<ExpenseLineMod><TxnLineID>-1</TxnLineID>"), std::string::npos) << sent;
 }
 
+// At fwXML 2.0 too, the answer to the modify of a receipt read with its
+// lines is read over them: the receipt ends Clean with the product's values.
+TEST_F(ItemReceiptTest, TheAnswerToAModifyIsReadOverLinesAlreadyReadAtFwxml20) {
+  SetVersion("2.0", "2");
+  processor->Answer(AnswerOfOne("ItemReceiptQueryRs", kReceiptRet, "ExpenseLineRet", true));
+  receipts->GetAll();
+  const Ref<ItemReceipt> receipt = receipts->Item(Variant(1));
+  ASSERT_TRUE(receipt);
+  ASSERT_EQ(receipt->ExpenseLines()->Count(), 1);
+  receipt->SetMemo("Dock 3");
+  std::string changed = kReceiptRet;
+  changed.replace(changed.find("<EditSequence>3"), 15, "<EditSequence>4");
+  changed.replace(changed.find("Dock 2"), 6, "Dock 3");
+  processor->Answer(AnswerOfOne("ItemReceiptModRs", changed, "ExpenseLineRet", true));
+  EXPECT_EQ(receipts->Commit(), 0);
+  EXPECT_EQ(receipt->ObjectState(), foObjectStateClean);
+  EXPECT_EQ(receipt->EditSequence(), "4");
+  EXPECT_EQ(receipt->Memo(), "Dock 3");
+  EXPECT_EQ(receipt->ExpenseLines()->Count(), 1);
+  EXPECT_EQ(receipt->ItemLines()->Count(), 1);
+}
+
 }  // namespace
 }  // namespace item_receipts
 }  // namespace pellamor
