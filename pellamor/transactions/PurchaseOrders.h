@@ -35,9 +35,10 @@ public:
   // product's clients rely on: Vendor (when named), Class, TxnDate,
   // RefNumber, ShipToEntity, ShipMethod, ExpectedDate, VendorMessage, Memo,
   // Terms, FOB, IsToBePrinted (False unless given); then the DueDate given,
-  // or else the one the terms give for the order's date. Then each address whose arguments name any part takes all seven, empty
-  // ones too; one whose arguments name none keeps what the vendor or the
-  // ship-to party gave it. A setter's error passes and the order is not added.
+  // or else the one the terms give for the order's date. Then each address
+  // whose arguments name any of its seven texts takes all seven, empty ones
+  // too; one whose arguments name none keeps what the vendor or the ship-to
+  // party gave it. A setter's error passes and the order is not added.
   automation::Ref<PurchaseOrder> Add(
       std::optional<std::string> Vendor = {}, std::optional<std::string> Class = {},
       std::optional<automation::Date> TxnDate = {}, std::optional<std::string> RefNumber = {},
