@@ -81,6 +81,8 @@
 #include "pellamor/transactions/SalesReceipts.h"
 #include "pellamor/transactions/CreditMemo.h"
 #include "pellamor/transactions/CreditMemos.h"
+#include "pellamor/transactions/PurchaseOrder.h"
+#include "pellamor/transactions/PurchaseOrders.h"
 
 // ---- Reports ----
 #include "pellamor/reports/Report.h"

@@ -43,6 +43,7 @@
 #include "pellamor/transactions/InventoryAdjustments.h"
 #include "pellamor/transactions/SalesReceipts.h"
 #include "pellamor/transactions/CreditMemos.h"
+#include "pellamor/transactions/PurchaseOrders.h"
 #include "pellamor/reports/Report.h"
 #include "platform/automation/ClassRegistry.h"
 
@@ -116,6 +117,8 @@ const bool kClassesRegistered = [] {
   automation::RegisterClass("Pellamorfw.VendorCredits", &automation::Create<VendorCredits>);
   automation::RegisterClass("Pellamorfw.SalesReceipts", &automation::Create<SalesReceipts>);
   automation::RegisterClass("Pellamorfw.CreditMemos", &automation::Create<CreditMemos>);
+  automation::RegisterClass("Pellamorfw.ItemReceipts", &automation::Create<ItemReceipts>);
+  automation::RegisterClass("Pellamorfw.PurchaseOrders", &automation::Create<PurchaseOrders>);
   return true;
 }();
 
@@ -155,6 +158,8 @@ const bool kCompanyCollectionsProvided = [] {
   ProvideMasterCollection<InventoryAdjustments>(CompanyCollection::InventoryAdjustments);
   ProvideMasterCollection<SalesReceipts>(CompanyCollection::SalesReceipts);
   ProvideMasterCollection<CreditMemos>(CompanyCollection::CreditMemos);
+  ProvideMasterCollection<ItemReceipts>(CompanyCollection::ItemReceipts);
+  ProvideMasterCollection<PurchaseOrders>(CompanyCollection::PurchaseOrders);
   return true;
 }();
 

@@ -41,6 +41,7 @@
 #include "pellamor/transactions/InventoryAdjustments.h"
 #include "pellamor/transactions/SalesReceipts.h"
 #include "pellamor/transactions/CreditMemos.h"
+#include "pellamor/transactions/PurchaseOrders.h"
 #include "platform/automation/Export.h"
 #include "platform/automation/Object.h"
 
@@ -131,6 +132,12 @@ public:
     return Get<pellamor::SalesReceipts>(C::SalesReceipts);
   }
   automation::Ref<pellamor::CreditMemos> CreditMemos() const { return Get<pellamor::CreditMemos>(C::CreditMemos); }
+  automation::Ref<pellamor::ItemReceipts> ItemReceipts() const {
+    return Get<pellamor::ItemReceipts>(C::ItemReceipts);
+  }
+  automation::Ref<pellamor::PurchaseOrders> PurchaseOrders() const {
+    return Get<pellamor::PurchaseOrders>(C::PurchaseOrders);
+  }
 
 private:
   using C = CompanyCollection;

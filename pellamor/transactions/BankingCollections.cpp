@@ -14,7 +14,7 @@ using automation::Ref;
 
 int32_t BankingCollection::Filtered(const ListQueries::Elements& filter, std::optional<bool> IncludeLineItems,
                                     std::optional<int32_t> MaxReturned, std::optional<fwEnumPaidStatus> PaidStatus,
-                                    const std::optional<std::string>& sMDBPath, bool withLinks) {
+                                    const std::optional<std::string>& sMDBPath, LinkedQuery query) {
   const ListQueries::Elements paid = PaidStatusFilter(PaidStatus);
   return QueryList(
       [&](xmlBldr& builder) {
@@ -22,14 +22,14 @@ int32_t BankingCollection::Filtered(const ListQueries::Elements& filter, std::op
         if (filter) filter(builder);
         if (paid) paid(builder);
         WriteIncludeLineItems(builder, IncludeLineItems.value_or(true));
-        WriteLinkedTxns(builder, withLinks);
+        WriteLinkedTxns(builder, query);
       },
       sMDBPath);
 }
 
 int32_t BankingCollection::GetAll(std::optional<bool> IncludeLineItems, std::optional<int32_t> MaxReturned,
                                   std::optional<fwEnumPaidStatus> PaidStatus, std::optional<std::string> sMDBPath) {
-  return Filtered({}, IncludeLineItems, MaxReturned, PaidStatus, sMDBPath, true);
+  return Filtered({}, IncludeLineItems, MaxReturned, PaidStatus, sMDBPath, LinkedQuery::All);
 }
 
 int32_t BankingCollection::GetByDateMacro(fwEnumDateMacro DateMacro, std::optional<bool> IncludeLineItems,
@@ -37,7 +37,7 @@ int32_t BankingCollection::GetByDateMacro(fwEnumDateMacro DateMacro, std::option
                                           std::optional<fwEnumPaidStatus> PaidStatus,
                                           std::optional<std::string> sMDBPath) {
   return Filtered([&](xmlBldr& builder) { WriteDateMacro(builder, DateMacro); }, IncludeLineItems, MaxReturned,
-                  PaidStatus, sMDBPath, true);
+                  PaidStatus, sMDBPath, LinkedQuery::Dates);
 }
 
 int32_t BankingCollection::GetByDateSpan(automation::Date FromDate, automation::Date ToDate,
@@ -47,7 +47,7 @@ int32_t BankingCollection::GetByDateSpan(automation::Date FromDate, automation::
                                          std::optional<std::string> sMDBPath) {
   return Filtered(
       [&](xmlBldr& builder) { WriteDateSpan(builder, FromDate, ToDate, UseModifiedDate.value_or(false)); },
-      IncludeLineItems, MaxReturned, PaidStatus, sMDBPath, true);
+      IncludeLineItems, MaxReturned, PaidStatus, sMDBPath, LinkedQuery::Dates);
 }
 
 int32_t BankingCollection::GetByRefNumber(const std::string& FromRefNumber, const std::string& ToRefNumber,
@@ -55,7 +55,7 @@ int32_t BankingCollection::GetByRefNumber(const std::string& FromRefNumber, cons
                                           std::optional<fwEnumPaidStatus> PaidStatus,
                                           std::optional<std::string> sMDBPath) {
   return Filtered([&](xmlBldr& builder) { WriteRefNumberRange(builder, FromRefNumber, ToRefNumber); },
-                  IncludeLineItems, MaxReturned, PaidStatus, sMDBPath, false);
+                  IncludeLineItems, MaxReturned, PaidStatus, sMDBPath, LinkedQuery::Listed);
 }
 
 int32_t BankingCollection::GetByRefNumberMatch(const std::string& MatchString, fwEnumMatchType MatchType,
@@ -64,7 +64,7 @@ int32_t BankingCollection::GetByRefNumberMatch(const std::string& MatchString, f
                                                std::optional<fwEnumPaidStatus> PaidStatus,
                                                std::optional<std::string> sMDBPath) {
   return Filtered(RefNumberMatchFilter(MatchString, MatchType), IncludeLineItems, MaxReturned, PaidStatus, sMDBPath,
-                  false);
+                  LinkedQuery::Listed);
 }
 
 // MaxReturned goes before the filter, as every other query writes it.
@@ -79,7 +79,7 @@ int32_t BankingCollection::ByNames(std::string_view query, NameFilter filter,
       [&](xmlBldr& builder) {
         if (paid) paid(builder);
         WriteIncludeLineItems(builder, IncludeLineItems.value_or(true));
-        WriteLinkedTxns(builder, false);
+        WriteLinkedTxns(builder, LinkedQuery::Listed);
       },
       sMDBPath);
 }
@@ -105,7 +105,7 @@ int32_t BankingCollection::BySingleName(NameFilter filter, const std::string& na
                                         const std::optional<std::string>& sMDBPath,
                                         std::optional<fwEnumPaidStatus> PaidStatus) {
   Filtered([&](xmlBldr& builder) { WriteOneNameFilter(builder, filter, name, WithChildren); }, IncludeLineItems,
-           std::nullopt, PaidStatus, sMDBPath, true);
+           std::nullopt, PaidStatus, sMDBPath, LinkedQuery::One);
   return 0;
 }
 

@@ -112,13 +112,14 @@ protected:
                        std::optional<bool> IncludeLineItems, const std::optional<std::string>& sMDBPath,
                        std::optional<fwEnumPaidStatus> PaidStatus = {});
 
-private:
-  void SetHeader(BankingTransaction& record, const Header& header, std::optional<bool> IsToBePrinted);
   // MaxReturned, the filter, PaidStatus, IncludeLineItems, then the linked
-  // transactions (withLinks: the query is one bills ask them in).
+  // transactions as a query of the kind asks for them.
   int32_t Filtered(const ListQueries::Elements& filter, std::optional<bool> IncludeLineItems,
                    std::optional<int32_t> MaxReturned, std::optional<fwEnumPaidStatus> PaidStatus,
-                   const std::optional<std::string>& sMDBPath, bool withLinks);
+                   const std::optional<std::string>& sMDBPath, LinkedQuery query);
+
+private:
+  void SetHeader(BankingTransaction& record, const Header& header, std::optional<bool> IsToBePrinted);
   int32_t ByNames(std::string_view query, NameFilter filter, const automation::BoundedArray<std::string>& names,
                   bool WithChildren, std::optional<bool> IncludeLineItems, std::optional<int32_t> MaxReturned,
                   std::optional<fwEnumPaidStatus> PaidStatus, const std::optional<std::string>& sMDBPath);

@@ -2,6 +2,7 @@
 
 #include "pellamor/base/Address.h"
 #include "pellamor/core/pmErrors.h"
+#include "pellamor/transactions/AddressArguments.h"
 #include "pellamor/transactions/SalesMembers.h"
 #include "platform/automation/Dispatch.h"
 
@@ -44,10 +45,12 @@ Ref<CreditMemo> CreditMemos::Add(
   if (Given(Customer)) memo->SetCustomer(*Customer);
   memo->SetRefNumber(RefNumber.value_or(""));
   if (Given(TxnDate)) memo->SetTxnDate(*TxnDate);
-  SetAddress(*memo->BillTo(), BillAddressLine1, BillAddressLine2, BillAddressLine3, BillAddressCity,
-             BillAddressState, BillAddressPostalCode, BillAddressCountry);
-  SetAddress(*memo->ShipTo(), ShipAddressLine1, ShipAddressLine2, ShipAddressLine3, ShipAddressCity,
-             ShipAddressState, ShipAddressPostalCode, ShipAddressCountry);
+  AddressArguments{BillAddressLine1, BillAddressLine2, BillAddressLine3, BillAddressCity, BillAddressState,
+                   BillAddressPostalCode, BillAddressCountry}
+      .SetAll(*memo->BillTo());
+  AddressArguments{ShipAddressLine1, ShipAddressLine2, ShipAddressLine3, ShipAddressCity, ShipAddressState,
+                   ShipAddressPostalCode, ShipAddressCountry}
+      .SetAll(*memo->ShipTo());
   memo->SetClass(Class.value_or(""));
   memo->SetCustomerMessage(CustomerMessage.value_or(""));
   memo->SetDueDate(DueDate.value_or(automation::Date()));

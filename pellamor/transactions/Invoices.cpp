@@ -6,6 +6,7 @@
 #include "pellamor/core/SessionState.h"
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/core/xmlBldr.h"
+#include "pellamor/transactions/AddressArguments.h"
 #include "pellamor/transactions/SalesMembers.h"
 #include "platform/automation/Dispatch.h"
 
@@ -53,10 +54,12 @@ Ref<Invoice> Invoices::Add(
   if (Given(Customer)) invoice->SetCustomer(*Customer);
   invoice->SetRefNumber(RefNumber.value_or(""));
   if (Given(TxnDate)) invoice->SetTxnDate(*TxnDate);
-  SetAddress(*invoice->BillTo(), BillAddressLine1, BillAddressLine2, BillAddressLine3, BillAddressCity,
-             BillAddressState, BillAddressPostalCode, BillAddressCountry);
-  SetAddress(*invoice->ShipTo(), ShipAddressLine1, ShipAddressLine2, ShipAddressLine3, ShipAddressCity,
-             ShipAddressState, ShipAddressPostalCode, ShipAddressCountry);
+  AddressArguments{BillAddressLine1, BillAddressLine2, BillAddressLine3, BillAddressCity, BillAddressState,
+                   BillAddressPostalCode, BillAddressCountry}
+      .SetAll(*invoice->BillTo());
+  AddressArguments{ShipAddressLine1, ShipAddressLine2, ShipAddressLine3, ShipAddressCity, ShipAddressState,
+                   ShipAddressPostalCode, ShipAddressCountry}
+      .SetAll(*invoice->ShipTo());
   invoice->SetClass(Class.value_or(""));
   invoice->SetCustomerMessage(CustomerMessage.value_or(""));
   if (Given(DueDate)) invoice->SetDueDate(*DueDate);

@@ -21,20 +21,6 @@ void SalesCollection::SetCollectionKeyOf(ListRecord& record, const std::string& 
   static_cast<SalesTransaction&>(record).SetCollectionKey(key);
 }
 
-void SalesCollection::SetAddress(Address& address, const std::optional<std::string>& line1,
-                                 const std::optional<std::string>& line2, const std::optional<std::string>& line3,
-                                 const std::optional<std::string>& city, const std::optional<std::string>& state,
-                                 const std::optional<std::string>& postalCode,
-                                 const std::optional<std::string>& country) {
-  address.SetLine1(line1.value_or(""));
-  address.SetLine2(line2.value_or(""));
-  address.SetLine3(line3.value_or(""));
-  address.SetCity(city.value_or(""));
-  address.SetState(state.value_or(""));
-  address.SetPostalCode(postalCode.value_or(""));
-  address.SetCountry(country.value_or(""));
-}
-
 // ---- Queries ----
 
 ListQueries::Elements SalesCollection::Switches(std::optional<fwEnumPaidStatus> PaidStatus,
@@ -58,15 +44,6 @@ int32_t SalesCollection::Filtered(const ListQueries::Elements& filter, const Lis
         switches(builder);
       },
       sMDBPath);
-}
-
-ListQueries::Elements SalesCollection::DatedForEntity(const ListQueries::Elements& dates,
-                                                      const std::optional<std::string>& Entity,
-                                                      std::optional<bool> WithChildren) const {
-  return [&dates, entity = Entity.value_or(""), children = WithChildren.value_or(false)](xmlBldr& builder) {
-    dates(builder);
-    if (!entity.empty()) WriteOneNameFilter(builder, NameFilter::Entity, entity, children);
-  };
 }
 
 int32_t SalesCollection::GetByDateMacro(fwEnumDateMacro DateMacro, std::optional<bool> IncludeLineItems,

@@ -93,12 +93,6 @@ public:
 protected:
   SalesCollection(const TxnPolicy& policy, SalesQueryOrder order = SalesQueryOrder::PaidStatusFirst);
 
-  // Add's seven address values, each given or the empty text, over what the
-  // customer brought.
-  static void SetAddress(Address& address, const std::optional<std::string>& line1,
-                         const std::optional<std::string>& line2, const std::optional<std::string>& line3,
-                         const std::optional<std::string>& city, const std::optional<std::string>& state,
-                         const std::optional<std::string>& postalCode, const std::optional<std::string>& country);
   // Add's arguments that count as given: a date other than the empty one, a
   // text that is not empty.
   static bool Given(const std::optional<automation::Date>& date) { return date && *date != automation::Date(); }
@@ -110,10 +104,6 @@ private:
                                  bool lineItemsFirst = false) const;
   int32_t Filtered(const ListQueries::Elements& filter, const ListQueries::Elements& switches,
                    std::optional<int32_t> MaxReturned, const std::optional<std::string>& sMDBPath);
-  // The date filter, then an entity's when one is named.
-  ListQueries::Elements DatedForEntity(const ListQueries::Elements& dates, const std::optional<std::string>& Entity,
-                                       std::optional<bool> WithChildren) const;
-
   SalesQueryOrder order_;
   bool includeLinkedTxns_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include "pellamor/base/Address.h"
 #include "pellamor/core/pmErrors.h"
+#include "pellamor/transactions/AddressArguments.h"
 #include "pellamor/transactions/SalesMembers.h"
 #include "platform/automation/Dispatch.h"
 
@@ -49,10 +50,12 @@ Ref<SalesReceipt> SalesReceipts::Add(
   receipt->SetPaymentMethod(PaymentMethod.value_or(""));
   receipt->SetRefNumber(RefNumber.value_or(""));
   if (Given(TxnDate)) receipt->SetTxnDate(*TxnDate);
-  SetAddress(*receipt->BillTo(), BillAddressLine1, BillAddressLine2, BillAddressLine3, BillAddressCity,
-             BillAddressState, BillAddressPostalCode, BillAddressCountry);
-  SetAddress(*receipt->ShipTo(), ShipAddressLine1, ShipAddressLine2, ShipAddressLine3, ShipAddressCity,
-             ShipAddressState, ShipAddressPostalCode, ShipAddressCountry);
+  AddressArguments{BillAddressLine1, BillAddressLine2, BillAddressLine3, BillAddressCity, BillAddressState,
+                   BillAddressPostalCode, BillAddressCountry}
+      .SetAll(*receipt->BillTo());
+  AddressArguments{ShipAddressLine1, ShipAddressLine2, ShipAddressLine3, ShipAddressCity, ShipAddressState,
+                   ShipAddressPostalCode, ShipAddressCountry}
+      .SetAll(*receipt->ShipTo());
   receipt->SetClass(Class.value_or(""));
   receipt->SetCustomerMessage(CustomerMessage.value_or(""));
   receipt->SetDueDate(DueDate.value_or(automation::Date()));

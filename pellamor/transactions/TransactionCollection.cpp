@@ -132,7 +132,7 @@ ListQueries TransactionCollection::QueryRoad(xmlBldr& builder) {
                       std::move(readRow), std::move(rowLoading)});
 }
 
-void TransactionCollection::WriteLinkedTxns(xmlBldr&, bool) const {}
+void TransactionCollection::WriteLinkedTxns(xmlBldr&, LinkedQuery) const {}
 
 void TransactionCollection::WriteIncludeLineItems(xmlBldr& builder, bool IncludeLineItems) {
   if (IncludeLineItems) builder.CreateElement("IncludeLineItems", "true");
@@ -179,6 +179,15 @@ void TransactionCollection::WriteOneNameFilter(xmlBldr& builder, NameFilter filt
   builder.EndAggregate(tag);
 }
 
+ListQueries::Elements TransactionCollection::DatedForEntity(const ListQueries::Elements& dates,
+                                                            const std::optional<std::string>& Entity,
+                                                            std::optional<bool> WithChildren) {
+  return [&dates, entity = Entity.value_or(""), children = WithChildren.value_or(false)](xmlBldr& builder) {
+    dates(builder);
+    if (!entity.empty()) WriteOneNameFilter(builder, NameFilter::Entity, entity, children);
+  };
+}
+
 int32_t TransactionCollection::QueryByNames(std::string_view query, NameFilter filter,
                                             const automation::BoundedArray<std::string>& names, bool WithChildren,
                                             std::optional<int32_t> MaxReturned, const ListQueries::Elements& more,
@@ -216,7 +225,7 @@ Ref<ListRecord> TransactionCollection::GetByTxnID(const std::string& TxnId, std:
       TxnId,
       [&](xmlBldr& builder) {
         WriteIncludeLineItems(builder, IncludeLineItems.value_or(true));
-        WriteLinkedTxns(builder, true);
+        WriteLinkedTxns(builder, LinkedQuery::One);
       },
       sMDBPath);
 }
@@ -261,7 +270,7 @@ void TransactionCollection::ReadWithLinesInto(const ListRecord& record, ListReco
       [&](xmlBldr& builder) {
         builder.CreateElement("TxnID", policy_.txnIdOf(record));
         WriteIncludeLineItems(builder, true);
-        WriteLinkedTxns(builder, true);
+        WriteLinkedTxns(builder, LinkedQuery::One);
       },
       false);
   const xmldom::Node ret = FirstResponseElement(response).Child();

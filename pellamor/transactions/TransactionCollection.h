@@ -228,11 +228,17 @@ protected:
                      const std::optional<std::string>& sMDBPath);
   // IncludeLineItems "true", written when asked for.
   static void WriteIncludeLineItems(xmlBldr& builder, bool IncludeLineItems);
-  // What a collection that can ask for the transactions linked to its
-  // members writes after IncludeLineItems; takesThem tells whether the query
-  // is one that bills ask them in (GetByTxnID and the reload of a member
-  // are). Nothing by default.
-  virtual void WriteLinkedTxns(xmlBldr& builder, bool takesThem) const;
+  // The kinds of query, as the collections that can ask for the transactions
+  // linked to their members differ in which of them ask.
+  enum class LinkedQuery : uint8_t {
+    All,     // GetAll
+    Dates,   // GetByDateMacro, GetByDateSpan
+    Listed,  // the lists of GetByEntity and GetByAccount, the reference numbers
+    One,     // one TxnID (GetByTxnID, the reload of a member), one entity or account
+  };
+  // What such a collection writes after IncludeLineItems in a query of the
+  // kind. Nothing by default.
+  virtual void WriteLinkedTxns(xmlBldr& builder, LinkedQuery query) const;
   // PaidStatus by its request text, unless it is "all" (or left out). The
   // text is looked up here, before anything is written: a code outside the
   // table raises 0x800403EF and the query sends nothing.
@@ -249,6 +255,11 @@ protected:
   // <EntityFilter> or <AccountFilter> of one name: FullName, or
   // FullNameWithChildren with WithChildren; an empty name too.
   static void WriteOneNameFilter(xmlBldr& builder, NameFilter filter, const std::string& name, bool WithChildren);
+  // The date filter, then an entity's of one name (WriteOneNameFilter) when
+  // one is named: the date queries of the orders and the invoices.
+  static ListQueries::Elements DatedForEntity(const ListQueries::Elements& dates,
+                                              const std::optional<std::string>& Entity,
+                                              std::optional<bool> WithChildren);
 
 private:
   ListQueries QueryRoad(xmlBldr& builder);

@@ -22,7 +22,22 @@ Date OrNow(std::optional<Date> date) {
 
 }  // namespace
 
-Bills::Bills() : BankingCollection(kFamilyPolicy<Bill>) {}
+// ---- Linked transactions ----
+
+void LinkingCollection::SetIncludeLinkedTxns(bool value) {
+  RequireVersion(links_.version);
+  includeLinkedTxns_ = value;
+}
+
+void LinkingCollection::WriteLinkedTxns(xmlBldr& builder, LinkedQuery query) const {
+  if (includeLinkedTxns_ && links_.asking[static_cast<size_t>(query)])
+    builder.CreateElement("IncludeLinkedTxns", "true");
+}
+
+// ---- Bills ----
+
+Bills::Bills()
+    : LinkingCollection(kFamilyPolicy<Bill>, {.version = {}, .asking = {true, true, false, true}}) {}
 
 Ref<Bill> Bills::Add(std::optional<std::string> Vendor, std::optional<Date> TxnDate, std::optional<Date> DueDate,
                      std::optional<std::string> Terms, std::optional<std::string> RefNumber,
@@ -43,14 +58,11 @@ Ref<Bill> Bills::Add(std::optional<std::string> Vendor, std::optional<Date> TxnD
   return bill;
 }
 
-void Bills::WriteLinkedTxns(xmlBldr& builder, bool takesThem) const {
-  if (includeLinkedTxns_ && takesThem) builder.CreateElement("IncludeLinkedTxns", "true");
-}
-
 const automation::MemberTable* Bills::Members() const noexcept {
   using namespace automation;
   using T = TransactionCollection;
   using B = BankingCollection;
+  using L = LinkingCollection;
   static const MemberTable table("Bills", {
       Get<&T::IncludeDataExtensions>("IncludeDataExtensions"),
       Let<&T::SetIncludeDataExtensions>("IncludeDataExtensions"),
@@ -64,8 +76,8 @@ const automation::MemberTable* Bills::Members() const noexcept {
       Method<&Bills::Add>("Add"),
       Method<&T::Delete>("Delete"),
       Method<&T::Void>("Void"),
-      Get<&Bills::IncludeLinkedTxns>("IncludeLinkedTxns"),
-      Let<&Bills::SetIncludeLinkedTxns>("IncludeLinkedTxns"),
+      Get<&L::IncludeLinkedTxns>("IncludeLinkedTxns"),
+      Let<&L::SetIncludeLinkedTxns>("IncludeLinkedTxns"),
       MemberLine(ListQueryMembers()),
       Method<&Bills::GetByTxnID>("GetByTxnID"),
       Method<&B::GetBySingleEntity>("GetBySingleEntity"),
@@ -80,7 +92,8 @@ const automation::MemberTable* Bills::Members() const noexcept {
 
 // ---- Vendor credits ----
 
-VendorCredits::VendorCredits() : BankingCollection(kFamilyPolicy<VendorCredit>) {}
+VendorCredits::VendorCredits()
+    : LinkingCollection(kFamilyPolicy<VendorCredit>, {.version = FwXML(2), .asking = {true, true, true, true}}) {}
 
 Ref<VendorCredit> VendorCredits::Add(std::optional<std::string> Vendor, std::optional<Date> TxnDate,
                                      std::optional<std::string> RefNumber, std::optional<std::string> Memo) {
@@ -95,25 +108,16 @@ Ref<VendorCredit> VendorCredits::Add(std::optional<std::string> Vendor, std::opt
   return credit;
 }
 
-void VendorCredits::SetIncludeLinkedTxns(bool value) {
-  RequireVersion(FwXML(2));
-  includeLinkedTxns_ = value;
-}
-
-// Every query of the credits asks for them when set.
-void VendorCredits::WriteLinkedTxns(xmlBldr& builder, bool) const {
-  if (includeLinkedTxns_) builder.CreateElement("IncludeLinkedTxns", "true");
-}
-
 const automation::MemberTable* VendorCredits::Members() const noexcept {
   using namespace automation;
   using T = TransactionCollection;
   using B = BankingCollection;
+  using L = LinkingCollection;
   static const MemberTable table("VendorCredits", {
       Get<&T::IncludeDataExtensions>("IncludeDataExtensions"),
       Let<&T::SetIncludeDataExtensions>("IncludeDataExtensions"),
-      Get<&VendorCredits::IncludeLinkedTxns>("IncludeLinkedTxns"),
-      Let<&VendorCredits::SetIncludeLinkedTxns>("IncludeLinkedTxns"),
+      Get<&L::IncludeLinkedTxns>("IncludeLinkedTxns"),
+      Let<&L::SetIncludeLinkedTxns>("IncludeLinkedTxns"),
       Get<&T::Errors>("Errors"),
       Get<&T::ItemExists>("ItemExists"),
       Default(Method<&VendorCredits::Item>("Item")),
@@ -132,6 +136,57 @@ const automation::MemberTable* VendorCredits::Members() const noexcept {
       Method<&T::Commit>("Commit"),
       MemberLine(SaveFileMembers()),
       Method<&T::Validate>("Validate"),
+  });
+  return &table;
+}
+
+// ---- Item receipts ----
+
+ItemReceipts::ItemReceipts()
+    : LinkingCollection(kFamilyPolicy<ItemReceipt>, {.version = {}, .asking = {true, false, false, true}}) {}
+
+Ref<ItemReceipt> ItemReceipts::Add(std::optional<std::string> Vendor, std::optional<Date> TxnDate,
+                                   std::optional<std::string> RefNumber, std::optional<std::string> Memo) {
+  RequireVersion(FwXML(4));
+  Errors()->Clear();
+  RequireMaster();
+  const Ref<ItemReceipt> receipt = automation::New<ItemReceipt>();
+  receipt->SetMemo(Memo.value_or(""));
+  receipt->SetRefNumber(RefNumber.value_or(""));
+  receipt->SetTxnDate(OrNow(TxnDate));
+  if (!Vendor.value_or("").empty()) receipt->SetVendor(*Vendor);
+  AddNew(receipt);
+  return receipt;
+}
+
+// No Commit2; Validate before the save files.
+const automation::MemberTable* ItemReceipts::Members() const noexcept {
+  using namespace automation;
+  using T = TransactionCollection;
+  using B = BankingCollection;
+  using L = LinkingCollection;
+  static const MemberTable table("ItemReceipts", {
+      Get<&T::IncludeDataExtensions>("IncludeDataExtensions"),
+      Let<&T::SetIncludeDataExtensions>("IncludeDataExtensions"),
+      Get<&T::Errors>("Errors"),
+      Get<&T::ItemExists>("ItemExists"),
+      Default(Method<&ItemReceipts::Item>("Item")),
+      Get<&T::Count>("Count"),
+      EnumeratorMember(Get<&T::NewEnum>("NewEnum")),
+      Method<&T::Remove>("Remove"),
+      Method<&T::Clear>("Clear"),
+      Method<&ItemReceipts::Add>("Add"),
+      Method<&T::Delete>("Delete"),
+      Method<&T::Void>("Void"),
+      Get<&L::IncludeLinkedTxns>("IncludeLinkedTxns"),
+      Let<&L::SetIncludeLinkedTxns>("IncludeLinkedTxns"),
+      MemberLine(ListQueryMembers()),
+      Method<&ItemReceipts::GetByTxnID>("GetByTxnID"),
+      Method<&B::GetBySingleEntity>("GetBySingleEntity"),
+      Method<&ItemReceipts::GetBySingleAccount>("GetBySingleAccount"),
+      Method<&T::Commit>("Commit"),
+      Method<&T::Validate>("Validate"),
+      MemberLine(SaveFileMembers()),
   });
   return &table;
 }

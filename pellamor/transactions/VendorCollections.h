@@ -1,22 +1,53 @@
-// The company's bills and vendor credits: transaction collections of the
+// The company's bills, vendor credits and item receipts: transaction collections of the
 // banking family (BankingCollection's queries, members without a key,
 // CollectionKey set to the position at a commit of all members), whose
 // queries can ask for the transactions linked to each record. Clean bills
-// with changed lines send their modify requests too (VendorTransaction).
+// and receipts with changed lines send their modify requests too
+// (VendorTransaction).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "pellamor/transactions/BankingCollections.h"
 #include "pellamor/transactions/VendorTransaction.h"
+#include "platform/automation/Currency.h"
 #include "platform/automation/Date.h"
 #include "platform/automation/Export.h"
 
 namespace pellamor {
 
-class PELLAMOR_API Bills : public BankingCollection {
+// A collection of vendor transactions whose queries can ask for the
+// transactions linked to each record (IncludeLinkedTxns, False at first; the
+// reload of a member's lines asks too). The collections differ in the fwXML
+// version the setting needs and in the kinds of query that ask.
+class PELLAMOR_API LinkingCollection : public BankingCollection {
+public:
+  bool IncludeLinkedTxns() const noexcept { return includeLinkedTxns_; }
+  // Below the version the collection needs: 0x800403ED, the flag unchanged.
+  void SetIncludeLinkedTxns(bool value);
+
+protected:
+  struct Links {
+    // 0 where any version takes the setting.
+    automation::Currency version;
+    // Whether each kind of query asks, in the order of LinkedQuery.
+    std::array<bool, 4> asking;
+  };
+  LinkingCollection(const TxnPolicy& policy, const Links& links) : BankingCollection(policy), links_(links) {}
+
+  void WriteLinkedTxns(xmlBldr& builder, LinkedQuery query) const override;
+
+private:
+  const Links links_;
+  bool includeLinkedTxns_ = false;
+};
+
+// Bills ask for the linked transactions at any version, in every query but
+// those of the lists of names and of the reference numbers.
+class PELLAMOR_API Bills : public LinkingCollection {
 public:
   Bills();
 
@@ -43,22 +74,13 @@ public:
                              std::optional<fwEnumPaidStatus> PaidStatus = {}) {
     return BySingleName(NameFilter::Account, Account, WithChildren, IncludeLineItems, sMDBPath, PaidStatus);
   }
-  // Whether GetAll, GetByDateMacro, GetByDateSpan, GetByTxnID, the queries
-  // of one name and the reload of a member's lines ask for the transactions
-  // linked to each bill; False at first.
-  bool IncludeLinkedTxns() const noexcept { return includeLinkedTxns_; }
-  void SetIncludeLinkedTxns(bool value) noexcept { includeLinkedTxns_ = value; }
 
   const automation::MemberTable* Members() const noexcept override;
-
-protected:
-  void WriteLinkedTxns(xmlBldr& builder, bool takesThem) const override;
-
-private:
-  bool includeLinkedTxns_ = false;
 };
 
-class PELLAMOR_API VendorCredits : public BankingCollection {
+// Vendor credits ask for the linked transactions in every query, from
+// fwXML 2.0 on.
+class PELLAMOR_API VendorCredits : public LinkingCollection {
 public:
   VendorCredits();
 
@@ -76,19 +98,39 @@ public:
                                            std::optional<std::string> sMDBPath = {}) {
     return TransactionCollection::GetByTxnID(TxnId, IncludeLineItems, sMDBPath).As<VendorCredit>();
   }
-  // Whether every query and the reload of a member's lines ask for the
-  // transactions linked to each credit; False at first. Set from fwXML 2.0
-  // on (0x800403ED below it, the flag unchanged).
-  bool IncludeLinkedTxns() const noexcept { return includeLinkedTxns_; }
-  void SetIncludeLinkedTxns(bool value);
 
   const automation::MemberTable* Members() const noexcept override;
+};
 
-protected:
-  void WriteLinkedTxns(xmlBldr& builder, bool takesThem) const override;
+// Item receipts ask for the linked transactions at any version, in GetAll
+// and in the queries of one TxnID, entity or account.
+class PELLAMOR_API ItemReceipts : public LinkingCollection {
+public:
+  ItemReceipts();
 
-private:
-  bool includeLinkedTxns_ = false;
+  automation::Ref<ItemReceipt> Item(const automation::Variant& vntIndexKey) const {
+    return TransactionCollection::Item(vntIndexKey).As<ItemReceipt>();
+  }
+  // From fwXML 4.0 (0x800403ED below it, before anything else). A New
+  // receipt after the members, without a key; master collection only
+  // (0x800403FD). Its setters in the order the product's clients rely on:
+  // Memo, RefNumber, TxnDate (now, for a date of 0 or none), then Vendor
+  // when named. A setter's error passes and the receipt is not added.
+  automation::Ref<ItemReceipt> Add(std::optional<std::string> Vendor = {},
+                                   std::optional<automation::Date> TxnDate = {},
+                                   std::optional<std::string> RefNumber = {}, std::optional<std::string> Memo = {});
+  automation::Ref<ItemReceipt> GetByTxnID(const std::string& TxnId, std::optional<bool> IncludeLineItems = {},
+                                          std::optional<std::string> sMDBPath = {}) {
+    return TransactionCollection::GetByTxnID(TxnId, IncludeLineItems, sMDBPath).As<ItemReceipt>();
+  }
+  // As the bills' query of one account, PaidStatus last.
+  int32_t GetBySingleAccount(const std::string& Account, bool WithChildren, std::optional<bool> IncludeLineItems = {},
+                             std::optional<std::string> sMDBPath = {},
+                             std::optional<fwEnumPaidStatus> PaidStatus = {}) {
+    return BySingleName(NameFilter::Account, Account, WithChildren, IncludeLineItems, sMDBPath, PaidStatus);
+  }
+
+  const automation::MemberTable* Members() const noexcept override;
 };
 
 }  // namespace pellamor

@@ -97,7 +97,7 @@ struct VendorFields : record::Table<VendorTransaction> {
   static void CheckVendor(V& record) {
     if (record.Vendor().empty()) record.Errors()->Add(errors::VendorRequired, "Vendor");
   }
-  // With ReceivesLinks (a bill), item lines that only receive another
+  // With ReceivesLinks (a bill, an item receipt), item lines that only receive another
   // transaction's line stay, and a transaction that receives another needs
   // no line of its own.
   template <bool ReceivesLinks> static void CheckLines(V& record) {
@@ -150,6 +150,24 @@ struct VendorCreditTable : VendorFields {
   static constexpr Check Checks[] = {Check::Rule(&CheckVendor), Check::Rule(&CheckLines<false>)};
 };
 
+// An item receipt: a bill's header without its terms and dates but the
+// transaction date; the saved form, as a bill's, writes what the reader reads.
+struct ItemReceiptTable : VendorFields {
+  static constexpr Step Header[] = {
+      ByName(Vendor), ByName(APAccount).From(FwXML(2)), Always(TxnDate),
+      Always(RefNumber), Always(Memo),                  Write(&WriteLinkToTxnIDs),
+  };
+  static constexpr Step AddBody[] = {Steps(Header), Write(&WriteLines<false, false>)};
+  static constexpr Step ModBody[] = {Always(TxnID), Always(EditSequence), Steps(Header),
+                                     Write(&WriteLines<false, true>)};
+  static constexpr Step RetForm[] = {
+      Steps(Stamps), ByName(Vendor),          ByName(APAccount),               Always(TxnDate),
+      Always(RefNumber), Always(Memo),        Write(&WriteLinkedTxns),         Write(&WriteLines<true, false>),
+      UnlessEmpty(UserData),
+  };
+  static constexpr Check Checks[] = {Check::Rule(&CheckVendor), Check::Rule(&CheckLines<true>)};
+};
+
 // ---- The record ----
 
 VendorTransaction::VendorTransaction(const RecordType& type, const RecordTables& tables, CompanyCollection master)
@@ -178,7 +196,7 @@ void VendorTransaction::Name(const record::Field<VendorTransaction>& field, cons
 }
 
 void VendorTransaction::SetTxnDate(Date value) {
-  CheckModifiable();
+  CheckTxnDateModifiable();
   record::Assign(*this, VendorFields::TxnDate, value);
   TxnDateChanged();
 }
@@ -324,12 +342,22 @@ void VendorCredit::CheckModifiable() const {
   if (ObjectState() != foObjectStateNew) throw errors::FieldCannotBeModified.Error(RecordWord());
 }
 
+// ---- Item receipts ----
+
+ItemReceipt::ItemReceipt()
+    : VendorTransaction(kType, record::TablesOf<VendorTransaction, ItemReceiptTable>(),
+                        CompanyCollection::ItemReceipts) {}
+
+void ItemReceipt::CheckTxnDateModifiable() const {
+  if (ObjectState() != foObjectStateNew) throw errors::FieldCannotBeModified.Error(RecordWord());
+}
+
 namespace {
 
 using V = VendorTransaction;
 
-// The members the two interfaces open with, in their order: the bill's
-// UserData getter comes before its Let, the credit's after.
+// The members the interfaces open with, in their order; UserData and Errors
+// follow in an order of each class's own.
 constexpr automation::Member kHead[] = {
     automation::Get<&V::ApplicationFields>("ApplicationFields"),
     automation::Method<&V::SaveDataExtensions>("SaveDataExtensions"),
@@ -337,7 +365,6 @@ constexpr automation::Member kHead[] = {
     record::members::CollectionKey,
     record::members::ObjectState,
     record::members::ObjectType,
-    record::members::Errors,
 };
 constexpr automation::Member kTxnIdToLines[] = {
     automation::Get<&V::TxnId>("TxnId"),
@@ -358,6 +385,7 @@ const automation::MemberTable* Bill::Members() const noexcept {
   using namespace automation;
   static const MemberTable table("Bill", {
       kHead,
+      record::members::Errors,
       Get<&ListRecord::UserData>("UserData"),
       Let<&ListRecord::SetUserData>("UserData"),
       kTxnIdToLines,
@@ -387,6 +415,7 @@ const automation::MemberTable* VendorCredit::Members() const noexcept {
   using namespace automation;
   static const MemberTable table("VendorCredit", {
       kHead,
+      record::members::Errors,
       Let<&ListRecord::SetUserData>("UserData"),
       Get<&ListRecord::UserData>("UserData"),
       kTxnIdToLines,
@@ -398,6 +427,28 @@ const automation::MemberTable* VendorCredit::Members() const noexcept {
       Let<&V::SetMemo>("Memo"),
       Get<&V::Memo>("Memo"),
       Get<&V::OpenAmount>("OpenAmount"),
+      Get<&V::LinkedTxns>("LinkedTxns"),
+      record::members::Validate,
+  });
+  return &table;
+}
+
+// No default member.
+const automation::MemberTable* ItemReceipt::Members() const noexcept {
+  using namespace automation;
+  static const MemberTable table("ItemReceipt", {
+      kHead,
+      Get<&ListRecord::UserData>("UserData"),
+      Let<&ListRecord::SetUserData>("UserData"),
+      record::members::Errors,
+      kTxnIdToLines,
+      Let<&V::SetVendor>("Vendor"),
+      Get<&V::Vendor>("Vendor"),
+      Get<&V::VendorObject>("VendorObject"),
+      Let<&V::SetRefNumber>("RefNumber"),
+      Get<&V::RefNumber>("RefNumber"),
+      Let<&V::SetMemo>("Memo"),
+      Get<&V::Memo>("Memo"),
       Get<&V::LinkedTxns>("LinkedTxns"),
       record::members::Validate,
   });

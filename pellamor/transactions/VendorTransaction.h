@@ -1,11 +1,13 @@
-// What the company owes a vendor, and what a vendor owes the company: a bill,
+// What the company owes a vendor, what a vendor owes the company, and what
+// it received from a vendor: a bill,
 // with the vendor, the accounts-payable account, the terms and the dates they
 // give, the expense and item lines, the transactions it receives (an order,
 // an item receipt) and the amounts the product reports for it (what is due,
 // what is open, whether it is paid); and a vendor credit, with the vendor,
-// the account, its lines and what of it is left to apply. Both are records of
-// the vendor transactions' class (VendorTransaction), each class a table of
-// its bodies.
+// the account, its lines and what of it is left to apply; and an item
+// receipt, with the vendor, the account, its lines and the orders it
+// receives. All are records of the vendor transactions' class
+// (VendorTransaction), each class a table of its bodies.
 //
 // A bill read from the product may be changed: from fwXML 2.1 on a setter
 // makes it Dirty and a commit sends its modify request; up to 2.0 a setter
@@ -102,6 +104,8 @@ protected:
   // The gate of every setter: refuses a change the record may not take
   // (0x800403EA from the class's name).
   virtual void CheckModifiable() const = 0;
+  // The transaction date's gate, where the class keeps the date as added.
+  virtual void CheckTxnDateModifiable() const { CheckModifiable(); }
   // What follows a new transaction date, and a new vendor (its record).
   virtual void TxnDateChanged() {}
   virtual void VendorChanged(automation::Object&) {}
@@ -186,6 +190,23 @@ public:
 
 protected:
   void CheckModifiable() const override;
+};
+
+// Items received from a vendor, before or without their bill, dated now when
+// new. A read receipt takes every change but its date, which stays as added
+// (0x800403EA at every version), and sends its modify request. It keeps no
+// amount of its own: the product's TotalAmount is read past.
+class PELLAMOR_API ItemReceipt : public VendorTransaction {
+public:
+  static constexpr RecordType kType{"ItemReceipt", foObjectTypeItemReceipt, {}, &NewListRecord<ItemReceipt>};
+
+  ItemReceipt();
+
+  const automation::MemberTable* Members() const noexcept override;
+
+protected:
+  void CheckModifiable() const override {}
+  void CheckTxnDateModifiable() const override;
 };
 
 }  // namespace pellamor

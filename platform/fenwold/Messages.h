@@ -141,6 +141,10 @@ PELLAMOR_API void ForgetOpenAmount(RequestContext& request, std::string_view txn
 // ---- Bills, vendor credits, item receipts and purchase orders (PurchaseTransactions.cpp) ----
 PELLAMOR_API Status AnswerPurchaseAdd(MessageContext& message);
 PELLAMOR_API Status AnswerPurchaseMod(MessageContext& message);
+// What a deleted or voided bill or item receipt gives back: the quantities
+// its item lines received of the orders it lists as linked. Nothing for a
+// transaction that received no order.
+PELLAMOR_API void GiveBackToOrders(RequestContext& request, const pugi::xml_node& ret);
 
 // ---- Custom fields (CustomFieldMessages.cpp) ----
 PELLAMOR_API Status AnswerDataExtDefQuery(MessageContext& message);

@@ -7,8 +7,9 @@
 // received quantities rise as bills and receipts receive them: a bill or a
 // receipt that names the order (LinkToTxnID) receives every line still open,
 // an item line that names an order's line (LinkToTxn) that line, and both
-// transactions then list each other as linked. A bill that names an item
-// receipt takes in the receipt's lines.
+// transactions then list each other as linked; deleted or voided, the bill
+// or receipt gives back what it received (GiveBackToOrders). A bill that
+// names an item receipt takes in the receipt's lines.
 #include <algorithm>
 #include <map>
 #include <string>
@@ -315,6 +316,42 @@ Status WriteAndKeep(MessageContext& message, const TransactionType& type, const 
 }
 
 }  // namespace
+
+// The order keeps only what each of its lines received in all, not from
+// whom: each item line of the transaction that goes gives its quantity back
+// to the order's lines of its item that received any, first line first, up
+// to what they received. The order then no longer lists the transaction.
+void GiveBackToOrders(RequestContext& request, const pugi::xml_node& ret) {
+  const std::string txnId = ret.child_value("TxnID");
+  const TransactionType& orderType = *FindTransactionType("PurchaseOrder");
+  for (pugi::xml_node link : ret.children("LinkedTxn")) {
+    pugi::xml_document doc;
+    if (std::string_view(link.child_value("TxnType")) != orderType.name ||
+        !request.transactions.Load(orderType.name, link.child_value("TxnID"), doc))
+      continue;
+    pugi::xml_node order = doc.document_element();
+    for (pugi::xml_node line : ret.children("ItemLineRet")) {
+      int64_t left = AmountOf(line, "Quantity");
+      const std::string item = line.child("ItemRef").child_value("ListID");
+      for (pugi::xml_node orderLine : order.children("PurchaseOrderLineRet")) {
+        if (left <= 0) break;
+        if (item != orderLine.child("ItemRef").child_value("ListID")) continue;
+        const int64_t received = AmountOf(orderLine, "ReceivedQuantity");
+        const int64_t given = std::min(left, received);
+        if (given <= 0) continue;
+        SetHeader(orderLine, PurchaseOrderLineFields(), "ReceivedQuantity", FormatAmount(received - given));
+        left -= given;
+      }
+    }
+    std::vector<pugi::xml_node> links;
+    for (pugi::xml_node back : order.children("LinkedTxn"))
+      if (txnId == back.child_value("TxnID")) links.push_back(back);
+    for (pugi::xml_node back : links) order.remove_child(back);
+    SetFullyReceived(orderType, order);
+    Touch(request, order);
+    request.transactions.Save(orderType.name, order);
+  }
+}
 
 Status AnswerPurchaseAdd(MessageContext& message) { return AnswerTransactionAdd(message, &WriteAndKeep); }
 

@@ -62,8 +62,10 @@ Status AnswerTxnDel(MessageContext& message) {
 
 // A voided transaction stays, every amount of it and of its lines zero and
 // its memo marked, so that the company file keeps a trace of it. A voided
-// invoice or bill owes nothing, so it counts as paid, and a voided bill,
-// vendor credit or credit memo leaves nothing open.
+// invoice or bill owes nothing, so it counts as paid, a voided bill, vendor
+// credit or credit memo leaves nothing open, and a voided bill or receipt
+// gives back what it received of its orders, whose links to it go (its own
+// stay, as a trace).
 Status AnswerTxnVoid(MessageContext& message) {
   pugi::xml_document doc;
   const TxnTarget target = LoadTxnTarget(message, "TxnVoidType", doc);
@@ -83,6 +85,7 @@ Status AnswerTxnVoid(MessageContext& message) {
   Touch(request, ret);
   request.transactions.Save(type, ret);
   ForgetOpenAmount(request, target.txnId);
+  GiveBackToOrders(request, ret);
   AppendText(message.out, "TxnVoidType", type);
   AppendText(message.out, "TxnID", target.txnId);
   return Success();

@@ -42,6 +42,8 @@ TEST(Library, EveryCreatableClassIsFoundUnderItsProgID) {
       {"Pellamorfw.Deposits", "Deposits"},
       {"Pellamorfw.UndepositedFunds", "UndepositedFunds"},
       {"Pellamorfw.SalesTaxPaymentChecks", "SalesTaxPaymentChecks"},
+      {"Pellamorfw.ItemReceipts", "ItemReceipts"},
+      {"Pellamorfw.PurchaseOrders", "PurchaseOrders"},
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(automation::IsClassRegistered(c.progId)) << c.progId;

@@ -20,6 +20,7 @@
 #include "pellamor/transactions/Invoices.h"
 #include "pellamor/transactions/JournalEntries.h"
 #include "pellamor/transactions/JournalEntryLines.h"
+#include "pellamor/transactions/PurchaseOrders.h"
 #include "pellamor/transactions/txnItemLines.h"
 #include "platform/fenwold/SampleCompany.h"
 #include "tests/pellamor/session/ConnectionTestSupport.h"
@@ -371,6 +372,34 @@ TEST_F(InvoiceNumbering, ARefusedAddRestoresTheSessionAndSendsNoModify) {
 
   EXPECT_EQ(invoices->Commit(invoice), 0) << "the next commit numbers it";
   EXPECT_EQ(invoice->RefNumber(), "1009");
+}
+
+// A purchase order is numbered as an invoice is: the product numbers the add
+// it gets through the second session (its orders' numbers so far are no
+// whole numbers, so it starts at 1), and the modify goes through the
+// session's own.
+TEST_F(NumberingAgainstProduct, ANewPurchaseOrderIsNumberedThroughTheSecondSession) {
+  ConnectSpeaking(k40);
+  const Ref<PurchaseOrders> orders = TypedCollections(connection->Company()).PurchaseOrders();
+  automation::PutProperty(*orders, "AutoGeneratePONumbers", Variant(true));
+  EXPECT_TRUE(orders->AutoGeneratePONumbers());
+  const auto stored = New<PurchaseOrders>();
+  stored->GetAll(false, 1);
+  const Ref<PurchaseOrder> order = orders->Add(stored->Item(Variant(1))->Vendor());
+  order->ItemLines()->Add("Paper Ream", Currency::Parse("2"), {}, {}, {}, {}, {});
+  const SessionValues before = SessionNow();
+  const size_t mainCalls = SessionProcessor()->Calls().size();
+
+  EXPECT_EQ(orders->Commit(order), 0);
+
+  EXPECT_THAT(SentSince(*Second(), 2), ElementsAre("PurchaseOrderAddRq 1 @2.1"));
+  EXPECT_THAT(SentSince(*SessionProcessor(), mainCalls), ElementsAre("PurchaseOrderModRq 1 @4.0"));
+  EXPECT_EQ(order->RefNumber(), "1");
+  EXPECT_EQ(order->ObjectState(), foObjectStateClean);
+  EXPECT_TRUE(SessionNow() == before);
+  const Ref<PurchaseOrder> read = New<PurchaseOrders>()->GetByTxnID(order->TxnId());
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->RefNumber(), "1");
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
-// Bills and vendor credits against the simulated product holding the sample
-// company (its four open bills, two credits and purchase orders): a bill
-// added with its lines and read back with what the product gave it (amount
-// due, open amount, paid flag), a bill that receives a purchase order and the
-// links both then report, a change to a read bill, the queries by paid status
-// and account, a void and a deletion, and a credit added and read back open.
+// Bills, vendor credits, item receipts and purchase orders against the
+// simulated product holding the sample company (its four open bills, two
+// credits and four purchase orders): a bill added with its lines and read
+// back with what the product gave it (amount due, open amount, paid flag), a
+// bill that receives a purchase order and the links and received quantities
+// both then report, a receipt of part of an order, an order added and
+// changed, a change to a read bill, the queries by paid status and account,
+// a void and a deletion, and a credit added and read back open.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +14,7 @@
 #include "pellamor/core/SessionState.h"
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/session/TypedCollections.h"
+#include "pellamor/transactions/PurchaseOrders.h"
 #include "pellamor/transactions/VendorCollections.h"
 #include "pellamor/transactions/txnExpenseLines.h"
 #include "pellamor/transactions/txnItemLine.h"
@@ -132,10 +135,89 @@ TEST_F(PurchasesAgainstProduct, ABillReceivesAPurchaseOrderAndBothReportTheLink)
   EXPECT_EQ(read->ItemLines()->Count(), 1);
   EXPECT_EQ(read->ItemLines()->Item(Variant(1))->Item(), "Paper Ream");
 
-  const std::string received = SendToProduct("<PurchaseOrderQueryRq><TxnID>" + orderId +
-                                             "</TxnID><IncludeLinkedTxns>true</IncludeLinkedTxns></PurchaseOrderQueryRq>");
-  EXPECT_EQ(TextOf(received, "IsFullyReceived"), "true");
-  EXPECT_EQ(TextOf(received, "TxnID", "LinkedTxn"), bill->TxnId());
+  const auto orders = New<PurchaseOrders>();
+  orders->SetIncludeLinkedTxns(true);
+  const Ref<PurchaseOrder> received = orders->GetByTxnID(orderId);
+  ASSERT_NE(received, nullptr);
+  EXPECT_TRUE(received->IsFullyReceived());
+  ASSERT_EQ(received->LinkedTxns()->Count(), 1);
+  EXPECT_EQ(received->LinkedTxns()->Item(Variant(1))->TxnId(), bill->TxnId());
+  const Ref<txnItemLine> line = received->ItemLines()->Item(Variant(1));
+  EXPECT_EQ(line->ReceivedQuantity(), line->Quantity()) << "the bill received the whole line";
+}
+
+// A receipt of part of an order: the order's line counts what was received,
+// and the receipt and the order report each other.
+TEST_F(PurchasesAgainstProduct, AnItemReceiptReceivesPartOfAPurchaseOrder) {
+  const auto orders = New<PurchaseOrders>();
+  orders->SetIncludeLinkedTxns(true);
+  ASSERT_EQ(orders->GetByRefNumber("PO-502", "PO-502"), 1);
+  const Ref<PurchaseOrder> order = orders->Item(Variant(1));
+  const Currency ordered = order->ItemLines()->Item(Variant(1))->Quantity();
+
+  const Ref<ItemReceipts> receipts = TypedCollections(connection->Company()).ItemReceipts();
+  const Ref<ItemReceipt> receipt = receipts->Add(order->Vendor(), Date::FromParts(2024, 5, 6), "IR-7", "Dock 2");
+  const Ref<txnItemLine> part = receipt->ItemLines()->Add("Paper Ream", Currency::Parse("4"), {}, {}, {}, {}, {});
+  part->SetLinkedTxnId(order->TxnId());
+  part->SetLinkedTxnLineId(order->ItemLines()->Item(Variant(1))->TxnLineId());
+  EXPECT_EQ(receipts->Commit(), 0) << FirstError(*receipt);
+  ASSERT_FALSE(receipt->TxnId().empty());
+
+  const auto reader = New<ItemReceipts>();
+  reader->SetIncludeLinkedTxns(true);
+  const Ref<ItemReceipt> read = reader->GetByTxnID(receipt->TxnId());
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->RefNumber(), "IR-7");
+  EXPECT_EQ(read->Memo(), "Dock 2");
+  ASSERT_EQ(read->LinkedTxns()->Count(), 1);
+  EXPECT_EQ(read->LinkedTxns()->Item(Variant(1))->TxnId(), order->TxnId());
+  ASSERT_EQ(read->ItemLines()->Count(), 1);
+  EXPECT_EQ(read->ItemLines()->Item(Variant(1))->Quantity(), Currency::Parse("4"));
+
+  const Ref<PurchaseOrder> reread = New<PurchaseOrders>()->GetByTxnID(order->TxnId());
+  ASSERT_NE(reread, nullptr);
+  EXPECT_EQ(reread->ItemLines()->Item(Variant(1))->ReceivedQuantity(), Currency::Parse("4"));
+  EXPECT_EQ(reread->ItemLines()->Item(Variant(1))->Quantity(), ordered);
+  EXPECT_FALSE(reread->IsFullyReceived());
+
+  // A read receipt takes changes and sends them.
+  receipts->Clear();
+  const Ref<ItemReceipt> changed = receipts->GetByTxnID(receipt->TxnId());
+  changed->SetMemo("Dock 3");
+  EXPECT_EQ(receipts->Commit(), 0) << FirstError(*changed);
+  EXPECT_EQ(New<ItemReceipts>()->GetByTxnID(receipt->TxnId())->Memo(), "Dock 3");
+}
+
+TEST_F(PurchasesAgainstProduct, APurchaseOrderIsAddedWithItsLinesAndChangedAfter) {
+  const auto sample = New<PurchaseOrders>();
+  ASSERT_EQ(sample->GetByRefNumber("PO-501", "PO-501"), 1);
+  const Ref<PurchaseOrders> orders = TypedCollections(connection->Company()).PurchaseOrders();
+  const Ref<PurchaseOrder> order =
+      orders->Add(sample->Item(Variant(1))->Vendor(), {}, Date::FromParts(2024, 5, 6), "PO-900", {}, {}, {},
+                  Date::FromParts(2024, 5, 20), "Call first", "Spring");
+  order->ItemLines()->Add("Paper Ream", Currency::Parse("3"), {}, {}, {}, {}, {});
+  const Currency total = order->TotalAmount();
+  EXPECT_NE(total, Currency());
+  EXPECT_EQ(orders->Commit(), 0) << FirstError(*order);
+  ASSERT_FALSE(order->TxnId().empty());
+
+  const Ref<PurchaseOrder> read = New<PurchaseOrders>()->GetByTxnID(order->TxnId());
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->RefNumber(), "PO-900");
+  EXPECT_EQ(read->VendorMessage(), "Call first");
+  EXPECT_EQ(read->TotalAmount(), total);
+  EXPECT_FALSE(read->IsFullyReceived());
+  ASSERT_EQ(read->ItemLines()->Count(), 1);
+  EXPECT_EQ(read->ItemLines()->Item(Variant(1))->Item(), "Paper Ream");
+
+  orders->Clear();
+  const Ref<PurchaseOrder> changed = orders->GetByTxnID(order->TxnId());
+  changed->SetMemo("Spring and summer");
+  changed->ItemLines()->Add("Paper Ream", Currency::Parse("1"), {}, {}, {}, {}, {});
+  EXPECT_EQ(orders->Commit(), 0) << FirstError(*changed);
+  const Ref<PurchaseOrder> after = New<PurchaseOrders>()->GetByTxnID(order->TxnId());
+  EXPECT_EQ(after->Memo(), "Spring and summer");
+  EXPECT_EQ(after->ItemLines()->Count(), 2);
 }
 
 TEST_F(PurchasesAgainstProduct, TheQueriesFindTheSampleBillsByPaidStatusAndAccount) {

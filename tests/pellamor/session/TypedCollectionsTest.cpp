@@ -65,6 +65,8 @@ const struct {
     {C::InventoryAdjustments, &Typed<&View::InventoryAdjustments>},
     {C::SalesReceipts, &Typed<&View::SalesReceipts>},
     {C::CreditMemos, &Typed<&View::CreditMemos>},
+    {C::ItemReceipts, &Typed<&View::ItemReceipts>},
+    {C::PurchaseOrders, &Typed<&View::PurchaseOrders>},
 };
 
 class TypedCollectionsTest : public test_support::ConnectionTest {

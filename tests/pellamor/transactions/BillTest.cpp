@@ -51,26 +51,8 @@ constexpr const char* kBillRet =
     "<ItemLineRet><TxnLineID>8-3</TxnLineID><ItemRef><FullName>Labor</FullName></ItemRef><Quantity>2</Quantity>"
     "<Amount>90.00</Amount></ItemLineRet><OpenAmount>150.00</OpenAmount></BillRet>";
 
-// The company with vendors and terms besides: Lindqvist Supply sells on Net
-// 30 (2.5 % off within ten days), Quay Traders names no terms; the 10th with
-// five days' grace is date-driven.
-class BillTest : public test_support::CompanyWithItemsTest {
+class BillTest : public test_support::CompanyWithTermsTest {
 protected:
-  void SetUp() override {
-    CompanyWithItemsTest::SetUp();
-    for (const std::string& ret :
-         {NamedRet("Vendor", "Lindqvist Supply", "Lindqvist Supply", "<TermsRef><FullName>Net 30</FullName></TermsRef>"),
-          NamedRet("Vendor", "Quay Traders", "Quay Traders")}) {
-      xmldom::Document document = xmldom::Document::New();
-      ASSERT_TRUE(document.LoadXml(ret));
-      vendors->KeyedAdd(vendors->RecordFrom(document.DocumentElement()));
-    }
-    Hold(terms, "Terms",
-         {NamedRet("StandardTerms", "Net 30", "Net 30",
-                   "<StdDueDays>30</StdDueDays><StdDiscountDays>10</StdDiscountDays><DiscountPct>2.5</DiscountPct>"),
-          NamedRet("DateDrivenTerms", "Tenth", "Tenth", "<DayOfMonthDue>10</DayOfMonthDue><DueNextMonthDays>5</DueNextMonthDays>")});
-  }
-
   // A new bill with every header field and one line of each set.
   Ref<Bill> FilledBill() {
     const auto bill = New<Bill>();
@@ -85,8 +67,6 @@ protected:
     bill->ItemLines()->Add("Labor", Money("2"), {}, {}, {}, {}, {});
     return bill;
   }
-
-  Ref<Terms> terms = New<Terms>();
 };
 
 TEST_F(BillTest, TheAddBodyWritesTheHeaderTheLinksThenTheExpenseAndItemLines) {

@@ -17,6 +17,8 @@
 #include "pellamor/lists/Customers.h"
 #include "pellamor/lists/Items.h"
 #include "pellamor/lists/SalesTaxCodes.h"
+#include "pellamor/lists/Terms.h"
+#include "pellamor/lists/Vendors.h"
 #include "pellamor/transactions/txnItemLine.h"
 #include "pellamor/transactions/txnItemLines.h"
 #include "platform/xml/Dom.h"
@@ -136,6 +138,27 @@ private:
   static std::string ItemRet(const std::string& kind, const std::string& name, const std::string& more) {
     return NamedRet("Item" + kind, name, name, more);
   }
+};
+
+// The company with vendors and terms besides: Lindqvist Supply sells on Net
+// 30 (2.5 % off within ten days) from its quay address, Quay Traders names no
+// terms; the 10th with five days' grace is date-driven.
+class CompanyWithTermsTest : public CompanyWithItemsTest {
+protected:
+  void SetUp() override {
+    CompanyWithItemsTest::SetUp();
+    AddRecords(vendors, {NamedRet("Vendor", "Lindqvist Supply", "Lindqvist Supply",
+                                  "<VendorAddress><Addr1>4 Quay Lane</Addr1><City>Harwick</City></VendorAddress>"
+                                  "<TermsRef><FullName>Net 30</FullName></TermsRef>"),
+                         NamedRet("Vendor", "Quay Traders", "Quay Traders")});
+    Hold(terms, "Terms",
+         {NamedRet("StandardTerms", "Net 30", "Net 30",
+                   "<StdDueDays>30</StdDueDays><StdDiscountDays>10</StdDiscountDays><DiscountPct>2.5</DiscountPct>"),
+          NamedRet("DateDrivenTerms", "Tenth", "Tenth",
+                   "<DayOfMonthDue>10</DayOfMonthDue><DueNextMonthDays>5</DueNextMonthDays>")});
+  }
+
+  automation::Ref<Terms> terms = automation::New<Terms>();
 };
 
 }  // namespace pellamor::test_support

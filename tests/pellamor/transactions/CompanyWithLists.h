@@ -23,6 +23,7 @@
 #include "pellamor/transactions/Invoices.h"
 #include "pellamor/transactions/JournalEntries.h"
 #include "pellamor/transactions/SalesTaxPaymentChecks.h"
+#include "pellamor/transactions/PurchaseOrders.h"
 #include "pellamor/transactions/VendorCollections.h"
 #include "pellamor/transactions/SalesReceipts.h"
 #include "pellamor/transactions/CreditMemos.h"
@@ -71,12 +72,29 @@ protected:
   template <class List>
   void Hold(const automation::Ref<List>& list, const std::string& key, std::initializer_list<std::string> rets) {
     list->SetIsMaster(true);
+    AddRecords(list, rets);
+    company->Lists()->AddObject(list, key);
+  }
+  // The records of the rets in list, besides those it holds.
+  template <class List>
+  static void AddRecords(const automation::Ref<List>& list, std::initializer_list<std::string> rets) {
     for (const std::string& ret : rets) {
       xmldom::Document document = xmldom::Document::New();
       ASSERT_TRUE(document.LoadXml(ret)) << ret;
       list->KeyedAdd(list->RecordFrom(document.DocumentElement()));
     }
-    company->Lists()->AddObject(list, key);
+  }
+  // The answer to one message `rs`, status OK, holding the Ret element `ret`;
+  // without lines, the Ret is cut from its first element `firstLine` on.
+  static std::string AnswerOfOne(const std::string& rs, std::string ret, const std::string& firstLine,
+                                 bool withLines) {
+    if (!withLines) {
+      const size_t lines = ret.find("<" + firstLine + ">");
+      ret.erase(lines, ret.rfind("</") - lines);
+    }
+    return ResponseOf("<" + rs +
+                      " requestID=\"1\" statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"Status OK\">" +
+                      ret + "</" + rs + ">");
   }
 
   static std::string NamedRet(const std::string& type, const std::string& name, const std::string& fullName,
@@ -97,6 +115,8 @@ private:
     ProvideMasterCollection<CreditCardCredits>(CompanyCollection::CreditCardCredits);
     ProvideMasterCollection<Bills>(CompanyCollection::Bills);
     ProvideMasterCollection<VendorCredits>(CompanyCollection::VendorCredits);
+    ProvideMasterCollection<ItemReceipts>(CompanyCollection::ItemReceipts);
+    ProvideMasterCollection<PurchaseOrders>(CompanyCollection::PurchaseOrders);
     ProvideMasterCollection<Invoices>(CompanyCollection::Invoices);
     ProvideCollectionMadeOnFirstUse<SalesTaxPaymentChecks>(CompanyCollection::SalesTaxPaymentChecks);
     ProvideMasterCollection<SalesReceipts>(CompanyCollection::SalesReceipts);

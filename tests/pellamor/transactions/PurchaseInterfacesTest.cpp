@@ -1,13 +1,15 @@
-// The late-bound members of the bills and vendor credits stand in the order
-// of their interfaces, slot by slot: the two records share their head but
-// for the order of UserData's getter and setter, and the bill has its own
-// members among the credit's; the collections differ in where they keep
-// IncludeLinkedTxns and Validate.
+// The late-bound members of the bills, vendor credits, item receipts and
+// purchase orders stand in the order of their interfaces, slot by slot: the
+// vendor records share their head but for the order of UserData and Errors,
+// and the bill has its own members among the credit's; the collections
+// differ in where they keep IncludeLinkedTxns and Validate, the receipts
+// have no Commit2 and the orders no Void.
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <vector>
 
+#include "pellamor/transactions/PurchaseOrders.h"
 #include "pellamor/transactions/VendorCollections.h"
 #include "pellamor/transactions/VendorTransaction.h"
 #include "tests/pellamor/base/RecordTableChecks.h"
@@ -21,6 +23,7 @@ using automation::MemberKind;
 using automation::New;
 using test_support::ExpectSlots;
 using test_support::Gets;
+using test_support::GetsThenLets;
 using test_support::Joined;
 using test_support::LetsThenGets;
 using test_support::Slot;
@@ -46,7 +49,6 @@ const std::vector<Slot> kRecordHead = {
     {"CollectionKey", kGet},
     {"ObjectState", kGet},
     {"ObjectType", kGet},
-    {"Errors", kGet},
 };
 const std::vector<Slot> kTxnIdToAPAccount = Joined({
     Gets({"TxnId", "TimeCreated", "TimeModified", "EditSequence"}),
@@ -58,7 +60,7 @@ const std::vector<Slot> kTxnIdToAPAccount = Joined({
 TEST_F(PurchaseInterfacesTest, BillStandsInItsSlotOrder) {
   const automation::MemberTable& bill = *New<Bill>()->Members();
   ExpectSlots(bill, Joined({kRecordHead,
-                            {{"UserData", kGet}, {"UserData", kLet}},
+                            {{"Errors", kGet}, {"UserData", kGet}, {"UserData", kLet}},
                             kTxnIdToAPAccount,
                             Gets({"IsPaid"}),
                             LetsThenGets({"Vendor"}),
@@ -74,6 +76,7 @@ TEST_F(PurchaseInterfacesTest, BillStandsInItsSlotOrder) {
 TEST_F(PurchaseInterfacesTest, VendorCreditStandsInItsSlotOrder) {
   const automation::MemberTable& credit = *New<VendorCredit>()->Members();
   ExpectSlots(credit, Joined({kRecordHead,
+                              {{"Errors", kGet}},
                               LetsThenGets({"UserData"}),
                               kTxnIdToAPAccount,
                               LetsThenGets({"Vendor"}),
@@ -82,6 +85,43 @@ TEST_F(PurchaseInterfacesTest, VendorCreditStandsInItsSlotOrder) {
                               Gets({"OpenAmount", "LinkedTxns"}),
                               {{"Validate", kMethod}}}));
   ExpectDefaultMemberAt(credit, 23);  // RefNumber's getter
+}
+
+TEST_F(PurchaseInterfacesTest, ItemReceiptStandsInItsSlotOrderWithoutADefaultMember) {
+  const automation::MemberTable& receipt = *New<ItemReceipt>()->Members();
+  ExpectSlots(receipt, Joined({kRecordHead,
+                               {{"UserData", kGet}, {"UserData", kLet}, {"Errors", kGet}},
+                               kTxnIdToAPAccount,
+                               LetsThenGets({"Vendor"}),
+                               Gets({"VendorObject"}),
+                               LetsThenGets({"RefNumber", "Memo"}),
+                               Gets({"LinkedTxns"}),
+                               {{"Validate", kMethod}}}));
+  for (const automation::Member& member : receipt.Slots())
+    EXPECT_NE(member.dispid, automation::DispidValue) << member.name;
+}
+
+TEST_F(PurchaseInterfacesTest, PurchaseOrderStandsInItsSlotOrderWithoutADefaultMember) {
+  const automation::MemberTable& order = *New<PurchaseOrder>()->Members();
+  ExpectSlots(order, Joined({Gets({"Template"}),
+                             {{"Template", kLet}},
+                             Gets({"LinkedTxns", "CustomFields", "ApplicationFields"}),
+                             {{"SaveDataExtensions", kMethod}},
+                             LetsThenGets({"CollectionKey"}),
+                             Gets({"ObjectState", "ObjectType", "Errors"}),
+                             LetsThenGets({"UserData"}),
+                             Gets({"TxnId", "TimeCreated", "TimeModified", "EditSequence"}),
+                             LetsThenGets({"TxnDate"}),
+                             Gets({"ItemLines"}),
+                             LetsThenGets({"RefNumber", "DueDate", "ExpectedDate", "FOB"}),
+                             Gets({"TotalAmount"}),
+                             LetsThenGets({"VendorMessage", "IsToBePrinted", "Memo"}),
+                             Gets({"VendorAddress", "ShipTo"}),
+                             GetsThenLets({"Vendor", "Class", "Terms", "ShipToEntity", "ShipMethod", "IsManuallyClosed",
+                                           "IsFullyReceived"}),
+                             {{"Validate", kMethod}}}));
+  for (const automation::Member& member : order.Slots())
+    EXPECT_NE(member.dispid, automation::DispidValue) << member.name;
 }
 
 const std::vector<Slot> kIncludeDataExtensions = {{"IncludeDataExtensions", kGet}, {"IncludeDataExtensions", kLet}};
@@ -122,6 +162,25 @@ TEST_F(PurchaseInterfacesTest, VendorCreditsStandInTheirSlotOrder) {
   ExpectSlots(credits, Joined({kIncludeDataExtensions, kIncludeLinkedTxns, kMemberAccess, kQueriesAndCommits,
                                kSaveFiles, kValidate}));
   ExpectDefaultMemberAt(credits, 6);  // Item
+}
+
+TEST_F(PurchaseInterfacesTest, PurchaseOrdersStandInTheirSlotOrder) {
+  const automation::MemberTable& orders = *New<PurchaseOrders>()->Members();
+  std::vector<Slot> memberAccess = kMemberAccess;
+  std::erase_if(memberAccess, [](const Slot& slot) { return slot.name == "Void"; });
+  ExpectSlots(orders, Joined({{{"AutoGeneratePONumbers", kLet}, {"AutoGeneratePONumbers", kGet}},
+                              kIncludeDataExtensions, kIncludeLinkedTxns, memberAccess, kQueriesAndCommits, kSaveFiles,
+                              kValidate}));
+  ExpectDefaultMemberAt(orders, 8);  // Item
+}
+
+TEST_F(PurchaseInterfacesTest, ItemReceiptsStandInTheirSlotOrder) {
+  const automation::MemberTable& receipts = *New<ItemReceipts>()->Members();
+  std::vector<Slot> queriesAndCommit = kQueriesAndCommits;
+  std::erase_if(queriesAndCommit, [](const Slot& slot) { return slot.name == "Commit2"; });
+  ExpectSlots(receipts, Joined({kIncludeDataExtensions, kMemberAccess, kIncludeLinkedTxns, queriesAndCommit, kValidate,
+                                kSaveFiles}));
+  ExpectDefaultMemberAt(receipts, 4);  // Item
 }
 
 }  // namespace

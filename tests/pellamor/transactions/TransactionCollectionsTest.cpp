@@ -1,7 +1,7 @@
 // What every transaction collection does alike, run over each one built
 // (journal entries, checks, credit-card charges and credits, bills, vendor
-// credits, invoices, deposits, statement charges, inventory adjustments, sales
-// receipts, credit memos) against a
+// credits, item receipts, purchase orders, invoices, deposits, statement
+// charges, inventory adjustments, sales receipts, credit memos) against a
 // scripted processor: the lookup by TxnID, the statuses a list query enters,
 // Delete and Void, a commit that sent nothing, a commit of New members, the
 // version that custom fields need, and the save files. Each row gives the
@@ -27,7 +27,9 @@
 #include "pellamor/transactions/InventoryAdjustments.h"
 #include "pellamor/transactions/JournalEntries.h"
 #include "pellamor/transactions/JournalEntryLines.h"
+#include "pellamor/transactions/PurchaseOrders.h"
 #include "pellamor/transactions/StatementCharges.h"
+#include "pellamor/transactions/VendorCollections.h"
 #include "pellamor/transactions/txnExpenseLines.h"
 #include "pellamor/transactions/SalesReceipts.h"
 #include "pellamor/transactions/CreditMemos.h"
@@ -80,6 +82,17 @@ Ref<ListRecord> AddVendorCredit(TransactionCollection& collection) {
   return credit;
 }
 
+// Receipts are added from fwXML 4.0 on: the session reaches it for the test
+// (each test ends with the session it had).
+Ref<ListRecord> AddItemReceipt(TransactionCollection& collection) {
+  Session().fwXMLVersion = "4.0";
+  Session().fwXMLVersionNumber = FwXML(4);
+  const Ref<ItemReceipt> receipt =
+      static_cast<ItemReceipts&>(collection).Add("Harbour Estates", Date::FromParts(2024, 5, 6), "IR-1");
+  receipt->ExpenseLines()->Add("Rent", Currency::Parse("100"), {}, {}, {}, {});
+  return receipt;
+}
+
 template <class C> Ref<ListRecord> AddCardRecord(TransactionCollection& collection) {
   const auto record = static_cast<C&>(collection).Add("Visa", "Harbour Estates", Date::FromParts(2024, 5, 6), "C-1");
   record->ExpenseLines()->Add("Rent", Currency::Parse("100"), {}, {}, {}, {});
@@ -120,6 +133,19 @@ Ref<ListRecord> AddStatementCharge(TransactionCollection& collection) {
                                                          Currency::Parse("40"));
 }
 
+// A line of a purchase order, as the product answers it.
+constexpr const char* kOrderLine =
+    "<PurchaseOrderLineRet><TxnLineID>L-1</TxnLineID><ItemRef><FullName>Widget</FullName></ItemRef>"
+    "<Quantity>2</Quantity><Amount>5.00</Amount></PurchaseOrderLineRet>";
+
+// An order of one line taken as the product gave it, so that no item is asked for.
+Ref<ListRecord> AddPurchaseOrder(TransactionCollection& collection) {
+  const Ref<PurchaseOrder> order =
+      static_cast<PurchaseOrders&>(collection).Add("Harbour Estates", {}, Date::FromParts(2024, 5, 6), "PO-1");
+  order->ItemLines()->AddFromDom(test_support::ElementOf(kOrderLine));
+  return order;
+}
+
 // A line of an adjustment, as the product answers it.
 constexpr const char* kAdjustmentLine =
     "<InventoryAdjustmentLineRet><TxnLineID>L-1</TxnLineID><ItemRef><FullName>Widget</FullName></ItemRef>"
@@ -149,13 +175,15 @@ constexpr const char* kDeposit =
 // A charge's customer and amount; it has no lines.
 constexpr const char* kStatementCharge =
     "<CustomerRef><FullName>Dana Whitfield</FullName></CustomerRef><Amount>5.00</Amount>";
+// An order's vendor, then one line of an item the company need not hold.
+const std::string kPurchaseOrder = std::string("<VendorRef><FullName>Harbour Estates</FullName></VendorRef>") + kOrderLine;
 // An adjustment's account and line.
 const std::string kInventoryAdjustment = std::string("<AccountRef><FullName>Rent</FullName></AccountRef>") + kAdjustmentLine;
 constexpr const char* kCardRecord =
     "<AccountRef><FullName>Visa</FullName></AccountRef><ExpenseLineRet><TxnLineID>L-1</TxnLineID><AccountRef>"
     "<FullName>Rent</FullName></AccountRef><Amount>5.00</Amount><Memo>May</Memo></ExpenseLineRet>";
 
-// A bill's or a vendor credit's vendor, then one expense line.
+// A bill's, a vendor credit's or an item receipt's vendor, then one expense line.
 constexpr const char* kBill =
     "<VendorRef><FullName>Harbour Estates</FullName></VendorRef><ExpenseLineRet><TxnLineID>L-1</TxnLineID>"
     "<AccountRef><FullName>Rent</FullName></AccountRef><Amount>5.00</Amount><Memo>May</Memo></ExpenseLineRet>";
@@ -209,6 +237,10 @@ const Row kRows[] = {
      &AddBill, kBill},
     {"VendorCredit", &Make<VendorCredits>, TxnKeys::None, CommitKeys::Positions, KeyAfterCommit::Position, false,
      true, true, &AddVendorCredit, kBill},
+    {"ItemReceipt", &Make<ItemReceipts>, TxnKeys::None, CommitKeys::Positions, KeyAfterCommit::Position, false,
+     true, true, &AddItemReceipt, kBill},
+    {"PurchaseOrder", &Make<PurchaseOrders>, TxnKeys::None, CommitKeys::Positions, KeyAfterCommit::Position, false,
+     true, false, &AddPurchaseOrder, kPurchaseOrder.c_str()},
     {"Invoice", &Make<Invoices>, TxnKeys::None, CommitKeys::Positions, KeyAfterCommit::Position, false, true, true,
      &AddInvoice, kInvoice},
     {"Deposit", &Make<Deposits>, TxnKeys::TxnID, CommitKeys::Stored, KeyAfterCommit::TxnID, true, true, false,

@@ -106,6 +106,42 @@ TEST_F(VendorCreditTest, ACreditNeedsAVendorAndALineOfItsOwn) {
   EXPECT_EQ(linked->ItemLines()->Count(), 0);
 }
 
+// Each case a credit as a client builds it: the entries its validation makes
+// and the lines it keeps. A read credit is never checked.
+TEST_F(VendorCreditTest, ValidationEntersEachFaultAndDropsTrailingBlankLines) {
+  using Entries = std::vector<std::pair<int32_t, std::string>>;
+  const struct {
+    const char* what;
+    const char* vendor;
+    std::function<void(VendorCredit&)> lines;
+    Entries entries;
+    int32_t linesLeft;
+  } cases[] = {
+      {"no vendor, a blank expense line", "",
+       [](VendorCredit& c) { c.ExpenseLines()->Add({}, {}, {}, {}, {}, {}); },
+       {{errors::VendorRequired.number, "Vendor"}, {errors::NeedsLine.number, "1"}}, 0},
+      {"an item line with an amount and no item", "Harbour Estates",
+       [](VendorCredit& c) { c.ItemLines()->Add({}, {}, {}, {}, {}, {}, {})->SetAmount(Money("5")); },
+       {{errors::ValidateFailed.number, "1"}}, 1},
+      {"a used expense line, then a blank one", "Harbour Estates",
+       [](VendorCredit& c) {
+         c.ExpenseLines()->Add("Rent", Money("5"), {}, {}, {}, {});
+         c.ExpenseLines()->Add({}, {}, {}, {}, {}, {});
+       },
+       {}, 1},
+  };
+  for (const auto& c : cases) {
+    const Ref<VendorCredit> credit = credits->Add(c.vendor);
+    c.lines(*credit);
+    EXPECT_EQ(credit->Validate(), c.entries.empty()) << c.what;
+    EXPECT_EQ(EntriesOf(*credit->Errors()), c.entries) << c.what;
+    EXPECT_EQ(credit->ItemLines()->Count() + credit->ExpenseLines()->Count(), c.linesLeft) << c.what;
+  }
+  const Ref<VendorCredit> read = FromRet<VendorCredit>("<VendorCreditRet><TxnID>9-1</TxnID></VendorCreditRet>");
+  EXPECT_TRUE(read->Validate()) << "a read credit without vendor or lines";
+  EXPECT_EQ(read->Errors()->Count(), 0);
+}
+
 TEST_F(VendorCreditTest, LinkedTransactionsAreAskedForInEveryQueryFromFwxml20) {
   SetVersion("1.1", "1.1");
   EXPECT_THROW(credits->SetIncludeLinkedTxns(true), ComError);

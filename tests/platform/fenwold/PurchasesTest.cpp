@@ -233,6 +233,47 @@ TEST_F(PurchasesTest, ABillThatNamesAnOrderReceivesItsOpenLinesAndBothListTheOth
   EXPECT_EQ(std::string(second.document_element().child_value("AmountDue")), "5.00");
 }
 
+// A receipt deleted or a bill voided gives back what it received: the
+// order's lines are open again, the order lists it no longer, and a new bill
+// receives the order whole.
+TEST_F(PurchasesTest, ADeletedReceiptOrAVoidedBillGivesBackWhatItReceivedOfTheOrder) {
+  const pugi::xml_document order = AddOrder();
+  const pugi::xml_node orderRet = order.document_element();
+  const std::string orderId = orderRet.child_value("TxnID");
+  const std::string boltsLine = orderRet.child("PurchaseOrderLineRet").child_value("TxnLineID");
+  const auto orderNow = [&] {
+    const pugi::xml_document read = Read("PurchaseOrder", orderRet);
+    std::vector<std::string> state = {read.document_element().child_value("IsFullyReceived")};
+    for (pugi::xml_node line : read.document_element().children("PurchaseOrderLineRet"))
+      state.push_back(std::string(line.child("ItemRef").child_value("FullName")) + " " +
+                      line.child_value("ReceivedQuantity"));
+    for (pugi::xml_node link : read.document_element().children("LinkedTxn"))
+      state.push_back(link.child_value("TxnType"));
+    return state;
+  };
+  const std::string receiptId = FirstRet(Send(Add(
+      "ItemReceipt", Ironbridge() + Wrapped("ItemLineAdd", Wrapped("Quantity", "4") +
+                                                           Wrapped("LinkToTxn", Wrapped("TxnID", orderId) +
+                                                                                    Wrapped("TxnLineID", boltsLine))))))
+                                    .document_element()
+                                    .child_value("TxnID");
+  const std::string billId =
+      FirstRet(Send(Add("Bill", Ironbridge() + Wrapped("LinkToTxnID", orderId)))).document_element().child_value("TxnID");
+  EXPECT_THAT(orderNow(), ElementsAre("true", "Bolts 10.00", "Pumps 2.00", "ItemReceipt", "Bill"));
+
+  EXPECT_EQ(Find(Send("<TxnDelRq><TxnDelType>ItemReceipt</TxnDelType><TxnID>" + receiptId + "</TxnID></TxnDelRq>"),
+                 "//@statusCode"),
+            "0");
+  EXPECT_THAT(orderNow(), ElementsAre("false", "Bolts 6.00", "Pumps 2.00", "Bill"));
+  EXPECT_EQ(Find(Send("<TxnVoidRq><TxnVoidType>Bill</TxnVoidType><TxnID>" + billId + "</TxnID></TxnVoidRq>"),
+                 "//@statusCode"),
+            "0");
+  EXPECT_THAT(orderNow(), ElementsAre("false", "Bolts 0.00", "Pumps 0.00"));
+
+  const pugi::xml_document again = FirstRet(Send(Add("Bill", Ironbridge() + Wrapped("LinkToTxnID", orderId))));
+  EXPECT_EQ(std::string(again.document_element().child_value("AmountDue")), "185.00");
+}
+
 TEST_F(PurchasesTest, ABillThatNamesAnItemReceiptTakesInItsLines) {
   const pugi::xml_document receipt = FirstRet(Send(Add("ItemReceipt", Ironbridge() + ItemLine("3") +
                                                                           ExpenseLine("7"))));

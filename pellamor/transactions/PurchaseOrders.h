@@ -1,0 +1,76 @@
+// The company's purchase orders: a collection of the vendor family
+// (LinkingCollection) of PurchaseOrder records, without Void. Its date
+// queries can name an entity besides; its queries and the reload of a
+// member's lines ask for the linked transactions when IncludeLinkedTxns is
+// set, from fwXML 3.0 on. AutoGeneratePONumbers has the product number an
+// order committed alone (TransactionCollection::NumbersNewMembers).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "pellamor/transactions/PurchaseOrder.h"
+#include "pellamor/transactions/VendorCollections.h"
+#include "platform/automation/Date.h"
+#include "platform/automation/Export.h"
+
+namespace pellamor {
+
+class PELLAMOR_API PurchaseOrders : public LinkingCollection {
+public:
+  PurchaseOrders();
+
+  // True has a commit of one New order number it through the thread's
+  // second session; it stays False on a session at fwXML 2.1 or lower, and
+  // when opening that session fails.
+  bool AutoGeneratePONumbers() const noexcept { return NumbersNewMembers(); }
+  void SetAutoGeneratePONumbers(bool value) { SetNumbersNewMembers(value); }
+
+  automation::Ref<PurchaseOrder> Item(const automation::Variant& vntIndexKey) const {
+    return TransactionCollection::Item(vntIndexKey).As<PurchaseOrder>();
+  }
+  // A New order after the members, without a key; master collection only
+  // (0x800403FD). A date of 0 or none is now. Its setters in the order the
+  // product's clients rely on: Vendor (when named), Class, TxnDate,
+  // RefNumber, ShipToEntity, ShipMethod, ExpectedDate, VendorMessage, Memo,
+  // Terms, FOB, IsToBePrinted (False unless given); then the DueDate given,
+  // or else the one the terms give for the order's date. Then each address
+  // whose arguments name any of its seven texts takes all seven, empty ones
+  // too; one whose arguments name none keeps what the vendor or the ship-to
+  // party gave it. A setter's error passes and the order is not added.
+  automation::Ref<PurchaseOrder> Add(
+      std::optional<std::string> Vendor = {}, std::optional<std::string> Class = {},
+      std::optional<automation::Date> TxnDate = {}, std::optional<std::string> RefNumber = {},
+      std::optional<std::string> ShipToEntity = {}, std::optional<std::string> ShipMethod = {},
+      std::optional<automation::Date> DueDate = {}, std::optional<automation::Date> ExpectedDate = {},
+      std::optional<std::string> VendorMessage = {}, std::optional<std::string> Memo = {},
+      std::optional<std::string> Terms = {}, std::optional<std::string> FOB = {},
+      std::optional<bool> IsToBePrinted = {}, std::optional<std::string> VendorAddressLine1 = {},
+      std::optional<std::string> VendorAddressLine2 = {}, std::optional<std::string> VendorAddressLine3 = {},
+      std::optional<std::string> VendorAddressCity = {}, std::optional<std::string> VendorAddressState = {},
+      std::optional<std::string> VendorAddressPostalCode = {}, std::optional<std::string> VendorAddressCountry = {},
+      std::optional<std::string> ShippingAddressLine1 = {}, std::optional<std::string> ShippingAddressLine2 = {},
+      std::optional<std::string> ShippingAddressLine3 = {}, std::optional<std::string> ShippingAddressCity = {},
+      std::optional<std::string> ShippingAddressState = {}, std::optional<std::string> ShippingAddressPostalCode = {},
+      std::optional<std::string> ShippingAddressCountry = {});
+
+  // The date filter, then the entity's filter when one is named; otherwise
+  // as the family's.
+  int32_t GetByDateMacro(fwEnumDateMacro DateMacro, std::optional<bool> IncludeLineItems = {},
+                         std::optional<int32_t> MaxReturned = {}, std::optional<fwEnumPaidStatus> PaidStatus = {},
+                         std::optional<std::string> sMDBPath = {}, std::optional<std::string> Entity = {},
+                         std::optional<bool> WithChildren = {});
+  int32_t GetByDateSpan(automation::Date FromDate, automation::Date ToDate, std::optional<bool> UseModifiedDate = {},
+                        std::optional<bool> IncludeLineItems = {}, std::optional<int32_t> MaxReturned = {},
+                        std::optional<fwEnumPaidStatus> PaidStatus = {}, std::optional<std::string> sMDBPath = {},
+                        std::optional<std::string> Entity = {}, std::optional<bool> WithChildren = {});
+  automation::Ref<PurchaseOrder> GetByTxnID(const std::string& TxnId, std::optional<bool> IncludeLineItems = {},
+                                            std::optional<std::string> sMDBPath = {}) {
+    return TransactionCollection::GetByTxnID(TxnId, IncludeLineItems, sMDBPath).As<PurchaseOrder>();
+  }
+
+  const automation::MemberTable* Members() const noexcept override;
+};
+
+}  // namespace pellamor
