@@ -192,7 +192,7 @@ constexpr TransactionType kTransactionTypes[] = {
     {"VendorCredit", kVendorCreditHeader, kPurchaseLines, kVendorRefs, "AccountsPayable", "APAccountRef"},
     {"ItemReceipt", kItemReceiptHeader, kPurchaseLines, kVendorRefs, "AccountsPayable", "APAccountRef"},
     {"PurchaseOrder", kPurchaseOrderHeader, kPurchaseOrderLines, kVendorRefs},
-    {"ReceivePayment", kReceivePaymentHeader, kReceivePaymentLines, kCustomerRefs},
+    {"ReceivePayment", kReceivePaymentHeader, kReceivePaymentLines, kCustomerRefs, {}, "ARAccountRef", &TakeBackPayment},
     {"SalesReceipt", kSalesReceiptHeader, kSalesReceiptLines, kCustomerRefs},
     {"Deposit", kDepositHeader, kDepositLines, kDepositEntityRefs},
     {"SalesTaxPaymentCheck", kSalesTaxPaymentCheckHeader, kSalesTaxPaymentCheckLines, kPayeeRefs},
