@@ -75,6 +75,8 @@
 #include "pellamor/transactions/InventoryAdjustment.h"
 #include "pellamor/transactions/InventoryAdjustments.h"
 #include "pellamor/transactions/invAdjLines.h"
+#include "pellamor/transactions/ReceivePayment.h"
+#include "pellamor/transactions/ReceivePayments.h"
 
 // ---- Reports ----
 #include "pellamor/reports/Report.h"

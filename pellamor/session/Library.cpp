@@ -40,6 +40,7 @@
 #include "pellamor/transactions/SalesTaxPaymentChecks.h"
 #include "pellamor/transactions/UndepositedFunds.h"
 #include "pellamor/transactions/StatementCharges.h"
+#include "pellamor/transactions/ReceivePayments.h"
 #include "pellamor/transactions/InventoryAdjustments.h"
 #include "pellamor/reports/Report.h"
 #include "platform/automation/ClassRegistry.h"
@@ -112,6 +113,7 @@ const bool kClassesRegistered = [] {
   automation::RegisterClass("Pellamorfw.rptColumn", &automation::Create<rptColumn>);
   automation::RegisterClass("Pellamorfw.Bills", &automation::Create<Bills>);
   automation::RegisterClass("Pellamorfw.VendorCredits", &automation::Create<VendorCredits>);
+  automation::RegisterClass("Pellamorfw.ReceivePayments", &automation::Create<ReceivePayments>);
   return true;
 }();
 
@@ -149,6 +151,7 @@ const bool kCompanyCollectionsProvided = [] {
   ProvideMasterCollection<VendorCredits>(CompanyCollection::VendorCredits);
   ProvideMasterCollection<StatementCharges>(CompanyCollection::StatementCharges);
   ProvideMasterCollection<InventoryAdjustments>(CompanyCollection::InventoryAdjustments);
+  ProvideMasterCollection<ReceivePayments>(CompanyCollection::ReceivePayments);
   return true;
 }();
 

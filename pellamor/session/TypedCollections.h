@@ -38,6 +38,7 @@
 #include "pellamor/transactions/SalesTaxPaymentChecks.h"
 #include "pellamor/transactions/UndepositedFunds.h"
 #include "pellamor/transactions/StatementCharges.h"
+#include "pellamor/transactions/ReceivePayments.h"
 #include "pellamor/transactions/InventoryAdjustments.h"
 #include "platform/automation/Export.h"
 #include "platform/automation/Object.h"
@@ -124,6 +125,9 @@ public:
   }
   automation::Ref<pellamor::InventoryAdjustments> InventoryAdjustments() const {
     return Get<pellamor::InventoryAdjustments>(C::InventoryAdjustments);
+  }
+  automation::Ref<pellamor::ReceivePayments> ReceivePayments() const {
+    return Get<pellamor::ReceivePayments>(C::ReceivePayments);
   }
 
 private:
