@@ -3,6 +3,7 @@
 #include "pellamor/base/Company.h"
 #include "pellamor/core/SessionState.h"
 #include "pellamor/core/pmErrors.h"
+#include "pellamor/core/xmlBldr.h"
 #include "platform/automation/Dispatch.h"
 
 namespace pellamor {
@@ -56,6 +57,21 @@ Ref<ReceivePayment> ReceivePayments::Add(std::optional<std::string> Customer, st
   return payment;
 }
 
+int32_t ReceivePayments::GetByRefNumber(const std::string& FromRefNumber, const std::string& ToRefNumber,
+                                        std::optional<bool> IncludeLineItems, std::optional<int32_t> MaxReturned,
+                                        std::optional<fwEnumPaidStatus> PaidStatus,
+                                        std::optional<std::string> sMDBPath) {
+  const ListQueries::Elements paidStatus = PaidStatusFilter(PaidStatus);
+  return QueryList(
+      [&](xmlBldr& builder) {
+        ListQueries::WriteMaxReturned(builder, MaxReturned);
+        WriteRefNumberRange(builder, FromRefNumber, ToRefNumber);
+        WriteIncludeLineItems(builder, IncludeLineItems.value_or(true));
+        paidStatus(builder);
+      },
+      sMDBPath);
+}
+
 automation::Variant ReceivePayments::GetMultiple(const automation::BoundedArray<std::string>& TxnIds,
                                                  std::optional<bool> IncludeLineItems,
                                                  std::optional<std::string> sMDBPath) {
@@ -81,7 +97,13 @@ const automation::MemberTable* ReceivePayments::Members() const noexcept {
       Method<&T::Clear>("Clear"),
       Method<&R::Add>("Add"),
       Method<&T::Delete>("Delete"),
-      MemberLine(B::ListQueryMembers()),
+      Method<&B::GetByDateMacro>("GetByDateMacro"),
+      Method<&B::GetByDateSpan>("GetByDateSpan"),
+      Method<&B::GetByEntity>("GetByEntity"),
+      Method<&B::GetByAccount>("GetByAccount"),
+      Method<&R::GetByRefNumber>("GetByRefNumber"),
+      Method<&B::GetByRefNumberMatch>("GetByRefNumberMatch"),
+      Method<&B::GetAll>("GetAll"),
       Method<&R::GetMultiple>("GetMultiple"),
       Method<&R::GetByTxnID>("GetByTxnID"),
       Method<&B::GetBySingleEntity>("GetBySingleEntity"),

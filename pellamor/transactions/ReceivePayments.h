@@ -5,7 +5,8 @@
 // all members first keys each by its position, and a payment re-read from
 // the commit's answer by its TxnID (CommitKeys::PositionsThenTxnID). The
 // product's refusal of an add reaches the payment's Errors unchanged on the
-// field "Fenwold: ".
+// field "Fenwold: ". The reference-number range query writes IncludeLineItems
+// before PaidStatus, as the product's clients of payments have it.
 #pragma once
 
 #include <optional>
@@ -37,6 +38,10 @@ public:
                                       std::optional<std::string> Memo = {},
                                       std::optional<automation::Currency> Total = {},
                                       std::optional<bool> IsAutoApply = {});
+  // As the banking collections' query, with IncludeLineItems written before PaidStatus.
+  int32_t GetByRefNumber(const std::string& FromRefNumber, const std::string& ToRefNumber,
+                         std::optional<bool> IncludeLineItems = {}, std::optional<int32_t> MaxReturned = {},
+                         std::optional<fwEnumPaidStatus> PaidStatus = {}, std::optional<std::string> sMDBPath = {});
   // The payments of the TxnIDs, from the array's lower bound to its upper,
   // with their applied-to transactions unless IncludeLineItems is False; a
   // refusal is entered in Errors and the members stay. Empty.
