@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/pmErrors.h"
@@ -97,6 +98,33 @@ TEST_F(ReceivePaymentsTest, TheAddRequestIsTheGoldenOneByteForByte) {
   EXPECT_EQ(payment->UnusedPayment(), Currency::Parse("10"));
   EXPECT_EQ(payments->Commit(), 0);
   EXPECT_EQ(processor->Calls().size(), 2u) << "a Clean payment sends nothing";
+}
+
+// The add body is the same at every fwXML version: only the envelope names it.
+TEST_F(ReceivePaymentsTest, TheAddBodyIsTheSameAtEveryVersion) {
+  AnswerReceivablesAccount();
+  const Ref<ReceivePayment> payment = AddPayment();
+  payment->AppliedToTxns()->Add("7-1", Currency::Parse("60"), Currency::Parse("2.5"), "Wages");
+  payment->AppliedToTxns()->Add("7-2", Currency::Parse("30"), {}, {});
+  const std::string golden = test_support::MessagesIn(test_support::Fixture("receive-payment-add-request.xml"));
+  for (const auto& [version, number] : {std::pair{"1.1", "1.1"}, {"2.0", "2"}, {"CA2.0", "2"}, {"4.0", "4"}}) {
+    SetVersion(version, number);
+    processor->Answer(ResponseOf(test_support::StatusElement("ReceivePaymentAddRs", "3000", "Refused")));
+    payments->Commit();
+    EXPECT_EQ(test_support::MessagesIn(processor->Calls().back().request), golden) << version;
+    EXPECT_EQ(payment->ObjectState(), foObjectStateNew) << version;
+  }
+}
+
+// A list query the product refuses enters its status; one that finds nothing enters nothing.
+TEST_F(ReceivePaymentsTest, AListQueryEntersARefusalButNotAnEmptyAnswer) {
+  processor->Answer(ResponseOf(test_support::StatusElement("ReceivePaymentQueryRs", "3000", "Bad filter")));
+  EXPECT_EQ(payments->GetAll(), 0);
+  ASSERT_EQ(payments->Errors()->Count(), 1);
+  EXPECT_EQ(static_cast<int32_t>(payments->Errors()->Item(Variant(1))->Number()), 3000);
+  processor->Answer(ResponseOf(test_support::StatusElement("ReceivePaymentQueryRs", "1", "None")));
+  EXPECT_EQ(payments->GetAll(), 0);
+  EXPECT_EQ(payments->Errors()->Count(), 0);
 }
 
 TEST_F(ReceivePaymentsTest, EachQueryWritesItsElementsInItsOrder) {
