@@ -13,6 +13,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pellamor/core/LibraryErrors.h"
@@ -27,6 +28,7 @@
 #include "pellamor/transactions/JournalEntries.h"
 #include "pellamor/transactions/JournalEntryLines.h"
 #include "pellamor/transactions/StatementCharges.h"
+#include "pellamor/transactions/ReceivePayments.h"
 #include "pellamor/transactions/txnExpenseLines.h"
 #include "platform/automation/ComError.h"
 #include "platform/automation/Dispatch.h"
@@ -102,6 +104,19 @@ Ref<ListRecord> AddStatementCharge(TransactionCollection& collection) {
                                                          Currency::Parse("40"));
 }
 
+// A payment from Dana of the receivables account the test names: Add, which
+// takes the company's default from a query of its accounts, runs while the
+// session has no company, so that the scripted product is asked nothing.
+Ref<ListRecord> AddReceivePayment(TransactionCollection& collection) {
+  const Ref<automation::Object> company = std::exchange(Session().company, nullptr);
+  const Ref<ReceivePayment> payment = static_cast<ReceivePayments&>(collection).Add(
+      {}, "P-1", Date::FromParts(2024, 5, 6), {}, {}, {}, Currency::Parse("100"));
+  Session().company = company;
+  payment->SetCustomer("Dana Whitfield");
+  payment->SetARAccount("Accounts Receivable");
+  return payment;
+}
+
 // A line of an adjustment, as the product answers it.
 constexpr const char* kAdjustmentLine =
     "<InventoryAdjustmentLineRet><TxnLineID>L-1</TxnLineID><ItemRef><FullName>Widget</FullName></ItemRef>"
@@ -131,6 +146,10 @@ constexpr const char* kDeposit =
 // A charge's customer and amount; it has no lines.
 constexpr const char* kStatementCharge =
     "<CustomerRef><FullName>Dana Whitfield</FullName></CustomerRef><Amount>5.00</Amount>";
+// A payment's customer and total, then what it paid.
+constexpr const char* kReceivePayment =
+    "<CustomerRef><FullName>Dana Whitfield</FullName></CustomerRef><TotalAmount>5.00</TotalAmount>"
+    "<AppliedToTxnRet><TxnID>7-1</TxnID><TxnType>Invoice</TxnType><Amount>5.00</Amount></AppliedToTxnRet>";
 // An adjustment's account and line.
 const std::string kInventoryAdjustment = std::string("<AccountRef><FullName>Rent</FullName></AccountRef>") + kAdjustmentLine;
 constexpr const char* kCardRecord =
@@ -192,6 +211,8 @@ const Row kRows[] = {
      false, false, &AddStatementCharge, kStatementCharge},
     {"InventoryAdjustment", &Make<InventoryAdjustments>, TxnKeys::None, CommitKeys::PositionsThenTxnID,
      KeyAfterCommit::TxnID, true, true, false, &AddInventoryAdjustment, kInventoryAdjustment.c_str()},
+    {"ReceivePayment", &Make<ReceivePayments>, TxnKeys::None, CommitKeys::PositionsThenTxnID, KeyAfterCommit::TxnID,
+     true, true, false, &AddReceivePayment, kReceivePayment},
 };
 
 class TransactionCollectionsTest : public test_support::CompanyWithListsTest, public testing::WithParamInterface<Row> {
