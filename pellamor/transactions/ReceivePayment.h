@@ -25,6 +25,7 @@ namespace pellamor {
 
 class AmountChangeListener;
 class pmListObjectRef;
+struct LibraryError;
 class txnAppliedTos;
 namespace record {
 template <class R> struct Field;
@@ -93,7 +94,7 @@ private:
   friend struct ReceivePaymentTable;
   // The lookup of a reference setter, then the field set.
   void Name(const record::Field<ReceivePayment>& field, const std::string& fullName, foEnumListType list,
-            const struct LibraryError& unknown);
+            const LibraryError& unknown);
   // The handler of the applied-to transactions' amount changes.
   void RecomputeUnusedAmounts();
 
