@@ -83,6 +83,8 @@
 #include "pellamor/transactions/CreditMemos.h"
 #include "pellamor/transactions/PurchaseOrder.h"
 #include "pellamor/transactions/PurchaseOrders.h"
+#include "pellamor/transactions/ReceivePayment.h"
+#include "pellamor/transactions/ReceivePayments.h"
 
 // ---- Reports ----
 #include "pellamor/reports/Report.h"

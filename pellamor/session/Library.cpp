@@ -40,6 +40,7 @@
 #include "pellamor/transactions/SalesTaxPaymentChecks.h"
 #include "pellamor/transactions/UndepositedFunds.h"
 #include "pellamor/transactions/StatementCharges.h"
+#include "pellamor/transactions/ReceivePayments.h"
 #include "pellamor/transactions/InventoryAdjustments.h"
 #include "pellamor/transactions/SalesReceipts.h"
 #include "pellamor/transactions/CreditMemos.h"
@@ -119,6 +120,7 @@ const bool kClassesRegistered = [] {
   automation::RegisterClass("Pellamorfw.CreditMemos", &automation::Create<CreditMemos>);
   automation::RegisterClass("Pellamorfw.ItemReceipts", &automation::Create<ItemReceipts>);
   automation::RegisterClass("Pellamorfw.PurchaseOrders", &automation::Create<PurchaseOrders>);
+  automation::RegisterClass("Pellamorfw.ReceivePayments", &automation::Create<ReceivePayments>);
   return true;
 }();
 
@@ -160,6 +162,7 @@ const bool kCompanyCollectionsProvided = [] {
   ProvideMasterCollection<CreditMemos>(CompanyCollection::CreditMemos);
   ProvideMasterCollection<ItemReceipts>(CompanyCollection::ItemReceipts);
   ProvideMasterCollection<PurchaseOrders>(CompanyCollection::PurchaseOrders);
+  ProvideMasterCollection<ReceivePayments>(CompanyCollection::ReceivePayments);
   return true;
 }();
 

@@ -38,6 +38,7 @@
 #include "pellamor/transactions/SalesTaxPaymentChecks.h"
 #include "pellamor/transactions/UndepositedFunds.h"
 #include "pellamor/transactions/StatementCharges.h"
+#include "pellamor/transactions/ReceivePayments.h"
 #include "pellamor/transactions/InventoryAdjustments.h"
 #include "pellamor/transactions/SalesReceipts.h"
 #include "pellamor/transactions/CreditMemos.h"
@@ -137,6 +138,9 @@ public:
   }
   automation::Ref<pellamor::PurchaseOrders> PurchaseOrders() const {
     return Get<pellamor::PurchaseOrders>(C::PurchaseOrders);
+  }
+  automation::Ref<pellamor::ReceivePayments> ReceivePayments() const {
+    return Get<pellamor::ReceivePayments>(C::ReceivePayments);
   }
 
 private:

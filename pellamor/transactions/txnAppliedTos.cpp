@@ -238,10 +238,17 @@ void txnAppliedTo::SetDiscountAccount(const std::string& fullName) {
   record::Assign(*this, txnAppliedToTable::DiscountAccount, fullName);
 }
 
+// An owner that refuses the new amount has it undone.
 void txnAppliedTo::SetAmount(Currency value) {
   if (value == amount_) return;
+  const Currency before = amount_;
   record::Assign(*this, txnAppliedToTable::Amount, value);
-  state_.RaiseAmountChange();
+  try {
+    state_.RaiseAmountChange();
+  } catch (...) {
+    amount_ = before;
+    throw;
+  }
 }
 
 Ref<txnDetailLines> txnAppliedTo::Credits() const {
@@ -330,7 +337,13 @@ Ref<txnAppliedTo> txnAppliedTos::Add(const std::optional<std::string>& TxnId,
   }
   member.Validate();
   member.SetEventSink(state_.SinkRef());
-  state_.RaiseAmountChange();
+  // An owner that refuses the new amounts has the member taken out again.
+  try {
+    state_.RaiseAmountChange();
+  } catch (...) {
+    members_.RemoveAt(at);
+    throw;
+  }
   return Ref<txnAppliedTo>(&member);
 }
 
@@ -364,6 +377,11 @@ void txnAppliedTos::Remove(const Variant& vntIndexKey) {
   state_.RequireNew(kMembersClass);
   members_.RemoveAt(LineIndexOf(vntIndexKey, members_.Count(), kMembersClass));
   state_.RaiseAmountChange();
+}
+
+void txnAppliedTos::MarkNew() noexcept {
+  state_.SetObjectState(foObjectStateNew);
+  for (size_t at = 0; at < members_.Count(); ++at) MemberAt(at).SetObjectState(foObjectStateNew);
 }
 
 template <class Element> void txnAppliedTos::AddFromDom(const Element& element) {

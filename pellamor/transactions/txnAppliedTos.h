@@ -206,6 +206,8 @@ public:
   void SetOwnerType(int32_t value) noexcept { state_.SetOwnerType(value); }
   template <class Element> void AddFromDom(const Element& element);
   void ToXML(xmlBldr& builder, bool IsRet) const;
+  // The list and its members New again, as a payment loaded from a save file.
+  void MarkNew() noexcept;
 
 private:
   // The member at an index from 0.

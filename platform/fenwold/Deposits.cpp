@@ -156,21 +156,6 @@ Status WriteDepositAndKeep(MessageContext& message, const TransactionType& type,
   return Success();
 }
 
-// A customer payment: it applies to nothing yet, so all of it is unused.
-Status WritePaymentAndKeep(MessageContext& message, const TransactionType& type, const pugi::xml_node& input,
-                           const pugi::xml_node&, pugi::xml_node ret, bool) {
-  const std::string total = FormatAmount(ParseAmount(input.child_value("TotalAmount")).value_or(0));
-  pugi::xml_document withAccount;
-  FieldReader(message, type.name, false)
-      .Assemble(type.header, WithDepositAccount(input, withAccount), {}, ret,
-                {{"TxnDate", FormatDate(message.request.Now())}, {"UnusedPayment", total},
-                 {"UnusedCredits", FormatAmount(0)}},
-                kNoSkip);
-  if (!ret.child("CustomerRef")) Refuse("ReceivePayment needs a CustomerRef.");
-  KeepTransaction(message, type.name, ret);
-  return Success();
-}
-
 }  // namespace
 
 pugi::xml_node WithDepositAccount(const pugi::xml_node& input, pugi::xml_document& copy) {
@@ -179,8 +164,6 @@ pugi::xml_node WithDepositAccount(const pugi::xml_node& input, pugi::xml_documen
     element.append_child("DepositToAccountRef").append_child("FullName").text() = std::string(kUndepositedFunds).c_str();
   return element;
 }
-
-Status AnswerReceivePaymentAdd(MessageContext& message) { return AnswerTransactionAdd(message, &WritePaymentAndKeep); }
 
 Status AnswerDepositAdd(MessageContext& message) { return AnswerTransactionAdd(message, &WriteDepositAndKeep); }
 

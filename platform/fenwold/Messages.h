@@ -102,13 +102,20 @@ PELLAMOR_API Status AnswerSalesMod(MessageContext& message);
 // A customer payment and a sales receipt (SalesTransactions.cpp) go to the
 // undeposited funds unless they name their DepositToAccountRef; a deposit
 // takes them by TxnID. The sales-tax payment checks are in BankingTransactions.cpp.
-PELLAMOR_API Status AnswerReceivePaymentAdd(MessageContext& message);
 PELLAMOR_API Status AnswerDepositAdd(MessageContext& message);
 PELLAMOR_API Status AnswerReceivePaymentToDepositQuery(MessageContext& message);
 PELLAMOR_API Status AnswerSalesTaxPaymentCheckAdd(MessageContext& message);
 // input, copied into copy, with the undeposited-funds account as its
 // DepositToAccountRef when it names none.
 pugi::xml_node WithDepositAccount(const pugi::xml_node& input, pugi::xml_document& copy);
+
+// ---- Customer payments (ReceivePayments.cpp) ----
+// A payment pays invoices of its customer; it waits in the undeposited funds
+// as a sales receipt does.
+PELLAMOR_API Status AnswerReceivePaymentAdd(MessageContext& message);
+PELLAMOR_API Status AnswerReceivePaymentMod(MessageContext& message);
+// What a deleted payment takes back: what it paid of each invoice.
+PELLAMOR_API void TakeBackPayment(RequestContext& request, const pugi::xml_node& ret);
 
 // ---- Statement charges (StatementCharges.cpp) ----
 PELLAMOR_API Status AnswerChargeAdd(MessageContext& message);
@@ -231,5 +238,9 @@ PELLAMOR_API pugi::xml_node AppendStored(pugi::xml_node parent, std::string_view
 // IsPaid follow. An invoice the company file does not hold fails the message.
 PELLAMOR_API void ApplyToInvoice(RequestContext& request, std::string_view invoiceTxnId,
                                  const pugi::xml_node& applied, int64_t amount);
+// Gives the invoice back what the payment or credit appliedTxnId applied to
+// it; an invoice the company file no longer holds is left alone.
+PELLAMOR_API void WithdrawFromInvoice(RequestContext& request, std::string_view invoiceTxnId,
+                                      std::string_view appliedTxnId);
 
 }  // namespace pellamor::fenwold

@@ -71,6 +71,7 @@ const RouteTable& Routes() {
         {"PurchaseOrderAddRq", {&AnswerPurchaseAdd, k1_0}},
         {"PurchaseOrderModRq", {&AnswerPurchaseMod, k1_0}},
         {"ReceivePaymentAddRq", {&AnswerReceivePaymentAdd, k1_0}},
+        {"ReceivePaymentModRq", {&AnswerReceivePaymentMod, k1_0}},
         {"SalesReceiptAddRq", {&AnswerSalesAdd, k1_0}},
         {"DepositAddRq", {&AnswerDepositAdd, k1_0}},
         {"ReceivePaymentToDepositQueryRq", {&AnswerReceivePaymentToDepositQuery, k1_0}},

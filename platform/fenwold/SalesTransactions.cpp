@@ -485,4 +485,20 @@ void ApplyToInvoice(RequestContext& request, std::string_view invoiceTxnId, cons
   request.transactions.Save(type.name, invoice);
 }
 
+void WithdrawFromInvoice(RequestContext& request, std::string_view invoiceTxnId, std::string_view appliedTxnId) {
+  const TransactionType& type = *FindTransactionType("Invoice");
+  pugi::xml_document doc;
+  const auto loaded = request.transactions.Load(type.name, invoiceTxnId, doc);
+  if (!loaded) return;
+  pugi::xml_node invoice = *loaded;
+  for (pugi::xml_node link = invoice.child("LinkedTxn"); link;) {
+    const pugi::xml_node next = link.next_sibling("LinkedTxn");
+    if (std::string_view(link.child_value("TxnID")) == appliedTxnId) invoice.remove_child(link);
+    link = next;
+  }
+  SetBalance(type, invoice);
+  Touch(request, invoice);
+  request.transactions.Save(type.name, invoice);
+}
+
 }  // namespace pellamor::fenwold

@@ -293,7 +293,7 @@ constexpr TransactionType kTransactionTypes[] = {
     {"ItemReceipt", kItemReceiptHeader, kPurchaseLines, kVendorRefs, "AccountsPayable", "APAccountRef",
      &GiveBackToOrders},
     {"PurchaseOrder", kPurchaseOrderHeader, kPurchaseOrderLines, kVendorRefs},
-    {"ReceivePayment", kReceivePaymentHeader, kReceivePaymentLines, kCustomerRefs},
+    {"ReceivePayment", kReceivePaymentHeader, kReceivePaymentLines, kCustomerRefs, {}, "ARAccountRef", &TakeBackPayment},
     {"SalesReceipt", kSalesReceiptHeader, kSalesReceiptLines, kCustomerRefs},
     {"Deposit", kDepositHeader, kDepositLines, kDepositEntityRefs},
     {"SalesTaxPaymentCheck", kSalesTaxPaymentCheckHeader, kSalesTaxPaymentCheckLines, kPayeeRefs},

@@ -24,6 +24,9 @@ inline constexpr int32_t NotInBalance = 3190;   // a transaction whose debits an
 // without them.
 inline constexpr int32_t ReportCannotBeMade = 3151;
 inline constexpr int32_t StaleEditSequence = 3200;
+// A payment that pays what it may not: another customer's invoice, more than
+// an invoice owes, more than the payment's total.
+inline constexpr int32_t CannotApply = 3210;
 // A request for something that this product does not offer (a report it
 // cannot compute from what the company file holds).
 inline constexpr int32_t NotAvailable = 3250;

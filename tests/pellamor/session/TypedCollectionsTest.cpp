@@ -67,6 +67,7 @@ const struct {
     {C::CreditMemos, &Typed<&View::CreditMemos>},
     {C::ItemReceipts, &Typed<&View::ItemReceipts>},
     {C::PurchaseOrders, &Typed<&View::PurchaseOrders>},
+    {C::ReceivePayments, &Typed<&View::ReceivePayments>},
 };
 
 class TypedCollectionsTest : public test_support::ConnectionTest {

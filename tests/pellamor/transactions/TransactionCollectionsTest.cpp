@@ -14,6 +14,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pellamor/core/LibraryErrors.h"
@@ -30,6 +31,7 @@
 #include "pellamor/transactions/PurchaseOrders.h"
 #include "pellamor/transactions/StatementCharges.h"
 #include "pellamor/transactions/VendorCollections.h"
+#include "pellamor/transactions/ReceivePayments.h"
 #include "pellamor/transactions/txnExpenseLines.h"
 #include "pellamor/transactions/SalesReceipts.h"
 #include "pellamor/transactions/CreditMemos.h"
@@ -146,6 +148,19 @@ Ref<ListRecord> AddPurchaseOrder(TransactionCollection& collection) {
   return order;
 }
 
+// A payment from Dana of the receivables account the test names: Add, which
+// takes the company's default from a query of its accounts, runs while the
+// session has no company, so that the scripted product is asked nothing.
+Ref<ListRecord> AddReceivePayment(TransactionCollection& collection) {
+  const Ref<automation::Object> company = std::exchange(Session().company, nullptr);
+  const Ref<ReceivePayment> payment = static_cast<ReceivePayments&>(collection).Add(
+      {}, "P-1", Date::FromParts(2024, 5, 6), {}, {}, {}, Currency::Parse("100"));
+  Session().company = company;
+  payment->SetCustomer("Dana Whitfield");
+  payment->SetARAccount("Accounts Receivable");
+  return payment;
+}
+
 // A line of an adjustment, as the product answers it.
 constexpr const char* kAdjustmentLine =
     "<InventoryAdjustmentLineRet><TxnLineID>L-1</TxnLineID><ItemRef><FullName>Widget</FullName></ItemRef>"
@@ -177,6 +192,10 @@ constexpr const char* kStatementCharge =
     "<CustomerRef><FullName>Dana Whitfield</FullName></CustomerRef><Amount>5.00</Amount>";
 // An order's vendor, then one line of an item the company need not hold.
 const std::string kPurchaseOrder = std::string("<VendorRef><FullName>Harbour Estates</FullName></VendorRef>") + kOrderLine;
+// A payment's customer and total, then what it paid.
+constexpr const char* kReceivePayment =
+    "<CustomerRef><FullName>Dana Whitfield</FullName></CustomerRef><TotalAmount>5.00</TotalAmount>"
+    "<AppliedToTxnRet><TxnID>7-1</TxnID><TxnType>Invoice</TxnType><Amount>5.00</Amount></AppliedToTxnRet>";
 // An adjustment's account and line.
 const std::string kInventoryAdjustment = std::string("<AccountRef><FullName>Rent</FullName></AccountRef>") + kAdjustmentLine;
 constexpr const char* kCardRecord =
@@ -253,6 +272,8 @@ const Row kRows[] = {
      true, true, &AddSalesReceipt, kSalesReceipt},
     {"CreditMemo", &Make<CreditMemos>, TxnKeys::TxnID, CommitKeys::Stored, KeyAfterCommit::Stored, true, true, true,
      &AddCreditMemo, kCreditMemo},
+    {"ReceivePayment", &Make<ReceivePayments>, TxnKeys::None, CommitKeys::PositionsThenTxnID, KeyAfterCommit::TxnID,
+     true, true, false, &AddReceivePayment, kReceivePayment},
 };
 
 class TransactionCollectionsTest : public test_support::CompanyWithListsTest, public testing::WithParamInterface<Row> {

@@ -1,0 +1,285 @@
+#include "pellamor/transactions/ReceivePayment.h"
+
+#include <set>
+#include <string_view>
+
+#include "pellamor/base/CustomFieldResponses.h"
+#include "pellamor/base/RecordTable.h"
+#include "pellamor/base/pmListObjectRef.h"
+#include "pellamor/base/pmListObjectRefRoutines.h"
+#include "pellamor/core/DomElements.h"
+#include "pellamor/core/LibraryErrors.h"
+#include "pellamor/core/ModConvertDtypes.h"
+#include "pellamor/core/pmErrors.h"
+#include "pellamor/core/xmlBldr.h"
+#include "pellamor/lists/Account.h"
+#include "pellamor/transactions/Fields.h"
+#include "pellamor/transactions/LineOwners.h"
+#include "pellamor/transactions/txnAppliedTos.h"
+#include "platform/automation/Dispatch.h"
+#include "platform/system/Clock.h"
+
+namespace pellamor {
+
+using automation::Currency;
+using automation::Ref;
+using automation::Variant;
+
+namespace {
+
+constexpr std::string_view kRaiser = "Pellamor:ReceivePayment";
+
+// The applied-to transaction at a position from 1.
+Ref<txnAppliedTo> AppliedAt(const txnAppliedTos& appliedTos, int32_t position) {
+  return appliedTos.Item(Variant(position));
+}
+
+// What the credit memos that the applied credits name hold in all: each memo
+// counted once however many credits name it, all asked for in one query.
+Currency CreditMemoTotals(const txnAppliedTos& appliedTos) {
+  std::set<std::string> memos;
+  for (int32_t position = 1; position <= appliedTos.Count(); ++position)
+    for (const Ref<txnDetailLine>& credit : AppliedAt(appliedTos, position)->Credits()->Credits())
+      memos.insert(credit->CreditTxnID());
+  if (memos.empty()) return {};
+  const Ref<xmlBldr> builder = automation::New<xmlBldr>();
+  builder->NewClear();
+  builder->OpenAggregateOnly("CreditMemoQueryRq");
+  for (const std::string& memo : memos) builder->CreateElement("TxnID", memo);
+  builder->EndAggregate("CreditMemoQueryRq");
+  const xmldom::Document response = builder->NewSendRequest();
+  Currency total;
+  for (xmldom::Node memo : FirstResponseElement(response).ChildElements()) {
+    std::string amount = memo.ChildText("TotalAmount");
+    total += ModConvertDtypes::StrToCurrency(amount);
+  }
+  return total;
+}
+
+}  // namespace
+
+template <> inline constexpr bool record::kReadsRows<ReceivePayment> = true;
+
+struct ReceivePaymentTable : record::Table<ReceivePayment> {
+  using P = ReceivePayment;
+
+  // A payment has no name; the row only gives ListRecord its rule.
+  static constexpr Field Name = Field::Value("Name", &P::name_);
+  static constexpr Field TxnNumber = Field::Value("TxnNumber", &P::txnNumber_);
+  static constexpr Field TxnDate = Field::Property(Keys::TxnDate, &P::txnDate_, Setter::WhileNew);
+  static constexpr Field Customer =
+      Field::Reference(Keys::Customer, "CustomerRef", &P::customer_, foListCustomers, Setter::WhileNew)
+          .RenameSendsName();
+  static constexpr Field ARAccount =
+      Field::Reference(Keys::ARAccount, "ARAccountRef", &P::arAccount_, foListAccounts, Setter::WhileNew)
+          .RenameSendsName();
+  static constexpr Field RefNumber = Field::Property(Keys::RefNumber, &P::refNumber_, Setter::WhileNew);
+  static constexpr Field Memo = Field::Property(Keys::Memo, &P::memo_, Setter::WhileNew);
+  static constexpr Field PaymentMethod =
+      Field::Reference(Keys::PaymentMethod, "PaymentMethodRef", &P::paymentMethod_, foListPaymentMethods,
+                       Setter::WhileNew)
+          .RenameSendsName();
+  static constexpr Field DepositToAccount =
+      Field::Reference(Keys::DepositToAccount, "DepositToAccountRef", &P::depositTo_, foListAccounts,
+                       Setter::WhileNew)
+          .RenameSendsName();
+  static constexpr Field Total =
+      Field::Property(Keys::Total, &P::total_, SetterRule::Plain()).Element("TotalAmount");
+  static constexpr Field UnusedPayment = Field::Value("UnusedPayment", &P::unusedPayment_);
+  static constexpr Field UnusedCredit = Field::Value("UnusedCredits", &P::unusedCredit_);
+  static constexpr Field IsAutoApply = Field::Property(Keys::IsAutoApply, &P::isAutoApply_, SetterRule::Plain());
+
+  // The TxnID read is the payment's key too.
+  static void WriteTxnId(const P& payment, xmlBldr& builder) { builder.CreateElement("TxnID", payment.txnId_); }
+  static void ReadTxnId(P& payment, const RowNode& element) {
+    payment.txnId_ = element.Text();
+    payment.key_ = payment.txnId_;
+  }
+  // The product applies the payment itself, or to the transactions named.
+  static void WriteApplication(const P& payment, xmlBldr& builder) {
+    if (payment.isAutoApply_)
+      builder.CreateElement("IsAutoApply", "true");
+    else
+      payment.appliedTos_->ToXML(builder, false);
+  }
+  static void WriteAppliedSaved(const P& payment, xmlBldr& builder) { payment.appliedTos_->ToXML(builder, true); }
+  static void ReadApplied(P& payment, const RowNode& element) { payment.appliedTos_->AddFromDom(element); }
+  // The public values have no property on a payment: they are kept apart,
+  // so that a query with custom fields still reads the payment.
+  static void ReadDataExtRet(P& payment, const RowNode& element) {
+    ParseDataExtRet(payment, element, *payment.fields_.Custom());
+  }
+
+  static constexpr Step AddBody[] = {
+      ByName(Customer), ByName(ARAccount), Always(TxnDate),          Always(RefNumber), Always(Total),
+      ByName(PaymentMethod), Always(Memo), ByName(DepositToAccount), Write(&WriteApplication),
+  };
+  // The product keeps a payment as it was added.
+  static void RefuseModify(const P& payment, xmlBldr&) {
+    RaiseLibError(payment.RecordWord(), errors::ModRqNotSupported);
+  }
+  static constexpr Step ModBody[] = {Write(&RefuseModify)};
+  // Everything the reader takes, so that a save file loses nothing.
+  static constexpr Step RetForm[] = {
+      Write(&WriteTxnId),    Always(TimeCreated),    Always(TimeModified),       Always(EditSequence),
+      Always(TxnNumber),     ByName(Customer),       ByName(ARAccount),          Always(TxnDate),
+      Always(RefNumber),     Always(Total),          ByName(PaymentMethod),      Always(Memo),
+      ByName(DepositToAccount), Always(UnusedPayment), Always(UnusedCredit),     Write(&WriteAppliedSaved),
+      UnlessEmpty(UserData),
+  };
+  static constexpr Reader AlsoReads[] = {
+      Reads("TxnID", &ReadTxnId),
+      Reads("AppliedToTxnRet", &ReadApplied),
+      Reads("DataExtRet", &ReadDataExtRet),
+  };
+
+  static void CheckCustomer(P& payment) {
+    if (payment.Customer().empty()) payment.Errors()->Add(errors::CustomerRequired, "Customer");
+  }
+  // An account name that no longer names an account is refused as one.
+  static void CheckARAccount(P& payment) {
+    const std::string name = payment.ARAccount();
+    if (name.empty()) return;
+    const Ref<pellamor::Account> account = FindListObjectByName(name, foListAccounts).As<pellamor::Account>();
+    if (!account)
+      payment.Errors()->Add(errors::InvalidAccount, "ARAccount");
+    else if (account->AccountType() != fwAccountsReceivable)
+      payment.Errors()->Add(errors::ReceivablesAccountRequired, "ARAccount");
+  }
+  // Each applied-to transaction n, from 1: a TxnID an earlier one names
+  // already, then its own rules.
+  static void CheckApplied(P& payment) {
+    pmErrors& errors = *payment.Errors();
+    const txnAppliedTos& appliedTos = *payment.appliedTos_;
+    if (payment.isAutoApply_) {
+      if (appliedTos.Count() > 0) errors.Add(errors::AutoApplyWithAppliedTos, "IsAutoApply");
+      return;
+    }
+    std::set<std::string> named;
+    for (int32_t position = 1; position <= appliedTos.Count(); ++position) {
+      const Ref<txnAppliedTo> applied = AppliedAt(appliedTos, position);
+      const std::string txnId = applied->TxnId();
+      if (!txnId.empty() && !named.insert(txnId).second)
+        errors.Add(errors::PaymentAppliedTwice, std::to_string(position));
+      if (!applied->Validate()) errors.Add(errors::ValidateFailed, std::to_string(position));
+    }
+  }
+  static constexpr Check Checks[] = {Check::Rule(&CheckCustomer), Check::Rule(&CheckARAccount),
+                                     Check::Rule(&CheckApplied)};
+};
+
+ReceivePayment::ReceivePayment()
+    : ListRecord(kType, NewRecordKey::FullName, record::TablesOf<ReceivePayment, ReceivePaymentTable>()),
+      txnDate_(winsys::CurrentClock().Now().DatePart()),
+      amountKeeper_(std::make_unique<AmountChangeListener>([this] { RecomputeUnusedAmounts(); })),
+      appliedTos_(automation::New<txnAppliedTos>()) {
+  appliedTos_->SetOwnerType(kType.objectType);
+  appliedTos_->SetEventSink(amountKeeper_->Sink());
+}
+
+ReceivePayment::~ReceivePayment() = default;
+
+void ReceivePayment::BeforeRead() { appliedTos_->Clear(); }
+
+void ReceivePayment::MarkLoadedAsNew() {
+  ListRecord::MarkLoadedAsNew();
+  appliedTos_->MarkNew();
+}
+
+// What is applied may not exceed the total; discounts and credits pay the
+// invoices without using the money received, so only the payment amounts
+// use it up.
+void ReceivePayment::RecomputeUnusedAmounts() {
+  const Currency applied = appliedTos_->Total();
+  if (applied > total_) throw errors::AppliedExceedsTotal.Error(kRaiser);
+  BodiesChanged();
+  unusedPayment_ = total_ - applied;
+  unusedCredit_ = CreditMemoTotals(*appliedTos_) - appliedTos_->TotalCredits();
+}
+
+void ReceivePayment::Name(const record::Field<ReceivePayment>& field, const std::string& fullName,
+                          foEnumListType list, const LibraryError& unknown) {
+  if (fullName.empty()) return;
+  if (!FindListObjectByName(fullName, list)) throw unknown.Error(kRaiser);
+  record::Assign(*this, field, fullName);
+}
+
+void ReceivePayment::SetTxnDate(automation::Date value) { record::Assign(*this, ReceivePaymentTable::TxnDate, value); }
+void ReceivePayment::SetRefNumber(const std::string& value) {
+  record::Assign(*this, ReceivePaymentTable::RefNumber, value);
+}
+void ReceivePayment::SetMemo(const std::string& value) { record::Assign(*this, ReceivePaymentTable::Memo, value); }
+void ReceivePayment::SetTotal(Currency value) { record::Assign(*this, ReceivePaymentTable::Total, value); }
+void ReceivePayment::SetIsAutoApply(bool value) { record::Assign(*this, ReceivePaymentTable::IsAutoApply, value); }
+
+std::string ReceivePayment::Customer() const { return record::RefOf(*this, ReceivePaymentTable::Customer).FullName(); }
+void ReceivePayment::SetCustomer(const std::string& fullName) {
+  Name(ReceivePaymentTable::Customer, fullName, foListCustomers, errors::InvalidCustomer);
+}
+std::string ReceivePayment::ARAccount() const {
+  return record::RefOf(*this, ReceivePaymentTable::ARAccount).FullName();
+}
+void ReceivePayment::SetARAccount(const std::string& fullName) {
+  Name(ReceivePaymentTable::ARAccount, fullName, foListAccounts, errors::InvalidAccount);
+}
+std::string ReceivePayment::PaymentMethod() const {
+  return record::RefOf(*this, ReceivePaymentTable::PaymentMethod).FullName();
+}
+void ReceivePayment::SetPaymentMethod(const std::string& fullName) {
+  Name(ReceivePaymentTable::PaymentMethod, fullName, foListPaymentMethods, errors::InvalidPaymentMethod);
+}
+std::string ReceivePayment::DepositToAccount() const {
+  return record::RefOf(*this, ReceivePaymentTable::DepositToAccount).FullName();
+}
+void ReceivePayment::SetDepositToAccount(const std::string& fullName) {
+  Name(ReceivePaymentTable::DepositToAccount, fullName, foListAccounts, errors::InvalidAccount);
+}
+
+void ReceivePayment::TakeARAccount(const std::string& fullName) {
+  BodiesChanged();
+  record::RefOf(*this, ReceivePaymentTable::ARAccount).SetFullName(fullName);
+}
+
+Ref<txnAppliedTos> ReceivePayment::AppliedToTxns() const { return appliedTos_; }
+
+const automation::MemberTable* ReceivePayment::Members() const noexcept {
+  using namespace automation;
+  using P = ReceivePayment;
+  using T = ReceivePaymentTable;
+  static const MemberTable table("ReceivePayment", {
+      Get<&P::ApplicationFields>("ApplicationFields"),
+      Method<&P::SaveDataExtensions>("SaveDataExtensions"),
+      Let<&P::SetCollectionKey>("CollectionKey"),
+      record::members::CollectionKey,
+      record::members::ObjectState,
+      record::members::ObjectType,
+      record::members::Errors,
+      record::members::UserData,
+      Get<&P::TxnId>("TxnId"),
+      record::members::TimeCreated,
+      record::members::TimeModified,
+      record::members::EditSequence,
+      record::Property<&T::TxnDate>(),
+      Get<&P::TxnState>("TxnState"),
+      Get<&P::ARAccount>("ARAccount"),
+      Let<&P::SetARAccount>("ARAccount"),
+      record::Property<&T::RefNumber>(),
+      record::Property<&T::Memo>(),
+      Get<&P::PaymentMethod>("PaymentMethod"),
+      Let<&P::SetPaymentMethod>("PaymentMethod"),
+      Let<&P::SetCustomer>("Customer"),
+      Get<&P::Customer>("Customer"),
+      record::Get<&T::Total>(),
+      record::Let<&T::Total>(),
+      Get<&P::DepositToAccount>("DepositToAccount"),
+      Let<&P::SetDepositToAccount>("DepositToAccount"),
+      Get<&P::UnusedPayment>("UnusedPayment"),
+      Get<&P::UnusedCredit>("UnusedCredit"),
+      record::Let<&T::IsAutoApply>(),
+      Get<&P::AppliedToTxns>("AppliedToTxns"),
+      record::members::Validate,
+  });
+  return &table;
+}
+
+}  // namespace pellamor

@@ -1,0 +1,58 @@
+// The company's customer payments: a transaction collection of
+// ReceivePayment records with the queries of the banking collections
+// (BankingCollection) and no Void. Members join without keys, but for a
+// payment whose CollectionKey (its TxnID once read) names it; a commit of
+// all members first keys each by its position, and a payment re-read from
+// the commit's answer by its TxnID (CommitKeys::PositionsThenTxnID). The
+// product's refusal of an add reaches the payment's Errors unchanged on the
+// field "Fenwold: ". The reference-number range query writes IncludeLineItems
+// before PaidStatus, as the product's clients of payments have it.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "pellamor/transactions/BankingCollections.h"
+#include "pellamor/transactions/ReceivePayment.h"
+#include "platform/automation/Export.h"
+
+namespace pellamor {
+
+class PELLAMOR_API ReceivePayments : public BankingCollection {
+public:
+  ReceivePayments();
+
+  automation::Ref<ReceivePayment> Item(const automation::Variant& vntIndexKey) const {
+    return TransactionCollection::Item(vntIndexKey).As<ReceivePayment>();
+  }
+  // A New payment after the members, without a key, its A/R account the
+  // company's default; master collection only (0x800403FD). The setters run
+  // in this order: Customer (when not empty), DepositToAccount,
+  // PaymentMethod, RefNumber, TxnDate (when not 0: else today), Memo, Total,
+  // IsAutoApply. A setter that raises ends Add with nothing added.
+  automation::Ref<ReceivePayment> Add(std::optional<std::string> Customer = {},
+                                      std::optional<std::string> RefNumber = {},
+                                      std::optional<automation::Date> TxnDate = {},
+                                      std::optional<std::string> DepositToAccount = {},
+                                      std::optional<std::string> PaymentMethod = {},
+                                      std::optional<std::string> Memo = {},
+                                      std::optional<automation::Currency> Total = {},
+                                      std::optional<bool> IsAutoApply = {});
+  // As the banking collections' query, with IncludeLineItems written before PaidStatus.
+  int32_t GetByRefNumber(const std::string& FromRefNumber, const std::string& ToRefNumber,
+                         std::optional<bool> IncludeLineItems = {}, std::optional<int32_t> MaxReturned = {},
+                         std::optional<fwEnumPaidStatus> PaidStatus = {}, std::optional<std::string> sMDBPath = {});
+  // The payments of the TxnIDs, from the array's lower bound to its upper,
+  // with their applied-to transactions unless IncludeLineItems is False; a
+  // refusal is entered in Errors and the members stay. Empty.
+  automation::Variant GetMultiple(const automation::BoundedArray<std::string>& TxnIds,
+                                  std::optional<bool> IncludeLineItems = {}, std::optional<std::string> sMDBPath = {});
+  automation::Ref<ReceivePayment> GetByTxnID(const std::string& TxnId, std::optional<bool> IncludeLineItems = {},
+                                             std::optional<std::string> sMDBPath = {}) {
+    return TransactionCollection::GetByTxnID(TxnId, IncludeLineItems, sMDBPath).As<ReceivePayment>();
+  }
+
+  const automation::MemberTable* Members() const noexcept override;
+};
+
+}  // namespace pellamor
