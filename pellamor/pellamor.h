@@ -81,6 +81,10 @@
 #include "pellamor/transactions/SalesReceipts.h"
 #include "pellamor/transactions/CreditMemo.h"
 #include "pellamor/transactions/CreditMemos.h"
+#include "pellamor/transactions/Estimate.h"
+#include "pellamor/transactions/Estimates.h"
+#include "pellamor/transactions/SalesOrder.h"
+#include "pellamor/transactions/SalesOrders.h"
 
 // ---- Reports ----
 #include "pellamor/reports/Report.h"

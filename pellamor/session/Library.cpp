@@ -43,6 +43,8 @@
 #include "pellamor/transactions/InventoryAdjustments.h"
 #include "pellamor/transactions/SalesReceipts.h"
 #include "pellamor/transactions/CreditMemos.h"
+#include "pellamor/transactions/Estimates.h"
+#include "pellamor/transactions/SalesOrders.h"
 #include "pellamor/reports/Report.h"
 #include "platform/automation/ClassRegistry.h"
 
@@ -116,6 +118,8 @@ const bool kClassesRegistered = [] {
   automation::RegisterClass("Pellamorfw.VendorCredits", &automation::Create<VendorCredits>);
   automation::RegisterClass("Pellamorfw.SalesReceipts", &automation::Create<SalesReceipts>);
   automation::RegisterClass("Pellamorfw.CreditMemos", &automation::Create<CreditMemos>);
+  automation::RegisterClass("Pellamorfw.Estimates", &automation::Create<Estimates>);
+  automation::RegisterClass("Pellamorfw.SalesOrders", &automation::Create<SalesOrders>);
   return true;
 }();
 
@@ -155,6 +159,8 @@ const bool kCompanyCollectionsProvided = [] {
   ProvideMasterCollection<InventoryAdjustments>(CompanyCollection::InventoryAdjustments);
   ProvideMasterCollection<SalesReceipts>(CompanyCollection::SalesReceipts);
   ProvideMasterCollection<CreditMemos>(CompanyCollection::CreditMemos);
+  ProvideMasterCollection<Estimates>(CompanyCollection::Estimates);
+  ProvideMasterCollection<SalesOrders>(CompanyCollection::SalesOrders);
   return true;
 }();
 

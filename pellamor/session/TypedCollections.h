@@ -41,6 +41,8 @@
 #include "pellamor/transactions/InventoryAdjustments.h"
 #include "pellamor/transactions/SalesReceipts.h"
 #include "pellamor/transactions/CreditMemos.h"
+#include "pellamor/transactions/Estimates.h"
+#include "pellamor/transactions/SalesOrders.h"
 #include "platform/automation/Export.h"
 #include "platform/automation/Object.h"
 
@@ -131,6 +133,8 @@ public:
     return Get<pellamor::SalesReceipts>(C::SalesReceipts);
   }
   automation::Ref<pellamor::CreditMemos> CreditMemos() const { return Get<pellamor::CreditMemos>(C::CreditMemos); }
+  automation::Ref<pellamor::Estimates> Estimates() const { return Get<pellamor::Estimates>(C::Estimates); }
+  automation::Ref<pellamor::SalesOrders> SalesOrders() const { return Get<pellamor::SalesOrders>(C::SalesOrders); }
 
 private:
   using C = CompanyCollection;

@@ -65,6 +65,8 @@ const struct {
     {C::InventoryAdjustments, &Typed<&View::InventoryAdjustments>},
     {C::SalesReceipts, &Typed<&View::SalesReceipts>},
     {C::CreditMemos, &Typed<&View::CreditMemos>},
+    {C::Estimates, &Typed<&View::Estimates>},
+    {C::SalesOrders, &Typed<&View::SalesOrders>},
 };
 
 class TypedCollectionsTest : public test_support::ConnectionTest {
