@@ -2,6 +2,7 @@
 
 #include "pellamor/base/Address.h"
 #include "pellamor/core/pmErrors.h"
+#include "pellamor/transactions/SalesMembers.h"
 #include "platform/automation/Dispatch.h"
 
 namespace pellamor {
@@ -68,35 +69,19 @@ Ref<SalesReceipt> SalesReceipts::Add(
 
 const automation::MemberTable* SalesReceipts::Members() const noexcept {
   using namespace automation;
+  namespace m = sales_members;
   using T = TransactionCollection;
-  using S = SalesCollection;
-  using C = SalesReceipts;
   static const MemberTable table("SalesReceipts", {
-      Get<&T::IncludeDataExtensions>("IncludeDataExtensions"),
-      Let<&T::SetIncludeDataExtensions>("IncludeDataExtensions"),
-      Get<&T::Errors>("Errors"),
-      Get<&T::ItemExists>("ItemExists"),
-      Default(Method<&C::Item>("Item")),
-      Get<&T::Count>("Count"),
-      EnumeratorMember(Get<&T::NewEnum>("NewEnum")),
-      Method<&T::Remove>("Remove"),
-      Method<&T::Clear>("Clear"),
-      Method<&C::Add>("Add"),
-      Method<&T::Delete>("Delete"),
-      Method<&T::Void>("Void"),
-      Method<&S::GetByDateMacro>("GetByDateMacro"),
-      Method<&S::GetByDateSpan>("GetByDateSpan"),
-      Method<&S::GetByEntity>("GetByEntity"),
-      Method<&S::GetByAccount>("GetByAccount"),
-      Method<&S::GetByRefNumber>("GetByRefNumber"),
-      Method<&S::GetByRefNumberMatch>("GetByRefNumberMatch"),
-      Method<&S::GetAll>("GetAll"),
-      Method<&S::GetMultiple>("GetMultiple"),
-      Method<&C::GetByTxnID>("GetByTxnID"),
-      Method<&S::GetBySingleEntity>("GetBySingleEntity"),
-      Method<&S::GetBySingleAccount>("GetBySingleAccount"),
-      Method<&T::Commit2>("Commit2"),
-      Method<&T::Commit>("Commit"),
+      m::IncludeDataExtensions,
+      m::Membership,
+      Method<&SalesReceipts::Add>("Add"),
+      m::DeleteAndVoid,
+      m::DatedQueries,
+      m::NamedQueries,
+      Method<&SalesCollection::GetMultiple>("GetMultiple"),
+      m::GetByTxnID,
+      m::SingleNameQueries,
+      m::Commits,
       MemberLine(T::SaveFileMembers()),
       Method<&T::Validate>("Validate"),
   });

@@ -24,6 +24,8 @@
 #include "pellamor/transactions/JournalEntries.h"
 #include "pellamor/transactions/SalesTaxPaymentChecks.h"
 #include "pellamor/transactions/VendorCollections.h"
+#include "pellamor/transactions/SalesReceipts.h"
+#include "pellamor/transactions/CreditMemos.h"
 #include "platform/automation/ClassRegistry.h"
 #include "platform/xml/Dom.h"
 #include "tests/pellamor/core/CoreTestSupport.h"
@@ -97,6 +99,8 @@ private:
     ProvideMasterCollection<VendorCredits>(CompanyCollection::VendorCredits);
     ProvideMasterCollection<Invoices>(CompanyCollection::Invoices);
     ProvideCollectionMadeOnFirstUse<SalesTaxPaymentChecks>(CompanyCollection::SalesTaxPaymentChecks);
+    ProvideMasterCollection<SalesReceipts>(CompanyCollection::SalesReceipts);
+    ProvideMasterCollection<CreditMemos>(CompanyCollection::CreditMemos);
     // The lines' custom fields take their types from the company's definitions.
     automation::RegisterClass("Pellamorfw.DataExtensionDefinitions", &automation::Create<DataExtensionDefinitions>);
     return automation::New<Company>();
