@@ -2,6 +2,7 @@
 
 #include "pellamor/core/VersionGates.h"
 #include "pellamor/transactions/SalesFields.h"
+#include "pellamor/transactions/SalesMembers.h"
 #include "platform/automation/Dispatch.h"
 
 namespace pellamor {
@@ -103,31 +104,15 @@ Estimate::Estimate() : SalesTransaction(kType, record::TablesOf<SalesTransaction
 
 const automation::MemberTable* Estimate::Members() const noexcept {
   using namespace automation;
+  namespace m = sales_members;
   using E = Estimate;
   static const MemberTable table("Estimate", {
-      Get<&E::Template>("Template"),
-      Let<&E::SetTemplate>("Template"),
-      Get<&E::ApplicationFields>("ApplicationFields"),
-      Method<&E::SaveDataExtensions>("SaveDataExtensions"),
+      m::Template,
+      m::ApplicationFields,
+      m::SaveDataExtensions,
       Let<&E::SetCollectionKey>("CollectionKey"),
       record::members::CollectionKey,
-      Get<&E::ObjectState>("ObjectState"),
-      record::members::ObjectType,
-      record::members::Errors,
-      record::members::UserData,
-      Get<&E::TxnId>("TxnId"),
-      record::members::TimeCreated,
-      record::members::TimeModified,
-      record::members::EditSequence,
-      Let<&E::SetTxnDate>("TxnDate"),
-      Get<&E::TxnDate>("TxnDate"),
-      Get<&E::ItemLines>("ItemLines"),
-      Let<&E::SetRefNumber>("RefNumber"),
-      Default(Get<&E::RefNumber>("RefNumber")),
-      Let<&E::SetFOB>("FOB"),
-      Get<&E::FOB>("FOB"),
-      Let<&E::SetMemo>("Memo"),
-      Get<&E::Memo>("Memo"),
+      m::State,
       Get<&E::Class>("Class"),
       Let<&E::SetClass>("Class"),
       Get<&E::Terms>("Terms"),
@@ -137,16 +122,8 @@ const automation::MemberTable* Estimate::Members() const noexcept {
       Get<&E::IsToBePrinted>("IsToBePrinted"),
       Let<&E::SetCustomer>("Customer"),
       Get<&E::Customer>("Customer"),
-      Let<&E::SetSalesRep>("SalesRep"),
-      Get<&E::SalesRep>("SalesRep"),
-      Let<&E::SetSalesTaxItem>("SalesTaxItem"),
-      Get<&E::SalesTaxItem>("SalesTaxItem"),
-      Let<&E::SetCustomerMessage>("CustomerMessage"),
-      Get<&E::CustomerMessage>("CustomerMessage"),
-      Let<&E::SetSalesTaxCode>("SalesTaxCode"),
-      Get<&E::SalesTaxCode>("SalesTaxCode"),
-      Let<&E::SetPONumber>("PONumber"),
-      Get<&E::PONumber>("PONumber"),
+      m::SalesRepToTaxCode,
+      m::PONumber,
       Let<&E::SetDueDate>("DueDate"),
       Get<&E::DueDate>("DueDate"),
       Get<&E::Subtotal>("Subtotal"),

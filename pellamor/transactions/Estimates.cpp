@@ -2,6 +2,7 @@
 
 #include "pellamor/base/Address.h"
 #include "pellamor/core/pmErrors.h"
+#include "pellamor/transactions/SalesMembers.h"
 #include "platform/automation/Dispatch.h"
 
 namespace pellamor {
@@ -55,35 +56,19 @@ Ref<Estimate> Estimates::Add(std::optional<std::string> Customer, std::optional<
 
 const automation::MemberTable* Estimates::Members() const noexcept {
   using namespace automation;
+  namespace m = sales_members;
   using T = TransactionCollection;
-  using S = SalesCollection;
-  using C = Estimates;
   static const MemberTable table("Estimates", {
-      Get<&T::IncludeDataExtensions>("IncludeDataExtensions"),
-      Let<&T::SetIncludeDataExtensions>("IncludeDataExtensions"),
-      Get<&T::Errors>("Errors"),
-      Get<&T::ItemExists>("ItemExists"),
-      Default(Method<&C::Item>("Item")),
-      Get<&T::Count>("Count"),
-      EnumeratorMember(Get<&T::NewEnum>("NewEnum")),
-      Method<&T::Remove>("Remove"),
-      Method<&T::Clear>("Clear"),
-      Method<&C::Add>("Add"),
+      m::IncludeDataExtensions,
+      m::Membership,
+      Method<&Estimates::Add>("Add"),
       Method<&T::Delete>("Delete"),
-      Get<&S::IncludeLinkedTxns>("IncludeLinkedTxns"),
-      Let<&S::SetIncludeLinkedTxns>("IncludeLinkedTxns"),
-      Method<&S::GetByDateMacro>("GetByDateMacro"),
-      Method<&S::GetByDateSpan>("GetByDateSpan"),
-      Method<&S::GetByEntity>("GetByEntity"),
-      Method<&S::GetByAccount>("GetByAccount"),
-      Method<&S::GetByRefNumber>("GetByRefNumber"),
-      Method<&S::GetByRefNumberMatch>("GetByRefNumberMatch"),
-      Method<&S::GetAll>("GetAll"),
-      Method<&C::GetByTxnID>("GetByTxnID"),
-      Method<&S::GetBySingleEntity>("GetBySingleEntity"),
-      Method<&S::GetBySingleAccount>("GetBySingleAccount"),
-      Method<&T::Commit2>("Commit2"),
-      Method<&T::Commit>("Commit"),
+      m::IncludeLinkedTxns,
+      m::DatedQueries,
+      m::NamedQueries,
+      m::GetByTxnID,
+      m::SingleNameQueries,
+      m::Commits,
       MemberLine(T::SaveFileMembers()),
       Method<&T::Validate>("Validate"),
   });

@@ -2,6 +2,7 @@
 
 #include "pellamor/core/VersionGates.h"
 #include "pellamor/transactions/SalesFields.h"
+#include "pellamor/transactions/SalesMembers.h"
 #include "platform/automation/Dispatch.h"
 
 namespace pellamor {
@@ -106,15 +107,17 @@ struct SalesOrderTable : SalesFields {
 SalesOrder::SalesOrder()
     : SalesTransaction(kType, record::TablesOf<SalesTransaction, SalesOrderTable>(), kSalesOrderTraits) {}
 
+// The run from the state to the memo is the other types', but that the
+// number is no default member.
 const automation::MemberTable* SalesOrder::Members() const noexcept {
   using namespace automation;
+  namespace m = sales_members;
   using O = SalesOrder;
   static const MemberTable table("SalesOrder", {
-      Get<&O::Template>("Template"),
-      Let<&O::SetTemplate>("Template"),
-      Get<&O::CustomFields>("CustomFields"),
-      Get<&O::ApplicationFields>("ApplicationFields"),
-      Method<&O::SaveDataExtensions>("SaveDataExtensions"),
+      m::Template,
+      m::CustomFields,
+      m::ApplicationFields,
+      m::SaveDataExtensions,
       Let<&O::SetCollectionKey>("CollectionKey"),
       record::members::CollectionKey,
       Get<&O::ObjectState>("ObjectState"),
@@ -122,9 +125,7 @@ const automation::MemberTable* SalesOrder::Members() const noexcept {
       record::members::Errors,
       record::members::UserData,
       Get<&O::TxnId>("TxnId"),
-      record::members::TimeCreated,
-      record::members::TimeModified,
-      record::members::EditSequence,
+      record::members::Times,
       Let<&O::SetTxnDate>("TxnDate"),
       Get<&O::TxnDate>("TxnDate"),
       Get<&O::ItemLines>("ItemLines"),
@@ -138,36 +139,16 @@ const automation::MemberTable* SalesOrder::Members() const noexcept {
       Let<&O::SetClass>("Class"),
       Get<&O::Terms>("Terms"),
       Let<&O::SetTerms>("Terms"),
-      Get<&O::BillTo>("BillTo"),
-      Get<&O::ShipTo>("ShipTo"),
+      m::Addresses,
       Let<&O::SetIsFullyInvoiced>("IsFullyInvoiced"),
       Get<&O::IsFullyInvoiced>("IsFullyInvoiced"),
       Let<&O::SetIsManuallyClosed>("IsManuallyClosed"),
       Get<&O::IsManuallyClosed>("IsManuallyClosed"),
       Get<&O::IsFinanceCharge>("IsFinanceCharge"),
-      Let<&O::SetIsToBePrinted>("IsToBePrinted"),
-      Get<&O::IsToBePrinted>("IsToBePrinted"),
-      Let<&O::SetShipMethod>("ShipMethod"),
-      Get<&O::ShipMethod>("ShipMethod"),
-      Let<&O::SetCustomer>("Customer"),
-      Get<&O::Customer>("Customer"),
-      Let<&O::SetSalesRep>("SalesRep"),
-      Get<&O::SalesRep>("SalesRep"),
-      Let<&O::SetSalesTaxItem>("SalesTaxItem"),
-      Get<&O::SalesTaxItem>("SalesTaxItem"),
-      Let<&O::SetCustomerMessage>("CustomerMessage"),
-      Get<&O::CustomerMessage>("CustomerMessage"),
-      Let<&O::SetSalesTaxCode>("SalesTaxCode"),
-      Get<&O::SalesTaxCode>("SalesTaxCode"),
-      Let<&O::SetPONumber>("PONumber"),
-      Get<&O::PONumber>("PONumber"),
-      Let<&O::SetDueDate>("DueDate"),
-      Get<&O::DueDate>("DueDate"),
-      Let<&O::SetShipDate>("ShipDate"),
-      Get<&O::ShipDate>("ShipDate"),
-      Get<&O::Subtotal>("Subtotal"),
-      Get<&O::SalesTaxPercentage>("SalesTaxPercentage"),
-      Get<&O::SalesTaxTotal>("SalesTaxTotal"),
+      m::PrintingToCustomer,
+      m::SalesRepToTaxCode,
+      m::PONumber,
+      m::DatesToTax,
       Get<&O::LinkedTxns>("LinkedTxns"),
       Get<&O::Total>("TotalAmount"),
       record::members::Validate,

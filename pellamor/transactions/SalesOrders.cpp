@@ -2,6 +2,7 @@
 
 #include "pellamor/base/Address.h"
 #include "pellamor/core/pmErrors.h"
+#include "pellamor/transactions/SalesMembers.h"
 #include "platform/automation/Dispatch.h"
 
 namespace pellamor {
@@ -62,40 +63,25 @@ Ref<SalesOrder> SalesOrders::Add(
 
 const automation::MemberTable* SalesOrders::Members() const noexcept {
   using namespace automation;
+  namespace m = sales_members;
   using T = TransactionCollection;
   using S = SalesCollection;
   using C = SalesOrders;
   static const MemberTable table("SalesOrders", {
       Let<&C::SetAutoGenerateSONumbers>("AutoGenerateSONumbers"),
       Get<&C::AutoGenerateSONumbers>("AutoGenerateSONumbers"),
-      Get<&T::IncludeDataExtensions>("IncludeDataExtensions"),
-      Let<&T::SetIncludeDataExtensions>("IncludeDataExtensions"),
-      Get<&T::Errors>("Errors"),
-      Get<&T::ItemExists>("ItemExists"),
-      Default(Method<&C::Item>("Item")),
-      Get<&T::Count>("Count"),
-      EnumeratorMember(Get<&T::NewEnum>("NewEnum")),
-      Method<&T::Remove>("Remove"),
-      Method<&T::Clear>("Clear"),
+      m::IncludeDataExtensions,
+      m::Membership,
       Method<&C::Add>("Add"),
-      Method<&T::Delete>("Delete"),
-      Method<&T::Void>("Void"),
-      Get<&S::IncludeLinkedTxns>("IncludeLinkedTxns"),
-      Let<&S::SetIncludeLinkedTxns>("IncludeLinkedTxns"),
-      Method<&S::GetByDateMacro>("GetByDateMacro"),
-      Method<&S::GetByDateSpan>("GetByDateSpan"),
+      m::DeleteAndVoid,
+      m::IncludeLinkedTxns,
+      m::DatedQueries,
       Method<&S::GetByEntityV>("GetByEntityV"),
-      Method<&S::GetByEntity>("GetByEntity"),
-      Method<&S::GetByAccount>("GetByAccount"),
-      Method<&S::GetByRefNumber>("GetByRefNumber"),
-      Method<&S::GetByRefNumberMatch>("GetByRefNumberMatch"),
-      Method<&S::GetAll>("GetAll"),
+      m::NamedQueries,
       Method<&S::GetMultiple>("GetMultiple"),
-      Method<&C::GetByTxnID>("GetByTxnID"),
-      Method<&S::GetBySingleEntity>("GetBySingleEntity"),
-      Method<&S::GetBySingleAccount>("GetBySingleAccount"),
-      Method<&T::Commit2>("Commit2"),
-      Method<&T::Commit>("Commit"),
+      m::GetByTxnID,
+      m::SingleNameQueries,
+      m::Commits,
       MemberLine(T::SaveFileMembers()),
       Method<&T::Validate>("Validate"),
   });
