@@ -9,14 +9,12 @@ namespace pellamor {
 
 namespace {
 
-// The template is the form the estimate prints on, not an edit of it.
-constexpr SalesSetterRule kEstimateUngated[] = {{"Template", SetterRule::Plain()}};
-
+// The template takes the gate as every other setter: a changed template is
+// an edit the product must be sent.
 constexpr SalesTraits kEstimateTraits{
     .master = CompanyCollection::Estimates,
     .raiser = "Pellamor:Estimate",
     .gate = SetterRule::Gated(FwXML(3)),
-    .ungated = kEstimateUngated,
     .takesPreferences = false,
     .terms = SalesTerms::Due,
     .rollUp = SalesRollUp::AddressesAndLines,
