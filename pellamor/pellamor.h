@@ -85,6 +85,10 @@
 #include "pellamor/transactions/PurchaseOrders.h"
 #include "pellamor/transactions/ReceivePayment.h"
 #include "pellamor/transactions/ReceivePayments.h"
+#include "pellamor/transactions/Estimate.h"
+#include "pellamor/transactions/Estimates.h"
+#include "pellamor/transactions/SalesOrder.h"
+#include "pellamor/transactions/SalesOrders.h"
 
 // ---- Reports ----
 #include "pellamor/reports/Report.h"

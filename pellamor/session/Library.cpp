@@ -45,6 +45,8 @@
 #include "pellamor/transactions/SalesReceipts.h"
 #include "pellamor/transactions/CreditMemos.h"
 #include "pellamor/transactions/PurchaseOrders.h"
+#include "pellamor/transactions/Estimates.h"
+#include "pellamor/transactions/SalesOrders.h"
 #include "pellamor/reports/Report.h"
 #include "platform/automation/ClassRegistry.h"
 
@@ -121,6 +123,8 @@ const bool kClassesRegistered = [] {
   automation::RegisterClass("Pellamorfw.ItemReceipts", &automation::Create<ItemReceipts>);
   automation::RegisterClass("Pellamorfw.PurchaseOrders", &automation::Create<PurchaseOrders>);
   automation::RegisterClass("Pellamorfw.ReceivePayments", &automation::Create<ReceivePayments>);
+  automation::RegisterClass("Pellamorfw.Estimates", &automation::Create<Estimates>);
+  automation::RegisterClass("Pellamorfw.SalesOrders", &automation::Create<SalesOrders>);
   return true;
 }();
 
@@ -163,6 +167,8 @@ const bool kCompanyCollectionsProvided = [] {
   ProvideMasterCollection<ItemReceipts>(CompanyCollection::ItemReceipts);
   ProvideMasterCollection<PurchaseOrders>(CompanyCollection::PurchaseOrders);
   ProvideMasterCollection<ReceivePayments>(CompanyCollection::ReceivePayments);
+  ProvideMasterCollection<Estimates>(CompanyCollection::Estimates);
+  ProvideMasterCollection<SalesOrders>(CompanyCollection::SalesOrders);
   return true;
 }();
 

@@ -43,6 +43,8 @@
 #include "pellamor/transactions/SalesReceipts.h"
 #include "pellamor/transactions/CreditMemos.h"
 #include "pellamor/transactions/PurchaseOrders.h"
+#include "pellamor/transactions/Estimates.h"
+#include "pellamor/transactions/SalesOrders.h"
 #include "platform/automation/Export.h"
 #include "platform/automation/Object.h"
 
@@ -142,6 +144,8 @@ public:
   automation::Ref<pellamor::ReceivePayments> ReceivePayments() const {
     return Get<pellamor::ReceivePayments>(C::ReceivePayments);
   }
+  automation::Ref<pellamor::Estimates> Estimates() const { return Get<pellamor::Estimates>(C::Estimates); }
+  automation::Ref<pellamor::SalesOrders> SalesOrders() const { return Get<pellamor::SalesOrders>(C::SalesOrders); }
 
 private:
   using C = CompanyCollection;

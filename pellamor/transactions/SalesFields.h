@@ -78,6 +78,11 @@ struct SalesFields : record::Table<SalesTransaction> {
   static constexpr Field IsToBePrinted = Field::Property(Keys::IsToBePrinted, &S::isToBePrinted_, SetterRule::Plain());
   static constexpr Field DueDate = Field::Property(Keys::DueDate, &S::dueDate_, SetterRule::Plain());
   static constexpr Field ShipDate = Field::Property(Keys::ShipDate, &S::shipDate_, SetterRule::Plain());
+  static constexpr Field IsActive = Field::Property(Keys::IsActive, &S::isActive_, SetterRule::Plain());
+  static constexpr Field IsManuallyClosed =
+      Field::Property(Keys::IsManuallyClosed, &S::isManuallyClosed_, SetterRule::Plain());
+  static constexpr Field IsFullyInvoiced =
+      Field::Property(Keys::IsFullyInvoiced, &S::isFullyInvoiced_, SetterRule::Plain());
   static constexpr Field IsFinanceCharge = Field::Value("IsFinanceCharge", &S::isFinanceCharge_);
   static constexpr Field IsPaid = Field::Value("IsPaid", &S::isPaid_);
   static constexpr Field Subtotal = Field::Value("Subtotal", &S::subtotal_);

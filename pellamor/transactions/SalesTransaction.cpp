@@ -155,6 +155,9 @@ void SalesTransaction::SetIsPending(bool value) { Store(T::IsPending, value); }
 void SalesTransaction::SetIsToBePrinted(bool value) { Store(T::IsToBePrinted, value); }
 void SalesTransaction::SetDueDate(automation::Date value) { Store(T::DueDate, value); }
 void SalesTransaction::SetShipDate(automation::Date value) { Store(T::ShipDate, value); }
+void SalesTransaction::SetIsActive(bool value) { Store(T::IsActive, value); }
+void SalesTransaction::SetIsManuallyClosed(bool value) { Store(T::IsManuallyClosed, value); }
+void SalesTransaction::SetIsFullyInvoiced(bool value) { Store(T::IsFullyInvoiced, value); }
 
 bool SalesTransaction::IsPaid() const {
   RequireVersion(FwXML(2));
@@ -291,6 +294,7 @@ void SalesTransaction::UpdateTotals() {
     if (const Ref<pmTerm> terms = record::RefOf(*this, T::Terms).Object().As<pmTerm>())
       suggestedDiscountAmount_ = automation::TimesInDouble(subtotal_, terms->DiscountPercent().ToDouble() / 100);
   balanceRemaining_ = subtotal_ - appliedAmount_;
+  if (traits_.computesTotal) total_ = subtotal_ + salesTaxTotal_;
 }
 
 void SalesTransaction::Refresh() {
@@ -319,6 +323,10 @@ Currency SalesTransaction::SalesTaxPercentage() {
 Currency SalesTransaction::SalesTaxTotal() {
   Refresh();
   return salesTaxTotal_;
+}
+Currency SalesTransaction::Total() {
+  Refresh();
+  return total_;
 }
 Currency SalesTransaction::BalanceRemaining() {
   Refresh();

@@ -113,6 +113,10 @@ struct SalesTraits {
   SalesCustomFields customFields = SalesCustomFields::ApplicationOnly;
   // CollectionKey gives the TxnID while no key is stored (credit memos).
   bool keyFallsBackToTxnId = false;
+  // Total is the subtotal and the sales tax whenever the amounts are
+  // computed (estimates, sales orders); otherwise it is what the product
+  // answered.
+  bool computesTotal = false;
 };
 
 // The public events of a sales type, raised from its lines' events as its
@@ -162,6 +166,14 @@ public:
   void SetDueDate(automation::Date value);
   automation::Date ShipDate() const noexcept { return shipDate_; }
   void SetShipDate(automation::Date value);
+  // An estimate's; a new estimate is active.
+  bool IsActive() const noexcept { return isActive_; }
+  void SetIsActive(bool value);
+  // A sales order's: closed by hand, and fully invoiced as the product says.
+  bool IsManuallyClosed() const noexcept { return isManuallyClosed_; }
+  void SetIsManuallyClosed(bool value);
+  bool IsFullyInvoiced() const noexcept { return isFullyInvoiced_; }
+  void SetIsFullyInvoiced(bool value);
   // Needs fwXML 2.0 (0x800403ED below it).
   bool IsPaid() const;
   bool IsFinanceCharge() const noexcept { return isFinanceCharge_; }
@@ -217,8 +229,8 @@ public:
   automation::Currency BalanceRemaining();
   automation::Currency SuggestedDiscountAmount();
   automation::Date SuggestedDiscountDate() const noexcept { return suggestedDiscountDate_; }
-  // What the product answered; never computed.
-  automation::Currency Total() const noexcept { return total_; }
+  // What the product answered, or computed where the type's row says so.
+  automation::Currency Total();
   automation::Currency CreditRemaining() const noexcept { return creditRemaining_; }
   // What the product's non-US editions answer; 0 otherwise.
   automation::Currency GSTTaxTotal() const noexcept { return tax1Total_; }
@@ -299,6 +311,9 @@ private:
   bool isToBePrinted_ = false;
   bool isPaid_ = false;
   bool isFinanceCharge_ = false;
+  bool isActive_ = false;
+  bool isManuallyClosed_ = false;
+  bool isFullyInvoiced_ = false;
   automation::Date dueDate_;
   automation::Date shipDate_;
   automation::Date suggestedDiscountDate_;

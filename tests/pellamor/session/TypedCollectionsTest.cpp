@@ -68,6 +68,8 @@ const struct {
     {C::ItemReceipts, &Typed<&View::ItemReceipts>},
     {C::PurchaseOrders, &Typed<&View::PurchaseOrders>},
     {C::ReceivePayments, &Typed<&View::ReceivePayments>},
+    {C::Estimates, &Typed<&View::Estimates>},
+    {C::SalesOrders, &Typed<&View::SalesOrders>},
 };
 
 class TypedCollectionsTest : public test_support::ConnectionTest {

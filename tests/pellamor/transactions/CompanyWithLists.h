@@ -27,6 +27,8 @@
 #include "pellamor/transactions/VendorCollections.h"
 #include "pellamor/transactions/SalesReceipts.h"
 #include "pellamor/transactions/CreditMemos.h"
+#include "pellamor/transactions/Estimates.h"
+#include "pellamor/transactions/SalesOrders.h"
 #include "platform/automation/ClassRegistry.h"
 #include "platform/xml/Dom.h"
 #include "tests/pellamor/core/CoreTestSupport.h"
@@ -121,6 +123,8 @@ private:
     ProvideCollectionMadeOnFirstUse<SalesTaxPaymentChecks>(CompanyCollection::SalesTaxPaymentChecks);
     ProvideMasterCollection<SalesReceipts>(CompanyCollection::SalesReceipts);
     ProvideMasterCollection<CreditMemos>(CompanyCollection::CreditMemos);
+    ProvideMasterCollection<Estimates>(CompanyCollection::Estimates);
+    ProvideMasterCollection<SalesOrders>(CompanyCollection::SalesOrders);
     // The lines' custom fields take their types from the company's definitions.
     automation::RegisterClass("Pellamorfw.DataExtensionDefinitions", &automation::Create<DataExtensionDefinitions>);
     return automation::New<Company>();

@@ -1,9 +1,10 @@
 // How the sales types differ, run over each one built (invoice, sales
-// receipt, credit memo): the gate of a loaded record and the setter that
-// passes it, the preferences a new record takes, what the customer's terms
-// decide, which changes make a Clean record Dirty, the error of a missing
-// customer, the lines validation keeps, how a line learns that the header
-// already charges its tax item, and which line warnings reach the events.
+// receipt, credit memo, estimate, sales order): the gate of a loaded record
+// and the setter that passes it, the preferences a new record takes, what
+// the customer's terms decide, which changes make a Clean record Dirty, the
+// error of a missing customer, the lines validation keeps, how a line learns
+// that the header already charges its tax item, and which line warnings
+// reach the events.
 // Each row gives the type's values; what a test expects is read from them.
 #include <gtest/gtest.h>
 
@@ -19,7 +20,9 @@
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/lists/Terms.h"
 #include "pellamor/transactions/CreditMemo.h"
+#include "pellamor/transactions/Estimate.h"
 #include "pellamor/transactions/Invoice.h"
+#include "pellamor/transactions/SalesOrder.h"
 #include "pellamor/transactions/SalesReceipt.h"
 #include "pellamor/transactions/txnItemLines.h"
 #include "platform/automation/Dispatch.h"
@@ -73,6 +76,10 @@ const Row kRows[] = {
      "DepositToAccount", false, false, false, false, false, errors::CustomerRequired},
     {"CreditMemo", &Make<CreditMemo>, &Read<CreditMemo>, &ExpectTablesConsistent<CreditMemo>, true, nullptr, false,
      true, false, true, false, errors::InvalidCustomer},
+    {"Estimate", &Make<Estimate>, &Read<Estimate>, &ExpectTablesConsistent<Estimate>, true, nullptr, false, true, true,
+     true, true, errors::InvalidCustomer},
+    {"SalesOrder", &Make<SalesOrder>, &Read<SalesOrder>, &ExpectTablesConsistent<SalesOrder>, true, nullptr, true, true,
+     true, true, true, errors::InvalidCustomer},
 };
 
 void PrintTo(const Row& row, std::ostream* out) { *out << row.type; }

@@ -1,7 +1,8 @@
 // What every transaction collection does alike, run over each one built
 // (journal entries, checks, credit-card charges and credits, bills, vendor
 // credits, item receipts, purchase orders, invoices, deposits, statement
-// charges, inventory adjustments, sales receipts, credit memos) against a
+// charges, inventory adjustments, sales receipts, credit memos, estimates,
+// sales orders, customer payments) against a
 // scripted processor: the lookup by TxnID, the statuses a list query enters,
 // Delete and Void, a commit that sent nothing, a commit of New members, the
 // version that custom fields need, and the save files. Each row gives the
@@ -35,6 +36,8 @@
 #include "pellamor/transactions/txnExpenseLines.h"
 #include "pellamor/transactions/SalesReceipts.h"
 #include "pellamor/transactions/CreditMemos.h"
+#include "pellamor/transactions/Estimates.h"
+#include "pellamor/transactions/SalesOrders.h"
 #include "platform/automation/ComError.h"
 #include "platform/automation/Dispatch.h"
 #include "tests/pellamor/core/CoreTestSupport.h"
@@ -129,6 +132,20 @@ Ref<ListRecord> AddCreditMemo(TransactionCollection& collection) {
   return memo;
 }
 
+Ref<ListRecord> AddEstimate(TransactionCollection& collection) {
+  const Ref<Estimate> estimate =
+      static_cast<Estimates&>(collection).Add("Dana Whitfield", "E-1", Date::FromParts(2024, 5, 6));
+  estimate->ItemLines()->Add({}, {}, "Consulting", {}, {}, {}, {});
+  return estimate;
+}
+
+Ref<ListRecord> AddSalesOrder(TransactionCollection& collection) {
+  const Ref<SalesOrder> order =
+      static_cast<SalesOrders&>(collection).Add("Dana Whitfield", "SO-1", Date::FromParts(2024, 5, 6));
+  order->ItemLines()->Add({}, {}, "Consulting", {}, {}, {}, {});
+  return order;
+}
+
 // A charge for no customer, which the product is told to take as it is.
 Ref<ListRecord> AddStatementCharge(TransactionCollection& collection) {
   return static_cast<StatementCharges&>(collection).Add("Accounts Receivable", {}, "SC-1", {}, {}, {},
@@ -218,6 +235,13 @@ constexpr const char* kSalesReceipt =
 constexpr const char* kCreditMemo =
     "<CustomerRef><FullName>Dana Whitfield</FullName></CustomerRef><CreditMemoLineRet><TxnLineID>L-1</TxnLineID>"
     "<Desc>Consulting</Desc><Amount>5.00</Amount></CreditMemoLineRet>";
+// An estimate's and a sales order's customer, then one line.
+constexpr const char* kEstimate =
+    "<CustomerRef><FullName>Dana Whitfield</FullName></CustomerRef><EstimateLineRet><TxnLineID>L-1</TxnLineID>"
+    "<Desc>Consulting</Desc><Amount>5.00</Amount></EstimateLineRet>";
+constexpr const char* kSalesOrder =
+    "<CustomerRef><FullName>Dana Whitfield</FullName></CustomerRef><SalesOrderLineRet><TxnLineID>L-1</TxnLineID>"
+    "<Desc>Consulting</Desc><Amount>5.00</Amount></SalesOrderLineRet>";
 
 // What a member's CollectionKey is after its commit: the key it was stored
 // under, its position, or the TxnID the product gave (a deposit's key is its
@@ -274,6 +298,10 @@ const Row kRows[] = {
      &AddCreditMemo, kCreditMemo},
     {"ReceivePayment", &Make<ReceivePayments>, TxnKeys::None, CommitKeys::PositionsThenTxnID, KeyAfterCommit::TxnID,
      true, true, false, &AddReceivePayment, kReceivePayment},
+    {"Estimate", &Make<Estimates>, TxnKeys::None, CommitKeys::Positions, KeyAfterCommit::Position, false, true, false,
+     &AddEstimate, kEstimate},
+    {"SalesOrder", &Make<SalesOrders>, TxnKeys::None, CommitKeys::Positions, KeyAfterCommit::Position, false, true,
+     true, &AddSalesOrder, kSalesOrder},
 };
 
 class TransactionCollectionsTest : public test_support::CompanyWithListsTest, public testing::WithParamInterface<Row> {
