@@ -67,12 +67,6 @@ protected:
   // The policy of a collection of the family holding records of class R:
   // members without a key, numbered by position at a commit of all, the
   // product's refusal on the field "Fenwold: ".
-  template <class R> static const std::string& TxnIdOf(const ListRecord& record) {
-    return static_cast<const R&>(record).TxnId();
-  }
-  template <class R> static void SetCollectionKeyOf(ListRecord& record, const std::string& key) {
-    static_cast<R&>(record).SetCollectionKey(key);
-  }
   template <class R> static constexpr TxnPolicy kFamilyPolicy{
       .type = R::kType,
       .txnIdOf = &TxnIdOf<R>,

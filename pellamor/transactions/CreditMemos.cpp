@@ -14,7 +14,7 @@ namespace {
 
 constexpr TxnPolicy kCreditMemoPolicy{
     .type = CreditMemo::kType,
-    .txnIdOf = &SalesCollection::TxnIdOf,
+    .txnIdOf = &TxnIdOf<SalesTransaction>,
     .refusals = {.field = "Fenwold: "},
     .keys = TxnKeys::TxnID,
     .commitKeys = CommitKeys::Stored,

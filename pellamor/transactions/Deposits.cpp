@@ -12,11 +12,9 @@ using automation::Ref;
 
 namespace {
 
-const std::string& TxnIdOf(const ListRecord& record) { return static_cast<const Deposit&>(record).TxnId(); }
-
 constexpr TxnPolicy kDeposits{
     .type = Deposit::kType,
-    .txnIdOf = &TxnIdOf,
+    .txnIdOf = &TxnIdOf<Deposit>,
     .refusals = {.field = "Fenwold: "},
 };
 

@@ -2,6 +2,7 @@
 
 #include "pellamor/base/Address.h"
 #include "pellamor/core/pmErrors.h"
+#include "pellamor/transactions/AddressArguments.h"
 #include "pellamor/transactions/SalesMembers.h"
 #include "platform/automation/Dispatch.h"
 
@@ -13,11 +14,11 @@ namespace {
 
 constexpr TxnPolicy kEstimatePolicy{
     .type = Estimate::kType,
-    .txnIdOf = &SalesCollection::TxnIdOf,
+    .txnIdOf = &TxnIdOf<SalesTransaction>,
     .refusals = {.field = "Fenwold: "},
     .keys = TxnKeys::None,
     .commitKeys = CommitKeys::Positions,
-    .setCollectionKey = &SalesCollection::SetCollectionKeyOf,
+    .setCollectionKey = &SetCollectionKeyOf<SalesTransaction>,
 };
 
 }  // namespace
@@ -40,8 +41,9 @@ Ref<Estimate> Estimates::Add(std::optional<std::string> Customer, std::optional<
   if (Given(Customer)) estimate->SetCustomer(*Customer);
   estimate->SetRefNumber(RefNumber.value_or(""));
   if (Given(TxnDate)) estimate->SetTxnDate(*TxnDate);
-  SetAddress(*estimate->BillTo(), BillAddressLine1, BillAddressLine2, BillAddressLine3, BillAddressCity,
-             BillAddressState, BillAddressPostalCode, BillAddressCountry);
+  AddressArguments{BillAddressLine1, BillAddressLine2, BillAddressLine3, BillAddressCity, BillAddressState,
+                   BillAddressPostalCode, BillAddressCountry}
+      .SetAll(*estimate->BillTo());
   estimate->SetClass(Class.value_or(""));
   estimate->SetCustomerMessage(CustomerMessage.value_or(""));
   estimate->SetDueDate(DueDate.value_or(automation::Date()));

@@ -10,20 +10,13 @@ using automation::Ref;
 
 namespace {
 
-const std::string& TxnIdOf(const ListRecord& record) {
-  return static_cast<const InventoryAdjustment&>(record).TxnId();
-}
-void SetCollectionKeyOf(ListRecord& record, const std::string& key) {
-  static_cast<InventoryAdjustment&>(record).SetCollectionKey(key);
-}
-
 constexpr TxnPolicy kInventoryAdjustments{
     .type = InventoryAdjustment::kType,
-    .txnIdOf = &TxnIdOf,
+    .txnIdOf = &TxnIdOf<InventoryAdjustment>,
     .refusals = {.field = "Fenwold: "},
     .keys = TxnKeys::None,
     .commitKeys = CommitKeys::PositionsThenTxnID,
-    .setCollectionKey = &SetCollectionKeyOf,
+    .setCollectionKey = &SetCollectionKeyOf<InventoryAdjustment>,
 };
 
 }  // namespace

@@ -1,9 +1,7 @@
 #include "pellamor/transactions/Invoices.h"
 
 #include "pellamor/base/Address.h"
-#include "pellamor/base/Company.h"
 #include "pellamor/core/LibraryErrors.h"
-#include "pellamor/core/SessionState.h"
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/core/xmlBldr.h"
 #include "pellamor/transactions/AddressArguments.h"
@@ -19,11 +17,11 @@ namespace {
 
 constexpr TxnPolicy kInvoicePolicy{
     .type = Invoice::kType,
-    .txnIdOf = &SalesCollection::TxnIdOf,
+    .txnIdOf = &TxnIdOf<SalesTransaction>,
     .refusals = {.field = "Fenwold: "},
     .keys = TxnKeys::None,
     .commitKeys = CommitKeys::Positions,
-    .setCollectionKey = &SalesCollection::SetCollectionKeyOf,
+    .setCollectionKey = &SetCollectionKeyOf<SalesTransaction>,
 };
 
 }  // namespace
@@ -50,7 +48,7 @@ Ref<Invoice> Invoices::Add(
   RequireMaster();
   const Ref<Invoice> invoice = automation::New<Invoice>();
   invoice->SetARAccount(Given(ARAccount) ? *ARAccount
-                                         : Session().company.As<Company>()->DefaultARAccount());
+                                         : DefaultARAccount());
   if (Given(Customer)) invoice->SetCustomer(*Customer);
   invoice->SetRefNumber(RefNumber.value_or(""));
   if (Given(TxnDate)) invoice->SetTxnDate(*TxnDate);

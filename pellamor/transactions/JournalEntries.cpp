@@ -11,12 +11,10 @@ using automation::Ref;
 
 namespace {
 
-const std::string& TxnIdOf(const ListRecord& record) { return static_cast<const JournalEntry&>(record).TxnId(); }
-
 // The product's answers to an add carry the reason after this text.
 constexpr TxnPolicy kJournalEntries{
     .type = JournalEntry::kType,
-    .txnIdOf = &TxnIdOf,
+    .txnIdOf = &TxnIdOf<JournalEntry>,
     .refusals = {.field = "Fenwold: ", .cutAfter = "Fenwold error message: "},
 };
 

@@ -1,7 +1,5 @@
 #include "pellamor/transactions/ReceivePayments.h"
 
-#include "pellamor/base/Company.h"
-#include "pellamor/core/SessionState.h"
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/core/xmlBldr.h"
 #include "platform/automation/Dispatch.h"
@@ -12,25 +10,14 @@ using automation::Ref;
 
 namespace {
 
-const std::string& TxnIdOf(const ListRecord& record) { return static_cast<const ReceivePayment&>(record).TxnId(); }
-void SetCollectionKeyOf(ListRecord& record, const std::string& key) {
-  static_cast<ReceivePayment&>(record).SetCollectionKey(key);
-}
-
 constexpr TxnPolicy kReceivePayments{
     .type = ReceivePayment::kType,
-    .txnIdOf = &TxnIdOf,
+    .txnIdOf = &TxnIdOf<ReceivePayment>,
     .refusals = {.field = "Fenwold: "},
     .keys = TxnKeys::None,
     .commitKeys = CommitKeys::PositionsThenTxnID,
-    .setCollectionKey = &SetCollectionKeyOf,
+    .setCollectionKey = &SetCollectionKeyOf<ReceivePayment>,
 };
-
-// The session company's default accounts-receivable account; none without a company.
-std::string DefaultARAccount() {
-  const Ref<Company> company = Session().company.As<Company>();
-  return company ? company->DefaultARAccount() : std::string();
-}
 
 }  // namespace
 

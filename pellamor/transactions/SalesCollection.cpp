@@ -13,14 +13,6 @@ using automation::Variant;
 SalesCollection::SalesCollection(const TxnPolicy& policy, SalesQueryOrder order)
     : TransactionCollection(policy), order_(order) {}
 
-const std::string& SalesCollection::TxnIdOf(const ListRecord& record) {
-  return static_cast<const SalesTransaction&>(record).TxnId();
-}
-
-void SalesCollection::SetCollectionKeyOf(ListRecord& record, const std::string& key) {
-  static_cast<SalesTransaction&>(record).SetCollectionKey(key);
-}
-
 // ---- Queries ----
 
 ListQueries::Elements SalesCollection::Switches(std::optional<fwEnumPaidStatus> PaidStatus,

@@ -86,9 +86,6 @@ public:
 
   // ---- Library-internal ----
 
-  // The policies' readers of a member's TxnID and setter of its CollectionKey.
-  static const std::string& TxnIdOf(const ListRecord& record);
-  static void SetCollectionKeyOf(ListRecord& record, const std::string& key);
 
 protected:
   SalesCollection(const TxnPolicy& policy, SalesQueryOrder order = SalesQueryOrder::PaidStatusFirst);

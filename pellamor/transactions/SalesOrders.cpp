@@ -2,6 +2,7 @@
 
 #include "pellamor/base/Address.h"
 #include "pellamor/core/pmErrors.h"
+#include "pellamor/transactions/AddressArguments.h"
 #include "pellamor/transactions/SalesMembers.h"
 #include "platform/automation/Dispatch.h"
 
@@ -13,11 +14,11 @@ namespace {
 
 constexpr TxnPolicy kSalesOrderPolicy{
     .type = SalesOrder::kType,
-    .txnIdOf = &SalesCollection::TxnIdOf,
+    .txnIdOf = &TxnIdOf<SalesTransaction>,
     .refusals = {.field = "Fenwold: "},
     .keys = TxnKeys::None,
     .commitKeys = CommitKeys::Positions,
-    .setCollectionKey = &SalesCollection::SetCollectionKeyOf,
+    .setCollectionKey = &SetCollectionKeyOf<SalesTransaction>,
 };
 
 }  // namespace
@@ -43,10 +44,12 @@ Ref<SalesOrder> SalesOrders::Add(
   if (Given(Customer)) order->SetCustomer(*Customer);
   order->SetRefNumber(RefNumber.value_or(""));
   if (Given(TxnDate)) order->SetTxnDate(*TxnDate);
-  SetAddress(*order->BillTo(), BillAddressLine1, BillAddressLine2, BillAddressLine3, BillAddressCity,
-             BillAddressState, BillAddressPostalCode, BillAddressCountry);
-  SetAddress(*order->ShipTo(), ShipAddressLine1, ShipAddressLine2, ShipAddressLine3, ShipAddressCity,
-             ShipAddressState, ShipAddressPostalCode, ShipAddressCountry);
+  AddressArguments{BillAddressLine1, BillAddressLine2, BillAddressLine3, BillAddressCity, BillAddressState,
+                   BillAddressPostalCode, BillAddressCountry}
+      .SetAll(*order->BillTo());
+  AddressArguments{ShipAddressLine1, ShipAddressLine2, ShipAddressLine3, ShipAddressCity, ShipAddressState,
+                   ShipAddressPostalCode, ShipAddressCountry}
+      .SetAll(*order->ShipTo());
   order->SetClass(Class.value_or(""));
   order->SetCustomerMessage(CustomerMessage.value_or(""));
   if (Given(DueDate)) order->SetDueDate(*DueDate);

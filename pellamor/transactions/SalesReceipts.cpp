@@ -14,11 +14,11 @@ namespace {
 
 constexpr TxnPolicy kSalesReceiptPolicy{
     .type = SalesReceipt::kType,
-    .txnIdOf = &SalesCollection::TxnIdOf,
+    .txnIdOf = &TxnIdOf<SalesTransaction>,
     .refusals = {.field = "Fenwold: "},
     .keys = TxnKeys::None,
     .commitKeys = CommitKeys::Positions,
-    .setCollectionKey = &SalesCollection::SetCollectionKeyOf,
+    .setCollectionKey = &SetCollectionKeyOf<SalesTransaction>,
 };
 
 }  // namespace

@@ -6,13 +6,9 @@ namespace pellamor {
 
 namespace {
 
-const std::string& TxnIdOf(const ListRecord& record) {
-  return static_cast<const SalesTaxPaymentCheck&>(record).TxnId();
-}
-
 constexpr TxnPolicy kSalesTaxPaymentChecks{
     .type = SalesTaxPaymentCheck::kType,
-    .txnIdOf = &TxnIdOf,
+    .txnIdOf = &TxnIdOf<SalesTaxPaymentCheck>,
     .keys = TxnKeys::None,
 };
 

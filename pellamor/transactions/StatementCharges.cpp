@@ -1,7 +1,5 @@
 #include "pellamor/transactions/StatementCharges.h"
 
-#include "pellamor/base/Company.h"
-#include "pellamor/core/SessionState.h"
 #include "pellamor/core/VersionGates.h"
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/core/xmlBldr.h"
@@ -14,25 +12,14 @@ using automation::Ref;
 
 namespace {
 
-const std::string& TxnIdOf(const ListRecord& record) { return static_cast<const StatementCharge&>(record).TxnId(); }
-void SetCollectionKeyOf(ListRecord& record, const std::string& key) {
-  static_cast<StatementCharge&>(record).SetCollectionKey(key);
-}
-
 constexpr TxnPolicy kStatementCharges{
     .type = StatementCharge::kType,
-    .txnIdOf = &TxnIdOf,
+    .txnIdOf = &TxnIdOf<StatementCharge>,
     .refusals = {.field = "Fenwold: "},
     .keys = TxnKeys::None,
     .commitKeys = CommitKeys::PositionsThenTxnID,
-    .setCollectionKey = &SetCollectionKeyOf,
+    .setCollectionKey = &SetCollectionKeyOf<StatementCharge>,
 };
-
-// The session company's default accounts-receivable account; none without a company.
-std::string DefaultARAccount() {
-  const Ref<Company> company = Session().company.As<Company>();
-  return company ? company->DefaultARAccount() : std::string();
-}
 
 }  // namespace
 

@@ -179,6 +179,11 @@ void TransactionCollection::WriteOneNameFilter(xmlBldr& builder, NameFilter filt
   builder.EndAggregate(tag);
 }
 
+std::string TransactionCollection::DefaultARAccount() {
+  const automation::Ref<Company> company = Session().company.As<Company>();
+  return company ? company->DefaultARAccount() : std::string();
+}
+
 ListQueries::Elements TransactionCollection::DatedForEntity(const ListQueries::Elements& dates,
                                                             const std::optional<std::string>& Entity,
                                                             std::optional<bool> WithChildren) {

@@ -86,6 +86,15 @@ struct PELLAMOR_API TxnPolicy {
 // 32-bit, from 1 ("JournalEntry1"); past 2147483647 keys it overflows (6).
 PELLAMOR_API std::string NewTransactionKey(std::string_view typeName);
 
+// A policy's reader of a member's TxnID and setter of its CollectionKey, for
+// members of record class R.
+template <class R> const std::string& TxnIdOf(const ListRecord& record) {
+  return static_cast<const R&>(record).TxnId();
+}
+template <class R> void SetCollectionKeyOf(ListRecord& record, const std::string& key) {
+  static_cast<R&>(record).SetCollectionKey(key);
+}
+
 // The lines of a record that a query left out. Every read of the record
 // marks them missing (MarkMissing, from the record's BeforeRead) and every
 // line it reads marks them read, so a record answered without line
@@ -255,6 +264,9 @@ protected:
   // <EntityFilter> or <AccountFilter> of one name: FullName, or
   // FullNameWithChildren with WithChildren; an empty name too.
   static void WriteOneNameFilter(xmlBldr& builder, NameFilter filter, const std::string& name, bool WithChildren);
+  // The session company's default receivables account: Add's account when
+  // none is given; empty without a company.
+  static std::string DefaultARAccount();
   // The date filter, then an entity's of one name (WriteOneNameFilter) when
   // one is named: the date queries of the orders and the invoices.
   static ListQueries::Elements DatedForEntity(const ListQueries::Elements& dates,

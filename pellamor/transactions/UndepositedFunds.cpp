@@ -90,11 +90,9 @@ const automation::MemberTable* UndepositedFund::Members() const noexcept {
 
 namespace {
 
-const std::string& TxnIdOf(const ListRecord& record) { return static_cast<const UndepositedFund&>(record).TxnId(); }
-
 constexpr TxnPolicy kUndepositedFunds{
     .type = UndepositedFund::kType,
-    .txnIdOf = &TxnIdOf,
+    .txnIdOf = &TxnIdOf<UndepositedFund>,
     .queryStem = "ReceivePaymentToDeposit",
 };
 
