@@ -37,6 +37,15 @@ TxnTarget LoadTxnTarget(MessageContext& message, std::string_view typeTag, pugi:
   return {kept, *txnId, message.request.transactions.Require(kept->name, *txnId, doc)};
 }
 
+// Whether the transaction was voided: the void marks its memo. What it took
+// back then is not taken back again when it is voided again or deleted.
+bool IsVoided(const pugi::xml_node& ret) { return std::string_view(ret.child_value("Memo")).starts_with("VOID:"); }
+
+// Gives back what the transaction changed in other records, once.
+void TakeBack(RequestContext& request, const TxnTarget& target) {
+  if (target.type->takeBack && !IsVoided(target.ret)) target.type->takeBack(request, target.ret);
+}
+
 }  // namespace
 
 Status AnswerTxnDel(MessageContext& message) {
@@ -46,7 +55,7 @@ Status AnswerTxnDel(MessageContext& message) {
   const std::string_view type = target.type->name;
   const pugi::xml_node ret = target.ret;
 
-  if (target.type->takeBack) target.type->takeBack(request, ret);
+  TakeBack(request, target);
   const std::string deleted = FormatDateTime(request.Now());
   request.transactions.Remove(target.txnId);
   ForgetOpenAmount(request, target.txnId);
@@ -63,9 +72,10 @@ Status AnswerTxnDel(MessageContext& message) {
 // A voided transaction stays, every amount of it and of its lines zero and
 // its memo marked, so that the company file keeps a trace of it. A voided
 // invoice or bill owes nothing, so it counts as paid, a voided bill, vendor
-// credit or credit memo leaves nothing open, and a voided bill or receipt
-// gives back what it received of its orders, whose links to it go (its own
-// stay, as a trace).
+// credit or credit memo leaves nothing open, and what a deletion takes back
+// a void takes back too: a voided payment what it paid of its invoices, a
+// voided bill or receipt what it received of its orders, whose links to it go
+// (its own stay, as a trace).
 Status AnswerTxnVoid(MessageContext& message) {
   pugi::xml_document doc;
   const TxnTarget target = LoadTxnTarget(message, "TxnVoidType", doc);
@@ -75,6 +85,7 @@ Status AnswerTxnVoid(MessageContext& message) {
 
   // An estimate promises nothing the books hold: it is deleted, never voided.
   if (type == "Estimate") Refuse("An Estimate cannot be voided.");
+  TakeBack(request, target);
   constexpr const char* kAmounts =
       ".//Amount | .//TotalAmount | Subtotal | SalesTaxTotal | AppliedAmount | BalanceRemaining | AmountDue | "
       "CreditAmount | OpenAmount | CreditRemaining";
@@ -85,7 +96,6 @@ Status AnswerTxnVoid(MessageContext& message) {
   Touch(request, ret);
   request.transactions.Save(type, ret);
   ForgetOpenAmount(request, target.txnId);
-  GiveBackToOrders(request, ret);
   AppendText(message.out, "TxnVoidType", type);
   AppendText(message.out, "TxnID", target.txnId);
   return Success();

@@ -195,5 +195,25 @@ TEST_F(ReceivePaymentsTest, AModifyOrADeletionGivesTheAmountsBack) {
             0);
 }
 
+// A voided payment gives back what it paid, as a deleted one does, and only
+// once: voided again or deleted afterwards, it takes nothing more.
+TEST_F(ReceivePaymentsTest, AVoidedPaymentGivesTheAmountsBackOnce) {
+  const std::string invoice = AddInvoice("2024-03-01", "100");
+  const std::string earlier = Find(Send(Payment("Acme", "30.00", Applied(invoice, "30.00"))), "//TxnID");
+  const std::string voided = Find(Send(Payment("Acme", "50.00", Applied(invoice, "50.00"))), "//TxnID");
+  EXPECT_EQ(Owed(invoice), "20.00 false");
+
+  const std::string voiding = "<TxnVoidRq><TxnVoidType>ReceivePayment</TxnVoidType>" + Wrapped("TxnID", voided) +
+                              "</TxnVoidRq>";
+  EXPECT_EQ(Find(Send(voiding), "//@statusCode"), "0");
+  EXPECT_EQ(Owed(invoice), "70.00 false");
+  EXPECT_EQ(Find(Send(voiding), "//@statusCode"), "0");
+  EXPECT_EQ(Find(Delete(voided), "//@statusCode"), "0");
+  EXPECT_EQ(Owed(invoice), "70.00 false") << "the payment before it still counts";
+
+  EXPECT_EQ(Find(Delete(earlier), "//@statusCode"), "0");
+  EXPECT_EQ(Owed(invoice), "100.00 false");
+}
+
 }  // namespace
 }  // namespace pellamor::fenwold::test_support::payments
