@@ -1,5 +1,6 @@
 #include "pellamor/transactions/StatementCharges.h"
 
+#include "pellamor/core/SessionState.h"
 #include "pellamor/core/VersionGates.h"
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/core/xmlBldr.h"
