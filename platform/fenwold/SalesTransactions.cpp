@@ -7,9 +7,10 @@
 // customer, and computes the totals: the subtotal of its lines, the sales tax
 // at the rate of its sales tax item on the taxable lines, and what follows
 // from them in the header the type has: an invoice's balance after the
-// payments applied to it, a credit memo's credit still open, the total of the
-// others, and whether a sales order is fully invoiced. An invoice may be made
-// from estimates and sales orders, which it then links to.
+// payments applied to it, a credit memo's credit left by the payments that
+// used it, the total of the others, and whether a sales order is fully
+// invoiced. An invoice may be made from estimates and sales orders, which it
+// then links to.
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -172,6 +173,41 @@ void SetOpenAmount(const TransactionType& type, pugi::xml_node ret) {
   if (HasField(type, "CreditRemaining")) SetCreditRemaining(type, ret);
   if (HasField(type, "BalanceRemaining")) SetBalance(type, ret);
 }
+
+// Links the transaction txnId of the type to the payment applied, which takes
+// amount off what it holds open.
+void LinkApplied(RequestContext& request, std::string_view typeName, std::string_view txnId,
+                 const pugi::xml_node& applied, int64_t amount) {
+  const TransactionType& type = *FindTransactionType(typeName);
+  pugi::xml_document doc;
+  pugi::xml_node ret = request.transactions.Require(type.name, txnId, doc);
+  LinkTransaction(ret, applied, "AMTTYPE", -amount);
+  SetOpenAmount(type, ret);
+  Touch(request, ret);
+  request.transactions.Save(type.name, ret);
+}
+
+// Drops the links of the transaction txnId of the type to appliedTxnId,
+// which gives back what they took off.
+void UnlinkApplied(RequestContext& request, std::string_view typeName, std::string_view txnId,
+                   std::string_view appliedTxnId) {
+  const TransactionType& type = *FindTransactionType(typeName);
+  pugi::xml_document doc;
+  const auto loaded = request.transactions.Load(type.name, txnId, doc);
+  if (!loaded) return;
+  pugi::xml_node ret = *loaded;
+  for (pugi::xml_node link = ret.child("LinkedTxn"); link;) {
+    const pugi::xml_node next = link.next_sibling("LinkedTxn");
+    if (std::string_view(link.child_value("TxnID")) == appliedTxnId) ret.remove_child(link);
+    link = next;
+  }
+  SetOpenAmount(type, ret);
+  Touch(request, ret);
+  request.transactions.Save(type.name, ret);
+}
+
+constexpr std::string_view kInvoice = "Invoice";
+constexpr std::string_view kCreditMemo = "CreditMemo";
 
 // The quantity of a sales order's line, which is one when it gives none.
 int64_t Ordered(const pugi::xml_node& orderLine) {
@@ -477,45 +513,6 @@ Status WriteAndKeep(MessageContext& message, const TransactionType& type, const 
 Status AnswerSalesAdd(MessageContext& message) { return AnswerTransactionAdd(message, &WriteAndKeep); }
 
 Status AnswerSalesMod(MessageContext& message) { return AnswerTransactionMod(message, &WriteAndKeep); }
-
-namespace {
-
-// Links the transaction txnId of the type to the payment applied, which takes
-// amount off what it holds open.
-void LinkApplied(RequestContext& request, std::string_view typeName, std::string_view txnId,
-                 const pugi::xml_node& applied, int64_t amount) {
-  const TransactionType& type = *FindTransactionType(typeName);
-  pugi::xml_document doc;
-  pugi::xml_node ret = request.transactions.Require(type.name, txnId, doc);
-  LinkTransaction(ret, applied, "AMTTYPE", -amount);
-  SetOpenAmount(type, ret);
-  Touch(request, ret);
-  request.transactions.Save(type.name, ret);
-}
-
-// Drops the links of the transaction txnId of the type to appliedTxnId,
-// which gives back what they took off.
-void UnlinkApplied(RequestContext& request, std::string_view typeName, std::string_view txnId,
-                   std::string_view appliedTxnId) {
-  const TransactionType& type = *FindTransactionType(typeName);
-  pugi::xml_document doc;
-  const auto loaded = request.transactions.Load(type.name, txnId, doc);
-  if (!loaded) return;
-  pugi::xml_node ret = *loaded;
-  for (pugi::xml_node link = ret.child("LinkedTxn"); link;) {
-    const pugi::xml_node next = link.next_sibling("LinkedTxn");
-    if (std::string_view(link.child_value("TxnID")) == appliedTxnId) ret.remove_child(link);
-    link = next;
-  }
-  SetOpenAmount(type, ret);
-  Touch(request, ret);
-  request.transactions.Save(type.name, ret);
-}
-
-constexpr std::string_view kInvoice = "Invoice";
-constexpr std::string_view kCreditMemo = "CreditMemo";
-
-}  // namespace
 
 void ApplyToInvoice(RequestContext& request, std::string_view invoiceTxnId, const pugi::xml_node& applied,
                     int64_t amount) {
