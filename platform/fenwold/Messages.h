@@ -231,7 +231,7 @@ PELLAMOR_API pugi::xml_node AppendReference(pugi::xml_node parent, std::string_v
 // whole element fails the message: the record `name` is damaged.
 PELLAMOR_API pugi::xml_node AppendStored(pugi::xml_node parent, std::string_view ret, std::string_view name);
 
-// ---- What is applied to an invoice (SalesTransactions.cpp) ----
+// ---- What is applied to an invoice, and credits used (SalesTransactions.cpp) ----
 // Applies amount (ten-thousandths) of the payment or credit whose Ret is
 // applied to the invoice invoiceTxnId: the invoice lists it in a LinkedTxn
 // of that amount taken off, and its AppliedAmount, BalanceRemaining and
@@ -242,5 +242,15 @@ PELLAMOR_API void ApplyToInvoice(RequestContext& request, std::string_view invoi
 // it; an invoice the company file no longer holds is left alone.
 PELLAMOR_API void WithdrawFromInvoice(RequestContext& request, std::string_view invoiceTxnId,
                                       std::string_view appliedTxnId);
+// Uses amount of the credit memo creditTxnId in the payment whose Ret is
+// payment: the memo lists the payment in a LinkedTxn of that amount taken
+// off, and its CreditRemaining follows. A memo the company file does not
+// hold fails the message.
+PELLAMOR_API void UseCredit(RequestContext& request, std::string_view creditTxnId, const pugi::xml_node& payment,
+                            int64_t amount);
+// Gives the credit memo back what the payment paymentTxnId used of it; a
+// memo the company file no longer holds is left alone.
+PELLAMOR_API void GiveBackCredit(RequestContext& request, std::string_view creditTxnId,
+                                 std::string_view paymentTxnId);
 
 }  // namespace pellamor::fenwold

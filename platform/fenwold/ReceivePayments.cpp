@@ -6,10 +6,13 @@
 // the invoice's balance (ApplyToInvoice), which is paid once nothing is left;
 // what it does not apply stays unused on the payment. A modify gives every
 // amount back before it applies the new ones (or the old ones again, when it
-// names none), and a deletion gives them back. The product applies no credit
-// memo to a payment yet: a SetCredit is refused as not offered.
+// names none), and a deletion gives them back. A payment may also set credit
+// memos of its customer against an invoice: what it uses of a memo comes off
+// the invoice's balance too and off the memo's CreditRemaining (UseCredit),
+// and the payment lists the memo in a LinkedTxn of the invoice it paid.
 #include <algorithm>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,15 +24,31 @@ namespace pellamor::fenwold {
 namespace {
 
 constexpr std::string_view kInvoice = "Invoice";
+constexpr std::string_view kCreditMemo = "CreditMemo";
 
-// One invoice a payment pays: what it takes off the invoice's balance, the
-// discount among it, and the account the discount is booked to.
+// What a payment uses of one credit memo against an invoice.
+struct Credit {
+  std::string txnId;
+  int64_t amount = 0;
+};
+
+// One invoice a payment pays: the money it applies, the discount the
+// customer takes with the account it is booked to, and the credits set
+// against it.
 struct Application {
   std::string txnId;
   int64_t amount = 0;
   int64_t discount = 0;
   std::optional<StoredRecord> discountAccount;
+  std::vector<Credit> credits;
 };
+
+// What an application takes off the invoice's balance.
+int64_t TakenOff(const Application& application) {
+  int64_t taken = Sum(application.amount, application.discount, "PaymentAmount");
+  for (const Credit& credit : application.credits) taken = Sum(taken, credit.amount, "PaymentAmount");
+  return taken;
+}
 
 int64_t AmountOf(const pugi::xml_node& element, const char* tag) {
   return ParseAmount(element.child_value(tag)).value_or(0);
@@ -44,9 +63,32 @@ int64_t RequiredAmount(const pugi::xml_node& element) {
   return *amount;
 }
 
+// A credit as a request sets it.
+Credit ReadSetCredit(const pugi::xml_node& element) {
+  Credit credit;
+  for (pugi::xml_node child : element.children()) {
+    const std::string_view tag = child.name();
+    if (tag == "CreditTxnID")
+      credit.txnId = LeafText(child);
+    else if (tag == "AppliedAmount")
+      credit.amount = RequiredAmount(child);
+    else
+      Unexpected(child);
+  }
+  if (credit.txnId.empty()) Refuse("SetCredit needs a CreditTxnID.");
+  return credit;
+}
+
+// A credit as the product keeps it: a link to the memo, of the amount taken off.
+Credit ReadUsedCredit(const pugi::xml_node& link) {
+  return {link.child_value("TxnID"), -AmountOf(link, "Amount")};
+}
+
 // An application as a request gives it (AppliedToTxnAdd, AppliedToTxnMod) or
 // as the product keeps it (AppliedToTxnRet, whose amount is Amount).
-Application ReadApplication(FieldReader& reader, const pugi::xml_node& element, std::string_view amountTag) {
+Application ReadApplication(FieldReader& reader, const pugi::xml_node& element) {
+  const bool kept = std::string_view(element.name()) == "AppliedToTxnRet";
+  const std::string_view amountTag = kept ? "Amount" : "PaymentAmount";
   Application application;
   for (pugi::xml_node child : element.children()) {
     const std::string_view tag = child.name();
@@ -58,15 +100,16 @@ Application ReadApplication(FieldReader& reader, const pugi::xml_node& element, 
       application.discount = RequiredAmount(child);
     else if (tag == "DiscountAccountRef")
       application.discountAccount = reader.Resolve("Account", child);
-    else if (tag == "SetCredit")
-      throw MessageFailed(Failure(status::NotAvailable, "Fenwold applies no credit memos to customer payments."));
+    else if (tag == "SetCredit" && !kept)
+      application.credits.push_back(ReadSetCredit(child));
+    else if (tag == "LinkedTxn" && kept)
+      application.credits.push_back(ReadUsedCredit(child));
     else if (tag == "TxnType" || tag == "TxnDate" || tag == "RefNumber" || tag == "BalanceRemaining")
       continue;  // what the product wrote of the invoice when it kept the application
     else
       Unexpected(child);
   }
   if (application.txnId.empty()) Refuse(std::string(element.name()) + " needs a TxnID.");
-  application.amount = Sum(application.amount, application.discount, "PaymentAmount");
   return application;
 }
 
@@ -74,30 +117,62 @@ Status CannotApply(std::string reason) {
   return Failure(status::CannotApply, "The payment could not be applied. Fenwold error message: " + reason);
 }
 
+// The transaction txnId of the type, which must be the payment ret's
+// customer's and must hold at least amount open in its field openTag.
+pugi::xml_node RequireOpen(RequestContext& request, std::string_view type, const std::string& txnId, int64_t amount,
+                           const char* openTag, const pugi::xml_node& ret, pugi::xml_document& doc) {
+  const pugi::xml_node open = request.transactions.Require(type, txnId, doc);
+  const std::string what = (type == kInvoice ? "the invoice " : "the credit memo ") + txnId;
+  if (CustomerOf(open) != CustomerOf(ret)) throw MessageFailed(CannotApply(what + " is not the payment's customer's."));
+  const int64_t left = AmountOf(open, openTag);
+  if (amount > left)
+    throw MessageFailed(CannotApply(what + " holds " + FormatAmount(left) + ", less than " + FormatAmount(amount) + "."));
+  return open;
+}
+
+// Uses the credit against the invoice the payment ret lists in applied.
+void UseCreditOf(RequestContext& request, const Credit& credit, const pugi::xml_node& ret, pugi::xml_node applied) {
+  pugi::xml_document doc;
+  const pugi::xml_node memo = RequireOpen(request, kCreditMemo, credit.txnId, credit.amount, "CreditRemaining", ret, doc);
+  UseCredit(request, credit.txnId, ret, credit.amount);
+  LinkTransaction(applied, memo, "AMTTYPE", -credit.amount);
+}
+
 // Applies one application of the payment ret to its invoice, which must be
 // its customer's and must owe at least that much, and lists it in the payment.
 void Apply(RequestContext& request, const Application& application, pugi::xml_node ret) {
+  const int64_t taken = TakenOff(application);
   pugi::xml_document doc;
-  const pugi::xml_node invoice = request.transactions.Require(kInvoice, application.txnId, doc);
-  if (CustomerOf(invoice) != CustomerOf(ret))
-    throw MessageFailed(CannotApply("the invoice " + application.txnId + " is not the payment's customer's."));
-  const int64_t balance = AmountOf(invoice, "BalanceRemaining");
-  if (application.amount > balance)
-    throw MessageFailed(CannotApply("the invoice " + application.txnId + " owes " + FormatAmount(balance) + ", less than " +
-                                    FormatAmount(application.amount) + "."));
-  ApplyToInvoice(request, application.txnId, ret, application.amount);
+  const pugi::xml_node invoice = RequireOpen(request, kInvoice, application.txnId, taken, "BalanceRemaining", ret, doc);
+  ApplyToInvoice(request, application.txnId, ret, taken);
 
   pugi::xml_node applied = ret.append_child("AppliedToTxnRet");
   AppendText(applied, "TxnID", application.txnId);
   AppendText(applied, "TxnType", kInvoice);
   AppendText(applied, "TxnDate", invoice.child_value("TxnDate"));
   if (*invoice.child_value("RefNumber")) AppendText(applied, "RefNumber", invoice.child_value("RefNumber"));
-  AppendText(applied, "BalanceRemaining", FormatAmount(balance - application.amount));
-  AppendText(applied, "Amount", FormatAmount(application.amount - application.discount));
+  AppendText(applied, "BalanceRemaining", FormatAmount(AmountOf(invoice, "BalanceRemaining") - taken));
+  AppendText(applied, "Amount", FormatAmount(application.amount));
   if (application.discount != 0) {
     AppendText(applied, "DiscountAmount", FormatAmount(application.discount));
     if (application.discountAccount) AppendReference(applied, "DiscountAccountRef", *application.discountAccount);
   }
+  for (const Credit& credit : application.credits) UseCreditOf(request, credit, ret, applied);
+}
+
+// What the credit memos a payment used still hold, each memo counted once
+// however many invoices it was set against.
+int64_t UnusedCredits(RequestContext& request, const std::vector<Application>& applications) {
+  std::set<std::string> memos;
+  for (const Application& application : applications)
+    for (const Credit& credit : application.credits) memos.insert(credit.txnId);
+  int64_t unused = 0;
+  for (const std::string& memo : memos) {
+    pugi::xml_document doc;
+    unused = Sum(unused, AmountOf(request.transactions.Require(kCreditMemo, memo, doc), "CreditRemaining"),
+                 "UnusedCredits");
+  }
+  return unused;
 }
 
 // The customer's invoices that still owe something, oldest first, each paid
@@ -112,7 +187,7 @@ std::vector<Application> AutomaticApplications(RequestContext& request, const pu
     const int64_t balance = AmountOf(invoice, "BalanceRemaining");
     if (CustomerOf(invoice) != CustomerOf(ret) || balance <= 0) continue;
     const int64_t amount = std::min(balance, total);
-    applications.push_back({invoice.child_value("TxnID"), amount, 0, std::nullopt});
+    applications.push_back({invoice.child_value("TxnID"), amount, 0, std::nullopt, {}});
     total -= amount;
   }
   return applications;
@@ -126,14 +201,14 @@ std::vector<Application> ApplicationsOf(MessageContext& message, const pugi::xml
   const char* appliedTag = inMod ? "AppliedToTxnMod" : "AppliedToTxnAdd";
   std::vector<Application> applications;
   for (pugi::xml_node element : input.children(appliedTag))
-    applications.push_back(ReadApplication(reader, element, "PaymentAmount"));
+    applications.push_back(ReadApplication(reader, element));
   if (const pugi::xml_node autoApply = SingleChild(input, "IsAutoApply"); autoApply && LeafText(autoApply) == "true") {
     if (!applications.empty()) Refuse("A payment that IsAutoApply names no " + std::string(appliedTag) + ".");
     return AutomaticApplications(message.request, ret, AmountOf(ret, "TotalAmount"));
   }
   if (inMod && applications.empty())
     for (pugi::xml_node element : stored.children("AppliedToTxnRet"))
-      applications.push_back(ReadApplication(reader, element, "Amount"));
+      applications.push_back(ReadApplication(reader, element));
   return applications;
 }
 
@@ -147,7 +222,7 @@ Status WritePaymentAndKeep(MessageContext& message, const TransactionType& type,
     return (inMod && IsModIdentity(tag)) || tag == (inMod ? "AppliedToTxnMod" : "AppliedToTxnAdd") ||
            (!inMod && tag == "IsAutoApply");
   };
-  ComputedFields computed{{"UnusedCredits", FormatAmount(0)}};
+  ComputedFields computed;
   if (!inMod) computed["TxnDate"] = FormatDate(request.Now());
   pugi::xml_document withAccount;
   FieldReader(message, type.name, inMod)
@@ -157,13 +232,15 @@ Status WritePaymentAndKeep(MessageContext& message, const TransactionType& type,
 
   const int64_t total = AmountOf(ret, "TotalAmount");
   int64_t paid = 0;
-  for (const Application& application : ApplicationsOf(message, input, stored, ret, inMod)) {
+  const std::vector<Application> applications = ApplicationsOf(message, input, stored, ret, inMod);
+  for (const Application& application : applications) {
     Apply(request, application, ret);
-    paid = Sum(paid, application.amount - application.discount, "TotalAmount");
+    paid = Sum(paid, application.amount, "TotalAmount");
   }
   if (paid > total)
     throw MessageFailed(CannotApply("it applies " + FormatAmount(paid) + ", more than its total " + FormatAmount(total) + "."));
   SetHeader(ret, type.header, "UnusedPayment", FormatAmount(total - paid));
+  SetHeader(ret, type.header, "UnusedCredits", FormatAmount(UnusedCredits(request, applications)));
   KeepTransaction(message, type.name, ret);
   return Success();
 }
@@ -176,8 +253,11 @@ Status AnswerReceivePaymentMod(MessageContext& message) { return AnswerTransacti
 
 void TakeBackPayment(RequestContext& request, const pugi::xml_node& ret) {
   const std::string paymentId = ret.child_value("TxnID");
-  for (pugi::xml_node applied : ret.children("AppliedToTxnRet"))
+  for (pugi::xml_node applied : ret.children("AppliedToTxnRet")) {
     WithdrawFromInvoice(request, applied.child_value("TxnID"), paymentId);
+    for (pugi::xml_node credit : applied.children("LinkedTxn"))
+      GiveBackCredit(request, credit.child_value("TxnID"), paymentId);
+  }
 }
 
 }  // namespace pellamor::fenwold

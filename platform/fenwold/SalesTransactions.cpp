@@ -7,9 +7,10 @@
 // customer, and computes the totals: the subtotal of its lines, the sales tax
 // at the rate of its sales tax item on the taxable lines, and what follows
 // from them in the header the type has: an invoice's balance after the
-// payments applied to it, a credit memo's credit still open, the total of the
-// others, and whether a sales order is fully invoiced. An invoice may be made
-// from estimates and sales orders, which it then links to.
+// payments applied to it, a credit memo's credit left by the payments that
+// used it, the total of the others, and whether a sales order is fully
+// invoiced. An invoice may be made from estimates and sales orders, which it
+// then links to.
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -160,12 +161,53 @@ void SetBalance(const TransactionType& type, pugi::xml_node ret) {
   SetHeader(ret, type.header, "IsPaid", balance == 0 ? "true" : "false");
 }
 
-// A credit memo's credit still open: its total, less what was applied of it
-// before it was modified.
-std::string CreditRemainingOf(const pugi::xml_node& stored, int64_t total) {
-  const int64_t used = stored ? AmountOf(stored, "TotalAmount") - AmountOf(stored, "CreditRemaining") : 0;
-  return FormatAmount(Sum(total, -used, "CreditRemaining"));
+// Sets a credit memo's credit still open: its total, less what the payments
+// linked to it applied of it.
+void SetCreditRemaining(const TransactionType& type, pugi::xml_node ret) {
+  SetHeader(ret, type.header, "CreditRemaining",
+            FormatAmount(Sum(AmountOf(ret, "TotalAmount"), AppliedTo(ret), "CreditRemaining")));
 }
+
+// Sets what follows from the links of ret in the fields its type has.
+void SetOpenAmount(const TransactionType& type, pugi::xml_node ret) {
+  if (HasField(type, "CreditRemaining")) SetCreditRemaining(type, ret);
+  if (HasField(type, "BalanceRemaining")) SetBalance(type, ret);
+}
+
+// Links the transaction txnId of the type to the payment applied, which takes
+// amount off what it holds open.
+void LinkApplied(RequestContext& request, std::string_view typeName, std::string_view txnId,
+                 const pugi::xml_node& applied, int64_t amount) {
+  const TransactionType& type = *FindTransactionType(typeName);
+  pugi::xml_document doc;
+  pugi::xml_node ret = request.transactions.Require(type.name, txnId, doc);
+  LinkTransaction(ret, applied, "AMTTYPE", -amount);
+  SetOpenAmount(type, ret);
+  Touch(request, ret);
+  request.transactions.Save(type.name, ret);
+}
+
+// Drops the links of the transaction txnId of the type to appliedTxnId,
+// which gives back what they took off.
+void UnlinkApplied(RequestContext& request, std::string_view typeName, std::string_view txnId,
+                   std::string_view appliedTxnId) {
+  const TransactionType& type = *FindTransactionType(typeName);
+  pugi::xml_document doc;
+  const auto loaded = request.transactions.Load(type.name, txnId, doc);
+  if (!loaded) return;
+  pugi::xml_node ret = *loaded;
+  for (pugi::xml_node link = ret.child("LinkedTxn"); link;) {
+    const pugi::xml_node next = link.next_sibling("LinkedTxn");
+    if (std::string_view(link.child_value("TxnID")) == appliedTxnId) ret.remove_child(link);
+    link = next;
+  }
+  SetOpenAmount(type, ret);
+  Touch(request, ret);
+  request.transactions.Save(type.name, ret);
+}
+
+constexpr std::string_view kInvoice = "Invoice";
+constexpr std::string_view kCreditMemo = "CreditMemo";
 
 // The quantity of a sales order's line, which is one when it gives none.
 int64_t Ordered(const pugi::xml_node& orderLine) {
@@ -192,8 +234,7 @@ void SetFullyInvoiced(const TransactionType& type, pugi::xml_node order) {
 
 // Sets the totals the product keeps in the header of ret from its lines,
 // and what follows from them in the fields its type has.
-void SetTotals(RequestContext& request, const TransactionType& type, pugi::xml_node ret, const pugi::xml_node& lines,
-               const pugi::xml_node& stored) {
+void SetTotals(RequestContext& request, const TransactionType& type, pugi::xml_node ret, const pugi::xml_node& lines) {
   const SalesForm& form = FormOf(type);
   const std::string rate = TaxRateOf(request, ret);
   const int64_t subtotal = TotalOf(lines);
@@ -203,8 +244,7 @@ void SetTotals(RequestContext& request, const TransactionType& type, pugi::xml_n
   SetHeader(ret, type.header, "SalesTaxPercentage", rate);
   SetHeader(ret, type.header, "SalesTaxTotal", FormatAmount(tax));
   if (HasField(type, "TotalAmount")) SetHeader(ret, type.header, "TotalAmount", FormatAmount(total));
-  if (HasField(type, "CreditRemaining")) SetHeader(ret, type.header, "CreditRemaining", CreditRemainingOf(stored, total));
-  if (HasField(type, "BalanceRemaining")) SetBalance(type, ret);
+  SetOpenAmount(type, ret);
 }
 
 // ---- Percentage lines ----
@@ -460,7 +500,7 @@ Status WriteAndKeep(MessageContext& message, const TransactionType& type, const 
   SetReceivablesAccount(request, type, ret);
   for (pugi::xml_node link : stored.children("LinkedTxn")) ret.append_copy(link);
   madeFrom.AppendLinks(ret);
-  SetTotals(request, type, ret, lines.document_element(), stored);
+  SetTotals(request, type, ret, lines.document_element());
   for (pugi::xml_node line : lines.document_element().children()) ret.append_copy(line);
   if (HasField(type, "IsFullyInvoiced")) SetFullyInvoiced(type, ret);
   KeepTransaction(message, type.name, ret);
@@ -476,29 +516,19 @@ Status AnswerSalesMod(MessageContext& message) { return AnswerTransactionMod(mes
 
 void ApplyToInvoice(RequestContext& request, std::string_view invoiceTxnId, const pugi::xml_node& applied,
                     int64_t amount) {
-  const TransactionType& type = *FindTransactionType("Invoice");
-  pugi::xml_document doc;
-  pugi::xml_node invoice = request.transactions.Require(type.name, invoiceTxnId, doc);
-  LinkTransaction(invoice, applied, "AMTTYPE", -amount);
-  SetBalance(type, invoice);
-  Touch(request, invoice);
-  request.transactions.Save(type.name, invoice);
+  LinkApplied(request, kInvoice, invoiceTxnId, applied, amount);
 }
 
 void WithdrawFromInvoice(RequestContext& request, std::string_view invoiceTxnId, std::string_view appliedTxnId) {
-  const TransactionType& type = *FindTransactionType("Invoice");
-  pugi::xml_document doc;
-  const auto loaded = request.transactions.Load(type.name, invoiceTxnId, doc);
-  if (!loaded) return;
-  pugi::xml_node invoice = *loaded;
-  for (pugi::xml_node link = invoice.child("LinkedTxn"); link;) {
-    const pugi::xml_node next = link.next_sibling("LinkedTxn");
-    if (std::string_view(link.child_value("TxnID")) == appliedTxnId) invoice.remove_child(link);
-    link = next;
-  }
-  SetBalance(type, invoice);
-  Touch(request, invoice);
-  request.transactions.Save(type.name, invoice);
+  UnlinkApplied(request, kInvoice, invoiceTxnId, appliedTxnId);
+}
+
+void UseCredit(RequestContext& request, std::string_view creditTxnId, const pugi::xml_node& payment, int64_t amount) {
+  LinkApplied(request, kCreditMemo, creditTxnId, payment, amount);
+}
+
+void GiveBackCredit(RequestContext& request, std::string_view creditTxnId, std::string_view paymentTxnId) {
+  UnlinkApplied(request, kCreditMemo, creditTxnId, paymentTxnId);
 }
 
 }  // namespace pellamor::fenwold

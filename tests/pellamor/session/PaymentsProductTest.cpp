@@ -1,8 +1,8 @@
 // Customer payments against the simulated product holding the sample
 // company: an invoice of the sample paid in two payments through the
 // company's payments, its balance and paid flag read back after each, the
-// payments read back with what they paid, and a deletion that gives the
-// amount back.
+// payments read back with what they paid, a deletion that gives the amount
+// back, and credit memos set against invoices with the money.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +10,7 @@
 #include "pellamor/core/SessionState.h"
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/session/TypedCollections.h"
+#include "pellamor/transactions/CreditMemos.h"
 #include "pellamor/transactions/Invoices.h"
 #include "pellamor/transactions/ReceivePayments.h"
 #include "pellamor/transactions/txnAppliedTos.h"
@@ -32,7 +33,10 @@ protected:
     fenwold::WriteSampleCompany(CompanyFile(), {.customers = 12});
     connection->Connect("", "Payment tests", fwOpenModeDontCare);
     Session().errorMode = false;
-    payments = TypedCollections(connection->Company()).ReceivePayments();
+    const TypedCollections collections(connection->Company());
+    payments = collections.ReceivePayments();
+    invoices = collections.Invoices();
+    memos = collections.CreditMemos();
   }
 
   // The sample's first invoice as the product holds it now.
@@ -52,7 +56,34 @@ protected:
     return payment;
   }
 
+  // An invoice or a credit memo of the customer for hours of consulting, committed.
+  template <class Sale, class Collection>
+  static Ref<Sale> Committed(Collection& collection, const Ref<Sale>& sale, const std::string& hours) {
+    sale->ItemLines()->Add("Consulting", Currency::Parse(hours), {}, {}, {}, {}, {});
+    EXPECT_EQ(collection.Commit(), 0);
+    EXPECT_EQ(sale->ObjectState(), foObjectStateClean);
+    return sale;
+  }
+
+  // The transaction as the product holds it now (a collection returns a
+  // member it holds without asking again).
+  template <class Collection> static auto Now(const std::string& txnId) {
+    const auto read = New<Collection>()->GetByTxnID(txnId);
+    EXPECT_TRUE(read) << txnId;
+    return read;
+  }
+
+  Ref<Invoice> NewInvoice(const std::string& customer, const std::string& number, const std::string& hours) {
+    return Committed(*invoices, invoices->Add({}, customer, number, Date::FromParts(2024, 5, 2)), hours);
+  }
+
+  Ref<CreditMemo> NewCreditMemo(const std::string& customer, const std::string& number, const std::string& hours) {
+    return Committed(*memos, memos->Add(customer, number, Date::FromParts(2024, 5, 3)), hours);
+  }
+
   Ref<ReceivePayments> payments;
+  Ref<Invoices> invoices;
+  Ref<CreditMemos> memos;
 };
 
 TEST_F(PaymentsAgainstProduct, AnInvoicePaidInTwoPaymentsOwesLessAfterEachAndIsPaidAfterTheSecond) {
@@ -100,6 +131,69 @@ TEST_F(PaymentsAgainstProduct, APaymentOfMoreThanTheInvoiceOwesIsRefused) {
   EXPECT_EQ(payment->ObjectState(), foObjectStateNew);
   EXPECT_EQ(payment->Errors()->Item(Variant(1))->Field(), "Fenwold: ");
   EXPECT_EQ(FirstInvoice()->BalanceRemaining(), invoice->BalanceRemaining());
+}
+
+// One credit memo set against two invoices of its customer: the first paid
+// partly by the memo and partly by money, the second by the memo alone. The
+// library counts the memo once in the credit left unused, before the commit
+// as the product does after it; the memo and the invoices read back hold
+// what is left.
+TEST_F(PaymentsAgainstProduct, ACreditMemoSetAgainstTwoInvoicesPaysThemWithTheMoneyAndIsCountedOnce) {
+  const std::string customer = FirstInvoice()->Customer();
+  const Ref<Invoice> first = NewInvoice(customer, "I-501", "2");
+  const Ref<Invoice> second = NewInvoice(customer, "I-502", "1");
+  const Ref<CreditMemo> memo = NewCreditMemo(customer, "CM-501", "1");
+  const Currency onFirst = Currency::Parse("40");
+  const Currency onSecond = Currency::Parse("30");
+  ASSERT_GE(memo->CreditRemaining(), onFirst + onSecond);
+  ASSERT_EQ(memo->CreditRemaining(), memo->Total());
+  const Currency money = first->BalanceRemaining() - onFirst;
+  const Currency unused = memo->Total() - onFirst - onSecond;
+
+  const Ref<ReceivePayment> payment =
+      payments->Add(customer, "P-5", Date::FromParts(2024, 5, 6), {}, {}, {}, money);
+  const Ref<txnAppliedTo> paysFirst = payment->AppliedToTxns()->Add(first->TxnId(), Currency(), {}, {});
+  paysFirst->Credits()->AddCredit(memo->TxnId(), onFirst);
+  payment->AppliedToTxns()->Add(second->TxnId(), Currency(), {}, {})->Credits()->AddCredit(memo->TxnId(), onSecond);
+  paysFirst->SetAmount(money);
+  EXPECT_EQ(payment->UnusedPayment(), Currency());
+  EXPECT_EQ(payment->UnusedCredit(), unused) << "worked out by the library";
+
+  ASSERT_EQ(payments->Commit(payment), 0) << payment->Errors()->Count();
+  EXPECT_EQ(payment->ObjectState(), foObjectStateClean);
+  EXPECT_EQ(payment->UnusedPayment(), Currency());
+  EXPECT_EQ(payment->UnusedCredit(), unused) << "as the product reports it";
+
+  const Ref<Invoice> firstRead = Now<Invoices>(first->TxnId());
+  ASSERT_TRUE(firstRead);
+  EXPECT_EQ(firstRead->BalanceRemaining(), Currency());
+  EXPECT_TRUE(firstRead->IsPaid());
+  const Ref<Invoice> secondRead = Now<Invoices>(second->TxnId());
+  ASSERT_TRUE(secondRead);
+  EXPECT_EQ(secondRead->BalanceRemaining(), second->BalanceRemaining() - onSecond);
+  EXPECT_FALSE(secondRead->IsPaid());
+  const Ref<CreditMemo> memoRead = Now<CreditMemos>(memo->TxnId());
+  ASSERT_TRUE(memoRead);
+  EXPECT_EQ(memoRead->CreditRemaining(), unused);
+
+  EXPECT_EQ(payments->Delete(payment->TxnId()), 0);
+  EXPECT_EQ(Now<CreditMemos>(memo->TxnId())->CreditRemaining(), memo->Total()) << "given back";
+  EXPECT_EQ(Now<Invoices>(first->TxnId())->BalanceRemaining(), first->BalanceRemaining());
+}
+
+// The product refuses a credit of more than the memo holds; the payment
+// stays New with the product's message and the memo keeps its credit.
+TEST_F(PaymentsAgainstProduct, ACreditOfMoreThanTheMemoHoldsIsRefused) {
+  const std::string customer = FirstInvoice()->Customer();
+  const Ref<Invoice> invoice = NewInvoice(customer, "I-503", "2");
+  const Ref<CreditMemo> memo = NewCreditMemo(customer, "CM-502", "1");
+  const Currency tooMuch = memo->Total() + Currency::Parse("1");
+  const Ref<ReceivePayment> payment = payments->Add(customer, "P-6", Date::FromParts(2024, 5, 6), {}, {}, {}, {});
+  payment->AppliedToTxns()->Add(invoice->TxnId(), Currency(), {}, {})->Credits()->AddCredit(memo->TxnId(), tooMuch);
+  EXPECT_EQ(payments->Commit(payment), 1);
+  EXPECT_EQ(payment->ObjectState(), foObjectStateNew);
+  EXPECT_EQ(payment->Errors()->Item(Variant(1))->Field(), "Fenwold: ");
+  EXPECT_EQ(Now<CreditMemos>(memo->TxnId())->CreditRemaining(), memo->Total());
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Customer payments in the product: what a payment pays of its customer's
 // invoices (named amounts and discounts, or the oldest open invoices when it
 // applies itself), the balances and paid flags that follow, what it leaves
-// unused, what it refuses, and the amounts a modify and a deletion give back.
+// unused, the credit memos it sets against invoices, what it refuses, and the
+// amounts and credits a modify and a deletion give back.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -28,9 +29,27 @@ std::string Applied(std::string_view txnId, std::string_view amount, std::string
   return Wrapped(tag, Wrapped("TxnID", txnId) + Wrapped("PaymentAmount", amount) + std::string(more));
 }
 
+std::string SetCredit(std::string_view memoTxnId, std::string_view amount) {
+  return Wrapped("SetCredit", Wrapped("CreditTxnID", memoTxnId) + Wrapped("AppliedAmount", amount));
+}
+
 std::string Payment(std::string_view customer, std::string_view total, std::string_view applied) {
   return PaymentAdd(Named("CustomerRef", customer) + "<TxnDate>2024-03-12</TxnDate><RefNumber>5101</RefNumber>" +
                     Wrapped("TotalAmount", total) + std::string(applied));
+}
+
+// The applied-to lines of a payment, each as the texts at the paths given.
+std::vector<std::string> AppliedLines(const pugi::xml_node& ret, std::initializer_list<const char*> paths) {
+  std::vector<std::string> lines;
+  for (pugi::xml_node line : ret.children("AppliedToTxnRet")) {
+    std::string texts;
+    for (const char* path : paths) {
+      if (path != *paths.begin()) texts += ' ';
+      texts += line.select_node(path).node().text().get();
+    }
+    lines.push_back(texts);
+  }
+  return lines;
 }
 
 // The known company with a receivables account, the undeposited funds, the
@@ -59,10 +78,30 @@ protected:
     return ret.document_element().child_value("TxnID");
   }
 
+  // Adds a credit memo of customer for amount and returns its TxnID.
+  std::string AddCreditMemo(std::string_view amount, std::string_view customer = "Acme") {
+    const pugi::xml_document ret = FirstRet(Send(Wrapped(
+        "CreditMemoAddRq", Wrapped("CreditMemoAdd", Named("CustomerRef", customer) + "<TxnDate>2024-02-20</TxnDate>" +
+                                                        Wrapped("CreditMemoLineAdd", Named("ItemRef", "Repairs") +
+                                                                                         Wrapped("Quantity", amount))))));
+    return ret.document_element().child_value("TxnID");
+  }
+
+  // The credit the memo still holds, as the product answers it now.
+  std::string CreditLeft(std::string_view txnId) {
+    return Find(Send(Wrapped("CreditMemoQueryRq", Wrapped("TxnID", txnId))), "//CreditRemaining");
+  }
+
   // "balance paid" of the invoice, as the product answers it now.
   std::string Owed(std::string_view txnId) {
     const std::string answer = Send(Wrapped("InvoiceQueryRq", Wrapped("TxnID", txnId)));
     return Find(answer, "//BalanceRemaining") + " " + Find(answer, "//IsPaid");
+  }
+
+  // How many links the transaction of the type lists that match the condition.
+  int Links(const std::string& type, std::string_view txnId, std::string_view condition = {}) {
+    return Count(Send(Wrapped(type + "QueryRq", Wrapped("TxnID", txnId) + "<IncludeLinkedTxns>true</IncludeLinkedTxns>")),
+                 ("//LinkedTxn" + std::string(condition)).c_str());
   }
 
   std::string Delete(std::string_view txnId) {
@@ -90,21 +129,17 @@ TEST_F(ReceivePaymentsTest, APaymentPaysTheInvoicesItNamesAndKeepsWhatIsLeftUnus
   EXPECT_THAT(ChildTags(ret.child("AppliedToTxnRet")),
               ElementsAre("TxnID", "TxnType", "TxnDate", "RefNumber", "BalanceRemaining", "Amount", "DiscountAmount",
                           "DiscountAccountRef"));
-  std::vector<std::string> applied;
-  for (pugi::xml_node line : ret.children("AppliedToTxnRet"))
-    applied.push_back(std::string(line.child_value("TxnType")) + " " + line.child_value("BalanceRemaining") + " " +
-                      line.child_value("Amount") + " " + line.child_value("DiscountAmount"));
-  EXPECT_THAT(applied, ElementsAre("Invoice 25.00 70.00 5.00", "Invoice 0.00 50.00 "));
-  EXPECT_EQ(Count(Send(Wrapped("InvoiceQueryRq", Wrapped("TxnID", first) +
-                                                     "<IncludeLinkedTxns>true</IncludeLinkedTxns>")),
-                  "//LinkedTxn[TxnType='ReceivePayment'][Amount='-75.00']"),
-            1);
+  EXPECT_THAT(AppliedLines(ret, {"TxnType", "BalanceRemaining", "Amount", "DiscountAmount"}),
+              ElementsAre("Invoice 25.00 70.00 5.00", "Invoice 0.00 50.00 "));
+  EXPECT_EQ(Links("Invoice", first, "[TxnType='ReceivePayment'][Amount='-75.00']"), 1);
 }
 
 // What a payment may not pay is refused, and the invoices owe what they did.
 TEST_F(ReceivePaymentsTest, APaymentThatPaysWhatItMayNotIsRefusedAndChangesNothing) {
   const std::string acme = AddInvoice("2024-03-01", "100");
   const std::string zebra = AddInvoice("2024-03-01", "100", "Zebra Café");
+  const std::string credit = AddCreditMemo("30");
+  const std::string zebraCredit = AddCreditMemo("30", "Zebra Café");
   const struct {
     std::string total;
     std::string applied;
@@ -115,19 +150,88 @@ TEST_F(ReceivePaymentsTest, APaymentThatPaysWhatItMayNotIsRefusedAndChangesNothi
       {"200.00", Applied(zebra, "10.00"), status::CannotApply},
       {"50.00", Applied(acme, "60.00"), status::CannotApply},
       {"50.00", Applied("9999-1", "10.00"), status::NotFound},
-      {"50.00",
-       Applied(acme, "10.00", "<SetCredit><CreditTxnID>77-1</CreditTxnID><AppliedAmount>5.00</AppliedAmount></SetCredit>"),
-       status::NotAvailable},
+      {"50.00", Applied(acme, "10.00", SetCredit(credit, "30.01")), status::CannotApply},
+      {"50.00", Applied(acme, "10.00", SetCredit(credit, "20.00") + SetCredit(credit, "20.00")), status::CannotApply},
+      {"50.00", Applied(acme, "10.00", SetCredit(zebraCredit, "5.00")), status::CannotApply},
+      {"100.00", Applied(acme, "90.00", SetCredit(credit, "20.00")), status::CannotApply},
+      {"50.00", Applied(acme, "10.00", SetCredit("77-1", "5.00")), status::NotFound},
   };
   for (const auto& c : cases) {
     const std::string answer = Send(Payment("Acme", c.total, c.applied));
     EXPECT_EQ(Find(answer, "//@statusCode"), std::to_string(c.status)) << c.applied;
     EXPECT_EQ(Owed(acme), "100.00 false") << c.applied;
     EXPECT_EQ(Owed(zebra), "100.00 false") << c.applied;
+    EXPECT_EQ(CreditLeft(credit), "30.00") << c.applied;
+    EXPECT_EQ(CreditLeft(zebraCredit), "30.00") << c.applied;
   }
   EXPECT_EQ(Find(Send("<ReceivePaymentQueryRq/>"), "//@statusCode"), "1") << "no payment was kept";
   EXPECT_THAT([&] { Send(Payment("Acme", "50.00", "<IsAutoApply>true</IsAutoApply>" + Applied(acme, "10.00"))); },
               RaisesError(processor_errors::MalformedRequest));
+}
+
+// A credit memo set against invoices takes what it gives off their balances
+// and off the credit it holds; the payment lists the memo under each invoice
+// and reports what its memos still hold, each memo once.
+TEST_F(ReceivePaymentsTest, ACreditMemoSetAgainstInvoicesPaysThemWithTheMoney) {
+  const std::string first = AddInvoice("2024-03-01", "100");
+  const std::string second = AddInvoice("2024-03-02", "50");
+  const std::string credit = AddCreditMemo("30");
+  const pugi::xml_document payment =
+      FirstRet(Send(Payment("Acme", "80.00",
+                            Applied(first, "80.00", SetCredit(credit, "20.00")) +
+                                Applied(second, "0.00", SetCredit(credit, "5.00")))));
+  const pugi::xml_node ret = payment.document_element();
+
+  EXPECT_EQ(Owed(first), "0.00 true");
+  EXPECT_EQ(Owed(second), "45.00 false");
+  EXPECT_EQ(CreditLeft(credit), "5.00");
+  EXPECT_EQ(std::string(ret.child_value("UnusedPayment")), "0.00");
+  EXPECT_EQ(std::string(ret.child_value("UnusedCredits")), "5.00") << "the memo counted once";
+  EXPECT_THAT(AppliedLines(ret, {"BalanceRemaining", "Amount", "LinkedTxn/TxnType", "LinkedTxn/Amount"}),
+              ElementsAre("0.00 80.00 CreditMemo -20.00", "45.00 0.00 CreditMemo -5.00"));
+  EXPECT_EQ(Links("CreditMemo", credit, "[TxnType='ReceivePayment']"), 2);
+}
+
+// A modify gives back the credits the payment used before it uses what it
+// names now, or, naming nothing, what it used again; a deletion gives them
+// back, and a memo modified keeps what payments used of it.
+TEST_F(ReceivePaymentsTest, AModifyOrADeletionGivesTheCreditsBack) {
+  const std::string invoice = AddInvoice("2024-03-01", "100");
+  const std::string credit = AddCreditMemo("30");
+  pugi::xml_document payment =
+      FirstRet(Send(Payment("Acme", "50.00", Applied(invoice, "50.00", SetCredit(credit, "30.00")))));
+  const std::string txnId = payment.document_element().child_value("TxnID");
+  const auto modify = [&](const std::string& content) {
+    const std::string answer =
+        Send(PaymentMod(txnId, payment.document_element().child_value("EditSequence"), content));
+    payment = FirstRet(answer);
+    return answer;
+  };
+  EXPECT_EQ(Owed(invoice), "20.00 false");
+  EXPECT_EQ(CreditLeft(credit), "0.00");
+
+  EXPECT_EQ(Find(modify("<Memo>by check</Memo>"), "//UnusedCredits"), "0.00");
+  EXPECT_EQ(Owed(invoice), "20.00 false") << "what it used is used again, once";
+  EXPECT_EQ(CreditLeft(credit), "0.00");
+
+  const pugi::xml_document memo = FirstRet(Send(Wrapped("CreditMemoQueryRq", Wrapped("TxnID", credit))));
+  ASSERT_EQ(Find(Send(Wrapped("CreditMemoModRq",
+                              Wrapped("CreditMemoMod", Wrapped("TxnID", credit) +
+                                                           Wrapped("EditSequence", memo.document_element().child_value(
+                                                                                       "EditSequence")) +
+                                                           "<Memo>returned goods</Memo>"))),
+                 "//@statusCode"),
+            "0");
+  EXPECT_EQ(CreditLeft(credit), "0.00") << "a modified memo keeps what was used of it";
+
+  modify(Applied(invoice, "40.00", SetCredit(credit, "10.00"), "AppliedToTxnMod"));
+  EXPECT_EQ(Owed(invoice), "50.00 false");
+  EXPECT_EQ(CreditLeft(credit), "20.00");
+  EXPECT_EQ(std::string(payment.document_element().child_value("UnusedCredits")), "20.00");
+
+  EXPECT_EQ(Find(Delete(txnId), "//@statusCode"), "0");
+  EXPECT_EQ(Owed(invoice), "100.00 false");
+  EXPECT_EQ(CreditLeft(credit), "30.00");
 }
 
 // A payment that applies itself pays its customer's open invoices oldest
@@ -189,10 +293,7 @@ TEST_F(ReceivePaymentsTest, AModifyOrADeletionGivesTheAmountsBack) {
   EXPECT_EQ(Find(Delete(txnId), "//@statusCode"), "0");
   EXPECT_EQ(Owed(first), "100.00 false");
   EXPECT_EQ(Owed(second), "50.00 false");
-  EXPECT_EQ(Count(Send(Wrapped("InvoiceQueryRq", Wrapped("TxnID", second) +
-                                                      "<IncludeLinkedTxns>true</IncludeLinkedTxns>")),
-                  "//LinkedTxn"),
-            0);
+  EXPECT_EQ(Links("Invoice", second), 0);
 }
 
 // A voided payment gives back what it paid, as a deleted one does, and only
