@@ -223,7 +223,12 @@ void ShowWebPage(ktWebPage page) {
 std::string GetDataDir() {
   try {
     std::string keyPath = R"(HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders)";
-    return ombrise::GetRegistryValue(keyPath, "Common AppData", winsys::HKEY_LOCAL_MACHINE).ToString();
+    const std::string folder =
+        ombrise::GetRegistryValue(keyPath, "Common AppData", winsys::HKEY_LOCAL_MACHINE).ToString();
+    // Without the value the log and the link database would land in the
+    // working folder: the machine's common data folder stands in, as it does
+    // for the settings.
+    return folder.empty() ? winsys::CommonAppData().string() : folder;
   } catch (const std::exception&) {
     SpitLog("GetDataDir - ERROR: " + Description(), 0);
     return {};

@@ -47,7 +47,8 @@ PELLAMOR_API void ShowHelpTopic(int32_t helpID);
 // any other value.
 PELLAMOR_API void ShowWebPage(ktWebPage page);
 
-// The shared application-data folder, as the registry names it; empty (logged) on an error.
+// The shared application-data folder, as the registry names it (the machine's
+// common data folder when it names none); empty (logged) on an error.
 PELLAMOR_API std::string GetDataDir();
 // The name of the mail client's current profile. Raises what the host's lookup raises.
 PELLAMOR_API std::string GetCurrentProfile();

@@ -89,6 +89,8 @@ TEST_F(AddinUtilitiesTest, WebPagesOpenThroughTheShellAndOtherValuesDoNothing) {
 
 TEST_F(AddinUtilitiesTest, TheDataFolderAndProfileComeFromTheMachineAndTheShutdownDropsTheObjects) {
   EXPECT_EQ(GetDataDir(), addin.SyncSettings->DataDir());
+  SeedRegistry(std::string(ombrise::test_support::kShellFolders) + "\n");
+  EXPECT_EQ(GetDataDir(), winsys::CommonAppData().string()) << "a machine that names no data folder";
   EXPECT_EQ(GetCurrentProfile(), "Outlook");
   addin.CurrentProfile = nullptr;
   EXPECT_EQ(GetCurrentProfile(), winsys::MailStoreRoot().filename().string());
