@@ -196,7 +196,7 @@ TransactionQuery ReadQuery(MessageContext& message, const TransactionType& type)
       ReadTxnDateFilter(request, element, query);
     } else if (tag == "ModifiedDateRangeFilter") {
       ReadDateFilter(element, "Modified", query.fromModified, query.toModified);
-    } else if (tag == "EntityFilter") {
+    } else if (tag == "EntityFilter" || tag == "TimeTrackingEntityFilter") {
       query.entities = ReadNameSet(request, element, kEntityGroup);
     } else if (tag == "AccountFilter") {
       query.accounts = ReadNameSet(request, element, "Account");
