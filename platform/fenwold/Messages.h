@@ -152,6 +152,9 @@ PELLAMOR_API Status AnswerBillPaymentAdd(MessageContext& message);
 PELLAMOR_API Status AnswerBillPaymentMod(MessageContext& message);
 // What a deleted payment gives back to the bills and credits it settled.
 PELLAMOR_API void TakeBackBillPayment(RequestContext& request, const pugi::xml_node& ret);
+// BillPaymentQueryRq: the payments of both kinds that the query selects,
+// those by check first, each as the Ret of its kind.
+PELLAMOR_API Status AnswerBillPaymentQuery(MessageContext& message);
 
 // ---- Time tracking (TimeTracking.cpp) ----
 PELLAMOR_API Status AnswerTimeTrackingAdd(MessageContext& message);

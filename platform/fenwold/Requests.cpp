@@ -81,6 +81,7 @@ const RouteTable& Routes() {
         {"BillPaymentCheckModRq", {&AnswerBillPaymentMod, k1_0}},
         {"BillPaymentCreditCardAddRq", {&AnswerBillPaymentAdd, k1_0}},
         {"BillPaymentCreditCardModRq", {&AnswerBillPaymentMod, k1_0}},
+        {"BillPaymentQueryRq", {&AnswerBillPaymentQuery, k1_0}},
         {"TimeTrackingAddRq", {&AnswerTimeTrackingAdd, k1_0}},
         {"TimeTrackingModRq", {&AnswerTimeTrackingMod, k1_0}},
         {"TxnDelRq", {&AnswerTxnDel, k1_0}},

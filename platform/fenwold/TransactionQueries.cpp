@@ -243,17 +243,14 @@ void AppendTransaction(MessageContext& message, const TransactionQuery& query, s
   if (!query.owners.empty()) AppendCustomFields(message.request.file.Db(), ret, query.owners);
 }
 
-}  // namespace
-
-Status AnswerTransactionQuery(MessageContext& message) {
-  const TransactionType& type = TransactionTypeOfMessage(message.in.name());
-  RequestContext& request = message.request;
-  if (!request.file.MayUse(type.name)) return PermissionDenied();
+// Answers the query of the message for the transactions of the type that
+// it selects, after those already answered (count of them), up to its
+// MaxReturned; returns the new count.
+int64_t AnswerQueryOf(MessageContext& message, const TransactionType& type, int64_t count) {
   const TransactionQuery query = ReadQuery(message, type);
-  TransactionStore& store = request.transactions;
+  TransactionStore& store = message.request.transactions;
   const std::vector<std::string> rets =
       query.txnIds.empty() ? store.All(query.type->name) : store.Named(query.type->name, query.txnIds);
-  int64_t count = 0;
   for (const std::string& stored : rets) {
     if (query.maxReturned > 0 && count == query.maxReturned) break;
     pugi::xml_document doc;
@@ -261,6 +258,34 @@ Status AnswerTransactionQuery(MessageContext& message) {
     if (!query.Selects(doc.document_element())) continue;
     AppendTransaction(message, query, stored);
     ++count;
+  }
+  return count;
+}
+
+constexpr std::string_view kBillPaymentKinds[] = {"BillPaymentCheck", "BillPaymentCreditCard"};
+
+}  // namespace
+
+Status AnswerTransactionQuery(MessageContext& message) {
+  const TransactionType& type = TransactionTypeOfMessage(message.in.name());
+  if (!message.request.file.MayUse(type.name)) return PermissionDenied();
+  return AnswerQueryOf(message, type, 0) > 0 ? Success() : NothingFound();
+}
+
+Status AnswerBillPaymentQuery(MessageContext& message) {
+  int64_t count = 0;
+  std::optional<Status> notFound;
+  for (const std::string_view kind : kBillPaymentKinds) {
+    if (!message.request.file.MayUse(kind)) return PermissionDenied();
+    // A payment is of one kind: the TxnIDs the query names are looked for in
+    // each, and only a TxnID that neither holds fails the query.
+    try {
+      count = AnswerQueryOf(message, *FindTransactionType(kind), count);
+    } catch (const MessageFailed& failed) {
+      if (failed.GetStatus().code != status::NotFound) throw;
+      if (notFound) throw;
+      notFound = failed.GetStatus();
+    }
   }
   return count > 0 ? Success() : NothingFound();
 }

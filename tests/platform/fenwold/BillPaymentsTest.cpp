@@ -204,6 +204,20 @@ TEST_F(BillPaymentsTest, QueriesSelectPaymentsByPayeeAndDate) {
       << "the applied-to lines are lines, left out unless asked for";
 }
 
+TEST_F(BillPaymentsTest, TheQueryOfBillPaymentsAnswersBothKindsChecksFirst) {
+  const std::string bill = AddPurchase("Bill", "B-1", "100");
+  const std::string card = FirstRet(Send(ByCard(Applied(bill, "15")))).document_element().child_value("TxnID");
+  Send(ByCheck(Applied(bill, "10")));
+  pugi::xml_document doc;
+  const std::string answer = Send("<BillPaymentQueryRq/>");
+  doc.load_string(answer.c_str());
+  EXPECT_THAT(ChildTags(doc.document_element()), ElementsAre("BillPaymentCheckRet", "BillPaymentCreditCardRet"));
+  EXPECT_EQ(Count(Send(Wrapped("BillPaymentQueryRq", Wrapped("TxnID", card))), "//BillPaymentCreditCardRet"), 1);
+  EXPECT_EQ(Find(Send(Wrapped("BillPaymentQueryRq", Wrapped("TxnID", bill))), "//@statusCode"), "3120")
+      << "a TxnID that neither kind holds";
+  EXPECT_EQ(Count(Send(Wrapped("BillPaymentQueryRq", "<MaxReturned>1</MaxReturned>")), "//*[Amount]"), 1);
+}
+
 }  // namespace
 }  // namespace bill_payments
 }  // namespace pellamor::fenwold::test_support
