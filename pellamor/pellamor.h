@@ -75,6 +75,8 @@
 #include "pellamor/transactions/InventoryAdjustment.h"
 #include "pellamor/transactions/InventoryAdjustments.h"
 #include "pellamor/transactions/invAdjLines.h"
+#include "pellamor/transactions/TimeTracking.h"
+#include "pellamor/transactions/TimeTrackings.h"
 
 // ---- Reports ----
 #include "pellamor/reports/Report.h"

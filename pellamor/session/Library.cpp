@@ -41,6 +41,7 @@
 #include "pellamor/transactions/UndepositedFunds.h"
 #include "pellamor/transactions/StatementCharges.h"
 #include "pellamor/transactions/InventoryAdjustments.h"
+#include "pellamor/transactions/TimeTrackings.h"
 #include "pellamor/reports/Report.h"
 #include "platform/automation/ClassRegistry.h"
 
@@ -108,6 +109,7 @@ const bool kClassesRegistered = [] {
   automation::RegisterClass("Pellamorfw.rptColumnHeader", &automation::Create<rptColumnHeader>);
   automation::RegisterClass("Pellamorfw.rptRows", &automation::Create<rptRows>);
   automation::RegisterClass("Pellamorfw.rptRow", &automation::Create<rptRow>);
+  automation::RegisterClass("Pellamorfw.TimeTrackings", &automation::Create<TimeTrackings>);
   automation::RegisterClass("Pellamorfw.rptColumns", &automation::Create<rptColumns>);
   automation::RegisterClass("Pellamorfw.rptColumn", &automation::Create<rptColumn>);
   automation::RegisterClass("Pellamorfw.Bills", &automation::Create<Bills>);
@@ -149,6 +151,7 @@ const bool kCompanyCollectionsProvided = [] {
   ProvideMasterCollection<VendorCredits>(CompanyCollection::VendorCredits);
   ProvideMasterCollection<StatementCharges>(CompanyCollection::StatementCharges);
   ProvideMasterCollection<InventoryAdjustments>(CompanyCollection::InventoryAdjustments);
+  ProvideMasterCollection<TimeTrackings>(CompanyCollection::TimeTrackings);
   return true;
 }();
 

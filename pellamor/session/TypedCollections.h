@@ -39,6 +39,7 @@
 #include "pellamor/transactions/UndepositedFunds.h"
 #include "pellamor/transactions/StatementCharges.h"
 #include "pellamor/transactions/InventoryAdjustments.h"
+#include "pellamor/transactions/TimeTrackings.h"
 #include "platform/automation/Export.h"
 #include "platform/automation/Object.h"
 
@@ -124,6 +125,9 @@ public:
   }
   automation::Ref<pellamor::InventoryAdjustments> InventoryAdjustments() const {
     return Get<pellamor::InventoryAdjustments>(C::InventoryAdjustments);
+  }
+  automation::Ref<pellamor::TimeTrackings> TimeTrackings() const {
+    return Get<pellamor::TimeTrackings>(C::TimeTrackings);
   }
 
 private:

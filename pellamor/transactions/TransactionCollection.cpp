@@ -171,9 +171,18 @@ ListQueries::Elements TransactionCollection::RefNumberMatchFilter(const std::str
   };
 }
 
+std::string_view TransactionCollection::FilterTag(NameFilter filter) {
+  switch (filter) {
+    case NameFilter::Entity: return "EntityFilter";
+    case NameFilter::Account: return "AccountFilter";
+    case NameFilter::TimeTrackingEntity: return "TimeTrackingEntityFilter";
+  }
+  return {};
+}
+
 void TransactionCollection::WriteOneNameFilter(xmlBldr& builder, NameFilter filter, const std::string& name,
                                                bool WithChildren) {
-  const std::string tag = filter == NameFilter::Entity ? "EntityFilter" : "AccountFilter";
+  const std::string tag(FilterTag(filter));
   builder.OpenAggregateOnly(tag);
   builder.CreateElement(WithChildren ? "FullNameWithChildren" : "FullName", name);
   builder.EndAggregate(tag);
@@ -196,10 +205,7 @@ int32_t TransactionCollection::QueryByNames(std::string_view query, NameFilter f
   return QueryRoad(Builder()).List(
       [&](xmlBldr& builder) {
         ListQueries::WriteMaxReturned(builder, MaxReturned);
-        if (filter == NameFilter::Entity)
-          builder.InsertEntityFilter(names, WithChildren);
-        else
-          builder.InsertAccountFilter(names, WithChildren);
+        builder.WriteNameFilter(FilterTag(filter), names, WithChildren);
         if (more) more(builder);
       },
       sMDBPath.value_or(""), ListQueries::Load::ClearFirst);

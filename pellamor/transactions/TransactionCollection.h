@@ -213,7 +213,8 @@ protected:
   // the result. Otherwise MaxReturned (unless 0 or none), the filter (one
   // FullName per name, or FullNameWithChildren alone), then `more`; the
   // result is Count.
-  enum class NameFilter : uint8_t { Entity, Account };
+  // TimeTrackingEntity: the time entries' own filter of the names that worked.
+  enum class NameFilter : uint8_t { Entity, Account, TimeTrackingEntity };
   int32_t QueryByNames(std::string_view query, NameFilter filter, const automation::BoundedArray<std::string>& names,
                        bool WithChildren, std::optional<int32_t> MaxReturned, const ListQueries::Elements& more,
                        const std::optional<std::string>& sMDBPath);
@@ -249,6 +250,8 @@ protected:
   // <EntityFilter> or <AccountFilter> of one name: FullName, or
   // FullNameWithChildren with WithChildren; an empty name too.
   static void WriteOneNameFilter(xmlBldr& builder, NameFilter filter, const std::string& name, bool WithChildren);
+  // The element of a name filter ("EntityFilter").
+  static std::string_view FilterTag(NameFilter filter);
 
 private:
   ListQueries QueryRoad(xmlBldr& builder);

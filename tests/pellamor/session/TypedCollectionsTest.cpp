@@ -63,6 +63,7 @@ const struct {
     {C::VendorCredits, &Typed<&View::VendorCredits>},
     {C::StatementCharges, &Typed<&View::StatementCharges>},
     {C::InventoryAdjustments, &Typed<&View::InventoryAdjustments>},
+    {C::TimeTrackings, &Typed<&View::TimeTrackings>},
 };
 
 class TypedCollectionsTest : public test_support::ConnectionTest {

@@ -27,6 +27,7 @@
 #include "pellamor/transactions/JournalEntries.h"
 #include "pellamor/transactions/JournalEntryLines.h"
 #include "pellamor/transactions/StatementCharges.h"
+#include "pellamor/transactions/TimeTrackings.h"
 #include "pellamor/transactions/txnExpenseLines.h"
 #include "platform/automation/ComError.h"
 #include "platform/automation/Dispatch.h"
@@ -115,6 +116,11 @@ Ref<ListRecord> AddInventoryAdjustment(TransactionCollection& collection) {
   return adjustment;
 }
 
+// Ninety minutes of no one yet: an entry names its entity at will.
+Ref<ListRecord> AddTimeTracking(TransactionCollection& collection) {
+  return static_cast<TimeTrackings&>(collection).Add(1, 30);
+}
+
 // An entry's lines (it names no account of its own).
 constexpr const char* kJournalEntry =
     "<JournalDebitLine><TxnLineID>L-1</TxnLineID><AccountRef><FullName>Rent</FullName></AccountRef>"
@@ -141,6 +147,10 @@ constexpr const char* kCardRecord =
 constexpr const char* kBill =
     "<VendorRef><FullName>Harbour Estates</FullName></VendorRef><ExpenseLineRet><TxnLineID>L-1</TxnLineID>"
     "<AccountRef><FullName>Rent</FullName></AccountRef><Amount>5.00</Amount><Memo>May</Memo></ExpenseLineRet>";
+
+// A time entry's entity and duration; it has no lines.
+constexpr const char* kTimeTracking =
+    "<EntityRef><FullName>Tom Ferris</FullName></EntityRef><Duration>PT1H30M</Duration>";
 
 // An invoice's customer, then one line.
 constexpr const char* kInvoice =
@@ -192,6 +202,8 @@ const Row kRows[] = {
      false, false, &AddStatementCharge, kStatementCharge},
     {"InventoryAdjustment", &Make<InventoryAdjustments>, TxnKeys::None, CommitKeys::PositionsThenTxnID,
      KeyAfterCommit::TxnID, true, true, false, &AddInventoryAdjustment, kInventoryAdjustment.c_str()},
+    {"TimeTracking", &Make<TimeTrackings>, TxnKeys::None, CommitKeys::Positions, KeyAfterCommit::Position, false,
+     false, false, &AddTimeTracking, kTimeTracking},
 };
 
 class TransactionCollectionsTest : public test_support::CompanyWithListsTest, public testing::WithParamInterface<Row> {
