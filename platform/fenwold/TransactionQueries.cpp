@@ -128,14 +128,14 @@ void ReadDateFilter(const pugi::xml_node& filter, std::string_view kind, std::st
   }
 }
 
-// Transaction dates: bounds, or a DateMacro alone, which names its span on
-// the product's clock and the company's fiscal year.
-void ReadTxnDateFilter(RequestContext& request, const pugi::xml_node& filter, TransactionQuery& query) {
+// Transaction dates or modification times: bounds, or a DateMacro alone,
+// which names its span on the product's clock and the company's fiscal year
+// (the whole of its last day, for modification times).
+void ReadDateRangeFilter(RequestContext& request, const pugi::xml_node& filter, std::string_view kind,
+                         std::string& from, std::string& to) {
   const pugi::xml_node macro = filter.child("DateMacro");
   if (!macro) {
-    ReadDateFilter(filter, "Txn", query.fromDate, query.toDate);
-    query.fromDate = query.fromDate.substr(0, 10);
-    query.toDate = query.toDate.substr(0, 10);
+    ReadDateFilter(filter, kind, from, to);
     return;
   }
   for (pugi::xml_node element : filter.children())
@@ -143,8 +143,8 @@ void ReadTxnDateFilter(RequestContext& request, const pugi::xml_node& filter, Tr
   const std::string name = LeafText(macro);
   const auto span = request.SpanOfDateMacro(name);
   if (!span) Refuse("\"" + name + "\" is not a valid DateMacro.");
-  if (span->first) query.fromDate = FormatDate(*span->first);
-  if (span->last) query.toDate = FormatDate(*span->last);
+  if (span->first) from = FormatDate(*span->first);
+  if (span->last) to = FormatDate(*span->last) + (kind == "Modified" ? "T23:59:59" : "");
 }
 
 void ReadRefNumberFilter(const pugi::xml_node& filter, TransactionQuery& query) {
@@ -193,9 +193,11 @@ TransactionQuery ReadQuery(MessageContext& message, const TransactionType& type)
       if (!count || *count < 1) Refuse("MaxReturned must be a number above 0.");
       query.maxReturned = *count;
     } else if (tag == "TxnDateRangeFilter") {
-      ReadTxnDateFilter(request, element, query);
+      ReadDateRangeFilter(request, element, "Txn", query.fromDate, query.toDate);
+      query.fromDate = query.fromDate.substr(0, 10);
+      query.toDate = query.toDate.substr(0, 10);
     } else if (tag == "ModifiedDateRangeFilter") {
-      ReadDateFilter(element, "Modified", query.fromModified, query.toModified);
+      ReadDateRangeFilter(request, element, "Modified", query.fromModified, query.toModified);
     } else if (tag == "EntityFilter" || tag == "TimeTrackingEntityFilter") {
       query.entities = ReadNameSet(request, element, kEntityGroup);
     } else if (tag == "AccountFilter") {

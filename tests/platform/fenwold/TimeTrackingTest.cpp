@@ -110,6 +110,13 @@ TEST_F(TimeTrackingTest, QueriesSelectByEntityAndDateMacroAndADeletionRemovesThe
               ElementsAre("PT01H00M"));
   EXPECT_THAT(Durations(Send(Query("<TxnDateRangeFilter><DateMacro>ThisMonth</DateMacro></TxnDateRangeFilter>"))),
               ElementsAre("PT03H00M", "PT01H00M"));
+  EXPECT_EQ(Count(Send(Query("<ModifiedDateRangeFilter><DateMacro>Today</DateMacro></ModifiedDateRangeFilter>")),
+                  "//TimeTrackingRet"),
+            3)
+      << "all three were entered today";
+  EXPECT_EQ(Count(Send(Query("<ModifiedDateRangeFilter><DateMacro>LastMonth</DateMacro></ModifiedDateRangeFilter>")),
+                  "//TimeTrackingRet"),
+            0);
   const std::string txnId = Find(Send(Query("<MaxReturned>1</MaxReturned>")), "//TxnID");
   EXPECT_EQ(Find(Send("<TxnDelRq><TxnDelType>TimeTracking</TxnDelType>" + Wrapped("TxnID", txnId) + "</TxnDelRq>"),
                  "//@statusCode"),
