@@ -77,6 +77,7 @@
 #include "pellamor/transactions/invAdjLines.h"
 #include "pellamor/transactions/TimeTracking.h"
 #include "pellamor/transactions/TimeTrackings.h"
+#include "pellamor/transactions/BillPayment.h"
 
 // ---- Reports ----
 #include "pellamor/reports/Report.h"

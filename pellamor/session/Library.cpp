@@ -42,6 +42,7 @@
 #include "pellamor/transactions/StatementCharges.h"
 #include "pellamor/transactions/InventoryAdjustments.h"
 #include "pellamor/transactions/TimeTrackings.h"
+#include "pellamor/transactions/BillPayment.h"
 #include "pellamor/reports/Report.h"
 #include "platform/automation/ClassRegistry.h"
 
@@ -110,6 +111,8 @@ const bool kClassesRegistered = [] {
   automation::RegisterClass("Pellamorfw.rptRows", &automation::Create<rptRows>);
   automation::RegisterClass("Pellamorfw.rptRow", &automation::Create<rptRow>);
   automation::RegisterClass("Pellamorfw.TimeTrackings", &automation::Create<TimeTrackings>);
+  // Made by the vendor record for its pending payment; clients get theirs from it.
+  automation::RegisterClass("Pellamorfw.BillPayment", &automation::Create<BillPayment>);
   automation::RegisterClass("Pellamorfw.rptColumns", &automation::Create<rptColumns>);
   automation::RegisterClass("Pellamorfw.rptColumn", &automation::Create<rptColumn>);
   automation::RegisterClass("Pellamorfw.Bills", &automation::Create<Bills>);

@@ -13,6 +13,7 @@
 #include "pellamor/lists/ItemKinds.h"
 #include "pellamor/lists/PayrollItems.h"
 #include "pellamor/transactions/Fields.h"
+#include "pellamor/transactions/NamedRecords.h"
 #include "platform/automation/ComError.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/system/Clock.h"
@@ -139,23 +140,6 @@ struct TimeTrackingTable : record::Table<TimeTracking> {
   static constexpr Check Checks[] = {Check::Rule(&CheckEntity), Check::Rule(&CheckDuration)};
 };
 
-namespace {
-
-// The record the name names, as the kind the field takes: a name the
-// company lacks raises `unknown`, one of another kind a type mismatch;
-// nothing for an empty name.
-template <class Kind>
-automation::Ref<Kind> Resolve(const std::string& name, foEnumListType list, const LibraryError& unknown) {
-  if (name.empty()) return nullptr;
-  const automation::Ref<pmListObject> found = FindListObjectByName(name, list);
-  if (!found) throw unknown.Error(kRaiser);
-  automation::Ref<Kind> kind = found.As<Kind>();
-  if (!kind) throw automation::RuntimeError(automation::errors::TypeMismatch);
-  return kind;
-}
-
-}  // namespace
-
 TimeTracking::TimeTracking()
     : ListRecord(kType, NewRecordKey::FullName, record::TablesOf<TimeTracking, TimeTrackingTable>()),
       txnDate_(winsys::CurrentClock().Now().DatePart()) {}
@@ -166,19 +150,19 @@ void TimeTracking::SetTxnDate(automation::Date value) { record::Assign(*this, Ti
 
 std::string TimeTracking::Entity() const { return record::RefOf(*this, TimeTrackingTable::Entity).FullName(); }
 void TimeTracking::SetEntity(const std::string& value) {
-  if (Resolve<pmListObject>(value, foListEntity, errors::EntityDoesNotExist))
+  if (RecordNamed<pmListObject>(value, foListEntity, errors::EntityDoesNotExist, kRaiser))
     record::Assign(*this, TimeTrackingTable::Entity, value);
 }
 
 std::string TimeTracking::Customer() const { return record::RefOf(*this, TimeTrackingTable::Customer).FullName(); }
 void TimeTracking::SetCustomer(const std::string& value) {
-  if (Resolve<pellamor::Customer>(value, foListCustomers, errors::InvalidCustomer))
+  if (RecordNamed<pellamor::Customer>(value, foListCustomers, errors::InvalidCustomer, kRaiser))
     record::Assign(*this, TimeTrackingTable::Customer, value);
 }
 
 std::string TimeTracking::Class() const { return record::RefOf(*this, TimeTrackingTable::Class).FullName(); }
 void TimeTracking::SetClass(const std::string& value) {
-  if (Resolve<pmListObject>(value, foListClasses, errors::ClassCodeDoesNotExist))
+  if (RecordNamed<pmListObject>(value, foListClasses, errors::ClassCodeDoesNotExist, kRaiser))
     record::Assign(*this, TimeTrackingTable::Class, value);
 }
 
@@ -186,7 +170,7 @@ std::string TimeTracking::ItemService() const {
   return record::RefOf(*this, TimeTrackingTable::ItemService).FullName();
 }
 void TimeTracking::SetItemService(const std::string& value) {
-  if (Resolve<pellamor::ItemService>(value, foListItems, errors::InvalidItem))
+  if (RecordNamed<pellamor::ItemService>(value, foListItems, errors::InvalidItem, kRaiser))
     record::Assign(*this, TimeTrackingTable::ItemService, value);
 }
 
@@ -195,7 +179,7 @@ std::string TimeTracking::PayrollItemWage() const {
 }
 // The wage item alone can be emptied.
 void TimeTracking::SetPayrollItemWage(const std::string& value) {
-  Resolve<pellamor::PayrollItemWage>(value, foListPayrollItemWages, errors::ItemCodeDoesNotExist);
+  RecordNamed<pellamor::PayrollItemWage>(value, foListPayrollItemWages, errors::ItemCodeDoesNotExist, kRaiser);
   record::Assign(*this, TimeTrackingTable::PayrollItemWage, value);
 }
 
