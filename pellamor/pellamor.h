@@ -78,6 +78,7 @@
 #include "pellamor/transactions/TimeTracking.h"
 #include "pellamor/transactions/TimeTrackings.h"
 #include "pellamor/transactions/BillPayment.h"
+#include "pellamor/transactions/BillPayments.h"
 
 // ---- Reports ----
 #include "pellamor/reports/Report.h"

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pellamor/base/ListPolicy.h"
@@ -30,6 +31,10 @@ struct CommitRules {
   const Writes& writes;
   const CommitStyle& style;
   const Refusals& refusals;
+  // The stem of a record's add request where the product keeps the type's
+  // records as several types of its own (a bill payment by check or by card);
+  // null for the object type's.
+  std::string_view (*addedAs)(const ListRecord& record) = nullptr;
 };
 
 class PELLAMOR_API CommitPass {

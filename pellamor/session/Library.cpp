@@ -43,6 +43,7 @@
 #include "pellamor/transactions/InventoryAdjustments.h"
 #include "pellamor/transactions/TimeTrackings.h"
 #include "pellamor/transactions/BillPayment.h"
+#include "pellamor/transactions/BillPayments.h"
 #include "pellamor/reports/Report.h"
 #include "platform/automation/ClassRegistry.h"
 
@@ -113,6 +114,7 @@ const bool kClassesRegistered = [] {
   automation::RegisterClass("Pellamorfw.TimeTrackings", &automation::Create<TimeTrackings>);
   // Made by the vendor record for its pending payment; clients get theirs from it.
   automation::RegisterClass("Pellamorfw.BillPayment", &automation::Create<BillPayment>);
+  automation::RegisterClass("Pellamorfw.BillPayments", &automation::Create<BillPayments>);
   automation::RegisterClass("Pellamorfw.rptColumns", &automation::Create<rptColumns>);
   automation::RegisterClass("Pellamorfw.rptColumn", &automation::Create<rptColumn>);
   automation::RegisterClass("Pellamorfw.Bills", &automation::Create<Bills>);
@@ -155,6 +157,7 @@ const bool kCompanyCollectionsProvided = [] {
   ProvideMasterCollection<StatementCharges>(CompanyCollection::StatementCharges);
   ProvideMasterCollection<InventoryAdjustments>(CompanyCollection::InventoryAdjustments);
   ProvideMasterCollection<TimeTrackings>(CompanyCollection::TimeTrackings);
+  ProvideMasterCollection<BillPayments>(CompanyCollection::BillPayments);
   return true;
 }();
 

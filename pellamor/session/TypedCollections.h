@@ -40,6 +40,7 @@
 #include "pellamor/transactions/StatementCharges.h"
 #include "pellamor/transactions/InventoryAdjustments.h"
 #include "pellamor/transactions/TimeTrackings.h"
+#include "pellamor/transactions/BillPayments.h"
 #include "platform/automation/Export.h"
 #include "platform/automation/Object.h"
 
@@ -128,6 +129,9 @@ public:
   }
   automation::Ref<pellamor::TimeTrackings> TimeTrackings() const {
     return Get<pellamor::TimeTrackings>(C::TimeTrackings);
+  }
+  automation::Ref<pellamor::BillPayments> BillPayments() const {
+    return Get<pellamor::BillPayments>(C::BillPayments);
   }
 
 private:

@@ -64,6 +64,7 @@ const struct {
     {C::StatementCharges, &Typed<&View::StatementCharges>},
     {C::InventoryAdjustments, &Typed<&View::InventoryAdjustments>},
     {C::TimeTrackings, &Typed<&View::TimeTrackings>},
+    {C::BillPayments, &Typed<&View::BillPayments>},
 };
 
 class TypedCollectionsTest : public test_support::ConnectionTest {
