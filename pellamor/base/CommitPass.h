@@ -25,7 +25,7 @@ namespace pellamor {
 class pmErrors;
 class xmlBldr;
 
-// The rules a commit follows: the record type and three of its policy values.
+// The rules a commit follows: the record type and the policy values it reads.
 struct CommitRules {
   const RecordType& type;
   const Writes& writes;

@@ -77,7 +77,7 @@ public:
     ReplaceOnSuccess,  // replaced by the response's records when it succeeds
     // The response's records follow them when it succeeds, and Errors keeps
     // what it holds: a later pass of a query that several of the product's
-    // types answer into one collection
+    // types answer into one collection.
     Append,
   };
 

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "pellamor/transactions/BillPayment.h"
 #include "pellamor/transactions/TransactionCollection.h"
