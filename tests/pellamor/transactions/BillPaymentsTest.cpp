@@ -16,6 +16,7 @@
 #include "platform/automation/ComError.h"
 #include "tests/pellamor/core/CoreTestSupport.h"
 #include "tests/pellamor/transactions/CompanyWithLists.h"
+#include "tests/pellamor/transactions/Fixtures.h"
 
 namespace pellamor {
 namespace bill_payments {
@@ -28,6 +29,7 @@ using automation::New;
 using automation::Ref;
 using automation::Variant;
 using test_support::ErrorNumbers;
+using test_support::Fixture;
 using test_support::MessagesIn;
 using test_support::ResponseOf;
 using test_support::StatusElement;
@@ -264,6 +266,24 @@ TEST_F(BillPaymentsTest, ACommitAddsEachPaymentAsItsKindAndRefusesOneOfNoKind) {
   EXPECT_EQ(card->PaymentMethod(), BillPayment::kCreditCard) << "kept through its re-read";
   EXPECT_EQ(ErrorNumbers(*pending->Errors()), std::vector<int32_t>{errors::InvalidBillPaymentMethod.number});
   EXPECT_EQ(pending->ObjectState(), foObjectStateNew);
+}
+
+// A check to be printed and a card payment, each paying a bill, go in one
+// request byte for byte; both read their answers and keep their kinds.
+TEST_F(BillPaymentsTest, TheAddRequestOfBothKindsIsTheGoldenOneByteForByte) {
+  const Ref<BillPayment> check = payments->Add("Harbour Estates", {}, Date::FromParts(2024, 5, 6), "Accounts Payable",
+                                               "Checking", {}, true, "Rent & rates", BillPayment::kCheck, "777");
+  check->AppliedToTxns()->Add("5-1", Currency::Parse("60"), {}, {});
+  const Ref<BillPayment> card = payments->Add("Harbour Estates", {}, Date::FromParts(2024, 5, 7), {}, {}, "Visa", {},
+                                              {}, BillPayment::kCreditCard, "CC-9");
+  card->AppliedToTxns()->Add("5-2", Currency::Parse("25.50"), {}, {});
+  processor->Answer(ResponseOf(AddAnswer(kCheckType, 1, "C-1") + AddAnswer(kCardType, 2, "K-1")));
+  EXPECT_EQ(payments->Commit(), 0);
+  ASSERT_EQ(processor->Calls().size(), 1u);
+  EXPECT_EQ(processor->Calls()[0].request, Fixture("bill-payments-add-request.xml"));
+  EXPECT_EQ(check->PaymentMethod(), BillPayment::kCheck);
+  EXPECT_EQ(card->PaymentMethod(), BillPayment::kCreditCard);
+  EXPECT_EQ(card->CollectionKey(), "K-1") << "its TxnID once stored";
 }
 
 // Stored as it is, under its CollectionKey when it has one; a key taken
