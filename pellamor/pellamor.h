@@ -89,6 +89,10 @@
 #include "pellamor/transactions/Estimates.h"
 #include "pellamor/transactions/SalesOrder.h"
 #include "pellamor/transactions/SalesOrders.h"
+#include "pellamor/transactions/TimeTracking.h"
+#include "pellamor/transactions/TimeTrackings.h"
+#include "pellamor/transactions/BillPayment.h"
+#include "pellamor/transactions/BillPayments.h"
 
 // ---- Reports ----
 #include "pellamor/reports/Report.h"

@@ -41,7 +41,10 @@ bool CommitPass::WriteRequest(const Ref<ListRecord>& record, xmlBldr& builder, b
   switch (record->RequestAtCommit()) {
     case ListRecord::CommitRequest::Add:
       if (const LibraryError* refused = rules_.writes.RefusedAdd()) RaiseLibError(rules_.type.name, *refused);
-      builder.InsertAddRq(record, requestID);
+      if (rules_.addedAs)
+        builder.InsertAddRqAs(rules_.addedAs(*record), record, requestID);
+      else
+        builder.InsertAddRq(record, requestID);
       return true;
     case ListRecord::CommitRequest::Modify:
       if (const LibraryError* refused = rules_.writes.RefusedModify()) RaiseLibError(rules_.type.name, *refused);

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pellamor/base/ListPolicy.h"
@@ -24,12 +25,16 @@ namespace pellamor {
 class pmErrors;
 class xmlBldr;
 
-// The rules a commit follows: the record type and three of its policy values.
+// The rules a commit follows: the record type and the policy values it reads.
 struct CommitRules {
   const RecordType& type;
   const Writes& writes;
   const CommitStyle& style;
   const Refusals& refusals;
+  // The stem of a record's add request where the product keeps the type's
+  // records as several types of its own (a bill payment by check or by card);
+  // null for the object type's.
+  std::string_view (*addedAs)(const ListRecord& record) = nullptr;
 };
 
 class PELLAMOR_API CommitPass {

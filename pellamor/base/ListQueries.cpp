@@ -100,7 +100,6 @@ int32_t ListQueries::Loaded(bool holdsRecords, const std::function<void()>& load
 }
 
 template <class Rets, class Read> void ListQueries::LoadRets(const Rets& rets, const Read& read) {
-  target_.members.Clear();
   int32_t position = 0;
   for (const auto& ret : rets) {
     Ref<ListRecord> record = read(ret);
@@ -111,26 +110,33 @@ template <class Rets, class Read> void ListQueries::LoadRets(const Rets& rets, c
 }
 
 void ListQueries::LoadRows(const std::shared_ptr<const ResponseRows>& rows) {
-  target_.members.Clear();
   target_.members.LoadRows(rows, FirstAnswerRows(*rows), target_.rowLoading);
   if (target_.loaded) target_.loaded();
 }
 
 int32_t ListQueries::List(const Elements& elements, const std::string& sMDBPath, Load load, bool withRequestID,
                           bool withCustomFields) {
-  target_.errors.Clear();
+  if (load != Load::Append) target_.errors.Clear();
   if (load == Load::ClearFirst) target_.members.Clear();
+  const auto replaceMembers = [&] {
+    if (load != Load::Append) target_.members.Clear();
+  };
   if (ReadsRows(sMDBPath)) {
     const auto rows = std::make_shared<const ResponseRows>(SendForRows(elements, withRequestID, withCustomFields));
-    return Loaded(!FirstAnswerRows(*rows).empty(), [&] { LoadRows(rows); });
+    return Loaded(!FirstAnswerRows(*rows).empty(), [&] {
+      replaceMembers();
+      LoadRows(rows);
+    });
   }
   const xmldom::Document response = Send(elements, withRequestID, withCustomFields);
   const xmldom::Node answer = FirstResponseElement(response);
   return Loaded(!answer.Child().IsNull(), [&] {
-    if (!sMDBPath.empty())
+    if (!sMDBPath.empty()) {
       ExportResponse(response, sMDBPath);
-    else
-      LoadRets(answer.ChildElements(), target_.read);
+      return;
+    }
+    replaceMembers();
+    LoadRets(answer.ChildElements(), target_.read);
   });
 }
 

@@ -75,6 +75,10 @@ public:
   enum class Load : uint8_t {
     ClearFirst,        // emptied before the request, whatever its outcome
     ReplaceOnSuccess,  // replaced by the response's records when it succeeds
+    // The response's records follow them when it succeeds, and Errors keeps
+    // what it holds: a later pass of a query that several of the product's
+    // types answer into one collection.
+    Append,
   };
 
   ListQueries(const QueryRules& rules, QueryTarget target) : rules_(rules), target_(std::move(target)) {}
@@ -140,9 +144,9 @@ private:
   // The list road once the answer is in: a refusal entered, or load run (and
   // a partial answer entered after it); the members' count.
   int32_t Loaded(bool holdsRecords, const std::function<void()>& load);
-  // The members replaced by a record read from each Ret.
+  // A member for each Ret after the members; a record read from each.
   template <class Rets, class Read> void LoadRets(const Rets& rets, const Read& read);
-  // The members replaced by a member for each row of the first answer.
+  // A member for each row of the first answer after the members.
   void LoadRows(const std::shared_ptr<const ResponseRows>& rows);
   automation::Ref<ListRecord> Added(automation::Ref<ListRecord> record);
   void ExportResponse(const xmldom::Document& response, const std::string& sMDBPath);

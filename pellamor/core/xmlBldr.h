@@ -99,6 +99,9 @@ public:
                                           bool WithChildren);
   automation::Variant InsertEntityFilter(const automation::BoundedArray<std::string>& Entities,
                                          bool WithChildren);
+  // The same filter under any tag (TimeTrackingEntityFilter).
+  void WriteNameFilter(std::string_view filterTag, const automation::BoundedArray<std::string>& names,
+                       bool WithChildren);
   // <F DateRangeFilter> with whatever it is given: From and To dates (the
   // zero date writes nothing; "Modified" dates carry the time from fwXML 2.0
   // on, every other filter plain dates) and a date macro by its key.
@@ -110,6 +113,10 @@ public:
   // object type ("Customer").
   void InsertQueryRs(const automation::Ref<pmBase>& o, int32_t iRequestId);
   void InsertAddRq(const automation::Ref<pmBase>& o, int32_t iRequestId);
+  // The add request of a record that the product keeps as one of several
+  // types of its own, stem naming it ("BillPaymentCheck" asks
+  // <BillPaymentCheckAddRq><BillPaymentCheckAdd>).
+  void InsertAddRqAs(std::string_view stem, const automation::Ref<pmBase>& o, int32_t iRequestId);
   void InsertModRq(const automation::Ref<pmBase>& o, int32_t iRequestId);
   // The length of the request written so far and the text written after a
   // length: what a record's body wrote, which the record keeps and hands
@@ -214,10 +221,9 @@ private:
   void WriteSingleQuery(const std::string& QueryType, const std::string& sValue, const std::string& sIdentifier,
                         int32_t MaxRows, foEnumListObjectType ObjType, const std::optional<std::string>& sFilterType,
                         std::optional<bool> IncludeDataExtensions);
-  void WriteNameFilter(std::string_view filterTag, const automation::BoundedArray<std::string>& names,
-                       bool WithChildren);
   void WriteRecordRequest(const automation::Ref<pmBase>& o, int32_t iRequestId, std::string_view requestSuffix,
-                          std::string_view recordSuffix, int32_t (pmBase::*body)(const automation::Ref<xmlBldr>&));
+                          std::string_view recordSuffix, int32_t (pmBase::*body)(const automation::Ref<xmlBldr>&),
+                          std::string_view stem = {});
 
   std::string statusCode_;     // the status code as text
   std::string statusMessage_;

@@ -3,6 +3,7 @@
 // the collections' lookups, the account, entity and date-range filters, and
 // the OwnerID elements that ask for custom-field values.
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -32,13 +33,20 @@ const std::string& TagOf(foEnumListObjectType type, std::string_view suffix) {
   return tag;
 }
 
+// The same for a stem of its own, which no object type names.
+const std::string& TagOf(std::string_view stem, std::string_view suffix) {
+  thread_local std::set<std::string, std::less<>> tags;
+  return *tags.insert(std::string(stem) + std::string(suffix)).first;
+}
+
 }  // namespace
 
 void xmlBldr::WriteRecordRequest(const Ref<pmBase>& o, int32_t iRequestId, std::string_view requestSuffix,
-                                 std::string_view recordSuffix, int32_t (pmBase::*body)(const Ref<xmlBldr>&)) {
+                                 std::string_view recordSuffix, int32_t (pmBase::*body)(const Ref<xmlBldr>&),
+                                 std::string_view stem) {
   if (!o) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet, "XMLBldr");
-  const std::string& requestTag = TagOf(o->ObjectType(), requestSuffix);
-  const std::string& recordTag = TagOf(o->ObjectType(), recordSuffix);
+  const std::string& requestTag = stem.empty() ? TagOf(o->ObjectType(), requestSuffix) : TagOf(stem, requestSuffix);
+  const std::string& recordTag = stem.empty() ? TagOf(o->ObjectType(), recordSuffix) : TagOf(stem, recordSuffix);
   OpenAggregate(requestTag, "requestID", std::to_string(iRequestId));
   OpenAggregateOnly(recordTag);
   // A refused value names the record it belongs to.
@@ -60,6 +68,10 @@ void xmlBldr::InsertQueryRs(const Ref<pmBase>& o, int32_t iRequestId) {
 
 void xmlBldr::InsertAddRq(const Ref<pmBase>& o, int32_t iRequestId) {
   WriteRecordRequest(o, iRequestId, "AddRq", "Add", &pmBase::XMLInsert);
+}
+
+void xmlBldr::InsertAddRqAs(std::string_view stem, const Ref<pmBase>& o, int32_t iRequestId) {
+  WriteRecordRequest(o, iRequestId, "AddRq", "Add", &pmBase::XMLInsert, stem);
 }
 
 void xmlBldr::InsertModRq(const Ref<pmBase>& o, int32_t iRequestId) {

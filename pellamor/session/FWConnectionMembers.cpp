@@ -10,7 +10,6 @@
 #include "pellamor/core/EnumTexts.h"
 #include "pellamor/core/Enumerations.h"
 #include "pellamor/core/LibraryErrors.h"
-#include "pellamor/core/NotYetAvailable.h"
 #include "pellamor/core/PMEnum.h"
 #include "pellamor/core/SessionState.h"
 #include "pellamor/core/VersionGates.h"
@@ -19,6 +18,7 @@
 #include "pellamor/dbexport/DatabaseExport.h"
 #include "pellamor/dbexport/LogFile.h"
 #include "pellamor/extensions/MenuExtensions.h"
+#include "pellamor/transactions/BillPayments.h"
 #include "platform/ado/Connection.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/automation/VbConvert.h"
@@ -79,10 +79,14 @@ FormFamily FormFamilyOf(foEnumListObjectType type) {
 }
 
 // The form type text of a bill payment: a new one opens the check form; an
-// existing one needs its record to tell a check from a card payment.
+// existing one is looked up, as a check and then as a card payment, by a
+// collection of its own, and its kind names the form. A TxnID that neither
+// kind gives raises 0x80040407, and no form is asked for.
 std::string BillPaymentFormType(const std::string& txnId) {
   if (txnId.empty()) return "BillPaymentCheck";
-  RaiseNotYetAvailable("FWConnection.DisplayFWForm of an existing bill payment");
+  const Ref<BillPayment> payment = automation::New<BillPayments>()->GetByTxnID(txnId, false);
+  if (!payment) throw errors::InvalidListOrTxnID.Error(kDisplaySource);
+  return std::string(payment->KindName());
 }
 
 }  // namespace

@@ -47,6 +47,9 @@
 #include "pellamor/transactions/PurchaseOrders.h"
 #include "pellamor/transactions/Estimates.h"
 #include "pellamor/transactions/SalesOrders.h"
+#include "pellamor/transactions/TimeTrackings.h"
+#include "pellamor/transactions/BillPayment.h"
+#include "pellamor/transactions/BillPayments.h"
 #include "pellamor/reports/Report.h"
 #include "platform/automation/ClassRegistry.h"
 
@@ -114,6 +117,10 @@ const bool kClassesRegistered = [] {
   automation::RegisterClass("Pellamorfw.rptColumnHeader", &automation::Create<rptColumnHeader>);
   automation::RegisterClass("Pellamorfw.rptRows", &automation::Create<rptRows>);
   automation::RegisterClass("Pellamorfw.rptRow", &automation::Create<rptRow>);
+  automation::RegisterClass("Pellamorfw.TimeTrackings", &automation::Create<TimeTrackings>);
+  // Made by the vendor record for its pending payment; clients get theirs from it.
+  automation::RegisterClass("Pellamorfw.BillPayment", &automation::Create<BillPayment>);
+  automation::RegisterClass("Pellamorfw.BillPayments", &automation::Create<BillPayments>);
   automation::RegisterClass("Pellamorfw.rptColumns", &automation::Create<rptColumns>);
   automation::RegisterClass("Pellamorfw.rptColumn", &automation::Create<rptColumn>);
   automation::RegisterClass("Pellamorfw.Bills", &automation::Create<Bills>);
@@ -169,6 +176,8 @@ const bool kCompanyCollectionsProvided = [] {
   ProvideMasterCollection<ReceivePayments>(CompanyCollection::ReceivePayments);
   ProvideMasterCollection<Estimates>(CompanyCollection::Estimates);
   ProvideMasterCollection<SalesOrders>(CompanyCollection::SalesOrders);
+  ProvideMasterCollection<TimeTrackings>(CompanyCollection::TimeTrackings);
+  ProvideMasterCollection<BillPayments>(CompanyCollection::BillPayments);
   return true;
 }();
 

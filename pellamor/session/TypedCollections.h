@@ -45,6 +45,8 @@
 #include "pellamor/transactions/PurchaseOrders.h"
 #include "pellamor/transactions/Estimates.h"
 #include "pellamor/transactions/SalesOrders.h"
+#include "pellamor/transactions/TimeTrackings.h"
+#include "pellamor/transactions/BillPayments.h"
 #include "platform/automation/Export.h"
 #include "platform/automation/Object.h"
 
@@ -146,6 +148,12 @@ public:
   }
   automation::Ref<pellamor::Estimates> Estimates() const { return Get<pellamor::Estimates>(C::Estimates); }
   automation::Ref<pellamor::SalesOrders> SalesOrders() const { return Get<pellamor::SalesOrders>(C::SalesOrders); }
+  automation::Ref<pellamor::TimeTrackings> TimeTrackings() const {
+    return Get<pellamor::TimeTrackings>(C::TimeTrackings);
+  }
+  automation::Ref<pellamor::BillPayments> BillPayments() const {
+    return Get<pellamor::BillPayments>(C::BillPayments);
+  }
 
 private:
   using C = CompanyCollection;

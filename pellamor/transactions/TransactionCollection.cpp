@@ -36,17 +36,19 @@ Keys KeysOf(TxnKeys keys) {
   return keys == TxnKeys::None ? Keys{.mode = Keys::Mode::Position} : Keys{};
 }
 
-// A new record of the type read from a Ret element or a row.
-Ref<ListRecord> ReadRecord(const RecordType& type, const auto& ret) {
+// A new record of the type read from a Ret element or a row, told which
+// product type it was read as.
+Ref<ListRecord> ReadRecord(const RecordType& type, const auto& ret, const ProductType* as) {
   Ref<ListRecord> record = type.make();
   record->ParseRet(ret);
+  if (as) as->readAs(*record);
   return record;
 }
 
 // A transaction's key is the one its record gives (a generated key or its
 // TxnID), which no row gives: each record of a load is made at load.
-MemberSet::RowLoading RecordsMadeAtLoad(const RecordType& type) {
-  return {[&type](const MemberSet::LoadedRow& row) { return ReadRecord(type, row.row); },
+MemberSet::RowLoading RecordsMadeAtLoad(const RecordType& type, const ProductType* as = nullptr) {
+  return {[&type, as](const MemberSet::LoadedRow& row) { return ReadRecord(type, row.row, as); },
           [](const RowNode&) { return false; }, "TxnID"};
 }
 }  // namespace
@@ -112,20 +114,27 @@ void TransactionCollection::RequireMaster() const {
 
 void TransactionCollection::AddNew(const Ref<ListRecord>& record) {
   errors_->Clear();
+  Join(record);
+}
+
+int32_t TransactionCollection::Join(const Ref<ListRecord>& record) {
   members_.AddUnderOwnKey(record);
+  return members_.Count();
 }
 
 // ---- Queries ----
 
-ListQueries TransactionCollection::QueryRoad(xmlBldr& builder) {
-  const auto read = [&type = policy_.type](const auto& ret) { return ReadRecord(type, ret); };
+ListQueries TransactionCollection::QueryRoad(xmlBldr& builder, const ProductType* as) {
+  const auto read = [&type = policy_.type, as](const auto& ret) { return ReadRecord(type, ret, as); };
   std::function<Ref<ListRecord>(const RowRef&)> readRow;
   MemberSet::RowLoading rowLoading;
   if (policy_.type.reader == RetReader::Rows) {
     readRow = read;
-    rowLoading = RecordsMadeAtLoad(policy_.type);
+    rowLoading = RecordsMadeAtLoad(policy_.type, as);
   }
-  const std::string stem(policy_.queryStem.empty() ? policy_.type.name : policy_.queryStem);
+  const std::string stem(as                           ? as->name
+                         : policy_.queryStem.empty() ? policy_.type.name
+                                                     : policy_.queryStem);
   return ListQueries({policy_.type, queries_, kCustomFields, policy_.refusals, keys_},
                      {members_, *errors_, builder, [stem] { return stem; }, [stem] { return stem; },
                       includeDataExtensions_, read, {},
@@ -171,9 +180,18 @@ ListQueries::Elements TransactionCollection::RefNumberMatchFilter(const std::str
   };
 }
 
+std::string_view TransactionCollection::FilterTag(NameFilter filter) {
+  switch (filter) {
+    case NameFilter::Entity: return "EntityFilter";
+    case NameFilter::Account: return "AccountFilter";
+    case NameFilter::TimeTrackingEntity: return "TimeTrackingEntityFilter";
+  }
+  return {};
+}
+
 void TransactionCollection::WriteOneNameFilter(xmlBldr& builder, NameFilter filter, const std::string& name,
                                                bool WithChildren) {
-  const std::string tag = filter == NameFilter::Entity ? "EntityFilter" : "AccountFilter";
+  const std::string tag(FilterTag(filter));
   builder.OpenAggregateOnly(tag);
   builder.CreateElement(WithChildren ? "FullNameWithChildren" : "FullName", name);
   builder.EndAggregate(tag);
@@ -207,13 +225,10 @@ int32_t TransactionCollection::QueryByNames(std::string_view query, NameFilter f
     errors_->Add(errors::OneNameWithChildren, std::string(policy_.type.name));
     return errors::OneNameWithChildren.number;
   }
-  return QueryRoad(Builder()).List(
+  return QueryEachType(
       [&](xmlBldr& builder) {
         ListQueries::WriteMaxReturned(builder, MaxReturned);
-        if (filter == NameFilter::Entity)
-          builder.InsertEntityFilter(names, WithChildren);
-        else
-          builder.InsertAccountFilter(names, WithChildren);
+        builder.WriteNameFilter(FilterTag(filter), names, WithChildren);
         if (more) more(builder);
       },
       sMDBPath.value_or(""), ListQueries::Load::ClearFirst);
@@ -221,7 +236,19 @@ int32_t TransactionCollection::QueryByNames(std::string_view query, NameFilter f
 
 int32_t TransactionCollection::QueryList(const ListQueries::Elements& elements,
                                          const std::optional<std::string>& sMDBPath) {
-  return QueryRoad(Builder()).List(elements, sMDBPath.value_or(""), ListQueries::Load::ReplaceOnSuccess);
+  return QueryEachType(elements, sMDBPath.value_or(""), ListQueries::Load::ReplaceOnSuccess);
+}
+
+// A failed query of one type leaves the records of the others: each type's
+// query appends, and its refusal joins the others' in Errors.
+int32_t TransactionCollection::QueryEachType(const ListQueries::Elements& elements, const std::string& sMDBPath,
+                                             ListQueries::Load load) {
+  if (policy_.productTypes.empty()) return QueryRoad(Builder()).List(elements, sMDBPath, load);
+  errors_->Clear();
+  if (sMDBPath.empty()) members_.Clear();
+  for (const ProductType& type : policy_.productTypes)
+    QueryRoad(Builder(), &type).List(elements, sMDBPath, ListQueries::Load::Append);
+  return members_.Count();
 }
 
 Ref<ListRecord> TransactionCollection::GetByTxnID(const std::string& TxnId, std::optional<bool> IncludeLineItems,
@@ -239,12 +266,16 @@ Ref<ListRecord> TransactionCollection::LookUp(const std::string& TxnId, const Li
                                               const std::optional<std::string>& sMDBPath) {
   errors_->Clear();
   if (const Ref<ListRecord>* held = members_.HeldByID(TxnId)) return *held;
-  return QueryRoad(Builder()).One(
-      [&](xmlBldr& builder) {
-        builder.CreateElement("TxnID", TxnId);
-        if (more) more(builder);
-      },
-      sMDBPath.value_or(""), false);
+  const auto lookup = [&](xmlBldr& builder) {
+    builder.CreateElement("TxnID", TxnId);
+    if (more) more(builder);
+  };
+  if (policy_.productTypes.empty()) return QueryRoad(Builder()).One(lookup, sMDBPath.value_or(""), false);
+  // Each type is asked until one gives the record; the refusals of those
+  // asked before it stay in Errors.
+  for (const ProductType& type : policy_.productTypes)
+    if (Ref<ListRecord> found = QueryRoad(Builder(), &type).One(lookup, sMDBPath.value_or(""), false)) return found;
+  return nullptr;
 }
 
 void TransactionCollection::QueryMultiple(const automation::BoundedArray<std::string>& TxnIds,
@@ -294,7 +325,8 @@ int32_t TransactionCollection::Commit(std::optional<Ref<Object>> OptionalMember)
   if (!Member && policy_.commitKeys != CommitKeys::Stored)
     for (int32_t position = 1; position <= members_.Count(); ++position)
       policy_.setCollectionKey(*members_.At(position), std::to_string(position));
-  CommitPass pass({policy_.type, writes_, commitStyle_, policy_.refusals}, members_, *errors_);
+  CommitPass pass({policy_.type, writes_, commitStyle_, policy_.refusals, policy_.productTypeOf}, members_,
+                  *errors_);
   const bool sent = TakesTwoSteps(Member) ? SendNumbered(Member, builder, pass) : pass.Send(Member, builder, {});
   // A foreign object given as Member was refused as no member: nothing of it to save.
   if (SessionReaches(FwXML(2)) && (!Member || Member.As<ListRecord>())) pass.SaveCustomFields(Member, policy_.txnIdOf);
@@ -345,6 +377,18 @@ int32_t TransactionCollection::Void(const std::string& TxnId, std::optional<bool
   return SendDeletion("TxnVoidRq", "TxnVoidType", errors::VoidRefused, TxnId, bRemove);
 }
 
+// A record of several product types is looked for first: a member holding
+// the TxnID, or else, as GetByTxnID looks (Errors emptied, and the record the
+// product gives stored), the product's record. Its type decides the request,
+// and a TxnID that names none sends nothing.
+std::string TransactionCollection::DeletedTypeOf(const std::string& TxnId) {
+  if (policy_.productTypes.empty()) return std::string(policy_.type.name);
+  const Ref<ListRecord>* held = members_.HeldByID(TxnId);
+  const Ref<ListRecord> record = held ? *held : LookUp(TxnId, {}, std::nullopt);
+  if (!record) throw errors::InvalidListOrTxnID.Error(policy_.type.name);
+  return std::string(policy_.productTypeOf(*record));
+}
+
 // A builder of its own, so that the collection's keeps the status of its
 // last query or commit.
 int32_t TransactionCollection::SendDeletion(std::string_view request, std::string_view typeTag,
@@ -353,7 +397,7 @@ int32_t TransactionCollection::SendDeletion(std::string_view request, std::strin
   const Ref<xmlBldr> builder = automation::New<xmlBldr>();
   builder->NewClear();
   builder->OpenAggregate(std::string(request), "requestID", "1");
-  builder->CreateElement(std::string(typeTag), std::string(policy_.type.name));
+  builder->CreateElement(std::string(typeTag), DeletedTypeOf(TxnId));
   builder->CreateElement("TxnID", TxnId);
   builder->EndAggregate(request);
   builder->NewSendRequest();

@@ -65,6 +65,16 @@ enum class CommitKeys : uint8_t {
   PositionsThenTxnID,
 };
 
+// One of the product's types that a collection's records are kept as, where
+// the product keeps them as several (docs/transaction-policy.md, "Product
+// types"): bill payments by check and by card.
+struct ProductType {
+  // Its queries' stem and export table ("BillPaymentCheck").
+  std::string_view name;
+  // Tells a record read as this type which it is (a bill payment's kind).
+  void (*readAs)(ListRecord& record);
+};
+
 // A transaction collection's policy: the record type, how a record's TxnID
 // is read, how a refusal becomes an error, and how members are keyed.
 struct PELLAMOR_API TxnPolicy {
@@ -80,6 +90,12 @@ struct PELLAMOR_API TxnPolicy {
   // The stem of the list queries and the export's table name, where it is
   // not the type name (the undeposited funds ask "ReceivePaymentToDepositQueryRq").
   std::string_view queryStem = {};
+  // Where the product keeps the records as several types: every list query
+  // and lookup asks each, in this order, into the one collection. Empty for
+  // the collection's type alone.
+  std::span<const ProductType> productTypes = {};
+  // With productTypes: the type a record is added and deleted as.
+  std::string_view (*productTypeOf)(const ListRecord& record) = nullptr;
 };
 
 // The next generated key: the type name followed by the thread's counter,
@@ -212,8 +228,15 @@ protected:
   void RequireMaster() const;
   // Add's store: Errors emptied, the record at the end under its own key.
   void AddNew(const automation::Ref<ListRecord>& record);
+  // A record made elsewhere at the end under its own key (none when its
+  // CollectionKey is empty), Errors left alone; a key taken raises and
+  // nothing is stored. The new Count.
+  int32_t Join(const automation::Ref<ListRecord>& record);
   // The query road for a list of records: the members are replaced when the
-  // product answers. The result is Count.
+  // product answers. Where the product keeps the records as several types,
+  // Errors and the members are emptied at once (unless the answers go to
+  // the export) and each type's query follows, its records after the
+  // others'. The result is Count.
   int32_t QueryList(const ListQueries::Elements& elements, const std::optional<std::string>& sMDBPath);
   // The entity or account queries: Errors and the members emptied, then the
   // names checked before anything is sent: an array never dimensioned enters
@@ -222,7 +245,8 @@ protected:
   // the result. Otherwise MaxReturned (unless 0 or none), the filter (one
   // FullName per name, or FullNameWithChildren alone), then `more`; the
   // result is Count.
-  enum class NameFilter : uint8_t { Entity, Account };
+  // TimeTrackingEntity: the time entries' own filter of the names that worked.
+  enum class NameFilter : uint8_t { Entity, Account, TimeTrackingEntity };
   int32_t QueryByNames(std::string_view query, NameFilter filter, const automation::BoundedArray<std::string>& names,
                        bool WithChildren, std::optional<int32_t> MaxReturned, const ListQueries::Elements& more,
                        const std::optional<std::string>& sMDBPath);
@@ -272,9 +296,18 @@ protected:
   static ListQueries::Elements DatedForEntity(const ListQueries::Elements& dates,
                                               const std::optional<std::string>& Entity,
                                               std::optional<bool> WithChildren);
+  // The element of a name filter ("EntityFilter").
+  static std::string_view FilterTag(NameFilter filter);
 
 private:
-  ListQueries QueryRoad(xmlBldr& builder);
+  // The road of the collection's own type, or of one of its product types.
+  ListQueries QueryRoad(xmlBldr& builder, const ProductType* as = nullptr);
+  // A list query of each product type, or of the type alone with load.
+  int32_t QueryEachType(const ListQueries::Elements& elements, const std::string& sMDBPath, ListQueries::Load load);
+  // The type the product keeps the transaction as, for its deletion: the
+  // collection's, or the product type of the record GetByTxnID finds
+  // (0x80040407 when it finds none).
+  std::string DeletedTypeOf(const std::string& TxnId);
   // Reads record's TxnID again, lines included, into `into`.
   void ReadWithLinesInto(const ListRecord& record, ListRecord& into);
   int32_t SendDeletion(std::string_view request, std::string_view typeTag, const LibraryError& refused,

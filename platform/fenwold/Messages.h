@@ -144,6 +144,9 @@ PELLAMOR_API void KeepOpenAmount(RequestContext& request, std::string_view type,
 // What a deleted or voided transaction left open leaves its vendor's
 // balance; nothing for a transaction that left nothing open.
 PELLAMOR_API void ForgetOpenAmount(RequestContext& request, std::string_view txnId);
+// The ListID of the company's first accounts-payable account, for a request
+// that names none; empty when it has none.
+PELLAMOR_API std::string DefaultPayablesAccount(RequestContext& request);
 
 // ---- Bills, vendor credits, item receipts and purchase orders (PurchaseTransactions.cpp) ----
 PELLAMOR_API Status AnswerPurchaseAdd(MessageContext& message);
@@ -152,6 +155,21 @@ PELLAMOR_API Status AnswerPurchaseMod(MessageContext& message);
 // its item lines received of the orders it lists as linked. Nothing for a
 // transaction that received no order.
 PELLAMOR_API void GiveBackToOrders(RequestContext& request, const pugi::xml_node& ret);
+
+// ---- Bill payments (BillPayments.cpp) ----
+// The adds and modifies of bill payments by check and by card; the message's
+// name gives the type. A payment applies to bills of its payee.
+PELLAMOR_API Status AnswerBillPaymentAdd(MessageContext& message);
+PELLAMOR_API Status AnswerBillPaymentMod(MessageContext& message);
+// What a deleted payment gives back to the bills and credits it settled.
+PELLAMOR_API void TakeBackBillPayment(RequestContext& request, const pugi::xml_node& ret);
+// BillPaymentQueryRq: the payments of both kinds that the query selects,
+// those by check first, each as the Ret of its kind.
+PELLAMOR_API Status AnswerBillPaymentQuery(MessageContext& message);
+
+// ---- Time tracking (TimeTracking.cpp) ----
+PELLAMOR_API Status AnswerTimeTrackingAdd(MessageContext& message);
+PELLAMOR_API Status AnswerTimeTrackingMod(MessageContext& message);
 
 // ---- Custom fields (CustomFieldMessages.cpp) ----
 PELLAMOR_API Status AnswerDataExtDefQuery(MessageContext& message);

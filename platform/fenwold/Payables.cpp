@@ -133,6 +133,19 @@ void KeepOpenAmount(RequestContext& request, std::string_view type, const pugi::
               ret.child_value("TimeCreated")});
 }
 
+std::string DefaultPayablesAccount(RequestContext& request) {
+  Selection selection;
+  selection.types = {"Account"};
+  selection.category = "AccountsPayable";
+  selection.maxReturned = 1;
+  std::string listId;
+  request.records.Select(selection, [&](const StoredRecord& account) {
+    listId = account.listId;
+    return false;
+  });
+  return listId;
+}
+
 void ForgetOpenAmount(RequestContext& request, std::string_view txnId) {
   Database& db = request.file.Db();
   auto open = db.Cached("SELECT kind, vendor_id, open_amount FROM open_payables WHERE txn_id = ?");

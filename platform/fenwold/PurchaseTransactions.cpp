@@ -226,20 +226,6 @@ private:
   std::map<std::string, Source> sources_;
 };
 
-// The first accounts-payable account of the company, for a request that names none.
-std::string DefaultPayablesAccount(RequestContext& request) {
-  Selection selection;
-  selection.types = {"Account"};
-  selection.category = "AccountsPayable";
-  selection.maxReturned = 1;
-  std::string listId;
-  request.records.Select(selection, [&](const StoredRecord& account) {
-    listId = account.listId;
-    return false;
-  });
-  return listId;
-}
-
 // What a bill or a credit leaves open: its total, less what was paid or
 // applied before it was modified.
 std::string OpenAmountOf(const PurchaseRules& rules, const pugi::xml_node& stored, int64_t total) {

@@ -15,6 +15,7 @@
 #include "platform/fenwold/CompanyFile.h"
 #include "platform/fenwold/Payables.h"
 #include "platform/fenwold/Requests.h"
+#include "platform/fenwold/TransactionStore.h"
 #include "platform/fenwold/Values.h"
 #include "platform/fenwold/XmlText.h"
 #include "platform/system/Clock.h"
@@ -1155,6 +1156,66 @@ void WriteEstimatesOrdersAndCredits(SampleWriter& writer, const std::vector<std:
   }
 }
 
+// The TxnID of the bill refNumber, which the product holds.
+std::string BillTxnId(SampleWriter& writer, std::string_view refNumber) {
+  for (const std::string& stored : TransactionStore(writer.File().Db()).All("Bill")) {
+    pugi::xml_document doc;
+    doc.load_buffer(stored.data(), stored.size());
+    if (refNumber == doc.document_element().child_value("RefNumber")) return doc.document_element().child_value("TxnID");
+  }
+  throw std::runtime_error("the sample company holds no bill " + std::string(refNumber));
+}
+
+// Two bills of the first vendor paid in full as they came, one by check and
+// one by the company card, so that no balance and no open bill moves.
+void WriteBillPayments(SampleWriter& writer, const std::vector<std::string>& vendors) {
+  if (vendors.empty()) return;
+  const struct {
+    const char* ref;
+    const char* kind;
+    const char* account;
+    const char* amount;
+  } payments[] = {{"SB-901", "Check", "Checking", "312.40"}, {"SB-902", "CreditCard", "Company Card", "86.15"}};
+  for (const auto& payment : payments) {
+    pugi::xml_node bill = writer.Add("Bill");
+    AppendRef(bill, "VendorRef", vendors.front());
+    AppendText(bill, "TxnDate", "2023-11-06");
+    AppendText(bill, "RefNumber", payment.ref);
+    pugi::xml_node line = bill.append_child("ExpenseLineAdd");
+    AppendRef(line, "AccountRef", "Office Supplies");
+    AppendText(line, "Amount", payment.amount);
+  }
+  writer.Flush();
+  for (const auto& payment : payments) {
+    const std::string kind = std::string("BillPayment") + payment.kind;
+    pugi::xml_node add = writer.Add(kind);
+    AppendRef(add, "PayeeEntityRef", vendors.front());
+    AppendText(add, "TxnDate", "2023-11-20");
+    AppendRef(add, kind == "BillPaymentCheck" ? "BankAccountRef" : "CreditCardAccountRef", payment.account);
+    AppendText(add, "RefNumber", kind == "BillPaymentCheck" ? "1013" : "CC-BP-1");
+    pugi::xml_node applied = add.append_child("AppliedToTxnAdd");
+    AppendText(applied, "TxnID", BillTxnId(writer, payment.ref));
+    AppendText(applied, "PaymentAmount", payment.amount);
+  }
+}
+
+// Hours that vendors worked for the first customers on consulting, in the
+// first week of December; the first two may be billed.
+void WriteTimeTracking(SampleWriter& writer, const std::vector<std::string>& vendors,
+                       const std::vector<std::string>& customers) {
+  constexpr const char* kDurations[] = {"PT3H30M", "PT1H15M", "PT6H", "PT0H45M"};
+  for (int n = 0; n < 4 && !vendors.empty() && !customers.empty(); ++n) {
+    pugi::xml_node add = writer.Add("TimeTracking");
+    AppendText(add, "TxnDate", "2023-12-0" + std::to_string(4 + n));
+    AppendRef(add, "EntityRef", vendors[static_cast<size_t>(n) % vendors.size()]);
+    AppendRef(add, "CustomerRef", customers[static_cast<size_t>(n) % customers.size()]);
+    AppendRef(add, "ItemServiceRef", "Consulting");
+    AppendText(add, "Duration", kDurations[n]);
+    AppendText(add, "Notes", "On site");
+    AppendText(add, "IsBillable", n < 2 ? "true" : "false");
+  }
+}
+
 void RemoveCompanyFiles(const std::filesystem::path& path) {
   for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(std::filesystem::path(path) += suffix);
 }
@@ -1186,6 +1247,8 @@ void WriteWholeCompany(const std::filesystem::path& path, const SampleCompanyOpt
   WriteInventoryAdjustments(writer);
   WritePurchases(writer, vendors);
   WriteEstimatesOrdersAndCredits(writer, customers);
+  WriteBillPayments(writer, vendors);
+  WriteTimeTracking(writer, vendors, customers);
   writer.Finish();
 }
 

@@ -77,6 +77,11 @@ Status AmountOutOfRange(std::string_view field) {
                  "The amount in the field " + std::string(field) + " is out of the range Fenwold stores.");
 }
 
+Status AppliedBeyondOpen(std::string_view txnId) {
+  return Failure(status::AmountOutOfRange, "The amount applied to the transaction " + Quoted(txnId) +
+                                               " is more than it leaves open.");
+}
+
 Status RateOutOfRange(std::string_view field) {
   return Failure(status::AmountOutOfRange, "The rate in the field " + std::string(field) +
                                                " is out of the range Fenwold stores: from 0 to 100 percent, "

@@ -128,14 +128,14 @@ void ReadDateFilter(const pugi::xml_node& filter, std::string_view kind, std::st
   }
 }
 
-// Transaction dates: bounds, or a DateMacro alone, which names its span on
-// the product's clock and the company's fiscal year.
-void ReadTxnDateFilter(RequestContext& request, const pugi::xml_node& filter, TransactionQuery& query) {
+// Transaction dates or modification times: bounds, or a DateMacro alone,
+// which names its span on the product's clock and the company's fiscal year
+// (the whole of its last day, for modification times).
+void ReadDateRangeFilter(RequestContext& request, const pugi::xml_node& filter, std::string_view kind,
+                         std::string& from, std::string& to) {
   const pugi::xml_node macro = filter.child("DateMacro");
   if (!macro) {
-    ReadDateFilter(filter, "Txn", query.fromDate, query.toDate);
-    query.fromDate = query.fromDate.substr(0, 10);
-    query.toDate = query.toDate.substr(0, 10);
+    ReadDateFilter(filter, kind, from, to);
     return;
   }
   for (pugi::xml_node element : filter.children())
@@ -143,8 +143,8 @@ void ReadTxnDateFilter(RequestContext& request, const pugi::xml_node& filter, Tr
   const std::string name = LeafText(macro);
   const auto span = request.SpanOfDateMacro(name);
   if (!span) Refuse("\"" + name + "\" is not a valid DateMacro.");
-  if (span->first) query.fromDate = FormatDate(*span->first);
-  if (span->last) query.toDate = FormatDate(*span->last);
+  if (span->first) from = FormatDate(*span->first);
+  if (span->last) to = FormatDate(*span->last) + (kind == "Modified" ? "T23:59:59" : "");
 }
 
 void ReadRefNumberFilter(const pugi::xml_node& filter, TransactionQuery& query) {
@@ -193,10 +193,12 @@ TransactionQuery ReadQuery(MessageContext& message, const TransactionType& type)
       if (!count || *count < 1) Refuse("MaxReturned must be a number above 0.");
       query.maxReturned = *count;
     } else if (tag == "TxnDateRangeFilter") {
-      ReadTxnDateFilter(request, element, query);
+      ReadDateRangeFilter(request, element, "Txn", query.fromDate, query.toDate);
+      query.fromDate = query.fromDate.substr(0, 10);
+      query.toDate = query.toDate.substr(0, 10);
     } else if (tag == "ModifiedDateRangeFilter") {
-      ReadDateFilter(element, "Modified", query.fromModified, query.toModified);
-    } else if (tag == "EntityFilter") {
+      ReadDateRangeFilter(request, element, "Modified", query.fromModified, query.toModified);
+    } else if (tag == "EntityFilter" || tag == "TimeTrackingEntityFilter") {
       query.entities = ReadNameSet(request, element, kEntityGroup);
     } else if (tag == "AccountFilter") {
       query.accounts = ReadNameSet(request, element, "Account");
@@ -243,17 +245,14 @@ void AppendTransaction(MessageContext& message, const TransactionQuery& query, s
   if (!query.owners.empty()) AppendCustomFields(message.request.file.Db(), ret, query.owners);
 }
 
-}  // namespace
-
-Status AnswerTransactionQuery(MessageContext& message) {
-  const TransactionType& type = TransactionTypeOfMessage(message.in.name());
-  RequestContext& request = message.request;
-  if (!request.file.MayUse(type.name)) return PermissionDenied();
+// Answers the query of the message for the transactions of the type that
+// it selects, after those already answered (count of them), up to its
+// MaxReturned; returns the new count.
+int64_t AnswerQueryOf(MessageContext& message, const TransactionType& type, int64_t count) {
   const TransactionQuery query = ReadQuery(message, type);
-  TransactionStore& store = request.transactions;
+  TransactionStore& store = message.request.transactions;
   const std::vector<std::string> rets =
       query.txnIds.empty() ? store.All(query.type->name) : store.Named(query.type->name, query.txnIds);
-  int64_t count = 0;
   for (const std::string& stored : rets) {
     if (query.maxReturned > 0 && count == query.maxReturned) break;
     pugi::xml_document doc;
@@ -261,6 +260,34 @@ Status AnswerTransactionQuery(MessageContext& message) {
     if (!query.Selects(doc.document_element())) continue;
     AppendTransaction(message, query, stored);
     ++count;
+  }
+  return count;
+}
+
+constexpr std::string_view kBillPaymentKinds[] = {"BillPaymentCheck", "BillPaymentCreditCard"};
+
+}  // namespace
+
+Status AnswerTransactionQuery(MessageContext& message) {
+  const TransactionType& type = TransactionTypeOfMessage(message.in.name());
+  if (!message.request.file.MayUse(type.name)) return PermissionDenied();
+  return AnswerQueryOf(message, type, 0) > 0 ? Success() : NothingFound();
+}
+
+Status AnswerBillPaymentQuery(MessageContext& message) {
+  int64_t count = 0;
+  std::optional<Status> notFound;
+  for (const std::string_view kind : kBillPaymentKinds) {
+    if (!message.request.file.MayUse(kind)) return PermissionDenied();
+    // A payment is of one kind: the TxnIDs the query names are looked for in
+    // each, and only a TxnID that neither holds fails the query.
+    try {
+      count = AnswerQueryOf(message, *FindTransactionType(kind), count);
+    } catch (const MessageFailed& failed) {
+      if (failed.GetStatus().code != status::NotFound) throw;
+      if (notFound) throw;
+      notFound = failed.GetStatus();
+    }
   }
   return count > 0 ? Success() : NothingFound();
 }

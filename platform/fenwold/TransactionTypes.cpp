@@ -282,6 +282,35 @@ constexpr FieldSpec kInventoryAdjustmentHeader[] = {
 };
 constexpr std::string_view kInventoryAdjustmentLines[] = {"InventoryAdjustmentLineRet"};
 
+// A bill payment pays bills of its payee from a bank account (by check) or a
+// card account; its amount is what its applied-to lines pay (BillPayments.cpp).
+constexpr FieldSpec kBillPaymentCheckHeader[] = {
+    Ref("PayeeEntityRef", kEntityGroup), Ref("APAccountRef", "Account"), Day("TxnDate"),
+    Ref("BankAccountRef", "Account"),    Money("Amount").Computed(),     Text("RefNumber"),
+    Text("Memo"),                        Flag("IsToBePrinted"),
+};
+constexpr FieldSpec kBillPaymentCreditCardHeader[] = {
+    Ref("PayeeEntityRef", kEntityGroup),   Ref("APAccountRef", "Account"), Day("TxnDate"),
+    Ref("CreditCardAccountRef", "Account"), Money("Amount").Computed(),     Text("RefNumber"),
+    Text("Memo"),
+};
+constexpr std::string_view kBillPaymentLines[] = {"AppliedToTxnRet"};
+// A time entry: who worked, for whom, on which service, how long (TimeTracking.cpp).
+constexpr FieldSpec kTimeTrackingHeader[] = {
+    Day("TxnDate"),
+    Ref("EntityRef", kEntityGroup),
+    Ref("CustomerRef", "Customer"),
+    Ref("ItemServiceRef", "ItemService"),
+    Money("Rate"),
+    Text("Duration"),
+    Ref("ClassRef", "Class"),
+    Ref("PayrollItemWageRef", "PayrollItemWage"),
+    Text("Notes"),
+    Flag("IsBillable"),
+    Flag("IsBilled").Computed(),
+};
+constexpr std::string_view kTimeTrackingEntityRefs[] = {"EntityRef"};
+
 constexpr TransactionType kTransactionTypes[] = {
     {"JournalEntry", kJournalEntryHeader, kJournalLines, kJournalEntityRefs},
     {"Check", kCheckHeader, kBankingLines, kPayeeRefs, "Bank"},
@@ -303,6 +332,11 @@ constexpr TransactionType kTransactionTypes[] = {
     {"CreditMemo", kCreditMemoHeader, kCreditMemoLines, kCustomerRefs, "AccountsReceivable", "ARAccountRef"},
     {"Estimate", kEstimateHeader, kEstimateLines, kCustomerRefs},
     {"SalesOrder", kSalesOrderHeader, kSalesOrderLines, kCustomerRefs},
+    {"BillPaymentCheck", kBillPaymentCheckHeader, kBillPaymentLines, kPayeeRefs, "Bank", "BankAccountRef",
+     &TakeBackBillPayment},
+    {"BillPaymentCreditCard", kBillPaymentCreditCardHeader, kBillPaymentLines, kPayeeRefs, "CreditCard",
+     "CreditCardAccountRef", &TakeBackBillPayment},
+    {"TimeTracking", kTimeTrackingHeader, {}, kTimeTrackingEntityRefs},
 };
 
 constexpr std::string_view kBillableStatuses[] = {"Billable", "NotBillable", "HasBeenBilled"};

@@ -31,8 +31,6 @@ using test_support::StatusElement;
 using ::testing::HasSubstr;
 using ::testing::MatchesRegex;
 
-constexpr int32_t NotImplemented = static_cast<int32_t>(0x80004001u);
-
 using FWConnectionMembers = ConnectionTest;
 
 TEST_F(FWConnectionMembers, TheSlotsOfTheInterface) {
@@ -289,7 +287,6 @@ TEST_F(DisplayFWForm, RefusesWhatItCannotShow) {
        "pellamor:FWConnection:DisplayFWForm"},
       {"3.0", "3", static_cast<foEnumListObjectType>(999), "1", errors::UnsupportedObjectType.number,
        "pellamor:FWConnection:DisplayFWForm"},
-      {"3.0", "3", foObjectTypeBillPayment, "12-3", NotImplemented, "Pellamor"},
   };
   for (const auto& c : cases) {
     SetVersion(c.version, c.number);
@@ -302,6 +299,30 @@ TEST_F(DisplayFWForm, RefusesWhatItCannotShow) {
     }
   }
   EXPECT_TRUE(processor->Calls().empty());
+}
+
+// An existing payment is looked up as a check, then as a card payment: its
+// kind names the form; one that neither gives raises and asks for no form.
+TEST_F(DisplayFWForm, AnExistingBillPaymentShowsTheFormOfItsKind) {
+  processor->Answer(ResponseOf(StatusElement("BillPaymentCheckQueryRs", "500", "Not a check")));
+  processor->Answer(ResponseOf("<BillPaymentCreditCardQueryRs requestID=\"1\" statusCode=\"0\" statusSeverity=\"Info\""
+                               " statusMessage=\"Status OK\"><BillPaymentCreditCardRet><TxnID>12-3</TxnID>"
+                               "</BillPaymentCreditCardRet></BillPaymentCreditCardQueryRs>"));
+  EXPECT_EQ(SentBody(foObjectTypeBillPayment, "12-3"),
+            "<TxnDisplayModRq><TxnDisplayModType>BillPaymentCreditCard</TxnDisplayModType><TxnID>12-3</TxnID>"
+            "</TxnDisplayModRq>");
+
+  processor->Answer(ResponseOf(StatusElement("BillPaymentCheckQueryRs", "500", "No")));
+  processor->Answer(ResponseOf(StatusElement("BillPaymentCreditCardQueryRs", "500", "No")));
+  const size_t sent = processor->Calls().size();
+  try {
+    connection->DisplayFWForm(foObjectTypeBillPayment, "9-9");
+    ADD_FAILURE() << "an unknown payment's form was asked for";
+  } catch (const ComError& failure) {
+    EXPECT_EQ(failure.Number(), errors::InvalidListOrTxnID.number);
+    EXPECT_EQ(failure.Source(), "pellamor:FWConnection:DisplayFWForm");
+  }
+  EXPECT_EQ(processor->Calls().size(), sent + 2) << "the two lookups only";
 }
 
 }  // namespace

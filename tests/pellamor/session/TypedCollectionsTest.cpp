@@ -70,6 +70,8 @@ const struct {
     {C::ReceivePayments, &Typed<&View::ReceivePayments>},
     {C::Estimates, &Typed<&View::Estimates>},
     {C::SalesOrders, &Typed<&View::SalesOrders>},
+    {C::TimeTrackings, &Typed<&View::TimeTrackings>},
+    {C::BillPayments, &Typed<&View::BillPayments>},
 };
 
 class TypedCollectionsTest : public test_support::ConnectionTest {

@@ -13,6 +13,7 @@
 #include "pellamor/base/txnLinkedTransactions.h"
 #include "platform/fenwold/CompanyFile.h"
 #include "platform/fenwold/Payables.h"
+#include "pellamor/transactions/BillPayment.h"
 #include "tests/pellamor/session/ConnectionTestSupport.h"
 #include "tests/platform/fenwold/FenwoldTestSupport.h"
 
@@ -96,6 +97,19 @@ TEST_F(VendorsAgainstProduct, OpenBillsAndCreditsComeFromTheCompanyFile) {
   reread->GetActive();
   ASSERT_EQ(reread->Count(), 1);
   EXPECT_EQ(reread->Item(Variant("Brindle & Cask"))->Balance(), Currency::Parse("158.49"));
+}
+
+// The vendor's pending payment is a New bill payment to the vendor, whose
+// kind the caller still has to give.
+TEST_F(VendorsAgainstProduct, ThePendingPaymentIsABillPaymentToTheVendor) {
+  const Ref<Vendor> vendor = StoreVendor("Quiet Supply");
+  const Ref<BillPayment> payment = vendor->Payment().As<BillPayment>();
+  ASSERT_NE(payment, nullptr);
+  EXPECT_EQ(payment->Payee(), "Quiet Supply");
+  EXPECT_EQ(payment->ObjectState(), foObjectStateNew);
+  EXPECT_FALSE(payment->Validate()) << "a payment of unset kind";
+  payment->SetPaymentMethod(BillPayment::kCheck);
+  EXPECT_TRUE(payment->Validate());
 }
 
 TEST_F(VendorsAgainstProduct, AVendorWithoutOpenBillsHasEmptyCollections) {

@@ -33,6 +33,8 @@
 #include "pellamor/transactions/StatementCharges.h"
 #include "pellamor/transactions/VendorCollections.h"
 #include "pellamor/transactions/ReceivePayments.h"
+#include "pellamor/transactions/TimeTrackings.h"
+#include "pellamor/transactions/BillPayments.h"
 #include "pellamor/transactions/txnExpenseLines.h"
 #include "pellamor/transactions/SalesReceipts.h"
 #include "pellamor/transactions/CreditMemos.h"
@@ -191,6 +193,18 @@ Ref<ListRecord> AddInventoryAdjustment(TransactionCollection& collection) {
   return adjustment;
 }
 
+// Ninety minutes of no one yet: an entry names its entity at will.
+Ref<ListRecord> AddTimeTracking(TransactionCollection& collection) {
+  return static_cast<TimeTrackings&>(collection).Add(1, 30);
+}
+
+// A check of 100.00 to the vendor, numbered: a kind is needed to pass validation.
+Ref<ListRecord> AddBillPayment(TransactionCollection& collection) {
+  return static_cast<BillPayments&>(collection).Add("Harbour Estates", Currency::Parse("100"),
+                                                    Date::FromParts(2024, 5, 6), {}, "Checking", {}, false, {},
+                                                    BillPayment::kCheck, "101");
+}
+
 // An entry's lines (it names no account of its own).
 constexpr const char* kJournalEntry =
     "<JournalDebitLine><TxnLineID>L-1</TxnLineID><AccountRef><FullName>Rent</FullName></AccountRef>"
@@ -223,6 +237,16 @@ constexpr const char* kCardRecord =
 constexpr const char* kBill =
     "<VendorRef><FullName>Harbour Estates</FullName></VendorRef><ExpenseLineRet><TxnLineID>L-1</TxnLineID>"
     "<AccountRef><FullName>Rent</FullName></AccountRef><Amount>5.00</Amount><Memo>May</Memo></ExpenseLineRet>";
+
+// A time entry's entity and duration; it has no lines.
+constexpr const char* kTimeTracking =
+    "<EntityRef><FullName>Tom Ferris</FullName></EntityRef><Duration>PT1H30M</Duration>";
+
+// A check payment's payee, bank account and one bill it pays.
+constexpr const char* kBillPayment =
+    "<PayeeEntityRef><FullName>Harbour Estates</FullName></PayeeEntityRef><BankAccountRef><FullName>Checking"
+    "</FullName></BankAccountRef><Amount>5.00</Amount><AppliedToTxnRet><TxnID>B-1</TxnID><TxnType>Bill</TxnType>"
+    "<Amount>5.00</Amount></AppliedToTxnRet>";
 
 // An invoice's customer, then one line.
 constexpr const char* kInvoice =
@@ -302,7 +326,27 @@ const Row kRows[] = {
      &AddEstimate, kEstimate},
     {"SalesOrder", &Make<SalesOrders>, TxnKeys::None, CommitKeys::Positions, KeyAfterCommit::Position, false, true,
      true, &AddSalesOrder, kSalesOrder},
+    {"TimeTracking", &Make<TimeTrackings>, TxnKeys::None, CommitKeys::Positions, KeyAfterCommit::Position, false,
+     false, false, &AddTimeTracking, kTimeTracking},
+    // Bill payments by check; the card payments' query follows each (kAlsoAsked).
+    {"BillPaymentCheck", &Make<BillPayments>, TxnKeys::None, CommitKeys::PositionsThenTxnID, KeyAfterCommit::TxnID,
+     true, true, false, &AddBillPayment, kBillPayment},
 };
+
+// The collections whose records the product keeps as two types: every list
+// query, and a lookup the row's type does not answer, asks the second type
+// too, which finds nothing in these tests.
+struct AlsoAsked {
+  const char* type;
+  const char* next;
+};
+constexpr AlsoAsked kAlsoAsked[] = {{"BillPaymentCheck", "BillPaymentCreditCard"}};
+
+const char* AlsoAskedAfter(const std::string& type) {
+  for (const AlsoAsked& also : kAlsoAsked)
+    if (type == also.type) return also.next;
+  return nullptr;
+}
 
 class TransactionCollectionsTest : public test_support::CompanyWithListsTest, public testing::WithParamInterface<Row> {
 protected:
@@ -326,6 +370,14 @@ protected:
   std::string QueryStatus(const std::string& code, const std::string& message) const {
     return ResponseOf(StatusElement(Type() + "QueryRs", code, message));
   }
+  // The row's type answers; a type asked after it finds nothing.
+  void AnswerEveryType(std::string answer) {
+    processor->Answer(std::move(answer));
+    if (const char* next = AlsoAskedAfter(Type()))
+      processor->Answer(ResponseOf(StatusElement(std::string(next) + "QueryRs", "1", "Nothing found")));
+  }
+  // The requests of a list query: one per type asked.
+  size_t RequestsPerQuery() const { return AlsoAskedAfter(Type()) ? 2 : 1; }
   // The product's answer to the add of the member at a position.
   std::string AddAnswer(int32_t position, const std::string& txnId) const {
     return "<" + Type() + "AddRs requestID=\"" + std::to_string(position) +
@@ -368,7 +420,7 @@ TEST_P(TransactionCollectionsTest, GetByTxnIDReadsAStoredRecordOnceAndEntersTheR
   EXPECT_EQ(GetByTxnID("5-1").get(), record.get());
   EXPECT_EQ(processor->Calls().size(), 1u);
 
-  processor->Answer(QueryStatus("3120", "No such transaction"));
+  AnswerEveryType(QueryStatus("3120", "No such transaction"));
   EXPECT_EQ(GetByTxnID("9-9"), nullptr);
   EXPECT_EQ(ErrorNumbers(*collection->Errors()), std::vector<int32_t>{3120});
   EXPECT_EQ(collection->Errors()->Item(Variant(1))->Field(), "");
@@ -377,11 +429,11 @@ TEST_P(TransactionCollectionsTest, GetByTxnIDReadsAStoredRecordOnceAndEntersTheR
 }
 
 TEST_P(TransactionCollectionsTest, ARefusedListQueryEntersItsStatusAndNothingFoundEntersNothing) {
-  processor->Answer(QueryStatus("3000", "Bad filter"));
+  AnswerEveryType(QueryStatus("3000", "Bad filter"));
   EXPECT_EQ(GetAll(), 0);
   EXPECT_EQ(ErrorNumbers(*collection->Errors()), std::vector<int32_t>{3000});
   EXPECT_EQ(collection->Errors()->Item(Variant(1))->Description(), "Bad filter");
-  processor->Answer(QueryStatus("1", "Nothing found"));
+  AnswerEveryType(QueryStatus("1", "Nothing found"));
   EXPECT_EQ(GetAll(), 0);
   EXPECT_EQ(collection->Count(), 0);
   EXPECT_EQ(collection->Errors()->Count(), 0);
@@ -390,9 +442,9 @@ TEST_P(TransactionCollectionsTest, ARefusedListQueryEntersItsStatusAndNothingFou
 // Each goes alone in a request of its own, even after a query left its
 // status in the collection's builder, and neither touches Errors.
 TEST_P(TransactionCollectionsTest, DeleteAndVoidSendTheirRequestAloneWithTheTypesName) {
-  processor->Answer(QueryAnswer(Ret("5-1", "R-1") + Ret("5-2", "R-2")));
+  AnswerEveryType(QueryAnswer(Ret("5-1", "R-1") + Ret("5-2", "R-2")));
   ASSERT_EQ(GetAll(), 2);
-  processor->Answer(QueryStatus("3120", "No such transaction"));
+  AnswerEveryType(QueryStatus("3120", "No such transaction"));
   EXPECT_EQ(GetByTxnID("9-9"), nullptr);
 
   if (GetParam().voids) {
@@ -413,13 +465,13 @@ TEST_P(TransactionCollectionsTest, DeleteAndVoidSendTheirRequestAloneWithTheType
 
 TEST_P(TransactionCollectionsTest, ACommitThatSentNothingRaisesNoStatusOfAnEarlierQuery) {
   Session().errorMode = true;
-  processor->Answer(QueryAnswer(Ret("5-1", "R-1")));
+  AnswerEveryType(QueryAnswer(Ret("5-1", "R-1")));
   ASSERT_EQ(GetAll(), 1);
-  processor->Answer(QueryStatus("3120", "No such transaction"));
+  AnswerEveryType(QueryStatus("3120", "No such transaction"));
   EXPECT_EQ(GetByTxnID("9-9"), nullptr);
   EXPECT_EQ(collection->Commit(), 0);
   EXPECT_EQ(collection->Errors()->Count(), 0);
-  EXPECT_EQ(processor->Calls().size(), 2u);
+  EXPECT_EQ(processor->Calls().size(), 2 * RequestsPerQuery());
 }
 
 // The New members are sent in one request, each under its position as
@@ -480,7 +532,7 @@ std::string TextOf(const std::filesystem::path& file) {
 // TxnID, under which it joins, and the others join without keys. Saved
 // again, they are the same file.
 TEST_P(TransactionCollectionsTest, ASaveFileLoadsBackTheSameRecords) {
-  processor->Answer(QueryAnswer(Ret("5-1", "R-1") + Ret("5-2", "R-2")));
+  AnswerEveryType(QueryAnswer(Ret("5-1", "R-1") + Ret("5-2", "R-2")));
   ASSERT_EQ(GetAll(), 2);
   const std::filesystem::path folder = std::filesystem::temp_directory_path();
   const std::filesystem::path saved = folder / ("pellamor-" + Type() + "-saved.xml");
@@ -499,7 +551,7 @@ TEST_P(TransactionCollectionsTest, ASaveFileLoadsBackTheSameRecords) {
   EXPECT_EQ(TextOf(again), TextOf(saved));
   std::filesystem::remove(saved);
   std::filesystem::remove(again);
-  EXPECT_EQ(processor->Calls().size(), 1u);
+  EXPECT_EQ(processor->Calls().size(), RequestsPerQuery());
 }
 
 }  // namespace

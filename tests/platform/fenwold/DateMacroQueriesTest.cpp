@@ -87,10 +87,10 @@ TEST_F(DateMacroQueriesTest, AMacroTheProductDoesNotKnowOrOneBesideDatesIsRefuse
       Send("<JournalEntryQueryRq><TxnDateRangeFilter>" + std::string(filter) +
            "</TxnDateRangeFilter></JournalEntryQueryRq>");
     }, RaisesError(processor_errors::MalformedRequest)) << filter;
-  // The modification dates take no macro.
+  // The modification dates take a macro alone too.
   EXPECT_THAT([&] {
-    Send("<JournalEntryQueryRq><ModifiedDateRangeFilter><DateMacro>Today</DateMacro></ModifiedDateRangeFilter>"
-         "</JournalEntryQueryRq>");
+    Send("<JournalEntryQueryRq><ModifiedDateRangeFilter><FromModifiedDate>2025-01-01</FromModifiedDate>"
+         "<DateMacro>Today</DateMacro></ModifiedDateRangeFilter></JournalEntryQueryRq>");
   }, RaisesError(processor_errors::MalformedRequest));
 }
 

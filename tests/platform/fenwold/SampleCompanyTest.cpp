@@ -98,6 +98,16 @@ TEST_F(SampleCompanyTest, HoldsAVariedCompanyToRunOn) {
   EXPECT_EQ(Count(bills, "//BillRet[APAccountRef/FullName='Accounts Payable' and OpenAmount = AmountDue]"), 4);
   EXPECT_EQ(Count(Query(ticket, "<VendorCreditQueryRq></VendorCreditQueryRq>"), "//VendorCreditRet[OpenAmount != '0.00']"),
             2);
+  EXPECT_EQ(Count(Query(ticket, "<BillQueryRq><PaidStatus>PaidOnly</PaidStatus></BillQueryRq>"),
+                  "//BillRet[OpenAmount = '0.00']"),
+            2)
+      << "paid in full by the bill payments";
+  const std::string payments = Query(ticket, "<BillPaymentQueryRq><IncludeLineItems>true</IncludeLineItems></BillPaymentQueryRq>");
+  EXPECT_EQ(Count(payments, "//BillPaymentCheckRet[BankAccountRef/FullName='Checking']/AppliedToTxnRet"), 1);
+  EXPECT_EQ(Count(payments, "//BillPaymentCreditCardRet[CreditCardAccountRef/FullName='Company Card']/AppliedToTxnRet"), 1);
+  const std::string hours = Query(ticket, "<TimeTrackingQueryRq></TimeTrackingQueryRq>");
+  EXPECT_EQ(Count(hours, "//TimeTrackingRet[ItemServiceRef/FullName='Consulting']"), 4);
+  EXPECT_EQ(Count(hours, "//TimeTrackingRet[IsBillable='true']"), 2);
 
   const std::string company = Query(ticket, "<CompanyQueryRq></CompanyQueryRq>");
   EXPECT_EQ(Find(company, "//CompanyName"), "Tarnwood Trading Co.");

@@ -1,0 +1,214 @@
+#include "pellamor/transactions/BillPayments.h"
+
+#include "pellamor/core/pmErrors.h"
+#include "pellamor/core/xmlBldr.h"
+#include "platform/automation/ComError.h"
+#include "platform/automation/Dispatch.h"
+#include "platform/system/Clock.h"
+
+namespace pellamor {
+
+using automation::Ref;
+
+namespace {
+
+// The responses carry no kind: the query that read a payment gives it.
+template <int32_t Kind> void ReadAs(ListRecord& record) { static_cast<BillPayment&>(record).TakePaymentMethod(Kind); }
+std::string_view KindNameOf(const ListRecord& record) { return static_cast<const BillPayment&>(record).KindName(); }
+
+constexpr ProductType kKinds[] = {
+    {"BillPaymentCheck", &ReadAs<BillPayment::kCheck>},
+    {"BillPaymentCreditCard", &ReadAs<BillPayment::kCreditCard>},
+};
+
+constexpr TxnPolicy kBillPayments{
+    .type = BillPayment::kType,
+    .txnIdOf = &TxnIdOf<BillPayment>,
+    .refusals = {.field = "Fenwold: "},
+    .keys = TxnKeys::None,
+    .commitKeys = CommitKeys::PositionsThenTxnID,
+    .setCollectionKey = &SetCollectionKeyOf<BillPayment>,
+    .productTypes = kKinds,
+    .productTypeOf = &KindNameOf,
+};
+
+}  // namespace
+
+BillPayments::BillPayments() : TransactionCollection(kBillPayments) {}
+
+Ref<BillPayment> BillPayments::Add(std::optional<std::string> Payee, std::optional<automation::Currency> Amount,
+                                   std::optional<automation::Date> TxnDate, std::optional<std::string> APAccount,
+                                   std::optional<std::string> BankAccount,
+                                   std::optional<std::string> CreditCardAccount, std::optional<bool> IsToBePrinted,
+                                   std::optional<std::string> Memo, std::optional<int32_t> PaymentMethod,
+                                   std::optional<std::string> RefNumber) {
+  RequireMaster();
+  const Ref<BillPayment> payment = automation::New<BillPayment>();
+  payment->SetPayee(Payee.value_or(""));
+  payment->SetAmount(Amount.value_or(automation::Currency()));
+  const automation::Date date = TxnDate.value_or(automation::Date());
+  if (date != automation::Date()) payment->SetTxnDate(date);
+  payment->SetAPAccount(APAccount.value_or(""));
+  payment->SetBankAccount(BankAccount.value_or(""));
+  payment->SetCreditCardAccount(CreditCardAccount.value_or(""));
+  payment->SetIsToBePrinted(IsToBePrinted.value_or(false));
+  payment->SetMemo(Memo.value_or(""));
+  payment->SetPaymentMethod(PaymentMethod.value_or(0));
+  payment->SetRefNumber(RefNumber.value_or(""));
+  AddNew(payment);
+  return payment;
+}
+
+int32_t BillPayments::AddPayment(const Ref<BillPayment>& payment) {
+  if (!payment) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet, "BillPayments");
+  return Join(payment);
+}
+
+// ---- Queries ----
+
+int32_t BillPayments::Filtered(const ListQueries::Elements& filter, std::optional<bool> IncludeLineItems,
+                               std::optional<int32_t> MaxReturned, std::optional<fwEnumPaidStatus> PaidStatus,
+                               const std::optional<std::string>& sMDBPath) {
+  const ListQueries::Elements paid = PaidStatusFilter(PaidStatus);
+  return QueryList(
+      [&](xmlBldr& builder) {
+        ListQueries::WriteMaxReturned(builder, MaxReturned);
+        if (filter) filter(builder);
+        if (paid) paid(builder);
+        WriteIncludeLineItems(builder, IncludeLineItems.value_or(true));
+      },
+      sMDBPath);
+}
+
+int32_t BillPayments::GetByDateMacro(fwEnumDateMacro DateMacro, std::optional<bool> IncludeLineItems,
+                                     std::optional<int32_t> MaxReturned, std::optional<std::string> sMDBPath) {
+  return Filtered([&](xmlBldr& builder) { WriteDateMacro(builder, DateMacro); }, IncludeLineItems, MaxReturned, {},
+                  sMDBPath);
+}
+
+int32_t BillPayments::GetByDateSpan(automation::Date FromDate, automation::Date ToDate,
+                                    std::optional<bool> UseModifiedDate, std::optional<bool> IncludeLineItems,
+                                    std::optional<int32_t> MaxReturned, std::optional<fwEnumPaidStatus> PaidStatus,
+                                    std::optional<std::string> sMDBPath) {
+  return Filtered(
+      [&](xmlBldr& builder) { WriteDateSpan(builder, FromDate, ToDate, UseModifiedDate.value_or(false)); },
+      IncludeLineItems, MaxReturned, PaidStatus, sMDBPath);
+}
+
+int32_t BillPayments::ByNames(std::string_view query, NameFilter filter,
+                              const automation::BoundedArray<std::string>& names, bool WithChildren,
+                              std::optional<bool> IncludeLineItems, std::optional<fwEnumPaidStatus> PaidStatus,
+                              const std::optional<std::string>& sMDBPath) {
+  const ListQueries::Elements paid = PaidStatusFilter(PaidStatus);
+  return QueryByNames(
+      query, filter, names, WithChildren, std::nullopt,
+      [&](xmlBldr& builder) {
+        if (paid) paid(builder);
+        WriteIncludeLineItems(builder, IncludeLineItems.value_or(true));
+      },
+      sMDBPath);
+}
+
+int32_t BillPayments::GetByEntity(const automation::BoundedArray<std::string>& EntityList, bool WithChildren,
+                                  std::optional<bool> IncludeLineItems, std::optional<int32_t>,
+                                  std::optional<fwEnumPaidStatus> PaidStatus, std::optional<std::string> sMDBPath) {
+  return ByNames("GetByEntity", NameFilter::Entity, EntityList, WithChildren, IncludeLineItems, PaidStatus, sMDBPath);
+}
+
+int32_t BillPayments::GetByAccount(const automation::BoundedArray<std::string>& AccountList, bool WithChildren,
+                                   std::optional<bool> IncludeLineItems, std::optional<int32_t>,
+                                   std::optional<fwEnumPaidStatus> PaidStatus, std::optional<std::string> sMDBPath) {
+  return ByNames("GetByAccount", NameFilter::Account, AccountList, WithChildren, IncludeLineItems, PaidStatus,
+                 sMDBPath);
+}
+
+int32_t BillPayments::GetByRefNumber(const std::string& FromRefNumber, const std::string& ToRefNumber,
+                                     std::optional<bool> IncludeLineItems, std::optional<int32_t> MaxReturned,
+                                     std::optional<fwEnumPaidStatus> PaidStatus,
+                                     std::optional<std::string> sMDBPath) {
+  const ListQueries::Elements paid = PaidStatusFilter(PaidStatus);
+  return QueryList(
+      [&](xmlBldr& builder) {
+        ListQueries::WriteMaxReturned(builder, MaxReturned);
+        WriteRefNumberRange(builder, FromRefNumber, ToRefNumber);
+        WriteIncludeLineItems(builder, IncludeLineItems.value_or(true));
+        if (paid) paid(builder);
+      },
+      sMDBPath);
+}
+
+int32_t BillPayments::GetByRefNumberMatch(const std::string& MatchString, fwEnumMatchType MatchType,
+                                          std::optional<bool> IncludeLineItems, std::optional<int32_t> MaxReturned,
+                                          std::optional<fwEnumPaidStatus> PaidStatus,
+                                          std::optional<std::string> sMDBPath) {
+  return Filtered(RefNumberMatchFilter(MatchString, MatchType), IncludeLineItems, MaxReturned, PaidStatus, sMDBPath);
+}
+
+int32_t BillPayments::GetAll(std::optional<bool> IncludeLineItems, std::optional<int32_t> MaxReturned,
+                             std::optional<std::string> sMDBPath) {
+  return Filtered({}, IncludeLineItems, MaxReturned, {}, sMDBPath);
+}
+
+Ref<BillPayment> BillPayments::GetByTxnID(const std::string& TxnId, std::optional<bool> IncludeLineItems,
+                                          std::optional<std::string> sMDBPath) {
+  return TransactionCollection::GetByTxnID(TxnId, IncludeLineItems, std::move(sMDBPath)).As<BillPayment>();
+}
+
+int32_t BillPayments::BySingleName(NameFilter filter, const std::string& name, bool WithChildren,
+                                   std::optional<bool> IncludeLineItems, const std::optional<std::string>& sMDBPath) {
+  QueryList(
+      [&](xmlBldr& builder) {
+        WriteOneNameFilter(builder, filter, name, WithChildren);
+        WriteIncludeLineItems(builder, IncludeLineItems.value_or(true));
+      },
+      sMDBPath);
+  return 0;
+}
+
+int32_t BillPayments::GetBySingleEntity(const std::string& Entity, bool WithChildren,
+                                        std::optional<bool> IncludeLineItems, std::optional<std::string> sMDBPath) {
+  return BySingleName(NameFilter::Entity, Entity, WithChildren, IncludeLineItems, sMDBPath);
+}
+
+int32_t BillPayments::GetBySingleAccount(const std::string& Account, bool WithChildren,
+                                         std::optional<bool> IncludeLineItems, std::optional<std::string> sMDBPath) {
+  return BySingleName(NameFilter::Account, Account, WithChildren, IncludeLineItems, sMDBPath);
+}
+
+// ---- Members ----
+
+const automation::MemberTable* BillPayments::Members() const noexcept {
+  using namespace automation;
+  using C = TransactionCollection;
+  using S = BillPayments;
+  static const MemberTable table("BillPayments", {
+      Get<&C::Errors>("Errors"),
+      Get<&C::ItemExists>("ItemExists"),
+      Default(Method<&S::Item>("Item")),
+      Get<&C::Count>("Count"),
+      EnumeratorMember(Get<&C::NewEnum>("NewEnum")),
+      Method<&C::Remove>("Remove"),
+      Method<&C::Clear>("Clear"),
+      Method<&S::Add>("Add"),
+      Method<&C::Delete>("Delete"),
+      Method<&S::GetByDateMacro>("GetByDateMacro"),
+      Method<&S::GetByDateSpan>("GetByDateSpan"),
+      Method<&S::GetByEntity>("GetByEntity"),
+      Method<&S::GetByAccount>("GetByAccount"),
+      Method<&S::GetByRefNumber>("GetByRefNumber"),
+      Method<&S::GetByRefNumberMatch>("GetByRefNumberMatch"),
+      Method<&S::GetAll>("GetAll"),
+      Method<&S::GetByTxnID>("GetByTxnID"),
+      Method<&S::GetBySingleEntity>("GetBySingleEntity"),
+      Method<&S::GetBySingleAccount>("GetBySingleAccount"),
+      Method<&C::Commit2>("Commit2"),
+      Method<&C::Commit>("Commit"),
+      MemberLine(C::SaveFileMembers()),
+      Method<&C::Validate>("Validate"),
+      // The vendor record's way in: not in the interface's slots.
+      Method<&S::AddPayment>("AddPayment"),
+  });
+  return &table;
+}
+
+}  // namespace pellamor

@@ -1,0 +1,70 @@
+// The company's time entries: a transaction collection
+// (TransactionCollection) of TimeTracking records. Members join without keys;
+// a commit of all members first keys each by its position
+// (CommitKeys::Positions), and the entries' own reader leaves that key. The
+// queries take no IncludeLineItems (an entry has no lines), name who worked
+// with a TimeTrackingEntityFilter, and never ask for custom fields; there is
+// no Void.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "pellamor/transactions/TimeTracking.h"
+#include "pellamor/transactions/TransactionCollection.h"
+#include "platform/automation/Date.h"
+#include "platform/automation/Export.h"
+
+namespace pellamor {
+
+class PELLAMOR_API TimeTrackings : public TransactionCollection {
+public:
+  TimeTrackings();
+
+  automation::Ref<TimeTracking> Item(const automation::Variant& vntIndexKey) const {
+    return TransactionCollection::Item(vntIndexKey).As<TimeTracking>();
+  }
+
+  // A New entry after the members, through its setters in this order:
+  // Hours, Minutes, Entity, TxnDate (today for a date of 0, which the
+  // caller's TxnDate receives), Customer, ItemService, Rate, Class,
+  // PayrollItemWage, Notes, IsBillable. A setter that raises ends Add with
+  // nothing added. Master collection only (0x800403FD).
+  automation::Ref<TimeTracking> Add(std::optional<int16_t> DurationHours = {},
+                                    std::optional<int16_t> DurationMinutes = {},
+                                    std::optional<std::string> Entity = {},
+                                    std::optional<automation::Date> TxnDate = {},
+                                    std::optional<std::string> Customer = {},
+                                    std::optional<std::string> ServiceItem = {},
+                                    std::optional<automation::Currency> Rate = {},
+                                    std::optional<std::string> Class = {},
+                                    std::optional<std::string> PayrollItemWage = {},
+                                    std::optional<std::string> Notes = {}, std::optional<bool> IsBillable = {});
+
+  // The date macro on the entries' dates, or with UseModifiedDate on their
+  // modification times; MaxReturned is written unless 0. Count.
+  int32_t GetByDateMacro(fwEnumDateMacro DateMacro, bool UseModifiedDate, std::optional<int32_t> MaxReturned = {},
+                         std::optional<std::string> sMDBPath = {});
+  int32_t GetByDateSpan(automation::Date FromDate, automation::Date ToDate, bool UseModifiedDate,
+                        std::optional<int32_t> MaxReturned = {}, std::optional<std::string> sMDBPath = {});
+  // The entries of the names that worked (with WithChildren one name and
+  // those below it). The members are emptied first; a bad list of names is
+  // entered in Errors and its error's number is the result, with nothing
+  // sent. After a query the result is 0, whatever was read.
+  int32_t GetByEntity(const automation::BoundedArray<std::string>& EntityList, bool WithChildren,
+                      std::optional<std::string> sMDBPath = {});
+  // Every entry, up to MaxReturned when it is not 0. Count.
+  int32_t GetAll(std::optional<int32_t> MaxReturned = {}, std::optional<std::string> sMDBPath = {});
+  // A member holding the TxnID, else the product's entry; IncludeLineItems
+  // is taken and not written.
+  automation::Ref<TimeTracking> GetByTxnID(const std::string& TxnId, std::optional<bool> IncludeLineItems = {},
+                                           std::optional<std::string> sMDBPath = {});
+  // One name that worked, the members replaced when the product answers; 0.
+  int32_t GetBySingleEntity(const std::string& Entity, bool WithChildren, std::optional<bool> IncludeLineItems = {},
+                            std::optional<std::string> sMDBPath = {});
+
+  const automation::MemberTable* Members() const noexcept override;
+};
+
+}  // namespace pellamor

@@ -1,0 +1,151 @@
+// Bill payments against the simulated product holding the sample company (its
+// two bills paid in full, one by check and one by card): a bill paid in full
+// by check and one paid in part by card through the company's master, the
+// bills' open amounts and paid flags read back, the queries holding both
+// kinds, the vendor record's payment posted through the master, and a
+// deletion that opens its bill again.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "pellamor/core/SessionState.h"
+#include "pellamor/core/pmErrors.h"
+#include "pellamor/lists/Vendor.h"
+#include "pellamor/lists/Vendors.h"
+#include "pellamor/session/TypedCollections.h"
+#include "pellamor/transactions/BillPayments.h"
+#include "pellamor/transactions/VendorCollections.h"
+#include "pellamor/transactions/txnExpenseLines.h"
+#include "platform/automation/Dispatch.h"
+#include "platform/fenwold/SampleCompany.h"
+#include "tests/pellamor/session/ConnectionTestSupport.h"
+
+namespace pellamor {
+namespace bill_payments_product {
+namespace {
+
+using automation::Currency;
+using automation::Date;
+using automation::New;
+using automation::Ref;
+using automation::Variant;
+
+std::string FirstError(const ListRecord& record) {
+  return record.Errors()->Count() ? record.Errors()->Item(Variant(1))->Description() : "";
+}
+
+class BillPaymentsAgainstProduct : public test_support::ConnectionTest {
+protected:
+  void SetUp() override {
+    fenwold::WriteSampleCompany(CompanyFile(), {.customers = 1});
+    connection->Connect("", "Bill payment tests", fwOpenModeDontCare);
+    Session().errorMode = false;
+    const TypedCollections view(connection->Company());
+    payments = view.BillPayments();
+    bills = view.Bills();
+    const auto sample = New<Bills>();
+    EXPECT_EQ(sample->GetByRefNumber("SB-701", "SB-701"), 1);
+    vendor = sample->Item(Variant(1))->Vendor();
+  }
+
+  // A bill of the sample's first vendor for `amount`, committed.
+  Ref<Bill> CommitBill(const std::string& number, const char* amount) {
+    const Ref<Bill> bill = bills->Add(vendor, Date::FromParts(2024, 5, 6), Date::FromParts(2024, 6, 5), {}, number);
+    bill->SetAPAccount("Accounts Payable");
+    bill->ExpenseLines()->Add("Office Supplies", Currency::Parse(amount), {}, {}, {}, {});
+    EXPECT_EQ(bills->Commit(bill), 0) << FirstError(*bill);
+    return bill;
+  }
+
+  // The bill as the product holds it now.
+  static Ref<Bill> ReadBack(const Bill& bill) { return New<Bills>()->GetByTxnID(bill.TxnId()); }
+
+  Ref<BillPayments> payments;
+  Ref<Bills> bills;
+  std::string vendor;
+};
+
+TEST_F(BillPaymentsAgainstProduct, ABillPaidByCheckIsPaidAndOnePaidInPartByCardKeepsItsRest) {
+  const Ref<Bill> byCheck = CommitBill("B-PC", "50");
+  const Ref<Bill> byCard = CommitBill("B-PK", "80");
+  const Ref<BillPayment> check = payments->Add(vendor, {}, Date::FromParts(2024, 5, 20), "Accounts Payable",
+                                               "Checking", {}, false, "May supplies", BillPayment::kCheck, "2001");
+  check->AppliedToTxns()->Add(byCheck->TxnId(), Currency::Parse("50"), {}, {});
+  const Ref<BillPayment> card = payments->Add(vendor, {}, Date::FromParts(2024, 5, 21), "Accounts Payable", {},
+                                              "Company Card", {}, {}, BillPayment::kCreditCard, "CC-7");
+  card->AppliedToTxns()->Add(byCard->TxnId(), Currency::Parse("30"), {}, {});
+  ASSERT_EQ(payments->Commit(), 0) << FirstError(*check) << FirstError(*card);
+  for (const Ref<BillPayment>& payment : {check, card}) {
+    EXPECT_EQ(payment->ObjectState(), foObjectStateClean);
+    EXPECT_FALSE(payment->TxnId().empty());
+  }
+  EXPECT_EQ(card->PaymentMethod(), BillPayment::kCreditCard);
+  EXPECT_EQ(card->Amount(), Currency::Parse("30"));
+
+  const Ref<Bill> paid = ReadBack(*byCheck);
+  EXPECT_EQ(paid->OpenAmount(), Currency());
+  EXPECT_TRUE(paid->IsPaid());
+  const Ref<Bill> open = ReadBack(*byCard);
+  EXPECT_EQ(open->OpenAmount(), Currency::Parse("50"));
+  EXPECT_FALSE(open->IsPaid());
+}
+
+// The checks first, the sample's and ours, then the card payments, each of
+// its kind; a card payment looked up alone is found after the checks' miss.
+TEST_F(BillPaymentsAgainstProduct, TheQueriesHoldBothKindsChecksFirst) {
+  const Ref<Bill> bill = CommitBill("B-Q", "40");
+  const Ref<BillPayment> card = payments->Add(vendor, {}, Date::FromParts(2024, 5, 21), "Accounts Payable", {},
+                                              "Company Card", {}, {}, BillPayment::kCreditCard, "CC-8");
+  card->AppliedToTxns()->Add(bill->TxnId(), Currency::Parse("40"), {}, {});
+  ASSERT_EQ(payments->Commit(card), 0) << FirstError(*card);
+
+  const auto reader = New<BillPayments>();
+  ASSERT_EQ(reader->GetAll(), 3);
+  std::vector<int32_t> kinds;
+  std::vector<std::string> numbers;
+  for (int32_t position = 1; position <= reader->Count(); ++position) {
+    kinds.push_back(reader->Item(Variant(position))->PaymentMethod());
+    numbers.push_back(reader->Item(Variant(position))->RefNumber());
+  }
+  EXPECT_EQ(kinds, (std::vector<int32_t>{BillPayment::kCheck, BillPayment::kCreditCard, BillPayment::kCreditCard}));
+  EXPECT_EQ(numbers, (std::vector<std::string>{"1013", "CC-BP-1", "CC-8"}));
+  EXPECT_EQ(reader->GetBySingleEntity(vendor, false), 0);
+  EXPECT_EQ(reader->Count(), 3) << "every payment is to the first vendor";
+
+  const auto lookup = New<BillPayments>();
+  const Ref<BillPayment> found = lookup->GetByTxnID(card->TxnId());
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(found->PaymentMethod(), BillPayment::kCreditCard);
+  EXPECT_EQ(found->AppliedToTxns()->Count(), 1);
+  EXPECT_EQ(lookup->Errors()->Count(), 1) << "the checks' miss";
+}
+
+// The vendor record's payment reaches the master and is sent as a check;
+// deleted, it gives the bill back its open amount.
+TEST_F(BillPaymentsAgainstProduct, TheVendorsPaymentIsPostedAndADeletionOpensTheBillAgain) {
+  const Ref<Bill> bill = CommitBill("B-V", "25");
+  const auto vendors = New<Vendors>();
+  ASSERT_EQ(vendors->GetByNameRange(vendor, vendor), 1);
+  const Ref<Vendor> record = vendors->Item(Variant(1)).As<Vendor>();
+  const Ref<BillPayment> pending = record->Payment().As<BillPayment>();
+  ASSERT_NE(pending, nullptr);
+  pending->SetPaymentMethod(BillPayment::kCheck);
+  pending->SetBankAccount("Checking");
+  pending->AppliedToTxns()->Add(bill->TxnId(), Currency::Parse("25"), {}, {});
+  EXPECT_EQ(record->AddPaymentForPosting(), 0);
+  ASSERT_EQ(payments->Count(), 1);
+  ASSERT_EQ(payments->Commit(), 0) << FirstError(*pending);
+  EXPECT_TRUE(ReadBack(*bill)->IsPaid());
+
+  EXPECT_EQ(payments->Delete(pending->TxnId()), 0);
+  EXPECT_EQ(payments->Count(), 0);
+  const Ref<Bill> reopened = ReadBack(*bill);
+  EXPECT_EQ(reopened->OpenAmount(), Currency::Parse("25"));
+  EXPECT_FALSE(reopened->IsPaid());
+  EXPECT_EQ(New<BillPayments>()->GetByTxnID(pending->TxnId()), nullptr);
+}
+
+}  // namespace
+}  // namespace bill_payments_product
+}  // namespace pellamor
