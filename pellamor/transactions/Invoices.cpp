@@ -47,8 +47,7 @@ Ref<Invoice> Invoices::Add(
   Errors()->Clear();
   RequireMaster();
   const Ref<Invoice> invoice = automation::New<Invoice>();
-  invoice->SetARAccount(Given(ARAccount) ? *ARAccount
-                                         : DefaultARAccount());
+  invoice->SetARAccount(Given(ARAccount) ? *ARAccount : DefaultARAccount());
   if (Given(Customer)) invoice->SetCustomer(*Customer);
   invoice->SetRefNumber(RefNumber.value_or(""));
   if (Given(TxnDate)) invoice->SetTxnDate(*TxnDate);
