@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 
 namespace pellamor::mail {
@@ -19,14 +20,23 @@ enum class Shape { Text, Phone, Structured, List, Sensitivity };
 // One vCard property that holds one or more of our properties. types "*"
 // takes any TYPE; pref picks one of several properties of the same name.
 // components is the number of parts that a structured value must have (N
-// and ADR have a fixed number; ORG as many as it uses).
+// and ADR have a fixed number; ORG as many as it uses). readAlso names the
+// other TYPE sets that other programs (or earlier versions of this layer)
+// write for the same property; "" is a property without a TYPE. The slot
+// writes types.
 struct Slot {
   std::string_view name;
   std::string_view types;
   int pref;
   Shape shape;
   size_t components = 0;
+  std::span<const std::string_view> readAlso{};
 };
+
+// The Other Address: khard turns TYPE=other into its own label form
+// (TYPE=X-other with an X-ABLABEL), and an ADR without a TYPE is how this
+// layer wrote it before (khard would take that for a home address).
+constexpr std::string_view kOtherAddressForms[] = {"x-other", ""};
 
 constexpr Slot kSlots[] = {
     {"N", "*", 0, Shape::Structured, 5},        // 0
@@ -46,7 +56,7 @@ constexpr Slot kSlots[] = {
     {"EMAIL", "*", 3, Shape::Text},             // 14
     {"ADR", "work", 0, Shape::Structured, 7},   // 15
     {"ADR", "home", 0, Shape::Structured, 7},   // 16
-    {"ADR", "", 0, Shape::Structured, 7},       // 17
+    {"ADR", "other", 0, Shape::Structured, 7, kOtherAddressForms},  // 17
     {"NOTE", "*", 0, Shape::Text},              // 18
     {"CATEGORIES", "*", 0, Shape::List},        // 19
     {"CLASS", "*", 0, Shape::Sensitivity},      // 20
@@ -120,7 +130,10 @@ int Pref(const VCardProperty& property) {
 bool Matches(const Slot& slot, const VCardProperty& property) {
   if (property.name != slot.name) return false;
   if (slot.pref != 0) return Pref(property) == slot.pref;
-  return slot.types == "*" || DistinguishingTypes(property) == TypeSet(slot.types);
+  if (slot.types == "*") return true;
+  const std::set<std::string> types = DistinguishingTypes(property);
+  return types == TypeSet(slot.types) ||
+         std::any_of(slot.readAlso.begin(), slot.readAlso.end(), [&](std::string_view form) { return types == TypeSet(form); });
 }
 
 std::optional<size_t> ExactMatch(const VCard& card, const Slot& slot) {
@@ -262,9 +275,14 @@ Variant GetContactProperty(const VCard& card, std::string_view name) {
 void SetContactProperty(VCard& card, std::string_view name, const Variant& value) {
   const Field& field = FieldNamed(name);
   const std::optional<size_t> index = Resolve(card, field.slot);
-  VCardProperty property = index ? card.properties[*index] : NewProperty(kSlots[field.slot]);
+  const Slot& slot = kSlots[field.slot];
+  VCardProperty property = index ? card.properties[*index] : NewProperty(slot);
   const std::optional<std::string> written = WrittenValue(field, property, value);
-  if (kSlots[field.slot].shape == Shape::Phone) property.SetParameter("VALUE", {});
+  if (slot.shape == Shape::Phone) property.SetParameter("VALUE", {});
+  // A property read in the form without a TYPE takes the slot's, so that
+  // other programs keep it as what it is.
+  if (index && !slot.types.empty() && slot.types != "*" && DistinguishingTypes(property).empty())
+    property.SetParameter("TYPE", SplitValue(slot.types, ','));
   if (!written) {
     if (index) card.properties.erase(card.properties.begin() + static_cast<ptrdiff_t>(*index));
     return;

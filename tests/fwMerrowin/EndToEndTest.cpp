@@ -236,5 +236,41 @@ TEST_F(EndToEnd, AFirstRunAndARunAfterChangesOnBothSides) {
   EXPECT_EQ(LastName(dune), "Dunwich");
 }
 
+// khard rewrites a whole card when it saves an edit of one of its fields: the
+// next run carries the edit, and the customer's ship-to address, which went
+// to the contact's Other Address, comes back as it was.
+TEST_F(EndToEnd, AnEditInKhardLosesNothingOnEitherSide) {
+  if (std::system("command -v khard >/dev/null 2>&1") != 0) FAIL() << "khard is missing: run scripts/setup";
+  const std::string shipTo =
+      "<ShipAddress><Addr1>1 Quay</Addr1><City>Portby</City><State>Kent</State><PostalCode>CT1 1AA</PostalCode>"
+      "<Country>UK</Country></ShipAddress>";
+  company->SetCustShipToMap("Other Address");  // where the settings wizard puts it by default
+  SaveCompanySettings();
+  listIDs["Abbot Marine"] = AddCustomer("Abbot Marine");
+  ModifyRecord("Customer", listIDs["Abbot Marine"], "<LastName>Abbot</LastName>" + shipTo);
+  AdvanceMinutes(1);
+  Round(true);
+  std::string entryID;
+  for (const auto& row : Rows())
+    if (row.ListID == listIDs["Abbot Marine"]) entryID = row.EntryID;
+  ASSERT_FALSE(entryID.empty());
+  EXPECT_EQ(mail.ns->GetItemFromID(entryID, automation::Variant::Missing())->GetProperty("OtherAddressCity").ToString(),
+            "Portby");
+
+  const fs::path editor = companyFolder.Path() / "edit-last-name.sh";
+  winsys::WriteTextFile(editor, "#!/bin/sh\nsed -i 's/^Last name *: .*/Last name : Abbotsford/' \"$1\"\n");
+  fs::permissions(editor, fs::perms::owner_all);
+  test_support::Khard(mail.Root() / syncFolder->Path(), companyFolder.Path(), "edit -u " + entryID, editor);
+  AdvanceMinutes(10);
+  Round(false);
+
+  const std::string record =
+      Send("<CustomerQueryRq><ListID>" + listIDs["Abbot Marine"] + "</ListID></CustomerQueryRq>");
+  EXPECT_EQ(RecordLastName("Customer", listIDs["Abbot Marine"]), "Abbotsford");
+  EXPECT_THAT(record, ::testing::HasSubstr(shipTo));
+  EXPECT_EQ(mail.ns->GetItemFromID(entryID, automation::Variant::Missing())->GetProperty("OtherAddressStreet").ToString(),
+            "1 Quay");
+}
+
 }  // namespace
 }  // namespace pellamor::kantrell

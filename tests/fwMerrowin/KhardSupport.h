@@ -13,20 +13,26 @@
 
 namespace pellamor::kantrell::test_support {
 
-// The names khard lists in the address book at `book`, sorted; its
-// configuration is written into `scratch`.
-inline std::vector<std::string> KhardNames(const std::filesystem::path& book, const std::filesystem::path& scratch) {
+// What khard prints when it runs `arguments` on the address book at `book`,
+// with `editor` as its editor; its configuration is written into `scratch`.
+inline std::string Khard(const std::filesystem::path& book, const std::filesystem::path& scratch,
+                         const std::string& arguments, const std::filesystem::path& editor = "/bin/true") {
   const std::filesystem::path config = scratch / "khard.conf";
-  winsys::WriteTextFile(config, "[addressbooks]\n[[book]]\npath = " + book.string() +
-                                    "\n[general]\neditor = /bin/true\nmerge_editor = /bin/true\n"
-                                    "[vcard]\npreferred_version = 4.0\n");
-  const std::string command = "khard -c '" + config.string() + "' list -p </dev/null 2>&1";
+  winsys::WriteTextFile(config, "[addressbooks]\n[[book]]\npath = " + book.string() + "\n[general]\neditor = " +
+                                    editor.string() + "\nmerge_editor = /bin/true\n[vcard]\npreferred_version = 4.0\n");
+  const std::string command = "khard -c '" + config.string() + "' " + arguments + " </dev/null 2>&1";
   std::string output;
   FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return {};
+  if (pipe == nullptr) return output;
   char buffer[4096];
   for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
   EXPECT_EQ(pclose(pipe), 0) << command << "\n" << output;
+  return output;
+}
+
+// The names khard lists in the address book at `book`, sorted.
+inline std::vector<std::string> KhardNames(const std::filesystem::path& book, const std::filesystem::path& scratch) {
+  const std::string output = Khard(book, scratch, "list -p");
   std::vector<std::string> names;
   for (size_t start = 0, end; start < output.size(); start = end + 1) {
     end = output.find('\n', start);

@@ -62,6 +62,7 @@ TEST(ContactCardTest, WritesTheVCardPropertiesThatOtherProgramsRead) {
       {"BusinessFaxNumber", "+1 555 0102", "TEL;TYPE=work,fax:+1 555 0102"},
       {"Email2Address", "j@example.com", "EMAIL;PREF=2:j@example.com"},
       {"HomeAddressCity", "Springfield", "ADR;TYPE=home:;;;Springfield;;;"},
+      {"OtherAddressCity", "Portby", "ADR;TYPE=other:;;;Portby;;;"},
       {"Categories", "A, B", "CATEGORIES:A,B"},
       {"Sensitivity", int32_t{olConfidential}, "CLASS:CONFIDENTIAL"},
       {"FileAs", "Doe, Jane", "X-FILE-AS:Doe\\, Jane"},
@@ -100,6 +101,32 @@ TEST(ContactCardTest, ReadsCardsThatOtherProgramsWrote) {
   EXPECT_EQ(GetContactProperty(card, "Department").ToString(), "");
   EXPECT_EQ(GetContactProperty(card, "BusinessAddressStreet").ToString(), "1 Main St\r\nSuite 2");
   EXPECT_EQ(GetContactProperty(card, "Sensitivity").ToLong(), olNormal);
+}
+
+// The Other Address in each form it is found in: ours, khard's label form of
+// it, and the ADR without a TYPE that this layer once wrote, which a change
+// rewrites as ours so that other programs keep it as an Other Address.
+TEST(ContactCardTest, TheOtherAddressReadsInEveryFormAndIsWrittenAsOther) {
+  struct Case {
+    const char* line;
+    const char* rewritten;
+  };
+  const Case cases[] = {
+      {"ADR;TYPE=other:;;1 Quay;Portby;;;", "ADR;TYPE=other:;;1 Quay;Oldport;;;"},
+      {"itemadr1.ADR;TYPE=X-other:;;1 Quay;Portby;;;", "itemadr1.ADR;TYPE=X-other:;;1 Quay;Oldport;;;"},
+      {"ADR:;;1 Quay;Portby;;;", "ADR;TYPE=other:;;1 Quay;Oldport;;;"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    VCard card = OneCard((std::string("BEGIN:VCARD\r\nADR;TYPE=home:;;2 Lane;Inland;;;\r\n") + c.line +
+                          "\r\nEND:VCARD\r\n")
+                             .c_str());
+    EXPECT_EQ(GetContactProperty(card, "OtherAddressStreet").ToString(), "1 Quay");
+    EXPECT_EQ(GetContactProperty(card, "HomeAddressStreet").ToString(), "2 Lane");
+    SetContactProperty(card, "OtherAddressCity", "Oldport");
+    EXPECT_EQ(WriteVCard(card),
+              std::string("BEGIN:VCARD\r\nADR;TYPE=home:;;2 Lane;Inland;;;\r\n") + c.rewritten + "\r\nEND:VCARD\r\n");
+  }
 }
 
 TEST(ContactCardTest, LineBreaksOfEveryKindReadBackAsCrLf) {

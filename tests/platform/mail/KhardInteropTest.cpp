@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/mail/ContactCard.h"
 #include "platform/system/TextFile.h"
 #include "tests/platform/mail/MailTestSupport.h"
 
@@ -119,6 +120,41 @@ TEST_F(KhardInteropTest, TheSampleConfigurationListsTheContactsWhereTheStoreLies
 
   config = SampleConfig();
   EXPECT_THAT(Khard("list -p"), ElementsAre(jane->EntryID() + "\tJane Doe\tcontacts"));
+}
+
+// khard rewrites the whole card when it saves an edit of one field: every
+// property we map reads back as we wrote it, but the one edited.
+TEST_F(KhardInteropTest, EveryMappedPropertySurvivesAnEditOfOneFieldInKhard) {
+  const fs::path editor = temp.Path() / "edit-title.sh";
+  winsys::WriteTextFile(editor, "#!/bin/sh\nsed -i 's/^Title *: .*/Title : Chief/' \"$1\"\n");
+  fs::permissions(editor, fs::perms::owner_all);
+  winsys::WriteTextFile(config, "[addressbooks]\n[[contacts]]\npath = " + (mail.Root() / kContactsFolderID).string() +
+                                    "\n[general]\neditor = " + editor.string() +
+                                    "\nmerge_editor = /bin/true\n[vcard]\npreferred_version = 4.0\n");
+  const Ref<ContactItem> contact = mail.SaveContact(mail.Contacts(), "Jane", "Doe");
+  const auto value = [](std::string_view name) {
+    if (name == "Categories") return std::string("Customer, Key Account");
+    if (name.find("Telephone") != std::string_view::npos || name.find("Fax") != std::string_view::npos)
+      return "+1 555 " + std::to_string(name.size());
+    if (name.find("Email") != std::string_view::npos) return std::string(name) + "@example.com";
+    return std::string(name) + ", \xC3\xA9";
+  };
+  for (const std::string_view name : ContactPropertyNames())
+    if (name != "Sensitivity") contact->SetProperty(std::string(name), value(name));
+  contact->SetProperty("Sensitivity", int32_t{olPrivate});
+  contact->Save();
+
+  KhardOutput("edit -u " + contact->EntryID());
+
+  mail.Reopen();
+  const Ref<ContactItem> edited = mail.ns->GetItemFromID(contact->EntryID(), automation::Variant::Missing());
+  EXPECT_EQ(edited->GetProperty("JobTitle").ToString(), "Chief") << "khard saved the edit";
+  for (const std::string_view name : ContactPropertyNames()) {
+    SCOPED_TRACE(std::string(name));
+    if (name == "JobTitle") continue;
+    if (name == "Sensitivity") EXPECT_EQ(edited->GetProperty("Sensitivity").ToLong(), olPrivate);
+    else EXPECT_EQ(edited->GetProperty(std::string(name)).ToString(), value(name));
+  }
 }
 
 // A card as a contact manager of each version writes it: folded lines, a
