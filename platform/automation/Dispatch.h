@@ -364,7 +364,9 @@ template <class T> BoundedArray<T> VariantTraits<BoundedArray<T>>::From(const Va
   } else {
     std::vector<Bounds> dims;
     for (int d = 1; d <= source.Dimensions(); ++d) dims.push_back({source.LBound(d), source.UBound(d)});
-    BoundedArray<T> result(dims);
+    // An array never sized stays one: the method it is handed decides.
+    BoundedArray<T> result;
+    if (!dims.empty()) result.ReDim(std::move(dims));
     for (size_t i = 0; i < source.Size(); ++i)
       result.MutableElements()[i] = FromVariant<T>(source.Elements()[i]);
     return result;

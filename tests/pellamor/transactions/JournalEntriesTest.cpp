@@ -206,6 +206,19 @@ TEST_F(JournalEntriesTest, TheNameQueriesRefuseABadListOfNamesBeforeSending) {
   EXPECT_TRUE(processor->Calls().empty());
 }
 
+// A late-bound client's array that was never sized is refused by the query
+// as an early-bound one is, not by the conversion of its argument.
+TEST_F(JournalEntriesTest, TheNameQueriesRefuseAnArrayNeverSizedLateBound) {
+  for (const char* query : {"GetByEntity", "GetByAccount"}) {
+    SCOPED_TRACE(query);
+    const Variant result = automation::Invoke(entries, query, {Variant(automation::VariantArray()), Variant(false)});
+    EXPECT_EQ(result.ToLong(), errors::EmptyArray.number);
+    ASSERT_EQ(entries->Errors()->Count(), 1);
+    EXPECT_EQ(entries->Errors()->Item(Variant(1))->Field(), query);
+  }
+  EXPECT_TRUE(processor->Calls().empty());
+}
+
 // What a query answers of an entry: its header, and its lines when asked for.
 std::string QueryAnswer(const std::string& lines) {
   return ResponseOf(

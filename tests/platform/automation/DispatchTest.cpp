@@ -130,6 +130,13 @@ TEST(Dispatch, ArraysConvertElementByElement) {
   EXPECT_EQ(Invoke(s, "Total", {Variant(values)}).ToLong(), 9);
 }
 
+// An array never sized reaches the method as one (here, a total of
+// nothing), which decides what it means; the conversion raises nothing.
+TEST(Dispatch, AnArrayNeverSizedReachesTheMethodUnsized) {
+  Ref<Sample> s = New<Sample>();
+  EXPECT_EQ(Invoke(s, "Total", {Variant(VariantArray())}).ToLong(), 0);
+}
+
 TEST(Dispatch, ForEachWalksTheEnumerator) {
   Ref<Sample> s = New<Sample>();
   for (const char* name : {"a", "b", "c"}) {
