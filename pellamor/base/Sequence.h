@@ -3,7 +3,8 @@
 // naming only where it differs: an entry or run less, entries more after or
 // before one, one entry written another way.
 //
-//   static constexpr record::Sequence Header{ByName(Customer), Always(TxnDate), Always(Memo)};
+//   static constexpr Step Dates[] = {Always(TxnDate), Always(DueDate)};
+//   static constexpr auto Header = record::Join<Step>(ByName(Customer), Dates, Always(Memo));
 //   static constexpr auto OrderHeader = Header.Without(Memo).After(TxnDate, Always(ShipDate));
 //
 // A key names the entry it is compared with: a step by the element of its
@@ -104,8 +105,6 @@ private:
     return found;
   }
 };
-
-template <class T, class... More> Sequence(T, More...) -> Sequence<T, 1 + sizeof...(More)>;
 
 // The entries and arrays of entries of a family's list, joined in their order.
 template <class T, class... Entries>

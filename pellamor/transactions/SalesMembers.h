@@ -86,8 +86,8 @@ inline constexpr Member LinkedTxns = Get<&S::LinkedTxns>("LinkedTxns");
 // The invoice's and the sales order's, where each has it.
 inline constexpr Member IsFinanceCharge = Get<&S::IsFinanceCharge>("IsFinanceCharge");
 
-// A sales type's interface, in its order, as the credit memo's but for the
-// setter of the key; each type's is this one with its own differences.
+// The runs that the types' interfaces share, in the order the interfaces
+// hold them; each type's interface is this one with its own differences.
 inline constexpr auto Record = record::Join<Member>(
     Template, CustomFields, ApplicationFields, SaveDataExtensions, SetCollectionKey, record::members::CollectionKey,
     State, Class, Terms, BillTo, ShipTo, IsPending, IsToBePrinted, ShipMethod, Customer, ARAccount, SalesRepToTaxCode,
