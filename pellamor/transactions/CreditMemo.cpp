@@ -15,84 +15,18 @@ constexpr SalesTraits kCreditMemoTraits{
     .master = CompanyCollection::CreditMemos,
     .raiser = "Pellamor:CreditMemo",
     .gate = SetterRule::Gated(FwXML(2, 1)),
-    .takesPreferences = false,
-    .terms = SalesTerms::Kept,
-    .rollUp = SalesRollUp::AddressesAndLines,
-    .raisesWarning = false,
-    .raisesNoQuantity = false,
-    .missingCustomer = errors::InvalidCustomer,
-    .customFields = SalesCustomFields::ApplicationOnly,
     .keyFallsBackToTxnId = true,
 };
 
 }  // namespace
 
+// The family's header and saved form, with the linked transactions; a
+// modify always names the template.
 struct CreditMemoTable : SalesFields {
-  // The header of an add and of a modify, split where the template stands:
-  // a modify always names it, so that a cleared template reaches the product.
-  static constexpr Step BeforeTemplate[] = {ByName(Customer), ByName(Class), ByName(ARAccount)};
-  static constexpr Step AfterTemplate[] = {
-      Always(TxnDate),
-      Always(RefNumber),
-      Always(BillTo),
-      Always(ShipTo),
-      Always(IsPending),
-      Always(PONumber),
-      ByName(Terms),
-      UnlessEmpty(DueDate),
-      ByName(SalesRep),
-      Always(FOB),
-      UnlessEmpty(ShipDate),
-      ByName(ShipMethod),
-      ByName(SalesTaxItem),
-      Always(Memo),
-      ByName(CustomerMessage),
-      Always(IsToBePrinted),
-      ByName(SalesTaxCode),
-  };
-  static constexpr Step AddBody[] = {Steps(BeforeTemplate), ByName(Template).From(FwXML(3)), Steps(AfterTemplate),
-                                     Write(&WriteLines<false, false>)};
-  static constexpr Step ModBody[] = {Always(TxnID),
-                                     Always(EditSequence),
-                                     Steps(BeforeTemplate),
-                                     ByNameAlways(Template).From(FwXML(3)),
-                                     Steps(AfterTemplate),
-                                     Write(&WriteLines<false, true>)};
-  static constexpr Step RetForm[] = {
-      Write(&BringAmountsUpToDate),
-      Always(TxnID),
-      Always(TimeCreated),
-      Always(TimeModified),
-      Always(EditSequence),
-      Always(TxnNumber),
-      ByName(Customer),
-      ByName(Class),
-      ByName(ARAccount),
-      Always(TxnDate),
-      Always(RefNumber),
-      Always(BillTo),
-      Always(ShipTo),
-      Always(IsPending),
-      Always(PONumber),
-      ByName(Terms),
-      Always(DueDate),
-      ByName(SalesRep),
-      Always(FOB),
-      Always(ShipDate),
-      ByName(ShipMethod),
-      Always(Subtotal),
-      ByName(SalesTaxItem),
-      Always(SalesTaxPercentage),
-      Always(SalesTaxTotal),
-      Always(TotalAmount),
-      Always(Memo),
-      ByName(CustomerMessage),
-      Always(IsToBePrinted),
-      ByName(SalesTaxCode),
-      Write(&WriteLinkedTxns),
-      Write(&WriteLines<true, false>),
-      UnlessEmpty(UserData),
-  };
+  static constexpr auto ModHeader = SalesHeader.Replacing(Template, TemplateAlwaysNamed);
+  static constexpr auto AddBody = AddBodyOf(SalesHeader);
+  static constexpr auto ModBody = ModBodyOf(ModHeader);
+  static constexpr auto RetForm = RetFormWithLinksOf(SalesSavedHeader);
   // Read besides what the saved form writes.
   static constexpr Reader AlsoReads[] = {
       Reads(Template),
@@ -107,33 +41,14 @@ struct CreditMemoTable : SalesFields {
 CreditMemo::CreditMemo()
     : SalesTransaction(kType, record::TablesOf<SalesTransaction, CreditMemoTable>(), kCreditMemoTraits) {}
 
+// The key has no setter; the credit remaining follows the linked
+// transactions.
 const automation::MemberTable* CreditMemo::Members() const noexcept {
-  using namespace automation;
   namespace m = sales_members;
-  using C = CreditMemo;
-  static const MemberTable table("CreditMemo", {
-      m::Template,
-      m::CustomFields,
-      m::ApplicationFields,
-      m::SaveDataExtensions,
-      record::members::CollectionKey,
-      m::State,
-      Get<&C::Class>("Class"),
-      Let<&C::SetClass>("Class"),
-      Get<&C::Terms>("Terms"),
-      Let<&C::SetTerms>("Terms"),
-      m::Addresses,
-      m::IsPending,
-      m::PrintingToCustomer,
-      m::ARAccount,
-      m::SalesRepToTaxCode,
-      m::PONumber,
-      m::DatesToTax,
-      Get<&C::Total>("Total"),
-      Get<&C::LinkedTxns>("LinkedTxns"),
-      Get<&C::CreditRemaining>("CreditRemaining"),
-      record::members::Validate,
-  });
+  using automation::Get;
+  static constexpr auto members = m::Record.Without(m::SetCollectionKey)
+                                      .After(m::LinkedTxns, Get<&CreditMemo::CreditRemaining>("CreditRemaining"));
+  static const automation::MemberTable table = m::TableOf("CreditMemo", members);
   return &table;
 }
 

@@ -15,74 +15,30 @@ constexpr SalesTraits kEstimateTraits{
     .master = CompanyCollection::Estimates,
     .raiser = "Pellamor:Estimate",
     .gate = SetterRule::Gated(FwXML(3)),
-    .takesPreferences = false,
     .terms = SalesTerms::Due,
-    .rollUp = SalesRollUp::AddressesAndLines,
-    .raisesWarning = true,
-    .raisesNoQuantity = false,
-    .missingCustomer = errors::InvalidCustomer,
-    .customFields = SalesCustomFields::ApplicationOnly,
+    .lineEvents = SalesLineEvents::Warnings,
     .computesTotal = true,
 };
 
 }  // namespace
 
-struct EstimateTable : SalesFields {
-  // The header of an add and of a modify, split where the template stands:
-  // a modify always names it, so that a cleared template reaches the product.
-  static constexpr Step BeforeTemplate[] = {ByName(Customer), ByName(Class)};
-  static constexpr Step AfterTemplate[] = {
-      Always(TxnDate),
-      Always(RefNumber),
-      Always(BillTo),
-      Always(IsActive).From(FwXML(3)),
-      Always(PONumber),
-      ByName(Terms),
-      UnlessEmpty(DueDate),
-      ByName(SalesRep),
-      Always(FOB),
-      ByName(SalesTaxItem),
-      Always(Memo),
-      ByName(CustomerMessage),
-      ByName(SalesTaxCode),
-  };
-  static constexpr Step AddBody[] = {Steps(BeforeTemplate), ByName(Template).From(FwXML(3)), Steps(AfterTemplate),
-                                     Write(&WriteLines<false, false>)};
-  static constexpr Step ModBody[] = {Always(TxnID),
-                                     Always(EditSequence),
-                                     Steps(BeforeTemplate),
-                                     ByNameAlways(Template).From(FwXML(3)),
-                                     Steps(AfterTemplate),
-                                     Write(&WriteLines<false, true>)};
-  static constexpr Step RetForm[] = {
-      Write(&BringAmountsUpToDate),
-      Always(TxnID),
-      Always(TimeCreated),
-      Always(TimeModified),
-      Always(EditSequence),
-      Always(TxnNumber),
-      ByName(Customer),
-      ByName(Class),
-      Always(TxnDate),
-      Always(RefNumber),
-      Always(BillTo),
-      Always(PONumber),
-      ByName(Terms),
-      Always(DueDate),
-      ByName(SalesRep),
-      Always(FOB),
-      Always(Subtotal),
-      ByName(SalesTaxItem),
-      Always(SalesTaxPercentage),
-      Always(SalesTaxTotal),
-      Always(TotalAmount),
-      Always(Memo),
-      ByName(CustomerMessage),
-      Always(IsToBePrinted),
-      ByName(SalesTaxCode),
-      Write(&WriteLines<true, false>),
-      UnlessEmpty(UserData),
-  };
+// What an estimate lacks, in its header and its saved form alike: the
+// receivables account, the ship address, the pending flag and the shipping.
+struct EstimateFields : SalesFields {
+  static constexpr auto EstimateOf(const auto& family) {
+    return family.Without(ARAccount, ShipTo, IsPending, ShipDate, ShipMethod);
+  }
+};
+
+struct EstimateTable : EstimateFields {
+  // No printing flag; the active flag after the bill address.
+  static constexpr auto Header =
+      EstimateOf(SalesHeader).Without(IsToBePrinted).After(BillTo, Always(IsActive).From(FwXML(3)));
+  static constexpr auto ModHeader = Header.Replacing(Template, TemplateAlwaysNamed);
+  static constexpr auto AddBody = AddBodyOf(Header);
+  static constexpr auto ModBody = ModBodyOf(ModHeader);
+  static constexpr auto SavedHeader = EstimateOf(SalesSavedHeader);
+  static constexpr auto RetForm = RetFormOf(SavedHeader);
   // Read besides what the saved form writes.
   static constexpr Reader AlsoReads[] = {
       Reads(Template),
@@ -100,39 +56,16 @@ Estimate::Estimate() : SalesTransaction(kType, record::TablesOf<SalesTransaction
   SetIsActive(true);
 }
 
+// No public custom fields, ship address, pending flag, ship method,
+// receivables account or ship date; the active flag after the total.
 const automation::MemberTable* Estimate::Members() const noexcept {
   using namespace automation;
   namespace m = sales_members;
   using E = Estimate;
-  static const MemberTable table("Estimate", {
-      m::Template,
-      m::ApplicationFields,
-      m::SaveDataExtensions,
-      Let<&E::SetCollectionKey>("CollectionKey"),
-      record::members::CollectionKey,
-      m::State,
-      Get<&E::Class>("Class"),
-      Let<&E::SetClass>("Class"),
-      Get<&E::Terms>("Terms"),
-      Let<&E::SetTerms>("Terms"),
-      Get<&E::BillTo>("BillTo"),
-      Let<&E::SetIsToBePrinted>("IsToBePrinted"),
-      Get<&E::IsToBePrinted>("IsToBePrinted"),
-      Let<&E::SetCustomer>("Customer"),
-      Get<&E::Customer>("Customer"),
-      m::SalesRepToTaxCode,
-      m::PONumber,
-      Let<&E::SetDueDate>("DueDate"),
-      Get<&E::DueDate>("DueDate"),
-      Get<&E::Subtotal>("Subtotal"),
-      Get<&E::SalesTaxPercentage>("SalesTaxPercentage"),
-      Get<&E::SalesTaxTotal>("SalesTaxTotal"),
-      Get<&E::Total>("Total"),
-      Get<&E::IsActive>("IsActive"),
-      Let<&E::SetIsActive>("IsActive"),
-      Get<&E::LinkedTxns>("LinkedTxns"),
-      record::members::Validate,
-  });
+  static constexpr auto members =
+      m::Record.Without(m::CustomFields, m::ShipTo, m::IsPending, m::ShipMethod, m::ARAccount, m::ShipDate)
+          .After(m::Total, Get<&E::IsActive>("IsActive"), Let<&E::SetIsActive>("IsActive"));
+  static const MemberTable table = m::TableOf("Estimate", members);
   return &table;
 }
 

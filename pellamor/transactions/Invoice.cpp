@@ -20,10 +20,7 @@ constexpr SalesTraits kInvoiceTraits{
     .gate = SetterRule::Gated(FwXML(2, 1)),
     .takesPreferences = true,
     .terms = SalesTerms::DueAndDiscount,
-    .rollUp = SalesRollUp::AddressesAndLines,
-    .raisesWarning = true,
-    .raisesNoQuantity = true,
-    .missingCustomer = errors::InvalidCustomer,
+    .lineEvents = SalesLineEvents::WarningsAndShortages,
     .customFields = SalesCustomFields::PublicAndLines,
 };
 
@@ -34,72 +31,18 @@ struct InvoiceTable : SalesFields {
 
   // ---- Bodies ----
 
-  // The header of an add, and of a modify after its TxnID and EditSequence.
-  static constexpr Step Header[] = {
-      ByName(Customer),
-      ByName(Class),
-      ByName(ARAccount),
-      ByName(Template).From(FwXML(3)),
-      Always(TxnDate),
-      Always(RefNumber),
-      Always(BillTo),
-      Always(ShipTo),
-      Always(IsPending),
-      Always(PONumber),
-      ByName(Terms),
-      UnlessEmpty(DueDate),
-      ByName(SalesRep),
-      Always(FOB),
-      UnlessEmpty(ShipDate),
-      ByName(ShipMethod),
-      ByName(SalesTaxItem).When(&NamesTaxItemInUS),
-      Always(Memo),
-      ByName(CustomerMessage),
-      Always(IsToBePrinted),
-      ByName(SalesTaxCode).When(&InUSEdition),
-  };
-  static constexpr Step AddBody[] = {Steps(Header), Write(&WriteLines<false, false>)};
-  static constexpr Step ModBody[] = {Always(TxnID), Always(EditSequence), Steps(Header),
-                                     Write(&WriteLines<false, true>)};
-  static constexpr Step RetForm[] = {
-      Write(&BringAmountsUpToDate),
-      Always(TxnID),
-      Always(TimeCreated),
-      Always(TimeModified),
-      Always(EditSequence),
-      Always(TxnNumber),
-      ByName(Customer),
-      ByName(Class),
-      ByName(ARAccount),
-      Always(TxnDate),
-      Always(RefNumber),
-      Always(BillTo),
-      Always(ShipTo),
-      Always(IsPending),
-      Always(IsFinanceCharge),
-      Always(PONumber),
-      ByName(Terms),
-      Always(DueDate),
-      ByName(SalesRep),
-      Always(FOB),
-      Always(ShipDate),
-      ByName(ShipMethod),
-      Always(Subtotal),
-      ByName(SalesTaxItem),
-      Always(SalesTaxPercentage),
-      Always(SalesTaxTotal),
-      Always(AppliedAmount),
-      Always(BalanceRemaining),
-      Always(Memo),
-      ByName(CustomerMessage),
-      Always(IsToBePrinted),
-      ByName(SalesTaxCode),
-      Always(SuggestedDiscountAmount),
-      Always(SuggestedDiscountDate),
-      Write(&WriteLinkedTxns),
-      Write(&WriteLines<true, false>),
-      UnlessEmpty(UserData),
-  };
+  // The tax item and the tax code only where the US edition takes them.
+  static constexpr auto Header = SalesHeader.Replacing(SalesTaxItem, ByName(SalesTaxItem).When(&NamesTaxItemInUS))
+                                     .Replacing(SalesTaxCode, ByName(SalesTaxCode).When(&InUSEdition));
+  static constexpr auto AddBody = AddBodyOf(Header);
+  static constexpr auto ModBody = ModBodyOf(Header);
+  // The finance charge flag; what is applied and left instead of the total;
+  // the suggested discount.
+  static constexpr auto SavedHeader =
+      SalesSavedHeader.After(IsPending, Always(IsFinanceCharge))
+          .Replacing(TotalAmount, Always(AppliedAmount), Always(BalanceRemaining))
+          .After(SalesTaxCode, Always(SuggestedDiscountAmount), Always(SuggestedDiscountDate));
+  static constexpr auto RetForm = RetFormWithLinksOf(SavedHeader);
   // Read besides what the saved form writes.
   static constexpr Reader AlsoReads[] = {
       Reads(Template),
@@ -134,43 +77,25 @@ int32_t Invoice::SaveAsfBill(const std::string& FilePath) {
 
 // ---- Members ----
 
+// The exchange rate and the other editions' taxes first; the line custom
+// fields' commit; the paid and finance charge flags after the pending one;
+// what is applied and left and the suggested discount where the others have
+// the total; the saved bill last.
 const automation::MemberTable* Invoice::Members() const noexcept {
   using namespace automation;
   namespace m = sales_members;
   using I = Invoice;
-  static const MemberTable table("Invoice", {
-      Get<&I::ExchangeRate>("ExchangeRate"),
-      Get<&I::GSTTaxTotal>("GSTTaxTotal"),
-      Get<&I::PSTTaxTotal>("PSTTaxTotal"),
-      m::Template,
-      m::CustomFields,
-      m::ApplicationFields,
-      Method<&I::CommitCustomFields>("CommitCustomFields"),
-      m::SaveDataExtensions,
-      Let<&I::SetCollectionKey>("CollectionKey"),
-      record::members::CollectionKey,
-      m::State,
-      Get<&I::Class>("Class"),
-      Let<&I::SetClass>("Class"),
-      Get<&I::Terms>("Terms"),
-      Let<&I::SetTerms>("Terms"),
-      m::Addresses,
-      m::IsPending,
-      Get<&I::IsPaid>("IsPaid"),
-      Get<&I::IsFinanceCharge>("IsFinanceCharge"),
-      m::PrintingToCustomer,
-      m::ARAccount,
-      m::SalesRepToTaxCode,
-      m::PONumber,
-      m::DatesToTax,
-      Get<&I::AppliedAmount>("AppliedAmount"),
-      Get<&I::BalanceRemaining>("BalanceRemaining"),
-      Get<&I::SuggestedDiscountAmount>("SuggestedDiscountAmount"),
-      Get<&I::SuggestedDiscountDate>("SuggestedDiscountDate"),
-      Get<&I::LinkedTxns>("LinkedTxns"),
-      record::members::Validate,
-      Method<&I::SaveAsfBill>("SaveAsfBill"),
-  });
+  static constexpr auto members =
+      m::Record
+          .Before(m::Template, Get<&I::ExchangeRate>("ExchangeRate"), Get<&I::GSTTaxTotal>("GSTTaxTotal"),
+                  Get<&I::PSTTaxTotal>("PSTTaxTotal"))
+          .After(m::ApplicationFields, Method<&I::CommitCustomFields>("CommitCustomFields"))
+          .After(m::IsPending, Get<&I::IsPaid>("IsPaid"), m::IsFinanceCharge)
+          .Replacing(m::Total, Get<&I::AppliedAmount>("AppliedAmount"), Get<&I::BalanceRemaining>("BalanceRemaining"),
+                     Get<&I::SuggestedDiscountAmount>("SuggestedDiscountAmount"),
+                     Get<&I::SuggestedDiscountDate>("SuggestedDiscountDate"))
+          .After(record::members::Validate, Method<&I::SaveAsfBill>("SaveAsfBill"));
+  static const MemberTable table = m::TableOf("Invoice", members);
   return &table;
 }
 

@@ -1,7 +1,8 @@
-// The fields every sales transaction holds, and the hooks and checks their
-// tables share: each sales type's table (InvoiceTable, SalesReceiptTable,
-// CreditMemoTable, ...) derives from SalesFields and orders the fields into
-// its own bodies and readers.
+// The fields every sales transaction holds, the hooks and checks their
+// tables share, and the family's header and saved form: each sales type's
+// table (InvoiceTable, SalesReceiptTable, CreditMemoTable, ...) derives from
+// SalesFields and states its bodies as the family's with its own
+// differences, and its own readers.
 //
 // The fields store without a rule of their own: the gate differs by type, so
 // the record's setters admit the change by their type's row
@@ -16,6 +17,7 @@
 #include "pellamor/base/Preferences.h"
 #include "pellamor/base/RecordTable.h"
 #include "pellamor/base/RowNode.h"
+#include "pellamor/base/Sequence.h"
 #include "pellamor/base/pmListObjectRef.h"
 #include "pellamor/base/txnLinkedTransactions.h"
 #include "pellamor/core/LibraryErrors.h"
@@ -134,6 +136,82 @@ struct SalesFields : record::Table<SalesTransaction> {
   static bool CompanyHasDefaultTaxItem(const S&) {
     const automation::Ref<Company> company = Session().company.As<Company>();
     return company && !company->Preferences()->DefaultItemSalesTax().empty();
+  }
+
+  // ---- The family's bodies ----
+
+  // From the date to the terms, as the header and the saved form write them.
+  static constexpr Step DateToTerms[] = {Always(TxnDate),   Always(RefNumber), Always(BillTo), Always(ShipTo),
+                                         Always(IsPending), Always(PONumber),  ByName(Terms)};
+
+  // The header of an add, and of a modify after its TxnID and EditSequence,
+  // as the credit memo writes it; each type's is this one with its own
+  // differences.
+  static constexpr auto SalesHeader = record::Join<Step>(
+      ByName(Customer),
+      ByName(Class),
+      ByName(ARAccount),
+      ByName(Template).From(FwXML(3)),
+      DateToTerms,
+      UnlessEmpty(DueDate),
+      ByName(SalesRep),
+      Always(FOB),
+      UnlessEmpty(ShipDate),
+      ByName(ShipMethod),
+      ByName(SalesTaxItem),
+      Always(Memo),
+      ByName(CustomerMessage),
+      Always(IsToBePrinted),
+      ByName(SalesTaxCode));
+  // The fields of the saved form, as the credit memo writes them.
+  static constexpr auto SalesSavedHeader = record::Join<Step>(
+      Always(TxnID),
+      Always(TimeCreated),
+      Always(TimeModified),
+      Always(EditSequence),
+      Always(TxnNumber),
+      ByName(Customer),
+      ByName(Class),
+      ByName(ARAccount),
+      DateToTerms,
+      Always(DueDate),
+      ByName(SalesRep),
+      Always(FOB),
+      Always(ShipDate),
+      ByName(ShipMethod),
+      Always(Subtotal),
+      ByName(SalesTaxItem),
+      Always(SalesTaxPercentage),
+      Always(SalesTaxTotal),
+      Always(TotalAmount),
+      Always(Memo),
+      ByName(CustomerMessage),
+      Always(IsToBePrinted),
+      ByName(SalesTaxCode));
+  // The template of a type whose modify always names it, an empty name too,
+  // so that a cleared template reaches the product.
+  static constexpr Step TemplateAlwaysNamed = ByNameAlways(Template).From(FwXML(3));
+  // The tax item named only where the company has a default one.
+  static constexpr Step TaxItemBesideDefault = ByName(SalesTaxItem).When(&CompanyHasDefaultTaxItem);
+
+  // An add: the type's header, then each line as added.
+  static constexpr record::Sequence<Step, 2> AddBodyOf(std::span<const Step> header) {
+    return {Steps(header), Write(&WriteLines<false, false>)};
+  }
+  // A modify: the record's identity, the type's header, then each line as
+  // modified.
+  static constexpr record::Sequence<Step, 4> ModBodyOf(std::span<const Step> header) {
+    return {Always(TxnID), Always(EditSequence), Steps(header), Write(&WriteLines<false, true>)};
+  }
+  // The saved form: the amounts brought up to date, the type's saved
+  // header, each line as saved, and the client's data.
+  static constexpr record::Sequence<Step, 4> RetFormOf(std::span<const Step> savedHeader) {
+    return {Write(&BringAmountsUpToDate), Steps(savedHeader), Write(&WriteLines<true, false>), UnlessEmpty(UserData)};
+  }
+  // The same with the linked transactions before the lines.
+  static constexpr record::Sequence<Step, 5> RetFormWithLinksOf(std::span<const Step> savedHeader) {
+    return {Write(&BringAmountsUpToDate), Steps(savedHeader), Write(&WriteLinkedTxns), Write(&WriteLines<true, false>),
+            UnlessEmpty(UserData)};
   }
 
   // ---- The rules every sales type checks ----

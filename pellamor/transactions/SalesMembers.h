@@ -1,10 +1,12 @@
-// The runs of members that the sales types' interfaces, and their
-// collections', have alike, each in its order; a type's member table joins
-// them with the members of its own.
+// The members that the sales types' interfaces, and their collections',
+// have alike, each run in its order. A record type's interface is the
+// family's (Record) with the type's own differences; a collection's table
+// joins the runs with the members of its own.
 #pragma once
 
 #include "pellamor/base/Address.h"
 #include "pellamor/base/RecordTable.h"
+#include "pellamor/base/Sequence.h"
 #include "pellamor/base/txnLinkedTransactions.h"
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/transactions/SalesCollection.h"
@@ -17,18 +19,22 @@ namespace pellamor::sales_members {
 using automation::Default;
 using automation::Get;
 using automation::Let;
+using automation::Member;
 using automation::Method;
 using S = SalesTransaction;
 
 // ---- The records ----
 
+inline constexpr Member Template[] = {Get<&S::Template>("Template"), Let<&S::SetTemplate>("Template")};
 // The public custom fields and the application's, and the save of them.
-inline constexpr automation::Member CustomFields = Get<&S::CustomFields>("CustomFields");
-inline constexpr automation::Member ApplicationFields = Get<&S::ApplicationFields>("ApplicationFields");
-inline constexpr automation::Member SaveDataExtensions = Method<&S::SaveDataExtensions>("SaveDataExtensions");
-inline constexpr automation::Member Template[] = {Get<&S::Template>("Template"), Let<&S::SetTemplate>("Template")};
+inline constexpr Member CustomFields = Get<&S::CustomFields>("CustomFields");
+inline constexpr Member ApplicationFields = Get<&S::ApplicationFields>("ApplicationFields");
+inline constexpr Member SaveDataExtensions = Method<&S::SaveDataExtensions>("SaveDataExtensions");
+inline constexpr Member SetCollectionKey = Let<&S::SetCollectionKey>("CollectionKey");
+// The number is the record's default member.
+inline constexpr Member RefNumber = Default(Get<&S::RefNumber>("RefNumber"));
 // From the state to the memo.
-inline constexpr automation::Member State[] = {
+inline constexpr Member State[] = {
     Get<&S::ObjectState>("ObjectState"),
     record::members::ObjectType,
     record::members::Errors,
@@ -42,24 +48,24 @@ inline constexpr automation::Member State[] = {
     Get<&S::TxnDate>("TxnDate"),
     Get<&S::ItemLines>("ItemLines"),
     Let<&S::SetRefNumber>("RefNumber"),
-    Default(Get<&S::RefNumber>("RefNumber")),
+    RefNumber,
     Let<&S::SetFOB>("FOB"),
     Get<&S::FOB>("FOB"),
     Let<&S::SetMemo>("Memo"),
     Get<&S::Memo>("Memo"),
 };
-inline constexpr automation::Member Addresses[] = {Get<&S::BillTo>("BillTo"), Get<&S::ShipTo>("ShipTo")};
-inline constexpr automation::Member IsPending[] = {Let<&S::SetIsPending>("IsPending"), Get<&S::IsPending>("IsPending")};
-// The printing flag, the ship method and the customer.
-inline constexpr automation::Member PrintingToCustomer[] = {
-    Let<&S::SetIsToBePrinted>("IsToBePrinted"), Get<&S::IsToBePrinted>("IsToBePrinted"),
-    Let<&S::SetShipMethod>("ShipMethod"),       Get<&S::ShipMethod>("ShipMethod"),
-    Let<&S::SetCustomer>("Customer"),           Get<&S::Customer>("Customer"),
-};
-inline constexpr automation::Member ARAccount[] = {Let<&S::SetARAccount>("ARAccount"),
-                                                   Get<&S::ARAccount>("ARAccount")};
+inline constexpr Member Class[] = {Get<&S::Class>("Class"), Let<&S::SetClass>("Class")};
+inline constexpr Member Terms[] = {Get<&S::Terms>("Terms"), Let<&S::SetTerms>("Terms")};
+inline constexpr Member BillTo = Get<&S::BillTo>("BillTo");
+inline constexpr Member ShipTo = Get<&S::ShipTo>("ShipTo");
+inline constexpr Member IsPending[] = {Let<&S::SetIsPending>("IsPending"), Get<&S::IsPending>("IsPending")};
+inline constexpr Member IsToBePrinted[] = {Let<&S::SetIsToBePrinted>("IsToBePrinted"),
+                                           Get<&S::IsToBePrinted>("IsToBePrinted")};
+inline constexpr Member ShipMethod[] = {Let<&S::SetShipMethod>("ShipMethod"), Get<&S::ShipMethod>("ShipMethod")};
+inline constexpr Member Customer[] = {Let<&S::SetCustomer>("Customer"), Get<&S::Customer>("Customer")};
+inline constexpr Member ARAccount[] = {Let<&S::SetARAccount>("ARAccount"), Get<&S::ARAccount>("ARAccount")};
 // From the sales rep to the sales tax code.
-inline constexpr automation::Member SalesRepToTaxCode[] = {
+inline constexpr Member SalesRepToTaxCode[] = {
     Let<&S::SetSalesRep>("SalesRep"),
     Get<&S::SalesRep>("SalesRep"),
     Let<&S::SetSalesTaxItem>("SalesTaxItem"),
@@ -69,17 +75,29 @@ inline constexpr automation::Member SalesRepToTaxCode[] = {
     Let<&S::SetSalesTaxCode>("SalesTaxCode"),
     Get<&S::SalesTaxCode>("SalesTaxCode"),
 };
-inline constexpr automation::Member PONumber[] = {Let<&S::SetPONumber>("PONumber"), Get<&S::PONumber>("PONumber")};
-// The due and ship dates, then the amounts the lines give.
-inline constexpr automation::Member DatesToTax[] = {
-    Let<&S::SetDueDate>("DueDate"),
-    Get<&S::DueDate>("DueDate"),
-    Let<&S::SetShipDate>("ShipDate"),
-    Get<&S::ShipDate>("ShipDate"),
-    Get<&S::Subtotal>("Subtotal"),
-    Get<&S::SalesTaxPercentage>("SalesTaxPercentage"),
-    Get<&S::SalesTaxTotal>("SalesTaxTotal"),
-};
+inline constexpr Member PONumber[] = {Let<&S::SetPONumber>("PONumber"), Get<&S::PONumber>("PONumber")};
+inline constexpr Member DueDate[] = {Let<&S::SetDueDate>("DueDate"), Get<&S::DueDate>("DueDate")};
+inline constexpr Member ShipDate[] = {Let<&S::SetShipDate>("ShipDate"), Get<&S::ShipDate>("ShipDate")};
+// The amounts the lines give.
+inline constexpr Member Amounts[] = {Get<&S::Subtotal>("Subtotal"), Get<&S::SalesTaxPercentage>("SalesTaxPercentage"),
+                                     Get<&S::SalesTaxTotal>("SalesTaxTotal")};
+inline constexpr Member Total = Get<&S::Total>("Total");
+inline constexpr Member LinkedTxns = Get<&S::LinkedTxns>("LinkedTxns");
+// The invoice's and the sales order's, where each has it.
+inline constexpr Member IsFinanceCharge = Get<&S::IsFinanceCharge>("IsFinanceCharge");
+
+// The runs that the types' interfaces share, in the order the interfaces
+// hold them; each type's interface is this one with its own differences.
+inline constexpr auto Record = record::Join<Member>(
+    Template, CustomFields, ApplicationFields, SaveDataExtensions, SetCollectionKey, record::members::CollectionKey,
+    State, Class, Terms, BillTo, ShipTo, IsPending, IsToBePrinted, ShipMethod, Customer, ARAccount, SalesRepToTaxCode,
+    PONumber, DueDate, ShipDate, Amounts, Total, LinkedTxns, record::members::Validate);
+
+// The member table of a type whose interface is `members`.
+template <size_t N>
+automation::MemberTable TableOf(std::string_view type, const record::Sequence<Member, N>& members) {
+  return automation::MemberTable(type, {automation::MemberLine(members)});
+}
 
 // ---- The collections ----
 

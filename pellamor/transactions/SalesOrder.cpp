@@ -20,79 +20,33 @@ constexpr SalesTraits kSalesOrderTraits{
     .ungated = kSalesOrderUngated,
     .takesPreferences = true,
     .terms = SalesTerms::Due,
-    .rollUp = SalesRollUp::AddressesAndLines,
-    .raisesWarning = true,
-    .raisesNoQuantity = false,
-    .missingCustomer = errors::InvalidCustomer,
-    .customFields = SalesCustomFields::ApplicationOnly,
+    .lineEvents = SalesLineEvents::Warnings,
     .computesTotal = true,
 };
 
 }  // namespace
 
-struct SalesOrderTable : SalesFields {
-  using F = record::Form;
+// What an order writes otherwise than the family, in its header and its
+// saved form alike: no receivables account or pending flag, and the printing
+// flag as a word.
+struct OrderFields : SalesFields {
+  static constexpr Step FlagWord(const Field& flag) { return Always(flag).As(record::Form::FlagWord); }
+  static constexpr auto OrderOf(const auto& family) {
+    return family.Without(ARAccount, IsPending).Replacing(IsToBePrinted, FlagWord(IsToBePrinted));
+  }
+};
 
-  // The header of an add, and of a modify after its TxnID and EditSequence.
-  static constexpr Step Header[] = {
-      ByName(Customer),
-      ByName(Class),
-      ByName(Template).From(FwXML(3)),
-      Always(TxnDate),
-      Always(RefNumber),
-      Always(BillTo),
-      Always(ShipTo),
-      Always(PONumber),
-      ByName(Terms),
-      UnlessEmpty(DueDate),
-      ByName(SalesRep),
-      Always(FOB),
-      UnlessEmpty(ShipDate),
-      ByName(ShipMethod),
-      ByName(SalesTaxItem).When(&CompanyHasDefaultTaxItem),
-      Always(IsManuallyClosed).As(F::FlagWord),
-      Always(Memo),
-      ByName(CustomerMessage),
-      Always(IsToBePrinted).As(F::FlagWord),
-      ByName(SalesTaxCode),
-  };
-  static constexpr Step AddBody[] = {Steps(Header), Write(&WriteLines<false, false>)};
-  static constexpr Step ModBody[] = {Always(TxnID), Always(EditSequence), Steps(Header),
-                                     Write(&WriteLines<false, true>)};
-  static constexpr Step RetForm[] = {
-      Write(&BringAmountsUpToDate),
-      Always(TxnID),
-      Always(TimeCreated),
-      Always(TimeModified),
-      Always(EditSequence),
-      Always(TxnNumber),
-      ByName(Customer),
-      ByName(Class),
-      Always(TxnDate),
-      Always(RefNumber),
-      Always(BillTo),
-      Always(ShipTo),
-      Always(PONumber),
-      ByName(Terms),
-      Always(DueDate),
-      ByName(SalesRep),
-      Always(FOB),
-      Always(ShipDate),
-      ByName(ShipMethod),
-      Always(Subtotal),
-      ByName(SalesTaxItem),
-      Always(SalesTaxPercentage),
-      Always(SalesTaxTotal),
-      Always(IsManuallyClosed).As(F::FlagWord),
-      Always(IsFullyInvoiced).As(F::FlagWord),
-      Always(Memo),
-      ByName(CustomerMessage),
-      Always(IsToBePrinted).As(F::FlagWord),
-      ByName(SalesTaxCode),
-      Write(&WriteLinkedTxns),
-      Write(&WriteLines<true, false>),
-      UnlessEmpty(UserData),
-  };
+struct SalesOrderTable : OrderFields {
+  // The tax item where the company has a default one; the closing flag after it.
+  static constexpr auto Header = OrderOf(SalesHeader)
+                                     .Replacing(SalesTaxItem, TaxItemBesideDefault)
+                                     .After(SalesTaxItem, FlagWord(IsManuallyClosed));
+  static constexpr auto AddBody = AddBodyOf(Header);
+  static constexpr auto ModBody = ModBodyOf(Header);
+  // The closing flags where the others have the total.
+  static constexpr auto SavedHeader =
+      OrderOf(SalesSavedHeader).Replacing(TotalAmount, FlagWord(IsManuallyClosed), FlagWord(IsFullyInvoiced));
+  static constexpr auto RetForm = RetFormWithLinksOf(SavedHeader);
   // Read besides what the saved form writes.
   static constexpr Reader AlsoReads[] = {
       Reads(Template),
@@ -107,52 +61,21 @@ struct SalesOrderTable : SalesFields {
 SalesOrder::SalesOrder()
     : SalesTransaction(kType, record::TablesOf<SalesTransaction, SalesOrderTable>(), kSalesOrderTraits) {}
 
-// The run from the state to the memo is the other types', but that the
-// number is no default member.
+// The number is no default member; the closing flags and the finance
+// charge follow the addresses; no pending flag or receivables account; the
+// total, by the name of its saved element, follows the linked transactions.
 const automation::MemberTable* SalesOrder::Members() const noexcept {
   using namespace automation;
   namespace m = sales_members;
   using O = SalesOrder;
-  static const MemberTable table("SalesOrder", {
-      m::Template,
-      m::CustomFields,
-      m::ApplicationFields,
-      m::SaveDataExtensions,
-      Let<&O::SetCollectionKey>("CollectionKey"),
-      record::members::CollectionKey,
-      Get<&O::ObjectState>("ObjectState"),
-      record::members::ObjectType,
-      record::members::Errors,
-      record::members::UserData,
-      Get<&O::TxnId>("TxnId"),
-      record::members::Times,
-      Let<&O::SetTxnDate>("TxnDate"),
-      Get<&O::TxnDate>("TxnDate"),
-      Get<&O::ItemLines>("ItemLines"),
-      Let<&O::SetRefNumber>("RefNumber"),
-      Get<&O::RefNumber>("RefNumber"),
-      Let<&O::SetFOB>("FOB"),
-      Get<&O::FOB>("FOB"),
-      Let<&O::SetMemo>("Memo"),
-      Get<&O::Memo>("Memo"),
-      Get<&O::Class>("Class"),
-      Let<&O::SetClass>("Class"),
-      Get<&O::Terms>("Terms"),
-      Let<&O::SetTerms>("Terms"),
-      m::Addresses,
-      Let<&O::SetIsFullyInvoiced>("IsFullyInvoiced"),
-      Get<&O::IsFullyInvoiced>("IsFullyInvoiced"),
-      Let<&O::SetIsManuallyClosed>("IsManuallyClosed"),
-      Get<&O::IsManuallyClosed>("IsManuallyClosed"),
-      Get<&O::IsFinanceCharge>("IsFinanceCharge"),
-      m::PrintingToCustomer,
-      m::SalesRepToTaxCode,
-      m::PONumber,
-      m::DatesToTax,
-      Get<&O::LinkedTxns>("LinkedTxns"),
-      Get<&O::Total>("TotalAmount"),
-      record::members::Validate,
-  });
+  static constexpr auto members =
+      m::Record.Replacing(m::RefNumber, Get<&O::RefNumber>("RefNumber"))
+          .Without(m::IsPending, m::ARAccount, m::Total)
+          .After(m::ShipTo, Let<&O::SetIsFullyInvoiced>("IsFullyInvoiced"), Get<&O::IsFullyInvoiced>("IsFullyInvoiced"),
+                 Let<&O::SetIsManuallyClosed>("IsManuallyClosed"), Get<&O::IsManuallyClosed>("IsManuallyClosed"),
+                 m::IsFinanceCharge)
+          .After(m::LinkedTxns, Get<&O::Total>("TotalAmount"));
+  static const MemberTable table = m::TableOf("SalesOrder", members);
   return &table;
 }
 

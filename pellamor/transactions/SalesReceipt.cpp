@@ -18,80 +18,36 @@ constexpr SalesTraits kSalesReceiptTraits{
     .raiser = "Pellamor:SalesReceipt",
     .gate = SetterRule::WhileNew(),
     .ungated = kReceiptUngated,
-    .takesPreferences = false,
     .terms = SalesTerms::None,
     .rollUp = SalesRollUp::None,
-    .raisesWarning = false,
-    .raisesNoQuantity = false,
     .missingCustomer = errors::CustomerRequired,
-    .customFields = SalesCustomFields::ApplicationOnly,
 };
 
 }  // namespace
 
-struct SalesReceiptTable : SalesFields {
+// What a receipt writes otherwise than the family, in its header and its
+// saved form alike: no receivables account; the check number and the
+// payment method where the others have the PO number and the terms; the FOB
+// after the ship method; the account the money went to after the tax code.
+struct ReceiptFields : SalesFields {
+  static constexpr auto ReceiptOf(const auto& family) {
+    return family.Without(ARAccount, FOB)
+        .Replacing(PONumber, Always(CheckNumber))
+        .Replacing(Terms, ByName(PaymentMethod))
+        .After(ShipMethod, Always(FOB))
+        .After(SalesTaxCode, ByName(DepositToAccount));
+  }
+};
+
+struct SalesReceiptTable : ReceiptFields {
   // The product keeps a receipt as it was added.
   static void RefuseModify(const S& record, xmlBldr&) { RaiseLibError(record.RecordWord(), errors::ModRqNotSupported); }
 
-  static constexpr Step AddBody[] = {
-      ByName(Customer),
-      ByName(Class),
-      ByName(Template).From(FwXML(3)),
-      Always(TxnDate),
-      Always(RefNumber),
-      Always(BillTo),
-      Always(ShipTo),
-      Always(IsPending),
-      Always(CheckNumber),
-      ByName(PaymentMethod),
-      UnlessEmpty(DueDate),
-      ByName(SalesRep),
-      UnlessEmpty(ShipDate),
-      ByName(ShipMethod),
-      Always(FOB),
-      ByName(SalesTaxItem).When(&CompanyHasDefaultTaxItem),
-      Always(Memo),
-      ByName(CustomerMessage),
-      Always(IsToBePrinted),
-      ByName(SalesTaxCode),
-      ByName(DepositToAccount),
-      Write(&WriteLines<false, false>),
-  };
+  static constexpr auto Header = ReceiptOf(SalesHeader).Replacing(SalesTaxItem, TaxItemBesideDefault);
+  static constexpr auto AddBody = AddBodyOf(Header);
   static constexpr Step ModBody[] = {Write(&RefuseModify)};
-  static constexpr Step RetForm[] = {
-      Write(&BringAmountsUpToDate),
-      Always(TxnID),
-      Always(TimeCreated),
-      Always(TimeModified),
-      Always(EditSequence),
-      Always(TxnNumber),
-      ByName(Customer),
-      ByName(Class),
-      Always(TxnDate),
-      Always(RefNumber),
-      Always(BillTo),
-      Always(ShipTo),
-      Always(IsPending),
-      Always(CheckNumber),
-      ByName(PaymentMethod),
-      Always(DueDate),
-      ByName(SalesRep),
-      Always(ShipDate),
-      ByName(ShipMethod),
-      Always(FOB),
-      Always(Subtotal),
-      ByName(SalesTaxItem),
-      Always(SalesTaxPercentage),
-      Always(SalesTaxTotal),
-      Always(TotalAmount),
-      Always(Memo),
-      ByName(CustomerMessage),
-      Always(IsToBePrinted),
-      ByName(SalesTaxCode),
-      ByName(DepositToAccount),
-      Write(&WriteLines<true, false>),
-      UnlessEmpty(UserData),
-  };
+  static constexpr auto SavedHeader = ReceiptOf(SalesSavedHeader);
+  static constexpr auto RetForm = RetFormOf(SavedHeader);
   // Read besides what the saved form writes.
   static constexpr Reader AlsoReads[] = {
       Reads(Template),
@@ -104,34 +60,20 @@ struct SalesReceiptTable : SalesFields {
 SalesReceipt::SalesReceipt()
     : SalesTransaction(kType, record::TablesOf<SalesTransaction, SalesReceiptTable>(), kSalesReceiptTraits) {}
 
+// No terms, receivables account, PO number or linked transactions; the
+// check number and the payment method after the pending flag, the account
+// the money went to after the total.
 const automation::MemberTable* SalesReceipt::Members() const noexcept {
   using namespace automation;
   namespace m = sales_members;
   using R = SalesReceipt;
-  static const MemberTable table("SalesReceipt", {
-      m::Template,
-      m::CustomFields,
-      m::ApplicationFields,
-      m::SaveDataExtensions,
-      Let<&R::SetCollectionKey>("CollectionKey"),
-      record::members::CollectionKey,
-      m::State,
-      Get<&R::Class>("Class"),
-      Let<&R::SetClass>("Class"),
-      m::Addresses,
-      m::IsPending,
-      Get<&R::CheckNumber>("CheckNumber"),
-      Let<&R::SetCheckNumber>("CheckNumber"),
-      Get<&R::PaymentMethod>("PaymentMethod"),
-      Let<&R::SetPaymentMethod>("PaymentMethod"),
-      m::PrintingToCustomer,
-      m::SalesRepToTaxCode,
-      m::DatesToTax,
-      Get<&R::Total>("Total"),
-      Get<&R::DepositToAccount>("DepositToAccount"),
-      Let<&R::SetDepositToAccount>("DepositToAccount"),
-      record::members::Validate,
-  });
+  static constexpr auto members =
+      m::Record.Without(m::Terms, m::ARAccount, m::PONumber, m::LinkedTxns)
+          .After(m::IsPending, Get<&R::CheckNumber>("CheckNumber"), Let<&R::SetCheckNumber>("CheckNumber"),
+                 Get<&R::PaymentMethod>("PaymentMethod"), Let<&R::SetPaymentMethod>("PaymentMethod"))
+          .After(m::Total, Get<&R::DepositToAccount>("DepositToAccount"),
+                 Let<&R::SetDepositToAccount>("DepositToAccount"));
+  static const MemberTable table = m::TableOf("SalesReceipt", members);
   return &table;
 }
 

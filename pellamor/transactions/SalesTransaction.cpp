@@ -352,7 +352,7 @@ void SalesTransaction::OnLineEvent(foEnumEventTypes event, std::string& param) {
       return;
     }
     case foEventWarning: {
-      if (!traits_.raisesWarning) return;
+      if (traits_.lineEvents == SalesLineEvents::None) return;
       const int32_t code = automation::Variant(param).ToLong();
       const std::string message = EnumToDescription(code, foeWarnings);
       events_.Raise([&](SalesEvents& sink) { sink.Warning(code, message); });
@@ -360,7 +360,7 @@ void SalesTransaction::OnLineEvent(foEnumEventTypes event, std::string& param) {
     }
     case foEventNoQuantity: {
       const Ref<Company> company = SessionCompany();
-      if (!traits_.raisesNoQuantity || !company) return;
+      if (traits_.lineEvents != SalesLineEvents::WarningsAndShortages || !company) return;
       const Ref<Items> items = company->Collection(CompanyCollection::Items).As<Items>();
       if (!items->ItemExists(Variant(param))) return;
       const Ref<automation::Object> item = items->Item(Variant(param));

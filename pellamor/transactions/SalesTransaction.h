@@ -81,6 +81,14 @@ enum class SalesCustomFields : uint8_t {
   ApplicationOnly,  // the application's only
 };
 
+// Which of the lines' events reach the record's own events; the others are
+// ignored.
+enum class SalesLineEvents : uint8_t {
+  WarningsAndShortages,  // a line's warnings (event 3) and its items short in stock (event 4) (invoices)
+  Warnings,              // a line's warnings only
+  None,                  // neither (sales receipts, credit memos)
+};
+
 // A setter that does not take the type's gate, and the rule it takes
 // instead (by its property's name).
 struct SalesSetterRule {
@@ -88,7 +96,8 @@ struct SalesSetterRule {
   SetterRule rule;
 };
 
-// The row of one sales type: the ways the record's behaviour differs.
+// The row of one sales type: the ways the record's behaviour differs. A
+// type's row names what it has otherwise than the values given here.
 struct SalesTraits {
   // The company's master collection of the type, which reads a record's
   // missing lines.
@@ -104,10 +113,7 @@ struct SalesTraits {
   bool takesPreferences = false;
   SalesTerms terms = SalesTerms::Kept;
   SalesRollUp rollUp = SalesRollUp::AddressesAndLines;
-  // Which of the lines' warnings (event 3) and shortages (event 4) reach
-  // the record's own events; the others are ignored.
-  bool raisesWarning = false;
-  bool raisesNoQuantity = false;
+  SalesLineEvents lineEvents = SalesLineEvents::None;
   // What Validate enters for a record without a customer.
   const LibraryError& missingCustomer = errors::InvalidCustomer;
   SalesCustomFields customFields = SalesCustomFields::ApplicationOnly;

@@ -64,22 +64,23 @@ struct Row {
   bool termsSetDueDate;
   // A changed address makes a Clean record Dirty.
   bool addressMakesDirty;
-  // A line's warning reaches the record's Warning event.
-  bool raisesWarning;
+  // Which line events reach the record's events: a warning reaches its
+  // Warning event unless none do.
+  SalesLineEvents lineEvents;
   const LibraryError& missingCustomer;
 };
 
 const Row kRows[] = {
     {"Invoice", &Make<Invoice>, &Read<Invoice>, &ExpectTablesConsistent<Invoice>, true, nullptr, true, true, true,
-     true, true, errors::InvalidCustomer},
+     true, SalesLineEvents::WarningsAndShortages, errors::InvalidCustomer},
     {"SalesReceipt", &Make<SalesReceipt>, &Read<SalesReceipt>, &ExpectTablesConsistent<SalesReceipt>, false,
-     "DepositToAccount", false, false, false, false, false, errors::CustomerRequired},
+     "DepositToAccount", false, false, false, false, SalesLineEvents::None, errors::CustomerRequired},
     {"CreditMemo", &Make<CreditMemo>, &Read<CreditMemo>, &ExpectTablesConsistent<CreditMemo>, true, nullptr, false,
-     true, false, true, false, errors::InvalidCustomer},
+     true, false, true, SalesLineEvents::None, errors::InvalidCustomer},
     {"Estimate", &Make<Estimate>, &Read<Estimate>, &ExpectTablesConsistent<Estimate>, true, nullptr, false, true, true,
-     true, true, errors::InvalidCustomer},
+     true, SalesLineEvents::Warnings, errors::InvalidCustomer},
     {"SalesOrder", &Make<SalesOrder>, &Read<SalesOrder>, &ExpectTablesConsistent<SalesOrder>, true, nullptr, true, true,
-     true, true, true, errors::InvalidCustomer},
+     true, true, SalesLineEvents::Warnings, errors::InvalidCustomer},
 };
 
 void PrintTo(const Row& row, std::ostream* out) { *out << row.type; }
@@ -280,7 +281,7 @@ TEST_P(SalesTypesTest, ALinesWarningReachesTheEventsOfTheTypesThatRaiseIt) {
   record->Events().Disconnect(cookie);
   EXPECT_EQ(record->ItemLines()->Count(), 1);
   const std::vector<std::pair<int32_t, std::string>> none;
-  if (GetParam().raisesWarning) {
+  if (GetParam().lineEvents != SalesLineEvents::None) {
     ASSERT_EQ(sink.heard.size(), 1u);
     EXPECT_EQ(sink.heard.front().first, 1);
   } else {
