@@ -107,9 +107,9 @@ struct PELLAMOR_API TableShape {
   std::vector<Property> properties;
 };
 
-// A record class's tables as ListRecord uses them: the rule of its Name, the
-// three request bodies it writes, its reader, its copy and the checks that
-// Validate runs. record::TablesOf (RecordTable.h) binds them to the class.
+// A record class's tables as ListRecord uses them: the rule of its Name (read-only
+// where the table has no Name row), the three request bodies it writes, its reader, its
+// copy and the checks that Validate runs. record::TablesOf (RecordTable.h) binds them.
 struct PELLAMOR_API RecordTables {
   SetterRule nameRule;
   void (*writeAdd)(const ListRecord& record, xmlBldr& builder);
@@ -139,7 +139,7 @@ struct PELLAMOR_API RecordTables {
   // Whether the record's name is read from the row's Name element, so that
   // the row's full-name key (Keys::RowKey) is the key of the record read
   // from it: not for a class named by another element (the sales reps'
-  // Initial), whose rows only their records key.
+  // Initial), whose rows only their records key, nor for one named by none.
   using RowKeyCheck = bool (*)(const ListRecord& record);
   RowKeyCheck rowGivesKey;
   // Takes over every copied field of another record of the same class.

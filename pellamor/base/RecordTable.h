@@ -1092,6 +1092,25 @@ template <class R> void AddWritten(std::vector<std::string_view>& written, std::
   }
 }
 
+// Whether a table names its records by a Name row: a list's does, a
+// transaction's has none. The engine uses the row only where there is one.
+template <class T> concept NamesRecords = requires { T::Name; };
+
+// The rule of ListRecord::SetName: the Name row's, else read-only.
+template <class T> constexpr SetterRule NameRuleOf() {
+  if constexpr (NamesRecords<T>)
+    return T::Name.setter;
+  else
+    return SetterRule::ReadOnly();
+}
+
+template <class T> bool IsNameRow(const FieldInfo* field) {
+  if constexpr (NamesRecords<T>)
+    return field == &T::Name;
+  else
+    return false;
+}
+
 template <class R, class T> TableShape ShapeOf() {
   TableShape shape;
   AddWritten<R>(shape.written, T::AddBody);
@@ -1101,7 +1120,8 @@ template <class R, class T> TableShape ShapeOf() {
   // The name's rule is that of the library's own Name (let); its property is read-only.
   for (const FieldInfo* field : parser.Fields())
     if (!field->property.empty())
-      shape.properties.push_back({field->property, field->setter.kind != SetterRule::Kind::ReadOnly && field != &T::Name});
+      shape.properties.push_back(
+          {field->property, field->setter.kind != SetterRule::Kind::ReadOnly && !IsNameRow<T>(field)});
   return shape;
 }
 
@@ -1194,23 +1214,27 @@ template <class R, class T> constexpr RecordTables::WholeRowCheck ChecksWholeRow
 }
 
 template <class R, class T> constexpr RecordTables::RowKeyCheck RowGivesKeyOf() {
-  return [](const ListRecord& record) {
-    static const bool namedByNameElement = [&] {
-      const std::vector<std::string_view> path = ParserOf<R, T>(record.RecordWord()).PathOf(T::Name);
-      return path.size() == 1 && path.front() == "Name";
-    }();
-    return namedByNameElement;
-  };
+  if constexpr (!NamesRecords<T>) {
+    return [](const ListRecord&) { return false; };
+  } else {
+    return [](const ListRecord& record) {
+      static const bool namedByNameElement = [&] {
+        const std::vector<std::string_view> path = ParserOf<R, T>(record.RecordWord()).PathOf(T::Name);
+        return path.size() == 1 && path.front() == "Name";
+      }();
+      return namedByNameElement;
+    };
+  }
 }
 
 }  // namespace detail
 
 // What ListRecord writes, reads, copies and checks for R, from R's table
-// struct T: its Name field, its AddBody, ModBody and RetForm steps, its
-// AlsoReads and its Checks.
+// struct T: its Name field when it has one (a list's), its AddBody, ModBody
+// and RetForm steps, its AlsoReads and its Checks.
 template <class R, class T> constexpr RecordTables TablesOf() {
   return RecordTables{
-      T::Name.setter,
+      detail::NameRuleOf<T>(),
       [](const ListRecord& record, xmlBldr& builder) { Write(T::AddBody, static_cast<const R&>(record), builder); },
       [](const ListRecord& record, xmlBldr& builder) { Write(T::ModBody, static_cast<const R&>(record), builder); },
       [](const ListRecord& record, xmlBldr& builder) { Write(T::RetForm, static_cast<const R&>(record), builder); },

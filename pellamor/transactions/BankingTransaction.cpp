@@ -31,8 +31,6 @@ using automation::Variant;
 struct BankingFields : record::Table<BankingTransaction> {
   using B = BankingTransaction;
 
-  // A banking transaction has no name; the row only gives ListRecord its rule.
-  static constexpr Field Name = Field::Value("Name", &B::name_);
   static constexpr Field TxnID = Field::Value("TxnID", &B::txnId_);
   static constexpr Field TxnNumber = Field::Value("TxnNumber", &B::txnNumber_);
   static constexpr Field Account =

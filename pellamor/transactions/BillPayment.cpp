@@ -24,8 +24,6 @@ constexpr std::string_view kRaiser = "Pellamor:BillPayment";
 struct BillPaymentTable : record::Table<BillPayment> {
   using B = BillPayment;
 
-  // A payment has no name; the row only gives ListRecord its rule.
-  static constexpr Field Name = Field::Value("Name", &B::name_);
   static constexpr Field TxnNumber = Field::Value("TxnNumber", &B::txnNumber_);
   static constexpr Field TxnDate = Field::Property(Keys::TxnDate, &B::txnDate_, Setter::WhileNew);
   static constexpr Field RefNumber = Field::Property(Keys::RefNumber, &B::refNumber_, Setter::WhileNew);

@@ -26,8 +26,6 @@ template <> inline constexpr bool record::kReadsRows<Deposit> = true;
 struct DepositTable : record::Table<Deposit> {
   using D = Deposit;
 
-  // A deposit has no name; the row only gives ListRecord its rule.
-  static constexpr Field Name = Field::Value("Name", &D::name_);
   static constexpr Field TxnID = Field::Value("TxnID", &D::txnId_);
   static constexpr Field TxnNumber = Field::Value("TxnNumber", &D::txnNumber_);
   static constexpr Field TxnDate = Field::Property(Keys::TxnDate, &D::txnDate_, Setter::WhileNew);

@@ -28,8 +28,6 @@ bool Names(const std::string& name, foEnumListType list) {
 struct InventoryAdjustmentTable : record::Table<InventoryAdjustment> {
   using A = InventoryAdjustment;
 
-  // An adjustment has no name; the row only gives ListRecord its rule.
-  static constexpr Field Name = Field::Value("Name", &A::name_);
   static constexpr Field TxnNumber = Field::Property(Keys::TxnNumber, &A::txnNumber_, SetterRule::Plain());
   static constexpr Field Account =
       Field::Reference(Keys::Account, "AccountRef", &A::account_, foListAccounts, Setter::WhileNew).RenameSendsName();

@@ -23,8 +23,6 @@ constexpr size_t kLongestMemo = 4095;
 struct JournalEntryTable : record::Table<JournalEntry> {
   using E = JournalEntry;
 
-  // A journal entry has no name; the row only gives ListRecord its rule.
-  static constexpr Field Name = Field::Value("Name", &E::name_);
   static constexpr Field TxnID = Field::Value("TxnID", &E::txnId_);
   static constexpr Field TxnNumber = Field::Value("TxnNumber", &E::txnNumber_);
   static constexpr Field TxnDate = Field::Property(Keys::TxnDate, &E::txnDate_, Setter::WhileNew);

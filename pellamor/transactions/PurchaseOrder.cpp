@@ -40,8 +40,6 @@ constexpr std::string_view kRaiser = "Pellamor:PurchaseOrder";
 struct PurchaseOrderTable : record::Table<PurchaseOrder> {
   using P = PurchaseOrder;
 
-  // An order has no name; the row only gives ListRecord its rule.
-  static constexpr Field Name = Field::Value("Name", &P::name_);
   static constexpr Field TxnID = Field::Value("TxnID", &P::txnId_);
   static constexpr Field TxnNumber = Field::Value("TxnNumber", &P::txnNumber_);
   // Every setter is gated alike: a read order refuses at fwXML 2.0 and

@@ -63,8 +63,6 @@ template <> inline constexpr bool record::kReadsRows<ReceivePayment> = true;
 struct ReceivePaymentTable : record::Table<ReceivePayment> {
   using P = ReceivePayment;
 
-  // A payment has no name; the row only gives ListRecord its rule.
-  static constexpr Field Name = Field::Value("Name", &P::name_);
   static constexpr Field TxnNumber = Field::Value("TxnNumber", &P::txnNumber_);
   static constexpr Field TxnDate = Field::Property(Keys::TxnDate, &P::txnDate_, Setter::WhileNew);
   static constexpr Field Customer =

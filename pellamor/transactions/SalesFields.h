@@ -48,8 +48,6 @@ constexpr record::Field<SalesTransaction> RowReference(const Key& key, std::stri
 struct SalesFields : record::Table<SalesTransaction> {
   using S = SalesTransaction;
 
-  // A sales transaction has no name; the row only gives ListRecord its rule.
-  static constexpr Field Name = Field::Value("Name", &S::name_);
   static constexpr Field TxnID = Field::Value("TxnID", &S::txnId_);
   static constexpr Field TxnNumber = Field::Value("TxnNumber", &S::txnNumber_);
   static constexpr Field Customer = RowReference(Keys::Customer, "CustomerRef", &S::customer_, foListCustomers);

@@ -148,8 +148,6 @@ template <> inline constexpr bool record::kReadsRows<SalesTaxPaymentCheck> = tru
 struct SalesTaxPaymentCheckTable : record::Table<SalesTaxPaymentCheck> {
   using S = SalesTaxPaymentCheck;
 
-  // A check has no name; the row only gives ListRecord its rule.
-  static constexpr Field Name = Field::Value("Name", &S::name_);
   static constexpr Field TxnID = Field::Value("TxnID", &S::txnId_);
   static constexpr Field TxnNumber = Field::Value("TxnNumber", &S::txnNumber_);
   static constexpr Field PayeeEntity =

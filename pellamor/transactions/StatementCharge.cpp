@@ -30,8 +30,6 @@ struct StatementChargeTable : record::Table<StatementCharge> {
   // fwXML 2.1 on; the product takes no ChargeMod below it.
   static constexpr SetterRule kModifyGate = Setter::From(FwXML(2, 1));
 
-  // A statement charge has no name; the row only gives ListRecord its rule.
-  static constexpr Field Name = Field::Value("Name", &S::name_);
   static constexpr Field TxnNumber = Field::Value("TxnNumber", &S::txnNumber_);
   static constexpr Field Customer =
       Field::Reference(Keys::Customer, "CustomerRef", &S::customer_, foListCustomers, kModifyGate).RenameSendsName();

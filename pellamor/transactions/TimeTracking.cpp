@@ -67,8 +67,6 @@ std::optional<DurationParts> ParseDuration(std::string_view text) {
 struct TimeTrackingTable : record::Table<TimeTracking> {
   using T = TimeTracking;
 
-  // A time entry has no name; the row only gives ListRecord its rule.
-  static constexpr Field Name = Field::Value("Name", &T::name_);
   static constexpr Field TxnNumber = Field::Value("TxnNumber", &T::txnNumber_);
   static constexpr Field TxnDate = Field::Property(Keys::TxnDate, &T::txnDate_, Setter::WhileNew);
   static constexpr Field Entity =

@@ -24,8 +24,6 @@ template <> inline constexpr bool record::kReadsRows<UndepositedFund> = true;
 
 struct UndepositedFundTable : record::Table<UndepositedFund> {
   using F = UndepositedFund;
-  // A fund has no name; the row only gives ListRecord its rule.
-  static constexpr Field Name = Field::Value("Name", &F::name_);
   static constexpr Field TxnID = Field::Value("TxnID", &F::txnId_);
   static constexpr Field TxnLineID = Field::Value("TxnLineID", &F::txnLineId_);
   static constexpr Field TxnType =

@@ -44,8 +44,6 @@ struct VendorFields : record::Table<VendorTransaction> {
   // makes a read record Dirty.
   static constexpr SetterRule kGate = Setter::AnyVersion;
 
-  // A vendor transaction has no name; the row only gives ListRecord its rule.
-  static constexpr Field Name = Field::Value("Name", &V::name_);
   static constexpr Field TxnID = Field::Value("TxnID", &V::txnId_);
   static constexpr Field TxnNumber = Field::Value("TxnNumber", &V::txnNumber_);
   static constexpr Field Vendor = Field::Reference(Keys::Vendor, "VendorRef", &V::vendor_, foListVendors, kGate);

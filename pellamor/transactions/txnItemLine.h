@@ -18,16 +18,21 @@
 // line that is not New makes it Dirty, except that an add-only value is
 // refused (0x800403EA) while the session's fwXML version is 2.0 or lower.
 //
-// The values a line's elements carry and the bodies it writes (four
-// families, plain and group) are a record table (txnItemLineTable, in the
-// .cpp; pellamor/base/RecordTable.h); the item rules, the amounts and the
-// grid methods are the line's own.
+// The class's definitions stand in four files, one job each: the values,
+// the item rules, the amounts and the tax codes in txnItemLine.cpp; the
+// member lines of a group line in txnItemLineGroup.cpp, the only way the
+// values and rules reach the members; the grid methods in
+// txnItemLineGrid.cpp; and in txnItemLineForms.cpp the values a line's
+// elements carry and the bodies it writes (four families, plain and group),
+// a record table (txnItemLineTable; pellamor/base/RecordTable.h), with the
+// reading and writing of a line and of its members.
 #pragma once
 
 #include <cstdint>
 #include <initializer_list>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "pellamor/base/RecordPart.h"
 #include "pellamor/core/EnumTypes.h"
@@ -225,6 +230,11 @@ public:
   void ToXML(xmlBldr& builder, bool IsRet, bool IsMod);
 
 private:
+  // What the line's own refusals are raised from; the add-only refusal and
+  // the library errors name the bare class.
+  static constexpr std::string_view kRaiser = "Pellamor:txnItemLine";
+  static constexpr std::string_view kClassName = "txnItemLine";
+
   // The add-only gate at the start of a setter.
   void CheckModifiable(bool addOnly);
   // Refuses a setter on an owner outside `owners`.
@@ -241,10 +251,23 @@ private:
   // Whether the transaction lets the line take a sales-tax item of that name.
   bool QueryTaxItem(std::string name);
   void CheckInventory();
+  // The grid's edits of a cost and an amount (txnItemLineGrid.cpp).
   void UpdateCost(std::string& sData);
   void UpdateAmount(const std::string& sData);
-  // The member lines, made on first use: most lines are no group's.
+
+  // ---- The member lines of a group line (txnItemLineGroup.cpp) ----
+
+  // Made on first use: most lines are no group's.
   txnItemLines& MemberLines() const;
+  // Empties them, when there are any.
+  void ClearMembers();
+  // Each member takes its share of the group's new quantity.
+  void ScaleMembers(automation::Currency groupQuantity);
+  // The group's amount: the sum of its members as the totals compute it.
+  automation::Currency MembersAmount();
+  // Hand the owner's type and the header's tax code on to the members.
+  void SetMembersOwnerType(int32_t value);
+  void SetMembersHeaderTaxCode(const automation::Ref<pmListObjectRef>& value);
 
   friend struct txnItemLineTable;
 

@@ -1,0 +1,366 @@
+// The forms of an item line: the values its elements carry and the bodies
+// each family writes, plain and group (a record table), the elements each
+// owner's lines are read from, and a line read and written through them.
+#include "pellamor/transactions/txnItemLine.h"
+
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "pellamor/base/Company.h"
+#include "pellamor/base/CustomFieldResponses.h"
+#include "pellamor/base/Preferences.h"
+#include "pellamor/base/RecordTable.h"
+#include "pellamor/base/RowNode.h"
+#include "pellamor/base/pmListObjectRef.h"
+#include "pellamor/core/EnumTexts.h"
+#include "pellamor/core/LibraryErrors.h"
+#include "pellamor/core/ModConvertDtypes.h"
+#include "pellamor/core/SessionState.h"
+#include "pellamor/core/xmlBldr.h"
+#include "pellamor/extensions/CustomFieldValues.h"
+#include "pellamor/transactions/LineOwners.h"
+#include "pellamor/transactions/txnItemLines.h"
+#include "platform/xml/Dom.h"
+
+namespace pellamor {
+
+using automation::Currency;
+using automation::Ref;
+
+namespace {
+
+// Sales lines carry their tax code only where the company charges sales tax
+// by item, and never in an edition that has tax codes of its own.
+bool WritesSalesTaxCode() {
+  if (Session().nonUSEdition) return false;
+  const Ref<Company> company = Session().company.As<Company>();
+  if (!company) throw errors::NoSession.Error();
+  return !company->Preferences()->DefaultItemSalesTax().empty();
+}
+
+}  // namespace
+
+// ---- The line's table ----
+
+// A line reads the elements of a compact row.
+template <> inline constexpr bool record::kReadsRows<txnItemLine> = true;
+
+// The values that a line's elements carry, and the bodies of the four
+// families, plain and group. What the table cannot say is a hook: the
+// percentage flags of a rate and a markup and the quantity's "set" come with
+// the element read, and the tax code, the member lines and the custom fields
+// are read by the line itself.
+struct txnItemLineTable : record::Table<txnItemLine> {
+  using L = txnItemLine;
+
+  // ---- Reading hooks ----
+
+  // An amount read with the flag its element gives. A quantity the product
+  // gave counts as set, so that the saved form writes it back: a line read
+  // from a save file keeps its quantity. RatePercent makes the cost a
+  // percentage; MarkupRate and MarkupRatePercent say which the markup is.
+  template <Currency L::*value, bool L::*flag, bool given> static void ReadFlagged(L& line, const RowNode& element) {
+    std::string text = element.Text();
+    line.*value = ModConvertDtypes::StrToCurrency(text);
+    line.*flag = given;
+  }
+  // Only a line made in a non-US edition has a tax code to read into.
+  static void ReadTaxCode(L& line, const RowNode& element) {
+    if (line.taxCode_) line.taxCode_->FromDom(element);
+  }
+  // The line's own custom fields (owner "0"); a line has no application fields.
+  static void ReadCustomFields(L& line, const RowNode& element) {
+    if (element.ChildText("OwnerID") == "0") ParseDataExtRet(line, element, *line.CustomFields());
+  }
+
+  // ---- Fields ----
+
+  static constexpr Field TxnLineID = Field::Value("TxnLineID", &L::txnLineId_);
+  // The item travels as an item's or a group's reference.
+  static constexpr Field Item = Field::Reference({}, "ItemRef", &L::item_, foListItems);
+  static constexpr Field ItemGroup = Field::Reference({}, "ItemGroupRef", &L::item_, foListItems);
+  static constexpr Field Description = Field::Value("Desc", &L::description_);
+  static constexpr Field Quantity = Field::Value("Quantity", &L::quantity_)
+                                        .WrittenAs(record::Form::Quantity)
+                                        .ReadBy(&ReadFlagged<&L::quantity_, &L::quantitySet_, true>);
+  // The cost per unit: a purchase's Cost, or the Rate of the other families,
+  // a percentage as RatePercent.
+  static constexpr Field Cost = Field::Value("Cost", &L::cost_).WrittenAs(record::Form::Price);
+  static constexpr Field Rate = Field::Value("Rate", &L::cost_).WrittenAs(record::Form::Price);
+  static constexpr Field RatePercent = Field::Value("RatePercent", &L::cost_)
+                                           .WrittenAs(record::Form::Price)
+                                           .ReadBy(&ReadFlagged<&L::cost_, &L::costIsPercent_, true>);
+  static constexpr Field Amount = Field::Value("Amount", &L::amount_);
+  static constexpr Field Customer = Field::Reference({}, "CustomerRef", &L::customer_, foListCustomers);
+  static constexpr Field Class = Field::Reference({}, "ClassRef", &L::class_, foListClasses);
+  static constexpr Field SalesTaxCode =
+      Field::Reference({}, "SalesTaxCodeRef", &L::salesTaxCode_, foListSalesTaxCodes);
+  static constexpr Field BillableStatus = Field::Value("BillableStatus", &L::billableStatus_)
+                                              .Codes(foeBillableStatus)
+                                              .WrittenAs(record::Form::EnumXMLTag);
+  static constexpr Field LinkedTxnID = Field::Value("TxnID", &L::linkedTxnId_);
+  static constexpr Field LinkedTxnLineID = Field::Value("TxnLineID", &L::linkedTxnLineId_);
+  static constexpr Field ServiceDate = Field::Value("ServiceDate", &L::serviceDate_);
+  static constexpr Field ReceivedQuantity = Field::Value("ReceivedQuantity", &L::receivedQuantity_);
+  static constexpr Field IsManuallyClosed = Field::Value("IsManuallyClosed", &L::isManuallyClosed_);
+  static constexpr Field Invoiced = Field::Value("Invoiced", &L::invoiced_);
+  static constexpr Field PrintItemsInGroup = Field::Value("IsPrintItemsInGroup", &L::printItemsInGroup_);
+  static constexpr Field MarkupRate = Field::Value("MarkupRate", &L::markup_)
+                                          .WrittenAs(record::Form::Price)
+                                          .ReadBy(&ReadFlagged<&L::markup_, &L::markupIsPercent_, false>);
+  static constexpr Field MarkupRatePercent = Field::Value("MarkupRatePercent", &L::markup_)
+                                                 .WrittenAs(record::Form::Price)
+                                                 .ReadBy(&ReadFlagged<&L::markup_, &L::markupIsPercent_, true>);
+
+  // ---- Conditions ----
+
+  static bool TypeIn(const L& line, std::initializer_list<int32_t> types) {
+    return IsOneOf(line.ItemTypeCode(), types);
+  }
+  static bool HasItem(const L& line) { return !line.item_->FullName().empty(); }
+  static bool LinksNothing(const L& line) { return line.linkedTxnId_.empty() && line.linkedTxnLineId_.empty(); }
+  static bool LinksALine(const L& line) { return !line.linkedTxnId_.empty() && !line.linkedTxnLineId_.empty(); }
+  static bool QuantitySet(const L& line) { return line.quantitySet_; }
+  static bool QuantityIsNotOne(const L& line) { return line.quantity_ != Currency::FromInteger(1); }
+  static bool HasQuantity(const L& line) { return line.quantity_ != Currency(); }
+  static bool CostIsPerUnit(const L& line) { return !line.costIsPercent_; }
+  static bool CostIsPercent(const L& line) { return line.costIsPercent_; }
+  static bool MarkupIsAmount(const L& line) { return !line.markupIsPercent_; }
+  static bool MarkupIsPercent(const L& line) { return line.markupIsPercent_; }
+  static bool NotSubtotal(const L& line) { return line.ItemTypeCode() != fwItemSubtotal; }
+  // A sales line's quantity: only one set, and not for the types that have none.
+  static bool SalesQuantityWritten(const L& line) {
+    return line.quantitySet_ && !TypeIn(line, {fwItemSubtotal, fwItemDiscount, fwItemPayment, fwItemSalesTax,
+                                               fwItemSalesTaxGroup, fwItemFixedAsset});
+  }
+  static bool SalesRateWritten(const L& line) {
+    return !TypeIn(line, {fwItemSubtotal, fwItemSalesTax, fwItemSalesTaxGroup});
+  }
+  static bool EstimateQuantityWritten(const L& line) { return line.quantitySet_ && QuantityIsNotOne(line); }
+  static bool TakesSalesTaxCode(const L&) { return WritesSalesTaxCode(); }
+  static bool OfSalesOrder(const L& line) { return line.state_.OwnerType() == foObjectTypeSalesOrder; }
+
+  // The member lines in the saved form, when there are any.
+  static void WriteMemberLines(const L& line, xmlBldr& builder) {
+    if (line.groupLines_) line.groupLines_->ToXML(builder, true, false);
+  }
+
+  // ---- Bodies ----
+
+  static constexpr Step RateOrPercent[] = {Always(Rate).When(CostIsPerUnit), Always(RatePercent).When(CostIsPercent)};
+  static constexpr Step MarkupOrPercent[] = {Always(MarkupRate).When(MarkupIsAmount),
+                                             Always(MarkupRatePercent).When(MarkupIsPercent)};
+  static constexpr Step LinkToTxn[] = {Always(LinkedTxnID), Always(LinkedTxnLineID)};
+  static constexpr Step MemberLines[] = {Write(&WriteMemberLines)};
+
+  // Bills, checks, vendor credits, item receipts and card charges and
+  // credits. A line linked to another transaction's line takes its item
+  // from there.
+  static constexpr Step GeneralLine[] = {
+      ByName(Item).When(LinksNothing), Always(Description), Always(Quantity),    Always(Cost),
+      Always(Amount),                  ByName(Customer),    ByName(Class),       UnlessEmpty(BillableStatus),
+      Aggregate("LinkToTxn", LinkToTxn).When(LinksALine),
+  };
+  static constexpr Step GeneralGroupHead[] = {ByName(ItemGroup), Always(Description), Always(Quantity)};
+  static constexpr Step GeneralGroup[] = {Steps(GeneralGroupHead), UnlessEmpty(BillableStatus)};
+  static constexpr Step SavedGeneralGroup[] = {Steps(GeneralGroupHead), Steps(MemberLines),
+                                               UnlessEmpty(BillableStatus)};
+
+  static constexpr Step PurchaseOrderLine[] = {
+      ByName(Item),  Always(Description), Always(Quantity).When(QuantitySet), Steps(RateOrPercent),
+      ByName(Class), Always(Amount),      ByName(Customer),                   UnlessEmpty(ServiceDate),
+  };
+  static constexpr Step SavedPurchaseOrderLine[] = {Steps(PurchaseOrderLine), Always(ReceivedQuantity)};
+  static constexpr Step PurchaseOrderGroup[] = {ByName(ItemGroup), Always(Description), Always(Quantity),
+                                                UnlessEmpty(ServiceDate)};
+  static constexpr Step SavedPurchaseOrderGroup[] = {Steps(PurchaseOrderGroup), Steps(MemberLines)};
+
+  // Invoices, sales receipts, credit memos and sales orders: what a line
+  // writes besides its item depends on the item's type. An item that no
+  // longer resolves is written as one of no type: with every value.
+  static constexpr Step SalesPrices[] = {
+      Always(Quantity).When(SalesQuantityWritten),
+      Steps(RateOrPercent).When(SalesRateWritten),
+      ByName(Class),
+      Always(Amount).When(NotSubtotal),
+  };
+  static constexpr Step SalesLine[] = {
+      ByName(Item),
+      Always(Description),
+      Steps(SalesPrices).When(HasItem),
+      UnlessEmpty(ServiceDate),
+      ByName(SalesTaxCode).When(TakesSalesTaxCode),
+      Always(IsManuallyClosed).When(OfSalesOrder),
+  };
+  static constexpr Step SalesGroup[] = {ByName(ItemGroup), Always(Quantity).When(QuantityIsNotOne)};
+  static constexpr Step SavedSalesGroup[] = {Steps(SalesGroup), Steps(MemberLines)};
+
+  static constexpr Step EstimatePrices[] = {Always(Quantity).When(EstimateQuantityWritten), Steps(RateOrPercent)};
+  static constexpr Step EstimateAmounts[] = {
+      Always(Amount).When(NotSubtotal),
+      ByName(SalesTaxCode).When(InUSEdition),
+      Steps(MarkupOrPercent).When(HasQuantity),
+  };
+  static constexpr Step EstimateLine[] = {
+      ByName(Item),  Always(Description), Steps(EstimatePrices).When(HasItem),
+      ByName(Class), Steps(EstimateAmounts).When(HasItem),
+  };
+  static constexpr Step EstimateGroup[] = {ByName(ItemGroup), Always(Description),
+                                           Always(Quantity).When(QuantityIsNotOne)};
+  static constexpr Step SavedEstimateGroup[] = {Steps(EstimateGroup), Steps(MemberLines)};
+
+  // Every family reads every element a line may carry, whichever body it
+  // writes: the product names a line's rate and markup by the line's family,
+  // and each spelling reads into the one value. The member lines, whose
+  // names the owner's type gives, are read after the table's read
+  // (ParseRet).
+  static constexpr Reader AlsoReads[] = {
+      Reads(TxnLineID),
+      Reads(Item),
+      Reads(ItemGroup),
+      Reads(Description),
+      Reads(Quantity),
+      Reads(Amount),
+      Reads("TotalAmount", Amount),
+      Reads(Cost),
+      Reads(Rate),
+      Reads(RatePercent),
+      Reads(MarkupRate),
+      Reads(MarkupRatePercent),
+      Reads(Customer),
+      Reads(Class),
+      Reads(SalesTaxCode),
+      Reads(ServiceDate),
+      Reads(ReceivedQuantity),
+      Reads(IsManuallyClosed),
+      Reads(Invoiced),
+      Reads(PrintItemsInGroup),
+      Reads(BillableStatus),
+      Reads("TaxCodeRef", &ReadTaxCode),
+      Reads("DataExtRet", &ReadCustomFields),
+  };
+  // A line validates itself (txnItemLine::Validate).
+  static constexpr std::span<const Check> Checks{};
+};
+
+namespace {
+
+// One body of a family, plain or group, as a table of its own: the add
+// request's, the modify request's (the product's TxnLineID first) and the
+// saved form.
+template <const auto& Add, const auto& Saved> struct ItemLineForm : txnItemLineTable {
+  static constexpr std::span<const Step> AddBody = Add;
+  static constexpr Step ModBody[] = {Always(TxnLineID), Steps(Add)};
+  static constexpr std::span<const Step> RetForm = Saved;
+};
+
+template <const auto& Add, const auto& Saved> constexpr record::LineKind FormKind() {
+  return record::LineKindOf<txnItemLine, ItemLineForm<Add, Saved>>();
+}
+
+using T = txnItemLineTable;
+
+// The plain and the group line of one family.
+struct FamilyForms {
+  record::LineKind line;
+  record::LineKind group;
+};
+
+constexpr FamilyForms kGeneralForms{FormKind<T::GeneralLine, T::GeneralLine>(),
+                                    FormKind<T::GeneralGroup, T::SavedGeneralGroup>()};
+constexpr FamilyForms kPurchaseOrderForms{FormKind<T::PurchaseOrderLine, T::SavedPurchaseOrderLine>(),
+                                          FormKind<T::PurchaseOrderGroup, T::SavedPurchaseOrderGroup>()};
+constexpr FamilyForms kSalesForms{FormKind<T::SalesLine, T::SalesLine>(),
+                                  FormKind<T::SalesGroup, T::SavedSalesGroup>()};
+constexpr FamilyForms kEstimateForms{FormKind<T::EstimateLine, T::EstimateLine>(),
+                                     FormKind<T::EstimateGroup, T::SavedEstimateGroup>()};
+
+// The elements of each owner's lines, with the kinds of their family.
+constexpr record::LineElement kGeneralElements[] = {{"ItemLineRet", &kGeneralForms.line},
+                                                    {"ItemGroupLineRet", &kGeneralForms.group}};
+constexpr record::LineElement kPurchaseOrderElements[] = {{"PurchaseOrderLineRet", &kPurchaseOrderForms.line},
+                                                          {"PurchaseOrderLineGroupRet", &kPurchaseOrderForms.group}};
+constexpr record::LineElement kEstimateElements[] = {{"EstimateLineRet", &kEstimateForms.line},
+                                                     {"EstimateLineGroupRet", &kEstimateForms.group}};
+constexpr record::LineElement kInvoiceElements[] = {{"InvoiceLineRet", &kSalesForms.line},
+                                                    {"InvoiceLineGroupRet", &kSalesForms.group}};
+constexpr record::LineElement kSalesReceiptElements[] = {{"SalesReceiptLineRet", &kSalesForms.line},
+                                                         {"SalesReceiptLineGroupRet", &kSalesForms.group}};
+constexpr record::LineElement kCreditMemoElements[] = {{"CreditMemoLineRet", &kSalesForms.line},
+                                                       {"CreditMemoLineGroupRet", &kSalesForms.group}};
+constexpr record::LineElement kSalesOrderElements[] = {{"SalesOrderLineRet", &kSalesForms.line},
+                                                       {"SalesOrderLineGroupRet", &kSalesForms.group}};
+
+// The element of an owner's line, plain or group.
+const record::LineElement& ElementOf(int32_t ownerType, bool asGroup) {
+  return txnItemLine::ElementsRead(ownerType)[asGroup ? 1 : 0];
+}
+
+// The kind of line that writes an owner's line, plain or group.
+const record::LineKind& FormOf(int32_t ownerType, bool asGroup) { return *ElementOf(ownerType, asGroup).kind; }
+
+// The line's element name before its "Add", "Mod" or "Ret".
+std::string_view ElementStem(int32_t ownerType, bool asGroup) {
+  std::string_view stem = ElementOf(ownerType, asGroup).element;
+  stem.remove_suffix(std::string_view("Ret").size());
+  return stem;
+}
+
+}  // namespace
+
+// ---- Reading ----
+
+std::span<const record::LineElement, 2> txnItemLine::ElementsRead(int32_t ownerType) {
+  switch (ownerType) {
+    case foObjectTypePurchaseOrder:
+      return kPurchaseOrderElements;
+    case foObjectTypeEstimate:
+      return kEstimateElements;
+    case foObjectTypeInvoice:
+      return kInvoiceElements;
+    case foObjectTypeSalesReceipt:
+      return kSalesReceiptElements;
+    case foObjectTypeCreditMemo:
+      return kCreditMemoElements;
+    case foObjectTypeSalesOrder:
+      return kSalesOrderElements;
+    default:
+      return kGeneralElements;
+  }
+}
+
+// Every kind of line reads the same elements; the line ends Clean, without
+// its item's rules, a recomputation or a stock check.
+template <class Element> void txnItemLine::ParseRet(const Element& element) {
+  quantity_ = Currency::FromInteger(1);
+  const record::LineKind& kind = FormOf(state_.OwnerType(), groupFlag_);
+  if constexpr (std::is_same_v<Element, RowNode>)
+    kind.readRow(*this, element);
+  else
+    kind.read(*this, element);
+  if (element.ElementBaseName() != ElementOf(state_.OwnerType(), true).element) return;
+  txnItemLines& members = MemberLines();
+  for (const Element& child : element.ChildElements()) members.AddFromDom(child);
+}
+
+template void txnItemLine::ParseRet(const xmldom::Node& element);
+template void txnItemLine::ParseRet(const RowNode& element);
+
+// ---- Writing ----
+
+void txnItemLine::ToXML(xmlBldr& builder, bool IsRet, bool IsMod) {
+  const bool asGroup = groupFlag_ && ItemTypeCode() == fwItemGroup;
+  using record::LineBody;
+  const LineBody body = IsRet ? LineBody::Saved : IsMod ? LineBody::Modify : LineBody::Add;
+  if (body == LineBody::Modify && txnLineId_.empty()) txnLineId_ = "-1";
+  const std::string element =
+      std::string(ElementStem(state_.OwnerType(), asGroup)) + (IsRet ? "Ret" : IsMod ? "Mod" : "Add");
+  builder.OpenAggregateOnly(element);
+  FormOf(state_.OwnerType(), asGroup).write(*this, body, builder);
+  builder.EndAggregate(element);
+}
+
+}  // namespace pellamor
