@@ -28,7 +28,6 @@
 #include "pellamor/transactions/UsedLines.h"
 #include "pellamor/transactions/txnItemLine.h"
 #include "pellamor/transactions/txnItemLines.h"
-#include "platform/xml/Dom.h"
 
 namespace pellamor {
 
@@ -118,10 +117,7 @@ struct SalesFields : record::Table<SalesTransaction> {
     record.itemLines_->AddFromDom(element);
     record.pendingLines_.MarkRead();
   }
-  static void ReadLinkedTxn(S& record, const RowNode& element) {
-    const xmldom::Document document = record::detail::DomOfElement(element);
-    record.linkedTxns_->AddFromDom(document.DocumentElement());
-  }
+  static void ReadLinkedTxn(S& record, const RowNode& element) { record.linkedTxns_->AddRead(element); }
   static void ReadExchangeRate(S& record, const RowNode& element) {
     record.exchangeRate_ = ModConvertDtypes::StrToSingle(element.Text());
   }

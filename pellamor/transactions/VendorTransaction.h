@@ -143,7 +143,8 @@ private:
 // A vendor's bill. A new bill is dated now and due ten days later.
 class PELLAMOR_API Bill : public VendorTransaction {
 public:
-  static constexpr RecordType kType{"Bill", foObjectTypeBill, {}, &NewListRecord<Bill>};
+  static constexpr RecordType kType{"Bill", foObjectTypeBill, {}, &NewListRecord<Bill>, nullptr, {},
+                                    RetReader::Rows};
 
   Bill();
 
@@ -179,7 +180,8 @@ public:
 // A vendor's credit, dated now when new.
 class PELLAMOR_API VendorCredit : public VendorTransaction {
 public:
-  static constexpr RecordType kType{"VendorCredit", foObjectTypeVendorCredit, {}, &NewListRecord<VendorCredit>};
+  static constexpr RecordType kType{"VendorCredit", foObjectTypeVendorCredit, {}, &NewListRecord<VendorCredit>,
+                                    nullptr, {}, RetReader::Rows};
 
   VendorCredit();
 
@@ -198,7 +200,8 @@ protected:
 // amount of its own: the product's TotalAmount is read past.
 class PELLAMOR_API ItemReceipt : public VendorTransaction {
 public:
-  static constexpr RecordType kType{"ItemReceipt", foObjectTypeItemReceipt, {}, &NewListRecord<ItemReceipt>};
+  static constexpr RecordType kType{"ItemReceipt", foObjectTypeItemReceipt, {}, &NewListRecord<ItemReceipt>,
+                                    nullptr, {}, RetReader::Rows};
 
   ItemReceipt();
 
