@@ -91,7 +91,7 @@ struct PurchaseOrderTable : record::Table<PurchaseOrder> {
   static void BringTotalUpToDate(const P& record, xmlBldr&) { const_cast<P&>(record).TotalAmount(); }
   // Both line elements choose plain or group by their name.
   static void ReadItemLine(P& record, const RowNode& element) {
-    record.itemLines_->AddFromDom(element);
+    record.itemLines_->AddRead(element);
     record.pendingLines_.MarkRead();
   }
   static void ReadLinkedTxn(P& record, const RowNode& element) { record.linkedTxns_->AddRead(element); }

@@ -42,7 +42,7 @@ class txnLinkedTransactions;
 class PELLAMOR_API PurchaseOrder : public ListRecord {
 public:
   static constexpr RecordType kType{"PurchaseOrder", foObjectTypePurchaseOrder, {},
-                                    &NewListRecord<PurchaseOrder>, nullptr, {}, RetReader::Rows};
+                                    &NewListRecord<PurchaseOrder>};
 
   // Dated now, shipping to the session company's address when there is a
   // session company.

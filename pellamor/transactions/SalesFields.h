@@ -31,8 +31,6 @@
 
 namespace pellamor {
 
-template <> inline constexpr bool record::kReadsRows<SalesTransaction> = true;
-
 // A reference whose setter the type's row admits; a client's rename sends
 // the new name.
 template <class Key, class Member>
@@ -114,7 +112,7 @@ struct SalesFields : record::Table<SalesTransaction> {
 
   // Both line elements choose plain or group by their name.
   static void ReadItemLine(S& record, const RowNode& element) {
-    record.itemLines_->AddFromDom(element);
+    record.itemLines_->AddRead(element);
     record.pendingLines_.MarkRead();
   }
   static void ReadLinkedTxn(S& record, const RowNode& element) { record.linkedTxns_->AddRead(element); }

@@ -20,8 +20,6 @@ using automation::Ref;
 
 // ---- A fund ----
 
-template <> inline constexpr bool record::kReadsRows<UndepositedFund> = true;
-
 struct UndepositedFundTable : record::Table<UndepositedFund> {
   using F = UndepositedFund;
   // A fund has no name; the row only gives ListRecord its rule.

@@ -37,8 +37,6 @@ constexpr int kDaysDueWithoutTerms = 10;
 
 }  // namespace
 
-template <> inline constexpr bool record::kReadsRows<VendorTransaction> = true;
-
 // The fields a bill holds, its bodies and its rules.
 struct VendorFields : record::Table<VendorTransaction> {
   using V = VendorTransaction;

@@ -143,8 +143,7 @@ private:
 // A vendor's bill. A new bill is dated now and due ten days later.
 class PELLAMOR_API Bill : public VendorTransaction {
 public:
-  static constexpr RecordType kType{"Bill", foObjectTypeBill, {}, &NewListRecord<Bill>, nullptr, {},
-                                    RetReader::Rows};
+  static constexpr RecordType kType{"Bill", foObjectTypeBill, {}, &NewListRecord<Bill>};
 
   Bill();
 
@@ -180,8 +179,7 @@ public:
 // A vendor's credit, dated now when new.
 class PELLAMOR_API VendorCredit : public VendorTransaction {
 public:
-  static constexpr RecordType kType{"VendorCredit", foObjectTypeVendorCredit, {}, &NewListRecord<VendorCredit>,
-                                    nullptr, {}, RetReader::Rows};
+  static constexpr RecordType kType{"VendorCredit", foObjectTypeVendorCredit, {}, &NewListRecord<VendorCredit>};
 
   VendorCredit();
 
@@ -200,8 +198,7 @@ protected:
 // amount of its own: the product's TotalAmount is read past.
 class PELLAMOR_API ItemReceipt : public VendorTransaction {
 public:
-  static constexpr RecordType kType{"ItemReceipt", foObjectTypeItemReceipt, {}, &NewListRecord<ItemReceipt>,
-                                    nullptr, {}, RetReader::Rows};
+  static constexpr RecordType kType{"ItemReceipt", foObjectTypeItemReceipt, {}, &NewListRecord<ItemReceipt>};
 
   ItemReceipt();
 
