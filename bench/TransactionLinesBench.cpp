@@ -241,7 +241,7 @@ void ReadLines(std::string text) {
     const Ref<txnItemLines> lines = New<txnItemLines>();
     lines->SetOwnerType(foObjectTypeInvoice);
     for (const RowNode& child : RowNode::OfRow(rows, row).ChildElements())
-      if (child.ElementBaseName() == "InvoiceLineRet") lines->AddFromDom(child);
+      if (child.ElementBaseName() == "InvoiceLineRet") lines->AddRead(child);
     read += lines->Count();
     invoices.push_back(lines);
   }

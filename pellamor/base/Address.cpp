@@ -10,9 +10,6 @@
 
 namespace pellamor {
 
-// An address reads the elements of a compact row.
-template <> inline constexpr bool record::kReadsRows<Address> = true;
-
 using automation::Ref;
 
 namespace {
@@ -151,11 +148,7 @@ int32_t Address::FromDom(const RowNode& element) {
   return 0;
 }
 
-int32_t Address::FromDom(const xmldom::Node& element) {
-  record::detail::ReadThroughRows<Address>(*this, element,
-                                           [](Address& address, const RowNode& row) { address.FromDom(row); });
-  return 0;
-}
+int32_t Address::FromDom(const xmldom::Node& element) { return FromDom(RowRef::OfElement(element).Node()); }
 
 int32_t Address::ToXML(xmlBldr& builder) const {
   record::Write(AddressTable::Children, *this, builder);

@@ -68,8 +68,8 @@ public:
   // ---- Library-internal ----
 
   void SetObjectState(foEnumObjectState value) noexcept { objectState_ = value; }
-  // Reads the children of an address aggregate, a row's or a DOM element's;
-  // the address ends Clean.
+  // Reads the children of an address aggregate; the address ends Clean. A
+  // client's DOM element is read as the row of its text.
   int32_t FromDom(const RowNode& element);
   int32_t FromDom(const xmldom::Node& element);
   // Writes the eight children of the aggregate, empty ones too; the state

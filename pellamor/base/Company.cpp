@@ -106,22 +106,22 @@ const Ref<Object>& Company::Made(CompanyCollection collection) {
 
 int32_t Company::FromDom(const xmldom::Node& companyQueryRs) {
   static const record::Parser<Company> parser(CompanyTable::RetReaders, "Companies");
-  for (xmldom::Node companyRet = companyQueryRs.FirstChild(); companyRet; companyRet = companyRet.NextSibling())
-    parser.Read(*this, companyRet);
+  const RowRef answer = RowRef::OfElement(companyQueryRs);
+  for (const RowNode& companyRet : answer.Node().ChildElements()) parser.Read(*this, companyRet);
   return 0;
 }
 
 // A month name in any letter case; one the Month table lacks stops the reading.
-template <int32_t Company::*month> void Company::ReadMonth(Company& company, const xmldom::Node& element) {
+template <int32_t Company::*month> void Company::ReadMonth(Company& company, const RowNode& element) {
   company.*month = EnumTable(foeMonth).Item(Variant(element.Text()))->Code();
 }
 
 template <Ref<pellamor::Address> Company::*address>
-void Company::ReadAddress(Company& company, const xmldom::Node& element) {
+void Company::ReadAddress(Company& company, const RowNode& element) {
   (company.*address)->FromDom(element);
 }
 
-void Company::ReadCustomFieldValues(Company& company, const xmldom::Node& element) {
+void Company::ReadCustomFieldValues(Company& company, const RowNode& element) {
   ParseDataExtRet(company, element);
 }
 

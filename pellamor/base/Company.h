@@ -30,6 +30,7 @@ namespace pellamor {
 
 class Address;
 class Lists;
+class RowNode;
 class Preferences;
 class pmErrors;
 class xmlBldr;
@@ -98,7 +99,7 @@ public:
   // ---- Library-internal ----
 
   // Reads every CompanyRet of a CompanyQueryRs element, with its custom-field
-  // values. The first value that cannot be stored stops the reading with its
+  // values, from the row of the element's text. The first value that cannot be stored stops the reading with its
   // error, keeping what was read before. Returns 0.
   int32_t FromDom(const xmldom::Node& companyQueryRs);
 
@@ -107,10 +108,10 @@ public:
 private:
   friend struct CompanyTable;
 
-  template <int32_t Company::*month> static void ReadMonth(Company& company, const xmldom::Node& element);
+  template <int32_t Company::*month> static void ReadMonth(Company& company, const RowNode& element);
   template <automation::Ref<pellamor::Address> Company::*address>
-  static void ReadAddress(Company& company, const xmldom::Node& element);
-  static void ReadCustomFieldValues(Company& company, const xmldom::Node& element);
+  static void ReadAddress(Company& company, const RowNode& element);
+  static void ReadCustomFieldValues(Company& company, const RowNode& element);
 
   // The collection, made now if it is not yet; Nothing while its class is
   // not available.

@@ -215,22 +215,13 @@ automation::MemberLine ListCollection::SaveFileMembers() {
 
 // ---- Queries ----
 
-// A list whose records read rows loads its answers as rows, its members made
-// when first needed; the members of any other load are linked to their
-// parents at once.
+// A list loads its answers as rows, its members made when first needed.
 ListQueries ListCollection::QueryRoad() {
-  const bool readsRows = policy_.type.reader == RetReader::Rows;
-  std::function<Ref<ListRecord>(const RowRef&)> readRow;
-  MemberSet::RowLoading rowLoading;
-  if (readsRows) {
-    readRow = [this](const RowRef& ret) { return ReadMember(ret); };
-    rowLoading = RowMembers();
-  }
   return ListQueries({policy_.type, policy_.queries, policy_.customFields, policy_.refusals, policy_.keys},
                      {members_, *errors_, Builder(), [this] { return QueryStem(); }, [this] { return ExportName(); },
                       includeDataExtensions_, [this](const xmldom::Node& ret) { return ReadMember(ret); },
-                      [this, readsRows] { MembersLoaded(readsRows ? Linking::WhenMade : Linking::AtOnce); },
-                      std::move(readRow), std::move(rowLoading)});
+                      [this] { MembersLoaded(); }, [this](const RowRef& ret) { return ReadMember(ret); },
+                      RowMembers()});
 }
 
 // The rows are checked by records of the list that read none of them, one
@@ -423,7 +414,7 @@ int32_t ListCollection::SaveToXml(const std::string& FilePath) {
 // they were. The file's records are made when first needed, as a query's.
 Ref<Object> ListCollection::LoadFromXml(const std::string& FilePath) {
   members_ = SaveFilesOf(policy_).Load(FilePath, RowMembers());
-  MembersLoaded(Linking::WhenMade);
+  MembersLoaded();
   return nullptr;
 }
 
@@ -461,8 +452,7 @@ Ref<ListRecord> ListCollection::MemberRead(Ref<ListRecord> record) {
   return record;
 }
 
-void ListCollection::MembersLoaded(Linking linking) {
-  if (policy_.hierarchy != Hierarchy::Flat && linking == Linking::AtOnce) LinkChildren(*this);
+void ListCollection::MembersLoaded() {
   if (callbacks_.loaded) callbacks_.loaded();
 }
 

@@ -313,11 +313,9 @@ private:
   automation::Ref<ListRecord> MemberRead(automation::Ref<ListRecord> record);
   // After Add put a new record among the members.
   void MemberAdded(ListRecord& record);
-  // After the members were loaded from a response or a save file: a nested
-  // list links every member to its parent at once, or each parent as it is
-  // made from its row.
-  enum class Linking : uint8_t { AtOnce, WhenMade };
-  void MembersLoaded(Linking linking);
+  // After the members were loaded from a response or a save file; a nested
+  // list links each parent as it is made from its row.
+  void MembersLoaded();
   std::string QueryStem() const;
   std::string ExportName() const;
   // Whether the record is of a kind this list holds.

@@ -80,14 +80,6 @@ struct PELLAMOR_API StatusError {
 };
 
 
-// What a record class's reader takes. The classes move from DOM elements to
-// compact rows one family at a time (docs/record-storage.md); a list whose
-// records read rows reads its query answers as rows, without a DOM.
-enum class RetReader : uint8_t {
-  DomElements,
-  Rows,
-};
-
 // The record type a list holds, named once: the source of the collection's
 // errors, its object and list type, and how its records are made. Each
 // record class declares its own row as `kType`; its constructor, its
@@ -107,7 +99,6 @@ struct PELLAMOR_API RecordType {
   automation::Ref<ListRecord> (*makeFor)(std::string_view retElement) = nullptr;
   // The object types of the kinds; empty for objectType alone.
   std::span<const foEnumListObjectType> kinds{};
-  RetReader reader = RetReader::DomElements;
 
   // True for the element that a record of the type travels as in a
   // response: its name and "Ret", exactly.

@@ -194,10 +194,10 @@ ListRecord::CommitRequest ListRecord::RequestAtCommit() const {
   RaiseLibError(RecordWord(), errors::UnknownObjectState);
 }
 
-template <class Element> void ListRecord::ReadRet(void (*read)(ListRecord&, const Element&), const Element& element) {
+void ListRecord::ReadRet(const RowNode& element) {
   BodiesChanged();
   BeforeRead();
-  read(*this, element);
+  tables_.read(*this, element);
   tables_.setPartStates(*this, foObjectStateClean);
   AfterRead();
   state_ = foObjectStateClean;
@@ -205,17 +205,13 @@ template <class Element> void ListRecord::ReadRet(void (*read)(ListRecord&, cons
 
 // A record read anew may have a new ListID, which the references that found
 // it by name write in other records' bodies.
-void ListRecord::ParseRet(const xmldom::Node& element) {
-  NoteSharedChange();
-  NoteIdentifierChange();
-  ReadRet(tables_.read, element);
-}
+void ListRecord::ParseRet(const xmldom::Node& element) { ParseRet(RowRef::OfElement(element)); }
 
 void ListRecord::ParseRet(const RowNode& element) {
   if (StoresValues()) return ParseRet(RowRef::OfRetText(element.Xml()));
   NoteSharedChange();
   NoteIdentifierChange();
-  ReadRet(tables_.readRow, element);
+  ReadRet(element);
 }
 
 void ListRecord::ParseRet(const RowRef& row) {
@@ -234,7 +230,7 @@ void ListRecord::NoteIdentifierChange() noexcept { ++identifierChangesOfThread; 
 
 void ListRecord::ReadLoadedRow(const RowRef& row, RowChecked checked) {
   ReadsFrom(row, checked);
-  ReadRet(tables_.readRow, row.Node());
+  ReadRet(row.Node());
 }
 
 void ListRecord::MarkLoadedAsNew() {

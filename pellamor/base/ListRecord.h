@@ -115,25 +115,20 @@ struct PELLAMOR_API RecordTables {
   void (*writeAdd)(const ListRecord& record, xmlBldr& builder);
   void (*writeModify)(const ListRecord& record, xmlBldr& builder);
   void (*writeSaved)(const ListRecord& record, xmlBldr& builder);
-  using DomRead = void (*)(ListRecord& record, const xmldom::Node& element);
-  using RowRead = void (*)(ListRecord& record, const RowNode& element);
-  // Reads the children of one Ret element into the record's fields, from a
-  // DOM or from a compact row.
-  DomRead read;
-  RowRead readRow;
+  // Reads the children of one Ret element's row into the record's fields.
+  void (*read)(ListRecord& record, const RowNode& element);
   // Raises as reading the row into a record would for a value of one of the
   // class's fields that cannot be converted, storing nothing, and leaves
   // `reached`, when given, at the row's element it checked last: the one that
   // raised. A part's aggregate and a hook's element are checked by their own
   // checks where they have one; what fields' own readers, hooks without a
-  // check, parts without one and lines read is left to reading; a class that
-  // reads DOM elements checks nothing. record only names the class.
+  // check, parts without one and lines read is left to reading. record only
+  // names the class.
   using RowCheck = void (*)(const ListRecord& record, const RowNode& element, RowNode* reached);
   RowCheck checkRow;
   // Whether checkRow raises for every value that reading a row raises for:
   // not for a class whose reading runs a hook or reads a part without a check
-  // of its own, or reads lines or DOM elements, whose rows only reading its
-  // records checks.
+  // of its own, or reads lines, whose rows only reading its records checks.
   using WholeRowCheck = bool (*)(const ListRecord& record);
   WholeRowCheck checksWholeRow;
   // Whether the record's name is read from the row's Name element, so that
@@ -244,7 +239,8 @@ public:
   virtual std::string_view RecordWord() const { return ClassName(); }
 
   // Reads one Ret element through the record's tables and leaves the record
-  // and the parts of its table Clean (then AfterRead).
+  // and the parts of its table Clean (then AfterRead); an element of a DOM
+  // (a client's, a save file's) is read as the row of its text.
   void ParseRet(const xmldom::Node& element);
   // The same from a compact row (a RowNode of the row itself). A class that
   // keeps its values in the store reads a copy of a borrowed row, whose rows
@@ -376,8 +372,8 @@ private:
   static void NoteIdentifierChange() noexcept;
   // The body from the kept one or the table's writer.
   void WriteBody(KeptBodies::Body body, KeptBodies::Writer writer, const automation::Ref<xmlBldr>& builder);
-  // ParseRet around the tables' read of either element type.
-  template <class Element> void ReadRet(void (*read)(ListRecord&, const Element&), const Element& element);
+  // ParseRet around the tables' read.
+  void ReadRet(const RowNode& element);
   // Checks the row's values by the class's check of rows, so that a bad
   // stored value raises when the row is read, as a record of members raises
   // it, keeping what the row gave before it.

@@ -174,23 +174,23 @@ std::string Preferences::DefaultTaxableSalesTaxCode() const { return record::Ref
 std::string Preferences::DefaultNonTaxableSalesTaxCode() const { return record::RefOf(*this, PreferencesTable::DefaultNonTaxableSalesTaxCode).FullName(); }
 
 int32_t Preferences::FromDom(const xmldom::Node& preferencesRet) {
-  PreferencesTable::SectionParser().Read(*this, preferencesRet);
+  PreferencesTable::SectionParser().Read(*this, RowRef::OfElement(preferencesRet).Node());
   return 0;
 }
 
-void Preferences::ReadSection(const xmldom::Node& section) { PreferencesTable::SettingParser().Read(*this, section); }
+void Preferences::ReadSection(const RowNode& section) { PreferencesTable::SettingParser().Read(*this, section); }
 
-void Preferences::ReadSectionOf(Preferences& preferences, const xmldom::Node& section) {
+void Preferences::ReadSectionOf(Preferences& preferences, const RowNode& section) {
   preferences.ReadSection(section);
 }
 
 // Only time tracking reports a first day of the week.
-void Preferences::ReadFirstDayOfWeek(Preferences& preferences, const xmldom::Node& element) {
+void Preferences::ReadFirstDayOfWeek(Preferences& preferences, const RowNode& element) {
   preferences.timeTrackingEnabled_ = true;
   record::detail::ReadField(preferences, PreferencesTable::FirstDayOfWeek, element);
 }
 
-void Preferences::ReadPersonalDataAccess(Preferences& preferences, const xmldom::Node& element) {
+void Preferences::ReadPersonalDataAccess(Preferences& preferences, const RowNode& element) {
   record::detail::ReadField(preferences, PreferencesTable::IsSensitiveDataAccessAllowed, element);
   Session().personalDataAccess = preferences.isSensitiveDataAccessAllowed_;
 }

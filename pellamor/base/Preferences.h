@@ -25,6 +25,7 @@ class Node;
 namespace pellamor {
 
 class pmListObjectRef;
+class RowNode;
 
 class PELLAMOR_API Preferences : public LibraryObject {
 public:
@@ -88,19 +89,20 @@ public:
   // Reads the nine sections of a PreferencesRet, whichever section holds
   // which setting; also sets the session's personal-data access flag. The
   // first value that does not convert stops the reading with its error,
-  // keeping what was read before. Returns 0.
+  // keeping what was read before. Returns 0. The element is read as the row
+  // of its text.
   int32_t FromDom(const xmldom::Node& preferencesRet);
   // Reads the settings of one section.
-  void ReadSection(const xmldom::Node& section);
+  void ReadSection(const RowNode& section);
 
   const automation::MemberTable* Members() const noexcept override;
 
 private:
   friend struct PreferencesTable;
 
-  static void ReadSectionOf(Preferences& preferences, const xmldom::Node& section);
-  static void ReadFirstDayOfWeek(Preferences& preferences, const xmldom::Node& element);
-  static void ReadPersonalDataAccess(Preferences& preferences, const xmldom::Node& element);
+  static void ReadSectionOf(Preferences& preferences, const RowNode& section);
+  static void ReadFirstDayOfWeek(Preferences& preferences, const RowNode& element);
+  static void ReadPersonalDataAccess(Preferences& preferences, const RowNode& element);
 
   foEnumObjectState objectState_ = foObjectStateNew;
   automation::Variant userData_;

@@ -5,7 +5,6 @@
 
 #include "pellamor/base/KeptBodies.h"
 #include "pellamor/base/RowNode.h"
-#include "platform/xml/Dom.h"
 
 namespace pellamor::record {
 
@@ -44,28 +43,12 @@ const LineElement* ElementNamed(std::span<const LineElement> elements, std::stri
   return found != elements.end() ? &*found : nullptr;
 }
 
-namespace {
-
-auto ReaderOf(const LineKind& kind, const xmldom::Node&) { return kind.read; }
-auto ReaderOf(const LineKind& kind, const RowNode&) { return kind.readRow; }
-
-template <class Element>
-automation::Object* ReadLineOfItsKind(LineSet& lines, std::span<const LineElement> elements, const Element& element) {
+automation::Object* LineSet::ReadLine(std::span<const LineElement> elements, const RowNode& element) {
   const LineElement* named = ElementNamed(elements, element.ElementBaseName());
   if (!named) return nullptr;
-  automation::Object& line = lines.Append(*named->kind);
-  ReaderOf(*named->kind, element)(line, element);
+  automation::Object& line = Append(*named->kind);
+  named->kind->read(line, element);
   return &line;
-}
-
-}  // namespace
-
-automation::Object* LineSet::ReadLine(std::span<const LineElement> elements, const xmldom::Node& element) {
-  return ReadLineOfItsKind(*this, elements, element);
-}
-
-automation::Object* LineSet::ReadLine(std::span<const LineElement> elements, const RowNode& element) {
-  return ReadLineOfItsKind(*this, elements, element);
 }
 
 void LineSet::RemoveAt(size_t index) {

@@ -27,9 +27,6 @@ namespace pellamor {
 class pmErrors;
 class RowNode;
 class xmlBldr;
-namespace xmldom {
-class Node;
-}
 }  // namespace pellamor
 
 namespace pellamor::record {
@@ -42,16 +39,14 @@ struct PELLAMOR_API PartKind {
   bool (*isEmpty)(const automation::Object& part);
   // The children of the part's aggregate; the engine writes the aggregate's tags.
   void (*write)(const automation::Object& part, xmlBldr& builder);
-  // Reads the children of the part's aggregate, a DOM element's or a row's;
-  // the part ends Clean.
-  void (*read)(automation::Object& part, const xmldom::Node& element);
-  void (*readRow)(automation::Object& part, const RowNode& element);
+  // Reads the children of the part's aggregate; the part ends Clean.
+  void (*read)(automation::Object& part, const RowNode& element);
   // Takes over another part's values through the part's own setters.
   void (*copy)(automation::Object& to, const automation::Object& from);
   // Validates the part and enters each failure into the record's errors
   // after the label; null for a part without checks of its own.
   void (*validate)(automation::Object& part, const std::string& label, pmErrors& errors);
-  // Raises what readRow raises for a value of the aggregate that cannot be
+  // Raises what read raises for a value of the aggregate that cannot be
   // converted, storing nothing, so that its record's check of a row covers
   // the part; null for a part whose rows only reading it checks.
   void (*checkRow)(const RowNode& element) = nullptr;
@@ -96,8 +91,7 @@ struct PELLAMOR_API LineKind {
   // The children of the line's aggregate in one of its bodies.
   void (*write)(const automation::Object& line, LineBody body, xmlBldr& builder);
   // Reads the children of one line's aggregate; the line ends Clean.
-  void (*read)(automation::Object& line, const xmldom::Node& element);
-  void (*readRow)(automation::Object& line, const RowNode& element);
+  void (*read)(automation::Object& line, const RowNode& element);
   void (*copy)(automation::Object& to, const automation::Object& from);
   // Runs the line's checks and enters each failure into the record's errors after the label.
   void (*validate)(automation::Object& line, const std::string& label, pmErrors& errors);
@@ -135,7 +129,6 @@ public:
   // A new line at the end, of the kind that `elements` gives for the
   // element's name, read from the element (it ends Clean); null, and no line
   // added, for a name that `elements` does not give.
-  automation::Object* ReadLine(std::span<const LineElement> elements, const xmldom::Node& element);
   automation::Object* ReadLine(std::span<const LineElement> elements, const RowNode& element);
   void RemoveAt(size_t index);
   void Clear() noexcept;

@@ -252,19 +252,14 @@ void WriteAt(const Slot& slot, Presence presence, Form stepForm, automation::Cur
   });
 }
 
-// The reader of a part's or a line's class for the element's type.
-template <class Kind> auto ReaderFor(const Kind& kind, const xmldom::Node&) { return kind.read; }
-template <class Kind> auto ReaderFor(const Kind& kind, const RowNode&) { return kind.readRow; }
-
 // A part or a line, read by its class's reader.
-template <class Element> void ReadAggregateAt(const Slot& slot, const Element& element) {
+void ReadAggregateAt(const Slot& slot, const RowNode& element) {
   const FieldInfo& field = *slot.field;
-  if (slot.kind == ValueKind::Part)
-    return ReaderFor(*field.part, element)(PartIn(slot).Made(*field.part), element);
-  ReaderFor(*field.lines, element)(LinesIn(slot).Append(*field.lines), element);
+  if (slot.kind == ValueKind::Part) return field.part->read(PartIn(slot).Made(*field.part), element);
+  field.lines->read(LinesIn(slot).Append(*field.lines), element);
 }
 
-template <class Element> void ReadElementAt(const Slot& slot, const Element& element) {
+void ReadAt(const Slot& slot, const RowNode& element) {
   const FieldInfo& field = *slot.field;
   if (slot.kind == ValueKind::Part || slot.kind == ValueKind::Lines) return ReadAggregateAt(slot, element);
   WithValue(slot, [&](auto& value) {
@@ -279,25 +274,11 @@ template <class Element> void ReadElementAt(const Slot& slot, const Element& ele
   });
 }
 
-void ReadAt(const Slot& slot, const xmldom::Node& element) { ReadElementAt(slot, element); }
-void ReadAt(const Slot& slot, const RowNode& element) { ReadElementAt(slot, element); }
 
 void CheckAt(const FieldInfo& field, ValueKind kind, const RowNode& element) {
   if (!ConversionCanFail(kind)) return;
   StoredValue unkept = ValueOfKind(kind, 0);
   ReadAt(Slot{&field, kind, ValueAddress(unkept)}, element);
-}
-
-void ReadRecordThroughRow(ListRecord& record, const xmldom::Node& element, RecordTables::RowRead read) {
-  const RowRef row = RowRef::OfRetText(element.Xml());
-  record.ReadsFrom(row);
-  read(record, row.Node());
-}
-
-xmldom::Document DomOfElement(const RowNode& element) {
-  xmldom::Document document = xmldom::Document::New();
-  document.LoadXml(element.Xml());
-  return document;
 }
 
 void CopyAt(const Slot& to, const Slot& from) {
@@ -400,11 +381,10 @@ const ReaderEntry* ReaderIndex::EntryOf(std::string_view element, size_t& next) 
   return &entries_[found->second].second;
 }
 
-template <class Element>
-void ReaderIndex::ReadChildren(void* record, const Element& element, const std::string_view* group,
-                               Apply<Element> apply) const {
+void ReaderIndex::ReadChildren(void* record, const RowNode& element, const std::string_view* group,
+                               Apply apply) const {
   size_t next = 0;
-  for (const Element& child : element.ChildElements()) {
+  for (const RowNode& child : element.ChildElements()) {
     const std::string_view name = child.ElementBaseName();
     const ReaderEntry* entry = EntryOf(name, next);
     if (!entry) {
@@ -415,16 +395,11 @@ void ReaderIndex::ReadChildren(void* record, const Element& element, const std::
   }
 }
 
-void ReaderIndex::Read(void* record, const xmldom::Node& element, std::string_view group,
-                       Apply<xmldom::Node> apply) const {
+void ReaderIndex::Read(void* record, const RowNode& element, std::string_view group, Apply apply) const {
   ReadChildren(record, element, &group, apply);
 }
 
-void ReaderIndex::Read(void* record, const RowNode& element, std::string_view group, Apply<RowNode> apply) const {
-  ReadChildren(record, element, &group, apply);
-}
-
-void ReaderIndex::Check(void* reached, const RowNode& element, Apply<RowNode> apply) const {
+void ReaderIndex::Check(void* reached, const RowNode& element, Apply apply) const {
   ReadChildren(reached, element, static_cast<const std::string_view*>(nullptr), apply);
 }
 

@@ -65,6 +65,13 @@
 // What a table cannot say (an address aggregate, a value written only on some
 // condition of the record) is a hook: a step or reader that calls a function
 // of the record.
+//
+// A table reads one thing: the elements of a compact row (RowNode,
+// pellamor/base/ResponseRows.h), the record's Ret row and, below it, each
+// part's aggregate, each line and each element a hook reads; every hook and
+// part or line reader takes a const RowNode&. An element handed over as a
+// document's node (by a client, or from a document read as such) is made a
+// row once where it enters (RowRef::OfElement), and the row is read.
 #pragma once
 
 #include <algorithm>
@@ -95,7 +102,6 @@
 #include "platform/automation/Dispatch.h"
 #include "platform/automation/Export.h"
 #include "platform/automation/Text.h"
-#include "platform/xml/Dom.h"
 
 namespace pellamor::record {
 
@@ -159,22 +165,6 @@ struct PELLAMOR_API FieldInfo {
 
 template <class R> using RefMember = automation::Ref<pmListObjectRef> R::*;
 
-// Whether R's reader takes the elements of a compact row (RowNode) or of a
-// DOM (xmldom::Node): a record class that reads rows says so in its kType
-// (RetReader::Rows), and its hooks take a RowNode; a part or line class that
-// reads rows specialises kReadsRows before its table. A
-// class that reads rows still reads a DOM element, through a row made of the
-// element's text; one that reads DOM elements still reads a row, through a
-// DOM made of the row's text.
-template <class R> constexpr bool ReadsRows() {
-  if constexpr (requires { R::kType.reader; })
-    return R::kType.reader == RetReader::Rows;
-  else
-    return false;
-}
-template <class R> inline constexpr bool kReadsRows = ReadsRows<R>();
-template <class R> using ElementOf = std::conditional_t<kReadsRows<R>, RowNode, xmldom::Node>;
-
 template <class T> constexpr ValueKind KindOf() {
   if constexpr (std::is_same_v<T, std::string>) return ValueKind::Text;
   if constexpr (std::is_same_v<T, bool>) return ValueKind::Flag;
@@ -185,36 +175,6 @@ template <class T> constexpr ValueKind KindOf() {
   if constexpr (std::is_same_v<T, automation::Variant>) return ValueKind::Variant;
   if constexpr (std::is_same_v<T, pmListObjectRef>) return ValueKind::Reference;
 }
-
-namespace detail {
-
-// A DOM of one row element's text.
-PELLAMOR_API xmldom::Document DomOfElement(const RowNode& element);
-
-// Reads an element of the other type through a copy of its text in the
-// reader's own.
-template <class T> void ReadThroughRows(T& target, const xmldom::Node& element, void (*read)(T&, const RowNode&)) {
-  const RowRef row = RowRef::OfRetText(element.Xml());
-  if (const RowNode node = row.Node()) read(target, node);
-}
-template <class T> void ReadThroughDom(T& target, const RowNode& element, void (*read)(T&, const xmldom::Node&)) {
-  const xmldom::Document document = DomOfElement(element);
-  read(target, document.DocumentElement());
-}
-
-// Reads either element into the target with the reader of class R, which
-// takes R's own element type.
-template <class R, class T, class Element>
-void ReadAsOwnElement(T& target, const Element& element, void (*read)(T&, const ElementOf<R>&)) {
-  if constexpr (std::is_same_v<Element, ElementOf<R>>)
-    read(target, element);
-  else if constexpr (kReadsRows<R>)
-    ReadThroughRows(target, element, read);
-  else
-    ReadThroughDom(target, element, read);
-}
-
-}  // namespace detail
 
 // A value that the record keeps in its value store (RecordValues.h) instead
 // of a member: read from the record's row on first read, kept when set.
@@ -242,7 +202,7 @@ template <class R> struct Field : FieldInfo {
   using Record = R;
   Storage<R> value{};
   // Reads the field's element in place of the conversion of its type.
-  void (*readBy)(R& record, const ElementOf<R>& element) = nullptr;
+  void (*readBy)(R& record, const RowNode& element) = nullptr;
   // A total's local computation: what it gives while the record is not
   // Clean, where no response has given the total yet.
   automation::Currency (*computedBy)(const R& record) = nullptr;
@@ -288,7 +248,7 @@ template <class R> struct Field : FieldInfo {
   constexpr Field RenameSendsName() const { return With(&FieldInfo::renameDropsListID, true); }
   // A value whose text the record reads itself (a code with a text of its
   // own besides the table's keys); it is written as any other.
-  constexpr Field ReadBy(void (*hook)(R&, const ElementOf<R>&)) const {
+  constexpr Field ReadBy(void (*hook)(R&, const RowNode&)) const {
     Field copy = *this;
     copy.readBy = hook;
     return copy;
@@ -386,7 +346,7 @@ template <class R> void Changed(R& record, const FieldInfo& field) {
 template <class R> struct Reader {
   std::string_view element;
   const Field<R>* field = nullptr;
-  void (*hook)(R&, const ElementOf<R>&) = nullptr;
+  void (*hook)(R&, const RowNode&) = nullptr;
   // Raises what the hook raises for the element of a row, storing nothing,
   // so that the check of a row covers the hook; null for a hook that only
   // reading checks.
@@ -665,7 +625,7 @@ template <class R, ValueHome home> struct Table {
   // A field that the saved form does not write, read from its element.
   static constexpr Reader Reads(const Field& field) { return Reader{field.element, &field, nullptr}; }
   // An element that the record reads itself.
-  static constexpr Reader Reads(std::string_view element, void (*hook)(R&, const ElementOf<R>&)) {
+  static constexpr Reader Reads(std::string_view element, void (*hook)(R&, const RowNode&)) {
     return Reader{element, nullptr, hook};
   }
   // A field read from an element of another name.
@@ -751,7 +711,6 @@ PELLAMOR_API automation::Variant ValueAt(const Slot& slot);
 PELLAMOR_API void WriteAt(const Slot& slot, Presence presence, Form form, automation::Currency minVersion,
                           xmlBldr& builder);
 // The element's text by the field's reading; a reference from its children.
-PELLAMOR_API void ReadAt(const Slot& slot, const xmldom::Node& element);
 PELLAMOR_API void ReadAt(const Slot& slot, const RowNode& element);
 // Converts the element's text as ReadAt would into a value of the field's
 // kind that nobody keeps, raising as ReadAt raises; a text, a Variant or a
@@ -798,7 +757,7 @@ template <class R> void WriteField(const Step<R>& step, const R& record, xmlBldr
   WriteAt(slot, step.presence, step.form, step.minVersion, builder);
 }
 
-template <class R> void ReadField(R& record, const Field<R>& field, const ElementOf<R>& element) {
+template <class R> void ReadField(R& record, const Field<R>& field, const RowNode& element) {
   if (field.readBy) return field.readBy(record, element);
   ReadAt(SlotOf(record, field), element);
 }
@@ -866,12 +825,11 @@ public:
                     const std::vector<std::string_view>& elements);
   // Reads each child element of element through its reader (apply), in one
   // pass; an element without one goes to ReportUnknownElement under group.
-  template <class Element> using Apply = void (*)(void* record, const ReaderEntry& entry, const Element& child);
-  void Read(void* record, const xmldom::Node& element, std::string_view group, Apply<xmldom::Node> apply) const;
-  void Read(void* record, const RowNode& element, std::string_view group, Apply<RowNode> apply) const;
+  using Apply = void (*)(void* record, const ReaderEntry& entry, const RowNode& child);
+  void Read(void* record, const RowNode& element, std::string_view group, Apply apply) const;
   // The same walk for a check of the row before it is read: an element
   // without a reader is passed by, left to the read to report.
-  void Check(void* reached, const RowNode& element, Apply<RowNode> apply) const;
+  void Check(void* reached, const RowNode& element, Apply apply) const;
   const std::vector<const FieldInfo*>& Fields() const noexcept { return fields_; }
   std::vector<std::string_view> Elements() const;
   // The element that reads the field itself, the first one added; empty for
@@ -880,8 +838,7 @@ public:
 
 private:
   // group is null for a walk that reports no unknown element.
-  template <class Element>
-  void ReadChildren(void* record, const Element& element, const std::string_view* group, Apply<Element> apply) const;
+  void ReadChildren(void* record, const RowNode& element, const std::string_view* group, Apply apply) const;
   // The entry of a child element and where the next one is looked for
   // first; null for an element without a reader.
   const ReaderEntry* EntryOf(std::string_view element, size_t& next) const;
@@ -926,7 +883,7 @@ public:
 
   // Fields whose elements are absent keep their values; nothing is reset.
   // Comments and processing instructions between the elements pass unseen.
-  void Read(R& record, const ElementOf<R>& element) const { index_.Read(&record, element, group_, &Apply); }
+  void Read(R& record, const RowNode& element) const { index_.Read(&record, element, group_, &Apply); }
   // Whether Check finds every error that Read raises: not when a hook without
   // a check of its own or a field's own reader reads an element, nor for a
   // part whose kind has no check of its rows, nor for lines, which only
@@ -935,11 +892,7 @@ public:
   // Raises as Read would for a value of a field that cannot be converted,
   // storing nothing; `reached`, when given, is left at the element of the
   // walk checked last (an aggregate's for one of its children).
-  void Check(const ElementOf<R>& element, RowNode* reached = nullptr) const
-    requires kReadsRows<R>
-  {
-    index_.Check(reached, element, &CheckOne);
-  }
+  void Check(const RowNode& element, RowNode* reached = nullptr) const { index_.Check(reached, element, &CheckOne); }
 
   // Every field read, each once, in the order of the saved form and then
   // the readers besides; each is a Field<R>.
@@ -976,7 +929,7 @@ private:
       if (step.field) index_.Add(step.field->element, step.field, nullptr);
     }
   }
-  static void Apply(void* target, const detail::ReaderEntry& entry, const ElementOf<R>& child) {
+  static void Apply(void* target, const detail::ReaderEntry& entry, const RowNode& child) {
     R& record = *static_cast<R*>(target);
     const auto* reader = static_cast<const Reader<R>*>(entry.reader);
     if (entry.nested)
@@ -988,16 +941,14 @@ private:
   }
   // A stored value is read from the row when it is first asked for; a
   // field's own reader (readBy) still runs when the record is made.
-  static void ReadUnlessStored(R& record, const Field<R>& field, const ElementOf<R>& child) {
+  static void ReadUnlessStored(R& record, const Field<R>& field, const RowNode& child) {
     if (!field.IsStored() || field.readBy) detail::ReadField(record, field, child);
   }
 
   // What Apply reads, converted without keeping: a part's aggregate and a
   // hook's element by their own checks, where they have one; what a field's
   // own reader or a hook without a check reads is checked by reading it.
-  static void CheckOne(void* reached, const detail::ReaderEntry& entry, const RowNode& child)
-    requires kReadsRows<R>
-  {
+  static void CheckOne(void* reached, const detail::ReaderEntry& entry, const RowNode& child) {
     if (reached) *static_cast<RowNode*>(reached) = child;
     const auto* reader = static_cast<const Reader<R>*>(entry.reader);
     const auto* field = static_cast<const Field<R>*>(entry.field);
@@ -1125,26 +1076,12 @@ template <class R, class T> TableShape ShapeOf() {
   return shape;
 }
 
-// Reads one Ret element of R's own element type into the record.
-template <class R, class T> void ReadRet(ListRecord& record, const ElementOf<R>& element) {
+// Reads one Ret element into the record.
+template <class R, class T> void ReadRet(ListRecord& record, const RowNode& element) {
   const Parser<R>& parser = ParserOf<R, T>(record.RecordWord());
   // A response's lines replace those the record held.
   for (const FieldInfo* field : parser.LineFields()) LinesOf(static_cast<R&>(record), *field).Clear();
   parser.Read(static_cast<R&>(record), element);
-}
-
-// A record reads the other element type through a copy of its text in its
-// own. A DOM element read as a row leaves the record holding that row, which
-// a class that keeps its values in the store reads them from later.
-PELLAMOR_API void ReadRecordThroughRow(ListRecord& record, const xmldom::Node& element, RecordTables::RowRead read);
-
-template <class R, class T> constexpr RecordTables::DomRead DomReaderOf() {
-  if constexpr (kReadsRows<R>)
-    return [](ListRecord& record, const xmldom::Node& element) {
-      ReadRecordThroughRow(record, element, &ReadRet<R, T>);
-    };
-  else
-    return &ReadRet<R, T>;
 }
 
 template <class R> void AddStored(std::vector<StoredFields::Field>& stored, const Field<R>& field,
@@ -1166,7 +1103,6 @@ void AddStoredSteps(std::vector<StoredFields::Field>& stored, std::span<const St
 // The fields that R's table T stores, each with the path its reader reads it
 // from: every field read, written or named as ListRecord's own.
 template <class R, class T> const StoredFields& StoredFieldsOf() {
-  static_assert(kReadsRows<R>, "a class that keeps its values in the store reads rows");
   static_assert(T::Name.IsStored(), "ListRecord's own values are stored with the others");
   static const StoredFields fields = [] {
     const Parser<R> parser(T::RetForm, T::AlsoReads, {});
@@ -1193,25 +1129,6 @@ template <class R, class T> constexpr StoredFieldsGetter StoredFieldsGetterOf() 
     return nullptr;
 }
 
-template <class R, class T> void ReadRowRet(ListRecord& record, const RowNode& element) {
-  ReadAsOwnElement<R>(record, element, &ReadRet<R, T>);
-}
-
-template <class R, class T> constexpr RecordTables::RowCheck RowCheckOf() {
-  if constexpr (kReadsRows<R>)
-    return [](const ListRecord& record, const RowNode& element, RowNode* reached) {
-      ParserOf<R, T>(record.RecordWord()).Check(element, reached);
-    };
-  else
-    return [](const ListRecord&, const RowNode&, RowNode*) {};
-}
-
-template <class R, class T> constexpr RecordTables::WholeRowCheck ChecksWholeRowOf() {
-  if constexpr (kReadsRows<R>)
-    return [](const ListRecord& record) { return ParserOf<R, T>(record.RecordWord()).Checks(); };
-  else
-    return [](const ListRecord&) { return false; };
-}
 
 template <class R, class T> constexpr RecordTables::RowKeyCheck RowGivesKeyOf() {
   if constexpr (!NamesRecords<T>) {
@@ -1238,10 +1155,11 @@ template <class R, class T> constexpr RecordTables TablesOf() {
       [](const ListRecord& record, xmlBldr& builder) { Write(T::AddBody, static_cast<const R&>(record), builder); },
       [](const ListRecord& record, xmlBldr& builder) { Write(T::ModBody, static_cast<const R&>(record), builder); },
       [](const ListRecord& record, xmlBldr& builder) { Write(T::RetForm, static_cast<const R&>(record), builder); },
-      detail::DomReaderOf<R, T>(),
-      &detail::ReadRowRet<R, T>,
-      detail::RowCheckOf<R, T>(),
-      detail::ChecksWholeRowOf<R, T>(),
+      &detail::ReadRet<R, T>,
+      [](const ListRecord& record, const RowNode& element, RowNode* reached) {
+        detail::ParserOf<R, T>(record.RecordWord()).Check(element, reached);
+      },
+      [](const ListRecord& record) { return detail::ParserOf<R, T>(record.RecordWord()).Checks(); },
       detail::RowGivesKeyOf<R, T>(),
       [](ListRecord& record, const ListRecord& from) {
         for (const FieldInfo* field : detail::ParserOf<R, T>(record.RecordWord()).Fields())
@@ -1277,14 +1195,10 @@ template <class R, class T> constexpr RecordTables TablesOf() {
 
 namespace detail {
 
-template <class L, class T> void ReadLineAsOwnElement(L& line, const ElementOf<L>& element) {
-  ParserOf<L, T>(line.Members()->ClassName()).Read(line, element);
-}
-
-// Reads either element into the line with its table's reader; the line ends Clean.
-template <class L, class T, class Element> void ReadLine(automation::Object& line, const Element& element) {
+// Reads the element into the line with its table's reader; the line ends Clean.
+template <class L, class T> void ReadLine(automation::Object& line, const RowNode& element) {
   L& held = static_cast<L&>(line);
-  ReadAsOwnElement<L>(held, element, &ReadLineAsOwnElement<L, T>);
+  ParserOf<L, T>(held.Members()->ClassName()).Read(held, element);
   held.SetObjectState(foObjectStateClean);
 }
 
@@ -1306,8 +1220,7 @@ template <class L, class T> constexpr LineKind LineKindOf() {
         if (body == LineBody::Modify) Write(T::ModBody, held, builder);
         if (body == LineBody::Saved) Write(T::RetForm, held, builder);
       },
-      [](automation::Object& line, const xmldom::Node& element) { detail::ReadLine<L, T>(line, element); },
-      [](automation::Object& line, const RowNode& element) { detail::ReadLine<L, T>(line, element); },
+      &detail::ReadLine<L, T>,
       [](automation::Object& to, const automation::Object& from) {
         L& held = static_cast<L&>(to);
         for (const FieldInfo* field : detail::ParserOf<L, T>(held.Members()->ClassName()).Fields())
@@ -1324,10 +1237,9 @@ template <class L, class T> constexpr LineKind LineKindOf() {
 }
 
 // The PartKind of class P, which writes its children with ToXML and keeps
-// its state in ObjectState and SetObjectState; how it reads its aggregate
-// (an element of its own element type: the other is read through a copy of
-// its text), takes over another's values and validates under a label, P says.
-template <class P, void (*Read)(P& part, const ElementOf<P>& element), void (*Copy)(P& to, const P& from),
+// its state in ObjectState and SetObjectState; how it reads its aggregate,
+// takes over another's values and validates under a label, P says.
+template <class P, void (*Read)(P& part, const RowNode& element), void (*Copy)(P& to, const P& from),
           void (*Validate)(P& part, const std::string& label, pmErrors& errors) = nullptr>
 constexpr PartKind PartKindOf() {
   PartKind kind{
@@ -1336,12 +1248,7 @@ constexpr PartKind PartKindOf() {
       [](automation::Object& part, foEnumObjectState state) { static_cast<P&>(part).SetObjectState(state); },
       [](const automation::Object& part) { return static_cast<const P&>(part).IsEmpty(); },
       [](const automation::Object& part, xmlBldr& builder) { static_cast<const P&>(part).ToXML(builder); },
-      [](automation::Object& part, const xmldom::Node& element) {
-        detail::ReadAsOwnElement<P>(static_cast<P&>(part), element, Read);
-      },
-      [](automation::Object& part, const RowNode& element) {
-        detail::ReadAsOwnElement<P>(static_cast<P&>(part), element, Read);
-      },
+      [](automation::Object& part, const RowNode& element) { Read(static_cast<P&>(part), element); },
       [](automation::Object& to, const automation::Object& from) {
         Copy(static_cast<P&>(to), static_cast<const P&>(from));
       },

@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "pellamor/base/RecordTable.h"
+#include "platform/xml/Dom.h"
 
 namespace pellamor {
 
@@ -19,6 +20,8 @@ RowRef RowRef::OfRetText(const std::string& retXml) {
       ResponseRows::Read("<FWXML><FWXMLMsgsRs><Rs>" + retXml + "</Rs></FWXMLMsgsRs></FWXML>", RowKeyRule::ListID));
   return RowRef{std::move(rows), 0};
 }
+
+RowRef RowRef::OfElement(const xmldom::Node& element) { return OfRetText(element.Xml()); }
 
 // ---- ValueStore ----
 

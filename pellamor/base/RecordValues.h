@@ -60,6 +60,10 @@ struct PELLAMOR_API RowRef {
   // A row set of its own, read from one Ret element's text (a DOM element's
   // or a borrowed row's Xml()), and its one row.
   static RowRef OfRetText(const std::string& retXml);
+  // The row of an element that a caller hands over in a DOM (a public
+  // FromDom, a document read as such), read once from its text where it
+  // crosses into a reader of rows.
+  static RowRef OfElement(const xmldom::Node& element);
 };
 
 // Whether the load that read a row checked its values (RecordTables::checkRow)

@@ -1,5 +1,8 @@
 #include "pellamor/base/txnLinkedTransactions.h"
 
+#include "pellamor/base/RecordValues.h"
+#include "pellamor/base/RowNode.h"
+
 #include "pellamor/core/EnumTexts.h"
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/ModConvertDtypes.h"
@@ -66,9 +69,9 @@ void txnLinkedTransaction::SetAmount(automation::Currency value) {
 
 // The amount of a link, the amount due of a bill to pay and the credit
 // remaining of a credit to apply are all its amount.
-void txnLinkedTransaction::ParseRet(const xmldom::Node& element) {
-  for (xmldom::Node child = element.FirstChild(); child; child = child.NextSibling()) {
-    const std::string name = child.BaseName();
+void txnLinkedTransaction::ParseRet(const RowNode& element) {
+  for (const RowNode& child : element.ChildElements()) {
+    const std::string_view name = child.ElementBaseName();
     if (name == "TxnID")
       txnId_ = child.Text();
     else if (name == "TxnType")
@@ -84,7 +87,7 @@ void txnLinkedTransaction::ParseRet(const xmldom::Node& element) {
     else if (name == "LinkType")
       isQuantityLink_ = child.Text() != "AMTTYPE";
     else if (name != "DueDate" && name != "APAccountRef")
-      ReportUnknownField("txnLinkedTransaction", "Unknown Field: " + name);
+      ReportUnknownField("txnLinkedTransaction", "Unknown Field: " + std::string(name));
   }
   state_ = foObjectStateClean;
 }
@@ -174,7 +177,7 @@ void txnLinkedTransactions::Remove(const Variant& vntIndexKey) {
   entries_->Remove(vntIndexKey);
 }
 
-int32_t txnLinkedTransactions::AddFromDom(const xmldom::Node& element) {
+void txnLinkedTransactions::AddRead(const RowNode& element) {
   const Ref<txnLinkedTransaction> member = automation::New<txnLinkedTransaction>();
   member->SetOwnerType(ownerType_);
   member->ParseRet(element);
@@ -184,6 +187,10 @@ int32_t txnLinkedTransactions::AddFromDom(const xmldom::Node& element) {
   const std::string key = member->TxnId();
   const bool keyed = !key.empty() && !ItemExists(Variant(key));
   entries_->Add(Variant(member), keyed ? Variant(key) : Variant::Missing());
+}
+
+int32_t txnLinkedTransactions::AddFromDom(const xmldom::Node& element) {
+  AddRead(RowRef::OfElement(element).Node());
   return 0;
 }
 

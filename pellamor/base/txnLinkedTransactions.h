@@ -27,6 +27,7 @@ class Node;
 namespace pellamor {
 
 class pmErrors;
+class RowNode;
 class xmlBldr;
 
 class PELLAMOR_API txnLinkedTransaction : public LibraryObject {
@@ -54,7 +55,7 @@ public:
   void SetOwnerType(int32_t value) noexcept { ownerType_ = value; }
   // Fills the member from the children of a LinkedTxn (or BillToPay,
   // CreditToApply) element; the member ends Clean.
-  void ParseRet(const xmldom::Node& element);
+  void ParseRet(const RowNode& element);
   void ToXML(xmlBldr& builder) const;
 
   const automation::MemberTable* Members() const noexcept override;
@@ -102,6 +103,8 @@ public:
   // Owners set it after parsing; the collection's state follows its members.
   void SetObjectState(foEnumObjectState) noexcept {}
   // Appends a member read from the element, keyed by its TxnID when it has one.
+  void AddRead(const RowNode& element);
+  // The same for an element of a response read as a document.
   int32_t AddFromDom(const xmldom::Node& element);
   void ToXML(xmlBldr& builder) const;
 

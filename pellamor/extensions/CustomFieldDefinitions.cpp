@@ -112,7 +112,7 @@ struct DefinitionTable : record::Table<DataExtensionDefinition> {
   }
   // An object type that names no row is reported and passed over, so that
   // one field of an unknown kind does not fail the whole query.
-  static void ReadAssignment(D& definition, const xmldom::Node& element) {
+  static void ReadAssignment(D& definition, const RowNode& element) {
     const std::optional<int32_t> code = EnumCodeOfName(element.Text(), foeObjectType);
     if (!code) {
       ReportUnknownField(kDataExtDef, "Unknown AssignToObject: " + element.Text());
@@ -163,7 +163,7 @@ void DataExtensionDefinition::ParseRet(const xmldom::Node& element) {
                                                               kDataExtDef);
   AssignedTos()->Empty();
   assignedAsRead_.clear();
-  parser.Read(*this, element);
+  parser.Read(*this, RowRef::OfElement(element).Node());
   nameAsRead_ = name_;
   state_ = foObjectStateClean;
   AssignedTos()->SetObjectState(foObjectStateClean);

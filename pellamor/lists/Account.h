@@ -31,7 +31,7 @@ struct AccountTable;
 // takes its parent, its children and its active flag from them.
 class PELLAMOR_API Account : public HierarchicalClassificationRecord {
 public:
-  static constexpr RecordType kType{"Account", foObjectTypeAccount, foListAccounts, &NewListRecord<Account>, nullptr, {}, RetReader::Rows};
+  static constexpr RecordType kType{"Account", foObjectTypeAccount, foListAccounts, &NewListRecord<Account>};
   Account();
 
   fwEnumAccountType AccountType() const noexcept { return static_cast<fwEnumAccountType>(accountType_); }

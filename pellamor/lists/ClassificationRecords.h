@@ -90,8 +90,7 @@ protected:
 
 class PELLAMOR_API Class : public HierarchicalClassificationRecord {
 public:
-  static constexpr RecordType kType{"Class", foObjectTypeClass, foListClasses, &NewListRecord<Class>,
-                                    nullptr, {}, RetReader::Rows};
+  static constexpr RecordType kType{"Class", foObjectTypeClass, foListClasses, &NewListRecord<Class>};
   Class();
   const automation::MemberTable* Members() const noexcept override;
 };
@@ -99,31 +98,28 @@ public:
 class PELLAMOR_API CustomerType : public HierarchicalClassificationRecord {
 public:
   static constexpr RecordType kType{"CustomerType", foObjectTypeCustomerType, foListCustomerTypes,
-                                    &NewListRecord<CustomerType>, nullptr, {}, RetReader::Rows};
+                                    &NewListRecord<CustomerType>};
   CustomerType();
   const automation::MemberTable* Members() const noexcept override;
 };
 
 class PELLAMOR_API JobType : public HierarchicalClassificationRecord {
 public:
-  static constexpr RecordType kType{"JobType", foObjectTypeJobType, foListJobTypes, &NewListRecord<JobType>,
-                                    nullptr, {}, RetReader::Rows};
+  static constexpr RecordType kType{"JobType", foObjectTypeJobType, foListJobTypes, &NewListRecord<JobType>};
   JobType();
   const automation::MemberTable* Members() const noexcept override;
 };
 
 class PELLAMOR_API VendorType : public HierarchicalClassificationRecord {
 public:
-  static constexpr RecordType kType{"VendorType", foObjectTypeVendorType, foListVendorTypes, &NewListRecord<VendorType>,
-                                    nullptr, {}, RetReader::Rows};
+  static constexpr RecordType kType{"VendorType", foObjectTypeVendorType, foListVendorTypes, &NewListRecord<VendorType>};
   VendorType();
   const automation::MemberTable* Members() const noexcept override;
 };
 
 class PELLAMOR_API ShipMethod : public FlatClassificationRecord {
 public:
-  static constexpr RecordType kType{"ShipMethod", foObjectTypeShipMethod, foListShipMethods, &NewListRecord<ShipMethod>,
-                                    nullptr, {}, RetReader::Rows};
+  static constexpr RecordType kType{"ShipMethod", foObjectTypeShipMethod, foListShipMethods, &NewListRecord<ShipMethod>};
   ShipMethod();
   const automation::MemberTable* Members() const noexcept override;
 };
@@ -132,7 +128,7 @@ public:
 class PELLAMOR_API CustomerMessage : public FlatClassificationRecord {
 public:
   static constexpr RecordType kType{"CustomerMsg", foObjectTypeCustomerMessage, foListCustomerMessages,
-                                    &NewListRecord<CustomerMessage>, nullptr, {}, RetReader::Rows};
+                                    &NewListRecord<CustomerMessage>};
   CustomerMessage();
   const automation::MemberTable* Members() const noexcept override;
 };
@@ -140,7 +136,7 @@ public:
 class PELLAMOR_API PaymentMethod : public FlatClassificationRecord {
 public:
   static constexpr RecordType kType{"PaymentMethod", foObjectTypePaymentMethod, foListPaymentMethods,
-                                    &NewListRecord<PaymentMethod>, nullptr, {}, RetReader::Rows};
+                                    &NewListRecord<PaymentMethod>};
   PaymentMethod();
   const automation::MemberTable* Members() const noexcept override;
 };

@@ -6,9 +6,6 @@
 
 namespace pellamor {
 
-// A card reads the elements of a compact row.
-template <> inline constexpr bool record::kReadsRows<CreditCard> = true;
-
 struct CreditCardTable : record::Table<CreditCard> {
   // Any version may change a card; the rule only marks a loaded card Dirty.
   static constexpr SetterRule kMarksChange = Setter::AnyVersion;

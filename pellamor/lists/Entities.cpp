@@ -66,8 +66,7 @@ fwEnumEntityType KindOf(const ListRecord& record) {
 // row limit, and no query asks for custom fields; the product's 3260 that
 // still holds records is a partial answer.
 const ListPolicy& EntityPolicy() {
-  static constexpr RecordType type{"Entity", foObjectTypeEntity, foListEntity, nullptr, &EntityFor, kMemberTypes,
-                                   RetReader::Rows};
+  static constexpr RecordType type{"Entity", foObjectTypeEntity, foListEntity, nullptr, &EntityFor, kMemberTypes};
   static const ListPolicy policy{
       .type = type,
       .writes = {.mode = Writes::Mode::Neither,

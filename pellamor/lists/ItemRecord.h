@@ -117,7 +117,7 @@ private:
 class PELLAMOR_API ItemSubtotal : public ItemRecord {
 public:
   static constexpr RecordType kType{"ItemSubtotal", foObjectTypeItemSubtotal, foListItems,
-                                    &NewListRecord<ItemSubtotal>, nullptr, {}, RetReader::Rows};
+                                    &NewListRecord<ItemSubtotal>};
   ItemSubtotal();
 
   std::string Description() const { return description_; }

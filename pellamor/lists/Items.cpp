@@ -87,7 +87,7 @@ constexpr StatusError kItemStatusErrors[] = {
 };
 
 constexpr RecordType kItemType{"Item", foObjectTypeItem, foListItems, ItemService::kType.make, &ItemOf,
-                               kItemObjectTypes, RetReader::Rows};
+                               kItemObjectTypes};
 
 constexpr ListPolicy kItemsPolicy{
     .type = kItemType,

@@ -30,10 +30,6 @@ void WriteAggregate(std::string_view tag, const record::Step<R> (&steps)[N], con
 
 }  // namespace
 
-// The blocks read the elements of a compact row.
-template <> inline constexpr bool record::kReadsRows<itemSalesOrPurchase> = true;
-template <> inline constexpr bool record::kReadsRows<itemSalesAndPurchase> = true;
-
 struct SalesOrPurchaseTable : record::Table<itemSalesOrPurchase> {
   using R = itemSalesOrPurchase;
 

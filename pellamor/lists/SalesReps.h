@@ -21,7 +21,7 @@ struct SalesRepTable;
 
 class PELLAMOR_API SalesRep : public FlatClassificationRecord {
 public:
-  static constexpr RecordType kType{"SalesRep", foObjectTypeSalesRep, foListSalesRep, &NewListRecord<SalesRep>, nullptr, {}, RetReader::Rows};
+  static constexpr RecordType kType{"SalesRep", foObjectTypeSalesRep, foListSalesRep, &NewListRecord<SalesRep>};
   SalesRep();
 
   std::string Initial() const { return name_; }

@@ -222,7 +222,7 @@ Ref<ListRecord> TermOf(std::string_view name) {
 constexpr foEnumListObjectType kTermKinds[] = {StandardTerm::kType.objectType, DateDrivenTerm::kType.objectType};
 
 constexpr RecordType kTermType{"Terms", foObjectTypeTerm, foListTerms, StandardTerm::kType.make, &TermOf,
-                               kTermKinds, RetReader::Rows};
+                               kTermKinds};
 
 constexpr ListPolicy kTermsPolicy{.type = kTermType, .writes = kPlainListWrites, .commit = kOwnBuilder,
                                   .queries = kPlainListQueries, .refusals = kPlainListRefusals,

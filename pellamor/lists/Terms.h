@@ -51,7 +51,7 @@ protected:
 class PELLAMOR_API StandardTerm : public TermRecord {
 public:
   static constexpr RecordType kType{"StandardTerms", foObjectTypeStandardTerms, foListTerms,
-                                    &NewListRecord<StandardTerm>, nullptr, {}, RetReader::Rows};
+                                    &NewListRecord<StandardTerm>};
   StandardTerm();
 
   // The days are texts to clients: the decimal text of the number; a Let
@@ -94,7 +94,7 @@ private:
 class PELLAMOR_API DateDrivenTerm : public TermRecord {
 public:
   static constexpr RecordType kType{"DateDrivenTerms", foObjectTypeDateDrivenTerms, foListTerms,
-                                    &NewListRecord<DateDrivenTerm>, nullptr, {}, RetReader::Rows};
+                                    &NewListRecord<DateDrivenTerm>};
   DateDrivenTerm();
 
   int16_t DayOfMonthDue() const noexcept { return dayOfMonthDue_; }

@@ -26,7 +26,7 @@ class txnLinkedTransactions;
 
 class PELLAMOR_API Vendor : public NameRecord {
 public:
-  static constexpr RecordType kType{"Vendor", foObjectTypeVendor, foListVendors, &NewListRecord<Vendor>, nullptr, {}, RetReader::Rows};
+  static constexpr RecordType kType{"Vendor", foObjectTypeVendor, foListVendors, &NewListRecord<Vendor>};
   Vendor();
 
   // Made on first use, then kept.

@@ -19,9 +19,6 @@
 
 namespace pellamor {
 
-// The three classes read the elements of a compact row.
-template <> inline constexpr bool record::kReadsRows<BankingTransaction> = true;
-
 using automation::Currency;
 using automation::Ref;
 using automation::Variant;

@@ -116,8 +116,7 @@ private:
 // told otherwise, and a check to be printed takes no number.
 class PELLAMOR_API Check : public BankingTransaction {
 public:
-  static constexpr RecordType kType{"Check", foObjectTypeCheck, {}, &NewListRecord<Check>, nullptr, {},
-                                    RetReader::Rows};
+  static constexpr RecordType kType{"Check", foObjectTypeCheck, {}, &NewListRecord<Check>};
 
   Check();
 
@@ -131,7 +130,7 @@ public:
 class PELLAMOR_API CreditCardCharge : public BankingTransaction {
 public:
   static constexpr RecordType kType{"CreditCardCharge", foObjectTypeCreditCardCharge, {},
-                                    &NewListRecord<CreditCardCharge>, nullptr, {}, RetReader::Rows};
+                                    &NewListRecord<CreditCardCharge>};
 
   CreditCardCharge();
 
@@ -142,7 +141,7 @@ public:
 class PELLAMOR_API CreditCardCredit : public BankingTransaction {
 public:
   static constexpr RecordType kType{"CreditCardCredit", foObjectTypeCreditCardCredit, {},
-                                    &NewListRecord<CreditCardCredit>, nullptr, {}, RetReader::Rows};
+                                    &NewListRecord<CreditCardCredit>};
 
   CreditCardCredit();
 

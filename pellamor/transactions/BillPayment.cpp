@@ -14,8 +14,6 @@
 
 namespace pellamor {
 
-template <> inline constexpr bool record::kReadsRows<BillPayment> = true;
-
 namespace {
 // The source of the setters' own refusals.
 constexpr std::string_view kRaiser = "Pellamor:BillPayment";
@@ -51,7 +49,7 @@ struct BillPaymentTable : record::Table<BillPayment> {
     payment.txnId_ = element.Text();
     payment.key_ = payment.txnId_;
   }
-  static void ReadAppliedTo(B& payment, const RowNode& element) { payment.appliedTos_->AddFromDom(element); }
+  static void ReadAppliedTo(B& payment, const RowNode& element) { payment.appliedTos_->AddRead(element); }
   template <bool IsRet> static void WriteAppliedTos(const B& payment, xmlBldr& builder) {
     payment.appliedTos_->ToXML(builder, IsRet);
   }

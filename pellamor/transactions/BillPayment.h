@@ -34,8 +34,7 @@ class PELLAMOR_API BillPayment : public ListRecord {
 public:
   // A payment belongs to no list; its two kinds are two transaction types of
   // the product, and save files name it after the object type.
-  static constexpr RecordType kType{"BillPayment", foObjectTypeBillPayment, {}, &NewListRecord<BillPayment>,
-                                    nullptr, {}, RetReader::Rows};
+  static constexpr RecordType kType{"BillPayment", foObjectTypeBillPayment, {}, &NewListRecord<BillPayment>};
   // The kinds of PaymentMethod.
   static constexpr int32_t kCheck = 1;
   static constexpr int32_t kCreditCard = 2;

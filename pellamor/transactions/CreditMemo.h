@@ -16,8 +16,7 @@ namespace pellamor {
 
 class PELLAMOR_API CreditMemo : public SalesTransaction {
 public:
-  static constexpr RecordType kType{"CreditMemo", foObjectTypeCreditMemo, {}, &NewListRecord<CreditMemo>, nullptr, {},
-                                    RetReader::Rows};
+  static constexpr RecordType kType{"CreditMemo", foObjectTypeCreditMemo, {}, &NewListRecord<CreditMemo>};
 
   CreditMemo();
 

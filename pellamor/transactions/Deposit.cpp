@@ -21,8 +21,6 @@ namespace {
 constexpr std::string_view kRaiser = "Pellamor:Deposit";
 }  // namespace
 
-template <> inline constexpr bool record::kReadsRows<Deposit> = true;
-
 struct DepositTable : record::Table<Deposit> {
   using D = Deposit;
 
@@ -43,7 +41,7 @@ struct DepositTable : record::Table<Deposit> {
   template <bool IsRet> static void WriteLines(const D& deposit, xmlBldr& builder) {
     deposit.lines_->ToXML(builder, IsRet);
   }
-  static void ReadLine(D& deposit, const RowNode& element) { deposit.lines_->AddFromDom(element); }
+  static void ReadLine(D& deposit, const RowNode& element) { deposit.lines_->AddRead(element); }
   // Values of the public owner ("0") fail the read: a deposit has no
   // CustomFields to take them.
   static void ReadDataExtRet(D& deposit, const RowNode& element) { ParseDataExtRet(deposit, element); }

@@ -33,8 +33,7 @@ template <class R> struct Field;
 
 class PELLAMOR_API Deposit : public ListRecord {
 public:
-  static constexpr RecordType kType{"Deposit", foObjectTypeDeposit, {}, &NewListRecord<Deposit>, nullptr, {},
-                                    RetReader::Rows};
+  static constexpr RecordType kType{"Deposit", foObjectTypeDeposit, {}, &NewListRecord<Deposit>};
 
   Deposit();
   ~Deposit() override;

@@ -36,8 +36,6 @@ constexpr std::string_view kUnnamedTxnType = "???";
 
 // ---- A line ----
 
-template <> inline constexpr bool record::kReadsRows<DepositLine> = true;
-
 struct DepositLineTable : record::Table<DepositLine> {
   using L = DepositLine;
   static constexpr Field TxnType = Field::Property(Keys::TxnType, &L::txnType_, SetterRule::Plain())
@@ -166,15 +164,7 @@ bool DepositLine::Validate() {
   return state_.Passes();
 }
 
-template <class Element> void DepositLine::FromDom(const Element& obj) {
-  if constexpr (std::is_same_v<Element, RowNode>)
-    kLineKind.readRow(*this, obj);
-  else
-    kLineKind.read(*this, obj);
-}
-
-template void DepositLine::FromDom(const xmldom::Node& obj);
-template void DepositLine::FromDom(const RowNode& obj);
+void DepositLine::FromDom(const xmldom::Node& obj) { kLineKind.read(*this, RowRef::OfElement(obj).Node()); }
 
 void DepositLine::ToXML(xmlBldr& builder, bool IsRet) const {
   const std::string element = IsRet ? "DepositLineRet" : "DepositLineAdd";
@@ -212,7 +202,7 @@ const automation::MemberTable* DepositLine::Members() const noexcept {
       Get<&L::Amount>("Amount"),
       Let<&L::SetAmountAsString>("AmountAsString"),
       Get<&L::AmountAsString>("AmountAsString"),
-      Method<&L::FromDom<xmldom::Node>>("FromDom"),
+      Method<&L::FromDom>("FromDom"),
   });
   return &table;
 }
@@ -273,14 +263,11 @@ void DepositLines::Remove(const Variant& vntIndexKey) {
   state_.RaiseAmountChange();
 }
 
-template <class Element> void DepositLines::AddFromDom(const Element& element) {
+void DepositLines::AddRead(const RowNode& element) {
   auto& line = static_cast<DepositLine&>(lines_.Append(DepositLine::kLineKind));
-  line.FromDom(element);
+  DepositLine::kLineKind.read(line, element);
   state_.SetObjectState(foObjectStateClean);
 }
-
-template void DepositLines::AddFromDom(const xmldom::Node& element);
-template void DepositLines::AddFromDom(const RowNode& element);
 
 void DepositLines::ToXML(xmlBldr& builder, bool IsRet) const {
   for (size_t at = 0; at < lines_.Count(); ++at) LineAt(at).ToXML(builder, IsRet);

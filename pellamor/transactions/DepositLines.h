@@ -33,6 +33,9 @@ namespace pellamor {
 
 class pmEventSink;
 class pmListObjectRef;
+namespace xmldom {
+class Node;
+}
 class xmlBldr;
 struct LibraryError;
 struct SetterRule;
@@ -82,9 +85,9 @@ public:
   void SetAmountAsString(const std::string& value);
   // A payment line: one that names a payment by its TxnId.
   bool IsPayment() const noexcept { return !txnId_.empty(); }
-  // Reads a DepositLineRet element (a DOM element or a compact row's entry);
-  // the line ends Clean.
-  template <class Element> void FromDom(const Element& obj);
+  // Reads a DepositLineRet element, as the row of its text; the line ends
+  // Clean.
+  void FromDom(const xmldom::Node& obj);
 
   const automation::MemberTable* Members() const noexcept override;
 
@@ -158,7 +161,7 @@ public:
 
   void SetEventSink(const automation::Ref<pmEventSink>& value) { state_.SetSink(value); }
   // Appends a line read from its element, with no sink; the collection ends Clean.
-  template <class Element> void AddFromDom(const Element& element);
+  void AddRead(const RowNode& element);
   void ToXML(xmlBldr& builder, bool IsRet) const;
   // The line at an index from 0.
   DepositLine& LineAt(size_t index) const { return static_cast<DepositLine&>(lines_.At(index)); }

@@ -16,8 +16,7 @@ namespace pellamor {
 
 class PELLAMOR_API Estimate : public SalesTransaction {
 public:
-  static constexpr RecordType kType{"Estimate", foObjectTypeEstimate, {}, &NewListRecord<Estimate>, nullptr, {},
-                                    RetReader::Rows};
+  static constexpr RecordType kType{"Estimate", foObjectTypeEstimate, {}, &NewListRecord<Estimate>};
 
   Estimate();
 

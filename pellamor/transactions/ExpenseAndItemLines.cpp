@@ -8,7 +8,6 @@
 #include "pellamor/transactions/txnExpenseLines.h"
 #include "pellamor/transactions/txnItemLine.h"
 #include "pellamor/transactions/txnItemLines.h"
-#include "platform/xml/Dom.h"
 
 namespace pellamor {
 
@@ -61,20 +60,15 @@ void ExpenseAndItemLines::ClearForRead() {
   expenses_->ClearForRead();
 }
 
-template <class Element> void ExpenseAndItemLines::ReadExpense(const Element& element) {
-  expenses_->AddFromDom(element);
+void ExpenseAndItemLines::ReadExpense(const RowNode& element) {
+  expenses_->AddRead(element);
   pending_.MarkRead();
 }
 
-template <class Element> void ExpenseAndItemLines::ReadItem(const Element& element) {
-  items_->AddFromDom(element);
+void ExpenseAndItemLines::ReadItem(const RowNode& element) {
+  items_->AddRead(element);
   pending_.MarkRead();
 }
-
-template void ExpenseAndItemLines::ReadExpense(const xmldom::Node& element);
-template void ExpenseAndItemLines::ReadExpense(const RowNode& element);
-template void ExpenseAndItemLines::ReadItem(const xmldom::Node& element);
-template void ExpenseAndItemLines::ReadItem(const RowNode& element);
 
 void ExpenseAndItemLines::ToXML(xmlBldr& builder, bool IsRet, bool IsMod) const {
   expenses_->ToXML(builder, IsRet, IsMod);

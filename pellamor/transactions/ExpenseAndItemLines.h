@@ -18,6 +18,7 @@ namespace pellamor {
 
 class AmountChangeListener;
 class ListRecord;
+class RowNode;
 class txnExpenseLines;
 class txnItemLines;
 class xmlBldr;
@@ -52,9 +53,9 @@ public:
 
   // A read empties both sets and counts them missing until it reads a line.
   void ClearForRead();
-  template <class Element> void ReadExpense(const Element& element);
+  void ReadExpense(const RowNode& element);
   // The line chooses plain or group by the element's name.
-  template <class Element> void ReadItem(const Element& element);
+  void ReadItem(const RowNode& element);
   // The expense lines, then the item lines, in their add, modify or saved form.
   void ToXML(xmlBldr& builder, bool IsRet, bool IsMod) const;
   // Lines from a save file are New and never read again.

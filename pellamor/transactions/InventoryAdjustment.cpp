@@ -13,8 +13,6 @@
 
 namespace pellamor {
 
-template <> inline constexpr bool record::kReadsRows<InventoryAdjustment> = true;
-
 namespace {
 // The source of the setters' own refusals.
 constexpr std::string_view kRaiser = "Pellamor:InventoryAdjustment";
@@ -51,7 +49,7 @@ struct InventoryAdjustmentTable : record::Table<InventoryAdjustment> {
   template <bool IsRet> static void WriteLines(const A& adjustment, xmlBldr& builder) {
     adjustment.lines_->ToXML(builder, IsRet);
   }
-  static void ReadLine(A& adjustment, const RowNode& element) { adjustment.lines_->AddFromDom(element); }
+  static void ReadLine(A& adjustment, const RowNode& element) { adjustment.lines_->AddRead(element); }
   // The public values have no property on an adjustment: they are kept
   // apart, so that a query with custom fields still reads the adjustment.
   static void ReadDataExtRet(A& adjustment, const RowNode& element) {

@@ -30,7 +30,7 @@ class PELLAMOR_API InventoryAdjustment : public ListRecord {
 public:
   // An adjustment belongs to no list.
   static constexpr RecordType kType{"InventoryAdjustment", foObjectTypeInventoryAdjustment, {},
-                                    &NewListRecord<InventoryAdjustment>, nullptr, {}, RetReader::Rows};
+                                    &NewListRecord<InventoryAdjustment>};
 
   InventoryAdjustment();
   ~InventoryAdjustment() override;

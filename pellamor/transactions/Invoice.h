@@ -20,8 +20,7 @@ using InvoiceEvents = SalesEvents;
 
 class PELLAMOR_API Invoice : public SalesTransaction {
 public:
-  static constexpr RecordType kType{"Invoice", foObjectTypeInvoice, {}, &NewListRecord<Invoice>, nullptr, {},
-                                    RetReader::Rows};
+  static constexpr RecordType kType{"Invoice", foObjectTypeInvoice, {}, &NewListRecord<Invoice>};
 
   Invoice();
 

@@ -46,7 +46,7 @@ struct JournalEntryTable : record::Table<JournalEntry> {
   static void ReadLine(E& entry, const RowNode& element) {
     auto& line = static_cast<JournalEntryLine&>(entry.lines_.Append(JournalEntryLine::kLineKind));
     line.SetIsDebit(element.ElementBaseName() == "JournalDebitLine");
-    JournalEntryLine::kLineKind.readRow(line, element);
+    JournalEntryLine::kLineKind.read(line, element);
     entry.pendingLines_.MarkRead();
   }
 

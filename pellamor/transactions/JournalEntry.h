@@ -32,8 +32,7 @@ class JournalEntryLines;
 class PELLAMOR_API JournalEntry : public ListRecord {
 public:
   // A journal entry belongs to no list: its type has no list type.
-  static constexpr RecordType kType{"JournalEntry", foObjectTypeJournalEntry, {}, &NewListRecord<JournalEntry>,
-                                    nullptr, {}, RetReader::Rows};
+  static constexpr RecordType kType{"JournalEntry", foObjectTypeJournalEntry, {}, &NewListRecord<JournalEntry>};
 
   JournalEntry();
 

@@ -23,9 +23,6 @@ bool IsOfType(const Ref<pmListObject>& record, foEnumListObjectType type) {
 }
 }  // namespace
 
-// A line reads the elements of a compact row.
-template <> inline constexpr bool record::kReadsRows<JournalEntryLine> = true;
-
 struct JournalEntryLineTable : record::Table<JournalEntryLine> {
   static constexpr Field TxnLineID = Field::Value("TxnLineID", &JournalEntryLine::txnLineId_);
   static constexpr Field Account = Field::Reference(Keys::Account, "AccountRef", &JournalEntryLine::account_,

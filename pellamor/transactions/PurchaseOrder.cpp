@@ -7,6 +7,7 @@
 #include "pellamor/base/CustomFieldResponses.h"
 #include "pellamor/base/Interfaces.h"
 #include "pellamor/base/RecordTable.h"
+#include "pellamor/base/RowNode.h"
 #include "pellamor/base/pmListObjectRef.h"
 #include "pellamor/base/pmListObjectRefRoutines.h"
 #include "pellamor/base/txnLinkedTransactions.h"
@@ -87,12 +88,12 @@ struct PurchaseOrderTable : record::Table<PurchaseOrder> {
   // The saved form holds the total as it stands, not as it was last read.
   static void BringTotalUpToDate(const P& record, xmlBldr&) { const_cast<P&>(record).TotalAmount(); }
   // Both line elements choose plain or group by their name.
-  static void ReadItemLine(P& record, const xmldom::Node& element) {
-    record.itemLines_->AddFromDom(element);
+  static void ReadItemLine(P& record, const RowNode& element) {
+    record.itemLines_->AddRead(element);
     record.pendingLines_.MarkRead();
   }
-  static void ReadLinkedTxn(P& record, const xmldom::Node& element) { record.linkedTxns_->AddFromDom(element); }
-  static void ReadDataExtRet(P& record, const xmldom::Node& element) {
+  static void ReadLinkedTxn(P& record, const RowNode& element) { record.linkedTxns_->AddRead(element); }
+  static void ReadDataExtRet(P& record, const RowNode& element) {
     ParseDataExtRet(record, element, *record.fields_.Custom());
   }
 

@@ -58,8 +58,6 @@ Currency CreditMemoTotals(const txnAppliedTos& appliedTos) {
 
 }  // namespace
 
-template <> inline constexpr bool record::kReadsRows<ReceivePayment> = true;
-
 struct ReceivePaymentTable : record::Table<ReceivePayment> {
   using P = ReceivePayment;
 
@@ -101,7 +99,7 @@ struct ReceivePaymentTable : record::Table<ReceivePayment> {
       payment.appliedTos_->ToXML(builder, false);
   }
   static void WriteAppliedSaved(const P& payment, xmlBldr& builder) { payment.appliedTos_->ToXML(builder, true); }
-  static void ReadApplied(P& payment, const RowNode& element) { payment.appliedTos_->AddFromDom(element); }
+  static void ReadApplied(P& payment, const RowNode& element) { payment.appliedTos_->AddRead(element); }
   // The public values have no property on a payment: they are kept apart,
   // so that a query with custom fields still reads the payment.
   static void ReadDataExtRet(P& payment, const RowNode& element) {

@@ -34,7 +34,7 @@ template <class R> struct Field;
 class PELLAMOR_API ReceivePayment : public ListRecord {
 public:
   static constexpr RecordType kType{"ReceivePayment", foObjectTypeReceivePayment, {},
-                                    &NewListRecord<ReceivePayment>, nullptr, {}, RetReader::Rows};
+                                    &NewListRecord<ReceivePayment>};
 
   ReceivePayment();
   ~ReceivePayment() override;

@@ -30,11 +30,8 @@
 #include "pellamor/transactions/UsedLines.h"
 #include "pellamor/transactions/txnItemLine.h"
 #include "pellamor/transactions/txnItemLines.h"
-#include "platform/xml/Dom.h"
 
 namespace pellamor {
-
-template <> inline constexpr bool record::kReadsRows<SalesTransaction> = true;
 
 // A reference whose setter the type's row admits; a client's rename sends
 // the new name.
@@ -115,13 +112,10 @@ struct SalesFields : record::Table<SalesTransaction> {
 
   // Both line elements choose plain or group by their name.
   static void ReadItemLine(S& record, const RowNode& element) {
-    record.itemLines_->AddFromDom(element);
+    record.itemLines_->AddRead(element);
     record.pendingLines_.MarkRead();
   }
-  static void ReadLinkedTxn(S& record, const RowNode& element) {
-    const xmldom::Document document = record::detail::DomOfElement(element);
-    record.linkedTxns_->AddFromDom(document.DocumentElement());
-  }
+  static void ReadLinkedTxn(S& record, const RowNode& element) { record.linkedTxns_->AddRead(element); }
   static void ReadExchangeRate(S& record, const RowNode& element) {
     record.exchangeRate_ = ModConvertDtypes::StrToSingle(element.Text());
   }

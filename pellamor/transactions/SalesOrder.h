@@ -17,8 +17,7 @@ namespace pellamor {
 
 class PELLAMOR_API SalesOrder : public SalesTransaction {
 public:
-  static constexpr RecordType kType{"SalesOrder", foObjectTypeSalesOrder, {}, &NewListRecord<SalesOrder>, nullptr, {},
-                                    RetReader::Rows};
+  static constexpr RecordType kType{"SalesOrder", foObjectTypeSalesOrder, {}, &NewListRecord<SalesOrder>};
 
   SalesOrder();
 

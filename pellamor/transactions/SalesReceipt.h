@@ -18,8 +18,7 @@ namespace pellamor {
 
 class PELLAMOR_API SalesReceipt : public SalesTransaction {
 public:
-  static constexpr RecordType kType{"SalesReceipt", foObjectTypeSalesReceipt, {}, &NewListRecord<SalesReceipt>,
-                                    nullptr, {}, RetReader::Rows};
+  static constexpr RecordType kType{"SalesReceipt", foObjectTypeSalesReceipt, {}, &NewListRecord<SalesReceipt>};
 
   SalesReceipt();
 

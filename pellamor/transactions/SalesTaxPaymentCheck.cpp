@@ -32,8 +32,6 @@ constexpr std::string_view kLinesSource = "SalesTaxCheckLines";
 
 // ---- A line ----
 
-template <> inline constexpr bool record::kReadsRows<salesTaxCheckLine> = true;
-
 struct salesTaxCheckLineTable : record::Table<salesTaxCheckLine> {
   using L = salesTaxCheckLine;
   static constexpr Field TxnLineID = Field::Value("TxnLineID", &L::txnLineId_);
@@ -61,15 +59,7 @@ std::string salesTaxCheckLine::SalesTaxItem() const {
   return record::RefOf(*this, salesTaxCheckLineTable::SalesTaxItem).FullName();
 }
 
-template <class Element> void salesTaxCheckLine::FromDom(const Element& obj) {
-  if constexpr (std::is_same_v<Element, RowNode>)
-    kLineKind.readRow(*this, obj);
-  else
-    kLineKind.read(*this, obj);
-}
-
-template void salesTaxCheckLine::FromDom(const xmldom::Node& obj);
-template void salesTaxCheckLine::FromDom(const RowNode& obj);
+void salesTaxCheckLine::FromDom(const xmldom::Node& obj) { kLineKind.read(*this, RowRef::OfElement(obj).Node()); }
 
 const automation::MemberTable* salesTaxCheckLine::Members() const noexcept {
   using namespace automation;
@@ -81,7 +71,7 @@ const automation::MemberTable* salesTaxCheckLine::Members() const noexcept {
       Get<&L::TxnLineId>("TxnLineId"),
       Get<&L::SalesTaxItem>("SalesTaxItem"),
       Get<&L::Amount>("Amount"),
-      Method<&L::FromDom<xmldom::Node>>("FromDom"),
+      Method<&L::FromDom>("FromDom"),
   });
   return &table;
 }
@@ -106,14 +96,11 @@ void salesTaxCheckLines::Remove(const Variant& vntIndexKey) {
   lines_.RemoveAt(LineIndexOf(vntIndexKey, lines_.Count(), kLinesClass));
 }
 
-template <class Element> void salesTaxCheckLines::AddFromDom(const Element& element) {
+void salesTaxCheckLines::AddRead(const RowNode& element) {
   auto& line = static_cast<salesTaxCheckLine&>(lines_.Append(salesTaxCheckLine::kLineKind));
-  line.FromDom(element);
+  salesTaxCheckLine::kLineKind.read(line, element);
   state_.SetObjectState(foObjectStateClean);
 }
-
-template void salesTaxCheckLines::AddFromDom(const xmldom::Node& element);
-template void salesTaxCheckLines::AddFromDom(const RowNode& element);
 
 void salesTaxCheckLines::ToXML(xmlBldr& builder) const {
   for (size_t at = 0; at < lines_.Count(); ++at) {
@@ -143,8 +130,6 @@ const automation::MemberTable* salesTaxCheckLines::Members() const noexcept {
 
 // ---- The check ----
 
-template <> inline constexpr bool record::kReadsRows<SalesTaxPaymentCheck> = true;
-
 struct SalesTaxPaymentCheckTable : record::Table<SalesTaxPaymentCheck> {
   using S = SalesTaxPaymentCheck;
 
@@ -163,7 +148,7 @@ struct SalesTaxPaymentCheckTable : record::Table<SalesTaxPaymentCheck> {
 
   static void WriteLines(const S& check, xmlBldr& builder) { check.lines_->ToXML(builder); }
   static void ReadLine(S& check, const RowNode& element) {
-    check.lines_->AddFromDom(element);
+    check.lines_->AddRead(element);
     check.pendingLines_.MarkRead();
   }
   // Values of the public owner ("0") fail the read: the check has no

@@ -26,6 +26,9 @@ namespace pellamor {
 
 class Address;
 class pmListObjectRef;
+namespace xmldom {
+class Node;
+}
 
 // One line of a sales-tax payment check: the sales-tax item paid and the amount.
 class PELLAMOR_API salesTaxCheckLine : public LibraryObject {
@@ -41,8 +44,9 @@ public:
   std::string TxnLineId() const { return txnLineId_; }
   std::string SalesTaxItem() const;
   automation::Currency Amount() const noexcept { return amount_; }
-  // Reads a SalesTaxPaymentCheckLineRet element; the line ends Clean.
-  template <class Element> void FromDom(const Element& obj);
+  // Reads a SalesTaxPaymentCheckLineRet element, as the row of its text; the
+  // line ends Clean.
+  void FromDom(const xmldom::Node& obj);
 
   const automation::MemberTable* Members() const noexcept override;
 
@@ -83,7 +87,8 @@ public:
 
   // ---- What the library asks of the collection ----
 
-  template <class Element> void AddFromDom(const Element& element);
+  // Appends a line read from its row element; the collection ends Clean.
+  void AddRead(const RowNode& element);
   void ToXML(xmlBldr& builder) const;
 
 private:
@@ -96,7 +101,7 @@ private:
 class PELLAMOR_API SalesTaxPaymentCheck : public ListRecord {
 public:
   static constexpr RecordType kType{"SalesTaxPaymentCheck", foObjectTypeSalesTaxPaymentCheck, {},
-                                    &NewListRecord<SalesTaxPaymentCheck>, nullptr, {}, RetReader::Rows};
+                                    &NewListRecord<SalesTaxPaymentCheck>};
 
   SalesTaxPaymentCheck();
   ~SalesTaxPaymentCheck() override;

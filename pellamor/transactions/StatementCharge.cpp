@@ -13,8 +13,6 @@
 
 namespace pellamor {
 
-template <> inline constexpr bool record::kReadsRows<StatementCharge> = true;
-
 using automation::Currency;
 using automation::Ref;
 

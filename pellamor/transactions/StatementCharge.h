@@ -30,8 +30,7 @@ class pmListObjectRef;
 class PELLAMOR_API StatementCharge : public ListRecord {
 public:
   // A statement charge belongs to no list; the product calls it a Charge.
-  static constexpr RecordType kType{"Charge", foObjectTypeStatementCharge, {}, &NewListRecord<StatementCharge>,
-                                    nullptr, {}, RetReader::Rows};
+  static constexpr RecordType kType{"Charge", foObjectTypeStatementCharge, {}, &NewListRecord<StatementCharge>};
 
   StatementCharge();
 

@@ -20,8 +20,6 @@
 
 namespace pellamor {
 
-template <> inline constexpr bool record::kReadsRows<TimeTracking> = true;
-
 namespace {
 
 // The source of the setters' own refusals.

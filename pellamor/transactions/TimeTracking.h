@@ -48,8 +48,7 @@ PELLAMOR_API std::optional<DurationParts> ParseDuration(std::string_view text);
 class PELLAMOR_API TimeTracking : public ListRecord {
 public:
   // A time entry belongs to no list.
-  static constexpr RecordType kType{"TimeTracking", foObjectTypeTimeTracking, {}, &NewListRecord<TimeTracking>,
-                                    nullptr, {}, RetReader::Rows};
+  static constexpr RecordType kType{"TimeTracking", foObjectTypeTimeTracking, {}, &NewListRecord<TimeTracking>};
 
   TimeTracking();
   ~TimeTracking() override;

@@ -126,19 +126,12 @@ int32_t TransactionCollection::Join(const Ref<ListRecord>& record) {
 
 ListQueries TransactionCollection::QueryRoad(xmlBldr& builder, const ProductType* as) {
   const auto read = [&type = policy_.type, as](const auto& ret) { return ReadRecord(type, ret, as); };
-  std::function<Ref<ListRecord>(const RowRef&)> readRow;
-  MemberSet::RowLoading rowLoading;
-  if (policy_.type.reader == RetReader::Rows) {
-    readRow = read;
-    rowLoading = RecordsMadeAtLoad(policy_.type, as);
-  }
   const std::string stem(as                           ? as->name
                          : policy_.queryStem.empty() ? policy_.type.name
                                                      : policy_.queryStem);
   return ListQueries({policy_.type, queries_, kCustomFields, policy_.refusals, keys_},
                      {members_, *errors_, builder, [stem] { return stem; }, [stem] { return stem; },
-                      includeDataExtensions_, read, {},
-                      std::move(readRow), std::move(rowLoading)});
+                      includeDataExtensions_, read, {}, read, RecordsMadeAtLoad(policy_.type, as)});
 }
 
 void TransactionCollection::WriteLinkedTxns(xmlBldr&, LinkedQuery) const {}

@@ -20,8 +20,6 @@ using automation::Ref;
 
 // ---- A fund ----
 
-template <> inline constexpr bool record::kReadsRows<UndepositedFund> = true;
-
 struct UndepositedFundTable : record::Table<UndepositedFund> {
   using F = UndepositedFund;
   static constexpr Field TxnID = Field::Value("TxnID", &F::txnId_);

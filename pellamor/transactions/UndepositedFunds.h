@@ -30,8 +30,7 @@ class pmListObjectRef;
 
 class PELLAMOR_API UndepositedFund : public ListRecord {
 public:
-  static constexpr RecordType kType{"UndepositedFund", foObjectTypeUndepositedFund, {}, &NewListRecord<UndepositedFund>,
-                                    nullptr, {}, RetReader::Rows};
+  static constexpr RecordType kType{"UndepositedFund", foObjectTypeUndepositedFund, {}, &NewListRecord<UndepositedFund>};
 
   UndepositedFund();
 

@@ -5,6 +5,7 @@
 #include "pellamor/base/CustomFieldResponses.h"
 #include "pellamor/base/Interfaces.h"
 #include "pellamor/base/RecordTable.h"
+#include "pellamor/base/RowNode.h"
 #include "pellamor/base/pmListObjectRef.h"
 #include "pellamor/base/pmListObjectRefRoutines.h"
 #include "pellamor/base/txnLinkedTransactions.h"
@@ -71,12 +72,12 @@ struct VendorFields : record::Table<VendorTransaction> {
   }
   static void WriteLinkedTxns(const V& record, xmlBldr& builder) { record.linkedTxns_->ToXML(builder); }
 
-  static void ReadExpenseLine(V& record, const xmldom::Node& element) { record.lines_->ReadExpense(element); }
-  static void ReadItemLine(V& record, const xmldom::Node& element) { record.lines_->ReadItem(element); }
-  static void ReadLinkedTxn(V& record, const xmldom::Node& element) { record.linkedTxns_->AddFromDom(element); }
+  static void ReadExpenseLine(V& record, const RowNode& element) { record.lines_->ReadExpense(element); }
+  static void ReadItemLine(V& record, const RowNode& element) { record.lines_->ReadItem(element); }
+  static void ReadLinkedTxn(V& record, const RowNode& element) { record.linkedTxns_->AddRead(element); }
   // A bill has no public custom fields: their values are kept apart, so that
   // a query with custom fields still reads the record.
-  static void ReadDataExtRet(V& record, const xmldom::Node& element) {
+  static void ReadDataExtRet(V& record, const RowNode& element) {
     ParseDataExtRet(record, element, *record.fields_.Custom());
   }
 

@@ -33,8 +33,6 @@ constexpr std::string_view kLinesClass = "invAdjLines";
 
 // ---- A line ----
 
-template <> inline constexpr bool record::kReadsRows<invAdjLine> = true;
-
 struct invAdjLineTable : record::Table<invAdjLine> {
   using L = invAdjLine;
   static constexpr Field TxnLineID = Field::Value("TxnLineID", &L::txnLineId_);
@@ -110,15 +108,7 @@ bool invAdjLine::Validate() {
   return true;
 }
 
-template <class Element> void invAdjLine::FromDom(const Element& obj) {
-  if constexpr (std::is_same_v<Element, RowNode>)
-    kLineKind.readRow(*this, obj);
-  else
-    kLineKind.read(*this, obj);
-}
-
-template void invAdjLine::FromDom(const xmldom::Node& obj);
-template void invAdjLine::FromDom(const RowNode& obj);
+void invAdjLine::FromDom(const xmldom::Node& obj) { kLineKind.read(*this, RowRef::OfElement(obj).Node()); }
 
 void invAdjLine::ToXML(xmlBldr& builder, bool IsRet) const {
   const std::string element = IsRet ? "InventoryAdjustmentLineRet" : "InventoryAdjustmentLineAdd";
@@ -142,7 +132,7 @@ const automation::MemberTable* invAdjLine::Members() const noexcept {
       record::Let<&T::QuantityDifference>(),
       record::Get<&T::ValueDifference>(),
       record::Let<&T::ValueDifference>(),
-      Method<&L::FromDom<xmldom::Node>>("FromDom"),
+      Method<&L::FromDom>("FromDom"),
   });
   return &table;
 }
@@ -178,13 +168,10 @@ void invAdjLines::Remove(const Variant& vntIndexKey) {
   lines_.RemoveAt(LineIndexOf(vntIndexKey, lines_.Count(), kLinesClass));
 }
 
-template <class Element> void invAdjLines::AddFromDom(const Element& element) {
-  static_cast<invAdjLine&>(lines_.Append(invAdjLine::kLineKind)).FromDom(element);
+void invAdjLines::AddRead(const RowNode& element) {
+  invAdjLine::kLineKind.read(lines_.Append(invAdjLine::kLineKind), element);
   state_.SetObjectState(foObjectStateClean);
 }
-
-template void invAdjLines::AddFromDom(const xmldom::Node& element);
-template void invAdjLines::AddFromDom(const RowNode& element);
 
 void invAdjLines::ToXML(xmlBldr& builder, bool IsRet) const {
   for (size_t at = 0; at < lines_.Count(); ++at) LineAt(at).ToXML(builder, IsRet);

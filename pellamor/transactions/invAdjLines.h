@@ -30,6 +30,9 @@
 namespace pellamor {
 
 class pmListObjectRef;
+namespace xmldom {
+class Node;
+}
 class xmlBldr;
 struct SetterRule;
 
@@ -55,9 +58,9 @@ public:
   void SetQuantityDifference(automation::Currency value);
   automation::Currency ValueDifference() const noexcept { return valueDifference_; }
   void SetValueDifference(automation::Currency value);
-  // Reads an InventoryAdjustmentLineRet element (a DOM element or a compact
-  // row's entry); the line ends Clean, its snapshot untouched.
-  template <class Element> void FromDom(const Element& obj);
+  // Reads an InventoryAdjustmentLineRet element, as the row of its text; the
+  // line ends Clean, its snapshot untouched.
+  void FromDom(const xmldom::Node& obj);
 
   const automation::MemberTable* Members() const noexcept override;
 
@@ -118,7 +121,7 @@ public:
   // ---- What the library asks of the collection ----
 
   // Appends a line read from its element; the collection ends Clean.
-  template <class Element> void AddFromDom(const Element& element);
+  void AddRead(const RowNode& element);
   void ToXML(xmlBldr& builder, bool IsRet) const;
   // Each line's own validation; none fails.
   void Validate();

@@ -156,9 +156,6 @@ const automation::MemberTable* txnDetailLines::Members() const noexcept {
 
 // ---- A paid transaction ----
 
-// A member reads the elements of a compact row.
-template <> inline constexpr bool record::kReadsRows<txnAppliedTo> = true;
-
 struct txnAppliedToTable : record::Table<txnAppliedTo> {
   using M = txnAppliedTo;
   static constexpr Field TxnID = Field::Property(Keys::TxnId, &M::txnId_, SetterRule::Plain()).Element("TxnID");
@@ -256,15 +253,7 @@ Ref<txnDetailLines> txnAppliedTo::Credits() const {
   return credits_;
 }
 
-template <class Element> void txnAppliedTo::FromDom(const Element& obj) {
-  if constexpr (std::is_same_v<Element, RowNode>)
-    kLineKind.readRow(*this, obj);
-  else
-    kLineKind.read(*this, obj);
-}
-
-template void txnAppliedTo::FromDom(const xmldom::Node& obj);
-template void txnAppliedTo::FromDom(const RowNode& obj);
+void txnAppliedTo::FromDom(const xmldom::Node& obj) { kLineKind.read(*this, RowRef::OfElement(obj).Node()); }
 
 void txnAppliedTo::ToXML(xmlBldr& builder, bool IsRet) const {
   const std::string_view element = IsRet ? "AppliedToTxnRet" : "AppliedToTxnAdd";
@@ -306,7 +295,7 @@ const automation::MemberTable* txnAppliedTo::Members() const noexcept {
       Let<&M::SetAmount>("Amount"),
       Get<&M::Amount>("Amount"),
       Get<&M::Credits>("Credits"),
-      Method<&M::FromDom<xmldom::Node>>("FromDom"),
+      Method<&M::FromDom>("FromDom"),
   });
   return &table;
 }
@@ -384,16 +373,13 @@ void txnAppliedTos::MarkNew() noexcept {
   for (size_t at = 0; at < members_.Count(); ++at) MemberAt(at).SetObjectState(foObjectStateNew);
 }
 
-template <class Element> void txnAppliedTos::AddFromDom(const Element& element) {
+void txnAppliedTos::AddRead(const RowNode& element) {
   auto& member = static_cast<txnAppliedTo&>(members_.Append(txnAppliedTo::kLineKind));
   member.SetOwnerType(state_.OwnerType());
   member.SetEventSink(state_.SinkRef());
-  member.FromDom(element);
+  txnAppliedTo::kLineKind.read(member, element);
   state_.SetObjectState(foObjectStateClean);
 }
-
-template void txnAppliedTos::AddFromDom(const xmldom::Node& element);
-template void txnAppliedTos::AddFromDom(const RowNode& element);
 
 void txnAppliedTos::ToXML(xmlBldr& builder, bool IsRet) const {
   for (size_t at = 0; at < members_.Count(); ++at) MemberAt(at).ToXML(builder, IsRet);

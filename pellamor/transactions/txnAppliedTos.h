@@ -34,6 +34,9 @@ namespace pellamor {
 
 class pmEventSink;
 class pmListObjectRef;
+namespace xmldom {
+class Node;
+}
 class xmlBldr;
 struct SetterRule;
 
@@ -136,9 +139,9 @@ public:
   void SetAmount(automation::Currency value);
   automation::Currency Amount() const noexcept { return amount_; }
   automation::Ref<txnDetailLines> Credits() const;
-  // Reads an AppliedToTxnRet element (a DOM element or a compact row's
-  // entry); the member ends Clean. Its credits are not in it.
-  template <class Element> void FromDom(const Element& obj);
+  // Reads an AppliedToTxnRet element, as the row of its text; the member ends
+  // Clean. Its credits are not in it.
+  void FromDom(const xmldom::Node& obj);
 
   const automation::MemberTable* Members() const noexcept override;
 
@@ -204,7 +207,8 @@ public:
 
   void SetEventSink(const automation::Ref<pmEventSink>& value) { state_.SetSink(value); }
   void SetOwnerType(int32_t value) noexcept { state_.SetOwnerType(value); }
-  template <class Element> void AddFromDom(const Element& element);
+  // Appends a member read from its row element; the collection ends Clean.
+  void AddRead(const RowNode& element);
   void ToXML(xmlBldr& builder, bool IsRet) const;
   // The list and its members New again, as a payment loaded from a save file.
   void MarkNew() noexcept;

@@ -36,9 +36,6 @@ constexpr std::string_view kLinesClass = "txnExpenseLines";
 
 // ---- A line ----
 
-// A line reads the elements of a compact row.
-template <> inline constexpr bool record::kReadsRows<txnExpenseLine> = true;
-
 struct txnExpenseLineTable : record::Table<txnExpenseLine> {
   using L = txnExpenseLine;
   static constexpr Field TxnLineID = Field::Value("TxnLineID", &L::txnLineId_);
@@ -135,15 +132,7 @@ bool txnExpenseLine::Validate() {
   return true;
 }
 
-template <class Element> void txnExpenseLine::FromDom(const Element& obj) {
-  if constexpr (std::is_same_v<Element, RowNode>)
-    kLineKind.readRow(*this, obj);
-  else
-    kLineKind.read(*this, obj);
-}
-
-template void txnExpenseLine::FromDom(const xmldom::Node& obj);
-template void txnExpenseLine::FromDom(const RowNode& obj);
+void txnExpenseLine::FromDom(const xmldom::Node& obj) { kLineKind.read(*this, RowRef::OfElement(obj).Node()); }
 
 void txnExpenseLine::ToXML(xmlBldr& builder, bool IsRet, bool IsMod) {
   const record::LineBody body = IsRet ? record::LineBody::Saved : IsMod ? record::LineBody::Modify : record::LineBody::Add;
@@ -175,7 +164,7 @@ const automation::MemberTable* txnExpenseLine::Members() const noexcept {
       Let<&L::SetAmountAsString>("AmountAsString"),
       Get<&L::AmountAsString>("AmountAsString"),
       record::Property<&T::Memo>(),
-      Method<&L::FromDom<xmldom::Node>>("FromDom"),
+      Method<&L::FromDom>("FromDom"),
   });
   return &table;
 }
@@ -241,15 +230,12 @@ void txnExpenseLines::Remove(const Variant& vntIndexKey) {
   state_.RaiseAmountChange();
 }
 
-template <class Element> void txnExpenseLines::AddFromDom(const Element& element) {
+void txnExpenseLines::AddRead(const RowNode& element) {
   auto& line = static_cast<txnExpenseLine&>(lines_.Append(txnExpenseLine::kLineKind));
   line.SetOwnerType(state_.OwnerType());
-  line.FromDom(element);
+  txnExpenseLine::kLineKind.read(line, element);
   state_.SetObjectState(foObjectStateClean);
 }
-
-template void txnExpenseLines::AddFromDom(const xmldom::Node& element);
-template void txnExpenseLines::AddFromDom(const RowNode& element);
 
 void txnExpenseLines::ToXML(xmlBldr& builder, bool IsRet, bool IsMod) {
   for (size_t at = 0; at < lines_.Count(); ++at) LineAt(at).ToXML(builder, IsRet, IsMod);

@@ -28,6 +28,9 @@ namespace pellamor {
 
 class pmEventSink;
 class pmListObjectRef;
+namespace xmldom {
+class Node;
+}
 class xmlBldr;
 struct SetterRule;
 
@@ -66,9 +69,9 @@ public:
   std::string AmountAsString() const;
   void SetMemo(const std::string& value);
   std::string Memo() const { return memo_; }
-  // Reads an ExpenseLineRet element (a DOM element or a compact row's
-  // entry); the line ends Clean.
-  template <class Element> void FromDom(const Element& obj);
+  // Reads an ExpenseLineRet element, as the row of its text; the line ends
+  // Clean.
+  void FromDom(const xmldom::Node& obj);
 
   const automation::MemberTable* Members() const noexcept override;
 
@@ -133,7 +136,7 @@ public:
   void SetEventSink(const automation::Ref<pmEventSink>& value) { state_.SetSink(value); }
   // Appends a line read from its element; parsed lines never notify. The
   // collection ends Clean.
-  template <class Element> void AddFromDom(const Element& element);
+  void AddRead(const RowNode& element);
   // Empties the lines before a read, whatever the state and version.
   void ClearForRead() noexcept { lines_.Clear(); }
   void ToXML(xmlBldr& builder, bool IsRet, bool IsMod);

@@ -219,11 +219,11 @@ public:
   // that writes it: the plain line's first, then the group line's. The
   // request elements are named after them ("InvoiceLineAdd").
   static std::span<const record::LineElement, 2> ElementsRead(int32_t ownerType);
-  // Reads a line element of a response or a save file (a DOM element or a
-  // compact row's entry). The children of the owner's group element named as
-  // the owner's lines are its member lines, read into GroupLines; the line
-  // ends Clean, without its item's rules, a recomputation or a stock check.
-  template <class Element> void ParseRet(const Element& element);
+  // Reads a line element of a response or a save file. The children of the
+  // owner's group element named as the owner's lines are its member lines,
+  // read into GroupLines; the line ends Clean, without its item's rules, a
+  // recomputation or a stock check.
+  void ParseRet(const RowNode& element);
   // Writes the line's element: the saved form (IsRet), the modify request's
   // (IsMod) or the add request's, in the body of the owner's family. A new
   // line written into a modify takes the TxnLineID "-1" and keeps it.

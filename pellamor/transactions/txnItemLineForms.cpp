@@ -23,7 +23,6 @@
 #include "pellamor/extensions/CustomFieldValues.h"
 #include "pellamor/transactions/LineOwners.h"
 #include "pellamor/transactions/txnItemLines.h"
-#include "platform/xml/Dom.h"
 
 namespace pellamor {
 
@@ -44,9 +43,6 @@ bool WritesSalesTaxCode() {
 }  // namespace
 
 // ---- The line's table ----
-
-// A line reads the elements of a compact row.
-template <> inline constexpr bool record::kReadsRows<txnItemLine> = true;
 
 // The values that a line's elements carry, and the bodies of the four
 // families, plain and group. What the table cannot say is a hook: the
@@ -334,20 +330,14 @@ std::span<const record::LineElement, 2> txnItemLine::ElementsRead(int32_t ownerT
 
 // Every kind of line reads the same elements; the line ends Clean, without
 // its item's rules, a recomputation or a stock check.
-template <class Element> void txnItemLine::ParseRet(const Element& element) {
+void txnItemLine::ParseRet(const RowNode& element) {
   quantity_ = Currency::FromInteger(1);
   const record::LineKind& kind = FormOf(state_.OwnerType(), groupFlag_);
-  if constexpr (std::is_same_v<Element, RowNode>)
-    kind.readRow(*this, element);
-  else
-    kind.read(*this, element);
+  kind.read(*this, element);
   if (element.ElementBaseName() != ElementOf(state_.OwnerType(), true).element) return;
   txnItemLines& members = MemberLines();
-  for (const Element& child : element.ChildElements()) members.AddFromDom(child);
+  for (const RowNode& child : element.ChildElements()) members.AddRead(child);
 }
-
-template void txnItemLine::ParseRet(const xmldom::Node& element);
-template void txnItemLine::ParseRet(const RowNode& element);
 
 // ---- Writing ----
 

@@ -18,7 +18,6 @@
 #include "platform/automation/ComError.h"
 #include "platform/automation/CurrencyInDouble.h"
 #include "platform/automation/Dispatch.h"
-#include "platform/xml/Dom.h"
 
 namespace pellamor {
 
@@ -210,7 +209,7 @@ void txnItemLines::Clear() {
   lines_.Clear();
 }
 
-template <class Element> void txnItemLines::AddFromDom(const Element& element) {
+void txnItemLines::AddRead(const RowNode& element) {
   const std::span<const record::LineElement, 2> elements = txnItemLine::ElementsRead(state_.OwnerType());
   const record::LineElement* named = record::ElementNamed(elements, element.ElementBaseName());
   if (!named) return;
@@ -223,9 +222,6 @@ template <class Element> void txnItemLines::AddFromDom(const Element& element) {
   state_.SetObjectState(foObjectStateClean);
   lines_.Insert(line, lines_.Count());
 }
-
-template void txnItemLines::AddFromDom(const xmldom::Node& element);
-template void txnItemLines::AddFromDom(const RowNode& element);
 
 void txnItemLines::ToXML(xmlBldr& builder, bool IsRet, bool IsMod) {
   ForEachLine([&](txnItemLine& line) { line.ToXML(builder, IsRet, IsMod); });

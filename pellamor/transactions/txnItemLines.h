@@ -99,7 +99,7 @@ public:
   // carry the group flag). A group line or member read raises no events, so
   // it gets no sink. Another element is left, as a reader leaves an element
   // it does not know. The collection ends Clean.
-  template <class Element> void AddFromDom(const Element& element);
+  void AddRead(const RowNode& element);
   // Empties the lines before a read, whatever the state and version: the
   // answer of a commit is read whatever the version allows clients.
   void ClearForRead() noexcept;

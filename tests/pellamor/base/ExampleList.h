@@ -27,7 +27,7 @@ class ExampleRecord : public ListRecord {
 public:
   // A borrowed type: its requests are the ship methods' messages.
   static constexpr RecordType kType{"ExampleRecord", foObjectTypeShipMethod, foListShipMethods,
-                                    &NewListRecord<ExampleRecord>, nullptr, {}, RetReader::Rows};
+                                    &NewListRecord<ExampleRecord>};
   ExampleRecord();
 
   bool IsActive() const;

@@ -9,6 +9,7 @@
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/VersionGates.h"
 #include "platform/automation/Dispatch.h"
+#include "pellamor/base/RecordValues.h"
 #include "platform/xml/Dom.h"
 #include "tests/pellamor/core/CoreTestSupport.h"
 #include "tests/support/ComErrors.h"
@@ -188,8 +189,9 @@ TEST_F(CompanyPreferences, AccessRightsNeedFwXML2) {
 
 TEST_F(CompanyPreferences, SettingsAreTakenFromWhicheverSectionHoldsThem) {
   const auto preferences = New<Preferences>();
-  preferences->ReadSection(ElementOf("<ReportsPreferences><GracePeriod>5</GracePeriod>"
-                                     "<IsUsingInventory>true</IsUsingInventory></ReportsPreferences>"));
+  preferences->ReadSection(RowRef::OfElement(ElementOf("<ReportsPreferences><GracePeriod>5</GracePeriod>"
+                                                       "<IsUsingInventory>true</IsUsingInventory></ReportsPreferences>"))
+                               .Node());
   EXPECT_EQ(preferences->GracePeriod(), 5);
   EXPECT_TRUE(preferences->IsUsingInventory());
 }

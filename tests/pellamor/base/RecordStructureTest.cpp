@@ -395,9 +395,9 @@ TEST_F(RecordStructure, ATotalIsReadAsGivenWhileCleanAndComputedOtherwise) {
 
 // Reads every child of the owner's element as a line of the kind its name
 // gives; a child of a name the owner does not give is counted aside.
-template <class Element> size_t ReadLines(record::LineSet& lines, std::string_view owner, const Element& element) {
+size_t ReadLines(record::LineSet& lines, std::string_view owner, const RowNode& element) {
   size_t unread = 0;
-  for (const Element& child : element.ChildElements())
+  for (const RowNode& child : element.ChildElements())
     if (!lines.ReadLine(LineElementsOf(owner), child)) ++unread;
   return unread;
 }
@@ -413,7 +413,7 @@ TEST_F(RecordStructure, ALineOfASetOfSeveralKindsIsOfTheKindItsElementNames) {
     const RowRef row = RowRef::OfRetText(text);
     record::LineSet fromDom;
     record::LineSet fromRow;
-    EXPECT_EQ(ReadLines(fromDom, owner, document.DocumentElement()), 1u) << owner;
+    EXPECT_EQ(ReadLines(fromDom, owner, RowRef::OfElement(document.DocumentElement()).Node()), 1u) << owner;
     EXPECT_EQ(ReadLines(fromRow, owner, row.Node()), 1u) << owner;
     for (const record::LineSet* lines : {&fromDom, &fromRow}) {
       ASSERT_EQ(lines->Count(), 2u) << owner;

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "pellamor/base/RecordValues.h"
 #include "pellamor/base/ResponseRows.h"
 #include "pellamor/base/RowNode.h"
 #include "pellamor/base/pmEventSink.h"
@@ -96,17 +97,17 @@ protected:
     return lines;
   }
   // Reads every child element of an owner's Ret element, given as its text,
-  // into the lines (AddFromDom, as a transaction's reader does), and returns
+  // into the lines (AddRead, as a transaction's reader does), and returns
   // them.
   template <class Lines>
   static automation::Ref<Lines> ReadInto(automation::Ref<Lines> lines, const std::string& ownerRet) {
     xmldom::Document document = xmldom::Document::New();
     EXPECT_TRUE(document.LoadXml(ownerRet)) << ownerRet;
-    for (const xmldom::Node& child : document.DocumentElement().ChildElements()) lines->AddFromDom(child);
+    for (const xmldom::Node& child : document.DocumentElement().ChildElements()) lines->AddRead(RowRef::OfElement(child).Node());
     return lines;
   }
   // The same through the compact rows of a query's answer: the answer's one
-  // Ret row, each of its entries named `lineElement` read with AddFromDom.
+  // Ret row, each of its entries named `lineElement` read with AddRead.
   template <class Lines>
   static automation::Ref<Lines> ReadRowsInto(automation::Ref<Lines> lines, const std::string& ownerRet,
                                              std::string_view lineElement) {
@@ -117,7 +118,7 @@ protected:
     EXPECT_EQ(rows.Rows().size(), 1u) << ownerRet;
     if (rows.Rows().empty()) return lines;
     for (const RowNode& child : RowNode::OfRow(rows, rows.Rows()[0]).ChildElements())
-      if (child.ElementBaseName() == lineElement) lines->AddFromDom(child);
+      if (child.ElementBaseName() == lineElement) lines->AddRead(child);
     return lines;
   }
   // One line of the item on a transaction of that type.

@@ -11,6 +11,7 @@
 #include "pellamor/transactions/JournalEntryLine.h"
 #include "pellamor/transactions/JournalEntryLines.h"
 #include "platform/automation/Dispatch.h"
+#include "pellamor/base/RecordValues.h"
 #include "platform/xml/Dom.h"
 #include "tests/pellamor/base/RecordTableChecks.h"
 #include "tests/pellamor/core/CoreTestSupport.h"
@@ -35,7 +36,7 @@ Ref<JournalEntryLine> ReadLine(const std::string& element) {
   xmldom::Document document = xmldom::Document::New();
   EXPECT_TRUE(document.LoadXml(element)) << element;
   const auto line = New<JournalEntryLine>();
-  JournalEntryLine::kLineKind.read(*line, document.DocumentElement());
+  JournalEntryLine::kLineKind.read(*line, RowRef::OfElement(document.DocumentElement()).Node());
   return line;
 }
 

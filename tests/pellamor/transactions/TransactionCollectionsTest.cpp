@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "pellamor/base/RecordValues.h"
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/SessionState.h"
 #include "pellamor/core/pmErrors.h"
@@ -163,7 +164,7 @@ constexpr const char* kOrderLine =
 Ref<ListRecord> AddPurchaseOrder(TransactionCollection& collection) {
   const Ref<PurchaseOrder> order =
       static_cast<PurchaseOrders&>(collection).Add("Harbour Estates", {}, Date::FromParts(2024, 5, 6), "PO-1");
-  order->ItemLines()->AddFromDom(test_support::ElementOf(kOrderLine));
+  order->ItemLines()->AddRead(RowRef::OfElement(test_support::ElementOf(kOrderLine)).Node());
   return order;
 }
 
@@ -189,7 +190,7 @@ constexpr const char* kAdjustmentLine =
 // it, so that no item is asked for.
 Ref<ListRecord> AddInventoryAdjustment(TransactionCollection& collection) {
   const Ref<InventoryAdjustment> adjustment = static_cast<InventoryAdjustments&>(collection).Add("Rent");
-  adjustment->Lines()->AddFromDom(test_support::ElementOf(kAdjustmentLine));
+  adjustment->Lines()->AddRead(RowRef::OfElement(test_support::ElementOf(kAdjustmentLine)).Node());
   return adjustment;
 }
 

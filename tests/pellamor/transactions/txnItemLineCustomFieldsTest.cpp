@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "pellamor/base/RecordValues.h"
 #include "pellamor/base/ResponseRows.h"
 #include "pellamor/base/RowNode.h"
 #include "pellamor/extensions/CustomFieldValues.h"
@@ -110,7 +111,7 @@ TEST_F(ItemLineCustomFieldsTest, ALineReadsItsPublicValuesFromADomElementAndFrom
 
   const Ref<txnItemLine> fromDom = automation::New<txnItemLine>();
   fromDom->SetOwnerType(foObjectTypeInvoice);
-  fromDom->ParseRet(document.DocumentElement());
+  fromDom->ParseRet(RowRef::OfElement(document.DocumentElement()).Node());
   const Ref<txnItemLine> fromRow = automation::New<txnItemLine>();
   fromRow->SetOwnerType(foObjectTypeInvoice);
   fromRow->ParseRet(RowNode::OfRow(rows, rows.Rows()[0]).Child("InvoiceLineRet"));

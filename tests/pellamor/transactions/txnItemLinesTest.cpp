@@ -14,6 +14,7 @@
 #include "pellamor/transactions/txnItemLines.h"
 #include "tests/pellamor/base/RecordTableChecks.h"
 #include "tests/pellamor/transactions/CompanyWithItems.h"
+#include "pellamor/base/RecordValues.h"
 #include "platform/xml/Dom.h"
 
 namespace pellamor {
@@ -253,8 +254,8 @@ Ref<txnItemLines> ReadLines(const Ref<txnItemLines>& lines) {
       "<InvoiceLineRet><TxnLineID>9-4</TxnLineID><ItemRef><FullName>Freight</FullName></ItemRef>"
       "<Desc>By sea</Desc><RatePercent>5</RatePercent><Amount>12.00</Amount></InvoiceLineRet></InvoiceRet>"));
   const xmldom::Node ret = document.DocumentElement();
-  lines->AddFromDom(ret.Child("InvoiceLineGroupRet"));
-  lines->AddFromDom(ret.Child("InvoiceLineRet"));
+  lines->AddRead(RowRef::OfElement(ret.Child("InvoiceLineGroupRet")).Node());
+  lines->AddRead(RowRef::OfElement(ret.Child("InvoiceLineRet")).Node());
   return lines;
 }
 
