@@ -31,8 +31,8 @@ Invoices::Invoices() : SalesCollectionOf(kInvoicePolicy) {}
 // ---- Add ----
 
 Ref<Invoice> Invoices::Add(
-    std::optional<std::string> ARAccount, std::optional<std::string> Customer, std::optional<std::string> RefNumber,
-    std::optional<automation::Date> TxnDate, std::optional<std::string> BillAddressLine1,
+    std::optional<std::string> Customer, std::optional<std::string> RefNumber, std::optional<automation::Date> TxnDate,
+    std::optional<std::string> ARAccount, std::optional<std::string> BillAddressLine1,
     std::optional<std::string> BillAddressLine2, std::optional<std::string> BillAddressLine3,
     std::optional<std::string> BillAddressCity, std::optional<std::string> BillAddressState,
     std::optional<std::string> BillAddressPostalCode, std::optional<std::string> BillAddressCountry,

@@ -35,8 +35,8 @@ public:
   // given (empty ones too) then replace. A setter's refusal passes, and the
   // invoice is not added. Nothing is sent before Commit.
   automation::Ref<Invoice> Add(
-      std::optional<std::string> ARAccount = {}, std::optional<std::string> Customer = {},
-      std::optional<std::string> RefNumber = {}, std::optional<automation::Date> TxnDate = {},
+      std::optional<std::string> Customer = {}, std::optional<std::string> RefNumber = {},
+      std::optional<automation::Date> TxnDate = {}, std::optional<std::string> ARAccount = {},
       std::optional<std::string> BillAddressLine1 = {}, std::optional<std::string> BillAddressLine2 = {},
       std::optional<std::string> BillAddressLine3 = {}, std::optional<std::string> BillAddressCity = {},
       std::optional<std::string> BillAddressState = {}, std::optional<std::string> BillAddressPostalCode = {},

@@ -302,7 +302,7 @@ protected:
   }
 
   Ref<Invoice> AddInvoice() {
-    const Ref<Invoice> invoice = invoices->Add({}, customer);
+    const Ref<Invoice> invoice = invoices->Add(customer);
     invoice->ItemLines()->Add("Consulting", Currency::Parse("3"), {}, {}, {}, {}, {});
     return invoice;
   }

@@ -74,7 +74,7 @@ protected:
   }
 
   Ref<Invoice> NewInvoice(const std::string& customer, const std::string& number, const std::string& hours) {
-    return Committed(*invoices, invoices->Add({}, customer, number, Date::FromParts(2024, 5, 2)), hours);
+    return Committed(*invoices, invoices->Add(customer, number, Date::FromParts(2024, 5, 2)), hours);
   }
 
   Ref<CreditMemo> NewCreditMemo(const std::string& customer, const std::string& number, const std::string& hours) {

@@ -107,8 +107,8 @@ template <class C> Ref<ListRecord> AddCardRecord(TransactionCollection& collecti
 }
 
 Ref<ListRecord> AddInvoice(TransactionCollection& collection) {
-  const Ref<Invoice> invoice = static_cast<Invoices&>(collection).Add("Accounts Receivable", "Dana Whitfield", "1001",
-                                                                       Date::FromParts(2024, 5, 6));
+  const Ref<Invoice> invoice = static_cast<Invoices&>(collection).Add("Dana Whitfield", "1001",
+                                                                       Date::FromParts(2024, 5, 6), "Accounts Receivable");
   invoice->ItemLines()->Add({}, {}, "Consulting", {}, {}, {}, {});
   return invoice;
 }
