@@ -52,10 +52,13 @@ protected:
 
   // The invoice of the golden requests: every header field, a plain line.
   Ref<Invoice> Filled() {
-    const Ref<Invoice> invoice =
-        invoices->Add("Dana Whitfield", "1001", Date::FromParts(2024, 5, 6), "Accounts Receivable", "1 Quay", {}, {},
-                      "Portby", {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, "Retail", {}, Date::FromParts(2024, 6, 5),
-                      "Dock", false, true, "May & June", "PO-7", {}, Date::FromParts(2024, 5, 7), {});
+    const Ref<Invoice> invoice = invoices->Add({.Customer = "Dana Whitfield", .RefNumber = "1001",
+                                                .TxnDate = Date::FromParts(2024, 5, 6),
+                                                .ARAccount = "Accounts Receivable", .BillAddressLine1 = "1 Quay",
+                                                .BillAddressCity = "Portby", .Class = "Retail",
+                                                .DueDate = Date::FromParts(2024, 6, 5), .FOB = "Dock",
+                                                .IsPending = false, .IsToBePrinted = true, .Memo = "May & June",
+                                                .PONumber = "PO-7", .ShipDate = Date::FromParts(2024, 5, 7)});
     invoice->SetTemplate("Plain");
     invoice->SetSalesTaxCode("Tax");
     invoice->ItemLines()->Add("Labor", Money("2"), {}, {}, {}, {}, {});
@@ -129,10 +132,14 @@ TEST_F(InvoicesTest, LateBoundAddTakesTheCustomerNumberAndDateFirst) {
 TEST_F(InvoicesTest, ACommitSendsTheNewAndChangedMembersByPosition) {
   processor->Answer(ResponseOf(Answer("Add", 1, "36-1") + Answer("Add", 2, "36-2") + Answer("Add", 3, "36-3")));
   for (int n = 0; n < 3; ++n)
-    invoices->Add("Dana Whitfield", {}, {}, "Accounts Receivable")->ItemLines()->Add({}, {}, "Consulting", {}, {}, {}, {});
+    invoices->Add({.Customer = "Dana Whitfield", .ARAccount = "Accounts Receivable"})
+        ->ItemLines()
+        ->Add({}, {}, "Consulting", {}, {}, {}, {});
   ASSERT_EQ(invoices->Commit(), 0);
   invoices->Item(automation::Variant(3))->SetPONumber("PO-9");
-  invoices->Add("Dana Whitfield", {}, {}, "Accounts Receivable")->ItemLines()->Add({}, {}, "Setup", {}, {}, {}, {});
+  invoices->Add({.Customer = "Dana Whitfield", .ARAccount = "Accounts Receivable"})
+      ->ItemLines()
+      ->Add({}, {}, "Setup", {}, {}, {}, {});
   processor->Answer(ResponseOf(Answer("Mod", 3, "36-3") + Answer("Add", 4, "36-4")));
   EXPECT_EQ(invoices->Commit(), 0);
   const std::string sent = MessagesIn(processor->Calls().back().request);
