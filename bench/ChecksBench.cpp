@@ -115,8 +115,9 @@ void BM_LoadFromXml(benchmark::State& state) { MeasureLoadFromXml(state, *Loaded
 void AddNewChecks(Checks& master) {
   const Currency supplies = Currency::Parse("100"), rent = Currency::Parse("200");
   for (int at = 1; at <= kNewChecks; ++at) {
-    const Ref<Check> check = master.Add("Checking", {}, automation::Date::FromParts(2024, 5, 31), {}, true,
-                                        "Check " + std::to_string(at), "1 Quay", {}, {}, "Portby");
+    const Ref<Check> check = master.Add({.Account = "Checking", .TxnDate = automation::Date::FromParts(2024, 5, 31),
+                                         .IsToBePrinted = true, .Memo = "Check " + std::to_string(at),
+                                         .AddressLine1 = "1 Quay", .AddressCity = "Portby"});
     const Ref<txnExpenseLines> lines = check->ExpenseLines();
     lines->Add("Office Supplies", supplies, "Monthly supplies", {}, {}, {});
     lines->Add("Rent", rent, {}, {}, {}, {});

@@ -178,8 +178,9 @@ void BM_GetAllReadLines(benchmark::State& state) {
 void AddNewInvoices(Invoices& master) {
   const Currency hours = Currency::FromInteger(3), reams = Currency::FromInteger(10);
   for (int at = 1; at <= kNewInvoices; ++at) {
-    const Ref<Invoice> invoice = master.Add("Accounts Receivable", "Dana Whitfield", std::to_string(20000 + at),
-                                            automation::Date::FromParts(2024, 5, 31));
+    const Ref<Invoice> invoice = master.Add({.Customer = "Dana Whitfield", .RefNumber = std::to_string(20000 + at),
+                                             .TxnDate = automation::Date::FromParts(2024, 5, 31),
+                                             .ARAccount = "Accounts Receivable"});
     invoice->SetMemo("Invoice " + std::to_string(at));
     const Ref<txnItemLines> lines = invoice->ItemLines();
     lines->Add("Consulting", hours, {}, {}, {}, {}, {});

@@ -126,8 +126,9 @@ void BM_GetByTxnID(benchmark::State& state) {
 void AddNewEntries(JournalEntries& master) {
   const Currency whole = Currency::Parse("1250"), most = Currency::Parse("750"), rest = Currency::Parse("500");
   for (int at = 1; at <= kEntries; ++at) {
-    const Ref<JournalEntry> entry =
-        master.Add(automation::Date::FromParts(2024, 5, 31), "J-" + std::to_string(at), "Entry " + std::to_string(at));
+    const Ref<JournalEntry> entry = master.Add({.TxnDate = automation::Date::FromParts(2024, 5, 31),
+                                                .RefNumber = "J-" + std::to_string(at),
+                                                .Memo = "Entry " + std::to_string(at)});
     const Ref<JournalEntryLines> lines = entry->Lines();
     if (at % 3 == 0) {
       lines->Add("Rent", whole, true, {}, "Harbour Estates", {}, {});

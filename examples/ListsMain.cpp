@@ -131,7 +131,7 @@ void PrintOpenBills(Vendors& vendors) {
 // after it. What the library works out before the add is what the product
 // answers.
 Ref<Invoice> WriteInvoice(Invoices& invoices, const Ref<Customer>& customer) {
-  const Ref<Invoice> invoice = invoices.Add({}, customer->FullName(), "MJ-1");
+  const Ref<Invoice> invoice = invoices.Add({.Customer = customer->FullName(), .RefNumber = "MJ-1"});
   invoice->SetSalesTaxCode("Tax");
   invoice->SetSalesTaxItem("State Tax");
   invoice->ItemLines()->Add("Consulting", pellamor::automation::Currency::FromInteger(4), {}, {}, {}, {}, {});

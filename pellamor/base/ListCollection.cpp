@@ -106,29 +106,7 @@ void ListCollection::SetIncludeDataExtensions(bool value) {
 
 // ---- Add ----
 
-void ApplyNameArgument(ListRecord& record, const Variant& Name) {
-  record.SetName(Name.IsMissing() ? std::string() : Name.ToString());
-}
-
 namespace {
-
-// An argument left out of a public setter's parameter sets nothing and reads
-// nothing: the new record keeps the value it was made with, and no getter
-// runs its checks (an employee's SSN getter asks for the company's
-// permission, which an Add that never named the SSN must not need).
-void ApplyAddParameter(ListRecord& record, const AddParameter& parameter, const Variant& argument) {
-  if (parameter.apply) {
-    parameter.apply(record, argument);
-    return;
-  }
-  if (argument.IsMissing() && !parameter.setWhenMissing) return;
-  Ref<Object> target(&record);
-  if (!parameter.part.empty()) target = automation::Invoke(target, parameter.part).ToObject();
-  const std::string_view property = parameter.property.empty() ? parameter.name : parameter.property;
-  Variant value = argument;
-  if (value.IsMissing()) value = automation::Invoke(target, property);
-  automation::PutProperty(*target, property, std::move(value));
-}
 
 Variant InvokeAdd(Object& self, automation::Arguments& args, const void*) {
   ListCollection& collection = automation::detail::Self<ListCollection>(self);
@@ -143,13 +121,10 @@ Ref<ListRecord> ListCollection::AddFromArguments(const automation::Arguments& ar
 
 Ref<ListRecord> ListCollection::AddRecord(const automation::Arguments& args, Ref<ListRecord> record,
                                           AddRows parameters) {
-  automation::detail::CheckArity(args, parameters.size());
+  automation::detail::CheckArity(args, parameters.Arguments());
   if (policy_.adds.errors == Adds::Errors::Cleared) errors_->Clear();
   if (policy_.adds.on == Adds::On::Master) RequireMaster();
-  for (const AddParameter& parameter : parameters) {
-    const size_t slot = static_cast<size_t>(parameter.slot);
-    ApplyAddParameter(*record, parameter, slot < args.size() ? args[slot] : Variant::Missing());
-  }
+  ApplyAddRows(*record, parameters, args);
   members_.Append(record);
   MemberAdded(*record);
   return record;

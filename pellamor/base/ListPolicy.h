@@ -11,6 +11,7 @@
 #include <span>
 #include <string_view>
 
+#include "pellamor/base/AddRows.h"
 #include "pellamor/core/EnumTypes.h"
 #include "platform/automation/Export.h"
 #include "platform/automation/Object.h"
@@ -27,49 +28,6 @@ enum class RowKeyRule : uint8_t;  // ResponseRows.h
 namespace automation {
 class Variant;
 }
-
-// Add's store of the record's name through its library-internal setter; a
-// missing name is empty.
-PELLAMOR_API void ApplyNameArgument(ListRecord& record, const automation::Variant& Name);
-
-// One argument of a collection's Add: where it stands among the arguments,
-// and what the new record does with it. The rows of a collection are in the
-// order Add applies them, which is not always the order of the arguments.
-struct PELLAMOR_API AddParameter {
-  std::string_view name;  // as late-bound callers know it
-  int slot;               // its position among Add's arguments, from 0
-  // The part whose property it sets ("BillTo"); empty for the record itself.
-  std::string_view part{};
-  // The property it sets; empty for the parameter's own name.
-  std::string_view property{};
-  // A library-internal setter instead of the public one; it is handed a
-  // missing argument as Missing.
-  void (*apply)(ListRecord& record, const automation::Variant& value) = nullptr;
-  // A missing argument still goes through the public setter, with the value
-  // the new record holds, for a setter that refuses that value (a wage
-  // item's expense account, which Add requires). Any other missing argument
-  // sets nothing and reads nothing.
-  bool setWhenMissing = false;
-
-  // Sets a part's property: Part("BillToLine1", 30, "BillTo", "Line1").
-  static constexpr AddParameter Part(std::string_view name, int slot, std::string_view part,
-                                     std::string_view property) {
-    return AddParameter{name, slot, part, property};
-  }
-  // A public setter that a missing argument reaches too (setWhenMissing).
-  static constexpr AddParameter Required(std::string_view name, int slot) {
-    return AddParameter{name, slot, {}, {}, nullptr, true};
-  }
-  // The record's name, through ApplyNameArgument.
-  static constexpr AddParameter Name(int slot);
-  // Stores through the record's library-internal setter.
-  static constexpr AddParameter Internal(std::string_view name, int slot,
-                                         void (*apply)(ListRecord&, const automation::Variant&)) {
-    return AddParameter{name, slot, {}, {}, apply};
-  }
-};
-
-constexpr AddParameter AddParameter::Name(int slot) { return Internal("Name", slot, &ApplyNameArgument); }
 
 // A status of the product that a refused member enters as an error of the
 // list's own, on a field of its own, instead of the product's message.
@@ -255,30 +213,6 @@ struct PELLAMOR_API Refusals {
   const LibraryError* partial = nullptr;
 };
 
-// Add's rows, checked where a table is named: their slots are 0 to N-1,
-// each once, so that no argument is read twice and none is left unread. A
-// table that breaks this does not compile.
-class AddRows {
-public:
-  constexpr AddRows() = default;
-  template <size_t N>
-  consteval AddRows(const AddParameter (&rows)[N]) : rows_(rows) {
-    bool seen[N] = {};
-    for (const AddParameter& row : rows) {
-      if (row.slot < 0 || static_cast<size_t>(row.slot) >= N || seen[row.slot])
-        throw "an Add table names a slot twice or leaves one out";
-      seen[row.slot] = true;
-    }
-  }
-
-  constexpr size_t size() const noexcept { return rows_.size(); }
-  constexpr auto begin() const noexcept { return rows_.begin(); }
-  constexpr auto end() const noexcept { return rows_.end(); }
-
-private:
-  std::span<const AddParameter> rows_{};
-};
-
 // What Add does besides applying its arguments.
 struct PELLAMOR_API Adds {
   enum class Errors : uint8_t { Kept, Cleared };  // whether Add empties Errors first
@@ -292,7 +226,7 @@ struct PELLAMOR_API Adds {
   };
   // Add's arguments, in the order it applies them; a missing one sets
   // nothing (the new record keeps its own value) unless its row says
-  // otherwise (AddParameter).
+  // otherwise (AddRows.h).
   AddRows parameters{};
   Errors errors = Errors::Kept;
   On on = On::Master;

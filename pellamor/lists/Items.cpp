@@ -173,7 +173,7 @@ void ApplyItemParent(ListRecord& record, const Variant& Parent) {
 constexpr AddParameter Set(std::string_view name, int slot) { return P::Required(name, slot); }
 // The same for a value of the price block the item holds.
 constexpr AddParameter InBlock(std::string_view block, std::string_view name, int slot) {
-  return AddParameter{name, slot, block, {}, nullptr, true};
+  return AddParameter{.name = name, .slot = slot, .part = block, .fill = AddFill::AsMade};
 }
 
 // The inventory item takes a reorder point only when it is not 0.

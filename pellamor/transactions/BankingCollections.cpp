@@ -1,10 +1,8 @@
 #include "pellamor/transactions/BankingCollections.h"
 
-#include "pellamor/base/Address.h"
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/core/xmlBldr.h"
 #include "platform/automation/Dispatch.h"
-#include "platform/system/Clock.h"
 
 namespace pellamor {
 
@@ -123,56 +121,36 @@ int32_t BankingCollection::GetBySingleAccount(const std::string& Account, bool W
 
 // ---- Add ----
 
-void BankingCollection::SetHeader(BankingTransaction& record, const Header& header,
-                                  std::optional<bool> IsToBePrinted) {
-  record.SetAccount(header.Account.value_or(""));
-  record.SetRefNumber(header.RefNumber.value_or(""));
-  if (IsToBePrinted) record.SetIsToBePrinted(*IsToBePrinted);
-  record.SetMemo(header.Memo.value_or(""));
-  record.SetPayeeEntity(header.PayeeEntity.value_or(""));
-  const automation::Date date = header.TxnDate.value_or(automation::Date());
-  record.SetTxnDate(date == automation::Date() ? winsys::CurrentClock().Now() : date);
-}
+namespace {
 
-template <class R>
-Ref<R> BankingCollection::NewRecord(const Header& header, std::optional<bool> IsToBePrinted) {
-  Errors()->Clear();
-  RequireMaster();
-  const Ref<R> record = automation::New<R>();
-  SetHeader(*record, header, IsToBePrinted);
-  return record;
-}
+using P = AddParameter;
+using T = TransactionCollection;
+
+// The header's rows, in the order the product's clients rely on: Account,
+// RefNumber, IsToBePrinted (a check's only), Memo, PayeeEntity, TxnDate.
+using C = CheckAdd::Slot;
+constexpr P kCheckAddRows[] = {
+    P::Always(C::Account), P::Always(C::RefNumber), P::OrElse(C::IsToBePrinted, &T::TrueArgument), P::Always(C::Memo),
+    P::Always(C::PayeeEntity), P::OrElse(C::TxnDate, &T::NowArgument), P::Address(C::AddressLine1, "Address"),
+};
+
+using D = CreditCardAdd::Slot;
+constexpr P kCreditCardAddRows[] = {
+    P::Always(D::Account), P::Always(D::RefNumber), P::Always(D::Memo), P::Always(D::PayeeEntity),
+    P::OrElse(D::TxnDate, &T::NowArgument),
+};
+
+}  // namespace
+
+const TxnAdds Checks::kAdds{.rows = {kCheckAddRows, C::kCount}};
+template <class R> const TxnAdds CreditCardCollection<R>::kAdds{.rows = {kCreditCardAddRows, D::kCount}};
 
 Checks::Checks() : BankingCollection(kFamilyPolicy<Check>) {}
 
-Ref<Check> Checks::Add(std::optional<std::string> Account, std::optional<std::string> PayeeEntity,
-                       std::optional<automation::Date> TxnDate, std::optional<std::string> RefNumber,
-                       std::optional<bool> IsToBePrinted, std::optional<std::string> Memo,
-                       std::optional<std::string> AddressLine1, std::optional<std::string> AddressLine2,
-                       std::optional<std::string> AddressLine3, std::optional<std::string> AddressCity,
-                       std::optional<std::string> AddressState, std::optional<std::string> AddressPostalCode,
-                       std::optional<std::string> AddressCountry) {
-  const Ref<Check> check =
-      NewRecord<Check>({Account, PayeeEntity, TxnDate, RefNumber, Memo}, IsToBePrinted.value_or(true));
-  const Ref<Address> address = check->Address();
-  address->SetLine1(AddressLine1.value_or(""));
-  address->SetLine2(AddressLine2.value_or(""));
-  address->SetLine3(AddressLine3.value_or(""));
-  address->SetCity(AddressCity.value_or(""));
-  address->SetState(AddressState.value_or(""));
-  address->SetPostalCode(AddressPostalCode.value_or(""));
-  address->SetCountry(AddressCountry.value_or(""));
-  AddNew(check);
-  return check;
-}
+Ref<Check> Checks::Add(const CheckAdd& given) { return AddFrom(kAdds, given.Arguments()).As<Check>(); }
 
-template <class R>
-Ref<R> CreditCardCollection<R>::Add(std::optional<std::string> Account, std::optional<std::string> PayeeEntity,
-                                    std::optional<automation::Date> TxnDate, std::optional<std::string> RefNumber,
-                                    std::optional<std::string> Memo) {
-  const Ref<R> record = this->template NewRecord<R>({Account, PayeeEntity, TxnDate, RefNumber, Memo}, std::nullopt);
-  this->AddNew(record);
-  return record;
+template <class R> Ref<R> CreditCardCollection<R>::Add(const CreditCardAdd& given) {
+  return this->AddFrom(kAdds, given.Arguments()).template As<R>();
 }
 
 template class CreditCardCollection<CreditCardCharge>;
@@ -216,7 +194,7 @@ template <class C> const automation::MemberTable* BankingCollection::MembersOf(s
       EnumeratorMember(Get<&T::NewEnum>("NewEnum")),
       Method<&T::Remove>("Remove"),
       Method<&T::Clear>("Clear"),
-      Method<&C::Add>("Add"),
+      AddMemberOf<C>(),
       Method<&T::Delete>("Delete"),
       Method<&T::Void>("Void"),
       MemberLine(ListQueryMembers()),

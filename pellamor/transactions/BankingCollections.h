@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 
+#include "pellamor/base/AddRows.h"
 #include "pellamor/transactions/BankingTransaction.h"
 #include "pellamor/transactions/TransactionCollection.h"
 #include "platform/automation/Date.h"
@@ -24,6 +25,17 @@ namespace pellamor {
 namespace automation {
 struct Member;
 }
+
+// Add's arguments, in the interface's order: a check's, and a credit-card
+// charge's or credit's.
+#define PELLAMOR_CHECK_ADD(X)                                                                                   \
+  X(std::string, Account) X(std::string, PayeeEntity) X(automation::Date, TxnDate) X(std::string, RefNumber)    \
+  X(bool, IsToBePrinted) X(std::string, Memo) PELLAMOR_ADDRESS_ARGUMENTS(X, Address)
+PELLAMOR_ADD_ARGUMENTS(CheckAdd, PELLAMOR_CHECK_ADD);
+#define PELLAMOR_CREDIT_CARD_ADD(X)                                                                             \
+  X(std::string, Account) X(std::string, PayeeEntity) X(automation::Date, TxnDate) X(std::string, RefNumber)    \
+  X(std::string, Memo)
+PELLAMOR_ADD_ARGUMENTS(CreditCardAdd, PELLAMOR_CREDIT_CARD_ADD);
 
 class PELLAMOR_API BankingCollection : public TransactionCollection {
 public:
@@ -76,21 +88,6 @@ protected:
       .setCollectionKey = &SetCollectionKeyOf<R>,
   };
 
-  // The header every Add sets; a text left out is empty.
-  struct Header {
-    const std::optional<std::string>& Account;
-    const std::optional<std::string>& PayeeEntity;
-    std::optional<automation::Date> TxnDate;
-    const std::optional<std::string>& RefNumber;
-    const std::optional<std::string>& Memo;
-  };
-  // Errors emptied, the master check, then a new record of class R with the
-  // record's setters called in the order the product's clients rely on:
-  // Account, RefNumber, IsToBePrinted (a check's only), Memo, PayeeEntity,
-  // TxnDate (now, for a date of 0 or none). A setter's error passes, and the
-  // record is not added; the caller adds it (AddNew) once it is filled.
-  template <class R> automation::Ref<R> NewRecord(const Header& header, std::optional<bool> IsToBePrinted);
-
   // Every collection's member table, in the interface's order, with its own
   // Add, Item and GetByTxnID.
   template <class C> static const automation::MemberTable* MembersOf(std::string_view name);
@@ -113,7 +110,6 @@ protected:
                    const std::optional<std::string>& sMDBPath, LinkedQuery query);
 
 private:
-  void SetHeader(BankingTransaction& record, const Header& header, std::optional<bool> IsToBePrinted);
   int32_t ByNames(std::string_view query, NameFilter filter, const automation::BoundedArray<std::string>& names,
                   bool WithChildren, std::optional<bool> IncludeLineItems, std::optional<int32_t> MaxReturned,
                   std::optional<fwEnumPaidStatus> PaidStatus, const std::optional<std::string>& sMDBPath);
@@ -126,17 +122,14 @@ public:
   automation::Ref<Check> Item(const automation::Variant& vntIndexKey) const {
     return TransactionCollection::Item(vntIndexKey).As<Check>();
   }
+  using AddArguments = CheckAdd;
   // A New check after the members, without a key; master collection only
-  // (0x800403FD). Its header as BankingCollection::NewRecord sets it, then
-  // its address. Nothing is sent before Commit.
-  automation::Ref<Check> Add(std::optional<std::string> Account = {}, std::optional<std::string> PayeeEntity = {},
-                             std::optional<automation::Date> TxnDate = {}, std::optional<std::string> RefNumber = {},
-                             std::optional<bool> IsToBePrinted = {}, std::optional<std::string> Memo = {},
-                             std::optional<std::string> AddressLine1 = {}, std::optional<std::string> AddressLine2 = {},
-                             std::optional<std::string> AddressLine3 = {}, std::optional<std::string> AddressCity = {},
-                             std::optional<std::string> AddressState = {},
-                             std::optional<std::string> AddressPostalCode = {},
-                             std::optional<std::string> AddressCountry = {});
+  // (0x800403FD): its account, number, printing flag (True unless given),
+  // memo, payee and date (now, for a date of 0 or none), then its address.
+  // Nothing is sent before Commit.
+  automation::Ref<Check> Add(const CheckAdd& given = {});
+  // What Add does with its arguments (TxnAdds).
+  static const TxnAdds kAdds;
   automation::Ref<Check> GetByTxnID(const std::string& TxnId, std::optional<bool> IncludeLineItems = {},
                                     std::optional<std::string> sMDBPath = {}) {
     return TransactionCollection::GetByTxnID(TxnId, IncludeLineItems, sMDBPath).As<Check>();
@@ -152,11 +145,13 @@ public:
   automation::Ref<R> Item(const automation::Variant& vntIndexKey) const {
     return TransactionCollection::Item(vntIndexKey).template As<R>();
   }
+  using AddArguments = CreditCardAdd;
   // A New record after the members, without a key; master collection only
-  // (0x800403FD). Its header as BankingCollection::NewRecord sets it.
-  automation::Ref<R> Add(std::optional<std::string> Account = {}, std::optional<std::string> PayeeEntity = {},
-                         std::optional<automation::Date> TxnDate = {}, std::optional<std::string> RefNumber = {},
-                         std::optional<std::string> Memo = {});
+  // (0x800403FD): its account, number, memo, payee and date (now, for a date
+  // of 0 or none). Nothing is sent before Commit.
+  automation::Ref<R> Add(const CreditCardAdd& given = {});
+  // What Add does with its arguments (TxnAdds).
+  static const TxnAdds kAdds;
   automation::Ref<R> GetByTxnID(const std::string& TxnId, std::optional<bool> IncludeLineItems = {},
                                 std::optional<std::string> sMDBPath = {}) {
     return TransactionCollection::GetByTxnID(TxnId, IncludeLineItems, sMDBPath).template As<R>();

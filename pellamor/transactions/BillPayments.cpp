@@ -4,7 +4,6 @@
 #include "pellamor/core/xmlBldr.h"
 #include "platform/automation/ComError.h"
 #include "platform/automation/Dispatch.h"
-#include "platform/system/Clock.h"
 
 namespace pellamor {
 
@@ -32,31 +31,22 @@ constexpr TxnPolicy kBillPayments{
     .productTypeOf = &KindNameOf,
 };
 
+using P = AddParameter;
+using A = BillPaymentAdd::Slot;
+constexpr P kBillPaymentsAddRows[] = {
+    P::Always(A::Payee), P::Always(A::Amount), P::Given(A::TxnDate), P::Always(A::APAccount), P::Always(A::BankAccount),
+    P::Always(A::CreditCardAccount), P::Always(A::IsToBePrinted), P::Always(A::Memo), P::Always(A::PaymentMethod),
+    P::Always(A::RefNumber),
+};
+
 }  // namespace
+
+const TxnAdds BillPayments::kAdds{.rows = {kBillPaymentsAddRows, A::kCount}, .errors = Adds::Errors::Kept};
 
 BillPayments::BillPayments() : TransactionCollection(kBillPayments) {}
 
-Ref<BillPayment> BillPayments::Add(std::optional<std::string> Payee, std::optional<automation::Currency> Amount,
-                                   std::optional<automation::Date> TxnDate, std::optional<std::string> APAccount,
-                                   std::optional<std::string> BankAccount,
-                                   std::optional<std::string> CreditCardAccount, std::optional<bool> IsToBePrinted,
-                                   std::optional<std::string> Memo, std::optional<int32_t> PaymentMethod,
-                                   std::optional<std::string> RefNumber) {
-  RequireMaster();
-  const Ref<BillPayment> payment = automation::New<BillPayment>();
-  payment->SetPayee(Payee.value_or(""));
-  payment->SetAmount(Amount.value_or(automation::Currency()));
-  const automation::Date date = TxnDate.value_or(automation::Date());
-  if (date != automation::Date()) payment->SetTxnDate(date);
-  payment->SetAPAccount(APAccount.value_or(""));
-  payment->SetBankAccount(BankAccount.value_or(""));
-  payment->SetCreditCardAccount(CreditCardAccount.value_or(""));
-  payment->SetIsToBePrinted(IsToBePrinted.value_or(false));
-  payment->SetMemo(Memo.value_or(""));
-  payment->SetPaymentMethod(PaymentMethod.value_or(0));
-  payment->SetRefNumber(RefNumber.value_or(""));
-  AddNew(payment);
-  return payment;
+Ref<BillPayment> BillPayments::Add(const BillPaymentAdd& given) {
+  return AddFrom(kAdds, given.Arguments()).As<BillPayment>();
 }
 
 int32_t BillPayments::AddPayment(const Ref<BillPayment>& payment) {
@@ -189,7 +179,7 @@ const automation::MemberTable* BillPayments::Members() const noexcept {
       EnumeratorMember(Get<&C::NewEnum>("NewEnum")),
       Method<&C::Remove>("Remove"),
       Method<&C::Clear>("Clear"),
-      Method<&S::Add>("Add"),
+      AddMemberOf<S>(),
       Method<&C::Delete>("Delete"),
       Method<&S::GetByDateMacro>("GetByDateMacro"),
       Method<&S::GetByDateSpan>("GetByDateSpan"),

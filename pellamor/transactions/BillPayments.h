@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "pellamor/base/AddRows.h"
 #include "pellamor/transactions/BillPayment.h"
 #include "pellamor/transactions/TransactionCollection.h"
 #include "platform/automation/Currency.h"
@@ -22,6 +23,13 @@
 #include "platform/automation/Export.h"
 
 namespace pellamor {
+
+// Add's arguments, in the interface's order.
+#define PELLAMOR_BILL_PAYMENT_ADD(X)                                                                                   \
+  X(std::string, Payee) X(automation::Currency, Amount) X(automation::Date, TxnDate) X(std::string, APAccount)         \
+  X(std::string, BankAccount) X(std::string, CreditCardAccount) X(bool, IsToBePrinted) X(std::string, Memo)            \
+  X(int32_t, PaymentMethod) X(std::string, RefNumber)
+PELLAMOR_ADD_ARGUMENTS(BillPaymentAdd, PELLAMOR_BILL_PAYMENT_ADD);
 
 class PELLAMOR_API BillPayments : public TransactionCollection {
 public:
@@ -31,20 +39,15 @@ public:
     return TransactionCollection::Item(vntIndexKey).As<BillPayment>();
   }
 
+  using AddArguments = BillPaymentAdd;
   // A New payment after the members, through its setters in this order:
   // Payee, Amount, TxnDate (today's date for 0), APAccount, BankAccount,
   // CreditCardAccount, IsToBePrinted, Memo, PaymentMethod, RefNumber. A
   // setter that raises ends Add with nothing added: a PaymentMethod left out
   // raises 0x80040A8C. Master collection only (0x800403FD).
-  automation::Ref<BillPayment> Add(std::optional<std::string> Payee = {},
-                                   std::optional<automation::Currency> Amount = {},
-                                   std::optional<automation::Date> TxnDate = {},
-                                   std::optional<std::string> APAccount = {},
-                                   std::optional<std::string> BankAccount = {},
-                                   std::optional<std::string> CreditCardAccount = {},
-                                   std::optional<bool> IsToBePrinted = {}, std::optional<std::string> Memo = {},
-                                   std::optional<int32_t> PaymentMethod = {},
-                                   std::optional<std::string> RefNumber = {});
+  automation::Ref<BillPayment> Add(const BillPaymentAdd& given = {});
+  // What Add does with its arguments (TxnAdds).
+  static const TxnAdds kAdds;
 
   // The list queries, each asked of both kinds: the check payments, then the
   // card payments. IncludeLineItems is True unless given, MaxReturned is

@@ -19,32 +19,25 @@ constexpr TxnPolicy kDeposits{
 };
 
 // The company's first bank account, for a deposit that names none.
-std::string DefaultBankAccount() {
-  const Ref<Company> company = Session().company.As<Company>();
-  return company ? company->DefaultBankAccount() : std::string();
+automation::Variant DefaultBankAccount() {
+  const automation::Ref<Company> company = Session().company.As<Company>();
+  return automation::Variant(company ? company->DefaultBankAccount() : std::string());
 }
+
+using P = AddParameter;
+using A = DepositAdd::Slot;
+constexpr P kDepositsAddRows[] = {
+    P::OrElse(A::DepositToAccount, &DefaultBankAccount), P::Always(A::Memo), P::Given(A::TxnDate),
+    P::Always(A::CashBackAccount), P::Always(A::CashBackMemo), P::Always(A::CashBackTotal),
+};
 
 }  // namespace
 
+const TxnAdds Deposits::kAdds{.rows = {kDepositsAddRows, A::kCount}, .setTxnId = &SetTxnIdOf<Deposit>};
+
 Deposits::Deposits() : BankingCollection(kDeposits) {}
 
-Ref<Deposit> Deposits::Add(std::optional<std::string> DepositToAccount, std::optional<std::string> Memo,
-                           std::optional<automation::Date> TxnDate, std::optional<std::string> CashBackAccount,
-                           std::optional<std::string> CashBackMemo, std::optional<automation::Currency> CashBackTotal) {
-  Errors()->Clear();
-  RequireMaster();
-  const Ref<Deposit> deposit = automation::New<Deposit>();
-  const std::string account = DepositToAccount.value_or("");
-  deposit->SetDepositToAccount(account.empty() ? DefaultBankAccount() : account);
-  deposit->SetMemo(Memo.value_or(""));
-  if (TxnDate.value_or(automation::Date()) != automation::Date()) deposit->SetTxnDate(*TxnDate);
-  deposit->SetCashBackAccount(CashBackAccount.value_or(""));
-  deposit->SetCashBackMemo(CashBackMemo.value_or(""));
-  deposit->SetCashBackTotal(CashBackTotal.value_or(automation::Currency()));
-  deposit->SetTxnId(NewTransactionKey(Policy().type.name));
-  AddNew(deposit);
-  return deposit;
-}
+Ref<Deposit> Deposits::Add(const DepositAdd& given) { return AddFrom(kAdds, given.Arguments()).As<Deposit>(); }
 
 int32_t Deposits::GetAll(std::optional<bool> IncludeLineItems, std::optional<int32_t> MaxReturned,
                          std::optional<std::string> sMDBPath) {
@@ -77,7 +70,7 @@ const automation::MemberTable* Deposits::Members() const noexcept {
       EnumeratorMember(Get<&T::NewEnum>("NewEnum")),
       Method<&T::Remove>("Remove"),
       Method<&T::Clear>("Clear"),
-      Method<&D::Add>("Add"),
+      AddMemberOf<D>(),
       Method<&T::Delete>("Delete"),
       Method<&B::GetByDateMacro>("GetByDateMacro"),
       Method<&B::GetByDateSpan>("GetByDateSpan"),

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "pellamor/base/AddRows.h"
 #include "pellamor/transactions/BankingCollections.h"
 #include "pellamor/transactions/Deposit.h"
 #include "platform/automation/Currency.h"
@@ -21,6 +22,12 @@
 
 namespace pellamor {
 
+// Add's arguments, in the interface's order.
+#define PELLAMOR_DEPOSIT_ADD(X)                                                                                        \
+  X(std::string, DepositToAccount) X(std::string, Memo) X(automation::Date, TxnDate)                                   \
+  X(std::string, CashBackAccount) X(std::string, CashBackMemo) X(automation::Currency, CashBackTotal)
+PELLAMOR_ADD_ARGUMENTS(DepositAdd, PELLAMOR_DEPOSIT_ADD);
+
 class PELLAMOR_API Deposits : public BankingCollection {
 public:
   Deposits();
@@ -28,16 +35,15 @@ public:
   automation::Ref<Deposit> Item(const automation::Variant& vntIndexKey) const {
     return TransactionCollection::Item(vntIndexKey).As<Deposit>();
   }
+  using AddArguments = DepositAdd;
   // A New deposit into DepositToAccount (the company's first bank account
   // when it is left out or empty), dated TxnDate (today when it is 0 or left
   // out), with its memo and cash back, after the members under a generated
   // key; master collection only (0x800403FD). An account the company lacks
   // ends Add with 0x800407E3 before a key is taken. Nothing is sent before Commit.
-  automation::Ref<Deposit> Add(std::optional<std::string> DepositToAccount = {},
-                               std::optional<std::string> Memo = {}, std::optional<automation::Date> TxnDate = {},
-                               std::optional<std::string> CashBackAccount = {},
-                               std::optional<std::string> CashBackMemo = {},
-                               std::optional<automation::Currency> CashBackTotal = {});
+  automation::Ref<Deposit> Add(const DepositAdd& given = {});
+  // What Add does with its arguments (TxnAdds).
+  static const TxnAdds kAdds;
   int32_t GetAll(std::optional<bool> IncludeLineItems = {}, std::optional<int32_t> MaxReturned = {},
                  std::optional<std::string> sMDBPath = {});
   // The deposits of the TxnIDs, from the array's lower bound to its upper.

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "pellamor/base/AddRows.h"
 #include "pellamor/transactions/Estimate.h"
 #include "pellamor/transactions/SalesCollection.h"
 #include "platform/automation/Date.h"
@@ -16,26 +17,28 @@
 
 namespace pellamor {
 
+// Add's arguments, in the interface's order.
+#define PELLAMOR_ESTIMATE_ADD(X)                                                                                       \
+  X(std::string, Customer) X(std::string, RefNumber) X(automation::Date, TxnDate)                                      \
+  PELLAMOR_ADDRESS_ARGUMENTS(X, BillAddress) X(std::string, Class) X(std::string, CustomerMessage)                     \
+  X(automation::Date, DueDate) X(std::string, FOB) X(bool, IsToBePrinted) X(std::string, Memo)                         \
+  X(std::string, PONumber) X(std::string, SalesRep)
+PELLAMOR_ADD_ARGUMENTS(EstimateAdd, PELLAMOR_ESTIMATE_ADD);
+
 class PELLAMOR_API Estimates : public SalesCollectionOf<Estimate> {
 public:
   Estimates();
 
+  using AddArguments = EstimateAdd;
   // A New estimate after the members, without a key; master collection only
   // (0x800403FD). The customer brings its terms (and the due date they
   // give), tax code, tax item and bill-to address, which the address given
   // (empty lines too) then replaces; every other value is set as given, an
   // omitted text or date empty (the due date too), but the date, kept when
   // omitted. A setter's refusal passes: the estimate is not added.
-  automation::Ref<Estimate> Add(
-      std::optional<std::string> Customer = {}, std::optional<std::string> RefNumber = {},
-      std::optional<automation::Date> TxnDate = {}, std::optional<std::string> BillAddressLine1 = {},
-      std::optional<std::string> BillAddressLine2 = {}, std::optional<std::string> BillAddressLine3 = {},
-      std::optional<std::string> BillAddressCity = {}, std::optional<std::string> BillAddressState = {},
-      std::optional<std::string> BillAddressPostalCode = {}, std::optional<std::string> BillAddressCountry = {},
-      std::optional<std::string> Class = {}, std::optional<std::string> CustomerMessage = {},
-      std::optional<automation::Date> DueDate = {}, std::optional<std::string> FOB = {},
-      std::optional<bool> IsToBePrinted = {}, std::optional<std::string> Memo = {},
-      std::optional<std::string> PONumber = {}, std::optional<std::string> SalesRep = {});
+  automation::Ref<Estimate> Add(const EstimateAdd& given = {});
+  // What Add does with its arguments (TxnAdds).
+  static const TxnAdds kAdds;
 
   const automation::MemberTable* Members() const noexcept override;
 };

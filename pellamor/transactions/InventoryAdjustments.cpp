@@ -19,28 +19,22 @@ constexpr TxnPolicy kInventoryAdjustments{
     .setCollectionKey = &SetCollectionKeyOf<InventoryAdjustment>,
 };
 
+using P = AddParameter;
+using A = InventoryAdjustmentAdd::Slot;
+constexpr P kInventoryAdjustmentsAddRows[] = {
+    P::Always(A::Account), P::Always(A::Class), P::Always(A::Customer), P::Always(A::Memo), P::Always(A::RefNumber),
+    P::Given(A::TxnDate), P::Kept(A::TxnNumber),
+};
+
 }  // namespace
+
+const TxnAdds InventoryAdjustments::kAdds{.rows = {kInventoryAdjustmentsAddRows, A::kCount},
+                                          .errors = Adds::Errors::Kept};
 
 InventoryAdjustments::InventoryAdjustments() : TransactionCollection(kInventoryAdjustments) {}
 
-Ref<InventoryAdjustment> InventoryAdjustments::Add(std::optional<std::string> Account,
-                                                   std::optional<std::string> Class,
-                                                   std::optional<std::string> Customer,
-                                                   std::optional<std::string> Memo,
-                                                   std::optional<std::string> RefNumber,
-                                                   std::optional<automation::Date> TxnDate,
-                                                   std::optional<automation::Variant> TxnNumber) {
-  RequireMaster();
-  const Ref<InventoryAdjustment> adjustment = automation::New<InventoryAdjustment>();
-  adjustment->SetAccount(Account.value_or(""));
-  adjustment->SetClass(Class.value_or(""));
-  adjustment->SetCustomer(Customer.value_or(""));
-  adjustment->SetMemo(Memo.value_or(""));
-  adjustment->SetRefNumber(RefNumber.value_or(""));
-  if (TxnDate.value_or(automation::Date()) != automation::Date()) adjustment->SetTxnDate(*TxnDate);
-  if (TxnNumber) adjustment->SetTxnNumber(automation::FromVariant<int32_t>(*TxnNumber));
-  AddNew(adjustment);
-  return adjustment;
+Ref<InventoryAdjustment> InventoryAdjustments::Add(const InventoryAdjustmentAdd& given) {
+  return AddFrom(kAdds, given.Arguments()).As<InventoryAdjustment>();
 }
 
 int32_t InventoryAdjustments::Filtered(const ListQueries::Elements& filter, std::optional<int32_t> MaxReturned,
@@ -130,7 +124,7 @@ const automation::MemberTable* InventoryAdjustments::Members() const noexcept {
       EnumeratorMember(Get<&C::NewEnum>("NewEnum")),
       Method<&C::Remove>("Remove"),
       Method<&C::Clear>("Clear"),
-      Method<&I::Add>("Add"),
+      AddMemberOf<I>(),
       Method<&C::Delete>("Delete"),
       Method<&I::GetByDateMacro>("GetByDateMacro"),
       Method<&I::GetByDateSpan>("GetByDateSpan"),

@@ -9,12 +9,19 @@
 #include <optional>
 #include <string>
 
+#include "pellamor/base/AddRows.h"
 #include "pellamor/transactions/InventoryAdjustment.h"
 #include "pellamor/transactions/TransactionCollection.h"
 #include "platform/automation/Date.h"
 #include "platform/automation/Export.h"
 
 namespace pellamor {
+
+// Add's arguments, in the interface's order.
+#define PELLAMOR_INVENTORY_ADJUSTMENT_ADD(X)                                                                           \
+  X(std::string, Account) X(std::string, Class) X(std::string, Customer) X(std::string, Memo)                          \
+  X(std::string, RefNumber) X(automation::Date, TxnDate) X(automation::Variant, TxnNumber)
+PELLAMOR_ADD_ARGUMENTS(InventoryAdjustmentAdd, PELLAMOR_INVENTORY_ADJUSTMENT_ADD);
 
 class PELLAMOR_API InventoryAdjustments : public TransactionCollection {
 public:
@@ -24,19 +31,16 @@ public:
     return TransactionCollection::Item(vntIndexKey).As<InventoryAdjustment>();
   }
 
+  using AddArguments = InventoryAdjustmentAdd;
   // A New adjustment after the members without a key, without lines (they
   // are added through its Lines). The setters run in this order: Account,
   // Class, Customer, Memo, RefNumber; TxnDate when not 0 (today otherwise);
   // TxnNumber when given. A setter that raises ends Add with nothing added:
   // an adjustment needs an account (0x800407E3). Master collection only
   // (0x800403FD).
-  automation::Ref<InventoryAdjustment> Add(std::optional<std::string> Account = {},
-                                           std::optional<std::string> Class = {},
-                                           std::optional<std::string> Customer = {},
-                                           std::optional<std::string> Memo = {},
-                                           std::optional<std::string> RefNumber = {},
-                                           std::optional<automation::Date> TxnDate = {},
-                                           std::optional<automation::Variant> TxnNumber = {});
+  automation::Ref<InventoryAdjustment> Add(const InventoryAdjustmentAdd& given = {});
+  // What Add does with its arguments (TxnAdds).
+  static const TxnAdds kAdds;
 
   // The list queries: the members are replaced when the product answers;
   // MaxReturned is written unless 0, the result is Count.

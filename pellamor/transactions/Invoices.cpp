@@ -1,10 +1,8 @@
 #include "pellamor/transactions/Invoices.h"
 
-#include "pellamor/base/Address.h"
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/core/xmlBldr.h"
-#include "pellamor/transactions/AddressArguments.h"
 #include "pellamor/transactions/SalesMembers.h"
 #include "platform/automation/Dispatch.h"
 
@@ -24,53 +22,25 @@ constexpr TxnPolicy kInvoicePolicy{
     .setCollectionKey = &SetCollectionKeyOf<SalesTransaction>,
 };
 
+using P = AddParameter;
+using A = InvoiceAdd::Slot;
+constexpr P kInvoiceAddRows[] = {
+    P::OrElse(A::ARAccount, &TransactionCollection::DefaultARAccountArgument), P::Given(A::Customer),
+    P::Always(A::RefNumber), P::Given(A::TxnDate), P::Address(A::BillAddressLine1, "BillTo"),
+    P::Address(A::ShipAddressLine1, "ShipTo"), P::Always(A::Class), P::Always(A::CustomerMessage), P::Given(A::DueDate),
+    P::Given(A::FOB), P::Always(A::IsPending), P::Always(A::IsToBePrinted), P::Always(A::Memo), P::Always(A::PONumber),
+    P::Always(A::SalesRep), P::Given(A::ShipDate), P::Given(A::ShipMethod),
+};
+
 }  // namespace
+
+const TxnAdds Invoices::kAdds{.rows = {kInvoiceAddRows, A::kCount}};
 
 Invoices::Invoices() : SalesCollectionOf(kInvoicePolicy) {}
 
 // ---- Add ----
 
-Ref<Invoice> Invoices::Add(
-    std::optional<std::string> ARAccount, std::optional<std::string> Customer, std::optional<std::string> RefNumber,
-    std::optional<automation::Date> TxnDate, std::optional<std::string> BillAddressLine1,
-    std::optional<std::string> BillAddressLine2, std::optional<std::string> BillAddressLine3,
-    std::optional<std::string> BillAddressCity, std::optional<std::string> BillAddressState,
-    std::optional<std::string> BillAddressPostalCode, std::optional<std::string> BillAddressCountry,
-    std::optional<std::string> ShipAddressLine1, std::optional<std::string> ShipAddressLine2,
-    std::optional<std::string> ShipAddressLine3, std::optional<std::string> ShipAddressCity,
-    std::optional<std::string> ShipAddressState, std::optional<std::string> ShipAddressPostalCode,
-    std::optional<std::string> ShipAddressCountry, std::optional<std::string> Class,
-    std::optional<std::string> CustomerMessage, std::optional<automation::Date> DueDate,
-    std::optional<std::string> FOB, std::optional<bool> IsPending, std::optional<bool> IsToBePrinted,
-    std::optional<std::string> Memo, std::optional<std::string> PONumber, std::optional<std::string> SalesRep,
-    std::optional<automation::Date> ShipDate, std::optional<std::string> ShipMethod) {
-  Errors()->Clear();
-  RequireMaster();
-  const Ref<Invoice> invoice = automation::New<Invoice>();
-  invoice->SetARAccount(Given(ARAccount) ? *ARAccount : DefaultARAccount());
-  if (Given(Customer)) invoice->SetCustomer(*Customer);
-  invoice->SetRefNumber(RefNumber.value_or(""));
-  if (Given(TxnDate)) invoice->SetTxnDate(*TxnDate);
-  AddressArguments{BillAddressLine1, BillAddressLine2, BillAddressLine3, BillAddressCity, BillAddressState,
-                   BillAddressPostalCode, BillAddressCountry}
-      .SetAll(*invoice->BillTo());
-  AddressArguments{ShipAddressLine1, ShipAddressLine2, ShipAddressLine3, ShipAddressCity, ShipAddressState,
-                   ShipAddressPostalCode, ShipAddressCountry}
-      .SetAll(*invoice->ShipTo());
-  invoice->SetClass(Class.value_or(""));
-  invoice->SetCustomerMessage(CustomerMessage.value_or(""));
-  if (Given(DueDate)) invoice->SetDueDate(*DueDate);
-  if (Given(FOB)) invoice->SetFOB(*FOB);
-  invoice->SetIsPending(IsPending.value_or(false));
-  invoice->SetIsToBePrinted(IsToBePrinted.value_or(false));
-  invoice->SetMemo(Memo.value_or(""));
-  invoice->SetPONumber(PONumber.value_or(""));
-  invoice->SetSalesRep(SalesRep.value_or(""));
-  if (Given(ShipDate)) invoice->SetShipDate(*ShipDate);
-  if (Given(ShipMethod)) invoice->SetShipMethod(*ShipMethod);
-  AddNew(invoice);
-  return invoice;
-}
+Ref<Invoice> Invoices::Add(const InvoiceAdd& given) { return AddFrom(kAdds, given.Arguments()).As<Invoice>(); }
 
 // ---- Members ----
 
@@ -85,7 +55,7 @@ const automation::MemberTable* Invoices::Members() const noexcept {
       Get<&C::AutoGenerateInvoiceNumbers>("AutoGenerateInvoiceNumbers"),
       m::IncludeDataExtensions,
       m::Membership,
-      Method<&C::Add>("Add"),
+      AddMemberOf<C>(),
       m::DeleteAndVoid,
       m::IncludeLinkedTxns,
       m::DatedQueries,

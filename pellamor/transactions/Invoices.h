@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "pellamor/base/AddRows.h"
 #include "pellamor/transactions/Invoice.h"
 #include "pellamor/transactions/SalesCollection.h"
 #include "platform/automation/Date.h"
@@ -18,6 +19,15 @@
 #include "platform/automation/Variant.h"
 
 namespace pellamor {
+
+// Add's arguments, in the interface's order.
+#define PELLAMOR_INVOICE_ADD(X)                                                                                  \
+  X(std::string, Customer) X(std::string, RefNumber) X(automation::Date, TxnDate) X(std::string, ARAccount)      \
+  PELLAMOR_ADDRESS_ARGUMENTS(X, BillAddress) PELLAMOR_ADDRESS_ARGUMENTS(X, ShipAddress) X(std::string, Class)    \
+  X(std::string, CustomerMessage) X(automation::Date, DueDate) X(std::string, FOB) X(bool, IsPending)            \
+  X(bool, IsToBePrinted) X(std::string, Memo) X(std::string, PONumber) X(std::string, SalesRep)                  \
+  X(automation::Date, ShipDate) X(std::string, ShipMethod)
+PELLAMOR_ADD_ARGUMENTS(InvoiceAdd, PELLAMOR_INVOICE_ADD);
 
 class PELLAMOR_API Invoices : public SalesCollectionOf<Invoice> {
 public:
@@ -29,27 +39,15 @@ public:
   bool AutoGenerateInvoiceNumbers() const noexcept { return NumbersNewMembers(); }
   void SetAutoGenerateInvoiceNumbers(bool value) { SetNumbersNewMembers(value); }
 
+  using AddArguments = InvoiceAdd;
   // A New invoice after the members, without a key; master collection only
   // (0x800403FD). The account is the company's default receivables account
   // unless given; the customer brings its defaults, which the addresses
   // given (empty ones too) then replace. A setter's refusal passes, and the
   // invoice is not added. Nothing is sent before Commit.
-  automation::Ref<Invoice> Add(
-      std::optional<std::string> ARAccount = {}, std::optional<std::string> Customer = {},
-      std::optional<std::string> RefNumber = {}, std::optional<automation::Date> TxnDate = {},
-      std::optional<std::string> BillAddressLine1 = {}, std::optional<std::string> BillAddressLine2 = {},
-      std::optional<std::string> BillAddressLine3 = {}, std::optional<std::string> BillAddressCity = {},
-      std::optional<std::string> BillAddressState = {}, std::optional<std::string> BillAddressPostalCode = {},
-      std::optional<std::string> BillAddressCountry = {}, std::optional<std::string> ShipAddressLine1 = {},
-      std::optional<std::string> ShipAddressLine2 = {}, std::optional<std::string> ShipAddressLine3 = {},
-      std::optional<std::string> ShipAddressCity = {}, std::optional<std::string> ShipAddressState = {},
-      std::optional<std::string> ShipAddressPostalCode = {}, std::optional<std::string> ShipAddressCountry = {},
-      std::optional<std::string> Class = {}, std::optional<std::string> CustomerMessage = {},
-      std::optional<automation::Date> DueDate = {}, std::optional<std::string> FOB = {},
-      std::optional<bool> IsPending = {}, std::optional<bool> IsToBePrinted = {},
-      std::optional<std::string> Memo = {}, std::optional<std::string> PONumber = {},
-      std::optional<std::string> SalesRep = {}, std::optional<automation::Date> ShipDate = {},
-      std::optional<std::string> ShipMethod = {});
+  automation::Ref<Invoice> Add(const InvoiceAdd& given = {});
+  // What Add does with its arguments (TxnAdds).
+  static const TxnAdds kAdds;
 
   const automation::MemberTable* Members() const noexcept override;
 };

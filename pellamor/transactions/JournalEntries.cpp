@@ -3,7 +3,6 @@
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/core/xmlBldr.h"
 #include "platform/automation/Dispatch.h"
-#include "platform/system/Clock.h"
 
 namespace pellamor {
 
@@ -18,21 +17,22 @@ constexpr TxnPolicy kJournalEntries{
     .refusals = {.field = "Fenwold: ", .cutAfter = "Fenwold error message: "},
 };
 
+using P = AddParameter;
+using A = JournalEntryAdd::Slot;
+constexpr P kJournalEntriesAddRows[] = {
+    P::Always(A::RefNumber), P::Always(A::Memo), P::OrElse(A::TxnDate, &TransactionCollection::TodayArgument),
+};
+
 }  // namespace
+
+const TxnAdds JournalEntries::kAdds{.rows = {kJournalEntriesAddRows, A::kCount},
+                                    .errors = Adds::Errors::Kept,
+                                    .setTxnId = &SetTxnIdOf<JournalEntry>};
 
 JournalEntries::JournalEntries() : TransactionCollection(kJournalEntries) {}
 
-Ref<JournalEntry> JournalEntries::Add(std::optional<automation::Date> TxnDate, std::optional<std::string> RefNumber,
-                                      std::optional<std::string> Memo) {
-  RequireMaster();
-  const Ref<JournalEntry> entry = automation::New<JournalEntry>();
-  entry->SetRefNumber(RefNumber.value_or(""));
-  entry->SetMemo(Memo.value_or(""));
-  const automation::Date date = TxnDate.value_or(automation::Date());
-  entry->SetTxnDate(date == automation::Date() ? winsys::CurrentClock().Now().DatePart() : date);
-  entry->SetTxnId(NewTransactionKey(Policy().type.name));
-  AddNew(entry);
-  return entry;
+Ref<JournalEntry> JournalEntries::Add(const JournalEntryAdd& given) {
+  return AddFrom(kAdds, given.Arguments()).As<JournalEntry>();
 }
 
 int32_t JournalEntries::Filtered(const ListQueries::Elements& filter, std::optional<bool> IncludeLineItems,
@@ -139,7 +139,7 @@ const automation::MemberTable* JournalEntries::Members() const noexcept {
       EnumeratorMember(Get<&C::NewEnum>("NewEnum")),
       Method<&C::Remove>("Remove"),
       Method<&C::Clear>("Clear"),
-      Method<&J::Add>("Add"),
+      AddMemberOf<J>(),
       Method<&C::Delete>("Delete"),
       Method<&C::Void>("Void"),
       Method<&J::GetByDateMacro>("GetByDateMacro"),

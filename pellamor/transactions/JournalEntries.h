@@ -10,12 +10,17 @@
 #include <optional>
 #include <string>
 
+#include "pellamor/base/AddRows.h"
 #include "pellamor/transactions/JournalEntry.h"
 #include "pellamor/transactions/TransactionCollection.h"
 #include "platform/automation/Date.h"
 #include "platform/automation/Export.h"
 
 namespace pellamor {
+
+// Add's arguments, in the interface's order.
+#define PELLAMOR_JOURNAL_ENTRY_ADD(X) X(automation::Date, TxnDate) X(std::string, RefNumber) X(std::string, Memo)
+PELLAMOR_ADD_ARGUMENTS(JournalEntryAdd, PELLAMOR_JOURNAL_ENTRY_ADD);
 
 class PELLAMOR_API JournalEntries : public TransactionCollection {
 public:
@@ -24,12 +29,14 @@ public:
   automation::Ref<JournalEntry> Item(const automation::Variant& vntIndexKey) const {
     return TransactionCollection::Item(vntIndexKey).As<JournalEntry>();
   }
+  using AddArguments = JournalEntryAdd;
   // A New entry dated TxnDate (today when it is 0 or left out), with its
   // RefNumber and Memo, after the members under a generated key; master
   // collection only (0x800403FD, before anything changes). Nothing is sent
   // before Commit.
-  automation::Ref<JournalEntry> Add(std::optional<automation::Date> TxnDate = {},
-                                    std::optional<std::string> RefNumber = {}, std::optional<std::string> Memo = {});
+  automation::Ref<JournalEntry> Add(const JournalEntryAdd& given = {});
+  // What Add does with its arguments (TxnAdds).
+  static const TxnAdds kAdds;
 
   // The list queries: the members are replaced when the product answers.
   // IncludeLineItems is True unless given; the result is Count.

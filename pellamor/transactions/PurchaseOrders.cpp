@@ -1,66 +1,49 @@
 #include "pellamor/transactions/PurchaseOrders.h"
 
-#include "pellamor/base/Address.h"
 #include "pellamor/core/SessionState.h"
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/core/xmlBldr.h"
-#include "pellamor/transactions/AddressArguments.h"
 #include "platform/automation/Dispatch.h"
-#include "platform/system/Clock.h"
 
 namespace pellamor {
 
 using automation::Date;
 using automation::Ref;
 
+namespace {
+
+// The vendor's terms came before the order's date: they give the due date
+// again for it, unless the caller gives one.
+void ApplyDueDate(ListRecord& record, const automation::Variant& DueDate) {
+  auto& order = static_cast<PurchaseOrder&>(record);
+  if (!DueDate.IsMissing() && DueDate.ToDate() != Date())
+    order.SetDueDate(DueDate.ToDate());
+  else
+    order.SetTerms(order.Terms());
+}
+
+using P = AddParameter;
+using A = PurchaseOrderAdd::Slot;
+constexpr P kPurchaseOrderAddRows[] = {
+    P::Given(A::Vendor), P::Always(A::Class), P::OrElse(A::TxnDate, &TransactionCollection::NowArgument),
+    P::Always(A::RefNumber), P::Always(A::ShipToEntity), P::Always(A::ShipMethod), P::Always(A::ExpectedDate),
+    P::Always(A::VendorMessage), P::Always(A::Memo), P::Always(A::Terms), P::Always(A::FOB),
+    P::Always(A::IsToBePrinted), P::Internal(A::DueDate, &ApplyDueDate),
+    // An address whose arguments name none of its texts keeps what the
+    // vendor or the ship-to party gave it.
+    P::Address(A::VendorAddressLine1, "VendorAddress", AddFill::Nothing),
+    P::Address(A::ShippingAddressLine1, "ShipTo", AddFill::Nothing),
+};
+
+}  // namespace
+
+const TxnAdds PurchaseOrders::kAdds{.rows = {kPurchaseOrderAddRows, A::kCount}};
+
 PurchaseOrders::PurchaseOrders()
     : LinkingCollection(kFamilyPolicy<PurchaseOrder>, {.version = FwXML(3), .asking = {true, true, true, true}}) {}
 
-Ref<PurchaseOrder> PurchaseOrders::Add(
-    std::optional<std::string> Vendor, std::optional<std::string> Class, std::optional<Date> TxnDate,
-    std::optional<std::string> RefNumber, std::optional<std::string> ShipToEntity,
-    std::optional<std::string> ShipMethod, std::optional<Date> DueDate, std::optional<Date> ExpectedDate,
-    std::optional<std::string> VendorMessage, std::optional<std::string> Memo, std::optional<std::string> Terms,
-    std::optional<std::string> FOB, std::optional<bool> IsToBePrinted, std::optional<std::string> VendorAddressLine1,
-    std::optional<std::string> VendorAddressLine2, std::optional<std::string> VendorAddressLine3,
-    std::optional<std::string> VendorAddressCity, std::optional<std::string> VendorAddressState,
-    std::optional<std::string> VendorAddressPostalCode, std::optional<std::string> VendorAddressCountry,
-    std::optional<std::string> ShippingAddressLine1, std::optional<std::string> ShippingAddressLine2,
-    std::optional<std::string> ShippingAddressLine3, std::optional<std::string> ShippingAddressCity,
-    std::optional<std::string> ShippingAddressState, std::optional<std::string> ShippingAddressPostalCode,
-    std::optional<std::string> ShippingAddressCountry) {
-  Errors()->Clear();
-  RequireMaster();
-  const Ref<PurchaseOrder> order = automation::New<PurchaseOrder>();
-  if (!Vendor.value_or("").empty()) order->SetVendor(*Vendor);
-  order->SetClass(Class.value_or(""));
-  const Date date = TxnDate.value_or(Date());
-  order->SetTxnDate(date == Date() ? winsys::CurrentClock().Now() : date);
-  order->SetRefNumber(RefNumber.value_or(""));
-  order->SetShipToEntity(ShipToEntity.value_or(""));
-  order->SetShipMethod(ShipMethod.value_or(""));
-  order->SetExpectedDate(ExpectedDate.value_or(Date()));
-  order->SetVendorMessage(VendorMessage.value_or(""));
-  order->SetMemo(Memo.value_or(""));
-  order->SetTerms(Terms.value_or(""));
-  order->SetFOB(FOB.value_or(""));
-  order->SetIsToBePrinted(IsToBePrinted.value_or(false));
-  // The vendor's terms came before the order's date: they give the due date
-  // again for it, unless the caller gives one.
-  if (DueDate && *DueDate != Date())
-    order->SetDueDate(*DueDate);
-  else
-    order->SetTerms(order->Terms());
-  const AddressArguments vendorAddress{VendorAddressLine1, VendorAddressLine2,      VendorAddressLine3,
-                                       VendorAddressCity,  VendorAddressState,      VendorAddressPostalCode,
-                                       VendorAddressCountry};
-  if (vendorAddress.AnyGiven()) vendorAddress.SetAll(*order->VendorAddress());
-  const AddressArguments shipTo{ShippingAddressLine1, ShippingAddressLine2,      ShippingAddressLine3,
-                                ShippingAddressCity,  ShippingAddressState,      ShippingAddressPostalCode,
-                                ShippingAddressCountry};
-  if (shipTo.AnyGiven()) shipTo.SetAll(*order->ShipTo());
-  AddNew(order);
-  return order;
+Ref<PurchaseOrder> PurchaseOrders::Add(const PurchaseOrderAdd& given) {
+  return AddFrom(kAdds, given.Arguments()).As<PurchaseOrder>();
 }
 
 int32_t PurchaseOrders::GetByDateMacro(fwEnumDateMacro DateMacro, std::optional<bool> IncludeLineItems,
@@ -104,7 +87,7 @@ const automation::MemberTable* PurchaseOrders::Members() const noexcept {
       EnumeratorMember(Get<&T::NewEnum>("NewEnum")),
       Method<&T::Remove>("Remove"),
       Method<&T::Clear>("Clear"),
-      Method<&C::Add>("Add"),
+      AddMemberOf<C>(),
       Method<&T::Delete>("Delete"),
       Method<&C::GetByDateMacro>("GetByDateMacro"),
       Method<&C::GetByDateSpan>("GetByDateSpan"),

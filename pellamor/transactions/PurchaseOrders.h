@@ -10,12 +10,22 @@
 #include <optional>
 #include <string>
 
+#include "pellamor/base/AddRows.h"
 #include "pellamor/transactions/PurchaseOrder.h"
 #include "pellamor/transactions/VendorCollections.h"
 #include "platform/automation/Date.h"
 #include "platform/automation/Export.h"
 
 namespace pellamor {
+
+// Add's arguments, in the interface's order.
+#define PELLAMOR_PURCHASE_ORDER_ADD(X)                                                                          \
+  X(std::string, Vendor) X(std::string, Class) X(automation::Date, TxnDate) X(std::string, RefNumber)           \
+  X(std::string, ShipToEntity) X(std::string, ShipMethod) X(automation::Date, DueDate)                          \
+  X(automation::Date, ExpectedDate) X(std::string, VendorMessage) X(std::string, Memo) X(std::string, Terms)     \
+  X(std::string, FOB) X(bool, IsToBePrinted) PELLAMOR_ADDRESS_ARGUMENTS(X, VendorAddress)                      \
+  PELLAMOR_ADDRESS_ARGUMENTS(X, ShippingAddress)
+PELLAMOR_ADD_ARGUMENTS(PurchaseOrderAdd, PELLAMOR_PURCHASE_ORDER_ADD);
 
 class PELLAMOR_API PurchaseOrders : public LinkingCollection {
 public:
@@ -30,6 +40,7 @@ public:
   automation::Ref<PurchaseOrder> Item(const automation::Variant& vntIndexKey) const {
     return TransactionCollection::Item(vntIndexKey).As<PurchaseOrder>();
   }
+  using AddArguments = PurchaseOrderAdd;
   // A New order after the members, without a key; master collection only
   // (0x800403FD). A date of 0 or none is now. Its setters in the order the
   // product's clients rely on: Vendor (when named), Class, TxnDate,
@@ -39,21 +50,9 @@ public:
   // whose arguments name any of its seven texts takes all seven, empty ones
   // too; one whose arguments name none keeps what the vendor or the ship-to
   // party gave it. A setter's error passes and the order is not added.
-  automation::Ref<PurchaseOrder> Add(
-      std::optional<std::string> Vendor = {}, std::optional<std::string> Class = {},
-      std::optional<automation::Date> TxnDate = {}, std::optional<std::string> RefNumber = {},
-      std::optional<std::string> ShipToEntity = {}, std::optional<std::string> ShipMethod = {},
-      std::optional<automation::Date> DueDate = {}, std::optional<automation::Date> ExpectedDate = {},
-      std::optional<std::string> VendorMessage = {}, std::optional<std::string> Memo = {},
-      std::optional<std::string> Terms = {}, std::optional<std::string> FOB = {},
-      std::optional<bool> IsToBePrinted = {}, std::optional<std::string> VendorAddressLine1 = {},
-      std::optional<std::string> VendorAddressLine2 = {}, std::optional<std::string> VendorAddressLine3 = {},
-      std::optional<std::string> VendorAddressCity = {}, std::optional<std::string> VendorAddressState = {},
-      std::optional<std::string> VendorAddressPostalCode = {}, std::optional<std::string> VendorAddressCountry = {},
-      std::optional<std::string> ShippingAddressLine1 = {}, std::optional<std::string> ShippingAddressLine2 = {},
-      std::optional<std::string> ShippingAddressLine3 = {}, std::optional<std::string> ShippingAddressCity = {},
-      std::optional<std::string> ShippingAddressState = {}, std::optional<std::string> ShippingAddressPostalCode = {},
-      std::optional<std::string> ShippingAddressCountry = {});
+  automation::Ref<PurchaseOrder> Add(const PurchaseOrderAdd& given = {});
+  // What Add does with its arguments (TxnAdds).
+  static const TxnAdds kAdds;
 
   // The date filter, then the entity's filter when one is named; otherwise
   // as the family's.

@@ -19,29 +19,29 @@ constexpr TxnPolicy kReceivePayments{
     .setCollectionKey = &SetCollectionKeyOf<ReceivePayment>,
 };
 
+
+// A new payment takes the company's default receivables account, which no
+// argument names.
+void TakeDefaultARAccount(ListRecord& record, const automation::Variant&) {
+  static_cast<ReceivePayment&>(record).TakeARAccount(TransactionCollection::DefaultARAccount());
+}
+
+using P = AddParameter;
+using A = ReceivePaymentAdd::Slot;
+constexpr P kReceivePaymentsAddRows[] = {
+    P::Step("ARAccount", &TakeDefaultARAccount), P::Always(A::Customer), P::Always(A::DepositToAccount),
+    P::Always(A::PaymentMethod), P::Always(A::RefNumber), P::Given(A::TxnDate), P::Always(A::Memo), P::Always(A::Total),
+    P::Always(A::IsAutoApply),
+};
+
 }  // namespace
+
+const TxnAdds ReceivePayments::kAdds{.rows = {kReceivePaymentsAddRows, A::kCount}};
 
 ReceivePayments::ReceivePayments() : BankingCollection(kReceivePayments) {}
 
-Ref<ReceivePayment> ReceivePayments::Add(std::optional<std::string> Customer, std::optional<std::string> RefNumber,
-                                         std::optional<automation::Date> TxnDate,
-                                         std::optional<std::string> DepositToAccount,
-                                         std::optional<std::string> PaymentMethod, std::optional<std::string> Memo,
-                                         std::optional<automation::Currency> Total, std::optional<bool> IsAutoApply) {
-  Errors()->Clear();
-  RequireMaster();
-  const Ref<ReceivePayment> payment = automation::New<ReceivePayment>();
-  payment->TakeARAccount(DefaultARAccount());
-  payment->SetCustomer(Customer.value_or(""));
-  payment->SetDepositToAccount(DepositToAccount.value_or(""));
-  payment->SetPaymentMethod(PaymentMethod.value_or(""));
-  payment->SetRefNumber(RefNumber.value_or(""));
-  if (TxnDate.value_or(automation::Date()) != automation::Date()) payment->SetTxnDate(*TxnDate);
-  payment->SetMemo(Memo.value_or(""));
-  payment->SetTotal(Total.value_or(automation::Currency()));
-  payment->SetIsAutoApply(IsAutoApply.value_or(false));
-  AddNew(payment);
-  return payment;
+Ref<ReceivePayment> ReceivePayments::Add(const ReceivePaymentAdd& given) {
+  return AddFrom(kAdds, given.Arguments()).As<ReceivePayment>();
 }
 
 int32_t ReceivePayments::GetByRefNumber(const std::string& FromRefNumber, const std::string& ToRefNumber,
@@ -82,7 +82,7 @@ const automation::MemberTable* ReceivePayments::Members() const noexcept {
       EnumeratorMember(Get<&T::NewEnum>("NewEnum")),
       Method<&T::Remove>("Remove"),
       Method<&T::Clear>("Clear"),
-      Method<&R::Add>("Add"),
+      AddMemberOf<R>(),
       Method<&T::Delete>("Delete"),
       Method<&B::GetByDateMacro>("GetByDateMacro"),
       Method<&B::GetByDateSpan>("GetByDateSpan"),

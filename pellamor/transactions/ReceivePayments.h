@@ -12,11 +12,18 @@
 #include <optional>
 #include <string>
 
+#include "pellamor/base/AddRows.h"
 #include "pellamor/transactions/BankingCollections.h"
 #include "pellamor/transactions/ReceivePayment.h"
 #include "platform/automation/Export.h"
 
 namespace pellamor {
+
+// Add's arguments, in the interface's order.
+#define PELLAMOR_RECEIVE_PAYMENT_ADD(X)                                                                                \
+  X(std::string, Customer) X(std::string, RefNumber) X(automation::Date, TxnDate) X(std::string, DepositToAccount)     \
+  X(std::string, PaymentMethod) X(std::string, Memo) X(automation::Currency, Total) X(bool, IsAutoApply)
+PELLAMOR_ADD_ARGUMENTS(ReceivePaymentAdd, PELLAMOR_RECEIVE_PAYMENT_ADD);
 
 class PELLAMOR_API ReceivePayments : public BankingCollection {
 public:
@@ -25,19 +32,15 @@ public:
   automation::Ref<ReceivePayment> Item(const automation::Variant& vntIndexKey) const {
     return TransactionCollection::Item(vntIndexKey).As<ReceivePayment>();
   }
+  using AddArguments = ReceivePaymentAdd;
   // A New payment after the members, without a key, its A/R account the
   // company's default; master collection only (0x800403FD). The setters run
   // in this order: Customer (when not empty), DepositToAccount,
   // PaymentMethod, RefNumber, TxnDate (when not 0: else today), Memo, Total,
   // IsAutoApply. A setter that raises ends Add with nothing added.
-  automation::Ref<ReceivePayment> Add(std::optional<std::string> Customer = {},
-                                      std::optional<std::string> RefNumber = {},
-                                      std::optional<automation::Date> TxnDate = {},
-                                      std::optional<std::string> DepositToAccount = {},
-                                      std::optional<std::string> PaymentMethod = {},
-                                      std::optional<std::string> Memo = {},
-                                      std::optional<automation::Currency> Total = {},
-                                      std::optional<bool> IsAutoApply = {});
+  automation::Ref<ReceivePayment> Add(const ReceivePaymentAdd& given = {});
+  // What Add does with its arguments (TxnAdds).
+  static const TxnAdds kAdds;
   // As the banking collections' query, with IncludeLineItems written before PaidStatus.
   int32_t GetByRefNumber(const std::string& FromRefNumber, const std::string& ToRefNumber,
                          std::optional<bool> IncludeLineItems = {}, std::optional<int32_t> MaxReturned = {},

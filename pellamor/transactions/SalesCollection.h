@@ -90,11 +90,6 @@ public:
 protected:
   SalesCollection(const TxnPolicy& policy, SalesQueryOrder order = SalesQueryOrder::PaidStatusFirst);
 
-  // Add's arguments that count as given: a date other than the empty one, a
-  // text that is not empty.
-  static bool Given(const std::optional<automation::Date>& date) { return date && *date != automation::Date(); }
-  static bool Given(const std::optional<std::string>& text) { return text && !text->empty(); }
-
 private:
   // PaidStatus, IncludeLineItems and IncludeLinkedTxns, in the order given.
   ListQueries::Elements Switches(std::optional<fwEnumPaidStatus> PaidStatus, std::optional<bool> IncludeLineItems,

@@ -1,8 +1,6 @@
 #include "pellamor/transactions/SalesOrders.h"
 
-#include "pellamor/base/Address.h"
 #include "pellamor/core/pmErrors.h"
-#include "pellamor/transactions/AddressArguments.h"
 #include "pellamor/transactions/SalesMembers.h"
 #include "platform/automation/Dispatch.h"
 
@@ -21,47 +19,23 @@ constexpr TxnPolicy kSalesOrderPolicy{
     .setCollectionKey = &SetCollectionKeyOf<SalesTransaction>,
 };
 
+using P = AddParameter;
+using A = SalesOrderAdd::Slot;
+constexpr P kSalesOrdersAddRows[] = {
+    P::Given(A::Customer), P::Always(A::RefNumber), P::Given(A::TxnDate), P::Address(A::BillAddressLine1, "BillTo"),
+    P::Address(A::ShipAddressLine1, "ShipTo"), P::Always(A::Class), P::Always(A::CustomerMessage), P::Given(A::DueDate),
+    P::Given(A::FOB), P::Always(A::IsToBePrinted), P::Always(A::Memo), P::Always(A::PONumber), P::Always(A::SalesRep),
+    P::Given(A::ShipDate), P::Given(A::ShipMethod),
+};
+
 }  // namespace
+
+const TxnAdds SalesOrders::kAdds{.rows = {kSalesOrdersAddRows, A::kCount}};
 
 SalesOrders::SalesOrders() : SalesCollectionOf(kSalesOrderPolicy) {}
 
-Ref<SalesOrder> SalesOrders::Add(
-    std::optional<std::string> Customer, std::optional<std::string> RefNumber, std::optional<automation::Date> TxnDate,
-    std::optional<std::string> BillAddressLine1, std::optional<std::string> BillAddressLine2,
-    std::optional<std::string> BillAddressLine3, std::optional<std::string> BillAddressCity,
-    std::optional<std::string> BillAddressState, std::optional<std::string> BillAddressPostalCode,
-    std::optional<std::string> BillAddressCountry, std::optional<std::string> ShipAddressLine1,
-    std::optional<std::string> ShipAddressLine2, std::optional<std::string> ShipAddressLine3,
-    std::optional<std::string> ShipAddressCity, std::optional<std::string> ShipAddressState,
-    std::optional<std::string> ShipAddressPostalCode, std::optional<std::string> ShipAddressCountry,
-    std::optional<std::string> Class, std::optional<std::string> CustomerMessage,
-    std::optional<automation::Date> DueDate, std::optional<std::string> FOB, std::optional<bool> IsToBePrinted,
-    std::optional<std::string> Memo, std::optional<std::string> PONumber, std::optional<std::string> SalesRep,
-    std::optional<automation::Date> ShipDate, std::optional<std::string> ShipMethod) {
-  Errors()->Clear();
-  RequireMaster();
-  const Ref<SalesOrder> order = automation::New<SalesOrder>();
-  if (Given(Customer)) order->SetCustomer(*Customer);
-  order->SetRefNumber(RefNumber.value_or(""));
-  if (Given(TxnDate)) order->SetTxnDate(*TxnDate);
-  AddressArguments{BillAddressLine1, BillAddressLine2, BillAddressLine3, BillAddressCity, BillAddressState,
-                   BillAddressPostalCode, BillAddressCountry}
-      .SetAll(*order->BillTo());
-  AddressArguments{ShipAddressLine1, ShipAddressLine2, ShipAddressLine3, ShipAddressCity, ShipAddressState,
-                   ShipAddressPostalCode, ShipAddressCountry}
-      .SetAll(*order->ShipTo());
-  order->SetClass(Class.value_or(""));
-  order->SetCustomerMessage(CustomerMessage.value_or(""));
-  if (Given(DueDate)) order->SetDueDate(*DueDate);
-  if (Given(FOB)) order->SetFOB(*FOB);
-  order->SetIsToBePrinted(IsToBePrinted.value_or(false));
-  order->SetMemo(Memo.value_or(""));
-  order->SetPONumber(PONumber.value_or(""));
-  order->SetSalesRep(SalesRep.value_or(""));
-  if (Given(ShipDate)) order->SetShipDate(*ShipDate);
-  if (Given(ShipMethod)) order->SetShipMethod(*ShipMethod);
-  AddNew(order);
-  return order;
+Ref<SalesOrder> SalesOrders::Add(const SalesOrderAdd& given) {
+  return AddFrom(kAdds, given.Arguments()).As<SalesOrder>();
 }
 
 const automation::MemberTable* SalesOrders::Members() const noexcept {
@@ -75,7 +49,7 @@ const automation::MemberTable* SalesOrders::Members() const noexcept {
       Get<&C::AutoGenerateSONumbers>("AutoGenerateSONumbers"),
       m::IncludeDataExtensions,
       m::Membership,
-      Method<&C::Add>("Add"),
+      AddMemberOf<C>(),
       m::DeleteAndVoid,
       m::IncludeLinkedTxns,
       m::DatedQueries,

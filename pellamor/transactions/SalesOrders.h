@@ -8,12 +8,22 @@
 #include <optional>
 #include <string>
 
+#include "pellamor/base/AddRows.h"
 #include "pellamor/transactions/SalesCollection.h"
 #include "pellamor/transactions/SalesOrder.h"
 #include "platform/automation/Date.h"
 #include "platform/automation/Export.h"
 
 namespace pellamor {
+
+// Add's arguments, in the interface's order.
+#define PELLAMOR_SALES_ORDER_ADD(X)                                                                                    \
+  X(std::string, Customer) X(std::string, RefNumber) X(automation::Date, TxnDate)                                      \
+  PELLAMOR_ADDRESS_ARGUMENTS(X, BillAddress) PELLAMOR_ADDRESS_ARGUMENTS(X, ShipAddress) X(std::string, Class)          \
+  X(std::string, CustomerMessage) X(automation::Date, DueDate) X(std::string, FOB) X(bool, IsToBePrinted)              \
+  X(std::string, Memo) X(std::string, PONumber) X(std::string, SalesRep) X(automation::Date, ShipDate)                 \
+  X(std::string, ShipMethod)
+PELLAMOR_ADD_ARGUMENTS(SalesOrderAdd, PELLAMOR_SALES_ORDER_ADD);
 
 class PELLAMOR_API SalesOrders : public SalesCollectionOf<SalesOrder> {
 public:
@@ -24,27 +34,16 @@ public:
   bool AutoGenerateSONumbers() const noexcept { return NumbersNewMembers(); }
   void SetAutoGenerateSONumbers(bool value) { SetNumbersNewMembers(value); }
 
+  using AddArguments = SalesOrderAdd;
   // A New order after the members, without a key; master collection only
   // (0x800403FD). The order takes the preferences; the customer brings its
   // defaults, which the addresses given (empty ones too) then replace; the
   // due date, FOB, ship date and ship method only when given; every other
   // value as given (an omitted text empty, IsToBePrinted False). A setter's
   // refusal passes, and the order is not added.
-  automation::Ref<SalesOrder> Add(
-      std::optional<std::string> Customer = {}, std::optional<std::string> RefNumber = {},
-      std::optional<automation::Date> TxnDate = {}, std::optional<std::string> BillAddressLine1 = {},
-      std::optional<std::string> BillAddressLine2 = {}, std::optional<std::string> BillAddressLine3 = {},
-      std::optional<std::string> BillAddressCity = {}, std::optional<std::string> BillAddressState = {},
-      std::optional<std::string> BillAddressPostalCode = {}, std::optional<std::string> BillAddressCountry = {},
-      std::optional<std::string> ShipAddressLine1 = {}, std::optional<std::string> ShipAddressLine2 = {},
-      std::optional<std::string> ShipAddressLine3 = {}, std::optional<std::string> ShipAddressCity = {},
-      std::optional<std::string> ShipAddressState = {}, std::optional<std::string> ShipAddressPostalCode = {},
-      std::optional<std::string> ShipAddressCountry = {}, std::optional<std::string> Class = {},
-      std::optional<std::string> CustomerMessage = {}, std::optional<automation::Date> DueDate = {},
-      std::optional<std::string> FOB = {}, std::optional<bool> IsToBePrinted = {},
-      std::optional<std::string> Memo = {}, std::optional<std::string> PONumber = {},
-      std::optional<std::string> SalesRep = {}, std::optional<automation::Date> ShipDate = {},
-      std::optional<std::string> ShipMethod = {});
+  automation::Ref<SalesOrder> Add(const SalesOrderAdd& given = {});
+  // What Add does with its arguments (TxnAdds).
+  static const TxnAdds kAdds;
 
   const automation::MemberTable* Members() const noexcept override;
 };

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "pellamor/base/AddRows.h"
 #include "pellamor/transactions/SalesCollection.h"
 #include "pellamor/transactions/SalesReceipt.h"
 #include "platform/automation/Date.h"
@@ -17,32 +18,29 @@
 
 namespace pellamor {
 
+// Add's arguments, in the interface's order.
+#define PELLAMOR_SALES_RECEIPT_ADD(X)                                                                                  \
+  X(std::string, Customer) X(std::string, CheckNumber) X(std::string, RefNumber) X(automation::Date, TxnDate)          \
+  X(std::string, DepositToAccount) X(std::string, PaymentMethod) PELLAMOR_ADDRESS_ARGUMENTS(X, BillAddress)            \
+  PELLAMOR_ADDRESS_ARGUMENTS(X, ShipAddress) X(std::string, Class) X(std::string, CustomerMessage)                     \
+  X(automation::Date, DueDate) X(std::string, FOB) X(bool, IsPending) X(bool, IsToBePrinted) X(std::string, Memo)      \
+  X(std::string, SalesRep) X(automation::Date, ShipDate) X(std::string, ShipMethod)
+PELLAMOR_ADD_ARGUMENTS(SalesReceiptAdd, PELLAMOR_SALES_RECEIPT_ADD);
+
 class PELLAMOR_API SalesReceipts : public SalesCollectionOf<SalesReceipt> {
 public:
   SalesReceipts();
 
+  using AddArguments = SalesReceiptAdd;
   // A New receipt after the members, without a key; master collection only
   // (0x800403FD). Nothing comes from the preferences or the company's
   // accounts: the customer brings its tax code, tax item and addresses, which
   // the addresses given (empty ones too) then replace, and every other value
   // is set as given (an omitted text or date empty), but the date, kept
   // when omitted. A setter's refusal passes, and the receipt is not added.
-  automation::Ref<SalesReceipt> Add(
-      std::optional<std::string> Customer = {}, std::optional<std::string> CheckNumber = {},
-      std::optional<std::string> RefNumber = {}, std::optional<automation::Date> TxnDate = {},
-      std::optional<std::string> DepositToAccount = {}, std::optional<std::string> PaymentMethod = {},
-      std::optional<std::string> BillAddressLine1 = {}, std::optional<std::string> BillAddressLine2 = {},
-      std::optional<std::string> BillAddressLine3 = {}, std::optional<std::string> BillAddressCity = {},
-      std::optional<std::string> BillAddressState = {}, std::optional<std::string> BillAddressPostalCode = {},
-      std::optional<std::string> BillAddressCountry = {}, std::optional<std::string> ShipAddressLine1 = {},
-      std::optional<std::string> ShipAddressLine2 = {}, std::optional<std::string> ShipAddressLine3 = {},
-      std::optional<std::string> ShipAddressCity = {}, std::optional<std::string> ShipAddressState = {},
-      std::optional<std::string> ShipAddressPostalCode = {}, std::optional<std::string> ShipAddressCountry = {},
-      std::optional<std::string> Class = {}, std::optional<std::string> CustomerMessage = {},
-      std::optional<automation::Date> DueDate = {}, std::optional<std::string> FOB = {},
-      std::optional<bool> IsPending = {}, std::optional<bool> IsToBePrinted = {},
-      std::optional<std::string> Memo = {}, std::optional<std::string> SalesRep = {},
-      std::optional<automation::Date> ShipDate = {}, std::optional<std::string> ShipMethod = {});
+  automation::Ref<SalesReceipt> Add(const SalesReceiptAdd& given = {});
+  // What Add does with its arguments (TxnAdds).
+  static const TxnAdds kAdds;
 
   const automation::MemberTable* Members() const noexcept override;
 };

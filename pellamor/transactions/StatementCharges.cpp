@@ -22,7 +22,29 @@ constexpr TxnPolicy kStatementCharges{
     .setCollectionKey = &SetCollectionKeyOf<StatementCharge>,
 };
 
+
+// The account given, or else the company's default receivables account,
+// taken as it is.
+void ApplyARAccount(ListRecord& record, const automation::Variant& ARAccount) {
+  auto& charge = static_cast<StatementCharge&>(record);
+  const std::string account = ARAccount.IsMissing() ? std::string() : ARAccount.ToString();
+  if (!account.empty())
+    charge.SetARAccount(account);
+  else
+    charge.TakeARAccount(TransactionCollection::DefaultARAccount());
+}
+
+using P = AddParameter;
+using A = StatementChargeAdd::Slot;
+constexpr P kStatementChargesAddRows[] = {
+    P::Always(A::Customer), P::Internal(A::ARAccount, &ApplyARAccount), P::Given(A::Item), P::Given(A::Description),
+    P::Given(A::Quantity), P::Given(A::Rate), P::Given(A::Amount), P::Always(A::BalanceRemaining),
+    P::Always(A::BilledDate), P::Always(A::Class), P::Always(A::DueDate), P::Always(A::RefNumber), P::Given(A::TxnDate),
+};
+
 }  // namespace
+
+const TxnAdds StatementCharges::kAdds{.rows = {kStatementChargesAddRows, A::kCount}, .errors = Adds::Errors::Kept};
 
 StatementCharges::StatementCharges() : TransactionCollection(kStatementCharges) {}
 
@@ -35,35 +57,8 @@ void StatementCharges::WriteIncludeLinkedTxns(xmlBldr& builder) const {
   if (includeLinkedTxns_) builder.CreateElement("IncludeLinkedTxns", "true");
 }
 
-Ref<StatementCharge> StatementCharges::Add(std::optional<std::string> ARAccount, std::optional<std::string> Customer,
-                                           std::optional<std::string> RefNumber, std::optional<std::string> Item,
-                                           std::optional<std::string> Description, std::optional<Currency> Rate,
-                                           std::optional<Currency> Amount, std::optional<Currency> Quantity,
-                                           std::optional<automation::Date> TxnDate,
-                                           std::optional<automation::Date> BilledDate,
-                                           std::optional<automation::Date> DueDate,
-                                           std::optional<Currency> BalanceRemaining, std::optional<std::string> Class) {
-  RequireMaster();
-  const Ref<StatementCharge> charge = automation::New<StatementCharge>();
-  charge->SetCustomer(Customer.value_or(""));
-  const std::string account = ARAccount.value_or("");
-  if (!account.empty())
-    charge->SetARAccount(account);
-  else
-    charge->TakeARAccount(DefaultARAccount());
-  if (!Item.value_or("").empty()) charge->SetItem(*Item);
-  if (!Description.value_or("").empty()) charge->SetDescription(*Description);
-  if (Quantity.value_or(Currency()) != Currency()) charge->SetQuantity(*Quantity);
-  if (Rate.value_or(Currency()) != Currency()) charge->SetRate(*Rate);
-  if (Amount.value_or(Currency()) != Currency()) charge->SetAmount(*Amount);
-  charge->SetBalanceRemaining(BalanceRemaining.value_or(Currency()));
-  charge->SetBilledDate(BilledDate.value_or(automation::Date()));
-  charge->SetClass(Class.value_or(""));
-  charge->SetDueDate(DueDate.value_or(automation::Date()));
-  charge->SetRefNumber(RefNumber.value_or(""));
-  if (TxnDate.value_or(automation::Date()) != automation::Date()) charge->SetTxnDate(*TxnDate);
-  AddNew(charge);
-  return charge;
+Ref<StatementCharge> StatementCharges::Add(const StatementChargeAdd& given) {
+  return AddFrom(kAdds, given.Arguments()).As<StatementCharge>();
 }
 
 int32_t StatementCharges::GetByDateMacro(fwEnumDateMacro DateMacro, std::optional<int32_t> MaxReturned,
@@ -153,7 +148,7 @@ const automation::MemberTable* StatementCharges::Members() const noexcept {
       EnumeratorMember(Get<&C::NewEnum>("NewEnum")),
       Method<&C::Remove>("Remove"),
       Method<&C::Clear>("Clear"),
-      Method<&S::Add>("Add"),
+      AddMemberOf<S>(),
       Method<&C::Delete>("Delete"),
       Method<&S::GetByDateMacro>("GetByDateMacro"),
       Method<&S::GetByDateSpan>("GetByDateSpan"),

@@ -11,12 +11,21 @@
 #include <optional>
 #include <string>
 
+#include "pellamor/base/AddRows.h"
 #include "pellamor/transactions/StatementCharge.h"
 #include "pellamor/transactions/TransactionCollection.h"
 #include "platform/automation/Date.h"
 #include "platform/automation/Export.h"
 
 namespace pellamor {
+
+// Add's arguments, in the interface's order.
+#define PELLAMOR_STATEMENT_CHARGE_ADD(X)                                                                               \
+  X(std::string, ARAccount) X(std::string, Customer) X(std::string, RefNumber) X(std::string, Item)                    \
+  X(std::string, Description) X(automation::Currency, Rate) X(automation::Currency, Amount)                            \
+  X(automation::Currency, Quantity) X(automation::Date, TxnDate) X(automation::Date, BilledDate)                       \
+  X(automation::Date, DueDate) X(automation::Currency, BalanceRemaining) X(std::string, Class)
+PELLAMOR_ADD_ARGUMENTS(StatementChargeAdd, PELLAMOR_STATEMENT_CHARGE_ADD);
 
 class PELLAMOR_API StatementCharges : public TransactionCollection {
 public:
@@ -30,6 +39,7 @@ public:
   // 0x800403ED and the flag keeps its value, for False too.
   void SetIncludeLinkedTxns(bool value);
 
+  using AddArguments = StatementChargeAdd;
   // A New charge, after the members without a key, its A/R account the
   // company's default unless ARAccount names one. The setters run in the
   // order that keeps the derived values: Customer; ARAccount, Item and
@@ -37,19 +47,9 @@ public:
   // last, so the rate follows it); BalanceRemaining, BilledDate, Class,
   // DueDate, RefNumber; TxnDate when not 0. A setter that raises ends Add
   // with nothing added. Master collection only (0x800403FD).
-  automation::Ref<StatementCharge> Add(std::optional<std::string> ARAccount = {},
-                                       std::optional<std::string> Customer = {},
-                                       std::optional<std::string> RefNumber = {},
-                                       std::optional<std::string> Item = {},
-                                       std::optional<std::string> Description = {},
-                                       std::optional<automation::Currency> Rate = {},
-                                       std::optional<automation::Currency> Amount = {},
-                                       std::optional<automation::Currency> Quantity = {},
-                                       std::optional<automation::Date> TxnDate = {},
-                                       std::optional<automation::Date> BilledDate = {},
-                                       std::optional<automation::Date> DueDate = {},
-                                       std::optional<automation::Currency> BalanceRemaining = {},
-                                       std::optional<std::string> Class = {});
+  automation::Ref<StatementCharge> Add(const StatementChargeAdd& given = {});
+  // What Add does with its arguments (TxnAdds).
+  static const TxnAdds kAdds;
 
   // The list queries: the members are replaced when the product answers;
   // MaxReturned is written unless 0, the result is Count.

@@ -3,7 +3,6 @@
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/core/xmlBldr.h"
 #include "platform/automation/Dispatch.h"
-#include "platform/system/Clock.h"
 
 namespace pellamor {
 
@@ -22,32 +21,23 @@ constexpr TxnPolicy kTimeTrackings{
 
 std::string_view DateFilterOf(bool UseModifiedDate) { return UseModifiedDate ? "Modified" : "Txn"; }
 
+using P = AddParameter;
+using A = TimeTrackingAdd::Slot;
+constexpr P kTimeTrackingsAddRows[] = {
+    P::Always(A::DurationHours).Sets("Hours"), P::Always(A::DurationMinutes).Sets("Minutes"), P::Always(A::Entity),
+    P::OrElse(A::TxnDate, &TransactionCollection::TodayArgument), P::Always(A::Customer),
+    P::Always(A::ServiceItem).Sets("ItemService"), P::Always(A::Rate), P::Always(A::Class),
+    P::Always(A::PayrollItemWage), P::Always(A::Notes), P::Always(A::IsBillable),
+};
+
 }  // namespace
+
+const TxnAdds TimeTrackings::kAdds{.rows = {kTimeTrackingsAddRows, A::kCount}, .errors = Adds::Errors::Kept};
 
 TimeTrackings::TimeTrackings() : TransactionCollection(kTimeTrackings) {}
 
-Ref<TimeTracking> TimeTrackings::Add(std::optional<int16_t> DurationHours, std::optional<int16_t> DurationMinutes,
-                                     std::optional<std::string> Entity, std::optional<automation::Date> TxnDate,
-                                     std::optional<std::string> Customer, std::optional<std::string> ServiceItem,
-                                     std::optional<automation::Currency> Rate, std::optional<std::string> Class,
-                                     std::optional<std::string> PayrollItemWage, std::optional<std::string> Notes,
-                                     std::optional<bool> IsBillable) {
-  RequireMaster();
-  const Ref<TimeTracking> entry = automation::New<TimeTracking>();
-  const automation::Date date = TxnDate.value_or(automation::Date());
-  entry->SetHours(DurationHours.value_or(0));
-  entry->SetMinutes(DurationMinutes.value_or(0));
-  entry->SetEntity(Entity.value_or(""));
-  entry->SetTxnDate(date == automation::Date() ? winsys::CurrentClock().Now().DatePart() : date);
-  entry->SetCustomer(Customer.value_or(""));
-  entry->SetItemService(ServiceItem.value_or(""));
-  entry->SetRate(Rate.value_or(automation::Currency()));
-  entry->SetClass(Class.value_or(""));
-  entry->SetPayrollItemWage(PayrollItemWage.value_or(""));
-  entry->SetNotes(Notes.value_or(""));
-  entry->SetIsBillable(IsBillable.value_or(false));
-  AddNew(entry);
-  return entry;
+Ref<TimeTracking> TimeTrackings::Add(const TimeTrackingAdd& given) {
+  return AddFrom(kAdds, given.Arguments()).As<TimeTracking>();
 }
 
 int32_t TimeTrackings::GetByDateMacro(fwEnumDateMacro DateMacro, bool UseModifiedDate,
@@ -105,7 +95,7 @@ const automation::MemberTable* TimeTrackings::Members() const noexcept {
       EnumeratorMember(Get<&C::NewEnum>("NewEnum")),
       Method<&C::Remove>("Remove"),
       Method<&C::Clear>("Clear"),
-      Method<&S::Add>("Add"),
+      AddMemberOf<S>(),
       Method<&C::Delete>("Delete"),
       Method<&S::GetByDateMacro>("GetByDateMacro"),
       Method<&S::GetByDateSpan>("GetByDateSpan"),

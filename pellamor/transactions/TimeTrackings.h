@@ -11,12 +11,20 @@
 #include <optional>
 #include <string>
 
+#include "pellamor/base/AddRows.h"
 #include "pellamor/transactions/TimeTracking.h"
 #include "pellamor/transactions/TransactionCollection.h"
 #include "platform/automation/Date.h"
 #include "platform/automation/Export.h"
 
 namespace pellamor {
+
+// Add's arguments, in the interface's order.
+#define PELLAMOR_TIME_TRACKING_ADD(X)                                                                                  \
+  X(int16_t, DurationHours) X(int16_t, DurationMinutes) X(std::string, Entity) X(automation::Date, TxnDate)            \
+  X(std::string, Customer) X(std::string, ServiceItem) X(automation::Currency, Rate) X(std::string, Class)             \
+  X(std::string, PayrollItemWage) X(std::string, Notes) X(bool, IsBillable)
+PELLAMOR_ADD_ARGUMENTS(TimeTrackingAdd, PELLAMOR_TIME_TRACKING_ADD);
 
 class PELLAMOR_API TimeTrackings : public TransactionCollection {
 public:
@@ -26,21 +34,15 @@ public:
     return TransactionCollection::Item(vntIndexKey).As<TimeTracking>();
   }
 
+  using AddArguments = TimeTrackingAdd;
   // A New entry after the members, through its setters in this order:
   // Hours, Minutes, Entity, TxnDate (today for a date of 0, which the
   // caller's TxnDate receives), Customer, ItemService, Rate, Class,
   // PayrollItemWage, Notes, IsBillable. A setter that raises ends Add with
   // nothing added. Master collection only (0x800403FD).
-  automation::Ref<TimeTracking> Add(std::optional<int16_t> DurationHours = {},
-                                    std::optional<int16_t> DurationMinutes = {},
-                                    std::optional<std::string> Entity = {},
-                                    std::optional<automation::Date> TxnDate = {},
-                                    std::optional<std::string> Customer = {},
-                                    std::optional<std::string> ServiceItem = {},
-                                    std::optional<automation::Currency> Rate = {},
-                                    std::optional<std::string> Class = {},
-                                    std::optional<std::string> PayrollItemWage = {},
-                                    std::optional<std::string> Notes = {}, std::optional<bool> IsBillable = {});
+  automation::Ref<TimeTracking> Add(const TimeTrackingAdd& given = {});
+  // What Add does with its arguments (TxnAdds).
+  static const TxnAdds kAdds;
 
   // The date macro on the entries' dates, or with UseModifiedDate on their
   // modification times; MaxReturned is written unless 0. Count.

@@ -17,6 +17,7 @@
 #include "pellamor/core/xmlBldr.h"
 #include "platform/automation/ComError.h"
 #include "platform/automation/Dispatch.h"
+#include "platform/system/Clock.h"
 #include "platform/xml/Dom.h"
 
 namespace pellamor {
@@ -112,6 +113,17 @@ void TransactionCollection::RequireMaster() const {
   if (!isMaster_) throw errors::MasterOnly.Error(policy_.type.name);
 }
 
+Ref<ListRecord> TransactionCollection::AddFrom(const TxnAdds& adds, const automation::Arguments& args) {
+  if (adds.version != automation::Currency()) RequireVersion(adds.version);
+  if (adds.errors == Adds::Errors::Cleared) errors_->Clear();
+  RequireMaster();
+  const Ref<ListRecord> record = policy_.type.make();
+  ApplyAddRows(*record, adds.rows, args);
+  if (adds.setTxnId) adds.setTxnId(*record, NewTransactionKey(policy_.type.name));
+  AddNew(record);
+  return record;
+}
+
 void TransactionCollection::AddNew(const Ref<ListRecord>& record) {
   errors_->Clear();
   Join(record);
@@ -194,6 +206,11 @@ std::string TransactionCollection::DefaultARAccount() {
   const automation::Ref<Company> company = Session().company.As<Company>();
   return company ? company->DefaultARAccount() : std::string();
 }
+
+Variant TransactionCollection::DefaultARAccountArgument() { return Variant(DefaultARAccount()); }
+Variant TransactionCollection::NowArgument() { return Variant(winsys::CurrentClock().Now()); }
+Variant TransactionCollection::TodayArgument() { return Variant(winsys::CurrentClock().Now().DatePart()); }
+Variant TransactionCollection::TrueArgument() { return Variant(true); }
 
 ListQueries::Elements TransactionCollection::DatedForEntity(const ListQueries::Elements& dates,
                                                             const std::optional<std::string>& Entity,

@@ -20,12 +20,14 @@
 #include <string>
 #include <string_view>
 
+#include "pellamor/base/AddRows.h"
 #include "pellamor/base/CompanyCollections.h"
 #include "pellamor/base/ListPolicy.h"
 #include "pellamor/base/ListQueries.h"
 #include "pellamor/base/ListRecord.h"
 #include "pellamor/base/MemberSet.h"
 #include "platform/automation/BoundedArray.h"
+#include "platform/automation/Currency.h"
 #include "platform/automation/Date.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/automation/Export.h"
@@ -98,6 +100,26 @@ struct PELLAMOR_API TxnPolicy {
   std::string_view (*productTypeOf)(const ListRecord& record) = nullptr;
 };
 
+// What a transaction collection's Add does, written as a table of its own
+// beside the collection's Add: the new record is made, its arguments
+// applied row by row (AddRows.h), and it joins the members at the end
+// under its own key (none while its CollectionKey is empty). Nothing is
+// sent before Commit. A setter that refuses its value raises, and the
+// record is not added.
+struct TxnAdds {
+  // The arguments, in the order Add applies them.
+  AddRows rows{};
+  // Whether Add empties Errors before anything else; Errors is emptied once
+  // the record is filled whatever this says.
+  Adds::Errors errors = Adds::Errors::Cleared;
+  // The fwXML version Add needs, checked first (0x800403ED below it); 0 for any.
+  automation::Currency version{};
+  // Once the arguments are set, gives the record a generated key
+  // (NewTransactionKey) as its TxnID; null for a record whose TxnID only
+  // the product gives.
+  void (*setTxnId)(ListRecord& record, const std::string& key) = nullptr;
+};
+
 // The next generated key: the type name followed by the thread's counter,
 // 32-bit, from 1 ("JournalEntry1"); past 2147483647 keys it overflows (6).
 PELLAMOR_API std::string NewTransactionKey(std::string_view typeName);
@@ -109,6 +131,9 @@ template <class R> const std::string& TxnIdOf(const ListRecord& record) {
 }
 template <class R> void SetCollectionKeyOf(ListRecord& record, const std::string& key) {
   static_cast<R&>(record).SetCollectionKey(key);
+}
+template <class R> void SetTxnIdOf(ListRecord& record, const std::string& key) {
+  static_cast<R&>(record).SetTxnId(key);
 }
 
 // The lines of a record that a query left out. Every read of the record
@@ -200,6 +225,16 @@ public:
 
   bool IsMaster() const noexcept { return isMaster_; }
   void SetIsMaster(bool value) noexcept { isMaster_ = value; }
+  // The session company's default receivables account: Add's account when
+  // none is given; empty without a company.
+  static std::string DefaultARAccount();
+  // Add's fallbacks for an argument left out (AddParameter::OrElse): the
+  // default receivables account, the clock's date and time, its date alone,
+  // and True.
+  static automation::Variant DefaultARAccountArgument();
+  static automation::Variant NowArgument();
+  static automation::Variant TodayArgument();
+  static automation::Variant TrueArgument();
   // Reads the record again by its TxnID, lines included (custom fields too
   // when IncludeDataExtensions): its header and lines are replaced and it
   // ends Clean. The request goes in a builder of its own, and Errors and the
@@ -226,6 +261,8 @@ protected:
   const TxnPolicy& Policy() const noexcept { return policy_; }
   // Add and Commit work only on the master collection (0x800403FD).
   void RequireMaster() const;
+  // Add by its table: a new record from the arguments, in slot order.
+  automation::Ref<ListRecord> AddFrom(const TxnAdds& adds, const automation::Arguments& args);
   // Add's store: Errors emptied, the record at the end under its own key.
   void AddNew(const automation::Ref<ListRecord>& record);
   // A record made elsewhere at the end under its own key (none when its
@@ -288,9 +325,6 @@ protected:
   // <EntityFilter> or <AccountFilter> of one name: FullName, or
   // FullNameWithChildren with WithChildren; an empty name too.
   static void WriteOneNameFilter(xmlBldr& builder, NameFilter filter, const std::string& name, bool WithChildren);
-  // The session company's default receivables account: Add's account when
-  // none is given; empty without a company.
-  static std::string DefaultARAccount();
   // The date filter, then an entity's of one name (WriteOneNameFilter) when
   // one is named: the date queries of the orders and the invoices.
   static ListQueries::Elements DatedForEntity(const ListQueries::Elements& dates,

@@ -5,7 +5,6 @@
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/core/xmlBldr.h"
 #include "platform/automation/Dispatch.h"
-#include "platform/system/Clock.h"
 
 namespace pellamor {
 
@@ -14,13 +13,31 @@ using automation::Ref;
 
 namespace {
 
-// A date of 0, or none, is now.
-Date OrNow(std::optional<Date> date) {
-  const Date given = date.value_or(Date());
-  return given == Date() ? winsys::CurrentClock().Now() : given;
-}
+using P = AddParameter;
+using T = TransactionCollection;
+
+// The date and the vendor's terms recompute the due date: a due date the
+// caller gives is set again, last, so that it stands.
+using B = BillAdd::Slot;
+constexpr P kBillAddRows[] = {
+    P::OrElse(B::DueDate, &T::NowArgument), P::Always(B::Memo), P::Always(B::RefNumber),
+    P::OrElse(B::TxnDate, &T::NowArgument), P::Given(B::Terms), P::Given(B::Vendor), P::Given(B::DueDate).Again(),
+};
+
+using V = VendorTxnAdd::Slot;
+constexpr P kVendorCreditAddRows[] = {
+    P::Always(V::Memo), P::Always(V::RefNumber), P::Given(V::Vendor), P::OrElse(V::TxnDate, &T::NowArgument),
+};
+
+constexpr P kItemReceiptAddRows[] = {
+    P::Always(V::Memo), P::Always(V::RefNumber), P::OrElse(V::TxnDate, &T::NowArgument), P::Given(V::Vendor),
+};
 
 }  // namespace
+
+const TxnAdds Bills::kAdds{.rows = {kBillAddRows, B::kCount}};
+const TxnAdds VendorCredits::kAdds{.rows = {kVendorCreditAddRows, V::kCount}};
+const TxnAdds ItemReceipts::kAdds{.rows = {kItemReceiptAddRows, V::kCount}, .version = FwXML(4)};
 
 // ---- Linked transactions ----
 
@@ -39,24 +56,7 @@ void LinkingCollection::WriteLinkedTxns(xmlBldr& builder, LinkedQuery query) con
 Bills::Bills()
     : LinkingCollection(kFamilyPolicy<Bill>, {.version = {}, .asking = {true, true, false, true}}) {}
 
-Ref<Bill> Bills::Add(std::optional<std::string> Vendor, std::optional<Date> TxnDate, std::optional<Date> DueDate,
-                     std::optional<std::string> Terms, std::optional<std::string> RefNumber,
-                     std::optional<std::string> Memo) {
-  Errors()->Clear();
-  RequireMaster();
-  const Ref<Bill> bill = automation::New<Bill>();
-  bill->SetDueDate(OrNow(DueDate));
-  bill->SetMemo(Memo.value_or(""));
-  bill->SetRefNumber(RefNumber.value_or(""));
-  bill->SetTxnDate(OrNow(TxnDate));
-  if (!Terms.value_or("").empty()) bill->SetTerms(*Terms);
-  if (!Vendor.value_or("").empty()) bill->SetVendor(*Vendor);
-  // The date and the vendor's terms recompute the due date: a due date the
-  // caller gives would be lost without this.
-  if (DueDate && *DueDate != Date()) bill->SetDueDate(*DueDate);
-  AddNew(bill);
-  return bill;
-}
+Ref<Bill> Bills::Add(const BillAdd& given) { return AddFrom(kAdds, given.Arguments()).As<Bill>(); }
 
 const automation::MemberTable* Bills::Members() const noexcept {
   using namespace automation;
@@ -73,7 +73,7 @@ const automation::MemberTable* Bills::Members() const noexcept {
       EnumeratorMember(Get<&T::NewEnum>("NewEnum")),
       Method<&T::Remove>("Remove"),
       Method<&T::Clear>("Clear"),
-      Method<&Bills::Add>("Add"),
+      AddMemberOf<Bills>(),
       Method<&T::Delete>("Delete"),
       Method<&T::Void>("Void"),
       Get<&L::IncludeLinkedTxns>("IncludeLinkedTxns"),
@@ -95,17 +95,8 @@ const automation::MemberTable* Bills::Members() const noexcept {
 VendorCredits::VendorCredits()
     : LinkingCollection(kFamilyPolicy<VendorCredit>, {.version = FwXML(2), .asking = {true, true, true, true}}) {}
 
-Ref<VendorCredit> VendorCredits::Add(std::optional<std::string> Vendor, std::optional<Date> TxnDate,
-                                     std::optional<std::string> RefNumber, std::optional<std::string> Memo) {
-  Errors()->Clear();
-  RequireMaster();
-  const Ref<VendorCredit> credit = automation::New<VendorCredit>();
-  credit->SetMemo(Memo.value_or(""));
-  credit->SetRefNumber(RefNumber.value_or(""));
-  if (!Vendor.value_or("").empty()) credit->SetVendor(*Vendor);
-  credit->SetTxnDate(OrNow(TxnDate));
-  AddNew(credit);
-  return credit;
+Ref<VendorCredit> VendorCredits::Add(const VendorTxnAdd& given) {
+  return AddFrom(kAdds, given.Arguments()).As<VendorCredit>();
 }
 
 const automation::MemberTable* VendorCredits::Members() const noexcept {
@@ -125,7 +116,7 @@ const automation::MemberTable* VendorCredits::Members() const noexcept {
       EnumeratorMember(Get<&T::NewEnum>("NewEnum")),
       Method<&T::Remove>("Remove"),
       Method<&T::Clear>("Clear"),
-      Method<&VendorCredits::Add>("Add"),
+      AddMemberOf<VendorCredits>(),
       Method<&T::Delete>("Delete"),
       Method<&T::Void>("Void"),
       MemberLine(ListQueryMembers()),
@@ -145,18 +136,8 @@ const automation::MemberTable* VendorCredits::Members() const noexcept {
 ItemReceipts::ItemReceipts()
     : LinkingCollection(kFamilyPolicy<ItemReceipt>, {.version = {}, .asking = {true, false, false, true}}) {}
 
-Ref<ItemReceipt> ItemReceipts::Add(std::optional<std::string> Vendor, std::optional<Date> TxnDate,
-                                   std::optional<std::string> RefNumber, std::optional<std::string> Memo) {
-  RequireVersion(FwXML(4));
-  Errors()->Clear();
-  RequireMaster();
-  const Ref<ItemReceipt> receipt = automation::New<ItemReceipt>();
-  receipt->SetMemo(Memo.value_or(""));
-  receipt->SetRefNumber(RefNumber.value_or(""));
-  receipt->SetTxnDate(OrNow(TxnDate));
-  if (!Vendor.value_or("").empty()) receipt->SetVendor(*Vendor);
-  AddNew(receipt);
-  return receipt;
+Ref<ItemReceipt> ItemReceipts::Add(const VendorTxnAdd& given) {
+  return AddFrom(kAdds, given.Arguments()).As<ItemReceipt>();
 }
 
 // No Commit2; Validate before the save files.
@@ -175,7 +156,7 @@ const automation::MemberTable* ItemReceipts::Members() const noexcept {
       EnumeratorMember(Get<&T::NewEnum>("NewEnum")),
       Method<&T::Remove>("Remove"),
       Method<&T::Clear>("Clear"),
-      Method<&ItemReceipts::Add>("Add"),
+      AddMemberOf<ItemReceipts>(),
       Method<&T::Delete>("Delete"),
       Method<&T::Void>("Void"),
       Get<&L::IncludeLinkedTxns>("IncludeLinkedTxns"),

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "pellamor/base/AddRows.h"
 #include "pellamor/transactions/BankingCollections.h"
 #include "pellamor/transactions/VendorTransaction.h"
 #include "platform/automation/Currency.h"
@@ -45,6 +46,16 @@ private:
   bool includeLinkedTxns_ = false;
 };
 
+// Add's arguments, in the interface's order: a bill's, and a vendor
+// credit's or an item receipt's.
+#define PELLAMOR_BILL_ADD(X)                                                                                    \
+  X(std::string, Vendor) X(automation::Date, TxnDate) X(automation::Date, DueDate) X(std::string, Terms)        \
+  X(std::string, RefNumber) X(std::string, Memo)
+PELLAMOR_ADD_ARGUMENTS(BillAdd, PELLAMOR_BILL_ADD);
+#define PELLAMOR_VENDOR_TXN_ADD(X) \
+  X(std::string, Vendor) X(automation::Date, TxnDate) X(std::string, RefNumber) X(std::string, Memo)
+PELLAMOR_ADD_ARGUMENTS(VendorTxnAdd, PELLAMOR_VENDOR_TXN_ADD);
+
 // Bills ask for the linked transactions at any version, in every query but
 // those of the lists of names and of the reference numbers.
 class PELLAMOR_API Bills : public LinkingCollection {
@@ -54,15 +65,16 @@ public:
   automation::Ref<Bill> Item(const automation::Variant& vntIndexKey) const {
     return TransactionCollection::Item(vntIndexKey).As<Bill>();
   }
+  using AddArguments = BillAdd;
   // A New bill after the members, without a key; master collection only
   // (0x800403FD). A date of 0 or none is now. Its setters are called in the
   // order the product's clients rely on: DueDate, Memo, RefNumber, TxnDate,
   // then Terms and Vendor when named (so the vendor's terms win and the due
   // date follows them); a DueDate given is then set again, last, so that it
   // stands. A setter's error passes and the bill is not added.
-  automation::Ref<Bill> Add(std::optional<std::string> Vendor = {}, std::optional<automation::Date> TxnDate = {},
-                            std::optional<automation::Date> DueDate = {}, std::optional<std::string> Terms = {},
-                            std::optional<std::string> RefNumber = {}, std::optional<std::string> Memo = {});
+  automation::Ref<Bill> Add(const BillAdd& given = {});
+  // What Add does with its arguments (TxnAdds).
+  static const TxnAdds kAdds;
   automation::Ref<Bill> GetByTxnID(const std::string& TxnId, std::optional<bool> IncludeLineItems = {},
                                    std::optional<std::string> sMDBPath = {}) {
     return TransactionCollection::GetByTxnID(TxnId, IncludeLineItems, sMDBPath).As<Bill>();
@@ -87,13 +99,14 @@ public:
   automation::Ref<VendorCredit> Item(const automation::Variant& vntIndexKey) const {
     return TransactionCollection::Item(vntIndexKey).As<VendorCredit>();
   }
+  using AddArguments = VendorTxnAdd;
   // A New credit after the members, without a key; master collection only
   // (0x800403FD). Its setters in the order the product's clients rely on:
   // Memo, RefNumber, Vendor (when named), TxnDate (now, for a date of 0 or
   // none). A setter's error passes and the credit is not added.
-  automation::Ref<VendorCredit> Add(std::optional<std::string> Vendor = {},
-                                    std::optional<automation::Date> TxnDate = {},
-                                    std::optional<std::string> RefNumber = {}, std::optional<std::string> Memo = {});
+  automation::Ref<VendorCredit> Add(const VendorTxnAdd& given = {});
+  // What Add does with its arguments (TxnAdds).
+  static const TxnAdds kAdds;
   automation::Ref<VendorCredit> GetByTxnID(const std::string& TxnId, std::optional<bool> IncludeLineItems = {},
                                            std::optional<std::string> sMDBPath = {}) {
     return TransactionCollection::GetByTxnID(TxnId, IncludeLineItems, sMDBPath).As<VendorCredit>();
@@ -111,14 +124,15 @@ public:
   automation::Ref<ItemReceipt> Item(const automation::Variant& vntIndexKey) const {
     return TransactionCollection::Item(vntIndexKey).As<ItemReceipt>();
   }
+  using AddArguments = VendorTxnAdd;
   // From fwXML 4.0 (0x800403ED below it, before anything else). A New
   // receipt after the members, without a key; master collection only
   // (0x800403FD). Its setters in the order the product's clients rely on:
   // Memo, RefNumber, TxnDate (now, for a date of 0 or none), then Vendor
   // when named. A setter's error passes and the receipt is not added.
-  automation::Ref<ItemReceipt> Add(std::optional<std::string> Vendor = {},
-                                   std::optional<automation::Date> TxnDate = {},
-                                   std::optional<std::string> RefNumber = {}, std::optional<std::string> Memo = {});
+  automation::Ref<ItemReceipt> Add(const VendorTxnAdd& given = {});
+  // What Add does with its arguments (TxnAdds).
+  static const TxnAdds kAdds;
   automation::Ref<ItemReceipt> GetByTxnID(const std::string& TxnId, std::optional<bool> IncludeLineItems = {},
                                           std::optional<std::string> sMDBPath = {}) {
     return TransactionCollection::GetByTxnID(TxnId, IncludeLineItems, sMDBPath).As<ItemReceipt>();

@@ -70,8 +70,9 @@ TEST_F(AdjustmentsAgainstProduct, AChargeRaisesItsCustomersBalanceThroughItsAddC
   const std::string customer = sample->Item(Variant(1))->Customer();
   const Currency before = BalanceOf(customer);
 
-  const Ref<StatementCharge> added =
-      charges->Add({}, customer, "SC-9", "Consulting", {}, {}, {}, Currency::Parse("2"), Date::FromParts(2024, 5, 6));
+  const Ref<StatementCharge> added = charges->Add({.Customer = customer, .RefNumber = "SC-9", .Item = "Consulting",
+                                                   .Quantity = Currency::Parse("2"),
+                                                   .TxnDate = Date::FromParts(2024, 5, 6)});
   EXPECT_EQ(added->ARAccount(), "Accounts Receivable") << "the company's default";
   ASSERT_EQ(charges->Commit(), 0) << FirstError(*added);
   EXPECT_EQ(added->ObjectState(), foObjectStateClean);
@@ -106,15 +107,17 @@ TEST_F(AdjustmentsAgainstProduct, AChargeRaisesItsCustomersBalanceThroughItsAddC
 TEST_F(AdjustmentsAgainstProduct, AnAdjustmentChangesTheQuantityAndValueOfItsItemUntilItIsDeleted) {
   ASSERT_EQ(Reams()->QuantityOnHand(), Currency::Parse("240"));
   ASSERT_EQ(Reams()->AverageCost(), Currency::Parse("3.20"));
-  const Ref<InventoryAdjustment> damaged =
-      adjustments->Add("Cost of Goods Sold", {}, {}, "Four reams wet", "ADJ-9", Date::FromParts(2024, 5, 6));
+  const Ref<InventoryAdjustment> damaged = adjustments->Add({.Account = "Cost of Goods Sold", .Memo = "Four reams wet",
+                                                             .RefNumber = "ADJ-9",
+                                                             .TxnDate = Date::FromParts(2024, 5, 6)});
   damaged->Lines()->Add("Paper Ream", Currency::Parse("-4"));
   ASSERT_EQ(adjustments->Commit(), 0) << FirstError(*damaged);
   EXPECT_EQ(damaged->ObjectState(), foObjectStateClean);
   EXPECT_EQ(Reams()->QuantityOnHand(), Currency::Parse("236"));
   EXPECT_EQ(Reams()->AverageCost(), Currency::Parse("3.20"));
 
-  const Ref<InventoryAdjustment> revalued = adjustments->Add("Cost of Goods Sold", {}, {}, "Found and revalued");
+  const Ref<InventoryAdjustment> revalued =
+      adjustments->Add({.Account = "Cost of Goods Sold", .Memo = "Found and revalued"});
   revalued->Lines()->Add("Paper Ream", Currency::Parse("4"), Currency::Parse("20"));
   ASSERT_EQ(adjustments->Commit(), 0) << FirstError(*revalued);
   EXPECT_EQ(Reams()->QuantityOnHand(), Currency::Parse("240"));

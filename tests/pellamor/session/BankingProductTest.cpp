@@ -56,9 +56,10 @@ protected:
   Ref<Check> CommitSupplyCheck(const std::string& number) {
     const auto sample = New<Checks>();
     EXPECT_EQ(sample->GetByRefNumber("1001", "1001"), 1);
-    const Ref<Check> check = checks->Add("Checking", sample->Item(Variant(1))->PayeeEntity(),
-                                         Date::FromParts(2024, 5, 6), number, false, "Supplies", "1 Quay", {}, {},
-                                         "Portby");
+    const Ref<Check> check = checks->Add({.Account = "Checking", .PayeeEntity = sample->Item(Variant(1))->PayeeEntity(),
+                                          .TxnDate = Date::FromParts(2024, 5, 6), .RefNumber = number,
+                                          .IsToBePrinted = false, .Memo = "Supplies", .AddressLine1 = "1 Quay",
+                                          .AddressCity = "Portby"});
     check->ExpenseLines()->Add("Office Supplies", Currency::Parse("50"), "Pens", {}, {}, {});
     check->ItemLines()->Add("Paper Ream", Currency::Parse("10"), {}, {}, {}, {}, {});
     EXPECT_EQ(checks->Commit(), 0) << FirstError(*check);
@@ -140,7 +141,8 @@ TEST_F(BankingAgainstProduct, ARecordReadWithoutItsLinesReadsThemWhenAskedFor) {
 // A payee the company does not have: the product's reason stays with the
 // charge, which stays New.
 TEST_F(BankingAgainstProduct, AChargeTheProductRefusesKeepsItsReasonAndStaysNew) {
-  const Ref<CreditCardCharge> charge = charges->Add("Company Card", "Nobody At All", Date::FromParts(2024, 5, 6));
+  const Ref<CreditCardCharge> charge =
+      charges->Add({.Account = "Company Card", .PayeeEntity = "Nobody At All", .TxnDate = Date::FromParts(2024, 5, 6)});
   charge->ExpenseLines()->Add("Office Supplies", Currency::Parse("12"), {}, {}, {}, {});
   EXPECT_EQ(charges->Commit(), 1);
   ASSERT_EQ(charge->Errors()->Count(), 1);
@@ -213,7 +215,8 @@ TEST_F(BankingFieldsAgainstProduct, ACheckApplicationFieldIsSavedByItsCommitAndR
   definitions->Add("Approver", fwDataExtTypeSTR255TYPE)->AssignedTos()->Add(foObjectTypeCheck);
   ASSERT_EQ(definitions->Commit(), 0);
 
-  const Ref<Check> check = checks->Add("Checking", {}, Date::FromParts(2024, 6, 30), {}, true, "June");
+  const Ref<Check> check = checks->Add(
+      {.Account = "Checking", .TxnDate = Date::FromParts(2024, 6, 30), .IsToBePrinted = true, .Memo = "June"});
   check->ExpenseLines()->Add("Rent", Currency::Parse("900"), {}, {}, {}, {});
   ApproverOf(*check)->SetValue(Variant("Dana"));
   ASSERT_EQ(checks->Commit(), 0) << FirstError(*check);

@@ -51,7 +51,8 @@ protected:
 
   // A bill of the sample's first vendor for `amount`, committed.
   Ref<Bill> CommitBill(const std::string& number, const char* amount) {
-    const Ref<Bill> bill = bills->Add(vendor, Date::FromParts(2024, 5, 6), Date::FromParts(2024, 6, 5), {}, number);
+    const Ref<Bill> bill = bills->Add({.Vendor = vendor, .TxnDate = Date::FromParts(2024, 5, 6),
+                                       .DueDate = Date::FromParts(2024, 6, 5), .RefNumber = number});
     bill->SetAPAccount("Accounts Payable");
     bill->ExpenseLines()->Add("Office Supplies", Currency::Parse(amount), {}, {}, {}, {});
     EXPECT_EQ(bills->Commit(bill), 0) << FirstError(*bill);
@@ -69,11 +70,14 @@ protected:
 TEST_F(BillPaymentsAgainstProduct, ABillPaidByCheckIsPaidAndOnePaidInPartByCardKeepsItsRest) {
   const Ref<Bill> byCheck = CommitBill("B-PC", "50");
   const Ref<Bill> byCard = CommitBill("B-PK", "80");
-  const Ref<BillPayment> check = payments->Add(vendor, {}, Date::FromParts(2024, 5, 20), "Accounts Payable",
-                                               "Checking", {}, false, "May supplies", BillPayment::kCheck, "2001");
+  const Ref<BillPayment> check = payments->Add({.Payee = vendor, .TxnDate = Date::FromParts(2024, 5, 20),
+                                                .APAccount = "Accounts Payable", .BankAccount = "Checking",
+                                                .IsToBePrinted = false, .Memo = "May supplies",
+                                                .PaymentMethod = BillPayment::kCheck, .RefNumber = "2001"});
   check->AppliedToTxns()->Add(byCheck->TxnId(), Currency::Parse("50"), {}, {});
-  const Ref<BillPayment> card = payments->Add(vendor, {}, Date::FromParts(2024, 5, 21), "Accounts Payable", {},
-                                              "Company Card", {}, {}, BillPayment::kCreditCard, "CC-7");
+  const Ref<BillPayment> card = payments->Add({.Payee = vendor, .TxnDate = Date::FromParts(2024, 5, 21),
+                                               .APAccount = "Accounts Payable", .CreditCardAccount = "Company Card",
+                                               .PaymentMethod = BillPayment::kCreditCard, .RefNumber = "CC-7"});
   card->AppliedToTxns()->Add(byCard->TxnId(), Currency::Parse("30"), {}, {});
   ASSERT_EQ(payments->Commit(), 0) << FirstError(*check) << FirstError(*card);
   for (const Ref<BillPayment>& payment : {check, card}) {
@@ -95,8 +99,9 @@ TEST_F(BillPaymentsAgainstProduct, ABillPaidByCheckIsPaidAndOnePaidInPartByCardK
 // its kind; a card payment looked up alone is found after the checks' miss.
 TEST_F(BillPaymentsAgainstProduct, TheQueriesHoldBothKindsChecksFirst) {
   const Ref<Bill> bill = CommitBill("B-Q", "40");
-  const Ref<BillPayment> card = payments->Add(vendor, {}, Date::FromParts(2024, 5, 21), "Accounts Payable", {},
-                                              "Company Card", {}, {}, BillPayment::kCreditCard, "CC-8");
+  const Ref<BillPayment> card = payments->Add({.Payee = vendor, .TxnDate = Date::FromParts(2024, 5, 21),
+                                               .APAccount = "Accounts Payable", .CreditCardAccount = "Company Card",
+                                               .PaymentMethod = BillPayment::kCreditCard, .RefNumber = "CC-8"});
   card->AppliedToTxns()->Add(bill->TxnId(), Currency::Parse("40"), {}, {});
   ASSERT_EQ(payments->Commit(card), 0) << FirstError(*card);
 

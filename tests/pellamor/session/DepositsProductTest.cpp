@@ -71,7 +71,8 @@ TEST_F(DepositsAgainstProduct, ADepositOfTwoPaymentsAndAFreeLineRoundTripsAndTak
   ASSERT_EQ(funds->GetAll(false), 9);
   const Ref<UndepositedFund> first = funds->Item(Variant(1));
   const Ref<UndepositedFund> second = funds->Item(Variant(2));
-  const Ref<Deposit> deposit = deposits->Add("", "Week 19", Date::FromParts(2024, 5, 10));
+  const Ref<Deposit> deposit =
+      deposits->Add({.DepositToAccount = "", .Memo = "Week 19", .TxnDate = Date::FromParts(2024, 5, 10)});
   EXPECT_EQ(deposit->DepositToAccount(), "Checking") << "the company's first bank account";
   deposit->Lines()->Add(first->TxnId(), first->TxnLineId(), {}, {}, {}, {}, {}, {}, {}, {});
   deposit->Lines()->Add(second->TxnId(), second->TxnLineId(), {}, {}, {}, {}, {}, {}, {}, {});

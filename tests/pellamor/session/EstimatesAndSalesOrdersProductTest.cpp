@@ -60,7 +60,8 @@ protected:
 // a modify; saved and loaded it is New; deleted, the product has it no more.
 TEST_F(EstimatesAndSalesOrdersAgainstProduct, AnEstimateGoesToTheProductAndBack) {
   EXPECT_EQ(estimates->GetAll(), 2);
-  const Ref<Estimate> estimate = estimates->Add(SampleCustomer(), "E-9", Date::FromParts(2024, 5, 6));
+  const Ref<Estimate> estimate =
+      estimates->Add({.Customer = SampleCustomer(), .RefNumber = "E-9", .TxnDate = Date::FromParts(2024, 5, 6)});
   estimate->ItemLines()->Add("Paper Ream", Currency::Parse("4"), {}, {}, {}, {}, {});
   ASSERT_EQ(estimates->Commit(estimate), 0) << FirstError(*estimate);
   ASSERT_FALSE(estimate->TxnId().empty());
@@ -96,7 +97,7 @@ TEST_F(EstimatesAndSalesOrdersAgainstProduct, ASalesOrderIsNumberedChangedAndVoi
   EXPECT_EQ(orders->GetAll(), 2);
   orders->SetAutoGenerateSONumbers(true);
   ASSERT_TRUE(orders->AutoGenerateSONumbers());
-  const Ref<SalesOrder> order = orders->Add(SampleCustomer(), {}, Date::FromParts(2024, 5, 6));
+  const Ref<SalesOrder> order = orders->Add({.Customer = SampleCustomer(), .TxnDate = Date::FromParts(2024, 5, 6)});
   order->ItemLines()->Add("Paper Ream", Currency::Parse("10"), {}, {}, {}, {}, {});
   ASSERT_EQ(orders->Commit(order), 0) << FirstError(*order);
   EXPECT_FALSE(order->RefNumber().empty()) << "numbered by the product";

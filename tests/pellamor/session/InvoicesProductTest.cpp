@@ -70,7 +70,8 @@ protected:
   // 5 % on it) and a line of text, added to the master; nothing sent yet. It
   // is taxable and charged the state's tax.
   Ref<Invoice> AddConsultingInvoice(const std::string& number) {
-    const Ref<Invoice> invoice = invoices->Add({}, FirstCustomer(), number, Date::FromParts(2024, 5, 6));
+    const Ref<Invoice> invoice =
+        invoices->Add({.Customer = FirstCustomer(), .RefNumber = number, .TxnDate = Date::FromParts(2024, 5, 6)});
     // The sample's customers name no tax code or tax item of their own, and
     // take the company's away.
     invoice->SetSalesTaxCode("Tax");

@@ -40,7 +40,8 @@ protected:
 
   // Rent paid from the checking account, committed; its TxnID.
   std::string CommitRentEntry(const std::string& refNumber, const std::string& amount) {
-    const Ref<JournalEntry> entry = master->Add(Date::FromParts(2024, 5, 31), refNumber, "May rent");
+    const Ref<JournalEntry> entry =
+        master->Add({.TxnDate = Date::FromParts(2024, 5, 31), .RefNumber = refNumber, .Memo = "May rent"});
     entry->Lines()->Add("Rent", Currency::Parse(amount), true, {}, {}, "office", {});
     entry->Lines()->Add("Checking", Currency::Parse(amount), false, {}, {}, {}, {});
     EXPECT_EQ(master->Commit(), 0) << (entry->Errors()->Count() ? entry->Errors()->Item(Variant(1))->Description() : "");
@@ -75,7 +76,7 @@ TEST_F(JournalEntriesAgainstProduct, ABalancedEntryIsAddedAndReadBackWithItsMemo
 // Half cents balance in the library, which counts in ten-thousandths, but
 // each is sent rounded to a cent, and the product counts what it was sent.
 TEST_F(JournalEntriesAgainstProduct, AnEntryTheProductFindsUnbalancedIsRefusedWithItsReason) {
-  const Ref<JournalEntry> entry = master->Add(Date::FromParts(2024, 6, 1), "J-2", {});
+  const Ref<JournalEntry> entry = master->Add({.TxnDate = Date::FromParts(2024, 6, 1), .RefNumber = "J-2"});
   entry->Lines()->Add("Rent", Currency::Parse("0.005"), true, {}, {}, {}, {});
   entry->Lines()->Add("Rent", Currency::Parse("0.005"), true, {}, {}, {}, {});
   entry->Lines()->Add("Checking", Currency::Parse("0.01"), false, {}, {}, {}, {});
@@ -124,7 +125,7 @@ TEST_F(JournalEntriesAgainstProduct, AQueryByDateMacroTakesTheEntriesOfItsSpanOn
                  {"J-3", Date::FromParts(2024, 6, 3)},
                  {"J-4", Date::FromParts(2024, 6, 10)}};
   for (const auto& given : entries) {
-    const Ref<JournalEntry> entry = master->Add(given.date, given.ref, {});
+    const Ref<JournalEntry> entry = master->Add({.TxnDate = given.date, .RefNumber = given.ref});
     entry->Lines()->Add("Rent", Currency::Parse("10"), true, {}, {}, {}, {});
     entry->Lines()->Add("Checking", Currency::Parse("10"), false, {}, {}, {}, {});
   }
@@ -201,7 +202,8 @@ TEST_F(JournalEntryFieldsAgainstProduct, AnEntrysApplicationFieldIsSavedByItsCom
   definitions->Add("Approver", fwDataExtTypeSTR255TYPE)->AssignedTos()->Add(foObjectTypeJournalEntry);
   ASSERT_EQ(definitions->Commit(), 0);
 
-  const Ref<JournalEntry> entry = master->Add(Date::FromParts(2024, 6, 30), "J-40", "June rent");
+  const Ref<JournalEntry> entry =
+      master->Add({.TxnDate = Date::FromParts(2024, 6, 30), .RefNumber = "J-40", .Memo = "June rent"});
   entry->Lines()->Add("Rent", Currency::Parse("900"), true, {}, {}, {}, {});
   entry->Lines()->Add("Checking", Currency::Parse("900"), false, {}, {}, {}, {});
   ApproverOf(*entry)->SetValue(Variant("Dana"));

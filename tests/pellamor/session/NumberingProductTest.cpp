@@ -89,7 +89,8 @@ protected:
 
   // A balanced entry, New, at the end of the master.
   Ref<JournalEntry> AddRentEntry() {
-    const Ref<JournalEntry> entry = master->Add(Date::FromParts(2024, 5, 31), "", "May rent");
+    const Ref<JournalEntry> entry =
+        master->Add({.TxnDate = Date::FromParts(2024, 5, 31), .RefNumber = "", .Memo = "May rent"});
     entry->Lines()->Add("Rent", Currency::Parse("1250"), true, {}, {}, {}, {});
     entry->Lines()->Add("Checking", Currency::Parse("1250"), false, {}, {}, {}, {});
     return entry;
@@ -302,7 +303,7 @@ protected:
   }
 
   Ref<Invoice> AddInvoice() {
-    const Ref<Invoice> invoice = invoices->Add({}, customer);
+    const Ref<Invoice> invoice = invoices->Add({.Customer = customer});
     invoice->ItemLines()->Add("Consulting", Currency::Parse("3"), {}, {}, {}, {}, {});
     return invoice;
   }
@@ -385,7 +386,7 @@ TEST_F(NumberingAgainstProduct, ANewPurchaseOrderIsNumberedThroughTheSecondSessi
   EXPECT_TRUE(orders->AutoGeneratePONumbers());
   const auto stored = New<PurchaseOrders>();
   stored->GetAll(false, 1);
-  const Ref<PurchaseOrder> order = orders->Add(stored->Item(Variant(1))->Vendor());
+  const Ref<PurchaseOrder> order = orders->Add({.Vendor = stored->Item(Variant(1))->Vendor()});
   order->ItemLines()->Add("Paper Ream", Currency::Parse("2"), {}, {}, {}, {}, {});
   const SessionValues before = SessionNow();
   const size_t mainCalls = SessionProcessor()->Calls().size();

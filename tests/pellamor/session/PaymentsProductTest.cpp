@@ -48,8 +48,8 @@ protected:
 
   // A payment of the invoice's customer that pays amount of it, committed.
   Ref<ReceivePayment> Pay(const Invoice& invoice, Currency amount, const std::string& number) {
-    const Ref<ReceivePayment> payment =
-        payments->Add(invoice.Customer(), number, Date::FromParts(2024, 5, 6), {}, {}, {}, amount);
+    const Ref<ReceivePayment> payment = payments->Add(
+        {.Customer = invoice.Customer(), .RefNumber = number, .TxnDate = Date::FromParts(2024, 5, 6), .Total = amount});
     payment->AppliedToTxns()->Add(invoice.TxnId(), amount, {}, {});
     EXPECT_EQ(payments->Commit(payment), 0);
     EXPECT_EQ(payment->ObjectState(), foObjectStateClean) << payment->Errors()->Count();
@@ -74,11 +74,14 @@ protected:
   }
 
   Ref<Invoice> NewInvoice(const std::string& customer, const std::string& number, const std::string& hours) {
-    return Committed(*invoices, invoices->Add({}, customer, number, Date::FromParts(2024, 5, 2)), hours);
+    return Committed(*invoices,
+                     invoices->Add({.Customer = customer, .RefNumber = number, .TxnDate = Date::FromParts(2024, 5, 2)}),
+                     hours);
   }
 
   Ref<CreditMemo> NewCreditMemo(const std::string& customer, const std::string& number, const std::string& hours) {
-    return Committed(*memos, memos->Add(customer, number, Date::FromParts(2024, 5, 3)), hours);
+    return Committed(
+        *memos, memos->Add({.Customer = customer, .RefNumber = number, .TxnDate = Date::FromParts(2024, 5, 3)}), hours);
   }
 
   Ref<ReceivePayments> payments;
@@ -124,8 +127,8 @@ TEST_F(PaymentsAgainstProduct, APaymentOfMoreThanTheInvoiceOwesIsRefused) {
   const Ref<Invoice> invoice = FirstInvoice();
   ASSERT_TRUE(invoice);
   const Currency tooMuch = invoice->BalanceRemaining() + Currency::Parse("1");
-  const Ref<ReceivePayment> payment =
-      payments->Add(invoice->Customer(), "P-9", Date::FromParts(2024, 5, 6), {}, {}, {}, tooMuch);
+  const Ref<ReceivePayment> payment = payments->Add(
+      {.Customer = invoice->Customer(), .RefNumber = "P-9", .TxnDate = Date::FromParts(2024, 5, 6), .Total = tooMuch});
   payment->AppliedToTxns()->Add(invoice->TxnId(), tooMuch, {}, {});
   EXPECT_EQ(payments->Commit(payment), 1);
   EXPECT_EQ(payment->ObjectState(), foObjectStateNew);
@@ -151,7 +154,7 @@ TEST_F(PaymentsAgainstProduct, ACreditMemoSetAgainstTwoInvoicesPaysThemWithTheMo
   const Currency unused = memo->Total() - onFirst - onSecond;
 
   const Ref<ReceivePayment> payment =
-      payments->Add(customer, "P-5", Date::FromParts(2024, 5, 6), {}, {}, {}, money);
+      payments->Add({.Customer = customer, .RefNumber = "P-5", .TxnDate = Date::FromParts(2024, 5, 6), .Total = money});
   const Ref<txnAppliedTo> paysFirst = payment->AppliedToTxns()->Add(first->TxnId(), Currency(), {}, {});
   paysFirst->Credits()->AddCredit(memo->TxnId(), onFirst);
   payment->AppliedToTxns()->Add(second->TxnId(), Currency(), {}, {})->Credits()->AddCredit(memo->TxnId(), onSecond);
@@ -188,7 +191,8 @@ TEST_F(PaymentsAgainstProduct, ACreditOfMoreThanTheMemoHoldsIsRefused) {
   const Ref<Invoice> invoice = NewInvoice(customer, "I-503", "2");
   const Ref<CreditMemo> memo = NewCreditMemo(customer, "CM-502", "1");
   const Currency tooMuch = memo->Total() + Currency::Parse("1");
-  const Ref<ReceivePayment> payment = payments->Add(customer, "P-6", Date::FromParts(2024, 5, 6), {}, {}, {}, {});
+  const Ref<ReceivePayment> payment =
+      payments->Add({.Customer = customer, .RefNumber = "P-6", .TxnDate = Date::FromParts(2024, 5, 6)});
   payment->AppliedToTxns()->Add(invoice->TxnId(), Currency(), {}, {})->Credits()->AddCredit(memo->TxnId(), tooMuch);
   EXPECT_EQ(payments->Commit(payment), 1);
   EXPECT_EQ(payment->ObjectState(), foObjectStateNew);

@@ -71,8 +71,9 @@ protected:
   Ref<Bill> CommitSupplyBill(const std::string& number) {
     const auto sample = New<Bills>();
     EXPECT_EQ(sample->GetByRefNumber("SB-701", "SB-701"), 1);
-    const Ref<Bill> bill = bills->Add(sample->Item(Variant(1))->Vendor(), Date::FromParts(2024, 5, 6),
-                                      Date::FromParts(2024, 6, 5), {}, number, "Supplies");
+    const Ref<Bill> bill = bills->Add({.Vendor = sample->Item(Variant(1))->Vendor(),
+                                       .TxnDate = Date::FromParts(2024, 5, 6), .DueDate = Date::FromParts(2024, 6, 5),
+                                       .RefNumber = number, .Memo = "Supplies"});
     bill->SetAPAccount("Accounts Payable");
     bill->ExpenseLines()->Add("Office Supplies", Currency::Parse("50"), "Pens", {}, {}, {});
     EXPECT_EQ(bills->Commit(), 0) << FirstError(*bill);
@@ -118,8 +119,8 @@ TEST_F(PurchasesAgainstProduct, ABillReceivesAPurchaseOrderAndBothReportTheLink)
   const Currency orderTotal = Currency::Parse(TextOf(order, "TotalAmount"));
   ASSERT_FALSE(orderId.empty()) << order;
 
-  const Ref<Bill> bill = bills->Add(TextOf(order, "FullName", "VendorRef"),
-                                    Date::FromParts(2024, 5, 6), {}, {}, "B-PO");
+  const Ref<Bill> bill = bills->Add(
+      {.Vendor = TextOf(order, "FullName", "VendorRef"), .TxnDate = Date::FromParts(2024, 5, 6), .RefNumber = "B-PO"});
   bill->LinkedTxns()->Add(orderId);
   EXPECT_TRUE(bill->Validate()) << "a bill that receives an order needs no line of its own";
   EXPECT_EQ(bills->Commit(), 0) << FirstError(*bill);
@@ -156,7 +157,8 @@ TEST_F(PurchasesAgainstProduct, AnItemReceiptReceivesPartOfAPurchaseOrder) {
   const Currency ordered = order->ItemLines()->Item(Variant(1))->Quantity();
 
   const Ref<ItemReceipts> receipts = TypedCollections(connection->Company()).ItemReceipts();
-  const Ref<ItemReceipt> receipt = receipts->Add(order->Vendor(), Date::FromParts(2024, 5, 6), "IR-7", "Dock 2");
+  const Ref<ItemReceipt> receipt = receipts->Add(
+      {.Vendor = order->Vendor(), .TxnDate = Date::FromParts(2024, 5, 6), .RefNumber = "IR-7", .Memo = "Dock 2"});
   const Ref<txnItemLine> part = receipt->ItemLines()->Add("Paper Ream", Currency::Parse("4"), {}, {}, {}, {}, {});
   part->SetLinkedTxnId(order->TxnId());
   part->SetLinkedTxnLineId(order->ItemLines()->Item(Variant(1))->TxnLineId());
@@ -192,9 +194,10 @@ TEST_F(PurchasesAgainstProduct, APurchaseOrderIsAddedWithItsLinesAndChangedAfter
   const auto sample = New<PurchaseOrders>();
   ASSERT_EQ(sample->GetByRefNumber("PO-501", "PO-501"), 1);
   const Ref<PurchaseOrders> orders = TypedCollections(connection->Company()).PurchaseOrders();
-  const Ref<PurchaseOrder> order =
-      orders->Add(sample->Item(Variant(1))->Vendor(), {}, Date::FromParts(2024, 5, 6), "PO-900", {}, {}, {},
-                  Date::FromParts(2024, 5, 20), "Call first", "Spring");
+  const Ref<PurchaseOrder> order = orders->Add({.Vendor = sample->Item(Variant(1))->Vendor(),
+                                                .TxnDate = Date::FromParts(2024, 5, 6), .RefNumber = "PO-900",
+                                                .ExpectedDate = Date::FromParts(2024, 5, 20),
+                                                .VendorMessage = "Call first", .Memo = "Spring"});
   order->ItemLines()->Add("Paper Ream", Currency::Parse("3"), {}, {}, {}, {}, {});
   const Currency total = order->TotalAmount();
   EXPECT_NE(total, Currency());
@@ -249,8 +252,9 @@ TEST_F(PurchasesAgainstProduct, AVendorCreditIsAddedAndReadBackOpen) {
   const Ref<VendorCredits> credits = TypedCollections(connection->Company()).VendorCredits();
   const auto sample = New<VendorCredits>();
   EXPECT_EQ(sample->GetAll(), 2);
-  const Ref<VendorCredit> credit =
-      credits->Add(sample->Item(Variant(1))->Vendor(), Date::FromParts(2024, 5, 6), "VC-9", "Returned pens");
+  const Ref<VendorCredit> credit = credits->Add({.Vendor = sample->Item(Variant(1))->Vendor(),
+                                                 .TxnDate = Date::FromParts(2024, 5, 6), .RefNumber = "VC-9",
+                                                 .Memo = "Returned pens"});
   credit->ExpenseLines()->Add("Office Supplies", Currency::Parse("20"), {}, {}, {}, {});
   EXPECT_EQ(credits->Commit(), 0) << FirstError(*credit);
   const Ref<VendorCredit> read = New<VendorCredits>()->GetByTxnID(credit->TxnId());

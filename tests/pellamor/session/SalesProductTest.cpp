@@ -64,9 +64,9 @@ protected:
 // A receipt is paid into the account it names; read back without its lines
 // it reads them when asked, and a saved receipt loads back New.
 TEST_F(SalesAgainstProduct, AReceiptIsAddedReadBackWithItsLinesAndSavedAsNew) {
-  const Ref<SalesReceipt> added =
-      receipts->Add(customer, "CHK-77", "R-501", Date::FromParts(2024, 5, 6), "Checking", {}, {}, {}, {}, {}, {}, {},
-                    {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, "Counter sale");
+  const Ref<SalesReceipt> added = receipts->Add({.Customer = customer, .CheckNumber = "CHK-77", .RefNumber = "R-501",
+                                                 .TxnDate = Date::FromParts(2024, 5, 6),
+                                                 .DepositToAccount = "Checking", .Memo = "Counter sale"});
   added->ItemLines()->Add("Consulting", Currency::Parse("2"), {}, {}, {}, {}, {});
   ASSERT_EQ(receipts->Commit(), 0) << FirstError(*added);
   ASSERT_FALSE(added->TxnId().empty());
@@ -98,7 +98,8 @@ TEST_F(SalesAgainstProduct, AReceiptIsAddedReadBackWithItsLinesAndSavedAsNew) {
 // modify; read back, it holds the change and the product's total, and a
 // saved one loads back New.
 TEST_F(SalesAgainstProduct, ACreditMemoIsAddedChangedAsAModifyAndSavedAsNew) {
-  const Ref<CreditMemo> added = memos->Add(customer, "CM-501", Date::FromParts(2024, 5, 6));
+  const Ref<CreditMemo> added =
+      memos->Add({.Customer = customer, .RefNumber = "CM-501", .TxnDate = Date::FromParts(2024, 5, 6)});
   added->ItemLines()->Add("Consulting", Currency::Parse("1"), {}, {}, {}, {}, {});
   const std::string key = added->CollectionKey();
   EXPECT_EQ(key.rfind("CreditMemo", 0), 0u) << key;

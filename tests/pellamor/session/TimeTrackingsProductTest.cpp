@@ -38,8 +38,9 @@ protected:
   }
 
   Ref<TimeTracking> CommitEntry(int16_t hours, int16_t minutes, Date date, const std::string& notes) {
-    const Ref<TimeTracking> entry =
-        master->Add(hours, minutes, worker, date, customer, "Consulting", {}, {}, {}, notes, true);
+    const Ref<TimeTracking> entry = master->Add({.DurationHours = hours, .DurationMinutes = minutes, .Entity = worker,
+                                                 .TxnDate = date, .Customer = customer, .ServiceItem = "Consulting",
+                                                 .Notes = notes, .IsBillable = true});
     EXPECT_EQ(master->Commit(entry), 0);
     return entry;
   }

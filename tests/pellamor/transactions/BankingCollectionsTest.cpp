@@ -59,7 +59,9 @@ protected:
 
   // A check on the checking account with one expense line.
   Ref<Check> AddRentCheck(const std::string& number) {
-    const Ref<Check> check = checks->Add("Checking", "Harbour Estates", Date::FromParts(2024, 5, 6), number, false);
+    const Ref<Check> check = checks->Add({.Account = "Checking", .PayeeEntity = "Harbour Estates",
+                                          .TxnDate = Date::FromParts(2024, 5, 6), .RefNumber = number,
+                                          .IsToBePrinted = false});
     check->ExpenseLines()->Add("Rent", Money("100"), {}, {}, {}, {});
     return check;
   }
@@ -79,9 +81,10 @@ TEST_F(BankingCollectionsTest, AddAppendsANewRecordWithoutAKeyThatIsToBePrintedA
   EXPECT_EQ(checks->Count(), 1);
   EXPECT_EQ(checks->Item(Variant(1)).get(), check.get());
   EXPECT_FALSE(checks->ItemExists(Variant("1")));
-  EXPECT_FALSE(charges->Add("Visa", {}, {}, "7")->IsToBePrinted());
+  EXPECT_FALSE(charges->Add({.Account = "Visa", .RefNumber = "7"})->IsToBePrinted());
 
-  const Ref<Check> addressed = checks->Add("Checking", {}, {}, {}, {}, {}, "1 Quay", {}, {}, "Portby", "PB", "P1");
+  const Ref<Check> addressed = checks->Add({.Account = "Checking", .AddressLine1 = "1 Quay", .AddressCity = "Portby",
+                                            .AddressState = "PB", .AddressPostalCode = "P1"});
   EXPECT_EQ(addressed->Address()->City(), "Portby");
   EXPECT_EQ(addressed->Address()->PostalCode(), "P1");
 
@@ -108,18 +111,22 @@ TEST_F(BankingCollectionsTest, TheAddRequestOfEachClassIsTheGoldenOneByteForByte
   } cases[] = {
       {"Check", "check-add-request.xml",
        [&] {
-         return Ref<BankingTransaction>(checks->Add("Checking", "Harbour Estates", Date::FromParts(2024, 5, 6), "",
-                                                    true, "May rent & fees", "1 Quay", {}, {}, "Portby"));
+         return Ref<BankingTransaction>(checks->Add({.Account = "Checking", .PayeeEntity = "Harbour Estates",
+                                                     .TxnDate = Date::FromParts(2024, 5, 6), .RefNumber = "",
+                                                     .IsToBePrinted = true, .Memo = "May rent & fees",
+                                                     .AddressLine1 = "1 Quay", .AddressCity = "Portby"}));
        }},
       {"CreditCardCharge", "credit-card-charge-add-request.xml",
        [&] {
-         return Ref<BankingTransaction>(
-             charges->Add("Visa", "Harbour Estates", Date::FromParts(2024, 5, 6), "C-1", "May rent & fees"));
+         return Ref<BankingTransaction>(charges->Add({.Account = "Visa", .PayeeEntity = "Harbour Estates",
+                                                      .TxnDate = Date::FromParts(2024, 5, 6), .RefNumber = "C-1",
+                                                      .Memo = "May rent & fees"}));
        }},
       {"CreditCardCredit", "credit-card-credit-add-request.xml",
        [&] {
-         return Ref<BankingTransaction>(
-             credits->Add("Visa", "Harbour Estates", Date::FromParts(2024, 5, 6), "C-1", "May rent & fees"));
+         return Ref<BankingTransaction>(credits->Add({.Account = "Visa", .PayeeEntity = "Harbour Estates",
+                                                      .TxnDate = Date::FromParts(2024, 5, 6), .RefNumber = "C-1",
+                                                      .Memo = "May rent & fees"}));
        }},
   };
   for (const auto& c : cases) {
@@ -144,7 +151,7 @@ TEST_F(BankingCollectionsTest, TheAddRequestOfEachClassIsTheGoldenOneByteForByte
 // position, and the valid ones are sent although others failed.
 TEST_F(BankingCollectionsTest, ACommitNumbersTheMembersAndSendsTheValidOnes) {
   const Ref<Check> first = AddRentCheck("1001");
-  const Ref<Check> second = checks->Add("Checking");
+  const Ref<Check> second = checks->Add({.Account = "Checking"});
   processor->Answer(ResponseOf(AddAnswer("Check", "1", "5-1")));
   EXPECT_EQ(checks->Commit2(), 1);
   ASSERT_EQ(processor->Calls().size(), 1u);

@@ -76,9 +76,11 @@ protected:
 };
 
 TEST_F(BillPaymentsTest, AddSetsEveryFieldOrAddsNothing) {
-  const Ref<BillPayment> check =
-      payments->Add("Harbour Estates", Currency::Parse("100"), Date::FromParts(2024, 5, 6), "Accounts Payable",
-                    "Checking", {}, true, "May rent", BillPayment::kCheck, "101");
+  const Ref<BillPayment> check = payments->Add({.Payee = "Harbour Estates", .Amount = Currency::Parse("100"),
+                                                .TxnDate = Date::FromParts(2024, 5, 6),
+                                                .APAccount = "Accounts Payable", .BankAccount = "Checking",
+                                                .IsToBePrinted = true, .Memo = "May rent",
+                                                .PaymentMethod = BillPayment::kCheck, .RefNumber = "101"});
   EXPECT_EQ(check->Payee(), "Harbour Estates");
   EXPECT_EQ(check->BankAccount(), "Checking");
   EXPECT_EQ(check->APAccount(), "Accounts Payable");
@@ -87,14 +89,14 @@ TEST_F(BillPaymentsTest, AddSetsEveryFieldOrAddsNothing) {
   EXPECT_TRUE(check->IsToBePrinted());
   EXPECT_EQ(check->PaymentMethod(), BillPayment::kCheck);
   EXPECT_EQ(check->ObjectState(), foObjectStateNew);
-  const Ref<BillPayment> card = payments->Add({}, {}, {}, {}, {}, "Visa", {}, {}, BillPayment::kCreditCard);
+  const Ref<BillPayment> card = payments->Add({.CreditCardAccount = "Visa", .PaymentMethod = BillPayment::kCreditCard});
   EXPECT_NE(card->TxnDate(), Date()) << "today for no date";
   EXPECT_EQ(payments->Count(), 2);
 
   // A payment of no kind, and one whose account the company lacks, are not added.
   const std::function<void()> refused[] = {
-      [&] { payments->Add("Harbour Estates", Currency::Parse("100")); },
-      [&] { payments->Add({}, {}, {}, {}, "Nowhere", {}, {}, {}, BillPayment::kCheck); },
+      [&] { payments->Add({.Payee = "Harbour Estates", .Amount = Currency::Parse("100")}); },
+      [&] { payments->Add({.BankAccount = "Nowhere", .PaymentMethod = BillPayment::kCheck}); },
   };
   const int32_t numbers[] = {errors::InvalidBillPaymentMethod.number, errors::InvalidAccount.number};
   AnswerNoMatch();
@@ -107,8 +109,7 @@ TEST_F(BillPaymentsTest, AddSetsEveryFieldOrAddsNothing) {
     }
   }
   EXPECT_EQ(payments->Count(), 2);
-  EXPECT_THROW(New<BillPayments>()->Add({}, {}, {}, {}, {}, {}, {}, {}, BillPayment::kCheck), ComError)
-      << "only the master adds";
+  EXPECT_THROW(New<BillPayments>()->Add({.PaymentMethod = BillPayment::kCheck}), ComError) << "only the master adds";
 }
 
 // Each query goes as the checks' query, then the same elements as the card
@@ -245,10 +246,11 @@ TEST_F(BillPaymentsTest, DeleteSendsThePaymentsKindAsItsType) {
 // One request: the check's add and the card payment's under their positions;
 // the vendor record's payment, of no kind, fails validation and is not sent.
 TEST_F(BillPaymentsTest, ACommitAddsEachPaymentAsItsKindAndRefusesOneOfNoKind) {
-  const Ref<BillPayment> check =
-      payments->Add("Harbour Estates", {}, Date::FromParts(2024, 5, 6), {}, "Checking", {}, {}, {}, BillPayment::kCheck);
-  const Ref<BillPayment> card =
-      payments->Add("Harbour Estates", {}, Date::FromParts(2024, 5, 6), {}, {}, "Visa", {}, {}, BillPayment::kCreditCard);
+  const Ref<BillPayment> check = payments->Add({.Payee = "Harbour Estates", .TxnDate = Date::FromParts(2024, 5, 6),
+                                                .BankAccount = "Checking", .PaymentMethod = BillPayment::kCheck});
+  const Ref<BillPayment> card = payments->Add({.Payee = "Harbour Estates", .TxnDate = Date::FromParts(2024, 5, 6),
+                                               .CreditCardAccount = "Visa",
+                                               .PaymentMethod = BillPayment::kCreditCard});
   const Ref<BillPayment> pending = New<BillPayment>();
   pending->SetPayee("Harbour Estates");
   EXPECT_EQ(payments->AddPayment(pending), 3);
@@ -271,11 +273,14 @@ TEST_F(BillPaymentsTest, ACommitAddsEachPaymentAsItsKindAndRefusesOneOfNoKind) {
 // A check to be printed and a card payment, each paying a bill, go in one
 // request byte for byte; both read their answers and keep their kinds.
 TEST_F(BillPaymentsTest, TheAddRequestOfBothKindsIsTheGoldenOneByteForByte) {
-  const Ref<BillPayment> check = payments->Add("Harbour Estates", {}, Date::FromParts(2024, 5, 6), "Accounts Payable",
-                                               "Checking", {}, true, "Rent & rates", BillPayment::kCheck, "777");
+  const Ref<BillPayment> check = payments->Add({.Payee = "Harbour Estates", .TxnDate = Date::FromParts(2024, 5, 6),
+                                                .APAccount = "Accounts Payable", .BankAccount = "Checking",
+                                                .IsToBePrinted = true, .Memo = "Rent & rates",
+                                                .PaymentMethod = BillPayment::kCheck, .RefNumber = "777"});
   check->AppliedToTxns()->Add("5-1", Currency::Parse("60"), {}, {});
-  const Ref<BillPayment> card = payments->Add("Harbour Estates", {}, Date::FromParts(2024, 5, 7), {}, {}, "Visa", {},
-                                              {}, BillPayment::kCreditCard, "CC-9");
+  const Ref<BillPayment> card = payments->Add({.Payee = "Harbour Estates", .TxnDate = Date::FromParts(2024, 5, 7),
+                                               .CreditCardAccount = "Visa", .PaymentMethod = BillPayment::kCreditCard,
+                                               .RefNumber = "CC-9"});
   card->AppliedToTxns()->Add("5-2", Currency::Parse("25.50"), {}, {});
   processor->Answer(ResponseOf(AddAnswer(kCheckType, 1, "C-1") + AddAnswer(kCardType, 2, "K-1")));
   EXPECT_EQ(payments->Commit(), 0);

@@ -60,11 +60,12 @@ protected:
 };
 
 TEST_F(BillsTest, AddAppendsANewBillWhoseGivenDueDateStands) {
-  const Ref<Bill> dated = bills->Add("Harbour Estates", Date::FromParts(2024, 3, 1), Date::FromParts(2024, 3, 15));
+  const Ref<Bill> dated = bills->Add(
+      {.Vendor = "Harbour Estates", .TxnDate = Date::FromParts(2024, 3, 1), .DueDate = Date::FromParts(2024, 3, 15)});
   EXPECT_EQ(dated->ObjectState(), foObjectStateNew);
   EXPECT_EQ(dated->Vendor(), "Harbour Estates");
   EXPECT_EQ(dated->DueDate(), Date::FromParts(2024, 3, 15)) << "the due date given is set last";
-  const Ref<Bill> undated = bills->Add({}, Date::FromParts(2024, 3, 1));
+  const Ref<Bill> undated = bills->Add({.TxnDate = Date::FromParts(2024, 3, 1)});
   EXPECT_EQ(undated->DueDate(), Date::FromParts(2024, 3, 11)) << "none given: ten days after the date";
   EXPECT_NE(bills->Add()->TxnDate(), Date());
   EXPECT_EQ(bills->Count(), 3);
@@ -80,8 +81,9 @@ TEST_F(BillsTest, AddAppendsANewBillWhoseGivenDueDateStands) {
 }
 
 TEST_F(BillsTest, TheAddRequestIsTheGoldenOneByteForByte) {
-  const Ref<Bill> bill = bills->Add("Harbour Estates", Date::FromParts(2024, 5, 6), Date::FromParts(2024, 6, 5), {},
-                                    "H-7", "May rent & fees");
+  const Ref<Bill> bill = bills->Add({.Vendor = "Harbour Estates", .TxnDate = Date::FromParts(2024, 5, 6),
+                                     .DueDate = Date::FromParts(2024, 6, 5), .RefNumber = "H-7",
+                                     .Memo = "May rent & fees"});
   bill->SetAPAccount("Accounts Payable");
   bill->ExpenseLines()->Add("Rent", Money("100"), "May", {}, {}, {});
   bill->ItemLines()->Add("Labor", Money("2"), {}, {}, {}, {}, {});

@@ -44,26 +44,28 @@ TEST_F(DepositsTest, AddKeysANewDepositFromTheCounterJournalEntriesShare) {
   const auto entries = New<JournalEntries>();
   entries->SetIsMaster(true);
   const int32_t entry = NumberOf(entries->Add()->CollectionKey(), "JournalEntry");
-  const Ref<Deposit> deposit = deposits->Add("Checking");
+  const Ref<Deposit> deposit = deposits->Add({.DepositToAccount = "Checking"});
   EXPECT_EQ(deposit->TxnId(), "Deposit" + std::to_string(entry + 1));
   EXPECT_EQ(deposits->Item(Variant(deposit->TxnId())).get(), deposit.get());
   EXPECT_EQ(deposit->Lines()->Count(), 0);
 
   AnswerNoMatch();
   try {
-    deposits->Add("Nowhere");
+    deposits->Add({.DepositToAccount = "Nowhere"});
     ADD_FAILURE() << "a deposit into an unknown account was added";
   } catch (const automation::ComError& error) {
     EXPECT_EQ(error.Number(), errors::InvalidAccount.number);
   }
   EXPECT_EQ(deposits->Count(), 1);
-  EXPECT_EQ(deposits->Add("Checking")->TxnId(), "Deposit" + std::to_string(entry + 2))
+  EXPECT_EQ(deposits->Add({.DepositToAccount = "Checking"})->TxnId(), "Deposit" + std::to_string(entry + 2))
       << "a refused Add takes no number";
 }
 
 TEST_F(DepositsTest, TheAddRequestIsTheGoldenOneByteForByte) {
-  const Ref<Deposit> deposit = deposits->Add("Checking", "Week 19", automation::Date::FromParts(2024, 5, 10), "Wages",
-                                             "Change", Currency::Parse("20"));
+  const Ref<Deposit> deposit = deposits->Add({.DepositToAccount = "Checking", .Memo = "Week 19",
+                                              .TxnDate = automation::Date::FromParts(2024, 5, 10),
+                                              .CashBackAccount = "Wages", .CashBackMemo = "Change",
+                                              .CashBackTotal = Currency::Parse("20")});
   deposit->Lines()->Add("7-1", {}, {}, {}, {}, {}, {}, {}, {}, {});
   deposit->Lines()->Add({}, {}, "Rent", Currency::Parse("35"), "311", {}, "Tom Ferris", "Refund & fee", {}, {});
   processor->Answer(ResponseOf(
@@ -84,7 +86,7 @@ TEST_F(DepositsTest, TheAddRequestIsTheGoldenOneByteForByte) {
 }
 
 TEST_F(DepositsTest, ADepositWithoutLinesIsNamedByItsKeyAndNothingIsSent) {
-  const Ref<Deposit> deposit = deposits->Add("Checking");
+  const Ref<Deposit> deposit = deposits->Add({.DepositToAccount = "Checking"});
   EXPECT_EQ(deposits->Commit(), 1);
   EXPECT_EQ(deposits->Errors()->Item(Variant(1))->Number(), errors::ValidateFailed.number);
   EXPECT_EQ(deposits->Errors()->Item(Variant(1))->Field(), deposit->TxnId());

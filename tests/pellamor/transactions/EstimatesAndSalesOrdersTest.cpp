@@ -44,15 +44,20 @@ protected:
   // The estimate and the order of the golden requests: their header fields
   // filled, the template named, one plain line.
   void AddFilled() {
-    const Ref<Estimate> estimate =
-        estimates->Add("Dana Whitfield", "E-7", Date::FromParts(2024, 5, 6), "1 Quay", {}, {}, "Portby", {}, {}, {},
-                       "Retail", {}, Date::FromParts(2024, 6, 5), "Dock", true, "May & June", "PO-7");
+    const Ref<Estimate> estimate = estimates->Add({.Customer = "Dana Whitfield", .RefNumber = "E-7",
+                                                   .TxnDate = Date::FromParts(2024, 5, 6),
+                                                   .BillAddressLine1 = "1 Quay", .BillAddressCity = "Portby",
+                                                   .Class = "Retail", .DueDate = Date::FromParts(2024, 6, 5),
+                                                   .FOB = "Dock", .IsToBePrinted = true, .Memo = "May & June",
+                                                   .PONumber = "PO-7"});
     estimate->SetTemplate("Plain");
     estimate->ItemLines()->Add("Labor", Money("2"), {}, {}, {}, {}, {});
-    const Ref<SalesOrder> order =
-        orders->Add("Dana Whitfield", "SO-7", Date::FromParts(2024, 5, 6), "1 Quay", {}, {}, "Portby", {}, {}, {}, {},
-                    {}, {}, {}, {}, {}, {}, "Retail", {}, Date::FromParts(2024, 6, 5), "Dock", true, "May & June",
-                    "PO-7", {}, Date::FromParts(2024, 5, 7));
+    const Ref<SalesOrder> order = orders->Add({.Customer = "Dana Whitfield", .RefNumber = "SO-7",
+                                               .TxnDate = Date::FromParts(2024, 5, 6), .BillAddressLine1 = "1 Quay",
+                                               .BillAddressCity = "Portby", .Class = "Retail",
+                                               .DueDate = Date::FromParts(2024, 6, 5), .FOB = "Dock",
+                                               .IsToBePrinted = true, .Memo = "May & June", .PONumber = "PO-7",
+                                               .ShipDate = Date::FromParts(2024, 5, 7)});
     order->SetTemplate("Plain");
     order->SetIsManuallyClosed(false);
     order->ItemLines()->Add("Labor", Money("2"), {}, {}, {}, {}, {});
@@ -95,9 +100,9 @@ TEST_F(EstimatesAndSalesOrdersTest, TheAddAndModifyRequestsAreTheGoldenOnesPerVe
 // A new estimate is active, and stays so through the add it writes; a new
 // sales order is open. Both keep their total as the subtotal and the tax.
 TEST_F(EstimatesAndSalesOrdersTest, ANewEstimateIsActiveAndTheTotalFollowsTheLines) {
-  const Ref<Estimate> estimate = estimates->Add("Dana Whitfield");
+  const Ref<Estimate> estimate = estimates->Add({.Customer = "Dana Whitfield"});
   EXPECT_TRUE(estimate->IsActive());
-  const Ref<SalesOrder> order = orders->Add("Dana Whitfield");
+  const Ref<SalesOrder> order = orders->Add({.Customer = "Dana Whitfield"});
   EXPECT_FALSE(order->IsManuallyClosed());
   EXPECT_FALSE(order->IsFullyInvoiced());
   for (SalesTransaction* sale : {static_cast<SalesTransaction*>(estimate.get()),

@@ -48,8 +48,11 @@ TEST_F(InventoryAdjustmentsTest, AddNeedsAnAccountAndGivesANewAdjustmentWithoutL
   EXPECT_THAT([&] { adjustments->Add(); },
               RaisesLibraryError(errors::InvalidAccount, "Pellamor:InventoryAdjustment"));
   EXPECT_EQ(adjustments->Count(), 0);
-  const Ref<InventoryAdjustment> added =
-      adjustments->Add("Rent", "Retail", "Dana Whitfield", "Counted", "ADJ-1", Date::FromParts(2024, 5, 6), Variant(7));
+  const Ref<InventoryAdjustment> added = adjustments->Add({.Account = "Rent", .Class = "Retail",
+                                                           .Customer = "Dana Whitfield", .Memo = "Counted",
+                                                           .RefNumber = "ADJ-1",
+                                                           .TxnDate = Date::FromParts(2024, 5, 6),
+                                                           .TxnNumber = Variant(7)});
   EXPECT_EQ(added->ObjectState(), foObjectStateNew);
   EXPECT_EQ(added->Class(), "Retail");
   EXPECT_EQ(added->Customer(), "Dana Whitfield");
@@ -57,11 +60,11 @@ TEST_F(InventoryAdjustmentsTest, AddNeedsAnAccountAndGivesANewAdjustmentWithoutL
   EXPECT_EQ(added->TxnDate(), Date::FromParts(2024, 5, 6));
   EXPECT_EQ(added->Lines()->Count(), 0);
   EXPECT_EQ(adjustments->Item(Variant(1)).get(), added.get());
-  EXPECT_NE(adjustments->Add("Rent")->TxnDate(), Date()) << "dated today";
+  EXPECT_NE(adjustments->Add({.Account = "Rent"})->TxnDate(), Date()) << "dated today";
 
   const auto other = New<InventoryAdjustments>();
   try {
-    other->Add("Rent");
+    other->Add({.Account = "Rent"});
     ADD_FAILURE() << "a collection that is not the master added";
   } catch (const ComError& error) {
     EXPECT_EQ(error.Number(), errors::MasterOnly.number);
@@ -70,8 +73,10 @@ TEST_F(InventoryAdjustmentsTest, AddNeedsAnAccountAndGivesANewAdjustmentWithoutL
 }
 
 TEST_F(InventoryAdjustmentsTest, TheAddRequestIsTheGoldenOneByteForByte) {
-  const Ref<InventoryAdjustment> adjustment =
-      adjustments->Add("Rent", {}, "Dana Whitfield", "Boxes counted & damaged", "ADJ-7", Date::FromParts(2024, 5, 6));
+  const Ref<InventoryAdjustment> adjustment = adjustments->Add({.Account = "Rent", .Customer = "Dana Whitfield",
+                                                                .Memo = "Boxes counted & damaged",
+                                                                .RefNumber = "ADJ-7",
+                                                                .TxnDate = Date::FromParts(2024, 5, 6)});
   processor->Answer(ResponseOf(
       "<ItemQueryRs requestID=\"1\" statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"Status OK\">" +
       NamedRet("ItemInventory", "Widget", "Widget", "<QuantityOnHand>10</QuantityOnHand><AverageCost>2.50</AverageCost>") +
@@ -91,7 +96,7 @@ TEST_F(InventoryAdjustmentsTest, TheAddRequestIsTheGoldenOneByteForByte) {
 // Nothing is sent for it: the member is named by its position, and the
 // collection's error raises with ErrorMode on.
 TEST_F(InventoryAdjustmentsTest, AnAdjustmentWithoutLinesIsNotSent) {
-  adjustments->Add("Rent");
+  adjustments->Add({.Account = "Rent"});
   EXPECT_EQ(adjustments->Commit(), 1);
   EXPECT_EQ(ErrorNumbers(*adjustments->Errors()), std::vector<int32_t>{errors::ValidateFailed.number});
   EXPECT_EQ(adjustments->Errors()->Item(Variant(1))->Field(), "1");

@@ -12,9 +12,11 @@
 
 #include "pellamor/base/Address.h"
 #include "pellamor/core/pmErrors.h"
+#include "pellamor/lists/Accounts.h"
 #include "pellamor/transactions/Invoices.h"
 #include "pellamor/transactions/txnItemLine.h"
 #include "pellamor/transactions/txnItemLines.h"
+#include "platform/automation/Dispatch.h"
 #include "tests/pellamor/transactions/CompanyWithItems.h"
 #include "tests/pellamor/transactions/Fixtures.h"
 
@@ -25,6 +27,7 @@ namespace {
 using automation::Date;
 using automation::New;
 using automation::Ref;
+using automation::Variant;
 using test_support::Fixture;
 using test_support::MessagesIn;
 using test_support::Money;
@@ -49,10 +52,13 @@ protected:
 
   // The invoice of the golden requests: every header field, a plain line.
   Ref<Invoice> Filled() {
-    const Ref<Invoice> invoice =
-        invoices->Add("Accounts Receivable", "Dana Whitfield", "1001", Date::FromParts(2024, 5, 6), "1 Quay", {}, {},
-                      "Portby", {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, "Retail", {}, Date::FromParts(2024, 6, 5),
-                      "Dock", false, true, "May & June", "PO-7", {}, Date::FromParts(2024, 5, 7), {});
+    const Ref<Invoice> invoice = invoices->Add({.Customer = "Dana Whitfield", .RefNumber = "1001",
+                                                .TxnDate = Date::FromParts(2024, 5, 6),
+                                                .ARAccount = "Accounts Receivable", .BillAddressLine1 = "1 Quay",
+                                                .BillAddressCity = "Portby", .Class = "Retail",
+                                                .DueDate = Date::FromParts(2024, 6, 5), .FOB = "Dock",
+                                                .IsPending = false, .IsToBePrinted = true, .Memo = "May & June",
+                                                .PONumber = "PO-7", .ShipDate = Date::FromParts(2024, 5, 7)});
     invoice->SetTemplate("Plain");
     invoice->SetSalesTaxCode("Tax");
     invoice->ItemLines()->Add("Labor", Money("2"), {}, {}, {}, {}, {});
@@ -98,14 +104,42 @@ TEST_F(InvoicesTest, TheAddAndModifyRequestsAreTheGoldenOnesPerEditionAndVersion
   EXPECT_EQ(processor->Calls().back().request, Fixture("invoice-mod-request-3.0.xml"));
 }
 
+// A late-bound client names the customer, the number and the date first;
+// the receivables account is the company's default.
+TEST_F(InvoicesTest, LateBoundAddTakesTheCustomerNumberAndDateFirst) {
+  AddRecords(customers, {NamedRet("Customer", "Alder Opticians S.A.", "Alder Opticians S.A.")});
+  // The company asks a collection of accounts of its own for its default
+  // receivables account: the class is given for this test only.
+  ProvideCollectionMadeOnFirstUse<Accounts>(CompanyCollection::Accounts);
+  processor->Answer(ResponseOf("<AccountQueryRs statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"Status OK\">" +
+                               AccountRet("Accounts Receivable", "AccountsReceivable") + "</AccountQueryRs>\r\n"));
+  const Date date = Date::FromParts(2024, 5, 6);
+  const Ref<Invoice> invoice =
+      automation::Invoke(invoices, "Add", {Variant("Alder Opticians S.A."), Variant("T4-1"), Variant(date)})
+          .ToObject()
+          .As<Invoice>();
+  ASSERT_TRUE(invoice);
+  EXPECT_EQ(invoice->Customer(), "Alder Opticians S.A.");
+  EXPECT_EQ(invoice->RefNumber(), "T4-1");
+  EXPECT_EQ(invoice->TxnDate(), date);
+  EXPECT_EQ(invoice->ARAccount(), "Accounts Receivable");
+  EXPECT_EQ(invoices->Count(), 1);
+  ProvideCollectionClass(CompanyCollection::Accounts, nullptr);
+}
+
 // A commit sends the New member as an add and the Dirty one as a modify,
 // each with its position; a Clean member sends nothing.
 TEST_F(InvoicesTest, ACommitSendsTheNewAndChangedMembersByPosition) {
   processor->Answer(ResponseOf(Answer("Add", 1, "36-1") + Answer("Add", 2, "36-2") + Answer("Add", 3, "36-3")));
-  for (int n = 0; n < 3; ++n) invoices->Add("Accounts Receivable", "Dana Whitfield")->ItemLines()->Add({}, {}, "Consulting", {}, {}, {}, {});
+  for (int n = 0; n < 3; ++n)
+    invoices->Add({.Customer = "Dana Whitfield", .ARAccount = "Accounts Receivable"})
+        ->ItemLines()
+        ->Add({}, {}, "Consulting", {}, {}, {}, {});
   ASSERT_EQ(invoices->Commit(), 0);
   invoices->Item(automation::Variant(3))->SetPONumber("PO-9");
-  invoices->Add("Accounts Receivable", "Dana Whitfield")->ItemLines()->Add({}, {}, "Setup", {}, {}, {}, {});
+  invoices->Add({.Customer = "Dana Whitfield", .ARAccount = "Accounts Receivable"})
+      ->ItemLines()
+      ->Add({}, {}, "Setup", {}, {}, {}, {});
   processor->Answer(ResponseOf(Answer("Mod", 3, "36-3") + Answer("Add", 4, "36-4")));
   EXPECT_EQ(invoices->Commit(), 0);
   const std::string sent = MessagesIn(processor->Calls().back().request);

@@ -73,7 +73,8 @@ protected:
 };
 
 TEST_F(ItemReceiptTest, TheAddRequestIsTheGoldenOneByteForByteAndLeavesTheAccountOutBelowFwxml20) {
-  const Ref<ItemReceipt> receipt = receipts->Add("Harbour Estates", Date::FromParts(2024, 5, 6), "R-4", "Dock 2 & 3");
+  const Ref<ItemReceipt> receipt = receipts->Add(
+      {.Vendor = "Harbour Estates", .TxnDate = Date::FromParts(2024, 5, 6), .RefNumber = "R-4", .Memo = "Dock 2 & 3"});
   receipt->SetAPAccount("Accounts Payable");
   receipt->LinkedTxns()->Add("7-1");
   receipt->ExpenseLines()->Add("Rent", Money("100"), "May", {}, {}, {});
@@ -153,7 +154,7 @@ TEST_F(ItemReceiptTest, ASetterGivenANameItsListLacksRaisesThatListsError) {
        errors::PayablesAccountRequired.number, "Pellamor:ItemReceipt", false},
   };
   for (const auto& c : cases) {
-    const Ref<ItemReceipt> receipt = receipts->Add("Harbour Estates");
+    const Ref<ItemReceipt> receipt = receipts->Add({.Vendor = "Harbour Estates"});
     const std::string before = BodyOf(*receipt, Body::Add);
     if (c.asksTheProduct) AnswerNoMatch();
     EXPECT_THAT(([&] { c.set(*receipt); }), RaisesError(c.number, c.source)) << c.what;
@@ -174,11 +175,11 @@ TEST_F(ItemReceiptTest, ValidationNeedsAVendorAndALineOrALinkAndKeepsLinesThatRe
             (std::vector<std::pair<int32_t, std::string>>{{errors::VendorRequired.number, "Vendor"},
                                                           {errors::NeedsLine.number, "0"}}));
 
-  const Ref<ItemReceipt> linked = receipts->Add("Harbour Estates");
+  const Ref<ItemReceipt> linked = receipts->Add({.Vendor = "Harbour Estates"});
   linked->LinkedTxns()->Add("7-1");
   EXPECT_TRUE(linked->Validate()) << "a receipt of an order needs no line of its own";
 
-  const Ref<ItemReceipt> receiving = receipts->Add("Harbour Estates");
+  const Ref<ItemReceipt> receiving = receipts->Add({.Vendor = "Harbour Estates"});
   receiving->ItemLines()->Add({}, {}, {}, {}, {}, {}, {});
   receiving->ItemLines()->Add({}, {}, {}, {}, {}, {}, {})->SetLinkedTxnId("7-1");
   receiving->ItemLines()->Add({}, {}, {}, {}, {}, {}, {});
@@ -203,8 +204,9 @@ TEST_F(ItemReceiptTest, AddTakesAReceiptFromFwxml40OnTheMasterOnly) {
   EXPECT_EQ(receipts->Count(), 1);
 
   AnswerNoMatch();
-  EXPECT_THAT(([&] { receipts->Add("Nobody"); }),
-              RaisesError(errors::VendorDoesNotExist.number, "Pellamor:ItemReceipt")) << "an unknown vendor";
+  EXPECT_THAT(([&] { receipts->Add({.Vendor = "Nobody"}); }),
+              RaisesError(errors::VendorDoesNotExist.number, "Pellamor:ItemReceipt"))
+      << "an unknown vendor";
   EXPECT_EQ(receipts->Count(), 1);
   EXPECT_THAT(([&] { New<ItemReceipts>()->Add(); }),
               RaisesError(errors::MasterOnly.number, "ItemReceipt")) << "Add on a collection that is not the master";

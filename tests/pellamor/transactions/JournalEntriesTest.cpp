@@ -35,7 +35,8 @@ protected:
 
   // A balanced entry of rent paid from the checking account.
   Ref<JournalEntry> AddRentEntry(const std::string& memo) {
-    const Ref<JournalEntry> entry = entries->Add(automation::Date::FromParts(2024, 5, 31), "J-12", memo);
+    const Ref<JournalEntry> entry =
+        entries->Add({.TxnDate = automation::Date::FromParts(2024, 5, 31), .RefNumber = "J-12", .Memo = memo});
     entry->Lines()->Add("Checking", Currency::Parse("1250"), false, {}, {}, "paid", {});
     entry->Lines()->Add("Rent", Currency::Parse("1250"), true, {}, "Harbour Estates", {}, {});
     return entry;

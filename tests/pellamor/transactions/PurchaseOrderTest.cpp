@@ -80,9 +80,11 @@ protected:
 };
 
 TEST_F(PurchaseOrderTest, TheAddRequestIsTheGoldenOneByteForByteWithTheTemplateFromFwxml30) {
-  const Ref<PurchaseOrder> order =
-      orders->Add("Lindqvist Supply", "Retail", Date::FromParts(2024, 5, 1), "PO-1", "Mill Bakery", {},
-                  Date::FromParts(2024, 6, 9), Date::FromParts(2024, 5, 20), "Call first", "Spring & summer");
+  const Ref<PurchaseOrder> order = orders->Add({.Vendor = "Lindqvist Supply", .Class = "Retail",
+                                                .TxnDate = Date::FromParts(2024, 5, 1), .RefNumber = "PO-1",
+                                                .ShipToEntity = "Mill Bakery", .DueDate = Date::FromParts(2024, 6, 9),
+                                                .ExpectedDate = Date::FromParts(2024, 5, 20),
+                                                .VendorMessage = "Call first", .Memo = "Spring & summer"});
   order->SetTemplate("Custom PO");
   order->ItemLines()->Add("Labor", Money("2"), {}, {}, {}, {}, {});
   EXPECT_EQ(order->TotalAmount(), Money("90"));
@@ -212,7 +214,7 @@ TEST_F(PurchaseOrderTest, ASetterGivenANameItsListLacksRaisesThatListsError) {
        "Pellamor: PurchaseOrder", false},
   };
   for (const auto& c : cases) {
-    const Ref<PurchaseOrder> order = orders->Add("Quay Traders", {}, Date::FromParts(2024, 5, 1));
+    const Ref<PurchaseOrder> order = orders->Add({.Vendor = "Quay Traders", .TxnDate = Date::FromParts(2024, 5, 1)});
     const std::string before = BodyOf(*order, Body::Saved);
     if (c.asksTheProduct) AnswerNoMatch();
     EXPECT_THAT(([&] { c.set(*order); }), RaisesError(c.number, c.source)) << c.what;
@@ -227,14 +229,14 @@ TEST_F(PurchaseOrderTest, ValidationNeedsAVendorAndALineWithAnItemAndDropsTraili
             (std::vector<std::pair<int32_t, std::string>>{{errors::VendorRequired.number, "Vendor"},
                                                           {errors::NeedsLine.number, "0"}}));
 
-  const Ref<PurchaseOrder> trailing = orders->Add("Quay Traders");
+  const Ref<PurchaseOrder> trailing = orders->Add({.Vendor = "Quay Traders"});
   trailing->ItemLines()->Add("Labor", {}, {}, {}, {}, {}, {});
   trailing->ItemLines()->Add({}, {}, {}, {}, {}, {}, {});
   trailing->ItemLines()->Add({}, {}, {}, {}, {}, {}, {});
   EXPECT_TRUE(trailing->Validate());
   EXPECT_EQ(trailing->ItemLines()->Count(), 1);
 
-  const Ref<PurchaseOrder> blank = orders->Add("Quay Traders");
+  const Ref<PurchaseOrder> blank = orders->Add({.Vendor = "Quay Traders"});
   for (int line = 0; line < 3; ++line) blank->ItemLines()->Add({}, {}, {}, {}, {}, {}, {});
   EXPECT_FALSE(blank->Validate());
   EXPECT_EQ(blank->ItemLines()->Count(), 0);
@@ -247,25 +249,25 @@ TEST_F(PurchaseOrderTest, ValidationNeedsAVendorAndALineWithAnItemAndDropsTraili
 // The addresses given replace all seven parts, empty ones too; none given
 // keeps what the vendor and the ship-to party brought.
 TEST_F(PurchaseOrderTest, AddSetsTheHeaderAndTheAddressesGivenWhole) {
-  const Ref<PurchaseOrder> kept = orders->Add("Lindqvist Supply", {}, {}, {}, "Mill Bakery");
+  const Ref<PurchaseOrder> kept = orders->Add({.Vendor = "Lindqvist Supply", .ShipToEntity = "Mill Bakery"});
   EXPECT_EQ(kept->VendorAddress()->Line1(), "4 Quay Lane");
   EXPECT_EQ(kept->ShipTo()->Line1(), "1 Mill Road");
   EXPECT_FALSE(kept->IsToBePrinted());
   EXPECT_EQ(kept->Terms(), "Net 30");
   EXPECT_NE(kept->TxnDate(), Date());
 
-  const Ref<PurchaseOrder> given =
-      orders->Add("Lindqvist Supply", {}, {}, {}, "Mill Bakery", {}, {}, {}, {}, {}, "Tenth", {}, true, {}, {}, {},
-                  "Oldport", {}, {}, {}, {}, {}, {}, {}, {}, {}, "Norway");
+  const Ref<PurchaseOrder> given = orders->Add({.Vendor = "Lindqvist Supply", .ShipToEntity = "Mill Bakery",
+                                                .Terms = "Tenth", .IsToBePrinted = true,
+                                                .VendorAddressCity = "Oldport", .ShippingAddressCountry = "Norway"});
   EXPECT_EQ(given->VendorAddress()->City(), "Oldport");
   EXPECT_EQ(given->VendorAddress()->Line1(), "") << "the parts not given are emptied";
   EXPECT_EQ(given->ShipTo()->Country(), "Norway");
   EXPECT_EQ(given->ShipTo()->Line1(), "");
   EXPECT_EQ(given->Terms(), "Tenth") << "the terms given come after the vendor's";
-  const Ref<PurchaseOrder> dated = orders->Add("Lindqvist Supply", {}, Date::FromParts(2024, 5, 1));
+  const Ref<PurchaseOrder> dated = orders->Add({.Vendor = "Lindqvist Supply", .TxnDate = Date::FromParts(2024, 5, 1)});
   EXPECT_EQ(dated->DueDate(), Date::FromParts(2024, 5, 31)) << "the vendor's terms, for the order's date";
-  const Ref<PurchaseOrder> due =
-      orders->Add("Lindqvist Supply", {}, Date::FromParts(2024, 5, 1), {}, {}, {}, Date::FromParts(2024, 5, 9));
+  const Ref<PurchaseOrder> due = orders->Add(
+      {.Vendor = "Lindqvist Supply", .TxnDate = Date::FromParts(2024, 5, 1), .DueDate = Date::FromParts(2024, 5, 9)});
   EXPECT_EQ(due->DueDate(), Date::FromParts(2024, 5, 9)) << "a due date given stands over the terms'";
   EXPECT_TRUE(given->IsToBePrinted());
   EXPECT_EQ(orders->Count(), 4);

@@ -50,8 +50,8 @@ protected:
   }
 
   Ref<ReceivePayment> AddPayment() {
-    return payments->Add("Dana Whitfield", "5101", Date::FromParts(2024, 5, 10), "Checking", {}, "May & June",
-                         Currency::Parse("100"));
+    return payments->Add({.Customer = "Dana Whitfield", .RefNumber = "5101", .TxnDate = Date::FromParts(2024, 5, 10),
+                          .DepositToAccount = "Checking", .Memo = "May & June", .Total = Currency::Parse("100")});
   }
 
   Ref<ReceivePayments> payments = New<ReceivePayments>();
@@ -66,12 +66,12 @@ TEST_F(ReceivePaymentsTest, AddTakesTheDefaultReceivablesAccountOnTheMasterOnly)
   EXPECT_EQ(payments->Count(), 1);
 
   AnswerNoMatch();
-  EXPECT_THROW(payments->Add("Nobody"), automation::ComError);
+  EXPECT_THROW(payments->Add({.Customer = "Nobody"}), automation::ComError);
   EXPECT_EQ(payments->Count(), 1) << "a refused customer adds nothing";
 
   const auto other = New<ReceivePayments>();
   try {
-    other->Add("Dana Whitfield");
+    other->Add({.Customer = "Dana Whitfield"});
     ADD_FAILURE() << "a collection that is not the master added a payment";
   } catch (const automation::ComError& error) {
     EXPECT_EQ(error.Number(), errors::MasterOnly.number);

@@ -56,10 +56,13 @@ protected:
 
   // The records of the golden requests: every header field, a plain line.
   Ref<SalesReceipt> FilledReceipt() {
-    const Ref<SalesReceipt> receipt =
-        receipts->Add("Dana Whitfield", "CHK-7", "1001", Date::FromParts(2024, 5, 6), "Checking", "Cash", "1 Quay", {},
-                      {}, "Portby", {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, "Retail", {}, Date::FromParts(2024, 6, 5),
-                      "Dock", false, true, "May & June", {}, Date::FromParts(2024, 5, 7), {});
+    const Ref<SalesReceipt> receipt = receipts->Add({.Customer = "Dana Whitfield", .CheckNumber = "CHK-7",
+                                                     .RefNumber = "1001", .TxnDate = Date::FromParts(2024, 5, 6),
+                                                     .DepositToAccount = "Checking", .PaymentMethod = "Cash",
+                                                     .BillAddressLine1 = "1 Quay", .BillAddressCity = "Portby",
+                                                     .Class = "Retail", .DueDate = Date::FromParts(2024, 6, 5),
+                                                     .FOB = "Dock", .IsPending = false, .IsToBePrinted = true,
+                                                     .Memo = "May & June", .ShipDate = Date::FromParts(2024, 5, 7)});
     receipt->SetTemplate("Plain");
     receipt->SetSalesTaxCode("Tax");
     receipt->SetSalesTaxItem("City Tax");
@@ -67,10 +70,13 @@ protected:
     return receipt;
   }
   Ref<CreditMemo> FilledMemo() {
-    const Ref<CreditMemo> memo =
-        memos->Add("Dana Whitfield", "CM-1", Date::FromParts(2024, 5, 6), "Accounts Receivable", "1 Quay", {}, {},
-                   "Portby", {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, "Retail", {}, Date::FromParts(2024, 6, 5), "Dock",
-                   false, true, "May & June", "PO-7", {}, Date::FromParts(2024, 5, 7), {});
+    const Ref<CreditMemo> memo = memos->Add({.Customer = "Dana Whitfield", .RefNumber = "CM-1",
+                                             .TxnDate = Date::FromParts(2024, 5, 6),
+                                             .ARAccount = "Accounts Receivable", .BillAddressLine1 = "1 Quay",
+                                             .BillAddressCity = "Portby", .Class = "Retail",
+                                             .DueDate = Date::FromParts(2024, 6, 5), .FOB = "Dock", .IsPending = false,
+                                             .IsToBePrinted = true, .Memo = "May & June", .PONumber = "PO-7",
+                                             .ShipDate = Date::FromParts(2024, 5, 7)});
     memo->SetTemplate("Plain");
     memo->SetSalesTaxCode("Tax");
     memo->SetSalesTaxItem("City Tax");
@@ -195,7 +201,9 @@ TEST_F(SalesCollectionsTest, TheReceiptsRefNumberRangeWritesTheLinesBeforeThePai
 TEST_F(SalesCollectionsTest, ASaveWindowWithoutAnEndRunsToTheLastMember) {
   const std::string path = (std::filesystem::temp_directory_path() / "sales-receipts-window.xml").string();
   for (const char* number : {"1", "2", "3"})
-    receipts->Add("Dana Whitfield", {}, number)->ItemLines()->Add({}, {}, "Consulting", {}, {}, {}, {});
+    receipts->Add({.Customer = "Dana Whitfield", .RefNumber = number})
+        ->ItemLines()
+        ->Add({}, {}, "Consulting", {}, {}, {}, {});
   receipts->SetXMLSaveStart(2);
   receipts->SetXMLSaveEnd(0);
   EXPECT_EQ(receipts->SaveToXml(path), 0);

@@ -55,15 +55,17 @@ protected:
 // The item gives its price and description first; a given description,
 // quantity and rate replace them, and the amount, set last, sets the rate.
 TEST_F(StatementChargesTest, AddRunsTheSettersInTheOrderThatKeepsTheDerivedValues) {
-  const Ref<StatementCharge> priced =
-      charges->Add("Accounts Receivable", "Dana Whitfield", "SC-1", "Labor", {}, {}, {}, Money("2"));
+  const Ref<StatementCharge> priced = charges->Add({.ARAccount = "Accounts Receivable", .Customer = "Dana Whitfield",
+                                                    .RefNumber = "SC-1", .Item = "Labor", .Quantity = Money("2")});
   EXPECT_EQ(priced->Rate(), Money("45"));
   EXPECT_EQ(priced->Amount(), Money("90"));
   EXPECT_EQ(priced->Description(), "Hourly labor");
 
-  const Ref<StatementCharge> given = charges->Add("Accounts Receivable", "Dana Whitfield", {}, "Labor", "Call-out",
-                                                  Money("50"), Money("120"), Money("4"), Date::FromParts(2024, 5, 6),
-                                                  {}, Date::FromParts(2024, 6, 5), {}, "Retail");
+  const Ref<StatementCharge> given = charges->Add({.ARAccount = "Accounts Receivable", .Customer = "Dana Whitfield",
+                                                   .Item = "Labor", .Description = "Call-out", .Rate = Money("50"),
+                                                   .Amount = Money("120"), .Quantity = Money("4"),
+                                                   .TxnDate = Date::FromParts(2024, 5, 6),
+                                                   .DueDate = Date::FromParts(2024, 6, 5), .Class = "Retail"});
   EXPECT_EQ(given->Description(), "Call-out");
   EXPECT_EQ(given->Quantity(), Money("4"));
   EXPECT_EQ(given->Rate(), Money("30"));
@@ -72,7 +74,8 @@ TEST_F(StatementChargesTest, AddRunsTheSettersInTheOrderThatKeepsTheDerivedValue
   EXPECT_EQ(given->TxnDate(), Date::FromParts(2024, 5, 6));
   EXPECT_EQ(given->DueDate(), Date::FromParts(2024, 6, 5));
 
-  const Ref<StatementCharge> amountOnly = charges->Add("Accounts Receivable", "Dana Whitfield", {}, {}, {}, {}, Money("75"));
+  const Ref<StatementCharge> amountOnly =
+      charges->Add({.ARAccount = "Accounts Receivable", .Customer = "Dana Whitfield", .Amount = Money("75")});
   EXPECT_EQ(amountOnly->Quantity(), Money("1"));
   EXPECT_EQ(amountOnly->Rate(), Money("75"));
   EXPECT_NE(amountOnly->TxnDate(), Date());
@@ -82,7 +85,8 @@ TEST_F(StatementChargesTest, AddRunsTheSettersInTheOrderThatKeepsTheDerivedValue
   EXPECT_FALSE(charges->ItemExists(Variant("SC-1")));
   EXPECT_EQ(amountOnly->ObjectState(), foObjectStateNew);
 
-  EXPECT_THROW(charges->Add("Accounts Receivable", "Dana Whitfield", {}, "Kit"), ComError);
+  EXPECT_THROW(charges->Add({.ARAccount = "Accounts Receivable", .Customer = "Dana Whitfield", .Item = "Kit"}),
+               ComError);
   EXPECT_EQ(charges->Count(), 3) << "a refused setter adds nothing";
   const auto other = New<StatementCharges>();
   try {
@@ -95,10 +99,12 @@ TEST_F(StatementChargesTest, AddRunsTheSettersInTheOrderThatKeepsTheDerivedValue
 }
 
 TEST_F(StatementChargesTest, TheAddRequestIsTheGoldenOneByteForByte) {
-  const Ref<StatementCharge> charge =
-      charges->Add("Accounts Receivable", "Dana Whitfield", "SC-7", "Labor", "Call-out & travel", {}, {}, Money("2"),
-                   Date::FromParts(2024, 5, 6), Date::FromParts(2024, 5, 31), Date::FromParts(2024, 6, 30), {},
-                   "Retail");
+  const Ref<StatementCharge> charge = charges->Add({.ARAccount = "Accounts Receivable", .Customer = "Dana Whitfield",
+                                                    .RefNumber = "SC-7", .Item = "Labor",
+                                                    .Description = "Call-out & travel", .Quantity = Money("2"),
+                                                    .TxnDate = Date::FromParts(2024, 5, 6),
+                                                    .BilledDate = Date::FromParts(2024, 5, 31),
+                                                    .DueDate = Date::FromParts(2024, 6, 30), .Class = "Retail"});
   processor->Answer(ResponseOf(ChargeAnswer("ChargeAddRs", "1", "8-1")));
   EXPECT_EQ(charges->Commit(), 0);
   ASSERT_EQ(processor->Calls().size(), 1u);
@@ -110,14 +116,16 @@ TEST_F(StatementChargesTest, TheAddRequestIsTheGoldenOneByteForByte) {
 // A charge the commit stored takes its TxnID as its key; one it did not
 // send keeps its position. A changed loaded charge goes as a modify.
 TEST_F(StatementChargesTest, ACommitKeysStoredChargesByTxnIDAndSendsAChangedOneAsAModify) {
-  const Ref<StatementCharge> added = charges->Add("Accounts Receivable", "Dana Whitfield", {}, {}, {}, {}, Money("90"));
+  const Ref<StatementCharge> added =
+      charges->Add({.ARAccount = "Accounts Receivable", .Customer = "Dana Whitfield", .Amount = Money("90")});
   processor->Answer(ResponseOf(ChargeAnswer("ChargeAddRs", "1", "8-1")));
   EXPECT_EQ(charges->Commit2(), 0);
   EXPECT_EQ(added->CollectionKey(), "8-1");
 
   added->SetAmount(Money("95"));
   EXPECT_EQ(added->ObjectState(), foObjectStateDirty);
-  const Ref<StatementCharge> untouched = charges->Add("Accounts Receivable", "Dana Whitfield", {}, {}, {}, {}, Money("5"));
+  const Ref<StatementCharge> untouched =
+      charges->Add({.ARAccount = "Accounts Receivable", .Customer = "Dana Whitfield", .Amount = Money("5")});
   processor->Answer(ResponseOf(ChargeAnswer("ChargeModRs", "1", "8-1") +
                                "<ChargeAddRs requestID=\"2\" statusCode=\"3100\" statusSeverity=\"Error\" "
                                "statusMessage=\"It is there already\"/>"));
@@ -188,7 +196,7 @@ TEST_F(StatementChargesTest, LinkedTransactionsAreAskedForFromFwXML3On) {
 
 // GetMultiple answers nothing itself; a refusal is entered and the members stay.
 TEST_F(StatementChargesTest, ARefusedGetMultipleKeepsTheMembers) {
-  charges->Add("Accounts Receivable", "Dana Whitfield", {}, {}, {}, {}, Money("5"));
+  charges->Add({.ARAccount = "Accounts Receivable", .Customer = "Dana Whitfield", .Amount = Money("5")});
   processor->Answer(ResponseOf(StatusElement("ChargeQueryRs", "3120", "No such charge")));
   EXPECT_TRUE(charges->GetMultiple(automation::BoundedArray<std::string>{"9-9"}).IsEmpty());
   EXPECT_EQ(ErrorNumbers(*charges->Errors()), std::vector<int32_t>{3120});

@@ -51,8 +51,10 @@ protected:
 };
 
 TEST_F(TimeTrackingsTest, AddSetsEveryFieldOrAddsNothing) {
-  const Ref<TimeTracking> entry = entries->Add(1, 30, "Tom Ferris", Date::FromParts(2024, 5, 6), "Dana Whitfield",
-                                               "Labor", Money("45"), "Retail", {}, "Pump room", true);
+  const Ref<TimeTracking> entry = entries->Add({.DurationHours = 1, .DurationMinutes = 30, .Entity = "Tom Ferris",
+                                                .TxnDate = Date::FromParts(2024, 5, 6), .Customer = "Dana Whitfield",
+                                                .ServiceItem = "Labor", .Rate = Money("45"), .Class = "Retail",
+                                                .Notes = "Pump room", .IsBillable = true});
   EXPECT_EQ(entry->Duration(), "PT1H30M");
   EXPECT_EQ(entry->Rate(), Money("45"));
   EXPECT_EQ(entry->ObjectState(), foObjectStateNew);
@@ -61,8 +63,8 @@ TEST_F(TimeTrackingsTest, AddSetsEveryFieldOrAddsNothing) {
   EXPECT_EQ(entries->Count(), 2);
 
   AnswerNoMatch();
-  EXPECT_THROW(entries->Add(1, 0, "Nobody"), ComError);
-  EXPECT_THROW(entries->Add(1, 0, {}, {}, {}, "Freight"), ComError);
+  EXPECT_THROW(entries->Add({.DurationHours = 1, .DurationMinutes = 0, .Entity = "Nobody"}), ComError);
+  EXPECT_THROW(entries->Add({.DurationHours = 1, .DurationMinutes = 0, .ServiceItem = "Freight"}), ComError);
   EXPECT_EQ(entries->Count(), 2) << "a refused setter adds nothing";
   try {
     New<TimeTrackings>()->Add();
@@ -74,8 +76,10 @@ TEST_F(TimeTrackingsTest, AddSetsEveryFieldOrAddsNothing) {
 }
 
 TEST_F(TimeTrackingsTest, TheAddRequestIsTheGoldenOneByteForByte) {
-  const Ref<TimeTracking> entry = entries->Add(1, 30, "Tom Ferris", Date::FromParts(2024, 5, 6), "Dana Whitfield",
-                                               "Labor", Money("45"), "Retail", {}, "Pump room & yard", true);
+  const Ref<TimeTracking> entry = entries->Add({.DurationHours = 1, .DurationMinutes = 30, .Entity = "Tom Ferris",
+                                                .TxnDate = Date::FromParts(2024, 5, 6), .Customer = "Dana Whitfield",
+                                                .ServiceItem = "Labor", .Rate = Money("45"), .Class = "Retail",
+                                                .Notes = "Pump room & yard", .IsBillable = true});
   processor->Answer(ResponseOf(AddAnswer("1", "7-1")));
   EXPECT_EQ(entries->Commit(), 0);
   ASSERT_EQ(processor->Calls().size(), 1u);
@@ -88,12 +92,12 @@ TEST_F(TimeTrackingsTest, TheAddRequestIsTheGoldenOneByteForByte) {
 // its position. An entry the product refused is validated afresh at the next
 // commit and sent again.
 TEST_F(TimeTrackingsTest, ACommitSendsTheNewEntriesUnderTheirPositionsAndTriesARefusedOneAgain) {
-  const Ref<TimeTracking> first = entries->Add(1, 0);
+  const Ref<TimeTracking> first = entries->Add({.DurationHours = 1, .DurationMinutes = 0});
   processor->Answer(ResponseOf(
       "<TimeTrackingQueryRs statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"Status OK\"><TimeTrackingRet>"
       "<TxnID>7-9</TxnID><Duration>PT2H0M</Duration></TimeTrackingRet></TimeTrackingQueryRs>"));
   ASSERT_NE(entries->GetByTxnID("7-9"), nullptr);
-  const Ref<TimeTracking> third = entries->Add(0, 20);
+  const Ref<TimeTracking> third = entries->Add({.DurationHours = 0, .DurationMinutes = 20});
   processor->Answer(ResponseOf(AddAnswer("1", "7-1") +
                                "<TimeTrackingAddRs requestID=\"3\" statusCode=\"3140\" statusSeverity=\"Error\" "
                                "statusMessage=\"No such item\"/>"));

@@ -64,28 +64,33 @@ template <class C> Ref<TransactionCollection> Make() { return New<C>(); }
 
 // A New member the product takes: one that passes validation.
 Ref<ListRecord> AddJournalEntry(TransactionCollection& collection) {
-  const Ref<JournalEntry> entry = static_cast<JournalEntries&>(collection).Add(Date::FromParts(2024, 5, 31), "J-12");
+  const Ref<JournalEntry> entry =
+      static_cast<JournalEntries&>(collection).Add({.TxnDate = Date::FromParts(2024, 5, 31), .RefNumber = "J-12"});
   entry->Lines()->Add("Checking", Currency::Parse("1250"), false, {}, {}, {}, {});
   entry->Lines()->Add("Rent", Currency::Parse("1250"), true, {}, {}, {}, {});
   return entry;
 }
 
 Ref<ListRecord> AddCheck(TransactionCollection& collection) {
-  const Ref<Check> check =
-      static_cast<Checks&>(collection).Add("Checking", "Harbour Estates", Date::FromParts(2024, 5, 6), "1001", false);
+  const Ref<Check> check = static_cast<Checks&>(collection)
+                               .Add({.Account = "Checking", .PayeeEntity = "Harbour Estates",
+                                     .TxnDate = Date::FromParts(2024, 5, 6), .RefNumber = "1001",
+                                     .IsToBePrinted = false});
   check->ExpenseLines()->Add("Rent", Currency::Parse("100"), {}, {}, {}, {});
   return check;
 }
 
 Ref<ListRecord> AddBill(TransactionCollection& collection) {
-  const Ref<Bill> bill = static_cast<Bills&>(collection).Add("Harbour Estates", Date::FromParts(2024, 5, 6));
+  const Ref<Bill> bill =
+      static_cast<Bills&>(collection).Add({.Vendor = "Harbour Estates", .TxnDate = Date::FromParts(2024, 5, 6)});
   bill->ExpenseLines()->Add("Rent", Currency::Parse("100"), {}, {}, {}, {});
   return bill;
 }
 
 Ref<ListRecord> AddVendorCredit(TransactionCollection& collection) {
   const Ref<VendorCredit> credit =
-      static_cast<VendorCredits&>(collection).Add("Harbour Estates", Date::FromParts(2024, 5, 6), "VC-1");
+      static_cast<VendorCredits&>(collection)
+          .Add({.Vendor = "Harbour Estates", .TxnDate = Date::FromParts(2024, 5, 6), .RefNumber = "VC-1"});
   credit->ExpenseLines()->Add("Rent", Currency::Parse("100"), {}, {}, {}, {});
   return credit;
 }
@@ -96,63 +101,72 @@ Ref<ListRecord> AddItemReceipt(TransactionCollection& collection) {
   Session().fwXMLVersion = "4.0";
   Session().fwXMLVersionNumber = FwXML(4);
   const Ref<ItemReceipt> receipt =
-      static_cast<ItemReceipts&>(collection).Add("Harbour Estates", Date::FromParts(2024, 5, 6), "IR-1");
+      static_cast<ItemReceipts&>(collection)
+          .Add({.Vendor = "Harbour Estates", .TxnDate = Date::FromParts(2024, 5, 6), .RefNumber = "IR-1"});
   receipt->ExpenseLines()->Add("Rent", Currency::Parse("100"), {}, {}, {}, {});
   return receipt;
 }
 
 template <class C> Ref<ListRecord> AddCardRecord(TransactionCollection& collection) {
-  const auto record = static_cast<C&>(collection).Add("Visa", "Harbour Estates", Date::FromParts(2024, 5, 6), "C-1");
+  const auto record = static_cast<C&>(collection)
+                          .Add({.Account = "Visa", .PayeeEntity = "Harbour Estates",
+                                .TxnDate = Date::FromParts(2024, 5, 6), .RefNumber = "C-1"});
   record->ExpenseLines()->Add("Rent", Currency::Parse("100"), {}, {}, {}, {});
   return record;
 }
 
 Ref<ListRecord> AddInvoice(TransactionCollection& collection) {
-  const Ref<Invoice> invoice = static_cast<Invoices&>(collection).Add("Accounts Receivable", "Dana Whitfield", "1001",
-                                                                       Date::FromParts(2024, 5, 6));
+  const Ref<Invoice> invoice = static_cast<Invoices&>(collection)
+                                   .Add({.Customer = "Dana Whitfield", .RefNumber = "1001",
+                                         .TxnDate = Date::FromParts(2024, 5, 6), .ARAccount = "Accounts Receivable"});
   invoice->ItemLines()->Add({}, {}, "Consulting", {}, {}, {}, {});
   return invoice;
 }
 
 Ref<ListRecord> AddDeposit(TransactionCollection& collection) {
-  const Ref<Deposit> deposit = static_cast<Deposits&>(collection).Add("Checking", "May", Date::FromParts(2024, 5, 6));
+  const Ref<Deposit> deposit =
+      static_cast<Deposits&>(collection)
+          .Add({.DepositToAccount = "Checking", .Memo = "May", .TxnDate = Date::FromParts(2024, 5, 6)});
   deposit->Lines()->Add({}, {}, "Rent", Currency::Parse("100"), {}, {}, {}, {}, {}, {});
   return deposit;
 }
 
 Ref<ListRecord> AddSalesReceipt(TransactionCollection& collection) {
-  const Ref<SalesReceipt> receipt =
-      static_cast<SalesReceipts&>(collection).Add("Dana Whitfield", "CHK-7", "1001", Date::FromParts(2024, 5, 6));
+  const Ref<SalesReceipt> receipt = static_cast<SalesReceipts&>(collection)
+                                        .Add({.Customer = "Dana Whitfield", .CheckNumber = "CHK-7", .RefNumber = "1001",
+                                              .TxnDate = Date::FromParts(2024, 5, 6)});
   receipt->ItemLines()->Add({}, {}, "Consulting", {}, {}, {}, {});
   return receipt;
 }
 
 Ref<ListRecord> AddCreditMemo(TransactionCollection& collection) {
-  const Ref<CreditMemo> memo = static_cast<CreditMemos&>(collection).Add("Dana Whitfield", "CM-1",
-                                                                          Date::FromParts(2024, 5, 6),
-                                                                          "Accounts Receivable");
+  const Ref<CreditMemo> memo = static_cast<CreditMemos&>(collection)
+                                   .Add({.Customer = "Dana Whitfield", .RefNumber = "CM-1",
+                                         .TxnDate = Date::FromParts(2024, 5, 6), .ARAccount = "Accounts Receivable"});
   memo->ItemLines()->Add({}, {}, "Consulting", {}, {}, {}, {});
   return memo;
 }
 
 Ref<ListRecord> AddEstimate(TransactionCollection& collection) {
   const Ref<Estimate> estimate =
-      static_cast<Estimates&>(collection).Add("Dana Whitfield", "E-1", Date::FromParts(2024, 5, 6));
+      static_cast<Estimates&>(collection)
+          .Add({.Customer = "Dana Whitfield", .RefNumber = "E-1", .TxnDate = Date::FromParts(2024, 5, 6)});
   estimate->ItemLines()->Add({}, {}, "Consulting", {}, {}, {}, {});
   return estimate;
 }
 
 Ref<ListRecord> AddSalesOrder(TransactionCollection& collection) {
   const Ref<SalesOrder> order =
-      static_cast<SalesOrders&>(collection).Add("Dana Whitfield", "SO-1", Date::FromParts(2024, 5, 6));
+      static_cast<SalesOrders&>(collection)
+          .Add({.Customer = "Dana Whitfield", .RefNumber = "SO-1", .TxnDate = Date::FromParts(2024, 5, 6)});
   order->ItemLines()->Add({}, {}, "Consulting", {}, {}, {}, {});
   return order;
 }
 
 // A charge for no customer, which the product is told to take as it is.
 Ref<ListRecord> AddStatementCharge(TransactionCollection& collection) {
-  return static_cast<StatementCharges&>(collection).Add("Accounts Receivable", {}, "SC-1", {}, {}, {},
-                                                         Currency::Parse("40"));
+  return static_cast<StatementCharges&>(collection)
+      .Add({.ARAccount = "Accounts Receivable", .RefNumber = "SC-1", .Amount = Currency::Parse("40")});
 }
 
 // A line of a purchase order, as the product answers it.
@@ -163,7 +177,8 @@ constexpr const char* kOrderLine =
 // An order of one line taken as the product gave it, so that no item is asked for.
 Ref<ListRecord> AddPurchaseOrder(TransactionCollection& collection) {
   const Ref<PurchaseOrder> order =
-      static_cast<PurchaseOrders&>(collection).Add("Harbour Estates", {}, Date::FromParts(2024, 5, 6), "PO-1");
+      static_cast<PurchaseOrders&>(collection)
+          .Add({.Vendor = "Harbour Estates", .TxnDate = Date::FromParts(2024, 5, 6), .RefNumber = "PO-1"});
   order->ItemLines()->AddRead(RowRef::OfElement(test_support::ElementOf(kOrderLine)).Node());
   return order;
 }
@@ -173,8 +188,9 @@ Ref<ListRecord> AddPurchaseOrder(TransactionCollection& collection) {
 // session has no company, so that the scripted product is asked nothing.
 Ref<ListRecord> AddReceivePayment(TransactionCollection& collection) {
   const Ref<automation::Object> company = std::exchange(Session().company, nullptr);
-  const Ref<ReceivePayment> payment = static_cast<ReceivePayments&>(collection).Add(
-      {}, "P-1", Date::FromParts(2024, 5, 6), {}, {}, {}, Currency::Parse("100"));
+  const Ref<ReceivePayment> payment =
+      static_cast<ReceivePayments&>(collection)
+          .Add({.RefNumber = "P-1", .TxnDate = Date::FromParts(2024, 5, 6), .Total = Currency::Parse("100")});
   Session().company = company;
   payment->SetCustomer("Dana Whitfield");
   payment->SetARAccount("Accounts Receivable");
@@ -189,21 +205,22 @@ constexpr const char* kAdjustmentLine =
 // An adjustment of the stock account with a line taken as the product gave
 // it, so that no item is asked for.
 Ref<ListRecord> AddInventoryAdjustment(TransactionCollection& collection) {
-  const Ref<InventoryAdjustment> adjustment = static_cast<InventoryAdjustments&>(collection).Add("Rent");
+  const Ref<InventoryAdjustment> adjustment = static_cast<InventoryAdjustments&>(collection).Add({.Account = "Rent"});
   adjustment->Lines()->AddRead(RowRef::OfElement(test_support::ElementOf(kAdjustmentLine)).Node());
   return adjustment;
 }
 
 // Ninety minutes of no one yet: an entry names its entity at will.
 Ref<ListRecord> AddTimeTracking(TransactionCollection& collection) {
-  return static_cast<TimeTrackings&>(collection).Add(1, 30);
+  return static_cast<TimeTrackings&>(collection).Add({.DurationHours = 1, .DurationMinutes = 30});
 }
 
 // A check of 100.00 to the vendor, numbered: a kind is needed to pass validation.
 Ref<ListRecord> AddBillPayment(TransactionCollection& collection) {
-  return static_cast<BillPayments&>(collection).Add("Harbour Estates", Currency::Parse("100"),
-                                                    Date::FromParts(2024, 5, 6), {}, "Checking", {}, false, {},
-                                                    BillPayment::kCheck, "101");
+  return static_cast<BillPayments&>(collection)
+      .Add({.Payee = "Harbour Estates", .Amount = Currency::Parse("100"), .TxnDate = Date::FromParts(2024, 5, 6),
+            .BankAccount = "Checking", .IsToBePrinted = false, .PaymentMethod = BillPayment::kCheck,
+            .RefNumber = "101"});
 }
 
 // An entry's lines (it names no account of its own).

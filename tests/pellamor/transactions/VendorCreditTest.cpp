@@ -58,7 +58,8 @@ protected:
 };
 
 TEST_F(VendorCreditTest, TheAddBodyWritesTheAccountFromFwxml20) {
-  const Ref<VendorCredit> credit = credits->Add("Harbour Estates", Date::FromParts(2024, 5, 6), "C-1", "Returned");
+  const Ref<VendorCredit> credit = credits->Add(
+      {.Vendor = "Harbour Estates", .TxnDate = Date::FromParts(2024, 5, 6), .RefNumber = "C-1", .Memo = "Returned"});
   credit->SetAPAccount("Accounts Payable");
   credit->ExpenseLines()->Add("Rent", Money("30"), {}, {}, {}, {});
   EXPECT_EQ(credit->Amount(), Money("30"));
@@ -100,7 +101,7 @@ TEST_F(VendorCreditTest, ACreditNeedsAVendorAndALineOfItsOwn) {
   EXPECT_EQ(EntriesOf(*empty->Errors()),
             (std::vector<std::pair<int32_t, std::string>>{{errors::VendorRequired.number, "Vendor"},
                                                           {errors::NeedsLine.number, "0"}}));
-  const Ref<VendorCredit> linked = credits->Add("Harbour Estates");
+  const Ref<VendorCredit> linked = credits->Add({.Vendor = "Harbour Estates"});
   linked->ItemLines()->Add({}, {}, {}, {}, {}, {}, {})->SetLinkedTxnId("7-1");
   EXPECT_FALSE(linked->Validate()) << "a credit receives no order";
   EXPECT_EQ(linked->ItemLines()->Count(), 0);
@@ -131,7 +132,7 @@ TEST_F(VendorCreditTest, ValidationEntersEachFaultAndDropsTrailingBlankLines) {
        {}, 1},
   };
   for (const auto& c : cases) {
-    const Ref<VendorCredit> credit = credits->Add(c.vendor);
+    const Ref<VendorCredit> credit = credits->Add({.Vendor = c.vendor});
     c.lines(*credit);
     EXPECT_EQ(credit->Validate(), c.entries.empty()) << c.what;
     EXPECT_EQ(EntriesOf(*credit->Errors()), c.entries) << c.what;
