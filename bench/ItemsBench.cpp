@@ -81,7 +81,7 @@ void BM_LoadFromXml(benchmark::State& state) {
 void BM_GetByListID(benchmark::State& state) {
   const Ref<Items> collection = LoadedItems(static_cast<int>(state.range(0)));
   std::vector<std::string> listIDs;
-  for (const Ref<ListRecord>& item : collection->Records()) listIDs.push_back(item->ListID());
+  for (const Ref<Record>& item : collection->Records()) listIDs.push_back(item->ListID());
   MeasureLookups(state, listIDs, [&](const std::string& listID) { return collection->GetByListID(listID).get(); });
 }
 

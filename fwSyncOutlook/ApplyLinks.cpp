@@ -17,7 +17,7 @@
 #include "fwSyncOutlook/dbManagerItem.h"
 #include "fwSyncOutlook/fwSyncOutlook.h"
 #include "pellamor/base/ListCollection.h"
-#include "pellamor/base/ListRecord.h"
+#include "pellamor/base/Record.h"
 #include "platform/automation/ComError.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/forms/Desktop.h"
@@ -50,8 +50,8 @@ private:
 
 std::string TypeWord(fwEntType type) { return type == fwCust ? "Customer" : "Vendor"; }
 
-Ref<ListRecord> RequireRecord(fwEntType type, const std::string& ListID) {
-  Ref<ListRecord> record = MasterRecord(type, ListID);
+Ref<Record> RequireRecord(fwEntType type, const std::string& ListID) {
+  Ref<Record> record = MasterRecord(type, ListID);
   if (!record) throw automation::ComError(kNotFound, "veltrane", "The record " + ListID + " was not found.");
   return record;
 }
@@ -73,7 +73,7 @@ void ShowRefusal(const std::string& fileAs, const Refusal& refusal, bool modifyi
 
 // Writes the sync-log line of a record committed or refused; true when it
 // was refused.
-bool Committed(fwEntType type, const Ref<ListRecord>& record, const std::string& fileAs, const std::string& what,
+bool Committed(fwEntType type, const Ref<Record>& record, const std::string& fileAs, const std::string& what,
                bool modifying) {
   const Refusal refusal = CommitRecord(type, record);
   const std::string line = "Fenwold " + TypeWord(type) + " " + what;
@@ -90,7 +90,7 @@ void ApplyOutlookAdd(const LinkView& link, mail::Items& syncContacts) {
   ombrise::fwDatabase& settings = ThreadActiveSettings();
   const std::string listID = link.Text("ListID");
   const fwEntType type = link.EntType();
-  const Ref<ListRecord> record = RequireRecord(type, listID);
+  const Ref<Record> record = RequireRecord(type, listID);
   const Ref<mail::ContactItem> contact = syncContacts.Add(Variant(mail::olContactItem));
   PopulateOutlookFields(*contact, *record, type, settings);
   contact->Save();
@@ -113,7 +113,7 @@ void ApplyOutlookAdd(const LinkView& link, mail::Items& syncContacts) {
 
 void ApplyOutlookMod(const LinkView& link) {
   const std::string entryID = link.Text("EntryID");
-  const Ref<ListRecord> record = RequireRecord(link.EntType(), link.Text("ListID"));
+  const Ref<Record> record = RequireRecord(link.EntType(), link.Text("ListID"));
   const Ref<mail::ContactItem> contact = RequireContactFromID(entryID);
   PopulateOutlookFields(*contact, *record, link.EntType(), ThreadActiveSettings());
   contact->Save();
@@ -134,7 +134,7 @@ bool ApplyFenwoldAdd(const LinkView& link) {
   contact->SetFileAs(fileAs);
   const std::string chosen = link.Text("FileAs");
   const std::string name = chosen.empty() ? fileAs : chosen;
-  const Ref<ListRecord> record = AddMasterRecord(type, name);
+  const Ref<Record> record = AddMasterRecord(type, name);
   if (!chosen.empty()) {
     contact->SetFileAs(chosen);
     contact->Save();
@@ -156,7 +156,7 @@ bool ApplyFenwoldMod(const LinkView& link) {
   const Ref<mail::ContactItem> contact = RequireContactFromID(link.Text("EntryID"));
   // A vendor is read afresh, not from what an earlier pass left.
   if (type == fwVend) MasterRecords(fwVend)->Clear();
-  const Ref<ListRecord> record = RequireRecord(type, link.Text("ListID"));
+  const Ref<Record> record = RequireRecord(type, link.Text("ListID"));
   PopulateFenwoldFields(contact, *record, type, ThreadActiveSettings());
   return Committed(type, record, contact->FileAs(), "Modification", true);
 }

@@ -185,7 +185,7 @@ bool fwSyncOutlook::ImportPass(fwEntType type) {
     wanted.MutableElements() = batch;
     records->GetByListIDs(wanted, std::string());
     SpitLog("RunInitialFWPull - Creating batch of 100", 0);
-    for (const Ref<ListRecord>& record : records->Records()) {
+    for (const Ref<Record>& record : records->Records()) {
       const Ref<mail::ContactItem> contact = contacts->Add(Variant(mail::olContactItem));
       PopulateOutlookFields(*contact, *record, type, settings);
       contact->Save();
@@ -238,7 +238,7 @@ fwSyncOutlook::SendResult fwSyncOutlook::SendContact(const Ref<mail::ContactItem
                                                      automation::Date since) {
   const std::string entryID = contact->EntryID();
   const std::string listID = ThreadLinkDatabase().GetListID(entryID);
-  Ref<ListRecord> record;
+  Ref<Record> record;
   if (!listID.empty()) {
     if (permissionsRestrict_ == RestrictionOf(type)) return SendResult::PassEnded;
     MasterRecords(type)->SetIncludeDataExtensions(true);
@@ -261,7 +261,7 @@ fwSyncOutlook::SendResult fwSyncOutlook::SendContact(const Ref<mail::ContactItem
              : SendResult::PassedOver;
 }
 
-bool fwSyncOutlook::CommitContact(const Ref<mail::ContactItem>& contact, const Ref<ListRecord>& record,
+bool fwSyncOutlook::CommitContact(const Ref<mail::ContactItem>& contact, const Ref<Record>& record,
                                   fwEntType type, automation::Date since, fwSyncActionType action,
                                   CommittingPass pass) {
   if (!NoConflict(*contact, record, since, type)) return false;
@@ -369,7 +369,7 @@ fwSyncActionType fwSyncOutlook::RefreshContact(const Ref<mail::ContactItem>& con
   if (modified > runStart_) return NoAction;
   const bool linked = !listID.empty();
   if (linked && modified <= since) return NoAction;
-  Ref<ListRecord> record;
+  Ref<Record> record;
   fwSyncActionType action = FenwoldMod;
   if (linked) {
     MasterRecords(type)->SetIncludeDataExtensions(true);

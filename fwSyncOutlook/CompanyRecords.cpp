@@ -24,17 +24,17 @@ Ref<ListCollection> MasterRecords(fwEntType entityType) {
   return collections.Vendors();
 }
 
-Ref<ListRecord> MasterRecord(fwEntType entityType, const std::string& ListID) {
+Ref<Record> MasterRecord(fwEntType entityType, const std::string& ListID) {
   const Ref<pmListObject> found = MasterRecords(entityType)->GetByListID(ListID, std::string());
-  return found.As<ListRecord>();
+  return found.As<Record>();
 }
 
-Ref<ListRecord> AddMasterRecord(fwEntType entityType, const std::string& name) {
+Ref<Record> AddMasterRecord(fwEntType entityType, const std::string& name) {
   if (entityType == fwCust) return MasterRecords(fwCust).As<Customers>()->Add(name);
   return MasterRecords(fwVend).As<Vendors>()->Add(name);
 }
 
-void DropRefusedRecord(fwEntType entityType, const Ref<ListRecord>& record) {
+void DropRefusedRecord(fwEntType entityType, const Ref<Record>& record) {
   MasterRecords(entityType)->Remove(automation::Variant(record->CollectionKey()));
 }
 
@@ -43,7 +43,7 @@ void ForgetMasterRecords() {
   MasterRecords(fwVend)->Clear();
 }
 
-Refusal CommitRecord(fwEntType entityType, const Ref<ListRecord>& record) {
+Refusal CommitRecord(fwEntType entityType, const Ref<Record>& record) {
   const Ref<ListCollection> records = MasterRecords(entityType);
   if (records->Commit(Ref<automation::Object>(record)) == 0) return {};
   const Ref<pmErrors> onRecord = record->Errors();

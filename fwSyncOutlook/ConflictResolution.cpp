@@ -10,7 +10,7 @@
 #include "fwSyncOutlook/FieldMaps.h"
 #include "fwSyncOutlook/dbManager.h"
 #include "fwSyncOutlook/fwSyncOutlook.h"
-#include "pellamor/base/ListRecord.h"
+#include "pellamor/base/Record.h"
 #include "platform/automation/ComError.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/mail/ContactItem.h"
@@ -25,7 +25,7 @@ inline constexpr const char* kRecordMissing = "Unable to locate contact in Fenwo
 
 // What the user reads of a refused record. A refusal the library found
 // before sending (none on the record) is shown as it is.
-std::string RefusalShown(const Refusal& refusal, const ListRecord& record) {
+std::string RefusalShown(const Refusal& refusal, const Record& record) {
   if (!refusal.onRecord) return refusal.description;
   if (refusal.number == kProductRefusedRecord) return "This contact is currently open in Fenwold.";
   return refusal.description + " - " + record.Name();
@@ -54,7 +54,7 @@ std::string fwSyncOutlook::ProcessConflict(const Ref<automation::Object>& Confli
     } else {
       ForgetMasterRecords();
       const auto entityType = static_cast<fwEntType>(automation::Invoke(ConflictObject, "EntType").ToLong());
-      const Ref<ListRecord> record =
+      const Ref<Record> record =
           MasterRecord(entityType, automation::Invoke(ConflictObject, "ListID").ToString());
       if (!record) {
         SpitLog("ProcessConflict - Unable to locate contact via ListID", 1);

@@ -174,7 +174,7 @@ void fwSyncOutlook::ReportChangedRecords(fwEntType type, Date lastSync) {
     changed = automation::New<Vendors>();
   changed->GetByDateSpan(lastSync, winsys::CurrentClock().Now(), 0);
   auto asCollection = automation::New<automation::Collection>();
-  for (const Ref<ListRecord>& record : changed->Records()) asCollection->Add(Variant(record));
+  for (const Ref<Record>& record : changed->Records()) asCollection->Add(Variant(record));
   const Ref<automation::Collection> work = MergeDirtyEntities(*asCollection, settings.SyncFolderID(), type);
   for (const Variant& item : *work) {
     try {

@@ -21,21 +21,21 @@ using automation::Date;
 using automation::Ref;
 using automation::Variant;
 
-bool IsMarkedDirty(const ListRecord& record) {
+bool IsMarkedDirty(const Record& record) {
   const Variant userData = record.UserData();
   return userData.Type() == automation::VarType::String && userData.ToString() == kDirtyMarker;
 }
 
 }  // namespace
 
-ListRecord* AsEntity(const Ref<automation::Object>& record, fwEntType entityType) {
+Record* AsEntity(const Ref<automation::Object>& record, fwEntType entityType) {
   if (entityType == fwCust) return record.As<Customer>().get();
   return record.As<Vendor>().get();
 }
 
 bool NoConflict(const mail::ContactItem& contact, const Ref<automation::Object>& entity, Date lastSync,
                 fwEntType entityType) {
-  const ListRecord* record = AsEntity(entity, entityType);
+  const Record* record = AsEntity(entity, entityType);
   if (record == nullptr) throw automation::RuntimeError(automation::errors::TypeMismatch);
   const bool markedDirty = IsMarkedDirty(*record);
   const bool conflict = [&] {
@@ -59,14 +59,14 @@ Ref<automation::Collection> MergeDirtyEntities(const automation::Collection& cha
   std::unordered_set<std::string> listIDs;
   for (const Variant& item : *dirty) {
     const Ref<automation::Object> object = item.IsObject() ? item.ToObject() : nullptr;
-    ListRecord* record = AsEntity(object, entityType);
+    Record* record = AsEntity(object, entityType);
     if (record == nullptr) continue;
     record->SetUserData(Variant(kDirtyMarker));
     listIDs.insert(record->ListID());
     merged->Add(item);
   }
   for (const Variant& item : changed) {
-    const Ref<ListRecord> record = item.ToObject().As<ListRecord>();
+    const Ref<Record> record = item.ToObject().As<Record>();
     if (!record) throw automation::RuntimeError(automation::errors::TypeMismatch);
     if (listIDs.insert(record->ListID()).second) merged->Add(item);
   }

@@ -17,7 +17,7 @@
 #include "platform/automation/Object.h"
 
 namespace pellamor {
-class ListRecord;
+class Record;
 }
 
 namespace pellamor::automation {
@@ -40,7 +40,7 @@ using ombrise::kNeverSynchronised;
 
 // The record as a customer (fwCust) or as a vendor (any other type); nothing
 // when it is not one.
-PELLAMOR_API ListRecord* AsEntity(const automation::Ref<automation::Object>& record, fwEntType entityType);
+PELLAMOR_API Record* AsEntity(const automation::Ref<automation::Object>& record, fwEntType entityType);
 
 // True when the contact and its linked record may be synchronised: not both
 // changed since lastSync, not changed in the company file while the link

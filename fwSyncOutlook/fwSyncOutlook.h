@@ -35,7 +35,7 @@
 #include "platform/mail/Application.h"
 
 namespace pellamor {
-class ListRecord;
+class Record;
 }
 
 namespace pellamor::ombrise {
@@ -217,7 +217,7 @@ private:
   // finds the pair in conflict; the link follows a committed record, a
   // refusal is reported (a name taken as a conflict). Whether it was
   // committed.
-  bool CommitContact(const automation::Ref<mail::ContactItem>& contact, const automation::Ref<ListRecord>& record,
+  bool CommitContact(const automation::Ref<mail::ContactItem>& contact, const automation::Ref<Record>& record,
                      fwEntType type, automation::Date since, fwSyncActionType action, CommittingPass pass);
 
   // The events, raised on every connected sink.

@@ -1,6 +1,6 @@
 #include "pellamor/base/AddRows.h"
 
-#include "pellamor/base/ListRecord.h"
+#include "pellamor/base/Record.h"
 #include "platform/automation/Currency.h"
 #include "platform/automation/Date.h"
 
@@ -10,7 +10,7 @@ using automation::Object;
 using automation::Ref;
 using automation::Variant;
 
-void ApplyNameArgument(ListRecord& record, const Variant& Name) {
+void ApplyNameArgument(Record& record, const Variant& Name) {
   record.SetName(Name.IsMissing() ? std::string() : Name.ToString());
 }
 
@@ -51,7 +51,7 @@ bool IsAbsent(const AddParameter& row, const Variant& argument) {
 }
 
 // The object whose property the row sets: the record, or its part.
-Ref<Object> TargetOf(ListRecord& record, const AddParameter& row) {
+Ref<Object> TargetOf(Record& record, const AddParameter& row) {
   Ref<Object> target(&record);
   if (!row.part.empty()) target = automation::Invoke(target, row.part).ToObject();
   return target;
@@ -73,7 +73,7 @@ void SetProperty(const AddParameter& row, const Ref<Object>& target, std::string
 }
 
 // An address's seven arguments; with fill Nothing, seven left out or empty set nothing.
-void ApplyAddress(ListRecord& record, const AddParameter& row, const automation::Arguments& args) {
+void ApplyAddress(Record& record, const AddParameter& row, const automation::Arguments& args) {
   const auto argument = [&](int at) -> const Variant& { return ArgumentAt(args, static_cast<size_t>(row.slot + at)); };
   bool anyGiven = false;
   for (int at = 0; at < row.width; ++at) anyGiven = anyGiven || !IsAbsent(row, argument(at));
@@ -85,7 +85,7 @@ void ApplyAddress(ListRecord& record, const AddParameter& row, const automation:
   for (int at = 0; at < row.width; ++at) SetProperty(part, address, AddParameter::kAddressParts[at], argument(at));
 }
 
-void ApplyRow(ListRecord& record, const AddParameter& row, const automation::Arguments& args) {
+void ApplyRow(Record& record, const AddParameter& row, const automation::Arguments& args) {
   if (row.width == AddParameter::kAddressWidth) return ApplyAddress(record, row, args);
   // A step reads no argument: past the arguments, it is Missing.
   const size_t slot = row.slot == AddParameter::kNoSlot ? args.size() : static_cast<size_t>(row.slot);
@@ -97,7 +97,7 @@ void ApplyRow(ListRecord& record, const AddParameter& row, const automation::Arg
 
 }  // namespace
 
-void ApplyAddRows(ListRecord& record, AddRows rows, const automation::Arguments& args) {
+void ApplyAddRows(Record& record, AddRows rows, const automation::Arguments& args) {
   automation::detail::CheckArity(args, rows.Arguments());
   for (const AddParameter& row : rows) ApplyRow(record, row, args);
 }

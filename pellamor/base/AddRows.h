@@ -36,7 +36,7 @@
 
 namespace pellamor {
 
-class ListRecord;
+class Record;
 
 // An argument of Add by its name and slot, as a struct of arguments gives it.
 struct AddSlot {
@@ -46,7 +46,7 @@ struct AddSlot {
 
 // Add's store of the record's name through its library-internal setter; a
 // missing name is empty.
-PELLAMOR_API void ApplyNameArgument(ListRecord& record, const automation::Variant& Name);
+PELLAMOR_API void ApplyNameArgument(Record& record, const automation::Variant& Name);
 
 // What counts as an argument left out.
 enum class AddAbsent : uint8_t {
@@ -85,7 +85,7 @@ struct PELLAMOR_API AddParameter {
   std::string_view property{};
   // A library-internal setter instead of the public one; it is handed a
   // missing argument as Missing.
-  void (*apply)(ListRecord& record, const automation::Variant& value) = nullptr;
+  void (*apply)(Record& record, const automation::Variant& value) = nullptr;
   AddAbsent absent = AddAbsent::Missing;
   AddFill fill = AddFill::Nothing;
   automation::Variant (*fallback)() = nullptr;
@@ -114,7 +114,7 @@ struct PELLAMOR_API AddParameter {
   static constexpr AddParameter Name(int slot);
   // Stores through the record's library-internal setter.
   static constexpr AddParameter Internal(std::string_view name, int slot,
-                                         void (*apply)(ListRecord&, const automation::Variant&)) {
+                                         void (*apply)(Record&, const automation::Variant&)) {
     return AddParameter{name, slot, {}, {}, apply};
   }
 
@@ -139,12 +139,12 @@ struct PELLAMOR_API AddParameter {
                         .fallback = fallback};
   }
   // Stores through a library-internal setter, handed a missing argument as Missing.
-  static constexpr AddParameter Internal(AddSlot argument, void (*apply)(ListRecord&, const automation::Variant&)) {
+  static constexpr AddParameter Internal(AddSlot argument, void (*apply)(Record&, const automation::Variant&)) {
     return Internal(argument.name, argument.slot, apply);
   }
   // A step of Add that no argument names (a payment takes the company's
   // receivables account); apply is handed Missing.
-  static constexpr AddParameter Step(std::string_view name, void (*apply)(ListRecord&, const automation::Variant&)) {
+  static constexpr AddParameter Step(std::string_view name, void (*apply)(Record&, const automation::Variant&)) {
     return Internal(name, kNoSlot, apply);
   }
   // The seven arguments of an address (Line1, Line2, Line3, City, State,
@@ -221,7 +221,7 @@ PELLAMOR_API const automation::Variant& ArgumentAt(const automation::Arguments& 
 
 // Applies Add's arguments to a new record, row by row in the table's order.
 // More arguments than the rows read raise 450 before anything is set.
-PELLAMOR_API void ApplyAddRows(ListRecord& record, AddRows rows, const automation::Arguments& args);
+PELLAMOR_API void ApplyAddRows(Record& record, AddRows rows, const automation::Arguments& args);
 
 // A typed argument of a struct as the late-bound Add receives it.
 template <class T> automation::Variant AddArgument(const std::optional<T>& value) {

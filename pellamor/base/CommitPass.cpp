@@ -32,25 +32,25 @@ std::shared_ptr<const std::string> Shared(std::string text) {
 
 }  // namespace
 
-bool CommitPass::WriteRequest(const Ref<ListRecord>& record, xmlBldr& builder, bool asSaved,
+bool CommitPass::WriteRequest(const Ref<Record>& record, xmlBldr& builder, bool asSaved,
                               int32_t requestID) const {
   if (asSaved) {
     builder.InsertQueryRs(record, requestID);
     return false;
   }
   switch (record->RequestAtCommit()) {
-    case ListRecord::CommitRequest::Add:
+    case Record::CommitRequest::Add:
       if (const LibraryError* refused = rules_.writes.RefusedAdd()) RaiseLibError(rules_.type.name, *refused);
       if (rules_.addedAs)
         builder.InsertAddRqAs(rules_.addedAs(*record), record, requestID);
       else
         builder.InsertAddRq(record, requestID);
       return true;
-    case ListRecord::CommitRequest::Modify:
+    case Record::CommitRequest::Modify:
       if (const LibraryError* refused = rules_.writes.RefusedModify()) RaiseLibError(rules_.type.name, *refused);
       builder.InsertModRq(record, requestID);
       return true;
-    case ListRecord::CommitRequest::None:
+    case Record::CommitRequest::None:
       break;
   }
   return false;
@@ -58,7 +58,7 @@ bool CommitPass::WriteRequest(const Ref<ListRecord>& record, xmlBldr& builder, b
 
 int32_t CommitPass::WriteAll(xmlBldr& builder, bool asSaved) {
   errors_.Clear();
-  ValidationPass(members_, errors_).AllMembers([&](const Ref<ListRecord>& member, int32_t position) {
+  ValidationPass(members_, errors_).AllMembers([&](const Ref<Record>& member, int32_t position) {
     if (WriteRequest(member, builder, asSaved, position)) written_.push_back({position, member});
   });
   return static_cast<int32_t>(written_.size());
@@ -72,7 +72,7 @@ void CommitPass::WriteMemberRequest(const Ref<Object>& member, xmlBldr& builder)
     errors_.Add(errors::NotAMember, std::string(rules_.type.name));
     return;
   }
-  const Ref<ListRecord>& held = members_.At(position);
+  const Ref<Record>& held = members_.At(position);
   if (WriteRequest(held, builder, false, position)) written_.push_back({position, held});
 }
 
@@ -102,8 +102,8 @@ bool CommitPass::SendWritten(xmlBldr& builder, const StoredMembers& stored) {
 // the New ones among them that move to their new keys, and the requestIDs
 // that found their answer (by their index in written_).
 struct CommitPass::Reading {
-  std::vector<Ref<ListRecord>> stored;
-  std::vector<Ref<ListRecord>> rekeyed;
+  std::vector<Ref<Record>> stored;
+  std::vector<Ref<Record>> rekeyed;
   std::vector<bool> answered;
 };
 
@@ -116,13 +116,13 @@ size_t CommitPass::WrittenIndexOf(int32_t requestID) const {
 
 // The member's entry, and the collection's entry that points to it; both
 // become objects only when a client reads them one by one.
-void CommitPass::RecordFailure(ListRecord& member, int32_t number, const std::string& field,
+void CommitPass::RecordFailure(Record& member, int32_t number, const std::string& field,
                                std::shared_ptr<const std::string> description) {
   errors_.Enter(errors::CommitFailed.number, member.CollectionKey(), CommitFailedText());
   member.Errors()->Enter(number, field, std::move(description));
 }
 
-void CommitPass::RecordRefusal(ListRecord& member, int32_t status, std::string message) {
+void CommitPass::RecordRefusal(Record& member, int32_t status, std::string message) {
   const Refusals& refusals = rules_.refusals;
   for (const StatusError& named : refusals.named)
     if (named.status == status)
@@ -133,7 +133,7 @@ void CommitPass::RecordRefusal(ListRecord& member, int32_t status, std::string m
 
 // A warning the product gave with a record it stored: the member's own
 // entry, and none in the collection's errors, for the commit did not fail.
-void CommitPass::RecordWarning(ListRecord& member, std::string message) {
+void CommitPass::RecordWarning(Record& member, std::string message) {
   member.Errors()->Add(errors::ProductRefused.number, std::string(rules_.refusals.field),
                        MessageAfter(std::move(message), rules_.refusals.cutAfter));
 }
@@ -150,7 +150,7 @@ bool CommitPass::ReadResponse(const std::shared_ptr<const ResponseRows>& answers
   const size_t request = answer.requestID ? WrittenIndexOf(*answer.requestID) : written_.size();
   if (request == written_.size()) return false;  // answers no request of this commit
   reading.answered[request] = true;
-  const Ref<ListRecord>& member = written_[request].member;
+  const Ref<Record>& member = written_[request].member;
   const std::span<const ResponseRows::Row> rets = answers->RowsOf(response);
   if (answer.status != 0 && !(answer.warning && !rets.empty())) {
     RecordRefusal(*member, answer.status, std::move(answer.message));
@@ -218,15 +218,15 @@ void CommitPass::RaiseFailures(const xmlBldr* sentWith) const {
 // others wait for the next commit. A record's Errors is cleared when the
 // commit validates it, so an entry there is this commit's failure.
 void CommitPass::SaveCustomFields(const Ref<Object>& member, MemberSet::IdentifierOf identifierOf) const {
-  const auto save = [identifierOf](ListRecord& record) {
+  const auto save = [identifierOf](Record& record) {
     const std::string& identifier = identifierOf(record);
     if (!identifier.empty() && record.Errors()->Count() == 0) record.SaveDataExtensions(identifier);
   };
   if (!member) {
-    for (const Ref<ListRecord>& held : members_) save(*held);
+    for (const Ref<Record>& held : members_) save(*held);
     return;
   }
-  if (const Ref<ListRecord> record = member.As<ListRecord>()) {
+  if (const Ref<Record> record = member.As<Record>()) {
     save(*record);
     return;
   }

@@ -34,13 +34,13 @@ struct CommitRules {
   // The stem of a record's add request where the product keeps the type's
   // records as several types of its own (a bill payment by check or by card);
   // null for the object type's.
-  std::string_view (*addedAs)(const ListRecord& record) = nullptr;
+  std::string_view (*addedAs)(const Record& record) = nullptr;
 };
 
 class PELLAMOR_API CommitPass {
 public:
   // Handed the members a commit stored, in the order of the answers.
-  using StoredMembers = std::function<void(const std::vector<automation::Ref<ListRecord>>& stored)>;
+  using StoredMembers = std::function<void(const std::vector<automation::Ref<Record>>& stored)>;
 
   CommitPass(const CommitRules& rules, MemberSet& members, pmErrors& errors) noexcept
       : rules_(rules), members_(members), errors_(errors) {}
@@ -48,7 +48,7 @@ public:
   // The request a member's state calls for (none for a Clean one), or with
   // asSaved its saved Ret form; a request that Writes refuses raises. True
   // when a request was written.
-  bool WriteRequest(const automation::Ref<ListRecord>& record, xmlBldr& builder, bool asSaved,
+  bool WriteRequest(const automation::Ref<Record>& record, xmlBldr& builder, bool asSaved,
                     int32_t requestID) const;
   // Clears Errors, then writes the request of every valid member, with
   // its position as requestID; the number of requests written.
@@ -77,7 +77,7 @@ private:
   // A member whose request the pass wrote, under its requestID.
   struct Written {
     int32_t requestID;
-    automation::Ref<ListRecord> member;
+    automation::Ref<Record> member;
   };
   // In requestID order: the members are written in their order, each under
   // its position, so an answer finds its member by a binary search.
@@ -94,10 +94,10 @@ private:
   // True when the answer is a warning that its member took with its record.
   bool ReadResponse(const std::shared_ptr<const ResponseRows>& answers, const ResponseRows::Response& response,
                     Reading& reading);
-  void RecordFailure(ListRecord& member, int32_t number, const std::string& field,
+  void RecordFailure(Record& member, int32_t number, const std::string& field,
                      std::shared_ptr<const std::string> description);
-  void RecordRefusal(ListRecord& member, int32_t status, std::string message);
-  void RecordWarning(ListRecord& member, std::string message);
+  void RecordRefusal(Record& member, int32_t status, std::string message);
+  void RecordWarning(Record& member, std::string message);
   // The index in written_ of the request of that requestID, or written_'s size.
   size_t WrittenIndexOf(int32_t requestID) const;
   void RecordUnanswered(const xmlBldr& builder, const std::vector<bool>& answered);

@@ -44,7 +44,7 @@ KeptBodies::~KeptBodies() = default;
 
 void KeptBodies::Drop() noexcept { kept_.reset(); }
 
-void KeptBodies::Write(Body body, Writer writer, const ListRecord& record, xmlBldr& builder) {
+void KeptBodies::Write(Body body, Writer writer, const Record& record, xmlBldr& builder) {
   // Taken before the writer runs: a shared change while it writes (a
   // reference that looks its record up and finds none yet) leaves the body
   // unused next time.

@@ -6,7 +6,7 @@
 // record element's tags. It stands for the record only while nothing that it
 // was written from has changed:
 // - the record itself: every change to it goes through
-//   ListRecord::BodiesChanged (its setters' rule, a read, a state change),
+//   Record::BodiesChanged (its setters' rule, a read, a state change),
 //   which drops its bodies;
 // - the objects that write into the record's bodies without knowing the
 //   record (its parts, lines and references, and the records that a
@@ -26,7 +26,7 @@
 
 namespace pellamor {
 
-class ListRecord;
+class Record;
 class xmlBldr;
 
 // Says that an object which writes into a record's bodies without knowing
@@ -36,7 +36,7 @@ PELLAMOR_API void NoteSharedChange() noexcept;
 class PELLAMOR_API KeptBodies {
 public:
   enum class Body : uint8_t { Add, Modify, Saved };
-  using Writer = void (*)(const ListRecord& record, xmlBldr& builder);
+  using Writer = void (*)(const Record& record, xmlBldr& builder);
 
   KeptBodies() noexcept;
   ~KeptBodies();
@@ -46,7 +46,7 @@ public:
   // Appends the record's body to the builder: the kept text while it still
   // stands for the record, otherwise what the writer writes, which is kept.
   // A writer that raises keeps nothing.
-  void Write(Body body, Writer writer, const ListRecord& record, xmlBldr& builder);
+  void Write(Body body, Writer writer, const Record& record, xmlBldr& builder);
   void Drop() noexcept;
 
 private:

@@ -54,7 +54,7 @@ xmlBldr& ListCollection::Builder() {
 
 // ---- Membership ----
 
-Ref<ListRecord> ListCollection::Item(const Variant& vntIndexKey) const { return members_.Item(vntIndexKey); }
+Ref<Record> ListCollection::Item(const Variant& vntIndexKey) const { return members_.Item(vntIndexKey); }
 
 bool ListCollection::ItemExists(const Variant& vntIndexKey) const { return members_.ItemExists(vntIndexKey); }
 
@@ -66,7 +66,7 @@ void ListCollection::Remove(const Variant& vntIndexKey) { members_.Remove(vntInd
 
 Ref<pmErrors> ListCollection::Errors() const { return errors_; }
 
-int32_t ListCollection::KeyedAdd(const Ref<ListRecord>& record) {
+int32_t ListCollection::KeyedAdd(const Ref<Record>& record) {
   members_.AddUnderOwnKey(record);
   return Count();
 }
@@ -78,16 +78,16 @@ int32_t ListCollection::AddExisting(const Ref<pmListObject>& oNew) {
 
 // A caller's object that the engine is to keep or write: Nothing is error 91,
 // a record of another list error 13, before anything is changed.
-Ref<ListRecord> ListCollection::RecordOfThisList(const Ref<Object>& object) const {
+Ref<Record> ListCollection::RecordOfThisList(const Ref<Object>& object) const {
   const std::string source(policy_.type.name);
   if (!object) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet, source);
-  Ref<ListRecord> record = object.As<ListRecord>();
+  Ref<Record> record = object.As<Record>();
   if (!record || !HoldsKindOf(*record))
     throw automation::RuntimeError(automation::errors::TypeMismatch, source, "the object is no record of this list");
   return record;
 }
 
-bool ListCollection::HoldsKindOf(const ListRecord& record) const {
+bool ListCollection::HoldsKindOf(const Record& record) const {
   if (policy_.type.kinds.empty()) return record.ObjectType() == policy_.type.objectType;
   return std::find(policy_.type.kinds.begin(), policy_.type.kinds.end(), record.ObjectType()) !=
          policy_.type.kinds.end();
@@ -115,11 +115,11 @@ Variant InvokeAdd(Object& self, automation::Arguments& args, const void*) {
 
 }  // namespace
 
-Ref<ListRecord> ListCollection::AddFromArguments(const automation::Arguments& args) {
+Ref<Record> ListCollection::AddFromArguments(const automation::Arguments& args) {
   return AddRecord(args, policy_.type.make(), policy_.adds.parameters);
 }
 
-Ref<ListRecord> ListCollection::AddRecord(const automation::Arguments& args, Ref<ListRecord> record,
+Ref<Record> ListCollection::AddRecord(const automation::Arguments& args, Ref<Record> record,
                                           AddRows parameters) {
   automation::detail::CheckArity(args, parameters.Arguments());
   if (policy_.adds.errors == Adds::Errors::Cleared) errors_->Clear();
@@ -130,7 +130,7 @@ Ref<ListRecord> ListCollection::AddRecord(const automation::Arguments& args, Ref
   return record;
 }
 
-void ListCollection::MemberAdded(ListRecord& record) {
+void ListCollection::MemberAdded(Record& record) {
   if (policy_.adds.parts == Adds::Parts::New) record.MarkLoadedAsNew();
   if (policy_.hierarchy == Hierarchy::ParentLinked) LinkChild(*this, record);
 }
@@ -138,7 +138,7 @@ void ListCollection::MemberAdded(ListRecord& record) {
 // A refused rename changes nothing: the member's own key and the new one are
 // checked before the name is set, so the member keeps its name, its key and
 // its place.
-void ListCollection::RenameMember(const Ref<ListRecord>& record, const std::string& NewName) {
+void ListCollection::RenameMember(const Ref<Record>& record, const std::string& NewName) {
   if (record->ObjectState() == foObjectStateNew) {
     record->SetName(NewName);
     return;
@@ -152,7 +152,7 @@ void ListCollection::RenameMember(const Ref<ListRecord>& record, const std::stri
   KeyedAdd(record);
 }
 
-std::string ListCollection::FullNameAfterRename(const ListRecord& record, const std::string& NewName) {
+std::string ListCollection::FullNameAfterRename(const Record& record, const std::string& NewName) {
   const std::string parent = record.Parent();
   return parent.empty() ? NewName : parent + ":" + NewName;
 }
@@ -204,7 +204,7 @@ ListQueries ListCollection::QueryRoad() {
 // so that a query answered from the members makes none; a list whose
 // records are all made at load (ListCallbacks::madeAtLoad) checks none.
 MemberSet::RowLoading ListCollection::RowMembers() {
-  using Checker = std::pair<std::string, Ref<ListRecord>>;
+  using Checker = std::pair<std::string, Ref<Record>>;
   return {[this](const MemberSet::LoadedRow& row) { return ReadMember(row); },
           [this, checkers = std::vector<Checker>()](const RowNode& row) mutable {
             if (callbacks_.madeAtLoad) return false;
@@ -235,7 +235,7 @@ int32_t ListCollection::QueryList(const QueryElements& elements, const std::stri
   return QueryRoad().List(elements, sMDBPath, load, withRequestID, withCustomFields);
 }
 
-Ref<ListRecord> ListCollection::QueryOne(const QueryElements& elements, const std::string& sMDBPath,
+Ref<Record> ListCollection::QueryOne(const QueryElements& elements, const std::string& sMDBPath,
                                          bool withRequestID, bool withCustomFields) {
   return QueryRoad().One(elements, sMDBPath, withRequestID, withCustomFields);
 }
@@ -284,7 +284,7 @@ Ref<pmListObject> ListCollection::GetByFullName(const std::string& sFullName, st
 }
 
 Ref<pmListObject> ListCollection::GetByListID(const std::string& sListID, std::optional<std::string> sMDBPath) {
-  if (const Ref<ListRecord>* held = ListQueries::HeldByListID(members_, *errors_, sListID)) return *held;
+  if (const Ref<Record>* held = ListQueries::HeldByListID(members_, *errors_, sListID)) return *held;
   return QueryRoad().NotHeldByListID(sListID, sMDBPath.value_or(""));
 }
 
@@ -294,7 +294,7 @@ CommitPass ListCollection::CommitPassOfList() {
   return CommitPass({policy_.type, policy_.writes, policy_.commit, policy_.refusals}, members_, *errors_);
 }
 
-bool ListCollection::AddMemberRequest(const Ref<ListRecord>& record, xmlBldr& builder, bool bAsQueryRs,
+bool ListCollection::AddMemberRequest(const Ref<Record>& record, xmlBldr& builder, bool bAsQueryRs,
                                       int32_t requestID) {
   return CommitPassOfList().WriteRequest(record, builder, bAsQueryRs, requestID);
 }
@@ -336,7 +336,7 @@ int32_t ListCollection::Commit(std::optional<Ref<Object>> OptionalMember) {
   const Ref<xmlBldr>& builder = loan.builder;
   builder->NewClear();
   CommitPass pass = CommitPassOfList();
-  const bool sent = pass.Send(Member, *builder, [this](const std::vector<Ref<ListRecord>>& stored) {
+  const bool sent = pass.Send(Member, *builder, [this](const std::vector<Ref<Record>>& stored) {
     if (callbacks_.stored) callbacks_.stored(stored);
   });
   // The records that were stored keep their custom-field values even when
@@ -395,22 +395,22 @@ Ref<Object> ListCollection::LoadFromXml(const std::string& FilePath) {
 
 // ---- Reading members ----
 
-Ref<ListRecord> ListCollection::ReadMember(const xmldom::Node& ret) {
-  Ref<ListRecord> record = NewMemberFor(ret.ElementBaseName());
+Ref<Record> ListCollection::ReadMember(const xmldom::Node& ret) {
+  Ref<Record> record = NewMemberFor(ret.ElementBaseName());
   record->ParseRet(ret);
   return MemberRead(std::move(record));
 }
 
-Ref<ListRecord> ListCollection::ReadMember(const RowRef& ret) {
-  Ref<ListRecord> record = NewMemberFor(ret.Node().ElementBaseName());
+Ref<Record> ListCollection::ReadMember(const RowRef& ret) {
+  Ref<Record> record = NewMemberFor(ret.Node().ElementBaseName());
   record->ParseRet(ret);
   return MemberRead(std::move(record));
 }
 
 // A parent made from a row takes its children from the rows of its load,
 // which the members' walk of a load would have given it.
-Ref<ListRecord> ListCollection::ReadMember(const MemberSet::LoadedRow& row) {
-  Ref<ListRecord> record = NewMemberFor(row.row.Node().ElementBaseName());
+Ref<Record> ListCollection::ReadMember(const MemberSet::LoadedRow& row) {
+  Ref<Record> record = NewMemberFor(row.row.Node().ElementBaseName());
   record->ReadLoadedRow(row.row, row.checked);
   MemberRead(record);
   if (policy_.hierarchy != Hierarchy::Flat) LinkChildrenNamed(*this, *record, row.set->ChildKeysOf(row));
@@ -418,11 +418,11 @@ Ref<ListRecord> ListCollection::ReadMember(const MemberSet::LoadedRow& row) {
 }
 
 // A list of several kinds makes the kind that the Ret element names.
-Ref<ListRecord> ListCollection::NewMemberFor(std::string_view retElement) const {
+Ref<Record> ListCollection::NewMemberFor(std::string_view retElement) const {
   return policy_.type.makeFor ? policy_.type.makeFor(retElement) : policy_.type.make();
 }
 
-Ref<ListRecord> ListCollection::MemberRead(Ref<ListRecord> record) {
+Ref<Record> ListCollection::MemberRead(Ref<Record> record) {
   if (callbacks_.read) callbacks_.read(*record);
   return record;
 }
@@ -464,7 +464,7 @@ bool ListCollection::pmList_AddRequests(const Ref<xmlBldr>& oXmlBldr, bool bAsQu
 
 bool ListCollection::pmList_AddRequest(const Ref<pmListObject>& o, const Ref<xmlBldr>& oXmlBldr, bool bAsQueryRs,
                                        int32_t iRequestID) {
-  const Ref<ListRecord> record = RecordOfThisList(o);
+  const Ref<Record> record = RecordOfThisList(o);
   return AddMemberRequest(record, GivenBuilder(oXmlBldr, policy_.type.name), bAsQueryRs, iRequestID);
 }
 

@@ -52,7 +52,7 @@
 #include "pellamor/base/Interfaces.h"
 #include "pellamor/base/ListPolicy.h"
 #include "pellamor/base/ListQueries.h"
-#include "pellamor/base/ListRecord.h"
+#include "pellamor/base/Record.h"
 #include "pellamor/base/MemberSet.h"
 #include "platform/automation/BoundedArray.h"
 #include "platform/automation/Date.h"
@@ -92,13 +92,13 @@ struct PELLAMOR_API ListPolicy {
 // engine when the collection is made; each may be left empty.
 struct ListCallbacks {
   // After a record was read from a Ret element (the entity list notes its kind).
-  std::function<void(const ListRecord& record)> read{};
+  std::function<void(const Record& record)> read{};
   // After the members were loaded from a response or a save file, and
   // linked to their parents where the list nests.
   std::function<void()> loaded{};
   // After a commit stored some members, with them in the order of the
   // responses (Customers raises CustomersChanged).
-  std::function<void(const std::vector<automation::Ref<ListRecord>>& stored)> stored{};
+  std::function<void(const std::vector<automation::Ref<Record>>& stored)> stored{};
   // The query request's stem ("Customer") and the name the database export
   // is given, for the query being written; the record type's own when
   // empty (the terms and items answer by the kind asked for).
@@ -121,7 +121,7 @@ public:
   // member's value; a missing one is the member set's error (9 or 5). A list
   // with numbered records also finds a member by its number (Nothing when
   // none has it) and by "number · name".
-  automation::Ref<ListRecord> Item(const automation::Variant& vntIndexKey) const;
+  automation::Ref<Record> Item(const automation::Variant& vntIndexKey) const;
   bool ItemExists(const automation::Variant& vntIndexKey) const;
   int32_t Count() const noexcept { return members_.Count(); }
   automation::Ref<automation::Object> NewEnum() const;
@@ -129,10 +129,10 @@ public:
   //   for (const Ref<Customer>& customer : customers->Records<Customer>())
   // Like the enumerator it walks the members as they are now, so the loop may
   // change the collection; a member that is no R comes as an empty Ref.
-  template <class R = ListRecord> std::vector<automation::Ref<R>> Records() const {
+  template <class R = Record> std::vector<automation::Ref<R>> Records() const {
     std::vector<automation::Ref<R>> records;
     records.reserve(members_.Count());
-    for (const automation::Ref<ListRecord>& member : members_) records.push_back(member.template As<R>());
+    for (const automation::Ref<Record>& member : members_) records.push_back(member.template As<R>());
     return records;
   }
   void Remove(const automation::Variant& vntIndexKey);
@@ -204,7 +204,7 @@ public:
   // Add: a new record from the arguments of the policy's parameters, at the
   // end under its own key; master collection only, unless the policy lets
   // any instance add. Nothing is sent before Commit.
-  automation::Ref<ListRecord> AddFromArguments(const automation::Arguments& args);
+  automation::Ref<Record> AddFromArguments(const automation::Arguments& args);
   // The late-bound Add, with its arguments in slot order.
   static automation::Member AddMember();
   // The member groups that list collections' interfaces share, in their
@@ -214,15 +214,15 @@ public:
   static automation::MemberLine SaveFileMembers();
   // A new record of the collection's kind read from one Ret element, outside
   // the collection (the generic readers make their records so).
-  automation::Ref<ListRecord> RecordFrom(const xmldom::Node& ret) { return ReadMember(ret); }
+  automation::Ref<Record> RecordFrom(const xmldom::Node& ret) { return ReadMember(ret); }
   // Adds the record at the end under its own CollectionKey; the new Count.
-  int32_t KeyedAdd(const automation::Ref<ListRecord>& record);
+  int32_t KeyedAdd(const automation::Ref<Record>& record);
   // The position of that very object (not of an equal key); 0 when it is no member.
   int32_t IndexOfMember(const automation::Object& record) const;
   // The commit's passes, with requestIDs = positions: every valid member, or
   // one member; bAsQueryRs writes the saved Ret form instead (save files).
   int32_t AddAllRequests(xmlBldr& builder, bool bAsQueryRs);
-  bool AddMemberRequest(const automation::Ref<ListRecord>& record, xmlBldr& builder, bool bAsQueryRs,
+  bool AddMemberRequest(const automation::Ref<Record>& record, xmlBldr& builder, bool bAsQueryRs,
                         int32_t requestID);
 
   const automation::MemberTable* Members() const noexcept override = 0;
@@ -239,21 +239,21 @@ protected:
   void RequireMaster() const;
   // Add of a list with several kinds of records: record, New, takes the
   // arguments of parameters and joins the members at the end.
-  automation::Ref<ListRecord> AddRecord(const automation::Arguments& args, automation::Ref<ListRecord> record,
+  automation::Ref<Record> AddRecord(const automation::Arguments& args, automation::Ref<Record> record,
                                         AddRows parameters);
   // Delete, with the ListDelType of the object type given.
   int32_t DeleteAs(foEnumListObjectType type, const std::string& ListID, std::optional<bool> bRemove);
   // Renames a member and, unless it is New, moves it to its new key; a key
   // that another member holds raises as a keyed add does, before anything changes.
-  void RenameMember(const automation::Ref<ListRecord>& record, const std::string& NewName);
+  void RenameMember(const automation::Ref<Record>& record, const std::string& NewName);
   // The record's full name once it is renamed.
-  static std::string FullNameAfterRename(const ListRecord& record, const std::string& NewName);
+  static std::string FullNameAfterRename(const Record& record, const std::string& NewName);
   // AddExisting: the keyed add, refused on the master collection (0x80040401).
   // Nothing raises 91 and a record of another list 13.
   int32_t AddExisting(const automation::Ref<pmListObject>& oNew);
   // The caller's object as a record of this list's type: Nothing raises 91,
   // anything else 13.
-  automation::Ref<ListRecord> RecordOfThisList(const automation::Ref<automation::Object>& object) const;
+  automation::Ref<Record> RecordOfThisList(const automation::Ref<automation::Object>& object) const;
   // The members, for what a collection checks about keys (MemberSet.h).
   const MemberSet& Membership() const noexcept { return members_; }
 
@@ -275,7 +275,7 @@ protected:
                     bool withRequestID = false, bool withCustomFields = true);
   // The query road for one record, added to the members; Nothing when the
   // request failed, the response went to the export, or it held no record.
-  automation::Ref<ListRecord> QueryOne(const QueryElements& elements, const std::string& sMDBPath,
+  automation::Ref<Record> QueryOne(const QueryElements& elements, const std::string& sMDBPath,
                                        bool withRequestID, bool withCustomFields = true);
 
   foEnumListType pmList_ListType() const override;
@@ -302,24 +302,24 @@ private:
 
   // A new member read from one Ret element of a response or a save file:
   // the record that the policy makes for the element, which reads it.
-  automation::Ref<ListRecord> ReadMember(const xmldom::Node& ret);
-  automation::Ref<ListRecord> ReadMember(const RowRef& ret);
+  automation::Ref<Record> ReadMember(const xmldom::Node& ret);
+  automation::Ref<Record> ReadMember(const RowRef& ret);
   // A member loaded from a row, made when first needed.
-  automation::Ref<ListRecord> ReadMember(const MemberSet::LoadedRow& row);
+  automation::Ref<Record> ReadMember(const MemberSet::LoadedRow& row);
   MemberSet::RowLoading RowMembers();
   // The record a Ret element of that name is read into.
-  automation::Ref<ListRecord> NewMemberFor(std::string_view retElement) const;
+  automation::Ref<Record> NewMemberFor(std::string_view retElement) const;
   // After a member was read: the list's read callback.
-  automation::Ref<ListRecord> MemberRead(automation::Ref<ListRecord> record);
+  automation::Ref<Record> MemberRead(automation::Ref<Record> record);
   // After Add put a new record among the members.
-  void MemberAdded(ListRecord& record);
+  void MemberAdded(Record& record);
   // After the members were loaded from a response or a save file; a nested
   // list links each parent as it is made from its row.
   void MembersLoaded();
   std::string QueryStem() const;
   std::string ExportName() const;
   // Whether the record is of a kind this list holds.
-  bool HoldsKindOf(const ListRecord& record) const;
+  bool HoldsKindOf(const Record& record) const;
   // The commit's work on the members, by the policy's rules.
   CommitPass CommitPassOfList();
 

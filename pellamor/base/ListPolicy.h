@@ -22,7 +22,7 @@ class Node;
 
 namespace pellamor {
 
-class ListRecord;
+class Record;
 struct LibraryError;
 enum class RowKeyRule : uint8_t;  // ResponseRows.h
 namespace automation {
@@ -49,12 +49,12 @@ struct PELLAMOR_API RecordType {
   foEnumListObjectType objectType{};
   foEnumListType listType{};  // none for the lists without a type of their own
   // A new record of the list, as Add and the readers make it.
-  automation::Ref<ListRecord> (*make)() = nullptr;
+  automation::Ref<Record> (*make)() = nullptr;
   // A list of several kinds (terms, items, entities): the record that reads
   // a Ret element, chosen by the element's name (a DOM element's or a row's
   // alike); it raises for a name of no kind. Null for a list of one kind,
   // whose readers use make.
-  automation::Ref<ListRecord> (*makeFor)(std::string_view retElement) = nullptr;
+  automation::Ref<Record> (*makeFor)(std::string_view retElement) = nullptr;
   // The object types of the kinds; empty for objectType alone.
   std::span<const foEnumListObjectType> kinds{};
 
@@ -66,7 +66,7 @@ struct PELLAMOR_API RecordType {
 };
 
 // A new record of class R, as a RecordType's make.
-template <class R> automation::Ref<ListRecord> NewListRecord() { return automation::New<R>(); }
+template <class R> automation::Ref<Record> NewRecord() { return automation::New<R>(); }
 
 // What a commit may send.
 struct PELLAMOR_API Writes {
@@ -152,11 +152,11 @@ struct PELLAMOR_API Keys {
   Taken taken = Taken::Refused;
   const LibraryError* takenError = nullptr;
   // Position only: gives a loaded record the key of its position.
-  void (*place)(ListRecord& record, int32_t position) = nullptr;
+  void (*place)(Record& record, int32_t position) = nullptr;
   // A list whose records also answer to a number of their own (the
   // accounts): the record's number. Item and ItemExists then take a bare
   // number and the form "number · name" besides a key.
-  std::string_view (*number)(const ListRecord& record) = nullptr;
+  std::string_view (*number)(const Record& record) = nullptr;
 
   // The rule by which a row read from a response gives the key its record
   // would have, so that the row is keyed before (and without) its record:

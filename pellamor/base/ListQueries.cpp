@@ -102,7 +102,7 @@ int32_t ListQueries::Loaded(bool holdsRecords, const std::function<void()>& load
 template <class Rets, class Read> void ListQueries::LoadRets(const Rets& rets, const Read& read) {
   int32_t position = 0;
   for (const auto& ret : rets) {
-    Ref<ListRecord> record = read(ret);
+    Ref<Record> record = read(ret);
     if (rules_.keys.place) rules_.keys.place(*record, ++position);
     target_.members.AddUnderOwnKey(record);
   }
@@ -140,7 +140,7 @@ int32_t ListQueries::List(const Elements& elements, const std::string& sMDBPath,
   });
 }
 
-Ref<ListRecord> ListQueries::One(const Elements& elements, const std::string& sMDBPath, bool withRequestID,
+Ref<Record> ListQueries::One(const Elements& elements, const std::string& sMDBPath, bool withRequestID,
                                  bool withCustomFields) {
   if (ReadsRows(sMDBPath)) {
     const auto rows = std::make_shared<const ResponseRows>(SendForRows(elements, withRequestID, withCustomFields));
@@ -158,7 +158,7 @@ Ref<ListRecord> ListQueries::One(const Elements& elements, const std::string& sM
   return ret ? Added(target_.read(ret)) : nullptr;
 }
 
-Ref<ListRecord> ListQueries::Added(Ref<ListRecord> record) {
+Ref<Record> ListQueries::Added(Ref<Record> record) {
   target_.members.AddUnderOwnKey(record);
   return record;
 }
@@ -235,21 +235,21 @@ void ListQueries::Each(std::string_view tag, const automation::BoundedArray<std:
       sMDBPath, Load::ReplaceOnSuccess);
 }
 
-Ref<ListRecord> ListQueries::ByFullName(const std::string& sFullName, const std::string& sMDBPath) {
+Ref<Record> ListQueries::ByFullName(const std::string& sFullName, const std::string& sMDBPath) {
   if (sFullName.empty()) return nullptr;
   target_.errors.Clear();
-  if (const Ref<ListRecord>* held = target_.members.Find(sFullName)) return *held;
+  if (const Ref<Record>* held = target_.members.Find(sFullName)) return *held;
   return One([&](xmlBldr& builder) { builder.CreateElement("FullName", sFullName); }, sMDBPath,
              rules_.queries.LookupHasRequestID());
 }
 
-const Ref<ListRecord>* ListQueries::HeldByListID(MemberSet& members, pmErrors& errors, const std::string& sListID) {
+const Ref<Record>* ListQueries::HeldByListID(MemberSet& members, pmErrors& errors, const std::string& sListID) {
   if (sListID.empty()) return nullptr;
   errors.Clear();
   return members.HeldByID(sListID);
 }
 
-Ref<ListRecord> ListQueries::NotHeldByListID(const std::string& sListID, const std::string& sMDBPath) {
+Ref<Record> ListQueries::NotHeldByListID(const std::string& sListID, const std::string& sMDBPath) {
   if (sListID.empty()) return nullptr;
   return One([&](xmlBldr& builder) { builder.CreateElement("ListID", sListID); }, sMDBPath,
              rules_.queries.LookupHasRequestID(), rules_.customFields != CustomFields::NotOnListIDLookup);

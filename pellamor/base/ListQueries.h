@@ -56,13 +56,13 @@ struct QueryTarget {
   std::function<std::string()> exportName;
   bool customFieldsAsked;  // IncludeDataExtensions
   // A new record read from one Ret element.
-  std::function<automation::Ref<ListRecord>(const xmldom::Node& ret)> read;
+  std::function<automation::Ref<Record>(const xmldom::Node& ret)> read;
   // After the members were loaded from a response.
   std::function<void()> loaded;
   // A new record read from a compact row; set for a list whose records read
   // rows (RecordType::reader), whose answers are then read as rows, without
   // a DOM (but for the database export, which takes the DOM).
-  std::function<automation::Ref<ListRecord>(const RowRef& ret)> readRow{};
+  std::function<automation::Ref<Record>(const RowRef& ret)> readRow{};
   // How the members of a list of rows are made when first needed (set with readRow).
   MemberSet::RowLoading rowLoading{};
 };
@@ -91,7 +91,7 @@ public:
                bool withCustomFields = true);
   // The road for one record, added to the members; null when the request
   // failed, the response went to the export, or it held no record.
-  automation::Ref<ListRecord> One(const Elements& elements, const std::string& sMDBPath, bool withRequestID,
+  automation::Ref<Record> One(const Elements& elements, const std::string& sMDBPath, bool withRequestID,
                                   bool withCustomFields = true);
 
   // The records of one status, at most MaxReturned of them when it is above
@@ -113,14 +113,14 @@ public:
   // replaced on success. No values send nothing and change nothing.
   void Each(std::string_view tag, const automation::BoundedArray<std::string>& values, const std::string& sMDBPath);
   // A member held under the name, or else the record the product gives.
-  automation::Ref<ListRecord> ByFullName(const std::string& sFullName, const std::string& sMDBPath);
+  automation::Ref<Record> ByFullName(const std::string& sFullName, const std::string& sMDBPath);
   // A lookup by ListID is two halves, so that a member found needs no
   // query object: first the member holding the ListID, Errors cleared, or
   // null (an empty ListID finds none and clears nothing); then, for none,
   // the record the product gives.
-  static const automation::Ref<ListRecord>* HeldByListID(MemberSet& members, pmErrors& errors,
+  static const automation::Ref<Record>* HeldByListID(MemberSet& members, pmErrors& errors,
                                                          const std::string& sListID);
-  automation::Ref<ListRecord> NotHeldByListID(const std::string& sListID, const std::string& sMDBPath);
+  automation::Ref<Record> NotHeldByListID(const std::string& sListID, const std::string& sMDBPath);
 
   // MaxReturned, left out unless above zero.
   static void WriteMaxReturned(xmlBldr& builder, std::optional<int32_t> MaxReturned);
@@ -148,7 +148,7 @@ private:
   template <class Rets, class Read> void LoadRets(const Rets& rets, const Read& read);
   // A member for each row of the first answer after the members.
   void LoadRows(const std::shared_ptr<const ResponseRows>& rows);
-  automation::Ref<ListRecord> Added(automation::Ref<ListRecord> record);
+  automation::Ref<Record> Added(automation::Ref<Record> record);
   void ExportResponse(const xmldom::Document& response, const std::string& sMDBPath);
 
   const QueryRules rules_;

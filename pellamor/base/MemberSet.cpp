@@ -65,11 +65,11 @@ MemberSet::MemberSet(std::string_view typeName, const Keys& keys, IdentifierOf i
 // ---- Made on first need ----
 
 // A record made raises as reading its row raises, and the member stays a row.
-const Ref<ListRecord>& MemberSet::Made(const Member& member, RowChecked checked) const {
+const Ref<Record>& MemberSet::Made(const Member& member, RowChecked checked) const {
   if (member.record) return member.record;
   const Load& load = loads_[member.load];
   const auto position = static_cast<int32_t>(member.row - load.firstRow + 1);
-  Ref<ListRecord> record = load.loading.read({RowRef{load.rows, member.row}, position, this, member.load, checked});
+  Ref<Record> record = load.loading.read({RowRef{load.rows, member.row}, position, this, member.load, checked});
   if (keys_->place) keys_->place(*record, position);
   member.record = std::move(record);
   return member.record;
@@ -101,13 +101,13 @@ const MemberSet::Member& MemberSet::Indexed(const Variant& vntIndexKey) const {
   return members_.Item(PositionOfIndex(index));
 }
 
-Ref<ListRecord> MemberSet::Item(const Variant& vntIndexKey) const {
+Ref<Record> MemberSet::Item(const Variant& vntIndexKey) const {
   if (!keys_->number) return Made(Indexed(vntIndexKey));
   Variant key = vntIndexKey;
   return ItemOfKey(key);
 }
 
-const Ref<ListRecord>* MemberSet::Find(std::string_view key) const {
+const Ref<Record>* MemberSet::Find(std::string_view key) const {
   const Member* member = members_.Find(key);
   return member ? &Made(*member) : nullptr;
 }
@@ -132,18 +132,18 @@ std::optional<std::string> MemberSet::NumberPartOf(Variant& vntIndexKey) const {
   return number;
 }
 
-Ref<ListRecord> MemberSet::MemberNumbered(std::string_view number) const {
-  for (const Ref<ListRecord>& member : *this)
+Ref<Record> MemberSet::MemberNumbered(std::string_view number) const {
+  for (const Ref<Record>& member : *this)
     if (keys_->number(*member) == number) return member;
   return nullptr;
 }
 
 // A key that names no member may still be a member's number; only a key
 // that cannot be one raises the members' error.
-Ref<ListRecord> MemberSet::ItemOfKey(Variant& vntIndexKey) const {
+Ref<Record> MemberSet::ItemOfKey(Variant& vntIndexKey) const {
   const std::optional<std::string> number = NumberPartOf(vntIndexKey);
   if (!number || number->empty()) return Made(Indexed(vntIndexKey));
-  if (const Ref<ListRecord>* held = Find(vntIndexKey.AsString())) return *held;
+  if (const Ref<Record>* held = Find(vntIndexKey.AsString())) return *held;
   return MemberNumbered(*number);
 }
 
@@ -170,8 +170,8 @@ int32_t MemberSet::PositionOf(const automation::Object& record) const {
 // holds that identifier; otherwise the members are searched in order, and a
 // hit there rebuilds the index. A miss costs the search alone, since a miss is
 // followed by a request to the product anyway.
-const Ref<ListRecord>* MemberSet::HeldByID(const std::string& identifier) {
-  if (const Ref<ListRecord>* indexed = IndexedByID(identifier)) return indexed;
+const Ref<Record>* MemberSet::HeldByID(const std::string& identifier) {
+  if (const Ref<Record>* indexed = IndexedByID(identifier)) return indexed;
   for (const Member& member : members_) {
     if (IdentifierAt(member) != identifier) continue;
     IndexIDs();
@@ -182,7 +182,7 @@ const Ref<ListRecord>* MemberSet::HeldByID(const std::string& identifier) {
 
 // A member is the one indexed when it holds the record indexed or, indexed
 // before its record was made, is the same row of the same load.
-const Ref<ListRecord>* MemberSet::IndexedByID(const std::string& identifier) const {
+const Ref<Record>* MemberSet::IndexedByID(const std::string& identifier) const {
   const auto entry = idPositions_.find(identifier);
   if (entry == idPositions_.end() || entry->second.position > members_.Count()) return nullptr;
   const IndexedMember& indexed = entry->second;
@@ -190,7 +190,7 @@ const Ref<ListRecord>* MemberSet::IndexedByID(const std::string& identifier) con
   const bool same = indexed.record ? member.record.get() == indexed.record
                                    : member.load == indexed.load && member.row == indexed.row;
   if (!same) return nullptr;
-  const bool identifiersStand = ListRecord::IdentifierChanges() == identifierChangesIndexed_;
+  const bool identifiersStand = Record::IdentifierChanges() == identifierChangesIndexed_;
   return identifiersStand || IdentifierAt(member) == identifier ? &Made(member) : nullptr;
 }
 
@@ -198,7 +198,7 @@ const Ref<ListRecord>* MemberSet::IndexedByID(const std::string& identifier) con
 // A member loaded from a row is indexed by its row's identifier, unmade.
 void MemberSet::IndexIDs() {
   idPositions_.clear();
-  identifierChangesIndexed_ = ListRecord::IdentifierChanges();
+  identifierChangesIndexed_ = Record::IdentifierChanges();
   size_t position = 1;
   for (const Member& member : members_)
     idPositions_.try_emplace(std::string(IdentifierAt(member)),
@@ -207,18 +207,18 @@ void MemberSet::IndexIDs() {
 
 // ---- Keys ----
 
-std::optional<std::string> MemberSet::KeyOf(const ListRecord& record) const {
+std::optional<std::string> MemberSet::KeyOf(const Record& record) const {
   std::string key = keys_->mode == Keys::Mode::FullName ? record.FullName() : record.CollectionKey();
   if (key.empty() && keys_->mode == Keys::Mode::Position) return std::nullopt;
   return key;
 }
 
-bool MemberSet::HeldUnderOwnKey(const ListRecord& record) const {
+bool MemberSet::HeldUnderOwnKey(const Record& record) const {
   const Member* holder = members_.Find(record.CollectionKey());
   return holder && holder->record.get() == &record;
 }
 
-bool MemberSet::KeyHeldByOther(const std::string& key, const ListRecord& record) const {
+bool MemberSet::KeyHeldByOther(const std::string& key, const Record& record) const {
   const Member* holder = members_.Find(key);
   return holder && holder->record.get() != &record;
 }
@@ -233,7 +233,7 @@ void MemberSet::RaiseKeyTaken(const std::string& fullName, std::string_view key)
 
 // ---- Changing ----
 
-void MemberSet::AddUnderOwnKey(const Ref<ListRecord>& record) {
+void MemberSet::AddUnderOwnKey(const Ref<Record>& record) {
   const std::optional<std::string> key = KeyOf(*record);
   if (!key) {
     members_.Add({record});
@@ -252,18 +252,18 @@ void MemberSet::AddUnderOwnKey(const Ref<ListRecord>& record) {
   RaiseKeyTaken(record->FullName(), *key);
 }
 
-void MemberSet::Append(const Ref<ListRecord>& record) {
+void MemberSet::Append(const Ref<Record>& record) {
   const std::optional<std::string> key = KeyOf(*record);
   members_.Add({record}, key ? std::optional<std::string_view>(*key) : std::nullopt);
 }
 
-void MemberSet::MoveToOwnKeys(const std::vector<Ref<ListRecord>>& records) {
+void MemberSet::MoveToOwnKeys(const std::vector<Ref<Record>>& records) {
   if (records.empty()) return;
-  std::unordered_set<const ListRecord*> moving;
-  for (const Ref<ListRecord>& record : records) moving.insert(record.get());
+  std::unordered_set<const Record*> moving;
+  for (const Ref<Record>& record : records) moving.insert(record.get());
   members_.RemoveIf([&](const Member& member) { return moving.count(member.record.get()) != 0; });
   std::exception_ptr firstFailure;
-  for (const Ref<ListRecord>& record : records) {
+  for (const Ref<Record>& record : records) {
     try {
       AddUnderOwnKey(record);
     } catch (...) {

@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "pellamor/base/ListPolicy.h"
-#include "pellamor/base/ListRecord.h"
+#include "pellamor/base/Record.h"
 #include "pellamor/base/RecordValues.h"
 #include "pellamor/base/ResponseRows.h"
 #include "pellamor/base/RowNode.h"
@@ -42,7 +42,7 @@ class PELLAMOR_API MemberSet {
   // A record, or the row of a load it is made from on first need.
   struct Member {
     // Made on first need by const finders, hence mutable.
-    mutable automation::Ref<ListRecord> record;
+    mutable automation::Ref<Record> record;
     uint32_t load = kNoLoad;
     uint32_t row = 0;  // in the load's rows
   };
@@ -50,9 +50,9 @@ class PELLAMOR_API MemberSet {
 
 public:
   // The identifier the index finds members by (a list record's ListID).
-  using IdentifierOf = const std::string& (*)(const ListRecord& record);
+  using IdentifierOf = const std::string& (*)(const Record& record);
   // A list record's identifier, the default.
-  static const std::string& ListIDOf(const ListRecord& record) { return record.ListID(); }
+  static const std::string& ListIDOf(const Record& record) { return record.ListID(); }
 
   // The row a member's record is made from, when it is first needed.
   struct LoadedRow {
@@ -65,7 +65,7 @@ public:
   // How the members of a load of rows are made and checked.
   struct RowLoading {
     // The record of a row.
-    std::function<automation::Ref<ListRecord>(const LoadedRow& row)> read;
+    std::function<automation::Ref<Record>(const LoadedRow& row)> read;
     // Raises as reading the row would for a value that cannot be converted;
     // false when only reading it can tell, and its record is then made at
     // once, so that every error of a load still raises while it loads.
@@ -81,7 +81,7 @@ public:
   class const_iterator {
   public:
     using iterator_category = std::forward_iterator_tag;
-    using value_type = automation::Ref<ListRecord>;
+    using value_type = automation::Ref<Record>;
     using difference_type = std::ptrdiff_t;
     using pointer = const value_type*;
     using reference = const value_type&;
@@ -114,34 +114,34 @@ public:
   // member's value; a missing one raises 9 or 5. With numbered records a
   // member is also found by its number (Nothing when none has it) and by
   // "number · name".
-  automation::Ref<ListRecord> Item(const automation::Variant& vntIndexKey) const;
+  automation::Ref<Record> Item(const automation::Variant& vntIndexKey) const;
   bool ItemExists(const automation::Variant& vntIndexKey) const;
   // Item and ItemExists with the key passed in-out: in a list with numbered
   // records, a key "number · name" is left holding the name part.
-  automation::Ref<ListRecord> ItemOfKey(automation::Variant& vntIndexKey) const;
+  automation::Ref<Record> ItemOfKey(automation::Variant& vntIndexKey) const;
   bool ItemOfKeyExists(automation::Variant& vntIndexKey) const;
-  const automation::Ref<ListRecord>& At(int32_t position) const {
+  const automation::Ref<Record>& At(int32_t position) const {
     return Made(members_.Item(static_cast<size_t>(position)));
   }
   // The member under key; null when none is.
-  const automation::Ref<ListRecord>* Find(std::string_view key) const;
+  const automation::Ref<Record>* Find(std::string_view key) const;
   // The keys of the rows of the member's load whose parent the row is, in
   // their order; the index they come from is built on the first call.
   std::vector<std::string_view> ChildKeysOf(const LoadedRow& row) const;
   // The position of that very object (not of an equal key); 0 when it is no member.
   int32_t PositionOf(const automation::Object& record) const;
   // The member holding an identifier, through the index; null when none does.
-  const automation::Ref<ListRecord>* HeldByID(const std::string& identifier);
+  const automation::Ref<Record>* HeldByID(const std::string& identifier);
 
   // ---- Keys ----
 
   // The key a record joins under; none for an empty key where Keys keeps
   // such records unkeyed.
-  std::optional<std::string> KeyOf(const ListRecord& record) const;
+  std::optional<std::string> KeyOf(const Record& record) const;
   // The record is stored under its own CollectionKey.
-  bool HeldUnderOwnKey(const ListRecord& record) const;
+  bool HeldUnderOwnKey(const Record& record) const;
   // A member other than record is stored under key.
-  bool KeyHeldByOther(const std::string& key, const ListRecord& record) const;
+  bool KeyHeldByOther(const std::string& key, const Record& record) const;
   // The error of an add whose key is taken: the Keys value's, with the full
   // name as its detail, else the duplicate-key error, which names the key.
   [[noreturn]] void RaiseKeyTaken(const std::string& fullName, std::string_view key) const;
@@ -149,13 +149,13 @@ public:
   // ---- Changing ----
 
   // At the end under its own key; a key taken is treated as Keys::Taken says.
-  void AddUnderOwnKey(const automation::Ref<ListRecord>& record);
+  void AddUnderOwnKey(const automation::Ref<Record>& record);
   // At the end under its own key, which must be free.
-  void Append(const automation::Ref<ListRecord>& record);
+  void Append(const automation::Ref<Record>& record);
   // The records, members already, move to the end under their own keys, in
   // their order, together; when a key is taken the others still find their
   // places before the first such error is raised.
-  void MoveToOwnKeys(const std::vector<automation::Ref<ListRecord>>& records);
+  void MoveToOwnKeys(const std::vector<automation::Ref<Record>>& records);
   void Remove(const automation::Variant& vntIndexKey);
   void RemoveAt(int32_t position) { members_.Remove(static_cast<size_t>(position)); }
   // A member at the end for each row of rets, a row of rows, under the key
@@ -192,7 +192,7 @@ private:
   // A member that is still a row when it is first needed was left so because
   // loading checked its row; one that loading cannot check is made at once
   // (RowChecked::No).
-  const automation::Ref<ListRecord>& Made(const Member& member, RowChecked checked = RowChecked::Yes) const;
+  const automation::Ref<Record>& Made(const Member& member, RowChecked checked = RowChecked::Yes) const;
   // The member's identifier, from its record or its row.
   std::string_view IdentifierAt(const Member& member) const;
   // The row member as a new member under key, or as a record when the key is taken.
@@ -201,8 +201,8 @@ private:
   // The number part of a numbered list's text key; see ItemOfKey.
   std::optional<std::string> NumberPartOf(automation::Variant& vntIndexKey) const;
   // The first member with that number, in order; null when none has it.
-  automation::Ref<ListRecord> MemberNumbered(std::string_view number) const;
-  const automation::Ref<ListRecord>* IndexedByID(const std::string& identifier) const;
+  automation::Ref<Record> MemberNumbered(std::string_view number) const;
+  const automation::Ref<Record>* IndexedByID(const std::string& identifier) const;
   void IndexIDs();
 
   std::string_view typeName_;
@@ -214,11 +214,11 @@ private:
   // position is still that record and holds that identifier), because records
   // change their identifiers and move without telling. The identifier is
   // read again only once a record may have changed one since the index was
-  // built (ListRecord::IdentifierChanges): reading it is most of a hit.
+  // built (Record::IdentifierChanges): reading it is most of a hit.
   // A member not yet made is known by its load and row.
   struct IndexedMember {
     size_t position;
-    const ListRecord* record;
+    const Record* record;
     uint32_t load;
     uint32_t row;
   };

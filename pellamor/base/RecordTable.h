@@ -2,7 +2,7 @@
 // lets one writer, one reader, one copy and one set of property members serve
 // it.
 //
-// A record class (pellamor/base/ListRecord.h) declares, in a table struct of
+// A record class (pellamor/base/Record.h) declares, in a table struct of
 // its .cpp file that is a friend of the class:
 //
 //   Fields     one per value: the public property name (from the class's key,
@@ -39,7 +39,7 @@
 //   };
 //
 // The record hands record::TablesOf<ShipMethod, ShipMethodTable>() to
-// ListRecord, which writes the three bodies, reads the Ret element, copies
+// Record, which writes the three bodies, reads the Ret element, copies
 // and runs the checks from them. A public setter stores with record::Assign
 // (which applies the field's setter rule first); the late-bound properties
 // are one member-table line each, record::Property<&ShipMethodTable::IsActive>()
@@ -87,7 +87,7 @@
 #include <vector>
 
 #include "pellamor/base/KeptBodies.h"
-#include "pellamor/base/ListRecord.h"
+#include "pellamor/base/Record.h"
 #include "pellamor/base/PropertyKey.h"
 #include "pellamor/base/RecordPart.h"
 #include "pellamor/base/RecordValues.h"
@@ -311,7 +311,7 @@ inline void* ValueAddress(StoredValue& value) {
 // the row and kept (marked read) on first use.
 template <class R> Slot SlotOf(const R& record, const Field<R>& field) {
   R& held = const_cast<R&>(record);
-  if constexpr (std::derived_from<R, ListRecord>) {
+  if constexpr (std::derived_from<R, Record>) {
     if (field.IsStored()) return Slot{&field, field.Kind(), ValueAddress(held.StoredValueOf(field))};
   }
   void* value = std::visit(
@@ -329,7 +329,7 @@ template <class R> Slot SlotOf(const R& record, const Field<R>& field) {
 // store does not hold is converted from the row into `scratch`, not kept, so
 // that writing a record nobody read leaves its store empty.
 template <class R> Slot PassingSlotOf(const R& record, const Field<R>& field, StoredValue& scratch) {
-  if constexpr (std::derived_from<R, ListRecord>) {
+  if constexpr (std::derived_from<R, Record>) {
     if (field.IsStored()) return Slot{&field, field.Kind(), ValueAddress(record.StoredValueFor(field, scratch))};
   }
   return SlotOf(record, field);
@@ -338,7 +338,7 @@ template <class R> Slot PassingSlotOf(const R& record, const Field<R>& field, St
 // A value stored by a setter or a copy: the record learns of it (a store's
 // entry now overrides the row).
 template <class R> void Changed(R& record, const FieldInfo& field) {
-  if constexpr (std::derived_from<R, ListRecord>) record.ValueSet(field);
+  if constexpr (std::derived_from<R, Record>) record.ValueSet(field);
 }
 
 }  // namespace detail
@@ -552,30 +552,30 @@ template <class R, ValueHome home> struct Table {
     static constexpr SetterRule WhileNew = SetterRule::WhileNew();
   };
 
-  // Where one of ListRecord's own values lives in a class of this table: its
+  // Where one of Record's own values lives in a class of this table: its
   // member, or the store. The ListID stays a member in every class: clients
   // and keys hold on to the reference ListID() gives.
-  template <class T> static constexpr Storage<R> Identity(T ListRecord::*member) {
+  template <class T> static constexpr Storage<R> Identity(T Record::*member) {
     if constexpr (home == ValueHome::Store)
       return kStored<T>;
     else
       return member;
   }
 
-  // The rows that every list record holds (ListRecord), named once: a table
+  // The rows that every list record holds (Record), named once: a table
   // whose steps name one reads, writes and copies it. Clients read them
-  // through ListRecord's own member lines (record::members), so the rows
+  // through Record's own member lines (record::members), so the rows
   // carry no property of the class.
   static constexpr Field ListID =
-      Field::Value("ListID", &ListRecord::listID_).Copied(kIdentityCopy<R> != IdentityCopy::KeepsStamps);
-  static constexpr Field TimeCreated = Field::Value("TimeCreated", Identity(&ListRecord::timeCreated_))
+      Field::Value("ListID", &Record::listID_).Copied(kIdentityCopy<R> != IdentityCopy::KeepsStamps);
+  static constexpr Field TimeCreated = Field::Value("TimeCreated", Identity(&Record::timeCreated_))
                                            .Copied(kIdentityCopy<R> != IdentityCopy::KeepsStamps);
-  static constexpr Field TimeModified = Field::Value("TimeModified", Identity(&ListRecord::timeModified_))
+  static constexpr Field TimeModified = Field::Value("TimeModified", Identity(&Record::timeModified_))
                                             .Copied(kIdentityCopy<R> != IdentityCopy::KeepsStamps);
-  static constexpr Field EditSequence = Field::Value("EditSequence", Identity(&ListRecord::editSequence_))
+  static constexpr Field EditSequence = Field::Value("EditSequence", Identity(&Record::editSequence_))
                                             .Copied(kIdentityCopy<R> != IdentityCopy::KeepsStamps);
-  static constexpr Field Sublevel = Field::Value("Sublevel", Identity(&ListRecord::sublevel_));
-  static constexpr Field UserData = Field::Value("UserData", Identity(&ListRecord::userData_))
+  static constexpr Field Sublevel = Field::Value("Sublevel", Identity(&Record::sublevel_));
+  static constexpr Field UserData = Field::Value("UserData", Identity(&Record::userData_))
                                         .Copied(kIdentityCopy<R> != IdentityCopy::KeepsUserData);
   // The body of a record that writes none (an add or saved form the product
   // never takes): the builder gets its wrapping elements with nothing inside.
@@ -978,7 +978,7 @@ namespace detail {
 // bodies it kept; a part or a line does not know the record that writes it,
 // so a change to one is a shared change (pellamor/base/KeptBodies.h).
 template <class R> void AdmitChange(R& record, const SetterRule& rule) {
-  if constexpr (!std::derived_from<R, ListRecord>) NoteSharedChange();
+  if constexpr (!std::derived_from<R, Record>) NoteSharedChange();
   record.Admit(rule);
 }
 template <class R> void AdmitInto(void* record, const SetterRule& rule) { AdmitChange(*static_cast<R*>(record), rule); }
@@ -1047,7 +1047,7 @@ template <class R> void AddWritten(std::vector<std::string_view>& written, std::
 // transaction's has none. The engine uses the row only where there is one.
 template <class T> concept NamesRecords = requires { T::Name; };
 
-// The rule of ListRecord::SetName: the Name row's, else read-only.
+// The rule of Record::SetName: the Name row's, else read-only.
 template <class T> constexpr SetterRule NameRuleOf() {
   if constexpr (NamesRecords<T>)
     return T::Name.setter;
@@ -1077,7 +1077,7 @@ template <class R, class T> TableShape ShapeOf() {
 }
 
 // Reads one Ret element into the record.
-template <class R, class T> void ReadRet(ListRecord& record, const RowNode& element) {
+template <class R, class T> void ReadRet(Record& record, const RowNode& element) {
   const Parser<R>& parser = ParserOf<R, T>(record.RecordWord());
   // A response's lines replace those the record held.
   for (const FieldInfo* field : parser.LineFields()) LinesOf(static_cast<R&>(record), *field).Clear();
@@ -1101,9 +1101,9 @@ void AddStoredSteps(std::vector<StoredFields::Field>& stored, std::span<const St
 }
 
 // The fields that R's table T stores, each with the path its reader reads it
-// from: every field read, written or named as ListRecord's own.
+// from: every field read, written or named as Record's own.
 template <class R, class T> const StoredFields& StoredFieldsOf() {
-  static_assert(T::Name.IsStored(), "ListRecord's own values are stored with the others");
+  static_assert(T::Name.IsStored(), "Record's own values are stored with the others");
   static const StoredFields fields = [] {
     const Parser<R> parser(T::RetForm, T::AlsoReads, {});
     std::vector<StoredFields::Field> stored;
@@ -1132,9 +1132,9 @@ template <class R, class T> constexpr StoredFieldsGetter StoredFieldsGetterOf() 
 
 template <class R, class T> constexpr RecordTables::RowKeyCheck RowGivesKeyOf() {
   if constexpr (!NamesRecords<T>) {
-    return [](const ListRecord&) { return false; };
+    return [](const Record&) { return false; };
   } else {
-    return [](const ListRecord& record) {
+    return [](const Record& record) {
       static const bool namedByNameElement = [&] {
         const std::vector<std::string_view> path = ParserOf<R, T>(record.RecordWord()).PathOf(T::Name);
         return path.size() == 1 && path.front() == "Name";
@@ -1146,46 +1146,46 @@ template <class R, class T> constexpr RecordTables::RowKeyCheck RowGivesKeyOf() 
 
 }  // namespace detail
 
-// What ListRecord writes, reads, copies and checks for R, from R's table
+// What Record writes, reads, copies and checks for R, from R's table
 // struct T: its Name field when it has one (a list's), its AddBody, ModBody
 // and RetForm steps, its AlsoReads and its Checks.
 template <class R, class T> constexpr RecordTables TablesOf() {
   return RecordTables{
       detail::NameRuleOf<T>(),
-      [](const ListRecord& record, xmlBldr& builder) { Write(T::AddBody, static_cast<const R&>(record), builder); },
-      [](const ListRecord& record, xmlBldr& builder) { Write(T::ModBody, static_cast<const R&>(record), builder); },
-      [](const ListRecord& record, xmlBldr& builder) { Write(T::RetForm, static_cast<const R&>(record), builder); },
+      [](const Record& record, xmlBldr& builder) { Write(T::AddBody, static_cast<const R&>(record), builder); },
+      [](const Record& record, xmlBldr& builder) { Write(T::ModBody, static_cast<const R&>(record), builder); },
+      [](const Record& record, xmlBldr& builder) { Write(T::RetForm, static_cast<const R&>(record), builder); },
       &detail::ReadRet<R, T>,
-      [](const ListRecord& record, const RowNode& element, RowNode* reached) {
+      [](const Record& record, const RowNode& element, RowNode* reached) {
         detail::ParserOf<R, T>(record.RecordWord()).Check(element, reached);
       },
-      [](const ListRecord& record) { return detail::ParserOf<R, T>(record.RecordWord()).Checks(); },
+      [](const Record& record) { return detail::ParserOf<R, T>(record.RecordWord()).Checks(); },
       detail::RowGivesKeyOf<R, T>(),
-      [](ListRecord& record, const ListRecord& from) {
+      [](Record& record, const Record& from) {
         for (const FieldInfo* field : detail::ParserOf<R, T>(record.RecordWord()).Fields())
           if (field->copied)
             detail::CopyField(static_cast<R&>(record), static_cast<const R&>(from),
                               static_cast<const Field<R>&>(*field));
       },
-      [](ListRecord& record, ChecksRun run) {
+      [](Record& record, ChecksRun run) {
         RunChecks(std::span<const Check<R>>(T::Checks), static_cast<R&>(record), run);
       },
       &detail::ShapeOf<R, T>,
-      [](ListRecord& record, foEnumObjectState state) {
+      [](Record& record, foEnumObjectState state) {
         const Parser<R>& parser = detail::ParserOf<R, T>(record.RecordWord());
         for (const FieldInfo* field : parser.Parts())
           detail::PartSlotOf(static_cast<const R&>(record), *field).SetState(*field->part, state);
         for (const FieldInfo* field : parser.LineFields())
           detail::LinesOf(static_cast<R&>(record), *field).SetStates(*field->lines, state);
       },
-      [](const ListRecord& record) {
+      [](const Record& record) {
         const Parser<R>& parser = detail::ParserOf<R, T>(record.RecordWord());
         PartChange asked = PartChange::Unseen;
         for (const FieldInfo* field : parser.Parts())
           if (detail::PartSlotOf(static_cast<const R&>(record), *field).State(*field->part) == foObjectStateDirty)
             asked = std::max(asked, field->changed);
         for (const FieldInfo* field : parser.LineFields())
-          if (detail::LinesOf(static_cast<R&>(const_cast<ListRecord&>(record)), *field).AnyChanged(*field->lines))
+          if (detail::LinesOf(static_cast<R&>(const_cast<Record&>(record)), *field).AnyChanged(*field->lines))
             asked = std::max(asked, field->changed);
         return asked;
       },
@@ -1322,24 +1322,24 @@ template <const auto* F> constexpr automation::MemberLine PropertyGetFirst() { r
 // them where they stand in its slots.
 namespace members {
 using automation::Get;
-inline constexpr automation::Member ObjectType = Get<&ListRecord::ObjectType>("ObjectType");
-inline constexpr automation::Member ObjectState = Get<&ListRecord::ObjectState>("ObjectState");
-inline constexpr automation::Member ListID = Get<&ListRecord::ListID>("ListID");
-inline constexpr automation::Member Name = automation::Default(Get<&ListRecord::Name>("Name"));
-inline constexpr automation::Member CollectionKey = Get<&ListRecord::CollectionKey>("CollectionKey");
-inline constexpr automation::Member Errors = Get<&ListRecord::Errors>("Errors");
+inline constexpr automation::Member ObjectType = Get<&Record::ObjectType>("ObjectType");
+inline constexpr automation::Member ObjectState = Get<&Record::ObjectState>("ObjectState");
+inline constexpr automation::Member ListID = Get<&Record::ListID>("ListID");
+inline constexpr automation::Member Name = automation::Default(Get<&Record::Name>("Name"));
+inline constexpr automation::Member CollectionKey = Get<&Record::CollectionKey>("CollectionKey");
+inline constexpr automation::Member Errors = Get<&Record::Errors>("Errors");
 // Let then Get; neither touches the state.
-inline constexpr automation::MemberLine UserData = {automation::Let<&ListRecord::SetUserData>("UserData"),
-                                                    Get<&ListRecord::UserData>("UserData")};
+inline constexpr automation::MemberLine UserData = {automation::Let<&Record::SetUserData>("UserData"),
+                                                    Get<&Record::UserData>("UserData")};
 // The Set of an object reference, where a class has one besides the Let.
-inline constexpr automation::Member UserDataSet = automation::Set<&ListRecord::SetUserData>("UserData");
-inline constexpr automation::Member TimeCreated = Get<&ListRecord::TimeCreated>("TimeCreated");
-inline constexpr automation::Member TimeModified = Get<&ListRecord::TimeModified>("TimeModified");
-inline constexpr automation::Member EditSequence = Get<&ListRecord::EditSequence>("EditSequence");
-inline constexpr automation::Member Parent = Get<&ListRecord::Parent>("Parent");
-inline constexpr automation::Member FullName = Get<&ListRecord::FullName>("FullName");
-inline constexpr automation::Member Sublevel = Get<&ListRecord::Sublevel>("Sublevel");
-inline constexpr automation::Member Validate = automation::Method<&ListRecord::Validate>("Validate");
+inline constexpr automation::Member UserDataSet = automation::Set<&Record::SetUserData>("UserData");
+inline constexpr automation::Member TimeCreated = Get<&Record::TimeCreated>("TimeCreated");
+inline constexpr automation::Member TimeModified = Get<&Record::TimeModified>("TimeModified");
+inline constexpr automation::Member EditSequence = Get<&Record::EditSequence>("EditSequence");
+inline constexpr automation::Member Parent = Get<&Record::Parent>("Parent");
+inline constexpr automation::Member FullName = Get<&Record::FullName>("FullName");
+inline constexpr automation::Member Sublevel = Get<&Record::Sublevel>("Sublevel");
+inline constexpr automation::Member Validate = automation::Method<&Record::Validate>("Validate");
 // The groups that interfaces list together.
 inline constexpr automation::Member Identity[] = {ListID, Name, CollectionKey, Errors};
 inline constexpr automation::Member Times[] = {TimeCreated, TimeModified, EditSequence};

@@ -113,7 +113,7 @@ private:
 // What a class whose table keeps its values in the store says of its stored
 // fields, built once per class from its reader: each field's kind and the
 // element names of its path below the row ("ParentRef"), and which of them
-// hold the identity that ListRecord answers for.
+// hold the identity that Record answers for.
 class PELLAMOR_API StoredFields {
 public:
   struct Field {
@@ -122,7 +122,7 @@ public:
     int32_t initial;  // a flag's, a number's or a code's value until a row or a setter gives one
     std::vector<std::string_view> path;  // empty for a field that no element gives
   };
-  // ListRecord's own values, as the class's table names them; the ListID stays
+  // Record's own values, as the class's table names them; the ListID stays
   // a member of every record, read when the record is made.
   struct Identity {
     const record::FieldInfo* name;

@@ -59,7 +59,7 @@ int32_t SaveFiles::Save(const MemberSet& members, xmlBldr& builder, SaveWindow w
                         const std::string& FilePath) const {
   builder.IOClear();
   int32_t position = 1;
-  for (const Ref<ListRecord>& member : members) {
+  for (const Ref<Record>& member : members) {
     if (window.Holds(position)) builder.InsertQueryRs(member, position);
     if (window.EndsAt(position)) break;
     ++position;
@@ -100,7 +100,7 @@ MemberSet SaveFiles::Load(const std::string& FilePath, const MemberSet::RowLoadi
 SaveFiles::LoadedKeys SaveFiles::LoadedKeysOf() const {
   if (savedRecords_ == SavedRecords::LoadAsRead) return LoadedKeys::OfRows;
   if (!type_.make) return LoadedKeys::OfMadeRecords;
-  const Ref<ListRecord> loadedAsNew = type_.make();
+  const Ref<Record> loadedAsNew = type_.make();
   loadedAsNew->MarkLoadedAsNew();
   return loadedAsNew->CollectionKey() == loadedAsNew->FullName() ? LoadedKeys::OfRows : LoadedKeys::Pending;
 }
@@ -116,7 +116,7 @@ MemberSet::RowLoading SaveFiles::SavedRecordLoading(const MemberSet::RowLoading&
     };
   return {
       [source, read = loading.read, savedRecords = savedRecords_, pendingKeyAt](const MemberSet::LoadedRow& row) {
-        Ref<ListRecord> record = AsSavedRecord(source, row.position, [&] { return read(row); });
+        Ref<Record> record = AsSavedRecord(source, row.position, [&] { return read(row); });
         if (savedRecords == SavedRecords::LoadAsNew) record->MarkLoadedAsNew();
         if (pendingKeyAt) record->AdoptKey(pendingKeyAt(row.position));
         return record;

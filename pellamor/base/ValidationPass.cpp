@@ -17,14 +17,14 @@ using automation::Ref;
 // those of the request), and enters the failures it gathered once it ends,
 // also when a member stops it.
 bool ValidationPass::AllMembers(const ValidMember& valid) const {
-  const std::vector<Ref<ListRecord>> members(members_.begin(), members_.end());
+  const std::vector<Ref<Record>> members(members_.begin(), members_.end());
   std::vector<std::string> failed;
   const auto enterFailures = [&] {
     for (const std::string& key : failed) errors_.Add(errors::ValidateFailed, key);
   };
   try {
     int32_t position = 0;
-    for (const Ref<ListRecord>& member : members) {
+    for (const Ref<Record>& member : members) {
       ++position;
       if (!member->Validate())
         failed.push_back(members_.KeyOf(*member).value_or(std::string()));

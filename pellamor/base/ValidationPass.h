@@ -18,7 +18,7 @@ class pmErrors;
 class PELLAMOR_API ValidationPass {
 public:
   // Handed each valid member with its position, in position order.
-  using ValidMember = std::function<void(const automation::Ref<ListRecord>& member, int32_t position)>;
+  using ValidMember = std::function<void(const automation::Ref<Record>& member, int32_t position)>;
 
   ValidationPass(const MemberSet& members, pmErrors& errors) noexcept : members_(members), errors_(errors) {}
 

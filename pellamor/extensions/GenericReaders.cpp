@@ -440,7 +440,7 @@ Ref<pmListObject> ListEntries::GetNext() {
   if (!list) throw errors::UnsupportedObjectType.Error("ListEntries");
   xmldom::Node node = FirstResponseElement(records_).Child();
   for (int32_t at = 0; at < position_; ++at) node = node.NextElement();
-  const Ref<ListRecord> record = list->RecordFrom(node);
+  const Ref<Record> record = list->RecordFrom(node);
   ++position_;
   return record;
 }

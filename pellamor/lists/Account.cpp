@@ -144,7 +144,7 @@ Account::Account()
     : HierarchicalClassificationRecord(kType, record::TablesOf<Account, AccountTable>()),
       fields_(foObjectTypeAccount) {}
 
-std::string_view AccountNumberOf(const ListRecord& account) { return static_cast<const Account&>(account).Number(); }
+std::string_view AccountNumberOf(const Record& account) { return static_cast<const Account&>(account).Number(); }
 
 std::string Account::OpeningBalanceDate() const { return Variant(openingBalanceDate_).ToString(); }
 

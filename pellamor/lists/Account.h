@@ -31,7 +31,7 @@ struct AccountTable;
 // takes its parent, its children and its active flag from them.
 class PELLAMOR_API Account : public HierarchicalClassificationRecord {
 public:
-  static constexpr RecordType kType{"Account", foObjectTypeAccount, foListAccounts, &NewListRecord<Account>};
+  static constexpr RecordType kType{"Account", foObjectTypeAccount, foListAccounts, &NewRecord<Account>};
   Account();
 
   fwEnumAccountType AccountType() const noexcept { return static_cast<fwEnumAccountType>(accountType_); }
@@ -94,6 +94,6 @@ private:
 };
 
 // The number by which the Accounts collection also finds an account.
-PELLAMOR_API std::string_view AccountNumberOf(const ListRecord& account);
+PELLAMOR_API std::string_view AccountNumberOf(const Record& account);
 
 }  // namespace pellamor

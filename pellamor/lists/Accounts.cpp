@@ -22,7 +22,7 @@ namespace {
 // ---- Add's arguments ----
 
 // The parent names the account by full name; the depth follows from it.
-void ApplyParent(ListRecord& record, const Variant& Parent) {
+void ApplyParent(Record& record, const Variant& Parent) {
   Account& account = static_cast<Account&>(record);
   const std::string parent = Parent.IsMissing() ? std::string() : Parent.ToString();
   account.SetParent(parent);

@@ -28,7 +28,7 @@ struct ItemPaymentTable;
 class PELLAMOR_API ItemDiscount : public ItemRecord {
 public:
   static constexpr RecordType kType{"ItemDiscount", foObjectTypeItemDiscount, foListItems,
-                                    &NewListRecord<ItemDiscount>};
+                                    &NewRecord<ItemDiscount>};
   ItemDiscount();
 
   std::string Description() const { return description_; }
@@ -69,7 +69,7 @@ private:
 
 class PELLAMOR_API ItemPayment : public ItemRecord {
 public:
-  static constexpr RecordType kType{"ItemPayment", foObjectTypeItemPayment, foListItems, &NewListRecord<ItemPayment>};
+  static constexpr RecordType kType{"ItemPayment", foObjectTypeItemPayment, foListItems, &NewRecord<ItemPayment>};
   ItemPayment();
 
   std::string Description() const { return description_; }

@@ -20,7 +20,7 @@ namespace {
 
 // ---- Add's arguments ----
 
-void ApplyParent(ListRecord& record, const Variant& ParentFullName) {
+void ApplyParent(Record& record, const Variant& ParentFullName) {
   static_cast<HierarchicalClassificationRecord&>(record).SetParent(
       ParentFullName.IsMissing() ? std::string() : ParentFullName.ToString());
 }
@@ -73,7 +73,7 @@ template <class C> const MemberTable* StandardMembersOf(std::string_view classNa
 
 // ---- Add's shared arguments ----
 
-void ApplyIsActiveArgument(ListRecord& record, const Variant& IsActive) {
+void ApplyIsActiveArgument(Record& record, const Variant& IsActive) {
   static_cast<FlatClassificationRecord&>(record).SetIsActive(IsActive.IsMissing() || IsActive.ToBool());
 }
 

@@ -29,7 +29,7 @@ namespace pellamor {
 
 // Add's store of the active flag through the record's library-internal
 // setter; a missing flag is True.
-PELLAMOR_API void ApplyIsActiveArgument(ListRecord& record, const automation::Variant& IsActive);
+PELLAMOR_API void ApplyIsActiveArgument(Record& record, const automation::Variant& IsActive);
 
 // What every list of this family does alike, as the policy values their
 // policies name: a lookup and the status queries carry requestID "1" and no

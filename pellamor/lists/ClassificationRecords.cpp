@@ -87,11 +87,11 @@ MemberTable TypeMembers(std::string_view className) {
 // ---- Construction ----
 
 FlatClassificationRecord::FlatClassificationRecord(const RecordType& type, const RecordTables& tables)
-    : ListRecord(type, NewRecordKey::FullName, tables) {}
+    : Record(type, NewRecordKey::FullName, tables) {}
 
 FlatClassificationRecord::FlatClassificationRecord(const RecordType& type, const RecordTables& tables,
                                                    const ClassificationValues& values)
-    : ListRecord(type, NewRecordKey::FullName, tables), fields_(&values) {}
+    : Record(type, NewRecordKey::FullName, tables), fields_(&values) {}
 
 bool FlatClassificationRecord::IsActive() const { return fields_ ? StoredAs<bool>(*fields_->isActive) : isActive_; }
 
@@ -191,7 +191,7 @@ const MemberTable* VendorType::Members() const noexcept {
 const MemberTable* ShipMethod::Members() const noexcept {
   static const MemberTable table(
       "ShipMethod", {members::ObjectState, members::ListID, members::Name,
-                     automation::Method<&ListRecord::CollectionKey>("CollectionKey"), members::Errors,
+                     automation::Method<&Record::CollectionKey>("CollectionKey"), members::Errors,
                      members::UserData, kFlatTail});
   return &table;
 }

@@ -17,7 +17,7 @@
 
 #include <string>
 
-#include "pellamor/base/ListRecord.h"
+#include "pellamor/base/Record.h"
 #include "platform/automation/Export.h"
 
 namespace pellamor {
@@ -38,7 +38,7 @@ struct ClassificationValues {
 // lists' own classes keep their values in the record's store; the classes
 // that share this base and still keep members (accounts, terms, sales tax
 // codes, payroll items) hold them here until they move.
-class PELLAMOR_API FlatClassificationRecord : public ListRecord {
+class PELLAMOR_API FlatClassificationRecord : public Record {
 public:
   bool IsActive() const;
 
@@ -90,7 +90,7 @@ protected:
 
 class PELLAMOR_API Class : public HierarchicalClassificationRecord {
 public:
-  static constexpr RecordType kType{"Class", foObjectTypeClass, foListClasses, &NewListRecord<Class>};
+  static constexpr RecordType kType{"Class", foObjectTypeClass, foListClasses, &NewRecord<Class>};
   Class();
   const automation::MemberTable* Members() const noexcept override;
 };
@@ -98,28 +98,28 @@ public:
 class PELLAMOR_API CustomerType : public HierarchicalClassificationRecord {
 public:
   static constexpr RecordType kType{"CustomerType", foObjectTypeCustomerType, foListCustomerTypes,
-                                    &NewListRecord<CustomerType>};
+                                    &NewRecord<CustomerType>};
   CustomerType();
   const automation::MemberTable* Members() const noexcept override;
 };
 
 class PELLAMOR_API JobType : public HierarchicalClassificationRecord {
 public:
-  static constexpr RecordType kType{"JobType", foObjectTypeJobType, foListJobTypes, &NewListRecord<JobType>};
+  static constexpr RecordType kType{"JobType", foObjectTypeJobType, foListJobTypes, &NewRecord<JobType>};
   JobType();
   const automation::MemberTable* Members() const noexcept override;
 };
 
 class PELLAMOR_API VendorType : public HierarchicalClassificationRecord {
 public:
-  static constexpr RecordType kType{"VendorType", foObjectTypeVendorType, foListVendorTypes, &NewListRecord<VendorType>};
+  static constexpr RecordType kType{"VendorType", foObjectTypeVendorType, foListVendorTypes, &NewRecord<VendorType>};
   VendorType();
   const automation::MemberTable* Members() const noexcept override;
 };
 
 class PELLAMOR_API ShipMethod : public FlatClassificationRecord {
 public:
-  static constexpr RecordType kType{"ShipMethod", foObjectTypeShipMethod, foListShipMethods, &NewListRecord<ShipMethod>};
+  static constexpr RecordType kType{"ShipMethod", foObjectTypeShipMethod, foListShipMethods, &NewRecord<ShipMethod>};
   ShipMethod();
   const automation::MemberTable* Members() const noexcept override;
 };
@@ -128,7 +128,7 @@ public:
 class PELLAMOR_API CustomerMessage : public FlatClassificationRecord {
 public:
   static constexpr RecordType kType{"CustomerMsg", foObjectTypeCustomerMessage, foListCustomerMessages,
-                                    &NewListRecord<CustomerMessage>};
+                                    &NewRecord<CustomerMessage>};
   CustomerMessage();
   const automation::MemberTable* Members() const noexcept override;
 };
@@ -136,7 +136,7 @@ public:
 class PELLAMOR_API PaymentMethod : public FlatClassificationRecord {
 public:
   static constexpr RecordType kType{"PaymentMethod", foObjectTypePaymentMethod, foListPaymentMethods,
-                                    &NewListRecord<PaymentMethod>};
+                                    &NewRecord<PaymentMethod>};
   PaymentMethod();
   const automation::MemberTable* Members() const noexcept override;
 };

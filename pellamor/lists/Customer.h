@@ -26,7 +26,7 @@ class pmListObjectRefs;
 
 class PELLAMOR_API Customer : public NameRecord {
 public:
-  static constexpr RecordType kType{"Customer", foObjectTypeCustomer, foListCustomers, &NewListRecord<Customer>};
+  static constexpr RecordType kType{"Customer", foObjectTypeCustomer, foListCustomers, &NewRecord<Customer>};
   Customer();
 
   std::string Parent() const override;

@@ -35,10 +35,10 @@ std::string TextOr(const Variant& argument, std::string_view missing) {
   return argument.IsMissing() ? std::string(missing) : argument.ToString();
 }
 
-void ApplyName(ListRecord& record, const Variant& Name) { record.SetName(TextOr(Name, "")); }
+void ApplyName(Record& record, const Variant& Name) { record.SetName(TextOr(Name, "")); }
 
 // The parent's full name, and the sublevel that it gives.
-void ApplyParent(ListRecord& record, const Variant& Parent) {
+void ApplyParent(Record& record, const Variant& Parent) {
   Customer& customer = static_cast<Customer&>(record);
   const std::string parent = TextOr(Parent, "");
   customer.SetParent(parent);
@@ -110,7 +110,7 @@ const ListPolicy& CustomerPolicy() {
 }  // namespace
 
 Customers::Customers()
-    : ListOf(CustomerPolicy(), {.stored = [this](const std::vector<Ref<ListRecord>>& stored) {
+    : ListOf(CustomerPolicy(), {.stored = [this](const std::vector<Ref<Record>>& stored) {
                RaiseCustomersChanged(stored);
              }}),
       customFieldNames_(Customer::kType.objectType, kNameListCustomFieldSlots) {}
@@ -152,9 +152,9 @@ int32_t Customers::ListGetByActiveStatus(fwEnumActiveStatus ActiveStatus, std::o
 // ---- Events ----
 
 // The collection of the stored records is empty again once the handlers have run.
-void Customers::RaiseCustomersChanged(const std::vector<Ref<ListRecord>>& stored) {
+void Customers::RaiseCustomersChanged(const std::vector<Ref<Record>>& stored) {
   const Ref<Customers> changed = automation::New<Customers>();
-  for (const Ref<ListRecord>& record : stored) changed->AddExisting(record);
+  for (const Ref<Record>& record : stored) changed->AddExisting(record);
   events_.Raise([&](CustomersEvents& sink) { sink.CustomersChanged(changed); });
   changed->Clear();
 }

@@ -90,7 +90,7 @@ protected:
 
 private:
   // The stored records travel in a collection of their own.
-  void RaiseCustomersChanged(const std::vector<automation::Ref<ListRecord>>& stored);
+  void RaiseCustomersChanged(const std::vector<automation::Ref<Record>>& stored);
 
   automation::EventSource<CustomersEvents> events_;
   AssignedCustomFieldNames customFieldNames_;

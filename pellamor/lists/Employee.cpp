@@ -330,7 +330,7 @@ bool Employee::PayrollChanged() const {
 
 // A Clean employee whose address asks for nothing may still have changed its
 // earnings lines or accruals.
-ListRecord::CommitRequest Employee::RequestAtCommit() const {
+Record::CommitRequest Employee::RequestAtCommit() const {
   const CommitRequest request = NameRecord::RequestAtCommit();
   if (request != CommitRequest::None || StoredState() != foObjectStateClean) return request;
   return PayrollChanged() ? CommitRequest::Modify : CommitRequest::None;

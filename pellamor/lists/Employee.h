@@ -33,7 +33,7 @@ class pmListObjectRef;
 
 class PELLAMOR_API Employee : public NameRecord {
 public:
-  static constexpr RecordType kType{"Employee", foObjectTypeEmployee, foListEmployees, &NewListRecord<Employee>};
+  static constexpr RecordType kType{"Employee", foObjectTypeEmployee, foListEmployees, &NewRecord<Employee>};
   Employee();
 
   // Made on first use, then kept.

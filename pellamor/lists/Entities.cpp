@@ -50,13 +50,13 @@ foEnumListObjectType ObjectTypeOf(fwEnumEntityType EntityType) {
 }
 
 // A new record of the class that the element names.
-Ref<ListRecord> EntityFor(std::string_view tag) {
+Ref<Record> EntityFor(std::string_view tag) {
   for (const EntityKind& kind : kKinds)
     if (kind.record.IsRetElement(tag)) return kind.record.make();
   RaiseLibError("Entities", errors::UnknownEntity);
 }
 
-fwEnumEntityType KindOf(const ListRecord& record) {
+fwEnumEntityType KindOf(const Record& record) {
   for (const EntityKind& kind : kKinds)
     if (kind.record.objectType == record.ObjectType()) return kind.entityType;
   return fwEnumEntityType{};
@@ -90,7 +90,7 @@ const ListPolicy& EntityPolicy() {
 // that cannot be read leaves the kind of the record read before.
 Entities::Entities()
     : ListCollection(EntityPolicy(),
-                     {.read = [this](const ListRecord& record) { lastEntityType_ = KindOf(record); },
+                     {.read = [this](const Record& record) { lastEntityType_ = KindOf(record); },
                       .madeAtLoad = true}) {}
 
 Entities::~Entities() = default;

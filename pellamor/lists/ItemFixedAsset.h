@@ -24,7 +24,7 @@ struct ItemFixedAssetTable;
 class PELLAMOR_API ItemFixedAsset : public ItemRecord {
 public:
   static constexpr RecordType kType{"ItemFixedAsset", foObjectTypeItemFixedAssset, foListItems,
-                                    &NewListRecord<ItemFixedAsset>};
+                                    &NewRecord<ItemFixedAsset>};
   ItemFixedAsset();
 
   std::string AssetAccount() const { return FullNameOf(assetAccount_); }

@@ -47,7 +47,7 @@ protected:
 
 class PELLAMOR_API ItemGroup : public ItemWithLines {
 public:
-  static constexpr RecordType kType{"ItemGroup", foObjectTypeItemGroup, foListItems, &NewListRecord<ItemGroup>};
+  static constexpr RecordType kType{"ItemGroup", foObjectTypeItemGroup, foListItems, &NewRecord<ItemGroup>};
   ItemGroup();
 
   bool PrintItemsInGroup() const noexcept { return printItemsInGroup_; }

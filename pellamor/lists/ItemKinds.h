@@ -110,7 +110,7 @@ private:
 
 class PELLAMOR_API ItemService : public PricedItem {
 public:
-  static constexpr RecordType kType{"ItemService", foObjectTypeItemService, foListItems, &NewListRecord<ItemService>};
+  static constexpr RecordType kType{"ItemService", foObjectTypeItemService, foListItems, &NewRecord<ItemService>};
   ItemService();
   const automation::MemberTable* Members() const noexcept override;
 
@@ -121,7 +121,7 @@ protected:
 class PELLAMOR_API ItemNonInventory : public PricedItem {
 public:
   static constexpr RecordType kType{"ItemNonInventory", foObjectTypeItemNonInventory, foListItems,
-                                    &NewListRecord<ItemNonInventory>};
+                                    &NewRecord<ItemNonInventory>};
   ItemNonInventory();
   const automation::MemberTable* Members() const noexcept override;
 
@@ -134,7 +134,7 @@ protected:
 class PELLAMOR_API ItemOtherCharge : public PricedItem {
 public:
   static constexpr RecordType kType{"ItemOtherCharge", foObjectTypeItemOtherCharge, foListItems,
-                                    &NewListRecord<ItemOtherCharge>};
+                                    &NewRecord<ItemOtherCharge>};
   ItemOtherCharge();
   // Only while the item is New (0x800403EA otherwise), then the switch.
   void SetHasSalesAndPurchase(bool value);
@@ -199,7 +199,7 @@ protected:
 class PELLAMOR_API ItemInventory : public StockedItem {
 public:
   static constexpr RecordType kType{"ItemInventory", foObjectTypeItemInventory, foListItems,
-                                    &NewListRecord<ItemInventory>};
+                                    &NewRecord<ItemInventory>};
   ItemInventory();
 
   // Through the setter's rule; from then on until the next read the add and
@@ -226,7 +226,7 @@ private:
 class PELLAMOR_API ItemInventoryAssembly : public StockedItem {
 public:
   static constexpr RecordType kType{"ItemInventoryAssembly", foObjectTypeItemAssembly, foListItems,
-                                    &NewListRecord<ItemInventoryAssembly>};
+                                    &NewRecord<ItemInventoryAssembly>};
   ItemInventoryAssembly();
 
   automation::Currency BuildPoint() const noexcept { return buildPoint_; }

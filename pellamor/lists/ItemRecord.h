@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <string>
 
-#include "pellamor/base/ListRecord.h"
+#include "pellamor/base/Record.h"
 #include "pellamor/lists/NameRecord.h"
 #include "platform/automation/Export.h"
 
@@ -31,18 +31,18 @@ enum class ItemFieldsSaved : uint8_t {
   ApplicationOnly,
 };
 
-class PELLAMOR_API ItemRecord : public ListRecord, public pmItem {
+class PELLAMOR_API ItemRecord : public Record, public pmItem {
 public:
-  // ListRecord and pmItem both name these; a client of the class means the record's.
-  using ListRecord::CollectionKey;
-  using ListRecord::Errors;
-  using ListRecord::FullName;
-  using ListRecord::ListID;
-  using ListRecord::Name;
-  using ListRecord::ObjectState;
-  using ListRecord::SetObjectState;
-  using ListRecord::Sublevel;
-  using ListRecord::Validate;
+  // Record and pmItem both name these; a client of the class means the record's.
+  using Record::CollectionKey;
+  using Record::Errors;
+  using Record::FullName;
+  using Record::ListID;
+  using Record::Name;
+  using Record::ObjectState;
+  using Record::SetObjectState;
+  using Record::Sublevel;
+  using Record::Validate;
 
   fwEnumItemType ItemType() const noexcept { return itemType_; }
   bool IsActive() const noexcept { return isActive_; }
@@ -117,7 +117,7 @@ private:
 class PELLAMOR_API ItemSubtotal : public ItemRecord {
 public:
   static constexpr RecordType kType{"ItemSubtotal", foObjectTypeItemSubtotal, foListItems,
-                                    &NewListRecord<ItemSubtotal>};
+                                    &NewRecord<ItemSubtotal>};
   ItemSubtotal();
 
   std::string Description() const { return description_; }

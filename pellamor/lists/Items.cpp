@@ -68,7 +68,7 @@ std::string QueryPrefixOf(std::optional<fwEnumItemType> ItemType) {
 }
 
 // The record factory: the class of the element's name, exactly.
-Ref<ListRecord> ItemOf(std::string_view name) {
+Ref<Record> ItemOf(std::string_view name) {
   for (const ItemKind& kind : kItemKinds)
     if (kind.record.IsRetElement(name)) return kind.record.make();
   RaiseLibError("Items", errors::UnknownItem);
@@ -158,11 +158,11 @@ using P = AddParameter;
 
 // The frame that every kind sets first: the active flag (True when left
 // out), then the name, then the parent and the level it gives.
-void ApplyItemIsActive(ListRecord& record, const Variant& IsActive) {
+void ApplyItemIsActive(Record& record, const Variant& IsActive) {
   static_cast<ItemRecord&>(record).SetIsActive(IsActive.IsMissing() || IsActive.ToBool());
 }
 
-void ApplyItemParent(ListRecord& record, const Variant& Parent) {
+void ApplyItemParent(Record& record, const Variant& Parent) {
   const std::string parent = Parent.IsMissing() ? std::string() : Parent.ToString();
   ItemRecord& item = static_cast<ItemRecord&>(record);
   item.SetParent(parent);
@@ -177,13 +177,13 @@ constexpr AddParameter InBlock(std::string_view block, std::string_view name, in
 }
 
 // The inventory item takes a reorder point only when it is not 0.
-void ApplyInventoryReOrderPoint(ListRecord& record, const Variant& value) {
+void ApplyInventoryReOrderPoint(Record& record, const Variant& value) {
   if (value.IsMissing()) return;
   const Currency point = automation::FromVariant<Currency>(value);
   if (point != Currency()) static_cast<ItemInventory&>(record).SetReOrderPoint(point);
 }
 
-void ApplyDiscountIsPercent(ListRecord& record, const Variant& value) {
+void ApplyDiscountIsPercent(Record& record, const Variant& value) {
   static_cast<ItemDiscount&>(record).SetAmountIsPercent(!value.IsMissing() && value.ToBool());
 }
 
@@ -344,8 +344,8 @@ constexpr ItemConstructor kSubtotal{fwItemSubtotal, kDescribedAdd};
 
 }  // namespace
 
-Ref<ListRecord> Items::AddItem(const ItemConstructor& constructor, const automation::Arguments& args) {
-  const Ref<ListRecord> item = KindOf(constructor.kind)->record.make();
+Ref<Record> Items::AddItem(const ItemConstructor& constructor, const automation::Arguments& args) {
+  const Ref<Record> item = KindOf(constructor.kind)->record.make();
   if (constructor.start) constructor.start(static_cast<ItemRecord&>(*item));
   return AddRecord(args, item, constructor.parameters);
 }

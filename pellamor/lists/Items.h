@@ -178,7 +178,7 @@ private:
   // A new item of the constructor's kind, started and filled from the
   // arguments by its rows, then joined to the members under its full name;
   // master collection only, Errors cleared first.
-  automation::Ref<ListRecord> AddItem(const ItemConstructor& constructor, const automation::Arguments& args);
+  automation::Ref<Record> AddItem(const ItemConstructor& constructor, const automation::Arguments& args);
 
   std::string prefix_ = "Item";
   std::string exportName_ = "Items";

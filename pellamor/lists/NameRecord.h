@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "pellamor/base/ListRecord.h"
+#include "pellamor/base/Record.h"
 #include "pellamor/core/EnumTypes.h"
 #include "platform/automation/Currency.h"
 #include "platform/automation/Date.h"
@@ -70,7 +70,7 @@ struct NameRecordValues {
 // A customer, vendor or employee: a list record keyed by a pending key while
 // New (customers, vendors) or by its name (employees). Its values are read
 // from its row on first read (docs/record-storage.md).
-class PELLAMOR_API NameRecord : public ListRecord {
+class PELLAMOR_API NameRecord : public Record {
 public:
   bool IsActive() const { return StoredAs<bool>(*values_.isActive); }
   std::string CompanyName() const { return ValueOrNone<std::string>(values_.companyName); }

@@ -107,7 +107,7 @@ const automation::MemberTable* OtherName::Members() const noexcept {
       record::members::ObjectState,
       record::members::ListID,
       record::members::Name,
-      Method<&ListRecord::CollectionKey>("CollectionKey"),
+      Method<&Record::CollectionKey>("CollectionKey"),
       record::members::Errors,
       record::members::UserData,
       record::Get<&T::IsActive>(),

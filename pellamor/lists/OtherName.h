@@ -21,7 +21,7 @@ class Address;
 
 class PELLAMOR_API OtherName : public NameRecord {
 public:
-  static constexpr RecordType kType{"OtherName", foObjectTypeOtherName, foListOtherNames, &NewListRecord<OtherName>};
+  static constexpr RecordType kType{"OtherName", foObjectTypeOtherName, foListOtherNames, &NewRecord<OtherName>};
   OtherName();
 
   // Made on first use, then kept.

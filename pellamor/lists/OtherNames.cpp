@@ -13,7 +13,7 @@ using automation::Variant;
 namespace {
 
 // The flag has no public setter; a missing one keeps the new record's True.
-void ApplyIsActive(ListRecord& record, const Variant& IsActive) {
+void ApplyIsActive(Record& record, const Variant& IsActive) {
   if (!IsActive.IsMissing()) static_cast<OtherName&>(record).SetIsActive(IsActive.ToBool());
 }
 

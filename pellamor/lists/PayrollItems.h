@@ -31,7 +31,7 @@ struct PayrollItemNonWageTable;
 class PELLAMOR_API PayrollItemWage : public FlatClassificationRecord {
 public:
   static constexpr RecordType kType{"PayrollItemWage", foObjectTypePayrollItemWage, foListPayrollItemWages,
-                                    &NewListRecord<PayrollItemWage>};
+                                    &NewRecord<PayrollItemWage>};
   PayrollItemWage();
 
   // 0 until a wage type is set or read.
@@ -56,7 +56,7 @@ private:
 class PELLAMOR_API PayrollItemNonWage : public FlatClassificationRecord {
 public:
   static constexpr RecordType kType{"PayrollItemNonWage", foObjectTypePayrollItemNonWage, foListPayrollItemWages,
-                                    &NewListRecord<PayrollItemNonWage>};
+                                    &NewRecord<PayrollItemNonWage>};
   PayrollItemNonWage();
 
   fwEnumNonWageType NonWageType() const noexcept { return static_cast<fwEnumNonWageType>(nonWageType_); }

@@ -35,7 +35,7 @@ protected:
 // Its description reaches clients only through its add body and saved form.
 class PELLAMOR_API TaxCode : public ReadOnlyListRecord {
 public:
-  static constexpr RecordType kType{"TaxCode", foObjectTypeTaxCode, foEnumListType{}, &NewListRecord<TaxCode>};
+  static constexpr RecordType kType{"TaxCode", foObjectTypeTaxCode, foEnumListType{}, &NewRecord<TaxCode>};
   TaxCode();
   const automation::MemberTable* Members() const noexcept override;
 
@@ -48,7 +48,7 @@ private:
 // It writes no body at all; its Validate clears Errors and fails.
 class PELLAMOR_API Template : public ReadOnlyListRecord {
 public:
-  static constexpr RecordType kType{"Template", foObjectTypeTemplate, foEnumListType{}, &NewListRecord<Template>};
+  static constexpr RecordType kType{"Template", foObjectTypeTemplate, foEnumListType{}, &NewRecord<Template>};
   Template();
 
   // The kind of transaction the template prints, read from TemplateType.

@@ -99,7 +99,7 @@ const MemberTable* SalesRep::Members() const noexcept {
 
 namespace {
 
-void ApplyEntity(ListRecord& record, const Variant& EntityFullName) {
+void ApplyEntity(Record& record, const Variant& EntityFullName) {
   record.SetProperty("Entity", EntityFullName.IsMissing() ? Variant(std::string()) : EntityFullName);
 }
 

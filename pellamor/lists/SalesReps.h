@@ -21,7 +21,7 @@ struct SalesRepTable;
 
 class PELLAMOR_API SalesRep : public FlatClassificationRecord {
 public:
-  static constexpr RecordType kType{"SalesRep", foObjectTypeSalesRep, foListSalesRep, &NewListRecord<SalesRep>};
+  static constexpr RecordType kType{"SalesRep", foObjectTypeSalesRep, foListSalesRep, &NewRecord<SalesRep>};
   SalesRep();
 
   std::string Initial() const { return name_; }

@@ -66,11 +66,11 @@ const MemberTable* SalesTaxCode::Members() const noexcept {
 
 namespace {
 
-void ApplyDescription(ListRecord& record, const Variant& Description) {
+void ApplyDescription(Record& record, const Variant& Description) {
   static_cast<SalesTaxCode&>(record).SetDescription(Description.IsMissing() ? std::string() : Description.ToString());
 }
 
-void ApplyIsTaxable(ListRecord& record, const Variant& IsTaxable) {
+void ApplyIsTaxable(Record& record, const Variant& IsTaxable) {
   static_cast<SalesTaxCode&>(record).SetIsTaxable(!IsTaxable.IsMissing() && IsTaxable.ToBool());
 }
 

@@ -20,7 +20,7 @@ struct SalesTaxCodeTable;
 class PELLAMOR_API SalesTaxCode : public FlatClassificationRecord {
 public:
   static constexpr RecordType kType{"SalesTaxCode", foObjectTypeSalesTaxCode, foListSalesTaxCodes,
-                                    &NewListRecord<SalesTaxCode>};
+                                    &NewRecord<SalesTaxCode>};
   SalesTaxCode();
 
   bool IsTaxable() const noexcept { return isTaxable_; }

@@ -33,7 +33,7 @@ PELLAMOR_API automation::Currency TaxAtSummedRate(automation::Currency Amount, a
 class PELLAMOR_API ItemSalesTax : public ItemRecord, public pmItemTax {
 public:
   static constexpr RecordType kType{"ItemSalesTax", foObjectTypeItemSalesTax, foListItems,
-                                    &NewListRecord<ItemSalesTax>};
+                                    &NewRecord<ItemSalesTax>};
   ItemSalesTax();
 
   std::string Description() const { return description_; }
@@ -71,7 +71,7 @@ private:
 class PELLAMOR_API ItemSalesTaxGroup : public ItemWithLines, public pmItemTax {
 public:
   static constexpr RecordType kType{"ItemSalesTaxGroup", foObjectTypeItemSalesTaxGroup, foListItems,
-                                    &NewListRecord<ItemSalesTaxGroup>};
+                                    &NewRecord<ItemSalesTaxGroup>};
   ItemSalesTaxGroup();
 
   // The sum of the members' rates, asked anew each time.

@@ -213,7 +213,7 @@ constexpr AddParameter kDateDrivenAdd[] = {
 };
 
 // The kind of a record follows the element it is read from.
-Ref<ListRecord> TermOf(std::string_view name) {
+Ref<Record> TermOf(std::string_view name) {
   if (name == "StandardTermsRet") return automation::New<StandardTerm>();
   if (name == "DateDrivenTermsRet") return automation::New<DateDrivenTerm>();
   RaiseLibError("Terms", errors::UnknownTerm);
@@ -266,7 +266,7 @@ Terms::~Terms() = default;
 
 std::string Terms::QueryWord() const { return std::string(WordOf(queryType_)); }
 
-Ref<ListRecord> Terms::AddOfKind(fwEnumTermsType kind, const automation::Arguments& args) {
+Ref<Record> Terms::AddOfKind(fwEnumTermsType kind, const automation::Arguments& args) {
   if (kind == fwDateDrivenTerms) return AddRecord(args, automation::New<DateDrivenTerm>(), kDateDrivenAdd);
   return AddRecord(args, automation::New<StandardTerm>(), kStandardAdd);
 }

@@ -51,7 +51,7 @@ protected:
 class PELLAMOR_API StandardTerm : public TermRecord {
 public:
   static constexpr RecordType kType{"StandardTerms", foObjectTypeStandardTerms, foListTerms,
-                                    &NewListRecord<StandardTerm>};
+                                    &NewRecord<StandardTerm>};
   StandardTerm();
 
   // The days are texts to clients: the decimal text of the number; a Let
@@ -94,7 +94,7 @@ private:
 class PELLAMOR_API DateDrivenTerm : public TermRecord {
 public:
   static constexpr RecordType kType{"DateDrivenTerms", foObjectTypeDateDrivenTerms, foListTerms,
-                                    &NewListRecord<DateDrivenTerm>};
+                                    &NewRecord<DateDrivenTerm>};
   DateDrivenTerm();
 
   int16_t DayOfMonthDue() const noexcept { return dayOfMonthDue_; }
@@ -144,7 +144,7 @@ public:
   Terms();
   ~Terms() override;
 
-  automation::Ref<ListRecord> Item(const automation::Variant& vntIndexKey) const {
+  automation::Ref<Record> Item(const automation::Variant& vntIndexKey) const {
     return ListCollection::Item(vntIndexKey);
   }
   // A New record under its name; master collection only. Nothing is sent
@@ -180,7 +180,7 @@ public:
                         std::optional<std::string> sMDBPath = {}, std::optional<fwEnumTermsType> TermsType = {});
 
   // Library-internal: the Add of one kind, its arguments in slot order.
-  automation::Ref<ListRecord> AddOfKind(fwEnumTermsType kind, const automation::Arguments& args);
+  automation::Ref<Record> AddOfKind(fwEnumTermsType kind, const automation::Arguments& args);
 
   const automation::MemberTable* Members() const noexcept override;
 

@@ -69,7 +69,7 @@ constexpr AddParameter kAddParameters[] = {
     {"ReminderDate", 3},
 };
 
-void PlaceByPosition(ListRecord& record, int32_t position) {
+void PlaceByPosition(Record& record, int32_t position) {
   static_cast<ToDo&>(record).SetCollectionKey(std::to_string(position) + "~");
 }
 

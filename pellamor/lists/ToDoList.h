@@ -23,7 +23,7 @@ struct ToDoTable;
 
 class PELLAMOR_API ToDo : public FlatClassificationRecord {
 public:
-  static constexpr RecordType kType{"ToDo", foObjectTypeToDo, foListToDo, &NewListRecord<ToDo>};
+  static constexpr RecordType kType{"ToDo", foObjectTypeToDo, foListToDo, &NewRecord<ToDo>};
   ToDo();
 
   // Also the note's Name; its FullName is the name the product read back.

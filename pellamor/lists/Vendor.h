@@ -26,7 +26,7 @@ class txnLinkedTransactions;
 
 class PELLAMOR_API Vendor : public NameRecord {
 public:
-  static constexpr RecordType kType{"Vendor", foObjectTypeVendor, foListVendors, &NewListRecord<Vendor>};
+  static constexpr RecordType kType{"Vendor", foObjectTypeVendor, foListVendors, &NewRecord<Vendor>};
   Vendor();
 
   // Made on first use, then kept.

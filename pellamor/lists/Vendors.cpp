@@ -14,7 +14,7 @@ using automation::Variant;
 namespace {
 
 // The flag is stored without the version gate.
-void ApplyIsActive(ListRecord& record, const Variant& IsActive) {
+void ApplyIsActive(Record& record, const Variant& IsActive) {
   static_cast<Vendor&>(record).SetIsActive(IsActive.IsMissing() || IsActive.ToBool());
 }
 

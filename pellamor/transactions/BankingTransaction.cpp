@@ -141,7 +141,7 @@ struct CardTable : BankingFields {
 // ---- The record ----
 
 BankingTransaction::BankingTransaction(const RecordType& type, const RecordTables& tables, CompanyCollection master)
-    : ListRecord(type, NewRecordKey::FullName, tables),
+    : Record(type, NewRecordKey::FullName, tables),
       master_(master),
       txnDate_(winsys::CurrentClock().Now()),
       lines_(std::make_unique<ExpenseAndItemLines>(type.objectType, [this] { RecalcAmount(); })),
@@ -180,7 +180,7 @@ Ref<txnItemLines> BankingTransaction::ItemLines() { return lines_->Items(*this, 
 Ref<txnExpenseLines> BankingTransaction::ExpenseLines() { return lines_->Expenses(*this, master_, LinesAdopter()); }
 
 PendingLines::AdoptLines BankingTransaction::LinesAdopter() {
-  return [this](ListRecord& reloaded) {
+  return [this](Record& reloaded) {
     auto& same = static_cast<BankingTransaction&>(reloaded);
     lines_->TradeWith(*same.lines_);
   };
@@ -194,7 +194,7 @@ void BankingTransaction::RecalcAmount() {
 }
 
 void BankingTransaction::MarkLoadedAsNew() {
-  ListRecord::MarkLoadedAsNew();
+  Record::MarkLoadedAsNew();
   lines_->MarkLoadedAsNew();
 }
 
@@ -227,8 +227,8 @@ constexpr automation::Member kHead[] = {
     record::members::ObjectState,
     record::members::ObjectType,
     record::members::Errors,
-    automation::Let<&ListRecord::SetUserData>("UserData"),
-    automation::Get<&ListRecord::UserData>("UserData"),
+    automation::Let<&Record::SetUserData>("UserData"),
+    automation::Get<&Record::UserData>("UserData"),
     automation::Get<&B::TxnId>("TxnId"),
     record::members::TimeCreated,
     record::members::TimeModified,

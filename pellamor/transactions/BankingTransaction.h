@@ -22,7 +22,7 @@
 
 #include "pellamor/base/CompanyCollections.h"
 #include "pellamor/base/ListPolicy.h"
-#include "pellamor/base/ListRecord.h"
+#include "pellamor/base/Record.h"
 #include "pellamor/base/RecordPart.h"
 #include "pellamor/lists/NameRecord.h"
 #include "pellamor/transactions/TransactionCollection.h"
@@ -38,7 +38,7 @@ class pmListObjectRef;
 class txnExpenseLines;
 class txnItemLines;
 
-class PELLAMOR_API BankingTransaction : public ListRecord {
+class PELLAMOR_API BankingTransaction : public Record {
 public:
   const std::string& TxnId() const noexcept { return txnId_; }
   // The key the client or a commit of all members gave; empty until then.
@@ -116,7 +116,7 @@ private:
 // told otherwise, and a check to be printed takes no number.
 class PELLAMOR_API Check : public BankingTransaction {
 public:
-  static constexpr RecordType kType{"Check", foObjectTypeCheck, {}, &NewListRecord<Check>};
+  static constexpr RecordType kType{"Check", foObjectTypeCheck, {}, &NewRecord<Check>};
 
   Check();
 
@@ -130,7 +130,7 @@ public:
 class PELLAMOR_API CreditCardCharge : public BankingTransaction {
 public:
   static constexpr RecordType kType{"CreditCardCharge", foObjectTypeCreditCardCharge, {},
-                                    &NewListRecord<CreditCardCharge>};
+                                    &NewRecord<CreditCardCharge>};
 
   CreditCardCharge();
 
@@ -141,7 +141,7 @@ public:
 class PELLAMOR_API CreditCardCredit : public BankingTransaction {
 public:
   static constexpr RecordType kType{"CreditCardCredit", foObjectTypeCreditCardCredit, {},
-                                    &NewListRecord<CreditCardCredit>};
+                                    &NewRecord<CreditCardCredit>};
 
   CreditCardCredit();
 

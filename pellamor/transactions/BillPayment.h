@@ -19,7 +19,7 @@
 #include <string_view>
 
 #include "pellamor/base/ListPolicy.h"
-#include "pellamor/base/ListRecord.h"
+#include "pellamor/base/Record.h"
 #include "pellamor/lists/NameRecord.h"
 #include "pellamor/transactions/txnAppliedTos.h"
 #include "platform/automation/Currency.h"
@@ -30,11 +30,11 @@ namespace pellamor {
 
 class pmListObjectRef;
 
-class PELLAMOR_API BillPayment : public ListRecord {
+class PELLAMOR_API BillPayment : public Record {
 public:
   // A payment belongs to no list; its two kinds are two transaction types of
   // the product, and save files name it after the object type.
-  static constexpr RecordType kType{"BillPayment", foObjectTypeBillPayment, {}, &NewListRecord<BillPayment>};
+  static constexpr RecordType kType{"BillPayment", foObjectTypeBillPayment, {}, &NewRecord<BillPayment>};
   // The kinds of PaymentMethod.
   static constexpr int32_t kCheck = 1;
   static constexpr int32_t kCreditCard = 2;

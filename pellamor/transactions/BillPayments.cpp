@@ -12,8 +12,8 @@ using automation::Ref;
 namespace {
 
 // The responses carry no kind: the query that read a payment gives it.
-template <int32_t Kind> void ReadAs(ListRecord& record) { static_cast<BillPayment&>(record).TakePaymentMethod(Kind); }
-std::string_view KindNameOf(const ListRecord& record) { return static_cast<const BillPayment&>(record).KindName(); }
+template <int32_t Kind> void ReadAs(Record& record) { static_cast<BillPayment&>(record).TakePaymentMethod(Kind); }
+std::string_view KindNameOf(const Record& record) { return static_cast<const BillPayment&>(record).KindName(); }
 
 constexpr ProductType kKinds[] = {
     {"BillPaymentCheck", &ReadAs<BillPayment::kCheck>},

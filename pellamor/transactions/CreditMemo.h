@@ -16,7 +16,7 @@ namespace pellamor {
 
 class PELLAMOR_API CreditMemo : public SalesTransaction {
 public:
-  static constexpr RecordType kType{"CreditMemo", foObjectTypeCreditMemo, {}, &NewListRecord<CreditMemo>};
+  static constexpr RecordType kType{"CreditMemo", foObjectTypeCreditMemo, {}, &NewRecord<CreditMemo>};
 
   CreditMemo();
 

@@ -93,7 +93,7 @@ struct DepositTable : record::Table<Deposit> {
 };
 
 Deposit::Deposit()
-    : ListRecord(kType, NewRecordKey::FullName, record::TablesOf<Deposit, DepositTable>()),
+    : Record(kType, NewRecordKey::FullName, record::TablesOf<Deposit, DepositTable>()),
       txnDate_(winsys::CurrentClock().Now().DatePart()),
       amountKeeper_(std::make_unique<AmountChangeListener>([this] {
         BodiesChanged();
@@ -111,7 +111,7 @@ void Deposit::BeforeRead() {
 }
 
 void Deposit::MarkLoadedAsNew() {
-  ListRecord::MarkLoadedAsNew();
+  Record::MarkLoadedAsNew();
   lines_->MarkNew();
 }
 

@@ -16,7 +16,7 @@
 #include <memory>
 #include <string>
 
-#include "pellamor/base/ListRecord.h"
+#include "pellamor/base/Record.h"
 #include "pellamor/lists/NameRecord.h"
 #include "platform/automation/Currency.h"
 #include "platform/automation/Date.h"
@@ -31,9 +31,9 @@ namespace record {
 template <class R> struct Field;
 }
 
-class PELLAMOR_API Deposit : public ListRecord {
+class PELLAMOR_API Deposit : public Record {
 public:
-  static constexpr RecordType kType{"Deposit", foObjectTypeDeposit, {}, &NewListRecord<Deposit>};
+  static constexpr RecordType kType{"Deposit", foObjectTypeDeposit, {}, &NewRecord<Deposit>};
 
   Deposit();
   ~Deposit() override;

@@ -16,7 +16,7 @@ namespace pellamor {
 
 class PELLAMOR_API Estimate : public SalesTransaction {
 public:
-  static constexpr RecordType kType{"Estimate", foObjectTypeEstimate, {}, &NewListRecord<Estimate>};
+  static constexpr RecordType kType{"Estimate", foObjectTypeEstimate, {}, &NewRecord<Estimate>};
 
   Estimate();
 

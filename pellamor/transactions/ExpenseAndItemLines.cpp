@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "pellamor/base/ListRecord.h"
+#include "pellamor/base/Record.h"
 #include "pellamor/base/RowNode.h"
 #include "pellamor/transactions/LineOwners.h"
 #include "pellamor/transactions/txnExpenseLines.h"
@@ -26,13 +26,13 @@ ExpenseAndItemLines::ExpenseAndItemLines(int32_t ownerType, std::function<void()
 
 ExpenseAndItemLines::~ExpenseAndItemLines() = default;
 
-Ref<txnItemLines> ExpenseAndItemLines::Items(const ListRecord& owner, CompanyCollection master,
+Ref<txnItemLines> ExpenseAndItemLines::Items(const Record& owner, CompanyCollection master,
                                              const PendingLines::AdoptLines& adoptLinesOf) {
   pending_.Complete(owner, master, adoptLinesOf);
   return items_;
 }
 
-Ref<txnExpenseLines> ExpenseAndItemLines::Expenses(const ListRecord& owner, CompanyCollection master,
+Ref<txnExpenseLines> ExpenseAndItemLines::Expenses(const Record& owner, CompanyCollection master,
                                                    const PendingLines::AdoptLines& adoptLinesOf) {
   pending_.Complete(owner, master, adoptLinesOf);
   return expenses_;

@@ -17,7 +17,7 @@
 namespace pellamor {
 
 class AmountChangeListener;
-class ListRecord;
+class Record;
 class RowNode;
 class txnExpenseLines;
 class txnItemLines;
@@ -33,9 +33,9 @@ public:
   // The lines for a client: while a query left them out, the company's
   // master collection `master` first reads owner again into a record of its
   // own, whose lines adoptLinesOf moves over (PendingLines).
-  automation::Ref<txnItemLines> Items(const ListRecord& owner, CompanyCollection master,
+  automation::Ref<txnItemLines> Items(const Record& owner, CompanyCollection master,
                                       const PendingLines::AdoptLines& adoptLinesOf);
-  automation::Ref<txnExpenseLines> Expenses(const ListRecord& owner, CompanyCollection master,
+  automation::Ref<txnExpenseLines> Expenses(const Record& owner, CompanyCollection master,
                                             const PendingLines::AdoptLines& adoptLinesOf);
   // Trades both sets with other's; the amount changes of the lines traded in
   // reach their new owner.

@@ -86,7 +86,7 @@ struct InventoryAdjustmentTable : record::Table<InventoryAdjustment> {
 };
 
 InventoryAdjustment::InventoryAdjustment()
-    : ListRecord(kType, NewRecordKey::FullName, record::TablesOf<InventoryAdjustment, InventoryAdjustmentTable>()),
+    : Record(kType, NewRecordKey::FullName, record::TablesOf<InventoryAdjustment, InventoryAdjustmentTable>()),
       txnDate_(winsys::CurrentClock().Now().DatePart()),
       lines_(automation::New<invAdjLines>()) {}
 
@@ -95,7 +95,7 @@ InventoryAdjustment::~InventoryAdjustment() = default;
 void InventoryAdjustment::BeforeRead() { lines_->Clear(); }
 
 void InventoryAdjustment::MarkLoadedAsNew() {
-  ListRecord::MarkLoadedAsNew();
+  Record::MarkLoadedAsNew();
   lines_->MarkNew();
 }
 

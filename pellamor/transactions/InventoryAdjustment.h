@@ -16,7 +16,7 @@
 #include <string_view>
 
 #include "pellamor/base/ListPolicy.h"
-#include "pellamor/base/ListRecord.h"
+#include "pellamor/base/Record.h"
 #include "pellamor/lists/NameRecord.h"
 #include "pellamor/transactions/invAdjLines.h"
 #include "platform/automation/Date.h"
@@ -26,11 +26,11 @@ namespace pellamor {
 
 class pmListObjectRef;
 
-class PELLAMOR_API InventoryAdjustment : public ListRecord {
+class PELLAMOR_API InventoryAdjustment : public Record {
 public:
   // An adjustment belongs to no list.
   static constexpr RecordType kType{"InventoryAdjustment", foObjectTypeInventoryAdjustment, {},
-                                    &NewListRecord<InventoryAdjustment>};
+                                    &NewRecord<InventoryAdjustment>};
 
   InventoryAdjustment();
   ~InventoryAdjustment() override;

@@ -64,7 +64,7 @@ Invoice::Invoice() : SalesTransaction(kType, record::TablesOf<SalesTransaction, 
 // ---- The saved bill ----
 
 int32_t Invoice::SaveAsfBill(const std::string& FilePath) {
-  const Ref<ListRecord> terms = record::RefOf<SalesTransaction>(*this, T::Terms).Object().As<ListRecord>();
+  const Ref<Record> terms = record::RefOf<SalesTransaction>(*this, T::Terms).Object().As<Record>();
   if (!terms) throw errors::TermCodeDoesNotExist.Error(Traits().raiser);
   const Ref<xmlBldr> builder = automation::New<xmlBldr>();
   builder->IOClear();

@@ -20,7 +20,7 @@ using InvoiceEvents = SalesEvents;
 
 class PELLAMOR_API Invoice : public SalesTransaction {
 public:
-  static constexpr RecordType kType{"Invoice", foObjectTypeInvoice, {}, &NewListRecord<Invoice>};
+  static constexpr RecordType kType{"Invoice", foObjectTypeInvoice, {}, &NewRecord<Invoice>};
 
   Invoice();
 

@@ -100,7 +100,7 @@ struct JournalEntryTable : record::Table<JournalEntry> {
 };
 
 JournalEntry::JournalEntry()
-    : ListRecord(kType, NewRecordKey::FullName, record::TablesOf<JournalEntry, JournalEntryTable>()) {}
+    : Record(kType, NewRecordKey::FullName, record::TablesOf<JournalEntry, JournalEntryTable>()) {}
 
 void JournalEntry::SetTxnDate(automation::Date value) { record::Assign(*this, JournalEntryTable::TxnDate, value); }
 void JournalEntry::SetRefNumber(const std::string& value) {
@@ -115,7 +115,7 @@ void JournalEntry::SetTxnId(const std::string& value) {
 }
 
 automation::Ref<JournalEntryLines> JournalEntry::Lines() {
-  pendingLines_.Complete(*this, CompanyCollection::JournalEntries, [this](ListRecord& reloaded) {
+  pendingLines_.Complete(*this, CompanyCollection::JournalEntries, [this](Record& reloaded) {
     std::swap(lines_, static_cast<JournalEntry&>(reloaded).lines_);
   });
   return automation::New<JournalEntryLines>(automation::Ref<JournalEntry>(this));

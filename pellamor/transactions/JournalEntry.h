@@ -16,7 +16,7 @@
 #include <string_view>
 
 #include "pellamor/base/ListPolicy.h"
-#include "pellamor/base/ListRecord.h"
+#include "pellamor/base/Record.h"
 #include "pellamor/base/RecordPart.h"
 #include "pellamor/lists/NameRecord.h"
 #include "pellamor/transactions/TransactionCollection.h"
@@ -29,10 +29,10 @@ namespace pellamor {
 class JournalEntryLine;
 class JournalEntryLines;
 
-class PELLAMOR_API JournalEntry : public ListRecord {
+class PELLAMOR_API JournalEntry : public Record {
 public:
   // A journal entry belongs to no list: its type has no list type.
-  static constexpr RecordType kType{"JournalEntry", foObjectTypeJournalEntry, {}, &NewListRecord<JournalEntry>};
+  static constexpr RecordType kType{"JournalEntry", foObjectTypeJournalEntry, {}, &NewRecord<JournalEntry>};
 
   JournalEntry();
 

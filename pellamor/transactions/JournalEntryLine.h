@@ -16,7 +16,7 @@
 #include <string_view>
 
 #include "pellamor/base/KeptBodies.h"
-#include "pellamor/base/ListRecord.h"
+#include "pellamor/base/Record.h"
 #include "pellamor/base/RecordPart.h"
 #include "pellamor/base/pmListObjectRef.h"
 #include "pellamor/core/EnumTypes.h"

@@ -149,7 +149,7 @@ using T = PurchaseOrderTable;
 // ---- Creation ----
 
 PurchaseOrder::PurchaseOrder()
-    : ListRecord(kType, NewRecordKey::FullName, record::TablesOf<PurchaseOrder, PurchaseOrderTable>()),
+    : Record(kType, NewRecordKey::FullName, record::TablesOf<PurchaseOrder, PurchaseOrderTable>()),
       txnDate_(winsys::CurrentClock().Now()),
       amountKeeper_(std::make_unique<AmountChangeListener>([this] { totalStale_ = true; })),
       itemLines_(automation::New<txnItemLines>()),
@@ -168,7 +168,7 @@ PurchaseOrder::~PurchaseOrder() = default;
 // ---- State ----
 
 foEnumObjectState PurchaseOrder::ObjectState() const {
-  const foEnumObjectState state = ListRecord::ObjectState();
+  const foEnumObjectState state = Record::ObjectState();
   if (state == foObjectStateClean && itemLines_->ObjectState() == foObjectStateDirty) return foObjectStateDirty;
   return state;
 }
@@ -183,7 +183,7 @@ void PurchaseOrder::BeforeRead() {
 void PurchaseOrder::AfterRead() { totalStale_ = false; }
 
 void PurchaseOrder::MarkLoadedAsNew() {
-  ListRecord::MarkLoadedAsNew();
+  Record::MarkLoadedAsNew();
   pendingLines_.MarkRead();
   for (int32_t position = 1; position <= itemLines_->Count(); ++position)
     itemLines_->Item(Variant(position))->SetObjectState(foObjectStateNew);
@@ -276,7 +276,7 @@ Ref<Address> PurchaseOrder::ShipTo() const { return record::PartOf<Address>(*thi
 // records trade lines and sinks' handlers, so that the lines' amount changes
 // reach this one.
 Ref<txnItemLines> PurchaseOrder::ItemLines() {
-  pendingLines_.Complete(*this, CompanyCollection::PurchaseOrders, [this](ListRecord& reloaded) {
+  pendingLines_.Complete(*this, CompanyCollection::PurchaseOrders, [this](Record& reloaded) {
     auto& same = static_cast<PurchaseOrder&>(reloaded);
     std::swap(itemLines_, same.itemLines_);
     std::swap(amountKeeper_, same.amountKeeper_);
@@ -306,8 +306,8 @@ const automation::MemberTable* PurchaseOrder::Members() const noexcept {
       Get<&P::ObjectState>("ObjectState"),
       record::members::ObjectType,
       record::members::Errors,
-      Let<&ListRecord::SetUserData>("UserData"),
-      Get<&ListRecord::UserData>("UserData"),
+      Let<&Record::SetUserData>("UserData"),
+      Get<&Record::UserData>("UserData"),
       Get<&P::TxnId>("TxnId"),
       record::members::TimeCreated,
       record::members::TimeModified,

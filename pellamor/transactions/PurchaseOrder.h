@@ -23,7 +23,7 @@
 #include <memory>
 #include <string>
 
-#include "pellamor/base/ListRecord.h"
+#include "pellamor/base/Record.h"
 #include "pellamor/base/RecordPart.h"
 #include "pellamor/lists/NameRecord.h"
 #include "pellamor/transactions/TransactionCollection.h"
@@ -39,10 +39,10 @@ class pmListObjectRef;
 class txnItemLines;
 class txnLinkedTransactions;
 
-class PELLAMOR_API PurchaseOrder : public ListRecord {
+class PELLAMOR_API PurchaseOrder : public Record {
 public:
   static constexpr RecordType kType{"PurchaseOrder", foObjectTypePurchaseOrder, {},
-                                    &NewListRecord<PurchaseOrder>};
+                                    &NewRecord<PurchaseOrder>};
 
   // Dated now, shipping to the session company's address when there is a
   // session company.

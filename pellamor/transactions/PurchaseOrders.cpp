@@ -14,7 +14,7 @@ namespace {
 
 // The vendor's terms came before the order's date: they give the due date
 // again for it, unless the caller gives one.
-void ApplyDueDate(ListRecord& record, const automation::Variant& DueDate) {
+void ApplyDueDate(Record& record, const automation::Variant& DueDate) {
   auto& order = static_cast<PurchaseOrder&>(record);
   if (!DueDate.IsMissing() && DueDate.ToDate() != Date())
     order.SetDueDate(DueDate.ToDate());

@@ -165,7 +165,7 @@ struct ReceivePaymentTable : record::Table<ReceivePayment> {
 };
 
 ReceivePayment::ReceivePayment()
-    : ListRecord(kType, NewRecordKey::FullName, record::TablesOf<ReceivePayment, ReceivePaymentTable>()),
+    : Record(kType, NewRecordKey::FullName, record::TablesOf<ReceivePayment, ReceivePaymentTable>()),
       txnDate_(winsys::CurrentClock().Now().DatePart()),
       amountKeeper_(std::make_unique<AmountChangeListener>([this] { RecomputeUnusedAmounts(); })),
       appliedTos_(automation::New<txnAppliedTos>()) {
@@ -178,7 +178,7 @@ ReceivePayment::~ReceivePayment() = default;
 void ReceivePayment::BeforeRead() { appliedTos_->Clear(); }
 
 void ReceivePayment::MarkLoadedAsNew() {
-  ListRecord::MarkLoadedAsNew();
+  Record::MarkLoadedAsNew();
   appliedTos_->MarkNew();
 }
 

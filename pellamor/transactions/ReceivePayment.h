@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "pellamor/base/ListRecord.h"
+#include "pellamor/base/Record.h"
 #include "pellamor/lists/NameRecord.h"
 #include "platform/automation/Currency.h"
 #include "platform/automation/Date.h"
@@ -31,10 +31,10 @@ namespace record {
 template <class R> struct Field;
 }
 
-class PELLAMOR_API ReceivePayment : public ListRecord {
+class PELLAMOR_API ReceivePayment : public Record {
 public:
   static constexpr RecordType kType{"ReceivePayment", foObjectTypeReceivePayment, {},
-                                    &NewListRecord<ReceivePayment>};
+                                    &NewRecord<ReceivePayment>};
 
   ReceivePayment();
   ~ReceivePayment() override;

@@ -22,7 +22,7 @@ constexpr TxnPolicy kReceivePayments{
 
 // A new payment takes the company's default receivables account, which no
 // argument names.
-void TakeDefaultARAccount(ListRecord& record, const automation::Variant&) {
+void TakeDefaultARAccount(Record& record, const automation::Variant&) {
   static_cast<ReceivePayment&>(record).TakeARAccount(TransactionCollection::DefaultARAccount());
 }
 

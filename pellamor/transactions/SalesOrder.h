@@ -17,7 +17,7 @@ namespace pellamor {
 
 class PELLAMOR_API SalesOrder : public SalesTransaction {
 public:
-  static constexpr RecordType kType{"SalesOrder", foObjectTypeSalesOrder, {}, &NewListRecord<SalesOrder>};
+  static constexpr RecordType kType{"SalesOrder", foObjectTypeSalesOrder, {}, &NewRecord<SalesOrder>};
 
   SalesOrder();
 

@@ -18,7 +18,7 @@ namespace pellamor {
 
 class PELLAMOR_API SalesReceipt : public SalesTransaction {
 public:
-  static constexpr RecordType kType{"SalesReceipt", foObjectTypeSalesReceipt, {}, &NewListRecord<SalesReceipt>};
+  static constexpr RecordType kType{"SalesReceipt", foObjectTypeSalesReceipt, {}, &NewRecord<SalesReceipt>};
 
   SalesReceipt();
 

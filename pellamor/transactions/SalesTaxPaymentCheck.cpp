@@ -174,7 +174,7 @@ struct SalesTaxPaymentCheckTable : record::Table<SalesTaxPaymentCheck> {
 };
 
 SalesTaxPaymentCheck::SalesTaxPaymentCheck()
-    : ListRecord(kType, NewRecordKey::FullName, record::TablesOf<SalesTaxPaymentCheck, SalesTaxPaymentCheckTable>()),
+    : Record(kType, NewRecordKey::FullName, record::TablesOf<SalesTaxPaymentCheck, SalesTaxPaymentCheckTable>()),
       txnDate_(winsys::CurrentClock().Now().DatePart()),
       lines_(automation::New<salesTaxCheckLines>()) {}
 
@@ -186,7 +186,7 @@ void SalesTaxPaymentCheck::BeforeRead() {
 }
 
 Ref<salesTaxCheckLines> SalesTaxPaymentCheck::Lines() {
-  pendingLines_.Complete(*this, CompanyCollection::SalesTaxPaymentChecks, [this](ListRecord& reloaded) {
+  pendingLines_.Complete(*this, CompanyCollection::SalesTaxPaymentChecks, [this](Record& reloaded) {
     std::swap(lines_, static_cast<SalesTaxPaymentCheck&>(reloaded).lines_);
   });
   return lines_;

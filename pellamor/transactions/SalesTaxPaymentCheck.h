@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "pellamor/base/ListRecord.h"
+#include "pellamor/base/Record.h"
 #include "pellamor/base/RecordPart.h"
 #include "pellamor/core/LibraryObject.h"
 #include "pellamor/core/pmErrors.h"
@@ -98,10 +98,10 @@ private:
   LineState state_;
 };
 
-class PELLAMOR_API SalesTaxPaymentCheck : public ListRecord {
+class PELLAMOR_API SalesTaxPaymentCheck : public Record {
 public:
   static constexpr RecordType kType{"SalesTaxPaymentCheck", foObjectTypeSalesTaxPaymentCheck, {},
-                                    &NewListRecord<SalesTaxPaymentCheck>};
+                                    &NewRecord<SalesTaxPaymentCheck>};
 
   SalesTaxPaymentCheck();
   ~SalesTaxPaymentCheck() override;

@@ -62,7 +62,7 @@ private:
 // ---- Creation ----
 
 SalesTransaction::SalesTransaction(const RecordType& type, const RecordTables& tables, const SalesTraits& traits)
-    : ListRecord(type, NewRecordKey::FullName, tables),
+    : Record(type, NewRecordKey::FullName, tables),
       traits_(traits),
       txnDate_(winsys::CurrentClock().Now()),
       totalsStale_(true),
@@ -98,7 +98,7 @@ void SalesTransaction::TakeCreationDefaults() {
 
 foEnumObjectState SalesTransaction::ObjectState() const {
   if (traits_.rollUp == SalesRollUp::None) return StoredState();
-  const foEnumObjectState state = ListRecord::ObjectState();
+  const foEnumObjectState state = Record::ObjectState();
   if (state == foObjectStateClean && itemLines_->ObjectState() == foObjectStateDirty) return foObjectStateDirty;
   return state;
 }
@@ -119,7 +119,7 @@ void SalesTransaction::AfterRead() {
 }
 
 void SalesTransaction::MarkLoadedAsNew() {
-  ListRecord::MarkLoadedAsNew();
+  Record::MarkLoadedAsNew();
   pendingLines_.MarkRead();
   for (int32_t position = 1; position <= itemLines_->Count(); ++position)
     itemLines_->Item(Variant(position))->SetObjectState(foObjectStateNew);
@@ -273,7 +273,7 @@ void SalesTransaction::ResolveTaxSettings() {
   const Ref<pellamor::SalesTaxCode> code = record::RefOf(*this, T::SalesTaxCode).Object().As<pellamor::SalesTaxCode>();
   isTaxable_ = code && code->IsTaxable();
   itemLines_->SetHeaderTaxCode(salesTaxCode_);
-  if (ListRecord::ObjectState() == foObjectStateClean) return;
+  if (Record::ObjectState() == foObjectStateClean) return;
   const Ref<pmItemTax> taxItem = HeaderTaxItem();
   salesTaxPercentage_ = taxItem ? taxItem->TaxRate() : Currency();
 }
@@ -376,7 +376,7 @@ void SalesTransaction::OnLineEvent(foEnumEventTypes event, std::string& param) {
 
 Ref<txnItemLines> SalesTransaction::ItemLines() {
   pendingLines_.Complete(*this, traits_.master,
-                         [this](ListRecord& reloaded) { AdoptLinesOf(static_cast<SalesTransaction&>(reloaded)); });
+                         [this](Record& reloaded) { AdoptLinesOf(static_cast<SalesTransaction&>(reloaded)); });
   return itemLines_;
 }
 

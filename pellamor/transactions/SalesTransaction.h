@@ -45,7 +45,7 @@
 
 #include "pellamor/base/CompanyCollections.h"
 #include "pellamor/base/ListPolicy.h"
-#include "pellamor/base/ListRecord.h"
+#include "pellamor/base/Record.h"
 #include "pellamor/base/RecordPart.h"
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/lists/NameRecord.h"
@@ -137,7 +137,7 @@ protected:
   ~SalesEvents() = default;
 };
 
-class PELLAMOR_API SalesTransaction : public ListRecord {
+class PELLAMOR_API SalesTransaction : public Record {
 public:
   ~SalesTransaction() override;
 

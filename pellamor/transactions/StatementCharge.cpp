@@ -101,7 +101,7 @@ struct StatementChargeTable : record::Table<StatementCharge> {
 };
 
 StatementCharge::StatementCharge()
-    : ListRecord(kType, NewRecordKey::FullName, record::TablesOf<StatementCharge, StatementChargeTable>()),
+    : Record(kType, NewRecordKey::FullName, record::TablesOf<StatementCharge, StatementChargeTable>()),
       txnDate_(winsys::CurrentClock().Now().DatePart()) {}
 
 template <class Found>

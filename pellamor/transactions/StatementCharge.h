@@ -17,7 +17,7 @@
 #include <string_view>
 
 #include "pellamor/base/ListPolicy.h"
-#include "pellamor/base/ListRecord.h"
+#include "pellamor/base/Record.h"
 #include "pellamor/lists/NameRecord.h"
 #include "platform/automation/Currency.h"
 #include "platform/automation/Date.h"
@@ -27,10 +27,10 @@ namespace pellamor {
 
 class pmListObjectRef;
 
-class PELLAMOR_API StatementCharge : public ListRecord {
+class PELLAMOR_API StatementCharge : public Record {
 public:
   // A statement charge belongs to no list; the product calls it a Charge.
-  static constexpr RecordType kType{"Charge", foObjectTypeStatementCharge, {}, &NewListRecord<StatementCharge>};
+  static constexpr RecordType kType{"Charge", foObjectTypeStatementCharge, {}, &NewRecord<StatementCharge>};
 
   StatementCharge();
 

@@ -25,7 +25,7 @@ constexpr TxnPolicy kStatementCharges{
 
 // The account given, or else the company's default receivables account,
 // taken as it is.
-void ApplyARAccount(ListRecord& record, const automation::Variant& ARAccount) {
+void ApplyARAccount(Record& record, const automation::Variant& ARAccount) {
   auto& charge = static_cast<StatementCharge&>(record);
   const std::string account = ARAccount.IsMissing() ? std::string() : ARAccount.ToString();
   if (!account.empty())

@@ -137,7 +137,7 @@ struct TimeTrackingTable : record::Table<TimeTracking> {
 };
 
 TimeTracking::TimeTracking()
-    : ListRecord(kType, NewRecordKey::FullName, record::TablesOf<TimeTracking, TimeTrackingTable>()),
+    : Record(kType, NewRecordKey::FullName, record::TablesOf<TimeTracking, TimeTrackingTable>()),
       txnDate_(winsys::CurrentClock().Now().DatePart()) {}
 
 TimeTracking::~TimeTracking() = default;

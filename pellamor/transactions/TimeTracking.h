@@ -25,7 +25,7 @@
 #include <string_view>
 
 #include "pellamor/base/ListPolicy.h"
-#include "pellamor/base/ListRecord.h"
+#include "pellamor/base/Record.h"
 #include "platform/automation/Currency.h"
 #include "platform/automation/Date.h"
 #include "platform/automation/Export.h"
@@ -45,10 +45,10 @@ struct DurationParts {
 };
 PELLAMOR_API std::optional<DurationParts> ParseDuration(std::string_view text);
 
-class PELLAMOR_API TimeTracking : public ListRecord {
+class PELLAMOR_API TimeTracking : public Record {
 public:
   // A time entry belongs to no list.
-  static constexpr RecordType kType{"TimeTracking", foObjectTypeTimeTracking, {}, &NewListRecord<TimeTracking>};
+  static constexpr RecordType kType{"TimeTracking", foObjectTypeTimeTracking, {}, &NewRecord<TimeTracking>};
 
   TimeTracking();
   ~TimeTracking() override;

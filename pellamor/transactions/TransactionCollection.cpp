@@ -39,8 +39,8 @@ Keys KeysOf(TxnKeys keys) {
 
 // A new record of the type read from a Ret element or a row, told which
 // product type it was read as.
-Ref<ListRecord> ReadRecord(const RecordType& type, const auto& ret, const ProductType* as) {
-  Ref<ListRecord> record = type.make();
+Ref<Record> ReadRecord(const RecordType& type, const auto& ret, const ProductType* as) {
+  Ref<Record> record = type.make();
   record->ParseRet(ret);
   if (as) as->readAs(*record);
   return record;
@@ -68,9 +68,9 @@ TransactionCollection& MasterCollection(CompanyCollection master) {
 }
 }  // namespace
 
-void PendingLines::Complete(const ListRecord& record, CompanyCollection master, const AdoptLines& adoptLinesOf) {
+void PendingLines::Complete(const Record& record, CompanyCollection master, const AdoptLines& adoptLinesOf) {
   if (!missing_) return;
-  const Ref<ListRecord> reloaded = MasterCollection(master).ReadWithLines(record);
+  const Ref<Record> reloaded = MasterCollection(master).ReadWithLines(record);
   adoptLinesOf(*reloaded);
   missing_ = false;
 }
@@ -85,7 +85,7 @@ TransactionCollection::~TransactionCollection() = default;
 
 // ---- Membership ----
 
-Ref<ListRecord> TransactionCollection::Item(const Variant& vntIndexKey) const { return members_.Item(vntIndexKey); }
+Ref<Record> TransactionCollection::Item(const Variant& vntIndexKey) const { return members_.Item(vntIndexKey); }
 
 bool TransactionCollection::ItemExists(const Variant& vntIndexKey) const { return members_.ItemExists(vntIndexKey); }
 
@@ -113,23 +113,23 @@ void TransactionCollection::RequireMaster() const {
   if (!isMaster_) throw errors::MasterOnly.Error(policy_.type.name);
 }
 
-Ref<ListRecord> TransactionCollection::AddFrom(const TxnAdds& adds, const automation::Arguments& args) {
+Ref<Record> TransactionCollection::AddFrom(const TxnAdds& adds, const automation::Arguments& args) {
   if (adds.version != automation::Currency()) RequireVersion(adds.version);
   if (adds.errors == Adds::Errors::Cleared) errors_->Clear();
   RequireMaster();
-  const Ref<ListRecord> record = policy_.type.make();
+  const Ref<Record> record = policy_.type.make();
   ApplyAddRows(*record, adds.rows, args);
   if (adds.setTxnId) adds.setTxnId(*record, NewTransactionKey(policy_.type.name));
   AddNew(record);
   return record;
 }
 
-void TransactionCollection::AddNew(const Ref<ListRecord>& record) {
+void TransactionCollection::AddNew(const Ref<Record>& record) {
   errors_->Clear();
   Join(record);
 }
 
-int32_t TransactionCollection::Join(const Ref<ListRecord>& record) {
+int32_t TransactionCollection::Join(const Ref<Record>& record) {
   members_.AddUnderOwnKey(record);
   return members_.Count();
 }
@@ -261,7 +261,7 @@ int32_t TransactionCollection::QueryEachType(const ListQueries::Elements& elemen
   return members_.Count();
 }
 
-Ref<ListRecord> TransactionCollection::GetByTxnID(const std::string& TxnId, std::optional<bool> IncludeLineItems,
+Ref<Record> TransactionCollection::GetByTxnID(const std::string& TxnId, std::optional<bool> IncludeLineItems,
                                                   std::optional<std::string> sMDBPath) {
   return LookUp(
       TxnId,
@@ -272,10 +272,10 @@ Ref<ListRecord> TransactionCollection::GetByTxnID(const std::string& TxnId, std:
       sMDBPath);
 }
 
-Ref<ListRecord> TransactionCollection::LookUp(const std::string& TxnId, const ListQueries::Elements& more,
+Ref<Record> TransactionCollection::LookUp(const std::string& TxnId, const ListQueries::Elements& more,
                                               const std::optional<std::string>& sMDBPath) {
   errors_->Clear();
-  if (const Ref<ListRecord>* held = members_.HeldByID(TxnId)) return *held;
+  if (const Ref<Record>* held = members_.HeldByID(TxnId)) return *held;
   const auto lookup = [&](xmlBldr& builder) {
     builder.CreateElement("TxnID", TxnId);
     if (more) more(builder);
@@ -284,7 +284,7 @@ Ref<ListRecord> TransactionCollection::LookUp(const std::string& TxnId, const Li
   // Each type is asked until one gives the record; the refusals of those
   // asked before it stay in Errors.
   for (const ProductType& type : policy_.productTypes)
-    if (Ref<ListRecord> found = QueryRoad(Builder(), &type).One(lookup, sMDBPath.value_or(""), false)) return found;
+    if (Ref<Record> found = QueryRoad(Builder(), &type).One(lookup, sMDBPath.value_or(""), false)) return found;
   return nullptr;
 }
 
@@ -300,17 +300,17 @@ void TransactionCollection::QueryMultiple(const automation::BoundedArray<std::st
       sMDBPath);
 }
 
-void TransactionCollection::ReloadMember(ListRecord& record) { ReadWithLinesInto(record, record); }
+void TransactionCollection::ReloadMember(Record& record) { ReadWithLinesInto(record, record); }
 
-Ref<ListRecord> TransactionCollection::ReadWithLines(const ListRecord& record) {
-  const Ref<ListRecord> reloaded = policy_.type.make();
+Ref<Record> TransactionCollection::ReadWithLines(const Record& record) {
+  const Ref<Record> reloaded = policy_.type.make();
   ReadWithLinesInto(record, *reloaded);
   return reloaded;
 }
 
 // A builder of its own and Errors left alone: a commit of this collection
 // may be writing its request when a record's lines are first read.
-void TransactionCollection::ReadWithLinesInto(const ListRecord& record, ListRecord& into) {
+void TransactionCollection::ReadWithLinesInto(const Record& record, Record& into) {
   const Ref<xmlBldr> own = automation::New<xmlBldr>();
   const xmldom::Document response = QueryRoad(*own).Send(
       [&](xmlBldr& builder) {
@@ -339,7 +339,7 @@ int32_t TransactionCollection::Commit(std::optional<Ref<Object>> OptionalMember)
                   *errors_);
   const bool sent = TakesTwoSteps(Member) ? SendNumbered(Member, builder, pass) : pass.Send(Member, builder, {});
   // A foreign object given as Member was refused as no member: nothing of it to save.
-  if (SessionReaches(FwXML(2)) && (!Member || Member.As<ListRecord>())) pass.SaveCustomFields(Member, policy_.txnIdOf);
+  if (SessionReaches(FwXML(2)) && (!Member || Member.As<Record>())) pass.SaveCustomFields(Member, policy_.txnIdOf);
   if (Session().errorMode) pass.RaiseFailures(sent ? &builder : nullptr);
   return errors_->Count();
 }
@@ -353,7 +353,7 @@ void TransactionCollection::SetNumbersNewMembers(bool value) {
 // modify at fwXML 2.1 could only lose what later versions write.
 bool TransactionCollection::TakesTwoSteps(const Ref<Object>& member) const {
   if (!numbersNewMembers_ || !member) return false;
-  const Ref<ListRecord> record = member.As<ListRecord>();
+  const Ref<Record> record = member.As<Record>();
   return record && record->ObjectState() == foObjectStateNew;
 }
 
@@ -370,7 +370,7 @@ bool TransactionCollection::SendNumbered(const Ref<Object>& member, xmlBldr& bui
   swap.PutBack();
   if (!sent || errors_->Count() > 0) return sent;
   builder.NewClear();
-  member.As<ListRecord>()->SetObjectState(foObjectStateDirty);
+  member.As<Record>()->SetObjectState(foObjectStateDirty);
   return pass.SendFollowUp(builder);
 }
 
@@ -393,8 +393,8 @@ int32_t TransactionCollection::Void(const std::string& TxnId, std::optional<bool
 // and a TxnID that names none sends nothing.
 std::string TransactionCollection::DeletedTypeOf(const std::string& TxnId) {
   if (policy_.productTypes.empty()) return std::string(policy_.type.name);
-  const Ref<ListRecord>* held = members_.HeldByID(TxnId);
-  const Ref<ListRecord> record = held ? *held : LookUp(TxnId, {}, std::nullopt);
+  const Ref<Record>* held = members_.HeldByID(TxnId);
+  const Ref<Record> record = held ? *held : LookUp(TxnId, {}, std::nullopt);
   if (!record) throw errors::InvalidListOrTxnID.Error(policy_.type.name);
   return std::string(policy_.productTypeOf(*record));
 }
@@ -413,7 +413,7 @@ int32_t TransactionCollection::SendDeletion(std::string_view request, std::strin
   builder->NewSendRequest();
   if (builder->ErrNumber() != 0) throw automation::ComError(refused.number, std::string(policy_.type.name), builder->ErrMsg());
   if (!bRemove.value_or(true)) return 0;
-  if (const Ref<ListRecord>* held = members_.HeldByID(TxnId)) members_.RemoveAt(members_.PositionOf(**held));
+  if (const Ref<Record>* held = members_.HeldByID(TxnId)) members_.RemoveAt(members_.PositionOf(**held));
   return 0;
 }
 

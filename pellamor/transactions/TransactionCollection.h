@@ -24,7 +24,7 @@
 #include "pellamor/base/CompanyCollections.h"
 #include "pellamor/base/ListPolicy.h"
 #include "pellamor/base/ListQueries.h"
-#include "pellamor/base/ListRecord.h"
+#include "pellamor/base/Record.h"
 #include "pellamor/base/MemberSet.h"
 #include "platform/automation/BoundedArray.h"
 #include "platform/automation/Currency.h"
@@ -74,7 +74,7 @@ struct ProductType {
   // Its queries' stem and export table ("BillPaymentCheck").
   std::string_view name;
   // Tells a record read as this type which it is (a bill payment's kind).
-  void (*readAs)(ListRecord& record);
+  void (*readAs)(Record& record);
 };
 
 // A transaction collection's policy: the record type, how a record's TxnID
@@ -88,7 +88,7 @@ struct PELLAMOR_API TxnPolicy {
   CommitKeys commitKeys = CommitKeys::Stored;
   // CommitKeys::Positions and PositionsThenTxnID: how a record takes its
   // position as its CollectionKey.
-  void (*setCollectionKey)(ListRecord& record, const std::string& key) = nullptr;
+  void (*setCollectionKey)(Record& record, const std::string& key) = nullptr;
   // The stem of the list queries and the export's table name, where it is
   // not the type name (the undeposited funds ask "ReceivePaymentToDepositQueryRq").
   std::string_view queryStem = {};
@@ -97,7 +97,7 @@ struct PELLAMOR_API TxnPolicy {
   // the collection's type alone.
   std::span<const ProductType> productTypes = {};
   // With productTypes: the type a record is added and deleted as.
-  std::string_view (*productTypeOf)(const ListRecord& record) = nullptr;
+  std::string_view (*productTypeOf)(const Record& record) = nullptr;
 };
 
 // What a transaction collection's Add does, written as a table of its own
@@ -117,7 +117,7 @@ struct TxnAdds {
   // Once the arguments are set, gives the record a generated key
   // (NewTransactionKey) as its TxnID; null for a record whose TxnID only
   // the product gives.
-  void (*setTxnId)(ListRecord& record, const std::string& key) = nullptr;
+  void (*setTxnId)(Record& record, const std::string& key) = nullptr;
 };
 
 // The next generated key: the type name followed by the thread's counter,
@@ -126,13 +126,13 @@ PELLAMOR_API std::string NewTransactionKey(std::string_view typeName);
 
 // A policy's reader of a member's TxnID and setter of its CollectionKey, for
 // members of record class R.
-template <class R> const std::string& TxnIdOf(const ListRecord& record) {
+template <class R> const std::string& TxnIdOf(const Record& record) {
   return static_cast<const R&>(record).TxnId();
 }
-template <class R> void SetCollectionKeyOf(ListRecord& record, const std::string& key) {
+template <class R> void SetCollectionKeyOf(Record& record, const std::string& key) {
   static_cast<R&>(record).SetCollectionKey(key);
 }
-template <class R> void SetTxnIdOf(ListRecord& record, const std::string& key) {
+template <class R> void SetTxnIdOf(Record& record, const std::string& key) {
   static_cast<R&>(record).SetTxnId(key);
 }
 
@@ -148,7 +148,7 @@ class PELLAMOR_API PendingLines {
 public:
   // Moves the lines (and what else the record reads with them) of the
   // record read again over to the record whose lines were missing.
-  using AdoptLines = std::function<void(ListRecord& reloaded)>;
+  using AdoptLines = std::function<void(Record& reloaded)>;
 
   void MarkMissing() noexcept { missing_ = true; }
   void MarkRead() noexcept { missing_ = false; }
@@ -157,7 +157,7 @@ public:
   // its own (TransactionCollection::ReadWithLines), whose lines adoptLinesOf
   // moves over: the header keeps whatever the client changed since its read,
   // and its state stays as it was. A reload that raises leaves them missing.
-  void Complete(const ListRecord& record, CompanyCollection master, const AdoptLines& adoptLinesOf);
+  void Complete(const Record& record, CompanyCollection master, const AdoptLines& adoptLinesOf);
 
 private:
   bool missing_ = false;
@@ -168,7 +168,7 @@ public:
   // ---- Membership ----
 
   // A number is a position from 1, a text a key; a missing one raises 9 or 5.
-  automation::Ref<ListRecord> Item(const automation::Variant& vntIndexKey) const;
+  automation::Ref<Record> Item(const automation::Variant& vntIndexKey) const;
   bool ItemExists(const automation::Variant& vntIndexKey) const;
   int32_t Count() const noexcept { return members_.Count(); }
   automation::Ref<automation::Object> NewEnum() const;
@@ -192,7 +192,7 @@ public:
   // A member holding the TxnID, or else the record the product gives, with
   // its lines unless IncludeLineItems is False; Nothing when the product
   // refuses (its status and message in Errors) or has none.
-  automation::Ref<ListRecord> GetByTxnID(const std::string& TxnId, std::optional<bool> IncludeLineItems = {},
+  automation::Ref<Record> GetByTxnID(const std::string& TxnId, std::optional<bool> IncludeLineItems = {},
                                          std::optional<std::string> sMDBPath = {});
 
   // ---- Commit and upkeep ----
@@ -241,9 +241,9 @@ public:
   // collection's builder are left alone. The response's status is not looked
   // at: a response without the record (deleted since, or refused) raises 91
   // from the type name and leaves the record as it was.
-  void ReloadMember(ListRecord& record);
+  void ReloadMember(Record& record);
   // The same read into a new record of the type, record left as it was.
-  automation::Ref<ListRecord> ReadWithLines(const ListRecord& record);
+  automation::Ref<Record> ReadWithLines(const Record& record);
   // The numbering flag, which the collections that have one name
   // (AutoGenerateInvoiceNumbers and its kin). While it holds, a commit of one
   // New member numbers it in two steps: the add through the thread's second
@@ -262,13 +262,13 @@ protected:
   // Add and Commit work only on the master collection (0x800403FD).
   void RequireMaster() const;
   // Add by its table: a new record from the arguments, in slot order.
-  automation::Ref<ListRecord> AddFrom(const TxnAdds& adds, const automation::Arguments& args);
+  automation::Ref<Record> AddFrom(const TxnAdds& adds, const automation::Arguments& args);
   // Add's store: Errors emptied, the record at the end under its own key.
-  void AddNew(const automation::Ref<ListRecord>& record);
+  void AddNew(const automation::Ref<Record>& record);
   // A record made elsewhere at the end under its own key (none when its
   // CollectionKey is empty), Errors left alone; a key taken raises and
   // nothing is stored. The new Count.
-  int32_t Join(const automation::Ref<ListRecord>& record);
+  int32_t Join(const automation::Ref<Record>& record);
   // The query road for a list of records: the members are replaced when the
   // product answers. Where the product keeps the records as several types,
   // Errors and the members are emptied at once (unless the answers go to
@@ -289,7 +289,7 @@ protected:
                        const std::optional<std::string>& sMDBPath);
   // GetByTxnID's road: a member holding the TxnID, else the record the
   // product gives for TxnID followed by `more`.
-  automation::Ref<ListRecord> LookUp(const std::string& TxnId, const ListQueries::Elements& more,
+  automation::Ref<Record> LookUp(const std::string& TxnId, const ListQueries::Elements& more,
                                      const std::optional<std::string>& sMDBPath);
   // GetMultiple's road: one TxnID per element, then `more`; the members are
   // replaced when the product answers, and a refusal enters its status and
@@ -343,7 +343,7 @@ private:
   // (0x80040407 when it finds none).
   std::string DeletedTypeOf(const std::string& TxnId);
   // Reads record's TxnID again, lines included, into `into`.
-  void ReadWithLinesInto(const ListRecord& record, ListRecord& into);
+  void ReadWithLinesInto(const Record& record, Record& into);
   int32_t SendDeletion(std::string_view request, std::string_view typeTag, const LibraryError& refused,
                        const std::string& TxnId, std::optional<bool> bRemove);
   xmlBldr& Builder();

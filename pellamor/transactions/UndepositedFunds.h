@@ -18,7 +18,7 @@
 #include <optional>
 #include <string>
 
-#include "pellamor/base/ListRecord.h"
+#include "pellamor/base/Record.h"
 #include "pellamor/transactions/TransactionCollection.h"
 #include "platform/automation/Currency.h"
 #include "platform/automation/Date.h"
@@ -28,9 +28,9 @@ namespace pellamor {
 
 class pmListObjectRef;
 
-class PELLAMOR_API UndepositedFund : public ListRecord {
+class PELLAMOR_API UndepositedFund : public Record {
 public:
-  static constexpr RecordType kType{"UndepositedFund", foObjectTypeUndepositedFund, {}, &NewListRecord<UndepositedFund>};
+  static constexpr RecordType kType{"UndepositedFund", foObjectTypeUndepositedFund, {}, &NewRecord<UndepositedFund>};
 
   UndepositedFund();
 

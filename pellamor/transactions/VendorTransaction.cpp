@@ -170,7 +170,7 @@ struct ItemReceiptTable : VendorFields {
 // ---- The record ----
 
 VendorTransaction::VendorTransaction(const RecordType& type, const RecordTables& tables, CompanyCollection master)
-    : ListRecord(type, NewRecordKey::FullName, tables),
+    : Record(type, NewRecordKey::FullName, tables),
       dueDate_(winsys::CurrentClock().Now().AddDays(kDaysDueWithoutTerms)),
       master_(master),
       txnDate_(winsys::CurrentClock().Now()),
@@ -242,7 +242,7 @@ Ref<txnItemLines> VendorTransaction::ItemLines() { return lines_->Items(*this, m
 Ref<txnExpenseLines> VendorTransaction::ExpenseLines() { return lines_->Expenses(*this, master_, LinesAdopter()); }
 
 PendingLines::AdoptLines VendorTransaction::LinesAdopter() {
-  return [this](ListRecord& reloaded) {
+  return [this](Record& reloaded) {
     auto& same = static_cast<VendorTransaction&>(reloaded);
     lines_->TradeWith(*same.lines_);
     std::swap(linkedTxns_, same.linkedTxns_);
@@ -265,13 +265,13 @@ void VendorTransaction::RecalcAmount() {
 }
 
 void VendorTransaction::MarkLoadedAsNew() {
-  ListRecord::MarkLoadedAsNew();
+  Record::MarkLoadedAsNew();
   lines_->MarkLoadedAsNew();
 }
 
-ListRecord::CommitRequest VendorTransaction::RequestAtCommit() const {
+Record::CommitRequest VendorTransaction::RequestAtCommit() const {
   if (ObjectState() == foObjectStateClean && lines_->Changed()) return CommitRequest::Modify;
-  return ListRecord::RequestAtCommit();
+  return Record::RequestAtCommit();
 }
 
 // ---- Bills ----
@@ -385,8 +385,8 @@ const automation::MemberTable* Bill::Members() const noexcept {
   static const MemberTable table("Bill", {
       kHead,
       record::members::Errors,
-      Get<&ListRecord::UserData>("UserData"),
-      Let<&ListRecord::SetUserData>("UserData"),
+      Get<&Record::UserData>("UserData"),
+      Let<&Record::SetUserData>("UserData"),
       kTxnIdToLines,
       Get<&Bill::IsPaid>("IsPaid"),
       Let<&V::SetVendor>("Vendor"),
@@ -415,8 +415,8 @@ const automation::MemberTable* VendorCredit::Members() const noexcept {
   static const MemberTable table("VendorCredit", {
       kHead,
       record::members::Errors,
-      Let<&ListRecord::SetUserData>("UserData"),
-      Get<&ListRecord::UserData>("UserData"),
+      Let<&Record::SetUserData>("UserData"),
+      Get<&Record::UserData>("UserData"),
       kTxnIdToLines,
       Let<&V::SetVendor>("Vendor"),
       Get<&V::Vendor>("Vendor"),
@@ -437,8 +437,8 @@ const automation::MemberTable* ItemReceipt::Members() const noexcept {
   using namespace automation;
   static const MemberTable table("ItemReceipt", {
       kHead,
-      Get<&ListRecord::UserData>("UserData"),
-      Let<&ListRecord::SetUserData>("UserData"),
+      Get<&Record::UserData>("UserData"),
+      Let<&Record::SetUserData>("UserData"),
       record::members::Errors,
       kTxnIdToLines,
       Let<&V::SetVendor>("Vendor"),

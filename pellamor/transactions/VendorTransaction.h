@@ -27,7 +27,7 @@
 #include <string_view>
 
 #include "pellamor/base/CompanyCollections.h"
-#include "pellamor/base/ListRecord.h"
+#include "pellamor/base/Record.h"
 #include "pellamor/lists/NameRecord.h"
 #include "pellamor/transactions/TransactionCollection.h"
 #include "platform/automation/Currency.h"
@@ -47,7 +47,7 @@ class txnExpenseLines;
 class txnItemLines;
 class txnLinkedTransactions;
 
-class PELLAMOR_API VendorTransaction : public ListRecord {
+class PELLAMOR_API VendorTransaction : public Record {
 public:
   const std::string& TxnId() const noexcept { return txnId_; }
   // The key the client or a commit of all members gave; empty until then.
@@ -143,7 +143,7 @@ private:
 // A vendor's bill. A new bill is dated now and due ten days later.
 class PELLAMOR_API Bill : public VendorTransaction {
 public:
-  static constexpr RecordType kType{"Bill", foObjectTypeBill, {}, &NewListRecord<Bill>};
+  static constexpr RecordType kType{"Bill", foObjectTypeBill, {}, &NewRecord<Bill>};
 
   Bill();
 
@@ -179,7 +179,7 @@ public:
 // A vendor's credit, dated now when new.
 class PELLAMOR_API VendorCredit : public VendorTransaction {
 public:
-  static constexpr RecordType kType{"VendorCredit", foObjectTypeVendorCredit, {}, &NewListRecord<VendorCredit>};
+  static constexpr RecordType kType{"VendorCredit", foObjectTypeVendorCredit, {}, &NewRecord<VendorCredit>};
 
   VendorCredit();
 
@@ -198,7 +198,7 @@ protected:
 // amount of its own: the product's TotalAmount is read past.
 class PELLAMOR_API ItemReceipt : public VendorTransaction {
 public:
-  static constexpr RecordType kType{"ItemReceipt", foObjectTypeItemReceipt, {}, &NewListRecord<ItemReceipt>};
+  static constexpr RecordType kType{"ItemReceipt", foObjectTypeItemReceipt, {}, &NewRecord<ItemReceipt>};
 
   ItemReceipt();
 

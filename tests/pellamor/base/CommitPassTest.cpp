@@ -117,12 +117,12 @@ TEST_F(CommitPassTest, AnswersAreMatchedByRequestIDAndWhatIsNotStoredIsAnEntry) 
   builder->NewClear();
   std::vector<std::string> stored;
   CommitPass pass = Pass();
-  EXPECT_TRUE(pass.Send(nullptr, *builder, [&](const std::vector<Ref<ListRecord>>& records) {
-    for (const Ref<ListRecord>& record : records) stored.push_back(record->Name());
+  EXPECT_TRUE(pass.Send(nullptr, *builder, [&](const std::vector<Ref<Record>>& records) {
+    for (const Ref<Record>& record : records) stored.push_back(record->Name());
   }));
   EXPECT_THAT(stored, ElementsAre("Cask", "Acme"));
   std::vector<std::string> keys;
-  for (const Ref<ListRecord>& member : members) keys.push_back(member->CollectionKey());
+  for (const Ref<Record>& member : members) keys.push_back(member->CollectionKey());
   EXPECT_EQ(keys.back(), "Acme");
   EXPECT_EQ(members.Item(Variant("Acme"))->ObjectState(), foObjectStateClean);
   ASSERT_EQ(errors->Count(), 1);

@@ -79,7 +79,7 @@ struct ExampleTable : record::Table<ExampleRecord, record::ValueHome::Store> {
 };
 
 ExampleRecord::ExampleRecord()
-    : ListRecord(kType, NewRecordKey::Pending, record::TablesOf<ExampleRecord, ExampleTable>()) {}
+    : Record(kType, NewRecordKey::Pending, record::TablesOf<ExampleRecord, ExampleTable>()) {}
 
 bool ExampleRecord::IsActive() const { return StoredAs<bool>(ExampleTable::IsActive); }
 std::string ExampleRecord::Phone() const { return StoredAs<std::string>(ExampleTable::Phone); }
@@ -155,7 +155,7 @@ const automation::MemberTable* ExampleRecord::Members() const noexcept {
 
 namespace {
 
-void ApplyName(ListRecord& record, const automation::Variant& Name) {
+void ApplyName(Record& record, const automation::Variant& Name) {
   record.SetName(Name.IsMissing() ? std::string() : Name.ToString());
 }
 
@@ -179,7 +179,7 @@ const ListPolicy& ExamplePolicy() {
 
 ExampleList::ExampleList(const ListPolicy& policy)
     : ListCollection(policy, {.loaded = [this] { ++loads; },
-                              .stored = [this](const std::vector<Ref<ListRecord>>& stored) { NoteStored(stored); }}) {}
+                              .stored = [this](const std::vector<Ref<Record>>& stored) { NoteStored(stored); }}) {}
 
 Ref<ExampleRecord> ExampleList::Item(const automation::Variant& vntIndexKey) const {
   return ListCollection::Item(vntIndexKey).As<ExampleRecord>();
@@ -199,9 +199,9 @@ int32_t ExampleList::GetByListIDs(const automation::BoundedArray<std::string>& s
   return 0;
 }
 
-void ExampleList::NoteStored(const std::vector<Ref<ListRecord>>& stored) {
+void ExampleList::NoteStored(const std::vector<Ref<Record>>& stored) {
   std::vector<std::string> names;
-  for (const Ref<ListRecord>& record : stored) names.push_back(record->Name());
+  for (const Ref<Record>& record : stored) names.push_back(record->Name());
   storedBatches.push_back(std::move(names));
 }
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "pellamor/base/ListCollection.h"
-#include "pellamor/base/ListRecord.h"
+#include "pellamor/base/Record.h"
 #include "pellamor/base/PropertyKey.h"
 
 namespace pellamor {
@@ -23,11 +23,11 @@ class pmListObjectRef;
 
 namespace pellamor::example {
 
-class ExampleRecord : public ListRecord {
+class ExampleRecord : public Record {
 public:
   // A borrowed type: its requests are the ship methods' messages.
   static constexpr RecordType kType{"ExampleRecord", foObjectTypeShipMethod, foListShipMethods,
-                                    &NewListRecord<ExampleRecord>};
+                                    &NewRecord<ExampleRecord>};
   ExampleRecord();
 
   bool IsActive() const;
@@ -108,7 +108,7 @@ public:
   const automation::MemberTable* Members() const noexcept override;
 
 private:
-  void NoteStored(const std::vector<automation::Ref<ListRecord>>& stored);
+  void NoteStored(const std::vector<automation::Ref<Record>>& stored);
 };
 
 }  // namespace pellamor::example

@@ -85,7 +85,7 @@ TEST_F(KeptBodiesTest, ALoadIsASharedChangeAndARecordMadeFromItsRowIsNone) {
                    {[](const MemberSet::LoadedRow& row) {
                       const Ref<ExampleRecord> record = New<ExampleRecord>();
                       record->ReadLoadedRow(row.row, row.checked);
-                      return Ref<ListRecord>(record);
+                      return Ref<Record>(record);
                     },
                     [](const RowNode&) { return true; }});
   BodyOf(*kept, Body::Saved);

@@ -45,10 +45,10 @@ protected:
                         {[](const MemberSet::LoadedRow& row) { return Read(row.row); },
                          [](const RowNode& row) { return New<ExampleRecord>()->CheckRow(row); }}});
   }
-  template <class Element> static Ref<ListRecord> Read(const Element& ret) {
+  template <class Element> static Ref<Record> Read(const Element& ret) {
     auto record = New<ExampleRecord>();
     record->ParseRet(ret);
-    return Ref<ListRecord>(record);
+    return Ref<Record>(record);
   }
 
   // What a list query left: the count it gave, the members' names and the
@@ -65,7 +65,7 @@ protected:
 
   std::vector<std::string> Names() const {
     std::vector<std::string> names;
-    for (const Ref<ListRecord>& member : members) names.push_back(member->Name());
+    for (const Ref<Record>& member : members) names.push_back(member->Name());
     return names;
   }
 
@@ -107,7 +107,7 @@ TEST_F(ListQueriesTest, TheCustomFieldTagFollowsTheSettingTheQueryAndThePolicy) 
 }
 
 TEST_F(ListQueriesTest, AListQueryLoadsPlacesAndTellsTheCollectionOrEntersTheRefusal) {
-  static constexpr Keys placed{.mode = Keys::Mode::Position, .place = [](ListRecord& record, int32_t position) {
+  static constexpr Keys placed{.mode = Keys::Mode::Position, .place = [](Record& record, int32_t position) {
     record.SetName(record.Name() + std::to_string(position));
   }};
   processor->Answer(engine_test::QueryAnswer(engine_test::Ret("Acme", "80-1") + engine_test::Ret("Bolt", "80-2")));
@@ -183,7 +183,7 @@ TEST_F(ListQueriesTest, AnAnswerReadAsRowsLoadsAndRefusesAsTheDomDoes) {
       loads = 0;
       processor->Answer(answer);
       ListQueries road = rows ? RowRoad(partial) : Road(CustomFields::None, false, partial);
-      const Ref<ListRecord> record = road.One({}, "", false);
+      const Ref<Record> record = road.One({}, "", false);
       found[rows] = (record ? record->Name() : "(none)") + " " + Outcome(members.Count());
     }
     EXPECT_EQ(found[1], found[0]) << answer;

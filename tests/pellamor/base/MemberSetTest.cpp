@@ -29,20 +29,20 @@ constexpr std::string_view kType = "ExampleRecord";
 
 // The record reads a Ret element as a query or a commit hands it over:
 // Clean, under its full name.
-void ReadInto(ListRecord& record, const std::string& name, const std::string& listID) {
+void ReadInto(Record& record, const std::string& name, const std::string& listID) {
   xmldom::Document document = xmldom::Document::New();
   EXPECT_TRUE(document.LoadXml("<ShipMethodRet><ListID>" + listID + "</ListID><EditSequence>9</EditSequence><Name>" +
                                name + "</Name></ShipMethodRet>"));
   record.ParseRet(document.DocumentElement());
 }
 
-Ref<ListRecord> Read(const std::string& name, const std::string& listID = "80-1") {
+Ref<Record> Read(const std::string& name, const std::string& listID = "80-1") {
   auto record = New<ExampleRecord>();
   ReadInto(*record, name, listID);
   return record;
 }
 
-Ref<ListRecord> Pending(const std::string& name) {
+Ref<Record> Pending(const std::string& name) {
   auto record = New<ExampleRecord>();
   record->SetName(name);
   return record;
@@ -50,7 +50,7 @@ Ref<ListRecord> Pending(const std::string& name) {
 
 std::vector<std::string> Names(const MemberSet& members) {
   std::vector<std::string> names;
-  for (const Ref<ListRecord>& member : members) names.push_back(member->Name());
+  for (const Ref<Record>& member : members) names.push_back(member->Name());
   return names;
 }
 
@@ -87,7 +87,7 @@ TEST_F(MemberSetTest, EachKeysValueKeysAndTreatsATakenKeyItsOwnWay) {
   for (const auto& c : cases) {
     MemberSet members(kType, c.keys);
     for (const std::string& name : c.adds) {
-      const Ref<ListRecord> record = Read(name);
+      const Ref<Record> record = Read(name);
       if (c.number != 0 && &name == &c.adds.back())
         EXPECT_THAT([&] { members.AddUnderOwnKey(record); }, RaisesError(c.number, c.source, c.description)) << c.what;
       else
@@ -101,7 +101,7 @@ TEST_F(MemberSetTest, TheModeChoosesTheKey) {
   static constexpr Keys ownKey{};
   static constexpr Keys fullName{.mode = Keys::Mode::FullName};
   static constexpr Keys position{.mode = Keys::Mode::Position};
-  const Ref<ListRecord> pending = Pending("Acme");
+  const Ref<Record> pending = Pending("Acme");
 
   MemberSet byOwnKey(kType, ownKey);
   byOwnKey.AddUnderOwnKey(pending);
@@ -126,7 +126,7 @@ TEST_F(MemberSetTest, MembersAreFoundByPositionKeyOrObjectAndErrorsNameTheKey) {
   static constexpr Keys keys{};
   MemberSet members(kType, keys);
   for (const char* name : {"Acme", "Bolt"}) members.AddUnderOwnKey(Read(name));
-  const Ref<ListRecord> acme = members.At(1);
+  const Ref<Record> acme = members.At(1);
   EXPECT_EQ(members.Item(Variant("acme")).get(), acme.get());
   EXPECT_EQ(members.Item(Variant(Ref<automation::Object>(acme))).get(), acme.get());
   EXPECT_EQ(members.Item(Variant(2.0))->Name(), "Bolt");
@@ -148,7 +148,7 @@ TEST_F(MemberSetTest, MembersAreFoundByPositionKeyOrObjectAndErrorsNameTheKey) {
 
 // The numbered lists (the accounts) answer to a number too, here the ListID.
 TEST_F(MemberSetTest, NumberedRecordsAreFoundByNumberAndByNumberAndName) {
-  static constexpr Keys numbered{.number = [](const ListRecord& record) -> std::string_view { return record.ListID(); }};
+  static constexpr Keys numbered{.number = [](const Record& record) -> std::string_view { return record.ListID(); }};
   MemberSet members(kType, numbered);
   members.AddUnderOwnKey(Read("Cash", "1000"));
   members.AddUnderOwnKey(Read("Bank", "1010"));
@@ -179,7 +179,7 @@ TEST_F(MemberSetTest, TheIdentifierIndexFollowsTheMembersAsTheyChange) {
 TEST_F(MemberSetTest, ARecordReadAnewIsFoundByItsNewIdentifierOnly) {
   static constexpr Keys keys{};
   MemberSet members(kType, keys);
-  const Ref<ListRecord> acme = Read("Acme", "80-1");
+  const Ref<Record> acme = Read("Acme", "80-1");
   members.AddUnderOwnKey(acme);
   members.AddUnderOwnKey(Read("Bolt", "80-2"));
   EXPECT_EQ(members.HeldByID("80-1")->get(), acme.get());
@@ -192,10 +192,10 @@ TEST_F(MemberSetTest, ARecordReadAnewIsFoundByItsNewIdentifierOnly) {
 TEST_F(MemberSetTest, MovedRecordsTakeTheirOwnKeysAtTheEndAndTheFirstTakenKeyRaisesAfterTheRest) {
   static constexpr Keys keys{};
   MemberSet members(kType, keys);
-  const Ref<ListRecord> first = Pending("x");
-  const Ref<ListRecord> second = Pending("y");
-  const Ref<ListRecord> third = Pending("z");
-  for (const Ref<ListRecord>& record : {first, Read("Acme"), second, third}) members.AddUnderOwnKey(record);
+  const Ref<Record> first = Pending("x");
+  const Ref<Record> second = Pending("y");
+  const Ref<Record> third = Pending("z");
+  for (const Ref<Record>& record : {first, Read("Acme"), second, third}) members.AddUnderOwnKey(record);
   ReadInto(*first, "ACME", "80-2");
   ReadInto(*second, "Bolt", "80-3");
   ReadInto(*third, "Cole", "80-4");

@@ -67,9 +67,9 @@ private:
   std::string memo_;
 };
 
-class Voucher : public ListRecord {
+class Voucher : public Record {
 public:
-  static constexpr RecordType kType{"Voucher", foObjectTypeShipMethod, foListShipMethods, &NewListRecord<Voucher>};
+  static constexpr RecordType kType{"Voucher", foObjectTypeShipMethod, foListShipMethods, &NewRecord<Voucher>};
   Voucher();
   automation::Ref<Address> Payee() const;
   VoucherLine& AddLine();
@@ -89,10 +89,10 @@ private:
 };
 
 // A name and an address whose change is sent without making the record Dirty.
-class Remittance : public ListRecord {
+class Remittance : public Record {
 public:
   static constexpr RecordType kType{"Remittance", foObjectTypeShipMethod, foListShipMethods,
-                                    &NewListRecord<Remittance>};
+                                    &NewRecord<Remittance>};
   Remittance();
   automation::Ref<Address> RemitTo() const;
   const automation::MemberTable* Members() const noexcept override;
@@ -211,7 +211,7 @@ struct VoucherTable : record::Table<Voucher> {
   static constexpr Check Checks[] = {Check::Part("Payee", Payee), Check::Lines("Line", VoucherLines)};
 };
 
-Voucher::Voucher() : ListRecord(kType, NewRecordKey::FullName, record::TablesOf<Voucher, VoucherTable>()) {}
+Voucher::Voucher() : Record(kType, NewRecordKey::FullName, record::TablesOf<Voucher, VoucherTable>()) {}
 
 Ref<Address> Voucher::Payee() const { return record::PartOf<Address>(*this, VoucherTable::Payee); }
 
@@ -235,7 +235,7 @@ struct RemittanceTable : record::Table<Remittance> {
 };
 
 Remittance::Remittance()
-    : ListRecord(kType, NewRecordKey::FullName, record::TablesOf<Remittance, RemittanceTable>()) {}
+    : Record(kType, NewRecordKey::FullName, record::TablesOf<Remittance, RemittanceTable>()) {}
 
 Ref<Address> Remittance::RemitTo() const { return record::PartOf<Address>(*this, RemittanceTable::RemitTo); }
 
@@ -320,14 +320,14 @@ TEST_F(RecordStructure, APartThatSendsModifyLeavesItsRecordCleanAndMakesItsCommi
     const char* name;
     void (*change)(Remittance&);
     foEnumObjectState reported;
-    ListRecord::CommitRequest request;
+    Record::CommitRequest request;
   } cases[] = {
-      {"untouched", [](Remittance&) {}, foObjectStateClean, ListRecord::CommitRequest::None},
+      {"untouched", [](Remittance&) {}, foObjectStateClean, Record::CommitRequest::None},
       {"address read, unchanged", [](Remittance& r) { (void)r.RemitTo()->City(); }, foObjectStateClean,
-       ListRecord::CommitRequest::None},
+       Record::CommitRequest::None},
       {"address changed", [](Remittance& r) { r.RemitTo()->SetCity("Bergen"); }, foObjectStateClean,
-       ListRecord::CommitRequest::Modify},
-      {"loaded as new", [](Remittance& r) { r.MarkLoadedAsNew(); }, foObjectStateNew, ListRecord::CommitRequest::Add},
+       Record::CommitRequest::Modify},
+      {"loaded as new", [](Remittance& r) { r.MarkLoadedAsNew(); }, foObjectStateNew, Record::CommitRequest::Add},
   };
   for (const auto& c : cases) {
     const Ref<Remittance> remittance = test_support::FromRet<Remittance>(

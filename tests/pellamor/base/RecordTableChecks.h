@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "pellamor/base/ListCollection.h"
-#include "pellamor/base/ListRecord.h"
+#include "pellamor/base/Record.h"
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/core/xmlBldr.h"
 #include "platform/automation/Dispatch.h"
@@ -41,7 +41,7 @@ inline std::string Written(const std::function<void(pellamor::xmlBldr&)>& write)
 }
 
 // The saved form of a record: its Ret element inside the query response.
-inline std::string SavedFormOf(const automation::Ref<pellamor::ListRecord>& record) {
+inline std::string SavedFormOf(const automation::Ref<pellamor::Record>& record) {
   const auto builder = automation::New<pellamor::xmlBldr>();
   builder->InsertQueryRs(record, 1);
   return builder->GetXML();
@@ -60,7 +60,7 @@ template <class R> automation::Ref<R> ReadSavedForm(const std::string& savedForm
 enum class Body { Add, Modify, Saved };
 
 // The body alone, without the envelope that NewClear opens.
-inline std::string BodyOf(pellamor::ListRecord& record, Body body) {
+inline std::string BodyOf(pellamor::Record& record, Body body) {
   const auto builder = automation::New<pellamor::xmlBldr>();
   builder->NewClear();
   const std::string envelope = builder->GetXML();
@@ -177,7 +177,7 @@ inline void ExpectSlots(const automation::MemberTable& table, const std::vector<
 // The keys of a list's members, in their order.
 inline std::vector<std::string> KeysOf(const ListCollection& list) {
   std::vector<std::string> keys;
-  for (const automation::Ref<ListRecord>& record : list.Records()) keys.push_back(record->CollectionKey());
+  for (const automation::Ref<Record>& record : list.Records()) keys.push_back(record->CollectionKey());
   return keys;
 }
 

@@ -59,7 +59,7 @@ const Kept kKept[] = {
 };
 
 // What the store holds, as "element read" or "element set", in slot order.
-std::vector<std::string> Held(const ListRecord& record) {
+std::vector<std::string> Held(const Record& record) {
   std::vector<std::string> held;
   for (const ValueStore::Entry& entry : record.ValuesHeld())
     held.push_back(std::string(entry.field->element) + (entry.mark == ValueMark::Set ? " set" : " read"));

@@ -27,7 +27,7 @@ using engine_test::Ret;
 using testing::StartsWith;
 
 // From a DOM element or a row.
-template <class Element> Ref<ListRecord> ReadRecord(const Element& ret) {
+template <class Element> Ref<Record> ReadRecord(const Element& ret) {
   auto record = New<ExampleRecord>();
   record->ParseRet(ret);
   return record;
@@ -92,7 +92,7 @@ TEST_F(SaveFilesTest, ASaveAgainJoinsTheSavedFormsOfUnchangedMembers) {
 
 // A loaded record becomes what SavedRecords says, and Keys places it.
 TEST_F(SaveFilesTest, ALoadedRecordIsMarkedAndPlacedAsThePolicySays) {
-  static constexpr Keys byPosition{.mode = Keys::Mode::Position, .place = [](ListRecord& record, int32_t position) {
+  static constexpr Keys byPosition{.mode = Keys::Mode::Position, .place = [](Record& record, int32_t position) {
     record.SetName(std::to_string(position) + "~");
   }};
   const std::string file = FilePath("list.xml");
@@ -111,7 +111,7 @@ TEST_F(SaveFilesTest, ALoadedRecordIsMarkedAndPlacedAsThePolicySays) {
   for (const auto& c : cases) {
     const MemberSet loaded = SaveFiles(kType, c.keys, c.saved).Load(file, kExampleRows);
     std::vector<std::string> names;
-    for (const Ref<ListRecord>& record : loaded) {
+    for (const Ref<Record>& record : loaded) {
       names.push_back(record->Name());
       EXPECT_EQ(record->ObjectState(), c.state) << c.what;
     }
@@ -145,7 +145,7 @@ TEST_F(SaveFilesTest, ABlockGivesItsFirstRecordAlone) {
                               "</ShipMethodQueryRs></FWXMLMsgsRq></Pellamor>");
   const MemberSet loaded = SaveFiles(kType, kKeys, SavedRecords::LoadAsNew).Load(file, kExampleRows);
   std::vector<std::string> listIDs;
-  for (const Ref<ListRecord>& record : loaded) listIDs.push_back(record->ListID());
+  for (const Ref<Record>& record : loaded) listIDs.push_back(record->ListID());
   EXPECT_EQ(listIDs, (std::vector<std::string>{"80-2", "80-4"}));
 }
 

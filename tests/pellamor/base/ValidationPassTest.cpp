@@ -29,7 +29,7 @@ using testing::Pair;
 constexpr Keys kKeys{};
 
 // A New record named name; an empty name fails validation.
-Ref<ListRecord> Named(const std::string& name) {
+Ref<Record> Named(const std::string& name) {
   auto record = New<ExampleRecord>();
   record->SetName(name);
   return record;
@@ -59,10 +59,10 @@ protected:
 };
 
 TEST_F(ValidationPassTest, ValidMembersGoOnWithTheirPositionsAndEachFailureIsNamedByItsKey) {
-  const std::vector<Ref<ListRecord>> records = {Named("Acme"), Named(""), Named("Bolt"), Named("")};
-  for (const Ref<ListRecord>& record : records) members.AddUnderOwnKey(record);
+  const std::vector<Ref<Record>> records = {Named("Acme"), Named(""), Named("Bolt"), Named("")};
+  for (const Ref<Record>& record : records) members.AddUnderOwnKey(record);
   std::vector<std::pair<std::string, int32_t>> valid;
-  EXPECT_FALSE(ValidationPass(members, *errors).AllMembers([&](const Ref<ListRecord>& member, int32_t position) {
+  EXPECT_FALSE(ValidationPass(members, *errors).AllMembers([&](const Ref<Record>& member, int32_t position) {
     valid.emplace_back(member->Name(), position);
   }));
   EXPECT_THAT(valid, ElementsAre(Pair("Acme", 1), Pair("Bolt", 3)));
@@ -76,7 +76,7 @@ TEST_F(ValidationPassTest, ValidMembersGoOnWithTheirPositionsAndEachFailureIsNam
 }
 
 TEST_F(ValidationPassTest, AMemberThatStopsTheWalkLeavesTheFailuresBeforeIt) {
-  const Ref<ListRecord> nameless = Named("");
+  const Ref<Record> nameless = Named("");
   members.AddUnderOwnKey(nameless);
   const auto stopping = New<Stopping>();
   stopping->SetName("Stop");
@@ -86,10 +86,10 @@ TEST_F(ValidationPassTest, AMemberThatStopsTheWalkLeavesTheFailuresBeforeIt) {
 }
 
 TEST_F(ValidationPassTest, OneMemberIsNamedAsTheCommitStyleSays) {
-  const Ref<ListRecord> nameless = Named("");
+  const Ref<Record> nameless = Named("");
   members.AddUnderOwnKey(Named("Acme"));
   members.AddUnderOwnKey(nameless);
-  const Ref<ListRecord> stranger = Named("");
+  const Ref<Record> stranger = Named("");
   const ValidationPass pass(members, *errors);
   EXPECT_TRUE(pass.OneMember(members.At(1), CommitStyle::FailedMember::ByKey));
   EXPECT_FALSE(pass.OneMember(nameless, CommitStyle::FailedMember::ByKey));

@@ -156,7 +156,7 @@ TEST_F(AddOnlyItems, APaymentSendsItsDepositAccountByListIDOnceItHasOne) {
 
 TEST_F(AddOnlyItems, RefuseToWriteAModify) {
   struct Case {
-    Ref<ListRecord> item;
+    Ref<Record> item;
     const char* source;
     const char* description;
   };
@@ -184,7 +184,7 @@ TEST_F(AddOnlyItems, RefuseToWriteAModify) {
 
 TEST_F(AddOnlyItems, ALoadedItemRefusesItsReferencesAndKeepsItsStateForTheRest) {
   struct Case {
-    Ref<ListRecord> item;
+    Ref<Record> item;
     const char* property;
     Variant value;
     int32_t refusal;  // 0 when taken
@@ -208,7 +208,7 @@ TEST_F(AddOnlyItems, ALoadedItemRefusesItsReferencesAndKeepsItsStateForTheRest) 
     EXPECT_EQ(ErrorNumberOf([&] { c.item->SetProperty(c.property, c.value); }), c.refusal) << c.property;
     EXPECT_EQ(text() == before, c.refusal != 0) << c.property;
     EXPECT_EQ(c.item->ObjectState(), foObjectStateClean) << c.property;
-    EXPECT_EQ(c.item->RequestAtCommit(), ListRecord::CommitRequest::None) << c.property;
+    EXPECT_EQ(c.item->RequestAtCommit(), Record::CommitRequest::None) << c.property;
   }
   // While New they are taken any number of times.
   const auto fresh = New<ItemPayment>();

@@ -94,8 +94,8 @@ protected:
     return names;
   }
 
-  static Ref<ListRecord> AddTo(ListCollection& list, automation::Arguments args) {
-    return automation::Invoke(Ref<automation::Object>(&list), "Add", std::move(args)).ToObject().As<ListRecord>();
+  static Ref<Record> AddTo(ListCollection& list, automation::Arguments args) {
+    return automation::Invoke(Ref<automation::Object>(&list), "Add", std::move(args)).ToObject().As<Record>();
   }
 
   std::string LastRequest() const { return processor->Calls().back().request; }
@@ -165,7 +165,7 @@ TEST_F(ClassificationCollections, HierarchicalListsKeyByFullNameAndLinkAddsAndLo
     EXPECT_THAT(test_support::KeysOf(*list), ElementsAre("Sales", east)) << row.word;
 
     // A flat list takes the whole text as the name.
-    const Ref<ListRecord> west = row.hierarchical
+    const Ref<Record> west = row.hierarchical
                                      ? AddTo(*list, {Variant("West"), Variant::Missing(), Variant("Sales")})
                                      : AddTo(*list, {Variant("Sales:West")});
     EXPECT_EQ(west->ObjectState(), foObjectStateNew);

@@ -68,7 +68,7 @@ TEST(ClassificationRecordInterfaces, StandInTheirSlotOrder) {
   const std::vector<Slot> types = Joined({identity, userData, hierarchyTail});
 
   struct Case {
-    Ref<ListRecord> record;
+    Ref<Record> record;
     std::vector<Slot> slots;
   };
   const Case cases[] = {
@@ -116,7 +116,7 @@ protected:
   void SetUp() override { SetVersion("3.0", "3"); }
 };
 
-template <class R> Ref<ListRecord> Made(const std::string& name, bool active, const std::string& parent = "") {
+template <class R> Ref<Record> Made(const std::string& name, bool active, const std::string& parent = "") {
   const auto record = New<R>();
   record->SetName(name);
   record->SetIsActive(active);
@@ -132,7 +132,7 @@ TEST_F(ClassificationRecordBodies, AddBodiesAndSavedFormsWhole) {
   constexpr const char* kBlankIdentity =
       "<ListID></ListID><TimeCreated>None</TimeCreated><TimeModified>None</TimeModified><EditSequence></EditSequence>";
   struct Case {
-    Ref<ListRecord> record;
+    Ref<Record> record;
     std::string add;
     std::string saved;
   };
@@ -185,7 +185,7 @@ TEST_F(ClassificationRecordBodies, AddBodiesAndSavedFormsWhole) {
 
 TEST_F(ClassificationRecordBodies, NoneOfThemWritesAModify) {
   struct Case {
-    Ref<ListRecord> record;
+    Ref<Record> record;
     std::string source;
     std::string description;
   };
@@ -280,7 +280,7 @@ TEST(ClassificationRecordValidation, TheNameIsRequiredAndLimitedPerClass) {
   std::string accents;  // characters are counted, not bytes
   for (int at = 0; at < 31; ++at) accents += "\xC3\xA9";
   struct Case {
-    Ref<ListRecord> record;
+    Ref<Record> record;
     std::vector<int32_t> errors;
   };
   const Case cases[] = {

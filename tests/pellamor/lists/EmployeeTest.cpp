@@ -485,27 +485,27 @@ TEST_F(EmployeeRecord, AChangedAddressEarningsLineOrAccrualIsAModifyOfACleanEmpl
   struct Case {
     const char* what;
     void (*change)(Employee&);
-    ListRecord::CommitRequest request;
+    Record::CommitRequest request;
   };
   const Case cases[] = {
-      {"nothing", [](Employee&) {}, ListRecord::CommitRequest::None},
-      {"the address", [](Employee& e) { e.Address()->SetCity("York"); }, ListRecord::CommitRequest::Modify},
+      {"nothing", [](Employee&) {}, Record::CommitRequest::None},
+      {"the address", [](Employee& e) { e.Address()->SetCity("York"); }, Record::CommitRequest::Modify},
       {"a rate",
        [](Employee& e) { e.EarningsTypes()->Item(Variant(1))->SetRate(Currency::Parse("13")); },
-       ListRecord::CommitRequest::Modify},
+       Record::CommitRequest::Modify},
       {"the sick hours available", [](Employee& e) { e.SickTime()->TimeAvailable()->SetHours(9); },
-       ListRecord::CommitRequest::Modify},
+       Record::CommitRequest::Modify},
       {"the vacation hours accrued", [](Employee& e) { e.VacationTime()->TimeAccrued()->SetMinutes(15); },
-       ListRecord::CommitRequest::Modify},
+       Record::CommitRequest::Modify},
       {"the vacation reset flag", [](Employee& e) { e.VacationTime()->SetResetEachYear(true); },
-       ListRecord::CommitRequest::Modify},
+       Record::CommitRequest::Modify},
       {"the sick hours, and back",
        [](Employee& e) {
          e.SickTime()->MaximumTime()->SetHours(41);
          e.SickTime()->MaximumTime()->SetHours(40);
          e.SickTime()->SetResetEachYear(true);
        },
-       ListRecord::CommitRequest::None},
+       Record::CommitRequest::None},
   };
   for (const Case& c : cases) {
     const Ref<Employee> employee = Loaded();
@@ -545,7 +545,7 @@ TEST_F(EmployeeRecord, ReadingAgainTakesTheAccrualsAsTheyStand) {
   xmldom::Document document = xmldom::Document::New();
   ASSERT_TRUE(document.LoadXml("<EmployeeRet><Name>Ada Quill</Name></EmployeeRet>"));
   employee->ParseRet(document.DocumentElement());
-  EXPECT_EQ(employee->RequestAtCommit(), ListRecord::CommitRequest::None);
+  EXPECT_EQ(employee->RequestAtCommit(), Record::CommitRequest::None);
 }
 
 // ---- The payroll parts ----

@@ -59,7 +59,7 @@ using ::pellamor::test_support::ErrorNumberOf;
 // ---- What the compiler refuses ----
 
 template <class Key, class V>
-concept SetsWith = requires(ListRecord& record, const Key& key, V value) { record.SetProperty(key, value); };
+concept SetsWith = requires(Record& record, const Key& key, V value) { record.SetProperty(key, value); };
 template <class R>
 concept NamesPhnoe = requires { Fields<R>::Phnoe; };
 
@@ -116,8 +116,8 @@ struct KeyCase {
   // On a list record: the keyed getter's value, late-bound; and for a
   // settable key, the keyed setter with its sample and that sample as the
   // late-bound setter takes it.
-  Variant (*readByKey)(const ListRecord&) = nullptr;
-  void (*setByKey)(ListRecord&) = nullptr;
+  Variant (*readByKey)(const Record&) = nullptr;
+  void (*setByKey)(Record&) = nullptr;
   Variant sample;
 };
 
@@ -127,10 +127,10 @@ template <const auto& key> KeyCase CaseOf() {
   using T = typename Key::Value;
   constexpr bool settable = std::is_base_of_v<SettableKey<R, T>, Key>;
   KeyCase keyCase{key.Text(), settable, VarTypeOf<T>(), nullptr, nullptr, {}};
-  if constexpr (std::derived_from<R, ListRecord>) {
-    keyCase.readByKey = [](const ListRecord& record) { return LateBound(static_cast<const R&>(record).Property(key)); };
+  if constexpr (std::derived_from<R, Record>) {
+    keyCase.readByKey = [](const Record& record) { return LateBound(static_cast<const R&>(record).Property(key)); };
     if constexpr (settable) {
-      keyCase.setByKey = [](ListRecord& record) { static_cast<R&>(record).SetProperty(key, Sample<T>()); };
+      keyCase.setByKey = [](Record& record) { static_cast<R&>(record).SetProperty(key, Sample<T>()); };
       keyCase.sample = LateBound(Sample<T>());
     }
   }
@@ -222,7 +222,7 @@ struct Outcome {
 
 template <class Set, class Read>
 Outcome Setting(const ClassCase& recordClass, const Situation& situation, Set set, Read read) {
-  const Ref<ListRecord> record = recordClass.make().template As<ListRecord>();
+  const Ref<Record> record = recordClass.make().template As<Record>();
   record->SetObjectState(situation.state);
   Outcome outcome{ErrorNumberOf([&] { set(*record); }), record->ObjectState(), {}};
   if (const int32_t refused = ErrorNumberOf([&] { outcome.value = read(*record); })) outcome.value = Variant(refused);
@@ -242,8 +242,8 @@ TEST_F(FieldKeys, AKeyedSetterAndGetterDoWhatTheLateBoundOnesOfTheirNameDo) {
         SCOPED_TRACE(std::string(recordClass.name) + "." + std::string(key.name) + ", " + situation.label);
         SetVersion(situation.version, situation.number);
         const Outcome byName = Setting(
-            recordClass, situation, [&](ListRecord& record) { record.SetProperty(key.name, key.sample); },
-            [&](const ListRecord& record) { return record.Property(key.name); });
+            recordClass, situation, [&](Record& record) { record.SetProperty(key.name, key.sample); },
+            [&](const Record& record) { return record.Property(key.name); });
         const Outcome byKey = Setting(recordClass, situation, key.setByKey, key.readByKey);
         EXPECT_EQ(byKey.error, byName.error);
         EXPECT_EQ(byKey.state, byName.state);

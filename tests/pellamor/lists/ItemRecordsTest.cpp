@@ -83,7 +83,7 @@ template <class R> Ref<R> Read(const std::string& ret) {
   return record;
 }
 
-std::string Body(const Ref<ListRecord>& record, bool modify) {
+std::string Body(const Ref<Record>& record, bool modify) {
   const auto builder = New<xmlBldr>();
   if (modify)
     builder->InsertModRq(record, 1);
@@ -229,7 +229,7 @@ TEST_F(ItemRecords, TheKindsNameTheirTaxCodeAsTheirModifyNeeds) {
   struct Case {
     const char* version;
     const char* number;
-    Ref<ListRecord> item;
+    Ref<Record> item;
     bool writes;
   };
   const Case cases[] = {
@@ -300,7 +300,7 @@ TEST_F(ItemRecords, ABlockChangeMakesALoadedItemDirtyThroughItsBlock) {
   automation::PutProperty(*item->SalesOrPurchase(), "Description", Variant("Changed"));
   EXPECT_EQ(item->ObjectState(), foObjectStateDirty);
   EXPECT_EQ(Ref<pmItem>(item)->ObjectState(), foObjectStateClean);
-  EXPECT_EQ(item->RequestAtCommit(), ListRecord::CommitRequest::Modify);
+  EXPECT_EQ(item->RequestAtCommit(), Record::CommitRequest::Modify);
   EXPECT_TRUE(item->Validate());
   // The account is add-only: refused on a read block, which keeps it.
   EXPECT_EQ(ErrorNumberOf([&] { automation::PutProperty(*item->SalesOrPurchase(), "Account", Variant("X")); }),
@@ -332,13 +332,13 @@ TEST_F(ItemRecords, AFailedReadLeavesALoadedOtherChargeItemLoaded) {
                              "<IsActive>perhaps</IsActive></ItemOtherChargeRet>"));
   EXPECT_EQ(ErrorNumberOf([&] { item->ParseRet(broken.DocumentElement()); }), automation::errors::TypeMismatch);
   EXPECT_EQ(item->StoredState(), foObjectStateClean);
-  EXPECT_NE(item->RequestAtCommit(), ListRecord::CommitRequest::Add);
+  EXPECT_NE(item->RequestAtCommit(), Record::CommitRequest::Add);
 }
 
 TEST_F(ItemRecords, SettersFollowTheirClassRules) {
   struct Case {
     const char* what;
-    Ref<ListRecord> item;
+    Ref<Record> item;
     const char* property;
     Variant value;
     const char* version;

@@ -219,7 +219,7 @@ TEST_F(ItemsCollection, CommitsByTheCombinedStateAndNamesItsOwnRefusals) {
   };
   const Refused refused[] = {{"Taken", errors::NameExists, "Name"}, {"InUse", errors::ItemNameInUse, "Fenwold"}};
   for (const Refused& r : refused) {
-    const Ref<ListRecord> member = master->Item(Variant(r.key));
+    const Ref<Record> member = master->Item(Variant(r.key));
     EXPECT_EQ(member->ObjectState(), foObjectStateNew) << r.key;
     const Ref<pmError> entry = member->Errors()->Item(Variant(1));
     EXPECT_EQ(entry->Number(), r.error.number) << r.key;

@@ -217,12 +217,12 @@ TEST_F(OtherNameRecord, ValidateReportsEachFailedCheckInOrder) {
 // would lose it.
 TEST_F(OtherNameRecord, AChangedAddressIsAModifyOfACleanRecord) {
   const Ref<OtherName> unchanged = FromRet(kFullRet);
-  EXPECT_EQ(unchanged->RequestAtCommit(), ListRecord::CommitRequest::None);
+  EXPECT_EQ(unchanged->RequestAtCommit(), Record::CommitRequest::None);
   const Ref<OtherName> moved = FromRet(kFullRet);
   moved->Address()->SetCity("York");
   EXPECT_EQ(moved->ObjectState(), foObjectStateClean);
-  EXPECT_EQ(moved->RequestAtCommit(), ListRecord::CommitRequest::Modify);
-  EXPECT_EQ(Named("Fund")->RequestAtCommit(), ListRecord::CommitRequest::Add);
+  EXPECT_EQ(moved->RequestAtCommit(), Record::CommitRequest::Modify);
+  EXPECT_EQ(Named("Fund")->RequestAtCommit(), Record::CommitRequest::Add);
 }
 
 }  // namespace

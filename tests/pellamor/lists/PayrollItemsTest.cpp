@@ -174,7 +174,7 @@ TEST_F(PayrollItems, ANonWageItemWritesNoAddAndSavesNoAccounts) {
 
 TEST_F(PayrollItems, NeitherWritesAModifyAndACodeWithoutARowStopsTheWriter) {
   struct Case {
-    Ref<ListRecord> record;
+    Ref<Record> record;
     std::string source;
   };
   const Case cases[] = {{New<PayrollItemWage>(), "Pellamor: PayrollItemWage"},

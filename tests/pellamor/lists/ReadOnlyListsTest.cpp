@@ -100,7 +100,7 @@ TEST(ReadOnlyListRecords, ATaxCodeWritesItsAddAndSavedFormsAndATemplateNothing) 
   EXPECT_EQ(Written([&](xmlBldr& builder) { builder.InsertQueryRs(memo, 1); }),
             "<TemplateQueryRs requestID = \"1\"><TemplateRet></TemplateRet></TemplateQueryRs>");
 
-  for (const Ref<ListRecord>& record : {Ref<ListRecord>(tax), Ref<ListRecord>(memo)}) {
+  for (const Ref<Record>& record : {Ref<Record>(tax), Ref<Record>(memo)}) {
     const auto builder = New<xmlBldr>();
     try {
       record->XMLModify(builder);
@@ -134,7 +134,7 @@ TEST(ReadOnlyListRecords, ARetGivesTheFieldsAndTheTimesReadAsText) {
 TEST(ReadOnlyListRecords, ValidateClearsErrorsAndOnlyATaxCodePasses) {
   const Ref<TaxCode> tax = ReadRet<TaxCode>(TaxCodeRet("Tax"));
   const Ref<Template> memo = ReadRet<Template>(TemplateRet("Memo"));
-  for (const Ref<ListRecord>& record : {Ref<ListRecord>(tax), Ref<ListRecord>(memo)}) {
+  for (const Ref<Record>& record : {Ref<Record>(tax), Ref<Record>(memo)}) {
     record->Errors()->Add(1, "", "a client's");
     EXPECT_EQ(record->Validate(), record.get() == tax.get()) << record->ClassName();
     EXPECT_EQ(record->Errors()->Count(), 0) << record->ClassName();

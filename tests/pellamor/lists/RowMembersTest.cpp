@@ -52,7 +52,7 @@ constexpr ListPolicy kFirstKeptClassesPolicy{.type = Class::kType,
 class CountedClasses : public ListOf<Class> {
 public:
   explicit CountedClasses(int& made, const ListPolicy& policy = kCountedClassesPolicy)
-      : ListOf(policy, {.read = [&made](const ListRecord&) { ++made; }}) {}
+      : ListOf(policy, {.read = [&made](const Record&) { ++made; }}) {}
 
   const automation::MemberTable* Members() const noexcept override {
     static const automation::MemberTable table("CountedClasses", {MembershipMembers()});
@@ -63,7 +63,7 @@ public:
 // A list of R's records, counting the records it makes.
 template <class R> class CountedList : public ListOf<R> {
 public:
-  explicit CountedList(int& made) : ListOf<R>(Policy(), {.read = [&made](const ListRecord&) { ++made; }}) {}
+  explicit CountedList(int& made) : ListOf<R>(Policy(), {.read = [&made](const Record&) { ++made; }}) {}
 
   const automation::MemberTable* Members() const noexcept override {
     static const automation::MemberTable table("CountedList", {ListCollection::MembershipMembers()});
@@ -88,7 +88,7 @@ std::string ClassRet(const std::string& name, const std::string& listID, const s
 const std::string kFourClasses = ClassRet("Sales", "80-1") + ClassRet("East", "80-2", "Sales") +
                                  ClassRet("Service", "80-3") + ClassRet("West", "80-4", "Sales");
 
-std::vector<std::string> ChildrenOf(const Ref<ListRecord>& record) {
+std::vector<std::string> ChildrenOf(const Ref<Record>& record) {
   std::vector<std::string> names;
   const Ref<automation::Object> children = Ref<pmListObject>(record)->Children();
   automation::ForEach(*children, [&](const Variant& child) {
@@ -333,13 +333,13 @@ TEST_F(RowMembersOfNames, AVendorOrOtherNameIsMadeWhenFirstNeeded) {
     Ref<ListCollection> names;
     std::string element;
     std::string address;
-    Ref<Address> (*addressOf)(const Ref<ListRecord>& name);
+    Ref<Address> (*addressOf)(const Ref<Record>& name);
   };
   const Case cases[] = {
       {"Vendors", New<CountedList<Vendor>>(made), "VendorRet", "VendorAddress",
-       [](const Ref<ListRecord>& name) { return name.As<Vendor>()->Address(); }},
+       [](const Ref<Record>& name) { return name.As<Vendor>()->Address(); }},
       {"OtherNames", New<CountedList<OtherName>>(made), "OtherNameRet", "OtherNameAddress",
-       [](const Ref<ListRecord>& name) { return name.As<OtherName>()->Address(); }},
+       [](const Ref<Record>& name) { return name.As<OtherName>()->Address(); }},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.list);
@@ -351,7 +351,7 @@ TEST_F(RowMembersOfNames, AVendorOrOtherNameIsMadeWhenFirstNeeded) {
     made = 0;
     Load(ret("Brindle", "") + ret("Pat", ""), *test.names);
     EXPECT_EQ(made, 0);
-    const Ref<ListRecord> brindle = test.names->Item(Variant("Brindle"));
+    const Ref<Record> brindle = test.names->Item(Variant("Brindle"));
     EXPECT_EQ(test.addressOf(brindle)->City(), "Leeds");
     EXPECT_EQ(brindle.As<NameRecord>()->CustomFields().As<DataExtensions>()->Item(Variant("Region"))->Value().ToString(), "North");
     EXPECT_EQ(made, 1);
@@ -404,7 +404,7 @@ TEST_F(RowMembers, ASaveFileLoadsItsRecordsWhenFirstNeeded) {
   EXPECT_EQ(loaded->Count(), 4);
   EXPECT_EQ(made, 0);
 
-  const Ref<ListRecord> sales = loaded->Item(Variant("Sales"));
+  const Ref<Record> sales = loaded->Item(Variant("Sales"));
   EXPECT_EQ(sales->ObjectState(), foObjectStateNew);
   EXPECT_THAT(ChildrenOf(sales), ElementsAre("Sales:East", "Sales:West"));
   EXPECT_EQ(loaded->GetByListID("80-4")->Name(), "West");

@@ -166,7 +166,7 @@ const FamilyAnswer kFamilies[] = {
      kOtherLists},
 };
 
-automation::Ref<ListRecord> RecordFor(std::span<const RecordType* const> kinds, std::string_view element) {
+automation::Ref<Record> RecordFor(std::span<const RecordType* const> kinds, std::string_view element) {
   for (const RecordType* kind : kinds)
     if (kind->IsRetElement(element)) return kind->make();
   ADD_FAILURE() << "no kind reads " << element;
@@ -190,9 +190,9 @@ TEST_P(RowReading, ARowReadsAsItsDomElement) {
   size_t at = 0;
   for (const xmldom::Node& ret : document.DocumentElement().Child().Child().ChildElements()) {
     ASSERT_LT(at, rows.Rows().size());
-    const automation::Ref<ListRecord> fromDom = RecordFor(GetParam().kinds, ret.ElementBaseName());
+    const automation::Ref<Record> fromDom = RecordFor(GetParam().kinds, ret.ElementBaseName());
     fromDom->ParseRet(ret);
-    const automation::Ref<ListRecord> fromRow = RecordFor(GetParam().kinds, ret.ElementBaseName());
+    const automation::Ref<Record> fromRow = RecordFor(GetParam().kinds, ret.ElementBaseName());
     fromRow->ParseRet(RowNode::OfRow(rows, rows.Rows()[at++]));
     EXPECT_EQ(fromRow->ObjectState(), foObjectStateClean);
     EXPECT_EQ(test_support::SavedFormOf(fromRow), test_support::SavedFormOf(fromDom));

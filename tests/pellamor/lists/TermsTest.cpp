@@ -60,7 +60,7 @@ template <class R> Ref<R> Read(const std::string& ret) {
   return record;
 }
 
-std::string AddBodyOf(const Ref<ListRecord>& record) {
+std::string AddBodyOf(const Ref<Record>& record) {
   const auto builder = New<xmlBldr>();
   builder->InsertAddRq(record, 1);
   return builder->GetXML();
@@ -379,10 +379,10 @@ TEST_F(TermsCollection, OnlyTheMasterAdds) {
             }),
             errors::MasterOnly.number);
   EXPECT_EQ(other->Count(), 0);
-  const Ref<ListRecord> added =
+  const Ref<Record> added =
       automation::Invoke(Ref<automation::Object>(master), "AddDateDriven", {Variant("5th"), Variant(5)})
           .ToObject()
-          .As<ListRecord>();
+          .As<Record>();
   EXPECT_EQ(added.As<DateDrivenTerm>()->DayOfMonthDue(), 5);
 }
 

@@ -55,7 +55,7 @@ protected:
     return reams;
   }
 
-  static std::string FirstError(const ListRecord& record) {
+  static std::string FirstError(const Record& record) {
     return record.Errors()->Count() ? record.Errors()->Item(Variant(1))->Description() : "";
   }
 

@@ -83,7 +83,7 @@ TEST_F(EntitiesAgainstProduct, TheGenericReaderGivesEachNameItsOwnClass) {
   entries->SetListType(foListEntity);
   std::vector<std::string> classes;
   for (Ref<pmListObject> record = entries->GetFirst(); record; record = entries->GetNext())
-    classes.push_back(std::string(record.As<ListRecord>()->ClassName()));
+    classes.push_back(std::string(record.As<Record>()->ClassName()));
   EXPECT_THAT(classes, ::testing::UnorderedElementsAre("Customer", "Customer", "Vendor", "Employee", "OtherName"));
 }
 

@@ -27,7 +27,7 @@ using automation::New;
 using automation::Ref;
 using automation::Variant;
 
-std::string FirstError(const ListRecord& record) {
+std::string FirstError(const Record& record) {
   return record.Errors()->Count() ? record.Errors()->Item(Variant(1))->Description() : "";
 }
 

@@ -44,7 +44,7 @@ protected:
 
   Ref<Items> Master() const { return connection->Company()->Collection(CompanyCollection::Items).As<Items>(); }
 
-  static std::vector<std::string> Fields(const ListRecord& record) {
+  static std::vector<std::string> Fields(const Record& record) {
     std::vector<std::string> fields;
     for (int32_t at = 1; at <= record.Errors()->Count(); ++at)
       fields.push_back(record.Errors()->Item(Variant(at))->Field());
@@ -122,7 +122,7 @@ TEST_F(ItemsAgainstProduct, NewAndChangedItemsOfEveryKindAreCommittedInOneReques
                                      });
   EXPECT_EQ(commits, 1);
   for (int32_t at = 1; at <= items->Count(); ++at) {
-    const Ref<ListRecord> item = items->Item(Variant(at));
+    const Ref<Record> item = items->Item(Variant(at));
     EXPECT_EQ(item->ObjectState(), foObjectStateClean) << item->CollectionKey();
     EXPECT_FALSE(item->ListID().empty()) << item->CollectionKey();
   }

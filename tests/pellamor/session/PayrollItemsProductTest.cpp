@@ -35,7 +35,7 @@ protected:
 
   static std::vector<std::string> Names(const ListCollection& list) {
     std::vector<std::string> names;
-    for (const Ref<ListRecord>& record : list.Records()) names.push_back(record->Name());
+    for (const Ref<Record>& record : list.Records()) names.push_back(record->Name());
     return names;
   }
 

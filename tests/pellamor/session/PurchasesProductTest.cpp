@@ -47,7 +47,7 @@ std::string TextOf(const std::string& answer, const std::string& tag, const std:
   return text;
 }
 
-std::string FirstError(const ListRecord& record) {
+std::string FirstError(const Record& record) {
   return record.Errors()->Count() ? record.Errors()->Item(Variant(1))->Description() : "";
 }
 

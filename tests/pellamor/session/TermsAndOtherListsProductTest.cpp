@@ -46,7 +46,7 @@ protected:
     return connection->Company()->Collection(collection).As<C>();
   }
 
-  static int32_t FirstErrorOf(const ListRecord& record) {
+  static int32_t FirstErrorOf(const Record& record) {
     return record.Errors()->Count() == 0 ? 0 : static_cast<int32_t>(record.Errors()->Item(Variant(1))->Number());
   }
 };

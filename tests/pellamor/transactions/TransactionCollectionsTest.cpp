@@ -63,7 +63,7 @@ using test_support::StatusElement;
 template <class C> Ref<TransactionCollection> Make() { return New<C>(); }
 
 // A New member the product takes: one that passes validation.
-Ref<ListRecord> AddJournalEntry(TransactionCollection& collection) {
+Ref<Record> AddJournalEntry(TransactionCollection& collection) {
   const Ref<JournalEntry> entry =
       static_cast<JournalEntries&>(collection).Add({.TxnDate = Date::FromParts(2024, 5, 31), .RefNumber = "J-12"});
   entry->Lines()->Add("Checking", Currency::Parse("1250"), false, {}, {}, {}, {});
@@ -71,7 +71,7 @@ Ref<ListRecord> AddJournalEntry(TransactionCollection& collection) {
   return entry;
 }
 
-Ref<ListRecord> AddCheck(TransactionCollection& collection) {
+Ref<Record> AddCheck(TransactionCollection& collection) {
   const Ref<Check> check = static_cast<Checks&>(collection)
                                .Add({.Account = "Checking", .PayeeEntity = "Harbour Estates",
                                      .TxnDate = Date::FromParts(2024, 5, 6), .RefNumber = "1001",
@@ -80,14 +80,14 @@ Ref<ListRecord> AddCheck(TransactionCollection& collection) {
   return check;
 }
 
-Ref<ListRecord> AddBill(TransactionCollection& collection) {
+Ref<Record> AddBill(TransactionCollection& collection) {
   const Ref<Bill> bill =
       static_cast<Bills&>(collection).Add({.Vendor = "Harbour Estates", .TxnDate = Date::FromParts(2024, 5, 6)});
   bill->ExpenseLines()->Add("Rent", Currency::Parse("100"), {}, {}, {}, {});
   return bill;
 }
 
-Ref<ListRecord> AddVendorCredit(TransactionCollection& collection) {
+Ref<Record> AddVendorCredit(TransactionCollection& collection) {
   const Ref<VendorCredit> credit =
       static_cast<VendorCredits&>(collection)
           .Add({.Vendor = "Harbour Estates", .TxnDate = Date::FromParts(2024, 5, 6), .RefNumber = "VC-1"});
@@ -97,7 +97,7 @@ Ref<ListRecord> AddVendorCredit(TransactionCollection& collection) {
 
 // Receipts are added from fwXML 4.0 on: the session reaches it for the test
 // (each test ends with the session it had).
-Ref<ListRecord> AddItemReceipt(TransactionCollection& collection) {
+Ref<Record> AddItemReceipt(TransactionCollection& collection) {
   Session().fwXMLVersion = "4.0";
   Session().fwXMLVersionNumber = FwXML(4);
   const Ref<ItemReceipt> receipt =
@@ -107,7 +107,7 @@ Ref<ListRecord> AddItemReceipt(TransactionCollection& collection) {
   return receipt;
 }
 
-template <class C> Ref<ListRecord> AddCardRecord(TransactionCollection& collection) {
+template <class C> Ref<Record> AddCardRecord(TransactionCollection& collection) {
   const auto record = static_cast<C&>(collection)
                           .Add({.Account = "Visa", .PayeeEntity = "Harbour Estates",
                                 .TxnDate = Date::FromParts(2024, 5, 6), .RefNumber = "C-1"});
@@ -115,7 +115,7 @@ template <class C> Ref<ListRecord> AddCardRecord(TransactionCollection& collecti
   return record;
 }
 
-Ref<ListRecord> AddInvoice(TransactionCollection& collection) {
+Ref<Record> AddInvoice(TransactionCollection& collection) {
   const Ref<Invoice> invoice = static_cast<Invoices&>(collection)
                                    .Add({.Customer = "Dana Whitfield", .RefNumber = "1001",
                                          .TxnDate = Date::FromParts(2024, 5, 6), .ARAccount = "Accounts Receivable"});
@@ -123,7 +123,7 @@ Ref<ListRecord> AddInvoice(TransactionCollection& collection) {
   return invoice;
 }
 
-Ref<ListRecord> AddDeposit(TransactionCollection& collection) {
+Ref<Record> AddDeposit(TransactionCollection& collection) {
   const Ref<Deposit> deposit =
       static_cast<Deposits&>(collection)
           .Add({.DepositToAccount = "Checking", .Memo = "May", .TxnDate = Date::FromParts(2024, 5, 6)});
@@ -131,7 +131,7 @@ Ref<ListRecord> AddDeposit(TransactionCollection& collection) {
   return deposit;
 }
 
-Ref<ListRecord> AddSalesReceipt(TransactionCollection& collection) {
+Ref<Record> AddSalesReceipt(TransactionCollection& collection) {
   const Ref<SalesReceipt> receipt = static_cast<SalesReceipts&>(collection)
                                         .Add({.Customer = "Dana Whitfield", .CheckNumber = "CHK-7", .RefNumber = "1001",
                                               .TxnDate = Date::FromParts(2024, 5, 6)});
@@ -139,7 +139,7 @@ Ref<ListRecord> AddSalesReceipt(TransactionCollection& collection) {
   return receipt;
 }
 
-Ref<ListRecord> AddCreditMemo(TransactionCollection& collection) {
+Ref<Record> AddCreditMemo(TransactionCollection& collection) {
   const Ref<CreditMemo> memo = static_cast<CreditMemos&>(collection)
                                    .Add({.Customer = "Dana Whitfield", .RefNumber = "CM-1",
                                          .TxnDate = Date::FromParts(2024, 5, 6), .ARAccount = "Accounts Receivable"});
@@ -147,7 +147,7 @@ Ref<ListRecord> AddCreditMemo(TransactionCollection& collection) {
   return memo;
 }
 
-Ref<ListRecord> AddEstimate(TransactionCollection& collection) {
+Ref<Record> AddEstimate(TransactionCollection& collection) {
   const Ref<Estimate> estimate =
       static_cast<Estimates&>(collection)
           .Add({.Customer = "Dana Whitfield", .RefNumber = "E-1", .TxnDate = Date::FromParts(2024, 5, 6)});
@@ -155,7 +155,7 @@ Ref<ListRecord> AddEstimate(TransactionCollection& collection) {
   return estimate;
 }
 
-Ref<ListRecord> AddSalesOrder(TransactionCollection& collection) {
+Ref<Record> AddSalesOrder(TransactionCollection& collection) {
   const Ref<SalesOrder> order =
       static_cast<SalesOrders&>(collection)
           .Add({.Customer = "Dana Whitfield", .RefNumber = "SO-1", .TxnDate = Date::FromParts(2024, 5, 6)});
@@ -164,7 +164,7 @@ Ref<ListRecord> AddSalesOrder(TransactionCollection& collection) {
 }
 
 // A charge for no customer, which the product is told to take as it is.
-Ref<ListRecord> AddStatementCharge(TransactionCollection& collection) {
+Ref<Record> AddStatementCharge(TransactionCollection& collection) {
   return static_cast<StatementCharges&>(collection)
       .Add({.ARAccount = "Accounts Receivable", .RefNumber = "SC-1", .Amount = Currency::Parse("40")});
 }
@@ -175,7 +175,7 @@ constexpr const char* kOrderLine =
     "<Quantity>2</Quantity><Amount>5.00</Amount></PurchaseOrderLineRet>";
 
 // An order of one line taken as the product gave it, so that no item is asked for.
-Ref<ListRecord> AddPurchaseOrder(TransactionCollection& collection) {
+Ref<Record> AddPurchaseOrder(TransactionCollection& collection) {
   const Ref<PurchaseOrder> order =
       static_cast<PurchaseOrders&>(collection)
           .Add({.Vendor = "Harbour Estates", .TxnDate = Date::FromParts(2024, 5, 6), .RefNumber = "PO-1"});
@@ -186,7 +186,7 @@ Ref<ListRecord> AddPurchaseOrder(TransactionCollection& collection) {
 // A payment from Dana of the receivables account the test names: Add, which
 // takes the company's default from a query of its accounts, runs while the
 // session has no company, so that the scripted product is asked nothing.
-Ref<ListRecord> AddReceivePayment(TransactionCollection& collection) {
+Ref<Record> AddReceivePayment(TransactionCollection& collection) {
   const Ref<automation::Object> company = std::exchange(Session().company, nullptr);
   const Ref<ReceivePayment> payment =
       static_cast<ReceivePayments&>(collection)
@@ -204,19 +204,19 @@ constexpr const char* kAdjustmentLine =
 
 // An adjustment of the stock account with a line taken as the product gave
 // it, so that no item is asked for.
-Ref<ListRecord> AddInventoryAdjustment(TransactionCollection& collection) {
+Ref<Record> AddInventoryAdjustment(TransactionCollection& collection) {
   const Ref<InventoryAdjustment> adjustment = static_cast<InventoryAdjustments&>(collection).Add({.Account = "Rent"});
   adjustment->Lines()->AddRead(RowRef::OfElement(test_support::ElementOf(kAdjustmentLine)).Node());
   return adjustment;
 }
 
 // Ninety minutes of no one yet: an entry names its entity at will.
-Ref<ListRecord> AddTimeTracking(TransactionCollection& collection) {
+Ref<Record> AddTimeTracking(TransactionCollection& collection) {
   return static_cast<TimeTrackings&>(collection).Add({.DurationHours = 1, .DurationMinutes = 30});
 }
 
 // A check of 100.00 to the vendor, numbered: a kind is needed to pass validation.
-Ref<ListRecord> AddBillPayment(TransactionCollection& collection) {
+Ref<Record> AddBillPayment(TransactionCollection& collection) {
   return static_cast<BillPayments&>(collection)
       .Add({.Payee = "Harbour Estates", .Amount = Currency::Parse("100"), .TxnDate = Date::FromParts(2024, 5, 6),
             .BankAccount = "Checking", .IsToBePrinted = false, .PaymentMethod = BillPayment::kCheck,
@@ -303,7 +303,7 @@ struct Row {
   // and whether the collection has Void.
   bool lines;
   bool voids;
-  Ref<ListRecord> (*addNew)(TransactionCollection&);
+  Ref<Record> (*addNew)(TransactionCollection&);
   // What a stored record holds besides its identity, dates and texts: its
   // account where it has one (a commit checks it), and its lines.
   const char* stored;
@@ -405,11 +405,11 @@ protected:
 
   int32_t GetAll() { return automation::Invoke(collection, "GetAll").ToLong(); }
   // Late-bound, as every collection's interface has it with arguments of its own.
-  Ref<ListRecord> GetByTxnID(const std::string& txnId) {
-    return automation::Invoke(collection, "GetByTxnID", {txnId}).ToObject().As<ListRecord>();
+  Ref<Record> GetByTxnID(const std::string& txnId) {
+    return automation::Invoke(collection, "GetByTxnID", {txnId}).ToObject().As<Record>();
   }
 
-  static std::string TxnIdOf(const Ref<ListRecord>& record) {
+  static std::string TxnIdOf(const Ref<Record>& record) {
     return automation::Invoke(record, "TxnId").ToString();
   }
 
@@ -426,7 +426,7 @@ INSTANTIATE_TEST_SUITE_P(EveryCollection, TransactionCollectionsTest, testing::V
 // TxnID gives Nothing and enters the product's status with an empty field.
 TEST_P(TransactionCollectionsTest, GetByTxnIDReadsAStoredRecordOnceAndEntersTheRefusalOfAnUnknownOne) {
   processor->Answer(QueryAnswer(Ret("5-1", "R-1")));
-  const Ref<ListRecord> record = GetByTxnID("5-1");
+  const Ref<Record> record = GetByTxnID("5-1");
   ASSERT_NE(record, nullptr);
   EXPECT_EQ(MessagesIn(processor->Calls().back().request),
             "<" + Type() + "QueryRq><TxnID>5-1</TxnID>" +
@@ -496,8 +496,8 @@ TEST_P(TransactionCollectionsTest, ACommitThatSentNothingRaisesNoStatusOfAnEarli
 // requestID; the product's answers store them where they were, with the
 // TxnIDs it gave, and the CollectionKeys the row's value says.
 TEST_P(TransactionCollectionsTest, ACommitOfNewMembersStoresThemInPlaceWithTheProductsIdentifiers) {
-  const Ref<ListRecord> first = GetParam().addNew(*collection);
-  const Ref<ListRecord> second = GetParam().addNew(*collection);
+  const Ref<Record> first = GetParam().addNew(*collection);
+  const Ref<Record> second = GetParam().addNew(*collection);
   const std::string keysBefore[] = {first->CollectionKey(), second->CollectionKey()};
   processor->Answer(ResponseOf(AddAnswer(1, "5-1") + AddAnswer(2, "5-2")));
   EXPECT_EQ(collection->Commit(), 0);
@@ -505,9 +505,9 @@ TEST_P(TransactionCollectionsTest, ACommitOfNewMembersStoresThemInPlaceWithThePr
   const std::string request = MessagesIn(processor->Calls()[0].request);
   EXPECT_NE(request.find("<" + Type() + "AddRq requestID = \"2\">"), std::string::npos) << request;
 
-  const Ref<ListRecord> stored[] = {first, second};
+  const Ref<Record> stored[] = {first, second};
   for (int32_t position = 1; position <= 2; ++position) {
-    const Ref<ListRecord>& record = stored[position - 1];
+    const Ref<Record>& record = stored[position - 1];
     EXPECT_EQ(collection->Item(Variant(position)).get(), record.get());
     EXPECT_EQ(record->ObjectState(), foObjectStateClean);
     EXPECT_EQ(TxnIdOf(record), "5-" + std::to_string(position));
@@ -560,7 +560,7 @@ TEST_P(TransactionCollectionsTest, ASaveFileLoadsBackTheSameRecords) {
   EXPECT_EQ(loaded->LoadFromXml(saved.string()), nullptr);
   ASSERT_EQ(loaded->Count(), 2);
   for (int32_t position = 1; position <= 2; ++position) {
-    const Ref<ListRecord> record = loaded->Item(Variant(position));
+    const Ref<Record> record = loaded->Item(Variant(position));
     EXPECT_EQ(record->ObjectState(), foObjectStateNew);
     EXPECT_EQ(record->CollectionKey(), GetParam().readKeyed ? TxnIdOf(record) : "");
     EXPECT_EQ(loaded->ItemExists(Variant(TxnIdOf(record))), GetParam().readKeyed);

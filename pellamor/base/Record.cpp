@@ -1,4 +1,4 @@
-#include "pellamor/base/ListRecord.h"
+#include "pellamor/base/Record.h"
 
 #include "pellamor/base/PendingKeys.h"
 #include "pellamor/base/RecordTable.h"
@@ -9,48 +9,48 @@
 
 namespace pellamor {
 
-ListRecord::ListRecord(const RecordType& type, NewRecordKey keying, const RecordTables& tables)
+Record::Record(const RecordType& type, NewRecordKey keying, const RecordTables& tables)
     : type_(type.objectType),
       tables_(tables),
       pendingKey_(keying == NewRecordKey::Pending ? NewPendingKey() : std::string()) {}
 
-ListRecord::~ListRecord() = default;
+Record::~Record() = default;
 
-foEnumObjectState ListRecord::ObjectState() const {
+foEnumObjectState Record::ObjectState() const {
   return state_ == foObjectStateClean && tables_.partChange(*this) == PartChange::ReportsDirty ? foObjectStateDirty
                                                                                                : state_;
 }
 
-std::string ListRecord::FullName() const {
+std::string Record::FullName() const {
   const std::string parent = Parent();
   std::string name = Name();
   return parent.empty() ? name : parent + ":" + name;
 }
 
-std::string ListRecord::CollectionKey() const {
+std::string Record::CollectionKey() const {
   return state_ == foObjectStateNew && !pendingKey_.empty() ? pendingKey_ : FullName();
 }
 
-automation::Ref<pmErrors> ListRecord::Errors() const {
+automation::Ref<pmErrors> Record::Errors() const {
   if (!errors_) errors_ = automation::New<pmErrors>();
   return errors_;
 }
 
-std::string ListRecord::Parent() const { return {}; }
+std::string Record::Parent() const { return {}; }
 
-void ListRecord::SetName(const std::string& value) {
+void Record::SetName(const std::string& value) {
   Admit(tables_.nameRule);
   SetIdentity(&StoredFields::Identity::name, name_, value);
 }
 
-void ListRecord::SetSublevel(int16_t value) { SetIdentity(&StoredFields::Identity::sublevel, sublevel_, value); }
+void Record::SetSublevel(int16_t value) { SetIdentity(&StoredFields::Identity::sublevel, sublevel_, value); }
 
-void ListRecord::SetUserData(const automation::Variant& value) {
+void Record::SetUserData(const automation::Variant& value) {
   SetIdentity(&StoredFields::Identity::userData, userData_, value);
 }
 
 template <class T>
-void ListRecord::SetIdentity(const record::FieldInfo* StoredFields::Identity::*field, T& member, T value) {
+void Record::SetIdentity(const record::FieldInfo* StoredFields::Identity::*field, T& member, T value) {
   if (!StoresValues()) {
     BodiesChanged();
     member = std::move(value);
@@ -61,31 +61,31 @@ void ListRecord::SetIdentity(const record::FieldInfo* StoredFields::Identity::*f
 
 // ---- The value store ----
 
-const StoredFields::Field& ListRecord::StoredFieldOf(const record::FieldInfo& field) const {
+const StoredFields::Field& Record::StoredFieldOf(const record::FieldInfo& field) const {
   // Only a field that the class's table stores comes here.
   return *tables_.storedFields().Find(field);
 }
 
-StoredValue& ListRecord::StoredValueOf(const record::FieldInfo& field) const {
+StoredValue& Record::StoredValueOf(const record::FieldInfo& field) const {
   if (ValueStore::Entry* held = values_.Find(field)) return held->value;
   const StoredFields::Field& stored = StoredFieldOf(field);
   return values_.Keep(field, ValueMark::Read, record::detail::ReadStored(stored, StoredFields::ElementIn(row_, stored)))
       .value;
 }
 
-StoredValue& ListRecord::StoredValueFor(const record::FieldInfo& field, StoredValue& scratch) const {
+StoredValue& Record::StoredValueFor(const record::FieldInfo& field, StoredValue& scratch) const {
   if (ValueStore::Entry* held = values_.Find(field)) return held->value;
   const StoredFields::Field& stored = StoredFieldOf(field);
   scratch = record::detail::ReadStored(stored, StoredFields::ElementIn(row_, stored));
   return scratch;
 }
 
-void ListRecord::ValueSet(const record::FieldInfo& field) {
+void Record::ValueSet(const record::FieldInfo& field) {
   BodiesChanged();
   if (ValueStore::Entry* held = values_.Find(field)) held->mark = ValueMark::Set;
 }
 
-void ListRecord::ReadsFrom(const RowRef& row, RowChecked checked) {
+void Record::ReadsFrom(const RowRef& row, RowChecked checked) {
   if (!StoresValues()) return;
   // The values a new row gives change what the record writes, though one of
   // them fails.
@@ -98,13 +98,13 @@ void ListRecord::ReadsFrom(const RowRef& row, RowChecked checked) {
   row_ = row;
 }
 
-bool ListRecord::CheckRow(const RowNode& element) const {
+bool Record::CheckRow(const RowNode& element) const {
   if (!tables_.checksWholeRow(*this) || !tables_.rowGivesKey(*this)) return false;
   tables_.checkRow(*this, element, nullptr);
   return true;
 }
 
-void ListRecord::CheckStoredValues(const RowRef& row) {
+void Record::CheckStoredValues(const RowRef& row) {
   RowNode failing;
   try {
     tables_.checkRow(*this, row.Node(), &failing);
@@ -120,7 +120,7 @@ void ListRecord::CheckStoredValues(const RowRef& row) {
   }
 }
 
-void ListRecord::CarryOver(const RowRef& row) {
+void Record::CarryOver(const RowRef& row) {
   for (const StoredFields::Field* field : tables_.storedFields().InReadingOrder()) {
     if (values_.Find(*field->info) || !record::detail::LeavesValue(*field->info, StoredFields::ElementIn(row, *field)))
       continue;
@@ -129,7 +129,7 @@ void ListRecord::CarryOver(const RowRef& row) {
   }
 }
 
-void ListRecord::KeepRead(const StoredFields::Field& field, const RowNode& element) {
+void Record::KeepRead(const StoredFields::Field& field, const RowNode& element) {
   StoredValue value = record::detail::ReadStored(field, element);
   if (ValueStore::Entry* held = values_.Find(*field.info)) {
     held->value = std::move(value);
@@ -139,27 +139,27 @@ void ListRecord::KeepRead(const StoredFields::Field& field, const RowNode& eleme
   }
 }
 
-void ListRecord::SetProperty(std::string_view name, const automation::Variant& value) {
+void Record::SetProperty(std::string_view name, const automation::Variant& value) {
   automation::PutProperty(*this, name, value);
 }
 
-automation::Variant ListRecord::Property(std::string_view name) const {
+automation::Variant Record::Property(std::string_view name) const {
   automation::Arguments none;
-  return automation::Invoke(const_cast<ListRecord&>(*this), name, none);
+  return automation::Invoke(const_cast<Record&>(*this), name, none);
 }
 
 // For every value type of a table field but the Variant, which needs no conversion.
-template <class T> T ListRecord::Converted(const automation::Variant& value) {
+template <class T> T Record::Converted(const automation::Variant& value) {
   return automation::FromVariant<T>(value);
 }
-template std::string ListRecord::Converted(const automation::Variant&);
-template bool ListRecord::Converted(const automation::Variant&);
-template int16_t ListRecord::Converted(const automation::Variant&);
-template int32_t ListRecord::Converted(const automation::Variant&);
-template automation::Currency ListRecord::Converted(const automation::Variant&);
-template automation::Date ListRecord::Converted(const automation::Variant&);
+template std::string Record::Converted(const automation::Variant&);
+template bool Record::Converted(const automation::Variant&);
+template int16_t Record::Converted(const automation::Variant&);
+template int32_t Record::Converted(const automation::Variant&);
+template automation::Currency Record::Converted(const automation::Variant&);
+template automation::Date Record::Converted(const automation::Variant&);
 
-void ListRecord::Admit(const SetterRule& rule) {
+void Record::Admit(const SetterRule& rule) {
   BodiesChanged();
   using Kind = SetterRule::Kind;
   if (rule.kind == Kind::WhileNew) {
@@ -180,9 +180,9 @@ void ListRecord::Admit(const SetterRule& rule) {
   }
 }
 
-std::string_view ListRecord::ClassName() const { return Members()->ClassName(); }
+std::string_view Record::ClassName() const { return Members()->ClassName(); }
 
-ListRecord::CommitRequest ListRecord::RequestAtCommit() const {
+Record::CommitRequest Record::RequestAtCommit() const {
   switch (ObjectState()) {
     case foObjectStateNew:
       return CommitRequest::Add;
@@ -194,7 +194,7 @@ ListRecord::CommitRequest ListRecord::RequestAtCommit() const {
   RaiseLibError(RecordWord(), errors::UnknownObjectState);
 }
 
-void ListRecord::ReadRet(const RowNode& element) {
+void Record::ReadRet(const RowNode& element) {
   BodiesChanged();
   BeforeRead();
   tables_.read(*this, element);
@@ -205,16 +205,16 @@ void ListRecord::ReadRet(const RowNode& element) {
 
 // A record read anew may have a new ListID, which the references that found
 // it by name write in other records' bodies.
-void ListRecord::ParseRet(const xmldom::Node& element) { ParseRet(RowRef::OfElement(element)); }
+void Record::ParseRet(const xmldom::Node& element) { ParseRet(RowRef::OfElement(element)); }
 
-void ListRecord::ParseRet(const RowNode& element) {
+void Record::ParseRet(const RowNode& element) {
   if (StoresValues()) return ParseRet(RowRef::OfRetText(element.Xml()));
   NoteSharedChange();
   NoteIdentifierChange();
   ReadRet(element);
 }
 
-void ListRecord::ParseRet(const RowRef& row) {
+void Record::ParseRet(const RowRef& row) {
   NoteSharedChange();
   NoteIdentifierChange();
   ReadLoadedRow(row, RowChecked::No);
@@ -224,72 +224,72 @@ namespace {
 thread_local uint64_t identifierChangesOfThread = 0;
 }  // namespace
 
-uint64_t ListRecord::IdentifierChanges() noexcept { return identifierChangesOfThread; }
+uint64_t Record::IdentifierChanges() noexcept { return identifierChangesOfThread; }
 
-void ListRecord::NoteIdentifierChange() noexcept { ++identifierChangesOfThread; }
+void Record::NoteIdentifierChange() noexcept { ++identifierChangesOfThread; }
 
-void ListRecord::ReadLoadedRow(const RowRef& row, RowChecked checked) {
+void Record::ReadLoadedRow(const RowRef& row, RowChecked checked) {
   ReadsFrom(row, checked);
   ReadRet(row.Node());
 }
 
-void ListRecord::MarkLoadedAsNew() {
+void Record::MarkLoadedAsNew() {
   BodiesChanged();
   state_ = foObjectStateNew;
   tables_.setPartStates(*this, foObjectStateNew);
 }
 
-bool ListRecord::SaveDataExtensions(const std::string&) { return false; }
+bool Record::SaveDataExtensions(const std::string&) { return false; }
 
 // ---- pmBase and pmListObject ----
 
-foEnumListObjectType ListRecord::pmBase_ObjectType() const { return type_; }
+foEnumListObjectType Record::pmBase_ObjectType() const { return type_; }
 
-automation::Variant ListRecord::pmBase_FromDom(const xmldom::Node& obj) {
+automation::Variant Record::pmBase_FromDom(const xmldom::Node& obj) {
   ParseRet(obj);
   return {};
 }
 
-foEnumListObjectType ListRecord::pmListObject_ObjectType() const { return type_; }
-std::string ListRecord::pmListObject_ListID() const { return listID_; }
-std::string ListRecord::pmListObject_Name() const { return Name(); }
-std::string ListRecord::pmListObject_CollectionKey() const { return FullName(); }
-automation::Ref<pmErrors> ListRecord::pmListObject_Errors() const { return Errors(); }
-std::string ListRecord::pmListObject_Parent() const { return Parent(); }
-std::string ListRecord::pmListObject_FullName() const { return FullName(); }
-int16_t ListRecord::pmListObject_Sublevel() const { return Sublevel(); }
-foEnumObjectState ListRecord::pmListObject_ObjectState() const { return ObjectState(); }
+foEnumListObjectType Record::pmListObject_ObjectType() const { return type_; }
+std::string Record::pmListObject_ListID() const { return listID_; }
+std::string Record::pmListObject_Name() const { return Name(); }
+std::string Record::pmListObject_CollectionKey() const { return FullName(); }
+automation::Ref<pmErrors> Record::pmListObject_Errors() const { return Errors(); }
+std::string Record::pmListObject_Parent() const { return Parent(); }
+std::string Record::pmListObject_FullName() const { return FullName(); }
+int16_t Record::pmListObject_Sublevel() const { return Sublevel(); }
+foEnumObjectState Record::pmListObject_ObjectState() const { return ObjectState(); }
 
-int32_t ListRecord::pmListObject_FromDom(const xmldom::Node& obj) {
+int32_t Record::pmListObject_FromDom(const xmldom::Node& obj) {
   ParseRet(obj);
   return 0;
 }
 
-bool ListRecord::Validate() {
+bool Record::Validate() {
   if (errors_) errors_->Clear();
   tables_.check(*this, state_ == foObjectStateClean ? ChecksRun::WhenClean : ChecksRun::All);
   return !errors_ || errors_->Count() == 0;
 }
 
-void ListRecord::WriteBody(KeptBodies::Body body, KeptBodies::Writer writer, const automation::Ref<xmlBldr>& builder) {
+void Record::WriteBody(KeptBodies::Body body, KeptBodies::Writer writer, const automation::Ref<xmlBldr>& builder) {
   bodies_.Write(body, writer, *this, *builder);
 }
 
-int32_t ListRecord::pmBase_XMLInsert(const automation::Ref<xmlBldr>& cxmlbldr) {
+int32_t Record::pmBase_XMLInsert(const automation::Ref<xmlBldr>& cxmlbldr) {
   WriteBody(KeptBodies::Body::Add, tables_.writeAdd, cxmlbldr);
   return 0;
 }
 
-int32_t ListRecord::pmBase_XMLQueryRs(const automation::Ref<xmlBldr>& cxmlbldr) {
+int32_t Record::pmBase_XMLQueryRs(const automation::Ref<xmlBldr>& cxmlbldr) {
   WriteBody(KeptBodies::Body::Saved, tables_.writeSaved, cxmlbldr);
   return 0;
 }
 
-int32_t ListRecord::pmBase_XMLModify(const automation::Ref<xmlBldr>& cxmlbldr) {
+int32_t Record::pmBase_XMLModify(const automation::Ref<xmlBldr>& cxmlbldr) {
   WriteBody(KeptBodies::Body::Modify, tables_.writeModify, cxmlbldr);
   return 0;
 }
 
-bool ListRecord::pmListObject_Validate() { return Validate(); }
+bool Record::pmListObject_Validate() { return Validate(); }
 
 }  // namespace pellamor

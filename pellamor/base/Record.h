@@ -1,8 +1,11 @@
-// The base of every list record: what customers, vendors, accounts, items and
-// the other list records share, and their answers to pmBase and pmListObject.
+// The base of every record: what customers, vendors, accounts, items, the
+// other list records, the transactions and their lines share, and their
+// answers to pmBase and pmListObject.
 //
-// A list record holds its identity (ListID, Name, EditSequence, the two
-// times, Sublevel), its state, its errors, its key and the client's UserData.
+// A record holds its identity (ListID, Name, EditSequence, the two times,
+// Sublevel; a transaction its TxnID beside them), its state, its errors, its
+// key and the client's UserData. The Name is a list's: only a table that
+// declares a Name row gives it a rule.
 // Everything else it declares once, in the tables of its .cpp file
 // (pellamor/base/RecordTable.h tells how): its fields with their fwXML
 // elements and setter rules, one ordered list of steps per request body and
@@ -75,7 +78,7 @@ struct PELLAMOR_API SetterRule {
   static constexpr SetterRule WhileNew() { return {Kind::WhileNew, {}, {}}; }
 };
 
-class ListRecord;
+class Record;
 class RowNode;
 
 // What a changed part (a New or Dirty line) asks of its Clean record.
@@ -107,16 +110,16 @@ struct PELLAMOR_API TableShape {
   std::vector<Property> properties;
 };
 
-// A record class's tables as ListRecord uses them: the rule of its Name (read-only
+// A record class's tables as Record uses them: the rule of its Name (read-only
 // where the table has no Name row), the three request bodies it writes, its reader, its
 // copy and the checks that Validate runs. record::TablesOf (RecordTable.h) binds them.
 struct PELLAMOR_API RecordTables {
   SetterRule nameRule;
-  void (*writeAdd)(const ListRecord& record, xmlBldr& builder);
-  void (*writeModify)(const ListRecord& record, xmlBldr& builder);
-  void (*writeSaved)(const ListRecord& record, xmlBldr& builder);
+  void (*writeAdd)(const Record& record, xmlBldr& builder);
+  void (*writeModify)(const Record& record, xmlBldr& builder);
+  void (*writeSaved)(const Record& record, xmlBldr& builder);
   // Reads the children of one Ret element's row into the record's fields.
-  void (*read)(ListRecord& record, const RowNode& element);
+  void (*read)(Record& record, const RowNode& element);
   // Raises as reading the row into a record would for a value of one of the
   // class's fields that cannot be converted, storing nothing, and leaves
   // `reached`, when given, at the row's element it checked last: the one that
@@ -124,29 +127,29 @@ struct PELLAMOR_API RecordTables {
   // checks where they have one; what fields' own readers, hooks without a
   // check, parts without one and lines read is left to reading. record only
   // names the class.
-  using RowCheck = void (*)(const ListRecord& record, const RowNode& element, RowNode* reached);
+  using RowCheck = void (*)(const Record& record, const RowNode& element, RowNode* reached);
   RowCheck checkRow;
   // Whether checkRow raises for every value that reading a row raises for:
   // not for a class whose reading runs a hook or reads a part without a check
   // of its own, or reads lines, whose rows only reading its records checks.
-  using WholeRowCheck = bool (*)(const ListRecord& record);
+  using WholeRowCheck = bool (*)(const Record& record);
   WholeRowCheck checksWholeRow;
   // Whether the record's name is read from the row's Name element, so that
   // the row's full-name key (Keys::RowKey) is the key of the record read
   // from it: not for a class named by another element (the sales reps'
   // Initial), whose rows only their records key, nor for one named by none.
-  using RowKeyCheck = bool (*)(const ListRecord& record);
+  using RowKeyCheck = bool (*)(const Record& record);
   RowKeyCheck rowGivesKey;
   // Takes over every copied field of another record of the same class.
-  void (*copy)(ListRecord& record, const ListRecord& from);
+  void (*copy)(Record& record, const Record& from);
   // Enters one error per failed check of those run into the record's Errors.
-  void (*check)(ListRecord& record, ChecksRun run);
+  void (*check)(Record& record, ChecksRun run);
   TableShape (*shape)();
   // Sets the state of every part the record reads, made or not.
-  void (*setPartStates)(ListRecord& record, foEnumObjectState state);
+  void (*setPartStates)(Record& record, foEnumObjectState state);
   // What the changed parts of a Clean record ask of it: the strongest ask of
   // a Dirty part or a set of lines with a New or Dirty line.
-  PartChange (*partChange)(const ListRecord& record);
+  PartChange (*partChange)(const Record& record);
   // The fields a class keeps in the record's value store, built on first use;
   // null for a class whose values are members.
   const StoredFields& (*storedFields)() = nullptr;
@@ -158,7 +161,7 @@ enum class NewRecordKey : uint8_t {
   Pending,   // by a "Pending" key until the first commit (customers, vendors)
 };
 
-class PELLAMOR_API ListRecord : public pmBase, public pmListObject {
+class PELLAMOR_API Record : public pmBase, public pmListObject {
 public:
   // What a commit writes for the record.
   enum class CommitRequest : uint8_t { None, Add, Modify };
@@ -196,12 +199,12 @@ public:
   // name, the value's type and whether the property may be set are checked
   // where the call is compiled; the store is the late-bound one.
   template <class R, class T, class V>
-    requires std::derived_from<R, ListRecord> && TakesValue<T, V>
+    requires std::derived_from<R, Record> && TakesValue<T, V>
   void SetProperty(const SettableKey<R, T>& key, V&& value) {
     SetProperty(key.Text(), VariantOf(T{std::forward<V>(value)}));
   }
   template <class R, class T>
-    requires std::derived_from<R, ListRecord>
+    requires std::derived_from<R, Record>
   T Property(const PropertyKey<R, T>& key) const {
     return ValueOf<T>(Property(key.Text()));
   }
@@ -320,8 +323,8 @@ public:
   const automation::MemberTable* Members() const noexcept override = 0;
 
 protected:
-  ListRecord(const RecordType& type, NewRecordKey keying, const RecordTables& tables);
-  ~ListRecord() override;
+  Record(const RecordType& type, NewRecordKey keying, const RecordTables& tables);
+  ~Record() override;
 
   // Before ParseRet reads the fields: a record whose parts must not outlive a
   // response empties them here.
@@ -330,7 +333,7 @@ protected:
   // Clean here.
   virtual void AfterRead() {}
   // Takes over another record's copied fields, without the setter rules.
-  void CopyFields(const ListRecord& from) {
+  void CopyFields(const Record& from) {
     BodiesChanged();
     NoteIdentifierChange();
     tables_.copy(*this, from);
@@ -382,7 +385,7 @@ private:
   void CarryOver(const RowRef& row);
   void KeepRead(const StoredFields::Field& field, const RowNode& element);
   const StoredFields::Field& StoredFieldOf(const record::FieldInfo& field) const;
-  // One of ListRecord's own values: the store's in a class that keeps them
+  // One of Record's own values: the store's in a class that keeps them
   // there, else the member.
   template <class T>
   const T& IdentityValue(const record::FieldInfo* StoredFields::Identity::*field, const T& member) const {
@@ -407,7 +410,7 @@ private:
       return Converted<T>(value);
   }
   // A late-bound value converted as a property assignment converts it, for
-  // the value types of the record tables (instantiated in ListRecord.cpp).
+  // the value types of the record tables (instantiated in Record.cpp).
   template <class T> static T Converted(const automation::Variant& value);
 
   foEnumListObjectType type_;
