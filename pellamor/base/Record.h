@@ -7,7 +7,7 @@
 // key and the client's UserData. The Name is a list's: only a table that
 // declares a Name row gives it a rule.
 // Everything else it declares once, in the tables of its .cpp file
-// (pellamor/base/RecordTable.h tells how): its fields with their fwXML
+// (pellamor/base/TableVocabulary.h tells how): its fields with their fwXML
 // elements and setter rules, one ordered list of steps per request body and
 // one reader per response element. The class itself keeps only what no table
 // can say.

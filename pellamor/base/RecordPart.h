@@ -3,7 +3,7 @@
 // address, its credit card).
 //
 // The record holds each part in a PartSlot and names it in its table with
-// Field::Part (pellamor/base/RecordTable.h), which gives the part's class as
+// Field::Part (pellamor/base/TableVocabulary.h), which gives the part's class as
 // a PartKind. The engine then makes the part on first use, writes and reads
 // its aggregate, leaves it Clean after a read and New again with a record
 // loaded from a save file, copies it with the record, validates it under

@@ -1,0 +1,595 @@
+// The engine of the record tables (pellamor/base/TableVocabulary.h): where a
+// record holds each field's value, the conversions of every value type to
+// and from its text, the writer of a body, the parser of a Ret row, the
+// checks, the store of a setter, and the pieces that bind a table struct to
+// its record. Nothing here is written by a table author; RecordTable.h
+// builds its entry points on it.
+#pragma once
+
+#include "pellamor/base/TableVocabulary.h"
+
+namespace pellamor::record {
+
+// ---- Where a record holds a field's value ----
+
+namespace detail {
+
+// Where one record holds a field's value: what the code shared by every
+// record class reads, writes, copies and assigns, so that a record class
+// makes no code of its own for it.
+struct Slot {
+  const FieldInfo* field;
+  ValueKind kind;
+  void* value;  // the value of the kind's type; for a reference, its Ref<pmListObjectRef>
+};
+
+// The value a stored value holds, as a slot points at it.
+inline void* ValueAddress(StoredValue& value) {
+  return std::visit([](auto& held) -> void* { return &held; }, value);
+}
+
+// The field's slot: its member, or its entry in the value store, read from
+// the row and kept (marked read) on first use.
+template <class R> Slot SlotOf(const R& record, const Field<R>& field) {
+  R& held = const_cast<R&>(record);
+  if constexpr (std::derived_from<R, Record>) {
+    if (field.IsStored()) return Slot{&field, field.Kind(), ValueAddress(held.StoredValueOf(field))};
+  }
+  void* value = std::visit(
+      [&held](auto member) -> void* {
+        if constexpr (std::is_same_v<decltype(member), Stored>)
+          return nullptr;  // taken aside above: only list records store values
+        else
+          return &(held.*member);
+      },
+      field.value);
+  return Slot{&field, field.Kind(), value};
+}
+
+// A slot for one use (a writer's, a copy's source): a stored value that the
+// store does not hold is converted from the row into `scratch`, not kept, so
+// that writing a record nobody read leaves its store empty.
+template <class R> Slot PassingSlotOf(const R& record, const Field<R>& field, StoredValue& scratch) {
+  if constexpr (std::derived_from<R, Record>) {
+    if (field.IsStored()) return Slot{&field, field.Kind(), ValueAddress(record.StoredValueFor(field, scratch))};
+  }
+  return SlotOf(record, field);
+}
+
+// A value stored by a setter or a copy: the record learns of it (a store's
+// entry now overrides the row).
+template <class R> void Changed(R& record, const FieldInfo& field) {
+  if constexpr (std::derived_from<R, Record>) record.ValueSet(field);
+}
+
+}  // namespace detail
+
+namespace detail {
+PELLAMOR_API void CheckPart(const PartSlot& slot, const FieldInfo& field, std::string_view label, pmErrors& errors);
+PELLAMOR_API void CheckLines(const LineSet& lines, const FieldInfo& field, std::string_view label, pmErrors& errors);
+// Each entry found, entered into another list with its description after the label and a blank.
+PELLAMOR_API void EnterUnder(const std::string& label, const pmErrors& found, pmErrors& into);
+}  // namespace detail
+
+// Every check in order of those `run` names, one entry in the record's
+// Errors per failure; a group runs whole when it runs.
+template <class R> void RunChecks(std::span<const Check<R>> checks, R& record, ChecksRun run = ChecksRun::All) {
+  for (const Check<R>& check : checks) {
+    if (run == ChecksRun::WhenClean && !check.alsoWhenClean) continue;
+    if (check.kind == Check<R>::Kind::Group) {
+      RunChecks(check.group, record);
+      continue;
+    }
+    if (check.kind == Check<R>::Kind::Rule) {
+      check.rule(record);
+      continue;
+    }
+    if (check.kind == Check<R>::Kind::Part) {
+      detail::CheckPart(record.*std::get<PartSlot R::*>(check.field->value), *check.field, check.label,
+                        *record.Errors());
+      continue;
+    }
+    if (check.kind == Check<R>::Kind::Lines) {
+      detail::CheckLines(record.*std::get<LineSet R::*>(check.field->value), *check.field, check.label,
+                         *record.Errors());
+      continue;
+    }
+    const std::string& text = *static_cast<const std::string*>(detail::SlotOf(record, *check.field).value);
+    // A text has no more characters than bytes: most pass without a count,
+    // and the label is made only for an entry.
+    if (check.kind == Check<R>::Kind::Required && text.empty())
+      record.Errors()->Add(*check.missing, std::string(check.label));
+    else if (text.size() > check.longest && automation::CharCount(text) > check.longest)
+      record.Errors()->Add(*check.tooLong, std::string(check.label));
+  }
+}
+
+// ---- The conversions, shared by every record class ----
+
+namespace detail {
+
+PELLAMOR_API void ReadInto(std::string& value, std::string&& text, const FieldInfo& field);
+PELLAMOR_API void ReadInto(bool& value, std::string&& text, const FieldInfo& field);
+PELLAMOR_API void ReadInto(automation::Currency& value, std::string&& text, const FieldInfo& field);
+PELLAMOR_API void ReadInto(automation::Date& value, std::string&& text, const FieldInfo& field);
+PELLAMOR_API void ReadInto(int16_t& value, std::string&& text, const FieldInfo& field);
+PELLAMOR_API void ReadInto(int32_t& value, std::string&& text, const FieldInfo& field);
+PELLAMOR_API void ReadInto(automation::Variant& value, std::string&& text, const FieldInfo& field);
+
+// The text of a value in a form other than Natural. Each type writes the
+// forms of its own kind directly; any other form converts the value as a
+// Variant would.
+PELLAMOR_API std::string TextOf(const automation::Variant& value, const FieldInfo& field, Form form);
+PELLAMOR_API std::string TextOf(const std::string& value, const FieldInfo& field, Form form);
+PELLAMOR_API std::string TextOf(bool value, const FieldInfo& field, Form form);
+PELLAMOR_API std::string TextOf(automation::Currency value, const FieldInfo& field, Form form);
+PELLAMOR_API std::string TextOf(automation::Date value, const FieldInfo& field, Form form);
+PELLAMOR_API std::string TextOf(int16_t value, const FieldInfo& field, Form form);
+PELLAMOR_API std::string TextOf(int32_t value, const FieldInfo& field, Form form);
+// Writes a reference in one of the reference forms, from a version on.
+PELLAMOR_API void WriteReference(pmListObjectRef& ref, const FieldInfo& field, Form form, automation::Currency minVersion,
+                                 xmlBldr& builder);
+
+inline bool IsEmptyValue(const std::string& value) { return value.empty(); }
+inline bool IsEmptyValue(bool value) { return !value; }
+inline bool IsEmptyValue(automation::Currency value) { return value == automation::Currency(); }
+inline bool IsEmptyValue(automation::Date value) { return value.IsZero(); }
+inline bool IsEmptyValue(int16_t value) { return value == 0; }
+inline bool IsEmptyValue(int32_t value) { return value == 0; }
+// A client's value has no text while it is Empty or an object.
+inline bool IsEmptyValue(const automation::Variant& value) { return value.IsEmpty() || value.IsObject(); }
+
+// The form a value of type T takes unless its field or step names another.
+template <class T> constexpr Form NaturalForm(const FieldInfo& field) {
+  if (field.form != Form::Natural) return field.form;
+  if constexpr (std::is_same_v<T, bool>) return Form::Flag;
+  if constexpr (std::is_same_v<T, automation::Currency>) return Form::Amount;
+  if constexpr (std::is_same_v<T, automation::Date>) return Form::Date;
+  if constexpr (std::is_same_v<T, int16_t>) return Form::Number;
+  if constexpr (std::is_same_v<T, int32_t>) return field.table != foEnumerationType{} ? Form::EnumKey : Form::Number;
+  return Form::Text;
+}
+
+// A field's value as its property gives it: a reference as its full name.
+PELLAMOR_API automation::Variant ValueAt(const Slot& slot);
+// One step's element: a value in the step's form (unless it is empty and the
+// step writes only values that are not), a reference in its reference form.
+PELLAMOR_API void WriteAt(const Slot& slot, Presence presence, Form form, automation::Currency minVersion,
+                          xmlBldr& builder);
+// The element's text by the field's reading; a reference from its children.
+PELLAMOR_API void ReadAt(const Slot& slot, const RowNode& element);
+// Converts the element's text as ReadAt would into a value of the field's
+// kind that nobody keeps, raising as ReadAt raises; a text, a Variant or a
+// reference cannot fail and is not read.
+PELLAMOR_API void CheckAt(const FieldInfo& field, ValueKind kind, const RowNode& element);
+// Copy's store: the value as it is, a reference by its full name (the
+// reference keeps its own ListID).
+PELLAMOR_API void CopyAt(const Slot& to, const Slot& from);
+// A late-bound value, converted to the field's type as a property
+// assignment converts it, then stored by Assign's rules; admit(record, rule)
+// applies the setter rule, and may refuse. False when nothing was stored (an
+// equal value under a rule that stores only changes).
+using Admitter = void (*)(void* record, const SetterRule& rule);
+PELLAMOR_API bool AssignAt(const Slot& slot, const automation::Variant& value, void* record, Admitter admit);
+
+// Every line of a set, each as one aggregate in the step's body.
+PELLAMOR_API void WriteLines(const Slot& slot, LineBody body, std::string_view element, xmlBldr& builder);
+
+// A total gives the value read while the record is Clean, else its
+// computation: true when it is computed, into `local`.
+template <class R> bool ComputesTotal(const R& record, const Field<R>& field, automation::Currency& local) {
+  if constexpr (requires { record.ObjectState(); }) {
+    if (field.computedBy && record.ObjectState() != foObjectStateClean) {
+      local = field.computedBy(record);
+      return true;
+    }
+  }
+  return false;
+}
+
+template <class R> automation::Variant ValueOf(const Field<R>& field, const R& record) {
+  automation::Currency local;
+  if (ComputesTotal(record, field, local)) return ValueAt(Slot{&field, ValueKind::Amount, &local});
+  return ValueAt(SlotOf(record, field));
+}
+
+template <class R> void WriteField(const Step<R>& step, const R& record, xmlBldr& builder) {
+  if (step.field->lines)
+    return WriteLines(SlotOf(record, *step.field), step.lineBody, step.lineElement, builder);
+  automation::Currency local;
+  StoredValue scratch;
+  const Slot slot = ComputesTotal(record, *step.field, local) ? Slot{step.field, ValueKind::Amount, &local}
+                                                              : PassingSlotOf(record, *step.field, scratch);
+  WriteAt(slot, step.presence, step.form, step.minVersion, builder);
+}
+
+template <class R> void ReadField(R& record, const Field<R>& field, const RowNode& element) {
+  if (field.readBy) return field.readBy(record, element);
+  ReadAt(SlotOf(record, field), element);
+}
+
+template <class R> void CopyField(R& record, const R& from, const Field<R>& field) {
+  StoredValue scratch;
+  CopyAt(SlotOf(record, field), PassingSlotOf(from, field, scratch));
+  Changed(record, field);
+}
+
+}  // namespace detail
+
+// ---- Writing ----
+
+namespace detail {
+// Whether the session's fwXML version lies in [from, below); a zero bound is none.
+PELLAMOR_API bool InVersions(automation::Currency from, automation::Currency below);
+PELLAMOR_API void OpenAggregate(std::string_view element, xmlBldr& builder);
+PELLAMOR_API void CloseAggregate(std::string_view element, xmlBldr& builder);
+}  // namespace detail
+
+// Writes one body: each step in order, into the builder the record was given.
+template <class R> void Write(std::span<const Step<R>> body, const R& record, xmlBldr& builder) {
+  for (const Step<R>& step : body) {
+    if (!detail::InVersions(step.minVersion, step.belowVersion)) continue;
+    if (step.when && !step.when(record)) continue;
+    if (!step.aggregate.empty()) {
+      detail::OpenAggregate(step.aggregate, builder);
+      Write(step.group, record, builder);
+      detail::CloseAggregate(step.aggregate, builder);
+    } else if (!step.group.empty())
+      Write(step.group, record, builder);
+    else if (step.hook)
+      step.hook(record, builder);
+    else
+      detail::WriteField(step, record, builder);
+  }
+}
+
+template <class R, size_t N> void Write(const Step<R> (&body)[N], const R& record, xmlBldr& builder) {
+  Write(std::span<const Step<R>>(body), record, builder);
+}
+
+// ---- Reading ----
+
+namespace detail {
+
+// What reads one element: a field, or a Reader of the class (which may read
+// a field, call a hook, or skip).
+struct ReaderEntry {
+  const FieldInfo* field;
+  const void* reader;  // the class's Reader, or null for a field read as the saved form writes it
+  const void* nested = nullptr;  // the Parser of an aggregate's children
+};
+
+// A class's readers by element name, and the fields they read; the part of
+// a Parser that is the same for every class.
+class PELLAMOR_API ReaderIndex {
+public:
+  // The first reader of an element decides; a field is listed once.
+  void Add(std::string_view element, const FieldInfo* field, const void* reader);
+  // An aggregate read by the parser of its children, whose fields and
+  // elements count as the class's own.
+  void AddAggregate(std::string_view element, const void* nested, const std::vector<const FieldInfo*>& fields,
+                    const std::vector<std::string_view>& elements);
+  // Reads each child element of element through its reader (apply), in one
+  // pass; an element without one goes to ReportUnknownElement under group.
+  using Apply = void (*)(void* record, const ReaderEntry& entry, const RowNode& child);
+  void Read(void* record, const RowNode& element, std::string_view group, Apply apply) const;
+  // The same walk for a check of the row before it is read: an element
+  // without a reader is passed by, left to the read to report.
+  void Check(void* reached, const RowNode& element, Apply apply) const;
+  const std::vector<const FieldInfo*>& Fields() const noexcept { return fields_; }
+  std::vector<std::string_view> Elements() const;
+  // The element that reads the field itself, the first one added; empty for
+  // a field that only an aggregate's children read.
+  std::string_view ElementOf(const FieldInfo& field) const;
+
+private:
+  // group is null for a walk that reports no unknown element.
+  void ReadChildren(void* record, const RowNode& element, const std::string_view* group, Apply apply) const;
+  // The entry of a child element and where the next one is looked for
+  // first; null for an element without a reader.
+  const ReaderEntry* EntryOf(std::string_view element, size_t& next) const;
+
+  // The readers in the order they were added, which is the order of the
+  // saved form and so of the elements of a row: a walk finds most of them
+  // at the entry after the previous one, without hashing the name.
+  std::vector<std::pair<std::string_view, ReaderEntry>> entries_;
+  std::unordered_map<std::string_view, size_t> byElement_;  // the position in entries_
+  std::vector<const FieldInfo*> fields_;
+  std::vector<std::pair<const FieldInfo*, std::string_view>> elementOf_;
+  std::vector<std::string_view> nestedElements_;
+};
+
+}  // namespace detail
+
+// A record class's readers, found by element name (exact, case counts). Built
+// once per class, it reads one Ret element in a single pass over its
+// children, so a response of many records reads in time linear in its size.
+// It also knows every field the class reads, which is what Copy takes over.
+template <class R> class Parser {
+public:
+  // Every field that the saved form writes, read from its element; then the
+  // readers besides. The first reader of an element decides.
+  Parser(std::span<const Step<R>> savedForm, std::span<const Reader<R>> alsoReads, std::string_view group)
+      : group_(group) {
+    Derive(savedForm);
+    for (const Reader<R>& reader : alsoReads) {
+      index_.Add(reader.element, reader.field, &reader);
+      if (reader.hook && !reader.check) checks_ = false;
+    }
+    for (const FieldInfo* field : Fields()) {
+      if (field->part) parts_.push_back(field);
+      if (field->part && !field->part->checkRow) checks_ = false;
+      if (field->lines) lines_.push_back(field);
+      if (static_cast<const Field<R>*>(field)->readBy) checks_ = false;
+    }
+    for (const auto& children : nested_) checks_ = checks_ && children->Checks();
+    checks_ = checks_ && lines_.empty();
+  }
+  Parser(std::span<const Reader<R>> readers, std::string_view group) : Parser({}, readers, group) {}
+
+  // Fields whose elements are absent keep their values; nothing is reset.
+  // Comments and processing instructions between the elements pass unseen.
+  void Read(R& record, const RowNode& element) const { index_.Read(&record, element, group_, &Apply); }
+  // Whether Check finds every error that Read raises: not when a hook without
+  // a check of its own or a field's own reader reads an element, nor for a
+  // part whose kind has no check of its rows, nor for lines, which only
+  // their record reads.
+  bool Checks() const noexcept { return checks_; }
+  // Raises as Read would for a value of a field that cannot be converted,
+  // storing nothing; `reached`, when given, is left at the element of the
+  // walk checked last (an aggregate's for one of its children).
+  void Check(const RowNode& element, RowNode* reached = nullptr) const { index_.Check(reached, element, &CheckOne); }
+
+  // Every field read, each once, in the order of the saved form and then
+  // the readers besides; each is a Field<R>.
+  const std::vector<const FieldInfo*>& Fields() const noexcept { return index_.Fields(); }
+  // The fields among them that hold parts.
+  const std::vector<const FieldInfo*>& Parts() const noexcept { return parts_; }
+  // The fields among them that hold lines.
+  const std::vector<const FieldInfo*>& LineFields() const noexcept { return lines_; }
+  // Every element read, by a field, a hook or a skip.
+  std::vector<std::string_view> Elements() const { return index_.Elements(); }
+  // The element names from the Ret element down to the one that the field is
+  // read from ("ShipAddress", "City"); empty for a field that no element reads.
+  std::vector<std::string_view> PathOf(const FieldInfo& field) const {
+    if (const std::string_view element = index_.ElementOf(field); !element.empty()) return {element};
+    for (size_t at = 0; at < nested_.size(); ++at) {
+      std::vector<std::string_view> below = nested_[at]->PathOf(field);
+      if (below.empty()) continue;
+      below.insert(below.begin(), nestedElements_[at]);
+      return below;
+    }
+    return {};
+  }
+
+private:
+  void Derive(std::span<const Step<R>> steps) {
+    for (const Step<R>& step : steps) {
+      if (!step.aggregate.empty()) {
+        const Parser& children = *nested_.emplace_back(std::make_unique<Parser>(step.group, step.alsoReads, group_));
+        nestedElements_.push_back(step.aggregate);
+        index_.AddAggregate(step.aggregate, &children, children.Fields(), children.Elements());
+        continue;
+      }
+      Derive(step.group);
+      if (step.field) index_.Add(step.field->element, step.field, nullptr);
+    }
+  }
+  static void Apply(void* target, const detail::ReaderEntry& entry, const RowNode& child) {
+    R& record = *static_cast<R*>(target);
+    const auto* reader = static_cast<const Reader<R>*>(entry.reader);
+    if (entry.nested)
+      static_cast<const Parser*>(entry.nested)->Read(record, child);
+    else if (reader && reader->hook)
+      reader->hook(record, child);
+    else if (entry.field)
+      ReadUnlessStored(record, *static_cast<const Field<R>*>(entry.field), child);
+  }
+  // A stored value is read from the row when it is first asked for; a
+  // field's own reader (readBy) still runs when the record is made.
+  static void ReadUnlessStored(R& record, const Field<R>& field, const RowNode& child) {
+    if (!field.IsStored() || field.readBy) detail::ReadField(record, field, child);
+  }
+
+  // What Apply reads, converted without keeping: a part's aggregate and a
+  // hook's element by their own checks, where they have one; what a field's
+  // own reader or a hook without a check reads is checked by reading it.
+  static void CheckOne(void* reached, const detail::ReaderEntry& entry, const RowNode& child) {
+    if (reached) *static_cast<RowNode*>(reached) = child;
+    const auto* reader = static_cast<const Reader<R>*>(entry.reader);
+    const auto* field = static_cast<const Field<R>*>(entry.field);
+    if (entry.nested)
+      static_cast<const Parser*>(entry.nested)->Check(child);
+    else if (reader && reader->hook) {
+      if (reader->check) reader->check(child);
+    } else if (field && field->part) {
+      if (field->part->checkRow) field->part->checkRow(child);
+    } else if (field && !field->readBy)
+      detail::CheckAt(*field, field->Kind(), child);
+  }
+
+  detail::ReaderIndex index_;
+  std::string_view group_;
+  std::vector<std::unique_ptr<Parser>> nested_;
+  std::vector<std::string_view> nestedElements_;  // the aggregate element of each nested parser
+  std::vector<const FieldInfo*> parts_;
+  std::vector<const FieldInfo*> lines_;
+  bool checks_ = true;
+};
+
+// ---- Setting ----
+
+namespace detail {
+// A setter's rule, applied before a value changes. A record's Admit drops the
+// bodies it kept; a part or a line does not know the record that writes it,
+// so a change to one is a shared change (pellamor/base/KeptBodies.h).
+template <class R> void AdmitChange(R& record, const SetterRule& rule) {
+  if constexpr (!std::derived_from<R, Record>) NoteSharedChange();
+  record.Admit(rule);
+}
+template <class R> void AdmitInto(void* record, const SetterRule& rule) { AdmitChange(*static_cast<R*>(record), rule); }
+}  // namespace detail
+
+// ---- Binding the tables to the record ----
+
+namespace detail {
+
+// Where a record holds the part of a part field.
+template <class R> PartSlot& PartSlotOf(const R& record, const FieldInfo& field) {
+  return const_cast<R&>(record).*std::get<PartSlot R::*>(static_cast<const Field<R>&>(field).value);
+}
+
+// Where a record holds the lines of a lines field.
+template <class R> LineSet& LinesOf(R& record, const FieldInfo& field) {
+  return record.*std::get<LineSet R::*>(static_cast<const Field<R>&>(field).value);
+}
+
+// Built on first use, named after the class whose unknown elements it reports.
+template <class R, class T> const Parser<R>& ParserOf(std::string_view group) {
+  static const Parser<R> parser(T::RetForm, T::AlsoReads, group);
+  return parser;
+}
+
+template <class R> void AddWritten(std::vector<std::string_view>& written, std::span<const Step<R>> body) {
+  for (const Step<R>& step : body) {
+    AddWritten<R>(written, step.group);
+    if (step.field) written.push_back(step.field->element);
+  }
+}
+
+// Whether a table names its records by a Name row: a list's does, a
+// transaction's has none. The engine uses the row only where there is one.
+template <class T> concept NamesRecords = requires { T::Name; };
+
+// The rule of Record::SetName: the Name row's, else read-only.
+template <class T> constexpr SetterRule NameRuleOf() {
+  if constexpr (NamesRecords<T>)
+    return T::Name.setter;
+  else
+    return SetterRule::ReadOnly();
+}
+
+template <class T> bool IsNameRow(const FieldInfo* field) {
+  if constexpr (NamesRecords<T>)
+    return field == &T::Name;
+  else
+    return false;
+}
+
+template <class R, class T> TableShape ShapeOf() {
+  TableShape shape;
+  AddWritten<R>(shape.written, T::AddBody);
+  AddWritten<R>(shape.written, T::ModBody);
+  const Parser<R> parser(T::RetForm, T::AlsoReads, {});
+  shape.read = parser.Elements();
+  // The name's rule is that of the library's own Name (let); its property is read-only.
+  for (const FieldInfo* field : parser.Fields())
+    if (!field->property.empty())
+      shape.properties.push_back(
+          {field->property, field->setter.kind != SetterRule::Kind::ReadOnly && !IsNameRow<T>(field)});
+  return shape;
+}
+
+// Reads one Ret element into the record.
+template <class R, class T> void ReadRet(Record& record, const RowNode& element) {
+  const Parser<R>& parser = ParserOf<R, T>(record.RecordWord());
+  // A response's lines replace those the record held.
+  for (const FieldInfo* field : parser.LineFields()) LinesOf(static_cast<R&>(record), *field).Clear();
+  parser.Read(static_cast<R&>(record), element);
+}
+
+template <class R> void AddStored(std::vector<StoredFields::Field>& stored, const Field<R>& field,
+                                  const Parser<R>& parser) {
+  if (!field.IsStored()) return;
+  if (std::any_of(stored.begin(), stored.end(), [&](const StoredFields::Field& held) { return held.info == &field; }))
+    return;
+  stored.push_back({&field, field.Kind(), std::get<Stored>(field.value).initial, parser.PathOf(field)});
+}
+
+template <class R>
+void AddStoredSteps(std::vector<StoredFields::Field>& stored, std::span<const Step<R>> steps, const Parser<R>& parser) {
+  for (const Step<R>& step : steps) {
+    AddStoredSteps(stored, step.group, parser);
+    if (step.field) AddStored(stored, *step.field, parser);
+  }
+}
+
+// The fields that R's table T stores, each with the path its reader reads it
+// from: every field read, written or named as Record's own.
+template <class R, class T> const StoredFields& StoredFieldsOf() {
+  static_assert(T::Name.IsStored(), "Record's own values are stored with the others");
+  static const StoredFields fields = [] {
+    const Parser<R> parser(T::RetForm, T::AlsoReads, {});
+    std::vector<StoredFields::Field> stored;
+    for (const FieldInfo* field : parser.Fields()) AddStored(stored, static_cast<const Field<R>&>(*field), parser);
+    AddStoredSteps(stored, std::span<const Step<R>>(T::AddBody), parser);
+    AddStoredSteps(stored, std::span<const Step<R>>(T::ModBody), parser);
+    AddStoredSteps(stored, std::span<const Step<R>>(T::RetForm), parser);
+    const StoredFields::Identity identity{&T::Name,         &T::EditSequence, &T::TimeCreated,
+                                          &T::TimeModified, &T::Sublevel,     &T::UserData};
+    for (const FieldInfo* field : {identity.name, identity.editSequence, identity.timeCreated, identity.timeModified,
+                                   identity.sublevel, identity.userData})
+      AddStored(stored, static_cast<const Field<R>&>(*field), parser);
+    return StoredFields(std::move(stored), identity);
+  }();
+  return fields;
+}
+
+using StoredFieldsGetter = const StoredFields& (*)();
+template <class R, class T> constexpr StoredFieldsGetter StoredFieldsGetterOf() {
+  if constexpr (T::kValues == ValueHome::Store)
+    return &StoredFieldsOf<R, T>;
+  else
+    return nullptr;
+}
+
+
+template <class R, class T> constexpr RecordTables::RowKeyCheck RowGivesKeyOf() {
+  if constexpr (!NamesRecords<T>) {
+    return [](const Record&) { return false; };
+  } else {
+    return [](const Record& record) {
+      static const bool namedByNameElement = [&] {
+        const std::vector<std::string_view> path = ParserOf<R, T>(record.RecordWord()).PathOf(T::Name);
+        return path.size() == 1 && path.front() == "Name";
+      }();
+      return namedByNameElement;
+    };
+  }
+}
+
+}  // namespace detail
+
+namespace detail {
+
+// Reads the element into the line with its table's reader; the line ends Clean.
+template <class L, class T> void ReadLine(automation::Object& line, const RowNode& element) {
+  L& held = static_cast<L&>(line);
+  ParserOf<L, T>(held.Members()->ClassName()).Read(held, element);
+  held.SetObjectState(foObjectStateClean);
+}
+
+}  // namespace detail
+
+namespace detail {
+
+template <const auto* F> using RecordOf = typename std::remove_cvref_t<decltype(*F)>::Record;
+
+// The invokers of a class's field properties: one pair per class, the field
+// being the member's data.
+template <class R>
+automation::Variant GetProperty(automation::Object& self, automation::Arguments& args, const void* field) {
+  automation::detail::CheckArity(args, 0);
+  return ValueOf(*static_cast<const Field<R>*>(field), automation::detail::Self<R>(self));
+}
+
+template <class R>
+automation::Variant LetProperty(automation::Object& self, automation::Arguments& args, const void* field) {
+  automation::detail::CheckArity(args, 1);
+  if (args.empty()) throw automation::RuntimeError(automation::errors::WrongArgumentCount);
+  AssignVariant(automation::detail::Self<R>(self), *static_cast<const Field<R>*>(field), args[0]);
+  return {};
+}
+
+}  // namespace detail
+}  // namespace pellamor::record
