@@ -49,16 +49,18 @@ std::string ReadStandardInput() {
 
 // The request, or nothing when its file cannot be read; reason then holds
 // the system's reason. A stream reads what a plain file read would refuse:
-// a pipe that a shell hands over as a path ("<(...)").
+// a pipe that a shell hands over as a path ("<(...)"). A folder opens as a
+// stream and fails at its first read.
 std::optional<std::string> ReadRequest(std::string_view source, std::string& reason) {
   if (source == "-") return ReadStandardInput();
   errno = 0;
   std::ifstream file{std::string(source), std::ios::binary};
-  if (!file) {
-    reason = errno != 0 ? std::generic_category().message(errno) : "it cannot be opened";
-    return std::nullopt;
+  try {
+    if (file) return ReadAll(file);
+  } catch (const std::ios_base::failure&) {
   }
-  return ReadAll(file);
+  reason = errno != 0 ? std::generic_category().message(errno) : "it cannot be read";
+  return std::nullopt;
 }
 
 int Send(const std::string& companyFile, const std::string& request) {

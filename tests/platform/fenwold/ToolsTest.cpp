@@ -253,6 +253,14 @@ TEST_F(ToolsTest, RefusesARequestFileItCannotRead) {
   EXPECT_EQ(outcome.err, "fenwold-request: cannot read missing.xml: No such file or directory\n");
 }
 
+TEST_F(ToolsTest, RefusesAFolderNamedAsTheRequestFile) {
+  SmallCompany("company.fww");
+  std::filesystem::create_directory(Work() / "requests");
+  const Outcome outcome = Run(RequestProgram(), {"company.fww", "requests"});
+  EXPECT_EQ(outcome.exitCode, 1);
+  EXPECT_EQ(outcome.err, "fenwold-request: cannot read requests: Is a directory\n");
+}
+
 TEST_F(ToolsTest, ReadsARequestFromAFileOrFromStandardInputWithoutAWord) {
   SmallCompany("company.fww");
   WriteFile(Work() / "host.xml", kHostQuery);
