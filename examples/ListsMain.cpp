@@ -42,6 +42,7 @@
 #include "platform/automation/Format.h"
 #include "platform/automation/Text.h"
 #include "platform/fenwold/RequestProcessor.h"
+#include "platform/system/TextFile.h"
 
 namespace {
 
@@ -193,7 +194,7 @@ void ShowProfitAndLoss(const std::string& chartFile) {
   report->Refresh();
   std::cout << "\n";
   pellamor::examples::PrintReport(*report, std::cout);
-  std::ofstream(chartFile) << pellamor::examples::ReportChart(*report);
+  pellamor::winsys::WriteTextFile(chartFile, pellamor::examples::ReportChart(*report));
   std::cout << "Chart:   " << chartFile << "\n";
 }
 

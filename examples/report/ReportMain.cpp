@@ -2,7 +2,6 @@
 // an indented table and writes it as an SVG chart.
 //
 //   pellamor-report [--report NAME] [--macro NAME | --from DATE --to DATE] [--svg FILE] COMPANY-FILE
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -17,6 +16,7 @@
 #include "pellamor/session/FWConnection.h"
 #include "platform/automation/ComError.h"
 #include "platform/fenwold/RequestProcessor.h"
+#include "platform/system/TextFile.h"
 
 namespace {
 
@@ -78,7 +78,7 @@ int Run(const Call& call) {
   report->Refresh();
   pellamor::examples::PrintReport(*report, std::cout);
   if (!call.svg.empty()) {
-    std::ofstream(call.svg) << pellamor::examples::ReportChart(*report);
+    pellamor::winsys::WriteTextFile(call.svg, pellamor::examples::ReportChart(*report));
     std::cout << "\nChart:   " << call.svg << "\n";
   }
   connection->CloseConnection();
