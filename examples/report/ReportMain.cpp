@@ -2,13 +2,16 @@
 // an indented table and writes it as an SVG chart.
 //
 //   pellamor-report [--report NAME] [--macro NAME | --from DATE --to DATE] [--svg FILE] COMPANY-FILE
+#include <algorithm>
+#include <cctype>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <variant>
 #include <vector>
 
 #include "examples/report/ReportOutput.h"
-#include "pellamor/core/EnumTexts.h"
 #include "pellamor/core/Enumerations.h"
 #include "pellamor/core/ModConvertDtypes.h"
 #include "pellamor/core/PMEnum.h"
@@ -35,6 +38,14 @@ struct Call {
   std::string company;
 };
 
+// The report, its period and its dates, read from the call's names.
+struct Settings {
+  pellamor::fwEnumReports report{};
+  pellamor::fwEnumReportDateMacro macro{};
+  pellamor::automation::Date from;
+  pellamor::automation::Date to;
+};
+
 std::optional<Call> ReadCall(const std::vector<std::string>& arguments) {
   Call call;
   for (size_t at = 0; at < arguments.size(); ++at) {
@@ -58,23 +69,68 @@ std::optional<Call> ReadCall(const std::vector<std::string>& arguments) {
   return call;
 }
 
-int Run(const Call& call) {
+// The code of the row that `value` names in a table keyed by names without
+// blanks (the reports, the date macros), or the misuse that names the option,
+// the value and the choices.
+std::variant<int16_t, std::string> CodeOf(pellamor::foEnumerationType table, std::string_view option,
+                                          const std::string& value) {
+  const pellamor::PMEnum& rows = pellamor::EnumTable(table);
+  if (rows.ItemExists(Variant(value))) return rows.Item(Variant(value))->Code();
+  std::string choices;
+  for (int32_t at = 1; at <= rows.Count(); ++at)
+    choices += (at == 1 ? "" : ", ") + rows.Item(Variant(at))->CollectionKey();
+  return std::string(option) + " " + value + ": not one of " + choices;
+}
+
+// A date as YYYY-MM-DD, or the misuse that names the option and the value.
+std::variant<pellamor::automation::Date, std::string> DateOf(std::string_view option, const std::string& value) {
+  const bool shaped = value.size() == 10 && value[4] == '-' && value[7] == '-' &&
+                      std::all_of(value.begin(), value.end(), [](char c) { return std::isdigit(c) || c == '-'; });
+  if (shaped) {
+    try {
+      const pellamor::automation::Date date = pellamor::ModConvertDtypes::XMLToDate(value);
+      if (pellamor::ModConvertDtypes::DateToXML(date) == value) return date;
+    } catch (const pellamor::automation::ComError&) {
+    }
+  }
+  return std::string(option) + " " + value + ": not a date of the form YYYY-MM-DD";
+}
+
+// What the call asks of the report, or the misuse of the first value that
+// names nothing.
+std::variant<Settings, std::string> SettingsOf(const Call& call) {
+  Settings settings;
+  const auto report = CodeOf(pellamor::foeReport, "--report", call.report);
+  if (const auto* problem = std::get_if<std::string>(&report)) return *problem;
+  settings.report = static_cast<pellamor::fwEnumReports>(std::get<int16_t>(report));
+  if (call.from.empty()) {
+    const auto macro = CodeOf(pellamor::foeReportDateMacro, "--macro", call.macro);
+    if (const auto* problem = std::get_if<std::string>(&macro)) return *problem;
+    settings.macro = static_cast<pellamor::fwEnumReportDateMacro>(std::get<int16_t>(macro));
+    return settings;
+  }
+  const auto from = DateOf("--from", call.from);
+  if (const auto* problem = std::get_if<std::string>(&from)) return *problem;
+  const auto to = DateOf("--to", call.to);
+  if (const auto* problem = std::get_if<std::string>(&to)) return *problem;
+  settings.macro = pellamor::DateMacroCustom;
+  settings.from = std::get<pellamor::automation::Date>(from);
+  settings.to = std::get<pellamor::automation::Date>(to);
+  return settings;
+}
+
+int Run(const Call& call, const Settings& settings) {
   pellamor::fenwold::RegisterRequestProcessor();
   const auto connection = pellamor::automation::New<pellamor::FWConnection>();
   connection->Connect("", "Pellamor report", pellamor::fwOpenModeDontCare, call.company);
 
   const auto report = pellamor::automation::New<pellamor::Report>();
-  // The report table is keyed by the reports' names without blanks.
-  const auto row = pellamor::EnumTable(pellamor::foeReport).Item(Variant(call.report));
-  report->SetBaseReport(static_cast<pellamor::fwEnumReports>(row->Code()));
-  if (call.from.empty()) {
-    report->SetDateMacro(
-        static_cast<pellamor::fwEnumReportDateMacro>(pellamor::EnumFromKey(call.macro, pellamor::foeReportDateMacro)));
-  } else {
-    report->SetStartDate(pellamor::ModConvertDtypes::XMLToDate(call.from));
-    report->SetEndDate(pellamor::ModConvertDtypes::XMLToDate(call.to));
-    report->SetDateMacro(pellamor::DateMacroCustom);
+  report->SetBaseReport(settings.report);
+  if (settings.macro == pellamor::DateMacroCustom) {
+    report->SetStartDate(settings.from);
+    report->SetEndDate(settings.to);
   }
+  report->SetDateMacro(settings.macro);
   report->Refresh();
   pellamor::examples::PrintReport(*report, std::cout);
   if (!call.svg.empty()) {
@@ -100,8 +156,13 @@ int main(int argc, char** argv) {
     std::cerr << kUsage << "\n";
     return 2;
   }
+  const auto settings = SettingsOf(*call);
+  if (const auto* problem = std::get_if<std::string>(&settings)) {
+    std::cerr << "pellamor-report: " << *problem << "\n" << kUsage << "\n";
+    return 2;
+  }
   try {
-    return Run(*call);
+    return Run(*call, std::get<Settings>(settings));
   } catch (const pellamor::automation::ComError& failure) {
     std::cerr << "pellamor-report: " << failure.Description() << " (" << failure.Source() << ")\n";
     return 1;
