@@ -36,7 +36,9 @@ AddInManifest ReadAddInManifest(const std::filesystem::path& file) {
     throw automation::RuntimeError(errors::FileNotFound, {}, "cannot read " + file.string() + ": " + reason);
   AddInManifest manifest{ManifestValue(file, "ProgID"), ManifestValue(file, "FriendlyName"), 0,
                          ManifestValue(file, "Module")};
-  if (manifest.progId.empty()) throw automation::RuntimeError(errors::InvalidProcedureCall);
+  if (manifest.progId.empty())
+    throw automation::RuntimeError(errors::InvalidProcedureCall, {},
+                                   file.string() + " names no add-in: its [AddIn] section needs ProgID=<the add-in's class>");
   const std::string loadBehavior = ManifestValue(file, "LoadBehavior");
   manifest.loadBehavior = loadBehavior.empty() ? 0 : automation::Variant(loadBehavior).ToLong();
   return manifest;

@@ -71,9 +71,12 @@ std::variant<Call, std::string> ReadCall(std::span<char* const> arguments) {
   return call;
 }
 
-// Why the file must be left alone, if it must.
+// Why the file must be left alone, or cannot be written, if so.
 std::optional<std::string> ReasonToKeep(const Call& call) {
   std::error_code error;
+  const std::filesystem::path folder = call.file.parent_path();
+  if (!folder.empty() && !std::filesystem::is_directory(folder, error))
+    return "cannot write " + call.file.string() + ": the folder " + folder.string() + " does not exist";
   const auto status = std::filesystem::symlink_status(call.file, error);
   if (!std::filesystem::exists(status)) return std::nullopt;
   if (!std::filesystem::is_regular_file(status)) return call.file.string() + " is not a regular file";

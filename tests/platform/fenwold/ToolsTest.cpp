@@ -218,6 +218,13 @@ TEST_F(ToolsTest, KeepsAnExistingFileUnlessForced) {
   EXPECT_EQ(Run(RequestProgram(), {"kept.fww"}, kHostQuery).exitCode, 0);
 }
 
+TEST_F(ToolsTest, NamesAMissingFolderAndWritesNothing) {
+  const Outcome outcome = Run(SampleCompanyProgram(), {"no-such-dir/x.fww"});
+  EXPECT_EQ(outcome.exitCode, 1);
+  EXPECT_EQ(outcome.err, "fenwold-sample-company: cannot write no-such-dir/x.fww: the folder no-such-dir does not exist\n");
+  EXPECT_TRUE(ContentsOf(Work()).empty());
+}
+
 TEST_F(ToolsTest, ReplacesNoFolderEvenWhenForced) {
   std::filesystem::create_directory(Work() / "folder.fww");
   const Outcome outcome = Run(SampleCompanyProgram(), {"--force", "folder.fww"});
@@ -312,7 +319,10 @@ TEST_P(HostFailureTest, ExitsWithOneAndTheError) {
 INSTANTIATE_TEST_SUITE_P(
     MailHost, HostFailureTest,
     ::testing::Values(HostFailure{nullptr, "pellamor-mail-host: error 53: "},
-                      HostFailure{"[AddIn]\nFriendlyName=nameless\nLoadBehavior=3\n", "pellamor-mail-host: error 5: "},
+                      HostFailure{"[AddIn]\nFriendlyName=nameless\nLoadBehavior=3\n",
+                                  "pellamor-mail-host: error 5: Invalid procedure call or argument: addin.manifest names no add-in: "
+                                  "its [AddIn] section "
+                                  "needs ProgID=<the add-in's class>"},
                       HostFailure{"[AddIn]\nProgID=No.Such.AddIn\nLoadBehavior=3\n", "pellamor-mail-host: error 429: "},
                       HostFailure{"[AddIn]\nProgID=No.Such.AddIn\nLoadBehavior=3\nModule=missing.so\n",
                                   "pellamor-mail-host: error 53: "}));
