@@ -320,9 +320,8 @@ INSTANTIATE_TEST_SUITE_P(
     MailHost, HostFailureTest,
     ::testing::Values(HostFailure{nullptr, "pellamor-mail-host: error 53: "},
                       HostFailure{"[AddIn]\nFriendlyName=nameless\nLoadBehavior=3\n",
-                                  "pellamor-mail-host: error 5: Invalid procedure call or argument: addin.manifest names no add-in: "
-                                  "its [AddIn] section "
-                                  "needs ProgID=<the add-in's class>"},
+                                  "pellamor-mail-host: error 5: Invalid procedure call or argument: "
+                                  "addin.manifest names no add-in: its [AddIn] section needs ProgID=<the add-in's class>"},
                       HostFailure{"[AddIn]\nProgID=No.Such.AddIn\nLoadBehavior=3\n", "pellamor-mail-host: error 429: "},
                       HostFailure{"[AddIn]\nProgID=No.Such.AddIn\nLoadBehavior=3\nModule=missing.so\n",
                                   "pellamor-mail-host: error 53: "}));
