@@ -84,6 +84,7 @@ std::string TextOf(const Variant& value, const FieldInfo& field, Form form) {
     case Form::RefByName:
     case Form::RefByNameAlways:
     case Form::RefOwn:
+    case Form::RefWhole:
       break;
   }
   return value.ToString();
@@ -140,6 +141,9 @@ void WriteReference(pmListObjectRef& ref, const FieldInfo& field, Form form, aut
     case Form::RefByName:
     case Form::RefByNameAlways:
       WriteRefXML(ref, builder, tag, form == Form::RefByNameAlways, minVersion);
+      return;
+    case Form::RefWhole:
+      WriteWholeRefXML(ref, builder, tag, minVersion);
       return;
     default:
       if (!SessionReaches(minVersion)) return;

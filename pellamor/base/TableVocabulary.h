@@ -129,6 +129,7 @@ enum class Form : uint8_t {
   RefByName,        // <tag><FullName/></tag>, or the ListID when it has no full name; nothing when it has neither
   RefByNameAlways,  // <tag><FullName/></tag>, an empty full name too
   RefOwn,           // its own writer: the ListID when it has one, else the full name; nothing when it has neither
+  RefWhole,         // <tag><ListID/><FullName/></tag>, each it has, as an answer carries it; nothing when it has neither
 };
 
 // How an element's text is read into its field.
@@ -510,6 +511,9 @@ template <class R, ValueHome home> struct Table {
   static constexpr Step ByNameAlways(const Field& field) { return Always(field).As(Form::RefByNameAlways); }
   // A reference by its own writer: by ListID when it has one.
   static constexpr Step Own(const Field& field) { return Always(field).As(Form::RefOwn); }
+  // A reference by its ListID and its full name, each it has, as the
+  // product's answer carries it: the saved form's, which loses neither.
+  static constexpr Step Whole(const Field& field) { return Always(field).As(Form::RefWhole); }
   // A step that the record writes itself.
   static constexpr Step Write(void (*hook)(const R&, xmlBldr&)) {
     Step step;

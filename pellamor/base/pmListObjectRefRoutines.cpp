@@ -86,6 +86,18 @@ void WriteRefXML(const pmListObjectRef& ref, xmlBldr& builder, const std::string
   builder.EndAggregate(tag);
 }
 
+void WriteWholeRefXML(const pmListObjectRef& ref, xmlBldr& builder, const std::string& tag,
+                      automation::Currency MinVersion) {
+  if (!SessionReaches(MinVersion)) return;
+  const std::string listID = ref.ListID();
+  const std::string fullName = ref.FullName();
+  if (listID.empty() && fullName.empty()) return;
+  builder.OpenAggregateOnly(tag);
+  if (!listID.empty()) builder.CreateElement("ListID", listID);
+  if (!fullName.empty()) builder.CreateElement("FullName", fullName);
+  builder.EndAggregate(tag);
+}
+
 // Parents are found by their full names, not by their keys: records loaded
 // from a save file are New and keyed by pending keys, and their jobs name
 // them by full name all the same. One pass indexes the full names (the

@@ -88,8 +88,8 @@ struct BillPaymentTable : record::Table<BillPayment> {
   // included, so that a save file loses nothing.
   static constexpr Step RetForm[] = {
       Write(&WriteTxnId),     Always(TimeCreated),     Always(TimeModified),     Always(EditSequence),
-      Always(TxnNumber),      Own(Payee),              Own(APAccount),           Always(TxnDate),
-      Own(BankAccount),       Own(CreditCardAccount),  Always(Amount),           Always(RefNumber),
+      Always(TxnNumber),      Whole(Payee),            Whole(APAccount),         Always(TxnDate),
+      Whole(BankAccount),     Whole(CreditCardAccount), Always(Amount),          Always(RefNumber),
       Always(Memo),           Always(IsToBePrinted),   Always(PaymentMethod),    Write(&WriteAppliedTos<true>),
       UnlessEmpty(UserData),
   };

@@ -52,7 +52,10 @@ public:
   // The list queries, each asked of both kinds: the check payments, then the
   // card payments. IncludeLineItems is True unless given, MaxReturned is
   // written unless 0 (the entity and account queries take it and never write
-  // it), PaidStatus unless it is all. The result is Count.
+  // it), PaidStatus unless it is all. The result is Count. MaxReturned bounds
+  // each kind's query, not the whole: a query of at most N may hold up to N
+  // checks and N card payments, 2N in all, so that neither kind is dropped
+  // for the other's sake.
   int32_t GetByDateMacro(fwEnumDateMacro DateMacro, std::optional<bool> IncludeLineItems = {},
                          std::optional<int32_t> MaxReturned = {}, std::optional<std::string> sMDBPath = {});
   int32_t GetByDateSpan(automation::Date FromDate, automation::Date ToDate, std::optional<bool> UseModifiedDate = {},

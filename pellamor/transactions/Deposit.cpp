@@ -120,7 +120,12 @@ void Deposit::SetMemo(const std::string& value) { record::Assign(*this, DepositT
 void Deposit::SetCashBackMemo(const std::string& value) {
   record::Assign(*this, DepositTable::CashBackMemo, value);
 }
-void Deposit::SetCashBackTotal(Currency value) { record::Assign(*this, DepositTable::CashBackTotal, value); }
+// The cash back is taken off the total as a line's amount is added to it.
+void Deposit::SetCashBackTotal(Currency value) {
+  if (value == cashBackTotal_) return;
+  record::Assign(*this, DepositTable::CashBackTotal, value);
+  totalStale_ = true;
+}
 
 void Deposit::NameAccount(const record::Field<Deposit>& field, const std::string& fullName) {
   if (fullName.empty()) return;
@@ -137,7 +142,7 @@ Ref<DepositLines> Deposit::Lines() const { return lines_; }
 
 Currency Deposit::Total() const {
   if (totalStale_) {
-    total_ = lines_->Total();
+    total_ = lines_->Total() - cashBackTotal_;
     totalStale_ = false;
   }
   return total_;

@@ -9,8 +9,9 @@
 // nothing makes it Dirty, and a modify request is refused. Its CollectionKey
 // is its TxnId, which the collection sets to a generated key for a new
 // deposit and the product's answer replaces. Total is the response's
-// DepositTotal until a line is added, removed or changes its amount; then
-// it is the sum of the lines, the cash back not taken off.
+// DepositTotal until a line is added, removed or changes its amount or the
+// cash back changes; then it is what the deposit slip shows, as the product
+// computes it: the sum of the lines less the cash back.
 #pragma once
 
 #include <memory>
@@ -86,7 +87,7 @@ private:
   automation::Date txnDate_;
   automation::Ref<pmListObjectRef> depositTo_;
   std::string memo_;
-  // The response's total, until the lines change (totalStale_).
+  // The response's total, until the lines or the cash back change (totalStale_).
   mutable automation::Currency total_;
   mutable bool totalStale_ = false;
   automation::Ref<pmListObjectRef> cashBackAccount_;

@@ -34,9 +34,10 @@ Ref<txnAppliedTo> AppliedAt(const txnAppliedTos& appliedTos, int32_t position) {
   return appliedTos.Item(Variant(position));
 }
 
-// What the credit memos that the applied credits name hold in all: each memo
-// counted once however many credits name it, all asked for in one query.
-Currency CreditMemoTotals(const txnAppliedTos& appliedTos) {
+// What the credit memos that the applied credits name still hold in all:
+// each memo counted once however many credits name it, all asked for in one
+// query.
+Currency CreditRemainingOfMemos(const txnAppliedTos& appliedTos) {
   std::set<std::string> memos;
   for (int32_t position = 1; position <= appliedTos.Count(); ++position)
     for (const Ref<txnDetailLine>& credit : AppliedAt(appliedTos, position)->Credits()->Credits())
@@ -50,7 +51,7 @@ Currency CreditMemoTotals(const txnAppliedTos& appliedTos) {
   const xmldom::Document response = builder->NewSendRequest();
   Currency total;
   for (xmldom::Node memo : FirstResponseElement(response).ChildElements()) {
-    std::string amount = memo.ChildText("TotalAmount");
+    std::string amount = memo.ChildText("CreditRemaining");
     total += ModConvertDtypes::StrToCurrency(amount);
   }
   return total;
@@ -190,7 +191,7 @@ void ReceivePayment::RecomputeUnusedAmounts() {
   if (applied > total_) throw errors::AppliedExceedsTotal.Error(kRaiser);
   BodiesChanged();
   unusedPayment_ = total_ - applied;
-  unusedCredit_ = CreditMemoTotals(*appliedTos_) - appliedTos_->TotalCredits();
+  unusedCredit_ = CreditRemainingOfMemos(*appliedTos_) - appliedTos_->TotalCredits();
 }
 
 void ReceivePayment::Name(const record::Field<ReceivePayment>& field, const std::string& fullName,

@@ -8,8 +8,9 @@
 // setters refuse a record that is not New (0x800403EA from
 // "ReceivePayment"), nothing makes it Dirty, and a modify request is
 // refused. Total and IsAutoApply change freely. Every change of the
-// applied-to transactions recomputes UnusedPayment and UnusedCredit; a change
-// that would apply more than Total is refused (0x800407EF) and undone.
+// applied-to transactions and of their credits recomputes UnusedPayment and
+// UnusedCredit (what the credited memos still hold less the credits); a
+// change that would apply more than Total is refused (0x800407EF) and undone.
 #pragma once
 
 #include <memory>

@@ -68,27 +68,24 @@ struct StatementChargeTable : record::Table<StatementCharge> {
     ParseDataExtRet(charge, element, *charge.fields_.Custom());
   }
 
+  // The fields before the quantity and after it: a request leaves a
+  // quantity of 1 out, the saved form writes every quantity.
+  static constexpr Step BeforeQuantity[] = {ByName(Customer), Always(TxnDate), UnlessEmpty(RefNumber), ByName(Item)};
+  static constexpr Step AfterQuantity[] = {
+      Always(Rate),  Always(Amount),           Always(Description),   ByName(ARAccount),
+      ByName(Class), UnlessEmpty(BilledDate),  UnlessEmpty(DueDate),  ByName(OverrideItemAccount),
+  };
   static constexpr Step AddBody[] = {
-      ByName(Customer),
-      Always(TxnDate),
-      UnlessEmpty(RefNumber),
-      ByName(Item),
+      Steps(BeforeQuantity),
       Always(Quantity).When(&QuantityIsNotOne),
-      Always(Rate),
-      Always(Amount),
-      Always(Description),
-      ByName(ARAccount),
-      ByName(Class),
-      UnlessEmpty(BilledDate),
-      UnlessEmpty(DueDate),
-      ByName(OverrideItemAccount),
+      Steps(AfterQuantity),
   };
   static constexpr Step ModBody[] = {Write(&WriteTxnId), Always(EditSequence), Steps(AddBody)};
   // Every field the charge reads, so that a save file loses nothing.
   static constexpr Step RetForm[] = {
       Write(&WriteTxnId),     Always(TimeCreated),       Always(TimeModified), Always(EditSequence),
-      Always(TxnNumber),      Steps(AddBody),            Always(BalanceRemaining),
-      Always(IsPaid).As(record::Form::FlagWord),         UnlessEmpty(UserData),
+      Always(TxnNumber),      Steps(BeforeQuantity),     Always(Quantity),     Steps(AfterQuantity),
+      Always(BalanceRemaining), Always(IsPaid).As(record::Form::FlagWord),     UnlessEmpty(UserData),
   };
   static constexpr Reader AlsoReads[] = {
       Reads("TxnID", &ReadTxnId),

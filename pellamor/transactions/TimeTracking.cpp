@@ -114,9 +114,9 @@ struct TimeTrackingTable : record::Table<TimeTracking> {
   // Every field the entry reads, the rate too, so that a save file loses nothing.
   static constexpr Step RetForm[] = {
       Write(&WriteTxnId),    Always(TimeCreated), Always(TimeModified),  Always(EditSequence),
-      Always(TxnNumber),     Always(TxnDate),     Own(Entity),           Own(Customer),
-      Own(ItemService),      Always(Rate),        Write(&WriteDuration), Own(Class),
-      Own(PayrollItemWage),  Always(Notes),       Always(IsBillable),    Always(IsBilled),
+      Always(TxnNumber),     Always(TxnDate),     Whole(Entity),         Whole(Customer),
+      Whole(ItemService),    Always(Rate),        Write(&WriteDuration), Whole(Class),
+      Whole(PayrollItemWage), Always(Notes),      Always(IsBillable),    Always(IsBilled),
       UnlessEmpty(UserData),
   };
   static constexpr Reader AlsoReads[] = {

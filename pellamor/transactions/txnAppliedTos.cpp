@@ -58,7 +58,11 @@ txnDetailLine::~txnDetailLine() = default;
 void txnDetailLine::SetCreditTxnID(const std::string& value) {
   record::Assign(*this, txnDetailLineTable::CreditTxnID, value);
 }
-void txnDetailLine::SetAmount(Currency value) { record::Assign(*this, txnDetailLineTable::Amount, value); }
+void txnDetailLine::SetAmount(Currency value) {
+  if (value == amount_) return;
+  record::Assign(*this, txnDetailLineTable::Amount, value);
+  state_.RaiseAmountChange();
+}
 void txnDetailLine::SetAsCredit(bool value) { record::Assign(*this, txnDetailLineTable::AsCredit, value); }
 
 void txnDetailLine::ToXML(xmlBldr& builder) const {
@@ -101,6 +105,8 @@ Ref<txnDetailLine> txnDetailLines::AddCredit(const std::optional<std::string>& C
   credit->SetAmount(AppliedAmount.value_or(Currency()));
   credit->Validate();
   credits_.Add(credit, credit->CreditTxnID());
+  credit->SetEventSink(state_.SinkRef());
+  state_.RaiseAmountChange();
   return credit;
 }
 
@@ -120,11 +126,22 @@ Ref<automation::Object> txnDetailLines::NewEnum() const {
   return automation::MakeEnumerator(std::move(credits));
 }
 
+void txnDetailLines::Clear() {
+  credits_.Clear();
+  state_.RaiseAmountChange();
+}
+
 void txnDetailLines::Remove(const Variant& vntIndexKey) {
   if (vntIndexKey.Type() == automation::VarType::String)
     credits_.Remove(vntIndexKey.ToString());
   else
     credits_.Remove(LineIndexOf(vntIndexKey, credits_.Count(), kCreditsClass) + 1);
+  state_.RaiseAmountChange();
+}
+
+void txnDetailLines::SetEventSink(const Ref<pmEventSink>& value) {
+  state_.SetSink(value);
+  for (const Ref<txnDetailLine>& credit : credits_) credit->SetEventSink(value);
 }
 
 void txnDetailLines::ToXML(xmlBldr& builder) const {
@@ -249,8 +266,16 @@ void txnAppliedTo::SetAmount(Currency value) {
 }
 
 Ref<txnDetailLines> txnAppliedTo::Credits() const {
-  if (!credits_) credits_ = automation::New<txnDetailLines>();
+  if (!credits_) {
+    credits_ = automation::New<txnDetailLines>();
+    credits_->SetEventSink(state_.SinkRef());
+  }
   return credits_;
+}
+
+void txnAppliedTo::SetEventSink(const Ref<pmEventSink>& value) {
+  state_.SetSink(value);
+  if (credits_) credits_->SetEventSink(value);
 }
 
 void txnAppliedTo::FromDom(const xmldom::Node& obj) { kLineKind.read(*this, RowRef::OfElement(obj).Node()); }

@@ -64,6 +64,8 @@ public:
   bool Validate();
   // Every value of a credit is settable.
   void Admit(const SetterRule&) const noexcept {}
+  // Where a changed amount is told.
+  void SetEventSink(const automation::Ref<pmEventSink>& value) { state_.SetSink(value); }
 
 private:
   friend struct txnDetailLineTable;
@@ -76,7 +78,8 @@ private:
 };
 
 // The credits applied to one paid transaction, keyed by their TxnIDs
-// (compared without regard to case). Always New.
+// (compared without regard to case). Always New. A credit added, removed
+// or given another amount tells the owner of the paid transaction.
 class PELLAMOR_API txnDetailLines : public LibraryObject {
 public:
   txnDetailLines();
@@ -92,11 +95,12 @@ public:
   automation::Ref<txnDetailLine> Item(const automation::Variant& vntIndexKey) const;
   int32_t Count() const noexcept { return static_cast<int32_t>(credits_.Count()); }
   automation::Ref<automation::Object> NewEnum() const;
-  void Clear() noexcept { credits_.Clear(); }
+  void Clear();
   void Remove(const automation::Variant& vntIndexKey);
 
   const automation::MemberTable* Members() const noexcept override;
 
+  void SetEventSink(const automation::Ref<pmEventSink>& value);
   void ToXML(xmlBldr& builder) const;
   automation::Currency Total() const;
   // The credits in order.
@@ -153,7 +157,8 @@ public:
   // account only while New.
   void Admit(const SetterRule& rule) const;
   void SetOwnerType(int32_t value) noexcept { state_.SetOwnerType(value); }
-  void SetEventSink(const automation::Ref<pmEventSink>& value) { state_.SetSink(value); }
+  // The member's and its credits'.
+  void SetEventSink(const automation::Ref<pmEventSink>& value);
   // AppliedToTxnRet (IsRet) or AppliedToTxnAdd with the credits.
   void ToXML(xmlBldr& builder, bool IsRet) const;
   // A member made here may not apply the same credit twice running

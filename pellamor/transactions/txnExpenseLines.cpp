@@ -114,8 +114,10 @@ void txnExpenseLine::SetAmount(Currency value) {
   state_.RaiseAmountChange();
 }
 
-// No rule and no event: the text way round the add-only amount.
+// The amount's add-only rule, since a change of a read line is never sent;
+// no event.
 void txnExpenseLine::SetAmountAsString(const std::string& value) {
+  Admit(txnExpenseLineTable::Amount.setter);
   if (!value.empty() && !automation::IsNumericText(value)) throw errors::InvalidCharacter.Error(kLineRaiser);
   NoteSharedChange();
   amount_ = value.empty() ? Currency() : Variant(value).ToCurrency();

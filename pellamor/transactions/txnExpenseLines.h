@@ -5,7 +5,7 @@
 // and the collection holds its lines in a record::LineSet of the line's
 // kind, as a journal entry holds its lines. A line never turns Dirty: a line
 // read from the product refuses every add-only value at any version
-// (0x800403EA), while AmountAsString and UserData stay settable. The
+// (0x800403EA), AmountAsString too, while UserData stays settable. The
 // collection's Add, Remove and Clear are refused on a collection read from
 // the product while the session's fwXML version is 2.0 or lower.
 #pragma once
@@ -63,8 +63,9 @@ public:
   // A changed amount tells the owner.
   void SetAmount(automation::Currency value);
   automation::Currency Amount() const noexcept { return amount_; }
-  // The amount as a number text ("" for 0), without the add-only rule; the
-  // getter shows it grouped with two decimals, and 0 as the empty text.
+  // The amount as a number text ("" for 0), under the amount's add-only
+  // rule; the getter shows it grouped with two decimals, and 0 as the empty
+  // text.
   void SetAmountAsString(const std::string& value);
   std::string AmountAsString() const;
   void SetMemo(const std::string& value);

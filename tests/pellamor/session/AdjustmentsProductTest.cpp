@@ -1,7 +1,8 @@
 // Statement charges and inventory adjustments against the simulated
 // product holding the sample company: a charge added with the company's
 // default receivables account, read back, changed and deleted, its
-// customer's balance following it; an adjustment that changes the quantity
+// customer's balance following it; a charge of one saved to a file and
+// loaded back with its quantity and amount; an adjustment that changes the quantity
 // on hand and the average cost of an item, read back and deleted.
 #include <gtest/gtest.h>
 
@@ -101,6 +102,27 @@ TEST_F(AdjustmentsAgainstProduct, AChargeRaisesItsCustomersBalanceThroughItsAddC
   EXPECT_EQ(charges->Count(), 0);
   EXPECT_EQ(BalanceOf(customer), before);
   EXPECT_EQ(reader->GetByTxnID(added->TxnId() + "x"), nullptr);
+}
+
+TEST_F(AdjustmentsAgainstProduct, AChargeOfOneSavedToAFileLoadsBackWithItsQuantityAndAmount) {
+  const std::string customer = [] {
+    const auto sample = New<StatementCharges>();
+    EXPECT_GE(sample->GetAll(), 1) << "the sample company's charges";
+    return sample->Item(Variant(1))->Customer();
+  }();
+  const Ref<StatementCharge> added = charges->Add({.Customer = customer, .RefNumber = "SC-1", .Item = "Consulting",
+                                                   .Quantity = Currency::Parse("1"),
+                                                   .TxnDate = Date::FromParts(2024, 5, 6)});
+  ASSERT_EQ(charges->Commit(), 0) << FirstError(*added);
+
+  const auto read = New<StatementCharges>();
+  ASSERT_NE(read->GetByTxnID(added->TxnId()), nullptr);
+  const Ref<StatementCharges> loaded = SavedAndLoaded(*read, "charges.xml");
+  ASSERT_EQ(loaded->Count(), 1);
+  const Ref<StatementCharge> again = loaded->Item(Variant(1));
+  EXPECT_EQ(again->Quantity(), Currency::Parse("1"));
+  EXPECT_EQ(again->Rate(), Currency::Parse("95"));
+  EXPECT_EQ(again->Amount(), Currency::Parse("95"));
 }
 
 // The sample's reams: 240 on hand, bought at 3.20.

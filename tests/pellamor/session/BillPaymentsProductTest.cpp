@@ -2,8 +2,9 @@
 // two bills paid in full, one by check and one by card): a bill paid in full
 // by check and one paid in part by card through the company's master, the
 // bills' open amounts and paid flags read back, the queries holding both
-// kinds, the vendor record's payment posted through the master, and a
-// deletion that opens its bill again.
+// kinds, the vendor record's payment posted through the master, a
+// deletion that opens its bill again, and the payments saved to a file and
+// loaded back with the names they were read with.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -149,6 +150,33 @@ TEST_F(BillPaymentsAgainstProduct, TheVendorsPaymentIsPostedAndADeletionOpensThe
   EXPECT_EQ(reopened->OpenAmount(), Currency::Parse("25"));
   EXPECT_FALSE(reopened->IsPaid());
   EXPECT_EQ(New<BillPayments>()->GetByTxnID(pending->TxnId()), nullptr);
+}
+
+TEST_F(BillPaymentsAgainstProduct, PaymentsSavedToAFileLoadBackWithEveryName) {
+  const auto read = New<BillPayments>();
+  ASSERT_EQ(read->GetAll(), 2);
+  const Ref<BillPayments> loaded = SavedAndLoaded(*read, "bill-payments.xml");
+  ASSERT_EQ(loaded->Count(), 2);
+  for (int32_t position = 1; position <= 2; ++position) {
+    const Ref<BillPayment> original = read->Item(Variant(position));
+    const Ref<BillPayment> again = loaded->Item(Variant(position));
+    EXPECT_EQ(again->PaymentMethod(), original->PaymentMethod());
+    EXPECT_EQ(again->Payee(), vendor);
+    EXPECT_EQ(again->APAccount(), original->APAccount());
+    EXPECT_EQ(again->BankAccount(), original->BankAccount());
+    EXPECT_EQ(again->CreditCardAccount(), original->CreditCardAccount());
+  }
+  EXPECT_EQ(loaded->Item(Variant(1))->BankAccount(), "Checking");
+  EXPECT_FALSE(loaded->Item(Variant(2))->CreditCardAccount().empty());
+  EXPECT_FALSE(loaded->Item(Variant(1))->APAccount().empty());
+}
+
+// MaxReturned bounds each kind's query: at most one of each.
+TEST_F(BillPaymentsAgainstProduct, MaxReturnedBoundsEachKindOnItsOwn) {
+  const auto read = New<BillPayments>();
+  EXPECT_EQ(read->GetAll(true, 1), 2);
+  EXPECT_EQ(read->Item(Variant(1))->PaymentMethod(), BillPayment::kCheck);
+  EXPECT_EQ(read->Item(Variant(2))->PaymentMethod(), BillPayment::kCreditCard);
 }
 
 }  // namespace

@@ -188,6 +188,17 @@ protected:
     return path.string();
   }
 
+  // A new collection of the members of `saved`, through a save file of
+  // that name in the test's folder.
+  template <class Collection>
+  automation::Ref<Collection> SavedAndLoaded(Collection& saved, std::string_view fileName) const {
+    const std::string file = (folder_.Path() / fileName).string();
+    EXPECT_EQ(saved.SaveToXml(file), 0);
+    const auto loaded = automation::New<Collection>();
+    loaded->LoadFromXml(file);
+    return loaded;
+  }
+
   // The processor the session sends through.
   static automation::Ref<RecordingProcessor> SessionProcessor() {
     return Session().requestProcessor.As<RecordingProcessor>();

@@ -100,6 +100,23 @@ TEST_F(DepositsAgainstProduct, ADepositOfTwoPaymentsAndAFreeLineRoundTripsAndTak
   EXPECT_FALSE(funds->ItemExists(Variant(second->TxnId())));
 }
 
+// A deposit slip's total is what goes into the bank: the lines less the
+// cash back, in the library before the commit as in the product after it.
+TEST_F(DepositsAgainstProduct, ADepositsTotalIsItsLinesLessItsCashBack) {
+  const Ref<Deposit> deposit =
+      deposits->Add({.DepositToAccount = "", .Memo = "Float back", .TxnDate = Date::FromParts(2024, 5, 10)});
+  deposit->Lines()->Add({}, {}, "Opening Balance Equity", Currency::Parse("100"), "78", {}, {}, "Float", {}, {});
+  deposit->SetCashBackAccount("Opening Balance Equity");
+  deposit->SetCashBackTotal(Currency::Parse("20"));
+  EXPECT_EQ(deposit->Total(), Currency::Parse("80")) << "worked out by the library";
+  ASSERT_EQ(deposits->Commit(), 0) << FirstError(*deposits->Errors()) << FirstError(*deposit->Errors());
+  EXPECT_EQ(deposit->Total(), Currency::Parse("80")) << "as the product reports it";
+  const Ref<Deposit> read = New<Deposits>()->GetByTxnID(deposit->TxnId());
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->Total(), Currency::Parse("80"));
+  EXPECT_EQ(read->CashBackTotal(), Currency::Parse("20"));
+}
+
 TEST_F(DepositsAgainstProduct, DepositsAndFundsSavedToAFileLoadBackWithTheirValues) {
   const std::filesystem::path folder = std::filesystem::path(CompanyFile()).parent_path();
   ASSERT_EQ(deposits->GetAll(), 1);

@@ -200,6 +200,30 @@ TEST_F(PaymentsAgainstProduct, ACreditOfMoreThanTheMemoHoldsIsRefused) {
   EXPECT_EQ(Now<CreditMemos>(memo->TxnId())->CreditRemaining(), memo->Total());
 }
 
+// A memo a payment already used part of: a credit set against an invoice by
+// another payment leaves unused what the memo still holds less that credit,
+// at once and as the product reports it after the commit.
+TEST_F(PaymentsAgainstProduct, TheUnusedCreditIsWhatTheMemoStillHoldsLessTheCreditAsSoonAsItIsSet) {
+  const std::string customer = FirstInvoice()->Customer();
+  const Ref<Invoice> first = NewInvoice(customer, "I-504", "1");
+  const Ref<Invoice> second = NewInvoice(customer, "I-505", "1");
+  const Ref<CreditMemo> memo = NewCreditMemo(customer, "CM-504", "1");
+  const Currency onFirst = Currency::Parse("40");
+  const Currency onSecond = Currency::Parse("30");
+  const Ref<ReceivePayment> earlier =
+      payments->Add({.Customer = customer, .RefNumber = "P-7", .TxnDate = Date::FromParts(2024, 5, 6)});
+  earlier->AppliedToTxns()->Add(first->TxnId(), Currency(), {}, {})->Credits()->AddCredit(memo->TxnId(), onFirst);
+  ASSERT_EQ(payments->Commit(earlier), 0) << earlier->Errors()->Count();
+  const Currency unused = memo->Total() - onFirst - onSecond;
+
+  const Ref<ReceivePayment> payment =
+      payments->Add({.Customer = customer, .RefNumber = "P-8", .TxnDate = Date::FromParts(2024, 5, 7)});
+  payment->AppliedToTxns()->Add(second->TxnId(), Currency(), {}, {})->Credits()->AddCredit(memo->TxnId(), onSecond);
+  EXPECT_EQ(payment->UnusedCredit(), unused) << "worked out by the library";
+  ASSERT_EQ(payments->Commit(payment), 0) << payment->Errors()->Count();
+  EXPECT_EQ(payment->UnusedCredit(), unused) << "as the product reports it";
+}
+
 }  // namespace
 }  // namespace payments_product
 }  // namespace pellamor

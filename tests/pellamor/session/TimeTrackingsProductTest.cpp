@@ -2,7 +2,8 @@
 // four entries of the first week of December 2023): entries added through
 // the company's master and read back by another collection (the duration
 // the product keeps in its own form read as hours and minutes), the queries
-// by entity and by date macro on the product's clock, and a deletion.
+// by entity and by date macro on the product's clock, a deletion, and the
+// entries saved to a file and loaded back with the names they were read with.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -100,6 +101,24 @@ TEST_F(TimeTrackingsAgainstProduct, ADeletedEntryIsGone) {
   EXPECT_EQ(master->Delete(added->TxnId()), 0);
   EXPECT_EQ(New<TimeTrackings>()->GetAll(), 4);
   EXPECT_EQ(New<TimeTrackings>()->GetByTxnID(added->TxnId()), nullptr);
+}
+
+TEST_F(TimeTrackingsAgainstProduct, EntriesSavedToAFileLoadBackWithEveryName) {
+  const auto read = New<TimeTrackings>();
+  ASSERT_EQ(read->GetAll(), 4);
+  const Ref<TimeTrackings> loaded = SavedAndLoaded(*read, "time-entries.xml");
+  ASSERT_EQ(loaded->Count(), 4);
+  for (int32_t position = 1; position <= 4; ++position) {
+    const Ref<TimeTracking> original = read->Item(Variant(position));
+    const Ref<TimeTracking> again = loaded->Item(Variant(position));
+    EXPECT_EQ(again->Entity(), original->Entity());
+    EXPECT_EQ(again->Customer(), original->Customer());
+    EXPECT_EQ(again->ItemService(), original->ItemService());
+    EXPECT_EQ(again->Class(), original->Class());
+    EXPECT_EQ(again->PayrollItemWage(), original->PayrollItemWage());
+  }
+  EXPECT_EQ(loaded->Item(Variant(1))->Entity(), worker);
+  EXPECT_EQ(loaded->Item(Variant(1))->Customer(), customer);
 }
 
 }  // namespace

@@ -125,7 +125,7 @@ TEST_F(BillPaymentTest, TheSavedFormKeepsEverythingTheReaderTakes) {
   EXPECT_EQ(saved->AppliedToTxns()->Item(automation::Variant(1))->Amount(), Money("60"));
   EXPECT_EQ(saved->BankAccount(), "Checking");
   EXPECT_EQ(saved->TxnId(), "6-1");
-  EXPECT_EQ(saved->Payee(), "") << "a reference saved by its ListID alone";
+  EXPECT_EQ(saved->Payee(), "Harbour Estates") << "a reference saved by its ListID and its full name";
 }
 
 TEST_F(BillPaymentTest, TheSettersRefuseWhatTheCompanyLacksAndANameOfNothingChangesNothing) {

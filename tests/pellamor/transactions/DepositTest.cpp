@@ -98,7 +98,7 @@ TEST_F(DepositTest, TheAddBodySendsTheHeaderTheCashBackThenEachLineInItsForm) {
             "</FullName></ClassRef><Amount>50.50</Amount></DepositLineAdd>"
             "<DepositLineAdd><AccountRef><FullName>Wages</FullName></AccountRef><Memo></Memo><CheckNumber>"
             "</CheckNumber></DepositLineAdd>");
-  EXPECT_EQ(deposit->Total(), Currency::Parse("150.5")) << "the payment line's amount counts, the cash back is not taken off";
+  EXPECT_EQ(deposit->Total(), Currency::Parse("130.5")) << "the payment line's amount counts, the cash back is taken off";
 
   deposit->SetCashBackTotal(Currency());
   const std::string withoutCashBack = BodyOf(*deposit, Body::Add);
@@ -162,16 +162,17 @@ TEST_F(DepositTest, TheTotalFollowsTheLinesAmountsButNotClear) {
   AddFree(*deposit, "Rent", "100");
   const auto second = AddFree(*deposit, "Wages", "50");
   deposit->SetCashBackTotal(Currency::Parse("30"));
-  EXPECT_EQ(deposit->Total(), Currency::Parse("150"));
+  EXPECT_EQ(deposit->Total(), Currency::Parse("120")) << "the cash back taken off";
   second->SetAmountAsString("12.5");
   EXPECT_EQ(second->AmountAsString(), "12.50");
-  EXPECT_EQ(deposit->Total(), Currency::Parse("112.5"));
+  EXPECT_EQ(deposit->Total(), Currency::Parse("82.5"));
   EXPECT_EQ(RaisedBy([&] { second->SetAmountAsString("twelve"); }), errors::InvalidCharacter.number);
   EXPECT_EQ(second->Amount(), Currency::Parse("12.5"));
   deposit->Lines()->Remove(Variant(1));
-  EXPECT_EQ(deposit->Total(), Currency::Parse("12.5"));
+  deposit->SetCashBackTotal(Currency::Parse("2.5"));
+  EXPECT_EQ(deposit->Total(), Currency::Parse("10"));
   deposit->Lines()->Clear();
-  EXPECT_EQ(deposit->Total(), Currency::Parse("12.5")) << "Clear tells the deposit nothing";
+  EXPECT_EQ(deposit->Total(), Currency::Parse("10")) << "Clear tells the deposit nothing";
 }
 
 TEST_F(DepositTest, AddPutsALineInFrontOfBeforeAndAddsNothingARefusedSetterNames) {

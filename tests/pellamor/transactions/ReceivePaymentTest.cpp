@@ -57,11 +57,11 @@ protected:
     return payment;
   }
 
-  // The answer to a query of credit memos, one Ret of each total.
-  void AnswerCreditMemos(std::initializer_list<const char*> totals) {
+  // The answer to a query of credit memos, one Ret of each credit remaining.
+  void AnswerCreditMemos(std::initializer_list<const char*> remaining) {
     std::string rets;
-    for (const char* total : totals)
-      rets += std::string("<CreditMemoRet><TotalAmount>") + total + "</TotalAmount></CreditMemoRet>";
+    for (const char* credit : remaining)
+      rets += std::string("<CreditMemoRet><CreditRemaining>") + credit + "</CreditRemaining></CreditMemoRet>";
     processor->Answer(test_support::ResponseOf(
         "<CreditMemoQueryRs statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"Status OK\">" + rets +
         "</CreditMemoQueryRs>"));
@@ -174,14 +174,16 @@ TEST_F(ReceivePaymentTest, TheUnusedAmountsFollowTheAppliedToTransactionsAndAnEx
 }
 
 // A credit memo applied on several invoices is counted once, in one query
-// of the memos the credits name.
+// of the memos the credits name, asked again on every change.
 TEST_F(ReceivePaymentTest, ACreditMemoAppliedTwiceCountsOnce) {
   const auto payment = Payment();
   txnAppliedTos& applied = *payment->AppliedToTxns();
   const Ref<txnAppliedTo> first = applied.Add("7-1", Money("10"), {}, {});
+  AnswerCreditMemos({"80.00"});
   first->Credits()->AddCredit("CM-1", Money("20"));
   AnswerCreditMemos({"80.00"});
   const Ref<txnAppliedTo> second = applied.Add("7-2", Money("10"), {}, {});
+  AnswerCreditMemos({"80.00"});
   second->Credits()->AddCredit("CM-1", Money("30"));
   AnswerCreditMemos({"80.00"});
   second->SetAmount(Money("15"));

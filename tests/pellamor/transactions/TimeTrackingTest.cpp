@@ -177,7 +177,8 @@ TEST_F(TimeTrackingTest, TheNameSettersRaiseTheirListsErrorForANameTheCompanyLac
 }
 
 // An entry loaded with the ListIDs of a save file and given another name is
-// sent with that name, not with the record it named before.
+// sent with that name, not with the record it named before; the name it
+// already holds keeps its ListID.
 TEST_F(TimeTrackingTest, ANewNameDropsTheListIDTheReferenceHeld) {
   const auto entry = test_support::ReadSavedForm<TimeTracking>(test_support::SavedFormOf(FromRet<TimeTracking>(kEntryRet)));
   entry->MarkLoadedAsNew();
@@ -185,7 +186,7 @@ TEST_F(TimeTrackingTest, ANewNameDropsTheListIDTheReferenceHeld) {
   entry->SetCustomer("Dana Whitfield");
   const std::string body = BodyOf(*entry, Body::Add);
   EXPECT_NE(body.find("<EntityRef><FullName>Harbour Estates</FullName></EntityRef>"), std::string::npos) << body;
-  EXPECT_NE(body.find("<CustomerRef><FullName>Dana Whitfield</FullName></CustomerRef>"), std::string::npos) << body;
+  EXPECT_NE(body.find("<CustomerRef><ListID>2-1</ListID></CustomerRef>"), std::string::npos) << body;
 }
 
 TEST_F(TimeTrackingTest, AReadEntryRefusesEveryChangeTheProductKeepsAndAnyModify) {

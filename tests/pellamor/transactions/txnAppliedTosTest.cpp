@@ -73,7 +73,7 @@ TEST_F(AppliedTosTest, TheAddRequestWritesTheCreditsBeforeTheDiscount) {
   EXPECT_EQ(appliedTos->TotalDiscounts(), Money("5"));
   EXPECT_EQ(appliedTos->TotalCredits(), Money("12.5"));
   EXPECT_EQ(full->Credits()->Item(Variant(std::string("50-2")))->Amount(), Money("2.5"));
-  EXPECT_EQ(handler.CountOf(foEventAmountChange), 2u);
+  EXPECT_EQ(handler.CountOf(foEventAmountChange), 4u) << "two members and two credits";
 }
 
 TEST_F(AppliedTosTest, ADiscountAccountMustBookIncomeOrExpense) {

@@ -8,6 +8,7 @@
 #include "pellamor/base/pmEventSink.h"
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/transactions/txnExpenseLines.h"
+#include "platform/automation/Dispatch.h"
 #include "tests/pellamor/base/RecordTableChecks.h"
 #include "tests/pellamor/transactions/CompanyWithItems.h"
 
@@ -49,7 +50,9 @@ TEST(txnExpenseLineInterface, StandsInItsSlotOrder) {
                              {"Remove", Method}});
 }
 
-TEST_F(ExpenseLinesTest, AReadLineRefusesItsValuesAtAnyVersionButTakesAnAmountAsText) {
+// The amount as text is the amount: a read line refuses it as it refuses
+// the amount, late-bound too, and keeps the amount the product gave it.
+TEST_F(ExpenseLinesTest, AReadLineRefusesItsValuesAtAnyVersionItsAmountAsTextToo) {
   const Ref<txnExpenseLines> lines = ReadLines();
   txnExpenseLine& line = *lines->Item(Variant(1));
   EXPECT_EQ(line.ObjectState(), foObjectStateClean);
@@ -58,8 +61,10 @@ TEST_F(ExpenseLinesTest, AReadLineRefusesItsValuesAtAnyVersionButTakesAnAmountAs
   EXPECT_THAT([&] { line.SetMemo("x"); }, RaisesLibraryError(errors::FieldCannotBeModified, "txnExpenseLine"));
   EXPECT_THAT([&] { line.SetAccount("Wages"); }, RaisesLibraryError(errors::FieldCannotBeModified, "txnExpenseLine"));
   line.SetAmount(Money("1200"));  // the amount it holds: nothing to refuse
-  line.SetAmountAsString("10");
-  EXPECT_EQ(line.Amount(), Money("10"));
+  EXPECT_THAT([&] { automation::PutProperty(line, "AmountAsString", Variant("10")); },
+              RaisesLibraryError(errors::FieldCannotBeModified, "txnExpenseLine"));
+  EXPECT_THAT([&] { line.SetAmountAsString("10"); }, RaisesLibraryError(errors::FieldCannotBeModified, "txnExpenseLine"));
+  EXPECT_EQ(line.Amount(), Money("1200"));
   EXPECT_EQ(line.ObjectState(), foObjectStateClean);
   EXPECT_EQ(lines->ObjectState(), foObjectStateClean);
 }
