@@ -18,14 +18,19 @@ SalesCollection::SalesCollection(const TxnPolicy& policy, SalesQueryOrder order)
 ListQueries::Elements SalesCollection::Switches(std::optional<fwEnumPaidStatus> PaidStatus,
                                                 std::optional<bool> IncludeLineItems, bool lineItemsFirst) const {
   const ListQueries::Elements paid = PaidStatusFilter(PaidStatus);
-  return [paid, lineItems = IncludeLineItems.value_or(true), linked = includeLinkedTxns_,
-          lineItemsFirst](xmlBldr& builder) {
+  return [this, paid, lineItems = IncludeLineItems.value_or(true), lineItemsFirst](xmlBldr& builder) {
     if (lineItemsFirst) WriteIncludeLineItems(builder, lineItems);
     if (paid) paid(builder);
     if (!lineItemsFirst) WriteIncludeLineItems(builder, lineItems);
-    if (linked) builder.CreateElement("IncludeLinkedTxns", "true");
+    WriteLinkedTxns(builder, LinkedQuery::All);
   };
 }
+
+void SalesCollection::WriteLinkedTxns(xmlBldr& builder, LinkedQuery query) const {
+  if (includeLinkedTxns_ && query != LinkedQuery::Reload) WriteIncludeLinkedTxns(builder);
+}
+
+void SalesCollection::WriteIncludeLinkedTxns(xmlBldr& builder) { builder.CreateElement("IncludeLinkedTxns", "true"); }
 
 int32_t SalesCollection::Filtered(const ListQueries::Elements& filter, const ListQueries::Elements& switches,
                                   std::optional<int32_t> MaxReturned, const std::optional<std::string>& sMDBPath) {
@@ -134,7 +139,7 @@ int32_t SalesCollection::GetBySingleAccount(const std::string& Account, bool Wit
 
 Variant SalesCollection::GetMe(const Ref<SalesTransaction>& record) {
   Errors()->Clear();
-  ReloadMember(*record);
+  ReloadMember(*record, &WriteIncludeLinkedTxns);
   return Variant();
 }
 

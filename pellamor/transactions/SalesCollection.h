@@ -8,6 +8,8 @@
 // Every list query writes its filters, then PaidStatus (unless all), then
 // IncludeLineItems (True unless given) and IncludeLinkedTxns (when asked for
 // by the property, which only some types offer), then the custom-field tags;
+// the lookup by TxnID asks for the linked transactions as they do, GetMe
+// always, and the read of a record's missing lines never;
 // a type whose GetByRefNumber writes IncludeLineItems before PaidStatus says
 // so in its SalesQueryOrder. A refused list query enters its status and
 // message in Errors and leaves the collection empty; nothing found leaves it
@@ -79,9 +81,9 @@ public:
                             std::optional<std::string> sMDBPath = {});
   int32_t GetBySingleAccount(const std::string& Account, bool WithChildren, std::optional<bool> IncludeLineItems = {},
                              std::optional<std::string> sMDBPath = {});
-  // Reads the record again by its TxnID, lines included, in a builder of its
-  // own (never the one of a commit in progress): it ends Clean with the
-  // product's values. Empty.
+  // Reads the record again by its TxnID, lines and linked transactions
+  // included, in a builder of its own (never the one of a commit in
+  // progress): it ends Clean with the product's values. Empty.
   automation::Variant GetMe(const automation::Ref<SalesTransaction>& record);
 
   // ---- Library-internal ----
@@ -90,7 +92,11 @@ public:
 protected:
   SalesCollection(const TxnPolicy& policy, SalesQueryOrder order = SalesQueryOrder::PaidStatusFirst);
 
+  void WriteLinkedTxns(xmlBldr& builder, LinkedQuery query) const override;
+
 private:
+  // IncludeLinkedTxns "true".
+  static void WriteIncludeLinkedTxns(xmlBldr& builder);
   // PaidStatus, IncludeLineItems and IncludeLinkedTxns, in the order given.
   ListQueries::Elements Switches(std::optional<fwEnumPaidStatus> PaidStatus, std::optional<bool> IncludeLineItems,
                                  bool lineItemsFirst = false) const;

@@ -300,23 +300,26 @@ void TransactionCollection::QueryMultiple(const automation::BoundedArray<std::st
       sMDBPath);
 }
 
-void TransactionCollection::ReloadMember(Record& record) { ReadWithLinesInto(record, record); }
+void TransactionCollection::ReloadMember(Record& record, const ListQueries::Elements& linked) {
+  ReadWithLinesInto(record, record, linked);
+}
 
 Ref<Record> TransactionCollection::ReadWithLines(const Record& record) {
   const Ref<Record> reloaded = policy_.type.make();
-  ReadWithLinesInto(record, *reloaded);
+  ReadWithLinesInto(record, *reloaded, [this](xmlBldr& builder) { WriteLinkedTxns(builder, LinkedQuery::Reload); });
   return reloaded;
 }
 
 // A builder of its own and Errors left alone: a commit of this collection
 // may be writing its request when a record's lines are first read.
-void TransactionCollection::ReadWithLinesInto(const Record& record, Record& into) {
+void TransactionCollection::ReadWithLinesInto(const Record& record, Record& into,
+                                              const ListQueries::Elements& linked) {
   const Ref<xmlBldr> own = automation::New<xmlBldr>();
   const xmldom::Document response = QueryRoad(*own).Send(
       [&](xmlBldr& builder) {
         builder.CreateElement("TxnID", policy_.txnIdOf(record));
         WriteIncludeLineItems(builder, true);
-        WriteLinkedTxns(builder, LinkedQuery::One);
+        linked(builder);
       },
       false);
   const xmldom::Node ret = FirstResponseElement(response).Child();

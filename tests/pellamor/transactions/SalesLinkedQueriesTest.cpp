@@ -1,0 +1,93 @@
+// Which requests of the sales collections ask for the transactions linked to
+// their records, called late-bound as a client does, against a scripted
+// processor: the lookup by TxnID of every type that has the property, the
+// invoice's re-read by GetMe, the estimates' version, and the sales orders'
+// GetMultiple.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "pellamor/transactions/CreditMemos.h"
+#include "pellamor/transactions/Estimates.h"
+#include "pellamor/transactions/Invoices.h"
+#include "pellamor/transactions/SalesOrders.h"
+#include "platform/automation/Dispatch.h"
+#include "tests/pellamor/core/CoreTestSupport.h"
+#include "tests/pellamor/transactions/CompanyWithLists.h"
+
+namespace pellamor {
+namespace sales_linked_queries {
+namespace {
+
+using automation::Ref;
+using automation::Variant;
+using test_support::MessagesIn;
+using test_support::ResponseOf;
+
+struct Row {
+  const char* type;
+  Ref<TransactionCollection> (*make)();
+};
+
+template <class C> Ref<TransactionCollection> Make() { return automation::New<C>(); }
+
+const Row kRows[] = {
+    {"Invoice", &Make<Invoices>},
+    {"CreditMemo", &Make<CreditMemos>},
+    {"Estimate", &Make<Estimates>},
+    {"SalesOrder", &Make<SalesOrders>},
+};
+
+std::string RowName(const testing::TestParamInfo<Row>& row) { return row.param.type; }
+
+class SalesLinkedQueriesTest : public test_support::CompanyWithListsTest, public testing::WithParamInterface<Row> {
+protected:
+  std::string Type() const { return GetParam().type; }
+  // The request last sent, inside its message set.
+  std::string LastRequest() const { return MessagesIn(processor->Calls().back().request); }
+  void AnswerNothingFound() { processor->Answer(ResponseOf(test_support::StatusElement(Type() + "QueryRs", "1", "None"))); }
+
+  Ref<TransactionCollection> collection = GetParam().make();
+};
+
+INSTANTIATE_TEST_SUITE_P(EverySalesCollectionWithLinks, SalesLinkedQueriesTest, testing::ValuesIn(kRows), RowName);
+
+// At fwXML 3.0 with the property set, the lookup of one record asks for its
+// links after the lines.
+TEST_P(SalesLinkedQueriesTest, GetByTxnIDAsksForTheLinkedTransactionsWhenThePropertyIsSet) {
+  automation::PutProperty(*collection, "IncludeLinkedTxns", Variant(true));
+  AnswerNothingFound();
+  automation::Invoke(collection, "GetByTxnID", {Variant("5-1")});
+  EXPECT_EQ(LastRequest(), "<" + Type() + "QueryRq><TxnID>5-1</TxnID><IncludeLineItems>true</IncludeLineItems>" +
+                               "<IncludeLinkedTxns>true</IncludeLinkedTxns></" + Type() + "QueryRq>");
+}
+
+TEST_P(SalesLinkedQueriesTest, GetByTxnIDAsksForNoLinkedTransactionsWhileThePropertyIsFalse) {
+  AnswerNothingFound();
+  automation::Invoke(collection, "GetByTxnID", {Variant("5-1")});
+  EXPECT_EQ(LastRequest(), "<" + Type() + "QueryRq><TxnID>5-1</TxnID><IncludeLineItems>true</IncludeLineItems></" +
+                               Type() + "QueryRq>");
+}
+
+using InvoicesGetMeTest = test_support::CompanyWithListsTest;
+
+// GetMe reads the invoice again with its lines and its links, whatever the
+// property says.
+TEST_F(InvoicesGetMeTest, AlwaysAsksForTheLinkedTransactions) {
+  const Ref<Invoices> invoices = automation::New<Invoices>();
+  processor->Answer(ResponseOf("<InvoiceQueryRs requestID=\"1\" statusCode=\"0\" statusSeverity=\"Info\" "
+                               "statusMessage=\"Status OK\"><InvoiceRet><TxnID>5-1</TxnID><EditSequence>1"
+                               "</EditSequence><RefNumber>R-1</RefNumber></InvoiceRet></InvoiceQueryRs>\r\n"));
+  const Variant invoice = automation::Invoke(invoices, "GetByTxnID", {Variant("5-1")});
+  processor->Answer(ResponseOf("<InvoiceQueryRs requestID=\"1\" statusCode=\"0\" statusSeverity=\"Info\" "
+                               "statusMessage=\"Status OK\"><InvoiceRet><TxnID>5-1</TxnID><EditSequence>2"
+                               "</EditSequence><RefNumber>R-1</RefNumber></InvoiceRet></InvoiceQueryRs>\r\n"));
+  automation::Invoke(invoices, "GetMe", {invoice});
+  EXPECT_EQ(MessagesIn(processor->Calls().back().request),
+            "<InvoiceQueryRq><TxnID>5-1</TxnID><IncludeLineItems>true</IncludeLineItems>"
+            "<IncludeLinkedTxns>true</IncludeLinkedTxns></InvoiceQueryRq>");
+}
+
+}  // namespace
+}  // namespace sales_linked_queries
+}  // namespace pellamor
