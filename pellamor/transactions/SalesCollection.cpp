@@ -2,6 +2,7 @@
 
 #include "pellamor/base/Address.h"
 #include "pellamor/core/LibraryErrors.h"
+#include "pellamor/core/SessionState.h"
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/core/xmlBldr.h"
 
@@ -10,8 +11,8 @@ namespace pellamor {
 using automation::Ref;
 using automation::Variant;
 
-SalesCollection::SalesCollection(const TxnPolicy& policy, SalesQueryOrder order)
-    : TransactionCollection(policy), order_(order) {}
+SalesCollection::SalesCollection(const TxnPolicy& policy, SalesQueryOrder order, SalesLinks links)
+    : TransactionCollection(policy), order_(order), links_(links) {}
 
 // ---- Queries ----
 
@@ -30,7 +31,9 @@ void SalesCollection::WriteLinkedTxns(xmlBldr& builder, LinkedQuery query) const
   if (includeLinkedTxns_ && query != LinkedQuery::Reload) WriteIncludeLinkedTxns(builder);
 }
 
-void SalesCollection::WriteIncludeLinkedTxns(xmlBldr& builder) { builder.CreateElement("IncludeLinkedTxns", "true"); }
+void SalesCollection::WriteIncludeLinkedTxns(xmlBldr& builder) const {
+  if (Session().fwXMLVersionNumber >= links_.version) builder.CreateElement("IncludeLinkedTxns", "true");
+}
 
 int32_t SalesCollection::Filtered(const ListQueries::Elements& filter, const ListQueries::Elements& switches,
                                   std::optional<int32_t> MaxReturned, const std::optional<std::string>& sMDBPath) {
@@ -139,7 +142,7 @@ int32_t SalesCollection::GetBySingleAccount(const std::string& Account, bool Wit
 
 Variant SalesCollection::GetMe(const Ref<SalesTransaction>& record) {
   Errors()->Clear();
-  ReloadMember(*record, &WriteIncludeLinkedTxns);
+  ReloadMember(*record, [this](xmlBldr& builder) { WriteIncludeLinkedTxns(builder); });
   return Variant();
 }
 

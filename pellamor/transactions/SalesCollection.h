@@ -23,6 +23,7 @@
 #include "pellamor/transactions/SalesTransaction.h"
 #include "pellamor/transactions/TransactionCollection.h"
 #include "platform/automation/BoundedArray.h"
+#include "platform/automation/Currency.h"
 #include "platform/automation/Date.h"
 #include "platform/automation/Export.h"
 #include "platform/automation/Variant.h"
@@ -30,6 +31,13 @@
 namespace pellamor {
 
 class Address;
+
+// How a sales type's requests ask for the linked transactions.
+struct SalesLinks {
+  // The fwXML version below which no request asks, whatever the property
+  // says (0 for any).
+  automation::Currency version{};
+};
 
 // Where GetByRefNumber writes IncludeLineItems: after PaidStatus, as every
 // other query does, or before it (sales receipts).
@@ -90,19 +98,21 @@ public:
 
 
 protected:
-  SalesCollection(const TxnPolicy& policy, SalesQueryOrder order = SalesQueryOrder::PaidStatusFirst);
+  SalesCollection(const TxnPolicy& policy, SalesQueryOrder order = SalesQueryOrder::PaidStatusFirst,
+                  SalesLinks links = {});
 
   void WriteLinkedTxns(xmlBldr& builder, LinkedQuery query) const override;
 
 private:
-  // IncludeLinkedTxns "true".
-  static void WriteIncludeLinkedTxns(xmlBldr& builder);
+  // IncludeLinkedTxns "true", where the session's version takes it.
+  void WriteIncludeLinkedTxns(xmlBldr& builder) const;
   // PaidStatus, IncludeLineItems and IncludeLinkedTxns, in the order given.
   ListQueries::Elements Switches(std::optional<fwEnumPaidStatus> PaidStatus, std::optional<bool> IncludeLineItems,
                                  bool lineItemsFirst = false) const;
   int32_t Filtered(const ListQueries::Elements& filter, const ListQueries::Elements& switches,
                    std::optional<int32_t> MaxReturned, const std::optional<std::string>& sMDBPath);
   SalesQueryOrder order_;
+  SalesLinks links_;
   bool includeLinkedTxns_ = false;
 };
 

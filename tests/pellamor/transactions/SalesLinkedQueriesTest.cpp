@@ -70,6 +70,7 @@ TEST_P(SalesLinkedQueriesTest, GetByTxnIDAsksForNoLinkedTransactionsWhileTheProp
 }
 
 using InvoicesGetMeTest = test_support::CompanyWithListsTest;
+using EstimatesLinksTest = test_support::CompanyWithListsTest;
 
 // GetMe reads the invoice again with its lines and its links, whatever the
 // property says.
@@ -86,6 +87,28 @@ TEST_F(InvoicesGetMeTest, AlwaysAsksForTheLinkedTransactions) {
   EXPECT_EQ(MessagesIn(processor->Calls().back().request),
             "<InvoiceQueryRq><TxnID>5-1</TxnID><IncludeLineItems>true</IncludeLineItems>"
             "<IncludeLinkedTxns>true</IncludeLinkedTxns></InvoiceQueryRq>");
+}
+
+// Below fwXML 3.0 no estimate request asks for the linked transactions,
+// whatever the property says; from 3.0 on they do.
+TEST_F(EstimatesLinksTest, AskForTheLinkedTransactionsFromFwxml30On) {
+  const Ref<Estimates> estimates = automation::New<Estimates>();
+  automation::PutProperty(*estimates, "IncludeLinkedTxns", Variant(true));
+  for (const char* version : {"2.1", "3.0"}) {
+    SetVersion(version, version);
+    const std::string linked = std::string(version) == "3.0" ? "<IncludeLinkedTxns>true</IncludeLinkedTxns>" : "";
+    processor->Answer(ResponseOf(test_support::StatusElement("EstimateQueryRs", "1", "None")));
+    automation::Invoke(estimates, "GetAll");
+    EXPECT_EQ(MessagesIn(processor->Calls().back().request),
+              "<EstimateQueryRq><IncludeLineItems>true</IncludeLineItems>" + linked + "</EstimateQueryRq>")
+        << version;
+    processor->Answer(ResponseOf(test_support::StatusElement("EstimateQueryRs", "1", "None")));
+    automation::Invoke(estimates, "GetByTxnID", {Variant("5-1")});
+    EXPECT_EQ(MessagesIn(processor->Calls().back().request),
+              "<EstimateQueryRq><TxnID>5-1</TxnID><IncludeLineItems>true</IncludeLineItems>" + linked +
+                  "</EstimateQueryRq>")
+        << version;
+  }
 }
 
 }  // namespace
