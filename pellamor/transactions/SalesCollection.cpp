@@ -118,11 +118,13 @@ int32_t SalesCollection::GetAll(std::optional<bool> IncludeLineItems, std::optio
 
 Variant SalesCollection::GetMultiple(const automation::BoundedArray<std::string>& TxnIds,
                                      std::optional<bool> IncludeLineItems, std::optional<std::string> sMDBPath) {
-  Filtered(
-      [&TxnIds](xmlBldr& builder) {
+  QueryList(
+      [&](xmlBldr& builder) {
         for (const std::string& txnId : TxnIds.Elements()) builder.CreateElement("TxnID", txnId);
+        WriteIncludeLineItems(builder, IncludeLineItems.value_or(true));
+        if (links_.inGetMultiple) WriteLinkedTxns(builder, LinkedQuery::Listed);
       },
-      Switches(std::nullopt, IncludeLineItems), std::nullopt, sMDBPath);
+      sMDBPath, links_.inGetMultiple);
   return Variant();
 }
 

@@ -37,6 +37,9 @@ struct SalesLinks {
   // The fwXML version below which no request asks, whatever the property
   // says (0 for any).
   automation::Currency version{};
+  // Whether GetMultiple asks for them, and for the custom fields; without,
+  // it writes the TxnIDs and IncludeLineItems alone.
+  bool inGetMultiple = true;
 };
 
 // Where GetByRefNumber writes IncludeLineItems: after PaidStatus, as every

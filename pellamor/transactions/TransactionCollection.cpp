@@ -245,19 +245,20 @@ int32_t TransactionCollection::QueryByNames(std::string_view query, NameFilter f
 }
 
 int32_t TransactionCollection::QueryList(const ListQueries::Elements& elements,
-                                         const std::optional<std::string>& sMDBPath) {
-  return QueryEachType(elements, sMDBPath.value_or(""), ListQueries::Load::ReplaceOnSuccess);
+                                         const std::optional<std::string>& sMDBPath, bool withCustomFields) {
+  return QueryEachType(elements, sMDBPath.value_or(""), ListQueries::Load::ReplaceOnSuccess, withCustomFields);
 }
 
 // A failed query of one type leaves the records of the others: each type's
 // query appends, and its refusal joins the others' in Errors.
 int32_t TransactionCollection::QueryEachType(const ListQueries::Elements& elements, const std::string& sMDBPath,
-                                             ListQueries::Load load) {
-  if (policy_.productTypes.empty()) return QueryRoad(Builder()).List(elements, sMDBPath, load);
+                                             ListQueries::Load load, bool withCustomFields) {
+  if (policy_.productTypes.empty())
+    return QueryRoad(Builder()).List(elements, sMDBPath, load, false, withCustomFields);
   errors_->Clear();
   if (sMDBPath.empty()) members_.Clear();
   for (const ProductType& type : policy_.productTypes)
-    QueryRoad(Builder(), &type).List(elements, sMDBPath, ListQueries::Load::Append);
+    QueryRoad(Builder(), &type).List(elements, sMDBPath, ListQueries::Load::Append, false, withCustomFields);
   return members_.Count();
 }
 

@@ -237,7 +237,8 @@ public:
   static automation::Variant TrueArgument();
   // Reads the record again by its TxnID, lines included (custom fields too
   // when IncludeDataExtensions), then `linked`, what the read asks of the
-  // linked transactions: its header and lines are replaced and it ends Clean. The request goes in a builder of its own, and Errors and the
+  // linked transactions: its header and lines are replaced and it ends
+  // Clean. The request goes in a builder of its own, and Errors and the
   // collection's builder are left alone. The response's status is not looked
   // at: a response without the record (deleted since, or refused) raises 91
   // from the type name and leaves the record as it was.
@@ -273,8 +274,10 @@ protected:
   // product answers. Where the product keeps the records as several types,
   // Errors and the members are emptied at once (unless the answers go to
   // the export) and each type's query follows, its records after the
-  // others'. The result is Count.
-  int32_t QueryList(const ListQueries::Elements& elements, const std::optional<std::string>& sMDBPath);
+  // others'. Without withCustomFields the query asks for no custom fields,
+  // whatever IncludeDataExtensions says. The result is Count.
+  int32_t QueryList(const ListQueries::Elements& elements, const std::optional<std::string>& sMDBPath,
+                    bool withCustomFields = true);
   // The entity or account queries: Errors and the members emptied, then the
   // names checked before anything is sent: an array never dimensioned enters
   // 0x800403FB (its field the query's name), more than one name with
@@ -338,7 +341,8 @@ private:
   // The road of the collection's own type, or of one of its product types.
   ListQueries QueryRoad(xmlBldr& builder, const ProductType* as = nullptr);
   // A list query of each product type, or of the type alone with load.
-  int32_t QueryEachType(const ListQueries::Elements& elements, const std::string& sMDBPath, ListQueries::Load load);
+  int32_t QueryEachType(const ListQueries::Elements& elements, const std::string& sMDBPath, ListQueries::Load load,
+                        bool withCustomFields = true);
   // The type the product keeps the transaction as, for its deletion: the
   // collection's, or the product type of the record GetByTxnID finds
   // (0x80040407 when it finds none).

@@ -1,8 +1,8 @@
 // Which requests of the sales collections ask for the transactions linked to
 // their records, called late-bound as a client does, against a scripted
 // processor: the lookup by TxnID of every type that has the property, the
-// invoice's re-read by GetMe, the estimates' version, and the sales orders'
-// GetMultiple.
+// invoice's re-read by GetMe, the estimates' version, and what GetMultiple
+// asks for with every switch set.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +11,7 @@
 #include "pellamor/transactions/Estimates.h"
 #include "pellamor/transactions/Invoices.h"
 #include "pellamor/transactions/SalesOrders.h"
+#include "pellamor/transactions/SalesReceipts.h"
 #include "platform/automation/Dispatch.h"
 #include "tests/pellamor/core/CoreTestSupport.h"
 #include "tests/pellamor/transactions/CompanyWithLists.h"
@@ -45,7 +46,9 @@ protected:
   std::string Type() const { return GetParam().type; }
   // The request last sent, inside its message set.
   std::string LastRequest() const { return MessagesIn(processor->Calls().back().request); }
-  void AnswerNothingFound() { processor->Answer(ResponseOf(test_support::StatusElement(Type() + "QueryRs", "1", "None"))); }
+  void AnswerNothingFound() {
+    processor->Answer(ResponseOf(test_support::StatusElement(Type() + "QueryRs", "1", "None")));
+  }
 
   Ref<TransactionCollection> collection = GetParam().make();
 };
@@ -67,6 +70,38 @@ TEST_P(SalesLinkedQueriesTest, GetByTxnIDAsksForNoLinkedTransactionsWhileTheProp
   automation::Invoke(collection, "GetByTxnID", {Variant("5-1")});
   EXPECT_EQ(LastRequest(), "<" + Type() + "QueryRq><TxnID>5-1</TxnID><IncludeLineItems>true</IncludeLineItems></" +
                                Type() + "QueryRq>");
+}
+
+struct MultipleRow {
+  const char* type;
+  Ref<TransactionCollection> (*make)();
+  // What follows the lines: the links and the custom fields, or nothing.
+  const char* asked;
+};
+
+const MultipleRow kMultipleRows[] = {
+    {"Invoice", &Make<Invoices>, "<IncludeLinkedTxns>true</IncludeLinkedTxns><OwnerID>0</OwnerID>"},
+    {"SalesOrder", &Make<SalesOrders>, ""},
+    {"SalesReceipt", &Make<SalesReceipts>, ""},
+};
+
+class GetMultipleTest : public test_support::CompanyWithListsTest, public testing::WithParamInterface<MultipleRow> {};
+
+INSTANTIATE_TEST_SUITE_P(EverySalesCollectionWithIt, GetMultipleTest, testing::ValuesIn(kMultipleRows),
+                         [](const testing::TestParamInfo<MultipleRow>& row) { return std::string(row.param.type); });
+
+// Invoices ask for the links and the custom fields their switches name;
+// sales orders and receipts for the records alone, whatever they say.
+TEST_P(GetMultipleTest, AsksForTheLinksAndCustomFieldsOnlyWhereTheTypeDoes) {
+  const Ref<TransactionCollection> collection = GetParam().make();
+  const std::string type = GetParam().type;
+  automation::PutProperty(*collection, "IncludeDataExtensions", Variant(true));
+  if (type != "SalesReceipt") automation::PutProperty(*collection, "IncludeLinkedTxns", Variant(true));
+  processor->Answer(ResponseOf(test_support::StatusElement(type + "QueryRs", "1", "None")));
+  automation::Invoke(collection, "GetMultiple", {Variant(automation::VariantArray{Variant("5-1"), Variant("5-2")})});
+  EXPECT_EQ(MessagesIn(processor->Calls().back().request),
+            "<" + type + "QueryRq><TxnID>5-1</TxnID><TxnID>5-2</TxnID><IncludeLineItems>true</IncludeLineItems>" +
+                GetParam().asked + "</" + type + "QueryRq>");
 }
 
 using InvoicesGetMeTest = test_support::CompanyWithListsTest;
