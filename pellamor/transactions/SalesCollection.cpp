@@ -143,6 +143,8 @@ int32_t SalesCollection::GetBySingleAccount(const std::string& Account, bool Wit
 }
 
 Variant SalesCollection::GetMe(const Ref<SalesTransaction>& record) {
+  if (!record)
+    throw automation::RuntimeError(automation::errors::ObjectVariableNotSet, std::string(Policy().type.name));
   Errors()->Clear();
   ReloadMember(*record, [this](xmlBldr& builder) { WriteIncludeLinkedTxns(builder); });
   return Variant();

@@ -94,7 +94,8 @@ public:
                              std::optional<std::string> sMDBPath = {});
   // Reads the record again by its TxnID, lines and linked transactions
   // included, in a builder of its own (never the one of a commit in
-  // progress): it ends Clean with the product's values. Empty.
+  // progress): it ends Clean with the product's values. Empty. Nothing
+  // raises 91 before anything is sent.
   automation::Variant GetMe(const automation::Ref<SalesTransaction>& record);
 
   // ---- Library-internal ----
