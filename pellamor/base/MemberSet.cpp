@@ -17,11 +17,13 @@ using automation::Variant;
 namespace {
 
 // A key handed over as an object stands for its default member's value (a
-// list reference stands for its full name).
+// list reference stands for its full name); Nothing has none (91).
 Variant IndexValue(const Variant& vntIndexKey) {
   if (!vntIndexKey.IsObject()) return vntIndexKey;
+  const Ref<automation::Object> object = vntIndexKey.ToObject();
+  if (!object) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet);
   automation::Arguments none;
-  return automation::InvokeDefault(*vntIndexKey.ToObject(), none);
+  return automation::InvokeDefault(*object, none);
 }
 
 // A position from 1; anything below is no position, which the members refuse.

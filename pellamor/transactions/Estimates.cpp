@@ -1,5 +1,6 @@
 #include "pellamor/transactions/Estimates.h"
 
+#include "pellamor/core/SessionState.h"
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/transactions/SalesMembers.h"
 #include "platform/automation/Dispatch.h"
@@ -31,7 +32,8 @@ constexpr P kEstimatesAddRows[] = {
 
 const TxnAdds Estimates::kAdds{.rows = {kEstimatesAddRows, A::kCount}};
 
-Estimates::Estimates() : SalesCollectionOf(kEstimatePolicy) {}
+// Linked transactions are asked for from fwXML 3.0 on.
+Estimates::Estimates() : SalesCollectionOf(kEstimatePolicy, SalesQueryOrder::PaidStatusFirst, {.version = FwXML(3)}) {}
 
 Ref<Estimate> Estimates::Add(const EstimateAdd& given) { return AddFrom(kAdds, given.Arguments()).As<Estimate>(); }
 

@@ -2,8 +2,8 @@
 // records. Its members join without a key and are reached by position or,
 // through GetByTxnID, by TxnID; a commit of all members first sets each
 // one's CollectionKey to its position. Its queries are the invoices' but
-// GetByEntityV, GetMultiple and GetMe, with IncludeLinkedTxns; an estimate is
-// never voided.
+// GetByEntityV, GetMultiple and GetMe, with IncludeLinkedTxns, which its
+// requests write only from fwXML 3.0 on; an estimate is never voided.
 #pragma once
 
 #include <optional>

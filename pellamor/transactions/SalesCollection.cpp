@@ -2,6 +2,7 @@
 
 #include "pellamor/base/Address.h"
 #include "pellamor/core/LibraryErrors.h"
+#include "pellamor/core/SessionState.h"
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/core/xmlBldr.h"
 
@@ -10,21 +11,28 @@ namespace pellamor {
 using automation::Ref;
 using automation::Variant;
 
-SalesCollection::SalesCollection(const TxnPolicy& policy, SalesQueryOrder order)
-    : TransactionCollection(policy), order_(order) {}
+SalesCollection::SalesCollection(const TxnPolicy& policy, SalesQueryOrder order, SalesLinks links)
+    : TransactionCollection(policy), order_(order), links_(links) {}
 
 // ---- Queries ----
 
 ListQueries::Elements SalesCollection::Switches(std::optional<fwEnumPaidStatus> PaidStatus,
                                                 std::optional<bool> IncludeLineItems, bool lineItemsFirst) const {
   const ListQueries::Elements paid = PaidStatusFilter(PaidStatus);
-  return [paid, lineItems = IncludeLineItems.value_or(true), linked = includeLinkedTxns_,
-          lineItemsFirst](xmlBldr& builder) {
+  return [this, paid, lineItems = IncludeLineItems.value_or(true), lineItemsFirst](xmlBldr& builder) {
     if (lineItemsFirst) WriteIncludeLineItems(builder, lineItems);
     if (paid) paid(builder);
     if (!lineItemsFirst) WriteIncludeLineItems(builder, lineItems);
-    if (linked) builder.CreateElement("IncludeLinkedTxns", "true");
+    WriteLinkedTxns(builder, LinkedQuery::All);
   };
+}
+
+void SalesCollection::WriteLinkedTxns(xmlBldr& builder, LinkedQuery query) const {
+  if (includeLinkedTxns_ && query != LinkedQuery::Reload) WriteIncludeLinkedTxns(builder);
+}
+
+void SalesCollection::WriteIncludeLinkedTxns(xmlBldr& builder) const {
+  if (Session().fwXMLVersionNumber >= links_.version) builder.CreateElement("IncludeLinkedTxns", "true");
 }
 
 int32_t SalesCollection::Filtered(const ListQueries::Elements& filter, const ListQueries::Elements& switches,
@@ -110,11 +118,13 @@ int32_t SalesCollection::GetAll(std::optional<bool> IncludeLineItems, std::optio
 
 Variant SalesCollection::GetMultiple(const automation::BoundedArray<std::string>& TxnIds,
                                      std::optional<bool> IncludeLineItems, std::optional<std::string> sMDBPath) {
-  Filtered(
-      [&TxnIds](xmlBldr& builder) {
+  QueryList(
+      [&](xmlBldr& builder) {
         for (const std::string& txnId : TxnIds.Elements()) builder.CreateElement("TxnID", txnId);
+        WriteIncludeLineItems(builder, IncludeLineItems.value_or(true));
+        if (links_.inGetMultiple) WriteLinkedTxns(builder, LinkedQuery::Listed);
       },
-      Switches(std::nullopt, IncludeLineItems), std::nullopt, sMDBPath);
+      sMDBPath, links_.inGetMultiple);
   return Variant();
 }
 
@@ -133,8 +143,10 @@ int32_t SalesCollection::GetBySingleAccount(const std::string& Account, bool Wit
 }
 
 Variant SalesCollection::GetMe(const Ref<SalesTransaction>& record) {
+  if (!record)
+    throw automation::RuntimeError(automation::errors::ObjectVariableNotSet, std::string(Policy().type.name));
   Errors()->Clear();
-  ReloadMember(*record);
+  ReloadMember(*record, [this](xmlBldr& builder) { WriteIncludeLinkedTxns(builder); });
   return Variant();
 }
 

@@ -8,6 +8,8 @@
 // Every list query writes its filters, then PaidStatus (unless all), then
 // IncludeLineItems (True unless given) and IncludeLinkedTxns (when asked for
 // by the property, which only some types offer), then the custom-field tags;
+// the lookup by TxnID asks for the linked transactions as they do, GetMe
+// always, and the read of a record's missing lines never;
 // a type whose GetByRefNumber writes IncludeLineItems before PaidStatus says
 // so in its SalesQueryOrder. A refused list query enters its status and
 // message in Errors and leaves the collection empty; nothing found leaves it
@@ -21,6 +23,7 @@
 #include "pellamor/transactions/SalesTransaction.h"
 #include "pellamor/transactions/TransactionCollection.h"
 #include "platform/automation/BoundedArray.h"
+#include "platform/automation/Currency.h"
 #include "platform/automation/Date.h"
 #include "platform/automation/Export.h"
 #include "platform/automation/Variant.h"
@@ -28,6 +31,16 @@
 namespace pellamor {
 
 class Address;
+
+// How a sales type's requests ask for the linked transactions.
+struct SalesLinks {
+  // The fwXML version below which no request asks, whatever the property
+  // says (0 for any).
+  automation::Currency version{};
+  // Whether GetMultiple asks for them, and for the custom fields; without,
+  // it writes the TxnIDs and IncludeLineItems alone.
+  bool inGetMultiple = true;
+};
 
 // Where GetByRefNumber writes IncludeLineItems: after PaidStatus, as every
 // other query does, or before it (sales receipts).
@@ -79,24 +92,31 @@ public:
                             std::optional<std::string> sMDBPath = {});
   int32_t GetBySingleAccount(const std::string& Account, bool WithChildren, std::optional<bool> IncludeLineItems = {},
                              std::optional<std::string> sMDBPath = {});
-  // Reads the record again by its TxnID, lines included, in a builder of its
-  // own (never the one of a commit in progress): it ends Clean with the
-  // product's values. Empty.
+  // Reads the record again by its TxnID, lines and linked transactions
+  // included, in a builder of its own (never the one of a commit in
+  // progress): it ends Clean with the product's values. Empty. Nothing
+  // raises 91 before anything is sent.
   automation::Variant GetMe(const automation::Ref<SalesTransaction>& record);
 
   // ---- Library-internal ----
 
 
 protected:
-  SalesCollection(const TxnPolicy& policy, SalesQueryOrder order = SalesQueryOrder::PaidStatusFirst);
+  SalesCollection(const TxnPolicy& policy, SalesQueryOrder order = SalesQueryOrder::PaidStatusFirst,
+                  SalesLinks links = {});
+
+  void WriteLinkedTxns(xmlBldr& builder, LinkedQuery query) const override;
 
 private:
+  // IncludeLinkedTxns "true", where the session's version takes it.
+  void WriteIncludeLinkedTxns(xmlBldr& builder) const;
   // PaidStatus, IncludeLineItems and IncludeLinkedTxns, in the order given.
   ListQueries::Elements Switches(std::optional<fwEnumPaidStatus> PaidStatus, std::optional<bool> IncludeLineItems,
                                  bool lineItemsFirst = false) const;
   int32_t Filtered(const ListQueries::Elements& filter, const ListQueries::Elements& switches,
                    std::optional<int32_t> MaxReturned, const std::optional<std::string>& sMDBPath);
   SalesQueryOrder order_;
+  SalesLinks links_;
   bool includeLinkedTxns_ = false;
 };
 

@@ -32,7 +32,10 @@ constexpr P kSalesOrdersAddRows[] = {
 
 const TxnAdds SalesOrders::kAdds{.rows = {kSalesOrdersAddRows, A::kCount}};
 
-SalesOrders::SalesOrders() : SalesCollectionOf(kSalesOrderPolicy) {}
+// GetMultiple asks for the orders alone: no linked transactions, no custom
+// fields.
+SalesOrders::SalesOrders()
+    : SalesCollectionOf(kSalesOrderPolicy, SalesQueryOrder::PaidStatusFirst, {.inGetMultiple = false}) {}
 
 Ref<SalesOrder> SalesOrders::Add(const SalesOrderAdd& given) {
   return AddFrom(kAdds, given.Arguments()).As<SalesOrder>();

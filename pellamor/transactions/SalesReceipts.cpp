@@ -34,7 +34,8 @@ constexpr P kSalesReceiptsAddRows[] = {
 const TxnAdds SalesReceipts::kAdds{.rows = {kSalesReceiptsAddRows, A::kCount}};
 
 SalesReceipts::SalesReceipts()
-    : SalesCollectionOf(kSalesReceiptPolicy, SalesQueryOrder::LineItemsFirstInRefNumberRange) {}
+    : SalesCollectionOf(kSalesReceiptPolicy, SalesQueryOrder::LineItemsFirstInRefNumberRange,
+                        {.inGetMultiple = false}) {}
 
 Ref<SalesReceipt> SalesReceipts::Add(const SalesReceiptAdd& given) {
   return AddFrom(kAdds, given.Arguments()).As<SalesReceipt>();

@@ -245,19 +245,20 @@ int32_t TransactionCollection::QueryByNames(std::string_view query, NameFilter f
 }
 
 int32_t TransactionCollection::QueryList(const ListQueries::Elements& elements,
-                                         const std::optional<std::string>& sMDBPath) {
-  return QueryEachType(elements, sMDBPath.value_or(""), ListQueries::Load::ReplaceOnSuccess);
+                                         const std::optional<std::string>& sMDBPath, bool withCustomFields) {
+  return QueryEachType(elements, sMDBPath.value_or(""), ListQueries::Load::ReplaceOnSuccess, withCustomFields);
 }
 
 // A failed query of one type leaves the records of the others: each type's
 // query appends, and its refusal joins the others' in Errors.
 int32_t TransactionCollection::QueryEachType(const ListQueries::Elements& elements, const std::string& sMDBPath,
-                                             ListQueries::Load load) {
-  if (policy_.productTypes.empty()) return QueryRoad(Builder()).List(elements, sMDBPath, load);
+                                             ListQueries::Load load, bool withCustomFields) {
+  if (policy_.productTypes.empty())
+    return QueryRoad(Builder()).List(elements, sMDBPath, load, false, withCustomFields);
   errors_->Clear();
   if (sMDBPath.empty()) members_.Clear();
   for (const ProductType& type : policy_.productTypes)
-    QueryRoad(Builder(), &type).List(elements, sMDBPath, ListQueries::Load::Append);
+    QueryRoad(Builder(), &type).List(elements, sMDBPath, ListQueries::Load::Append, false, withCustomFields);
   return members_.Count();
 }
 
@@ -300,23 +301,26 @@ void TransactionCollection::QueryMultiple(const automation::BoundedArray<std::st
       sMDBPath);
 }
 
-void TransactionCollection::ReloadMember(Record& record) { ReadWithLinesInto(record, record); }
+void TransactionCollection::ReloadMember(Record& record, const ListQueries::Elements& linked) {
+  ReadWithLinesInto(record, record, linked);
+}
 
 Ref<Record> TransactionCollection::ReadWithLines(const Record& record) {
   const Ref<Record> reloaded = policy_.type.make();
-  ReadWithLinesInto(record, *reloaded);
+  ReadWithLinesInto(record, *reloaded, [this](xmlBldr& builder) { WriteLinkedTxns(builder, LinkedQuery::Reload); });
   return reloaded;
 }
 
 // A builder of its own and Errors left alone: a commit of this collection
 // may be writing its request when a record's lines are first read.
-void TransactionCollection::ReadWithLinesInto(const Record& record, Record& into) {
+void TransactionCollection::ReadWithLinesInto(const Record& record, Record& into,
+                                              const ListQueries::Elements& linked) {
   const Ref<xmlBldr> own = automation::New<xmlBldr>();
   const xmldom::Document response = QueryRoad(*own).Send(
       [&](xmlBldr& builder) {
         builder.CreateElement("TxnID", policy_.txnIdOf(record));
         WriteIncludeLineItems(builder, true);
-        WriteLinkedTxns(builder, LinkedQuery::One);
+        linked(builder);
       },
       false);
   const xmldom::Node ret = FirstResponseElement(response).Child();

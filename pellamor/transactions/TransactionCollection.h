@@ -236,12 +236,13 @@ public:
   static automation::Variant TodayArgument();
   static automation::Variant TrueArgument();
   // Reads the record again by its TxnID, lines included (custom fields too
-  // when IncludeDataExtensions): its header and lines are replaced and it
-  // ends Clean. The request goes in a builder of its own, and Errors and the
+  // when IncludeDataExtensions), then `linked`, what the read asks of the
+  // linked transactions: its header and lines are replaced and it ends
+  // Clean. The request goes in a builder of its own, and Errors and the
   // collection's builder are left alone. The response's status is not looked
   // at: a response without the record (deleted since, or refused) raises 91
   // from the type name and leaves the record as it was.
-  void ReloadMember(Record& record);
+  void ReloadMember(Record& record, const ListQueries::Elements& linked);
   // The same read into a new record of the type, record left as it was.
   automation::Ref<Record> ReadWithLines(const Record& record);
   // The numbering flag, which the collections that have one name
@@ -273,8 +274,10 @@ protected:
   // product answers. Where the product keeps the records as several types,
   // Errors and the members are emptied at once (unless the answers go to
   // the export) and each type's query follows, its records after the
-  // others'. The result is Count.
-  int32_t QueryList(const ListQueries::Elements& elements, const std::optional<std::string>& sMDBPath);
+  // others'. Without withCustomFields the query asks for no custom fields,
+  // whatever IncludeDataExtensions says. The result is Count.
+  int32_t QueryList(const ListQueries::Elements& elements, const std::optional<std::string>& sMDBPath,
+                    bool withCustomFields = true);
   // The entity or account queries: Errors and the members emptied, then the
   // names checked before anything is sent: an array never dimensioned enters
   // 0x800403FB (its field the query's name), more than one name with
@@ -304,7 +307,8 @@ protected:
     All,     // GetAll
     Dates,   // GetByDateMacro, GetByDateSpan
     Listed,  // the lists of GetByEntity and GetByAccount, the reference numbers
-    One,     // one TxnID (GetByTxnID, the reload of a member), one entity or account
+    One,     // one TxnID (GetByTxnID), one entity or account
+    Reload,  // the read of a record's missing lines
   };
   // What such a collection writes after IncludeLineItems in a query of the
   // kind. Nothing by default.
@@ -337,13 +341,14 @@ private:
   // The road of the collection's own type, or of one of its product types.
   ListQueries QueryRoad(xmlBldr& builder, const ProductType* as = nullptr);
   // A list query of each product type, or of the type alone with load.
-  int32_t QueryEachType(const ListQueries::Elements& elements, const std::string& sMDBPath, ListQueries::Load load);
+  int32_t QueryEachType(const ListQueries::Elements& elements, const std::string& sMDBPath, ListQueries::Load load,
+                        bool withCustomFields = true);
   // The type the product keeps the transaction as, for its deletion: the
   // collection's, or the product type of the record GetByTxnID finds
   // (0x80040407 when it finds none).
   std::string DeletedTypeOf(const std::string& TxnId);
-  // Reads record's TxnID again, lines included, into `into`.
-  void ReadWithLinesInto(const Record& record, Record& into);
+  // Reads record's TxnID again, lines included, then `linked`, into `into`.
+  void ReadWithLinesInto(const Record& record, Record& into, const ListQueries::Elements& linked);
   int32_t SendDeletion(std::string_view request, std::string_view typeTag, const LibraryError& refused,
                        const std::string& TxnId, std::optional<bool> bRemove);
   xmlBldr& Builder();

@@ -54,7 +54,7 @@ void LinkingCollection::WriteLinkedTxns(xmlBldr& builder, LinkedQuery query) con
 // ---- Bills ----
 
 Bills::Bills()
-    : LinkingCollection(kFamilyPolicy<Bill>, {.version = {}, .asking = {true, true, false, true}}) {}
+    : LinkingCollection(kFamilyPolicy<Bill>, {.version = {}, .asking = {true, true, false, true, true}}) {}
 
 Ref<Bill> Bills::Add(const BillAdd& given) { return AddFrom(kAdds, given.Arguments()).As<Bill>(); }
 
@@ -93,7 +93,7 @@ const automation::MemberTable* Bills::Members() const noexcept {
 // ---- Vendor credits ----
 
 VendorCredits::VendorCredits()
-    : LinkingCollection(kFamilyPolicy<VendorCredit>, {.version = FwXML(2), .asking = {true, true, true, true}}) {}
+    : LinkingCollection(kFamilyPolicy<VendorCredit>, {.version = FwXML(2), .asking = {true, true, true, true, true}}) {}
 
 Ref<VendorCredit> VendorCredits::Add(const VendorTxnAdd& given) {
   return AddFrom(kAdds, given.Arguments()).As<VendorCredit>();
@@ -134,7 +134,7 @@ const automation::MemberTable* VendorCredits::Members() const noexcept {
 // ---- Item receipts ----
 
 ItemReceipts::ItemReceipts()
-    : LinkingCollection(kFamilyPolicy<ItemReceipt>, {.version = {}, .asking = {true, false, false, true}}) {}
+    : LinkingCollection(kFamilyPolicy<ItemReceipt>, {.version = {}, .asking = {true, false, false, true, true}}) {}
 
 Ref<ItemReceipt> ItemReceipts::Add(const VendorTxnAdd& given) {
   return AddFrom(kAdds, given.Arguments()).As<ItemReceipt>();

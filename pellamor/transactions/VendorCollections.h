@@ -35,7 +35,7 @@ protected:
     // 0 where any version takes the setting.
     automation::Currency version;
     // Whether each kind of query asks, in the order of LinkedQuery.
-    std::array<bool, 4> asking;
+    std::array<bool, 5> asking;
   };
   LinkingCollection(const TxnPolicy& policy, const Links& links) : BankingCollection(policy), links_(links) {}
 

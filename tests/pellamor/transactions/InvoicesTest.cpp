@@ -192,7 +192,8 @@ TEST_F(InvoicesTest, EachQueryWritesItsElementsInItsOrder) {
   for (const Case& c : cases)
     EXPECT_EQ(Sent(c.query), "<InvoiceQueryRq>" + c.elements + "</InvoiceQueryRq>") << c.name;
   invoices->SetIncludeLinkedTxns(true);
-  EXPECT_EQ(Sent([](Invoices& c) { c.GetByTxnID("36-9", false); }), "<InvoiceQueryRq><TxnID>36-9</TxnID></InvoiceQueryRq>");
+  EXPECT_EQ(Sent([](Invoices& c) { c.GetByTxnID("36-9", false); }),
+            "<InvoiceQueryRq><TxnID>36-9</TxnID><IncludeLinkedTxns>true</IncludeLinkedTxns></InvoiceQueryRq>");
   EXPECT_EQ(Sent([](Invoices& c) { c.GetAll(); }),
             "<InvoiceQueryRq><IncludeLineItems>true</IncludeLineItems><IncludeLinkedTxns>true</IncludeLinkedTxns>"
             "</InvoiceQueryRq>");

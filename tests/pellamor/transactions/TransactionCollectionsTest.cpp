@@ -572,6 +572,24 @@ TEST_P(TransactionCollectionsTest, ASaveFileLoadsBackTheSameRecords) {
   EXPECT_EQ(processor->Calls().size(), RequestsPerQuery());
 }
 
+// The members that take an object, called late-bound with Nothing where the
+// collection's interface has them: each raises an error the caller can
+// catch; ItemExists answers False, as for any key it does not hold, and
+// Commit takes Nothing as no member given, committing them all.
+TEST_P(TransactionCollectionsTest, EveryMemberTakingAnObjectRaisesACatchableErrorForNothing) {
+  const Variant nothing{Ref<automation::Object>()};
+  for (const char* member : {"GetMe", "AddPayment", "Item", "Remove"}) {
+    const automation::MemberTable& members = *collection->Members();
+    if (!members.Find(member, automation::MemberKind::Method) && !members.Find(member, automation::MemberKind::Get))
+      continue;
+    EXPECT_THROW(automation::Invoke(collection, member, {nothing}), automation::ComError) << member;
+  }
+  EXPECT_FALSE(automation::Invoke(collection, "ItemExists", {nothing}).ToBool());
+  collection->SetIsMaster(true);
+  EXPECT_EQ(automation::Invoke(collection, "Commit", {nothing}).ToLong(), 0);
+  EXPECT_TRUE(processor->Calls().empty());
+}
+
 }  // namespace
 }  // namespace transaction_collections
 }  // namespace pellamor
