@@ -26,6 +26,7 @@
 #include "pellamor/core/xmlBldr.h"
 #include "pellamor/lists/Account.h"
 #include "pellamor/transactions/Fields.h"
+#include "pellamor/transactions/ItemLinesRow.h"
 #include "pellamor/transactions/SalesTransaction.h"
 #include "pellamor/transactions/UsedLines.h"
 #include "pellamor/transactions/txnItemLine.h"
@@ -94,6 +95,8 @@ struct SalesFields : record::Table<SalesTransaction> {
   static constexpr Field CreditRemaining = Field::Value("CreditRemaining", &S::creditRemaining_);
   static constexpr Field Tax1Total = Field::Value("Tax1Total", &S::tax1Total_);
   static constexpr Field Tax2Total = Field::Value("Tax2Total", &S::tax2Total_);
+  // Each type's readers name the row for its two line elements.
+  static constexpr Field ItemLines = ItemLinesRow<S, &S::itemLines_, &S::pendingLines_>::kField;
   // The addresses' own setters mark a loaded address Dirty, which the
   // record reports where its type's row rolls its parts up.
   static constexpr Field BillTo =
@@ -107,16 +110,6 @@ struct SalesFields : record::Table<SalesTransaction> {
   // The saved form holds the amounts as they stand, not as they were last read.
   static void BringAmountsUpToDate(const S& record, xmlBldr&) { const_cast<S&>(record).Refresh(); }
 
-  // Both line elements choose plain or group by their name.
-  static void ReadItemLine(S& record, const RowNode& element) {
-    record.itemLines_->AddRead(element);
-    record.pendingLines_.MarkRead();
-  }
-  static record::LineSet& HeldItemLines(S& record) { return record.itemLines_->HeldLines(); }
-  // The item lines, plain and group, each written under the element of its
-  // form; each type's readers name the row for its two line elements.
-  static constexpr Field ItemLines =
-      Field::Lines({}, &HeldItemLines, txnItemLine::kLineKind).ReadBy(&ReadItemLine).NotCopied();
   static void ReadLinkedTxn(S& record, const RowNode& element) { record.linkedTxns_->AddRead(element); }
   static void ReadExchangeRate(S& record, const RowNode& element) {
     record.exchangeRate_ = ModConvertDtypes::StrToSingle(element.Text());
