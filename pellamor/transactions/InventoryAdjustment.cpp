@@ -46,18 +46,21 @@ struct InventoryAdjustmentTable : record::Table<InventoryAdjustment> {
     adjustment.txnId_ = element.Text();
     adjustment.key_ = adjustment.txnId_;
   }
-  template <bool IsRet> static void WriteLines(const A& adjustment, xmlBldr& builder) {
-    adjustment.lines_->ToXML(builder, IsRet);
-  }
+  static record::LineSet& LinesOf(A& adjustment) { return adjustment.lines_->HeldLines(); }
   static void ReadLine(A& adjustment, const RowNode& element) { adjustment.lines_->AddRead(element); }
+  // The lines live in the collection its clients share, which a read leaves Clean.
+  static constexpr Field AdjustmentLines =
+      Field::Lines("InventoryAdjustmentLineRet", &LinesOf, invAdjLine::kLineKind).ReadBy(&ReadLine).NotCopied();
   // The public values have no property on an adjustment: they are kept
   // apart, so that a query with custom fields still reads the adjustment.
   static void ReadDataExtRet(A& adjustment, const RowNode& element) {
     ParseDataExtRet(adjustment, element, *adjustment.fields_.Custom());
   }
 
-  static constexpr Step AddBody[] = {ByName(Account), Always(TxnDate), UnlessEmpty(RefNumber), ByName(Customer),
-                                     ByName(Class),   Always(Memo),    Write(&WriteLines<false>)};
+  static constexpr Step AddBody[] = {
+      ByName(Account), Always(TxnDate), UnlessEmpty(RefNumber), ByName(Customer), ByName(Class), Always(Memo),
+      Lines(AdjustmentLines, record::LineBody::Add, "InventoryAdjustmentLineAdd"),
+  };
   // The product keeps an adjustment as it was added.
   static void RefuseModify(const A& adjustment, xmlBldr&) {
     RaiseLibError(adjustment.RecordWord(), errors::ModRqNotSupported);
@@ -67,11 +70,10 @@ struct InventoryAdjustmentTable : record::Table<InventoryAdjustment> {
   static constexpr Step RetForm[] = {
       Write(&WriteTxnId),   Always(TimeCreated), Always(TimeModified), Always(EditSequence),     Always(TxnNumber),
       ByName(Account),      Always(TxnDate),     UnlessEmpty(RefNumber), ByName(Customer),      ByName(Class),
-      Always(Memo),         Write(&WriteLines<true>), UnlessEmpty(UserData),
+      Always(Memo),         Lines(AdjustmentLines, record::LineBody::Saved), UnlessEmpty(UserData),
   };
   static constexpr Reader AlsoReads[] = {
       Reads("TxnID", &ReadTxnId),
-      Reads("InventoryAdjustmentLineRet", &ReadLine),
       Reads("DataExtRet", &ReadDataExtRet),
   };
 

@@ -183,7 +183,6 @@ void invAdjLines::Validate() {
 
 void invAdjLines::MarkNew() {
   state_.SetObjectState(foObjectStateNew);
-  for (size_t at = 0; at < lines_.Count(); ++at) LineAt(at).SetObjectState(foObjectStateNew);
 }
 
 const automation::MemberTable* invAdjLines::Members() const noexcept {
