@@ -122,7 +122,6 @@ public:
 
   // Appends a line read from its element; the collection ends Clean.
   void AddRead(const RowNode& element);
-  void ToXML(xmlBldr& builder, bool IsRet) const;
   // Each line's own validation; none fails.
   void Validate();
   // The collection New again, for a record loaded from a save file (its
