@@ -7,6 +7,7 @@
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/transactions/Fields.h"
+#include "pellamor/transactions/ItemLinesRow.h"
 #include "pellamor/transactions/invAdjLines.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/system/Clock.h"
@@ -46,11 +47,8 @@ struct InventoryAdjustmentTable : record::Table<InventoryAdjustment> {
     adjustment.txnId_ = element.Text();
     adjustment.key_ = adjustment.txnId_;
   }
-  static record::LineSet& LinesOf(A& adjustment) { return adjustment.lines_->HeldLines(); }
-  static void ReadLine(A& adjustment, const RowNode& element) { adjustment.lines_->AddRead(element); }
-  // The lines live in the collection its clients share, which a read leaves Clean.
-  static constexpr Field AdjustmentLines =
-      Field::Lines("InventoryAdjustmentLineRet", &LinesOf, invAdjLine::kLineKind).ReadBy(&ReadLine).NotCopied();
+  static constexpr Field AdjustmentLines = SharedLinesRow<A, invAdjLines, &A::lines_>::FieldOf(
+      "InventoryAdjustmentLineRet", invAdjLine::kLineKind);
   // The public values have no property on an adjustment: they are kept
   // apart, so that a query with custom fields still reads the adjustment.
   static void ReadDataExtRet(A& adjustment, const RowNode& element) {

@@ -1,10 +1,11 @@
-// The row of a transaction's item lines, for an owner that keeps them in a
-// txnItemLines its clients share (ItemLines()): the lines, plain and group,
-// are written each under the element of its form, and read, by their
+// The row of a transaction's lines, for an owner that keeps them in a
+// collection its clients share (ItemLines(), Lines()). Item lines, plain and
+// group, are written each under the element of its form, and read, by their
 // element's name, into the row by the readers that name it.
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 #include "pellamor/base/RecordTable.h"
 #include "pellamor/base/RowNode.h"
@@ -24,6 +25,18 @@ template <class R>
 constexpr record::Field<R> ItemLinesField(record::LineSet& (*linesOf)(R&), void (*read)(R&, const RowNode&)) {
   return record::Field<R>::Lines({}, linesOf, txnItemLine::kLineKind).ReadBy(read).NotCopied();
 }
+
+// An owner that keeps lines of one kind in a collection its clients share,
+// which reads a line with AddRead (and ends Clean) and hands its LineSet over
+// with HeldLines.
+template <class R, class C, automation::Ref<C> R::*held> struct SharedLinesRow {
+  static record::LineSet& LinesOf(R& record) { return (record.*held)->HeldLines(); }
+  static void Read(R& record, const RowNode& element) { (record.*held)->AddRead(element); }
+  // The lines, one `element` each in the saved form. Copy leaves them to the owner.
+  static constexpr record::Field<R> FieldOf(std::string_view element, const record::LineKind& kind) {
+    return record::Field<R>::Lines(element, &LinesOf, kind).ReadBy(&Read).NotCopied();
+  }
+};
 
 // An owner that holds its item lines alone, and notes their arrival in a
 // PendingLines of its own.
