@@ -71,7 +71,7 @@ pellamor_install_headers(pellamor INTERNALS
   dbexport/CustomFieldColumns.h dbexport/ExportState.h dbexport/ExportWriting.h dbexport/LineDetails.h
   dbexport/RecordLoop.h dbexport/RecordUpdate.h dbexport/RecursiveRefetch.h dbexport/TableClearing.h dbexport/UpdateMode.h
   lists/ClassificationTables.h lists/ItemTables.h lists/ListCollectionMembers.h lists/NameRecordTable.h
-  transactions/DueDates.h transactions/ExpenseAndItemLines.h transactions/UsedLines.h
+  transactions/DueDates.h transactions/ExpenseAndItemLines.h transactions/ItemLinesRow.h transactions/UsedLines.h
   transactions/SalesFields.h transactions/SalesMembers.h transactions/AddressArguments.h)
 pellamor_install_headers(fwSyncDataShare INTERNALS Registry.h SettingsStore.h SettingsTexts.h)
 # Of the simulated product only its registration is public: a client installs

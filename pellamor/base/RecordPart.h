@@ -95,6 +95,10 @@ struct PELLAMOR_API LineKind {
   void (*copy)(automation::Object& to, const automation::Object& from);
   // Runs the line's checks and enters each failure into the record's errors after the label.
   void (*validate)(automation::Object& line, const std::string& label, pmErrors& errors);
+  // The element a line writes in a body, for lines that choose their own
+  // (an item line's plain or group form, named after its owner's type);
+  // null for lines written under the element their step names.
+  std::string (*elementOf)(const automation::Object& line, LineBody body) = nullptr;
 };
 
 // One element that a set of lines of several kinds reads, and the kind of

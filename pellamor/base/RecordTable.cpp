@@ -346,10 +346,12 @@ void CheckLines(const LineSet& lines, const FieldInfo& field, std::string_view l
 
 void WriteLines(const Slot& slot, LineBody body, std::string_view element, xmlBldr& builder) {
   const LineSet& lines = LinesIn(slot);
-  const std::string_view tag = element.empty() ? slot.field->element : element;
+  const LineKind& kind = *slot.field->lines;
+  const std::string_view named = element.empty() ? slot.field->element : element;
   for (size_t at = 0; at < lines.Count(); ++at) {
+    const std::string tag = kind.elementOf ? kind.elementOf(lines.At(at), body) : std::string(named);
     OpenAggregate(tag, builder);
-    slot.field->lines->write(lines.At(at), body, builder);
+    kind.write(lines.At(at), body, builder);
     CloseAggregate(tag, builder);
   }
 }

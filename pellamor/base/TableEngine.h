@@ -35,6 +35,7 @@ template <class R> Slot SlotOf(const R& record, const Field<R>& field) {
   if constexpr (std::derived_from<R, Record>) {
     if (field.IsStored()) return Slot{&field, field.Kind(), ValueAddress(held.StoredValueOf(field))};
   }
+  if (field.linesHeldBy) return Slot{&field, ValueKind::Lines, &field.linesHeldBy(held)};
   void* value = std::visit(
       [&held](auto member) -> void* {
         if constexpr (std::is_same_v<decltype(member), Stored>)
@@ -172,7 +173,8 @@ PELLAMOR_API void CopyAt(const Slot& to, const Slot& from);
 using Admitter = void (*)(void* record, const SetterRule& rule);
 PELLAMOR_API bool AssignAt(const Slot& slot, const automation::Variant& value, void* record, Admitter admit);
 
-// Every line of a set, each as one aggregate in the step's body.
+// Every line of a set, each as one aggregate in the step's body, under the
+// element its kind chooses, else the step's, else the field's.
 PELLAMOR_API void WriteLines(const Slot& slot, LineBody body, std::string_view element, xmlBldr& builder);
 
 // A total gives the value read while the record is Clean, else its
@@ -372,7 +374,7 @@ private:
         continue;
       }
       Derive(step.group);
-      if (step.field) index_.Add(step.field->element, step.field, nullptr);
+      if (step.field && !step.field->element.empty()) index_.Add(step.field->element, step.field, nullptr);
     }
   }
   static void Apply(void* target, const detail::ReaderEntry& entry, const RowNode& child) {
@@ -441,7 +443,7 @@ template <class R> PartSlot& PartSlotOf(const R& record, const FieldInfo& field)
 
 // Where a record holds the lines of a lines field.
 template <class R> LineSet& LinesOf(R& record, const FieldInfo& field) {
-  return record.*std::get<LineSet R::*>(static_cast<const Field<R>&>(field).value);
+  return *static_cast<LineSet*>(SlotOf(record, static_cast<const Field<R>&>(field)).value);
 }
 
 // Built on first use, named after the class whose unknown elements it reports.
@@ -453,7 +455,7 @@ template <class R, class T> const Parser<R>& ParserOf(std::string_view group) {
 template <class R> void AddWritten(std::vector<std::string_view>& written, std::span<const Step<R>> body) {
   for (const Step<R>& step : body) {
     AddWritten<R>(written, step.group);
-    if (step.field) written.push_back(step.field->element);
+    if (step.field && !step.field->element.empty()) written.push_back(step.field->element);
   }
 }
 

@@ -211,6 +211,9 @@ template <class R> struct Field : FieldInfo {
   // A total's local computation: what it gives while the record is not
   // Clean, where no response has given the total yet.
   automation::Currency (*computedBy)(const R& record) = nullptr;
+  // Where lines live that the record holds inside an object of its own (a
+  // collection its clients keep), in place of a LineSet member.
+  LineSet& (*linesHeldBy)(R& record) = nullptr;
 
   // A value with a public property of the same name as its element.
   static constexpr Field Property(PropertyName name, Storage<R> value, SetterRule setter = SetterRule::ReadOnly()) {
@@ -263,6 +266,14 @@ template <class R> struct Field : FieldInfo {
   static constexpr Field Lines(std::string_view element, LineSet R::*member, const LineKind& kind) {
     Field field{FieldInfo{{}, element, SetterRule::ReadOnly()}, member};
     field.lines = &kind;
+    return field;
+  }
+  // Lines of class `kind` that `heldBy` finds in the record. Lines whose kind
+  // chooses each line's element (LineKind::elementOf) leave `element` empty:
+  // the field is then read by the readers that name it.
+  static constexpr Field Lines(std::string_view element, LineSet& (*heldBy)(R&), const LineKind& kind) {
+    Field field = Lines(element, static_cast<LineSet R::*>(nullptr), kind);
+    field.linesHeldBy = heldBy;
     return field;
   }
   // A read-only total: the value a response gave while the record is Clean,

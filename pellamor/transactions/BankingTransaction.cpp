@@ -10,6 +10,7 @@
 #include "pellamor/transactions/AmountInWords.h"
 #include "pellamor/transactions/ExpenseAndItemLines.h"
 #include "pellamor/transactions/Fields.h"
+#include "pellamor/transactions/ItemLinesRow.h"
 #include "pellamor/transactions/UsedLines.h"
 #include "pellamor/transactions/txnExpenseLines.h"
 #include "pellamor/transactions/txnItemLine.h"
@@ -43,11 +44,10 @@ struct BankingFields : record::Table<BankingTransaction> {
   static constexpr Field Address = Field::Part({}, "Address", &B::address_, ::pellamor::Address::kPartKind);
 
   // The expense lines, then the item lines, in their add or saved form.
-  template <bool IsRet> static void WriteLines(const B& record, xmlBldr& builder) {
-    record.lines_->ToXML(builder, IsRet, false);
-  }
+  using LineRows = ExpenseAndItemLinesRow<B, &B::lines_>;
+  static constexpr Step AddedLines = Steps(LineRows::kBody<record::LineBody::Add>);
+  static constexpr Step SavedLines = Steps(LineRows::kBody<record::LineBody::Saved>);
   static void ReadExpenseLine(B& record, const RowNode& element) { record.lines_->ReadExpense(element); }
-  static void ReadItemLine(B& record, const RowNode& element) { record.lines_->ReadItem(element); }
   // The public values have no property on these records: they are kept
   // apart, so that a query with custom fields still reads the record.
   static void ReadDataExtRet(B& record, const RowNode& element) {
@@ -66,8 +66,8 @@ struct BankingFields : record::Table<BankingTransaction> {
       Reads(Address),
       Skips("IsToBePrinted"),
       Reads("ExpenseLineRet", &ReadExpenseLine),
-      Reads("ItemLineRet", &ReadItemLine),
-      Reads("ItemGroupLineRet", &ReadItemLine),
+      Reads("ItemLineRet", LineRows::kField),
+      Reads("ItemGroupLineRet", LineRows::kField),
       Reads("DataExtRet", &ReadDataExtRet),
       // The transactions linked to this one are the product's own account.
       Skips("LinkedTxn"),
@@ -103,11 +103,11 @@ struct BankingFields : record::Table<BankingTransaction> {
 struct CheckTable : BankingFields {
   static constexpr Step AddBody[] = {
       ByName(Account), ByName(PayeeEntity),  Always(RefNumber),     Always(TxnDate),
-      Always(Memo),    Always(Address),      Always(IsToBePrinted), Write(&WriteLines<false>),
+      Always(Memo),    Always(Address),      Always(IsToBePrinted), AddedLines,
   };
   static constexpr Step RetForm[] = {
       Steps(Stamps), ByName(Account),  ByName(PayeeEntity),    Always(RefNumber),          Always(TxnDate),
-      Always(Amount), Always(Memo),    Always(Address),        Always(IsToBePrinted),      Write(&WriteLines<true>),
+      Always(Amount), Always(Memo),    Always(Address),        Always(IsToBePrinted),      SavedLines,
       UnlessEmpty(UserData),
   };
 
@@ -127,11 +127,11 @@ struct CheckTable : BankingFields {
 // read but never written, and nothing says whether it is printed.
 struct CardTable : BankingFields {
   static constexpr Step AddBody[] = {
-      ByName(Account), ByName(PayeeEntity), Always(TxnDate), Always(RefNumber), Always(Memo), Write(&WriteLines<false>),
+      ByName(Account), ByName(PayeeEntity), Always(TxnDate), Always(RefNumber), Always(Memo), AddedLines,
   };
   static constexpr Step RetForm[] = {
       Steps(Stamps),     ByName(Account), ByName(PayeeEntity),       Always(TxnDate),        Always(Amount),
-      Always(RefNumber), Always(Memo),    Write(&WriteLines<true>), UnlessEmpty(UserData),
+      Always(RefNumber), Always(Memo),    SavedLines, UnlessEmpty(UserData),
   };
 
   static void CheckCardAccount(B& record) { CheckAccount(record, fwCreditCard, errors::CreditCardAccountRequired); }

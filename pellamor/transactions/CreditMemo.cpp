@@ -31,8 +31,8 @@ struct CreditMemoTable : SalesFields {
   static constexpr Reader AlsoReads[] = {
       Reads(Template),
       Reads(CreditRemaining),
-      Reads("CreditMemoLineRet", &ReadItemLine),
-      Reads("CreditMemoLineGroupRet", &ReadItemLine),
+      Reads("CreditMemoLineRet", ItemLines),
+      Reads("CreditMemoLineGroupRet", ItemLines),
       Reads("LinkedTxn", &ReadLinkedTxn),
       Reads("DataExtRet", &ReadDataExtRet),
   };

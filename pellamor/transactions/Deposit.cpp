@@ -8,6 +8,7 @@
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/transactions/DepositLines.h"
 #include "pellamor/transactions/Fields.h"
+#include "pellamor/transactions/ItemLinesRow.h"
 #include "pellamor/transactions/LineOwners.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/system/Clock.h"
@@ -38,10 +39,8 @@ struct DepositTable : record::Table<Deposit> {
   static constexpr Field CashBackTotal =
       Field::Property(Keys::CashBackTotal, &D::cashBackTotal_, SetterRule::Plain()).Element("Amount");
 
-  template <bool IsRet> static void WriteLines(const D& deposit, xmlBldr& builder) {
-    deposit.lines_->ToXML(builder, IsRet);
-  }
-  static void ReadLine(D& deposit, const RowNode& element) { deposit.lines_->AddRead(element); }
+  static constexpr Field DepositedLines =
+      SharedLinesRow<D, DepositLines, &D::lines_>::FieldOf("DepositLineRet", DepositLine::kLineKind);
   // Values of the public owner ("0") fail the read: a deposit has no
   // CustomFields to take them.
   static void ReadDataExtRet(D& deposit, const RowNode& element) { ParseDataExtRet(deposit, element); }
@@ -52,7 +51,7 @@ struct DepositTable : record::Table<Deposit> {
 
   static constexpr Step AddBody[] = {
       Always(TxnDate), ByName(DepositToAccount), Always(Memo),
-      Aggregate("CashBackInfoAdd", CashBack).When(&HasCashBack), Write(&WriteLines<false>),
+      Aggregate("CashBackInfoAdd", CashBack).When(&HasCashBack), Lines(DepositedLines, record::LineBody::Add, "DepositLineAdd"),
   };
   // The product keeps a deposit as it was added.
   static void RefuseModify(const D& deposit, xmlBldr&) {
@@ -65,10 +64,9 @@ struct DepositTable : record::Table<Deposit> {
       Always(EditSequence),  Always(TxnNumber),     Always(TxnDate),
       ByName(DepositToAccount), Always(Memo),       Always(Total),
       UnlessEmpty(UserData), Aggregate("CashBackInfoRet", CashBack, CashBackAlsoReads).When(&HasCashBack),
-      Write(&WriteLines<true>),
+      Lines(DepositedLines, record::LineBody::Saved),
   };
   static constexpr Reader AlsoReads[] = {
-      Reads("DepositLineRet", &ReadLine),
       Reads("DataExtRet", &ReadDataExtRet),
   };
 

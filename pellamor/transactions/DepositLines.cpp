@@ -166,13 +166,6 @@ bool DepositLine::Validate() {
 
 void DepositLine::FromDom(const xmldom::Node& obj) { kLineKind.read(*this, RowRef::OfElement(obj).Node()); }
 
-void DepositLine::ToXML(xmlBldr& builder, bool IsRet) const {
-  const std::string element = IsRet ? "DepositLineRet" : "DepositLineAdd";
-  builder.OpenAggregateOnly(element);
-  kLineKind.write(*this, IsRet ? record::LineBody::Saved : record::LineBody::Add, builder);
-  builder.EndAggregate(element);
-}
-
 const automation::MemberTable* DepositLine::Members() const noexcept {
   using namespace automation;
   using L = DepositLine;
@@ -269,13 +262,8 @@ void DepositLines::AddRead(const RowNode& element) {
   state_.SetObjectState(foObjectStateClean);
 }
 
-void DepositLines::ToXML(xmlBldr& builder, bool IsRet) const {
-  for (size_t at = 0; at < lines_.Count(); ++at) LineAt(at).ToXML(builder, IsRet);
-}
-
 void DepositLines::MarkNew() {
   state_.SetObjectState(foObjectStateNew);
-  for (size_t at = 0; at < lines_.Count(); ++at) LineAt(at).SetObjectState(foObjectStateNew);
 }
 
 const automation::MemberTable* DepositLines::Members() const noexcept {

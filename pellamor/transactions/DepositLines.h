@@ -101,8 +101,6 @@ public:
   // Empties Errors; a line that names neither a payment nor an account fails
   // (0x80040B4A, empty field). True when Errors stays empty.
   bool Validate();
-  // DepositLineAdd, or DepositLineRet in a saved form.
-  void ToXML(xmlBldr& builder, bool IsRet) const;
 
 private:
   friend struct DepositLineTable;
@@ -162,11 +160,13 @@ public:
   void SetEventSink(const automation::Ref<pmEventSink>& value) { state_.SetSink(value); }
   // Appends a line read from its element, with no sink; the collection ends Clean.
   void AddRead(const RowNode& element);
-  void ToXML(xmlBldr& builder, bool IsRet) const;
+  // The lines themselves, as their owner's lines row reaches them.
+  record::LineSet& HeldLines() noexcept { return lines_; }
   // The line at an index from 0.
   DepositLine& LineAt(size_t index) const { return static_cast<DepositLine&>(lines_.At(index)); }
-  // Marks the collection and every line New, as a loaded save file leaves
-  // them: a deposit loaded from a file can drop its blank lines and be added.
+  // Marks the collection New, as a loaded save file leaves it (its owner's
+  // lines row sets the lines New): a deposit loaded from a file can drop its
+  // blank lines and be added.
   void MarkNew();
 
 private:

@@ -43,8 +43,8 @@ struct EstimateTable : EstimateFields {
   static constexpr Reader AlsoReads[] = {
       Reads(Template),
       Reads(IsActive),
-      Reads("EstimateLineRet", &ReadItemLine),
-      Reads("EstimateLineGroupRet", &ReadItemLine),
+      Reads("EstimateLineRet", ItemLines),
+      Reads("EstimateLineGroupRet", ItemLines),
       Reads("LinkedTxn", &ReadLinkedTxn),
       Reads("DataExtRet", &ReadDataExtRet),
   };

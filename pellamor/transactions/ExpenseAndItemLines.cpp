@@ -70,15 +70,8 @@ void ExpenseAndItemLines::ReadItem(const RowNode& element) {
   pending_.MarkRead();
 }
 
-void ExpenseAndItemLines::ToXML(xmlBldr& builder, bool IsRet, bool IsMod) const {
-  expenses_->ToXML(builder, IsRet, IsMod);
-  items_->ToXML(builder, IsRet, IsMod);
-}
-
 void ExpenseAndItemLines::MarkLoadedAsNew() {
   pending_.MarkRead();
-  for (int32_t position = 1; position <= items_->Count(); ++position)
-    items_->Item(Variant(position))->SetObjectState(foObjectStateNew);
   for (int32_t position = 1; position <= expenses_->Count(); ++position)
     expenses_->Item(Variant(position))->SetObjectState(foObjectStateNew);
 }

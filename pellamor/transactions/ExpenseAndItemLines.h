@@ -21,7 +21,6 @@ class Record;
 class RowNode;
 class txnExpenseLines;
 class txnItemLines;
-class xmlBldr;
 
 class PELLAMOR_API ExpenseAndItemLines {
 public:
@@ -56,9 +55,8 @@ public:
   void ReadExpense(const RowNode& element);
   // The line chooses plain or group by the element's name.
   void ReadItem(const RowNode& element);
-  // The expense lines, then the item lines, in their add, modify or saved form.
-  void ToXML(xmlBldr& builder, bool IsRet, bool IsMod) const;
-  // Lines from a save file are New and never read again.
+  // Expense lines from a save file are New (the owner's row sets its item
+  // lines New) and never read again.
   void MarkLoadedAsNew();
 
 private:

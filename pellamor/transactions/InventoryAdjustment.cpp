@@ -7,6 +7,7 @@
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/transactions/Fields.h"
+#include "pellamor/transactions/ItemLinesRow.h"
 #include "pellamor/transactions/invAdjLines.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/system/Clock.h"
@@ -46,18 +47,18 @@ struct InventoryAdjustmentTable : record::Table<InventoryAdjustment> {
     adjustment.txnId_ = element.Text();
     adjustment.key_ = adjustment.txnId_;
   }
-  template <bool IsRet> static void WriteLines(const A& adjustment, xmlBldr& builder) {
-    adjustment.lines_->ToXML(builder, IsRet);
-  }
-  static void ReadLine(A& adjustment, const RowNode& element) { adjustment.lines_->AddRead(element); }
+  static constexpr Field AdjustmentLines = SharedLinesRow<A, invAdjLines, &A::lines_>::FieldOf(
+      "InventoryAdjustmentLineRet", invAdjLine::kLineKind);
   // The public values have no property on an adjustment: they are kept
   // apart, so that a query with custom fields still reads the adjustment.
   static void ReadDataExtRet(A& adjustment, const RowNode& element) {
     ParseDataExtRet(adjustment, element, *adjustment.fields_.Custom());
   }
 
-  static constexpr Step AddBody[] = {ByName(Account), Always(TxnDate), UnlessEmpty(RefNumber), ByName(Customer),
-                                     ByName(Class),   Always(Memo),    Write(&WriteLines<false>)};
+  static constexpr Step AddBody[] = {
+      ByName(Account), Always(TxnDate), UnlessEmpty(RefNumber), ByName(Customer), ByName(Class), Always(Memo),
+      Lines(AdjustmentLines, record::LineBody::Add, "InventoryAdjustmentLineAdd"),
+  };
   // The product keeps an adjustment as it was added.
   static void RefuseModify(const A& adjustment, xmlBldr&) {
     RaiseLibError(adjustment.RecordWord(), errors::ModRqNotSupported);
@@ -67,11 +68,10 @@ struct InventoryAdjustmentTable : record::Table<InventoryAdjustment> {
   static constexpr Step RetForm[] = {
       Write(&WriteTxnId),   Always(TimeCreated), Always(TimeModified), Always(EditSequence),     Always(TxnNumber),
       ByName(Account),      Always(TxnDate),     UnlessEmpty(RefNumber), ByName(Customer),      ByName(Class),
-      Always(Memo),         Write(&WriteLines<true>), UnlessEmpty(UserData),
+      Always(Memo),         Lines(AdjustmentLines, record::LineBody::Saved), UnlessEmpty(UserData),
   };
   static constexpr Reader AlsoReads[] = {
       Reads("TxnID", &ReadTxnId),
-      Reads("InventoryAdjustmentLineRet", &ReadLine),
       Reads("DataExtRet", &ReadDataExtRet),
   };
 

@@ -50,8 +50,8 @@ struct InvoiceTable : SalesFields {
       Reads(Tax1Total),
       Reads(Tax2Total),
       Reads("ExchangeRate", &ReadExchangeRate),
-      Reads("InvoiceLineRet", &ReadItemLine),
-      Reads("InvoiceLineGroupRet", &ReadItemLine),
+      Reads("InvoiceLineRet", ItemLines),
+      Reads("InvoiceLineGroupRet", ItemLines),
       Reads("LinkedTxn", &ReadLinkedTxn),
       Reads("DataExtRet", &ReadDataExtRet),
   };

@@ -19,6 +19,7 @@
 #include "pellamor/lists/Vendor.h"
 #include "pellamor/transactions/DueDates.h"
 #include "pellamor/transactions/Fields.h"
+#include "pellamor/transactions/ItemLinesRow.h"
 #include "pellamor/transactions/LineOwners.h"
 #include "pellamor/transactions/UsedLines.h"
 #include "pellamor/transactions/txnItemLine.h"
@@ -30,7 +31,6 @@ namespace pellamor {
 
 using automation::Date;
 using automation::Ref;
-using automation::Variant;
 
 namespace {
 
@@ -78,20 +78,13 @@ struct PurchaseOrderTable : record::Table<PurchaseOrder> {
       Field::Part({}, "VendorAddress", &P::vendorAddress_, ::pellamor::Address::kPartKind).ReportsDirty();
   static constexpr Field ShipTo =
       Field::Part({}, "ShipAddress", &P::shipTo_, ::pellamor::Address::kPartKind).ReportsDirty();
+  static constexpr Field ItemLines = ItemLinesRow<P, &P::itemLines_, &P::pendingLines_>::kField;
 
   // ---- Hooks ----
 
-  template <bool IsRet, bool IsMod> static void WriteLines(const P& record, xmlBldr& builder) {
-    record.itemLines_->ToXML(builder, IsRet, IsMod);
-  }
   static void WriteLinkedTxns(const P& record, xmlBldr& builder) { record.linkedTxns_->ToXML(builder); }
   // The saved form holds the total as it stands, not as it was last read.
   static void BringTotalUpToDate(const P& record, xmlBldr&) { const_cast<P&>(record).TotalAmount(); }
-  // Both line elements choose plain or group by their name.
-  static void ReadItemLine(P& record, const RowNode& element) {
-    record.itemLines_->AddRead(element);
-    record.pendingLines_.MarkRead();
-  }
   static void ReadLinkedTxn(P& record, const RowNode& element) { record.linkedTxns_->AddRead(element); }
   static void ReadDataExtRet(P& record, const RowNode& element) {
     ParseDataExtRet(record, element, *record.fields_.Custom());
@@ -106,9 +99,9 @@ struct PurchaseOrderTable : record::Table<PurchaseOrder> {
       ByName(Terms),       ByName(ShipMethod),    Always(FOB),          Always(Memo),
       Always(VendorMessage), Always(IsToBePrinted),
   };
-  static constexpr Step AddBody[] = {Steps(Header), Write(&WriteLines<false, false>)};
+  static constexpr Step AddBody[] = {Steps(Header), Lines(ItemLines, record::LineBody::Add)};
   static constexpr Step ModBody[] = {Always(TxnID), Always(EditSequence), Steps(Header),
-                                     Write(&WriteLines<false, true>)};
+                                     Lines(ItemLines, record::LineBody::Modify)};
   static constexpr Step RetForm[] = {
       Write(&BringTotalUpToDate),
       Always(TxnID),          Always(TimeCreated),      Always(TimeModified),
@@ -119,12 +112,12 @@ struct PurchaseOrderTable : record::Table<PurchaseOrder> {
       Always(ExpectedDate),   ByName(ShipMethod),       Always(FOB),
       Always(TotalAmount),    Always(Memo),             Always(VendorMessage),
       Always(IsToBePrinted),  Always(IsManuallyClosed), Always(IsFullyReceived),
-      Write(&WriteLinkedTxns), Write(&WriteLines<true, false>), UnlessEmpty(UserData),
+      Write(&WriteLinkedTxns), Lines(ItemLines, record::LineBody::Saved), UnlessEmpty(UserData),
   };
   // Read besides what the saved form writes.
   static constexpr Reader AlsoReads[] = {
-      Reads("PurchaseOrderLineRet", &ReadItemLine),
-      Reads("PurchaseOrderLineGroupRet", &ReadItemLine),
+      Reads("PurchaseOrderLineRet", ItemLines),
+      Reads("PurchaseOrderLineGroupRet", ItemLines),
       Reads("LinkedTxn", &ReadLinkedTxn),
       Reads("DataExtRet", &ReadDataExtRet),
   };
@@ -185,8 +178,6 @@ void PurchaseOrder::AfterRead() { totalStale_ = false; }
 void PurchaseOrder::MarkLoadedAsNew() {
   Record::MarkLoadedAsNew();
   pendingLines_.MarkRead();
-  for (int32_t position = 1; position <= itemLines_->Count(); ++position)
-    itemLines_->Item(Variant(position))->SetObjectState(foObjectStateNew);
 }
 
 // ---- Plain setters ----

@@ -26,6 +26,7 @@
 #include "pellamor/core/xmlBldr.h"
 #include "pellamor/lists/Account.h"
 #include "pellamor/transactions/Fields.h"
+#include "pellamor/transactions/ItemLinesRow.h"
 #include "pellamor/transactions/SalesTransaction.h"
 #include "pellamor/transactions/UsedLines.h"
 #include "pellamor/transactions/txnItemLine.h"
@@ -94,6 +95,8 @@ struct SalesFields : record::Table<SalesTransaction> {
   static constexpr Field CreditRemaining = Field::Value("CreditRemaining", &S::creditRemaining_);
   static constexpr Field Tax1Total = Field::Value("Tax1Total", &S::tax1Total_);
   static constexpr Field Tax2Total = Field::Value("Tax2Total", &S::tax2Total_);
+  // Each type's readers name the row for its two line elements.
+  static constexpr Field ItemLines = ItemLinesRow<S, &S::itemLines_, &S::pendingLines_>::kField;
   // The addresses' own setters mark a loaded address Dirty, which the
   // record reports where its type's row rolls its parts up.
   static constexpr Field BillTo =
@@ -103,18 +106,10 @@ struct SalesFields : record::Table<SalesTransaction> {
 
   // ---- Hooks ----
 
-  template <bool IsRet, bool IsMod> static void WriteLines(const S& record, xmlBldr& builder) {
-    record.itemLines_->ToXML(builder, IsRet, IsMod);
-  }
   static void WriteLinkedTxns(const S& record, xmlBldr& builder) { record.linkedTxns_->ToXML(builder); }
   // The saved form holds the amounts as they stand, not as they were last read.
   static void BringAmountsUpToDate(const S& record, xmlBldr&) { const_cast<S&>(record).Refresh(); }
 
-  // Both line elements choose plain or group by their name.
-  static void ReadItemLine(S& record, const RowNode& element) {
-    record.itemLines_->AddRead(element);
-    record.pendingLines_.MarkRead();
-  }
   static void ReadLinkedTxn(S& record, const RowNode& element) { record.linkedTxns_->AddRead(element); }
   static void ReadExchangeRate(S& record, const RowNode& element) {
     record.exchangeRate_ = ModConvertDtypes::StrToSingle(element.Text());
@@ -188,22 +183,23 @@ struct SalesFields : record::Table<SalesTransaction> {
 
   // An add: the type's header, then each line as added.
   static constexpr record::Sequence<Step, 2> AddBodyOf(std::span<const Step> header) {
-    return {Steps(header), Write(&WriteLines<false, false>)};
+    return {Steps(header), Lines(ItemLines, record::LineBody::Add)};
   }
   // A modify: the record's identity, the type's header, then each line as
   // modified.
   static constexpr record::Sequence<Step, 4> ModBodyOf(std::span<const Step> header) {
-    return {Always(TxnID), Always(EditSequence), Steps(header), Write(&WriteLines<false, true>)};
+    return {Always(TxnID), Always(EditSequence), Steps(header), Lines(ItemLines, record::LineBody::Modify)};
   }
   // The saved form: the amounts brought up to date, the type's saved
   // header, each line as saved, and the client's data.
   static constexpr record::Sequence<Step, 4> RetFormOf(std::span<const Step> savedHeader) {
-    return {Write(&BringAmountsUpToDate), Steps(savedHeader), Write(&WriteLines<true, false>), UnlessEmpty(UserData)};
+    return {Write(&BringAmountsUpToDate), Steps(savedHeader), Lines(ItemLines, record::LineBody::Saved),
+            UnlessEmpty(UserData)};
   }
   // The same with the linked transactions before the lines.
   static constexpr record::Sequence<Step, 5> RetFormWithLinksOf(std::span<const Step> savedHeader) {
-    return {Write(&BringAmountsUpToDate), Steps(savedHeader), Write(&WriteLinkedTxns), Write(&WriteLines<true, false>),
-            UnlessEmpty(UserData)};
+    return {Write(&BringAmountsUpToDate), Steps(savedHeader), Write(&WriteLinkedTxns),
+            Lines(ItemLines, record::LineBody::Saved), UnlessEmpty(UserData)};
   }
 
   // ---- The rules every sales type checks ----

@@ -51,8 +51,8 @@ struct SalesOrderTable : OrderFields {
   static constexpr Reader AlsoReads[] = {
       Reads(Template),
       Reads(TotalAmount),
-      Reads("SalesOrderLineRet", &ReadItemLine),
-      Reads("SalesOrderLineGroupRet", &ReadItemLine),
+      Reads("SalesOrderLineRet", ItemLines),
+      Reads("SalesOrderLineGroupRet", ItemLines),
       Reads("LinkedTxn", &ReadLinkedTxn),
       Reads("DataExtRet", &ReadDataExtRet),
   };

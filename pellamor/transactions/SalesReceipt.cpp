@@ -51,8 +51,8 @@ struct SalesReceiptTable : ReceiptFields {
   // Read besides what the saved form writes.
   static constexpr Reader AlsoReads[] = {
       Reads(Template),
-      Reads("SalesReceiptLineRet", &ReadItemLine),
-      Reads("SalesReceiptLineGroupRet", &ReadItemLine),
+      Reads("SalesReceiptLineRet", ItemLines),
+      Reads("SalesReceiptLineGroupRet", ItemLines),
       Reads("DataExtRet", &ReadDataExtRet),
   };
 };

@@ -121,8 +121,6 @@ void SalesTransaction::AfterRead() {
 void SalesTransaction::MarkLoadedAsNew() {
   Record::MarkLoadedAsNew();
   pendingLines_.MarkRead();
-  for (int32_t position = 1; position <= itemLines_->Count(); ++position)
-    itemLines_->Item(Variant(position))->SetObjectState(foObjectStateNew);
 }
 
 void SalesTransaction::SetTxnId(const std::string& value) {

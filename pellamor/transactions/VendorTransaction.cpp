@@ -17,6 +17,7 @@
 #include "pellamor/transactions/DueDates.h"
 #include "pellamor/transactions/ExpenseAndItemLines.h"
 #include "pellamor/transactions/Fields.h"
+#include "pellamor/transactions/ItemLinesRow.h"
 #include "pellamor/transactions/UsedLines.h"
 #include "pellamor/transactions/txnExpenseLines.h"
 #include "pellamor/transactions/txnItemLine.h"
@@ -61,9 +62,10 @@ struct VendorFields : record::Table<VendorTransaction> {
   static constexpr Field IsPaid = Field::Property(Keys::IsPaid, &V::isPaid_);
 
   // The expense lines, then the item lines, in their add, modify or saved form.
-  template <bool IsRet, bool IsMod> static void WriteLines(const V& record, xmlBldr& builder) {
-    record.lines_->ToXML(builder, IsRet, IsMod);
-  }
+  using LineRows = ExpenseAndItemLinesRow<V, &V::lines_>;
+  static constexpr Step AddedLines = Steps(LineRows::kBody<record::LineBody::Add>);
+  static constexpr Step ModifiedLines = Steps(LineRows::kBody<record::LineBody::Modify>);
+  static constexpr Step SavedLines = Steps(LineRows::kBody<record::LineBody::Saved>);
   // A request names each transaction the bill receives by its TxnID.
   static void WriteLinkToTxnIDs(const V& record, xmlBldr& builder) {
     const txnLinkedTransactions& links = *record.linkedTxns_;
@@ -73,7 +75,6 @@ struct VendorFields : record::Table<VendorTransaction> {
   static void WriteLinkedTxns(const V& record, xmlBldr& builder) { record.linkedTxns_->ToXML(builder); }
 
   static void ReadExpenseLine(V& record, const RowNode& element) { record.lines_->ReadExpense(element); }
-  static void ReadItemLine(V& record, const RowNode& element) { record.lines_->ReadItem(element); }
   static void ReadLinkedTxn(V& record, const RowNode& element) { record.linkedTxns_->AddRead(element); }
   // A bill has no public custom fields: their values are kept apart, so that
   // a query with custom fields still reads the record.
@@ -85,8 +86,8 @@ struct VendorFields : record::Table<VendorTransaction> {
                                     Always(TxnNumber)};
   static constexpr Reader AlsoReads[] = {
       Reads("ExpenseLineRet", &ReadExpenseLine),
-      Reads("ItemLineRet", &ReadItemLine),
-      Reads("ItemGroupLineRet", &ReadItemLine),
+      Reads("ItemLineRet", LineRows::kField),
+      Reads("ItemGroupLineRet", LineRows::kField),
       Reads("LinkedTxn", &ReadLinkedTxn),
       Reads("DataExtRet", &ReadDataExtRet),
   };
@@ -121,13 +122,13 @@ struct BillTable : VendorFields {
       ByName(Vendor), ByName(APAccount).From(FwXML(2)), Always(TxnDate), Always(DueDate),
       Always(RefNumber),             ByName(Terms),                    Always(Memo),    Write(&WriteLinkToTxnIDs),
   };
-  static constexpr Step AddBody[] = {Steps(Header), Write(&WriteLines<false, false>)};
+  static constexpr Step AddBody[] = {Steps(Header), AddedLines};
   static constexpr Step ModBody[] = {Always(TxnID), Always(EditSequence), Steps(Header),
-                                     Write(&WriteLines<false, true>)};
+                                     ModifiedLines};
   static constexpr Step RetForm[] = {
       Steps(Stamps),    ByName(Vendor), ByName(APAccount), Always(TxnDate),          Always(DueDate),
       Always(AmountDue), Always(RefNumber), ByName(Terms), Always(Memo),             Always(IsPaid),
-      Write(&WriteLinkedTxns), Write(&WriteLines<true, false>), Always(OpenAmount), UnlessEmpty(UserData),
+      Write(&WriteLinkedTxns), SavedLines, Always(OpenAmount), UnlessEmpty(UserData),
   };
   static constexpr Check Checks[] = {Check::Rule(&CheckVendor), Check::Rule(&CheckLines<true>)};
 };
@@ -137,14 +138,14 @@ struct BillTable : VendorFields {
 struct VendorCreditTable : VendorFields {
   static constexpr Step AddBody[] = {
       ByName(Vendor), ByName(APAccount).From(FwXML(2)), Always(TxnDate), Always(RefNumber), Always(Memo),
-      Write(&WriteLines<false, false>),
+      AddedLines,
   };
   static void RefuseModify(const V& record, xmlBldr&) { RaiseLibError(record.RecordWord(), errors::ModRqNotSupported); }
   static constexpr Step ModBody[] = {Write(&RefuseModify)};
   static constexpr Step RetForm[] = {
       Steps(Stamps),     ByName(Vendor), ByName(APAccount),       Always(TxnDate),
       Always(CreditAmount), Always(RefNumber), Always(Memo),      Write(&WriteLinkedTxns),
-      Write(&WriteLines<true, false>), Always(OpenAmount), UnlessEmpty(UserData),
+      SavedLines, Always(OpenAmount), UnlessEmpty(UserData),
   };
   static constexpr Check Checks[] = {Check::Rule(&CheckVendor), Check::Rule(&CheckLines<false>)};
 };
@@ -156,12 +157,12 @@ struct ItemReceiptTable : VendorFields {
       ByName(Vendor), ByName(APAccount).From(FwXML(2)), Always(TxnDate),
       Always(RefNumber), Always(Memo),                  Write(&WriteLinkToTxnIDs),
   };
-  static constexpr Step AddBody[] = {Steps(Header), Write(&WriteLines<false, false>)};
+  static constexpr Step AddBody[] = {Steps(Header), AddedLines};
   static constexpr Step ModBody[] = {Always(TxnID), Always(EditSequence), Steps(Header),
-                                     Write(&WriteLines<false, true>)};
+                                     ModifiedLines};
   static constexpr Step RetForm[] = {
       Steps(Stamps), ByName(Vendor),          ByName(APAccount),               Always(TxnDate),
-      Always(RefNumber), Always(Memo),        Write(&WriteLinkedTxns),         Write(&WriteLines<true, false>),
+      Always(RefNumber), Always(Memo),        Write(&WriteLinkedTxns),         SavedLines,
       UnlessEmpty(UserData),
   };
   static constexpr Check Checks[] = {Check::Rule(&CheckVendor), Check::Rule(&CheckLines<true>)};

@@ -173,17 +173,12 @@ void invAdjLines::AddRead(const RowNode& element) {
   state_.SetObjectState(foObjectStateClean);
 }
 
-void invAdjLines::ToXML(xmlBldr& builder, bool IsRet) const {
-  for (size_t at = 0; at < lines_.Count(); ++at) LineAt(at).ToXML(builder, IsRet);
-}
-
 void invAdjLines::Validate() {
   for (size_t at = 0; at < lines_.Count(); ++at) LineAt(at).Validate();
 }
 
 void invAdjLines::MarkNew() {
   state_.SetObjectState(foObjectStateNew);
-  for (size_t at = 0; at < lines_.Count(); ++at) LineAt(at).SetObjectState(foObjectStateNew);
 }
 
 const automation::MemberTable* invAdjLines::Members() const noexcept {

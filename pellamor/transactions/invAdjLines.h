@@ -122,11 +122,13 @@ public:
 
   // Appends a line read from its element; the collection ends Clean.
   void AddRead(const RowNode& element);
-  void ToXML(xmlBldr& builder, bool IsRet) const;
   // Each line's own validation; none fails.
   void Validate();
-  // Every line New again, and the collection, for a record loaded from a save file.
+  // The collection New again, for a record loaded from a save file (its
+  // owner's lines row sets the lines New).
   void MarkNew();
+  // The lines themselves, as their owner's lines row reaches them.
+  record::LineSet& HeldLines() noexcept { return lines_; }
 
 private:
   invAdjLine& LineAt(size_t index) const { return static_cast<invAdjLine&>(lines_.At(index)); }

@@ -228,6 +228,10 @@ public:
   // (IsMod) or the add request's, in the body of the owner's family. A new
   // line written into a modify takes the TxnLineID "-1" and keeps it.
   void ToXML(xmlBldr& builder, bool IsRet, bool IsMod);
+  // An item line as its owner's lines row holds it: written in the body and
+  // under the element of the form that its owner's type and its group flag
+  // choose, as ToXML writes it.
+  static const record::LineKind kLineKind;
 
 private:
   // What the line's own refusals are raised from; the add-only refusal and
@@ -254,6 +258,17 @@ private:
   // The grid's edits of a cost and an amount (txnItemLineGrid.cpp).
   void UpdateCost(std::string& sData);
   void UpdateAmount(const std::string& sData);
+
+  // ---- The line's forms (txnItemLineForms.cpp) ----
+
+  // Whether the line writes its group form: a group line whose item is still a group.
+  bool WritesAsGroup() const;
+  // The kind that writes the line's form.
+  const record::LineKind& FormKind() const;
+  // The form's element in a body ("InvoiceLineGroupMod").
+  std::string ElementName(record::LineBody body) const;
+  // The children of the form's element in a body.
+  void WriteBody(record::LineBody body, xmlBldr& builder);
 
   // ---- The member lines of a group line (txnItemLineGroup.cpp) ----
 

@@ -341,16 +341,50 @@ void txnItemLine::ParseRet(const RowNode& element) {
 
 // ---- Writing ----
 
+bool txnItemLine::WritesAsGroup() const { return groupFlag_ && ItemTypeCode() == fwItemGroup; }
+
+const record::LineKind& txnItemLine::FormKind() const { return FormOf(state_.OwnerType(), WritesAsGroup()); }
+
+std::string txnItemLine::ElementName(record::LineBody body) const {
+  using record::LineBody;
+  const std::string_view suffix = body == LineBody::Saved ? "Ret" : body == LineBody::Modify ? "Mod" : "Add";
+  return std::string(ElementStem(state_.OwnerType(), WritesAsGroup())) + std::string(suffix);
+}
+
+void txnItemLine::WriteBody(record::LineBody body, xmlBldr& builder) {
+  if (body == record::LineBody::Modify && txnLineId_.empty()) txnLineId_ = "-1";
+  FormKind().write(*this, body, builder);
+}
+
 void txnItemLine::ToXML(xmlBldr& builder, bool IsRet, bool IsMod) {
-  const bool asGroup = groupFlag_ && ItemTypeCode() == fwItemGroup;
   using record::LineBody;
   const LineBody body = IsRet ? LineBody::Saved : IsMod ? LineBody::Modify : LineBody::Add;
-  if (body == LineBody::Modify && txnLineId_.empty()) txnLineId_ = "-1";
-  const std::string element =
-      std::string(ElementStem(state_.OwnerType(), asGroup)) + (IsRet ? "Ret" : IsMod ? "Mod" : "Add");
+  const std::string element = ElementName(body);
   builder.OpenAggregateOnly(element);
-  FormOf(state_.OwnerType(), asGroup).write(*this, body, builder);
+  WriteBody(body, builder);
   builder.EndAggregate(element);
 }
+
+// The line's own state; reading, writing, copying and checking by its form.
+// Lines live on the heap and are never const objects: a line written into a
+// modify keeps the TxnLineID "-1" it is sent with.
+const record::LineKind txnItemLine::kLineKind{
+    [] { return Ref<automation::Object>(automation::New<txnItemLine>()); },
+    [](const automation::Object& line) { return static_cast<const txnItemLine&>(line).ObjectState(); },
+    [](automation::Object& line, foEnumObjectState state) { static_cast<txnItemLine&>(line).SetObjectState(state); },
+    [](const automation::Object& line, record::LineBody body, xmlBldr& builder) {
+      const_cast<txnItemLine&>(static_cast<const txnItemLine&>(line)).WriteBody(body, builder);
+    },
+    [](automation::Object& line, const RowNode& element) { static_cast<txnItemLine&>(line).ParseRet(element); },
+    [](automation::Object& to, const automation::Object& from) {
+      static_cast<const txnItemLine&>(from).FormKind().copy(to, from);
+    },
+    [](automation::Object& line, const std::string& label, pmErrors& errors) {
+      static_cast<const txnItemLine&>(line).FormKind().validate(line, label, errors);
+    },
+    [](const automation::Object& line, record::LineBody body) {
+      return static_cast<const txnItemLine&>(line).ElementName(body);
+    },
+};
 
 }  // namespace pellamor

@@ -117,6 +117,8 @@ public:
   MemberSums SumMembers();
   // Every line's element in order, with the same flags (txnItemLine::ToXML).
   void ToXML(xmlBldr& builder, bool IsRet, bool IsMod);
+  // The lines themselves, as their owner's lines row reaches them.
+  record::LineSet& HeldLines() noexcept { return lines_; }
   // The line at an index from 0.
   txnItemLine& LineAt(size_t index) const { return static_cast<txnItemLine&>(lines_.At(index)); }
   // Every line's custom fields, in line order: what a commit holds while the
