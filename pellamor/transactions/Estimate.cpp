@@ -17,7 +17,6 @@ constexpr SalesTraits kEstimateTraits{
     .gate = SetterRule::Gated(FwXML(3)),
     .terms = SalesTerms::Due,
     .lineEvents = SalesLineEvents::Warnings,
-    .computesTotal = true,
 };
 
 }  // namespace

@@ -22,6 +22,7 @@ constexpr SalesTraits kInvoiceTraits{
     .terms = SalesTerms::DueAndDiscount,
     .lineEvents = SalesLineEvents::WarningsAndShortages,
     .customFields = SalesCustomFields::PublicAndLines,
+    .answerCarriesTotal = false,
 };
 
 }  // namespace

@@ -21,7 +21,6 @@ constexpr SalesTraits kSalesOrderTraits{
     .takesPreferences = true,
     .terms = SalesTerms::Due,
     .lineEvents = SalesLineEvents::Warnings,
-    .computesTotal = true,
 };
 
 }  // namespace

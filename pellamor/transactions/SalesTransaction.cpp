@@ -116,6 +116,7 @@ void SalesTransaction::BeforeRead() {
 void SalesTransaction::AfterRead() {
   totalsStale_ = false;
   taxSettingsPending_ = true;
+  if (!traits_.answerCarriesTotal) total_ = subtotal_ + salesTaxTotal_;
 }
 
 void SalesTransaction::MarkLoadedAsNew() {
@@ -282,7 +283,8 @@ void SalesTransaction::UpdateSalesTax() {
 }
 
 // The discount is the terms' percentage of the subtotal, formed in double
-// precision; the balance leaves the sales tax out.
+// precision; the balance is what the customer owes: the subtotal and the
+// sales tax, less what was applied.
 void SalesTransaction::UpdateTotals() {
   totalsStale_ = false;
   if (taxSettingsPending_) ResolveTaxSettings();
@@ -291,8 +293,8 @@ void SalesTransaction::UpdateTotals() {
   if (traits_.terms == SalesTerms::DueAndDiscount)
     if (const Ref<pmTerm> terms = record::RefOf(*this, T::Terms).Object().As<pmTerm>())
       suggestedDiscountAmount_ = automation::TimesInDouble(subtotal_, terms->DiscountPercent().ToDouble() / 100);
-  balanceRemaining_ = subtotal_ - appliedAmount_;
-  if (traits_.computesTotal) total_ = subtotal_ + salesTaxTotal_;
+  total_ = subtotal_ + salesTaxTotal_;
+  balanceRemaining_ = total_ - appliedAmount_;
 }
 
 void SalesTransaction::Refresh() {

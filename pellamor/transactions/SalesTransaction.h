@@ -119,10 +119,11 @@ struct SalesTraits {
   SalesCustomFields customFields = SalesCustomFields::ApplicationOnly;
   // CollectionKey gives the TxnID while no key is stored (credit memos).
   bool keyFallsBackToTxnId = false;
-  // Total is the subtotal and the sales tax whenever the amounts are
-  // computed (estimates, sales orders); otherwise it is what the product
-  // answered.
-  bool computesTotal = false;
+  // Whether the product's answer carries the total (TotalAmount). The total
+  // is the subtotal and the sales tax whenever the amounts are computed (a
+  // new or changed record); after a read it is the answer's, or the answer's
+  // subtotal and tax where the answer carries none (invoices).
+  bool answerCarriesTotal = true;
 };
 
 // The public events of a sales type, raised from its lines' events as its

@@ -137,7 +137,8 @@ TEST_F(InvoiceTest, ACustomerBringsItsTermsTaxSettingsAndAddresses) {
 }
 
 // Terms of 2 % set while 100.00 is open give 2.00; a later line change to a
-// subtotal of 150.00 gives 3.00, and the balance leaves the tax out.
+// subtotal of 150.00 gives 3.00, and the balance is what the customer owes:
+// the subtotal and the tax.
 TEST_F(InvoiceTest, TotalsFollowTheLinesTheTermsAndTheTaxItem) {
   const auto invoice = New<Invoice>();
   invoice->SetSalesTaxItem("City Tax");
@@ -152,8 +153,15 @@ TEST_F(InvoiceTest, TotalsFollowTheLinesTheTermsAndTheTaxItem) {
   invoice->ItemLines()->Add("Labor", Money("2"), {}, {}, {}, {}, {});
   EXPECT_EQ(invoice->Subtotal(), Money("240"));
   EXPECT_EQ(invoice->SalesTaxTotal(), Money("7.2"));
-  EXPECT_EQ(invoice->BalanceRemaining(), Money("240"));
+  EXPECT_EQ(invoice->Total(), Money("247.2"));
+  EXPECT_EQ(invoice->BalanceRemaining(), Money("247.2"));
   EXPECT_EQ(invoice->SuggestedDiscountAmount(), Money("4.8"));
+}
+
+// The product's answer to an invoice carries no total: a read invoice's is
+// the answer's subtotal and tax.
+TEST_F(InvoiceTest, AReadInvoicesTotalIsTheAnswersSubtotalAndTax) {
+  EXPECT_EQ(FromRet<Invoice>(kInvoiceRet)->Total(), Money("97.2"));
 }
 
 // After a read, the tax code the product answered decides whether the

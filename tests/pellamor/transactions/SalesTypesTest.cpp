@@ -40,6 +40,7 @@ using automation::Ref;
 using automation::Variant;
 using test_support::EntriesOf;
 using test_support::FromRet;
+using test_support::Money;
 using test_support::RaisesLibraryError;
 
 template <class R> Ref<SalesTransaction> Make() { return New<R>(); }
@@ -242,6 +243,22 @@ TEST_P(SalesTypesTest, ATaxItemIsChargedOnceAndTheLineRefusesItFromTheLine) {
   lined->ItemLines()->Add("City Tax", {}, {}, {}, {}, {}, {});
   EXPECT_THAT([&] { lined->SetSalesTaxItem("Both"); },
               RaisesLibraryError(errors::TaxItemInLines, "Pellamor:" + Type()));
+}
+
+// Whatever the type, a record whose amounts are computed (a new one, one
+// whose lines changed) totals its subtotal and its tax.
+TEST_P(SalesTypesTest, TheTotalOfComputedAmountsIsTheSubtotalAndTheTax) {
+  const Ref<SalesTransaction> added = GetParam().make();
+  added->SetSalesTaxCode("Tax");
+  added->SetSalesTaxItem("City Tax");
+  added->ItemLines()->Add("Labor", Money("2"), {}, {}, {}, {}, {});
+  EXPECT_GT(added->SalesTaxTotal(), Money("0"));
+  EXPECT_EQ(added->Total(), added->Subtotal() + added->SalesTaxTotal());
+
+  const Ref<SalesTransaction> changed = Loaded();
+  changed->ItemLines()->Add("Labor", Money("1"), {}, {}, {}, {}, {});
+  EXPECT_EQ(changed->Total(), changed->Subtotal() + changed->SalesTaxTotal());
+  EXPECT_GT(changed->Total(), Money("5"));
 }
 
 // A record read without its lines reads them once, through the company's
