@@ -39,23 +39,9 @@ Ref<CreditMemo> CreditMemos::Add(const CreditMemoAdd& given) {
 }
 
 const automation::MemberTable* CreditMemos::Members() const noexcept {
-  using namespace automation;
   namespace m = sales_members;
-  using T = TransactionCollection;
-  static const MemberTable table("CreditMemos", {
-      m::IncludeDataExtensions,
-      m::Membership,
-      AddMemberOf<CreditMemos>(),
-      m::DeleteAndVoid,
-      m::IncludeLinkedTxns,
-      m::DatedQueries,
-      m::NamedQueries,
-      m::GetByTxnID,
-      m::SingleNameQueries,
-      m::Commits,
-      MemberLine(T::SaveFileMembers()),
-      Method<&T::Validate>("Validate"),
-  });
+  static constexpr auto members = m::Collection<CreditMemos>();
+  static const automation::MemberTable table = m::CollectionTableOf("CreditMemos", members);
   return &table;
 }
 

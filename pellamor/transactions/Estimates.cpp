@@ -38,23 +38,11 @@ Estimates::Estimates() : SalesCollectionOf(kEstimatePolicy, SalesQueryOrder::Pai
 Ref<Estimate> Estimates::Add(const EstimateAdd& given) { return AddFrom(kAdds, given.Arguments()).As<Estimate>(); }
 
 const automation::MemberTable* Estimates::Members() const noexcept {
-  using namespace automation;
   namespace m = sales_members;
-  using T = TransactionCollection;
-  static const MemberTable table("Estimates", {
-      m::IncludeDataExtensions,
-      m::Membership,
-      AddMemberOf<Estimates>(),
-      Method<&T::Delete>("Delete"),
-      m::IncludeLinkedTxns,
-      m::DatedQueries,
-      m::NamedQueries,
-      m::GetByTxnID,
-      m::SingleNameQueries,
-      m::Commits,
-      MemberLine(T::SaveFileMembers()),
-      Method<&T::Validate>("Validate"),
-  });
+  // An estimate is deleted, never voided.
+  static constexpr auto members = m::Collection<Estimates>().Replacing(
+      m::DeleteAndVoid, automation::Method<&TransactionCollection::Delete>("Delete"));
+  static const automation::MemberTable table = m::CollectionTableOf("Estimates", members);
   return &table;
 }
 

@@ -47,28 +47,14 @@ Ref<Invoice> Invoices::Add(const InvoiceAdd& given) { return AddFrom(kAdds, give
 const automation::MemberTable* Invoices::Members() const noexcept {
   using namespace automation;
   namespace m = sales_members;
-  using T = TransactionCollection;
-  using S = SalesCollection;
   using C = Invoices;
-  static const MemberTable table("Invoices", {
-      Let<&C::SetAutoGenerateInvoiceNumbers>("AutoGenerateInvoiceNumbers"),
-      Get<&C::AutoGenerateInvoiceNumbers>("AutoGenerateInvoiceNumbers"),
-      m::IncludeDataExtensions,
-      m::Membership,
-      AddMemberOf<C>(),
-      m::DeleteAndVoid,
-      m::IncludeLinkedTxns,
-      m::DatedQueries,
-      Method<&S::GetByEntityV>("GetByEntityV"),
-      m::NamedQueries,
-      Method<&S::GetMultiple>("GetMultiple"),
-      m::GetByTxnID,
-      m::SingleNameQueries,
-      Method<&S::GetMe>("GetMe"),
-      m::Commits,
-      MemberLine(T::SaveFileMembers()),
-      Method<&T::Validate>("Validate"),
-  });
+  static constexpr auto members =
+      m::NumberingCollection<C>()
+          .Before(m::IncludeDataExtensions,
+                  Let<&C::SetAutoGenerateInvoiceNumbers>("AutoGenerateInvoiceNumbers"),
+                  Get<&C::AutoGenerateInvoiceNumbers>("AutoGenerateInvoiceNumbers"))
+          .After(m::SingleNameQueries, Method<&SalesCollection::GetMe>("GetMe"));
+  static const MemberTable table = m::CollectionTableOf("Invoices", members);
   return &table;
 }
 

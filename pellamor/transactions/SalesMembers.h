@@ -135,5 +135,28 @@ inline constexpr automation::Member GetByTxnID = Method<&T::GetByTxnID>("GetByTx
 inline constexpr automation::Member SingleNameQueries[] = {Method<&C::GetBySingleEntity>("GetBySingleEntity"),
                                                            Method<&C::GetBySingleAccount>("GetBySingleAccount")};
 inline constexpr automation::Member Commits[] = {Method<&T::Commit2>("Commit2"), Method<&T::Commit>("Commit")};
+inline constexpr automation::Member GetByEntityV = Method<&C::GetByEntityV>("GetByEntityV");
+inline constexpr automation::Member GetMultiple = Method<&C::GetMultiple>("GetMultiple");
+
+// The family's collection interface, with the Add of collection `Of`, up to
+// the commits; a collection's table is the family's with its differences
+// made on it, then the save files and Validate (CollectionTableOf).
+template <class Of> constexpr auto Collection() {
+  return record::Join<Member>(IncludeDataExtensions, Membership, AddMemberOf<Of>(), DeleteAndVoid, IncludeLinkedTxns,
+                              DatedQueries, NamedQueries, GetByTxnID, SingleNameQueries, Commits);
+}
+// The collections that number their New members through a second session
+// (invoices, sales orders): the array-taking entity query and GetMultiple
+// too.
+template <class Of> constexpr auto NumberingCollection() {
+  return Collection<Of>().After(DatedQueries, GetByEntityV).After(NamedQueries, GetMultiple);
+}
+
+// The member table of a collection whose interface, up to the commits, is `members`.
+template <size_t N>
+automation::MemberTable CollectionTableOf(std::string_view name, const record::Sequence<Member, N>& members) {
+  return automation::MemberTable(name, {automation::MemberLine(members), automation::MemberLine(T::SaveFileMembers()),
+                                        Method<&T::Validate>("Validate")});
+}
 
 }  // namespace pellamor::sales_members

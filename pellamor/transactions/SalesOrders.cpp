@@ -44,27 +44,11 @@ Ref<SalesOrder> SalesOrders::Add(const SalesOrderAdd& given) {
 const automation::MemberTable* SalesOrders::Members() const noexcept {
   using namespace automation;
   namespace m = sales_members;
-  using T = TransactionCollection;
-  using S = SalesCollection;
   using C = SalesOrders;
-  static const MemberTable table("SalesOrders", {
-      Let<&C::SetAutoGenerateSONumbers>("AutoGenerateSONumbers"),
-      Get<&C::AutoGenerateSONumbers>("AutoGenerateSONumbers"),
-      m::IncludeDataExtensions,
-      m::Membership,
-      AddMemberOf<C>(),
-      m::DeleteAndVoid,
-      m::IncludeLinkedTxns,
-      m::DatedQueries,
-      Method<&S::GetByEntityV>("GetByEntityV"),
-      m::NamedQueries,
-      Method<&S::GetMultiple>("GetMultiple"),
-      m::GetByTxnID,
-      m::SingleNameQueries,
-      m::Commits,
-      MemberLine(T::SaveFileMembers()),
-      Method<&T::Validate>("Validate"),
-  });
+  static constexpr auto members = m::NumberingCollection<C>().Before(
+      m::IncludeDataExtensions, Let<&C::SetAutoGenerateSONumbers>("AutoGenerateSONumbers"),
+      Get<&C::AutoGenerateSONumbers>("AutoGenerateSONumbers"));
+  static const MemberTable table = m::CollectionTableOf("SalesOrders", members);
   return &table;
 }
 

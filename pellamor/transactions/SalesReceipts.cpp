@@ -42,23 +42,10 @@ Ref<SalesReceipt> SalesReceipts::Add(const SalesReceiptAdd& given) {
 }
 
 const automation::MemberTable* SalesReceipts::Members() const noexcept {
-  using namespace automation;
   namespace m = sales_members;
-  using T = TransactionCollection;
-  static const MemberTable table("SalesReceipts", {
-      m::IncludeDataExtensions,
-      m::Membership,
-      AddMemberOf<SalesReceipts>(),
-      m::DeleteAndVoid,
-      m::DatedQueries,
-      m::NamedQueries,
-      Method<&SalesCollection::GetMultiple>("GetMultiple"),
-      m::GetByTxnID,
-      m::SingleNameQueries,
-      m::Commits,
-      MemberLine(T::SaveFileMembers()),
-      Method<&T::Validate>("Validate"),
-  });
+  static constexpr auto members =
+      m::Collection<SalesReceipts>().Without(m::IncludeLinkedTxns).After(m::NamedQueries, m::GetMultiple);
+  static const automation::MemberTable table = m::CollectionTableOf("SalesReceipts", members);
   return &table;
 }
 
