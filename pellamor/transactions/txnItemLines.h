@@ -57,14 +57,15 @@ public:
   // Class, Customer, Quantity, Item, ServiceDate, Description. A line that
   // a setter refuses is not inserted; one that fails validation neither,
   // and Add returns Nothing. At the end, or in front of the line at
-  // position BeforeIndex.
-  automation::Ref<txnItemLine> Add(const std::optional<std::string>& Item,
-                                   const std::optional<automation::Currency>& Quantity,
-                                   const std::optional<std::string>& Description,
-                                   const std::optional<std::string>& Class,
-                                   const std::optional<std::string>& Customer,
-                                   const std::optional<automation::Date>& ServiceDate,
-                                   const std::optional<int16_t>& BeforeIndex);
+  // position BeforeIndex. Every argument may be left out, as late-bound
+  // callers may: Add("Paper Ream", quantity).
+  automation::Ref<txnItemLine> Add(const std::optional<std::string>& Item = {},
+                                   const std::optional<automation::Currency>& Quantity = {},
+                                   const std::optional<std::string>& Description = {},
+                                   const std::optional<std::string>& Class = {},
+                                   const std::optional<std::string>& Customer = {},
+                                   const std::optional<automation::Date>& ServiceDate = {},
+                                   const std::optional<int16_t>& BeforeIndex = {});
   bool ItemExists(const automation::Variant& vntIndexKey) const;
   // By position from 1; any other index raises 9.
   automation::Ref<txnItemLine> Item(const automation::Variant& vntIndexKey) const;

@@ -46,6 +46,22 @@ TEST(txnItemLinesInterface, StandsInItsSlotOrder) {
                              {"NewEnum", Get}, {"Clear", Method}, {"Remove", Method}});
 }
 
+// A C++ caller leaves out the arguments it does not need, as a late-bound
+// one does: the line is the same either way.
+TEST_F(ItemLinesTest, AddTakesTheArgumentsLeftOutAsNotGiven) {
+  const Ref<txnItemLines> lines = LinesOf(foObjectTypeInvoice);
+  const Ref<txnItemLine> leftOut = lines->Add("Labor", Money("2"));
+  const Ref<txnItemLine> whole = lines->Add("Labor", Money("2"), {}, {}, {}, {}, {});
+  const Variant lateBound = automation::Invoke(lines, "Add", {Variant("Labor"), Variant(Money("2"))});
+  for (const Ref<txnItemLine>& line : {leftOut, whole, lateBound.ToObject().As<txnItemLine>()}) {
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->Item(), "Labor");
+    EXPECT_EQ(line->Quantity(), Money("2"));
+    EXPECT_EQ(line->Amount(), whole->Amount());
+  }
+  EXPECT_EQ(lines->Count(), 3);
+}
+
 TEST_F(ItemLinesTest, AnEmptyCollectionTotalsNothingAndIsNew) {
   const auto lines = New<txnItemLines>();
   EXPECT_EQ(lines->Total(), Currency());
