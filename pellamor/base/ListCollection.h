@@ -130,10 +130,7 @@ public:
   // Like the enumerator it walks the members as they are now, so the loop may
   // change the collection; a member that is no R comes as an empty Ref.
   template <class R = Record> std::vector<automation::Ref<R>> Records() const {
-    std::vector<automation::Ref<R>> records;
-    records.reserve(members_.Count());
-    for (const automation::Ref<Record>& member : members_) records.push_back(member.template As<R>());
-    return records;
+    return members_.template Snapshot<R>();
   }
   void Remove(const automation::Variant& vntIndexKey);
   // Empties the member set; the records live on while others hold them, and

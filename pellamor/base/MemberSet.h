@@ -110,6 +110,15 @@ public:
   int32_t Count() const noexcept { return static_cast<int32_t>(members_.Count()); }
   const_iterator begin() const noexcept { return const_iterator(this, members_.begin()); }
   const_iterator end() const noexcept { return const_iterator(this, members_.end()); }
+  // The members as they are now, each as an R (an empty Ref for one that is
+  // no R): what a collection's range-for walks, so that the loop may change
+  // the collection.
+  template <class R> std::vector<automation::Ref<R>> Snapshot() const {
+    std::vector<automation::Ref<R>> records;
+    records.reserve(static_cast<size_t>(Count()));
+    for (const automation::Ref<Record>& member : *this) records.push_back(member.template As<R>());
+    return records;
+  }
   // A number is a position from 1, a text a key, an object its default
   // member's value; a missing one raises 9 or 5. With numbered records a
   // member is also found by its number (Nothing when none has it) and by

@@ -172,6 +172,13 @@ public:
   bool ItemExists(const automation::Variant& vntIndexKey) const;
   int32_t Count() const noexcept { return members_.Count(); }
   automation::Ref<automation::Object> NewEnum() const;
+  // The C++ form of the enumerator, for a range-for, as the lists have it:
+  //   for (const Ref<Invoice>& invoice : invoices->Records<Invoice>())
+  // It walks the members as they are now, so the loop may change the
+  // collection; a member that is no R comes as an empty Ref.
+  template <class R = Record> std::vector<automation::Ref<R>> Records() const {
+    return members_.template Snapshot<R>();
+  }
   void Remove(const automation::Variant& vntIndexKey);
   void Clear() noexcept { members_.Clear(); }
   automation::Ref<pmErrors> Errors() const;

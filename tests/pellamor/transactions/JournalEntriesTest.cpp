@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/SessionState.h"
@@ -44,6 +45,20 @@ protected:
 
   Ref<JournalEntries> entries = New<JournalEntries>();
 };
+
+// A C++ caller walks a transaction collection with a range-for, as it walks
+// a list; the loop walks the members as they were when it began.
+TEST_F(JournalEntriesTest, ARangeForWalksTheMembersInTheirOrder) {
+  const Ref<JournalEntry> first = entries->Add();
+  const Ref<JournalEntry> second = entries->Add();
+  std::vector<JournalEntry*> walked;
+  for (const Ref<JournalEntry>& entry : entries->Records<JournalEntry>()) {
+    walked.push_back(entry.get());
+    entries->Remove(Variant(entry->CollectionKey()));
+  }
+  EXPECT_EQ(walked, (std::vector<JournalEntry*>{first.get(), second.get()}));
+  EXPECT_EQ(entries->Count(), 0);
+}
 
 TEST_F(JournalEntriesTest, AddKeysEachNewEntryByTheTypeAndTheThreadsCounter) {
   const Ref<JournalEntry> first = entries->Add();
