@@ -85,7 +85,8 @@ std::variant<int16_t, std::string> CodeOf(pellamor::foEnumerationType table, std
 // A date as YYYY-MM-DD, or the misuse that names the option and the value.
 std::variant<pellamor::automation::Date, std::string> DateOf(std::string_view option, const std::string& value) {
   const bool shaped = value.size() == 10 && value[4] == '-' && value[7] == '-' &&
-                      std::all_of(value.begin(), value.end(), [](char c) { return std::isdigit(c) || c == '-'; });
+                      std::all_of(value.begin(), value.end(),
+                                  [](unsigned char c) { return std::isdigit(c) || c == '-'; });
   if (shaped) {
     try {
       const pellamor::automation::Date date = pellamor::ModConvertDtypes::XMLToDate(value);

@@ -348,11 +348,16 @@ void WriteLines(const Slot& slot, LineBody body, std::string_view element, xmlBl
   const LineSet& lines = LinesIn(slot);
   const LineKind& kind = *slot.field->lines;
   const std::string_view named = element.empty() ? slot.field->element : element;
-  for (size_t at = 0; at < lines.Count(); ++at) {
-    const std::string tag = kind.elementOf ? kind.elementOf(lines.At(at), body) : std::string(named);
+  const auto writeUnder = [&](std::string_view tag, const automation::Object& line) {
     OpenAggregate(tag, builder);
-    kind.write(lines.At(at), body, builder);
+    kind.write(line, body, builder);
     CloseAggregate(tag, builder);
+  };
+  for (size_t at = 0; at < lines.Count(); ++at) {
+    if (kind.elementOf)
+      writeUnder(kind.elementOf(lines.At(at), body), lines.At(at));
+    else
+      writeUnder(named, lines.At(at));
   }
 }
 

@@ -32,7 +32,7 @@ void SalesCollection::WriteLinkedTxns(xmlBldr& builder, LinkedQuery query) const
 }
 
 void SalesCollection::WriteIncludeLinkedTxns(xmlBldr& builder) const {
-  if (Session().fwXMLVersionNumber >= links_.version) builder.CreateElement("IncludeLinkedTxns", "true");
+  if (SessionReaches(links_.version)) builder.CreateElement("IncludeLinkedTxns", "true");
 }
 
 int32_t SalesCollection::Filtered(const ListQueries::Elements& filter, const ListQueries::Elements& switches,
