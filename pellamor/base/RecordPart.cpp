@@ -5,6 +5,7 @@
 
 #include "pellamor/base/KeptBodies.h"
 #include "pellamor/base/RowNode.h"
+#include "pellamor/core/xmlBldr.h"
 
 namespace pellamor::record {
 
@@ -69,6 +70,20 @@ bool LineSet::AnyChanged(const LineKind& kind) const {
   for (const automation::Ref<automation::Object>& line : lines_)
     if (kind.state(*line) != foObjectStateClean) return true;
   return false;
+}
+
+void WriteLine(const LineKind& kind, const automation::Object& line, LineBody body, std::string_view element,
+               xmlBldr& builder) {
+  const std::string tag = kind.elementOf ? kind.elementOf(line, body) : std::string(element);
+  builder.OpenAggregateOnly(tag);
+  kind.write(line, body, builder);
+  builder.EndAggregate(tag);
+}
+
+void WriteLines(const LineSet& lines, const LineKind& kind, LineBody body, std::string_view element,
+                xmlBldr& builder, LineFilter only) {
+  for (size_t at = 0; at < lines.Count(); ++at)
+    if (!only || only(lines.At(at))) WriteLine(kind, lines.At(at), body, element, builder);
 }
 
 }  // namespace pellamor::record

@@ -145,4 +145,17 @@ private:
   std::vector<automation::Ref<automation::Object>> lines_;
 };
 
+// Which lines of a set a step writes: all, or those the filter admits (a
+// journal entry's debits, then its credits).
+using LineFilter = bool (*)(const automation::Object& line);
+
+// One line as one aggregate in its `body`, under the element its kind
+// chooses (LineKind::elementOf), else `element`.
+PELLAMOR_API void WriteLine(const LineKind& kind, const automation::Object& line, LineBody body,
+                            std::string_view element, xmlBldr& builder);
+
+// Every line of `lines` that `only` admits, each as WriteLine writes it.
+PELLAMOR_API void WriteLines(const LineSet& lines, const LineKind& kind, LineBody body, std::string_view element,
+                             xmlBldr& builder, LineFilter only = nullptr);
+
 }  // namespace pellamor::record

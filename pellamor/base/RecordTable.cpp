@@ -344,21 +344,9 @@ void CheckLines(const LineSet& lines, const FieldInfo& field, std::string_view l
   for (size_t at = 0; at < lines.Count(); ++at) field.lines->validate(lines.At(at), std::string(label), errors);
 }
 
-void WriteLines(const Slot& slot, LineBody body, std::string_view element, xmlBldr& builder) {
-  const LineSet& lines = LinesIn(slot);
-  const LineKind& kind = *slot.field->lines;
-  const std::string_view named = element.empty() ? slot.field->element : element;
-  const auto writeUnder = [&](std::string_view tag, const automation::Object& line) {
-    OpenAggregate(tag, builder);
-    kind.write(line, body, builder);
-    CloseAggregate(tag, builder);
-  };
-  for (size_t at = 0; at < lines.Count(); ++at) {
-    if (kind.elementOf)
-      writeUnder(kind.elementOf(lines.At(at), body), lines.At(at));
-    else
-      writeUnder(named, lines.At(at));
-  }
+void WriteLines(const Slot& slot, LineBody body, std::string_view element, LineFilter only, xmlBldr& builder) {
+  record::WriteLines(LinesIn(slot), *slot.field->lines, body, element.empty() ? slot.field->element : element,
+                     builder, only);
 }
 
 void EnterUnder(const std::string& label, const pmErrors& found, pmErrors& into) {

@@ -120,6 +120,16 @@ template <class R, class T> constexpr RecordTables TablesOf() {
 // field read, and its Checks, run on the line and entered under the
 // record's label. L keeps its state (ObjectState, SetObjectState) and its
 // Errors as a record does.
+template <class L, class T> constexpr LineKind LineKindOf();
+
+// The same, for lines that choose their own element in each body.
+template <class L, class T>
+constexpr LineKind LineKindOf(std::string (*elementOf)(const automation::Object& line, LineBody body)) {
+  LineKind kind = LineKindOf<L, T>();
+  kind.elementOf = elementOf;
+  return kind;
+}
+
 template <class L, class T> constexpr LineKind LineKindOf() {
   return LineKind{
       [] { return automation::Ref<automation::Object>(automation::New<L>()); },

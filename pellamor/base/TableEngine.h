@@ -173,9 +173,11 @@ PELLAMOR_API void CopyAt(const Slot& to, const Slot& from);
 using Admitter = void (*)(void* record, const SetterRule& rule);
 PELLAMOR_API bool AssignAt(const Slot& slot, const automation::Variant& value, void* record, Admitter admit);
 
-// Every line of a set, each as one aggregate in the step's body, under the
-// element its kind chooses, else the step's, else the field's.
-PELLAMOR_API void WriteLines(const Slot& slot, LineBody body, std::string_view element, xmlBldr& builder);
+// Every line of a set that the step's filter admits, each as one aggregate
+// in the step's body, under the element its kind chooses, else the step's,
+// else the field's.
+PELLAMOR_API void WriteLines(const Slot& slot, LineBody body, std::string_view element, LineFilter only,
+                             xmlBldr& builder);
 
 // A total gives the value read while the record is Clean, else its
 // computation: true when it is computed, into `local`.
@@ -197,7 +199,7 @@ template <class R> automation::Variant ValueOf(const Field<R>& field, const R& r
 
 template <class R> void WriteField(const Step<R>& step, const R& record, xmlBldr& builder) {
   if (step.field->lines)
-    return WriteLines(SlotOf(record, *step.field), step.lineBody, step.lineElement, builder);
+    return WriteLines(SlotOf(record, *step.field), step.lineBody, step.lineElement, step.lineFilter, builder);
   automation::Currency local;
   StoredValue scratch;
   const Slot slot = ComputesTotal(record, *step.field, local) ? Slot{step.field, ValueKind::Amount, &local}

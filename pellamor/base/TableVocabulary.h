@@ -343,6 +343,7 @@ template <class R> struct Step {
   // is not the field's.
   LineBody lineBody = LineBody::Add;
   std::string_view lineElement{};
+  LineFilter lineFilter = nullptr;
 
   // Left out while the session's fwXML version is below `version`.
   constexpr Step From(automation::Currency version) const {
@@ -365,6 +366,12 @@ template <class R> struct Step {
   constexpr Step When(bool (*condition)(const R&)) const {
     Step copy = *this;
     copy.when = condition;
+    return copy;
+  }
+  // Of a step of lines: only the lines that `filter` admits.
+  constexpr Step OnlyLines(LineFilter filter) const {
+    Step copy = *this;
+    copy.lineFilter = filter;
     return copy;
   }
 };

@@ -47,7 +47,6 @@ struct BankingFields : record::Table<BankingTransaction> {
   using LineRows = ExpenseAndItemLinesRow<B, &B::lines_>;
   static constexpr Step AddedLines = Steps(LineRows::kBody<record::LineBody::Add>);
   static constexpr Step SavedLines = Steps(LineRows::kBody<record::LineBody::Saved>);
-  static void ReadExpenseLine(B& record, const RowNode& element) { record.lines_->ReadExpense(element); }
   // The public values have no property on these records: they are kept
   // apart, so that a query with custom fields still reads the record.
   static void ReadDataExtRet(B& record, const RowNode& element) {
@@ -65,7 +64,7 @@ struct BankingFields : record::Table<BankingTransaction> {
   static constexpr Reader AlsoReads[] = {
       Reads(Address),
       Skips("IsToBePrinted"),
-      Reads("ExpenseLineRet", &ReadExpenseLine),
+      Reads("ExpenseLineRet", LineRows::kExpenseField),
       Reads("ItemLineRet", LineRows::kField),
       Reads("ItemGroupLineRet", LineRows::kField),
       Reads("DataExtRet", &ReadDataExtRet),

@@ -8,6 +8,7 @@
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/lists/Account.h"
 #include "pellamor/transactions/Fields.h"
+#include "pellamor/transactions/HeldLinesRow.h"
 #include "pellamor/transactions/NamedRecords.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/system/Clock.h"
@@ -49,10 +50,8 @@ struct BillPaymentTable : record::Table<BillPayment> {
     payment.txnId_ = element.Text();
     payment.key_ = payment.txnId_;
   }
-  static void ReadAppliedTo(B& payment, const RowNode& element) { payment.appliedTos_->AddRead(element); }
-  template <bool IsRet> static void WriteAppliedTos(const B& payment, xmlBldr& builder) {
-    payment.appliedTos_->ToXML(builder, IsRet);
-  }
+  static constexpr Field AppliedTos =
+      SharedLinesRow<B, txnAppliedTos, &B::appliedTos_>::FieldOf("AppliedToTxnRet", txnAppliedTo::kLineKind);
   // A check to be printed takes its number when it is printed.
   static void WriteCheckNumber(const B& payment, xmlBldr& builder) {
     if (payment.isToBePrinted_)
@@ -77,7 +76,7 @@ struct BillPaymentTable : record::Table<BillPayment> {
       Steps(CheckBody).When(&IsCheck),
       Steps(CardBody).When(&IsCard),
       Always(Memo).From(FwXML(3)),
-      Write(&WriteAppliedTos<false>),
+      Lines(AppliedTos, record::LineBody::Add, "AppliedToTxnAdd"),
   };
   // The product keeps a payment as it was added.
   static void RefuseModify(const B& payment, xmlBldr&) {
@@ -90,12 +89,12 @@ struct BillPaymentTable : record::Table<BillPayment> {
       Write(&WriteTxnId),     Always(TimeCreated),     Always(TimeModified),     Always(EditSequence),
       Always(TxnNumber),      Whole(Payee),            Whole(APAccount),         Always(TxnDate),
       Whole(BankAccount),     Whole(CreditCardAccount), Always(Amount),          Always(RefNumber),
-      Always(Memo),           Always(IsToBePrinted),   Always(PaymentMethod),    Write(&WriteAppliedTos<true>),
+      Always(Memo),           Always(IsToBePrinted),   Always(PaymentMethod),
+      Lines(AppliedTos, record::LineBody::Saved),
       UnlessEmpty(UserData),
   };
   static constexpr Reader AlsoReads[] = {
       Reads("TxnID", &ReadTxnId),
-      Reads("AppliedToTxnRet", &ReadAppliedTo),
       Reads("DataExtRet", &ReadDataExtRet),
       Skips("Address"),
   };

@@ -8,7 +8,7 @@
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/transactions/DepositLines.h"
 #include "pellamor/transactions/Fields.h"
-#include "pellamor/transactions/ItemLinesRow.h"
+#include "pellamor/transactions/HeldLinesRow.h"
 #include "pellamor/transactions/LineOwners.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/system/Clock.h"

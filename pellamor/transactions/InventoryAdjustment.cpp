@@ -7,7 +7,7 @@
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/transactions/Fields.h"
-#include "pellamor/transactions/ItemLinesRow.h"
+#include "pellamor/transactions/HeldLinesRow.h"
 #include "pellamor/transactions/invAdjLines.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/system/Clock.h"

@@ -28,45 +28,42 @@ struct JournalEntryTable : record::Table<JournalEntry> {
   static constexpr Field TxnDate = Field::Property(Keys::TxnDate, &E::txnDate_, Setter::WhileNew);
   static constexpr Field RefNumber = Field::Property(Keys::RefNumber, &E::refNumber_, Setter::WhileNew);
   static constexpr Field Memo = Field::Property(Keys::Memo, &E::memo_, Setter::WhileNew);
-  // Debit and credit lines share one set; each line knows its element.
-  static constexpr Field Lines = Field::Lines("JournalDebitLine", &E::lines_, JournalEntryLine::kLineKind);
 
-  // The debit lines in the order of Lines, then the credit lines; the add
-  // body and the saved form write a line alike.
-  static void WriteLines(const E& entry, xmlBldr& builder) {
-    for (const bool debits : {true, false})
-      for (size_t at = 0; at < entry.lines_.Count(); ++at) {
-        const JournalEntryLine& line = entry.LineAt(at);
-        if (line.IsDebit() != debits) continue;
-        builder.OpenAggregateOnly(std::string(line.ElementName()));
-        JournalEntryLine::kLineKind.write(line, record::LineBody::Add, builder);
-        builder.EndAggregate(line.ElementName());
-      }
-  }
+  // A line read is a debit or a credit by its element's name.
   static void ReadLine(E& entry, const RowNode& element) {
     auto& line = static_cast<JournalEntryLine&>(entry.lines_.Append(JournalEntryLine::kLineKind));
     line.SetIsDebit(element.ElementBaseName() == "JournalDebitLine");
     JournalEntryLine::kLineKind.read(line, element);
     entry.pendingLines_.MarkRead();
   }
+  // Debit and credit lines share one set; each line knows its element.
+  static constexpr Field DebitAndCreditLines =
+      Field::Lines({}, &E::lines_, JournalEntryLine::kLineKind).ReadBy(&ReadLine);
+
+  // The debit lines in the order they are held, then the credit lines; the add
+  // body and the saved form write a line alike.
+  static bool IsDebit(const automation::Object& line) { return static_cast<const JournalEntryLine&>(line).IsDebit(); }
+  static bool IsCredit(const automation::Object& line) { return !IsDebit(line); }
+  static constexpr Step DebitsThenCredits[] = {Lines(DebitAndCreditLines, record::LineBody::Add).OnlyLines(&IsDebit),
+                                               Lines(DebitAndCreditLines, record::LineBody::Add).OnlyLines(&IsCredit)};
 
   // Values of the public owner ("0") fail the read: the entry has no
   // CustomFields to take them.
   static void ReadDataExtRet(E& entry, const RowNode& element) { ParseDataExtRet(entry, element); }
 
-  static constexpr Step AddBody[] = {Always(TxnDate), Always(RefNumber), Always(Memo), Write(&WriteLines)};
+  static constexpr Step AddBody[] = {Always(TxnDate), Always(RefNumber), Always(Memo), Steps(DebitsThenCredits)};
   // The product keeps a journal entry as it was added.
   static void RefuseModify(const E& entry, xmlBldr&) { RaiseLibError(entry.RecordWord(), errors::ModRqNotSupported); }
   static constexpr Step ModBody[] = {Write(&RefuseModify)};
   static constexpr Step RetForm[] = {
       Always(TxnID),     Always(TimeCreated), Always(TimeModified), Always(EditSequence), Always(TxnNumber),
-      Always(TxnDate),   Always(RefNumber),   Always(Memo),         Write(&WriteLines),   UnlessEmpty(UserData),
+      Always(TxnDate),   Always(RefNumber),   Always(Memo),         Steps(DebitsThenCredits), UnlessEmpty(UserData),
   };
-  // The line readers name the Lines row, so that a read replaces the lines
+  // The line readers name the row of lines, so that a read replaces them
   // and leaves them Clean with the entry.
   static constexpr Reader AlsoReads[] = {
-      Reader{"JournalDebitLine", &Lines, &ReadLine},
-      Reader{"JournalCreditLine", &Lines, &ReadLine},
+      Reads("JournalDebitLine", DebitAndCreditLines),
+      Reads("JournalCreditLine", DebitAndCreditLines),
       Reads("DataExtRet", &ReadDataExtRet),
       Skips("ExchangeRate"),
   };

@@ -82,7 +82,10 @@ struct JournalEntryLineTable : record::Table<JournalEntryLine> {
   static constexpr Check Checks[] = {Check::Rule(&CheckLine)};
 };
 
-const record::LineKind JournalEntryLine::kLineKind = record::LineKindOf<JournalEntryLine, JournalEntryLineTable>();
+const record::LineKind JournalEntryLine::kLineKind = record::LineKindOf<JournalEntryLine, JournalEntryLineTable>(
+    [](const automation::Object& line, record::LineBody) {
+      return std::string(static_cast<const JournalEntryLine&>(line).ElementName());
+    });
 
 void JournalEntryLine::Admit(const SetterRule& rule) const {
   if (rule.kind == SetterRule::Kind::WhileNew && state_ != foObjectStateNew)

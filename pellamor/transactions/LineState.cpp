@@ -36,4 +36,14 @@ void LineState::AdmitChange(bool addOnly, std::string_view source) {
   state_ = foObjectStateDirty;
 }
 
+std::string LineElementIn(std::string_view stem, record::LineBody body) {
+  using record::LineBody;
+  const std::string_view suffix = body == LineBody::Saved ? "Ret" : body == LineBody::Modify ? "Mod" : "Add";
+  return std::string(stem) + std::string(suffix);
+}
+
+void NumberNewLineForModify(std::string& txnLineId, record::LineBody body) {
+  if (body == record::LineBody::Modify && txnLineId.empty()) txnLineId = "-1";
+}
+
 }  // namespace pellamor

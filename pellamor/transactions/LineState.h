@@ -5,8 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
+#include "pellamor/base/RecordPart.h"
 #include "pellamor/core/EnumTypes.h"
 #include "pellamor/core/pmErrors.h"
 #include "platform/automation/Export.h"
@@ -64,5 +66,13 @@ private:
   automation::Ref<pmEventSink> sink_;
   mutable automation::Ref<pmErrors> errors_;
 };
+
+// The element of a line of `stem` in one of its bodies: "ExpenseLineAdd",
+// "ExpenseLineMod", "ExpenseLineRet".
+PELLAMOR_API std::string LineElementIn(std::string_view stem, record::LineBody body);
+
+// A line new to its transaction that a modify sends takes the TxnLineID "-1",
+// and keeps it.
+PELLAMOR_API void NumberNewLineForModify(std::string& txnLineId, record::LineBody body);
 
 }  // namespace pellamor

@@ -14,6 +14,7 @@
 #include "pellamor/core/xmlBldr.h"
 #include "pellamor/lists/Account.h"
 #include "pellamor/transactions/Fields.h"
+#include "pellamor/transactions/HeldLinesRow.h"
 #include "pellamor/transactions/LineOwners.h"
 #include "pellamor/transactions/txnAppliedTos.h"
 #include "platform/automation/Dispatch.h"
@@ -92,15 +93,16 @@ struct ReceivePaymentTable : record::Table<ReceivePayment> {
     payment.txnId_ = element.Text();
     payment.key_ = payment.txnId_;
   }
+  static constexpr Field AppliedTos =
+      SharedLinesRow<P, txnAppliedTos, &P::appliedTos_>::FieldOf("AppliedToTxnRet", txnAppliedTo::kLineKind);
   // The product applies the payment itself, or to the transactions named.
-  static void WriteApplication(const P& payment, xmlBldr& builder) {
-    if (payment.isAutoApply_)
-      builder.CreateElement("IsAutoApply", "true");
-    else
-      payment.appliedTos_->ToXML(builder, false);
-  }
-  static void WriteAppliedSaved(const P& payment, xmlBldr& builder) { payment.appliedTos_->ToXML(builder, true); }
-  static void ReadApplied(P& payment, const RowNode& element) { payment.appliedTos_->AddRead(element); }
+  static bool AppliesItself(const P& payment) { return payment.isAutoApply_; }
+  static bool IsApplied(const P& payment) { return !payment.isAutoApply_; }
+  static void WriteAutoApply(const P&, xmlBldr& builder) { builder.CreateElement("IsAutoApply", "true"); }
+  static constexpr Step Application[] = {
+      Write(&WriteAutoApply).When(&AppliesItself),
+      Lines(AppliedTos, record::LineBody::Add, "AppliedToTxnAdd").When(&IsApplied),
+  };
   // The public values have no property on a payment: they are kept apart,
   // so that a query with custom fields still reads the payment.
   static void ReadDataExtRet(P& payment, const RowNode& element) {
@@ -109,7 +111,7 @@ struct ReceivePaymentTable : record::Table<ReceivePayment> {
 
   static constexpr Step AddBody[] = {
       ByName(Customer), ByName(ARAccount), Always(TxnDate),          Always(RefNumber), Always(Total),
-      ByName(PaymentMethod), Always(Memo), ByName(DepositToAccount), Write(&WriteApplication),
+      ByName(PaymentMethod), Always(Memo), ByName(DepositToAccount), Steps(Application),
   };
   // The product keeps a payment as it was added.
   static void RefuseModify(const P& payment, xmlBldr&) {
@@ -121,12 +123,12 @@ struct ReceivePaymentTable : record::Table<ReceivePayment> {
       Write(&WriteTxnId),    Always(TimeCreated),    Always(TimeModified),       Always(EditSequence),
       Always(TxnNumber),     ByName(Customer),       ByName(ARAccount),          Always(TxnDate),
       Always(RefNumber),     Always(Total),          ByName(PaymentMethod),      Always(Memo),
-      ByName(DepositToAccount), Always(UnusedPayment), Always(UnusedCredit),     Write(&WriteAppliedSaved),
+      ByName(DepositToAccount), Always(UnusedPayment), Always(UnusedCredit),
+      Lines(AppliedTos, record::LineBody::Saved),
       UnlessEmpty(UserData),
   };
   static constexpr Reader AlsoReads[] = {
       Reads("TxnID", &ReadTxnId),
-      Reads("AppliedToTxnRet", &ReadApplied),
       Reads("DataExtRet", &ReadDataExtRet),
   };
 

@@ -102,14 +102,6 @@ void salesTaxCheckLines::AddRead(const RowNode& element) {
   state_.SetObjectState(foObjectStateClean);
 }
 
-void salesTaxCheckLines::ToXML(xmlBldr& builder) const {
-  for (size_t at = 0; at < lines_.Count(); ++at) {
-    builder.OpenAggregateOnly("SalesTaxPaymentCheckLineRet");
-    salesTaxCheckLine::kLineKind.write(LineAt(at), record::LineBody::Saved, builder);
-    builder.EndAggregate("SalesTaxPaymentCheckLineRet");
-  }
-}
-
 // Item is not the default member and the enumerator is not published as one:
 // a client walks the lines by position.
 const automation::MemberTable* salesTaxCheckLines::Members() const noexcept {
@@ -146,11 +138,14 @@ struct SalesTaxPaymentCheckTable : record::Table<SalesTaxPaymentCheck> {
   static constexpr Field Address = Field::Part({}, "Address", &S::address_, ::pellamor::Address::kPartKind);
   static constexpr Field IsToBePrinted = Field::Property(Keys::IsToBePrinted, &S::isToBePrinted_, Setter::WhileNew);
 
-  static void WriteLines(const S& check, xmlBldr& builder) { check.lines_->ToXML(builder); }
+  static record::LineSet& LinesOf(S& check) { return check.lines_->HeldLines(); }
   static void ReadLine(S& check, const RowNode& element) {
     check.lines_->AddRead(element);
     check.pendingLines_.MarkRead();
   }
+  // Copy leaves the lines to the check.
+  static constexpr Field PaymentLines =
+      Field::Lines("SalesTaxPaymentCheckLineRet", &LinesOf, salesTaxCheckLine::kLineKind).ReadBy(&ReadLine).NotCopied();
   // Values of the public owner ("0") fail the read: the check has no
   // CustomFields to take them.
   static void ReadDataExtRet(S& check, const RowNode& element) { ParseDataExtRet(check, element); }
@@ -163,10 +158,10 @@ struct SalesTaxPaymentCheckTable : record::Table<SalesTaxPaymentCheck> {
   static constexpr Step RetForm[] = {
       Always(TxnID),     Always(TimeCreated), Always(TimeModified),   Always(EditSequence), Always(TxnNumber),
       ByName(PayeeEntity), Always(TxnDate),   ByName(Account),        Always(Amount),       Always(RefNumber),
-      Always(Memo),      Always(Address),     Always(IsToBePrinted),  Write(&WriteLines),   UnlessEmpty(UserData),
+      Always(Memo),      Always(Address),     Always(IsToBePrinted),
+      Lines(PaymentLines, record::LineBody::Saved), UnlessEmpty(UserData),
   };
   static constexpr Reader AlsoReads[] = {
-      Reads("SalesTaxPaymentCheckLineRet", &ReadLine),
       Reads("DataExtRet", &ReadDataExtRet),
   };
   // A check the library only reads has no rules.

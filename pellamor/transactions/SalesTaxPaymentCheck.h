@@ -89,7 +89,8 @@ public:
 
   // Appends a line read from its row element; the collection ends Clean.
   void AddRead(const RowNode& element);
-  void ToXML(xmlBldr& builder) const;
+  // The lines, as the check's row writes and reads them.
+  record::LineSet& HeldLines() noexcept { return lines_; }
 
 private:
   salesTaxCheckLine& LineAt(size_t index) const { return static_cast<salesTaxCheckLine&>(lines_.At(index)); }

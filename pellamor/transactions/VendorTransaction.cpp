@@ -74,7 +74,6 @@ struct VendorFields : record::Table<VendorTransaction> {
   }
   static void WriteLinkedTxns(const V& record, xmlBldr& builder) { record.linkedTxns_->ToXML(builder); }
 
-  static void ReadExpenseLine(V& record, const RowNode& element) { record.lines_->ReadExpense(element); }
   static void ReadLinkedTxn(V& record, const RowNode& element) { record.linkedTxns_->AddRead(element); }
   // A bill has no public custom fields: their values are kept apart, so that
   // a query with custom fields still reads the record.
@@ -85,7 +84,7 @@ struct VendorFields : record::Table<VendorTransaction> {
   static constexpr Step Stamps[] = {Always(TxnID), Always(TimeCreated), Always(TimeModified), Always(EditSequence),
                                     Always(TxnNumber)};
   static constexpr Reader AlsoReads[] = {
-      Reads("ExpenseLineRet", &ReadExpenseLine),
+      Reads("ExpenseLineRet", LineRows::kExpenseField),
       Reads("ItemLineRet", LineRows::kField),
       Reads("ItemGroupLineRet", LineRows::kField),
       Reads("LinkedTxn", &ReadLinkedTxn),

@@ -110,13 +110,6 @@ bool invAdjLine::Validate() {
 
 void invAdjLine::FromDom(const xmldom::Node& obj) { kLineKind.read(*this, RowRef::OfElement(obj).Node()); }
 
-void invAdjLine::ToXML(xmlBldr& builder, bool IsRet) const {
-  const std::string element = IsRet ? "InventoryAdjustmentLineRet" : "InventoryAdjustmentLineAdd";
-  builder.OpenAggregateOnly(element);
-  kLineKind.write(*this, IsRet ? record::LineBody::Saved : record::LineBody::Add, builder);
-  builder.EndAggregate(element);
-}
-
 const automation::MemberTable* invAdjLine::Members() const noexcept {
   using namespace automation;
   using L = invAdjLine;

@@ -70,9 +70,6 @@ public:
   void SetObjectState(foEnumObjectState value) noexcept { state_.SetObjectState(value); }
   // A setter's rule, applied before it stores: the item only while New.
   void Admit(const SetterRule& rule) const;
-  // InventoryAdjustmentLineAdd with the adjustment the snapshot chooses, or
-  // with IsRet the saved form: InventoryAdjustmentLineRet as the product answers it.
-  void ToXML(xmlBldr& builder, bool IsRet) const;
   // A line has no rules of its own: Errors is emptied and the line passes.
   bool Validate();
 

@@ -280,13 +280,6 @@ void txnAppliedTo::SetEventSink(const Ref<pmEventSink>& value) {
 
 void txnAppliedTo::FromDom(const xmldom::Node& obj) { kLineKind.read(*this, RowRef::OfElement(obj).Node()); }
 
-void txnAppliedTo::ToXML(xmlBldr& builder, bool IsRet) const {
-  const std::string_view element = IsRet ? "AppliedToTxnRet" : "AppliedToTxnAdd";
-  builder.OpenAggregateOnly(std::string(element));
-  kLineKind.write(*this, IsRet ? record::LineBody::Saved : record::LineBody::Add, builder);
-  builder.EndAggregate(std::string(element));
-}
-
 // Neighbouring credits only are compared, the first with the empty TxnID.
 bool txnAppliedTo::Validate() {
   state_.ClearErrors();
@@ -404,10 +397,6 @@ void txnAppliedTos::AddRead(const RowNode& element) {
   member.SetEventSink(state_.SinkRef());
   txnAppliedTo::kLineKind.read(member, element);
   state_.SetObjectState(foObjectStateClean);
-}
-
-void txnAppliedTos::ToXML(xmlBldr& builder, bool IsRet) const {
-  for (size_t at = 0; at < members_.Count(); ++at) MemberAt(at).ToXML(builder, IsRet);
 }
 
 const automation::MemberTable* txnAppliedTos::Members() const noexcept {

@@ -159,8 +159,6 @@ public:
   void SetOwnerType(int32_t value) noexcept { state_.SetOwnerType(value); }
   // The member's and its credits'.
   void SetEventSink(const automation::Ref<pmEventSink>& value);
-  // AppliedToTxnRet (IsRet) or AppliedToTxnAdd with the credits.
-  void ToXML(xmlBldr& builder, bool IsRet) const;
   // A member made here may not apply the same credit twice running
   // (0x800407F0, the credit's position as the field); one read passes.
   bool Validate();
@@ -214,7 +212,9 @@ public:
   void SetOwnerType(int32_t value) noexcept { state_.SetOwnerType(value); }
   // Appends a member read from its row element; the collection ends Clean.
   void AddRead(const RowNode& element);
-  void ToXML(xmlBldr& builder, bool IsRet) const;
+  // The members, as their payment's row writes them: AppliedToTxnAdd with
+  // the credits, or AppliedToTxnRet.
+  record::LineSet& HeldLines() noexcept { return members_; }
   // The list and its members New again, as a payment loaded from a save file.
   void MarkNew() noexcept;
 

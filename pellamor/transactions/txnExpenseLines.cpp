@@ -63,7 +63,20 @@ struct txnExpenseLineTable : record::Table<txnExpenseLine> {
   static constexpr std::span<const Check> Checks{};
 };
 
-const record::LineKind txnExpenseLine::kLineKind = record::LineKindOf<txnExpenseLine, txnExpenseLineTable>();
+// The table's kind, and the line's: written under ExpenseLineAdd, ExpenseLineMod
+// or ExpenseLineRet, a new line in a modify numbered "-1". Lines live on the
+// heap and are never const objects.
+constexpr record::LineKind kExpenseTableKind = record::LineKindOf<txnExpenseLine, txnExpenseLineTable>(
+    [](const automation::Object&, record::LineBody body) { return LineElementIn("ExpenseLine", body); });
+
+const record::LineKind txnExpenseLine::kLineKind = [] {
+  record::LineKind kind = kExpenseTableKind;
+  kind.write = [](const automation::Object& line, record::LineBody body, xmlBldr& builder) {
+    NumberNewLineForModify(const_cast<txnExpenseLine&>(static_cast<const txnExpenseLine&>(line)).txnLineId_, body);
+    kExpenseTableKind.write(line, body, builder);
+  };
+  return kind;
+}();
 
 txnExpenseLine::txnExpenseLine() = default;
 txnExpenseLine::~txnExpenseLine() = default;
@@ -135,15 +148,6 @@ bool txnExpenseLine::Validate() {
 }
 
 void txnExpenseLine::FromDom(const xmldom::Node& obj) { kLineKind.read(*this, RowRef::OfElement(obj).Node()); }
-
-void txnExpenseLine::ToXML(xmlBldr& builder, bool IsRet, bool IsMod) {
-  const record::LineBody body = IsRet ? record::LineBody::Saved : IsMod ? record::LineBody::Modify : record::LineBody::Add;
-  if (body == record::LineBody::Modify && txnLineId_.empty()) txnLineId_ = "-1";
-  const std::string element = IsRet ? "ExpenseLineRet" : IsMod ? "ExpenseLineMod" : "ExpenseLineAdd";
-  builder.OpenAggregateOnly(element);
-  kLineKind.write(*this, body, builder);
-  builder.EndAggregate(element);
-}
 
 const automation::MemberTable* txnExpenseLine::Members() const noexcept {
   using namespace automation;
@@ -237,10 +241,6 @@ void txnExpenseLines::AddRead(const RowNode& element) {
   line.SetOwnerType(state_.OwnerType());
   txnExpenseLine::kLineKind.read(line, element);
   state_.SetObjectState(foObjectStateClean);
-}
-
-void txnExpenseLines::ToXML(xmlBldr& builder, bool IsRet, bool IsMod) {
-  for (size_t at = 0; at < lines_.Count(); ++at) LineAt(at).ToXML(builder, IsRet, IsMod);
 }
 
 const automation::MemberTable* txnExpenseLines::Members() const noexcept {

@@ -83,9 +83,6 @@ public:
   void Admit(const SetterRule& rule) const;
   void SetEventSink(const automation::Ref<pmEventSink>& value) { state_.SetSink(value); }
   void SetOwnerType(int32_t value) noexcept { state_.SetOwnerType(value); }
-  // ExpenseLineAdd, ExpenseLineMod or ExpenseLineRet; a new line in a modify
-  // takes the TxnLineID "-1" and keeps it.
-  void ToXML(xmlBldr& builder, bool IsRet, bool IsMod);
   // Expense lines have no rules of their own: Errors is emptied and the line passes.
   bool Validate();
 
@@ -140,7 +137,9 @@ public:
   void AddRead(const RowNode& element);
   // Empties the lines before a read, whatever the state and version.
   void ClearForRead() noexcept { lines_.Clear(); }
-  void ToXML(xmlBldr& builder, bool IsRet, bool IsMod);
+  // The lines, as their owner's row writes them: each under ExpenseLineAdd,
+  // ExpenseLineMod or ExpenseLineRet, a new line in a modify numbered "-1".
+  record::LineSet& HeldLines() noexcept { return lines_; }
 
 private:
   // The line at an index from 0.

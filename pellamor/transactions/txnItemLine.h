@@ -224,13 +224,11 @@ public:
   // read into GroupLines; the line ends Clean, without its item's rules, a
   // recomputation or a stock check.
   void ParseRet(const RowNode& element);
-  // Writes the line's element: the saved form (IsRet), the modify request's
-  // (IsMod) or the add request's, in the body of the owner's family. A new
-  // line written into a modify takes the TxnLineID "-1" and keeps it.
-  void ToXML(xmlBldr& builder, bool IsRet, bool IsMod);
-  // An item line as its owner's lines row holds it: written in the body and
-  // under the element of the form that its owner's type and its group flag
-  // choose, as ToXML writes it.
+  // An item line as its owner's lines row holds it: written in the body of
+  // the owner's family and under the element of the form that its owner's
+  // type and its group flag choose (the saved form, the modify request's or
+  // the add request's). A new line written into a modify takes the TxnLineID
+  // "-1" and keeps it.
   static const record::LineKind kLineKind;
 
 private:

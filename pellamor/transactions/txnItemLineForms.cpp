@@ -139,10 +139,9 @@ struct txnItemLineTable : record::Table<txnItemLine> {
   static bool TakesSalesTaxCode(const L&) { return WritesSalesTaxCode(); }
   static bool OfSalesOrder(const L& line) { return line.state_.OwnerType() == foObjectTypeSalesOrder; }
 
-  // The member lines in the saved form, when there are any.
-  static void WriteMemberLines(const L& line, xmlBldr& builder) {
-    if (line.groupLines_) line.groupLines_->ToXML(builder, true, false);
-  }
+  // A group's member lines, each under the element of its form.
+  static record::LineSet& MembersOf(L& line) { return line.MemberLines().HeldLines(); }
+  static constexpr Field GroupMembers = Field::Lines({}, &MembersOf, txnItemLine::kLineKind);
 
   // ---- Bodies ----
 
@@ -150,7 +149,7 @@ struct txnItemLineTable : record::Table<txnItemLine> {
   static constexpr Step MarkupOrPercent[] = {Always(MarkupRate).When(MarkupIsAmount),
                                              Always(MarkupRatePercent).When(MarkupIsPercent)};
   static constexpr Step LinkToTxn[] = {Always(LinkedTxnID), Always(LinkedTxnLineID)};
-  static constexpr Step MemberLines[] = {Write(&WriteMemberLines)};
+  static constexpr Step MemberLines[] = {Lines(GroupMembers, record::LineBody::Saved)};
 
   // Bills, checks, vendor credits, item receipts and card charges and
   // credits. A line linked to another transaction's line takes its item
@@ -346,23 +345,12 @@ bool txnItemLine::WritesAsGroup() const { return groupFlag_ && ItemTypeCode() ==
 const record::LineKind& txnItemLine::FormKind() const { return FormOf(state_.OwnerType(), WritesAsGroup()); }
 
 std::string txnItemLine::ElementName(record::LineBody body) const {
-  using record::LineBody;
-  const std::string_view suffix = body == LineBody::Saved ? "Ret" : body == LineBody::Modify ? "Mod" : "Add";
-  return std::string(ElementStem(state_.OwnerType(), WritesAsGroup())) + std::string(suffix);
+  return LineElementIn(ElementStem(state_.OwnerType(), WritesAsGroup()), body);
 }
 
 void txnItemLine::WriteBody(record::LineBody body, xmlBldr& builder) {
-  if (body == record::LineBody::Modify && txnLineId_.empty()) txnLineId_ = "-1";
+  NumberNewLineForModify(txnLineId_, body);
   FormKind().write(*this, body, builder);
-}
-
-void txnItemLine::ToXML(xmlBldr& builder, bool IsRet, bool IsMod) {
-  using record::LineBody;
-  const LineBody body = IsRet ? LineBody::Saved : IsMod ? LineBody::Modify : LineBody::Add;
-  const std::string element = ElementName(body);
-  builder.OpenAggregateOnly(element);
-  WriteBody(body, builder);
-  builder.EndAggregate(element);
 }
 
 // The line's own state; reading, writing, copying and checking by its form.

@@ -223,10 +223,6 @@ void txnItemLines::AddRead(const RowNode& element) {
   lines_.Insert(line, lines_.Count());
 }
 
-void txnItemLines::ToXML(xmlBldr& builder, bool IsRet, bool IsMod) {
-  ForEachLine([&](txnItemLine& line) { line.ToXML(builder, IsRet, IsMod); });
-}
-
 // ---- Custom fields ----
 
 std::vector<Ref<DataExtensions>> txnItemLines::CustomFieldsInOrder() const {

@@ -116,8 +116,6 @@ public:
     std::optional<automation::Currency> taxBase;  // none without members
   };
   MemberSums SumMembers();
-  // Every line's element in order, with the same flags (txnItemLine::ToXML).
-  void ToXML(xmlBldr& builder, bool IsRet, bool IsMod);
   // The lines themselves, as their owner's lines row reaches them.
   record::LineSet& HeldLines() noexcept { return lines_; }
   // The line at an index from 0.

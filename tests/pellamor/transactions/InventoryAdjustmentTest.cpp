@@ -34,6 +34,13 @@ using test_support::RaisesLibraryError;
 using test_support::ResponseOf;
 using test_support::Written;
 
+// A line's add form, as the adjustment's row writes it.
+std::string WrittenAdd(const invAdjLine& line) {
+  return Written([&](xmlBldr& builder) {
+    record::WriteLine(invAdjLine::kLineKind, line, record::LineBody::Add, "InventoryAdjustmentLineAdd", builder);
+  });
+}
+
 constexpr const char* kAdjustmentRet =
     "<InventoryAdjustmentRet><TxnID>6-1</TxnID><TimeCreated>2024-05-06T10:00:00</TimeCreated>"
     "<TimeModified>2024-05-06T10:00:00</TimeModified><EditSequence>9</EditSequence><TxnNumber>4</TxnNumber>"
@@ -89,7 +96,7 @@ TEST_F(InventoryAdjustmentTest, EachLineChoosesItsAdjustmentFromItsItemsSnapshot
   };
   for (const auto& c : cases) {
     const Ref<invAdjLine> line = BoltsLine(New<invAdjLines>(), c.quantityDifference, c.valueDifference);
-    EXPECT_EQ(Written([&](xmlBldr& builder) { line->ToXML(builder, false); }),
+    EXPECT_EQ(WrittenAdd(*line),
               "<InventoryAdjustmentLineAdd><ItemRef><FullName>Bolts</FullName></ItemRef>" + c.written +
                   "</InventoryAdjustmentLineAdd>")
         << c.quantityDifference << " " << c.valueDifference;
@@ -109,7 +116,7 @@ TEST_F(InventoryAdjustmentTest, ALineTakesOnlyAStockedItemTheProductHas) {
   EXPECT_EQ(lines->Count(), 0);
   AnswerItem("InventoryAssembly", "3", "12");
   const Ref<invAdjLine> assembled = lines->Add("Bolts", Money("1"), Money("20"));
-  EXPECT_EQ(Written([&](xmlBldr& builder) { assembled->ToXML(builder, false); }),
+  EXPECT_EQ(WrittenAdd(*assembled),
             "<InventoryAdjustmentLineAdd><ItemRef><FullName>Bolts</FullName></ItemRef><ValueAdjustment>"
             "<NewQuantity>0000004.0000</NewQuantity><NewValue>56.00</NewValue></ValueAdjustment>"
             "</InventoryAdjustmentLineAdd>");
@@ -131,7 +138,7 @@ TEST_F(InventoryAdjustmentTest, ReadLinesRefuseANewItemAndTheLinesRefuseAddAndRe
   EXPECT_EQ(line->QuantityDifference(), Money("-2"));
   EXPECT_EQ(line->ValueDifference(), Money("-5"));
   line->SetValueDifference(Money("1"));
-  EXPECT_EQ(Written([&](xmlBldr& builder) { line->ToXML(builder, false); }),
+  EXPECT_EQ(WrittenAdd(*line),
             "<InventoryAdjustmentLineAdd><ItemRef><ListID>4-1</ListID></ItemRef><ValueAdjustment>"
             "<NewQuantity>-0000002.0000</NewQuantity><NewValue>1.00</NewValue></ValueAdjustment>"
             "</InventoryAdjustmentLineAdd>")

@@ -21,6 +21,19 @@ using automation::Variant;
 using test_support::Money;
 using test_support::RaisesLibraryError;
 
+// The members as their payment's row writes them into an add and into a saved form.
+std::string WrittenAdd(txnAppliedTos& members) {
+  return test_support::Written([&](xmlBldr& builder) {
+    record::WriteLines(members.HeldLines(), txnAppliedTo::kLineKind, record::LineBody::Add, "AppliedToTxnAdd", builder);
+  });
+}
+std::string WrittenSaved(txnAppliedTos& members) {
+  return test_support::Written([&](xmlBldr& builder) {
+    record::WriteLines(members.HeldLines(), txnAppliedTo::kLineKind, record::LineBody::Saved, "AppliedToTxnRet",
+                       builder);
+  });
+}
+
 class AppliedTosTest : public test_support::CompanyWithItemsTest {
 protected:
   Ref<txnAppliedTos> NewAppliedTos() { return LinesOf<txnAppliedTos>(foObjectTypeReceivePayment); }
@@ -62,7 +75,7 @@ TEST_F(AppliedTosTest, TheAddRequestWritesTheCreditsBeforeTheDiscount) {
   const Ref<txnAppliedTo> full = appliedTos->Add(std::string("40-2"), Money("95"), Money("5"), std::string("Rent"));
   full->Credits()->AddCredit(std::string("50-1"), Money("10"));
   full->Credits()->AddCredit(std::string("50-2"), Money("2.5"));
-  EXPECT_EQ(test_support::Written([&](xmlBldr& b) { appliedTos->ToXML(b, false); }),
+  EXPECT_EQ(WrittenAdd(*appliedTos),
             "<AppliedToTxnAdd><TxnID>40-1</TxnID><PaymentAmount>0.00</PaymentAmount></AppliedToTxnAdd>"
             "<AppliedToTxnAdd><TxnID>40-2</TxnID><PaymentAmount>95.00</PaymentAmount>"
             "<SetCredit><CreditTxnID>50-1</CreditTxnID><AppliedAmount>10.00</AppliedAmount></SetCredit>"
@@ -93,7 +106,7 @@ TEST_F(AppliedTosTest, AMemberReadFromTheProductIsSavedAsItWasReadAndRefusesChan
   const Ref<txnAppliedTo> member = appliedTos->Item(Variant(1));
   EXPECT_EQ(member->TxnType(), foObjectTypeInvoice);
   EXPECT_EQ(member->DiscountAccount(), "Rent");
-  EXPECT_EQ(test_support::Written([&](xmlBldr& b) { appliedTos->ToXML(b, true); }),
+  EXPECT_EQ(WrittenSaved(*appliedTos),
             "<AppliedToTxnRet><TxnID>40-1</TxnID><TxnType>Invoice</TxnType><TxnDate>2024-03-05</TxnDate>"
             "<RefNumber>1001</RefNumber><BalanceRemaining>50.00</BalanceRemaining><Amount>100.00</Amount>"
             "<DiscountAmount>2.00</DiscountAmount><DiscountAccountRef><FullName>Rent</FullName>"
@@ -115,8 +128,8 @@ TEST_F(AppliedTosTest, ARowOfAnAnswerReadsAsItsDomElement) {
   EXPECT_EQ(fromRows->ObjectState(), foObjectStateClean);
   EXPECT_EQ(fromRows->Item(Variant(1))->TxnType(), foObjectTypeInvoice);
   const Ref<txnAppliedTos> fromDom = ReadAppliedTos();
-  EXPECT_EQ(test_support::Written([&](xmlBldr& b) { fromRows->ToXML(b, true); }),
-            test_support::Written([&](xmlBldr& b) { fromDom->ToXML(b, true); }));
+  EXPECT_EQ(WrittenSaved(*fromRows),
+            WrittenSaved(*fromDom));
 }
 
 TEST_F(AppliedTosTest, AMemberMadeHereMayNotApplyTheSameCreditTwiceRunning) {

@@ -20,6 +20,16 @@ using automation::MemberKind;
 using automation::New;
 using automation::Ref;
 using automation::Variant;
+
+// Lines as their owner's row writes them, each under the element of its body.
+std::string Written(record::LineSet& lines, record::LineBody body) {
+  return test_support::Written(
+      [&](xmlBldr& builder) { record::WriteLines(lines, txnExpenseLine::kLineKind, body, {}, builder); });
+}
+std::string Written(txnExpenseLine& line, record::LineBody body) {
+  return test_support::Written(
+      [&](xmlBldr& builder) { record::WriteLine(txnExpenseLine::kLineKind, line, body, {}, builder); });
+}
 using test_support::Money;
 using test_support::RaisesLibraryError;
 
@@ -133,18 +143,18 @@ TEST_F(ExpenseLinesTest, AddAndRemoveTellTheOwnerOnceAndAnOwnerWithoutSinkNothin
 
 TEST_F(ExpenseLinesTest, TheFormsWriteWhatTheLineHolds) {
   const Ref<txnExpenseLines> read = ReadLines();
-  const std::string saved = test_support::Written([&](xmlBldr& b) { read->ToXML(b, true, false); });
+  const std::string saved = Written(read->HeldLines(), record::LineBody::Saved);
   EXPECT_EQ(saved,
             "<ExpenseLineRet><AccountRef><FullName>Rent</FullName></AccountRef><Amount>1200.00</Amount>"
             "<Memo>March</Memo><BillableStatus>NotBillable</BillableStatus></ExpenseLineRet>"
             "<ExpenseLineRet><AccountRef><FullName>Wages</FullName></AccountRef><Amount>300.00</Amount>"
             "<Memo></Memo><CustomerRef><FullName>Dana Whitfield</FullName></CustomerRef></ExpenseLineRet>");
   const Ref<txnExpenseLine> added = NewLines()->Add(std::string("Rent"), {}, {}, {}, {}, {});
-  EXPECT_EQ(test_support::Written([&](xmlBldr& b) { added->ToXML(b, false, true); }),
+  EXPECT_EQ(Written(*added, record::LineBody::Modify),
             "<ExpenseLineMod><TxnLineID>-1</TxnLineID><AccountRef><FullName>Rent</FullName></AccountRef>"
             "<Memo></Memo></ExpenseLineMod>");
   EXPECT_EQ(added->TxnLineId(), "-1");
-  EXPECT_EQ(test_support::Written([&](xmlBldr& b) { read->Item(Variant(2))->ToXML(b, false, true); }),
+  EXPECT_EQ(Written(*read->Item(Variant(2)), record::LineBody::Modify),
             "<ExpenseLineMod><TxnLineID>5-2</TxnLineID><AccountRef><FullName>Wages</FullName></AccountRef>"
             "<Amount>300.00</Amount><Memo></Memo><CustomerRef><FullName>Dana Whitfield</FullName></CustomerRef>"
             "</ExpenseLineMod>");
@@ -157,8 +167,8 @@ TEST_F(ExpenseLinesTest, ARowOfAnAnswerReadsAsItsDomElement) {
   EXPECT_EQ(fromRows->Item(Variant(2))->TxnLineId(), "5-2");
   EXPECT_EQ(fromRows->Item(Variant(2))->Customer(), "Dana Whitfield");
   const Ref<txnExpenseLines> fromDom = ReadLines();
-  EXPECT_EQ(test_support::Written([&](xmlBldr& b) { fromRows->ToXML(b, false, true); }),
-            test_support::Written([&](xmlBldr& b) { fromDom->ToXML(b, false, true); }));
+  EXPECT_EQ(Written(fromRows->HeldLines(), record::LineBody::Modify),
+            Written(fromDom->HeldLines(), record::LineBody::Modify));
 }
 
 TEST_F(ExpenseLinesTest, BillableStatusNeedsVersionTwo) {

@@ -20,14 +20,20 @@ using automation::Ref;
 
 enum class Form { Add, Mod, Ret };
 
+record::LineBody BodyOf(Form form) {
+  using record::LineBody;
+  return form == Form::Ret ? LineBody::Saved : form == Form::Mod ? LineBody::Modify : LineBody::Add;
+}
+
 std::string Written(txnItemLine& line, Form form) {
   return test_support::Written(
-      [&](xmlBldr& builder) { line.ToXML(builder, form == Form::Ret, form == Form::Mod); });
+      [&](xmlBldr& builder) { record::WriteLine(txnItemLine::kLineKind, line, BodyOf(form), {}, builder); });
 }
 
 std::string Written(txnItemLines& lines, Form form) {
-  return test_support::Written(
-      [&](xmlBldr& builder) { lines.ToXML(builder, form == Form::Ret, form == Form::Mod); });
+  return test_support::Written([&](xmlBldr& builder) {
+    record::WriteLines(lines.HeldLines(), txnItemLine::kLineKind, BodyOf(form), {}, builder);
+  });
 }
 
 class ItemLineFormsTest : public test_support::CompanyWithItemsTest {};
