@@ -3,8 +3,9 @@
 # instance in a temporary folder, on a free loopback port, with a root user
 # without password, gone when the calling script ends.
 
-# start_test_database: starts the server and exports PELLAMOR_MARIADB_PORT and
-# PELLAMOR_MARIADB_SOCKET for the tests; stops it and removes its folder when
+# start_test_database: starts the server and exports PELLAMOR_MARIADB_PORT,
+# PELLAMOR_MARIADB_SOCKET and PELLAMOR_MARIADB_PID (the server's process, which
+# a test may stop and continue) for the tests; stops it and removes its folder when
 # the calling script exits. Fails with a message when the server is not
 # ready within PELLAMOR_MARIADB_WAIT seconds (default 30).
 start_test_database() {
@@ -23,12 +24,12 @@ start_test_database() {
   fi
   local port
   port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-  # Table names compare without regard to case, as they did in the databases
-  # that the export was written for, and so does text; nothing is flushed to
-  # disk per commit, since the data is thrown away.
+  # Table names compare as a server installed on Linux compares them, letter
+  # case counting; text compares without regard to case. Nothing is flushed
+  # to disk per commit, since the data is thrown away.
   mariadbd --no-defaults --datadir="$folder/data" --user="$user" --port="$port" \
     --bind-address=127.0.0.1 --socket="$folder/mariadb.sock" --pid-file="$folder/mariadb.pid" \
-    --log-error="$folder/error.log" --lower-case-table-names=1 \
+    --log-error="$folder/error.log" \
     --character-set-server=utf8mb4 --collation-server=utf8mb4_general_ci --skip-name-resolve --skip-log-bin \
     --innodb-buffer-pool-size=32M --innodb-flush-log-at-trx-commit=0 >/dev/null 2>&1 &
   test_database_pid=$!
@@ -41,7 +42,8 @@ start_test_database() {
     fi
     sleep 0.1
   done
-  export PELLAMOR_MARIADB_PORT=$port PELLAMOR_MARIADB_SOCKET="$folder/mariadb.sock"
+  export PELLAMOR_MARIADB_PORT=$port PELLAMOR_MARIADB_SOCKET="$folder/mariadb.sock" \
+    PELLAMOR_MARIADB_PID=$test_database_pid
 }
 
 stop_test_database() {

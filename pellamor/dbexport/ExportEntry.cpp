@@ -12,6 +12,7 @@
 #include "pellamor/dbexport/TableClearing.h"
 #include "pellamor/dbexport/UpdateMode.h"
 #include "platform/ado/Errors.h"
+#include "platform/ado/Recordset.h"
 #include "platform/automation/Text.h"
 
 namespace pellamor {
@@ -36,6 +37,27 @@ bool IsMySqlConnectionString(const std::string& connectionString) {
   return connectionString.find("MySQL ODBC") != std::string::npos;
 }
 
+// A server keeps text in the character set of each column, and one that
+// cannot hold every character (latin1, a server's own default) would refuse
+// the company's text value by value. Such a database is refused before
+// anything is written, naming a column that shows it.
+void RequireUnicodeText(const automation::Ref<ado::Connection>& connection) {
+  auto narrow = automation::New<ado::Recordset>();
+  narrow->Open(
+      "SELECT TABLE_NAME, COLUMN_NAME, CHARACTER_SET_NAME FROM information_schema.COLUMNS "
+      "WHERE TABLE_SCHEMA = DATABASE() AND CHARACTER_SET_NAME NOT IN ('utf8mb4', 'utf16', 'utf16le', 'utf32') "
+      "ORDER BY TABLE_NAME, ORDINAL_POSITION LIMIT 1",
+      connection);
+  if (narrow->Eof()) return;
+  const auto text = [&](std::string_view column) { return narrow->GetField(column)->Value().ToString(); };
+  throw automation::ComError(
+      errors::DatabaseConnectionFailed.number, "Pellamor",
+      "The database cannot hold every character of the company's text: the column " + text("TABLE_NAME") + "." +
+          text("COLUMN_NAME") + " keeps its text in the character set " + text("CHARACTER_SET_NAME") +
+          ". Set the server's character set to utf8mb4 (character-set-server = utf8mb4) and convert the tables "
+          "made before (ALTER TABLE ... CONVERT TO CHARACTER SET utf8mb4).");
+}
+
 // The client's connection: the object handed to adoConnection when it has
 // a connection string, else a new one on adoConnStr.
 void UseClientConnection(ExportState& state) {
@@ -52,6 +74,7 @@ void UseClientConnection(ExportState& state) {
     throw errors::DatabaseConnectionFailed.Error("Pellamor");
   }
   state.isMySql = IsMySqlConnectionString(state.connection->ConnectionString());
+  if (state.connection->IsMySql()) RequireUnicodeText(state.connection);
 }
 
 // An existing database file, never made: a missing one is an error. The

@@ -7,7 +7,6 @@
 #include "platform/ado/Errors.h"
 #include "platform/ado/Types.h"
 #include "platform/automation/Text.h"
-#include "platform/xml/Windows1252.h"
 
 namespace pellamor::dbexport {
 namespace {
@@ -44,15 +43,9 @@ automation::Ref<ado::Recordset> OpenForNewRows(std::string_view table, ado::Curs
 }
 
 std::string CleanText(std::string_view text) {
-  // Through the code page and back: a character it cannot hold arrives as
-  // the question mark, and so becomes a blank with the question mark itself.
-  std::string bytes = xmldom::Utf8ToWindows1252(text, '?');
-  for (char& byte : bytes) {
-    const auto code = static_cast<uint8_t>(byte);
-    if (code == 144 || code == 145 || code == 180) byte = '\'';
-    if (code == '?') byte = ' ';
-  }
-  return xmldom::Windows1252ToUtf8(bytes);
+  std::string cleaned(text);
+  for (std::string_view quote : {"\u0090", "\u2018", "\u00b4"}) cleaned = automation::Replace(cleaned, quote, "'");
+  return cleaned;
 }
 
 std::string CutFor(const ado::Field& column, std::string text, Cut rule) {

@@ -22,10 +22,10 @@ namespace pellamor::dbexport {
 automation::Ref<ado::Recordset> OpenForNewRows(std::string_view table,
                                                ado::CursorType cursor = ado::CursorType::ForwardOnly);
 
-// The text the export writes: the characters that Windows-1252 codes 144,
+// The text the export writes: the characters of Windows-1252's codes 144,
 // 145 (the left single quotation mark) and 180 (the acute accent) become
-// apostrophes; a question mark and every character that the code page
-// cannot hold become blanks. The length stays.
+// apostrophes. Every other character arrives as it is: the values are bound,
+// never spliced into a statement, and both kinds of database hold Unicode.
 std::string CleanText(std::string_view text);
 
 // How a writer shortens a text that is longer than its column. Only text

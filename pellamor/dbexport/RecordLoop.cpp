@@ -97,9 +97,9 @@ void WriteMixedReference(ado::Recordset& row, const std::string& name, const Nod
 // the group's line table.
 void WriteSalesTaxGroupLine(const std::string& name, const Node& reference, const std::string& text) {
   ExportState& state = State();
-  if (!state.cleared.lineDetails) GenDeleteTable("itemsalestaxgrouplinedetail");
+  if (!state.cleared.lineDetails) GenDeleteTable("ItemSalesTaxGroupLineDetail");
   const automation::Ref<ado::Recordset> line =
-      OpenForNewRows("itemsalestaxgrouplinedetail", ado::CursorType::Dynamic);
+      OpenForNewRows("ItemSalesTaxGroupLineDetail", ado::CursorType::Dynamic);
   line->AddNew();
   WriteMixedReference(*line, name, reference, text);
   Put(*line, "IDKey", Variant(state.recordKey));
@@ -139,7 +139,7 @@ void WriteMixedTypeElement(const Node& element, ado::Recordset& typeRow, ado::Re
     if (detail == "DataExt" && Session().fwXMLVersionNumber >= FwXML(2)) DoItemCustomFields(element, typeRow);
     DoAggregateUpdate(element, detail, state.recordKey, state.typeTable);
   } else if (EndsWith(name, "Ref")) {
-    if (state.typeTable == "itemsalestaxgroup")
+    if (automation::EqualsNoCase(state.typeTable, "ItemSalesTaxGroup"))
       WriteSalesTaxGroupLine(name, element, value);
     else
       WriteMixedReference(typeRow, name, element, value);
@@ -173,7 +173,7 @@ Records RecordsOf(const Node& response) {
 
 std::string TypeTableOf(const Node& record) {
   const std::string name = record.BaseName();
-  return automation::LCase(name.substr(0, name.size() - std::min<size_t>(name.size(), 3)));
+  return name.substr(0, name.size() - std::min<size_t>(name.size(), 3));
 }
 
 LoopEnd SingleTypeLoop(const Records& records, ado::Recordset& main) {

@@ -35,7 +35,7 @@ LoopEnd MixedTypeLoop(const Records& records, ado::Recordset& main, std::string&
 LoopEnd RecordLoopExport(const Records& records, const std::string& TableName);
 
 // The table of a record of a mixed-type response: its element's name less
-// "Ret", in lower case.
+// "Ret", as the schema names the table.
 std::string TypeTableOf(const xmldom::Node& record);
 
 // Whether TableName is one of the mixed-type responses.

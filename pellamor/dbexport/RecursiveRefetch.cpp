@@ -63,7 +63,7 @@ void CollectCustomerRef(const std::string& name, const xmldom::Node& reference) 
 }
 
 void CollectAppliedInvoice(const std::string& table, const xmldom::Node& appliedTo) {
-  if (!GateOpen() || !State().refetch.invoices || table != "receivepayment") return;
+  if (!GateOpen() || !State().refetch.invoices || !automation::EqualsNoCase(table, "ReceivePayment")) return;
   State().refetch.invoiceIds.Add(appliedTo.ChildNodes().Item(0).Text());
 }
 

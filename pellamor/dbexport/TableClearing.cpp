@@ -20,31 +20,45 @@ using Names = std::span<const std::string_view>;
 constexpr int32_t kAppendMode = 2;
 constexpr int32_t kReSynchMode = 4;
 
-// Whose detail rows go with them, by the table's lower-case name.
-constexpr auto kTransactionTables = std::to_array<std::string_view>({"check", "bill", "itemreceipt", "vendorcredit", "creditcardcredit",
-                                   "creditcardcharge"});
-constexpr auto kTransactionLineTables = std::to_array<std::string_view>({"txnexpenselinedetail", "txnitemlinedetail", "txnitemgrouplinedetail"});
-constexpr auto kItemTables = std::to_array<std::string_view>({"itemnoninventory", "itemservice",  "itemothercharge", "iteminventoryassembly",
-                            "itemdiscount",     "iteminventory", "itempayment",     "itemsalestax",
-                            "itemgroup",        "itemsalestaxgroup", "itemsubtotal"});
+// The tables by the names the schema gives them; a table passed in another
+// letter case is still found among them.
+// Whose detail rows go with them.
+constexpr auto kTransactionTables = std::to_array<std::string_view>(
+    {"Check", "Bill", "ItemReceipt", "VendorCredit", "CreditCardCredit", "CreditCardCharge"});
+constexpr auto kTransactionLineTables =
+    std::to_array<std::string_view>({"TxnExpenseLineDetail", "TxnItemLineDetail", "TxnItemGroupLineDetail"});
+constexpr auto kItemTables = std::to_array<std::string_view>(
+    {"ItemNonInventory", "ItemService", "ItemOtherCharge", "ItemInventoryAssembly", "ItemDiscount", "ItemInventory",
+     "ItemPayment", "ItemSalesTax", "ItemGroup", "ItemSalesTaxGroup", "ItemSubtotal"});
 // The item tables whose sales and purchase blocks are detail rows.
-constexpr auto kItemsWithSalesBlocks = std::to_array<std::string_view>({"itemnoninventory", "itemservice", "itemothercharge"});
-constexpr auto kItemSalesTables = std::to_array<std::string_view>({"salesandpurchasedetail", "salesorpurchasedetail"});
-constexpr auto kPaymentTables = std::to_array<std::string_view>({"billpaymentcheck", "receivepayment", "billpaymentcreditcard"});
-constexpr auto kEmployeeTables = std::to_array<std::string_view>({"employee", "employeepayrollinfodetail", "earningsdetail", "sickhoursdetail",
-                                "vacationhoursdetail"});
-constexpr auto kLinkedTransactionOwners = std::to_array<std::string_view>({"creditmemo", "invoice", "bill", "salesorder", "vendorcredit", "estimate"});
-constexpr auto kCustomFieldOwners = std::to_array<std::string_view>({"customer",       "vendor",          "othername",         "employee",
-                                   "itemservice",    "itemnoninventory", "itemothercharge",  "itemsubtotal",
-                                   "itemdiscount",   "itempayment",     "itemsalestax",      "itemsalestaxgroup",
-                                   "itemgroup",      "iteminventory",   "iteminventoryassembly"});
+constexpr auto kItemsWithSalesBlocks =
+    std::to_array<std::string_view>({"ItemNonInventory", "ItemService", "ItemOtherCharge"});
+constexpr auto kItemSalesTables = std::to_array<std::string_view>({"SalesAndPurchaseDetail", "SalesOrPurchaseDetail"});
+constexpr auto kPaymentTables =
+    std::to_array<std::string_view>({"BillPaymentCheck", "ReceivePayment", "BillPaymentCreditCard"});
+constexpr auto kEmployeeTables = std::to_array<std::string_view>(
+    {"Employee", "EmployeePayrollInfoDetail", "EarningsDetail", "SickHoursDetail", "VacationHoursDetail"});
+constexpr auto kLinkedTransactionOwners = std::to_array<std::string_view>(
+    {"CreditMemo", "Invoice", "Bill", "SalesOrder", "VendorCredit", "Estimate"});
+constexpr auto kCustomFieldOwners = std::to_array<std::string_view>(
+    {"Customer", "Vendor", "OtherName", "Employee", "ItemService", "ItemNonInventory", "ItemOtherCharge",
+     "ItemSubtotal", "ItemDiscount", "ItemPayment", "ItemSalesTax", "ItemSalesTaxGroup", "ItemGroup",
+     "ItemInventory", "ItemInventoryAssembly"});
 // Cleared with their owners, never by a call of their own.
-constexpr auto kOwnedDetailTables = std::to_array<std::string_view>({"creditcardinfodetail", "employeepayrollinfodetail", "fixedassetsalesinfodetail"});
+constexpr auto kOwnedDetailTables = std::to_array<std::string_view>(
+    {"CreditCardInfoDetail", "EmployeePayrollInfoDetail", "FixedAssetSalesInfoDetail"});
 
 bool IsOneOf(std::string_view name, Names names) {
   for (std::string_view candidate : names)
-    if (name == candidate) return true;
+    if (automation::EqualsNoCase(name, candidate)) return true;
   return false;
+}
+
+bool Is(std::string_view name, std::string_view table) { return automation::EqualsNoCase(name, table); }
+
+// Whether the name ends in end, letter case ignored.
+bool EndsWithNoCase(std::string_view name, std::string_view end) {
+  return name.size() >= end.size() && Is(name.substr(name.size() - end.size()), end);
 }
 
 ado::Connection& Db() { return *State().connection; }
@@ -74,12 +88,12 @@ bool Marked(bool& mark) {
 
 bool TakeMark(const std::string& name) {
   ClearedTables& cleared = State().cleared;
-  if (EndsWith(name, "debitlinedetail")) return Marked(cleared.debitLines);
-  if (EndsWith(name, "creditlinedetail")) return Marked(cleared.creditLines);
-  if (EndsWith(name, "linegroupdetail") || EndsWith(name, "linedetail")) return Marked(cleared.lineDetails);
-  if (name == "appliedtotxndetail" || name == "linkedtxndetail") return false;
+  if (EndsWithNoCase(name, "DebitLineDetail")) return Marked(cleared.debitLines);
+  if (EndsWithNoCase(name, "CreditLineDetail")) return Marked(cleared.creditLines);
+  if (EndsWithNoCase(name, "LineGroupDetail") || EndsWithNoCase(name, "LineDetail")) return Marked(cleared.lineDetails);
+  if (Is(name, "AppliedToTxnDetail") || Is(name, "LinkedTxnDetail")) return false;
   if (IsOneOf(name, kPaymentTables)) return Marked(cleared.payments);
-  if (name == "employee") return Marked(cleared.employee);
+  if (Is(name, "Employee")) return Marked(cleared.employee);
   if (IsOneOf(name, kLinkedTransactionOwners) && !cleared.linkedTxns) {
     cleared.linkedTxns = true;
     DeleteOwnedRows("LinkedTxnDetail", name, "TxnID");
@@ -102,18 +116,19 @@ bool ClearTable(const std::string& name) {
       for (std::string_view detail : kItemSalesTables) DeleteOwnedRows(detail, name, "ListID");
     }
     DeleteAll(name);
-  } else if (name == "employee") {
+  } else if (Is(name, "Employee")) {
     for (std::string_view table : kEmployeeTables) DeleteAll(table);
   } else if (IsOneOf(name, kPaymentTables)) {
     DeleteOwnedRows("AppliedToTxnDetail", name, "TxnID");
     DeleteAll(name);
-  } else if (name == "dataextdetail") {
+  } else if (Is(name, "DataExtDetail")) {
     if (!Marked(cleared.dataExt)) return false;
     DeleteWhere(name, "OwnerType", state.ownerTable);
   } else {
     // The tables that several owners share lost their rows owner by owner;
     // any other is cleared whole, so that an overwrite export replaces it.
-    if (name.starts_with("txn") || (cleared.itemTables && IsOneOf(name, kItemSalesTables))) return false;
+    if (Is(std::string_view(name).substr(0, 3), "Txn") || (cleared.itemTables && IsOneOf(name, kItemSalesTables)))
+      return false;
     DeleteAll(name);
   }
   return true;
@@ -123,19 +138,17 @@ bool ClearTable(const std::string& name) {
 
 void GenDeleteTable(const std::string& TableName) {
   if (Session().databaseMode == kAppendMode) return;
-  const std::string name = automation::LCase(TableName);
   try {
-    if (name == "itemfixedasset") {
-      DeleteAll(name);
-      DeleteAll("fixedassetsalesinfodetail");
+    if (Is(TableName, "ItemFixedAsset")) {
+      DeleteAll(TableName);
+      DeleteAll("FixedAssetSalesInfoDetail");
     }
-    if (IsOneOf(name, kOwnedDetailTables)) return;
-    if (!TakeMark(name) || !ClearTable(name)) return;
-    if (IsOneOf(name, kCustomFieldOwners))
-      DeleteWhere("dataextdetail", "OwnerType", name);
+    if (IsOneOf(TableName, kOwnedDetailTables)) return;
+    if (!TakeMark(TableName) || !ClearTable(TableName)) return;
+    if (IsOneOf(TableName, kCustomFieldOwners)) DeleteWhere("DataExtDetail", "OwnerType", TableName);
     State().cleared.mainTable = true;
   } catch (const automation::ComError& failure) {
-    LogExportError(failure, "GenDeleteTable", name, "", "", "");
+    LogExportError(failure, "GenDeleteTable", TableName, "", "", "");
   }
 }
 
@@ -148,33 +161,33 @@ struct LineTables {
   std::array<std::string_view, 4> tables;
 };
 
-constexpr std::array<std::string_view, 4> kTransactionLineDetails{"linkedtxndetail", "txnitemlinedetail",
-                                                                  "txnexpenselinedetail", "txnitemgrouplinedetail"};
-constexpr std::array<std::string_view, 4> kCardLineDetails{"txnitemlinedetail", "txnexpenselinedetail",
-                                                           "txnitemgrouplinedetail"};
-constexpr std::array<std::string_view, 4> kAppliedToDetails{"appliedtotxndetail"};
+constexpr std::array<std::string_view, 4> kTransactionLineDetails{"LinkedTxnDetail", "TxnItemLineDetail",
+                                                                  "TxnExpenseLineDetail", "TxnItemGroupLineDetail"};
+constexpr std::array<std::string_view, 4> kCardLineDetails{"TxnItemLineDetail", "TxnExpenseLineDetail",
+                                                           "TxnItemGroupLineDetail"};
+constexpr std::array<std::string_view, 4> kAppliedToDetails{"AppliedToTxnDetail"};
 
 constexpr std::array<LineTables, 20> kLineTables{{
-    {"CHARGE", {"linkedtxndetail"}},
-    {"INVOICE", {"invoicelinedetail", "invoicelinegroupdetail", "linkedtxndetail"}},
-    {"CREDITMEMO", {"creditmemolinedetail", "creditmemolinegroupdetail", "linkedtxndetail"}},
-    {"ESTIMATE", {"estimatelinedetail", "estimatelinegroupdetail", "linkedtxndetail"}},
-    {"SALESORDER", {"salesorderlinedetail", "salesorderlinegroupdetail", "linkedtxndetail"}},
-    {"SALESRECEIPT", {"salesreceiptlinedetail", "salesreceiptlinegroupdetail"}},
-    {"PURCHASEORDER", {"purchaseorderlinedetail", "purchaseorderlinegroupdetail", "linkedtxndetail"}},
+    {"CHARGE", {"LinkedTxnDetail"}},
+    {"INVOICE", {"InvoiceLineDetail", "InvoiceLineGroupDetail", "LinkedTxnDetail"}},
+    {"CREDITMEMO", {"CreditMemoLineDetail", "CreditMemoLineGroupDetail", "LinkedTxnDetail"}},
+    {"ESTIMATE", {"EstimateLineDetail", "EstimateLineGroupDetail", "LinkedTxnDetail"}},
+    {"SALESORDER", {"SalesOrderLineDetail", "SalesOrderLineGroupDetail", "LinkedTxnDetail"}},
+    {"SALESRECEIPT", {"SalesReceiptLineDetail", "SalesReceiptLineGroupDetail"}},
+    {"PURCHASEORDER", {"PurchaseOrderLineDetail", "PurchaseOrderLineGroupDetail", "LinkedTxnDetail"}},
     {"BILL", kTransactionLineDetails},
     {"VENDORCREDIT", kTransactionLineDetails},
     {"ITEMRECEIPT", kTransactionLineDetails},
     {"CHECK", kTransactionLineDetails},
     {"CREDITCARDCREDIT", kCardLineDetails},
     {"CREDITCARDCHARGE", kCardLineDetails},
-    {"ITEMGROUP", {"itemgrouplinedetail"}},
-    {"ITEMINVENTORYASSEMBLY", {"iteminventoryassemblylinedetail"}},
+    {"ITEMGROUP", {"ItemGroupLineDetail"}},
+    {"ITEMINVENTORYASSEMBLY", {"ItemInventoryAssemblyLineDetail"}},
     {"RECEIVEPAYMENT", kAppliedToDetails},
     {"BILLPAYMENTCHECK", kAppliedToDetails},
     {"BILLPAYMENTCREDITCARD", kAppliedToDetails},
-    {"JOURNALENTRY", {"journalcreditlinedetail", "journaldebitlinedetail"}},
-    {"EMPLOYEE", {"earningsdetail", "sickhoursdetail", "vacationhoursdetail"}},
+    {"JOURNALENTRY", {"JournalCreditLineDetail", "JournalDebitLineDetail"}},
+    {"EMPLOYEE", {"EarningsDetail", "SickHoursDetail", "VacationHoursDetail"}},
 }};
 
 }  // namespace
@@ -194,15 +207,14 @@ void DeleteTxnLineDetails(const std::string& recordType, const std::string& iden
 
 void StampHistory(const std::string& table) {
   if (Session().databaseMode == kReSynchMode) return;
-  const std::string name = automation::LCase(table);
   auto history = automation::New<ado::Recordset>();
   history->SetCursorLocation(ado::CursorLocation::Client);
-  const std::vector<automation::Variant> values{automation::Variant(name)};
+  const std::vector<automation::Variant> values{automation::Variant(table)};
   history->Open("SELECT " + Quoted("TableName") + ", " + Quoted("ModifiedDate") + ", " + Quoted("FWWFile") +
                     " FROM " + Quoted("history") + " WHERE " + Quoted("TableName") + " = ?",
                 State().connection, ado::CursorType::Dynamic, ado::LockType::Optimistic, values);
   if (history->Bof() && history->Eof()) history->AddNew();
-  Put(*history, "TableName", automation::Variant(name));
+  Put(*history, "TableName", automation::Variant(table));
   Put(*history, "ModifiedDate", automation::Variant(winsys::CurrentClock().Now()));
   Put(*history, "FWWFile", automation::Variant(ExportCompanyPath()));
   history->Update();

@@ -24,8 +24,9 @@ void DeleteTxnLineDetails(const std::string& recordType, const std::string& iden
 // Deletes the rows of one record (IDKey) from a detail table.
 void DeleteKeyedRows(std::string_view table, const std::string& IDKey);
 
-// Writes the history row of the table: its name in lower case, the time and
-// the company file of this export.
+// Writes the history row of the table: its name (as the export names the
+// table everywhere, and found again in any letter case), the time and the
+// company file of this export.
 void StampHistory(const std::string& table);
 
 }  // namespace pellamor::dbexport

@@ -33,8 +33,8 @@ struct TableType {
   int32_t objectType;
 };
 
-// The tables by their lower-case names. The export's own names of the
-// terms and assemblies stand beside the library's.
+// The tables, letter case ignored. The export's own names of the terms and
+// assemblies stand beside the library's.
 constexpr auto kObjectTypes = std::to_array<TableType>({
     {"account", 1}, {"salestaxcode", 2}, {"itemservice", 3}, {"iteminventory", 4}, {"itemnoninventory", 5},
     {"itemothercharge", 6}, {"itemsubtotal", 7}, {"itemgroup", 8}, {"itemdiscount", 9}, {"itempayment", 10},
@@ -208,8 +208,7 @@ void Refresh(const Records& records, const std::string& table, RefreshPlace& pla
 
 }  // namespace
 
-void RefreshDatabase(const Records& records, const std::string& TableName) {
-  const std::string table = automation::LCase(TableName);
+void RefreshDatabase(const Records& records, const std::string& table) {
   RefreshPlace place;
   const auto fail = [&](const ComError& failure) {
     LogExportError(failure, "RefreshDatabase", table, place.field, place.key, place.key);

@@ -39,6 +39,13 @@ int32_t DeletedTypeOf(const std::string& text) {
   return EnumFromKey(text, foeObjectType);
 }
 
+// The names of the deleted types that a query of the object type asks for.
+std::vector<std::string> DeletedTypeNames(TypeClass kind, int32_t type) {
+  if (kind == TypeClass::AllNames) return {"Customer", "Employee", "OtherName", "Vendor"};
+  if (type == foObjectTypeBillPayment) return {"BillPaymentCheck", "BillPaymentCreditCard"};
+  return {EnumToXMLTag(type, foeObjectType)};
+}
+
 }  // namespace
 
 // ---- DeletedItem ----
@@ -104,11 +111,11 @@ Ref<automation::Object> DeletedItems::NewEnum() const {
   return automation::MakeEnumerator(std::vector<Variant>(members_.begin(), members_.end()));
 }
 
-// A transaction type writes no message, so the product answers nothing, and
-// the builder's complaint that the answer holds no response is no error of
-// the query. Otherwise a status other than 0 (1 is no match) is the
-// product's refusal and goes into Errors, so that a refused query is not
-// taken for an empty list.
+// A list type, or the four name lists, asks with ListDeletedQueryRq; a
+// transaction type with TxnDeletedQueryRq (the bill payments by their two
+// kinds), so that every query sends a message. A status other than 0 (1 is
+// no match) is the product's refusal and goes into Errors, so that a
+// refused query is not taken for an empty list.
 int32_t DeletedItems::GetByDateSpan(automation::Date FromDate, automation::Date ToDate,
                                     std::optional<foEnumListObjectType> ObjectType) {
   Errors()->Clear();
@@ -118,24 +125,19 @@ int32_t DeletedItems::GetByDateSpan(automation::Date FromDate, automation::Date 
   const int32_t type = ObjectType.value_or(foEnumListObjectType{});
   const TypeClass kind = ClassOf(type);
   if (kind == TypeClass::Refused) throw errors::UnsupportedObjectType.Error(kDeletedItems);
-  if (kind != TypeClass::Transaction) {
-    builder.OpenAggregateOnly("ListDeletedQueryRq");
-    if (kind == TypeClass::List) {
-      builder.CreateElement("ListDelType", EnumToXMLTag(type, foeObjectType));
-    } else {
-      for (const char* name : {"Customer", "Employee", "OtherName", "Vendor"}) builder.CreateElement("ListDelType", name);
-    }
-    if (!FromDate.IsZero() || !ToDate.IsZero()) {
-      builder.OpenAggregateOnly("DeletedDateRangeFilter");
-      if (!FromDate.IsZero()) builder.CreateElement("FromDeletedDate", ModConvertDtypes::DateToXML(FromDate));
-      if (!ToDate.IsZero()) builder.CreateElement("ToDeletedDate", ModConvertDtypes::DateToXML(ToDate));
-      builder.EndAggregate("DeletedDateRangeFilter");
-    }
-    builder.EndAggregate("ListDeletedQueryRq");
+  const std::string query = kind == TypeClass::Transaction ? "TxnDeletedQueryRq" : "ListDeletedQueryRq";
+  const std::string typeTag = kind == TypeClass::Transaction ? "TxnDelType" : "ListDelType";
+  builder.OpenAggregateOnly(query);
+  for (const std::string& name : DeletedTypeNames(kind, type)) builder.CreateElement(typeTag, name);
+  if (!FromDate.IsZero() || !ToDate.IsZero()) {
+    builder.OpenAggregateOnly("DeletedDateRangeFilter");
+    if (!FromDate.IsZero()) builder.CreateElement("FromDeletedDate", ModConvertDtypes::DateToXML(FromDate));
+    if (!ToDate.IsZero()) builder.CreateElement("ToDeletedDate", ModConvertDtypes::DateToXML(ToDate));
+    builder.EndAggregate("DeletedDateRangeFilter");
   }
+  builder.EndAggregate(std::string_view(query));
   const xmldom::Document response = builder.NewSendRequest();
-  if (kind != TypeClass::Transaction && builder.ErrNumber() != 0)
-    errors_->Add(builder.ErrNumber(), "", builder.ErrMsg());
+  if (builder.ErrNumber() != 0) errors_->Add(builder.ErrNumber(), "", builder.ErrMsg());
   for (const xmldom::Node& answer : MessagesOf(response).ChildElements()) {
     for (const xmldom::Node& ret : answer.ChildElements()) {
       const Ref<DeletedItem> item = automation::New<DeletedItem>();

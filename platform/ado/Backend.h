@@ -45,12 +45,22 @@ public:
 // An existing database file; errors::CannotConnect when there is none.
 std::unique_ptr<Backend> OpenJetFile(const std::filesystem::path& file);
 
+// How long a connection waits for the server to take a statement or to
+// answer before it counts the connection as lost, unless its connection
+// string says otherwise: a minute, so that a server that stops answering
+// ends the work with an error instead of holding it forever, while any
+// statement of an export (which the server answers as soon as it is done)
+// has time to finish.
+inline constexpr unsigned kDefaultServerTimeoutSeconds = 60;
+
 struct ServerAddress {
   std::string host;
   unsigned port = 3306;
   std::string database;
   std::string user;
   std::string password;
+  unsigned readTimeoutSeconds = kDefaultServerTimeoutSeconds;
+  unsigned writeTimeoutSeconds = kDefaultServerTimeoutSeconds;
 };
 
 std::unique_ptr<Backend> OpenMySqlServer(const ServerAddress& address);

@@ -18,6 +18,18 @@ constexpr const char* kSource = "ADODB.Connection";
 constexpr const char* kJetProvider = "Microsoft.Jet.OLEDB.4.0";
 constexpr size_t kLongestName = 64;
 
+// The whole number that the key gives, or fallback when the string has none.
+unsigned NumberOption(const ConnectionString& text, std::string_view key, unsigned fallback) {
+  const auto given = text.Find(key);
+  if (!given) return fallback;
+  unsigned number = 0;
+  const auto [end, error] = std::from_chars(given->data(), given->data() + given->size(), number);
+  if (error != std::errc() || end != given->data() + given->size())
+    throw ComError(errors::BadConnectionString, kSource,
+                   "The " + std::string(key) + " value '" + *given + "' is not a whole number.");
+  return number;
+}
+
 ServerAddress AddressOf(const ConnectionString& text, std::string_view user, std::string_view password) {
   ServerAddress address;
   address.host = text.Find("SERVER").value_or("localhost");
@@ -25,11 +37,9 @@ ServerAddress AddressOf(const ConnectionString& text, std::string_view user, std
   address.user = !user.empty() ? std::string(user) : text.Find("UID").value_or(text.Find("USER").value_or(""));
   address.password =
       !password.empty() ? std::string(password) : text.Find("PWD").value_or(text.Find("PASSWORD").value_or(""));
-  if (const auto port = text.Find("PORT")) {
-    const auto [end, error] = std::from_chars(port->data(), port->data() + port->size(), address.port);
-    if (error != std::errc() || end != port->data() + port->size())
-      throw ComError(errors::BadConnectionString, kSource, "The port '" + *port + "' is not a number.");
-  }
+  address.port = NumberOption(text, "PORT", address.port);
+  address.readTimeoutSeconds = NumberOption(text, "READTIMEOUT", address.readTimeoutSeconds);
+  address.writeTimeoutSeconds = NumberOption(text, "WRITETIMEOUT", address.writeTimeoutSeconds);
   return address;
 }
 
@@ -45,8 +55,7 @@ std::unique_ptr<Backend> BackendFor(std::string_view connectionString, std::stri
     return OpenJetFile(*file);
   }
   throw ComError(errors::ProviderNotFound, kSource,
-                 "Provider cannot be found. It may not be properly installed. (" + std::string(connectionString) +
-                     ")");
+                 "Provider cannot be found. It may not be properly installed. (" + text.Masked() + ")");
 }
 
 bool IsPlainName(std::string_view name) {

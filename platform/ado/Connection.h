@@ -5,7 +5,11 @@
 //
 // "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=<file>" opens an existing
 // SQLite file in Jet's place; "DRIVER={MySQL ODBC 3.51 Driver};SERVER=...;
-// PORT=...;DATABASE=...;UID=...;PWD=..." a MariaDB or MySQL server.
+// PORT=...;DATABASE=...;UID=...;PWD=..." a MariaDB or MySQL server. On a
+// server, READTIMEOUT and WRITETIMEOUT set in seconds how long a statement
+// waits for the server to answer or to take it (a minute when not given;
+// 0: forever); when either passes, the statement fails as a lost connection
+// (errors::ConnectionLost) and the server rolls back the open transaction.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,7 @@
 #include "platform/ado/ConnectionString.h"
 
+#include <algorithm>
+
 #include "platform/automation/Text.h"
 
 namespace pellamor::ado {
@@ -34,15 +36,17 @@ std::string ReadValue(std::string_view text, size_t& at) {
 
 }  // namespace
 
-ConnectionString::ConnectionString(std::string_view text) {
+ConnectionString::ConnectionString(std::string_view text) : text_(text) {
   size_t at = 0;
   while (at < text.size()) {
     const size_t equals = text.find('=', at);
     if (equals == std::string_view::npos) break;
     std::string key = automation::Trim(text.substr(at, equals - at));
-    at = equals + 1;
+    const size_t begin = equals + 1;
+    at = begin;
     std::string value = ReadValue(text, at);
-    if (!key.empty()) pairs_.emplace_back(std::move(key), std::move(value));
+    const size_t end = std::min(at, text.size());
+    if (!key.empty()) pairs_.push_back({std::move(key), std::move(value), begin, end});
     if (at == std::string_view::npos) break;
     ++at;
   }
@@ -50,9 +54,20 @@ ConnectionString::ConnectionString(std::string_view text) {
 
 std::optional<std::string> ConnectionString::Find(std::string_view key) const {
   for (auto pair = pairs_.rbegin(); pair != pairs_.rend(); ++pair) {
-    if (automation::EqualsNoCase(pair->first, key)) return pair->second;
+    if (automation::EqualsNoCase(pair->key, key)) return pair->value;
   }
   return std::nullopt;
+}
+
+std::string ConnectionString::Masked() const {
+  constexpr std::string_view kMask = "********";
+  std::string masked = text_;
+  // From the last pair back, so that the places of the earlier ones hold.
+  for (auto pair = pairs_.rbegin(); pair != pairs_.rend(); ++pair) {
+    if (automation::EqualsNoCase(pair->key, "PWD") || automation::EqualsNoCase(pair->key, "Password"))
+      masked.replace(pair->begin, pair->end - pair->begin, kMask);
+  }
+  return masked;
 }
 
 std::string ConnectionStringValue(std::string_view value) {

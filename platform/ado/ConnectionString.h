@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace pellamor::ado {
@@ -19,8 +18,21 @@ public:
   // The value of the key's last mention; none when it is not there.
   std::optional<std::string> Find(std::string_view key) const;
 
+  // The text as it was given, with every password (the values of PWD and
+  // Password) written as asterisks: the form that a message or a log quotes.
+  std::string Masked() const;
+
 private:
-  std::vector<std::pair<std::string, std::string>> pairs_;
+  struct Pair {
+    std::string key;
+    std::string value;
+    // Where the value stands in the text, quotes included.
+    size_t begin;
+    size_t end;
+  };
+
+  std::string text_;
+  std::vector<Pair> pairs_;
 };
 
 // value as a connection string holds it: as it is when nothing in it could

@@ -203,6 +203,9 @@ public:
     mysql_optionsv(mysql_, MYSQL_SET_CHARSET_NAME, "utf8mb4");
     const unsigned connectSeconds = 10;
     mysql_optionsv(mysql_, MYSQL_OPT_CONNECT_TIMEOUT, &connectSeconds);
+    // A server that stops answering ends the statement as a lost connection.
+    mysql_optionsv(mysql_, MYSQL_OPT_READ_TIMEOUT, &address.readTimeoutSeconds);
+    mysql_optionsv(mysql_, MYSQL_OPT_WRITE_TIMEOUT, &address.writeTimeoutSeconds);
     if (mysql_real_connect(mysql_, address.host.c_str(), address.user.c_str(), address.password.c_str(),
                            address.database.empty() ? nullptr : address.database.c_str(), address.port, nullptr,
                            kCountRowsFound) == nullptr) {

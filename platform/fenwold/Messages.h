@@ -83,6 +83,8 @@ PELLAMOR_API Status AnswerTransactionQuery(MessageContext& message);
 // TxnDelRq and TxnVoidRq, of the transaction types the product keeps.
 PELLAMOR_API Status AnswerTxnDel(MessageContext& message);
 PELLAMOR_API Status AnswerTxnVoid(MessageContext& message);
+// TxnDeletedQueryRq: the transactions deleted, by type (DeletedTransactions.cpp).
+PELLAMOR_API Status AnswerTxnDeletedQuery(MessageContext& message);
 
 // ---- Journal entries (JournalEntries.cpp) ----
 PELLAMOR_API Status AnswerJournalEntryAdd(MessageContext& message);

@@ -95,6 +95,7 @@ const RouteTable& Routes() {
         {"TimeTrackingModRq", {&AnswerTimeTrackingMod, k1_0}},
         {"TxnDelRq", {&AnswerTxnDel, k1_0}},
         {"TxnVoidRq", {&AnswerTxnVoid, k1_0}},
+        {"TxnDeletedQueryRq", {&AnswerTxnDeletedQuery, k2_0}},
         {"DataExtDefQueryRq", {&AnswerDataExtDefQuery, k2_0}},
         {"DataExtDefAddRq", {&AnswerDataExtDefAdd, k2_0}},
         {"DataExtDefModRq", {&AnswerDataExtDefMod, k2_0}},

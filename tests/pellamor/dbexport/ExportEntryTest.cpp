@@ -6,7 +6,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -91,16 +95,34 @@ TEST_P(ExportEntry, OnlyTextIsCutToItsColumn) {
               ElementsAre(ElementsAre(std::string(235, 'n'), std::string(21, 'c'), "", "123456.78", "1234567.8912")));
 }
 
+// Names in any script arrive as they are, question marks too, in the
+// record's table and in the index of a mixed response.
+TEST_P(ExportEntry, TextOutsideTheWesternCodePageArrivesAsItIs) {
+  Target().CreateTables("Customer: &list Notes*\nItems: ListID(36) FullName(209) TableName(64)\n"
+                        "ItemService: &list\nhistory: TableName(64) ModifiedDate@ FWWFile*");
+  const std::string name = "Dvo\u0159\u00e1k Bakery S.A.?";
+  const std::string notes = "\u6f22\u5b57 \u00bfqu\u00e9? \U0001f600";
+  Target().Export(QueryResponse("CustomerQueryRs", Customer("1", name, "<Notes>" + notes + "</Notes>")), "Customer");
+  Target().Export(QueryResponse("ItemQueryRs", "<ItemServiceRet><ListID>I-1</ListID><Name>" + notes +
+                                                   "</Name><FullName>" + notes + "</FullName></ItemServiceRet>"),
+                  "Items");
+  EXPECT_THAT(Target().Rows("SELECT Name, FullName, Notes FROM Customer"), ElementsAre(ElementsAre(name, name, notes)));
+  EXPECT_THAT(Target().Rows("SELECT Name FROM ItemService"), ElementsAre(ElementsAre(notes)));
+  EXPECT_THAT(Target().Rows("SELECT FullName FROM Items"), ElementsAre(ElementsAre(notes)));
+}
+
 class CountingHost final : public ExportHost {
 public:
   void RecordProcessed2(int32_t current, int32_t total, bool& cancel) override {
     events.emplace_back(current, total);
     cancel = cancelAt == current;
+    if (onEvent) onEvent();
   }
   std::string CompanyPath() override { return "/data/Tarnwood.fww"; }
 
   std::vector<std::pair<int32_t, int32_t>> events;
   int32_t cancelAt = 0;
+  std::function<void()> onEvent;
 };
 
 class ExportProgress : public ExportEntry {
@@ -129,7 +151,7 @@ TEST_P(ExportProgress, ProgressIsRaisedOnEveryTenthRecordAndTheHistoryNamesTheCo
   EXPECT_THAT(host.events, ElementsAre(std::pair(1, 25), std::pair(11, 25), std::pair(21, 25)));
   EXPECT_EQ(Target().Count("Customer"), 25);
   EXPECT_THAT(Target().Rows("SELECT TableName, FWWFile FROM history"),
-              ElementsAre(ElementsAre("customer", "/data/Tarnwood.fww")));
+              ElementsAre(ElementsAre("Customer", "/data/Tarnwood.fww")));
 }
 
 // What was written before the client stopped stays; the history is not
@@ -173,7 +195,7 @@ TEST_P(ExportEntry, ALineGroupsLinesCarryTheGroupsLineIdentifier) {
               ElementsAre(ElementsAre("T-1", "4/1/2023", "Ann", "70")));
   EXPECT_THAT(Target().Rows("SELECT IDKey, GroupIDKey, TxnLineID, ItemRef_FullName, " + desc +
                             ", Amount FROM InvoiceLineDetail ORDER BY TxnLineID"),
-              ElementsAre(ElementsAre("T-1", "", "L-1", "Labour", "Fitting ", "40"),
+              ElementsAre(ElementsAre("T-1", "", "L-1", "Labour", "Fitting?", "40"),
                           ElementsAre("T-1", "G-1", "L-2", "Bolt", "", "10"),
                           ElementsAre("T-1", "G-1", "L-3", "Nut", "", "20")));
   EXPECT_THAT(Target().Rows("SELECT IDKey, TxnLineID, ItemGroupRef_ListID, TotalAmount FROM InvoiceLineGroupDetail"),
@@ -181,6 +203,73 @@ TEST_P(ExportEntry, ALineGroupsLinesCarryTheGroupsLineIdentifier) {
   EXPECT_THAT(Target().Rows("SELECT IDKey, TxnID, TxnType, Amount FROM LinkedTxnDetail"),
               ElementsAre(ElementsAre("T-1", "P-1", "ReceivePayment", "-20")));
 }
+
+// The test server's process, which a test stops; it goes on again when the
+// test ends, also when the test fails.
+class StoppableServer {
+public:
+  StoppableServer() {
+    const char* pid = std::getenv("PELLAMOR_MARIADB_PID");
+    process_ = pid != nullptr ? std::atoi(pid) : 0;
+  }
+  ~StoppableServer() { Continue(); }
+  StoppableServer(const StoppableServer&) = delete;
+  StoppableServer& operator=(const StoppableServer&) = delete;
+
+  bool Known() const { return process_ > 0; }
+  void Stop() { stopped_ = kill(process_, SIGSTOP) == 0; }
+  void Continue() {
+    if (stopped_) kill(process_, SIGCONT);
+    stopped_ = false;
+  }
+
+private:
+  pid_t process_ = 0;
+  bool stopped_ = false;
+};
+
+using ExportToAServer = ExportProgress;
+
+// The server stops answering once the table has been cleared: the export
+// ends when the connection's time to wait has passed, with the lost
+// connection's error, and the table keeps the rows it held.
+TEST_P(ExportToAServer, AServerThatStopsAnsweringEndsTheExportAsALostConnectionWithNothingWritten) {
+  StoppableServer server;
+  if (!server.Known()) GTEST_SKIP() << "no server process: scripts/test sets PELLAMOR_MARIADB_PID";
+  Target().CreateTables("Customer: &list\nhistory: TableName(64) ModifiedDate@ FWWFile*");
+  Target().Export(Customers(3), "Customer");
+  auto impatient = automation::New<ado::Connection>();
+  impatient->Open(Target().ConnectionString() + "READTIMEOUT=1;WRITETIMEOUT=1;");
+  Session().adoConnection = impatient;
+  impatient = nullptr;
+  host.onEvent = [&] { server.Stop(); };
+  const ComError failure = RaisedBy([&] { Target().Export(Customers(25), "Customer"); });
+  server.Continue();
+  EXPECT_EQ(failure.Number(), ado::errors::ConnectionLost);
+  EXPECT_THAT(failure.Description(), HasSubstr(ado::errors::ConnectionLostText));
+  EXPECT_THAT(failure.Description(), HasSubstr("Please reconnect"));
+  EXPECT_FALSE(Session().adoConnection);
+  EXPECT_THAT(Target().Rows("SELECT Name FROM Customer ORDER BY Name"),
+              ElementsAre(ElementsAre("C1"), ElementsAre("C2"), ElementsAre("C3")));
+}
+
+// A database whose tables keep text in a character set that cannot hold
+// every character is refused before anything is written, with the setting
+// to change.
+TEST_P(ExportToAServer, ADatabaseWhoseTextCannotHoldEveryCharacterIsRefusedBeforeAnythingIsWritten) {
+  Target().Execute("ALTER DATABASE CHARACTER SET latin1");
+  Target().CreateTables("Customer: &list\nhistory: TableName(64) ModifiedDate@ FWWFile*");
+  const ComError failure = RaisedBy([&] { Target().Export(Customers(3), "Customer"); });
+  EXPECT_EQ(failure.Number(), errors::DatabaseConnectionFailed.number);
+  EXPECT_THAT(failure.Description(), HasSubstr("the column Customer.ListID keeps its text in the character set latin1"));
+  EXPECT_THAT(failure.Description(), HasSubstr("character-set-server = utf8mb4"));
+  EXPECT_EQ(Target().Count("Customer"), 0);
+  EXPECT_EQ(Target().Count("history"), 0);
+  EXPECT_THAT(host.events, ::testing::IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(OnTheServer, ExportToAServer, ::testing::Values(test_support::Kind::MySql),
+                         test_support::KindName);
 
 INSTANTIATE_TEST_SUITE_P(OnEachDatabase, ExportEntry,
                          ::testing::Values(test_support::Kind::JetFile, test_support::Kind::MySql),
@@ -238,13 +327,13 @@ TEST_F(ExportConnection, TheClientsConnectionStringIsOpenedWhenNoConnectionIsHan
 
 // ---- The text the export writes ----
 
-TEST(ExportText, CleanTextMakesApostrophesAndBlanks) {
+TEST(ExportText, CleanTextMakesApostrophesAndKeepsEveryOtherCharacter) {
   const std::pair<const char*, const char*> cases[] = {
-      {"Is it?", "Is it "},
+      {"Is it?", "Is it?"},
       {"\u2018quoted\u2019", "'quoted\u2019"},  // only the left mark
       {"acute\u00b4", "acute'"},
       {"caf\u00e9 \u20ac5", "caf\u00e9 \u20ac5"},  // in the code page
-      {"\u6f22x", " x"},                          // not in it
+      {"Dvo\u0159\u00e1k \u6f22x", "Dvo\u0159\u00e1k \u6f22x"},  // not in it
   };
   for (const auto& [text, cleaned] : cases) EXPECT_EQ(dbexport::CleanText(text), cleaned) << text;
 }

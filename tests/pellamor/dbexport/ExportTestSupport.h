@@ -80,6 +80,7 @@ public:
   }
 
   void CreateTables(std::string_view description) const { CreateExportTables(*db_, description); }
+  void Execute(const std::string& sql) const { db_->Execute(sql); }
   // The table made anew with the columns given.
   void ReplaceTable(const ExportTable& table) const {
     db_->Execute("DROP TABLE " + db_->QuotedName(table.name));
@@ -118,6 +119,7 @@ public:
 
   bool OnMySql() const { return kind_ == Kind::MySql; }
   const std::string& Path() const { return path_; }
+  std::string ConnectionString() const { return database_->ConnectionString(); }
 
 private:
   Kind kind_;

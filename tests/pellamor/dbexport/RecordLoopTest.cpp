@@ -64,13 +64,13 @@ TEST_P(RecordLoop, ACustomerBecomesOneRowWithAColumnPerElement) {
       {"TimeCreated", "1/14/2023"},  // the date alone
       {"JobStartDate", "2/1/2024"},
       {"IsActive", "True"},
-      {"Notes", "Call first "},  // the question mark is a blank
+      {"Notes", "Call first?"},  // as it is
   };
   for (const Case& c : cases)
     EXPECT_EQ(Target().Value(std::string("SELECT ") + c.column + " FROM Customer WHERE ListID = '80000001-1'"), c.value)
         << c.column;
   EXPECT_EQ(Target().Value("SELECT ParentRef_FullName FROM Customer WHERE ListID = '80000002-2'"), "Abercrombie & Sons");
-  EXPECT_EQ(Target().Value("SELECT TableName FROM history"), "customer");
+  EXPECT_EQ(Target().Value("SELECT TableName FROM history"), "Customer");
 }
 
 TEST_P(RecordLoop, AnOverwriteExportReplacesTheRowsAndAnAppendAddsToThem) {
@@ -106,9 +106,9 @@ TEST_P(RecordLoop, AMixedResponseFillsTheTableOfEachTypeAndTheIndex) {
   Target().Export(QueryResponse("ItemQueryRs", kItems), "Items");
   Target().Export(QueryResponse("ItemQueryRs", kItems), "Items");
   EXPECT_THAT(Target().Rows("SELECT ListID, FullName, TableName FROM Items ORDER BY ListID"),
-              ElementsAre(ElementsAre("I-1", "Labour", "itemservice"), ElementsAre("I-2", "Parts:Bolt", "iteminventory"),
-                          ElementsAre("I-3", "Design", "itemservice"), ElementsAre("I-4", "Kit", "itemgroup"),
-                          ElementsAre("I-5", "Bay Area", "itemsalestaxgroup")));
+              ElementsAre(ElementsAre("I-1", "Labour", "ItemService"), ElementsAre("I-2", "Parts:Bolt", "ItemInventory"),
+                          ElementsAre("I-3", "Design", "ItemService"), ElementsAre("I-4", "Kit", "ItemGroup"),
+                          ElementsAre("I-5", "Bay Area", "ItemSalesTaxGroup")));
   EXPECT_THAT(Target().Rows("SELECT ListID, SalesTaxCodeRef_FullName FROM ItemService ORDER BY ListID"),
               ElementsAre(ElementsAre("I-1", "Non"), ElementsAre("I-3", "")));
   EXPECT_EQ(Target().Value("SELECT QuantityOnHand FROM ItemInventory"), "250");
@@ -121,8 +121,34 @@ TEST_P(RecordLoop, AMixedResponseFillsTheTableOfEachTypeAndTheIndex) {
                    "ORDER BY ItemSalesTaxRef_ListID"),
               ElementsAre(ElementsAre("I-5", "S-1", "San Tomas"), ElementsAre("I-5", "S-2", "East Bay")));
   EXPECT_THAT(Target().Rows("SELECT TableName FROM history ORDER BY TableName"),
-              ElementsAre(ElementsAre("itemgroup"), ElementsAre("iteminventory"), ElementsAre("items"),
-                          ElementsAre("itemsalestaxgroup"), ElementsAre("itemservice")));
+              ElementsAre(ElementsAre("ItemGroup"), ElementsAre("ItemInventory"), ElementsAre("Items"),
+                          ElementsAre("ItemSalesTaxGroup"), ElementsAre("ItemService")));
+}
+
+// A payment item and a service item with its sales block, written twice in
+// overwrite mode and then updated: every statement names each table as the
+// schema made it, so a server that compares table names with their letter
+// case finds them all, and nothing is written twice.
+TEST_P(RecordLoop, EveryTableIsWrittenUnderTheNameItsSchemaGivesIt) {
+  const std::string items =
+      "<ItemPaymentRet><ListID>P-1</ListID><Name>Cheque</Name><FullName>Cheque</FullName></ItemPaymentRet>"
+      "<ItemServiceRet><ListID>I-1</ListID><Name>Labour</Name><FullName>Labour</FullName>"
+      "<SalesOrPurchase><Price>45.00</Price></SalesOrPurchase></ItemServiceRet>";
+  Target().Export(QueryResponse("ItemQueryRs", items), "Items");
+  Target().Export(QueryResponse("ItemQueryRs", items), "Items");
+  Session().fwXMLVersionNumber = FwXML(3);
+  Session().databaseMode = 3;  // foDBUpdate
+  Target().Export(QueryResponse("ItemQueryRs", "<ItemPaymentRet><ListID>P-1</ListID><Name>Card</Name>"
+                                               "<FullName>Card</FullName></ItemPaymentRet>"),
+                  "Items");
+  Target().Export(QueryResponse("ItemPaymentQueryRs", "<ItemPaymentRet><ListID>P-2</ListID><Name>Cash</Name>"
+                                                      "<FullName>Cash</FullName></ItemPaymentRet>"),
+                  "ItemPayment");
+  EXPECT_THAT(Target().Rows("SELECT ListID, Name FROM ItemPayment ORDER BY ListID"),
+              ElementsAre(ElementsAre("P-1", "Card"), ElementsAre("P-2", "Cash")));
+  EXPECT_THAT(Target().Rows("SELECT IDKey, Price FROM SalesOrPurchaseDetail"), ElementsAre(ElementsAre("I-1", "45")));
+  EXPECT_THAT(Target().Rows("SELECT ListID, FullName, TableName FROM Items ORDER BY ListID"),
+              ElementsAre(ElementsAre("I-1", "Labour", "ItemService"), ElementsAre("P-1", "Card", "ItemPayment")));
 }
 
 constexpr char kJournalEntries[] =

@@ -138,7 +138,7 @@ TEST_P(UpdateMode, EachRecordReplacesTheRowOfItsIdentifierAndNewOnesAreAdded) {
                           ElementsAre("3", "Cy", "", "")));
   EXPECT_EQ(Session().databaseMode, kUpdate);
   EXPECT_THAT(Target().Rows("SELECT TableName, FWWFile FROM history"),
-              ElementsAre(ElementsAre("customer", "/data/Tarnwood.fww")));
+              ElementsAre(ElementsAre("Customer", "/data/Tarnwood.fww")));
 }
 
 // An empty table is filled by one overwrite export, and the mode is the
@@ -167,8 +167,8 @@ TEST_P(UpdateMode, ARecordThatFailsKeepsItsRowsAndTheFailureIsRaised) {
               ElementsAre(ElementsAre("T-1", "old"), ElementsAre("T-2", "new")));
   EXPECT_THAT(Target().Rows("SELECT IDKey, TxnLineID FROM InvoiceLineDetail ORDER BY TxnLineID"),
               ElementsAre(ElementsAre("T-1", "L-1"), ElementsAre("T-2", "L-3")));
-  EXPECT_THAT(Log(), HasSubstr("(UpdateEntryDB Memo in table invoice " + std::string(30, 'm') + " T-1)"));
-  EXPECT_THAT(Log(), HasSubstr("(RefreshDatabase TxnID in table invoice T-1 T-1)"));
+  EXPECT_THAT(Log(), HasSubstr("(UpdateEntryDB Memo in table Invoice " + std::string(30, 'm') + " T-1)"));
+  EXPECT_THAT(Log(), HasSubstr("(RefreshDatabase TxnID in table Invoice T-1 T-1)"));
 }
 
 // The rows of records deleted since the table's stamp go; a table of
@@ -201,7 +201,7 @@ TEST_P(UpdateMode, ADeletedRecordsPassNeedsAStampOfThisCompanyFileAndAnObjectTyp
          "CustomerMsg");
   EXPECT_THAT(host.askedTypes, ElementsAre(-1));
   EXPECT_THAT(Target().Rows("SELECT Name FROM CustomerMsg"), ElementsAre(ElementsAre("Thanks!")));
-  EXPECT_THAT(Log(), HasSubstr("(DoDeleteQuery  in table customermsg  )"));
+  EXPECT_THAT(Log(), HasSubstr("(DoDeleteQuery  in table CustomerMsg  )"));
 }
 
 // The names the export writes that are no record type of the library's
@@ -240,7 +240,7 @@ TEST_P(UpdateMode, AMixedResponseUpdatesTheTableOfEachRecordType) {
               ElementsAre(ElementsAre("1"), ElementsAre("2")));
   EXPECT_THAT(Target().Rows("SELECT ListID, CompanyName FROM Vendor"), ElementsAre(ElementsAre("V-1", "New")));
   EXPECT_THAT(Target().Rows("SELECT TableName FROM history ORDER BY TableName"),
-              ElementsAre(ElementsAre("customer"), ElementsAre("entity"), ElementsAre("vendor")));
+              ElementsAre(ElementsAre("Customer"), ElementsAre("Entity"), ElementsAre("Vendor")));
 }
 
 // An item is changed in place or added, with its index row; a tax group's
@@ -264,8 +264,8 @@ TEST_P(UpdateMode, TheItemListIsUpdatedItemByItemWithItsIndex) {
               ElementsAre(ElementsAre("I-1", "Work"), ElementsAre("I-2", "Travel")));
   EXPECT_THAT(Target().Rows("SELECT IDKey, Price FROM SalesOrPurchaseDetail"), ElementsAre(ElementsAre("I-1", "45")));
   EXPECT_THAT(Target().Rows("SELECT ListID, FullName, TableName FROM Items ORDER BY ListID"),
-              ElementsAre(ElementsAre("G-1", "Bay", "itemsalestaxgroup"), ElementsAre("I-1", "Work", "itemservice"),
-                          ElementsAre("I-2", "Travel", "itemservice")));
+              ElementsAre(ElementsAre("G-1", "Bay", "ItemSalesTaxGroup"), ElementsAre("I-1", "Work", "ItemService"),
+                          ElementsAre("I-2", "Travel", "ItemService")));
   EXPECT_THAT(Target().Rows("SELECT IDKey, ItemSalesTaxRef_FullName FROM ItemSalesTaxGroupLineDetail ORDER BY 2"),
               ElementsAre(ElementsAre("G-1", "City"), ElementsAre("G-1", "County"), ElementsAre("G-1", "State")));
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pellamor/core/LibraryErrors.h"
@@ -80,14 +81,39 @@ TEST_F(GenericReaders, DeletedItemsAskByTypeAndDatesAndReadEveryKind) {
   }
 }
 
-// Deleted transactions are not asked for: the request holds no message, and
-// the answer to it, which holds none either, is no error.
-TEST_F(GenericReaders, ATransactionTypeAsksForNothing) {
+// Deleted transactions are asked for with the transaction query, under the
+// type's name (the bill payments under both of theirs) and the same dates,
+// and are read with their TxnIDs and reference numbers.
+TEST_F(GenericReaders, ATransactionTypeAsksWithTheDeletedTransactionsQuery) {
   const auto deleted = New<DeletedItems>();
-  processor->Answer(ResponseOf(""));
-  EXPECT_EQ(deleted->GetAll(foObjectTypeInvoice), 0);
-  EXPECT_EQ(LastMessages(), "");
-  EXPECT_EQ(deleted->Errors()->Count(), 0);
+  processor->Answer(ResponseOf(
+      "<TxnDeletedQueryRs requestID=\"1\" statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"OK\">"
+      "<TxnDeletedRet><TxnDelType>Invoice</TxnDelType><TxnID>T-7</TxnID>"
+      "<TimeCreated>2024-01-02T10:00:00</TimeCreated><TimeDeleted>2024-03-04T11:30:00</TimeDeleted>"
+      "<RefNumber>1007</RefNumber></TxnDeletedRet></TxnDeletedQueryRs>"));
+  EXPECT_EQ(deleted->GetByDateSpan(Date::FromParts(2024, 3, 1, 0, 0, 0), Date::FromParts(2024, 3, 31, 0, 0, 0),
+                                   foObjectTypeInvoice),
+            1);
+  EXPECT_EQ(LastMessages(),
+            "<TxnDeletedQueryRq><TxnDelType>Invoice</TxnDelType><DeletedDateRangeFilter>"
+            "<FromDeletedDate>2024-03-01</FromDeletedDate><ToDeletedDate>2024-03-31</ToDeletedDate>"
+            "</DeletedDateRangeFilter></TxnDeletedQueryRq>");
+  const auto first = deleted->Item(Variant(1));
+  EXPECT_EQ(first->DeletedObjectType(), foObjectTypeInvoice);
+  EXPECT_EQ(first->ListOrTxnId(), "T-7");
+  EXPECT_EQ(first->FullNameOrRefNumber(), "1007");
+
+  const std::pair<foEnumListObjectType, const char*> cases[] = {
+      {foObjectTypeBillPayment, "<TxnDelType>BillPaymentCheck</TxnDelType><TxnDelType>BillPaymentCreditCard</TxnDelType>"},
+      {foObjectTypeCheck, "<TxnDelType>Check</TxnDelType>"},
+      {foObjectTypeInventoryAdjustment, "<TxnDelType>InventoryAdjustment</TxnDelType>"},
+      {foObjectTypeSalesOrder, "<TxnDelType>SalesOrder</TxnDelType>"},
+  };
+  for (const auto& [type, types] : cases) {
+    processor->Answer(ResponseOf(test_support::StatusElement("TxnDeletedQueryRs", "1", "No match")));
+    EXPECT_EQ(deleted->GetAll(type), 0);
+    EXPECT_EQ(LastMessages(), std::string("<TxnDeletedQueryRq>") + types + "</TxnDeletedQueryRq>") << type;
+  }
 }
 
 TEST_F(GenericReaders, ARefusedDeletedItemsQueryIsAnErrorNotAnEmptyList) {

@@ -218,6 +218,33 @@ TEST_P(DatabaseExportAgainstProduct, AnUpdateThatFailsOnTheWayLosesNoRow) {
   EXPECT_NE(rowOf(records[2]), "555-0177");
 }
 
+// An invoice deleted in the company file leaves the tables with its lines at
+// the next update; the others keep theirs.
+TEST_P(DatabaseExportAgainstProduct, AnUpdateRemovesTheRowsOfADeletedInvoice) {
+  const auto invoices = New<Invoices>();
+  invoices->GetAll(true, {}, {}, target->Path());
+  invoices->GetAll(true);
+  // One that nothing is applied to, so that the company file lets it go.
+  std::string deleted;
+  for (int32_t at = invoices->Count(); at >= 1 && deleted.empty(); --at) {
+    const Ref<Invoice> invoice = invoices->Item(automation::Variant(at));
+    if (invoice->AppliedAmount() == automation::Currency()) deleted = invoice->TxnId();
+  }
+  ASSERT_FALSE(deleted.empty());
+  const int32_t rows = target->Count("Invoice");
+  const int32_t lines = target->Count("InvoiceLineDetail");
+  const std::string deletedLines =
+      target->Value("SELECT COUNT(*) FROM InvoiceLineDetail WHERE IDKey = '" + deleted + "'");
+  ASSERT_NE(deletedLines, "0");
+  ASSERT_EQ(invoices->Delete(deleted), 0);
+  Session().databaseMode = kUpdate;
+  New<Invoices>()->GetAll(true, {}, {}, target->Path());
+  EXPECT_EQ(target->Count("Invoice"), rows - 1);
+  EXPECT_EQ(target->Value("SELECT COUNT(*) FROM Invoice WHERE TxnID = '" + deleted + "'"), "0");
+  EXPECT_EQ(target->Value("SELECT COUNT(*) FROM InvoiceLineDetail WHERE IDKey = '" + deleted + "'"), "0");
+  EXPECT_EQ(target->Count("InvoiceLineDetail"), lines - std::stoi(deletedLines));
+}
+
 // With recursive updates on, the update of the invoices brings the
 // customers they name into the customer table, through the library's own
 // queries, nested in the update.

@@ -183,13 +183,16 @@ TEST_P(AdoTest, TextUpToTheDefinedSizeInCharactersIsTaken) {
   EXPECT_EQ(read->GetField("listid")->Value().ToString(), accented);
 }
 
+// A Jet file finds its tables without regard to case too; a server as
+// installed on Linux only under their own names.
 TEST_P(AdoTest, FieldsAndTablesAreFoundWithoutRegardToCase) {
-  Ref<Recordset> adding = OpenForAdding("CUSTOMER");
+  const bool tablesIgnoreCase = GetParam() == Kind::JetFile;
+  Ref<Recordset> adding = OpenForAdding(tablesIgnoreCase ? "CUSTOMER" : "Customer");
   AddCustomer(*adding, "1", "Abel");
   adding->Update();
   auto read = New<Recordset>();
-  read->Open("select * from customer where NAME = ?", DbRef(), CursorType::Keyset, LockType::ReadOnly,
-             std::vector<Variant>{"ABEL"});
+  read->Open(std::string("select * from ") + (tablesIgnoreCase ? "customer" : "Customer") + " where NAME = ?",
+             DbRef(), CursorType::Keyset, LockType::ReadOnly, std::vector<Variant>{"ABEL"});
   ASSERT_FALSE(read->Eof());
   EXPECT_EQ(read->GetField("listId")->Value().ToString(), "1");
   EXPECT_THAT([&] { read->GetField("ListIdentifier"); }, RaisesError(errors::UnknownField));
@@ -346,10 +349,9 @@ TEST_P(AdoTest, TheStatementLogHoldsEveryStatementAsSent) {
   const std::string q = GetParam() == Kind::MySql ? "`" : "[";
   const std::string p = GetParam() == Kind::MySql ? "`" : "]";
   // The row is saved into the table as the database names it.
-  const std::string table = GetParam() == Kind::MySql ? "customer" : "Customer";
   EXPECT_THAT(Db().Statements(),
               ::testing::ElementsAre(OneRowQuery("Customer"),
-                                     "INSERT INTO " + q + table + p + " (" + q + "ListID" + p + ", " + q + "Name" + p +
+                                     "INSERT INTO " + q + "Customer" + p + " (" + q + "ListID" + p + ", " + q + "Name" + p +
                                          ") VALUES (?, ?)",
                                      "DELETE FROM Customer WHERE ListID = ?"));
 }

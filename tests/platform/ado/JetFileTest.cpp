@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ado/Connection.h"
@@ -93,6 +94,27 @@ TEST_F(JetFileTest, AConnectionStringOfNoKnownDatabaseIsRefused) {
               RaisesError(errors::ProviderNotFound));
   EXPECT_EQ(connection->State(), ObjectState::Closed);
   EXPECT_THAT([&] { connection->Execute("SELECT 1"); }, RaisesError(errors::ObjectClosed));
+}
+
+// The refusal quotes the connection string with its password masked, however
+// the password is written; the rest stays as it was given.
+TEST_F(JetFileTest, ARefusedConnectionStringIsQuotedWithoutItsPassword) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"DRIVER={Nope};UID=root;PWD=S3cretPw9;", "DRIVER={Nope};UID=root;PWD=********;"},
+      {"Provider=SQLOLEDB;User ID=sa;Password=S3cretPw9", "Provider=SQLOLEDB;User ID=sa;Password=********"},
+      {"Provider=SQLOLEDB; password = \"S3cret;Pw9\" ;Data Source=x", "Provider=SQLOLEDB; password =********;Data Source=x"},
+      {"DRIVER={Nope};pwd={S3cret}}Pw9};PWD=S3cretPw9", "DRIVER={Nope};pwd=********;PWD=********"},
+  };
+  for (const auto& [text, quoted] : cases) {
+    std::string description;
+    try {
+      New<Connection>()->Open(text);
+    } catch (const automation::ComError& failure) {
+      description = failure.Description();
+    }
+    EXPECT_THAT(description, ::testing::HasSubstr(std::string("(") + quoted + ")")) << text;
+    EXPECT_THAT(description, ::testing::Not(::testing::HasSubstr("S3cret"))) << text;
+  }
 }
 
 }  // namespace
