@@ -144,17 +144,18 @@ PELLAMOR_API void TakeBackInventoryAdjustment(RequestContext& request, const pug
 
 // ---- Reports (ReportMessages.cpp) ----
 // The report queries of every kind: the reports the product computes from
-// the accounts, journal entries and name balances it holds.
+// its ledger.
 PELLAMOR_API Status AnswerReportQuery(MessageContext& message);
 
 // ---- Open bills and credits (Payables.cpp) ----
 PELLAMOR_API Status AnswerBillToPayQuery(MessageContext& message);
 // Keeps what a bill or vendor credit the product holds (its Ret, of type
-// "Bill" or "VendorCredit") leaves open in step with it: what it left open
-// before leaves its vendor's balance, its OpenAmount now comes in.
+// "Bill" or "VendorCredit") leaves open in step with it, for the bills to
+// pay: what it left open before is forgotten, its OpenAmount now comes in.
+// The vendor's balance follows the bill's postings, not this.
 PELLAMOR_API void KeepOpenAmount(RequestContext& request, std::string_view type, const pugi::xml_node& ret);
-// What a deleted or voided transaction left open leaves its vendor's
-// balance; nothing for a transaction that left nothing open.
+// Forgets what a deleted or voided transaction left open; nothing for a
+// transaction that left nothing open.
 PELLAMOR_API void ForgetOpenAmount(RequestContext& request, std::string_view txnId);
 // The ListID of the company's first accounts-payable account, for a request
 // that names none; empty when it has none.
