@@ -10,7 +10,7 @@
 namespace pellamor::fenwold {
 namespace {
 
-constexpr std::string_view kSchemaVersion = "4";
+constexpr std::string_view kSchemaVersion = "5";
 constexpr int64_t kFirstListNumber = 0x80000001;
 
 constexpr std::string_view kSchema = R"sql(
@@ -170,6 +170,35 @@ CREATE TABLE IF NOT EXISTS transactions (
 );
 CREATE INDEX IF NOT EXISTS transactions_by_date ON transactions (type, txn_date, txn_number);
 )sql";
+// Added by schema 5: the company's books, and the indexes that find a type's
+// highest number and highest numeric reference number at once. A file of an
+// older schema gets the table empty when it is opened.
+constexpr std::string_view kLedgerSchema = R"sql(
+-- Every posting of every transaction and opening balance: an amount (in
+-- ten-thousandths, debits positive) into or out of an account.
+CREATE TABLE IF NOT EXISTS postings (
+  id           INTEGER PRIMARY KEY,
+  txn_id       TEXT NOT NULL,     -- a TxnID, or the ListID of the record an opening balance opens
+  txn_type     TEXT NOT NULL,     -- Invoice, Bill, ..., OpeningBalance
+  txn_date     TEXT NOT NULL,     -- yyyy-mm-dd
+  ref_number   TEXT NOT NULL,
+  account_id   TEXT NOT NULL,
+  amount       INTEGER NOT NULL,
+  name_id      TEXT NOT NULL,
+  class_id     TEXT NOT NULL,
+  memo         TEXT NOT NULL,
+  open_key     TEXT NOT NULL,     -- the open transaction it counts against
+  due_date     TEXT NOT NULL,     -- that transaction's, when it is the one that opened it
+  name_balance INTEGER NOT NULL   -- what it added to its name's balance
+);
+CREATE INDEX IF NOT EXISTS postings_by_txn ON postings (txn_id);
+CREATE INDEX IF NOT EXISTS postings_by_date ON postings (txn_date);
+CREATE INDEX IF NOT EXISTS postings_by_open_key ON postings (open_key);
+CREATE INDEX IF NOT EXISTS transactions_by_number ON transactions (type, txn_number);
+CREATE INDEX IF NOT EXISTS transactions_by_ref_value ON transactions (type, CAST(ref_number AS INTEGER))
+  WHERE ref_number != '' AND ref_number NOT GLOB '*[^0-9]*' AND length(ref_number) <= 10;
+)sql";
+
 constexpr std::string_view kMoveJournalEntries = R"sql(
 INSERT INTO transactions (txn_id, type, txn_number, txn_date, ref_number, time_modified, ret)
   SELECT txn_id, 'JournalEntry', txn_number, txn_date, ref_number, time_modified, ret FROM journal_entries;
@@ -295,7 +324,7 @@ Contents ContentsOf(Database& db) {
   auto schema = db.Cached("SELECT value FROM meta WHERE key = 'schema'");
   const std::string version = schema->Step() ? schema->Text(0) : std::string();
   if (version == kSchemaVersion) return Contents::Company;
-  if (version == "1" || version == "2" || version == "3") return Contents::OlderCompany;
+  if (version == "1" || version == "2" || version == "3" || version == "4") return Contents::OlderCompany;
   return version.empty() ? Contents::Other : Contents::NewerCompany;
 }
 
@@ -365,6 +394,7 @@ void CompanyFile::UpgradeFromOlderSchema() {
   db_.Execute(kJournalSchema);
   db_.Execute(kTransactionSchema);
   db_.Execute(kMoveJournalEntries);
+  db_.Execute(kLedgerSchema);
   db_.Cached("UPDATE meta SET value = ? WHERE key = 'schema'")->Bind(1, kSchemaVersion).Run();
 }
 
@@ -372,6 +402,7 @@ void CompanyFile::CreateCompany(automation::Date now) {
   db_.Execute(kSchema);
   db_.Execute(kPayablesSchema);
   db_.Execute(kTransactionSchema);
+  db_.Execute(kLedgerSchema);
   auto meta = db_.Cached("INSERT INTO meta (key, value) VALUES (?, ?)");
   meta->Bind(1, "schema").Bind(2, kSchemaVersion).Run();
   meta->Reset();

@@ -3,8 +3,9 @@
 // QuantityAdjustment gives the change of quantity (or the new quantity),
 // valued at the item's average cost; a ValueAdjustment gives the new
 // quantity (or its change) and the new value, which sets a new average cost.
-// The product keeps each line as the two differences it made, and applies
-// them to the item; a deleted adjustment takes them back.
+// The product keeps each line as the two differences it made, to the four
+// decimals it keeps, and applies them to the item; a deleted adjustment
+// takes them back.
 #include <algorithm>
 #include <iterator>
 #include <string>
@@ -49,8 +50,8 @@ void ApplyToItem(RequestContext& request, std::string_view itemId, int64_t quant
     after.averageCost = *cost;
   }
   const RecordType& type = *FindRecordType(item->type);
-  SetHeader(ret, type.fields, "QuantityOnHand", FormatAmount(after.quantity));
-  SetHeader(ret, type.fields, "AverageCost", FormatAmount(after.averageCost));
+  SetHeader(ret, type.fields, "QuantityOnHand", FormatDecimals(after.quantity));
+  SetHeader(ret, type.fields, "AverageCost", FormatDecimals(after.averageCost));
   request.records.Save(type, ret);
 }
 
@@ -99,8 +100,8 @@ void WriteLine(MessageContext& message, const pugi::xml_node& line, pugi::xml_no
   pugi::xml_node ret = out.append_child("InventoryAdjustmentLineRet");
   AppendText(ret, "TxnLineID", request.file.NewListId(request.Now()));
   AppendReference(ret, "ItemRef", item);
-  AppendText(ret, "QuantityDifference", FormatAmount(quantity));
-  AppendText(ret, "ValueDifference", FormatAmount(value));
+  AppendText(ret, "QuantityDifference", FormatDecimals(quantity));
+  AppendText(ret, "ValueDifference", FormatDecimals(value));
 }
 
 }  // namespace

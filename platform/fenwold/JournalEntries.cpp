@@ -100,6 +100,7 @@ Status AnswerJournalEntryAdd(MessageContext& message) {
 
   const std::string txnId = ret.child_value("TxnID");
   request.transactions.Save(kJournalEntry, ret);
+  PostTransaction(request, kJournalEntry, ret);
   request.records.AddReferences(txnId, {named.begin(), named.end()});
   message.out.append_copy(ret);
   return Success();
@@ -119,6 +120,7 @@ Status AnswerJournalEntryMod(MessageContext& message) {
   for (pugi::xml_node line : stored.children())
     if (IsLine(line.name())) ret.append_copy(line);
   request.transactions.Save(kJournalEntry, ret);
+  PostTransaction(request, kJournalEntry, ret);
   message.out.append_copy(ret);
   return Success();
 }

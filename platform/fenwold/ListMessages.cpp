@@ -106,24 +106,23 @@ std::optional<Status> DiffersFromParent(const RecordType& type, const pugi::xml_
 // ---- Balances and names that follow from other records ----
 
 // Adds delta to the total balance of parentId and every record above it.
-void AdjustTotals(RequestContext& request, const RecordType& type, std::string parentId,
-                  int64_t delta) {
+void AdjustTotals(RecordStore& records, const RecordType& type, std::string parentId, int64_t delta) {
   while (!parentId.empty() && delta != 0) {
-    const auto record = request.records.ById(parentId);
+    const auto record = records.ById(parentId);
     if (!record) return;
-    request.records.AddToAmount(*record, type.balance.total, delta);
+    records.AddToAmount(*record, type.balance.total, delta);
     parentId = record->parentId;
   }
 }
 
 }  // namespace
 
-void AddToBalance(RequestContext& request, std::string_view listId, int64_t delta) {
-  const auto record = request.records.ById(listId);
+void AddToBalance(RecordStore& records, std::string_view listId, int64_t delta) {
+  const auto record = records.ById(listId);
   if (!record || delta == 0) return;
   const RecordType& type = *FindRecordType(record->type);
-  request.records.AddToAmount(*record, type.balance.balance, delta);
-  if (!type.balance.total.empty()) AdjustTotals(request, type, record->listId, delta);
+  records.AddToAmount(*record, type.balance.balance, delta);
+  if (!type.balance.total.empty()) AdjustTotals(records, type, record->listId, delta);
 }
 
 namespace {
@@ -134,8 +133,8 @@ void MoveTotal(RequestContext& request, const RecordType& type, const pugi::xml_
                const std::string& fromParentId, const std::string& toParentId) {
   if (type.balance.total.empty()) return;
   const int64_t total = ParseAmount(stored.child_value(std::string(type.balance.total).c_str())).value_or(0);
-  AdjustTotals(request, type, fromParentId, -total);
-  AdjustTotals(request, type, toParentId, total);
+  AdjustTotals(request.records, type, fromParentId, -total);
+  AdjustTotals(request.records, type, toParentId, total);
 }
 
 // Whether candidate is the record listId or lies below it.
@@ -456,7 +455,8 @@ Status AnswerListAdd(MessageContext& message) {
   reader.Assemble(type.fields, input, {}, ret, computed,
                   [&](std::string_view tag) { return IsAddIdentity(type, tag); });
   request.records.Save(type, ret);
-  if (parent && !type.balance.total.empty()) AdjustTotals(request, type, parent->listId, opening);
+  if (parent && !type.balance.total.empty()) AdjustTotals(request.records, type, parent->listId, opening);
+  PostOpeningBalance(request, type.name, ret);
   message.out.append_copy(ret);
   return Success();
 }
@@ -553,9 +553,10 @@ Status AnswerListDel(MessageContext& message) {
     const pugi::xml_document doc = ParseStored(*record);
     const std::string total(type->balance.total);
     const int64_t amount = ParseAmount(doc.document_element().child_value(total.c_str())).value_or(0);
-    AdjustTotals(request, *type, record->parentId, -amount);
+    AdjustTotals(request.records, *type, record->parentId, -amount);
   }
   request.records.Remove(listId);
+  request.ledger.Remove(listId);
   RemoveCustomFieldValues(request.file.Db(), listId);
   const std::string deleted = FormatDateTime(request.Now());
   request.records.LogDeletion({record->type, listId, record->fullName, record->timeCreated, deleted});

@@ -14,6 +14,7 @@
 #include "platform/automation/Date.h"
 #include "platform/automation/Export.h"
 #include "platform/fenwold/CompanyFile.h"
+#include "platform/fenwold/Ledger.h"
 #include "platform/fenwold/RecordStore.h"
 #include "platform/fenwold/RecordTypes.h"
 #include "platform/fenwold/Status.h"
@@ -30,13 +31,14 @@ struct PELLAMOR_API RequestContext {
   CompanyFile& file;
   RecordStore records;
   TransactionStore transactions;
+  Ledger ledger;
   Version version;        // the request's fwXML version
   HostSettings host;
   std::string fileMode;   // how the session opened the file: "SingleUser" or "MultiUser"
   StoredTexts stored;     // the stored Ret texts that the response takes as they stand
 
   RequestContext(CompanyFile& file, Version version, HostSettings host, std::string fileMode)
-      : file(file), records(file.Db()), transactions(file.Db()), version(version), host(std::move(host)),
+      : file(file), records(file.Db()), transactions(file.Db()), ledger(file.Db(), records), version(version), host(std::move(host)),
         fileMode(std::move(fileMode)) {}
 
   // The product's clock, for time stamps.
@@ -74,7 +76,7 @@ PELLAMOR_API Status AnswerListDel(MessageContext& message);
 PELLAMOR_API Status AnswerListDeletedQuery(MessageContext& message);
 // Adds delta to the balance of the record listId, whose type keeps one (a
 // customer, a job), and to the total balance of it and every record above it.
-PELLAMOR_API void AddToBalance(RequestContext& request, std::string_view listId, int64_t delta);
+PELLAMOR_API void AddToBalance(RecordStore& records, std::string_view listId, int64_t delta);
 
 // ---- Transactions (TransactionQueries.cpp, TransactionRemovals.cpp) ----
 // The queries of every transaction type the product keeps; the message's
@@ -122,8 +124,18 @@ PELLAMOR_API void TakeBackPayment(RequestContext& request, const pugi::xml_node&
 // ---- Statement charges (StatementCharges.cpp) ----
 PELLAMOR_API Status AnswerChargeAdd(MessageContext& message);
 PELLAMOR_API Status AnswerChargeMod(MessageContext& message);
-// What a deleted charge takes back: its open balance from its customer's.
-PELLAMOR_API void TakeBackCharge(RequestContext& request, const pugi::xml_node& ret);
+
+// ---- The ledger's postings (Postings.cpp) ----
+// Replaces the postings of the transaction of the type whose Ret is ret with
+// what it posts now; a type that moves no money posts nothing.
+PELLAMOR_API void PostTransaction(RequestContext& request, std::string_view type, const pugi::xml_node& ret);
+// Posts the opening balance of a new account, customer or vendor (its Ret)
+// against Opening Balance Equity; nothing for another record or no balance.
+PELLAMOR_API void PostOpeningBalance(RequestContext& request, std::string_view recordType,
+                                     const pugi::xml_node& ret);
+// Posts an amount owed from before the company's books began: the postings
+// of payable, each against Opening Balance Equity.
+PELLAMOR_API void PostOpenPayable(RequestContext& request, const PostedTransaction& payable);
 
 // ---- Inventory adjustments (InventoryAdjustments.cpp) ----
 // The product keeps no change of an adjustment: it has no modify.
@@ -134,17 +146,18 @@ PELLAMOR_API void TakeBackInventoryAdjustment(RequestContext& request, const pug
 
 // ---- Reports (ReportMessages.cpp) ----
 // The report queries of every kind: the reports the product computes from
-// the accounts, journal entries and name balances it holds.
+// its ledger.
 PELLAMOR_API Status AnswerReportQuery(MessageContext& message);
 
 // ---- Open bills and credits (Payables.cpp) ----
 PELLAMOR_API Status AnswerBillToPayQuery(MessageContext& message);
 // Keeps what a bill or vendor credit the product holds (its Ret, of type
-// "Bill" or "VendorCredit") leaves open in step with it: what it left open
-// before leaves its vendor's balance, its OpenAmount now comes in.
+// "Bill" or "VendorCredit") leaves open in step with it, for the bills to
+// pay: what it left open before is forgotten, its OpenAmount now comes in.
+// The vendor's balance follows the bill's postings, not this.
 PELLAMOR_API void KeepOpenAmount(RequestContext& request, std::string_view type, const pugi::xml_node& ret);
-// What a deleted or voided transaction left open leaves its vendor's
-// balance; nothing for a transaction that left nothing open.
+// Forgets what a deleted or voided transaction left open; nothing for a
+// transaction that left nothing open.
 PELLAMOR_API void ForgetOpenAmount(RequestContext& request, std::string_view txnId);
 // The ListID of the company's first accounts-payable account, for a request
 // that names none; empty when it has none.

@@ -41,9 +41,8 @@ struct OpenAmount {
   std::string timeCreated;
 };
 
-// Keeps an open amount and carries it into the vendor's balance: a bill
-// raises it, a credit lowers it.
-void InsertOpen(Database& db, RecordStore& records, const OpenAmount& open) {
+// Keeps an open amount, which BillToPayQueryRq answers from.
+void InsertOpen(Database& db, const OpenAmount& open) {
   auto insert = db.Cached(
       "INSERT INTO open_payables (txn_id, kind, vendor_id, ap_account_id, txn_date, due_date, "
       "ref_number, open_amount, time_created) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
@@ -54,8 +53,6 @@ void InsertOpen(Database& db, RecordStore& records, const OpenAmount& open) {
   else
     insert->Bind(6, open.dueDate);
   insert->Bind(7, open.refNumber).Bind(8, open.amount).Bind(9, open.timeCreated).Run();
-  const bool bill = open.kind == KindName(PayableKind::Bill);
-  records.AddToAmount(open.vendor, "Balance", bill ? open.amount : -open.amount);
 }
 
 // ---- BillToPayQueryRq ----
@@ -112,10 +109,17 @@ std::string RecordPayable(CompanyFile& file, const Payable& payable) {
   const automation::Date now = winsys::CurrentClock().Now();
   const std::string txnId = file.NewListId(now);
   const bool bill = payable.kind == PayableKind::Bill;
-  InsertOpen(db, records, {txnId, std::string(KindName(payable.kind)), vendor, account.listId, FormatDate(payable.txnDate),
+  InsertOpen(db, {txnId, std::string(KindName(payable.kind)), vendor, account.listId, FormatDate(payable.txnDate),
                            bill ? FormatDate(payable.dueDate) : std::string(), payable.refNumber,
                            payable.openAmount, FormatDateTime(now)});
   records.AddReferences(txnId, {vendor.listId, account.listId});
+  // What is owed stands on payables for the vendor (a credit the other way)
+  // against the opening balance, and the vendor's balance follows.
+  RequestContext request(file, MakeVersion(3, 0), file.Host(), "SingleUser");
+  const std::string txnDate = FormatDate(payable.txnDate);
+  const Posting owed = MakePosting(account.listId, bill ? -payable.openAmount : payable.openAmount, vendor.listId, {},
+                                   {}, {}, bill ? FormatDate(payable.dueDate) : txnDate);
+  PostOpenPayable(request, {txnId, std::string(KindName(payable.kind)), txnDate, payable.refNumber, {owed}});
   transaction.Commit();
   return txnId;
 }
@@ -127,7 +131,7 @@ void KeepOpenAmount(RequestContext& request, std::string_view type, const pugi::
   if (open == 0) return;
   const auto vendor = request.records.ById(ret.child("VendorRef").child_value("ListID"));
   if (!vendor) return;
-  InsertOpen(request.file.Db(), request.records,
+  InsertOpen(request.file.Db(),
              {txnId, std::string(type), *vendor, ret.child("APAccountRef").child_value("ListID"),
               ret.child_value("TxnDate"), ret.child_value("DueDate"), ret.child_value("RefNumber"), open,
               ret.child_value("TimeCreated")});
@@ -148,15 +152,6 @@ std::string DefaultPayablesAccount(RequestContext& request) {
 
 void ForgetOpenAmount(RequestContext& request, std::string_view txnId) {
   Database& db = request.file.Db();
-  auto open = db.Cached("SELECT kind, vendor_id, open_amount FROM open_payables WHERE txn_id = ?");
-  open->Bind(1, txnId);
-  if (!open->Step()) return;
-  const bool bill = open->Text(0) == KindName(PayableKind::Bill);
-  const std::string vendorId = open->Text(1);
-  const int64_t amount = open->Integer(2);
-  open->Reset();
-  if (const auto vendor = request.records.ById(vendorId))
-    request.records.AddToAmount(*vendor, "Balance", bill ? -amount : amount);
   db.Cached("DELETE FROM open_payables WHERE txn_id = ?")->Bind(1, txnId).Run();
 }
 

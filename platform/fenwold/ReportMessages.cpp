@@ -1,14 +1,14 @@
-// Reports: the product answers the report queries it can compute from what
-// the company file holds: the accounts with their opening balances, the
-// journal entries, and the balances of customers and vendors. Every total is
-// summed from those records when the request comes; nothing is canned. A
-// report it cannot make from them is answered with NotAvailable, never with
-// an empty report.
+// Reports: the product answers the report queries it can compute from its
+// ledger (Ledger.h), where every transaction and opening balance posts.
+// Every total is summed from the postings when the request comes; nothing is
+// canned. A report it cannot make from them is answered with NotAvailable,
+// never with an empty report.
 //
 // A report covers the period of its ReportPeriod or ReportDateMacro (the
-// macros on the product's clock); without either it covers everything.
-// Filters are read but narrow nothing yet: the product has too few
-// transaction types for them to matter.
+// macros on the product's clock); without either it covers everything. Its
+// account, name, class, transaction type and posting status filters narrow
+// the postings it sums; a filter it cannot honour fails it with
+// ReportCannotBeMade, never an unfiltered answer.
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -25,6 +25,22 @@ namespace {
 
 enum class ReturnRows { ActiveOnly, NonZero, All };
 
+// A filter of names (accounts, customers and vendors, classes): the full
+// names it takes, each alone or with the records below it, or the record
+// types it takes; empty takes everything.
+struct NameFilter {
+  std::vector<std::pair<std::string, bool>> fullNames;  // full name, with the records below it
+  std::vector<std::string> types;                       // AccountType or entity record types
+  bool given = false;
+
+  bool Takes(const std::string& fullName, std::string_view type) const {
+    if (!given) return true;
+    for (const auto& [name, withChildren] : fullNames)
+      if (fullName == name || (withChildren && fullName.starts_with(name + ":"))) return true;
+    return std::find(types.begin(), types.end(), type) != types.end();
+  }
+};
+
 struct ReportRequest {
   std::string report;    // the report type text ("ProfitAndLossStandard")
   std::string from;      // yyyy-mm-dd, inclusive; empty: open
@@ -32,6 +48,11 @@ struct ReportRequest {
   std::string basis;     // "Cash", "Accrual" or empty
   ReturnRows rows = ReturnRows::ActiveOnly;
   bool returnRowsGiven = false;
+  NameFilter accounts;
+  NameFilter names;
+  NameFilter classes;
+  std::vector<std::string> txnTypes;  // empty: every type
+  bool nonPostingOnly = false;        // the ledger holds postings only
 };
 
 std::string DayText(const pugi::xml_node& element) {
@@ -59,8 +80,76 @@ ReturnRows ReadReturnRows(const pugi::xml_node& element) {
   Refuse("\"" + text + "\" is not a valid ReturnRows.");
 }
 
+// A filter the product cannot honour fails the report: an unfiltered answer
+// would be taken for a filtered one.
+[[noreturn]] void CannotFilter(std::string_view what) {
+  throw MessageFailed(Failure(status::ReportCannotBeMade, "Fenwold cannot filter a report by " + std::string(what) + "."));
+}
+
+// The account types an AccountTypeFilter takes, for the kinds it may name.
+std::vector<std::string> AccountTypesOf(std::string_view kind) {
+  static const std::vector<std::pair<std::string_view, std::vector<std::string>>> kGroups = {
+      {"BalanceSheet",
+       {"Bank", "AccountsReceivable", "OtherCurrentAsset", "FixedAsset", "OtherAsset", "AccountsPayable", "CreditCard",
+        "OtherCurrentLiability", "LongTermLiability", "Equity"}},
+      {"IncomeAndExpense", {"Income", "OtherIncome", "CostOfGoodsSold", "Expense", "OtherExpense"}},
+      {"CurrentAsset", {"Bank", "AccountsReceivable", "OtherCurrentAsset"}},
+      {"CurrentLiability", {"AccountsPayable", "CreditCard", "OtherCurrentLiability"}},
+      {"Asset", {"Bank", "AccountsReceivable", "OtherCurrentAsset", "FixedAsset", "OtherAsset"}},
+      {"Liability", {"AccountsPayable", "CreditCard", "OtherCurrentLiability", "LongTermLiability"}},
+  };
+  for (const auto& [group, types] : kGroups)
+    if (group == kind) return types;
+  static constexpr std::string_view kAccountTypes[] = {
+      "AccountsPayable", "AccountsReceivable", "Bank",    "CostOfGoodsSold", "CreditCard",   "Equity",
+      "Expense",         "FixedAsset",         "Income",  "LongTermLiability", "OtherAsset", "OtherCurrentAsset",
+      "OtherCurrentLiability", "OtherExpense", "OtherIncome"};
+  if (std::find(std::begin(kAccountTypes), std::end(kAccountTypes), kind) == std::end(kAccountTypes))
+    CannotFilter("the account type \"" + std::string(kind) + "\"");
+  return {std::string(kind)};
+}
+
+std::vector<std::string> EntityTypesOf(std::string_view kind) {
+  if (kind == "Customer" || kind == "Vendor" || kind == "Employee" || kind == "OtherName") return {std::string(kind)};
+  CannotFilter("the name type \"" + std::string(kind) + "\"");
+}
+
+// A ReportAccountFilter, ReportEntityFilter or ReportClassFilter: the
+// records it names by ListID are read as their full names.
+NameFilter ReadNameFilter(RequestContext& request, const pugi::xml_node& element,
+                          std::vector<std::string> (*typesOf)(std::string_view)) {
+  NameFilter filter;
+  filter.given = true;
+  for (pugi::xml_node child : element.children()) {
+    const std::string_view tag = child.name();
+    const bool withChildren = tag.ends_with("WithChildren");
+    const std::string text = LeafText(child);
+    if (tag.starts_with("FullName")) {
+      filter.fullNames.emplace_back(text, withChildren);
+    } else if (tag.starts_with("ListID")) {
+      const auto record = request.records.ById(text);
+      filter.fullNames.emplace_back(record ? record->fullName : text, withChildren);
+    } else if (tag.ends_with("TypeFilter") && typesOf) {
+      for (std::string& type : typesOf(text)) filter.types.push_back(std::move(type));
+    } else {
+      Unexpected(child);
+    }
+  }
+  return filter;
+}
+
+void ReadTxnTypes(const pugi::xml_node& element, ReportRequest& request) {
+  for (pugi::xml_node child : element.children()) {
+    if (std::string_view(child.name()) != "TxnTypeFilter") Unexpected(child);
+    const std::string type = LeafText(child);
+    if (type == "All") return request.txnTypes.clear();
+    request.txnTypes.push_back(type);
+  }
+}
+
 ReportRequest ReadRequest(const MessageContext& message) {
   ReportRequest request;
+  RequestContext& context = message.request;
   for (pugi::xml_node element : message.in.children()) {
     const std::string_view tag = element.name();
     if (tag.ends_with("ReportType")) {
@@ -75,9 +164,26 @@ ReportRequest ReadRequest(const MessageContext& message) {
     } else if (tag == "ReturnRows") {
       request.rows = ReadReturnRows(element);
       request.returnRowsGiven = true;
+    } else if (tag == "ReportAccountFilter") {
+      request.accounts = ReadNameFilter(context, element, &AccountTypesOf);
+    } else if (tag == "ReportEntityFilter") {
+      request.names = ReadNameFilter(context, element, &EntityTypesOf);
+    } else if (tag == "ReportClassFilter") {
+      request.classes = ReadNameFilter(context, element, nullptr);
+    } else if (tag == "ReportTxnTypeFilter") {
+      ReadTxnTypes(element, request);
+    } else if (tag == "ReportPostingStatusFilter") {
+      const std::string status = LeafText(element);
+      if (status != "Either" && status != "Posting" && status != "NonPosting")
+        Refuse("\"" + status + "\" is not a valid ReportPostingStatusFilter.");
+      request.nonPostingOnly = status == "NonPosting";
+    } else if (tag == "ReportDetailLevelFilter" && LeafText(element) == "All") {
+      continue;
+    } else if (tag.ends_with("Filter")) {
+      CannotFilter(tag);
     }
-    // Every other element of the report queries (filters, layout) is taken
-    // as it comes: it changes nothing in the reports the product makes.
+    // Every other element of the report queries (columns, calendar, layout)
+    // is taken as it comes: it changes none of the figures.
   }
   return request;
 }
@@ -92,19 +198,23 @@ struct Account {
   std::string listId;
   std::string fullName;
   std::string type;
-  int64_t opening = 0;
-  std::string openingDate;
 };
 
 struct Posting {
   std::string date;
+  std::string txnType;
   std::string refNumber;
   std::string accountId;
+  std::string nameId;
   std::string entity;
   std::string memo;
+  std::string openKey;
+  std::string dueDate;
   int64_t debit = 0;  // ten-thousandths; a credit is negative
 };
 
+// The company's accounts with the system accounts it holds no account of
+// the name of, in list order.
 std::vector<Account> Accounts(RequestContext& context) {
   std::vector<Account> accounts;
   Selection selection;
@@ -112,38 +222,73 @@ std::vector<Account> Accounts(RequestContext& context) {
   selection.active = ActiveStatus::All;
   context.records.Select(selection, [&accounts](const StoredRecord& record) {
     const pugi::xml_document doc = ParseStored(record);
-    const pugi::xml_node ret = doc.document_element();
-    // An account's Balance is the balance it was opened with: postings are
-    // summed from the journal entries when a report asks.
-    accounts.push_back({record.listId, record.fullName, ret.child_value("AccountType"),
-                        ParseAmount(ret.child_value("Balance")).value_or(0), ret.child_value("OpenBalanceDate")});
+    accounts.push_back({record.listId, record.fullName, doc.document_element().child_value("AccountType")});
     return true;
+  });
+  for (const SystemAccount& system : SystemAccounts()) {
+    const bool held = std::any_of(accounts.begin(), accounts.end(),
+                                  [&](const Account& account) { return account.fullName == system.name; });
+    if (!held) accounts.push_back({SystemAccountKey(system.name), std::string(system.name), std::string(system.type)});
+  }
+  std::stable_sort(accounts.begin(), accounts.end(), [](const Account& a, const Account& b) {
+    return NameKey(a.fullName) < NameKey(b.fullName);
   });
   return accounts;
 }
 
-// Every journal line up to the period's end, in date order.
-std::vector<Posting> Postings(RequestContext& context, const std::string& to) {
-  std::vector<Posting> postings;
-  auto select = context.file.Db().Cached(
-      "SELECT ret FROM transactions WHERE type = 'JournalEntry' AND (? = '' OR txn_date <= ?) "
-      "ORDER BY txn_date, txn_number");
-  select->Bind(1, to).Bind(2, to);
-  while (select->Step()) {
-    pugi::xml_document doc;
-    const std::string ret = select->Text(0);
-    if (!doc.load_buffer(ret.data(), ret.size())) continue;
-    const pugi::xml_node entry = doc.document_element();
-    for (pugi::xml_node line : entry.children()) {
-      const std::string_view tag = line.name();
-      if (tag != "JournalDebitLine" && tag != "JournalCreditLine") continue;
-      const int64_t amount = ParseAmount(line.child_value("Amount")).value_or(0);
-      postings.push_back({entry.child_value("TxnDate"), entry.child_value("RefNumber"),
-                          line.child("AccountRef").child_value("ListID"),
-                          line.child("EntityRef").child_value("FullName"), line.child_value("Memo"),
-                          tag == "JournalDebitLine" ? amount : -amount});
-    }
+// The account a posting names, by its ListID or, for a system account, by
+// the name of the company's account that has taken its place.
+const Account* AccountOf(const std::map<std::string, const Account*>& byId,
+                         const std::map<std::string, const Account*>& byName, const std::string& accountId) {
+  const auto found = byId.find(accountId);
+  if (found != byId.end()) return found->second;
+  const auto named = accountId.starts_with('*') ? byName.find(accountId.substr(1)) : byName.end();
+  return named == byName.end() ? nullptr : named->second;
+}
+
+// The full names and types of the records postings name, read once each.
+class NameBook {
+public:
+  explicit NameBook(RecordStore& records) : records_(records) {}
+
+  const StoredRecord& Of(const std::string& listId) {
+    auto found = known_.find(listId);
+    if (found == known_.end()) found = known_.emplace(listId, records_.ById(listId).value_or(StoredRecord{})).first;
+    return found->second;
   }
+
+private:
+  RecordStore& records_;
+  std::map<std::string, StoredRecord> known_;
+};
+
+// Every posting up to the period's end that the request's filters take, in
+// date order.
+std::vector<Posting> Postings(RequestContext& context, const ReportRequest& request,
+                              const std::vector<Account>& accounts) {
+  std::vector<Posting> postings;
+  if (request.nonPostingOnly) return postings;
+  std::map<std::string, const Account*> accountsById;
+  std::map<std::string, const Account*> accountsByName;
+  for (const Account& account : accounts) {
+    accountsById[account.listId] = &account;
+    accountsByName[account.fullName] = &account;
+  }
+  NameBook names(context.records);
+  context.ledger.Select(request.to, [&](const LedgerRow& row) {
+    const Account* account = AccountOf(accountsById, accountsByName, row.posting.accountId);
+    if (!account || !request.accounts.Takes(account->fullName, account->type)) return true;
+    const StoredRecord& name = names.Of(row.posting.nameId);
+    if (request.names.given && !request.names.Takes(name.fullName, name.type)) return true;
+    if (request.classes.given && !request.classes.Takes(names.Of(row.posting.classId).fullName, {})) return true;
+    if (!request.txnTypes.empty() &&
+        std::find(request.txnTypes.begin(), request.txnTypes.end(), row.txnType) == request.txnTypes.end())
+      return true;
+    postings.push_back({row.txnDate, row.txnType, row.refNumber, account->listId, row.posting.nameId,
+                        name.fullName, row.posting.memo, row.posting.openKey, row.posting.dueDate,
+                        row.posting.amount});
+    return true;
+  });
   return postings;
 }
 
@@ -273,7 +418,7 @@ struct ExtraRow {
 // shown (and the extra row, when given), and its subtotal; the section's total.
 int64_t Section(ReportWriter& writer, const ReportRequest& request, const std::vector<Account>& accounts,
                 const Movements& movements, const std::function<bool(std::string_view)>& ofKind,
-                std::string_view heading, std::string_view totalLabel, const std::optional<ExtraRow>& extra = {}) {
+                std::string_view heading, std::string_view totalLabel, const std::vector<ExtraRow>& extras = {}) {
   writer.Text(heading);
   int64_t total = 0;
   for (const Account& account : accounts) {
@@ -284,9 +429,9 @@ int64_t Section(ReportWriter& writer, const ReportRequest& request, const std::v
     writer.Cells("DataRow", {account.fullName, FormatAmount(amount)}, account.fullName, "account");
     total += amount;
   }
-  if (extra) {
-    writer.Cells("DataRow", {extra->label, FormatAmount(extra->amount)});
-    total += extra->amount;
+  for (const ExtraRow& extra : extras) {
+    writer.Cells("DataRow", {extra.label, FormatAmount(extra.amount)});
+    total += extra.amount;
   }
   writer.Cells("SubtotalRow", {std::string(totalLabel), FormatAmount(total)});
   return total;
@@ -299,7 +444,7 @@ void LabelAndAmountColumns(ReportWriter& writer, const std::string& amountTitle)
 
 Status ProfitAndLoss(MessageContext& message, const ReportRequest& request) {
   const std::vector<Account> accounts = Accounts(message.request);
-  const Movements movements = Sum(Postings(message.request, request.to),
+  const Movements movements = Sum(Postings(message.request, request, accounts),
                                   [&request](const Posting& p) { return InPeriod(request, p.date); });
   ReportWriter writer(message.out, "Profit & Loss", PeriodText(request), request.basis);
   LabelAndAmountColumns(writer, "TOTAL");
@@ -313,32 +458,38 @@ Status ProfitAndLoss(MessageContext& message, const ReportRequest& request) {
   return Success();
 }
 
-// Balances at the period's end: opening balances dated by then, and every
-// posting up to then. An opening balance is booked against Opening Balance
-// Equity, as the product books it when the account is made, so the books
-// balance.
+// Balances at the period's end: every posting up to then, opening balances
+// among them.
 Movements BalancesAt(RequestContext& context, const std::vector<Account>& accounts, const ReportRequest& request) {
-  Movements movements = Sum(Postings(context, request.to), [](const Posting&) { return true; });
-  const auto openingEquity = std::find_if(accounts.begin(), accounts.end(), [](const Account& account) {
-    return IsEquity(account.type) && account.fullName == "Opening Balance Equity";
-  });
-  for (const Account& account : accounts) {
-    if (account.opening == 0 || (!request.to.empty() && account.openingDate > request.to)) continue;
-    // Opening balances stand as the account's kind reads them.
-    const int64_t debit = GrowsWithCredits(account.type) ? -account.opening : account.opening;
-    movements.net[account.listId] += debit;
-    movements.posted[account.listId] = true;
-    if (openingEquity != accounts.end()) {
-      movements.net[openingEquity->listId] -= debit;
-      movements.posted[openingEquity->listId] = true;
-    }
-  }
-  return movements;
+  return Sum(Postings(context, request, accounts), [](const Posting&) { return true; });
 }
 
+bool IsIncomeOrExpense(std::string_view type) { return IsIncome(type) || IsCostOfGoods(type) || IsExpense(type); }
+
+// The first day of the fiscal year that `day` (yyyy-mm-dd) falls in.
+std::string FiscalYearStart(RequestContext& context, std::string_view day) {
+  const automation::Date date = *ParseDate(day);
+  const int firstMonth = context.file.FirstMonthOfFiscalYear();
+  const int year = date.Month() >= firstMonth ? date.Year() : date.Year() - 1;
+  return FormatDate(automation::Date::FromParts(year, firstMonth, 1));
+}
+
+// The balance sheet closes the result of every fiscal year before the one
+// it stands in into Retained Earnings; that year's result is its Net Income.
 Status BalanceSheet(MessageContext& message, const ReportRequest& request) {
-  const std::vector<Account> accounts = Accounts(message.request);
-  const Movements movements = BalancesAt(message.request, accounts, request);
+  RequestContext& context = message.request;
+  const std::vector<Account> accounts = Accounts(context);
+  const std::vector<Posting> postings = Postings(context, request, accounts);
+  const Movements movements = Sum(postings, [](const Posting&) { return true; });
+  const std::string yearStart =
+      FiscalYearStart(context, request.to.empty() ? FormatDate(context.Now().DatePart()) : request.to);
+  std::map<std::string, std::string_view> typeOf;
+  for (const Account& account : accounts) typeOf[account.listId] = account.type;
+  int64_t retained = 0;
+  int64_t netIncome = 0;
+  for (const Posting& posting : postings)
+    if (IsIncomeOrExpense(typeOf[posting.accountId])) (posting.date < yearStart ? retained : netIncome) -= posting.debit;
+
   ReportWriter writer(message.out, "Balance Sheet", request.to.empty() ? "All Transactions" : "As of " + request.to,
                       request.basis);
   LabelAndAmountColumns(writer, request.to);
@@ -346,15 +497,10 @@ Status BalanceSheet(MessageContext& message, const ReportRequest& request) {
   writer.Text("LIABILITIES & EQUITY");
   const int64_t liabilities =
       Section(writer, request, accounts, movements, IsLiability, "Liabilities", "Total Liabilities");
-  // The year's result stands in equity until the books are closed.
-  int64_t netIncome = 0;
-  for (const Account& account : accounts) {
-    const auto net = movements.net.find(account.listId);
-    if (net == movements.net.end()) continue;
-    if (IsIncome(account.type) || IsCostOfGoods(account.type) || IsExpense(account.type)) netIncome -= net->second;
-  }
-  const int64_t equity = Section(writer, request, accounts, movements, IsEquity, "Equity", "Total Equity",
-                                 ExtraRow{"Net Income", netIncome});
+  std::vector<ExtraRow> results;
+  if (retained != 0) results.push_back({"Retained Earnings", retained});
+  results.push_back({"Net Income", netIncome});
+  const int64_t equity = Section(writer, request, accounts, movements, IsEquity, "Equity", "Total Equity", results);
   writer.Cells("TotalRow", {"TOTAL LIABILITIES & EQUITY", FormatAmount(liabilities + equity)});
   return Success();
 }
@@ -385,10 +531,10 @@ Status TrialBalance(MessageContext& message, const ReportRequest& request) {
   return Success();
 }
 
-// The journal lines of the period, account by account.
+// The postings of the period, account by account.
 Status GeneralLedger(MessageContext& message, const ReportRequest& request) {
   const std::vector<Account> accounts = Accounts(message.request);
-  const std::vector<Posting> postings = Postings(message.request, request.to);
+  const std::vector<Posting> postings = Postings(message.request, request, accounts);
   ReportWriter writer(message.out, "General Ledger", PeriodText(request), request.basis);
   writer.Column("STRTYPE", "", "Blank");
   writer.Column("DATETYPE", "Date", "Date");
@@ -418,56 +564,103 @@ Status GeneralLedger(MessageContext& message, const ReportRequest& request) {
   return Success();
 }
 
-// The names of a list with what they owe or are owed.
-Status NameBalances(MessageContext& message, const ReportRequest& request, std::string_view type,
-                    const std::string& title) {
+// The open amounts of receivables (or payables) up to the period's end, by
+// name and by the transaction they count against, with its due date: what
+// the customers owe the company (or it owes the vendors), as the name reads it.
+struct OpenAmount {
+  int64_t amount = 0;
+  std::string dueDate;
+  std::string date;  // the earliest posting's, for one without a due date
+};
+using OpenByName = std::map<std::string, std::map<std::string, OpenAmount>>;
+
+OpenByName OpenAmounts(RequestContext& context, const ReportRequest& request, std::string_view accountType) {
+  const std::vector<Account> accounts = Accounts(context);
+  std::map<std::string, bool> ofType;
+  for (const Account& account : accounts) ofType[account.listId] = account.type == accountType;
+  const int sign = accountType == "AccountsPayable" ? -1 : 1;
+  OpenByName open;
+  for (const Posting& posting : Postings(context, request, accounts)) {
+    if (!ofType[posting.accountId] || posting.nameId.empty()) continue;
+    OpenAmount& amount = open[posting.nameId][posting.openKey];
+    amount.amount += sign * posting.debit;
+    amount.dueDate = std::max(amount.dueDate, posting.dueDate);
+    if (amount.date.empty()) amount.date = posting.date;
+  }
+  return open;
+}
+
+// The customers or vendors, inactive ones among them, in list order.
+void EveryName(RequestContext& context, std::string_view type, const std::function<void(const StoredRecord&)>& visit) {
   Selection selection;
   selection.types = {type};
+  selection.active = ActiveStatus::All;
+  context.records.Select(selection, [&](const StoredRecord& record) {
+    visit(record);
+    return true;
+  });
+}
+
+int64_t TotalOf(const std::map<std::string, OpenAmount>& open) {
+  int64_t total = 0;
+  for (const auto& [key, amount] : open) total += amount.amount;
+  return total;
+}
+
+// The names of a list with what they owe or are owed at the period's end.
+Status NameBalances(MessageContext& message, const ReportRequest& request, std::string_view type,
+                    std::string_view accountType, const std::string& title) {
+  const OpenByName open = OpenAmounts(message.request, request, accountType);
   ReportWriter writer(message.out, title, PeriodText(request), request.basis);
   LabelAndAmountColumns(writer, "Balance");
   int64_t total = 0;
-  message.request.records.Select(selection, [&](const StoredRecord& record) {
-    const pugi::xml_document doc = ParseStored(record);
-    const int64_t balance = ParseAmount(doc.document_element().child_value("Balance")).value_or(0);
-    if (Shown(request.rows, false, balance)) {
-      writer.Cells("DataRow", {record.fullName, FormatAmount(balance)}, record.fullName, "name");
-      total += balance;
-    }
-    return true;
+  EveryName(message.request, type, [&](const StoredRecord& record) {
+    const auto found = open.find(record.listId);
+    const int64_t balance = found == open.end() ? 0 : TotalOf(found->second);
+    if (!Shown(request.rows, found != open.end(), balance)) return;
+    writer.Cells("DataRow", {record.fullName, FormatAmount(balance)}, record.fullName, "name");
+    total += balance;
   });
   writer.Cells("TotalRow", {"TOTAL", FormatAmount(total)});
   return Success();
 }
 
-// What the customers owe, by the age of their balances: the product keeps a
-// customer's balance with the date it arose (its opening balance date).
+// The bucket of an amount due on dueDate, `reportDay` being the report's day.
+size_t AgingBucket(const automation::Date& reportDay, std::string_view dueDate) {
+  const auto due = ParseDate(dueDate);
+  const double days = due ? reportDay.Serial() - due->Serial() : 0;
+  return days <= 0 ? 0 : days <= 30 ? 1 : days <= 60 ? 2 : days <= 90 ? 3 : 4;
+}
+
+// What the customers owe, each open transaction by the days since it fell
+// due (one without a due date by its date).
 Status ReceivablesAging(MessageContext& message, const ReportRequest& request) {
   const std::string asOf = request.to.empty() ? FormatDate(message.request.Now().DatePart()) : request.to;
   const automation::Date reportDay = *ParseDate(asOf);
-  Selection selection;
-  selection.types = {"Customer"};
+  ReportRequest upToDay = request;
+  upToDay.from.clear();
+  upToDay.to = asOf;
+  const OpenByName open = OpenAmounts(message.request, upToDay, "AccountsReceivable");
   ReportWriter writer(message.out, "A/R Aging Summary", "As of " + asOf, {});
   static constexpr const char* kBuckets[] = {"Current", "1 - 30", "31 - 60", "61 - 90", "> 90"};
   writer.Column("STRTYPE", "", "Label");
   for (const char* bucket : kBuckets) writer.Column("AMTTYPE", bucket, "Amount");
   writer.Column("AMTTYPE", "TOTAL", "Total");
   std::vector<int64_t> totals(6, 0);
-  message.request.records.Select(selection, [&](const StoredRecord& record) {
-    const pugi::xml_document doc = ParseStored(record);
-    const pugi::xml_node ret = doc.document_element();
-    const int64_t balance = ParseAmount(ret.child_value("Balance")).value_or(0);
-    if (balance == 0) return true;
-    const auto since = ParseDate(ret.child_value("OpenBalanceDate"));
-    const double days = since ? reportDay.Serial() - since->Serial() : 0;
-    const size_t bucket = days <= 0 ? 0 : days <= 30 ? 1 : days <= 60 ? 2 : days <= 90 ? 3 : 4;
-    std::vector<std::string> cells(7);
-    cells[0] = record.fullName;
-    cells[bucket + 1] = FormatAmount(balance);
-    cells[6] = FormatAmount(balance);
-    totals[bucket] += balance;
-    totals[5] += balance;
+  EveryName(message.request, "Customer", [&](const StoredRecord& record) {
+    const auto found = open.find(record.listId);
+    if (found == open.end() || TotalOf(found->second) == 0) return;
+    std::vector<int64_t> amounts(6, 0);
+    for (const auto& [key, amount] : found->second) {
+      amounts[AgingBucket(reportDay, amount.dueDate.empty() ? amount.date : amount.dueDate)] += amount.amount;
+      amounts[5] += amount.amount;
+    }
+    std::vector<std::string> cells = {record.fullName};
+    for (size_t at = 0; at < amounts.size(); ++at) {
+      cells.push_back(amounts[at] != 0 || at == 5 ? FormatAmount(amounts[at]) : std::string());
+      totals[at] += amounts[at];
+    }
     writer.Cells("DataRow", cells, record.fullName, "name");
-    return true;
   });
   std::vector<std::string> totalCells = {"TOTAL"};
   for (const int64_t total : totals) totalCells.push_back(FormatAmount(total));
@@ -484,8 +677,10 @@ Status AnswerReportQuery(MessageContext& message) {
   if (report == "BalanceSheetStandard") return BalanceSheet(message, request);
   if (report == "TrialBalance") return TrialBalance(message, request);
   if (report == "GeneralLedger") return GeneralLedger(message, request);
-  if (report == "CustomerBalanceSummary") return NameBalances(message, request, "Customer", "Customer Balance Summary");
-  if (report == "VendorBalanceSummary") return NameBalances(message, request, "Vendor", "Vendor Balance Summary");
+  if (report == "CustomerBalanceSummary")
+    return NameBalances(message, request, "Customer", "AccountsReceivable", "Customer Balance Summary");
+  if (report == "VendorBalanceSummary")
+    return NameBalances(message, request, "Vendor", "AccountsPayable", "Vendor Balance Summary");
   if (report == "ARAgingSummary") return ReceivablesAging(message, request);
   return Failure(status::NotAvailable,
                  "Fenwold cannot make the report \"" + report + "\" from what this company file holds.");

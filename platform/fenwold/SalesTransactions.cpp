@@ -234,10 +234,18 @@ void SetFullyInvoiced(const TransactionType& type, pugi::xml_node order) {
 
 // Sets the totals the product keeps in the header of ret from its lines,
 // and what follows from them in the fields its type has.
+// What the subtotal lines among lines sum, which their lines count already.
+int64_t SubtotalLinesAmount(RequestContext& request, const pugi::xml_node& lines) {
+  int64_t amount = 0;
+  for (pugi::xml_node line : lines.children())
+    if (IsSubtotalLine(request, line)) amount = Sum(amount, AmountOf(line, "Amount"), "Subtotal");
+  return amount;
+}
+
 void SetTotals(RequestContext& request, const TransactionType& type, pugi::xml_node ret, const pugi::xml_node& lines) {
   const SalesForm& form = FormOf(type);
   const std::string rate = TaxRateOf(request, ret);
-  const int64_t subtotal = TotalOf(lines);
+  const int64_t subtotal = Sum(TotalOf(lines), -SubtotalLinesAmount(request, lines), "Subtotal");
   const int64_t tax = PercentOf(TaxableAmount(request, form, lines), ParseAmount(rate).value_or(0));
   const int64_t total = Sum(subtotal, tax, "TotalAmount");
   SetHeader(ret, type.header, "Subtotal", FormatAmount(subtotal));
@@ -255,13 +263,22 @@ std::optional<int64_t> PercentOfItem(const StoredRecord& item) {
   return item.type == "ItemDiscount" ? PercentAt(item, ".//DiscountRatePercent") : PricePercentOfItem(item);
 }
 
-// A percentage line's amount is its RatePercent (else its item's percentage)
-// of the line just above it, a group by its total, as the library computes
-// it (a discount of several lines follows a subtotal). A discount item takes
-// it off; any other item adds it. Such a line has no Rate.
-void SetPercentageAmounts(RequestContext& request, pugi::xml_node lines) {
+// A subtotal line's amount is the sum of the lines above it back to the
+// subtotal line before it. A percentage line's amount is its RatePercent
+// (else its item's percentage) of the line just above it, a group by its
+// total, a subtotal by its sum, as the library computes it (a discount of
+// several lines follows a subtotal). A discount item takes it off; any other
+// item adds it. Such a line has no Rate.
+void SetAmountsFromLinesAbove(RequestContext& request, pugi::xml_node lines) {
   int64_t previous = 0;
+  int64_t sinceSubtotal = 0;
   for (pugi::xml_node line : lines.children()) {
+    if (IsSubtotalLine(request, line)) {
+      pugi::xml_node amount = line.child("Amount") ? line.child("Amount") : line.append_child("Amount");
+      amount.text() = FormatAmount(sinceSubtotal).c_str();
+      previous = std::exchange(sinceSubtotal, 0);
+      continue;
+    }
     const auto item = line.child("ItemRef") ? request.records.ById(line.child("ItemRef").child_value("ListID"))
                                             : std::nullopt;
     std::optional<int64_t> percent = ParseAmount(line.child_value("RatePercent"));
@@ -277,6 +294,7 @@ void SetPercentageAmounts(RequestContext& request, pugi::xml_node lines) {
       line.child("Amount").text() = FormatAmount(discount ? -amount : amount).c_str();
     }
     previous = AmountOf(line, line.child("TotalAmount") ? "TotalAmount" : "Amount");
+    sinceSubtotal = Sum(sinceSubtotal, previous, "Amount");
   }
 }
 
@@ -469,7 +487,7 @@ Status WriteAndKeep(MessageContext& message, const TransactionType& type, const 
   MadeFrom madeFrom(message, form);
   const pugi::xml_node given = inMod ? input : madeFrom.Read(input);
   pugi::xml_document lines = WriteLines(message, form.lines, type.name, given, stored, inMod);
-  SetPercentageAmounts(request, lines.document_element());
+  SetAmountsFromLinesAbove(request, lines.document_element());
   ComputedFields computed;
   if (!inMod) {
     computed["TxnDate"] = FormatDate(request.Now());

@@ -1,9 +1,8 @@
 // Statement charges: their adds and modifies. A charge bills one item to a
 // customer, to be paid from a statement: its amount is its rate times its
 // quantity unless the request gives one (a modify that gives neither rate
-// nor quantity keeps it). What is open of it raises the
-// customer's balance (and the total balances above the customer), and
-// follows the charge when a modify changes its amount or its customer.
+// nor quantity keeps it). Its posting to receivables raises the customer's
+// balance, as every sale's does.
 #include <string>
 
 #include "platform/fenwold/FieldReader.h"
@@ -17,8 +16,6 @@ constexpr int64_t kOne = 10'000;
 
 int64_t AmountOf(const pugi::xml_node& ret, const char* tag) { return ParseAmount(ret.child_value(tag)).value_or(0); }
 
-std::string CustomerOf(const pugi::xml_node& ret) { return ret.child("CustomerRef").child_value("ListID"); }
-
 // Fails the message when the charge names an account that is not an
 // accounts-receivable account.
 void RequireReceivablesAccount(RequestContext& request, const pugi::xml_node& ret) {
@@ -31,8 +28,7 @@ void RequireReceivablesAccount(RequestContext& request, const pugi::xml_node& re
 }
 
 // Writes the header of an add or modify into ret, after its identity
-// elements, with the amounts the product computes, carries what is open of
-// the charge into its customer's balance, and keeps the charge.
+// elements, with the amounts the product computes, and keeps the charge.
 Status WriteAndKeep(MessageContext& message, const TransactionType& type, const pugi::xml_node& input,
                     const pugi::xml_node& stored, pugi::xml_node ret, bool inMod) {
   RequestContext& request = message.request;
@@ -54,9 +50,6 @@ Status WriteAndKeep(MessageContext& message, const TransactionType& type, const 
   const int64_t open = Sum(openBefore, amount - AmountOf(stored, "Amount"), "BalanceRemaining");
   SetHeader(ret, type.header, "BalanceRemaining", FormatAmount(open));
   SetHeader(ret, type.header, "IsPaid", open == 0 ? "true" : "false");
-
-  AddToBalance(request, CustomerOf(stored), -openBefore);
-  AddToBalance(request, CustomerOf(ret), open);
   KeepTransaction(message, type.name, ret);
   return Success();
 }
@@ -66,9 +59,5 @@ Status WriteAndKeep(MessageContext& message, const TransactionType& type, const 
 Status AnswerChargeAdd(MessageContext& message) { return AnswerTransactionAdd(message, &WriteAndKeep); }
 
 Status AnswerChargeMod(MessageContext& message) { return AnswerTransactionMod(message, &WriteAndKeep); }
-
-void TakeBackCharge(RequestContext& request, const pugi::xml_node& ret) {
-  AddToBalance(request, CustomerOf(ret), -AmountOf(ret, "BalanceRemaining"));
-}
 
 }  // namespace pellamor::fenwold

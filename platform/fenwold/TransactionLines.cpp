@@ -220,6 +220,11 @@ pugi::xml_document WriteLines(MessageContext& message, const LineFamily& family,
   return doc;
 }
 
+bool IsSubtotalLine(RequestContext& request, const pugi::xml_node& line) {
+  const auto item = request.records.ById(line.child("ItemRef").child_value("ListID"));
+  return item && item->type == "ItemSubtotal";
+}
+
 int64_t TotalOf(const pugi::xml_node& lines) {
   int64_t total = 0;
   for (pugi::xml_node line : lines.children()) {
@@ -249,14 +254,7 @@ int64_t Sum(int64_t a, int64_t b, std::string_view field) {
 }
 
 std::string NextRefNumber(RequestContext& request, std::string_view type) {
-  int64_t highest = 0;
-  for (const std::string& stored : request.transactions.All(type)) {
-    pugi::xml_document doc;
-    doc.load_string(stored.c_str());
-    if (const auto number = ParseInteger(doc.document_element().child_value("RefNumber")))
-      highest = std::max(highest, *number);
-  }
-  return std::to_string(highest + 1);
+  return std::to_string(request.transactions.HighestRefNumber(type) + 1);
 }
 
 Version NumberingVersion(const RequestContext& request) {
@@ -291,6 +289,7 @@ void KeepTransaction(MessageContext& message, std::string_view type, const pugi:
   RequestContext& request = message.request;
   const std::string txnId = ret.child_value("TxnID");
   request.transactions.Save(type, ret);
+  PostTransaction(request, type, ret);
   request.records.Remove(txnId);
   request.records.AddReferences(txnId, NamedRecords(ret));
   message.out.append_copy(ret);

@@ -70,6 +70,10 @@ const LineForm* LineFormOf(const LineFamily& family, std::string_view tag, bool 
 pugi::xml_document WriteLines(MessageContext& message, const LineFamily& family, std::string_view type,
                               const pugi::xml_node& input, const pugi::xml_node& stored, bool inMod);
 
+// Whether a sale's line names a subtotal item: its amount sums the lines
+// above it, and neither the sale's total nor the books count it again.
+bool IsSubtotalLine(RequestContext& request, const pugi::xml_node& line);
+
 // The sum of the amounts of lines (a group line's TotalAmount).
 int64_t TotalOf(const pugi::xml_node& lines);
 // Price times quantity, in ten-thousandths; beyond what the product stores

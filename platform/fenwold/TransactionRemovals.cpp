@@ -41,6 +41,15 @@ TxnTarget LoadTxnTarget(MessageContext& message, std::string_view typeTag, pugi:
 // back then is not taken back again when it is voided again or deleted.
 bool IsVoided(const pugi::xml_node& ret) { return std::string_view(ret.child_value("Memo")).starts_with("VOID:"); }
 
+// A transaction that a payment, a credit or a deposit counts against (an
+// invoice paid, a credit used, a payment deposited) stays: deleting or
+// voiding it would leave the other applied to nothing.
+std::optional<Status> RefuseIfApplied(RequestContext& request, const TxnTarget& target) {
+  if (!request.ledger.IsCountedAgainst(target.txnId)) return std::nullopt;
+  const std::string_view ref = target.ret.child_value("RefNumber");
+  return InUse(target.type->name, ref.empty() ? target.txnId : ref);
+}
+
 // Gives back what the transaction changed in other records, once.
 void TakeBack(RequestContext& request, const TxnTarget& target) {
   if (target.type->takeBack && !IsVoided(target.ret)) target.type->takeBack(request, target.ret);
@@ -54,10 +63,12 @@ Status AnswerTxnDel(MessageContext& message) {
   RequestContext& request = message.request;
   const std::string_view type = target.type->name;
   const pugi::xml_node ret = target.ret;
+  if (const auto refused = RefuseIfApplied(request, target)) return *refused;
 
   TakeBack(request, target);
   const std::string deleted = FormatDateTime(request.Now());
   request.transactions.Remove(target.txnId);
+  request.ledger.Remove(target.txnId);
   ForgetOpenAmount(request, target.txnId);
   RemoveCustomFieldValues(request.file.Db(), target.txnId);
   request.records.Remove(target.txnId);
@@ -85,6 +96,7 @@ Status AnswerTxnVoid(MessageContext& message) {
 
   // An estimate promises nothing the books hold: it is deleted, never voided.
   if (type == "Estimate") Refuse("An Estimate cannot be voided.");
+  if (const auto refused = RefuseIfApplied(request, target)) return *refused;
   TakeBack(request, target);
   constexpr const char* kAmounts =
       ".//Amount | .//TotalAmount | Subtotal | SalesTaxTotal | AppliedAmount | BalanceRemaining | AmountDue | "
@@ -95,6 +107,7 @@ Status AnswerTxnVoid(MessageContext& message) {
   if (!memo.starts_with("VOID:")) SetHeader(ret, target.type->header, "Memo", memo.empty() ? "VOID:" : "VOID: " + memo);
   Touch(request, ret);
   request.transactions.Save(type, ret);
+  PostTransaction(request, type, ret);
   ForgetOpenAmount(request, target.txnId);
   AppendText(message.out, "TxnVoidType", type);
   AppendText(message.out, "TxnID", target.txnId);

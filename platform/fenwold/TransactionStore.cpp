@@ -63,6 +63,16 @@ int64_t TransactionStore::NextTxnNumber(std::string_view type) {
   return last->Integer(0) + 1;
 }
 
+// Answered from the index on the reference numbers that are digits alone,
+// whose conditions the query repeats so that SQLite reads its last entry.
+int64_t TransactionStore::HighestRefNumber(std::string_view type) {
+  auto highest = db_.Cached(
+      "SELECT ifnull(max(CAST(ref_number AS INTEGER)), 0) FROM transactions WHERE type = ? AND ref_number != '' "
+      "AND ref_number NOT GLOB '*[^0-9]*' AND length(ref_number) <= 10 AND CAST(ref_number AS INTEGER) <= 2147483647");
+  highest->Bind(1, type).Step();
+  return highest->Integer(0);
+}
+
 pugi::xml_node OpenTransactionRet(RequestContext& request, pugi::xml_document& doc, std::string_view type) {
   const automation::Date now = request.Now();
   pugi::xml_node ret = doc.append_child((std::string(type) + "Ret").c_str());

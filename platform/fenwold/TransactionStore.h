@@ -40,6 +40,9 @@ public:
   void Save(std::string_view type, const pugi::xml_node& ret);
   void Remove(std::string_view txnId);
   int64_t NextTxnNumber(std::string_view type);
+  // The highest reference number of the type's transactions that is a whole
+  // number (digits alone, at most 2147483647); 0 when none is.
+  int64_t HighestRefNumber(std::string_view type);
 
 private:
   Database& db_;

@@ -326,7 +326,7 @@ constexpr TransactionType kTransactionTypes[] = {
     {"SalesReceipt", kSalesReceiptHeader, kSalesReceiptLines, kCustomerRefs},
     {"Deposit", kDepositHeader, kDepositLines, kDepositEntityRefs},
     {"SalesTaxPaymentCheck", kSalesTaxPaymentCheckHeader, kSalesTaxPaymentCheckLines, kPayeeRefs},
-    {"Charge", kChargeHeader, {}, kCustomerRefs, {}, "ARAccountRef", &TakeBackCharge},
+    {"Charge", kChargeHeader, {}, kCustomerRefs, {}, "ARAccountRef"},
     {"InventoryAdjustment", kInventoryAdjustmentHeader, kInventoryAdjustmentLines, kCustomerRefs, {}, "AccountRef",
      &TakeBackInventoryAdjustment},
     {"CreditMemo", kCreditMemoHeader, kCreditMemoLines, kCustomerRefs, "AccountsReceivable", "ARAccountRef"},

@@ -146,7 +146,7 @@ std::string FormatAmount(int64_t tenThousandths) {
   return text;
 }
 
-std::string FormatRate(int64_t tenThousandths) {
+std::string FormatDecimals(int64_t tenThousandths) {
   const bool negative = tenThousandths < 0;
   const uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(tenThousandths)
                                       : static_cast<uint64_t>(tenThousandths);

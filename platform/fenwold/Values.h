@@ -45,8 +45,12 @@ PELLAMOR_API std::optional<int64_t> AddAmounts(int64_t a, int64_t b);
 PELLAMOR_API std::optional<int64_t> DivideAmounts(int64_t a, int64_t b);
 // Two decimals, rounded half away from zero: "-25.00", "1234.50".
 PELLAMOR_API std::string FormatAmount(int64_t tenThousandths);
-// A percentage with the decimals it needs, at least two: "8.25", "8.375".
-PELLAMOR_API std::string FormatRate(int64_t tenThousandths);
+// A number with the decimals it needs, at least two and at most the four the
+// product keeps: "8.25", "8.375", "3.3333". Quantities and average costs
+// keep them, so that what a change adds a deletion takes back exactly.
+PELLAMOR_API std::string FormatDecimals(int64_t tenThousandths);
+// A percentage, with the decimals it needs.
+inline std::string FormatRate(int64_t tenThousandths) { return FormatDecimals(tenThousandths); }
 // A whole number: optional sign and digits.
 PELLAMOR_API std::optional<int64_t> ParseInteger(std::string_view text);
 

@@ -32,12 +32,14 @@ protected:
     connection->Connect("", "Report tests", fwOpenModeDontCare);
   }
 
-  Ref<Report> RefreshedReport(fwEnumReports code) {
+  // The report of 2023, of the transactions of one type when one is given.
+  Ref<Report> RefreshedReport(fwEnumReports code, fwEnumTxnType onlyOfType = fwEnumTxnType{}) {
     const Ref<Report> report = New<Report>();
     report->SetBaseReport(code);
     report->SetStartDate(Date::FromParts(2023, 1, 1));
     report->SetEndDate(Date::FromParts(2023, 12, 31));
     report->SetDateMacro(DateMacroCustom);
+    if (onlyOfType != fwEnumTxnType{}) report->Filters()->TxnTypes()->Add(onlyOfType);
     EXPECT_EQ(report->Refresh(), 0);
     return report;
   }
@@ -68,7 +70,9 @@ TEST_F(ReportsAgainstProduct, ProfitAndLossTotalsMatchTheJournalEntries) {
     }
   }
 
-  const Ref<Report> report = RefreshedReport(fwRptProfitAndLossStandard);
+  // The sample's invoices, bills and checks post too: the report is asked
+  // for the journal entries alone.
+  const Ref<Report> report = RefreshedReport(fwRptProfitAndLossStandard, fwTxnJournalEntry);
   EXPECT_EQ(report->Title(), "Profit & Loss");
   EXPECT_EQ(Currency::Parse(AmountOfRow(*report, "Total Income")), incomeTotal);
   EXPECT_EQ(Currency::Parse(AmountOfRow(*report, "Net Income")), incomeTotal - costTotal);

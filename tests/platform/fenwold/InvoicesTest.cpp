@@ -364,6 +364,37 @@ TEST_F(InvoicesTest, APercentageLineTakesItsShareOfTheLineAboveIt) {
   }
 }
 
+// A subtotal line sums the lines above it back to the subtotal before it; a
+// percentage line after it takes its share of that sum; the invoice's
+// subtotal counts every line once, the subtotal lines not again.
+TEST_F(InvoicesTest, ASubtotalLineSumsTheLinesAboveItAndADiscountAfterItTakesItsShare) {
+  AddCustomerDefaultsAndPercentItems();
+  EXPECT_EQ(Find(Send("<ItemSubtotalAddRq><ItemSubtotalAdd><Name>Subtotal</Name></ItemSubtotalAdd>"
+                      "</ItemSubtotalAddRq>"),
+                 "//@statusCode"),
+            "0");
+  const struct {
+    std::string lines;
+    std::vector<std::string> amounts;
+    std::string subtotal;
+  } cases[] = {
+      {LineAdd("Repairs") + LineAdd("Bolts", "<Quantity>5</Quantity>") + LineAdd("Subtotal") + LineAdd("Loyalty"),
+       {"40.00", "20.00", "60.00", "-3.00"}, "57.00"},
+      {LineAdd("Repairs") + LineAdd("Subtotal") + LineAdd("Bolts", "<Quantity>5</Quantity>") + LineAdd("Subtotal"),
+       {"40.00", "40.00", "20.00", "20.00"}, "60.00"},
+      {LineAdd("Repairs") + LineAdd("Loyalty") + LineAdd("Subtotal") + LineAdd("Fuel"),
+       {"40.00", "-2.00", "38.00", "3.80"}, "41.80"},
+  };
+  for (const auto& c : cases) {
+    const pugi::xml_document added = FirstRet(Send(InvoiceAdd(Named("CustomerRef", "Acme") + c.lines)));
+    std::vector<std::string> amounts;
+    for (pugi::xml_node line : added.document_element().children("InvoiceLineRet"))
+      amounts.push_back(line.child_value("Amount"));
+    EXPECT_EQ(amounts, c.amounts) << c.lines;
+    EXPECT_EQ(std::string(added.document_element().child_value("Subtotal")), c.subtotal) << c.lines;
+  }
+}
+
 // A payment applied to an invoice is listed in its LinkedTxn, which a query
 // answers when asked for, and the invoice owes what is left; a modify keeps
 // the link.

@@ -78,16 +78,24 @@ TEST_F(ReportsTest, ProfitAndLossSumsTheIncomeAndExpensesOfItsPeriod) {
 
 TEST_F(ReportsTest, TrialBalanceAndLedgerAddUpEveryPosting) {
   const std::string trial = Send(Report("GeneralSummary", "TrialBalance"));
-  // Checking opened with 1500.50, against Opening Balance Equity.
-  EXPECT_EQ(Rows(trial), (std::vector<std::string>{"DataRow|Checking|2450.25|", "DataRow|Opening Balance Equity||1500.50",
-                                                   "DataRow|Sales||1250.00", "DataRow|Wages|300.25|",
-                                                   "TotalRow|TOTAL|2750.50|2750.50"}));
+  // Checking opened with 1500.50, the job owes 250.00 and the company owes
+  // Ironbridge Supply 75.25, each against Opening Balance Equity; the
+  // company holds no receivables or payables account, so the books keep
+  // their own.
+  EXPECT_EQ(Rows(trial),
+            (std::vector<std::string>{"DataRow|Accounts Payable||75.25", "DataRow|Accounts Receivable|250.00|",
+                                      "DataRow|Checking|2450.25|", "DataRow|Opening Balance Equity||1675.25",
+                                      "DataRow|Sales||1250.00", "DataRow|Wages|300.25|",
+                                      "TotalRow|TOTAL|3000.50|3000.50"}));
+  // The year before this fiscal year is closed into Retained Earnings.
   EXPECT_EQ(Rows(Send(Report("GeneralSummary", "BalanceSheetStandard"))),
-            (std::vector<std::string>{"TextRow|ASSETS", "DataRow|Checking|2450.25", "SubtotalRow|TOTAL ASSETS|2450.25",
-                                      "TextRow|LIABILITIES & EQUITY", "TextRow|Liabilities",
-                                      "SubtotalRow|Total Liabilities|0.00", "TextRow|Equity",
-                                      "DataRow|Opening Balance Equity|1500.50", "DataRow|Net Income|949.75",
-                                      "SubtotalRow|Total Equity|2450.25", "TotalRow|TOTAL LIABILITIES & EQUITY|2450.25"}));
+            (std::vector<std::string>{"TextRow|ASSETS", "DataRow|Accounts Receivable|250.00", "DataRow|Checking|2450.25",
+                                      "SubtotalRow|TOTAL ASSETS|2700.25", "TextRow|LIABILITIES & EQUITY",
+                                      "TextRow|Liabilities", "DataRow|Accounts Payable|75.25",
+                                      "SubtotalRow|Total Liabilities|75.25", "TextRow|Equity",
+                                      "DataRow|Opening Balance Equity|1675.25", "DataRow|Retained Earnings|50.00",
+                                      "DataRow|Net Income|899.75", "SubtotalRow|Total Equity|2625.00",
+                                      "TotalRow|TOTAL LIABILITIES & EQUITY|2700.25"}));
 
   const std::string ledger = Send(Report("GeneralDetail", "GeneralLedger",
                                          "<ReportDateMacro>LastMonth</ReportDateMacro>"

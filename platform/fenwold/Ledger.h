@@ -1,0 +1,107 @@
+// The company's books: every posting of every transaction, one row each, in
+// the company file. A posting moves an amount into or out of an account
+// (debits positive, credits negative), for a name and a class when it has
+// them. A transaction's postings are replaced whole whenever it is stored,
+// modified or voided, and dropped when it is deleted; an opening balance
+// posts under the ListID of the record it opens. The balance of the customer
+// or vendor that a posting to receivables or payables names follows it.
+//
+// Each posting on receivables or payables also names the open transaction it
+// counts against (its own, or the invoice or bill a payment settles) with
+// that transaction's due date, so that what is open of a transaction on any
+// day is the sum of the postings that count against it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/automation/Export.h"
+#include "platform/fenwold/RecordStore.h"
+#include "platform/fenwold/SqliteNames.h"
+
+namespace pellamor::fenwold {
+
+struct PELLAMOR_API Posting {
+  std::string accountId;
+  int64_t amount = 0;  // ten-thousandths; a debit is positive, a credit negative
+  std::string nameId;
+  std::string classId;
+  std::string memo;
+  std::string openKey;  // the open transaction it counts against; empty: its own
+  std::string dueDate;  // that transaction's, for aging
+  bool movesNameBalance = true;  // false for an opening balance the name's record already holds
+};
+
+// The accounts the books post to that a company need not hold as records:
+// while it holds no account of the name (for receivables and payables, none
+// of the type), postings name one by its key, and reports show it by its name.
+struct PELLAMOR_API SystemAccount {
+  std::string_view name;
+  std::string_view type;  // its AccountType
+};
+PELLAMOR_API std::span<const SystemAccount> SystemAccounts();
+// The key of a system account: its name after a character no ListID holds.
+inline std::string SystemAccountKey(std::string_view name) { return "*" + std::string(name); }
+// The AccountType of the account a posting names, a system account's among them.
+PELLAMOR_API std::string AccountTypeOf(RecordStore& records, std::string_view accountId);
+
+// A posting of amount to the account, with what else it names.
+inline Posting MakePosting(std::string accountId, int64_t amount, std::string nameId = {}, std::string classId = {},
+                           std::string memo = {}, std::string openKey = {}, std::string dueDate = {}) {
+  Posting posting;
+  posting.accountId = std::move(accountId);
+  posting.amount = amount;
+  posting.nameId = std::move(nameId);
+  posting.classId = std::move(classId);
+  posting.memo = std::move(memo);
+  posting.openKey = std::move(openKey);
+  posting.dueDate = std::move(dueDate);
+  return posting;
+}
+
+// A transaction's postings with what they share.
+struct PELLAMOR_API PostedTransaction {
+  std::string txnId;
+  std::string txnType;
+  std::string txnDate;  // yyyy-mm-dd
+  std::string refNumber;
+  std::vector<Posting> postings;
+};
+
+// A posting as the ledger gives it back.
+struct PELLAMOR_API LedgerRow {
+  std::string txnId;
+  std::string txnType;
+  std::string txnDate;
+  std::string refNumber;
+  Posting posting;
+};
+
+class PELLAMOR_API Ledger {
+public:
+  explicit Ledger(Database& db, RecordStore& records) : db_(db), records_(records) {}
+
+  // Replaces every posting of the transaction with its postings now; the
+  // names' balances move by the difference.
+  void Replace(const PostedTransaction& transaction);
+  // Drops every posting of txnId, and gives the names back what they moved.
+  void Remove(std::string_view txnId);
+
+  // Whether a posting of another transaction counts against txnId.
+  bool IsCountedAgainst(std::string_view txnId);
+
+  // Every posting dated up to `to` (empty: no bound), in date order, until
+  // visit returns false.
+  void Select(std::string_view to, const std::function<bool(const LedgerRow&)>& visit);
+
+private:
+  Database& db_;
+  RecordStore& records_;
+};
+
+}  // namespace pellamor::fenwold

@@ -1,0 +1,208 @@
+// The product's books: every kind of transaction posts, the reports sum the
+// postings (filtered as asked, or refused), the names' balances follow them,
+// open transactions age from their due dates, and a transaction that another
+// is applied to stays.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/processor/Statuses.h"
+#include "tests/platform/fenwold/FenwoldTestSupport.h"
+
+namespace pellamor::fenwold::test_support::ledger {
+namespace {
+
+std::string Add(std::string_view type, std::string_view content) {
+  return Wrapped(std::string(type) + "AddRq", Wrapped(std::string(type) + "Add", content));
+}
+
+std::string Report(std::string_view kind, std::string_view type, std::string_view more = {}) {
+  const std::string query = std::string(kind) + "ReportQueryRq";
+  return Wrapped(query, Wrapped(std::string(kind) + "ReportType", type) + std::string(more));
+}
+
+std::string Period(std::string_view from, std::string_view to) {
+  return Wrapped("ReportPeriod", Wrapped("FromReportDate", from) + Wrapped("ToReportDate", to));
+}
+
+// The amount a report's row labelled label shows in its column, empty when
+// it has no such row.
+std::string Cell(const std::string& answer, std::string_view label, int column = 2) {
+  const std::string path = "//ReportData/*[ColData[@colID='1']/@value='" + std::string(label) + "']/ColData[@colID='" +
+                           std::to_string(column) + "']/@value";
+  return Find(answer, path.c_str());
+}
+
+std::string TxnIdOf(const std::string& answer) { return FirstRet(answer).document_element().child_value("TxnID"); }
+
+// The sales company with an income account Sales that the service Labour
+// (at 250.00) is sold to, an expense account Supplies, a bank account, a
+// payables account and a customer that owes what it is billed for.
+class LedgerTest : public SalesCompanyTest {
+protected:
+  LedgerTest() {
+    const std::string answers = Send(
+        "<AccountAddRq><AccountAdd><Name>Sales</Name><AccountType>Income</AccountType></AccountAdd></AccountAddRq>"
+        "<AccountAddRq><AccountAdd><Name>Supplies</Name><AccountType>Expense</AccountType></AccountAdd>"
+        "</AccountAddRq>"
+        "<AccountAddRq><AccountAdd><Name>Payables</Name><AccountType>AccountsPayable</AccountType>"
+        "</AccountAdd></AccountAddRq>"
+        "<ItemServiceAddRq><ItemServiceAdd><Name>Labour</Name><SalesOrPurchase><Price>250</Price>" +
+        Named("AccountRef", "Sales") + "</SalesOrPurchase></ItemServiceAdd></ItemServiceAddRq>");
+    EXPECT_EQ(Count(answers, "//*[@statusCode='0']"), 4) << answers;
+  }
+
+  std::string Invoice(std::string_view customer, std::string_view date, std::string_view quantity,
+                      std::string_view more = {}) {
+    return TxnIdOf(Send(Add("Invoice", Named("CustomerRef", customer) + Wrapped("TxnDate", date) + std::string(more) +
+                                           Wrapped("InvoiceLineAdd", Named("ItemRef", "Labour") +
+                                                                         Wrapped("Quantity", quantity)))));
+  }
+
+  std::string Bill(std::string_view date, std::string_view amount) {
+    return TxnIdOf(Send(Add("Bill", Named("VendorRef", "Ironbridge Supply") + Wrapped("TxnDate", date) +
+                                        Wrapped("ExpenseLineAdd", Named("AccountRef", "Supplies") +
+                                                                      Wrapped("Amount", amount)))));
+  }
+
+  std::string Payment(std::string_view invoice, std::string_view amount, std::string_view more = {}) {
+    return TxnIdOf(Send(Add("ReceivePayment", Named("CustomerRef", "Acme") + "<TxnDate>2024-03-12</TxnDate>" +
+                                                  Wrapped("TotalAmount", amount) + std::string(more) +
+                                                  Wrapped("AppliedToTxnAdd", Wrapped("TxnID", invoice) +
+                                                                                 Wrapped("PaymentAmount", amount)))));
+  }
+
+  std::string Balance(std::string_view customer) {
+    return Find(Send(Wrapped("CustomerQueryRq", Wrapped("FullName", customer))), "//CustomerRet/Balance");
+  }
+};
+
+TEST_F(LedgerTest, InvoicesChargesAndBillsReachTheProfitAndLossAndTheBalanceSheet) {
+  const std::string charged = Send(Add("Charge", Named("CustomerRef", "Acme") + "<TxnDate>2024-03-05</TxnDate>" +
+                                                     Named("ItemRef", "Labour") + "<Amount>250</Amount>"));
+  EXPECT_EQ(Find(charged, "//@statusCode"), "0") << charged;
+  Invoice("Acme", "2024-03-06", "2");
+  Bill("2024-03-07", "120");
+
+  const std::string month = Send(Report("GeneralSummary", "ProfitAndLossStandard", Period("2024-03-01", "2024-03-31")));
+  EXPECT_EQ(Cell(month, "Sales"), "750.00");
+  EXPECT_EQ(Cell(month, "Supplies"), "120.00");
+  EXPECT_EQ(Cell(month, "Net Income"), "630.00");
+
+  const std::string sheet = Send(Report("GeneralSummary", "BalanceSheetStandard", Period("2024-01-01", "2024-03-31")));
+  EXPECT_EQ(Cell(sheet, "Receivables"), "750.00");
+  EXPECT_EQ(Cell(sheet, "Payables"), "120.00");
+  EXPECT_EQ(Cell(sheet, "TOTAL ASSETS"), Cell(sheet, "TOTAL LIABILITIES & EQUITY"));
+  const std::string trial = Send(Report("GeneralSummary", "TrialBalance"));
+  EXPECT_EQ(Cell(trial, "TOTAL", 2), Cell(trial, "TOTAL", 3)) << trial;
+}
+
+// An invoice raises its customer's balance as a charge does; the customer
+// reports count inactive customers too, and agree with the books.
+TEST_F(LedgerTest, NamesBalancesFollowThePostingsInactiveNamesIncluded) {
+  Invoice("Acme", "2024-03-06", "1");
+  Invoice("Bolt &amp; Nut", "2024-03-06", "2");
+  EXPECT_EQ(Balance("Acme"), "250.00");
+  EXPECT_EQ(Balance("Bolt &amp; Nut"), "500.00");
+
+  const std::string summary = Send(Report("GeneralSummary", "CustomerBalanceSummary"));
+  EXPECT_EQ(Cell(summary, "Bolt & Nut"), "500.00");
+  EXPECT_EQ(Cell(summary, "TOTAL"), "1000.00") << "with the 250.00 the job opened with";
+  const std::string aging = Send(Report("Aging", "ARAgingSummary"));
+  EXPECT_EQ(Cell(aging, "TOTAL", 7), "1000.00");
+  const std::string sheet = Send(Report("GeneralSummary", "BalanceSheetStandard"));
+  EXPECT_EQ(Cell(sheet, "Accounts Receivable"), "250.00") << "the job's opening balance, before Receivables was made";
+  EXPECT_EQ(Cell(sheet, "Receivables"), "750.00");
+}
+
+// Each open transaction ages from its own due date, whatever else its
+// customer owes; what a payment applies comes off the transaction it pays.
+TEST_F(LedgerTest, AgingAgesEachOpenTransactionByItsDueDate) {
+  const std::string old = Invoice("Acme", "2023-08-01", "2", "<DueDate>2023-08-31</DueDate>");
+  Invoice("Acme", "2024-03-01", "1", "<DueDate>2024-03-31</DueDate>");
+  Invoice("Zebra Café", "2024-01-20", "1", "<DueDate>2024-02-04</DueDate>");
+  Payment(old, "100");
+  const std::string aging = Send(Report("Aging", "ARAgingSummary", "<ReportDateMacro>Today</ReportDateMacro>"));
+  EXPECT_EQ(Cell(aging, "Acme", 2), "250.00");
+  EXPECT_EQ(Cell(aging, "Acme", 6), "400.00");
+  EXPECT_EQ(Cell(aging, "Zebra Café", 4), "250.00");
+  EXPECT_EQ(Cell(aging, "Acme", 7), "650.00");
+  EXPECT_EQ(Cell(aging, "TOTAL", 7), "1150.00");
+}
+
+// A report narrows its postings by the filters it is given, and refuses one
+// it cannot honour rather than answer unfiltered.
+TEST_F(LedgerTest, ReportsHonourTheirFiltersOrRefuseThem) {
+  Invoice("Acme", "2024-03-06", "1");
+  Invoice("Zebra Café", "2024-03-06", "2");
+  Bill("2024-03-07", "120");
+  const std::string march = Period("2024-03-01", "2024-03-31");
+  const struct {
+    std::string filter;
+    std::string sales;
+    std::string supplies;
+  } cases[] = {
+      {"", "750.00", "120.00"},
+      {Wrapped("ReportAccountFilter", Wrapped("FullName", "Sales")), "750.00", ""},
+      {Wrapped("ReportAccountFilter", Wrapped("AccountTypeFilter", "Expense")), "", "120.00"},
+      {Wrapped("ReportEntityFilter", Wrapped("FullName", "Zebra Café")), "500.00", ""},
+      {Wrapped("ReportEntityFilter", Wrapped("EntityTypeFilter", "Vendor")), "", "120.00"},
+      {Wrapped("ReportTxnTypeFilter", Wrapped("TxnTypeFilter", "Bill")), "", "120.00"},
+      {Wrapped("ReportPostingStatusFilter", "NonPosting"), "", ""},
+  };
+  for (const auto& c : cases) {
+    const std::string answer = Send(Report("GeneralSummary", "ProfitAndLossStandard", march + c.filter));
+    EXPECT_EQ(Find(answer, "//@statusCode"), "0") << c.filter;
+    EXPECT_EQ(Cell(answer, "Sales"), c.sales) << c.filter;
+    EXPECT_EQ(Cell(answer, "Supplies"), c.supplies) << c.filter;
+  }
+  for (const std::string& refused :
+       {Wrapped("ReportItemFilter", Wrapped("FullName", "Labour")),
+        Wrapped("ReportModifiedDateRangeFilter", Wrapped("FromReportModifiedDate", "2024-03-01")),
+        Wrapped("ReportAccountFilter", Wrapped("AccountTypeFilter", "NonPosting"))}) {
+    const std::string answer = Send(Report("GeneralSummary", "ProfitAndLossStandard", march + refused));
+    EXPECT_EQ(Find(answer, "//@statusCode"), std::to_string(status::ReportCannotBeMade)) << refused;
+    EXPECT_EQ(Count(answer, "//ReportRet"), 0) << refused;
+  }
+}
+
+// An invoice a payment pays, a bill a payment settles and a payment a deposit
+// takes cannot be deleted or voided: the other would be applied to nothing.
+// Once the other is gone, they can.
+TEST_F(LedgerTest, ATransactionSomethingIsAppliedToCannotBeDeletedOrVoided) {
+  const std::string invoice = Invoice("Acme", "2024-03-06", "1");
+  const std::string payment = Payment(invoice, "250");
+  const std::string bill = Bill("2024-03-07", "120");
+  const std::string billPayment =
+      TxnIdOf(Send(Add("BillPaymentCheck", Named("PayeeEntityRef", "Ironbridge Supply") + Named("BankAccountRef", "Checking") +
+                                               Wrapped("AppliedToTxnAdd", Wrapped("TxnID", bill) +
+                                                                              Wrapped("PaymentAmount", "120")))));
+  const std::string deposit =
+      TxnIdOf(Send(Add("Deposit", "<TxnDate>2024-03-13</TxnDate>" + Named("DepositToAccountRef", "Checking") +
+                                      Wrapped("DepositLineAdd", Wrapped("PaymentTxnID", payment)))));
+  const auto removal = [this](std::string_view kind, std::string_view type, const std::string& txnId) {
+    const std::string message = "Txn" + std::string(kind);
+    return Find(Send(Wrapped(message + "Rq", Wrapped(message + "Type", type) + Wrapped("TxnID", txnId))),
+                "//@statusCode");
+  };
+  const std::string inUse = std::to_string(status::InUse);
+  for (const char* kind : {"Del", "Void"}) {
+    EXPECT_EQ(removal(kind, "Invoice", invoice), inUse) << kind;
+    EXPECT_EQ(removal(kind, "Bill", bill), inUse) << kind;
+    EXPECT_EQ(removal(kind, "ReceivePayment", payment), inUse) << kind;
+  }
+  EXPECT_EQ(Balance("Acme"), "0.00") << "nothing changed";
+
+  EXPECT_EQ(removal("Del", "Deposit", deposit), "0");
+  EXPECT_EQ(removal("Del", "ReceivePayment", payment), "0");
+  EXPECT_EQ(removal("Del", "BillPaymentCheck", billPayment), "0");
+  EXPECT_EQ(removal("Void", "Invoice", invoice), "0");
+  EXPECT_EQ(removal("Del", "Bill", bill), "0");
+  EXPECT_EQ(Balance("Acme"), "0.00");
+  const std::string trial = Send(Report("GeneralSummary", "TrialBalance"));
+  EXPECT_EQ(Cell(trial, "Receivables"), "") << "nothing is left on receivables";
+}
+
+}  // namespace
+}  // namespace pellamor::fenwold::test_support::ledger
