@@ -33,11 +33,12 @@ using automation::Date;
 using automation::Ref;
 using automation::Variant;
 
-// "[Modified] > "Mon 1/16/1981 09:52 PM"": the mail client narrows the
-// folder to the minute; the exact comparison follows.
+// "[Modified] >= "Mon 1/16/1981 09:52 PM"": the mail client narrows the
+// folder to the minute, that of the last synchronisation included, since a
+// contact changed later in that minute is in it; the exact comparison follows.
 std::string ModifiedSince(Date lastSync) {
   static constexpr std::array<const char*, 7> kWeekdays = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-  return "[Modified] > \"" + std::string(kWeekdays[static_cast<size_t>(lastSync.Weekday() - 1)]) + " " +
+  return "[Modified] >= \"" + std::string(kWeekdays[static_cast<size_t>(lastSync.Weekday() - 1)]) + " " +
          automation::FormatDate(lastSync, "m/d/yyyy hh:nn AM/PM") + "\"";
 }
 
