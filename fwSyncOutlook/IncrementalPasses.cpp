@@ -42,6 +42,11 @@ std::string ModifiedSince(Date lastSync) {
          automation::FormatDate(lastSync, "m/d/yyyy hh:nn AM/PM") + "\"";
 }
 
+// The product keeps a record's times to the second, and a date span takes
+// in its first second: the records changed after lastSync, whose second the
+// apply run's own commits may bear, begin a second later.
+Date SecondAfter(Date lastSync) { return Date::FromSerial(lastSync.Serial() + 1.0 / 86'400.0); }
+
 // The Personal restriction looks at the first keyword as the user typed it.
 bool IsPersonal(const mail::ContactItem& contact) {
   return automation::Trim(automation::Left(contact.Categories(), 8)) == "Personal";
@@ -173,7 +178,7 @@ void fwSyncOutlook::ReportChangedRecords(fwEntType type, Date lastSync) {
     changed = automation::New<Customers>();
   else
     changed = automation::New<Vendors>();
-  changed->GetByDateSpan(lastSync, winsys::CurrentClock().Now(), 0);
+  changed->GetByDateSpan(SecondAfter(lastSync), winsys::CurrentClock().Now(), 0);
   auto asCollection = automation::New<automation::Collection>();
   for (const Ref<Record>& record : changed->Records()) asCollection->Add(Variant(record));
   const Ref<automation::Collection> work = MergeDirtyEntities(*asCollection, settings.SyncFolderID(), type);
