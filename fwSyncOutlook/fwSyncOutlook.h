@@ -117,10 +117,11 @@ public:
   // Applies the decisions of the add-in's link collection, read by member
   // name: contacts added or changed from their records, records added or
   // changed from their contacts, the link table kept in step. One
-  // RecordProcessed per link, one WorkDone at the end; nothing is raised.
-  // Releases this object's NameSpace and ReqPro and the thread's run state.
-  // After an ExecuteBackground2 of this object it ends with SyncedThrough and
-  // EditedMeanwhile set.
+  // RecordProcessed per link, a BackError when a failure ends the call, one
+  // WorkDone at the end; nothing is raised. Releases this object's NameSpace
+  // and ReqPro and the thread's run state. A call that went through sets
+  // SyncedThrough, and EditedMeanwhile after an ExecuteBackground2 of this
+  // object.
   void DoInitialSynchronization(const automation::Ref<automation::Object>& Links);
   // Resolves one conflict of the add-in's conflict object: fwOutlookWins
   // writes the contact into the record, fwFenwoldWins the record into the
