@@ -75,8 +75,11 @@ public:
   void CloseWaiting(bool) override {}
 
   void LoadConnErrorMsg(int32_t index, const std::string& description) override {
-    std::cerr << "pellamor-contact-sync: no connection to the company file (error dialog " << index << ") "
-              << description << "\n";
+    if (index == kantrell::kCriticalError)
+      std::cerr << "pellamor-contact-sync: the synchronisation failed: " << description << "\n";
+    else
+      std::cerr << "pellamor-contact-sync: no connection to the company file (error dialog " << index << ") "
+                << description << "\n";
   }
   void LoadFinish(bool cancelled) override { finished = !cancelled; }
 
@@ -90,7 +93,7 @@ public:
     first = active->SyncInitialPending();
     controller.InvokeBackThreadWork(first);
     CountDecisions();
-    state.ContinueRun = !state.EngineConnectFailed;
+    state.ContinueRun = !state.EngineConnectFailed && !state.RunFailed;
   }
   void LoadWaiting(kantrell::clsMerrowin& controller) override { controller.DoSync(); }
 
@@ -174,7 +177,7 @@ int main() {
   for (const pellamor::forms::MessageBox& box : display.MessageBoxes())
     std::cout << "[" << box.title << "] " << box.text << "\n";
   const Ref<ombrise::fwDatabase> active = kantrell::SyncSettings().ActiveDB();
-  if (!user.finished || !active) {
+  if (!user.finished || !active || state.RunFailed) {
     std::cerr << "pellamor-contact-sync: the synchronisation did not complete; see the debug log in "
               << kantrell::SyncSettings().DataDir() << "\n";
     controller->ShutDown();

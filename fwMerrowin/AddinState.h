@@ -89,6 +89,10 @@ struct PELLAMOR_API AddinState {
   bool ConnectFailed = false;
   // The engine reported a connection failure in this run.
   bool EngineConnectFailed = false;
+  // A failure ended the engine's run or its apply call (BackError), or the
+  // run's own steps after it: the run is no success and stamps no last
+  // synchronisation.
+  bool RunFailed = false;
   // Switches handed to the engine.
   bool XMLTraceOn = false;
   bool PermissionsHidden = false;

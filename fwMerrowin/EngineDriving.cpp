@@ -2,6 +2,7 @@
 // settings wizard, the apply run of the progress window, the first run's
 // links written afterwards, and the end of the add-in while a run goes on.
 #include <exception>
+#include <utility>
 
 #include "fwMerrowin/AddinConnection.h"
 #include "fwMerrowin/AddinMenus.h"
@@ -10,6 +11,7 @@
 #include "fwMerrowin/AddinWindows.h"
 #include "fwMerrowin/EngineHandlers.h"
 #include "fwMerrowin/FirstRunLinks.h"
+#include "fwMerrowin/FolderWatch.h"
 #include "fwMerrowin/MailObjects.h"
 #include "fwMerrowin/clsLinks.h"
 #include "fwMerrowin/clsMerrowin.h"
@@ -64,15 +66,22 @@ void clsMerrowin::DoSync() {
   // WorkDone clears the flag again.
   state.WorkInProgress = true;
   engine->DoInitialSynchronization(state.Links ? state.Links : automation::Ref<clsLinks>(&Links()));
+  syncedThrough_ = engine->SyncedThrough();
+  editedMeanwhile_ = engine->EditedMeanwhile();
   // WorkDone re-read the settings file: the active settings come from the list read.
   settings.SetActiveDB(settings.Databases()->Item(automation::Variant(state.FwConn->CompanyPath())));
 }
 
+// The next run takes what changed after the apply run's last write, and
+// what other programs edited while this run went on, recorded as edits once
+// the first run's links exist.
 void clsMerrowin::CommitInitialLinks() {
   ombrise::fwSyncDataShare& settings = SyncSettings();
   ombrise::fwDatabase& active = *settings.ActiveDB();
   CommitFirstRunLinks(LinkDb(), Links(), active);
-  active.SetLastSyncDate(ombrise::DateTextOf(winsys::CurrentClock().UtcNow()));
+  RecordEditsMadeElsewhere(std::exchange(editedMeanwhile_, {}));
+  const automation::Date syncedThrough = std::exchange(syncedThrough_, automation::Date());
+  active.SetLastSyncDate(ombrise::DateTextOf(syncedThrough.IsZero() ? winsys::CurrentClock().UtcNow() : syncedThrough));
   settings.SaveManifest(false);
 }
 

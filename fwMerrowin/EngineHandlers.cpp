@@ -43,6 +43,29 @@ Ref<clsLink> NewLink(const std::string& name, const std::string& entryID, const 
   return link;
 }
 
+void DeleteImportFolders(ombrise::fwDatabase& company) {
+  const ombrise::ktRunInitialOpt firstImport = company.InitialRun();
+  if (firstImport == ombrise::RunBoth || firstImport == ombrise::RunCustomer) DeleteFolder(company.CustFolderID());
+  if (firstImport == ombrise::RunBoth || firstImport == ombrise::RunVendor) DeleteFolder(company.VendFolderID());
+}
+
+void ShowWorkDone(ktActiveWindow window, bool cancelled) {
+  switch (window) {
+    case ktWizard:
+    case ktConfig:
+      CloseFenwoldConnection(true);
+      Windows().NotifyWorkComplete(window, cancelled);
+      break;
+    case ktMain:
+      CloseFenwoldConnection(true);
+      Windows().CloseWaiting(false);
+      Windows().LoadFinish(false);
+      break;
+    default:
+      break;
+  }
+}
+
 }  // namespace
 
 fwSyncActionType ActionForConflictRule(ombrise::fwConflictAction rule) {
@@ -196,13 +219,14 @@ void EngineHandlers::BackError(int32_t&, std::string& ErrorDescription, Ref<ombr
   AddinState& state = ThreadAddinState();
   controller_.ReleaseEngine();
   state.WorkInProgress = false;
-  // A failed first import leaves no half-filled folder behind.
-  const ombrise::ktRunInitialOpt firstImport = dbObject->InitialRun();
-  if (firstImport == ombrise::RunBoth || firstImport == ombrise::RunCustomer) DeleteFolder(dbObject->CustFolderID());
-  if (firstImport == ombrise::RunBoth || firstImport == ombrise::RunVendor) DeleteFolder(dbObject->VendFolderID());
+  state.RunFailed = true;
   switch (state.ActiveWindow) {
-    case ktWizard:
     case ktConfig:
+      // A failed first import leaves no half-filled folder behind. The
+      // wizard's runs import nothing: their folders hold the user's contacts.
+      if (dbObject) DeleteImportFolders(*dbObject);
+      [[fallthrough]];
+    case ktWizard:
       Windows().NotifyWorkComplete(state.ActiveWindow, true);
       break;
     case ktMain:
@@ -224,20 +248,8 @@ void EngineHandlers::WorkDone(bool& Cancelled, bool& HidePermissions) {
   state.PermissionsHidden = HidePermissions;
   SpitLog("WorkDone - Background objects terminated", 0);
   winsys::CurrentClock().Sleep(kWorkDonePauseMilliseconds);
-  switch (state.ActiveWindow) {
-    case ktWizard:
-    case ktConfig:
-      CloseFenwoldConnection(true);
-      Windows().NotifyWorkComplete(state.ActiveWindow, Cancelled);
-      break;
-    case ktMain:
-      CloseFenwoldConnection(true);
-      Windows().CloseWaiting(false);
-      Windows().LoadFinish(false);
-      break;
-    default:
-      break;
-  }
+  // After a failure BackError has told the user and closed the run's window.
+  if (!state.RunFailed) ShowWorkDone(state.ActiveWindow, Cancelled);
   SyncSettings().SaveManifest(false);
   state.LinkDb = nullptr;
 }

@@ -72,6 +72,21 @@ void StopSide(ombrise::fwDatabase& company, bool vendors, const std::string& ent
   DeleteForGood(entryID);
 }
 
+// The link of the edited contact marked dirty at location, or a new dirty
+// link when the link table does not know the contact.
+void MarkEdited(veltrane::dbManager& links, const Ref<mail::ContactItem>& contact, veltrane::ktDirtyPlace location,
+                bool isNew) {
+  const std::string entryID = contact->EntryID();
+  if (!isNew) {
+    SpitLog("Contact modified in Outlook: " + contact->FileAs(), 2);
+    if (links.ContactExists(entryID, automation::Variant(contact->Parent()->EntryID()))) {
+      links.ToggleDirty(entryID, location, true);
+      return;
+    }
+  }
+  links.AddNewContact(contact, "", std::string(), true);
+}
+
 }  // namespace
 
 void DoDirtyWork(const Ref<mail::ContactItem>& contact, veltrane::ktDirtyPlace location, bool isNew) {
@@ -89,20 +104,15 @@ void DoDirtyWork(const Ref<mail::ContactItem>& contact, veltrane::ktDirtyPlace l
     const std::string folderID = contact->Parent()->EntryID();
     if (!settings.VerifyFolderID(folderID)) return;
     const RoutineLinkDb links;
-    if (isNew) {
-      SpitLog("DoDirtyWork - New Contact Detected", 1);
-    } else {
-      SpitLog("Contact modified in Outlook: " + contact->FileAs(), 2);
-      if (links->ContactExists(entryID, automation::Variant(folderID))) {
-        links->ToggleDirty(entryID, location, true);
-        return;
-      }
-    }
-    // A contact the link table does not know comes in as a new dirty link.
-    links->AddNewContact(contact, "", std::string(), true);
+    if (isNew) SpitLog("DoDirtyWork - New Contact Detected", 1);
+    MarkEdited(*links, contact, location, isNew);
   } catch (const std::exception&) {
     SpitLog("DoDirtyWork - ERROR: " + veltrane::DescribeFailure(std::current_exception()), 0);
   }
+}
+
+void RecordEditsMadeElsewhere(const std::vector<Ref<mail::ContactItem>>& contacts) {
+  for (const Ref<mail::ContactItem>& contact : contacts) MarkEdited(LinkDb(), contact, veltrane::DirtyInOutlook, false);
 }
 
 void ProcessDeletedFolder(const Ref<mail::MAPIFolder>& folder) {

@@ -4,6 +4,8 @@
 // folder deleted by the user stops that side's synchronisation.
 #pragma once
 
+#include <vector>
+
 #include "fwSyncOutlook/EnumTypes.h"
 #include "platform/automation/Export.h"
 #include "platform/automation/Object.h"
@@ -21,6 +23,11 @@ namespace pellamor::kantrell {
 // every company file's synchronised folder. Logs its failures.
 PELLAMOR_API void DoDirtyWork(const automation::Ref<mail::ContactItem>& contact, veltrane::ktDirtyPlace location,
                               bool isNew);
+
+// Records the edits another program made to the synchronised folder while a
+// run went on, as DoDirtyWork records one edit, in the run's link database;
+// a failure of the link database is raised.
+PELLAMOR_API void RecordEditsMadeElsewhere(const std::vector<automation::Ref<mail::ContactItem>>& contacts);
 
 // A folder arrived in Deleted Items: when it is a company file's customer
 // or vendor folder, that side is no longer synchronised, its links go and

@@ -96,6 +96,7 @@ void clsMerrowin::PrepareRun(ktGoalType goal) {
   Issues().Clear();
   LinkCounters = {};
   state.EngineConnectFailed = false;
+  state.RunFailed = false;
   state.CancelRequested = false;
   state.JumpStartRequested = false;
   SpitLog("LetItRide Initiated (" + std::to_string(goal) + ")", 0);
@@ -182,7 +183,8 @@ void clsMerrowin::ApplyWizardRun(bool firstRun) {
   if (!state.ContinueRun) return;
   state.ActiveWindow = ktMain;
   Windows().LoadWaiting(*this);
-  CommitInitialLinks();
+  // A failed apply run stamps nothing: the next run takes up its changes.
+  if (!state.RunFailed) CommitInitialLinks();
 }
 
 void clsMerrowin::FinishRun() {
@@ -191,7 +193,10 @@ void clsMerrowin::FinishRun() {
 }
 
 void clsMerrowin::EndRun(const std::exception_ptr& failure, forms::RunningFlag& flag, bool lockTaken) {
-  if (failure) SpitLog("LetItRide - ERROR: " + veltrane::DescribeFailure(failure), 0);
+  if (failure) {
+    SpitLog("LetItRide - ERROR: " + veltrane::DescribeFailure(failure), 0);
+    ThreadAddinState().RunFailed = true;
+  }
   flag.SetRunning(false);
   running_ = false;
   // Only the run that stamped the lock frees it: a run that was refused, or

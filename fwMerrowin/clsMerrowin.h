@@ -17,8 +17,10 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <vector>
 
 #include "fwMerrowin/AddinTypes.h"
+#include "platform/automation/Date.h"
 #include "platform/automation/Export.h"
 #include "platform/automation/Object.h"
 
@@ -28,7 +30,8 @@ class RunningFlag;
 
 namespace pellamor::mail {
 class Application;
-}
+class ContactItem;
+}  // namespace pellamor::mail
 
 namespace pellamor::veltrane {
 class fwSyncOutlook;
@@ -137,6 +140,11 @@ private:
   std::unique_ptr<MailObjects> mail_;
   std::unique_ptr<AddinMenus> menus_;
   automation::Ref<veltrane::fwSyncOutlook> outlookSync_;
+  // What the last apply run leaves to CommitInitialLinks: the second after
+  // which the next run looks for changes (zero: none known), and the edits
+  // other programs made meanwhile.
+  automation::Date syncedThrough_;
+  std::vector<automation::Ref<mail::ContactItem>> editedMeanwhile_;
 };
 
 }  // namespace pellamor::kantrell

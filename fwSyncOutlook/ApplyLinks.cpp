@@ -3,6 +3,7 @@
 // its record or a record from its contact, and the link table follows. A
 // link that fails is logged and the next one is applied.
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <limits>
 
@@ -25,6 +26,8 @@
 #include "platform/mail/ContactCard.h"
 #include "platform/mail/ContactItem.h"
 #include "platform/mail/Items.h"
+#include "platform/mail/MAPIFolder.h"
+#include "platform/system/Clock.h"
 
 namespace pellamor::veltrane {
 namespace {
@@ -47,6 +50,13 @@ public:
 private:
   Ref<automation::Object> link_;
 };
+
+// A time as milliseconds of its serial.
+int64_t MillisecondsOf(automation::Date time) { return std::llround(time.Serial() * 86'400'000.0); }
+
+// The second a time stamps a card with: a card's REV is its save's time
+// rounded to the second.
+int64_t StampedSecondOf(automation::Date time) { return (MillisecondsOf(time) + 500) / 1'000; }
 
 std::string TypeWord(fwEntType type) { return type == fwCust ? "Customer" : "Vendor"; }
 
@@ -86,14 +96,21 @@ bool Committed(fwEntType type, const Ref<Record>& record, const std::string& fil
   return true;
 }
 
-void ApplyOutlookAdd(const LinkView& link, mail::Items& syncContacts) {
+// A save of the apply call's own: the folder's stamps learn it, so that it is
+// not taken for another program's edit.
+void SaveOwn(mail::ContactItem& contact, FolderStamps& stamps) {
+  contact.Save();
+  stamps.Saved(contact);
+}
+
+void ApplyOutlookAdd(const LinkView& link, mail::Items& syncContacts, FolderStamps& stamps) {
   ombrise::fwDatabase& settings = ThreadActiveSettings();
   const std::string listID = link.Text("ListID");
   const fwEntType type = link.EntType();
   const Ref<Record> record = RequireRecord(type, listID);
   const Ref<mail::ContactItem> contact = syncContacts.Add(Variant(mail::olContactItem));
   PopulateOutlookFields(*contact, *record, type, settings);
-  contact->Save();
+  SaveOwn(*contact, stamps);
   WriteSyncLog("Outlook Addition (" + contact->FileAs() + ")");
   link.Set("EntryID", Variant(contact->EntryID()));
   dbManager& links = ThreadLinkDatabase();
@@ -111,19 +128,19 @@ void ApplyOutlookAdd(const LinkView& link, mail::Items& syncContacts) {
   links.Clear();
 }
 
-void ApplyOutlookMod(const LinkView& link) {
+void ApplyOutlookMod(const LinkView& link, FolderStamps& stamps) {
   const std::string entryID = link.Text("EntryID");
   const Ref<Record> record = RequireRecord(link.EntType(), link.Text("ListID"));
   const Ref<mail::ContactItem> contact = RequireContactFromID(entryID);
   PopulateOutlookFields(*contact, *record, link.EntType(), ThreadActiveSettings());
-  contact->Save();
+  SaveOwn(*contact, stamps);
   WriteSyncLog("Outlook Modification (" + contact->FileAs() + ")");
   ThreadLinkDatabase().CleanRecord(entryID);
 }
 
 // True when the product refused the new record; the link then keeps no
 // list ID and its contact stays to be sent again.
-bool ApplyFenwoldAdd(const LinkView& link) {
+bool ApplyFenwoldAdd(const LinkView& link, FolderStamps& stamps) {
   const fwEntType type = link.Number("StatusAction") == addVendor ? fwVend : fwCust;
   link.Set("EntType", Variant(static_cast<int32_t>(type)));
   const std::string entryID = link.Text("EntryID");
@@ -137,7 +154,7 @@ bool ApplyFenwoldAdd(const LinkView& link) {
   const Ref<Record> record = AddMasterRecord(type, name);
   if (!chosen.empty()) {
     contact->SetFileAs(chosen);
-    contact->Save();
+    SaveOwn(*contact, stamps);
   }
   PopulateFenwoldFields(contact, *record, type, ThreadActiveSettings());
   if (Committed(type, record, contact->FileAs(), "Addition", false)) {
@@ -186,14 +203,14 @@ void fwSyncOutlook::ApplyLink(const Ref<automation::Object>& object, int32_t cou
           if (!folder) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet, "veltrane");
           syncContacts = folder->Items();
         }
-        ApplyOutlookAdd(link, *syncContacts);
+        ApplyOutlookAdd(link, *syncContacts, folderStamps_);
         break;
       case OutlookMod:
-        ApplyOutlookMod(link);
+        ApplyOutlookMod(link, folderStamps_);
         break;
       case FenwoldAdd:
       case FenwoldMod: {
-        const bool refused = action == FenwoldAdd ? ApplyFenwoldAdd(link) : ApplyFenwoldMod(link);
+        const bool refused = action == FenwoldAdd ? ApplyFenwoldAdd(link, folderStamps_) : ApplyFenwoldMod(link);
         const std::string entryID = link.Text("EntryID");
         if (refused)
           ThreadLinkDatabase().ToggleDirty(entryID, DirtyInOutlook, true);
@@ -235,8 +252,9 @@ void fwSyncOutlook::DoInitialSynchronization(const Ref<automation::Object>& Link
         if (++counter % 50 == 0) RenewLock();
         ApplyLink(link.ToObject(), counter, total, syncContacts);
       });
+      CloseFolderWatch();
     } catch (const std::exception&) {
-      SpitLog("DoInitialSynchronization - ERROR: " + DescribeFailure(std::current_exception()), 0);
+      ReportRunFailure("DoInitialSynchronization - ERROR: ", std::current_exception());
     }
     WriteSyncLog("Syncronization Completed");
   }
@@ -247,6 +265,25 @@ void fwSyncOutlook::DoInitialSynchronization(const Ref<automation::Object>& Link
   reqPro_ = nullptr;
   state.Settings = nullptr;
   state.ActiveDB = nullptr;
+}
+
+// The next run takes the contacts modified after SyncedThrough, the last
+// second that a save of this call can bear. That second is waited out before
+// the folder is looked at, so that an edit which bears it too, by its REV or
+// by its file's time, is among those found here.
+void fwSyncOutlook::CloseFolderWatch() {
+  winsys::Clock& clock = winsys::CurrentClock();
+  const automation::Date now = clock.UtcNow();
+  const int64_t second = StampedSecondOf(now);
+  syncedThrough_ = automation::Date::FromSerial(static_cast<double>(second) / 86'400.0);
+  clock.Sleep(static_cast<uint32_t>((second + 1) * 1'000 - MillisecondsOf(now)));
+  editedMeanwhile_.clear();
+  if (!folderStamps_.Taken()) return;
+  const Ref<mail::MAPIFolder> folder = GetFolder(ThreadActiveSettings().SyncFolderID());
+  if (!folder) return;
+  editedMeanwhile_ = folderStamps_.ChangedElsewhere(*folder);
+  for (const Ref<mail::ContactItem>& contact : editedMeanwhile_)
+    SpitLog("DoInitialSynchronization - Changed meanwhile by another program: " + contact->FileAs(), 1);
 }
 
 }  // namespace pellamor::veltrane

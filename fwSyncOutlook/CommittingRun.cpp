@@ -48,17 +48,6 @@ bool ImportDue(ombrise::ktRunInitialOpt initialRun) {
   return initialRun != 0 && initialRun != ombrise::NotInitialRun;
 }
 
-// The number of a raised error; 0 for any other failure.
-int32_t ErrorNumberOf(const std::exception_ptr& failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const automation::ComError& error) {
-    return error.Number();
-  } catch (...) {
-    return 0;
-  }
-}
-
 // The restriction of PermissionsRestrict that keeps the pass of type off
 // the company file's records.
 ombrise::fwPermissionsRestrict RestrictionOf(fwEntType type) {
@@ -130,7 +119,7 @@ void fwSyncOutlook::ExecuteBackground() {
       if (!cancel_) ThreadLinkDatabase().SaveToDatabase();
     }
   } catch (const std::exception&) {
-    SpitLog("Execute Background - FATAL: " + DescribeFailure(std::current_exception()), 0);
+    ReportRunFailure("Execute Background - FATAL: ", std::current_exception());
   }
   SaveAndRelease();
 }

@@ -106,4 +106,14 @@ std::string DescribeFailure(const std::exception_ptr& failure) {
   }
 }
 
+int32_t ErrorNumberOf(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const automation::ComError& error) {
+    return error.Number();
+  } catch (...) {
+    return 0;
+  }
+}
+
 }  // namespace pellamor::veltrane

@@ -43,6 +43,8 @@ PELLAMOR_API void ClearSyncLog();
 // What a log line says of a failure: a raised error's description, another
 // exception's text, "an unknown failure" for anything else.
 PELLAMOR_API std::string DescribeFailure(const std::exception_ptr& failure);
+// The number of a raised error; 0 for any other failure.
+PELLAMOR_API int32_t ErrorNumberOf(const std::exception_ptr& failure);
 
 // "MMDDYYYY::hh:mm:ss:mmm" of a time, to the millisecond.
 PELLAMOR_API std::string GetLogTimeStamp(automation::Date time);

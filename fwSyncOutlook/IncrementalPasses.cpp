@@ -33,13 +33,19 @@ using automation::Date;
 using automation::Ref;
 using automation::Variant;
 
-// "[Modified] > "Mon 1/16/1981 09:52 PM"": the mail client narrows the
-// folder to the minute; the exact comparison follows.
+// "[Modified] >= "Mon 1/16/1981 09:52 PM"": the mail client narrows the
+// folder to the minute, that of the last synchronisation included, since a
+// contact changed later in that minute is in it; the exact comparison follows.
 std::string ModifiedSince(Date lastSync) {
   static constexpr std::array<const char*, 7> kWeekdays = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-  return "[Modified] > \"" + std::string(kWeekdays[static_cast<size_t>(lastSync.Weekday() - 1)]) + " " +
+  return "[Modified] >= \"" + std::string(kWeekdays[static_cast<size_t>(lastSync.Weekday() - 1)]) + " " +
          automation::FormatDate(lastSync, "m/d/yyyy hh:nn AM/PM") + "\"";
 }
+
+// The product keeps a record's times to the second, and a date span takes
+// in its first second: the records changed after lastSync, whose second the
+// apply run's own commits may bear, begin a second later.
+Date SecondAfter(Date lastSync) { return Date::FromSerial(lastSync.Serial() + 1.0 / 86'400.0); }
 
 // The Personal restriction looks at the first keyword as the user typed it.
 bool IsPersonal(const mail::ContactItem& contact) {
@@ -172,7 +178,7 @@ void fwSyncOutlook::ReportChangedRecords(fwEntType type, Date lastSync) {
     changed = automation::New<Customers>();
   else
     changed = automation::New<Vendors>();
-  changed->GetByDateSpan(lastSync, winsys::CurrentClock().Now(), 0);
+  changed->GetByDateSpan(SecondAfter(lastSync), winsys::CurrentClock().Now(), 0);
   auto asCollection = automation::New<automation::Collection>();
   for (const Ref<Record>& record : changed->Records()) asCollection->Add(Variant(record));
   const Ref<automation::Collection> work = MergeDirtyEntities(*asCollection, settings.SyncFolderID(), type);

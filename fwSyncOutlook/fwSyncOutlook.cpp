@@ -51,7 +51,7 @@ void fwSyncOutlook::SetActiveDBPath(const std::string& value) { ThreadEngineStat
 
 void fwSyncOutlook::ExecuteBackground2(bool InitialRun) {
   EngineState& state = ThreadEngineState();
-  std::string failure;
+  std::exception_ptr failure;
   try {
     state.Settings = automation::New<ombrise::fwSyncDataShare>();
     SpitLog("ExecuteBackground2 - Successfully initiated", 1);
@@ -65,6 +65,7 @@ void fwSyncOutlook::ExecuteBackground2(bool InitialRun) {
       EngineLock().UpdateTimeStamp(false);
       ForgetMasterRecords();
       GetSyncFolder();
+      if (state.SyncFolder) folderStamps_.Take(*state.SyncFolder);
       contactsByFileAs_.Clear();
       if (InitialRun) {
         SpitLog("ExecuteBackground2 - Initial run proceeding", 1);
@@ -74,15 +75,17 @@ void fwSyncOutlook::ExecuteBackground2(bool InitialRun) {
         RunIncrementalPasses();
       }
     }
-  } catch (const std::exception& error) {
-    failure = DescribeFailure(std::current_exception());
-    if (failure.empty()) failure = "an unknown failure";
+  } catch (const std::exception&) {
+    failure = std::current_exception();
   }
   EndRun(failure);
 }
 
-void fwSyncOutlook::EndRun(const std::string& failure) {
-  SpitLog(failure.empty() ? "ExecuteBackground2 - Complete" : "ExecuteBackground2 - ERROR: " + failure, 1);
+void fwSyncOutlook::EndRun(const std::exception_ptr& failure) {
+  if (failure)
+    ReportRunFailure("ExecuteBackground2 - ERROR: ", failure);
+  else
+    SpitLog("ExecuteBackground2 - Complete", 1);
   EngineLock().UpdateTimeStamp(false);
   contactsByFileAs_.Clear();
   SaveAndRelease();
@@ -226,6 +229,13 @@ void fwSyncOutlook::RaiseSyncError(std::string description, fwSyncActionType act
 void fwSyncOutlook::RaiseBackError(int32_t number, std::string description) {
   Ref<ombrise::fwDatabase> settings = ThreadEngineState().ActiveDB;
   events_.Raise([&](fwSyncOutlookEvents& sink) { sink.BackError(number, description, settings); });
+}
+
+void fwSyncOutlook::ReportRunFailure(const std::string& prefix, const std::exception_ptr& failure) {
+  std::string description = DescribeFailure(failure);
+  if (description.empty()) description = "an unknown failure";
+  SpitLog(prefix + description, 0);
+  RaiseBackError(ErrorNumberOf(failure), description);
 }
 
 void fwSyncOutlook::RenewLock() { EngineLock().UpdateTimeStamp(false); }

@@ -10,10 +10,13 @@
 // active settings and sync folder.
 //
 // The engine raises nothing to its caller from a run: outcomes travel as
-// events, or only as debug-log lines.
+// events, or only as debug-log lines. A failure that ends a run or the apply
+// call is raised as BackError before its WorkDone, so that the caller never
+// takes that run for a success.
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -23,6 +26,7 @@
 #include "fwSyncDataShare/EnumTypes.h"
 #include "fwSyncOutlook/EngineTypes.h"
 #include "fwSyncOutlook/EnumTypes.h"
+#include "fwSyncOutlook/FolderStamps.h"
 #include "fwSyncOutlook/OutlookLookups.h"
 #include "fwSyncOutlook/PassRoutines.h"
 #include "fwSyncDataShare/fwDatabase.h"
@@ -113,8 +117,11 @@ public:
   // Applies the decisions of the add-in's link collection, read by member
   // name: contacts added or changed from their records, records added or
   // changed from their contacts, the link table kept in step. One
-  // RecordProcessed per link, one WorkDone at the end; nothing is raised.
-  // Releases this object's NameSpace and ReqPro and the thread's run state.
+  // RecordProcessed per link, a BackError when a failure ends the call, one
+  // WorkDone at the end; nothing is raised. Releases this object's NameSpace
+  // and ReqPro and the thread's run state. A call that went through sets
+  // SyncedThrough, and EditedMeanwhile after an ExecuteBackground2 of this
+  // object.
   void DoInitialSynchronization(const automation::Ref<automation::Object>& Links);
   // Resolves one conflict of the add-in's conflict object: fwOutlookWins
   // writes the contact into the record, fwFenwoldWins the record into the
@@ -125,6 +132,15 @@ public:
                               ombrise::fwConflictAction Action);
 
   automation::EventSource<fwSyncOutlookEvents>& Events() noexcept { return events_; }
+
+  // ---- Members of our own: where the next run takes up the sync folder.
+  // The last whole second (UTC) in which the apply call wrote; a contact
+  // modified later is the next run's. Zero until an apply call went through.
+  automation::Date SyncedThrough() const noexcept { return syncedThrough_; }
+  // The contacts of the sync folder that another program made or changed
+  // between the read of this object's ExecuteBackground2 and the end of its
+  // apply call, that second included: the caller records them as edits.
+  const std::vector<automation::Ref<mail::ContactItem>>& EditedMeanwhile() const noexcept { return editedMeanwhile_; }
 
   // ---- For the passes and the tests.
   // True when the thread's connection is usable; until a connect has passed
@@ -231,6 +247,12 @@ private:
                          const automation::Ref<automation::Object>& record, fwEntType type, bool isDupe = false);
   void RaiseSyncError(std::string description, fwSyncActionType action, fwEntType type, std::string name);
   void RaiseBackError(int32_t number, std::string description);
+  // A failure that ended a run or the apply call: its log line, the prefix
+  // and its description, and BackError.
+  void ReportRunFailure(const std::string& prefix, const std::exception_ptr& failure);
+  // The end of an apply call that went through: SyncedThrough taken, its
+  // second waited out, then the edits made meanwhile collected.
+  void CloseFolderWatch();
   // Applies one link; a failure is logged and ends only that link.
   void ApplyLink(const automation::Ref<automation::Object>& link, int32_t counter, int32_t total,
                  automation::Ref<mail::Items>& syncContacts);
@@ -241,8 +263,9 @@ private:
   automation::Ref<ombrise::fwDatabase> LoadActiveDatabase();
   void RunIncrementalPasses();
   void DisconnectFromFenwold();
-  // The end of a run: logged, lock stamped, settings saved, WorkDone.
-  void EndRun(const std::string& failure);
+  // The end of a run: logged, a failure raised as BackError, lock stamped,
+  // settings saved, WorkDone.
+  void EndRun(const std::exception_ptr& failure);
   // What every run ends with: the settings saved, the run's state released
   // from the thread, WorkDone.
   void SaveAndRelease();
@@ -264,6 +287,10 @@ private:
   // When ExecuteBackground began, local time: a contact changed later is
   // left to the next run.
   automation::Date runStart_;
+  // The sync folder as ExecuteBackground2 read it and the apply call wrote it.
+  FolderStamps folderStamps_;
+  automation::Date syncedThrough_;
+  std::vector<automation::Ref<mail::ContactItem>> editedMeanwhile_;
   automation::EventSource<fwSyncOutlookEvents> events_;
 };
 

@@ -199,7 +199,9 @@ void frmWaiting::FixIssues() {
   ShowTallies();
   const int16_t unresolved = Issues().GetUnresolvedCount();
   winsys::CurrentClock().Sleep(kStampPauseMilliseconds);
-  StampLastSynchronisation();
+  // After a failed run nothing is stamped, whatever the browser resolved:
+  // the next run takes up what that run left.
+  if (!ThreadAddinState().RunFailed) StampLastSynchronisation();
   SyncSettings().SaveManifest(false);
   UpdateDatabaseAccordingly();
   if (unresolved == 0)

@@ -3,8 +3,9 @@
 // control's handlers write its caption and bar and hide it when the engine is
 // done. After a failed run the result page shows the run's issues and
 // tallies; "Fix Issues" opens the issues browser once, then stamps the
-// company file's last synchronisation, cleans the link rows of the resolved
-// conflicts and duplicates, and tells how many issues stay unresolved.
+// company file's last synchronisation unless the run failed, cleans the link
+// rows of the resolved conflicts and duplicates, and tells how many issues
+// stay unresolved.
 #pragma once
 
 #include <cstdint>

@@ -19,8 +19,10 @@
 #include "fwSyncDataShare/DateText.h"
 #include "fwSyncOutlook/dbManager.h"
 #include "fwSyncOutlook/dbManagerItem.h"
+#include "fwSyncOutlook/frmPermissions.h"
 #include "fwSyncOutlook/fwSyncOutlook.h"
 #include "platform/automation/Dispatch.h"
+#include "platform/mail/ContactCard.h"
 #include "tests/fwMerrowin/KhardSupport.h"
 #include "tests/fwSyncOutlook/EngineProductTestSupport.h"
 
@@ -111,10 +113,12 @@ protected:
     SaveCompanySettings();
   }
 
-  // One run and the apply run after it, as the add-in drives them.
-  AddInDouble Round(bool initialRun) {
+  // One run and the apply run after it, as the add-in drives them, for a
+  // user whose permissions leave out what restrict says.
+  AddInDouble Round(bool initialRun, ombrise::fwPermissionsRestrict restrict = {}) {
     AddInDouble addIn;
     const auto engine = SetUpEngine(automation::New<fwSyncOutlook>());
+    engine->SetPermissionsRestrict(restrict);
     engine->Events().Connect(addIn);
     engine->ExecuteBackground2(initialRun);
     SetUpEngine(engine);
@@ -170,6 +174,25 @@ protected:
     const std::string record = Send("<" + type + "QueryRq><ListID>" + listID + "</ListID></" + type + "QueryRq>");
     const size_t from = record.find("<LastName>");
     return from == std::string::npos ? "" : record.substr(from + 10, record.find("</LastName>") - from - 10);
+  }
+
+  // A first run over one customer and one vendor, each with its contact:
+  // the entry IDs of the contacts by File As.
+  std::map<std::string, std::string> FirstRunOfAbbotAndDune() {
+    listIDs["Abbot Marine"] = AddCustomer("Abbot Marine");
+    listIDs["Dune Supplies"] = AddVendor("Dune Supplies");
+    std::map<std::string, std::string> contacts = {{"Abbot Marine", SaveContact("Abbot Marine", "Abbot")->EntryID()},
+                                                   {"Dune Supplies", SaveContact("Dune Supplies", "Dune")->EntryID()}};
+    AdvanceMinutes(1);
+    Round(true);
+    AdvanceMinutes(10);
+    return contacts;
+  }
+
+  void ChangeContact(const std::string& entryID, const char* property, const automation::Variant& value) {
+    const Ref<mail::ContactItem> contact = mail.ns->GetItemFromID(entryID, automation::Variant::Missing());
+    contact->SetProperty(property, value);
+    contact->Save();
   }
 
   std::map<std::string, std::string> listIDs;  // File As -> list ID
@@ -270,6 +293,103 @@ TEST_F(EndToEnd, AnEditInKhardLosesNothingOnEitherSide) {
   EXPECT_THAT(record, ::testing::HasSubstr(shipTo));
   EXPECT_EQ(mail.ns->GetItemFromID(entryID, automation::Variant::Missing())->GetProperty("OtherAddressStreet").ToString(),
             "1 Quay");
+}
+
+// With the settings' restriction, a contact the user marked Personal (its
+// first keyword) or Private is left out of the run: its change reaches
+// neither the proposals nor the company file, while an unmarked contact's
+// does. Without the restriction both are carried.
+TEST_F(EndToEnd, ThePersonalAndPrivateRestrictionsKeepMarkedContactsOutOfARun) {
+  struct Case {
+    const char* name;
+    bool restrictPersonal;
+    bool restrictPrivate;
+    const char* property;
+    automation::Variant marking;
+    bool carried;
+  };
+  const std::vector<Case> cases = {
+      {"Personal, restricted", true, false, "Categories", automation::Variant("Personal, Harbour"), false},
+      {"Private, restricted", false, true, "Sensitivity", automation::Variant(mail::olPrivate), false},
+      {"Personal, not restricted", false, true, "Categories", automation::Variant("Personal"), true},
+      {"Private, not restricted", true, false, "Sensitivity", automation::Variant(mail::olPrivate), true},
+  };
+  std::map<std::string, std::string> contacts = FirstRunOfAbbotAndDune();
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    company->SetSyncRestrictPersonal(c.restrictPersonal);
+    company->SetSyncRestrictPrivate(c.restrictPrivate);
+    SaveCompanySettings();
+    const std::string marked = "Marked " + std::to_string(i);
+    const std::string plain = "Plain " + std::to_string(i);
+    ChangeContact(contacts["Abbot Marine"], c.property, c.marking);
+    ChangeContact(contacts["Abbot Marine"], "LastName", automation::Variant(marked));
+    ChangeContact(contacts["Dune Supplies"], "LastName", automation::Variant(plain));
+    AdvanceMinutes(1);
+    const AddInDouble run = Round(false);
+    EXPECT_EQ(std::ranges::count(run.proposals, "2 Abbot Marine"), c.carried ? 1 : 0) << c.name;
+    EXPECT_EQ(RecordLastName("Customer", listIDs["Abbot Marine"]) == marked, c.carried) << c.name;
+    EXPECT_EQ(RecordLastName("Vendor", listIDs["Dune Supplies"]), plain) << c.name;
+    // Unmarked again for the next case.
+    ChangeContact(contacts["Abbot Marine"], "Categories", automation::Variant(""));
+    ChangeContact(contacts["Abbot Marine"], "Sensitivity", automation::Variant(mail::olNormal));
+    AdvanceMinutes(10);
+  }
+}
+
+// A user whose permissions leave the customers out sees the permissions
+// window once the hide box is ticked: the customers' changes are not
+// carried, the vendors' are.
+TEST_F(EndToEnd, APermissionLeftOutShowsItsWindowAndCarriesOnlyTheOtherSide) {
+  FirstRunOfAbbotAndDune();
+  std::vector<std::string> warnings;
+  display.WhenShownModally("frmPermissions", [&](forms::Form& form) {
+    warnings.push_back(dynamic_cast<frmPermissions&>(form).UI().lblMessage.Caption());
+    forms::ScriptedDisplay::Click(form, "chkHide");
+    forms::ScriptedDisplay::Click(form, "cmdOK");
+  });
+  ModifyRecord("Customer", listIDs["Abbot Marine"], "<LastName>Abbotsford</LastName>");
+  ModifyRecord("Vendor", listIDs["Dune Supplies"], "<LastName>Dunstan</LastName>");
+  AdvanceMinutes(1);
+  const AddInDouble run = Round(false, ombrise::fwNoCustomers);
+  EXPECT_EQ(warnings, std::vector<std::string>{kNoCustomerPermission});
+  EXPECT_THAT(run.proposals, ::testing::ElementsAre("4 Dune Supplies"));
+  EXPECT_EQ(KhardNames(), (std::vector<std::string>{"Abbot", "Dunstan"}));
+  EXPECT_TRUE(display.Problems().empty());
+}
+
+// The run without review: a contact the add-in's watch marked as changed is
+// committed at once while the folder and the link table agree; a contact
+// they do not know yet makes the refresh pass weigh every contact, which
+// adds its record and links it, and commits a contact changed since the
+// last synchronisation. The company file's records follow, and khard sees
+// the folder unchanged by the run.
+TEST_F(EndToEnd, TheCommittingRunAndItsRefreshPassCarryTheFoldersChanges) {
+  std::map<std::string, std::string> contacts = FirstRunOfAbbotAndDune();
+  const std::string stamp = ombrise::DateTextOf(winsys::CurrentClock().UtcNow());
+  company->SetCustomerLastSyncDate(stamp);
+  company->SetVendorLastSyncDate(stamp);
+  company->SetInitialRun(ombrise::NotInitialRun);
+  SaveCompanySettings();
+  const auto commit = [&] {
+    AdvanceMinutes(1);
+    const auto engine = SetUpEngine(automation::New<fwSyncOutlook>());
+    engine->ExecuteBackground();
+  };
+
+  ChangeContact(contacts["Abbot Marine"], "LastName", automation::Variant("Abbotsford"));
+  automation::New<dbManager>()->ToggleDirty(contacts["Abbot Marine"], DirtyInOutlook, true);
+  commit();
+  EXPECT_EQ(RecordLastName("Customer", listIDs["Abbot Marine"]), "Abbotsford");
+  EXPECT_FALSE(RowOf(contacts["Abbot Marine"]).OLDirty);
+
+  ChangeContact(contacts["Dune Supplies"], "LastName", automation::Variant("Dunmore"));
+  const std::string eden = SaveContact("Eden Hall", "Hall")->EntryID();
+  commit();
+  EXPECT_EQ(RecordLastName("Vendor", listIDs["Dune Supplies"]), "Dunmore");
+  EXPECT_FALSE(RowOf(eden).ListID.empty());
+  EXPECT_EQ(RecordLastName("Customer", RowOf(eden).ListID), "Hall");
+  EXPECT_EQ(KhardNames(), (std::vector<std::string>{"Abbotsford", "Dunmore", "Hall"}));
 }
 
 }  // namespace

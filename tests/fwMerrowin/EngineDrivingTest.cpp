@@ -6,9 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +25,11 @@
 #include "fwSyncDataShare/fwDatabase.h"
 #include "fwSyncDataShare/fwDatabases.h"
 #include "fwSyncOutlook/dbManager.h"
+#include "platform/automation/Format.h"
+#include "platform/mail/ContactCard.h"
+#include "platform/mail/VCard.h"
+#include "platform/sqlite/Sqlite.h"
+#include "platform/system/TextFile.h"
 #include "tests/fwMerrowin/AddinTestSupport.h"
 
 namespace pellamor::kantrell {
@@ -75,14 +85,66 @@ protected:
   }
 
   // The user's part: the wizard's run page runs the engine and the user
-  // accepts; the progress window runs the apply run.
-  void UserAcceptsTheWizard() {
-    WhenShown("frmWizard", [this] {
+  // accepts, unless a failed run closed the wizard; the progress window then
+  // runs the apply run, after beforeApply.
+  void UserAcceptsTheWizard(std::function<void()> beforeApply = [] {}) {
+    WhenShown("frmWizard", [this, beforeApply = std::move(beforeApply)] {
       addin.ActiveWindow = ktWizard;
-      windows.controller->InvokeBackThreadWork(company->SyncInitialPending());
-      addin.ContinueRun = !addin.WizardCancelled;
+      Links().Clear();
+      windows.controller->InvokeBackThreadWork(SyncSettings().ActiveDB()->SyncInitialPending());
+      addin.ContinueRun = !addin.WizardCancelled && !addin.RunFailed;
+      if (!addin.ContinueRun) return;
+      WhenShown("frmWaiting", [this, beforeApply] {
+        beforeApply();
+        windows.controller->DoSync();
+      });
     });
-    WhenShown("frmWaiting", [this] { windows.controller->DoSync(); });
+  }
+
+  // One synchronisation that the user accepts, from the start of the run.
+  void Synchronise(std::function<void()> beforeApply = [] {}) {
+    UserAcceptsTheWizard(std::move(beforeApply));
+    windows.calls.clear();
+    clsMerrowin controller;
+    controller.LetItRide(ktRunSync);
+  }
+
+  // Another program's edit of the contact's business phone, saved as khard
+  // saves one: the whole card written again, its REV and its file's time
+  // the clock's now.
+  void EditElsewhere(const std::string& entryID, const std::string& phone) {
+    const std::filesystem::path file = mail.Root() / syncFolder->Path() / (entryID + ".vcf");
+    mail::VCard card = mail::ParseVCards(winsys::ReadTextFile(file)).value().front();
+    mail::SetContactProperty(card, "BusinessTelephoneNumber", automation::Variant(phone));
+    const automation::Date now = clock.UtcNow();
+    card.Find("REV")->value = automation::FormatDate(now, "yyyymmdd") + 'T' + automation::FormatDate(now, "hhnnss") + 'Z';
+    winsys::WriteTextFile(file, mail::WriteVCard(card));
+    const auto seconds = std::chrono::seconds(std::llround((now.Serial() - 25'569.0) * 86'400.0));
+    std::filesystem::last_write_time(file, std::chrono::file_clock::from_sys(std::chrono::sys_seconds(seconds)));
+  }
+
+  std::string RecordPhone(const std::string& listID) {
+    const std::string record = Send("<CustomerQueryRq><ListID>" + listID + "</ListID></CustomerQueryRq>");
+    const size_t from = record.find("<Phone>");
+    return from == std::string::npos ? "" : record.substr(from + 7, record.find("</Phone>") - from - 7);
+  }
+
+  // A customer and its contact, both "Abbot Marine", linked by a first run
+  // with the business phone among the fields synchronised: list ID and
+  // entry ID.
+  std::pair<std::string, std::string> LinkedPair() {
+    company->SetCustPhoneMap("Business Phone");
+    addin.SyncSettings->SaveManifest();
+    const std::string listID = AddCustomer("Abbot Marine");
+    const std::string entryID = SaveContact("Abbot Marine")->EntryID();
+    Synchronise();
+    return {listID, entryID};
+  }
+
+  std::string SavedLastSyncDate() const {
+    ombrise::fwSyncDataShare reread;
+    reread.LoadFromManifest();
+    return reread.Databases()->Item(automation::Variant(companyPath.string()))->LastSyncDate();
   }
 
   std::map<std::string, std::string> LinksByName() {
@@ -99,6 +161,32 @@ protected:
   bool InContacts(const mail::MAPIFolder& folder) {
     const Ref<mail::MAPIFolder> found = GetFolder(folder.EntryID());
     return found && found->Parent()->EntryID() == mail.Contacts()->EntryID();
+  }
+
+  struct FailedFolders {
+    Ref<mail::MAPIFolder> customers;
+    Ref<mail::MAPIFolder> vendors;
+  };
+  // The engine's report of a failed run, in window, of a company file whose
+  // first import is import and whose folders are made for it.
+  FailedFolders ReportFailure(ktActiveWindow window, ombrise::ktRunInitialOpt import) {
+    const std::string suffix = std::to_string(window) + "-" + std::to_string(import);
+    const FailedFolders folders{mail.Contacts()->Folders()->Add("Customers " + suffix),
+                                mail.Contacts()->Folders()->Add("Vendors " + suffix)};
+    const auto failed = automation::New<ombrise::fwDatabase>();
+    failed->SetInitialRun(import);
+    failed->SetCustFolderID(folders.customers->EntryID());
+    failed->SetVendFolderID(folders.vendors->EntryID());
+    addin.ActiveWindow = window;
+    addin.WorkInProgress = true;
+    windows.calls.clear();
+    clsMerrowin controller;
+    EngineHandlers handlers(controller);
+    int32_t number = 5;
+    std::string description = "the pass broke off";
+    Ref<ombrise::fwDatabase> dbObject = failed;
+    handlers.BackError(number, description, dbObject);
+    return folders;
   }
 
   std::string DebugLog() const {
@@ -162,6 +250,85 @@ TEST_F(EngineDrivingTest, AFirstRunProposesTalliesAppliesAndWritesItsLinks) {
   EXPECT_FALSE(addin.WorkInProgress);
 }
 
+// A run that cannot use the link database, locked by another program or
+// damaged, in the wizard's run or in the apply run, is a failed run: the
+// user is told, its window closes (the progress window on its error page),
+// nothing is finished and the last synchronisation stays as it was. The
+// next run, with the database usable again, carries what changed before.
+TEST_F(EngineDrivingTest, ARunThatCannotUseTheLinkDatabaseFailsStampsNothingAndLosesNothing) {
+  struct Case {
+    const char* name;
+    bool inApplyRun;
+    bool locked;  // otherwise damaged
+    const char* windowClosed;
+  };
+  const auto [listID, entryID] = LinkedPair();
+  ASSERT_EQ(RowOf(entryID).ListID, listID) << DebugLog();
+  for (const Case& c : {Case{"locked, wizard", false, true, "frmWizard work complete (bad)"},
+                        Case{"damaged, wizard", false, false, "frmWizard work complete (bad)"},
+                        Case{"locked, apply run", true, true, "frmWaiting blown up"},
+                        Case{"damaged, apply run", true, false, "frmWaiting blown up"}}) {
+    AdvanceMinutes(10);
+    ModifyRecord("Customer", listID, std::string("<Phone>") + c.name + "</Phone>");
+    AdvanceMinutes(1);
+    const std::string lastSync = SavedLastSyncDate();
+    const std::string database = winsys::ReadTextFile(DatabaseFile());
+    std::unique_ptr<sqlite::Database> otherProgram;
+    const auto spoil = [&] {
+      if (!c.locked) {
+        // In place, as a program that writes over it does: an open connection sees it too.
+        std::ofstream(DatabaseFile(), std::ios::binary | std::ios::trunc) << std::string(8'192, '?');
+        return;
+      }
+      otherProgram = std::make_unique<sqlite::Database>(DatabaseFile(), sqlite::OpenMode::ExistingOnly);
+      otherProgram->Execute("BEGIN EXCLUSIVE");
+    };
+    if (!c.inApplyRun) spoil();
+    Synchronise(c.inApplyRun ? std::function<void()>(spoil) : [] {});
+
+    EXPECT_TRUE(addin.RunFailed) << c.name;
+    EXPECT_THAT(windows.calls, Contains(c.windowClosed)) << c.name;
+    EXPECT_THAT(windows.calls, Contains(::testing::StartsWith("frmConnectError(9The link database "))) << c.name;
+    EXPECT_THAT(windows.calls, ::testing::Not(Contains("frmFinish"))) << c.name;
+    EXPECT_EQ(SavedLastSyncDate(), lastSync) << c.name;
+
+    // The database usable again, as it was.
+    otherProgram.reset();
+    if (!c.locked) winsys::WriteTextFile(DatabaseFile(), database);
+    Synchronise();
+    EXPECT_FALSE(addin.RunFailed) << c.name << DebugLog();
+    EXPECT_THAT(windows.calls, Contains("frmFinish")) << c.name;
+    EXPECT_EQ(GetContactItem(entryID)->GetProperty("BusinessTelephoneNumber").ToString(), c.name) << c.name;
+    EXPECT_NE(SavedLastSyncDate(), lastSync) << c.name;
+  }
+}
+
+// Another program edits a contact while a run goes on, after the wizard's
+// run has read the folder, or right after the run, within its last second:
+// the next run carries the edit, and the run after that finds nothing, its
+// own writes not taken for edits.
+TEST_F(EngineDrivingTest, EditsMadeElsewhereDuringARunOrRightAfterItAreCarriedByTheNextRun) {
+  const auto [listID, entryID] = LinkedPair();
+  ASSERT_EQ(RowOf(entryID).ListID, listID) << DebugLog();
+
+  AdvanceMinutes(10);
+  Synchronise([&] { EditElsewhere(entryID, "555-0101"); });
+  Synchronise();
+  EXPECT_EQ(RecordPhone(listID), "555-0101");
+
+  AdvanceMinutes(10);
+  Synchronise();
+  EditElsewhere(entryID, "555-0102");
+  Synchronise();
+  EXPECT_EQ(RecordPhone(listID), "555-0102");
+
+  AdvanceMinutes(10);
+  Synchronise();
+  EXPECT_TRUE(LinksByName().empty()) << ::testing::PrintToString(LinksByName());
+  EXPECT_EQ(RecordPhone(listID), "555-0102");
+  EXPECT_EQ(GetContactItem(entryID)->GetProperty("BusinessTelephoneNumber").ToString(), "555-0102");
+}
+
 TEST_F(EngineDrivingTest, TheEndAskedForMidRunWaitsForTheRunWithoutHoldingItUp) {
   for (const char* name : {"Abbot Marine", "Brook Farm", "Cove Inn"}) AddCustomer(name);
   UserAcceptsTheWizard();
@@ -199,28 +366,26 @@ TEST_F(EngineDrivingTest, AFailedPassDeletesTheFoldersOfAFailedFirstImportOnly) 
   };
   for (const Case& c : {Case{ombrise::RunBoth, false, false}, Case{ombrise::RunCustomer, false, true},
                         Case{ombrise::RunVendor, true, false}, Case{ombrise::NotInitialRun, true, true}}) {
-    const Ref<mail::MAPIFolder> customers = mail.Contacts()->Folders()->Add("Customers " + std::to_string(c.import));
-    const Ref<mail::MAPIFolder> vendors = mail.Contacts()->Folders()->Add("Vendors " + std::to_string(c.import));
-    const auto failed = automation::New<ombrise::fwDatabase>();
-    failed->SetInitialRun(c.import);
-    failed->SetCustFolderID(customers->EntryID());
-    failed->SetVendFolderID(vendors->EntryID());
-    addin.ActiveWindow = ktConfig;
-    addin.WorkInProgress = true;
-    windows.calls.clear();
-    clsMerrowin controller;
-    EngineHandlers handlers(controller);
-
-    int32_t number = 5;
-    std::string description = "the pass broke off";
-    Ref<ombrise::fwDatabase> dbObject = failed;
-    handlers.BackError(number, description, dbObject);
-
-    EXPECT_EQ(InContacts(*customers), c.customersKept) << c.import;
-    EXPECT_EQ(InContacts(*vendors), c.vendorsKept) << c.import;
+    const FailedFolders folders = ReportFailure(ktConfig, c.import);
+    EXPECT_EQ(InContacts(*folders.customers), c.customersKept) << c.import;
+    EXPECT_EQ(InContacts(*folders.vendors), c.vendorsKept) << c.import;
     EXPECT_FALSE(addin.WorkInProgress);
     EXPECT_THAT(windows.calls, ElementsAre("frmConfigWizard work complete (bad)",
                                            "frmConnectError(9the pass broke off)"));
+  }
+}
+
+// The synchronisation wizard's run and the apply run import nothing: their
+// failure on a first run leaves the folders, which hold the user's contacts.
+TEST_F(EngineDrivingTest, AFailedRunOfTheWizardOrTheProgressWindowKeepsTheFolders) {
+  for (const auto& [window, shown] : {std::pair{ktWizard, "frmWizard work complete (bad)"},
+                                      std::pair{ktMain, "frmWaiting blown up"}}) {
+    addin.RunFailed = false;
+    const FailedFolders folders = ReportFailure(window, ombrise::RunBoth);
+    EXPECT_TRUE(InContacts(*folders.customers)) << window;
+    EXPECT_TRUE(InContacts(*folders.vendors)) << window;
+    EXPECT_TRUE(addin.RunFailed) << window;
+    EXPECT_THAT(windows.calls, ElementsAre(shown, "frmConnectError(9the pass broke off)")) << window;
   }
 }
 

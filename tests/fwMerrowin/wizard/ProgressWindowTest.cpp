@@ -151,5 +151,23 @@ TEST_F(ProgressWindowTest, FixIssuesStampsCleansAndTellsWhatIsUnresolved) {
   EXPECT_TRUE(desktop.display.Problems().empty());
 }
 
+// After a run that failed, the issues fixed stamp no last synchronisation:
+// the next run takes up what the failed run left.
+TEST_F(ProgressWindowTest, FixingTheIssuesOfAFailedRunStampsNothing) {
+  ombrise::fwDatabase& company = *SyncSettings().ActiveDB();
+  const std::vector<std::string> before = {company.LastSyncDate(), company.CustomerLastSyncDate(),
+                                           company.VendorLastSyncDate()};
+  state.RunFailed = true;
+  Issues().Add(automation::New<clsErrorObj>(), ktError, "Failed");
+  desktop.display.WhenShownModally("frmErrors", [](forms::Form& browser) {
+    ScriptedDisplay::Click(browser, "cmdErrUnderstood");
+  });
+  ResultPage([&] { ScriptedDisplay::Click(waiting, "cmdFix"); });
+  EXPECT_EQ((std::vector<std::string>{company.LastSyncDate(), company.CustomerLastSyncDate(),
+                                      company.VendorLastSyncDate()}),
+            before);
+  EXPECT_TRUE(desktop.display.Problems().empty());
+}
+
 }  // namespace
 }  // namespace pellamor::kantrell
