@@ -65,14 +65,25 @@ pellamor_install_headers(platform/ado INTERNALS Backend.h ConnectionString.h Val
 pellamor_install_headers(platform/mail INTERNALS ContactCard.h host)
 # The Qt binder is not installed: a client shows the form model through its own display.
 pellamor_install_headers(platform/forms INTERNALS qt)
+# The object library installs what its one include (pellamor/pellamor.h)
+# reaches; the rest are its internals: the record tables and their engine,
+# the request builder, the session's state, the database export's workings
+# and the helpers behind the public classes.
 pellamor_install_headers(pellamor INTERNALS
-  core/EnumCatalogue.h core/ReportTypes.h core/Startup.h
-  base/PendingKeys.h base/pmEventSink.h
-  dbexport/CustomFieldColumns.h dbexport/ExportState.h dbexport/ExportWriting.h dbexport/LineDetails.h
-  dbexport/RecordLoop.h dbexport/RecordUpdate.h dbexport/RecursiveRefetch.h dbexport/TableClearing.h dbexport/UpdateMode.h
+  base/CustomFieldResponses.h base/PendingKeys.h base/RecordTable.h base/SaveFiles.h base/Sequence.h
+  base/TableEngine.h base/TableVocabulary.h base/ValidationPass.h base/pmEventSink.h base/pmListObjectRefRoutines.h
+  core/ClientPaths.h core/DebugLog.h core/DomElements.h core/EnumCatalogue.h core/EnumTexts.h core/ModConvertDtypes.h
+  core/NotYetAvailable.h core/ReportTypes.h core/SaveFileReading.h core/SecondSession.h core/SessionState.h
+  core/Startup.h core/VersionGates.h core/modSystem.h core/xmlBldr.h
+  dbexport/CustomFieldColumns.h dbexport/DatabaseExport.h dbexport/ExportState.h dbexport/ExportWriting.h
+  dbexport/LineDetails.h dbexport/RecordLoop.h dbexport/RecordUpdate.h dbexport/RecursiveRefetch.h
+  dbexport/TableClearing.h dbexport/UpdateMode.h
   lists/ClassificationTables.h lists/ItemTables.h lists/ListCollectionMembers.h lists/NameRecordTable.h
-  transactions/DueDates.h transactions/ExpenseAndItemLines.h transactions/ItemLinesRow.h transactions/UsedLines.h
-  transactions/SalesFields.h transactions/SalesMembers.h transactions/AddressArguments.h)
+  reports/ReportIndent.h
+  transactions/DueDates.h transactions/ExpenseAndItemLines.h transactions/HeldLinesRow.h transactions/ItemLinesRow.h
+  transactions/LineOwners.h
+  transactions/LinePositions.h transactions/NamedRecords.h transactions/SalesFields.h transactions/SalesMembers.h
+  transactions/UsedLines.h)
 pellamor_install_headers(fwSyncDataShare INTERNALS Registry.h SettingsStore.h SettingsTexts.h)
 # Of the simulated product only its registration is public: a client installs
 # the product by registering it, and the rest is the product's own. The

@@ -1,7 +1,11 @@
 // The object library in one include: the session, the company and its
-// collections by their own classes, every list collection and record class,
-// the errors a call raises or gathers, the enumerations, and the automation
-// value types that the members take and give. A client that wants less can
+// collections by their own classes, every list and transaction collection
+// and record class with their lines and the keys of their properties
+// (Fields<T>), the reports, custom fields, subscriptions and generic
+// readers, the database export's tables, the errors a call raises or
+// gathers, the enumerations, and the automation value types that the
+// members take and give. Every header installed under pellamor/ is reached
+// from here. A client that wants less can
 // include the headers it names one by one; each compiles alone.
 //
 // The accounting product is not in it: a program installs the simulated
@@ -12,9 +16,11 @@
 // ---- The session and the company ----
 #include "pellamor/base/Address.h"
 #include "pellamor/base/Company.h"
+#include "pellamor/base/Fields.h"
 #include "pellamor/base/Lists.h"
 #include "pellamor/base/Preferences.h"
 #include "pellamor/base/pmListObjectRef.h"
+#include "pellamor/base/pmTimeInterval.h"
 #include "pellamor/base/txnLinkedTransactions.h"
 #include "pellamor/session/FWConnection.h"
 #include "pellamor/session/PellamorGlobals.h"
@@ -33,6 +39,7 @@
 #include "pellamor/lists/EmployeePayroll.h"
 #include "pellamor/lists/Employees.h"
 #include "pellamor/lists/Entities.h"
+#include "pellamor/lists/Fields.h"
 #include "pellamor/lists/ItemFixedAsset.h"
 #include "pellamor/lists/ItemGroupLines.h"
 #include "pellamor/lists/ItemGroups.h"
@@ -93,20 +100,42 @@
 #include "pellamor/transactions/TimeTrackings.h"
 #include "pellamor/transactions/BillPayment.h"
 #include "pellamor/transactions/BillPayments.h"
+#include "pellamor/transactions/Fields.h"
+#include "pellamor/transactions/txnExpenseLines.h"
+#include "pellamor/transactions/txnItemLine.h"
+#include "pellamor/transactions/txnItemLines.h"
 
 // ---- Reports ----
 #include "pellamor/reports/Report.h"
 #include "pellamor/reports/ReportModel.h"
 #include "pellamor/reports/rptFilters.h"
 
-// ---- Custom fields ----
+// ---- Custom fields, subscriptions, deleted records and the generic readers ----
 #include "pellamor/extensions/CustomFieldDefinitions.h"
 #include "pellamor/extensions/CustomFieldValues.h"
+#include "pellamor/extensions/DataEventSubscriptions.h"
+#include "pellamor/extensions/DeletedItems.h"
+#include "pellamor/extensions/EventNotifications.h"
+#include "pellamor/extensions/GenericReaders.h"
+#include "pellamor/extensions/MenuExtensions.h"
+#include "pellamor/extensions/Subscriptions.h"
+
+// ---- The database export: the client's connection, its tables, its log ----
+#include "pellamor/dbexport/ExportSchema.h"
+#include "pellamor/dbexport/LogFile.h"
+#include "platform/ado/Connection.h"
+#include "platform/ado/Recordset.h"
 
 // ---- Errors and enumerations ----
+#include "pellamor/core/DocumentVariant.h"
 #include "pellamor/core/EnumTypes.h"
+#include "pellamor/core/Enumerations.h"
 #include "pellamor/core/LibraryErrors.h"
+#include "pellamor/core/PMEnum.h"
+#include "pellamor/core/frmUpdateXML.h"
+#include "pellamor/core/pmEnumValue.h"
 #include "pellamor/core/pmErrors.h"
+#include "pellamor/core/rptDescriptor.h"
 #include "platform/automation/ComError.h"
 
 // ---- The automation value types ----

@@ -1,36 +1,45 @@
 // A client of the installed object library: it connects to the company file
 // that the product has open (PELLAMOR_COMPANY_FILE), reads every customer and
-// prints the company's name, how many customers it has and the first three.
+// prints the company's name, how many customers it has, the first two with
+// their balances, and a phone number set and read back by the keys of the
+// customer's class (a change it does not commit). The README quotes it.
 //
 //   pellamor-consumer
 #include <iostream>
 #include <string>
 
-#include "pellamor/base/Company.h"
-#include "pellamor/lists/Customer.h"
-#include "pellamor/lists/Customers.h"
-#include "pellamor/session/FWConnection.h"
-#include "platform/automation/ComError.h"
+#include "pellamor/pellamor.h"
 #include "platform/fenwold/RequestProcessor.h"
 
 namespace {
 
-using pellamor::automation::Ref;
+using namespace pellamor;
+using automation::Ref;
+using automation::Variant;
 
 int Run() {
-  int shown = 3;
   // Installing the product registers its request processor.
-  pellamor::fenwold::RegisterRequestProcessor();
-  const auto connection = pellamor::automation::New<pellamor::FWConnection>();
-  connection->Connect("", "Pellamor consumer", pellamor::fwOpenModeDontCare);
-  const Ref<pellamor::Company> company = connection->Company();
-  const auto customers = company->Collection(pellamor::CompanyCollection::Customers).As<pellamor::Customers>();
+  fenwold::RegisterRequestProcessor();
+  const Ref<FWConnection> connection = automation::New<FWConnection>();
+  connection->Connect("", "Pellamor consumer", fwOpenModeDontCare);
+  const Ref<Company> company = connection->Company();
+  const Ref<Customers> customers = company->Collection(CompanyCollection::Customers).As<Customers>();
   customers->GetAll();
   std::cout << company->Name() << ": " << customers->Count() << " customers\n";
-  for (const Ref<pellamor::Customer>& customer : customers->Records<pellamor::Customer>()) {
+  int shown = 2;
+  // [range-for]
+  for (const Ref<Customer>& customer : customers->Records<Customer>()) {
     if (shown-- == 0) break;
-    std::cout << "  " << customer->FullName() << "\n";
+    std::cout << "  " << customer->FullName() << ", balance " << customer->Balance() << "\n";
   }
+  // [range-for end]
+  const Ref<Customer> customer = customers->Item(Variant(1));
+  // [keys]
+  customer->SetProperty(Fields<Customer>::Phone, "555-0199");
+  const automation::Currency balance = customer->Property(Fields<Customer>::Balance);
+  // [keys end]
+  std::cout << "  " << customer->FullName() << ": phone " << customer->Property(Fields<Customer>::Phone)
+            << ", balance " << balance << "\n";
   connection->CloseConnection();
   return 0;
 }

@@ -3,14 +3,18 @@
 // simulated product has open (PELLAMOR_COMPANY_FILE), lists the items with
 // their prices, adds an account and deletes it again, keeps the customers in
 // a save file and reads them back, shows what a failure looks like in either
-// error mode, and prints amounts. It leaves the company file as it found it.
+// error mode, prints amounts, writes an invoice and lists the open ones,
+// reads a report's rows, copies the customers into a SQLite file and keeps a
+// customer as a contact of the mail client. It leaves the company file as it
+// found it.
 //
-//   pellamor-guide SAVE-FILE
+//   pellamor-guide SAVE-FILE EXPORT-FILE
 //
 // The markers are "// [name]" and "// [name end]"; the tests check that the
 // guide quotes the text between them as it stands here.
 
 // [includes]
+#include <fstream>
 #include <iomanip>
 #include <iostream>
 #include <sstream>
@@ -18,6 +22,9 @@
 
 #include "pellamor/pellamor.h"
 #include "platform/fenwold/RequestProcessor.h"
+#include "platform/mail/Application.h"
+#include "platform/mail/ContactItem.h"
+#include "platform/mail/Items.h"
 
 using namespace pellamor;
 using automation::ComError;
@@ -28,6 +35,7 @@ using automation::Variant;
 
 namespace {
 
+// [error number]
 // The library's own error numbers are read in hexadecimal (0x800403FF); the
 // run-time errors of the automation layer are small numbers (5, 13, 91).
 std::string ErrorNumber(int32_t number) {
@@ -36,6 +44,7 @@ std::string ErrorNumber(int32_t number) {
   text << "0x" << std::hex << std::uppercase << static_cast<uint32_t>(number);
   return text.str();
 }
+// [error number end]
 
 // [print errors]
 void PrintErrors(const std::string& whose, const pmErrors& errors) {
@@ -129,6 +138,111 @@ void ShowErrors(FWConnection& connection, const TypedCollections& collections) {
   connection.SetErrorMode(true);
 }
 
+void WriteAnInvoice(const TypedCollections& collections) {
+  // [invoice]
+  const Ref<Invoices> invoices = collections.Invoices();
+  const Ref<Invoice> invoice = invoices->Add({.Customer = "Granite Joinery Group", .RefNumber = "GUIDE-1"});
+  // Sales tax at the state's rate, on the lines whose items are taxable.
+  invoice->SetProperty(Fields<SalesTransaction>::SalesTaxCode, "Tax");
+  invoice->SetProperty(Fields<SalesTransaction>::SalesTaxItem, "State Tax");
+  invoice->SetProperty(Fields<SalesTransaction>::Memo, "Written by the guide");
+  const Ref<txnItemLines> lines = invoice->ItemLines();
+  lines->Add("Consulting", Currency::FromInteger(3));
+  lines->Add("Paper Ream", Currency::FromInteger(10));
+  invoices->Commit();
+  std::cout << "Invoice  " << invoice->RefNumber() << " for " << invoice->Customer() << ":\n";
+  for (int32_t at = 1; at <= lines->Count(); ++at) {
+    const Ref<txnItemLine> line = lines->Item(Variant(at));
+    std::cout << "  " << std::left << std::setw(12) << line->Item() << std::right << std::setw(6) << line->Quantity()
+              << " x " << std::setw(7) << line->Cost() << std::setw(10) << line->Amount() << "\n";
+  }
+  std::cout << "  Subtotal " << std::setw(29) << invoice->Subtotal() << "\n"
+            << "  Tax " << invoice->SalesTaxPercentage() << " %" << std::setw(28) << invoice->SalesTaxTotal() << "\n"
+            << "  Total    " << std::setw(29) << invoice->Total() << "\n";
+  // [invoice end]
+
+  // [open invoices]
+  // A collection of one's own, so that the company's keeps the new invoice.
+  const Ref<Invoices> open = automation::New<Invoices>();
+  open->GetAll(false, {}, fwPaidStatusNotPaidOnly);
+  std::cout << open->Count() << " open invoices, with what is still owed:\n";
+  for (const Ref<Invoice>& each : open->Records<Invoice>()) {
+    std::cout << "  " << std::left << std::setw(8) << each->RefNumber() << std::right << std::setw(10)
+              << each->BalanceRemaining() << "  " << each->Customer() << "\n";
+  }
+  // [open invoices end]
+
+  invoices->Delete(invoice->TxnId(), true);
+}
+
+void ReadAReport() {
+  // [report]
+  const Ref<Report> report = automation::New<Report>();
+  report->SetBaseReport(fwRptProfitAndLossStandard);
+  report->SetDateMacro(DateMacroAll);
+  report->Refresh();
+  // The column of amounts is the one whose header says so; its cells carry
+  // the product's amounts, which Currency reads exactly.
+  const std::vector<rptColumnHeader*> headers = report->ColumnHeaders()->Headers();
+  const size_t amounts = headers.size() - 1;
+  std::cout << report->Title() << " (" << headers[amounts]->Title() << ")\n";
+  Currency income, netIncome;
+  for (rptRow* row : report->ReportRows()->Rows()) {
+    const std::vector<rptColumn*> cells = row->Columns()->Cells();
+    const std::string label = row->Text().empty() ? cells.front()->Text() : row->Text();
+    const std::string indent(2 * row->IndentLevel(), ' ');
+    if (cells.size() <= amounts || cells[amounts]->Text().empty()) {
+      std::cout << "  " << indent << label << "\n";  // a heading
+      continue;
+    }
+    const Currency amount = Currency::Parse(cells[amounts]->Text());
+    if (label == "Total Income") income = amount;
+    if (label == "Net Income") netIncome = amount;
+    std::cout << "  " << indent << std::left << std::setw(36 - indent.size()) << label << std::right << std::setw(12)
+              << amount << "\n";
+  }
+  std::cout << "Income " << income << ", less costs and expenses of " << income - netIncome << "\n";
+  // [report end]
+}
+
+void ExportToSqlite(FWConnection& connection, const std::string& exportFile) {
+  // [export]
+  // The export writes into an existing database that holds its tables: a
+  // Jet file, which here is a SQLite file, made empty and given the tables.
+  std::ofstream(exportFile).close();
+  const Ref<ado::Connection> database = automation::New<ado::Connection>();
+  database->OpenFile(exportFile);
+  CreateExportTables(*database, StandardExportSchema());
+  // A query given the database's path copies its answer into the tables.
+  connection.SetDatabaseMode(foDBOverwrite);
+  automation::New<Customers>()->GetAll({}, {}, {}, exportFile);
+  const Ref<ado::Recordset> rows = automation::New<ado::Recordset>();
+  rows->Open("SELECT COUNT(*) FROM Customer", database);
+  std::cout << "Exported " << rows->GetFields()->Item(0)->Value().ToString() << " customers to " << exportFile << "\n";
+  database->Close();
+  // [export end]
+}
+
+void KeepAContact(const TypedCollections& collections) {
+  // [contacts]
+  // The mail client's contacts: a folder per address book and a vCard file
+  // per contact, under PELLAMOR_MAIL_STORE, which khard reads as well.
+  const Ref<mail::Application> mailClient = mail::Application::Open();
+  const Ref<mail::MAPIFolder> contacts = mailClient->GetNamespace("MAPI")->GetDefaultFolder(mail::olFolderContacts);
+  // The first customer read earlier, as a contact.
+  const Ref<Customer> customer = collections.Customers()->Item(Variant(1));
+  const Ref<mail::ContactItem> contact = contacts->Items()->Add(Variant(mail::olContactItem));
+  contact->SetProperty("CompanyName", Variant(customer->FullName()));
+  contact->SetProperty("BusinessTelephoneNumber", Variant(customer->Property(Fields<Customer>::Phone)));
+  contact->Save();
+  std::cout << "Contact  " << contact->FileAs() << ", phone "
+            << contact->GetProperty("BusinessTelephoneNumber").ToString() << ", one of "
+            << contacts->Items()->Count() << " in " << contacts->Name() << "\n";
+  // Delete moves it to Deleted Items, as the mail client does.
+  contact->Delete();
+  // [contacts end]
+}
+
 void PrintAmounts() {
   // [money]
   const Currency price = Currency::Parse("19.99");
@@ -141,7 +255,7 @@ void PrintAmounts() {
   // [money end]
 }
 
-int Run(const std::string& saveFile) {
+int Run(const std::string& saveFile, const std::string& exportFile) {
   // [connect]
   // Installing the product registers its request processor.
   fenwold::RegisterRequestProcessor();
@@ -164,6 +278,14 @@ int Run(const std::string& saveFile) {
   ShowErrors(*connection, collections);
   std::cout << "\n";
   PrintAmounts();
+  std::cout << "\n";
+  WriteAnInvoice(collections);
+  std::cout << "\n";
+  ReadAReport();
+  std::cout << "\n";
+  ExportToSqlite(*connection, exportFile);
+  std::cout << "\n";
+  KeepAContact(collections);
   connection->CloseConnection();
   return 0;
 }
@@ -171,13 +293,13 @@ int Run(const std::string& saveFile) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: pellamor-guide SAVE-FILE\n";
+  if (argc != 3) {
+    std::cerr << "usage: pellamor-guide SAVE-FILE EXPORT-FILE\n";
     return 2;
   }
   // [main]
   try {
-    return Run(argv[1]);
+    return Run(argv[1], argv[2]);
   } catch (const ComError& failure) {
     std::cerr << "pellamor-guide: " << failure.Description() << " (" << failure.Source() << ")\n";
     return 1;

@@ -4,8 +4,11 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <vector>
+
+#include "platform/xml/Utf8.h"
 
 namespace pellamor::examples {
 namespace {
@@ -70,6 +73,35 @@ std::string Escaped(const std::string& text) {
   return out;
 }
 
+// The characters a terminal shows two columns wide (East Asian Wide and
+// Fullwidth: Hangul, CJK, kana, fullwidth forms, emoji) and those it puts
+// on the one before (combining marks), as ranges of code points.
+struct CodeRange {
+  char32_t first, last;
+};
+constexpr CodeRange kWide[] = {{0x1100, 0x115F},   {0x2E80, 0x303E},   {0x3041, 0x33FF},   {0x3400, 0x4DBF},
+                               {0x4E00, 0x9FFF},   {0xA000, 0xA4CF},   {0xAC00, 0xD7A3},   {0xF900, 0xFAFF},
+                               {0xFE30, 0xFE4F},   {0xFF00, 0xFF60},   {0xFFE0, 0xFFE6},   {0x1F300, 0x1F64F},
+                               {0x1F900, 0x1F9FF}, {0x20000, 0x2FFFD}, {0x30000, 0x3FFFD}};
+constexpr CodeRange kCombining[] = {{0x0300, 0x036F}, {0x1AB0, 0x1AFF}, {0x1DC0, 0x1DFF},
+                                    {0x200B, 0x200F}, {0x20D0, 0x20FF}, {0xFE20, 0xFE2F}};
+
+bool InRanges(char32_t c, std::span<const CodeRange> ranges) {
+  return std::any_of(ranges.begin(), ranges.end(), [c](const CodeRange& r) { return c >= r.first && c <= r.last; });
+}
+
+// text followed by blanks up to width columns, and at least one.
+std::string PaddedTo(const std::string& text, size_t width) {
+  const size_t used = DisplayWidth(text);
+  return text + std::string(width > used ? width - used : 1, ' ');
+}
+
+// Blanks up to width columns, at least one, followed by text.
+std::string AlignedRight(const std::string& text, size_t width) {
+  const size_t used = DisplayWidth(text);
+  return std::string(width > used ? width - used : 1, ' ') + text;
+}
+
 std::string Fixed(double value) {
   char text[48];
   std::snprintf(text, sizeof text, "%.2f", value);
@@ -78,22 +110,24 @@ std::string Fixed(double value) {
 
 }  // namespace
 
+size_t DisplayWidth(std::string_view text) {
+  size_t width = 0;
+  for (size_t pos = 0; pos < text.size();) {
+    const char32_t c = xmldom::NextUtf8Character(text, pos).value_or(U'?');
+    width += InRanges(c, kCombining) ? 0 : InRanges(c, kWide) ? 2 : 1;
+  }
+  return width;
+}
+
 void PrintReport(Report& report, std::ostream& out) {
   out << report.Title() << "\n" << report.Subtitle() << "\n";
   std::string titles(kLabelWidth, ' ');
   const std::vector<rptColumnHeader*> headers = report.ColumnHeaders()->Headers();
-  for (size_t at = 1; at < headers.size(); ++at) {
-    const std::string title = headers[at]->Title();
-    titles += std::string(kCellWidth > title.size() ? kCellWidth - title.size() : 1, ' ') + title;
-  }
+  for (size_t at = 1; at < headers.size(); ++at) titles += AlignedRight(headers[at]->Title(), kCellWidth);
   out << titles << "\n";
   for (const Line& line : Lines(report)) {
-    std::string text = std::string(static_cast<size_t>(line.depth) * 2, ' ') + line.label;
-    text.resize(std::max(text.size() + 1, kLabelWidth), ' ');
-    for (size_t at = 1; at < line.cells.size(); ++at) {
-      const std::string& cell = line.cells[at];
-      text += std::string(kCellWidth > cell.size() ? kCellWidth - cell.size() : 1, ' ') + cell;
-    }
+    std::string text = PaddedTo(std::string(static_cast<size_t>(line.depth) * 2, ' ') + line.label, kLabelWidth);
+    for (size_t at = 1; at < line.cells.size(); ++at) text += AlignedRight(line.cells[at], kCellWidth);
     out << text << "\n";
   }
 }

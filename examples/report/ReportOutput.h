@@ -4,13 +4,20 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "pellamor/reports/Report.h"
 
 namespace pellamor::examples {
 
-// The title, the column titles and every row, indented by its depth.
+// The title, the column titles and every row, indented by its depth. The
+// columns line up on a terminal whatever the labels hold: they are padded by
+// the columns the text takes there, not by its bytes.
 void PrintReport(Report& report, std::ostream& out);
+
+// The columns that UTF-8 text takes on a terminal: a character of East Asian
+// width takes two, a combining mark none, every other one.
+size_t DisplayWidth(std::string_view text);
 
 // A bar for every row with an amount in the report's last amount column:
 // accounts in blue, subtotals and totals in darker tones, negative amounts

@@ -19,7 +19,7 @@ namespace pellamor::record {
 
 namespace detail {
 // The reference held, made on first use with the field's list and parent flag.
-PELLAMOR_API pmListObjectRef& RefIn(automation::Ref<pmListObjectRef>& held, const FieldInfo& field);
+pmListObjectRef& RefIn(automation::Ref<pmListObjectRef>& held, const FieldInfo& field);
 }  // namespace detail
 
 // The reference that a reference field names, made on first use with the

@@ -66,10 +66,10 @@ template <class R> void Changed(R& record, const FieldInfo& field) {
 }  // namespace detail
 
 namespace detail {
-PELLAMOR_API void CheckPart(const PartSlot& slot, const FieldInfo& field, std::string_view label, pmErrors& errors);
-PELLAMOR_API void CheckLines(const LineSet& lines, const FieldInfo& field, std::string_view label, pmErrors& errors);
+void CheckPart(const PartSlot& slot, const FieldInfo& field, std::string_view label, pmErrors& errors);
+void CheckLines(const LineSet& lines, const FieldInfo& field, std::string_view label, pmErrors& errors);
 // Each entry found, entered into another list with its description after the label and a blank.
-PELLAMOR_API void EnterUnder(const std::string& label, const pmErrors& found, pmErrors& into);
+void EnterUnder(const std::string& label, const pmErrors& found, pmErrors& into);
 }  // namespace detail
 
 // Every check in order of those `run` names, one entry in the record's
@@ -109,27 +109,27 @@ template <class R> void RunChecks(std::span<const Check<R>> checks, R& record, C
 
 namespace detail {
 
-PELLAMOR_API void ReadInto(std::string& value, std::string&& text, const FieldInfo& field);
-PELLAMOR_API void ReadInto(bool& value, std::string&& text, const FieldInfo& field);
-PELLAMOR_API void ReadInto(automation::Currency& value, std::string&& text, const FieldInfo& field);
-PELLAMOR_API void ReadInto(automation::Date& value, std::string&& text, const FieldInfo& field);
-PELLAMOR_API void ReadInto(int16_t& value, std::string&& text, const FieldInfo& field);
-PELLAMOR_API void ReadInto(int32_t& value, std::string&& text, const FieldInfo& field);
-PELLAMOR_API void ReadInto(automation::Variant& value, std::string&& text, const FieldInfo& field);
+void ReadInto(std::string& value, std::string&& text, const FieldInfo& field);
+void ReadInto(bool& value, std::string&& text, const FieldInfo& field);
+void ReadInto(automation::Currency& value, std::string&& text, const FieldInfo& field);
+void ReadInto(automation::Date& value, std::string&& text, const FieldInfo& field);
+void ReadInto(int16_t& value, std::string&& text, const FieldInfo& field);
+void ReadInto(int32_t& value, std::string&& text, const FieldInfo& field);
+void ReadInto(automation::Variant& value, std::string&& text, const FieldInfo& field);
 
 // The text of a value in a form other than Natural. Each type writes the
 // forms of its own kind directly; any other form converts the value as a
 // Variant would.
-PELLAMOR_API std::string TextOf(const automation::Variant& value, const FieldInfo& field, Form form);
-PELLAMOR_API std::string TextOf(const std::string& value, const FieldInfo& field, Form form);
-PELLAMOR_API std::string TextOf(bool value, const FieldInfo& field, Form form);
-PELLAMOR_API std::string TextOf(automation::Currency value, const FieldInfo& field, Form form);
-PELLAMOR_API std::string TextOf(automation::Date value, const FieldInfo& field, Form form);
-PELLAMOR_API std::string TextOf(int16_t value, const FieldInfo& field, Form form);
-PELLAMOR_API std::string TextOf(int32_t value, const FieldInfo& field, Form form);
+std::string TextOf(const automation::Variant& value, const FieldInfo& field, Form form);
+std::string TextOf(const std::string& value, const FieldInfo& field, Form form);
+std::string TextOf(bool value, const FieldInfo& field, Form form);
+std::string TextOf(automation::Currency value, const FieldInfo& field, Form form);
+std::string TextOf(automation::Date value, const FieldInfo& field, Form form);
+std::string TextOf(int16_t value, const FieldInfo& field, Form form);
+std::string TextOf(int32_t value, const FieldInfo& field, Form form);
 // Writes a reference in one of the reference forms, from a version on.
-PELLAMOR_API void WriteReference(pmListObjectRef& ref, const FieldInfo& field, Form form, automation::Currency minVersion,
-                                 xmlBldr& builder);
+void WriteReference(pmListObjectRef& ref, const FieldInfo& field, Form form, automation::Currency minVersion,
+                    xmlBldr& builder);
 
 inline bool IsEmptyValue(const std::string& value) { return value.empty(); }
 inline bool IsEmptyValue(bool value) { return !value; }
@@ -152,32 +152,30 @@ template <class T> constexpr Form NaturalForm(const FieldInfo& field) {
 }
 
 // A field's value as its property gives it: a reference as its full name.
-PELLAMOR_API automation::Variant ValueAt(const Slot& slot);
+automation::Variant ValueAt(const Slot& slot);
 // One step's element: a value in the step's form (unless it is empty and the
 // step writes only values that are not), a reference in its reference form.
-PELLAMOR_API void WriteAt(const Slot& slot, Presence presence, Form form, automation::Currency minVersion,
-                          xmlBldr& builder);
+void WriteAt(const Slot& slot, Presence presence, Form form, automation::Currency minVersion, xmlBldr& builder);
 // The element's text by the field's reading; a reference from its children.
-PELLAMOR_API void ReadAt(const Slot& slot, const RowNode& element);
+void ReadAt(const Slot& slot, const RowNode& element);
 // Converts the element's text as ReadAt would into a value of the field's
 // kind that nobody keeps, raising as ReadAt raises; a text, a Variant or a
 // reference cannot fail and is not read.
-PELLAMOR_API void CheckAt(const FieldInfo& field, ValueKind kind, const RowNode& element);
+void CheckAt(const FieldInfo& field, ValueKind kind, const RowNode& element);
 // Copy's store: the value as it is, a reference by its full name (the
 // reference keeps its own ListID).
-PELLAMOR_API void CopyAt(const Slot& to, const Slot& from);
+void CopyAt(const Slot& to, const Slot& from);
 // A late-bound value, converted to the field's type as a property
 // assignment converts it, then stored by Assign's rules; admit(record, rule)
 // applies the setter rule, and may refuse. False when nothing was stored (an
 // equal value under a rule that stores only changes).
 using Admitter = void (*)(void* record, const SetterRule& rule);
-PELLAMOR_API bool AssignAt(const Slot& slot, const automation::Variant& value, void* record, Admitter admit);
+bool AssignAt(const Slot& slot, const automation::Variant& value, void* record, Admitter admit);
 
 // Every line of a set that the step's filter admits, each as one aggregate
 // in the step's body, under the element its kind chooses, else the step's,
 // else the field's.
-PELLAMOR_API void WriteLines(const Slot& slot, LineBody body, std::string_view element, LineFilter only,
-                             xmlBldr& builder);
+void WriteLines(const Slot& slot, LineBody body, std::string_view element, LineFilter only, xmlBldr& builder);
 
 // A total gives the value read while the record is Clean, else its
 // computation: true when it is computed, into `local`.
@@ -224,9 +222,9 @@ template <class R> void CopyField(R& record, const R& from, const Field<R>& fiel
 
 namespace detail {
 // Whether the session's fwXML version lies in [from, below); a zero bound is none.
-PELLAMOR_API bool InVersions(automation::Currency from, automation::Currency below);
-PELLAMOR_API void OpenAggregate(std::string_view element, xmlBldr& builder);
-PELLAMOR_API void CloseAggregate(std::string_view element, xmlBldr& builder);
+bool InVersions(automation::Currency from, automation::Currency below);
+void OpenAggregate(std::string_view element, xmlBldr& builder);
+void CloseAggregate(std::string_view element, xmlBldr& builder);
 }  // namespace detail
 
 // Writes one body: each step in order, into the builder the record was given.
@@ -265,7 +263,7 @@ struct ReaderEntry {
 
 // A class's readers by element name, and the fields they read; the part of
 // a Parser that is the same for every class.
-class PELLAMOR_API ReaderIndex {
+class ReaderIndex {
 public:
   // The first reader of an element decides; a field is listed once.
   void Add(std::string_view element, const FieldInfo* field, const void* reader);

@@ -377,7 +377,7 @@ template <class R> struct Step {
 };
 
 namespace detail {
-PELLAMOR_API bool SessionIsUSEdition();
+bool SessionIsUSEdition();
 }
 
 // One line of a record's validation, entered under its label when it fails:

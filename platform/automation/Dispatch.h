@@ -318,8 +318,8 @@ inline void CheckArity(const Arguments& args, size_t arity) {
 
 // A member function as a member's data: a constant per function, so that
 // the invoker, which is code, is made once per signature and not once per
-// function.
-template <auto M> inline constexpr decltype(M) kMemberFunction = M;
+// function. Every library that builds a member table holds its own.
+template <auto M> PELLAMOR_LOCAL inline constexpr decltype(M) kMemberFunction = M;
 
 template <class M> Variant InvokeMemberFunction(Object& object, Arguments& args, const void* data) {
   using Signature = MemberSignature<M>;

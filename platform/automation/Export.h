@@ -6,3 +6,9 @@
 #pragma once
 
 #define PELLAMOR_API __attribute__((visibility("default")))
+
+// A template whose instances name the classes of a library (a member
+// function's address, say) would take their visibility from those classes
+// and be exported with them; marked PELLAMOR_LOCAL, each library keeps its
+// own instances to itself.
+#define PELLAMOR_LOCAL __attribute__((visibility("hidden")))

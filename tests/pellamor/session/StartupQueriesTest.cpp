@@ -148,8 +148,11 @@ TEST_F(StartupQueries, TheHostQueryFailsOnAHostItCannotRead) {
   };
   const Ref<test_support::ScriptedProcessor> processor = test_support::ScriptedProcessor::InstallInSession();
   for (const auto& c : cases) {
-    processor->Answer(test_support::ResponseOf(std::string("<HostQueryRs requestID=\"1\" statusCode=\"0\">") +
-                                               "<HostRet>" + c.fields + "</HostRet></HostQueryRs>"));
+    // Appended rather than concatenated: GCC 12's optimiser takes a chain of
+    // + on a temporary string for a write out of its bounds.
+    processor->Answer(test_support::ResponseOf(std::string("<HostQueryRs requestID=\"1\" statusCode=\"0\"><HostRet>")
+                                                   .append(c.fields)
+                                                   .append("</HostRet></HostQueryRs>")));
     EXPECT_EQ(::pellamor::test_support::ErrorNumberOf([&] { connection->HostQuery(); }), c.error) << c.fields;
   }
 }
