@@ -331,48 +331,7 @@ std::optional<Fault> TopLevelFault(const pugi::xml_document& document) {
   return std::nullopt;
 }
 
-// Where the markup that starts at text[pos] ("<") stops hiding references:
-// after a comment, a CDATA section or a processing instruction, which hold
-// their text as written, so an "&" in them begins no reference; after the
-// "<" of anything else, whose attribute values hold references.
-size_t EndOfLiteralText(std::string_view text, size_t pos) {
-  const std::string_view rest = text.substr(pos);
-  std::string_view end;
-  if (rest.starts_with("<!--")) end = "-->";
-  else if (rest.starts_with("<![CDATA[")) end = "]]>";
-  else if (rest.starts_with("<?")) end = "?>";
-  else return pos + 1;
-  const size_t found = text.find(end, pos + 1);
-  return found == std::string_view::npos ? text.size() : found + end.size();
-}
-
-// Whether the character reference at text[pos] ("&#") names the character 0,
-// in any of its forms: "&#0;", "&#x00;".
-bool NamesNul(std::string_view text, size_t pos) {
-  size_t digits = pos + 2;
-  if (digits < text.size() && text[digits] == 'x') ++digits;
-  const size_t end = text.find_first_not_of('0', digits);
-  return end != digits && end != std::string_view::npos && text[end] == ';';
-}
-
-// pugixml reads "&#0;" as the character 0, which ends the text it stands in
-// without a word: a reference to NUL, which no XML document may hold, is a
-// fault, as the product finds it too. (References to the other control
-// characters stay readable: the product writes them.)
-std::optional<Fault> NulReference(std::string_view text) {
-  for (size_t pos = text.find_first_of("<&"); pos != std::string_view::npos; pos = text.find_first_of("<&", pos)) {
-    if (text[pos] == '<') {
-      pos = EndOfLiteralText(text, pos);
-      continue;
-    }
-    if (text.substr(pos, 2) == "&#" && NamesNul(text, pos)) return Fault{"Invalid character reference: &#0;", static_cast<ptrdiff_t>(pos)};
-    ++pos;
-  }
-  return std::nullopt;
-}
-
 std::optional<Fault> Parse(pugi::xml_document& storage, std::string_view text) {
-  if (const std::optional<Fault> nul = NulReference(text)) return nul;
   const pugi::xml_parse_result result =
       storage.load_buffer(text.data(), text.size(), ParseOptions, pugi::encoding_utf8);
   if (!result) return Fault{result.description(), result.offset};

@@ -166,37 +166,6 @@ TEST(DocumentTest, MalformedTextLeavesNoNodesAndSaysWhy) {
   }
 }
 
-// "&#0;" would end its text without a word; references to the other
-// control characters stay readable, as the product writes them.
-TEST(DocumentTest, AReferenceToNulIsAFaultWhereverItStands) {
-  const struct {
-    const char* text;
-    int32_t offset;  // of the reference, in characters
-  } faults[] = {{"<a>cut&#0;off</a>", 6}, {"<a x='&#x00;'/>", 6}, {"<a>\xC3\xA9&#000;</a>", 4},
-                {"<a><!-- x --><b>&#0;</b></a>", 16}};
-  for (const auto& fault : faults) {
-    SCOPED_TRACE(fault.text);
-    Document document = Document::New();
-    EXPECT_FALSE(document.LoadXml(fault.text));
-    EXPECT_FALSE(document.HasChildNodes());
-    EXPECT_EQ(document.ParseError().reason, "Invalid character reference: &#0;");
-    EXPECT_EQ(document.ParseError().offset, fault.offset);
-  }
-  const struct {
-    const char* text;
-    const char* value;
-  } readable[] = {{"<a>&#01;&#x1F;&#10;</a>", "\x01\x1F\n"},
-                  {"<a><![CDATA[&#0;]]></a>", "&#0;"},
-                  {"<a><!-- &#0; -->&#0x;&#;</a>", "&#0x;&#;"},
-                  {"<a>&#100;</a>", "d"}};
-  for (const auto& text : readable) {
-    SCOPED_TRACE(text.text);
-    Document document = Document::New();
-    ASSERT_TRUE(document.LoadXml(text.text)) << document.ParseError().reason;
-    EXPECT_EQ(document.DocumentElement().Text(), text.value);
-  }
-}
-
 TEST(DocumentTest, ParseErrorOffsetCountsCharacters) {
   Document document = Document::New();
   ASSERT_FALSE(document.LoadXml("<a>\xC3\xA9\xC3\xA9</b>"));
