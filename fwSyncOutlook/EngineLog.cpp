@@ -20,6 +20,8 @@ namespace fs = std::filesystem;
 
 constexpr int64_t kMillisecondsPerDay = 86'400'000;
 
+constexpr winsys::Readers kLogReaders = winsys::Readers::OwnerOnly;
+
 // The file that a path of the settings object names, on this machine.
 fs::path LogFile(const std::string& path) {
   return ombrise::LocalFile(path, ThreadEngineState().Settings->DataDir());
@@ -67,7 +69,7 @@ void WriteDebugLine(const fs::path& file, std::string_view tag, std::string_view
     std::error_code unknown;
     const uintmax_t size = fs::file_size(file, unknown);
     if (!unknown && size > kDebugLogCapBytes) fs::remove(file);
-    winsys::AppendLine(file, line);
+    winsys::AppendLine(file, line, kLogReaders);
   } catch (...) {
     // A line that cannot be written is lost; the run goes on.
   }
@@ -77,7 +79,8 @@ void WriteSyncLog(std::string_view message) {
   const EngineState& state = ThreadEngineState();
   if (!state.Settings) return;
   try {
-    winsys::AppendLine(LogFile(state.Settings->SyncLogPath()), Stamped(" - ", message, state.Ticket));
+    const std::string line = Stamped(" - ", message, state.Ticket);
+    winsys::AppendLine(LogFile(state.Settings->SyncLogPath()), line, kLogReaders);
   } catch (...) {
     // As SpitLog.
   }

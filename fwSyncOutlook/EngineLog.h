@@ -12,6 +12,8 @@
 // Both logs are written only while the thread has a settings object (during
 // a run), are opened and closed for every line, and never raise: a line that
 // cannot be written is lost. The session ticket never appears in a line.
+// The logs name customers and contacts: a log file, and a folder made for
+// it, is created readable by its owner alone.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,6 @@
 #include "pellamor/dbexport/LogFile.h"
 
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "pellamor/core/ClientPaths.h"
@@ -15,10 +14,14 @@
 namespace pellamor {
 namespace {
 
-// Opens the file for appending, which creates a missing one; the platform's
-// "Path not found" names the file when that fails.
+// The log quotes the exported records, which may hold personal data: it is
+// its owner's alone.
+constexpr winsys::Readers kLogReaders = winsys::Readers::OwnerOnly;
+
+// Creates a missing file; the platform's "Path not found" names the file
+// when that fails.
 void TouchFile(const std::filesystem::path& file) {
-  if (file.empty() || !std::ofstream(file, std::ios::app))
+  if (file.empty() || !winsys::TouchFile(file, kLogReaders))
     throw automation::RuntimeError(automation::errors::PathNotFound, "LogFile",
                                    "cannot open " + automation::Quoted(file.string()));
 }
@@ -28,7 +31,7 @@ void TouchFile(const std::filesystem::path& file) {
 void LogFile::SetLogPath(const std::string& value) {
   // Only a new path begins a new file: setting the same path again must not
   // lose the entries already written there.
-  if (value != logPath_) winsys::WriteTextFile(LocalPathOf(value), std::string_view{});
+  if (value != logPath_) winsys::WriteTextFile(LocalPathOf(value), std::string_view{}, kLogReaders);
   logPath_ = value;
 }
 
@@ -41,7 +44,7 @@ void LogFile::LogEntry(int32_t& StatusCode, std::string& Description) {
   if (logPath_.empty()) return;
   const std::string stamp = automation::FormatDate(winsys::CurrentClock().Now(), "yyyy-mm-dd hh:nn:ss");
   winsys::AppendLine(LocalPathOf(logPath_),
-                     stamp + "\t" + std::to_string(StatusCode) + "\t" + source_ + "\t" + Description);
+                     stamp + "\t" + std::to_string(StatusCode) + "\t" + source_ + "\t" + Description, kLogReaders);
   MoveAsideWhenFull();
 }
 

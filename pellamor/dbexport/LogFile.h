@@ -1,6 +1,8 @@
 // The export log: a text file of one line per entry, which the database
 // export writes its failures into. Every thread has one (FWConnection.DBLog);
-// a client may create others.
+// a client may create others. The entries quote the exported records, so
+// the file, and any folder made for it, is created readable by its owner
+// alone.
 #pragma once
 
 #include <cstdint>

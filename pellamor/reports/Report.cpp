@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string_view>
 
 #include "pellamor/core/DocumentVariant.h"
@@ -94,6 +95,18 @@ bool NestsByRowPath(fwEnumReports report) {
 int32_t DecimalCount(const std::string& text) { return automation::CLng(automation::TextToDouble(text)); }
 
 constexpr std::string_view ReportsSource = "Pellamor:Reports";
+
+[[noreturn]] void RaiseUnreadable(const std::string& reason) {
+  throw automation::ComError(errors::ResponseUnreadable.number, std::string(ReportsSource),
+                             errors::ResponseUnreadable.Describe(reason));
+}
+
+// An answer of another kind than the request's (a list's, another report
+// kind's) holds no report: read as one, it would be an empty report.
+void RequireAnswerTo(const xmldom::Node& answer, const std::string& expected) {
+  const std::string_view name = answer.ElementBaseName();
+  if (name != expected) RaiseUnreadable("it answers with " + std::string(name) + ", not " + expected);
+}
 
 }  // namespace
 
@@ -259,6 +272,7 @@ int32_t Report::Refresh() {
     if (displayReport_) return 0;
     xmldom::Node answer = FirstResponseElement(response);
     if (!answer) throw automation::ComError(builder_->ErrNumber(), std::string(ReportsSource), builder_->ErrMsg());
+    RequireAnswerTo(answer, KindOf(DescriptorOf(baseReport_)->ReportType()) + "ReportQueryRs");
     const Answer status = AnswerOf(answer);
     if (status.status == 0) {
       if (answer.HasChildNodes()) FromDom(answer);
@@ -295,6 +309,8 @@ void Report::FromDom(xmldom::Node& obj) {
 }
 
 void Report::ReadReport(const xmldom::Node& report) {
+  std::optional<int32_t> statedRows;
+  int32_t rowsRead = 0;
   for (const xmldom::Node& child : report.ChildElements()) {
     const std::string_view name = child.ElementBaseName();
     if (name == "ReportTitle") {
@@ -304,7 +320,7 @@ void Report::ReadReport(const xmldom::Node& report) {
     } else if (name == "ReportBasis") {
       SetBasis(child.Text());
     } else if (name == "NumRows") {
-      maxRows_ = DecimalCount(child.Text());
+      statedRows = DecimalCount(child.Text());
     } else if (name == "NumColumns") {
       maxColumns_ = DecimalCount(child.Text());
     } else if (name == "NumColTitleRows") {
@@ -317,9 +333,17 @@ void Report::ReadReport(const xmldom::Node& report) {
         const Ref<rptRow> row = rows.Add();
         row->FromDom(rowElement);
         row->SetCollectionIndex(rows.Count());
+        ++rowsRead;
       }
     }
   }
+  // A client walks the rows from 1 to MaxRows: a count that is not the
+  // rows' would send it past them, or stop it short.
+  if (!statedRows) return;
+  if (*statedRows != rowsRead)
+    RaiseUnreadable("its NumRows says " + std::to_string(*statedRows) + ", its ReportData holds " +
+                    std::to_string(rowsRead) + " rows");
+  maxRows_ = *statedRows;
 }
 
 // ---- Saved definitions ----

@@ -130,11 +130,15 @@ public:
   std::string SaveToXml();
   // Sends the request and reads the answer; always 0, or raises. A status
   // other than 0 is raised with its number and message, from
-  // "Pellamor:Reports", after the one retry on 3151.
+  // "Pellamor:Reports", after the one retry on 3151. An answer of another
+  // kind than the request's is error 0x80040405 (the response could not be
+  // read), as FromDom's are.
   int32_t Refresh();
   // Reads a report query response element: empties the headers (UserSet
   // stays), then reads the element's first child, the report, which obj
   // refers to on return. Rows are appended to ReportRows; no indent levels.
+  // MaxRows is the report's NumRows, which must count the rows of its
+  // ReportData: a report that says otherwise is error 0x80040405.
   void FromDom(xmldom::Node& obj);
   // Reads a saved definition's request element into the settings.
   void FromDomString(const xmldom::Node& obj);

@@ -1,11 +1,11 @@
 #include "pellamor/reports/ReportIndent.h"
 
-#include <array>
+#include <algorithm>
+#include <limits>
 #include <string>
 #include <string_view>
 
 #include "pellamor/reports/ReportModel.h"
-#include "platform/automation/ComError.h"
 #include "platform/automation/Text.h"
 
 namespace pellamor {
@@ -23,26 +23,25 @@ std::vector<std::string> SplitPath(const std::string& value) {
   return parts;
 }
 
-// The open groups of the total rule: entry [level - 1] is the innermost.
-// Entries are never cleared; a push overwrites the entry at the level.
+// The open groups of the total rule, the innermost last. An answer may open
+// any number of them (totals that no text row closes, as in a damaged
+// one): every row still gets a depth, the deepest ones the deepest that a
+// depth can say.
 class OpenGroups {
 public:
-  static constexpr int16_t Capacity = 31;
-
-  int16_t Level() const noexcept { return level_; }
-  void Close() noexcept { --level_; }
-  const std::string& Innermost() const { return entries_[static_cast<size_t>(level_ - 1)]; }
+  int16_t Level() const noexcept {
+    return static_cast<int16_t>(std::min<size_t>(entries_.size(), std::numeric_limits<int16_t>::max()));
+  }
+  void Close() noexcept { entries_.pop_back(); }
+  const std::string& Innermost() const { return entries_.back(); }
 
   void Push(rptRow& row, std::string name) {
-    if (level_ >= Capacity) throw automation::RuntimeError(automation::errors::SubscriptOutOfRange, "Report");
-    entries_[static_cast<size_t>(level_)] = std::move(name);
-    row.SetIndentLevel(level_);
-    ++level_;
+    row.SetIndentLevel(Level());
+    entries_.push_back(std::move(name));
   }
 
 private:
-  std::array<std::string, Capacity> entries_;
-  int16_t level_ = 0;
+  std::vector<std::string> entries_;
 };
 
 constexpr std::string_view CostOfGoodsSold = "COST OF GOODS SOLD";

@@ -22,8 +22,8 @@ PELLAMOR_API void IndentByRowPath(const std::vector<rptRow*>& rows);
 // or subtotal row opens a group named by its first cell (less "TOTAL " or
 // "NET "), and the text row above whose text begins with that name closes
 // it; "Cost of Goods Sold" also closes a group named "COGS". Texts are
-// compared in upper case. Up to 31 groups may be open; a 32nd is error 9,
-// and the rows visited until then keep their depths.
+// compared in upper case. Any number of groups may be open; a depth
+// stops at the largest an IndentLevel holds.
 PELLAMOR_API void IndentByTotals(const std::vector<rptRow*>& rows);
 
 }  // namespace pellamor

@@ -8,13 +8,10 @@ namespace {
 // range, fails the message; nothing when the text is no amount.
 std::optional<int64_t> ReadRate(std::string_view field, std::string_view text) {
   constexpr int64_t kHundredPercent = 100 * 10'000;
-  constexpr size_t kKeptDecimals = 4;
+  if (IsFinerThanFourDecimals(text)) throw MessageFailed(RateOutOfRange(field));
   const auto rate = ReadAmount(field, text);
   if (!rate) return std::nullopt;
-  const size_t period = text.find('.');
-  const bool rounded = period != std::string_view::npos &&
-                       text.find_first_not_of('0', period + 1 + kKeptDecimals) != std::string_view::npos;
-  if (*rate < 0 || *rate > kHundredPercent || rounded) throw MessageFailed(RateOutOfRange(field));
+  if (*rate < 0 || *rate > kHundredPercent) throw MessageFailed(RateOutOfRange(field));
   return rate;
 }
 

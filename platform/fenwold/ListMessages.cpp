@@ -13,9 +13,11 @@ constexpr Version k2_0 = MakeVersion(2, 0);
 constexpr Version k4_0 = MakeVersion(4, 0);
 
 // Fails the message when a record cannot be called name: a colon parts the
-// names within a full name, and a name is as long as the field holds.
+// names within a full name, a name is one line (the request's parser reads
+// a CR as an LF, so a name with a line break would not be stored as it was
+// sent), and a name is as long as the field holds.
 void RequireValidName(std::string_view name) {
-  if (name.find(':') != std::string_view::npos) throw MessageFailed(NameNotValid(name));
+  if (name.find_first_of(":\r\n") != std::string_view::npos) throw MessageFailed(NameNotValid(name));
   RequireLength("Name", name);
 }
 

@@ -34,6 +34,7 @@ std::string LeafText(const pugi::xml_node& element) {
 }
 
 std::optional<int64_t> ReadAmount(std::string_view field, std::string_view text) {
+  if (IsFinerThanFourDecimals(text)) throw MessageFailed(AmountTooFine(field));
   if (const auto amount = ParseAmount(text)) return amount;
   if (IsAmountText(text)) throw MessageFailed(AmountOutOfRange(field));
   return std::nullopt;

@@ -229,7 +229,8 @@ PELLAMOR_API pugi::xml_node OnlyChild(const pugi::xml_node& parent, std::string_
 PELLAMOR_API void RequireVersion(const MessageContext& message, const pugi::xml_node& element, Version since);
 
 // The amount of a field's text; nothing when the text is no amount. An
-// amount beyond what the product stores fails the message.
+// amount beyond what the product stores, or finer than its four decimals
+// (which it would have to round), fails the message.
 PELLAMOR_API std::optional<int64_t> ReadAmount(std::string_view field, std::string_view text);
 // Fails the message when text is longer than the field holds.
 PELLAMOR_API void RequireLength(std::string_view field, std::string_view text);

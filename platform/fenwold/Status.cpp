@@ -77,6 +77,11 @@ Status AmountOutOfRange(std::string_view field) {
                  "The amount in the field " + std::string(field) + " is out of the range Fenwold stores.");
 }
 
+Status AmountTooFine(std::string_view field) {
+  return Failure(status::AmountOutOfRange, "The amount in the field " + std::string(field) +
+                                               " is finer than Fenwold stores: at most four decimals.");
+}
+
 Status AppliedBeyondOpen(std::string_view txnId) {
   return Failure(status::AmountOutOfRange, "The amount applied to the transaction " + Quoted(txnId) +
                                                " is more than it leaves open.");
@@ -96,7 +101,7 @@ Status TextTooLong(std::string_view field, size_t longest) {
 
 Status NameNotValid(std::string_view name) {
   return Failure(status::NameNotValid,
-                 "The name " + Quoted(name) + " is not valid: a name may not hold a colon.");
+                 "The name " + Quoted(name) + " is not valid: a name may not hold a colon or a line break.");
 }
 
 Status RecordDamaged(std::string_view listId) {

@@ -97,6 +97,11 @@ std::optional<std::string> NormalizeBoolean(std::string_view text) {
 
 bool IsAmountText(std::string_view text) { return SplitAmount(text).has_value(); }
 
+bool IsFinerThanFourDecimals(std::string_view text) {
+  const std::optional<AmountText> amount = SplitAmount(text);
+  return amount && amount->decimals.find_first_not_of('0', 4) != std::string_view::npos;
+}
+
 std::optional<int64_t> ParseAmount(std::string_view text) {
   const std::optional<AmountText> amount = SplitAmount(text);
   if (!amount) return std::nullopt;

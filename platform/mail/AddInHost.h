@@ -80,8 +80,10 @@ public:
 
   // Loads the manifest's module and, when its LoadBehavior says so, creates
   // the add-in and calls OnConnection (start-up), OnAddInsUpdate and
-  // OnStartupComplete. Errors: 53 for a module that cannot be loaded, 429 for
-  // a ProgID that no class answers to, 13 for a class that is no add-in.
+  // OnStartupComplete. Errors: 53 for a module that cannot be loaded (also
+  // one whose file is shorter than its program headers say, cut off by an
+  // interrupted copy or update), 429 for a ProgID that no class answers to,
+  // 13 for a class that is no add-in.
   void Start(const AddInManifest& manifest);
   // OnBeginShutdown, then OnDisconnection (host shutdown); nothing when no
   // add-in is connected.

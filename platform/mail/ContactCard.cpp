@@ -2,8 +2,10 @@
 
 #include "platform/automation/ComError.h"
 #include "platform/automation/Text.h"
+#include "platform/xml/Utf8.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <set>
 #include <span>
@@ -222,6 +224,28 @@ VCardProperty NewProperty(const Slot& slot) {
   return property;
 }
 
+// The byte as a description names it: "0x80".
+std::string HexByte(char byte) {
+  constexpr std::string_view kDigits = "0123456789ABCDEF";
+  const auto value = static_cast<uint8_t>(byte);
+  return {'0', 'x', kDigits[value >> 4], kDigits[value & 0xF]};
+}
+
+// The value as text for the field. The card is UTF-8, which other programs
+// read back as it is: text that is not (a byte of another code page, a
+// malformed sequence) is refused, naming the field, the byte and where it
+// stands, and the card stays as it was.
+std::string TextFor(const Field& field, const Variant& value) {
+  std::string text = value.ToString();
+  const std::optional<size_t> stray = xmldom::FirstNonUtf8Byte(text);
+  if (!stray) return text;
+  // Positions count characters; the stray byte counts as one.
+  const size_t position = automation::CharCount(std::string_view(text).substr(0, *stray)) + 1;
+  throw automation::RuntimeError(automation::errors::InvalidProcedureCall, {},
+                                 std::string(field.name) + " holds the byte " + HexByte(text[*stray]) +
+                                     " (not UTF-8) at character " + std::to_string(position));
+}
+
 // The property's new value, or nothing when it has nothing left to hold.
 std::optional<std::string> WrittenValue(const Field& field, const VCardProperty& property, const Variant& value) {
   switch (kSlots[field.slot].shape) {
@@ -234,16 +258,16 @@ std::optional<std::string> WrittenValue(const Field& field, const VCardProperty&
     case Shape::Structured: {
       std::vector<std::string> parts = SplitValue(property.value, ';');
       parts.resize(std::max({parts.size(), static_cast<size_t>(field.component) + 1, kSlots[field.slot].components}));
-      parts[field.component] = value.ToString();
+      parts[field.component] = TextFor(field, value);
       const bool blank = std::all_of(parts.begin(), parts.end(), [](const std::string& p) { return p.empty(); });
       return blank ? std::nullopt : std::optional(JoinValue(parts, ';'));
     }
     case Shape::List: {
-      const std::vector<std::string> categories = SplitCategories(value.ToString());
+      const std::vector<std::string> categories = SplitCategories(TextFor(field, value));
       return categories.empty() ? std::nullopt : std::optional(JoinValue(categories, ','));
     }
     default: {
-      const std::string text = value.ToString();
+      const std::string text = TextFor(field, value);
       return text.empty() ? std::nullopt : std::optional(EscapeText(text));
     }
   }

@@ -34,7 +34,8 @@ PELLAMOR_API const std::vector<std::string_view>& ContactPropertyNames();
 PELLAMOR_API std::string_view ContactPropertyName(std::string_view name);
 
 // Text for every property but Sensitivity, which is an OlSensitivity.
-// Error 438 for a name that the mapping does not know.
+// Error 438 for a name that the mapping does not know; error 5, naming the
+// property, for text that is not UTF-8, which leaves the card as it was.
 PELLAMOR_API automation::Variant GetContactProperty(const VCard& card, std::string_view name);
 PELLAMOR_API void SetContactProperty(VCard& card, std::string_view name, const automation::Variant& value);
 

@@ -64,6 +64,13 @@ template <typename Work> auto Guarded(const fs::path& path, Work work) {
   }
 }
 
+// Contacts are personal data: the store's folders are their owner's alone,
+// and so is every card it writes.
+void CreateOwnFolders(const fs::path& folder) {
+  if (const std::error_code failure = winsys::CreateFolders(folder, winsys::Readers::OwnerOnly))
+    throw StoreError(failure, folder.string());
+}
+
 // An exclusive lock on the folder itself, for as long as it lives: the
 // folder holds no file of ours that other programs would see.
 class FolderLock {
@@ -89,7 +96,7 @@ private:
 class VdirStore final : public ContactStore {
 public:
   explicit VdirStore(fs::path root) : root_(std::move(root)) {
-    Guarded(root_, [&] { fs::create_directories(root_); });
+    CreateOwnFolders(root_);
   }
 
   std::vector<std::string> ListFolders(const std::string& folder) const override {
@@ -110,8 +117,7 @@ public:
     return fs::is_directory(PathOf(folder), ignored);
   }
   void CreateFolder(const std::string& folder) override {
-    const fs::path path = PathOf(folder);
-    Guarded(path, [&] { fs::create_directories(path); });
+    CreateOwnFolders(PathOf(folder));
   }
   void MoveFolder(const std::string& folder, const std::string& newParent) override {
     const fs::path from = PathOf(folder);
@@ -143,7 +149,7 @@ public:
   }
   uint64_t WriteFile(const std::string& folder, const std::string& name, const std::string& content) override {
     const fs::path file = PathOf(folder) / name;
-    winsys::WriteTextFile(file, content);
+    winsys::WriteTextFile(file, content, winsys::Readers::OwnerOnly);
     return StatusOf(file).value_or(StoredFile{}).stamp;
   }
   uint64_t ReplaceFile(const std::string& folder, const std::string& name, const std::string& content,

@@ -12,7 +12,9 @@
 // another program's) never sees half a contact. Files whose names start with
 // a dot are left out of listings: they are other programs' temporary files,
 // and ours. A folder that is a symbolic link is not followed, so that a link
-// to a folder above it cannot make the tree endless. Every failure of the
+// to a folder above it cannot make the tree endless. Contacts are personal
+// data: the folders the store makes are readable by their owner alone
+// (0700), and so is every file it writes (0600). Every failure of the
 // file system reaches the caller as a raised error: 53 or 76 for what is not
 // there, 70 for what may not be read or written, 61 for a full disk, the
 // mail client's OperationFailed for anything else.

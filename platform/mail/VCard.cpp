@@ -242,6 +242,21 @@ Utf8Reading ReadAsUtf8(std::string_view text) {
   return reading;
 }
 
+// The characters that read as UTF-8 as they are, and each stray byte as the
+// Windows-1252 character it is: one stray byte leaves every character
+// around it unchanged.
+std::string StrayBytesAsWindows1252(std::string_view text) {
+  std::string recoded;
+  for (size_t pos = 0; pos < text.size();) {
+    const size_t start = pos;
+    if (xmldom::NextUtf8Character(text, pos))
+      recoded.append(text.substr(start, pos - start));
+    else
+      xmldom::AppendUtf8(recoded, xmldom::Windows1252ToUnicode(static_cast<uint8_t>(text[start])));
+  }
+  return recoded;
+}
+
 bool NamesUtf8(const VCardParameter* charset) {
   return charset == nullptr || charset->values.empty() || EqualsNoCase(charset->values.front(), "UTF-8");
 }
@@ -253,10 +268,13 @@ bool DecodeValue(VCardProperty& property) {
   // A decoded line break is kept escaped, as every value is, so that the
   // value is written back as one line whatever the version.
   if (quotedPrintable) property.value = EscapeLineBreaks(DecodeQuotedPrintable(property.value));
-  const Utf8Reading reading =
-      NamesUtf8(property.Parameter("CHARSET")) ? ReadAsUtf8(property.value) : Utf8Reading::NotUtf8;
-  if (reading == Utf8Reading::Forged) return false;
-  if (reading == Utf8Reading::NotUtf8) property.value = xmldom::Windows1252ToUtf8(property.value);
+  if (!NamesUtf8(property.Parameter("CHARSET"))) {
+    property.value = xmldom::Windows1252ToUtf8(property.value);
+  } else {
+    const Utf8Reading reading = ReadAsUtf8(property.value);
+    if (reading == Utf8Reading::Forged) return false;
+    if (reading == Utf8Reading::NotUtf8) property.value = StrayBytesAsWindows1252(property.value);
+  }
   std::erase_if(property.parameters, [quotedPrintable](const VCardParameter& p) {
     return p.name == "CHARSET" || (quotedPrintable && p.name == "ENCODING");
   });

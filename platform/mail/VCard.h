@@ -4,12 +4,14 @@
 // managers actually write, vCard 2.1, 3.0 and 4.0: folded lines (CR LF or a
 // bare LF, then a blank or a tab), quoted and bare parameters, the ^-escapes
 // of 4.0 parameter values, quoted-printable values with soft line breaks, and
-// a CHARSET other than UTF-8 (ISO-8859-1 and Windows-1252; text that is not
-// valid UTF-8 is read as Windows-1252 too, unless it holds a sequence in
-// UTF-8's form that is no character: an overlong form, a surrogate or a value
-// beyond U+10FFFF makes the card unreadable). Values are kept as written (still
-// escaped) so that a property we do not understand is written back as it
-// came; only the transfer encodings are undone on reading, so the card is
+// a CHARSET other than UTF-8 (ISO-8859-1 and Windows-1252; in text without
+// such a CHARSET, each byte that is no UTF-8 is read as Windows-1252 too, and
+// the characters around it stay as they are, unless the text holds a
+// sequence in UTF-8's form that is no character: an overlong form, a
+// surrogate or a value beyond U+10FFFF makes the card unreadable). Values
+// are kept as written (still escaped) so that a property we do not
+// understand is written back as it came; only the transfer encodings are
+// undone on reading, so the card is
 // written back as plain UTF-8 with the ENCODING and CHARSET parameters gone
 // (a line break that quoted-printable carried is kept as the escape "\n",
 // which every version reads, since a value is written on one line).

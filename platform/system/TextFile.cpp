@@ -40,6 +40,7 @@ private:
 };
 
 constexpr mode_t ModeFor(Readers readers) { return readers == Readers::OwnerOnly ? 0600 : 0666; }
+constexpr mode_t FolderModeFor(Readers readers) { return readers == Readers::OwnerOnly ? 0700 : 0777; }
 
 int OpenRetryingInterrupts(const fs::path& file, int flags, Readers readers = Readers::Everyone) {
   int fd;
@@ -127,9 +128,31 @@ size_t SizeOf(int fd) {
 
 }  // namespace
 
-void AppendLine(const fs::path& file, std::string_view line, Readers readers) {
+std::error_code CreateFolders(const fs::path& folder, Readers readers) {
   std::error_code ignored;
-  if (file.has_parent_path()) fs::create_directories(file.parent_path(), ignored);
+  if (folder.empty() || fs::is_directory(folder, ignored)) return {};
+  const fs::path parent = folder.parent_path();
+  if (parent != folder)
+    if (const std::error_code failure = CreateFolders(parent, readers)) return failure;
+  if (mkdir(folder.c_str(), FolderModeFor(readers)) == 0) return {};
+  int error = errno;
+  // A folder that another process made meanwhile counts as made; a file
+  // that stands where a folder should is no folder.
+  if (error == EEXIST) {
+    if (fs::is_directory(folder, ignored)) return {};
+    error = ENOTDIR;
+  }
+  return {error, std::generic_category()};
+}
+
+bool TouchFile(const fs::path& file, Readers readers) {
+  return FileDescriptor(OpenRetryingInterrupts(file, O_WRONLY | O_CREAT | O_APPEND, readers)).IsOpen();
+}
+
+void AppendLine(const fs::path& file, std::string_view line, Readers readers) {
+  // A folder that cannot be made is told by the open that follows, which
+  // names the file.
+  if (file.has_parent_path()) CreateFolders(file.parent_path(), readers);
   const FileDescriptor log(OpenRetryingInterrupts(file, O_WRONLY | O_CREAT | O_APPEND, readers));
   if (!log.IsOpen()) RaiseWriteFailure(file, errno);
   // One write() per line keeps lines from several writers apart.

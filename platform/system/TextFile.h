@@ -8,13 +8,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "platform/automation/Export.h"
 
 namespace pellamor::winsys {
 
 // Who may read a file that a call creates: everyone the umask lets, or its
-// owner alone (a log of requests, which may hold personal data).
+// owner alone (a log of requests, which may hold personal data). A folder
+// that a call creates for its owner alone is his alone too (0700).
 enum class Readers { Everyone, OwnerOnly };
 
 // Every error raised here names the file and gives the system's reason after
@@ -22,12 +24,22 @@ enum class Readers { Everyone, OwnerOnly };
 // such file or directory".
 
 // Appends line and CR LF to file, creating the file and any missing parent
-// folders. Each call opens and closes the file, so a log stays complete when
-// the process dies, and several processes may append to one log.
+// folders, as readers says. Each call opens and closes the file, so a log
+// stays complete when the process dies, and several processes may append to
+// one log.
 // Error 61 (Disk full) when the disk is full, error 70 (Permission denied)
 // when the caller may not write there, else error 76 (Path not found) when
 // the file cannot be opened or written.
 PELLAMOR_API void AppendLine(const std::filesystem::path& file, std::string_view line, Readers readers = Readers::Everyone);
+
+// Creates folder and the folders missing above it, as readers says; the
+// folders already there keep their permissions. Returns the failure of the
+// first that cannot be made, for the caller to raise as its own error.
+PELLAMOR_API std::error_code CreateFolders(const std::filesystem::path& folder, Readers readers);
+
+// Creates file, empty, when it is missing, as readers says; an existing file
+// is left as it is. False when it cannot be opened.
+PELLAMOR_API bool TouchFile(const std::filesystem::path& file, Readers readers);
 
 // Replaces file with text. The text goes to a temporary file in the same
 // folder that is then renamed over file, so a failure leaves the old content

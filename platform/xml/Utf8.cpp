@@ -42,6 +42,14 @@ std::optional<char32_t> NextUtf8Character(std::string_view text, size_t& pos) {
   return character;
 }
 
+std::optional<size_t> FirstNonUtf8Byte(std::string_view text) {
+  for (size_t pos = 0; pos < text.size();) {
+    const size_t start = pos;
+    if (!NextUtf8Character(text, pos)) return start;
+  }
+  return std::nullopt;
+}
+
 void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
     out += static_cast<char>(c);

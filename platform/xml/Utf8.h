@@ -15,6 +15,11 @@ namespace pellamor::xmldom {
 // sequence gives nullopt and moves pos on by one byte.
 PELLAMOR_API std::optional<char32_t> NextUtf8Character(std::string_view text, size_t& pos);
 
+// The position of the first byte of text that begins no character (a stray
+// byte of another code page, or a malformed sequence); nothing when the
+// whole text is UTF-8.
+PELLAMOR_API std::optional<size_t> FirstNonUtf8Byte(std::string_view text);
+
 // Appends a character as UTF-8.
 PELLAMOR_API void AppendUtf8(std::string& out, char32_t c);
 

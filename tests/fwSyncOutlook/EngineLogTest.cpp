@@ -91,5 +91,17 @@ TEST_F(EngineLogTest, NothingIsWrittenOutsideARun) {
   EXPECT_FALSE(std::filesystem::exists(SyncLog()));
 }
 
+// The logs name customers and contacts.
+TEST_F(EngineLogTest, BothLogsAreReadableByTheirOwnerAlone) {
+  SpitLog("Customer \"Jane Doe\" linked", 0);
+  WriteSyncLog("Jane Doe added");
+  for (const std::filesystem::path& log : {DebugLog(), SyncLog()}) {
+    ASSERT_TRUE(std::filesystem::exists(log)) << log;
+    EXPECT_EQ(std::filesystem::status(log).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+        << log;
+  }
+}
+
 }  // namespace
 }  // namespace pellamor::veltrane

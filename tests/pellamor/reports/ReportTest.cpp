@@ -377,6 +377,63 @@ TEST_F(ReportTest, AStatusIsReadByNameAndRaisedAsTheProductWroteIt) {
               RaisesError(3250, "Pellamor:Reports", "Profit & loss <by class> is not offered"));
 }
 
+// An answer that holds no report of the kind asked for is no empty report.
+TEST_F(ReportTest, AnAnswerOfAnotherKindIsUnreadable) {
+  const auto processor = test_support::ScriptedProcessor::InstallInSession();
+  processor->Answer(
+      "<?xml version=\"1.0\" ?><FWXML><FWXMLMsgsRs><CustomerQueryRs statusCode=\"0\" statusSeverity=\"Info\" "
+      "statusMessage=\"Status OK\"><CustomerRet><Name>Jane</Name></CustomerRet></CustomerQueryRs></FWXMLMsgsRs>"
+      "</FWXML>");
+  report->SetBaseReport(fwRptProfitAndLossStandard);
+  EXPECT_THAT([&] { report->Refresh(); },
+              RaisesError(errors::ResponseUnreadable.number, "Pellamor:Reports",
+                          "The response could not be read: it answers with CustomerQueryRs, not "
+                          "GeneralSummaryReportQueryRs"));
+}
+
+// A client walks the rows from 1 to MaxRows.
+TEST_F(ReportTest, ANumRowsThatIsNotTheNumberOfRowsIsUnreadable) {
+  const auto answer = [](const char* numRows) {
+    return std::string("<?xml version=\"1.0\" ?><FWXML><FWXMLMsgsRs><GeneralSummaryReportQueryRs statusCode=\"0\">"
+                       "<ReportRet><NumRows>") +
+           numRows +
+           "</NumRows><ReportData><TextRow rowNumber=\"1\" value=\"Income\"/><DataRow rowNumber=\"2\">"
+           "<ColData colID=\"1\" value=\"Sales\"/></DataRow></ReportData></ReportRet>"
+           "</GeneralSummaryReportQueryRs></FWXMLMsgsRs></FWXML>";
+  };
+  const auto processor = test_support::ScriptedProcessor::InstallInSession();
+  report->SetBaseReport(fwRptProfitAndLossStandard);
+  for (const char* numRows : {"2147483647", "-1", "3", "0"}) {
+    SCOPED_TRACE(numRows);
+    processor->Answer(answer(numRows));
+    EXPECT_THAT([&] { report->Refresh(); },
+                RaisesError(errors::ResponseUnreadable.number, "Pellamor:Reports",
+                            "The response could not be read: its NumRows says " + std::string(numRows) +
+                                ", its ReportData holds 2 rows"));
+    EXPECT_EQ(report->MaxRows(), 0);
+  }
+  processor->Answer(answer("2"));
+  EXPECT_EQ(report->Refresh(), 0);
+  EXPECT_EQ(report->MaxRows(), 2);
+  EXPECT_EQ(report->ReportRows()->Count(), 2);
+}
+
+// Totals that no text row closes, as a damaged answer holds them, nest as
+// deep as they go; the depth stops at the largest an IndentLevel holds.
+TEST_F(ReportTest, TotalsNestAsDeepAsTheAnswerOpensThem) {
+  constexpr int32_t kRows = 33'000;
+  const Ref<rptRows> rows = New<rptRows>();
+  for (int32_t i = 0; i < kRows; ++i) {
+    const Ref<rptRow> row = rows->Add();
+    row->SetRowType(fwRptRowTypeSubTotal);
+    row->Columns()->Add()->SetText("Total Group " + std::to_string(i));
+  }
+  IndentByTotals(rows->Rows());
+  EXPECT_EQ(rows->Item(Variant(kRows))->IndentLevel(), 0);
+  EXPECT_EQ(rows->Item(Variant(kRows - 19'999))->IndentLevel(), 19'999);
+  EXPECT_EQ(rows->Item(Variant(1))->IndentLevel(), 32'767);
+}
+
 TEST_F(ReportTest, DisplayReportReadsNothingBack) {
   const auto processor = test_support::ScriptedProcessor::InstallInSession();
   processor->Answer(

@@ -61,6 +61,12 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedValue{"amountJustBeyondTheRange",
                      CustomerAdd("<Name>A</Name><CreditLimit>-922337203685477.5808</CreditLimit>"),
                      status::AmountOutOfRange, "CreditLimit"},
+        RefusedValue{"amountFinerThanKept", CustomerAdd("<Name>A</Name><OpenBalance>1.00001</OpenBalance>"),
+                     status::AmountOutOfRange, "OpenBalance"},
+        RefusedValue{"filterAmountFinerThanKept",
+                     "<CustomerQueryRq><TotalBalanceFilter><Operator>Equal</Operator>"
+                     "<Amount>0.00005</Amount></TotalBalanceFilter></CustomerQueryRq>",
+                     status::AmountOutOfRange, "Amount"},
         RefusedValue{"filterAmountBeyondTheRange",
                      "<CustomerQueryRq><TotalBalanceFilter><Operator>Equal</Operator>"
                      "<Amount>1000000000000000</Amount></TotalBalanceFilter></CustomerQueryRq>",
@@ -70,6 +76,10 @@ INSTANTIATE_TEST_SUITE_P(
                      "TaxRate"},
         RefusedValue{"taxRateFinerThanKept", SalesTaxAdd("0.00004"), status::AmountOutOfRange, "TaxRate"},
         RefusedValue{"colonInName", CustomerAdd("<Name>Zed:Job</Name>"), status::NameNotValid, "Zed:Job"},
+        RefusedValue{"carriageReturnInName", CustomerAdd("<Name>Zed\rJob</Name>"), status::NameNotValid, "Zed"},
+        RefusedValue{"referencedCarriageReturnInName", CustomerAdd("<Name>Zed&#13;Job</Name>"), status::NameNotValid,
+                     "Zed"},
+        RefusedValue{"lineFeedInName", CustomerAdd("<Name>Zed\nJob</Name>"), status::NameNotValid, "Zed"},
         RefusedValue{"nameTooLong", CustomerAdd("<Name>" + std::string(42, 'n') + "</Name>"),
                      status::TextTooLong, "Name"},
         RefusedValue{"phoneTooLong", CustomerAdd("<Name>A</Name><Phone>" + std::string(22, '5') + "</Phone>"),
@@ -82,6 +92,12 @@ INSTANTIATE_TEST_SUITE_P(
                      CustomerAdd("<Name>A</Name><Mobile>" + std::string(4096, 'm') + "</Mobile>"),
                      status::TextTooLong, "Mobile"}),
     [](const ::testing::TestParamInfo<RefusedValue>& info) { return std::string(info.param.what); });
+
+TEST_F(HostileValuesTest, AnAmountMayRunOnInZerosPastItsFourthDecimal) {
+  const std::string answer = Send(CustomerAdd("<Name>A</Name><CreditLimit>12.3400000</CreditLimit>"));
+  EXPECT_EQ(Find(answer, "/*/@statusCode"), "0");
+  EXPECT_EQ(Find(answer, "//CreditLimit"), "12.34");
+}
 
 TEST_F(HostileValuesTest, TaxRatesFromNoneToAHundredPercentAreKeptToFourDecimals) {
   const struct {

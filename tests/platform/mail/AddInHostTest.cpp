@@ -3,7 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include "platform/automation/ClassRegistry.h"
+#include "platform/xml/Utf8.h"
 #include "platform/system/TextFile.h"
 #include "tests/platform/mail/MailTestSupport.h"
 #include "tests/support/ComErrors.h"
@@ -15,7 +18,11 @@ using automation::Ref;
 using test_support::MailFixture;
 using test_support::StoreKind;
 using ::pellamor::test_support::RaisesError;
+using ::testing::AllOf;
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::Property;
+using ::testing::Throws;
 
 // What the add-ins that the host made were told, in order.
 std::vector<std::string> calls;
@@ -112,6 +119,42 @@ TEST_F(AddInHostTest, RefusesWhatCannotBeStarted) {
   EXPECT_THAT([&] { host.Start(Manifest("[AddIn]\nProgID=Test.RecordingAddIn\nLoadBehavior=3\nModule=/nowhere/x.so\n")); },
               RaisesError(53, "", "File not found: /nowhere/x.so: cannot open shared object file: No such file or directory"));
   EXPECT_TRUE(calls.empty());
+}
+
+// The shared object that holds this function, as the loader found it.
+std::filesystem::path ModuleHolding(void* function) {
+  Dl_info info{};
+  EXPECT_NE(dladdr(function, &info), 0);
+  return info.dli_fname ? info.dli_fname : "";
+}
+
+// A module cut off by an interrupted copy or update: the loader would map
+// the part that is missing, and the process would die of SIGBUS when it
+// touched it.
+TEST_F(AddInHostTest, RefusesAModuleThatIsCutOff) {
+  const std::filesystem::path original = ModuleHolding(reinterpret_cast<void*>(&xmldom::FirstNonUtf8Byte));
+  const std::string whole = winsys::ReadTextFile(original);
+  const struct {
+    const char* where;
+    size_t length;
+  } cuts[] = {{"in its program headers", 100}, {"in its first segment", 4096}};
+  for (const auto& cut : cuts) {
+    SCOPED_TRACE(cut.where);
+    const auto module = temp.Path() / "libcut.so";
+    winsys::WriteTextFile(module, std::string_view(whole).substr(0, cut.length));
+    AddInHost host(mail.app);
+    EXPECT_THAT([&] { host.Start(Manifest("[AddIn]\nProgID=Test.RecordingAddIn\nLoadBehavior=3\nModule=" +
+                                         module.string() + "\n")); },
+                Throws<automation::ComError>(AllOf(
+                    Property(&automation::ComError::Number, automation::errors::FileNotFound),
+                    Property(&automation::ComError::Description,
+                             HasSubstr(module.string() + ": the module is cut off, as an interrupted copy or update "
+                                                         "leaves it: its headers ask for ")))));
+  }
+  EXPECT_TRUE(calls.empty());
+  AddInHost host(mail.app);
+  host.Start(Manifest("[AddIn]\nProgID=Test.RecordingAddIn\nLoadBehavior=3\nModule=" + original.string() + "\n"));
+  EXPECT_TRUE(host.AddIn()->Connect()) << "a whole module loads";
 }
 
 }  // namespace

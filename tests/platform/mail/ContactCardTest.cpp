@@ -155,5 +155,34 @@ TEST(ContactCardTest, RefusesNamesAndValuesItDoesNotKnow) {
   EXPECT_EQ(ContactPropertyName("nosuch"), "");
 }
 
+struct NotUtf8Case {
+  const char* property;
+  const char* value;
+  const char* description;
+};
+
+// Text that is not UTF-8 would be written as it came and read back as
+// another code page; it is refused when it is set, and the card keeps what
+// it held.
+TEST(ContactCardTest, RefusesTextThatIsNotUtf8NamingTheProperty) {
+  const NotUtf8Case cases[] = {
+      {"Body", "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\x80\x80\x80",
+       "Invalid procedure call or argument: Body holds the byte 0x80 (not UTF-8) at character 4"},
+      {"FirstName", "M\xFCller", "Invalid procedure call or argument: FirstName holds the byte 0xFC (not UTF-8) at character 2"},
+      {"Categories", "Key, \xC0\xAF",
+       "Invalid procedure call or argument: Categories holds the byte 0xC0 (not UTF-8) at character 6"},
+      {"HomeAddressCity", "\xED\xA0\x80",
+       "Invalid procedure call or argument: HomeAddressCity holds the byte 0xED (not UTF-8) at character 1"},
+  };
+  for (const NotUtf8Case& c : cases) {
+    SCOPED_TRACE(c.property);
+    VCard card = OneCard("BEGIN:VCARD\nVERSION:4.0\nN:Doe;Jane;;;\nNOTE:kept\nEND:VCARD\n");
+    const std::string before = WriteVCard(card);
+    EXPECT_THAT([&] { SetContactProperty(card, c.property, c.value); },
+                ::pellamor::test_support::RaisesError(5, "", c.description));
+    EXPECT_EQ(WriteVCard(card), before);
+  }
+}
+
 }  // namespace
 }  // namespace pellamor::mail

@@ -44,6 +44,17 @@ TEST_F(VdirStoreTest, AContactIsOneVCardFileNamedByItsEntryId) {
                 "\r\nFN:Jane Doe\r\nREV:20261214T205240Z\r\nEND:VCARD\r\n");
 }
 
+// Contacts are personal data.
+TEST_F(VdirStoreTest, CardsAndTheFoldersMadeForThemAreReadableByTheirOwnerAlone) {
+  const Ref<MAPIFolder> folder = mail.Contacts()->Folders()->Add("Customers");
+  const Ref<ContactItem> item = mail.SaveContact(folder, "Jane", "Doe");
+  const fs::path folderPath = mail.Root() / folder->Path();
+  for (const fs::path& made : {mail.Root(), contactsDir, folderPath})
+    EXPECT_EQ(fs::status(made).permissions(), fs::perms::owner_all) << made;
+  for (const fs::path& written : {folderPath / (item->EntryID() + ".vcf"), contactsDir / "displayname"})
+    EXPECT_EQ(fs::status(written).permissions(), fs::perms::owner_read | fs::perms::owner_write) << written;
+}
+
 TEST_F(VdirStoreTest, EntryIdsOutliveTheSession) {
   const Ref<MAPIFolder> folder = mail.Contacts()->Folders()->Add("Customers");
   const std::string folderId = folder->EntryID();

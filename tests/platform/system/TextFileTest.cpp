@@ -187,5 +187,35 @@ TEST_F(TextFileTest, AReplacedFileKeepsItsPermissions) {
   EXPECT_EQ(ReadTextFile(file), "new");
 }
 
+TEST_F(TextFileTest, AnOwnersLogAndTheFoldersMadeForItAreHisAlone) {
+  const fs::perms before = fs::status(temp.Path()).permissions();
+  const fs::path log = temp.Path() / "a" / "b" / "sync.log";
+  AppendLine(log, "line", Readers::OwnerOnly);
+  EXPECT_EQ(fs::status(log).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  for (const fs::path& folder : {temp.Path() / "a", temp.Path() / "a" / "b"})
+    EXPECT_EQ(fs::status(folder).permissions(), fs::perms::owner_all) << folder;
+  EXPECT_EQ(fs::status(temp.Path()).permissions(), before) << "a folder that was there keeps its permissions";
+}
+
+TEST_F(TextFileTest, CreateFoldersMakesWhatIsMissingAndTellsWhatItCannot) {
+  const fs::path folder = temp.Path() / "x" / "y";
+  EXPECT_FALSE(CreateFolders(folder, Readers::OwnerOnly));
+  EXPECT_FALSE(CreateFolders(folder, Readers::OwnerOnly)) << "a folder that is there is made";
+  EXPECT_EQ(fs::status(folder).permissions(), fs::perms::owner_all);
+  WriteTextFile(temp.Path() / "plain", "text");
+  EXPECT_EQ(CreateFolders(temp.Path() / "plain" / "z", Readers::OwnerOnly), std::errc::not_a_directory);
+}
+
+TEST_F(TextFileTest, TouchFileMakesAMissingFileAndLeavesAnExistingOne) {
+  const fs::path file = temp.Path() / "export.log";
+  ASSERT_TRUE(TouchFile(file, Readers::OwnerOnly));
+  EXPECT_EQ(ReadTextFile(file), "");
+  EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  WriteTextFile(file, "kept");
+  EXPECT_TRUE(TouchFile(file, Readers::OwnerOnly));
+  EXPECT_EQ(ReadTextFile(file), "kept");
+  EXPECT_FALSE(TouchFile(temp.Path() / "missing" / "export.log", Readers::OwnerOnly));
+}
+
 }  // namespace
 }  // namespace pellamor::winsys
