@@ -15,7 +15,6 @@
 #include "fwSyncOutlook/dbManager.h"
 #include "platform/forms/Desktop.h"
 #include "platform/mail/ContactItem.h"
-#include "platform/system/Clock.h"
 
 namespace pellamor::kantrell {
 namespace {
@@ -25,9 +24,6 @@ using namespace veltrane;
 
 // The wizard's counters, LinkCounters' places.
 enum TallyCounter : int32_t { kMatchedCustomers, kMatchedVendors, kUnmatched, kIssuesFound };
-
-// What the engine's last pass leaves on screen for a moment before its window moves on.
-constexpr uint32_t kWorkDonePauseMilliseconds = 1000;
 
 Ref<clsLink> NewLink(const std::string& name, const std::string& entryID, const std::string& listID, fwEntType type,
                      const std::string& company, const std::string& fileAs, const std::string& phone,
@@ -223,15 +219,14 @@ void EngineHandlers::WorkDone(bool& Cancelled, bool& HidePermissions) {
   state.WorkInProgress = false;
   state.PermissionsHidden = HidePermissions;
   SpitLog("WorkDone - Background objects terminated", 0);
-  winsys::CurrentClock().Sleep(kWorkDonePauseMilliseconds);
   switch (state.ActiveWindow) {
     case ktWizard:
     case ktConfig:
-      CloseFenwoldConnection(true);
+      CloseFenwoldConnection();
       Windows().NotifyWorkComplete(state.ActiveWindow, Cancelled);
       break;
     case ktMain:
-      CloseFenwoldConnection(true);
+      CloseFenwoldConnection();
       Windows().CloseWaiting(false);
       Windows().LoadFinish(false);
       break;
