@@ -10,10 +10,19 @@
 //                   their customers and 1,000 customers from their contacts,
 //                   against the product answering a query by list ID for
 //                   each link
+//   FirstRun/N      a company file's whole first run into an empty folder:
+//                   the company read and the link pass, then the apply run
+//                   that makes a contact of each of the N customers (1,000
+//                   and 10,000), against the product answering one query for
+//                   every customer and the cards' bytes written as files of
+//                   their own with one sync of the file system
 // The contacts lie in a vdir, the company file in the simulated product.
 #include <benchmark/benchmark.h>
 
 #include <pugixml.hpp>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -89,12 +98,16 @@ const pellamor::bench_support::TemporaryMachine& Machine() {
   return machine;
 }
 
+// Whether the sync folder starts with a contact for every customer or empty.
+enum class Contacts { OneACustomer, None };
+
 // A data folder with the link database and settings, a company file of
 // `customers` customers (jobs among them) open in the product, and a sync folder in a vdir
-// holding a contact filed under each customer's full name.
+// holding a contact filed under each customer's full name, or none.
 class EngineMachine {
 public:
-  explicit EngineMachine(int customers) : folder_(Machine().Root() / std::to_string(customers)) {
+  explicit EngineMachine(int customers, Contacts contacts = Contacts::OneACustomer)
+      : folder_(Machine().Root() / (std::to_string(customers) + (contacts == Contacts::None ? "-empty" : ""))) {
     // The engine keeps the thread's connection from run to run: this
     // company file's runs start on a connection of their own.
     EngineState& state = ThreadEngineState();
@@ -114,13 +127,14 @@ public:
     namespace_ = app->GetNamespace("MAPI");
     syncFolder_ = namespace_->GetDefaultFolder(pellamor::mail::olFolderContacts)->Folders()->Add("Customers");
     const auto items = syncFolder_->Items();
-    for (const auto& [listID, fullName] : Customers()) {
-      const auto contact = items->Add(Variant(pellamor::mail::olContactItem));
-      contact->SetProperty("LastName", Variant("Baker"));
-      contact->SetFileAs(fullName);
-      contact->Save();
-      contacts_[listID] = contact;
-    }
+    if (contacts == Contacts::OneACustomer)
+      for (const auto& [listID, fullName] : Customers()) {
+        const auto contact = items->Add(Variant(pellamor::mail::olContactItem));
+        contact->SetProperty("LastName", Variant("Baker"));
+        contact->SetFileAs(fullName);
+        contact->Save();
+        contacts_[listID] = contact;
+      }
     const auto settings = New<pellamor::ombrise::fwSyncDataShare>();
     const auto database = settings->Databases()->Add(CompanyFile().string(), "Bench");
     database->SetIncludeCustomers(true);
@@ -152,6 +166,8 @@ public:
   int Requests() const { return processor_->requests; }
   const std::map<std::string, Ref<pellamor::mail::ContactItem>>& Contacts() const { return contacts_; }
   const std::string& SyncFolderID() const { return syncFolder_->EntryID(); }
+  // The sync folder's directory in the vdir.
+  fs::path SyncFolderPath() const { return folder_ / "mail" / "contacts" / syncFolder_->EntryID(); }
 
 private:
   // A company file of the user's own: the engine refuses the sample one.
@@ -272,9 +288,97 @@ void ApplyLinks(benchmark::State& state) {
   state.counters["requests"] = requests;
 }
 
+// Collects the records that the initial link pass found no contact for, as
+// the wizard lists them for the user to accept as new contacts.
+class UnmatchedRecords : public fwSyncOutlookEvents {
+public:
+  void ReturnLink(std::string&, std::string& ListID, std::string& EntryName, fwEntType& EntType,
+                  fwIDReturnType& ReturnType, std::string&, std::string&, std::string&, std::string&,
+                  int32_t&) override {
+    if (ReturnType != NoOutlookMatch) return;
+    const auto link = links->Add(EntryName);
+    link->SetListID(ListID);
+    link->SetEntType(EntType);
+    link->SetUserAction(OutlookAdd);
+  }
+  Ref<pellamor::kantrell::clsLinks> links = New<pellamor::kantrell::clsLinks>();
+};
+
+// The first run as the add-in drives it: the link pass, then the apply run
+// of the links the user accepted (every record becomes a contact). Returns
+// how many contacts it made.
+int RunFirstSynchronization(const EngineMachine& machine) {
+  UnmatchedRecords unmatched;
+  const auto pass = machine.Engine();
+  pass->Events().Connect(unmatched);
+  pass->ExecuteBackground2(true);
+  machine.Engine()->DoInitialSynchronization(unmatched.links);
+  return unmatched.links->Count();
+}
+
+// The cards of the folder, by name.
+std::map<std::string, std::string> CardsIn(const fs::path& folder) {
+  std::map<std::string, std::string> cards;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.path().extension() == ".vcf")
+      cards[entry.path().filename().string()] = pellamor::bench_support::ReadWhole(entry.path().string());
+  return cards;
+}
+
+// Empties the folder of its cards, and the link database with it, as before
+// a company file's first run.
+void ForgetFirstRun(const fs::path& syncFolder) {
+  for (const auto& [name, card] : CardsIn(syncFolder)) fs::remove(syncFolder / name);
+  New<dbManager>()->ScrubDatabase();
+}
+
+// The floor's writes: each card's bytes into a file of its own, then one
+// sync of the file system and of the folder.
+void WriteCardsWithOneSync(const fs::path& folder, const std::map<std::string, std::string>& cards) {
+  for (const auto& [name, card] : cards) {
+    const int fd = ::open((folder / name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0 || ::write(fd, card.data(), card.size()) != static_cast<ssize_t>(card.size())) std::abort();
+    ::close(fd);
+  }
+  const int directory = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (directory < 0 || ::syncfs(directory) != 0 || ::fsync(directory) != 0) std::abort();
+  ::close(directory);
+}
+
+void FirstRun(benchmark::State& state) {
+  const auto customers = static_cast<int>(state.range(0));
+  const EngineMachine machine(customers, Contacts::None);
+  const fs::path syncFolder = machine.SyncFolderPath();
+  const fs::path floorFolder = syncFolder.parent_path() / "floor";
+  // The cards a first run writes, for the floor to write the same bytes.
+  if (RunFirstSynchronization(machine) != customers) std::abort();
+  const std::map<std::string, std::string> cards = CardsIn(syncFolder);
+  if (static_cast<int>(cards.size()) != customers) std::abort();
+  int requests = 0;
+  MeasureAgainst(
+      state,
+      [&] {
+        const int before = machine.Requests();
+        if (RunFirstSynchronization(machine) != customers) std::abort();
+        requests = machine.Requests() - before;
+      },
+      [&] {
+        benchmark::DoNotOptimize(machine.Ask(ActiveCustomersQuery()));
+        WriteCardsWithOneSync(floorFolder, cards);
+      },
+      [&] {
+        ForgetFirstRun(syncFolder);
+        fs::remove_all(floorFolder);
+        fs::create_directories(floorFolder);
+      });
+  state.counters["requests"] = requests;
+  state.counters["us_per_record"] = state.counters["wall_ms"] * 1000.0 / customers;
+}
+
 }  // namespace
 
 BENCHMARK(InitialLinks)->Arg(1'000)->Arg(10'000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(ApplyLinks)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(FirstRun)->Arg(1'000)->Arg(10'000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 BENCHMARK_MAIN();

@@ -69,7 +69,12 @@ public:
   void ChangeStatusLabel(kantrell::ktActiveWindow, const std::string&) override {}
   void ShowTally(kantrell::TallyLabel, kantrell::TallyPage, const std::string&) override {}
   void NotifyWorkComplete(kantrell::ktActiveWindow, bool) override {}
-  void ShowProgress(int32_t, int32_t, int32_t) override {}
+  // The apply run's progress on the terminal, a line at every tenth of the way.
+  void ShowProgress(int32_t, int32_t record, int32_t total) override {
+    if (total <= 0 || record * 10 / total == shownTenth_) return;
+    shownTenth_ = record * 10 / total;
+    std::cerr << "pellamor-contact-sync: " << record << " of " << total << " records applied\n";
+  }
   void ChangeFileName(const std::string&) override {}
   void ShowShuttingDown() override {}
   void CloseWaiting(bool) override {}
@@ -102,6 +107,8 @@ public:
   std::map<std::string, int> counts;
 
 private:
+  int32_t shownTenth_ = -1;
+
   // The settings a first run's wizard stores when the user keeps its choices.
   static void SetUpCompanyFile() {
     const pellamor::FWConnection& connection = *kantrell::ThreadAddinState().FwConn;

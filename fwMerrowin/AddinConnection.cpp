@@ -26,7 +26,6 @@
 #include "platform/mail/Application.h"
 #include "platform/mail/ContactItem.h"
 #include "platform/mail/MAPIFolder.h"
-#include "platform/system/Clock.h"
 
 namespace pellamor::kantrell {
 namespace {
@@ -111,7 +110,7 @@ bool ConnectToFenwold(bool quiet) {
     // A refused session stays open: the run's end steps release the lock on
     // it and end it.
     const bool accepted = SessionAccepted(state);
-    if (!accepted) CloseFenwoldConnection(true);
+    if (!accepted) CloseFenwoldConnection();
     if (showWindow) Windows().CloseConnecting();
     return accepted;
   } catch (const std::exception& failure) {
@@ -178,9 +177,8 @@ void KillFWConn() {
   state.SessionTicket.clear();
 }
 
-void CloseFenwoldConnection(bool noWait) {
+void CloseFenwoldConnection() {
   if (ThreadAddinState().FwConn) SpitLog("CloseFenwoldConnection - FWConn closed successfully", 0);
-  if (!noWait) winsys::CurrentClock().Sleep(kEngineStartPauseMilliseconds);
 }
 
 bool IsNewFile() {

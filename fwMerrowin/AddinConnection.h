@@ -19,8 +19,6 @@ namespace pellamor::kantrell {
 inline constexpr const char* kRequestProcessorProgID = "pellamorRqP.RequestProcessor";
 // The application identifier the add-in opens its connection with.
 inline constexpr const char* kAddinApplicationID = "{8E2B5C71-4A9D-4F36-B1E8-2D7C6A0F9E53}";
-// How long the engine's start waits after the connection is handed on.
-inline constexpr uint32_t kEngineStartPauseMilliseconds = 3000;
 
 // True when the session is open and every check passed. A check that fails
 // shows its dialog and leaves the session open for the run's end steps; an
@@ -36,9 +34,9 @@ PELLAMOR_API void MapConnectError(int32_t errorNumber);
 PELLAMOR_API int32_t ConnectErrorIndexOf(int32_t errorNumber);
 // Ends the session and drops the processor and the connection; never raises.
 PELLAMOR_API void KillFWConn();
-// Closes nothing: the engine goes on with the same session. Logs and, unless
-// noWait, pauses for the engine's start through the clock's sleeper.
-PELLAMOR_API void CloseFenwoldConnection(bool noWait);
+// Closes nothing: the engine goes on with the same session, in this process,
+// so its start waits for nothing either. Logs the hand-over.
+PELLAMOR_API void CloseFenwoldConnection();
 // True when the open company file has no settings yet; otherwise its
 // settings become the active ones. False (logged) on an error.
 PELLAMOR_API bool IsNewFile();

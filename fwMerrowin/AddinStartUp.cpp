@@ -149,7 +149,7 @@ void clsMerrowin::DisconnectAddin() {
 
 void clsMerrowin::DumpLocalObjects() {
   SpitLog("DumpLocalObjects Initiated", 0);
-  CloseFenwoldConnection(true);
+  CloseFenwoldConnection();
   const auto logCounts = [this](const char* explorers, const char* inspectors) {
     if (!mail_ || mail_->Released()) return;
     SpitLog(explorers + std::to_string(mail_->Outlook().Explorers()->Count()), 0);

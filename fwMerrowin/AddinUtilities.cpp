@@ -366,7 +366,7 @@ Ref<mail::ContactItem> GetContactItem(const std::string& entryID) {
 void DumpObjects() {
   AddinState& state = ThreadAddinState();
   SpitLog("DumpObjects Initiated", 0);
-  CloseFenwoldConnection(true);
+  CloseFenwoldConnection();
   if (state.LinkDb) state.LinkDb->DisconnectFromDatabase();
   state.LinkDb = nullptr;
   state.Issues = nullptr;

@@ -40,7 +40,7 @@ void clsMerrowin::InvokeBackThreadWork(bool initialLinkPass) {
   ombrise::fwSyncDataShare& settings = SyncSettings();
   // The engine reads the settings file at its start.
   settings.SaveManifest(false);
-  CloseFenwoldConnection(false);
+  CloseFenwoldConnection();
   SpitLog("InvokeBackThreadWork - Background thread inititalizing...", 0);
   SpitLog("InvokeBackThreadWork - " + std::to_string(settings.ActiveDB()->InitialRun()), 1);
   state.WorkInProgress = true;
@@ -59,7 +59,7 @@ void clsMerrowin::DoSync() {
   ombrise::fwSyncDataShare& settings = SyncSettings();
   if (!outlookSync_) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet, "clsMerrowin.DoSync");
   settings.SaveManifest(false);
-  CloseFenwoldConnection(false);
+  CloseFenwoldConnection();
   const automation::Ref<fwSyncOutlook> engine = outlookSync_;
   HandOverRun(*engine);
   // The apply run's own changes to contacts are no edits of the user's; its

@@ -15,7 +15,6 @@
 #include "fwSyncOutlook/dbManager.h"
 #include "platform/forms/Desktop.h"
 #include "platform/mail/ContactItem.h"
-#include "platform/system/Clock.h"
 
 namespace pellamor::kantrell {
 namespace {
@@ -25,9 +24,6 @@ using namespace veltrane;
 
 // The wizard's counters, LinkCounters' places.
 enum TallyCounter : int32_t { kMatchedCustomers, kMatchedVendors, kUnmatched, kIssuesFound };
-
-// What the engine's last pass leaves on screen for a moment before its window moves on.
-constexpr uint32_t kWorkDonePauseMilliseconds = 1000;
 
 Ref<clsLink> NewLink(const std::string& name, const std::string& entryID, const std::string& listID, fwEntType type,
                      const std::string& company, const std::string& fileAs, const std::string& phone,
@@ -53,11 +49,11 @@ void ShowWorkDone(ktActiveWindow window, bool cancelled) {
   switch (window) {
     case ktWizard:
     case ktConfig:
-      CloseFenwoldConnection(true);
+      CloseFenwoldConnection();
       Windows().NotifyWorkComplete(window, cancelled);
       break;
     case ktMain:
-      CloseFenwoldConnection(true);
+      CloseFenwoldConnection();
       Windows().CloseWaiting(false);
       Windows().LoadFinish(false);
       break;
@@ -247,7 +243,6 @@ void EngineHandlers::WorkDone(bool& Cancelled, bool& HidePermissions) {
   state.WorkInProgress = false;
   state.PermissionsHidden = HidePermissions;
   SpitLog("WorkDone - Background objects terminated", 0);
-  winsys::CurrentClock().Sleep(kWorkDonePauseMilliseconds);
   // After a failure BackError has told the user and closed the run's window.
   if (!state.RunFailed) ShowWorkDone(state.ActiveWindow, Cancelled);
   SyncSettings().SaveManifest(false);

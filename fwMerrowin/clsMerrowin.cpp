@@ -109,7 +109,7 @@ void clsMerrowin::RunConnected(ktGoalType goal, bool& lockTaken) {
     return;
   }
   if (AddinLock().LockIsSet()) {
-    CloseFenwoldConnection(false);
+    CloseFenwoldConnection();
     Warn("Another user is currently synchronizing with " + state.FwConn->CompanyPath() +
              ".\r\rPlease wait a few minutes and then try again.",
          "Synchronization in progress");
@@ -202,7 +202,7 @@ void clsMerrowin::EndRun(const std::exception_ptr& failure, forms::RunningFlag& 
   // Only the run that stamped the lock frees it: a run that was refused, or
   // that failed before its stamp, leaves another user's lock alone.
   if (lockTaken) UpdateTimeStamp(true);
-  CloseFenwoldConnection(true);
+  CloseFenwoldConnection();
   KillFWConn();
 }
 

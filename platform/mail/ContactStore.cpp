@@ -120,10 +120,12 @@ public:
     CreateOwnFolders(PathOf(folder));
   }
   void MoveFolder(const std::string& folder, const std::string& newParent) override {
+    CommitStaged();
     const fs::path from = PathOf(folder);
     Guarded(from, [&] { fs::rename(from, PathOf(newParent) / from.filename()); });
   }
   void RemoveFolder(const std::string& folder) override {
+    CommitStaged();
     const fs::path path = PathOf(folder);
     Guarded(path, [&] { fs::remove_all(path); });
   }
@@ -134,44 +136,159 @@ public:
     return Guarded(path, [&] {
       std::vector<StoredFile> files;
       for (const fs::directory_entry& entry : fs::directory_iterator(path)) {
-        if (IsHidden(entry.path())) continue;
-        if (std::optional<StoredFile> file = StatusOf(entry.path())) files.push_back(std::move(*file));
+        if (IsHidden(entry.path()) || StagedIn(path, entry.path().filename().string())) continue;
+        if (std::optional<StoredFile> file = Status(entry.path())) files.push_back(std::move(*file));
       }
+      if (const auto staged = batch_.find(path); staged != batch_.end())
+        for (const auto& [name, file] : staged->second) files.push_back({name, file.stamp, file.modified});
       std::sort(files.begin(), files.end(), [](const StoredFile& a, const StoredFile& b) { return a.name < b.name; });
       return files;
     });
   }
   std::optional<StoredFile> FileStatus(const std::string& folder, const std::string& name) const override {
-    return StatusOf(PathOf(folder) / name);
+    if (const Staged* staged = StagedIn(PathOf(folder), name)) return StoredFile{name, staged->stamp, staged->modified};
+    return Status(PathOf(folder) / name);
   }
   std::string ReadFile(const std::string& folder, const std::string& name) const override {
+    if (const Staged* staged = StagedIn(PathOf(folder), name)) return winsys::ReadTextFile(staged->copy);
     return winsys::ReadTextFile(PathOf(folder) / name);
   }
   uint64_t WriteFile(const std::string& folder, const std::string& name, const std::string& content) override {
+    if (batching_) return Stage(PathOf(folder), name, content, std::nullopt);
     const fs::path file = PathOf(folder) / name;
     winsys::WriteTextFile(file, content, winsys::Readers::OwnerOnly);
     return StatusOf(file).value_or(StoredFile{}).stamp;
   }
   uint64_t ReplaceFile(const std::string& folder, const std::string& name, const std::string& content,
                        uint64_t expected) override {
-    const FolderLock lock(PathOf(folder));
-    const std::optional<StoredFile> current = StatusOf(PathOf(folder) / name);
+    const fs::path path = PathOf(folder);
+    // A batch checks again, under the lock, when it renames.
+    std::optional<FolderLock> lock;
+    if (!batching_) lock.emplace(path);
+    const std::optional<StoredFile> current = FileStatus(folder, name);
     if ((current ? current->stamp : 0) != expected) throw mail::errors::ChangedElsewhereError(folder + '/' + name);
-    return WriteFile(folder, name, content);
+    if (!batching_) return WriteFile(folder, name, content);
+    const Staged* before = StagedIn(path, name);
+    const std::optional<uint64_t> onDisk =
+        before ? before->onDisk : std::optional<uint64_t>(StatusOf(path / name).value_or(StoredFile{}).stamp);
+    return Stage(path, name, content, onDisk);
   }
   void RemoveFile(const std::string& folder, const std::string& name) override {
+    CommitStaged();
     const fs::path file = PathOf(folder) / name;
     Guarded(file, [&] { fs::remove(file); });
   }
   void MoveFile(const std::string& folder, const std::string& name, const std::string& newFolder) override {
+    CommitStaged();
     const fs::path file = PathOf(folder) / name;
     Guarded(file, [&] { fs::rename(file, PathOf(newFolder) / name); });
   }
 
+  void BeginBatch() override { batching_ = true; }
+  void CommitBatch() override {
+    batching_ = false;
+    CommitStaged();
+  }
+
 private:
+  void CommitStaged() {
+    const Batch staged = std::exchange(batch_, {});
+    if (staged.empty()) return;
+    try {
+      Guarded(root_, [&] { winsys::SyncFileSystemOf(root_); });
+    } catch (...) {
+      for (const auto& [folder, files] : staged) RemoveCopies(files);
+      throw;
+    }
+    std::optional<automation::ComError> failure;
+    for (const auto& [folder, files] : staged) {
+      try {
+        CommitFolder(folder, files, failure);
+      } catch (const automation::ComError& error) {
+        RemoveCopies(files);
+        if (!failure) failure = error;
+      }
+    }
+    if (failure) throw *failure;
+  }
+
+  // A file written in the batch: its copy beside it, the stamp the copy was
+  // handed out with, and what the file on disk must still be when the copy
+  // is renamed over it (its raw stamp, 0 for none; nothing for no check).
+  struct Staged {
+    fs::path copy;
+    uint64_t stamp = 0;
+    int64_t modified = 0;
+    std::optional<uint64_t> onDisk;
+  };
+  using StagedFiles = std::map<std::string, Staged>;
+  using Batch = std::map<fs::path, StagedFiles>;
+  // A file a batch renamed: the stamp it was handed out with while staged,
+  // and the one it took on disk (a rename moves the change time).
+  struct Renamed {
+    uint64_t handedOut = 0;
+    uint64_t onDisk = 0;
+  };
+
   fs::path PathOf(const std::string& folder) const { return folder.empty() ? root_ : root_ / folder; }
 
+  const Staged* StagedIn(const fs::path& folder, const std::string& name) const {
+    const auto files = batch_.find(folder);
+    if (files == batch_.end()) return nullptr;
+    const auto file = files->second.find(name);
+    return file == files->second.end() ? nullptr : &file->second;
+  }
+
+  // The file's status, with the stamp its caller was handed while a batch
+  // held it, for as long as nothing changed it since the batch renamed it.
+  std::optional<StoredFile> Status(const fs::path& file) const {
+    std::optional<StoredFile> status = StatusOf(file);
+    const auto renamed = renamed_.find(file);
+    if (status && renamed != renamed_.end() && renamed->second.onDisk == status->stamp)
+      status->stamp = renamed->second.handedOut;
+    return status;
+  }
+
+  uint64_t Stage(const fs::path& folder, const std::string& name, const std::string& content,
+                 std::optional<uint64_t> onDisk) {
+    const fs::path copy = winsys::StageTextFile(folder / name, content);
+    const std::optional<StoredFile> status = StatusOf(copy);
+    Staged& staged = batch_[folder][name];
+    if (!staged.copy.empty()) RemoveCopy(staged.copy);
+    staged = {copy, status ? status->stamp : 1, status ? status->modified : 0, onDisk};
+    return staged.stamp;
+  }
+
+  // Renames each copy of the folder over its file under the folder's lock,
+  // then syncs the folder; a file another program changed keeps its version
+  // and becomes the failure, unless an earlier one is.
+  void CommitFolder(const fs::path& folder, const StagedFiles& files, std::optional<automation::ComError>& failure) {
+    const FolderLock lock(folder);
+    for (const auto& [name, staged] : files) {
+      const fs::path file = folder / name;
+      if (staged.onDisk && StatusOf(file).value_or(StoredFile{}).stamp != *staged.onDisk) {
+        RemoveCopy(staged.copy);
+        if (!failure) failure = mail::errors::ChangedElsewhereError(file.string());
+        continue;
+      }
+      Guarded(file, [&] { fs::rename(staged.copy, file); });
+      renamed_[file] = {staged.stamp, StatusOf(file).value_or(StoredFile{}).stamp};
+    }
+    Guarded(folder, [&] { winsys::SyncFolder(folder); });
+  }
+
+  static void RemoveCopy(const fs::path& copy) {
+    std::error_code ignored;
+    fs::remove(copy, ignored);
+  }
+  static void RemoveCopies(const StagedFiles& files) {
+    for (const auto& [name, staged] : files) RemoveCopy(staged.copy);
+  }
+
   fs::path root_;
+  bool batching_ = false;
+  Batch batch_;
+  std::map<fs::path, Renamed> renamed_;
 };
 
 // Folders are keyed by their whole path; a file's stamp is a counter that

@@ -23,6 +23,15 @@
 // stamp, or still absent for a new one); the check and the rename hold a lock
 // on the folder, so two of our programs saving the same contact never both
 // succeed over each other.
+//
+// A batch of writes waits for the disk once instead of once a file: between
+// BeginBatch and CommitBatch the vdir store writes each file beside its name
+// and reads and lists it from there; CommitBatch makes them all durable with
+// one sync, renames each over its name (checking again that no other
+// program changed it meanwhile) and syncs each folder once. A crash at any
+// moment leaves every file either as it was or as it was written, never
+// empty or lost; a file the batch had not yet renamed is as it was, and its
+// staged copy, a hidden file, is left for nobody to read.
 #pragma once
 
 #include <cstdint>
@@ -74,6 +83,15 @@ public:
                                uint64_t expected) = 0;
   virtual void RemoveFile(const std::string& folder, const std::string& name) = 0;
   virtual void MoveFile(const std::string& folder, const std::string& name, const std::string& newFolder) = 0;
+
+  // The writes after BeginBatch reach the disk together at CommitBatch; a
+  // store whose writes are durable at once needs neither. Removing or moving
+  // a file or folder commits the batch first. CommitBatch raises the first
+  // failure after committing every file it can: ChangedElsewhere for a file
+  // another program changed since it was written in the batch (that
+  // program's version stays), or the file system's error.
+  virtual void BeginBatch() {}
+  virtual void CommitBatch() {}
 };
 
 PELLAMOR_API std::unique_ptr<ContactStore> OpenVdirStore(const std::filesystem::path& root);

@@ -1,5 +1,6 @@
 #include "platform/mail/MailSession.h"
 
+#include "platform/automation/ComError.h"
 #include "platform/mail/MAPIFolder.h"
 #include "platform/mail/MailErrors.h"
 
@@ -97,6 +98,22 @@ std::string MailSession::NewEntryID() {
   for (int half = 0; half < 2; ++half)
     for (uint64_t bits = random(), i = 0; i < 16; ++i, bits >>= 4) id += kDigits[bits & 0xF];
   return id;
+}
+
+SaveBatch::SaveBatch(MailSession& session) : session_(session) { session_.Store().BeginBatch(); }
+
+SaveBatch::~SaveBatch() {
+  if (!open_) return;
+  try {
+    Commit();
+  } catch (const automation::ComError& failure) {
+    session_.Log("The saves of an interrupted run were not all written: " + failure.Description());
+  }
+}
+
+void SaveBatch::Commit() {
+  open_ = false;
+  session_.Store().CommitBatch();
 }
 
 }  // namespace pellamor::mail

@@ -81,4 +81,22 @@ private:
   bool savesFail_ = false;
 };
 
+// The saves made while it lives reach the disk together, in one batch of the
+// session's store: Commit makes them durable and raises the store's failure.
+// A batch left without its Commit, by an error, commits what it holds all
+// the same, since every save in it was reported done, and logs a failure.
+class PELLAMOR_API SaveBatch {
+public:
+  explicit SaveBatch(MailSession& session);
+  SaveBatch(const SaveBatch&) = delete;
+  SaveBatch& operator=(const SaveBatch&) = delete;
+  ~SaveBatch();
+
+  void Commit();
+
+private:
+  MailSession& session_;
+  bool open_ = true;
+};
+
 }  // namespace pellamor::mail

@@ -176,6 +176,33 @@ void WriteTextFile(const fs::path& file, std::initializer_list<std::string_view>
   }
 }
 
+fs::path StageTextFile(const fs::path& file, std::string_view text) {
+  const auto [temporary, fd] = CreateTemporarySibling(file);
+  SetPermissions(file, fd, Readers::Everyone);
+  const FileDescriptor output(fd);
+  if (!WriteAll(output.Get(), text)) {
+    const int error = errno;
+    std::error_code ignored;
+    fs::remove(temporary, ignored);
+    RaiseWriteFailure(file, error);
+  }
+  return temporary;
+}
+
+namespace {
+
+// Runs sync (syncfs or fsync) on the folder at path, raising its failure.
+void SyncThrough(const fs::path& folder, int (*sync)(int)) {
+  const FileDescriptor directory(OpenRetryingInterrupts(folder, O_RDONLY | O_DIRECTORY));
+  if (!directory.IsOpen() || sync(directory.Get()) != 0) RaiseWriteFailure(folder, errno);
+}
+
+}  // namespace
+
+void SyncFileSystemOf(const fs::path& path) { SyncThrough(path, ::syncfs); }
+
+void SyncFolder(const fs::path& folder) { SyncThrough(folder, ::fsync); }
+
 namespace {
 
 // The content of a regular file; else nothing, the reason, and the errno of

@@ -54,6 +54,19 @@ PELLAMOR_API void WriteTextFile(const std::filesystem::path& file, std::string_v
 PELLAMOR_API void WriteTextFile(const std::filesystem::path& file, std::initializer_list<std::string_view> pieces,
                                 Readers readers = Readers::Everyone);
 
+// Writes text to a new hidden sibling of file (".name.pid.n.tmp") that takes
+// the permissions a replaced file has, and returns its path, without waiting
+// for the disk: the caller makes many such files durable at once
+// (SyncFileSystemOf) before it renames each over its file, so that a crash
+// leaves every file either old or new. Errors as WriteTextFile's.
+PELLAMOR_API std::filesystem::path StageTextFile(const std::filesystem::path& file, std::string_view text);
+// Returns when everything written to the file system that holds path is on
+// the disk: one wait for any number of staged files.
+PELLAMOR_API void SyncFileSystemOf(const std::filesystem::path& path);
+// Returns when the folder's entries (files renamed into it, removed from it)
+// are on the disk.
+PELLAMOR_API void SyncFolder(const std::filesystem::path& folder);
+
 // The content of file; error 70 (Permission denied) when the caller may not
 // read it, error 53 (File not found) when it cannot be read for another
 // reason. Only regular files are read: a device or a FIFO cannot be.

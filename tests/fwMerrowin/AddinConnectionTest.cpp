@@ -129,16 +129,14 @@ TEST_F(AddinConnectionTest, ErrorNumbersMapToTheirDialogs) {
   EXPECT_EQ(windows.calls, (std::vector<std::string>{"frmConnectError(4)"}));
 }
 
-TEST_F(AddinConnectionTest, ThePauseForTheEngineComesThroughTheClockWithOrWithoutASession) {
+TEST_F(AddinConnectionTest, HandingTheSessionToTheEngineWaitsForNothingWithOrWithoutASession) {
   for (const bool connected : {false, true}) {
     if (connected) {
       ASSERT_TRUE(ConnectToFenwold(true));
     }
     const uint64_t before = clock.SleptMilliseconds();
-    CloseFenwoldConnection(true);
+    CloseFenwoldConnection();
     EXPECT_EQ(clock.SleptMilliseconds(), before);
-    CloseFenwoldConnection(false);
-    EXPECT_EQ(clock.SleptMilliseconds() - before, kEngineStartPauseMilliseconds);
   }
   // It ends nothing: the engine goes on with the session.
   EXPECT_TRUE(addin.FwConn);

@@ -240,7 +240,7 @@ TEST_F(LetItRideRefusalTest, AnErrorInsideTheRunIsLoggedAndTheRunStillEnds) {
   EXPECT_FALSE(addin.FwConn);
 }
 
-TEST_F(LetItRideRefusalTest, TheLockBusyBoxNamesTheFileAndWaitsBeforeTheSessionEnds) {
+TEST_F(LetItRideRefusalTest, TheLockBusyBoxNamesTheFileAndTheSessionEndsWithoutAPause) {
   ombrise::fwSyncDataShare& settings = *addin.SyncSettings;
   settings.Databases()->Add(companyPath.string());
   settings.SaveManifest();
@@ -258,7 +258,7 @@ TEST_F(LetItRideRefusalTest, TheLockBusyBoxNamesTheFileAndWaitsBeforeTheSessionE
             (forms::MessageBox{"Another user is currently synchronizing with " + companyPath.string() +
                                    ".\r\rPlease wait a few minutes and then try again.",
                                forms::vbOKOnly | forms::vbExclamation, "Synchronization in progress"}));
-  EXPECT_EQ(clock.SleptMilliseconds() - sleptBefore, kEngineStartPauseMilliseconds);
+  EXPECT_EQ(clock.SleptMilliseconds(), sleptBefore);
 }
 
 }  // namespace

@@ -107,6 +107,66 @@ TEST_F(VdirStoreTest, AnEditNotYetSavedSurvivesARereadButNeverOverwritesAnotherP
   EXPECT_THAT(winsys::ReadTextFile(contactsDir / "a.vcf"), HasSubstr("N:Abel;Pat;;;\r\n"));
 }
 
+// The names in folder, sorted, with the contact file of each entry ID.
+std::vector<std::string> NamesWithCards(std::vector<std::string> names, const std::vector<std::string>& entryIds) {
+  for (const std::string& id : entryIds) names.push_back(id + ".vcf");
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The names in folder that other programs read: no hidden staged copy.
+std::vector<std::string> VisibleNames(const fs::path& folder) {
+  std::vector<std::string> names = FileNames(folder);
+  std::erase_if(names, [](const std::string& name) { return name.starts_with('.'); });
+  return names;
+}
+
+TEST_F(VdirStoreTest, ABatchOfSavesIsReadAsSavedButReachesTheCardsOnlyWhenItCommits) {
+  const Ref<MAPIFolder> contacts = mail.Contacts();
+  winsys::WriteTextFile(contactsDir / "a.vcf", Card("a", "Able"));
+  const Ref<ContactItem> able = contacts->Items()->Item(1);
+  std::string added;
+  {
+    SaveBatch batch(mail.ns->Session());
+    added = mail.SaveContact(contacts, "Jane", "Doe")->EntryID();
+    able->SetProperty("FirstName", "Pat");
+    able->Save();
+
+    EXPECT_EQ(winsys::ReadTextFile(contactsDir / "a.vcf"), Card("a", "Able")) << "a crash now keeps the old card";
+    EXPECT_EQ(VisibleNames(contactsDir), (std::vector<std::string>{"a.vcf", "displayname"}));
+    EXPECT_EQ(contacts->Items()->Count(), 2) << "the session lists what it saved";
+    EXPECT_EQ(mail.ns->GetItemFromID("a", Variant::Missing())->FullName(), "Pat Able");
+    batch.Commit();
+  }
+  EXPECT_THAT(winsys::ReadTextFile(contactsDir / "a.vcf"), HasSubstr("N:Able;Pat;;;\r\n"));
+  EXPECT_EQ(VisibleNames(contactsDir), FileNames(contactsDir)) << "no staged copy is left";
+  EXPECT_EQ(VisibleNames(contactsDir), NamesWithCards({"a.vcf", "displayname"}, {added}));
+
+  // The stamp the batch handed out still holds once the card is in place.
+  able->SetProperty("FirstName", "Sam");
+  able->Save();
+  EXPECT_THAT(winsys::ReadTextFile(contactsDir / "a.vcf"), HasSubstr("N:Able;Sam;;;\r\n"));
+  mail.Reopen();
+  EXPECT_EQ(mail.ns->GetItemFromID(added, Variant::Missing())->FullName(), "Jane Doe");
+}
+
+TEST_F(VdirStoreTest, ACardAnotherProgramChangesBeforeTheBatchCommitsKeepsThatProgramsVersion) {
+  const Ref<MAPIFolder> contacts = mail.Contacts();
+  winsys::WriteTextFile(contactsDir / "a.vcf", Card("a", "Able"));
+  const Ref<ContactItem> able = contacts->Items()->Item(1);
+  SaveBatch batch(mail.ns->Session());
+  able->SetProperty("FirstName", "Pat");
+  able->Save();
+  const std::string added = mail.SaveContact(contacts, "Jane", "Doe")->EntryID();
+  winsys::WriteTextFile(contactsDir / "a.vcf", Card("a", "Abel"));
+
+  EXPECT_THAT([&] { batch.Commit(); }, RaisesError(errors::ChangedElsewhere));
+  EXPECT_EQ(winsys::ReadTextFile(contactsDir / "a.vcf"), Card("a", "Abel"));
+  EXPECT_EQ(VisibleNames(contactsDir), FileNames(contactsDir)) << "no staged copy is left";
+  EXPECT_EQ(VisibleNames(contactsDir), NamesWithCards({"a.vcf", "displayname"}, {added}))
+      << "the rest of the batch is written";
+}
+
 TEST_F(VdirStoreTest, OnlyVcfFilesAreContactsAndOnesThatAreNotOneVCardAreLoggedOnceAndLeftAlone) {
   const std::string notACard = "just some notes\n";
   const std::string twoCards = Card("x", "Xavier") + Card("y", "Young");
