@@ -193,6 +193,36 @@ TEST_F(SettingsWizardTest, DroppingCustomersDeletesTheirFolderWithoutARun) {
   EXPECT_EQ(Active().InitialRun(), NotInitialRun);
 }
 
+// What page 4 found last time does not outlive a change of mind: adding jobs
+// asked for an import, going back and dropping vendors instead asks only for
+// the removal.
+TEST_F(SettingsWizardTest, ARemovalAfterGoingBackFromAnImportRunsNoImport) {
+  std::vector<std::string> end;
+  bool neededAtFirst = false;
+  Walk([&] {
+    Press(1);
+    settings.UI().chkEntitySelect[kSelectJobs].UserClick();
+    for (int32_t page = 0; page < 3; ++page) Press(1);
+    neededAtFirst = settings.ImportNeeded();
+    for (int32_t page = 0; page < 3; ++page) Press(2);
+    settings.UI().chkEntitySelect[kSelectJobs].UserClick();
+    Untick(kSelectVendors);
+    Press(1);
+    Press(1);
+    EXPECT_TRUE(settings.HasChanges());
+    EXPECT_FALSE(settings.ImportNeeded());
+    Press(1);
+    end = Shown();
+    Press(0);
+  });
+  EXPECT_TRUE(neededAtFirst);
+  EXPECT_EQ(importer.runs, 0);
+  EXPECT_EQ(settings.CurrentPage(), kConfigImport);
+  EXPECT_TRUE(Has(end, "lblDeletedMsg: Folders were successfully removed.  Click Close to exit."));
+  EXPECT_FALSE(Active().IncludeVendors());
+  EXPECT_EQ(Active().InitialRun(), NotInitialRun);
+}
+
 // Cancel during the import only asks the engine to stop; a run that did not
 // complete closes the wizard without its finish page.
 TEST_F(SettingsWizardTest, CancelDuringTheImportOnlyRequestsCancellation) {
