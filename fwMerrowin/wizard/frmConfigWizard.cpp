@@ -229,6 +229,11 @@ void frmConfigWizard::LayOut() {
 
 void frmConfigWizard::OnActivate() { FocusOn(UI().Command1[kConfigNext]); }
 
+void frmConfigWizard::OnQueryUnload(bool& /*cancel*/, forms::UnloadMode mode) {
+  // The close box leaves as the left-hand button does: Cancel, or Close on the last page.
+  if (mode == forms::vbFormControlMenu) CancelClick();
+}
+
 void frmConfigWizard::LoadWizard(clsMerrowin& controller) {
   ThreadAddinState().ActiveWindow = ktConfig;
   controller_ = &controller;

@@ -165,6 +165,7 @@ protected:
   void DestroyControls() override;
   void OnLoad() override;
   void OnActivate() override;
+  void OnQueryUnload(bool& cancel, forms::UnloadMode mode) override;
 
 private:
   void InitWizard();

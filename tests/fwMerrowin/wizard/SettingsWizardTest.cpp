@@ -165,6 +165,22 @@ TEST_F(SettingsWizardTest, CancelKeepsAPendingReimport) {
   EXPECT_EQ(reread->Databases()->Item(automation::Variant(company.path))->InitialRun(), RunCustomer);
 }
 
+// The close box is Cancel: a mapping changed and never saved leaves the
+// settings as the wizard found them, in memory as on disk.
+TEST_F(SettingsWizardTest, TheCloseBoxPutsBackWhatTheWizardMarked) {
+  bool markedBeforeClosing = false;
+  Walk([&] {
+    for (int32_t page = 0; page < 2; ++page) Press(1);
+    settings.UI().customerMapping.fpMap[1].UserChoose(0);
+    markedBeforeClosing = Active().CustMappingAltered();
+    EXPECT_TRUE(settings.RequestClose());
+  });
+  EXPECT_TRUE(markedBeforeClosing);
+  EXPECT_FALSE(Active().CustMappingAltered());
+  EXPECT_EQ(Active().InitialRun(), NotInitialRun);
+  EXPECT_EQ(importer.runs, 0);
+}
+
 TEST_F(SettingsWizardTest, DroppingCustomersDeletesTheirFolderWithoutARun) {
   const std::string customerFolder = Active().CustFolderID();
   Active().SetIncludeJobs(true);
