@@ -118,14 +118,30 @@ void frmConfigWizard::OnLoad() {
   LayOut();
   ui.Command1.Handle(&forms::CommandButton::Click, [this](int32_t index) { Command1Click(index); });
   ui.chkEntitySelect[kSelectCustomers].Click = [this] { EntitySelectClick(); };
-  for (MappingType type : {kCustomerMapping, kVendorMapping})
-    ui.Mapping(type).Accepted = [type] {
-      ombrise::fwDatabase& company = *SyncSettings().ActiveDB();
-      if (type == kCustomerMapping)
-        company.SetCustMappingAltered(true);
-      else
-        company.SetVendMappingAltered(true);
-    };
+  for (MappingType type : {kCustomerMapping, kVendorMapping}) {
+    ui.Mapping(type).Accepted = [type] { MarkMappingAltered(type); };
+    ui.Mapping(type).lblRestore.Click = [this, type] { RestoreDefaultMappings(type); };
+  }
+}
+
+// Marking one type's mapping altered also makes the company file's next run
+// the import of that type (of both, when the other is marked already).
+void frmConfigWizard::MarkMappingAltered(MappingType type) {
+  ombrise::fwDatabase& company = *SyncSettings().ActiveDB();
+  if (type == kCustomerMapping)
+    company.SetCustMappingAltered(true);
+  else
+    company.SetVendMappingAltered(true);
+}
+
+// A page that showed the defaults already changes nothing by its restore.
+void frmConfigWizard::RestoreDefaultMappings(MappingType type) {
+  MappingPage& page = UI().Mapping(type);
+  const bool differed = !page.ShowsDefaults();
+  loading_ = true;
+  page.SetDefaults();
+  loading_ = false;
+  if (differed) MarkMappingAltered(type);
 }
 
 void frmConfigWizard::LayOut() {

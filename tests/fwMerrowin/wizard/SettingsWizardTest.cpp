@@ -181,6 +181,36 @@ TEST_F(SettingsWizardTest, TheCloseBoxPutsBackWhatTheWizardMarked) {
   EXPECT_EQ(importer.runs, 0);
 }
 
+TEST_F(SettingsWizardTest, RestoreDefaultsMarksTheMappingAlteredOnlyWhenThePageDiffered) {
+  struct Case {
+    const char* what;
+    const char* storedOrder;
+    bool altered;
+  };
+  const Case cases[] = {{"stored defaults", DisplayOrders(kCustomerMapping)[0], false},
+                        {"another display order", DisplayOrders(kCustomerMapping)[1], true}};
+  const auto& rows = MappingRows();
+  for (const Case& test : cases) {
+    for (int32_t row = 1; row < kCustomerMappingRows; ++row) (Active().*rows[row].setCustomer)(rows[row].defaultValue);
+    Active().SetCustFileAs(test.storedOrder);
+    Active().SetCustMappingAltered(false);
+    Active().SetInitialRun(NotInitialRun);
+    bool restored = false, altered = false;
+    ktRunInitialOpt initialRun{};
+    Walk([&] {
+      for (int32_t page = 0; page < 2; ++page) Press(1);
+      EXPECT_TRUE(settings.UI().customerMapping.lblRestore.UserClick());
+      restored = settings.UI().customerMapping.ShowsDefaults();
+      altered = Active().CustMappingAltered();
+      initialRun = Active().InitialRun();
+      Press(0);
+    });
+    EXPECT_TRUE(restored) << test.what;
+    EXPECT_EQ(altered, test.altered) << test.what;
+    EXPECT_EQ(initialRun, test.altered ? RunCustomer : NotInitialRun) << test.what;
+  }
+}
+
 TEST_F(SettingsWizardTest, DroppingCustomersDeletesTheirFolderWithoutARun) {
   const std::string customerFolder = Active().CustFolderID();
   Active().SetIncludeJobs(true);
