@@ -43,6 +43,16 @@ private:
   forms::Desktop& desktop_;
 };
 
+// The engine's writes into a contact for the length of one resolution,
+// however it ends: the contact watch takes them for no edits of the user's.
+class ResolutionWrites {
+public:
+  ResolutionWrites() { ThreadAddinState().IgnorePropertyChange = true; }
+  ResolutionWrites(const ResolutionWrites&) = delete;
+  ResolutionWrites& operator=(const ResolutionWrites&) = delete;
+  ~ResolutionWrites() { ThreadAddinState().IgnorePropertyChange = false; }
+};
+
 // The object, or error 91 for none.
 template <class T> const automation::Ref<T>& RequireObject(const automation::Ref<T>& object) {
   if (!object) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet, "kantrell");
@@ -273,6 +283,7 @@ void frmErrors::ResolveConflict(ombrise::fwConflictAction action) {
   std::string result;
   {
     Hourglass hourglass(Owner());
+    ResolutionWrites writes;
     result = NewAddinEngine()->ProcessConflict(Current().Issue(), action);
   }
   if (result.empty()) {
