@@ -60,6 +60,18 @@ void MarkDirty(const std::string& entryID, veltrane::ktDirtyPlace place) {
   RoutineLinkDb()->ToggleDirty(entryID, place, true);
 }
 
+// The run's links by entry ID, each ID's first link as GetName finds it: one
+// walk of the links serves every row an apply categorises.
+LinksByEntryID IndexByEntryID(clsLinks& links) {
+  LinksByEntryID index;
+  index.reserve(static_cast<size_t>(links.Count()));
+  for (int32_t position = 1; position <= links.Count(); ++position) {
+    automation::Ref<clsLink> link = links.Item(automation::Variant(position));
+    index.try_emplace(link->EntryID(), std::move(link));
+  }
+  return index;
+}
+
 void Place(forms::Control& control, int32_t left, int32_t top, int32_t width, int32_t height) {
   control.Move(left, top, width, height);
 }
@@ -272,19 +284,21 @@ void WizardReview::ApplyCategory() {
     return;
   }
   // Every row of every block: a block dragged over three rows categorises all three.
+  const LinksByEntryID links = IndexByEntryID(Links());
   for (const forms::RowBlock& block : blocks)
     for (int32_t row = block.firstRow; row <= block.lastRow; ++row)
-      if (ApplyToRow(row, choice)) return;
+      if (ApplyToRow(row, choice, links)) return;
 }
 
-bool WizardReview::ApplyToRow(int32_t row, const std::string& choice) {
+bool WizardReview::ApplyToRow(int32_t row, const std::string& choice, const LinksByEntryID& links) {
   forms::Grid& grid = UI().Spread1;
   const std::string entryID = grid.Cell(row, kEntryIDColumn).text;
   grid.SetRow(row);
   grid.SetCol(kCategoryColumn);
   grid.SetText(choice);
-  const automation::Ref<clsLink> link = Links().GetName(entryID, GetByEntryID);
-  if (!link) return false;
+  const auto found = links.find(entryID);
+  if (found == links.end()) return false;
+  clsLink* link = found->second.get();
   if (choice == kAskMeLater) {
     link->SetUserAction(veltrane::AskMeLater);
   } else if (choice == kCustomer || choice == kVendor) {
