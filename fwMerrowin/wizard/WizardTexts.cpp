@@ -37,8 +37,8 @@ void LayOutButtons(WizardControls& ui) {
 void Footer(forms::Label& caption, forms::Label& companyName) {
   caption.SetCaption("Selected Company:");
   caption.SetFontBold(true);
-  caption.Move(12, 370, 116, 20);
-  companyName.Move(130, 370, 380, 20);
+  caption.Move(12, 370, 140, 20);
+  companyName.Move(156, 370, 372, 20);
 }
 
 void LayOutSetUpPages(WizardControls& ui) {
@@ -111,7 +111,8 @@ void LayOutSetUpPages(WizardControls& ui) {
 
 void LayOutRunPage(WizardControls& ui) {
   ui.Frame1[kPageRun].SetCaption("Synchronizing Outlook Contacts with Fenwold");
-  Heading(ui.lblStatus, "Retrieving Contact Data...");
+  // The panel's caption runs along its top edge: the status heading starts below it.
+  PageHeading(ui.lblStatus, "Retrieving Contact Data...", 20);
   Text(ui.lblMatched, "Matched Contacts", 48, 20, 40);
   ui.lblMatched.SetFontBold(true);
   Text(ui.lblTallyTotal0, "0 of 0 contacts have been imported", 70, 20, 40);
@@ -123,7 +124,7 @@ void LayOutRunPage(WizardControls& ui) {
   for (forms::Label* matched : {&ui.lblTallyTotal0, &ui.lblTallyCustomer0, &ui.lblTallyVendors0})
     matched->SetForeColor(kMatchedTally);
   ui.lblTallyUnmatched0.SetForeColor(kUnmatchedTally);
-  ui.fraAfterImport.Move(0, 40, kWidth, 160);
+  ui.fraAfterImport.Move(0, 44, kWidth, 160);
   Text(ui.lblModifiedGroup, "Modified Contacts", 8, 20, 40);
   Text(ui.lblTallyCustomer1, "0 Modified customers detected", 30, 20, 40);
   Text(ui.lblTallyVendors1, "0 Modified vendors detected", 52, 20, 40);
@@ -138,10 +139,13 @@ void LayOutRunPage(WizardControls& ui) {
   for (int32_t picture = 0; picture < 6; ++picture) ui.PictureStatus[picture].Move(12, 48 + picture * 24, 20, 20);
   Text(ui.lblSyncing, "Synchronization in process...", 214, 20);
   ui.fraNextSteps.Move(12, 240, 500, 90);
-  Text(ui.lblNextSteps, "Next Steps", 8, 20);
+  ui.lblNextSteps.SetCaption("Next Steps");
   ui.lblNextSteps.SetFontBold(true);
-  Text(ui.lblNextReview, "Review and categorize or match unmatched contacts", 32, 20, 24);
-  Text(ui.lblNextResolve, "Resolve conflicting records", 54, 20, 24);
+  ui.lblNextSteps.Move(12, 8, 476, 20);
+  ui.lblNextReview.SetCaption("Review and categorize or match unmatched contacts");
+  ui.lblNextReview.Move(24, 32, 464, 20);
+  ui.lblNextResolve.SetCaption("Resolve conflicting records");
+  ui.lblNextResolve.Move(24, 54, 464, 20);
 }
 
 }  // namespace
@@ -162,8 +166,8 @@ void LayOutSteps(forms::ControlArray<forms::Label>& steps, forms::ControlArray<f
                  const std::array<const char*, 5>& captions) {
   for (int32_t step = 0; step < 5; ++step) {
     steps[step].SetCaption(captions[step]);
-    steps[step].Move(8 + step * 106, 20, 84, 32);
-    if (step < 4) arrows[step].Move(92 + step * 106, 24, 16, 16);
+    steps[step].Move(4 + step * 106, 8, 86, 50);
+    if (step < 4) arrows[step].Move(90 + step * 106, 24, 16, 16);
   }
 }
 

@@ -124,7 +124,9 @@ void frmConfig::FillCompanyList() {
     ombrise::fwSyncDataShare& settings = SyncSettings();
     settings.RefreshFromManifest();
     const int32_t count = settings.Databases()->Count();
+    // With no company file the picture stands in the grid's place.
     ui.Picture1.SetVisible(count == 0);
+    ui.vaSpread1.SetVisible(count > 0);
     ui.vaSpread1.SetMaxRows(count);
     int32_t row = 0;
     for (const automation::Ref<ombrise::fwDatabase>& company : *settings.Databases()) {

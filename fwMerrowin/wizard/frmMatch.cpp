@@ -53,8 +53,8 @@ void frmMatch::OnLoad() {
   ui.lblInstructions.Move(12, 32, 380, 32);
   ui.lblUnmatchedCaption.SetCaption("Unmatched Contact:");
   ui.lblUnmatchedCaption.SetFontBold(true);
-  ui.lblUnmatchedCaption.Move(12, 66, 130, 20);
-  ui.lblUnmatchedName.Move(144, 66, 248, 20);
+  ui.lblUnmatchedCaption.Move(12, 66, 140, 20);
+  ui.lblUnmatchedName.Move(156, 66, 236, 20);
   ui.lblPotential.SetCaption("Potential Matches");
   ui.lblPotential.Move(12, 88, 380, 20);
   ui.vaSpread1.Move(12, 108, 380, 196);

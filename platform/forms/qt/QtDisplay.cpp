@@ -3,8 +3,10 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
 #include <QtCore/QEventLoop>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QTimer>
 #include <QtGui/QCloseEvent>
+#include <QtGui/QFontMetrics>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPixmap>
 #include <QtGui/QScreen>
@@ -22,6 +24,7 @@
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QTreeWidget>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <unordered_map>
@@ -428,6 +431,58 @@ QWidget* QtDisplay::Widget(const Control& control) const {
 bool QtDisplay::SaveScreenshot(const Form& form, const std::filesystem::path& file) const {
   QWidget* window = Window(form);
   return window != nullptr && window->grab().save(Q(file.string()), "PNG");
+}
+
+namespace {
+
+std::string Describe(const Control& control) {
+  return control.Index() < 0 ? control.Name() : control.Name() + "(" + std::to_string(control.Index()) + ")";
+}
+
+// A label's text fits when it needs no more height than the label has at its
+// width, and no word of it is wider than the label.
+bool TextFits(const QLabel& label) {
+  const QFontMetrics metrics(label.font());
+  const QRect room = label.contentsRect();
+  const QString text = label.text();
+  for (const QString& word : text.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts))
+    if (metrics.horizontalAdvance(word) > room.width()) return false;
+  const QRect needed = metrics.boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap, text);
+  return needed.height() <= room.height();
+}
+
+// A picture that fills its whole container is drawn behind the others.
+bool IsBackdrop(const QWidget& widget) {
+  const auto* picture = dynamic_cast<const QLabel*>(&widget);
+  return picture != nullptr && picture->text().isEmpty() && widget.geometry().contains(widget.parentWidget()->rect());
+}
+
+}  // namespace
+
+std::vector<std::string> QtDisplay::LayoutFaults(const Form& form) const {
+  std::vector<std::string> faults;
+  std::vector<std::pair<const Control*, QWidget*>> shown;
+  for (const auto& [control, widget] : impl_->widgets)
+    if (&control->OwnerForm() == &form && widget->isVisibleTo(widget->window())) shown.emplace_back(control, widget);
+  std::ranges::sort(shown, [](const auto& a, const auto& b) { return Describe(*a.first) < Describe(*b.first); });
+  for (const auto& [control, widget] : shown) {
+    const auto* label = dynamic_cast<const QLabel*>(widget);
+    if (label != nullptr && !label->text().isEmpty() && !TextFits(*label))
+      faults.push_back(Describe(*control) + " cuts \"" + label->text().toStdString() + "\"");
+  }
+  for (const auto& [control, widget] : shown) {
+    if (!widget->parentWidget()->rect().contains(widget->geometry()))
+      faults.push_back(Describe(*control) + " reaches outside its container");
+    const auto* frame = dynamic_cast<const QGroupBox*>(widget->parentWidget());
+    if (frame != nullptr && !frame->title().isEmpty() && widget->y() < QFontMetrics(frame->font()).height())
+      faults.push_back(Describe(*control) + " lies under the caption \"" + frame->title().toStdString() + "\"");
+  }
+  for (auto first = shown.begin(); first != shown.end(); ++first)
+    for (auto second = std::next(first); second != shown.end(); ++second)
+      if (first->second->parentWidget() == second->second->parentWidget() && !IsBackdrop(*first->second) &&
+          !IsBackdrop(*second->second) && first->second->geometry().intersects(second->second->geometry()))
+        faults.push_back(Describe(*first->first) + " overlaps " + Describe(*second->first));
+  return faults;
 }
 
 void QtDisplay::FormLoaded(Form& form) {
