@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -31,6 +32,8 @@ constexpr const char* kVendor = "Vendor";
 constexpr const char* kIgnore = "Ignore";
 constexpr const char* kManuallyMatch = "Manually Match";
 constexpr int32_t kNameColumn = 2;
+// The email column's width; two characters less leave room for the scroll bar of a longer grid.
+constexpr double kEmailWidth = 21;
 
 const char* CategoryOf(veltrane::fwActionType status) {
   switch (status) {
@@ -115,9 +118,15 @@ void WizardReview::WireControls(ReviewControls& ui) {
   Place(ui.lblCategoriesText, 12, 40, 516, 44);
   Place(ui.Spread1, 12, 88, 516, 222);
   ui.Spread1.SetMaxCols(kEntryIDColumn);
-  for (const auto& [col, width] : {std::pair{kCategoryColumn, 12.0}, {kCompanyColumn, 16.0}, {kFileAsColumn, 16.0},
-                                   {kPhoneColumn, 12.0}})
+  const std::tuple<int32_t, const char*, double> columns[] = {{kCategoryColumn, "Category", 13.0},
+                                                              {kCompanyColumn, "Company", 14.0},
+                                                              {kFileAsColumn, "File As", 13.0},
+                                                              {kEmailColumn, "Email", kEmailWidth},
+                                                              {kPhoneColumn, "Phone", 11.0}};
+  for (const auto& [col, heading, width] : columns) {
+    ui.Spread1.SetColHeading(col, heading);
     ui.Spread1.SetColWidth(col, width);
+  }
   ui.Spread1.SetOperationMode(forms::GridMode::ExtendedSelect);
   ui.Spread1.SetColWidth(kEntryIDColumn, 0);
   ui.lblSelectList.SetCaption("Select list for contact:");
@@ -139,12 +148,13 @@ void WizardReview::WireControls(ReviewControls& ui) {
   Place(ui.fraDupe, 12, 120, 516, 176);
   ui.lblFenwoldField.SetCaption("Fenwold Field");
   ui.lblFenwoldField.SetFontBold(true);
-  Place(ui.lblFenwoldField, 0, 0, 250, 18);
+  Place(ui.lblFenwoldField, 0, 0, 240, 18);
   ui.lblOutlookField.SetCaption("Outlook Contacts Field");
   ui.lblOutlookField.SetFontBold(true);
-  Place(ui.lblOutlookField, 258, 0, 250, 18);
+  Place(ui.lblOutlookField, 246, 0, 250, 18);
   Place(ui.vaSpread3, 0, 20, 516, 120);
-  for (int32_t col = 1; col <= 4; ++col) ui.vaSpread3.SetColWidth(col, col % 2 == 1 ? 12 : 20);
+  // Field names in columns 1 and 3, under the two headings; values in 2 and 4.
+  for (int32_t col = 1; col <= 4; ++col) ui.vaSpread3.SetColWidth(col, col % 2 == 1 ? 15 : 20);
   ui.cmdFWWins.SetCaption("This is Correct");
   Place(ui.cmdFWWins, 70, 146, 110, 26);
   ui.cmdOLWins.SetCaption("This is Correct");
@@ -249,7 +259,7 @@ void WizardReview::FillCategoryGrid() {
     AddCategoryRow(link, ++row);
     if (link.StatusAction() == veltrane::fwActionType{}) link.SetUserAction(veltrane::AskMeLater);
   }
-  ui.Spread1.SetColWidth(kEmailColumn, rows < 11 ? 14.625 : 12.625);
+  ui.Spread1.SetColWidth(kEmailColumn, rows < 11 ? kEmailWidth : kEmailWidth - 2);
   const ombrise::fwDatabase& company = *SyncSettings().ActiveDB();
   ui.cboTypeApply.Clear();
   ui.cboTypeApply.AddItem(kAskMeLater);

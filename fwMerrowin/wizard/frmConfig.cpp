@@ -47,7 +47,9 @@ void frmConfig::OnLoad() {
   ui.vaSpread1.Move(8, 20, 408, 120);
   ui.vaSpread1.SetMaxCols(3);
   ui.vaSpread1.SetOperationMode(forms::GridMode::ReadOnly);
+  ui.vaSpread1.SetColHeading(1, "Company");
   ui.vaSpread1.SetColWidth(1, 24);
+  ui.vaSpread1.SetColHeading(2, "Last Synchronization");
   ui.vaSpread1.SetColWidth(2, 22);
   ui.vaSpread1.SetColWidth(kPathColumn, 0);
   ui.Picture1.Move(8, 20, 408, 120);

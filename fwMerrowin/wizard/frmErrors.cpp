@@ -142,13 +142,13 @@ void frmErrors::OnLoad() {
   ui.lblFenwoldField.SetCaption("Fenwold Field");
   ui.lblFenwoldField.SetFontBold(true);
   ui.lblFenwoldField.SetForeColor(kGreyTitle);
-  ui.lblFenwoldField.Move(8, 112, 300, 18);
+  ui.lblFenwoldField.Move(8, 112, 276, 18);
   ui.lblOutlookField.SetCaption("Outlook Contacts Field");
   ui.lblOutlookField.SetFontBold(true);
   ui.lblOutlookField.SetForeColor(kGreyTitle);
-  ui.lblOutlookField.Move(320, 112, 300, 18);
+  ui.lblOutlookField.Move(288, 112, 300, 18);
   ui.vaSpread2.Move(8, 132, 620, 110);
-  for (const auto& [col, width] : {std::pair{1, 14.0}, {2, 26.0}, {3, 14.0}, {4, 26.0}}) ui.vaSpread2.SetColWidth(col, width);
+  for (const auto& [col, width] : {std::pair{1, 16.0}, {2, 24.0}, {3, 16.0}, {4, 24.0}}) ui.vaSpread2.SetColWidth(col, width);
   Place(ui.cmdFWWins, "This is Correct", 100, 248);
   Place(ui.cmdOLWins, "This is Correct", 380, 248);
   Place(ui.lblKeepBoth,

@@ -1,5 +1,7 @@
 #include "fwMerrowin/wizard/frmMatch.h"
 
+#include <tuple>
+
 #include "fwMerrowin/AddinState.h"
 #include "fwSyncOutlook/dbManager.h"
 #include "pellamor/core/EnumTypes.h"
@@ -60,8 +62,14 @@ void frmMatch::OnLoad() {
   ui.vaSpread1.Move(12, 108, 380, 196);
   ui.vaSpread1.SetMaxCols(kListIdColumn);
   ui.vaSpread1.SetOperationMode(forms::GridMode::ReadOnly);
-  for (const int32_t column : {kCompanyColumn, kNameColumn, kEmailColumn, kListIdColumn})
-    ui.vaSpread1.SetColWidth(column, 12);
+  // The ListID column stays hidden: the pick reads it.
+  const std::tuple<int32_t, const char*, double> columns[] = {
+      {kCompanyColumn, "Company", 14}, {kNameColumn, "Name", 14}, {kEmailColumn, "Email", 13},
+      {kTypeColumn, "Type", 10.5},     {kListIdColumn, "", 0}};
+  for (const auto& [column, heading, width] : columns) {
+    ui.vaSpread1.SetColHeading(column, heading);
+    ui.vaSpread1.SetColWidth(column, width);
+  }
   ui.Command1[kCreateMatch].SetCaption("Create Match");
   ui.Command1[kCreateMatch].Move(228, 316, 84, 28);
   ui.Command1[kCancelMatch].SetCaption("Cancel");
