@@ -79,39 +79,8 @@ void Place(forms::Control& control, int32_t left, int32_t top, int32_t width, in
   control.Move(left, top, width, height);
 }
 
-}  // namespace
-
-ReviewControls::ReviewControls(forms::Frame& categories, forms::Frame& issues, forms::Frame& accept)
-    : lblCategoriesText(categories, "lblCategoriesText"),
-      Spread1(categories, "Spread1"),
-      lblSelectList(categories, "lblSelectList"),
-      cboTypeApply(categories, "cboTypeApply"),
-      cmdTypeApply(categories, "cmdTypeApply"),
-      lblIssuesText(issues, "lblIssuesText"),
-      lblIssueCtrCaption(issues, "lblIssueCtrCaption"),
-      lblIssueCtr(issues, "lblIssueCtr"),
-      lblRecordType(issues, "lblRecordType"),
-      lblIssueName(issues, "lblIssueName"),
-      fraConflict(issues, "fraConflict"),
-      lblFenwoldField(fraConflict, "lblFenwoldField"),
-      lblOutlookField(fraConflict, "lblOutlookField"),
-      vaSpread3(fraConflict, "vaSpread3"),
-      cmdFWWins(fraConflict, "cmdFWWins"),
-      cmdOLWins(fraConflict, "cmdOLWins"),
-      fraDupe(issues, "fraDupe"),
-      lblDupeText(fraDupe, "lblDupeText"),
-      lblDupeName(fraDupe, "lblDupeName"),
-      txtDupe(fraDupe, "txtDupe"),
-      cmdModifyDupe(fraDupe, "cmdModifyDupe"),
-      lblIgnoreNote(issues, "lblIgnoreNote"),
-      Command2(issues, "Command2"),
-      lblAcceptText(accept, "lblAcceptText"),
-      lblFullList(accept, "lblFullList"),
-      TreeView1(accept, "TreeView1") {}
-
-ReviewControls& WizardReview::UI() const { return wizard_->UI().review; }
-
-void WizardReview::WireControls(ReviewControls& ui) {
+// Page 8: the contacts without a record and the category to apply.
+void LayOutCategoriesPage(ReviewControls& ui) {
   ui.lblCategoriesText.SetCaption(
       "These names from Outlook do not have a Fenwold entity associated with them.  Some names have been "
       "automatically assigned categories based on similar information.");
@@ -134,7 +103,10 @@ void WizardReview::WireControls(ReviewControls& ui) {
   Place(ui.cboTypeApply, 164, 318, 160, 22);
   ui.cmdTypeApply.SetCaption("Apply");
   Place(ui.cmdTypeApply, 332, 316, 76, 26);
+}
 
+// Page 9: one conflict or duplicate at a time.
+void LayOutIssuesPage(ReviewControls& ui) {
   ui.lblIssuesText.SetCaption(
       "There in a conflict in the following record.  To resolve this conflict select one of the options below.");
   Place(ui.lblIssuesText, 12, 40, 516, 32);
@@ -174,13 +146,54 @@ void WizardReview::WireControls(ReviewControls& ui) {
   Place(ui.lblIgnoreNote, 12, 300, 350, 48);
   ui.Command2.SetCaption("Ignore This Conflict");
   Place(ui.Command2, 380, 304, 148, 26);
+}
 
+// Page 10: the changes to accept.
+void LayOutAcceptPage(ReviewControls& ui) {
   ui.lblAcceptText.SetCaption(
       "Some changes will be made to Outlook and Fenwold.  Click on the arrow to expand and view the contacts. ");
   Place(ui.lblAcceptText, 12, 40, 516, 32);
   ui.lblFullList.SetCaption("Full List");
   Place(ui.lblFullList, 12, 76, 200, 18);
   Place(ui.TreeView1, 12, 96, 516, 264);
+}
+
+}  // namespace
+
+ReviewControls::ReviewControls(forms::Frame& categories, forms::Frame& issues, forms::Frame& accept)
+    : lblCategoriesText(categories, "lblCategoriesText"),
+      Spread1(categories, "Spread1"),
+      lblSelectList(categories, "lblSelectList"),
+      cboTypeApply(categories, "cboTypeApply"),
+      cmdTypeApply(categories, "cmdTypeApply"),
+      lblIssuesText(issues, "lblIssuesText"),
+      lblIssueCtrCaption(issues, "lblIssueCtrCaption"),
+      lblIssueCtr(issues, "lblIssueCtr"),
+      lblRecordType(issues, "lblRecordType"),
+      lblIssueName(issues, "lblIssueName"),
+      fraConflict(issues, "fraConflict"),
+      lblFenwoldField(fraConflict, "lblFenwoldField"),
+      lblOutlookField(fraConflict, "lblOutlookField"),
+      vaSpread3(fraConflict, "vaSpread3"),
+      cmdFWWins(fraConflict, "cmdFWWins"),
+      cmdOLWins(fraConflict, "cmdOLWins"),
+      fraDupe(issues, "fraDupe"),
+      lblDupeText(fraDupe, "lblDupeText"),
+      lblDupeName(fraDupe, "lblDupeName"),
+      txtDupe(fraDupe, "txtDupe"),
+      cmdModifyDupe(fraDupe, "cmdModifyDupe"),
+      lblIgnoreNote(issues, "lblIgnoreNote"),
+      Command2(issues, "Command2"),
+      lblAcceptText(accept, "lblAcceptText"),
+      lblFullList(accept, "lblFullList"),
+      TreeView1(accept, "TreeView1") {}
+
+ReviewControls& WizardReview::UI() const { return wizard_->UI().review; }
+
+void WizardReview::WireControls(ReviewControls& ui) {
+  LayOutCategoriesPage(ui);
+  LayOutIssuesPage(ui);
+  LayOutAcceptPage(ui);
 
   ui.cmdTypeApply.Click = [this] { ApplyCategory(); };
   ui.cmdOLWins.Click = [this] { Resolve(veltrane::FenwoldMod); };

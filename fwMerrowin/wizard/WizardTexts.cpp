@@ -41,7 +41,8 @@ void Footer(forms::Label& caption, forms::Label& companyName) {
   companyName.Move(156, 370, 372, 20);
 }
 
-void LayOutSetUpPages(WizardControls& ui) {
+// Page 0: the current settings and the way on.
+void LayOutBeginPage(WizardControls& ui) {
   Text(ui.lblCurrentSettings, "Current Settings", 48, 20);
   ui.lblCurrentSettings.SetFontBold(true);
   const char* captions[] = {"Fenwold Lists:", "Exceptions:", "Conflict Resolution:"};
@@ -54,7 +55,10 @@ void LayOutSetUpPages(WizardControls& ui) {
   ui.lblBeginHeader.Move(12, 12, 500, 24);
   ui.lblBeginHeader.SetForeColor(kHeadingGreen);
   ui.lblBeginHeader.SetFontBold(true);
+}
 
+// Page 1: the mail client's contact folders.
+void LayOutFolderPage(WizardControls& ui) {
   Heading(ui.lblFolderHeading, "Select An Outlook Folder");
   Text(ui.lblFolderText, "Select the Outlook folder that contains the contacts you would like to synchronize with Fenwold.",
        40, 36);
@@ -64,7 +68,10 @@ void LayOutSetUpPages(WizardControls& ui) {
   ui.lblSelectedCaption.Move(12, 310, 110, 20);
   ui.lblSelectedFolder.Move(124, 310, 388, 20);
   ui.lblEntryID.SetVisible(false);
+}
 
+// Page 2: the company's lists to synchronise.
+void LayOutListsPage(WizardControls& ui) {
   Heading(ui.lblListsHeading, "Select Fenwold List Types To Synchronize");
   Text(ui.lblListsText,
        "Select the Fenwold lists that contain contacts you want to add to Outlook during synchronization", 40, 36);
@@ -75,7 +82,10 @@ void LayOutSetUpPages(WizardControls& ui) {
     ui.chkEntitySelect[entity].SetCaption(entities[entity]);
     ui.chkEntitySelect[entity].Move(entity == 1 ? 36 : 12, 24 + entity * 28, 240, 22);
   }
+}
 
+// Page 3: the contacts left out.
+void LayOutExclusionsPage(WizardControls& ui) {
   Heading(ui.lblExcludeHeading, "Exclude Contacts From Synchronization");
   Text(ui.lblExcludeText,
        "You can have Fenwold Tandera not synchronize contacts that are categorized as Personal or that are marked as "
@@ -90,7 +100,10 @@ void LayOutSetUpPages(WizardControls& ui) {
        "You can speed up the synchronization process by categorizing your contacts prior to the synchronization.  If "
        "you would like more information about pre-categorizing contacts, click Help.",
        180, 60);
+}
 
+// Page 6: what a conflict does.
+void LayOutConflictPage(WizardControls& ui) {
   Heading(ui.lblConflictHeading, "Set Conflict Action");
   Text(ui.lblConflictText,
        "When a disparity exists between properties on a contact in Outlook and the corresponding entity in Fenwold a "
@@ -107,6 +120,14 @@ void LayOutSetUpPages(WizardControls& ui) {
     top += 28;
   }
   ui.optConflictAction[3].SetValue(true);
+}
+
+void LayOutSetUpPages(WizardControls& ui) {
+  LayOutBeginPage(ui);
+  LayOutFolderPage(ui);
+  LayOutListsPage(ui);
+  LayOutExclusionsPage(ui);
+  LayOutConflictPage(ui);
 }
 
 void LayOutRunPage(WizardControls& ui) {

@@ -34,13 +34,8 @@ void Group(forms::Frame& frame, const char* caption, int32_t top, int32_t height
   frame.Move(8, top, 424, height);
 }
 
-}  // namespace
-
-void frmConfig::OnLoad() {
-  auto& ui = UI();
-  SetCaption("Fenwold Tandera: Preferences");
-  SetStyle({.fixedBorder = true, .minMaxButtons = false, .controlBox = true, .showInTaskbar = false, .centred = true});
-  Resize(440, 420);
+// The groups and their controls, as the window was designed.
+void LayOutControls(ConfigControls& ui) {
   Group(ui.fraCompanies, "Company Files", 8, 180);
   Group(ui.fraLog, "Log File", 196, 120);
   Group(ui.fraOptions, "Options", 324, 48);
@@ -77,6 +72,16 @@ void frmConfig::OnLoad() {
   ui.cmdCancel.SetCaption("&Cancel");
   ui.cmdCancel.SetCancel(true);
   ui.cmdCancel.Move(352, 384, 80, 26);
+}
+
+}  // namespace
+
+void frmConfig::OnLoad() {
+  auto& ui = UI();
+  SetCaption("Fenwold Tandera: Preferences");
+  SetStyle({.fixedBorder = true, .minMaxButtons = false, .controlBox = true, .showInTaskbar = false, .centred = true});
+  Resize(440, 420);
+  LayOutControls(ui);
 
   ui.vaSpread1.CellClick = [this](int32_t, int32_t row) {
     UI().cmdRemove.SetEnabled(row >= 1 && row <= UI().vaSpread1.MaxRows());
