@@ -231,6 +231,7 @@ void frmAbout::OnLoad() {
   ui.lblVersion.SetCaption("Version: " + std::to_string(version_.major) + "." + std::to_string(version_.minor) + "." +
                            std::to_string(version_.revision));
   ui.lblVersion.SetForeColor(Rgb(252, 197, 81));
+  ui.lblVersion.SetFontSize(kHeadingPoints);
   ui.lblVersion.Move(16, 150, 300, 20);
   ui.lblLegal.SetCaption("Fenwold Tandera keeps your Outlook contacts in step with your Fenwold customers and vendors.");
   ui.lblLegal.Move(16, 180, 396, 36);

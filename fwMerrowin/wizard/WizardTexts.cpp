@@ -1,5 +1,6 @@
 #include "fwMerrowin/wizard/WizardTexts.h"
 
+#include "fwMerrowin/wizard/FormHelpers.h"
 #include "fwMerrowin/wizard/frmWizard.h"
 
 namespace pellamor::kantrell {
@@ -175,6 +176,7 @@ void PageHeading(forms::Label& label, const char* text, int32_t top) {
   label.SetCaption(text);
   label.SetForeColor(kHeadingGreen);
   label.SetFontBold(true);
+  label.SetFontSize(kTitlePoints);
   label.Move(12, top, 500, 24);
 }
 

@@ -86,6 +86,7 @@ void LayOutConfirmPage(ConfigWizardControls& ui) {
        40, 96);
   ui.lblSelectedHeading.SetCaption("Selected Company");
   ui.lblSelectedHeading.SetFontBold(true);
+  ui.lblSelectedHeading.SetFontSize(kHeadingPoints);
   ui.lblSelectedHeading.Move(12, 150, 300, 20);
   CompanyLine(ui.lblCompanyCaption1, ui.lblCompanyName1, "Company Name:", 176);
   CompanyLine(ui.lblFileCaption, ui.lblCompanyPath, "File Name:", 200);
@@ -134,9 +135,7 @@ void LayOutChangesPage(ConfigWizardControls& ui) {
 
 // Page 5: the import's progress.
 void LayOutImportPage(ConfigWizardControls& ui) {
-  ui.lblStatus.SetFontBold(true);
-  ui.lblStatus.SetForeColor(kTitleGreen);
-  ui.lblStatus.Move(12, 8, 500, 24);
+  Title(ui.lblStatus, "Connecting to Fenwold...");
   for (int32_t row = 0; row < 2; ++row) {
     ui.lblContact[row].Move(12, 60 + row * 70, 300, 20);
     ui.ARProgressBar1[row].Move(12, 84 + row * 70, 420, 20);
@@ -145,7 +144,6 @@ void LayOutImportPage(ConfigWizardControls& ui) {
   Text(ui.lblDeletedMsg, "Folders were successfully removed.  Click Close to exit.", 220, 20);
   // Shown only when the changes removed folders and no import ran.
   ui.lblDeletedMsg.SetVisible(false);
-  ui.lblStatus.SetCaption("Connecting to Fenwold...");
   CompanyLine(ui.lblCompanyCaption3, ui.lblCompanyName3, "Selected Company:", 370);
 }
 

@@ -63,6 +63,7 @@ void LayOutPanel(IssuePanel& panel, const char* title) {
   panel.frame.Move(8, 48, 638, 318);
   panel.lblTitle.SetCaption(title);
   panel.lblTitle.SetFontBold(true);
+  panel.lblTitle.SetFontSize(kTitlePoints);
   panel.lblTitle.SetForeColor(kGreyTitle);
   panel.lblTitle.Move(8, 4, 300, 24);
   panel.lblRecordType.SetFontBold(true);
@@ -85,6 +86,7 @@ void Place(forms::CommandButton& button, const char* caption, int32_t left, int3
 void LayOutHeader(ErrorsControls& ui) {
   ui.lblHeading.SetCaption("Synchronization Issues");
   ui.lblHeading.SetFontBold(true);
+  ui.lblHeading.SetFontSize(kTitlePoints);
   ui.lblHeading.Move(8, 8, 300, 24);
   ui.lblIssueCaption.SetCaption("Number of Issues:");
   ui.lblIssueCaption.SetFontBold(true);

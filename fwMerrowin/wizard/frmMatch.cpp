@@ -3,6 +3,7 @@
 #include <tuple>
 
 #include "fwMerrowin/AddinState.h"
+#include "fwMerrowin/wizard/FormHelpers.h"
 #include "fwSyncOutlook/dbManager.h"
 #include "pellamor/core/EnumTypes.h"
 #include "pellamor/lists/Customers.h"
@@ -50,6 +51,7 @@ void frmMatch::OnLoad() {
   ui.lblHeading.SetCaption("Select Potential Match");
   ui.lblHeading.SetForeColor(forms::Rgb(0, 128, 0));
   ui.lblHeading.SetFontBold(true);
+  ui.lblHeading.SetFontSize(kTitlePoints);
   ui.lblHeading.Move(12, 8, 380, 24);
   ui.lblInstructions.SetCaption("Select a contact in the table below to match with the unmatched contact.");
   ui.lblInstructions.Move(12, 32, 380, 32);

@@ -250,8 +250,9 @@ void ShowLabel(const Label& label, QLabel& widget) {
   QPalette palette = widget.palette();
   palette.setColor(QPalette::WindowText, ToQColor(label.ForeColor()));
   widget.setPalette(palette);
-  QFont font = widget.font();
+  QFont font = widget.parentWidget()->font();
   font.setBold(label.FontBold());
+  if (label.FontSize() > 0) font.setPointSizeF(label.FontSize());
   widget.setFont(font);
 }
 
