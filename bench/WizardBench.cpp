@@ -11,7 +11,8 @@
 //               folders through the mail layer alone
 //   ReviewPages the review pages' work on a run of 20,000 links in a company
 //               of 20,000 customers: the names read once, the new contacts
-//               checked against them, the category grid and the accept tree
+//               checked against them, the category grid filled, one category
+//               applied to all its 10,000 rows at once, and the accept tree
 //               filled, against reading the names and walking the links once
 #include <benchmark/benchmark.h>
 
@@ -214,6 +215,10 @@ void BM_ReviewPages(benchmark::State& state) {
   WizardReview pages;
   frmWizard wizard(desktop, pages, folder, WizardCompany{company.Path().string(), "Sample"});
   for (const int box : {0, 2}) wizard.UI().chkEntitySelect[box].SetValue(pellamor::forms::vbChecked);
+  // Shown on the category page, so that its controls take the clicks.
+  wizard.Show(pellamor::forms::ShowMode::Modeless);
+  wizard.GoToPage(kPageCategories);
+  ReviewControls& review = wizard.UI().review;
 
   MeasureAgainst(
       state,
@@ -222,6 +227,10 @@ void BM_ReviewPages(benchmark::State& state) {
         pages.DetermineSize();
         pages.CheckDuplicates();
         pages.FillCategoryGrid();
+        review.Spread1.UserSelectRows({1, review.Spread1.MaxRows()}, false);
+        // Customer: what the rows say already, so that every iteration does the same work.
+        review.cboTypeApply.UserChoose(1);
+        if (!pellamor::forms::ScriptedDisplay::Click(wizard, "cmdTypeApply")) std::abort();
         pages.FillAcceptTree();
       },
       [&] {

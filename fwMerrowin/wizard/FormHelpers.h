@@ -8,6 +8,11 @@
 
 namespace pellamor::kantrell {
 
+// The sizes of the windows' titles and of their smaller headings, in points;
+// every other text is in the window's own size.
+inline constexpr double kTitlePoints = 12.75;
+inline constexpr double kHeadingPoints = 9.75;
+
 // Twips, the unit the windows were designed in, to pixels.
 constexpr int32_t Px(int32_t twips) { return twips / 15; }
 

@@ -146,49 +146,49 @@ MappingPage::MappingPage(forms::Frame& panel, MappingType type, MappingWizard wi
   lblTitle.SetCaption(customers ? "Mapping Customer Fields" : "Mapping Vendor Fields");
   lblTitle.SetForeColor(kGreen);
   lblTitle.SetFontBold(true);
-  lblTitle.Move(12, 20, 260, 22);
+  lblTitle.Move(12, 12, 260, 22);
   lblPart.SetCaption(customers ? "(Part 1 of 2)" : "(Part 2 of 2)");
   lblPart.SetForeColor(kGreen);
   lblPart.SetFontBold(true);
-  lblPart.Move(280, 20, 120, 22);
+  lblPart.Move(280, 12, 120, 22);
   lblInstructions.SetCaption(texts.instructions);
-  lblInstructions.Move(12, 44, 496, 48);
+  lblInstructions.Move(12, 36, 516, 60);
   lblGroup.SetCaption(customers ? "Customer Fields" : "Vendor Fields");
   lblGroup.SetFontBold(true);
-  lblGroup.Move(12, 94, 200, 18);
+  lblGroup.Move(12, 98, 200, 18);
   lblFenwoldHead.SetCaption("Fenwold Field");
-  lblFenwoldHead.Move(12, 112, 150, 18);
+  lblFenwoldHead.Move(12, 116, 160, 18);
   lblOutlookHead.SetCaption("Outlook Contacts Field");
-  lblOutlookHead.Move(166, 112, 180, 18);
+  lblOutlookHead.Move(174, 116, 176, 18);
   const auto& rows = MappingRows();
   for (int32_t row = 0; row < MappingRowCount(type); ++row) {
     lblField[row].SetCaption(customers ? rows[row].customerLabel : rows[row].vendorLabel);
     lblField[row].SetForeColor(Rgb(128, 128, 128));
-    lblField[row].Move(12, 132 + row * 24, 150, 22);
-    fpMap[row].Move(166, 132 + row * 24, 180, 22);
+    lblField[row].Move(12, 136 + row * 21, 160, 21);
+    fpMap[row].Move(174, 136 + row * 21, 176, 21);
   }
   lblDisplayOrder.SetCaption("Display Order");
   lblDisplayOrder.SetForeColor(kGreen);
   lblDisplayOrder.SetFontBold(true);
-  lblDisplayOrder.Move(356, 94, 170, 18);
+  lblDisplayOrder.Move(358, 98, 170, 18);
   lblDisplayNote.SetCaption(customers ? texts.customerNote : texts.vendorNote);
-  lblDisplayNote.Move(356, 112, 170, 90);
-  fpFileAs.Move(356, 206, 170, 22);
+  lblDisplayNote.Move(358, 116, 170, 90);
+  fpFileAs.Move(358, 210, 170, 22);
   lblRestore.SetCaption("Restore Defaults");
   lblRestore.SetForeColor(Rgb(0, 0, 192));
   lblRestore.SetMousePointer(forms::Pointer::Hand);
-  lblRestore.Move(356, 236, 170, 18);
+  lblRestore.Move(358, 240, 170, 18);
   const bool settingsWizard = wizard == MappingWizard::kSettings;
   lblImportant.SetCaption("Important:");
   lblImportant.SetForeColor(Rgb(192, 0, 0));
   lblImportant.SetVisible(settingsWizard);
-  lblImportant.Move(12, 400, 80, 18);
+  lblImportant.Move(12, 368, 80, 18);
   lblWarning.SetCaption(customers ? "Any mapping changes you make will require Tandera to re-import all current "
                                     "Customer records from Fenwold to Outlook."
                                   : "Any mapping changes you make will require Tandera to re-import all current "
                                     "Vendor records from Fenwold to Outlook.");
   lblWarning.SetVisible(settingsWizard);
-  lblWarning.Move(92, 400, 416, 32);
+  lblWarning.Move(92, 368, 436, 32);
 
   for (int32_t row = 1; row < MappingRowCount(type); ++row) {
     forms::ListCombo& combo = fpMap[row];

@@ -123,7 +123,6 @@ void frmConnectError::OnLoad() {
   ui.lblStatus.SetForeColor(kDarkRed);
   ui.lblStatus.SetFontBold(true);
   ui.lblStatus.Move(48, 8, 236, 32);
-  ui.lblDescription.Move(48, Px(675), 236, Px(1545));
   ui.lblAction.SetFontBold(true);
   ui.lblAction.Move(48, 100, 236, 20);
   ui.linSeparator.Move(8, 122, 276, 2);
@@ -144,7 +143,10 @@ void frmConnectError::LoadConnErrorMsg(int16_t index, const std::string& descrip
   ui.lblDescription.SetCaption(text.description ? text.description : forms::LiteralCaption(description));
   ui.lblAction.SetCaption(text.callToAction ? text.callToAction : "");
   ui.lblAction.SetVisible(text.callToAction != nullptr);
-  if (text.tallDescription) ui.lblDescription.Move(ui.lblDescription.Left(), Px(435), ui.lblDescription.Width(), Px(1250));
+  // The description fills the room between the status and the call to action, or the rule when there is none.
+  const int32_t top = text.tallDescription ? Px(435) : Px(675);
+  const int32_t bottom = (text.callToAction ? ui.lblAction.Top() : ui.linSeparator.Top()) - 2;
+  ui.lblDescription.Move(48, top, 236, bottom - top);
   Show(forms::ShowMode::Modal);
   Unload();
 }
@@ -160,15 +162,15 @@ void frmDirtyWarning::OnLoad() {
   ui.lblWarning.Move(48, 8, 200, 24);
   ui.lblModified.SetCaption("You have contacts that have been modified since your last Synchronization.");
   ui.lblModified.SetForeColor(Rgb(255, 0, 0));
-  ui.lblModified.Move(48, 34, 290, 32);
+  ui.lblModified.Move(48, 32, 294, 34);
   ui.lblRecommend.SetCaption("To prevent potential data loss we strongly recommend you Synchronize before proceeding.");
   ui.lblRecommend.SetForeColor(Rgb(255, 0, 0));
-  ui.lblRecommend.Move(48, 68, 290, 32);
+  ui.lblRecommend.Move(48, 66, 294, 40);
   ui.cmdSynchronize.SetCaption("Synchronize");
-  ui.cmdSynchronize.Move(170, 110, 84, 28);
+  ui.cmdSynchronize.Move(170, 112, 84, 28);
   ui.cmdCancel.SetCaption("Cancel");
   ui.cmdCancel.SetCancel(true);
-  ui.cmdCancel.Move(262, 110, 76, 28);
+  ui.cmdCancel.Move(262, 112, 76, 28);
   ui.cmdSynchronize.Click = [this] {
     ThreadAddinState().ContinueRun = true;
     Hide();
@@ -229,6 +231,7 @@ void frmAbout::OnLoad() {
   ui.lblVersion.SetCaption("Version: " + std::to_string(version_.major) + "." + std::to_string(version_.minor) + "." +
                            std::to_string(version_.revision));
   ui.lblVersion.SetForeColor(Rgb(252, 197, 81));
+  ui.lblVersion.SetFontSize(kHeadingPoints);
   ui.lblVersion.Move(16, 150, 300, 20);
   ui.lblLegal.SetCaption("Fenwold Tandera keeps your Outlook contacts in step with your Fenwold customers and vendors.");
   ui.lblLegal.Move(16, 180, 396, 36);

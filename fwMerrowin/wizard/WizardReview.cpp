@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -31,6 +32,8 @@ constexpr const char* kVendor = "Vendor";
 constexpr const char* kIgnore = "Ignore";
 constexpr const char* kManuallyMatch = "Manually Match";
 constexpr int32_t kNameColumn = 2;
+// The email column's width; two characters less leave room for the scroll bar of a longer grid.
+constexpr double kEmailWidth = 21;
 
 const char* CategoryOf(veltrane::fwActionType status) {
   switch (status) {
@@ -60,8 +63,99 @@ void MarkDirty(const std::string& entryID, veltrane::ktDirtyPlace place) {
   RoutineLinkDb()->ToggleDirty(entryID, place, true);
 }
 
+// The run's links by entry ID, each ID's first link as GetName finds it: one
+// walk of the links serves every row an apply categorises.
+LinksByEntryID IndexByEntryID(clsLinks& links) {
+  LinksByEntryID index;
+  index.reserve(static_cast<size_t>(links.Count()));
+  for (int32_t position = 1; position <= links.Count(); ++position) {
+    automation::Ref<clsLink> link = links.Item(automation::Variant(position));
+    index.try_emplace(link->EntryID(), std::move(link));
+  }
+  return index;
+}
+
 void Place(forms::Control& control, int32_t left, int32_t top, int32_t width, int32_t height) {
   control.Move(left, top, width, height);
+}
+
+// Page 8: the contacts without a record and the category to apply.
+void LayOutCategoriesPage(ReviewControls& ui) {
+  ui.lblCategoriesText.SetCaption(
+      "These names from Outlook do not have a Fenwold entity associated with them.  Some names have been "
+      "automatically assigned categories based on similar information.");
+  Place(ui.lblCategoriesText, 12, 40, 516, 44);
+  Place(ui.Spread1, 12, 88, 516, 222);
+  ui.Spread1.SetMaxCols(kEntryIDColumn);
+  const std::tuple<int32_t, const char*, double> columns[] = {{kCategoryColumn, "Category", 13.0},
+                                                              {kCompanyColumn, "Company", 14.0},
+                                                              {kFileAsColumn, "File As", 13.0},
+                                                              {kEmailColumn, "Email", kEmailWidth},
+                                                              {kPhoneColumn, "Phone", 11.0}};
+  for (const auto& [col, heading, width] : columns) {
+    ui.Spread1.SetColHeading(col, heading);
+    ui.Spread1.SetColWidth(col, width);
+  }
+  ui.Spread1.SetOperationMode(forms::GridMode::ExtendedSelect);
+  ui.Spread1.SetColWidth(kEntryIDColumn, 0);
+  ui.lblSelectList.SetCaption("Select list for contact:");
+  Place(ui.lblSelectList, 12, 322, 150, 20);
+  Place(ui.cboTypeApply, 164, 318, 160, 22);
+  ui.cmdTypeApply.SetCaption("Apply");
+  Place(ui.cmdTypeApply, 332, 316, 76, 26);
+}
+
+// Page 9: one conflict or duplicate at a time.
+void LayOutIssuesPage(ReviewControls& ui) {
+  ui.lblIssuesText.SetCaption(
+      "There in a conflict in the following record.  To resolve this conflict select one of the options below.");
+  Place(ui.lblIssuesText, 12, 40, 516, 32);
+  ui.lblIssueCtrCaption.SetCaption("Number of conflicts: ");
+  Place(ui.lblIssueCtrCaption, 12, 76, 130, 18);
+  Place(ui.lblIssueCtr, 142, 76, 60, 18);
+  ui.lblRecordType.SetFontBold(true);
+  Place(ui.lblRecordType, 12, 98, 130, 18);
+  Place(ui.lblIssueName, 144, 98, 380, 18);
+  Place(ui.fraConflict, 12, 120, 516, 176);
+  Place(ui.fraDupe, 12, 120, 516, 176);
+  ui.lblFenwoldField.SetCaption("Fenwold Field");
+  ui.lblFenwoldField.SetFontBold(true);
+  Place(ui.lblFenwoldField, 0, 0, 240, 18);
+  ui.lblOutlookField.SetCaption("Outlook Contacts Field");
+  ui.lblOutlookField.SetFontBold(true);
+  Place(ui.lblOutlookField, 246, 0, 250, 18);
+  Place(ui.vaSpread3, 0, 20, 516, 120);
+  // Field names in columns 1 and 3, under the two headings; values in 2 and 4.
+  for (int32_t col = 1; col <= 4; ++col) ui.vaSpread3.SetColWidth(col, col % 2 == 1 ? 15 : 20);
+  ui.cmdFWWins.SetCaption("This is Correct");
+  Place(ui.cmdFWWins, 70, 146, 110, 26);
+  ui.cmdOLWins.SetCaption("This is Correct");
+  Place(ui.cmdOLWins, 330, 146, 110, 26);
+  ui.lblDupeText.SetCaption(
+      "You are attempting to add this contact to Fenwold however a contact by this name already exists.  Please "
+      "modify the name below or click Ignore This Conflict if you would like to address this at a later date.");
+  Place(ui.lblDupeText, 0, 0, 516, 48);
+  ui.lblDupeName.SetCaption("Name:");
+  Place(ui.lblDupeName, 0, 62, 50, 20);
+  Place(ui.txtDupe, 52, 58, 300, 22);
+  ui.cmdModifyDupe.SetCaption("Save");
+  Place(ui.cmdModifyDupe, 360, 56, 76, 26);
+  ui.lblIgnoreNote.SetCaption(
+      "To address this at a later date, select \"Ignore This Conflict.\"  Update the information in one application "
+      "and re-synchronize.");
+  Place(ui.lblIgnoreNote, 12, 300, 350, 48);
+  ui.Command2.SetCaption("Ignore This Conflict");
+  Place(ui.Command2, 380, 304, 148, 26);
+}
+
+// Page 10: the changes to accept.
+void LayOutAcceptPage(ReviewControls& ui) {
+  ui.lblAcceptText.SetCaption(
+      "Some changes will be made to Outlook and Fenwold.  Click on the arrow to expand and view the contacts. ");
+  Place(ui.lblAcceptText, 12, 40, 516, 32);
+  ui.lblFullList.SetCaption("Full List");
+  Place(ui.lblFullList, 12, 76, 200, 18);
+  Place(ui.TreeView1, 12, 96, 516, 264);
 }
 
 }  // namespace
@@ -97,68 +191,9 @@ ReviewControls::ReviewControls(forms::Frame& categories, forms::Frame& issues, f
 ReviewControls& WizardReview::UI() const { return wizard_->UI().review; }
 
 void WizardReview::WireControls(ReviewControls& ui) {
-  ui.lblCategoriesText.SetCaption(
-      "These names from Outlook do not have a Fenwold entity associated with them.  Some names have been "
-      "automatically assigned categories based on similar information.");
-  Place(ui.lblCategoriesText, 12, 40, 516, 44);
-  Place(ui.Spread1, 12, 88, 516, 222);
-  ui.Spread1.SetMaxCols(kEntryIDColumn);
-  for (const auto& [col, width] : {std::pair{kCategoryColumn, 12.0}, {kCompanyColumn, 16.0}, {kFileAsColumn, 16.0},
-                                   {kPhoneColumn, 12.0}})
-    ui.Spread1.SetColWidth(col, width);
-  ui.Spread1.SetOperationMode(forms::GridMode::ExtendedSelect);
-  ui.Spread1.SetColWidth(kEntryIDColumn, 0);
-  ui.lblSelectList.SetCaption("Select list for contact:");
-  Place(ui.lblSelectList, 12, 322, 150, 20);
-  Place(ui.cboTypeApply, 164, 318, 160, 22);
-  ui.cmdTypeApply.SetCaption("Apply");
-  Place(ui.cmdTypeApply, 332, 316, 76, 26);
-
-  ui.lblIssuesText.SetCaption(
-      "There in a conflict in the following record.  To resolve this conflict select one of the options below.");
-  Place(ui.lblIssuesText, 12, 40, 516, 32);
-  ui.lblIssueCtrCaption.SetCaption("Number of conflicts: ");
-  Place(ui.lblIssueCtrCaption, 12, 76, 130, 18);
-  Place(ui.lblIssueCtr, 142, 76, 60, 18);
-  ui.lblRecordType.SetFontBold(true);
-  Place(ui.lblRecordType, 12, 98, 130, 18);
-  Place(ui.lblIssueName, 144, 98, 380, 18);
-  Place(ui.fraConflict, 12, 120, 516, 176);
-  Place(ui.fraDupe, 12, 120, 516, 176);
-  ui.lblFenwoldField.SetCaption("Fenwold Field");
-  ui.lblFenwoldField.SetFontBold(true);
-  Place(ui.lblFenwoldField, 0, 0, 250, 18);
-  ui.lblOutlookField.SetCaption("Outlook Contacts Field");
-  ui.lblOutlookField.SetFontBold(true);
-  Place(ui.lblOutlookField, 258, 0, 250, 18);
-  Place(ui.vaSpread3, 0, 20, 516, 120);
-  for (int32_t col = 1; col <= 4; ++col) ui.vaSpread3.SetColWidth(col, col % 2 == 1 ? 12 : 20);
-  ui.cmdFWWins.SetCaption("This is Correct");
-  Place(ui.cmdFWWins, 70, 146, 110, 26);
-  ui.cmdOLWins.SetCaption("This is Correct");
-  Place(ui.cmdOLWins, 330, 146, 110, 26);
-  ui.lblDupeText.SetCaption(
-      "You are attempting to add this contact to Fenwold however a contact by this name already exists.  Please "
-      "modify the name below or click Ignore This Conflict if you would like to address this at a later date.");
-  Place(ui.lblDupeText, 0, 0, 516, 48);
-  ui.lblDupeName.SetCaption("Name:");
-  Place(ui.lblDupeName, 0, 62, 50, 20);
-  Place(ui.txtDupe, 52, 58, 300, 22);
-  ui.cmdModifyDupe.SetCaption("Save");
-  Place(ui.cmdModifyDupe, 360, 56, 76, 26);
-  ui.lblIgnoreNote.SetCaption(
-      "To address this at a later date, select \"Ignore This Conflict.\"  Update the information in one application "
-      "and re-synchronize.");
-  Place(ui.lblIgnoreNote, 12, 300, 350, 48);
-  ui.Command2.SetCaption("Ignore This Conflict");
-  Place(ui.Command2, 380, 304, 148, 26);
-
-  ui.lblAcceptText.SetCaption(
-      "Some changes will be made to Outlook and Fenwold.  Click on the arrow to expand and view the contacts. ");
-  Place(ui.lblAcceptText, 12, 40, 516, 32);
-  ui.lblFullList.SetCaption("Full List");
-  Place(ui.lblFullList, 12, 76, 200, 18);
-  Place(ui.TreeView1, 12, 96, 516, 264);
+  LayOutCategoriesPage(ui);
+  LayOutIssuesPage(ui);
+  LayOutAcceptPage(ui);
 
   ui.cmdTypeApply.Click = [this] { ApplyCategory(); };
   ui.cmdOLWins.Click = [this] { Resolve(veltrane::FenwoldMod); };
@@ -237,7 +272,7 @@ void WizardReview::FillCategoryGrid() {
     AddCategoryRow(link, ++row);
     if (link.StatusAction() == veltrane::fwActionType{}) link.SetUserAction(veltrane::AskMeLater);
   }
-  ui.Spread1.SetColWidth(kEmailColumn, rows < 11 ? 14.625 : 12.625);
+  ui.Spread1.SetColWidth(kEmailColumn, rows < 11 ? kEmailWidth : kEmailWidth - 2);
   const ombrise::fwDatabase& company = *SyncSettings().ActiveDB();
   ui.cboTypeApply.Clear();
   ui.cboTypeApply.AddItem(kAskMeLater);
@@ -272,19 +307,21 @@ void WizardReview::ApplyCategory() {
     return;
   }
   // Every row of every block: a block dragged over three rows categorises all three.
+  const LinksByEntryID links = IndexByEntryID(Links());
   for (const forms::RowBlock& block : blocks)
     for (int32_t row = block.firstRow; row <= block.lastRow; ++row)
-      if (ApplyToRow(row, choice)) return;
+      if (ApplyToRow(row, choice, links)) return;
 }
 
-bool WizardReview::ApplyToRow(int32_t row, const std::string& choice) {
+bool WizardReview::ApplyToRow(int32_t row, const std::string& choice, const LinksByEntryID& links) {
   forms::Grid& grid = UI().Spread1;
   const std::string entryID = grid.Cell(row, kEntryIDColumn).text;
   grid.SetRow(row);
   grid.SetCol(kCategoryColumn);
   grid.SetText(choice);
-  const automation::Ref<clsLink> link = Links().GetName(entryID, GetByEntryID);
-  if (!link) return false;
+  const auto found = links.find(entryID);
+  if (found == links.end()) return false;
+  clsLink* link = found->second.get();
   if (choice == kAskMeLater) {
     link->SetUserAction(veltrane::AskMeLater);
   } else if (choice == kCustomer || choice == kVendor) {

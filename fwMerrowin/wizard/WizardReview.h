@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "fwMerrowin/clsIssues.h"
@@ -20,6 +21,8 @@
 #include "fwMerrowin/wizard/frmWizard.h"
 
 namespace pellamor::kantrell {
+
+using LinksByEntryID = std::unordered_map<std::string, automation::Ref<clsLink>>;
 
 class WizardReview : public ReviewPages {
 public:
@@ -45,7 +48,7 @@ private:
   void AddCategoryRow(const clsLink& link, int32_t row);
   void ApplyCategory();
   // Applies the choice to the row's link; true when it ended the apply (a match by hand).
-  bool ApplyToRow(int32_t row, const std::string& choice);
+  bool ApplyToRow(int32_t row, const std::string& choice, const LinksByEntryID& links);
   void MatchByHand(clsLink& link);
   void ShowIssue(int32_t position);
   void Resolve(veltrane::fwSyncActionType action);

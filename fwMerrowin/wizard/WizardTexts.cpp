@@ -1,5 +1,6 @@
 #include "fwMerrowin/wizard/WizardTexts.h"
 
+#include "fwMerrowin/wizard/FormHelpers.h"
 #include "fwMerrowin/wizard/frmWizard.h"
 
 namespace pellamor::kantrell {
@@ -37,11 +38,12 @@ void LayOutButtons(WizardControls& ui) {
 void Footer(forms::Label& caption, forms::Label& companyName) {
   caption.SetCaption("Selected Company:");
   caption.SetFontBold(true);
-  caption.Move(12, 370, 116, 20);
-  companyName.Move(130, 370, 380, 20);
+  caption.Move(12, 370, 140, 20);
+  companyName.Move(156, 370, 372, 20);
 }
 
-void LayOutSetUpPages(WizardControls& ui) {
+// Page 0: the current settings and the way on.
+void LayOutBeginPage(WizardControls& ui) {
   Text(ui.lblCurrentSettings, "Current Settings", 48, 20);
   ui.lblCurrentSettings.SetFontBold(true);
   const char* captions[] = {"Fenwold Lists:", "Exceptions:", "Conflict Resolution:"};
@@ -54,7 +56,10 @@ void LayOutSetUpPages(WizardControls& ui) {
   ui.lblBeginHeader.Move(12, 12, 500, 24);
   ui.lblBeginHeader.SetForeColor(kHeadingGreen);
   ui.lblBeginHeader.SetFontBold(true);
+}
 
+// Page 1: the mail client's contact folders.
+void LayOutFolderPage(WizardControls& ui) {
   Heading(ui.lblFolderHeading, "Select An Outlook Folder");
   Text(ui.lblFolderText, "Select the Outlook folder that contains the contacts you would like to synchronize with Fenwold.",
        40, 36);
@@ -64,7 +69,10 @@ void LayOutSetUpPages(WizardControls& ui) {
   ui.lblSelectedCaption.Move(12, 310, 110, 20);
   ui.lblSelectedFolder.Move(124, 310, 388, 20);
   ui.lblEntryID.SetVisible(false);
+}
 
+// Page 2: the company's lists to synchronise.
+void LayOutListsPage(WizardControls& ui) {
   Heading(ui.lblListsHeading, "Select Fenwold List Types To Synchronize");
   Text(ui.lblListsText,
        "Select the Fenwold lists that contain contacts you want to add to Outlook during synchronization", 40, 36);
@@ -75,7 +83,10 @@ void LayOutSetUpPages(WizardControls& ui) {
     ui.chkEntitySelect[entity].SetCaption(entities[entity]);
     ui.chkEntitySelect[entity].Move(entity == 1 ? 36 : 12, 24 + entity * 28, 240, 22);
   }
+}
 
+// Page 3: the contacts left out.
+void LayOutExclusionsPage(WizardControls& ui) {
   Heading(ui.lblExcludeHeading, "Exclude Contacts From Synchronization");
   Text(ui.lblExcludeText,
        "You can have Fenwold Tandera not synchronize contacts that are categorized as Personal or that are marked as "
@@ -90,7 +101,10 @@ void LayOutSetUpPages(WizardControls& ui) {
        "You can speed up the synchronization process by categorizing your contacts prior to the synchronization.  If "
        "you would like more information about pre-categorizing contacts, click Help.",
        180, 60);
+}
 
+// Page 6: what a conflict does.
+void LayOutConflictPage(WizardControls& ui) {
   Heading(ui.lblConflictHeading, "Set Conflict Action");
   Text(ui.lblConflictText,
        "When a disparity exists between properties on a contact in Outlook and the corresponding entity in Fenwold a "
@@ -109,9 +123,18 @@ void LayOutSetUpPages(WizardControls& ui) {
   ui.optConflictAction[3].SetValue(true);
 }
 
+void LayOutSetUpPages(WizardControls& ui) {
+  LayOutBeginPage(ui);
+  LayOutFolderPage(ui);
+  LayOutListsPage(ui);
+  LayOutExclusionsPage(ui);
+  LayOutConflictPage(ui);
+}
+
 void LayOutRunPage(WizardControls& ui) {
   ui.Frame1[kPageRun].SetCaption("Synchronizing Outlook Contacts with Fenwold");
-  Heading(ui.lblStatus, "Retrieving Contact Data...");
+  // The panel's caption runs along its top edge: the status heading starts below it.
+  PageHeading(ui.lblStatus, "Retrieving Contact Data...", 20);
   Text(ui.lblMatched, "Matched Contacts", 48, 20, 40);
   ui.lblMatched.SetFontBold(true);
   Text(ui.lblTallyTotal0, "0 of 0 contacts have been imported", 70, 20, 40);
@@ -123,7 +146,7 @@ void LayOutRunPage(WizardControls& ui) {
   for (forms::Label* matched : {&ui.lblTallyTotal0, &ui.lblTallyCustomer0, &ui.lblTallyVendors0})
     matched->SetForeColor(kMatchedTally);
   ui.lblTallyUnmatched0.SetForeColor(kUnmatchedTally);
-  ui.fraAfterImport.Move(0, 40, kWidth, 160);
+  ui.fraAfterImport.Move(0, 44, kWidth, 160);
   Text(ui.lblModifiedGroup, "Modified Contacts", 8, 20, 40);
   Text(ui.lblTallyCustomer1, "0 Modified customers detected", 30, 20, 40);
   Text(ui.lblTallyVendors1, "0 Modified vendors detected", 52, 20, 40);
@@ -138,10 +161,13 @@ void LayOutRunPage(WizardControls& ui) {
   for (int32_t picture = 0; picture < 6; ++picture) ui.PictureStatus[picture].Move(12, 48 + picture * 24, 20, 20);
   Text(ui.lblSyncing, "Synchronization in process...", 214, 20);
   ui.fraNextSteps.Move(12, 240, 500, 90);
-  Text(ui.lblNextSteps, "Next Steps", 8, 20);
+  ui.lblNextSteps.SetCaption("Next Steps");
   ui.lblNextSteps.SetFontBold(true);
-  Text(ui.lblNextReview, "Review and categorize or match unmatched contacts", 32, 20, 24);
-  Text(ui.lblNextResolve, "Resolve conflicting records", 54, 20, 24);
+  ui.lblNextSteps.Move(12, 8, 476, 20);
+  ui.lblNextReview.SetCaption("Review and categorize or match unmatched contacts");
+  ui.lblNextReview.Move(24, 32, 464, 20);
+  ui.lblNextResolve.SetCaption("Resolve conflicting records");
+  ui.lblNextResolve.Move(24, 54, 464, 20);
 }
 
 }  // namespace
@@ -150,6 +176,7 @@ void PageHeading(forms::Label& label, const char* text, int32_t top) {
   label.SetCaption(text);
   label.SetForeColor(kHeadingGreen);
   label.SetFontBold(true);
+  label.SetFontSize(kTitlePoints);
   label.Move(12, top, 500, 24);
 }
 
@@ -162,8 +189,8 @@ void LayOutSteps(forms::ControlArray<forms::Label>& steps, forms::ControlArray<f
                  const std::array<const char*, 5>& captions) {
   for (int32_t step = 0; step < 5; ++step) {
     steps[step].SetCaption(captions[step]);
-    steps[step].Move(8 + step * 106, 20, 84, 32);
-    if (step < 4) arrows[step].Move(92 + step * 106, 24, 16, 16);
+    steps[step].Move(4 + step * 106, 8, 86, 50);
+    if (step < 4) arrows[step].Move(90 + step * 106, 24, 16, 16);
   }
 }
 

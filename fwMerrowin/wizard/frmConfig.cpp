@@ -34,20 +34,17 @@ void Group(forms::Frame& frame, const char* caption, int32_t top, int32_t height
   frame.Move(8, top, 424, height);
 }
 
-}  // namespace
-
-void frmConfig::OnLoad() {
-  auto& ui = UI();
-  SetCaption("Fenwold Tandera: Preferences");
-  SetStyle({.fixedBorder = true, .minMaxButtons = false, .controlBox = true, .showInTaskbar = false, .centred = true});
-  Resize(440, 420);
+// The groups and their controls, as the window was designed.
+void LayOutControls(ConfigControls& ui) {
   Group(ui.fraCompanies, "Company Files", 8, 180);
   Group(ui.fraLog, "Log File", 196, 120);
   Group(ui.fraOptions, "Options", 324, 48);
   ui.vaSpread1.Move(8, 20, 408, 120);
   ui.vaSpread1.SetMaxCols(3);
   ui.vaSpread1.SetOperationMode(forms::GridMode::ReadOnly);
+  ui.vaSpread1.SetColHeading(1, "Company");
   ui.vaSpread1.SetColWidth(1, 24);
+  ui.vaSpread1.SetColHeading(2, "Last Synchronization");
   ui.vaSpread1.SetColWidth(2, 22);
   ui.vaSpread1.SetColWidth(kPathColumn, 0);
   ui.Picture1.Move(8, 20, 408, 120);
@@ -75,6 +72,16 @@ void frmConfig::OnLoad() {
   ui.cmdCancel.SetCaption("&Cancel");
   ui.cmdCancel.SetCancel(true);
   ui.cmdCancel.Move(352, 384, 80, 26);
+}
+
+}  // namespace
+
+void frmConfig::OnLoad() {
+  auto& ui = UI();
+  SetCaption("Fenwold Tandera: Preferences");
+  SetStyle({.fixedBorder = true, .minMaxButtons = false, .controlBox = true, .showInTaskbar = false, .centred = true});
+  Resize(440, 420);
+  LayOutControls(ui);
 
   ui.vaSpread1.CellClick = [this](int32_t, int32_t row) {
     UI().cmdRemove.SetEnabled(row >= 1 && row <= UI().vaSpread1.MaxRows());
@@ -124,7 +131,9 @@ void frmConfig::FillCompanyList() {
     ombrise::fwSyncDataShare& settings = SyncSettings();
     settings.RefreshFromManifest();
     const int32_t count = settings.Databases()->Count();
+    // With no company file the picture stands in the grid's place.
     ui.Picture1.SetVisible(count == 0);
+    ui.vaSpread1.SetVisible(count > 0);
     ui.vaSpread1.SetMaxRows(count);
     int32_t row = 0;
     for (const automation::Ref<ombrise::fwDatabase>& company : *settings.Databases()) {

@@ -165,6 +165,7 @@ protected:
   void DestroyControls() override;
   void OnLoad() override;
   void OnActivate() override;
+  void OnQueryUnload(bool& cancel, forms::UnloadMode mode) override;
 
 private:
   void InitWizard();
@@ -175,6 +176,8 @@ private:
   bool ValidatePage(int32_t page);
   void ApplyPermissions();
   void EntitySelectClick();
+  static void MarkMappingAltered(MappingType type);
+  void RestoreDefaultMappings(MappingType type);
   void Command1Click(int32_t index);
   void NextClick();
   void BackClick();

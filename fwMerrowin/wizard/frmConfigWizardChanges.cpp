@@ -85,6 +85,10 @@ void frmConfigWizard::ShowConfirmChanges() {
     ui.lblWarnFolder[line].SetVisible(true);
   };
   const int16_t count = company.EntTypeModifyCount();
+  // Each showing judges the changes as they stand now: a user who went back
+  // may have dropped what called for an import.
+  importNeeded_ = false;
+  hasChanges_ = false;
   if (company.CustMappingAltered() || company.VendMappingAltered()) {
     importNeeded_ = true;
     ui.lblConfirm[0].SetCaption("We will modify the field mapping for the following Outlook folders:");
@@ -106,7 +110,6 @@ void frmConfigWizard::ShowConfirmChanges() {
     ui.lblAreYouSure.SetCaption(
         "Click Save to proceed with synchronization of your contacts with your current settings.");
     ui.lblAreYouSure.SetFontBold(false);
-    hasChanges_ = false;
     return;
   } else {
     bool customersLost = false;

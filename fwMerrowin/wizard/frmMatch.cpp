@@ -1,6 +1,9 @@
 #include "fwMerrowin/wizard/frmMatch.h"
 
+#include <tuple>
+
 #include "fwMerrowin/AddinState.h"
+#include "fwMerrowin/wizard/FormHelpers.h"
 #include "fwSyncOutlook/dbManager.h"
 #include "pellamor/core/EnumTypes.h"
 #include "pellamor/lists/Customers.h"
@@ -48,20 +51,27 @@ void frmMatch::OnLoad() {
   ui.lblHeading.SetCaption("Select Potential Match");
   ui.lblHeading.SetForeColor(forms::Rgb(0, 128, 0));
   ui.lblHeading.SetFontBold(true);
+  ui.lblHeading.SetFontSize(kTitlePoints);
   ui.lblHeading.Move(12, 8, 380, 24);
   ui.lblInstructions.SetCaption("Select a contact in the table below to match with the unmatched contact.");
   ui.lblInstructions.Move(12, 32, 380, 32);
   ui.lblUnmatchedCaption.SetCaption("Unmatched Contact:");
   ui.lblUnmatchedCaption.SetFontBold(true);
-  ui.lblUnmatchedCaption.Move(12, 66, 130, 20);
-  ui.lblUnmatchedName.Move(144, 66, 248, 20);
+  ui.lblUnmatchedCaption.Move(12, 66, 140, 20);
+  ui.lblUnmatchedName.Move(156, 66, 236, 20);
   ui.lblPotential.SetCaption("Potential Matches");
   ui.lblPotential.Move(12, 88, 380, 20);
   ui.vaSpread1.Move(12, 108, 380, 196);
   ui.vaSpread1.SetMaxCols(kListIdColumn);
   ui.vaSpread1.SetOperationMode(forms::GridMode::ReadOnly);
-  for (const int32_t column : {kCompanyColumn, kNameColumn, kEmailColumn, kListIdColumn})
-    ui.vaSpread1.SetColWidth(column, 12);
+  // The ListID column stays hidden: the pick reads it.
+  const std::tuple<int32_t, const char*, double> columns[] = {
+      {kCompanyColumn, "Company", 14}, {kNameColumn, "Name", 14}, {kEmailColumn, "Email", 13},
+      {kTypeColumn, "Type", 10.5},     {kListIdColumn, "", 0}};
+  for (const auto& [column, heading, width] : columns) {
+    ui.vaSpread1.SetColHeading(column, heading);
+    ui.vaSpread1.SetColWidth(column, width);
+  }
   ui.Command1[kCreateMatch].SetCaption("Create Match");
   ui.Command1[kCreateMatch].Move(228, 316, 84, 28);
   ui.Command1[kCancelMatch].SetCaption("Cancel");

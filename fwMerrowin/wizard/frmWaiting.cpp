@@ -36,7 +36,7 @@ void Band(forms::Label& band, const char* caption, forms::Color color, int32_t l
   band.SetCaption(caption);
   band.SetFontBold(true);
   band.SetForeColor(color);
-  band.Move(left, 104, 160, 20);
+  band.Move(left, 98, 160, 20);
 }
 
 void TallyLine(forms::Label& line, int32_t left, int32_t top) {
@@ -55,7 +55,7 @@ void frmWaiting::OnLoad() {
   SetCaption("Fenwold Tandera");
   SetStyle({.fixedBorder = true, .minMaxButtons = false, .controlBox = false, .showInTaskbar = false, .centred = true});
   Resize(Px(5355), Px(3405));
-  for (forms::Frame* page : {&ui.fraWaiting, &ui.fraDone}) page->Move(0, 0, Px(5355), Px(2800));
+  for (forms::Frame* page : {&ui.fraWaiting, &ui.fraDone}) page->Move(0, 0, Px(5355), Px(2850));
   ui.picSync.Move(Px(5355) / 2 - 32, 8, 64, 64);
   ui.lblStatus.SetFontBold(true);
   ui.lblStatus.SetForeColor(kDarkGrey);
@@ -72,17 +72,17 @@ void frmWaiting::OnLoad() {
   ui.lblFWFile0.SetForeColor(kGrey);
   ui.lblFWFile0.Move(8, 34, 340, 18);
   ui.lblModifiedCaption.SetCaption("The following records were successfully modified:");
-  ui.lblModifiedCaption.Move(8, 78, 340, 18);
+  ui.lblModifiedCaption.Move(8, 76, 340, 18);
   Band(ui.lblFenwoldBand, "Fenwold", Rgb(0, 102, 51), 8);
   Band(ui.lblOutlookBand, "Outlook", Rgb(255, 128, 0), 188);
-  TallyLine(ui.lblSumFWMod, 8, 128);
-  TallyLine(ui.lblSumFWAdd, 8, 146);
-  TallyLine(ui.lblSumFWDel, 8, 164);
-  TallyLine(ui.lblSumOBMod, 188, 128);
-  TallyLine(ui.lblSumOBAdd, 188, 146);
-  TallyLine(ui.lblOBDel, 188, 164);
+  TallyLine(ui.lblSumFWMod, 8, 120);
+  TallyLine(ui.lblSumFWAdd, 8, 138);
+  TallyLine(ui.lblSumFWDel, 8, 156);
+  TallyLine(ui.lblSumOBMod, 188, 120);
+  TallyLine(ui.lblSumOBAdd, 188, 138);
+  TallyLine(ui.lblOBDel, 188, 156);
   ui.lblSumFWDel.SetCaption(CountedText(0, " Record Deleted", " Records Deleted"));
-  ui.picDone.Move(Px(5355) / 2 - 16, 186, 32, 16);
+  ui.picDone.Move(Px(5355) / 2 - 16, 174, 32, 16);
   ui.cmdCancel.SetVisible(false);
   ui.cmdCancel.Move(Px(5355) - 88, Px(2850), 80, 24);
   ui.cmdCancel.Click = [this] { Hide(); };

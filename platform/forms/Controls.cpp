@@ -39,6 +39,11 @@ void Label::SetFontBold(bool bold) {
   Changed();
 }
 
+void Label::SetFontSize(double points) {
+  fontSize_ = points;
+  Changed();
+}
+
 void Label::OnUserClick() { RaiseEvent("Click", Click); }
 
 void CommandButton::SetDefault(bool isDefault) {

@@ -38,6 +38,9 @@ public:
   void SetForeColor(Color color);
   bool FontBold() const noexcept { return bold_; }
   void SetFontBold(bool bold);
+  // The font's size in points; 0, the start, is the window's own size.
+  double FontSize() const noexcept { return fontSize_; }
+  void SetFontSize(double points);
 
   Handler Click;
 
@@ -47,6 +50,7 @@ protected:
 private:
   Color foreColor_ = 0;
   bool bold_ = false;
+  double fontSize_ = 0;
 };
 
 class PELLAMOR_API CommandButton : public Captioned {

@@ -1,6 +1,7 @@
 #include "platform/forms/Grid.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/forms/Form.h"
 
@@ -55,6 +56,16 @@ GridCell Grid::Cell(int32_t row, int32_t col) const {
 void Grid::SetOperationMode(GridMode mode) {
   mode_ = mode;
   blocks_.clear();
+  Changed();
+}
+
+std::string Grid::ColHeading(int32_t col) const {
+  const auto found = colHeadings_.find(col);
+  return found == colHeadings_.end() ? std::string() : found->second;
+}
+
+void Grid::SetColHeading(int32_t col, std::string heading) {
+  colHeadings_[col] = std::move(heading);
   Changed();
 }
 

@@ -63,7 +63,12 @@ public:
   int32_t ActiveCol() const noexcept { return activeCol_; }
   const std::vector<RowBlock>& SelectedBlocks() const noexcept { return blocks_; }
 
-  // Width of a column in characters, height of a row in points.
+  // The heading over a column; a grid whose columns have none shows no heading row.
+  std::string ColHeading(int32_t col) const;
+  void SetColHeading(int32_t col, std::string heading);
+  bool HasColHeadings() const noexcept { return !colHeadings_.empty(); }
+
+  // Width of a column in characters (0 hides it), height of a row in points.
   double ColWidth(int32_t col) const;
   void SetColWidth(int32_t col, double characters);
   double RowHeight(int32_t row) const;
@@ -88,6 +93,7 @@ private:
   GridMode mode_ = GridMode::Normal;
   std::map<std::pair<int32_t, int32_t>, GridCell> cells_;
   std::vector<RowBlock> blocks_;
+  std::map<int32_t, std::string> colHeadings_;
   std::map<int32_t, double> colWidths_;
   std::map<int32_t, double> rowHeights_;
 };

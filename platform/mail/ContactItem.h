@@ -25,10 +25,13 @@
 
 namespace pellamor::mail {
 
-// OlObjectClass and OlItemType values that contact folders hold.
+// OlObjectClass values of the items that contact folders hold.
 enum OlObjectClass : int32_t { olContact = 40, olDistributionList = 69 };
 // OlInspectorClose: what Close does with changes not saved yet.
 enum OlInspectorClose : int32_t { olSave = 0, olDiscard = 1, olPromptForSave = 2 };
+// OlItemType: what a folder holds; the default folders of mail (Deleted
+// Items) hold mail items, every other folder contacts.
+inline constexpr int32_t olMailItem = 0;
 inline constexpr int32_t olContactItem = 2;
 // The date the client gives when an item has none.
 inline constexpr automation::Date kNoDate = automation::Date::FromSerial(949998.0);

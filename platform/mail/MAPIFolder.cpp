@@ -78,7 +78,7 @@ Ref<automation::Object> MAPIFolder::ParentObject() const {
   return session_->NameSpaceObject();
 }
 
-int32_t MAPIFolder::DefaultItemType() const { return olContactItem; }
+int32_t MAPIFolder::DefaultItemType() const { return entryId_ == kDeletedItemsFolderID ? olMailItem : olContactItem; }
 
 std::string MAPIFolder::FolderPath() const {
   std::string path = '\\' + Name();

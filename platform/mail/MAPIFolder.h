@@ -52,7 +52,7 @@ public:
   // late-bound Parent gives the namespace.
   automation::Ref<MAPIFolder> Parent() const;
   automation::Ref<automation::Object> ParentObject() const;
-  // OlItemType: a contact folder holds contacts.
+  // OlItemType: Deleted Items holds mail, any other folder contacts.
   int32_t DefaultItemType() const;
   // "\\Personal Folders\Contacts\Customers": the store's name, then every
   // folder's name from the top down.

@@ -3,8 +3,10 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
 #include <QtCore/QEventLoop>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QTimer>
 #include <QtGui/QCloseEvent>
+#include <QtGui/QFontMetrics>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPixmap>
 #include <QtGui/QScreen>
@@ -22,6 +24,7 @@
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QTreeWidget>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <unordered_map>
@@ -67,6 +70,14 @@ protected:
   }
 };
 
+// The model's line breaks ("\r\n" or "\r" alone) as Qt breaks lines.
+QString WithLineBreaks(const std::string& text) {
+  QString lines = Q(text);
+  lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return lines;
+}
+
 // A caption as a QLabel shows it: QLabel takes no access key without a
 // buddy, so the access-key marks go and "&&" shows one "&".
 QString LabelText(const std::string& caption) {
@@ -75,7 +86,7 @@ QString LabelText(const std::string& caption) {
     if (caption[at] == '&' && at + 1 < caption.size()) ++at;
     text += caption[at];
   }
-  return Q(text);
+  return WithLineBreaks(text);
 }
 
 // The grid's character units and points, in pixels.
@@ -239,26 +250,51 @@ void ShowLabel(const Label& label, QLabel& widget) {
   QPalette palette = widget.palette();
   palette.setColor(QPalette::WindowText, ToQColor(label.ForeColor()));
   widget.setPalette(palette);
-  QFont font = widget.font();
+  QFont font = widget.parentWidget()->font();
   font.setBold(label.FontBold());
+  if (label.FontSize() > 0) font.setPointSizeF(label.FontSize());
   widget.setFont(font);
+}
+
+// The columns: their headings (no heading row when the grid has none), their
+// widths, and a width of 0 hiding the column. Rows go unnumbered.
+void ShowGridColumns(const Grid& grid, QTableWidget& table) {
+  table.verticalHeader()->setVisible(false);
+  table.horizontalHeader()->setVisible(grid.HasColHeadings());
+  QStringList headings;
+  for (int col = 1; col <= grid.MaxCols(); ++col) {
+    headings << Q(grid.ColHeading(col));
+    table.setColumnHidden(col - 1, grid.ColWidth(col) == 0);
+    table.setColumnWidth(col - 1, CharactersToPixels(grid.ColWidth(col)));
+  }
+  table.setHorizontalHeaderLabels(headings);
+}
+
+// A row is as high as the model makes it, and never lower than its tallest
+// cell's lines need.
+int RowPixels(const Grid& grid, int row, const QTableWidget& table) {
+  qsizetype lines = 1;
+  for (int col = 1; col <= grid.MaxCols(); ++col)
+    lines = std::max(lines, WithLineBreaks(grid.Cell(row, col).text).count(QLatin1Char('\n')) + 1);
+  const int needed = lines == 1 ? 0 : static_cast<int>(lines) * table.fontMetrics().lineSpacing() + 4;
+  return std::max(PointsToPixels(grid.RowHeight(row)), needed);
 }
 
 void ShowGrid(const Grid& grid, QTableWidget& table) {
   table.setRowCount(grid.MaxRows());
   table.setColumnCount(grid.MaxCols());
+  ShowGridColumns(grid, table);
   table.setEditTriggers(grid.OperationMode() == GridMode::ReadOnly ? QAbstractItemView::NoEditTriggers
                                                                     : QAbstractItemView::DoubleClicked);
   table.setSelectionMode(grid.OperationMode() == GridMode::ExtendedSelect ? QAbstractItemView::ExtendedSelection
                                                                          : QAbstractItemView::SingleSelection);
   table.setSelectionBehavior(grid.OperationMode() == GridMode::ExtendedSelect ? QAbstractItemView::SelectRows
                                                                              : QAbstractItemView::SelectItems);
-  for (int col = 1; col <= grid.MaxCols(); ++col) table.setColumnWidth(col - 1, CharactersToPixels(grid.ColWidth(col)));
   for (int row = 1; row <= grid.MaxRows(); ++row) {
-    table.setRowHeight(row - 1, PointsToPixels(grid.RowHeight(row)));
+    table.setRowHeight(row - 1, RowPixels(grid, row, table));
     for (int col = 1; col <= grid.MaxCols(); ++col) {
       const GridCell cell = grid.Cell(row, col);
-      auto* item = new QTableWidgetItem(Q(cell.text));
+      auto* item = new QTableWidgetItem(WithLineBreaks(cell.text));
       item->setBackground(ToQColor(cell.backColor));
       if (cell.type == CellType::StaticText) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
       table.setItem(row - 1, col - 1, item);
@@ -428,6 +464,74 @@ QWidget* QtDisplay::Widget(const Control& control) const {
 bool QtDisplay::SaveScreenshot(const Form& form, const std::filesystem::path& file) const {
   QWidget* window = Window(form);
   return window != nullptr && window->grab().save(Q(file.string()), "PNG");
+}
+
+namespace {
+
+std::string Describe(const Control& control) {
+  return control.Index() < 0 ? control.Name() : control.Name() + "(" + std::to_string(control.Index()) + ")";
+}
+
+// A label's text fits when it needs no more height than the label has at its
+// width, and no word of it is wider than the label.
+bool TextFits(const QLabel& label) {
+  const QFontMetrics metrics(label.font());
+  const QRect room = label.contentsRect();
+  const QString text = label.text();
+  for (const QString& word : text.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts))
+    if (metrics.horizontalAdvance(word) > room.width()) return false;
+  const QRect needed = metrics.boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap, text);
+  return needed.height() <= room.height();
+}
+
+// A grid shows every cell whole: no column wider than the grid leaves room
+// for, no cell's text wider than its column or taller than its row.
+void CheckGrid(const QTableWidget& table, const std::string& name, std::vector<std::string>& faults) {
+  if (table.horizontalHeader()->length() > table.viewport()->width()) faults.push_back(name + " scrolls sideways");
+  const QFontMetrics metrics(table.font());
+  for (int row = 0; row < table.rowCount(); ++row)
+    for (int col = 0; col < table.columnCount(); ++col) {
+      const QTableWidgetItem* item = table.item(row, col);
+      if (item == nullptr || table.isColumnHidden(col)) continue;
+      const QRect needed = metrics.boundingRect(QRect(), 0, item->text());
+      if (needed.width() + 6 > table.columnWidth(col) || needed.height() > table.rowHeight(row))
+        faults.push_back(name + " cuts \"" + item->text().toStdString() + "\"");
+    }
+}
+
+// A picture that fills its whole container is drawn behind the others.
+bool IsBackdrop(const QWidget& widget) {
+  const auto* picture = dynamic_cast<const QLabel*>(&widget);
+  return picture != nullptr && picture->text().isEmpty() && widget.geometry().contains(widget.parentWidget()->rect());
+}
+
+}  // namespace
+
+std::vector<std::string> QtDisplay::LayoutFaults(const Form& form) const {
+  std::vector<std::string> faults;
+  std::vector<std::pair<const Control*, QWidget*>> shown;
+  for (const auto& [control, widget] : impl_->widgets)
+    if (&control->OwnerForm() == &form && widget->isVisibleTo(widget->window())) shown.emplace_back(control, widget);
+  std::ranges::sort(shown, [](const auto& a, const auto& b) { return Describe(*a.first) < Describe(*b.first); });
+  for (const auto& [control, widget] : shown) {
+    const auto* label = dynamic_cast<const QLabel*>(widget);
+    if (label != nullptr && !label->text().isEmpty() && !TextFits(*label))
+      faults.push_back(Describe(*control) + " cuts \"" + label->text().toStdString() + "\"");
+    if (const auto* table = dynamic_cast<const QTableWidget*>(widget)) CheckGrid(*table, Describe(*control), faults);
+  }
+  for (const auto& [control, widget] : shown) {
+    if (!widget->parentWidget()->rect().contains(widget->geometry()))
+      faults.push_back(Describe(*control) + " reaches outside its container");
+    const auto* frame = dynamic_cast<const QGroupBox*>(widget->parentWidget());
+    if (frame != nullptr && !frame->title().isEmpty() && widget->y() < QFontMetrics(frame->font()).height())
+      faults.push_back(Describe(*control) + " lies under the caption \"" + frame->title().toStdString() + "\"");
+  }
+  for (auto first = shown.begin(); first != shown.end(); ++first)
+    for (auto second = std::next(first); second != shown.end(); ++second)
+      if (first->second->parentWidget() == second->second->parentWidget() && !IsBackdrop(*first->second) &&
+          !IsBackdrop(*second->second) && first->second->geometry().intersects(second->second->geometry()))
+        faults.push_back(Describe(*first->first) + " overlaps " + Describe(*second->first));
+  return faults;
 }
 
 void QtDisplay::FormLoaded(Form& form) {

@@ -37,10 +37,9 @@ TEST_F(FolderSearchTest, ListsContactFoldersButDeletedAndMappedOnesAndAlwaysTheD
   FolderSearch search(desktop.desktop, wizard.UI().lstFolders, wizard.UI().Timer2);
   search.FillFolderList(*Outlook(), *state.SyncSettings->Databases(), false, [] { return true; });
 
-  // The stand-in's Deleted Items holds contacts, so it is a contact folder itself.
+  // Deleted Items is a folder of mail: never offered, though it may hold contacts.
   const std::vector<std::string> expected{"\\\\Personal Folders\\Contacts\\Clients",
                                           "\\\\Personal Folders\\Contacts\\Clients\\Old",
-                                          "\\\\Personal Folders\\Deleted Items",
                                           "\\\\Personal Folders\\Deleted Items\\Binned\\Deeper",
                                           "\\\\Personal Folders\\Contacts"};
   EXPECT_EQ(Listed(), expected) << "the default folder comes last, even when mapped, and its subfolders once";
@@ -79,8 +78,7 @@ TEST_F(FolderSearchTest, OlderOutlookNamesAFolderByItsParent) {
   AddFolder(Outlook()->GetDefaultFolder(mail::olFolderContacts), "Clients");
   FolderSearch search(desktop.desktop, wizard.UI().lstFolders, wizard.UI().Timer2);
   search.FillFolderList(*Outlook(), *state.SyncSettings->Databases(), true, [] { return true; });
-  EXPECT_EQ(Listed(), (std::vector<std::string>{"Personal Folders\\Contacts", "Contacts\\Clients",
-                                                "Personal Folders\\Deleted Items"}));
+  EXPECT_EQ(Listed(), (std::vector<std::string>{"Personal Folders\\Contacts", "Contacts\\Clients"}));
 }
 
 }  // namespace

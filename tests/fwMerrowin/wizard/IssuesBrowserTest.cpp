@@ -290,6 +290,23 @@ TEST_F(BrowserConflictTest, TheRecordWinsIntoTheContact) {
   EXPECT_TRUE(display.MessageBoxes().empty());
 }
 
+// The record's values saved into the contact are the resolution's, not the
+// user's: the contact watch is told to let them pass while the engine saves,
+// and only then.
+TEST_F(BrowserConflictTest, TheRecordsSaveIntoTheContactIsNoEditOfTheUsers) {
+  struct SaveWatch : mail::ItemsEvents {
+    std::vector<bool> ignoredAtSave;
+    void ItemChange(const Ref<mail::ContactItem>&) override {
+      ignoredAtSave.push_back(ThreadAddinState().IgnorePropertyChange);
+    }
+  } watch;
+  const auto cookie = syncFolder->ItemEvents().Connect(watch);
+  Resolve("cmdFWWins");
+  syncFolder->ItemEvents().Disconnect(cookie);
+  EXPECT_EQ(watch.ignoredAtSave, std::vector<bool>{true});
+  EXPECT_FALSE(addin.IgnorePropertyChange);
+}
+
 // A refused resolution leaves the issue open; the user reads the engine's
 // own reason on either side.
 TEST_F(BrowserConflictTest, AFailedResolutionIsToldByItsOwnText) {

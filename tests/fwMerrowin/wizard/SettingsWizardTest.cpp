@@ -165,6 +165,52 @@ TEST_F(SettingsWizardTest, CancelKeepsAPendingReimport) {
   EXPECT_EQ(reread->Databases()->Item(automation::Variant(company.path))->InitialRun(), RunCustomer);
 }
 
+// The close box is Cancel: a mapping changed and never saved leaves the
+// settings as the wizard found them, in memory as on disk.
+TEST_F(SettingsWizardTest, TheCloseBoxPutsBackWhatTheWizardMarked) {
+  bool markedBeforeClosing = false;
+  Walk([&] {
+    for (int32_t page = 0; page < 2; ++page) Press(1);
+    settings.UI().customerMapping.fpMap[1].UserChoose(0);
+    markedBeforeClosing = Active().CustMappingAltered();
+    EXPECT_TRUE(settings.RequestClose());
+  });
+  EXPECT_TRUE(markedBeforeClosing);
+  EXPECT_FALSE(Active().CustMappingAltered());
+  EXPECT_EQ(Active().InitialRun(), NotInitialRun);
+  EXPECT_EQ(importer.runs, 0);
+}
+
+TEST_F(SettingsWizardTest, RestoreDefaultsMarksTheMappingAlteredOnlyWhenThePageDiffered) {
+  struct Case {
+    const char* what;
+    const char* storedOrder;
+    bool altered;
+  };
+  const Case cases[] = {{"stored defaults", DisplayOrders(kCustomerMapping)[0], false},
+                        {"another display order", DisplayOrders(kCustomerMapping)[1], true}};
+  const auto& rows = MappingRows();
+  for (const Case& test : cases) {
+    for (int32_t row = 1; row < kCustomerMappingRows; ++row) (Active().*rows[row].setCustomer)(rows[row].defaultValue);
+    Active().SetCustFileAs(test.storedOrder);
+    Active().SetCustMappingAltered(false);
+    Active().SetInitialRun(NotInitialRun);
+    bool restored = false, altered = false;
+    ktRunInitialOpt initialRun{};
+    Walk([&] {
+      for (int32_t page = 0; page < 2; ++page) Press(1);
+      EXPECT_TRUE(settings.UI().customerMapping.lblRestore.UserClick());
+      restored = settings.UI().customerMapping.ShowsDefaults();
+      altered = Active().CustMappingAltered();
+      initialRun = Active().InitialRun();
+      Press(0);
+    });
+    EXPECT_TRUE(restored) << test.what;
+    EXPECT_EQ(altered, test.altered) << test.what;
+    EXPECT_EQ(initialRun, test.altered ? RunCustomer : NotInitialRun) << test.what;
+  }
+}
+
 TEST_F(SettingsWizardTest, DroppingCustomersDeletesTheirFolderWithoutARun) {
   const std::string customerFolder = Active().CustFolderID();
   Active().SetIncludeJobs(true);
@@ -190,6 +236,36 @@ TEST_F(SettingsWizardTest, DroppingCustomersDeletesTheirFolderWithoutARun) {
             state.OLApp->GetNamespace("MAPI")->GetDefaultFolder(mail::olFolderDeletedItems)->EntryID());
   EXPECT_FALSE(Active().IncludeCustomers());
   EXPECT_FALSE(Active().IncludeJobs());
+  EXPECT_EQ(Active().InitialRun(), NotInitialRun);
+}
+
+// What page 4 found last time does not outlive a change of mind: adding jobs
+// asked for an import, going back and dropping vendors instead asks only for
+// the removal.
+TEST_F(SettingsWizardTest, ARemovalAfterGoingBackFromAnImportRunsNoImport) {
+  std::vector<std::string> end;
+  bool neededAtFirst = false;
+  Walk([&] {
+    Press(1);
+    settings.UI().chkEntitySelect[kSelectJobs].UserClick();
+    for (int32_t page = 0; page < 3; ++page) Press(1);
+    neededAtFirst = settings.ImportNeeded();
+    for (int32_t page = 0; page < 3; ++page) Press(2);
+    settings.UI().chkEntitySelect[kSelectJobs].UserClick();
+    Untick(kSelectVendors);
+    Press(1);
+    Press(1);
+    EXPECT_TRUE(settings.HasChanges());
+    EXPECT_FALSE(settings.ImportNeeded());
+    Press(1);
+    end = Shown();
+    Press(0);
+  });
+  EXPECT_TRUE(neededAtFirst);
+  EXPECT_EQ(importer.runs, 0);
+  EXPECT_EQ(settings.CurrentPage(), kConfigImport);
+  EXPECT_TRUE(Has(end, "lblDeletedMsg: Folders were successfully removed.  Click Close to exit."));
+  EXPECT_FALSE(Active().IncludeVendors());
   EXPECT_EQ(Active().InitialRun(), NotInitialRun);
 }
 

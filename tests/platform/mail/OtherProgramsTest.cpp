@@ -147,6 +147,18 @@ TEST_F(OtherProgramsTest, TwoProgramsSavingOneContactLoseNoSaveThatSucceeded) {
     for (const std::string& mark : marks) EXPECT_THAT(body, HasSubstr(mark));
 }
 
+// Deleted Items is a folder of mail, whatever lands in it; a contact folder
+// deleted into it still holds contacts.
+TEST_F(OtherProgramsTest, DeletedItemsHoldsMailAndTheFoldersDeletedIntoItContacts) {
+  const Ref<MAPIFolder> deleted = mail.ns->GetDefaultFolder(olFolderDeletedItems);
+  const Ref<MAPIFolder> customers = mail.Contacts()->Folders()->Add("Customers");
+  customers->Delete();
+  EXPECT_EQ(deleted->DefaultItemType(), olMailItem);
+  EXPECT_EQ(customers->Parent(), deleted);
+  EXPECT_EQ(customers->DefaultItemType(), olContactItem);
+  EXPECT_EQ(mail.Contacts()->DefaultItemType(), olContactItem);
+}
+
 TEST_F(OtherProgramsTest, TheMembersThatTheWizardsCall) {
   const Ref<MAPIFolder> customers = mail.Contacts()->Folders()->Add("Customers");
   EXPECT_EQ(customers->DefaultItemType(), olContactItem);

@@ -40,8 +40,10 @@ private:
 };
 const auto* const kQtWindows = ::testing::AddGlobalTestEnvironment(new QtWindows);
 
-// Saves the window's picture; the file's size, 0 when none was written.
+// Saves the window's picture; the file's size, 0 when none was written. The
+// window as pictured cuts no label and draws no control over another.
 uintmax_t Picture(const QtDisplay& display, const forms::Form& form, const std::string& name) {
+  EXPECT_EQ(display.LayoutFaults(form), std::vector<std::string>{}) << name;
   const std::filesystem::path file = PicturesFolder() / (name + ".png");
   std::filesystem::remove(file);
   if (!display.SaveScreenshot(form, file)) return 0;

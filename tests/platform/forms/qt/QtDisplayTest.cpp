@@ -7,15 +7,19 @@
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QTableWidget>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
 #include "platform/forms/Desktop.h"
+#include "platform/forms/Grid.h"
 #include "tests/platform/forms/SampleWizard.h"
 
 namespace pellamor::forms {
@@ -99,6 +103,74 @@ TEST_F(QtDisplayTest, TheCloseBoxAsksTheFormAndIsHeldWhileWorkIsInProgress) {
   }
   display.Window(wizard)->close();
   EXPECT_FALSE(wizard.Loaded());
+}
+
+// A window of one frame holding a label and a grid, laid out by each test.
+struct PanelControls {
+  Form& form;
+  Frame panel{form, "panel"};
+  Label note{panel, "note"};
+  Grid grid{panel, "grid"};
+};
+
+class PanelForm : public FormWith<PanelControls> {
+public:
+  explicit PanelForm(Desktop& desktop) : FormWith(desktop, "frmPanel") {}
+
+protected:
+  void OnLoad() override {
+    Resize(400, 300);
+    UI().panel.Move(0, 0, 400, 300);
+    UI().note.Move(8, 24, 384, 40);
+    UI().grid.Move(8, 72, 384, 200);
+    UI().grid.SetMaxCols(2);
+    UI().grid.SetMaxRows(1);
+  }
+};
+
+TEST_F(QtDisplayTest, GridsShowTheirHeadingsAndLabelsAndCellsTheirLineBreaks) {
+  PanelForm form(desktop);
+  form.Show();
+  PanelControls& ui = form.UI();
+  ui.note.SetCaption("First line\rSecond line");
+  ui.grid.SetColHeading(1, "Field");
+  ui.grid.SetColHeading(2, "Value");
+  ui.grid.SetColWidth(1, 20);
+  ui.grid.SetColWidth(2, 30);
+  ui.grid.SetRow(1);
+  ui.grid.SetCol(2);
+  ui.grid.SetText("1 Quay Street\r\nHarbour Town");
+
+  EXPECT_EQ(dynamic_cast<QLabel&>(*display.Widget(ui.note)).text(), "First line\nSecond line");
+  auto& table = dynamic_cast<QTableWidget&>(*display.Widget(ui.grid));
+  EXPECT_TRUE(table.horizontalHeader()->isVisibleTo(&table));
+  EXPECT_FALSE(table.verticalHeader()->isVisibleTo(&table)) << "rows go unnumbered";
+  EXPECT_EQ(table.horizontalHeaderItem(1)->text(), "Value");
+  EXPECT_EQ(table.item(0, 1)->text(), "1 Quay Street\nHarbour Town");
+  EXPECT_GE(table.rowHeight(0), 2 * table.fontMetrics().lineSpacing()) << "both lines of the cell show";
+  EXPECT_EQ(display.LayoutFaults(form), std::vector<std::string>{});
+  form.Unload();
+}
+
+TEST_F(QtDisplayTest, TheLayoutFaultsNameWhatIsCutOrDrawnOver) {
+  PanelForm form(desktop);
+  form.Show();
+  PanelControls& ui = form.UI();
+  ui.panel.SetCaption("Panel");
+  ui.note.SetCaption("A sentence far too long for the little box it is given to show in");
+  ui.note.Move(8, 4, 60, 16);
+  ui.grid.Move(40, 10, 400, 100);
+  ui.grid.SetColWidth(1, 80);
+  const std::vector<std::string> expected{
+      "grid reaches outside its container", "grid lies under the caption \"Panel\"", "grid scrolls sideways",
+      "note cuts \"A sentence far too long for the little box it is given to show in\"",
+      "note lies under the caption \"Panel\"", "grid overlaps note"};
+  std::vector<std::string> faults = display.LayoutFaults(form);
+  std::ranges::sort(faults);
+  std::vector<std::string> sorted = expected;
+  std::ranges::sort(sorted);
+  EXPECT_EQ(faults, sorted);
+  form.Unload();
 }
 
 }  // namespace
