@@ -198,7 +198,7 @@ private:
 };
 
 // Counts what the initial link pass reports.
-class LinkCount : public fwSyncOutlookEvents {
+class LinkCount final : public fwSyncOutlookEvents {
 public:
   void ReturnLink(std::string&, std::string&, std::string&, fwEntType&, fwIDReturnType& ReturnType, std::string&,
                   std::string&, std::string&, std::string&, int32_t&) override {

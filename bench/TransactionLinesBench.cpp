@@ -106,7 +106,7 @@ enum class OwnerOfLines : int64_t {
   Lazy,         // marks its totals stale; reading them runs Total
 };
 
-class LinesOwner : public pmEventSinkEvents {
+class LinesOwner final : public pmEventSinkEvents {
 public:
   LinesOwner(OwnerOfLines kind, txnItemLines& lines) : kind_(kind), lines_(lines) {}
   void foEvent(foEnumEventTypes& EventId, std::string& /*EventParam*/) override {

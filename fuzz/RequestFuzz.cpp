@@ -2,6 +2,8 @@
 // afresh for each input: it is answered, or it raises the processor's error;
 // nothing crashes the product or the client it runs in.
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "fuzz/FuzzSupport.h"
@@ -31,9 +33,12 @@ const fs::path& Folder() {
   return folder.Path();
 }
 
-// The company every input starts from, made once.
-fs::path PristineCompany() {
-  static const fs::path pristine = [] {
+// The bytes of the company every input starts from, made once. Each input
+// writes them out through a stream, which resumes a write that a signal
+// interrupts; the fuzzer's timer signal interrupts the copy that
+// std::filesystem::copy_file makes, which then fails.
+const std::string& PristineCompany() {
+  static const std::string pristine = [] {
     const fs::path path = Folder() / "pristine.fww";
     fs::remove(path);
     fenwold::CreateCompanyFile(path);
@@ -43,7 +48,8 @@ fs::path PristineCompany() {
     processor->ProcessRequest(ticket, kCompanyRecords);
     processor->EndSession(ticket);
     processor->CloseConnection();
-    return path;
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }();
   return pristine;
 }
@@ -52,7 +58,7 @@ fs::path PristineCompany() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const fs::path work = Folder() / "work.fww";
-  fs::copy_file(PristineCompany(), work, fs::copy_options::overwrite_existing);
+  std::ofstream(work, std::ios::binary | std::ios::trunc) << PristineCompany();
   const automation::Ref<fenwold::RequestProcessor> processor = automation::New<fenwold::RequestProcessor>();
   processor->OpenConnection("", "Fuzz");
   const std::string ticket = processor->BeginSession(work.string(), 2);

@@ -156,8 +156,11 @@ void PopulateOutlookFields(mail::ContactItem& contact, automation::Object& entit
 
   if (!ContactStep([&] { contact.SetFileAs(GetFileAs(*record, entityType, settings)); }))
     ContactStep([&] { contact.SetFileAs(""); });
+  // The names are captured as copies: clang before 16 cannot capture a
+  // structured binding.
   for (const auto& [field, property] : kNames)
-    ContactStep([&] { contact.SetProperty(property, Variant(Text(*record, field))); });
+    ContactStep(
+        [&, field = field, property = property] { contact.SetProperty(property, Variant(Text(*record, field))); });
 
   for (const FieldMap& map : MapsOf(entityType)) {
     const std::string property(MappedProperty((settings.*map.setting)(), map.group));

@@ -46,7 +46,7 @@ void CompanyLine(forms::Label& caption, forms::Label& name, const char* captionT
 }
 
 // The engine's events during the import, as the wizard shows and counts them.
-class ImportEvents : public veltrane::fwSyncOutlookEvents {
+class ImportEvents final : public veltrane::fwSyncOutlookEvents {
 public:
   explicit ImportEvents(frmConfigWizard& wizard) : wizard_(wizard) {}
 

@@ -123,13 +123,12 @@ public:
     // The parser sets the last byte aside and lets the end of the text stand
     // for it where it is a ">"; it stops at a NUL byte before it.
     begin_ = text.data();
-    lastByte_ = text.empty() ? '\0' : text.back();
     end_ = text.size() - (text.empty() ? 0 : 1);
     if (const size_t nul = text.find('\0'); nul < end_) {
       end_ = nul;
       closingByte_ = '\0';
     } else {
-      closingByte_ = lastByte_;
+      closingByte_ = text.empty() ? '\0' : text.back();
     }
     namePath_ = rows_.ChildPath(kRowPath, "Name");
     idPath_ = rows_.ChildPath(kRowPath, keyRule == RowKeyRule::TxnID ? "TxnID" : "ListID");
@@ -147,7 +146,7 @@ public:
         at = CharacterData(at);
       }
     }
-    return frames_.empty() && seenElement_ && lastByte_ != '<';
+    return frames_.empty() && seenElement_ && closingByte_ != '<';
   }
 
 private:
@@ -564,7 +563,6 @@ private:
   RowKeyRule keyRule_;
   const char* begin_ = nullptr;
   size_t end_ = 0;
-  char lastByte_ = '\0';
   char closingByte_ = '\0';  // the last byte where the end of the text may stand for it
   std::vector<Frame> frames_;
   std::vector<Piece> pieces_;

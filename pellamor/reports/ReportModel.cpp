@@ -1,6 +1,7 @@
 #include "pellamor/reports/ReportModel.h"
 
 #include <cmath>
+#include <limits>
 #include <string_view>
 #include <utility>
 
@@ -266,8 +267,10 @@ void rptColumnHeader::ReadTitle(const xmldom::Node& title) {
     const xmldom::Attribute attribute = attributes.Item(at);
     const std::string name = attribute.BaseName();
     if (name == "titleRow") {
+      // TitleLines counts the lines in 16 bits: a row past that is no title
+      // line but a damaged answer, refused before the lines are made.
       const int32_t lines = automation::CLng(automation::Val(attribute.Text()));
-      if (lines < 1) RaiseSubscript("rptColumnHeader");
+      if (lines < 1 || lines > std::numeric_limits<int16_t>::max()) RaiseSubscript("rptColumnHeader");
       titleLines_.resize(static_cast<size_t>(lines));
     } else if (name == "value") {
       if (titleLines_.empty()) RaiseSubscript("rptColumnHeader");

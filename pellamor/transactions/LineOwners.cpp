@@ -13,7 +13,7 @@
 
 namespace pellamor {
 
-class AmountChangeListener::Connection : public pmEventSinkEvents {
+class AmountChangeListener::Connection final : public pmEventSinkEvents {
 public:
   explicit Connection(std::function<void()> changed)
       : changed_(std::move(changed)), sink_(automation::New<pmEventSink>()), cookie_(sink_->Events().Connect(*this)) {}

@@ -39,7 +39,7 @@ Ref<Company> SessionCompany() { return Session().company.As<Company>(); }
 // Connected to its own sink for as long as it lives: a line a client still
 // holds keeps the sink, which must not call back into a record that is gone.
 // A reload hands the keeper to the record that takes the lines over.
-class SalesTransaction::LineEventKeeper : public pmEventSinkEvents {
+class SalesTransaction::LineEventKeeper final : public pmEventSinkEvents {
 public:
   explicit LineEventKeeper(SalesTransaction& owner)
       : owner_(&owner), sink_(automation::New<pmEventSink>()), cookie_(sink_->Events().Connect(*this)) {}

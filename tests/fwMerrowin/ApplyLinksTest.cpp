@@ -24,6 +24,9 @@ using namespace veltrane;
 
 class ApplyTrace : public fwSyncOutlookEvents {
 public:
+  // The runs below trace with classes of their own made from this one.
+  virtual ~ApplyTrace() = default;
+
   void RecordProcessed(int16_t& RecordNumber, int16_t& TotalRecords, fwSyncActionType& ActionType, bool&,
                        fwEntType& EntityType) override {
     events.push_back("RecordProcessed " + std::to_string(RecordNumber) + "/" + std::to_string(TotalRecords) + " " +

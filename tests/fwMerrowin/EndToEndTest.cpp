@@ -36,7 +36,7 @@ using namespace veltrane;
 // The add-in's handlers as far as the round needs them: every proposal
 // becomes a link the user accepts as proposed; a conflict is left for the
 // issue screen.
-class AddInDouble : public fwSyncOutlookEvents {
+class AddInDouble final : public fwSyncOutlookEvents {
 public:
   void ReturnLink(std::string& EntryID, std::string& ListID, std::string& EntryName, fwEntType& EntType,
                   fwIDReturnType& ReturnType, std::string& CompName, std::string& FileAs, std::string&, std::string&,

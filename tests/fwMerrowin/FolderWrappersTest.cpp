@@ -18,7 +18,7 @@ namespace {
 using automation::Ref;
 using automation::Variant;
 
-struct RecordingSink : clsFolderWrappersEvents {
+struct RecordingSink final : clsFolderWrappersEvents {
   void ItemAdd(const Ref<mail::MAPIFolder>& folder, const Ref<mail::ContactItem>& item) override {
     heard.push_back("add " + folder->Name() + ": " + item->FileAs());
   }

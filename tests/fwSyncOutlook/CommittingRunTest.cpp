@@ -23,7 +23,7 @@ namespace {
 
 using automation::Ref;
 
-class RunTrace : public fwSyncOutlookEvents {
+class RunTrace final : public fwSyncOutlookEvents {
 public:
   void RecordProcessed(int16_t&, int16_t&, fwSyncActionType& ActionType, bool& Cancel, fwEntType&) override {
     events.push_back("RecordProcessed " + std::to_string(ActionType));

@@ -33,7 +33,7 @@ std::string ReturnName(fwIDReturnType type) {
 }
 
 // The proposals of a run, each with the contact named by its File As.
-class ProposalTrace : public fwSyncOutlookEvents {
+class ProposalTrace final : public fwSyncOutlookEvents {
 public:
   explicit ProposalTrace(mail::NameSpace& ns) : ns_(ns) {}
 
@@ -218,7 +218,7 @@ TEST_F(IncrementalPasses, ALinkDatabaseLostMidwayEndsTheRun) {
   Touch(abbot);
   Touch(brook);
   Touch(dune);
-  class LoseDatabase : public fwSyncOutlookEvents {
+  class LoseDatabase final : public fwSyncOutlookEvents {
   public:
     explicit LoseDatabase(std::filesystem::path file) : file_(std::move(file)) {}
     void ReturnAction(std::string&, std::string&, std::string&, fwSyncActionType&, std::string&, std::string&,

@@ -54,7 +54,7 @@ const std::vector<std::string> kUpTo2 = {"1.0", "1.1", "2.0"};
 const std::vector<std::string> kUpTo3 = {"1.0", "1.1", "2.0", "2.1", "3.0"};
 const std::vector<std::string> kUpTo4 = {"1.0", "1.1", "2.0", "2.1", "3.0", "4.0"};
 
-class EventTrace : public fwSyncOutlookEvents {
+class EventTrace final : public fwSyncOutlookEvents {
 public:
   void WorkDone(bool& cancelled, bool& hidePermissions) override {
     events.push_back(std::string("WorkDone ") + (cancelled ? "cancelled" : "not cancelled") +

@@ -14,7 +14,7 @@ using automation::New;
 
 // A transaction's handler: records the events, and refuses sales-tax items
 // by emptying their name.
-class Transaction : public pmEventSinkEvents {
+class Transaction final : public pmEventSinkEvents {
 public:
   void foEvent(foEnumEventTypes& EventId, std::string& EventParam) override {
     seen.push_back(std::to_string(EventId) + ":" + EventParam);

@@ -223,7 +223,7 @@ protected:
 };
 
 // A sink that writes down the connection events it receives.
-class EventLog : public FWConnectionEvents {
+class EventLog final : public FWConnectionEvents {
 public:
   explicit EventLog(FWConnection& connection) : connection_(connection) {
     cookie_ = connection.Events().Connect(*this);

@@ -36,7 +36,7 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 
 // Writes down the collections that CustomersChanged hands over, as names.
-class CustProductChangedLog : public CustomersEvents {
+class CustProductChangedLog final : public CustomersEvents {
 public:
   void CustomersChanged(const Ref<Customers>& Custs) override {
     std::vector<std::string> names;

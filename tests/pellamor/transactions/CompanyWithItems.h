@@ -37,7 +37,7 @@ inline auto RaisesLibraryError(const LibraryError& error, const std::string& sou
   return RaisesError(error.number, source, std::string(error.message));
 }
 
-class RecordingHandler : public pmEventSinkEvents {
+class RecordingHandler final : public pmEventSinkEvents {
 public:
   void foEvent(foEnumEventTypes& EventId, std::string& EventParam) override {
     events.emplace_back(EventId, EventParam);

@@ -280,7 +280,7 @@ TEST_P(SalesTypesTest, MissingLinesAreReadOnceThroughTheMasterAndTheHeaderKeepsI
 }
 
 // The warnings the record's events hear of a line.
-class WarningsHeard : public SalesEvents {
+class WarningsHeard final : public SalesEvents {
 public:
   void Warning(int32_t Code, const std::string& Message) override { heard.emplace_back(Code, Message); }
   void NoQuantity(const Ref<automation::Object>&) override {}

@@ -283,7 +283,7 @@ TEST_F(ItemLineTest, AGroupItemExpandsIntoMemberLinesThatFollowItsQuantity) {
 }
 
 TEST_F(ItemLineTest, ASalesLineAskingForMoreThanIsFreeReportsTheShortage) {
-  struct Shortages : txnItemLineEvents {
+  struct Shortages final : txnItemLineEvents {
     void InsuficientQuantity(Ref<ItemInventory>& item) override { names.push_back(item->FullName()); }
     std::vector<std::string> names;
   } shortages;

@@ -194,7 +194,7 @@ TEST_F(ItemLinesTest, AGroupsMembersRefuseAddAndRemoveFromOutside) {
 // An owner as a transaction is one: on every amount event it reads its
 // lines' Total. What it saw, event by event: the event, its text, how many
 // lines there were and their Total.
-class TotallingOwner : public pmEventSinkEvents {
+class TotallingOwner final : public pmEventSinkEvents {
 public:
   struct Seen {
     foEnumEventTypes event;
