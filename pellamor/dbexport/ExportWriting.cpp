@@ -43,6 +43,9 @@ automation::Ref<ado::Recordset> OpenForNewRows(std::string_view table, ado::Curs
 }
 
 std::string CleanText(std::string_view text) {
+  // Each of the three begins with one of these two bytes, which most text
+  // has none of.
+  if (text.find_first_of("\xC2\xE2") == std::string_view::npos) return std::string(text);
   std::string cleaned(text);
   for (std::string_view quote : {"\u0090", "\u2018", "\u00b4"}) cleaned = automation::Replace(cleaned, quote, "'");
   return cleaned;

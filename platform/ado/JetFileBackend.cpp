@@ -57,6 +57,9 @@ void Bind(sqlite::Statement& statement, std::span<const Variant> values) {
     case VarType::Date:
       statement.Bind(index, IsoDateTime(value.AsDate()));
       break;
+    case VarType::String:
+      statement.Bind(index, value.AsString());
+      break;
     default:
       statement.Bind(index, value.ToString());
       break;

@@ -57,10 +57,16 @@ Ref<Field> Fields::Item(int32_t index) const {
 }
 
 Ref<Field> Fields::Item(std::string_view name) const {
-  for (const Ref<Field>& field : fields_) {
-    if (automation::EqualsNoCase(field->Name(), name)) return field;
-  }
-  throw UnknownField(automation::Quoted(name));
+  const auto found = positions_.find(name);
+  if (found == positions_.end()) throw UnknownField(automation::Quoted(name));
+  const Ref<Field>& field = fields_[static_cast<size_t>(found->second)];
+  field->Owner();  // refuses when the recordset is closed
+  return field;
+}
+
+void Fields::Add(Ref<Field> field, const std::string& name) {
+  positions_.emplace(name, Count());
+  fields_.push_back(std::move(field));
 }
 
 Ref<automation::Enumerator> Fields::NewEnum() const {
@@ -78,12 +84,15 @@ void Recordset::Open(std::string_view sql, const Ref<Connection>& connection, Cu
   ResultSet result = connection->Query(sql, values);
   Forget();
   columns_ = std::move(result.columns);
+  table_ = TableOfAll(columns_);
+  inserts_.clear();
   rows_ = std::move(result.rows);
   position_ = 0;
   lock_ = lock;
   connection_ = connection;
   fields_ = New<Fields>();
-  for (int32_t i = 0; i < static_cast<int32_t>(columns_.size()); ++i) fields_->fields_.push_back(New<Field>(*this, i));
+  for (int32_t i = 0; i < static_cast<int32_t>(columns_.size()); ++i)
+    fields_->Add(New<Field>(*this, i), columns_[static_cast<size_t>(i)].name);
 }
 
 void Recordset::Close() {
@@ -91,6 +100,7 @@ void Recordset::Close() {
   Forget();
   connection_ = nullptr;
   columns_.clear();
+  table_.clear();
   rows_.clear();
 }
 
@@ -144,7 +154,7 @@ Variant& Recordset::Cell(int32_t column) {
 
 void Recordset::RequireUpdatable() const {
   Opened();
-  if (lock_ == LockType::ReadOnly || TableOfAll(columns_).empty())
+  if (lock_ == LockType::ReadOnly || table_.empty())
     throw ComError(errors::NotUpdatable, kSource, "Current Recordset does not support updating.");
 }
 
@@ -177,22 +187,43 @@ void Recordset::Update() {
 void Recordset::UpdateBatch(std::optional<int32_t>) { Update(); }
 
 void Recordset::Insert(Connection& connection) {
-  std::string names;
-  std::string placeholders;
-  std::vector<Variant> values;
   const bool anyGiven = std::find(given_.begin(), given_.end(), true) != given_.end();
+  const std::vector<bool> written = anyGiven ? given_ : std::vector<bool>(columns_.size(), true);
+  std::vector<Variant> values;
   for (size_t i = 0; i < columns_.size(); ++i) {
-    if (anyGiven && !given_[i]) continue;
-    names += (values.empty() ? "" : ", ") + connection.QuotedName(columns_[i].tableColumn);
-    placeholders += values.empty() ? "?" : ", ?";
-    values.push_back(pending_[i]);
+    if (written[i]) values.push_back(std::move(pending_[i]));
   }
-  connection.Execute("INSERT INTO " + connection.QuotedName(TableOfAll(columns_)) + " (" + names + ") VALUES (" +
-                         placeholders + ")",
-                     values);
+  // The values are bound where they are moved to, and go back to the row
+  // whether or not it is saved: a row that is refused stays pending.
+  const auto giveBack = [&] {
+    for (size_t i = 0, at = 0; i < columns_.size(); ++i) {
+      if (written[i]) pending_[i] = std::move(values[at++]);
+    }
+  };
+  try {
+    connection.Execute(InsertStatement(connection, written), values);
+  } catch (...) {
+    giveBack();
+    throw;
+  }
+  giveBack();
   // The saved row becomes the current one, as after ADO's Update.
   rows_.push_back(std::move(pending_));
   position_ = rows_.size() - 1;
+}
+
+const std::string& Recordset::InsertStatement(Connection& connection, const std::vector<bool>& written) {
+  std::string& sql = inserts_[written];
+  if (!sql.empty()) return sql;
+  std::string names;
+  std::string placeholders;
+  for (size_t i = 0; i < columns_.size(); ++i) {
+    if (!written[i]) continue;
+    names += (placeholders.empty() ? "" : ", ") + connection.QuotedName(columns_[i].tableColumn);
+    placeholders += placeholders.empty() ? "?" : ", ?";
+  }
+  sql = "INSERT INTO " + connection.QuotedName(table_) + " (" + names + ") VALUES (" + placeholders + ")";
+  return sql;
 }
 
 // The row is found by every value it was read with but its doubles, which
@@ -217,7 +248,7 @@ void Recordset::Change(Connection& connection) {
       values.push_back(read[i]);
     }
   }
-  const int64_t changed = connection.Execute("UPDATE " + connection.QuotedName(TableOfAll(columns_)) + " SET " +
+  const int64_t changed = connection.Execute("UPDATE " + connection.QuotedName(table_) + " SET " +
                                                  assignments + " WHERE " + criteria,
                                              values);
   if (changed == 0)

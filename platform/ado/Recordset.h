@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/ado/Connection.h"
@@ -16,6 +17,7 @@
 #include "platform/automation/Dispatch.h"
 #include "platform/automation/Export.h"
 #include "platform/automation/Object.h"
+#include "platform/automation/Text.h"
 #include "platform/automation/Variant.h"
 
 namespace pellamor::ado {
@@ -50,6 +52,7 @@ public:
 
 private:
   friend class Recordset;
+  friend class Fields;
   Recordset& Owner() const;
 
   Recordset* recordset_;  // cleared when the recordset goes away
@@ -71,7 +74,21 @@ public:
 
 private:
   friend class Recordset;
+  // Names compared as Item compares them: without regard to case.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return automation::HashNoCase(name); }
+  };
+  struct NameEquals {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const { return automation::EqualsNoCase(a, b); }
+  };
+  void Add(automation::Ref<Field> field, const std::string& name);
+
   std::vector<automation::Ref<Field>> fields_;
+  // Each name's first position, so that writing a row finds its columns
+  // without reading the whole list for each value.
+  std::unordered_map<std::string, int32_t, NameHash, NameEquals> positions_;
 };
 
 class PELLAMOR_API Recordset : public automation::Object {
@@ -126,6 +143,7 @@ private:
   void RequireUpdatable() const;
   void SetCell(int32_t column, automation::Variant value);
   void Insert(Connection& connection);
+  const std::string& InsertStatement(Connection& connection, const std::vector<bool>& written);
   void Change(Connection& connection);
   void Forget();
 
@@ -133,6 +151,9 @@ private:
   automation::Ref<Connection> connection_;
   LockType lock_ = LockType::ReadOnly;
   std::vector<ColumnInfo> columns_;
+  // The one table of every column, which new and changed rows are saved to;
+  // empty when the columns come from several tables or none.
+  std::string table_;
   std::vector<std::vector<automation::Variant>> rows_;
   size_t position_ = 0;
   // ADO's EditModeEnum: whether the pending row is a new one or the
@@ -141,6 +162,10 @@ private:
   EditMode editMode_ = EditMode::None;
   std::vector<automation::Variant> pending_;
   std::vector<bool> given_;
+  // The statement that saves a new row, by the columns it writes: built once
+  // for the rows that give the same columns, which the database then finds
+  // prepared.
+  std::unordered_map<std::vector<bool>, std::string> inserts_;
   automation::Ref<Fields> fields_;
 };
 

@@ -64,6 +64,20 @@ protected:
     recordset.GetField("Name")->SetValue(name);
   }
 
+  // Each row the query reads, its values joined by "|", a Null as "-".
+  std::vector<std::string> RowsOf(const std::string& query) {
+    auto read = New<Recordset>();
+    read->Open(query, DbRef(), CursorType::Static);
+    std::vector<std::string> rows;
+    for (; !read->Eof(); read->MoveNext()) {
+      std::string row;
+      for (const Ref<Field>& field : *read->GetFields())
+        row += (field->Value().IsNull() ? std::string("-") : field->Value().ToString()) + "|";
+      rows.push_back(row);
+    }
+    return rows;
+  }
+
   int32_t CountOf(Connection& connection, const std::string& table) {
     auto recordset = New<Recordset>();
     recordset->Open("SELECT count(*) FROM " + table, Ref<Connection>(&connection));
@@ -252,20 +266,41 @@ TEST_P(AdoTest, AChangedRowIsSavedOverTheRowItWasReadFromByUpdateOrByMovingOn) {
   changing->GetField("Name")->SetValue("Baker & Sons");
   changing->Update();
 
-  auto read = New<Recordset>();
-  read->Open("SELECT ListID, Name, Balance, Notes FROM Customer ORDER BY ListID", DbRef(), CursorType::Static);
-  std::vector<std::string> rows;
-  for (; !read->Eof(); read->MoveNext()) {
-    std::string row;
-    for (const Ref<Field>& field : *read->GetFields())
-      row += (field->Value().IsNull() ? std::string("-") : field->Value().ToString()) + "|";
-    rows.push_back(row);
-  }
-  EXPECT_THAT(rows, ::testing::ElementsAre("Abel|Abel|10.5|-|", "Baker|Baker & Sons|-|moved|", "Carter|Carter|-|-|"));
+  EXPECT_THAT(RowsOf("SELECT ListID, Name, Balance, Notes FROM Customer ORDER BY ListID"), ::testing::ElementsAre("Abel|Abel|10.5|-|", "Baker|Baker & Sons|-|moved|", "Carter|Carter|-|-|"));
 
   Db().Execute("DELETE FROM Customer WHERE ListID = ?", std::vector<Variant>{"Baker"});
   changing->GetField("Name")->SetValue("Gone");
   EXPECT_THAT([&] { changing->Update(); }, RaisesError(errors::RowNotFound));
+}
+
+// The rows of one recordset give different columns, in turns; each row
+// writes those it was given, whichever the rows before it gave, and the
+// recordset opened again on another table writes to that table.
+TEST_P(AdoTest, EachNewRowWritesTheColumnsItWasGivenWhateverTheRowsBeforeItGave) {
+  struct GivenRow {
+    const char* listId;
+    const char* name;  // nullptr: not given
+    const char* notes;
+  };
+  const std::vector<GivenRow> given{
+      {"1", "Abel", nullptr}, {"2", nullptr, "no name"}, {"3", "Carter", nullptr}, {"4", "Dora", "both"}};
+  Ref<Recordset> adding = OpenForAdding("Customer");
+  for (const GivenRow& row : given) {
+    adding->AddNew();
+    adding->GetField("ListID")->SetValue(row.listId);
+    if (row.name != nullptr) adding->GetField("Name")->SetValue(row.name);
+    if (row.notes != nullptr) adding->GetField("Notes")->SetValue(row.notes);
+  }
+  adding->Update();
+  adding->Close();
+  CreateTable(Db(), "Vendor", kCustomerColumns);
+  adding->Open(OneRowQuery("Vendor"), DbRef(), CursorType::ForwardOnly, LockType::Optimistic);
+  AddCustomer(*adding, "5", "Evans");
+  adding->Update();
+
+  EXPECT_THAT(RowsOf("SELECT ListID, Name, Notes FROM Customer ORDER BY ListID"),
+              ::testing::ElementsAre("1|Abel|-|", "2|-|no name|", "3|Carter|-|", "4|Dora|both|"));
+  EXPECT_THAT(RowsOf("SELECT ListID, Name FROM Vendor"), ::testing::ElementsAre("5|Evans|"));
 }
 
 TEST_P(AdoTest, ARecordsetReadOnlyOrOverSeveralTablesTakesNoNewRows) {
