@@ -324,13 +324,15 @@ void Report::ReadReport(const xmldom::Node& report) {
 
 // ---- Saved definitions ----
 
+// A text written by any XML writer may begin with a declaration or a
+// comment, so the definition is the document element, wherever it stands.
 Variant Report::LoadFromXml(const std::string& XMLString) {
   xmldom::Document document = xmldom::Document::New();
   document.LoadXml(XMLString);
+  const xmldom::Node definition = document.DocumentElement();
+  if (!definition) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet, "Report");
   Filters()->Clear();
-  const xmldom::Node first = document.FirstChild();
-  if (!first) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet, "Report");
-  if (first.HasChildNodes()) FromDomString(first);
+  FromDomString(definition);
   return Variant();
 }
 

@@ -138,9 +138,10 @@ public:
   void FromDom(xmldom::Node& obj);
   // Reads a saved definition's request element into the settings.
   void FromDomString(const xmldom::Node& obj);
-  // Parses a saved definition and reads it: the filters are cleared first;
-  // a text that does not parse fails with error 91, one that begins with an
-  // XML declaration reads nothing. Returns the empty variant.
+  // Parses a saved definition and reads its document element (a
+  // declaration or comment may come before it) after clearing the filters;
+  // a text without one, such as a text that does not parse, fails with
+  // error 91 and changes nothing. Returns the empty variant.
   automation::Variant LoadFromXml(const std::string& XMLString);
 
   // Sets every row's IndentLevel by the rule that the report's kind takes.

@@ -246,11 +246,32 @@ TEST_F(ReportTest, DefinitionElementsReadAsTheirOwnRulesSay) {
   EXPECT_THAT([&] { report->LoadFromXml("<X><AgingReportType>aragingsummary</AgingReportType></X>"); },
               RaisesError(errors::InvalidEnumString.number));
   EXPECT_EQ(report->BaseReport(), fwRptJournal);
-  // A declaration first: nothing is read, the filters are cleared.
-  report->LoadFromXml("<?xml version=\"1.0\" ?><X><AgingReportType>ARAgingSummary</AgingReportType></X>");
-  EXPECT_EQ(report->BaseReport(), fwRptJournal);
-  EXPECT_EQ(report->Filters()->EntityFilter()->FullNames()->Count(), 0);
   EXPECT_THAT([&] { report->LoadFromXml("<not xml"); }, RaisesError(automation::errors::ObjectVariableNotSet));
+}
+
+TEST_F(ReportTest, ADefinitionIsTheDocumentElementWhateverComesBeforeIt) {
+  const char* const texts[] = {
+      "<?xml version=\"1.0\" ?><X><AgingReportType>ARAgingSummary</AgingReportType></X>",
+      "<!-- saved by hand --><X><AgingReportType>ARAgingSummary</AgingReportType></X>",
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!-- a --><X><AgingReportType>ARAgingSummary</AgingReportType></X>",
+  };
+  for (const char* text : texts) {
+    const Ref<Report> loaded = New<Report>();
+    loaded->SetBaseReport(fwRptJournal);
+    loaded->LoadFromXml(text);
+    EXPECT_EQ(loaded->BaseReport(), fwRptARAgingSummary) << text;
+  }
+}
+
+TEST_F(ReportTest, ATextWithoutADefinitionRaisesAndChangesNothing) {
+  for (const char* text : {"", "<not xml", "<?xml version=\"1.0\" ?>", "<!-- nothing -->"}) {
+    report->SetBaseReport(fwRptJournal);
+    report->Filters()->ClassFilter()->FullNames()->Add("East");
+    EXPECT_THAT([&] { report->LoadFromXml(text); }, RaisesError(automation::errors::ObjectVariableNotSet)) << text;
+    EXPECT_EQ(report->BaseReport(), fwRptJournal) << text;
+    EXPECT_EQ(report->Filters()->ClassFilter()->FullNames()->Count(), 1) << text;
+    report->Filters()->Clear();
+  }
 }
 
 // ---- Reading a response ----
