@@ -31,6 +31,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "pellamor/core/LibraryObject.h"
 #include "pellamor/core/ReportEnumTypes.h"
@@ -136,12 +137,15 @@ public:
   // stays), then reads the element's first child, the report, which obj
   // refers to on return. Rows are appended to ReportRows; no indent levels.
   void FromDom(xmldom::Node& obj);
-  // Reads a saved definition's request element into the settings.
+  // Reads a saved definition's request element into the settings: every
+  // setting the element does not mention goes back to a new report's value
+  // (an element without children changes nothing). A value that names
+  // nothing raises 0x800403F0 and stops the reading there.
   void FromDomString(const xmldom::Node& obj);
   // Parses a saved definition and reads its document element (a
-  // declaration or comment may come before it) after clearing the filters;
-  // a text without one, such as a text that does not parse, fails with
-  // error 91 and changes nothing. Returns the empty variant.
+  // declaration or comment may come before it); a text without one, such as
+  // a text that does not parse, fails with error 91 and changes nothing.
+  // Returns the empty variant.
   automation::Variant LoadFromXml(const std::string& XMLString);
 
   // Sets every row's IndentLevel by the rule that the report's kind takes.
@@ -156,7 +160,10 @@ private:
   void WriteDetailLayout(xmlBldr& builder, fwEnumReportType kind);
   void WriteSummaryLayout(xmlBldr& builder);
   void ReadReport(const xmldom::Node& report);
+  void ResetDefinitionSettings();
   void ReadDefinitionElement(const xmldom::Node& element);
+  bool ReadBudgetElement(std::string_view name, const std::string& text);
+  bool ReadOutputElement(std::string_view name, const std::string& text);
   xmldom::Document SendRequest();
 
   std::string title_;
