@@ -25,17 +25,6 @@ Ref<pmErrors> ErrorsMadeOnFirstUse(Ref<pmErrors>& held) {
   return held;
 }
 
-// The code of a link's TxnType text. An empty text is no type (0), as a link
-// made by Add has; a type this library does not know (a later product's) is
-// reported and read as no type too, so that the owner's read goes on and the
-// link is kept with everything else it says.
-int32_t LinkedTxnTypeOf(const std::string& text) {
-  if (text.empty()) return 0;
-  if (const std::optional<int32_t> code = EnumCodeOfName(text, foeLinkedTxnType)) return *code;
-  ReportUnknownElement("txnLinkedTransaction", "TxnType");
-  return 0;
-}
-
 // The entries' store, whose errors name this collection.
 Ref<automation::Collection> NewEntries() { return automation::New<automation::Collection>("txnLinkedTransactions"); }
 
@@ -75,7 +64,7 @@ void txnLinkedTransaction::ParseRet(const RowNode& element) {
     if (name == "TxnID")
       txnId_ = child.Text();
     else if (name == "TxnType")
-      txnType_ = LinkedTxnTypeOf(child.Text());
+      txnType_ = TxnTypeCodeOf(child.Text(), foeLinkedTxnType, "txnLinkedTransaction");
     else if (name == "TxnDate")
       txnDate_ = ModConvertDtypes::XMLToDate(child.Text());
     else if (name == "RefNumber")

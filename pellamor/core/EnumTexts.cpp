@@ -5,6 +5,7 @@
 
 #include "pellamor/core/Enumerations.h"
 #include "pellamor/core/LibraryErrors.h"
+#include "pellamor/core/ResponseReading.h"
 #include "platform/automation/ComError.h"
 
 namespace pellamor {
@@ -75,6 +76,13 @@ std::optional<int32_t> EnumCodeOfName(const std::string& Name, foEnumerationType
     if (FwXMLName(*row) == Name) return row->Code();
   }
   return std::nullopt;
+}
+
+int32_t TxnTypeCodeOf(const std::string& text, foEnumerationType table, std::string_view group) {
+  if (text.empty()) return 0;
+  if (const std::optional<int32_t> code = EnumCodeOfName(text, table)) return *code;
+  ReportUnknownElement(group, "TxnType");
+  return 0;
 }
 
 std::string EnumKey(int32_t code, foEnumerationType table) { return RowOf(code, table).CollectionKey(); }

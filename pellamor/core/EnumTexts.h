@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "pellamor/core/EnumTypes.h"
 #include "platform/automation/Export.h"
@@ -30,6 +31,12 @@ PELLAMOR_API int32_t EnumFromXMLTag(const std::string& Tag, foEnumerationType Ta
 // EnumFromKey finds it) or by the fwXML name the library writes for it (as
 // EnumToXMLTag gives it); nothing when it names no row.
 PELLAMOR_API std::optional<int32_t> EnumCodeOfName(const std::string& Name, foEnumerationType Table);
+// The code of a transaction type a response names, as EnumCodeOfName finds
+// it. An empty text is no type (0); a type this library does not know (a
+// later product's) is reported as an unknown TxnType element of `group` and
+// read as no type too, so that the record is kept with everything else it
+// says.
+PELLAMOR_API int32_t TxnTypeCodeOf(const std::string& text, foEnumerationType table, std::string_view group);
 
 // The CollectionKey of the row with this code, raising the table lookup's
 // own "Unknown Code" when there is none: the writers that name a row by its

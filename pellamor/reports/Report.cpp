@@ -348,25 +348,54 @@ void Report::ReadReport(const xmldom::Node& report) {
 
 // ---- Saved definitions ----
 
+// A text written by any XML writer may begin with a declaration or a
+// comment, so the definition is the document element, wherever it stands.
 Variant Report::LoadFromXml(const std::string& XMLString) {
   xmldom::Document document = xmldom::Document::New();
   document.LoadXml(XMLString);
-  Filters()->Clear();
-  const xmldom::Node first = document.FirstChild();
-  if (!first) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet, "Report");
-  if (first.HasChildNodes()) FromDomString(first);
+  const xmldom::Node definition = document.DocumentElement();
+  if (!definition) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet, "Report");
+  FromDomString(definition);
   return Variant();
 }
 
 void Report::FromDomString(const xmldom::Node& obj) {
   if (!obj.HasChildNodes()) return;
-  ColumnHeaders()->Clear();
+  ResetDefinitionSettings();
   for (const xmldom::Node& child : obj.ChildElements()) ReadDefinitionElement(child);
+}
+
+// Every setting a definition can carry goes back to what a new report has,
+// so a loaded definition keeps nothing of the report it replaced.
+void Report::ResetDefinitionSettings() {
+  Filters()->Clear();
+  ColumnHeaders()->Clear();
+  displayReport_ = false;
+  budgetFiscalYear_ = 0;
+  budgetCriterion_ = {};
+  budgetColumnsBy_ = {};
+  budgetRowsBy_ = {};
+  baseReport_ = {};
+  startDate_ = automation::Date();
+  endDate_ = automation::Date();
+  dateMacro_ = {};
+  summarizeRowsBy_ = {};
+  summarizeColumnsBy_ = {};
+  inUseAccountsOnly_ = false;
+  balanceAsOfReportEndDate_ = false;
+  includeSubColumns_ = false;
+  reportCalendar_ = {};
+  returnRows_ = {};
+  returnColumns_ = {};
+  detailLevelFilter_ = {};
+  postingStatusFilter_ = {};
+  basis_.clear();
 }
 
 void Report::ReadDefinitionElement(const xmldom::Node& element) {
   const std::string_view name = element.ElementBaseName();
   const std::string text = element.Text();
+  if (ReadBudgetElement(name, text) || ReadOutputElement(name, text)) return;
   rptFilters& filters = *Filters();
   if (name == "ReportDateMacro") {
     SetDateMacro(static_cast<fwEnumReportDateMacro>(EnumFromKey(text, foeReportDateMacro)));
@@ -400,14 +429,50 @@ void Report::ReadDefinitionElement(const xmldom::Node& element) {
     inUseAccountsOnly_ = text != "All";
   } else if (name == "ReportOpenBalanceAsOf") {
     balanceAsOfReportEndDate_ = text != "Today";
-  } else if (name == "ReturnRows") {
-    returnRows_ = static_cast<fwEnumReportReturnRowCol>(EnumFromKey(text, foeReportRowColReturn));
   } else if (name == "ReportBasis") {
     basis_ = text;  // as it stands: a saved definition skips the setter's check
   } else if (name == "ReportPostingStatusFilter") {
     postingStatusFilter_ =
         static_cast<fwEnumReportPostingStatusFilter>(EnumFromKey(text, foeReportPostingStatusFilter));
   }
+}
+
+// The elements of a budget request; false for any other element.
+bool Report::ReadBudgetElement(std::string_view name, const std::string& text) {
+  if (name == "FiscalYear")
+    budgetFiscalYear_ = automation::CInt(automation::TextToDouble(text));
+  else if (name == "BudgetCriterion")
+    budgetCriterion_ = static_cast<fwEnumReportBudgetCriterion>(EnumFromKey(text, foeReportBudgetCriterion));
+  else if (name == "SummarizeBudgetColumnsBy")
+    budgetColumnsBy_ =
+        static_cast<fwEnumReportBudgetSummarizeColsBy>(EnumFromKey(text, foeReportBudgetSumColsByEnum));
+  else if (name == "SummarizeBudgetRowsBy")
+    budgetRowsBy_ = static_cast<fwEnumReportBudgetSummarizeRowsBy>(EnumFromKey(text, foeReportBudgetSumRowsByEnum));
+  else
+    return false;
+  return true;
+}
+
+// The elements that shape what the product returns or shows; false for any
+// other element. The detail-level filter is read without its setter's
+// version check, as the posting-status filter is.
+bool Report::ReadOutputElement(std::string_view name, const std::string& text) {
+  if (name == "DisplayReport")
+    displayReport_ = automation::TextToBool(text);
+  else if (name == "IncludeSubcolumns")
+    includeSubColumns_ = automation::TextToBool(text);
+  else if (name == "ReportCalendar")
+    reportCalendar_ = static_cast<fwEnumReportCalendar>(EnumFromKey(text, foeReportCalendar));
+  else if (name == "ReportDetailLevelFilter")
+    detailLevelFilter_ =
+        static_cast<fwEnumReportDetailLevelFilter>(EnumFromKey(text, foeReportDetailLevelFilterEnum));
+  else if (name == "ReturnRows")
+    returnRows_ = static_cast<fwEnumReportReturnRowCol>(EnumFromKey(text, foeReportRowColReturn));
+  else if (name == "ReturnCols")
+    returnColumns_ = static_cast<fwEnumReportReturnRowCol>(EnumFromKey(text, foeReportRowColReturn));
+  else
+    return false;
+  return true;
 }
 
 const automation::MemberTable* Report::Members() const noexcept {

@@ -31,6 +31,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "pellamor/core/LibraryObject.h"
 #include "pellamor/core/ReportEnumTypes.h"
@@ -140,11 +141,15 @@ public:
   // MaxRows is the report's NumRows, which must count the rows of its
   // ReportData: a report that says otherwise is error 0x80040405.
   void FromDom(xmldom::Node& obj);
-  // Reads a saved definition's request element into the settings.
+  // Reads a saved definition's request element into the settings: every
+  // setting the element does not mention goes back to a new report's value
+  // (an element without children changes nothing). A value that names
+  // nothing raises 0x800403F0 and stops the reading there.
   void FromDomString(const xmldom::Node& obj);
-  // Parses a saved definition and reads it: the filters are cleared first;
-  // a text that does not parse fails with error 91, one that begins with an
-  // XML declaration reads nothing. Returns the empty variant.
+  // Parses a saved definition and reads its document element (a
+  // declaration or comment may come before it); a text without one, such as
+  // a text that does not parse, fails with error 91 and changes nothing.
+  // Returns the empty variant.
   automation::Variant LoadFromXml(const std::string& XMLString);
 
   // Sets every row's IndentLevel by the rule that the report's kind takes.
@@ -159,7 +164,10 @@ private:
   void WriteDetailLayout(xmlBldr& builder, fwEnumReportType kind);
   void WriteSummaryLayout(xmlBldr& builder);
   void ReadReport(const xmldom::Node& report);
+  void ResetDefinitionSettings();
   void ReadDefinitionElement(const xmldom::Node& element);
+  bool ReadBudgetElement(std::string_view name, const std::string& text);
+  bool ReadOutputElement(std::string_view name, const std::string& text);
   xmldom::Document SendRequest();
 
   std::string title_;

@@ -11,6 +11,7 @@
 #include "pellamor/base/pmListObjectRef.h"
 #include "pellamor/base/pmListObjectRefRoutines.h"
 #include "pellamor/core/DocumentVariant.h"
+#include "pellamor/core/EnumTexts.h"
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/xmlBldr.h"
 #include "pellamor/lists/Account.h"
@@ -176,9 +177,14 @@ const automation::MemberTable* txnDetailLines::Members() const noexcept {
 struct txnAppliedToTable : record::Table<txnAppliedTo> {
   using M = txnAppliedTo;
   static constexpr Field TxnID = Field::Property(Keys::TxnId, &M::txnId_, SetterRule::Plain()).Element("TxnID");
+  // A type this library does not know reads as no type; the member stays.
+  static void ReadTxnType(txnAppliedTo& member, const RowNode& element) {
+    member.txnType_ = TxnTypeCodeOf(element.Text(), foeObjectType, kMemberClass);
+  }
   static constexpr Field TxnType = Field::Property(Keys::TxnType, &M::txnType_, SetterRule::Plain())
                                        .Codes(foeObjectType)
-                                       .WrittenAs(record::Form::EnumDescription);
+                                       .WrittenAs(record::Form::EnumDescription)
+                                       .ReadBy(&ReadTxnType);
   static constexpr Field TxnDate = Field::Property(Keys::TxnDate, &M::txnDate_, SetterRule::Plain());
   static constexpr Field RefNumber = Field::Property(Keys::RefNumber, &M::refNumber_, SetterRule::Plain());
   static constexpr Field BalanceRemaining =
@@ -202,11 +208,14 @@ struct txnAppliedToTable : record::Table<txnAppliedTo> {
                                      Steps(Discount).When(&GivesDiscount)};
   // A payment's members are never modified.
   static constexpr const Step (&ModBody)[4] = AddBody;
-  static constexpr Step RetForm[] = {Always(TxnID),  Always(TxnType),        Always(TxnDate),
+  // A member without a type (one of a type this library does not know) is
+  // saved without one.
+  static constexpr Step RetForm[] = {Always(TxnID),  UnlessEmpty(TxnType),   Always(TxnDate),
                                      Always(RefNumber), Always(BalanceRemaining), Always(Amount),
                                      Always(DiscountAmount), ByName(DiscountAccount)};
-  // The transactions linked to the paid one are not kept.
-  static constexpr Reader AlsoReads[] = {Skips("LinkedTxn")};
+  // The transactions linked to the paid one are not kept: they go with the
+  // elements this class does not know.
+  static constexpr std::span<const Reader> AlsoReads{};
   // The credits' rule is the member's Validate.
   static constexpr std::span<const Check> Checks{};
 };

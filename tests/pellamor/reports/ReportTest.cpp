@@ -221,7 +221,7 @@ TEST_F(ReportTest, ASavedDefinitionLoadsBackIntoTheSettings) {
   EXPECT_EQ(loaded->ColumnHeaders()->Count(), 12);
   EXPECT_TRUE(loaded->ColumnHeaders()->UserSet());
   EXPECT_EQ(loaded->Filters()->EntityFilter()->FullNames()->Item(Variant(1)), "Harbour Estates");
-  EXPECT_EQ(loaded->ReturnColumns(), fwReportReturnAll);
+  EXPECT_EQ(loaded->ReturnColumns(), 0);  // the definition does not mention it
   EXPECT_EQ(loaded->SaveToXml(), saved);
 }
 
@@ -242,15 +242,136 @@ TEST_F(ReportTest, DefinitionElementsReadAsTheirOwnRulesSay) {
   EXPECT_EQ(report->ReturnRows(), fwReportReturnNonZero);
   EXPECT_FALSE(report->ColumnHeaders()->UserSet());
 
-  // A tag in other case names no report; what came before it stays.
+  // A tag in other case names no report: the report is left without one,
+  // so it refuses to run rather than run the previous report.
   EXPECT_THAT([&] { report->LoadFromXml("<X><AgingReportType>aragingsummary</AgingReportType></X>"); },
               RaisesError(errors::InvalidEnumString.number));
-  EXPECT_EQ(report->BaseReport(), fwRptJournal);
-  // A declaration first: nothing is read, the filters are cleared.
-  report->LoadFromXml("<?xml version=\"1.0\" ?><X><AgingReportType>ARAgingSummary</AgingReportType></X>");
-  EXPECT_EQ(report->BaseReport(), fwRptJournal);
-  EXPECT_EQ(report->Filters()->EntityFilter()->FullNames()->Count(), 0);
+  EXPECT_EQ(report->BaseReport(), 0);
   EXPECT_THAT([&] { report->LoadFromXml("<not xml"); }, RaisesError(automation::errors::ObjectVariableNotSet));
+}
+
+TEST_F(ReportTest, ADefinitionIsTheDocumentElementWhateverComesBeforeIt) {
+  const char* const texts[] = {
+      "<?xml version=\"1.0\" ?><X><AgingReportType>ARAgingSummary</AgingReportType></X>",
+      "<!-- saved by hand --><X><AgingReportType>ARAgingSummary</AgingReportType></X>",
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!-- a --><X><AgingReportType>ARAgingSummary</AgingReportType></X>",
+  };
+  for (const char* text : texts) {
+    const Ref<Report> loaded = New<Report>();
+    loaded->SetBaseReport(fwRptJournal);
+    loaded->LoadFromXml(text);
+    EXPECT_EQ(loaded->BaseReport(), fwRptARAgingSummary) << text;
+  }
+}
+
+TEST_F(ReportTest, ATextWithoutADefinitionRaisesAndChangesNothing) {
+  for (const char* text : {"", "<not xml", "<?xml version=\"1.0\" ?>", "<!-- nothing -->"}) {
+    report->SetBaseReport(fwRptJournal);
+    report->Filters()->ClassFilter()->FullNames()->Add("East");
+    EXPECT_THAT([&] { report->LoadFromXml(text); }, RaisesError(automation::errors::ObjectVariableNotSet)) << text;
+    EXPECT_EQ(report->BaseReport(), fwRptJournal) << text;
+    EXPECT_EQ(report->Filters()->ClassFilter()->FullNames()->Count(), 1) << text;
+    report->Filters()->Clear();
+  }
+}
+
+// Every setting a definition can carry, in one line, to compare two reports.
+std::string SettingsOf(Report& r) {
+  std::ostringstream out;
+  out << r.DisplayReport() << ' ' << r.BudgetFiscalYear() << ' ' << r.BudgetCriterion() << ' '
+      << r.BudgetSummarizeColumnsBy() << ' ' << r.BudgetSummarizeRowsBy() << ' ' << r.BaseReport() << ' '
+      << r.StartDate().Serial() << ' ' << r.EndDate().Serial() << ' ' << r.DateMacro() << ' ' << r.SummarizeRowsBy()
+      << ' ' << r.SummarizeColumnsBy() << ' ' << r.InUseAccountsOnly() << ' ' << r.BalanceAsOfReportEndDate() << ' '
+      << r.IncludeSubColumns() << ' ' << r.ReportCalendar() << ' ' << r.ReturnRows() << ' ' << r.ReturnColumns()
+      << ' ' << r.DetailLevelFilter() << ' ' << r.PostingStatusFilter() << " [" << r.Basis() << "] "
+      << r.ColumnHeaders()->Count() << ' ' << r.ColumnHeaders()->UserSet() << ' '
+      << r.Filters()->ClassFilter()->FullNames()->Count();
+  return out.str();
+}
+
+// A report holding a value other than the default in every setting, as the
+// report a definition is loaded into may.
+void SetEverySetting(Report& r) {
+  r.SetDisplayReport(true);
+  r.SetBudgetFiscalYear(2003);
+  r.SetBudgetCriterion(fwRptBudgetCriterionAccounts);
+  r.SetBudgetSummarizeColumnsBy(fwRptBudgetColsByDate);
+  r.SetBudgetSummarizeRowsBy(fwRptBudgetRowsByAccount);
+  r.SetBaseReport(fwRptJournal);
+  r.SetStartDate(Date::FromParts(2001, 2, 3));
+  r.SetEndDate(Date::FromParts(2001, 4, 5));
+  r.SetDateMacro(DateMacroCustom);
+  r.SetSummarizeRowsBy(fwRptColSortTotalOnly);
+  r.SetSummarizeColumnsBy(fwRptColSortTotalOnly);
+  r.SetInUseAccountsOnly(true);
+  r.SetBalanceAsOfReportEndDate(true);
+  r.SetIncludeSubColumns(true);
+  r.SetReportCalendar(fwReportCalendarFiscalYear);
+  r.SetReturnRows(fwReportReturnActiveOnly);
+  r.SetReturnColumns(fwReportReturnActiveOnly);
+  r.SetDetailLevelFilter(fwReportDetailAll);
+  r.SetPostingStatusFilter(fwReportPostingStatusEither);
+  r.SetBasis("Accrual");
+  r.ColumnHeaders()->Add(fwFldAccount);
+  r.Filters()->ClassFilter()->FullNames()->Add("West");
+}
+
+const RequestCase DefinitionCases[] = {
+    {"a budget with its year and criteria, shown by the product",
+     [](Report& r) {
+       r.SetBaseReport(fwRptProfitAndLossBudgetOverview);
+       r.SetDisplayReport(true);
+       r.SetBudgetFiscalYear(2005);
+       r.SetBudgetCriterion(fwRptBudgetCriterionAccountsAndCustomers);
+       r.SetBudgetSummarizeColumnsBy(fwRptBudgetColsByClass);
+       r.SetBudgetSummarizeRowsBy(fwRptBudgetRowsByCustomer);
+     },
+     "<FiscalYear>2005</FiscalYear>"},
+    {"a summary with a period, calendar, detail level, returns and basis",
+     [](Report& r) {
+       r.SetBaseReport(fwRptProfitAndLossStandard);
+       r.SetStartDate(Date::FromParts(2004, 1, 1));
+       r.SetEndDate(Date::FromParts(2004, 3, 31));
+       r.SetDateMacro(DateMacroCustom);
+       r.SetSummarizeColumnsBy(fwRptColSortIncomeStatement);
+       r.SetIncludeSubColumns(true);
+       r.SetReportCalendar(fwReportCalendarTaxYear);
+       r.SetReturnRows(fwReportReturnNonZero);
+       r.SetReturnColumns(fwReportReturnAll);
+       r.SetDetailLevelFilter(fwReportDetailSummaryOnly);
+       r.SetBasis("Cash");
+     },
+     "<ReturnCols>All</ReturnCols>"},
+    {"a detail report with its filters, posting status and balances",
+     [](Report& r) {
+       r.SetBaseReport(fwRptGeneralLedger);
+       r.SetDateMacro(DateMacroLastMonth);
+       r.Filters()->ClassFilter()->FullNames()->Add("East");
+       r.SetPostingStatusFilter(fwReportPostingStatusPosting);
+       r.SetInUseAccountsOnly(true);
+       r.SetBalanceAsOfReportEndDate(true);
+     },
+     "<ReportPostingStatusFilter>Posting</ReportPostingStatusFilter>"},
+    {"a custom detail with its default columns and nothing else",
+     [](Report& r) { r.SetBaseReport(fwRptCustomDetail); },
+     "<IncludeColumn>OpenBalance</IncludeColumn>"},
+};
+
+TEST_F(ReportTest, EverySettingASavedDefinitionCarriesLoadsBackAndNoOther) {
+  winsys::FakeClock clock(Date::FromParts(2024, 5, 15));
+  winsys::ScopedClock installed(clock);
+  for (const RequestCase& c : DefinitionCases) {
+    const Ref<Report> original = New<Report>();
+    c.configure(*original);
+    const std::string saved = original->SaveToXml();
+    ASSERT_NE(saved.find(c.request), std::string::npos) << c.what << ": " << saved;
+
+    const Ref<Report> loaded = New<Report>();
+    SetEverySetting(*loaded);
+    loaded->LoadFromXml(saved);
+    EXPECT_EQ(SettingsOf(*loaded), SettingsOf(*original)) << c.what;
+    EXPECT_EQ(loaded->SaveToXml(), saved) << c.what;
+  }
 }
 
 // ---- Reading a response ----

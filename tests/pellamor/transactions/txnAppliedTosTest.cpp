@@ -132,6 +132,25 @@ TEST_F(AppliedTosTest, ARowOfAnAnswerReadsAsItsDomElement) {
             WrittenSaved(*fromDom));
 }
 
+TEST_F(AppliedTosTest, APaidTransactionOfATypeThisLibraryDoesNotKnowIsKeptWithoutAType) {
+  const std::string paymentRet =
+      "<ReceivePaymentRet><AppliedToTxnRet><TxnID>40-7</TxnID><TxnType>LayawayReceipt</TxnType>"
+      "<Amount>25.00</Amount><LinkedTxn><TxnID>1</TxnID></LinkedTxn></AppliedToTxnRet></ReceivePaymentRet>";
+  const Ref<txnAppliedTos> readings[] = {ReadInto(NewAppliedTos(), paymentRet),
+                                         ReadRowsInto(NewAppliedTos(), paymentRet, "AppliedToTxnRet")};
+  for (const Ref<txnAppliedTos>& appliedTos : readings) {
+    ASSERT_EQ(appliedTos->Count(), 1);
+    const Ref<txnAppliedTo> member = appliedTos->Item(Variant(1));
+    EXPECT_EQ(member->TxnType(), 0);
+    EXPECT_EQ(member->TxnId(), "40-7");
+    EXPECT_EQ(member->Amount(), Money("25"));
+    EXPECT_EQ(WrittenSaved(*appliedTos),
+              "<AppliedToTxnRet><TxnID>40-7</TxnID><TxnDate>None</TxnDate><RefNumber></RefNumber>"
+              "<BalanceRemaining>0.00</BalanceRemaining><Amount>25.00</Amount><DiscountAmount>0.00</DiscountAmount>"
+              "</AppliedToTxnRet>");
+  }
+}
+
 TEST_F(AppliedTosTest, AMemberMadeHereMayNotApplyTheSameCreditTwiceRunning) {
   const Ref<txnAppliedTo> member = NewAppliedTos()->Add(std::string("40-1"), Money("10"), {}, {});
   EXPECT_TRUE(member->Validate());
