@@ -186,6 +186,11 @@ void Recordset::Update() {
 
 void Recordset::UpdateBatch(std::optional<int32_t>) { Update(); }
 
+void Recordset::CancelUpdate() {
+  Opened();
+  editMode_ = EditMode::None;
+}
+
 void Recordset::Insert(Connection& connection) {
   const bool anyGiven = std::find(given_.begin(), given_.end(), true) != given_.end();
   const std::vector<bool> written = anyGiven ? given_ : std::vector<bool>(columns_.size(), true);

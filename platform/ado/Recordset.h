@@ -128,6 +128,8 @@ public:
   // Saves every pending row, whichever rows the argument names: a row is
   // pending only until the next one is begun.
   void UpdateBatch(std::optional<int32_t> affectRecords = {});
+  // Drops the row that is being added or changed, if any, unsaved.
+  void CancelUpdate();
 
   const automation::MemberTable* Members() const noexcept override;
 
