@@ -147,6 +147,7 @@ private:
   void Insert(Connection& connection);
   const std::string& InsertStatement(Connection& connection, const std::vector<bool>& written);
   void Change(Connection& connection);
+  const std::string& UpdateStatement(Connection& connection);
   void Forget();
 
   CursorLocation cursorLocation_ = CursorLocation::Server;
@@ -168,6 +169,8 @@ private:
   // for the rows that give the same columns, which the database then finds
   // prepared.
   std::unordered_map<std::vector<bool>, std::string> inserts_;
+  // The same for a changed row, by the columns it was given.
+  std::unordered_map<std::vector<bool>, std::string> updates_;
   automation::Ref<Fields> fields_;
 };
 
