@@ -58,7 +58,7 @@ bool IsKeyName(std::string_view name) { return name == "TxnID" || name == "ListI
 // The line-detail rows of the records' keys. Once the export has cleared its
 // table, no row is left that owns them, and they are deleted for every
 // record before the first is written, so that a line table without an index
-// on IDKey is read once for a thousand records instead of once for each
+// on IDKey is read once for up to 1,024 records instead of once for each
 // (a cancelled export then leaves none of them either). A key that comes
 // again (letter case ignored, as a server compares it) deletes at its record
 // the rows its earlier record wrote. Otherwise (an append, a clearing that

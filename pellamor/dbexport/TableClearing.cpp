@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -73,12 +74,18 @@ void DeleteWhere(std::string_view table, std::string_view column, const std::str
 }
 
 // The rows whose `column` holds any of `values`, in statements of at most
-// kValuesAtOnce values: well under what either database binds to one.
-constexpr size_t kValuesAtOnce = 1000;
+// kValuesAtOnce values: well under what either database binds to one. Each
+// statement takes a power of two of values, its last repeated to fill it, so
+// that a connection keeps a few prepared statements a table, not one for
+// every number of records an export has.
+constexpr size_t kValuesAtOnce = 1024;
 
 void DeleteWhereAny(std::string_view table, std::string_view column, std::span<const automation::Variant> values) {
   for (size_t from = 0; from < values.size(); from += kValuesAtOnce) {
-    const std::span<const automation::Variant> some = values.subspan(from, std::min(kValuesAtOnce, values.size() - from));
+    const auto chunk = values.subspan(from, std::min(kValuesAtOnce, values.size() - from));
+    std::vector<automation::Variant> some(chunk.begin(), chunk.end());
+    const automation::Variant last = some.back();
+    some.resize(std::bit_ceil(some.size()), last);
     std::string placeholders = "?";
     for (size_t more = 1; more < some.size(); ++more) placeholders += ", ?";
     Db().Execute("DELETE FROM " + Quoted(table) + " WHERE " + Quoted(column) + " IN (" + placeholders + ")", some);

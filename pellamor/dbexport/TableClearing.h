@@ -19,8 +19,8 @@ void GenDeleteTable(const std::string& TableName);
 // Deletes the line-detail rows of records (identifiers) of a record type
 // (its table name, any letter case; the check table also quoted, "[check]"
 // or "`check`"), before their lines are written again: one statement a
-// table for every thousand records, so that a table without an index on
-// IDKey is read once for them. A type without lines deletes nothing.
+// table for up to 1,024 records, so that a table without an index on IDKey
+// is read once for them. A type without lines deletes nothing.
 void DeleteTxnLineDetails(const std::string& recordType, std::span<const std::string> identifiers);
 void DeleteTxnLineDetails(const std::string& recordType, const std::string& identifier);
 
