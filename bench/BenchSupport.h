@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <unistd.h>
 
 #include <pugixml.hpp>
 
@@ -173,24 +174,51 @@ inline std::vector<std::string> PiecesOf(const std::string& request, std::string
   return pieces;
 }
 
-// Wall and process CPU time together, in seconds.
+// The CPU time that a measurement counts, in seconds: this process's, and
+// that of the server process on this machine that does part of the work
+// when there is one (a database server), read from its /proc/<pid>/stat: its
+// user and system time over all its threads, in clock ticks.
+struct CpuCounted {
+  pid_t server = 0;  // none
+
+  double Seconds() const {
+    timespec own{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &own);
+    return static_cast<double>(own.tv_sec) + own.tv_nsec * 1e-9 + ServerSeconds();
+  }
+
+  double ServerSeconds() const {
+    if (server == 0) return 0;
+    std::ifstream stat("/proc/" + std::to_string(server) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) std::abort();
+    // Past the name in parentheses, which may hold blanks: the state is the
+    // third field and utime, stime the fourteenth and fifteenth.
+    std::istringstream fields(line.substr(line.rfind(')') + 2));
+    std::string field;
+    for (int skipped = 3; skipped < 14; ++skipped) fields >> field;
+    double user = 0, system = 0;
+    if (!(fields >> user >> system)) std::abort();
+    return (user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+  }
+};
+
+// Wall and CPU time together, in seconds.
 struct Instant {
   double wall;
   double cpu;
 
-  static Instant Now() {
-    timespec cpu{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+  static Instant Now(const CpuCounted& counted = {}) {
     const auto wall = std::chrono::steady_clock::now().time_since_epoch();
-    return {std::chrono::duration<double>(wall).count(), static_cast<double>(cpu.tv_sec) + cpu.tv_nsec * 1e-9};
+    return {std::chrono::duration<double>(wall).count(), counted.Seconds()};
   }
   Instant operator-(const Instant& earlier) const { return {wall - earlier.wall, cpu - earlier.cpu}; }
 };
 
-template <class Work> Instant TimeOf(Work&& work) {
-  const Instant start = Instant::Now();
+template <class Work> Instant TimeOf(Work&& work, const CpuCounted& counted = {}) {
+  const Instant start = Instant::Now(counted);
   work();
-  return Instant::Now() - start;
+  return Instant::Now(counted) - start;
 }
 
 // A line of /proc/self/status in MiB: VmRSS (resident now) or VmHWM (its
@@ -231,22 +259,24 @@ inline double Milliseconds(double seconds) { return seconds * 1000; }
 // the peak memory of each side; the iterations after it give the medians of
 // CPU and wall time and of the per-iteration ratios library / floor. The
 // benchmark must be registered with UseManualTime; its time is the wall time
-// of the library.
+// of the library. The CPU time is this process's, and a server's beside it
+// when `counted` names one.
 template <class Library, class Baseline, class Prepare>
-void MeasureAgainst(benchmark::State& state, Library&& library, Baseline&& baseline, Prepare&& prepare) {
+void MeasureAgainst(benchmark::State& state, Library&& library, Baseline&& baseline, Prepare&& prepare,
+                    const CpuCounted& counted = {}) {
   prepare();
   Instant cold{};
-  state.counters["peak_growth_mb"] = PeakGrowthMB([&] { cold = TimeOf(library); });
+  state.counters["peak_growth_mb"] = PeakGrowthMB([&] { cold = TimeOf(library, counted); });
   Instant coldFloor{};
-  state.counters["floor_peak_growth_mb"] = PeakGrowthMB([&] { coldFloor = TimeOf(baseline); });
+  state.counters["floor_peak_growth_mb"] = PeakGrowthMB([&] { coldFloor = TimeOf(baseline, counted); });
 
   std::vector<double> libraryCpu, libraryWall, floorCpu, floorWall, cpuRatio, wallRatio;
   for (auto _ : state) {
     state.PauseTiming();
     prepare();
     state.ResumeTiming();
-    const Instant spent = TimeOf(library);
-    const Instant floor = TimeOf(baseline);
+    const Instant spent = TimeOf(library, counted);
+    const Instant floor = TimeOf(baseline, counted);
     state.SetIterationTime(spent.wall);
     libraryCpu.push_back(spent.cpu);
     libraryWall.push_back(spent.wall);

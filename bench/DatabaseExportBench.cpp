@@ -25,8 +25,9 @@
 // invoices its answer for invoices added to a small one, with their lines
 // (the invoice table and the line table are the floor's). Each is parsed
 // once before the iterations: the export starts from the parsed response.
-// On the server, `ratio` counts this process's CPU alone, the client's side
-// of either; the server's work shows in `wall_ratio`.
+// On the server, `ratio` counts the CPU of this process and of the server
+// (PELLAMOR_MARIADB_PID, which scripts/bench sets too) together, either
+// side's client and server work.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -53,6 +54,7 @@
 namespace {
 
 using pellamor::automation::New;
+using pellamor::bench_support::CpuCounted;
 using pellamor::bench_support::DatabaseClient;
 using pellamor::bench_support::RequestOf;
 using pellamor::bench_support::TableRows;
@@ -156,7 +158,7 @@ Workload Invoices() {
 // workload's mode when that is another, so that the floor writes the rows of
 // a run in that mode.
 void MeasureExport(benchmark::State& state, const Workload& workload, const std::string& path,
-                   DatabaseClient& client) {
+                   DatabaseClient& client, const CpuCounted& counted) {
   pellamor::xmldom::Document response = pellamor::xmldom::Document::New();
   if (!response.LoadXml(workload.response)) std::abort();
   pellamor::Session().dbUseTransactions = true;
@@ -174,13 +176,15 @@ void MeasureExport(benchmark::State& state, const Workload& workload, const std:
     if (tables.back().rows.size() != count) std::abort();
     rows += count;
   }
-  pellamor::bench_support::MeasureAgainst(state, exportAll, [&] { workload.floor(client, tables); });
+  pellamor::bench_support::MeasureAgainst(
+      state, exportAll, [&] { workload.floor(client, tables); }, [] {}, counted);
   state.counters["rows"] = static_cast<double>(rows);
 }
 
-// A measurement given the path the export writes to and the database's own
-// client on the same database.
-using Measure = std::function<void(const std::string& path, DatabaseClient& client)>;
+// A measurement given the path the export writes to, the database's own
+// client on the same database and whose CPU the work takes.
+using Measure = std::function<void(const std::string& path, DatabaseClient& client,
+                                   const CpuCounted& counted)>;
 
 void OnJetFile(const Measure& measure) {
   const pellamor::bench_support::TempFile file("pellamor-bench-export.mdb");
@@ -191,13 +195,15 @@ void OnJetFile(const Measure& measure) {
   pellamor::CreateExportTables(*database, pellamor::StandardExportSchema());
   database->Close();
   const std::unique_ptr<DatabaseClient> client = pellamor::bench_support::SqliteClient(file.Path());
-  measure(file.Path(), *client);
+  measure(file.Path(), *client, {});
 }
 
 void OnMySql(benchmark::State& state, const Measure& measure) {
   const char* port = std::getenv("PELLAMOR_MARIADB_PORT");
-  if (port == nullptr || *port == '\0') {
-    state.SkipWithError("no MariaDB server: scripts/bench starts one and sets PELLAMOR_MARIADB_PORT");
+  const char* serverPid = std::getenv("PELLAMOR_MARIADB_PID");
+  if (port == nullptr || *port == '\0' || serverPid == nullptr || *serverPid == '\0') {
+    state.SkipWithError(
+        "no MariaDB server: scripts/bench starts one and sets PELLAMOR_MARIADB_PORT and PELLAMOR_MARIADB_PID");
     return;
   }
   const std::string server =
@@ -212,20 +218,22 @@ void OnMySql(benchmark::State& state, const Measure& measure) {
     pellamor::CreateExportTables(*database, pellamor::StandardExportSchema());
     pellamor::Session().adoConnection = database;
     const std::unique_ptr<DatabaseClient> client = pellamor::bench_support::MariaDBClient(std::atoi(port), name);
-    measure("ADOCON", *client);
+    measure("ADOCON", *client, {.server = static_cast<pid_t>(std::atoi(serverPid))});
     pellamor::Session().adoConnection = nullptr;
   }
   admin->Execute("DROP DATABASE " + name);
 }
 
-void BM_ExportJetFile(benchmark::State& state, Workload (*workload)()) {
-  OnJetFile([&](const std::string& path, DatabaseClient& client) { MeasureExport(state, workload(), path, client); });
+// The export of the workload measured wherever it writes.
+Measure ExportOf(benchmark::State& state, Workload (*workload)()) {
+  return [&state, workload](const std::string& path, DatabaseClient& client, const CpuCounted& counted) {
+    MeasureExport(state, workload(), path, client, counted);
+  };
 }
 
-void BM_ExportMySql(benchmark::State& state, Workload (*workload)()) {
-  OnMySql(state,
-          [&](const std::string& path, DatabaseClient& client) { MeasureExport(state, workload(), path, client); });
-}
+void BM_ExportJetFile(benchmark::State& state, Workload (*workload)()) { OnJetFile(ExportOf(state, workload)); }
+
+void BM_ExportMySql(benchmark::State& state, Workload (*workload)()) { OnMySql(state, ExportOf(state, workload)); }
 
 BENCHMARK_CAPTURE(BM_ExportJetFile, Customers, Customers)
     ->Name("OverwriteCustomers/JetFile")

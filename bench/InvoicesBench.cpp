@@ -1,6 +1,6 @@
 // The invoices, by the checks' method (bench/README.md; the counter `ratio`
 // is how many times more CPU the library spends):
-//   GetAllPrepared   GetAll of 5,000 invoices of ten lines each from a
+//   GetAllPrepared   GetAll of 10,000 invoices of five lines each from a
 //                    prepared response  vs  pugixml parsing it
 //   GetAllReadLines  the same, then every invoice's totals and every line's
 //                    item, quantity and amount read  vs  pugixml parsing it;
@@ -41,8 +41,8 @@ using automation::New;
 using automation::Ref;
 using automation::Variant;
 
-constexpr int kInvoices = 5'000;
-constexpr int kLinesEach = 10;
+constexpr int kInvoices = 10'000;
+constexpr int kLinesEach = 5;
 constexpr int kNewInvoices = 1'000;
 // What a GetAll and the reads of every invoice's lines and totals send,
 // whether the company's Items are empty or loaded: the query alone. Reading
@@ -76,7 +76,7 @@ std::string LineRet(int invoice, int line) {
          "</Amount><SalesTaxCodeRef><FullName>Tax</FullName></SalesTaxCodeRef></InvoiceLineRet>";
 }
 
-// An invoice of ten lines as the product answers it.
+// An invoice of kLinesEach lines as the product answers it.
 std::string InvoiceRet(int at) {
   const std::string id = std::to_string(at);
   std::string ret = "<InvoiceRet><TxnID>" + id +

@@ -129,6 +129,15 @@ void RollBackQuietly(ado::Connection& connection) {
                                  state.tableName);
 }
 
+// The detail tables' recordsets that an export keeps, let go when it ends
+// however it ends: they hold its connection.
+struct DetailTablesOfExport {
+  DetailTablesOfExport() = default;
+  DetailTablesOfExport(const DetailTablesOfExport&) = delete;
+  DetailTablesOfExport& operator=(const DetailTablesOfExport&) = delete;
+  ~DetailTablesOfExport() { CloseDetailTables(); }
+};
+
 void Begin(ExportState& state, const std::string& path, const std::string& table) {
   state.cleared = {};
   state.cancel = false;
@@ -210,6 +219,7 @@ automation::Variant GenMakeDBRecs(const xmldom::Node& element, const std::string
   const int32_t mode = Session().databaseMode;
   ExportState& state = State();
   Begin(state, DatabasePath, TableName);
+  const DetailTablesOfExport detailTables;
   try {
     if (DatabasePath == kClientConnection)
       UseClientConnection(state);

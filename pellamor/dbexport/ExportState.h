@@ -5,12 +5,14 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "pellamor/dbexport/DatabaseExport.h"
 #include "pellamor/dbexport/LogFile.h"
 #include "platform/ado/Connection.h"
+#include "platform/ado/Recordset.h"
 #include "platform/automation/Object.h"
 
 namespace pellamor::dbexport {
@@ -89,6 +91,10 @@ struct ExportState {
   std::string lastName;
 
   automation::Ref<LogFile> log;
+
+  // The recordsets that the detail tables' new rows are added to, by table:
+  // opened at a table's first row and kept until the export ends.
+  std::unordered_map<std::string, automation::Ref<ado::Recordset>> detailTables;
 
   // The update modes: the name of the record the per-record update wrote
   // last (its FullName or Name), for the item index; the item table whose

@@ -42,6 +42,27 @@ automation::Ref<ado::Recordset> OpenForNewRows(std::string_view table, ado::Curs
   return recordset;
 }
 
+// While a writer adds rows, its table's kept recordset is out of the list,
+// so that a writer of the same table within it opens one of its own.
+DetailRows::DetailRows(const std::string& table) : table_(table) {
+  auto& kept = State().detailTables;
+  const auto found = kept.find(table_);
+  if (found == kept.end()) {
+    rows_ = OpenForNewRows(table_);
+  } else {
+    rows_ = std::move(found->second);
+    kept.erase(found);
+  }
+}
+
+DetailRows::~DetailRows() {
+  if (rows_->State() != ado::ObjectState::Open) return;
+  rows_->CancelUpdate();
+  State().detailTables.try_emplace(table_, std::move(rows_));
+}
+
+void CloseDetailTables() noexcept { State().detailTables.clear(); }
+
 std::string CleanText(std::string_view text) {
   // Each of the three begins with one of these two bytes, which most text
   // has none of.

@@ -22,6 +22,30 @@ namespace pellamor::dbexport {
 automation::Ref<ado::Recordset> OpenForNewRows(std::string_view table,
                                                ado::CursorType cursor = ado::CursorType::ForwardOnly);
 
+// The new rows of a detail table, added to the table's recordset: opened by
+// the table's first row in the export and kept until the export ends, so
+// that its columns are read once and its rows that give the same columns are
+// saved by one statement. A writer that begins rows of a table while another
+// is still writing it has a recordset of its own. A row left unsaved (a
+// failure, a block that makes no row) is dropped when the writer is done.
+class DetailRows {
+public:
+  explicit DetailRows(const std::string& table);
+  ~DetailRows();
+  DetailRows(const DetailRows&) = delete;
+  DetailRows& operator=(const DetailRows&) = delete;
+
+  ado::Recordset& operator*() const { return *rows_; }
+  ado::Recordset* operator->() const { return rows_.get(); }
+
+private:
+  std::string table_;
+  automation::Ref<ado::Recordset> rows_;
+};
+
+// Lets the kept recordsets of the detail tables go: the export has ended.
+void CloseDetailTables() noexcept;
+
 // The text the export writes: the characters of Windows-1252's codes 144,
 // 145 (the left single quotation mark) and 180 (the acute accent) become
 // apostrophes. Every other character arrives as it is: the values are bound,

@@ -54,7 +54,7 @@ void PutDateOrText(ado::Recordset& row, const std::string& name, const std::stri
 // Earnings and accrued hours of a payroll block: a row of their own table,
 // written as they are.
 void WritePayrollRow(const Node& element, const std::string& key) {
-  const automation::Ref<ado::Recordset> row = OpenForNewRows(element.BaseName() + "Detail");
+  const DetailRows row(element.BaseName() + "Detail");
   row->AddNew();
   for (const Node& child : element.ChildElements()) {
     const std::string name = child.BaseName();
@@ -65,7 +65,6 @@ void WritePayrollRow(const Node& element, const std::string& key) {
   }
   Put(*row, "IDKey", Variant(key));
   row->Update();
-  row->Close();
 }
 
 void DoGroupLineUpdate(const Node& line, ado::Recordset& lines, const std::string& table, const std::string& key,
@@ -97,13 +96,12 @@ void WriteNestedLines(const xmldom::NodeList& elements, int32_t first, const std
   std::string lineName = element.substr(0, element.size() - 3);
   if (lineName == "ItemLine") lineName = "TxnItemLine";
   const std::string table = lineName + "Detail";
-  const automation::Ref<ado::Recordset> lines = OpenForNewRows(table, ado::CursorType::Static);
+  const DetailRows lines(table);
   for (int32_t at = first; at < elements.Length(); ++at) {
     const Node element = elements.Item(at);
     if (EndsWith(element.BaseName(), "LineRet")) DoGroupLineUpdate(element, *lines, table, key, groupKey);
   }
   lines->UpdateBatch(3);
-  lines->Close();
 }
 
 // The lines of a group item: only their item reference.
@@ -124,7 +122,7 @@ enum class Walk { Next, Stop, DropRow };
 
 void DoLineItemUpdate(const Node& aggregate, const std::string& DetailName, const std::string& IDKey) {
   const std::string table = DetailName + "Detail";
-  const automation::Ref<ado::Recordset> row = OpenForNewRows(table);
+  const DetailRows row(table);
   row->AddNew();
   bool keyed = false;
   std::string groupKey;
@@ -168,12 +166,11 @@ void DoLineItemUpdate(const Node& aggregate, const std::string& DetailName, cons
     if (walk == Walk::Stop) break;
   }
   row->Update();
-  row->Close();
 }
 
 void DoAggregateUpdate(const Node& aggregate, const std::string& DetailName, const std::string& IDKey,
                        const std::string& OwnerType) {
-  const automation::Ref<ado::Recordset> row = OpenForNewRows(DetailName + "Detail", ado::CursorType::Dynamic);
+  const DetailRows row(DetailName + "Detail");
   bool keyed = false;
   for (const Node& element : aggregate.ChildElements()) {
     if (!keyed) {
@@ -190,7 +187,6 @@ void DoAggregateUpdate(const Node& aggregate, const std::string& DetailName, con
       PutDateOrText(*row, name, automation::Trim(element.Text()), Cut::ToSize, false);
   }
   row->Update();
-  row->Close();
 }
 
 void DoRefUpdate(const Node& reference, const std::string& text, const std::string& TableName,
@@ -205,7 +201,7 @@ void DoRefUpdate(const Node& reference, const std::string& text, const std::stri
     if (groupRows == GroupRows::ClearTableOnce && !State().cleared.lineDetails)
       GenDeleteTable("ItemSalesTaxGroupLineDetail");
     if (groupRows == GroupRows::DeleteRecordsRows) DeleteKeyedRows("ItemSalesTaxGroupLineDetail", IDKey);
-    const automation::Ref<ado::Recordset> row = OpenForNewRows("ItemSalesTaxGroupLineDetail", ado::CursorType::Dynamic);
+    const DetailRows row("ItemSalesTaxGroupLineDetail");
     row->AddNew();
     for (const Node& child : reference.ChildElements()) {
       const std::string column = refName + "_" + child.BaseName();
@@ -215,7 +211,6 @@ void DoRefUpdate(const Node& reference, const std::string& text, const std::stri
     }
     Put(*row, "IDKey", Variant(IDKey));
     row->Update();
-    row->Close();
     return;
   }
   for (const Node& child : reference.ChildElements()) {

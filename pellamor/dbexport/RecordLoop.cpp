@@ -4,6 +4,8 @@
 #include <array>
 #include <span>
 #include <string_view>
+#include <unordered_set>
+#include <vector>
 
 #include "pellamor/core/SessionState.h"
 #include "pellamor/dbexport/CustomFieldColumns.h"
@@ -51,14 +53,55 @@ void NoteElement(const std::string& name, const std::string& text) {
   state.elementText = text;
 }
 
-void WriteSingleTypeElement(const Node& element, ado::Recordset& row) {
+bool IsKeyName(std::string_view name) { return name == "TxnID" || name == "ListID" || name == "TxnLineID"; }
+
+// The line-detail rows of the records' keys. Once the export has cleared its
+// table, no row is left that owns them, and they are deleted for every
+// record before the first is written, so that a line table without an index
+// on IDKey is read once for up to 1,024 records instead of once for each
+// (a cancelled export then leaves none of them either). A key that comes
+// again (letter case ignored, as a server compares it) deletes at its record
+// the rows its earlier record wrote. Otherwise (an append, a clearing that
+// failed, a deletion for all that failed) each record deletes its own rows,
+// and a failure is met and logged there, with its element.
+class LineRowsOfKeys {
+public:
+  LineRowsOfKeys(const Records& records, const std::string& recordType) : recordType_(recordType) {
+    if (!State().cleared.mainTable) return;
+    std::vector<std::string> keys;
+    for (const Node& record : records)
+      for (const Node& element : record.ChildElements())
+        if (IsKeyName(ColumnName(element.BaseName()))) AddKey(automation::Trim(element.Text()), keys);
+    try {
+      DeleteTxnLineDetails(recordType_, keys);
+    } catch (const automation::ComError&) {
+      deletedFirst_.clear();
+    }
+  }
+
+  // Before the record of `key` writes its lines.
+  void Delete(const std::string& key) {
+    if (deletedFirst_.erase(automation::UCase(key)) == 0) DeleteTxnLineDetails(recordType_, key);
+  }
+
+private:
+  void AddKey(std::string key, std::vector<std::string>& keys) {
+    if (!key.empty() && deletedFirst_.insert(automation::UCase(key)).second) keys.push_back(std::move(key));
+  }
+
+  const std::string recordType_;
+  // The keys whose first record is still to come, letter case folded.
+  std::unordered_set<std::string> deletedFirst_;
+};
+
+void WriteSingleTypeElement(const Node& element, ado::Recordset& row, LineRowsOfKeys& lineRows) {
   ExportState& state = State();
   const std::string name = ColumnName(element.BaseName());
   const std::string value = automation::Trim(element.Text());
   NoteElement(name, value);
-  if (name == "TxnID" || name == "ListID" || name == "TxnLineID") {
+  if (IsKeyName(name)) {
     state.recordKey = value;
-    DeleteTxnLineDetails(state.tableName, value);
+    lineRows.Delete(value);
   }
   if (IsAggregate(name, kRecordAggregates)) {
     const std::string detail = DetailNameOf(name, state.tableName);
@@ -98,13 +141,11 @@ void WriteMixedReference(ado::Recordset& row, const std::string& name, const Nod
 void WriteSalesTaxGroupLine(const std::string& name, const Node& reference, const std::string& text) {
   ExportState& state = State();
   if (!state.cleared.lineDetails) GenDeleteTable("ItemSalesTaxGroupLineDetail");
-  const automation::Ref<ado::Recordset> line =
-      OpenForNewRows("ItemSalesTaxGroupLineDetail", ado::CursorType::Dynamic);
+  const DetailRows line("ItemSalesTaxGroupLineDetail");
   line->AddNew();
   WriteMixedReference(*line, name, reference, text);
   Put(*line, "IDKey", Variant(state.recordKey));
   line->Update();
-  line->Close();
 }
 
 // What a mixed-type record gives its index row.
@@ -179,10 +220,12 @@ std::string TypeTableOf(const Node& record) {
 LoopEnd SingleTypeLoop(const Records& records, ado::Recordset& main) {
   const auto total = static_cast<int32_t>(records.size());
   int32_t index = 0;
+  LineRowsOfKeys lineRows(records, State().tableName);
   for (const Node& record : records) {
     if (CancelledAt(index++, total)) return LoopEnd::Cancelled;
     RecordStep([&] { main.AddNew(); });
-    for (const Node& element : record.ChildElements()) RecordStep([&] { WriteSingleTypeElement(element, main); });
+    for (const Node& element : record.ChildElements())
+      RecordStep([&] { WriteSingleTypeElement(element, main, lineRows); });
     RecordStep([&] { FillEmptyLongTexts(main); });
   }
   return LoopEnd::Finished;

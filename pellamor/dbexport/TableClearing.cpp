@@ -1,6 +1,8 @@
 #include "pellamor/dbexport/TableClearing.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -69,6 +71,25 @@ void DeleteAll(std::string_view table) { Db().Execute("DELETE FROM " + Quoted(ta
 void DeleteWhere(std::string_view table, std::string_view column, const std::string& value) {
   const automation::Variant bound(value);
   Db().Execute("DELETE FROM " + Quoted(table) + " WHERE " + Quoted(column) + " = ?", {&bound, 1});
+}
+
+// The rows whose `column` holds any of `values`, in statements of at most
+// kValuesAtOnce values: well under what either database binds to one. Each
+// statement takes a power of two of values, its last repeated to fill it, so
+// that a connection keeps a few prepared statements a table, not one for
+// every number of records an export has.
+constexpr size_t kValuesAtOnce = 1024;
+
+void DeleteWhereAny(std::string_view table, std::string_view column, std::span<const automation::Variant> values) {
+  for (size_t from = 0; from < values.size(); from += kValuesAtOnce) {
+    const auto chunk = values.subspan(from, std::min(kValuesAtOnce, values.size() - from));
+    std::vector<automation::Variant> some(chunk.begin(), chunk.end());
+    const automation::Variant last = some.back();
+    some.resize(std::bit_ceil(some.size()), last);
+    std::string placeholders = "?";
+    for (size_t more = 1; more < some.size(); ++more) placeholders += ", ?";
+    Db().Execute("DELETE FROM " + Quoted(table) + " WHERE " + Quoted(column) + " IN (" + placeholders + ")", some);
+  }
 }
 
 // The rows of `detail` that belong to the records of `owner`, found by the
@@ -194,15 +215,20 @@ constexpr std::array<LineTables, 20> kLineTables{{
 
 void DeleteKeyedRows(std::string_view table, const std::string& IDKey) { DeleteWhere(table, "IDKey", IDKey); }
 
-void DeleteTxnLineDetails(const std::string& recordType, const std::string& identifier) {
+void DeleteTxnLineDetails(const std::string& recordType, std::span<const std::string> identifiers) {
   std::string type = automation::UCase(recordType);
   if (type == "[CHECK]" || type == "`CHECK`") type = "CHECK";
   for (const LineTables& entry : kLineTables) {
     if (entry.type != type) continue;
+    const std::vector<automation::Variant> values(identifiers.begin(), identifiers.end());
     for (std::string_view table : entry.tables)
-      if (!table.empty()) DeleteWhere(table, "IDKey", identifier);
+      if (!table.empty()) DeleteWhereAny(table, "IDKey", values);
     return;
   }
+}
+
+void DeleteTxnLineDetails(const std::string& recordType, const std::string& identifier) {
+  DeleteTxnLineDetails(recordType, {&identifier, 1});
 }
 
 void StampHistory(const std::string& table) {

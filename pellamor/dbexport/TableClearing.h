@@ -5,6 +5,7 @@
 // is cleared whole. Nothing is cleared in append mode.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -15,10 +16,12 @@ namespace pellamor::dbexport {
 // export goes on and writes its rows over what is left.
 void GenDeleteTable(const std::string& TableName);
 
-// Deletes the line-detail rows of one record (identifier) of a record type
+// Deletes the line-detail rows of records (identifiers) of a record type
 // (its table name, any letter case; the check table also quoted, "[check]"
-// or "`check`"), before its lines are written again. A type without lines
-// deletes nothing.
+// or "`check`"), before their lines are written again: one statement a
+// table for up to 1,024 records, so that a table without an index on IDKey
+// is read once for them. A type without lines deletes nothing.
+void DeleteTxnLineDetails(const std::string& recordType, std::span<const std::string> identifiers);
 void DeleteTxnLineDetails(const std::string& recordType, const std::string& identifier);
 
 // Deletes the rows of one record (IDKey) from a detail table.

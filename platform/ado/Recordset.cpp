@@ -86,6 +86,7 @@ void Recordset::Open(std::string_view sql, const Ref<Connection>& connection, Cu
   columns_ = std::move(result.columns);
   table_ = TableOfAll(columns_);
   inserts_.clear();
+  updates_.clear();
   rows_ = std::move(result.rows);
   position_ = 0;
   lock_ = lock;
@@ -186,6 +187,11 @@ void Recordset::Update() {
 
 void Recordset::UpdateBatch(std::optional<int32_t>) { Update(); }
 
+void Recordset::CancelUpdate() {
+  Opened();
+  editMode_ = EditMode::None;
+}
+
 void Recordset::Insert(Connection& connection) {
   const bool anyGiven = std::find(given_.begin(), given_.end(), true) != given_.end();
   const std::vector<bool> written = anyGiven ? given_ : std::vector<bool>(columns_.size(), true);
@@ -227,34 +233,39 @@ const std::string& Recordset::InsertStatement(Connection& connection, const std:
 }
 
 // The row is found by every value it was read with but its doubles, which
-// need not come back from their text to the same bits.
+// need not come back from their text to the same bits. Each is compared so
+// that Null equals Null, so that the statement is one for the rows that give
+// the same columns whichever of their values are Null.
 void Recordset::Change(Connection& connection) {
-  std::string assignments;
-  std::string criteria;
   std::vector<Variant> values;
   for (size_t i = 0; i < columns_.size(); ++i) {
-    if (!given_[i]) continue;
-    assignments += (assignments.empty() ? "" : ", ") + connection.QuotedName(columns_[i].tableColumn) + " = ?";
-    values.push_back(pending_[i]);
+    if (given_[i]) values.push_back(pending_[i]);
   }
   const std::vector<Variant>& read = rows_[position_];
   for (size_t i = 0; i < columns_.size(); ++i) {
-    if (columns_[i].type.type == DataType::Double) continue;
-    criteria += (criteria.empty() ? "" : " AND ") + connection.QuotedName(columns_[i].tableColumn);
-    if (read[i].IsNull()) {
-      criteria += " IS NULL";
-    } else {
-      criteria += " = ?";
-      values.push_back(read[i]);
-    }
+    if (columns_[i].type.type != DataType::Double) values.push_back(read[i]);
   }
-  const int64_t changed = connection.Execute("UPDATE " + connection.QuotedName(table_) + " SET " +
-                                                 assignments + " WHERE " + criteria,
-                                             values);
-  if (changed == 0)
+  if (connection.Execute(UpdateStatement(connection), values) == 0)
     throw ComError(errors::RowNotFound, kSource,
                    "Row cannot be located for updating. Some values may have been changed since it was last read.");
   rows_[position_] = std::move(pending_);
+}
+
+const std::string& Recordset::UpdateStatement(Connection& connection) {
+  std::string& sql = updates_[given_];
+  if (!sql.empty()) return sql;
+  const std::string_view equalsOrBothNull = connection.IsMySql() ? " <=> ?" : " IS ?";
+  std::string assignments;
+  std::string criteria;
+  for (size_t i = 0; i < columns_.size(); ++i) {
+    if (given_[i])
+      assignments += (assignments.empty() ? "" : ", ") + connection.QuotedName(columns_[i].tableColumn) + " = ?";
+    if (columns_[i].type.type != DataType::Double)
+      criteria += (criteria.empty() ? "" : " AND ") + connection.QuotedName(columns_[i].tableColumn) +
+                  std::string(equalsOrBothNull);
+  }
+  sql = "UPDATE " + connection.QuotedName(table_) + " SET " + assignments + " WHERE " + criteria;
+  return sql;
 }
 
 namespace {

@@ -128,6 +128,8 @@ public:
   // Saves every pending row, whichever rows the argument names: a row is
   // pending only until the next one is begun.
   void UpdateBatch(std::optional<int32_t> affectRecords = {});
+  // Drops the row that is being added or changed, if any, unsaved.
+  void CancelUpdate();
 
   const automation::MemberTable* Members() const noexcept override;
 
@@ -145,6 +147,7 @@ private:
   void Insert(Connection& connection);
   const std::string& InsertStatement(Connection& connection, const std::vector<bool>& written);
   void Change(Connection& connection);
+  const std::string& UpdateStatement(Connection& connection);
   void Forget();
 
   CursorLocation cursorLocation_ = CursorLocation::Server;
@@ -166,6 +169,8 @@ private:
   // for the rows that give the same columns, which the database then finds
   // prepared.
   std::unordered_map<std::vector<bool>, std::string> inserts_;
+  // The same for a changed row, by the columns it was given.
+  std::unordered_map<std::vector<bool>, std::string> updates_;
   automation::Ref<Fields> fields_;
 };
 

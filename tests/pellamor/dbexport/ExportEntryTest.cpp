@@ -8,6 +8,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -165,15 +166,17 @@ TEST_P(ExportProgress, ACancelKeepsTheRecordsWrittenAndEndsWithoutError) {
   EXPECT_FALSE(Session().adoConnection);
 }
 
+constexpr char kInvoiceTables[] =
+    "Invoice: &txn CustomerRef Subtotal$\n"
+    "InvoiceLineDetail: &detail GroupIDKey(36) TxnLineID(36) ItemRef Desc* Quantity$ Amount$\n"
+    "InvoiceLineGroupDetail: &detail TxnLineID(36) ItemGroupRef Desc* Quantity$ TotalAmount$\n"
+    "LinkedTxnDetail: &detail TxnID(36) TxnType(21) TxnDate@ RefNumber(21) LinkType(10) Amount$\n"
+    "history: TableName(64) ModifiedDate@ FWWFile*";
+
 // The lines of a line group go to their own table with the group's line
 // identifier; a line outside a group carries none.
 TEST_P(ExportEntry, ALineGroupsLinesCarryTheGroupsLineIdentifier) {
-  Target().CreateTables(
-      "Invoice: &txn CustomerRef Subtotal$\n"
-      "InvoiceLineDetail: &detail GroupIDKey(36) TxnLineID(36) ItemRef Desc* Quantity$ Amount$\n"
-      "InvoiceLineGroupDetail: &detail TxnLineID(36) ItemGroupRef Desc* Quantity$ TotalAmount$\n"
-      "LinkedTxnDetail: &detail TxnID(36) TxnType(21) TxnDate@ RefNumber(21) LinkType(10) Amount$\n"
-      "history: TableName(64) ModifiedDate@ FWWFile*");
+  Target().CreateTables(kInvoiceTables);
   const std::string invoice =
       "<InvoiceRet><TxnID>T-1</TxnID><TxnDate>2023-04-01T10:15:00</TxnDate><RefNumber>1001</RefNumber>"
       "<CustomerRef><ListID>C-1</ListID><FullName>Ann</FullName></CustomerRef><Subtotal>70.00</Subtotal>"
@@ -202,6 +205,131 @@ TEST_P(ExportEntry, ALineGroupsLinesCarryTheGroupsLineIdentifier) {
               ElementsAre(ElementsAre("T-1", "G-1", "K-1", "30")));
   EXPECT_THAT(Target().Rows("SELECT IDKey, TxnID, TxnType, Amount FROM LinkedTxnDetail"),
               ElementsAre(ElementsAre("T-1", "P-1", "ReceivePayment", "-20")));
+}
+
+// An invoice of the lines given, as the product answers it.
+std::string InvoiceRet(const std::string& txnId, const std::string& lines) {
+  return "<InvoiceRet><TxnID>" + txnId + "</TxnID><RefNumber>" + txnId + "</RefNumber>" + lines + "</InvoiceRet>";
+}
+
+std::string LineRet(const std::string& txnLineId, const std::string& quantity = "1") {
+  return "<InvoiceLineRet><TxnLineID>" + txnLineId + "</TxnLineID><Quantity>" + quantity +
+         "</Quantity></InvoiceLineRet>";
+}
+
+// The rows an earlier export or another program left in the line tables:
+// for an invoice of the response (T-1) and for one that it does not hold.
+void AddOldLineRows(const test_support::ExportTarget& target) {
+  for (const char* key : {"T-1", "T-9"}) {
+    const std::string values = std::string("('") + key + "', 'old-" + key + "')";
+    target.Execute("INSERT INTO InvoiceLineDetail (IDKey, TxnLineID) VALUES " + values);
+    target.Execute("INSERT INTO InvoiceLineGroupDetail (IDKey, TxnLineID) VALUES " + values);
+    target.Execute("INSERT INTO LinkedTxnDetail (IDKey, TxnID) VALUES " + values);
+  }
+}
+
+// Each exported invoice's old rows in its line tables go; another owner's
+// stay, but for an overwrite's line table, which it clears whole at its
+// first line.
+TEST_P(ExportEntry, AnExportedInvoicesOldLineRowsGoAndOtherOwnersRowsStay) {
+  struct Case {
+    int32_t mode;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {test_support::kOverwrite, {"T-1 L-1", "T-2 L-2"}},
+      {test_support::kAppend, {"T-1 L-1", "T-2 L-2", "T-9 old-T-9"}},
+  };
+  for (const Case& c : cases) {
+    Target().CreateTables(kInvoiceTables);
+    AddOldLineRows(Target());
+    Session().databaseMode = c.mode;
+    Target().Export(QueryResponse("InvoiceQueryRs", InvoiceRet("T-1", LineRet("L-1")) + InvoiceRet("T-2", LineRet("L-2"))),
+                    "Invoice");
+    std::vector<std::string> lines;
+    for (const auto& row : Target().Rows("SELECT IDKey, TxnLineID FROM InvoiceLineDetail ORDER BY IDKey"))
+      lines.push_back(row[0] + " " + row[1]);
+    EXPECT_EQ(lines, c.lines) << "mode " << c.mode;
+    for (const char* table : {"InvoiceLineGroupDetail", "LinkedTxnDetail"})
+      EXPECT_THAT(Target().Rows(std::string("SELECT IDKey FROM ") + table), ElementsAre(ElementsAre("T-9")))
+          << table << ", mode " << c.mode;
+    for (const char* table : {"history", "LinkedTxnDetail", "InvoiceLineGroupDetail", "InvoiceLineDetail", "Invoice"})
+      Target().Execute(std::string("DROP TABLE ") + table);
+  }
+}
+
+// An invoice that the response holds twice keeps the lines of its last
+// copy: its second record deletes the rows its first wrote.
+TEST_P(ExportEntry, AnInvoiceThatComesTwiceKeepsTheLinesOfItsLastCopy) {
+  Target().CreateTables(kInvoiceTables);
+  Target().Export(QueryResponse("InvoiceQueryRs", InvoiceRet("T-1", LineRet("L-1") + LineRet("L-2")) +
+                                                      InvoiceRet("T-2", LineRet("L-3")) +
+                                                      InvoiceRet("T-1", LineRet("L-4"))),
+                  "Invoice");
+  EXPECT_THAT(Target().Rows("SELECT IDKey, TxnLineID FROM InvoiceLineDetail ORDER BY TxnLineID"),
+              ElementsAre(ElementsAre("T-2", "L-3"), ElementsAre("T-1", "L-4")));
+}
+
+// A line with a value its column refuses is not written, not even with the
+// next line's values; the lines after it are.
+TEST_P(ExportEntry, ALineThatCannotBeWrittenIsLeftOutAndTheNextLinesWritten) {
+  Target().CreateTables(kInvoiceTables);
+  Target().Export(QueryResponse("InvoiceQueryRs", InvoiceRet("T-1", LineRet("L-1") + LineRet("L-2", "lots") +
+                                                                        LineRet("L-3", "3")) +
+                                                      InvoiceRet("T-2", LineRet("L-4", "4"))),
+                  "Invoice");
+  EXPECT_THAT(Target().Rows("SELECT IDKey, TxnLineID, Quantity FROM InvoiceLineDetail ORDER BY TxnLineID"),
+              ElementsAre(ElementsAre("T-1", "L-1", "1"), ElementsAre("T-1", "L-3", "3"),
+                          ElementsAre("T-2", "L-4", "4")));
+  EXPECT_THAT(Log(), HasSubstr("Quantity in table InvoiceLineDetail lots T-1)"));
+}
+
+// The statements that a connection handed to the export sent, which begin
+// with `start`.
+size_t StatementsBeginning(const ado::Connection& connection, const std::string& start) {
+  return static_cast<size_t>(std::count_if(connection.Statements().begin(), connection.Statements().end(),
+                                           [&](const std::string& sql) { return sql.starts_with(start); }));
+}
+
+// However many invoices and lines: one query reads a line table's columns,
+// and one statement a line table deletes the invoices' old rows.
+TEST_P(ExportEntry, EachLineTableIsOpenedOnceAndClearedOfTheInvoicesOldRowsAtOnce) {
+  Target().CreateTables(kInvoiceTables);
+  const auto handed = automation::New<ado::Connection>();
+  handed->Open(Target().ConnectionString());
+  handed->SetStatementLog(true);
+  Session().adoConnection = handed;
+  xmldom::Document response = xmldom::Document::New();
+  ASSERT_TRUE(response.LoadXml(QueryResponse(
+      "InvoiceQueryRs", InvoiceRet("T-1", LineRet("L-1") + LineRet("L-2")) +
+                            InvoiceRet("T-2", LineRet("L-3") + LineRet("L-4")) + InvoiceRet("T-3", LineRet("L-5")))));
+  GenMakeDBRecs(FirstResponseElement(response), "ADOCON", "Invoice");
+  EXPECT_EQ(Target().Count("InvoiceLineDetail"), 5);
+  const auto quoted = [&](const char* table) { return handed->QuotedName(table); };
+  const std::string open = Target().OnMySql() ? "SELECT * FROM " : "SELECT TOP 1 * FROM ";
+  EXPECT_EQ(StatementsBeginning(*handed, open + quoted("InvoiceLineDetail")), 1u);
+  for (const char* table : {"InvoiceLineDetail", "InvoiceLineGroupDetail", "LinkedTxnDetail"}) {
+    const std::string byKey = "DELETE FROM " + quoted(table) + " WHERE " + quoted("IDKey");
+    EXPECT_EQ(StatementsBeginning(*handed, byKey + " = ?") + StatementsBeginning(*handed, byKey + " IN (?"), 1u)
+        << table;
+  }
+}
+
+// More invoices than one statement deletes the line rows of: every one's
+// old rows go, and the rows of an invoice the response does not hold stay.
+TEST_P(ExportEntry, TheOldLineRowsOfEveryInvoiceOfALargeResponseGo) {
+  constexpr int kInvoices = 2'345;
+  Target().CreateTables(kInvoiceTables);
+  std::string invoices;
+  std::string oldRows = "('T-0')";
+  for (int n = 1; n <= kInvoices; ++n) {
+    invoices += InvoiceRet("T-" + std::to_string(n), "");
+    oldRows += ", ('T-" + std::to_string(n) + "')";
+  }
+  Target().Execute("INSERT INTO InvoiceLineGroupDetail (IDKey) VALUES " + oldRows);
+  Target().Export(QueryResponse("InvoiceQueryRs", invoices), "Invoice");
+  EXPECT_EQ(Target().Count("Invoice"), kInvoices);
+  EXPECT_THAT(Target().Rows("SELECT IDKey FROM InvoiceLineGroupDetail"), ElementsAre(ElementsAre("T-0")));
 }
 
 // The test server's process, which a test stops; it goes on again when the

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -271,6 +272,37 @@ TEST_P(AdoTest, AChangedRowIsSavedOverTheRowItWasReadFromByUpdateOrByMovingOn) {
   Db().Execute("DELETE FROM Customer WHERE ListID = ?", std::vector<Variant>{"Baker"});
   changing->GetField("Name")->SetValue("Gone");
   EXPECT_THAT([&] { changing->Update(); }, RaisesError(errors::RowNotFound));
+}
+
+// Rows whose values are Null in different columns, each changed in the
+// same columns: each is found by the values it was read with, Null or not,
+// through one statement, and a row whose value changed meanwhile is not.
+TEST_P(AdoTest, RowsChangedInTheSameColumnsAreSavedByOneStatementWhicheverOfTheirValuesAreNull) {
+  Ref<Recordset> adding = OpenForAdding("Customer");
+  AddCustomer(*adding, "1", "Abel");
+  adding->AddNew();
+  adding->GetField("ListID")->SetValue("2");
+  adding->GetField("Notes")->SetValue("no name");
+  AddCustomer(*adding, "3", "Carter");
+  adding->GetField("Balance")->SetValue("7");
+  AddCustomer(*adding, "4", "Dora");
+  adding->Update();
+
+  auto changing = New<Recordset>();
+  changing->Open("SELECT * FROM Customer ORDER BY ListID", DbRef(), CursorType::Dynamic, LockType::Optimistic);
+  Db().Execute("UPDATE Customer SET Name = 'Dora Evans' WHERE ListID = '4'");
+  Db().SetStatementLog(true);
+  for (int row = 0; row < 3; ++row, changing->MoveNext()) changing->GetField("Sublevel")->SetValue(Variant(row + 1));
+  changing->GetField("Sublevel")->SetValue(Variant(4));
+  EXPECT_THAT([&] { changing->Update(); }, RaisesError(errors::RowNotFound));
+
+  EXPECT_THAT(RowsOf("SELECT ListID, Name, Notes, Balance, Sublevel FROM Customer ORDER BY ListID"),
+              ::testing::ElementsAre("1|Abel|-|-|1|", "2|-|no name|-|2|", "3|Carter|-|7|3|", "4|Dora Evans|-|-|-|"));
+  std::vector<std::string> updates;
+  for (const std::string& sql : Db().Statements())
+    if (sql.starts_with("UPDATE") && std::find(updates.begin(), updates.end(), sql) == updates.end())
+      updates.push_back(sql);
+  EXPECT_EQ(updates.size(), 1u) << ::testing::PrintToString(updates);
 }
 
 // The rows of one recordset give different columns, in turns; each row
