@@ -2,10 +2,27 @@
 // wizard, applied one after the other. Each adds or updates a contact from
 // its record or a record from its contact, and the link table follows. A
 // link that fails is logged and the next one is applied.
+//
+// The cards that a run of links writes reach the disk together, in one batch
+// of the mail store (one sync of the disk, not one a card), and the link rows
+// that follow them wait in one transaction, committed once the cards are on
+// disk. A link that writes the company file commits both first: its link row
+// must be kept as soon as the product keeps its record. So a crash leaves
+// every card either as it was or as the run wrote it, and:
+// - before the batch's commit: every card of the batch and every link row
+//   after the last product write as they were; the records those links
+//   carried are still changed since the last synchronisation (a failed run
+//   stamps nothing), so the next run carries them again;
+// - between the cards' commit and the rows': the new cards with their old
+//   rows, which the next run reads as contacts changed in the folder, and a
+//   card added by a later run as a new contact (a first run's links are
+//   written by the add-in after this call in any case);
+// - never a link row that names a card not yet on disk.
 #include <algorithm>
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <optional>
 
 #include "fwSyncDataShare/fwDatabase.h"
 #include "fwSyncDataShare/fwSyncDataShare.h"
@@ -14,6 +31,7 @@
 #include "fwSyncOutlook/EngineState.h"
 #include "fwSyncOutlook/EngineTypes.h"
 #include "fwSyncOutlook/FieldMaps.h"
+#include "fwSyncOutlook/OutlookLookups.h"
 #include "fwSyncOutlook/dbManager.h"
 #include "fwSyncOutlook/dbManagerItem.h"
 #include "fwSyncOutlook/fwSyncOutlook.h"
@@ -27,6 +45,7 @@
 #include "platform/mail/ContactItem.h"
 #include "platform/mail/Items.h"
 #include "platform/mail/MAPIFolder.h"
+#include "platform/mail/MailSession.h"
 #include "platform/system/Clock.h"
 
 namespace pellamor::veltrane {
@@ -178,6 +197,50 @@ bool ApplyFenwoldMod(const LinkView& link) {
   return Committed(type, record, contact->FileAs(), "Modification", true);
 }
 
+// The open batch of cards and the link transaction that waits for it.
+class CardBatch {
+public:
+  CardBatch(mail::MailSession& session, dbManager& links) : session_(session), links_(links) {}
+  CardBatch(const CardBatch&) = delete;
+  CardBatch& operator=(const CardBatch&) = delete;
+
+  // Before a link is applied: one that writes a card joins the batch, one
+  // that writes the company file finds it committed.
+  void Before(fwSyncActionType action) {
+    if (action == OutlookAdd || action == OutlookMod) Open();
+    if (action == FenwoldAdd || action == FenwoldMod) Commit();
+  }
+
+  // The cards first, then the link rows. A card that another program changed
+  // since the batch wrote it keeps that program's version, which the end of
+  // the run records as an edit made meanwhile; the rows of the others are
+  // kept all the same.
+  void Commit() {
+    if (!cards_) return;
+    try {
+      cards_->Commit();
+    } catch (const automation::ComError& failure) {
+      WriteSyncLog("Outlook Contacts ERROR " + failure.Description());
+    }
+    cards_.reset();
+    links_.CommitTrans();
+  }
+
+private:
+  void Open() {
+    if (cards_) return;
+    links_.BeginTrans();
+    cards_.emplace(session_);
+  }
+
+  mail::MailSession& session_;
+  dbManager& links_;
+  // A batch left open by a failure commits its cards when it ends, since
+  // each was reported saved; the transaction ends with the run's link
+  // database, undone.
+  std::optional<mail::SaveBatch> cards_;
+};
+
 // The word of a failure line: what the link was to do.
 const char* FailureLine(fwSyncActionType action) {
   switch (action) {
@@ -248,10 +311,14 @@ void fwSyncOutlook::DoInitialSynchronization(const Ref<automation::Object>& Link
       int32_t counter = 0;
       // The sync folder's contacts, read once, on the first link that adds one.
       Ref<mail::Items> syncContacts;
+      CardBatch cards(MailNamespace().Session(), ThreadLinkDatabase());
       automation::ForEach(*Links, [&](const Variant& link) {
         if (++counter % 50 == 0) RenewLock();
-        ApplyLink(link.ToObject(), counter, total, syncContacts);
+        const Ref<automation::Object> object = link.ToObject();
+        cards.Before(LinkView(object).UserAction());
+        ApplyLink(object, counter, total, syncContacts);
       });
+      cards.Commit();
       CloseFolderWatch();
     } catch (const std::exception&) {
       ReportRunFailure("DoInitialSynchronization - ERROR: ", std::current_exception());

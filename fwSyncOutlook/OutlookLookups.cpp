@@ -24,12 +24,6 @@ namespace {
 using automation::Ref;
 using automation::Variant;
 
-mail::NameSpace& MailNamespace() {
-  const Ref<mail::NameSpace>& space = ThreadEngineState().NameSpace;
-  if (!space) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet);
-  return *space;
-}
-
 // The restriction that keeps the folder's Personal contacts out: one per
 // contact, its File As quoted with every apostrophe doubled.
 std::string NotFiledAs(const std::string& fileAs) {
@@ -37,6 +31,12 @@ std::string NotFiledAs(const std::string& fileAs) {
 }
 
 }  // namespace
+
+mail::NameSpace& MailNamespace() {
+  const Ref<mail::NameSpace>& space = ThreadEngineState().NameSpace;
+  if (!space) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet);
+  return *space;
+}
 
 FolderLookup LookUpFolder(const std::string& FolderID) {
   try {

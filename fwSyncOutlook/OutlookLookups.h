@@ -22,12 +22,17 @@ namespace pellamor::mail {
 class ContactItem;
 class Items;
 class MAPIFolder;
+class NameSpace;
 }  // namespace pellamor::mail
 
 namespace pellamor::veltrane {
 
 inline constexpr const char* kContactsOnly = R"([MessageClass] = "IPM.Contact")";
 inline constexpr const char* kContactsNotPrivate = R"([Sensitivity] <> 'Private' AND [MessageClass] = "IPM.Contact")";
+
+// The namespace of the thread's run; unlike the look-ups below, raises
+// (error 91) when the run has none.
+PELLAMOR_API mail::NameSpace& MailNamespace();
 
 // A folder by its entry ID. gone says that the store holds no such folder;
 // a folder that could not be looked for (no namespace, a store that failed)

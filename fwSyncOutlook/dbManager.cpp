@@ -103,11 +103,12 @@ dbManager::~dbManager() {
 // ---- Connection and file
 
 void dbManager::ConnectToDatabase() {
-  if (connection_) {
+  if (connection_ && !connection_->FileMoved()) {
     SpitLog("ConnectToDatabase - Connection already established", HighLevel);
     return;
   }
   try {
+    LeaveMovedFile();
     const std::optional<fs::path> file = GetDatabaseDir();
     file_ = file ? file->string() : std::string();
     if (!file) throw automation::ComError(kLinkDatabaseUnavailable, "veltrane", "the settings name no file");
@@ -126,6 +127,16 @@ void dbManager::ConnectToDatabase() {
     RaiseIfUnavailable();
     throw;
   }
+}
+
+void dbManager::LeaveMovedFile() {
+  if (!connection_) return;
+  // The open transaction's changes went to the file that is gone: they can
+  // reach the link database no more, and its commit must not say they did.
+  if (batch_)
+    throw automation::ComError(kLinkDatabaseUnavailable, "veltrane", "the file was replaced or removed while in use");
+  connection_.reset();
+  SpitLog("ConnectToDatabase - The file was replaced or removed since it was opened: opening it again", LowLevel);
 }
 
 void dbManager::RaiseIfUnavailable() const {

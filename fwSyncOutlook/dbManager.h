@@ -9,7 +9,11 @@
 // memory that SaveToDatabase and SaveToDatabase2 write in one pass. Each
 // object has a connection of its own, opened by the first operation that
 // needs it and kept; ContactExists, IsConflictInDB, ToggleDirty and IsDirty
-// close it again, so the next operation opens a new one.
+// close it again, so the next operation opens a new one. A kept connection
+// whose file another program replaced or removed is opened again on the file
+// now at the path; inside a transaction (BeginTrans) every operation and the
+// commit raise kLinkDatabaseUnavailable instead, since the transaction's
+// changes went to the file that is gone.
 //
 // A database that cannot be used (missing, damaged, no link database, locked
 // by another program past the wait, a full disk, a file that may not be
@@ -167,8 +171,13 @@ protected:
 private:
   using Work = std::function<void(sqlite::Database&)>;
 
-  // Opens the connection unless it is open; kLinkDatabaseUnavailable when it cannot.
+  // Opens the connection unless it is open on the file at the database's
+  // path; kLinkDatabaseUnavailable when it cannot.
   void ConnectToDatabase();
+  // Drops a connection whose file was replaced or removed since it was
+  // opened, so that the file now at the path is opened; inside a transaction
+  // raises kLinkDatabaseUnavailable instead.
+  void LeaveMovedFile();
   // Connects and runs work; a failure of the database raises kLinkDatabaseUnavailable.
   void Reach(const Work& work);
   // Inside a handler: raises the failure being handled as

@@ -212,6 +212,11 @@ int64_t Database::Changes() const { return sqlite3_changes64(db_); }
 
 bool Database::InTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
 
+bool Database::FileMoved() const {
+  int moved = 0;
+  return sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved != 0;
+}
+
 CachedStatement Database::Cached(const std::string& sql) {
   auto found = cache_.find(sql);
   if (found == cache_.end()) found = cache_.emplace(sql, Prepare(sql)).first;

@@ -124,6 +124,10 @@ public:
   int64_t Changes() const;
   // Whether a transaction is open on the connection.
   bool InTransaction() const;
+  // Whether the file the connection reads and writes is no longer the one at
+  // its path: removed, or replaced by another file (a new inode there). Its
+  // changes then reach no file that a later opening of the path would find.
+  bool FileMoved() const;
   // The cached statement for sql. A statement serves one use at a time: a
   // caller that needs the same text again while still stepping through its
   // rows must finish (or copy) them first.

@@ -3,6 +3,8 @@
 // link table, and a link that fails or is refused among links that do not.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -190,6 +192,107 @@ TEST_F(ApplyLinks, ALinkDatabaseLostMidwayEndsTheCall) {
   engine->DoInitialSynchronization(links);
   EXPECT_EQ(lose.events, (std::vector<std::string>{"RecordProcessed 1/3 4 6", "WorkDone"}));
   EXPECT_NE(DebugLog().find("DoInitialSynchronization - ERROR: The link database "), std::string::npos);
+}
+
+// The cards of a run of links reach their names together and their link
+// rows after them, both when the run ends or before a link that writes the
+// company file, whose row is then kept with its record. What another program
+// finds after each link: the cards at their names that hold the change, the
+// links committed clean, and the new customer's link.
+TEST_F(ApplyLinks, TheCardsOfARunOfLinksReachTheDiskTogetherAndTheirLinkRowsAfterThem) {
+  std::vector<std::string> changedEntryIDs;
+  for (const char* name : {"Abbot Marine", "Brook Farm", "Dune Supplies"}) {
+    const std::string listID = AddCustomer(name);
+    const auto contact = SaveContact(name, "Baker");
+    Seed({veltrane::test_support::Link(contact->EntryID(), listID, syncFolder->EntryID(), fwCust, true)});
+    ModifyRecord("Customer", listID, "<LastName>Carver</LastName>");
+    changedEntryIDs.push_back(contact->EntryID());
+  }
+  const auto cole = SaveContact("Cole Yard", "Cole");
+  Seed({veltrane::test_support::Link(cole->EntryID(), "", syncFolder->EntryID(), 0, true)});
+  const auto modify = [&](const std::string& name, size_t changed) {
+    AddLink(name, OutlookMod, fwCust, RowOf(changedEntryIDs[changed]).ListID, changedEntryIDs[changed]);
+  };
+  modify("Abbot Marine", 0);
+  modify("Brook Farm", 1);
+  AddLink("Cole Yard", FenwoldAdd, fwEntType{}, "", cole->EntryID())->SetStatusAction(addCustomer);
+  modify("Dune Supplies", 2);
+
+  const auto seen = [&] {
+    int cards = 0, clean = 0;
+    for (const std::string& entryID : changedEntryIDs) {
+      const auto card = winsys::TryReadTextFile(mail.Root() / syncFolder->Path() / (entryID + ".vcf"));
+      cards += card && card->find("Carver") != std::string::npos;
+      clean += !RowOf(entryID).OLDirty;
+    }
+    return std::to_string(cards) + " cards, " + std::to_string(clean) + " clean, Cole " +
+           (RowOf(cole->EntryID()).ListID.empty() ? "unlinked" : "linked");
+  };
+  class AfterEachLink : public ApplyTrace {
+  public:
+    explicit AfterEachLink(std::function<std::string()> seen) : seen_(std::move(seen)) {}
+    void RecordProcessed(int16_t&, int16_t&, fwSyncActionType&, bool&, fwEntType&) override {
+      events.push_back(seen_());
+    }
+
+  private:
+    std::function<std::string()> seen_;
+  } watch(seen);
+  const auto engine = SetUpEngine(automation::New<fwSyncOutlook>());
+  engine->Events().Connect(watch);
+  engine->DoInitialSynchronization(links);
+  watch.events.push_back(seen());
+
+  EXPECT_EQ(watch.events, (std::vector<std::string>{
+                              "0 cards, 0 clean, Cole unlinked", "0 cards, 0 clean, Cole unlinked",
+                              "2 cards, 2 clean, Cole linked", "2 cards, 2 clean, Cole linked", "WorkDone",
+                              "3 cards, 3 clean, Cole linked"}));
+}
+
+// Another program changes a card after the run wrote it and before the
+// batch reached the disk: that program's version stays and the sync log
+// says so, while the other cards and every link row are written.
+TEST_F(ApplyLinks, ACardChangedElsewhereBeforeTheBatchIsCommittedKeepsTheOtherVersion) {
+  std::vector<std::filesystem::path> cards;
+  std::vector<std::string> entryIDs;
+  for (const char* name : {"Abbot Marine", "Brook Farm"}) {
+    const std::string listID = AddCustomer(name);
+    const auto contact = SaveContact(name, "Baker");
+    Seed({veltrane::test_support::Link(contact->EntryID(), listID, syncFolder->EntryID(), fwCust, true)});
+    ModifyRecord("Customer", listID, "<LastName>Carver</LastName>");
+    AddLink(name, OutlookMod, fwCust, listID, contact->EntryID());
+    cards.push_back(mail.Root() / syncFolder->Path() / (contact->EntryID() + ".vcf"));
+    entryIDs.push_back(contact->EntryID());
+  }
+  class EditFirstCard : public ApplyTrace {
+  public:
+    explicit EditFirstCard(std::filesystem::path card) : card_(std::move(card)) {}
+    void RecordProcessed(int16_t& RecordNumber, int16_t& TotalRecords, fwSyncActionType& ActionType, bool& Cancel,
+                         fwEntType& EntityType) override {
+      ApplyTrace::RecordProcessed(RecordNumber, TotalRecords, ActionType, Cancel, EntityType);
+      if (RecordNumber != 1) return;
+      std::string text = winsys::ReadTextFile(card_);
+      text.replace(text.find("Baker"), 5, "Other");
+      winsys::WriteTextFile(card_, text);
+    }
+
+  private:
+    std::filesystem::path card_;
+  } edit(cards[0]);
+  const auto engine = SetUpEngine(automation::New<fwSyncOutlook>());
+  engine->Events().Connect(edit);
+  engine->DoInitialSynchronization(links);
+
+  EXPECT_EQ(edit.events, (std::vector<std::string>{"RecordProcessed 1/2 4 6", "RecordProcessed 2/2 4 6", "WorkDone"}));
+  const std::string edited = winsys::ReadTextFile(cards[0]);
+  EXPECT_NE(edited.find("Other"), std::string::npos);
+  EXPECT_EQ(edited.find("Carver"), std::string::npos);
+  EXPECT_NE(winsys::ReadTextFile(cards[1]).find("Carver"), std::string::npos);
+  const std::vector<std::string> log = SyncLog();
+  EXPECT_TRUE(std::any_of(log.begin(), log.end(),
+                          [](const std::string& line) { return line.starts_with("Outlook Contacts ERROR "); }))
+      << ::testing::PrintToString(log);
+  for (const std::string& entryID : entryIDs) EXPECT_FALSE(RowOf(entryID).OLDirty);
 }
 
 // A long call keeps the cross-user lock: it is stamped again at every

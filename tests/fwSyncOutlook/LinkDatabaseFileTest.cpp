@@ -312,6 +312,54 @@ TEST_F(LinkDatabaseFile, OneTransactionKeepsADeleteAndTheSaveAfterItTogetherOrNe
   }
 }
 
+// Another program replaces the file (a restore) while an object keeps its
+// connection: the next operation reads the file now at the path.
+TEST_F(LinkDatabaseFile, AKeptConnectionFollowsTheFileThatReplacedItsOwn) {
+  Seed({Link("E-1", "L-1", "F")});
+  const std::filesystem::path replacement = DatabaseFile().string() + ".restored";
+  std::filesystem::copy_file(DatabaseFile(), replacement);
+  sqlite::Database(replacement, sqlite::OpenMode::ExistingOnly).Execute("UPDATE IDLink SET ListID = 'L-2'");
+  EXPECT_EQ(db->GetListID("E-1"), "L-1");
+  std::filesystem::rename(replacement, DatabaseFile());
+  EXPECT_EQ(db->GetListID("E-1"), "L-2");
+}
+
+// Another program replaces or removes the file while a transaction is open
+// on it: what the transaction wrote went to the file that is gone, so every
+// operation after it and its commit raise, and the file now at the path
+// keeps nothing of it.
+TEST_F(LinkDatabaseFile, AFileReplacedOrRemovedDuringATransactionFailsItUpToItsCommit) {
+  Seed({Link("E-1", "L-1", "F")});
+  const std::filesystem::path before = DatabaseFile().string() + ".before";
+  std::filesystem::copy_file(DatabaseFile(), before);
+  const auto replaceFile = [&] {
+    const std::filesystem::path copy = DatabaseFile().string() + ".new";
+    std::filesystem::copy_file(before, copy);
+    std::filesystem::rename(copy, DatabaseFile());
+  };
+  const std::vector<Operation> commit = {{"CommitTrans", [](dbManager& links) { links.CommitTrans(); }}};
+  for (const bool replaced : {true, false}) {
+    SCOPED_TRACE(replaced ? "replaced" : "removed");
+    db->BeginTrans();
+    db->ToggleDirty("E-1", DirtyInOutlook, true);
+    if (replaced)
+      replaceFile();
+    else
+      std::filesystem::remove(DatabaseFile());
+    ExpectUnavailable(Named({"GetListID", "CleanRecord"}), DatabaseFile(), "replaced or removed", db.get());
+    ExpectUnavailable(commit, DatabaseFile(), "replaced or removed", db.get());
+    db->RollbackTrans();
+    if (replaced) {
+      EXPECT_FALSE(RowOf("E-1").OLDirty);
+    }
+  }
+  std::filesystem::rename(before, DatabaseFile());
+  EXPECT_FALSE(RowOf("E-1").OLDirty);
+  // Out of the transaction, the object works on with the file at the path.
+  db->ToggleDirty("E-1", DirtyInOutlook, true);
+  EXPECT_TRUE(RowOf("E-1").OLDirty);
+}
+
 TEST_F(LinkDatabaseFile, TheConnectionIsOpenedOnceAndAgainAfterAnOperationThatClosesIt) {
   db->GetListID("E-1");
   db->GetType("E-1");
