@@ -74,6 +74,8 @@ public:
   forms::Label lblImportant;
   forms::Label lblWarning;
 
+  // On entering the page: "(Part n of 2)" shows when the other type's page is part of the run too.
+  void Enter(bool otherTypeChosen) { lblPart.SetVisible(otherTypeChosen); }
   // Fills every row's list and the display orders, once per load.
   void FillChoices();
   // Every row and the display order to the defaults.
