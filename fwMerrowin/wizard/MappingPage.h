@@ -92,6 +92,7 @@ public:
   std::function<void()> Accepted;
 
 private:
+  void LayOut(MappingWizard wizard);
   void RowChanged(int32_t row);
   void Recolour(int32_t row);
 
