@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "fwMerrowin/AddinState.h"
-#include "fwMerrowin/AddinUtilities.h"
+#include "fwMerrowin/AddinLog.h"
 #include "fwMerrowin/IssueRecords.h"
 #include "fwMerrowin/wizard/IssueWalk.h"
 #include "fwMerrowin/wizard/frmMatch.h"

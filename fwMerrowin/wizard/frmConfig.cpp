@@ -3,7 +3,8 @@
 #include <cmath>
 
 #include "fwMerrowin/AddinState.h"
-#include "fwMerrowin/AddinUtilities.h"
+#include "fwMerrowin/AddinHelp.h"
+#include "fwMerrowin/AddinLog.h"
 #include "fwMerrowin/wizard/FormHelpers.h"
 #include "fwMerrowin/wizard/FormLayout.h"
 #include "fwSyncDataShare/DateText.h"

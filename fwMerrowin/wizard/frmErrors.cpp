@@ -4,7 +4,11 @@
 #include <utility>
 
 #include "fwMerrowin/AddinState.h"
-#include "fwMerrowin/AddinUtilities.h"
+#include "fwMerrowin/AddinEnvironment.h"
+#include "fwMerrowin/AddinHelp.h"
+#include "fwMerrowin/AddinLog.h"
+#include "fwMerrowin/EngineRun.h"
+#include "fwMerrowin/SyncFolders.h"
 #include "fwMerrowin/IssueRecords.h"
 #include "fwMerrowin/wizard/AddinEngine.h"
 #include "fwMerrowin/wizard/FormHelpers.h"

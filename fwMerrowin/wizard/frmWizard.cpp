@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "fwMerrowin/AddinState.h"
-#include "fwMerrowin/AddinUtilities.h"
+#include "fwMerrowin/AddinHelp.h"
 #include "fwMerrowin/FirstRunLinks.h"
 #include "fwMerrowin/clsIssues.h"
 #include "fwMerrowin/clsLinks.h"

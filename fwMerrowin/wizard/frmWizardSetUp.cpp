@@ -2,7 +2,7 @@
 // summary of page 0, the permission check and the list choice of page 2, and
 // the saving of everything on page 6.
 #include "fwMerrowin/AddinState.h"
-#include "fwMerrowin/AddinUtilities.h"
+#include "fwMerrowin/AddinEnvironment.h"
 #include "fwMerrowin/wizard/frmWizard.h"
 #include "fwMerrowin/wizard/WizardTexts.h"
 #include "fwSyncDataShare/fwDatabase.h"
