@@ -16,7 +16,7 @@
 #include <string>
 
 #include "fwMerrowin/AddinState.h"
-#include "fwMerrowin/AddinUtilities.h"
+#include "fwMerrowin/SyncFolders.h"
 #include "fwMerrowin/AddinWindows.h"
 #include "fwMerrowin/clsIssues.h"
 #include "fwMerrowin/clsLinks.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "fwMerrowin/AddinState.h"
-#include "fwMerrowin/AddinUtilities.h"
+#include "fwMerrowin/AddinLog.h"
 #include "fwMerrowin/AddinWindows.h"
 #include "fwMerrowin/clsIssues.h"
 #include "fwSyncDataShare/fwDatabase.h"
@@ -179,6 +179,17 @@ void KillFWConn() {
 
 void CloseFenwoldConnection() {
   if (ThreadAddinState().FwConn) SpitLog("CloseFenwoldConnection - FWConn closed successfully", 0);
+}
+
+void DumpObjects() {
+  AddinState& state = ThreadAddinState();
+  SpitLog("DumpObjects Initiated", 0);
+  CloseFenwoldConnection();
+  if (state.LinkDb) state.LinkDb->DisconnectFromDatabase();
+  state.LinkDb = nullptr;
+  state.Issues = nullptr;
+  SpitLog("DumpObjects Complete", 0);
+  state.SyncSettings = nullptr;
 }
 
 bool IsNewFile() {

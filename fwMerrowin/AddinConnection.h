@@ -37,6 +37,9 @@ PELLAMOR_API void KillFWConn();
 // Closes nothing: the engine goes on with the same session, in this process,
 // so its start waits for nothing either. Logs the hand-over.
 PELLAMOR_API void CloseFenwoldConnection();
+// Releases the thread's objects at shutdown: the connection, the link
+// database, the run's issues and the settings.
+PELLAMOR_API void DumpObjects();
 // True when the open company file has no settings yet; otherwise its
 // settings become the active ones. False (logged) on an error.
 PELLAMOR_API bool IsNewFile();

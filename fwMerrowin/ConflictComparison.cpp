@@ -4,7 +4,8 @@
 #include <exception>
 #include <span>
 
-#include "fwMerrowin/AddinUtilities.h"
+#include "fwMerrowin/AddinLog.h"
+#include "fwMerrowin/SyncFolders.h"
 #include "fwMerrowin/clsIssues.h"
 #include "fwMerrowin/IssueRecords.h"
 #include "fwSyncDataShare/fwDatabase.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "fwMerrowin/AddinState.h"
-#include "fwMerrowin/AddinUtilities.h"
+#include "fwMerrowin/AddinLog.h"
 #include "fwSyncOutlook/EngineLog.h"
 #include "platform/automation/ComError.h"
 #include "platform/automation/Dispatch.h"

@@ -4,7 +4,9 @@
 
 #include "fwMerrowin/AddinConnection.h"
 #include "fwMerrowin/AddinState.h"
-#include "fwMerrowin/AddinUtilities.h"
+#include "fwMerrowin/AddinLog.h"
+#include "fwMerrowin/EngineRun.h"
+#include "fwMerrowin/SyncFolders.h"
 #include "fwMerrowin/AddinWindows.h"
 #include "fwMerrowin/IssueRecords.h"
 #include "fwMerrowin/clsIssues.h"

@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "fwMerrowin/AddinState.h"
-#include "fwMerrowin/AddinUtilities.h"
+#include "fwMerrowin/AddinLog.h"
 #include "fwMerrowin/FolderWatch.h"
 #include "fwMerrowin/clsMerrowin.h"
 #include "fwSyncDataShare/fwSyncDataShare.h"

@@ -6,7 +6,9 @@
 
 #include "fwMerrowin/AddinConnection.h"
 #include "fwMerrowin/AddinState.h"
-#include "fwMerrowin/AddinUtilities.h"
+#include "fwMerrowin/AddinEnvironment.h"
+#include "fwMerrowin/AddinLog.h"
+#include "fwMerrowin/SyncFolders.h"
 #include "fwMerrowin/AddinWindows.h"
 #include "fwMerrowin/clsIssues.h"
 #include "fwSyncDataShare/fwDatabase.h"

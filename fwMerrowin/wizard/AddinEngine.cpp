@@ -1,6 +1,6 @@
 #include "fwMerrowin/wizard/AddinEngine.h"
 
-#include "fwMerrowin/AddinUtilities.h"
+#include "fwMerrowin/EngineRun.h"
 #include "fwSyncOutlook/fwSyncOutlook.h"
 
 namespace pellamor::kantrell {

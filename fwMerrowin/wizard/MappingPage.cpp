@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "fwMerrowin/wizard/FormLayout.h"
 #include "platform/forms/Desktop.h"
 #include "platform/forms/Form.h"
 
@@ -35,7 +36,6 @@ constexpr const char* kVendorOrders[] = {"Vendor Name",
 
 constexpr forms::Color kFocusBack = Rgb(240, 240, 240);
 constexpr forms::Color kWhite = Rgb(255, 255, 255);
-constexpr forms::Color kGreen = Rgb(0, 128, 0);
 // The system colours the rows are drawn in: window text, and button shadow
 // for a row that feeds no field.
 constexpr forms::Color kWindowText = Rgb(0, 0, 0);
@@ -141,55 +141,7 @@ MappingPage::MappingPage(forms::Frame& panel, MappingType type, MappingWizard wi
       lblWarning(panel, "lblMapWarning"),
       type_(type),
       loading_(loading) {
-  const bool customers = type == kCustomerMapping;
-  const PageTexts& texts = TextsOf(wizard);
-  lblTitle.SetCaption(customers ? "Mapping Customer Fields" : "Mapping Vendor Fields");
-  lblTitle.SetForeColor(kGreen);
-  lblTitle.SetFontBold(true);
-  lblTitle.Move(12, 12, 260, 22);
-  lblPart.SetCaption(customers ? "(Part 1 of 2)" : "(Part 2 of 2)");
-  lblPart.SetForeColor(kGreen);
-  lblPart.SetFontBold(true);
-  lblPart.Move(280, 12, 120, 22);
-  lblInstructions.SetCaption(texts.instructions);
-  lblInstructions.Move(12, 36, 516, 60);
-  lblGroup.SetCaption(customers ? "Customer Fields" : "Vendor Fields");
-  lblGroup.SetFontBold(true);
-  lblGroup.Move(12, 98, 200, 18);
-  lblFenwoldHead.SetCaption("Fenwold Field");
-  lblFenwoldHead.Move(12, 116, 160, 18);
-  lblOutlookHead.SetCaption("Outlook Contacts Field");
-  lblOutlookHead.Move(174, 116, 176, 18);
-  const auto& rows = MappingRows();
-  for (int32_t row = 0; row < MappingRowCount(type); ++row) {
-    lblField[row].SetCaption(customers ? rows[row].customerLabel : rows[row].vendorLabel);
-    lblField[row].SetForeColor(Rgb(128, 128, 128));
-    lblField[row].Move(12, 136 + row * 21, 160, 21);
-    fpMap[row].Move(174, 136 + row * 21, 176, 21);
-  }
-  lblDisplayOrder.SetCaption("Display Order");
-  lblDisplayOrder.SetForeColor(kGreen);
-  lblDisplayOrder.SetFontBold(true);
-  lblDisplayOrder.Move(358, 98, 170, 18);
-  lblDisplayNote.SetCaption(customers ? texts.customerNote : texts.vendorNote);
-  lblDisplayNote.Move(358, 116, 170, 90);
-  fpFileAs.Move(358, 210, 170, 22);
-  lblRestore.SetCaption("Restore Defaults");
-  lblRestore.SetForeColor(Rgb(0, 0, 192));
-  lblRestore.SetMousePointer(forms::Pointer::Hand);
-  lblRestore.Move(358, 240, 170, 18);
-  const bool settingsWizard = wizard == MappingWizard::kSettings;
-  lblImportant.SetCaption("Important:");
-  lblImportant.SetForeColor(Rgb(192, 0, 0));
-  lblImportant.SetVisible(settingsWizard);
-  lblImportant.Move(12, 368, 80, 18);
-  lblWarning.SetCaption(customers ? "Any mapping changes you make will require Tandera to re-import all current "
-                                    "Customer records from Fenwold to Outlook."
-                                  : "Any mapping changes you make will require Tandera to re-import all current "
-                                    "Vendor records from Fenwold to Outlook.");
-  lblWarning.SetVisible(settingsWizard);
-  lblWarning.Move(92, 368, 436, 32);
-
+  LayOut(wizard);
   for (int32_t row = 1; row < MappingRowCount(type); ++row) {
     forms::ListCombo& combo = fpMap[row];
     combo.GotFocus = [&combo] { combo.SetBackColor(kFocusBack); };
@@ -201,6 +153,44 @@ MappingPage::MappingPage(forms::Frame& panel, MappingType type, MappingWizard wi
   fpFileAs.Change = [this] {
     if (Accepted && !loading_) Accepted();
   };
+}
+
+void MappingPage::LayOut(MappingWizard wizard) {
+  const bool customers = type_ == kCustomerMapping;
+  const PageTexts& texts = TextsOf(wizard);
+  constexpr Look kGreenHeading{.bold = true, .color = kHeadingGreen};
+  kantrell::LayOut({
+      {lblTitle, customers ? "Mapping Customer Fields" : "Mapping Vendor Fields", {12, 12, 260, 22}, kGreenHeading},
+      {lblPart, customers ? "(Part 1 of 2)" : "(Part 2 of 2)", {280, 12, 120, 22}, kGreenHeading},
+      {lblInstructions, texts.instructions, {12, 36, 516, 60}},
+      {lblGroup, customers ? "Customer Fields" : "Vendor Fields", {12, 98, 200, 18}, kBold},
+      {lblFenwoldHead, "Fenwold Field", {12, 116, 160, 18}},
+      {lblOutlookHead, "Outlook Contacts Field", {174, 116, 176, 18}},
+      {lblDisplayOrder, "Display Order", {358, 98, 170, 18}, kGreenHeading},
+      {lblDisplayNote, customers ? texts.customerNote : texts.vendorNote, {358, 116, 170, 90}},
+      {fpFileAs, {358, 210, 170, 22}},
+      {lblRestore, "Restore Defaults", {358, 240, 170, 18}, {.color = Rgb(0, 0, 192)}},
+      {lblImportant, "Important:", {12, 368, 80, 18}, {.color = Rgb(192, 0, 0)}},
+      {lblWarning,
+       customers ? "Any mapping changes you make will require Tandera to re-import all current Customer records from "
+                   "Fenwold to Outlook."
+                 : "Any mapping changes you make will require Tandera to re-import all current Vendor records from "
+                   "Fenwold to Outlook.",
+       {92, 368, 436, 32}},
+  });
+  const auto& rows = MappingRows();
+  for (int32_t row = 0; row < MappingRowCount(type_); ++row) {
+    kantrell::LayOut({
+        {lblField[row], customers ? rows[row].customerLabel : rows[row].vendorLabel, {12, 136 + row * 21, 160, 21},
+         {.color = Rgb(128, 128, 128)}},
+        {fpMap[row], {174, 136 + row * 21, 176, 21}},
+    });
+  }
+  lblRestore.SetMousePointer(forms::Pointer::Hand);
+  // The warning belongs to the settings wizard, whose mapping changes re-import.
+  const bool settingsWizard = wizard == MappingWizard::kSettings;
+  lblImportant.SetVisible(settingsWizard);
+  lblWarning.SetVisible(settingsWizard);
 }
 
 void MappingPage::FillChoices() {

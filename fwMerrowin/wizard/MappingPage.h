@@ -74,6 +74,8 @@ public:
   forms::Label lblImportant;
   forms::Label lblWarning;
 
+  // On entering the page: "(Part n of 2)" shows when the other type's page is part of the run too.
+  void Enter(bool otherTypeChosen) { lblPart.SetVisible(otherTypeChosen); }
   // Fills every row's list and the display orders, once per load.
   void FillChoices();
   // Every row and the display order to the defaults.
@@ -90,6 +92,7 @@ public:
   std::function<void()> Accepted;
 
 private:
+  void LayOut(MappingWizard wizard);
   void RowChanged(int32_t row);
   void Recolour(int32_t row);
 

@@ -1,9 +1,11 @@
-// The controls of the synchronisation wizard's review pages 8 to 10, made
-// with the wizard's panels and owned by its controls.
+// The synchronisation wizard's review pages 8 to 10, one unit a page: their
+// controls on the wizard's panels and their design as a table. The review's
+// logic (WizardReview) drives them.
 #pragma once
 
 #include <cstdint>
 
+#include "fwMerrowin/wizard/WizardPages.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Grid.h"
 #include "platform/forms/TreeView.h"
@@ -19,16 +21,26 @@ enum CategoryColumn : int32_t {
   kPhoneColumn,
   kEntryIDColumn,
 };
+// The email column's width; two characters less leave room for the scroll bar
+// of a longer grid.
+inline constexpr double kEmailWidth = 21;
 
-// The controls of pages 8 to 10, made with the wizard's panels.
-struct ReviewControls {
-  // Page 8.
+// Page 8: the contacts without a record and the category to apply.
+struct CategoriesPage {
+  forms::Label lblCategoriesHeading;
   forms::Label lblCategoriesText;
   forms::Grid Spread1;
   forms::Label lblSelectList;
   forms::ComboBox cboTypeApply;
   forms::CommandButton cmdTypeApply;
-  // Page 9.
+
+  explicit CategoriesPage(forms::Frame& panel);
+  void LayOut();
+};
+
+// Page 9: one conflict or duplicate at a time.
+struct IssuesPage {
+  forms::Label lblIssuesHeading;
   forms::Label lblIssuesText;
   forms::Label lblIssueCtrCaption;
   forms::Label lblIssueCtr;
@@ -47,12 +59,29 @@ struct ReviewControls {
   forms::CommandButton cmdModifyDupe;
   forms::Label lblIgnoreNote;
   forms::CommandButton Command2;
-  // Page 10.
+  CompanyFooter issuesFooter;
+
+  explicit IssuesPage(forms::Frame& panel);
+  void LayOut();
+};
+
+// Page 10: the changes to accept.
+struct AcceptPage {
+  forms::Label lblAcceptHeading;
   forms::Label lblAcceptText;
   forms::Label lblFullList;
   forms::TreeView TreeView1;
+  CompanyFooter acceptFooter;
 
-  ReviewControls(forms::Frame& categories, forms::Frame& issues, forms::Frame& accept);
+  explicit AcceptPage(forms::Frame& panel);
+  void LayOut();
+};
+
+// The three review pages, as the wizard makes them with its panels.
+struct ReviewControls : CategoriesPage, IssuesPage, AcceptPage {
+  ReviewControls(forms::Frame& categories, forms::Frame& issues, forms::Frame& accept)
+      : CategoriesPage(categories), IssuesPage(issues), AcceptPage(accept) {}
+  void LayOut();
 };
 
 }  // namespace pellamor::kantrell

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "fwMerrowin/AddinState.h"
-#include "fwMerrowin/AddinUtilities.h"
+#include "fwMerrowin/AddinHelp.h"
 #include "fwMerrowin/clsMerrowin.h"
 #include "fwMerrowin/wizard/FormHelpers.h"
 #include "fwSyncDataShare/fwSyncDataShare.h"

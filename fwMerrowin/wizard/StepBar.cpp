@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "fwMerrowin/wizard/FormLayout.h"
 #include "platform/automation/ComError.h"
 #include "platform/forms/Desktop.h"
 #include "platform/forms/Form.h"
@@ -23,6 +24,16 @@ void ShowAddinPicture(forms::PictureBox& box, const forms::AddInFolder& folder, 
     // A missing picture leaves its place empty; the wizard works without it.
     box.SetPicture({});
     box.OwnerForm().Owner().Log(std::string("ShowPicture - ") + windowsPath + ": " + error.Description(), 1);
+  }
+}
+
+void LayOutStepBar(forms::Frame& bar, forms::ControlArray<forms::Label>& steps,
+                   forms::ControlArray<forms::PictureBox>& arrows, const std::array<const char*, 5>& captions) {
+  bar.Move(0, 0, kWizardWidth, kWizardPanelTop);
+  for (int32_t step = 0; step < 5; ++step) {
+    steps[step].SetCaption(captions[step]);
+    steps[step].Move(4 + step * 106, 8, 86, 50);
+    if (step < 4) arrows[step].Move(90 + step * 106, 24, 16, 16);
   }
 }
 

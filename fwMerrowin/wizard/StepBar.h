@@ -4,6 +4,7 @@
 // picture leaves its place empty.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "platform/forms/ControlArray.h"
@@ -15,6 +16,11 @@ namespace pellamor::kantrell {
 // Shows the picture of the add-in's folder at windowsPath ("\Images\x.gif");
 // an empty box, logged, when it cannot be read.
 void ShowAddinPicture(forms::PictureBox& box, const forms::AddInFolder& folder, const char* windowsPath);
+
+// Lays the bar across the top of the wizard: the five step captions and the
+// four arrows between them.
+void LayOutStepBar(forms::Frame& bar, forms::ControlArray<forms::Label>& steps,
+                   forms::ControlArray<forms::PictureBox>& arrows, const std::array<const char*, 5>& captions);
 
 // Dims every step and arrow, then lights step (none for -1) and the arrow
 // right of it.

@@ -9,6 +9,35 @@
 
 namespace pellamor::kantrell {
 
+// The synchronisation wizard's pages.
+enum WizardPage : int32_t {
+  kPageBegin = 0,
+  kPageFolder = 1,
+  kPageLists = 2,
+  kPageExclusions = 3,
+  kPageCustomerMapping = 4,
+  kPageVendorMapping = 5,
+  kPageConflict = 6,
+  kPageRun = 7,
+  kPageCategories = 8,
+  kPageIssues = 9,
+  kPageAccept = 10,
+  kPageComplete = 11,
+};
+inline constexpr int32_t kWizardPages = 12;
+
+// The settings wizard's pages.
+enum ConfigPage : int32_t {
+  kConfigConfirm = 0,
+  kConfigChoose = 1,
+  kConfigCustomerMapping = 2,
+  kConfigVendorMapping = 3,
+  kConfigChanges = 4,
+  kConfigImport = 5,
+  kConfigFinish = 6,
+};
+inline constexpr int32_t kConfigPages = 7;
+
 // What the routing depends on besides the page.
 struct WizardChoices {
   bool firstRun = false;

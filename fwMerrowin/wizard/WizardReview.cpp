@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "fwMerrowin/AddinState.h"
-#include "fwMerrowin/AddinUtilities.h"
+#include "fwMerrowin/AddinLog.h"
 #include "fwMerrowin/IssueRecords.h"
 #include "fwMerrowin/wizard/IssueWalk.h"
 #include "fwMerrowin/wizard/frmMatch.h"
@@ -32,8 +31,6 @@ constexpr const char* kVendor = "Vendor";
 constexpr const char* kIgnore = "Ignore";
 constexpr const char* kManuallyMatch = "Manually Match";
 constexpr int32_t kNameColumn = 2;
-// The email column's width; two characters less leave room for the scroll bar of a longer grid.
-constexpr double kEmailWidth = 21;
 
 const char* CategoryOf(veltrane::fwActionType status) {
   switch (status) {
@@ -75,126 +72,11 @@ LinksByEntryID IndexByEntryID(clsLinks& links) {
   return index;
 }
 
-void Place(forms::Control& control, int32_t left, int32_t top, int32_t width, int32_t height) {
-  control.Move(left, top, width, height);
-}
-
-// Page 8: the contacts without a record and the category to apply.
-void LayOutCategoriesPage(ReviewControls& ui) {
-  ui.lblCategoriesText.SetCaption(
-      "These names from Outlook do not have a Fenwold entity associated with them.  Some names have been "
-      "automatically assigned categories based on similar information.");
-  Place(ui.lblCategoriesText, 12, 40, 516, 44);
-  Place(ui.Spread1, 12, 88, 516, 222);
-  ui.Spread1.SetMaxCols(kEntryIDColumn);
-  const std::tuple<int32_t, const char*, double> columns[] = {{kCategoryColumn, "Category", 13.0},
-                                                              {kCompanyColumn, "Company", 14.0},
-                                                              {kFileAsColumn, "File As", 13.0},
-                                                              {kEmailColumn, "Email", kEmailWidth},
-                                                              {kPhoneColumn, "Phone", 11.0}};
-  for (const auto& [col, heading, width] : columns) {
-    ui.Spread1.SetColHeading(col, heading);
-    ui.Spread1.SetColWidth(col, width);
-  }
-  ui.Spread1.SetOperationMode(forms::GridMode::ExtendedSelect);
-  ui.Spread1.SetColWidth(kEntryIDColumn, 0);
-  ui.lblSelectList.SetCaption("Select list for contact:");
-  Place(ui.lblSelectList, 12, 322, 150, 20);
-  Place(ui.cboTypeApply, 164, 318, 160, 22);
-  ui.cmdTypeApply.SetCaption("Apply");
-  Place(ui.cmdTypeApply, 332, 316, 76, 26);
-}
-
-// Page 9: one conflict or duplicate at a time.
-void LayOutIssuesPage(ReviewControls& ui) {
-  ui.lblIssuesText.SetCaption(
-      "There in a conflict in the following record.  To resolve this conflict select one of the options below.");
-  Place(ui.lblIssuesText, 12, 40, 516, 32);
-  ui.lblIssueCtrCaption.SetCaption("Number of conflicts: ");
-  Place(ui.lblIssueCtrCaption, 12, 76, 130, 18);
-  Place(ui.lblIssueCtr, 142, 76, 60, 18);
-  ui.lblRecordType.SetFontBold(true);
-  Place(ui.lblRecordType, 12, 98, 130, 18);
-  Place(ui.lblIssueName, 144, 98, 380, 18);
-  Place(ui.fraConflict, 12, 120, 516, 176);
-  Place(ui.fraDupe, 12, 120, 516, 176);
-  ui.lblFenwoldField.SetCaption("Fenwold Field");
-  ui.lblFenwoldField.SetFontBold(true);
-  Place(ui.lblFenwoldField, 0, 0, 240, 18);
-  ui.lblOutlookField.SetCaption("Outlook Contacts Field");
-  ui.lblOutlookField.SetFontBold(true);
-  Place(ui.lblOutlookField, 246, 0, 250, 18);
-  Place(ui.vaSpread3, 0, 20, 516, 120);
-  // Field names in columns 1 and 3, under the two headings; values in 2 and 4.
-  for (int32_t col = 1; col <= 4; ++col) ui.vaSpread3.SetColWidth(col, col % 2 == 1 ? 15 : 20);
-  ui.cmdFWWins.SetCaption("This is Correct");
-  Place(ui.cmdFWWins, 70, 146, 110, 26);
-  ui.cmdOLWins.SetCaption("This is Correct");
-  Place(ui.cmdOLWins, 330, 146, 110, 26);
-  ui.lblDupeText.SetCaption(
-      "You are attempting to add this contact to Fenwold however a contact by this name already exists.  Please "
-      "modify the name below or click Ignore This Conflict if you would like to address this at a later date.");
-  Place(ui.lblDupeText, 0, 0, 516, 48);
-  ui.lblDupeName.SetCaption("Name:");
-  Place(ui.lblDupeName, 0, 62, 50, 20);
-  Place(ui.txtDupe, 52, 58, 300, 22);
-  ui.cmdModifyDupe.SetCaption("Save");
-  Place(ui.cmdModifyDupe, 360, 56, 76, 26);
-  ui.lblIgnoreNote.SetCaption(
-      "To address this at a later date, select \"Ignore This Conflict.\"  Update the information in one application "
-      "and re-synchronize.");
-  Place(ui.lblIgnoreNote, 12, 300, 350, 48);
-  ui.Command2.SetCaption("Ignore This Conflict");
-  Place(ui.Command2, 380, 304, 148, 26);
-}
-
-// Page 10: the changes to accept.
-void LayOutAcceptPage(ReviewControls& ui) {
-  ui.lblAcceptText.SetCaption(
-      "Some changes will be made to Outlook and Fenwold.  Click on the arrow to expand and view the contacts. ");
-  Place(ui.lblAcceptText, 12, 40, 516, 32);
-  ui.lblFullList.SetCaption("Full List");
-  Place(ui.lblFullList, 12, 76, 200, 18);
-  Place(ui.TreeView1, 12, 96, 516, 264);
-}
-
 }  // namespace
-
-ReviewControls::ReviewControls(forms::Frame& categories, forms::Frame& issues, forms::Frame& accept)
-    : lblCategoriesText(categories, "lblCategoriesText"),
-      Spread1(categories, "Spread1"),
-      lblSelectList(categories, "lblSelectList"),
-      cboTypeApply(categories, "cboTypeApply"),
-      cmdTypeApply(categories, "cmdTypeApply"),
-      lblIssuesText(issues, "lblIssuesText"),
-      lblIssueCtrCaption(issues, "lblIssueCtrCaption"),
-      lblIssueCtr(issues, "lblIssueCtr"),
-      lblRecordType(issues, "lblRecordType"),
-      lblIssueName(issues, "lblIssueName"),
-      fraConflict(issues, "fraConflict"),
-      lblFenwoldField(fraConflict, "lblFenwoldField"),
-      lblOutlookField(fraConflict, "lblOutlookField"),
-      vaSpread3(fraConflict, "vaSpread3"),
-      cmdFWWins(fraConflict, "cmdFWWins"),
-      cmdOLWins(fraConflict, "cmdOLWins"),
-      fraDupe(issues, "fraDupe"),
-      lblDupeText(fraDupe, "lblDupeText"),
-      lblDupeName(fraDupe, "lblDupeName"),
-      txtDupe(fraDupe, "txtDupe"),
-      cmdModifyDupe(fraDupe, "cmdModifyDupe"),
-      lblIgnoreNote(issues, "lblIgnoreNote"),
-      Command2(issues, "Command2"),
-      lblAcceptText(accept, "lblAcceptText"),
-      lblFullList(accept, "lblFullList"),
-      TreeView1(accept, "TreeView1") {}
 
 ReviewControls& WizardReview::UI() const { return wizard_->UI().review; }
 
 void WizardReview::WireControls(ReviewControls& ui) {
-  LayOutCategoriesPage(ui);
-  LayOutIssuesPage(ui);
-  LayOutAcceptPage(ui);
-
   ui.cmdTypeApply.Click = [this] { ApplyCategory(); };
   ui.cmdOLWins.Click = [this] { Resolve(veltrane::FenwoldMod); };
   ui.cmdFWWins.Click = [this] { Resolve(veltrane::OutlookMod); };
@@ -217,9 +99,9 @@ void WizardReview::BeginOpening() {
 void WizardReview::DetermineSize() {
   if (namesLoaded_) return;
   namesLoaded_ = true;
-  WizardControls& wizard = wizard_->UI();
-  for (const auto& [box, type] : {std::pair{0, veltrane::fwCust}, {2, veltrane::fwVend}}) {
-    if (wizard.chkEntitySelect[box].Value() == forms::vbUnchecked) continue;
+  const WizardChoices choices = wizard_->Choices();
+  for (const auto& [ticked, type] : {std::pair{choices.customers, veltrane::fwCust}, {choices.vendors, veltrane::fwVend}}) {
+    if (!ticked) continue;
     try {
       ReadNames(type, names_);
     } catch (const automation::ComError& error) {
@@ -381,8 +263,7 @@ void WizardReview::ShowNextIssue(bool forward) {
   }
   ShowIssue(next);
   const IssueNavigation navigation = NavigationAt(issues, next);
-  wizard_->UI().Command1[kNextButton].SetEnabled(navigation.next);
-  wizard_->UI().Command1[kBackButton].SetEnabled(navigation.back);
+  wizard_->EnableNavigation(navigation.next, navigation.back);
 }
 
 void WizardReview::ShowIssue(int32_t position) {

@@ -100,16 +100,7 @@ void WizardWindows::ChangeStatusLabel(ktActiveWindow window, const std::string& 
 
 void WizardWindows::ShowTally(TallyLabel label, TallyPage page, const std::string& caption) {
   if (!wizard_) return;
-  WizardControls& ui = wizard_->UI();
-  const bool first = page == kFirstRunTally;
-  forms::Label* shown = nullptr;
-  switch (label) {
-    case kTallyCustomer: shown = first ? &ui.lblTallyCustomer0 : &ui.lblTallyCustomer1; break;
-    case kTallyVendors: shown = first ? &ui.lblTallyVendors0 : &ui.lblTallyVendors1; break;
-    case kTallyUnmatched: shown = first ? &ui.lblTallyUnmatched0 : &ui.lblTallyUnmatched1; break;
-    case kTallyTotal: shown = first ? &ui.lblTallyTotal0 : &ui.lblTallyTotal1; break;
-  }
-  shown->SetCaption(caption);
+  wizard_->UI().Tally(label, page).SetCaption(caption);
   wizard_->Refresh();
 }
 

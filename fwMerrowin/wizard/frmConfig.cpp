@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "fwMerrowin/AddinState.h"
-#include "fwMerrowin/AddinUtilities.h"
+#include "fwMerrowin/AddinHelp.h"
+#include "fwMerrowin/AddinLog.h"
 #include "fwMerrowin/wizard/FormHelpers.h"
+#include "fwMerrowin/wizard/FormLayout.h"
 #include "fwSyncDataShare/DateText.h"
 #include "fwSyncDataShare/fwDatabase.h"
 #include "fwSyncDataShare/fwDatabases.h"
@@ -29,17 +31,27 @@ std::string LastSyncText(const std::string& text) {
   return text;
 }
 
-void Group(forms::Frame& frame, const char* caption, int32_t top, int32_t height) {
-  frame.SetCaption(caption);
-  frame.Move(8, top, 424, height);
-}
-
 // The groups and their controls, as the window was designed.
 void LayOutControls(ConfigControls& ui) {
-  Group(ui.fraCompanies, "Company Files", 8, 180);
-  Group(ui.fraLog, "Log File", 196, 120);
-  Group(ui.fraOptions, "Options", 324, 48);
-  ui.vaSpread1.Move(8, 20, 408, 120);
+  LayOut({
+      {ui.fraCompanies, "Company Files", {8, 8, 424, 180}},
+      {ui.fraLog, "Log File", {8, 196, 424, 120}},
+      {ui.fraOptions, "Options", {8, 324, 424, 48}},
+      {ui.vaSpread1, {8, 20, 408, 120}},
+      {ui.Picture1, {8, 20, 408, 120}},
+      {ui.lblJumpStart, "Open Fenwold and click here to setup a company file for synchronization", {40, 48, 328, 32},
+       {.color = Rgb(0, 0, 255)}},
+      {ui.cmdRemove, "Remove", {336, 148, 80, 24}},
+      {ui.lblLogLevel, "Log Level", {8, 24, 80, 18}},
+      {ui.cboDebugLevel, {96, 20, 140, 22}},
+      {ui.chkXML, "Generate XML", {260, 22, 140, 20}},
+      {ui.lblFileLocation, "File Location", {8, 56, 80, 18}},
+      {ui.lblDebugPath, nullptr, {96, 56, 320, 54}, {.color = Rgb(128, 128, 128)}},
+      {ui.chkWelcome, "Don't show Tandera welcome screen", {8, 20, 300, 20}},
+      {ui.cmdHelp, "&Help", {8, 384, 80, 26}},
+      {ui.cmdSave, "&Save", {264, 384, 80, 26}},
+      {ui.cmdCancel, "&Cancel", {352, 384, 80, 26}},
+  });
   ui.vaSpread1.SetMaxCols(3);
   ui.vaSpread1.SetOperationMode(forms::GridMode::ReadOnly);
   ui.vaSpread1.SetColHeading(1, "Company");
@@ -47,31 +59,8 @@ void LayOutControls(ConfigControls& ui) {
   ui.vaSpread1.SetColHeading(2, "Last Synchronization");
   ui.vaSpread1.SetColWidth(2, 22);
   ui.vaSpread1.SetColWidth(kPathColumn, 0);
-  ui.Picture1.Move(8, 20, 408, 120);
-  ui.lblJumpStart.SetCaption("Open Fenwold and click here to setup a company file for synchronization");
-  ui.lblJumpStart.SetForeColor(Rgb(0, 0, 255));
-  ui.lblJumpStart.Move(40, 48, 328, 32);
-  ui.cmdRemove.SetCaption("Remove");
-  ui.cmdRemove.Move(336, 148, 80, 24);
-  ui.lblLogLevel.SetCaption("Log Level");
-  ui.lblLogLevel.Move(8, 24, 80, 18);
   for (const char* level : {"Low Level", "Medium Level", "High Level"}) ui.cboDebugLevel.AddItem(level);
-  ui.cboDebugLevel.Move(96, 20, 140, 22);
-  ui.chkXML.SetCaption("Generate XML");
-  ui.chkXML.Move(260, 22, 140, 20);
-  ui.lblFileLocation.SetCaption("File Location");
-  ui.lblFileLocation.Move(8, 56, 80, 18);
-  ui.lblDebugPath.SetForeColor(Rgb(128, 128, 128));
-  ui.lblDebugPath.Move(96, 56, 320, 54);
-  ui.chkWelcome.SetCaption("Don't show Tandera welcome screen");
-  ui.chkWelcome.Move(8, 20, 300, 20);
-  ui.cmdHelp.SetCaption("&Help");
-  ui.cmdHelp.Move(8, 384, 80, 26);
-  ui.cmdSave.SetCaption("&Save");
-  ui.cmdSave.Move(264, 384, 80, 26);
-  ui.cmdCancel.SetCaption("&Cancel");
   ui.cmdCancel.SetCancel(true);
-  ui.cmdCancel.Move(352, 384, 80, 26);
 }
 
 }  // namespace

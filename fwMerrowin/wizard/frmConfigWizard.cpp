@@ -4,10 +4,15 @@
 #include <utility>
 
 #include "fwMerrowin/AddinState.h"
-#include "fwMerrowin/AddinUtilities.h"
+#include "fwMerrowin/AddinHelp.h"
+#include "fwMerrowin/AddinLog.h"
+#include "fwMerrowin/AddinValues.h"
+#include "fwMerrowin/EngineRun.h"
+#include "fwMerrowin/SyncFolders.h"
 #include "fwMerrowin/clsMerrowin.h"
 #include "fwMerrowin/wizard/AddinEngine.h"
 #include "fwMerrowin/wizard/FormHelpers.h"
+#include "fwMerrowin/wizard/FormLayout.h"
 #include "fwMerrowin/wizard/StepBar.h"
 #include "fwMerrowin/wizard/WizardTexts.h"
 #include "fwSyncDataShare/fwDatabase.h"
@@ -21,8 +26,6 @@ namespace {
 
 using forms::Rgb;
 
-constexpr forms::Color kTitleGreen = kHeadingGreen;
-constexpr forms::Color kDarkRed = Rgb(192, 0, 0);
 constexpr const char* kClose = "C&lose";
 constexpr const char* kSave = "&Save";
 constexpr const char* kNext = "&Next >";
@@ -33,17 +36,6 @@ enum ConfigButton : int32_t { kConfigCancel = 0, kConfigNext = 1, kConfigBack = 
 // The step each page lights, and its help topic (0: none).
 constexpr int32_t kStepOfPage[kConfigPages] = {0, 1, 2, 2, 2, 3, 4};
 constexpr int32_t kHelpOfPage[kConfigPages] = {24, 25, 26, 27, 28, 0, 29};
-
-void Title(forms::Label& label, const char* text) { PageHeading(label, text, 8); }
-void Text(forms::Label& label, const char* text, int32_t top, int32_t height, int32_t left = 12) {
-  PageText(label, text, top, height, left);
-}
-
-void CompanyLine(forms::Label& caption, forms::Label& name, const char* captionText, int32_t top) {
-  caption.SetCaption(captionText);
-  caption.Move(12, top, 120, 20);
-  name.Move(134, top, 380, 20);
-}
 
 // The engine's events during the import, as the wizard shows and counts them.
 class ImportEvents final : public veltrane::fwSyncOutlookEvents {
@@ -74,99 +66,6 @@ public:
 private:
   frmConfigWizard& wizard_;
 };
-
-// Page 0: the company file to confirm.
-void LayOutConfirmPage(ConfigWizardControls& ui) {
-  Title(ui.lblConfirmTitle, "Confirm Fenwold Company File for Import");
-  Text(ui.lblConfirmText,
-       "Please confirm that this company file is the one you want to view and modify. Fenwold Tandera will then "
-       "proceed to re-import the contacts of the company file specified below.\r\rTo make changes to the "
-       "synchronization settings of a different company file, click Cancel then open the company file within "
-       "Fenwold you want to edit.",
-       40, 96);
-  ui.lblSelectedHeading.SetCaption("Selected Company");
-  ui.lblSelectedHeading.SetFontBold(true);
-  ui.lblSelectedHeading.SetFontSize(kHeadingPoints);
-  ui.lblSelectedHeading.Move(12, 150, 300, 20);
-  CompanyLine(ui.lblCompanyCaption1, ui.lblCompanyName1, "Company Name:", 176);
-  CompanyLine(ui.lblFileCaption, ui.lblCompanyPath, "File Name:", 200);
-}
-
-// Page 1: the contact types to synchronise.
-void LayOutChoosePage(ConfigWizardControls& ui) {
-  Title(ui.lblChooseTitle, "Choosing Contact Types");
-  Text(ui.lblChooseText,
-       "Choose the Contact Types you want to synchronize.\rYour selections will create sub-folders under the "
-       "Contacts folder in Outlook.\rIf you are unsure of which contacts to choose, we recommend you include both "
-       "Customers and Vendors.  You can change these selections later.",
-       40, 80);
-  ui.fraContacts.SetCaption("Contacts");
-  ui.fraContacts.Move(12, 128, 240, 96);
-  const std::pair<int32_t, const char*> boxes[] = {
-      {kSelectCustomers, "Customers"}, {kSelectJobs, "Include Jobs"}, {kSelectVendors, "Vendors"}};
-  for (const auto& [box, caption] : boxes) {
-    ui.chkEntitySelect[box].SetCaption(caption);
-    ui.chkEntitySelect[box].Move(box == kSelectJobs ? 32 : 12, 20 + box * 24, 200, 20);
-  }
-  ui.lblImportant.SetCaption("Important:");
-  ui.lblImportant.SetForeColor(kDarkRed);
-  ui.lblImportant.SetFontBold(true);
-  ui.lblImportant.Move(12, 236, 80, 20);
-  Text(ui.lblDeselectWarning,
-       "If you deselect a currently selected Contact Type, Fenwold Tandera will delete that folder and all of its "
-       "contents from Outlook.",
-       236, 36, 96);
-  CompanyLine(ui.lblCompanyCaption0, ui.lblCompanyName0, "Selected Company:", 370);
-}
-
-// Page 4: the changes to confirm.
-void LayOutChangesPage(ConfigWizardControls& ui) {
-  Title(ui.lblChangesTitle, "Important!");
-  Text(ui.lblChangesText, "Fenwold Tandera is about to apply your changes and synchronize all contacts.", 40, 20);
-  ui.Picture9.Move(12, 72, 16, 16);
-  ui.Picture10.Move(12, 192, 16, 16);
-  ui.lblConfirm[0].Move(36, 70, 480, 20);
-  ui.lblConfirm[1].Move(36, 190, 480, 20);
-  for (int32_t line = 0; line < 6; ++line) ui.lblWarnFolder[line].Move(52, (line < 3 ? 94 : 214) + (line % 3) * 22, 460, 20);
-  Text(ui.lblClickBack, "Click Back to change your configuration settings.", 300, 20);
-  ui.lblAreYouSure.Move(12, 326, 500, 20);
-  CompanyLine(ui.lblCompanyCaption5, ui.lblCompanyName5, "Selected Company:", 370);
-}
-
-// Page 5: the import's progress.
-void LayOutImportPage(ConfigWizardControls& ui) {
-  Title(ui.lblStatus, "Connecting to Fenwold...");
-  for (int32_t row = 0; row < 2; ++row) {
-    ui.lblContact[row].Move(12, 60 + row * 70, 300, 20);
-    ui.ARProgressBar1[row].Move(12, 84 + row * 70, 420, 20);
-    ui.lblPercent[row].Move(444, 84 + row * 70, 60, 20);
-  }
-  Text(ui.lblDeletedMsg, "Folders were successfully removed.  Click Close to exit.", 220, 20);
-  // Shown only when the changes removed folders and no import ran.
-  ui.lblDeletedMsg.SetVisible(false);
-  CompanyLine(ui.lblCompanyCaption3, ui.lblCompanyName3, "Selected Company:", 370);
-}
-
-// Page 6: what the import did.
-void LayOutFinishPage(ConfigWizardControls& ui) {
-  Title(ui.lblFinishTitle, "Configuration Complete");
-  Text(ui.lblFinishText, "Changes were applied and contacts were successfully imported.", 40, 20);
-  ui.lblFenwoldBand.SetCaption("Fenwold");
-  ui.lblFenwoldBand.SetFontBold(true);
-  ui.lblFenwoldBand.SetForeColor(kTitleGreen);
-  ui.lblFenwoldBand.Move(12, 72, 200, 20);
-  ui.lblOutlookBand.SetCaption("Outlook");
-  ui.lblOutlookBand.SetFontBold(true);
-  ui.lblOutlookBand.SetForeColor(Rgb(255, 128, 0));
-  ui.lblOutlookBand.Move(280, 72, 200, 20);
-  for (int32_t line = 0; line < 4; ++line) ui.lblCountText[line].Move(line < 2 ? 12 : 280, 96 + (line % 2) * 20, 240, 20);
-  Text(ui.lblFoldersText, "The following Outlook contact folders have been modified or created for you:", 150, 20);
-  for (int32_t line = 0; line < 2; ++line) ui.lblFolderCreated[line].Move(32, 174 + line * 20, 480, 20);
-  Text(ui.lblCheckNow, "- Check your Outlook contacts now to view the changes.", 222, 20);
-  Text(ui.lblEmergencySync, "We recommend that you synchronize any updated data in Fenwold.", 250, 20);
-  ui.lblEmergencySync.SetForeColor(kDarkRed);
-  CompanyLine(ui.lblCompanyCaption2, ui.lblCompanyName2, "Selected Company:", 370);
-}
 
 }  // namespace
 
@@ -201,14 +100,48 @@ ConfigWizardControls& frmConfigWizard::UI() {
   return *controls_;
 }
 
-void frmConfigWizard::CreateControls() { controls_.reset(new ConfigWizardControls{*this, loading_}); }
+ConfigWizardControls::ConfigWizardControls(forms::Form& owner, const bool& loadingFlag)
+    : ConfigWizardFrame{owner},
+      ConfirmPage(Frame1[kConfigConfirm]),
+      ChoosePage(Frame1[kConfigChoose]),
+      ChangesPage(Frame1[kConfigChanges]),
+      ImportPage(Frame1[kConfigImport]),
+      FinishPage(Frame1[kConfigFinish]),
+      loading(loadingFlag) {}
+
+void ConfigWizardFrame::LayOut() {
+  form.Resize(kWizardWidth, kWizardHeight);
+  LayOutStepBar(fraStepBar, lblStep, PicArrow, {"Confirm", "Choose", "Map", "Import", "Finish"});
+  for (int32_t page = 0; page < kConfigPages; ++page)
+    Frame1[page].Move(0, kWizardPanelTop, kWizardWidth, kWizardPanelHeight);
+  kantrell::LayOut({
+      {Command1[kConfigHelp], "&Help", {12, 476, 80, 28}},
+      {Command1[kConfigBack], "< &Back", {272, 476, 80, 28}},
+      {Command1[kConfigNext], kNext, {360, 476, 80, 28}},
+      {Command1[kConfigCancel], "&Cancel", {448, 476, 80, 28}},
+  });
+  Command1[kConfigCancel].SetCancel(true);
+  // Cancel stays usable during the import, where it asks the engine to stop.
+  Command1[kConfigCancel].SetTakesInputDuringWork(true);
+}
+
+void ConfigWizardControls::LayOut() {
+  ConfigWizardFrame::LayOut();
+  ConfirmPage::LayOut();
+  ChoosePage::LayOut();
+  ChangesPage::LayOut();
+  ImportPage::LayOut();
+  FinishPage::LayOut();
+}
+
+void frmConfigWizard::CreateControls() { controls_ = std::make_unique<ConfigWizardControls>(*this, loading_); }
 void frmConfigWizard::DestroyControls() { controls_.reset(); }
 
 void frmConfigWizard::OnLoad() {
   auto& ui = UI();
   SetCaption("Tandera: Synchronization Settings");
   SetStyle({.fixedBorder = true, .minMaxButtons = false, .controlBox = true, .showInTaskbar = false, .centred = true});
-  LayOut();
+  ui.LayOut();
   ui.Command1.Handle(&forms::CommandButton::Click, [this](int32_t index) { Command1Click(index); });
   ui.chkEntitySelect[kSelectCustomers].Click = [this] { EntitySelectClick(); };
   for (MappingType type : {kCustomerMapping, kVendorMapping}) {
@@ -235,28 +168,6 @@ void frmConfigWizard::RestoreDefaultMappings(MappingType type) {
   page.SetDefaults();
   loading_ = false;
   if (differed) MarkMappingAltered(type);
-}
-
-void frmConfigWizard::LayOut() {
-  auto& ui = UI();
-  Resize(kWizardWidth, 516);
-  ui.fraStepBar.Move(0, 0, kWizardWidth, kWizardPanelTop);
-  LayOutSteps(ui.lblStep, ui.PicArrow, {"Confirm", "Choose", "Map", "Import", "Finish"});
-  for (int32_t page = 0; page < kConfigPages; ++page)
-    ui.Frame1[page].Move(0, kWizardPanelTop, kWizardWidth, kWizardPanelHeight);
-  const std::pair<int32_t, const char*> buttons[] = {
-      {kConfigHelp, "&Help"}, {kConfigBack, "< &Back"}, {kConfigNext, kNext}, {kConfigCancel, "&Cancel"}};
-  const int32_t lefts[] = {448, 360, 272, 12};
-  for (const auto& [button, caption] : buttons) {
-    ui.Command1[button].SetCaption(caption);
-    ui.Command1[button].Move(lefts[button], 476, 80, 28);
-  }
-  ui.Command1[kConfigCancel].SetCancel(true);
-  // Cancel stays usable during the import, where it asks the engine to stop.
-  ui.Command1[kConfigCancel].SetTakesInputDuringWork(true);
-  for (const auto layOutPage : {LayOutConfirmPage, LayOutChoosePage, LayOutChangesPage, LayOutImportPage,
-                               LayOutFinishPage})
-    layOutPage(ui);
 }
 
 void frmConfigWizard::OnActivate() { FocusOn(UI().Command1[kConfigNext]); }
@@ -383,11 +294,11 @@ void frmConfigWizard::EnterPage(int32_t page) {
       ApplyPermissions();
       break;
     case kConfigCustomerMapping:
-      ui.customerMapping.lblPart.SetVisible(Ticked(kSelectVendors));
+      ui.customerMapping.Enter(Ticked(kSelectVendors));
       CollectChanges();
       break;
     case kConfigVendorMapping:
-      ui.vendorMapping.lblPart.SetVisible(Ticked(kSelectCustomers));
+      ui.vendorMapping.Enter(Ticked(kSelectCustomers));
       CollectChanges();
       break;
     case kConfigChanges:

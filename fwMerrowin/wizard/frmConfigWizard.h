@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "fwMerrowin/wizard/ConfigWizardPages.h"
 #include "fwMerrowin/wizard/MappingPage.h"
 #include "fwMerrowin/wizard/frmWizard.h"
 #include "fwSyncDataShare/EnumTypes.h"
@@ -27,20 +28,6 @@
 namespace pellamor::kantrell {
 
 class clsMerrowin;
-
-enum ConfigPage : int32_t {
-  kConfigConfirm = 0,
-  kConfigChoose = 1,
-  kConfigCustomerMapping = 2,
-  kConfigVendorMapping = 3,
-  kConfigChanges = 4,
-  kConfigImport = 5,
-  kConfigFinish = 6,
-};
-inline constexpr int32_t kConfigPages = 7;
-
-// The contact-type check boxes of page 1.
-enum EntitySelect : int32_t { kSelectCustomers = 0, kSelectJobs = 1, kSelectVendors = 2 };
 
 // The pending contact-type changes for the boxes as ticked against the
 // company file's settings; a type the user may not read adds none.
@@ -57,68 +44,29 @@ void SetInitialRun(ombrise::fwDatabase& company, ombrise::ktRunInitialOpt option
 // The line page 4 shows for a change; empty for a mapping refresh.
 std::string ChangeLine(ombrise::ktEntTypeModify change, const std::string& companyName);
 
-struct ConfigWizardControls {
+// The window around the pages: their panels, the step bar and the bottom buttons.
+struct ConfigWizardFrame {
   forms::Form& form;
-  const bool& loading;
-
   forms::ControlArray<forms::Frame> Frame1{form, "Frame1", {0, 1, 2, 3, 4, 5, 6}};
   forms::Frame fraStepBar{form, "fraStepBar"};
   forms::ControlArray<forms::Label> lblStep{fraStepBar, "lblStep", {0, 1, 2, 3, 4}};
   forms::ControlArray<forms::PictureBox> PicArrow{fraStepBar, "PicArrow", {0, 1, 2, 3}};
   forms::ControlArray<forms::CommandButton> Command1{form, "Command1", {0, 1, 2, 3}};
-  // Page 0.
-  forms::Label lblConfirmTitle{Frame1[kConfigConfirm], "lblConfirmTitle"};
-  forms::Label lblConfirmText{Frame1[kConfigConfirm], "lblConfirmText"};
-  forms::Label lblSelectedHeading{Frame1[kConfigConfirm], "lblSelectedHeading"};
-  forms::Label lblCompanyCaption1{Frame1[kConfigConfirm], "lblCompanyCaption", 1};
-  forms::Label lblCompanyName1{Frame1[kConfigConfirm], "lblCompanyName", 1};
-  forms::Label lblFileCaption{Frame1[kConfigConfirm], "lblFileCaption"};
-  forms::Label lblCompanyPath{Frame1[kConfigConfirm], "lblCompanyPath"};
-  // Page 1.
-  forms::Label lblChooseTitle{Frame1[kConfigChoose], "lblChooseTitle"};
-  forms::Label lblChooseText{Frame1[kConfigChoose], "lblChooseText"};
-  forms::Frame fraContacts{Frame1[kConfigChoose], "fraContacts"};
-  forms::ControlArray<forms::CheckBox> chkEntitySelect{fraContacts, "chkEntitySelect", {0, 1, 2}};
-  forms::Label lblImportant{Frame1[kConfigChoose], "lblImportant"};
-  forms::Label lblDeselectWarning{Frame1[kConfigChoose], "lblDeselectWarning"};
-  forms::Label lblCompanyCaption0{Frame1[kConfigChoose], "lblCompanyCaption", 0};
-  forms::Label lblCompanyName0{Frame1[kConfigChoose], "lblCompanyName", 0};
-  // Pages 2 and 3.
+
+  void LayOut();
+};
+
+// Every control of the settings wizard: the frame, then each page's own,
+// each under its own name (ui.chkEntitySelect).
+struct ConfigWizardControls : ConfigWizardFrame, ConfirmPage, ChoosePage, ChangesPage, ImportPage, FinishPage {
+  const bool& loading;
   MappingPage customerMapping{Frame1[kConfigCustomerMapping], kCustomerMapping, MappingWizard::kSettings, loading};
   MappingPage vendorMapping{Frame1[kConfigVendorMapping], kVendorMapping, MappingWizard::kSettings, loading};
-  // Page 4.
-  forms::Label lblChangesTitle{Frame1[kConfigChanges], "lblChangesTitle"};
-  forms::Label lblChangesText{Frame1[kConfigChanges], "lblChangesText"};
-  forms::PictureBox Picture9{Frame1[kConfigChanges], "Picture9"};
-  forms::PictureBox Picture10{Frame1[kConfigChanges], "Picture10"};
-  forms::ControlArray<forms::Label> lblConfirm{Frame1[kConfigChanges], "lblConfirm", {0, 1}};
-  forms::ControlArray<forms::Label> lblWarnFolder{Frame1[kConfigChanges], "lblWarnFolder", {0, 1, 2, 3, 4, 5}};
-  forms::Label lblClickBack{Frame1[kConfigChanges], "lblClickBack"};
-  forms::Label lblAreYouSure{Frame1[kConfigChanges], "lblAreYouSure"};
-  forms::Label lblCompanyCaption5{Frame1[kConfigChanges], "lblCompanyCaption", 5};
-  forms::Label lblCompanyName5{Frame1[kConfigChanges], "lblCompanyName", 5};
-  // Page 5.
-  forms::Label lblStatus{Frame1[kConfigImport], "lblStatus"};
-  forms::ControlArray<forms::Label> lblContact{Frame1[kConfigImport], "lblContact", {0, 1}};
-  forms::ControlArray<forms::ProgressBar> ARProgressBar1{Frame1[kConfigImport], "ARProgressBar1", {0, 1}};
-  forms::ControlArray<forms::Label> lblPercent{Frame1[kConfigImport], "lblPercent", {0, 1}};
-  forms::Label lblDeletedMsg{Frame1[kConfigImport], "lblDeletedMsg"};
-  forms::Label lblCompanyCaption3{Frame1[kConfigImport], "lblCompanyCaption", 3};
-  forms::Label lblCompanyName3{Frame1[kConfigImport], "lblCompanyName", 3};
-  // Page 6.
-  forms::Label lblFinishTitle{Frame1[kConfigFinish], "lblFinishTitle"};
-  forms::Label lblFinishText{Frame1[kConfigFinish], "lblFinishText"};
-  forms::Label lblFenwoldBand{Frame1[kConfigFinish], "lblFenwoldBand"};
-  forms::Label lblOutlookBand{Frame1[kConfigFinish], "lblOutlookBand"};
-  forms::ControlArray<forms::Label> lblCountText{Frame1[kConfigFinish], "lblCountText", {0, 1, 2, 3}};
-  forms::Label lblFoldersText{Frame1[kConfigFinish], "lblFoldersText"};
-  forms::ControlArray<forms::Label> lblFolderCreated{Frame1[kConfigFinish], "lblFolderCreated", {0, 1}};
-  forms::Label lblCheckNow{Frame1[kConfigFinish], "lblCheckNow"};
-  forms::Label lblEmergencySync{Frame1[kConfigFinish], "lblEmergencySync"};
-  forms::Label lblCompanyCaption2{Frame1[kConfigFinish], "lblCompanyCaption", 2};
-  forms::Label lblCompanyName2{Frame1[kConfigFinish], "lblCompanyName", 2};
 
+  ConfigWizardControls(forms::Form& owner, const bool& loadingFlag);
   MappingPage& Mapping(MappingType type) { return type == kCustomerMapping ? customerMapping : vendorMapping; }
+  // Sets every control to its design: caption, look and place.
+  void LayOut();
 };
 
 // Runs the import the changes call for; the wizard is told of its progress
@@ -169,7 +117,6 @@ protected:
 
 private:
   void InitWizard();
-  void LayOut();
   void DoFrameWork(int32_t page);
   void SetButtons(int32_t page);
   void EnterPage(int32_t page);
@@ -183,7 +130,7 @@ private:
   void BackClick();
   void CancelClick();
   void ShowImportCounts();
-  bool Ticked(int32_t box) { return UI().chkEntitySelect[box].Value() != forms::vbUnchecked; }
+  bool Ticked(EntitySelect box) { return UI().Ticked(box); }
 
   // The changes and the import.
   void CollectChanges();

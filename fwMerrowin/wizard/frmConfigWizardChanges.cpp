@@ -4,7 +4,9 @@
 #include <string>
 
 #include "fwMerrowin/AddinState.h"
-#include "fwMerrowin/AddinUtilities.h"
+#include "fwMerrowin/AddinEnvironment.h"
+#include "fwMerrowin/AddinLog.h"
+#include "fwMerrowin/SyncFolders.h"
 #include "fwMerrowin/wizard/frmConfigWizard.h"
 #include "fwSyncDataShare/fwDatabase.h"
 #include "fwSyncDataShare/fwSyncDataShare.h"

@@ -4,10 +4,15 @@
 #include <utility>
 
 #include "fwMerrowin/AddinState.h"
-#include "fwMerrowin/AddinUtilities.h"
+#include "fwMerrowin/AddinEnvironment.h"
+#include "fwMerrowin/AddinHelp.h"
+#include "fwMerrowin/AddinLog.h"
+#include "fwMerrowin/EngineRun.h"
+#include "fwMerrowin/SyncFolders.h"
 #include "fwMerrowin/IssueRecords.h"
 #include "fwMerrowin/wizard/AddinEngine.h"
 #include "fwMerrowin/wizard/FormHelpers.h"
+#include "fwMerrowin/wizard/FormLayout.h"
 #include "fwMerrowin/wizard/IssueWalk.h"
 #include "fwSyncDataShare/fwDatabase.h"
 #include "fwSyncDataShare/fwSyncDataShare.h"
@@ -59,117 +64,103 @@ template <class T> const automation::Ref<T>& RequireObject(const automation::Ref
   return object;
 }
 
+constexpr Look kPanelTitle{.bold = true, .points = kTitlePoints, .color = kGreyTitle};
+constexpr Look kColumnHeading{.bold = true, .color = kGreyTitle};
+constexpr Look kWarning{.bold = true, .color = kRed};
+
 void LayOutPanel(IssuePanel& panel, const char* title) {
-  panel.frame.Move(8, 48, 638, 318);
-  panel.lblTitle.SetCaption(title);
-  panel.lblTitle.SetFontBold(true);
-  panel.lblTitle.SetFontSize(kTitlePoints);
-  panel.lblTitle.SetForeColor(kGreyTitle);
-  panel.lblTitle.Move(8, 4, 300, 24);
-  panel.lblRecordType.SetFontBold(true);
-  panel.lblRecordType.Move(8, 32, 130, 20);
-  panel.lblIssueName.Move(140, 32, 480, 20);
-}
-
-void Place(forms::Label& label, const char* caption, int32_t top, int32_t height, bool bold = false) {
-  label.SetCaption(caption);
-  label.SetFontBold(bold);
-  label.Move(8, top, 620, height);
-}
-
-void Place(forms::CommandButton& button, const char* caption, int32_t left, int32_t top, int32_t width = 110) {
-  button.SetCaption(caption);
-  button.Move(left, top, width, 26);
+  LayOut({
+      {panel.frame, {8, 48, 638, 318}},
+      {panel.lblTitle, title, {8, 4, 300, 24}, kPanelTitle},
+      {panel.lblRecordType, nullptr, {8, 32, 130, 20}, kBold},
+      {panel.lblIssueName, nullptr, {140, 32, 480, 20}},
+  });
 }
 
 // The heading and the count of issues.
 void LayOutHeader(ErrorsControls& ui) {
-  ui.lblHeading.SetCaption("Synchronization Issues");
-  ui.lblHeading.SetFontBold(true);
-  ui.lblHeading.SetFontSize(kTitlePoints);
-  ui.lblHeading.Move(8, 8, 300, 24);
-  ui.lblIssueCaption.SetCaption("Number of Issues:");
-  ui.lblIssueCaption.SetFontBold(true);
-  ui.lblIssueCaption.Move(440, 14, 140, 20);
-  ui.lblIssueCtr.SetFontBold(true);
-  ui.lblIssueCtr.SetForeColor(kRed);
-  ui.lblIssueCtr.Move(592, 14, 50, 20);
+  LayOut({
+      {ui.lblHeading, "Synchronization Issues", {8, 8, 300, 24}, {.bold = true, .points = kTitlePoints}},
+      {ui.lblIssueCaption, "Number of Issues:", {440, 14, 140, 20}, kBold},
+      {ui.lblIssueCtr, nullptr, {592, 14, 50, 20}, kWarning},
+  });
 }
 
 // The panel of a failed record.
 void LayOutErrorPanel(ErrorsControls& ui) {
   LayOutPanel(ui.fraError, "Error");
-  Place(ui.lblErrorText,
-        "An error was encountered while synchronizing the specified contact.  The description is provided below.  "
-        "Click OK to skip synchronizing the contact and address this issue later.  You need to correct the problem "
-        "before this contact can be synchronized.",
-        60, 60);
-  ui.fraDescription.SetCaption("Description");
-  ui.fraDescription.Move(8, 128, 620, 120);
-  ui.lblErrText.SetFontBold(true);
-  ui.lblErrText.SetForeColor(kRed);
-  ui.lblErrText.Move(8, 20, 600, 90);
-  Place(ui.cmdErrUnderstood, "OK", 518, 262);
+  LayOut({
+      {ui.lblErrorText,
+       "An error was encountered while synchronizing the specified contact.  The description is provided below.  "
+       "Click OK to skip synchronizing the contact and address this issue later.  You need to correct the problem "
+       "before this contact can be synchronized.",
+       {8, 60, 620, 60}},
+      {ui.fraDescription, "Description", {8, 128, 620, 120}},
+      {ui.lblErrText, nullptr, {8, 20, 600, 90}, kWarning},
+      {ui.cmdErrUnderstood, "OK", {518, 262, 110, 26}},
+  });
 }
 
 // The panel of a conflict: the two sides' fields side by side.
 void LayOutConflictPanel(ErrorsControls& ui) {
   LayOutPanel(ui.fraConflict, "Conflict");
-  Place(ui.lblConflictText, "This contact has been modified in both Fenwold and Outlook since you last synchronized.", 56,
-        18);
-  Place(ui.lblConflictHelp,
-        "To resolve this conflict, select the record that has the correct information.  If you are unsure, click "
-        "Ignore this Conflict.  The data for this record will remain different in Fenwold and Outlook.",
-        76, 32);
-  ui.lblFenwoldField.SetCaption("Fenwold Field");
-  ui.lblFenwoldField.SetFontBold(true);
-  ui.lblFenwoldField.SetForeColor(kGreyTitle);
-  ui.lblFenwoldField.Move(8, 112, 276, 18);
-  ui.lblOutlookField.SetCaption("Outlook Contacts Field");
-  ui.lblOutlookField.SetFontBold(true);
-  ui.lblOutlookField.SetForeColor(kGreyTitle);
-  ui.lblOutlookField.Move(288, 112, 300, 18);
-  ui.vaSpread2.Move(8, 132, 620, 110);
+  LayOut({
+      {ui.lblConflictText, "This contact has been modified in both Fenwold and Outlook since you last synchronized.",
+       {8, 56, 620, 18}},
+      {ui.lblConflictHelp,
+       "To resolve this conflict, select the record that has the correct information.  If you are unsure, click "
+       "Ignore this Conflict.  The data for this record will remain different in Fenwold and Outlook.",
+       {8, 76, 620, 32}},
+      {ui.lblFenwoldField, "Fenwold Field", {8, 112, 276, 18}, kColumnHeading},
+      {ui.lblOutlookField, "Outlook Contacts Field", {288, 112, 300, 18}, kColumnHeading},
+      {ui.vaSpread2, {8, 132, 620, 110}},
+      {ui.cmdFWWins, "This is Correct", {100, 248, 110, 26}},
+      {ui.cmdOLWins, "This is Correct", {380, 248, 110, 26}},
+      {ui.lblKeepBoth,
+       "To keep information from both columns, choose Ignore this Conflict.  Then, update the contact in one "
+       "application to contain all of the changes and resynchronize.",
+       {8, 280, 620, 32}},
+      {ui.cmdIgnore0, "Ignore this Conflict", {508, 248, 120, 26}},
+  });
   for (const auto& [col, width] : {std::pair{1, 16.0}, {2, 24.0}, {3, 16.0}, {4, 24.0}}) ui.vaSpread2.SetColWidth(col, width);
-  Place(ui.cmdFWWins, "This is Correct", 100, 248);
-  Place(ui.cmdOLWins, "This is Correct", 380, 248);
-  Place(ui.lblKeepBoth,
-        "To keep information from both columns, choose Ignore this Conflict.  Then, update the contact in one "
-        "application to contain all of the changes and resynchronize.",
-        280, 32);
-  Place(ui.cmdIgnore0, "Ignore this Conflict", 508, 248, 120);
 }
 
 // The panel of a name that exists already in the company file.
 void LayOutDuplicatePanel(ErrorsControls& ui) {
   LayOutPanel(ui.fraDupeError, "Conflict");
-  Place(ui.lblDupeBold, "A contact by this name already exists in Fenwold.", 60, 18, true);
-  Place(ui.lblDupeText,
-        "This conflict can occur when you have two customers or vendors with the same name.  Edit one of the names so "
-        "that each name is unique.\rTypically, you see this issue when you add a contact in Outlook that already "
-        "exists in Fenwold.\r- Click Delete to remove the duplicate contact from Outlook.\r- Click Ignore to address "
-        "this issue later.",
-        84, 120);
-  Place(ui.cmdDupeDelete, "Delete", 400, 262);
-  Place(ui.cmdIgnore2, "Ignore", 518, 262);
+  LayOut({
+      {ui.lblDupeBold, "A contact by this name already exists in Fenwold.", {8, 60, 620, 18}, kBold},
+      {ui.lblDupeText,
+       "This conflict can occur when you have two customers or vendors with the same name.  Edit one of the names so "
+       "that each name is unique.\rTypically, you see this issue when you add a contact in Outlook that already "
+       "exists in Fenwold.\r- Click Delete to remove the duplicate contact from Outlook.\r- Click Ignore to address "
+       "this issue later.",
+       {8, 84, 620, 120}},
+      {ui.cmdDupeDelete, "Delete", {400, 262, 110, 26}},
+      {ui.cmdIgnore2, "Ignore", {518, 262, 110, 26}},
+  });
 }
 
 // The panel of a contact whose record was deleted.
 void LayOutDeletedPanel(ErrorsControls& ui) {
   LayOutPanel(ui.fraDeleted, "Deleted Contact");
-  Place(ui.lblDeletedBold, "This contact has been deleted in Fenwold.", 60, 18, true);
-  Place(ui.lblDeletedText, "What action would you like to take with the specified contact in Outlook?", 84, 36);
-  Place(ui.cmdDeleteContact[0], "Delete Contact", 8, 140, 160);
-  Place(ui.cmdDeleteContact[1], "Move To Archive Folder", 8, 174, 160);
-  Place(ui.cmdIgnore1, "Ignore", 8, 208, 160);
+  LayOut({
+      {ui.lblDeletedBold, "This contact has been deleted in Fenwold.", {8, 60, 620, 18}, kBold},
+      {ui.lblDeletedText, "What action would you like to take with the specified contact in Outlook?", {8, 84, 620, 36}},
+      {ui.cmdDeleteContact[0], "Delete Contact", {8, 140, 160, 26}},
+      {ui.cmdDeleteContact[1], "Move To Archive Folder", {8, 174, 160, 26}},
+      {ui.cmdIgnore1, "Ignore", {8, 208, 160, 26}},
+  });
 }
 
 // The buttons along the bottom.
 void LayOutButtons(ErrorsControls& ui) {
-  Place(ui.cmdHelp, "&Help", 8, 386, 80);
-  Place(ui.cmdBack, "< Previous", 330, 386, 100);
-  Place(ui.cmdNext, "Next Issue >", 436, 386, 100);
-  Place(ui.cmdClose, "Ignore All Issues", 542, 386, 104);
+  LayOut({
+      {ui.cmdHelp, "&Help", {8, 386, 80, 26}},
+      {ui.cmdBack, "< Previous", {330, 386, 100, 26}},
+      {ui.cmdNext, "Next Issue >", {436, 386, 100, 26}},
+      {ui.cmdClose, "Ignore All Issues", {542, 386, 104, 26}},
+  });
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "fwMerrowin/AddinState.h"
-#include "fwMerrowin/AddinUtilities.h"
+#include "fwMerrowin/AddinLog.h"
 #include "fwMerrowin/IssueRecords.h"
 #include "fwMerrowin/clsIssues.h"
 #include "fwMerrowin/wizard/FormHelpers.h"

@@ -3,11 +3,12 @@
 #include <utility>
 
 #include "fwMerrowin/AddinState.h"
-#include "fwMerrowin/AddinUtilities.h"
+#include "fwMerrowin/AddinHelp.h"
 #include "fwMerrowin/FirstRunLinks.h"
 #include "fwMerrowin/clsIssues.h"
 #include "fwMerrowin/clsLinks.h"
 #include "fwMerrowin/clsMerrowin.h"
+#include "fwMerrowin/wizard/FormLayout.h"
 #include "fwMerrowin/wizard/SmallDialogs.h"
 #include "fwMerrowin/wizard/StepBar.h"
 #include "fwMerrowin/wizard/WizardTexts.h"
@@ -46,7 +47,46 @@ int32_t StepOf(int32_t page) {
 
 }  // namespace
 
-WizardControls::WizardControls(forms::Form& owner, const bool& loadingFlag) : form(owner), loading(loadingFlag) {}
+WizardControls::WizardControls(forms::Form& owner, const bool& loadingFlag)
+    : WizardFrame{owner},
+      BeginPage(Frame1[kPageBegin]),
+      FolderPage(Frame1[kPageFolder]),
+      ListsPage(Frame1[kPageLists]),
+      ExclusionsPage(Frame1[kPageExclusions]),
+      ConflictPage(Frame1[kPageConflict]),
+      RunPage(Frame1[kPageRun]),
+      CompletePage(Frame1[kPageComplete]),
+      loading(loadingFlag) {}
+
+void WizardFrame::LayOut() {
+  form.Resize(kWizardWidth, kWizardHeight);
+  for (int32_t page = 0; page < kWizardPages; ++page)
+    Frame1[page].Move(0, kWizardPanelTop, kWizardWidth, kWizardPanelHeight);
+  LayOutStepBar(fraStepBar, lblStep, PicArrow,
+                {"Choose Folders", "Select Lists", "Set Exclusions", "Mapping", "Choose Conflict Options"});
+  kantrell::LayOut({
+      {fraStatusCover, {0, 0, kWizardWidth, kWizardPanelTop}},
+      {Command1[kCancelButton], "&Cancel", {452, 476, 80, 28}},
+      {Command1[kNextButton], "&Next >", {364, 476, 80, 28}},
+      {Command1[kBackButton], "< &Back", {276, 476, 80, 28}},
+      {Command1[kHelpButton], "&Help", {12, 476, 80, 28}},
+      {Command1[kIgnoreAllButton], "Ignore &All Conflicts", {100, 476, 160, 28}},
+  });
+  Command1[kIgnoreAllButton].SetVisible(false);
+  Command1[kNextButton].SetDefault(true);
+}
+
+void WizardControls::LayOut() {
+  WizardFrame::LayOut();
+  BeginPage::LayOut();
+  FolderPage::LayOut();
+  ListsPage::LayOut();
+  ExclusionsPage::LayOut();
+  ConflictPage::LayOut();
+  RunPage::LayOut();
+  review.LayOut();
+  CompletePage::LayOut();
+}
 
 frmWizard::frmWizard(forms::Desktop& desktop, ReviewPages& review, const forms::AddInFolder& folder, WizardCompany company)
     : Form(desktop, "frmWizard"), review_(review), folder_(folder), company_(std::move(company)) {
@@ -79,18 +119,14 @@ void frmWizard::DestroyControls() {
 void frmWizard::OnLoad() {
   SetCaption("Fenwold Tandera");
   SetStyle({.fixedBorder = true, .minMaxButtons = false, .controlBox = true, .showInTaskbar = false, .centred = true});
-  LayOutWizard(*this, *controls_);
   auto& ui = *controls_;
+  ui.LayOut();
   ui.Command1.Handle(&forms::CommandButton::Click, [this](int32_t index) { Command1Click(index); });
   ui.Command1[kCancelButton].SetCancel(true);
   ui.Command1[kCancelButton].SetTakesInputDuringWork(true);
   ui.Timer1.Tick = [this] { controller_->UpdateTimeStamp(false); };
   ui.chkEntitySelect[0].Click = [this] { EntitySelectClick(); };
-  ui.lstFolders.SelChange = [this] {
-    auto& ui = UI();
-    ui.lblSelectedFolder.SetCaption(forms::LiteralCaption(ui.lstFolders.ColText(0)));
-    ui.lblEntryID.SetCaption(ui.lstFolders.ColText(1));
-  };
+  ui.lstFolders.SelChange = [this] { UI().ShowSelectedFolder(); };
   for (const MappingType type : {kCustomerMapping, kVendorMapping}) {
     ui.Mapping(type).lblRestore.Click = [this, type] {
       loading_ = true;
@@ -231,10 +267,10 @@ void frmWizard::EnterPage(int32_t page) {
       ApplyPermissions();
       break;
     case kPageCustomerMapping:
-      ui.customerMapping.lblPart.SetVisible(Ticked(2));
+      ui.customerMapping.Enter(ui.Vendors());
       break;
     case kPageVendorMapping:
-      ui.vendorMapping.lblPart.SetVisible(Ticked(0));
+      ui.vendorMapping.Enter(ui.Customers());
       break;
     case kPageRun:
       RunEngine();
@@ -284,8 +320,7 @@ void frmWizard::NextClick() {
     ThreadAddinState().ContinueRun = true;
     Close();
   } else if (ValidatePage(currentPage_)) {
-    const int32_t next = NextPage(currentPage_, {firstRun_, Ticked(0), Ticked(2)},
-                                  Links().TypeExists(veltrane::NoFenwoldMatch).ToBool());
+    const int32_t next = NextPage(currentPage_, Choices(), Links().TypeExists(veltrane::NoFenwoldMatch).ToBool());
     if (next == kPageIssues) review_.CheckDuplicates();
     if (next != kPageIssues && next != kPageAccept) {
       currentPage_ = next;
@@ -307,7 +342,7 @@ void frmWizard::BackClick() {
     UI().Command1[kNextButton].SetCaption("&Next >");
     UI().Command1[kBackButton].SetCaption("< &Back");
   }
-  const int32_t previous = PreviousPage(currentPage_, setup, {firstRun_, Ticked(0), Ticked(2)});
+  const int32_t previous = PreviousPage(currentPage_, setup, Choices());
   if ((previous == kPageCategories || previous == kPageIssues) && Issues().Count() > 0) {
     currentPage_ = kPageIssues;
     ShowForm(kPageIssues);
@@ -394,6 +429,15 @@ void frmWizard::ShowRunFinished() {
   ui.lblMatched.SetCaption("Matched Contacts");
   ui.lblUnmatched.SetCaption("Found Unmatched Contacts");
   ChangeStatusLabel("Contact Overview Complete");
+}
+
+WizardChoices frmWizard::Choices() {
+  return {.firstRun = firstRun_, .customers = UI().Customers(), .vendors = UI().Vendors()};
+}
+
+void frmWizard::EnableNavigation(bool next, bool back) {
+  UI().Command1[kNextButton].SetEnabled(next);
+  UI().Command1[kBackButton].SetEnabled(back);
 }
 
 bool frmWizard::HasPendingChanges(bool conflictsCount) const {

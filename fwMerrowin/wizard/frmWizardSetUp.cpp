@@ -2,7 +2,7 @@
 // summary of page 0, the permission check and the list choice of page 2, and
 // the saving of everything on page 6.
 #include "fwMerrowin/AddinState.h"
-#include "fwMerrowin/AddinUtilities.h"
+#include "fwMerrowin/AddinEnvironment.h"
 #include "fwMerrowin/wizard/frmWizard.h"
 #include "fwMerrowin/wizard/WizardTexts.h"
 #include "fwSyncDataShare/fwDatabase.h"
@@ -12,37 +12,27 @@
 namespace pellamor::kantrell {
 namespace {
 
-constexpr int32_t kCustomer = 0;
-constexpr int32_t kJobs = 1;
-constexpr int32_t kVendor = 2;
-
-// The conflict rules and the option button of each.
-constexpr std::pair<ombrise::fwConflictAction, int32_t> kConflictOptions[] = {
-    {ombrise::fwFenwoldWins, 0}, {ombrise::fwOutlookWins, 1}, {ombrise::fwRaiseConflict, 3}};
-
 int32_t Check(bool ticked) { return ticked ? forms::vbChecked : forms::vbUnchecked; }
 
 }  // namespace
 
 void frmWizard::LoadPageSettings() {
   auto& ui = UI();
-  for (forms::Label* footer : {&ui.lblCompanyName6, &ui.lblCompanyName2, &ui.lblCompanyName5, &ui.lblCompanyName4,
-                               &ui.lblCompanyName7})
-    footer->SetCaption(forms::LiteralCaption(company_.name));
-  ui.chkEntitySelect[kCustomer].SetValue(forms::vbChecked);
-  ui.chkEntitySelect[kVendor].SetValue(forms::vbChecked);
+  for (CompanyFooter* footer :
+       {&ui.beginFooter, &ui.runFooter, &ui.review.issuesFooter, &ui.review.acceptFooter, &ui.completeFooter})
+    footer->lblCompanyName.SetCaption(forms::LiteralCaption(company_.name));
+  ui.chkEntitySelect[kCustomerBox].SetValue(forms::vbChecked);
+  ui.chkEntitySelect[kVendorBox].SetValue(forms::vbChecked);
   ui.customerMapping.SetDefaults();
   ui.vendorMapping.SetDefaults();
   review_.DetermineSize();
   const automation::Ref<ombrise::fwDatabase> active = SyncSettings().ActiveDB();
   if (!active) return;
-  ui.chkEntitySelect[kCustomer].SetValue(Check(active->IncludeCustomers()));
-  if (active->IncludeCustomers() && active->IncludeJobs()) ui.chkEntitySelect[kJobs].SetValue(forms::vbChecked);
-  ui.chkEntitySelect[kVendor].SetValue(Check(active->IncludeVendors()));
-  ui.chkExclude[0].SetValue(Check(active->SyncRestrictPersonal()));
-  ui.chkExclude[1].SetValue(Check(active->SyncRestrictPrivate()));
-  for (const auto& [action, option] : kConflictOptions)
-    if (active->SyncConflictAction() == action) ui.optConflictAction[option].SetValue(true);
+  ui.chkEntitySelect[kCustomerBox].SetValue(Check(active->IncludeCustomers()));
+  if (active->IncludeCustomers() && active->IncludeJobs()) ui.chkEntitySelect[kJobsBox].SetValue(forms::vbChecked);
+  ui.chkEntitySelect[kVendorBox].SetValue(Check(active->IncludeVendors()));
+  ui.SetExclusions(active->SyncRestrictPersonal(), active->SyncRestrictPrivate());
+  ui.SetConflictAction(active->SyncConflictAction());
   SelectSavedFolder();
 }
 
@@ -53,13 +43,13 @@ void frmWizard::SelectSavedFolder() {
   const std::string& saved = SyncSettings().ActiveDB()->SyncFolderID();
   for (int32_t row = 0; row < ui.lstFolders.ListCount(); ++row) {
     ui.lstFolders.SetListIndex(row);
-    if (ui.lblEntryID.Caption() == saved) return;
+    if (ui.SelectedFolderID() == saved) return;
   }
 }
 
 void frmWizard::EntitySelectClick() {
-  auto& jobs = UI().chkEntitySelect[kJobs];
-  const bool customers = Ticked(kCustomer);
+  auto& jobs = UI().chkEntitySelect[kJobsBox];
+  const bool customers = UI().Customers();
   if (!customers) jobs.SetValue(forms::vbUnchecked);
   jobs.SetEnabled(customers);
 }
@@ -69,11 +59,10 @@ void frmWizard::ShowCurrentSettings() {
   if (firstRun_) {
     for (int32_t row = 1; row <= 3; ++row) ui.lblInfo[row].SetCaption("Not Set");
     ui.lblBeginHeader.SetCaption("Begin Setup");
-    ui.optConflictAction[3].SetValue(true);
-    ui.chkExclude[0].SetValue(forms::vbUnchecked);
-    ui.chkExclude[1].SetValue(forms::vbUnchecked);
-    ui.chkEntitySelect[kCustomer].SetValue(forms::vbChecked);
-    ui.chkEntitySelect[kVendor].SetValue(forms::vbChecked);
+    ui.SetConflictAction(ombrise::fwRaiseConflict);
+    ui.SetExclusions(false, false);
+    ui.chkEntitySelect[kCustomerBox].SetValue(forms::vbChecked);
+    ui.chkEntitySelect[kVendorBox].SetValue(forms::vbChecked);
     if (ui.lstFolders.ListCount() > 0) ui.lstFolders.SetListIndex(0);
     return;
   }
@@ -87,18 +76,18 @@ void frmWizard::ShowCurrentSettings() {
 
 void frmWizard::ApplyPermissions() {
   const ombrise::fwPermissionsRestrict restrict = SyncSettings().PermissionsRestrict();
-  const int32_t entity = restrict == ombrise::fwNoCustomers ? kCustomer : restrict == ombrise::fwNoVendors ? kVendor : -1;
-  if (entity < 0) return;
+  if (restrict != ombrise::fwNoCustomers && restrict != ombrise::fwNoVendors) return;
+  const ListTypeBox entity = restrict == ombrise::fwNoCustomers ? kCustomerBox : kVendorBox;
   if (!ThreadAddinState().PermissionsHidden) {
     veltrane::frmPermissions warning(Owner(), ThreadAddinState().PermissionsHidden);
-    warning.LoadForm(veltrane::NoPermissionText(entity == kCustomer ? veltrane::fwCust : veltrane::fwVend), this);
+    warning.LoadForm(veltrane::NoPermissionText(entity == kCustomerBox ? veltrane::fwCust : veltrane::fwVend), this);
   }
   UI().chkEntitySelect[entity].SetValue(forms::vbUnchecked);
   UI().chkEntitySelect[entity].SetEnabled(false);
 }
 
 bool frmWizard::ValidatePage(int32_t page) {
-  if (page != kPageLists || Ticked(kCustomer) || Ticked(kVendor)) return true;
+  if (page != kPageLists || UI().Customers() || UI().Vendors()) return true;
   Owner().MsgBox(kSelectEntityText, forms::vbOKOnly, "Entity Select");
   return false;
 }
@@ -111,17 +100,16 @@ void frmWizard::SaveWizardSettings() {
     db = settings.Databases()->Add(company_.path, company_.name, std::string());
     db->SetSyncInitialPending(true);
   }
-  db->SetIncludeJobs(Ticked(kJobs));
-  db->SetIncludeCustomers(Ticked(kCustomer));
-  db->SetIncludeVendors(Ticked(kVendor));
-  db->SetInitialRun(Ticked(kCustomer) && Ticked(kVendor) ? ombrise::RunBoth
-                    : Ticked(kCustomer)                  ? ombrise::RunCustomer
-                                                         : ombrise::RunVendor);
-  if (db->SyncFolderID().empty()) db->SetSyncFolderID(ui.lblEntryID.Caption());
-  db->SetSyncRestrictPersonal(ui.chkExclude[0].Value() != forms::vbUnchecked);
-  db->SetSyncRestrictPrivate(ui.chkExclude[1].Value() != forms::vbUnchecked);
-  for (const auto& [action, option] : kConflictOptions)
-    if (ui.optConflictAction[option].Value()) db->SetSyncConflictAction(action);
+  db->SetIncludeJobs(ui.Jobs());
+  db->SetIncludeCustomers(ui.Customers());
+  db->SetIncludeVendors(ui.Vendors());
+  db->SetInitialRun(ui.Customers() && ui.Vendors() ? ombrise::RunBoth
+                    : ui.Customers()               ? ombrise::RunCustomer
+                                                   : ombrise::RunVendor);
+  if (db->SyncFolderID().empty()) db->SetSyncFolderID(ui.SelectedFolderID());
+  db->SetSyncRestrictPersonal(ui.ExcludesPersonal());
+  db->SetSyncRestrictPrivate(ui.ExcludesPrivate());
+  if (const auto action = ui.ConflictAction()) db->SetSyncConflictAction(*action);
   if (db->SyncInitialPending()) {
     ui.customerMapping.SaveTo(*db);
     ui.vendorMapping.SaveTo(*db);

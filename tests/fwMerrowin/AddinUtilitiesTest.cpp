@@ -9,7 +9,11 @@
 #include <vector>
 
 #include "fwMerrowin/AddinConnection.h"
-#include "fwMerrowin/AddinUtilities.h"
+#include "fwMerrowin/AddinEnvironment.h"
+#include "fwMerrowin/AddinHelp.h"
+#include "fwMerrowin/AddinLog.h"
+#include "fwMerrowin/AddinValues.h"
+#include "fwMerrowin/SyncFolders.h"
 #include "fwMerrowin/clsMerrowin.h"
 #include "fwSyncDataShare/fwDatabase.h"
 #include "fwSyncDataShare/fwDatabases.h"

@@ -17,7 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "fwMerrowin/AddinUtilities.h"
+#include "fwMerrowin/EngineRun.h"
+#include "fwMerrowin/SyncFolders.h"
 #include "fwMerrowin/EngineHandlers.h"
 #include "fwMerrowin/clsIssues.h"
 #include "fwMerrowin/clsLinks.h"

@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "fwMerrowin/AddinUtilities.h"
 #include "fwSyncDataShare/fwDatabase.h"
 #include "fwSyncDataShare/fwDatabases.h"
 #include "platform/mail/AddInHost.h"

@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "fwMerrowin/AddinState.h"
-#include "fwMerrowin/AddinUtilities.h"
+#include "fwMerrowin/AddinEnvironment.h"
+#include "fwMerrowin/AddinHelp.h"
+#include "fwMerrowin/SyncFolders.h"
 #include "fwMerrowin/IssueRecords.h"
 #include "fwMerrowin/clsIssues.h"
 #include "fwMerrowin/clsLinks.h"

@@ -63,6 +63,17 @@ void WhenShown(const forms::Form& form, std::function<void()> input) {
 
 class WindowPicturesTest : public test_support::WizardTest {
 protected:
+  // The pictures the add-in ships take the place of the stand-ins, so that
+  // the pictures show them.
+  void SetUp() override {
+    WizardTest::SetUp();
+    const std::filesystem::path shipped =
+        std::filesystem::path(pellamor::test_support::BuiltPath("KANTRELL_ADDIN_FOLDER")) / "Images";
+    for (const auto& picture : std::filesystem::directory_iterator(shipped))
+      std::filesystem::copy_file(picture.path(), addInFolder / "Images" / picture.path().filename(),
+                                 std::filesystem::copy_options::overwrite_existing);
+  }
+
   QtDisplay display;
   forms::Desktop screen{display};
 };
