@@ -27,7 +27,10 @@ std::filesystem::path ModuleFolder() {
 
 Connect::Connect() : folder_(ModuleFolder()) {}
 
-Connect::~Connect() { UninstallWindows(); }
+Connect::~Connect() {
+  UninstallWindows();
+  DropHostDesktop();
+}
 
 void Connect::OnConnection(const automation::Ref<automation::Object>& application, int32_t,
                            const automation::Ref<automation::Object>&, automation::VariantArray&) {
@@ -37,6 +40,7 @@ void Connect::OnConnection(const automation::Ref<automation::Object>& applicatio
     auto* outlook = dynamic_cast<mail::Application*>(application.get());
     if (outlook == nullptr) throw automation::RuntimeError(automation::errors::TypeMismatch, "Tandera.Connect");
     state.AddinFolder = folder_.Path().string();
+    AdoptHostDesktop();
     InstallWindows();
     controller_ = automation::New<clsMerrowin>();
     controller_->InitHandler(automation::Ref<mail::Application>(outlook));
@@ -53,10 +57,24 @@ void Connect::OnDisconnection(int32_t, automation::VariantArray&) {
   if (controller_) controller_->DisconnectAddin();
   controller_ = nullptr;
   UninstallWindows();
+  DropHostDesktop();
   SpitLog("IDTExtensibility2_OnDisconnection Completed", 0);
 }
 
 void Connect::OnBeginShutdown(automation::VariantArray&) { SpitLog("IDTExtensibility2_OnBeginShutdown Initiated", 0); }
+
+void Connect::AdoptHostDesktop() {
+  AddinState& state = ThreadAddinState();
+  if (state.Desktop) return;
+  state.Desktop = forms::HostDesktop();
+  adoptedDesktop_ = state.Desktop;
+}
+
+void Connect::DropHostDesktop() {
+  AddinState& state = ThreadAddinState();
+  if (adoptedDesktop_ != nullptr && state.Desktop == adoptedDesktop_) state.Desktop = nullptr;
+  adoptedDesktop_ = nullptr;
+}
 
 void Connect::InstallWindows() {
   AddinState& state = ThreadAddinState();

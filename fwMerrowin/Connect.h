@@ -2,8 +2,9 @@
 // ProgID "Tandera.Connect": on connection it makes the one controller of the
 // add-in and starts it; on disconnection it ends it.
 //
-// The host hands the add-in its desktop (the run state's Desktop); the entry
-// puts the wizard's windows on it unless the host has given windows too.
+// The host hands the add-in its desktop (the run state's Desktop, else the
+// thread's host desktop, which the add-in holds while it is connected); the
+// entry puts the wizard's windows on it unless the host has given windows too.
 #pragma once
 
 #include <memory>
@@ -34,6 +35,9 @@ public:
   automation::Ref<clsMerrowin> Kantrell() const { return controller_; }
 
 private:
+  // The thread's host desktop becomes the run state's when the state has none.
+  void AdoptHostDesktop();
+  void DropHostDesktop();
   void InstallWindows();
   void UninstallWindows();
 
@@ -41,6 +45,7 @@ private:
   WizardReview review_;
   forms::AddInFolder folder_;
   std::unique_ptr<WizardWindows> windows_;
+  forms::Desktop* adoptedDesktop_ = nullptr;
 };
 
 }  // namespace pellamor::kantrell

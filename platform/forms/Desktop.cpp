@@ -4,6 +4,14 @@
 #include "platform/forms/Form.h"
 
 namespace pellamor::forms {
+namespace {
+
+Desktop*& ThreadHostDesktop() {
+  thread_local Desktop* desktop = nullptr;
+  return desktop;
+}
+
+}  // namespace
 
 Desktop::Desktop(Display& display) : display_(display) {}
 
@@ -27,5 +35,11 @@ void Desktop::TimerElapsed(Timer& timer) {
   if (WorkInProgress() || !timer.Running()) return;
   timer.OwnerForm().Raise(timer.Name() + "_Timer", timer.Tick);
 }
+
+Desktop* HostDesktop() { return ThreadHostDesktop(); }
+
+HostDesktopScope::HostDesktopScope(Desktop& desktop) : previous_(ThreadHostDesktop()) { ThreadHostDesktop() = &desktop; }
+
+HostDesktopScope::~HostDesktopScope() { ThreadHostDesktop() = previous_; }
 
 }  // namespace pellamor::forms

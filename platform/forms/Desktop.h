@@ -86,4 +86,21 @@ private:
   LogWriter log_;
 };
 
+// The desktop of the program that runs the calling thread's user interface:
+// the add-ins that the program loads show their windows on it. Null while the
+// program shows no windows (it runs without a person, for a script).
+PELLAMOR_API Desktop* HostDesktop();
+
+// Makes a desktop the calling thread's host desktop while the scope lasts.
+class PELLAMOR_API HostDesktopScope {
+public:
+  explicit HostDesktopScope(Desktop& desktop);
+  HostDesktopScope(const HostDesktopScope&) = delete;
+  HostDesktopScope& operator=(const HostDesktopScope&) = delete;
+  ~HostDesktopScope();
+
+private:
+  Desktop* previous_;
+};
+
 }  // namespace pellamor::forms

@@ -640,8 +640,8 @@ struct QtApplication::Impl {
   QApplication application{argc, argv};
 };
 
-QtApplication::QtApplication() {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+QtApplication::QtApplication(Screen screen) {
+  if (screen == Screen::Offscreen) setenv("QT_QPA_PLATFORM", "offscreen", 0);
   impl_ = std::make_unique<Impl>();
 }
 

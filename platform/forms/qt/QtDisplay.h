@@ -56,12 +56,14 @@ private:
   std::unique_ptr<Impl> impl_;
 };
 
-// The Qt application of a program that has none of its own, on the
-// offscreen platform unless QT_QPA_PLATFORM names another: what a test of
-// the windows of a layer above the binder needs, without Qt's headers.
+// The Qt application of a program that has none of its own, without Qt's
+// headers: on the offscreen platform unless QT_QPA_PLATFORM names another
+// (what a test of the windows of a layer above the binder needs), or for a
+// person, on the display of the session the program runs in.
 class QtApplication {
 public:
-  QtApplication();
+  enum class Screen { Offscreen, Session };
+  explicit QtApplication(Screen screen = Screen::Offscreen);
   QtApplication(const QtApplication&) = delete;
   QtApplication& operator=(const QtApplication&) = delete;
   ~QtApplication();
