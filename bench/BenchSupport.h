@@ -333,7 +333,8 @@ automation::Ref<Collection> LoadedFrom(std::string response, int32_t members) {
 // member in turn (through Item, as a client reads them), against pugixml
 // parsing that response; a GetAll that finds other than `members` records
 // stops the run. Also the heap a collection keeps per record after GetAll,
-// the response and its document gone (mallinfo2 before and after).
+// the response and its document gone (mallinfo2 before and after), and,
+// where `read` reads something, after `read` of every member.
 template <class Collection, class Read = ReadNothing>
 void MeasureGetAllPrepared(benchmark::State& state, const std::string& response, int32_t members, Read read = {}) {
   const automation::Ref<PreparedProcessor> processor = PreparedProcessor::InstallInSession({});
@@ -353,8 +354,14 @@ void MeasureGetAllPrepared(benchmark::State& state, const std::string& response,
   const automation::Ref<Collection> kept = automation::New<Collection>();
   processor->Prepare(response);
   kept->GetAll();
-  const size_t after = mallinfo2().uordblks;
-  state.counters["retained_bytes_per_record"] = (static_cast<double>(after) - static_cast<double>(before)) / members;
+  const auto perRecord = [&] {
+    return (static_cast<double>(mallinfo2().uordblks) - static_cast<double>(before)) / members;
+  };
+  state.counters["retained_bytes_per_record"] = perRecord();
+  if constexpr (!std::is_same_v<Read, ReadNothing>) {
+    for (int32_t at = 1; at <= members; ++at) read(*kept->Item(automation::Variant(at)));
+    state.counters["retained_bytes_per_record_read"] = perRecord();
+  }
 }
 
 // A save file of every member of `collection`, against writing the same

@@ -27,26 +27,31 @@ void CloseAggregate(std::string_view element, xmlBldr& builder) { builder.EndAgg
 
 void ReadInto(std::string& value, std::string&& text, const FieldInfo&) { value = std::move(text); }
 
-void ReadInto(bool& value, std::string&& text, const FieldInfo&) { value = automation::TextToBool(text); }
+void ReadInto(bool& value, std::string_view text, const FieldInfo&) { value = automation::TextToBool(text); }
 
-void ReadInto(automation::Currency& value, std::string&& text, const FieldInfo& field) {
-  value = field.reading == Reading::Strictly ? Variant(std::move(text)).ToCurrency()
-                                             : ModConvertDtypes::StrToCurrency(text);
+// The conversions below that take a std::string are given one made for the
+// call: an amount, a number or a code fits a short string's own buffer.
+void ReadInto(automation::Currency& value, std::string_view text, const FieldInfo& field) {
+  std::string held(text);
+  value = field.reading == Reading::Strictly ? Variant(std::move(held)).ToCurrency()
+                                             : ModConvertDtypes::StrToCurrency(held);
 }
 
-void ReadInto(automation::Date& value, std::string&& text, const FieldInfo&) {
+void ReadInto(automation::Date& value, std::string_view text, const FieldInfo&) {
   value = ModConvertDtypes::XMLToDate(text);
 }
 
-void ReadInto(int16_t& value, std::string&& text, const FieldInfo&) { value = Variant(std::move(text)).ToInteger(); }
+void ReadInto(int16_t& value, std::string_view text, const FieldInfo&) {
+  value = Variant(std::string(text)).ToInteger();
+}
 
-void ReadInto(int32_t& value, std::string&& text, const FieldInfo& field) {
+void ReadInto(int32_t& value, std::string_view text, const FieldInfo& field) {
   if (field.table == foEnumerationType{})
-    value = Variant(std::move(text)).ToLong();
+    value = Variant(std::string(text)).ToLong();
   else if (field.reading == Reading::RowKey)
-    value = EnumTable(field.table).Item(Variant(std::move(text)))->Code();
+    value = EnumTable(field.table).Item(Variant(std::string(text)))->Code();
   else
-    value = EnumFromKey(text, field.table);
+    value = EnumFromKey(std::string(text), field.table);
 }
 
 void ReadInto(automation::Variant& value, std::string&& text, const FieldInfo&) { value = Variant(std::move(text)); }
@@ -270,19 +275,24 @@ void ReadAt(const Slot& slot, const RowNode& element) {
     using T = std::remove_cvref_t<decltype(value)>;
     if constexpr (kIsReference<T>) {
       value.FromDom(element);
-    } else {
+    } else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, Variant>) {
       std::string text = element.Text();
       if (field.reading == Reading::UnlessEmpty && text.empty()) return;
       ReadInto(value, std::move(text), field);
+    } else {
+      std::string scratch;
+      const std::string_view text = element.TextIn(scratch);
+      if (field.reading == Reading::UnlessEmpty && text.empty()) return;
+      ReadInto(value, text, field);
     }
   });
 }
 
-
 void CheckAt(const FieldInfo& field, ValueKind kind, const RowNode& element) {
-  if (!ConversionCanFail(kind)) return;
-  StoredValue unkept = ValueOfKind(kind, 0);
-  ReadAt(Slot{&field, kind, ValueAddress(unkept)}, element);
+  if (!ConversionCanFail(kind) || LeavesValue(field, element)) return;
+  StoredValue converted = ValueOfKind(kind, 0);
+  ReadAt(Slot{&field, kind, ValueAddress(converted)}, element);
+  element.KeepConverted(BitsOf(converted));
 }
 
 void CopyAt(const Slot& to, const Slot& from) {
@@ -373,7 +383,15 @@ std::string_view ReaderIndex::ElementOf(const FieldInfo& field) const {
 }
 
 const ReaderEntry* ReaderIndex::EntryOf(std::string_view element, size_t& next) const {
-  if (next < entries_.size() && entries_[next].first == element) return &entries_[next++].second;
+  // The product leaves out the elements without a value, so the element is
+  // looked for among the next few readers before the table is hashed; each
+  // element has one reader, so either way finds the same one.
+  constexpr size_t kLookAhead = 8;
+  for (size_t at = next; at < std::min(entries_.size(), next + kLookAhead); ++at)
+    if (entries_[at].first == element) {
+      next = at + 1;
+      return &entries_[at].second;
+    }
   const auto found = byElement_.find(element);
   if (found == byElement_.end()) return nullptr;
   next = found->second + 1;

@@ -1,6 +1,7 @@
 #include "pellamor/base/RecordValues.h"
 
 #include <algorithm>
+#include <bit>
 #include <type_traits>
 
 #include "pellamor/base/RecordTable.h"
@@ -81,7 +82,8 @@ namespace record::detail {
 
 bool LeavesValue(const FieldInfo& field, const RowNode& element) {
   if (element.IsNull()) return true;
-  return field.reading == Reading::UnlessEmpty && element.Text().empty();
+  std::string scratch;
+  return field.reading == Reading::UnlessEmpty && element.TextIn(scratch).empty();
 }
 
 StoredValue ValueOfKind(ValueKind kind, int32_t initial) {
@@ -108,15 +110,51 @@ StoredValue ValueOfKind(ValueKind kind, int32_t initial) {
   return automation::Ref<pmListObjectRef>();
 }
 
-// The eager reader's conversion (ReadAt) into a value of the field's kind;
-// a reference is made, empty when the element leaves it.
+uint64_t BitsOf(const StoredValue& value) {
+  return std::visit(
+      [](const auto& held) -> uint64_t {
+        using T = std::remove_cvref_t<decltype(held)>;
+        if constexpr (std::is_same_v<T, automation::Currency>)
+          return std::bit_cast<uint64_t>(held.Ticks());
+        else if constexpr (std::is_same_v<T, automation::Date>)
+          return std::bit_cast<uint64_t>(held.Serial());
+        else if constexpr (std::is_integral_v<T>)
+          return static_cast<uint64_t>(static_cast<int64_t>(held));
+        else
+          return 0;  // a text, a Variant or a reference: converting them cannot fail, and none is kept
+      },
+      value);
+}
+
+StoredValue ValueOfBits(ValueKind kind, uint64_t bits) {
+  switch (kind) {
+    case ValueKind::Flag:
+      return bits != 0;
+    case ValueKind::Amount:
+      return automation::Currency::FromTicks(std::bit_cast<int64_t>(bits));
+    case ValueKind::Date:
+      return automation::Date::FromSerial(std::bit_cast<double>(bits));
+    case ValueKind::Short:
+      return static_cast<int16_t>(bits);
+    case ValueKind::Long:
+      return static_cast<int32_t>(bits);
+    default:
+      return ValueOfKind(kind, 0);
+  }
+}
+
+// The eager reader's conversion (ReadAt) into a value of the field's kind,
+// or the value that the load's check converted from the same text; a
+// reference is made, empty when the element leaves it.
 StoredValue ReadStored(const StoredFields::Field& field, const RowNode& element) {
   StoredValue value = ValueOfKind(field.kind, field.initial);
-  const Slot slot{field.info, field.kind, ValueAddress(value)};
-  if (!LeavesValue(*field.info, element))
-    ReadAt(slot, element);
-  else if (auto* reference = std::get_if<automation::Ref<pmListObjectRef>>(&value))
-    RefIn(*reference, *field.info);
+  if (LeavesValue(*field.info, element)) {
+    if (auto* reference = std::get_if<automation::Ref<pmListObjectRef>>(&value)) RefIn(*reference, *field.info);
+    return value;
+  }
+  if (const uint64_t* converted = element.Converted(); converted && ConversionCanFail(field.kind))
+    return ValueOfBits(field.kind, *converted);
+  ReadAt(Slot{field.info, field.kind, ValueAddress(value)}, element);
   return value;
 }
 

@@ -169,6 +169,10 @@ PELLAMOR_API bool LeavesValue(const FieldInfo& field, const RowNode& element);
 constexpr bool ConversionCanFail(ValueKind kind) {
   return kind != ValueKind::Text && kind != ValueKind::Variant && kind != ValueKind::Reference;
 }
+// A value of a kind whose conversion can fail as the eight bytes that a row
+// set keeps for it (ResponseRows::KeepConverted), and the value back.
+PELLAMOR_API uint64_t BitsOf(const StoredValue& value);
+PELLAMOR_API StoredValue ValueOfBits(ValueKind kind, uint64_t bits);
 }  // namespace record::detail
 
 }  // namespace pellamor

@@ -630,9 +630,36 @@ ResponseRows::PathId ResponseRows::ChildPath(PathId parent, std::string_view nam
   return found->second;
 }
 
+void ResponseRows::KeepConverted(const Entry& entry, uint64_t bits) const {
+  const uint32_t index = IndexOf(entry);
+  // A load checks its rows in order: almost every value goes after the last.
+  if (convertedEntries_.empty() || convertedEntries_.back() < index) {
+    convertedEntries_.push_back(index);
+    convertedBits_.push_back(bits);
+    return;
+  }
+  // A row checked again finds its own values.
+  const auto at = std::lower_bound(convertedEntries_.begin(), convertedEntries_.end(), index);
+  const auto offset = at - convertedEntries_.begin();
+  if (at != convertedEntries_.end() && *at == index) {
+    convertedBits_[static_cast<size_t>(offset)] = bits;
+    return;
+  }
+  convertedEntries_.insert(at, index);
+  convertedBits_.insert(convertedBits_.begin() + offset, bits);
+}
+
+const uint64_t* ResponseRows::ConvertedOf(const Entry& entry) const noexcept {
+  const uint32_t index = IndexOf(entry);
+  const auto at = std::lower_bound(convertedEntries_.begin(), convertedEntries_.end(), index);
+  if (at == convertedEntries_.end() || *at != index) return nullptr;
+  return &convertedBits_[static_cast<size_t>(at - convertedEntries_.begin())];
+}
+
 size_t ResponseRows::RowBytes() const noexcept {
   return sizeof(ResponseRows) + decoded_.capacity() + responses_.capacity() * sizeof(Response) +
-         rows_.capacity() * sizeof(Row) + entries_.capacity() * sizeof(Entry);
+         rows_.capacity() * sizeof(Row) + entries_.capacity() * sizeof(Entry) +
+         convertedEntries_.capacity() * sizeof(uint32_t) + convertedBits_.capacity() * sizeof(uint64_t);
 }
 
 }  // namespace pellamor

@@ -144,6 +144,17 @@ public:
   const std::string& PathName(PathId path) const { return paths_[path].name; }
   size_t PathCount() const noexcept { return paths_.size(); }
 
+  // ---- Values converted from their texts ----
+  // A load checks each typed value of a row (a date, an amount, a flag, a
+  // number, a code) by converting its text, and keeps what it converted here,
+  // eight bytes under the entry, so that the record made from the row takes
+  // the value rather than converting the text again. Keeping one changes no
+  // text and no entry that a reader of the rows sees, so the rows that
+  // records share stay const.
+  void KeepConverted(const Entry& entry, uint64_t bits) const;
+  // The value kept for the entry; null when none was.
+  const uint64_t* ConvertedOf(const Entry& entry) const noexcept;
+
   // The heap the rows take, the retained text apart: what a row costs.
   size_t RowBytes() const noexcept;
   size_t TextBytes() const noexcept { return text_->capacity(); }
@@ -160,6 +171,7 @@ private:
 
   ResponseRows() = default;
   PathId ChildPath(PathId parent, std::string_view name);
+  uint32_t IndexOf(const Entry& entry) const noexcept { return static_cast<uint32_t>(&entry - entries_.data()); }
 
   std::unique_ptr<std::string> text_;  // on the heap, so that a move keeps every view
   std::string decoded_;
@@ -171,6 +183,9 @@ private:
   std::vector<Path> paths_;
   std::unordered_map<std::string, PathId> pathIds_;  // by parent number and name
   std::string pathKey_;                               // the look-up's key, its buffer kept
+  // The converted values, by ascending entry: a load checks its rows in order.
+  mutable std::vector<uint32_t> convertedEntries_;
+  mutable std::vector<uint64_t> convertedBits_;
   xmldom::ParseErrorInfo error_;
 };
 

@@ -52,6 +52,12 @@ std::string RowNode::Text() const {
   return text;
 }
 
+std::string_view RowNode::TextIn(std::string& scratch) const {
+  if (entry_ && !rows_->IsAggregate(*entry_)) return rows_->Text(*entry_);
+  scratch = Text();
+  return scratch;
+}
+
 std::string RowNode::Xml() const {
   std::string xml;
   if (rows_) AppendXml(xml);

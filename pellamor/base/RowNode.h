@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <span>
 #include <string>
@@ -46,6 +47,18 @@ public:
   // child elements the texts of its elements below, each trimmed, joined by
   // single blanks. Nothing gives an empty text.
   std::string Text() const;
+  // The same text, viewed where the row set holds it whole (an element
+  // without child elements), else made in `scratch`.
+  std::string_view TextIn(std::string& scratch) const;
+
+  // The value that the load's check converted from the element's text
+  // (ResponseRows::KeepConverted); null when none was kept, always for the
+  // row's own element.
+  const uint64_t* Converted() const noexcept { return entry_ ? rows_->ConvertedOf(*entry_) : nullptr; }
+  // Keeps the value converted from the element's text; the row's own element keeps none.
+  void KeepConverted(uint64_t bits) const {
+    if (entry_) rows_->KeepConverted(*entry_, bits);
+  }
 
   // The element written as XML, each text escaped: what a DOM loads back
   // into an element of the same names and texts. Nothing gives an empty text.

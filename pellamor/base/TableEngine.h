@@ -109,12 +109,14 @@ template <class R> void RunChecks(std::span<const Check<R>> checks, R& record, C
 
 namespace detail {
 
+// A text or a Variant takes the text over; every other type converts it where
+// it stands, raising for a text it cannot convert.
 void ReadInto(std::string& value, std::string&& text, const FieldInfo& field);
-void ReadInto(bool& value, std::string&& text, const FieldInfo& field);
-void ReadInto(automation::Currency& value, std::string&& text, const FieldInfo& field);
-void ReadInto(automation::Date& value, std::string&& text, const FieldInfo& field);
-void ReadInto(int16_t& value, std::string&& text, const FieldInfo& field);
-void ReadInto(int32_t& value, std::string&& text, const FieldInfo& field);
+void ReadInto(bool& value, std::string_view text, const FieldInfo& field);
+void ReadInto(automation::Currency& value, std::string_view text, const FieldInfo& field);
+void ReadInto(automation::Date& value, std::string_view text, const FieldInfo& field);
+void ReadInto(int16_t& value, std::string_view text, const FieldInfo& field);
+void ReadInto(int32_t& value, std::string_view text, const FieldInfo& field);
 void ReadInto(automation::Variant& value, std::string&& text, const FieldInfo& field);
 
 // The text of a value in a form other than Natural. Each type writes the
@@ -159,8 +161,9 @@ void WriteAt(const Slot& slot, Presence presence, Form form, automation::Currenc
 // The element's text by the field's reading; a reference from its children.
 void ReadAt(const Slot& slot, const RowNode& element);
 // Converts the element's text as ReadAt would into a value of the field's
-// kind that nobody keeps, raising as ReadAt raises; a text, a Variant or a
-// reference cannot fail and is not read.
+// kind, raising as ReadAt raises, and keeps the value in the element's row
+// set for the record made from the row (ResponseRows::KeepConverted); a
+// text, a Variant or a reference cannot fail and is not read.
 void CheckAt(const FieldInfo& field, ValueKind kind, const RowNode& element);
 // Copy's store: the value as it is, a reference by its full name (the
 // reference keeps its own ListID).

@@ -193,6 +193,37 @@ TEST_F(RecordValues, ARowThatItsLoadCheckedIsNotCheckedAgain) {
   EXPECT_NE(ErrorNumberOf([&] { record->IsActive(); }), 0);
 }
 
+// The check of a row keeps every value it converted (a flag, an amount, a
+// date, a code) with the rows, the same value the record gives;
+// a text, a Variant or a reference is taken from the row as it stands.
+TEST_F(RecordValues, ACheckedRowKeepsEachValueItConvertedAsTheRecordGivesIt) {
+  const RowRef row = RowRef::OfRetText(kFullRet);
+  New<ExampleRecord>()->ReadLoadedRow(row, RowChecked::No);  // which checks the row
+  const Ref<ExampleRecord> record = New<ExampleRecord>();
+  record->ReadLoadedRow(row, RowChecked::Yes);
+  for (const Kept& kept : kKept) {
+    SCOPED_TRACE(kept.property);
+    const bool converted = kept.value.Type() != automation::VarType::String;
+    EXPECT_EQ(row.Node().Child(kept.element).Converted() != nullptr, converted);
+    const Variant read = record->Property(kept.property);
+    EXPECT_EQ(read.ToString(), kept.value.ToString());
+    EXPECT_EQ(read.Type(), kept.value.Type());
+  }
+}
+
+// The record made from a checked row takes what the check converted as it
+// is, without converting the element's text again: a value kept under the
+// element is the value the record gives.
+TEST_F(RecordValues, ARecordMadeFromACheckedRowTakesTheValueKeptWithTheRow) {
+  const RowRef row = RowRef::OfRetText(kFullRet);
+  New<ExampleRecord>()->ReadLoadedRow(row, RowChecked::No);  // which checks the row
+  const Currency kept = Currency::Parse("7.25");
+  row.Node().Child("CreditLimit").KeepConverted(record::detail::BitsOf(kept));
+  const Ref<ExampleRecord> record = New<ExampleRecord>();
+  record->ReadLoadedRow(row, RowChecked::Yes);
+  EXPECT_EQ(record->CreditLimit(), kept);
+}
+
 class RecordValuesInAList : public engine_test::ListCollectionEngine {};
 
 // The rows of a load go with the last record that reads from them.

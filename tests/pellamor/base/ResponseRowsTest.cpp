@@ -3,6 +3,7 @@
 // well-formed refused with the DOM's own reason and offset.
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -155,6 +156,25 @@ TEST(ResponseRowsTest, KeepsAggregatesAndRepeatedLinesAsSpans) {
                              {"JournalDebitLine/Amount", "10.00"}},
                             {{"JournalDebitLine/TxnLineID", "2"}, {"JournalDebitLine/Amount", "5.00"}}}));
   EXPECT_EQ(rows.Text(row.key), "1-1");
+}
+
+// A value kept under an entry is found under that entry alone, whatever
+// order the entries are kept in (a row checked again after the ones after
+// it), and keeping one again replaces it.
+TEST(ResponseRowsTest, KeepsAConvertedValueUnderItsEntryAlone) {
+  const ResponseRows rows = ResponseRows::Read(
+      CustomerQueryAnswer("<CustomerRet><ListID>1</ListID><Balance>3</Balance><Sublevel>0</Sublevel></CustomerRet>"),
+      RowKeyRule::ListID);
+  const std::span<const ResponseRows::Entry> entries = rows.EntriesOf(rows.Rows()[0]);
+  ASSERT_EQ(entries.size(), 3U);
+  rows.KeepConverted(entries[2], 20);
+  rows.KeepConverted(entries[1], 10);
+  rows.KeepConverted(entries[2], 22);
+  EXPECT_EQ(rows.ConvertedOf(entries[0]), nullptr);
+  ASSERT_NE(rows.ConvertedOf(entries[1]), nullptr);
+  EXPECT_EQ(*rows.ConvertedOf(entries[1]), 10U);
+  ASSERT_NE(rows.ConvertedOf(entries[2]), nullptr);
+  EXPECT_EQ(*rows.ConvertedOf(entries[2]), 22U);
 }
 
 // What surrounds the message set changes nothing: a byte order mark, the

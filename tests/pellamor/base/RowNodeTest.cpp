@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pellamor/base/RowNode.h"
@@ -116,6 +117,24 @@ TEST(RowNodeTest, StepsByNameAndNothingInNothingOut) {
   EXPECT_EQ(ret.ChildText("Missing"), "");
   EXPECT_EQ(ret.Child("Name"), ret.Child());
   EXPECT_EQ(first.Xml(), "<Line><Qty>1</Qty></Line>");
+}
+
+// A converted value needs the element's text, not a copy of it: an element
+// without child elements gives a view of the row set's own text, one with
+// children the joined text that Text() gives, made in the scratch string.
+TEST(RowNodeTest, GivesALeafsTextWhereItStandsAndAnAggregatesJoined) {
+  const std::string answer = CustomerQueryAnswer(
+      "<CustomerRet><Balance>12.50</Balance><ParentRef><ListID>9</ListID><FullName>Top</FullName></ParentRef>"
+      "</CustomerRet>");
+  const ResponseRows rows = ResponseRows::Read(answer, RowKeyRule::ListID);
+  std::string scratch;
+  const RowNode row = RowNode::OfRow(rows, rows.Rows()[0]);
+  const std::string_view balance = row.Child("Balance").TextIn(scratch);
+  EXPECT_EQ(balance, "12.50");
+  EXPECT_TRUE(scratch.empty());
+  EXPECT_EQ(balance.data(), rows.Text(rows.EntriesOf(rows.Rows()[0])[0]).data());
+  EXPECT_EQ(row.Child("ParentRef").TextIn(scratch), "9 Top");
+  EXPECT_EQ(scratch, "9 Top");
 }
 
 }  // namespace
