@@ -466,7 +466,9 @@ inline std::string StoredListIdentity(const std::string& requestID) {
 
 // A commit of new records to a product that stores every one, against
 // appending the pieces of its request (cut before each `<{kind}AddRq`) into a
-// text that keeps its buffer, as the builder does. `addNew` fills the master
+// text that keeps its buffer, as the builder does, and parsing the product's
+// answer with pugixml: the least that sending and reading back can cost.
+// `addNew` fills the master
 // collection with the same new records before each iteration, untimed; the
 // product's answer is made once from the first request, so each iteration
 // reads as many Ret elements as it sent adds.
@@ -495,6 +497,7 @@ void MeasureCommitStored(benchmark::State& state, Collection& master, const std:
         joined.clear();
         for (const std::string& piece : pieces) joined += piece;
         benchmark::DoNotOptimize(joined.data());
+        ParseWithPugixml(stored);
       },
       [&] {
         master.Clear();
@@ -503,11 +506,6 @@ void MeasureCommitStored(benchmark::State& state, Collection& master, const std:
       });
   state.counters["request_bytes"] = static_cast<double>(request.size());
   state.counters["answer_bytes"] = static_cast<double>(stored.size());
-  // The floor leaves out reading the answer; its bare parse, the least that
-  // reading it costs, is reported beside (five parses after the iterations).
-  std::vector<double> parses;
-  for (int parse = 0; parse < 5; ++parse) parses.push_back(TimeOf([&] { ParseWithPugixml(stored); }).cpu);
-  state.counters["answer_parse_cpu_ms"] = Milliseconds(Median(parses));
 }
 
 }  // namespace pellamor::bench_support

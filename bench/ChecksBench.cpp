@@ -6,7 +6,7 @@
 //   GetAllReadFields  the same, then five fields of every check read (the
 //                     last: every expense line's amount)  vs  pugixml parsing it
 //   CommitStored      a commit of 1,000 new checks of two expense lines, each
-//                     stored by the product  vs  appending the request's pieces
+//                     stored by the product  vs  appending the request's pieces, parsing the answer
 //   SaveToXml         a save file of the 10,000 checks  vs  writing its bytes durably
 //   LoadFromXml       that file loaded  vs  pugixml loading it
 //   LazyLineReload    the lines of 1,000 checks read without them (GetAll

@@ -6,7 +6,7 @@
 //   GetAllReadFields  the same, then five fields of every member read
 //                                                       vs  pugixml parsing it
 //   CommitStored      a commit of New customers, each stored by the product
-//                                                       vs  appending the request's bytes
+//                                                       vs  appending the request's bytes, parsing the answer
 //   CommitNew         a commit of New customers that the product leaves
 //                     unanswered                        vs  appending the request's bytes
 //   SaveToXml         a save file of every member       vs  writing its bytes, with the same fsync and rename

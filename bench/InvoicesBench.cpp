@@ -8,7 +8,7 @@
 //                    with the company's Items empty (/0) and loaded (/1):
 //                    the query alone, else the run stops
 //   CommitStored     a commit of 1,000 new invoices of three lines each, each
-//                    stored by the product  vs  appending the request's pieces
+//                    stored by the product  vs  appending the request's pieces, parsing the answer
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

@@ -9,7 +9,7 @@
 //   LoadFromXml       the members of a save file of them  vs  pugixml parsing it
 //   SaveToXml         a save file of every member  vs  writing its bytes durably
 //   CommitStored      a commit of new subtotal items, each stored by the
-//                     product  vs  appending the request's pieces
+//                     product  vs  appending the request's pieces, parsing the answer
 //   GetByListID       10,000 hits  vs  a hash lookup
 // and
 //   CommitNew         a commit of 1,000 new inventory items through the

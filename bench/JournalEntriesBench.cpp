@@ -6,7 +6,7 @@
 //                     last: every line's amount)  vs  pugixml parsing it
 //   SaveToXml         a save file of every entry  vs  writing its bytes durably
 //   CommitStored      a commit of new entries, each stored by the product
-//                     vs  appending the request's pieces
+//                     vs  appending the request's pieces, parsing the answer
 //   GetByTxnID        10,000 hits  vs  a hash lookup
 // A transaction collection loads no save file, so there is no LoadFromXml.
 #include <benchmark/benchmark.h>

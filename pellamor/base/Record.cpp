@@ -1,5 +1,8 @@
 #include "pellamor/base/Record.h"
 
+#include <utility>
+#include <vector>
+
 #include "pellamor/base/PendingKeys.h"
 #include "pellamor/base/RecordTable.h"
 #include "pellamor/core/LibraryErrors.h"
@@ -61,6 +64,38 @@ void Record::SetIdentity(const record::FieldInfo* StoredFields::Identity::*field
 
 // ---- The value store ----
 
+namespace {
+
+// The elements of a row that the stored fields are read from, found in one
+// walk over the row's own children, made when the first is asked for: a
+// read that asks for the element of every value the store holds does not
+// walk the row again for each, and one that asks for none walks nothing.
+class RowElements {
+public:
+  explicit RowElements(const RowRef& row) : row_(row) {}
+  // The field's element, as StoredFields::ElementIn finds it: the first child
+  // of its name, or the element below one for a longer path.
+  RowNode Of(const StoredFields::Field& field) {
+    if (field.path.size() != 1) return StoredFields::ElementIn(row_, field);
+    if (!walked_) Walk();
+    for (const auto& [name, child] : children_)
+      if (name == field.path.front()) return child;
+    return {};
+  }
+
+private:
+  void Walk() {
+    for (const RowNode& child : row_.Node().ChildElements()) children_.emplace_back(child.ElementBaseName(), child);
+    walked_ = true;
+  }
+
+  const RowRef& row_;
+  bool walked_ = false;
+  std::vector<std::pair<std::string_view, RowNode>> children_;
+};
+
+}  // namespace
+
 const StoredFields::Field& Record::StoredFieldOf(const record::FieldInfo& field) const {
   // Only a field that the class's table stores comes here.
   return *tables_.storedFields().Find(field);
@@ -92,8 +127,9 @@ void Record::ReadsFrom(const RowRef& row, RowChecked checked) {
   BodiesChanged();
   if (checked == RowChecked::No) CheckStoredValues(row);
   if (row_) CarryOver(row);
+  RowElements given(row);
   values_.DropWhere([&](const ValueStore::Entry& entry) {
-    return !record::detail::LeavesValue(*entry.field, StoredFields::ElementIn(row, StoredFieldOf(*entry.field)));
+    return !record::detail::LeavesValue(*entry.field, given.Of(StoredFieldOf(*entry.field)));
   });
   row_ = row;
 }
@@ -121,10 +157,11 @@ void Record::CheckStoredValues(const RowRef& row) {
 }
 
 void Record::CarryOver(const RowRef& row) {
+  RowElements given(row);
+  RowElements before(row_);
   for (const StoredFields::Field* field : tables_.storedFields().InReadingOrder()) {
-    if (values_.Find(*field->info) || !record::detail::LeavesValue(*field->info, StoredFields::ElementIn(row, *field)))
-      continue;
-    const RowNode held = StoredFields::ElementIn(row_, *field);
+    if (values_.Find(*field->info) || !record::detail::LeavesValue(*field->info, given.Of(*field))) continue;
+    const RowNode held = before.Of(*field);
     if (!record::detail::LeavesValue(*field->info, held)) KeepRead(*field, held);
   }
 }
