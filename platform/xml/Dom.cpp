@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <optional>
 
 #include <pugixml.hpp>
@@ -70,10 +71,10 @@ namespace {
 using automation::RuntimeError;
 namespace errors = automation::errors;
 
-// pugixml's defaults (CDATA sections, attribute and line-end normalisation,
-// whitespace-only text dropped) and every other kind of node the DOM keeps.
-// References are left as written and decoded by the DOM (DecodeReferences).
-constexpr unsigned ParseOptions = (pugi::parse_default & ~pugi::parse_escapes) | pugi::parse_declaration |
+// pugixml's defaults (CDATA sections, entity and character references,
+// attribute and line-end normalisation, whitespace-only text dropped) and
+// every other kind of node the DOM keeps.
+constexpr unsigned ParseOptions = pugi::parse_default | pugi::parse_declaration |
                                   pugi::parse_doctype | pugi::parse_comments | pugi::parse_pi;
 
 constexpr std::string_view Whitespace = " \t\r\n";
@@ -376,11 +377,9 @@ Fault ForbiddenReference(std::string_view text, ptrdiff_t valueAt, std::string_v
   return Fault{"Invalid character reference", static_cast<ptrdiff_t>(found)};
 }
 
-// pugixml would decode a reference to a character that no document may hold
-// and say nothing: "&#0;" to a NUL that ends its text there, "&#xD800;" to
-// bytes that are not UTF-8. So it leaves references as written, and every
-// text and attribute value that holds one is decoded here, where the first
-// such reference is a fault.
+// The references of every text and attribute value of a tree parsed with
+// references left as written, decoded; the first to a character XML does not
+// allow is a fault.
 std::optional<Fault> DecodeReferences(const Tree& tree, std::string_view text) {
   std::string decoded;
   std::optional<Fault> fault;
@@ -405,12 +404,48 @@ std::optional<Fault> DecodeReferences(const Tree& tree, std::string_view text) {
   return fault;
 }
 
+// The text in a buffer of pugixml's, which it takes over, copied as
+// load_buffer copies it (with a NUL after it) but piece by piece: each piece
+// is searched for a reference to a character XML does not allow while the
+// copy has it in the cache, so the search costs next to nothing where a pass
+// of its own would read a long text from memory again.
+struct CopiedText {
+  char* buffer = nullptr;
+  size_t size = 0;  // the NUL's included
+  bool holdsForbiddenReference = false;
+};
+
+CopiedText CopyForParser(std::string_view text) {
+  constexpr size_t kPiece = 32 << 10;
+  CopiedText copy{static_cast<char*>(pugi::get_memory_allocation_function()(text.size() + 1)), text.size() + 1};
+  if (!copy.buffer) throw std::bad_alloc();
+  for (size_t at = 0; at < text.size(); at += kPiece) {
+    const size_t length = std::min(kPiece, text.size() - at);
+    std::memcpy(copy.buffer + at, text.data() + at, length);
+    copy.holdsForbiddenReference = copy.holdsForbiddenReference ||
+                                   FindForbiddenReference(text, at, at + length) != std::string_view::npos;
+  }
+  copy.buffer[text.size()] = '\0';
+  return copy;
+}
+
+// pugixml decodes a reference to a character that no document may hold and
+// says nothing: "&#0;" becomes a NUL that ends its text there, "&#xD800;"
+// bytes that are not UTF-8. A text that holds no such reference anywhere
+// (every response the product writes) is parsed with pugixml's decoding; one
+// that does is parsed with its references left as written, and the DOM
+// decodes them itself (a walk of every node, which costs more than the parse),
+// where the first such reference in a text or an attribute value, not in a
+// comment or a CDATA section, is a fault.
 std::optional<Fault> Parse(Tree& tree, std::string_view text) {
+  const CopiedText copy = CopyForParser(text);
+  const bool decodeHere = copy.holdsForbiddenReference;
+  const unsigned options = decodeHere ? ParseOptions & ~pugi::parse_escapes : ParseOptions;
   const pugi::xml_parse_result result =
-      tree.storage.load_buffer(text.data(), text.size(), ParseOptions, pugi::encoding_utf8);
+      tree.storage.load_buffer_inplace_own(copy.buffer, copy.size, options, pugi::encoding_utf8);
   if (!result) return Fault{result.description(), result.offset};
   if (std::optional<Fault> fault = TopLevelFault(tree.storage)) return fault;
-  return DecodeReferences(tree, text);
+  return decodeHere ? DecodeReferences(tree, text) : std::nullopt;
 }
 
 // The current tree when nothing else holds it, so that the old content's

@@ -231,9 +231,7 @@ public:
 
   // Parses text as UTF-8, whatever its XML declaration names. On a text that
   // is not well-formed the document is left without nodes, ParseError() says
-  // why, and the result is false; so on a text that refers to a character no
-  // XML document may hold ("&#0;", "&#xD800;"). Nodes of the previous content
-  // stay valid.
+  // why, and the result is false. Nodes of the previous content stay valid.
   bool LoadXml(std::string_view text);
   // Loads a file the same way.
   bool Load(const std::string& path);

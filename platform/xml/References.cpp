@@ -1,5 +1,6 @@
 #include "platform/xml/References.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <utility>
@@ -52,10 +53,16 @@ Reference ReadReference(std::string_view rest) noexcept {
   return rest.starts_with("&#") ? NumericReference(rest) : NamedReference(rest);
 }
 
-size_t FindForbiddenReference(std::string_view text) noexcept {
-  for (size_t at = text.find('&'); at != std::string_view::npos; at = text.find('&', at + 1)) {
-    const Reference reference = ReadReference(text.substr(at));
-    if (reference.length != 0 && !IsXmlCharacter(reference.character)) return at;
+// Only a character reference ("&#") can name a character XML does not
+// allow. The search is for its "#", which text seldom holds, where "&" opens
+// every "&amp;" and "&lt;" as well: memchr runs through the text in one go.
+size_t FindForbiddenReference(std::string_view text, size_t from, size_t to) noexcept {
+  const std::string_view searched = text.substr(0, std::min(to, text.size()));
+  for (size_t hash = searched.find('#', std::max<size_t>(from, 1)); hash != std::string_view::npos;
+       hash = searched.find('#', hash + 1)) {
+    if (text[hash - 1] != '&') continue;
+    const Reference reference = ReadReference(text.substr(hash - 1));
+    if (reference.length != 0 && !IsXmlCharacter(reference.character)) return hash - 1;
   }
   return std::string_view::npos;
 }

@@ -30,7 +30,9 @@ struct Reference {
 PELLAMOR_API Reference ReadReference(std::string_view rest) noexcept;
 
 // Where in `text` the first reference to a character XML does not allow
-// begins; npos when it holds none.
-PELLAMOR_API size_t FindForbiddenReference(std::string_view text) noexcept;
+// begins; npos when it holds none. With `from` and `to`, only the references
+// whose "#" lies in [from, to) are looked at, read as far as they run.
+PELLAMOR_API size_t FindForbiddenReference(std::string_view text, size_t from = 0,
+                                           size_t to = std::string_view::npos) noexcept;
 
 }  // namespace pellamor::xmldom

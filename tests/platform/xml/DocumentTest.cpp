@@ -229,6 +229,22 @@ TEST(DocumentTest, AReferenceToACharacterXmlDoesNotAllowIsAFaultWhereItStands) {
   }
 }
 
+// A long text is searched for such references as it is copied for the
+// parser, a piece at a time: one that straddles two pieces is found too.
+TEST(DocumentTest, AReferenceToACharacterXmlDoesNotAllowIsFoundWhereverALongTextHoldsIt) {
+  constexpr size_t kPiece = 32 << 10;
+  for (const std::string reference : {"&#0;", "&#x0000000000;"}) {
+    for (size_t before = kPiece - reference.size(); before <= kPiece + 1; ++before) {
+      const std::string text = "<a>" + std::string(before - 3, 'x') + reference + "</a>";
+      SCOPED_TRACE(before);
+      Document document = Document::New();
+      EXPECT_FALSE(document.LoadXml(text));
+      EXPECT_EQ(document.ParseError().reason, "Invalid character reference");
+      EXPECT_EQ(document.ParseError().offset, static_cast<int32_t>(before));
+    }
+  }
+}
+
 TEST(DocumentTest, SuccessfulLoadClearsTheParseError) {
   Document document = Document::New();
   ASSERT_FALSE(document.LoadXml("<a>"));
