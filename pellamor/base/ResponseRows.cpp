@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "pellamor/core/xmlBldr.h"
+#include "platform/xml/References.h"
 #include "platform/xml/Utf8.h"
 #include "platform/xml/Windows1252.h"
 
@@ -37,50 +38,16 @@ bool Is(char c, CharClass kind) { return (kClasses[static_cast<unsigned char>(c)
 
 // ---- Decoding, as the DOM's parser decodes ----
 
-int DigitValue(char c, bool hex) {
-  if (c >= '0' && c <= '9') return c - '0';
-  const char lower = static_cast<char>(c | ' ');
-  if (hex && lower >= 'a' && lower <= 'f') return lower - 'a' + 10;
-  return -1;
-}
-
-// The reference that `rest` starts with ("&..."), decoded onto out; the
-// number of characters it takes, or 0 when it is none and the "&" stands as
-// it is. Numbers wrap at 32 bits, as the parser's do.
-size_t DecodeReference(std::string_view rest, std::string& out) {
-  static constexpr std::array<std::pair<std::string_view, char>, 5> kNamed{{
-      {"&amp;", '&'}, {"&apos;", '\''}, {"&gt;", '>'}, {"&lt;", '<'}, {"&quot;", '"'},
-  }};
-  if (!rest.starts_with("&#")) {
-    for (const auto& [name, character] : kNamed)
-      if (rest.starts_with(name)) {
-        out += character;
-        return name.size();
-      }
-    return 0;
-  }
-  const bool hex = rest.size() > 2 && rest[2] == 'x';
-  size_t at = hex ? 3 : 2;
-  if (at >= rest.size() || rest[at] == ';') return 0;
-  uint32_t code = 0;
-  for (; at < rest.size() && rest[at] != ';'; ++at) {
-    const int digit = DigitValue(rest[at], hex);
-    if (digit < 0) return 0;
-    code = code * (hex ? 16U : 10U) + static_cast<uint32_t>(digit);
-  }
-  if (at == rest.size()) return 0;
-  // Past U+10FFFF the lead byte's top bits are cut off, as the parser writes it.
-  xmldom::AppendUtf8(out, code);
-  return at + 1;
-}
+// Whether every reference in a text outside CDATA names a character XML
+// allows: the DOM refuses a text that holds one that does not ("&#0;").
+bool ReferencesAllowed(std::string_view raw) { return xmldom::FindForbiddenReference(raw) == std::string_view::npos; }
 
 enum class TextKind : uint8_t { CharacterData, CData, AttributeValue };
 
 // One text as the DOM holds it: line ends made line feeds (blanks in an
 // attribute value, where every white space is a blank), references decoded
-// outside CDATA. A reference to U+0000 ends the text, as it ends the DOM's.
+// outside CDATA. The pass has found every reference in it allowed.
 void AppendDecoded(std::string& out, std::string_view raw, TextKind kind) {
-  const size_t start = out.size();
   for (size_t at = 0; at < raw.size();) {
     const char c = raw[at];
     if (c == '\r') {
@@ -90,15 +57,17 @@ void AppendDecoded(std::string& out, std::string_view raw, TextKind kind) {
       out += ' ';
       ++at;
     } else if (c == '&' && kind != TextKind::CData) {
-      const size_t taken = DecodeReference(raw.substr(at), out);
-      if (taken == 0) out += c;
-      at += std::max<size_t>(taken, 1);
+      const xmldom::Reference reference = xmldom::ReadReference(raw.substr(at));
+      if (reference.length == 0)
+        out += c;
+      else
+        xmldom::AppendUtf8(out, reference.character);
+      at += std::max<size_t>(reference.length, 1);
     } else {
       out += c;
       ++at;
     }
   }
-  if (const size_t nul = out.find('\0', start); nul != std::string::npos) out.resize(nul);
 }
 
 // Every value is asked this, so one look-up a character rather than a search
@@ -141,10 +110,10 @@ public:
     while (at < end_) {
       if (begin_[at] == '<') {
         at = Markup(at);
-        if (at == kFault) return false;
       } else {
         at = CharacterData(at);
       }
+      if (at == kFault) return false;
     }
     return frames_.empty() && seenElement_ && closingByte_ != '<';
   }
@@ -209,9 +178,15 @@ private:
 
   // ---- Text between tags
 
+  // An entry's text is kept as pieces, checked when they are decoded or
+  // dropped; any other text inside an element is checked here. The parser
+  // passes over text outside the document element.
   size_t CharacterData(size_t at) {
     const size_t next = Find(at, '<');
-    if (!frames_.empty() && frames_.back().role == Role::Entry && SkipSpace(at) < next)
+    if (frames_.empty()) return next;
+    if (frames_.back().role != Role::Entry)
+      return ReferencesAllowed(std::string_view(begin_ + at, next - at)) ? next : kFault;
+    if (SkipSpace(at) < next)
       pieces_.push_back({static_cast<uint32_t>(at), static_cast<uint32_t>(next - at), TextKind::CharacterData});
     return next;
   }
@@ -257,8 +232,9 @@ private:
       if (quote != '"' && quote != '\'') return kFault;
       const size_t valueEnd = Find(next + 1, quote);
       if (valueEnd >= end_) return kFault;
-      attributes_.push_back({std::string_view(begin_ + at, nameEnd - at),
-                             std::string_view(begin_ + next + 1, valueEnd - next - 1)});
+      const std::string_view value(begin_ + next + 1, valueEnd - next - 1);
+      if (!ReferencesAllowed(value)) return kFault;
+      attributes_.push_back({std::string_view(begin_ + at, nameEnd - at), value});
       at = valueEnd + 1;
       if (Is(At(at), kNameStart)) return kFault;
     }
@@ -501,7 +477,9 @@ private:
   size_t Close(size_t after) {
     Frame& frame = frames_.back();
     switch (frame.role) {
-    case Role::Entry: CloseEntry(frame); break;
+    case Role::Entry:
+      if (!CloseEntry(frame)) return kFault;
+      break;
     case Role::Row: CloseRow(frame, after); break;
     case Role::Response: rows_.responses_.back().endRow = static_cast<uint32_t>(rows_.rows_.size()); break;
     default: break;
@@ -510,16 +488,24 @@ private:
     return after;
   }
 
-  void CloseEntry(const Frame& frame) {
+  // False when its text holds a reference to a character XML does not allow.
+  bool CloseEntry(const Frame& frame) {
     Entry& entry = rows_.entries_[frame.entry];
     entry.end = static_cast<uint32_t>(rows_.entries_.size());
-    if (!frame.hasChild) entry.value = ValueOf(frame.firstPiece);
+    if (frame.hasChild) {
+      if (!PiecesAllowed(PiecesFrom(frame.firstPiece))) return false;
+    } else if (const std::optional<Value> value = ValueOf(frame.firstPiece)) {
+      entry.value = *value;
+    } else {
+      return false;
+    }
     pieces_.resize(frame.firstPiece);
     // Paths are below the row, so these are the row's own Name, its ID and
     // its ParentRef's FullName, whatever element holds the entry.
     if (frame.path == namePath_ && !name_) name_ = entry.value;
     if (frame.path == idPath_ && !id_) id_ = entry.value;
     if (frame.path == parentPath_ && !parent_) parent_ = entry.value;
+    return true;
   }
 
   void CloseRow(const Frame& frame, size_t after) {
@@ -545,17 +531,27 @@ private:
     return Value{offset, static_cast<uint32_t>(decoded.size() - offset), true};
   }
 
+  std::span<const Piece> PiecesFrom(uint32_t firstPiece) const {
+    return std::span<const Piece>(pieces_).subspan(firstPiece);
+  }
+  std::string_view Raw(const Piece& piece) const { return std::string_view(begin_ + piece.at, piece.length); }
+  bool PiecesAllowed(std::span<const Piece> pieces) const {
+    return std::ranges::all_of(
+        pieces, [this](const Piece& piece) { return piece.kind == TextKind::CData || ReferencesAllowed(Raw(piece)); });
+  }
+
   // The element's text: a view of its one piece where that is the text as
-  // the DOM holds it, else its pieces decoded and joined.
-  Value ValueOf(uint32_t firstPiece) {
-    const std::span<const Piece> pieces = std::span<const Piece>(pieces_).subspan(firstPiece);
-    if (pieces.empty()) return {};
-    const auto raw = [&](const Piece& piece) { return std::string_view(begin_ + piece.at, piece.length); };
-    if (pieces.size() == 1 && !NeedsDecoding(raw(pieces[0]), pieces[0].kind))
+  // the DOM holds it, else its pieces decoded and joined; nothing when a
+  // reference in them names a character XML does not allow.
+  std::optional<Value> ValueOf(uint32_t firstPiece) {
+    const std::span<const Piece> pieces = PiecesFrom(firstPiece);
+    if (pieces.empty()) return Value{};
+    if (pieces.size() == 1 && !NeedsDecoding(Raw(pieces[0]), pieces[0].kind))
       return Value{pieces[0].at, pieces[0].length, false};
+    if (!PiecesAllowed(pieces)) return std::nullopt;
     std::string& decoded = rows_.decoded_;
     const auto offset = static_cast<uint32_t>(decoded.size());
-    for (const Piece& piece : pieces) AppendDecoded(decoded, raw(piece), piece.kind);
+    for (const Piece& piece : pieces) AppendDecoded(decoded, Raw(piece), piece.kind);
     return Value{offset, static_cast<uint32_t>(decoded.size() - offset), true};
   }
 

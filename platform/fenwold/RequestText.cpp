@@ -5,16 +5,12 @@
 #include <unordered_set>
 
 #include "platform/fenwold/Messages.h"
+#include "platform/xml/References.h"
 #include "platform/xml/Utf8.h"
 #include "platform/xml/Windows1252.h"
 
 namespace pellamor::fenwold {
 namespace {
-
-bool IsXmlCharacter(char32_t c) {
-  return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
-         (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
-}
 
 [[noreturn]] void RefuseAt(std::string_view fault, size_t offset) {
   Refuse("The request is not well-formed XML: " + std::string(fault) + " at offset " +
@@ -26,7 +22,7 @@ void RequireCharacters(std::string_view text) {
     const size_t at = pos;
     const std::optional<char32_t> character = xmldom::NextUtf8Character(text, pos);
     if (!character) RefuseAt("bytes that are not UTF-8", at);
-    if (!IsXmlCharacter(*character)) RefuseAt("a character that XML does not allow", at);
+    if (!xmldom::IsXmlCharacter(*character)) RefuseAt("a character that XML does not allow", at);
   }
 }
 
@@ -60,7 +56,7 @@ std::optional<uint32_t> CharacterReference(std::string_view code) {
 bool IsKnownReference(std::string_view name) {
   if (name.starts_with('#')) {
     const std::optional<uint32_t> code = CharacterReference(name.substr(1));
-    return code && IsXmlCharacter(*code);
+    return code && xmldom::IsXmlCharacter(*code);
   }
   return name == "lt" || name == "gt" || name == "amp" || name == "apos" || name == "quot";
 }

@@ -1,14 +1,18 @@
 #include "platform/xml/Dom.h"
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <optional>
 
 #include <pugixml.hpp>
 
 #include "platform/automation/ComError.h"
 #include "platform/system/TextFile.h"
+#include "platform/xml/References.h"
+#include "platform/xml/Utf8.h"
 
 namespace pellamor::xmldom {
 
@@ -331,11 +335,117 @@ std::optional<Fault> TopLevelFault(const pugi::xml_document& document) {
   return std::nullopt;
 }
 
-std::optional<Fault> Parse(pugi::xml_document& storage, std::string_view text) {
+// A value of the parsed tree (a text's or an attribute's) with its
+// references decoded, in place; where in the value a reference to a character
+// XML does not allow stands, if one does.
+template <class Holder>  // pugi::xml_node or pugi::xml_attribute
+std::optional<size_t> DecodeValue(Holder holder, std::string& decoded) {
+  const char* value = holder.value();
+  const char* ampersand = std::strchr(value, '&');
+  if (!ampersand) return std::nullopt;
+  const std::string_view raw(value);
+  decoded.assign(value, ampersand);
+  for (size_t at = static_cast<size_t>(ampersand - value); at < raw.size();) {
+    const size_t next = raw.find('&', at);
+    if (next == std::string_view::npos) {
+      decoded.append(raw.substr(at));
+      break;
+    }
+    decoded.append(raw.substr(at, next - at));
+    const Reference reference = ReadReference(raw.substr(next));
+    if (reference.length == 0) {
+      decoded += '&';
+      at = next + 1;
+      continue;
+    }
+    if (!IsXmlCharacter(reference.character)) return next;
+    AppendUtf8(decoded, reference.character);
+    at = next + reference.length;
+  }
+  holder.set_value(decoded.data(), decoded.size());
+  return std::nullopt;
+}
+
+// The reference at `at` in a value that starts at `valueAt` in the text, as
+// a fault. The parser may have shortened the value before it (a CR LF made
+// one LF), but never by an "&": the reference is the value's same-numbered
+// "&" in the text.
+Fault ForbiddenReference(std::string_view text, ptrdiff_t valueAt, std::string_view value, size_t at) {
+  size_t found = text.find('&', static_cast<size_t>(valueAt));
+  for (auto before = std::count(value.begin(), value.begin() + static_cast<ptrdiff_t>(at), '&'); before > 0; --before)
+    found = text.find('&', found + 1);
+  return Fault{"Invalid character reference", static_cast<ptrdiff_t>(found)};
+}
+
+// The references of every text and attribute value of a tree parsed with
+// references left as written, decoded; the first to a character XML does not
+// allow is a fault.
+std::optional<Fault> DecodeReferences(const Tree& tree, std::string_view text) {
+  std::string decoded;
+  std::optional<Fault> fault;
+  const auto decode = [&](pugi::xml_node node) {
+    if (fault) return;
+    if (node.type() == pugi::node_pcdata) {
+      if (const std::optional<size_t> at = DecodeValue(node, decoded))
+        fault = ForbiddenReference(text, node.offset_debug(), node.value(), *at);
+      return;
+    }
+    if (!node.first_attribute()) return;
+    // Values and names lie in the one buffer the text was parsed in.
+    const char* buffer = node.name() - node.offset_debug();
+    for (const pugi::xml_attribute attribute : node.attributes()) {
+      if (const std::optional<size_t> at = DecodeValue(attribute, decoded)) {
+        fault = ForbiddenReference(text, attribute.value() - buffer, attribute.value(), *at);
+        return;
+      }
+    }
+  };
+  Walk(tree, tree.storage, decode, [](pugi::xml_node) {});
+  return fault;
+}
+
+// The text in a buffer of pugixml's, which it takes over, copied as
+// load_buffer copies it (with a NUL after it) but piece by piece: each piece
+// is searched for a reference to a character XML does not allow while the
+// copy has it in the cache, so the search costs next to nothing where a pass
+// of its own would read a long text from memory again.
+struct CopiedText {
+  char* buffer = nullptr;
+  size_t size = 0;  // the NUL's included
+  bool holdsForbiddenReference = false;
+};
+
+CopiedText CopyForParser(std::string_view text) {
+  constexpr size_t kPiece = 32 << 10;
+  CopiedText copy{static_cast<char*>(pugi::get_memory_allocation_function()(text.size() + 1)), text.size() + 1};
+  if (!copy.buffer) throw std::bad_alloc();
+  for (size_t at = 0; at < text.size(); at += kPiece) {
+    const size_t length = std::min(kPiece, text.size() - at);
+    std::memcpy(copy.buffer + at, text.data() + at, length);
+    copy.holdsForbiddenReference = copy.holdsForbiddenReference ||
+                                   FindForbiddenReference(text, at, at + length) != std::string_view::npos;
+  }
+  copy.buffer[text.size()] = '\0';
+  return copy;
+}
+
+// pugixml decodes a reference to a character that no document may hold and
+// says nothing: "&#0;" becomes a NUL that ends its text there, "&#xD800;"
+// bytes that are not UTF-8. A text that holds no such reference anywhere
+// (every response the product writes) is parsed with pugixml's decoding; one
+// that does is parsed with its references left as written, and the DOM
+// decodes them itself (a walk of every node, which costs more than the parse),
+// where the first such reference in a text or an attribute value, not in a
+// comment or a CDATA section, is a fault.
+std::optional<Fault> Parse(Tree& tree, std::string_view text) {
+  const CopiedText copy = CopyForParser(text);
+  const bool decodeHere = copy.holdsForbiddenReference;
+  const unsigned options = decodeHere ? ParseOptions & ~pugi::parse_escapes : ParseOptions;
   const pugi::xml_parse_result result =
-      storage.load_buffer(text.data(), text.size(), ParseOptions, pugi::encoding_utf8);
+      tree.storage.load_buffer_inplace_own(copy.buffer, copy.size, options, pugi::encoding_utf8);
   if (!result) return Fault{result.description(), result.offset};
-  return TopLevelFault(storage);
+  if (std::optional<Fault> fault = TopLevelFault(tree.storage)) return fault;
+  return decodeHere ? DecodeReferences(tree, text) : std::nullopt;
 }
 
 // The current tree when nothing else holds it, so that the old content's
@@ -546,7 +656,7 @@ DocumentState& Document::State() {
 bool Document::LoadXml(std::string_view text) {
   DocumentState& state = State();
   Tree& tree = TreeToLoadInto(state.tree);
-  const std::optional<Fault> fault = Parse(tree.storage, text);
+  const std::optional<Fault> fault = Parse(tree, text);
   if (fault) {
     tree.storage.reset();
     const ptrdiff_t offset = std::clamp<ptrdiff_t>(fault->offset, 0, std::ssize(text));

@@ -109,7 +109,7 @@ TEST(ResponseRowsTest, GivesEachValueAsTheDomHoldsIt) {
       {"<Name> <![CDATA[ x ]]> </Name>", " x "},
       {"<Name>  two  words </Name>", "  two  words "},
       {"<Name>line\r\nnext\rlast</Name>", "line\nnext\nlast"},
-      {"<Name>cut&#0;off</Name>", "cut"},
+      {"<Name>&#9;&#xD7FF;&#xE000;&#xFFFD;&#x10FFFF;&#0000065;</Name>", "\t\uD7FF\uE000\uFFFD\U0010FFFF" "A"},
       {"<Name/>", ""},
       {"<Name attribute='1'></Name>", ""},
   };
@@ -224,6 +224,47 @@ TEST(ResponseRowsTest, RefusesWhatTheDomRefusesWithItsReason) {
     EXPECT_EQ(rows.ParseError().offset, document.ParseError().offset) << text;
     EXPECT_TRUE(rows.Responses().empty()) << text;
     EXPECT_TRUE(rows.Rows().empty()) << text;
+  }
+}
+
+// A reference to a character that no XML document may hold is a fault
+// wherever the DOM decodes references, whether or not the rows keep the text
+// it stands in; where the DOM leaves references as written, it is text.
+TEST(ResponseRowsTest, RefusesAReferenceToACharacterXmlDoesNotAllowWhereTheDomDoes) {
+  const std::string refused[] = {
+      CustomerQueryAnswer("<CustomerRet><Name>cut&#0;off</Name></CustomerRet>"),
+      CustomerQueryAnswer("<CustomerRet><Name>a\r\n&#x1F;</Name></CustomerRet>"),
+      CustomerQueryAnswer("<CustomerRet><Name>a<![CDATA[b]]>&#xD800;</Name></CustomerRet>"),
+      CustomerQueryAnswer("<CustomerRet><Name>&#1114112;</Name></CustomerRet>"),
+      CustomerQueryAnswer("<CustomerRet><Name>&#4294967361;</Name></CustomerRet>"),  // 'A' once wrapped at 32 bits
+      CustomerQueryAnswer("<CustomerRet><Name>&#xFFFF;</Name></CustomerRet>"),
+      CustomerQueryAnswer("<CustomerRet><BillAddress>&#8;<City>C</City></BillAddress></CustomerRet>"),
+      CustomerQueryAnswer("<CustomerRet>&#0;<Name>N</Name></CustomerRet>"),
+      CustomerQueryAnswer("<CustomerRet note='&#x0;'><Name>N</Name></CustomerRet>"),
+      CustomerQueryAnswer("&#0;"),
+      CustomerQueryAnswer("", R"(requestID="1" statusCode="0" statusMessage="&#0;")"),
+      CustomerQueryAnswer("", R"(requestID="1" statusCode="0" other="&#0;")"),
+      "<FWXML><FWXMLMsgsRs/><Other>&#0;</Other></FWXML>",
+      "<FWXML>&#0;<FWXMLMsgsRs/></FWXML>",
+      "<?xml version='&#0;'?><FWXML/>",
+  };
+  for (const std::string& text : refused) {
+    const ResponseRows rows = ResponseRows::Read(text, RowKeyRule::FullName);
+    xmldom::Document document = xmldom::Document::New();
+    EXPECT_FALSE(document.LoadXml(text)) << text;
+    EXPECT_EQ(document.ParseError().reason, "Invalid character reference") << text;
+    EXPECT_EQ(rows.ParseError().reason, document.ParseError().reason) << text;
+    EXPECT_EQ(rows.ParseError().offset, document.ParseError().offset) << text;
+    EXPECT_TRUE(rows.Rows().empty()) << text;
+  }
+  const std::string read[] = {
+      CustomerQueryAnswer("<CustomerRet><Name><![CDATA[&#0;]]></Name></CustomerRet>"),
+      CustomerQueryAnswer("<CustomerRet><Name>N</Name><!-- &#0; --><?pi &#0;?></CustomerRet>"),
+      "<!DOCTYPE FWXML [<!ENTITY x \"&#0;\">]>&#0;<FWXML/>",
+  };
+  for (const std::string& text : read) {
+    const ResponseRows rows = ResponseRows::Read(text, RowKeyRule::FullName);
+    EXPECT_FALSE(rows.ParseError().Failed()) << text << ": " << rows.ParseError().reason;
   }
 }
 

@@ -78,11 +78,11 @@ TEST_F(xmlBldrSaveFile, ReadingAFileThatHoldsNoDocument) {
 
 TEST_F(xmlBldrSaveFile, OnlyReferencesThatWereWrittenForWindows1252AreReadThroughIt) {
   const std::string file = PathOf("references.xml");
-  winsys::WriteTextFile(file, "<a><b>&#128;&#159;</b><c>&#160;&#233;&#8364;</c><d>&amp;#128;&#12;</d></a>");
+  winsys::WriteTextFile(file, "<a><b>&#128;&#159;</b><c>&#160;&#233;&#8364;</c><d>&amp;#128;&#64;</d></a>");
   const xmldom::Node root = builder->ReadXml(file).DocumentElement();
   EXPECT_EQ(root.ChildNodes().Item(0).Text(), "\xE2\x82\xAC\xC5\xB8");
   EXPECT_EQ(root.ChildNodes().Item(1).Text(), "\xC2\xA0\xC3\xA9\xE2\x82\xAC");
-  EXPECT_EQ(root.ChildNodes().Item(2).Text(), "&#128;\x0C");
+  EXPECT_EQ(root.ChildNodes().Item(2).Text(), "&#128;@");
 }
 
 }  // namespace

@@ -174,6 +174,77 @@ TEST(DocumentTest, ParseErrorOffsetCountsCharacters) {
   EXPECT_EQ(document.ParseError().offset, 7);  // at the "b" of "</b>", five bytes later
 }
 
+// References are decoded in text and attribute values, by the parser's
+// rules, but one to a character that no XML document may hold (a C0 control
+// other than tab, line feed and carriage return, a surrogate, U+FFFE, U+FFFF,
+// anything past U+10FFFF) is a fault, at the reference.
+TEST(DocumentTest, AReferenceToACharacterXmlDoesNotAllowIsAFaultWhereItStands) {
+  const struct {
+    const char* text;
+    int32_t offset;  // of the reference, in characters
+  } faults[] = {
+      {"<a>cut&#0;off</a>", 6},
+      {"<a x='&#x00;'/>", 6},
+      {"<a>\xC3\xA9&#000;</a>", 4},
+      {"<a><!-- x --><b>&#0;</b></a>", 16},
+      {"<a>&#1;</a>", 3},
+      {"<a>&#x1F;</a>", 3},
+      {"<a>&#xD800;</a>", 3},
+      {"<a>&#xDFFF;</a>", 3},
+      {"<a>&#xFFFE;</a>", 3},
+      {"<a>&#1114112;</a>", 3},
+      {"<a>&#4294967361;</a>", 3},  // 'A' if the number wrapped at 32 bits
+      {"<a>&#x10000000000041;</a>", 3},
+      {"<a>\r\n&amp;&bogus;&#0;</a>", 17},  // the CR LF read as one LF
+      {"<a x='1' y='\r\n&#8;'/>", 14},
+      {"<?xml version='&#0;'?><a/>", 15},
+      {"<a><b/>x&#0;<c/></a>", 8},
+  };
+  for (const auto& fault : faults) {
+    SCOPED_TRACE(fault.text);
+    Document document = Document::New();
+    EXPECT_FALSE(document.LoadXml(fault.text));
+    EXPECT_FALSE(document.HasChildNodes());
+    EXPECT_EQ(document.ParseError().reason, "Invalid character reference");
+    EXPECT_EQ(document.ParseError().offset, fault.offset);
+  }
+  const struct {
+    const char* text;
+    const char* value;  // the document element's text, then its attribute x
+  } readable[] = {
+      {"<a>&#9;&#10;&#13;&#x20;</a>", "\t\n\r "},
+      {"<a>&#xD7FF;&#xE000;&#xFFFD;&#x10000;&#x10FFFF;</a>", "\uD7FF\uE000\uFFFD\U00010000\U0010FFFF"},
+      {"<a>&#0000065;&#x0041;&lt;&gt;&amp;&quot;&apos;</a>", "AA<>&\"'"},
+      {"<a>&#X41;&bogus;&amp &#12a;&#;&#x;&#0x;&</a>", "&#X41;&bogus;&amp &#12a;&#;&#x;&#0x;&"},
+      {"<a><![CDATA[&#0;]]></a>", "&#0;"},
+      {"<a><!-- &#0; --><?p &#0;?>&#38;#0;</a>", "&#0;"},
+      {"<a x='&#10;&#0x;&amp;'/>", "\n&#0x;&"},
+  };
+  for (const auto& text : readable) {
+    SCOPED_TRACE(text.text);
+    Document document = Document::New();
+    ASSERT_TRUE(document.LoadXml(text.text)) << document.ParseError().reason;
+    const Node root = document.DocumentElement();
+    EXPECT_EQ(root.HasChildNodes() ? root.Text() : root.GetAttribute("x"), text.value);
+  }
+}
+
+// A long text is searched for such references as it is copied for the
+// parser, a piece at a time: one that straddles two pieces is found too.
+TEST(DocumentTest, AReferenceToACharacterXmlDoesNotAllowIsFoundWhereverALongTextHoldsIt) {
+  constexpr size_t kPiece = 32 << 10;
+  for (const std::string reference : {"&#0;", "&#x0000000000;"}) {
+    for (size_t before = kPiece - reference.size(); before <= kPiece + 1; ++before) {
+      const std::string text = "<a>" + std::string(before - 3, 'x') + reference + "</a>";
+      SCOPED_TRACE(before);
+      Document document = Document::New();
+      EXPECT_FALSE(document.LoadXml(text));
+      EXPECT_EQ(document.ParseError().reason, "Invalid character reference");
+      EXPECT_EQ(document.ParseError().offset, static_cast<int32_t>(before));
+    }
+  }
+}
+
 TEST(DocumentTest, SuccessfulLoadClearsTheParseError) {
   Document document = Document::New();
   ASSERT_FALSE(document.LoadXml("<a>"));
