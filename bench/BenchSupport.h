@@ -305,6 +305,13 @@ void MeasureAgainst(benchmark::State& state, Library&& library, Baseline&& basel
   MeasureAgainst(state, library, baseline, [] {});
 }
 
+// How the simulated product's benchmarks run: over company files of 10,000
+// and 100,000 records, five iterations each, every iteration's time set by
+// the benchmark itself (SetIterationTime), shown in milliseconds.
+inline void AtCompanySizes(benchmark::internal::Benchmark* bench) {
+  bench->Arg(10'000)->Arg(100'000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+
 // ---- The operations every collection is measured on, each the same way ----
 // (bench/README.md tables them: GetAllPrepared, GetAllReadFields,
 // LoadFromXml, SaveToXml, CommitStored and the look-up by identifier.)

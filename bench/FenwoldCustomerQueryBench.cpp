@@ -32,12 +32,7 @@ void BM_CustomerQueryAll(benchmark::State& state) {
   state.counters["cpu_ms"] = pellamor::bench_support::Milliseconds(pellamor::bench_support::Median(cpu));
   state.counters["cpu_us_per_customer"] = pellamor::bench_support::Median(cpu) * 1e6 / customers;
 }
-BENCHMARK(BM_CustomerQueryAll)
-    ->Arg(10'000)
-    ->Arg(100'000)
-    ->Iterations(5)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CustomerQueryAll)->Apply(pellamor::bench_support::AtCompanySizes);
 
 }  // namespace
 

@@ -15,6 +15,7 @@
 
 namespace {
 
+using pellamor::bench_support::AtCompanySizes;
 using pellamor::bench_support::ProductSession;
 using pellamor::bench_support::RequestOf;
 using pellamor::bench_support::SampleFile;
@@ -94,18 +95,8 @@ void BM_FindJournalEntriesByTxnID(benchmark::State& state) {
   pellamor::bench_support::MeasureAgainst(state, [&] { large.FindAdded(); }, [&] { empty.FindAdded(); });
 }
 
-BENCHMARK(BM_AddJournalEntries)
-    ->Arg(10'000)
-    ->Arg(100'000)
-    ->Iterations(5)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FindJournalEntriesByTxnID)
-    ->Arg(10'000)
-    ->Arg(100'000)
-    ->Iterations(5)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddJournalEntries)->Apply(AtCompanySizes);
+BENCHMARK(BM_FindJournalEntriesByTxnID)->Apply(AtCompanySizes);
 
 }  // namespace
 

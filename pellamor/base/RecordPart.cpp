@@ -80,6 +80,12 @@ void WriteLine(const LineKind& kind, const automation::Object& line, LineBody bo
   builder.EndAggregate(tag);
 }
 
+void WriteLine(const LineKind& kind, automation::Object& line, LineBody body, std::string_view element,
+               xmlBldr& builder) {
+  if (kind.prepare) kind.prepare(line, body);
+  WriteLine(kind, std::as_const(line), body, element, builder);
+}
+
 void WriteLines(const LineSet& lines, const LineKind& kind, LineBody body, std::string_view element,
                 xmlBldr& builder, LineFilter only) {
   for (size_t at = 0; at < lines.Count(); ++at)

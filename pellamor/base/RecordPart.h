@@ -99,6 +99,17 @@ struct PELLAMOR_API LineKind {
   // (an item line's plain or group form, named after its owner's type);
   // null for lines written under the element their step names.
   std::string (*elementOf)(const automation::Object& line, LineBody body) = nullptr;
+  // What a line sets on itself before it is written in a body, and keeps (a
+  // transaction's line new to it numbers itself in a modify); null for
+  // lines written as they stand.
+  void (*prepare)(automation::Object& line, LineBody body) = nullptr;
+
+  // The same kind, each line prepared by `prepareLine` before it is written.
+  constexpr LineKind PreparedBy(void (*prepareLine)(automation::Object& line, LineBody body)) const {
+    LineKind kind = *this;
+    kind.prepare = prepareLine;
+    return kind;
+  }
 };
 
 // One element that a set of lines of several kinds reads, and the kind of
@@ -150,8 +161,12 @@ private:
 using LineFilter = bool (*)(const automation::Object& line);
 
 // One line as one aggregate in its `body`, under the element its kind
-// chooses (LineKind::elementOf), else `element`.
+// chooses (LineKind::elementOf), else `element`, as it stands: for a line
+// whose kind does not prepare it.
 PELLAMOR_API void WriteLine(const LineKind& kind, const automation::Object& line, LineBody body,
+                            std::string_view element, xmlBldr& builder);
+// The same, once its kind has prepared it (LineKind::prepare).
+PELLAMOR_API void WriteLine(const LineKind& kind, automation::Object& line, LineBody body,
                             std::string_view element, xmlBldr& builder);
 
 // Every line of `lines` that `only` admits, each as WriteLine writes it.

@@ -42,8 +42,4 @@ std::string LineElementIn(std::string_view stem, record::LineBody body) {
   return std::string(stem) + std::string(suffix);
 }
 
-void NumberNewLineForModify(std::string& txnLineId, record::LineBody body) {
-  if (body == record::LineBody::Modify && txnLineId.empty()) txnLineId = "-1";
-}
-
 }  // namespace pellamor

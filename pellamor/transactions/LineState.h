@@ -71,8 +71,14 @@ private:
 // "ExpenseLineMod", "ExpenseLineRet".
 PELLAMOR_API std::string LineElementIn(std::string_view stem, record::LineBody body);
 
-// A line new to its transaction that a modify sends takes the TxnLineID "-1",
-// and keeps it.
-PELLAMOR_API void NumberNewLineForModify(std::string& txnLineId, record::LineBody body);
+// How a transaction's line of class L prepares itself to be written
+// (record::LineKind::PreparedBy): a line new to its transaction that a
+// modify sends takes the TxnLineID "-1" into its member TxnLineId, and
+// keeps it.
+template <class L, std::string L::*TxnLineId>
+void NumberNewLineForModify(automation::Object& line, record::LineBody body) {
+  std::string& txnLineId = static_cast<L&>(line).*TxnLineId;
+  if (body == record::LineBody::Modify && txnLineId.empty()) txnLineId = "-1";
+}
 
 }  // namespace pellamor

@@ -63,20 +63,12 @@ struct txnExpenseLineTable : record::Table<txnExpenseLine> {
   static constexpr std::span<const Check> Checks{};
 };
 
-// The table's kind, and the line's: written under ExpenseLineAdd, ExpenseLineMod
-// or ExpenseLineRet, a new line in a modify numbered "-1". Lines live on the
-// heap and are never const objects.
-constexpr record::LineKind kExpenseTableKind = record::LineKindOf<txnExpenseLine, txnExpenseLineTable>(
-    [](const automation::Object&, record::LineBody body) { return LineElementIn("ExpenseLine", body); });
-
-const record::LineKind txnExpenseLine::kLineKind = [] {
-  record::LineKind kind = kExpenseTableKind;
-  kind.write = [](const automation::Object& line, record::LineBody body, xmlBldr& builder) {
-    NumberNewLineForModify(const_cast<txnExpenseLine&>(static_cast<const txnExpenseLine&>(line)).txnLineId_, body);
-    kExpenseTableKind.write(line, body, builder);
-  };
-  return kind;
-}();
+// The line's kind: written under ExpenseLineAdd, ExpenseLineMod or
+// ExpenseLineRet, a new line in a modify numbered "-1".
+const record::LineKind txnExpenseLine::kLineKind =
+    record::LineKindOf<txnExpenseLine, txnExpenseLineTable>(
+        [](const automation::Object&, record::LineBody body) { return LineElementIn("ExpenseLine", body); })
+        .PreparedBy(&NumberNewLineForModify<txnExpenseLine, &txnExpenseLine::txnLineId_>);
 
 txnExpenseLine::txnExpenseLine() = default;
 txnExpenseLine::~txnExpenseLine() = default;

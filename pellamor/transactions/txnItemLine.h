@@ -265,8 +265,6 @@ private:
   const record::LineKind& FormKind() const;
   // The form's element in a body ("InvoiceLineGroupMod").
   std::string ElementName(record::LineBody body) const;
-  // The children of the form's element in a body.
-  void WriteBody(record::LineBody body, xmlBldr& builder);
 
   // ---- The member lines of a group line (txnItemLineGroup.cpp) ----
 

@@ -348,20 +348,14 @@ std::string txnItemLine::ElementName(record::LineBody body) const {
   return LineElementIn(ElementStem(state_.OwnerType(), WritesAsGroup()), body);
 }
 
-void txnItemLine::WriteBody(record::LineBody body, xmlBldr& builder) {
-  NumberNewLineForModify(txnLineId_, body);
-  FormKind().write(*this, body, builder);
-}
-
-// The line's own state; reading, writing, copying and checking by its form.
-// Lines live on the heap and are never const objects: a line written into a
-// modify keeps the TxnLineID "-1" it is sent with.
-const record::LineKind txnItemLine::kLineKind{
+// The line's own state; reading, writing, copying and checking by its form;
+// a new line in a modify numbered "-1".
+const record::LineKind txnItemLine::kLineKind = record::LineKind{
     [] { return Ref<automation::Object>(automation::New<txnItemLine>()); },
     [](const automation::Object& line) { return static_cast<const txnItemLine&>(line).ObjectState(); },
     [](automation::Object& line, foEnumObjectState state) { static_cast<txnItemLine&>(line).SetObjectState(state); },
     [](const automation::Object& line, record::LineBody body, xmlBldr& builder) {
-      const_cast<txnItemLine&>(static_cast<const txnItemLine&>(line)).WriteBody(body, builder);
+      static_cast<const txnItemLine&>(line).FormKind().write(line, body, builder);
     },
     [](automation::Object& line, const RowNode& element) { static_cast<txnItemLine&>(line).ParseRet(element); },
     [](automation::Object& to, const automation::Object& from) {
@@ -373,6 +367,6 @@ const record::LineKind txnItemLine::kLineKind{
     [](const automation::Object& line, record::LineBody body) {
       return static_cast<const txnItemLine&>(line).ElementName(body);
     },
-};
+}.PreparedBy(&NumberNewLineForModify<txnItemLine, &txnItemLine::txnLineId_>);
 
 }  // namespace pellamor

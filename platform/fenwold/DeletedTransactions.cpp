@@ -17,18 +17,6 @@ struct DeletedTxnQuery {
   std::string to;
 };
 
-void ReadDeletedDateRange(const pugi::xml_node& filter, DeletedTxnQuery& query) {
-  for (pugi::xml_node bound : filter.children()) {
-    const std::string_view tag = bound.name();
-    if (tag == "FromDeletedDate")
-      query.from = ReadDateBound(bound, false);
-    else if (tag == "ToDeletedDate")
-      query.to = ReadDateBound(bound, true);
-    else
-      Unexpected(bound);
-  }
-}
-
 // The types, each one the product keeps, and the bounds of the message.
 DeletedTxnQuery ReadDeletedTxnQuery(const pugi::xml_node& in) {
   DeletedTxnQuery query;
@@ -39,7 +27,7 @@ DeletedTxnQuery ReadDeletedTxnQuery(const pugi::xml_node& in) {
       if (!FindTransactionType(query.types.back()))
         Refuse("Fenwold keeps no transactions of the type \"" + query.types.back() + "\".");
     } else if (tag == "DeletedDateRangeFilter") {
-      ReadDeletedDateRange(element, query);
+      ReadDateFilter(element, "Deleted", query.from, query.to);
     } else {
       Unexpected(element);
     }
@@ -52,16 +40,8 @@ DeletedTxnQuery ReadDeletedTxnQuery(const pugi::xml_node& in) {
 
 Status AnswerTxnDeletedQuery(MessageContext& message) {
   const DeletedTxnQuery query = ReadDeletedTxnQuery(message.in);
-  const std::vector<DeletedRecord> deletions = message.request.records.Deletions(query.types, query.from, query.to);
-  for (const DeletedRecord& deletion : deletions) {
-    pugi::xml_node ret = message.out.append_child("TxnDeletedRet");
-    AppendText(ret, "TxnDelType", deletion.type);
-    AppendText(ret, "TxnID", deletion.listId);
-    AppendText(ret, "TimeCreated", deletion.timeCreated);
-    AppendText(ret, "TimeDeleted", deletion.timeDeleted);
-    if (!deletion.fullName.empty()) AppendText(ret, "RefNumber", deletion.fullName);
-  }
-  return deletions.empty() ? NothingFound() : Success();
+  return AnswerDeletions(message, message.request.records.Deletions(query.types, query.from, query.to),
+                         {"TxnDeletedRet", "TxnDelType", "TxnID", "RefNumber", false});
 }
 
 }  // namespace pellamor::fenwold

@@ -580,30 +580,14 @@ Status AnswerListDeletedQuery(MessageContext& message) {
       types.push_back(LeafText(element));
       if (types.back().empty()) Refuse("ListDelType must name a list type.");
     } else if (tag == "DeletedDateRangeFilter") {
-      for (pugi::xml_node bound : element.children()) {
-        const std::string_view boundTag = bound.name();
-        if (boundTag == "FromDeletedDate")
-          from = ReadDateBound(bound, false);
-        else if (boundTag == "ToDeletedDate")
-          to = ReadDateBound(bound, true);
-        else
-          Unexpected(bound);
-      }
+      ReadDateFilter(element, "Deleted", from, to);
     } else {
       Unexpected(element);
     }
   }
   if (types.empty()) Refuse("ListDeletedQueryRq needs a ListDelType.");
-  const std::vector<DeletedRecord> deletions = message.request.records.Deletions(types, from, to);
-  for (const DeletedRecord& deletion : deletions) {
-    pugi::xml_node ret = message.out.append_child("ListDeletedRet");
-    AppendText(ret, "ListDelType", deletion.type);
-    AppendText(ret, "ListID", deletion.listId);
-    AppendText(ret, "TimeCreated", deletion.timeCreated);
-    AppendText(ret, "TimeDeleted", deletion.timeDeleted);
-    AppendText(ret, "FullName", deletion.fullName);
-  }
-  return deletions.empty() ? NothingFound() : Success();
+  return AnswerDeletions(message, message.request.records.Deletions(types, from, to),
+                         {"ListDeletedRet", "ListDelType", "ListID", "FullName", true});
 }
 
 }  // namespace pellamor::fenwold

@@ -53,6 +53,18 @@ std::string ReadDateBound(const pugi::xml_node& element, bool upper) {
   return upper && text.size() == 10 ? FormatDate(*date) + "T23:59:59" : FormatDateTime(*date);
 }
 
+void ReadDateFilter(const pugi::xml_node& filter, std::string_view kind, std::string& from, std::string& to) {
+  for (pugi::xml_node bound : filter.children()) {
+    const std::string_view tag = bound.name();
+    if (tag == "From" + std::string(kind) + "Date")
+      from = ReadDateBound(bound, false);
+    else if (tag == "To" + std::string(kind) + "Date")
+      to = ReadDateBound(bound, true);
+    else
+      Unexpected(bound);
+  }
+}
+
 NameMatch ReadMatchCriterion(const pugi::xml_node& element) {
   const std::string text = LeafText(element);
   if (text == "StartsWith") return NameMatch::StartsWith;
@@ -115,6 +127,19 @@ pugi::xml_node AppendText(pugi::xml_node parent, std::string_view tag, std::stri
   pugi::xml_node element = parent.append_child(std::string(tag).c_str());
   element.text() = std::string(text).c_str();
   return element;
+}
+
+Status AnswerDeletions(MessageContext& message, const std::vector<DeletedRecord>& deletions,
+                       const DeletedRetNames& names) {
+  for (const DeletedRecord& deletion : deletions) {
+    pugi::xml_node ret = message.out.append_child(names.ret);
+    AppendText(ret, names.type, deletion.type);
+    AppendText(ret, names.id, deletion.listId);
+    AppendText(ret, "TimeCreated", deletion.timeCreated);
+    AppendText(ret, "TimeDeleted", deletion.timeDeleted);
+    if (names.emptyNameShown || !deletion.fullName.empty()) AppendText(ret, names.name, deletion.fullName);
+  }
+  return deletions.empty() ? NothingFound() : Success();
 }
 
 pugi::xml_node AppendReference(pugi::xml_node parent, std::string_view tag, const StoredRecord& to) {

@@ -237,6 +237,11 @@ PELLAMOR_API void RequireLength(std::string_view field, std::string_view text);
 // A bound of a date filter; "None" leaves that side open. A To bound given
 // as a date alone takes in the whole day.
 PELLAMOR_API std::string ReadDateBound(const pugi::xml_node& element, bool upper);
+// The bounds of a date filter whose bounds are From{kind}Date and
+// To{kind}Date (kind "Txn", "Modified", "Deleted"), each read by
+// ReadDateBound into from or to; another element fails the message.
+PELLAMOR_API void ReadDateFilter(const pugi::xml_node& filter, std::string_view kind, std::string& from,
+                                 std::string& to);
 // The bounds of a range filter (NameRangeFilter, RefNumberRangeFilter); a
 // bound not given is empty, which leaves that side open.
 PELLAMOR_API std::pair<std::string, std::string> ReadTextRange(const pugi::xml_node& filter, std::string_view fromTag,
@@ -259,6 +264,23 @@ PELLAMOR_API StoredRecord RequireReference(RecordStore& records, std::string_vie
                                            std::string_view in);
 
 PELLAMOR_API pugi::xml_node AppendText(pugi::xml_node parent, std::string_view tag, std::string_view text);
+
+// The elements of the answer to a query for deleted records: a list
+// record's (ListDeletedRet, ListDelType, ListID, FullName) or a
+// transaction's (TxnDeletedRet, TxnDelType, TxnID, RefNumber).
+struct PELLAMOR_API DeletedRetNames {
+  const char* ret;
+  const char* type;
+  const char* id;
+  const char* name;
+  // Whether an empty name is written: a list record without one (a to-do
+  // note) shows an empty FullName, a transaction without a RefNumber none.
+  bool emptyNameShown;
+};
+// Appends a Ret of `names` for each of the deletions, in their order; the
+// status says whether there was any.
+PELLAMOR_API Status AnswerDeletions(MessageContext& message, const std::vector<DeletedRecord>& deletions,
+                                    const DeletedRetNames& names);
 // A reference element (ParentRef, APAccountRef, ...) naming the record.
 PELLAMOR_API pugi::xml_node AppendReference(pugi::xml_node parent, std::string_view tag, const StoredRecord& to);
 // Appends the product's Ret element held as text. A text that is not one

@@ -116,18 +116,6 @@ private:
   }
 };
 
-void ReadDateFilter(const pugi::xml_node& filter, std::string_view kind, std::string& from, std::string& to) {
-  for (pugi::xml_node bound : filter.children()) {
-    const std::string_view tag = bound.name();
-    if (tag == "From" + std::string(kind) + "Date")
-      from = ReadDateBound(bound, false);
-    else if (tag == "To" + std::string(kind) + "Date")
-      to = ReadDateBound(bound, true);
-    else
-      Unexpected(bound);
-  }
-}
-
 // Transaction dates or modification times: bounds, or a DateMacro alone,
 // which names its span on the product's clock and the company's fiscal year
 // (the whole of its last day, for modification times).

@@ -385,6 +385,34 @@ TEST_F(RecordStructure, EachLineIsARecordOfItsOwnTableInEveryBody) {
   EXPECT_EQ(voucher->ObjectState(), foObjectStateClean);
 }
 
+// A kind that prepares its lines: a line without a memo takes "sent" before
+// it is written into a modify.
+void MarkSentInModify(automation::Object& line, record::LineBody body) {
+  auto& voucherLine = static_cast<VoucherLine&>(line);
+  if (body == record::LineBody::Modify && voucherLine.Memo().empty()) voucherLine.SetMemo("sent");
+}
+constexpr record::LineKind kPreparedVoucherLineKind = kVoucherLineKind.PreparedBy(&MarkSentInModify);
+
+TEST_F(RecordStructure, AKindPreparesEachLineBeforeItIsWrittenAndTheLineKeepsIt) {
+  const struct {
+    record::LineBody body;
+    const char* written;
+    const char* memoAfter;
+  } cases[] = {
+      {record::LineBody::Add, "<Line><Amount>5.00</Amount></Line>", ""},
+      {record::LineBody::Modify, "<Line><TxnLineID></TxnLineID><Amount>5.00</Amount><Memo>sent</Memo></Line>", "sent"},
+  };
+  for (const auto& c : cases) {
+    const Ref<VoucherLine> line = New<VoucherLine>();
+    line->SetAmount(Currency::FromInteger(5));
+    EXPECT_EQ(test_support::Written([&](xmlBldr& builder) {
+                record::WriteLine(kPreparedVoucherLineKind, *line, c.body, "Line", builder);
+              }),
+              c.written);
+    EXPECT_EQ(line->Memo(), c.memoAfter);
+  }
+}
+
 TEST_F(RecordStructure, ATotalIsReadAsGivenWhileCleanAndComputedOtherwise) {
   const Ref<Voucher> voucher = Read();
   EXPECT_EQ(voucher->Property("TotalAmount").ToCurrency(), Currency::FromInteger(99));

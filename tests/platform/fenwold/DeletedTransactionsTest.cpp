@@ -59,6 +59,15 @@ TEST_F(DeletedTransactionsTest, ADeletedTransactionIsAnsweredWithItsTypeTimesAnd
   EXPECT_FALSE(Find(answer, "//TxnDeletedRet/TimeDeleted").empty());
 }
 
+// A transaction without a reference number has none to show once deleted.
+TEST_F(DeletedTransactionsTest, ADeletedTransactionWithoutAReferenceIsAnsweredWithoutOne) {
+  Remove("Del", AddEntry(""));
+  const std::string answer =
+      Send("<TxnDeletedQueryRq><TxnDelType>JournalEntry</TxnDelType></TxnDeletedQueryRq>", "2.0");
+  EXPECT_EQ(Count(answer, "//TxnDeletedRet"), 1) << answer;
+  EXPECT_EQ(Count(answer, "//TxnDeletedRet/RefNumber"), 0) << answer;
+}
+
 // Only deletions count, of the types asked for, within the dates; none
 // found is the status of no match.
 TEST_F(DeletedTransactionsTest, DeletionsAreFoundByTypeAndTime) {

@@ -77,5 +77,16 @@ TEST_F(TermsAndOtherListsTest, ToDosHaveNoNamesAndAreSelectedByTheirDoneStatus) 
     EXPECT_THAT([&] { Send(refused); }, RaisesError(processor_errors::MalformedRequest)) << refused;
 }
 
+// A to-do has no name to show once deleted: its deletion still carries a
+// FullName, empty.
+TEST_F(TermsAndOtherListsTest, ADeletedToDoIsAnsweredWithAnEmptyFullName) {
+  const std::string listId = Find(Send("<ToDoQueryRq/>"), "//ToDoRet/ListID");
+  EXPECT_EQ(StatusOf("<ListDelRq><ListDelType>ToDo</ListDelType><ListID>" + listId + "</ListID></ListDelRq>"), "0");
+  const std::string deleted = Send("<ListDeletedQueryRq><ListDelType>ToDo</ListDelType></ListDeletedQueryRq>", "2.0");
+  EXPECT_EQ(Find(deleted, "//ListDeletedRet/ListID"), listId);
+  EXPECT_EQ(Count(deleted, "//ListDeletedRet/FullName"), 1) << deleted;
+  EXPECT_EQ(Find(deleted, "//ListDeletedRet/FullName"), "");
+}
+
 }  // namespace
 }  // namespace pellamor::fenwold::test_support
