@@ -6,6 +6,7 @@
 #include "fwMerrowin/AddinHelp.h"
 #include "fwMerrowin/clsMerrowin.h"
 #include "fwMerrowin/wizard/FormHelpers.h"
+#include "fwMerrowin/wizard/FormLayout.h"
 #include "fwSyncDataShare/fwSyncDataShare.h"
 #include "platform/automation/ComError.h"
 #include "platform/forms/Desktop.h"
@@ -16,8 +17,9 @@ namespace {
 
 using forms::Rgb;
 
-constexpr forms::Color kWhite = Rgb(255, 255, 255);
 constexpr forms::Color kDarkRed = Rgb(192, 0, 0);
+
+constexpr Look kWarningText{.color = Rgb(255, 0, 0)};
 
 constexpr forms::WindowStyle kDialogStyle{
     .fixedBorder = true, .minMaxButtons = false, .controlBox = true, .showInTaskbar = false, .centred = true};
@@ -63,19 +65,16 @@ void frmStartup::OnLoad() {
   SetCaption("Tandera Setup Assistant");
   SetStyle(kBareStyle);
   Resize(Px(7875), Px(5775));
-  ui.picWelcome.Move(0, 0, Px(7875), 230);
-  ui.lblNote.SetCaption("Note:");
-  ui.lblNote.SetFontBold(true);
-  ui.lblNote.Move(16, 240, 40, 20);
-  ui.lblNoteText.SetCaption("The first time you connect to Fenwold you must be logged in as the 'Admin' user.");
-  ui.lblNoteText.Move(60, 240, 440, 36);
-  ui.chkShowAtStartup.SetCaption("Show this window at startup");
+  LayOut({
+      {ui.picWelcome, {0, 0, Px(7875), 230}},
+      {ui.lblNote, "Note:", {16, 240, 40, 20}, kBold},
+      {ui.lblNoteText, "The first time you connect to Fenwold you must be logged in as the 'Admin' user.",
+       {60, 240, 440, 36}},
+      {ui.chkShowAtStartup, "Show this window at startup", {16, 300, 260, 22}},
+      {ui.cmdGetStarted, "Get Started >", {300, 340, 100, 28}},
+      {ui.cmdStartLater, "Start Later", {408, 340, 100, 28}},
+  });
   ui.chkShowAtStartup.SetValue(forms::vbChecked);
-  ui.chkShowAtStartup.Move(16, 300, 260, 22);
-  ui.cmdGetStarted.SetCaption("Get Started >");
-  ui.cmdGetStarted.Move(300, 340, 100, 28);
-  ui.cmdStartLater.SetCaption("Start Later");
-  ui.cmdStartLater.Move(408, 340, 100, 28);
   ui.cmdGetStarted.Click = [this] {
     StoreStartupChoice();
     Hide();
@@ -109,7 +108,7 @@ void frmFWConn::OnLoad() {
   SetCaption("");
   SetStyle(kBareStyle);
   Resize(Px(3585), Px(540));
-  UI().picConnecting.Move(0, 0, Px(3585), Px(540));
+  LayOut({{UI().picConnecting, {0, 0, Px(3585), Px(540)}}});
   ZOrder();
   Refresh();
 }
@@ -119,18 +118,16 @@ void frmConnectError::OnLoad() {
   SetCaption("Tandera Error");
   SetStyle(kDialogStyle);
   Resize(Px(4365), Px(2415));
-  ui.picError.Move(8, 8, 32, 32);
-  ui.lblStatus.SetForeColor(kDarkRed);
-  ui.lblStatus.SetFontBold(true);
-  ui.lblStatus.Move(48, 8, 236, 32);
-  ui.lblAction.SetFontBold(true);
-  ui.lblAction.Move(48, 100, 236, 20);
-  ui.linSeparator.Move(8, 122, 276, 2);
-  ui.cmdHelp.SetCaption("Help");
-  ui.cmdHelp.Move(120, 128, 76, 26);
-  ui.cmdOK.SetCaption("OK");
+  // The status, description and call to action are the error's: LoadConnErrorMsg sets them.
+  LayOut({
+      {ui.picError, {8, 8, 32, 32}},
+      {ui.lblStatus, nullptr, {48, 8, 236, 32}, {.bold = true, .color = kDarkRed}},
+      {ui.lblAction, nullptr, {48, 100, 236, 20}, kBold},
+      {ui.linSeparator, {8, 122, 276, 2}},
+      {ui.cmdHelp, "Help", {120, 128, 76, 26}},
+      {ui.cmdOK, "OK", {204, 128, 76, 26}},
+  });
   ui.cmdOK.SetDefault(true);
-  ui.cmdOK.Move(204, 128, 76, 26);
   ui.cmdOK.Click = [this] { Hide(); };
   ui.cmdHelp.Click = [this] { ShowHelpTopic(helpId_); };
 }
@@ -156,21 +153,17 @@ void frmDirtyWarning::OnLoad() {
   SetCaption("Tandera");
   SetStyle(kDialogStyle);
   Resize(Px(5250), Px(2190));
-  ui.picWarning.Move(8, 8, 32, 32);
-  ui.lblWarning.SetCaption("Warning:");
-  ui.lblWarning.SetFontBold(true);
-  ui.lblWarning.Move(48, 8, 200, 24);
-  ui.lblModified.SetCaption("You have contacts that have been modified since your last Synchronization.");
-  ui.lblModified.SetForeColor(Rgb(255, 0, 0));
-  ui.lblModified.Move(48, 32, 294, 34);
-  ui.lblRecommend.SetCaption("To prevent potential data loss we strongly recommend you Synchronize before proceeding.");
-  ui.lblRecommend.SetForeColor(Rgb(255, 0, 0));
-  ui.lblRecommend.Move(48, 66, 294, 40);
-  ui.cmdSynchronize.SetCaption("Synchronize");
-  ui.cmdSynchronize.Move(170, 112, 84, 28);
-  ui.cmdCancel.SetCaption("Cancel");
+  LayOut({
+      {ui.picWarning, {8, 8, 32, 32}},
+      {ui.lblWarning, "Warning:", {48, 8, 200, 24}, kBold},
+      {ui.lblModified, "You have contacts that have been modified since your last Synchronization.",
+       {48, 32, 294, 34}, kWarningText},
+      {ui.lblRecommend, "To prevent potential data loss we strongly recommend you Synchronize before proceeding.",
+       {48, 66, 294, 40}, kWarningText},
+      {ui.cmdSynchronize, "Synchronize", {170, 112, 84, 28}},
+      {ui.cmdCancel, "Cancel", {262, 112, 76, 28}},
+  });
   ui.cmdCancel.SetCancel(true);
-  ui.cmdCancel.Move(262, 112, 76, 28);
   ui.cmdSynchronize.Click = [this] {
     ThreadAddinState().ContinueRun = true;
     Hide();
@@ -194,17 +187,16 @@ void frmFinish::OnLoad() {
   SetCaption("Fenwold Tandera");
   SetStyle(kDialogStyle);
   Resize(Px(8460), Px(2805));
-  ui.lblHeader.SetForeColor(Rgb(0, 128, 0));
-  ui.lblHeader.SetFontBold(true);
-  ui.lblHeader.Move(16, 12, 530, 28);
-  ui.lblText.Move(16, 48, 530, 36);
-  ui.lblNote.SetCaption("Contacts that neither have a last name nor a company name were not synchronized.");
-  ui.lblNote.Move(16, 88, 530, 20);
-  ui.chkViewLog.SetCaption("View Sync Log File");
-  ui.chkViewLog.Move(16, 150, 200, 22);
-  ui.cmdOK.SetCaption("OK");
+  // The header and the text tell how the run ended: LoadFinish sets them.
+  LayOut({
+      {ui.lblHeader, nullptr, {16, 12, 530, 28}, {.bold = true, .color = kHeadingGreen}},
+      {ui.lblText, nullptr, {16, 48, 530, 36}},
+      {ui.lblNote, "Contacts that neither have a last name nor a company name were not synchronized.",
+       {16, 88, 530, 20}},
+      {ui.chkViewLog, "View Sync Log File", {16, 150, 200, 22}},
+      {ui.cmdOK, "OK", {470, 148, 76, 28}},
+  });
   ui.cmdOK.SetDefault(true);
-  ui.cmdOK.Move(470, 148, 76, 28);
   ui.cmdOK.Click = [this] {
     if (UI().chkViewLog.Value() == forms::vbChecked) winsys::ShellOpen(settings_.SyncLogPath());
     Hide();
@@ -227,16 +219,15 @@ void frmAbout::OnLoad() {
   SetCaption("About Fenwold Tandera ");
   SetStyle(kDialogStyle);
   Resize(Px(6420), Px(3990));
-  ui.picArtwork.Move(0, 0, Px(6420), Px(3990));
-  ui.lblVersion.SetCaption("Version: " + std::to_string(version_.major) + "." + std::to_string(version_.minor) + "." +
-                           std::to_string(version_.revision));
-  ui.lblVersion.SetForeColor(Rgb(252, 197, 81));
-  ui.lblVersion.SetFontSize(kHeadingPoints);
-  ui.lblVersion.Move(16, 150, 300, 20);
-  ui.lblLegal.SetCaption("Fenwold Tandera keeps your Outlook contacts in step with your Fenwold customers and vendors.");
-  ui.lblLegal.Move(16, 180, 396, 36);
-  ui.cmdClose.SetCaption("&Close");
-  ui.cmdClose.Move(336, 228, 76, 28);
+  const std::string version = "Version: " + std::to_string(version_.major) + "." + std::to_string(version_.minor) +
+                              "." + std::to_string(version_.revision);
+  LayOut({
+      {ui.picArtwork, {0, 0, Px(6420), Px(3990)}},
+      {ui.lblVersion, version.c_str(), {16, 150, 300, 20}, {.points = kHeadingPoints, .color = Rgb(252, 197, 81)}},
+      {ui.lblLegal, "Fenwold Tandera keeps your Outlook contacts in step with your Fenwold customers and vendors.",
+       {16, 180, 396, 36}},
+      {ui.cmdClose, "&Close", {336, 228, 76, 28}},
+  });
   ui.cmdClose.Click = [this] { Hide(); };
 }
 

@@ -4,6 +4,7 @@
 
 #include "fwMerrowin/AddinState.h"
 #include "fwMerrowin/wizard/FormHelpers.h"
+#include "fwMerrowin/wizard/FormLayout.h"
 #include "fwSyncOutlook/dbManager.h"
 #include "pellamor/core/EnumTypes.h"
 #include "pellamor/lists/Customers.h"
@@ -48,20 +49,18 @@ void frmMatch::OnLoad() {
   SetCaption("Fenwold Tandera");
   SetStyle({.fixedBorder = true, .minMaxButtons = false, .controlBox = true, .showInTaskbar = false, .centred = false});
   Resize(403, 353);
-  ui.lblHeading.SetCaption("Select Potential Match");
-  ui.lblHeading.SetForeColor(forms::Rgb(0, 128, 0));
-  ui.lblHeading.SetFontBold(true);
-  ui.lblHeading.SetFontSize(kTitlePoints);
-  ui.lblHeading.Move(12, 8, 380, 24);
-  ui.lblInstructions.SetCaption("Select a contact in the table below to match with the unmatched contact.");
-  ui.lblInstructions.Move(12, 32, 380, 32);
-  ui.lblUnmatchedCaption.SetCaption("Unmatched Contact:");
-  ui.lblUnmatchedCaption.SetFontBold(true);
-  ui.lblUnmatchedCaption.Move(12, 66, 140, 20);
-  ui.lblUnmatchedName.Move(156, 66, 236, 20);
-  ui.lblPotential.SetCaption("Potential Matches");
-  ui.lblPotential.Move(12, 88, 380, 20);
-  ui.vaSpread1.Move(12, 108, 380, 196);
+  // The unmatched contact's name is the link's: LoadMatchForm sets it.
+  LayOut({
+      {ui.lblHeading, "Select Potential Match", {12, 8, 380, 24}, kPageTitle},
+      {ui.lblInstructions, "Select a contact in the table below to match with the unmatched contact.",
+       {12, 32, 380, 32}},
+      {ui.lblUnmatchedCaption, "Unmatched Contact:", {12, 66, 140, 20}, kBold},
+      {ui.lblUnmatchedName, nullptr, {156, 66, 236, 20}},
+      {ui.lblPotential, "Potential Matches", {12, 88, 380, 20}},
+      {ui.vaSpread1, {12, 108, 380, 196}},
+      {ui.Command1[kCreateMatch], "Create Match", {228, 316, 84, 28}},
+      {ui.Command1[kCancelMatch], "Cancel", {316, 316, 76, 28}},
+  });
   ui.vaSpread1.SetMaxCols(kListIdColumn);
   ui.vaSpread1.SetOperationMode(forms::GridMode::ReadOnly);
   // The ListID column stays hidden: the pick reads it.
@@ -72,10 +71,6 @@ void frmMatch::OnLoad() {
     ui.vaSpread1.SetColHeading(column, heading);
     ui.vaSpread1.SetColWidth(column, width);
   }
-  ui.Command1[kCreateMatch].SetCaption("Create Match");
-  ui.Command1[kCreateMatch].Move(228, 316, 84, 28);
-  ui.Command1[kCancelMatch].SetCaption("Cancel");
-  ui.Command1[kCancelMatch].Move(316, 316, 76, 28);
   ui.vaSpread1.CellClick = [this](int32_t, int32_t row) { RowPicked(row); };
   ui.Command1.Handle(&forms::CommandButton::Click, [this](int32_t index) {
     if (index == kCreateMatch) CreateMatch();

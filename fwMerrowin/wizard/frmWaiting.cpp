@@ -9,6 +9,7 @@
 #include "fwMerrowin/IssueRecords.h"
 #include "fwMerrowin/clsIssues.h"
 #include "fwMerrowin/wizard/FormHelpers.h"
+#include "fwMerrowin/wizard/FormLayout.h"
 #include "fwMerrowin/wizard/frmErrors.h"
 #include "fwSyncDataShare/DateText.h"
 #include "fwSyncDataShare/fwDatabase.h"
@@ -30,18 +31,47 @@ int16_t Tally(RunTally tally) { return ThreadAddinState().RunTallies[tally]; }
 // Two counters added as the result page adds them: 16-bit.
 int16_t Tallies(RunTally customers, RunTally vendors) { return static_cast<int16_t>(Tally(customers) + Tally(vendors)); }
 
-// A heading of the tallies: the labels have no background of their own, so
-// the band's colour is the caption's.
-void Band(forms::Label& band, const char* caption, forms::Color color, int32_t left) {
-  band.SetCaption(caption);
-  band.SetFontBold(true);
-  band.SetForeColor(color);
-  band.Move(left, 98, 160, 20);
+// The window's width, which both pages fill.
+constexpr int32_t kWindowWidth = Px(5355);
+
+// The headings of the tallies: the labels have no background of their own, so
+// a band's colour is its caption's.
+constexpr Look kFenwoldBand{.bold = true, .color = Rgb(0, 102, 51)};
+constexpr Look kOutlookBand{.bold = true, .color = Rgb(255, 128, 0)};
+constexpr Look kTallyLine{.color = kDarkGrey};
+constexpr Look kCompanyFile{.color = kGrey};
+
+// The page shown while the run goes on: what it does and how far it is.
+void LayOutWaitingPage(WaitingControls& ui) {
+  LayOut({
+      {ui.fraWaiting, {0, 0, kWindowWidth, Px(2850)}},
+      {ui.picSync, {kWindowWidth / 2 - 32, 8, 64, 64}},
+      {ui.lblStatus, nullptr, {8, 80, kWindowWidth - 16, 20}, {.bold = true, .color = kDarkGrey}},
+      {ui.lblFWFile1, nullptr, {8, 102, kWindowWidth - 16, 18}, kCompanyFile},
+      {ui.ARProgressBar1, {24, 130, kWindowWidth - 48, 22}},
+  });
+  ui.ARProgressBar1.SetBarColor(Rgb(128, 0, 0));
 }
 
-void TallyLine(forms::Label& line, int32_t left, int32_t top) {
-  line.SetForeColor(kDarkGrey);
-  line.Move(left, top, 160, 18);
+// The page shown when the run is over: the result and the tallies of both sides.
+void LayOutDonePage(WaitingControls& ui) {
+  LayOut({
+      {ui.fraDone, {0, 0, kWindowWidth, Px(2850)}},
+      {ui.lblResult, nullptr, {8, 8, 240, 20}, kBold},
+      {ui.cmdFix, "Fix Issues", {260, 6, 90, 24}},
+      {ui.lblFWFile0, nullptr, {8, 34, 340, 18}, kCompanyFile},
+      {ui.lblModifiedCaption, "The following records were successfully modified:", {8, 76, 340, 18}},
+      {ui.lblFenwoldBand, "Fenwold", {8, 98, 160, 20}, kFenwoldBand},
+      {ui.lblOutlookBand, "Outlook", {188, 98, 160, 20}, kOutlookBand},
+      {ui.lblSumFWMod, nullptr, {8, 120, 160, 18}, kTallyLine},
+      {ui.lblSumFWAdd, nullptr, {8, 138, 160, 18}, kTallyLine},
+      {ui.lblSumFWDel, nullptr, {8, 156, 160, 18}, kTallyLine},
+      {ui.lblSumOBMod, nullptr, {188, 120, 160, 18}, kTallyLine},
+      {ui.lblSumOBAdd, nullptr, {188, 138, 160, 18}, kTallyLine},
+      {ui.lblOBDel, nullptr, {188, 156, 160, 18}, kTallyLine},
+      {ui.picDone, {kWindowWidth / 2 - 16, 174, 32, 16}},
+      {ui.cmdCancel, nullptr, {kWindowWidth - 88, Px(2850), 80, 24}},
+  });
 }
 
 }  // namespace
@@ -54,37 +84,11 @@ void frmWaiting::OnLoad() {
   auto& ui = UI();
   SetCaption("Fenwold Tandera");
   SetStyle({.fixedBorder = true, .minMaxButtons = false, .controlBox = false, .showInTaskbar = false, .centred = true});
-  Resize(Px(5355), Px(3405));
-  for (forms::Frame* page : {&ui.fraWaiting, &ui.fraDone}) page->Move(0, 0, Px(5355), Px(2850));
-  ui.picSync.Move(Px(5355) / 2 - 32, 8, 64, 64);
-  ui.lblStatus.SetFontBold(true);
-  ui.lblStatus.SetForeColor(kDarkGrey);
-  ui.lblStatus.Move(8, 80, Px(5355) - 16, 20);
-  ui.lblFWFile1.SetForeColor(kGrey);
-  ui.lblFWFile1.Move(8, 102, Px(5355) - 16, 18);
-  ui.ARProgressBar1.SetBarColor(Rgb(128, 0, 0));
-  ui.ARProgressBar1.Move(24, 130, Px(5355) - 48, 22);
-
-  ui.lblResult.SetFontBold(true);
-  ui.lblResult.Move(8, 8, 240, 20);
-  ui.cmdFix.SetCaption("Fix Issues");
-  ui.cmdFix.Move(260, 6, 90, 24);
-  ui.lblFWFile0.SetForeColor(kGrey);
-  ui.lblFWFile0.Move(8, 34, 340, 18);
-  ui.lblModifiedCaption.SetCaption("The following records were successfully modified:");
-  ui.lblModifiedCaption.Move(8, 76, 340, 18);
-  Band(ui.lblFenwoldBand, "Fenwold", Rgb(0, 102, 51), 8);
-  Band(ui.lblOutlookBand, "Outlook", Rgb(255, 128, 0), 188);
-  TallyLine(ui.lblSumFWMod, 8, 120);
-  TallyLine(ui.lblSumFWAdd, 8, 138);
-  TallyLine(ui.lblSumFWDel, 8, 156);
-  TallyLine(ui.lblSumOBMod, 188, 120);
-  TallyLine(ui.lblSumOBAdd, 188, 138);
-  TallyLine(ui.lblOBDel, 188, 156);
+  Resize(kWindowWidth, Px(3405));
+  LayOutWaitingPage(ui);
+  LayOutDonePage(ui);
   ui.lblSumFWDel.SetCaption(CountedText(0, " Record Deleted", " Records Deleted"));
-  ui.picDone.Move(Px(5355) / 2 - 16, 174, 32, 16);
   ui.cmdCancel.SetVisible(false);
-  ui.cmdCancel.Move(Px(5355) - 88, Px(2850), 80, 24);
   ui.cmdCancel.Click = [this] { Hide(); };
   ui.cmdFix.Click = [this] { FixIssues(); };
 
