@@ -82,9 +82,19 @@ std::optional<Element> ElementAt(std::string_view text, size_t at) {
   return element;
 }
 
-// A value as the text holds it, its references decoded.
+// Why the scan cannot read a response, for EntryReader::ReadResponse.
+struct UnreadableResponse {
+  std::string_view reason;
+};
+
+// A value as the text holds it, its references decoded; a reference to a
+// character XML does not allow makes the whole response unreadable, as it
+// does for the DOM.
 std::string ValueOf(std::string_view content) {
-  return content.find('&') == kNone ? std::string(content) : xmldom::DecodeCharacterData(content);
+  if (content.find('&') == kNone) return std::string(content);
+  std::optional<std::string> value = xmldom::DecodeCharacterData(content);
+  if (!value) throw UnreadableResponse{"Invalid character reference"};
+  return std::move(*value);
 }
 
 // The value of the first element named `name` inside content; nothing when
@@ -243,6 +253,15 @@ void EntryReader::ReadStatus(std::string_view response, std::string_view respons
   const std::string code = AttributeOf(tag, "statusCode");
   std::from_chars(code.data(), code.data() + code.size(), status);
   if (status != 0 && status != 1) Errors()->Add(status, "", AttributeOf(tag, "statusMessage"));
+}
+
+void EntryReader::ReadResponse(const std::function<void()>& read) {
+  try {
+    read();
+  } catch (const UnreadableResponse& unreadable) {
+    Dimension(0);
+    Errors()->Add(errors::ResponseUnreadable.number, "", errors::ResponseUnreadable.Describe(unreadable.reason));
+  }
 }
 
 void EntryReader::Dimension(int32_t records) {
@@ -406,8 +425,10 @@ int32_t ListEntries::GetByActiveStatus(fwEnumActiveStatus ActiveStatus, std::opt
   if (listType_ == foEnumListType{}) throw errors::ListTypeNotSet.Error("ListEntries");
   Errors()->Clear();
   const std::string response = Request(ActiveStatus, MaxReturned.value_or(0));
-  ReadStatus(response, Joined("<", Stem(), "QueryRs"));
-  Scan(*this, response).Run();
+  ReadResponse([&] {
+    ReadStatus(response, Joined("<", Stem(), "QueryRs"));
+    Scan(*this, response).Run();
+  });
   return 0;
 }
 
@@ -417,7 +438,7 @@ Ref<pmListObject> ListEntries::GetFirst(std::optional<int32_t> MaxReturned) {
   builder->NewClear();
   const std::string response = builder->XMLQuerySingleExecute(Stem() + "QueryRq", "All", "ActiveStatus",
                                                               MaxReturned.value_or(0), foObjectTypeCustomer);
-  ReadStatus(response, Joined("<", Stem(), "QueryRs"));
+  ReadResponse([&] { ReadStatus(response, Joined("<", Stem(), "QueryRs")); });
   records_ = xmldom::Document::New();
   records_.LoadXml(xmldom::DecodeWindows1252References(response));
   count_ = 0;
@@ -499,22 +520,25 @@ int32_t TxnEntries::GetAll(std::optional<int32_t> MaxReturned) {
       builder->CreateElement("IncludeRetElement", FieldTag(fields_(column)));
   builder->EndAggregate(query);
   const std::string text = builder->XMLSendToFW();
-  ReadStatus(text, Joined("<", stem, "QueryRs"));
+  ReadResponse([&] {
+    ReadStatus(text, Joined("<", stem, "QueryRs"));
 
-  // Every element of the response is a record; the array is sized once.
-  std::vector<Element> records;
-  if (const std::optional<std::string_view> response = ResponseElement(text, stem)) {
-    for (size_t at = FirstRecordAt(*response); at != kNone;) {
-      const std::optional<Element> record = ElementAt(*response, at);
-      if (!record) break;
-      records.push_back(*record);
-      at = response->find('<', record->next);
+    // Every element of the response is a record; the array is sized once.
+    std::vector<Element> records;
+    if (const std::optional<std::string_view> response = ResponseElement(text, stem)) {
+      for (size_t at = FirstRecordAt(*response); at != kNone;) {
+        const std::optional<Element> record = ElementAt(*response, at);
+        if (!record) break;
+        records.push_back(*record);
+        at = response->find('<', record->next);
+      }
     }
-  }
-  Dimension(static_cast<int32_t>(records.size()));
-  for (size_t row = 0; row < records.size(); ++row)
-    for (int32_t column = 1; column <= Columns(); ++column)
-      values_(column, static_cast<int32_t>(row + 1)) = FirstInside(records[row].content, FieldTag(fields_(column))).value_or("");
+    Dimension(static_cast<int32_t>(records.size()));
+    for (size_t row = 0; row < records.size(); ++row)
+      for (int32_t column = 1; column <= Columns(); ++column)
+        values_(column, static_cast<int32_t>(row + 1)) =
+            FirstInside(records[row].content, FieldTag(fields_(column))).value_or("");
+  });
   return 0;
 }
 

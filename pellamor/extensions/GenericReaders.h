@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -44,6 +45,9 @@ protected:
   int32_t Columns() const;
   // Records the refusal that the response element's status says, if any.
   void ReadStatus(std::string_view response, std::string_view responseTag);
+  // Runs `read` over a response; one that it cannot read gives no records
+  // and says so in Errors, as an unreadable response does.
+  void ReadResponse(const std::function<void()>& read);
   // Sizes the texts for the records found, all cells empty.
   void Dimension(int32_t records);
 

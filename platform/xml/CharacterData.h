@@ -2,6 +2,7 @@
 // Document::LoadXml gives back unchanged.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,7 +20,9 @@ PELLAMOR_API std::string CharacterData(std::string_view text);
 // five predefined entities and every character reference become their
 // characters, references 128 to 159 as the Windows-1252 codes that the
 // product means by them; anything else, a malformed reference included,
-// stays as it is. For readers that scan a response's text without a DOM.
-PELLAMOR_API std::string DecodeCharacterData(std::string_view text);
+// stays as it is. Nothing when a reference names a character that XML does
+// not allow ("&#0;"), which makes the text unreadable, as it does for the
+// DOM. For readers that scan a response's text without a DOM.
+PELLAMOR_API std::optional<std::string> DecodeCharacterData(std::string_view text);
 
 }  // namespace pellamor::xmldom

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -235,6 +236,41 @@ TEST_F(GenericReaders, TxnEntriesReadTheInvoicesIdentifiers) {
             "</InvoiceQueryRq>");
   EXPECT_EQ(entries->Count(), 2);
   EXPECT_THAT(test_support::ColumnOf(entries->FieldValueStrings(), 1), testing::ElementsAre("1-2", "3&4"));
+}
+
+// A reference to a character XML does not allow makes the response
+// unreadable wherever the scan meets it: no records, and Errors says so.
+TEST_F(GenericReaders, AReferenceToACharacterXmlDoesNotAllowMakesTheResponseUnreadable) {
+  const auto list = New<ListEntries>();
+  list->SetListType(foListCustomers);
+  const auto invoices = New<TxnEntries>();
+  invoices->SetTxnType(fwTxnInvoice);
+  const struct {
+    EntryReader* reader;
+    std::function<void()> read;
+    std::string response;
+  } cases[] = {
+      {list.get(), [&] { list->GetByActiveStatus(fwStatusAny); },
+       QueryRs("Customer", "<CustomerRet><FullName>Quay</FullName></CustomerRet>"
+                           "<CustomerRet><FullName>Cut&#0;off</FullName></CustomerRet>")},
+      {list.get(), [&] { list->GetByActiveStatus(fwStatusAny); },
+       "<CustomerQueryRs requestID=\"1\" statusCode=\"3250\" statusSeverity=\"Error\" statusMessage=\"&#xD800;\"/>"},
+      {list.get(), [&] { list->GetFirst(); },
+       "<CustomerQueryRs requestID=\"1\" statusCode=\"3250\" statusSeverity=\"Error\" statusMessage=\"&#0;\"/>"},
+      {invoices.get(), [&] { invoices->GetAll(); },
+       QueryRs("Invoice", "<InvoiceRet><TxnID>1-2&#x1F;</TxnID></InvoiceRet>")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.response);
+    processor->Answer(ResponseOf(c.response));
+    c.read();
+    EXPECT_EQ(c.reader->Count(), 0);
+    EXPECT_EQ(c.reader->FieldValueStrings().UBound(2), 0);
+    ASSERT_EQ(c.reader->Errors()->Count(), 1);
+    EXPECT_EQ(c.reader->Errors()->Item(Variant(1))->Number(), errors::ResponseUnreadable.number);
+    EXPECT_EQ(c.reader->Errors()->Item(Variant(1))->Description(),
+              errors::ResponseUnreadable.Describe("Invalid character reference"));
+  }
 }
 
 }  // namespace
