@@ -7,16 +7,20 @@
 // of the mail store (one sync of the disk, not one a card), and the link rows
 // that follow them wait in one transaction, committed once the cards are on
 // disk. A link that writes the company file commits both first: its link row
-// must be kept as soon as the product keeps its record. So a crash leaves
-// every card either as it was or as the run wrote it, and:
+// must be kept as soon as the product keeps its record. A run that fails
+// (its link database lost, say) drops the cards of the open batch, as its
+// transaction undoes their rows. So a failure or a crash leaves every card
+// either as it was or as the run wrote it, and:
 // - before the batch's commit: every card of the batch and every link row
 //   after the last product write as they were; the records those links
 //   carried are still changed since the last synchronisation (a failed run
-//   stamps nothing), so the next run carries them again;
-// - between the cards' commit and the rows': the new cards with their old
-//   rows, which the next run reads as contacts changed in the folder, and a
-//   card added by a later run as a new contact (a first run's links are
-//   written by the add-in after this call in any case);
+//   stamps nothing), so the next run carries them again, and makes each
+//   contact once;
+// - between the cards' commit and the rows' (a crash, or the link database
+//   lost at that moment): the new cards with their old rows, which the next
+//   run reads as contacts changed in the folder, and a card added by a later
+//   run as a new contact (a first run's links are written by the add-in
+//   after this call in any case);
 // - never a link row that names a card not yet on disk.
 #include <algorithm>
 #include <cmath>
@@ -235,9 +239,9 @@ private:
 
   mail::MailSession& session_;
   dbManager& links_;
-  // A batch left open by a failure commits its cards when it ends, since
-  // each was reported saved; the transaction ends with the run's link
-  // database, undone.
+  // A batch left open by a failure drops its cards when it ends, and the
+  // transaction ends with the run's link database, undone: the next run
+  // writes both again.
   std::optional<mail::SaveBatch> cards_;
 };
 

@@ -189,6 +189,10 @@ public:
     batching_ = false;
     CommitStaged();
   }
+  void DropBatch() noexcept override {
+    batching_ = false;
+    for (const auto& [folder, files] : std::exchange(batch_, {})) RemoveCopies(files);
+  }
 
 private:
   void CommitStaged() {

@@ -31,7 +31,8 @@
 // program changed it meanwhile) and syncs each folder once. A crash at any
 // moment leaves every file either as it was or as it was written, never
 // empty or lost; a file the batch had not yet renamed is as it was, and its
-// staged copy, a hidden file, is left for nobody to read.
+// staged copy, a hidden file, is left for nobody to read. DropBatch instead
+// removes the staged copies, so the files stay as they were.
 #pragma once
 
 #include <cstdint>
@@ -90,8 +91,11 @@ public:
   // failure after committing every file it can: ChangedElsewhere for a file
   // another program changed since it was written in the batch (that
   // program's version stays), or the file system's error.
+  // DropBatch ends the batch without writing what it holds: every file it
+  // had not yet committed stays as it was, and a new one is not made.
   virtual void BeginBatch() {}
   virtual void CommitBatch() {}
+  virtual void DropBatch() noexcept {}
 };
 
 PELLAMOR_API std::unique_ptr<ContactStore> OpenVdirStore(const std::filesystem::path& root);

@@ -1,6 +1,5 @@
 #include "platform/mail/MailSession.h"
 
-#include "platform/automation/ComError.h"
 #include "platform/mail/MAPIFolder.h"
 #include "platform/mail/MailErrors.h"
 
@@ -103,12 +102,7 @@ std::string MailSession::NewEntryID() {
 SaveBatch::SaveBatch(MailSession& session) : session_(session) { session_.Store().BeginBatch(); }
 
 SaveBatch::~SaveBatch() {
-  if (!open_) return;
-  try {
-    Commit();
-  } catch (const automation::ComError& failure) {
-    session_.Log("The saves of an interrupted run were not all written: " + failure.Description());
-  }
+  if (open_) session_.Store().DropBatch();
 }
 
 void SaveBatch::Commit() {

@@ -83,8 +83,9 @@ private:
 
 // The saves made while it lives reach the disk together, in one batch of the
 // session's store: Commit makes them durable and raises the store's failure.
-// A batch left without its Commit, by an error, commits what it holds all
-// the same, since every save in it was reported done, and logs a failure.
+// A batch left without its Commit, by an error, drops the saves it holds, so
+// that the caller's other records of a failed run (undone with it) and the
+// cards stay in step: the caller makes those saves again when it runs again.
 class PELLAMOR_API SaveBatch {
 public:
   explicit SaveBatch(MailSession& session);

@@ -194,6 +194,58 @@ TEST_F(ApplyLinks, ALinkDatabaseLostMidwayEndsTheCall) {
   EXPECT_NE(DebugLog().find("DoInitialSynchronization - ERROR: The link database "), std::string::npos);
 }
 
+// A run that loses its link database after cards joined the batch writes
+// neither those cards nor their link rows, so the next run, carrying the
+// same records again, makes each contact once.
+TEST_F(ApplyLinks, ARunThatFailsDropsTheCardsOfItsBatchAndTheNextMakesEachContactOnce) {
+  const std::vector<std::string> names{"Abbot Marine", "Brook Farm", "Cole Yard"};
+  std::vector<std::string> listIDs;
+  for (const std::string& name : names) listIDs.push_back(AddCustomer(name));
+  const auto addEach = [&] {
+    links = automation::New<clsLinks>();
+    for (size_t record = 0; record < names.size(); ++record)
+      AddLink(names[record], OutlookAdd, fwCust, listIDs[record], "");
+  };
+  const auto contactNames = [&] {
+    std::vector<std::string> fileAs;
+    const Ref<mail::Items> contacts = syncFolder->Items();
+    for (int32_t item = 1; item <= contacts->Count(); ++item) fileAs.push_back(contacts->Item(item)->FileAs());
+    std::sort(fileAs.begin(), fileAs.end());
+    return fileAs;
+  };
+  const std::filesystem::path kept = DatabaseFile().string() + ".kept";
+  class LoseDatabaseAfterFirstLink : public ApplyTrace {
+  public:
+    LoseDatabaseAfterFirstLink(std::filesystem::path file, std::filesystem::path kept)
+        : file_(std::move(file)), kept_(std::move(kept)) {}
+    void RecordProcessed(int16_t& RecordNumber, int16_t&, fwSyncActionType&, bool&, fwEntType&) override {
+      if (RecordNumber != 1) return;
+      std::filesystem::copy_file(file_, kept_);
+      winsys::WriteTextFile(file_, "no database");
+    }
+
+  private:
+    std::filesystem::path file_, kept_;
+  } lose(DatabaseFile(), kept);
+  addEach();
+  const auto failing = SetUpEngine(automation::New<fwSyncOutlook>());
+  failing->Events().Connect(lose);
+  failing->DoInitialSynchronization(links);
+  std::filesystem::copy_file(kept, DatabaseFile(), std::filesystem::copy_options::overwrite_existing);
+
+  EXPECT_NE(DebugLog().find("DoInitialSynchronization - ERROR: The link database "), std::string::npos);
+  EXPECT_EQ(contactNames(), std::vector<std::string>{});
+  EXPECT_EQ(Rows().size(), 0u);
+
+  addEach();
+  Apply();
+  EXPECT_EQ(contactNames(), names);
+  const auto rows = Rows();
+  for (const std::string& listID : listIDs)
+    EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [&](const auto& row) { return row.ListID == listID; }), 1)
+        << listID;
+}
+
 // The cards of a run of links reach their names together and their link
 // rows after them, both when the run ends or before a link that writes the
 // company file, whose row is then kept with its record. What another program

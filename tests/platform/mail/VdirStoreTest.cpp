@@ -167,6 +167,28 @@ TEST_F(VdirStoreTest, ACardAnotherProgramChangesBeforeTheBatchCommitsKeepsThatPr
       << "the rest of the batch is written";
 }
 
+// A batch that ends without its Commit, as when the run that saved into it
+// failed, writes nothing: the session reads the cards as they were.
+TEST_F(VdirStoreTest, ABatchLeftWithoutItsCommitDropsItsSaves) {
+  const Ref<MAPIFolder> contacts = mail.Contacts();
+  winsys::WriteTextFile(contactsDir / "a.vcf", Card("a", "Able"));
+  const Ref<ContactItem> able = contacts->Items()->Item(1);
+  {
+    SaveBatch batch(mail.ns->Session());
+    mail.SaveContact(contacts, "Jane", "Doe");
+    able->SetProperty("FirstName", "Pat");
+    able->Save();
+  }
+  EXPECT_EQ(FileNames(contactsDir), (std::vector<std::string>{"a.vcf", "displayname"})) << "no staged copy is left";
+  EXPECT_EQ(winsys::ReadTextFile(contactsDir / "a.vcf"), Card("a", "Able"));
+  EXPECT_EQ(contacts->Items()->Count(), 1);
+  EXPECT_EQ(mail.ns->GetItemFromID("a", Variant::Missing())->FullName(), "Able");
+
+  // The store writes at once again.
+  mail.SaveContact(contacts, "Jane", "Doe");
+  EXPECT_EQ(FileNames(contactsDir).size(), 3u);
+}
+
 TEST_F(VdirStoreTest, OnlyVcfFilesAreContactsAndOnesThatAreNotOneVCardAreLoggedOnceAndLeftAlone) {
   const std::string notACard = "just some notes\n";
   const std::string twoCards = Card("x", "Xavier") + Card("y", "Young");
