@@ -22,6 +22,7 @@ using pellamor::automation::New;
 using pellamor::automation::Ref;
 using pellamor::bench_support::MeasureAgainst;
 using pellamor::bench_support::PreparedProcessor;
+using pellamor::bench_support::TimedRuns;
 
 constexpr int kTop = 100;
 constexpr int kSecond = 7;
@@ -77,11 +78,7 @@ void BM_GetAllPrepared(benchmark::State& state) {
 }
 
 // Five iterations, after the cold call.
-void Runs(benchmark::internal::Benchmark* bench) {
-  bench->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-}
-
-BENCHMARK(BM_GetAllPrepared)->Apply(Runs);
+BENCHMARK(BM_GetAllPrepared)->Apply(TimedRuns);
 
 }  // namespace
 

@@ -305,12 +305,16 @@ void MeasureAgainst(benchmark::State& state, Library&& library, Baseline&& basel
   MeasureAgainst(state, library, baseline, [] {});
 }
 
-// How the simulated product's benchmarks run: over company files of 10,000
-// and 100,000 records, five iterations each, every iteration's time set by
-// the benchmark itself (SetIterationTime), shown in milliseconds.
-inline void AtCompanySizes(benchmark::internal::Benchmark* bench) {
-  bench->Arg(10'000)->Arg(100'000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+// How the benchmarks that time themselves run: five iterations, every
+// iteration's time set by the benchmark itself (SetIterationTime), shown in
+// milliseconds. Those that take arguments of their own give them beside it.
+inline void TimedRuns(benchmark::internal::Benchmark* bench) {
+  bench->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 }
+
+// How the simulated product's benchmarks run: over company files of 10,000
+// and 100,000 records, each as TimedRuns.
+inline void AtCompanySizes(benchmark::internal::Benchmark* bench) { TimedRuns(bench->Arg(10'000)->Arg(100'000)); }
 
 // ---- The operations every collection is measured on, each the same way ----
 // (bench/README.md tables them: GetAllPrepared, GetAllReadFields,

@@ -32,6 +32,7 @@ namespace {
 
 using pellamor::automation::New;
 using pellamor::automation::Ref;
+using pellamor::bench_support::AtCompanySizes;
 using pellamor::bench_support::CustomerQueryResponse;
 using pellamor::bench_support::CustomerSample;
 using pellamor::bench_support::MeasureAgainst;
@@ -159,18 +160,14 @@ void BM_GetAllProduct(benchmark::State& state) {
 }
 
 // Five iterations at each size, after the cold call.
-void Sizes(benchmark::internal::Benchmark* bench) {
-  bench->Arg(10'000)->Arg(100'000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-}
-
-BENCHMARK(BM_GetAllPrepared)->Apply(Sizes);
-BENCHMARK(BM_GetAllReadFields)->Apply(Sizes);
-BENCHMARK(BM_CommitStored)->Apply(Sizes);
-BENCHMARK(BM_CommitNew)->Apply(Sizes);
-BENCHMARK(BM_SaveToXml)->Apply(Sizes);
-BENCHMARK(BM_LoadFromXml)->Apply(Sizes);
-BENCHMARK(BM_GetByListID)->Apply(Sizes);
-BENCHMARK(BM_GetAllProduct)->Apply(Sizes);
+BENCHMARK(BM_GetAllPrepared)->Apply(AtCompanySizes);
+BENCHMARK(BM_GetAllReadFields)->Apply(AtCompanySizes);
+BENCHMARK(BM_CommitStored)->Apply(AtCompanySizes);
+BENCHMARK(BM_CommitNew)->Apply(AtCompanySizes);
+BENCHMARK(BM_SaveToXml)->Apply(AtCompanySizes);
+BENCHMARK(BM_LoadFromXml)->Apply(AtCompanySizes);
+BENCHMARK(BM_GetByListID)->Apply(AtCompanySizes);
+BENCHMARK(BM_GetAllProduct)->Apply(AtCompanySizes);
 
 }  // namespace
 

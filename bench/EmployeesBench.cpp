@@ -20,6 +20,7 @@ using pellamor::automation::Ref;
 using pellamor::bench_support::MeasureAgainst;
 using pellamor::bench_support::ProductSession;
 using pellamor::bench_support::SampleFile;
+using pellamor::bench_support::TimedRuns;
 using pellamor::Employees;
 
 constexpr int kEmployees = 10'000;
@@ -60,12 +61,8 @@ void BM_GetAllProduct(benchmark::State& state) {
 }
 
 // Five iterations, after the cold call.
-void Runs(benchmark::internal::Benchmark* bench) {
-  bench->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-}
-
-BENCHMARK(BM_GetAllPrepared)->Apply(Runs);
-BENCHMARK(BM_GetAllProduct)->Apply(Runs);
+BENCHMARK(BM_GetAllPrepared)->Apply(TimedRuns);
+BENCHMARK(BM_GetAllProduct)->Apply(TimedRuns);
 
 }  // namespace
 

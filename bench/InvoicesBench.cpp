@@ -215,13 +215,9 @@ void BM_CommitStored(benchmark::State& state) {
 }
 
 // Five iterations, after the cold call.
-void Runs(benchmark::internal::Benchmark* bench) {
-  bench->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-}
-
-BENCHMARK(BM_GetAllPrepared)->Apply(Runs);
-BENCHMARK(BM_GetAllReadLines)->Arg(0)->Arg(1)->ArgName("Items")->Apply(Runs);
-BENCHMARK(BM_CommitStored)->Apply(Runs);
+BENCHMARK(BM_GetAllPrepared)->Apply(TimedRuns);
+BENCHMARK(BM_GetAllReadLines)->Arg(0)->Arg(1)->ArgName("Items")->Apply(TimedRuns);
+BENCHMARK(BM_CommitStored)->Apply(TimedRuns);
 
 }  // namespace
 

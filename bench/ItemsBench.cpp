@@ -188,19 +188,13 @@ void BM_CommitNew(benchmark::State& state) {
 }
 
 // Five iterations, after the cold call.
-void Runs(benchmark::internal::Benchmark* bench) {
-  bench->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-}
-
-void Sizes(benchmark::internal::Benchmark* bench) { bench->Arg(10'000)->Arg(100'000)->Apply(Runs); }
-
-BENCHMARK(BM_GetAllPrepared)->Apply(Sizes);
-BENCHMARK(BM_GetAllReadFields)->Apply(Sizes);
-BENCHMARK(BM_LoadFromXml)->Apply(Sizes);
-BENCHMARK(BM_SaveToXml)->Apply(Sizes);
-BENCHMARK(BM_CommitStored)->Apply(Sizes);
-BENCHMARK(BM_GetByListID)->Apply(Sizes);
-BENCHMARK(BM_CommitNew)->Apply(Runs);
+BENCHMARK(BM_GetAllPrepared)->Apply(AtCompanySizes);
+BENCHMARK(BM_GetAllReadFields)->Apply(AtCompanySizes);
+BENCHMARK(BM_LoadFromXml)->Apply(AtCompanySizes);
+BENCHMARK(BM_SaveToXml)->Apply(AtCompanySizes);
+BENCHMARK(BM_CommitStored)->Apply(AtCompanySizes);
+BENCHMARK(BM_GetByListID)->Apply(AtCompanySizes);
+BENCHMARK(BM_CommitNew)->Apply(TimedRuns);
 
 }  // namespace
 

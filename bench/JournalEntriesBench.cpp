@@ -173,15 +173,11 @@ void BM_CommitStored(benchmark::State& state) {
 }
 
 // Five iterations, after the cold call.
-void Runs(benchmark::internal::Benchmark* bench) {
-  bench->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-}
-
-BENCHMARK(BM_GetAllPrepared)->Apply(Runs);
-BENCHMARK(BM_GetAllReadFields)->Apply(Runs);
-BENCHMARK(BM_SaveToXml)->Apply(Runs);
-BENCHMARK(BM_CommitStored)->Apply(Runs);
-BENCHMARK(BM_GetByTxnID)->Apply(Runs);
+BENCHMARK(BM_GetAllPrepared)->Apply(TimedRuns);
+BENCHMARK(BM_GetAllReadFields)->Apply(TimedRuns);
+BENCHMARK(BM_SaveToXml)->Apply(TimedRuns);
+BENCHMARK(BM_CommitStored)->Apply(TimedRuns);
+BENCHMARK(BM_GetByTxnID)->Apply(TimedRuns);
 
 }  // namespace
 

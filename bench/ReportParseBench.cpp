@@ -17,6 +17,7 @@ namespace {
 using automation::New;
 using automation::Ref;
 using bench_support::MeasureAgainst;
+using bench_support::TimedRuns;
 
 constexpr int kRows = 20'000;
 
@@ -81,12 +82,8 @@ void MeasureReport(benchmark::State& state, fwEnumReports code) {
 void BM_ParseAndIndentByTotals(benchmark::State& state) { MeasureReport(state, fwRptProfitAndLossStandard); }
 void BM_ParseAndIndentByRowPath(benchmark::State& state) { MeasureReport(state, fwRptTxnListByDate); }
 
-void Runs(benchmark::internal::Benchmark* bench) {
-  bench->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-}
-
-BENCHMARK(BM_ParseAndIndentByTotals)->Apply(Runs);
-BENCHMARK(BM_ParseAndIndentByRowPath)->Apply(Runs);
+BENCHMARK(BM_ParseAndIndentByTotals)->Apply(TimedRuns);
+BENCHMARK(BM_ParseAndIndentByRowPath)->Apply(TimedRuns);
 
 }  // namespace
 }  // namespace pellamor

@@ -25,6 +25,7 @@ namespace {
 
 using pellamor::ResponseRows;
 using pellamor::RowKeyRule;
+using pellamor::bench_support::AtCompanySizes;
 using pellamor::bench_support::MeasureAgainst;
 using pellamor::bench_support::ParseWithPugixml;
 
@@ -62,12 +63,8 @@ void BM_Items(benchmark::State& state) {
 }
 
 // Five iterations at each size, after the cold call.
-void Sizes(benchmark::internal::Benchmark* bench) {
-  bench->Arg(10'000)->Arg(100'000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-}
-
-BENCHMARK(BM_Customers)->Apply(Sizes);
-BENCHMARK(BM_Items)->Apply(Sizes);
+BENCHMARK(BM_Customers)->Apply(AtCompanySizes);
+BENCHMARK(BM_Items)->Apply(AtCompanySizes);
 
 }  // namespace
 

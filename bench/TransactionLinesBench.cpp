@@ -259,13 +259,9 @@ void BM_ReadLines(benchmark::State& state) {
 }
 
 // Five iterations, after the cold call.
-void Runs(benchmark::internal::Benchmark* bench) {
-  bench->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-}
-
-BENCHMARK(BM_BuildThroughAdd)->ArgsProduct({{1'000, 4'000}, {0, 1, 2}})->Apply(Runs);
-BENCHMARK(BM_BuildGrowth)->Arg(0)->Arg(1)->Arg(2)->Apply(Runs);
-BENCHMARK(BM_ReadLines)->Arg(1)->Arg(10'000)->Apply(Runs);
+BENCHMARK(BM_BuildThroughAdd)->ArgsProduct({{1'000, 4'000}, {0, 1, 2}})->Apply(TimedRuns);
+BENCHMARK(BM_BuildGrowth)->Arg(0)->Arg(1)->Arg(2)->Apply(TimedRuns);
+BENCHMARK(BM_ReadLines)->Arg(1)->Arg(10'000)->Apply(TimedRuns);
 
 }  // namespace
 

@@ -17,6 +17,7 @@
 #include "platform/forms/qt/MailClientWindow.h"
 #include "platform/forms/qt/QtDisplay.h"
 #include "tests/fwMerrowin/AddinTestSupport.h"
+#include "tests/fwMerrowin/QtWindowsTestSupport.h"
 #include "tests/support/BuiltPaths.h"
 
 namespace pellamor::kantrell {
@@ -24,26 +25,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using forms::ScriptedDisplay;
+using test_support::PicturesFolder;
 using Lines = std::vector<std::string>;
 
 constexpr int32_t kCancel = 0;  // the wizard's bottom buttons, Command1(index)
 // How many turns of the event loop a window may take to show.
 constexpr int kTurnsToShow = 10000;
-
-fs::path PicturesFolder() { return pellamor::test_support::BuiltPath("KANTRELL_PICTURES_FOLDER"); }
-
-class QtWindows : public ::testing::Environment {
-public:
-  void SetUp() override {
-    fs::create_directories(PicturesFolder());
-    application_ = std::make_unique<forms::QtApplication>();
-  }
-  void TearDown() override { application_.reset(); }
-
-private:
-  std::unique_ptr<forms::QtApplication> application_;
-};
-const auto* const kQtWindows = ::testing::AddGlobalTestEnvironment(new QtWindows);
 
 // The person at the screen: answers each window of a name, once, when it
 // shows modally, and writes down the windows answered.

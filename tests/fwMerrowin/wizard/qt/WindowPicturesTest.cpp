@@ -14,6 +14,7 @@
 #include "fwMerrowin/wizard/frmWaiting.h"
 #include "fwMerrowin/wizard/frmMatch.h"
 #include "fwSyncOutlook/frmPermissions.h"
+#include "tests/fwMerrowin/QtWindowsTestSupport.h"
 #include "tests/fwMerrowin/wizard/WizardTestSupport.h"
 #include "tests/fwSyncOutlook/EngineProductTestSupport.h"
 #include "tests/support/BuiltPaths.h"
@@ -23,22 +24,7 @@ namespace {
 
 using forms::QtDisplay;
 using forms::ScriptedDisplay;
-
-std::filesystem::path PicturesFolder() { return pellamor::test_support::BuiltPath("KANTRELL_PICTURES_FOLDER"); }
-
-// The Qt application and the pictures' folder, shared by the whole program.
-class QtWindows : public ::testing::Environment {
-public:
-  void SetUp() override {
-    std::filesystem::create_directories(PicturesFolder());
-    application_ = std::make_unique<forms::QtApplication>();
-  }
-  void TearDown() override { application_.reset(); }
-
-private:
-  std::unique_ptr<forms::QtApplication> application_;
-};
-const auto* const kQtWindows = ::testing::AddGlobalTestEnvironment(new QtWindows);
+using test_support::PicturesFolder;
 
 // Saves the window's picture; the file's size, 0 when none was written. The
 // window as pictured cuts no label and draws no control over another.
