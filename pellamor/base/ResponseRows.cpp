@@ -576,9 +576,15 @@ private:
 
 namespace pellamor {
 
+// An entry takes some thirty bytes of a product's answer ("<Name>…</Name>"
+// with its indent), so the rows reserve their entries from the text's size
+// at once rather than copying them on every growth.
+constexpr size_t kTextBytesPerEntry = 32;
+
 ResponseRows ResponseRows::Read(std::string text, RowKeyRule keyRule) {
   ResponseRows rows;
   rows.text_ = std::make_unique<std::string>(std::move(text));
+  rows.entries_.reserve(rows.text_->size() / kTextBytesPerEntry);
   rows.paths_.push_back(Path{kNoPath, {}, {}});  // the row's own element
   // The product answers characters 128 to 159 with references in its code
   // page; the DOM reads the text with them decoded, and so do the rows.
