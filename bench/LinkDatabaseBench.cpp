@@ -36,6 +36,7 @@ namespace fs = std::filesystem;
 using pellamor::automation::New;
 using pellamor::automation::Ref;
 using pellamor::bench_support::MeasureAgainst;
+using pellamor::bench_support::TimedRuns;
 using pellamor::veltrane::dbManager;
 
 constexpr int kLinks = 10'000;
@@ -175,9 +176,9 @@ void AllDirtyContacts(benchmark::State& state) {
       });
 }
 
-BENCHMARK(SaveLinks)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(DirtyContacts)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(AllDirtyContacts)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(SaveLinks)->Apply(TimedRuns);
+BENCHMARK(DirtyContacts)->Apply(TimedRuns);
+BENCHMARK(AllDirtyContacts)->Apply(TimedRuns);
 
 }  // namespace
 
