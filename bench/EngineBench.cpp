@@ -293,6 +293,8 @@ void ApplyLinks(benchmark::State& state) {
 // the wizard lists them for the user to accept as new contacts.
 class UnmatchedRecords : public fwSyncOutlookEvents {
 public:
+  virtual ~UnmatchedRecords() = default;
+
   void ReturnLink(std::string&, std::string& ListID, std::string& EntryName, fwEntType& EntType,
                   fwIDReturnType& ReturnType, std::string&, std::string&, std::string&, std::string&,
                   int32_t&) override {
