@@ -237,34 +237,22 @@ void BM_ExportMySql(benchmark::State& state, Workload (*workload)()) { OnMySql(s
 
 BENCHMARK_CAPTURE(BM_ExportJetFile, Customers, Customers)
     ->Name("OverwriteCustomers/JetFile")
-    ->Iterations(5)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+    ->Apply(pellamor::bench_support::TimedRuns);
 BENCHMARK_CAPTURE(BM_ExportMySql, Customers, Customers)
     ->Name("OverwriteCustomers/MySql")
-    ->Iterations(5)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+    ->Apply(pellamor::bench_support::TimedRuns);
 BENCHMARK_CAPTURE(BM_ExportJetFile, Invoices, Invoices)
     ->Name("OverwriteInvoices/JetFile")
-    ->Iterations(5)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+    ->Apply(pellamor::bench_support::TimedRuns);
 BENCHMARK_CAPTURE(BM_ExportMySql, Invoices, Invoices)
     ->Name("OverwriteInvoices/MySql")
-    ->Iterations(5)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+    ->Apply(pellamor::bench_support::TimedRuns);
 BENCHMARK_CAPTURE(BM_ExportJetFile, UpdatedCustomers, UpdatedCustomers)
     ->Name("UpdateCustomers/JetFile")
-    ->Iterations(5)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+    ->Apply(pellamor::bench_support::TimedRuns);
 BENCHMARK_CAPTURE(BM_ExportMySql, UpdatedCustomers, UpdatedCustomers)
     ->Name("UpdateCustomers/MySql")
-    ->Iterations(5)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+    ->Apply(pellamor::bench_support::TimedRuns);
 
 }  // namespace
 

@@ -57,6 +57,7 @@ using pellamor::automation::New;
 using pellamor::automation::Ref;
 using pellamor::automation::Variant;
 using pellamor::bench_support::MeasureAgainst;
+using pellamor::bench_support::TimedRuns;
 using namespace pellamor::veltrane;
 
 // The product's request processor, reached by name as the library reaches
@@ -292,6 +293,8 @@ void ApplyLinks(benchmark::State& state) {
 // the wizard lists them for the user to accept as new contacts.
 class UnmatchedRecords : public fwSyncOutlookEvents {
 public:
+  virtual ~UnmatchedRecords() = default;
+
   void ReturnLink(std::string&, std::string& ListID, std::string& EntryName, fwEntType& EntType,
                   fwIDReturnType& ReturnType, std::string&, std::string&, std::string&, std::string&,
                   int32_t&) override {
@@ -377,8 +380,8 @@ void FirstRun(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(InitialLinks)->Arg(1'000)->Arg(10'000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(ApplyLinks)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(FirstRun)->Arg(1'000)->Arg(10'000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(InitialLinks)->Arg(1'000)->Arg(10'000)->Apply(TimedRuns);
+BENCHMARK(ApplyLinks)->Apply(TimedRuns);
+BENCHMARK(FirstRun)->Arg(1'000)->Arg(10'000)->Apply(TimedRuns);
 
 BENCHMARK_MAIN();

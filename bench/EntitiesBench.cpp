@@ -17,6 +17,7 @@ namespace {
 using pellamor::Entities;
 using pellamor::bench_support::ProductSession;
 using pellamor::bench_support::SampleFile;
+using pellamor::bench_support::TimedRuns;
 
 // With the sample's vendors and other names, some 20,000 names in all.
 constexpr int kCustomers = 18'000;
@@ -54,7 +55,7 @@ void BM_GetAllPrepared(benchmark::State& state) {
 }
 
 // Five iterations, after the cold call.
-BENCHMARK(BM_GetAllPrepared)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GetAllPrepared)->Apply(TimedRuns);
 
 }  // namespace
 

@@ -36,6 +36,7 @@ namespace fs = std::filesystem;
 using pellamor::automation::New;
 using pellamor::automation::Ref;
 using pellamor::bench_support::MeasureAgainst;
+using pellamor::bench_support::TimedRuns;
 using pellamor::veltrane::dbManager;
 
 constexpr int kLinks = 10'000;
@@ -123,10 +124,19 @@ void SaveLinks(benchmark::State& state) {
       });
 }
 
-void DirtyContacts(benchmark::State& state) {
+// A dbManager over the link database holding a link for every contact, one
+// in every `dirtyEvery` changed in the mail client. The sample is made first:
+// its machine names the database's folder.
+Ref<dbManager> SavedLinks(int dirtyEvery) {
+  const Ref<dbManager> staged = Sample().StagedLinks(dirtyEvery);
   const auto links = New<dbManager>();
   links->ScrubDatabase();
-  Sample().StagedLinks()->SaveToDatabase();
+  staged->SaveToDatabase();
+  return links;
+}
+
+void DirtyContacts(benchmark::State& state) {
+  const Ref<dbManager> links = SavedLinks(kDirtyEvery);
   pellamor::sqlite::Database floor(Sample().DatabaseFile(), pellamor::sqlite::OpenMode::ExistingOnly);
   MeasureAgainst(
       state,
@@ -148,9 +158,7 @@ void DirtyContacts(benchmark::State& state) {
 }
 
 void AllDirtyContacts(benchmark::State& state) {
-  const auto links = New<dbManager>();
-  links->ScrubDatabase();
-  Sample().StagedLinks(1)->SaveToDatabase();
+  const Ref<dbManager> links = SavedLinks(1);
   pellamor::sqlite::Database floor(Sample().DatabaseFile(), pellamor::sqlite::OpenMode::ExistingOnly);
   const fs::path contacts = Sample().MailRoot() / pellamor::mail::kContactsFolderID;
   MeasureAgainst(
@@ -175,9 +183,9 @@ void AllDirtyContacts(benchmark::State& state) {
       });
 }
 
-BENCHMARK(SaveLinks)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(DirtyContacts)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(AllDirtyContacts)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(SaveLinks)->Apply(TimedRuns);
+BENCHMARK(DirtyContacts)->Apply(TimedRuns);
+BENCHMARK(AllDirtyContacts)->Apply(TimedRuns);
 
 }  // namespace
 

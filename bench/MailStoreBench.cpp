@@ -43,6 +43,7 @@ namespace {
 namespace fs = std::filesystem;
 using pellamor::automation::Ref;
 using pellamor::bench_support::MeasureAgainst;
+using pellamor::bench_support::TimedRuns;
 
 constexpr int kPerCall = 1'000;  // the look-ups and saves that one iteration makes
 
@@ -238,8 +239,8 @@ void Sizes(benchmark::internal::Benchmark* benchmark) {
 
 BENCHMARK(LoadFolder)->Apply(Sizes)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Restrict)->Apply(Sizes)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(GetItemFromID)->Apply(Sizes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(SaveRestricted)->Apply(Sizes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(GetItemFromID)->Apply(Sizes)->Apply(TimedRuns);
+BENCHMARK(SaveRestricted)->Apply(Sizes)->Apply(TimedRuns);
 BENCHMARK(ReadLongHead)->Arg(10'000)->Arg(100'000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

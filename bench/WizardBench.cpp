@@ -42,6 +42,7 @@ namespace fs = std::filesystem;
 using pellamor::automation::New;
 using pellamor::automation::Ref;
 using pellamor::bench_support::MeasureAgainst;
+using pellamor::bench_support::TimedRuns;
 using namespace pellamor::kantrell;
 
 std::vector<std::string> CustomerListIDs(pellamor::bench_support::ProductSession& product) {
@@ -172,7 +173,7 @@ void BM_FolderWalk(benchmark::State& state) {
   state.counters["folders"] = static_cast<double>(visited);
   state.counters["rows"] = page.UI().lstFolders.ListCount();
 }
-BENCHMARK(BM_FolderWalk)->Arg(5'000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FolderWalk)->Arg(5'000)->Apply(TimedRuns);
 
 // Half the links are contacts new to the company, to be added (their names
 // checked for duplicates, their rows in the category grid); the other half

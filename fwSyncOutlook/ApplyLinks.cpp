@@ -21,7 +21,9 @@
 //   run reads as contacts changed in the folder, and a card added by a later
 //   run as a new contact (a first run's links are written by the add-in
 //   after this call in any case);
-// - never a link row that names a card not yet on disk.
+// - never a link row that names a card not yet on disk: a batch whose cards
+//   the store could not all write (other than those another program
+//   changed meanwhile) fails the run, as a lost link database does.
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -49,6 +51,7 @@
 #include "platform/mail/ContactItem.h"
 #include "platform/mail/Items.h"
 #include "platform/mail/MAPIFolder.h"
+#include "platform/mail/MailErrors.h"
 #include "platform/mail/MailSession.h"
 #include "platform/system/Clock.h"
 
@@ -218,12 +221,16 @@ public:
   // The cards first, then the link rows. A card that another program changed
   // since the batch wrote it keeps that program's version, which the end of
   // the run records as an edit made meanwhile; the rows of the others are
-  // kept all the same.
+  // kept all the same. Any other failure of the store (a full disk, a folder
+  // gone) may have left cards of the batch unwritten: it ends the run, and
+  // the batch's rows stay in their transaction, undone with the run's link
+  // database.
   void Commit() {
     if (!cards_) return;
     try {
       cards_->Commit();
     } catch (const automation::ComError& failure) {
+      if (failure.Number() != mail::errors::ChangedElsewhere) throw;
       WriteSyncLog("Outlook Contacts ERROR " + failure.Description());
     }
     cards_.reset();

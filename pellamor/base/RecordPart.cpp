@@ -72,8 +72,8 @@ bool LineSet::AnyChanged(const LineKind& kind) const {
   return false;
 }
 
-void WriteLine(const LineKind& kind, const automation::Object& line, LineBody body, std::string_view element,
-               xmlBldr& builder) {
+void WriteLineAsItStands(const LineKind& kind, const automation::Object& line, LineBody body,
+                         std::string_view element, xmlBldr& builder) {
   const std::string tag = kind.elementOf ? kind.elementOf(line, body) : std::string(element);
   builder.OpenAggregateOnly(tag);
   kind.write(line, body, builder);
@@ -83,7 +83,7 @@ void WriteLine(const LineKind& kind, const automation::Object& line, LineBody bo
 void WriteLine(const LineKind& kind, automation::Object& line, LineBody body, std::string_view element,
                xmlBldr& builder) {
   if (kind.prepare) kind.prepare(line, body);
-  WriteLine(kind, std::as_const(line), body, element, builder);
+  WriteLineAsItStands(kind, line, body, element, builder);
 }
 
 void WriteLines(const LineSet& lines, const LineKind& kind, LineBody body, std::string_view element,

@@ -4,6 +4,8 @@
 // is read from.
 #pragma once
 
+#include <string>
+
 #include "platform/xml/Dom.h"
 
 namespace pellamor {
@@ -17,6 +19,12 @@ inline xmldom::Node MessagesOf(const xmldom::Document& document) {
 // The first response of the message set; Nothing when the response is shorter.
 inline xmldom::Node FirstResponseElement(const xmldom::Document& response) {
   return MessagesOf(response).Child();
+}
+
+// Why the DOM refused a text, as an unreadable response's error says it: the
+// parser's reason and the character where it found the fault.
+inline std::string RefusalOf(const xmldom::ParseErrorInfo& fault) {
+  return fault.reason + " at character " + std::to_string(fault.offset);
 }
 
 }  // namespace pellamor

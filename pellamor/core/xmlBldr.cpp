@@ -238,7 +238,7 @@ void xmlBldr::FailSend(const ComError& failure) {
 
 bool xmlBldr::Readable(const xmldom::ParseErrorInfo& fault, bool answered) {
   if (fault.Failed()) {
-    SetUnreadable(fault.reason + " at character " + std::to_string(fault.offset));
+    SetUnreadable(RefusalOf(fault));
     return false;
   }
   if (!answered) {

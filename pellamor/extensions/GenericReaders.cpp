@@ -84,7 +84,7 @@ std::optional<Element> ElementAt(std::string_view text, size_t at) {
 
 // Why the scan cannot read a response, for EntryReader::ReadResponse.
 struct UnreadableResponse {
-  std::string_view reason;
+  std::string reason;
 };
 
 // A value as the text holds it, its references decoded; a reference to a
@@ -438,9 +438,12 @@ Ref<pmListObject> ListEntries::GetFirst(std::optional<int32_t> MaxReturned) {
   builder->NewClear();
   const std::string response = builder->XMLQuerySingleExecute(Stem() + "QueryRq", "All", "ActiveStatus",
                                                               MaxReturned.value_or(0), foObjectTypeCustomer);
-  ReadResponse([&] { ReadStatus(response, Joined("<", Stem(), "QueryRs")); });
   records_ = xmldom::Document::New();
-  records_.LoadXml(xmldom::DecodeWindows1252References(response));
+  ReadResponse([&] {
+    ReadStatus(response, Joined("<", Stem(), "QueryRs"));
+    if (!records_.LoadXml(xmldom::DecodeWindows1252References(response)))
+      throw UnreadableResponse{RefusalOf(records_.ParseError())};
+  });
   count_ = 0;
   for ([[maybe_unused]] const xmldom::Node& record : FirstResponseElement(records_).ChildElements()) ++count_;
   position_ = 0;

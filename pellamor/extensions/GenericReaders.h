@@ -68,7 +68,8 @@ public:
   // The next record of the last GetFirst, made by its list's own record
   // class; Nothing after the last.
   automation::Ref<pmListObject> GetNext();
-  // Queries every record of the list, active or not; the first of them.
+  // Queries every record of the list, active or not; the first of them. A
+  // response that cannot be read gives none, and Errors says why.
   automation::Ref<pmListObject> GetFirst(std::optional<int32_t> MaxReturned = std::nullopt);
   // Queries the list and fills Count and FieldValueStrings; always 0.
   int32_t GetByActiveStatus(fwEnumActiveStatus ActiveStatus, std::optional<int32_t> MaxReturned = std::nullopt);

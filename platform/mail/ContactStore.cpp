@@ -210,7 +210,9 @@ private:
         CommitFolder(folder, files, failure);
       } catch (const automation::ComError& error) {
         RemoveCopies(files);
-        if (!failure) failure = error;
+        // A file left unwritten outweighs one that another program changed,
+        // which a caller may take as written.
+        if (!failure || failure->Number() == mail::errors::ChangedElsewhere) failure = error;
       }
     }
     if (failure) throw *failure;

@@ -87,10 +87,10 @@ public:
 
   // The writes after BeginBatch reach the disk together at CommitBatch; a
   // store whose writes are durable at once needs neither. Removing or moving
-  // a file or folder commits the batch first. CommitBatch raises the first
-  // failure after committing every file it can: ChangedElsewhere for a file
-  // another program changed since it was written in the batch (that
-  // program's version stays), or the file system's error.
+  // a file or folder commits the batch first. CommitBatch raises a failure
+  // after committing every file it can: the file system's first error, else
+  // ChangedElsewhere for a file another program changed since it was written
+  // in the batch (that program's version stays).
   // DropBatch ends the batch without writing what it holds: every file it
   // had not yet committed stays as it was, and a new one is not made.
   virtual void BeginBatch() {}

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "pellamor/extensions/CustomFieldValues.h"
 #include "platform/mail/ContactItem.h"
 #include "platform/mail/Items.h"
+#include "platform/mail/MailErrors.h"
 #include "tests/fwSyncOutlook/EngineProductTestSupport.h"
 
 namespace pellamor::kantrell {
@@ -346,6 +349,81 @@ TEST_F(ApplyLinks, ACardChangedElsewhereBeforeTheBatchIsCommittedKeepsTheOtherVe
       << ::testing::PrintToString(log);
   for (const std::string& entryID : entryIDs) EXPECT_FALSE(RowOf(entryID).OLDirty);
 }
+
+// A way to make the mail store fail to write the open batch, as a full disk
+// or a folder taken away would: given the sync folder and the entry ID of a
+// card that the batch holds.
+struct BatchCommitFault {
+  const char* name;
+  void (*provoke)(const std::filesystem::path& folder, const std::string& entryID);
+
+  friend void PrintTo(const BatchCommitFault& fault, std::ostream* out) { *out << fault.name; }
+};
+
+class ApplyLinksBatchFault : public ApplyLinks, public ::testing::WithParamInterface<BatchCommitFault> {};
+
+// A batch of cards that the store fails to write (for another reason than a
+// card another program changed) ends the run with the store's error, and
+// keeps none of its link rows, which would name cards that are not on disk.
+// The batch before it, committed before a link that wrote the company file,
+// keeps its rows, and so does that link.
+TEST_P(ApplyLinksBatchFault, ABatchTheStoreCannotWriteEndsTheRunAndKeepsNoLinkRowOfIt) {
+  const std::string abbot = AddCustomer("Abbot Marine");
+  const std::string brook = AddCustomer("Brook Farm");
+  const std::string dune = AddCustomer("Dune Supplies");
+  const auto cole = SaveContact("Cole Yard", "Cole");
+  Seed({veltrane::test_support::Link(cole->EntryID(), "", syncFolder->EntryID(), 0, true)});
+  AddLink("Abbot Marine", OutlookAdd, fwCust, abbot, "");
+  AddLink("Cole Yard", FenwoldAdd, fwEntType{}, "", cole->EntryID())->SetStatusAction(addCustomer);
+  AddLink("Brook Farm", OutlookAdd, fwCust, brook, "");
+  AddLink("Dune Supplies", OutlookAdd, fwCust, dune, "");
+  const std::filesystem::path folder = mail.Root() / syncFolder->Path();
+  class FaultAfterLastLink : public ApplyTrace {
+  public:
+    explicit FaultAfterLastLink(std::function<void()> provoke) : provoke_(std::move(provoke)) {}
+    void RecordProcessed(int16_t& RecordNumber, int16_t& TotalRecords, fwSyncActionType&, bool&,
+                         fwEntType&) override {
+      if (RecordNumber == TotalRecords) provoke_();
+    }
+    void BackError(int32_t& ErrorNumber, std::string& ErrorDescription, Ref<ombrise::fwDatabase>&) override {
+      errors.push_back(std::to_string(ErrorNumber) + " " + ErrorDescription);
+    }
+    std::vector<std::string> errors;
+
+  private:
+    std::function<void()> provoke_;
+  } fault([&] { GetParam().provoke(folder, links->Item(automation::Variant(4))->EntryID()); });
+  const auto engine = SetUpEngine(automation::New<fwSyncOutlook>());
+  engine->Events().Connect(fault);
+  engine->DoInitialSynchronization(links);
+
+  ASSERT_EQ(fault.errors.size(), 1u);
+  EXPECT_EQ(fault.errors[0].rfind(std::to_string(mail::errors::OperationFailed) + " " + folder.string(), 0), 0u)
+      << fault.errors[0];
+  EXPECT_NE(DebugLog().find("DoInitialSynchronization - ERROR: " + folder.string()), std::string::npos);
+  const auto rows = Rows();
+  const auto rowsOf = [&](const std::string& listID) {
+    return std::count_if(rows.begin(), rows.end(), [&](const auto& row) { return row.ListID == listID; });
+  };
+  EXPECT_EQ(rowsOf(abbot), 1);
+  EXPECT_EQ(rowsOf(brook), 0);
+  EXPECT_EQ(rowsOf(dune), 0);
+  EXPECT_EQ(RowOf(cole->EntryID()).ListID, links->Item(automation::Variant(2))->ListID());
+  EXPECT_FALSE(RowOf(cole->EntryID()).ListID.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachStoreFault, ApplyLinksBatchFault,
+    ::testing::Values(BatchCommitFault{"TheFolderReplacedByAFile",
+                                       [](const std::filesystem::path& folder, const std::string&) {
+                                         std::filesystem::rename(folder, folder.string() + ".moved");
+                                         winsys::WriteTextFile(folder, "no folder");
+                                       }},
+                      BatchCommitFault{"AFolderWhereACardGoes",
+                                       [](const std::filesystem::path& folder, const std::string& entryID) {
+                                         std::filesystem::create_directories(folder / (entryID + ".vcf") / "taken");
+                                       }}),
+    [](const ::testing::TestParamInfo<BatchCommitFault>& info) { return std::string(info.param.name); });
 
 // A long call keeps the cross-user lock: it is stamped again at every
 // fiftieth link, so the last stamp of sixty links is the fiftieth's.

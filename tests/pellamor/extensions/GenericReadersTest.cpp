@@ -15,6 +15,7 @@
 #include "pellamor/extensions/DeletedItems.h"
 #include "pellamor/extensions/GenericReaders.h"
 #include "platform/automation/Date.h"
+#include "platform/xml/Dom.h"
 #include "tests/pellamor/core/CoreTestSupport.h"
 #include "tests/support/ComErrors.h"
 
@@ -270,6 +271,33 @@ TEST_F(GenericReaders, AReferenceToACharacterXmlDoesNotAllowMakesTheResponseUnre
     EXPECT_EQ(c.reader->Errors()->Item(Variant(1))->Number(), errors::ResponseUnreadable.number);
     EXPECT_EQ(c.reader->Errors()->Item(Variant(1))->Description(),
               errors::ResponseUnreadable.Describe("Invalid character reference"));
+  }
+}
+
+// A response that the DOM refuses gives GetFirst no record, and Errors
+// gives the parser's reason and where it found the fault, as for a send
+// whose response cannot be read.
+TEST_F(GenericReaders, GetFirstOfAResponseTheDomRefusesGivesNoRecordAndSaysWhy) {
+  const auto list = New<ListEntries>();
+  list->SetListType(foListCustomers);
+  const std::string whole = ResponseOf(QueryRs("Customer", "<CustomerRet><FullName>Quay</FullName></CustomerRet>"));
+  const std::string answers[] = {
+      ResponseOf(QueryRs("Customer", "<CustomerRet><FullName>Quay</FullName></CustomerQueryRs>")),
+      whole.substr(0, whole.find("</CustomerRet>")),
+  };
+  for (const std::string& answer : answers) {
+    SCOPED_TRACE(answer);
+    xmldom::Document dom = xmldom::Document::New();
+    ASSERT_FALSE(dom.LoadXml(answer));
+    const xmldom::ParseErrorInfo& fault = dom.ParseError();
+    processor->Answer(answer);
+    EXPECT_FALSE(list->GetFirst());
+    EXPECT_EQ(list->Count(), 0);
+    EXPECT_FALSE(list->GetNext());
+    ASSERT_EQ(list->Errors()->Count(), 1);
+    EXPECT_EQ(list->Errors()->Item(Variant(1))->Number(), errors::ResponseUnreadable.number);
+    EXPECT_EQ(list->Errors()->Item(Variant(1))->Description(),
+              errors::ResponseUnreadable.Describe(fault.reason + " at character " + std::to_string(fault.offset)));
   }
 }
 

@@ -37,7 +37,8 @@ using test_support::Written;
 // A line's add form, as the adjustment's row writes it.
 std::string WrittenAdd(const invAdjLine& line) {
   return Written([&](xmlBldr& builder) {
-    record::WriteLine(invAdjLine::kLineKind, line, record::LineBody::Add, "InventoryAdjustmentLineAdd", builder);
+    record::WriteLineAsItStands(invAdjLine::kLineKind, line, record::LineBody::Add, "InventoryAdjustmentLineAdd",
+                                builder);
   });
 }
 

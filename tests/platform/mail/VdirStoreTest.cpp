@@ -167,6 +167,27 @@ TEST_F(VdirStoreTest, ACardAnotherProgramChangesBeforeTheBatchCommitsKeepsThatPr
       << "the rest of the batch is written";
 }
 
+// A card the batch could not write outweighs one that another program
+// changed: the caller, which takes the latter as written, hears of the
+// former. The card changed elsewhere comes first in the batch ("0.vcf" sorts
+// before every entry ID), and a folder stands where the new card goes.
+TEST_F(VdirStoreTest, ACardTheBatchCouldNotWriteOutweighsOneChangedElsewhere) {
+  const Ref<MAPIFolder> contacts = mail.Contacts();
+  winsys::WriteTextFile(contactsDir / "0.vcf", Card("0", "Able"));
+  const Ref<ContactItem> able = contacts->Items()->Item(1);
+  SaveBatch batch(mail.ns->Session());
+  able->SetProperty("FirstName", "Pat");
+  able->Save();
+  const std::string added = mail.SaveContact(contacts, "Jane", "Doe")->EntryID();
+  winsys::WriteTextFile(contactsDir / "0.vcf", Card("0", "Abel"));
+  fs::create_directories(contactsDir / (added + ".vcf") / "taken");
+
+  EXPECT_THAT([&] { batch.Commit(); }, RaisesError(errors::OperationFailed));
+  EXPECT_EQ(winsys::ReadTextFile(contactsDir / "0.vcf"), Card("0", "Abel"));
+  EXPECT_TRUE(fs::is_directory(contactsDir / (added + ".vcf")));
+  EXPECT_EQ(VisibleNames(contactsDir), FileNames(contactsDir)) << "no staged copy is left";
+}
+
 // A batch that ends without its Commit, as when the run that saved into it
 // failed, writes nothing: the session reads the cards as they were.
 TEST_F(VdirStoreTest, ABatchLeftWithoutItsCommitDropsItsSaves) {
