@@ -147,6 +147,28 @@ TEST_F(RecordValues, ANewRecordHoldsItsInitialValuesWithoutARow) {
   EXPECT_THAT(Held(*record), UnorderedElementsAre("IsActive read", "Phone read", "CreditLimit read", "Name set"));
 }
 
+// A value is found by its field's slot whatever order the values came in,
+// and the store holds them in the order of the saved form, also once a row
+// has replaced some of them.
+TEST_F(RecordValues, ValuesAreFoundByTheirSlotsWhateverOrderTheyCameIn) {
+  const auto record = New<ExampleRecord>();
+  record->SetProperty("JobStatus", Variant(static_cast<int32_t>(fwJobStatusInProgress)));
+  record->SetProperty("Contact", Variant("Ann"));
+  record->SetProperty("CreditLimit", Variant(Currency::Parse("12.5")));
+  record->SetProperty("Phone", Variant("555-0100"));
+  record->SetName("Zenith");
+  EXPECT_THAT(Held(*record), ElementsAre("Name set", "Phone set", "Contact set", "CreditLimit set", "JobStatus set"));
+
+  record->ParseRet(RowRef::OfRetText("<ShipMethodRet><ListID>80-2</ListID><Phone>555-0199</Phone></ShipMethodRet>"));
+  EXPECT_THAT(Held(*record), ElementsAre("Name set", "Contact set", "CreditLimit set", "JobStatus set"));
+  EXPECT_EQ(record->Phone(), "555-0199");
+  EXPECT_EQ(record->Name(), "Zenith");
+  EXPECT_EQ(record->Contact(), "Ann");
+  EXPECT_EQ(record->CreditLimit(), Currency::Parse("12.5"));
+  EXPECT_EQ(record->Property("JobStatus").ToLong(), static_cast<int32_t>(fwJobStatusInProgress));
+  EXPECT_THAT(Held(*record), ElementsAre("Name set", "Phone read", "Contact set", "CreditLimit set", "JobStatus set"));
+}
+
 // A value whose conversion fails raises when its row is read, with the error
 // of its conversion, as the reader of members raised it: the record is not
 // left to fail later, at a read.
