@@ -104,9 +104,8 @@ const StoredFields::Field& Record::StoredFieldOf(const record::FieldInfo& field)
 StoredValue& Record::StoredValueOf(const record::FieldInfo& field) const {
   const StoredFields::Field& stored = StoredFieldOf(field);
   if (ValueStore::Entry* held = values_.Find(stored.slot)) return held->value;
-  StoredValue& kept =
-      values_.Keep(field, stored.slot, ValueMark::Read, record::detail::ReadStored(stored, StoredFields::ElementIn(row_, stored)))
-          .value;
+  StoredValue read = record::detail::ReadStored(stored, StoredFields::ElementIn(row_, stored));
+  StoredValue& kept = values_.Keep(field, stored.slot, ValueMark::Read, std::move(read)).value;
   // A getter gives a reference made, empty when the row names none.
   if (auto* reference = std::get_if<automation::Ref<pmListObjectRef>>(&kept)) record::detail::RefIn(*reference, field);
   return kept;
