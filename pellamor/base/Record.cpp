@@ -102,22 +102,39 @@ const StoredFields::Field& Record::StoredFieldOf(const record::FieldInfo& field)
 }
 
 StoredValue& Record::StoredValueOf(const record::FieldInfo& field) const {
-  if (ValueStore::Entry* held = values_.Find(field)) return held->value;
   const StoredFields::Field& stored = StoredFieldOf(field);
-  return values_.Keep(field, ValueMark::Read, record::detail::ReadStored(stored, StoredFields::ElementIn(row_, stored)))
-      .value;
+  if (ValueStore::Entry* held = values_.Find(stored.slot)) return held->value;
+  StoredValue read = record::detail::ReadStored(stored, StoredFields::ElementIn(row_, stored));
+  StoredValue& kept = values_.Keep(field, stored.slot, ValueMark::Read, std::move(read)).value;
+  // A getter gives a reference made, empty when the row names none.
+  if (auto* reference = std::get_if<automation::Ref<pmListObjectRef>>(&kept)) record::detail::RefIn(*reference, field);
+  return kept;
+}
+
+StoredValue* Record::HeldOrRowValue(const StoredFields::Field& field, StoredValue& scratch) const {
+  if (ValueStore::Entry* held = values_.Find(field.slot)) return &held->value;
+  if (!row_) return nullptr;
+  scratch = record::detail::ReadStored(field, StoredFields::ElementIn(row_, field));
+  return &scratch;
 }
 
 StoredValue& Record::StoredValueFor(const record::FieldInfo& field, StoredValue& scratch) const {
-  if (ValueStore::Entry* held = values_.Find(field)) return held->value;
   const StoredFields::Field& stored = StoredFieldOf(field);
-  scratch = record::detail::ReadStored(stored, StoredFields::ElementIn(row_, stored));
+  if (StoredValue* given = HeldOrRowValue(stored, scratch)) return *given;
+  scratch = record::detail::ValueOfKind(stored.kind, stored.initial);
   return scratch;
+}
+
+const StoredValue* Record::GivenValueOf(const record::FieldInfo& field, StoredValue& scratch) const {
+  return HeldOrRowValue(StoredFieldOf(field), scratch);
 }
 
 void Record::ValueSet(const record::FieldInfo& field) {
   BodiesChanged();
-  if (ValueStore::Entry* held = values_.Find(field)) held->mark = ValueMark::Set;
+  // A member's value (a class of members, a part, lines) has no entry.
+  const StoredFields::Field* stored = StoresValues() ? tables_.storedFields().Find(field) : nullptr;
+  if (!stored) return;
+  if (ValueStore::Entry* held = values_.Find(stored->slot)) held->mark = ValueMark::Set;
 }
 
 void Record::ReadsFrom(const RowRef& row, RowChecked checked) {
@@ -160,7 +177,7 @@ void Record::CarryOver(const RowRef& row) {
   RowElements given(row);
   RowElements before(row_);
   for (const StoredFields::Field* field : tables_.storedFields().InReadingOrder()) {
-    if (values_.Find(*field->info) || !record::detail::LeavesValue(*field->info, given.Of(*field))) continue;
+    if (values_.Find(field->slot) || !record::detail::LeavesValue(*field->info, given.Of(*field))) continue;
     const RowNode held = before.Of(*field);
     if (!record::detail::LeavesValue(*field->info, held)) KeepRead(*field, held);
   }
@@ -168,11 +185,11 @@ void Record::CarryOver(const RowRef& row) {
 
 void Record::KeepRead(const StoredFields::Field& field, const RowNode& element) {
   StoredValue value = record::detail::ReadStored(field, element);
-  if (ValueStore::Entry* held = values_.Find(*field.info)) {
+  if (ValueStore::Entry* held = values_.Find(field.slot)) {
     held->value = std::move(value);
     held->mark = ValueMark::Read;
   } else {
-    values_.Keep(*field.info, ValueMark::Read, std::move(value));
+    values_.Keep(*field.info, field.slot, ValueMark::Read, std::move(value));
   }
 }
 

@@ -288,8 +288,13 @@ public:
   // Valid until the store changes.
   StoredValue& StoredValueOf(const record::FieldInfo& field) const;
   // The same for one use: a value the store does not hold is converted into
-  // `scratch` and not kept.
+  // `scratch` and not kept (a reference that the row does not give is left
+  // unmade there).
   StoredValue& StoredValueFor(const record::FieldInfo& field, StoredValue& scratch) const;
+  // The same for a check, which may pass by a value that nothing gave:
+  // nullptr while the record holds the field's initial value because it has
+  // no row and nothing stored the field (a record made by Add, not set).
+  const StoredValue* GivenValueOf(const record::FieldInfo& field, StoredValue& scratch) const;
   // A setter or a copy stored the field's value: the one place where the
   // record learns that a value of its own changed. A stored value is marked
   // Set, so that it overrides the row, and the kept bodies go.
@@ -385,6 +390,9 @@ private:
   void CarryOver(const RowRef& row);
   void KeepRead(const StoredFields::Field& field, const RowNode& element);
   const StoredFields::Field& StoredFieldOf(const record::FieldInfo& field) const;
+  // The store's value of the field, else the one its element in the row
+  // gives, converted into `scratch`; nullptr for a record without a row.
+  StoredValue* HeldOrRowValue(const StoredFields::Field& field, StoredValue& scratch) const;
   // One of Record's own values: the store's in a class that keeps them
   // there, else the member.
   template <class T>

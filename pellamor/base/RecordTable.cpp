@@ -15,9 +15,7 @@ using automation::Variant;
 
 bool SessionIsUSEdition() { return !Session().nonUSEdition; }
 
-bool InVersions(automation::Currency from, automation::Currency below) {
-  return SessionReaches(from) && (below == automation::Currency() || !SessionReaches(below));
-}
+automation::Currency SessionVersion() { return Session().fwXMLVersionNumber; }
 
 void OpenAggregate(std::string_view element, xmlBldr& builder) { builder.OpenAggregateOnly(std::string(element)); }
 
@@ -246,6 +244,11 @@ Variant ValueAt(const Slot& slot) {
 void WriteAt(const Slot& slot, Presence presence, Form stepForm, automation::Currency minVersion, xmlBldr& builder) {
   const FieldInfo& field = *slot.field;
   if (slot.kind == ValueKind::Part) return WritePart(PartIn(slot), field, presence, builder);
+  // A reference never made names nothing, which only a step that writes its
+  // full name always writes: the others need not make it to write nothing.
+  if (slot.kind == ValueKind::Reference && !*static_cast<automation::Ref<pmListObjectRef>*>(slot.value) &&
+      stepForm != Form::RefByNameAlways)
+    return;
   WithValue(slot, [&](auto& value) {
     using T = std::remove_cvref_t<decltype(value)>;
     if constexpr (kIsReference<T>) {

@@ -30,6 +30,20 @@ template <class R> pmListObjectRef& RefOf(const R& record, const Field<R>& field
   return detail::RefIn(*static_cast<automation::Ref<pmListObjectRef>*>(detail::SlotOf(record, field).value), field);
 }
 
+// A field's value read as the writers read it: nothing is kept in the
+// record's store, and a reference that nothing gave is left unmade (null).
+template <class T, class R> T PassingValueOf(const R& record, const Field<R>& field) {
+  StoredValue scratch;
+  return *static_cast<const T*>(detail::PassingSlotOf(record, field, scratch).value);
+}
+
+// The full name that a reference field names, read as a check reads it,
+// without keeping or making anything; empty for none.
+template <class R> std::string FullNameIn(const R& record, const Field<R>& field) {
+  const automation::Ref<pmListObjectRef> held = PassingValueOf<automation::Ref<pmListObjectRef>>(record, field);
+  return held ? held->FullName() : std::string();
+}
+
 // The part that a part field names, made on first use, as its own class.
 template <class P, class R> automation::Ref<P> PartOf(const R& record, const Field<R>& field) {
   return automation::Ref<P>(static_cast<P*>(&(record.*std::get<PartSlot R::*>(field.value)).Made(*field.part)));

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <stdexcept>
+#include <string>
 #include <type_traits>
 
 #include "pellamor/base/RecordTable.h"
@@ -26,21 +28,31 @@ RowRef RowRef::OfElement(const xmldom::Node& element) { return OfRetText(element
 
 // ---- ValueStore ----
 
-namespace {
-bool BeforeField(const ValueStore::Entry& entry, const record::FieldInfo* field) { return entry.field < field; }
-}  // namespace
-
 ValueStore::ValueStore() = default;
 ValueStore::~ValueStore() = default;
 
-ValueStore::Entry* ValueStore::Find(const record::FieldInfo& field) noexcept {
-  const auto at = std::lower_bound(entries_.begin(), entries_.end(), &field, BeforeField);
-  return at != entries_.end() && at->field == &field ? &*at : nullptr;
+size_t ValueStore::EntriesBefore(uint8_t slot) const noexcept {
+  const size_t word = slot / kBitsPerWord;
+  size_t before = 0;
+  for (size_t at = 0; at < word; ++at) before += static_cast<size_t>(std::popcount(held_[at]));
+  const uint64_t below = (uint64_t{1} << (slot % kBitsPerWord)) - 1;
+  return before + static_cast<size_t>(std::popcount(held_[word] & below));
 }
 
-ValueStore::Entry& ValueStore::Keep(const record::FieldInfo& field, ValueMark mark, StoredValue value) {
-  const auto at = std::lower_bound(entries_.begin(), entries_.end(), &field, BeforeField);
-  return *entries_.insert(at, Entry{&field, mark, std::move(value)});
+ValueStore::Entry* ValueStore::Find(uint8_t slot) noexcept {
+  return Holds(slot) ? &entries_[EntriesBefore(slot)] : nullptr;
+}
+
+ValueStore::Entry& ValueStore::Keep(const record::FieldInfo& field, uint8_t slot, ValueMark mark, StoredValue value) {
+  const auto at = entries_.begin() + static_cast<std::ptrdiff_t>(EntriesBefore(slot));
+  Entry& kept = *entries_.insert(at, Entry{&field, slot, mark, std::move(value)});
+  held_[slot / kBitsPerWord] |= uint64_t{1} << (slot % kBitsPerWord);
+  return kept;
+}
+
+void ValueStore::MarkHeldSlots() noexcept {
+  held_ = {};
+  for (const Entry& entry : entries_) held_[entry.slot / kBitsPerWord] |= uint64_t{1} << (entry.slot % kBitsPerWord);
 }
 
 bool ValueStore::AnySet() const noexcept {
@@ -49,18 +61,37 @@ bool ValueStore::AnySet() const noexcept {
 
 // ---- StoredFields ----
 
+namespace {
+// Fibonacci hashing of a field's address into `cells` (a power of two).
+size_t HashOfAddress(const record::FieldInfo& info, size_t cells) {
+  return static_cast<size_t>((reinterpret_cast<uintptr_t>(&info) * 0x9E3779B97F4A7C15u) >> 32) & (cells - 1);
+}
+}  // namespace
+
 StoredFields::StoredFields(std::vector<Field> fields, const Identity& identity)
     : fields_(std::move(fields)), identity_(identity) {
-  std::vector<const record::FieldInfo*> order;
-  for (const Field& field : fields_) order.push_back(field.info);
-  std::sort(fields_.begin(), fields_.end(), [](const Field& a, const Field& b) { return a.info < b.info; });
-  for (const record::FieldInfo* info : order) inReadingOrder_.push_back(Find(*info));
+  if (fields_.size() > ValueStore::kMostFields)
+    throw std::logic_error("a record class stores at most " + std::to_string(ValueStore::kMostFields) + " fields");
+  slotByAddress_.assign(std::bit_ceil(2 * fields_.size() + 1), 0);
+  for (size_t slot = 0; slot < fields_.size(); ++slot) {
+    fields_[slot].slot = static_cast<uint8_t>(slot);
+    size_t cell = FirstProbe(*fields_[slot].info);
+    while (slotByAddress_[cell] != 0) cell = (cell + 1) & (slotByAddress_.size() - 1);
+    slotByAddress_[cell] = static_cast<uint8_t>(slot + 1);
+    inReadingOrder_.push_back(&fields_[slot]);
+  }
+}
+
+size_t StoredFields::FirstProbe(const record::FieldInfo& info) const noexcept {
+  return HashOfAddress(info, slotByAddress_.size());
 }
 
 const StoredFields::Field* StoredFields::Find(const record::FieldInfo& info) const noexcept {
-  const auto at = std::lower_bound(fields_.begin(), fields_.end(), &info,
-                                   [](const Field& field, const record::FieldInfo* key) { return field.info < key; });
-  return at != fields_.end() && at->info == &info ? &*at : nullptr;
+  for (size_t cell = FirstProbe(info);; cell = (cell + 1) & (slotByAddress_.size() - 1)) {
+    const uint8_t held = slotByAddress_[cell];
+    if (held == 0) return nullptr;
+    if (fields_[held - 1u].info == &info) return &fields_[held - 1u];
+  }
 }
 
 const StoredFields::Field* StoredFields::AtElement(std::string_view element) const noexcept {
@@ -145,13 +176,11 @@ StoredValue ValueOfBits(ValueKind kind, uint64_t bits) {
 
 // The eager reader's conversion (ReadAt) into a value of the field's kind,
 // or the value that the load's check converted from the same text; a
-// reference is made, empty when the element leaves it.
+// reference is made from its element, and left unmade when the element
+// leaves it.
 StoredValue ReadStored(const StoredFields::Field& field, const RowNode& element) {
   StoredValue value = ValueOfKind(field.kind, field.initial);
-  if (LeavesValue(*field.info, element)) {
-    if (auto* reference = std::get_if<automation::Ref<pmListObjectRef>>(&value)) RefIn(*reference, *field.info);
-    return value;
-  }
+  if (LeavesValue(*field.info, element)) return value;
   if (const uint64_t* converted = element.Converted(); converted && ConversionCanFail(field.kind))
     return ValueOfBits(field.kind, *converted);
   ReadAt(Slot{field.info, field.kind, ValueAddress(value)}, element);

@@ -11,6 +11,7 @@
 // every value it has in the store.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -79,11 +80,18 @@ using StoredValue = std::variant<std::string, bool, automation::Currency, automa
 // a setter or a copy (which the row no longer answers for).
 enum class ValueMark : uint8_t { Read, Set };
 
-// The values a record holds, sorted by field: a record's field is its slot.
+// The values a record holds, in the order of their fields' positions in
+// their class's StoredFields: a field's position is its slot. Which slots
+// hold a value is a set of bits, so that finding a field's entry counts the
+// bits below its slot instead of searching the entries.
 class PELLAMOR_API ValueStore {
 public:
+  // How many stored fields a class may have: one bit of the set each.
+  static constexpr size_t kMostFields = 128;
+
   struct Entry {
     const record::FieldInfo* field;
+    uint8_t slot;
     ValueMark mark;
     StoredValue value;
   };
@@ -93,21 +101,29 @@ public:
   ValueStore& operator=(const ValueStore&) = delete;
   ~ValueStore();
 
-  // The field's entry; nullptr when the store holds none.
-  Entry* Find(const record::FieldInfo& field) noexcept;
-  // Keeps a value for the field (which it holds none for) and gives its entry,
-  // valid until the next Keep or Drop.
-  Entry& Keep(const record::FieldInfo& field, ValueMark mark, StoredValue value);
+  // The entry of the field in `slot`; nullptr when the store holds none.
+  Entry* Find(uint8_t slot) noexcept;
+  // Keeps a value for the field in `slot` (which it holds none for) and gives
+  // its entry, valid until the next Keep or Drop.
+  Entry& Keep(const record::FieldInfo& field, uint8_t slot, ValueMark mark, StoredValue value);
   // Drops every entry that `drop` selects.
   template <class Predicate> void DropWhere(Predicate drop) {
     std::erase_if(entries_, [&](const Entry& entry) { return drop(entry); });
+    MarkHeldSlots();
   }
   std::span<const Entry> Entries() const noexcept { return entries_; }
   // Whether a setter or a copy stored a value since the record was read.
   bool AnySet() const noexcept;
 
 private:
+  static constexpr size_t kBitsPerWord = 64;
+  bool Holds(uint8_t slot) const noexcept { return (held_[slot / kBitsPerWord] >> (slot % kBitsPerWord)) & 1u; }
+  // How many entries stand before the one of `slot`.
+  size_t EntriesBefore(uint8_t slot) const noexcept;
+  void MarkHeldSlots() noexcept;
+
   std::vector<Entry> entries_;
+  std::array<uint64_t, kMostFields / kBitsPerWord> held_{};
 };
 
 // What a class whose table keeps its values in the store says of its stored
@@ -121,6 +137,7 @@ public:
     record::ValueKind kind;
     int32_t initial;  // a flag's, a number's or a code's value until a row or a setter gives one
     std::vector<std::string_view> path;  // empty for a field that no element gives
+    uint8_t slot = 0;  // the field's slot in a record's ValueStore, given by StoredFields
   };
   // Record's own values, as the class's table names them; the ListID stays
   // a member of every record, read when the record is made.
@@ -133,10 +150,11 @@ public:
     const record::FieldInfo* userData;
   };
 
-  // The fields in reading order.
+  // The fields in reading order; at most ValueStore::kMostFields.
   StoredFields(std::vector<Field> fields, const Identity& identity);
 
-  // The stored field's entry; nullptr for a field of members.
+  // The stored field's entry; nullptr for a field of members. A hash of the
+  // field's address: a record's every read and write of a value asks.
   const Field* Find(const record::FieldInfo& info) const noexcept;
   // The stored field read from the row's own element of that name; nullptr
   // for none.
@@ -148,7 +166,12 @@ public:
   static RowNode ElementIn(const RowRef& row, const Field& field);
 
 private:
-  std::vector<Field> fields_;  // sorted by info
+  size_t FirstProbe(const record::FieldInfo& info) const noexcept;
+
+  std::vector<Field> fields_;  // in slot order
+  // Open addressing by the field's address: each cell the slot + 1 of a
+  // field, 0 where none is; at least twice as many cells as fields.
+  std::vector<uint8_t> slotByAddress_;
   std::vector<const Field*> inReadingOrder_;
   Identity identity_;
 };
@@ -156,7 +179,7 @@ private:
 namespace record::detail {
 // The value of a stored field read from its element as the eager reader
 // reads it (a reference from its children); an element that leaves the value
-// as it stands gives the field's initial value (a reference made empty).
+// as it stands gives the field's initial value (a reference not yet made).
 PELLAMOR_API StoredValue ReadStored(const StoredFields::Field& field, const RowNode& element);
 // A value of `kind` before any element or setter gives one: `initial` for a
 // flag, a number or a code, else empty (a reference not yet made).

@@ -57,6 +57,19 @@ template <class R> Slot PassingSlotOf(const R& record, const Field<R>& field, St
   return SlotOf(record, field);
 }
 
+// The text that a check of a text field reads, without keeping it in the
+// store; nullptr while the record holds the field's initial value, the empty
+// text, that nothing gave it (a record made by Add, not set).
+template <class R> const std::string* TextToCheck(const R& record, const Field<R>& field, StoredValue& scratch) {
+  if constexpr (std::derived_from<R, Record>) {
+    if (field.IsStored()) {
+      const StoredValue* given = record.GivenValueOf(field, scratch);
+      return given ? &std::get<std::string>(*given) : nullptr;
+    }
+  }
+  return static_cast<const std::string*>(SlotOf(record, field).value);
+}
+
 // A value stored by a setter or a copy: the record learns of it (a store's
 // entry now overrides the row).
 template <class R> void Changed(R& record, const FieldInfo& field) {
@@ -95,12 +108,14 @@ template <class R> void RunChecks(std::span<const Check<R>> checks, R& record, C
                          *record.Errors());
       continue;
     }
-    const std::string& text = *static_cast<const std::string*>(detail::SlotOf(record, *check.field).value);
+    StoredValue scratch;
+    const std::string* text = detail::TextToCheck(record, *check.field, scratch);
     // A text has no more characters than bytes: most pass without a count,
-    // and the label is made only for an entry.
-    if (check.kind == Check<R>::Kind::Required && text.empty())
+    // and the label is made only for an entry. The initial text is empty: it
+    // fails a required field and passes any length.
+    if (check.kind == Check<R>::Kind::Required && (!text || text->empty()))
       record.Errors()->Add(*check.missing, std::string(check.label));
-    else if (text.size() > check.longest && automation::CharCount(text) > check.longest)
+    else if (text && text->size() > check.longest && automation::CharCount(*text) > check.longest)
       record.Errors()->Add(*check.tooLong, std::string(check.label));
   }
 }
@@ -224,28 +239,38 @@ template <class R> void CopyField(R& record, const R& from, const Field<R>& fiel
 // ---- Writing ----
 
 namespace detail {
-// Whether the session's fwXML version lies in [from, below); a zero bound is none.
-bool InVersions(automation::Currency from, automation::Currency below);
+// The session's fwXML version, which a body's steps are written for.
+automation::Currency SessionVersion();
+// Whether `version` lies in [from, below); a zero bound is none.
+inline bool InVersions(automation::Currency version, automation::Currency from, automation::Currency below) {
+  return version >= from && (below == automation::Currency() || !(version >= below));
+}
 void OpenAggregate(std::string_view element, xmlBldr& builder);
 void CloseAggregate(std::string_view element, xmlBldr& builder);
+
+// Each step in order, for the session's version: it is asked for once a body.
+template <class R>
+void WriteSteps(std::span<const Step<R>> body, const R& record, automation::Currency version, xmlBldr& builder) {
+  for (const Step<R>& step : body) {
+    if (!InVersions(version, step.minVersion, step.belowVersion)) continue;
+    if (step.when && !step.when(record)) continue;
+    if (!step.aggregate.empty()) {
+      OpenAggregate(step.aggregate, builder);
+      WriteSteps(step.group, record, version, builder);
+      CloseAggregate(step.aggregate, builder);
+    } else if (!step.group.empty())
+      WriteSteps(step.group, record, version, builder);
+    else if (step.hook)
+      step.hook(record, builder);
+    else
+      WriteField(step, record, builder);
+  }
+}
 }  // namespace detail
 
 // Writes one body: each step in order, into the builder the record was given.
 template <class R> void Write(std::span<const Step<R>> body, const R& record, xmlBldr& builder) {
-  for (const Step<R>& step : body) {
-    if (!detail::InVersions(step.minVersion, step.belowVersion)) continue;
-    if (step.when && !step.when(record)) continue;
-    if (!step.aggregate.empty()) {
-      detail::OpenAggregate(step.aggregate, builder);
-      Write(step.group, record, builder);
-      detail::CloseAggregate(step.aggregate, builder);
-    } else if (!step.group.empty())
-      Write(step.group, record, builder);
-    else if (step.hook)
-      step.hook(record, builder);
-    else
-      detail::WriteField(step, record, builder);
-  }
+  detail::WriteSteps(body, record, detail::SessionVersion(), builder);
 }
 
 template <class R, size_t N> void Write(const Step<R> (&body)[N], const R& record, xmlBldr& builder) {

@@ -41,7 +41,7 @@ struct HierarchicalClassificationTable : ClassificationFields<R, S, record::Valu
 
   // Whatever the name check found; ResolveParent enters its failure itself.
   static void CheckParent(R& record) {
-    if (!record.Parent().empty()) ResolveParent(record, R::kType.listType);
+    if (!record::FullNameIn(record, Parent).empty()) ResolveParent(record, R::kType.listType);
   }
   static constexpr Check Checks[] = {F::NameCheck, Check::Rule(&CheckParent)};
 };

@@ -87,7 +87,8 @@ struct CustomerTable : NameRecordTable<Customer> {
 
   // A limit changed to 0 is sent too.
   static bool CreditLimitToSend(const Customer& customer) {
-    return customer.creditLimitSet_ || !record::detail::IsEmptyValue(customer.CreditLimit());
+    return customer.creditLimitSet_ ||
+           !record::detail::IsEmptyValue(record::PassingValueOf<automation::Currency>(customer, CreditLimit));
   }
 
   static constexpr Step AddBody[] = {
@@ -206,7 +207,7 @@ struct CustomerTable : NameRecordTable<Customer> {
 
   // ResolveParent enters the failure itself.
   static void CheckParent(Customer& customer) {
-    if (!customer.Parent().empty()) ResolveParent(customer, foListCustomers);
+    if (!record::FullNameIn(customer, Parent).empty()) ResolveParent(customer, foListCustomers);
   }
 
   static constexpr Check Checks[] = {

@@ -124,11 +124,11 @@ struct VendorTable : NameRecordTable<Vendor> {
   // ---- Validation: one entry per failed check, in this order ----
 
   static void CheckVendorType(Vendor& vendor) {
-    if (automation::CharCount(record::RefOf(vendor, VendorType).FullName()) > 159)
+    if (automation::CharCount(record::FullNameIn(vendor, VendorType)) > 159)
       vendor.Errors()->Add(errors::VendorTypeTooLong, "Vendor Type: Full Name");
   }
   static void CheckTerms(Vendor& vendor) {
-    if (automation::CharCount(record::RefOf(vendor, Terms).FullName()) > 31)
+    if (automation::CharCount(record::FullNameIn(vendor, Terms)) > 31)
       vendor.Errors()->Add(errors::TermsRefTooLong, "TermsRef: Full Name");
   }
   // A 1099 vendor needs a tax ID and an address to report to.

@@ -147,6 +147,60 @@ TEST_F(RecordValues, ANewRecordHoldsItsInitialValuesWithoutARow) {
   EXPECT_THAT(Held(*record), UnorderedElementsAre("IsActive read", "Phone read", "CreditLimit read", "Name set"));
 }
 
+// A value is found by its field's slot whatever order the values came in,
+// and the store holds them in the order of the saved form, also once a row
+// has replaced some of them.
+TEST_F(RecordValues, ValuesAreFoundByTheirSlotsWhateverOrderTheyCameIn) {
+  const auto record = New<ExampleRecord>();
+  record->SetProperty("JobStatus", Variant(static_cast<int32_t>(fwJobStatusInProgress)));
+  record->SetProperty("Contact", Variant("Ann"));
+  record->SetProperty("CreditLimit", Variant(Currency::Parse("12.5")));
+  record->SetProperty("Phone", Variant("555-0100"));
+  record->SetName("Zenith");
+  EXPECT_THAT(Held(*record), ElementsAre("Name set", "Phone set", "Contact set", "CreditLimit set", "JobStatus set"));
+
+  record->ParseRet(RowRef::OfRetText("<ShipMethodRet><ListID>80-2</ListID><Phone>555-0199</Phone></ShipMethodRet>"));
+  EXPECT_THAT(Held(*record), ElementsAre("Name set", "Contact set", "CreditLimit set", "JobStatus set"));
+  EXPECT_EQ(record->Phone(), "555-0199");
+  EXPECT_EQ(record->Name(), "Zenith");
+  EXPECT_EQ(record->Contact(), "Ann");
+  EXPECT_EQ(record->CreditLimit(), Currency::Parse("12.5"));
+  EXPECT_EQ(record->Property("JobStatus").ToLong(), static_cast<int32_t>(fwJobStatusInProgress));
+  EXPECT_THAT(Held(*record), ElementsAre("Name set", "Phone read", "Contact set", "CreditLimit set", "JobStatus set"));
+}
+
+// The store on its own: entries kept in any order, on both sides of a word of
+// its set of slots, are each found in their slot and held in slot order, and
+// so are those left after a drop.
+TEST(ValueStoreSlots, EachEntryIsFoundInItsSlotBeforeAndAfterADrop) {
+  const record::FieldInfo fields[4]{};
+  const uint8_t slots[] = {64, 0, 127, 63};
+  ValueStore store;
+  for (size_t at = 0; at < 4; ++at)
+    store.Keep(fields[at], slots[at], ValueMark::Set, StoredValue(std::to_string(slots[at])));
+  const auto heldSlots = [&] {
+    std::vector<int> held;
+    for (const ValueStore::Entry& entry : store.Entries()) held.push_back(entry.slot);
+    return held;
+  };
+  EXPECT_THAT(heldSlots(), ElementsAre(0, 63, 64, 127));
+  for (size_t at = 0; at < 4; ++at) {
+    ValueStore::Entry* entry = store.Find(slots[at]);
+    ASSERT_NE(entry, nullptr) << static_cast<int>(slots[at]);
+    EXPECT_EQ(entry->field, &fields[at]);
+    EXPECT_EQ(std::get<std::string>(entry->value), std::to_string(slots[at]));
+  }
+  EXPECT_EQ(store.Find(1), nullptr);
+  EXPECT_EQ(store.Find(65), nullptr);
+
+  store.DropWhere([](const ValueStore::Entry& entry) { return entry.slot == 0 || entry.slot == 64; });
+  EXPECT_THAT(heldSlots(), ElementsAre(63, 127));
+  EXPECT_EQ(store.Find(0), nullptr);
+  EXPECT_EQ(store.Find(64), nullptr);
+  EXPECT_EQ(std::get<std::string>(store.Find(127)->value), "127");
+  EXPECT_EQ(std::get<std::string>(store.Find(63)->value), "63");
+}
+
 // A value whose conversion fails raises when its row is read, with the error
 // of its conversion, as the reader of members raised it: the record is not
 // left to fail later, at a read.

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "pellamor/base/Address.h"
+#include "pellamor/base/RecordTable.h"
+#include "pellamor/base/RecordValues.h"
 #include "pellamor/lists/CreditCard.h"
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/SessionState.h"
@@ -59,6 +61,27 @@ TEST_F(CustomerRecord, NotesJoinTheAddBodyFromFwXML3) {
   EXPECT_NE(AddBody(*customer).find("<Notes>Call first</Notes>"), std::string::npos);
   SetVersion("2.0", "2");
   EXPECT_EQ(AddBody(*customer).find("<Notes>"), std::string::npos);
+}
+
+// References that no row and no setter gave are written without being
+// made: the add leaves them out and the modify writes those it always names
+// with an empty full name, as it wrote references made empty; and neither
+// keeps anything in the customer's store.
+TEST_F(CustomerRecord, ReferencesNeverMadeAreWrittenAsEmptyOnesWithoutBeingKept) {
+  const auto customer = New<Customer>();
+  customer->ParseRet(RowRef::OfRetText("<CustomerRet><ListID>10-1</ListID><EditSequence>7</EditSequence>"
+                                       "<Name>Harbour Works</Name></CustomerRet>"));
+  customer->SetProperty("Phone", "555-0100");
+  const std::string add = test_support::BodyOf(*customer, test_support::Body::Add);
+  EXPECT_EQ(add.find("Ref>"), std::string::npos) << add;
+  const std::string modify = test_support::BodyOf(*customer, test_support::Body::Modify);
+  for (const char* reference : {"CustomerTypeRef", "TermsRef", "SalesRepRef", "SalesTaxCodeRef", "ItemSalesTaxRef",
+                                "PreferredPaymentMethodRef", "JobTypeRef"}) {
+    const std::string empty = std::string("<") + reference + "><FullName></FullName></" + reference + ">";
+    EXPECT_NE(modify.find(empty), std::string::npos) << reference << "\n" << modify;
+  }
+  ASSERT_EQ(customer->ValuesHeld().size(), 1u);
+  EXPECT_EQ(customer->ValuesHeld().front().field->element, "Phone");
 }
 
 TEST_F(CustomerRecord, ValidationReportsEachFailedRuleInOrder) {

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "pellamor/base/Address.h"
+#include "pellamor/base/RecordTable.h"
+#include "pellamor/base/RecordValues.h"
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/core/SessionState.h"
 #include "pellamor/core/pmErrors.h"
@@ -23,6 +26,13 @@ using automation::Variant;
 class CustomerRules : public test_support::SessionTest {
 protected:
   void SetUp() override { SetVersion("3.0", "3"); }
+
+  // The elements of the values the customer's store holds, in slot order.
+  static std::vector<std::string> HeldFields(const Customer& customer) {
+    std::vector<std::string> fields;
+    for (const ValueStore::Entry& entry : customer.ValuesHeld()) fields.emplace_back(entry.field->element);
+    return fields;
+  }
 
   // The name has no public setter: the library's own stands in for it.
   static void SetText(Customer& customer, std::string_view property, size_t length) {
@@ -115,6 +125,41 @@ TEST_F(CustomerRules, ACleanRecordPassesUntilASetterMakesItDirty) {
   EXPECT_FALSE(customer->Validate());
   ASSERT_EQ(customer->Errors()->Count(), 1);
   EXPECT_EQ(customer->Errors()->Item(Variant(1))->Number(), errors::CustomerNameTooLong.number);
+}
+
+// Validation reads each value where it stands, the store's or else the
+// row's, and keeps none: a customer's store is as it was before, whether it
+// passed or not, and a field that nothing gave a value counts as empty.
+TEST_F(CustomerRules, ValidationLeavesTheStoreAsItFoundIt) {
+  const auto unnamed = New<Customer>();
+  const auto tooLong = New<Customer>();
+  tooLong->SetName("Harbour Works");
+  SetText(*tooLong, "FirstName", 26);
+  const auto read = New<Customer>();
+  read->ParseRet(RowRef::OfRetText("<CustomerRet><ListID>10-1</ListID><Name>Harbour Works</Name><Phone>" +
+                                   std::string(22, '5') + "</Phone></CustomerRet>"));
+  read->SetProperty("Fax", "555-0101");
+  const auto valid = New<Customer>();
+  valid->SetName("Harbour Works");
+  const struct {
+    Ref<Customer> customer;
+    std::vector<std::string> failed;  // the fields of its entries
+  } cases[] = {
+      {unnamed, {"Name"}},
+      {tooLong, {"First Name"}},
+      {read, {"Phone"}},
+      {valid, {}},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string> held = HeldFields(*c.customer);
+    EXPECT_EQ(c.customer->Validate(), c.failed.empty());
+    std::vector<std::string> failed;
+    for (int32_t at = 1; at <= c.customer->Errors()->Count(); ++at)
+      failed.push_back(c.customer->Errors()->Item(Variant(at))->Field());
+    EXPECT_EQ(failed, c.failed);
+    EXPECT_EQ(HeldFields(*c.customer), held);
+  }
+  EXPECT_TRUE(HeldFields(*unnamed).empty());
 }
 
 class CustomerCopies : public CustomerRules {
