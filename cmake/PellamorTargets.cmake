@@ -50,10 +50,18 @@ endfunction()
 # ENVIRONMENT adds NAME=value settings to each run: paths of the build tree
 # go there rather than into compile definitions, so that the objects read
 # the same in every clone and the compiler cache reuses them.
+#
+# QT_WIDGETS runs the program on Qt's offscreen platform, with no display,
+# and leaves to Qt the threads it keeps past the application
+# (tests/support/QtThreadLeaks.supp).
 function(pellamor_test name)
-  cmake_parse_arguments(ARG "OWN_HEADERS" "SHARDS" "SOURCES;DEPS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "OWN_HEADERS;QT_WIDGETS" "SHARDS" "SOURCES;DEPS;ENVIRONMENT" ${ARGN})
   if(NOT ARG_SHARDS)
     set(ARG_SHARDS 1)
+  endif()
+  if(ARG_QT_WIDGETS)
+    list(APPEND ARG_ENVIRONMENT QT_QPA_PLATFORM=offscreen
+         "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/QtThreadLeaks.supp")
   endif()
   pellamor_test_batches(batches ${name} ${ARG_SOURCES})
   add_executable(${name} ${batches})
