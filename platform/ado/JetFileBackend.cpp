@@ -1,12 +1,15 @@
 // The Jet files of the export are SQLite files whose tables declare Jet's
 // types; the types are read back from the declarations, so a column's ADO
 // type and size are known even when a query returns no row.
+#include <charconv>
+#include <optional>
 #include <system_error>
 
 #include "platform/ado/Backend.h"
 #include "platform/ado/Errors.h"
 #include "platform/ado/Values.h"
 #include "platform/automation/ComError.h"
+#include "platform/automation/Text.h"
 #include "platform/sqlite/Sqlite.h"
 
 namespace pellamor::ado {
@@ -58,7 +61,8 @@ void Bind(sqlite::Statement& statement, std::span<const Variant> values) {
       statement.Bind(index, IsoDateTime(value.AsDate()));
       break;
     case VarType::String:
-      statement.Bind(index, value.AsString());
+      // The value stays where it is until the statement is reset.
+      statement.BindUncopied(index, value.AsString());
       break;
     default:
       statement.Bind(index, value.ToString());
@@ -66,6 +70,28 @@ void Bind(sqlite::Statement& statement, std::span<const Variant> values) {
     }
     ++index;
   }
+}
+
+// The value of a default's text (as the table declares it) when that is
+// the value a bound parameter gives the row too, whatever the column's
+// affinity makes of it: NULL, a whole number of a Long, text in single
+// quotes. A number with a fraction is not: the column's affinity may keep
+// the text of either form.
+std::optional<Variant> ConstantOf(std::string_view text) {
+  if (automation::EqualsNoCase(text, "NULL")) return Variant::Null();
+  if (text.size() >= 2 && text.front() == '\'' && text.back() == '\'') {
+    const std::string quoted(text.substr(1, text.size() - 2));
+    const std::string unquoted = automation::Replace(quoted, "''", "'");
+    // A lone quote would have ended the literal: the text is no literal.
+    if (automation::Replace(unquoted, "'", "''") != quoted) return std::nullopt;
+    return Variant(unquoted);
+  }
+  const std::string_view digits = text.starts_with('+') || text.starts_with('-') ? text.substr(1) : text;
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+  int32_t number = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+  if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+  return Variant(text.starts_with('-') ? -number : number);
 }
 
 // A column that no table declares (count(*), an expression) takes the type
@@ -93,13 +119,11 @@ public:
                                   declared ? *declared : UndeclaredType(*statement, i, hasRow)});
       }
       for (; hasRow; hasRow = statement->Step()) {
-        std::vector<Variant> row;
-        row.reserve(result.columns.size());
         for (int i = 0; i < statement->ColumnCount(); ++i) {
-          row.push_back(statement->IsNull(i) ? Variant::Null()
-                                             : CellValue(result.columns[i].type, statement->Text(i)));
+          result.cells.push_back(statement->IsNull(i) ? Variant::Null()
+                                                      : CellValue(result.columns[i].type, statement->Text(i)));
         }
-        result.rows.push_back(std::move(row));
+        ++result.rowCount;
       }
       return result;
     } catch (const sqlite::DatabaseError& error) {
@@ -113,6 +137,23 @@ public:
       Bind(*statement, values);
       statement->Run();
       return db_.Changes();
+    } catch (const sqlite::DatabaseError& error) {
+      throw Translated(error);
+    }
+  }
+
+  std::vector<ColumnDefault> ConstantDefaults(std::string_view table) override {
+    try {
+      auto statement = db_.Cached("SELECT name, type, dflt_value, pk FROM pragma_table_info(?)");
+      statement->Bind(1, table);
+      std::vector<ColumnDefault> defaults;
+      while (statement->Step()) {
+        // The table's integer key is the row's number, which SQLite chooses.
+        if (statement->Integer(3) != 0 && automation::EqualsNoCase(statement->Text(1), "INTEGER")) continue;
+        const auto value = statement->IsNull(2) ? Variant::Null() : ConstantOf(statement->Text(2));
+        if (value) defaults.push_back({statement->Text(0), *value});
+      }
+      return defaults;
     } catch (const sqlite::DatabaseError& error) {
       throw Translated(error);
     }

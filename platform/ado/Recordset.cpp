@@ -85,9 +85,11 @@ void Recordset::Open(std::string_view sql, const Ref<Connection>& connection, Cu
   Forget();
   columns_ = std::move(result.columns);
   table_ = TableOfAll(columns_);
+  defaults_.reset();
   inserts_.clear();
   updates_.clear();
-  rows_ = std::move(result.rows);
+  cells_ = std::move(result.cells);
+  rowCount_ = result.rowCount;
   position_ = 0;
   lock_ = lock;
   connection_ = connection;
@@ -102,7 +104,8 @@ void Recordset::Close() {
   connection_ = nullptr;
   columns_.clear();
   table_.clear();
-  rows_.clear();
+  cells_.clear();
+  rowCount_ = 0;
 }
 
 void Recordset::Forget() {
@@ -117,12 +120,12 @@ Connection& Recordset::Opened() const {
 
 bool Recordset::Bof() const {
   Opened();
-  return rows_.empty();
+  return rowCount_ == 0;
 }
 
 bool Recordset::Eof() const {
   Opened();
-  return position_ >= rows_.size();
+  return position_ >= rowCount_;
 }
 
 void Recordset::MoveFirst() {
@@ -139,13 +142,13 @@ void Recordset::MoveNext() {
 
 int32_t Recordset::RecordCount() const {
   Opened();
-  return static_cast<int32_t>(rows_.size());
+  return static_cast<int32_t>(rowCount_);
 }
 
-std::vector<Variant>& Recordset::CurrentRow() {
-  if (position_ >= rows_.size())
+std::span<Variant> Recordset::CurrentRow() {
+  if (position_ >= rowCount_)
     throw ComError(errors::NoCurrentRecord, kSource, "Either BOF or EOF is True, or the current record has been deleted.");
-  return rows_[position_];
+  return std::span<Variant>(cells_).subspan(position_ * columns_.size(), columns_.size());
 }
 
 Variant& Recordset::Cell(int32_t column) {
@@ -162,7 +165,8 @@ void Recordset::RequireUpdatable() const {
 void Recordset::SetCell(int32_t column, Variant value) {
   RequireUpdatable();
   if (editMode_ == EditMode::None) {
-    pending_ = CurrentRow();
+    const std::span<const Variant> current = CurrentRow();
+    pending_.assign(current.begin(), current.end());
     given_.assign(columns_.size(), false);
     editMode_ = EditMode::Changing;
   }
@@ -193,38 +197,70 @@ void Recordset::CancelUpdate() {
 }
 
 void Recordset::Insert(Connection& connection) {
+  const std::vector<std::optional<Variant>>& defaults = Defaults(connection);
   const bool anyGiven = std::find(given_.begin(), given_.end(), true) != given_.end();
-  const std::vector<bool> written = anyGiven ? given_ : std::vector<bool>(columns_.size(), true);
-  std::vector<Variant> values;
+  // The values bound from the row are moved to the statement's list and go
+  // back to the row whether or not it is saved: a row that is refused stays
+  // pending.
+  const auto fromRow = [&](size_t column) { return !anyGiven || given_[column]; };
+  written_.assign(columns_.size(), false);
+  bound_.clear();
   for (size_t i = 0; i < columns_.size(); ++i) {
-    if (written[i]) values.push_back(std::move(pending_[i]));
+    if (fromRow(i)) {
+      bound_.push_back(std::move(pending_[i]));
+    } else if (defaults[i]) {
+      bound_.push_back(*defaults[i]);
+    } else {
+      continue;
+    }
+    written_[i] = true;
   }
-  // The values are bound where they are moved to, and go back to the row
-  // whether or not it is saved: a row that is refused stays pending.
   const auto giveBack = [&] {
     for (size_t i = 0, at = 0; i < columns_.size(); ++i) {
-      if (written[i]) pending_[i] = std::move(values[at++]);
+      if (written_[i] && fromRow(i)) pending_[i] = std::move(bound_[at]);
+      if (written_[i]) ++at;
     }
   };
   try {
-    connection.Execute(InsertStatement(connection, written), values);
+    connection.Execute(InsertStatement(connection), bound_);
   } catch (...) {
     giveBack();
     throw;
   }
   giveBack();
-  // The saved row becomes the current one, as after ADO's Update.
-  rows_.push_back(std::move(pending_));
-  position_ = rows_.size() - 1;
+  // The saved row becomes the current one, as after ADO's Update; the
+  // pending row keeps its buffer for the next.
+  cells_.insert(cells_.end(), std::make_move_iterator(pending_.begin()), std::make_move_iterator(pending_.end()));
+  position_ = rowCount_++;
 }
 
-const std::string& Recordset::InsertStatement(Connection& connection, const std::vector<bool>& written) {
-  std::string& sql = inserts_[written];
+// Each column's default, found by the name of the table's column; a column
+// that the recordset holds twice takes its default once, in its first place.
+const std::vector<std::optional<Variant>>& Recordset::Defaults(Connection& connection) {
+  if (defaults_) return *defaults_;
+  const std::vector<ColumnDefault> known = connection.ConstantDefaults(table_);
+  std::vector<std::optional<Variant>> defaults(columns_.size());
+  for (size_t i = 0; i < columns_.size(); ++i) {
+    const auto sameColumn = [&](const ColumnInfo& column) {
+      return automation::EqualsNoCase(column.tableColumn, columns_[i].tableColumn);
+    };
+    if (std::any_of(columns_.begin(), columns_.begin() + static_cast<ptrdiff_t>(i), sameColumn)) continue;
+    const auto found = std::find_if(known.begin(), known.end(), [&](const ColumnDefault& column) {
+      return automation::EqualsNoCase(column.column, columns_[i].tableColumn);
+    });
+    if (found != known.end()) defaults[i] = found->value;
+  }
+  defaults_ = std::move(defaults);
+  return *defaults_;
+}
+
+const std::string& Recordset::InsertStatement(Connection& connection) {
+  std::string& sql = inserts_[written_];
   if (!sql.empty()) return sql;
   std::string names;
   std::string placeholders;
   for (size_t i = 0; i < columns_.size(); ++i) {
-    if (!written[i]) continue;
+    if (!written_[i]) continue;
     names += (placeholders.empty() ? "" : ", ") + connection.QuotedName(columns_[i].tableColumn);
     placeholders += placeholders.empty() ? "?" : ", ?";
   }
@@ -241,14 +277,14 @@ void Recordset::Change(Connection& connection) {
   for (size_t i = 0; i < columns_.size(); ++i) {
     if (given_[i]) values.push_back(pending_[i]);
   }
-  const std::vector<Variant>& read = rows_[position_];
+  const std::span<const Variant> read = CurrentRow();
   for (size_t i = 0; i < columns_.size(); ++i) {
     if (columns_[i].type.type != DataType::Double) values.push_back(read[i]);
   }
   if (connection.Execute(UpdateStatement(connection), values) == 0)
     throw ComError(errors::RowNotFound, kSource,
                    "Row cannot be located for updating. Some values may have been changed since it was last read.");
-  rows_[position_] = std::move(pending_);
+  std::move(pending_.begin(), pending_.end(), CurrentRow().begin());
 }
 
 const std::string& Recordset::UpdateStatement(Connection& connection) {
