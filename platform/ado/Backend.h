@@ -17,12 +17,9 @@
 
 namespace pellamor::ado {
 
-// A result's rows, one after the other in one list of cells: a row is as
-// many cells as there are columns.
 struct ResultSet {
   std::vector<ColumnInfo> columns;
-  std::vector<automation::Variant> cells;
-  size_t rowCount = 0;
+  std::vector<std::vector<automation::Variant>> rows;
 };
 
 // A column that a new row may bind instead of leaving out, and the value

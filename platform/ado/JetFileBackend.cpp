@@ -119,11 +119,13 @@ public:
                                   declared ? *declared : UndeclaredType(*statement, i, hasRow)});
       }
       for (; hasRow; hasRow = statement->Step()) {
+        std::vector<Variant> row;
+        row.reserve(result.columns.size());
         for (int i = 0; i < statement->ColumnCount(); ++i) {
-          result.cells.push_back(statement->IsNull(i) ? Variant::Null()
-                                                      : CellValue(result.columns[i].type, statement->Text(i)));
+          row.push_back(statement->IsNull(i) ? Variant::Null()
+                                             : CellValue(result.columns[i].type, statement->Text(i)));
         }
-        ++result.rowCount;
+        result.rows.push_back(std::move(row));
       }
       return result;
     } catch (const sqlite::DatabaseError& error) {

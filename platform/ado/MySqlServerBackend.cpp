@@ -311,9 +311,7 @@ public:
         "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ?",
         name);
     std::vector<ColumnDefault> defaults;
-    for (size_t row = 0; row < columns.rowCount; ++row) {
-      const std::span<const Variant> column(columns.cells.data() + row * columns.columns.size(),
-                                            columns.columns.size());
+    for (const std::vector<Variant>& column : columns.rows) {
       if (const auto value = DefaultOf(column[1], column[2].ToString(), column[3].ToString(), column[4].ToString(),
                                        isMariaDb_))
         defaults.push_back({column[0].ToString(), *value});
@@ -377,12 +375,12 @@ private:
     ResultSet rows{ColumnsOf(result), {}};
     while (MYSQL_ROW row = mysql_fetch_row(result)) {
       const unsigned long* lengths = mysql_fetch_lengths(result);
+      std::vector<Variant> cells;
       for (size_t i = 0; i < rows.columns.size(); ++i) {
-        rows.cells.push_back(row[i] == nullptr
-                                 ? Variant::Null()
-                                 : CellValue(rows.columns[i].type, std::string_view(row[i], lengths[i])));
+        cells.push_back(row[i] == nullptr ? Variant::Null()
+                                          : CellValue(rows.columns[i].type, std::string_view(row[i], lengths[i])));
       }
-      ++rows.rowCount;
+      rows.rows.push_back(std::move(cells));
     }
     return rows;
   }
@@ -409,9 +407,10 @@ private:
       throw Failure(mysql_stmt_errno(statement), mysql_stmt_error(statement));
     int fetched;
     while ((fetched = mysql_stmt_fetch(statement)) == 0 || fetched == MYSQL_DATA_TRUNCATED) {
+      std::vector<Variant> cells;
       for (size_t i = 0; i < count; ++i) {
         if (nulls[i]) {
-          rows.cells.push_back(Variant::Null());
+          cells.push_back(Variant::Null());
           continue;
         }
         std::string text(buffers.data() + i * kCellBuffer, std::min(lengths[i], kCellBuffer));
@@ -424,9 +423,9 @@ private:
           if (mysql_stmt_fetch_column(statement, &cell, static_cast<unsigned>(i), 0) != 0)
             throw Failure(mysql_stmt_errno(statement), mysql_stmt_error(statement));
         }
-        rows.cells.push_back(CellValue(rows.columns[i].type, text));
+        cells.push_back(CellValue(rows.columns[i].type, text));
       }
-      ++rows.rowCount;
+      rows.rows.push_back(std::move(cells));
     }
     if (fetched != MYSQL_NO_DATA) throw Failure(mysql_stmt_errno(statement), mysql_stmt_error(statement));
     mysql_stmt_free_result(statement);

@@ -88,8 +88,7 @@ void Recordset::Open(std::string_view sql, const Ref<Connection>& connection, Cu
   defaults_.reset();
   inserts_.clear();
   updates_.clear();
-  cells_ = std::move(result.cells);
-  rowCount_ = result.rowCount;
+  rows_ = std::move(result.rows);
   position_ = 0;
   lock_ = lock;
   connection_ = connection;
@@ -104,8 +103,7 @@ void Recordset::Close() {
   connection_ = nullptr;
   columns_.clear();
   table_.clear();
-  cells_.clear();
-  rowCount_ = 0;
+  rows_.clear();
 }
 
 void Recordset::Forget() {
@@ -120,12 +118,12 @@ Connection& Recordset::Opened() const {
 
 bool Recordset::Bof() const {
   Opened();
-  return rowCount_ == 0;
+  return rows_.empty();
 }
 
 bool Recordset::Eof() const {
   Opened();
-  return position_ >= rowCount_;
+  return position_ >= rows_.size();
 }
 
 void Recordset::MoveFirst() {
@@ -142,13 +140,13 @@ void Recordset::MoveNext() {
 
 int32_t Recordset::RecordCount() const {
   Opened();
-  return static_cast<int32_t>(rowCount_);
+  return static_cast<int32_t>(rows_.size());
 }
 
-std::span<Variant> Recordset::CurrentRow() {
-  if (position_ >= rowCount_)
+std::vector<Variant>& Recordset::CurrentRow() {
+  if (position_ >= rows_.size())
     throw ComError(errors::NoCurrentRecord, kSource, "Either BOF or EOF is True, or the current record has been deleted.");
-  return std::span<Variant>(cells_).subspan(position_ * columns_.size(), columns_.size());
+  return rows_[position_];
 }
 
 Variant& Recordset::Cell(int32_t column) {
@@ -165,8 +163,7 @@ void Recordset::RequireUpdatable() const {
 void Recordset::SetCell(int32_t column, Variant value) {
   RequireUpdatable();
   if (editMode_ == EditMode::None) {
-    const std::span<const Variant> current = CurrentRow();
-    pending_.assign(current.begin(), current.end());
+    pending_ = CurrentRow();
     given_.assign(columns_.size(), false);
     editMode_ = EditMode::Changing;
   }
@@ -228,10 +225,9 @@ void Recordset::Insert(Connection& connection) {
     throw;
   }
   giveBack();
-  // The saved row becomes the current one, as after ADO's Update; the
-  // pending row keeps its buffer for the next.
-  cells_.insert(cells_.end(), std::make_move_iterator(pending_.begin()), std::make_move_iterator(pending_.end()));
-  position_ = rowCount_++;
+  // The saved row becomes the current one, as after ADO's Update.
+  rows_.push_back(std::move(pending_));
+  position_ = rows_.size() - 1;
 }
 
 // Each column's default, found by the name of the table's column; a column
@@ -277,14 +273,14 @@ void Recordset::Change(Connection& connection) {
   for (size_t i = 0; i < columns_.size(); ++i) {
     if (given_[i]) values.push_back(pending_[i]);
   }
-  const std::span<const Variant> read = CurrentRow();
+  const std::vector<Variant>& read = rows_[position_];
   for (size_t i = 0; i < columns_.size(); ++i) {
     if (columns_[i].type.type != DataType::Double) values.push_back(read[i]);
   }
   if (connection.Execute(UpdateStatement(connection), values) == 0)
     throw ComError(errors::RowNotFound, kSource,
                    "Row cannot be located for updating. Some values may have been changed since it was last read.");
-  std::move(pending_.begin(), pending_.end(), CurrentRow().begin());
+  rows_[position_] = std::move(pending_);
 }
 
 const std::string& Recordset::UpdateStatement(Connection& connection) {

@@ -145,7 +145,7 @@ private:
   friend class Field;
   Connection& Opened() const;
   const ColumnInfo& Column(int32_t column) const { return columns_.at(static_cast<size_t>(column)); }
-  std::span<automation::Variant> CurrentRow();
+  std::vector<automation::Variant>& CurrentRow();
   automation::Variant& Cell(int32_t column);
   void RequireUpdatable() const;
   void SetCell(int32_t column, automation::Variant value);
@@ -163,16 +163,12 @@ private:
   // The one table of every column, which new and changed rows are saved to;
   // empty when the columns come from several tables or none.
   std::string table_;
-  // Every row read or saved, one after another, a cell per column: a saved
-  // row's values join them without a list of their own.
-  std::vector<automation::Variant> cells_;
-  size_t rowCount_ = 0;
+  std::vector<std::vector<automation::Variant>> rows_;
   size_t position_ = 0;
   // ADO's EditModeEnum: whether the pending row is a new one or the
   // current row with new values, and which of its fields were given one.
   enum class EditMode { None = 0, Changing = 1, Adding = 2 };
   EditMode editMode_ = EditMode::None;
-  // The pending row keeps its buffer from row to row.
   std::vector<automation::Variant> pending_;
   std::vector<bool> given_;
   // What a new row binds in a column it was not given, read from the
