@@ -40,9 +40,9 @@ DataType Field::Type() const { return Owner().Column(column_).type.type; }
 int32_t Field::DefinedSize() const { return Owner().Column(column_).type.definedSize; }
 Variant Field::Value() const { return Owner().Cell(column_); }
 
-void Field::SetValue(const Variant& value) {
+void Field::SetValue(Variant value) {
   Recordset& owner = Owner();
-  owner.SetCell(column_, ColumnValue(owner.Column(column_), value));
+  owner.SetCell(column_, ColumnValue(owner.Column(column_), std::move(value)));
 }
 
 Recordset& Field::Owner() const {

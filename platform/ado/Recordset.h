@@ -46,7 +46,7 @@ public:
   // (text longer than its size, a number that is no number) is refused
   // with errors::BadValue and leaves the field as it was. Outside AddNew it
   // changes the current row, saved by Update or by moving away from it.
-  void SetValue(const automation::Variant& value);
+  void SetValue(automation::Variant value);
 
   const automation::MemberTable* Members() const noexcept override;
 

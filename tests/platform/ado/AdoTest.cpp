@@ -166,6 +166,27 @@ TEST_P(AdoTest, ValuesAreBoundAndReadBackAsTheirColumnsType) {
   EXPECT_TRUE(empty->GetField("Name")->Value().IsNull());
 }
 
+// Dates travel as ISO text, every part at its full width.
+TEST_P(AdoTest, DatesOfEveryWidthAreWrittenAndReadBackWhole) {
+  const Date dates[] = {Date::FromParts(1000, 1, 1), Date::FromParts(9999, 12, 31, 23, 59, 59),
+                        Date::FromParts(2024, 2, 29, 5, 6, 7), Date(), Date::FromParts(1987, 10, 9, 10, 0, 1)};
+  Ref<Recordset> adding = OpenForAdding("Customer");
+  for (size_t i = 0; i < std::size(dates); ++i) {
+    AddCustomer(*adding, std::to_string(i), "dated");
+    adding->GetField("TimeCreated")->SetValue(dates[i]);
+  }
+  adding->Update();
+  auto read = New<Recordset>();
+  read->Open("SELECT TimeCreated FROM Customer ORDER BY ListID", DbRef(), CursorType::Static);
+  for (const Date& date : dates) {
+    ASSERT_FALSE(read->Eof());
+    const Variant got = read->GetField("TimeCreated")->Value();
+    ASSERT_EQ(got.Type(), VarType::Date) << got.ToString();
+    EXPECT_EQ(got.AsDate().Serial(), date.Serial()) << got.ToString();
+    read->MoveNext();
+  }
+}
+
 struct RefusedValue {
   const char* column;
   Variant value;
