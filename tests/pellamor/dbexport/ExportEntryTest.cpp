@@ -70,7 +70,9 @@ TEST_P(ExportEntry, AValueThatCannotBeWrittenIsLoggedAndTheRowKept) {
   Target().Export(QueryResponse("CustomerQueryRs",
                                 Customer("1", "Ann",
                                          "<Nickname>Annie</Nickname><Balance>lots</Balance><CreditCardInfo>"
-                                         "<CreditCardNumber>4111111111111111</CreditCardNumber></CreditCardInfo>")),
+                                         "<CreditCardNumber>4111111111111111</CreditCardNumber></CreditCardInfo>"
+                                         "<ShipAddress><Addr1> 12 Elm St </Addr1><City>Bayshore</City>"
+                                         "</ShipAddress>")),
                   "Customer");
   EXPECT_THAT(Target().Rows("SELECT ListID, Name, Balance FROM Customer"), ElementsAre(ElementsAre("1", "Ann", "")));
   const std::string log = Log();
@@ -78,6 +80,8 @@ TEST_P(ExportEntry, AValueThatCannotBeWrittenIsLoggedAndTheRowKept) {
   EXPECT_THAT(log, HasSubstr("(GenMakeDBRecs: Ann Nickname in table Customer Annie 1)"));
   EXPECT_THAT(log, HasSubstr("(GenMakeDBRecs: Ann Balance in table Customer lots 1)"));
   EXPECT_THAT(log, HasSubstr("CreditCardInfo in table Customer ******** 1)"));
+  // An address is logged with the text of all its parts.
+  EXPECT_THAT(log, HasSubstr("(GenMakeDBRecs: Ann ShipAddress in table Customer 12 Elm St Bayshore 1)"));
   EXPECT_THAT(log, Not(HasSubstr("4111")));
 }
 
