@@ -109,7 +109,7 @@ public:
 
   ResultSet Query(std::string_view sql, std::span<const Variant> values) override {
     try {
-      auto statement = db_.Cached(FromJetDialect(sql));
+      const sqlite::CachedStatement statement(StatementFor(sql));
       Bind(*statement, values);
       bool hasRow = statement->Step();
       ResultSet result;
@@ -135,7 +135,7 @@ public:
 
   int64_t Execute(std::string_view sql, std::span<const Variant> values, int32_t) override {
     try {
-      auto statement = db_.Cached(FromJetDialect(sql));
+      const sqlite::CachedStatement statement(StatementFor(sql));
       Bind(*statement, values);
       statement->Run();
       return db_.Changes();
@@ -177,6 +177,17 @@ private:
     }
   }
 
+  // The statement for sql: the last call's again when sql is its text (a
+  // recordset sends one insert for row after row), found by comparing the
+  // text instead of rewriting it in SQLite's dialect and hashing it.
+  sqlite::Statement& StatementFor(std::string_view sql) {
+    if (lastStatement_ == nullptr || sql != lastText_) {
+      lastStatement_ = &*db_.Cached(FromJetDialect(sql));
+      lastText_ = sql;
+    }
+    return *lastStatement_;
+  }
+
   void Run(std::string_view sql) {
     try {
       db_.Execute(sql);
@@ -186,6 +197,8 @@ private:
   }
 
   sqlite::Database db_;
+  std::string lastText_;
+  sqlite::Statement* lastStatement_ = nullptr;
 };
 
 }  // namespace
