@@ -274,6 +274,18 @@ TEST_P(ExportEntry, AnInvoiceThatComesTwiceKeepsTheLinesOfItsLastCopy) {
               ElementsAre(ElementsAre("T-2", "L-3"), ElementsAre("T-1", "L-4")));
 }
 
+// A reference of a line that its table has no columns for costs its value
+// and a log line with its text, the words of its parts; the line is written.
+TEST_P(ExportEntry, ALineReferenceWithoutColumnsIsLoggedWithItsTextAndTheLineWritten) {
+  Target().CreateTables(kInvoiceTables);
+  const std::string line = "<InvoiceLineRet><TxnLineID>L-1</TxnLineID><ClassRef><ListID>C-1</ListID><FullName>"
+                           "Shop</FullName></ClassRef><Quantity>2</Quantity></InvoiceLineRet>";
+  Target().Export(QueryResponse("InvoiceQueryRs", InvoiceRet("T-1", line)), "Invoice");
+  EXPECT_THAT(Target().Rows("SELECT IDKey, TxnLineID, Quantity FROM InvoiceLineDetail"),
+              ElementsAre(ElementsAre("T-1", "L-1", "2")));
+  EXPECT_THAT(Log(), HasSubstr("(DoLineItemUpdate ClassRef in table InvoiceLineDetail C-1 Shop T-1)"));
+}
+
 // A line with a value its column refuses is not written, not even with the
 // next line's values; the lines after it are.
 TEST_P(ExportEntry, ALineThatCannotBeWrittenIsLeftOutAndTheNextLinesWritten) {
