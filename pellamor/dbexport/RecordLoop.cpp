@@ -63,15 +63,17 @@ bool IsKeyName(std::string_view name) { return name == "TxnID" || name == "ListI
 // again (letter case ignored, as a server compares it) deletes at its record
 // the rows its earlier record wrote. Otherwise (an append, a clearing that
 // failed, a deletion for all that failed) each record deletes its own rows,
-// and a failure is met and logged there, with its element.
+// and a failure is met and logged there, with its element. A type without
+// line tables has none to delete.
 class LineRowsOfKeys {
 public:
-  LineRowsOfKeys(const Records& records, const std::string& recordType) : recordType_(recordType) {
-    if (!State().cleared.mainTable) return;
+  LineRowsOfKeys(const Records& records, const std::string& recordType)
+      : recordType_(recordType), hasLines_(HasLineTables(recordType)) {
+    if (!State().cleared.mainTable || !hasLines_) return;
     std::vector<std::string> keys;
     for (const Node& record : records)
       for (const Node& element : record.ChildElements())
-        if (IsKeyName(ColumnName(element.BaseName()))) AddKey(automation::Trim(element.Text()), keys);
+        if (IsKeyName(element.ElementBaseName())) AddKey(automation::Trim(element.Text()), keys);
     try {
       DeleteTxnLineDetails(recordType_, keys);
     } catch (const automation::ComError&) {
@@ -81,7 +83,7 @@ public:
 
   // Before the record of `key` writes its lines.
   void Delete(const std::string& key) {
-    if (deletedFirst_.erase(automation::UCase(key)) == 0) DeleteTxnLineDetails(recordType_, key);
+    if (hasLines_ && deletedFirst_.erase(automation::UCase(key)) == 0) DeleteTxnLineDetails(recordType_, key);
   }
 
 private:
@@ -90,6 +92,7 @@ private:
   }
 
   const std::string recordType_;
+  const bool hasLines_;
   // The keys whose first record is still to come, letter case folded.
   std::unordered_set<std::string> deletedFirst_;
 };
