@@ -129,13 +129,17 @@ void RollBackQuietly(ado::Connection& connection) {
                                  state.tableName);
 }
 
-// The detail tables' recordsets that an export keeps, let go when it ends
-// however it ends: they hold its connection.
-struct DetailTablesOfExport {
-  DetailTablesOfExport() = default;
-  DetailTablesOfExport(const DetailTablesOfExport&) = delete;
-  DetailTablesOfExport& operator=(const DetailTablesOfExport&) = delete;
-  ~DetailTablesOfExport() { CloseDetailTables(); }
+// What an export keeps, let go when it ends however it ends: the detail
+// tables' recordsets, which hold its connection, and the element it noted
+// last, which holds its response.
+struct HeldByExport {
+  HeldByExport() = default;
+  HeldByExport(const HeldByExport&) = delete;
+  HeldByExport& operator=(const HeldByExport&) = delete;
+  ~HeldByExport() {
+    CloseDetailTables();
+    State().elementText.LetElementGo();
+  }
 };
 
 void Begin(ExportState& state, const std::string& path, const std::string& table) {
@@ -145,7 +149,7 @@ void Begin(ExportState& state, const std::string& path, const std::string& table
   state.tableName = table;
   state.ownerTable = table;
   state.elementName.clear();
-  state.elementText.clear();
+  state.elementText.Clear();
   state.recordKey.clear();
   state.typeTable.clear();
   state.lastName.clear();
@@ -155,6 +159,14 @@ void Begin(ExportState& state, const std::string& path, const std::string& table
 
 ModeForScope::ModeForScope(int32_t mode) : saved_(std::exchange(Session().databaseMode, mode)) {}
 ModeForScope::~ModeForScope() { Session().databaseMode = saved_; }
+
+const std::string& NotedText::Get() const {
+  if (element_) {
+    text_ = automation::Trim(element_->Text());
+    element_.reset();
+  }
+  return text_;
+}
 
 ExportState& State() {
   thread_local ExportState state;
@@ -219,7 +231,7 @@ automation::Variant GenMakeDBRecs(const xmldom::Node& element, const std::string
   const int32_t mode = Session().databaseMode;
   ExportState& state = State();
   Begin(state, DatabasePath, TableName);
-  const DetailTablesOfExport detailTables;
+  const HeldByExport held;
   try {
     if (DatabasePath == kClientConnection)
       UseClientConnection(state);
@@ -239,7 +251,7 @@ automation::Variant GenMakeDBRecs(const xmldom::Node& element, const std::string
     Fail(failure.error);
   } catch (const automation::ComError& failure) {
     LogExportError(failure, "GenMakeDBRecs: " + state.lastName, state.tableName, state.elementName,
-                   state.elementText, state.recordKey);
+                   state.elementText.Get(), state.recordKey);
     Fail(failure);
   }
   return {};

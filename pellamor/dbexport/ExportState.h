@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -14,6 +15,7 @@
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
 #include "platform/automation/Object.h"
+#include "platform/xml/Dom.h"
 
 namespace pellamor::dbexport {
 
@@ -69,6 +71,28 @@ struct RefetchState {
   UniqueTexts invoiceIds;
 };
 
+// The text of the element being written, for a log line. An element of
+// parts (an aggregate, an address, a card) is noted as itself, and its text,
+// the words of all its parts, is read only when a line asks for it.
+class NotedText {
+public:
+  void Set(std::string text) {
+    text_ = std::move(text);
+    element_.reset();
+  }
+  void Clear() { Set({}); }
+  // The element's text with its spaces trimmed, when asked for.
+  void SetTrimmedTextOf(const xmldom::Node& element) { element_ = element; }
+  const std::string& Get() const;
+  // Reads a noted element's text now, so that its document can go.
+  void LetElementGo() { Get(); }
+
+private:
+  // Read on first use.
+  mutable std::string text_;
+  mutable std::optional<xmldom::Node> element_;
+};
+
 struct ExportState {
   automation::Ref<ado::Connection> connection;
   // The MySQL dialect: "Desc" goes to the column Description, and long
@@ -85,7 +109,7 @@ struct ExportState {
   // its record, the per-type table of a mixed response, and the last
   // FullName or RefNumber the record loop wrote.
   std::string elementName;
-  std::string elementText;
+  NotedText elementText;
   std::string recordKey;
   std::string typeTable;
   std::string lastName;

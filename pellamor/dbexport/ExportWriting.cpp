@@ -1,5 +1,6 @@
 #include "pellamor/dbexport/ExportWriting.h"
 
+#include <algorithm>
 #include <array>
 
 #include "pellamor/core/ModConvertDtypes.h"
@@ -20,6 +21,13 @@ bool IsSecret(std::string_view field) {
   for (std::string_view secret : kSecretElements)
     if (automation::EqualsNoCase(field, secret)) return true;
   return false;
+}
+
+// Whether UCase(name) is `capitals`, ASCII capitals: an ASCII name (most
+// are) is compared in place, where ignoring case is the same as upper-casing.
+bool UpperCaseIs(std::string_view name, std::string_view capitals) {
+  const bool ascii = std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  return ascii ? automation::EqualsNoCase(name, capitals) : automation::UCase(name) == capitals;
 }
 
 }  // namespace
@@ -63,13 +71,12 @@ DetailRows::~DetailRows() {
 
 void CloseDetailTables() noexcept { State().detailTables.clear(); }
 
-std::string CleanText(std::string_view text) {
+std::string CleanText(std::string text) {
   // Each of the three begins with one of these two bytes, which most text
   // has none of.
-  if (text.find_first_of("\xC2\xE2") == std::string_view::npos) return std::string(text);
-  std::string cleaned(text);
-  for (std::string_view quote : {"\u0090", "\u2018", "\u00b4"}) cleaned = automation::Replace(cleaned, quote, "'");
-  return cleaned;
+  if (text.find_first_of("\xC2\xE2") == std::string::npos) return text;
+  for (std::string_view quote : {"\u0090", "\u2018", "\u00b4"}) text = automation::Replace(text, quote, "'");
+  return text;
 }
 
 std::string CutFor(const ado::Field& column, std::string text, Cut rule) {
@@ -106,7 +113,7 @@ void Put(ado::Recordset& row, std::string_view column, const automation::Variant
 void PutCut(ado::Recordset& row, std::string_view column, std::string text, Cut rule, bool clean) {
   const automation::Ref<ado::Field> field = row.GetField(column);
   text = CutFor(*field, std::move(text), rule);
-  field->SetValue(automation::Variant(clean ? CleanText(text) : std::move(text)));
+  field->SetValue(automation::Variant(clean ? CleanText(std::move(text)) : std::move(text)));
 }
 
 void FillEmptyLongTexts(ado::Recordset& row) {
@@ -136,8 +143,8 @@ bool IsAggregate(std::string_view name, std::span<const std::string_view> others
   return false;
 }
 
-bool IsAddress(std::string_view name) { return automation::UCase(automation::Right(name, 7)) == "ADDRESS"; }
-bool IsCreditCard(std::string_view name) { return automation::UCase(name) == "CREDITCARDINFO"; }
+bool IsAddress(std::string_view name) { return UpperCaseIs(automation::Right(name, 7), "ADDRESS"); }
+bool IsCreditCard(std::string_view name) { return UpperCaseIs(name, "CREDITCARDINFO"); }
 
 std::string DetailNameOf(std::string name, std::string_view table) {
   if (EndsWith(name, "Ret")) name.resize(name.size() - 3);

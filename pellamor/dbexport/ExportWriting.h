@@ -50,7 +50,7 @@ void CloseDetailTables() noexcept;
 // 145 (the left single quotation mark) and 180 (the acute accent) become
 // apostrophes. Every other character arrives as it is: the values are bound,
 // never spliced into a statement, and both kinds of database hold Unicode.
-std::string CleanText(std::string_view text);
+std::string CleanText(std::string text);
 
 // How a writer shortens a text that is longer than its column. Only text
 // columns are cut: a number, a date or a Boolean is written whole and

@@ -22,15 +22,17 @@ bool IsPayrollElement(std::string_view name) {
   return upper == "EARNINGS" || upper == "SICKHOURS" || upper == "VACATIONHOURS";
 }
 
-// One write of a line-detail row: a column that the table lacks costs that
-// value and one log line; any other failure is logged and goes on up.
+// One write of a line-detail row from an element: a column that the table
+// lacks costs that value and one log line; any other failure is logged and
+// goes on up. The element's text (of all its parts, for a reference) is read
+// for the log line only when there is one.
 template <class Write>
-void WriteLogged(std::string_view table, std::string_view field, std::string_view value, std::string_view key,
+void WriteLogged(std::string_view table, std::string_view field, const Node& element, std::string_view key,
                  const Write& write) {
   try {
     write();
   } catch (const automation::ComError& failure) {
-    LogExportError(failure, "DoLineItemUpdate", table, field, value, key);
+    LogExportError(failure, "DoLineItemUpdate", table, field, element.Text(), key);
     if (!LosesOneValue(failure)) throw;
   }
 }
@@ -74,14 +76,13 @@ void DoGroupLineUpdate(const Node& line, ado::Recordset& lines, const std::strin
   if (!groupKey.empty()) Put(lines, "GroupIDKey", Variant(groupKey));
   for (const Node& child : line.ChildElements()) {
     const std::string name = child.BaseName();
-    const std::string text = child.Text();
-    WriteLogged(table, name, text, key, [&] {
+    WriteLogged(table, name, child, key, [&] {
       if (name == "DataExtRet" && Session().fwXMLVersionNumber >= FwXML(2))
         DoItemCustomFields(child, lines);
       else if (EndsWith(name, "Ref"))
         DoRefColumns(name, child, lines);
       else
-        PutDateOrText(lines, name, text, Cut::ToSize, true);
+        PutDateOrText(lines, name, child.Text(), Cut::ToSize, true);
     });
   }
 }
@@ -133,9 +134,8 @@ void DoLineItemUpdate(const Node& aggregate, const std::string& DetailName, cons
     const Node element = elements.Item(at);
     const std::string name = element.BaseName();
     if (name.empty() || DetailName == "ItemSalesTaxGroupLine") continue;
-    const std::string value = element.Text();
     Walk walk = Walk::Next;
-    WriteLogged(table, name, value, IDKey, [&] {
+    WriteLogged(table, name, element, IDKey, [&] {
       if (DetailName == "ItemGroupLine") {
         WriteGroupItemLine(element, *row, IDKey, keyed);
       } else if (EndsWith(name, "Ref")) {
@@ -153,13 +153,13 @@ void DoLineItemUpdate(const Node& aggregate, const std::string& DetailName, cons
           if (DetailName == "DataExt") Put(*row, "OwnerType", Variant(State().ownerTable));
           keyed = true;
         }
-        if (inGroup && name == "TxnLineID") groupKey = value;
+        if (inGroup && name == "TxnLineID") groupKey = element.Text();
         if ((inGroup || EndsWith(DetailName, "GroupLine")) && EndsWith(name, "LineRet")) {
           WriteNestedLines(elements, at, IDKey, groupKey);
           walk = Walk::Stop;
           return;
         }
-        PutDateOrText(*row, name, value, Cut::DetailLine, true);
+        PutDateOrText(*row, name, element.Text(), Cut::DetailLine, true);
       }
     });
     if (walk == Walk::DropRow) return;

@@ -33,7 +33,7 @@ template <class Step> void RecordStep(const Step& step) {
   } catch (const automation::ComError& failure) {
     const ExportState& state = State();
     LogExportError(failure, "GenMakeDBRecs: " + state.lastName, state.tableName, state.elementName,
-                   state.elementText, state.recordKey);
+                   state.elementText.Get(), state.recordKey);
     if (failure.Number() == ado::errors::UnknownField || failure.Number() == ado::errors::BadValue) return;
     throw LoggedFailure{failure};
   }
@@ -50,7 +50,7 @@ bool CancelledAt(int32_t index, int32_t total) {
 void NoteElement(const std::string& name, const std::string& text) {
   ExportState& state = State();
   state.elementName = name;
-  state.elementText = text;
+  state.elementText.Set(text);
 }
 
 bool IsKeyName(std::string_view name) { return name == "TxnID" || name == "ListID" || name == "TxnLineID"; }
@@ -63,15 +63,17 @@ bool IsKeyName(std::string_view name) { return name == "TxnID" || name == "ListI
 // again (letter case ignored, as a server compares it) deletes at its record
 // the rows its earlier record wrote. Otherwise (an append, a clearing that
 // failed, a deletion for all that failed) each record deletes its own rows,
-// and a failure is met and logged there, with its element.
+// and a failure is met and logged there, with its element. A type without
+// line tables has none to delete.
 class LineRowsOfKeys {
 public:
-  LineRowsOfKeys(const Records& records, const std::string& recordType) : recordType_(recordType) {
-    if (!State().cleared.mainTable) return;
+  LineRowsOfKeys(const Records& records, const std::string& recordType)
+      : recordType_(recordType), hasLines_(HasLineTables(recordType)) {
+    if (!State().cleared.mainTable || !hasLines_) return;
     std::vector<std::string> keys;
     for (const Node& record : records)
       for (const Node& element : record.ChildElements())
-        if (IsKeyName(ColumnName(element.BaseName()))) AddKey(automation::Trim(element.Text()), keys);
+        if (IsKeyName(element.ElementBaseName())) AddKey(automation::Trim(element.Text()), keys);
     try {
       DeleteTxnLineDetails(recordType_, keys);
     } catch (const automation::ComError&) {
@@ -81,7 +83,7 @@ public:
 
   // Before the record of `key` writes its lines.
   void Delete(const std::string& key) {
-    if (deletedFirst_.erase(automation::UCase(key)) == 0) DeleteTxnLineDetails(recordType_, key);
+    if (hasLines_ && deletedFirst_.erase(automation::UCase(key)) == 0) DeleteTxnLineDetails(recordType_, key);
   }
 
 private:
@@ -90,31 +92,43 @@ private:
   }
 
   const std::string recordType_;
+  const bool hasLines_;
   // The keys whose first record is still to come, letter case folded.
   std::unordered_set<std::string> deletedFirst_;
 };
 
-void WriteSingleTypeElement(const Node& element, ado::Recordset& row, LineRowsOfKeys& lineRows) {
+// An element of parts, which the record writes part by part and not by its
+// text.
+void WriteParts(const Node& element, const std::string& name, ado::Recordset& row) {
   ExportState& state = State();
-  const std::string name = ColumnName(element.BaseName());
-  const std::string value = automation::Trim(element.Text());
-  NoteElement(name, value);
-  if (IsKeyName(name)) {
-    state.recordKey = value;
-    lineRows.Delete(value);
-  }
+  state.elementName = name;
+  state.elementText.SetTrimmedTextOf(element);
   if (IsAggregate(name, kRecordAggregates)) {
     const std::string detail = DetailNameOf(name, state.tableName);
     GenDeleteTable(detail + "Detail");
     if (detail == "DataExt" && Session().fwXMLVersionNumber >= FwXML(2))
       DoCustomFields(element, row, state.tableName);
     DoLineItemUpdate(element, detail, state.recordKey);
-  } else if (EndsWith(name, "Ref")) {
-    DoRefUpdate(element, value, state.tableName, state.recordKey, row, GroupRows::ClearTableOnce);
   } else if (IsAddress(name)) {
     WriteAddress(row, name, element, true);
-  } else if (IsCreditCard(name)) {
+  } else {
     WriteCreditCard(row, element);
+  }
+}
+
+void WriteSingleTypeElement(const Node& element, ado::Recordset& row, LineRowsOfKeys& lineRows) {
+  ExportState& state = State();
+  const std::string name = ColumnName(element.BaseName());
+  if (IsAggregate(name, kRecordAggregates) || IsAddress(name) || IsCreditCard(name))
+    return WriteParts(element, name, row);
+  const std::string value = automation::Trim(element.Text());
+  NoteElement(name, value);
+  if (IsKeyName(name)) {
+    state.recordKey = value;
+    lineRows.Delete(value);
+  }
+  if (EndsWith(name, "Ref")) {
+    DoRefUpdate(element, value, state.tableName, state.recordKey, row, GroupRows::ClearTableOnce);
   } else if (IsDateName(name)) {
     Put(row, name, DateValue(value));
   } else {

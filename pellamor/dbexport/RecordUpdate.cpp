@@ -37,7 +37,7 @@ public:
       step();
     } catch (const automation::ComError& failure) {
       const ExportState& state = State();
-      LogExportError(failure, "UpdateEntryDB", table_, state.elementName, state.elementText, state.recordKey);
+      LogExportError(failure, "UpdateEntryDB", table_, state.elementName, state.elementText.Get(), state.recordKey);
       if (LosesOneValue(failure)) return;
       throw LoggedFailure{
           automation::ComError(failure.Number(), failure.Source(), failure.Description() + " " + state.elementName)};
@@ -103,7 +103,7 @@ void UpdateEntryDB(const Node& record, ado::Recordset& row, const std::string& T
   ExportState& state = State();
   const RecordSteps steps(TableName);
   state.elementName.clear();
-  state.elementText.clear();
+  state.elementText.Clear();
   state.recordKey.clear();
   state.ownerTable = TableName;
   steps.Run([&] {
@@ -115,7 +115,7 @@ void UpdateEntryDB(const Node& record, ado::Recordset& row, const std::string& T
     const std::string text = element.Text();
     const std::string name = ColumnName(element.BaseName());
     state.elementName = name;
-    state.elementText = text;
+    state.elementText.Set(text);
     if (name == "TxnID" || name == "ListID" || name == "TxnLineID") {
       state.recordKey = text;
       steps.Run([&] { DeleteTxnLineDetails(TableName, text); });

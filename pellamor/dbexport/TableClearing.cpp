@@ -215,16 +215,27 @@ constexpr std::array<LineTables, 20> kLineTables{{
 
 void DeleteKeyedRows(std::string_view table, const std::string& IDKey) { DeleteWhere(table, "IDKey", IDKey); }
 
-void DeleteTxnLineDetails(const std::string& recordType, std::span<const std::string> identifiers) {
+namespace {
+
+// The line tables of a record type; none for a type without lines.
+const LineTables* LineTablesOf(const std::string& recordType) {
   std::string type = automation::UCase(recordType);
   if (type == "[CHECK]" || type == "`CHECK`") type = "CHECK";
-  for (const LineTables& entry : kLineTables) {
-    if (entry.type != type) continue;
-    const std::vector<automation::Variant> values(identifiers.begin(), identifiers.end());
-    for (std::string_view table : entry.tables)
-      if (!table.empty()) DeleteWhereAny(table, "IDKey", values);
-    return;
-  }
+  for (const LineTables& entry : kLineTables)
+    if (entry.type == type) return &entry;
+  return nullptr;
+}
+
+}  // namespace
+
+bool HasLineTables(const std::string& recordType) { return LineTablesOf(recordType) != nullptr; }
+
+void DeleteTxnLineDetails(const std::string& recordType, std::span<const std::string> identifiers) {
+  const LineTables* lines = LineTablesOf(recordType);
+  if (lines == nullptr) return;
+  const std::vector<automation::Variant> values(identifiers.begin(), identifiers.end());
+  for (std::string_view table : lines->tables)
+    if (!table.empty()) DeleteWhereAny(table, "IDKey", values);
 }
 
 void DeleteTxnLineDetails(const std::string& recordType, const std::string& identifier) {

@@ -23,6 +23,8 @@ void GenDeleteTable(const std::string& TableName);
 // is read once for them. A type without lines deletes nothing.
 void DeleteTxnLineDetails(const std::string& recordType, std::span<const std::string> identifiers);
 void DeleteTxnLineDetails(const std::string& recordType, const std::string& identifier);
+// Whether the record type has line-detail tables.
+bool HasLineTables(const std::string& recordType);
 
 // Deletes the rows of one record (IDKey) from a detail table.
 void DeleteKeyedRows(std::string_view table, const std::string& IDKey);

@@ -134,7 +134,7 @@ void RefreshItemEntry(const Node& record, const std::string& table) {
     return;
   }
   for (const Node& child : record.ChildElements()) {
-    State().elementText = child.Text();
+    State().elementText.Set(child.Text());
     const std::string name = child.BaseName();
     if (name != "TxnID" && name != "ListID") continue;
     const std::string id = child.Text();

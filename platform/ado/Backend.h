@@ -22,6 +22,13 @@ struct ResultSet {
   std::vector<std::vector<automation::Variant>> rows;
 };
 
+// A column that a new row may bind instead of leaving out, and the value
+// that the database gives it when it is left out.
+struct ColumnDefault {
+  std::string column;
+  automation::Variant value;
+};
+
 // Which kind of database a connection reaches, and so how it quotes names.
 enum class Engine { JetFile, MySql };
 
@@ -37,6 +44,14 @@ public:
   // timeoutSeconds (0: no limit) fails with errors::Timeout.
   virtual int64_t Execute(std::string_view sql, std::span<const automation::Variant> values,
                           int32_t timeoutSeconds) = 0;
+  // The columns of table whose value, when a new row leaves them out, is
+  // known before the row is written: a constant default, or Null where the
+  // column has no default and takes Null. A value made as the row is
+  // written (a default such as CURRENT_TIMESTAMP, an autoincrement key, a
+  // generated column), a default that the database might store otherwise
+  // than it reads back from its text, and a column that refuses a Null
+  // otherwise than it refuses a missing value are left out of the list.
+  virtual std::vector<ColumnDefault> ConstantDefaults(std::string_view table) = 0;
   virtual void Begin() = 0;
   virtual void Commit() = 0;
   virtual void Rollback() = 0;

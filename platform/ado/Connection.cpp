@@ -131,6 +131,11 @@ ResultSet Connection::Query(std::string_view sql, std::span<const automation::Va
   return backend.Query(sql, values);
 }
 
+// The layer's own question, not the caller's: it stays out of the log.
+std::vector<ColumnDefault> Connection::ConstantDefaults(std::string_view table) {
+  return Opened().ConstantDefaults(table);
+}
+
 int32_t Connection::BeginTrans() {
   Backend& backend = Opened();
   if (inTransaction_)

@@ -29,6 +29,7 @@
 namespace pellamor::ado {
 
 class Backend;
+struct ColumnDefault;
 struct ResultSet;
 
 // ObjectStateEnum.
@@ -85,6 +86,7 @@ private:
   friend class Command;
   ResultSet Query(std::string_view sql, std::span<const automation::Variant> values);
   int64_t Execute(std::string_view sql, std::span<const automation::Variant> values, int32_t timeoutSeconds);
+  std::vector<ColumnDefault> ConstantDefaults(std::string_view table);
   Backend& Opened();
   void Log(std::string_view sql);
 

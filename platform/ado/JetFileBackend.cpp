@@ -1,12 +1,15 @@
 // The Jet files of the export are SQLite files whose tables declare Jet's
 // types; the types are read back from the declarations, so a column's ADO
 // type and size are known even when a query returns no row.
+#include <charconv>
+#include <optional>
 #include <system_error>
 
 #include "platform/ado/Backend.h"
 #include "platform/ado/Errors.h"
 #include "platform/ado/Values.h"
 #include "platform/automation/ComError.h"
+#include "platform/automation/Text.h"
 #include "platform/sqlite/Sqlite.h"
 
 namespace pellamor::ado {
@@ -58,7 +61,8 @@ void Bind(sqlite::Statement& statement, std::span<const Variant> values) {
       statement.Bind(index, IsoDateTime(value.AsDate()));
       break;
     case VarType::String:
-      statement.Bind(index, value.AsString());
+      // The value stays where it is until the statement is reset.
+      statement.BindUncopied(index, value.AsString());
       break;
     default:
       statement.Bind(index, value.ToString());
@@ -66,6 +70,28 @@ void Bind(sqlite::Statement& statement, std::span<const Variant> values) {
     }
     ++index;
   }
+}
+
+// The value of a default's text (as the table declares it) when that is
+// the value a bound parameter gives the row too, whatever the column's
+// affinity makes of it: NULL, a whole number of a Long, text in single
+// quotes. A number with a fraction is not: the column's affinity may keep
+// the text of either form.
+std::optional<Variant> ConstantOf(std::string_view text) {
+  if (automation::EqualsNoCase(text, "NULL")) return Variant::Null();
+  if (text.size() >= 2 && text.front() == '\'' && text.back() == '\'') {
+    const std::string quoted(text.substr(1, text.size() - 2));
+    const std::string unquoted = automation::Replace(quoted, "''", "'");
+    // A lone quote would have ended the literal: the text is no literal.
+    if (automation::Replace(unquoted, "'", "''") != quoted) return std::nullopt;
+    return Variant(unquoted);
+  }
+  const std::string_view digits = text.starts_with('+') || text.starts_with('-') ? text.substr(1) : text;
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+  int32_t number = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+  if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+  return Variant(text.starts_with('-') ? -number : number);
 }
 
 // A column that no table declares (count(*), an expression) takes the type
@@ -83,7 +109,7 @@ public:
 
   ResultSet Query(std::string_view sql, std::span<const Variant> values) override {
     try {
-      auto statement = db_.Cached(FromJetDialect(sql));
+      const sqlite::CachedStatement statement(StatementFor(sql));
       Bind(*statement, values);
       bool hasRow = statement->Step();
       ResultSet result;
@@ -109,10 +135,27 @@ public:
 
   int64_t Execute(std::string_view sql, std::span<const Variant> values, int32_t) override {
     try {
-      auto statement = db_.Cached(FromJetDialect(sql));
+      const sqlite::CachedStatement statement(StatementFor(sql));
       Bind(*statement, values);
       statement->Run();
       return db_.Changes();
+    } catch (const sqlite::DatabaseError& error) {
+      throw Translated(error);
+    }
+  }
+
+  std::vector<ColumnDefault> ConstantDefaults(std::string_view table) override {
+    try {
+      auto statement = db_.Cached("SELECT name, type, dflt_value, pk FROM pragma_table_info(?)");
+      statement->Bind(1, table);
+      std::vector<ColumnDefault> defaults;
+      while (statement->Step()) {
+        // The table's integer key is the row's number, which SQLite chooses.
+        if (statement->Integer(3) != 0 && automation::EqualsNoCase(statement->Text(1), "INTEGER")) continue;
+        const auto value = statement->IsNull(2) ? Variant::Null() : ConstantOf(statement->Text(2));
+        if (value) defaults.push_back({statement->Text(0), *value});
+      }
+      return defaults;
     } catch (const sqlite::DatabaseError& error) {
       throw Translated(error);
     }
@@ -134,6 +177,17 @@ private:
     }
   }
 
+  // The statement for sql: the last call's again when sql is its text (a
+  // recordset sends one insert for row after row), found by comparing the
+  // text instead of rewriting it in SQLite's dialect and hashing it.
+  sqlite::Statement& StatementFor(std::string_view sql) {
+    if (lastStatement_ == nullptr || sql != lastText_) {
+      lastStatement_ = &*db_.Cached(FromJetDialect(sql));
+      lastText_ = sql;
+    }
+    return *lastStatement_;
+  }
+
   void Run(std::string_view sql) {
     try {
       db_.Execute(sql);
@@ -143,6 +197,8 @@ private:
   }
 
   sqlite::Database db_;
+  std::string lastText_;
+  sqlite::Statement* lastStatement_ = nullptr;
 };
 
 }  // namespace

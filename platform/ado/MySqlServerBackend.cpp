@@ -9,7 +9,10 @@
 #include <errmsg.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
+#include <initializer_list>
+#include <optional>
 #include <unordered_map>
 
 #include "platform/ado/Backend.h"
@@ -136,6 +139,44 @@ bool KeepsColumns(std::string_view sql) {
   return false;
 }
 
+// The value that a column left out of a new row takes, from what the
+// server's information_schema says of it, when a bound value gives the row
+// the same: Null for a column that takes Null and has no default (one that
+// refuses Null refuses a missing value with another error), a whole number
+// of a Long for a whole-number column, the number of a decimal column as
+// text, and for a text or date column text in quotes without an escape,
+// which is how MariaDB shows a text default (MySQL shows it unquoted, the
+// same as the default NULL, so there a text column is left out). A column
+// with something extra (an autoincrement key, a generated column, a default
+// made on insert) or any other default is left out.
+std::optional<Variant> DefaultOf(const Variant& declared, std::string_view nullable, std::string_view dataType,
+                                 std::string_view extra, bool quotesText) {
+  if (!extra.empty()) return std::nullopt;
+  if (declared.IsNull() || (quotesText && declared.AsString() == "NULL")) {
+    if (nullable == "YES") return Variant::Null();
+    return std::nullopt;
+  }
+  const std::string& text = declared.AsString();
+  const auto typeIsOneOf = [&](std::initializer_list<std::string_view> types) {
+    return std::any_of(types.begin(), types.end(),
+                       [&](std::string_view type) { return automation::EqualsNoCase(dataType, type); });
+  };
+  if (typeIsOneOf({"tinyint", "smallint", "mediumint", "int", "bigint"})) {
+    int32_t number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error == std::errc() && end == text.data() + text.size()) return Variant(number);
+    return std::nullopt;
+  }
+  if (typeIsOneOf({"decimal"}) && !text.empty() && text.find_first_not_of("-0123456789.") == std::string::npos)
+    return Variant(text);
+  const bool quoted = text.size() >= 2 && text.front() == '\'' && text.back() == '\'' &&
+                      text.find_first_of("'\\", 1) == text.size() - 1;
+  if (quotesText && quoted &&
+      typeIsOneOf({"char", "varchar", "tinytext", "text", "mediumtext", "longtext", "date", "datetime"}))
+    return Variant(text.substr(1, text.size() - 2));
+  return std::nullopt;
+}
+
 struct ResultFree {
   void operator()(MYSQL_RES* result) const { mysql_free_result(result); }
 };
@@ -182,12 +223,21 @@ private:
     case VarType::Date:
       text = IsoDateTime(value.AsDate());
       break;
+    case VarType::String:
+      // The value stays where it is until the statement has run; the
+      // client library only reads it.
+      SetText(bind, value.AsString());
+      return;
     default:
       text = value.ToString();
       break;
     }
+    SetText(bind, text);
+  }
+
+  static void SetText(MYSQL_BIND& bind, const std::string& text) {
     bind.buffer_type = MYSQL_TYPE_STRING;
-    bind.buffer = text.data();
+    bind.buffer = const_cast<char*>(text.data());
     bind.buffer_length = text.size();
   }
 
@@ -216,6 +266,7 @@ public:
     // A value that a column cannot take is refused, as Jet refuses it,
     // never cut or replaced by the server.
     Run("SET SESSION sql_mode = 'STRICT_ALL_TABLES,NO_ENGINE_SUBSTITUTION'");
+    isMariaDb_ = std::string_view(mysql_get_server_info(mysql_)).find("MariaDB") != std::string_view::npos;
   }
 
   ~MySqlServerBackend() override {
@@ -251,6 +302,21 @@ public:
     }
     MYSQL_STMT* statement = Prepared(text, values);
     return static_cast<int64_t>(mysql_stmt_affected_rows(statement));
+  }
+
+  std::vector<ColumnDefault> ConstantDefaults(std::string_view table) override {
+    const std::vector<Variant> name{Variant(std::string(table))};
+    const ResultSet columns = Query(
+        "SELECT COLUMN_NAME, COLUMN_DEFAULT, IS_NULLABLE, DATA_TYPE, EXTRA FROM information_schema.COLUMNS "
+        "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ?",
+        name);
+    std::vector<ColumnDefault> defaults;
+    for (const std::vector<Variant>& column : columns.rows) {
+      if (const auto value = DefaultOf(column[1], column[2].ToString(), column[3].ToString(), column[4].ToString(),
+                                       isMariaDb_))
+        defaults.push_back({column[0].ToString(), *value});
+    }
+    return defaults;
   }
 
   void Begin() override { Run("START TRANSACTION"); }
@@ -367,6 +433,7 @@ private:
   }
 
   MYSQL* mysql_;
+  bool isMariaDb_ = false;
   std::unordered_map<std::string, MYSQL_STMT*> statements_;
   std::unordered_map<std::string, std::vector<ColumnInfo>> columnsOnly_;
 };

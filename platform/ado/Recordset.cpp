@@ -40,9 +40,9 @@ DataType Field::Type() const { return Owner().Column(column_).type.type; }
 int32_t Field::DefinedSize() const { return Owner().Column(column_).type.definedSize; }
 Variant Field::Value() const { return Owner().Cell(column_); }
 
-void Field::SetValue(const Variant& value) {
+void Field::SetValue(Variant value) {
   Recordset& owner = Owner();
-  owner.SetCell(column_, ColumnValue(owner.Column(column_), value));
+  owner.SetCell(column_, ColumnValue(owner.Column(column_), std::move(value)));
 }
 
 Recordset& Field::Owner() const {
@@ -85,6 +85,7 @@ void Recordset::Open(std::string_view sql, const Ref<Connection>& connection, Cu
   Forget();
   columns_ = std::move(result.columns);
   table_ = TableOfAll(columns_);
+  defaults_.reset();
   inserts_.clear();
   updates_.clear();
   rows_ = std::move(result.rows);
@@ -193,21 +194,32 @@ void Recordset::CancelUpdate() {
 }
 
 void Recordset::Insert(Connection& connection) {
+  const std::vector<std::optional<Variant>>& defaults = Defaults(connection);
   const bool anyGiven = std::find(given_.begin(), given_.end(), true) != given_.end();
-  const std::vector<bool> written = anyGiven ? given_ : std::vector<bool>(columns_.size(), true);
-  std::vector<Variant> values;
+  // The values bound from the row are moved to the statement's list and go
+  // back to the row whether or not it is saved: a row that is refused stays
+  // pending.
+  const auto fromRow = [&](size_t column) { return !anyGiven || given_[column]; };
+  written_.assign(columns_.size(), false);
+  bound_.clear();
   for (size_t i = 0; i < columns_.size(); ++i) {
-    if (written[i]) values.push_back(std::move(pending_[i]));
+    if (fromRow(i)) {
+      bound_.push_back(std::move(pending_[i]));
+    } else if (defaults[i]) {
+      bound_.push_back(*defaults[i]);
+    } else {
+      continue;
+    }
+    written_[i] = true;
   }
-  // The values are bound where they are moved to, and go back to the row
-  // whether or not it is saved: a row that is refused stays pending.
   const auto giveBack = [&] {
     for (size_t i = 0, at = 0; i < columns_.size(); ++i) {
-      if (written[i]) pending_[i] = std::move(values[at++]);
+      if (written_[i] && fromRow(i)) pending_[i] = std::move(bound_[at]);
+      if (written_[i]) ++at;
     }
   };
   try {
-    connection.Execute(InsertStatement(connection, written), values);
+    connection.Execute(InsertStatement(connection), bound_);
   } catch (...) {
     giveBack();
     throw;
@@ -218,13 +230,33 @@ void Recordset::Insert(Connection& connection) {
   position_ = rows_.size() - 1;
 }
 
-const std::string& Recordset::InsertStatement(Connection& connection, const std::vector<bool>& written) {
-  std::string& sql = inserts_[written];
+// Each column's default, found by the name of the table's column; a column
+// that the recordset holds twice takes its default once, in its first place.
+const std::vector<std::optional<Variant>>& Recordset::Defaults(Connection& connection) {
+  if (defaults_) return *defaults_;
+  const std::vector<ColumnDefault> known = connection.ConstantDefaults(table_);
+  std::vector<std::optional<Variant>> defaults(columns_.size());
+  for (size_t i = 0; i < columns_.size(); ++i) {
+    const auto sameColumn = [&](const ColumnInfo& column) {
+      return automation::EqualsNoCase(column.tableColumn, columns_[i].tableColumn);
+    };
+    if (std::any_of(columns_.begin(), columns_.begin() + static_cast<ptrdiff_t>(i), sameColumn)) continue;
+    const auto found = std::find_if(known.begin(), known.end(), [&](const ColumnDefault& column) {
+      return automation::EqualsNoCase(column.column, columns_[i].tableColumn);
+    });
+    if (found != known.end()) defaults[i] = found->value;
+  }
+  defaults_ = std::move(defaults);
+  return *defaults_;
+}
+
+const std::string& Recordset::InsertStatement(Connection& connection) {
+  std::string& sql = inserts_[written_];
   if (!sql.empty()) return sql;
   std::string names;
   std::string placeholders;
   for (size_t i = 0; i < columns_.size(); ++i) {
-    if (!written[i]) continue;
+    if (!written_[i]) continue;
     names += (placeholders.empty() ? "" : ", ") + connection.QuotedName(columns_[i].tableColumn);
     placeholders += placeholders.empty() ? "?" : ", ?";
   }

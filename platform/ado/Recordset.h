@@ -46,7 +46,7 @@ public:
   // (text longer than its size, a number that is no number) is refused
   // with errors::BadValue and leaves the field as it was. Outside AddNew it
   // changes the current row, saved by Update or by moving away from it.
-  void SetValue(const automation::Variant& value);
+  void SetValue(automation::Variant value);
 
   const automation::MemberTable* Members() const noexcept override;
 
@@ -121,9 +121,14 @@ public:
   // for change on the columns of one table.
   void AddNew();
   // Saves the row that is being added or changed, if any. A new row is
-  // written with the fields that were given a value, so that the others
-  // take their default; a changed row is found by the values it was read
-  // with (errors::RowNotFound when no row has them any more).
+  // written with the fields that were given a value, and the others take
+  // their default: bound where the database tells it before the row is
+  // written (a constant, or Null where there is none), so that one
+  // statement saves every row of the table however its fields were given,
+  // and left out of the statement otherwise. A new row given no field at
+  // all writes Null into every column. A changed row is found by the
+  // values it was read with (errors::RowNotFound when no row has them any
+  // more).
   void Update();
   // Saves every pending row, whichever rows the argument names: a row is
   // pending only until the next one is begun.
@@ -145,7 +150,8 @@ private:
   void RequireUpdatable() const;
   void SetCell(int32_t column, automation::Variant value);
   void Insert(Connection& connection);
-  const std::string& InsertStatement(Connection& connection, const std::vector<bool>& written);
+  const std::vector<std::optional<automation::Variant>>& Defaults(Connection& connection);
+  const std::string& InsertStatement(Connection& connection);
   void Change(Connection& connection);
   const std::string& UpdateStatement(Connection& connection);
   void Forget();
@@ -165,8 +171,17 @@ private:
   EditMode editMode_ = EditMode::None;
   std::vector<automation::Variant> pending_;
   std::vector<bool> given_;
+  // What a new row binds in a column it was not given, read from the
+  // database with the first new row: the value the column takes when left
+  // out, or none when that is not known before the row is written.
+  std::optional<std::vector<std::optional<automation::Variant>>> defaults_;
+  // The columns that the new row being saved writes, and the values it
+  // binds to them, kept from row to row.
+  std::vector<bool> written_;
+  std::vector<automation::Variant> bound_;
   // The statement that saves a new row, by the columns it writes: built once
-  // for the rows that give the same columns, which the database then finds
+  // for the rows that write the same columns (all but those without a
+  // known default, for most rows and tables), which the database then finds
   // prepared.
   std::unordered_map<std::vector<bool>, std::string> inserts_;
   // The same for a changed row, by the columns it was given.

@@ -1,7 +1,6 @@
 #include "platform/ado/Values.h"
 
 #include <charconv>
-#include <cstdio>
 #include <optional>
 
 #include "platform/ado/Errors.h"
@@ -47,7 +46,7 @@ std::optional<Date> ParseIsoDateTime(std::string_view text) {
                      std::string(why) + ")");
 }
 
-Variant Converted(const ColumnInfo& column, const Variant& value) {
+Variant Converted(const ColumnInfo& column, Variant&& value) {
   switch (column.type.type) {
   case DataType::SmallInt:
     return value.ToInteger();
@@ -67,7 +66,7 @@ Variant Converted(const ColumnInfo& column, const Variant& value) {
     return value.ToDate();
   case DataType::VarWChar:
   case DataType::LongVarChar: {
-    std::string text = value.ToString();
+    std::string text = std::move(value).ToString();
     if (column.type.type == DataType::VarWChar &&
         automation::CharCount(text) > static_cast<size_t>(column.type.definedSize))
       Refuse(column, "longer than " + std::to_string(column.type.definedSize) + " characters");
@@ -103,21 +102,30 @@ Variant CellValue(const ColumnType& column, std::string_view text) {
   return cell;
 }
 
-Variant ColumnValue(const ColumnInfo& column, const Variant& value) {
+Variant ColumnValue(const ColumnInfo& column, Variant value) {
   if (value.IsNull() || value.IsEmpty()) return Variant::Null();
   try {
-    return Converted(column, value);
+    return Converted(column, std::move(value));
   } catch (const automation::ComError& error) {
     if (error.Number() == errors::BadValue) throw;
     Refuse(column, error.Description());
   }
 }
 
+// Every date is of a year from 100 to 9999, written in four digits; the
+// other parts in two.
 std::string IsoDateTime(Date date) {
   const Date::Parts parts = date.ToParts();
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", parts.year, parts.month, parts.day, parts.hour,
-                parts.minute, parts.second);
+  std::string text = "0000-00-00 00:00:00";
+  const auto put = [&](size_t end, int value) {
+    for (size_t at = end; value > 0; value /= 10) text[--at] = static_cast<char>('0' + value % 10);
+  };
+  put(4, parts.year);
+  put(7, parts.month);
+  put(10, parts.day);
+  put(13, parts.hour);
+  put(16, parts.minute);
+  put(19, parts.second);
   return text;
 }
 

@@ -19,7 +19,8 @@ automation::Variant CellValue(const ColumnType& column, std::string_view text);
 // a text column's defined size; a number, currency, date or Boolean as the
 // column's type reads it ("true" and "false" for a Boolean). Anything else is
 // refused with errors::BadValue.
-automation::Variant ColumnValue(const ColumnInfo& column, const automation::Variant& value);
+// A text given whole is moved into the result.
+automation::Variant ColumnValue(const ColumnInfo& column, automation::Variant value);
 
 // "2024-01-31 13:45:00", the form both databases read and write.
 std::string IsoDateTime(automation::Date date);

@@ -88,12 +88,24 @@ Statement::Statement(sqlite3* db, std::string_view sql) : db_(db) {
 
 Statement::~Statement() { sqlite3_finalize(statement_); }
 
-Statement& Statement::Bind(int index, std::string_view value) {
+namespace {
+
+void BindText(sqlite3* db, sqlite3_stmt* statement, int index, std::string_view value, sqlite3_destructor_type kept) {
   // SQLite binds a null pointer as NULL; an empty view is the empty text.
   const char* text = value.data() != nullptr ? value.data() : "";
-  if (sqlite3_bind_text(statement_, index, text, static_cast<int>(value.size()), SQLITE_TRANSIENT) !=
-      SQLITE_OK)
-    Fail(db_, "cannot bind a value");
+  if (sqlite3_bind_text(statement, index, text, static_cast<int>(value.size()), kept) != SQLITE_OK)
+    Fail(db, "cannot bind a value");
+}
+
+}  // namespace
+
+Statement& Statement::Bind(int index, std::string_view value) {
+  BindText(db_, statement_, index, value, SQLITE_TRANSIENT);
+  return *this;
+}
+
+Statement& Statement::BindUncopied(int index, std::string_view value) {
+  BindText(db_, statement_, index, value, SQLITE_STATIC);
   return *this;
 }
 

@@ -42,6 +42,9 @@ public:
 
   // Parameters count from 1, as in SQLite.
   Statement& Bind(int index, std::string_view value);
+  // Text that stays unchanged where it is until the statement is reset:
+  // bound without a copy.
+  Statement& BindUncopied(int index, std::string_view value);
   Statement& Bind(int index, int64_t value);
   Statement& BindReal(int index, double value);
   Statement& BindNull(int index);

@@ -70,7 +70,9 @@ TEST_P(ExportEntry, AValueThatCannotBeWrittenIsLoggedAndTheRowKept) {
   Target().Export(QueryResponse("CustomerQueryRs",
                                 Customer("1", "Ann",
                                          "<Nickname>Annie</Nickname><Balance>lots</Balance><CreditCardInfo>"
-                                         "<CreditCardNumber>4111111111111111</CreditCardNumber></CreditCardInfo>")),
+                                         "<CreditCardNumber>4111111111111111</CreditCardNumber></CreditCardInfo>"
+                                         "<ShipAddress><Addr1> 12 Elm St </Addr1><City>Bayshore</City>"
+                                         "</ShipAddress>")),
                   "Customer");
   EXPECT_THAT(Target().Rows("SELECT ListID, Name, Balance FROM Customer"), ElementsAre(ElementsAre("1", "Ann", "")));
   const std::string log = Log();
@@ -78,6 +80,8 @@ TEST_P(ExportEntry, AValueThatCannotBeWrittenIsLoggedAndTheRowKept) {
   EXPECT_THAT(log, HasSubstr("(GenMakeDBRecs: Ann Nickname in table Customer Annie 1)"));
   EXPECT_THAT(log, HasSubstr("(GenMakeDBRecs: Ann Balance in table Customer lots 1)"));
   EXPECT_THAT(log, HasSubstr("CreditCardInfo in table Customer ******** 1)"));
+  // An address is logged with the text of all its parts.
+  EXPECT_THAT(log, HasSubstr("(GenMakeDBRecs: Ann ShipAddress in table Customer 12 Elm St Bayshore 1)"));
   EXPECT_THAT(log, Not(HasSubstr("4111")));
 }
 
@@ -268,6 +272,18 @@ TEST_P(ExportEntry, AnInvoiceThatComesTwiceKeepsTheLinesOfItsLastCopy) {
                   "Invoice");
   EXPECT_THAT(Target().Rows("SELECT IDKey, TxnLineID FROM InvoiceLineDetail ORDER BY TxnLineID"),
               ElementsAre(ElementsAre("T-2", "L-3"), ElementsAre("T-1", "L-4")));
+}
+
+// A reference of a line that its table has no columns for costs its value
+// and a log line with its text, the words of its parts; the line is written.
+TEST_P(ExportEntry, ALineReferenceWithoutColumnsIsLoggedWithItsTextAndTheLineWritten) {
+  Target().CreateTables(kInvoiceTables);
+  const std::string line = "<InvoiceLineRet><TxnLineID>L-1</TxnLineID><ClassRef><ListID>C-1</ListID><FullName>"
+                           "Shop</FullName></ClassRef><Quantity>2</Quantity></InvoiceLineRet>";
+  Target().Export(QueryResponse("InvoiceQueryRs", InvoiceRet("T-1", line)), "Invoice");
+  EXPECT_THAT(Target().Rows("SELECT IDKey, TxnLineID, Quantity FROM InvoiceLineDetail"),
+              ElementsAre(ElementsAre("T-1", "L-1", "2")));
+  EXPECT_THAT(Log(), HasSubstr("(DoLineItemUpdate ClassRef in table InvoiceLineDetail C-1 Shop T-1)"));
 }
 
 // A line with a value its column refuses is not written, not even with the

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/ado/Command.h"
@@ -162,6 +164,27 @@ TEST_P(AdoTest, ValuesAreBoundAndReadBackAsTheirColumnsType) {
               LockType::ReadOnly, std::vector<Variant>{"80000002-1234567890"});
   EXPECT_TRUE(empty->GetField("Notes")->Value().IsNull());
   EXPECT_TRUE(empty->GetField("Name")->Value().IsNull());
+}
+
+// Dates travel as ISO text, every part at its full width.
+TEST_P(AdoTest, DatesOfEveryWidthAreWrittenAndReadBackWhole) {
+  const Date dates[] = {Date::FromParts(1000, 1, 1), Date::FromParts(9999, 12, 31, 23, 59, 59),
+                        Date::FromParts(2024, 2, 29, 5, 6, 7), Date(), Date::FromParts(1987, 10, 9, 10, 0, 1)};
+  Ref<Recordset> adding = OpenForAdding("Customer");
+  for (size_t i = 0; i < std::size(dates); ++i) {
+    AddCustomer(*adding, std::to_string(i), "dated");
+    adding->GetField("TimeCreated")->SetValue(dates[i]);
+  }
+  adding->Update();
+  auto read = New<Recordset>();
+  read->Open("SELECT TimeCreated FROM Customer ORDER BY ListID", DbRef(), CursorType::Static);
+  for (const Date& date : dates) {
+    ASSERT_FALSE(read->Eof());
+    const Variant got = read->GetField("TimeCreated")->Value();
+    ASSERT_EQ(got.Type(), VarType::Date) << got.ToString();
+    EXPECT_EQ(got.AsDate().Serial(), date.Serial()) << got.ToString();
+    read->MoveNext();
+  }
 }
 
 struct RefusedValue {
@@ -415,12 +438,122 @@ TEST_P(AdoTest, TheStatementLogHoldsEveryStatementAsSent) {
   Db().Execute("DELETE FROM Customer WHERE ListID = ?", std::vector<Variant>{"1"});
   const std::string q = GetParam() == Kind::MySql ? "`" : "[";
   const std::string p = GetParam() == Kind::MySql ? "`" : "]";
-  // The row is saved into the table as the database names it.
+  // The row is saved into the table as the database names it, every column
+  // bound: those it was not given take Null, which they have no default to
+  // differ from.
+  std::string names;
+  for (const ColumnDeclaration& column : kCustomerColumns) names += (names.empty() ? "" : ", ") + q + column.name + p;
   EXPECT_THAT(Db().Statements(),
               ::testing::ElementsAre(OneRowQuery("Customer"),
-                                     "INSERT INTO " + q + "Customer" + p + " (" + q + "ListID" + p + ", " + q + "Name" + p +
-                                         ") VALUES (?, ?)",
+                                     "INSERT INTO " + q + "Customer" + p + " (" + names +
+                                         ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
                                      "DELETE FROM Customer WHERE ListID = ?"));
+}
+
+// The statements that the log holds beginning with `start`, each once.
+std::vector<std::string> DistinctStatements(const Connection& connection, std::string_view start) {
+  std::vector<std::string> distinct;
+  for (const std::string& sql : connection.Statements())
+    if (sql.starts_with(start) && std::find(distinct.begin(), distinct.end(), sql) == distinct.end())
+      distinct.push_back(sql);
+  return distinct;
+}
+
+// A table declared with defaults of every kind: constants, text with a
+// quote, Null, none (one column that refuses Null), one made as the row is
+// written, a number with a fraction, and an autoincrement key.
+std::string DefaultsTableDeclaration(Kind kind, const std::string& table) {
+  const bool mySql = kind == Kind::MySql;
+  return "CREATE TABLE " + table + " (ID INTEGER " + (mySql ? "AUTO_INCREMENT" : "") + " PRIMARY KEY " +
+         (mySql ? "" : "AUTOINCREMENT") +
+         ", Code VARCHAR(10) NOT NULL, Name VARCHAR(40) DEFAULT 'it''s none', Qty INTEGER DEFAULT 7,"
+         " Below INTEGER DEFAULT -3, Label VARCHAR(20) DEFAULT 'plain', Note VARCHAR(40),"
+         " Absent VARCHAR(20) DEFAULT NULL, Made DATETIME DEFAULT CURRENT_TIMESTAMP, Rate DOUBLE DEFAULT 1.50,"
+         " Flag INTEGER NOT NULL DEFAULT 0, Amount " + (mySql ? "DECIMAL(19,4)" : "CURRENCY") +
+         " DEFAULT 2.5, Opened DATETIME DEFAULT '2024-01-31 00:00:00')";
+}
+
+// A new row and the values it is given, by column.
+using GivenValues = std::vector<std::pair<std::string, Variant>>;
+
+// Rows that leave out different columns, the defaults of some given as Null
+// and the key given once, written through a recordset, which binds every
+// column whose default it knows, and by statements that name only the
+// columns given, as a new row was saved before: the tables hold the same
+// rows, and a row left without its required column fails the same way.
+TEST_P(AdoTest, ANewRowTakesTheDefaultsOfTheColumnsItLeavesOutAsIfItNamedOnlyThoseItGives) {
+  Db().Execute(DefaultsTableDeclaration(GetParam(), "Bound"));
+  Db().Execute(DefaultsTableDeclaration(GetParam(), "Named"));
+  const std::vector<GivenValues> rows{
+      {{"Code", "a"}},
+      {{"Code", "b"}, {"Name", "Abel"}, {"Qty", int32_t{3}}},
+      {{"Code", "c"}, {"Note", "n"}, {"Absent", "x"}, {"Rate", 2.25}, {"Flag", int32_t{1}},
+       {"Amount", Currency::Parse("7.5")}, {"Opened", Date::FromParts(2023, 5, 6, 7, 8, 9)}},
+      {{"Code", "d"}, {"Name", Variant::Null()}, {"Qty", Variant::Null()}, {"Label", ""}},
+      {{"Code", "e"}, {"ID", int32_t{100}}, {"Below", int32_t{0}}},
+      {{"Code", "f"}},
+  };
+  Ref<Recordset> adding = OpenForAdding("Bound");
+  Db().SetStatementLog(true);
+  for (const GivenValues& row : rows) {
+    adding->AddNew();
+    for (const auto& [column, value] : row) adding->GetField(column)->SetValue(value);
+    std::string names;
+    std::string placeholders;
+    std::vector<Variant> values;
+    for (const auto& [column, value] : row) {
+      names += (names.empty() ? "" : ", ") + column;
+      placeholders += placeholders.empty() ? "?" : ", ?";
+      values.push_back(value);
+    }
+    Db().Execute("INSERT INTO Named (" + names + ") VALUES (" + placeholders + ")", values);
+  }
+  adding->Update();
+  adding->AddNew();
+  adding->GetField("Name")->SetValue("no code");
+  const int32_t refused = ErrorNumberOf([&] { adding->Update(); });
+  adding->CancelUpdate();
+  EXPECT_NE(refused, 0);
+  EXPECT_EQ(ErrorNumberOf([&] { Db().Execute("INSERT INTO Named (Name) VALUES ('no code')"); }), refused);
+
+  const std::string columns = "SELECT ID, Code, Name, Qty, Below, Label, Note, Absent, Rate, Flag, Amount, Opened, "
+                              "Made IS NULL FROM ";
+  const std::vector<std::string> bound = RowsOf(columns + "Bound ORDER BY ID");
+  EXPECT_EQ(bound, RowsOf(columns + "Named ORDER BY ID"));
+  ASSERT_EQ(bound.size(), rows.size());
+  EXPECT_THAT(bound.front(), ::testing::StartsWith("1|a|it's none|7|-3|plain|-|-|1.5|0|2.5|"));
+  EXPECT_THAT(bound.back(), ::testing::StartsWith("101|f|"));
+  EXPECT_THAT(bound, ::testing::Each(::testing::EndsWith("|0|")));
+  // The first row, given its code alone, bound the columns of a constant
+  // default and left out the key and the time made.
+  const std::vector<std::string> inserts = DistinctStatements(Db(), "INSERT INTO " + Db().QuotedName("Bound"));
+  ASSERT_FALSE(inserts.empty());
+  for (const char* column : {"Qty", "Below", "Label", "Opened", "Absent", "Note"})
+    EXPECT_THAT(inserts.front(), ::testing::HasSubstr(Db().QuotedName(column))) << column;
+  for (const char* column : {"ID", "Made"})
+    EXPECT_THAT(inserts.front(), ::testing::Not(::testing::HasSubstr(Db().QuotedName(column)))) << column;
+}
+
+// Rows that give different columns of a table whose columns have no
+// default are all saved by one statement, which binds Null for what a row
+// leaves out.
+TEST_P(AdoTest, NewRowsOfATableWithoutDefaultsAreSavedByOneStatementWhicheverColumnsTheyGive) {
+  Db().SetStatementLog(true);
+  Ref<Recordset> adding = OpenForAdding("Customer");
+  AddCustomer(*adding, "1", "Abel");
+  adding->AddNew();
+  adding->GetField("ListID")->SetValue("2");
+  adding->GetField("Notes")->SetValue("no name");
+  adding->AddNew();
+  adding->GetField("Balance")->SetValue("7");
+  adding->GetField("IsActive")->SetValue(true);
+  adding->Update();
+  EXPECT_EQ(DistinctStatements(Db(), "INSERT").size(), 1u);
+  EXPECT_THAT(RowsOf("SELECT ListID, Name, Notes, Balance, IsActive FROM Customer ORDER BY Notes, ListID"),
+              ::testing::ElementsAre("-|-|-|7|True|", "1|Abel|-|-|-|", "2|-|no name|-|-|"));
+  // The saved row reads back as it was given, its other fields Null.
+  EXPECT_TRUE(adding->GetField("ListID")->Value().IsNull());
+  EXPECT_EQ(adding->GetField("Balance")->Value().ToString(), "7");
 }
 
 TEST_P(AdoTest, NamesAreCheckedAndQuotedForTheirDatabase) {
