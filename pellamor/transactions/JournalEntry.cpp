@@ -50,6 +50,8 @@ struct JournalEntryTable : record::Table<JournalEntry> {
   // Values of the public owner ("0") fail the read: the entry has no
   // CustomFields to take them.
   static void ReadDataExtRet(E& entry, const RowNode& element) { ParseDataExtRet(entry, element); }
+  // Read into an entry made for the check, which raises what the read would.
+  static void CheckDataExtRet(const RowNode& element) { ReadDataExtRet(*automation::New<E>(), element); }
 
   static constexpr Step AddBody[] = {Always(TxnDate), Always(RefNumber), Always(Memo), Steps(DebitsThenCredits)};
   // The product keeps a journal entry as it was added.
@@ -64,7 +66,7 @@ struct JournalEntryTable : record::Table<JournalEntry> {
   static constexpr Reader AlsoReads[] = {
       Reads("JournalDebitLine", DebitAndCreditLines),
       Reads("JournalCreditLine", DebitAndCreditLines),
-      Reads("DataExtRet", &ReadDataExtRet),
+      Reads("DataExtRet", &ReadDataExtRet).CheckedBy(&CheckDataExtRet),
       Skips("ExchangeRate"),
   };
 

@@ -118,6 +118,19 @@ struct SalesFields : record::Table<SalesTransaction> {
     ParseDataExtRet(record, element, *record.fields_.Custom());
   }
 
+  // ---- Checking hooks ----
+
+  // What the hooks above raise for their elements, storing nothing: a link
+  // read into a link made for the check, the rate converted, and the custom
+  // fields into collections of a record of `type` that holds none.
+  static void CheckLinkedTxn(const RowNode& element) { automation::New<txnLinkedTransaction>()->ParseRet(element); }
+  static void CheckExchangeRate(const RowNode& element) {
+    static_cast<void>(ModConvertDtypes::StrToSingle(element.Text()));
+  }
+  template <const RecordType& type> static void CheckDataExtRet(const RowNode& element) {
+    NameRecordFields::CheckRead(type.objectType, element);
+  }
+
   // The company's default sales tax item, which decides whether an add
   // names the record's.
   static bool CompanyHasDefaultTaxItem(const S&) {

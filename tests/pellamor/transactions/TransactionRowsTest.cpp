@@ -1,0 +1,185 @@
+// A transaction collection keeps a query's answer as rows and makes each
+// member's record when something first needs it, where the check of the
+// record's class covers its row: the members are counted and keyed from the
+// rows as their records key them, and every value that reading a record
+// refuses is still refused by the load, with the reading's own error.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pellamor/transactions/Invoices.h"
+#include "pellamor/transactions/JournalEntries.h"
+#include "pellamor/transactions/JournalEntryLines.h"
+#include "pellamor/transactions/txnItemLines.h"
+#include "platform/automation/ComError.h"
+#include "tests/pellamor/core/CoreTestSupport.h"
+#include "tests/pellamor/transactions/CompanyWithItems.h"
+#include "tests/support/Allocations.h"
+
+namespace pellamor {
+namespace transaction_rows {
+namespace {
+
+using automation::New;
+using automation::Ref;
+using automation::Variant;
+using test_support::ResponseOf;
+
+// A query's answer of the type holding the Ret elements.
+std::string QueryAnswer(const std::string& type, const std::string& rets) {
+  return ResponseOf("<" + type + "QueryRs statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"Status OK\">" +
+                    rets + "</" + type + "QueryRs>\r\n");
+}
+
+std::string EntryRet(const std::string& txnId, const std::string& more = "") {
+  return "<JournalEntryRet><TxnID>" + txnId + "</TxnID><EditSequence>3</EditSequence><TxnDate>2024-05-31</TxnDate>" +
+         more +
+         "<JournalDebitLine><TxnLineID>L-1</TxnLineID><AccountRef><FullName>Rent</FullName></AccountRef>"
+         "<Amount>5.00</Amount></JournalDebitLine><JournalCreditLine><TxnLineID>L-2</TxnLineID><AccountRef>"
+         "<FullName>Checking</FullName></AccountRef><Amount>5.00</Amount></JournalCreditLine></JournalEntryRet>";
+}
+
+std::string InvoiceRet(const std::string& txnId, const std::string& more = "") {
+  return "<InvoiceRet><TxnID>" + txnId +
+         "</TxnID><EditSequence>2</EditSequence><CustomerRef><FullName>Dana Whitfield</FullName></CustomerRef>"
+         "<TxnDate>2024-05-06</TxnDate><Subtotal>30.00</Subtotal>" +
+         more +
+         "<InvoiceLineRet><TxnLineID>" + txnId +
+         "-1</TxnLineID><ItemRef><FullName>Labor</FullName></ItemRef><Desc>Consulting</Desc><Quantity>2</Quantity>"
+         "<Rate>15.00</Rate><Amount>30.00</Amount></InvoiceLineRet></InvoiceRet>";
+}
+
+// The error that reading the Ret into a record of its own raises.
+template <class R> automation::ComError ErrorReading(const std::string& ret) {
+  try {
+    New<R>()->ParseRet(test_support::ElementOf(ret));
+  } catch (const automation::ComError& error) {
+    return error;
+  }
+  ADD_FAILURE() << "reading raised nothing: " << ret;
+  return automation::ComError(0, "", "");
+}
+
+void ExpectSameError(const std::function<void()>& load, const automation::ComError& expected) {
+  try {
+    load();
+    ADD_FAILURE() << "the load raised nothing";
+  } catch (const automation::ComError& error) {
+    EXPECT_EQ(error.Number(), expected.Number());
+    EXPECT_EQ(error.Source(), expected.Source());
+    EXPECT_EQ(error.Description(), expected.Description());
+  }
+}
+
+// The first need of a member allocates its record, a second need nothing;
+// a build that cannot count allocations says nothing.
+void ExpectMadeOnFirstNeed(const std::function<void()>& need) {
+  const std::optional<int64_t> first = test_support::AllocationsOf(need);
+  const std::optional<int64_t> second = test_support::AllocationsOf(need);
+  if (!first || !second) return;
+  EXPECT_GT(*first, 0);
+  EXPECT_EQ(*second, 0);
+}
+
+class TransactionRowsTest : public test_support::CompanyWithItemsTest {};
+
+TEST_F(TransactionRowsTest, JournalEntriesAreKeyedByTheirTxnIDsAndMadeWhenFirstNeeded) {
+  const auto entries = New<JournalEntries>();
+  processor->Answer(QueryAnswer("JournalEntry", EntryRet("7-1") + EntryRet("7-2", "<RefNumber>J-2</RefNumber>")));
+  ASSERT_EQ(entries->GetAll(), 2);
+  EXPECT_TRUE(entries->ItemExists(Variant("7-2")));
+  EXPECT_FALSE(entries->ItemExists(Variant("7-3")));
+  ExpectMadeOnFirstNeed([&] { entries->Item(Variant("7-2")); });
+
+  const Ref<JournalEntry> second = entries->Item(Variant("7-2"));
+  EXPECT_EQ(entries->Item(Variant(2)).get(), second.get());
+  EXPECT_EQ(second->CollectionKey(), "7-2");
+  EXPECT_EQ(second->RefNumber(), "J-2");
+  EXPECT_EQ(second->ObjectState(), foObjectStateClean);
+  ASSERT_EQ(second->Lines()->Count(), 2);
+  EXPECT_EQ(second->Lines()->Item(Variant(2))->Account(), "Checking");
+  EXPECT_EQ(entries->GetByTxnID("7-1").get(), entries->Item(Variant(1)).get());
+  EXPECT_EQ(processor->Calls().size(), 1u);
+}
+
+TEST_F(TransactionRowsTest, InvoicesJoinWithoutKeysAndAreMadeWhenFirstNeeded) {
+  const auto invoices = New<Invoices>();
+  processor->Answer(QueryAnswer("Invoice", InvoiceRet("9-1") + InvoiceRet("9-2", "<RefNumber>1002</RefNumber>")));
+  ASSERT_EQ(invoices->GetAll(), 2);
+  EXPECT_FALSE(invoices->ItemExists(Variant("9-2")));
+  ExpectMadeOnFirstNeed([&] { invoices->Item(Variant(2)); });
+
+  const Ref<Invoice> second = invoices->Item(Variant(2));
+  EXPECT_EQ(second->CollectionKey(), "");
+  EXPECT_EQ(second->RefNumber(), "1002");
+  EXPECT_EQ(second->ObjectState(), foObjectStateClean);
+  ASSERT_EQ(second->ItemLines()->Count(), 1);
+  EXPECT_EQ(second->ItemLines()->Item(Variant(1))->Quantity(), test_support::Money("2"));
+  EXPECT_EQ(invoices->GetByTxnID("9-1").get(), invoices->Item(Variant(1)).get());
+  EXPECT_EQ(processor->Calls().size(), 1u);
+}
+
+// Each value below fails the read of its record: the load of an answer that
+// holds it raises that very error, though no record of the answer is needed.
+TEST_F(TransactionRowsTest, ALoadRaisesWhatReadingAJournalEntryOfItWouldRaise) {
+  const std::string bad[] = {
+      "<TxnDate>the last of May</TxnDate>",
+      "<JournalDebitLine><AccountRef><FullName>Rent</FullName></AccountRef><Amount>five</Amount></JournalDebitLine>",
+      "<JournalCreditLine><Amount>1..0</Amount></JournalCreditLine>",
+      "<DataExtRet><OwnerID>0</OwnerID><DataExtName>Colour</DataExtName><DataExtType>STR255TYPE</DataExtType>"
+      "<DataExtValue>red</DataExtValue></DataExtRet>",
+  };
+  for (const std::string& value : bad) {
+    SCOPED_TRACE(value);
+    const std::string ret = "<JournalEntryRet><TxnID>7-2</TxnID>" + value + "</JournalEntryRet>";
+    const automation::ComError expected = ErrorReading<JournalEntry>(ret);
+    const auto entries = New<JournalEntries>();
+    processor->Answer(QueryAnswer("JournalEntry", EntryRet("7-1") + ret));
+    ExpectSameError([&] { entries->GetAll(); }, expected);
+  }
+}
+
+TEST_F(TransactionRowsTest, ALoadRaisesWhatReadingAnInvoiceOfItWouldRaise) {
+  const std::string bad[] = {
+      "<DueDate>soon</DueDate>",
+      "<Subtotal>thirty</Subtotal>",
+      "<ExchangeRate>high</ExchangeRate>",
+      "<LinkedTxn><TxnID>5-1</TxnID><TxnType>Payment</TxnType><TxnDate>lately</TxnDate></LinkedTxn>",
+      "<LinkedTxn><TxnID>5-1</TxnID><Amount>lots</Amount></LinkedTxn>",
+      "<InvoiceLineRet><Quantity>many</Quantity></InvoiceLineRet>",
+      "<InvoiceLineRet><RatePercent>half%x</RatePercent></InvoiceLineRet>",
+      "<InvoiceLineRet><ServiceDate>later</ServiceDate></InvoiceLineRet>",
+      "<InvoiceLineGroupRet><ItemGroupRef><FullName>Kit</FullName></ItemGroupRef><Quantity>lots</Quantity>"
+      "</InvoiceLineGroupRet>",
+      "<InvoiceLineGroupRet><ItemGroupRef><FullName>Kit</FullName></ItemGroupRef><InvoiceLineRet>"
+      "<Amount>two</Amount></InvoiceLineRet></InvoiceLineGroupRet>",
+  };
+  for (const std::string& value : bad) {
+    SCOPED_TRACE(value);
+    const std::string ret = "<InvoiceRet><TxnID>9-2</TxnID>" + value + "</InvoiceRet>";
+    const automation::ComError expected = ErrorReading<Invoice>(ret);
+    const auto invoices = New<Invoices>();
+    processor->Answer(QueryAnswer("Invoice", InvoiceRet("9-1") + ret));
+    ExpectSameError([&] { invoices->GetAll(); }, expected);
+  }
+}
+
+// Two rows of one TxnID: the second is refused as a keyed add of its record
+// is refused.
+TEST_F(TransactionRowsTest, ATxnIDTakenIsRefusedAtTheLoad) {
+  const auto entries = New<JournalEntries>();
+  processor->Answer(QueryAnswer("JournalEntry", EntryRet("7-1") + EntryRet("7-1")));
+  try {
+    entries->GetAll();
+    ADD_FAILURE() << "the load raised nothing";
+  } catch (const automation::ComError& error) {
+    EXPECT_EQ(error.Number(), automation::errors::DuplicateKey);
+  }
+}
+
+}  // namespace
+}  // namespace transaction_rows
+}  // namespace pellamor
