@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "pellamor/transactions/BankingCollections.h"
 #include "pellamor/transactions/Invoices.h"
 #include "pellamor/transactions/JournalEntries.h"
 #include "pellamor/transactions/JournalEntryLines.h"
@@ -50,6 +51,16 @@ std::string InvoiceRet(const std::string& txnId, const std::string& more = "") {
          "<InvoiceLineRet><TxnLineID>" + txnId +
          "-1</TxnLineID><ItemRef><FullName>Labor</FullName></ItemRef><Desc>Consulting</Desc><Quantity>2</Quantity>"
          "<Rate>15.00</Rate><Amount>30.00</Amount></InvoiceLineRet></InvoiceRet>";
+}
+
+std::string CheckRet(const std::string& txnId, const std::string& more = "") {
+  return "<CheckRet><TxnID>" + txnId +
+         "</TxnID><EditSequence>4</EditSequence><AccountRef><FullName>Checking</FullName></AccountRef>"
+         "<TxnDate>2024-05-06</TxnDate><Amount>5.00</Amount>" +
+         more +
+         "<ExpenseLineRet><TxnLineID>" + txnId +
+         "-1</TxnLineID><AccountRef><FullName>Rent</FullName></AccountRef><Amount>5.00</Amount></ExpenseLineRet>"
+         "</CheckRet>";
 }
 
 // The error that reading the Ret into a record of its own raises.
@@ -122,6 +133,22 @@ TEST_F(TransactionRowsTest, InvoicesJoinWithoutKeysAndAreMadeWhenFirstNeeded) {
   EXPECT_EQ(processor->Calls().size(), 1u);
 }
 
+TEST_F(TransactionRowsTest, ChecksJoinWithoutKeysAndAreMadeWhenFirstNeeded) {
+  const auto checks = New<Checks>();
+  processor->Answer(QueryAnswer("Check", CheckRet("4-1") + CheckRet("4-2", "<RefNumber>101</RefNumber>")));
+  ASSERT_EQ(checks->GetAll(), 2);
+  EXPECT_FALSE(checks->ItemExists(Variant("4-2")));
+  ExpectMadeOnFirstNeed([&] { checks->Item(Variant(2)); });
+
+  const Ref<Check> second = checks->Item(Variant(2));
+  EXPECT_EQ(second->CollectionKey(), "");
+  EXPECT_EQ(second->RefNumber(), "101");
+  EXPECT_EQ(second->ObjectState(), foObjectStateClean);
+  ASSERT_EQ(second->ExpenseLines()->Count(), 1);
+  EXPECT_EQ(second->ExpenseLines()->Item(Variant(1))->Amount(), test_support::Money("5"));
+  EXPECT_EQ(processor->Calls().size(), 1u);
+}
+
 // Each value below fails the read of its record: the load of an answer that
 // holds it raises that very error, though no record of the answer is needed.
 TEST_F(TransactionRowsTest, ALoadRaisesWhatReadingAJournalEntryOfItWouldRaise) {
@@ -164,6 +191,25 @@ TEST_F(TransactionRowsTest, ALoadRaisesWhatReadingAnInvoiceOfItWouldRaise) {
     const auto invoices = New<Invoices>();
     processor->Answer(QueryAnswer("Invoice", InvoiceRet("9-1") + ret));
     ExpectSameError([&] { invoices->GetAll(); }, expected);
+  }
+}
+
+TEST_F(TransactionRowsTest, ALoadRaisesWhatReadingACheckOfItWouldRaise) {
+  const std::string bad[] = {
+      "<Amount>five</Amount>",
+      "<ExpenseLineRet><AccountRef><FullName>Rent</FullName></AccountRef><Amount>lots</Amount></ExpenseLineRet>",
+      "<ExpenseLineRet><BillableStatus>Perhaps</BillableStatus></ExpenseLineRet>",
+      "<ItemLineRet><ItemRef><FullName>Labor</FullName></ItemRef><Quantity>some</Quantity></ItemLineRet>",
+      "<ItemGroupLineRet><ItemGroupRef><FullName>Kit</FullName></ItemGroupRef><ItemLineRet><Cost>dear</Cost>"
+      "</ItemLineRet></ItemGroupLineRet>",
+  };
+  for (const std::string& value : bad) {
+    SCOPED_TRACE(value);
+    const std::string ret = "<CheckRet><TxnID>4-2</TxnID>" + value + "</CheckRet>";
+    const automation::ComError expected = ErrorReading<Check>(ret);
+    const auto checks = New<Checks>();
+    processor->Answer(QueryAnswer("Check", CheckRet("4-1") + ret));
+    ExpectSameError([&] { checks->GetAll(); }, expected);
   }
 }
 
