@@ -5,11 +5,15 @@
 // refuses is still refused by the load, with the reading's own error.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "pellamor/core/LibraryErrors.h"
 #include "pellamor/transactions/BankingCollections.h"
 #include "pellamor/transactions/Invoices.h"
 #include "pellamor/transactions/JournalEntries.h"
@@ -211,6 +215,50 @@ TEST_F(TransactionRowsTest, ALoadRaisesWhatReadingACheckOfItWouldRaise) {
     processor->Answer(QueryAnswer("Check", CheckRet("4-1") + ret));
     ExpectSameError([&] { checks->GetAll(); }, expected);
   }
+}
+
+std::string TextOf(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A save file's entries load as rows under their TxnIDs, each made New when
+// first needed; one whose value fails its read fails the whole load as the
+// save file's error, naming its position, and the members stay.
+TEST_F(TransactionRowsTest, ASaveFilesEntriesAreMadeNewWhenFirstNeededAndABadOneFailsTheLoad) {
+  const auto entries = New<JournalEntries>();
+  processor->Answer(QueryAnswer("JournalEntry", EntryRet("7-1") + EntryRet("7-2", "<RefNumber>J-2</RefNumber>")));
+  ASSERT_EQ(entries->GetAll(), 2);
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / "pellamor-transaction-rows.xml";
+  EXPECT_EQ(entries->SaveToXml(file.string()), 0);
+
+  const auto loaded = New<JournalEntries>();
+  EXPECT_EQ(loaded->LoadFromXml(file.string()), nullptr);
+  ASSERT_EQ(loaded->Count(), 2);
+  ExpectMadeOnFirstNeed([&] { loaded->Item(Variant("7-2")); });
+  const Ref<JournalEntry> second = loaded->Item(Variant("7-2"));
+  EXPECT_EQ(second->ObjectState(), foObjectStateNew);
+  EXPECT_EQ(second->RefNumber(), "J-2");
+  ASSERT_EQ(second->Lines()->Count(), 2);
+
+  std::string text = TextOf(file);
+  const std::string amount = "<Amount>5.00</Amount>";
+  text.replace(text.rfind(amount), amount.size(), "<Amount>five</Amount>");
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+  const std::string close = "</JournalEntryRet>";
+  const size_t start = text.rfind("<JournalEntryRet>");
+  const automation::ComError reading =
+      ErrorReading<JournalEntry>(text.substr(start, text.find(close, start) + close.size() - start));
+  try {
+    loaded->LoadFromXml(file.string());
+    ADD_FAILURE() << "the load raised nothing";
+  } catch (const automation::ComError& error) {
+    EXPECT_EQ(error.Number(), errors::SaveFileUnreadable.number);
+    EXPECT_EQ(error.Description(), errors::SaveFileUnreadable.Describe("record 2: " + reading.Description()));
+  }
+  std::filesystem::remove(file);
+  EXPECT_EQ(loaded->Count(), 2);
+  EXPECT_EQ(loaded->Item(Variant("7-2")).get(), second.get());
 }
 
 // Two rows of one TxnID: the second is refused as a keyed add of its record
