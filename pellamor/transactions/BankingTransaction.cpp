@@ -11,6 +11,7 @@
 #include "pellamor/transactions/ExpenseAndItemLines.h"
 #include "pellamor/transactions/Fields.h"
 #include "pellamor/transactions/ItemLinesRow.h"
+#include "pellamor/transactions/RowChecks.h"
 #include "pellamor/transactions/UsedLines.h"
 #include "pellamor/transactions/txnExpenseLines.h"
 #include "pellamor/transactions/txnItemLine.h"
@@ -52,11 +53,6 @@ struct BankingFields : record::Table<BankingTransaction> {
   static void ReadDataExtRet(B& record, const RowNode& element) {
     ParseDataExtRet(record, element, *record.fields_.Custom());
   }
-  // What that raises for a record of `type`, into collections of a record
-  // that holds none.
-  template <const RecordType& type> static void CheckDataExtRet(const RowNode& element) {
-    NameRecordFields::CheckRead(type.objectType, element);
-  }
 
   // The product keeps a banking transaction as it was added.
   static void RefuseModify(const B& record, xmlBldr&) { RaiseLibError(record.RecordWord(), errors::ModRqNotSupported); }
@@ -73,7 +69,7 @@ struct BankingFields : record::Table<BankingTransaction> {
       Reads("ExpenseLineRet", LineRows::kExpenseField),
       Reads("ItemLineRet", LineRows::kField),
       Reads("ItemGroupLineRet", LineRows::kField),
-      Reads("DataExtRet", &ReadDataExtRet).CheckedBy(&CheckDataExtRet<type>),
+      Reads("DataExtRet", &ReadDataExtRet).CheckedBy(&CheckCustomFieldsOf<type>),
       // The transactions linked to this one are the product's own account.
       Skips("LinkedTxn"),
   };

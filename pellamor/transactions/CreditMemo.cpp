@@ -34,7 +34,7 @@ struct CreditMemoTable : SalesFields {
       Reads("CreditMemoLineRet", ItemLines),
       Reads("CreditMemoLineGroupRet", ItemLines),
       Reads("LinkedTxn", &ReadLinkedTxn).CheckedBy(&CheckLinkedTxn),
-      Reads("DataExtRet", &ReadDataExtRet).CheckedBy(&CheckDataExtRet<CreditMemo::kType>),
+      Reads("DataExtRet", &ReadDataExtRet).CheckedBy(&CheckCustomFieldsOf<CreditMemo::kType>),
   };
 };
 

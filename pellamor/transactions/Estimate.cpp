@@ -45,7 +45,7 @@ struct EstimateTable : EstimateFields {
       Reads("EstimateLineRet", ItemLines),
       Reads("EstimateLineGroupRet", ItemLines),
       Reads("LinkedTxn", &ReadLinkedTxn).CheckedBy(&CheckLinkedTxn),
-      Reads("DataExtRet", &ReadDataExtRet).CheckedBy(&CheckDataExtRet<Estimate::kType>),
+      Reads("DataExtRet", &ReadDataExtRet).CheckedBy(&CheckCustomFieldsOf<Estimate::kType>),
   };
 };
 

@@ -54,7 +54,7 @@ struct InvoiceTable : SalesFields {
       Reads("InvoiceLineRet", ItemLines),
       Reads("InvoiceLineGroupRet", ItemLines),
       Reads("LinkedTxn", &ReadLinkedTxn).CheckedBy(&CheckLinkedTxn),
-      Reads("DataExtRet", &ReadDataExtRet).CheckedBy(&CheckDataExtRet<Invoice::kType>),
+      Reads("DataExtRet", &ReadDataExtRet).CheckedBy(&CheckCustomFieldsOf<Invoice::kType>),
   };
 };
 

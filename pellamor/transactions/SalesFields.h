@@ -27,6 +27,7 @@
 #include "pellamor/lists/Account.h"
 #include "pellamor/transactions/Fields.h"
 #include "pellamor/transactions/ItemLinesRow.h"
+#include "pellamor/transactions/RowChecks.h"
 #include "pellamor/transactions/SalesTransaction.h"
 #include "pellamor/transactions/UsedLines.h"
 #include "pellamor/transactions/txnItemLine.h"
@@ -120,15 +121,10 @@ struct SalesFields : record::Table<SalesTransaction> {
 
   // ---- Checking hooks ----
 
-  // What the hooks above raise for their elements, storing nothing: a link
-  // read into a link made for the check, the rate converted, and the custom
-  // fields into collections of a record of `type` that holds none.
-  static void CheckLinkedTxn(const RowNode& element) { automation::New<txnLinkedTransaction>()->ParseRet(element); }
+  // What ReadExchangeRate raises for its element (the other hooks' checks
+  // are the transactions', RowChecks.h).
   static void CheckExchangeRate(const RowNode& element) {
     static_cast<void>(ModConvertDtypes::StrToSingle(element.Text()));
-  }
-  template <const RecordType& type> static void CheckDataExtRet(const RowNode& element) {
-    NameRecordFields::CheckRead(type.objectType, element);
   }
 
   // The company's default sales tax item, which decides whether an add

@@ -53,7 +53,7 @@ struct SalesOrderTable : OrderFields {
       Reads("SalesOrderLineRet", ItemLines),
       Reads("SalesOrderLineGroupRet", ItemLines),
       Reads("LinkedTxn", &ReadLinkedTxn).CheckedBy(&CheckLinkedTxn),
-      Reads("DataExtRet", &ReadDataExtRet).CheckedBy(&CheckDataExtRet<SalesOrder::kType>),
+      Reads("DataExtRet", &ReadDataExtRet).CheckedBy(&CheckCustomFieldsOf<SalesOrder::kType>),
   };
 };
 

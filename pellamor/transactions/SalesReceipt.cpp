@@ -53,7 +53,7 @@ struct SalesReceiptTable : ReceiptFields {
       Reads(Template),
       Reads("SalesReceiptLineRet", ItemLines),
       Reads("SalesReceiptLineGroupRet", ItemLines),
-      Reads("DataExtRet", &ReadDataExtRet).CheckedBy(&CheckDataExtRet<SalesReceipt::kType>),
+      Reads("DataExtRet", &ReadDataExtRet).CheckedBy(&CheckCustomFieldsOf<SalesReceipt::kType>),
   };
 };
 

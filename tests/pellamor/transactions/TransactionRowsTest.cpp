@@ -16,6 +16,7 @@
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/transactions/BankingCollections.h"
 #include "pellamor/transactions/Invoices.h"
+#include "pellamor/transactions/VendorCollections.h"
 #include "pellamor/transactions/JournalEntries.h"
 #include "pellamor/transactions/JournalEntryLines.h"
 #include "pellamor/transactions/txnItemLines.h"
@@ -67,6 +68,16 @@ std::string CheckRet(const std::string& txnId, const std::string& more = "") {
          "</CheckRet>";
 }
 
+std::string BillRet(const std::string& txnId, const std::string& more = "") {
+  return "<BillRet><TxnID>" + txnId +
+         "</TxnID><EditSequence>4</EditSequence><VendorRef><FullName>Harbour Estates</FullName></VendorRef>"
+         "<TxnDate>2024-05-06</TxnDate><AmountDue>5.00</AmountDue>" +
+         more +
+         "<LinkedTxn><TxnID>6-1</TxnID><TxnType>BillPaymentCheck</TxnType><TxnDate>2024-05-07</TxnDate>"
+         "<Amount>-5.00</Amount></LinkedTxn><ExpenseLineRet><AccountRef><FullName>Rent</FullName></AccountRef>"
+         "<Amount>5.00</Amount></ExpenseLineRet></BillRet>";
+}
+
 // The error that reading the Ret into a record of its own raises.
 template <class R> automation::ComError ErrorReading(const std::string& ret) {
   try {
@@ -99,7 +110,24 @@ void ExpectMadeOnFirstNeed(const std::function<void()>& need) {
   EXPECT_EQ(*second, 0);
 }
 
-class TransactionRowsTest : public test_support::CompanyWithItemsTest {};
+class TransactionRowsTest : public test_support::CompanyWithItemsTest {
+protected:
+  // Each value fails the read of a record of class R, of `type`: the load of
+  // an answer of a good Ret and one holding the value raises that very error,
+  // though no record of the answer is needed.
+  template <class Collection, class R>
+  void ExpectEachLoadRaisesAsReading(const std::string& type, const std::string& good,
+                                     const std::vector<std::string>& bad) {
+    for (const std::string& value : bad) {
+      SCOPED_TRACE(value);
+      const std::string ret = "<" + type + "Ret><TxnID>2-2</TxnID>" + value + "</" + type + "Ret>";
+      const automation::ComError expected = ErrorReading<R>(ret);
+      const auto collection = New<Collection>();
+      processor->Answer(QueryAnswer(type, good + ret));
+      ExpectSameError([&] { collection->GetAll(); }, expected);
+    }
+  }
+};
 
 TEST_F(TransactionRowsTest, JournalEntriesAreKeyedByTheirTxnIDsAndMadeWhenFirstNeeded) {
   const auto entries = New<JournalEntries>();
@@ -153,28 +181,32 @@ TEST_F(TransactionRowsTest, ChecksJoinWithoutKeysAndAreMadeWhenFirstNeeded) {
   EXPECT_EQ(processor->Calls().size(), 1u);
 }
 
-// Each value below fails the read of its record: the load of an answer that
-// holds it raises that very error, though no record of the answer is needed.
+TEST_F(TransactionRowsTest, BillsJoinWithoutKeysAndAreMadeWhenFirstNeeded) {
+  const auto bills = New<Bills>();
+  processor->Answer(QueryAnswer("Bill", BillRet("3-1") + BillRet("3-2", "<RefNumber>B-2</RefNumber>")));
+  ASSERT_EQ(bills->GetAll(), 2);
+  ExpectMadeOnFirstNeed([&] { bills->Item(Variant(2)); });
+
+  const Ref<Bill> second = bills->Item(Variant(2));
+  EXPECT_EQ(second->CollectionKey(), "");
+  EXPECT_EQ(second->RefNumber(), "B-2");
+  EXPECT_EQ(second->ObjectState(), foObjectStateClean);
+  ASSERT_EQ(second->ExpenseLines()->Count(), 1);
+  EXPECT_EQ(processor->Calls().size(), 1u);
+}
+
 TEST_F(TransactionRowsTest, ALoadRaisesWhatReadingAJournalEntryOfItWouldRaise) {
-  const std::string bad[] = {
+  ExpectEachLoadRaisesAsReading<JournalEntries, JournalEntry>("JournalEntry", EntryRet("7-1"), {
       "<TxnDate>the last of May</TxnDate>",
       "<JournalDebitLine><AccountRef><FullName>Rent</FullName></AccountRef><Amount>five</Amount></JournalDebitLine>",
       "<JournalCreditLine><Amount>1..0</Amount></JournalCreditLine>",
       "<DataExtRet><OwnerID>0</OwnerID><DataExtName>Colour</DataExtName><DataExtType>STR255TYPE</DataExtType>"
       "<DataExtValue>red</DataExtValue></DataExtRet>",
-  };
-  for (const std::string& value : bad) {
-    SCOPED_TRACE(value);
-    const std::string ret = "<JournalEntryRet><TxnID>7-2</TxnID>" + value + "</JournalEntryRet>";
-    const automation::ComError expected = ErrorReading<JournalEntry>(ret);
-    const auto entries = New<JournalEntries>();
-    processor->Answer(QueryAnswer("JournalEntry", EntryRet("7-1") + ret));
-    ExpectSameError([&] { entries->GetAll(); }, expected);
-  }
+  });
 }
 
 TEST_F(TransactionRowsTest, ALoadRaisesWhatReadingAnInvoiceOfItWouldRaise) {
-  const std::string bad[] = {
+  ExpectEachLoadRaisesAsReading<Invoices, Invoice>("Invoice", InvoiceRet("9-1"), {
       "<DueDate>soon</DueDate>",
       "<Subtotal>thirty</Subtotal>",
       "<ExchangeRate>high</ExchangeRate>",
@@ -187,34 +219,27 @@ TEST_F(TransactionRowsTest, ALoadRaisesWhatReadingAnInvoiceOfItWouldRaise) {
       "</InvoiceLineGroupRet>",
       "<InvoiceLineGroupRet><ItemGroupRef><FullName>Kit</FullName></ItemGroupRef><InvoiceLineRet>"
       "<Amount>two</Amount></InvoiceLineRet></InvoiceLineGroupRet>",
-  };
-  for (const std::string& value : bad) {
-    SCOPED_TRACE(value);
-    const std::string ret = "<InvoiceRet><TxnID>9-2</TxnID>" + value + "</InvoiceRet>";
-    const automation::ComError expected = ErrorReading<Invoice>(ret);
-    const auto invoices = New<Invoices>();
-    processor->Answer(QueryAnswer("Invoice", InvoiceRet("9-1") + ret));
-    ExpectSameError([&] { invoices->GetAll(); }, expected);
-  }
+  });
+}
+
+TEST_F(TransactionRowsTest, ALoadRaisesWhatReadingABillOfItWouldRaise) {
+  ExpectEachLoadRaisesAsReading<Bills, Bill>("Bill", BillRet("3-1"), {
+      "<AmountDue>much</AmountDue>",
+      "<LinkedTxn><TxnID>5-1</TxnID><TxnDate>lately</TxnDate></LinkedTxn>",
+      "<ExpenseLineRet><Amount>lots</Amount></ExpenseLineRet>",
+      "<ItemLineRet><ItemRef><FullName>Labor</FullName></ItemRef><Cost>dear</Cost></ItemLineRet>",
+  });
 }
 
 TEST_F(TransactionRowsTest, ALoadRaisesWhatReadingACheckOfItWouldRaise) {
-  const std::string bad[] = {
+  ExpectEachLoadRaisesAsReading<Checks, Check>("Check", CheckRet("4-1"), {
       "<Amount>five</Amount>",
       "<ExpenseLineRet><AccountRef><FullName>Rent</FullName></AccountRef><Amount>lots</Amount></ExpenseLineRet>",
       "<ExpenseLineRet><BillableStatus>Perhaps</BillableStatus></ExpenseLineRet>",
       "<ItemLineRet><ItemRef><FullName>Labor</FullName></ItemRef><Quantity>some</Quantity></ItemLineRet>",
       "<ItemGroupLineRet><ItemGroupRef><FullName>Kit</FullName></ItemGroupRef><ItemLineRet><Cost>dear</Cost>"
       "</ItemLineRet></ItemGroupLineRet>",
-  };
-  for (const std::string& value : bad) {
-    SCOPED_TRACE(value);
-    const std::string ret = "<CheckRet><TxnID>4-2</TxnID>" + value + "</CheckRet>";
-    const automation::ComError expected = ErrorReading<Check>(ret);
-    const auto checks = New<Checks>();
-    processor->Answer(QueryAnswer("Check", CheckRet("4-1") + ret));
-    ExpectSameError([&] { checks->GetAll(); }, expected);
-  }
+  });
 }
 
 std::string TextOf(const std::filesystem::path& file) {
