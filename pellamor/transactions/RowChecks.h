@@ -11,6 +11,10 @@
 
 namespace pellamor {
 
+// An element whose hook keeps its text as it stands: nothing to convert, so
+// nothing that fails.
+inline void CheckTextAlone(const RowNode&) {}
+
 // A LinkedTxn element, read into a link made for the check.
 inline void CheckLinkedTxn(const RowNode& element) { automation::New<txnLinkedTransaction>()->ParseRet(element); }
 

@@ -16,6 +16,8 @@
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/transactions/BankingCollections.h"
 #include "pellamor/transactions/Invoices.h"
+#include "pellamor/transactions/PurchaseOrders.h"
+#include "pellamor/transactions/StatementCharges.h"
 #include "pellamor/transactions/VendorCollections.h"
 #include "pellamor/transactions/JournalEntries.h"
 #include "pellamor/transactions/JournalEntryLines.h"
@@ -76,6 +78,19 @@ std::string BillRet(const std::string& txnId, const std::string& more = "") {
          "<LinkedTxn><TxnID>6-1</TxnID><TxnType>BillPaymentCheck</TxnType><TxnDate>2024-05-07</TxnDate>"
          "<Amount>-5.00</Amount></LinkedTxn><ExpenseLineRet><AccountRef><FullName>Rent</FullName></AccountRef>"
          "<Amount>5.00</Amount></ExpenseLineRet></BillRet>";
+}
+
+std::string ChargeRet(const std::string& txnId, const std::string& more = "") {
+  return "<ChargeRet><TxnID>" + txnId +
+         "</TxnID><EditSequence>4</EditSequence><CustomerRef><FullName>Dana Whitfield</FullName></CustomerRef>"
+         "<TxnDate>2024-05-06</TxnDate><Quantity>2</Quantity><Amount>90.00</Amount>" +
+         more + "</ChargeRet>";
+}
+
+std::string PurchaseOrderRet(const std::string& txnId) {
+  return "<PurchaseOrderRet><TxnID>" + txnId +
+         "</TxnID><VendorRef><FullName>Harbour Estates</FullName></VendorRef><PurchaseOrderLineRet><ItemRef>"
+         "<FullName>Widget</FullName></ItemRef><Quantity>3</Quantity></PurchaseOrderLineRet></PurchaseOrderRet>";
 }
 
 // The error that reading the Ret into a record of its own raises.
@@ -193,6 +208,38 @@ TEST_F(TransactionRowsTest, BillsJoinWithoutKeysAndAreMadeWhenFirstNeeded) {
   EXPECT_EQ(second->ObjectState(), foObjectStateClean);
   ASSERT_EQ(second->ExpenseLines()->Count(), 1);
   EXPECT_EQ(processor->Calls().size(), 1u);
+}
+
+TEST_F(TransactionRowsTest, StatementChargesAreKeyedByTheirTxnIDsAndMadeWhenFirstNeeded) {
+  const auto charges = New<StatementCharges>();
+  processor->Answer(QueryAnswer("Charge", ChargeRet("8-1") + ChargeRet("8-2", "<RefNumber>SC-2</RefNumber>")));
+  ASSERT_EQ(charges->GetAll(), 2);
+  EXPECT_TRUE(charges->ItemExists(Variant("8-2")));
+  ExpectMadeOnFirstNeed([&] { charges->Item(Variant("8-2")); });
+
+  const Ref<StatementCharge> second = charges->Item(Variant("8-2"));
+  EXPECT_EQ(charges->Item(Variant(2)).get(), second.get());
+  EXPECT_EQ(second->CollectionKey(), "8-2");
+  EXPECT_EQ(second->RefNumber(), "SC-2");
+  EXPECT_EQ(second->Quantity(), test_support::Money("2"));
+  EXPECT_EQ(second->ObjectState(), foObjectStateClean);
+}
+
+TEST_F(TransactionRowsTest, ALoadRaisesWhatReadingAStatementChargeOfItWouldRaise) {
+  ExpectEachLoadRaisesAsReading<StatementCharges, StatementCharge>("Charge", ChargeRet("8-1"), {
+      "<Quantity>a pair</Quantity>",
+      "<BilledDate>at the month's end</BilledDate>",
+  });
+}
+
+TEST_F(TransactionRowsTest, ALoadRaisesWhatReadingAPurchaseOrderOfItWouldRaise) {
+  ExpectEachLoadRaisesAsReading<PurchaseOrders, PurchaseOrder>("PurchaseOrder", PurchaseOrderRet("1-1"), {
+      "<ExpectedDate>next week</ExpectedDate>",
+      "<LinkedTxn><TxnID>5-1</TxnID><Amount>lots</Amount></LinkedTxn>",
+      "<PurchaseOrderLineRet><Quantity>a dozen</Quantity></PurchaseOrderLineRet>",
+      "<PurchaseOrderLineGroupRet><ItemGroupRef><FullName>Kit</FullName></ItemGroupRef><PurchaseOrderLineRet>"
+      "<Rate>dear</Rate></PurchaseOrderLineRet></PurchaseOrderLineGroupRet>",
+  });
 }
 
 TEST_F(TransactionRowsTest, ALoadRaisesWhatReadingAJournalEntryOfItWouldRaise) {
