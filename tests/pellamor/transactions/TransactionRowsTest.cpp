@@ -17,6 +17,7 @@
 #include "pellamor/transactions/BankingCollections.h"
 #include "pellamor/transactions/Invoices.h"
 #include "pellamor/transactions/PurchaseOrders.h"
+#include "pellamor/transactions/ReceivePayments.h"
 #include "pellamor/transactions/StatementCharges.h"
 #include "pellamor/transactions/VendorCollections.h"
 #include "pellamor/transactions/JournalEntries.h"
@@ -91,6 +92,15 @@ std::string PurchaseOrderRet(const std::string& txnId) {
   return "<PurchaseOrderRet><TxnID>" + txnId +
          "</TxnID><VendorRef><FullName>Harbour Estates</FullName></VendorRef><PurchaseOrderLineRet><ItemRef>"
          "<FullName>Widget</FullName></ItemRef><Quantity>3</Quantity></PurchaseOrderLineRet></PurchaseOrderRet>";
+}
+
+std::string PaymentRet(const std::string& txnId, const std::string& more = "") {
+  return "<ReceivePaymentRet><TxnID>" + txnId +
+         "</TxnID><EditSequence>4</EditSequence><CustomerRef><FullName>Dana Whitfield</FullName></CustomerRef>"
+         "<TxnDate>2024-05-06</TxnDate><TotalAmount>90.00</TotalAmount>" +
+         more +
+         "<AppliedToTxnRet><TxnID>9-1</TxnID><TxnType>Invoice</TxnType><Amount>90.00</Amount></AppliedToTxnRet>"
+         "</ReceivePaymentRet>";
 }
 
 // The error that reading the Ret into a record of its own raises.
@@ -223,6 +233,28 @@ TEST_F(TransactionRowsTest, StatementChargesAreKeyedByTheirTxnIDsAndMadeWhenFirs
   EXPECT_EQ(second->RefNumber(), "SC-2");
   EXPECT_EQ(second->Quantity(), test_support::Money("2"));
   EXPECT_EQ(second->ObjectState(), foObjectStateClean);
+}
+
+TEST_F(TransactionRowsTest, ReceivedPaymentsAreKeyedByTheirTxnIDsAndMadeWhenFirstNeeded) {
+  const auto payments = New<ReceivePayments>();
+  processor->Answer(QueryAnswer("ReceivePayment", PaymentRet("6-1") + PaymentRet("6-2", "<RefNumber>P-2</RefNumber>")));
+  ASSERT_EQ(payments->GetAll(), 2);
+  EXPECT_TRUE(payments->ItemExists(Variant("6-2")));
+  ExpectMadeOnFirstNeed([&] { payments->Item(Variant("6-2")); });
+
+  const Ref<ReceivePayment> second = payments->Item(Variant("6-2"));
+  EXPECT_EQ(second->CollectionKey(), "6-2");
+  EXPECT_EQ(second->RefNumber(), "P-2");
+  ASSERT_EQ(second->AppliedToTxns()->Count(), 1);
+  EXPECT_EQ(second->ObjectState(), foObjectStateClean);
+}
+
+TEST_F(TransactionRowsTest, ALoadRaisesWhatReadingAReceivedPaymentOfItWouldRaise) {
+  ExpectEachLoadRaisesAsReading<ReceivePayments, ReceivePayment>("ReceivePayment", PaymentRet("6-1"), {
+      "<TotalAmount>all of it</TotalAmount>",
+      "<AppliedToTxnRet><TxnID>9-1</TxnID><Amount>the rest</Amount></AppliedToTxnRet>",
+      "<AppliedToTxnRet><TxnID>9-1</TxnID><TxnDate>before</TxnDate></AppliedToTxnRet>",
+  });
 }
 
 TEST_F(TransactionRowsTest, ALoadRaisesWhatReadingAStatementChargeOfItWouldRaise) {
