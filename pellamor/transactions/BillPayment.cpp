@@ -95,7 +95,7 @@ struct BillPaymentTable : record::Table<BillPayment> {
       UnlessEmpty(UserData),
   };
   static constexpr Reader AlsoReads[] = {
-      Reads("TxnID", &ReadTxnId).CheckedBy(&CheckTextAlone),
+      Reads("TxnID", &ReadTxnId).CheckedBy(&CannotFail),
       Reads("DataExtRet", &ReadDataExtRet).CheckedBy(&CheckCustomFieldsOf<B::kType>),
       Skips("Address"),
   };

@@ -8,6 +8,7 @@
 #include "pellamor/transactions/Fields.h"
 #include "pellamor/transactions/JournalEntryLine.h"
 #include "pellamor/transactions/JournalEntryLines.h"
+#include "pellamor/transactions/RowChecks.h"
 #include "platform/automation/Dispatch.h"
 
 namespace pellamor {
@@ -50,8 +51,6 @@ struct JournalEntryTable : record::Table<JournalEntry> {
   // Values of the public owner ("0") fail the read: the entry has no
   // CustomFields to take them.
   static void ReadDataExtRet(E& entry, const RowNode& element) { ParseDataExtRet(entry, element); }
-  // Read into an entry made for the check, which raises what the read would.
-  static void CheckDataExtRet(const RowNode& element) { ReadDataExtRet(*automation::New<E>(), element); }
 
   static constexpr Step AddBody[] = {Always(TxnDate), Always(RefNumber), Always(Memo), Steps(DebitsThenCredits)};
   // The product keeps a journal entry as it was added.
@@ -66,7 +65,7 @@ struct JournalEntryTable : record::Table<JournalEntry> {
   static constexpr Reader AlsoReads[] = {
       Reads("JournalDebitLine", DebitAndCreditLines),
       Reads("JournalCreditLine", DebitAndCreditLines),
-      Reads("DataExtRet", &ReadDataExtRet).CheckedBy(&CheckDataExtRet),
+      Reads("DataExtRet", &ReadDataExtRet).CheckedBy(&CheckOnNew<E, &ReadDataExtRet>),
       Skips("ExchangeRate"),
   };
 

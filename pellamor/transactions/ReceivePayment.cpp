@@ -129,7 +129,7 @@ struct ReceivePaymentTable : record::Table<ReceivePayment> {
       UnlessEmpty(UserData),
   };
   static constexpr Reader AlsoReads[] = {
-      Reads("TxnID", &ReadTxnId).CheckedBy(&CheckTextAlone),
+      Reads("TxnID", &ReadTxnId).CheckedBy(&CannotFail),
       Reads("DataExtRet", &ReadDataExtRet).CheckedBy(&CheckCustomFieldsOf<P::kType>),
   };
 

@@ -11,9 +11,15 @@
 
 namespace pellamor {
 
-// An element whose hook keeps its text as it stands: nothing to convert, so
-// nothing that fails.
-inline void CheckTextAlone(const RowNode&) {}
+// An element whose hook cannot fail: it keeps the text as it stands, or
+// passes by what it cannot read.
+inline void CannotFail(const RowNode&) {}
+
+// A hook's element read into a record (or a line) of class R made for the
+// check, which raises what reading it raises and is kept by nobody.
+template <class R, void (*read)(R&, const RowNode&)> void CheckOnNew(const RowNode& element) {
+  read(*automation::New<R>(), element);
+}
 
 // A LinkedTxn element, read into a link made for the check.
 inline void CheckLinkedTxn(const RowNode& element) { automation::New<txnLinkedTransaction>()->ParseRet(element); }

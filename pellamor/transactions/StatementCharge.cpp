@@ -89,7 +89,7 @@ struct StatementChargeTable : record::Table<StatementCharge> {
       Always(BalanceRemaining), Always(IsPaid).As(record::Form::FlagWord),     UnlessEmpty(UserData),
   };
   static constexpr Reader AlsoReads[] = {
-      Reads("TxnID", &ReadTxnId).CheckedBy(&CheckTextAlone),
+      Reads("TxnID", &ReadTxnId).CheckedBy(&CannotFail),
       Reads("DataExtRet", &ReadDataExtRet).CheckedBy(&CheckCustomFieldsOf<S::kType>),
       // The transactions linked to a charge are the product's own account.
       Skips("LinkedTxn"),

@@ -22,6 +22,7 @@
 #include "pellamor/core/xmlBldr.h"
 #include "pellamor/extensions/CustomFieldValues.h"
 #include "pellamor/transactions/LineOwners.h"
+#include "pellamor/transactions/RowChecks.h"
 #include "pellamor/transactions/txnItemLines.h"
 
 namespace pellamor {
@@ -78,11 +79,6 @@ struct txnItemLineTable : record::Table<txnItemLine> {
   static void CheckAmount(const RowNode& element) {
     std::string text = element.Text();
     ModConvertDtypes::StrToCurrency(text);
-  }
-  // A hook run on a line made for the check, which raises what reading the
-  // element raises and is kept by nobody.
-  template <void (*hook)(L&, const RowNode&)> static void CheckOnNewLine(const RowNode& element) {
-    hook(*automation::New<L>(), element);
   }
 
   // ---- Fields ----
@@ -251,8 +247,8 @@ struct txnItemLineTable : record::Table<txnItemLine> {
       Reads(Invoiced),
       Reads(PrintItemsInGroup),
       Reads(BillableStatus),
-      Reads("TaxCodeRef", &ReadTaxCode).CheckedBy(&CheckOnNewLine<&ReadTaxCode>),
-      Reads("DataExtRet", &ReadCustomFields).CheckedBy(&CheckOnNewLine<&ReadCustomFields>),
+      Reads("TaxCodeRef", &ReadTaxCode).CheckedBy(&CheckOnNew<L, &ReadTaxCode>),
+      Reads("DataExtRet", &ReadCustomFields).CheckedBy(&CheckOnNew<L, &ReadCustomFields>),
   };
   // A line validates itself (txnItemLine::Validate).
   static constexpr std::span<const Check> Checks{};

@@ -15,10 +15,13 @@
 
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/transactions/BankingCollections.h"
+#include "pellamor/transactions/Deposits.h"
+#include "pellamor/transactions/InventoryAdjustments.h"
 #include "pellamor/transactions/Invoices.h"
 #include "pellamor/transactions/PurchaseOrders.h"
 #include "pellamor/transactions/ReceivePayments.h"
 #include "pellamor/transactions/StatementCharges.h"
+#include "pellamor/transactions/TimeTrackings.h"
 #include "pellamor/transactions/VendorCollections.h"
 #include "pellamor/transactions/JournalEntries.h"
 #include "pellamor/transactions/JournalEntryLines.h"
@@ -101,6 +104,13 @@ std::string PaymentRet(const std::string& txnId, const std::string& more = "") {
          more +
          "<AppliedToTxnRet><TxnID>9-1</TxnID><TxnType>Invoice</TxnType><Amount>90.00</Amount></AppliedToTxnRet>"
          "</ReceivePaymentRet>";
+}
+
+std::string DepositRet(const std::string& txnId) {
+  return "<DepositRet><TxnID>" + txnId +
+         "</TxnID><EditSequence>4</EditSequence><TxnDate>2024-05-06</TxnDate><DepositToAccountRef><FullName>"
+         "Checking</FullName></DepositToAccountRef><DepositLineRet><TxnType>Deposit</TxnType><AccountRef><FullName>"
+         "Sales</FullName></AccountRef><Amount>90.00</Amount></DepositLineRet></DepositRet>";
 }
 
 // The error that reading the Ret into a record of its own raises.
@@ -255,6 +265,44 @@ TEST_F(TransactionRowsTest, ALoadRaisesWhatReadingAReceivedPaymentOfItWouldRaise
       "<AppliedToTxnRet><TxnID>9-1</TxnID><Amount>the rest</Amount></AppliedToTxnRet>",
       "<AppliedToTxnRet><TxnID>9-1</TxnID><TxnDate>before</TxnDate></AppliedToTxnRet>",
   });
+}
+
+TEST_F(TransactionRowsTest, DepositsAreKeyedByTheirTxnIDsAndMadeWhenFirstNeeded) {
+  const auto deposits = New<Deposits>();
+  processor->Answer(QueryAnswer("Deposit", DepositRet("3-1") + DepositRet("3-2")));
+  ASSERT_EQ(deposits->GetAll(), 2);
+  EXPECT_TRUE(deposits->ItemExists(Variant("3-2")));
+  ExpectMadeOnFirstNeed([&] { deposits->Item(Variant("3-2")); });
+  EXPECT_EQ(deposits->Item(Variant("3-2"))->CollectionKey(), "3-2");
+}
+
+TEST_F(TransactionRowsTest, ALoadRaisesWhatReadingADepositOfItWouldRaise) {
+  ExpectEachLoadRaisesAsReading<Deposits, Deposit>("Deposit", DepositRet("3-1"), {
+      "<DepositLineRet><TxnType>Nothing known</TxnType></DepositLineRet>",
+      "<DepositLineRet><Amount>much</Amount></DepositLineRet>",
+      "<CashBackInfoRet><Amount>some</Amount></CashBackInfoRet>",
+      "<DataExtRet><OwnerID>0</OwnerID><DataExtName>Colour</DataExtName><DataExtType>STR255TYPE</DataExtType>"
+      "<DataExtValue>red</DataExtValue></DataExtRet>",
+  });
+}
+
+TEST_F(TransactionRowsTest, ALoadRaisesWhatReadingAnInventoryAdjustmentOfItWouldRaise) {
+  ExpectEachLoadRaisesAsReading<InventoryAdjustments, InventoryAdjustment>(
+      "InventoryAdjustment", "<InventoryAdjustmentRet><TxnID>1-1</TxnID></InventoryAdjustmentRet>",
+      {
+          "<TxnDate>someday</TxnDate>",
+          "<InventoryAdjustmentLineRet><QuantityDifference>fewer</QuantityDifference></InventoryAdjustmentLineRet>",
+      });
+}
+
+TEST_F(TransactionRowsTest, TimeEntriesAreMadeWhenFirstNeeded) {
+  const auto entries = New<TimeTrackings>();
+  const std::string ret = "<TimeTrackingRet><TxnID>2-1</TxnID><TxnDate>2024-05-06</TxnDate><Duration>PT1H30M"
+                          "</Duration></TimeTrackingRet>";
+  processor->Answer(QueryAnswer("TimeTracking", ret + ret));
+  ASSERT_EQ(entries->GetAll(), 2);
+  ExpectMadeOnFirstNeed([&] { entries->Item(Variant(2)); });
+  EXPECT_EQ(entries->Item(Variant(2))->CollectionKey(), "");
 }
 
 TEST_F(TransactionRowsTest, ALoadRaisesWhatReadingAStatementChargeOfItWouldRaise) {
