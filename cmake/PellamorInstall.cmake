@@ -82,7 +82,8 @@ pellamor_install_headers(pellamor INTERNALS
   reports/ReportIndent.h
   transactions/DueDates.h transactions/ExpenseAndItemLines.h transactions/HeldLinesRow.h transactions/ItemLinesRow.h
   transactions/LineOwners.h
-  transactions/LinePositions.h transactions/NamedRecords.h transactions/SalesFields.h transactions/SalesMembers.h
+  transactions/LinePositions.h transactions/NamedRecords.h transactions/RowChecks.h transactions/SalesFields.h
+  transactions/SalesMembers.h
   transactions/UsedLines.h)
 pellamor_install_headers(fwSyncDataShare INTERNALS Registry.h SettingsStore.h SettingsTexts.h)
 # Of the simulated product only its registration is public: a client installs

@@ -1,6 +1,6 @@
 // Records read from compact rows against records read from the DOM, on the
-// same text: for a class of each family of lists and for invoices (a
-// transaction with lines), each Ret read both ways (a row directly, a DOM
+// same text: for a class of each family of lists and for invoices and
+// journal entries (transactions with lines), each Ret read both ways (a row directly, a DOM
 // element through a row of its text) must give the same record (the same
 // saved form) or raise the same error. A record made as a load makes it (its
 // row checked first, the values the check converted kept with the rows and
@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "fuzz/FuzzSupport.h"
 #include "pellamor/base/RowNode.h"
@@ -29,6 +30,7 @@
 #include "pellamor/lists/Terms.h"
 #include "pellamor/lists/Vendor.h"
 #include "pellamor/transactions/Invoice.h"
+#include "pellamor/transactions/JournalEntry.h"
 #include "platform/xml/Dom.h"
 #include "platform/xml/Windows1252.h"
 
@@ -71,13 +73,16 @@ template <class R, class Element> std::string ParsedOutcomeOf(const Element& ret
 // As a load makes the record: a record of the class that reads none checks
 // the row, then the record is made from it with what the check converted (a
 // row that the class cannot check is read and checked whole). The rows are
-// the class's own, as a load's are.
+// the class's own, as a load's are; a transaction's collection keys its rows
+// by what they give besides their full name.
 template <class R> std::string LoadedOutcomeOf(const std::string& text, size_t rowIndex) {
+  constexpr bool transaction = std::is_base_of_v<SalesTransaction, R> || std::is_same_v<R, JournalEntry>;
+  constexpr Record::RowKeyed keyed = transaction ? Record::RowKeyed::Otherwise : Record::RowKeyed::ByFullName;
   const auto rows = std::make_shared<const ResponseRows>(ResponseRows::Read(text, RowKeyRule::ListID));
   const RowRef row = RowRef::Of(rows, rows->Rows()[rowIndex]);
   return OutcomeOf<R>(
       [&](R& record) {
-        const bool checked = automation::New<R>()->CheckRow(row.Node());
+        const bool checked = automation::New<R>()->CheckRow(row.Node(), keyed);
         record.ReadLoadedRow(row, checked ? RowChecked::Yes : RowChecked::No);
       },
       true);
@@ -125,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (HasMixedContent(ret)) continue;
       const auto rowIndex = static_cast<size_t>(&ofRet - rows.Rows().data());
       CompareRecords<Customer, Class, Account, StandardTerm, DateDrivenTerm, Vendor, Employee, ItemNonInventory,
-                     ItemInventoryAssembly, ItemGroup, ItemDiscount, PayrollItemWage, SalesRep, Invoice>(
+                     ItemInventoryAssembly, ItemGroup, ItemDiscount, PayrollItemWage, SalesRep, Invoice, JournalEntry>(
           ret, RowNode::OfRow(rows, ofRet), text, rowIndex);
     }
   }

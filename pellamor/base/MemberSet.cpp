@@ -79,9 +79,21 @@ const Ref<Record>& MemberSet::Made(const Member& member, RowChecked checked) con
 
 std::string_view MemberSet::IdentifierAt(const Member& member) const {
   if (member.record) return identifier_(*member.record);
-  const Load& load = loads_[member.load];
-  const ResponseRows::Entry* entry = load.rows->Find(load.rows->Rows()[member.row], load.identifier);
+  return IdentifierOfRow(loads_[member.load], member.row);
+}
+
+std::string_view MemberSet::IdentifierOfRow(const Load& load, uint32_t row) {
+  const ResponseRows::Entry* entry = load.rows->Find(load.rows->Rows()[row], load.identifier);
   return entry ? load.rows->Text(*entry) : std::string_view();
+}
+
+std::string_view MemberSet::KeyOfRow(const Load& load, uint32_t row) {
+  switch (load.loading.key) {
+    case RowLoading::Key::OfList: return load.rows->Text(load.rows->Rows()[row].key);
+    case RowLoading::Key::Identifier: return IdentifierOfRow(load, row);
+    case RowLoading::Key::None: break;
+  }
+  return {};
 }
 
 std::vector<std::string_view> MemberSet::ChildKeysOf(const LoadedRow& row) const {
@@ -298,7 +310,7 @@ void MemberSet::LoadRows(std::shared_ptr<const ResponseRows> rows, std::span<con
   const auto endRow = static_cast<uint32_t>(firstRow + rets.size());
   loads_.push_back(Load{std::move(rows), std::move(loading), firstRow, endRow, identifier, nullptr});
   const Load& loaded = loads_.back();
-  const bool keyedByRow = keys_->RowKey().has_value();
+  const bool keyedByRow = loaded.loading.key != RowLoading::Key::OfList || keys_->RowKey().has_value();
   for (uint32_t row = firstRow; row < endRow; ++row) {
     const Member member{nullptr, load, row};
     const ResponseRows::Row& ret = loaded.rows->Rows()[row];
@@ -307,13 +319,17 @@ void MemberSet::LoadRows(std::shared_ptr<const ResponseRows> rows, std::span<con
     else if (loaded.loading.keyAt)
       AddRowUnderKey(member, loaded.loading.keyAt(static_cast<int32_t>(row - firstRow + 1)));
     else
-      AddRowUnderKey(member, loaded.rows->Text(ret.key));
+      AddRowUnderKey(member, KeyOfRow(loaded, row));
   }
 }
 
 // The record a taken key refuses or drops is made, so that the refusal
 // names it and reads it exactly as a keyed add of the record does.
 void MemberSet::AddRowUnderKey(const Member& member, std::string_view key) {
+  if (key.empty() && keys_->mode == Keys::Mode::Position) {
+    members_.Add(member);
+    return;
+  }
   if (members_.TryAdd(member, key)) return;
   AddUnderOwnKey(Made(member));
 }

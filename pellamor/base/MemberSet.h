@@ -75,6 +75,18 @@ public:
     // The key of the row at a position of the load (from 1), where it is not
     // the key the row gives: a save file's New records keyed by pending keys.
     std::function<std::string(int32_t position)> keyAt{};
+    // Which key the row gives its member.
+    enum class Key : uint8_t {
+      // The key of the list's rule (Keys::RowKey); a list without one makes
+      // each record at load.
+      OfList,
+      // Its identifier (a transaction read under its TxnID); an empty one is
+      // no key where the list keys by position.
+      Identifier,
+      // None: the member is reached by position (Keys::Mode::Position).
+      None,
+    };
+    Key key = Key::OfList;
   };
 
   // Walks the members in order, making each record as it is reached.
@@ -204,7 +216,12 @@ private:
   const automation::Ref<Record>& Made(const Member& member, RowChecked checked = RowChecked::Yes) const;
   // The member's identifier, from its record or its row.
   std::string_view IdentifierAt(const Member& member) const;
-  // The row member as a new member under key, or as a record when the key is taken.
+  static std::string_view IdentifierOfRow(const Load& load, uint32_t row);
+  // The key the load's loading gives the row.
+  static std::string_view KeyOfRow(const Load& load, uint32_t row);
+  // The row member as a new member under key (without one for an empty key
+  // where the list keys by position, as KeyOf leaves such a record), or as a
+  // record when the key is taken.
   void AddRowUnderKey(const Member& member, std::string_view key);
   const Member& Indexed(const automation::Variant& vntIndexKey) const;
   // The number part of a numbered list's text key; see ItemOfKey.

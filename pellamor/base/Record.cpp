@@ -151,8 +151,8 @@ void Record::ReadsFrom(const RowRef& row, RowChecked checked) {
   row_ = row;
 }
 
-bool Record::CheckRow(const RowNode& element) const {
-  if (!tables_.checksWholeRow(*this) || !tables_.rowGivesKey(*this)) return false;
+bool Record::CheckRow(const RowNode& element, RowKeyed keyed) const {
+  if (!tables_.checksWholeRow(*this) || (keyed == RowKeyed::ByFullName && !tables_.rowGivesKey(*this))) return false;
   tables_.checkRow(*this, element, nullptr);
   return true;
 }

@@ -260,9 +260,11 @@ public:
   void ReadLoadedRow(const RowRef& row, RowChecked checked);
   // Raises as ParseRet of the row would for a value that cannot be
   // converted, and changes nothing; false, having checked nothing, for a
-  // class whose rows only ParseRet checks (RecordTables::checksWholeRow) or
-  // only its records key (RecordTables::rowGivesKey).
-  bool CheckRow(const RowNode& element) const;
+  // class whose rows only ParseRet checks (RecordTables::checksWholeRow) or,
+  // where the row is keyed by its full name, only its records key
+  // (RecordTables::rowGivesKey).
+  enum class RowKeyed : uint8_t { ByFullName, Otherwise };
+  bool CheckRow(const RowNode& element, RowKeyed keyed = RowKeyed::ByFullName) const;
   // How many times, on this thread, a record may have taken another
   // identifier (ListID, TxnID): every read anew and every copy moves the
   // count on. A record made from a row of a load reads the identifier that

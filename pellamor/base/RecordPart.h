@@ -103,11 +103,21 @@ struct PELLAMOR_API LineKind {
   // transaction's line new to it numbers itself in a modify); null for
   // lines written as they stand.
   void (*prepare)(automation::Object& line, LineBody body) = nullptr;
+  // Raises what read raises for a value of the line's aggregate that cannot
+  // be converted, storing nothing, so that its owner's check of a row covers
+  // the line; null for a line whose rows only reading it checks.
+  void (*checkRow)(const RowNode& element) = nullptr;
 
   // The same kind, each line prepared by `prepareLine` before it is written.
   constexpr LineKind PreparedBy(void (*prepareLine)(automation::Object& line, LineBody body)) const {
     LineKind kind = *this;
     kind.prepare = prepareLine;
+    return kind;
+  }
+  // The same kind, its rows checked by `check`.
+  constexpr LineKind CheckedBy(void (*check)(const RowNode& element)) const {
+    LineKind kind = *this;
+    kind.checkRow = check;
     return kind;
   }
 };

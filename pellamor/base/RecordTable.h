@@ -11,6 +11,10 @@
 // late-bound properties (Property, Get, Let, members::).
 #pragma once
 
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
 #include "pellamor/base/TableEngine.h"
 
 namespace pellamor::record {
@@ -135,6 +139,19 @@ template <class R, class T> constexpr RecordTables TablesOf() {
 // record's label. L keeps its state (ObjectState, SetObjectState) and its
 // Errors as a record does.
 template <class L, class T> constexpr LineKind LineKindOf();
+
+// Raises as reading a line of class L from the element with its table T
+// would for a value that cannot be converted, storing nothing: the check of a
+// line kind (LineKind::CheckedBy) whose table reads no element through a hook
+// or a reader of its own without a check.
+template <class L, class T> void CheckLineRow(const RowNode& element) {
+  // The parser is named after the line's class, as reading the line names it.
+  static const std::string_view group = automation::New<L>()->Members()->ClassName();
+  const Parser<L>& parser = detail::ParserOf<L, T>(group);
+  // A check that leaves errors to reading would let them pass the load.
+  if (!parser.Checks()) throw std::logic_error("the lines of " + std::string(group) + " check only part of a row");
+  parser.Check(element);
+}
 
 // The same, for lines that choose their own element in each body.
 template <class L, class T>

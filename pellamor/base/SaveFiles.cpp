@@ -128,7 +128,7 @@ MemberSet::RowLoading SaveFiles::SavedRecordLoading(const MemberSet::RowLoading&
         ++position;
         return deferred && AsSavedRecord(source, position, [&] { return check(row); });
       },
-      loading.identifier, pendingKeyAt};
+      loading.identifier, pendingKeyAt, loading.key};
 }
 
 }  // namespace pellamor

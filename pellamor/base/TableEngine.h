@@ -347,13 +347,13 @@ public:
       if (reader.hook && !reader.check) checks_ = false;
     }
     for (const FieldInfo* field : Fields()) {
+      const auto& own = static_cast<const Field<R>&>(*field);
       if (field->part) parts_.push_back(field);
       if (field->part && !field->part->checkRow) checks_ = false;
       if (field->lines) lines_.push_back(field);
-      if (static_cast<const Field<R>*>(field)->readBy) checks_ = false;
+      if ((own.readBy || field->lines) && !CheckOf(own)) checks_ = false;
     }
     for (const auto& children : nested_) checks_ = checks_ && children->Checks();
-    checks_ = checks_ && lines_.empty();
   }
   Parser(std::span<const Reader<R>> readers, std::string_view group) : Parser({}, readers, group) {}
 
@@ -361,9 +361,9 @@ public:
   // Comments and processing instructions between the elements pass unseen.
   void Read(R& record, const RowNode& element) const { index_.Read(&record, element, group_, &Apply); }
   // Whether Check finds every error that Read raises: not when a hook without
-  // a check of its own or a field's own reader reads an element, nor for a
-  // part whose kind has no check of its rows, nor for lines, which only
-  // their record reads.
+  // a check of its own or a field's own reader without one (Field::CheckedBy)
+  // reads an element, nor for a part whose kind has no check of its rows, nor
+  // for lines without a check of their own, which only their record reads.
   bool Checks() const noexcept { return checks_; }
   // Raises as Read would for a value of a field that cannot be converted,
   // storing nothing; `reached`, when given, is left at the element of the
@@ -421,9 +421,16 @@ private:
     if (!field.IsStored() || field.readBy) detail::ReadField(record, field, child);
   }
 
+  // The check of what a field's own reader or its lines read: the field's,
+  // else its lines' kind's; null for none.
+  static auto CheckOf(const Field<R>& field) -> void (*)(const RowNode&) {
+    if (field.checkBy) return field.checkBy;
+    return field.lines ? field.lines->checkRow : nullptr;
+  }
+
   // What Apply reads, converted without keeping: a part's aggregate and a
-  // hook's element by their own checks, where they have one; what a field's
-  // own reader or a hook without a check reads is checked by reading it.
+  // hook's element, and what a field's own reader or its lines read, by their
+  // own checks, where they have one; what has none is checked by reading it.
   static void CheckOne(void* reached, const detail::ReaderEntry& entry, const RowNode& child) {
     if (reached) *static_cast<RowNode*>(reached) = child;
     const auto* reader = static_cast<const Reader<R>*>(entry.reader);
@@ -434,7 +441,9 @@ private:
       if (reader->check) reader->check(child);
     } else if (field && field->part) {
       if (field->part->checkRow) field->part->checkRow(child);
-    } else if (field && !field->readBy)
+    } else if (field && (field->readBy || field->lines)) {
+      if (const auto check = CheckOf(*field)) check(child);
+    } else if (field)
       detail::CheckAt(*field, field->Kind(), child);
   }
 

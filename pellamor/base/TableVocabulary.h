@@ -208,6 +208,10 @@ template <class R> struct Field : FieldInfo {
   Storage<R> value{};
   // Reads the field's element in place of the conversion of its type.
   void (*readBy)(R& record, const RowNode& element) = nullptr;
+  // Raises what readBy raises for the element of a row, storing nothing, so
+  // that the check of a row covers the field; null for a field that only
+  // reading checks (lines are checked by their kind's check, where it has one).
+  void (*checkBy)(const RowNode& element) = nullptr;
   // A total's local computation: what it gives while the record is not
   // Clean, where no response has given the total yet.
   automation::Currency (*computedBy)(const R& record) = nullptr;
@@ -259,6 +263,12 @@ template <class R> struct Field : FieldInfo {
   constexpr Field ReadBy(void (*hook)(R&, const RowNode&)) const {
     Field copy = *this;
     copy.readBy = hook;
+    return copy;
+  }
+  // The same field, the element its own reader reads checked by `check`.
+  constexpr Field CheckedBy(void (*check)(const RowNode& element)) const {
+    Field copy = *this;
+    copy.checkBy = check;
     return copy;
   }
   // Lines of class `kind`, one `element` each (in the saved form; a step may

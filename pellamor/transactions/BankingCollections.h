@@ -84,6 +84,7 @@ protected:
       .txnIdOf = &TxnIdOf<R>,
       .refusals = {.field = "Fenwold: "},
       .keys = TxnKeys::None,
+      .readKey = ReadKey::None,
       .commitKeys = CommitKeys::Positions,
       .setCollectionKey = &SetCollectionKeyOf<R>,
   };

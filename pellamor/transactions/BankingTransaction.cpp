@@ -11,6 +11,7 @@
 #include "pellamor/transactions/ExpenseAndItemLines.h"
 #include "pellamor/transactions/Fields.h"
 #include "pellamor/transactions/ItemLinesRow.h"
+#include "pellamor/transactions/RowChecks.h"
 #include "pellamor/transactions/UsedLines.h"
 #include "pellamor/transactions/txnExpenseLines.h"
 #include "pellamor/transactions/txnItemLine.h"
@@ -59,15 +60,16 @@ struct BankingFields : record::Table<BankingTransaction> {
 
   static constexpr Step Stamps[] = {Always(TxnID), Always(TimeCreated), Always(TimeModified), Always(EditSequence),
                                     Always(TxnNumber)};
-  // Read besides what a saved form writes: the card records read an address
-  // that they never write, and pass by whether the product would print them.
-  static constexpr Reader AlsoReads[] = {
+  // Read besides what a saved form writes by a record of `type`: the card
+  // records read an address that they never write, and pass by whether the
+  // product would print them.
+  template <const RecordType& type> static constexpr Reader AlsoReadsOf[] = {
       Reads(Address),
       Skips("IsToBePrinted"),
       Reads("ExpenseLineRet", LineRows::kExpenseField),
       Reads("ItemLineRet", LineRows::kField),
       Reads("ItemGroupLineRet", LineRows::kField),
-      Reads("DataExtRet", &ReadDataExtRet),
+      Reads("DataExtRet", &ReadDataExtRet).CheckedBy(&CheckCustomFieldsOf<type>),
       // The transactions linked to this one are the product's own account.
       Skips("LinkedTxn"),
   };
@@ -109,6 +111,7 @@ struct CheckTable : BankingFields {
       Always(Amount), Always(Memo),    Always(Address),        Always(IsToBePrinted),      SavedLines,
       UnlessEmpty(UserData),
   };
+  static constexpr const auto& AlsoReads = AlsoReadsOf<::pellamor::Check::kType>;
 
   static void CheckBankAccount(B& record) { CheckAccount(record, fwBank, errors::ChecksBankOnly); }
   // A check to be printed is numbered when it is printed.
@@ -122,9 +125,9 @@ struct CheckTable : BankingFields {
                                      Check::Rule(&CheckPrintedNumber).AlsoWhenClean(), Check::Rule(&CheckLines)};
 };
 
-// A credit-card charge or credit: its date before its number; an address is
-// read but never written, and nothing says whether it is printed.
-struct CardTable : BankingFields {
+// A credit-card charge or credit, of `type`: its date before its number; an
+// address is read but never written, and nothing says whether it is printed.
+template <const RecordType& type> struct CardTable : BankingFields {
   static constexpr Step AddBody[] = {
       ByName(Account), ByName(PayeeEntity), Always(TxnDate), Always(RefNumber), Always(Memo), AddedLines,
   };
@@ -132,6 +135,7 @@ struct CardTable : BankingFields {
       Steps(Stamps),     ByName(Account), ByName(PayeeEntity),       Always(TxnDate),        Always(Amount),
       Always(RefNumber), Always(Memo),    SavedLines, UnlessEmpty(UserData),
   };
+  static constexpr const auto& AlsoReads = AlsoReadsOf<type>;
 
   static void CheckCardAccount(B& record) { CheckAccount(record, fwCreditCard, errors::CreditCardAccountRequired); }
   static constexpr Check Checks[] = {Check::Rule(&CheckCardAccount).AlsoWhenClean(), Check::Rule(&CheckLines)};
@@ -205,11 +209,11 @@ Check::Check()
 std::string Check::AmountAsString() const { return AmountInWords(Amount()); }
 
 CreditCardCharge::CreditCardCharge()
-    : BankingTransaction(kType, record::TablesOf<BankingTransaction, CardTable>(),
+    : BankingTransaction(kType, record::TablesOf<BankingTransaction, CardTable<kType>>(),
                          CompanyCollection::CreditCardCharges) {}
 
 CreditCardCredit::CreditCardCredit()
-    : BankingTransaction(kType, record::TablesOf<BankingTransaction, CardTable>(),
+    : BankingTransaction(kType, record::TablesOf<BankingTransaction, CardTable<kType>>(),
                          CompanyCollection::CreditCardCredits) {}
 
 namespace {

@@ -8,6 +8,7 @@
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/lists/Account.h"
 #include "pellamor/transactions/Fields.h"
+#include "pellamor/transactions/RowChecks.h"
 #include "pellamor/transactions/HeldLinesRow.h"
 #include "pellamor/transactions/NamedRecords.h"
 #include "platform/automation/Dispatch.h"
@@ -94,8 +95,8 @@ struct BillPaymentTable : record::Table<BillPayment> {
       UnlessEmpty(UserData),
   };
   static constexpr Reader AlsoReads[] = {
-      Reads("TxnID", &ReadTxnId),
-      Reads("DataExtRet", &ReadDataExtRet),
+      Reads("TxnID", &ReadTxnId).CheckedBy(&CannotFail),
+      Reads("DataExtRet", &ReadDataExtRet).CheckedBy(&CheckCustomFieldsOf<B::kType>),
       Skips("Address"),
   };
 

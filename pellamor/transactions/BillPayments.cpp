@@ -25,6 +25,7 @@ constexpr TxnPolicy kBillPayments{
     .txnIdOf = &TxnIdOf<BillPayment>,
     .refusals = {.field = "Fenwold: "},
     .keys = TxnKeys::None,
+    .readKey = ReadKey::TxnID,
     .commitKeys = CommitKeys::PositionsThenTxnID,
     .setCollectionKey = &SetCollectionKeyOf<BillPayment>,
     .productTypes = kKinds,

@@ -33,8 +33,8 @@ struct CreditMemoTable : SalesFields {
       Reads(CreditRemaining),
       Reads("CreditMemoLineRet", ItemLines),
       Reads("CreditMemoLineGroupRet", ItemLines),
-      Reads("LinkedTxn", &ReadLinkedTxn),
-      Reads("DataExtRet", &ReadDataExtRet),
+      Reads("LinkedTxn", &ReadLinkedTxn).CheckedBy(&CheckLinkedTxn),
+      Reads("DataExtRet", &ReadDataExtRet).CheckedBy(&CheckCustomFieldsOf<CreditMemo::kType>),
   };
 };
 

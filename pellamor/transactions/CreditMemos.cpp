@@ -15,6 +15,7 @@ constexpr TxnPolicy kCreditMemoPolicy{
     .txnIdOf = &TxnIdOf<SalesTransaction>,
     .refusals = {.field = "Fenwold: "},
     .keys = TxnKeys::TxnID,
+    .readKey = ReadKey::TxnID,
     .commitKeys = CommitKeys::Stored,
 };
 

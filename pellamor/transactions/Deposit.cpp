@@ -10,6 +10,7 @@
 #include "pellamor/transactions/Fields.h"
 #include "pellamor/transactions/HeldLinesRow.h"
 #include "pellamor/transactions/LineOwners.h"
+#include "pellamor/transactions/RowChecks.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/system/Clock.h"
 
@@ -67,7 +68,7 @@ struct DepositTable : record::Table<Deposit> {
       Lines(DepositedLines, record::LineBody::Saved),
   };
   static constexpr Reader AlsoReads[] = {
-      Reads("DataExtRet", &ReadDataExtRet),
+      Reads("DataExtRet", &ReadDataExtRet).CheckedBy(&CheckOnNew<D, &ReadDataExtRet>),
   };
 
   // Each line, numbered from 1: a line that fails its own check is entered

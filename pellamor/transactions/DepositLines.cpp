@@ -14,6 +14,7 @@
 #include "pellamor/lists/Account.h"
 #include "pellamor/transactions/Fields.h"
 #include "pellamor/transactions/LinePositions.h"
+#include "pellamor/transactions/RowChecks.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/automation/VbConvert.h"
 #include "platform/xml/Dom.h"
@@ -81,7 +82,7 @@ struct DepositLineTable : record::Table<DepositLine> {
       Write(&WriteTxnType), UnlessEmpty(TxnID), UnlessEmpty(TxnLineID), ByName(Entity),      ByName(Account),
       Always(Memo),         Always(CheckNumber), ByName(PaymentMethod), ByName(Class),       Always(Amount),
   };
-  static constexpr Reader AlsoReads[] = {Reads("TxnType", &ReadTxnType)};
+  static constexpr Reader AlsoReads[] = {Reads("TxnType", &ReadTxnType).CheckedBy(&CheckOnNew<L, &ReadTxnType>)};
 
   static void CheckLine(L& line) {
     if (!line.IsPayment() && line.Account().empty()) line.Errors()->Add(errors::DepositLineNeedsTxnOrAccount, "");
@@ -89,7 +90,8 @@ struct DepositLineTable : record::Table<DepositLine> {
   static constexpr Check Checks[] = {Check::Rule(&CheckLine)};
 };
 
-const record::LineKind DepositLine::kLineKind = record::LineKindOf<DepositLine, DepositLineTable>();
+const record::LineKind DepositLine::kLineKind =
+    record::LineKindOf<DepositLine, DepositLineTable>().CheckedBy(&record::CheckLineRow<DepositLine, DepositLineTable>);
 
 DepositLine::DepositLine() = default;
 DepositLine::~DepositLine() = default;

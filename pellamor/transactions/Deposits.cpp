@@ -16,6 +16,7 @@ constexpr TxnPolicy kDeposits{
     .type = Deposit::kType,
     .txnIdOf = &TxnIdOf<Deposit>,
     .refusals = {.field = "Fenwold: "},
+    .readKey = ReadKey::TxnID,
 };
 
 // The company's first bank account, for a deposit that names none.

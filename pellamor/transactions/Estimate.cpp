@@ -44,8 +44,8 @@ struct EstimateTable : EstimateFields {
       Reads(IsActive),
       Reads("EstimateLineRet", ItemLines),
       Reads("EstimateLineGroupRet", ItemLines),
-      Reads("LinkedTxn", &ReadLinkedTxn),
-      Reads("DataExtRet", &ReadDataExtRet),
+      Reads("LinkedTxn", &ReadLinkedTxn).CheckedBy(&CheckLinkedTxn),
+      Reads("DataExtRet", &ReadDataExtRet).CheckedBy(&CheckCustomFieldsOf<Estimate::kType>),
   };
 };
 

@@ -16,6 +16,7 @@ constexpr TxnPolicy kEstimatePolicy{
     .txnIdOf = &TxnIdOf<SalesTransaction>,
     .refusals = {.field = "Fenwold: "},
     .keys = TxnKeys::None,
+    .readKey = ReadKey::None,
     .commitKeys = CommitKeys::Positions,
     .setCollectionKey = &SetCollectionKeyOf<SalesTransaction>,
 };

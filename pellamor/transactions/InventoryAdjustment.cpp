@@ -8,6 +8,7 @@
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/transactions/Fields.h"
 #include "pellamor/transactions/HeldLinesRow.h"
+#include "pellamor/transactions/RowChecks.h"
 #include "pellamor/transactions/invAdjLines.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/system/Clock.h"
@@ -71,8 +72,8 @@ struct InventoryAdjustmentTable : record::Table<InventoryAdjustment> {
       Always(Memo),         Lines(AdjustmentLines, record::LineBody::Saved), UnlessEmpty(UserData),
   };
   static constexpr Reader AlsoReads[] = {
-      Reads("TxnID", &ReadTxnId),
-      Reads("DataExtRet", &ReadDataExtRet),
+      Reads("TxnID", &ReadTxnId).CheckedBy(&CannotFail),
+      Reads("DataExtRet", &ReadDataExtRet).CheckedBy(&CheckCustomFieldsOf<A::kType>),
   };
 
   // An adjustment changes the stock by its lines: it needs one.

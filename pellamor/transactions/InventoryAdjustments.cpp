@@ -15,6 +15,7 @@ constexpr TxnPolicy kInventoryAdjustments{
     .txnIdOf = &TxnIdOf<InventoryAdjustment>,
     .refusals = {.field = "Fenwold: "},
     .keys = TxnKeys::None,
+    .readKey = ReadKey::TxnID,
     .commitKeys = CommitKeys::PositionsThenTxnID,
     .setCollectionKey = &SetCollectionKeyOf<InventoryAdjustment>,
 };

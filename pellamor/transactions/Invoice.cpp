@@ -50,11 +50,11 @@ struct InvoiceTable : SalesFields {
       Reads(IsPaid),
       Reads(Tax1Total),
       Reads(Tax2Total),
-      Reads("ExchangeRate", &ReadExchangeRate),
+      Reads("ExchangeRate", &ReadExchangeRate).CheckedBy(&CheckExchangeRate),
       Reads("InvoiceLineRet", ItemLines),
       Reads("InvoiceLineGroupRet", ItemLines),
-      Reads("LinkedTxn", &ReadLinkedTxn),
-      Reads("DataExtRet", &ReadDataExtRet),
+      Reads("LinkedTxn", &ReadLinkedTxn).CheckedBy(&CheckLinkedTxn),
+      Reads("DataExtRet", &ReadDataExtRet).CheckedBy(&CheckCustomFieldsOf<Invoice::kType>),
   };
 };
 

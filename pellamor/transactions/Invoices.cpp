@@ -18,6 +18,7 @@ constexpr TxnPolicy kInvoicePolicy{
     .txnIdOf = &TxnIdOf<SalesTransaction>,
     .refusals = {.field = "Fenwold: "},
     .keys = TxnKeys::None,
+    .readKey = ReadKey::None,
     .commitKeys = CommitKeys::Positions,
     .setCollectionKey = &SetCollectionKeyOf<SalesTransaction>,
 };

@@ -15,6 +15,7 @@ constexpr TxnPolicy kJournalEntries{
     .type = JournalEntry::kType,
     .txnIdOf = &TxnIdOf<JournalEntry>,
     .refusals = {.field = "Fenwold: ", .cutAfter = "Fenwold error message: "},
+    .readKey = ReadKey::TxnID,
 };
 
 using P = AddParameter;

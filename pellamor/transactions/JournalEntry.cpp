@@ -8,6 +8,7 @@
 #include "pellamor/transactions/Fields.h"
 #include "pellamor/transactions/JournalEntryLine.h"
 #include "pellamor/transactions/JournalEntryLines.h"
+#include "pellamor/transactions/RowChecks.h"
 #include "platform/automation/Dispatch.h"
 
 namespace pellamor {
@@ -64,7 +65,7 @@ struct JournalEntryTable : record::Table<JournalEntry> {
   static constexpr Reader AlsoReads[] = {
       Reads("JournalDebitLine", DebitAndCreditLines),
       Reads("JournalCreditLine", DebitAndCreditLines),
-      Reads("DataExtRet", &ReadDataExtRet),
+      Reads("DataExtRet", &ReadDataExtRet).CheckedBy(&CheckOnNew<E, &ReadDataExtRet>),
       Skips("ExchangeRate"),
   };
 

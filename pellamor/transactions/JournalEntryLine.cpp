@@ -85,7 +85,7 @@ struct JournalEntryLineTable : record::Table<JournalEntryLine> {
 const record::LineKind JournalEntryLine::kLineKind = record::LineKindOf<JournalEntryLine, JournalEntryLineTable>(
     [](const automation::Object& line, record::LineBody) {
       return std::string(static_cast<const JournalEntryLine&>(line).ElementName());
-    });
+    }).CheckedBy(&record::CheckLineRow<JournalEntryLine, JournalEntryLineTable>);
 
 void JournalEntryLine::Admit(const SetterRule& rule) const {
   if (rule.kind == SetterRule::Kind::WhileNew && state_ != foObjectStateNew)

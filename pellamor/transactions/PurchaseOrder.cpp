@@ -20,6 +20,7 @@
 #include "pellamor/transactions/DueDates.h"
 #include "pellamor/transactions/Fields.h"
 #include "pellamor/transactions/ItemLinesRow.h"
+#include "pellamor/transactions/RowChecks.h"
 #include "pellamor/transactions/LineOwners.h"
 #include "pellamor/transactions/UsedLines.h"
 #include "pellamor/transactions/txnItemLine.h"
@@ -118,8 +119,8 @@ struct PurchaseOrderTable : record::Table<PurchaseOrder> {
   static constexpr Reader AlsoReads[] = {
       Reads("PurchaseOrderLineRet", ItemLines),
       Reads("PurchaseOrderLineGroupRet", ItemLines),
-      Reads("LinkedTxn", &ReadLinkedTxn),
-      Reads("DataExtRet", &ReadDataExtRet),
+      Reads("LinkedTxn", &ReadLinkedTxn).CheckedBy(&CheckLinkedTxn),
+      Reads("DataExtRet", &ReadDataExtRet).CheckedBy(&CheckCustomFieldsOf<P::kType>),
   };
 
   // ---- The rules ----

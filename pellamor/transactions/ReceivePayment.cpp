@@ -14,6 +14,7 @@
 #include "pellamor/core/xmlBldr.h"
 #include "pellamor/lists/Account.h"
 #include "pellamor/transactions/Fields.h"
+#include "pellamor/transactions/RowChecks.h"
 #include "pellamor/transactions/HeldLinesRow.h"
 #include "pellamor/transactions/LineOwners.h"
 #include "pellamor/transactions/txnAppliedTos.h"
@@ -128,8 +129,8 @@ struct ReceivePaymentTable : record::Table<ReceivePayment> {
       UnlessEmpty(UserData),
   };
   static constexpr Reader AlsoReads[] = {
-      Reads("TxnID", &ReadTxnId),
-      Reads("DataExtRet", &ReadDataExtRet),
+      Reads("TxnID", &ReadTxnId).CheckedBy(&CannotFail),
+      Reads("DataExtRet", &ReadDataExtRet).CheckedBy(&CheckCustomFieldsOf<P::kType>),
   };
 
   static void CheckCustomer(P& payment) {

@@ -15,6 +15,7 @@ constexpr TxnPolicy kReceivePayments{
     .txnIdOf = &TxnIdOf<ReceivePayment>,
     .refusals = {.field = "Fenwold: "},
     .keys = TxnKeys::None,
+    .readKey = ReadKey::TxnID,
     .commitKeys = CommitKeys::PositionsThenTxnID,
     .setCollectionKey = &SetCollectionKeyOf<ReceivePayment>,
 };

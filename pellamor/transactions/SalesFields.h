@@ -27,6 +27,7 @@
 #include "pellamor/lists/Account.h"
 #include "pellamor/transactions/Fields.h"
 #include "pellamor/transactions/ItemLinesRow.h"
+#include "pellamor/transactions/RowChecks.h"
 #include "pellamor/transactions/SalesTransaction.h"
 #include "pellamor/transactions/UsedLines.h"
 #include "pellamor/transactions/txnItemLine.h"
@@ -116,6 +117,14 @@ struct SalesFields : record::Table<SalesTransaction> {
   }
   static void ReadDataExtRet(S& record, const RowNode& element) {
     ParseDataExtRet(record, element, *record.fields_.Custom());
+  }
+
+  // ---- Checking hooks ----
+
+  // What ReadExchangeRate raises for its element (the other hooks' checks
+  // are the transactions', RowChecks.h).
+  static void CheckExchangeRate(const RowNode& element) {
+    static_cast<void>(ModConvertDtypes::StrToSingle(element.Text()));
   }
 
   // The company's default sales tax item, which decides whether an add

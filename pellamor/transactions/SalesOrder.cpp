@@ -52,8 +52,8 @@ struct SalesOrderTable : OrderFields {
       Reads(TotalAmount),
       Reads("SalesOrderLineRet", ItemLines),
       Reads("SalesOrderLineGroupRet", ItemLines),
-      Reads("LinkedTxn", &ReadLinkedTxn),
-      Reads("DataExtRet", &ReadDataExtRet),
+      Reads("LinkedTxn", &ReadLinkedTxn).CheckedBy(&CheckLinkedTxn),
+      Reads("DataExtRet", &ReadDataExtRet).CheckedBy(&CheckCustomFieldsOf<SalesOrder::kType>),
   };
 };
 

@@ -53,7 +53,7 @@ struct SalesReceiptTable : ReceiptFields {
       Reads(Template),
       Reads("SalesReceiptLineRet", ItemLines),
       Reads("SalesReceiptLineGroupRet", ItemLines),
-      Reads("DataExtRet", &ReadDataExtRet),
+      Reads("DataExtRet", &ReadDataExtRet).CheckedBy(&CheckCustomFieldsOf<SalesReceipt::kType>),
   };
 };
 

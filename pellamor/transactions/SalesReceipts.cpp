@@ -15,6 +15,7 @@ constexpr TxnPolicy kSalesReceiptPolicy{
     .txnIdOf = &TxnIdOf<SalesTransaction>,
     .refusals = {.field = "Fenwold: "},
     .keys = TxnKeys::None,
+    .readKey = ReadKey::None,
     .commitKeys = CommitKeys::Positions,
     .setCollectionKey = &SetCollectionKeyOf<SalesTransaction>,
 };

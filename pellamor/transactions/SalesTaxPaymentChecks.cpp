@@ -10,6 +10,7 @@ constexpr TxnPolicy kSalesTaxPaymentChecks{
     .type = SalesTaxPaymentCheck::kType,
     .txnIdOf = &TxnIdOf<SalesTaxPaymentCheck>,
     .keys = TxnKeys::None,
+    .readKey = ReadKey::None,
 };
 
 }  // namespace

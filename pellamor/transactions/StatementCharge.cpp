@@ -8,6 +8,7 @@
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/lists/Account.h"
 #include "pellamor/transactions/Fields.h"
+#include "pellamor/transactions/RowChecks.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/system/Clock.h"
 
@@ -88,8 +89,8 @@ struct StatementChargeTable : record::Table<StatementCharge> {
       Always(BalanceRemaining), Always(IsPaid).As(record::Form::FlagWord),     UnlessEmpty(UserData),
   };
   static constexpr Reader AlsoReads[] = {
-      Reads("TxnID", &ReadTxnId),
-      Reads("DataExtRet", &ReadDataExtRet),
+      Reads("TxnID", &ReadTxnId).CheckedBy(&CannotFail),
+      Reads("DataExtRet", &ReadDataExtRet).CheckedBy(&CheckCustomFieldsOf<S::kType>),
       // The transactions linked to a charge are the product's own account.
       Skips("LinkedTxn"),
   };

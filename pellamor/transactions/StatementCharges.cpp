@@ -18,6 +18,7 @@ constexpr TxnPolicy kStatementCharges{
     .txnIdOf = &TxnIdOf<StatementCharge>,
     .refusals = {.field = "Fenwold: "},
     .keys = TxnKeys::None,
+    .readKey = ReadKey::TxnID,
     .commitKeys = CommitKeys::PositionsThenTxnID,
     .setCollectionKey = &SetCollectionKeyOf<StatementCharge>,
 };

@@ -14,6 +14,7 @@
 #include "pellamor/lists/PayrollItems.h"
 #include "pellamor/transactions/Fields.h"
 #include "pellamor/transactions/NamedRecords.h"
+#include "pellamor/transactions/RowChecks.h"
 #include "platform/automation/ComError.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/system/Clock.h"
@@ -120,8 +121,8 @@ struct TimeTrackingTable : record::Table<TimeTracking> {
       UnlessEmpty(UserData),
   };
   static constexpr Reader AlsoReads[] = {
-      Reads("TxnID", &ReadTxnId),
-      Reads("Duration", &ReadDuration),
+      Reads("TxnID", &ReadTxnId).CheckedBy(&CannotFail),
+      Reads("Duration", &ReadDuration).CheckedBy(&CannotFail),
   };
 
   // The entity must be one the company has, and the entry must last.

@@ -15,6 +15,7 @@ constexpr TxnPolicy kTimeTrackings{
     .txnIdOf = &TxnIdOf<TimeTracking>,
     .refusals = {.field = "Fenwold: "},
     .keys = TxnKeys::None,
+    .readKey = ReadKey::None,
     .commitKeys = CommitKeys::Positions,
     .setCollectionKey = &SetCollectionKeyOf<TimeTracking>,
 };

@@ -46,11 +46,36 @@ Ref<Record> ReadRecord(const RecordType& type, const auto& ret, const ProductTyp
   return record;
 }
 
-// A transaction's key is the one its record gives (a generated key or its
-// TxnID), which no row gives: each record of a load is made at load.
-MemberSet::RowLoading RecordsMadeAtLoad(const RecordType& type, const ProductType* as = nullptr) {
-  return {[&type, as](const MemberSet::LoadedRow& row) { return ReadRecord(type, row.row, as); },
-          [](const RowNode&) { return false; }, "TxnID"};
+// The record of a row of a load: one the load checked reads it as a list's
+// record made later does, with nothing to note that the load did not note.
+Ref<Record> ReadLoadedRecord(const RecordType& type, const MemberSet::LoadedRow& row, const ProductType* as) {
+  if (row.checked == RowChecked::No) return ReadRecord(type, row.row, as);
+  Ref<Record> record = type.make();
+  record->ReadLoadedRow(row.row, RowChecked::Yes);
+  if (as) as->readAs(*record);
+  return record;
+}
+
+MemberSet::RowLoading::Key RowKeyOf(ReadKey key) {
+  return key == ReadKey::None ? MemberSet::RowLoading::Key::None : MemberSet::RowLoading::Key::Identifier;
+}
+
+// A row is keyed by the key its record would give, which the policy names,
+// and its record made when first needed where the check of the record's
+// class covers every value that reading the row could refuse; otherwise, or
+// where only the record can tell its key, at load, so that every error of a
+// load raises while it loads. One record of the type, made for the first
+// row and reading none, checks the rows.
+MemberSet::RowLoading RowMembers(const TxnPolicy& policy, const ProductType* as = nullptr) {
+  const RecordType& type = policy.type;
+  const bool keyedByRow = policy.readKey != ReadKey::OfRecord;
+  return {[&type, as](const MemberSet::LoadedRow& row) { return ReadLoadedRecord(type, row, as); },
+          [&type, keyedByRow, checker = Ref<Record>()](const RowNode& row) mutable {
+            if (!keyedByRow) return false;
+            if (!checker) checker = type.make();
+            return checker->CheckRow(row, Record::RowKeyed::Otherwise);
+          },
+          "TxnID", {}, RowKeyOf(policy.readKey)};
 }
 }  // namespace
 
@@ -143,7 +168,7 @@ ListQueries TransactionCollection::QueryRoad(xmlBldr& builder, const ProductType
                                                      : policy_.queryStem);
   return ListQueries({policy_.type, queries_, kCustomFields, policy_.refusals, keys_},
                      {members_, *errors_, builder, [stem] { return stem; }, [stem] { return stem; },
-                      includeDataExtensions_, read, {}, read, RecordsMadeAtLoad(policy_.type, as)});
+                      includeDataExtensions_, read, {}, read, RowMembers(policy_, as)});
 }
 
 void TransactionCollection::WriteLinkedTxns(xmlBldr&, LinkedQuery) const {}
@@ -441,7 +466,7 @@ int32_t TransactionCollection::SaveToXml(const std::string& FilePath) {
 }
 
 Ref<Object> TransactionCollection::LoadFromXml(const std::string& FilePath) {
-  members_ = SaveFiles(policy_.type, keys_, SavedRecords::LoadAsNew).Load(FilePath, RecordsMadeAtLoad(policy_.type));
+  members_ = SaveFiles(policy_.type, keys_, SavedRecords::LoadAsNew).Load(FilePath, RowMembers(policy_));
   return nullptr;
 }
 

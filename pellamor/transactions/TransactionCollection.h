@@ -67,6 +67,20 @@ enum class CommitKeys : uint8_t {
   PositionsThenTxnID,
 };
 
+// The key a record read from the product gives, which its row gives as well,
+// so that a load keys the row and makes its record only when it is first
+// needed (docs/transaction-policy.md, "Keys").
+enum class ReadKey : uint8_t {
+  // Only the record can tell: each record of a load is made at load, keyed
+  // as it says (the undeposited funds, keyed by their TxnID and TxnLineID).
+  OfRecord,
+  // Its TxnID: the types stored under it (TxnKeys::TxnID), and those whose
+  // reader makes the TxnID read its CollectionKey.
+  TxnID,
+  // None: it joins by position (TxnKeys::None).
+  None,
+};
+
 // One of the product's types that a collection's records are kept as, where
 // the product keeps them as several (docs/transaction-policy.md, "Product
 // types"): bill payments by check and by card.
@@ -85,6 +99,7 @@ struct PELLAMOR_API TxnPolicy {
   MemberSet::IdentifierOf txnIdOf;
   Refusals refusals{};
   TxnKeys keys = TxnKeys::TxnID;
+  ReadKey readKey = ReadKey::OfRecord;
   CommitKeys commitKeys = CommitKeys::Stored;
   // CommitKeys::Positions and PositionsThenTxnID: how a record takes its
   // position as its CollectionKey.

@@ -18,6 +18,7 @@
 #include "pellamor/transactions/ExpenseAndItemLines.h"
 #include "pellamor/transactions/Fields.h"
 #include "pellamor/transactions/ItemLinesRow.h"
+#include "pellamor/transactions/RowChecks.h"
 #include "pellamor/transactions/UsedLines.h"
 #include "pellamor/transactions/txnExpenseLines.h"
 #include "pellamor/transactions/txnItemLine.h"
@@ -83,12 +84,13 @@ struct VendorFields : record::Table<VendorTransaction> {
 
   static constexpr Step Stamps[] = {Always(TxnID), Always(TimeCreated), Always(TimeModified), Always(EditSequence),
                                     Always(TxnNumber)};
-  static constexpr Reader AlsoReads[] = {
+  // What a record of `type` reads besides what its saved form writes.
+  template <const RecordType& type> static constexpr Reader AlsoReadsOf[] = {
       Reads("ExpenseLineRet", LineRows::kExpenseField),
       Reads("ItemLineRet", LineRows::kField),
       Reads("ItemGroupLineRet", LineRows::kField),
-      Reads("LinkedTxn", &ReadLinkedTxn),
-      Reads("DataExtRet", &ReadDataExtRet),
+      Reads("LinkedTxn", &ReadLinkedTxn).CheckedBy(&CheckLinkedTxn),
+      Reads("DataExtRet", &ReadDataExtRet).CheckedBy(&CheckCustomFieldsOf<type>),
   };
 
   // ---- The rules ----
@@ -129,6 +131,7 @@ struct BillTable : VendorFields {
       Always(AmountDue), Always(RefNumber), ByName(Terms), Always(Memo),             Always(IsPaid),
       Write(&WriteLinkedTxns), SavedLines, Always(OpenAmount), UnlessEmpty(UserData),
   };
+  static constexpr const auto& AlsoReads = AlsoReadsOf<Bill::kType>;
   static constexpr Check Checks[] = {Check::Rule(&CheckVendor), Check::Rule(&CheckLines<true>)};
 };
 
@@ -146,6 +149,7 @@ struct VendorCreditTable : VendorFields {
       Always(CreditAmount), Always(RefNumber), Always(Memo),      Write(&WriteLinkedTxns),
       SavedLines, Always(OpenAmount), UnlessEmpty(UserData),
   };
+  static constexpr const auto& AlsoReads = AlsoReadsOf<VendorCredit::kType>;
   static constexpr Check Checks[] = {Check::Rule(&CheckVendor), Check::Rule(&CheckLines<false>)};
 };
 
@@ -164,6 +168,7 @@ struct ItemReceiptTable : VendorFields {
       Always(RefNumber), Always(Memo),        Write(&WriteLinkedTxns),         SavedLines,
       UnlessEmpty(UserData),
   };
+  static constexpr const auto& AlsoReads = AlsoReadsOf<ItemReceipt::kType>;
   static constexpr Check Checks[] = {Check::Rule(&CheckVendor), Check::Rule(&CheckLines<true>)};
 };
 

@@ -70,7 +70,8 @@ struct invAdjLineTable : record::Table<invAdjLine> {
   static constexpr std::span<const Check> Checks{};
 };
 
-const record::LineKind invAdjLine::kLineKind = record::LineKindOf<invAdjLine, invAdjLineTable>();
+const record::LineKind invAdjLine::kLineKind =
+    record::LineKindOf<invAdjLine, invAdjLineTable>().CheckedBy(&record::CheckLineRow<invAdjLine, invAdjLineTable>);
 
 invAdjLine::invAdjLine() = default;
 invAdjLine::~invAdjLine() = default;

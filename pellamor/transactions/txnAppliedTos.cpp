@@ -181,10 +181,14 @@ struct txnAppliedToTable : record::Table<txnAppliedTo> {
   static void ReadTxnType(txnAppliedTo& member, const RowNode& element) {
     member.txnType_ = TxnTypeCodeOf(element.Text(), foeObjectType, kMemberClass);
   }
+  static void CheckTxnType(const RowNode& element) {
+    static_cast<void>(TxnTypeCodeOf(element.Text(), foeObjectType, kMemberClass));
+  }
   static constexpr Field TxnType = Field::Property(Keys::TxnType, &M::txnType_, SetterRule::Plain())
                                        .Codes(foeObjectType)
                                        .WrittenAs(record::Form::EnumDescription)
-                                       .ReadBy(&ReadTxnType);
+                                       .ReadBy(&ReadTxnType)
+                                       .CheckedBy(&CheckTxnType);
   static constexpr Field TxnDate = Field::Property(Keys::TxnDate, &M::txnDate_, SetterRule::Plain());
   static constexpr Field RefNumber = Field::Property(Keys::RefNumber, &M::refNumber_, SetterRule::Plain());
   static constexpr Field BalanceRemaining =
@@ -220,7 +224,8 @@ struct txnAppliedToTable : record::Table<txnAppliedTo> {
   static constexpr std::span<const Check> Checks{};
 };
 
-const record::LineKind txnAppliedTo::kLineKind = record::LineKindOf<txnAppliedTo, txnAppliedToTable>();
+const record::LineKind txnAppliedTo::kLineKind = record::LineKindOf<txnAppliedTo, txnAppliedToTable>().CheckedBy(
+    &record::CheckLineRow<txnAppliedTo, txnAppliedToTable>);
 
 txnAppliedTo::txnAppliedTo() = default;
 txnAppliedTo::~txnAppliedTo() = default;

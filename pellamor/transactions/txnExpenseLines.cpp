@@ -68,7 +68,8 @@ struct txnExpenseLineTable : record::Table<txnExpenseLine> {
 const record::LineKind txnExpenseLine::kLineKind =
     record::LineKindOf<txnExpenseLine, txnExpenseLineTable>(
         [](const automation::Object&, record::LineBody body) { return LineElementIn("ExpenseLine", body); })
-        .PreparedBy(&NumberNewLineForModify<txnExpenseLine, &txnExpenseLine::txnLineId_>);
+        .PreparedBy(&NumberNewLineForModify<txnExpenseLine, &txnExpenseLine::txnLineId_>)
+        .CheckedBy(&record::CheckLineRow<txnExpenseLine, txnExpenseLineTable>);
 
 txnExpenseLine::txnExpenseLine() = default;
 txnExpenseLine::~txnExpenseLine() = default;

@@ -22,6 +22,7 @@
 #include "pellamor/core/xmlBldr.h"
 #include "pellamor/extensions/CustomFieldValues.h"
 #include "pellamor/transactions/LineOwners.h"
+#include "pellamor/transactions/RowChecks.h"
 #include "pellamor/transactions/txnItemLines.h"
 
 namespace pellamor {
@@ -72,6 +73,14 @@ struct txnItemLineTable : record::Table<txnItemLine> {
     if (element.ChildText("OwnerID") == "0") ParseDataExtRet(line, element, *line.CustomFields());
   }
 
+  // ---- Checking hooks ----
+
+  // What ReadFlagged raises for its element.
+  static void CheckAmount(const RowNode& element) {
+    std::string text = element.Text();
+    ModConvertDtypes::StrToCurrency(text);
+  }
+
   // ---- Fields ----
 
   static constexpr Field TxnLineID = Field::Value("TxnLineID", &L::txnLineId_);
@@ -81,14 +90,16 @@ struct txnItemLineTable : record::Table<txnItemLine> {
   static constexpr Field Description = Field::Value("Desc", &L::description_);
   static constexpr Field Quantity = Field::Value("Quantity", &L::quantity_)
                                         .WrittenAs(record::Form::Quantity)
-                                        .ReadBy(&ReadFlagged<&L::quantity_, &L::quantitySet_, true>);
+                                        .ReadBy(&ReadFlagged<&L::quantity_, &L::quantitySet_, true>)
+                                        .CheckedBy(&CheckAmount);
   // The cost per unit: a purchase's Cost, or the Rate of the other families,
   // a percentage as RatePercent.
   static constexpr Field Cost = Field::Value("Cost", &L::cost_).WrittenAs(record::Form::Price);
   static constexpr Field Rate = Field::Value("Rate", &L::cost_).WrittenAs(record::Form::Price);
   static constexpr Field RatePercent = Field::Value("RatePercent", &L::cost_)
                                            .WrittenAs(record::Form::Price)
-                                           .ReadBy(&ReadFlagged<&L::cost_, &L::costIsPercent_, true>);
+                                           .ReadBy(&ReadFlagged<&L::cost_, &L::costIsPercent_, true>)
+                                           .CheckedBy(&CheckAmount);
   static constexpr Field Amount = Field::Value("Amount", &L::amount_);
   static constexpr Field Customer = Field::Reference({}, "CustomerRef", &L::customer_, foListCustomers);
   static constexpr Field Class = Field::Reference({}, "ClassRef", &L::class_, foListClasses);
@@ -106,10 +117,12 @@ struct txnItemLineTable : record::Table<txnItemLine> {
   static constexpr Field PrintItemsInGroup = Field::Value("IsPrintItemsInGroup", &L::printItemsInGroup_);
   static constexpr Field MarkupRate = Field::Value("MarkupRate", &L::markup_)
                                           .WrittenAs(record::Form::Price)
-                                          .ReadBy(&ReadFlagged<&L::markup_, &L::markupIsPercent_, false>);
+                                          .ReadBy(&ReadFlagged<&L::markup_, &L::markupIsPercent_, false>)
+                                          .CheckedBy(&CheckAmount);
   static constexpr Field MarkupRatePercent = Field::Value("MarkupRatePercent", &L::markup_)
                                                  .WrittenAs(record::Form::Price)
-                                                 .ReadBy(&ReadFlagged<&L::markup_, &L::markupIsPercent_, true>);
+                                                 .ReadBy(&ReadFlagged<&L::markup_, &L::markupIsPercent_, true>)
+                                                 .CheckedBy(&CheckAmount);
 
   // ---- Conditions ----
 
@@ -234,8 +247,8 @@ struct txnItemLineTable : record::Table<txnItemLine> {
       Reads(Invoiced),
       Reads(PrintItemsInGroup),
       Reads(BillableStatus),
-      Reads("TaxCodeRef", &ReadTaxCode),
-      Reads("DataExtRet", &ReadCustomFields),
+      Reads("TaxCodeRef", &ReadTaxCode).CheckedBy(&CheckOnNew<L, &ReadTaxCode>),
+      Reads("DataExtRet", &ReadCustomFields).CheckedBy(&CheckOnNew<L, &ReadCustomFields>),
   };
   // A line validates itself (txnItemLine::Validate).
   static constexpr std::span<const Check> Checks{};
@@ -253,7 +266,8 @@ template <const auto& Add, const auto& Saved> struct ItemLineForm : txnItemLineT
 };
 
 template <const auto& Add, const auto& Saved> constexpr record::LineKind FormKind() {
-  return record::LineKindOf<txnItemLine, ItemLineForm<Add, Saved>>();
+  using Form = ItemLineForm<Add, Saved>;
+  return record::LineKindOf<txnItemLine, Form>().CheckedBy(&record::CheckLineRow<txnItemLine, Form>);
 }
 
 using T = txnItemLineTable;
@@ -288,6 +302,35 @@ constexpr record::LineElement kCreditMemoElements[] = {{"CreditMemoLineRet", &kS
                                                        {"CreditMemoLineGroupRet", &kSalesForms.group}};
 constexpr record::LineElement kSalesOrderElements[] = {{"SalesOrderLineRet", &kSalesForms.line},
                                                        {"SalesOrderLineGroupRet", &kSalesForms.group}};
+
+// The elements of every owner's lines; no two owners' share a name but the
+// families' own.
+constexpr std::span<const record::LineElement, 2> kElementsOfEachOwner[] = {
+    kGeneralElements, kPurchaseOrderElements, kEstimateElements,  kInvoiceElements,
+    kSalesReceiptElements, kCreditMemoElements, kSalesOrderElements,
+};
+
+// Raises what reading the line element of an owner whose lines are
+// `elements` raises, as ParseRet reads it: by the form of its family, plain
+// or group (every member of a group as a group's line), and a group's
+// member lines each.
+void CheckLineOf(std::span<const record::LineElement, 2> elements, const RowNode& element, bool asGroup) {
+  elements[asGroup ? 1 : 0].kind->checkRow(element);
+  if (element.ElementBaseName() != elements[1].element) return;
+  for (const RowNode& child : element.ChildElements())
+    if (record::ElementNamed(elements, child.ElementBaseName())) CheckLineOf(elements, child, true);
+}
+
+// The check of a line element of any owner, whose name tells the owner's
+// lines (txnItemLines::AddRead reads only those).
+void CheckItemLineRow(const RowNode& element) {
+  const std::string_view name = element.ElementBaseName();
+  for (const std::span<const record::LineElement, 2> elements : kElementsOfEachOwner)
+    if (const record::LineElement* named = record::ElementNamed(elements, name)) {
+      CheckLineOf(elements, element, named == &elements[1]);
+      return;
+    }
+}
 
 // The element of an owner's line, plain or group.
 const record::LineElement& ElementOf(int32_t ownerType, bool asGroup) {
@@ -367,6 +410,7 @@ const record::LineKind txnItemLine::kLineKind = record::LineKind{
     [](const automation::Object& line, record::LineBody body) {
       return static_cast<const txnItemLine&>(line).ElementName(body);
     },
-}.PreparedBy(&NumberNewLineForModify<txnItemLine, &txnItemLine::txnLineId_>);
+}.PreparedBy(&NumberNewLineForModify<txnItemLine, &txnItemLine::txnLineId_>)
+                                                .CheckedBy(&CheckItemLineRow);
 
 }  // namespace pellamor

@@ -1,0 +1,33 @@
+// The checks of the elements that transactions read through hooks of their
+// own, for the check of a row at load (Reader::CheckedBy): each raises what
+// the hook's read of the element raises, and keeps nothing.
+#pragma once
+
+#include "pellamor/base/Record.h"
+#include "pellamor/base/RowNode.h"
+#include "pellamor/lists/NameRecord.h"
+#include "platform/automation/Export.h"
+#include "platform/automation/Object.h"
+
+namespace pellamor {
+
+// An element whose hook cannot fail: it keeps the text as it stands, or
+// passes by what it cannot read.
+inline void CannotFail(const RowNode&) {}
+
+// A hook's element read into a record (or a line) of class R made for the
+// check, which raises what reading it raises and is kept by nobody.
+template <class R, void (*read)(R&, const RowNode&)> void CheckOnNew(const RowNode& element) {
+  read(*automation::New<R>(), element);
+}
+
+// A LinkedTxn element, read into a link made for the check.
+PELLAMOR_API void CheckLinkedTxn(const RowNode& element);
+
+// A DataExtRet element of a record of `type` that keeps its values in
+// NameRecordFields, read into collections of a record that holds none.
+template <const RecordType& type> void CheckCustomFieldsOf(const RowNode& element) {
+  NameRecordFields::CheckRead(type.objectType, element);
+}
+
+}  // namespace pellamor
