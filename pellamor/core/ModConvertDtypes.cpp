@@ -19,15 +19,22 @@ namespace {
 
 constexpr std::string_view NoDate = "None";
 
+// How many bytes the text starts with that are ASCII characters: there,
+// characters are bytes.
+size_t AsciiPrefix(std::string_view text) {
+  return static_cast<size_t>(
+      std::find_if(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }) -
+      text.begin());
+}
+
 // The number spelled by `length` characters from the 1-based character
-// `start`; nothing when they are not all digits.
-std::optional<int> DigitsAt(std::string_view text, size_t start, size_t length) {
+// `start`; nothing when they are not all digits. `ascii` is the text's
+// AsciiPrefix.
+std::optional<int> DigitsAt(std::string_view text, size_t ascii, size_t start, size_t length) {
   // Where every character before the field's end is ASCII, characters are
   // bytes: the field is read in place, as every date the product writes is.
   const size_t end = start - 1 + length;
-  const bool bytesAreCharacters =
-      end <= text.size() && std::all_of(text.begin(), text.begin() + static_cast<ptrdiff_t>(end),
-                                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  const bool bytesAreCharacters = end <= ascii;
   std::string copied;
   if (!bytesAreCharacters) copied = automation::Mid(text, start, length);
   const std::string_view field = bytesAreCharacters ? text.substr(start - 1, length) : std::string_view(copied);
@@ -43,19 +50,20 @@ std::optional<int> DigitsAt(std::string_view text, size_t start, size_t length) 
 // The date (and time, for a text longer than a date) at fwXML's fixed
 // positions; nothing when a part is not a number or not a valid date.
 std::optional<Date> ReadFixedPositions(std::string_view text) {
+  const size_t ascii = AsciiPrefix(text);
   Date::Parts parts;
-  const auto year = DigitsAt(text, 1, 4);
-  const auto month = DigitsAt(text, 6, 2);
-  const auto day = DigitsAt(text, 9, 2);
+  const auto year = DigitsAt(text, ascii, 1, 4);
+  const auto month = DigitsAt(text, ascii, 6, 2);
+  const auto day = DigitsAt(text, ascii, 9, 2);
   if (!year || !month || !day) return std::nullopt;
   parts.year = *year;
   parts.month = *month;
   parts.day = *day;
   constexpr size_t DateLength = 10;
-  if (automation::CharCount(text) > DateLength) {
-    const auto hour = DigitsAt(text, 12, 2);
-    const auto minute = DigitsAt(text, 15, 2);
-    const auto second = DigitsAt(text, 18, 2);
+  if ((ascii == text.size() ? text.size() : automation::CharCount(text)) > DateLength) {
+    const auto hour = DigitsAt(text, ascii, 12, 2);
+    const auto minute = DigitsAt(text, ascii, 15, 2);
+    const auto second = DigitsAt(text, ascii, 18, 2);
     if (!hour || !minute || !second) return std::nullopt;
     parts.hour = *hour;
     parts.minute = *minute;
@@ -96,8 +104,15 @@ float StrToSingle(std::string_view text) {
 }
 
 Currency StrToCurrency(std::string& text) {
+  if (!text.ends_with('%')) return AmountOfText(text);
+  text.pop_back();
+  // A "%" alone leaves no number, which is refused rather than read as 0.
+  return Currency::Parse(text);
+}
+
+Currency AmountOfText(std::string_view text) {
   if (text.empty()) return Currency();
-  if (text.back() == '%') text.pop_back();
+  if (text.back() == '%') text.remove_suffix(1);
   return Currency::Parse(text);
 }
 
