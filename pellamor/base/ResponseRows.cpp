@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -68,6 +70,21 @@ void AppendDecoded(std::string& out, std::string_view raw, TextKind kind) {
       ++at;
     }
   }
+}
+
+// ---- Eight bytes at a time ----
+
+// The first byte of a word loaded from the text is its lowest.
+static_assert(std::endian::native == std::endian::little);
+constexpr uint64_t kEveryByte = 0x0101010101010101;
+constexpr uint64_t kHighBits = 0x8080808080808080;
+
+// The high bit of each byte of `word` that is `c`, exact up to the first such
+// byte (the bits above it may be set by the borrow): what finding the first
+// one needs.
+uint64_t BytesEqual(uint64_t word, char c) {
+  const uint64_t x = word ^ (kEveryByte * static_cast<unsigned char>(c));
+  return (x - kEveryByte) & ~x & kHighBits;
 }
 
 // Every value is asked this, so one look-up a character rather than a search
@@ -139,6 +156,7 @@ private:
     uint32_t at;
     uint32_t length;
     TextKind kind;
+    bool asItStands;  // character data without a reference or a carriage return
   };
 
   struct RawAttribute {
@@ -182,13 +200,38 @@ private:
   // dropped; any other text inside an element is checked here. The parser
   // passes over text outside the document element.
   size_t CharacterData(size_t at) {
-    const size_t next = Find(at, '<');
-    if (frames_.empty()) return next;
-    if (frames_.back().role != Role::Entry)
+    if (frames_.empty()) return Find(at, '<');
+    if (frames_.back().role != Role::Entry) {
+      const size_t next = Find(at, '<');
       return ReferencesAllowed(std::string_view(begin_ + at, next - at)) ? next : kFault;
+    }
+    bool asItStands = true;
+    const size_t next = EndOfValue(at, asItStands);
     if (SkipSpace(at) < next)
-      pieces_.push_back({static_cast<uint32_t>(at), static_cast<uint32_t>(next - at), TextKind::CharacterData});
+      pieces_.push_back(
+          {static_cast<uint32_t>(at), static_cast<uint32_t>(next - at), TextKind::CharacterData, asItStands});
     return next;
+  }
+
+  // The next "<" (or the end), and whether a reference or a carriage return
+  // comes before it: an entry's text is read once, eight bytes at a time,
+  // where finding the "<" and then looking at each character again would
+  // read it twice.
+  size_t EndOfValue(size_t at, bool& asItStands) const {
+    for (; at + sizeof(uint64_t) <= end_; at += sizeof(uint64_t)) {
+      uint64_t word;
+      std::memcpy(&word, begin_ + at, sizeof word);
+      const uint64_t close = BytesEqual(word, '<');
+      const uint64_t decoded = BytesEqual(word, '&') | BytesEqual(word, '\r');
+      if (close != 0) {
+        if (decoded != 0 && std::countr_zero(decoded) < std::countr_zero(close)) asItStands = false;
+        return at + static_cast<size_t>(std::countr_zero(close)) / 8;
+      }
+      if (decoded != 0) asItStands = false;
+    }
+    for (; at < end_ && begin_[at] != '<'; ++at)
+      if (Is(begin_[at], kDecodedInText)) asItStands = false;
+    return at;
   }
 
   // ---- Markup: at points at "<"
@@ -304,7 +347,7 @@ private:
     if (frames_.empty()) {
       if (!TopLevelNode(TopNode::Other)) return kFault;
     } else if (frames_.back().role == Role::Entry) {
-      pieces_.push_back({static_cast<uint32_t>(at), static_cast<uint32_t>(close - at), TextKind::CData});
+      pieces_.push_back({static_cast<uint32_t>(at), static_cast<uint32_t>(close - at), TextKind::CData, false});
     }
     return After(close, 3);
   }
@@ -456,17 +499,23 @@ private:
     parent_.reset();
   }
 
-  // Most rows repeat the elements of the one before: the path that followed
-  // the previous sibling last time is tried before the table.
+  // Most rows repeat the elements of the one before, leaving out some that
+  // have no value: the paths that followed the previous sibling the last few
+  // times are tried before the table.
   void OpenEntry(Frame& frame, Frame& parent) {
     const std::string_view name(begin_ + frame.nameAt, frame.nameLength);
-    std::vector<PathId>& guesses = parent.lastChild == kNoPath ? firstChildOf_ : nextAfter_;
+    std::vector<Guesses>& guesses = parent.lastChild == kNoPath ? firstChildOf_ : nextAfter_;
     const PathId guessFrom = parent.lastChild == kNoPath ? parent.path : parent.lastChild;
-    if (guesses.size() <= guessFrom) guesses.resize(guessFrom + 1, kNoPath);
-    PathId path = guesses[guessFrom];
-    if (path == kNoPath || rows_.paths_[path].parent != parent.path || rows_.paths_[path].name != name) {
+    if (guesses.size() <= guessFrom) guesses.resize(guessFrom + 1, kNoGuesses);
+    Guesses& tried = guesses[guessFrom];
+    const auto guessed = std::ranges::find_if(tried, [&](PathId path) {
+      return path != kNoPath && rows_.paths_[path].parent == parent.path && rows_.paths_[path].name == name;
+    });
+    PathId path = guessed != tried.end() ? *guessed : kNoPath;
+    if (path == kNoPath) {
       path = rows_.ChildPath(parent.path, name);
-      guesses[guessFrom] = path;
+      std::shift_right(tried.begin(), tried.end(), 1);
+      tried.front() = path;
     }
     parent.lastChild = path;
     frame.path = path;
@@ -546,7 +595,7 @@ private:
   std::optional<Value> ValueOf(uint32_t firstPiece) {
     const std::span<const Piece> pieces = PiecesFrom(firstPiece);
     if (pieces.empty()) return Value{};
-    if (pieces.size() == 1 && !NeedsDecoding(Raw(pieces[0]), pieces[0].kind))
+    if (pieces.size() == 1 && (pieces[0].asItStands || !NeedsDecoding(Raw(pieces[0]), pieces[0].kind)))
       return Value{pieces[0].at, pieces[0].length, false};
     if (!PiecesAllowed(pieces)) return std::nullopt;
     std::string& decoded = rows_.decoded_;
@@ -563,8 +612,12 @@ private:
   std::vector<Frame> frames_;
   std::vector<Piece> pieces_;
   std::vector<RawAttribute> attributes_;
-  std::vector<PathId> firstChildOf_;
-  std::vector<PathId> nextAfter_;
+  // The paths seen after a path (its first children, or its next sibling),
+  // the latest first.
+  using Guesses = std::array<PathId, 4>;
+  static constexpr Guesses kNoGuesses{kNoPath, kNoPath, kNoPath, kNoPath};
+  std::vector<Guesses> firstChildOf_;
+  std::vector<Guesses> nextAfter_;
   PathId namePath_, idPath_, parentPath_;
   std::optional<Value> name_, id_, parent_;
   uint32_t topNodes_ = 0;

@@ -27,17 +27,9 @@ size_t AsciiPrefix(std::string_view text) {
       text.begin());
 }
 
-// The number spelled by `length` characters from the 1-based character
-// `start`; nothing when they are not all digits. `ascii` is the text's
-// AsciiPrefix.
-std::optional<int> DigitsAt(std::string_view text, size_t ascii, size_t start, size_t length) {
-  // Where every character before the field's end is ASCII, characters are
-  // bytes: the field is read in place, as every date the product writes is.
-  const size_t end = start - 1 + length;
-  const bool bytesAreCharacters = end <= ascii;
-  std::string copied;
-  if (!bytesAreCharacters) copied = automation::Mid(text, start, length);
-  const std::string_view field = bytesAreCharacters ? text.substr(start - 1, length) : std::string_view(copied);
+// The number that a field of `length` characters spells; nothing when it is
+// shorter or not all digits.
+std::optional<int> NumberOf(std::string_view field, size_t length) {
   if (field.size() != length) return std::nullopt;
   int value = 0;
   for (char c : field) {
@@ -45,6 +37,16 @@ std::optional<int> DigitsAt(std::string_view text, size_t ascii, size_t start, s
     value = value * 10 + (c - '0');
   }
   return value;
+}
+
+// The number spelled by `length` characters from the 1-based character
+// `start`; nothing when they are not all digits. `ascii` is the text's
+// AsciiPrefix.
+std::optional<int> DigitsAt(std::string_view text, size_t ascii, size_t start, size_t length) {
+  // Where every character before the field's end is ASCII, characters are
+  // bytes: the field is read in place, as every date the product writes is.
+  if (start - 1 + length <= ascii) return NumberOf(text.substr(start - 1, length), length);
+  return NumberOf(automation::Mid(text, start, length), length);
 }
 
 // The date (and time, for a text longer than a date) at fwXML's fixed

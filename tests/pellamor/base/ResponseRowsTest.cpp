@@ -124,6 +124,28 @@ TEST(ResponseRowsTest, GivesEachValueAsTheDomHoldsIt) {
   }
 }
 
+// A value's text is read eight bytes at a time: a reference or a carriage
+// return is found wherever it stands against those words, and so is the
+// value's end, at every length around them.
+TEST(ResponseRowsTest, FindsEveryCharacterToDecodeWhereverItStandsInTheValue) {
+  for (size_t length = 0; length <= 18; ++length) {
+    for (const auto& [raw, decoded] : {std::pair<std::string, std::string>{"&amp;", "&"}, {"\r", "\n"}}) {
+      for (size_t at = 0; at <= length; ++at) {
+        const std::string before(at, 'a'), after(length - at, 'b');
+        const std::string text =
+            CustomerQueryAnswer("<CustomerRet><Name>" + before + raw + after + "</Name><Phone>" + before + after +
+                                "</Phone></CustomerRet>");
+        const ResponseRows rows = ResponseRows::Read(text, RowKeyRule::ListID);
+        ASSERT_EQ(rows.Rows().size(), 1U) << text;
+        // A text of white space alone is none, as in the DOM.
+        const std::string value = before + decoded + after;
+        EXPECT_EQ(rows.Text(*rows.Find(rows.Rows()[0], rows.PathOf("Name"))), value == "\n" ? "" : value) << text;
+        EXPECT_EQ(rows.Text(*rows.Find(rows.Rows()[0], rows.PathOf("Phone"))), before + after) << text;
+      }
+    }
+  }
+}
+
 TEST(ResponseRowsTest, KeepsAggregatesAndRepeatedLinesAsSpans) {
   const std::string text = CustomerQueryAnswer(
       "<JournalEntryRet><TxnID>1-1</TxnID>"
