@@ -543,9 +543,7 @@ private:
     entry.end = static_cast<uint32_t>(rows_.entries_.size());
     if (frame.hasChild) {
       if (!PiecesAllowed(PiecesFrom(frame.firstPiece))) return false;
-    } else if (const std::optional<Value> value = ValueOf(frame.firstPiece)) {
-      entry.value = *value;
-    } else {
+    } else if (!ValueOf(frame.firstPiece, entry.value)) {
       return false;
     }
     pieces_.resize(frame.firstPiece);
@@ -589,19 +587,26 @@ private:
         pieces, [this](const Piece& piece) { return piece.kind == TextKind::CData || ReferencesAllowed(Raw(piece)); });
   }
 
-  // The element's text: a view of its one piece where that is the text as
-  // the DOM holds it, else its pieces decoded and joined; nothing when a
-  // reference in them names a character XML does not allow.
-  std::optional<Value> ValueOf(uint32_t firstPiece) {
+  // The element's text into `value`: a view of its one piece where that is
+  // the text as the DOM holds it, else its pieces decoded and joined; false
+  // when a reference in them names a character XML does not allow. Written
+  // in place: a value handed back in an optional is stored a byte at a time
+  // and read back whole, which stalls every entry.
+  bool ValueOf(uint32_t firstPiece, Value& value) {
     const std::span<const Piece> pieces = PiecesFrom(firstPiece);
-    if (pieces.empty()) return Value{};
-    if (pieces.size() == 1 && (pieces[0].asItStands || !NeedsDecoding(Raw(pieces[0]), pieces[0].kind)))
-      return Value{pieces[0].at, pieces[0].length, false};
-    if (!PiecesAllowed(pieces)) return std::nullopt;
-    std::string& decoded = rows_.decoded_;
-    const auto offset = static_cast<uint32_t>(decoded.size());
-    for (const Piece& piece : pieces) AppendDecoded(decoded, Raw(piece), piece.kind);
-    return Value{offset, static_cast<uint32_t>(decoded.size() - offset), true};
+    if (pieces.empty()) {
+      value = Value{};
+    } else if (pieces.size() == 1 &&
+               (pieces[0].asItStands || !NeedsDecoding(Raw(pieces[0]), pieces[0].kind))) {
+      value = Value{pieces[0].at, pieces[0].length, false};
+    } else {
+      if (!PiecesAllowed(pieces)) return false;
+      std::string& decoded = rows_.decoded_;
+      const auto offset = static_cast<uint32_t>(decoded.size());
+      for (const Piece& piece : pieces) AppendDecoded(decoded, Raw(piece), piece.kind);
+      value = Value{offset, static_cast<uint32_t>(decoded.size() - offset), true};
+    }
+    return true;
   }
 
   ResponseRows& rows_;
