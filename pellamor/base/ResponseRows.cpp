@@ -87,6 +87,34 @@ uint64_t BytesEqual(uint64_t word, char c) {
   return (x - kEveryByte) & ~x & kHighBits;
 }
 
+template <class Word> Word WordAt(const char* at) {
+  Word word;
+  std::memcpy(&word, at, sizeof word);
+  return word;
+}
+
+// Whether two texts of `length` bytes are the same, a word at a time, the
+// last word overlapping the one before: element names are short, and a call
+// to memcmp for each costs more than comparing them.
+bool SameBytes(const char* a, const char* b, size_t length) {
+  if (length >= sizeof(uint64_t)) {
+    for (size_t at = 0; at + sizeof(uint64_t) < length; at += sizeof(uint64_t))
+      if (WordAt<uint64_t>(a + at) != WordAt<uint64_t>(b + at)) return false;
+    const size_t last = length - sizeof(uint64_t);
+    return WordAt<uint64_t>(a + last) == WordAt<uint64_t>(b + last);
+  }
+  if (length >= sizeof(uint32_t)) {
+    const size_t last = length - sizeof(uint32_t);
+    return WordAt<uint32_t>(a) == WordAt<uint32_t>(b) && WordAt<uint32_t>(a + last) == WordAt<uint32_t>(b + last);
+  }
+  // One to three bytes: the first, the middle and the last cover them.
+  return length == 0 || (a[0] == b[0] && a[length / 2] == b[length / 2] && a[length - 1] == b[length - 1]);
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && SameBytes(a.data(), b.data(), a.size());
+}
+
 // Every value is asked this, so one look-up a character rather than a search
 // of the text for each character that matters.
 bool NeedsDecoding(std::string_view raw, TextKind kind) {
@@ -166,7 +194,7 @@ private:
 
   char At(size_t at) const { return at < end_ ? begin_[at] : '\0'; }
   bool StartsWith(size_t at, std::string_view prefix) const {
-    return end_ - std::min(at, end_) >= prefix.size() && std::memcmp(begin_ + at, prefix.data(), prefix.size()) == 0;
+    return end_ - std::min(at, end_) >= prefix.size() && SameBytes(begin_ + at, prefix.data(), prefix.size());
   }
   // A ">" here, or the end of the text where the set-aside last byte is one.
   bool ClosesAt(size_t at) const { return at < end_ ? begin_[at] == '>' : closingByte_ == '>'; }
@@ -509,7 +537,7 @@ private:
     if (guesses.size() <= guessFrom) guesses.resize(guessFrom + 1, kNoGuesses);
     Guesses& tried = guesses[guessFrom];
     const auto guessed = std::ranges::find_if(tried, [&](PathId path) {
-      return path != kNoPath && rows_.paths_[path].parent == parent.path && rows_.paths_[path].name == name;
+      return path != kNoPath && rows_.paths_[path].parent == parent.path && SameName(rows_.paths_[path].name, name);
     });
     PathId path = guessed != tried.end() ? *guessed : kNoPath;
     if (path == kNoPath) {

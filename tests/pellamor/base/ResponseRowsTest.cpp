@@ -252,6 +252,29 @@ TEST(ResponseRowsTest, RefusesWhatTheDomRefusesWithItsReason) {
 // A reference to a character that no XML document may hold is a fault
 // wherever the DOM decodes references, whether or not the rows keep the text
 // it stands in; where the DOM leaves references as written, it is text.
+// An end tag is compared with its element's name a word at a time: a name
+// of any length closes its element, and one byte changed anywhere in it
+// does not.
+TEST(ResponseRowsTest, ClosesAnElementOnlyByItsWholeName) {
+  for (size_t length = 1; length <= 20; ++length) {
+    std::string name;
+    for (size_t at = 0; at < length; ++at) name += static_cast<char>('a' + at);
+    const std::string closed = CustomerQueryAnswer("<CustomerRet><" + name + ">v</" + name + "></CustomerRet>");
+    const ResponseRows rows = ResponseRows::Read(closed, RowKeyRule::ListID);
+    ASSERT_EQ(rows.Rows().size(), 1U) << closed;
+    EXPECT_EQ(rows.PathText(rows.EntriesOf(rows.Rows()[0]).front().path), name) << closed;
+    for (size_t at = 0; at < length; ++at) {
+      std::string other = name;
+      other[at] = 'Z';
+      const std::string text = CustomerQueryAnswer("<CustomerRet><" + name + ">v</" + other + "></CustomerRet>");
+      xmldom::Document document = xmldom::Document::New();
+      EXPECT_FALSE(document.LoadXml(text)) << text;
+      EXPECT_EQ(ResponseRows::Read(text, RowKeyRule::ListID).ParseError().offset, document.ParseError().offset)
+          << text;
+    }
+  }
+}
+
 TEST(ResponseRowsTest, RefusesAReferenceToACharacterXmlDoesNotAllowWhereTheDomDoes) {
   const std::string refused[] = {
       CustomerQueryAnswer("<CustomerRet><Name>cut&#0;off</Name></CustomerRet>"),
