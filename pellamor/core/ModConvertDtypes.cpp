@@ -27,22 +27,27 @@ size_t AsciiPrefix(std::string_view text) {
       text.begin());
 }
 
-// The number that a field of `length` characters spells; nothing when it is
+// What a field that spells no number gives. A field's number comes back as a
+// plain int: one handed back in an optional is stored in pieces and read back
+// whole, a stall that cost more than reading the digits.
+constexpr int kNoNumber = -1;
+
+// The number that a field of `length` characters spells; kNoNumber when it is
 // shorter or not all digits.
-std::optional<int> NumberOf(std::string_view field, size_t length) {
-  if (field.size() != length) return std::nullopt;
+int NumberOf(std::string_view field, size_t length) {
+  if (field.size() != length) return kNoNumber;
   int value = 0;
   for (char c : field) {
-    if (c < '0' || c > '9') return std::nullopt;
+    if (c < '0' || c > '9') return kNoNumber;
     value = value * 10 + (c - '0');
   }
   return value;
 }
 
 // The number spelled by `length` characters from the 1-based character
-// `start`; nothing when they are not all digits. `ascii` is the text's
+// `start`; kNoNumber when they are not all digits. `ascii` is the text's
 // AsciiPrefix.
-std::optional<int> DigitsAt(std::string_view text, size_t ascii, size_t start, size_t length) {
+int DigitsAt(std::string_view text, size_t ascii, size_t start, size_t length) {
   // Where every character before the field's end is ASCII, characters are
   // bytes: the field is read in place, as every date the product writes is.
   if (start - 1 + length <= ascii) return NumberOf(text.substr(start - 1, length), length);
@@ -54,22 +59,16 @@ std::optional<int> DigitsAt(std::string_view text, size_t ascii, size_t start, s
 std::optional<Date> ReadFixedPositions(std::string_view text) {
   const size_t ascii = AsciiPrefix(text);
   Date::Parts parts;
-  const auto year = DigitsAt(text, ascii, 1, 4);
-  const auto month = DigitsAt(text, ascii, 6, 2);
-  const auto day = DigitsAt(text, ascii, 9, 2);
-  if (!year || !month || !day) return std::nullopt;
-  parts.year = *year;
-  parts.month = *month;
-  parts.day = *day;
+  parts.year = DigitsAt(text, ascii, 1, 4);
+  parts.month = DigitsAt(text, ascii, 6, 2);
+  parts.day = DigitsAt(text, ascii, 9, 2);
+  if (parts.year == kNoNumber || parts.month == kNoNumber || parts.day == kNoNumber) return std::nullopt;
   constexpr size_t DateLength = 10;
   if ((ascii == text.size() ? text.size() : automation::CharCount(text)) > DateLength) {
-    const auto hour = DigitsAt(text, ascii, 12, 2);
-    const auto minute = DigitsAt(text, ascii, 15, 2);
-    const auto second = DigitsAt(text, ascii, 18, 2);
-    if (!hour || !minute || !second) return std::nullopt;
-    parts.hour = *hour;
-    parts.minute = *minute;
-    parts.second = *second;
+    parts.hour = DigitsAt(text, ascii, 12, 2);
+    parts.minute = DigitsAt(text, ascii, 15, 2);
+    parts.second = DigitsAt(text, ascii, 18, 2);
+    if (parts.hour == kNoNumber || parts.minute == kNoNumber || parts.second == kNoNumber) return std::nullopt;
   }
   return Date::TryFromParts(parts);
 }
