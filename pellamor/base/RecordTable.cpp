@@ -6,6 +6,7 @@
 #include "pellamor/base/pmListObjectRefRoutines.h"
 #include "pellamor/core/Enumerations.h"
 #include "pellamor/core/ModConvertDtypes.h"
+#include "pellamor/core/PMEnum.h"
 #include "pellamor/core/SessionState.h"
 #include "platform/automation/VbConvert.h"
 
@@ -27,12 +28,11 @@ void ReadInto(std::string& value, std::string&& text, const FieldInfo&) { value 
 
 void ReadInto(bool& value, std::string_view text, const FieldInfo&) { value = automation::TextToBool(text); }
 
-// The conversions below that take a std::string are given one made for the
-// call: an amount, a number or a code fits a short string's own buffer.
+// Each conversion reads the text where it stands, as the conversion of a
+// text Variant (CCur, CInt, CLng) or the named one reads it.
 void ReadInto(automation::Currency& value, std::string_view text, const FieldInfo& field) {
-  std::string held(text);
-  value = field.reading == Reading::Strictly ? Variant(std::move(held)).ToCurrency()
-                                             : ModConvertDtypes::StrToCurrency(held);
+  value = field.reading == Reading::Strictly ? automation::Currency::Parse(text)
+                                             : ModConvertDtypes::AmountOfText(text);
 }
 
 void ReadInto(automation::Date& value, std::string_view text, const FieldInfo&) {
@@ -40,16 +40,24 @@ void ReadInto(automation::Date& value, std::string_view text, const FieldInfo&) 
 }
 
 void ReadInto(int16_t& value, std::string_view text, const FieldInfo&) {
-  value = Variant(std::string(text)).ToInteger();
+  value = automation::CInt(automation::TextToDouble(text));
+}
+
+// A code read by its row key that no row has raises the table's own error,
+// as its Item does.
+int32_t CodeOfRowKey(std::string_view key, foEnumerationType table) {
+  const PMEnum& rows = EnumTable(table);
+  const pmEnumValue* row = rows.Find(key);
+  return row ? row->Code() : rows.Item(Variant(std::string(key)))->Code();
 }
 
 void ReadInto(int32_t& value, std::string_view text, const FieldInfo& field) {
   if (field.table == foEnumerationType{})
-    value = Variant(std::string(text)).ToLong();
+    value = automation::CLng(automation::TextToDouble(text));
   else if (field.reading == Reading::RowKey)
-    value = EnumTable(field.table).Item(Variant(std::string(text)))->Code();
+    value = CodeOfRowKey(text, field.table);
   else
-    value = EnumFromKey(std::string(text), field.table);
+    value = EnumFromKey(text, field.table);
 }
 
 void ReadInto(automation::Variant& value, std::string&& text, const FieldInfo&) { value = Variant(std::move(text)); }
@@ -292,9 +300,16 @@ void ReadAt(const Slot& slot, const RowNode& element) {
 }
 
 void CheckAt(const FieldInfo& field, ValueKind kind, const RowNode& element) {
-  if (!ConversionCanFail(kind) || LeavesValue(field, element)) return;
+  if (!ConversionCanFail(kind) || element.IsNull()) return;
+  std::string scratch;
+  const std::string_view text = element.TextIn(scratch);
+  if (field.reading == Reading::UnlessEmpty && text.empty()) return;
   StoredValue converted = ValueOfKind(kind, 0);
-  ReadAt(Slot{&field, kind, ValueAddress(converted)}, element);
+  std::visit(
+      [&](auto& value) {
+        if constexpr (requires { ReadInto(value, text, field); }) ReadInto(value, text, field);
+      },
+      converted);
   element.KeepConverted(BitsOf(converted));
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -68,6 +70,49 @@ void AppendDecoded(std::string& out, std::string_view raw, TextKind kind) {
       ++at;
     }
   }
+}
+
+// ---- Eight bytes at a time ----
+
+// The first byte of a word loaded from the text is its lowest.
+static_assert(std::endian::native == std::endian::little);
+constexpr uint64_t kEveryByte = 0x0101010101010101;
+constexpr uint64_t kHighBits = 0x8080808080808080;
+
+// The high bit of each byte of `word` that is `c`, exact up to the first such
+// byte (the bits above it may be set by the borrow): what finding the first
+// one needs.
+uint64_t BytesEqual(uint64_t word, char c) {
+  const uint64_t x = word ^ (kEveryByte * static_cast<unsigned char>(c));
+  return (x - kEveryByte) & ~x & kHighBits;
+}
+
+template <class Word> Word WordAt(const char* at) {
+  Word word;
+  std::memcpy(&word, at, sizeof word);
+  return word;
+}
+
+// Whether two texts of `length` bytes are the same, a word at a time, the
+// last word overlapping the one before: element names are short, and a call
+// to memcmp for each costs more than comparing them.
+bool SameBytes(const char* a, const char* b, size_t length) {
+  if (length >= sizeof(uint64_t)) {
+    for (size_t at = 0; at + sizeof(uint64_t) < length; at += sizeof(uint64_t))
+      if (WordAt<uint64_t>(a + at) != WordAt<uint64_t>(b + at)) return false;
+    const size_t last = length - sizeof(uint64_t);
+    return WordAt<uint64_t>(a + last) == WordAt<uint64_t>(b + last);
+  }
+  if (length >= sizeof(uint32_t)) {
+    const size_t last = length - sizeof(uint32_t);
+    return WordAt<uint32_t>(a) == WordAt<uint32_t>(b) && WordAt<uint32_t>(a + last) == WordAt<uint32_t>(b + last);
+  }
+  // One to three bytes: the first, the middle and the last cover them.
+  return length == 0 || (a[0] == b[0] && a[length / 2] == b[length / 2] && a[length - 1] == b[length - 1]);
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && SameBytes(a.data(), b.data(), a.size());
 }
 
 // Every value is asked this, so one look-up a character rather than a search
@@ -139,6 +184,7 @@ private:
     uint32_t at;
     uint32_t length;
     TextKind kind;
+    bool asItStands;  // character data without a reference or a carriage return
   };
 
   struct RawAttribute {
@@ -148,7 +194,7 @@ private:
 
   char At(size_t at) const { return at < end_ ? begin_[at] : '\0'; }
   bool StartsWith(size_t at, std::string_view prefix) const {
-    return end_ - std::min(at, end_) >= prefix.size() && std::memcmp(begin_ + at, prefix.data(), prefix.size()) == 0;
+    return end_ - std::min(at, end_) >= prefix.size() && SameBytes(begin_ + at, prefix.data(), prefix.size());
   }
   // A ">" here, or the end of the text where the set-aside last byte is one.
   bool ClosesAt(size_t at) const { return at < end_ ? begin_[at] == '>' : closingByte_ == '>'; }
@@ -182,13 +228,38 @@ private:
   // dropped; any other text inside an element is checked here. The parser
   // passes over text outside the document element.
   size_t CharacterData(size_t at) {
-    const size_t next = Find(at, '<');
-    if (frames_.empty()) return next;
-    if (frames_.back().role != Role::Entry)
+    if (frames_.empty()) return Find(at, '<');
+    if (frames_.back().role != Role::Entry) {
+      const size_t next = Find(at, '<');
       return ReferencesAllowed(std::string_view(begin_ + at, next - at)) ? next : kFault;
+    }
+    bool asItStands = true;
+    const size_t next = EndOfValue(at, asItStands);
     if (SkipSpace(at) < next)
-      pieces_.push_back({static_cast<uint32_t>(at), static_cast<uint32_t>(next - at), TextKind::CharacterData});
+      pieces_.push_back(
+          {static_cast<uint32_t>(at), static_cast<uint32_t>(next - at), TextKind::CharacterData, asItStands});
     return next;
+  }
+
+  // The next "<" (or the end), and whether a reference or a carriage return
+  // comes before it: an entry's text is read once, eight bytes at a time,
+  // where finding the "<" and then looking at each character again would
+  // read it twice.
+  size_t EndOfValue(size_t at, bool& asItStands) const {
+    for (; at + sizeof(uint64_t) <= end_; at += sizeof(uint64_t)) {
+      uint64_t word;
+      std::memcpy(&word, begin_ + at, sizeof word);
+      const uint64_t close = BytesEqual(word, '<');
+      const uint64_t decoded = BytesEqual(word, '&') | BytesEqual(word, '\r');
+      if (close != 0) {
+        if (decoded != 0 && std::countr_zero(decoded) < std::countr_zero(close)) asItStands = false;
+        return at + static_cast<size_t>(std::countr_zero(close)) / 8;
+      }
+      if (decoded != 0) asItStands = false;
+    }
+    for (; at < end_ && begin_[at] != '<'; ++at)
+      if (Is(begin_[at], kDecodedInText)) asItStands = false;
+    return at;
   }
 
   // ---- Markup: at points at "<"
@@ -304,7 +375,7 @@ private:
     if (frames_.empty()) {
       if (!TopLevelNode(TopNode::Other)) return kFault;
     } else if (frames_.back().role == Role::Entry) {
-      pieces_.push_back({static_cast<uint32_t>(at), static_cast<uint32_t>(close - at), TextKind::CData});
+      pieces_.push_back({static_cast<uint32_t>(at), static_cast<uint32_t>(close - at), TextKind::CData, false});
     }
     return After(close, 3);
   }
@@ -456,17 +527,23 @@ private:
     parent_.reset();
   }
 
-  // Most rows repeat the elements of the one before: the path that followed
-  // the previous sibling last time is tried before the table.
+  // Most rows repeat the elements of the one before, leaving out some that
+  // have no value: the paths that followed the previous sibling the last few
+  // times are tried before the table.
   void OpenEntry(Frame& frame, Frame& parent) {
     const std::string_view name(begin_ + frame.nameAt, frame.nameLength);
-    std::vector<PathId>& guesses = parent.lastChild == kNoPath ? firstChildOf_ : nextAfter_;
+    std::vector<Guesses>& guesses = parent.lastChild == kNoPath ? firstChildOf_ : nextAfter_;
     const PathId guessFrom = parent.lastChild == kNoPath ? parent.path : parent.lastChild;
-    if (guesses.size() <= guessFrom) guesses.resize(guessFrom + 1, kNoPath);
-    PathId path = guesses[guessFrom];
-    if (path == kNoPath || rows_.paths_[path].parent != parent.path || rows_.paths_[path].name != name) {
+    if (guesses.size() <= guessFrom) guesses.resize(guessFrom + 1, kNoGuesses);
+    Guesses& tried = guesses[guessFrom];
+    const auto guessed = std::ranges::find_if(tried, [&](PathId path) {
+      return path != kNoPath && rows_.paths_[path].parent == parent.path && SameName(rows_.paths_[path].name, name);
+    });
+    PathId path = guessed != tried.end() ? *guessed : kNoPath;
+    if (path == kNoPath) {
       path = rows_.ChildPath(parent.path, name);
-      guesses[guessFrom] = path;
+      std::shift_right(tried.begin(), tried.end(), 1);
+      tried.front() = path;
     }
     parent.lastChild = path;
     frame.path = path;
@@ -494,9 +571,7 @@ private:
     entry.end = static_cast<uint32_t>(rows_.entries_.size());
     if (frame.hasChild) {
       if (!PiecesAllowed(PiecesFrom(frame.firstPiece))) return false;
-    } else if (const std::optional<Value> value = ValueOf(frame.firstPiece)) {
-      entry.value = *value;
-    } else {
+    } else if (!ValueOf(frame.firstPiece, entry.value)) {
       return false;
     }
     pieces_.resize(frame.firstPiece);
@@ -540,19 +615,26 @@ private:
         pieces, [this](const Piece& piece) { return piece.kind == TextKind::CData || ReferencesAllowed(Raw(piece)); });
   }
 
-  // The element's text: a view of its one piece where that is the text as
-  // the DOM holds it, else its pieces decoded and joined; nothing when a
-  // reference in them names a character XML does not allow.
-  std::optional<Value> ValueOf(uint32_t firstPiece) {
+  // The element's text into `value`: a view of its one piece where that is
+  // the text as the DOM holds it, else its pieces decoded and joined; false
+  // when a reference in them names a character XML does not allow. Written
+  // in place: a value handed back in an optional is stored a byte at a time
+  // and read back whole, which stalls every entry.
+  bool ValueOf(uint32_t firstPiece, Value& value) {
     const std::span<const Piece> pieces = PiecesFrom(firstPiece);
-    if (pieces.empty()) return Value{};
-    if (pieces.size() == 1 && !NeedsDecoding(Raw(pieces[0]), pieces[0].kind))
-      return Value{pieces[0].at, pieces[0].length, false};
-    if (!PiecesAllowed(pieces)) return std::nullopt;
-    std::string& decoded = rows_.decoded_;
-    const auto offset = static_cast<uint32_t>(decoded.size());
-    for (const Piece& piece : pieces) AppendDecoded(decoded, Raw(piece), piece.kind);
-    return Value{offset, static_cast<uint32_t>(decoded.size() - offset), true};
+    if (pieces.empty()) {
+      value = Value{};
+    } else if (pieces.size() == 1 &&
+               (pieces[0].asItStands || !NeedsDecoding(Raw(pieces[0]), pieces[0].kind))) {
+      value = Value{pieces[0].at, pieces[0].length, false};
+    } else {
+      if (!PiecesAllowed(pieces)) return false;
+      std::string& decoded = rows_.decoded_;
+      const auto offset = static_cast<uint32_t>(decoded.size());
+      for (const Piece& piece : pieces) AppendDecoded(decoded, Raw(piece), piece.kind);
+      value = Value{offset, static_cast<uint32_t>(decoded.size() - offset), true};
+    }
+    return true;
   }
 
   ResponseRows& rows_;
@@ -563,8 +645,12 @@ private:
   std::vector<Frame> frames_;
   std::vector<Piece> pieces_;
   std::vector<RawAttribute> attributes_;
-  std::vector<PathId> firstChildOf_;
-  std::vector<PathId> nextAfter_;
+  // The paths seen after a path (its first children, or its next sibling),
+  // the latest first.
+  using Guesses = std::array<PathId, 4>;
+  static constexpr Guesses kNoGuesses{kNoPath, kNoPath, kNoPath, kNoPath};
+  std::vector<Guesses> firstChildOf_;
+  std::vector<Guesses> nextAfter_;
   PathId namePath_, idPath_, parentPath_;
   std::optional<Value> name_, id_, parent_;
   uint32_t topNodes_ = 0;

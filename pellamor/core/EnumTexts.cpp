@@ -50,9 +50,11 @@ std::string EnumToDescription(int32_t Code, foEnumerationType Table) {
   return Converting(errors::InvalidEnumValue, [&] { return RowOf(Code, Table).Description(); });
 }
 
-int32_t EnumFromKey(const std::string& Key, foEnumerationType Table) {
+int32_t EnumFromKey(std::string_view Key, foEnumerationType Table) {
   return Converting(errors::InvalidEnumString, [&] {
-    return static_cast<int32_t>(ThreadEnumerations().Item(Table)->Item(automation::Variant(Key))->Code());
+    const pmEnumValue* row = ThreadEnumerations().Item(Table)->Find(Key);
+    if (!row) throw errors::InvalidEnumString.Error(kPellamor);
+    return static_cast<int32_t>(row->Code());
   });
 }
 

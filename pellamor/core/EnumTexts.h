@@ -22,7 +22,7 @@ PELLAMOR_API std::string EnumToXMLTag(int32_t Code, foEnumerationType Table);
 PELLAMOR_API std::string EnumToDescription(int32_t Code, foEnumerationType Table);
 // The code of the row that the key finds (blanks removed, case ignored).
 // 0x800403F0 "An invalid enumeration string was supplied."
-PELLAMOR_API int32_t EnumFromKey(const std::string& Key, foEnumerationType Table);
+PELLAMOR_API int32_t EnumFromKey(std::string_view Key, foEnumerationType Table);
 // The position of the first row whose XMLTag (or CollectionKey, where the
 // tag is empty) is exactly Tag. 0x800403F0.
 PELLAMOR_API int32_t EnumFromXMLTag(const std::string& Tag, foEnumerationType Table);

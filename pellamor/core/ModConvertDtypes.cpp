@@ -19,47 +19,56 @@ namespace {
 
 constexpr std::string_view NoDate = "None";
 
-// The number spelled by `length` characters from the 1-based character
-// `start`; nothing when they are not all digits.
-std::optional<int> DigitsAt(std::string_view text, size_t start, size_t length) {
-  // Where every character before the field's end is ASCII, characters are
-  // bytes: the field is read in place, as every date the product writes is.
-  const size_t end = start - 1 + length;
-  const bool bytesAreCharacters =
-      end <= text.size() && std::all_of(text.begin(), text.begin() + static_cast<ptrdiff_t>(end),
-                                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  std::string copied;
-  if (!bytesAreCharacters) copied = automation::Mid(text, start, length);
-  const std::string_view field = bytesAreCharacters ? text.substr(start - 1, length) : std::string_view(copied);
-  if (field.size() != length) return std::nullopt;
+// How many bytes the text starts with that are ASCII characters: there,
+// characters are bytes.
+size_t AsciiPrefix(std::string_view text) {
+  return static_cast<size_t>(
+      std::find_if(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }) -
+      text.begin());
+}
+
+// What a field that spells no number gives. A field's number comes back as a
+// plain int: one handed back in an optional is stored in pieces and read back
+// whole, a stall that cost more than reading the digits.
+constexpr int kNoNumber = -1;
+
+// The number that a field of `length` characters spells; kNoNumber when it is
+// shorter or not all digits.
+int NumberOf(std::string_view field, size_t length) {
+  if (field.size() != length) return kNoNumber;
   int value = 0;
   for (char c : field) {
-    if (c < '0' || c > '9') return std::nullopt;
+    if (c < '0' || c > '9') return kNoNumber;
     value = value * 10 + (c - '0');
   }
   return value;
 }
 
+// The number spelled by `length` characters from the 1-based character
+// `start`; kNoNumber when they are not all digits. `ascii` is the text's
+// AsciiPrefix.
+int DigitsAt(std::string_view text, size_t ascii, size_t start, size_t length) {
+  // Where every character before the field's end is ASCII, characters are
+  // bytes: the field is read in place, as every date the product writes is.
+  if (start - 1 + length <= ascii) return NumberOf(text.substr(start - 1, length), length);
+  return NumberOf(automation::Mid(text, start, length), length);
+}
+
 // The date (and time, for a text longer than a date) at fwXML's fixed
 // positions; nothing when a part is not a number or not a valid date.
 std::optional<Date> ReadFixedPositions(std::string_view text) {
+  const size_t ascii = AsciiPrefix(text);
   Date::Parts parts;
-  const auto year = DigitsAt(text, 1, 4);
-  const auto month = DigitsAt(text, 6, 2);
-  const auto day = DigitsAt(text, 9, 2);
-  if (!year || !month || !day) return std::nullopt;
-  parts.year = *year;
-  parts.month = *month;
-  parts.day = *day;
+  parts.year = DigitsAt(text, ascii, 1, 4);
+  parts.month = DigitsAt(text, ascii, 6, 2);
+  parts.day = DigitsAt(text, ascii, 9, 2);
+  if (parts.year == kNoNumber || parts.month == kNoNumber || parts.day == kNoNumber) return std::nullopt;
   constexpr size_t DateLength = 10;
-  if (automation::CharCount(text) > DateLength) {
-    const auto hour = DigitsAt(text, 12, 2);
-    const auto minute = DigitsAt(text, 15, 2);
-    const auto second = DigitsAt(text, 18, 2);
-    if (!hour || !minute || !second) return std::nullopt;
-    parts.hour = *hour;
-    parts.minute = *minute;
-    parts.second = *second;
+  if ((ascii == text.size() ? text.size() : automation::CharCount(text)) > DateLength) {
+    parts.hour = DigitsAt(text, ascii, 12, 2);
+    parts.minute = DigitsAt(text, ascii, 15, 2);
+    parts.second = DigitsAt(text, ascii, 18, 2);
+    if (parts.hour == kNoNumber || parts.minute == kNoNumber || parts.second == kNoNumber) return std::nullopt;
   }
   return Date::TryFromParts(parts);
 }
@@ -96,8 +105,15 @@ float StrToSingle(std::string_view text) {
 }
 
 Currency StrToCurrency(std::string& text) {
+  if (!text.ends_with('%')) return AmountOfText(text);
+  text.pop_back();
+  // A "%" alone leaves no number, which is refused rather than read as 0.
+  return Currency::Parse(text);
+}
+
+Currency AmountOfText(std::string_view text) {
   if (text.empty()) return Currency();
-  if (text.back() == '%') text.pop_back();
+  if (text.back() == '%') text.remove_suffix(1);
   return Currency::Parse(text);
 }
 

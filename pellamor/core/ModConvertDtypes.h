@@ -24,6 +24,8 @@ PELLAMOR_API float StrToSingle(std::string_view text);
 // caller's text too) and the rest read as a currency. Error 13 for a text
 // that is not a number.
 PELLAMOR_API automation::Currency StrToCurrency(std::string& text);
+// The same reading of a text that stays as it is.
+PELLAMOR_API automation::Currency AmountOfText(std::string_view text);
 
 // "yyyy-mm-dd" or "yyyy-mm-ddThh:nn:ss", anything after the seconds (a
 // time-zone offset) ignored, so the time is taken as written; "None" and the

@@ -49,6 +49,12 @@ automation::Ref<pmEnumValue> PMEnum::Item(const automation::Variant& index) cons
   return rows_.Item(PositionOf(index));
 }
 
+const pmEnumValue* PMEnum::Find(std::string_view key) const {
+  const automation::Ref<pmEnumValue>* row =
+      key.find(' ') == std::string_view::npos ? rows_.Find(key) : rows_.Find(RemoveBlanks(key));
+  return row ? row->get() : nullptr;
+}
+
 automation::Ref<pmEnumValue> PMEnum::ItemByCode(int16_t code) const {
   for (const auto& row : rows_)
     if (row->Code() == code) return row;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "pellamor/core/LibraryObject.h"
 #include "pellamor/core/pmEnumValue.h"
@@ -30,6 +31,9 @@ public:
   // A text finds the row of that key, blanks ignored; anything else is a
   // position from 1. A missing key or position raises the collection's error.
   automation::Ref<pmEnumValue> Item(const automation::Variant& index) const;
+  // The row that Item finds by that key; null when there is none. Allocates
+  // nothing for a key without blanks.
+  const pmEnumValue* Find(std::string_view key) const;
   // The first row with this code; "Unknown Code" when there is none.
   automation::Ref<pmEnumValue> ItemByCode(int16_t code) const;
   automation::Ref<automation::Object> NewEnum() const;

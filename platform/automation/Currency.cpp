@@ -3,7 +3,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <ostream>
+#include <string_view>
 
 #include "platform/automation/ComError.h"
 #include "platform/automation/Format.h"
@@ -78,7 +80,41 @@ Currency Currency::FromDouble(double value) {
   return FromDecimal(*DecimalNumber::Parse(std::string_view(buffer, static_cast<size_t>(end - buffer))));
 }
 
+namespace {
+
+// The plain decimal that the product and the library write ("-1234.5",
+// "0.00"): a sign, at most fourteen digits before the point and four after,
+// nothing else. Read straight into ticks, which it fits without rounding or
+// overflow; any other text (blanks, commas, an exponent, more digits) is
+// left to the general reader.
+std::optional<Currency> PlainDecimal(std::string_view text) {
+  constexpr size_t kWholeDigits = 14, kDecimals = 4;
+  size_t at = 0;
+  const bool negative = !text.empty() && text[0] == '-';
+  if (!text.empty() && (text[0] == '-' || text[0] == '+')) ++at;
+  const auto digits = [&](size_t most, int64_t& value) {
+    const size_t from = at;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9' && at - from < most; ++at)
+      value = value * 10 + (text[at] - '0');
+    return at - from;
+  };
+  int64_t ticks = 0;
+  size_t count = digits(kWholeDigits, ticks);
+  size_t decimals = 0;
+  if (at < text.size() && text[at] == '.') {
+    ++at;
+    decimals = digits(kDecimals, ticks);
+    count += decimals;
+  }
+  if (count == 0 || at != text.size()) return std::nullopt;
+  for (; decimals < kDecimals; ++decimals) ticks *= 10;
+  return Currency::FromTicks(negative ? -ticks : ticks);
+}
+
+}  // namespace
+
 Currency Currency::Parse(std::string_view text) {
+  if (const std::optional<Currency> plain = PlainDecimal(text)) return *plain;
   const std::optional<DecimalNumber> number = DecimalNumber::Parse(text);
   if (!number) throw RuntimeError(errors::TypeMismatch);
   return FromDecimal(*number);

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "platform/automation/ComError.h"
 #include "platform/automation/Text.h"
@@ -178,6 +179,19 @@ double RoundHalfEven(double value) {
   return std::copysign(RoundsAway(versusHalf, odd, Rounding::HalfEven) ? whole + 1 : whole, value);
 }
 
+// An integer as the product writes one ("12", "-3"): a sign and at most
+// fifteen digits, which a double holds exactly, read without the general
+// reader; nothing for any other text.
+std::optional<int64_t> PlainInteger(std::string_view text) {
+  constexpr size_t kMostDigits = 15;
+  const bool hasSign = !text.empty() && (text[0] == '-' || text[0] == '+');
+  const std::string_view digits = text.substr(hasSign ? 1 : 0);
+  if (digits.empty() || digits.size() > kMostDigits || !std::ranges::all_of(digits, IsDigit)) return std::nullopt;
+  int64_t value = 0;
+  for (const char c : digits) value = value * 10 + (c - '0');
+  return text[0] == '-' ? -value : value;
+}
+
 double WholeUnits(Currency value) {
   return static_cast<double>(value.Round(0, Rounding::HalfEven).Ticks() / Currency::Scale);
 }
@@ -202,6 +216,7 @@ double Val(std::string_view text) {
 }
 
 double TextToDouble(std::string_view text) {
+  if (const std::optional<int64_t> whole = PlainInteger(text)) return static_cast<double>(*whole);
   const std::optional<DecimalNumber> number = DecimalNumber::Parse(text);
   if (!number) throw RuntimeError(errors::TypeMismatch);
   const double value = number->ToDouble();

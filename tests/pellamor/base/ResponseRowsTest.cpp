@@ -124,6 +124,28 @@ TEST(ResponseRowsTest, GivesEachValueAsTheDomHoldsIt) {
   }
 }
 
+// A value's text is read eight bytes at a time: a reference or a carriage
+// return is found wherever it stands against those words, and so is the
+// value's end, at every length around them.
+TEST(ResponseRowsTest, FindsEveryCharacterToDecodeWhereverItStandsInTheValue) {
+  for (size_t length = 0; length <= 18; ++length) {
+    for (const auto& [raw, decoded] : {std::pair<std::string, std::string>{"&amp;", "&"}, {"\r", "\n"}}) {
+      for (size_t at = 0; at <= length; ++at) {
+        const std::string before(at, 'a'), after(length - at, 'b');
+        const std::string text =
+            CustomerQueryAnswer("<CustomerRet><Name>" + before + raw + after + "</Name><Phone>" + before + after +
+                                "</Phone></CustomerRet>");
+        const ResponseRows rows = ResponseRows::Read(text, RowKeyRule::ListID);
+        ASSERT_EQ(rows.Rows().size(), 1U) << text;
+        // A text of white space alone is none, as in the DOM.
+        const std::string value = before + decoded + after;
+        EXPECT_EQ(rows.Text(*rows.Find(rows.Rows()[0], rows.PathOf("Name"))), value == "\n" ? "" : value) << text;
+        EXPECT_EQ(rows.Text(*rows.Find(rows.Rows()[0], rows.PathOf("Phone"))), before + after) << text;
+      }
+    }
+  }
+}
+
 TEST(ResponseRowsTest, KeepsAggregatesAndRepeatedLinesAsSpans) {
   const std::string text = CustomerQueryAnswer(
       "<JournalEntryRet><TxnID>1-1</TxnID>"
@@ -230,6 +252,29 @@ TEST(ResponseRowsTest, RefusesWhatTheDomRefusesWithItsReason) {
 // A reference to a character that no XML document may hold is a fault
 // wherever the DOM decodes references, whether or not the rows keep the text
 // it stands in; where the DOM leaves references as written, it is text.
+// An end tag is compared with its element's name a word at a time: a name
+// of any length closes its element, and one byte changed anywhere in it
+// does not.
+TEST(ResponseRowsTest, ClosesAnElementOnlyByItsWholeName) {
+  for (size_t length = 1; length <= 20; ++length) {
+    std::string name;
+    for (size_t at = 0; at < length; ++at) name += static_cast<char>('a' + at);
+    const std::string closed = CustomerQueryAnswer("<CustomerRet><" + name + ">v</" + name + "></CustomerRet>");
+    const ResponseRows rows = ResponseRows::Read(closed, RowKeyRule::ListID);
+    ASSERT_EQ(rows.Rows().size(), 1U) << closed;
+    EXPECT_EQ(rows.PathText(rows.EntriesOf(rows.Rows()[0]).front().path), name) << closed;
+    for (size_t at = 0; at < length; ++at) {
+      std::string other = name;
+      other[at] = 'Z';
+      const std::string text = CustomerQueryAnswer("<CustomerRet><" + name + ">v</" + other + "></CustomerRet>");
+      xmldom::Document document = xmldom::Document::New();
+      EXPECT_FALSE(document.LoadXml(text)) << text;
+      EXPECT_EQ(ResponseRows::Read(text, RowKeyRule::ListID).ParseError().offset, document.ParseError().offset)
+          << text;
+    }
+  }
+}
+
 TEST(ResponseRowsTest, RefusesAReferenceToACharacterXmlDoesNotAllowWhereTheDomDoes) {
   const std::string refused[] = {
       CustomerQueryAnswer("<CustomerRet><Name>cut&#0;off</Name></CustomerRet>"),

@@ -77,6 +77,15 @@ TEST(PMEnum, ItemFindsByKeyOrPosition) {
   }
 }
 
+TEST(PMEnum, FindTakesTheRowThatItemFindsByKeyAndNullWhereItemRaises) {
+  const auto table = Sample();
+  for (const char* key : {"Item Service", "ItemService", " i T e m s e r v i c e ", "company&FINANCIAL", "", "  "})
+    EXPECT_EQ(table->Find(key), table->Item(Variant(key)).get()) << key;
+  for (const char* key : {"Nothing Like It", "Item Service Extra", "2"}) EXPECT_EQ(table->Find(key), nullptr) << key;
+  table->Add(6, "Added Later");
+  EXPECT_EQ(table->Find("addedlater"), table->ItemByCode(6).get());
+}
+
 TEST(PMEnum, LookupsThatFailRaiseTheCollectionsErrorsAndItemExistsSaysFalse) {
   const auto table = Sample();
   struct Case {

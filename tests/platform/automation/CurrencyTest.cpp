@@ -8,6 +8,7 @@
 #include <iomanip>
 #include <limits>
 #include <sstream>
+#include <string>
 
 #include "platform/automation/ComError.h"
 #include "tests/support/ComErrors.h"
@@ -65,6 +66,23 @@ TEST(Currency, ParseRoundsHalvesToEvenBeyondFourDecimals) {
       {"1e-30", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(Currency::Parse(c.text).Ticks(), c.ticks) << c.text;
+}
+
+// The texts the product writes are read without the general reader; a blank
+// before the same text sends it through the general reader, which must agree
+// on every side of the short road's limits.
+TEST(Currency, PlainDecimalsReadAsTheGeneralReaderReadsThem) {
+  for (const char* text :
+       {"0", "-0", "0.00", "-0.00", "+7", "7.", ".0001", "-.0001", "1234.5", "-1234.56", "99999999999999.9999",
+        "-99999999999999.9999", "100000000000000", "123456789012345.5", "12345678901234.56785", "0.00005",
+        "00000000000000000001.5", "922337203685477.5807", "-922337203685477.5808"})
+    EXPECT_EQ(Currency::Parse(text).Ticks(), Currency::Parse(std::string(" ") + text).Ticks()) << text;
+  for (int64_t ticks = -1'000'000'007; ticks <= 1'000'000'007; ticks += 7'777'777) {
+    const Currency value = Currency::FromTicks(ticks * 1'000'003);
+    EXPECT_EQ(Currency::Parse(value.ToString()).Ticks(), value.Ticks()) << value.ToString();
+  }
+  for (const char* text : {"", "-", "+", ".", "-.", "1-", "1.2.3", "12a", ",5"})
+    EXPECT_THAT([&] { Currency::Parse(text); }, RaisesError(errors::TypeMismatch)) << text;
 }
 
 TEST(Currency, ParseRejectsTextThatIsNotANumberAndNumbersOutOfRange) {

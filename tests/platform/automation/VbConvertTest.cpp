@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "platform/automation/ComError.h"
 #include "tests/support/ComErrors.h"
@@ -111,6 +112,20 @@ TEST(VbConvert, TextToDoubleWantsTheWholeText) {
     EXPECT_THAT([&] { TextToDouble(text); }, RaisesError(errors::TypeMismatch)) << text;
   for (const char* text : {"1e400", "-1e309"})
     EXPECT_THAT([&] { TextToDouble(text); }, RaisesError(errors::Overflow)) << text;
+}
+
+// Integers as the product writes them are read without the general reader;
+// a blank before the same text sends it through the general reader.
+TEST(VbConvert, TextToDoubleReadsPlainIntegersAsTheGeneralReaderDoes) {
+  for (const char* text : {"0", "-0", "+12", "-32768", "32767", "999999999999999", "-999999999999999",
+                           "9999999999999999", "12345678901234567890", "007"}) {
+    const double plain = TextToDouble(text);
+    const double general = TextToDouble(std::string(" ") + text);
+    EXPECT_EQ(plain, general) << text;
+    EXPECT_EQ(std::signbit(plain), std::signbit(general)) << text;
+  }
+  EXPECT_EQ(CInt(TextToDouble("-32768")), -32768);
+  EXPECT_THAT([] { CInt(TextToDouble("32768")); }, RaisesError(errors::Overflow));
 }
 
 TEST(VbConvert, TextToBool) {
