@@ -1,5 +1,6 @@
 #include "pellamor/base/MemberSet.h"
 
+#include <algorithm>
 #include <exception>
 #include <unordered_set>
 #include <utility>
@@ -32,26 +33,28 @@ size_t PositionOfIndex(const Variant& index) {
   return position < 1 ? 0 : static_cast<size_t>(position);
 }
 
-// The rows of [firstRow, endRow) whose parent is a key, by that key.
-using ChildRows = automation::KeyedCollection<std::vector<uint32_t>>;
-
 // Children are found by their parent's full name, without regard to case,
 // as the members' walk that links a load finds them. A row whose key an
 // earlier row holds never became a member (a list that keeps the first of a
-// key drops it), so it is no child either.
-std::shared_ptr<const ChildRows> ChildRowsOf(const ResponseRows& rows, uint32_t firstRow, uint32_t endRow) {
-  auto children = std::make_shared<ChildRows>();
-  automation::KeyedCollection<bool> childKeys;
-  for (uint32_t at = firstRow; at < endRow; ++at) {
-    const ResponseRows::Row& child = rows.Rows()[at];
-    const std::string_view parent = rows.Text(child.parent);
-    if (parent.empty() || !childKeys.TryAdd(true, rows.Text(child.key))) continue;
-    if (std::vector<uint32_t>* siblings = children->Find(parent))
-      siblings->push_back(at);
-    else
-      children->Add({at}, parent);
+// key drops it), so it is no child either. The keys are compared where the
+// rows hold them: hashed and matched without regard to case, never copied.
+std::vector<MemberSet::ChildRow> ChildRowsOf(const ResponseRows& rows, uint32_t firstRow, uint32_t endRow) {
+  std::vector<MemberSet::ChildRow> byOwnKey;
+  for (uint32_t at = firstRow; at < endRow; ++at)
+    if (const ResponseRows::Row& child = rows.Rows()[at]; !rows.Text(child.parent).empty())
+      byOwnKey.push_back({automation::HashNoCase(rows.Text(child.key)), at});
+  std::sort(byOwnKey.begin(), byOwnKey.end());
+  const auto keyOf = [&rows](const MemberSet::ChildRow& child) { return rows.Text(rows.Rows()[child.row].key); };
+  std::vector<MemberSet::ChildRow> byParent;
+  for (auto at = byOwnKey.begin(); at != byOwnKey.end(); ++at) {
+    const auto sameHash = std::lower_bound(byOwnKey.begin(), at, MemberSet::ChildRow{at->hash, 0});
+    const bool keyTaken = std::any_of(sameHash, at, [&](const MemberSet::ChildRow& earlier) {
+      return automation::EqualsNoCase(keyOf(earlier), keyOf(*at));
+    });
+    if (!keyTaken) byParent.push_back({automation::HashNoCase(rows.Text(rows.Rows()[at->row].parent)), at->row});
   }
-  return children;
+  std::sort(byParent.begin(), byParent.end());
+  return byParent;
 }
 
 }  // namespace
@@ -87,11 +90,19 @@ std::string_view MemberSet::IdentifierAt(const Member& member) const {
 std::vector<std::string_view> MemberSet::ChildKeysOf(const LoadedRow& row) const {
   const Load& load = loads_[row.load];
   const ResponseRows& rows = *load.rows;
-  if (!load.children) load.children = ChildRowsOf(rows, load.firstRow, load.endRow);
+  if (!load.childrenIndexed) {
+    load.children = ChildRowsOf(rows, load.firstRow, load.endRow);
+    load.childrenIndexed = true;
+  }
   std::vector<std::string_view> keys;
+  if (load.children.empty()) return keys;
   const std::string_view key = rows.Text(rows.Rows()[static_cast<size_t>(row.position - 1) + load.firstRow].key);
-  if (const std::vector<uint32_t>* childRows = load.children->Find(key))
-    for (const uint32_t child : *childRows) keys.push_back(rows.Text(rows.Rows()[child].key));
+  const size_t hash = automation::HashNoCase(key);
+  for (auto at = std::lower_bound(load.children.begin(), load.children.end(), ChildRow{hash, 0});
+       at != load.children.end() && at->hash == hash; ++at) {
+    const ResponseRows::Row& child = rows.Rows()[at->row];
+    if (automation::EqualsNoCase(rows.Text(child.parent), key)) keys.push_back(rows.Text(child.key));
+  }
   return keys;
 }
 
@@ -296,7 +307,7 @@ void MemberSet::LoadRows(std::shared_ptr<const ResponseRows> rows, std::span<con
   const auto firstRow = static_cast<uint32_t>(&rets.front() - rows->Rows().data());
   const ResponseRows::PathId identifier = rows->PathOf(loading.identifier);
   const auto endRow = static_cast<uint32_t>(firstRow + rets.size());
-  loads_.push_back(Load{std::move(rows), std::move(loading), firstRow, endRow, identifier, nullptr});
+  loads_.push_back(Load{std::move(rows), std::move(loading), firstRow, endRow, identifier, {}, false});
   const Load& loaded = loads_.back();
   const bool keyedByRow = keys_->RowKey().has_value();
   for (uint32_t row = firstRow; row < endRow; ++row) {

@@ -137,6 +137,14 @@ public:
   // The keys of the rows of the member's load whose parent the row is, in
   // their order; the index they come from is built on the first call.
   std::vector<std::string_view> ChildKeysOf(const LoadedRow& row) const;
+  // A row of a load among the child rows that index holds: the hash of a key
+  // without regard to case (its parent's), and the row. Ordered by hash,
+  // then by row, so that a parent's children are one run in their order.
+  struct ChildRow {
+    size_t hash;
+    uint32_t row;
+    friend auto operator<=>(const ChildRow&, const ChildRow&) = default;
+  };
   // The position of that very object (not of an equal key); 0 when it is no member.
   int32_t PositionOf(const automation::Object& record) const;
   // The member holding an identifier, through the index; null when none does.
@@ -194,8 +202,9 @@ private:
     uint32_t firstRow;  // of its answer, for positions
     uint32_t endRow;
     ResponseRows::PathId identifier;
-    // Child rows by their parent's key, built on first need.
-    mutable std::shared_ptr<const automation::KeyedCollection<std::vector<uint32_t>>> children;
+    // The child rows by their parent's key (ChildRow), built on first need.
+    mutable std::vector<ChildRow> children;
+    mutable bool childrenIndexed;
   };
 
   // A member that is still a row when it is first needed was left so because
