@@ -292,7 +292,7 @@ void CheckAt(const FieldInfo& field, ValueKind kind, const RowNode& element) {
   if (!ConversionCanFail(kind) || LeavesValue(field, element)) return;
   StoredValue converted = ValueOfKind(kind, 0);
   ReadAt(Slot{&field, kind, ValueAddress(converted)}, element);
-  element.KeepConverted(BitsOf(converted));
+  if (KeepsConverted(field, kind)) element.KeepConverted(BitsOf(converted));
 }
 
 void CopyAt(const Slot& to, const Slot& from) {

@@ -161,9 +161,10 @@ void WriteAt(const Slot& slot, Presence presence, Form form, automation::Currenc
 // The element's text by the field's reading; a reference from its children.
 void ReadAt(const Slot& slot, const RowNode& element);
 // Converts the element's text as ReadAt would into a value of the field's
-// kind, raising as ReadAt raises, and keeps the value in the element's row
-// set for the record made from the row (ResponseRows::KeepConverted); a
-// text, a Variant or a reference cannot fail and is not read.
+// kind, raising as ReadAt raises, and keeps a value whose conversion is
+// costly in the element's row set for the record made from the row
+// (KeepsConverted); a text, a Variant or a reference cannot fail and is not
+// read.
 void CheckAt(const FieldInfo& field, ValueKind kind, const RowNode& element);
 // Copy's store: the value as it is, a reference by its full name (the
 // reference keeps its own ListID).
