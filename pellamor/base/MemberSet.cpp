@@ -1,5 +1,6 @@
 #include "pellamor/base/MemberSet.h"
 
+#include <algorithm>
 #include <exception>
 #include <unordered_set>
 #include <utility>
@@ -32,29 +33,64 @@ size_t PositionOfIndex(const Variant& index) {
   return position < 1 ? 0 : static_cast<size_t>(position);
 }
 
-// The rows of [firstRow, endRow) whose parent is a key, by that key.
-using ChildRows = automation::KeyedCollection<std::vector<uint32_t>>;
+// A row of a load and the hash of its key without regard to case.
+struct HashedRow {
+  size_t hash;
+  uint32_t row;
+  friend auto operator<=>(const HashedRow&, const HashedRow&) = default;
+};
+
+bool BeforeHash(const HashedRow& row, size_t hash) noexcept { return row.hash < hash; }
+
+}  // namespace
 
 // Children are found by their parent's full name, without regard to case,
 // as the members' walk that links a load finds them. A row whose key an
 // earlier row holds never became a member (a list that keeps the first of a
-// key drops it), so it is no child either.
-std::shared_ptr<const ChildRows> ChildRowsOf(const ResponseRows& rows, uint32_t firstRow, uint32_t endRow) {
-  auto children = std::make_shared<ChildRows>();
-  automation::KeyedCollection<bool> childKeys;
-  for (uint32_t at = firstRow; at < endRow; ++at) {
-    const ResponseRows::Row& child = rows.Rows()[at];
-    const std::string_view parent = rows.Text(child.parent);
-    if (parent.empty() || !childKeys.TryAdd(true, rows.Text(child.key))) continue;
-    if (std::vector<uint32_t>* siblings = children->Find(parent))
-      siblings->push_back(at);
-    else
-      children->Add({at}, parent);
+// key drops it), so it is no child either. Every key is hashed once, where
+// the rows hold it, without a copy; rows of one key (without regard to case)
+// share the first of them, whose children are one run of childRows.
+void MemberSet::ChildIndex::Build(const ResponseRows& rows, uint32_t firstRow, uint32_t endRow) {
+  const auto keyOf = [&rows](uint32_t row) { return rows.Text(rows.Rows()[row].key); };
+  std::vector<HashedRow> byKey;
+  byKey.reserve(endRow - firstRow);
+  for (uint32_t at = firstRow; at < endRow; ++at) byKey.push_back({automation::HashNoCase(keyOf(at)), at});
+  std::sort(byKey.begin(), byKey.end());
+  firstOfKey.resize(endRow - firstRow);
+  for (auto at = byKey.begin(); at != byKey.end(); ++at) {
+    const auto sameKey = std::find_if(std::lower_bound(byKey.begin(), at, at->hash, BeforeHash), at,
+                                      [&](const HashedRow& earlier) {
+                                        return automation::EqualsNoCase(keyOf(earlier.row), keyOf(at->row));
+                                      });
+    firstOfKey[at->row - firstRow] = sameKey != at ? firstOfKey[sameKey->row - firstRow] : at->row;
   }
-  return children;
+  // (the first row of the parent's key, the child row), for the children that are members
+  std::vector<std::pair<uint32_t, uint32_t>> links;
+  for (uint32_t at = firstRow; at < endRow; ++at) {
+    const std::string_view parent = rows.Text(rows.Rows()[at].parent);
+    if (parent.empty() || firstOfKey[at - firstRow] != at) continue;
+    const size_t hash = automation::HashNoCase(parent);
+    for (auto held = std::lower_bound(byKey.begin(), byKey.end(), hash, BeforeHash);
+         held != byKey.end() && held->hash == hash; ++held)
+      if (automation::EqualsNoCase(keyOf(held->row), parent)) {
+        links.emplace_back(firstOfKey[held->row - firstRow], at);
+        break;
+      }
+  }
+  std::sort(links.begin(), links.end());
+  childrenFrom.assign(endRow - firstRow + 1, 0);
+  for (const auto& [parent, child] : links) ++childrenFrom[parent - firstRow + 1];
+  for (size_t at = 1; at < childrenFrom.size(); ++at) childrenFrom[at] += childrenFrom[at - 1];
+  childRows.clear();
+  for (const auto& [parent, child] : links) childRows.push_back(child);
+  built = true;
 }
 
-}  // namespace
+std::span<const uint32_t> MemberSet::ChildIndex::ChildrenOf(uint32_t row, uint32_t firstRow) const {
+  const uint32_t first = firstOfKey[row - firstRow] - firstRow;
+  return std::span<const uint32_t>(childRows).subspan(childrenFrom[first],
+                                                      childrenFrom[first + 1] - childrenFrom[first]);
+}
 
 std::optional<RowKeyRule> Keys::RowKey() const {
   if (mode == Mode::Position) return std::nullopt;
@@ -99,11 +135,11 @@ std::string_view MemberSet::KeyOfRow(const Load& load, uint32_t row) {
 std::vector<std::string_view> MemberSet::ChildKeysOf(const LoadedRow& row) const {
   const Load& load = loads_[row.load];
   const ResponseRows& rows = *load.rows;
-  if (!load.children) load.children = ChildRowsOf(rows, load.firstRow, load.endRow);
+  if (!load.children.built) load.children.Build(rows, load.firstRow, load.endRow);
   std::vector<std::string_view> keys;
-  const std::string_view key = rows.Text(rows.Rows()[static_cast<size_t>(row.position - 1) + load.firstRow].key);
-  if (const std::vector<uint32_t>* childRows = load.children->Find(key))
-    for (const uint32_t child : *childRows) keys.push_back(rows.Text(rows.Rows()[child].key));
+  const auto at = static_cast<uint32_t>(row.position - 1) + load.firstRow;
+  for (const uint32_t child : load.children.ChildrenOf(at, load.firstRow))
+    keys.push_back(rows.Text(rows.Rows()[child].key));
   return keys;
 }
 
@@ -308,7 +344,7 @@ void MemberSet::LoadRows(std::shared_ptr<const ResponseRows> rows, std::span<con
   const auto firstRow = static_cast<uint32_t>(&rets.front() - rows->Rows().data());
   const ResponseRows::PathId identifier = rows->PathOf(loading.identifier);
   const auto endRow = static_cast<uint32_t>(firstRow + rets.size());
-  loads_.push_back(Load{std::move(rows), std::move(loading), firstRow, endRow, identifier, nullptr});
+  loads_.push_back(Load{std::move(rows), std::move(loading), firstRow, endRow, identifier, {}});
   const Load& loaded = loads_.back();
   const bool keyedByRow = loaded.loading.key != RowLoading::Key::OfList || keys_->RowKey().has_value();
   for (uint32_t row = firstRow; row < endRow; ++row) {

@@ -149,6 +149,7 @@ public:
   // The keys of the rows of the member's load whose parent the row is, in
   // their order; the index they come from is built on the first call.
   std::vector<std::string_view> ChildKeysOf(const LoadedRow& row) const;
+
   // The position of that very object (not of an equal key); 0 when it is no member.
   int32_t PositionOf(const automation::Object& record) const;
   // The member holding an identifier, through the index; null when none does.
@@ -199,6 +200,20 @@ public:
   }
 
 private:
+  // The children of each row of a load, found from the rows once, so that a
+  // parent made later finds them without a search.
+  struct ChildIndex {
+    // Indexes the rows of [firstRow, endRow).
+    void Build(const ResponseRows& rows, uint32_t firstRow, uint32_t endRow);
+    // The child rows of the row, in their order.
+    std::span<const uint32_t> ChildrenOf(uint32_t row, uint32_t firstRow) const;
+
+    bool built = false;
+    std::vector<uint32_t> firstOfKey;    // by row: the first row of its key, without regard to case
+    std::vector<uint32_t> childrenFrom;  // by such a first row: where its children start in childRows
+    std::vector<uint32_t> childRows;
+  };
+
   // The rows of one LoadRows, with how their records are made.
   struct Load {
     std::shared_ptr<const ResponseRows> rows;
@@ -206,8 +221,8 @@ private:
     uint32_t firstRow;  // of its answer, for positions
     uint32_t endRow;
     ResponseRows::PathId identifier;
-    // Child rows by their parent's key, built on first need.
-    mutable std::shared_ptr<const automation::KeyedCollection<std::vector<uint32_t>>> children;
+    // Built on first need.
+    mutable ChildIndex children;
   };
 
   // A member that is still a row when it is first needed was left so because

@@ -148,6 +148,7 @@ void Record::ReadsFrom(const RowRef& row, RowChecked checked) {
   values_.DropWhere([&](const ValueStore::Entry& entry) {
     return !record::detail::LeavesValue(*entry.field, given.Of(StoredFieldOf(*entry.field)));
   });
+  if (row_ && row_.rows != row.rows) tables_.readWaitingParts(*this);
   row_ = row;
 }
 

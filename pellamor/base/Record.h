@@ -153,6 +153,9 @@ struct PELLAMOR_API RecordTables {
   // The fields a class keeps in the record's value store, built on first use;
   // null for a class whose values are members.
   const StoredFields& (*storedFields)() = nullptr;
+  // Reads every part whose aggregate still waits in the record's row
+  // (record::PartSlot::ReadLater), before the record lets go of the row.
+  void (*readWaitingParts)(const Record& record) = nullptr;
 };
 
 // How a list keys its records while they are New.

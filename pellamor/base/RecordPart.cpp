@@ -11,10 +11,29 @@ namespace pellamor::record {
 
 automation::Object& PartSlot::Made(const PartKind& kind) const {
   if (!part_) {
-    part_ = kind.make();
-    kind.setState(*part_, waiting_);
+    automation::Ref<automation::Object> made = kind.make();
+    // Read before it takes its state: a read leaves a part Clean.
+    if (waitingAggregate_) kind.read(*made, waitingAggregate_);
+    kind.setState(*made, waiting_);
+    part_ = std::move(made);
+    waitingAggregate_ = {};
   }
   return *part_;
+}
+
+automation::Object* PartSlot::IfMade(const PartKind& kind) const {
+  ReadWaiting(kind);
+  return part_.get();
+}
+
+bool PartSlot::ReadLater(const RowNode& aggregate) {
+  if (part_ || waitingAggregate_) return false;
+  waitingAggregate_ = aggregate;
+  return true;
+}
+
+void PartSlot::ReadWaiting(const PartKind& kind) const {
+  if (waitingAggregate_) Made(kind);
 }
 
 foEnumObjectState PartSlot::State(const PartKind& kind) const { return part_ ? kind.state(*part_) : waiting_; }

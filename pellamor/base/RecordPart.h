@@ -19,13 +19,13 @@
 #include <string_view>
 #include <vector>
 
+#include "pellamor/base/RowNode.h"
 #include "pellamor/core/EnumTypes.h"
 #include "platform/automation/Export.h"
 #include "platform/automation/Object.h"
 
 namespace pellamor {
 class pmErrors;
-class RowNode;
 class xmlBldr;
 }  // namespace pellamor
 
@@ -60,19 +60,35 @@ struct PELLAMOR_API PartKind {
 };
 
 // Where a record holds one part.
+//
+// A part of a record read from a row it keeps may wait to be read: the slot
+// holds the part's aggregate in the row until the part is first used
+// (ReadLater), and reading it then gives what reading it with its record
+// gave. Only an aggregate that nothing could fail to read waits (the row's
+// check covered it), and only while the rows it stands in live: the record
+// reads its waiting parts before it lets go of them (ReadWaiting).
 class PELLAMOR_API PartSlot {
 public:
-  // The part, made on first use in the state it waits in.
+  // The part, made on first use in the state it waits in, its aggregate read
+  // when one waits.
   automation::Object& Made(const PartKind& kind) const;
-  // Null until the part is made.
-  automation::Object* IfMade() const noexcept { return part_.get(); }
+  // The part, made when its aggregate waits; null while there is nothing to
+  // make it from.
+  automation::Object* IfMade(const PartKind& kind) const;
   // The part's state, or the state it will be made in.
   foEnumObjectState State(const PartKind& kind) const;
   // Sets the part's state, or the state it will be made in.
   void SetState(const PartKind& kind, foEnumObjectState state);
+  // Leaves the aggregate to be read when the part is first used, where
+  // reading it later gives what reading it now would: the slot holds neither
+  // a part nor an aggregate yet. False, and nothing left, otherwise.
+  bool ReadLater(const RowNode& aggregate);
+  // Reads the aggregate that waits, if one does.
+  void ReadWaiting(const PartKind& kind) const;
 
 private:
   mutable automation::Ref<automation::Object> part_;
+  mutable RowNode waitingAggregate_;
   foEnumObjectState waiting_ = foObjectStateNew;
 };
 

@@ -180,7 +180,7 @@ PartSlot& PartIn(const Slot& slot) { return *static_cast<PartSlot*>(slot.value);
 LineSet& LinesIn(const Slot& slot) { return *static_cast<LineSet*>(slot.value); }
 
 bool PartWritten(const PartSlot& slot, const PartKind& kind, Presence presence) {
-  const automation::Object* made = slot.IfMade();
+  const automation::Object* made = slot.IfMade(kind);
   const bool holdsValue = made && !kind.isEmpty(*made);
   switch (presence) {
     case Presence::Always:
@@ -200,7 +200,7 @@ void WritePart(const PartSlot& slot, const FieldInfo& field, Presence presence, 
   const PartKind& kind = *field.part;
   if (!PartWritten(slot, kind, presence)) return;
   OpenAggregate(field.element, builder);
-  if (const automation::Object* made = slot.IfMade())
+  if (const automation::Object* made = slot.IfMade(kind))
     kind.write(*made, builder);
   else
     kind.write(*kind.make(), builder);
@@ -310,7 +310,7 @@ void CheckAt(const FieldInfo& field, ValueKind kind, const RowNode& element) {
         if constexpr (requires { ReadInto(value, text, field); }) ReadInto(value, text, field);
       },
       converted);
-  element.KeepConverted(BitsOf(converted));
+  if (KeepsConverted(field, kind)) element.KeepConverted(BitsOf(converted));
 }
 
 void CopyAt(const Slot& to, const Slot& from) {
@@ -364,7 +364,7 @@ bool AssignAt(const Slot& slot, const Variant& value, void* record, Admitter adm
 }
 
 void CheckPart(const PartSlot& slot, const FieldInfo& field, std::string_view label, pmErrors& errors) {
-  automation::Object* made = slot.IfMade();
+  automation::Object* made = slot.IfMade(*field.part);
   if (made && field.part->validate) field.part->validate(*made, std::string(label), errors);
 }
 

@@ -130,6 +130,10 @@ template <class R, class T> constexpr RecordTables TablesOf() {
         return asked;
       },
       detail::StoredFieldsGetterOf<R, T>(),
+      [](const Record& record) {
+        for (const FieldInfo* field : detail::ParserOf<R, T>(record.RecordWord()).Parts())
+          detail::PartSlotOf(static_cast<const R&>(record), *field).ReadWaiting(*field->part);
+      },
   };
 }
 

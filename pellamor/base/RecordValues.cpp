@@ -141,6 +141,10 @@ StoredValue ValueOfKind(ValueKind kind, int32_t initial) {
   return automation::Ref<pmListObjectRef>();
 }
 
+bool KeepsConverted(const FieldInfo& field, ValueKind kind) {
+  return kind == ValueKind::Date || (kind == ValueKind::Long && field.table != foEnumerationType{});
+}
+
 uint64_t BitsOf(const StoredValue& value) {
   return std::visit(
       [](const auto& held) -> uint64_t {
@@ -181,8 +185,8 @@ StoredValue ValueOfBits(ValueKind kind, uint64_t bits) {
 StoredValue ReadStored(const StoredFields::Field& field, const RowNode& element) {
   StoredValue value = ValueOfKind(field.kind, field.initial);
   if (LeavesValue(*field.info, element)) return value;
-  if (const uint64_t* converted = element.Converted(); converted && ConversionCanFail(field.kind))
-    return ValueOfBits(field.kind, *converted);
+  if (KeepsConverted(*field.info, field.kind))
+    if (const uint64_t* converted = element.Converted()) return ValueOfBits(field.kind, *converted);
   ReadAt(Slot{field.info, field.kind, ValueAddress(value)}, element);
   return value;
 }

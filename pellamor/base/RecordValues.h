@@ -192,6 +192,12 @@ PELLAMOR_API bool LeavesValue(const FieldInfo& field, const RowNode& element);
 constexpr bool ConversionCanFail(ValueKind kind) {
   return kind != ValueKind::Text && kind != ValueKind::Variant && kind != ValueKind::Reference;
 }
+// Whether the load's check keeps the value it converted for the field
+// (ResponseRows::KeepConverted), for the record made from the row to take: a
+// date, whose text takes a parse, and a code, found by its key in its table.
+// A flag, an amount or a number converts as cheaply as a kept value is
+// found, and keeping it would cost its row set twelve bytes.
+PELLAMOR_API bool KeepsConverted(const FieldInfo& field, ValueKind kind);
 // A value of a kind whose conversion can fail as the eight bytes that a row
 // set keeps for it (ResponseRows::KeepConverted), and the value back.
 PELLAMOR_API uint64_t BitsOf(const StoredValue& value);

@@ -176,9 +176,10 @@ void WriteAt(const Slot& slot, Presence presence, Form form, automation::Currenc
 // The element's text by the field's reading; a reference from its children.
 void ReadAt(const Slot& slot, const RowNode& element);
 // Converts the element's text as ReadAt would into a value of the field's
-// kind, raising as ReadAt raises, and keeps the value in the element's row
-// set for the record made from the row (ResponseRows::KeepConverted); a
-// text, a Variant or a reference cannot fail and is not read.
+// kind, raising as ReadAt raises, and keeps a value whose conversion is
+// costly in the element's row set for the record made from the row
+// (KeepsConverted); a text, a Variant or a reference cannot fail and is not
+// read.
 void CheckAt(const FieldInfo& field, ValueKind kind, const RowNode& element);
 // Copy's store: the value as it is, a reference by its full name (the
 // reference keeps its own ListID).
@@ -308,6 +309,8 @@ public:
   void Check(void* reached, const RowNode& element, Apply apply) const;
   const std::vector<const FieldInfo*>& Fields() const noexcept { return fields_; }
   std::vector<std::string_view> Elements() const;
+  // Each element's reader, in the order they were added.
+  const std::vector<std::pair<std::string_view, ReaderEntry>>& Entries() const noexcept { return entries_; }
   // The element that reads the field itself, the first one added; empty for
   // a field that only an aggregate's children read.
   std::string_view ElementOf(const FieldInfo& field) const;
@@ -354,12 +357,23 @@ public:
       if ((own.readBy || field->lines) && !CheckOf(own)) checks_ = false;
     }
     for (const auto& children : nested_) checks_ = checks_ && children->Checks();
+    FindReadersThatRun();
   }
   Parser(std::span<const Reader<R>> readers, std::string_view group) : Parser({}, readers, group) {}
 
   // Fields whose elements are absent keep their values; nothing is reset.
   // Comments and processing instructions between the elements pass unseen.
-  void Read(R& record, const RowNode& element) const { index_.Read(&record, element, group_, &Apply); }
+  // Only the elements whose readers store something need reading: a stored
+  // value is left to the row (ReadUnlessStored), so a class whose readers are
+  // mostly stored fields looks for the few others alone, and one with none
+  // walks nothing. An element without a reader is passed by either way.
+  void Read(R& record, const RowNode& element) const {
+    if (running_.empty()) return;
+    if (running_.size() > kFewRunning)
+      index_.Read(&record, element, group_, &Apply);
+    else
+      ReadRunning(record, element);
+  }
   // Whether Check finds every error that Read raises: not when a hook without
   // a check of its own or a field's own reader without one (Field::CheckedBy)
   // reads an element, nor for a part whose kind has no check of its rows, nor
@@ -405,6 +419,31 @@ private:
       if (step.field && !step.field->element.empty()) index_.Add(step.field->element, step.field, nullptr);
     }
   }
+  // The readers whose Apply stores something: a hook, a field's own reader,
+  // a field that the record holds as a member (its parts among them), and an
+  // aggregate whose children have such a reader.
+  void FindReadersThatRun() {
+    for (const auto& [element, entry] : index_.Entries()) {
+      const auto* reader = static_cast<const Reader<R>*>(entry.reader);
+      const auto* field = static_cast<const Field<R>*>(entry.field);
+      const bool runs = entry.nested ? static_cast<const Parser*>(entry.nested)->Runs()
+                                     : (reader && reader->hook) || (field && (!field->IsStored() || field->readBy));
+      if (runs) running_.emplace_back(element, entry);
+    }
+  }
+  bool Runs() const noexcept { return !running_.empty(); }
+  // The child elements that a running reader reads, in their order; every
+  // other element is passed by, as Apply would pass it.
+  void ReadRunning(R& record, const RowNode& element) const {
+    for (const RowNode& child : element.ChildElements()) {
+      const std::string_view name = child.ElementBaseName();
+      for (const auto& [runningElement, entry] : running_)
+        if (runningElement == name) {
+          Apply(&record, entry, child);
+          break;
+        }
+    }
+  }
   static void Apply(void* target, const detail::ReaderEntry& entry, const RowNode& child) {
     R& record = *static_cast<R*>(target);
     const auto* reader = static_cast<const Reader<R>*>(entry.reader);
@@ -416,9 +455,22 @@ private:
       ReadUnlessStored(record, *static_cast<const Field<R>*>(entry.field), child);
   }
   // A stored value is read from the row when it is first asked for; a
-  // field's own reader (readBy) still runs when the record is made.
+  // field's own reader (readBy) still runs when the record is made. So is a
+  // part, where reading it later gives what reading it now would.
   static void ReadUnlessStored(R& record, const Field<R>& field, const RowNode& child) {
-    if (!field.IsStored() || field.readBy) detail::ReadField(record, field, child);
+    if (field.IsStored() && !field.readBy) return;
+    if (!ReadsPartLater(record, field, child)) detail::ReadField(record, field, child);
+  }
+  // A record that keeps its values in the store keeps the row they come
+  // from, and its row was checked before it is read (Record::ReadsFrom), by
+  // the part's own check where it has one: such a part's aggregate can wait
+  // in the row until the part is first used.
+  static bool ReadsPartLater(R& record, const Field<R>& field, const RowNode& aggregate) {
+    if constexpr (std::derived_from<R, Record>) {
+      if (field.part && field.part->checkRow && record.StoresValues())
+        return (record.*std::get<PartSlot R::*>(field.value)).ReadLater(aggregate);
+    }
+    return false;
   }
 
   // The check of what a field's own reader or its lines read: the field's,
@@ -454,6 +506,11 @@ private:
   std::vector<const FieldInfo*> parts_;
   std::vector<const FieldInfo*> lines_;
   bool checks_ = true;
+  // The readers that Read runs (FindReadersThatRun), by element. Up to a few
+  // of them, each element is compared with their names; more, and the
+  // index's walk, which finds most readers without a search, is the cheaper.
+  static constexpr size_t kFewRunning = 8;
+  std::vector<std::pair<std::string_view, detail::ReaderEntry>> running_;
 };
 
 // ---- Setting ----

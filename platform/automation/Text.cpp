@@ -69,8 +69,8 @@ size_t SkipChars(std::string_view text, size_t offset, size_t count) noexcept {
   return offset;
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-  const auto put = [&out](char32_t bits) { out += static_cast<char>(bits); };
+// Calls put with each byte of the character's UTF-8 form, in order.
+template <class Put> void ForEachUtf8Byte(char32_t c, Put&& put) {
   if (c < 0x80) {
     put(c);
   } else if (c < 0x800) {
@@ -86,6 +86,12 @@ void AppendUtf8(std::string& out, char32_t c) {
     put(0x80 | ((c >> 6) & 0x3F));
     put(0x80 | (c & 0x3F));
   }
+}
+
+constexpr size_t Utf8Length(char32_t c) noexcept { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
+
+void AppendUtf8(std::string& out, char32_t c) {
+  ForEachUtf8Byte(c, [&out](char32_t bits) { out += static_cast<char>(bits); });
 }
 
 char32_t Lookup(std::span<const detail::CaseRange> ranges, char32_t c) noexcept {
@@ -165,17 +171,69 @@ bool IsAsciiOnly(std::string_view text) noexcept {
   return true;
 }
 
+// The bytes of FoldCase(text), a character at a time, without building the
+// folded text: what HashLoweringAscii reads of it.
+class FoldedBytes {
+public:
+  explicit FoldedBytes(std::string_view text) noexcept : text_(text) {}
+  // The length of the folded text, in bytes.
+  size_t size() const noexcept {
+    size_t length = 0;
+    for (size_t at = 0; at < text_.size();) {
+      const Char c = CharAt(text_, at);
+      length += c.valid ? Utf8Length(FoldChar(c.value)) : 1;
+      at += c.length;
+    }
+    return length;
+  }
+  // Calls take(word) with each eight folded bytes in order, the last word
+  // padded with zeros, as LoadWord gives them.
+  template <class Take> void ForEachWord(Take take) const {
+    uint64_t word = 0;
+    size_t held = 0;
+    const auto put = [&](uint64_t byte) {
+      word |= byte << (8 * held);
+      if (++held < kWordSize) return;
+      take(word);
+      word = 0;
+      held = 0;
+    };
+    for (size_t at = 0; at < text_.size();) {
+      const Char c = CharAt(text_, at);
+      if (c.valid)
+        ForEachUtf8Byte(FoldChar(c.value), put);
+      else
+        put(static_cast<unsigned char>(text_[at]));
+      at += c.length;
+    }
+    if (held != 0) take(word);
+  }
+
+private:
+  std::string_view text_;
+};
+
 // A hash of the text with its ASCII capitals lower-cased, a word at a time.
 // The final mix spreads every input bit over the low bits too, which hash
 // tables use to pick a bucket.
-size_t HashLoweringAscii(std::string_view text) noexcept {
-  uint64_t hash = text.size();  // tells "a" from "a" followed by a zero byte
-  for (size_t at = 0; at < text.size(); at += kWordSize) {
-    hash = (hash ^ LowerAsciiLetters(LoadWord(text, at))) * 0x9E3779B97F4A7C15ull;
+template <class Words> size_t HashLoweringAscii(size_t length, const Words& forEachWord) noexcept {
+  uint64_t hash = length;  // tells "a" from "a" followed by a zero byte
+  forEachWord([&hash](uint64_t word) {
+    hash = (hash ^ LowerAsciiLetters(word)) * 0x9E3779B97F4A7C15ull;
     hash ^= hash >> 29;
-  }
+  });
   hash *= 0xFF51AFD7ED558CCDull;
   return static_cast<size_t>(hash ^ (hash >> 32));
+}
+
+size_t HashLoweringAscii(std::string_view text) noexcept {
+  return HashLoweringAscii(text.size(), [text](auto take) {
+    for (size_t at = 0; at < text.size(); at += kWordSize) take(LoadWord(text, at));
+  });
+}
+
+size_t HashLoweringAscii(const FoldedBytes& folded) noexcept {
+  return HashLoweringAscii(folded.size(), [&folded](auto take) { folded.ForEachWord(take); });
 }
 
 std::string_view WithoutLeadingSpaces(std::string_view text) noexcept {
@@ -244,7 +302,7 @@ size_t HashNoCase(std::string_view text) {
   // Folded text has no ASCII capitals left, so lower-casing it again while
   // hashing changes nothing: both paths hash the folded bytes.
   if (IsAsciiOnly(text)) return HashLoweringAscii(text);
-  return HashLoweringAscii(FoldCase(text));
+  return HashLoweringAscii(FoldedBytes(text));
 }
 
 std::string LTrim(std::string_view text) { return std::string(WithoutLeadingSpaces(text)); }

@@ -247,9 +247,9 @@ TEST_F(RecordValues, ARowThatItsLoadCheckedIsNotCheckedAgain) {
   EXPECT_NE(ErrorNumberOf([&] { record->IsActive(); }), 0);
 }
 
-// The check of a row keeps every value it converted (a flag, an amount, a
-// date, a code) with the rows, the same value the record gives;
-// a text, a Variant or a reference is taken from the row as it stands.
+// The check of a row keeps the values whose conversion is costly (a date, a
+// code) with the rows, the same value the record gives; a flag, an amount, a
+// text, a Variant or a reference is read from the row's text.
 TEST_F(RecordValues, ACheckedRowKeepsEachValueItConvertedAsTheRecordGivesIt) {
   const RowRef row = RowRef::OfRetText(kFullRet);
   New<ExampleRecord>()->ReadLoadedRow(row, RowChecked::No);  // which checks the row
@@ -257,7 +257,8 @@ TEST_F(RecordValues, ACheckedRowKeepsEachValueItConvertedAsTheRecordGivesIt) {
   record->ReadLoadedRow(row, RowChecked::Yes);
   for (const Kept& kept : kKept) {
     SCOPED_TRACE(kept.property);
-    const bool converted = kept.value.Type() != automation::VarType::String;
+    const bool converted =
+        kept.value.Type() == automation::VarType::Date || kept.value.Type() == automation::VarType::Long;
     EXPECT_EQ(row.Node().Child(kept.element).Converted() != nullptr, converted);
     const Variant read = record->Property(kept.property);
     EXPECT_EQ(read.ToString(), kept.value.ToString());
@@ -271,11 +272,11 @@ TEST_F(RecordValues, ACheckedRowKeepsEachValueItConvertedAsTheRecordGivesIt) {
 TEST_F(RecordValues, ARecordMadeFromACheckedRowTakesTheValueKeptWithTheRow) {
   const RowRef row = RowRef::OfRetText(kFullRet);
   New<ExampleRecord>()->ReadLoadedRow(row, RowChecked::No);  // which checks the row
-  const Currency kept = Currency::Parse("7.25");
-  row.Node().Child("CreditLimit").KeepConverted(record::detail::BitsOf(kept));
+  const Date kept = Date::FromParts(2005, 1, 3);
+  row.Node().Child("OpenBalanceDate").KeepConverted(record::detail::BitsOf(kept));
   const Ref<ExampleRecord> record = New<ExampleRecord>();
   record->ReadLoadedRow(row, RowChecked::Yes);
-  EXPECT_EQ(record->CreditLimit(), kept);
+  EXPECT_EQ(record->Property("OpenBalanceDate").ToString(), Variant(kept).ToString());
 }
 
 class RecordValuesInAList : public engine_test::ListCollectionEngine {};

@@ -187,6 +187,13 @@ TEST_F(RowMembers, AParentFindsItsChildrenWithoutTheirRecords) {
   Load(kFourClasses + ClassRet("EAST", "80-5", "Sales"), *firstKept);
   EXPECT_EQ(firstKept->Count(), 4);
   EXPECT_THAT(ChildrenOf(firstKept->Item(Variant("Sales"))), ElementsAre("Sales:East", "Sales:West"));
+
+  // A parent is named without regard to case, and grandchildren are their
+  // own parent's children, whatever the order of the rows.
+  Load(ClassRet("Deep", "80-7", "sales:EAST") + ClassRet("North", "80-6", "SALES") + kFourClasses);
+  EXPECT_THAT(ChildrenOf(list->Item(Variant("Sales"))), ElementsAre("SALES:North", "Sales:East", "Sales:West"));
+  EXPECT_THAT(ChildrenOf(list->Item(Variant("Sales:East"))), ElementsAre("sales:EAST:Deep"));
+  EXPECT_THAT(ChildrenOf(list->Item(Variant("Service"))), ElementsAre());
 }
 
 // The first of two rows of one full name stays a member; the second is
@@ -294,6 +301,51 @@ TEST_F(RowMembersOfNames, ANameWithPartsAndCustomFieldsIsMadeWhenFirstNeeded) {
   EXPECT_EQ(ann->ApplicationFields().As<DataExtensions>()->Item(Variant("Rating"))->Value().ToLong(), 5);
   EXPECT_EQ(made, 1);
   EXPECT_EQ(processor->Calls().size(), requests);
+}
+
+// A part read on first use gives what reading it with its record gave: a
+// row read anew over it changes the values that row gives and leaves the
+// others, a row without it leaves it whole, and a record of a save file has
+// it New, as its record is.
+TEST_F(RowMembersOfNames, APartReadOnFirstUseIsWhatItsRecordReadThen) {
+  struct Case {
+    const char* readAnew;  // a Ret read into the record before its addresses are used; empty for none
+    const char* billTo;    // Line1 and City of the record's BillTo then
+    const char* shipTo;
+  };
+  const Case cases[] = {
+      {"", "1 Mill Lane Leeds", " York"},
+      {"<BillAddress><City>Hull</City></BillAddress>", "1 Mill Lane Hull", " York"},
+      {"<ShipAddress><Addr1>2 Quay</Addr1></ShipAddress>", "1 Mill Lane Leeds", "2 Quay York"},
+  };
+  const auto lineAndCity = [](const Ref<Address>& address) { return address->Line1() + " " + address->City(); };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.readAnew);
+    const auto customers = New<CountedList<Customer>>(made);
+    Load(CustomerRet("Ann Lee", "10-1", kAddressesAndCard), *customers);
+    const Ref<Customer> ann = customers->Item(Variant(1));
+    if (*test.readAnew) {
+      xmldom::Document document = xmldom::Document::New();
+      ASSERT_TRUE(document.LoadXml(CustomerRet("Ann Lee", "10-1", test.readAnew)));
+      ann->ParseRet(document.DocumentElement());
+      customers->Clear();
+    }
+    EXPECT_EQ(lineAndCity(ann->BillTo()), test.billTo);
+    EXPECT_EQ(lineAndCity(ann->ShipTo()), test.shipTo);
+    EXPECT_EQ(ann->ShipTo()->ObjectState(), foObjectStateClean);
+    EXPECT_EQ(ann->ObjectState(), foObjectStateClean);
+  }
+
+  const winsys::test_support::TemporaryFolder folder;
+  const std::string file = (folder.Path() / "customers.xml").string();
+  const auto queried = New<CountedList<Customer>>(made);
+  Load(CustomerRet("Ann Lee", "10-1", kAddressesAndCard), *queried);
+  queried->SaveToXml(file);
+  const auto loaded = New<CountedList<Customer>>(made);
+  loaded->LoadFromXml(file);
+  const Ref<Customer> saved = loaded->Item(Variant(1));
+  EXPECT_EQ(saved->ShipTo()->ObjectState(), foObjectStateNew);
+  EXPECT_EQ(lineAndCity(saved->ShipTo()), " York");
 }
 
 // What reading a name's parts or custom fields cannot convert or store raises
