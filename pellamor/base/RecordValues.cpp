@@ -46,13 +46,13 @@ ValueStore::Entry* ValueStore::Find(uint8_t slot) noexcept {
 ValueStore::Entry& ValueStore::Keep(const record::FieldInfo& field, uint8_t slot, ValueMark mark, StoredValue value) {
   const auto at = entries_.begin() + static_cast<std::ptrdiff_t>(EntriesBefore(slot));
   Entry& kept = *entries_.insert(at, Entry{&field, slot, mark, std::move(value)});
-  held_[slot / kBitsPerWord] |= uint64_t{1} << (slot % kBitsPerWord);
+  MarkHeld(slot);
   return kept;
 }
 
 void ValueStore::MarkHeldSlots() noexcept {
   held_ = {};
-  for (const Entry& entry : entries_) held_[entry.slot / kBitsPerWord] |= uint64_t{1} << (entry.slot % kBitsPerWord);
+  for (const Entry& entry : entries_) MarkHeld(entry.slot);
 }
 
 bool ValueStore::AnySet() const noexcept {

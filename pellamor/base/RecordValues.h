@@ -121,6 +121,7 @@ private:
   // How many entries stand before the one of `slot`.
   size_t EntriesBefore(uint8_t slot) const noexcept;
   void MarkHeldSlots() noexcept;
+  void MarkHeld(uint8_t slot) noexcept { held_[slot / kBitsPerWord] |= uint64_t{1} << (slot % kBitsPerWord); }
 
   std::vector<Entry> entries_;
   std::array<uint64_t, kMostFields / kBitsPerWord> held_{};

@@ -427,7 +427,7 @@ private:
       const auto* reader = static_cast<const Reader<R>*>(entry.reader);
       const auto* field = static_cast<const Field<R>*>(entry.field);
       const bool runs = entry.nested ? static_cast<const Parser*>(entry.nested)->Runs()
-                                     : (reader && reader->hook) || (field && (!field->IsStored() || field->readBy));
+                                     : (reader && reader->hook) || (field && ReadsWhenMade(*field));
       if (runs) running_.emplace_back(element, entry);
     }
   }
@@ -458,9 +458,9 @@ private:
   // field's own reader (readBy) still runs when the record is made. So is a
   // part, where reading it later gives what reading it now would.
   static void ReadUnlessStored(R& record, const Field<R>& field, const RowNode& child) {
-    if (field.IsStored() && !field.readBy) return;
-    if (!ReadsPartLater(record, field, child)) detail::ReadField(record, field, child);
+    if (ReadsWhenMade(field) && !ReadsPartLater(record, field, child)) detail::ReadField(record, field, child);
   }
+  static bool ReadsWhenMade(const Field<R>& field) { return !field.IsStored() || field.readBy; }
   // A record that keeps its values in the store keeps the row they come
   // from, and its row was checked before it is read (Record::ReadsFrom), by
   // the part's own check where it has one: such a part's aggregate can wait
