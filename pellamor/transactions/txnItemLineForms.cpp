@@ -129,7 +129,7 @@ struct txnItemLineTable : record::Table<txnItemLine> {
   static bool TypeIn(const L& line, std::initializer_list<int32_t> types) {
     return IsOneOf(line.ItemTypeCode(), types);
   }
-  static bool HasItem(const L& line) { return !line.item_->FullName().empty(); }
+  static bool HasItem(const L& line) { return !L::NameIn(line.item_).empty(); }
   static bool LinksNothing(const L& line) { return line.linkedTxnId_.empty() && line.linkedTxnLineId_.empty(); }
   static bool LinksALine(const L& line) { return !line.linkedTxnId_.empty() && !line.linkedTxnLineId_.empty(); }
   static bool QuantitySet(const L& line) { return line.quantitySet_; }
