@@ -265,9 +265,20 @@ template <const auto& Add, const auto& Saved> struct ItemLineForm : txnItemLineT
   static constexpr std::span<const Step> RetForm = Saved;
 };
 
+// The same body as the product answers it: its TxnLineID first, then the
+// elements of the saved form. Read in that order, each element's reader is
+// found among the readers after the one before, without hashing its name.
+template <const auto& Add, const auto& Saved> struct ItemLineAnswer : ItemLineForm<Add, Saved> {
+  using Table = txnItemLineTable;
+  static constexpr Table::Step RetForm[] = {Table::Always(Table::TxnLineID), Table::Steps(Saved)};
+};
+
+// Written by the body's form; read and checked in the order of the answer.
 template <const auto& Add, const auto& Saved> constexpr record::LineKind FormKind() {
-  using Form = ItemLineForm<Add, Saved>;
-  return record::LineKindOf<txnItemLine, Form>().CheckedBy(&record::CheckLineRow<txnItemLine, Form>);
+  using Answer = ItemLineAnswer<Add, Saved>;
+  record::LineKind kind = record::LineKindOf<txnItemLine, ItemLineForm<Add, Saved>>();
+  kind.read = record::LineKindOf<txnItemLine, Answer>().read;
+  return kind.CheckedBy(&record::CheckLineRow<txnItemLine, Answer>);
 }
 
 using T = txnItemLineTable;
