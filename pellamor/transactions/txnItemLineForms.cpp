@@ -21,6 +21,7 @@
 #include "pellamor/core/SessionState.h"
 #include "pellamor/core/xmlBldr.h"
 #include "pellamor/extensions/CustomFieldValues.h"
+#include "pellamor/transactions/LineAnswer.h"
 #include "pellamor/transactions/LineOwners.h"
 #include "pellamor/transactions/RowChecks.h"
 #include "pellamor/transactions/txnItemLines.h"
@@ -265,20 +266,10 @@ template <const auto& Add, const auto& Saved> struct ItemLineForm : txnItemLineT
   static constexpr std::span<const Step> RetForm = Saved;
 };
 
-// The same body as the product answers it: its TxnLineID first, then the
-// elements of the saved form. Read in that order, each element's reader is
-// found among the readers after the one before, without hashing its name.
-template <const auto& Add, const auto& Saved> struct ItemLineAnswer : ItemLineForm<Add, Saved> {
-  using Table = txnItemLineTable;
-  static constexpr Table::Step RetForm[] = {Table::Always(Table::TxnLineID), Table::Steps(Saved)};
-};
-
 // Written by the body's form; read and checked in the order of the answer.
 template <const auto& Add, const auto& Saved> constexpr record::LineKind FormKind() {
-  using Answer = ItemLineAnswer<Add, Saved>;
-  record::LineKind kind = record::LineKindOf<txnItemLine, ItemLineForm<Add, Saved>>();
-  kind.read = record::LineKindOf<txnItemLine, Answer>().read;
-  return kind.CheckedBy(&record::CheckLineRow<txnItemLine, Answer>);
+  using Form = ItemLineForm<Add, Saved>;
+  return ReadInAnswerOrder<txnItemLine, Form>(record::LineKindOf<txnItemLine, Form>());
 }
 
 using T = txnItemLineTable;
