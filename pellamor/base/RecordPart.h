@@ -157,6 +157,8 @@ class PELLAMOR_API LineSet {
 public:
   size_t Count() const noexcept { return lines_.size(); }
   automation::Object& At(size_t index) const { return *lines_.at(index); }
+  // Room for `count` lines: a read that knows how many come sizes the set once.
+  void Reserve(size_t count) { lines_.reserve(count); }
   // A new line of the kind at the end, New.
   automation::Object& Append(const LineKind& kind) { return Insert(kind, lines_.size()); }
   // A new line of the kind in front of the line at index (at the end for

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "pellamor/base/Interfaces.h"
+#include "pellamor/base/KeptBodies.h"
 #include "pellamor/base/pmEventSink.h"
 #include "pellamor/base/pmListObjectRef.h"
 #include "pellamor/core/LibraryErrors.h"
@@ -38,6 +39,10 @@ Ref<pmListObjectRef> CopyOf(const pmListObjectRef& from) {
 
 // The record a reference names, as the class asked for; Nothing otherwise.
 template <class T> Ref<T> ObjectAs(pmListObjectRef& reference) { return reference.Object().template As<T>(); }
+// A reference never made names nothing.
+template <class T> Ref<T> ObjectAs(const Ref<pmListObjectRef>& reference) {
+  return reference ? ObjectAs<T>(*reference) : nullptr;
+}
 
 // The owners whose lines bear sales tax: only their lines take a code of
 // their own and count as taxable. A purchase line derives a code from its
@@ -87,16 +92,23 @@ private:
 
 }  // namespace
 
-txnItemLine::txnItemLine()
-    : item_(NewLineReference(foListItems)),
-      class_(NewLineReference(foListClasses)),
-      customer_(NewLineReference(foListCustomers)),
-      salesTaxCode_(NewLineReference(foListSalesTaxCodes)) {
+// The references are made on first use (MadeReference): a line read from a
+// response pays only for those its element carries. A new line still changes
+// what its owner writes once it joins the owner's lines.
+txnItemLine::txnItemLine() {
+  NoteSharedChange();
   // The tax code exists only on a line made in a non-US edition.
   if (Session().nonUSEdition) taxCode_ = automation::New<pmListObjectRef>();
 }
 
 txnItemLine::~txnItemLine() = default;
+
+pmListObjectRef& txnItemLine::MadeReference(Ref<pmListObjectRef>& held, foEnumListType list) {
+  if (!held) held = NewLineReference(list);
+  return *held;
+}
+
+std::string txnItemLine::NameIn(const Ref<pmListObjectRef>& held) { return held ? held->FullName() : std::string(); }
 
 // ---- Gates ----
 
@@ -152,7 +164,7 @@ void txnItemLine::SetBillableStatus(fwEnumBillableStatus value) {
   billableStatus_ = static_cast<int32_t>(value);
 }
 
-Ref<pmItem> txnItemLine::ItemObject() const { return ObjectAs<pmItem>(*item_); }
+Ref<pmItem> txnItemLine::ItemObject() const { return ObjectAs<pmItem>(item_); }
 
 fwEnumItemType txnItemLine::ItemTypeCode() const {
   const Ref<pmItem> item = ItemObject();
@@ -178,10 +190,10 @@ void txnItemLine::SetDescription(const std::string& value) {
 
 void txnItemLine::SetClass(const std::string& fullName) {
   CheckModifiable(true);
-  class_->SetFullName(fullName);
+  MadeReference(class_, foListClasses).SetFullName(fullName);
 }
 
-std::string txnItemLine::Class() const { return class_->FullName(); }
+std::string txnItemLine::Class() const { return NameIn(class_); }
 
 void txnItemLine::SetServiceDate(automation::Date value) {
   RequireOwner({foObjectTypePurchaseOrder, foObjectTypeInvoice, foObjectTypeSalesReceipt, foObjectTypeCreditMemo});
@@ -263,9 +275,9 @@ void txnItemLine::SetCustomer(const std::string& fullName) {
   customer_ = customer;
 }
 
-std::string txnItemLine::Customer() const { return customer_->FullName(); }
-std::string txnItemLine::Item() const { return item_->FullName(); }
-std::string txnItemLine::SalesTaxCode() const { return salesTaxCode_->FullName(); }
+std::string txnItemLine::Customer() const { return NameIn(customer_); }
+std::string txnItemLine::Item() const { return NameIn(item_); }
+std::string txnItemLine::SalesTaxCode() const { return NameIn(salesTaxCode_); }
 
 // Worked out from the code each time rather than kept beside it: the code
 // is replaced by a read, by the header's code and by the item rules, and a
@@ -273,7 +285,7 @@ std::string txnItemLine::SalesTaxCode() const { return salesTaxCode_->FullName()
 // resolved to, so asking again costs nothing.
 bool txnItemLine::IsTaxable() const {
   if (!BearsSalesTax(state_.OwnerType())) return false;
-  const Ref<pellamor::SalesTaxCode> code = ObjectAs<pellamor::SalesTaxCode>(*salesTaxCode_);
+  const Ref<pellamor::SalesTaxCode> code = ObjectAs<pellamor::SalesTaxCode>(salesTaxCode_);
   return code && code->IsTaxable();
 }
 
@@ -422,8 +434,8 @@ void txnItemLine::Recalculate() {
 // A sales line of an inventory item may ask for more than is free: on hand,
 // less what sales orders hold. The product keeps those counts from fwXML 2.1.
 void txnItemLine::CheckInventory() {
-  if (IsPurchaseOwner() || item_->FullName().empty()) return;
-  const Ref<ItemInventory> inventory = ObjectAs<ItemInventory>(*item_);
+  if (IsPurchaseOwner() || NameIn(item_).empty()) return;
+  const Ref<ItemInventory> inventory = ObjectAs<ItemInventory>(item_);
   if (!inventory || Session().fwXMLVersionNumber <= FwXML(2)) return;
   const Currency available = inventory->QuantityOnHand() - inventory->QuantityOnSalesOrder();
   if (quantity_ <= available) return;
@@ -485,7 +497,7 @@ void txnItemLine::SetIsGroup(bool value) {
 
 bool txnItemLine::Validate() {
   state_.ClearErrors();
-  if (amount_ != Currency() && item_->FullName().empty()) Errors()->Add(errors::LineAmountNeedsItem, "Item");
+  if (amount_ != Currency() && NameIn(item_).empty()) Errors()->Add(errors::LineAmountNeedsItem, "Item");
   return state_.Passes();
 }
 

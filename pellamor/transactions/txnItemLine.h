@@ -239,6 +239,10 @@ private:
 
   // The add-only gate at the start of a setter.
   void CheckModifiable(bool addOnly);
+  // A reference the line keeps, made on first use into `list`; one never
+  // made names nothing, as the writers of the line's table take it.
+  static pmListObjectRef& MadeReference(automation::Ref<pmListObjectRef>& held, foEnumListType list);
+  static std::string NameIn(const automation::Ref<pmListObjectRef>& held);
   // Refuses a setter on an owner outside `owners`.
   void RequireOwner(std::initializer_list<int32_t> owners) const;
   void RequireOwner(std::span<const int32_t> owners) const;

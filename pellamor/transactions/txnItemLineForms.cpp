@@ -21,6 +21,7 @@
 #include "pellamor/core/SessionState.h"
 #include "pellamor/core/xmlBldr.h"
 #include "pellamor/extensions/CustomFieldValues.h"
+#include "pellamor/transactions/LineAnswer.h"
 #include "pellamor/transactions/LineOwners.h"
 #include "pellamor/transactions/RowChecks.h"
 #include "pellamor/transactions/txnItemLines.h"
@@ -129,7 +130,7 @@ struct txnItemLineTable : record::Table<txnItemLine> {
   static bool TypeIn(const L& line, std::initializer_list<int32_t> types) {
     return IsOneOf(line.ItemTypeCode(), types);
   }
-  static bool HasItem(const L& line) { return !line.item_->FullName().empty(); }
+  static bool HasItem(const L& line) { return !L::NameIn(line.item_).empty(); }
   static bool LinksNothing(const L& line) { return line.linkedTxnId_.empty() && line.linkedTxnLineId_.empty(); }
   static bool LinksALine(const L& line) { return !line.linkedTxnId_.empty() && !line.linkedTxnLineId_.empty(); }
   static bool QuantitySet(const L& line) { return line.quantitySet_; }
@@ -265,9 +266,10 @@ template <const auto& Add, const auto& Saved> struct ItemLineForm : txnItemLineT
   static constexpr std::span<const Step> RetForm = Saved;
 };
 
+// Written by the body's form; read and checked in the order of the answer.
 template <const auto& Add, const auto& Saved> constexpr record::LineKind FormKind() {
   using Form = ItemLineForm<Add, Saved>;
-  return record::LineKindOf<txnItemLine, Form>().CheckedBy(&record::CheckLineRow<txnItemLine, Form>);
+  return ReadInAnswerOrder<txnItemLine, Form>(record::LineKindOf<txnItemLine, Form>());
 }
 
 using T = txnItemLineTable;

@@ -78,7 +78,7 @@ std::string txnItemLine::FieldDisplayString(foEnumFldTxn& iFld) const {
   const bool noItem = type == fwItemEmpty;
   switch (iFld) {
     case foFldTxnItem:
-      return item_->FullName();
+      return NameIn(item_);
     case foFldTxnQuantity:
       if (IsOneOf(type, {fwItemService, fwItemNonInventory, fwItemOtherCharge}))
         return costIsPercent_ || !quantitySet_ ? std::string() : QuantityText(quantity_);
@@ -97,13 +97,13 @@ std::string txnItemLine::FieldDisplayString(foEnumFldTxn& iFld) const {
       if (type == fwItemSubtotal || serviceDate_ == automation::Date()) return {};
       return automation::FormatDate(serviceDate_, "mm/dd/yyyy");
     case foFldTxnClass:
-      return IsOneOf(type, {fwItemSubtotal, fwItemGroup}) ? std::string() : class_->FullName();
+      return IsOneOf(type, {fwItemSubtotal, fwItemGroup}) ? std::string() : NameIn(class_);
     case foFldTxnAmount:
       return noItem && amount_ == Currency() ? std::string() : StandardText(amount_);
     case foFldTxnTax:
       return IsOneOf(type, {fwItemSubtotal, fwItemPayment, fwItemSalesTax, fwItemSalesTaxGroup, fwItemEmpty})
                  ? std::string()
-                 : salesTaxCode_->FullName();
+                 : NameIn(salesTaxCode_);
     case foFldTxnMarkup:
       if (markupIsPercent_) return PercentText(markup_);
       if (IsOneOf(type, {fwItemSubtotal, fwItemGroup, fwItemSalesTax, fwItemSalesTaxGroup}) ||
@@ -111,7 +111,7 @@ std::string txnItemLine::FieldDisplayString(foEnumFldTxn& iFld) const {
         return {};
       return automation::FormatNumber(markup_, "0.00");
     case foFldTxnCustomer:
-      return customer_->FullName();
+      return NameIn(customer_);
   }
   return {};
 }

@@ -32,8 +32,8 @@ void txnItemLine::TakeGroup(pmItem& item, const Ref<pmListObjectRef>& reference)
   item_ = reference;
   quantity_ = Currency::FromInteger(1);
   groupFlag_ = true;
-  class_->SetFullName({});
-  customer_->SetFullName({});
+  MadeReference(class_, foListClasses).SetFullName({});
+  MadeReference(customer_, foListCustomers).SetFullName({});
   markupIsPercent_ = true;
   markup_ = Currency();
   amount_ = Currency();

@@ -94,6 +94,16 @@ private:
   int32_t& open_;
 };
 
+// How many of the element and the elements after it are lines of `elements`:
+// the lines of a response come one after another, and the first read sizes
+// the collection for them all.
+size_t LineElementsFrom(const RowNode& element, std::span<const record::LineElement, 2> elements) {
+  size_t count = 0;
+  for (RowNode at = element; at; at = at.NextElement())
+    if (record::ElementNamed(elements, at.ElementBaseName())) ++count;
+  return count;
+}
+
 }  // namespace
 
 txnItemLines::txnItemLines() = default;
@@ -213,6 +223,7 @@ void txnItemLines::AddRead(const RowNode& element) {
   const std::span<const record::LineElement, 2> elements = txnItemLine::ElementsRead(state_.OwnerType());
   const record::LineElement* named = record::ElementNamed(elements, element.ElementBaseName());
   if (!named) return;
+  if (lines_.Count() == 0) lines_.Reserve(LineElementsFrom(element, elements));
   const bool groupLine = memberCollection_ || named == &elements[1];
   const auto line = automation::New<txnItemLine>();
   line->SetOwnerType(state_.OwnerType());

@@ -328,6 +328,41 @@ TEST_F(ItemLinesTest, AnOwnerReadsTheLinesItsElementsNameAndLeavesOthers) {
   }
 }
 
+// A bill's line reads the same values in the product's order, TxnLineID
+// first, and in any other; the references its element leaves out name
+// nothing until a setter names one.
+TEST_F(ItemLinesTest, ALineReadsItsElementsInAnyOrderAndNamesWhatTheyLeaveOutAsNothing) {
+  const std::string id = "<TxnLineID>7-1</TxnLineID>", item = "<ItemRef><FullName>Labor</FullName></ItemRef>",
+                    desc = "<Desc>Hours</Desc>", quantity = "<Quantity>3</Quantity>", cost = "<Cost>45.00</Cost>",
+                    amount = "<Amount>135.00</Amount>", customer = "<CustomerRef><FullName>Dana</FullName></CustomerRef>";
+  struct Case {
+    std::string elements;
+    std::string customer;  // the line's Customer as read
+  } cases[] = {
+      {id + item + desc + quantity + cost + amount + customer, "Dana"},
+      {item + desc + quantity + cost + amount + customer + id, "Dana"},
+      {amount + cost + quantity + desc + id + item, ""},
+  };
+  for (const Case& c : cases) {
+    const Ref<txnItemLines> lines =
+        ReadInto(LinesOf(foObjectTypeBill), "<BillRet><ItemLineRet>" + c.elements + "</ItemLineRet></BillRet>");
+    ASSERT_EQ(lines->Count(), 1) << c.elements;
+    txnItemLine& line = lines->LineAt(0);
+    EXPECT_EQ(line.TxnLineId(), "7-1") << c.elements;
+    EXPECT_EQ(line.Item(), "Labor") << c.elements;
+    EXPECT_EQ(line.Description(), "Hours") << c.elements;
+    EXPECT_EQ(line.Quantity(), Money("3")) << c.elements;
+    EXPECT_EQ(line.Cost(), Money("45")) << c.elements;
+    EXPECT_EQ(line.Amount(), Money("135")) << c.elements;
+    EXPECT_EQ(line.Customer(), c.customer) << c.elements;
+    EXPECT_EQ(line.Class(), "") << c.elements;
+    EXPECT_EQ(line.ObjectState(), foObjectStateClean) << c.elements;
+    line.SetClass("Field work");
+    EXPECT_EQ(line.Class(), "Field work") << c.elements;
+    EXPECT_EQ(line.ObjectState(), foObjectStateDirty) << c.elements;
+  }
+}
+
 TEST_F(ItemLinesTest, AReadCollectionReportsDirtyOnceALineChanges) {
   const Ref<txnItemLines> lines = ReadLines(LinesOf(foObjectTypeInvoice));
   lines->LineAt(1).SetDescription("By air");
