@@ -79,9 +79,9 @@ std::string CleanText(std::string text) {
   return text;
 }
 
-std::string CutFor(const ado::Field& column, std::string text, Cut rule) {
-  if (!ado::IsText(column.Type())) return text;
-  const auto size = static_cast<size_t>(column.DefinedSize());
+std::string CutFor(const ado::ColumnType& column, std::string text, Cut rule) {
+  if (!ado::IsText(column.type)) return text;
+  const auto size = static_cast<size_t>(column.definedSize);
   if (rule == Cut::LongestName) text = automation::Left(text, 255);
   if (size <= 4 || automation::CharCount(text) <= size) return text;
   switch (rule) {
@@ -107,13 +107,13 @@ automation::Variant DateValue(std::string_view text) {
 std::string ColumnName(std::string name) { return State().isMySql && name == "Desc" ? "Description" : name; }
 
 void Put(ado::Recordset& row, std::string_view column, const automation::Variant& value) {
-  row.GetField(column)->SetValue(value);
+  row.SetFieldValue(row.FieldPosition(column), value);
 }
 
 void PutCut(ado::Recordset& row, std::string_view column, std::string text, Cut rule, bool clean) {
-  const automation::Ref<ado::Field> field = row.GetField(column);
-  text = CutFor(*field, std::move(text), rule);
-  field->SetValue(automation::Variant(clean ? CleanText(std::move(text)) : std::move(text)));
+  const int32_t position = row.FieldPosition(column);
+  text = CutFor(row.FieldColumn(position).type, std::move(text), rule);
+  row.SetFieldValue(position, automation::Variant(clean ? CleanText(std::move(text)) : std::move(text)));
 }
 
 void FillEmptyLongTexts(ado::Recordset& row) {

@@ -62,7 +62,7 @@ enum class Cut {
   DetailLine,        // the line details: to the size less 20 when the size is 255 or more
   LongestName,       // first to 255 characters, then to the column's size
 };
-std::string CutFor(const ado::Field& column, std::string text, Cut rule);
+std::string CutFor(const ado::ColumnType& column, std::string text, Cut rule);
 
 // An element whose name says it holds a date (ending in "Date", or
 // TimeCreated and TimeModified): written as the date alone.

@@ -40,10 +40,7 @@ DataType Field::Type() const { return Owner().Column(column_).type.type; }
 int32_t Field::DefinedSize() const { return Owner().Column(column_).type.definedSize; }
 Variant Field::Value() const { return Owner().Cell(column_); }
 
-void Field::SetValue(Variant value) {
-  Recordset& owner = Owner();
-  owner.SetCell(column_, ColumnValue(owner.Column(column_), std::move(value)));
-}
+void Field::SetValue(Variant value) { Owner().SetFieldValue(column_, std::move(value)); }
 
 Recordset& Field::Owner() const {
   if (recordset_ == nullptr || !recordset_->connection_)
@@ -57,15 +54,21 @@ Ref<Field> Fields::Item(int32_t index) const {
 }
 
 Ref<Field> Fields::Item(std::string_view name) const {
-  const auto found = positions_.find(name);
-  if (found == positions_.end()) throw UnknownField(automation::Quoted(name));
-  const Ref<Field>& field = fields_[static_cast<size_t>(found->second)];
+  const Ref<Field>& field = fields_[static_cast<size_t>(Position(name))];
   field->Owner();  // refuses when the recordset is closed
   return field;
 }
 
+int32_t Fields::Position(std::string_view name) const {
+  if (const auto spelled = spelledPositions_.find(name); spelled != spelledPositions_.end()) return spelled->second;
+  const auto found = positions_.find(name);
+  if (found == positions_.end()) throw UnknownField(automation::Quoted(name));
+  return found->second;
+}
+
 void Fields::Add(Ref<Field> field, const std::string& name) {
-  positions_.emplace(name, Count());
+  const int32_t first = positions_.emplace(name, Count()).first->second;
+  spelledPositions_.emplace(name, first);
   fields_.push_back(std::move(field));
 }
 
@@ -74,6 +77,22 @@ Ref<automation::Enumerator> Fields::NewEnum() const {
 }
 
 Recordset::Recordset() : fields_(New<Fields>()) {}
+
+int32_t Recordset::FieldPosition(std::string_view name) const {
+  const int32_t position = fields_->Position(name);
+  Opened();
+  return position;
+}
+
+const ColumnInfo& Recordset::FieldColumn(int32_t position) const {
+  Opened();
+  return Column(position);
+}
+
+void Recordset::SetFieldValue(int32_t position, Variant value) {
+  Opened();
+  SetCell(position, ColumnValue(Column(position), std::move(value)));
+}
 
 Recordset::~Recordset() { Forget(); }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -75,20 +76,30 @@ public:
 private:
   friend class Recordset;
   // Names compared as Item compares them: without regard to case.
-  struct NameHash {
+  struct FoldedHash {
     using is_transparent = void;
     size_t operator()(std::string_view name) const { return automation::HashNoCase(name); }
   };
-  struct NameEquals {
+  struct FoldedEquals {
     using is_transparent = void;
     bool operator()(std::string_view a, std::string_view b) const { return automation::EqualsNoCase(a, b); }
   };
+  struct ExactHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
   void Add(automation::Ref<Field> field, const std::string& name);
+  // The position of the first field whose name is `name` without regard to
+  // case; errors::UnknownField when there is none.
+  int32_t Position(std::string_view name) const;
 
   std::vector<automation::Ref<Field>> fields_;
   // Each name's first position, so that writing a row finds its columns
   // without reading the whole list for each value.
-  std::unordered_map<std::string, int32_t, NameHash, NameEquals> positions_;
+  std::unordered_map<std::string, int32_t, FoldedHash, FoldedEquals> positions_;
+  // The same position by each name as a column spells it, which is how a
+  // writer of rows names its columns: found without folding any letter.
+  std::unordered_map<std::string, int32_t, ExactHash, std::equal_to<>> spelledPositions_;
 };
 
 class PELLAMOR_API Recordset : public automation::Object {
@@ -115,6 +126,12 @@ public:
 
   const automation::Ref<Fields>& GetFields() const { return fields_; }
   automation::Ref<Field> GetField(std::string_view name) const { return fields_->Item(name); }
+  // A field by its position, for a writer that finds each column once: the
+  // position of the name as Fields.Item finds it, the column's description,
+  // and the value given as Field.Value is.
+  int32_t FieldPosition(std::string_view name) const;
+  const ColumnInfo& FieldColumn(int32_t position) const;
+  void SetFieldValue(int32_t position, automation::Variant value);
 
   // Saves a row that is being added or changed, then starts a new one,
   // every field Null; errors::NotUpdatable unless the recordset was opened
