@@ -41,6 +41,7 @@ automation::Ref<ado::Recordset> OpenForNewRows(std::string_view table, ado::Curs
   const std::string name = state.connection->QuotedName(table);
   auto recordset = automation::New<ado::Recordset>();
   recordset->SetCursorLocation(ado::CursorLocation::Client);
+  recordset->SetKeepsSavedRows(false);
   // Only the columns are wanted. On the server a first row is not free: after
   // an overwrite's DELETE, inside its transaction, finding one steps over
   // every deleted row not yet purged, which made each line's open cost as

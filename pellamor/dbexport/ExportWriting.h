@@ -16,9 +16,10 @@
 
 namespace pellamor::dbexport {
 
-// The table's columns with no row read, ready for new rows. The client
-// cursor reads what it opens whole; the one-row query keeps that to the
-// column list.
+// The table's columns with no row read, ready for new rows, each of which
+// it keeps only until the next is saved: no writer reads its rows back. The
+// client cursor reads what it opens whole; the one-row query keeps that to
+// the column list.
 automation::Ref<ado::Recordset> OpenForNewRows(std::string_view table,
                                                ado::CursorType cursor = ado::CursorType::ForwardOnly);
 

@@ -108,6 +108,7 @@ void Recordset::Open(std::string_view sql, const Ref<Connection>& connection, Cu
   inserts_.clear();
   updates_.clear();
   rows_ = std::move(result.rows);
+  lastRowSaved_ = false;
   position_ = 0;
   lock_ = lock;
   connection_ = connection;
@@ -123,6 +124,7 @@ void Recordset::Close() {
   columns_.clear();
   table_.clear();
   rows_.clear();
+  lastRowSaved_ = false;
 }
 
 void Recordset::Forget() {
@@ -215,38 +217,41 @@ void Recordset::CancelUpdate() {
 void Recordset::Insert(Connection& connection) {
   const std::vector<std::optional<Variant>>& defaults = Defaults(connection);
   const bool anyGiven = std::find(given_.begin(), given_.end(), true) != given_.end();
-  // The values bound from the row are moved to the statement's list and go
-  // back to the row whether or not it is saved: a row that is refused stays
-  // pending.
-  const auto fromRow = [&](size_t column) { return !anyGiven || given_[column]; };
+  // A column that the row was not given binds its default from the row's own
+  // place, which reads Null again once the row is saved or refused (a row
+  // that is refused stays pending).
+  const auto takesDefault = [&](size_t column) { return anyGiven && !given_[column] && defaults[column]; };
   written_.assign(columns_.size(), false);
-  bound_.clear();
   for (size_t i = 0; i < columns_.size(); ++i) {
-    if (fromRow(i)) {
-      bound_.push_back(std::move(pending_[i]));
-    } else if (defaults[i]) {
-      bound_.push_back(*defaults[i]);
-    } else {
-      continue;
-    }
-    written_[i] = true;
+    if (takesDefault(i)) pending_[i] = *defaults[i];
+    written_[i] = !anyGiven || given_[i] || defaults[i];
   }
-  const auto giveBack = [&] {
-    for (size_t i = 0, at = 0; i < columns_.size(); ++i) {
-      if (written_[i] && fromRow(i)) pending_[i] = std::move(bound_[at]);
-      if (written_[i]) ++at;
-    }
+  const auto clearDefaults = [&] {
+    for (size_t i = 0; i < columns_.size(); ++i)
+      if (takesDefault(i)) pending_[i] = Variant::Null();
   };
   try {
-    connection.Execute(InsertStatement(connection), bound_);
+    connection.Execute(InsertStatement(connection), WrittenValues());
   } catch (...) {
-    giveBack();
+    clearDefaults();
     throw;
   }
-  giveBack();
+  clearDefaults();
   // The saved row becomes the current one, as after ADO's Update.
-  rows_.push_back(std::move(pending_));
+  if (!keepsSavedRows_ && lastRowSaved_)
+    std::swap(rows_.back(), pending_);
+  else
+    rows_.push_back(std::move(pending_));
+  lastRowSaved_ = true;
   position_ = rows_.size() - 1;
+}
+
+std::span<const Variant> Recordset::WrittenValues() {
+  if (std::find(written_.begin(), written_.end(), false) == written_.end()) return pending_;
+  bound_.clear();
+  for (size_t i = 0; i < columns_.size(); ++i)
+    if (written_[i]) bound_.push_back(pending_[i]);
+  return bound_;
 }
 
 // Each column's default, found by the name of the table's column; a column

@@ -152,6 +152,11 @@ public:
   void UpdateBatch(std::optional<int32_t> affectRecords = {});
   // Drops the row that is being added or changed, if any, unsaved.
   void CancelUpdate();
+  // Whether a saved new row stays among the recordset's rows (the default,
+  // as in ADO) or only until the next new row is saved, which takes its
+  // place: a writer that never reads its rows back keeps one row, however
+  // many it writes.
+  void SetKeepsSavedRows(bool keep) { keepsSavedRows_ = keep; }
 
   const automation::MemberTable* Members() const noexcept override;
 
@@ -167,6 +172,7 @@ private:
   void RequireUpdatable() const;
   void SetCell(int32_t column, automation::Variant value);
   void Insert(Connection& connection);
+  std::span<const automation::Variant> WrittenValues();
   const std::vector<std::optional<automation::Variant>>& Defaults(Connection& connection);
   const std::string& InsertStatement(Connection& connection);
   void Change(Connection& connection);
@@ -181,6 +187,9 @@ private:
   // empty when the columns come from several tables or none.
   std::string table_;
   std::vector<std::vector<automation::Variant>> rows_;
+  bool keepsSavedRows_ = true;
+  // Whether the last of rows_ is a new row saved through the recordset.
+  bool lastRowSaved_ = false;
   size_t position_ = 0;
   // ADO's EditModeEnum: whether the pending row is a new one or the
   // current row with new values, and which of its fields were given one.
@@ -193,7 +202,8 @@ private:
   // out, or none when that is not known before the row is written.
   std::optional<std::vector<std::optional<automation::Variant>>> defaults_;
   // The columns that the new row being saved writes, and the values it
-  // binds to them, kept from row to row.
+  // binds to them when it leaves out some of its columns, kept from row to
+  // row.
   std::vector<bool> written_;
   std::vector<automation::Variant> bound_;
   // The statement that saves a new row, by the columns it writes: built once
