@@ -35,13 +35,14 @@ ComError Translated(const sqlite::DatabaseError& error) {
   return ComError(number, kSource, std::string(text));
 }
 
+// The statement comes from the connection's cache with its bindings
+// cleared, every parameter Null: a Null or Empty value is left unbound.
 void Bind(sqlite::Statement& statement, std::span<const Variant> values) {
   int index = 1;
   for (const Variant& value : values) {
     switch (value.Type()) {
     case VarType::Empty:
     case VarType::Null:
-      statement.BindNull(index);
       break;
     case VarType::Boolean:
       statement.Bind(index, int64_t{value.AsBool() ? 1 : 0});
