@@ -25,9 +25,12 @@ bool IsSecret(std::string_view field) {
 
 // Whether UCase(name) is `capitals`, ASCII capitals: an ASCII name (most
 // are) is compared in place, where ignoring case is the same as upper-casing.
+bool IsAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 bool UpperCaseIs(std::string_view name, std::string_view capitals) {
-  const bool ascii = std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  return ascii ? automation::EqualsNoCase(name, capitals) : automation::UCase(name) == capitals;
+  return IsAscii(name) ? automation::EqualsNoCase(name, capitals) : automation::UCase(name) == capitals;
 }
 
 }  // namespace
@@ -105,7 +108,9 @@ automation::Variant DateValue(std::string_view text) {
   return automation::Variant(ModConvertDtypes::XMLToDate(automation::Left(text, 10)));
 }
 
-std::string ColumnName(std::string name) { return State().isMySql && name == "Desc" ? "Description" : name; }
+std::string ColumnName(std::string_view name) {
+  return std::string(State().isMySql && name == "Desc" ? "Description" : name);
+}
 
 void Put(ado::Recordset& row, std::string_view column, const automation::Variant& value) {
   row.SetFieldValue(row.FieldPosition(column), value);
@@ -144,7 +149,12 @@ bool IsAggregate(std::string_view name, std::span<const std::string_view> others
   return false;
 }
 
-bool IsAddress(std::string_view name) { return UpperCaseIs(automation::Right(name, 7), "ADDRESS"); }
+// The last seven characters are the last seven bytes when these are ASCII,
+// which no byte of a longer character is.
+bool IsAddress(std::string_view name) {
+  const std::string_view tail = name.substr(name.size() - std::min<size_t>(name.size(), 7));
+  return IsAscii(tail) ? automation::EqualsNoCase(tail, "ADDRESS") : UpperCaseIs(automation::Right(name, 7), "ADDRESS");
+}
 bool IsCreditCard(std::string_view name) { return UpperCaseIs(name, "CREDITCARDINFO"); }
 
 std::string DetailNameOf(std::string name, std::string_view table) {
@@ -157,8 +167,8 @@ std::string DetailNameOf(std::string name, std::string_view table) {
 }
 
 void WriteAddress(ado::Recordset& row, const std::string& name, const xmldom::Node& address, bool clean) {
-  for (const xmldom::Node& part : address.ChildElements())
-    PutCut(row, name + "_" + part.BaseName(), part.Text(), Cut::ToSize, clean);
+  PrefixedColumn column(name + "_");
+  for (const xmldom::Node& part : address.ChildElements()) PutCut(row, column.Of(part), part.Text(), Cut::ToSize, clean);
 }
 
 void WriteCreditCard(ado::Recordset& row, const xmldom::Node& card) {

@@ -72,7 +72,7 @@ automation::Variant DateValue(std::string_view text);
 
 // The column that the element named `name` goes to: on MySQL "Desc" is
 // Description.
-std::string ColumnName(std::string name);
+std::string ColumnName(std::string_view name);
 
 // Writes value into the row's column `column` (3265 when there is none,
 // 0x80040E21 when the column cannot take it).
@@ -109,6 +109,20 @@ bool IsCreditCard(std::string_view name);
 // The detail table's name (less "Detail") of an aggregate of a record of
 // `table`.
 std::string DetailNameOf(std::string name, std::string_view table);
+
+// The names of the columns of an element's parts: a prefix (the element's
+// name and "_"), then a part's name, spelt in one buffer from part to part.
+class PrefixedColumn {
+public:
+  explicit PrefixedColumn(std::string prefix) : column_(std::move(prefix)), prefix_(column_.size()) {}
+  const std::string& Of(const xmldom::Node& part) {
+    return column_.replace(prefix_, std::string::npos, part.ElementBaseName());
+  }
+
+private:
+  std::string column_;
+  size_t prefix_;
+};
 
 // An address: a column per part, named by the address, "_" and the part.
 void WriteAddress(ado::Recordset& row, const std::string& name, const xmldom::Node& address, bool clean);

@@ -40,8 +40,9 @@ void WriteLogged(std::string_view table, std::string_view field, const Node& ele
 // The reference's children into the columns named by the reference, "_"
 // and the child.
 void DoRefColumns(const std::string& refName, const Node& reference, ado::Recordset& row) {
+  PrefixedColumn columns(refName + "_");
   for (const Node& child : reference.ChildElements()) {
-    const std::string column = refName + "_" + child.BaseName();
+    const std::string& column = columns.Of(child);
     if (IsReferenceColumn(column)) PutCut(row, column, automation::Trim(child.Text()), Cut::ToSize, false);
   }
 }
@@ -132,7 +133,7 @@ void DoLineItemUpdate(const Node& aggregate, const std::string& DetailName, cons
   const int32_t count = elements.Length();
   for (int32_t at = 0; at < count; ++at) {
     const Node element = elements.Item(at);
-    const std::string name = element.BaseName();
+    const std::string name(element.ElementBaseName());
     if (name.empty() || DetailName == "ItemSalesTaxGroupLine") continue;
     Walk walk = Walk::Next;
     WriteLogged(table, name, element, IDKey, [&] {
@@ -213,8 +214,9 @@ void DoRefUpdate(const Node& reference, const std::string& text, const std::stri
     row->Update();
     return;
   }
+  PrefixedColumn columns(refName + "_");
   for (const Node& child : reference.ChildElements()) {
-    const std::string column = refName + "_" + child.BaseName();
+    const std::string& column = columns.Of(child);
     if (EndsWith(column, "ID")) PutCut(recordRow, refName + "_ListID", automation::Trim(listPart), Cut::ToSize, false);
     if (EndsWith(column, "FullName") && blank != std::string::npos)
       Put(recordRow, refName + "_FullName", Variant(automation::Left(namePart, 255)));

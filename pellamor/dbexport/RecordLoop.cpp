@@ -118,10 +118,10 @@ void WriteParts(const Node& element, const std::string& name, ado::Recordset& ro
 
 void WriteSingleTypeElement(const Node& element, ado::Recordset& row, LineRowsOfKeys& lineRows) {
   ExportState& state = State();
-  const std::string name = ColumnName(element.BaseName());
+  const std::string name = ColumnName(element.ElementBaseName());
   if (IsAggregate(name, kRecordAggregates) || IsAddress(name) || IsCreditCard(name))
     return WriteParts(element, name, row);
-  const std::string value = automation::Trim(element.Text());
+  std::string value = automation::Trim(element.Text());
   NoteElement(name, value);
   if (IsKeyName(name)) {
     state.recordKey = value;
@@ -133,7 +133,7 @@ void WriteSingleTypeElement(const Node& element, ado::Recordset& row, LineRowsOf
     Put(row, name, DateValue(value));
   } else {
     if (name == "FullName" || name == "RefNumber") state.lastName = value;
-    PutCut(row, name, value, Cut::KeepTwentyFree, true);
+    PutCut(row, name, std::move(value), Cut::KeepTwentyFree, true);
   }
 }
 
