@@ -195,9 +195,16 @@ void Recordset::SetCell(int32_t column, Variant value) {
 void Recordset::AddNew() {
   RequireUpdatable();
   Update();
-  pending_.assign(columns_.size(), Variant::Null());
+  ClearPending();
   given_.assign(columns_.size(), false);
   editMode_ = EditMode::Adding;
+}
+
+// Every field Null, in the place of the row saved before when it has one.
+void Recordset::ClearPending() {
+  if (pending_.size() != columns_.size()) return pending_.assign(columns_.size(), Variant::Null());
+  for (Variant& cell : pending_)
+    if (!cell.IsNull()) cell = Variant::Null();
 }
 
 void Recordset::Update() {
@@ -218,17 +225,19 @@ void Recordset::Insert(Connection& connection) {
   const std::vector<std::optional<Variant>>& defaults = Defaults(connection);
   const bool anyGiven = std::find(given_.begin(), given_.end(), true) != given_.end();
   // A column that the row was not given binds its default from the row's own
-  // place, which reads Null again once the row is saved or refused (a row
-  // that is refused stays pending).
-  const auto takesDefault = [&](size_t column) { return anyGiven && !given_[column] && defaults[column]; };
+  // place (where a Null default is already), which reads Null again once the
+  // row is saved or refused (a row that is refused stays pending).
+  const auto placesDefault = [&](size_t column) {
+    return anyGiven && !given_[column] && defaults[column] && !defaults[column]->IsNull();
+  };
   written_.assign(columns_.size(), false);
   for (size_t i = 0; i < columns_.size(); ++i) {
-    if (takesDefault(i)) pending_[i] = *defaults[i];
+    if (placesDefault(i)) pending_[i] = *defaults[i];
     written_[i] = !anyGiven || given_[i] || defaults[i];
   }
   const auto clearDefaults = [&] {
     for (size_t i = 0; i < columns_.size(); ++i)
-      if (takesDefault(i)) pending_[i] = Variant::Null();
+      if (placesDefault(i)) pending_[i] = Variant::Null();
   };
   try {
     connection.Execute(InsertStatement(connection), WrittenValues());

@@ -171,6 +171,7 @@ private:
   automation::Variant& Cell(int32_t column);
   void RequireUpdatable() const;
   void SetCell(int32_t column, automation::Variant value);
+  void ClearPending();
   void Insert(Connection& connection);
   std::span<const automation::Variant> WrittenValues();
   const std::vector<std::optional<automation::Variant>>& Defaults(Connection& connection);
