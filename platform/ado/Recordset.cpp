@@ -222,30 +222,31 @@ void Recordset::CancelUpdate() {
 }
 
 void Recordset::Insert(Connection& connection) {
-  const std::vector<std::optional<Variant>>& defaults = Defaults(connection);
+  const NewRowDefaults& defaults = Defaults(connection);
   const bool anyGiven = std::find(given_.begin(), given_.end(), true) != given_.end();
+  const bool everyColumn = !anyGiven || defaults.everyColumnKnown;
+  if (everyColumn) {
+    written_.assign(columns_.size(), true);
+  } else {
+    written_.assign(columns_.size(), false);
+    for (size_t i = 0; i < columns_.size(); ++i) written_[i] = given_[i] || defaults.values[i];
+  }
   // A column that the row was not given binds its default from the row's own
   // place (where a Null default is already), which reads Null again once the
   // row is saved or refused (a row that is refused stays pending).
-  const auto placesDefault = [&](size_t column) {
-    return anyGiven && !given_[column] && defaults[column] && !defaults[column]->IsNull();
+  const auto placeDefaults = [&](bool place) {
+    if (!anyGiven) return;
+    for (size_t i : defaults.notNull)
+      if (!given_[i]) pending_[i] = place ? *defaults.values[i] : Variant::Null();
   };
-  written_.assign(columns_.size(), false);
-  for (size_t i = 0; i < columns_.size(); ++i) {
-    if (placesDefault(i)) pending_[i] = *defaults[i];
-    written_[i] = !anyGiven || given_[i] || defaults[i];
-  }
-  const auto clearDefaults = [&] {
-    for (size_t i = 0; i < columns_.size(); ++i)
-      if (placesDefault(i)) pending_[i] = Variant::Null();
-  };
+  placeDefaults(true);
   try {
-    connection.Execute(InsertStatement(connection), WrittenValues());
+    connection.Execute(InsertStatement(connection), everyColumn ? std::span<const Variant>(pending_) : WrittenValues());
   } catch (...) {
-    clearDefaults();
+    placeDefaults(false);
     throw;
   }
-  clearDefaults();
+  placeDefaults(false);
   // The saved row becomes the current one, as after ADO's Update.
   if (!keepsSavedRows_ && lastRowSaved_)
     std::swap(rows_.back(), pending_);
@@ -256,7 +257,6 @@ void Recordset::Insert(Connection& connection) {
 }
 
 std::span<const Variant> Recordset::WrittenValues() {
-  if (std::find(written_.begin(), written_.end(), false) == written_.end()) return pending_;
   bound_.clear();
   for (size_t i = 0; i < columns_.size(); ++i)
     if (written_[i]) bound_.push_back(pending_[i]);
@@ -265,19 +265,24 @@ std::span<const Variant> Recordset::WrittenValues() {
 
 // Each column's default, found by the name of the table's column; a column
 // that the recordset holds twice takes its default once, in its first place.
-const std::vector<std::optional<Variant>>& Recordset::Defaults(Connection& connection) {
+const Recordset::NewRowDefaults& Recordset::Defaults(Connection& connection) {
   if (defaults_) return *defaults_;
   const std::vector<ColumnDefault> known = connection.ConstantDefaults(table_);
-  std::vector<std::optional<Variant>> defaults(columns_.size());
+  NewRowDefaults defaults{std::vector<std::optional<Variant>>(columns_.size()), {}, true};
   for (size_t i = 0; i < columns_.size(); ++i) {
     const auto sameColumn = [&](const ColumnInfo& column) {
       return automation::EqualsNoCase(column.tableColumn, columns_[i].tableColumn);
     };
-    if (std::any_of(columns_.begin(), columns_.begin() + static_cast<ptrdiff_t>(i), sameColumn)) continue;
     const auto found = std::find_if(known.begin(), known.end(), [&](const ColumnDefault& column) {
       return automation::EqualsNoCase(column.column, columns_[i].tableColumn);
     });
-    if (found != known.end()) defaults[i] = found->value;
+    if (std::any_of(columns_.begin(), columns_.begin() + static_cast<ptrdiff_t>(i), sameColumn) ||
+        found == known.end()) {
+      defaults.everyColumnKnown = false;
+      continue;
+    }
+    defaults.values[i] = found->value;
+    if (!found->value.IsNull()) defaults.notNull.push_back(i);
   }
   defaults_ = std::move(defaults);
   return *defaults_;

@@ -174,7 +174,8 @@ private:
   void ClearPending();
   void Insert(Connection& connection);
   std::span<const automation::Variant> WrittenValues();
-  const std::vector<std::optional<automation::Variant>>& Defaults(Connection& connection);
+  struct NewRowDefaults;
+  const NewRowDefaults& Defaults(Connection& connection);
   const std::string& InsertStatement(Connection& connection);
   void Change(Connection& connection);
   const std::string& UpdateStatement(Connection& connection);
@@ -201,7 +202,15 @@ private:
   // What a new row binds in a column it was not given, read from the
   // database with the first new row: the value the column takes when left
   // out, or none when that is not known before the row is written.
-  std::optional<std::vector<std::optional<automation::Variant>>> defaults_;
+  struct NewRowDefaults {
+    std::vector<std::optional<automation::Variant>> values;
+    // The columns whose default is known and not Null.
+    std::vector<size_t> notNull;
+    // Whether every column's default is known, so that every new row that
+    // is given a field writes every column.
+    bool everyColumnKnown;
+  };
+  std::optional<NewRowDefaults> defaults_;
   // The columns that the new row being saved writes, and the values it
   // binds to them when it leaves out some of its columns, kept from row to
   // row.
