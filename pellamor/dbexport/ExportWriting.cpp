@@ -23,17 +23,17 @@ bool IsSecret(std::string_view field) {
   return false;
 }
 
-// Whether UCase(name) is `capitals`, ASCII capitals: an ASCII name (most
-// are) is compared in place, where ignoring case is the same as upper-casing.
 bool IsAscii(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
+}  // namespace
+
+// An ASCII name (most are) is compared in place, where ignoring case is the
+// same as upper-casing.
 bool UpperCaseIs(std::string_view name, std::string_view capitals) {
   return IsAscii(name) ? automation::EqualsNoCase(name, capitals) : automation::UCase(name) == capitals;
 }
-
-}  // namespace
 
 bool EndsWith(std::string_view text, std::string_view end) {
   return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;

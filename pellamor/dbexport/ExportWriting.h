@@ -96,6 +96,8 @@ void LogExportError(const automation::ComError& failure, std::string_view source
 bool LosesOneValue(const automation::ComError& failure);
 
 bool EndsWith(std::string_view text, std::string_view end);
+// Whether UCase(name) is `capitals`, ASCII capitals.
+bool UpperCaseIs(std::string_view name, std::string_view capitals);
 
 // The kinds of element of a record. An aggregate (a line, a block of custom
 // fields, ...) is a row of a detail table: its name ends in "Ret" or "Line"

@@ -18,8 +18,7 @@ using xmldom::Node;
 bool IsReferenceColumn(std::string_view column) { return EndsWith(column, "ID") || EndsWith(column, "FullName"); }
 
 bool IsPayrollElement(std::string_view name) {
-  const std::string upper = automation::UCase(name);
-  return upper == "EARNINGS" || upper == "SICKHOURS" || upper == "VACATIONHOURS";
+  return UpperCaseIs(name, "EARNINGS") || UpperCaseIs(name, "SICKHOURS") || UpperCaseIs(name, "VACATIONHOURS");
 }
 
 // One write of a line-detail row from an element: a column that the table
