@@ -35,10 +35,6 @@ bool UpperCaseIs(std::string_view name, std::string_view capitals) {
   return IsAscii(name) ? automation::EqualsNoCase(name, capitals) : automation::UCase(name) == capitals;
 }
 
-bool EndsWith(std::string_view text, std::string_view end) {
-  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
-}
-
 automation::Ref<ado::Recordset> OpenForNewRows(std::string_view table, ado::CursorType cursor) {
   const ExportState& state = State();
   const std::string name = state.connection->QuotedName(table);
@@ -77,8 +73,8 @@ void CloseDetailTables() noexcept { State().detailTables.clear(); }
 
 std::string CleanText(std::string text) {
   // Each of the three begins with one of these two bytes, which most text
-  // has none of.
-  if (text.find_first_of("\xC2\xE2") == std::string::npos) return text;
+  // has none of: each looked for along the text at once.
+  if (text.find('\xC2') == std::string::npos && text.find('\xE2') == std::string::npos) return text;
   for (std::string_view quote : {"\u0090", "\u2018", "\u00b4"}) text = automation::Replace(text, quote, "'");
   return text;
 }

@@ -95,7 +95,8 @@ void LogExportError(const automation::ComError& failure, std::string_view source
 // the row has no such column.
 bool LosesOneValue(const automation::ComError& failure);
 
-bool EndsWith(std::string_view text, std::string_view end);
+// Inline, so that an ending given as a literal is compared in place.
+inline bool EndsWith(std::string_view text, std::string_view end) { return text.ends_with(end); }
 // Whether UCase(name) is `capitals`, ASCII capitals.
 bool UpperCaseIs(std::string_view name, std::string_view capitals);
 
