@@ -3,7 +3,9 @@
 // type and size are known even when a query returns no row.
 #include <charconv>
 #include <optional>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "platform/ado/Backend.h"
 #include "platform/ado/Errors.h"
@@ -33,44 +35,6 @@ ComError Translated(const sqlite::DatabaseError& error) {
            text.find("has no column named") != std::string_view::npos)
     number = errors::UnknownName;
   return ComError(number, kSource, std::string(text));
-}
-
-// The statement comes from the connection's cache with its bindings
-// cleared, every parameter Null: a Null or Empty value is left unbound.
-void Bind(sqlite::Statement& statement, std::span<const Variant> values) {
-  int index = 1;
-  for (const Variant& value : values) {
-    switch (value.Type()) {
-    case VarType::Empty:
-    case VarType::Null:
-      break;
-    case VarType::Boolean:
-      statement.Bind(index, int64_t{value.AsBool() ? 1 : 0});
-      break;
-    case VarType::Integer:
-    case VarType::Long:
-      statement.Bind(index, int64_t{value.ToLong()});
-      break;
-    case VarType::Single:
-    case VarType::Double:
-      statement.BindReal(index, value.ToDouble());
-      break;
-    case VarType::Currency:
-      statement.Bind(index, value.AsCurrency().ToString());
-      break;
-    case VarType::Date:
-      statement.Bind(index, IsoDateTime(value.AsDate()));
-      break;
-    case VarType::String:
-      // The value stays where it is until the statement is reset.
-      statement.BindUncopied(index, value.AsString());
-      break;
-    default:
-      statement.Bind(index, value.ToString());
-      break;
-    }
-    ++index;
-  }
 }
 
 // The value of a default's text (as the table declares it) when that is
@@ -167,6 +131,51 @@ public:
   void Rollback() override { Run("ROLLBACK"); }
 
 private:
+  // The statement comes from the connection's cache with its bindings
+  // cleared, every parameter Null: a Null or Empty value is left unbound.
+  // Text is bound without a copy: a string value where it is, the text made
+  // for any other kept until the statement is used again.
+  void Bind(sqlite::Statement& statement, std::span<const Variant> values) {
+    madeTexts_.clear();
+    // Never grown while bound, so that no kept text moves.
+    madeTexts_.reserve(values.size());
+    const auto bindMade = [&](int index, std::string text) {
+      statement.BindUncopied(index, madeTexts_.emplace_back(std::move(text)));
+    };
+    int index = 1;
+    for (const Variant& value : values) {
+      switch (value.Type()) {
+      case VarType::Empty:
+      case VarType::Null:
+        break;
+      case VarType::Boolean:
+        statement.Bind(index, int64_t{value.AsBool() ? 1 : 0});
+        break;
+      case VarType::Integer:
+      case VarType::Long:
+        statement.Bind(index, int64_t{value.ToLong()});
+        break;
+      case VarType::Single:
+      case VarType::Double:
+        statement.BindReal(index, value.ToDouble());
+        break;
+      case VarType::Currency:
+        bindMade(index, value.AsCurrency().ToString());
+        break;
+      case VarType::Date:
+        bindMade(index, IsoDateTime(value.AsDate()));
+        break;
+      case VarType::String:
+        statement.BindUncopied(index, value.AsString());
+        break;
+      default:
+        bindMade(index, value.ToString());
+        break;
+      }
+      ++index;
+    }
+  }
+
   static sqlite::Database Opened(const std::filesystem::path& file) {
     std::error_code unknown;
     if (!std::filesystem::is_regular_file(file, unknown))
@@ -198,6 +207,7 @@ private:
   }
 
   sqlite::Database db_;
+  std::vector<std::string> madeTexts_;
   std::string lastText_;
   sqlite::Statement* lastStatement_ = nullptr;
 };
