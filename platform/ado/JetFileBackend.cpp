@@ -1,6 +1,7 @@
 // The Jet files of the export are SQLite files whose tables declare Jet's
 // types; the types are read back from the declarations, so a column's ADO
 // type and size are known even when a query returns no row.
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <string>
@@ -187,15 +188,21 @@ private:
     }
   }
 
-  // The statement for sql: the last call's again when sql is its text (a
-  // recordset sends one insert for row after row), found by comparing the
-  // text instead of rewriting it in SQLite's dialect and hashing it.
+  // The statement for sql: one of the last few calls' again when sql is its
+  // text (a recordset sends one insert for row after row, and an export
+  // writes the rows of a few tables in turn), found by comparing the text
+  // instead of rewriting it in SQLite's dialect and hashing it. The
+  // connection's cache keeps every statement it prepared where it is.
   sqlite::Statement& StatementFor(std::string_view sql) {
-    if (lastStatement_ == nullptr || sql != lastText_) {
-      lastStatement_ = &*db_.Cached(FromJetDialect(sql));
-      lastText_ = sql;
+    const auto found =
+        std::find_if(recent_.begin(), recent_.end(), [&](const RecentStatement& recent) { return recent.text == sql; });
+    if (found != recent_.end()) {
+      std::rotate(recent_.begin(), found, found + 1);
+    } else {
+      if (recent_.size() == kRecentStatements) recent_.pop_back();
+      recent_.insert(recent_.begin(), {std::string(sql), &*db_.Cached(FromJetDialect(sql))});
     }
-    return *lastStatement_;
+    return *recent_.front().statement;
   }
 
   void Run(std::string_view sql) {
@@ -208,8 +215,13 @@ private:
 
   sqlite::Database db_;
   std::vector<std::string> madeTexts_;
-  std::string lastText_;
-  sqlite::Statement* lastStatement_ = nullptr;
+  struct RecentStatement {
+    std::string text;
+    sqlite::Statement* statement;
+  };
+  static constexpr size_t kRecentStatements = 4;
+  // The latest first.
+  std::vector<RecentStatement> recent_;
 };
 
 }  // namespace
