@@ -83,7 +83,8 @@ std::string CutFor(const ado::ColumnType& column, std::string text, Cut rule) {
   if (!ado::IsText(column.type)) return text;
   const auto size = static_cast<size_t>(column.definedSize);
   if (rule == Cut::LongestName) text = automation::Left(text, 255);
-  if (size <= 4 || automation::CharCount(text) <= size) return text;
+  // No text has more characters than bytes.
+  if (size <= 4 || text.size() <= size || automation::CharCount(text) <= size) return text;
   switch (rule) {
     case Cut::KeepTwentyFree:
       return automation::Left(text, size > 20 ? size - 20 : size);
