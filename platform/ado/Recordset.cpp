@@ -1,6 +1,7 @@
 #include "platform/ado/Recordset.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/ado/Backend.h"
 #include "platform/ado/Errors.h"
@@ -60,7 +61,7 @@ Ref<Field> Fields::Item(std::string_view name) const {
 }
 
 int32_t Fields::Position(std::string_view name) const {
-  if (const auto spelled = spelledPositions_.find(name); spelled != spelledPositions_.end()) return spelled->second;
+  if (const auto spelled = spelledPositions_.Find(name)) return *spelled;
   const auto found = positions_.find(name);
   if (found == positions_.end()) throw UnknownField(automation::Quoted(name));
   return found->second;
@@ -68,8 +69,47 @@ int32_t Fields::Position(std::string_view name) const {
 
 void Fields::Add(Ref<Field> field, const std::string& name) {
   const int32_t first = positions_.emplace(name, Count()).first->second;
-  spelledPositions_.emplace(name, first);
+  spelledPositions_.Add(name, first);
   fields_.push_back(std::move(field));
+}
+
+size_t Fields::SpelledPositions::HashOf(std::string_view name) noexcept {
+  uint64_t first = 0;
+  uint64_t last = 0;
+  if (!name.empty()) std::memcpy(&first, name.data(), std::min<size_t>(name.size(), 8));
+  if (name.size() > 8) std::memcpy(&last, name.data() + name.size() - 8, 8);
+  const uint64_t mixed = (first * 0x9E3779B97F4A7C15u) ^ ((last + name.size()) * 0xC2B2AE3D27D4EB4Fu);
+  return static_cast<size_t>(mixed ^ (mixed >> 29));
+}
+
+std::optional<int32_t> Fields::SpelledPositions::Find(std::string_view name) const {
+  if (slots_.empty()) return std::nullopt;
+  const size_t mask = slots_.size() - 1;
+  for (size_t at = HashOf(name) & mask;; at = (at + 1) & mask) {
+    const Slot& slot = slots_[at];
+    if (slot.position < 0) return std::nullopt;
+    if (slot.name == name) return slot.position;
+  }
+}
+
+void Fields::SpelledPositions::Add(const std::string& name, int32_t position) {
+  if (2 * (used_ + 1) > slots_.size()) {
+    std::vector<Slot> placed(std::max<size_t>(16, 2 * slots_.size()));
+    placed.swap(slots_);
+    used_ = 0;
+    for (Slot& slot : placed)
+      if (slot.position >= 0) Place(slot.name, slot.position);
+  }
+  Place(name, position);
+}
+
+void Fields::SpelledPositions::Place(const std::string& name, int32_t position) {
+  const size_t mask = slots_.size() - 1;
+  size_t at = HashOf(name) & mask;
+  for (; slots_[at].position >= 0; at = (at + 1) & mask)
+    if (slots_[at].name == name) return;
+  slots_[at] = {name, position};
+  ++used_;
 }
 
 Ref<automation::Enumerator> Fields::NewEnum() const {

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -84,10 +83,6 @@ private:
     using is_transparent = void;
     bool operator()(std::string_view a, std::string_view b) const { return automation::EqualsNoCase(a, b); }
   };
-  struct ExactHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
-  };
   void Add(automation::Ref<Field> field, const std::string& name);
   // The position of the first field whose name is `name` without regard to
   // case; errors::UnknownField when there is none.
@@ -98,8 +93,27 @@ private:
   // without reading the whole list for each value.
   std::unordered_map<std::string, int32_t, FoldedHash, FoldedEquals> positions_;
   // The same position by each name as a column spells it, which is how a
-  // writer of rows names its columns: found without folding any letter.
-  std::unordered_map<std::string, int32_t, ExactHash, std::equal_to<>> spelledPositions_;
+  // writer of rows names its columns, for every value it writes: found
+  // without folding any letter, in a table of open addressing whose hash
+  // reads a name's first and last eight bytes.
+  class SpelledPositions {
+  public:
+    // Keeps the position given first for a name.
+    void Add(const std::string& name, int32_t position);
+    std::optional<int32_t> Find(std::string_view name) const;
+
+  private:
+    struct Slot {
+      std::string name;
+      int32_t position = -1;  // -1: free
+    };
+    static size_t HashOf(std::string_view name) noexcept;
+    void Place(const std::string& name, int32_t position);
+
+    std::vector<Slot> slots_;  // a power of two of them, at most half used
+    size_t used_ = 0;
+  };
+  SpelledPositions spelledPositions_;
 };
 
 class PELLAMOR_API Recordset : public automation::Object {
