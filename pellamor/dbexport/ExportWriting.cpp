@@ -105,8 +105,8 @@ automation::Variant DateValue(std::string_view text) {
   return automation::Variant(ModConvertDtypes::XMLToDate(automation::Left(text, 10)));
 }
 
-std::string ColumnName(std::string_view name) {
-  return std::string(State().isMySql && name == "Desc" ? "Description" : name);
+std::string_view ColumnName(std::string_view name) {
+  return State().isMySql && name == "Desc" ? "Description" : name;
 }
 
 void Put(ado::Recordset& row, std::string_view column, const automation::Variant& value) {
@@ -163,8 +163,8 @@ std::string DetailNameOf(std::string name, std::string_view table) {
   return name;
 }
 
-void WriteAddress(ado::Recordset& row, const std::string& name, const xmldom::Node& address, bool clean) {
-  PrefixedColumn column(name + "_");
+void WriteAddress(ado::Recordset& row, std::string_view name, const xmldom::Node& address, bool clean) {
+  PrefixedColumn column(std::string(name) + "_");
   for (const xmldom::Node& part : address.ChildElements()) PutCut(row, column.Of(part), part.Text(), Cut::ToSize, clean);
 }
 

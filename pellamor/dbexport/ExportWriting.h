@@ -71,8 +71,8 @@ bool IsDateName(std::string_view name);
 automation::Variant DateValue(std::string_view text);
 
 // The column that the element named `name` goes to: on MySQL "Desc" is
-// Description.
-std::string ColumnName(std::string_view name);
+// Description. The name itself otherwise, without a copy.
+std::string_view ColumnName(std::string_view name);
 
 // Writes value into the row's column `column` (3265 when there is none,
 // 0x80040E21 when the column cannot take it).
@@ -128,7 +128,7 @@ private:
 };
 
 // An address: a column per part, named by the address, "_" and the part.
-void WriteAddress(ado::Recordset& row, const std::string& name, const xmldom::Node& address, bool clean);
+void WriteAddress(ado::Recordset& row, std::string_view name, const xmldom::Node& address, bool clean);
 // A card's parts go to the columns of their own names.
 void WriteCreditCard(ado::Recordset& row, const xmldom::Node& card);
 
