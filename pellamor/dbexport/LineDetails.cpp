@@ -91,15 +91,13 @@ void DoGroupLineUpdate(const Node& line, ado::Recordset& lines, const std::strin
 // own table saved together; the group's other elements after its first
 // line are not written. A column that a line's table lacks costs that
 // value, and every line is stored once.
-void WriteNestedLines(const xmldom::NodeList& elements, int32_t first, const std::string& key,
-                      const std::string& groupKey) {
-  const std::string element = elements.Item(first).BaseName();
+void WriteNestedLines(const Node& first, const std::string& key, const std::string& groupKey) {
+  const std::string element = first.BaseName();
   std::string lineName = element.substr(0, element.size() - 3);
   if (lineName == "ItemLine") lineName = "TxnItemLine";
   const std::string table = lineName + "Detail";
   const DetailRows lines(table);
-  for (int32_t at = first; at < elements.Length(); ++at) {
-    const Node element = elements.Item(at);
+  for (Node element = first; element; element = element.NextSibling()) {
     if (EndsWith(element.BaseName(), "LineRet")) DoGroupLineUpdate(element, *lines, table, key, groupKey);
   }
   lines->UpdateBatch(3);
@@ -128,10 +126,7 @@ void DoLineItemUpdate(const Node& aggregate, const std::string& DetailName, cons
   bool keyed = false;
   std::string groupKey;
   const bool inGroup = EndsWith(DetailName, "LineGroup");
-  const xmldom::NodeList elements = aggregate.ChildNodes();
-  const int32_t count = elements.Length();
-  for (int32_t at = 0; at < count; ++at) {
-    const Node element = elements.Item(at);
+  for (Node element = aggregate.FirstChild(); element; element = element.NextSibling()) {
     const std::string name(element.ElementBaseName());
     if (name.empty() || DetailName == "ItemSalesTaxGroupLine") continue;
     Walk walk = Walk::Next;
@@ -155,7 +150,7 @@ void DoLineItemUpdate(const Node& aggregate, const std::string& DetailName, cons
         }
         if (inGroup && name == "TxnLineID") groupKey = element.Text();
         if ((inGroup || EndsWith(DetailName, "GroupLine")) && EndsWith(name, "LineRet")) {
-          WriteNestedLines(elements, at, IDKey, groupKey);
+          WriteNestedLines(element, IDKey, groupKey);
           walk = Walk::Stop;
           return;
         }
