@@ -23,17 +23,16 @@ bool IsSecret(std::string_view field) {
   return false;
 }
 
-// Whether UCase(name) is `capitals`, ASCII capitals: an ASCII name (most
-// are) is compared in place, where ignoring case is the same as upper-casing.
-bool UpperCaseIs(std::string_view name, std::string_view capitals) {
-  const bool ascii = std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  return ascii ? automation::EqualsNoCase(name, capitals) : automation::UCase(name) == capitals;
+bool IsAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 }  // namespace
 
-bool EndsWith(std::string_view text, std::string_view end) {
-  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+// An ASCII name (most are) is compared in place, where ignoring case is the
+// same as upper-casing.
+bool UpperCaseIs(std::string_view name, std::string_view capitals) {
+  return IsAscii(name) ? automation::EqualsNoCase(name, capitals) : automation::UCase(name) == capitals;
 }
 
 automation::Ref<ado::Recordset> OpenForNewRows(std::string_view table, ado::CursorType cursor) {
@@ -41,6 +40,7 @@ automation::Ref<ado::Recordset> OpenForNewRows(std::string_view table, ado::Curs
   const std::string name = state.connection->QuotedName(table);
   auto recordset = automation::New<ado::Recordset>();
   recordset->SetCursorLocation(ado::CursorLocation::Client);
+  recordset->SetKeepsSavedRows(false);
   // Only the columns are wanted. On the server a first row is not free: after
   // an overwrite's DELETE, inside its transaction, finding one steps over
   // every deleted row not yet purged, which made each line's open cost as
@@ -73,17 +73,18 @@ void CloseDetailTables() noexcept { State().detailTables.clear(); }
 
 std::string CleanText(std::string text) {
   // Each of the three begins with one of these two bytes, which most text
-  // has none of.
-  if (text.find_first_of("\xC2\xE2") == std::string::npos) return text;
+  // has none of: each looked for along the text at once.
+  if (text.find('\xC2') == std::string::npos && text.find('\xE2') == std::string::npos) return text;
   for (std::string_view quote : {"\u0090", "\u2018", "\u00b4"}) text = automation::Replace(text, quote, "'");
   return text;
 }
 
-std::string CutFor(const ado::Field& column, std::string text, Cut rule) {
-  if (!ado::IsText(column.Type())) return text;
-  const auto size = static_cast<size_t>(column.DefinedSize());
+std::string CutFor(const ado::ColumnType& column, std::string text, Cut rule) {
+  if (!ado::IsText(column.type)) return text;
+  const auto size = static_cast<size_t>(column.definedSize);
   if (rule == Cut::LongestName) text = automation::Left(text, 255);
-  if (size <= 4 || automation::CharCount(text) <= size) return text;
+  // No text has more characters than bytes.
+  if (size <= 4 || text.size() <= size || automation::CharCount(text) <= size) return text;
   switch (rule) {
     case Cut::KeepTwentyFree:
       return automation::Left(text, size > 20 ? size - 20 : size);
@@ -104,16 +105,18 @@ automation::Variant DateValue(std::string_view text) {
   return automation::Variant(ModConvertDtypes::XMLToDate(automation::Left(text, 10)));
 }
 
-std::string ColumnName(std::string name) { return State().isMySql && name == "Desc" ? "Description" : name; }
+std::string_view ColumnName(std::string_view name) {
+  return State().isMySql && name == "Desc" ? "Description" : name;
+}
 
 void Put(ado::Recordset& row, std::string_view column, const automation::Variant& value) {
-  row.GetField(column)->SetValue(value);
+  row.SetFieldValue(row.FieldPosition(column), value);
 }
 
 void PutCut(ado::Recordset& row, std::string_view column, std::string text, Cut rule, bool clean) {
-  const automation::Ref<ado::Field> field = row.GetField(column);
-  text = CutFor(*field, std::move(text), rule);
-  field->SetValue(automation::Variant(clean ? CleanText(std::move(text)) : std::move(text)));
+  const int32_t position = row.FieldPosition(column);
+  text = CutFor(row.FieldColumn(position).type, std::move(text), rule);
+  row.SetFieldValue(position, automation::Variant(clean ? CleanText(std::move(text)) : std::move(text)));
 }
 
 void FillEmptyLongTexts(ado::Recordset& row) {
@@ -143,7 +146,12 @@ bool IsAggregate(std::string_view name, std::span<const std::string_view> others
   return false;
 }
 
-bool IsAddress(std::string_view name) { return UpperCaseIs(automation::Right(name, 7), "ADDRESS"); }
+// The last seven characters are the last seven bytes when these are ASCII,
+// which no byte of a longer character is.
+bool IsAddress(std::string_view name) {
+  const std::string_view tail = name.substr(name.size() - std::min<size_t>(name.size(), 7));
+  return IsAscii(tail) ? automation::EqualsNoCase(tail, "ADDRESS") : UpperCaseIs(automation::Right(name, 7), "ADDRESS");
+}
 bool IsCreditCard(std::string_view name) { return UpperCaseIs(name, "CREDITCARDINFO"); }
 
 std::string DetailNameOf(std::string name, std::string_view table) {
@@ -155,9 +163,9 @@ std::string DetailNameOf(std::string name, std::string_view table) {
   return name;
 }
 
-void WriteAddress(ado::Recordset& row, const std::string& name, const xmldom::Node& address, bool clean) {
-  for (const xmldom::Node& part : address.ChildElements())
-    PutCut(row, name + "_" + part.BaseName(), part.Text(), Cut::ToSize, clean);
+void WriteAddress(ado::Recordset& row, std::string_view name, const xmldom::Node& address, bool clean) {
+  PrefixedColumn column(std::string(name) + "_");
+  for (const xmldom::Node& part : address.ChildElements()) PutCut(row, column.Of(part), part.Text(), Cut::ToSize, clean);
 }
 
 void WriteCreditCard(ado::Recordset& row, const xmldom::Node& card) {

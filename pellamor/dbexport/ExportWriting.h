@@ -16,9 +16,10 @@
 
 namespace pellamor::dbexport {
 
-// The table's columns with no row read, ready for new rows. The client
-// cursor reads what it opens whole; the one-row query keeps that to the
-// column list.
+// The table's columns with no row read, ready for new rows, each of which
+// it keeps only until the next is saved: no writer reads its rows back. The
+// client cursor reads what it opens whole; the one-row query keeps that to
+// the column list.
 automation::Ref<ado::Recordset> OpenForNewRows(std::string_view table,
                                                ado::CursorType cursor = ado::CursorType::ForwardOnly);
 
@@ -62,7 +63,7 @@ enum class Cut {
   DetailLine,        // the line details: to the size less 20 when the size is 255 or more
   LongestName,       // first to 255 characters, then to the column's size
 };
-std::string CutFor(const ado::Field& column, std::string text, Cut rule);
+std::string CutFor(const ado::ColumnType& column, std::string text, Cut rule);
 
 // An element whose name says it holds a date (ending in "Date", or
 // TimeCreated and TimeModified): written as the date alone.
@@ -70,8 +71,8 @@ bool IsDateName(std::string_view name);
 automation::Variant DateValue(std::string_view text);
 
 // The column that the element named `name` goes to: on MySQL "Desc" is
-// Description.
-std::string ColumnName(std::string name);
+// Description. The name itself otherwise, without a copy.
+std::string_view ColumnName(std::string_view name);
 
 // Writes value into the row's column `column` (3265 when there is none,
 // 0x80040E21 when the column cannot take it).
@@ -94,7 +95,10 @@ void LogExportError(const automation::ComError& failure, std::string_view source
 // the row has no such column.
 bool LosesOneValue(const automation::ComError& failure);
 
-bool EndsWith(std::string_view text, std::string_view end);
+// Inline, so that an ending given as a literal is compared in place.
+inline bool EndsWith(std::string_view text, std::string_view end) { return text.ends_with(end); }
+// Whether UCase(name) is `capitals`, ASCII capitals.
+bool UpperCaseIs(std::string_view name, std::string_view capitals);
 
 // The kinds of element of a record. An aggregate (a line, a block of custom
 // fields, ...) is a row of a detail table: its name ends in "Ret" or "Line"
@@ -109,8 +113,22 @@ bool IsCreditCard(std::string_view name);
 // `table`.
 std::string DetailNameOf(std::string name, std::string_view table);
 
+// The names of the columns of an element's parts: a prefix (the element's
+// name and "_"), then a part's name, spelt in one buffer from part to part.
+class PrefixedColumn {
+public:
+  explicit PrefixedColumn(std::string prefix) : column_(std::move(prefix)), prefix_(column_.size()) {}
+  const std::string& Of(const xmldom::Node& part) {
+    return column_.replace(prefix_, std::string::npos, part.ElementBaseName());
+  }
+
+private:
+  std::string column_;
+  size_t prefix_;
+};
+
 // An address: a column per part, named by the address, "_" and the part.
-void WriteAddress(ado::Recordset& row, const std::string& name, const xmldom::Node& address, bool clean);
+void WriteAddress(ado::Recordset& row, std::string_view name, const xmldom::Node& address, bool clean);
 // A card's parts go to the columns of their own names.
 void WriteCreditCard(ado::Recordset& row, const xmldom::Node& card);
 

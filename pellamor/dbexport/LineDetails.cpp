@@ -18,8 +18,7 @@ using xmldom::Node;
 bool IsReferenceColumn(std::string_view column) { return EndsWith(column, "ID") || EndsWith(column, "FullName"); }
 
 bool IsPayrollElement(std::string_view name) {
-  const std::string upper = automation::UCase(name);
-  return upper == "EARNINGS" || upper == "SICKHOURS" || upper == "VACATIONHOURS";
+  return UpperCaseIs(name, "EARNINGS") || UpperCaseIs(name, "SICKHOURS") || UpperCaseIs(name, "VACATIONHOURS");
 }
 
 // One write of a line-detail row from an element: a column that the table
@@ -40,8 +39,9 @@ void WriteLogged(std::string_view table, std::string_view field, const Node& ele
 // The reference's children into the columns named by the reference, "_"
 // and the child.
 void DoRefColumns(const std::string& refName, const Node& reference, ado::Recordset& row) {
+  PrefixedColumn columns(refName + "_");
   for (const Node& child : reference.ChildElements()) {
-    const std::string column = refName + "_" + child.BaseName();
+    const std::string& column = columns.Of(child);
     if (IsReferenceColumn(column)) PutCut(row, column, automation::Trim(child.Text()), Cut::ToSize, false);
   }
 }
@@ -91,15 +91,13 @@ void DoGroupLineUpdate(const Node& line, ado::Recordset& lines, const std::strin
 // own table saved together; the group's other elements after its first
 // line are not written. A column that a line's table lacks costs that
 // value, and every line is stored once.
-void WriteNestedLines(const xmldom::NodeList& elements, int32_t first, const std::string& key,
-                      const std::string& groupKey) {
-  const std::string element = elements.Item(first).BaseName();
+void WriteNestedLines(const Node& first, const std::string& key, const std::string& groupKey) {
+  const std::string element = first.BaseName();
   std::string lineName = element.substr(0, element.size() - 3);
   if (lineName == "ItemLine") lineName = "TxnItemLine";
   const std::string table = lineName + "Detail";
   const DetailRows lines(table);
-  for (int32_t at = first; at < elements.Length(); ++at) {
-    const Node element = elements.Item(at);
+  for (Node element = first; element; element = element.NextSibling()) {
     if (EndsWith(element.BaseName(), "LineRet")) DoGroupLineUpdate(element, *lines, table, key, groupKey);
   }
   lines->UpdateBatch(3);
@@ -128,11 +126,8 @@ void DoLineItemUpdate(const Node& aggregate, const std::string& DetailName, cons
   bool keyed = false;
   std::string groupKey;
   const bool inGroup = EndsWith(DetailName, "LineGroup");
-  const xmldom::NodeList elements = aggregate.ChildNodes();
-  const int32_t count = elements.Length();
-  for (int32_t at = 0; at < count; ++at) {
-    const Node element = elements.Item(at);
-    const std::string name = element.BaseName();
+  for (Node element = aggregate.FirstChild(); element; element = element.NextSibling()) {
+    const std::string name(element.ElementBaseName());
     if (name.empty() || DetailName == "ItemSalesTaxGroupLine") continue;
     Walk walk = Walk::Next;
     WriteLogged(table, name, element, IDKey, [&] {
@@ -155,7 +150,7 @@ void DoLineItemUpdate(const Node& aggregate, const std::string& DetailName, cons
         }
         if (inGroup && name == "TxnLineID") groupKey = element.Text();
         if ((inGroup || EndsWith(DetailName, "GroupLine")) && EndsWith(name, "LineRet")) {
-          WriteNestedLines(elements, at, IDKey, groupKey);
+          WriteNestedLines(element, IDKey, groupKey);
           walk = Walk::Stop;
           return;
         }
@@ -213,8 +208,9 @@ void DoRefUpdate(const Node& reference, const std::string& text, const std::stri
     row->Update();
     return;
   }
+  PrefixedColumn columns(refName + "_");
   for (const Node& child : reference.ChildElements()) {
-    const std::string column = refName + "_" + child.BaseName();
+    const std::string& column = columns.Of(child);
     if (EndsWith(column, "ID")) PutCut(recordRow, refName + "_ListID", automation::Trim(listPart), Cut::ToSize, false);
     if (EndsWith(column, "FullName") && blank != std::string::npos)
       Put(recordRow, refName + "_FullName", Variant(automation::Left(namePart, 255)));

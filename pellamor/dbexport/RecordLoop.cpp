@@ -47,7 +47,7 @@ bool CancelledAt(int32_t index, int32_t total) {
   return state.cancel;
 }
 
-void NoteElement(const std::string& name, const std::string& text) {
+void NoteElement(std::string_view name, const std::string& text) {
   ExportState& state = State();
   state.elementName = name;
   state.elementText.Set(text);
@@ -99,12 +99,12 @@ private:
 
 // An element of parts, which the record writes part by part and not by its
 // text.
-void WriteParts(const Node& element, const std::string& name, ado::Recordset& row) {
+void WriteParts(const Node& element, std::string_view name, ado::Recordset& row) {
   ExportState& state = State();
   state.elementName = name;
   state.elementText.SetTrimmedTextOf(element);
   if (IsAggregate(name, kRecordAggregates)) {
-    const std::string detail = DetailNameOf(name, state.tableName);
+    const std::string detail = DetailNameOf(std::string(name), state.tableName);
     GenDeleteTable(detail + "Detail");
     if (detail == "DataExt" && Session().fwXMLVersionNumber >= FwXML(2))
       DoCustomFields(element, row, state.tableName);
@@ -118,10 +118,11 @@ void WriteParts(const Node& element, const std::string& name, ado::Recordset& ro
 
 void WriteSingleTypeElement(const Node& element, ado::Recordset& row, LineRowsOfKeys& lineRows) {
   ExportState& state = State();
-  const std::string name = ColumnName(element.BaseName());
+  // The name stays in the document, which outlives the write.
+  const std::string_view name = ColumnName(element.ElementBaseName());
   if (IsAggregate(name, kRecordAggregates) || IsAddress(name) || IsCreditCard(name))
     return WriteParts(element, name, row);
-  const std::string value = automation::Trim(element.Text());
+  std::string value = automation::Trim(element.Text());
   NoteElement(name, value);
   if (IsKeyName(name)) {
     state.recordKey = value;
@@ -133,7 +134,7 @@ void WriteSingleTypeElement(const Node& element, ado::Recordset& row, LineRowsOf
     Put(row, name, DateValue(value));
   } else {
     if (name == "FullName" || name == "RefNumber") state.lastName = value;
-    PutCut(row, name, value, Cut::KeepTwentyFree, true);
+    PutCut(row, name, std::move(value), Cut::KeepTwentyFree, true);
   }
 }
 
@@ -171,7 +172,7 @@ struct IndexRow {
 void WriteMixedTypeElement(const Node& element, ado::Recordset& typeRow, ado::Recordset& indexRow,
                            IndexRow& index) {
   ExportState& state = State();
-  const std::string name = ColumnName(element.BaseName());
+  const std::string name(ColumnName(element.BaseName()));
   const std::string value = element.Text();
   NoteElement(name, value);
   if (name == "ListID") {

@@ -113,7 +113,7 @@ void UpdateEntryDB(const Node& record, ado::Recordset& row, const std::string& T
   bool groupRowsDeleted = false;
   for (const Node& element : record.ChildElements()) {
     const std::string text = element.Text();
-    const std::string name = ColumnName(element.BaseName());
+    const std::string name(ColumnName(element.BaseName()));
     state.elementName = name;
     state.elementText.Set(text);
     if (name == "TxnID" || name == "ListID" || name == "TxnLineID") {

@@ -1,9 +1,12 @@
 // The Jet files of the export are SQLite files whose tables declare Jet's
 // types; the types are read back from the declarations, so a column's ADO
 // type and size are known even when a query returns no row.
+#include <algorithm>
 #include <charconv>
 #include <optional>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "platform/ado/Backend.h"
 #include "platform/ado/Errors.h"
@@ -33,43 +36,6 @@ ComError Translated(const sqlite::DatabaseError& error) {
            text.find("has no column named") != std::string_view::npos)
     number = errors::UnknownName;
   return ComError(number, kSource, std::string(text));
-}
-
-void Bind(sqlite::Statement& statement, std::span<const Variant> values) {
-  int index = 1;
-  for (const Variant& value : values) {
-    switch (value.Type()) {
-    case VarType::Empty:
-    case VarType::Null:
-      statement.BindNull(index);
-      break;
-    case VarType::Boolean:
-      statement.Bind(index, int64_t{value.AsBool() ? 1 : 0});
-      break;
-    case VarType::Integer:
-    case VarType::Long:
-      statement.Bind(index, int64_t{value.ToLong()});
-      break;
-    case VarType::Single:
-    case VarType::Double:
-      statement.BindReal(index, value.ToDouble());
-      break;
-    case VarType::Currency:
-      statement.Bind(index, value.AsCurrency().ToString());
-      break;
-    case VarType::Date:
-      statement.Bind(index, IsoDateTime(value.AsDate()));
-      break;
-    case VarType::String:
-      // The value stays where it is until the statement is reset.
-      statement.BindUncopied(index, value.AsString());
-      break;
-    default:
-      statement.Bind(index, value.ToString());
-      break;
-    }
-    ++index;
-  }
 }
 
 // The value of a default's text (as the table declares it) when that is
@@ -166,6 +132,51 @@ public:
   void Rollback() override { Run("ROLLBACK"); }
 
 private:
+  // The statement comes from the connection's cache with its bindings
+  // cleared, every parameter Null: a Null or Empty value is left unbound.
+  // Text is bound without a copy: a string value where it is, the text made
+  // for any other kept until the statement is used again.
+  void Bind(sqlite::Statement& statement, std::span<const Variant> values) {
+    madeTexts_.clear();
+    // Never grown while bound, so that no kept text moves.
+    madeTexts_.reserve(values.size());
+    const auto bindMade = [&](int index, std::string text) {
+      statement.BindUncopied(index, madeTexts_.emplace_back(std::move(text)));
+    };
+    int index = 1;
+    for (const Variant& value : values) {
+      switch (value.Type()) {
+      case VarType::Empty:
+      case VarType::Null:
+        break;
+      case VarType::Boolean:
+        statement.Bind(index, int64_t{value.AsBool() ? 1 : 0});
+        break;
+      case VarType::Integer:
+      case VarType::Long:
+        statement.Bind(index, int64_t{value.ToLong()});
+        break;
+      case VarType::Single:
+      case VarType::Double:
+        statement.BindReal(index, value.ToDouble());
+        break;
+      case VarType::Currency:
+        bindMade(index, value.AsCurrency().ToString());
+        break;
+      case VarType::Date:
+        bindMade(index, IsoDateTime(value.AsDate()));
+        break;
+      case VarType::String:
+        statement.BindUncopied(index, value.AsString());
+        break;
+      default:
+        bindMade(index, value.ToString());
+        break;
+      }
+      ++index;
+    }
+  }
+
   static sqlite::Database Opened(const std::filesystem::path& file) {
     std::error_code unknown;
     if (!std::filesystem::is_regular_file(file, unknown))
@@ -177,15 +188,21 @@ private:
     }
   }
 
-  // The statement for sql: the last call's again when sql is its text (a
-  // recordset sends one insert for row after row), found by comparing the
-  // text instead of rewriting it in SQLite's dialect and hashing it.
+  // The statement for sql: one of the last few calls' again when sql is its
+  // text (a recordset sends one insert for row after row, and an export
+  // writes the rows of a few tables in turn), found by comparing the text
+  // instead of rewriting it in SQLite's dialect and hashing it. The
+  // connection's cache keeps every statement it prepared where it is.
   sqlite::Statement& StatementFor(std::string_view sql) {
-    if (lastStatement_ == nullptr || sql != lastText_) {
-      lastStatement_ = &*db_.Cached(FromJetDialect(sql));
-      lastText_ = sql;
+    const auto found =
+        std::find_if(recent_.begin(), recent_.end(), [&](const RecentStatement& recent) { return recent.text == sql; });
+    if (found != recent_.end()) {
+      std::rotate(recent_.begin(), found, found + 1);
+    } else {
+      if (recent_.size() == kRecentStatements) recent_.pop_back();
+      recent_.insert(recent_.begin(), {std::string(sql), &*db_.Cached(FromJetDialect(sql))});
     }
-    return *lastStatement_;
+    return *recent_.front().statement;
   }
 
   void Run(std::string_view sql) {
@@ -197,8 +214,14 @@ private:
   }
 
   sqlite::Database db_;
-  std::string lastText_;
-  sqlite::Statement* lastStatement_ = nullptr;
+  std::vector<std::string> madeTexts_;
+  struct RecentStatement {
+    std::string text;
+    sqlite::Statement* statement;
+  };
+  static constexpr size_t kRecentStatements = 4;
+  // The latest first.
+  std::vector<RecentStatement> recent_;
 };
 
 }  // namespace

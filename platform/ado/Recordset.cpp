@@ -1,6 +1,7 @@
 #include "platform/ado/Recordset.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/ado/Backend.h"
 #include "platform/ado/Errors.h"
@@ -40,10 +41,7 @@ DataType Field::Type() const { return Owner().Column(column_).type.type; }
 int32_t Field::DefinedSize() const { return Owner().Column(column_).type.definedSize; }
 Variant Field::Value() const { return Owner().Cell(column_); }
 
-void Field::SetValue(Variant value) {
-  Recordset& owner = Owner();
-  owner.SetCell(column_, ColumnValue(owner.Column(column_), std::move(value)));
-}
+void Field::SetValue(Variant value) { Owner().SetFieldValue(column_, std::move(value)); }
 
 Recordset& Field::Owner() const {
   if (recordset_ == nullptr || !recordset_->connection_)
@@ -57,16 +55,61 @@ Ref<Field> Fields::Item(int32_t index) const {
 }
 
 Ref<Field> Fields::Item(std::string_view name) const {
-  const auto found = positions_.find(name);
-  if (found == positions_.end()) throw UnknownField(automation::Quoted(name));
-  const Ref<Field>& field = fields_[static_cast<size_t>(found->second)];
+  const Ref<Field>& field = fields_[static_cast<size_t>(Position(name))];
   field->Owner();  // refuses when the recordset is closed
   return field;
 }
 
+int32_t Fields::Position(std::string_view name) const {
+  if (const auto spelled = spelledPositions_.Find(name)) return *spelled;
+  const auto found = positions_.find(name);
+  if (found == positions_.end()) throw UnknownField(automation::Quoted(name));
+  return found->second;
+}
+
 void Fields::Add(Ref<Field> field, const std::string& name) {
-  positions_.emplace(name, Count());
+  const int32_t first = positions_.emplace(name, Count()).first->second;
+  spelledPositions_.Add(name, first);
   fields_.push_back(std::move(field));
+}
+
+size_t Fields::SpelledPositions::HashOf(std::string_view name) noexcept {
+  uint64_t first = 0;
+  uint64_t last = 0;
+  if (!name.empty()) std::memcpy(&first, name.data(), std::min<size_t>(name.size(), 8));
+  if (name.size() > 8) std::memcpy(&last, name.data() + name.size() - 8, 8);
+  const uint64_t mixed = (first * 0x9E3779B97F4A7C15u) ^ ((last + name.size()) * 0xC2B2AE3D27D4EB4Fu);
+  return static_cast<size_t>(mixed ^ (mixed >> 29));
+}
+
+std::optional<int32_t> Fields::SpelledPositions::Find(std::string_view name) const {
+  if (slots_.empty()) return std::nullopt;
+  const size_t mask = slots_.size() - 1;
+  for (size_t at = HashOf(name) & mask;; at = (at + 1) & mask) {
+    const Slot& slot = slots_[at];
+    if (slot.position < 0) return std::nullopt;
+    if (slot.name == name) return slot.position;
+  }
+}
+
+void Fields::SpelledPositions::Add(const std::string& name, int32_t position) {
+  if (2 * (used_ + 1) > slots_.size()) {
+    std::vector<Slot> placed(std::max<size_t>(16, 2 * slots_.size()));
+    placed.swap(slots_);
+    used_ = 0;
+    for (Slot& slot : placed)
+      if (slot.position >= 0) Place(slot.name, slot.position);
+  }
+  Place(name, position);
+}
+
+void Fields::SpelledPositions::Place(const std::string& name, int32_t position) {
+  const size_t mask = slots_.size() - 1;
+  size_t at = HashOf(name) & mask;
+  for (; slots_[at].position >= 0; at = (at + 1) & mask)
+    if (slots_[at].name == name) return;
+  slots_[at] = {name, position};
+  ++used_;
 }
 
 Ref<automation::Enumerator> Fields::NewEnum() const {
@@ -74,6 +117,22 @@ Ref<automation::Enumerator> Fields::NewEnum() const {
 }
 
 Recordset::Recordset() : fields_(New<Fields>()) {}
+
+int32_t Recordset::FieldPosition(std::string_view name) const {
+  const int32_t position = fields_->Position(name);
+  Opened();
+  return position;
+}
+
+const ColumnInfo& Recordset::FieldColumn(int32_t position) const {
+  Opened();
+  return Column(position);
+}
+
+void Recordset::SetFieldValue(int32_t position, Variant value) {
+  Opened();
+  SetCell(position, ColumnValue(Column(position), std::move(value)));
+}
 
 Recordset::~Recordset() { Forget(); }
 
@@ -89,6 +148,7 @@ void Recordset::Open(std::string_view sql, const Ref<Connection>& connection, Cu
   inserts_.clear();
   updates_.clear();
   rows_ = std::move(result.rows);
+  lastRowSaved_ = false;
   position_ = 0;
   lock_ = lock;
   connection_ = connection;
@@ -104,6 +164,7 @@ void Recordset::Close() {
   columns_.clear();
   table_.clear();
   rows_.clear();
+  lastRowSaved_ = false;
 }
 
 void Recordset::Forget() {
@@ -174,9 +235,16 @@ void Recordset::SetCell(int32_t column, Variant value) {
 void Recordset::AddNew() {
   RequireUpdatable();
   Update();
-  pending_.assign(columns_.size(), Variant::Null());
+  ClearPending();
   given_.assign(columns_.size(), false);
   editMode_ = EditMode::Adding;
+}
+
+// Every field Null, in the place of the row saved before when it has one.
+void Recordset::ClearPending() {
+  if (pending_.size() != columns_.size()) return pending_.assign(columns_.size(), Variant::Null());
+  for (Variant& cell : pending_)
+    if (!cell.IsNull()) cell = Variant::Null();
 }
 
 void Recordset::Update() {
@@ -194,57 +262,67 @@ void Recordset::CancelUpdate() {
 }
 
 void Recordset::Insert(Connection& connection) {
-  const std::vector<std::optional<Variant>>& defaults = Defaults(connection);
+  const NewRowDefaults& defaults = Defaults(connection);
   const bool anyGiven = std::find(given_.begin(), given_.end(), true) != given_.end();
-  // The values bound from the row are moved to the statement's list and go
-  // back to the row whether or not it is saved: a row that is refused stays
-  // pending.
-  const auto fromRow = [&](size_t column) { return !anyGiven || given_[column]; };
-  written_.assign(columns_.size(), false);
-  bound_.clear();
-  for (size_t i = 0; i < columns_.size(); ++i) {
-    if (fromRow(i)) {
-      bound_.push_back(std::move(pending_[i]));
-    } else if (defaults[i]) {
-      bound_.push_back(*defaults[i]);
-    } else {
-      continue;
-    }
-    written_[i] = true;
+  const bool everyColumn = !anyGiven || defaults.everyColumnKnown;
+  if (everyColumn) {
+    written_.assign(columns_.size(), true);
+  } else {
+    written_.assign(columns_.size(), false);
+    for (size_t i = 0; i < columns_.size(); ++i) written_[i] = given_[i] || defaults.values[i];
   }
-  const auto giveBack = [&] {
-    for (size_t i = 0, at = 0; i < columns_.size(); ++i) {
-      if (written_[i] && fromRow(i)) pending_[i] = std::move(bound_[at]);
-      if (written_[i]) ++at;
-    }
+  // A column that the row was not given binds its default from the row's own
+  // place (where a Null default is already), which reads Null again once the
+  // row is saved or refused (a row that is refused stays pending).
+  const auto placeDefaults = [&](bool place) {
+    if (!anyGiven) return;
+    for (size_t i : defaults.notNull)
+      if (!given_[i]) pending_[i] = place ? *defaults.values[i] : Variant::Null();
   };
+  placeDefaults(true);
   try {
-    connection.Execute(InsertStatement(connection), bound_);
+    connection.Execute(InsertStatement(connection), everyColumn ? std::span<const Variant>(pending_) : WrittenValues());
   } catch (...) {
-    giveBack();
+    placeDefaults(false);
     throw;
   }
-  giveBack();
+  placeDefaults(false);
   // The saved row becomes the current one, as after ADO's Update.
-  rows_.push_back(std::move(pending_));
+  if (!keepsSavedRows_ && lastRowSaved_)
+    std::swap(rows_.back(), pending_);
+  else
+    rows_.push_back(std::move(pending_));
+  lastRowSaved_ = true;
   position_ = rows_.size() - 1;
+}
+
+std::span<const Variant> Recordset::WrittenValues() {
+  bound_.clear();
+  for (size_t i = 0; i < columns_.size(); ++i)
+    if (written_[i]) bound_.push_back(pending_[i]);
+  return bound_;
 }
 
 // Each column's default, found by the name of the table's column; a column
 // that the recordset holds twice takes its default once, in its first place.
-const std::vector<std::optional<Variant>>& Recordset::Defaults(Connection& connection) {
+const Recordset::NewRowDefaults& Recordset::Defaults(Connection& connection) {
   if (defaults_) return *defaults_;
   const std::vector<ColumnDefault> known = connection.ConstantDefaults(table_);
-  std::vector<std::optional<Variant>> defaults(columns_.size());
+  NewRowDefaults defaults{std::vector<std::optional<Variant>>(columns_.size()), {}, true};
   for (size_t i = 0; i < columns_.size(); ++i) {
     const auto sameColumn = [&](const ColumnInfo& column) {
       return automation::EqualsNoCase(column.tableColumn, columns_[i].tableColumn);
     };
-    if (std::any_of(columns_.begin(), columns_.begin() + static_cast<ptrdiff_t>(i), sameColumn)) continue;
     const auto found = std::find_if(known.begin(), known.end(), [&](const ColumnDefault& column) {
       return automation::EqualsNoCase(column.column, columns_[i].tableColumn);
     });
-    if (found != known.end()) defaults[i] = found->value;
+    if (std::any_of(columns_.begin(), columns_.begin() + static_cast<ptrdiff_t>(i), sameColumn) ||
+        found == known.end()) {
+      defaults.everyColumnKnown = false;
+      continue;
+    }
+    defaults.values[i] = found->value;
+    if (!found->value.IsNull()) defaults.notNull.push_back(i);
   }
   defaults_ = std::move(defaults);
   return *defaults_;

@@ -75,20 +75,45 @@ public:
 private:
   friend class Recordset;
   // Names compared as Item compares them: without regard to case.
-  struct NameHash {
+  struct FoldedHash {
     using is_transparent = void;
     size_t operator()(std::string_view name) const { return automation::HashNoCase(name); }
   };
-  struct NameEquals {
+  struct FoldedEquals {
     using is_transparent = void;
     bool operator()(std::string_view a, std::string_view b) const { return automation::EqualsNoCase(a, b); }
   };
   void Add(automation::Ref<Field> field, const std::string& name);
+  // The position of the first field whose name is `name` without regard to
+  // case; errors::UnknownField when there is none.
+  int32_t Position(std::string_view name) const;
 
   std::vector<automation::Ref<Field>> fields_;
   // Each name's first position, so that writing a row finds its columns
   // without reading the whole list for each value.
-  std::unordered_map<std::string, int32_t, NameHash, NameEquals> positions_;
+  std::unordered_map<std::string, int32_t, FoldedHash, FoldedEquals> positions_;
+  // The same position by each name as a column spells it, which is how a
+  // writer of rows names its columns, for every value it writes: found
+  // without folding any letter, in a table of open addressing whose hash
+  // reads a name's first and last eight bytes.
+  class SpelledPositions {
+  public:
+    // Keeps the position given first for a name.
+    void Add(const std::string& name, int32_t position);
+    std::optional<int32_t> Find(std::string_view name) const;
+
+  private:
+    struct Slot {
+      std::string name;
+      int32_t position = -1;  // -1: free
+    };
+    static size_t HashOf(std::string_view name) noexcept;
+    void Place(const std::string& name, int32_t position);
+
+    std::vector<Slot> slots_;  // a power of two of them, at most half used
+    size_t used_ = 0;
+  };
+  SpelledPositions spelledPositions_;
 };
 
 class PELLAMOR_API Recordset : public automation::Object {
@@ -115,6 +140,12 @@ public:
 
   const automation::Ref<Fields>& GetFields() const { return fields_; }
   automation::Ref<Field> GetField(std::string_view name) const { return fields_->Item(name); }
+  // A field by its position, for a writer that finds each column once: the
+  // position of the name as Fields.Item finds it, the column's description,
+  // and the value given as Field.Value is.
+  int32_t FieldPosition(std::string_view name) const;
+  const ColumnInfo& FieldColumn(int32_t position) const;
+  void SetFieldValue(int32_t position, automation::Variant value);
 
   // Saves a row that is being added or changed, then starts a new one,
   // every field Null; errors::NotUpdatable unless the recordset was opened
@@ -135,6 +166,11 @@ public:
   void UpdateBatch(std::optional<int32_t> affectRecords = {});
   // Drops the row that is being added or changed, if any, unsaved.
   void CancelUpdate();
+  // Whether a saved new row stays among the recordset's rows (the default,
+  // as in ADO) or only until the next new row is saved, which takes its
+  // place: a writer that never reads its rows back keeps one row, however
+  // many it writes.
+  void SetKeepsSavedRows(bool keep) { keepsSavedRows_ = keep; }
 
   const automation::MemberTable* Members() const noexcept override;
 
@@ -149,8 +185,11 @@ private:
   automation::Variant& Cell(int32_t column);
   void RequireUpdatable() const;
   void SetCell(int32_t column, automation::Variant value);
+  void ClearPending();
   void Insert(Connection& connection);
-  const std::vector<std::optional<automation::Variant>>& Defaults(Connection& connection);
+  std::span<const automation::Variant> WrittenValues();
+  struct NewRowDefaults;
+  const NewRowDefaults& Defaults(Connection& connection);
   const std::string& InsertStatement(Connection& connection);
   void Change(Connection& connection);
   const std::string& UpdateStatement(Connection& connection);
@@ -164,6 +203,9 @@ private:
   // empty when the columns come from several tables or none.
   std::string table_;
   std::vector<std::vector<automation::Variant>> rows_;
+  bool keepsSavedRows_ = true;
+  // Whether the last of rows_ is a new row saved through the recordset.
+  bool lastRowSaved_ = false;
   size_t position_ = 0;
   // ADO's EditModeEnum: whether the pending row is a new one or the
   // current row with new values, and which of its fields were given one.
@@ -174,9 +216,18 @@ private:
   // What a new row binds in a column it was not given, read from the
   // database with the first new row: the value the column takes when left
   // out, or none when that is not known before the row is written.
-  std::optional<std::vector<std::optional<automation::Variant>>> defaults_;
+  struct NewRowDefaults {
+    std::vector<std::optional<automation::Variant>> values;
+    // The columns whose default is known and not Null.
+    std::vector<size_t> notNull;
+    // Whether every column's default is known, so that every new row that
+    // is given a field writes every column.
+    bool everyColumnKnown;
+  };
+  std::optional<NewRowDefaults> defaults_;
   // The columns that the new row being saved writes, and the values it
-  // binds to them, kept from row to row.
+  // binds to them when it leaves out some of its columns, kept from row to
+  // row.
   std::vector<bool> written_;
   std::vector<automation::Variant> bound_;
   // The statement that saves a new row, by the columns it writes: built once

@@ -66,11 +66,13 @@ Variant Converted(const ColumnInfo& column, Variant&& value) {
     return value.ToDate();
   case DataType::VarWChar:
   case DataType::LongVarChar: {
-    std::string text = std::move(value).ToString();
-    if (column.type.type == DataType::VarWChar &&
-        automation::CharCount(text) > static_cast<size_t>(column.type.definedSize))
+    // A text is taken as it is; no text has more characters than bytes.
+    if (value.Type() != automation::VarType::String) value = Variant(std::move(value).ToString());
+    const std::string& text = value.AsString();
+    const auto size = static_cast<size_t>(column.type.definedSize);
+    if (column.type.type == DataType::VarWChar && text.size() > size && automation::CharCount(text) > size)
       Refuse(column, "longer than " + std::to_string(column.type.definedSize) + " characters");
-    return text;
+    return std::move(value);
   }
   }
   Refuse(column, "a column of an unknown type");

@@ -569,6 +569,76 @@ TEST_P(AdoTest, NamesAreCheckedAndQuotedForTheirDatabase) {
     EXPECT_THAT([&] { Db().QuotedName(name); }, RaisesError(errors::CommandFailed)) << name;
 }
 
+// A writer that finds each column once by its position: the position of
+// the name as Fields.Item finds it, whatever its spelling, the first of two
+// columns whose names differ only in case.
+TEST_P(AdoTest, AFieldPositionIsTheOneItemFindsByTheNameAndTakesValuesAsTheFieldDoes) {
+  Ref<Recordset> adding = OpenForAdding("Customer");
+  AddCustomer(*adding, "1", "Abel");
+  adding->Update();
+  auto read = New<Recordset>();
+  read->Open("SELECT Name, ListID, Name AS NAME FROM Customer", DbRef(), CursorType::Static, LockType::ReadOnly);
+  const std::vector<std::pair<std::string, int32_t>> positions{
+      {"Name", 0}, {"NAME", 0}, {"name", 0}, {"ListID", 1}, {"listid", 1}};
+  for (const auto& [name, position] : positions) {
+    EXPECT_EQ(read->FieldPosition(name), position) << name;
+    EXPECT_EQ(read->FieldColumn(position).name, read->GetFields()->Item(position)->Name()) << name;
+  }
+  EXPECT_THAT([&] { read->FieldPosition("Names"); }, RaisesError(errors::UnknownField));
+
+  adding->AddNew();
+  adding->SetFieldValue(adding->FieldPosition("name"), "Baker");
+  adding->SetFieldValue(adding->FieldPosition("Sublevel"), "12");
+  EXPECT_EQ(adding->GetField("Name")->Value().ToString(), "Baker");
+  EXPECT_EQ(adding->GetField("Sublevel")->Value().Type(), VarType::Long);
+  EXPECT_THAT([&] { adding->SetFieldValue(adding->FieldPosition("ListID"), std::string(41, 'x')); },
+              RaisesError(errors::BadValue));
+  EXPECT_TRUE(adding->GetField("ListID")->Value().IsNull());
+  adding->Close();
+  EXPECT_THAT([&] { adding->FieldPosition("Name"); }, RaisesError(errors::ObjectClosed));
+  EXPECT_THAT([&] { adding->SetFieldValue(0, "Carter"); }, RaisesError(errors::ObjectClosed));
+}
+
+// However many rows a recordset saves, it keeps them all or only the last,
+// which stays its current row; the table holds every one either way.
+TEST_P(AdoTest, ARecordsetThatKeepsNoSavedRowsHoldsTheLastAsItsCurrentRow) {
+  const std::vector<std::pair<bool, int32_t>> cases{{true, 3}, {false, 1}};
+  for (const auto& [keeps, held] : cases) {
+    Db().Execute("DELETE FROM Customer");
+    Ref<Recordset> adding = OpenForAdding("Customer");
+    adding->SetKeepsSavedRows(keeps);
+    for (const char* name : {"Abel", "Baker", "Carter"}) AddCustomer(*adding, name, name);
+    adding->Update();
+    EXPECT_EQ(adding->RecordCount(), held) << keeps;
+    EXPECT_EQ(adding->GetField("Name")->Value().ToString(), "Carter") << keeps;
+    EXPECT_THAT(RowsOf("SELECT ListID, Name FROM Customer ORDER BY ListID"),
+                ::testing::ElementsAre("Abel|Abel|", "Baker|Baker|", "Carter|Carter|"))
+        << keeps;
+  }
+}
+
+// A new row binds the defaults of the columns it leaves out, which its
+// fields never show: they read Null while the row is pending, once it is
+// saved, and after it is refused.
+TEST_P(AdoTest, AFieldLeftOutOfANewRowReadsNullWhetherTheRowIsSavedOrRefused) {
+  Db().Execute(DefaultsTableDeclaration(GetParam(), "Bound"));
+  Ref<Recordset> adding = OpenForAdding("Bound");
+  adding->AddNew();
+  adding->GetField("Code")->SetValue("a");
+  adding->Update();
+  EXPECT_TRUE(adding->GetField("Qty")->Value().IsNull());
+  EXPECT_TRUE(adding->GetField("Label")->Value().IsNull());
+  adding->AddNew();
+  adding->GetField("Name")->SetValue("no code");
+  EXPECT_NE(ErrorNumberOf([&] { adding->Update(); }), 0);
+  EXPECT_TRUE(adding->GetField("Qty")->Value().IsNull());
+  EXPECT_EQ(adding->GetField("Name")->Value().ToString(), "no code");
+  adding->GetField("Code")->SetValue("b");
+  adding->Update();
+  EXPECT_THAT(RowsOf("SELECT Code, Name, Qty, Label FROM Bound ORDER BY ID"),
+              ::testing::ElementsAre("a|it's none|7|plain|", "b|no code|7|plain|"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, AdoTest, ::testing::Values(Kind::JetFile, Kind::MySql),
                          [](const auto& info) { return test_support::NameOf(info.param); });
 
