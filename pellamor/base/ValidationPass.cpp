@@ -1,6 +1,7 @@
 #include "pellamor/base/ValidationPass.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pellamor/core/LibraryErrors.h"
@@ -15,16 +16,18 @@ using automation::Ref;
 // appends the parent to the members and clears Errors. So the walk keeps its
 // own copy of the members as they stood when it began (their positions stay
 // those of the request), and enters the failures it gathered once it ends,
-// also when a member stops it.
+// also when a member stops it. It lets go of each member once it has
+// validated it, while the member is at hand, rather than of all at the end.
 bool ValidationPass::AllMembers(const ValidMember& valid) const {
-  const std::vector<Ref<Record>> members(members_.begin(), members_.end());
+  std::vector<Ref<Record>> members(members_.begin(), members_.end());
   std::vector<std::string> failed;
   const auto enterFailures = [&] {
     for (const std::string& key : failed) errors_.Add(errors::ValidateFailed, key);
   };
   try {
     int32_t position = 0;
-    for (const Ref<Record>& member : members) {
+    for (Ref<Record>& held : members) {
+      const Ref<Record> member = std::move(held);
       ++position;
       if (!member->Validate())
         failed.push_back(members_.KeyOf(*member).value_or(std::string()));
