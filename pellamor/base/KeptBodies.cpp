@@ -42,7 +42,10 @@ struct KeptBodies::Kept {
 KeptBodies::KeptBodies() noexcept = default;
 KeptBodies::~KeptBodies() = default;
 
-void KeptBodies::Drop() noexcept { kept_.reset(); }
+void KeptBodies::Drop() noexcept {
+  kept_.reset();
+  textsPassed_ = false;
+}
 
 void KeptBodies::Write(Body body, Writer writer, const Record& record, xmlBldr& builder) {
   // Taken before the writer runs: a shared change while it writes (a

@@ -47,12 +47,19 @@ public:
   // stands for the record, otherwise what the writer writes, which is kept.
   // A writer that raises keeps nothing.
   void Write(Body body, Writer writer, const Record& record, xmlBldr& builder);
+  // Drops the bodies and the verdict of the texts' checks.
   void Drop() noexcept;
+
+  // Whether every check of the record's texts passed on the texts it holds
+  // now: they stand or fall with the record's own values, as its bodies do.
+  bool TextsPassed() const noexcept { return textsPassed_; }
+  void NoteTextsPassed() noexcept { textsPassed_ = true; }
 
 private:
   struct Kept;
   // Made with the first body written: most records are never written.
   std::unique_ptr<std::array<Kept, 3>> kept_;
+  bool textsPassed_ = false;
 };
 
 }  // namespace pellamor

@@ -320,9 +320,14 @@ int32_t Record::pmListObject_FromDom(const xmldom::Node& obj) {
   return 0;
 }
 
+// The checks of texts passed on the values the record holds since its last
+// change are passed by: a commit sent again validates them once.
 bool Record::Validate() {
   if (errors_) errors_->Clear();
-  tables_.check(*this, state_ == foObjectStateClean ? ChecksRun::WhenClean : ChecksRun::All);
+  const ChecksRun run = state_ == foObjectStateClean ? ChecksRun::WhenClean : ChecksRun::All;
+  const bool textsPassed =
+      tables_.check(*this, run, bodies_.TextsPassed() ? TextChecks::KnownToPass : TextChecks::Run);
+  if (textsPassed && run == ChecksRun::All) bodies_.NoteTextsPassed();
   return !errors_ || errors_->Count() == 0;
 }
 

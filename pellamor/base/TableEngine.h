@@ -86,12 +86,17 @@ void EnterUnder(const std::string& label, const pmErrors& found, pmErrors& into)
 }  // namespace detail
 
 // Every check in order of those `run` names, one entry in the record's
-// Errors per failure; a group runs whole when it runs.
-template <class R> void RunChecks(std::span<const Check<R>> checks, R& record, ChecksRun run = ChecksRun::All) {
+// Errors per failure; a group runs whole when it runs. The checks of texts
+// are passed by when `texts` knows they pass: they read nothing but the
+// record's own texts. True when every check of a text that ran passed.
+template <class R>
+bool RunChecks(std::span<const Check<R>> checks, R& record, ChecksRun run = ChecksRun::All,
+               TextChecks texts = TextChecks::Run) {
+  bool textsPassed = true;
   for (const Check<R>& check : checks) {
     if (run == ChecksRun::WhenClean && !check.alsoWhenClean) continue;
     if (check.kind == Check<R>::Kind::Group) {
-      RunChecks(check.group, record);
+      textsPassed = RunChecks(check.group, record, ChecksRun::All, texts) && textsPassed;
       continue;
     }
     if (check.kind == Check<R>::Kind::Rule) {
@@ -108,16 +113,21 @@ template <class R> void RunChecks(std::span<const Check<R>> checks, R& record, C
                          *record.Errors());
       continue;
     }
+    if (texts == TextChecks::KnownToPass) continue;
     StoredValue scratch;
     const std::string* text = detail::TextToCheck(record, *check.field, scratch);
     // A text has no more characters than bytes: most pass without a count,
     // and the label is made only for an entry. The initial text is empty: it
     // fails a required field and passes any length.
-    if (check.kind == Check<R>::Kind::Required && (!text || text->empty()))
+    if (check.kind == Check<R>::Kind::Required && (!text || text->empty())) {
       record.Errors()->Add(*check.missing, std::string(check.label));
-    else if (text && text->size() > check.longest && automation::CharCount(*text) > check.longest)
+      textsPassed = false;
+    } else if (text && text->size() > check.longest && automation::CharCount(*text) > check.longest) {
       record.Errors()->Add(*check.tooLong, std::string(check.label));
+      textsPassed = false;
+    }
   }
+  return textsPassed;
 }
 
 // ---- The conversions, shared by every record class ----

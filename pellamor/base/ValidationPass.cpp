@@ -12,20 +12,21 @@ namespace pellamor {
 using automation::Ref;
 
 // A member's validation may look its parent up in this very list, which
-// appends the parent to the members and clears Errors. So the walk keeps its
-// own copy of the members as they stood when it began (their positions stay
-// those of the request), and enters the failures it gathered once it ends,
-// also when a member stops it.
+// appends the parent to the members and clears Errors. So the walk goes over
+// the members that stood when it began, by their positions (which stay those
+// of the request: an appended member comes after them), taking each only as
+// it reaches it, and enters the failures it gathered once it ends, also when
+// a member stops it.
 bool ValidationPass::AllMembers(const ValidMember& valid) const {
-  const std::vector<Ref<Record>> members(members_.begin(), members_.end());
+  const int32_t count = members_.Count();
   std::vector<std::string> failed;
   const auto enterFailures = [&] {
     for (const std::string& key : failed) errors_.Add(errors::ValidateFailed, key);
   };
   try {
-    int32_t position = 0;
-    for (const Ref<Record>& member : members) {
-      ++position;
+    for (int32_t position = 1; position <= count && position <= members_.Count(); ++position) {
+      // Held by the walk: a member appended while it validates may move the others' slots.
+      const Ref<Record> member = members_.At(position);
       if (!member->Validate())
         failed.push_back(members_.KeyOf(*member).value_or(std::string()));
       else if (valid)

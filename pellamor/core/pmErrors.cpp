@@ -36,22 +36,21 @@ const automation::MemberTable* pmError::Members() const noexcept {
   return &table;
 }
 
-// The entries' store names this collection in its errors.
-pmErrors::pmErrors() : entries_(automation::New<automation::Collection>("pmErrors")) {}
+pmErrors::pmErrors() = default;
 
 pmErrors::~pmErrors() = default;
 
 // Enumerators take a snapshot of the entries, and entries already handed out
 // are held by their callers, so the store is emptied in place.
 void pmErrors::Clear() {
-  entries_->Clear();
+  if (entries_) entries_->Clear();
   entered_.clear();
 }
 
 Ref<pmError> pmErrors::Add(int32_t Code, const std::string& sField, const std::string& sMsg) {
   MakeEnteredObjects();
   Ref<pmError> error = NewError(Code, sField, sMsg);
-  entries_->Add(Variant(error));
+  Entries().Add(Variant(error));
   return error;
 }
 
@@ -63,34 +62,42 @@ void pmErrors::Enter(int32_t Code, std::string sField, std::shared_ptr<const std
   entered_.push_back({Code, std::move(sField), std::move(sMsg)});
 }
 
+// The entries' store names this collection in its errors.
+automation::Collection& pmErrors::Entries() const {
+  if (!entries_) entries_ = automation::New<automation::Collection>("pmErrors");
+  return *entries_;
+}
+
 void pmErrors::MakeEnteredObjects() const {
   for (Entered& entered : entered_)
-    entries_->Add(Variant(NewError(entered.number, std::move(entered.field), *entered.description)));
+    Entries().Add(Variant(NewError(entered.number, std::move(entered.field), *entered.description)));
   entered_.clear();
 }
 
 Ref<pmError> pmErrors::Item(const Variant& vntIndexKey) const {
   MakeEnteredObjects();
-  return entries_->Item(vntIndexKey).AsObject().As<pmError>();
+  return Entries().Item(vntIndexKey).AsObject().As<pmError>();
 }
 
-int32_t pmErrors::Count() const noexcept { return entries_->Count() + static_cast<int32_t>(entered_.size()); }
+int32_t pmErrors::Count() const noexcept {
+  return (entries_ ? entries_->Count() : 0) + static_cast<int32_t>(entered_.size());
+}
 
 Ref<automation::Object> pmErrors::NewEnum() const {
   MakeEnteredObjects();
-  return automation::MakeEnumerator(std::vector<Variant>(entries_->begin(), entries_->end()));
+  return automation::MakeEnumerator(std::vector<Variant>(Entries().begin(), Entries().end()));
 }
 
 int32_t pmErrors::AddObject(Ref<pmError>& oNew) {
   if (!oNew) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet, "pmErrors");
   MakeEnteredObjects();
-  entries_->Add(Variant(oNew), Variant(oNew->CollectionKey()));
+  Entries().Add(Variant(oNew), Variant(oNew->CollectionKey()));
   return Count();
 }
 
 void pmErrors::Remove(const Variant& vntIndexKey) {
   MakeEnteredObjects();
-  entries_->Remove(vntIndexKey);
+  Entries().Remove(vntIndexKey);
 }
 
 const automation::MemberTable* pmErrors::Members() const noexcept {

@@ -88,8 +88,11 @@ private:
 
   // The entered errors become objects at the end of the entries, in order.
   void MakeEnteredObjects() const;
+  // The store of the objects, made with the first: most records' Errors are
+  // only cleared and counted, and never hold one.
+  automation::Collection& Entries() const;
 
-  automation::Ref<automation::Collection> entries_;
+  mutable automation::Ref<automation::Collection> entries_;
   // They follow every object in entries_.
   mutable std::vector<Entered> entered_;
 };

@@ -41,6 +41,20 @@ public:
   bool Validate() override { throw std::runtime_error("stopped"); }
 };
 
+// A record whose validation appends a record to its set, as a look-up of its
+// parent in its own list does.
+class Appending : public ExampleRecord {
+public:
+  explicit Appending(MemberSet& set) : set_(set) {}
+  bool Validate() override {
+    set_.AddUnderOwnKey(Named("Parent " + std::to_string(set_.Count())));
+    return ExampleRecord::Validate();
+  }
+
+private:
+  MemberSet& set_;
+};
+
 std::vector<std::string> FieldsOf(const pmErrors& errors) {
   std::vector<std::string> fields;
   for (int32_t at = 1; at <= errors.Count(); ++at) {
@@ -73,6 +87,26 @@ TEST_F(ValidationPassTest, ValidMembersGoOnWithTheirPositionsAndEachFailureIsNam
   members.Remove(Variant(2));
   EXPECT_TRUE(ValidationPass(members, *errors).AllMembers());
   EXPECT_EQ(errors->Count(), 0);
+}
+
+// Members appended while the walk runs (enough that the set's storage
+// moves) are not walked: each member that stood when it began is, under its
+// position.
+TEST_F(ValidationPassTest, MembersAppendedDuringTheWalkAreLeftOut) {
+  for (int at = 0; at < 40; ++at) {
+    const auto appending = New<Appending>(members);
+    appending->SetName("Child " + std::to_string(at));
+    members.AddUnderOwnKey(appending);
+  }
+  members.AddUnderOwnKey(Named(""));
+  std::vector<std::pair<std::string, int32_t>> valid;
+  EXPECT_FALSE(ValidationPass(members, *errors).AllMembers([&](const Ref<Record>& member, int32_t position) {
+    valid.emplace_back(member->Name(), position);
+  }));
+  ASSERT_EQ(valid.size(), 40u);
+  for (int at = 0; at < 40; ++at) EXPECT_EQ(valid[at], std::make_pair("Child " + std::to_string(at), at + 1));
+  EXPECT_EQ(members.Count(), 81);
+  EXPECT_EQ(errors->Count(), 1);
 }
 
 TEST_F(ValidationPassTest, AMemberThatStopsTheWalkLeavesTheFailuresBeforeIt) {

@@ -90,6 +90,41 @@ TEST_F(CustomerRules, EachLengthRuleAddsOneEntryOnePastItsLongest) {
   }
 }
 
+// A customer that passed passes again while nothing changes, and a text
+// changed after a pass is checked again, whichever setter changed it: one
+// too long fails, and so does a name emptied.
+TEST_F(CustomerRules, ATextChangedAfterAPassIsCheckedAgain) {
+  const struct {
+    const char* change;
+    void (*apply)(Customer& customer);
+    int32_t number;
+    const char* field;
+  } cases[] = {
+      {"a stored text too long", [](Customer& customer) { SetText(customer, "Email", 100); },
+       errors::EmailTooLong.number, "Email"},
+      {"a name too long", [](Customer& customer) { SetText(customer, "Name", 42); },
+       errors::CustomerNameTooLong.number, "Name"},
+      {"a name emptied", [](Customer& customer) { customer.SetName(""); }, errors::NameCannotBeNull.number, "Name"},
+  };
+  for (const auto& test : cases) {
+    const auto customer = New<Customer>();
+    customer->SetName("Harbour Works");
+    SetText(*customer, "Email", 99);
+    EXPECT_TRUE(customer->Validate()) << test.change;
+    EXPECT_TRUE(customer->Validate()) << test.change;
+    test.apply(*customer);
+    EXPECT_FALSE(customer->Validate()) << test.change;
+    ASSERT_EQ(customer->Errors()->Count(), 1) << test.change;
+    EXPECT_EQ(customer->Errors()->Item(Variant(1))->Number(), test.number) << test.change;
+    EXPECT_EQ(customer->Errors()->Item(Variant(1))->Field(), test.field) << test.change;
+    // A failure is checked anew each time: it stays until the text changes.
+    EXPECT_FALSE(customer->Validate()) << test.change;
+    SetText(*customer, "Name", 5);
+    SetText(*customer, "Email", 5);
+    EXPECT_TRUE(customer->Validate()) << test.change;
+  }
+}
+
 TEST_F(CustomerRules, EntriesComeInTheRulesOrderAndAnEmptyNameOnlyOnce) {
   const auto customer = New<Customer>();
   SetText(*customer, "Fax", 22);
