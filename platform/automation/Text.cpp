@@ -176,22 +176,16 @@ bool IsAsciiOnly(std::string_view text) noexcept {
 class FoldedBytes {
 public:
   explicit FoldedBytes(std::string_view text) noexcept : text_(text) {}
-  // The length of the folded text, in bytes.
-  size_t size() const noexcept {
-    size_t length = 0;
-    for (size_t at = 0; at < text_.size();) {
-      const Char c = CharAt(text_, at);
-      length += c.valid ? Utf8Length(FoldChar(c.value)) : 1;
-      at += c.length;
-    }
-    return length;
-  }
   // Calls take(word) with each eight folded bytes in order, the last word
-  // padded with zeros, as LoadWord gives them.
-  template <class Take> void ForEachWord(Take take) const {
+  // padded with zeros, as LoadWord gives them; gives the folded text's length
+  // in bytes. An ASCII byte folds to itself lower-cased, which the hash does
+  // a word at a time, so it is passed on as it stands.
+  template <class Take> size_t ForEachWord(Take take) const {
     uint64_t word = 0;
     size_t held = 0;
+    size_t length = 0;
     const auto put = [&](uint64_t byte) {
+      ++length;
       word |= byte << (8 * held);
       if (++held < kWordSize) return;
       take(word);
@@ -199,41 +193,52 @@ public:
       held = 0;
     };
     for (size_t at = 0; at < text_.size();) {
-      const Char c = CharAt(text_, at);
+      const auto byte = static_cast<unsigned char>(text_[at]);
+      if (IsAscii(byte)) {
+        put(byte);
+        ++at;
+        continue;
+      }
+      const Char c = DecodeSequence(text_, at);
       if (c.valid)
         ForEachUtf8Byte(FoldChar(c.value), put);
       else
-        put(static_cast<unsigned char>(text_[at]));
+        put(byte);
       at += c.length;
     }
     if (held != 0) take(word);
+    return length;
   }
 
 private:
   std::string_view text_;
 };
 
-// A hash of the text with its ASCII capitals lower-cased, a word at a time.
-// The final mix spreads every input bit over the low bits too, which hash
-// tables use to pick a bucket.
-template <class Words> size_t HashLoweringAscii(size_t length, const Words& forEachWord) noexcept {
-  uint64_t hash = length;  // tells "a" from "a" followed by a zero byte
-  forEachWord([&hash](uint64_t word) {
-    hash = (hash ^ LowerAsciiLetters(word)) * 0x9E3779B97F4A7C15ull;
+// A hash of the text with its ASCII capitals lower-cased, a word at a time;
+// forEachWord gives the text's length once its words are taken. The length
+// tells "a" from "a" followed by a zero byte; the final mix spreads every
+// input bit over the low bits too, which hash tables use to pick a bucket.
+template <class Words> size_t HashLoweringAscii(const Words& forEachWord) noexcept {
+  uint64_t hash = 0;
+  const auto mix = [&hash](uint64_t word) {
+    hash = (hash ^ word) * 0x9E3779B97F4A7C15ull;
     hash ^= hash >> 29;
-  });
+  };
+  const size_t length = forEachWord([&mix](uint64_t word) { mix(LowerAsciiLetters(word)); });
+  mix(length);
   hash *= 0xFF51AFD7ED558CCDull;
   return static_cast<size_t>(hash ^ (hash >> 32));
 }
 
 size_t HashLoweringAscii(std::string_view text) noexcept {
-  return HashLoweringAscii(text.size(), [text](auto take) {
+  return HashLoweringAscii([text](auto take) {
     for (size_t at = 0; at < text.size(); at += kWordSize) take(LoadWord(text, at));
+    return text.size();
   });
 }
 
 size_t HashLoweringAscii(const FoldedBytes& folded) noexcept {
-  return HashLoweringAscii(folded.size(), [&folded](auto take) { folded.ForEachWord(take); });
+  return HashLoweringAscii([&folded](auto take) { return folded.ForEachWord(take); });
 }
 
 std::string_view WithoutLeadingSpaces(std::string_view text) noexcept {
