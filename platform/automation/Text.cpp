@@ -1,6 +1,7 @@
 #include "platform/automation/Text.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "platform/automation/ComError.h"
@@ -106,8 +107,25 @@ char32_t Lookup(std::span<const detail::CaseRange> ranges, char32_t c) noexcept 
 constexpr char32_t AsciiLower(char32_t c) noexcept { return c >= 'A' && c <= 'Z' ? c + 32 : c; }
 constexpr char32_t AsciiUpper(char32_t c) noexcept { return c >= 'a' && c <= 'z' ? c - 32 : c; }
 
+// The characters of two UTF-8 bytes (U+0080 to U+07FF: the accented Latin,
+// Greek and Cyrillic letters of most names), each folded once, so that
+// folding one takes no search of the ranges.
+constexpr char32_t kPastTwoBytes = 0x800;
+using TwoByteFolds = std::array<char32_t, kPastTwoBytes - 0x80>;
+
+const TwoByteFolds& FoldsOfTwoBytes() noexcept {
+  static const TwoByteFolds folds = [] {
+    TwoByteFolds table{};
+    for (char32_t c = 0x80; c < kPastTwoBytes; ++c) table[c - 0x80] = Lookup(detail::FoldRanges(), c);
+    return table;
+  }();
+  return folds;
+}
+
 inline char32_t FoldChar(char32_t c) noexcept {
-  return c < 0x80 ? AsciiLower(c) : Lookup(detail::FoldRanges(), c);
+  if (c < 0x80) return AsciiLower(c);
+  if (c < kPastTwoBytes) return FoldsOfTwoBytes()[c - 0x80];
+  return Lookup(detail::FoldRanges(), c);
 }
 inline char32_t UpperChar(char32_t c) noexcept {
   return c < 0x80 ? AsciiUpper(c) : Lookup(detail::UpperRanges(), c);
