@@ -1,6 +1,7 @@
 #include "pellamor/base/MemberSet.h"
 
 #include <algorithm>
+#include <bit>
 #include <exception>
 #include <unordered_set>
 #include <utility>
@@ -33,14 +34,47 @@ size_t PositionOfIndex(const Variant& index) {
   return position < 1 ? 0 : static_cast<size_t>(position);
 }
 
-// A row of a load and the hash of its key without regard to case.
-struct HashedRow {
-  size_t hash;
-  uint32_t row;
-  friend auto operator<=>(const HashedRow&, const HashedRow&) = default;
-};
+// The first row of each key of a load, without regard to case: open
+// addressing over the keys' hashes, each key hashed once where the rows hold
+// it, without a copy.
+class FirstRowsOfKeys {
+public:
+  FirstRowsOfKeys(const ResponseRows& rows, size_t keys) : rows_(rows), cells_(std::bit_ceil(2 * keys + 1)) {}
 
-bool BeforeHash(const HashedRow& row, size_t hash) noexcept { return row.hash < hash; }
+  // The first row added under the key of `row`, which is added when it is
+  // the first.
+  uint32_t Add(uint32_t row) {
+    const std::string_view key = KeyOf(row);
+    const auto hash = static_cast<uint32_t>(automation::HashNoCase(key));
+    Cell& cell = CellOf(key, hash);
+    if (cell.row == kEmpty) cell = Cell{hash, row};
+    return cell.row;
+  }
+  // The first row of that key; kEmpty for none.
+  uint32_t Find(std::string_view key) {
+    return CellOf(key, static_cast<uint32_t>(automation::HashNoCase(key))).row;
+  }
+
+  static constexpr uint32_t kEmpty = UINT32_MAX;
+
+private:
+  struct Cell {
+    uint32_t hash = 0;
+    uint32_t row = kEmpty;
+  };
+  std::string_view KeyOf(uint32_t row) const { return rows_.Text(rows_.Rows()[row].key); }
+  // The cell that holds the key, or the empty one where it would go.
+  Cell& CellOf(std::string_view key, uint32_t hash) {
+    const size_t mask = cells_.size() - 1;
+    for (size_t at = hash & mask;; at = (at + 1) & mask) {
+      Cell& cell = cells_[at];
+      if (cell.row == kEmpty || (cell.hash == hash && automation::EqualsNoCase(KeyOf(cell.row), key))) return cell;
+    }
+  }
+
+  const ResponseRows& rows_;
+  std::vector<Cell> cells_;
+};
 
 }  // namespace
 
@@ -51,31 +85,16 @@ bool BeforeHash(const HashedRow& row, size_t hash) noexcept { return row.hash < 
 // the rows hold it, without a copy; rows of one key (without regard to case)
 // share the first of them, whose children are one run of childRows.
 void MemberSet::ChildIndex::Build(const ResponseRows& rows, uint32_t firstRow, uint32_t endRow) {
-  const auto keyOf = [&rows](uint32_t row) { return rows.Text(rows.Rows()[row].key); };
-  std::vector<HashedRow> byKey;
-  byKey.reserve(endRow - firstRow);
-  for (uint32_t at = firstRow; at < endRow; ++at) byKey.push_back({automation::HashNoCase(keyOf(at)), at});
-  std::sort(byKey.begin(), byKey.end());
+  FirstRowsOfKeys keys(rows, endRow - firstRow);
   firstOfKey.resize(endRow - firstRow);
-  for (auto at = byKey.begin(); at != byKey.end(); ++at) {
-    const auto sameKey = std::find_if(std::lower_bound(byKey.begin(), at, at->hash, BeforeHash), at,
-                                      [&](const HashedRow& earlier) {
-                                        return automation::EqualsNoCase(keyOf(earlier.row), keyOf(at->row));
-                                      });
-    firstOfKey[at->row - firstRow] = sameKey != at ? firstOfKey[sameKey->row - firstRow] : at->row;
-  }
+  for (uint32_t at = firstRow; at < endRow; ++at) firstOfKey[at - firstRow] = keys.Add(at);
   // (the first row of the parent's key, the child row), for the children that are members
   std::vector<std::pair<uint32_t, uint32_t>> links;
   for (uint32_t at = firstRow; at < endRow; ++at) {
     const std::string_view parent = rows.Text(rows.Rows()[at].parent);
     if (parent.empty() || firstOfKey[at - firstRow] != at) continue;
-    const size_t hash = automation::HashNoCase(parent);
-    for (auto held = std::lower_bound(byKey.begin(), byKey.end(), hash, BeforeHash);
-         held != byKey.end() && held->hash == hash; ++held)
-      if (automation::EqualsNoCase(keyOf(held->row), parent)) {
-        links.emplace_back(firstOfKey[held->row - firstRow], at);
-        break;
-      }
+    if (const uint32_t parentRow = keys.Find(parent); parentRow != FirstRowsOfKeys::kEmpty)
+      links.emplace_back(parentRow, at);
   }
   std::sort(links.begin(), links.end());
   childrenFrom.assign(endRow - firstRow + 1, 0);

@@ -64,38 +64,6 @@ void Record::SetIdentity(const record::FieldInfo* StoredFields::Identity::*field
 
 // ---- The value store ----
 
-namespace {
-
-// The elements of a row that the stored fields are read from, found in one
-// walk over the row's own children, made when the first is asked for: a
-// read that asks for the element of every value the store holds does not
-// walk the row again for each, and one that asks for none walks nothing.
-class RowElements {
-public:
-  explicit RowElements(const RowRef& row) : row_(row) {}
-  // The field's element, as StoredFields::ElementIn finds it: the first child
-  // of its name, or the element below one for a longer path.
-  RowNode Of(const StoredFields::Field& field) {
-    if (field.path.size() != 1) return StoredFields::ElementIn(row_, field);
-    if (!walked_) Walk();
-    for (const auto& [name, child] : children_)
-      if (name == field.path.front()) return child;
-    return {};
-  }
-
-private:
-  void Walk() {
-    for (const RowNode& child : row_.Node().ChildElements()) children_.emplace_back(child.ElementBaseName(), child);
-    walked_ = true;
-  }
-
-  const RowRef& row_;
-  bool walked_ = false;
-  std::vector<std::pair<std::string_view, RowNode>> children_;
-};
-
-}  // namespace
-
 const StoredFields::Field& Record::StoredFieldOf(const record::FieldInfo& field) const {
   // Only a field that the class's table stores comes here.
   return *tables_.storedFields().Find(field);
@@ -104,7 +72,7 @@ const StoredFields::Field& Record::StoredFieldOf(const record::FieldInfo& field)
 StoredValue& Record::StoredValueOf(const record::FieldInfo& field) const {
   const StoredFields::Field& stored = StoredFieldOf(field);
   if (ValueStore::Entry* held = values_.Find(stored.slot)) return held->value;
-  StoredValue read = record::detail::ReadStored(stored, StoredFields::ElementIn(row_, stored));
+  StoredValue read = record::detail::ReadStored(stored, tables_.storedFields().ElementIn(row_, stored));
   StoredValue& kept = values_.Keep(field, stored.slot, ValueMark::Read, std::move(read)).value;
   // A getter gives a reference made, empty when the row names none.
   if (auto* reference = std::get_if<automation::Ref<pmListObjectRef>>(&kept)) record::detail::RefIn(*reference, field);
@@ -114,7 +82,7 @@ StoredValue& Record::StoredValueOf(const record::FieldInfo& field) const {
 StoredValue* Record::HeldOrRowValue(const StoredFields::Field& field, StoredValue& scratch) const {
   if (ValueStore::Entry* held = values_.Find(field.slot)) return &held->value;
   if (!row_) return nullptr;
-  scratch = record::detail::ReadStored(field, StoredFields::ElementIn(row_, field));
+  scratch = record::detail::ReadStored(field, tables_.storedFields().ElementIn(row_, field));
   return &scratch;
 }
 
@@ -144,9 +112,9 @@ void Record::ReadsFrom(const RowRef& row, RowChecked checked) {
   BodiesChanged();
   if (checked == RowChecked::No) CheckStoredValues(row);
   if (row_) CarryOver(row);
-  RowElements given(row);
+  const StoredFields& fields = tables_.storedFields();
   values_.DropWhere([&](const ValueStore::Entry& entry) {
-    return !record::detail::LeavesValue(*entry.field, given.Of(StoredFieldOf(*entry.field)));
+    return !record::detail::LeavesValue(*entry.field, fields.ElementIn(row, StoredFieldOf(*entry.field)));
   });
   if (row_ && row_.rows != row.rows) tables_.readWaitingParts(*this);
   row_ = row;
@@ -175,11 +143,11 @@ void Record::CheckStoredValues(const RowRef& row) {
 }
 
 void Record::CarryOver(const RowRef& row) {
-  RowElements given(row);
-  RowElements before(row_);
-  for (const StoredFields::Field* field : tables_.storedFields().InReadingOrder()) {
-    if (values_.Find(field->slot) || !record::detail::LeavesValue(*field->info, given.Of(*field))) continue;
-    const RowNode held = before.Of(*field);
+  const StoredFields& fields = tables_.storedFields();
+  for (const StoredFields::Field* field : fields.InReadingOrder()) {
+    if (values_.Find(field->slot) || !record::detail::LeavesValue(*field->info, fields.ElementIn(row, *field)))
+      continue;
+    const RowNode held = fields.ElementIn(row_, *field);
     if (!record::detail::LeavesValue(*field->info, held)) KeepRead(*field, held);
   }
 }

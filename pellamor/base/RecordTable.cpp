@@ -400,42 +400,10 @@ std::string_view ReaderIndex::ElementOf(const FieldInfo& field) const {
   return found != elementOf_.end() ? found->second : std::string_view();
 }
 
-const ReaderEntry* ReaderIndex::EntryOf(std::string_view element, size_t& next) const {
-  // The product leaves out the elements without a value, so the element is
-  // looked for among the next few readers before the table is hashed; each
-  // element has one reader, so either way finds the same one.
-  constexpr size_t kLookAhead = 8;
-  for (size_t at = next; at < std::min(entries_.size(), next + kLookAhead); ++at)
-    if (entries_[at].first == element) {
-      next = at + 1;
-      return &entries_[at].second;
-    }
+std::optional<size_t> ReaderIndex::PositionOf(std::string_view element) const {
   const auto found = byElement_.find(element);
-  if (found == byElement_.end()) return nullptr;
-  next = found->second + 1;
-  return &entries_[found->second].second;
-}
-
-void ReaderIndex::ReadChildren(void* record, const RowNode& element, const std::string_view* group,
-                               Apply apply) const {
-  size_t next = 0;
-  for (const RowNode& child : element.ChildElements()) {
-    const std::string_view name = child.ElementBaseName();
-    const ReaderEntry* entry = EntryOf(name, next);
-    if (!entry) {
-      if (group) ReportUnknownElement(*group, name);
-      continue;
-    }
-    apply(record, *entry, child);
-  }
-}
-
-void ReaderIndex::Read(void* record, const RowNode& element, std::string_view group, Apply apply) const {
-  ReadChildren(record, element, &group, apply);
-}
-
-void ReaderIndex::Check(void* reached, const RowNode& element, Apply apply) const {
-  ReadChildren(reached, element, static_cast<const std::string_view*>(nullptr), apply);
+  if (found == byElement_.end()) return std::nullopt;
+  return found->second;
 }
 
 void ReaderIndex::AddAggregate(std::string_view element, const void* nested,

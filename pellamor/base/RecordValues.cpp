@@ -100,10 +100,16 @@ const StoredFields::Field* StoredFields::AtElement(std::string_view element) con
   return nullptr;
 }
 
-RowNode StoredFields::ElementIn(const RowRef& row, const Field& field) {
-  if (field.path.empty()) return {};
-  RowNode element = row.Node();
-  for (const std::string_view name : field.path) element = element.Child(name);
+RowNode StoredFields::ElementIn(const RowRef& row, const Field& field) const {
+  if (field.path.empty() || !row) return {};
+  const ResponseRows& rows = *row.rows;
+  uint32_t& first = rows.ResolutionsOf(readerId_, fields_.size())[field.slot];
+  // A row set without the path keeps that answer as a number no path has.
+  constexpr uint32_t kAbsent = ResponseRows::kUnresolved - 1;
+  if (first == ResponseRows::kUnresolved) first = std::min(rows.PathOf(field.path.front()), kAbsent);
+  if (first == kAbsent) return {};
+  RowNode element = row.Node().ChildUnder(first);
+  for (const std::string_view name : std::span(field.path).subspan(1)) element = element.Child(name);
   return element;
 }
 

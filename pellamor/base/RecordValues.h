@@ -163,8 +163,9 @@ public:
   // In the order the reader of members read them: the saved form's.
   std::span<const Field* const> InReadingOrder() const noexcept { return inReadingOrder_; }
   const Identity& IdentityFields() const noexcept { return identity_; }
-  // The field's element in the row; Nothing when the row has none.
-  static RowNode ElementIn(const RowRef& row, const Field& field);
+  // The field's element in the row; Nothing when the row has none. Its first
+  // step is found by its path number, resolved once per row set.
+  RowNode ElementIn(const RowRef& row, const Field& field) const;
 
 private:
   size_t FirstProbe(const record::FieldInfo& info) const noexcept;
@@ -175,6 +176,9 @@ private:
   std::vector<uint8_t> slotByAddress_;
   std::vector<const Field*> inReadingOrder_;
   Identity identity_;
+  // The number under which a row set keeps each field's first step's path
+  // number, by slot (ResponseRows::ResolutionsOf).
+  uint32_t readerId_ = ResponseRows::NewReaderId();
 };
 
 namespace record::detail {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -716,6 +717,18 @@ ResponseRows::PathId ResponseRows::ChildPath(PathId parent, std::string_view nam
     paths_.push_back(Path{parent, std::string(name), above.empty() ? std::string(name) : above + "/" + std::string(name)});
   }
   return found->second;
+}
+
+uint32_t ResponseRows::NewReaderId() noexcept {
+  static std::atomic<uint32_t> next{0};
+  return next++;
+}
+
+std::span<uint32_t> ResponseRows::ResolutionsOf(uint32_t reader, size_t count) const {
+  // A row set is read by a class or two: their answers are found by a walk.
+  for (Resolutions& held : resolutions_)
+    if (held.reader == reader) return held.answers;
+  return resolutions_.emplace_back(Resolutions{reader, std::vector<uint32_t>(count, kUnresolved)}).answers;
 }
 
 void ResponseRows::KeepConverted(const Entry& entry, uint64_t bits) const {

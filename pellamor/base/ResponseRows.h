@@ -155,6 +155,18 @@ public:
   // The value kept for the entry; null when none was.
   const uint64_t* ConvertedOf(const Entry& entry) const noexcept;
 
+  // ---- What a reader makes of the paths ----
+  // A reader of the rows (a class's parser, its stored fields) resolves a
+  // path to what it reads there once per row set, as it first meets it, and
+  // keeps the answers here under its own number (NewReaderId), so that every
+  // row after compares path numbers, not names.
+  static constexpr uint32_t kUnresolved = UINT32_MAX;
+  // A number no other reader has.
+  static uint32_t NewReaderId() noexcept;
+  // The reader's `count` answers, each kUnresolved until the reader sets it;
+  // valid while the row set lives.
+  std::span<uint32_t> ResolutionsOf(uint32_t reader, size_t count) const;
+
   // The heap the rows take, the retained text apart: what a row costs.
   size_t RowBytes() const noexcept;
   size_t TextBytes() const noexcept { return text_->capacity(); }
@@ -183,6 +195,11 @@ private:
   std::vector<Path> paths_;
   std::unordered_map<std::string, PathId> pathIds_;  // by parent number and name
   std::string pathKey_;                               // the look-up's key, its buffer kept
+  struct Resolutions {
+    uint32_t reader;
+    std::vector<uint32_t> answers;
+  };
+  mutable std::vector<Resolutions> resolutions_;
   // The converted values, by ascending entry: a load checks its rows in order.
   mutable std::vector<uint32_t> convertedEntries_;
   mutable std::vector<uint64_t> convertedBits_;

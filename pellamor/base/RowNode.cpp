@@ -92,6 +92,18 @@ RowNode RowNode::Child(std::string_view name) const {
   return FirstAt(below.data(), below.data() + below.size(), name);
 }
 
+RowNode RowNode::ChildUnder(ResponseRows::PathId path) const {
+  if (!rows_) return {};
+  const std::span<const Entry> below = Below();
+  const Entry* end = below.data() + below.size();
+  for (const Entry* at = below.data(); at < end;) {
+    if (at->path == path) return RowNode(rows_, row_, at, end);
+    const std::span<const Entry> inside = rows_->SpanOf(*at);
+    at = inside.data() + inside.size();
+  }
+  return {};
+}
+
 RowNode RowNode::NextElement(std::string_view name) const {
   if (!rows_) return {};
   if (!entry_) return NextRow(name);

@@ -43,6 +43,11 @@ public:
 
   // The element's name, valid while the row set lives.
   std::string_view ElementBaseName() const;
+  // The element's path number in its row set; the row's own element's is
+  // ResponseRows::kRowPath. Not for Nothing.
+  ResponseRows::PathId Path() const noexcept { return entry_ ? entry_->path : ResponseRows::kRowPath; }
+  // The row set the element stands in. Not for Nothing.
+  const ResponseRows& RowSet() const noexcept { return *rows_; }
   // An element without child elements gives its text as it stands; one with
   // child elements the texts of its elements below, each trimmed, joined by
   // single blanks. Nothing gives an empty text.
@@ -68,9 +73,19 @@ public:
 
   // The first child element, with that name when one is given.
   RowNode Child(std::string_view name = {}) const;
+  // The first child element under that path number: the same element as
+  // Child(its name), found without comparing names.
+  RowNode ChildUnder(ResponseRows::PathId path) const;
   // The next element among the siblings, with that name when one is given;
   // after a row, the next row of its answer.
   RowNode NextElement(std::string_view name = {}) const;
+  // The next element among an entry's siblings, whatever its name; Nothing
+  // after the last. The step of a walk over child elements, made inline.
+  RowNode NextSibling() const noexcept {
+    const std::span<const Entry> below = rows_->SpanOf(*entry_);
+    const Entry* next = below.data() + below.size();
+    return next < siblingsEnd_ ? RowNode(rows_, row_, next, siblingsEnd_) : RowNode();
+  }
   // The child elements in document order: for (RowNode child : node.ChildElements()).
   RowElementRange ChildElements() const;
   // Text() of Child(name); empty when there is no such child.
@@ -111,7 +126,7 @@ public:
     const RowNode& operator*() const noexcept { return node_; }
     const RowNode* operator->() const noexcept { return &node_; }
     iterator& operator++() {
-      node_ = node_.NextElement();
+      node_ = node_.NextSibling();
       return *this;
     }
     iterator operator++(int) {

@@ -310,13 +310,9 @@ public:
   // elements count as the class's own.
   void AddAggregate(std::string_view element, const void* nested, const std::vector<const FieldInfo*>& fields,
                     const std::vector<std::string_view>& elements);
-  // Reads each child element of element through its reader (apply), in one
-  // pass; an element without one goes to ReportUnknownElement under group.
-  using Apply = void (*)(void* record, const ReaderEntry& entry, const RowNode& child);
-  void Read(void* record, const RowNode& element, std::string_view group, Apply apply) const;
-  // The same walk for a check of the row before it is read: an element
-  // without a reader is passed by, left to the read to report.
-  void Check(void* reached, const RowNode& element, Apply apply) const;
+  // The position of the element's reader among Entries(); none for an
+  // element without one.
+  std::optional<size_t> PositionOf(std::string_view element) const;
   const std::vector<const FieldInfo*>& Fields() const noexcept { return fields_; }
   std::vector<std::string_view> Elements() const;
   // Each element's reader, in the order they were added.
@@ -326,15 +322,7 @@ public:
   std::string_view ElementOf(const FieldInfo& field) const;
 
 private:
-  // group is null for a walk that reports no unknown element.
-  void ReadChildren(void* record, const RowNode& element, const std::string_view* group, Apply apply) const;
-  // The entry of a child element and where the next one is looked for
-  // first; null for an element without a reader.
-  const ReaderEntry* EntryOf(std::string_view element, size_t& next) const;
-
-  // The readers in the order they were added, which is the order of the
-  // saved form and so of the elements of a row: a walk finds most of them
-  // at the entry after the previous one, without hashing the name.
+  // The readers in the order they were added, the order of the saved form.
   std::vector<std::pair<std::string_view, ReaderEntry>> entries_;
   std::unordered_map<std::string_view, size_t> byElement_;  // the position in entries_
   std::vector<const FieldInfo*> fields_;
@@ -378,11 +366,13 @@ public:
   // mostly stored fields looks for the few others alone, and one with none
   // walks nothing. An element without a reader is passed by either way.
   void Read(R& record, const RowNode& element) const {
-    if (running_.empty()) return;
-    if (running_.size() > kFewRunning)
-      index_.Read(&record, element, group_, &Apply);
-    else
-      ReadRunning(record, element);
+    if (!Runs()) return;
+    ForEachChild(element, [&](const RowNode& child, uint32_t reader) {
+      if (reader == kUnknownElement)
+        ReportUnknownElement(group_, child.ElementBaseName());
+      else if (runs_[reader])
+        Apply(&record, index_.Entries()[reader].second, child);
+    });
   }
   // Whether Check finds every error that Read raises: not when a hook without
   // a check of its own or a field's own reader without one (Field::CheckedBy)
@@ -392,7 +382,11 @@ public:
   // Raises as Read would for a value of a field that cannot be converted,
   // storing nothing; `reached`, when given, is left at the element of the
   // walk checked last (an aggregate's for one of its children).
-  void Check(const RowNode& element, RowNode* reached = nullptr) const { index_.Check(reached, element, &CheckOne); }
+  void Check(const RowNode& element, RowNode* reached = nullptr) const {
+    ForEachChild(element, [&](const RowNode& child, uint32_t reader) {
+      if (reader != kUnknownElement) CheckOne(reached, index_.Entries()[reader].second, child);
+    });
+  }
 
   // Every field read, each once, in the order of the saved form and then
   // the readers besides; each is a Field<R>.
@@ -438,20 +432,25 @@ private:
       const auto* field = static_cast<const Field<R>*>(entry.field);
       const bool runs = entry.nested ? static_cast<const Parser*>(entry.nested)->Runs()
                                      : (reader && reader->hook) || (field && ReadsWhenMade(*field));
-      if (runs) running_.emplace_back(element, entry);
+      runs_.push_back(runs);
+      anyRuns_ = anyRuns_ || runs;
     }
   }
-  bool Runs() const noexcept { return !running_.empty(); }
-  // The child elements that a running reader reads, in their order; every
-  // other element is passed by, as Apply would pass it.
-  void ReadRunning(R& record, const RowNode& element) const {
+  bool Runs() const noexcept { return anyRuns_; }
+  // Calls visit(child, reader) for each child element of element in order,
+  // with the position of the child's reader among the index's entries, or
+  // kUnknownElement. The reader is found by the child's path number, resolved
+  // by name once per row set, so the rows after the first compare no names.
+  template <class Visit> void ForEachChild(const RowNode& element, Visit visit) const {
+    const ResponseRows& rows = element.RowSet();
+    const std::span<uint32_t> readers = rows.ResolutionsOf(readerId_, rows.PathCount());
     for (const RowNode& child : element.ChildElements()) {
-      const std::string_view name = child.ElementBaseName();
-      for (const auto& [runningElement, entry] : running_)
-        if (runningElement == name) {
-          Apply(&record, entry, child);
-          break;
-        }
+      uint32_t& reader = readers[child.Path()];
+      if (reader == ResponseRows::kUnresolved) {
+        const std::optional<size_t> position = index_.PositionOf(child.ElementBaseName());
+        reader = position ? static_cast<uint32_t>(*position) : kUnknownElement;
+      }
+      visit(child, reader);
     }
   }
   static void Apply(void* target, const detail::ReaderEntry& entry, const RowNode& child) {
@@ -516,11 +515,16 @@ private:
   std::vector<const FieldInfo*> parts_;
   std::vector<const FieldInfo*> lines_;
   bool checks_ = true;
-  // The readers that Read runs (FindReadersThatRun), by element. Up to a few
-  // of them, each element is compared with their names; more, and the
-  // index's walk, which finds most readers without a search, is the cheaper.
-  static constexpr size_t kFewRunning = 8;
-  std::vector<std::pair<std::string_view, detail::ReaderEntry>> running_;
+  // Whether each of the index's readers stores something when its record is
+  // made (FindReadersThatRun); Read runs only those, and passes every other
+  // element by, as Apply would pass it.
+  std::vector<bool> runs_;
+  bool anyRuns_ = false;
+  // What a path without a reader resolves to (ForEachChild).
+  static constexpr uint32_t kUnknownElement = ResponseRows::kUnresolved - 1;
+  // This parser's number among the readers of row sets, under which each row
+  // set keeps what its paths resolve to.
+  uint32_t readerId_ = ResponseRows::NewReaderId();
 };
 
 // ---- Setting ----

@@ -1,6 +1,7 @@
 #include "platform/automation/Text.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "platform/automation/ComError.h"
@@ -106,8 +107,25 @@ char32_t Lookup(std::span<const detail::CaseRange> ranges, char32_t c) noexcept 
 constexpr char32_t AsciiLower(char32_t c) noexcept { return c >= 'A' && c <= 'Z' ? c + 32 : c; }
 constexpr char32_t AsciiUpper(char32_t c) noexcept { return c >= 'a' && c <= 'z' ? c - 32 : c; }
 
+// The characters of two UTF-8 bytes (U+0080 to U+07FF: the accented Latin,
+// Greek and Cyrillic letters of most names), each folded once, so that
+// folding one takes no search of the ranges.
+constexpr char32_t kPastTwoBytes = 0x800;
+using TwoByteFolds = std::array<char32_t, kPastTwoBytes - 0x80>;
+
+const TwoByteFolds& FoldsOfTwoBytes() noexcept {
+  static const TwoByteFolds folds = [] {
+    TwoByteFolds table{};
+    for (char32_t c = 0x80; c < kPastTwoBytes; ++c) table[c - 0x80] = Lookup(detail::FoldRanges(), c);
+    return table;
+  }();
+  return folds;
+}
+
 inline char32_t FoldChar(char32_t c) noexcept {
-  return c < 0x80 ? AsciiLower(c) : Lookup(detail::FoldRanges(), c);
+  if (c < 0x80) return AsciiLower(c);
+  if (c < kPastTwoBytes) return FoldsOfTwoBytes()[c - 0x80];
+  return Lookup(detail::FoldRanges(), c);
 }
 inline char32_t UpperChar(char32_t c) noexcept {
   return c < 0x80 ? AsciiUpper(c) : Lookup(detail::UpperRanges(), c);
@@ -176,22 +194,16 @@ bool IsAsciiOnly(std::string_view text) noexcept {
 class FoldedBytes {
 public:
   explicit FoldedBytes(std::string_view text) noexcept : text_(text) {}
-  // The length of the folded text, in bytes.
-  size_t size() const noexcept {
-    size_t length = 0;
-    for (size_t at = 0; at < text_.size();) {
-      const Char c = CharAt(text_, at);
-      length += c.valid ? Utf8Length(FoldChar(c.value)) : 1;
-      at += c.length;
-    }
-    return length;
-  }
   // Calls take(word) with each eight folded bytes in order, the last word
-  // padded with zeros, as LoadWord gives them.
-  template <class Take> void ForEachWord(Take take) const {
+  // padded with zeros, as LoadWord gives them; gives the folded text's length
+  // in bytes. An ASCII byte folds to itself lower-cased, which the hash does
+  // a word at a time, so it is passed on as it stands.
+  template <class Take> size_t ForEachWord(Take take) const {
     uint64_t word = 0;
     size_t held = 0;
+    size_t length = 0;
     const auto put = [&](uint64_t byte) {
+      ++length;
       word |= byte << (8 * held);
       if (++held < kWordSize) return;
       take(word);
@@ -199,41 +211,52 @@ public:
       held = 0;
     };
     for (size_t at = 0; at < text_.size();) {
-      const Char c = CharAt(text_, at);
+      const auto byte = static_cast<unsigned char>(text_[at]);
+      if (IsAscii(byte)) {
+        put(byte);
+        ++at;
+        continue;
+      }
+      const Char c = DecodeSequence(text_, at);
       if (c.valid)
         ForEachUtf8Byte(FoldChar(c.value), put);
       else
-        put(static_cast<unsigned char>(text_[at]));
+        put(byte);
       at += c.length;
     }
     if (held != 0) take(word);
+    return length;
   }
 
 private:
   std::string_view text_;
 };
 
-// A hash of the text with its ASCII capitals lower-cased, a word at a time.
-// The final mix spreads every input bit over the low bits too, which hash
-// tables use to pick a bucket.
-template <class Words> size_t HashLoweringAscii(size_t length, const Words& forEachWord) noexcept {
-  uint64_t hash = length;  // tells "a" from "a" followed by a zero byte
-  forEachWord([&hash](uint64_t word) {
-    hash = (hash ^ LowerAsciiLetters(word)) * 0x9E3779B97F4A7C15ull;
+// A hash of the text with its ASCII capitals lower-cased, a word at a time;
+// forEachWord gives the text's length once its words are taken. The length
+// tells "a" from "a" followed by a zero byte; the final mix spreads every
+// input bit over the low bits too, which hash tables use to pick a bucket.
+template <class Words> size_t HashLoweringAscii(const Words& forEachWord) noexcept {
+  uint64_t hash = 0;
+  const auto mix = [&hash](uint64_t word) {
+    hash = (hash ^ word) * 0x9E3779B97F4A7C15ull;
     hash ^= hash >> 29;
-  });
+  };
+  const size_t length = forEachWord([&mix](uint64_t word) { mix(LowerAsciiLetters(word)); });
+  mix(length);
   hash *= 0xFF51AFD7ED558CCDull;
   return static_cast<size_t>(hash ^ (hash >> 32));
 }
 
 size_t HashLoweringAscii(std::string_view text) noexcept {
-  return HashLoweringAscii(text.size(), [text](auto take) {
+  return HashLoweringAscii([text](auto take) {
     for (size_t at = 0; at < text.size(); at += kWordSize) take(LoadWord(text, at));
+    return text.size();
   });
 }
 
 size_t HashLoweringAscii(const FoldedBytes& folded) noexcept {
-  return HashLoweringAscii(folded.size(), [&folded](auto take) { folded.ForEachWord(take); });
+  return HashLoweringAscii([&folded](auto take) { return folded.ForEachWord(take); });
 }
 
 std::string_view WithoutLeadingSpaces(std::string_view text) noexcept {

@@ -42,7 +42,11 @@ void ExpectSameElement(const xmldom::Node& dom, const RowNode& row, const std::s
   std::vector<xmldom::Node> domChildren;
   for (const xmldom::Node& child : dom.ChildElements()) domChildren.push_back(child);
   std::vector<RowNode> rowChildren;
-  for (const RowNode& child : row.ChildElements()) rowChildren.push_back(child);
+  for (const RowNode& child : row.ChildElements()) {
+    rowChildren.push_back(child);
+    // A child's path number finds the first child of its name.
+    EXPECT_EQ(row.ChildUnder(child.Path()), row.Child(child.ElementBaseName())) << child.ElementBaseName();
+  }
   ASSERT_EQ(domChildren.size(), rowChildren.size());
   for (size_t at = 0; at < domChildren.size(); ++at)
     ExpectSameElement(domChildren[at], rowChildren[at], where + "/" + std::string(domChildren[at].ElementBaseName()));
@@ -114,6 +118,9 @@ TEST(RowNodeTest, StepsByNameAndNothingInNothingOut) {
   EXPECT_EQ(nothing.Xml(), "");
   EXPECT_EQ(nothing.ChildElements().begin(), nothing.ChildElements().end());
   EXPECT_FALSE(ret.Child("Missing"));
+  // A path number below another element's names no child of the row.
+  EXPECT_FALSE(ret.ChildUnder(first.Child("Qty").Path()));
+  EXPECT_EQ(first.ChildUnder(first.Child("Qty").Path()).Text(), "1");
   EXPECT_EQ(ret.ChildText("Missing"), "");
   EXPECT_EQ(ret.Child("Name"), ret.Child());
   EXPECT_EQ(first.Xml(), "<Line><Qty>1</Qty></Line>");
