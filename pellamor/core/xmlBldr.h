@@ -112,6 +112,10 @@ public:
   // body the record writes, and the end tags. X is the stem of the record's
   // object type ("Customer").
   void InsertQueryRs(const automation::Ref<pmBase>& o, int32_t iRequestId);
+  // InsertQueryRs of a record that the caller holds, with self the caller's
+  // reference to this builder: a save file of many records takes no
+  // reference to the builder or to a record for each record.
+  void InsertSavedForm(pmBase& o, int32_t iRequestId, const automation::Ref<xmlBldr>& self);
   void InsertAddRq(const automation::Ref<pmBase>& o, int32_t iRequestId);
   // The add request of a record that the product keeps as one of several
   // types of its own, stem naming it ("BillPaymentCheck" asks
@@ -221,9 +225,10 @@ private:
   void WriteSingleQuery(const std::string& QueryType, const std::string& sValue, const std::string& sIdentifier,
                         int32_t MaxRows, foEnumListObjectType ObjType, const std::optional<std::string>& sFilterType,
                         std::optional<bool> IncludeDataExtensions);
-  void WriteRecordRequest(const automation::Ref<pmBase>& o, int32_t iRequestId, std::string_view requestSuffix,
-                          std::string_view recordSuffix, int32_t (pmBase::*body)(const automation::Ref<xmlBldr>&),
-                          std::string_view stem = {});
+  // self is a reference to this builder, which the record's body is given.
+  void WriteRecordRequest(pmBase& o, const automation::Ref<xmlBldr>& self, int32_t iRequestId,
+                          std::string_view requestSuffix, std::string_view recordSuffix,
+                          int32_t (pmBase::*body)(const automation::Ref<xmlBldr>&), std::string_view stem = {});
 
   std::string statusCode_;     // the status code as text
   std::string statusMessage_;

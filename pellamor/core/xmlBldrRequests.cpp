@@ -39,20 +39,25 @@ const std::string& TagOf(std::string_view stem, std::string_view suffix) {
   return *tags.insert(std::string(stem) + std::string(suffix)).first;
 }
 
+// The record a caller's reference holds; a null reference raises error 91.
+pmBase& HeldRecord(const Ref<pmBase>& o) {
+  if (!o) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet, "XMLBldr");
+  return *o;
+}
+
 }  // namespace
 
-void xmlBldr::WriteRecordRequest(const Ref<pmBase>& o, int32_t iRequestId, std::string_view requestSuffix,
-                                 std::string_view recordSuffix, int32_t (pmBase::*body)(const Ref<xmlBldr>&),
-                                 std::string_view stem) {
-  if (!o) throw automation::RuntimeError(automation::errors::ObjectVariableNotSet, "XMLBldr");
-  const std::string& requestTag = stem.empty() ? TagOf(o->ObjectType(), requestSuffix) : TagOf(stem, requestSuffix);
-  const std::string& recordTag = stem.empty() ? TagOf(o->ObjectType(), recordSuffix) : TagOf(stem, recordSuffix);
+void xmlBldr::WriteRecordRequest(pmBase& o, const Ref<xmlBldr>& self, int32_t iRequestId,
+                                 std::string_view requestSuffix, std::string_view recordSuffix,
+                                 int32_t (pmBase::*body)(const Ref<xmlBldr>&), std::string_view stem) {
+  const std::string& requestTag = stem.empty() ? TagOf(o.ObjectType(), requestSuffix) : TagOf(stem, requestSuffix);
+  const std::string& recordTag = stem.empty() ? TagOf(o.ObjectType(), recordSuffix) : TagOf(stem, recordSuffix);
   OpenAggregate(requestTag, "requestID", std::to_string(iRequestId));
   OpenAggregateOnly(recordTag);
   // A refused value names the record it belongs to.
   recordBeingWritten_ = recordTag;
   try {
-    ((*o).*body)(Ref<xmlBldr>(this));
+    (o.*body)(self);
   } catch (...) {
     recordBeingWritten_ = {};
     throw;
@@ -63,19 +68,23 @@ void xmlBldr::WriteRecordRequest(const Ref<pmBase>& o, int32_t iRequestId, std::
 }
 
 void xmlBldr::InsertQueryRs(const Ref<pmBase>& o, int32_t iRequestId) {
-  WriteRecordRequest(o, iRequestId, "QueryRs", "Ret", &pmBase::XMLQueryRs);
+  InsertSavedForm(HeldRecord(o), iRequestId, Ref<xmlBldr>(this));
+}
+
+void xmlBldr::InsertSavedForm(pmBase& o, int32_t iRequestId, const Ref<xmlBldr>& self) {
+  WriteRecordRequest(o, self, iRequestId, "QueryRs", "Ret", &pmBase::XMLQueryRs);
 }
 
 void xmlBldr::InsertAddRq(const Ref<pmBase>& o, int32_t iRequestId) {
-  WriteRecordRequest(o, iRequestId, "AddRq", "Add", &pmBase::XMLInsert);
+  WriteRecordRequest(HeldRecord(o), Ref<xmlBldr>(this), iRequestId, "AddRq", "Add", &pmBase::XMLInsert);
 }
 
 void xmlBldr::InsertAddRqAs(std::string_view stem, const Ref<pmBase>& o, int32_t iRequestId) {
-  WriteRecordRequest(o, iRequestId, "AddRq", "Add", &pmBase::XMLInsert, stem);
+  WriteRecordRequest(HeldRecord(o), Ref<xmlBldr>(this), iRequestId, "AddRq", "Add", &pmBase::XMLInsert, stem);
 }
 
 void xmlBldr::InsertModRq(const Ref<pmBase>& o, int32_t iRequestId) {
-  WriteRecordRequest(o, iRequestId, "ModRq", "Mod", &pmBase::XMLModify);
+  WriteRecordRequest(HeldRecord(o), Ref<xmlBldr>(this), iRequestId, "ModRq", "Mod", &pmBase::XMLModify);
 }
 
 // ---- One-query requests ----
