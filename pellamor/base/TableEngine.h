@@ -441,7 +441,9 @@ private:
   // with the position of the child's reader among the index's entries, or
   // kUnknownElement. The reader is found by the child's path number, resolved
   // by name once per row set, so the rows after the first compare no names.
+  // Nothing (a node without an element) has no children.
   template <class Visit> void ForEachChild(const RowNode& element, Visit visit) const {
+    if (!element) return;
     const ResponseRows& rows = element.RowSet();
     const std::span<uint32_t> readers = rows.ResolutionsOf(readerId_, rows.PathCount());
     for (const RowNode& child : element.ChildElements()) {
