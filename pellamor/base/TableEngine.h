@@ -363,8 +363,8 @@ public:
   // Comments and processing instructions between the elements pass unseen.
   // Only the elements whose readers store something need reading: a stored
   // value is left to the row (ReadUnlessStored), so a class whose readers are
-  // mostly stored fields looks for the few others alone, and one with none
-  // walks nothing. An element without a reader is passed by either way.
+  // mostly stored fields runs the few others alone, and one with none walks
+  // nothing. An element without a reader is passed by either way.
   void Read(R& record, const RowNode& element) const {
     if (!Runs()) return;
     ForEachChild(element, [&](const RowNode& child, uint32_t reader) {
