@@ -725,7 +725,8 @@ uint32_t ResponseRows::NewReaderId() noexcept {
 }
 
 std::span<uint32_t> ResponseRows::ResolutionsOf(uint32_t reader, size_t count) const {
-  // A row set is read by a class or two: their answers are found by a walk.
+  // A row set is read by a few readers (a class's parser, those of its
+  // aggregates, its stored fields): their answers are found by a walk.
   for (Resolutions& held : resolutions_)
     if (held.reader == reader) return held.answers;
   return resolutions_.emplace_back(Resolutions{reader, std::vector<uint32_t>(count, kUnresolved)}).answers;

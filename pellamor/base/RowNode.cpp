@@ -93,14 +93,8 @@ RowNode RowNode::Child(std::string_view name) const {
 }
 
 RowNode RowNode::ChildUnder(ResponseRows::PathId path) const {
-  if (!rows_) return {};
-  const std::span<const Entry> below = Below();
-  const Entry* end = below.data() + below.size();
-  for (const Entry* at = below.data(); at < end;) {
-    if (at->path == path) return RowNode(rows_, row_, at, end);
-    const std::span<const Entry> inside = rows_->SpanOf(*at);
-    at = inside.data() + inside.size();
-  }
+  for (const RowNode& child : ChildElements())
+    if (child.Path() == path) return child;
   return {};
 }
 

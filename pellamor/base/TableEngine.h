@@ -363,8 +363,8 @@ public:
   // Comments and processing instructions between the elements pass unseen.
   // Only the elements whose readers store something need reading: a stored
   // value is left to the row (ReadUnlessStored), so a class whose readers are
-  // mostly stored fields looks for the few others alone, and one with none
-  // walks nothing. An element without a reader is passed by either way.
+  // mostly stored fields runs the few others alone, and one with none walks
+  // nothing. An element without a reader is passed by either way.
   void Read(R& record, const RowNode& element) const {
     if (!Runs()) return;
     ForEachChild(element, [&](const RowNode& child, uint32_t reader) {
@@ -441,7 +441,9 @@ private:
   // with the position of the child's reader among the index's entries, or
   // kUnknownElement. The reader is found by the child's path number, resolved
   // by name once per row set, so the rows after the first compare no names.
+  // Nothing (a node without an element) has no children.
   template <class Visit> void ForEachChild(const RowNode& element, Visit visit) const {
+    if (!element) return;
     const ResponseRows& rows = element.RowSet();
     const std::span<uint32_t> readers = rows.ResolutionsOf(readerId_, rows.PathCount());
     for (const RowNode& child : element.ChildElements()) {

@@ -6,7 +6,6 @@
 #include "pellamor/core/LibraryErrors.h"
 #include "pellamor/lists/Account.h"
 #include "pellamor/transactions/Fields.h"
-#include "pellamor/transactions/LineAnswer.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/automation/VbConvert.h"
 
@@ -83,10 +82,10 @@ struct JournalEntryLineTable : record::Table<JournalEntryLine> {
   static constexpr Check Checks[] = {Check::Rule(&CheckLine)};
 };
 
-const record::LineKind JournalEntryLine::kLineKind = ReadInAnswerOrder<JournalEntryLine, JournalEntryLineTable>(
-    record::LineKindOf<JournalEntryLine, JournalEntryLineTable>([](const automation::Object& line, record::LineBody) {
+const record::LineKind JournalEntryLine::kLineKind = record::LineKindOf<JournalEntryLine, JournalEntryLineTable>(
+    [](const automation::Object& line, record::LineBody) {
       return std::string(static_cast<const JournalEntryLine&>(line).ElementName());
-    }));
+    }).CheckedBy(&record::CheckLineRow<JournalEntryLine, JournalEntryLineTable>);
 
 void JournalEntryLine::Admit(const SetterRule& rule) const {
   if (rule.kind == SetterRule::Kind::WhileNew && state_ != foObjectStateNew)

@@ -15,7 +15,6 @@
 #include "pellamor/core/xmlBldr.h"
 #include "pellamor/lists/Account.h"
 #include "pellamor/transactions/Fields.h"
-#include "pellamor/transactions/LineAnswer.h"
 #include "pellamor/transactions/LinePositions.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/automation/VbConvert.h"
@@ -66,10 +65,11 @@ struct txnExpenseLineTable : record::Table<txnExpenseLine> {
 
 // The line's kind: written under ExpenseLineAdd, ExpenseLineMod or
 // ExpenseLineRet, a new line in a modify numbered "-1".
-const record::LineKind txnExpenseLine::kLineKind = ReadInAnswerOrder<txnExpenseLine, txnExpenseLineTable>(
+const record::LineKind txnExpenseLine::kLineKind =
     record::LineKindOf<txnExpenseLine, txnExpenseLineTable>(
         [](const automation::Object&, record::LineBody body) { return LineElementIn("ExpenseLine", body); })
-        .PreparedBy(&NumberNewLineForModify<txnExpenseLine, &txnExpenseLine::txnLineId_>));
+        .PreparedBy(&NumberNewLineForModify<txnExpenseLine, &txnExpenseLine::txnLineId_>)
+        .CheckedBy(&record::CheckLineRow<txnExpenseLine, txnExpenseLineTable>);
 
 txnExpenseLine::txnExpenseLine() = default;
 txnExpenseLine::~txnExpenseLine() = default;

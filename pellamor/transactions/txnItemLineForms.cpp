@@ -21,7 +21,6 @@
 #include "pellamor/core/SessionState.h"
 #include "pellamor/core/xmlBldr.h"
 #include "pellamor/extensions/CustomFieldValues.h"
-#include "pellamor/transactions/LineAnswer.h"
 #include "pellamor/transactions/LineOwners.h"
 #include "pellamor/transactions/RowChecks.h"
 #include "pellamor/transactions/txnItemLines.h"
@@ -266,10 +265,9 @@ template <const auto& Add, const auto& Saved> struct ItemLineForm : txnItemLineT
   static constexpr std::span<const Step> RetForm = Saved;
 };
 
-// Written by the body's form; read and checked in the order of the answer.
 template <const auto& Add, const auto& Saved> constexpr record::LineKind FormKind() {
   using Form = ItemLineForm<Add, Saved>;
-  return ReadInAnswerOrder<txnItemLine, Form>(record::LineKindOf<txnItemLine, Form>());
+  return record::LineKindOf<txnItemLine, Form>().CheckedBy(&record::CheckLineRow<txnItemLine, Form>);
 }
 
 using T = txnItemLineTable;

@@ -89,8 +89,6 @@ template <class Put> void ForEachUtf8Byte(char32_t c, Put&& put) {
   }
 }
 
-constexpr size_t Utf8Length(char32_t c) noexcept { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
-
 void AppendUtf8(std::string& out, char32_t c) {
   ForEachUtf8Byte(c, [&out](char32_t bits) { out += static_cast<char>(bits); });
 }

@@ -95,6 +95,19 @@ TEST_F(AddressValue, ReadingSkipsUnknownChildrenAndKeepsWhatIsAbsent) {
   EXPECT_EQ(address->ObjectState(), foObjectStateClean);
 }
 
+
+// A node that is no element (the text or comment inside an element) gives
+// the address nothing to read: it keeps its values and turns Clean.
+TEST_F(AddressValue, ReadingANodeWithoutElementsKeepsEveryValue) {
+  for (const char* xml : {"<BillAddress>Dock 4</BillAddress>", "<BillAddress><!-- Dock 4 --></BillAddress>"}) {
+    const auto address = New<Address>();
+    address->SetCity("Salem");
+    EXPECT_EQ(address->FromDom(ElementOf(xml).FirstChild()), 0) << xml;
+    EXPECT_EQ(address->City(), "Salem") << xml;
+    EXPECT_EQ(address->Line1(), "") << xml;
+    EXPECT_EQ(address->ObjectState(), foObjectStateClean) << xml;
+  }
+}
 TEST_F(AddressValue, SettersTurnAReadAddressDirtyAndLeaveANewOneNew) {
   const auto fresh = New<Address>();
   fresh->SetCity("Salem");

@@ -29,6 +29,7 @@
 #include "pellamor/lists/Terms.h"
 #include "pellamor/lists/ToDoList.h"
 #include "pellamor/lists/Vendor.h"
+#include "platform/automation/ComError.h"
 #include "platform/xml/Dom.h"
 #include "tests/pellamor/base/RecordTableChecks.h"
 #include "tests/pellamor/core/CoreTestSupport.h"
@@ -198,6 +199,32 @@ TEST_P(RowReading, ARowReadsAsItsDomElement) {
     EXPECT_EQ(test_support::SavedFormOf(fromRow), test_support::SavedFormOf(fromDom));
   }
   EXPECT_EQ(at, rows.Rows().size());
+}
+
+// The saved form; the description of the error when a record without the
+// values its form needs refuses to write it.
+std::string SavedFormOrRefusal(const automation::Ref<Record>& record) {
+  try {
+    return test_support::SavedFormOf(record);
+  } catch (const automation::ComError& refusal) {
+    return refusal.Description();
+  }
+}
+
+// A node that is no element (the text inside a Ret) reads as a Ret without
+// elements does.
+TEST_P(RowReading, ANodeWithoutElementsReadsAsAnEmptyRet) {
+  for (const RecordType* kind : GetParam().kinds) {
+    xmldom::Document document = xmldom::Document::New();
+    ASSERT_TRUE(document.LoadXml("<Ret>text</Ret>"));
+    const automation::Ref<Record> fromText = kind->make();
+    fromText->ParseRet(document.DocumentElement().FirstChild());
+    ASSERT_TRUE(document.LoadXml("<Ret/>"));
+    const automation::Ref<Record> fromEmpty = kind->make();
+    fromEmpty->ParseRet(document.DocumentElement());
+    EXPECT_EQ(fromText->ObjectState(), fromEmpty->ObjectState());
+    EXPECT_EQ(SavedFormOrRefusal(fromText), SavedFormOrRefusal(fromEmpty));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, RowReading, testing::ValuesIn(kFamilies),
