@@ -43,21 +43,19 @@ void ReadInto(int16_t& value, std::string_view text, const FieldInfo&) {
   value = automation::CInt(automation::TextToDouble(text));
 }
 
-// A code read by its row key that no row has raises the table's own error,
-// as its Item does.
-int32_t CodeOfRowKey(std::string_view key, foEnumerationType table) {
-  const PMEnum& rows = EnumTable(table);
-  const pmEnumValue* row = rows.Find(key);
-  return row ? row->Code() : rows.Item(Variant(std::string(key)))->Code();
+// The code of the row with this key. A key that no row has raises as the
+// field's lookup does: read by its row key, the table's own error, as its
+// Item does; otherwise EnumFromKey's.
+int32_t CodeOfKey(std::string_view key, const FieldInfo& field) {
+  const PMEnum& rows = EnumTable(field.table);
+  if (const pmEnumValue* row = rows.Find(key)) return row->Code();
+  return field.reading == Reading::RowKey ? rows.Item(Variant(std::string(key)))->Code()
+                                          : EnumFromKey(key, field.table);
 }
 
 void ReadInto(int32_t& value, std::string_view text, const FieldInfo& field) {
-  if (field.table == foEnumerationType{})
-    value = automation::CLng(automation::TextToDouble(text));
-  else if (field.reading == Reading::RowKey)
-    value = CodeOfRowKey(text, field.table);
-  else
-    value = EnumFromKey(text, field.table);
+  value = field.table == foEnumerationType{} ? automation::CLng(automation::TextToDouble(text))
+                                             : CodeOfKey(text, field);
 }
 
 void ReadInto(automation::Variant& value, std::string&& text, const FieldInfo&) { value = Variant(std::move(text)); }

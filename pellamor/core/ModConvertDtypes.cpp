@@ -44,33 +44,52 @@ int NumberOf(std::string_view field, size_t length) {
   return value;
 }
 
-// The number spelled by `length` characters from the 1-based character
-// `start`; kNoNumber when they are not all digits. `ascii` is the text's
-// AsciiPrefix.
-int DigitsAt(std::string_view text, size_t ascii, size_t start, size_t length) {
-  // Where every character before the field's end is ASCII, characters are
-  // bytes: the field is read in place, as every date the product writes is.
-  if (start - 1 + length <= ascii) return NumberOf(text.substr(start - 1, length), length);
-  return NumberOf(automation::Mid(text, start, length), length);
+// "yyyy-mm-dd" and "yyyy-mm-ddThh:nn:ss", in characters.
+constexpr size_t DateLength = 10;
+constexpr size_t DateTimeLength = 19;
+
+// Reads into `date` the date (and time, when `hasTime`) whose fields
+// digitsAt(start, length) reads, the 1-based character `start` on; false when
+// a field is not a number or the parts are not a valid date. The date comes
+// back through the reference and the answer as a plain bool: an optional
+// Date handed back is stored whole and read back in pieces, a stall that cost
+// more than reading the digits.
+template <class DigitsAt> bool ReadFields(DigitsAt digitsAt, bool hasTime, Date& date) {
+  Date::Parts parts;
+  parts.year = digitsAt(1, 4);
+  parts.month = digitsAt(6, 2);
+  parts.day = digitsAt(9, 2);
+  if (parts.year == kNoNumber || parts.month == kNoNumber || parts.day == kNoNumber) return false;
+  if (hasTime) {
+    parts.hour = digitsAt(12, 2);
+    parts.minute = digitsAt(15, 2);
+    parts.second = digitsAt(18, 2);
+    if (parts.hour == kNoNumber || parts.minute == kNoNumber || parts.second == kNoNumber) return false;
+  }
+  const std::optional<Date> valid = Date::TryFromParts(parts);
+  if (!valid) return false;
+  date = *valid;
+  return true;
 }
 
-// The date (and time, for a text longer than a date) at fwXML's fixed
-// positions; nothing when a part is not a number or not a valid date.
-std::optional<Date> ReadFixedPositions(std::string_view text) {
-  const size_t ascii = AsciiPrefix(text);
-  Date::Parts parts;
-  parts.year = DigitsAt(text, ascii, 1, 4);
-  parts.month = DigitsAt(text, ascii, 6, 2);
-  parts.day = DigitsAt(text, ascii, 9, 2);
-  if (parts.year == kNoNumber || parts.month == kNoNumber || parts.day == kNoNumber) return std::nullopt;
-  constexpr size_t DateLength = 10;
-  if ((ascii == text.size() ? text.size() : automation::CharCount(text)) > DateLength) {
-    parts.hour = DigitsAt(text, ascii, 12, 2);
-    parts.minute = DigitsAt(text, ascii, 15, 2);
-    parts.second = DigitsAt(text, ascii, 18, 2);
-    if (parts.hour == kNoNumber || parts.minute == kNoNumber || parts.second == kNoNumber) return std::nullopt;
+// Reads into `date` the date (and time, for a text longer than a date) at
+// fwXML's fixed positions; false when a field is not a number or not a
+// valid date.
+bool ReadFixedPositions(std::string_view text, Date& date) {
+  // Where the characters up to the seconds are ASCII, characters are bytes
+  // there: the fields are read in place, as every date the product writes
+  // is, and a text longer than those bytes is longer than a date whatever
+  // follows.
+  if (AsciiPrefix(text.substr(0, DateTimeLength)) == std::min(text.size(), DateTimeLength)) {
+    const auto inPlace = [text](size_t start, size_t length) {
+      return start - 1 + length <= text.size() ? NumberOf(text.substr(start - 1, length), length) : kNoNumber;
+    };
+    return ReadFields(inPlace, text.size() > DateLength, date);
   }
-  return Date::TryFromParts(parts);
+  const auto byCharacters = [text](size_t start, size_t length) {
+    return NumberOf(automation::Mid(text, start, length), length);
+  };
+  return ReadFields(byCharacters, automation::CharCount(text) > DateLength, date);
 }
 
 // The parts of a date whose year has four digits, which the fixed
@@ -119,8 +138,8 @@ Currency AmountOfText(std::string_view text) {
 
 Date XMLToDate(std::string_view text) {
   if (text == NoDate || text.empty()) return Date();
-  if (const std::optional<Date> date = ReadFixedPositions(text)) return *date;
-  return automation::ParseGeneralDate(text);
+  Date date;
+  return ReadFixedPositions(text, date) ? date : automation::ParseGeneralDate(text);
 }
 
 std::string DateToXML(Date value) {

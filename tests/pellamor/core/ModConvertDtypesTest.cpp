@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/automation/Format.h"
@@ -79,6 +81,78 @@ TEST(ModConvertDtypes, XMLToDate) {
 TEST(ModConvertDtypes, XMLToDateRaisesForTextThatIsNoDate) {
   for (const char* text : {"soon", "2005-13-45", "2005-02-30", "2005-03-07T25:00:00", "none"})
     EXPECT_THAT([&] { XMLToDate(text); }, RaisesError(automation::errors::TypeMismatch)) << text;
+}
+
+// What a conversion gives: its date, or the number of the error it raises.
+struct DateOutcome {
+  Date date;
+  int32_t error = 0;
+  friend bool operator==(const DateOutcome&, const DateOutcome&) = default;
+};
+
+template <class Convert> DateOutcome OutcomeOf(Convert convert) {
+  DateOutcome outcome;
+  outcome.error = test_support::ErrorNumberOf([&] { outcome.date = convert(); });
+  return outcome;
+}
+
+// XMLToDate's outcome should be the date that the fixed positions spell,
+// else the general date conversion's outcome for the whole text.
+void ExpectXMLToDate(const std::string& text, std::optional<Date> fixed) {
+  const DateOutcome expected =
+      fixed ? DateOutcome{*fixed} : OutcomeOf([&] { return automation::ParseGeneralDate(text); });
+  EXPECT_EQ(OutcomeOf([&] { return XMLToDate(text); }), expected) << text;
+}
+
+std::string Padded(int value, int width) {
+  std::string text = std::to_string(value);
+  return std::string(static_cast<size_t>(width) - std::min(text.size(), static_cast<size_t>(width)), '0') + text;
+}
+
+TEST(ModConvertDtypes, XMLToDateReadsEveryDateAtTheFixedPositionsOrAsTheGeneralConversionDoes) {
+  for (int year : {1, 99, 100, 999, 1000, 1899, 1900, 1999, 2000, 2004, 2023, 2100, 2400, 9999})
+    for (int month = 0; month <= 13; ++month)
+      for (int day = 0; day <= 32; ++day) {
+        const std::string text = Padded(year, 4) + "-" + Padded(month, 2) + "-" + Padded(day, 2);
+        ExpectXMLToDate(text, Date::TryFromParts({year, month, day}));
+      }
+}
+
+TEST(ModConvertDtypes, XMLToDateReadsEveryTimeAtTheFixedPositionsOrAsTheGeneralConversionDoes) {
+  for (const auto& [year, month, day] : {std::tuple{2004, 2, 29}, {2023, 2, 29}, {9999, 12, 31}, {100, 1, 1}})
+    for (int hour : {0, 9, 23, 24, 99})
+      for (int minute : {0, 59, 60})
+        for (int second : {0, 59, 60})
+          for (const char* rest : {"", "-08:00", "Z"}) {
+            const std::string text = Padded(year, 4) + "-" + Padded(month, 2) + "-" + Padded(day, 2) + "T" +
+                                     Padded(hour, 2) + ":" + Padded(minute, 2) + ":" + Padded(second, 2) + rest;
+            ExpectXMLToDate(text, Date::TryFromParts({year, month, day, hour, minute, second}));
+          }
+}
+
+TEST(ModConvertDtypes, XMLToDateCountsCharactersNotBytes) {
+  const Date date = Date::FromParts(2005, 3, 7);
+  const Date dateTime = Date::FromParts(2005, 3, 7, 14, 5, 9);
+  const struct {
+    const char* text;
+    std::optional<Date> fixed;
+  } cases[] = {
+      {"2005\u00e903\u00e907", date},
+      {"2005-03-07\u00e914:05:09", dateTime},
+      {"2005-03-07T14:05:09\u00e9", dateTime},
+      {"2005-03-07T14:05:09-08:00\u00e9", dateTime},
+      {"2005-03-07T14:05:0\u00e9", std::nullopt},
+      {"2005-03-07\u00e9", std::nullopt},
+      {"2005-03-07T", std::nullopt},
+      {"2005-03-07 ", std::nullopt},
+      {"\u00e9005-03-07", std::nullopt},
+      {"2005-03-0\u00e9", std::nullopt},
+      {"2005-03-07T14:05", std::nullopt},
+      {"2005-3-7", std::nullopt},
+      {"12005-03-07", std::nullopt},
+      {"+005-03-07", std::nullopt},
+  };
+  for (const auto& c : cases) ExpectXMLToDate(c.text, c.fixed);
 }
 
 class DateTextTest : public test_support::SessionTest {};

@@ -86,6 +86,22 @@ TEST(PMEnum, FindTakesTheRowThatItemFindsByKeyAndNullWhereItemRaises) {
   EXPECT_EQ(table->Find("addedlater"), table->ItemByCode(6).get());
 }
 
+TEST(PMEnum, FindAgreesWithItemAsTheTableGrows) {
+  const auto table = Sample();
+  const std::vector<std::string> descriptions = {"Caf\u00e9 Cr\u00e8me", "STRASSE", "Stra\u00dfe", "Ab", "aB c",
+                                                 "Fixed Asset", "Other", "Other Current Asset", "Equity",
+                                                 "Income", "Expense", "Cost Of Goods Sold"};
+  for (int16_t code = 10; const std::string& description : descriptions) {
+    if (table->Find(description) == nullptr) table->Add(code++, description);
+    for (const char* key : {"", "itemservice", "CAF\u00c9cr\u00c8me", "strasse", "Stra\u00dfe", "ab", "a b c",
+                            "abc", "A", "Other Current", "othercurrentasset", "EQUITY ", "Cost of goods sold",
+                            "Company&Financial", "Group"}) {
+      const pmEnumValue* found = table->ItemExists(Variant(key)) ? table->Item(Variant(key)).get() : nullptr;
+      EXPECT_EQ(table->Find(key), found) << key << " among " << table->Count();
+    }
+  }
+}
+
 TEST(PMEnum, LookupsThatFailRaiseTheCollectionsErrorsAndItemExistsSaysFalse) {
   const auto table = Sample();
   struct Case {
