@@ -7,6 +7,7 @@
 
 #include "pellamor/base/Interfaces.h"
 #include "pellamor/base/KeptBodies.h"
+#include "pellamor/base/RowNode.h"
 #include "pellamor/base/pmEventSink.h"
 #include "pellamor/base/pmListObjectRef.h"
 #include "pellamor/core/LibraryErrors.h"
@@ -110,6 +111,36 @@ pmListObjectRef& txnItemLine::MadeReference(Ref<pmListObjectRef>& held, foEnumLi
 
 std::string txnItemLine::NameIn(const Ref<pmListObjectRef>& held) { return held ? held->FullName() : std::string(); }
 
+void txnItemLine::ReadReference::Read(const RowNode& element) {
+  for (const RowNode& child : element.ChildElements()) {
+    const std::string_view name = child.ElementBaseName();
+    if (name == "ListID")
+      listID = child.Text();
+    else if (name == "FullName")
+      fullName = child.Text();
+  }
+  given = true;
+}
+
+Ref<pmListObjectRef>& txnItemLine::MadeFromRead(Ref<pmListObjectRef>& held, ReadReference& read,
+                                                foEnumListType list) {
+  if (!held && read.given) {
+    held = NewLineReference(list, read.fullName);
+    held->SetListID(read.listID);
+    read = ReadReference();
+  }
+  return held;
+}
+
+std::string txnItemLine::NameIn(const Ref<pmListObjectRef>& held, const ReadReference& read) {
+  return held ? held->FullName() : read.fullName;
+}
+
+void txnItemLine::MakeReadReferences() const {
+  ItemReference();
+  SalesTaxCodeReference();
+}
+
 // ---- Gates ----
 
 void txnItemLine::CheckModifiable(bool addOnly) { state_.AdmitChange(addOnly, kClassName); }
@@ -164,7 +195,7 @@ void txnItemLine::SetBillableStatus(fwEnumBillableStatus value) {
   billableStatus_ = static_cast<int32_t>(value);
 }
 
-Ref<pmItem> txnItemLine::ItemObject() const { return ObjectAs<pmItem>(item_); }
+Ref<pmItem> txnItemLine::ItemObject() const { return ObjectAs<pmItem>(ItemReference()); }
 
 fwEnumItemType txnItemLine::ItemTypeCode() const {
   const Ref<pmItem> item = ItemObject();
@@ -276,8 +307,8 @@ void txnItemLine::SetCustomer(const std::string& fullName) {
 }
 
 std::string txnItemLine::Customer() const { return NameIn(customer_); }
-std::string txnItemLine::Item() const { return NameIn(item_); }
-std::string txnItemLine::SalesTaxCode() const { return NameIn(salesTaxCode_); }
+std::string txnItemLine::Item() const { return NameIn(item_, itemRead_); }
+std::string txnItemLine::SalesTaxCode() const { return NameIn(salesTaxCode_, salesTaxCodeRead_); }
 
 // Worked out from the code each time rather than kept beside it: the code
 // is replaced by a read, by the header's code and by the item rules, and a
@@ -285,7 +316,7 @@ std::string txnItemLine::SalesTaxCode() const { return NameIn(salesTaxCode_); }
 // resolved to, so asking again costs nothing.
 bool txnItemLine::IsTaxable() const {
   if (!BearsSalesTax(state_.OwnerType())) return false;
-  const Ref<pellamor::SalesTaxCode> code = ObjectAs<pellamor::SalesTaxCode>(salesTaxCode_);
+  const Ref<pellamor::SalesTaxCode> code = ObjectAs<pellamor::SalesTaxCode>(SalesTaxCodeReference());
   return code && code->IsTaxable();
 }
 
@@ -434,8 +465,8 @@ void txnItemLine::Recalculate() {
 // A sales line of an inventory item may ask for more than is free: on hand,
 // less what sales orders hold. The product keeps those counts from fwXML 2.1.
 void txnItemLine::CheckInventory() {
-  if (IsPurchaseOwner() || NameIn(item_).empty()) return;
-  const Ref<ItemInventory> inventory = ObjectAs<ItemInventory>(item_);
+  if (IsPurchaseOwner() || Item().empty()) return;
+  const Ref<ItemInventory> inventory = ObjectAs<ItemInventory>(ItemReference());
   if (!inventory || Session().fwXMLVersionNumber <= FwXML(2)) return;
   const Currency available = inventory->QuantityOnHand() - inventory->QuantityOnSalesOrder();
   if (quantity_ <= available) return;
@@ -497,7 +528,7 @@ void txnItemLine::SetIsGroup(bool value) {
 
 bool txnItemLine::Validate() {
   state_.ClearErrors();
-  if (amount_ != Currency() && NameIn(item_).empty()) Errors()->Add(errors::LineAmountNeedsItem, "Item");
+  if (amount_ != Currency() && Item().empty()) Errors()->Add(errors::LineAmountNeedsItem, "Item");
   return state_.Passes();
 }
 

@@ -243,6 +243,28 @@ private:
   // made names nothing, as the writers of the line's table take it.
   static pmListObjectRef& MadeReference(automation::Ref<pmListObjectRef>& held, foEnumListType list);
   static std::string NameIn(const automation::Ref<pmListObjectRef>& held);
+  // A reference element that a read gave, kept as its texts until the
+  // reference is first needed: the item and the tax code of a read line are
+  // mostly asked for by name alone, and each reference is an object of its own.
+  struct ReadReference {
+    std::string listID;
+    std::string fullName;
+    bool given = false;
+    // Takes the element's ListID and FullName, as a reference reads them.
+    void Read(const RowNode& element);
+  };
+  // The reference held, made first from what a read gave when it was not.
+  static automation::Ref<pmListObjectRef>& MadeFromRead(automation::Ref<pmListObjectRef>& held, ReadReference& read,
+                                                        foEnumListType list);
+  // The full name, without making the reference.
+  static std::string NameIn(const automation::Ref<pmListObjectRef>& held, const ReadReference& read);
+  automation::Ref<pmListObjectRef>& ItemReference() const { return MadeFromRead(item_, itemRead_, foListItems); }
+  automation::Ref<pmListObjectRef>& SalesTaxCodeReference() const {
+    return MadeFromRead(salesTaxCode_, salesTaxCodeRead_, foListSalesTaxCodes);
+  }
+  // Makes the references a read left as texts, before the line's table
+  // writes, copies or validates the line through its members.
+  void MakeReadReferences() const;
   // Refuses a setter on an owner outside `owners`.
   void RequireOwner(std::initializer_list<int32_t> owners) const;
   void RequireOwner(std::span<const int32_t> owners) const;
@@ -309,10 +331,12 @@ private:
   bool inGroupBuild_ = false;
   bool groupFlag_ = false;
   int32_t billableStatus_ = 0;  // a fwEnumBillableStatus
-  automation::Ref<pmListObjectRef> item_;
+  mutable automation::Ref<pmListObjectRef> item_;
   automation::Ref<pmListObjectRef> class_;
   automation::Ref<pmListObjectRef> customer_;
-  automation::Ref<pmListObjectRef> salesTaxCode_;
+  mutable automation::Ref<pmListObjectRef> salesTaxCode_;
+  mutable ReadReference itemRead_;
+  mutable ReadReference salesTaxCodeRead_;
   automation::Ref<pmListObjectRef> headerTaxCode_;
   automation::Ref<pmListObjectRef> taxCode_;
   mutable automation::Ref<txnItemLines> groupLines_;

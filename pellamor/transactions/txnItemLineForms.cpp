@@ -68,12 +68,25 @@ struct txnItemLineTable : record::Table<txnItemLine> {
   static void ReadTaxCode(L& line, const RowNode& element) {
     if (line.taxCode_) line.taxCode_->FromDom(element);
   }
+  // A reference element kept as its texts until the line first needs the
+  // reference (txnItemLine::ReadReference); one the line made already
+  // reads the element itself.
+  template <automation::Ref<pmListObjectRef> L::*held, L::ReadReference L::*read>
+  static void ReadReferenceTexts(L& line, const RowNode& element) {
+    if (line.*held)
+      (line.*held)->FromDom(element);
+    else
+      (line.*read).Read(element);
+  }
   // The line's own custom fields (owner "0"); a line has no application fields.
   static void ReadCustomFields(L& line, const RowNode& element) {
     if (element.ChildText("OwnerID") == "0") ParseDataExtRet(line, element, *line.CustomFields());
   }
 
   // ---- Checking hooks ----
+
+  // A reference's texts, which no read refuses.
+  static void CheckReference(const RowNode&) {}
 
   // What ReadFlagged raises for its element.
   static void CheckAmount(const RowNode& element) {
@@ -85,8 +98,10 @@ struct txnItemLineTable : record::Table<txnItemLine> {
 
   static constexpr Field TxnLineID = Field::Value("TxnLineID", &L::txnLineId_);
   // The item travels as an item's or a group's reference.
-  static constexpr Field Item = Field::Reference({}, "ItemRef", &L::item_, foListItems);
-  static constexpr Field ItemGroup = Field::Reference({}, "ItemGroupRef", &L::item_, foListItems);
+  static constexpr Field Item = Field::Reference({}, "ItemRef", &L::item_, foListItems)
+                                    .ReadBy(&ReadReferenceTexts<&L::item_, &L::itemRead_>)
+                                    .CheckedBy(&CheckReference);
+  static constexpr Field ItemGroup = Item.Element("ItemGroupRef");
   static constexpr Field Description = Field::Value("Desc", &L::description_);
   static constexpr Field Quantity = Field::Value("Quantity", &L::quantity_)
                                         .WrittenAs(record::Form::Quantity)
@@ -104,7 +119,9 @@ struct txnItemLineTable : record::Table<txnItemLine> {
   static constexpr Field Customer = Field::Reference({}, "CustomerRef", &L::customer_, foListCustomers);
   static constexpr Field Class = Field::Reference({}, "ClassRef", &L::class_, foListClasses);
   static constexpr Field SalesTaxCode =
-      Field::Reference({}, "SalesTaxCodeRef", &L::salesTaxCode_, foListSalesTaxCodes);
+      Field::Reference({}, "SalesTaxCodeRef", &L::salesTaxCode_, foListSalesTaxCodes)
+          .ReadBy(&ReadReferenceTexts<&L::salesTaxCode_, &L::salesTaxCodeRead_>)
+          .CheckedBy(&CheckReference);
   static constexpr Field BillableStatus = Field::Value("BillableStatus", &L::billableStatus_)
                                               .Codes(foeBillableStatus)
                                               .WrittenAs(record::Form::EnumXMLTag);
@@ -129,7 +146,7 @@ struct txnItemLineTable : record::Table<txnItemLine> {
   static bool TypeIn(const L& line, std::initializer_list<int32_t> types) {
     return IsOneOf(line.ItemTypeCode(), types);
   }
-  static bool HasItem(const L& line) { return !L::NameIn(line.item_).empty(); }
+  static bool HasItem(const L& line) { return !line.Item().empty(); }
   static bool LinksNothing(const L& line) { return line.linkedTxnId_.empty() && line.linkedTxnLineId_.empty(); }
   static bool LinksALine(const L& line) { return !line.linkedTxnId_.empty() && !line.linkedTxnLineId_.empty(); }
   static bool QuantitySet(const L& line) { return line.quantitySet_; }
@@ -398,14 +415,21 @@ const record::LineKind txnItemLine::kLineKind = record::LineKind{
     [](const automation::Object& line) { return static_cast<const txnItemLine&>(line).ObjectState(); },
     [](automation::Object& line, foEnumObjectState state) { static_cast<txnItemLine&>(line).SetObjectState(state); },
     [](const automation::Object& line, record::LineBody body, xmlBldr& builder) {
-      static_cast<const txnItemLine&>(line).FormKind().write(line, body, builder);
+      const auto& itemLine = static_cast<const txnItemLine&>(line);
+      itemLine.MakeReadReferences();
+      itemLine.FormKind().write(line, body, builder);
     },
     [](automation::Object& line, const RowNode& element) { static_cast<txnItemLine&>(line).ParseRet(element); },
     [](automation::Object& to, const automation::Object& from) {
-      static_cast<const txnItemLine&>(from).FormKind().copy(to, from);
+      const auto& source = static_cast<const txnItemLine&>(from);
+      source.MakeReadReferences();
+      static_cast<txnItemLine&>(to).MakeReadReferences();
+      source.FormKind().copy(to, from);
     },
     [](automation::Object& line, const std::string& label, pmErrors& errors) {
-      static_cast<const txnItemLine&>(line).FormKind().validate(line, label, errors);
+      const auto& itemLine = static_cast<const txnItemLine&>(line);
+      itemLine.MakeReadReferences();
+      itemLine.FormKind().validate(line, label, errors);
     },
     [](const automation::Object& line, record::LineBody body) {
       return static_cast<const txnItemLine&>(line).ElementName(body);

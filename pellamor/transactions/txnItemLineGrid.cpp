@@ -78,7 +78,7 @@ std::string txnItemLine::FieldDisplayString(foEnumFldTxn& iFld) const {
   const bool noItem = type == fwItemEmpty;
   switch (iFld) {
     case foFldTxnItem:
-      return NameIn(item_);
+      return Item();
     case foFldTxnQuantity:
       if (IsOneOf(type, {fwItemService, fwItemNonInventory, fwItemOtherCharge}))
         return costIsPercent_ || !quantitySet_ ? std::string() : QuantityText(quantity_);
@@ -103,7 +103,7 @@ std::string txnItemLine::FieldDisplayString(foEnumFldTxn& iFld) const {
     case foFldTxnTax:
       return IsOneOf(type, {fwItemSubtotal, fwItemPayment, fwItemSalesTax, fwItemSalesTaxGroup, fwItemEmpty})
                  ? std::string()
-                 : NameIn(salesTaxCode_);
+                 : SalesTaxCode();
     case foFldTxnMarkup:
       if (markupIsPercent_) return PercentText(markup_);
       if (IsOneOf(type, {fwItemSubtotal, fwItemGroup, fwItemSalesTax, fwItemSalesTaxGroup}) ||
