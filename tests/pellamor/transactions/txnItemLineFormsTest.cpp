@@ -2,7 +2,8 @@
 // and the saved form, the TxnLineID a new line takes in a modify, each
 // family's saved line read back, from a DOM and from a row, as it was
 // written, and a group read from a response written back in the saved form
-// and read again.
+// and read again; a line read from a row names what the row gave however
+// its references are first used.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -192,6 +193,53 @@ TEST_F(ItemLineFormsTest, AGroupReadIsSavedWithItsMembersAndReadsBackTheSame) {
   const std::string saved = Written(*first, Form::Ret);
   EXPECT_EQ(saved, group);
   EXPECT_EQ(Written(*read(saved), Form::Ret), saved);
+}
+
+// A line read from a row names its item and tax code as the row gave them,
+// whether its references were made before it is used or written, or never.
+TEST_F(ItemLineFormsTest, ARowReadLineNamesWhatItsRowGaveHoweverItsReferencesAreFirstUsed) {
+  const std::string lineRet =
+      "<InvoiceLineRet><TxnLineID>9-1</TxnLineID><ItemRef><ListID>80-1</ListID><FullName>Labor</FullName></ItemRef>"
+      "<Desc>Hourly labor</Desc><Quantity>0000002.0000</Quantity><Rate>0000045.0000</Rate><Amount>90.00</Amount>"
+      "<SalesTaxCodeRef><FullName>Tax</FullName></SalesTaxCodeRef></InvoiceLineRet>";
+  const auto readLine = [&] {
+    const Ref<txnItemLines> lines =
+        ReadRowsInto(LinesOf(foObjectTypeInvoice), "<InvoiceRet><TxnID>1</TxnID>" + lineRet + "</InvoiceRet>",
+                     "InvoiceLineRet");
+    EXPECT_EQ(lines->Count(), 1);
+    return Ref<txnItemLine>(&lines->LineAt(0));
+  };
+  const Ref<txnItemLine> untouched = readLine();
+  const std::string saved = Written(*untouched, Form::Ret);
+  const std::string modified = Written(*untouched, Form::Mod);
+  EXPECT_NE(modified.find("<ItemRef><FullName>Labor</FullName></ItemRef>"), std::string::npos) << modified;
+  const struct {
+    const char* what;
+    void (*use)(txnItemLine&);
+  } firstUses[] = {
+      {"its names", [](txnItemLine& l) { EXPECT_EQ(l.Item() + "/" + l.SalesTaxCode(), "Labor/Tax"); }},
+      {"its item", [](txnItemLine& l) { EXPECT_EQ(l.ItemTypeCode(), fwItemService); }},
+      {"its taxability", [](txnItemLine& l) { EXPECT_TRUE(l.IsTaxable()); }},
+      {"its grid texts",
+       [](txnItemLine& l) {
+         foEnumFldTxn item = foFldTxnItem, tax = foFldTxnTax;
+         EXPECT_EQ(l.FieldDisplayString(item) + "/" + l.FieldDisplayString(tax), "Labor/Tax");
+       }},
+      {"its validation", [](txnItemLine& l) { EXPECT_TRUE(l.Validate()); }},
+  };
+  for (const auto& first : firstUses) {
+    const Ref<txnItemLine> line = readLine();
+    first.use(*line);
+    EXPECT_EQ(line->Item(), "Labor") << first.what;
+    EXPECT_EQ(Written(*line, Form::Ret), saved) << first.what;
+    EXPECT_EQ(Written(*line, Form::Mod), modified) << first.what;
+  }
+  // An item set after the read replaces the one the row named.
+  const Ref<txnItemLine> changed = readLine();
+  changed->SetItem("Widget");
+  EXPECT_EQ(changed->Item(), "Widget");
+  const std::string changedMod = Written(*changed, Form::Mod);
+  EXPECT_NE(changedMod.find("<ItemRef><FullName>Widget</FullName></ItemRef>"), std::string::npos) << changedMod;
 }
 
 }  // namespace
