@@ -68,11 +68,9 @@ SalesTransaction::SalesTransaction(const RecordType& type, const RecordTables& t
       totalsStale_(true),
       keeper_(std::make_unique<LineEventKeeper>(*this)),
       itemLines_(automation::New<txnItemLines>()),
-      linkedTxns_(automation::New<txnLinkedTransactions>()),
       fields_(type.objectType) {
   itemLines_->SetOwnerType(type.objectType);
   itemLines_->SetEventSink(keeper_->Sink());
-  linkedTxns_->SetOwnerType(type.objectType);
   if (traits_.takesPreferences) TakeCreationDefaults();
 }
 
@@ -106,8 +104,7 @@ foEnumObjectState SalesTransaction::ObjectState() const {
 void SalesTransaction::BeforeRead() {
   pendingLines_.MarkMissing();
   itemLines_->ClearForRead();
-  linkedTxns_ = automation::New<txnLinkedTransactions>();
-  linkedTxns_->SetOwnerType(ObjectType());
+  linkedTxns_ = nullptr;
 }
 
 // The amounts are the product's until something changes; the tax code read
@@ -392,7 +389,17 @@ void SalesTransaction::AdoptLinesOf(SalesTransaction& reloaded) {
   itemLines_->SetHeaderTaxCode(salesTaxCode_);
 }
 
-Ref<txnLinkedTransactions> SalesTransaction::LinkedTxns() const { return linkedTxns_; }
+txnLinkedTransactions& SalesTransaction::LinkedTxnsMade() const {
+  if (!linkedTxns_) {
+    linkedTxns_ = automation::New<txnLinkedTransactions>();
+    linkedTxns_->SetOwnerType(ObjectType());
+  }
+  return *linkedTxns_;
+}
+
+Ref<txnLinkedTransactions> SalesTransaction::LinkedTxns() const {
+  return Ref<txnLinkedTransactions>(&LinkedTxnsMade());
+}
 
 // ---- Custom fields ----
 

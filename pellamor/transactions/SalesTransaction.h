@@ -300,6 +300,8 @@ private:
   void ResolveTaxSettings();
   void UpdateTermDates();
   automation::Ref<pmItemTax> HeaderTaxItem() const;
+  // The linked transactions, made empty for the record's type when there are none yet.
+  txnLinkedTransactions& LinkedTxnsMade() const;
   // The lines and linked transactions of the same record read again.
   void AdoptLinesOf(SalesTransaction& reloaded);
   void RefuseTaxItemOnLines(const pmItemTax& taxItem);
@@ -356,7 +358,8 @@ private:
   bool taxSettingsPending_ = true;
   std::unique_ptr<LineEventKeeper> keeper_;
   automation::Ref<txnItemLines> itemLines_;
-  automation::Ref<txnLinkedTransactions> linkedTxns_;
+  // Made on first use: most transactions are read without links.
+  mutable automation::Ref<txnLinkedTransactions> linkedTxns_;
   PendingLines pendingLines_;
   NameRecordFields fields_;
   automation::EventSource<SalesEvents> events_;

@@ -9,7 +9,9 @@
 
 #include "pellamor/base/Address.h"
 #include "pellamor/base/Preferences.h"
+#include "pellamor/base/RecordValues.h"
 #include "pellamor/core/LibraryErrors.h"
+#include "pellamor/base/txnLinkedTransactions.h"
 #include "pellamor/core/pmErrors.h"
 #include "pellamor/lists/Terms.h"
 #include "pellamor/transactions/Invoice.h"
@@ -307,6 +309,37 @@ TEST_F(InvoiceTest, AChangedAddressOrLineMakesACleanInvoiceReportDirty) {
   const auto lined = FromRet<Invoice>(kInvoiceRet);
   lined->ItemLines()->Item(Variant(1))->SetQuantity(Money("3"));
   EXPECT_EQ(lined->ObjectState(), foObjectStateDirty);
+}
+
+// The linked transactions of a read invoice: those its answer gave, in its
+// saved form and read back from it; none when it gave none; the same
+// collection at every access until the invoice is read anew.
+TEST_F(InvoiceTest, AReadInvoicesLinksAreWhatItsAnswerGaveAndStayTheSameUntilReadAnew) {
+  std::string linked = kInvoiceRet;
+  linked.insert(linked.find("<InvoiceLineRet>"),
+                "<LinkedTxn><TxnID>50-1</TxnID><TxnType>ReceivePayment</TxnType><TxnDate>2003-06-20</TxnDate>"
+                "<RefNumber>77</RefNumber><Amount>-10.00</Amount></LinkedTxn>");
+  const struct {
+    const char* what;
+    std::string ret;
+    int32_t links;
+  } cases[] = {{"without links", kInvoiceRet, 0}, {"with a link", linked, 1}};
+  for (const auto& c : cases) {
+    const auto invoice = FromRet<Invoice>(c.ret);
+    const Ref<txnLinkedTransactions> links = invoice->LinkedTxns();
+    ASSERT_EQ(links->Count(), c.links) << c.what;
+    EXPECT_EQ(invoice->LinkedTxns(), links) << c.what;
+    const std::string saved = test_support::SavedFormOf(invoice);
+    EXPECT_EQ(saved.find("<LinkedTxn>") != std::string::npos, c.links > 0) << c.what << ": " << saved;
+    const auto reread = test_support::ReadSavedForm<Invoice>(saved);
+    ASSERT_EQ(reread->LinkedTxns()->Count(), c.links) << c.what;
+    if (c.links > 0) {
+      EXPECT_EQ(reread->LinkedTxns()->Item(Variant(1))->RefNumber(), "77") << c.what;
+    }
+    invoice->ParseRet(RowRef::OfRetText(linked));
+    EXPECT_NE(invoice->LinkedTxns(), links) << c.what;
+    EXPECT_EQ(invoice->LinkedTxns()->Count(), 1) << c.what;
+  }
 }
 
 // An invoice read without its lines reads them once, in a query of its own;
