@@ -134,6 +134,14 @@ void Recordset::SetFieldValue(int32_t position, Variant value) {
   SetCell(position, ColumnValue(Column(position), std::move(value)));
 }
 
+void Recordset::SetFieldText(int32_t position, std::string_view text) {
+  Opened();
+  const ColumnInfo& column = Column(position);
+  if (!IsText(column.type.type)) return SetCell(position, ColumnValue(column, Variant(std::string(text))));
+  RequireFits(column, text);
+  SetCell(position, Variant(std::string(text)));
+}
+
 Recordset::~Recordset() { Forget(); }
 
 void Recordset::Open(std::string_view sql, const Ref<Connection>& connection, CursorType, LockType lock,

@@ -146,6 +146,9 @@ public:
   int32_t FieldPosition(std::string_view name) const;
   const ColumnInfo& FieldColumn(int32_t position) const;
   void SetFieldValue(int32_t position, automation::Variant value);
+  // SetFieldValue of a text: a text column takes it as it stands, made
+  // once in its cell; any other converts it as from a text value.
+  void SetFieldText(int32_t position, std::string_view text);
 
   // Saves a row that is being added or changed, then starts a new one,
   // every field Null; errors::NotUpdatable unless the recordset was opened

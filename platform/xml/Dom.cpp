@@ -283,13 +283,19 @@ std::string DescendantTextAsWords(const Tree& tree, pugi::xml_node node) {
   return text;
 }
 
+// Most elements hold one text and nothing else: that text, as the document
+// holds it; none for any other node.
+const char* SoleText(const Tree& tree, pugi::xml_node node) {
+  if (KindOf(node) != DomNodeType::Element && KindOf(node) != DomNodeType::Document) return nullptr;
+  const pugi::xml_node first = tree.FirstChild(node);
+  return first && IsText(first) && !tree.NextSibling(first) ? first.value() : nullptr;
+}
+
 std::string TextOf(const Tree& tree, pugi::xml_node node) {
   switch (KindOf(node)) {
   case DomNodeType::Element:
   case DomNodeType::Document: {
-    // Most elements hold one text and nothing else: that text, in one step.
-    const pugi::xml_node first = tree.FirstChild(node);
-    if (first && IsText(first) && !tree.NextSibling(first)) return first.value();
+    if (const char* sole = SoleText(tree, node)) return sole;
     return HasChildElement(tree, node) ? DescendantTextAsWords(tree, node)
                                        : ChildTextAsItStands(tree, node);
   }
@@ -570,6 +576,14 @@ std::string_view Node::ElementBaseName() const { return LocalPart(DomAccess::Liv
 std::string Node::Text() const {
   const pugi::xml_node node = DomAccess::Live(*this);
   return TextOf(DomAccess::TreeOf(*this), node);
+}
+
+std::string_view Node::Text(std::string& buffer) const {
+  const pugi::xml_node node = DomAccess::Live(*this);
+  const Tree& tree = DomAccess::TreeOf(*this);
+  if (const char* sole = SoleText(tree, node)) return sole;
+  buffer = TextOf(tree, node);
+  return buffer;
 }
 
 std::string Node::NodeTypedValue() const { return Text(); }

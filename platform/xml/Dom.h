@@ -124,6 +124,10 @@ public:
   // child elements gives the text of every text descendant, trimmed, joined
   // by single blanks: <a><b>1</b><c> x </c></a> reads "1 x".
   std::string Text() const;
+  // Text() as a view: of the document's own text where an element holds
+  // one text and nothing else (most do), valid while the document holds it;
+  // of `buffer`, which takes Text(), for any other node.
+  std::string_view Text(std::string& buffer) const;
   // No node carries a data type here, so this is Text().
   std::string NodeTypedValue() const;
   // The node written as XML, without added whitespace.
