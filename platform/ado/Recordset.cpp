@@ -118,9 +118,26 @@ Ref<automation::Enumerator> Fields::NewEnum() const {
 
 Recordset::Recordset() : fields_(New<Fields>()) {}
 
-int32_t Recordset::FieldPosition(std::string_view name) const {
-  const int32_t position = fields_->Position(name);
+int32_t Recordset::FieldPosition(std::string_view name) {
+  const int32_t position = PositionInOrder(name);
   Opened();
+  return position;
+}
+
+int32_t Recordset::PositionInOrder(std::string_view name) {
+  constexpr size_t kStepsAhead = 4;
+  const size_t end = std::min(askedInOrder_.size(), nextAsked_ + kStepsAhead);
+  for (size_t at = nextAsked_; at < end; ++at) {
+    if (askedInOrder_[at].name != name) continue;
+    nextAsked_ = at + 1;
+    return askedInOrder_[at].position;
+  }
+  const int32_t position = fields_->Position(name);
+  if (nextAsked_ < askedInOrder_.size())
+    askedInOrder_[nextAsked_] = {std::string(name), position};
+  else if (askedInOrder_.size() < 2 * columns_.size())
+    askedInOrder_.push_back({std::string(name), position});
+  ++nextAsked_;
   return position;
 }
 
@@ -154,6 +171,7 @@ void Recordset::Open(std::string_view sql, const Ref<Connection>& connection, Cu
   table_ = TableOfAll(columns_);
   defaults_.reset();
   inserts_.clear();
+  everyColumnInsert_ = nullptr;
   updates_.clear();
   rows_ = std::move(result.rows);
   lastRowSaved_ = false;
@@ -161,6 +179,7 @@ void Recordset::Open(std::string_view sql, const Ref<Connection>& connection, Cu
   lock_ = lock;
   connection_ = connection;
   fields_ = New<Fields>();
+  askedInOrder_.clear();
   for (int32_t i = 0; i < static_cast<int32_t>(columns_.size()); ++i)
     fields_->Add(New<Field>(*this, i), columns_[static_cast<size_t>(i)].name);
 }
@@ -238,6 +257,7 @@ void Recordset::SetCell(int32_t column, Variant value) {
   }
   pending_[static_cast<size_t>(column)] = std::move(value);
   given_[static_cast<size_t>(column)] = true;
+  anyGiven_ = true;
 }
 
 void Recordset::AddNew() {
@@ -245,6 +265,7 @@ void Recordset::AddNew() {
   Update();
   ClearPending();
   given_.assign(columns_.size(), false);
+  anyGiven_ = false;
   editMode_ = EditMode::Adding;
 }
 
@@ -257,6 +278,7 @@ void Recordset::ClearPending() {
 
 void Recordset::Update() {
   Connection& connection = Opened();
+  nextAsked_ = 0;
   if (editMode_ == EditMode::Adding) Insert(connection);
   if (editMode_ == EditMode::Changing) Change(connection);
   editMode_ = EditMode::None;
@@ -271,11 +293,9 @@ void Recordset::CancelUpdate() {
 
 void Recordset::Insert(Connection& connection) {
   const NewRowDefaults& defaults = Defaults(connection);
-  const bool anyGiven = std::find(given_.begin(), given_.end(), true) != given_.end();
+  const bool anyGiven = anyGiven_;
   const bool everyColumn = !anyGiven || defaults.everyColumnKnown;
-  if (everyColumn) {
-    written_.assign(columns_.size(), true);
-  } else {
+  if (!everyColumn) {
     written_.assign(columns_.size(), false);
     for (size_t i = 0; i < columns_.size(); ++i) written_[i] = given_[i] || defaults.values[i];
   }
@@ -289,7 +309,10 @@ void Recordset::Insert(Connection& connection) {
   };
   placeDefaults(true);
   try {
-    connection.Execute(InsertStatement(connection), everyColumn ? std::span<const Variant>(pending_) : WrittenValues());
+    if (everyColumn)
+      connection.Execute(EveryColumnInsert(connection), pending_);
+    else
+      connection.Execute(InsertStatement(connection), WrittenValues());
   } catch (...) {
     placeDefaults(false);
     throw;
@@ -334,6 +357,13 @@ const Recordset::NewRowDefaults& Recordset::Defaults(Connection& connection) {
   }
   defaults_ = std::move(defaults);
   return *defaults_;
+}
+
+const std::string& Recordset::EveryColumnInsert(Connection& connection) {
+  if (everyColumnInsert_ != nullptr) return *everyColumnInsert_;
+  written_.assign(columns_.size(), true);
+  everyColumnInsert_ = &InsertStatement(connection);
+  return *everyColumnInsert_;
 }
 
 const std::string& Recordset::InsertStatement(Connection& connection) {
