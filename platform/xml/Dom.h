@@ -171,8 +171,12 @@ private:
   friend struct DomAccess;
   friend class HandleList<Node>;
   friend class Document;
+  friend class ElementRange;
   Node(std::shared_ptr<Tree> tree, void* handle) noexcept
       : tree_(std::move(tree)), handle_(handle) {}
+  // Becomes NextElement() in place: a walk keeps its tree without taking
+  // it again at each step.
+  void StepToNextElement();
 
   std::shared_ptr<Tree> tree_;
   void* handle_ = nullptr;  // pugixml's node
@@ -190,7 +194,7 @@ public:
     explicit iterator(Node at) : at_(std::move(at)) {}
     const Node& operator*() const noexcept { return at_; }
     iterator& operator++() {
-      at_ = at_.NextElement();
+      at_.StepToNextElement();
       return *this;
     }
     iterator operator++(int) {
