@@ -124,8 +124,11 @@ int32_t Recordset::FieldPosition(std::string_view name) {
   return position;
 }
 
+// A name that is not where the rows before asked it goes in at this step,
+// so that the order grows to hold the names of rows of every shape, while
+// it stays within twice the columns.
 int32_t Recordset::PositionInOrder(std::string_view name) {
-  constexpr size_t kStepsAhead = 4;
+  constexpr size_t kStepsAhead = 8;
   const size_t end = std::min(askedInOrder_.size(), nextAsked_ + kStepsAhead);
   for (size_t at = nextAsked_; at < end; ++at) {
     if (askedInOrder_[at].name != name) continue;
@@ -133,11 +136,10 @@ int32_t Recordset::PositionInOrder(std::string_view name) {
     return askedInOrder_[at].position;
   }
   const int32_t position = fields_->Position(name);
-  if (nextAsked_ < askedInOrder_.size())
-    askedInOrder_[nextAsked_] = {std::string(name), position};
-  else if (askedInOrder_.size() < 2 * columns_.size())
-    askedInOrder_.push_back({std::string(name), position});
-  ++nextAsked_;
+  if (askedInOrder_.size() < 2 * columns_.size()) {
+    askedInOrder_.insert(askedInOrder_.begin() + static_cast<ptrdiff_t>(nextAsked_), {std::string(name), position});
+    ++nextAsked_;
+  }
   return position;
 }
 

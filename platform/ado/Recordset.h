@@ -247,12 +247,11 @@ private:
   // The same for a changed row, by the columns it was given.
   std::unordered_map<std::vector<bool>, std::string> updates_;
   automation::Ref<Fields> fields_;
-  // The positions that FieldPosition gave for the row being written, in the
-  // order they were asked, with the names they were asked by. A writer names
-  // a table's columns in about the same order row after row, so the name
-  // asked next is most often the one asked at that step of the row before
-  // (or a few steps on, when the row leaves some out), found by comparing
-  // that name alone.
+  // The positions that FieldPosition gave, in the order rows asked them,
+  // with the names they were asked by. A writer names a table's columns in
+  // about the same order row after row, so the name asked next is most often
+  // the one at this step of the order (or a few steps on, when the row
+  // leaves some out), found by comparing that name alone.
   struct AskedPosition {
     std::string name;
     int32_t position;
