@@ -123,7 +123,7 @@ automation::Variant DateValue(std::string_view text) {
 }
 
 std::string_view ColumnName(std::string_view name) {
-  return State().isMySql && name == "Desc" ? "Description" : name;
+  return name == "Desc" && State().isMySql ? "Description" : name;
 }
 
 void Put(ado::Recordset& row, std::string_view column, const automation::Variant& value) {

@@ -55,8 +55,7 @@ void NoteElement(std::string_view name, const std::string& text) {
 
 // The element's trimmed text is read for a log line only when one is
 // written.
-void NoteTrimmedElement(std::string_view name, const Node& element) {
-  ExportState& state = State();
+void NoteTrimmedElement(ExportState& state, std::string_view name, const Node& element) {
   state.elementName = name;
   state.elementText.SetTrimmedTextOf(element);
 }
@@ -109,7 +108,7 @@ private:
 // text.
 void WriteParts(const Node& element, std::string_view name, ado::Recordset& row) {
   ExportState& state = State();
-  NoteTrimmedElement(name, element);
+  NoteTrimmedElement(state, name, element);
   if (IsAggregate(name, kRecordAggregates)) {
     const std::string detail = DetailNameOf(std::string(name), state.tableName);
     GenDeleteTable(detail + "Detail");
@@ -131,7 +130,7 @@ void WriteSingleTypeElement(const Node& element, ado::Recordset& row, LineRowsOf
     return WriteParts(element, name, row);
   std::string buffer;
   const std::string_view value = Trimmed(element.Text(buffer));
-  NoteTrimmedElement(name, element);
+  NoteTrimmedElement(state, name, element);
   if (IsKeyName(name)) {
     state.recordKey = value;
     lineRows.Delete(state.recordKey);
