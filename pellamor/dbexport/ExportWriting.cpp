@@ -27,6 +27,14 @@ bool IsAscii(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
+// Whether UCase(name) is `capitals` (not empty), for an ASCII name: most
+// names differ in length or in their last letter, which is seen at once.
+bool AsciiUpperCaseIs(std::string_view name, std::string_view capitals) {
+  constexpr char kLowerCaseBit = 0x20;
+  return name.size() == capitals.size() && (name.back() | kLowerCaseBit) == (capitals.back() | kLowerCaseBit) &&
+         automation::EqualsNoCase(name, capitals);
+}
+
 // Each of the quotes that CleanText replaces begins with one of these two
 // bytes, which most text has none of: each looked for along the text at once.
 bool HasQuoteLeads(std::string_view text) {
@@ -46,7 +54,7 @@ std::string_view FirstChars(std::string_view text, size_t count) {
 // An ASCII name (most are) is compared in place, where ignoring case is the
 // same as upper-casing.
 bool UpperCaseIs(std::string_view name, std::string_view capitals) {
-  return IsAscii(name) ? automation::EqualsNoCase(name, capitals) : automation::UCase(name) == capitals;
+  return IsAscii(name) ? AsciiUpperCaseIs(name, capitals) : automation::UCase(name) == capitals;
 }
 
 automation::Ref<ado::Recordset> OpenForNewRows(std::string_view table, ado::CursorType cursor) {
@@ -168,7 +176,7 @@ bool IsAggregate(std::string_view name, std::span<const std::string_view> others
 // which no byte of a longer character is.
 bool IsAddress(std::string_view name) {
   const std::string_view tail = name.substr(name.size() - std::min<size_t>(name.size(), 7));
-  return IsAscii(tail) ? automation::EqualsNoCase(tail, "ADDRESS") : UpperCaseIs(automation::Right(name, 7), "ADDRESS");
+  return IsAscii(tail) ? AsciiUpperCaseIs(tail, "ADDRESS") : UpperCaseIs(automation::Right(name, 7), "ADDRESS");
 }
 bool IsCreditCard(std::string_view name) { return UpperCaseIs(name, "CREDITCARDINFO"); }
 
