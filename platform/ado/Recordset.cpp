@@ -182,6 +182,7 @@ void Recordset::Open(std::string_view sql, const Ref<Connection>& connection, Cu
   connection_ = connection;
   fields_ = New<Fields>();
   askedInOrder_.clear();
+  nextAsked_ = 0;
   for (int32_t i = 0; i < static_cast<int32_t>(columns_.size()); ++i)
     fields_->Add(New<Field>(*this, i), columns_[static_cast<size_t>(i)].name);
 }
@@ -295,8 +296,7 @@ void Recordset::CancelUpdate() {
 
 void Recordset::Insert(Connection& connection) {
   const NewRowDefaults& defaults = Defaults(connection);
-  const bool anyGiven = anyGiven_;
-  const bool everyColumn = !anyGiven || defaults.everyColumnKnown;
+  const bool everyColumn = !anyGiven_ || defaults.everyColumnKnown;
   if (!everyColumn) {
     written_.assign(columns_.size(), false);
     for (size_t i = 0; i < columns_.size(); ++i) written_[i] = given_[i] || defaults.values[i];
@@ -305,7 +305,7 @@ void Recordset::Insert(Connection& connection) {
   // place (where a Null default is already), which reads Null again once the
   // row is saved or refused (a row that is refused stays pending).
   const auto placeDefaults = [&](bool place) {
-    if (!anyGiven) return;
+    if (!anyGiven_) return;
     for (size_t i : defaults.notNull)
       if (!given_[i]) pending_[i] = place ? *defaults.values[i] : Variant::Null();
   };

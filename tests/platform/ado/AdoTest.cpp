@@ -621,6 +621,13 @@ TEST_P(AdoTest, AFieldPositionIsFoundAsItemFindsItWhateverTheRowsBeforeNamed) {
     EXPECT_THAT([&] { adding->FieldPosition("Names"); }, RaisesError(errors::UnknownField));
   }
   adding->Update();
+  // Opened again, on columns in another order, midway through a row.
+  adding->AddNew();
+  EXPECT_EQ(adding->FieldPosition("Sublevel"), 5);
+  adding->Close();
+  adding->Open("SELECT Sublevel, Name FROM Customer", DbRef(), CursorType::Static, LockType::ReadOnly);
+  EXPECT_EQ(adding->FieldPosition("Name"), 1);
+  EXPECT_EQ(adding->FieldPosition("Sublevel"), 0);
   EXPECT_THAT(RowsOf("SELECT ListID, Name, Notes, Sublevel, Kind, Rate FROM Customer ORDER BY ListID"),
               ::testing::ElementsAre("0|10|10|10|-|-|", "1|-|11|-|-|-|", "2|12|12|12|-|-|", "3|13|-|-|13|13|",
                                      "4|14|14|-|-|-|", "5|15|15|15|-|-|"));
