@@ -27,12 +27,34 @@ bool IsAscii(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
+// Whether UCase(name) is `capitals` (not empty), for an ASCII name: most
+// names differ in length or in their last letter, which is seen at once.
+bool AsciiUpperCaseIs(std::string_view name, std::string_view capitals) {
+  constexpr char kLowerCaseBit = 0x20;
+  return name.size() == capitals.size() && (name.back() | kLowerCaseBit) == (capitals.back() | kLowerCaseBit) &&
+         automation::EqualsNoCase(name, capitals);
+}
+
+// Each of the quotes that CleanText replaces begins with one of these two
+// bytes, which most text has none of: each looked for along the text at once.
+bool HasQuoteLeads(std::string_view text) {
+  return text.find('\xC2') != std::string_view::npos || text.find('\xE2') != std::string_view::npos;
+}
+
+// The first `count` characters of the text, as Left gives them. A text is
+// seldom cut: the cut one is measured by Left itself.
+std::string_view FirstChars(std::string_view text, size_t count) {
+  // No text has more characters than bytes.
+  if (text.size() <= count) return text;
+  return text.substr(0, automation::Left(text, count).size());
+}
+
 }  // namespace
 
 // An ASCII name (most are) is compared in place, where ignoring case is the
 // same as upper-casing.
 bool UpperCaseIs(std::string_view name, std::string_view capitals) {
-  return IsAscii(name) ? automation::EqualsNoCase(name, capitals) : automation::UCase(name) == capitals;
+  return IsAscii(name) ? AsciiUpperCaseIs(name, capitals) : automation::UCase(name) == capitals;
 }
 
 automation::Ref<ado::Recordset> OpenForNewRows(std::string_view table, ado::CursorType cursor) {
@@ -72,29 +94,32 @@ DetailRows::~DetailRows() {
 void CloseDetailTables() noexcept { State().detailTables.clear(); }
 
 std::string CleanText(std::string text) {
-  // Each of the three begins with one of these two bytes, which most text
-  // has none of: each looked for along the text at once.
-  if (text.find('\xC2') == std::string::npos && text.find('\xE2') == std::string::npos) return text;
+  if (!HasQuoteLeads(text)) return text;
   for (std::string_view quote : {"\u0090", "\u2018", "\u00b4"}) text = automation::Replace(text, quote, "'");
   return text;
 }
 
-std::string CutFor(const ado::ColumnType& column, std::string text, Cut rule) {
+std::string_view CutFor(const ado::ColumnType& column, std::string_view text, Cut rule) {
   if (!ado::IsText(column.type)) return text;
   const auto size = static_cast<size_t>(column.definedSize);
-  if (rule == Cut::LongestName) text = automation::Left(text, 255);
-  // No text has more characters than bytes.
+  if (rule == Cut::LongestName) text = FirstChars(text, 255);
   if (size <= 4 || text.size() <= size || automation::CharCount(text) <= size) return text;
   switch (rule) {
     case Cut::KeepTwentyFree:
-      return automation::Left(text, size > 20 ? size - 20 : size);
+      return FirstChars(text, size > 20 ? size - 20 : size);
     case Cut::DetailLine:
-      return automation::Left(text, size >= 255 ? size - 20 : size);
+      return FirstChars(text, size >= 255 ? size - 20 : size);
     case Cut::ToSize:
     case Cut::LongestName:
       break;
   }
-  return automation::Left(text, size);
+  return FirstChars(text, size);
+}
+
+std::string_view Trimmed(std::string_view text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 bool IsDateName(std::string_view name) {
@@ -106,17 +131,18 @@ automation::Variant DateValue(std::string_view text) {
 }
 
 std::string_view ColumnName(std::string_view name) {
-  return State().isMySql && name == "Desc" ? "Description" : name;
+  return name == "Desc" && State().isMySql ? "Description" : name;
 }
 
 void Put(ado::Recordset& row, std::string_view column, const automation::Variant& value) {
   row.SetFieldValue(row.FieldPosition(column), value);
 }
 
-void PutCut(ado::Recordset& row, std::string_view column, std::string text, Cut rule, bool clean) {
+void PutCut(ado::Recordset& row, std::string_view column, std::string_view text, Cut rule, bool clean) {
   const int32_t position = row.FieldPosition(column);
-  text = CutFor(row.FieldColumn(position).type, std::move(text), rule);
-  row.SetFieldValue(position, automation::Variant(clean ? CleanText(std::move(text)) : std::move(text)));
+  text = CutFor(row.FieldColumn(position).type, text, rule);
+  if (clean && HasQuoteLeads(text)) return row.SetFieldText(position, CleanText(std::string(text)));
+  row.SetFieldText(position, text);
 }
 
 void FillEmptyLongTexts(ado::Recordset& row) {
@@ -150,7 +176,7 @@ bool IsAggregate(std::string_view name, std::span<const std::string_view> others
 // which no byte of a longer character is.
 bool IsAddress(std::string_view name) {
   const std::string_view tail = name.substr(name.size() - std::min<size_t>(name.size(), 7));
-  return IsAscii(tail) ? automation::EqualsNoCase(tail, "ADDRESS") : UpperCaseIs(automation::Right(name, 7), "ADDRESS");
+  return IsAscii(tail) ? AsciiUpperCaseIs(tail, "ADDRESS") : UpperCaseIs(automation::Right(name, 7), "ADDRESS");
 }
 bool IsCreditCard(std::string_view name) { return UpperCaseIs(name, "CREDITCARDINFO"); }
 
@@ -165,11 +191,15 @@ std::string DetailNameOf(std::string name, std::string_view table) {
 
 void WriteAddress(ado::Recordset& row, std::string_view name, const xmldom::Node& address, bool clean) {
   PrefixedColumn column(std::string(name) + "_");
-  for (const xmldom::Node& part : address.ChildElements()) PutCut(row, column.Of(part), part.Text(), Cut::ToSize, clean);
+  std::string buffer;
+  for (const xmldom::Node& part : address.ChildElements())
+    PutCut(row, column.Of(part), part.Text(buffer), Cut::ToSize, clean);
 }
 
 void WriteCreditCard(ado::Recordset& row, const xmldom::Node& card) {
-  for (const xmldom::Node& part : card.ChildElements()) PutCut(row, part.BaseName(), part.Text(), Cut::ToSize, false);
+  std::string buffer;
+  for (const xmldom::Node& part : card.ChildElements())
+    PutCut(row, part.ElementBaseName(), part.Text(buffer), Cut::ToSize, false);
 }
 
 }  // namespace pellamor::dbexport

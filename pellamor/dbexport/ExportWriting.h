@@ -63,7 +63,12 @@ enum class Cut {
   DetailLine,        // the line details: to the size less 20 when the size is 255 or more
   LongestName,       // first to 255 characters, then to the column's size
 };
-std::string CutFor(const ado::ColumnType& column, std::string text, Cut rule);
+// The text cut: its first characters, a view of the text given.
+std::string_view CutFor(const ado::ColumnType& column, std::string_view text, Cut rule);
+
+// The text without its leading and trailing spaces, as Trim makes it, as a
+// view of the text given.
+std::string_view Trimmed(std::string_view text);
 
 // An element whose name says it holds a date (ending in "Date", or
 // TimeCreated and TimeModified): written as the date alone.
@@ -78,7 +83,7 @@ std::string_view ColumnName(std::string_view name);
 // 0x80040E21 when the column cannot take it).
 void Put(ado::Recordset& row, std::string_view column, const automation::Variant& value);
 // The text cut by `rule` for the column, then written.
-void PutCut(ado::Recordset& row, std::string_view column, std::string text, Cut rule, bool clean);
+void PutCut(ado::Recordset& row, std::string_view column, std::string_view text, Cut rule, bool clean);
 
 // On MySQL, the long-text columns of the row that were left unset are
 // written as the empty text.

@@ -40,13 +40,14 @@ void WriteLogged(std::string_view table, std::string_view field, const Node& ele
 // and the child.
 void DoRefColumns(const std::string& refName, const Node& reference, ado::Recordset& row) {
   PrefixedColumn columns(refName + "_");
+  std::string buffer;
   for (const Node& child : reference.ChildElements()) {
     const std::string& column = columns.Of(child);
-    if (IsReferenceColumn(column)) PutCut(row, column, automation::Trim(child.Text()), Cut::ToSize, false);
+    if (IsReferenceColumn(column)) PutCut(row, column, Trimmed(child.Text(buffer)), Cut::ToSize, false);
   }
 }
 
-void PutDateOrText(ado::Recordset& row, const std::string& name, const std::string& text, Cut rule, bool clean) {
+void PutDateOrText(ado::Recordset& row, std::string_view name, std::string_view text, Cut rule, bool clean) {
   if (IsDateName(name))
     Put(row, name, DateValue(text));
   else
@@ -58,12 +59,13 @@ void PutDateOrText(ado::Recordset& row, const std::string& name, const std::stri
 void WritePayrollRow(const Node& element, const std::string& key) {
   const DetailRows row(element.BaseName() + "Detail");
   row->AddNew();
+  std::string buffer;
   for (const Node& child : element.ChildElements()) {
     const std::string name = child.BaseName();
     if (EndsWith(name, "Ref"))
       DoRefColumns(name, child, *row);
     else
-      PutDateOrText(*row, name, child.Text(), Cut::ToSize, false);
+      PutDateOrText(*row, name, child.Text(buffer), Cut::ToSize, false);
   }
   Put(*row, "IDKey", Variant(key));
   row->Update();
@@ -74,6 +76,7 @@ void DoGroupLineUpdate(const Node& line, ado::Recordset& lines, const std::strin
   lines.AddNew();
   Put(lines, "IDKey", Variant(key));
   if (!groupKey.empty()) Put(lines, "GroupIDKey", Variant(groupKey));
+  std::string buffer;
   for (const Node& child : line.ChildElements()) {
     const std::string name = child.BaseName();
     WriteLogged(table, name, child, key, [&] {
@@ -82,7 +85,7 @@ void DoGroupLineUpdate(const Node& line, ado::Recordset& lines, const std::strin
       else if (EndsWith(name, "Ref"))
         DoRefColumns(name, child, lines);
       else
-        PutDateOrText(lines, name, child.Text(), Cut::ToSize, true);
+        PutDateOrText(lines, name, child.Text(buffer), Cut::ToSize, true);
     });
   }
 }
@@ -126,6 +129,7 @@ void DoLineItemUpdate(const Node& aggregate, const std::string& DetailName, cons
   bool keyed = false;
   std::string groupKey;
   const bool inGroup = EndsWith(DetailName, "LineGroup");
+  std::string buffer;
   for (Node element = aggregate.FirstChild(); element; element = element.NextSibling()) {
     const std::string name(element.ElementBaseName());
     if (name.empty() || DetailName == "ItemSalesTaxGroupLine") continue;
@@ -154,7 +158,7 @@ void DoLineItemUpdate(const Node& aggregate, const std::string& DetailName, cons
           walk = Walk::Stop;
           return;
         }
-        PutDateOrText(*row, name, element.Text(), Cut::DetailLine, true);
+        PutDateOrText(*row, name, element.Text(buffer), Cut::DetailLine, true);
       }
     });
     if (walk == Walk::DropRow) return;
@@ -167,6 +171,7 @@ void DoAggregateUpdate(const Node& aggregate, const std::string& DetailName, con
                        const std::string& OwnerType) {
   const DetailRows row(DetailName + "Detail");
   bool keyed = false;
+  std::string buffer;
   for (const Node& element : aggregate.ChildElements()) {
     if (!keyed) {
       row->AddNew();
@@ -179,18 +184,18 @@ void DoAggregateUpdate(const Node& aggregate, const std::string& DetailName, con
     if (EndsWith(name, "Ref"))
       DoRefColumns(name, element, *row);
     else
-      PutDateOrText(*row, name, automation::Trim(element.Text()), Cut::ToSize, false);
+      PutDateOrText(*row, name, Trimmed(element.Text(buffer)), Cut::ToSize, false);
   }
   row->Update();
 }
 
-void DoRefUpdate(const Node& reference, const std::string& text, const std::string& TableName,
+void DoRefUpdate(const Node& reference, std::string_view text, const std::string& TableName,
                  const std::string& IDKey, ado::Recordset& recordRow, GroupRows groupRows) {
   if (text.empty()) return;
   const std::string refName = reference.BaseName();
   const size_t blank = text.find(' ');
-  const std::string listPart = text.substr(0, blank);
-  const std::string namePart = blank == std::string::npos ? std::string() : automation::Trim(text.substr(blank + 1));
+  const std::string_view listPart = Trimmed(text.substr(0, blank));
+  const std::string_view namePart = blank == std::string_view::npos ? std::string_view() : Trimmed(text.substr(blank + 1));
   if (automation::EqualsNoCase(TableName, "ItemSalesTaxGroup")) {
     // A member of a sales-tax group: a row of its own.
     if (groupRows == GroupRows::ClearTableOnce && !State().cleared.lineDetails)
@@ -200,7 +205,7 @@ void DoRefUpdate(const Node& reference, const std::string& text, const std::stri
     row->AddNew();
     for (const Node& child : reference.ChildElements()) {
       const std::string column = refName + "_" + child.BaseName();
-      if (EndsWith(column, "ID")) PutCut(*row, refName + "_ListID", automation::Trim(listPart), Cut::ToSize, false);
+      if (EndsWith(column, "ID")) PutCut(*row, refName + "_ListID", listPart, Cut::ToSize, false);
       if (EndsWith(column, "FullName"))
         PutCut(*row, refName + "_FullName", namePart, Cut::ToSize, false);
     }
@@ -211,7 +216,7 @@ void DoRefUpdate(const Node& reference, const std::string& text, const std::stri
   PrefixedColumn columns(refName + "_");
   for (const Node& child : reference.ChildElements()) {
     const std::string& column = columns.Of(child);
-    if (EndsWith(column, "ID")) PutCut(recordRow, refName + "_ListID", automation::Trim(listPart), Cut::ToSize, false);
+    if (EndsWith(column, "ID")) PutCut(recordRow, refName + "_ListID", listPart, Cut::ToSize, false);
     if (EndsWith(column, "FullName") && blank != std::string::npos)
       Put(recordRow, refName + "_FullName", Variant(automation::Left(namePart, 255)));
   }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/ado/Recordset.h"
 #include "platform/xml/Dom.h"
@@ -33,7 +34,7 @@ enum class GroupRows { ClearTableOnce, DeleteRecordsRows, Keep };
 // A reference element of a record, whose text is "ListID FullName": into
 // the record's row, or, for a sales-tax group, as a row of
 // ItemSalesTaxGroupLineDetail.
-void DoRefUpdate(const xmldom::Node& reference, const std::string& text, const std::string& TableName,
+void DoRefUpdate(const xmldom::Node& reference, std::string_view text, const std::string& TableName,
                  const std::string& IDKey, ado::Recordset& recordRow, GroupRows groupRows);
 
 }  // namespace pellamor::dbexport

@@ -53,6 +53,13 @@ void NoteElement(std::string_view name, const std::string& text) {
   state.elementText.Set(text);
 }
 
+// The element's trimmed text is read for a log line only when one is
+// written.
+void NoteTrimmedElement(ExportState& state, std::string_view name, const Node& element) {
+  state.elementName = name;
+  state.elementText.SetTrimmedTextOf(element);
+}
+
 bool IsKeyName(std::string_view name) { return name == "TxnID" || name == "ListID" || name == "TxnLineID"; }
 
 // The line-detail rows of the records' keys. Once the export has cleared its
@@ -101,8 +108,7 @@ private:
 // text.
 void WriteParts(const Node& element, std::string_view name, ado::Recordset& row) {
   ExportState& state = State();
-  state.elementName = name;
-  state.elementText.SetTrimmedTextOf(element);
+  NoteTrimmedElement(state, name, element);
   if (IsAggregate(name, kRecordAggregates)) {
     const std::string detail = DetailNameOf(std::string(name), state.tableName);
     GenDeleteTable(detail + "Detail");
@@ -122,11 +128,12 @@ void WriteSingleTypeElement(const Node& element, ado::Recordset& row, LineRowsOf
   const std::string_view name = ColumnName(element.ElementBaseName());
   if (IsAggregate(name, kRecordAggregates) || IsAddress(name) || IsCreditCard(name))
     return WriteParts(element, name, row);
-  std::string value = automation::Trim(element.Text());
-  NoteElement(name, value);
+  std::string buffer;
+  const std::string_view value = Trimmed(element.Text(buffer));
+  NoteTrimmedElement(state, name, element);
   if (IsKeyName(name)) {
     state.recordKey = value;
-    lineRows.Delete(value);
+    lineRows.Delete(state.recordKey);
   }
   if (EndsWith(name, "Ref")) {
     DoRefUpdate(element, value, state.tableName, state.recordKey, row, GroupRows::ClearTableOnce);
@@ -134,7 +141,7 @@ void WriteSingleTypeElement(const Node& element, ado::Recordset& row, LineRowsOf
     Put(row, name, DateValue(value));
   } else {
     if (name == "FullName" || name == "RefNumber") state.lastName = value;
-    PutCut(row, name, std::move(value), Cut::KeepTwentyFree, true);
+    PutCut(row, name, value, Cut::KeepTwentyFree, true);
   }
 }
 

@@ -118,9 +118,28 @@ Ref<automation::Enumerator> Fields::NewEnum() const {
 
 Recordset::Recordset() : fields_(New<Fields>()) {}
 
-int32_t Recordset::FieldPosition(std::string_view name) const {
-  const int32_t position = fields_->Position(name);
+int32_t Recordset::FieldPosition(std::string_view name) {
+  const int32_t position = PositionInOrder(name);
   Opened();
+  return position;
+}
+
+// A name that is not where the rows before asked it goes in at this step,
+// so that the order grows to hold the names of rows of every shape, while
+// it stays within twice the columns.
+int32_t Recordset::PositionInOrder(std::string_view name) {
+  constexpr size_t kStepsAhead = 8;
+  const size_t end = std::min(askedInOrder_.size(), nextAsked_ + kStepsAhead);
+  for (size_t at = nextAsked_; at < end; ++at) {
+    if (askedInOrder_[at].name != name) continue;
+    nextAsked_ = at + 1;
+    return askedInOrder_[at].position;
+  }
+  const int32_t position = fields_->Position(name);
+  if (askedInOrder_.size() < 2 * columns_.size()) {
+    askedInOrder_.insert(askedInOrder_.begin() + static_cast<ptrdiff_t>(nextAsked_), {std::string(name), position});
+    ++nextAsked_;
+  }
   return position;
 }
 
@@ -132,6 +151,14 @@ const ColumnInfo& Recordset::FieldColumn(int32_t position) const {
 void Recordset::SetFieldValue(int32_t position, Variant value) {
   Opened();
   SetCell(position, ColumnValue(Column(position), std::move(value)));
+}
+
+void Recordset::SetFieldText(int32_t position, std::string_view text) {
+  Opened();
+  const ColumnInfo& column = Column(position);
+  if (!IsText(column.type.type)) return SetCell(position, ColumnValue(column, Variant(std::string(text))));
+  RequireFits(column, text);
+  SetCell(position, Variant(std::string(text)));
 }
 
 Recordset::~Recordset() { Forget(); }
@@ -146,6 +173,7 @@ void Recordset::Open(std::string_view sql, const Ref<Connection>& connection, Cu
   table_ = TableOfAll(columns_);
   defaults_.reset();
   inserts_.clear();
+  everyColumnInsert_ = nullptr;
   updates_.clear();
   rows_ = std::move(result.rows);
   lastRowSaved_ = false;
@@ -153,6 +181,8 @@ void Recordset::Open(std::string_view sql, const Ref<Connection>& connection, Cu
   lock_ = lock;
   connection_ = connection;
   fields_ = New<Fields>();
+  askedInOrder_.clear();
+  nextAsked_ = 0;
   for (int32_t i = 0; i < static_cast<int32_t>(columns_.size()); ++i)
     fields_->Add(New<Field>(*this, i), columns_[static_cast<size_t>(i)].name);
 }
@@ -230,6 +260,7 @@ void Recordset::SetCell(int32_t column, Variant value) {
   }
   pending_[static_cast<size_t>(column)] = std::move(value);
   given_[static_cast<size_t>(column)] = true;
+  anyGiven_ = true;
 }
 
 void Recordset::AddNew() {
@@ -237,6 +268,7 @@ void Recordset::AddNew() {
   Update();
   ClearPending();
   given_.assign(columns_.size(), false);
+  anyGiven_ = false;
   editMode_ = EditMode::Adding;
 }
 
@@ -249,6 +281,7 @@ void Recordset::ClearPending() {
 
 void Recordset::Update() {
   Connection& connection = Opened();
+  nextAsked_ = 0;
   if (editMode_ == EditMode::Adding) Insert(connection);
   if (editMode_ == EditMode::Changing) Change(connection);
   editMode_ = EditMode::None;
@@ -263,11 +296,8 @@ void Recordset::CancelUpdate() {
 
 void Recordset::Insert(Connection& connection) {
   const NewRowDefaults& defaults = Defaults(connection);
-  const bool anyGiven = std::find(given_.begin(), given_.end(), true) != given_.end();
-  const bool everyColumn = !anyGiven || defaults.everyColumnKnown;
-  if (everyColumn) {
-    written_.assign(columns_.size(), true);
-  } else {
+  const bool everyColumn = !anyGiven_ || defaults.everyColumnKnown;
+  if (!everyColumn) {
     written_.assign(columns_.size(), false);
     for (size_t i = 0; i < columns_.size(); ++i) written_[i] = given_[i] || defaults.values[i];
   }
@@ -275,13 +305,16 @@ void Recordset::Insert(Connection& connection) {
   // place (where a Null default is already), which reads Null again once the
   // row is saved or refused (a row that is refused stays pending).
   const auto placeDefaults = [&](bool place) {
-    if (!anyGiven) return;
+    if (!anyGiven_) return;
     for (size_t i : defaults.notNull)
       if (!given_[i]) pending_[i] = place ? *defaults.values[i] : Variant::Null();
   };
   placeDefaults(true);
   try {
-    connection.Execute(InsertStatement(connection), everyColumn ? std::span<const Variant>(pending_) : WrittenValues());
+    if (everyColumn)
+      connection.Execute(EveryColumnInsert(connection), pending_);
+    else
+      connection.Execute(InsertStatement(connection), WrittenValues());
   } catch (...) {
     placeDefaults(false);
     throw;
@@ -326,6 +359,13 @@ const Recordset::NewRowDefaults& Recordset::Defaults(Connection& connection) {
   }
   defaults_ = std::move(defaults);
   return *defaults_;
+}
+
+const std::string& Recordset::EveryColumnInsert(Connection& connection) {
+  if (everyColumnInsert_ != nullptr) return *everyColumnInsert_;
+  written_.assign(columns_.size(), true);
+  everyColumnInsert_ = &InsertStatement(connection);
+  return *everyColumnInsert_;
 }
 
 const std::string& Recordset::InsertStatement(Connection& connection) {

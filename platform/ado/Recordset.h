@@ -143,9 +143,12 @@ public:
   // A field by its position, for a writer that finds each column once: the
   // position of the name as Fields.Item finds it, the column's description,
   // and the value given as Field.Value is.
-  int32_t FieldPosition(std::string_view name) const;
+  int32_t FieldPosition(std::string_view name);
   const ColumnInfo& FieldColumn(int32_t position) const;
   void SetFieldValue(int32_t position, automation::Variant value);
+  // SetFieldValue of a text: a text column takes it as it stands, made
+  // once in its cell; any other converts it as from a text value.
+  void SetFieldText(int32_t position, std::string_view text);
 
   // Saves a row that is being added or changed, then starts a new one,
   // every field Null; errors::NotUpdatable unless the recordset was opened
@@ -191,9 +194,11 @@ private:
   struct NewRowDefaults;
   const NewRowDefaults& Defaults(Connection& connection);
   const std::string& InsertStatement(Connection& connection);
+  const std::string& EveryColumnInsert(Connection& connection);
   void Change(Connection& connection);
   const std::string& UpdateStatement(Connection& connection);
   void Forget();
+  int32_t PositionInOrder(std::string_view name);
 
   CursorLocation cursorLocation_ = CursorLocation::Server;
   automation::Ref<Connection> connection_;
@@ -213,6 +218,8 @@ private:
   EditMode editMode_ = EditMode::None;
   std::vector<automation::Variant> pending_;
   std::vector<bool> given_;
+  // Whether any of given_ is set.
+  bool anyGiven_ = false;
   // What a new row binds in a column it was not given, read from the
   // database with the first new row: the value the column takes when left
   // out, or none when that is not known before the row is written.
@@ -235,9 +242,22 @@ private:
   // known default, for most rows and tables), which the database then finds
   // prepared.
   std::unordered_map<std::vector<bool>, std::string> inserts_;
+  // The one of them that writes every column, once built.
+  const std::string* everyColumnInsert_ = nullptr;
   // The same for a changed row, by the columns it was given.
   std::unordered_map<std::vector<bool>, std::string> updates_;
   automation::Ref<Fields> fields_;
+  // The positions that FieldPosition gave, in the order rows asked them,
+  // with the names they were asked by. A writer names a table's columns in
+  // about the same order row after row, so the name asked next is most often
+  // the one at this step of the order (or a few steps on, when the row
+  // leaves some out), found by comparing that name alone.
+  struct AskedPosition {
+    std::string name;
+    int32_t position;
+  };
+  std::vector<AskedPosition> askedInOrder_;
+  size_t nextAsked_ = 0;
 };
 
 }  // namespace pellamor::ado

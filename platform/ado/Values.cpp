@@ -66,12 +66,9 @@ Variant Converted(const ColumnInfo& column, Variant&& value) {
     return value.ToDate();
   case DataType::VarWChar:
   case DataType::LongVarChar: {
-    // A text is taken as it is; no text has more characters than bytes.
+    // A text is taken as it is.
     if (value.Type() != automation::VarType::String) value = Variant(std::move(value).ToString());
-    const std::string& text = value.AsString();
-    const auto size = static_cast<size_t>(column.type.definedSize);
-    if (column.type.type == DataType::VarWChar && text.size() > size && automation::CharCount(text) > size)
-      Refuse(column, "longer than " + std::to_string(column.type.definedSize) + " characters");
+    RequireFits(column, value.AsString());
     return std::move(value);
   }
   }
@@ -112,6 +109,13 @@ Variant ColumnValue(const ColumnInfo& column, Variant value) {
     if (error.Number() == errors::BadValue) throw;
     Refuse(column, error.Description());
   }
+}
+
+// No text has more characters than bytes.
+void RequireFits(const ColumnInfo& column, std::string_view text) {
+  const auto size = static_cast<size_t>(column.type.definedSize);
+  if (column.type.type == DataType::VarWChar && text.size() > size && automation::CharCount(text) > size)
+    Refuse(column, "longer than " + std::to_string(column.type.definedSize) + " characters");
 }
 
 // Every date is of a year from 100 to 9999, written in four digits; the

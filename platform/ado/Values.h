@@ -22,6 +22,10 @@ automation::Variant CellValue(const ColumnType& column, std::string_view text);
 // A text given whole is moved into the result.
 automation::Variant ColumnValue(const ColumnInfo& column, automation::Variant value);
 
+// A text as a text column holds it: refused with errors::BadValue as
+// ColumnValue refuses it when it is longer than a VarWChar column's size.
+void RequireFits(const ColumnInfo& column, std::string_view text);
+
 // "2024-01-31 13:45:00", the form both databases read and write.
 std::string IsoDateTime(automation::Date date);
 

@@ -283,13 +283,32 @@ std::string DescendantTextAsWords(const Tree& tree, pugi::xml_node node) {
   return text;
 }
 
+// Most elements hold one text and nothing else: that text, as the document
+// holds it; none for any other node. Only the document's children end at
+// the limbo: an element's are read as pugixml holds them.
+const char* SoleText(const Tree& tree, pugi::xml_node node) {
+  pugi::xml_node first;
+  pugi::xml_node second;
+  switch (KindOf(node)) {
+  case DomNodeType::Element:
+    first = node.first_child();
+    second = first.next_sibling();
+    break;
+  case DomNodeType::Document:
+    first = tree.FirstChild(node);
+    if (first) second = tree.NextSibling(first);
+    break;
+  default:
+    return nullptr;
+  }
+  return first && !second && IsText(first) ? first.value() : nullptr;
+}
+
 std::string TextOf(const Tree& tree, pugi::xml_node node) {
   switch (KindOf(node)) {
   case DomNodeType::Element:
   case DomNodeType::Document: {
-    // Most elements hold one text and nothing else: that text, in one step.
-    const pugi::xml_node first = tree.FirstChild(node);
-    if (first && IsText(first) && !tree.NextSibling(first)) return first.value();
+    if (const char* sole = SoleText(tree, node)) return sole;
     return HasChildElement(tree, node) ? DescendantTextAsWords(tree, node)
                                        : ChildTextAsItStands(tree, node);
   }
@@ -489,12 +508,13 @@ struct DomAccess {
 
   // The first element from node on among its siblings, with that local name
   // when one is given; Nothing from Nothing.
-  static Node ElementFrom(const Node& owner, pugi::xml_node node, std::string_view name) {
-    const Tree& tree = *owner.tree_;
+  static pugi::xml_node FirstElementFrom(const Tree& tree, pugi::xml_node node, std::string_view name) {
     for (; node; node = tree.NextSibling(node))
-      if (node.type() == pugi::node_element && (name.empty() || LocalPart(node.name()) == name))
-        return Wrap(owner.tree_, node);
+      if (node.type() == pugi::node_element && (name.empty() || LocalPart(node.name()) == name)) return node;
     return {};
+  }
+  static Node ElementFrom(const Node& owner, pugi::xml_node node, std::string_view name) {
+    return Wrap(owner.tree_, FirstElementFrom(*owner.tree_, node, name));
   }
   static Node FirstElement(const Node& parent, std::string_view name) {
     if (!parent) return {};
@@ -503,6 +523,11 @@ struct DomAccess {
   static Node NextElement(const Node& node, std::string_view name) {
     if (!node) return {};
     return ElementFrom(node, node.tree_->NextSibling(Live(node)), name);
+  }
+  static void StepToNextElement(Node& node) {
+    if (!node) return;
+    const Tree& tree = *node.tree_;
+    node.handle_ = FirstElementFrom(tree, tree.NextSibling(Live(node)), {}).internal_object();
   }
 
   static NodeList Children(const Node& parent) {
@@ -572,6 +597,14 @@ std::string Node::Text() const {
   return TextOf(DomAccess::TreeOf(*this), node);
 }
 
+std::string_view Node::Text(std::string& buffer) const {
+  const pugi::xml_node node = DomAccess::Live(*this);
+  const Tree& tree = DomAccess::TreeOf(*this);
+  if (const char* sole = SoleText(tree, node)) return sole;
+  buffer = TextOf(tree, node);
+  return buffer;
+}
+
 std::string Node::NodeTypedValue() const { return Text(); }
 
 std::string Node::Xml() const {
@@ -591,6 +624,7 @@ AttributeList Node::Attributes() const { return DomAccess::Attributes(*this); }
 
 Node Node::Child(std::string_view name) const { return DomAccess::FirstElement(*this, name); }
 Node Node::NextElement(std::string_view name) const { return DomAccess::NextElement(*this, name); }
+void Node::StepToNextElement() { DomAccess::StepToNextElement(*this); }
 ElementRange Node::ChildElements() const { return ElementRange(Child()); }
 
 std::string Node::ChildText(std::string_view name) const {

@@ -124,6 +124,10 @@ public:
   // child elements gives the text of every text descendant, trimmed, joined
   // by single blanks: <a><b>1</b><c> x </c></a> reads "1 x".
   std::string Text() const;
+  // Text() as a view: of the document's own text where an element holds
+  // one text and nothing else (most do), valid while the document holds it;
+  // of `buffer`, which takes Text(), for any other node.
+  std::string_view Text(std::string& buffer) const;
   // No node carries a data type here, so this is Text().
   std::string NodeTypedValue() const;
   // The node written as XML, without added whitespace.
@@ -167,8 +171,12 @@ private:
   friend struct DomAccess;
   friend class HandleList<Node>;
   friend class Document;
+  friend class ElementRange;
   Node(std::shared_ptr<Tree> tree, void* handle) noexcept
       : tree_(std::move(tree)), handle_(handle) {}
+  // Becomes NextElement() in place: a walk keeps its tree without taking
+  // it again at each step.
+  void StepToNextElement();
 
   std::shared_ptr<Tree> tree_;
   void* handle_ = nullptr;  // pugixml's node
@@ -186,7 +194,7 @@ public:
     explicit iterator(Node at) : at_(std::move(at)) {}
     const Node& operator*() const noexcept { return at_; }
     iterator& operator++() {
-      at_ = at_.NextElement();
+      at_.StepToNextElement();
       return *this;
     }
     iterator operator++(int) {

@@ -599,6 +599,73 @@ TEST_P(AdoTest, AFieldPositionIsTheOneItemFindsByTheNameAndTakesValuesAsTheField
   EXPECT_THAT([&] { adding->SetFieldValue(0, "Carter"); }, RaisesError(errors::ObjectClosed));
 }
 
+// A writer names the columns of row after row in about the same order: each
+// name is found where Fields.Item finds it (the first column of its name in
+// any letter case) whatever order, spelling or gaps the rows before had,
+// and each row saves the values set by the positions found.
+TEST_P(AdoTest, AFieldPositionIsFoundAsItemFindsItWhateverTheRowsBeforeNamed) {
+  Ref<Recordset> adding = OpenForAdding("Customer");
+  const std::vector<std::vector<std::string>> rows{
+      {"ListID", "Name", "Sublevel", "Notes"}, {"ListID", "Notes"},           {"ListID", "name", "SUBLEVEL", "notes"},
+      {"ListID", "Kind", "Rate", "Name"},      {"Notes", "Name", "ListID"},  {"ListID", "Name", "Sublevel", "Notes"},
+  };
+  for (size_t row = 0; row < rows.size(); ++row) {
+    adding->AddNew();
+    for (const std::string& name : rows[row]) {
+      const int32_t position = adding->FieldPosition(name);
+      EXPECT_TRUE(automation::EqualsNoCase(adding->FieldColumn(position).name, name)) << row << " " << name;
+      for (int32_t before = 0; before < position; ++before)
+        EXPECT_FALSE(automation::EqualsNoCase(adding->FieldColumn(before).name, name)) << row << " " << name;
+      adding->SetFieldText(position, name == "ListID" ? std::to_string(row) : std::to_string(10 + row));
+    }
+    EXPECT_THAT([&] { adding->FieldPosition("Names"); }, RaisesError(errors::UnknownField));
+  }
+  adding->Update();
+  // Opened again, on columns in another order, midway through a row.
+  adding->AddNew();
+  EXPECT_EQ(adding->FieldPosition("Sublevel"), 5);
+  adding->Close();
+  adding->Open("SELECT Sublevel, Name FROM Customer", DbRef(), CursorType::Static, LockType::ReadOnly);
+  EXPECT_EQ(adding->FieldPosition("Name"), 1);
+  EXPECT_EQ(adding->FieldPosition("Sublevel"), 0);
+  EXPECT_THAT(RowsOf("SELECT ListID, Name, Notes, Sublevel, Kind, Rate FROM Customer ORDER BY ListID"),
+              ::testing::ElementsAre("0|10|10|10|-|-|", "1|-|11|-|-|-|", "2|12|12|12|-|-|", "3|13|-|-|13|13|",
+                                     "4|14|14|-|-|-|", "5|15|15|15|-|-|"));
+}
+
+// A text given by SetFieldText is taken as SetFieldValue takes the same text:
+// whole by a text column up to its size, converted by any other column, and
+// refused, the field left as it was, where the column cannot take it.
+TEST_P(AdoTest, AFieldTextIsTakenAsTheSameTextValueIs) {
+  struct Case {
+    const char* column;
+    std::string text;
+  };
+  const std::vector<Case> cases{
+      {"Name", std::string(41, 'n')}, {"Name", std::string(42, 'n')}, {"Notes", std::string(300, 'x')},
+      {"Balance", "12.345"},          {"Rate", "2.5"},                {"Sublevel", "12"},
+      {"Sublevel", "twelve"},         {"TimeCreated", "2024-01-31 13:45:00"}, {"IsActive", "true"},
+      {"Kind", "70000"},
+  };
+  Ref<Recordset> byText = OpenForAdding("Customer");
+  Ref<Recordset> byValue = OpenForAdding("Customer");
+  for (const Case& c : cases) {
+    byText->AddNew();
+    byValue->AddNew();
+    const int32_t position = byText->FieldPosition(c.column);
+    const int32_t refused = ErrorNumberOf([&] { byValue->SetFieldValue(position, Variant(c.text)); });
+    EXPECT_EQ(ErrorNumberOf([&] { byText->SetFieldText(position, c.text); }), refused) << c.column << " " << c.text;
+    const Variant taken = byText->GetField(c.column)->Value();
+    const Variant expected = byValue->GetField(c.column)->Value();
+    EXPECT_EQ(taken.Type(), expected.Type()) << c.column << " " << c.text;
+    if (!expected.IsNull()) {
+      EXPECT_EQ(taken.ToString(), expected.ToString()) << c.column << " " << c.text;
+    }
+    byText->CancelUpdate();
+    byValue->CancelUpdate();
+  }
+}
+
 // However many rows a recordset saves, it keeps them all or only the last,
 // which stays its current row; the table holds every one either way.
 TEST_P(AdoTest, ARecordsetThatKeepsNoSavedRowsHoldsTheLastAsItsCurrentRow) {

@@ -100,7 +100,26 @@ TEST(DocumentTest, TextReadsAsTheDomGivesIt) {
     const Node root = RootOf(c.xml);
     EXPECT_EQ(root.Text(), c.text);
     EXPECT_EQ(root.NodeTypedValue(), c.text);
+    std::string buffer;
+    EXPECT_EQ(root.Text(buffer), c.text);
   }
+}
+
+// An element's one text is read in place; any other text is made in the
+// buffer, which a later read may reuse.
+TEST(DocumentTest, TextAsAViewReadsAnElementsOneTextInPlace) {
+  const Document document = Parsed("<a><b> x </b><c>y<d>z</d></c><e/><!--n--></a>");
+  const Node root = document.DocumentElement();
+  std::string buffer;
+  const std::string_view sole = root.Child("b").Text(buffer);
+  EXPECT_EQ(sole, " x ");
+  EXPECT_TRUE(buffer.empty());
+  EXPECT_EQ(root.Child("c").Text(buffer), "y z");
+  EXPECT_EQ(buffer, "y z");
+  EXPECT_EQ(root.Child("e").Text(buffer), "");
+  EXPECT_EQ(root.LastChild().Text(buffer), "n");
+  EXPECT_EQ(document.AsNode().Text(buffer), "x y z");
+  EXPECT_EQ(sole, " x ");
 }
 
 TEST(DocumentTest, TextOfTheDocumentAndOfLeafNodes) {
