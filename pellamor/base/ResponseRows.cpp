@@ -21,8 +21,17 @@ namespace {
 // letter, "_", ":" or any byte of a multi-byte character, and goes on with
 // those, digits, "-" and ".". Besides, the characters that make a text
 // differ from the DOM's: a reference or a carriage return in character data,
-// and any white space but a blank in an attribute value.
-enum CharClass : uint8_t { kSpace = 1, kNameStart = 2, kName = 4, kDecodedInText = 8, kDecodedInAttribute = 16 };
+// and any white space but a blank in an attribute value, a carriage return in
+// CDATA. A NUL byte goes with them: the text is read as it stands only up to
+// the first, so a value that holds one is looked at again (AppendDecoded).
+enum CharClass : uint8_t {
+  kSpace = 1,
+  kNameStart = 2,
+  kName = 4,
+  kDecodedInText = 8,
+  kDecodedInAttribute = 16,
+  kDecodedInCData = 32,
+};
 
 constexpr std::array<uint8_t, 256> kClasses = [] {
   std::array<uint8_t, 256> classes{};
@@ -32,8 +41,9 @@ constexpr std::array<uint8_t, 256> kClasses = [] {
     if (letter) classes[c] = kNameStart | kName;
     if ((c >= '0' && c <= '9') || c == '-' || c == '.') classes[c] = kName;
   }
-  for (const unsigned char c : {'&', '\r'}) classes[c] |= kDecodedInText | kDecodedInAttribute;
+  for (const unsigned char c : {'&', '\r', '\0'}) classes[c] |= kDecodedInText | kDecodedInAttribute;
   for (const unsigned char c : {'\t', '\n'}) classes[c] |= kDecodedInAttribute;
+  for (const unsigned char c : {'\r', '\0'}) classes[c] |= kDecodedInCData;
   return classes;
 }();
 
@@ -47,30 +57,58 @@ bool ReferencesAllowed(std::string_view raw) { return xmldom::FindForbiddenRefer
 
 enum class TextKind : uint8_t { CharacterData, CData, AttributeValue };
 
-// One text as the DOM holds it: line ends made line feeds (blanks in an
-// attribute value, where every white space is a blank), references decoded
-// outside CDATA. The pass has found every reference in it allowed.
-void AppendDecoded(std::string& out, std::string_view raw, TextKind kind) {
+CharClass DecodedIn(TextKind kind) {
+  switch (kind) {
+  case TextKind::CharacterData: return kDecodedInText;
+  case TextKind::CData: return kDecodedInCData;
+  case TextKind::AttributeValue: return kDecodedInAttribute;
+  }
+  return kDecodedInText;
+}
+
+// The character a reference names as the DOM reads the text: the product's
+// code-page references ("&#150;") as the character of that code, which the
+// DOM's reader decodes before it parses (xmldom::DecodeWindows1252References).
+char32_t ReferencedCharacter(std::string_view rest, const xmldom::Reference& reference) {
+  return xmldom::Windows1252ReferenceCharacter(rest).value_or(reference.character);
+}
+
+// One text as the DOM holds it, appended: line ends made line feeds (blanks
+// in an attribute value, where every white space is a blank), references
+// decoded outside CDATA, each run of characters that need nothing copied
+// whole. False, `out` part-written, at a reference to a character XML does
+// not allow, which the DOM refuses, and at a NUL byte, where the text as it
+// stands ends.
+bool AppendDecoded(std::string& out, std::string_view raw, TextKind kind) {
+  const CharClass decoded = DecodedIn(kind);
   for (size_t at = 0; at < raw.size();) {
+    size_t run = at;
+    while (run < raw.size() && !Is(raw[run], decoded)) ++run;
+    out.append(raw.data() + at, run - at);
+    if (run == raw.size()) break;
+    at = run;
     const char c = raw[at];
+    if (c == '\0') return false;
     if (c == '\r') {
       out += kind == TextKind::AttributeValue ? ' ' : '\n';
       at += at + 1 < raw.size() && raw[at + 1] == '\n' ? 2 : 1;
-    } else if (kind == TextKind::AttributeValue && Is(c, kSpace)) {
-      out += ' ';
-      ++at;
-    } else if (c == '&' && kind != TextKind::CData) {
-      const xmldom::Reference reference = xmldom::ReadReference(raw.substr(at));
-      if (reference.length == 0)
+    } else if (c == '&') {
+      const std::string_view rest = raw.substr(at);
+      const xmldom::Reference reference = xmldom::ReadReference(rest);
+      if (reference.length == 0) {
         out += c;
-      else
-        xmldom::AppendUtf8(out, reference.character);
-      at += std::max<size_t>(reference.length, 1);
-    } else {
-      out += c;
+        ++at;
+        continue;
+      }
+      if (!xmldom::IsXmlCharacter(reference.character)) return false;
+      xmldom::AppendUtf8(out, ReferencedCharacter(rest, reference));
+      at += reference.length;
+    } else {  // white space in an attribute value
+      out += ' ';
       ++at;
     }
   }
+  return true;
 }
 
 // ---- Eight bytes at a time ----
@@ -119,8 +157,7 @@ bool SameName(std::string_view a, std::string_view b) {
 // Every value is asked this, so one look-up a character rather than a search
 // of the text for each character that matters.
 bool NeedsDecoding(std::string_view raw, TextKind kind) {
-  if (kind == TextKind::CData) return raw.find('\r') != std::string_view::npos;
-  const CharClass decoded = kind == TextKind::AttributeValue ? kDecodedInAttribute : kDecodedInText;
+  const CharClass decoded = DecodedIn(kind);
   return std::ranges::any_of(raw, [decoded](char c) { return Is(c, decoded); });
 }
 
@@ -131,19 +168,28 @@ bool NeedsDecoding(std::string_view raw, TextKind kind) {
 // The scanner keeps to the grammar the DOM's parser accepts, and stops at the
 // first fault; the reason and offset of a fault are then the DOM's own, from
 // loading the same text, so that both readers report a bad response alike.
+//
+// The parser stops at a NUL byte, and the DOM decodes the product's code-page
+// references before it parses (xmldom::DecodeWindows1252References). A text
+// read as it stands is read to its end, with those references decoded in each
+// value: where it meets a NUL byte, or such a reference inside CDATA, the pass
+// gives up as at a fault, and the text is read again made ready as the DOM's
+// (ResponseRows::ReadMadeReady). Answers seldom hold either, so most are read
+// without a search of the whole text before the pass.
 class ResponseRows::Reader {
 public:
-  Reader(ResponseRows& rows, RowKeyRule keyRule) : rows_(rows), keyRule_(keyRule) {
+  enum class Text : uint8_t { AsItStands, MadeReady };
+
+  Reader(ResponseRows& rows, RowKeyRule keyRule, Text kind) : rows_(rows), keyRule_(keyRule) {
     const std::string& text = *rows_.text_;
     // The parser sets the last byte aside and lets the end of the text stand
     // for it where it is a ">"; it stops at a NUL byte before it.
     begin_ = text.data();
     end_ = text.size() - (text.empty() ? 0 : 1);
-    if (const size_t nul = text.find('\0'); nul < end_) {
+    closingByte_ = text.empty() ? '\0' : text.back();
+    if (const size_t nul = kind == Text::MadeReady ? text.find('\0') : std::string::npos; nul < end_) {
       end_ = nul;
       closingByte_ = '\0';
-    } else {
-      closingByte_ = text.empty() ? '\0' : text.back();
     }
     namePath_ = rows_.ChildPath(kRowPath, "Name");
     idPath_ = rows_.ChildPath(kRowPath, keyRule == RowKeyRule::TxnID ? "TxnID" : "ListID");
@@ -207,19 +253,26 @@ private:
     while (at < end_ && Is(begin_[at], kName)) ++at;
     return at;
   }
+  // Whether [from, to) holds a NUL byte: a text passed over whole is looked
+  // at for one, since the text as it stands ends there.
+  bool HoldsNul(size_t from, size_t to) const {
+    return from < to && std::memchr(begin_ + from, '\0', to - from) != nullptr;
+  }
+  // The first `c` at or after `at` (or the end); kFault past a NUL byte.
   size_t Find(size_t at, char c) const {
     const void* found = at < end_ ? std::memchr(begin_ + at, c, end_ - at) : nullptr;
-    return found ? static_cast<size_t>(static_cast<const char*>(found) - begin_) : end_;
+    const size_t to = found ? static_cast<size_t>(static_cast<const char*>(found) - begin_) : end_;
+    return HoldsNul(at, to) ? kFault : to;
   }
   // Where `terminator` starts at or after `at`, its last ">" allowed to be the
-  // set-aside last byte; kFault when it never does.
+  // set-aside last byte; kFault when it never does, or past a NUL byte.
   size_t FindTerminator(size_t at, std::string_view terminator) const {
     const std::string_view text(begin_, end_);
-    const size_t found = text.find(terminator, at);
-    if (found != std::string_view::npos) return found;
+    size_t found = text.find(terminator, at);
     const std::string_view head = terminator.substr(0, terminator.size() - 1);
-    if (closingByte_ == '>' && text.substr(std::min(at, end_)).ends_with(head)) return end_ - head.size();
-    return kFault;
+    if (found == std::string_view::npos && closingByte_ == '>' && text.substr(std::min(at, end_)).ends_with(head))
+      found = end_ - head.size();
+    return found == std::string_view::npos || HoldsNul(at, found) ? kFault : found;
   }
   size_t After(size_t terminatorAt, size_t length) const { return std::min(terminatorAt + length, end_); }
 
@@ -232,7 +285,7 @@ private:
     if (frames_.empty()) return Find(at, '<');
     if (frames_.back().role != Role::Entry) {
       const size_t next = Find(at, '<');
-      return ReferencesAllowed(std::string_view(begin_ + at, next - at)) ? next : kFault;
+      return next != kFault && ReferencesAllowed(std::string_view(begin_ + at, next - at)) ? next : kFault;
     }
     bool asItStands = true;
     const size_t next = EndOfValue(at, asItStands);
@@ -242,16 +295,16 @@ private:
     return next;
   }
 
-  // The next "<" (or the end), and whether a reference or a carriage return
-  // comes before it: an entry's text is read once, eight bytes at a time,
-  // where finding the "<" and then looking at each character again would
-  // read it twice.
+  // The next "<" (or the end), and whether a reference, a carriage return or
+  // a NUL byte comes before it: an entry's text is read once, eight bytes at a
+  // time, where finding the "<" and then looking at each character again
+  // would read it twice.
   size_t EndOfValue(size_t at, bool& asItStands) const {
     for (; at + sizeof(uint64_t) <= end_; at += sizeof(uint64_t)) {
       uint64_t word;
       std::memcpy(&word, begin_ + at, sizeof word);
       const uint64_t close = BytesEqual(word, '<');
-      const uint64_t decoded = BytesEqual(word, '&') | BytesEqual(word, '\r');
+      const uint64_t decoded = BytesEqual(word, '&') | BytesEqual(word, '\r') | BytesEqual(word, '\0');
       if (close != 0) {
         if (decoded != 0 && std::countr_zero(decoded) < std::countr_zero(close)) asItStands = false;
         return at + static_cast<size_t>(std::countr_zero(close)) / 8;
@@ -376,6 +429,8 @@ private:
     if (frames_.empty()) {
       if (!TopLevelNode(TopNode::Other)) return kFault;
     } else if (frames_.back().role == Role::Entry) {
+      // The DOM's reader decodes the product's references even here.
+      if (xmldom::HasWindows1252References(std::string_view(begin_ + at, close - at))) return kFault;
       pieces_.push_back({static_cast<uint32_t>(at), static_cast<uint32_t>(close - at), TextKind::CData, false});
     }
     return After(close, 3);
@@ -403,12 +458,14 @@ private:
         const std::string_view close = StartsWith(at, "<?") ? "?>" : StartsWith(at, "<!--") ? "-->" : "";
         if (close.empty()) return kFault;
         const size_t found = std::string_view(begin_, end_).find(close, at + (close.size() == 2 ? 2 : 4));
-        if (found == std::string_view::npos) return kFault;
+        if (found == std::string_view::npos || HoldsNul(at, found)) return kFault;
         at = found + close.size();
       } else if (c == '>') {
         if (depth == 0) return at + 1;
         --depth;
         ++at;
+      } else if (c == '\0') {
+        return kFault;
       } else {
         ++at;
       }
@@ -426,6 +483,8 @@ private:
         at += 3;
         if (depth == 0) return at;
         --depth;
+      } else if (begin_[at] == '\0') {
+        return kFault;
       } else {
         ++at;
       }
@@ -497,6 +556,7 @@ private:
 
   // The answer's status and iterator, read by attribute name and decoded.
   void OpenResponse(size_t nameAt, size_t nameEnd) {
+    // Each value was found readable as its tag was read (Attributes).
     const auto attribute = [&](std::string_view name) {
       std::string value;
       const auto found = std::ranges::find(attributes_, name, &RawAttribute::name);
@@ -566,12 +626,13 @@ private:
     return after;
   }
 
-  // False when its text holds a reference to a character XML does not allow.
+  // False when its text holds a reference to a character XML does not allow,
+  // or a NUL byte.
   bool CloseEntry(const Frame& frame) {
     Entry& entry = rows_.entries_[frame.entry];
     entry.end = static_cast<uint32_t>(rows_.entries_.size());
     if (frame.hasChild) {
-      if (!PiecesAllowed(PiecesFrom(frame.firstPiece))) return false;
+      if (!PiecesReadable(PiecesFrom(frame.firstPiece))) return false;
     } else if (!ValueOf(frame.firstPiece, entry.value)) {
       return false;
     }
@@ -611,16 +672,21 @@ private:
     return std::span<const Piece>(pieces_).subspan(firstPiece);
   }
   std::string_view Raw(const Piece& piece) const { return std::string_view(begin_ + piece.at, piece.length); }
-  bool PiecesAllowed(std::span<const Piece> pieces) const {
-    return std::ranges::all_of(
-        pieces, [this](const Piece& piece) { return piece.kind == TextKind::CData || ReferencesAllowed(Raw(piece)); });
+  // The text of an element with children, which the rows do not keep: false
+  // where a reference in it names a character XML does not allow, or where it
+  // holds a NUL byte (CDATA was looked at as its section was read).
+  bool PiecesReadable(std::span<const Piece> pieces) const {
+    return std::ranges::all_of(pieces, [this](const Piece& piece) {
+      return piece.kind == TextKind::CData || piece.asItStands ||
+             (ReferencesAllowed(Raw(piece)) && Raw(piece).find('\0') == std::string_view::npos);
+    });
   }
 
   // The element's text into `value`: a view of its one piece where that is
   // the text as the DOM holds it, else its pieces decoded and joined; false
-  // when a reference in them names a character XML does not allow. Written
-  // in place: a value handed back in an optional is stored a byte at a time
-  // and read back whole, which stalls every entry.
+  // when a reference in them names a character XML does not allow, or at a
+  // NUL byte. Written in place: a value handed back in an optional is stored
+  // a byte at a time and read back whole, which stalls every entry.
   bool ValueOf(uint32_t firstPiece, Value& value) {
     const std::span<const Piece> pieces = PiecesFrom(firstPiece);
     if (pieces.empty()) {
@@ -629,10 +695,10 @@ private:
                (pieces[0].asItStands || !NeedsDecoding(Raw(pieces[0]), pieces[0].kind))) {
       value = Value{pieces[0].at, pieces[0].length, false};
     } else {
-      if (!PiecesAllowed(pieces)) return false;
       std::string& decoded = rows_.decoded_;
       const auto offset = static_cast<uint32_t>(decoded.size());
-      for (const Piece& piece : pieces) AppendDecoded(decoded, Raw(piece), piece.kind);
+      for (const Piece& piece : pieces)
+        if (!AppendDecoded(decoded, Raw(piece), piece.kind)) return false;
       value = Value{offset, static_cast<uint32_t>(decoded.size() - offset), true};
     }
     return true;
@@ -668,16 +734,23 @@ namespace pellamor {
 // at once rather than copying them on every growth.
 constexpr size_t kTextBytesPerEntry = 32;
 
+ResponseRows::ResponseRows(std::string text) : text_(std::make_unique<std::string>(std::move(text))) {
+  entries_.reserve(text_->size() / kTextBytesPerEntry);
+  paths_.push_back(Path{kNoPath, {}, {}});  // the row's own element
+}
+
 ResponseRows ResponseRows::Read(std::string text, RowKeyRule keyRule) {
-  ResponseRows rows;
-  rows.text_ = std::make_unique<std::string>(std::move(text));
-  rows.entries_.reserve(rows.text_->size() / kTextBytesPerEntry);
-  rows.paths_.push_back(Path{kNoPath, {}, {}});  // the row's own element
+  ResponseRows rows(std::move(text));
+  if (Reader(rows, keyRule, Reader::Text::AsItStands).Read()) return rows;
+  return ReadMadeReady(std::move(*rows.text_), keyRule);
+}
+
+ResponseRows ResponseRows::ReadMadeReady(std::string text, RowKeyRule keyRule) {
   // The product answers characters 128 to 159 with references in its code
   // page; the DOM reads the text with them decoded, and so do the rows.
-  if (xmldom::HasWindows1252References(*rows.text_))
-    *rows.text_ = xmldom::DecodeWindows1252References(*rows.text_);
-  if (Reader(rows, keyRule).Read()) return rows;
+  if (xmldom::HasWindows1252References(text)) text = xmldom::DecodeWindows1252References(text);
+  ResponseRows rows(std::move(text));
+  if (Reader(rows, keyRule, Reader::Text::MadeReady).Read()) return rows;
   xmldom::Document document = xmldom::Document::New();
   document.LoadXml(*rows.text_);
   ResponseRows failed;
