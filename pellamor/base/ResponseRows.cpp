@@ -651,7 +651,30 @@ private:
     row.textEnd = static_cast<uint32_t>(after);
     row.parent = parent_.value_or(Value{});
     row.key = KeyOf();
+    ReserveAsRowsShow(after);
   }
+
+  // The rows reserve what the rest of the text will give at the rate the rows
+  // read so far gave it, so that their vectors are not copied as they grow: a
+  // product's answer indents its elements and a save file does not, a save
+  // file gives each row an answer of its own, and a row's values may hold
+  // references. Measured after a few rows, and again as more show the rate.
+  void ReserveAsRowsShow(size_t after) {
+    const size_t read = rows_.rows_.size();
+    if (std::ranges::find(kRowsMeasured, read) == kRowsMeasured.end()) return;
+    const Row first = rows_.rows_.front();  // a copy: the rows move as they are reserved
+    const size_t rest = end_ - after;
+    const size_t spanned = after - first.textBegin;
+    const auto reserve = [&](auto& container, size_t given) {
+      const size_t expected = rest * given / spanned;
+      container.reserve(container.size() + expected + expected / 32);
+    };
+    reserve(rows_.responses_, rows_.rows_.back().response - first.response);
+    reserve(rows_.rows_, read);
+    reserve(rows_.entries_, rows_.entries_.size() - first.firstEntry);
+    reserve(rows_.decoded_, rows_.decoded_.size());
+  }
+  static constexpr std::array<size_t, 4> kRowsMeasured{2, 16, 128, 1024};
 
   Value KeyOf() {
     if (keyRule_ != RowKeyRule::FullName) return id_.value_or(Value{});
@@ -729,13 +752,7 @@ private:
 
 namespace pellamor {
 
-// An entry takes some thirty bytes of a product's answer ("<Name>…</Name>"
-// with its indent), so the rows reserve their entries from the text's size
-// at once rather than copying them on every growth.
-constexpr size_t kTextBytesPerEntry = 32;
-
 ResponseRows::ResponseRows(std::string text) : text_(std::make_unique<std::string>(std::move(text))) {
-  entries_.reserve(text_->size() / kTextBytesPerEntry);
   paths_.push_back(Path{kNoPath, {}, {}});  // the row's own element
 }
 
